@@ -1,0 +1,39 @@
+#pragma once
+// Reading and writing a rowset in ADO's XML persistence form (the list document).
+// The recordset's Save and Open go through these two functions.
+
+#include "platform/db/types.h"
+
+#include <QVariant>
+#include <vector>
+
+namespace xml { class DomDocument; }
+
+namespace db {
+
+// Pending changes travel with the rows, as ADO writes them: inserts inside
+// rs:insert, changed rows inside rs:update with their original values, and
+// deleted rows inside rs:delete.
+enum class RowState { Unchanged, Inserted, Modified, Deleted };
+
+struct PersistedRow {
+  std::vector<QVariant> values;     // one per column; a null QVariant is a null value
+  RowState state = RowState::Unchanged;
+  std::vector<QVariant> original;   // Modified rows: the values as read (same order)
+};
+
+struct PersistedRowset {
+  std::vector<ColumnInfo> columns;
+  std::vector<PersistedRow> rows;
+};
+
+// Replaces the document's content with the rowset in ADO's persistence form.
+void writeRowsetXml(const PersistedRowset& rowset, xml::DomDocument& doc);
+
+// Reads a document in ADO's persistence form (written by us or by ADO itself).
+// Values come back typed by their column (numbers as double or qlonglong,
+// dates as QDateTime, Booleans as bool, text as QString). Throws db::Error on
+// a document that is not a rowset.
+PersistedRowset readRowsetXml(const xml::DomDocument& doc);
+
+}  // namespace db

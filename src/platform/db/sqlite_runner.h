@@ -1,0 +1,64 @@
+#pragma once
+// The seam between the SQLite driver and the SQL dialect it runs. The driver
+// owns the SQLite handle, transactions and the procedure registry; a runner
+// turns one command text (a statement or a batch) into work on that handle.
+// The plain runner passes SQLite's own SQL through; the T-SQL runner
+// translates T-SQL first. Every text the driver runs goes through a runner.
+
+#include "platform/db/types.h"
+
+#include <QString>
+#include <QVariant>
+#include <functional>
+#include <vector>
+
+struct sqlite3;
+
+namespace db {
+
+enum class ParameterDirection : int { Input = 1, Output = 2, InputOutput = 3, ReturnValue = 4 };
+
+// A command parameter as a runner or a procedure sees it. Output and
+// input-output values are written back into `value`.
+struct ParamValue {
+  QString name;                 // "@qty"; empty for a positional "?" marker
+  DataType type = DataType::Variant;
+  ParameterDirection direction = ParameterDirection::Input;
+  int size = 0;
+  QVariant value;
+};
+
+struct ResultSet {
+  std::vector<ColumnInfo> columns;
+  std::vector<std::vector<QVariant>> rows;
+};
+
+struct BatchResult {
+  std::vector<ResultSet> resultSets;  // row-returning statements, in the order they ran
+  long long recordsAffected = -1;     // rows changed by the data-changing statements, -1 when none ran
+  QVariant returnValue;               // a procedure's return value, when one was called
+};
+
+// What a runner may call back while it runs a text.
+struct RunContext {
+  sqlite3* db = nullptr;
+  // Runs a registered stored procedure by name (exec inside a batch); throws
+  // db::Error naming the procedure when none is registered under that name.
+  std::function<BatchResult(const QString& name, std::vector<ParamValue>& params)> callProcedure;
+};
+
+class SqliteBatchRunner {
+ public:
+  virtual ~SqliteBatchRunner() = default;
+
+  // Called once after the driver opened a database file, before any text
+  // runs (attach auxiliary databases, register SQL functions, ...).
+  virtual void connectionOpened(sqlite3* db, const QString& databasePath) = 0;
+
+  // Runs `text` (one statement or a batch) inside whatever transaction is
+  // open. Named parameters bind by name, "?" markers by position. Throws
+  // db::Error with the driver's message and the failing statement.
+  virtual BatchResult run(RunContext& context, const QString& text, std::vector<ParamValue>& params) = 0;
+};
+
+}  // namespace db

@@ -1,0 +1,83 @@
+#include "platform/com/object.h"
+
+#include <QHash>
+#include <mutex>
+
+#if defined(__GNUG__)
+#include <cxxabi.h>
+#include <cstdlib>
+#endif
+
+namespace com {
+namespace {
+
+struct ClassTable {
+  std::mutex mutex;
+  QHash<QString, Factory> factories;  // keyed by the case-folded name
+};
+
+ClassTable& table() {
+  static ClassTable t;
+  return t;
+}
+
+QString keyOf(const QString& className) { return className.toCaseFolded(); }
+
+QString typeName(const std::type_info& type) {
+#if defined(__GNUG__)
+  int status = 0;
+  char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+  if (status == 0 && demangled) {
+    QString out = QString::fromLatin1(demangled);
+    std::free(demangled);
+    return out;
+  }
+#endif
+  return QString::fromLatin1(type.name());
+}
+
+}  // namespace
+
+void registerClass(const QString& className, Factory factory) {
+  if (className.trimmed().isEmpty()) throw Error(QStringLiteral("A class needs a name to be registered"), 5);
+  if (!factory) throw Error(QStringLiteral("Class \"%1\" registered without a factory").arg(className), 5);
+  ClassTable& t = table();
+  std::lock_guard lock(t.mutex);
+  const QString key = keyOf(className);
+  if (t.factories.contains(key)) throw Error(QStringLiteral("Class \"%1\" is already registered").arg(className), 5);
+  t.factories.insert(key, std::move(factory));
+}
+
+bool unregisterClass(const QString& className) {
+  ClassTable& t = table();
+  std::lock_guard lock(t.mutex);
+  return t.factories.remove(keyOf(className)) > 0;
+}
+
+bool isRegistered(const QString& className) {
+  ClassTable& t = table();
+  std::lock_guard lock(t.mutex);
+  return t.factories.contains(keyOf(className));
+}
+
+ObjectPtr createObject(const QString& className) {
+  Factory factory;
+  {
+    ClassTable& t = table();
+    std::lock_guard lock(t.mutex);
+    const auto it = t.factories.constFind(keyOf(className));
+    if (it == t.factories.cend())
+      throw Error(QStringLiteral("Cannot create object: class \"%1\" is not registered").arg(className), 429);
+    factory = it.value();
+  }
+  // The factory runs outside the lock: it may create further objects.
+  ObjectPtr object = factory();
+  if (!object) throw Error(QStringLiteral("Cannot create object: class \"%1\" gave no object").arg(className), 429);
+  return object;
+}
+
+void throwNotOfType(const QString& className, const std::type_info& wanted) {
+  throw Error(QStringLiteral("Object of class \"%1\" is not a %2").arg(className, typeName(wanted)), 13);
+}
+
+}  // namespace com

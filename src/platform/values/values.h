@@ -1,0 +1,62 @@
+#pragma once
+// Numbers, Booleans and patterns as the components expect them to behave.
+//
+// Numbers are doubles. Where a value is rounded, it is rounded as the decimal
+// number it shows (15 significant digits), not as its binary fraction, so that
+// 2.675 rounds like the 2.675 a clerk typed.
+
+#include <QString>
+#include <QVariant>
+#include <optional>
+#include <stdexcept>
+
+namespace values {
+
+// Conversion failures ("Type mismatch", "Overflow", "Invalid use of Null",
+// "Invalid procedure call or argument").
+class Error : public std::runtime_error {
+ public:
+  explicit Error(const QString& message) : std::runtime_error(message.toStdString()) {}
+  QString message() const { return QString::fromStdString(what()); }
+};
+
+// Numeric test. A text is numeric when, after blanks (spaces, tabs) around it,
+// it is: an optional sign (blanks may follow it), digits with optional
+// thousands commas between them, an optional decimal point with digits, and an
+// optional exponent (E or D, optional sign, digits); at least one digit. Empty
+// text and blanks only are not numeric.
+bool isNumeric(const QString& text);
+// A null (or invalid) value and dates are not numeric; numbers and Booleans
+// are; texts follow the text rule.
+bool isNumeric(const QVariant& value);
+
+// The number a numeric text stands for (commas dropped); nullopt when the text
+// is not numeric or the number does not fit a double.
+std::optional<double> toNumber(const QString& text);
+
+// Leading-number parse: blanks, tabs and line feeds are ignored wherever they
+// stand; reading stops at the first character that cannot continue the number
+// ("12abc" -> 12, "-3.5x" -> -3.5, "" -> 0, "1,000" -> 1). Hexadecimal and
+// octal prefixes are not read (they give 0). Throws Error on overflow.
+double val(const QString& text);
+
+// Round(x, n): half to even at n decimal places. Throws Error for n < 0.
+double roundHalfEven(double x, int decimals = 0);
+// Half away from zero at n decimal places (the rounding of Format). Throws
+// Error for n < 0.
+double roundHalfAway(double x, int decimals = 0);
+// Int(x): the largest whole number not above x (toward minus infinity).
+double floorInt(double x);
+
+// CBool: "True"/"False" in any case (blanks around allowed), a numeric text is
+// True when not zero; anything else throws Error("Type mismatch").
+bool toBool(const QString& text);
+// Booleans as they are, numbers non-zero, texts as above; a null throws
+// Error("Invalid use of Null"), other types Error("Type mismatch").
+bool toBool(const QVariant& value);
+
+// Wildcard match of the whole text: '*' any run of characters (also none),
+// '?' exactly one character; every other character stands for itself.
+bool like(const QString& text, const QString& pattern, Qt::CaseSensitivity cs = Qt::CaseSensitive);
+
+}  // namespace values

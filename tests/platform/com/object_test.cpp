@@ -1,0 +1,79 @@
+#include "platform/com/object.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class Parser : public com::Object {
+ public:
+  virtual QString name() const = 0;
+};
+
+class BarParser : public Parser {
+ public:
+  QString name() const override { return QStringLiteral("bar"); }
+};
+
+class Other : public com::Object {};
+
+// Registers the test's classes and removes them afterwards, so that each
+// test starts from a registry without them.
+class ClassRegistry : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    com::registerClass(QStringLiteral("TestLib.BarParser"), [] { return std::make_shared<BarParser>(); });
+    com::registerClass(QStringLiteral("TestLib.Other"), [] { return std::make_shared<Other>(); });
+  }
+  void TearDown() override {
+    com::unregisterClass(QStringLiteral("TestLib.BarParser"));
+    com::unregisterClass(QStringLiteral("TestLib.Other"));
+    com::unregisterClass(QStringLiteral("TestLib.Null"));
+  }
+};
+
+TEST_F(ClassRegistry, CreatesByNameIgnoringCase) {
+  EXPECT_TRUE(com::isRegistered(QStringLiteral("testlib.barparser")));
+  auto object = com::createObject(QStringLiteral("TESTLIB.BARPARSER"));
+  ASSERT_NE(object, nullptr);
+  EXPECT_NE(dynamic_cast<BarParser*>(object.get()), nullptr);
+  auto second = com::createObject(QStringLiteral("TestLib.BarParser"));
+  EXPECT_NE(object.get(), second.get());  // a new object each time
+}
+
+TEST_F(ClassRegistry, TypedCreation) {
+  std::shared_ptr<Parser> parser = com::create<Parser>(QStringLiteral("TestLib.BarParser"));
+  EXPECT_EQ(parser->name(), QStringLiteral("bar"));
+  try {
+    com::create<Parser>(QStringLiteral("TestLib.Other"));
+    FAIL() << "an Other is no Parser";
+  } catch (const com::Error& e) {
+    EXPECT_EQ(e.number(), 13);
+    EXPECT_TRUE(e.message().contains(QStringLiteral("TestLib.Other"))) << e.what();
+    EXPECT_TRUE(e.message().contains(QStringLiteral("Parser"))) << e.what();
+  }
+}
+
+TEST_F(ClassRegistry, UnknownClassIsAnErrorNamingIt) {
+  try {
+    com::createObject(QStringLiteral("Corvish.Terminal"));
+    FAIL() << "not registered";
+  } catch (const com::Error& e) {
+    EXPECT_EQ(e.number(), 429);
+    EXPECT_TRUE(e.message().contains(QStringLiteral("Corvish.Terminal"))) << e.what();
+  }
+  EXPECT_THROW(com::create<Parser>(QStringLiteral("Corvish.Terminal")), com::Error);
+}
+
+TEST_F(ClassRegistry, RegistrationRules) {
+  EXPECT_THROW(com::registerClass(QStringLiteral("testlib.BARPARSER"), [] { return std::make_shared<Other>(); }),
+               com::Error);
+  EXPECT_THROW(com::registerClass(QString(), [] { return std::make_shared<Other>(); }), com::Error);
+  EXPECT_THROW(com::registerClass(QStringLiteral("TestLib.Empty"), com::Factory()), com::Error);
+  EXPECT_TRUE(com::unregisterClass(QStringLiteral("TESTLIB.OTHER")));
+  EXPECT_FALSE(com::unregisterClass(QStringLiteral("TestLib.Other")));
+  EXPECT_THROW(com::createObject(QStringLiteral("TestLib.Other")), com::Error);
+  com::registerClass(QStringLiteral("TestLib.Null"), [] { return com::ObjectPtr(); });
+  EXPECT_THROW(com::createObject(QStringLiteral("TestLib.Null")), com::Error);
+}
+
+}  // namespace

@@ -1,0 +1,112 @@
+#include "platform/ui/default_ui.h"
+#include "platform/ui/scripted_ui.h"
+#include "platform/ui/services.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QProgressDialog>
+#include <QTimer>
+#include <functional>
+
+namespace {
+
+// Acts on the first visible top-level widget of type T once the code under
+// test has shown it (polled from the modal loop), as a clerk would.
+template <class T>
+void whenShown(std::function<void(T*)> act, int triesLeft = 300) {
+  QTimer::singleShot(10, [act, triesLeft] {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (auto* t = qobject_cast<T*>(w); t && t->isVisible()) {
+        act(t);
+        return;
+      }
+    }
+    if (triesLeft > 0) {
+      whenShown<T>(act, triesLeft - 1);
+    } else {
+      ADD_FAILURE() << "no " << T::staticMetaObject.className() << " was shown";
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible()) d->reject();
+    }
+  });
+}
+
+TEST(DefaultUi, IsCurrentUnlessReplaced) {
+  EXPECT_NE(dynamic_cast<ui::DefaultServices*>(&ui::services()), nullptr);
+  ui::ScriptedUi outer;
+  ui::ScriptedUi inner;
+  {
+    ui::ScopedServices useOuter(outer);
+    EXPECT_EQ(&ui::services(), &outer);
+    {
+      ui::ScopedServices useInner(inner);
+      EXPECT_EQ(&ui::services(), &inner);
+    }
+    EXPECT_EQ(&ui::services(), &outer);
+  }
+  EXPECT_NE(dynamic_cast<ui::DefaultServices*>(&ui::services()), nullptr);
+}
+
+TEST(DefaultUi, MessageBoxAnswersTheButtonPressed) {
+  whenShown<QMessageBox>([](QMessageBox* box) {
+    EXPECT_EQ(box->text(), QStringLiteral("保存吗?"));
+    EXPECT_EQ(box->windowTitle(), QStringLiteral("库存管理"));
+    box->button(QMessageBox::No)->click();
+  });
+  EXPECT_EQ(ui::msgBox(QStringLiteral("保存吗?"), 68, QStringLiteral("库存管理")), ui::No);
+
+  whenShown<QMessageBox>([](QMessageBox* box) { box->button(QMessageBox::Cancel)->click(); });
+  EXPECT_EQ(ui::msgBox(QStringLiteral("x"), 3), ui::Cancel);
+
+  whenShown<QMessageBox>([](QMessageBox* box) { box->button(QMessageBox::Ok)->click(); });
+  EXPECT_EQ(ui::msgBox(QStringLiteral("done"), 64), ui::Ok);
+}
+
+TEST(DefaultUi, InputBoxGivesTextOrCancel) {
+  whenShown<QInputDialog>([](QInputDialog* d) {
+    EXPECT_EQ(d->labelText(), QStringLiteral("数量"));
+    EXPECT_EQ(d->textValue(), QStringLiteral("5"));
+    d->setTextValue(QStringLiteral("12"));
+    d->accept();
+  });
+  EXPECT_EQ(ui::inputBox(QStringLiteral("数量"), QStringLiteral("t"), QStringLiteral("5")), QStringLiteral("12"));
+
+  whenShown<QInputDialog>([](QInputDialog* d) { d->reject(); });
+  EXPECT_EQ(ui::inputBox(QStringLiteral("数量")), std::nullopt);
+}
+
+TEST(DefaultUi, ModalDialogRunsAndGivesItsResult) {
+  QDialog dialog;
+  dialog.setObjectName(QStringLiteral("frmSelVTID"));
+  whenShown<QDialog>([](QDialog* d) { d->done(5); });
+  EXPECT_EQ(ui::runDialog(dialog), 5);
+}
+
+QProgressDialog* visibleProgress() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* p = qobject_cast<QProgressDialog*>(w); p && p->isVisible()) return p;
+  return nullptr;
+}
+
+TEST(DefaultUi, ProgressFormShowsAndCloses) {
+  {
+    ui::Progress progress(QStringLiteral("生成单据"), 10);
+    QProgressDialog* shown = visibleProgress();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->windowTitle(), QStringLiteral("生成单据"));
+    EXPECT_EQ(shown->maximum(), 10);
+    progress.set(4, QStringLiteral("4/10"));
+    EXPECT_EQ(shown->value(), 4);
+    EXPECT_EQ(shown->labelText(), QStringLiteral("4/10"));
+    progress.set(99, QStringLiteral("past the end"));
+    EXPECT_EQ(shown->value(), 10);
+  }
+  EXPECT_EQ(visibleProgress(), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,164 @@
+#include "platform/values/values.h"
+
+#include <gtest/gtest.h>
+
+#include <QDate>
+#include <cmath>
+
+namespace {
+
+struct NumericCase {
+  const char* text;
+  bool numeric;
+};
+
+TEST(IsNumeric, Texts) {
+  const NumericCase cases[] = {
+      {"", false},        {" ", false},        {"\t ", false},      {"0", true},         {"12", true},
+      {" 12 ", true},     {"\t-7\t", true},    {"+1", true},        {"-1", true},        {"- 1", true},
+      {"1.5", true},      {".5", true},        {"5.", true},        {"-.5", true},       {".", false},
+      {"-", false},       {"+", false},        {"1e5", true},       {"1E-5", true},      {"2.5e+3", true},
+      {"1d3", true},      {"1e", false},       {"e5", false},       {"1e5.5", false},    {"1,000", true},
+      {"1,000.25", true}, {"-12,345,678", true}, {",1", false},     {"1,", false},       {"1.5,0", false},
+      {"1.2.3", false},   {"12abc", false},    {"abc", false},      {"1 2", false},      {"--1", false},
+      {"1-", false},      {"1e400", false},    {"0x10", false},     {"&H10", false},     {"１２", false},
+  };
+  for (const auto& c : cases) {
+    const QString text = QString::fromUtf8(c.text);
+    EXPECT_EQ(values::isNumeric(text), c.numeric) << '"' << c.text << '"';
+    EXPECT_EQ(values::toNumber(text).has_value(), c.numeric) << '"' << c.text << '"';
+  }
+}
+
+TEST(IsNumeric, Variants) {
+  EXPECT_FALSE(values::isNumeric(QVariant()));
+  EXPECT_FALSE(values::isNumeric(QVariant(QMetaType::fromType<QString>())));  // a typed null
+  EXPECT_FALSE(values::isNumeric(QVariant(QString())));
+  EXPECT_FALSE(values::isNumeric(QVariant(QStringLiteral("  "))));
+  EXPECT_TRUE(values::isNumeric(QVariant(QStringLiteral(" 3.5 "))));
+  EXPECT_TRUE(values::isNumeric(QVariant(5)));
+  EXPECT_TRUE(values::isNumeric(QVariant(qlonglong(-5))));
+  EXPECT_TRUE(values::isNumeric(QVariant(2.5)));
+  EXPECT_TRUE(values::isNumeric(QVariant(true)));
+  EXPECT_FALSE(values::isNumeric(QVariant(QDate(2024, 1, 5))));
+}
+
+TEST(ToNumber, Values) {
+  const std::pair<const char*, double> cases[] = {
+      {"1,234.5", 1234.5}, {" -2e3 ", -2000}, {"1d2", 100}, {".25", 0.25}, {"- 4", -4}, {"1e-400", 0},
+  };
+  for (const auto& [text, expected] : cases) {
+    const auto n = values::toNumber(QString::fromUtf8(text));
+    ASSERT_TRUE(n.has_value()) << text;
+    EXPECT_DOUBLE_EQ(*n, expected) << text;
+  }
+  EXPECT_FALSE(std::signbit(*values::toNumber(QStringLiteral("-0"))));
+}
+
+TEST(Val, LeadingNumber) {
+  const std::pair<const char*, double> cases[] = {
+      {"", 0},         {"12abc", 12},   {"-3.5x", -3.5}, {" 1 2 3", 123}, {"1,000", 1},    {"abc", 0},
+      {".5", 0.5},     {"-.5", -0.5},   {"1e3", 1000},   {"1e", 1},       {"1e+2x", 100},  {"1D2", 100},
+      {"+7", 7},       {"--3", 0},      {"1.2.3", 1.2},  {"\t\n42", 42},  {"&H10", 0},     {"30", 30},
+      {"-", 0},        {"1.e2", 100},   {"2e-1", 0.2},   {"- 8", -8},     {"7-", 7},       {"1e-400", 0},
+  };
+  for (const auto& [text, expected] : cases) EXPECT_DOUBLE_EQ(values::val(QString::fromUtf8(text)), expected) << text;
+  EXPECT_THROW(values::val(QStringLiteral("1e400")), values::Error);
+}
+
+struct RoundCase {
+  double x;
+  int decimals;
+  double halfEven;
+  double halfAway;
+};
+
+TEST(Rounding, HalfEvenAndHalfAway) {
+  const RoundCase cases[] = {
+      {2.5, 0, 2, 3},           {3.5, 0, 4, 4},           {-2.5, 0, -2, -3},      {-3.5, 0, -4, -4},
+      {0.5, 0, 0, 1},           {1.5, 0, 2, 2},           {1.4999, 0, 1, 1},      {0.125, 2, 0.12, 0.13},
+      {0.135, 2, 0.14, 0.14},   {-0.125, 2, -0.12, -0.13}, {2.675, 2, 2.68, 2.68}, {2.665, 2, 2.66, 2.67},
+      {1.005, 2, 1.0, 1.01},    {1.015, 2, 1.02, 1.02},   {-1.005, 2, -1.0, -1.01}, {0.285, 2, 0.28, 0.29},
+      {99.995, 2, 100, 100},    {0.0049, 2, 0, 0},        {1234.5678, 2, 1234.57, 1234.57},
+      {12345, 0, 12345, 12345}, {0.1 + 0.2, 1, 0.3, 0.3}, {4.35 * 100, 0, 435, 435}, {-0.0001, 2, 0, 0},
+  };
+  for (const auto& c : cases) {
+    EXPECT_DOUBLE_EQ(values::roundHalfEven(c.x, c.decimals), c.halfEven) << c.x << " at " << c.decimals;
+    EXPECT_DOUBLE_EQ(values::roundHalfAway(c.x, c.decimals), c.halfAway) << c.x << " at " << c.decimals;
+  }
+  EXPECT_FALSE(std::signbit(values::roundHalfAway(-0.0001, 2)));
+  EXPECT_THROW(values::roundHalfEven(1.5, -1), values::Error);
+  EXPECT_THROW(values::roundHalfAway(1.5, -1), values::Error);
+}
+
+TEST(Int, TowardMinusInfinity) {
+  const std::pair<double, double> cases[] = {
+      {2.7, 2}, {-2.3, -3}, {-2.0, -2}, {0.0, 0}, {-0.5, -1}, {1e10 + 0.5, 1e10}, {4.35 * 100, 434},
+  };
+  for (const auto& [x, expected] : cases) EXPECT_DOUBLE_EQ(values::floorInt(x), expected) << x;
+}
+
+TEST(ToBool, Texts) {
+  const std::pair<const char*, bool> cases[] = {
+      {"True", true}, {"FALSE", false}, {"true", true}, {" false ", false}, {"1", true},
+      {"0", false},   {"-1", true},     {"0.0", false}, {"2.5", true},      {" 0 ", false},
+  };
+  for (const auto& [text, expected] : cases) EXPECT_EQ(values::toBool(QString::fromUtf8(text)), expected) << text;
+  for (const char* bad : {"", "yes", "abc", "T", "1a"})
+    EXPECT_THROW(values::toBool(QString::fromUtf8(bad)), values::Error) << bad;
+}
+
+TEST(ToBool, Variants) {
+  EXPECT_TRUE(values::toBool(QVariant(true)));
+  EXPECT_FALSE(values::toBool(QVariant(0)));
+  EXPECT_TRUE(values::toBool(QVariant(-3)));
+  EXPECT_TRUE(values::toBool(QVariant(0.5)));
+  EXPECT_TRUE(values::toBool(QVariant(QStringLiteral("True"))));
+  EXPECT_FALSE(values::toBool(QVariant(QStringLiteral("0"))));
+  EXPECT_THROW(values::toBool(QVariant()), values::Error);
+  EXPECT_THROW(values::toBool(QVariant(QDate(2024, 1, 5))), values::Error);
+}
+
+struct LikeCase {
+  const char* text;
+  const char* pattern;
+  bool sensitive;
+  bool insensitive;
+};
+
+TEST(Like, Wildcards) {
+  const LikeCase cases[] = {
+      {"v_st_moallocate.x", "*v_st_moallocate.*", true, true},
+      {"ddate", "*date", true, true},
+      {"dDATE", "*date", false, true},
+      {"cdefine22", "*define*", true, true},
+      {"inum", "*num", true, true},
+      {"inumber", "*num", false, false},
+      {"inumber", "*number", true, true},
+      {"cexchrate", "*exchrate", true, true},
+      {"fchangrate", "*chang*rate", true, true},
+      {"fchangratex", "*chang*rate", false, false},
+      {"计划数量", "*数量*", true, true},
+      {"金额", "*额", true, true},
+      {"abc", "a?c", true, true},
+      {"ac", "a?c", false, false},
+      {"", "*", true, true},
+      {"", "", true, true},
+      {"a", "", false, false},
+      {"aaa", "a*a*a", true, true},
+      {"aa", "a*a*a", false, false},
+      {"abcbxd", "*b?d", true, true},
+      {"abcbd", "*b?d", false, false},
+      {"a*c", "a*c", true, true},
+      {"ABC", "a*", false, true},
+      {"xyz", "x**z", true, true},
+  };
+  for (const auto& c : cases) {
+    const QString text = QString::fromUtf8(c.text);
+    const QString pattern = QString::fromUtf8(c.pattern);
+    EXPECT_EQ(values::like(text, pattern, Qt::CaseSensitive), c.sensitive) << c.text << " like " << c.pattern;
+    EXPECT_EQ(values::like(text, pattern, Qt::CaseInsensitive), c.insensitive) << c.text << " like " << c.pattern;
+  }
+}
+
+}  // namespace

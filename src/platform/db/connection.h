@@ -1,0 +1,78 @@
+#pragma once
+// An ADO-shaped connection to the account database. The connection string's
+// scheme picks the driver: "sqlite:<path of the database file>".
+//
+// Copies of a Connection refer to the same connection, as object references
+// do; the connection closes when the last copy (or a recordset or command
+// still using it) goes.
+
+#include <QString>
+#include <memory>
+
+namespace db {
+
+class Recordset;
+class ConnectionImpl;
+
+enum CursorLocationEnum : int { adUseServer = 2, adUseClient = 3 };
+enum ObjectStateEnum : int { adStateClosed = 0, adStateOpen = 1 };
+
+class Connection {
+ public:
+  Connection();  // a new, closed connection
+
+  QString ConnectionString() const;
+  void setConnectionString(const QString& connectionString);
+
+  // Opens with `connectionString`, or with ConnectionString when that is
+  // empty. User and password are not used by the SQLite driver. An unknown
+  // scheme or a database that cannot be opened throws db::Error; so does
+  // opening an open connection.
+  void Open(const QString& connectionString = QString(), const QString& user = QString(),
+            const QString& password = QString());
+  // Rolls back a transaction that is still open, then closes. Closing a
+  // closed connection does nothing.
+  void Close();
+  int State() const;  // adStateClosed / adStateOpen
+
+  // Runs a statement or a batch; returns the records it affected (-1 when no
+  // statement changed data). The second form also (re)opens `rows` on the
+  // first result set the text returned (left closed when it returned none).
+  // On SQLite a write waits up to 30 seconds for another connection's lock
+  // (until the connection sets its own time-out) and then fails with "Lock
+  // request time out period exceeded."
+  long long Execute(const QString& text);
+  long long Execute(const QString& text, Recordset& rows);
+
+  // One transaction at a time: BeginTrans inside an open transaction throws
+  // "Cannot start more transactions on this session.", as ADO does on SQL
+  // Server. BeginTrans returns the level, 1. CommitTrans without a
+  // transaction throws; RollbackTrans without one does nothing.
+  long BeginTrans();
+  void CommitTrans();
+  void RollbackTrans();
+  bool InTransaction() const;
+
+  // Client-side cursors are the only kind; the value is kept for callers.
+  int CursorLocation() const;
+  void setCursorLocation(int location);
+  // Seconds; 0 = no limit. Kept for callers; lock waits are bounded by the
+  // connection's lock time-out ("set lock_timeout n").
+  int CommandTimeout() const;
+  void setCommandTimeout(int seconds);
+  int ConnectionTimeout() const;
+  void setConnectionTimeout(int seconds);
+
+  bool operator==(const Connection& other) const { return d_ == other.d_; }
+  bool operator!=(const Connection& other) const { return d_ != other.d_; }
+
+ private:
+  friend class ConnectionImpl;
+  friend class Command;
+  friend class Recordset;
+  friend class RecordsetImpl;
+  explicit Connection(std::shared_ptr<ConnectionImpl> d);
+  std::shared_ptr<ConnectionImpl> d_;
+};
+
+}  // namespace db

@@ -1,0 +1,63 @@
+#pragma once
+// Internal: what a Connection needs from a database driver. The SQLite driver
+// is the one there is; an ODBC driver for SQL Server sites implements the same.
+
+#include "platform/db/sqlite_runner.h"
+
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+namespace db {
+
+// One column value of a row change: a value to write, or an original value
+// that locates the row (a null one is matched with IS NULL).
+struct ChangeValue {
+  QString column;
+  DataType type = DataType::Variant;
+  QVariant value;
+};
+
+struct RowChange {
+  enum class Kind { Insert, Update, Delete };
+  Kind kind = Kind::Insert;
+  std::vector<ChangeValue> values;   // insert: the columns given; update: SET
+  std::vector<ChangeValue> where;    // update and delete: what locates the row
+  std::vector<QString> fetchBack;    // insert: columns the database fills (identity), read back
+  std::vector<QVariant> fetched;     // out: their values, in fetchBack's order
+};
+
+struct TableChanges {
+  QString catalog;   // the base table's database, where the driver knows it
+  QString table;
+  std::vector<RowChange> rows;
+};
+
+// Runs a registered procedure for a driver that has no procedures of its own.
+// byPosition: the arguments follow the procedure's parameter order (a
+// command's parameters), else they bind by the names they carry.
+using ProcedureDispatcher =
+    std::function<BatchResult(const QString& name, std::vector<ParamValue>& params, bool byPosition)>;
+
+class Driver {
+ public:
+  virtual ~Driver() = default;
+  virtual BatchResult execute(const QString& text, std::vector<ParamValue>& params) = 0;
+  virtual BatchResult callProcedure(const QString& name, std::vector<ParamValue>& params, bool byPosition) = 0;
+  virtual void beginTransaction() = 0;
+  virtual void commitTransaction() = 0;
+  // Does nothing when no transaction is open.
+  virtual void rollbackTransaction() = 0;
+  virtual bool inTransaction() const = 0;
+  // The base table's primary key columns, in key order; empty when it has none.
+  virtual QStringList primaryKey(const QString& catalog, const QString& table) = 0;
+  // Writes every row change or none: inside the open transaction when there
+  // is one, else in a transaction of its own. An update or delete that finds
+  // no row throws the row-cannot-be-located error.
+  virtual void applyChanges(TableChanges& changes) = 0;
+};
+
+// Opens the SQLite database file `path` (created when missing).
+std::unique_ptr<Driver> openSqliteDriver(const QString& path, ProcedureDispatcher dispatcher);
+
+}  // namespace db

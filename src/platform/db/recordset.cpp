@@ -1,0 +1,851 @@
+#include "platform/db/recordset.h"
+
+#include "platform/db/command.h"
+#include "platform/db/connection_impl.h"
+#include "platform/db/errors.h"
+#include "platform/db/field_value.h"
+#include "platform/db/filter.h"
+#include "platform/db/rowset_xml.h"
+
+#include <QHash>
+#include <QUuid>
+#include <algorithm>
+#include <optional>
+
+namespace db {
+
+namespace {
+
+struct Row {
+  std::vector<QVariant> values;
+  std::vector<QVariant> original;  // the values as read, once the row was changed or deleted
+  std::vector<bool> assigned;      // inserted rows: the fields given a value
+  RowState state = RowState::Unchanged;
+  bool gone = false;               // a cancelled insert, or a delete written to the database
+};
+
+// The rows every clone of a recordset shares. Rows are only appended, so a
+// row's index is its bookmark for as long as the rows live.
+struct RowStore {
+  std::vector<ColumnInfo> columns;
+  QHash<QString, int> byName;  // lower-cased name -> first column of that name
+  std::vector<Row> rows;
+  quint64 version = 0;         // rows added, deleted or restored
+
+  void index() {
+    byName.clear();
+    for (int c = 0; c < static_cast<int>(columns.size()); ++c) {
+      const QString key = columns[c].name.toLower();
+      if (!byName.contains(key)) byName.insert(key, c);
+    }
+  }
+  int find(const QString& name) const { return byName.value(name.trimmed().toLower(), -1); }
+};
+
+bool isNullValue(const QVariant& v) { return !v.isValid() || v.isNull(); }
+
+}  // namespace
+
+class RecordsetImpl {
+ public:
+  std::shared_ptr<RowStore> store;  // null while closed
+  std::optional<Connection> connection;
+  int cursorType = adOpenForwardOnly;
+  int lockType = adLockReadOnly;
+
+  // The cursor: the visible rows in order, and the position in them. A
+  // record deleted through this cursor leaves the view at once but stays
+  // current ("detached") until the cursor moves; pos is then the index of
+  // the record after it.
+  mutable std::vector<int> view;
+  mutable long long pos = 0;
+  mutable int detached = -1;
+  mutable quint64 seen = 0;
+
+  QString filterText;
+  std::shared_ptr<detail::RowFilter> filter;
+  QString sortText;
+  std::vector<detail::SortKey> sort;
+
+  int editMode = adEditNone;
+  int editRow = -1;
+  std::vector<QVariant> backup;  // the edited record's values before the edit
+  int rowBeforeAdd = -1;
+
+  void requireOpen() const {
+    if (!store) errors::objectClosed();
+  }
+
+  detail::FieldLookup lookup() const {
+    const RowStore* s = store.get();
+    return [s](const QString& name) { return s->find(name); };
+  }
+
+  long long size() const { return static_cast<long long>(view.size()); }
+
+  // Another cursor over the same rows added, deleted or restored rows.
+  void sync() const {
+    if (seen != store->version) rebuild(currentRow());
+  }
+
+  void rebuild(int keepRow) const {
+    view.clear();
+    view.reserve(store->rows.size());
+    for (int i = 0; i < static_cast<int>(store->rows.size()); ++i) {
+      const Row& row = store->rows[static_cast<size_t>(i)];
+      if (row.gone || row.state == RowState::Deleted) continue;
+      if (filter && !filter->matches(row.values)) continue;
+      view.push_back(i);
+    }
+    if (!sort.empty()) {
+      const std::vector<Row>& rows = store->rows;
+      detail::sortRows(
+          view, [&rows](int row) -> const std::vector<QVariant>& { return rows[static_cast<size_t>(row)].values; },
+          sort);
+    }
+    detached = -1;
+    pos = 0;
+    if (keepRow >= 0) {
+      const auto it = std::find(view.begin(), view.end(), keepRow);
+      if (it != view.end()) pos = it - view.begin();
+    }
+    seen = store->version;
+  }
+
+  // Records a change of the rows; `applied` when this cursor's view already shows it.
+  void touch(bool applied) {
+    const bool inSync = seen == store->version;
+    ++store->version;
+    if (inSync && applied) seen = store->version;
+  }
+
+  int currentRow() const {
+    if (detached >= 0) return detached;
+    if (pos >= 0 && pos < size()) return view[static_cast<size_t>(pos)];
+    return -1;
+  }
+
+  // The current record, which must exist and not be deleted.
+  int liveCurrentRow() const {
+    requireOpen();
+    sync();
+    const int row = currentRow();
+    if (row < 0) errors::noCurrentRecord();
+    const Row& r = store->rows[static_cast<size_t>(row)];
+    if (r.gone || r.state == RowState::Deleted) errors::noCurrentRecord();
+    return row;
+  }
+
+  bool eof() const {
+    requireOpen();
+    sync();
+    return detached < 0 && (pos >= size() || view.empty());
+  }
+
+  bool bof() const {
+    requireOpen();
+    sync();
+    return detached < 0 && (pos < 0 || view.empty());
+  }
+
+  void leaveRecord(Recordset& self) {
+    if (editMode != adEditNone) self.Update();
+  }
+
+  const ColumnInfo& column(int index) const {
+    requireOpen();
+    if (index < 0 || index >= static_cast<int>(store->columns.size())) errors::itemNotFound(QString::number(index));
+    return store->columns[static_cast<size_t>(index)];
+  }
+
+  int columnIndex(const QString& name) const {
+    requireOpen();
+    const int index = store->find(name);
+    if (index < 0) errors::itemNotFound(name);
+    return index;
+  }
+
+  void adopt(std::shared_ptr<RowStore> rows) {
+    store = std::move(rows);
+    store->index();
+    filterText.clear();
+    filter.reset();
+    sortText.clear();
+    sort.clear();
+    editMode = adEditNone;
+    editRow = -1;
+    backup.clear();
+    rebuild(-1);
+  }
+
+  int findViewIndex(int row) const {
+    const auto it = std::find(view.begin(), view.end(), row);
+    return it == view.end() ? -1 : static_cast<int>(it - view.begin());
+  }
+
+  int bookmarkRow(const QVariant& bookmark) const {
+    bool ok = false;
+    const double value = bookmark.toDouble(&ok);
+    const long long row = static_cast<long long>(value) - 1;
+    if (!ok || value != static_cast<double>(row + 1) || row < 0 || row >= static_cast<long long>(store->rows.size()))
+      throw Error(QStringLiteral("Bookmark is invalid."), QString(), errors::kBadBookmark);
+    return static_cast<int>(row);
+  }
+};
+
+// ---- Field -------------------------------------------------------------------
+
+QString Field::Name() const { return rs_->column(index_).name; }
+DataType Field::Type() const { return rs_->column(index_).type; }
+int Field::DefinedSize() const { return rs_->column(index_).definedSize; }
+int Field::Precision() const { return rs_->column(index_).precision; }
+int Field::NumericScale() const { return rs_->column(index_).scale; }
+bool Field::IsNullable() const { return rs_->column(index_).nullable; }
+const ColumnInfo& Field::Info() const { return rs_->column(index_); }
+
+QVariant Field::Value() const {
+  rs_->column(index_);
+  const int row = rs_->liveCurrentRow();
+  return rs_->store->rows[static_cast<size_t>(row)].values[static_cast<size_t>(index_)];
+}
+
+void Field::setValue(const QVariant& value) {
+  const ColumnInfo& info = rs_->column(index_);
+  const int row = rs_->liveCurrentRow();
+  const QVariant converted = detail::convertForColumn(info, value);
+  Row& r = rs_->store->rows[static_cast<size_t>(row)];
+  if (rs_->editMode == adEditNone) {
+    rs_->editMode = adEditInProgress;
+    rs_->editRow = row;
+    rs_->backup = r.values;
+  }
+  r.values[static_cast<size_t>(index_)] = converted;
+  if (r.state == RowState::Inserted && !r.assigned.empty()) r.assigned[static_cast<size_t>(index_)] = true;
+}
+
+QVariant Field::OriginalValue() const {
+  rs_->column(index_);
+  const int row = rs_->liveCurrentRow();
+  const Row& r = rs_->store->rows[static_cast<size_t>(row)];
+  if (r.state == RowState::Inserted) return QVariant();
+  if (!r.original.empty()) return r.original[static_cast<size_t>(index_)];
+  if (rs_->editMode == adEditInProgress && rs_->editRow == row) return rs_->backup[static_cast<size_t>(index_)];
+  return r.values[static_cast<size_t>(index_)];
+}
+
+int FieldCollection::Count() const { return rs_->store ? static_cast<int>(rs_->store->columns.size()) : 0; }
+
+Field FieldCollection::Item(int index) const {
+  rs_->column(index);
+  return Field(rs_, index);
+}
+
+Field FieldCollection::Item(const QString& name) const { return Field(rs_, rs_->columnIndex(name)); }
+
+// ---- Recordset: opening and closing ---------------------------------------------
+
+Recordset::Recordset() : d_(std::make_unique<RecordsetImpl>()) {}
+Recordset::~Recordset() = default;
+Recordset::Recordset(Recordset&& other) : d_(std::exchange(other.d_, std::make_unique<RecordsetImpl>())) {}
+Recordset& Recordset::operator=(Recordset&& other) {
+  if (this != &other) d_ = std::exchange(other.d_, std::make_unique<RecordsetImpl>());
+  return *this;
+}
+
+void Recordset::openResult(ResultSet&& rows, const Connection* connection) {
+  auto store = std::make_shared<RowStore>();
+  store->columns = std::move(rows.columns);
+  store->rows.reserve(rows.rows.size());
+  for (auto& values : rows.rows) {
+    Row row;
+    row.values = std::move(values);
+    store->rows.push_back(std::move(row));
+  }
+  if (connection)
+    d_->connection = *connection;
+  else
+    d_->connection.reset();
+  d_->adopt(std::move(store));
+}
+
+void Recordset::Open(const QString& source, const Connection& connection, int cursorType, int lockType) {
+  if (d_->store) errors::objectOpen();
+  Connection shared = connection;
+  std::vector<ParamValue> none;
+  BatchResult result = shared.d_->openDriver().execute(source, none);
+  if (result.resultSets.empty()) return;
+  openResult(std::move(result.resultSets.front()), &shared);
+  d_->cursorType = cursorType;
+  d_->lockType = lockType;
+}
+
+void Recordset::Open(Command& command) {
+  if (d_->store) errors::objectOpen();
+  *this = command.Execute();
+}
+
+void Recordset::Open(const xml::DomDocument& doc) {
+  if (d_->store) errors::objectOpen();
+  PersistedRowset persisted = readRowsetXml(doc);
+  auto store = std::make_shared<RowStore>();
+  store->columns = std::move(persisted.columns);
+  const size_t columnCount = store->columns.size();
+  store->rows.reserve(persisted.rows.size());
+  for (PersistedRow& source : persisted.rows) {
+    Row row;
+    row.values.resize(columnCount);
+    for (size_t c = 0; c < columnCount && c < source.values.size(); ++c)
+      row.values[c] = detail::normalizeForColumn(store->columns[c], source.values[c]);
+    row.state = source.state;
+    if (source.state == RowState::Modified && !source.original.empty()) {
+      // (A changed row that came without its original values keeps none:
+      // UpdateBatch then writes all of its fields.)
+      row.original = row.values;
+      for (size_t c = 0; c < columnCount && c < source.original.size(); ++c)
+        row.original[c] = detail::normalizeForColumn(store->columns[c], source.original[c]);
+    } else if (source.state == RowState::Deleted) {
+      row.original = row.values;
+    } else if (source.state == RowState::Inserted) {
+      row.assigned.resize(columnCount);
+      for (size_t c = 0; c < columnCount; ++c) row.assigned[c] = !isNullValue(row.values[c]);
+    }
+    store->rows.push_back(std::move(row));
+  }
+  d_->connection.reset();
+  d_->cursorType = adOpenStatic;
+  d_->lockType = adLockBatchOptimistic;
+  d_->adopt(std::move(store));
+}
+
+void Recordset::Save(xml::DomDocument& doc) {
+  d_->requireOpen();
+  d_->leaveRecord(*this);
+  d_->sync();
+  const RowStore& store = *d_->store;
+  PersistedRowset persisted;
+  persisted.columns = store.columns;
+  persisted.rows.reserve(d_->view.size());
+  for (int id : d_->view) {
+    const Row& row = store.rows[static_cast<size_t>(id)];
+    PersistedRow out;
+    out.values = row.values;
+    out.state = row.state;
+    if (row.state == RowState::Modified) out.original = row.original;
+    persisted.rows.push_back(std::move(out));
+  }
+  for (const Row& row : store.rows) {
+    if (row.gone || row.state != RowState::Deleted) continue;
+    PersistedRow out;
+    out.values = row.original.empty() ? row.values : row.original;
+    out.state = RowState::Deleted;
+    persisted.rows.push_back(std::move(out));
+  }
+  writeRowsetXml(persisted, doc);
+}
+
+void Recordset::Close() {
+  d_->store.reset();
+  d_->connection.reset();
+  d_->view.clear();
+  d_->pos = 0;
+  d_->detached = -1;
+  d_->filterText.clear();
+  d_->filter.reset();
+  d_->sortText.clear();
+  d_->sort.clear();
+  d_->editMode = adEditNone;
+  d_->editRow = -1;
+  d_->backup.clear();
+}
+
+int Recordset::State() const { return d_->store ? adStateOpen : adStateClosed; }
+int Recordset::CursorType() const { return d_->cursorType; }
+int Recordset::LockType() const { return d_->lockType; }
+
+Connection* Recordset::ActiveConnection() { return d_->connection ? &*d_->connection : nullptr; }
+void Recordset::setActiveConnection(const Connection& connection) { d_->connection = connection; }
+void Recordset::setActiveConnection(std::nullptr_t) { d_->connection.reset(); }
+
+FieldCollection Recordset::Fields() const { return FieldCollection(d_.get()); }
+Field Recordset::Fields(int index) const { return FieldCollection(d_.get()).Item(index); }
+Field Recordset::Fields(const QString& name) const { return FieldCollection(d_.get()).Item(name); }
+
+// ---- Navigation ---------------------------------------------------------------------
+
+bool Recordset::Eof() const { return d_->eof(); }
+bool Recordset::Bof() const { return d_->bof(); }
+
+long long Recordset::RecordCount() const {
+  d_->requireOpen();
+  d_->sync();
+  return d_->size();
+}
+
+void Recordset::MoveFirst() {
+  d_->requireOpen();
+  d_->leaveRecord(*this);
+  d_->sync();
+  d_->detached = -1;
+  d_->pos = 0;
+}
+
+void Recordset::MoveLast() {
+  d_->requireOpen();
+  d_->leaveRecord(*this);
+  d_->sync();
+  d_->detached = -1;
+  d_->pos = d_->view.empty() ? 0 : d_->size() - 1;
+}
+
+void Recordset::MoveNext() {
+  d_->requireOpen();
+  d_->leaveRecord(*this);
+  d_->sync();
+  if (d_->detached >= 0) {
+    d_->detached = -1;  // pos already names the record after the deleted one
+    return;
+  }
+  if (Eof()) errors::noCurrentRecord();
+  ++d_->pos;
+}
+
+void Recordset::MovePrevious() {
+  d_->requireOpen();
+  d_->leaveRecord(*this);
+  d_->sync();
+  if (d_->detached >= 0) {
+    d_->detached = -1;
+    d_->pos = std::max<long long>(d_->pos - 1, -1);
+    return;
+  }
+  if (Bof()) errors::noCurrentRecord();
+  --d_->pos;
+}
+
+void Recordset::Move(long long records) {
+  d_->requireOpen();
+  d_->leaveRecord(*this);
+  d_->sync();
+  if (records == 0) {
+    if (d_->currentRow() < 0) errors::noCurrentRecord();
+    return;
+  }
+  long long target;
+  if (d_->detached >= 0) {
+    target = records > 0 ? d_->pos + records - 1 : d_->pos + records;
+    d_->detached = -1;
+  } else {
+    if (records > 0 && Eof()) errors::noCurrentRecord();
+    if (records < 0 && Bof()) errors::noCurrentRecord();
+    target = d_->pos + records;
+  }
+  d_->pos = std::clamp<long long>(target, -1, d_->size());
+}
+
+long long Recordset::AbsolutePosition() const {
+  d_->requireOpen();
+  d_->sync();
+  if (d_->detached >= 0 || d_->view.empty()) return adPosUnknown;
+  if (d_->pos < 0) return adPosBOF;
+  if (d_->pos >= d_->size()) return adPosEOF;
+  return d_->pos + 1;
+}
+
+void Recordset::setAbsolutePosition(long long position) {
+  d_->requireOpen();
+  d_->leaveRecord(*this);
+  d_->sync();
+  if (position < 1 || position > d_->size())
+    errors::badArguments(QStringLiteral("position %1 of %2 records").arg(position).arg(d_->size()));
+  d_->detached = -1;
+  d_->pos = position - 1;
+}
+
+QVariant Recordset::Bookmark() const {
+  d_->requireOpen();
+  d_->sync();
+  const int row = d_->currentRow();
+  if (row < 0) errors::noCurrentRecord();
+  return QVariant(static_cast<double>(row) + 1.0);
+}
+
+void Recordset::setBookmark(const QVariant& bookmark) {
+  d_->requireOpen();
+  d_->leaveRecord(*this);
+  d_->sync();
+  const int row = d_->bookmarkRow(bookmark);
+  const int index = d_->findViewIndex(row);
+  if (index < 0) throw Error(QStringLiteral("Bookmark is invalid."), QString(), errors::kBadBookmark);
+  d_->detached = -1;
+  d_->pos = index;
+}
+
+// ---- Filter, sort, find ------------------------------------------------------------------
+
+QString Recordset::Filter() const { return d_->filterText; }
+
+void Recordset::setFilter(const QString& criteria) {
+  d_->requireOpen();
+  std::shared_ptr<detail::RowFilter> compiled;
+  if (!criteria.trimmed().isEmpty())
+    compiled = detail::compileFilter(criteria, d_->store->columns, d_->lookup());
+  d_->leaveRecord(*this);
+  d_->filter = std::move(compiled);
+  d_->filterText = d_->filter ? criteria : QString();
+  d_->rebuild(-1);
+}
+
+void Recordset::setFilter(int group) {
+  if (group != adFilterNone) errors::badArguments(QStringLiteral("filter group %1").arg(group));
+  setFilter(QString());
+}
+
+QString Recordset::Sort() const { return d_->sortText; }
+
+void Recordset::setSort(const QString& sort) {
+  d_->requireOpen();
+  std::vector<detail::SortKey> keys = detail::compileSort(sort, d_->store->columns, d_->lookup());
+  d_->leaveRecord(*this);
+  d_->sort = std::move(keys);
+  d_->sortText = d_->sort.empty() ? QString() : sort;
+  d_->rebuild(-1);
+}
+
+void Recordset::Find(const QString& criteria, long long skip, int direction, const QVariant& start) {
+  d_->requireOpen();
+  const std::unique_ptr<detail::RowFilter> criterion =
+      detail::compileCriterion(criteria, d_->store->columns, d_->lookup());
+  if (direction != adSearchForward && direction != adSearchBackward)
+    errors::badArguments(QStringLiteral("search direction %1").arg(direction));
+  if (skip < 0) errors::badArguments(QStringLiteral("skip %1").arg(skip));
+  d_->leaveRecord(*this);
+  d_->sync();
+  const bool forward = direction == adSearchForward;
+  const long long count = d_->size();
+
+  long long from;
+  const bool startIsConstant = !start.isValid() || start.isNull() || start.typeId() == QMetaType::Int ||
+                               start.typeId() == QMetaType::LongLong;
+  const int startConstant = startIsConstant && start.isValid() && !start.isNull() ? start.toInt() : adBookmarkCurrent;
+  if (!startIsConstant) {
+    const int index = d_->findViewIndex(d_->bookmarkRow(start));
+    if (index < 0) throw Error(QStringLiteral("Bookmark is invalid."), QString(), errors::kBadBookmark);
+    from = forward ? index + skip : index - skip;
+  } else if (startConstant == adBookmarkFirst) {
+    from = forward ? skip : -skip;
+  } else if (startConstant == adBookmarkLast) {
+    from = forward ? count - 1 + skip : count - 1 - skip;
+  } else if (startConstant == adBookmarkCurrent) {
+    if (d_->detached >= 0) {
+      // The deleted current record sits just before pos.
+      from = forward ? (skip == 0 ? d_->pos : d_->pos - 1 + skip) : (skip == 0 ? d_->pos - 1 : d_->pos - skip);
+    } else {
+      from = forward ? std::max<long long>(d_->pos + skip, 0) : std::min<long long>(d_->pos - skip, count - 1);
+    }
+  } else {
+    errors::badArguments(QStringLiteral("start %1").arg(startConstant));
+  }
+
+  const std::vector<Row>& rows = d_->store->rows;
+  d_->detached = -1;
+  for (long long i = from; i >= 0 && i < count; i += forward ? 1 : -1) {
+    if (criterion->matches(rows[static_cast<size_t>(d_->view[static_cast<size_t>(i)])].values)) {
+      d_->pos = i;
+      return;
+    }
+  }
+  d_->pos = forward ? count : -1;
+}
+
+Recordset Recordset::Clone() {
+  d_->requireOpen();
+  Recordset copy;
+  copy.d_->connection = d_->connection;
+  copy.d_->cursorType = d_->cursorType;
+  copy.d_->lockType = d_->lockType;
+  copy.d_->store = d_->store;
+  copy.d_->rebuild(-1);
+  return copy;
+}
+
+// ---- Changes ---------------------------------------------------------------------------------
+
+void Recordset::AddNew() {
+  d_->requireOpen();
+  d_->leaveRecord(*this);
+  d_->sync();
+  d_->rowBeforeAdd = d_->detached >= 0 ? -1 : d_->currentRow();
+  const size_t columnCount = d_->store->columns.size();
+  Row row;
+  row.values.resize(columnCount);
+  row.assigned.assign(columnCount, false);
+  row.state = RowState::Inserted;
+  const int id = static_cast<int>(d_->store->rows.size());
+  d_->store->rows.push_back(std::move(row));
+  d_->view.push_back(id);
+  d_->pos = d_->size() - 1;
+  d_->detached = -1;
+  d_->editMode = adEditAdd;
+  d_->editRow = id;
+  d_->backup.clear();
+  d_->touch(true);
+}
+
+void Recordset::AddNew(const QStringList& fields, const QVariantList& values) {
+  d_->requireOpen();
+  if (fields.size() != values.size())
+    errors::badArguments(QStringLiteral("%1 fields and %2 values").arg(fields.size()).arg(values.size()));
+  std::vector<int> columns;
+  for (const QString& name : fields) columns.push_back(d_->columnIndex(name));
+  AddNew();
+  try {
+    for (qsizetype i = 0; i < fields.size(); ++i) Fields(columns[static_cast<size_t>(i)]).setValue(values[i]);
+  } catch (...) {
+    CancelUpdate();
+    throw;
+  }
+  Update();
+}
+
+void Recordset::Update() {
+  d_->requireOpen();
+  if (d_->editMode == adEditNone) return;
+  Row& row = d_->store->rows[static_cast<size_t>(d_->editRow)];
+  if (d_->editMode == adEditInProgress && row.state == RowState::Unchanged) {
+    bool changed = false;
+    for (size_t c = 0; c < row.values.size() && !changed; ++c) changed = !detail::sameValue(row.values[c], d_->backup[c]);
+    if (changed) {
+      row.original = d_->backup;
+      row.state = RowState::Modified;
+    }
+  }
+  d_->editMode = adEditNone;
+  d_->editRow = -1;
+  d_->backup.clear();
+}
+
+void Recordset::CancelUpdate() {
+  d_->requireOpen();
+  if (d_->editMode == adEditNone) return;
+  Row& row = d_->store->rows[static_cast<size_t>(d_->editRow)];
+  if (d_->editMode == adEditAdd) {
+    row.gone = true;
+    const int index = d_->findViewIndex(d_->editRow);
+    if (index >= 0) d_->view.erase(d_->view.begin() + index);
+    d_->detached = -1;
+    const int before = d_->rowBeforeAdd >= 0 ? d_->findViewIndex(d_->rowBeforeAdd) : -1;
+    d_->pos = before >= 0 ? before : d_->size();
+    d_->touch(true);
+  } else {
+    row.values = d_->backup;
+  }
+  d_->editMode = adEditNone;
+  d_->editRow = -1;
+  d_->backup.clear();
+}
+
+void Recordset::Delete() {
+  const int id = d_->liveCurrentRow();
+  if (d_->editMode != adEditNone) Update();
+  Row& row = d_->store->rows[static_cast<size_t>(id)];
+  if (row.state == RowState::Inserted) {
+    row.gone = true;
+  } else {
+    if (row.original.empty()) row.original = row.values;
+    row.state = RowState::Deleted;
+  }
+  d_->view.erase(d_->view.begin() + d_->pos);
+  d_->detached = id;
+  d_->touch(true);
+}
+
+int Recordset::EditMode() const {
+  d_->requireOpen();
+  d_->sync();
+  if (d_->detached >= 0) return adEditDelete;
+  return d_->editMode;
+}
+
+int Recordset::Status() const {
+  d_->requireOpen();
+  d_->sync();
+  const int id = d_->currentRow();
+  if (id < 0) errors::noCurrentRecord();
+  const Row& row = d_->store->rows[static_cast<size_t>(id)];
+  if (row.gone || row.state == RowState::Deleted) return adRecDeleted;
+  switch (row.state) {
+    case RowState::Inserted: return adRecNew;
+    case RowState::Modified: return adRecModified;
+    default: return adRecUnmodified;
+  }
+}
+
+void Recordset::CancelBatch() {
+  d_->requireOpen();
+  CancelUpdate();
+  for (Row& row : d_->store->rows) {
+    if (row.gone) continue;
+    switch (row.state) {
+      case RowState::Inserted:
+        row.gone = true;
+        break;
+      case RowState::Modified:
+      case RowState::Deleted:
+        if (!row.original.empty()) row.values = row.original;
+        row.original.clear();
+        row.state = RowState::Unchanged;
+        break;
+      case RowState::Unchanged:
+        break;
+    }
+  }
+  const int current = d_->currentRow();
+  ++d_->store->version;
+  d_->rebuild(current);
+}
+
+void Recordset::UpdateBatch() {
+  d_->requireOpen();
+  d_->leaveRecord(*this);
+  if (!d_->connection) throw Error(QStringLiteral("UpdateBatch needs an active connection."));
+  Driver& driver = d_->connection->d_->openDriver();
+  RowStore& store = *d_->store;
+  const std::vector<ColumnInfo>& columns = store.columns;
+
+  std::vector<int> pending;
+  for (int i = 0; i < static_cast<int>(store.rows.size()); ++i) {
+    const Row& row = store.rows[static_cast<size_t>(i)];
+    if (!row.gone && row.state != RowState::Unchanged) pending.push_back(i);
+  }
+  if (pending.empty()) return;
+
+  // One base table, as the columns describe it.
+  QString catalog;
+  QString table;
+  for (const ColumnInfo& column : columns) {
+    if (column.baseTable.isEmpty()) continue;
+    if (table.isEmpty()) {
+      catalog = column.baseCatalog;
+      table = column.baseTable;
+    } else if (column.baseTable.compare(table, Qt::CaseInsensitive) != 0 ||
+               column.baseCatalog.compare(catalog, Qt::CaseInsensitive) != 0) {
+      errors::insufficientBaseTable();
+    }
+  }
+  if (table.isEmpty()) errors::insufficientBaseTable();
+
+  auto baseName = [](const ColumnInfo& column) { return column.baseColumn.isEmpty() ? column.name : column.baseColumn; };
+  auto inTable = [](const ColumnInfo& column) { return !column.baseTable.isEmpty(); };
+  auto writable = [&](const ColumnInfo& column) {
+    return inTable(column) && column.updatable && !column.autoIncrement && !column.rowVersion;
+  };
+  auto comparable = [&](const ColumnInfo& column) { return inTable(column) && !column.isLong && !column.rowVersion; };
+  auto changeValue = [&](int c, const QVariant& value) {
+    const ColumnInfo& column = columns[static_cast<size_t>(c)];
+    QVariant bound = value;
+    if (column.type == DataType::GUID && !isNullValue(value)) bound = QVariant(QUuid::fromString(value.toString()));
+    return ChangeValue{baseName(column), column.type, bound};
+  };
+
+  // The key: the table's primary key when the recordset has all of it.
+  std::vector<int> keys;
+  for (const QString& keyColumn : driver.primaryKey(catalog, table)) {
+    int found = -1;
+    for (int c = 0; c < static_cast<int>(columns.size()) && found < 0; ++c) {
+      if (inTable(columns[static_cast<size_t>(c)]) &&
+          baseName(columns[static_cast<size_t>(c)]).compare(keyColumn, Qt::CaseInsensitive) == 0)
+        found = c;
+    }
+    if (found < 0) {
+      keys.clear();
+      break;
+    }
+    keys.push_back(found);
+  }
+  if (keys.empty()) {
+    for (int c = 0; c < static_cast<int>(columns.size()); ++c) {
+      if (inTable(columns[static_cast<size_t>(c)]) && columns[static_cast<size_t>(c)].keyColumn) keys.push_back(c);
+    }
+  }
+
+  auto locate = [&](const Row& row, const std::vector<int>& changed) {
+    const std::vector<QVariant>& original = row.original.empty() ? row.values : row.original;
+    std::vector<ChangeValue> where;
+    std::vector<int> used;
+    if (!keys.empty()) {
+      used = keys;
+      for (int c : changed) {
+        if (comparable(columns[static_cast<size_t>(c)]) && std::find(used.begin(), used.end(), c) == used.end())
+          used.push_back(c);
+      }
+    } else {
+      for (int c = 0; c < static_cast<int>(columns.size()); ++c) {
+        if (comparable(columns[static_cast<size_t>(c)])) used.push_back(c);
+      }
+    }
+    for (int c : used) where.push_back(changeValue(c, original[static_cast<size_t>(c)]));
+    if (where.empty()) errors::insufficientKey(QString());
+    return where;
+  };
+
+  TableChanges changes;
+  changes.catalog = catalog;
+  changes.table = table;
+  std::vector<int> written;  // the row behind each change
+  for (int id : pending) {
+    const Row& row = store.rows[static_cast<size_t>(id)];
+    RowChange change;
+    if (row.state == RowState::Inserted) {
+      change.kind = RowChange::Kind::Insert;
+      for (int c = 0; c < static_cast<int>(columns.size()); ++c) {
+        const ColumnInfo& column = columns[static_cast<size_t>(c)];
+        if (column.autoIncrement && inTable(column)) change.fetchBack.push_back(baseName(column));
+        if (!writable(column)) continue;
+        const bool given = row.assigned.empty() ? !isNullValue(row.values[static_cast<size_t>(c)])
+                                                : row.assigned[static_cast<size_t>(c)];
+        if (given) change.values.push_back(changeValue(c, row.values[static_cast<size_t>(c)]));
+      }
+    } else if (row.state == RowState::Modified) {
+      std::vector<int> changed;
+      for (int c = 0; c < static_cast<int>(columns.size()); ++c) {
+        if (writable(columns[static_cast<size_t>(c)]) &&
+            (row.original.empty() ||
+             !detail::sameValue(row.values[static_cast<size_t>(c)], row.original[static_cast<size_t>(c)])))
+          changed.push_back(c);
+      }
+      if (changed.empty()) continue;  // edited back to what it was
+      change.kind = RowChange::Kind::Update;
+      for (int c : changed) change.values.push_back(changeValue(c, row.values[static_cast<size_t>(c)]));
+      change.where = locate(row, changed);
+    } else {
+      change.kind = RowChange::Kind::Delete;
+      change.where = locate(row, {});
+    }
+    changes.rows.push_back(std::move(change));
+    written.push_back(id);
+  }
+
+  driver.applyChanges(changes);
+
+  // Written: the rows are as the database now has them.
+  for (size_t i = 0; i < written.size(); ++i) {
+    Row& row = store.rows[static_cast<size_t>(written[i])];
+    const RowChange& change = changes.rows[i];
+    if (change.kind != RowChange::Kind::Insert) continue;
+    size_t next = 0;
+    for (int c = 0; c < static_cast<int>(columns.size()) && next < change.fetched.size(); ++c) {
+      const ColumnInfo& column = columns[static_cast<size_t>(c)];
+      if (column.autoIncrement && inTable(column))
+        row.values[static_cast<size_t>(c)] = detail::normalizeForColumn(column, change.fetched[next++]);
+    }
+  }
+  for (int id : pending) {
+    Row& row = store.rows[static_cast<size_t>(id)];
+    if (row.state == RowState::Deleted) row.gone = true;
+    row.state = RowState::Unchanged;
+    row.original.clear();
+    row.assigned.clear();
+  }
+}
+
+}  // namespace db

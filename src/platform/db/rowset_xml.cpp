@@ -1,0 +1,887 @@
+#include "platform/db/rowset_xml.h"
+
+#include "platform/xml/dom.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QSet>
+#include <QUuid>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+namespace db {
+namespace {
+
+// How a column's values are written and read.
+enum class Kind { Text, Integer, Double, Single, Currency, Decimal, Boolean, DateTime, Date, Time, Guid, BinHex, Base64 };
+
+Kind kindOf(const ColumnInfo& c) {
+  if (c.rowVersion) return Kind::BinHex;
+  switch (c.type) {
+    case DataType::SmallInt:
+    case DataType::Integer:
+    case DataType::TinyInt:
+    case DataType::UnsignedTinyInt:
+    case DataType::BigInt: return Kind::Integer;
+    case DataType::Double: return Kind::Double;
+    case DataType::Single: return Kind::Single;
+    case DataType::Currency: return Kind::Currency;
+    case DataType::Decimal:
+    case DataType::Numeric: return Kind::Decimal;
+    case DataType::Boolean: return Kind::Boolean;
+    case DataType::Date:
+    case DataType::DBTimeStamp: return Kind::DateTime;
+    case DataType::DBDate: return Kind::Date;
+    case DataType::DBTime: return Kind::Time;
+    case DataType::GUID: return Kind::Guid;
+    case DataType::Binary:
+    case DataType::VarBinary:
+    case DataType::LongVarBinary: return Kind::BinHex;
+    default: return Kind::Text;
+  }
+}
+
+bool isLongText(const ColumnInfo& c) {
+  return c.type == DataType::LongVarWChar || c.type == DataType::LongVarChar ||
+         (c.isLong && (c.type == DataType::VarWChar || c.type == DataType::VarChar || c.type == DataType::WChar ||
+                       c.type == DataType::Char || c.type == DataType::BSTR));
+}
+
+bool isNarrowText(DataType t) {
+  return t == DataType::Char || t == DataType::VarChar || t == DataType::LongVarChar;
+}
+
+// ------------------------------------------------------------------ text output
+
+void appendEscaped(std::string& out, std::string_view text) {
+  for (char ch : text) {
+    const unsigned char c = static_cast<unsigned char>(ch);
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '\'': out += "&apos;"; break;
+      case '"': out += "&quot;"; break;
+      default:
+        if (c < 0x20) {
+          // Line breaks and tabs survive attribute-value normalisation only as references.
+          static const char hex[] = "0123456789ABCDEF";
+          out += "&#x";
+          if (c >= 0x10) out += hex[c >> 4];
+          out += hex[c & 0xF];
+          out += ';';
+        } else {
+          out += ch;
+        }
+    }
+  }
+}
+
+void appendAttr(std::string& out, std::string_view name, std::string_view value) {
+  out += ' ';
+  out += name;
+  out += "='";
+  appendEscaped(out, value);
+  out += '\'';
+}
+
+void appendAttr(std::string& out, std::string_view name, const char* value) {
+  appendAttr(out, name, std::string_view(value));
+}
+
+void appendAttr(std::string& out, std::string_view name, const std::string& value) {
+  appendAttr(out, name, std::string_view(value));
+}
+
+void appendAttr(std::string& out, std::string_view name, const QString& value) {
+  const QByteArray u = value.toUtf8();
+  appendAttr(out, name, std::string_view(u.constData(), static_cast<size_t>(u.size())));
+}
+
+void appendAttr(std::string& out, std::string_view name, long long value) {
+  char buf[32];
+  const auto r = std::to_chars(buf, buf + sizeof buf, value);
+  appendAttr(out, name, std::string_view(buf, static_cast<size_t>(r.ptr - buf)));
+}
+
+std::string trimZeros(std::string s) {
+  if (s.find('.') == std::string::npos) return s;
+  while (!s.empty() && s.back() == '0') s.pop_back();
+  if (!s.empty() && s.back() == '.') s.pop_back();
+  if (s == "-0") s = "0";
+  return s;
+}
+
+// Doubles as the OLE conversion writes them: `digits` significant digits, an
+// exponent ("1E+15", "1E-05") only when the value is that large or small.
+std::string realText(double v, int digits) {
+  if (std::isnan(v)) return "NaN";
+  if (std::isinf(v)) return v > 0 ? "INF" : "-INF";
+  char buf[64];
+  const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, digits);
+  std::string s(buf, static_cast<size_t>(r.ptr - buf));
+  for (char& c : s)
+    if (c == 'e') c = 'E';
+  return s;
+}
+
+// Plain decimal text, never an exponent (decimal, numeric, currency).
+std::string plainText(double v, int maxDecimals) {
+  if (!std::isfinite(v)) return realText(v, 15);
+  char buf[400];
+  const double magnitude = std::fabs(v);
+  int decimals = maxDecimals;
+  if (magnitude > 0) {
+    const int exponent = static_cast<int>(std::floor(std::log10(magnitude)));
+    decimals = std::clamp(15 - 1 - exponent, 0, maxDecimals);
+  }
+  const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
+  return trimZeros(std::string(buf, static_cast<size_t>(r.ptr - buf)));
+}
+
+std::string dateTimeText(const QDateTime& dt) {
+  const QDate d = dt.date();
+  const QTime t = dt.time();
+  char buf[40];
+  int n = std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d", d.year(), d.month(), d.day(), t.hour(),
+                        t.minute(), t.second());
+  if (t.msec() != 0) n += std::snprintf(buf + n, sizeof buf - static_cast<size_t>(n), ".%03d", t.msec());
+  return std::string(buf, static_cast<size_t>(n));
+}
+
+std::string toStd(const QString& s) {
+  const QByteArray u = s.toUtf8();
+  return std::string(u.constData(), static_cast<size_t>(u.size()));
+}
+
+QDateTime parseDateTime(std::string_view text, bool* ok);
+std::optional<bool> parseBoolean(std::string_view text);
+
+bool isNullValue(const QVariant& v) {
+  if (!v.isValid() || v.isNull()) return true;
+  if (v.typeId() == QMetaType::QDateTime) return !v.toDateTime().isValid();
+  if (v.typeId() == QMetaType::QDate) return !v.toDate().isValid();
+  return false;
+}
+
+// The attribute text of a non-null value of a column.
+std::string valueText(const QVariant& v, Kind kind) {
+  const int type = v.typeId();
+  switch (kind) {
+    case Kind::Integer: {
+      bool ok = false;
+      const qlonglong i = v.toLongLong(&ok);
+      if (ok && type != QMetaType::Double && type != QMetaType::Float) return std::to_string(i);
+      const double d = v.toDouble(&ok);
+      if (ok && std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 9.2e18) return std::to_string(static_cast<long long>(d));
+      if (ok) return realText(d, 15);
+      return toStd(v.toString());
+    }
+    case Kind::Double:
+    case Kind::Single: {
+      bool ok = false;
+      const double d = v.toDouble(&ok);
+      if (!ok) return toStd(v.toString());
+      return realText(d, kind == Kind::Single ? 7 : 15);
+    }
+    case Kind::Currency:
+    case Kind::Decimal: {
+      if (type == QMetaType::QString) return toStd(v.toString());
+      if (type == QMetaType::LongLong || type == QMetaType::Int || type == QMetaType::UInt ||
+          type == QMetaType::ULongLong || type == QMetaType::Long || type == QMetaType::Short)
+        return toStd(v.toString());
+      bool ok = false;
+      const double d = v.toDouble(&ok);
+      if (!ok) return toStd(v.toString());
+      return plainText(d, kind == Kind::Currency ? 4 : 30);
+    }
+    case Kind::Boolean: {
+      if (type == QMetaType::QString) {
+        const QByteArray u = v.toString().trimmed().toUtf8();
+        if (const auto b = parseBoolean(std::string_view(u.constData(), static_cast<size_t>(u.size())))) return *b ? "True" : "False";
+      }
+      if (type == QMetaType::Double) return v.toDouble() != 0 ? "True" : "False";
+      return v.toBool() ? "True" : "False";
+    }
+    case Kind::DateTime:
+    case Kind::Date:
+    case Kind::Time: {
+      QDateTime dt;
+      if (type == QMetaType::QDateTime) {
+        dt = v.toDateTime();
+      } else if (type == QMetaType::QDate) {
+        dt = QDateTime(v.toDate(), QTime(0, 0));
+      } else if (type == QMetaType::QTime) {
+        dt = QDateTime(QDate(1899, 12, 30), v.toTime());
+      } else {
+        const QByteArray u = v.toString().toUtf8();
+        bool ok = false;
+        dt = parseDateTime(std::string_view(u.constData(), static_cast<size_t>(u.size())), &ok);
+        if (!ok) return std::string(u.constData(), static_cast<size_t>(u.size()));
+      }
+      const std::string full = dateTimeText(dt);
+      if (kind == Kind::Date) return full.substr(0, 10);
+      if (kind == Kind::Time) return full.substr(11);
+      return full;
+    }
+    case Kind::Guid:
+      if (type == QMetaType::QUuid) return toStd(v.toUuid().toString(QUuid::WithBraces).toUpper());
+      return toStd(v.toString());
+    case Kind::BinHex:
+    case Kind::Base64:
+      if (type == QMetaType::QByteArray) {
+        const QByteArray b = kind == Kind::Base64 ? v.toByteArray().toBase64() : v.toByteArray().toHex();
+        return std::string(b.constData(), static_cast<size_t>(b.size()));
+      }
+      return toStd(v.toString());
+    case Kind::Text: break;
+  }
+  if (type == QMetaType::QDateTime) return dateTimeText(v.toDateTime());
+  return toStd(v.toString());
+}
+
+// ------------------------------------------------------------------ schema output
+
+// Attribute names must be XML names; other column names are written the way
+// ADO writes them, under a made-up name with the real one in rs:name.
+bool isXmlName(const QString& name) {
+  if (name.isEmpty()) return false;
+  for (qsizetype i = 0; i < name.size(); ++i) {
+    const QChar c = name.at(i);
+    if (c.unicode() >= 0x80) {
+      if (c.isSpace()) return false;
+      continue;
+    }
+    const bool letter = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_';
+    const bool other = (c >= u'0' && c <= u'9') || c == u'-' || c == u'.';
+    if (!(letter || (i > 0 && other))) return false;
+  }
+  return true;
+}
+
+std::vector<std::string> attributeNames(const std::vector<ColumnInfo>& columns) {
+  std::vector<std::string> names(columns.size());
+  QSet<QString> used;
+  for (const auto& c : columns)
+    if (isXmlName(c.name)) used.insert(c.name);
+  QSet<QString> taken;
+  for (size_t i = 0; i < columns.size(); ++i) {
+    const QString& name = columns[i].name;
+    if (isXmlName(name) && !taken.contains(name)) {
+      taken.insert(name);
+      names[i] = toStd(name);
+      continue;
+    }
+    int n = static_cast<int>(i);
+    QString made;
+    do made = QStringLiteral("c%1").arg(n++);
+    while (used.contains(made) || taken.contains(made));
+    taken.insert(made);
+    names[i] = toStd(made);
+  }
+  return names;
+}
+
+void appendDataType(std::string& out, const ColumnInfo& c) {
+  const char* type = "string";
+  const char* dbtype = nullptr;
+  long long maxLength = c.definedSize > 0 ? c.definedSize : -1;
+  int precision = -1;
+  int scale = -1;
+  bool fixed = c.fixedLength;
+  bool isLong = false;
+
+  if (c.rowVersion) {
+    type = "bin.hex";
+    maxLength = 8;
+    fixed = true;
+  } else {
+    switch (c.type) {
+      case DataType::Integer: type = "int"; maxLength = 4; precision = 10; fixed = true; break;
+      case DataType::SmallInt: type = "i2"; maxLength = 2; precision = 5; fixed = true; break;
+      case DataType::TinyInt:
+      case DataType::UnsignedTinyInt: type = "ui1"; maxLength = 1; precision = 3; fixed = true; break;
+      case DataType::BigInt: type = "i8"; maxLength = 8; precision = 19; fixed = true; break;
+      case DataType::Double: type = "float"; maxLength = 8; precision = 15; fixed = true; break;
+      case DataType::Single: type = "r4"; maxLength = 4; precision = 7; fixed = true; break;
+      case DataType::Currency: type = "i8"; dbtype = "currency"; maxLength = 8; precision = 19; fixed = true; break;
+      case DataType::Numeric:
+        type = "number"; dbtype = "numeric"; maxLength = 19; precision = c.precision; scale = c.scale; fixed = true;
+        break;
+      case DataType::Decimal:
+        type = "number"; dbtype = "decimal"; maxLength = 16; precision = c.precision; scale = c.scale; fixed = true;
+        break;
+      case DataType::Boolean: type = "boolean"; maxLength = 2; fixed = true; break;
+      case DataType::DBTimeStamp:
+        type = "dateTime"; dbtype = "timestamp"; maxLength = 16;
+        precision = c.precision > 0 ? c.precision : 23;
+        scale = c.precision > 0 ? c.scale : 3;
+        fixed = true;
+        break;
+      case DataType::Date: type = "dateTime"; dbtype = "variantdate"; maxLength = 16; fixed = true; break;
+      case DataType::DBDate: type = "date"; maxLength = 6; fixed = true; break;
+      case DataType::DBTime: type = "time"; maxLength = 6; fixed = true; break;
+      case DataType::GUID: type = "uuid"; maxLength = 16; fixed = true; break;
+      case DataType::Binary: type = "bin.hex"; fixed = true; break;
+      case DataType::VarBinary: type = "bin.hex"; break;
+      case DataType::LongVarBinary: type = "bin.hex"; maxLength = 2147483647; isLong = true; break;
+      case DataType::Variant: type = "string"; dbtype = "variant"; break;
+      default:
+        type = "string";
+        if (isNarrowText(c.type)) dbtype = "str";
+        if (isLongText(c)) {
+          maxLength = isNarrowText(c.type) ? 2147483647 : 1073741823;
+          isLong = true;
+          fixed = false;
+        }
+        break;
+    }
+    if (c.isLong && !isLong && (c.type == DataType::VarBinary || c.type == DataType::Binary)) {
+      maxLength = 2147483647;
+      isLong = true;
+      fixed = false;
+    }
+  }
+
+  out += "<s:datatype";
+  appendAttr(out, "dt:type", type);
+  if (dbtype) appendAttr(out, "rs:dbtype", dbtype);
+  if (maxLength >= 0) appendAttr(out, "dt:maxLength", maxLength);
+  if (scale >= 0 && (precision > 0 || scale > 0)) appendAttr(out, "rs:scale", scale);
+  if (precision > 0) appendAttr(out, "rs:precision", precision);
+  if (fixed) appendAttr(out, "rs:fixedlength", "true");
+  if (isLong) appendAttr(out, "rs:long", "true");
+  if (!c.maybeNull) appendAttr(out, "rs:maybenull", "false");
+  out += "/>";
+}
+
+void appendSchema(std::string& out, const std::vector<ColumnInfo>& columns, const std::vector<std::string>& names) {
+  out += "<s:Schema id='RowsetSchema'><s:ElementType name='row' content='eltOnly'";
+  if (std::any_of(columns.begin(), columns.end(), [](const ColumnInfo& c) { return c.updatable; }))
+    out += " rs:updatable='true'";
+  out += '>';
+  for (size_t i = 0; i < columns.size(); ++i) {
+    const ColumnInfo& c = columns[i];
+    out += "<s:AttributeType";
+    appendAttr(out, "name", names[i]);
+    if (names[i] != toStd(c.name)) appendAttr(out, "rs:name", c.name);
+    appendAttr(out, "rs:number", static_cast<long long>(i + 1));
+    if (c.nullable) appendAttr(out, "rs:nullable", "true");
+    if (c.writeUnknown) appendAttr(out, "rs:writeunknown", "true");
+    if (!c.baseCatalog.isEmpty()) appendAttr(out, "rs:basecatalog", c.baseCatalog);
+    if (!c.baseTable.isEmpty()) appendAttr(out, "rs:basetable", c.baseTable);
+    if (!c.baseColumn.isEmpty()) appendAttr(out, "rs:basecolumn", c.baseColumn);
+    if (c.keyColumn) appendAttr(out, "rs:keycolumn", "true");
+    if (c.autoIncrement) appendAttr(out, "rs:autoincrement", "true");
+    if (c.rowVersion) appendAttr(out, "rs:rowver", "true");
+    out += '>';
+    appendDataType(out, c);
+    out += "</s:AttributeType>";
+  }
+  out += "<s:extends type='rs:rowbase'/></s:ElementType></s:Schema>";
+}
+
+struct RowWriter {
+  const std::vector<std::string>& names;
+  std::vector<Kind> kinds;
+
+  std::string text(const std::vector<QVariant>& values, size_t i) const {
+    return valueText(values[i], kinds[i]);
+  }
+  bool isNull(const std::vector<QVariant>& values, size_t i) const {
+    return i >= values.size() || isNullValue(values[i]);
+  }
+
+  void full(std::string& out, const std::vector<QVariant>& values) const {
+    out += "<z:row";
+    for (size_t i = 0; i < names.size(); ++i)
+      if (!isNull(values, i)) appendAttr(out, names[i], text(values, i));
+    out += "/>";
+  }
+
+  // The current row of an update: the changed values, and the columns that
+  // became null listed in rs:forcenull.
+  void changes(std::string& out, const std::vector<QVariant>& values, const std::vector<QVariant>& original) const {
+    out += "<z:row";
+    std::string forceNull;
+    for (size_t i = 0; i < names.size(); ++i) {
+      const bool nowNull = isNull(values, i);
+      const bool wasNull = isNull(original, i);
+      if (nowNull) {
+        if (!wasNull) {
+          if (!forceNull.empty()) forceNull += ' ';
+          forceNull += names[i];
+        }
+        continue;
+      }
+      const std::string now = text(values, i);
+      if (wasNull || now != text(original, i)) appendAttr(out, names[i], now);
+    }
+    if (!forceNull.empty()) appendAttr(out, "rs:forcenull", forceNull);
+    out += "/>";
+  }
+};
+
+// ------------------------------------------------------------------ reading
+
+std::string_view trimmed(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r' || s.front() == '\n')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n')) s.remove_suffix(1);
+  return s;
+}
+
+std::optional<bool> parseBoolean(std::string_view text) {
+  const std::string_view t = trimmed(text);
+  auto is = [t](std::string_view word) {
+    return t.size() == word.size() && std::equal(t.begin(), t.end(), word.begin(), [](char a, char b) {
+             return (a >= 'A' && a <= 'Z' ? a - 'A' + 'a' : a) == b;
+           });
+  };
+  if (is("true") || t == "1" || t == "-1") return true;
+  if (is("false") || t == "0") return false;
+  return std::nullopt;
+}
+
+bool readDigits(std::string_view s, size_t& pos, size_t count, int& value) {
+  value = 0;
+  for (size_t i = 0; i < count; ++i, ++pos) {
+    if (pos >= s.size() || s[pos] < '0' || s[pos] > '9') return false;
+    value = value * 10 + (s[pos] - '0');
+  }
+  return true;
+}
+
+// "yyyy-mm-dd", "yyyy-mm-ddThh:mm:ss[.fff…]" (a blank instead of T too) or "hh:mm:ss".
+QDateTime parseDateTime(std::string_view text, bool* ok) {
+  *ok = false;
+  const std::string_view s = trimmed(text);
+  size_t pos = 0;
+  QDate date(1899, 12, 30);
+  if (s.size() >= 10 && s[4] == '-') {
+    int y = 0, m = 0, d = 0;
+    if (!readDigits(s, pos, 4, y) || s[pos++] != '-' || !readDigits(s, pos, 2, m) || pos >= s.size() ||
+        s[pos++] != '-' || !readDigits(s, pos, 2, d))
+      return {};
+    date = QDate(y, m, d);
+    if (!date.isValid()) return {};
+    if (pos == s.size()) {
+      *ok = true;
+      return QDateTime(date, QTime(0, 0));
+    }
+    if (s[pos] != 'T' && s[pos] != ' ') return {};
+    ++pos;
+  }
+  int h = 0, mi = 0, sec = 0, ms = 0;
+  if (!readDigits(s, pos, 2, h) || pos >= s.size() || s[pos++] != ':' || !readDigits(s, pos, 2, mi)) return {};
+  if (pos < s.size() && s[pos] == ':') {
+    ++pos;
+    if (!readDigits(s, pos, 2, sec)) return {};
+  }
+  if (pos < s.size() && s[pos] == '.') {
+    ++pos;
+    int digits = 0;
+    while (pos < s.size() && s[pos] >= '0' && s[pos] <= '9') {
+      if (digits < 3) ms = ms * 10 + (s[pos] - '0');
+      ++digits;
+      ++pos;
+    }
+    if (digits == 0) return {};
+    for (int i = digits; i < 3; ++i) ms *= 10;
+  }
+  if (pos < s.size() && s[pos] == 'Z') ++pos;
+  if (pos != s.size()) return {};
+  const QTime time(h, mi, sec, ms);
+  if (!time.isValid()) return {};
+  *ok = true;
+  return QDateTime(date, time);
+}
+
+struct ReadColumn {
+  ColumnInfo info;
+  QByteArray attrName;   // the attribute that holds the column's values
+  Kind kind = Kind::Text;
+};
+
+[[noreturn]] void badValue(const ReadColumn& c, std::string_view text, const char* what) {
+  throw Error(QStringLiteral("Rowset document: the value \"%1\" of column %2 is not %3")
+                  .arg(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), c.info.name,
+                       QLatin1String(what)));
+}
+
+QVariant readValue(const ReadColumn& c, std::string_view text) {
+  switch (c.kind) {
+    case Kind::Text: return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    case Kind::Guid: return QString::fromUtf8(trimmed(text).data(), static_cast<qsizetype>(trimmed(text).size()));
+    case Kind::Integer: {
+      std::string_view t = trimmed(text);
+      if (!t.empty() && t.front() == '+') t.remove_prefix(1);
+      long long v = 0;
+      const auto r = std::from_chars(t.data(), t.data() + t.size(), v);
+      if (r.ec == std::errc() && r.ptr == t.data() + t.size() && !t.empty()) return QVariant::fromValue<qlonglong>(v);
+      double d = 0;
+      const auto rd = std::from_chars(t.data(), t.data() + t.size(), d);
+      if (rd.ec == std::errc() && rd.ptr == t.data() + t.size() && !t.empty() && d == std::trunc(d) &&
+          std::fabs(d) < 9.2e18)
+        return QVariant::fromValue<qlonglong>(static_cast<long long>(d));
+      badValue(c, text, "an integer");
+    }
+    case Kind::Double:
+    case Kind::Single:
+    case Kind::Currency:
+    case Kind::Decimal: {
+      std::string_view t = trimmed(text);
+      if (!t.empty() && t.front() == '+') t.remove_prefix(1);
+      double d = 0;
+      const auto r = std::from_chars(t.data(), t.data() + t.size(), d);
+      if (r.ec == std::errc() && r.ptr == t.data() + t.size() && !t.empty()) return d;
+      if (t == "INF") return HUGE_VAL;
+      if (t == "-INF") return -HUGE_VAL;
+      badValue(c, text, "a number");
+    }
+    case Kind::Boolean:
+      if (const auto b = parseBoolean(text)) return *b;
+      badValue(c, text, "a Boolean");
+    case Kind::DateTime:
+    case Kind::Date: {
+      bool ok = false;
+      const QDateTime dt = parseDateTime(text, &ok);
+      if (!ok) badValue(c, text, "a date");
+      return dt;
+    }
+    case Kind::Time: {
+      bool ok = false;
+      const QDateTime dt = parseDateTime(text, &ok);
+      if (!ok) badValue(c, text, "a time");
+      return dt.time();
+    }
+    case Kind::BinHex: {
+      const std::string_view t = trimmed(text);
+      if (t.size() % 2 != 0 || !std::all_of(t.begin(), t.end(), [](char ch) { return std::isxdigit(static_cast<unsigned char>(ch)); }))
+        badValue(c, text, "hexadecimal");
+      return QByteArray::fromHex(QByteArray(t.data(), static_cast<qsizetype>(t.size())));
+    }
+    case Kind::Base64: {
+      const auto r = QByteArray::fromBase64Encoding(QByteArray(text.data(), static_cast<qsizetype>(text.size())),
+                                                    QByteArray::AbortOnBase64DecodingErrors);
+      if (!r) badValue(c, text, "base64");
+      return *r;
+    }
+  }
+  return {};
+}
+
+bool flag(const xml::Node& n, QAnyStringView name) {
+  const char* v = n.attributeUtf8(name);
+  return v && parseBoolean(v).value_or(false);
+}
+
+int intAttr(const xml::Node& n, QAnyStringView name) {
+  const char* v = n.attributeUtf8(name);
+  if (!v) return 0;
+  const std::string_view t = trimmed(v);
+  long long out = 0;
+  const auto r = std::from_chars(t.data(), t.data() + t.size(), out);
+  if (r.ec != std::errc()) return 0;
+  return static_cast<int>(std::clamp<long long>(out, 0, 2147483647));
+}
+
+std::string lower(const char* s) {
+  std::string out = s ? s : "";
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return out;
+}
+
+bool isElement(const xml::Node& n, QAnyStringView name) {
+  return n.nodeType() == xml::NodeType::Element && n.hasName(name);
+}
+
+xml::Node childElement(const xml::Node& parent, QAnyStringView name) {
+  for (xml::Node c = parent.firstChild(); c; c = c.nextSibling())
+    if (isElement(c, name)) return c;
+  return {};
+}
+
+ReadColumn readColumn(const xml::Node& at, bool rowsetUpdatable) {
+  ReadColumn col;
+  ColumnInfo& info = col.info;
+  const char* attrName = at.attributeUtf8("name");
+  if (!attrName || !*attrName) throw Error(QStringLiteral("Rowset document: an s:AttributeType has no name"));
+  col.attrName = QByteArray(attrName);
+  const auto realName = at.getAttribute("rs:name");
+  info.name = realName ? *realName : QString::fromUtf8(attrName);
+
+  const xml::Node dt = childElement(at, "s:datatype");
+  // Flags may sit on either element, depending on who wrote the document.
+  auto either = [&](QAnyStringView name) -> const char* {
+    if (dt)
+      if (const char* v = dt.attributeUtf8(name)) return v;
+    return at.attributeUtf8(name);
+  };
+  auto eitherFlag = [&](QAnyStringView name) {
+    const char* v = either(name);
+    return v && parseBoolean(v).value_or(false);
+  };
+  const std::string type = lower(either("dt:type"));
+  const std::string dbtype = lower(either("rs:dbtype"));
+  const char* maxLength = either("dt:maxLength");
+  long long size = 0;
+  if (maxLength) {
+    const std::string_view t = trimmed(maxLength);
+    std::from_chars(t.data(), t.data() + t.size(), size);
+  }
+  info.definedSize = static_cast<int>(std::clamp<long long>(size, 0, 2147483647));
+  info.precision = dt ? intAttr(dt, "rs:precision") : 0;
+  if (!info.precision) info.precision = intAttr(at, "rs:precision");
+  info.scale = dt ? intAttr(dt, "rs:scale") : 0;
+  if (!info.scale) info.scale = intAttr(at, "rs:scale");
+  info.fixedLength = eitherFlag("rs:fixedlength");
+  info.isLong = eitherFlag("rs:long");
+  const char* maybeNull = either("rs:maybenull");
+  info.maybeNull = !maybeNull || parseBoolean(maybeNull).value_or(true);
+  info.nullable = eitherFlag("rs:nullable");
+  info.writeUnknown = flag(at, "rs:writeunknown");
+  info.autoIncrement = flag(at, "rs:autoincrement");
+  info.rowVersion = flag(at, "rs:rowver");
+  info.keyColumn = flag(at, "rs:keycolumn");
+  info.baseCatalog = at.getAttribute("rs:basecatalog").value_or(QString());
+  info.baseTable = at.getAttribute("rs:basetable").value_or(QString());
+  info.baseColumn = at.getAttribute("rs:basecolumn").value_or(QString());
+  info.updatable = rowsetUpdatable || info.writeUnknown;
+
+  if (info.rowVersion) {
+    info.type = DataType::Binary;
+    col.kind = Kind::BinHex;
+    return col;
+  }
+  if (type == "int" || type == "i4") info.type = DataType::Integer;
+  else if (type == "i2" || type == "ui2") info.type = type == "i2" ? DataType::SmallInt : DataType::Integer;
+  else if (type == "ui1" || type == "i1") info.type = DataType::TinyInt;
+  else if (type == "ui4") info.type = DataType::BigInt;
+  else if (type == "i8" || type == "ui8") info.type = dbtype == "currency" ? DataType::Currency : DataType::BigInt;
+  else if (type == "float" || type == "r8") info.type = DataType::Double;
+  else if (type == "r4") info.type = DataType::Single;
+  else if (type == "fixed.14.4") info.type = DataType::Currency;
+  else if (type == "number") info.type = dbtype == "decimal" ? DataType::Decimal : DataType::Numeric;
+  else if (type == "boolean") info.type = DataType::Boolean;
+  else if (type == "datetime" || type == "datetime.tz") info.type = dbtype == "variantdate" ? DataType::Date : DataType::DBTimeStamp;
+  else if (type == "date") info.type = DataType::DBDate;
+  else if (type == "time" || type == "time.tz") info.type = DataType::DBTime;
+  else if (type == "uuid") info.type = DataType::GUID;
+  else if (type == "bin.hex" || type == "bin.base64")
+    info.type = info.isLong ? DataType::LongVarBinary : info.fixedLength ? DataType::Binary : DataType::VarBinary;
+  else if (type == "string" && dbtype == "variant") info.type = DataType::Variant;
+  else {
+    // Text, and whatever type this reader does not know.
+    const bool narrow = dbtype == "str";
+    if (info.isLong) info.type = narrow ? DataType::LongVarChar : DataType::LongVarWChar;
+    else if (info.fixedLength) info.type = narrow ? DataType::Char : DataType::WChar;
+    else info.type = narrow ? DataType::VarChar : DataType::VarWChar;
+  }
+  col.kind = type == "bin.base64" ? Kind::Base64 : kindOf(info);
+  return col;
+}
+
+class RowReader {
+ public:
+  explicit RowReader(const std::vector<ReadColumn>& columns) : columns_(columns) {}
+
+  // Values of a row; a column without its attribute is null.
+  std::vector<QVariant> read(const xml::Node& row) {
+    std::vector<QVariant> values(columns_.size());
+    row.forEachAttributeUtf8([&](const char* name, const char* value) {
+      const int i = indexOf(name);
+      if (i >= 0) values[static_cast<size_t>(i)] = readValue(columns_[static_cast<size_t>(i)], value);
+    });
+    return values;
+  }
+
+  // The current row of an update: absent columns keep the original value,
+  // columns in rs:forcenull become null.
+  std::vector<QVariant> readChanges(const xml::Node& row, const std::vector<QVariant>& original) {
+    std::vector<QVariant> values = original;
+    values.resize(columns_.size());
+    row.forEachAttributeUtf8([&](const char* name, const char* value) {
+      if (std::strcmp(name, "rs:forcenull") == 0) {
+        std::string_view list(value);
+        while (!list.empty()) {
+          const size_t space = list.find_first_of(" \t\r\n");
+          const std::string_view one = list.substr(0, space);
+          if (!one.empty()) {
+            const std::string copy(one);
+            const int i = indexOf(copy.c_str());
+            if (i >= 0) values[static_cast<size_t>(i)] = QVariant();
+          }
+          if (space == std::string_view::npos) break;
+          list.remove_prefix(space + 1);
+        }
+        return;
+      }
+      const int i = indexOf(name);
+      if (i >= 0) values[static_cast<size_t>(i)] = readValue(columns_[static_cast<size_t>(i)], value);
+    });
+    return values;
+  }
+
+ private:
+  int indexOf(const char* name) {
+    // Attributes usually come in column order: try the one after the last match first.
+    const int n = static_cast<int>(columns_.size());
+    for (int k = 0; k < n; ++k) {
+      const int i = (next_ + k) % n;
+      if (std::strcmp(columns_[static_cast<size_t>(i)].attrName.constData(), name) == 0) {
+        next_ = (i + 1) % n;
+        return i;
+      }
+    }
+    return -1;
+  }
+
+  const std::vector<ReadColumn>& columns_;
+  int next_ = 0;
+};
+
+}  // namespace
+
+void writeRowsetXml(const PersistedRowset& rowset, xml::DomDocument& doc) {
+  const std::vector<std::string> names = attributeNames(rowset.columns);
+  RowWriter writer{names, {}};
+  for (const auto& c : rowset.columns) writer.kinds.push_back(kindOf(c));
+
+  std::string out;
+  out.reserve(1024 + rowset.rows.size() * (16 + 24 * rowset.columns.size()));
+  out +=
+      "<xml xmlns:s='uuid:BDC6E3F0-6DA3-11d1-A2A3-00AA00C14882' xmlns:dt='uuid:C2F41010-65B3-11d1-A29F-00AA00C14882' "
+      "xmlns:rs='urn:schemas-microsoft-com:rowset' xmlns:z='#RowsetSchema'>";
+  appendSchema(out, rowset.columns, names);
+  out += "<rs:data>";
+  // Pending inserts and deletes of consecutive rows share one wrapper; each
+  // changed row has its own rs:update with its original beside it.
+  RowState open = RowState::Unchanged;
+  auto close = [&]() {
+    if (open == RowState::Inserted) out += "</rs:insert>";
+    if (open == RowState::Deleted) out += "</rs:delete>";
+    open = RowState::Unchanged;
+  };
+  for (const PersistedRow& row : rowset.rows) {
+    if (row.state != open || row.state == RowState::Modified) close();
+    switch (row.state) {
+      case RowState::Unchanged: writer.full(out, row.values); break;
+      case RowState::Inserted:
+        if (open != RowState::Inserted) out += "<rs:insert>";
+        open = RowState::Inserted;
+        writer.full(out, row.values);
+        break;
+      case RowState::Deleted:
+        if (open != RowState::Deleted) out += "<rs:delete>";
+        open = RowState::Deleted;
+        writer.full(out, row.values);
+        break;
+      case RowState::Modified: {
+        const std::vector<QVariant>& original = row.original.empty() ? row.values : row.original;
+        out += "<rs:update><rs:original>";
+        writer.full(out, original);
+        out += "</rs:original>";
+        writer.changes(out, row.values, original);
+        out += "</rs:update>";
+        break;
+      }
+    }
+  }
+  close();
+  out += "</rs:data></xml>";
+
+  if (!doc.loadUtf8(QByteArray(out.data(), static_cast<qsizetype>(out.size()))))
+    throw Error(QStringLiteral("Rowset document could not be built: %1").arg(doc.parseError().reason));
+}
+
+PersistedRowset readRowsetXml(const xml::DomDocument& doc) {
+  const xml::Node root = doc.documentElement();
+  if (!root) throw Error(QStringLiteral("The document is not a rowset: it is empty"));
+  xml::Node schema = childElement(root, "s:Schema");
+  if (!schema) schema = doc.selectSingleNode(QStringLiteral("//s:Schema"));
+  if (!schema) throw Error(QStringLiteral("The document is not a rowset: it has no s:Schema element"));
+  xml::Node elementType;
+  for (xml::Node c = schema.firstChild(); c; c = c.nextSibling()) {
+    if (!isElement(c, "s:ElementType")) continue;
+    if (!elementType || c.getAttribute("name") == QStringLiteral("row")) elementType = c;
+  }
+  if (!elementType) throw Error(QStringLiteral("The document is not a rowset: its schema has no s:ElementType"));
+  const bool updatable = flag(elementType, "rs:updatable");
+
+  std::vector<ReadColumn> columns;
+  std::vector<int> numbers;
+  for (xml::Node c = elementType.firstChild(); c; c = c.nextSibling()) {
+    if (!isElement(c, "s:AttributeType")) continue;
+    columns.push_back(readColumn(c, updatable));
+    numbers.push_back(intAttr(c, "rs:number"));
+  }
+  // Column order is rs:number's when every column has a distinct one.
+  {
+    std::vector<int> sorted = numbers;
+    std::sort(sorted.begin(), sorted.end());
+    const bool usable = std::find(sorted.begin(), sorted.end(), 0) == sorted.end() &&
+                        std::adjacent_find(sorted.begin(), sorted.end()) == sorted.end();
+    if (usable) {
+      std::vector<size_t> order(columns.size());
+      for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+      std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return numbers[a] < numbers[b]; });
+      std::vector<ReadColumn> reordered;
+      reordered.reserve(columns.size());
+      for (size_t i : order) reordered.push_back(std::move(columns[i]));
+      columns = std::move(reordered);
+    }
+  }
+
+  PersistedRowset out;
+  for (const auto& c : columns) out.columns.push_back(c.info);
+
+  xml::Node data = childElement(root, "rs:data");
+  if (!data) return out;
+  RowReader reader(columns);
+  auto add = [&out](std::vector<QVariant> values, RowState state, std::vector<QVariant> original = {}) {
+    PersistedRow row;
+    row.values = std::move(values);
+    row.state = state;
+    row.original = std::move(original);
+    out.rows.push_back(std::move(row));
+  };
+  for (xml::Node n = data.firstChild(); n; n = n.nextSibling()) {
+    if (n.nodeType() != xml::NodeType::Element) continue;
+    if (n.hasName("z:row")) {
+      add(reader.read(n), RowState::Unchanged);
+    } else if (n.hasName("rs:insert") || n.hasName("rs:delete")) {
+      const RowState state = n.hasName("rs:insert") ? RowState::Inserted : RowState::Deleted;
+      for (xml::Node r = n.firstChild(); r; r = r.nextSibling())
+        if (isElement(r, "z:row")) add(reader.read(r), state);
+    } else if (n.hasName("rs:update")) {
+      std::optional<std::vector<QVariant>> original;
+      for (xml::Node r = n.firstChild(); r; r = r.nextSibling()) {
+        if (isElement(r, "rs:original")) {
+          const xml::Node o = childElement(r, "z:row");
+          original = o ? reader.read(o) : std::vector<QVariant>(columns.size());
+        } else if (isElement(r, "z:row")) {
+          if (original) {
+            std::vector<QVariant> values = reader.readChanges(r, *original);
+            add(std::move(values), RowState::Modified, std::move(*original));
+          } else {
+            std::vector<QVariant> values = reader.read(r);
+            std::vector<QVariant> copy = values;
+            add(std::move(values), RowState::Modified, std::move(copy));
+          }
+          original.reset();
+        }
+      }
+    }
+  }
+  return out;
+}
+
+}  // namespace db

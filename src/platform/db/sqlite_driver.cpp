@@ -1,0 +1,294 @@
+// The SQLite driver: one database file per connection, every text through the
+// connection's runner, transactions and batch updates on the handle.
+
+#include "platform/db/driver.h"
+#include "platform/db/errors.h"
+#include "platform/db/sqlite_plain_runner.h"
+#include "platform/db/sqlite_statement.h"
+
+#include <QFileInfo>
+#include <sqlite3.h>
+
+namespace db {
+
+namespace {
+
+// How long a statement waits for another connection's lock before it fails
+// with the lock time-out error, until the connection sets its own time-out.
+constexpr int kDefaultLockTimeoutMs = 30000;
+
+const QString kSavepoint = QStringLiteral("ws_update_batch");
+
+QString quoteIdentifier(const QString& name) {
+  QString quoted = name;
+  quoted.replace(u'"', QStringLiteral("\"\""));
+  return u'"' + quoted + u'"';
+}
+
+bool isDateType(DataType type) {
+  return type == DataType::Date || type == DataType::DBDate || type == DataType::DBTimeStamp;
+}
+
+struct Statement {
+  sqlite3_stmt* stmt = nullptr;
+  Statement(sqlite3* db, const QString& text) {
+    const QByteArray utf8 = text.toUtf8();
+    const int rc = sqlite3_prepare_v2(db, utf8.constData(), static_cast<int>(utf8.size()), &stmt, nullptr);
+    if (rc != SQLITE_OK) {
+      sqlite3_finalize(stmt);
+      stmt = nullptr;
+      throwSqliteError(db, rc, text);
+    }
+  }
+  ~Statement() { sqlite3_finalize(stmt); }
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+};
+
+class SqliteDriver final : public Driver {
+ public:
+  SqliteDriver(const QString& path, ProcedureDispatcher dispatcher)
+      : dispatcher_(std::move(dispatcher)), runner_(makeSqliteRunner()) {
+    if (path.trimmed().isEmpty()) throw Error(QStringLiteral("The connection string names no database file."));
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                                   nullptr);
+    if (rc != SQLITE_OK) {
+      const QString message = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString::fromUtf8(sqlite3_errstr(rc));
+      sqlite3_close_v2(db_);
+      db_ = nullptr;
+      throw Error(QStringLiteral("Cannot open the database \"%1\": %2").arg(path, message));
+    }
+    try {
+      sqlite3_extended_result_codes(db_, 1);
+      sqlite3_busy_timeout(db_, kDefaultLockTimeoutMs);
+      // Several clerks may work on one file: readers and one writer at a time.
+      const QString mode = journalMode();
+      if (mode != QLatin1String("wal") && mode != QLatin1String("memory"))
+        throw Error(QStringLiteral("Cannot use write-ahead logging on the database \"%1\" (journal mode %2).")
+                        .arg(path, mode));
+      runner_->connectionOpened(db_, path == QLatin1String(":memory:") ? path : QFileInfo(path).absoluteFilePath());
+    } catch (...) {
+      sqlite3_close_v2(db_);
+      db_ = nullptr;
+      throw;
+    }
+  }
+
+  ~SqliteDriver() override {
+    if (db_) {
+      if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+      runner_.reset();  // it may hold statements of this handle
+      sqlite3_close_v2(db_);
+    }
+  }
+
+  BatchResult execute(const QString& text, std::vector<ParamValue>& params) override {
+    RunContext context;
+    context.db = db_;
+    context.callProcedure = [this](const QString& name, std::vector<ParamValue>& args) {
+      return dispatcher_(name, args, false);
+    };
+    return runner_->run(context, text, params);
+  }
+
+  BatchResult callProcedure(const QString& name, std::vector<ParamValue>& params, bool byPosition) override {
+    return dispatcher_(name, params, byPosition);
+  }
+
+  void beginTransaction() override {
+    if (!sqlite3_get_autocommit(db_))
+      throw Error(QStringLiteral("Cannot start more transactions on this session."), QString(),
+                  errors::kTransactionExists);
+    // The write lock is taken at once: a transaction that reads and then
+    // writes cannot be refused half-way because another writer came first.
+    execSqlite(db_, QStringLiteral("BEGIN IMMEDIATE"));
+  }
+
+  void commitTransaction() override {
+    if (sqlite3_get_autocommit(db_))
+      throw Error(QStringLiteral("No transaction is active."), QString(), errors::kNoTransaction);
+    execSqlite(db_, QStringLiteral("COMMIT"));
+  }
+
+  void rollbackTransaction() override {
+    if (sqlite3_get_autocommit(db_)) return;
+    execSqlite(db_, QStringLiteral("ROLLBACK"));
+  }
+
+  bool inTransaction() const override { return !sqlite3_get_autocommit(db_); }
+
+  QStringList primaryKey(const QString& catalog, const QString& table) override {
+    Statement pragma(db_, QStringLiteral("PRAGMA %1table_info(%2)").arg(schemaPrefix(catalog), quoteIdentifier(table)));
+    std::vector<std::pair<int, QString>> keys;
+    int rc;
+    while ((rc = sqlite3_step(pragma.stmt)) == SQLITE_ROW) {
+      const int order = sqlite3_column_int(pragma.stmt, 5);
+      if (order > 0)
+        keys.emplace_back(order, QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(pragma.stmt, 1))));
+    }
+    if (rc != SQLITE_DONE) throwSqliteError(db_, rc, QStringLiteral("PRAGMA table_info"));
+    std::sort(keys.begin(), keys.end());
+    QStringList result;
+    for (const auto& key : keys) result << key.second;
+    return result;
+  }
+
+  void applyChanges(TableChanges& changes) override {
+    const bool outer = !sqlite3_get_autocommit(db_);
+    execSqlite(db_, outer ? QStringLiteral("SAVEPOINT ") + kSavepoint : QStringLiteral("BEGIN IMMEDIATE"));
+    try {
+      const QString target = schemaPrefix(changes.catalog) + quoteIdentifier(changes.table);
+      for (RowChange& change : changes.rows) applyOne(target, change);
+    } catch (...) {
+      if (outer) {
+        sqlite3_exec(db_, ("ROLLBACK TO " + kSavepoint.toUtf8()).constData(), nullptr, nullptr, nullptr);
+        sqlite3_exec(db_, ("RELEASE " + kSavepoint.toUtf8()).constData(), nullptr, nullptr, nullptr);
+      } else {
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+      }
+      throw;
+    }
+    execSqlite(db_, outer ? QStringLiteral("RELEASE ") + kSavepoint : QStringLiteral("COMMIT"));
+  }
+
+ private:
+  QString journalMode() {
+    Statement pragma(db_, QStringLiteral("PRAGMA journal_mode=WAL"));
+    const int rc = sqlite3_step(pragma.stmt);
+    if (rc != SQLITE_ROW) throwSqliteError(db_, rc, QStringLiteral("PRAGMA journal_mode=WAL"));
+    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(pragma.stmt, 0))).toLower();
+  }
+
+  // "schema". when `catalog` names a database attached to this connection
+  // (a catalog from elsewhere, such as a SQL Server database name carried by
+  // a list document, means the main database).
+  QString schemaPrefix(const QString& catalog) {
+    if (catalog.isEmpty()) return QString();
+    Statement list(db_, QStringLiteral("PRAGMA database_list"));
+    while (sqlite3_step(list.stmt) == SQLITE_ROW) {
+      const QString name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(list.stmt, 1)));
+      if (name.compare(catalog, Qt::CaseInsensitive) == 0) return quoteIdentifier(name) + u'.';
+    }
+    return QString();
+  }
+
+  static QString whereClause(const std::vector<ChangeValue>& where) {
+    QStringList terms;
+    for (const ChangeValue& term : where) {
+      const QString column = quoteIdentifier(term.column);
+      if (term.value.isNull()) {
+        terms << column + QStringLiteral(" IS NULL");
+      } else if (isDateType(term.type)) {
+        // The same moment may be stored as "2024-03-05", "...T00:00:00" or with milliseconds.
+        terms << QStringLiteral("strftime('%Y-%m-%d %H:%M:%f', %1) = strftime('%Y-%m-%d %H:%M:%f', ?)").arg(column);
+      } else {
+        terms << column + QStringLiteral(" = ?");
+      }
+    }
+    return terms.join(QStringLiteral(" AND "));
+  }
+
+  static int bindWhere(sqlite3_stmt* stmt, int index, const std::vector<ChangeValue>& where) {
+    for (const ChangeValue& term : where) {
+      if (!term.value.isNull()) bindSqliteValue(stmt, index++, term.value);
+    }
+    return index;
+  }
+
+  void step(sqlite3_stmt* stmt, const QString& text) {
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    }
+    if (rc != SQLITE_DONE) throwSqliteError(db_, rc, text);
+  }
+
+  void applyOne(const QString& target, RowChange& change) {
+    switch (change.kind) {
+      case RowChange::Kind::Insert: {
+        QStringList columns;
+        QStringList markers;
+        for (const ChangeValue& value : change.values) {
+          columns << quoteIdentifier(value.column);
+          markers << QStringLiteral("?");
+        }
+        const QString text = columns.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(target)
+                                               : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                                     .arg(target, columns.join(u','), markers.join(u','));
+        Statement insert(db_, text);
+        int index = 1;
+        for (const ChangeValue& value : change.values) bindSqliteValue(insert.stmt, index++, value.value);
+        step(insert.stmt, text);
+        change.fetched.clear();
+        if (!change.fetchBack.empty()) fetchBack(target, change);
+        break;
+      }
+      case RowChange::Kind::Update: {
+        QStringList sets;
+        for (const ChangeValue& value : change.values) sets << quoteIdentifier(value.column) + QStringLiteral(" = ?");
+        const QString text =
+            QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(target, sets.join(u','), whereClause(change.where));
+        Statement update(db_, text);
+        int index = 1;
+        for (const ChangeValue& value : change.values) bindSqliteValue(update.stmt, index++, value.value);
+        bindWhere(update.stmt, index, change.where);
+        step(update.stmt, text);
+        checkOneRow(text);
+        break;
+      }
+      case RowChange::Kind::Delete: {
+        const QString text = QStringLiteral("DELETE FROM %1 WHERE %2").arg(target, whereClause(change.where));
+        Statement remove(db_, text);
+        bindWhere(remove.stmt, 1, change.where);
+        step(remove.stmt, text);
+        checkOneRow(text);
+        break;
+      }
+    }
+  }
+
+  void checkOneRow(const QString& text) {
+    const sqlite3_int64 changed = sqlite3_changes64(db_);
+    if (changed == 0) errors::rowNotLocated(text);
+    if (changed > 1) errors::insufficientKey(text);
+  }
+
+  void fetchBack(const QString& target, RowChange& change) {
+    QStringList columns;
+    for (const QString& column : change.fetchBack) columns << quoteIdentifier(column);
+    const QString text = QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(columns.join(u','), target);
+    Statement select(db_, text);
+    sqlite3_bind_int64(select.stmt, 1, sqlite3_last_insert_rowid(db_));
+    const int rc = sqlite3_step(select.stmt);
+    if (rc == SQLITE_DONE) throw Error(QStringLiteral("The inserted row cannot be read back."), text);
+    if (rc != SQLITE_ROW) throwSqliteError(db_, rc, text);
+    for (int c = 0; c < static_cast<int>(columns.size()); ++c) {
+      switch (sqlite3_column_type(select.stmt, c)) {
+        case SQLITE_NULL:
+          change.fetched.emplace_back();
+          break;
+        case SQLITE_INTEGER:
+          change.fetched.emplace_back(qlonglong(sqlite3_column_int64(select.stmt, c)));
+          break;
+        case SQLITE_FLOAT:
+          change.fetched.emplace_back(sqlite3_column_double(select.stmt, c));
+          break;
+        default:
+          change.fetched.emplace_back(
+              QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(select.stmt, c))));
+          break;
+      }
+    }
+  }
+
+  ProcedureDispatcher dispatcher_;
+  std::unique_ptr<SqliteBatchRunner> runner_;
+  sqlite3* db_ = nullptr;
+};
+
+}  // namespace
+
+std::unique_ptr<Driver> openSqliteDriver(const QString& path, ProcedureDispatcher dispatcher) {
+  return std::make_unique<SqliteDriver>(path, std::move(dispatcher));
+}
+
+}  // namespace db

@@ -1,0 +1,28 @@
+#pragma once
+// The runner that passes SQLite's own SQL through, and the choice of runner
+// for new SQLite connections.
+
+#include "platform/db/sqlite_runner.h"
+
+#include <functional>
+#include <memory>
+
+namespace db {
+
+class PlainSqliteRunner : public SqliteBatchRunner {
+ public:
+  void connectionOpened(sqlite3* db, const QString& databasePath) override;
+  BatchResult run(RunContext& context, const QString& text, std::vector<ParamValue>& params) override;
+};
+
+using SqliteRunnerFactory = std::function<std::unique_ptr<SqliteBatchRunner>()>;
+
+// Installs the factory that makes the runner of every SQLite connection opened
+// from now on (the T-SQL layer installs its own); an empty factory restores
+// the plain runner.
+void setSqliteRunnerFactory(SqliteRunnerFactory factory);
+
+// A runner from the installed factory (the plain runner when none is installed).
+std::unique_ptr<SqliteBatchRunner> makeSqliteRunner();
+
+}  // namespace db

@@ -1,0 +1,200 @@
+// Opening connections, running texts, transactions and the lock time-out.
+
+#include "db_fixture.h"
+
+#include "platform/db/sqlite_statement.h"
+#include "platform/db/types.h"
+
+#include <QFile>
+
+namespace {
+
+using dbtest::TempDatabase;
+
+TEST(ConnectionTest, OpensAndClosesBySchemeAndPath) {
+  TempDatabase database;
+  db::Connection connection;
+  EXPECT_EQ(connection.State(), db::adStateClosed);
+  connection.setConnectionString(database.connectionString());
+  connection.Open();
+  EXPECT_EQ(connection.State(), db::adStateOpen);
+  EXPECT_EQ(connection.ConnectionString(), database.connectionString());
+  EXPECT_THROW(connection.Open(), db::Error);
+  connection.Close();
+  EXPECT_EQ(connection.State(), db::adStateClosed);
+  connection.Close();
+  EXPECT_THROW(connection.Execute(QStringLiteral("SELECT 1")), db::Error);
+  EXPECT_TRUE(QFile::exists(database.path()));
+}
+
+TEST(ConnectionTest, RefusesWhatItCannotOpen) {
+  TempDatabase database;
+  QFile notADatabase(database.path(QStringLiteral("junk.db")));
+  ASSERT_TRUE(notADatabase.open(QIODevice::WriteOnly));
+  notADatabase.write(QByteArray(4096, 'x'));
+  notADatabase.close();
+  const QStringList bad = {QStringLiteral("odbc2:DSN=x"),
+                           QStringLiteral("Provider=SQLOLEDB;Data Source=x"),
+                           QStringLiteral("sqlite:"),
+                           QStringLiteral("sqlite:") + database.path(QStringLiteral("no/such/folder/a.db")),
+                           QStringLiteral("sqlite:") + database.path(QStringLiteral("junk.db")),
+                           QString()};
+  for (const QString& text : bad) {
+    db::Connection connection;
+    EXPECT_THROW(connection.Open(text), db::Error) << text.toStdString();
+    EXPECT_EQ(connection.State(), db::adStateClosed);
+  }
+}
+
+TEST(ConnectionTest, UsesWriteAheadLogging) {
+  TempDatabase database;
+  db::Connection connection = database.open();
+  db::Recordset mode;
+  connection.Execute(QStringLiteral("PRAGMA journal_mode"), mode);
+  EXPECT_EQ(mode.Fields(0).Value().toString(), QStringLiteral("wal"));
+}
+
+TEST(ConnectionTest, PropertiesAreKept) {
+  db::Connection connection;
+  connection.setCursorLocation(db::adUseClient);
+  connection.setCommandTimeout(0);
+  connection.setConnectionTimeout(0);
+  EXPECT_EQ(connection.CursorLocation(), db::adUseClient);
+  EXPECT_EQ(connection.CommandTimeout(), 0);
+  EXPECT_EQ(connection.ConnectionTimeout(), 0);
+  db::Connection same = connection;
+  EXPECT_TRUE(same == connection);
+  EXPECT_FALSE(db::Connection() == connection);
+}
+
+struct ExecuteCase {
+  const char* text;
+  long long affected;
+};
+
+void PrintTo(const ExecuteCase& c, std::ostream* os) { *os << c.text; }
+
+class ExecuteTest : public ::testing::TestWithParam<ExecuteCase> {
+ protected:
+  void SetUp() override {
+    connection_ = database_.open();
+    connection_.Execute(QStringLiteral("CREATE TABLE t (k int, v nvarchar(10));"
+                                       "INSERT INTO t VALUES (1, 'a'); INSERT INTO t VALUES (2, 'b');"
+                                       "INSERT INTO t VALUES (3, 'c');"));
+  }
+  TempDatabase database_;
+  db::Connection connection_;
+};
+
+TEST_P(ExecuteTest, ReturnsTheRecordsAffected) {
+  EXPECT_EQ(connection_.Execute(QString::fromUtf8(GetParam().text)), GetParam().affected) << GetParam().text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, ExecuteTest,
+    ::testing::Values(ExecuteCase{"UPDATE t SET v = 'x'", 3}, ExecuteCase{"UPDATE t SET v = 'x' WHERE k = 9", 0},
+                      ExecuteCase{"DELETE FROM t WHERE k > 1", 2},
+                      ExecuteCase{"INSERT INTO t VALUES (4, 'd')", 1},
+                      ExecuteCase{"UPDATE t SET v = 'y' WHERE k = 1;\r\nUPDATE t SET v = 'z' WHERE k >= 2", 3},
+                      ExecuteCase{"CREATE TABLE u (a int)", -1}, ExecuteCase{"SELECT * FROM t", -1},
+                      ExecuteCase{"  -- only a comment\n", -1}));
+
+TEST_F(ExecuteTest, OpensTheFirstResultSet) {
+  db::Recordset rows;
+  connection_.Execute(QStringLiteral("UPDATE t SET v = 'q' WHERE k = 2; SELECT k, v FROM t WHERE v = 'q'"), rows);
+  ASSERT_EQ(rows.State(), db::adStateOpen);
+  EXPECT_EQ(rows.RecordCount(), 1);
+  EXPECT_EQ(rows.Fields(QStringLiteral("k")).Value().toInt(), 2);
+  db::Recordset none;
+  connection_.Execute(QStringLiteral("UPDATE t SET v = 'r'"), none);
+  EXPECT_EQ(none.State(), db::adStateClosed);
+  // An open recordset is replaced, as assigning the result of Execute replaces it.
+  connection_.Execute(QStringLiteral("SELECT k FROM t ORDER BY k DESC"), rows);
+  EXPECT_EQ(rows.RecordCount(), 3);
+  EXPECT_EQ(rows.Fields(0).Value().toInt(), 3);
+  connection_.Execute(QStringLiteral("DELETE FROM t WHERE k = 3"), rows);
+  EXPECT_EQ(rows.State(), db::adStateClosed);
+}
+
+TEST_F(ExecuteTest, ErrorCarriesTheStatement) {
+  try {
+    connection_.Execute(QStringLiteral("UPDATE t SET v = 'a';\nUPDATE nosuch SET v = 1"));
+    FAIL() << "no error";
+  } catch (const db::Error& e) {
+    EXPECT_TRUE(e.message().contains(QStringLiteral("nosuch"))) << e.what();
+    EXPECT_EQ(e.statement(), QStringLiteral("UPDATE nosuch SET v = 1"));
+  }
+}
+
+TEST_F(ExecuteTest, RollbackUndoesAndCommitKeeps) {
+  connection_.BeginTrans();
+  EXPECT_TRUE(connection_.InTransaction());
+  connection_.Execute(QStringLiteral("DELETE FROM t"));
+  connection_.RollbackTrans();
+  EXPECT_FALSE(connection_.InTransaction());
+  db::Recordset count;
+  connection_.Execute(QStringLiteral("SELECT count(*) FROM t"), count);
+  EXPECT_EQ(count.Fields(0).Value().toInt(), 3);
+
+  EXPECT_EQ(connection_.BeginTrans(), 1);
+  connection_.Execute(QStringLiteral("DELETE FROM t WHERE k = 1"));
+  connection_.CommitTrans();
+  db::Connection other = database_.open();
+  db::Recordset after;
+  other.Execute(QStringLiteral("SELECT count(*) FROM t"), after);
+  EXPECT_EQ(after.Fields(0).Value().toInt(), 2);
+}
+
+TEST_F(ExecuteTest, TransactionRulesFollowSqlServer) {
+  connection_.RollbackTrans();  // no transaction: nothing happens
+  EXPECT_THROW(connection_.CommitTrans(), db::Error);
+  connection_.BeginTrans();
+  try {
+    connection_.BeginTrans();
+    FAIL() << "nested transaction accepted";
+  } catch (const db::Error& e) {
+    EXPECT_EQ(e.message(), QStringLiteral("Cannot start more transactions on this session."));
+  }
+  EXPECT_TRUE(connection_.InTransaction());
+  connection_.RollbackTrans();
+}
+
+TEST_F(ExecuteTest, ClosingRollsBackAnOpenTransaction) {
+  connection_.BeginTrans();
+  connection_.Execute(QStringLiteral("DELETE FROM t"));
+  connection_.Close();
+  db::Connection other = database_.open();
+  db::Recordset count;
+  other.Execute(QStringLiteral("SELECT count(*) FROM t"), count);
+  EXPECT_EQ(count.Fields(0).Value().toInt(), 3);
+}
+
+TEST_F(ExecuteTest, WriterThatCannotGetTheLockGetsTheTimeOutError) {
+  connection_.BeginTrans();
+  connection_.Execute(QStringLiteral("UPDATE t SET v = 'held' WHERE k = 1"));
+
+  db::Connection second = database_.open();
+  second.Execute(QStringLiteral("PRAGMA busy_timeout = 100"));
+  // Readers still read what was committed.
+  db::Recordset read;
+  second.Execute(QStringLiteral("SELECT v FROM t WHERE k = 1"), read);
+  EXPECT_EQ(read.Fields(0).Value().toString(), QStringLiteral("a"));
+
+  for (const QString& write : {QStringLiteral("UPDATE t SET v = 'mine' WHERE k = 2"),
+                               QStringLiteral("INSERT INTO t VALUES (9, 'z')")}) {
+    try {
+      second.Execute(write);
+      FAIL() << "the write went through";
+    } catch (const db::Error& e) {
+      EXPECT_EQ(e.message(), db::lockTimeoutMessage());
+      EXPECT_EQ(e.message(), QStringLiteral("Lock request time out period exceeded."));
+    }
+  }
+  EXPECT_THROW(second.BeginTrans(), db::Error);
+  EXPECT_FALSE(second.InTransaction());
+
+  connection_.CommitTrans();
+  EXPECT_EQ(second.Execute(QStringLiteral("UPDATE t SET v = 'mine' WHERE k = 2")), 1);
+}
+
+}  // namespace

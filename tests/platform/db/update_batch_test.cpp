@@ -1,0 +1,231 @@
+// UpdateBatch against a real database file, with a second connection playing
+// another clerk.
+
+#include "db_fixture.h"
+
+#include "platform/db/types.h"
+
+namespace {
+
+using dbtest::TempDatabase;
+
+class UpdateBatchTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    connection_ = database_.open();
+    connection_.Execute(QStringLiteral(
+        "CREATE TABLE stock (autoid INTEGER PRIMARY KEY, cwhcode nvarchar(10) NOT NULL, cinvcode nvarchar(20) "
+        "NOT NULL, iquantity real, dvdate datetime, cmemo nvarchar(50));"
+        "INSERT INTO stock (cwhcode, cinvcode, iquantity, dvdate) VALUES ('01', 'P-1', 10, '2024-03-05 00:00:00');"
+        "INSERT INTO stock (cwhcode, cinvcode, iquantity, dvdate) VALUES ('01', 'P-2', 20, '2024-03-05T00:00:00');"
+        "INSERT INTO stock (cwhcode, cinvcode, iquantity, dvdate) VALUES ('02', 'P-3', 30, NULL);"));
+  }
+
+  void openStock() {
+    rs_.Open(QStringLiteral("SELECT * FROM stock ORDER BY autoid"), connection_, db::adOpenStatic,
+             db::adLockBatchOptimistic);
+  }
+
+  // "autoid:cinvcode:iquantity" for every row of the table, in id order.
+  QStringList tableRows() {
+    db::Recordset rows;
+    rows.Open(QStringLiteral("SELECT autoid, cinvcode, iquantity, cmemo FROM stock ORDER BY autoid"), connection_);
+    QStringList result;
+    for (; !rows.Eof(); rows.MoveNext()) {
+      QString text = QStringLiteral("%1:%2:%3")
+                         .arg(rows.Fields(0).Value().toInt())
+                         .arg(rows.Fields(1).Value().toString())
+                         .arg(rows.Fields(2).Value().toDouble());
+      if (!rows.Fields(3).Value().isNull()) text += u':' + rows.Fields(3).Value().toString();
+      result << text;
+    }
+    return result;
+  }
+
+  void seek(const QString& cinvcode) {
+    rs_.MoveFirst();
+    rs_.Find(QStringLiteral("cinvcode = '%1'").arg(cinvcode));
+    ASSERT_FALSE(rs_.Eof()) << cinvcode.toStdString();
+  }
+
+  TempDatabase database_;
+  db::Connection connection_;
+  db::Recordset rs_;
+};
+
+TEST_F(UpdateBatchTest, ColumnsDescribeTheBaseTable) {
+  openStock();
+  const db::ColumnInfo& id = rs_.Fields(QStringLiteral("autoid")).Info();
+  EXPECT_EQ(id.baseTable, QStringLiteral("stock"));
+  EXPECT_TRUE(id.keyColumn);
+  EXPECT_TRUE(id.autoIncrement);
+  const db::ColumnInfo& code = rs_.Fields(QStringLiteral("cinvcode")).Info();
+  EXPECT_FALSE(code.nullable);
+  EXPECT_EQ(code.type, db::DataType::VarWChar);
+  EXPECT_EQ(code.definedSize, 20);
+  EXPECT_TRUE(rs_.Fields(QStringLiteral("cmemo")).IsNullable());
+}
+
+TEST_F(UpdateBatchTest, WritesInsertsUpdatesAndDeletes) {
+  openStock();
+  seek(QStringLiteral("P-1"));
+  rs_.Fields(QStringLiteral("iquantity")).setValue(15);
+  rs_.Fields(QStringLiteral("cmemo")).setValue(QStringLiteral("counted"));
+  rs_.Update();
+  seek(QStringLiteral("P-2"));
+  rs_.Delete();
+  rs_.AddNew({QStringLiteral("cwhcode"), QStringLiteral("cinvcode"), QStringLiteral("iquantity")},
+             {QStringLiteral("03"), QStringLiteral("P-4"), 40});
+  rs_.AddNew({QStringLiteral("cwhcode"), QStringLiteral("cinvcode")}, {QStringLiteral("03"), QStringLiteral("P-5")});
+  rs_.UpdateBatch();
+
+  EXPECT_EQ(tableRows(), (QStringList{QStringLiteral("1:P-1:15:counted"), QStringLiteral("3:P-3:30"),
+                                      QStringLiteral("4:P-4:40"), QStringLiteral("5:P-5:0")}));
+  // The identities of the new rows came back, and nothing is pending any more.
+  rs_.MoveLast();
+  EXPECT_EQ(rs_.Fields(QStringLiteral("autoid")).Value(), QVariant(qlonglong(5)));
+  EXPECT_EQ(rs_.Status(), db::adRecUnmodified);
+  rs_.MovePrevious();
+  EXPECT_EQ(rs_.Fields(QStringLiteral("autoid")).Value(), QVariant(qlonglong(4)));
+  EXPECT_EQ(rs_.RecordCount(), 4);
+  rs_.UpdateBatch();  // nothing left to write
+  EXPECT_EQ(tableRows().size(), 4);
+}
+
+TEST_F(UpdateBatchTest, ConflictingChangeWritesNothing) {
+  openStock();
+  seek(QStringLiteral("P-1"));
+  rs_.Fields(QStringLiteral("iquantity")).setValue(12);  // written before the conflict is met, then undone
+  rs_.AddNew({QStringLiteral("cwhcode"), QStringLiteral("cinvcode")}, {QStringLiteral("03"), QStringLiteral("P-9")});
+  seek(QStringLiteral("P-2"));
+  rs_.Fields(QStringLiteral("iquantity")).setValue(25);
+  rs_.Update();
+
+  // Another clerk changes the same row in between.
+  db::Connection other = database_.open();
+  EXPECT_EQ(other.Execute(QStringLiteral("UPDATE stock SET iquantity = 21 WHERE cinvcode = 'P-2'")), 1);
+
+  try {
+    rs_.UpdateBatch();
+    FAIL() << "no error";
+  } catch (const db::Error& e) {
+    EXPECT_EQ(e.message(), QStringLiteral("Row cannot be located for updating. Some values may have been changed "
+                                          "since it was last read."));
+  }
+  EXPECT_EQ(tableRows(), (QStringList{QStringLiteral("1:P-1:10"), QStringLiteral("2:P-2:21"),
+                                      QStringLiteral("3:P-3:30")}));
+  // The changes are still pending.
+  EXPECT_EQ(rs_.Status(), db::adRecModified);
+  rs_.MoveFirst();
+  EXPECT_EQ(rs_.Status(), db::adRecModified);
+  EXPECT_EQ(rs_.RecordCount(), 4);
+}
+
+TEST_F(UpdateBatchTest, RowDeletedByAnotherClerkCannotBeLocated) {
+  openStock();
+  seek(QStringLiteral("P-3"));
+  rs_.Delete();
+  db::Connection other = database_.open();
+  other.Execute(QStringLiteral("DELETE FROM stock WHERE cinvcode = 'P-3'"));
+  EXPECT_THROW(rs_.UpdateBatch(), db::Error);
+}
+
+TEST_F(UpdateBatchTest, ChangeToAnotherColumnByAnotherClerkIsKept) {
+  openStock();
+  seek(QStringLiteral("P-1"));
+  rs_.Fields(QStringLiteral("iquantity")).setValue(11);
+  rs_.Update();
+  db::Connection other = database_.open();
+  other.Execute(QStringLiteral("UPDATE stock SET cmemo = 'other' WHERE cinvcode = 'P-1'"));
+  rs_.UpdateBatch();
+  EXPECT_EQ(tableRows().front(), QStringLiteral("1:P-1:11:other"));
+}
+
+TEST_F(UpdateBatchTest, RunsInsideTheOpenTransaction) {
+  openStock();
+  seek(QStringLiteral("P-1"));
+  rs_.Fields(QStringLiteral("iquantity")).setValue(99);
+  connection_.BeginTrans();
+  connection_.Execute(QStringLiteral("UPDATE stock SET cmemo = 'in transaction' WHERE autoid = 3"));
+  rs_.UpdateBatch();
+  EXPECT_EQ(tableRows().front(), QStringLiteral("1:P-1:99"));
+  connection_.RollbackTrans();
+  EXPECT_EQ(tableRows(), (QStringList{QStringLiteral("1:P-1:10"), QStringLiteral("2:P-2:20"),
+                                      QStringLiteral("3:P-3:30")}));
+}
+
+TEST_F(UpdateBatchTest, FailureInsideATransactionKeepsItsEarlierWork) {
+  openStock();
+  seek(QStringLiteral("P-2"));
+  rs_.Fields(QStringLiteral("iquantity")).setValue(22);
+  rs_.AddNew({QStringLiteral("cwhcode"), QStringLiteral("cinvcode")}, {QStringLiteral("03"), QStringLiteral("P-8")});
+  db::Connection other = database_.open();
+  other.Execute(QStringLiteral("UPDATE stock SET iquantity = 0 WHERE autoid = 2"));
+
+  connection_.BeginTrans();
+  connection_.Execute(QStringLiteral("UPDATE stock SET cmemo = 'kept' WHERE autoid = 3"));
+  EXPECT_THROW(rs_.UpdateBatch(), db::Error);
+  EXPECT_TRUE(connection_.InTransaction());
+  connection_.CommitTrans();
+  EXPECT_EQ(tableRows(), (QStringList{QStringLiteral("1:P-1:10"), QStringLiteral("2:P-2:0"),
+                                      QStringLiteral("3:P-3:30:kept")}));
+}
+
+TEST_F(UpdateBatchTest, TableWithoutKeyIsLocatedByAllOriginalValues) {
+  connection_.Execute(QStringLiteral(
+      "CREATE TABLE notes (ckey nvarchar(10), dday datetime, ivalue int);"
+      "INSERT INTO notes VALUES ('a', '2024-03-05T00:00:00', 1);"
+      "INSERT INTO notes VALUES ('b', '2024-03-06 00:00:00', 2);"));
+  db::Recordset notes;
+  notes.Open(QStringLiteral("SELECT * FROM notes"), connection_, db::adOpenStatic, db::adLockBatchOptimistic);
+  notes.Fields(QStringLiteral("ivalue")).setValue(10);  // row 'a', whose date is stored with a T
+  notes.MoveNext();
+  notes.Delete();
+  notes.UpdateBatch();
+
+  db::Recordset check;
+  check.Open(QStringLiteral("SELECT ckey, ivalue FROM notes"), connection_);
+  ASSERT_EQ(check.RecordCount(), 1);
+  EXPECT_EQ(check.Fields(0).Value().toString(), QStringLiteral("a"));
+  EXPECT_EQ(check.Fields(1).Value().toInt(), 10);
+}
+
+TEST_F(UpdateBatchTest, DuplicateRowsWithoutKeyAreNotBothChanged) {
+  connection_.Execute(QStringLiteral(
+      "CREATE TABLE twins (ckey nvarchar(10), ivalue int);"
+      "INSERT INTO twins VALUES ('a', 1); INSERT INTO twins VALUES ('a', 1);"));
+  db::Recordset twins;
+  twins.Open(QStringLiteral("SELECT * FROM twins"), connection_, db::adOpenStatic, db::adLockBatchOptimistic);
+  twins.Fields(QStringLiteral("ivalue")).setValue(5);
+  EXPECT_THROW(twins.UpdateBatch(), db::Error);
+  db::Recordset check;
+  check.Open(QStringLiteral("SELECT sum(ivalue) AS total FROM twins"), connection_);
+  EXPECT_EQ(check.Fields(0).Value().toInt(), 2);
+}
+
+TEST_F(UpdateBatchTest, NeedsOneBaseTableAndAConnection) {
+  connection_.Execute(QStringLiteral("CREATE TABLE wh (cwhcode nvarchar(10) PRIMARY KEY, cwhname nvarchar(20));"
+                                     "INSERT INTO wh VALUES ('01', 'Main');"));
+  db::Recordset joined;
+  joined.Open(QStringLiteral("SELECT s.autoid, s.iquantity, w.cwhname FROM stock s JOIN wh w ON w.cwhcode = s.cwhcode"),
+              connection_, db::adOpenStatic, db::adLockBatchOptimistic);
+  joined.Fields(QStringLiteral("iquantity")).setValue(1);
+  EXPECT_THROW(joined.UpdateBatch(), db::Error);
+
+  db::Recordset computed;
+  computed.Open(QStringLiteral("SELECT count(*) AS n FROM stock"), connection_, db::adOpenStatic,
+                db::adLockBatchOptimistic);
+  computed.Fields(0).setValue(7);
+  EXPECT_THROW(computed.UpdateBatch(), db::Error);
+
+  openStock();
+  rs_.Fields(QStringLiteral("iquantity")).setValue(1);
+  rs_.setActiveConnection(nullptr);
+  EXPECT_EQ(rs_.ActiveConnection(), nullptr);
+  EXPECT_THROW(rs_.UpdateBatch(), db::Error);
+  rs_.setActiveConnection(connection_);
+  rs_.UpdateBatch();
+  EXPECT_EQ(tableRows().front(), QStringLiteral("1:P-1:1"));
+}
+
+}  // namespace

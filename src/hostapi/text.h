@@ -1,0 +1,17 @@
+#pragma once
+// User texts by message key in the user's language.
+
+#include <QString>
+
+namespace hostapi {
+
+class TextService {
+ public:
+  virtual ~TextService() = default;
+  // The text of a message key ("Vela.ST.QsKCGLSQL.modmain.03079") in a
+  // language region ("zh-cn", "zh-tw", "en-us", any case); simplified Chinese
+  // when the language lacks the key; the key itself when no language has it.
+  virtual QString GetResString(const QString& key, const QString& languageRegion) const = 0;
+};
+
+}  // namespace hostapi

@@ -24,6 +24,18 @@ class ColumnSetService : public com::Object {
   // The settings dialog for the loaded column set: 1 when the clerk changed
   // and saved it, 0 otherwise.
   virtual int ShowSetting(QWidget* parent = nullptr) = 0;
+
+  // Grid column (0-based, as iColPos in the document) of a field of the
+  // loaded set, compared without regard to case; -1 when the set has none.
+  virtual int colIndex(const QString& field) const = 0;
+  // Reads the loaded key again from the account (another service object or
+  // the settings dialog may have changed it).
+  virtual void refresh() = 0;
+
+  // The names some callers use for the same members.
+  void Init(const QString& database, const QString& user) { init(database, user); }
+  QString ColumnSet() const { return getColInfo(); }
+  int setCol(QWidget* parent = nullptr) { return ShowSetting(parent); }
 };
 
 }  // namespace hostapi

@@ -1,0 +1,218 @@
+// T-SQL on the embedded account: translating a typical 30-line work-table
+// query (uncached: parse and translate; cached: what a repeated text costs),
+// and running it through the T-SQL runner against the same query written by
+// hand for SQLite, on a stock work table of N rows (2,000 by default; set
+// with --rows=N).
+
+#include "platform/db/sqlite_columns.h"
+#include "platform/db/sqlite_runner.h"
+#include "platform/db/types.h"
+#include "platform/tsql/tsql_runner.h"
+
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <cstring>
+#include <sqlite3.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+int g_rows = 2000;
+
+const char* const kQuery = R"sql(
+select a.keyid, a.selcol, a.cwhcode, w.cwhname, a.cinvcode, i.cinvname, i.cinvstd,
+       isnull(a.cbatch,'') as cbatch, a.dvdate, a.dmdate,
+       convert(decimal(38,6), isnull(a.iquantity,0)) as iquantity,
+       isnull(a.iquantity,0) - isnull(r.yfpqty,0) as favaqty,
+       case when isnull(i.csrpolicy,'') = N'pe' then 1 else 0 end as bpe,
+       isnull(a.cfree1,'') as cfree1,
+       isnull(a.cfree2,'') as cfree2
+from tempdb..[Ko_bench_Stock] a with (nolock)
+     inner join Inventory i with (nolock)
+             on i.cinvcode = a.cinvcode
+     inner join Warehouse w with (nolock)
+             on w.cwhcode = a.cwhcode
+     left join (select stockkeyid,
+                       sum(isnull(bcylqty,0)) as yfpqty
+                  from tempdb..[Ko_bench_Detail] with (nolock)
+                 group by stockkeyid) r
+             on r.stockkeyid = a.keyid
+where isnull(a.isotype,0) = 0
+  and isnull(a.isodid,N'') = N''
+  and convert(decimal(38,4), isnull(a.iquantity,0)) > 0
+  and (a.cwhcode in (N'01', N'02')
+       or isnull(w.bproxywh,0) = 1)
+  and a.cinvcode like N'I%'
+  and isnull(a.selcol,'') <> N'X'
+order by a.cinvcode,
+         a.keyid
+)sql";
+
+// The same query as one would write it for SQLite.
+const char* const kHandWritten = R"sql(
+select a.keyid, a.selcol, a.cwhcode, w.cwhname, a.cinvcode, i.cinvname, i.cinvstd,
+       ifnull(a.cbatch,'') as cbatch, a.dvdate, a.dmdate,
+       ifnull(a.iquantity,0) as iquantity,
+       ifnull(a.iquantity,0) - ifnull(r.yfpqty,0) as favaqty,
+       case when ifnull(i.csrpolicy,'') = 'pe' collate nocase then 1 else 0 end as bpe,
+       ifnull(a.cfree1,'') as cfree1,
+       ifnull(a.cfree2,'') as cfree2
+from tempdb.Ko_bench_Stock a
+     join main.Inventory i on i.cinvcode = a.cinvcode
+     join main.Warehouse w on w.cwhcode = a.cwhcode
+     left join (select stockkeyid, sum(ifnull(bcylqty,0)) as yfpqty
+                  from tempdb.Ko_bench_Detail group by stockkeyid) r
+            on r.stockkeyid = a.keyid
+where ifnull(a.isotype,0) = 0
+  and ifnull(a.isodid,'') = ''
+  and ifnull(a.iquantity,0) >= 0.00005
+  and (a.cwhcode in ('01', '02') or ifnull(w.bproxywh,0) = 1)
+  and a.cinvcode like 'I%'
+  and ifnull(a.selcol,'') <> 'X'
+order by a.cinvcode, a.keyid
+)sql";
+
+struct Account {
+  QTemporaryDir dir;
+  sqlite3* db = nullptr;
+  tsql::TsqlRunner runner;
+
+  Account() {
+    const QByteArray path = dir.filePath(QStringLiteral("bench.db")).toUtf8();
+    sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+    runner.connectionOpened(db, QString::fromUtf8(path));
+    run(QStringLiteral(
+        "create table Inventory (cinvcode nvarchar(60) primary key, cinvname nvarchar(255), cinvstd nvarchar(255), "
+        "csrpolicy nvarchar(2)) "
+        "create table Warehouse (cwhcode nvarchar(10) primary key, cwhname nvarchar(50), bproxywh bit) "
+        "insert into Warehouse values ('01', N'原料库', 0), ('02', N'成品库', 0), ('03', N'代管库', 1), ('04', 'Spare', 0) "
+        "select identity(int,1,1) as keyid, convert(nvarchar(2), '') as selcol, convert(nvarchar(10), '') as cwhcode, "
+        "convert(nvarchar(60), '') as cinvcode, convert(nvarchar(60), '') as cbatch, convert(datetime, null) as dvdate, "
+        "convert(datetime, null) as dmdate, convert(decimal(28,6), 0) as iquantity, convert(smallint, 0) as isotype, "
+        "convert(nvarchar(40), '') as isodid, convert(nvarchar(20), '') as cfree1, convert(nvarchar(20), '') as cfree2 "
+        "into tempdb..[Ko_bench_Stock] where 1=2 "
+        "create table tempdb..[Ko_bench_Detail] (keyid int identity(1,1), stockkeyid int, bcylqty decimal(38,6)) "
+        "create index ix_Ko_bench_Detail on tempdb..[Ko_bench_Detail] (stockkeyid)"));
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    for (int k = 0; k < g_rows / 4 + 1; ++k)
+      run(QStringLiteral("insert into Inventory values ('I%1', N'物料%1', 'S%1', '%2')")
+              .arg(k, 5, 10, QLatin1Char('0'))
+              .arg(k % 2 ? QStringLiteral("PE") : QStringLiteral("lp")));
+    for (int k = 0; k < g_rows; ++k) {
+      run(QStringLiteral("insert into tempdb..[Ko_bench_Stock] (selcol, cwhcode, cinvcode, cbatch, dvdate, dmdate, "
+                         "iquantity, isotype, isodid, cfree1, cfree2) values ('', '0%1', 'I%2', %3, '2025-01-01', "
+                         "'2024-01-01', %4, %5, '', 'red', null)")
+              .arg(k % 4 + 1)
+              .arg(k / 4, 5, 10, QLatin1Char('0'))
+              .arg(k % 3 ? QStringLiteral("'B1'") : QStringLiteral("null"))
+              .arg(k % 7 ? QString::number(k % 50 + 0.5) : QStringLiteral("0.00001"))
+              .arg(k % 5 ? 0 : 1));
+      if (k % 2) run(QStringLiteral("insert into tempdb..[Ko_bench_Detail] (stockkeyid, bcylqty) values (%1, 0.25)").arg(k + 1));
+    }
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+  }
+
+  ~Account() { sqlite3_close_v2(db); }
+
+  db::BatchResult run(const QString& text) {
+    db::RunContext ctx;
+    ctx.db = db;
+    std::vector<db::ParamValue> params;
+    return runner.run(ctx, text, params);
+  }
+};
+
+Account& account() {
+  static Account a;
+  return a;
+}
+
+void BM_TranslateUncached(benchmark::State& state) {
+  Account& a = account();
+  const QString text = QString::fromUtf8(kQuery);
+  for (auto _ : state) benchmark::DoNotOptimize(a.runner.translate(a.db, text, true));
+}
+BENCHMARK(BM_TranslateUncached);
+
+void BM_TranslateCached(benchmark::State& state) {
+  Account& a = account();
+  const QString text = QString::fromUtf8(kQuery);
+  a.runner.translate(a.db, text);
+  for (auto _ : state) benchmark::DoNotOptimize(a.runner.translate(a.db, text));
+}
+BENCHMARK(BM_TranslateCached);
+
+void BM_QueryTranslated(benchmark::State& state) {
+  Account& a = account();
+  const QString text = QString::fromUtf8(kQuery);
+  size_t rows = 0;
+  for (auto _ : state) {
+    const db::BatchResult r = a.run(text);
+    rows = r.resultSets[0].rows.size();
+    benchmark::DoNotOptimize(rows);
+  }
+  state.counters["rows"] = double(rows);
+  state.SetItemsProcessed(state.iterations() * g_rows);
+}
+BENCHMARK(BM_QueryTranslated);
+
+// The first row's value of a column, for columns SQLite declares no type for.
+QVariant sample(sqlite3_stmt* st, int k) {
+  switch (sqlite3_column_type(st, k)) {
+    case SQLITE_INTEGER: return QVariant(qlonglong(sqlite3_column_int64(st, k)));
+    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(st, k));
+    case SQLITE_TEXT: return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, k))));
+    default: return QVariant();
+  }
+}
+
+// Prepared once and reused, rows read the way the runner reads them.
+void BM_QueryHandWritten(benchmark::State& state) {
+  Account& a = account();
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v3(a.db, kHandWritten, -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr) != SQLITE_OK) {
+    state.SkipWithError(sqlite3_errmsg(a.db));
+    return;
+  }
+  size_t rows = 0;
+  for (auto _ : state) {
+    db::ResultSet rs;
+    int rc = sqlite3_step(st);
+    const int n = sqlite3_column_count(st);
+    for (int k = 0; k < n; ++k) rs.columns.push_back(db::describeSqliteColumn(st, k, sample(st, k)));
+    while (rc == SQLITE_ROW) {
+      std::vector<QVariant> row;
+      row.reserve(size_t(n));
+      for (int k = 0; k < n; ++k) row.push_back(db::readSqliteValue(st, k, rs.columns[size_t(k)]));
+      rs.rows.push_back(std::move(row));
+      rc = sqlite3_step(st);
+    }
+    sqlite3_reset(st);
+    rows = rs.rows.size();
+    benchmark::DoNotOptimize(rows);
+  }
+  sqlite3_finalize(st);
+  state.counters["rows"] = double(rows);
+  state.SetItemsProcessed(state.iterations() * g_rows);
+}
+BENCHMARK(BM_QueryHandWritten);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<char*> args;
+  for (int i = 0; i < argc; ++i) {
+    if (std::strncmp(argv[i], "--rows=", 7) == 0) g_rows = std::atoi(argv[i] + 7);
+    else args.push_back(argv[i]);
+  }
+  if (g_rows < 1) g_rows = 1;
+  int count = int(args.size());
+  benchmark::Initialize(&count, args.data());
+  account();  // build the data before timing
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

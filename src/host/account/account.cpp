@@ -1,0 +1,286 @@
+#include "host/account/account.h"
+
+#include "host/account/password.h"
+#include "host/account/sql_util.h"
+#include "platform/db/types.h"
+#include "platform/tsql/tsql_runner.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <mutex>
+#include <stdexcept>
+
+// Resources are registered from the global namespace, as Qt requires.
+static void initAccountResources() {
+  Q_INIT_RESOURCE(schema);
+  Q_INIT_RESOURCE(account_sql);
+}
+
+namespace host {
+
+namespace {
+
+// The scripts of a resource folder in name order.
+QStringList scriptsIn(const QString& folder) {
+  QStringList out;
+  const QStringList names = QDir(folder).entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name);
+  for (const QString& name : names) out << folder + QLatin1Char('/') + name;
+  return out;
+}
+
+bool isSystemScript(const QString& resourcePath) {
+  return QFileInfo(resourcePath).fileName().startsWith(QLatin1Char('s'), Qt::CaseInsensitive);
+}
+
+void runScript(db::Connection& connection, const QString& resourcePath) {
+  QFile file(resourcePath);
+  if (!file.open(QIODevice::ReadOnly))
+    throw std::runtime_error(QStringLiteral("The script %1 cannot be read.").arg(resourcePath).toStdString());
+  const QString text = QString::fromUtf8(file.readAll());
+  try {
+    for (const QString& batch : sql::batches(text)) connection.Execute(batch);
+  } catch (const db::Error& e) {
+    throw std::runtime_error(
+        QStringLiteral("The script %1 failed: %2").arg(QFileInfo(resourcePath).fileName(), e.message()).toStdString());
+  }
+}
+
+QStringList companionsOf(const QString& path) {
+  return {tsql::TsqlRunner::tempdbPath(path), tsql::TsqlRunner::systemDatabasePath(path)};
+}
+
+// Files SQLite keeps beside a database while it is open in WAL mode.
+QStringList walFilesOf(const QString& path) {
+  return {path + QStringLiteral("-wal"), path + QStringLiteral("-shm"), path + QStringLiteral("-journal")};
+}
+
+QString existingFileAmong(const QStringList& paths) {
+  for (const QString& p : paths) {
+    if (QFileInfo::exists(p)) return p;
+  }
+  return QString();
+}
+
+QStringList everyFileOf(const QString& path) {
+  QStringList all{path};
+  all << walFilesOf(path);
+  for (const QString& c : companionsOf(path)) all << c << walFilesOf(c);
+  return all;
+}
+
+void checkOptions(const AccountOptions& o) {
+  const QString id = o.accountId.trimmed();
+  if (id.isEmpty() || id.size() > 3)
+    throw std::runtime_error(QStringLiteral("The account id \"%1\" must have 1 to 3 characters.").arg(o.accountId).toStdString());
+  if (o.accountName.size() > 60) throw std::runtime_error("The account name is longer than 60 characters.");
+  if (o.year != 0 && (o.year < 1900 || o.year > 9999))
+    throw std::runtime_error(QStringLiteral("The account year %1 is not a year.").arg(o.year).toStdString());
+  const QString user = o.adminUserId.trimmed();
+  if (user.isEmpty() || user.size() > 20)
+    throw std::runtime_error("The account's first user needs an id of 1 to 20 characters.");
+}
+
+// The system database, built with itself as the main database; the T-SQL
+// layer's companions of this scratch file are thrown away with the staging
+// folder.
+void buildSystemDatabase(const QString& scratchPath) {
+  db::Connection c;
+  c.setCommandTimeout(0);
+  c.Open(sqliteConnectionText(scratchPath));
+  sql::inTransaction(c, [&] {
+    for (const QString& script : scriptsIn(QStringLiteral(":/schema"))) {
+      if (isSystemScript(script)) runScript(c, script);
+    }
+  });
+  c.Close();
+}
+
+void buildAccountDatabase(const QString& accountPath, const AccountOptions& o, const QString& databaseName) {
+  db::Connection c;
+  c.setCommandTimeout(0);
+  c.Open(sqliteConnectionText(accountPath));
+  sql::inTransaction(c, [&] {
+    for (const QString& script : scriptsIn(QStringLiteral(":/schema"))) {
+      if (!isSystemScript(script)) runScript(c, script);
+    }
+    for (const QString& script : scriptsIn(QStringLiteral(":/account"))) runScript(c, script);
+
+    const QString accId = o.accountId.trimmed();
+    const QString name = o.accountName.trimmed().isEmpty() ? QFileInfo(accountPath).completeBaseName() : o.accountName.trimmed();
+    const int year = o.year != 0 ? o.year : QDate::currentDate().year();
+    sql::exec(c,
+              QStringLiteral("insert into KoSystem..Ua_Account (cAcc_Id, cAcc_Name, cUnitName, cDbName, dCreate, bDisabled) "
+                             "values (@acc, @name, @unit, @db, getdate(), 0)"),
+              {{QStringLiteral("@acc"), accId},
+               {QStringLiteral("@name"), name},
+               {QStringLiteral("@unit"), o.unitName.isEmpty() ? QVariant() : QVariant(o.unitName)},
+               {QStringLiteral("@db"), databaseName}});
+    for (int month = 1; month <= 12; ++month) {
+      const QDate begin(year, month, 1);
+      const QDate end = begin.addMonths(1).addDays(-1);
+      sql::exec(c,
+                QStringLiteral("insert into KoSystem..Ua_Period (cAcc_Id, iYear, iId, dBegin, dEnd) "
+                               "values (@acc, @year, @month, @begin, @end)"),
+                {{QStringLiteral("@acc"), accId},
+                 {QStringLiteral("@year"), year},
+                 {QStringLiteral("@month"), month},
+                 {QStringLiteral("@begin"), QDateTime(begin, QTime(0, 0))},
+                 {QStringLiteral("@end"), QDateTime(end, QTime(0, 0))}});
+    }
+    const QString user = o.adminUserId.trimmed();
+    sql::exec(c,
+              QStringLiteral("insert into KoSystem..Ua_User (cUser_Id, cUser_Name, cPassword, cLanguage, bAdmin, bDisabled) "
+                             "values (@user, @name, @pwd, N'zh-CN', 1, 0)"),
+              {{QStringLiteral("@user"), user},
+               {QStringLiteral("@name"), o.adminUserName.isEmpty() ? user : o.adminUserName},
+               {QStringLiteral("@pwd"), o.adminPassword.isEmpty() ? QVariant() : QVariant(password::hash(o.adminPassword))}});
+    sql::exec(c, QStringLiteral("insert into KoSystem..Ua_AccountUser (cAcc_Id, cUser_Id) values (@acc, @user)"),
+              {{QStringLiteral("@acc"), accId}, {QStringLiteral("@user"), user}});
+  });
+  c.Close();
+}
+
+void moveOrThrow(const QString& from, const QString& to) {
+  if (!QFile::rename(from, to))
+    throw std::runtime_error(QStringLiteral("The file \"%1\" cannot be written.").arg(to).toStdString());
+}
+
+}  // namespace
+
+void ensureAccountResources() {
+  static std::once_flag once;
+  std::call_once(once, initAccountResources);
+}
+
+QString sqliteConnectionText(const QString& path) {
+  return QStringLiteral("sqlite:") + QFileInfo(path).absoluteFilePath();
+}
+
+QString accountPathOf(const QString& connectionText) {
+  const QString text = connectionText.trimmed();
+  const int colon = text.indexOf(QLatin1Char(':'));
+  if (colon <= 0 || text.left(colon).trimmed().compare(QLatin1String("sqlite"), Qt::CaseInsensitive) != 0) return QString();
+  return text.mid(colon + 1).trimmed();
+}
+
+bool createAccount(const QString& path, const AccountOptions& options, QString* error) {
+  ensureAccountResources();
+  const QString target = QFileInfo(path).absoluteFilePath();
+  QStringList moved;
+  try {
+    if (path.trimmed().isEmpty()) throw std::runtime_error("No path was given for the new account.");
+    checkOptions(options);
+    const QString existing = existingFileAmong(everyFileOf(target));
+    if (!existing.isEmpty())
+      throw std::runtime_error(
+          QStringLiteral("\"%1\" already exists: a new account is never made over an existing file.").arg(existing).toStdString());
+    const QString folder = QFileInfo(target).absolutePath();
+    if (!QDir().mkpath(folder))
+      throw std::runtime_error(QStringLiteral("The folder \"%1\" cannot be created.").arg(folder).toStdString());
+
+    // Everything is built in a staging folder beside the target and moved in
+    // place only when complete, so that nobody opens a half-made account.
+    QTemporaryDir staging(folder + QStringLiteral("/.wareside-new-XXXXXX"));
+    if (!staging.isValid())
+      throw std::runtime_error(QStringLiteral("No scratch folder can be made in \"%1\".").arg(folder).toStdString());
+    const QString scratchSystem = staging.filePath(QStringLiteral("system.db"));
+    const QString stagedAccount = staging.filePath(QStringLiteral("account.db"));
+
+    buildSystemDatabase(scratchSystem);
+    const QString leftOpen = existingFileAmong(walFilesOf(scratchSystem));
+    if (!leftOpen.isEmpty())
+      throw std::runtime_error(QStringLiteral("The system database was not closed cleanly (%1).").arg(leftOpen).toStdString());
+    moveOrThrow(scratchSystem, tsql::TsqlRunner::systemDatabasePath(stagedAccount));
+
+    buildAccountDatabase(stagedAccount, options, QFileInfo(target).fileName());
+    QStringList staged{stagedAccount};
+    staged << companionsOf(stagedAccount);
+    for (const QString& f : staged) {
+      const QString wal = existingFileAmong(walFilesOf(f));
+      if (!wal.isEmpty())
+        throw std::runtime_error(QStringLiteral("The new account was not closed cleanly (%1).").arg(wal).toStdString());
+    }
+
+    // Companions first: an account file never appears without them.
+    const QString lateComer = existingFileAmong(everyFileOf(target));
+    if (!lateComer.isEmpty())
+      throw std::runtime_error(
+          QStringLiteral("\"%1\" appeared while the account was being made; it is left alone.").arg(lateComer).toStdString());
+    const QStringList finals = companionsOf(target);
+    const QStringList stagedCompanions = companionsOf(stagedAccount);
+    for (int i = 0; i < finals.size(); ++i) {
+      if (!QFileInfo::exists(stagedCompanions[i])) continue;
+      moveOrThrow(stagedCompanions[i], finals[i]);
+      moved << finals[i];
+    }
+    moveOrThrow(stagedAccount, target);
+    moved << target;
+    return true;
+  } catch (const std::exception& e) {
+    for (const QString& f : moved) QFile::remove(f);
+    if (error) *error = QStringLiteral("The account \"%1\" was not created: %2").arg(target, QString::fromStdString(e.what()));
+    return false;
+  }
+}
+
+std::optional<OpenedAccount> openAccount(const QString& connectionText, QString* error) {
+  auto fail = [&](const QString& message) -> std::optional<OpenedAccount> {
+    if (error) *error = message;
+    return std::nullopt;
+  };
+  const QString rawPath = accountPathOf(connectionText);
+  if (rawPath.isEmpty())
+    return fail(QStringLiteral("\"%1\" is not the connection text of an account: expected \"sqlite:<account file>\".")
+                    .arg(connectionText));
+  const QFileInfo info(rawPath);
+  const QString path = info.absoluteFilePath();
+  if (!info.exists()) return fail(QStringLiteral("The account file \"%1\" does not exist.").arg(path));
+  if (!info.isFile()) return fail(QStringLiteral("\"%1\" is not a file.").arg(path));
+  const QString system = tsql::TsqlRunner::systemDatabasePath(path);
+  if (!QFileInfo(system).isFile())
+    return fail(QStringLiteral("\"%1\" is not a Wareside account: its system database \"%2\" is missing.").arg(path, system));
+
+  OpenedAccount opened;
+  opened.record.path = path;
+  opened.record.connectionText = sqliteConnectionText(path);
+  opened.connection.setCommandTimeout(0);
+  try {
+    opened.connection.Open(opened.record.connectionText);
+  } catch (const std::exception& e) {
+    return fail(QStringLiteral("The file \"%1\" cannot be opened as an account; it is damaged or not an account: %2")
+                    .arg(path, QString::fromStdString(e.what())));
+  }
+  try {
+    // Both databases must hold what every account has.
+    sql::scalar(opened.connection, QStringLiteral("select count(*) from accinformation"));
+    const auto accounts = sql::rows(
+        opened.connection,
+        QStringLiteral("select cAcc_Id, cAcc_Name, cDbName from KoSystem..Ua_Account where bDisabled = 0 order by cAcc_Id"));
+    const std::vector<QVariant>* chosen = nullptr;
+    for (const auto& row : accounts) {
+      if (row[2].toString().compare(info.fileName(), Qt::CaseInsensitive) == 0) chosen = &row;
+    }
+    if (!chosen && accounts.size() == 1) chosen = &accounts.front();
+    if (!chosen) {
+      opened.connection.Close();
+      return fail(QStringLiteral("\"%1\" is not registered as an account in its system database.").arg(path));
+    }
+    opened.record.accountId = (*chosen)[0].toString();
+    opened.record.accountName = (*chosen)[1].toString();
+    opened.record.databaseName = (*chosen)[2].toString();
+    opened.record.year = sql::scalar(opened.connection,
+                                     QStringLiteral("select max(iYear) from KoSystem..Ua_Period where cAcc_Id = @acc"),
+                                     {{QStringLiteral("@acc"), opened.record.accountId}})
+                             .toInt();
+  } catch (const std::exception& e) {
+    opened.connection.Close();
+    return fail(QStringLiteral("\"%1\" is not a Wareside account or is damaged: %2").arg(path, QString::fromStdString(e.what())));
+  }
+  return opened;
+}
+
+}  // namespace host

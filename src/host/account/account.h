@@ -1,0 +1,65 @@
+#pragma once
+// Accounts on the embedded database: creating one and opening one.
+//
+// An embedded account is an SQLite file with two companions that the T-SQL
+// layer attaches to every connection: its tempdb and its system database
+// (KoSystem..), named after the account file. The connection text of an
+// account is "sqlite:<absolute path of the file>".
+
+#include "platform/db/connection.h"
+
+#include <QString>
+#include <optional>
+
+namespace host {
+
+struct AccountOptions {
+  QString accountId = QStringLiteral("001");  // 1 to 3 characters
+  QString accountName;                         // empty: the file's base name
+  int year = 0;                                // 0: the current year
+  QString unitName;                            // the company the account is kept for
+  // The account's first user, holding every right; without a password when
+  // adminPassword is empty.
+  QString adminUserId = QStringLiteral("demo");
+  QString adminUserName = QStringLiteral("demo");
+  QString adminPassword;
+};
+
+// What an account is, as its system database registers it.
+struct AccountRecord {
+  QString connectionText;  // "sqlite:<absolute path>"
+  QString path;            // absolute path of the account file
+  QString accountId;
+  QString accountName;
+  QString databaseName;
+  int year = 0;
+};
+
+struct OpenedAccount {
+  AccountRecord record;
+  db::Connection connection;  // open, on the account
+};
+
+// The connection text of the account file at `path`.
+QString sqliteConnectionText(const QString& path);
+
+// Creates a new account at `path`: the file, its tempdb and its system
+// database with every schema script run, the account registered with its
+// year and first user. Refuses a path where a file (or a companion of one)
+// already exists. On failure nothing is left behind and `error` says why.
+// SQLite connections must run T-SQL (the T-SQL runner installed).
+bool createAccount(const QString& path, const AccountOptions& options, QString* error = nullptr);
+
+// Opens an existing account. A missing, damaged or foreign file, or a
+// connection text of another kind, gives no value and a clear `error`.
+std::optional<OpenedAccount> openAccount(const QString& connectionText, QString* error = nullptr);
+
+// Registers the compiled-in scripts (":/schema/...", ":/account/...") with
+// Qt's resource system; createAccount does it itself.
+void ensureAccountResources();
+
+// The account file named by a connection text ("sqlite:<path>"); empty when
+// the text names none.
+QString accountPathOf(const QString& connectionText);
+
+}  // namespace host

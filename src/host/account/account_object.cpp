@@ -1,0 +1,76 @@
+#include "host/account/account_object.h"
+
+#include "host/account/sql_util.h"
+
+#include <stdexcept>
+
+namespace host {
+
+namespace {
+
+// Price decimals are not among the numbered options of the account; when
+// the option is missing prices show as many places as amounts usually do.
+constexpr int kDefaultPriceDecimals = 2;
+
+int decimalsOf(const QString& value, const QString& what) {
+  bool ok = false;
+  const int n = value.trimmed().toInt(&ok);
+  if (!ok || n < 0)
+    throw std::runtime_error(
+        QStringLiteral("The account option %1 (\"%2\") is not a number of decimal places.").arg(what, value).toStdString());
+  return n;
+}
+
+}  // namespace
+
+QString Account::formatOfDecimals(int decimals) {
+  if (decimals <= 0) return QStringLiteral("#,##0");
+  return QStringLiteral("#,##0.") + QString(decimals, QLatin1Char('0'));
+}
+
+std::shared_ptr<Account> Account::load(db::Connection& connection) {
+  std::shared_ptr<Account> a(new Account());
+  // cValue, else cDefault.
+  const auto options = sql::rows(connection,
+                                 QStringLiteral("select cSysID, cID, cName, case when isnull(cValue, N'') = N'' "
+                                                "then isnull(cDefault, N'') else cValue end from accinformation "
+                                                "order by cSysID, cID"));
+  QHash<int, QString> aaById;
+  for (const auto& row : options) {
+    const QString sys = row[0].toString();
+    const QString name = row[2].toString();
+    const QString value = row[3].toString();
+    a->bySystemAndName_.insert((sys + name).toLower(), value);
+    if (!a->byName_.contains(name.toLower())) a->byName_.insert(name.toLower(), value);
+    if (sys.compare(QLatin1String("AA"), Qt::CaseInsensitive) == 0) aaById.insert(row[1].toInt(), value);
+  }
+  auto required = [&](int id) {
+    const auto it = aaById.constFind(id);
+    if (it == aaById.constEnd())
+      throw std::runtime_error(QStringLiteral("The account has no option AA %1 (decimal places).").arg(id).toStdString());
+    return decimalsOf(it.value(), QStringLiteral("AA %1").arg(id));
+  };
+  a->quan_ = required(19);
+  a->num_ = required(42);
+  a->exch_ = required(43);
+  const auto price = a->bySystemAndName_.constFind(QStringLiteral("aaipricedecdgt"));
+  a->price_ = price == a->bySystemAndName_.constEnd() ? kDefaultPriceDecimals
+                                                      : decimalsOf(price.value(), QStringLiteral("AA iPriceDecDgt"));
+  return a;
+}
+
+QString Account::SysVersion() const {
+  // The host is the manufacturing edition.
+  return QString::fromUtf16(u"工业");
+}
+
+QVariant Account::AccountInfo(const QString& name) const {
+  const QString key = name.trimmed().toLower();
+  auto it = bySystemAndName_.constFind(key);
+  if (it != bySystemAndName_.constEnd()) return it.value();
+  it = byName_.constFind(key);
+  if (it != byName_.constEnd()) return it.value();
+  return QVariant();
+}
+
+}  // namespace host

@@ -1,0 +1,48 @@
+#pragma once
+// The account object: decimal places and display formats of the account,
+// and its options, read from accinformation when it is made.
+
+#include "hostapi/login.h"
+
+#include <QHash>
+#include <QString>
+#include <memory>
+
+namespace db { class Connection; }
+
+namespace host {
+
+class Account final : public hostapi::Account {
+ public:
+  // Reads the account's options on `connection`. Throws std::runtime_error
+  // when a decimal place the account must have is missing or not a number,
+  // and db::Error when the options cannot be read.
+  static std::shared_ptr<Account> load(db::Connection& connection);
+
+  // "#,##0" for 0 decimals, "#,##0.00" for 2.
+  static QString formatOfDecimals(int decimals);
+
+  int QuanDecDgt() const override { return quan_; }
+  int NumDecDgt() const override { return num_; }
+  int ExchRateDecDgt() const override { return exch_; }
+  int PriceDecDgt() const override { return price_; }
+  QString FormatQuanDecString() const override { return formatOfDecimals(quan_); }
+  QString FormatNumDecString() const override { return formatOfDecimals(num_); }
+  QString FormatExchDecString() const override { return formatOfDecimals(exch_); }
+  QString FormatPriceDecString() const override { return formatOfDecimals(price_); }
+  QString SysVersion() const override;
+  // By option name, or by system id and name run together
+  // ("STbComplementMustApply"); case does not matter.
+  QVariant AccountInfo(const QString& name) const override;
+
+ private:
+  Account() = default;
+  int quan_ = 2;
+  int num_ = 2;
+  int exch_ = 2;
+  int price_ = 2;
+  QHash<QString, QString> bySystemAndName_;  // lower(cSysID + cName) -> value
+  QHash<QString, QString> byName_;           // lower(cName) -> value (the first system's, by id order)
+};
+
+}  // namespace host

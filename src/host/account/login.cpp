@@ -1,0 +1,558 @@
+#include "host/account/login.h"
+
+#include "host/account/account.h"
+#include "host/account/account_admin.h"
+#include "host/account/password.h"
+#include "host/account/session_liveness.h"
+#include "host/account/sql_util.h"
+#include "platform/db/types.h"
+#include "platform/sys/system.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QDir>
+#include <QHash>
+#include <QLoggingCategory>
+#include <QThread>
+#include <QTimer>
+#include <algorithm>
+#include <stdexcept>
+
+namespace host {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcLogin, "wareside.host.login")
+
+// The texts the login object gives, in its three languages.
+enum class Msg {
+  UnknownUser,
+  WrongPassword,
+  DisabledUser,
+  NoAccess,
+  BadDate,
+  BadLanguage,
+  AccountUnusable,
+  NotLoggedIn,
+  NoRight,
+  TaskInUse,
+  TaskFailed,
+  BadMode,
+  NoSubSystem,
+};
+
+QString msg(const QString& language, Msg m) {
+  const int lang = language == QLatin1String("zh-tw") ? 1 : language == QLatin1String("en-us") ? 2 : 0;
+  auto pick = [lang](const char16_t* cn, const char16_t* tw, const char16_t* en) {
+    return QString::fromUtf16(lang == 0 ? cn : lang == 1 ? tw : en);
+  };
+  switch (m) {
+    case Msg::UnknownUser: return pick(u"用户[%1]不存在。", u"用戶[%1]不存在。", u"The user [%1] does not exist.");
+    case Msg::WrongPassword: return pick(u"密码不正确。", u"密碼不正確。", u"The password is not correct.");
+    case Msg::DisabledUser: return pick(u"用户[%1]已停用。", u"用戶[%1]已停用。", u"The user [%1] is disabled.");
+    case Msg::NoAccess:
+      return pick(u"用户[%1]无权登录账套[%2]。", u"用戶[%1]無權登錄帳套[%2]。",
+                  u"The user [%1] may not log into the account [%2].");
+    case Msg::BadDate:
+      return pick(u"登录日期[%1]不正确，应为yyyy-MM-dd。", u"登錄日期[%1]不正確，應為yyyy-MM-dd。",
+                  u"The login date [%1] is not a date of the form yyyy-MM-dd.");
+    case Msg::BadLanguage:
+      return pick(u"语言[%1]不受支持，应为zh-cn、zh-tw或en-us。", u"語言[%1]不受支援，應為zh-cn、zh-tw或en-us。",
+                  u"The language [%1] is not supported: use zh-cn, zh-tw or en-us.");
+    case Msg::AccountUnusable: return pick(u"账套无法使用：%1", u"帳套無法使用：%1", u"The account cannot be used: %1");
+    case Msg::NotLoggedIn: return pick(u"尚未登录。", u"尚未登錄。", u"Nobody is logged in.");
+    case Msg::NoRight:
+      return pick(u"用户[%1]没有功能[%2]的权限。", u"用戶[%1]沒有功能[%2]的權限。",
+                  u"The user [%1] has no right to the function [%2].");
+    case Msg::TaskInUse:
+      return pick(u"功能[%1]正由用户[%2]在站点[%3]上使用，请稍后再试。", u"功能[%1]正由用戶[%2]在站點[%3]上使用，請稍後再試。",
+                  u"The function [%1] is in use by the user [%2] on the station [%3]; please try again later.");
+    case Msg::TaskFailed: return pick(u"任务登记失败：%1", u"任務登記失敗：%1", u"The task could not be registered: %1");
+    case Msg::BadMode:
+      return pick(u"任务登记方式[%1]无效。", u"任務登記方式[%1]無效。", u"[%1] is not a way of task registration.");
+    case Msg::NoSubSystem: return pick(u"未指定子系统。", u"未指定子系統。", u"No sub-system was named.");
+  }
+  return QString();
+}
+
+bool isLanguage(const QString& lang) {
+  return lang == QLatin1String("zh-cn") || lang == QLatin1String("zh-tw") || lang == QLatin1String("en-us");
+}
+
+bool switchValue(const QString& text, bool* value) {
+  const QString t = text.trimmed().toLower();
+  if (t == QLatin1String("false") || t == QLatin1String("0") || t == QLatin1String("no")) {
+    *value = false;
+    return true;
+  }
+  if (t == QLatin1String("true") || t == QLatin1String("1") || t == QLatin1String("yes") || t == QLatin1String("-1")) {
+    *value = true;
+    return true;
+  }
+  return false;
+}
+
+QString quoted(const QString& code) {
+  QString q = code;
+  q.replace(QLatin1Char('\''), QStringLiteral("''"));
+  return QLatin1Char('\'') + q + QLatin1Char('\'');
+}
+
+}  // namespace
+
+struct ClientLogin::Impl {
+  bool loggedIn = false;
+  mutable db::Connection conn;
+  QString connectionText;
+  QString accId;
+  QString accName;
+  int year = 0;
+  QString userId;
+  QString userName;
+  bool admin = false;
+  QString subId;
+  QDate date;
+  QString language = QStringLiteral("zh-cn");
+  QString installPath;
+  QString authSwitchText;
+  QHash<QString, bool> authSwitches;  // lower-case kind -> checks on
+  QString shareString;
+  long errorNumber = NoError;
+  int sessionId = 0;
+  QString station;
+  std::unique_ptr<QTimer> heartbeat;
+
+  void refuse(long number, const QString& text) {
+    errorNumber = number;
+    shareString = text;
+  }
+
+  // A session is stale when its rows outlived it: its process is gone from
+  // this station, or it stopped beating.
+  bool isStale(const QVariant& sessionStation, const QVariant& pid, const QVariant& silentSeconds) const {
+    if (silentSeconds.isNull()) return true;
+    if (silentSeconds.toLongLong() > kStaleSessionSeconds) return true;
+    if (sessionStation.toString().compare(station, Qt::CaseInsensitive) == 0 && !pid.isNull() &&
+        !liveness::processIsRunning(pid.toLongLong()))
+      return true;
+    return false;
+  }
+
+  void removeSession(int id) {
+    sql::exec(conn, QStringLiteral("delete from KoSystem..Ua_Task where iSessionId = @sid"), {{QStringLiteral("@sid"), id}});
+    sql::exec(conn, QStringLiteral("delete from KoSystem..Ua_LoginSession where iSessionId = @sid"),
+              {{QStringLiteral("@sid"), id}});
+  }
+
+  // Clears the sessions of the account that ended without logging off, and
+  // task rows that belong to no session.
+  void clearStaleSessions() {
+    const auto sessions = sql::rows(
+        conn,
+        QStringLiteral("select iSessionId, cStation, iProcessId, datediff(second, dHeartbeat, getdate()) "
+                       "from KoSystem..Ua_LoginSession where cAcc_Id = @acc"),
+        {{QStringLiteral("@acc"), accId}});
+    for (const auto& s : sessions) {
+      const int id = s[0].toInt();
+      if (id == sessionId) continue;
+      if (isStale(s[1], s[2], s[3])) {
+        qCInfo(lcLogin) << "clearing the stale login session" << id << "of station" << s[1].toString();
+        removeSession(id);
+      }
+    }
+    sql::exec(conn,
+              QStringLiteral("delete from KoSystem..Ua_Task where cAcc_Id = @acc and (iSessionId is null or iSessionId not in "
+                             "(select iSessionId from KoSystem..Ua_LoginSession))"),
+              {{QStringLiteral("@acc"), accId}});
+  }
+
+  void openSession() {
+    const QString key = sys::newGuidText();
+    quint32 terminal = 0;
+    try {
+      terminal = sys::terminalSessionId();
+    } catch (const std::exception&) {
+      terminal = 0;
+    }
+    sql::exec(conn,
+              QStringLiteral("insert into KoSystem..Ua_LoginSession (cSessionKey, cAcc_Id, cUser_Id, cStation, iProcessId, "
+                             "iTerminalId, dLogin, dHeartbeat) values (@key, @acc, @user, @station, @pid, @terminal, getdate(), getdate())"),
+              {{QStringLiteral("@key"), key},
+               {QStringLiteral("@acc"), accId},
+               {QStringLiteral("@user"), userId},
+               {QStringLiteral("@station"), station},
+               {QStringLiteral("@pid"), qint64(liveness::currentProcessId())},
+               {QStringLiteral("@terminal"), qint64(terminal)}});
+    const QVariant id = sql::scalar(conn, QStringLiteral("select iSessionId from KoSystem..Ua_LoginSession where cSessionKey = @key"),
+                                    {{QStringLiteral("@key"), key}});
+    if (id.isNull()) throw std::runtime_error("The login session was not recorded.");
+    sessionId = id.toInt();
+  }
+
+  // Keeps the session row alive; makes a new one when another session took
+  // this one for stale (its tasks are gone with it).
+  void beat() {
+    const long long n = sql::exec(conn, QStringLiteral("update KoSystem..Ua_LoginSession set dHeartbeat = getdate() where iSessionId = @sid"),
+                                  {{QStringLiteral("@sid"), sessionId}});
+    if (n < 1) {
+      qCWarning(lcLogin) << "the login session" << sessionId << "was cleared as stale; a new one is opened";
+      openSession();
+    }
+  }
+
+  bool hasRight(const QString& code) {
+    if (admin) return true;
+    return sql::scalar(conn,
+                       QStringLiteral("select count(*) from KoSystem..Ua_HoldAuth where cAcc_Id = @acc and cUser_Id = @user "
+                                      "and cAuth_Id = @auth"),
+                       {{QStringLiteral("@acc"), accId}, {QStringLiteral("@user"), userId}, {QStringLiteral("@auth"), code}})
+               .toInt() > 0;
+  }
+
+  QString functionName(const QString& code) {
+    const QString name = sql::scalar(conn, QStringLiteral("select cAuth_Name from KoSystem..ua_auth where cAuth_Id = @auth"),
+                                     {{QStringLiteral("@auth"), code}})
+                             .toString();
+    return name.isEmpty() ? code : code + QLatin1Char(' ') + name;
+  }
+
+  bool registerTask(const QString& code) {
+    const bool exclusive =
+        sql::scalar(conn, QStringLiteral("select bExclusive from KoSystem..ua_auth where cAuth_Id = @auth"),
+                    {{QStringLiteral("@auth"), code}})
+            .toBool();
+    const sql::Args args{{QStringLiteral("@acc"), accId},
+                         {QStringLiteral("@user"), userId},
+                         {QStringLiteral("@auth"), code},
+                         {QStringLiteral("@station"), station},
+                         {QStringLiteral("@sid"), sessionId},
+                         {QStringLiteral("@exclusive"), exclusive ? 1 : 0}};
+    if (exclusive) {
+      // Holders that are gone do not keep the task from anybody.
+      const auto holders = sql::rows(
+          conn,
+          QStringLiteral("select t.iSessionId, s.cStation, s.iProcessId, datediff(second, s.dHeartbeat, getdate()) "
+                         "from KoSystem..Ua_Task t left join KoSystem..Ua_LoginSession s on s.iSessionId = t.iSessionId "
+                         "where t.cAcc_Id = @acc and t.cAuth_Id = @auth and (t.iSessionId <> @sid or t.iSessionId is null)"),
+          args);
+      for (const auto& h : holders) {
+        if (isStale(h[1], h[2], h[3])) {
+          if (h[0].isNull()) {
+            sql::exec(conn, QStringLiteral("delete from KoSystem..Ua_Task where cAcc_Id = @acc and cAuth_Id = @auth and iSessionId is null"),
+                      args);
+          } else {
+            qCInfo(lcLogin) << "clearing the stale login session" << h[0].toInt() << "that held" << code;
+            removeSession(h[0].toInt());
+          }
+        }
+      }
+    }
+    // One statement: the test for another holder and the registration cannot
+    // be split by a second session doing the same.
+    const long long inserted = sql::exec(
+        conn,
+        QStringLiteral("insert into KoSystem..Ua_Task (cAcc_Id, cUser_Id, cAuth_Id, cStation, iSessionId, dBegin) "
+                       "select @acc, @user, @auth, @station, @sid, getdate() "
+                       "where not exists (select 1 from KoSystem..Ua_Task where cAcc_Id = @acc and cAuth_Id = @auth "
+                       "and iSessionId = @sid) "
+                       "and (@exclusive = 0 or not exists (select 1 from KoSystem..Ua_Task where cAcc_Id = @acc "
+                       "and cAuth_Id = @auth and (iSessionId <> @sid or iSessionId is null)))"),
+        args);
+    if (inserted > 0) return true;
+    const bool mine =
+        sql::scalar(conn,
+                    QStringLiteral("select count(*) from KoSystem..Ua_Task where cAcc_Id = @acc and cAuth_Id = @auth "
+                                   "and iSessionId = @sid"),
+                    args)
+            .toInt() > 0;
+    if (mine) return true;
+    const auto holder = sql::rows(
+        conn,
+        QStringLiteral("select top 1 t.cUser_Id, u.cUser_Name, t.cStation from KoSystem..Ua_Task t "
+                       "left join KoSystem..Ua_User u on u.cUser_Id = t.cUser_Id "
+                       "where t.cAcc_Id = @acc and t.cAuth_Id = @auth and (t.iSessionId <> @sid or t.iSessionId is null) "
+                       "order by t.autoid"),
+        args);
+    QString who, where;
+    if (!holder.empty()) {
+      const QString id = holder.front()[0].toString();
+      const QString name = holder.front()[1].toString();
+      who = name.isEmpty() || name == id ? id : id + QLatin1Char(' ') + name;
+      where = holder.front()[2].toString();
+    }
+    refuse(TaskInUse, msg(language, Msg::TaskInUse).arg(functionName(code), who, where));
+    return false;
+  }
+
+  void startHeartbeat(ClientLogin* self) {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() != app->thread()) return;
+    heartbeat = std::make_unique<QTimer>();
+    heartbeat->setInterval(kHeartbeatSeconds * 1000);
+    QObject::connect(heartbeat.get(), &QTimer::timeout, [self] { self->refreshHeartbeat(); });
+    heartbeat->start();
+  }
+};
+
+ClientLogin::ClientLogin() : d(std::make_unique<Impl>()) {
+  d->station = sys::computerName();
+  if (QCoreApplication::instance()) d->installPath = QCoreApplication::applicationDirPath();
+  else d->installPath = QDir::currentPath();
+}
+
+ClientLogin::~ClientLogin() {
+  try {
+    LogOff();
+  } catch (...) {
+  }
+}
+
+std::shared_ptr<ClientLogin> ClientLogin::logIn(const QString& connectionText, const QString& userId,
+                                                const QString& password, const QString& loginDate,
+                                                const QString& languageRegion, QString* error) {
+  auto login = std::make_shared<ClientLogin>();
+  if (!login->logOn(connectionText, userId, password, loginDate, languageRegion, error)) return nullptr;
+  return login;
+}
+
+bool ClientLogin::logOn(const QString& connectionText, const QString& userIdIn, const QString& password,
+                        const QString& loginDate, const QString& languageRegion, QString* error) {
+  LogOff();
+  QString lang = languageRegion.trimmed().toLower();
+  const QString textLang = isLanguage(lang) ? lang : QStringLiteral("zh-cn");
+  auto fail = [&](const QString& text) {
+    if (error) *error = text;
+    return false;
+  };
+  if (!lang.isEmpty() && !isLanguage(lang)) return fail(msg(textLang, Msg::BadLanguage).arg(languageRegion));
+  QDate date = QDate::currentDate();
+  if (!loginDate.trimmed().isEmpty()) {
+    date = QDate::fromString(loginDate.trimmed(), QStringLiteral("yyyy-MM-dd"));
+    if (!date.isValid()) return fail(msg(textLang, Msg::BadDate).arg(loginDate));
+  }
+  QString accountError;
+  std::optional<OpenedAccount> account = openAccount(connectionText, &accountError);
+  if (!account) return fail(msg(textLang, Msg::AccountUnusable).arg(accountError));
+
+  const QString userId = userIdIn.trimmed();
+  try {
+    const auto users = sql::rows(account->connection,
+                                 QStringLiteral("select cUser_Id, cUser_Name, cPassword, cLanguage, bAdmin, bDisabled "
+                                                "from KoSystem..Ua_User where cUser_Id = @user"),
+                                 {{QStringLiteral("@user"), userId}});
+    if (userId.isEmpty() || users.empty()) return fail(msg(textLang, Msg::UnknownUser).arg(userId));
+    const auto& u = users.front();
+    const QString stored = u[2].toString();
+    const bool passwordOk = stored.isEmpty() ? password.isEmpty() : password::verify(password, stored);
+    if (!passwordOk) return fail(msg(textLang, Msg::WrongPassword));
+    if (u[5].toBool()) return fail(msg(textLang, Msg::DisabledUser).arg(userId));
+    const int access = sql::scalar(account->connection,
+                                   QStringLiteral("select count(*) from KoSystem..Ua_AccountUser where cAcc_Id = @acc "
+                                                  "and cUser_Id = @user"),
+                                   {{QStringLiteral("@acc"), account->record.accountId}, {QStringLiteral("@user"), userId}})
+                           .toInt();
+    if (access < 1) return fail(msg(textLang, Msg::NoAccess).arg(userId, account->record.accountId));
+    if (lang.isEmpty()) {
+      lang = u[3].toString().trimmed().toLower();
+      if (!isLanguage(lang)) lang = QStringLiteral("zh-cn");
+    }
+
+    d->conn = account->connection;
+    d->connectionText = account->record.connectionText;
+    d->accId = account->record.accountId;
+    d->accName = account->record.accountName;
+    d->year = account->record.year;
+    d->userId = u[0].toString();
+    d->userName = u[1].toString();
+    d->admin = u[4].toBool();
+    d->date = date;
+    d->language = lang;
+    d->subId.clear();
+    d->sessionId = 0;
+    d->clearStaleSessions();
+    d->openSession();
+  } catch (const std::exception& e) {
+    account->connection.Close();
+    d->conn = db::Connection();
+    return fail(msg(textLang, Msg::AccountUnusable).arg(QString::fromStdString(e.what())));
+  }
+  d->loggedIn = true;
+  d->errorNumber = NoError;
+  d->shareString.clear();
+  d->startHeartbeat(this);
+  return true;
+}
+
+void ClientLogin::LogOff() {
+  if (!d->loggedIn) return;
+  d->heartbeat.reset();
+  d->loggedIn = false;
+  try {
+    d->removeSession(d->sessionId);
+  } catch (const std::exception& e) {
+    // The rows stay until the next session finds them stale.
+    qCWarning(lcLogin) << "the login session" << d->sessionId << "could not be closed:" << e.what();
+  }
+  d->sessionId = 0;
+  try {
+    d->conn.Close();
+  } catch (const std::exception&) {
+  }
+  d->conn = db::Connection();
+}
+
+bool ClientLogin::isLoggedIn() const { return d->loggedIn; }
+bool ClientLogin::isAdmin() const { return d->loggedIn && d->admin; }
+int ClientLogin::sessionId() const { return d->sessionId; }
+int ClientLogin::accountYear() const { return d->year; }
+
+void ClientLogin::setInstallPath(const QString& path) { d->installPath = path; }
+
+void ClientLogin::refreshHeartbeat() {
+  if (!d->loggedIn) return;
+  try {
+    d->beat();
+  } catch (const std::exception& e) {
+    qCWarning(lcLogin) << "the login session's heartbeat failed:" << e.what();
+  }
+}
+
+bool ClientLogin::Login(const QString& subSystemId) {
+  if (!d->loggedIn) {
+    d->refuse(NotLoggedIn, msg(d->language, Msg::NotLoggedIn));
+    return false;
+  }
+  if (subSystemId.trimmed().isEmpty()) {
+    d->refuse(BadArgument, msg(d->language, Msg::NoSubSystem));
+    return false;
+  }
+  d->subId = subSystemId.trimmed();
+  return true;
+}
+
+QString ClientLogin::cAcc_Id() const { return d->accId; }
+QString ClientLogin::cAccName() const { return d->accName; }
+QString ClientLogin::cUserId() const { return d->userId; }
+QString ClientLogin::cUserName() const { return d->userName; }
+QString ClientLogin::cSub_Id() const { return d->subId; }
+QString ClientLogin::KoDbName() const { return d->connectionText; }
+QString ClientLogin::KoCurrentDb() const { return d->connectionText; }
+QString ClientLogin::ConnectionString() const { return d->connectionText; }
+QString ClientLogin::CurDate() const { return d->loggedIn ? d->date.toString(QStringLiteral("yyyy-MM-dd")) : QString(); }
+QString ClientLogin::LanguageRegion() const { return d->language; }
+
+QString ClientLogin::GetIstallPath() const {
+  QString path = QDir::fromNativeSeparators(d->installPath);
+  if (!path.endsWith(QLatin1Char('/'))) path += QLatin1Char('/');
+  return path;
+}
+
+QString ClientLogin::GetAuthString(const QString& kind, const QString& condition, const QString& readWrite) const {
+  Q_UNUSED(condition);
+  if (!d->loggedIn) throw std::runtime_error("The data rights of nobody were asked for: the login object is not logged in.");
+  const std::optional<admin::DataRightKind> k = admin::dataRightKind(d->conn, kind);
+  if (!k || !k->controlled || d->admin) return QString();
+  const auto sw = d->authSwitches.constFind(k->kind.toLower());
+  if (sw != d->authSwitches.constEnd() && !sw.value()) return QString();
+
+  // Writing includes reading.
+  const QString type = readWrite.trimmed().compare(QLatin1String("W"), Qt::CaseInsensitive) == 0 ? QStringLiteral("W")
+                                                                                                    : QStringLiteral("R");
+  const auto granted = sql::rows(d->conn,
+                                 QStringLiteral("select cValue from AA_DataAuth where cUser_Id = @user and cAuthKind = @kind "
+                                                "and (cAuthType = @type or cAuthType = N'W')"),
+                                 {{QStringLiteral("@user"), d->userId}, {QStringLiteral("@kind"), k->kind}, {QStringLiteral("@type"), type}});
+  QStringList items;
+  if (k->byId) {
+    std::vector<long long> ids;
+    for (const auto& row : granted) {
+      bool ok = false;
+      const long long id = row[0].toString().trimmed().toLongLong(&ok);
+      if (ok) ids.push_back(id);
+      else qCWarning(lcLogin) << "a data right of kind" << k->kind << "names no record id:" << row[0].toString();
+    }
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    for (long long id : ids) items << QString::number(id);
+    // Nothing granted: a list that matches no record.
+    return items.isEmpty() ? QStringLiteral("NULL") : items.join(QLatin1Char(','));
+  }
+  for (const auto& row : granted) items << row[0].toString();
+  std::sort(items.begin(), items.end(), [](const QString& a, const QString& b) {
+    return a.compare(b, Qt::CaseInsensitive) < 0;
+  });
+  items.erase(std::unique(items.begin(), items.end(),
+                          [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }),
+              items.end());
+  if (items.isEmpty()) return QStringLiteral("''");
+  for (QString& item : items) item = quoted(item);
+  return items.join(QLatin1Char(','));
+}
+
+QString ClientLogin::AuthString() const {
+  if (!d->loggedIn) return d->authSwitchText;
+  QStringList parts;
+  const auto kinds = sql::rows(d->conn, QStringLiteral("select cAuthKind, bControl from AA_DataAuthKind order by cAuthKind"));
+  for (const auto& k : kinds) {
+    const QString kind = k[0].toString();
+    bool on = k[1].toBool();
+    const auto sw = d->authSwitches.constFind(kind.toLower());
+    if (sw != d->authSwitches.constEnd() && !sw.value()) on = false;
+    parts << kind + (on ? QStringLiteral("=True") : QStringLiteral("=False"));
+  }
+  return parts.join(QLatin1Char(','));
+}
+
+void ClientLogin::setAuthString(const QString& text) {
+  d->authSwitchText = text;
+  d->authSwitches.clear();
+  for (const QString& part : text.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+    const int eq = part.indexOf(QLatin1Char('='));
+    if (eq <= 0) continue;
+    bool on = true;
+    if (switchValue(part.mid(eq + 1), &on)) d->authSwitches.insert(part.left(eq).trimmed().toLower(), on);
+  }
+}
+
+bool ClientLogin::TaskExec(const QString& taskCode, int mode, int reserved) {
+  Q_UNUSED(reserved);
+  if (!d->loggedIn) {
+    d->refuse(NotLoggedIn, msg(d->language, Msg::NotLoggedIn));
+    return false;
+  }
+  const QString code = taskCode.trimmed();
+  try {
+    d->beat();
+    switch (mode) {
+      case hostapi::TaskEnd:
+        sql::exec(d->conn,
+                  QStringLiteral("delete from KoSystem..Ua_Task where cAcc_Id = @acc and cAuth_Id = @auth and iSessionId = @sid"),
+                  {{QStringLiteral("@acc"), d->accId}, {QStringLiteral("@auth"), code}, {QStringLiteral("@sid"), d->sessionId}});
+        return true;
+      case hostapi::TaskCheck:
+      case hostapi::TaskBegin:
+        if (!d->hasRight(code)) {
+          d->refuse(NoRight, msg(d->language, Msg::NoRight).arg(d->userId, d->functionName(code)));
+          return false;
+        }
+        if (mode == hostapi::TaskCheck) return true;
+        return d->registerTask(code);
+      default:
+        d->refuse(BadArgument, msg(d->language, Msg::BadMode).arg(mode));
+        return false;
+    }
+  } catch (const std::exception& e) {
+    d->refuse(DatabaseError, msg(d->language, Msg::TaskFailed).arg(QString::fromStdString(e.what())));
+    return false;
+  }
+}
+
+QString ClientLogin::ShareString() const { return d->shareString; }
+long ClientLogin::ErrorNumber() const { return d->errorNumber; }
+
+void ClientLogin::ClearError() {
+  d->errorNumber = NoError;
+  d->shareString.clear();
+}
+
+}  // namespace host

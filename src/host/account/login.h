@@ -1,0 +1,97 @@
+#pragma once
+// The host's login object (the client-side login, as opposed to the
+// server-side wrapper QsLogin): a user logged into an account on a date, in a
+// language, with his data rights and his task registration.
+//
+// Every logged-in object is a login session of the account's system
+// database (KoSystem..Ua_LoginSession); the tasks it registers with TaskExec
+// are rows of KoSystem..Ua_Task that carry the session's id. Logging off, or
+// destroying the object, removes them. A session that ended without that (a
+// crash) is recognised as stale and cleared by the next session that meets
+// its rows: its process no longer runs on its station, or its heartbeat,
+// refreshed every minute while the program's event loop runs and at every
+// TaskExec, is older than kStaleSessionSeconds.
+
+#include "hostapi/login.h"
+
+#include <QString>
+#include <memory>
+
+namespace host {
+
+class ClientLogin final : public hostapi::VelaLogin {
+ public:
+  // ErrorNumber() after a refusal.
+  enum Error : long {
+    NoError = 0,
+    NotLoggedIn = 1,
+    NoRight = 2,
+    TaskInUse = 3,
+    DatabaseError = 4,
+    BadArgument = 5,
+  };
+  static constexpr int kHeartbeatSeconds = 60;
+  static constexpr int kStaleSessionSeconds = 600;
+
+  ClientLogin();  // not logged in
+  ~ClientLogin() override;
+  ClientLogin(const ClientLogin&) = delete;
+  ClientLogin& operator=(const ClientLogin&) = delete;
+
+  // Logs a user into the account named by its connection text. `password` is
+  // checked when the user has one (a user without one logs in with an empty
+  // text); `loginDate` is "yyyy-MM-dd" (empty: today); `languageRegion` is
+  // "zh-cn", "zh-tw" or "en-us" in any case (empty: the user's language).
+  // Returns the logged-in object, or null with `error` (in the language asked
+  // for) telling why: unknown user, wrong password, disabled user, a user
+  // without access to the account, a bad date or language, an account that
+  // cannot be opened.
+  static std::shared_ptr<ClientLogin> logIn(const QString& connectionText, const QString& userId, const QString& password,
+                                      const QString& loginDate, const QString& languageRegion,
+                                      QString* error = nullptr);
+  // The same on this object (logging off first when it is logged in).
+  bool logOn(const QString& connectionText, const QString& userId, const QString& password,
+             const QString& loginDate, const QString& languageRegion, QString* error = nullptr);
+  // Ends the session: its tasks are released. Does nothing when not logged in.
+  void LogOff();
+
+  bool isLoggedIn() const;
+  bool isAdmin() const;          // holds every right and every data right
+  int sessionId() const;         // KoSystem..Ua_LoginSession.iSessionId; 0 when not logged in
+  int accountYear() const;
+  void setInstallPath(const QString& path);
+  // Marks the session alive (the timer does this every kHeartbeatSeconds).
+  void refreshHeartbeat();
+
+  // hostapi::VelaLogin
+  bool Login(const QString& subSystemId) override;
+  QString cAcc_Id() const override;
+  QString cAccName() const override;
+  QString cUserId() const override;
+  QString cUserName() const override;
+  QString cSub_Id() const override;
+  QString KoDbName() const override;
+  QString KoCurrentDb() const override;
+  QString ConnectionString() const override;
+  QString CurDate() const override;
+  QString LanguageRegion() const override;
+  QString GetIstallPath() const override;
+  // Throws std::runtime_error when not logged in and db::Error when the
+  // rights cannot be read: an unreadable right never reads as "unrestricted".
+  QString GetAuthString(const QString& kind, const QString& condition, const QString& readWrite) const override;
+  QString AuthString() const override;
+  void setAuthString(const QString& text) override;
+  bool TaskExec(const QString& taskCode, int mode, int reserved = 0) override;
+  QString ShareString() const override;
+  long ErrorNumber() const override;
+  void ClearError() override;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> d;
+};
+
+// The class cannot itself be called Login: it has a member of that name.
+using Login = ClientLogin;
+
+}  // namespace host

@@ -1,0 +1,35 @@
+-- System database (KoSystem): the login sessions of an account.
+--
+-- Every logged-in login object has one row here from its log-in to its
+-- log-off; the tasks it registers (KoSystem..Ua_Task) carry its iSessionId.
+-- A session that ended without logging off (the program crashed or was
+-- killed) leaves its rows behind. They are recognised as stale, and removed
+-- with their tasks, when the process named by cStation and iProcessId is no
+-- longer running on that computer, or when dHeartbeat, which a live session
+-- refreshes every minute, is older than the host's time-out.
+
+create table KoSystem..Ua_LoginSession (
+    iSessionId  int identity(1,1) not null,
+    cSessionKey nvarchar(40) not null,
+    cAcc_Id     nvarchar(3) not null,
+    cUser_Id    nvarchar(20) not null,
+    cStation    nvarchar(100) null,
+    iProcessId  int null,
+    iTerminalId int null,
+    dLogin      datetime null default getdate(),
+    dHeartbeat  datetime null default getdate(),
+    constraint PK_Ua_LoginSession primary key (iSessionId)
+);
+
+create unique index UX_Ua_LoginSession_Key on KoSystem..Ua_LoginSession (cSessionKey);
+
+-- The accounting periods of an account: the year an account is made for,
+-- month by month.
+create table KoSystem..Ua_Period (
+    cAcc_Id nvarchar(3) not null,
+    iYear   smallint not null,
+    iId     smallint not null,
+    dBegin  datetime not null,
+    dEnd    datetime not null,
+    constraint PK_Ua_Period primary key (cAcc_Id, iYear, iId)
+);

@@ -1,0 +1,83 @@
+#include "host/account/sql_util.h"
+
+#include "platform/db/command.h"
+#include "platform/db/recordset.h"
+
+#include <QDateTime>
+#include <QRegularExpression>
+
+namespace host::sql {
+
+namespace {
+
+db::DataType typeOf(const QVariant& v) {
+  switch (v.typeId()) {
+    case QMetaType::Bool: return db::DataType::Boolean;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Short:
+    case QMetaType::UShort: return db::DataType::Integer;
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong: return db::DataType::BigInt;
+    case QMetaType::Double: return db::DataType::Double;
+    case QMetaType::QDateTime:
+    case QMetaType::QDate: return db::DataType::DBTimeStamp;
+    default: return db::DataType::VarWChar;
+  }
+}
+
+db::Command command(db::Connection& connection, const QString& text, const Args& args) {
+  db::Command cmd;
+  cmd.setActiveConnection(connection);
+  cmd.setCommandType(db::adCmdText);
+  cmd.setCommandTimeout(0);
+  cmd.setCommandText(text);
+  for (const Arg& a : args) {
+    const db::DataType type = typeOf(a.value);
+    cmd.Parameters().Append(cmd.CreateParameter(a.name, type, db::ParameterDirection::Input, 0, a.value));
+  }
+  return cmd;
+}
+
+}  // namespace
+
+long long exec(db::Connection& connection, const QString& text, const Args& args) {
+  db::Command cmd = command(connection, text, args);
+  long long affected = -1;
+  cmd.Execute(&affected);
+  return affected;
+}
+
+std::vector<std::vector<QVariant>> rows(db::Connection& connection, const QString& text, const Args& args) {
+  db::Command cmd = command(connection, text, args);
+  db::Recordset rs = cmd.Execute();
+  std::vector<std::vector<QVariant>> out;
+  if (rs.State() != db::adStateOpen) return out;
+  const int columns = rs.Fields().Count();
+  while (!rs.Eof()) {
+    std::vector<QVariant> row;
+    row.reserve(size_t(columns));
+    for (int i = 0; i < columns; ++i) row.push_back(rs.Fields(i).Value());
+    out.push_back(std::move(row));
+    rs.MoveNext();
+  }
+  return out;
+}
+
+QVariant scalar(db::Connection& connection, const QString& text, const Args& args) {
+  const auto r = rows(connection, text, args);
+  if (r.empty() || r.front().empty()) return QVariant();
+  return r.front().front();
+}
+
+QStringList batches(const QString& script) {
+  static const QRegularExpression go(QStringLiteral("^\\s*go\\s*$"),
+                                     QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption);
+  QStringList out;
+  for (const QString& part : script.split(go)) {
+    if (!part.trimmed().isEmpty()) out << part;
+  }
+  return out;
+}
+
+}  // namespace host::sql

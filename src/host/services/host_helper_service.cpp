@@ -1,0 +1,72 @@
+#include "host/services/host_helper_service.h"
+
+#include "common/listdoc/listdoc.h"
+#include "host/services/text_service.h"
+#include "platform/db/recordset.h"
+#include "platform/sys/system.h"
+#include "platform/values/format.h"
+#include "platform/values/values.h"
+
+#include <atomic>
+
+namespace host {
+namespace {
+
+// The places after the point of a number format. The format is checked as
+// the display checks it, so that a format it would refuse is refused here too.
+int decimalsOfFormat(const QString& format) {
+  values::format(0.0, format);
+  const qsizetype point = format.indexOf(u'.');
+  return point < 0 ? 0 : static_cast<int>(format.size() - point - 1);
+}
+
+std::atomic<hostapi::HostHelper*> installed{nullptr};
+
+}  // namespace
+
+HostHelperService::HostHelperService(const QString& languageRegion, const hostapi::TextService* texts)
+    : languageRegion_(languageRegion), texts_(texts) {}
+
+QString HostHelperService::GetString(const QString& key) const {
+  const hostapi::TextService& texts = texts_ ? *texts_ : textService();
+  return texts.GetResString(key, languageRegion_);
+}
+
+xml::DomDocument HostHelperService::RecordsetToDom(db::Recordset& rs) const {
+  return listdoc::ListDoc::fromRecordset(rs).document();
+}
+
+db::Recordset HostHelperService::DomToRecordset(const xml::DomDocument& doc) const {
+  db::Recordset rs;
+  listdoc::ListDoc(doc).toRecordset(rs);
+  return rs;
+}
+
+double HostHelperService::RoundByFormat(double value, const QString& format) const {
+  if (format.isEmpty()) return value;
+  const double rounded = values::roundHalfAway(value, decimalsOfFormat(format));
+  return rounded == 0.0 ? 0.0 : rounded;
+}
+
+QString HostHelperService::FormatOfDecimals(int decimals) const { return values::decimalPicture(decimals, true); }
+
+QVariant HostHelperService::NullToEmpty(const QVariant& value) const {
+  if (!value.isValid() || value.isNull()) return QVariant(QStringLiteral(""));
+  return value;
+}
+
+QString HostHelperService::NewGuid() const { return sys::newGuidText(); }
+
+HostHelperService& defaultHostHelper() {
+  static HostHelperService helper;
+  return helper;
+}
+
+hostapi::HostHelper& hostHelper() {
+  hostapi::HostHelper* replacement = installed.load();
+  return replacement ? *replacement : defaultHostHelper();
+}
+
+hostapi::HostHelper* installHostHelper(hostapi::HostHelper* replacement) { return installed.exchange(replacement); }
+
+}  // namespace host

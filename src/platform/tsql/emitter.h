@@ -1,0 +1,108 @@
+#pragma once
+// Turns the syntax tree of one statement into SQLite SQL with SQL Server's
+// semantics: names resolved against the live schema (tempdb.., #temp,
+// cross-database), types inferred so that comparison, '+', division,
+// rounding and conversions behave as on SQL Server, and ws_* functions
+// where SQLite has no equivalent.
+
+#include "platform/tsql/ast.h"
+#include "platform/tsql/sql_type.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+namespace tsql {
+
+class SchemaCache;
+
+// One "?N" of emitted SQL: a batch variable or a caller parameter.
+struct Binding {
+  enum class Kind : unsigned char { Variable, Parameter };
+  Kind kind = Kind::Variable;
+  QString name;     // variable name, lower case ("@qty")
+  int ordinal = -1; // parameter ordinal
+};
+
+// A result column of emitted SQL.
+struct OutputColumn {
+  QString name;
+  SqlType type;               // unknown when the translator could not tell
+  bool plainColumn = false;   // a direct reference to a table or view column
+  bool nocase = false;        // compares with NOCASE
+  bool identity = false;      // SELECT INTO: IDENTITY() column, not in the SQL
+  bool sourceIdentity = false;// SELECT INTO: copies an identity column of its only table
+  long long seed = 1;
+  QString variable;           // SELECT @v = ...: the variable assigned
+};
+
+struct EmittedSql {
+  QString sql;
+  std::vector<Binding> bindings;
+  std::vector<OutputColumn> columns;
+  bool columnsComplete = true;  // false when a "*" could not be expanded
+};
+
+// The SELECT ... INTO plan: the select (without INTO and IDENTITY() items)
+// and where the new table goes.
+struct SelectIntoPlan {
+  QString schema;  // SQLite schema of the new table
+  QString table;   // its name
+  EmittedSql select;
+};
+
+struct EmitEnv {
+  SchemaCache* schema = nullptr;
+  // Type of a declared variable (lower-case name), or nullptr when not declared.
+  std::function<const SqlType*(const QString&)> variableType;
+  // Type of the n-th "?" parameter.
+  std::function<SqlType(int)> parameterType;
+  QString databaseName = QStringLiteral("account");  // TABLE_CATALOG of INFORMATION_SCHEMA
+};
+
+class Emitter {
+ public:
+  Emitter(const EmitEnv& env, const Batch& batch);
+  ~Emitter();
+  Emitter(const Emitter&) = delete;
+  Emitter& operator=(const Emitter&) = delete;
+
+  // A query returning rows (or assigning variables).
+  EmittedSql query(const Query& q);
+  SelectIntoPlan selectInto(const Query& q);
+  // SELECT CASE WHEN <cond> THEN 1 ELSE 0 END
+  EmittedSql condition(const Expr& cond);
+  // SELECT e1, e2, ... each converted to the matching type when known
+  EmittedSql values(const std::vector<ExprPtr>& exprs, const std::vector<SqlType>& types);
+  EmittedSql insert(const Stmt& s);
+  EmittedSql update(const Stmt& s);
+  EmittedSql remove(const Stmt& s);
+  // DDL: one or more SQLite statements without bindings.
+  QStringList createTable(const Stmt& s);
+  QStringList createIndex(const Stmt& s);
+  QStringList createView(const Stmt& s);
+  QStringList drop(const Stmt& s);
+  QStringList alterTableAdd(const Stmt& s);
+
+  // CREATE TABLE for SELECT ... INTO once the column types are known.
+  // `declared` holds the declared type of each non-identity column.
+  static QStringList createTableForInto(const SelectIntoPlan& plan, const QStringList& declared);
+
+  // The SQLite schema of a name ("main", "temp", "tempdb", ...); throws for an unknown database.
+  QString schemaOf(const ObjectName& name, const SourcePos& pos) const;
+  static QString quote(const QString& identifier);
+
+  struct Impl;
+
+ private:
+  EmittedSql insertImpl(const Stmt& s);
+  EmittedSql updateImpl(const Stmt& s);
+  EmittedSql removeImpl(const Stmt& s);
+  Impl* d;
+};
+
+// Statements that give a new table its row versions: counter table and triggers.
+QStringList rowVersionSetup(const QString& schema, const QString& table, const QString& column);
+
+}  // namespace tsql

@@ -1,0 +1,257 @@
+#include "platform/tsql/lexer.h"
+
+#include "platform/db/types.h"
+
+#include <cctype>
+
+namespace tsql {
+
+QString positionText(const Token& token) {
+  return QStringLiteral("line %1, column %2").arg(token.line).arg(token.column);
+}
+
+namespace {
+
+bool isIdentStart(QChar c) { return c.isLetter() || c == QLatin1Char('_') || c == QLatin1Char('#'); }
+bool isIdentPart(QChar c) {
+  return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('#') || c == QLatin1Char('@') ||
+         c == QLatin1Char('$');
+}
+
+class Lexer {
+ public:
+  explicit Lexer(const QString& text) : s_(text), n_(int(text.size())) {}
+
+  std::vector<Token> run() {
+    std::vector<Token> out;
+    while (true) {
+      skipBlanksAndComments();
+      Token t;
+      t.pos = i_;
+      t.line = line_;
+      t.column = i_ - lineStart_ + 1;
+      if (i_ >= n_) {
+        t.kind = TokenKind::End;
+        t.end = i_;
+        out.push_back(t);
+        return out;
+      }
+      lexOne(t);
+      t.end = i_;
+      out.push_back(std::move(t));
+    }
+  }
+
+ private:
+  [[noreturn]] void fail(const QString& what, int at) {
+    int line = 1, col = 1;
+    for (int k = 0; k < at && k < n_; ++k) {
+      if (s_[k] == QLatin1Char('\n')) {
+        ++line;
+        col = 1;
+      } else {
+        ++col;
+      }
+    }
+    throw db::Error(QStringLiteral("%1 at line %2, column %3").arg(what).arg(line).arg(col), s_);
+  }
+
+  void newline() {
+    ++line_;
+    lineStart_ = i_ + 1;
+  }
+
+  void skipBlanksAndComments() {
+    while (i_ < n_) {
+      const QChar c = s_[i_];
+      if (c == QLatin1Char('\n')) {
+        newline();
+        ++i_;
+      } else if (c.isSpace()) {
+        ++i_;
+      } else if (c == QLatin1Char('-') && i_ + 1 < n_ && s_[i_ + 1] == QLatin1Char('-')) {
+        while (i_ < n_ && s_[i_] != QLatin1Char('\n')) ++i_;
+      } else if (c == QLatin1Char('/') && i_ + 1 < n_ && s_[i_ + 1] == QLatin1Char('*')) {
+        const int start = i_;
+        int depth = 0;
+        while (true) {
+          if (i_ >= n_) fail(QStringLiteral("Unterminated comment"), start);
+          if (s_[i_] == QLatin1Char('/') && i_ + 1 < n_ && s_[i_ + 1] == QLatin1Char('*')) {
+            ++depth;
+            i_ += 2;
+          } else if (s_[i_] == QLatin1Char('*') && i_ + 1 < n_ && s_[i_ + 1] == QLatin1Char('/')) {
+            --depth;
+            i_ += 2;
+            if (depth == 0) break;
+          } else {
+            if (s_[i_] == QLatin1Char('\n')) newline();
+            ++i_;
+          }
+        }
+      } else {
+        break;
+      }
+    }
+  }
+
+  QString quoted(QChar close, int start, const QString& what) {
+    QString value;
+    while (true) {
+      if (i_ >= n_) fail(QStringLiteral("Unterminated %1").arg(what), start);
+      const QChar c = s_[i_];
+      if (c == close) {
+        if (i_ + 1 < n_ && s_[i_ + 1] == close) {
+          value += close;
+          i_ += 2;
+          continue;
+        }
+        ++i_;
+        return value;
+      }
+      if (c == QLatin1Char('\n')) newline();
+      value += c;
+      ++i_;
+    }
+  }
+
+  // After '>' '<' '!': a following '=' (possibly after blanks) joins it.
+  bool joinEquals() {
+    int k = i_;
+    while (k < n_ && (s_[k] == QLatin1Char(' ') || s_[k] == QLatin1Char('\t'))) ++k;
+    if (k < n_ && s_[k] == QLatin1Char('=')) {
+      i_ = k + 1;
+      return true;
+    }
+    return false;
+  }
+
+  void lexOne(Token& t) {
+    const int start = i_;
+    const QChar c = s_[i_];
+    // N'...'
+    if ((c == QLatin1Char('N') || c == QLatin1Char('n')) && i_ + 1 < n_ && s_[i_ + 1] == QLatin1Char('\'')) {
+      i_ += 2;
+      t.kind = TokenKind::NString;
+      t.text = quoted(QLatin1Char('\''), start, QStringLiteral("string literal"));
+      return;
+    }
+    if (c == QLatin1Char('\'')) {
+      ++i_;
+      t.kind = TokenKind::String;
+      t.text = quoted(QLatin1Char('\''), start, QStringLiteral("string literal"));
+      return;
+    }
+    if (c == QLatin1Char('[')) {
+      ++i_;
+      t.kind = TokenKind::QuotedIdentifier;
+      t.text = quoted(QLatin1Char(']'), start, QStringLiteral("bracketed name"));
+      return;
+    }
+    if (c == QLatin1Char('"')) {
+      ++i_;
+      t.kind = TokenKind::QuotedIdentifier;
+      t.text = quoted(QLatin1Char('"'), start, QStringLiteral("quoted name"));
+      return;
+    }
+    if (c == QLatin1Char('@')) {
+      ++i_;
+      while (i_ < n_ && isIdentPart(s_[i_])) ++i_;
+      if (i_ == start + 1) fail(QStringLiteral("Variable name expected after '@'"), start);
+      t.kind = TokenKind::Variable;
+      t.text = s_.mid(start, i_ - start);
+      return;
+    }
+    if (c == QLatin1Char('0') && i_ + 1 < n_ && (s_[i_ + 1] == QLatin1Char('x') || s_[i_ + 1] == QLatin1Char('X'))) {
+      i_ += 2;
+      while (i_ < n_ && isxdigit(s_[i_].toLatin1())) ++i_;
+      t.kind = TokenKind::Binary;
+      t.text = s_.mid(start + 2, i_ - start - 2);
+      return;
+    }
+    if (c.isDigit() || (c == QLatin1Char('.') && i_ + 1 < n_ && s_[i_ + 1].isDigit())) {
+      bool dot = false, exp = false;
+      while (i_ < n_) {
+        const QChar d = s_[i_];
+        if (d.isDigit() && d.unicode() < 128) {
+          ++i_;
+        } else if (d == QLatin1Char('.') && !dot && !exp) {
+          dot = true;
+          ++i_;
+        } else if ((d == QLatin1Char('e') || d == QLatin1Char('E')) && !exp) {
+          int k = i_ + 1;
+          if (k < n_ && (s_[k] == QLatin1Char('+') || s_[k] == QLatin1Char('-'))) ++k;
+          if (k < n_ && s_[k].isDigit()) {
+            exp = true;
+            i_ = k;
+          } else {
+            break;
+          }
+        } else {
+          break;
+        }
+      }
+      t.kind = exp ? TokenKind::Float : (dot ? TokenKind::Decimal : TokenKind::Integer);
+      t.text = s_.mid(start, i_ - start);
+      return;
+    }
+    if (isIdentStart(c)) {
+      ++i_;
+      while (i_ < n_ && isIdentPart(s_[i_])) ++i_;
+      t.kind = TokenKind::Identifier;
+      t.text = s_.mid(start, i_ - start);
+      return;
+    }
+    t.kind = TokenKind::Operator;
+    ++i_;
+    switch (c.unicode()) {
+      case '(': case ')': case ',': case '.': case ';': case '=': case '+': case '-': case '*': case '/':
+      case '%': case '&': case '|': case '^': case '~':
+        t.text = QString(c);
+        return;
+      case '?':
+        t.kind = TokenKind::Parameter;
+        t.text = QStringLiteral("?");
+        return;
+      case '<':
+        if (i_ < n_ && s_[i_] == QLatin1Char('>')) {
+          ++i_;
+          t.text = QStringLiteral("<>");
+        } else if (joinEquals()) {
+          t.text = QStringLiteral("<=");
+        } else {
+          t.text = QStringLiteral("<");
+        }
+        return;
+      case '>':
+        t.text = joinEquals() ? QStringLiteral(">=") : QStringLiteral(">");
+        return;
+      case '!':
+        if (joinEquals()) {
+          t.text = QStringLiteral("<>");
+        } else if (i_ < n_ && s_[i_] == QLatin1Char('<')) {
+          ++i_;
+          t.text = QStringLiteral(">=");
+        } else if (i_ < n_ && s_[i_] == QLatin1Char('>')) {
+          ++i_;
+          t.text = QStringLiteral("<=");
+        } else {
+          fail(QStringLiteral("Unexpected character '!'"), start);
+        }
+        return;
+      default:
+        fail(QStringLiteral("Unexpected character '%1'").arg(c), start);
+    }
+  }
+
+  const QString& s_;
+  const int n_;
+  int i_ = 0;
+  int line_ = 1;
+  int lineStart_ = 0;
+};
+
+}  // namespace
+
+std::vector<Token> tokenize(const QString& text) { return Lexer(text).run(); }
+
+}  // namespace tsql

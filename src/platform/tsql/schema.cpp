@@ -1,0 +1,133 @@
+#include "platform/tsql/schema.h"
+
+#include <sqlite3.h>
+
+namespace tsql {
+
+namespace {
+
+QString quoteIdent(const QString& s) {
+  QString q = s;
+  q.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+  return QLatin1Char('"') + q + QLatin1Char('"');
+}
+
+QString columnText(sqlite3_stmt* st, int col) {
+  const unsigned char* t = sqlite3_column_text(st, col);
+  return t ? QString::fromUtf8(reinterpret_cast<const char*>(t), sqlite3_column_bytes(st, col)) : QString();
+}
+
+}  // namespace
+
+const ColumnMeta* TableMeta::column(const QString& name) const {
+  for (const ColumnMeta& c : columns)
+    if (c.name.compare(name, Qt::CaseInsensitive) == 0) return &c;
+  return nullptr;
+}
+
+SchemaCache::SchemaCache(sqlite3* db, QStringList schemas) : db_(db) {
+  schemas_ << QStringLiteral("main") << QStringLiteral("temp");
+  for (const QString& s : schemas)
+    if (!schemas_.contains(s, Qt::CaseInsensitive)) schemas_ << s.toLower();
+  for (const QString& s : schemas_) {
+    sqlite3_stmt* st = nullptr;
+    const QByteArray sql = QStringLiteral("PRAGMA %1.schema_version").arg(quoteIdent(s)).toUtf8();
+    if (sqlite3_prepare_v3(db_, sql.constData(), -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr) != SQLITE_OK) {
+      sqlite3_finalize(st);
+      st = nullptr;
+    }
+    versionStmts_.push_back(st);
+  }
+  stamp_.versions.assign(schemas_.size(), -1);
+}
+
+SchemaCache::~SchemaCache() {
+  for (sqlite3_stmt* st : versionStmts_) sqlite3_finalize(st);
+}
+
+bool SchemaCache::hasSchema(const QString& schema) const { return schemas_.contains(schema, Qt::CaseInsensitive); }
+
+const SchemaStamp& SchemaCache::refresh() {
+  SchemaStamp now;
+  now.versions.resize(versionStmts_.size(), -1);
+  for (size_t k = 0; k < versionStmts_.size(); ++k) {
+    sqlite3_stmt* st = versionStmts_[k];
+    if (!st) continue;
+    if (sqlite3_step(st) == SQLITE_ROW) now.versions[k] = sqlite3_column_int64(st, 0);
+    sqlite3_reset(st);
+  }
+  if (now != stamp_) {
+    tables_.clear();
+    stamp_ = now;
+  }
+  return stamp_;
+}
+
+std::shared_ptr<const TableMeta> SchemaCache::table(const QString& schema, const QString& name) {
+  const QString key = schema.toLower() + QLatin1Char('\x1f') + name.toLower();
+  auto it = tables_.find(key);
+  if (it == tables_.end()) it = tables_.insert(key, std::make_shared<const TableMeta>(load(schema.toLower(), name)));
+  return it.value();
+}
+
+TableMeta SchemaCache::load(const QString& schema, const QString& name) {
+  TableMeta meta;
+  meta.schema = schema;
+  meta.name = name;
+  {
+    const QString sql = QStringLiteral("SELECT name, type FROM %1.sqlite_master WHERE type IN ('table','view') AND "
+                                       "lower(name) = lower(?1)")
+                            .arg(quoteIdent(schema));
+    sqlite3_stmt* st = nullptr;
+    const QByteArray u = sql.toUtf8();
+    if (sqlite3_prepare_v2(db_, u.constData(), -1, &st, nullptr) != SQLITE_OK) {
+      sqlite3_finalize(st);
+      return meta;
+    }
+    const QByteArray n = name.toUtf8();
+    sqlite3_bind_text(st, 1, n.constData(), int(n.size()), SQLITE_TRANSIENT);
+    if (sqlite3_step(st) == SQLITE_ROW) {
+      meta.exists = true;
+      meta.name = columnText(st, 0);
+      meta.isView = columnText(st, 1) == QLatin1String("view");
+    }
+    sqlite3_finalize(st);
+  }
+  if (!meta.exists) return meta;
+  const QString sql = QStringLiteral("PRAGMA %1.table_info(%2)").arg(quoteIdent(schema), quoteIdent(meta.name));
+  sqlite3_stmt* st = nullptr;
+  const QByteArray u = sql.toUtf8();
+  if (sqlite3_prepare_v2(db_, u.constData(), -1, &st, nullptr) != SQLITE_OK) {
+    sqlite3_finalize(st);
+    return meta;
+  }
+  while (sqlite3_step(st) == SQLITE_ROW) {
+    ColumnMeta c;
+    c.name = columnText(st, 1);
+    c.declaredType = columnText(st, 2);
+    c.notNull = sqlite3_column_int(st, 3) != 0;
+    c.primaryKey = sqlite3_column_int(st, 5) != 0;
+    c.type = typeFromDeclared(c.declaredType);
+    c.rowVersion = c.type.rowVersion;
+    meta.columns.push_back(c);
+  }
+  sqlite3_finalize(st);
+  if (!meta.isView) {
+    const QByteArray sch = schema.toUtf8();
+    const QByteArray tab = meta.name.toUtf8();
+    for (ColumnMeta& c : meta.columns) {
+      const char* decl = nullptr;
+      const char* coll = nullptr;
+      int notNull = 0, pk = 0, autoinc = 0;
+      const QByteArray col = c.name.toUtf8();
+      if (sqlite3_table_column_metadata(db_, sch.constData(), tab.constData(), col.constData(), &decl, &coll, &notNull,
+                                        &pk, &autoinc) == SQLITE_OK) {
+        c.nocase = coll && QString::fromUtf8(coll).compare(QLatin1String("NOCASE"), Qt::CaseInsensitive) == 0;
+        c.identity = autoinc != 0;
+      }
+    }
+  }
+  return meta;
+}
+
+}  // namespace tsql

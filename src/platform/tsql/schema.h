@@ -1,0 +1,74 @@
+#pragma once
+// What the translator knows of the tables and views of a connection: column
+// names, declared types, collation, identity and row-version columns. Read
+// from SQLite's catalog and kept until the schema version changes.
+
+#include "platform/tsql/sql_type.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace tsql {
+
+struct ColumnMeta {
+  QString name;
+  QString declaredType;
+  SqlType type;
+  bool nocase = false;    // text comparisons on the column use NOCASE
+  bool notNull = false;
+  bool primaryKey = false;
+  bool identity = false;  // INTEGER PRIMARY KEY AUTOINCREMENT
+  bool rowVersion = false;
+};
+
+struct TableMeta {
+  bool exists = false;
+  bool isView = false;
+  QString schema;  // "main", "tempdb", "temp", ...
+  QString name;    // as stored
+  std::vector<ColumnMeta> columns;
+  const ColumnMeta* column(const QString& name) const;
+};
+
+// Schema versions of the databases a connection sees; translations made
+// under one stamp stay valid while the stamp is unchanged.
+struct SchemaStamp {
+  std::vector<long long> versions;
+  bool operator==(const SchemaStamp& o) const { return versions == o.versions; }
+  bool operator!=(const SchemaStamp& o) const { return !(*this == o); }
+};
+
+class SchemaCache {
+ public:
+  // `schemas`: the attached schema names besides main and temp ("tempdb", "kosystem").
+  SchemaCache(sqlite3* db, QStringList schemas);
+  ~SchemaCache();
+  SchemaCache(const SchemaCache&) = delete;
+  SchemaCache& operator=(const SchemaCache&) = delete;
+
+  // Reads the current schema versions and drops cached tables when they changed.
+  const SchemaStamp& refresh();
+  const SchemaStamp& stamp() const { return stamp_; }
+
+  // The table or view `name` in `schema` (name compared case-insensitively).
+  std::shared_ptr<const TableMeta> table(const QString& schema, const QString& name);
+  bool hasSchema(const QString& schema) const;
+  const QStringList& schemas() const { return schemas_; }
+
+ private:
+  TableMeta load(const QString& schema, const QString& name);
+
+  sqlite3* db_;
+  QStringList schemas_;  // main, temp, then attached ones
+  std::vector<sqlite3_stmt*> versionStmts_;
+  SchemaStamp stamp_;
+  QHash<QString, std::shared_ptr<const TableMeta>> tables_;
+};
+
+}  // namespace tsql

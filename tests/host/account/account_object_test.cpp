@@ -1,0 +1,135 @@
+// The account object and the server-side login wrapper, and their class names.
+
+#include "fixture.h"
+
+#include "host/account/account_object.h"
+#include "host/account/qs_login.h"
+#include "host/account/register.h"
+#include "platform/com/object.h"
+#include "platform/db/recordset.h"
+
+namespace accounttest {
+namespace {
+
+class AccountObjectTest : public AccountTest {
+ protected:
+  std::shared_ptr<hostapi::Account> loadAccount(QString* error = nullptr) {
+    auto login = logIn(QStringLiteral("demo"));
+    EXPECT_NE(login, nullptr);
+    host::QsLogin qs;
+    const bool ok = qs.Load(login);
+    if (error) *error = qs.lastError();
+    return ok ? qs.GetAccount() : nullptr;
+  }
+  void setOption(int id, const QString& value, const QString& fallback) {
+    conn().Execute(QStringLiteral("update accinformation set cValue = %1, cDefault = %2 where cSysID = 'AA' and cID = %3")
+                       .arg(value.isNull() ? QStringLiteral("null") : QLatin1Char('\'') + value + QLatin1Char('\''),
+                            QLatin1Char('\'') + fallback + QLatin1Char('\''))
+                       .arg(id));
+  }
+};
+
+TEST_F(AccountObjectTest, DecimalsAndFormatsComeFromTheOptions) {
+  struct Case {
+    const char* what;
+    QString quan, num, exch;  // cValue of AA 19, 42, 43 (null: none)
+    int quanDigits, numDigits, exchDigits;
+    const char* quanFormat;
+    const char* numFormat;
+    const char* exchFormat;
+  };
+  const Case cases[] = {
+      {"as created", QStringLiteral("2"), QStringLiteral("2"), QStringLiteral("2"), 2, 2, 2, "#,##0.00", "#,##0.00", "#,##0.00"},
+      {"set", QStringLiteral("3"), QStringLiteral("0"), QStringLiteral("4"), 3, 0, 4, "#,##0.000", "#,##0", "#,##0.0000"},
+      {"defaults", QString(), QStringLiteral(""), QStringLiteral("6"), 5, 5, 6, "#,##0.00000", "#,##0.00000", "#,##0.000000"},
+  };
+  for (const Case& c : cases) {
+    setOption(19, c.quan, QStringLiteral("5"));
+    setOption(42, c.num, QStringLiteral("5"));
+    setOption(43, c.exch, QStringLiteral("5"));
+    QString error;
+    auto account = loadAccount(&error);
+    ASSERT_NE(account, nullptr) << c.what << ": " << error.toStdString();
+    EXPECT_EQ(account->QuanDecDgt(), c.quanDigits) << c.what;
+    EXPECT_EQ(account->NumDecDgt(), c.numDigits) << c.what;
+    EXPECT_EQ(account->ExchRateDecDgt(), c.exchDigits) << c.what;
+    EXPECT_EQ(account->FormatQuanDecString(), QString::fromUtf8(c.quanFormat)) << c.what;
+    EXPECT_EQ(account->FormatNumDecString(), QString::fromUtf8(c.numFormat)) << c.what;
+    EXPECT_EQ(account->FormatExchDecString(), QString::fromUtf8(c.exchFormat)) << c.what;
+  }
+}
+
+TEST_F(AccountObjectTest, AMissingOrBrokenDecimalOptionFailsTheLoad) {
+  conn().Execute(QStringLiteral("update accinformation set cValue = 'two' where cSysID = 'AA' and cID = 42"));
+  QString error;
+  EXPECT_EQ(loadAccount(&error), nullptr);
+  EXPECT_TRUE(error.contains(QStringLiteral("AA 42"))) << error.toStdString();
+  conn().Execute(QStringLiteral("delete from accinformation where cSysID = 'AA' and cID = 19"));
+  EXPECT_EQ(loadAccount(&error), nullptr);
+  EXPECT_TRUE(error.contains(QStringLiteral("AA 19"))) << error.toStdString();
+}
+
+TEST_F(AccountObjectTest, OptionsByNameOrBySystemAndName) {
+  conn().Execute(QStringLiteral("update accinformation set cValue = null, cDefault = 'y' where cName = 'IsRedComplement'"));
+  conn().Execute(QStringLiteral("update accinformation set cValue = 'true' where cName = 'bComplementMustApply'"));
+  auto account = loadAccount();
+  ASSERT_NE(account, nullptr);
+  EXPECT_EQ(account->AccountInfo(QStringLiteral("STbComplementMustApply")), QVariant(QStringLiteral("true")));
+  EXPECT_EQ(account->AccountInfo(QStringLiteral("bcomplementmustapply")), QVariant(QStringLiteral("true")));
+  EXPECT_EQ(account->AccountInfo(QStringLiteral("IsRedComplement")), QVariant(QStringLiteral("y")));  // cDefault
+  EXPECT_EQ(account->AccountInfo(QStringLiteral("iStrsQuanDecDgt")), QVariant(QStringLiteral("2")));
+  EXPECT_EQ(account->AccountInfo(QStringLiteral("dSTFirstDate")), QVariant(QString()));  // a row with no value
+  EXPECT_TRUE(account->AccountInfo(QStringLiteral("AANoSuchOption")).isNull());
+  EXPECT_EQ(account->PriceDecDgt(), 2);
+  EXPECT_EQ(account->FormatPriceDecString(), QStringLiteral("#,##0.00"));
+}
+
+TEST_F(AccountObjectTest, TheWrapperKeepsOneOpenConnectionWithoutTimeOut) {
+  auto login = logIn(QStringLiteral("demo"));
+  ASSERT_NE(login, nullptr);
+  ASSERT_TRUE(login->Login(QStringLiteral("ST")));
+  host::QsLogin qs;
+  ASSERT_TRUE(qs.Load(login)) << qs.lastError().toStdString();
+  EXPECT_EQ(qs.OldLogin(), login);
+  EXPECT_EQ(qs.SubSystem(), QStringLiteral("ST"));
+  EXPECT_EQ(qs.cSub_Id(), QStringLiteral("ST"));
+  EXPECT_EQ(qs.cUserId(), QStringLiteral("demo"));
+  EXPECT_EQ(qs.cAcc_Id(), QStringLiteral("001"));
+  db::Connection c = qs.AccountConnection();
+  EXPECT_EQ(c.State(), db::adStateOpen);
+  EXPECT_EQ(c.CursorLocation(), db::adUseClient);
+  EXPECT_EQ(c.CommandTimeout(), 0);
+  EXPECT_TRUE(qs.AccountConnection() == c);
+  EXPECT_FALSE(c == conn());
+  // a caller that closed it gets it open again
+  c.Close();
+  EXPECT_EQ(qs.AccountConnection().State(), db::adStateOpen);
+  db::Recordset rs;
+  rs.Open(QStringLiteral("select count(*) from accinformation"), qs.AccountConnection());
+  EXPECT_GT(rs.Fields(0).Value().toInt(), 0);
+
+  // a fresh wrapper gives a fresh connection
+  host::QsLogin second;
+  ASSERT_TRUE(second.Load(login));
+  EXPECT_FALSE(second.AccountConnection() == qs.AccountConnection());
+}
+
+TEST_F(AccountObjectTest, TheClassesAreCreatedByName) {
+  host::registerAccountClasses();
+  host::registerAccountClasses();  // twice does no harm
+  auto qs = com::create<hostapi::QsLogin>(QStringLiteral("qscommon.login"));
+  ASSERT_NE(qs, nullptr);
+  EXPECT_EQ(qs->OldLogin(), nullptr);
+  EXPECT_THROW(qs->AccountConnection(), db::Error);
+  auto fresh = com::create<hostapi::VelaLogin>(QStringLiteral("VelaLogin.clsLogin"));
+  ASSERT_NE(fresh, nullptr);
+  EXPECT_FALSE(fresh->TaskExec(QStringLiteral("ASM0402"), hostapi::TaskCheck));
+  EXPECT_FALSE(qs->Load(fresh));  // not logged in
+  auto login = logIn(QStringLiteral("demo"));
+  ASSERT_NE(login, nullptr);
+  EXPECT_TRUE(qs->Load(login));
+  EXPECT_EQ(qs->GetAccount()->QuanDecDgt(), 2);
+}
+
+}  // namespace
+}  // namespace accounttest

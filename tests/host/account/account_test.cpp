@@ -1,0 +1,240 @@
+// Creating and opening accounts.
+
+#include "fixture.h"
+
+#include "host/account/account.h"
+#include "platform/db/recordset.h"
+#include "platform/db/sqlite_plain_runner.h"
+#include "platform/tsql/tsql_runner.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <sqlite3.h>
+
+namespace accounttest {
+namespace {
+
+QStringList filesUnder(const QString& folder) {
+  QStringList out;
+  QDirIterator it(folder, QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+  while (it.hasNext()) out << QDir(folder).relativeFilePath(it.next());
+  out.sort();
+  return out;
+}
+
+// Every table and view the account's scripts create, with the name a
+// connection to the account reaches it by.
+QStringList objectsOfScripts(const QString& folder, bool systemPrefix) {
+  static const QRegularExpression create(QStringLiteral("create\\s+(?:table|view)\\s+([A-Za-z0-9_.\\[\\]]+)"),
+                                         QRegularExpression::CaseInsensitiveOption);
+  QStringList out;
+  for (const QString& name : QDir(folder).entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name)) {
+    QFile f(folder + QLatin1Char('/') + name);
+    if (!f.open(QIODevice::ReadOnly)) continue;
+    const QString text = QString::fromUtf8(f.readAll());
+    const bool system = name.startsWith(QLatin1Char('s'), Qt::CaseInsensitive);
+    auto it = create.globalMatch(text);
+    while (it.hasNext()) {
+      QString object = it.next().captured(1);
+      if (system && systemPrefix && !object.contains(QLatin1Char('.'))) object.prepend(QStringLiteral("KoSystem.."));
+      out << object;
+    }
+  }
+  return out;
+}
+
+TEST_F(AccountTest, CreatesTheFilesTheTsqlLayerNames) {
+  account_->connection.Close();
+  EXPECT_EQ(filesUnder(dir_.path()),
+            (QStringList{QStringLiteral("demo.wsa"), QStringLiteral("demo.wsa-kosystem"), QStringLiteral("demo.wsa-tempdb")}));
+  EXPECT_EQ(account_->record.accountId, QStringLiteral("001"));
+  EXPECT_EQ(account_->record.accountName, QStringLiteral("Demo works"));
+  EXPECT_EQ(account_->record.year, 2024);
+  EXPECT_EQ(account_->record.connectionText, QStringLiteral("sqlite:") + QFileInfo(path_).absoluteFilePath());
+}
+
+TEST_F(AccountTest, EveryTableAndViewOfTheScriptsExists) {
+  QStringList objects = objectsOfScripts(QStringLiteral(":/schema"), true);
+  objects << objectsOfScripts(QStringLiteral(":/account"), true);
+  ASSERT_GT(objects.size(), 30);
+  for (const QString& object : objects) {
+    db::Recordset rs;
+    EXPECT_NO_THROW(rs.Open(QStringLiteral("select count(*) from ") + object, conn())) << object.toStdString();
+  }
+}
+
+TEST_F(AccountTest, RegistersTheAccountItsYearAndFirstUser) {
+  EXPECT_EQ(scalar(QStringLiteral("select cDbName from KoSystem..Ua_Account where cAcc_Id = '001'")).toString(),
+            QStringLiteral("demo.wsa"));
+  EXPECT_EQ(scalar(QStringLiteral("select count(*) from KoSystem..Ua_Period where cAcc_Id = '001' and iYear = 2024")).toInt(), 12);
+  EXPECT_EQ(scalar(QStringLiteral("select convert(char(10), dEnd, 120) from KoSystem..Ua_Period where iId = 2")).toString(),
+            QStringLiteral("2024-02-29"));
+  EXPECT_EQ(scalar(QStringLiteral("select bAdmin from KoSystem..Ua_User where cUser_Id = 'demo'")).toInt(), 1);
+  EXPECT_EQ(scalar(QStringLiteral("select count(*) from KoSystem..Ua_AccountUser where cUser_Id = 'demo'")).toInt(), 1);
+  // fixed rows: the rights catalogue and the data-right kinds
+  EXPECT_EQ(scalar(QStringLiteral("select bExclusive from KoSystem..ua_auth where cAuth_Id = 'ST070202'")).toInt(), 1);
+  EXPECT_EQ(scalar(QStringLiteral("select count(*) from KoSystem..ua_auth where cAuth_Id in "
+                                  "('ASM0402','ST010102','ASM0411','ST021099','ST070201','ST070203','ST070204')"))
+                .toInt(),
+            7);
+  EXPECT_EQ(scalar(QStringLiteral("select cKeyColumn from AA_DataAuthKind where cAuthKind = 'saletype'")).toString(),
+            QStringLiteral("cSTCode"));
+}
+
+TEST_F(AccountTest, ASecondCreateOnTheSamePathIsRefusedAndLeavesTheAccountAlone) {
+  conn().Execute(QStringLiteral("update accinformation set cValue = '4' where cSysID = 'AA' and cID = 19"));
+  const QStringList before = filesUnder(dir_.path());
+  QString error;
+  EXPECT_FALSE(host::createAccount(path_, host::AccountOptions(), &error));
+  EXPECT_TRUE(error.contains(QStringLiteral("already exists"))) << error.toStdString();
+  EXPECT_EQ(filesUnder(dir_.path()), before);
+  EXPECT_EQ(scalar(QStringLiteral("select cValue from accinformation where cSysID = 'AA' and cID = 19")).toString(),
+            QStringLiteral("4"));
+}
+
+TEST(AccountCreation, AStrayCompanionFileBlocksCreation) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("a.wsa"));
+  QFile stray(tsql::TsqlRunner::systemDatabasePath(path));
+  ASSERT_TRUE(stray.open(QIODevice::WriteOnly));
+  stray.write("x");
+  stray.close();
+  QString error;
+  EXPECT_FALSE(host::createAccount(path, host::AccountOptions(), &error));
+  EXPECT_TRUE(error.contains(QStringLiteral("already exists"))) << error.toStdString();
+  EXPECT_FALSE(QFileInfo::exists(path));
+}
+
+// A runner that fails on the first text containing a given piece, to break
+// the creation at a chosen step.
+class FailingRunner : public db::SqliteBatchRunner {
+ public:
+  explicit FailingRunner(QString needle) : needle_(std::move(needle)) {}
+  void connectionOpened(sqlite3* db, const QString& path) override { inner_.connectionOpened(db, path); }
+  db::BatchResult run(db::RunContext& context, const QString& text, std::vector<db::ParamValue>& params) override {
+    if (text.contains(needle_, Qt::CaseInsensitive)) throw db::Error(QStringLiteral("injected failure"), text);
+    return inner_.run(context, text, params);
+  }
+
+ private:
+  QString needle_;
+  tsql::TsqlRunner inner_;
+};
+
+TEST(AccountCreation, AFailureAtAnyStepLeavesNoFileBehind) {
+  const char* steps[] = {
+      "create table Ua_Account",                  // the system database's first script
+      "create table ua_auth",                     // a later system script
+      "create view V_CurrentStock",               // an account script
+      "create table KoSystem..Ua_LoginSession",   // the host's own scripts
+      "insert into KoSystem..Ua_AccountUser",     // the last registration step
+  };
+  for (const char* step : steps) {
+    db::setSqliteRunnerFactory([step] { return std::make_unique<FailingRunner>(QString::fromUtf8(step)); });
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("sub/b.wsa"));
+    QString error;
+    const bool created = host::createAccount(path, host::AccountOptions(), &error);
+    db::setSqliteRunnerFactory([] { return std::make_unique<tsql::TsqlRunner>(); });
+    EXPECT_FALSE(created) << step;
+    EXPECT_TRUE(error.contains(QStringLiteral("injected failure"))) << step << ": " << error.toStdString();
+    EXPECT_EQ(filesUnder(dir.path()), QStringList{QStringLiteral("sub")}) << step;
+  }
+}
+
+TEST(AccountCreation, BadOptionsAreRefused) {
+  struct Case {
+    const char* what;
+    host::AccountOptions options;
+  };
+  std::vector<Case> cases;
+  cases.push_back({"account id too long", {}});
+  cases.back().options.accountId = QStringLiteral("0001");
+  cases.push_back({"empty account id", {}});
+  cases.back().options.accountId = QString();
+  cases.push_back({"year", {}});
+  cases.back().options.year = 12;
+  cases.push_back({"empty first user", {}});
+  cases.back().options.adminUserId = QString();
+  for (const Case& c : cases) {
+    QTemporaryDir dir;
+    QString error;
+    EXPECT_FALSE(host::createAccount(dir.filePath(QStringLiteral("c.wsa")), c.options, &error)) << c.what;
+    EXPECT_FALSE(error.isEmpty()) << c.what;
+    EXPECT_TRUE(filesUnder(dir.path()).isEmpty()) << c.what;
+  }
+}
+
+// ---- opening ---------------------------------------------------------------
+
+class OpenAccount : public AccountTest {
+ protected:
+  // The account files as they are, closed.
+  void closeAccount() {
+    account_->connection.Close();
+    account_.reset();
+  }
+  QString openError(const QString& text) {
+    QString error;
+    auto opened = host::openAccount(text, &error);
+    EXPECT_FALSE(opened.has_value());
+    return error;
+  }
+};
+
+TEST_F(OpenAccount, ADamagedFileIsRefusedWithAClearError) {
+  closeAccount();
+  QFile f(path_);
+  ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+  f.write(QByteArray(512, '\x5a'));
+  f.close();
+  const QString error = openError(connectionText());
+  EXPECT_TRUE(error.contains(QStringLiteral("damaged"))) << error.toStdString();
+  EXPECT_TRUE(error.contains(path_)) << error.toStdString();
+}
+
+TEST_F(OpenAccount, AForeignDatabaseIsNotAnAccount) {
+  closeAccount();
+  const QString foreign = dir_.filePath(QStringLiteral("other.db"));
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(foreign.toUtf8().constData(), &db), SQLITE_OK);
+  sqlite3_exec(db, "create table notes (x int); insert into notes values (1);", nullptr, nullptr, nullptr);
+  sqlite3_close(db);
+  // with the companion of a real account beside it, so that only the content tells
+  QFile::copy(tsql::TsqlRunner::systemDatabasePath(path_), tsql::TsqlRunner::systemDatabasePath(foreign));
+  QFile::remove(path_);
+  const QString error = openError(host::sqliteConnectionText(foreign));
+  EXPECT_TRUE(error.contains(QStringLiteral("not a Wareside account"))) << error.toStdString();
+}
+
+TEST_F(OpenAccount, MissingFilesAndOtherConnectionTextsAreRefused) {
+  closeAccount();
+  const QString missing = dir_.filePath(QStringLiteral("none.wsa"));
+  struct Case {
+    QString text;
+    QString fragment;
+  };
+  const Case cases[] = {
+      {host::sqliteConnectionText(missing), QStringLiteral("does not exist")},
+      {QStringLiteral("odbc:DSN=x"), QStringLiteral("not the connection text of an account")},
+      {QStringLiteral("sqlite:"), QStringLiteral("not the connection text of an account")},
+      {host::sqliteConnectionText(dir_.path()), QStringLiteral("is not a file")},
+  };
+  for (const Case& c : cases) {
+    const QString error = openError(c.text);
+    EXPECT_TRUE(error.contains(c.fragment)) << c.text.toStdString() << " -> " << error.toStdString();
+  }
+  EXPECT_FALSE(QFileInfo::exists(missing)) << "opening must not create the file";
+
+  QFile::remove(tsql::TsqlRunner::systemDatabasePath(path_));
+  const QString error = openError(connectionText());
+  EXPECT_TRUE(error.contains(QStringLiteral("system database"))) << error.toStdString();
+  EXPECT_FALSE(QFileInfo::exists(tsql::TsqlRunner::systemDatabasePath(path_)));
+}
+
+}  // namespace
+}  // namespace accounttest

@@ -1,0 +1,64 @@
+#include "fixture.h"
+
+#include "host/account/account_admin.h"
+#include "platform/db/recordset.h"
+#include "platform/db/sqlite_plain_runner.h"
+#include "platform/tsql/tsql_runner.h"
+
+namespace accounttest {
+
+namespace {
+
+class TsqlEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    db::setSqliteRunnerFactory([] { return std::make_unique<tsql::TsqlRunner>(); });
+  }
+  void TearDown() override { db::setSqliteRunnerFactory(nullptr); }
+};
+
+[[maybe_unused]] ::testing::Environment* const g_env = ::testing::AddGlobalTestEnvironment(new TsqlEnvironment);
+
+}  // namespace
+
+void AccountTest::SetUp() {
+  ASSERT_TRUE(dir_.isValid());
+  path_ = dir_.filePath(QStringLiteral("demo.wsa"));
+  host::AccountOptions options;
+  options.accountName = QStringLiteral("Demo works");
+  options.year = 2024;
+  QString error;
+  ASSERT_TRUE(host::createAccount(path_, options, &error)) << error.toStdString();
+  account_ = host::openAccount(connectionText(), &error);
+  ASSERT_TRUE(account_.has_value()) << error.toStdString();
+}
+
+void AccountTest::TearDown() {
+  if (account_) account_->connection.Close();
+}
+
+void AccountTest::addUser(const QString& id, const QString& name, const QString& password, bool admin) {
+  host::admin::UserSpec spec;
+  spec.id = id;
+  spec.name = name;
+  spec.password = password;
+  spec.admin = admin;
+  host::admin::addUser(conn(), spec, accountId());
+}
+
+std::shared_ptr<host::Login> AccountTest::logIn(const QString& user, const QString& password, const QString& language,
+                                                QString* error) {
+  QString why;
+  auto login = host::Login::logIn(connectionText(), user, password, QStringLiteral("2024-05-20"), language, &why);
+  if (error) *error = why;
+  return login;
+}
+
+QVariant AccountTest::scalar(const QString& text) {
+  db::Recordset rs;
+  rs.Open(text, conn());
+  if (rs.State() != db::adStateOpen || rs.Eof()) return QVariant();
+  return rs.Fields(0).Value();
+}
+
+}  // namespace accounttest

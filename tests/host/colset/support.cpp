@@ -1,0 +1,83 @@
+#include "support.h"
+
+#include "host/colset/colset_service.h"
+#include "platform/db/recordset.h"
+#include "platform/db/sqlite_plain_runner.h"
+#include "platform/tsql/tsql_runner.h"
+
+#include <QFile>
+#include <QStringList>
+#include <stdexcept>
+
+namespace colsettest {
+
+namespace {
+
+const char* const kPlainTables = R"(
+create table AA_ColumnSet (
+    cKey      nvarchar(100) not null collate nocase,
+    cUser_Id  nvarchar(20) not null default '' collate nocase,
+    cName     nvarchar(100) null collate nocase,
+    dModified datetime null,
+    primary key (cKey, cUser_Id)
+);
+create table AA_ColumnSetItem (
+    cKey        nvarchar(100) not null collate nocase,
+    cUser_Id    nvarchar(20) not null default '' collate nocase,
+    cFld        nvarchar(100) not null collate nocase,
+    iColPos     int not null,
+    cExpression nvarchar(1000) null collate nocase,
+    cCaption    nvarchar(100) null collate nocase,
+    iWidth      int null,
+    bVisible    bit not null default 1,
+    bNeedSum    bit not null default 0,
+    cFormat     nvarchar(60) null collate nocase,
+    iOrderPos   int null,
+    bOrderDesc  bit not null default 0,
+    primary key (cKey, cUser_Id, cFld)
+);
+)";
+
+}  // namespace
+
+QString schemaScript(const QString& file) {
+  QFile f(QStringLiteral(WARESIDE_SCHEMA_DIR "/") + file);
+  if (!f.open(QIODevice::ReadOnly)) throw std::runtime_error(("cannot read " + f.fileName()).toStdString());
+  return QString::fromUtf8(f.readAll());
+}
+
+Account::Account(Dialect dialect) : dialect_(dialect) {
+  if (!dir_.isValid()) throw std::runtime_error("no temporary folder");
+  path_ = dir_.filePath(QStringLiteral("account.db"));
+  if (dialect_ == Dialect::Tsql) db::setSqliteRunnerFactory([] { return std::make_unique<tsql::TsqlRunner>(); });
+  connection_.Open(database());
+  if (dialect_ == Dialect::Tsql)
+    runScripts({QStringLiteral("810_column_sets.sql")});
+  else
+    connection_.Execute(QString::fromLatin1(kPlainTables));
+}
+
+Account::~Account() {
+  host::ColSetService::closeConnections();
+  connection_.Close();
+  if (dialect_ == Dialect::Tsql) db::setSqliteRunnerFactory(nullptr);
+}
+
+void Account::runScripts(const QStringList& files) {
+  for (const QString& file : files) connection_.Execute(schemaScript(file));
+}
+
+QStringList rows(db::Connection& connection, const QString& text) {
+  db::Recordset rs;
+  rs.Open(text, connection);
+  QStringList out;
+  if (rs.State() != db::adStateOpen) return out;
+  for (; !rs.Eof(); rs.MoveNext()) {
+    QStringList cells;
+    for (int i = 0; i < rs.Fields().Count(); ++i) cells << rs.Fields(i).Value().toString();
+    out << cells.join(QLatin1Char('|'));
+  }
+  return out;
+}
+
+}  // namespace colsettest

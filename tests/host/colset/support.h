@@ -1,0 +1,43 @@
+#pragma once
+// A fresh account file with the column-set tables, opened through the plain
+// SQLite runner or through the T-SQL runner that the account uses.
+
+#include "platform/db/connection.h"
+
+#include <QString>
+#include <QTemporaryDir>
+
+namespace colsettest {
+
+enum class Dialect { Sqlite, Tsql };
+
+class Account {
+ public:
+  // Sqlite: the tables made by a plain CREATE TABLE with the columns of the
+  // account script. Tsql: the account's own script run through the T-SQL
+  // runner, which stays installed for the account's life.
+  explicit Account(Dialect dialect = Dialect::Sqlite);
+  ~Account();
+  Account(const Account&) = delete;
+  Account& operator=(const Account&) = delete;
+
+  QString database() const { return QStringLiteral("sqlite:") + path_; }
+  db::Connection& connection() { return connection_; }
+
+  // Runs more of the account's scripts (file names in the schema folder).
+  void runScripts(const QStringList& files);
+
+ private:
+  QTemporaryDir dir_;
+  QString path_;
+  Dialect dialect_;
+  db::Connection connection_;
+};
+
+// The text of a script of the account schema.
+QString schemaScript(const QString& file);
+
+// Rows of a query, one "a|b|c" line each.
+QStringList rows(db::Connection& connection, const QString& text);
+
+}  // namespace colsettest

@@ -1,0 +1,73 @@
+// Two connections of one account: shared tempdb work tables, private #temp
+// tables, transactions that take their tables with them, lock time-outs.
+
+#include "support.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using tsqltest::Account;
+using tsqltest::Session;
+
+TEST(Connections, ShareTempdbWorkTables) {
+  Account account;
+  Session a(account), b(account);
+  a.run(QStringLiteral("select identity(int,1,1) as keyid, convert(nvarchar(10), 'x') as code into tempdb..[Ko_g_Pool]"));
+  b.run(QStringLiteral("insert into tempdb..[Ko_g_Pool] (code) values ('y')"));
+  EXPECT_EQ(a.rows(QStringLiteral("select keyid, code from tempdb..Ko_g_Pool order by keyid")),
+            (QStringList{QStringLiteral("1|x"), QStringLiteral("2|y")}));
+  b.run(QStringLiteral("drop table tempdb..[Ko_g_Pool]"));
+  EXPECT_EQ(a.rows(QStringLiteral("select count(*) from tempdb..sysobjects where name = 'Ko_g_Pool'")),
+            QStringList{QStringLiteral("0")});
+}
+
+TEST(Connections, KeepTheirOwnTempTables) {
+  Account account;
+  Session a(account), b(account);
+  a.run(QStringLiteral("create table #t (v nvarchar(10)) insert into #t values ('a')"));
+  EXPECT_TRUE(b.error(QStringLiteral("select v from #t")).contains(QLatin1String("no such table")));
+  b.run(QStringLiteral("create table #t (v nvarchar(10)) insert into #t values ('b')"));
+  EXPECT_EQ(a.rows(QStringLiteral("select v from #t")), QStringList{QStringLiteral("a")});
+  EXPECT_EQ(b.rows(QStringLiteral("select v from #t")), QStringList{QStringLiteral("b")});
+}
+
+TEST(Connections, RollbackRemovesTablesMadeInTheTransaction) {
+  Account account;
+  Session a(account);
+  a.sqlite("BEGIN");
+  a.run(QStringLiteral("create table Kept (a int) select 1 as a into tempdb..[w_tx] create table #tx (a int)"));
+  a.sqlite("ROLLBACK");
+  EXPECT_EQ(a.rows(QStringLiteral("select case when object_id('Kept') is null then 1 else 0 end, "
+                                  "case when object_id('tempdb..w_tx') is null then 1 else 0 end, "
+                                  "case when object_id('tempdb..#tx') is null then 1 else 0 end")),
+            QStringList{QStringLiteral("1|1|1")});
+}
+
+TEST(Connections, WriterThatCannotLockGetsTheLockTimeOutError) {
+  Account account;
+  Session a(account), b(account);
+  a.run(QStringLiteral("create table Locked (a int)"));
+  a.sqlite("BEGIN IMMEDIATE");
+  a.run(QStringLiteral("insert into Locked values (1)"));
+  try {
+    b.run(QStringLiteral("set lock_timeout 50 insert into Locked values (2)"));
+    ADD_FAILURE() << "the second writer was not refused";
+  } catch (const db::Error& e) {
+    EXPECT_EQ(e.message().toStdString(), "Lock request time out period exceeded.");
+  }
+  a.sqlite("COMMIT");
+  b.run(QStringLiteral("insert into Locked values (2)"));
+  EXPECT_EQ(a.rows(QStringLiteral("select count(*) from Locked")), QStringList{QStringLiteral("2")});
+}
+
+TEST(Connections, SeeTheSystemDatabase) {
+  Account account;
+  Session a(account), b(account);
+  a.run(QStringLiteral("create table KoSystem..ua_auth (cauth_id nvarchar(20), cauth_name nvarchar(40)) "
+                       "insert into kosystem..ua_auth values ('ST01', N'库存')"));
+  EXPECT_EQ(b.rows(QStringLiteral("select cauth_name from kosystem..ua_auth where cauth_id = 'st01'")),
+            QStringList{QStringLiteral("库存")});
+}
+
+}  // namespace

@@ -1,0 +1,167 @@
+// Tokenizer and parser: token forms, statement boundaries, unsupported
+// constructs with their position, and the parse-once cache.
+
+#include "platform/db/types.h"
+#include "platform/tsql/lexer.h"
+#include "platform/tsql/parser.h"
+#include "platform/tsql/tsql_runner.h"
+#include "support.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using tsql::TokenKind;
+
+QString describe(const std::vector<tsql::Token>& tokens) {
+  QStringList out;
+  for (const tsql::Token& t : tokens) {
+    if (t.kind == TokenKind::End) break;
+    QString kind;
+    switch (t.kind) {
+      case TokenKind::Identifier: kind = QStringLiteral("id"); break;
+      case TokenKind::QuotedIdentifier: kind = QStringLiteral("qid"); break;
+      case TokenKind::Variable: kind = QStringLiteral("var"); break;
+      case TokenKind::String: kind = QStringLiteral("str"); break;
+      case TokenKind::NString: kind = QStringLiteral("nstr"); break;
+      case TokenKind::Integer: kind = QStringLiteral("int"); break;
+      case TokenKind::Decimal: kind = QStringLiteral("dec"); break;
+      case TokenKind::Float: kind = QStringLiteral("float"); break;
+      case TokenKind::Binary: kind = QStringLiteral("bin"); break;
+      case TokenKind::Operator: kind = QStringLiteral("op"); break;
+      case TokenKind::Parameter: kind = QStringLiteral("param"); break;
+      default: kind = QStringLiteral("?"); break;
+    }
+    out << kind + QLatin1Char(':') + t.text;
+  }
+  return out.join(QLatin1Char(' '));
+}
+
+struct TokenCase {
+  const char* text;
+  const char* tokens;
+};
+
+class Tokens : public ::testing::TestWithParam<TokenCase> {};
+
+TEST_P(Tokens, AreRecognised) {
+  EXPECT_EQ(describe(tsql::tokenize(QString::fromUtf8(GetParam().text))).toStdString(), GetParam().tokens);
+}
+
+const TokenCase kTokenCases[] = {
+    {"N'库存' 'it''s'", "nstr:库存 str:it's"},
+    {"[tempdb]..[a b] \"q\"", "qid:tempdb op:. op:. qid:a b qid:q"},
+    {"@var @@x", "var:@var var:@@x"},
+    {"a > = b < = c ! = d <> e != f", "id:a op:>= id:b op:<= id:c op:<> id:d op:<> id:e op:<> id:f"},
+    {"1 1.5 .5 1. 1e3 2.5E-2 0x0A", "int:1 dec:1.5 dec:.5 dec:1. float:1e3 float:2.5E-2 bin:0A"},
+    {"#tmp ##g tempdb..#x", "id:#tmp id:##g id:tempdb op:. op:. id:#x"},
+    {"-- comment\nselect /* a /* b */ c */ 1", "id:select int:1"},
+    {"?,?", "param:? op:, param:?"},
+    {"a.b;c", "id:a op:. id:b op:; id:c"},
+};
+INSTANTIATE_TEST_SUITE_P(Lexer, Tokens, ::testing::ValuesIn(kTokenCases));
+
+TEST(Lexer, ReportsPositionOfUnterminatedComment) {
+  try {
+    tsql::tokenize(QStringLiteral("select 1\n  /* open"));
+    FAIL() << "no error";
+  } catch (const db::Error& e) {
+    EXPECT_EQ(e.message().toStdString(), "Unterminated comment at line 2, column 3");
+  }
+}
+
+struct BatchShape {
+  const char* text;
+  const char* kinds;  // kinds of the top-level statements
+};
+
+QString kindName(tsql::StmtKind k) {
+  switch (k) {
+    case tsql::StmtKind::Select: return QStringLiteral("select");
+    case tsql::StmtKind::Insert: return QStringLiteral("insert");
+    case tsql::StmtKind::Update: return QStringLiteral("update");
+    case tsql::StmtKind::Delete: return QStringLiteral("delete");
+    case tsql::StmtKind::CreateTable: return QStringLiteral("create-table");
+    case tsql::StmtKind::CreateIndex: return QStringLiteral("create-index");
+    case tsql::StmtKind::CreateView: return QStringLiteral("create-view");
+    case tsql::StmtKind::Drop: return QStringLiteral("drop");
+    case tsql::StmtKind::AlterTableAdd: return QStringLiteral("alter");
+    case tsql::StmtKind::Declare: return QStringLiteral("declare");
+    case tsql::StmtKind::SetVariable: return QStringLiteral("set");
+    case tsql::StmtKind::SetOption: return QStringLiteral("option");
+    case tsql::StmtKind::If: return QStringLiteral("if");
+    case tsql::StmtKind::Block: return QStringLiteral("block");
+    case tsql::StmtKind::Exec: return QStringLiteral("exec");
+    case tsql::StmtKind::Return: return QStringLiteral("return");
+  }
+  return QString();
+}
+
+class Batches : public ::testing::TestWithParam<BatchShape> {};
+
+TEST_P(Batches, SplitIntoStatements) {
+  const auto batch = tsql::parseBatch(QString::fromUtf8(GetParam().text));
+  QStringList kinds;
+  for (const tsql::StmtPtr& s : batch->statements) kinds << kindName(s->kind);
+  EXPECT_EQ(kinds.join(QLatin1Char(' ')).toStdString(), GetParam().kinds);
+}
+
+const BatchShape kBatchShapes[] = {
+    {"update t set a = 1 where b = 2 update t set a = 2 where b = 3", "update update"},
+    {"select 1 select 2; select 3\r\nselect 4", "select select select select"},
+    {"declare @a int set @a = 1 if @a = 1 select 1 else select 2 exec p @a output", "declare set if exec"},
+    {"proc_name 'a', 1", "exec"},
+    {"if exists (select 1) begin drop table t create table t (a int) end", "if"},
+    {"select * into #t from x where 1=2 create index ix on #t (a) insert into #t select * from x", "select create-index insert"},
+    {"delete a from t a inner join u on u.k = a.k delete t where x = 1 delete t", "delete delete delete"},
+    {"set nocount on set lock_timeout 5 select 1 return", "option option select return"},
+};
+INSTANTIATE_TEST_SUITE_P(Parser, Batches, ::testing::ValuesIn(kBatchShapes));
+
+struct Rejected {
+  const char* text;
+  const char* message;
+};
+
+class Unsupported : public ::testing::TestWithParam<Rejected> {};
+
+TEST_P(Unsupported, NamesConstructAndPosition) {
+  try {
+    tsql::parseBatch(QString::fromUtf8(GetParam().text));
+    FAIL() << "accepted: " << GetParam().text;
+  } catch (const db::Error& e) {
+    EXPECT_EQ(e.message().toStdString(), GetParam().message);
+    EXPECT_EQ(e.statement().toStdString(), GetParam().text);
+  }
+}
+
+const Rejected kRejected[] = {
+    {"select 1\nwhile 1 = 1 select 2", "Unsupported T-SQL construct 'WHILE' at line 2, column 1"},
+    {"select * from t cross apply f(t.a)", "Unsupported T-SQL construct 'CROSS APPLY' at line 1, column 17"},
+    {"select top 10 percent a from t", "Unsupported T-SQL construct 'TOP ... PERCENT' at line 1, column 15"},
+    {"select a from t for xml auto", "Unsupported T-SQL construct 'FOR XML' at line 1, column 17"},
+    {"select a collate Latin1_General_BIN from t", "Unsupported T-SQL construct 'COLLATE' at line 1, column 10"},
+    {"declare @t table (a int)", "Unsupported T-SQL construct 'table variable' at line 1, column 12"},
+    {"exec ('select 1')", "Unsupported T-SQL construct 'EXEC of a dynamic statement' at line 1, column 6"},
+    {"create table t (a xml)", "Unsupported T-SQL construct 'data type xml' at line 1, column 19"},
+    {"select 1 from", "Expected a name but found end of text at line 1, column 14"},
+    {"select (1", "Expected ')' but found end of text at line 1, column 10"},
+    {"update t set a += 1", "Unsupported T-SQL construct 'compound assignment +=' at line 1, column 16"},
+    {"merge t using u on 1=1", "Unsupported T-SQL construct 'MERGE' at line 1, column 1"},
+};
+INSTANTIATE_TEST_SUITE_P(Parser, Unsupported, ::testing::ValuesIn(kRejected));
+
+TEST(ParseCache, ParsesATextOnceHoweverOftenItRuns) {
+  tsqltest::Account account;
+  tsqltest::Session s(account);
+  const QString text = QStringLiteral("select 41 + 1 as answer -- parse cache probe %1").arg(reinterpret_cast<quintptr>(&s));
+  const long long before = tsql::TsqlRunner::parseCount();
+  for (int k = 0; k < 5; ++k) EXPECT_EQ(s.rows(text), QStringList{QStringLiteral("42")});
+  EXPECT_EQ(tsql::TsqlRunner::parseCount() - before, 1);
+  // another connection reuses the same tree
+  tsqltest::Session other(account);
+  EXPECT_EQ(other.rows(text), QStringList{QStringLiteral("42")});
+  EXPECT_EQ(tsql::TsqlRunner::parseCount() - before, 1);
+}
+
+}  // namespace

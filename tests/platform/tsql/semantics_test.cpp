@@ -1,0 +1,177 @@
+// What callers see besides the rows: column names and SQL Server types of
+// result sets, declared types of tables made by SELECT INTO, and
+// translations that follow schema changes.
+
+#include "support.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+namespace {
+
+using tsqltest::Account;
+using tsqltest::Session;
+
+class Columns : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    s.run(QStringLiteral(
+        "create table Stock (autoid int identity(1,1), cInvCode nvarchar(60) not null, iQuantity decimal(28,6), "
+        "dDate datetime, bFlag bit, kots timestamp) "
+        "insert into Stock (cInvCode, iQuantity, dDate, bFlag) values ('A1', 1.5, '2024-01-02', 1)"));
+  }
+  std::vector<db::ColumnInfo> columns(const QString& sql) {
+    const db::BatchResult r = s.run(sql);
+    EXPECT_EQ(r.resultSets.size(), 1u);
+    return r.resultSets.empty() ? std::vector<db::ColumnInfo>() : r.resultSets[0].columns;
+  }
+  Account account;
+  Session s{account};
+};
+
+TEST_F(Columns, NamesAreAsWrittenInTheQuery) {
+  const auto cols = columns(QStringLiteral(
+      "select CINVCODE, iQuantity q, kind = bFlag, 'x' as [a b], s.dDate, iQuantity + 1 from Stock s"));
+  QStringList names;
+  for (const auto& c : cols) names << c.name;
+  EXPECT_EQ(names.join(QLatin1Char(',')).toStdString(), "CINVCODE,q,kind,a b,dDate,");
+}
+
+TEST_F(Columns, StarKeepsTableColumnNames) {
+  const auto cols = columns(QStringLiteral("select *, 'A' as editprop from Stock where 1=2"));
+  QStringList names;
+  for (const auto& c : cols) names << c.name;
+  EXPECT_EQ(names.join(QLatin1Char(',')).toStdString(), "autoid,cInvCode,iQuantity,dDate,bFlag,kots,editprop");
+}
+
+struct TypeCase {
+  const char* expr;
+  db::DataType type;
+  int definedSize;  // -1: not checked
+  int precision;
+  int scale;
+};
+
+class ComputedTypes : public Columns, public ::testing::WithParamInterface<TypeCase> {};
+
+TEST_P(ComputedTypes, AreSqlServerTypes) {
+  const TypeCase& c = GetParam();
+  const auto cols = columns(QStringLiteral("select %1 as v from Stock").arg(QString::fromUtf8(c.expr)));
+  ASSERT_EQ(cols.size(), 1u);
+  EXPECT_EQ(int(cols[0].type), int(c.type)) << c.expr;
+  if (c.definedSize >= 0) {
+    EXPECT_EQ(cols[0].definedSize, c.definedSize) << c.expr;
+  }
+  if (c.precision >= 0) {
+    EXPECT_EQ(cols[0].precision, c.precision) << c.expr;
+    EXPECT_EQ(cols[0].scale, c.scale) << c.expr;
+  }
+}
+
+const TypeCase kTypeCases[] = {
+    {"convert(decimal(38,4), iQuantity)", db::DataType::Numeric, -1, 38, 4},
+    {"isnull(iQuantity, 0)", db::DataType::Numeric, -1, 28, 6},
+    {"sum(iQuantity)", db::DataType::Numeric, -1, 38, 6},
+    {"convert(nvarchar(2), '')", db::DataType::VarWChar, 2, -1, 0},
+    {"count(*)", db::DataType::Integer, -1, -1, 0},
+    {"convert(int, null)", db::DataType::Integer, -1, -1, 0},
+    {"getdate()", db::DataType::DBTimeStamp, -1, -1, 0},
+    {"cInvCode + 'x'", db::DataType::VarWChar, 61, -1, 0},
+    {"ltrim(str(iQuantity, 30, 2))", db::DataType::VarChar, 30, -1, 0},
+    {"convert(money, 1)", db::DataType::Currency, -1, -1, 0},
+    {"convert(float, '1')", db::DataType::Double, -1, -1, 0},
+    {"convert(char(10), dDate, 121)", db::DataType::Char, 10, -1, 0},
+    {"newid()", db::DataType::GUID, -1, -1, 0},
+    {"case when bFlag = 1 then 1.5 else 2 end", db::DataType::Numeric, -1, 11, 1},
+};
+INSTANTIATE_TEST_SUITE_P(Select, ComputedTypes, ::testing::ValuesIn(kTypeCases));
+
+TEST_F(Columns, PlainColumnsKeepTheirTable) {
+  const auto cols = columns(QStringLiteral("select autoid, iQuantity, kots from Stock"));
+  ASSERT_EQ(cols.size(), 3u);
+  EXPECT_EQ(cols[0].baseTable.toStdString(), "Stock");
+  EXPECT_TRUE(cols[0].autoIncrement);
+  EXPECT_EQ(int(cols[1].type), int(db::DataType::Numeric));
+  EXPECT_EQ(cols[1].scale, 6);
+  EXPECT_TRUE(cols[2].rowVersion);
+}
+
+TEST_F(Columns, RowVersionReadsAsEightBytes) {
+  const db::BatchResult r = s.run(QStringLiteral("select kots from Stock"));
+  const QByteArray v = r.resultSets[0].rows[0][0].toByteArray();
+  EXPECT_EQ(v.size(), 8);
+  EXPECT_EQ(v.toHex().toStdString(), "00000000000007d1");
+}
+
+TEST_F(Columns, SelectIntoDeclaresSqlServerTypes) {
+  s.run(QStringLiteral(
+      "select identity(int,1,1) as keyid, cInvCode, iQuantity, kots, convert(nvarchar(2), '') as selcol, "
+      "convert(decimal(38,12), null) as useqty, replicate(N' ', 60) as UnitId, getdate() as d, 'A' as editprop "
+      "into #types from Stock where 1=2"));
+  sqlite3_stmt* st = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(s.handle(), "PRAGMA temp.table_info(\"#types\")", -1, &st, nullptr), SQLITE_OK);
+  QStringList decl;
+  while (sqlite3_step(st) == SQLITE_ROW)
+    decl << QStringLiteral("%1 %2").arg(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1))),
+                                        QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 2))));
+  sqlite3_finalize(st);
+  EXPECT_EQ(decl.join(QLatin1Char(',')).toStdString(),
+            "keyid INTEGER,cInvCode nvarchar(60),iQuantity decimal(28,6),kots binary(8),selcol nvarchar(2),"
+            "useqty decimal(38,12),UnitId nvarchar(60),d datetime,editprop varchar(1)");
+}
+
+TEST_F(Columns, SelectIntoKeepsTheLoadedRowVersion) {
+  s.run(QStringLiteral("select autoid, kots into #loaded from Stock"));
+  s.run(QStringLiteral("update Stock set bFlag = 0"));
+  EXPECT_EQ(s.rows(QStringLiteral(
+                "select count(*) from Stock a inner join #loaded b on b.autoid = a.autoid where isnull(a.kots,'') <> "
+                "isnull(b.kots,'')")),
+            QStringList{QStringLiteral("1")});
+}
+
+TEST(HostTables, PlainSqliteTypesKeepTheirValues) {
+  Account account;
+  Session s(account);
+  s.sqlite("create table Host (code TEXT COLLATE NOCASE, qty REAL, n NUMERIC, d DATETIME, Kots timestamp)");
+  s.sqlite("insert into Host (code, qty, n, d, Kots) values ('a', 0, 0, null, 2001)");
+  s.run(QStringLiteral("insert into Host (code, qty, n, d) values ('B', 1.23456789, 2.5, '20240101')"));
+  EXPECT_EQ(s.rows(QStringLiteral("select code, qty, n, d from Host where code = 'b'")),
+            QStringList{QStringLiteral("B|1.23456789|2.5|2024-01-01 00:00:00")});
+  // a row version kept as a counter reads as the same money text as eight bytes would
+  EXPECT_EQ(s.rows(QStringLiteral("select rtrim(Convert(char,Convert(money,Kots),2)) from Host where code = 'A'")),
+            QStringList{QStringLiteral("0.2001")});
+}
+
+TEST(Translation, FollowsSchemaChanges) {
+  Account account;
+  Session s(account);
+  const QString query = QStringLiteral("select a / 2 from tempdb..[w_change]");
+  s.run(QStringLiteral("create table tempdb..[w_change] (a int) insert into tempdb..[w_change] values (3)"));
+  EXPECT_EQ(s.rows(query), QStringList{QStringLiteral("1")});
+  s.run(QStringLiteral("drop table tempdb..[w_change] create table tempdb..[w_change] (a decimal(10,2)) "
+                       "insert into tempdb..[w_change] values (3)"));
+  EXPECT_EQ(s.rows(query), QStringList{QStringLiteral("1.5")});
+}
+
+TEST(Translation, EmitsSqliteForTsqlConstructs) {
+  Account account;
+  Session s(account);
+  s.run(QStringLiteral("create table Inventory (cInvCode nvarchar(60), iid int)"));
+  const QStringList sql = s.runner().translate(
+      s.handle(), QStringLiteral("select top 1 i.cInvCode from Inventory i with (nolock) where i.iid = '2' "
+                                 "order by cInvCode"));
+  ASSERT_EQ(sql.size(), 1);
+  EXPECT_EQ(sql[0].toStdString(),
+            "SELECT \"i\".\"cInvCode\" AS \"cInvCode\" FROM \"main\".\"Inventory\" AS \"i\" WHERE (\"i\".\"iid\" = 2) "
+            "ORDER BY \"cInvCode\" LIMIT 1");
+}
+
+TEST(Translation, EmptyTextRunsNothing) {
+  Account account;
+  Session s(account);
+  const db::BatchResult r = s.run(QStringLiteral("  -- nothing\n"));
+  EXPECT_TRUE(r.resultSets.empty());
+  EXPECT_EQ(r.recordsAffected, -1);
+}
+
+}  // namespace

@@ -1,0 +1,453 @@
+#include "platform/xml/dom.h"
+#include "platform/xml/xpath_rewrite.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QStringDecoder>
+#include <QStringEncoder>
+#include <QTemporaryDir>
+
+#include <functional>
+
+namespace {
+
+// A small list document in the form ADO writes (prefixes declared on the root).
+const char* const kListXml =
+    "<xml xmlns:s='uuid:BDC6E3F0-6DA3-11d1-A2A3-00AA00C14882' xmlns:dt='uuid:C2F41010-65B3-11d1-A29F-00AA00C14882' "
+    "xmlns:rs='urn:schemas-microsoft-com:rowset' xmlns:z='#RowsetSchema'>"
+    "<s:Schema id='RowsetSchema'><s:ElementType name='row' content='eltOnly'>"
+    "<s:AttributeType name='id' rs:number='1'><s:datatype dt:type='int' dt:maxLength='4'/></s:AttributeType>"
+    "<s:AttributeType name='selcol' rs:number='2'><s:datatype dt:type='string' dt:maxLength='1'/></s:AttributeType>"
+    "<s:AttributeType name='editprop' rs:number='3'><s:datatype dt:type='string' dt:maxLength='1'/></s:AttributeType>"
+    "<s:AttributeType name='name' rs:number='4'><s:datatype dt:type='string' dt:maxLength='20'/></s:AttributeType>"
+    "</s:ElementType></s:Schema>"
+    "<rs:data>"
+    "<z:row id='1' selcol='Y' name='CKCK'/>"
+    "<z:row id='2' selcol='' name='ckck'/>"
+    "<z:row id='3' selcol='Y' name='other' editprop=''/>"
+    "<rs:insert><z:row id='4' selcol='' name='CkCk' editprop='A'/></rs:insert>"
+    "</rs:data></xml>";
+
+xml::DomDocument listDoc() {
+  xml::DomDocument doc;
+  EXPECT_TRUE(doc.loadXML(QString::fromUtf8(kListXml))) << doc.parseError().reason.toStdString();
+  return doc;
+}
+
+QStringList ids(const xml::NodeList& rows) {
+  QStringList out;
+  for (const xml::Node& r : rows) out << r.getAttribute("id").value_or(QStringLiteral("?"));
+  return out;
+}
+
+struct XPathCase {
+  const char* xpath;
+  QStringList expectedIds;
+};
+
+class XPathOnListDoc : public ::testing::TestWithParam<XPathCase> {};
+
+TEST_P(XPathOnListDoc, SelectsRowsInDocumentOrder) {
+  const xml::DomDocument doc = listDoc();
+  const XPathCase& c = GetParam();
+  EXPECT_EQ(ids(doc.selectNodes(QString::fromUtf8(c.xpath))), c.expectedIds) << c.xpath;
+  const xml::Node first = doc.selectSingleNode(QString::fromUtf8(c.xpath));
+  if (c.expectedIds.isEmpty()) {
+    EXPECT_TRUE(first.isNull());
+  } else {
+    ASSERT_FALSE(first.isNull());
+    EXPECT_EQ(first.getAttribute("id"), c.expectedIds.first());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Conventions, XPathOnListDoc,
+    ::testing::Values(XPathCase{"//z:row", {"1", "2", "3", "4"}},
+                      XPathCase{"//rs:data/z:row", {"1", "2", "3"}},
+                      XPathCase{"//rs:data/rs:insert/z:row", {"4"}},
+                      XPathCase{"//z:row[@selcol = 'Y']", {"1", "3"}},
+                      XPathCase{"//z:row[@id = '3']", {"3"}},
+                      XPathCase{"//z:row[@id= '2' or @id= '4']", {"2", "4"}},
+                      XPathCase{"//z:row[@id='9']", {}},
+                      // A null (absent) attribute is not equal to the empty string.
+                      XPathCase{"//z:row[@editprop = '']", {"3"}},
+                      XPathCase{"/xml/rs:data/z:row[2]", {"2"}},
+                      // MSXML's case-insensitive equality.
+                      XPathCase{"//z:row[@name $ieq$ 'ckck']", {"1", "2", "4"}},
+                      XPathCase{"//z:row[@name$ieq$\"CKCK\"]", {"1", "2", "4"}},
+                      XPathCase{"//z:row[@name $ieq$ 'CKC']", {}},
+                      XPathCase{"//z:row[@selcol='Y' and @name $ieq$ 'ckck']", {"1"}},
+                      XPathCase{"//z:row['ckck' $ieq$ @name]", {"1", "2", "4"}},
+                      XPathCase{"//z:row[@name $ieq$ '$ieq$']", {}}));
+
+TEST(XPath, SchemaNodesByQualifiedName) {
+  const xml::DomDocument doc = listDoc();
+  EXPECT_EQ(doc.selectNodes(QStringLiteral("//s:Schema/s:ElementType/s:AttributeType")).length(), 4);
+  const xml::Node editprop = doc.selectSingleNode(QStringLiteral("//s:AttributeType[@name='editprop']"));
+  ASSERT_FALSE(editprop.isNull());
+  EXPECT_EQ(editprop.nodeName(), QStringLiteral("s:AttributeType"));
+  const xml::Node datatype = editprop.selectSingleNode(QStringLiteral("s:datatype"));
+  ASSERT_FALSE(datatype.isNull());
+  EXPECT_EQ(datatype.getAttribute("dt:maxLength"), QStringLiteral("1"));
+  EXPECT_TRUE(editprop.selectSingleNode(QStringLiteral("s:nothing")).isNull());
+}
+
+TEST(XPath, RelativeToANode) {
+  const xml::DomDocument doc = listDoc();
+  const xml::Node data = doc.selectSingleNode(QStringLiteral("//rs:data"));
+  EXPECT_EQ(ids(data.selectNodes(QStringLiteral("z:row"))), (QStringList{"1", "2", "3"}));
+  EXPECT_EQ(ids(data.selectNodes(QStringLiteral("rs:insert/z:row"))), (QStringList{"4"}));
+}
+
+TEST(XPath, ErrorsAreExceptionsNotCrashes) {
+  const xml::DomDocument doc = listDoc();
+  const QStringList bad = {
+      QStringLiteral("//z:row["),           QStringLiteral("//[@"),
+      QString(),                            QStringLiteral("count(//z:row)"),   // not a node set
+      QStringLiteral("//z:row/@id"),        // attributes are read with getAttribute
+      QStringLiteral("//z:row[$unknown]"),  QStringLiteral("//z:row[@name $ieq$ ]"),
+      QStringLiteral("//z:row[$ieq$ 'x']"), QStringLiteral("//z:row[@name $ieq$ 'x]"),
+  };
+  for (const QString& x : bad) {
+    EXPECT_THROW(doc.selectNodes(x), xml::Error) << x.toStdString();
+    EXPECT_THROW(doc.selectSingleNode(x), xml::Error) << x.toStdString();
+  }
+  try {
+    doc.selectNodes(QStringLiteral("//z:row["));
+  } catch (const xml::Error& e) {
+    EXPECT_TRUE(e.message().contains(QStringLiteral("//z:row["))) << e.what();
+  }
+}
+
+TEST(XPathRewrite, LeavesOtherTextAloneAndFoldsLiterals) {
+  EXPECT_EQ(xml::rewriteCaseInsensitiveEquality(QStringLiteral("//z:row[@a='$ieq$']")),
+            QStringLiteral("//z:row[@a='$ieq$']"));
+  const QString r = xml::rewriteCaseInsensitiveEquality(QStringLiteral("//row[@name $ieq$ 'CkCk']"));
+  EXPECT_TRUE(r.startsWith(QStringLiteral("//row[translate(@name,'ABC"))) << r.toStdString();
+  EXPECT_TRUE(r.endsWith(QStringLiteral("='ckck']"))) << r.toStdString();
+  EXPECT_FALSE(r.contains(QStringLiteral("$ieq$")));
+}
+
+TEST(XPath, CaseInsensitiveEqualityBeyondAscii) {
+  xml::DomDocument doc;
+  ASSERT_TRUE(doc.loadXML(QString::fromUtf8("<r><row name='ＡＢ'/><row name='ÀÉ'/><row name='ab'/></r>")));
+  EXPECT_EQ(doc.selectNodes(QString::fromUtf8("//row[@name $ieq$ 'ａｂ']")).length(), 1);
+  EXPECT_EQ(doc.selectNodes(QString::fromUtf8("//row[@name $ieq$ 'àé']")).length(), 1);
+  EXPECT_EQ(doc.selectNodes(QString::fromUtf8("//row[@name $ieq$ 'AB']")).length(), 1);
+}
+
+TEST(Attributes, WalkInDocumentOrder) {
+  xml::DomDocument doc;
+  ASSERT_TRUE(doc.loadXML(QStringLiteral("<r><z:row b='2' a='1' c='' 数量='3'/></r>")));
+  const xml::Node row = doc.documentElement().firstChild();
+  const std::vector<xml::Attribute> expected = {
+      {"b", "2"}, {"a", "1"}, {"c", ""}, {QString::fromUtf8("数量"), "3"}};
+  EXPECT_EQ(row.attributes(), expected);
+  EXPECT_EQ(row.attributeCount(), 4);
+  std::vector<xml::Attribute> raw;
+  row.forEachAttributeUtf8([&raw](const char* n, const char* v) { raw.push_back({QString::fromUtf8(n), QString::fromUtf8(v)}); });
+  EXPECT_EQ(raw, expected);
+  // Names are case-sensitive.
+  EXPECT_FALSE(row.getAttribute("A").has_value());
+  EXPECT_EQ(row.getAttribute(QString::fromUtf8("数量")), QStringLiteral("3"));
+}
+
+TEST(Attributes, AbsentIsDistinctFromEmpty) {
+  xml::DomDocument doc;
+  ASSERT_TRUE(doc.loadXML(QStringLiteral("<r e=''/>")));
+  xml::Node r = doc.documentElement();
+  EXPECT_EQ(r.getAttribute("e"), QString(""));
+  EXPECT_TRUE(r.hasAttribute("e"));
+  ASSERT_NE(r.attributeUtf8("e"), nullptr);
+  EXPECT_STREQ(r.attributeUtf8("e"), "");
+  EXPECT_EQ(r.getAttribute("missing"), std::nullopt);
+  EXPECT_FALSE(r.hasAttribute("missing"));
+  EXPECT_EQ(r.attributeUtf8("missing"), nullptr);
+
+  r.setAttribute("n", QString());
+  EXPECT_EQ(r.getAttribute("n"), QString(""));
+  EXPECT_TRUE(r.removeAttribute("n"));
+  EXPECT_FALSE(r.removeAttribute("n"));
+  EXPECT_EQ(r.getAttribute("n"), std::nullopt);
+}
+
+TEST(Attributes, ValuesSurviveTextRoundTrip) {
+  const QString values[] = {QStringLiteral("a\"b'c&d<e>f"), QStringLiteral("line1\nline2\ttab\r"),
+                            QString::fromUtf8("中文 数量 ‘引号’"), QStringLiteral("  padded  "), QString()};
+  xml::DomDocument doc;
+  ASSERT_TRUE(doc.loadXML(QStringLiteral("<r/>")));
+  xml::Node r = doc.documentElement();
+  int i = 0;
+  for (const QString& v : values) r.setAttribute(QStringLiteral("a%1").arg(i++), v);
+  xml::DomDocument again;
+  ASSERT_TRUE(again.loadXML(doc.xml())) << again.parseError().reason.toStdString();
+  i = 0;
+  for (const QString& v : values)
+    EXPECT_EQ(again.documentElement().getAttribute(QStringLiteral("a%1").arg(i++)), v) << v.toStdString();
+}
+
+TEST(Attributes, InvalidNamesAreRefused) {
+  xml::DomDocument doc;
+  ASSERT_TRUE(doc.loadXML(QStringLiteral("<r/>")));
+  xml::Node r = doc.documentElement();
+  for (const char* name : {"", "a b", "1a", "a<b", "a=b", "a'"})
+    EXPECT_THROW(r.setAttribute(name, QStringLiteral("v")), xml::Error) << name;
+  EXPECT_THROW(doc.createElement("bad name"), xml::Error);
+  EXPECT_EQ(r.attributeCount(), 0);
+}
+
+const char* const kRowXmlns = "xmlns:z";
+
+TEST(Nodes, RowMovedToAnotherDocumentCarriesXmlnsZ) {
+  xml::DomDocument from = listDoc();
+  xml::DomDocument to = listDoc();
+  const auto fromCount = from.modificationCount();
+  const auto toCount = to.modificationCount();
+  xml::Node row = from.selectSingleNode(QStringLiteral("//z:row[@id='2']"));
+  xml::Node data = to.selectSingleNode(QStringLiteral("//rs:data"));
+  const xml::Node moved = data.appendChild(row);
+
+  // Gone from its old place, present in the new one.
+  EXPECT_EQ(ids(from.selectNodes(QStringLiteral("//z:row"))), (QStringList{"1", "3", "4"}));
+  EXPECT_EQ(ids(to.selectNodes(QStringLiteral("//rs:data/z:row"))), (QStringList{"1", "2", "3", "2"}));
+  EXPECT_GT(from.modificationCount(), fromCount);
+  EXPECT_GT(to.modificationCount(), toCount);
+
+  const std::vector<xml::Attribute> walk = moved.attributes();
+  ASSERT_FALSE(walk.empty());
+  EXPECT_EQ(walk.front(), (xml::Attribute{kRowXmlns, "#RowsetSchema"}));
+  EXPECT_EQ(moved.getAttribute("name"), QStringLiteral("ckck"));
+  EXPECT_TRUE(moved.xml().contains(QStringLiteral("xmlns:z=\"#RowsetSchema\""))) << moved.xml().toStdString();
+  EXPECT_EQ(moved.parentNode(), data);
+  // The handle passed in still reads the original, now outside its document.
+  EXPECT_EQ(row.getAttribute("id"), QStringLiteral("2"));
+  EXPECT_TRUE(row.parentNode().isNull());
+  EXPECT_EQ(row.getAttribute(kRowXmlns), QStringLiteral("#RowsetSchema"));
+}
+
+TEST(Nodes, RemovedRowCarriesXmlnsZAndLeavesTheDocument) {
+  xml::DomDocument doc = listDoc();
+  xml::Node row = doc.selectSingleNode(QStringLiteral("//z:row[@id='1']"));
+  const xml::Node removed = row.parentNode().removeChild(row);
+  EXPECT_EQ(removed, row);
+  EXPECT_TRUE(row.parentNode().isNull());
+  EXPECT_EQ(row.attributes().front(), (xml::Attribute{kRowXmlns, "#RowsetSchema"}));
+  EXPECT_TRUE(row.xml().startsWith(QStringLiteral("<z:row xmlns:z=\"#RowsetSchema\" id=\"1\""))) << row.xml().toStdString();
+  EXPECT_EQ(ids(doc.selectNodes(QStringLiteral("//z:row"))), (QStringList{"2", "3", "4"}));
+  EXPECT_TRUE(doc.selectSingleNode(QStringLiteral("//z:row[@id='1']")).isNull());
+  EXPECT_FALSE(doc.xml().contains(QStringLiteral("id=\"1\"")));
+  EXPECT_FALSE(doc.xml().contains(QStringLiteral("#detached")));
+  // XPath from the removed row sees its own subtree only.
+  EXPECT_EQ(row.selectNodes(QStringLiteral("//z:row")).length(), 1);
+  EXPECT_EQ(row.selectSingleNode(QStringLiteral("//z:row")), row);
+  EXPECT_EQ(doc.selectSingleNode(QStringLiteral("//z:row")).getAttribute("id"), QStringLiteral("2"));
+  EXPECT_TRUE(doc.selectSingleNode(QStringLiteral("//z:row[@id='1']")).isNull());
+  // Put back, it is found again.
+  doc.selectSingleNode(QStringLiteral("//rs:data")).appendChild(row);
+  EXPECT_EQ(ids(doc.selectNodes(QStringLiteral("//rs:data/z:row"))), (QStringList{"2", "3", "1"}));
+}
+
+TEST(Nodes, CloneIsIndependentAndOutsideTheTree) {
+  xml::DomDocument doc = listDoc();
+  xml::Node data = doc.selectSingleNode(QStringLiteral("//rs:data"));
+  const xml::Node row = doc.selectSingleNode(QStringLiteral("//z:row[@id='3']"));
+  xml::Node deep = row.cloneNode(true);
+  EXPECT_EQ(deep.xml(), row.xml());
+  EXPECT_TRUE(deep.parentNode().isNull());
+  EXPECT_EQ(doc.selectNodes(QStringLiteral("//z:row")).length(), 4);
+  deep.setAttribute("id", QStringLiteral("30"));
+  EXPECT_EQ(row.getAttribute("id"), QStringLiteral("3"));
+  data.appendChild(deep);
+  EXPECT_EQ(ids(doc.selectNodes(QStringLiteral("//rs:data/z:row"))), (QStringList{"1", "2", "3", "30"}));
+
+  const xml::Node shallow = data.cloneNode(false);
+  EXPECT_EQ(shallow.nodeName(), QStringLiteral("rs:data"));
+  EXPECT_FALSE(shallow.hasChildNodes());
+  const xml::Node deepData = data.cloneNode(true);
+  EXPECT_EQ(deepData.selectNodes(QStringLiteral("z:row")).length(), 4);
+
+  const xml::DomDocument copy = doc.cloneDocument();
+  EXPECT_EQ(copy.xml(), doc.xml());
+  copy.documentElement().firstChild().setAttribute("id", QStringLiteral("changed"));
+  EXPECT_NE(copy.xml(), doc.xml());
+}
+
+TEST(Nodes, TreeRulesAreEnforced) {
+  xml::DomDocument doc = listDoc();
+  xml::Node root = doc.documentElement();
+  xml::Node data = doc.selectSingleNode(QStringLiteral("//rs:data"));
+  EXPECT_THROW(doc.appendChild(doc.createElement("second")), xml::Error);
+  EXPECT_THROW(data.appendChild(root), xml::Error);
+  xml::Node row = doc.selectSingleNode(QStringLiteral("//z:row"));
+  EXPECT_THROW(root.removeChild(row), xml::Error);   // not its child
+  EXPECT_THROW(data.insertBefore(doc.createElement("z:row"), root), xml::Error);
+  EXPECT_THROW(data.appendChild(xml::Node()), xml::Error);
+
+  xml::Node first = doc.createElement("z:row");
+  first.setAttribute("id", QStringLiteral("0"));
+  data.insertBefore(first, row);
+  EXPECT_EQ(ids(data.selectNodes(QStringLiteral("z:row"))), (QStringList{"0", "1", "2", "3"}));
+}
+
+TEST(Nodes, TextAndStructure) {
+  xml::DomDocument doc;
+  ASSERT_TRUE(doc.loadXML(QStringLiteral("<a><b>one</b><c>two<d>three</d></c></a>")));
+  const xml::Node a = doc.documentElement();
+  EXPECT_EQ(a.text(), QStringLiteral("onetwothree"));
+  EXPECT_EQ(a.childNodes().length(), 2);
+  EXPECT_EQ(a.firstChild().nodeName(), QStringLiteral("b"));
+  EXPECT_EQ(a.lastChild().nodeName(), QStringLiteral("c"));
+  EXPECT_EQ(a.firstChild().nextSibling().nodeName(), QStringLiteral("c"));
+  EXPECT_EQ(a.firstChild().firstChild().nodeType(), xml::NodeType::Text);
+  xml::Node c = a.lastChild();
+  c.setText(QStringLiteral("x<y"));
+  EXPECT_EQ(c.xml(), QStringLiteral("<c>x&lt;y</c>"));
+  EXPECT_EQ(doc.documentNode().nodeType(), xml::NodeType::Document);
+  EXPECT_EQ(a.parentNode().nodeType(), xml::NodeType::Document);
+  EXPECT_TRUE(a.nextSibling().isNull());
+  EXPECT_EQ(doc.childNodes().length(), 1);
+}
+
+struct Malformed {
+  const char* name;
+  const char* text;
+};
+
+class MalformedText : public ::testing::TestWithParam<Malformed> {};
+
+TEST_P(MalformedText, LoadFailsWithAReason) {
+  xml::DomDocument doc = listDoc();
+  EXPECT_FALSE(doc.loadXML(QString::fromUtf8(GetParam().text)));
+  EXPECT_NE(doc.parseError().errorCode, 0);
+  EXPECT_FALSE(doc.parseError().reason.isEmpty());
+  EXPECT_TRUE(doc.documentElement().isNull());
+  EXPECT_TRUE(doc.selectNodes(QStringLiteral("//z:row")).isEmpty());
+  // A good text afterwards loads and clears the error.
+  EXPECT_TRUE(doc.loadXML(QStringLiteral("<ok/>")));
+  EXPECT_EQ(doc.parseError().errorCode, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, MalformedText,
+                         ::testing::Values(Malformed{"Empty", ""}, Malformed{"Unclosed", "<a>"},
+                                           Malformed{"Mismatched", "<a></b>"},
+                                           Malformed{"UnclosedQuote", "<a x='1></a>"},
+                                           Malformed{"NoElement", "just text"},
+                                           Malformed{"TwoRoots", "<a/><b/>"},
+                                           Malformed{"BadAttribute", "<a x=1/>"},
+                                           Malformed{"Truncated", "<xml><rs:data><z:row id='1'/></rs:da"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Documents, ParseErrorGivesTheLine) {
+  xml::DomDocument doc;
+  EXPECT_FALSE(doc.loadXML(QStringLiteral("<a>\n<b>\n</a>")));
+  EXPECT_EQ(doc.parseError().line, 3);
+  EXPECT_TRUE(doc.parseError().reason.contains(QStringLiteral("line 3"))) << doc.parseError().reason.toStdString();
+}
+
+TEST(Documents, ModificationCountFollowsEveryChange) {
+  xml::DomDocument doc = listDoc();
+  const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+      {"setAttribute", [&] { doc.selectSingleNode(QStringLiteral("//z:row")).setAttribute("x", QStringLiteral("1")); }},
+      {"removeAttribute", [&] { doc.selectSingleNode(QStringLiteral("//z:row")).removeAttribute("x"); }},
+      {"appendChild", [&] { doc.selectSingleNode(QStringLiteral("//rs:data")).appendChild(doc.createElement("z:row")); }},
+      {"removeChild",
+       [&] {
+         xml::Node r = doc.selectSingleNode(QStringLiteral("//z:row"));
+         r.parentNode().removeChild(r);
+       }},
+      {"insertBefore",
+       [&] {
+         xml::Node r = doc.selectSingleNode(QStringLiteral("//z:row"));
+         r.parentNode().insertBefore(doc.createElement("z:row"), r);
+       }},
+      {"setText", [&] { doc.selectSingleNode(QStringLiteral("//rs:insert")).setText(QStringLiteral("t")); }},
+      {"loadXML", [&] { doc.loadXML(QString::fromUtf8(kListXml)); }},
+  };
+  for (const auto& [name, change] : changes) {
+    const auto before = doc.modificationCount();
+    change();
+    EXPECT_GT(doc.modificationCount(), before) << name;
+  }
+  // Reads change nothing.
+  const auto before = doc.modificationCount();
+  doc.selectNodes(QStringLiteral("//z:row"));
+  (void)doc.xml();
+  (void)doc.selectSingleNode(QStringLiteral("//z:row")).getAttribute("id");
+  EXPECT_EQ(doc.modificationCount(), before);
+}
+
+TEST(Documents, HandlesOutliveReloadsAndTheDocument) {
+  xml::Node row;
+  xml::Node removed;
+  {
+    xml::DomDocument doc = listDoc();
+    row = doc.selectSingleNode(QStringLiteral("//z:row[@id='2']"));
+    removed = doc.selectSingleNode(QStringLiteral("//z:row[@id='3']"));
+    removed.parentNode().removeChild(removed);
+    ASSERT_TRUE(doc.loadXML(QStringLiteral("<other/>")));
+    EXPECT_EQ(doc.documentElement().nodeName(), QStringLiteral("other"));
+    EXPECT_EQ(row.getAttribute("name"), QStringLiteral("ckck"));   // old content, still readable
+    EXPECT_TRUE(row.ownerDocument().isNull());
+  }
+  EXPECT_EQ(row.getAttribute("name"), QStringLiteral("ckck"));
+  EXPECT_EQ(removed.getAttribute("id"), QStringLiteral("3"));
+  EXPECT_EQ(row.parentNode().nodeName(), QStringLiteral("rs:data"));
+}
+
+TEST(Documents, CopiesShareOneDocument) {
+  xml::DomDocument a = listDoc();
+  xml::DomDocument b = a;
+  EXPECT_EQ(a, b);
+  b.selectSingleNode(QStringLiteral("//z:row")).setAttribute("id", QStringLiteral("99"));
+  EXPECT_EQ(a.selectSingleNode(QStringLiteral("//z:row")).getAttribute("id"), QStringLiteral("99"));
+  EXPECT_EQ(a.documentElement().ownerDocument(), a);
+}
+
+TEST(Documents, BuiltFromScratch) {
+  xml::DomDocument doc;
+  EXPECT_TRUE(doc.documentElement().isNull());
+  xml::Node root = doc.appendChild(doc.createElement("formats"));
+  xml::Node col = root.appendChild(doc.createElement("col"));
+  col.setAttribute("name", QStringLiteral("qty"));
+  EXPECT_EQ(doc.xml(), QStringLiteral("<formats><col name=\"qty\"/></formats>"));
+  EXPECT_EQ(doc.selectSingleNode(QStringLiteral("//formats/col")).getAttribute("name"), QStringLiteral("qty"));
+}
+
+TEST(Files, SaveAndLoadKeepText) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString path = dir.filePath(QStringLiteral("list.xml"));
+  xml::DomDocument doc = listDoc();
+  doc.selectSingleNode(QStringLiteral("//z:row")).setAttribute("name", QString::fromUtf8("材料出库"));
+  doc.save(path);
+  xml::DomDocument again;
+  ASSERT_TRUE(again.load(path)) << again.parseError().reason.toStdString();
+  EXPECT_EQ(again.xml(), doc.xml());
+  EXPECT_FALSE(again.load(dir.filePath(QStringLiteral("missing.xml"))));
+  EXPECT_FALSE(again.parseError().reason.isEmpty());
+  EXPECT_THROW(doc.save(dir.filePath(QStringLiteral("no/such/dir/x.xml"))), xml::Error);
+}
+
+TEST(Files, DeclaredLegacyEncodingIsHonoured) {
+  if (!QStringEncoder("GB18030").isValid()) GTEST_SKIP() << "this Qt has no GB18030 codec";
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("cond.xml"));
+  const QString text = QString::fromUtf8("<?xml version=\"1.0\" encoding=\"GB18030\"?><c><defaultwh code=\"01\" name=\"原料库\"/></c>");
+  QStringEncoder encoder("GB18030");
+  const QByteArray bytes = encoder.encode(text);
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(bytes);
+  f.close();
+  xml::DomDocument doc;
+  ASSERT_TRUE(doc.load(path)) << doc.parseError().reason.toStdString();
+  EXPECT_EQ(doc.selectSingleNode(QStringLiteral("//defaultwh")).getAttribute("name"), QString::fromUtf8("原料库"));
+  doc.save(path);
+  QFile back(path);
+  ASSERT_TRUE(back.open(QIODevice::ReadOnly));
+  EXPECT_EQ(back.readAll(), bytes);
+}
+
+}  // namespace

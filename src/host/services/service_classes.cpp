@@ -1,5 +1,9 @@
 #include "host/services/service_classes.h"
 
+#include "host/services/host_helper_service.h"
+#include "host/services/text_service.h"
+#include "hostapi/services.h"
+
 #include "platform/sys/registry.h"
 #include "platform/sys/system.h"
 
@@ -83,6 +87,10 @@ void registerServiceClasses() {
   const std::lock_guard<std::mutex> lock(mutex);
   registerOnce(QString::fromUtf16(kRegistryClassName), [] { return std::make_shared<Registry>(); });
   registerOnce(QString::fromUtf16(kTerminalClassName), [] { return std::make_shared<Terminal>(); });
+  // Components reach the helper and the texts through the contract's
+  // accessors; they follow whatever instance is current (tests replace it).
+  hostapi::setHostHelperProvider([]() -> hostapi::HostHelper& { return hostHelper(); });
+  hostapi::setTextServiceProvider([]() -> const hostapi::TextService& { return textService(); });
 }
 
 }  // namespace host

@@ -39,6 +39,8 @@ SchemaCache::SchemaCache(sqlite3* db, QStringList schemas) : db_(db) {
     versionStmts_.push_back(st);
   }
   stamp_.versions.assign(schemas_.size(), -1);
+  used_.assign(schemas_.size(), false);
+  used_[0] = used_[1] = true;  // main and temp
 }
 
 SchemaCache::~SchemaCache() {
@@ -52,7 +54,7 @@ const SchemaStamp& SchemaCache::refresh() {
   now.versions.resize(versionStmts_.size(), -1);
   for (size_t k = 0; k < versionStmts_.size(); ++k) {
     sqlite3_stmt* st = versionStmts_[k];
-    if (!st) continue;
+    if (!st || !used_[k]) continue;
     if (sqlite3_step(st) == SQLITE_ROW) now.versions[k] = sqlite3_column_int64(st, 0);
     sqlite3_reset(st);
   }
@@ -64,6 +66,12 @@ const SchemaStamp& SchemaCache::refresh() {
 }
 
 std::shared_ptr<const TableMeta> SchemaCache::table(const QString& schema, const QString& name) {
+  const qsizetype index = schemas_.indexOf(schema.toLower());
+  if (index >= 0 && !used_[size_t(index)]) {
+    // from now on this database's schema version is part of the stamp
+    used_[size_t(index)] = true;
+    refresh();
+  }
   const QString key = schema.toLower() + QLatin1Char('\x1f') + name.toLower();
   auto it = tables_.find(key);
   if (it == tables_.end()) it = tables_.insert(key, std::make_shared<const TableMeta>(load(schema.toLower(), name)));

@@ -52,7 +52,8 @@ class SchemaCache {
   SchemaCache(const SchemaCache&) = delete;
   SchemaCache& operator=(const SchemaCache&) = delete;
 
-  // Reads the current schema versions and drops cached tables when they changed.
+  // Reads the current schema versions and drops cached tables when they
+  // changed. Attached databases count once a translation has looked into them.
   const SchemaStamp& refresh();
   const SchemaStamp& stamp() const { return stamp_; }
 
@@ -67,6 +68,7 @@ class SchemaCache {
   sqlite3* db_;
   QStringList schemas_;  // main, temp, then attached ones
   std::vector<sqlite3_stmt*> versionStmts_;
+  std::vector<bool> used_;
   SchemaStamp stamp_;
   QHash<QString, std::shared_ptr<const TableMeta>> tables_;
 };

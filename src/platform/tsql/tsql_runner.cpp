@@ -381,9 +381,15 @@ class Execution {
   QString text(const Stmt& s) const { return batch_.statementText(s); }
 
   // The translation of `s`, made now unless a valid one is cached.
+  // Schema versions are read once per run, and again after a statement that
+  // may have changed the schema (DDL, SELECT INTO, EXEC).
   Plan& plan(const Stmt& s) {
     std::shared_ptr<Plan>& slot = plans_.plans[size_t(s.id)];
-    const SchemaStamp& now = c_.schema->refresh();
+    if (!schemaChecked_) {
+      c_.schema->refresh();
+      schemaChecked_ = true;
+    }
+    const SchemaStamp& now = c_.schema->stamp();
     if (slot && slot->stamp == now && slot->signature == signature_) return *slot;
     auto p = std::make_shared<Plan>();
     Emitter em(env(), batch_);
@@ -489,6 +495,30 @@ class Execution {
 
   // Executes one statement; false when the batch ends (RETURN).
   bool execute(const Stmt& s) {
+    switch (s.kind) {
+      case StmtKind::CreateTable:
+      case StmtKind::CreateIndex:
+      case StmtKind::CreateView:
+      case StmtKind::Drop:
+      case StmtKind::AlterTableAdd:
+      case StmtKind::Exec: {
+        const bool more = executeStatement(s);
+        schemaChecked_ = false;
+        return more;
+      }
+      case StmtKind::Select:
+        if (!s.query->cores[0].into.empty()) {
+          const bool more = executeStatement(s);
+          schemaChecked_ = false;
+          return more;
+        }
+        break;
+      default: break;
+    }
+    return executeStatement(s);
+  }
+
+  bool executeStatement(const Stmt& s) {
     switch (s.kind) {
       case StmtKind::Select:
         if (!s.query->cores[0].into.empty()) selectInto(s);
@@ -731,6 +761,7 @@ class Execution {
   std::vector<SqlType> paramTypes_;
   QHash<QString, Variable> vars_;
   QString signature_;
+  bool schemaChecked_ = false;
   db::BatchResult result_;
 };
 

@@ -2,7 +2,11 @@
 
 #include "env_fixture.h"
 
+#include "host/services/host_helper_service.h"
 #include "host/services/service_classes.h"
+#include "hostapi/host_helper.h"
+#include "hostapi/services.h"
+#include "hostapi/text.h"
 #include "platform/sys/error.h"
 
 namespace {
@@ -134,6 +138,21 @@ TEST_F(ServiceClassesTest, TerminalSessionIdComesFromTheSystem) {
   qunsetenv("WARESIDE_SESSION_ID");
   EXPECT_EQ(terminal->GetSessionID(), QStringLiteral("0"));
   if (wasSet) qputenv("WARESIDE_SESSION_ID", old);
+}
+
+TEST_F(ServiceClassesTest, ComponentsReachTheCurrentHostHelperThroughTheContract) {
+  host::registerServiceClasses();
+  EXPECT_EQ(hostapi::hostHelper().FormatOfDecimals(3), QStringLiteral("#,##0.000"));
+  EXPECT_EQ(&hostapi::hostHelper(), &host::hostHelper());
+  {
+    // A helper a test installs is the one components see.
+    host::HostHelperService replacement(QStringLiteral("en-us"));
+    host::ScopedHostHelper scoped(replacement);
+    EXPECT_EQ(&hostapi::hostHelper(), static_cast<hostapi::HostHelper*>(&replacement));
+  }
+  EXPECT_EQ(hostapi::textService().GetResString(QStringLiteral("Vela.ST.QsKCGLSQL.frmvaliddate.01175"),
+                                                 QStringLiteral("zh-cn")),
+            QStringLiteral("库存管理"));
 }
 
 }  // namespace

@@ -1,0 +1,34 @@
+#include "hostapi/services.h"
+
+#include <stdexcept>
+#include <utility>
+
+namespace hostapi {
+namespace {
+
+std::function<HostHelper&()>& helperProvider() {
+  static std::function<HostHelper&()> provider;
+  return provider;
+}
+
+std::function<const TextService&()>& textProvider() {
+  static std::function<const TextService&()> provider;
+  return provider;
+}
+
+}  // namespace
+
+HostHelper& hostHelper() {
+  if (!helperProvider()) throw std::logic_error("the host has not installed its HostHelper");
+  return helperProvider()();
+}
+
+const TextService& textService() {
+  if (!textProvider()) throw std::logic_error("the host has not installed its text service");
+  return textProvider()();
+}
+
+void setHostHelperProvider(std::function<HostHelper&()> provider) { helperProvider() = std::move(provider); }
+void setTextServiceProvider(std::function<const TextService&()> provider) { textProvider() = std::move(provider); }
+
+}  // namespace hostapi

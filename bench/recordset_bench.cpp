@@ -4,6 +4,7 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
+#include "platform/db/sqlite_plain_runner.h"
 #include "platform/xml/dom.h"
 
 #include <benchmark/benchmark.h>
@@ -19,6 +20,8 @@ int g_rows = 100000;
 
 db::Connection& connection() {
   static db::Connection conn = [] {
+    // The table is filled with SQLite's own SQL; the recordset is what is measured.
+    db::setSqliteRunnerFactory([] { return std::make_unique<db::PlainSqliteRunner>(); });
     db::Connection c;
     c.Open(QStringLiteral("sqlite::memory:"));
     c.Execute(QStringLiteral(

@@ -4,6 +4,7 @@
 #include "platform/db/driver.h"
 #include "platform/db/errors.h"
 #include "platform/db/sqlite_plain_runner.h"
+#include "platform/tsql/tsql_runner.h"
 #include "platform/db/sqlite_statement.h"
 
 #include <QFileInfo>
@@ -45,10 +46,17 @@ struct Statement {
   Statement& operator=(const Statement&) = delete;
 };
 
+// Accounts speak T-SQL: unless a test or tool chose another dialect, the
+// driver translates every text.
+std::unique_ptr<SqliteBatchRunner> makeDriverRunner() {
+  if (hasSqliteRunnerFactory()) return makeSqliteRunner();
+  return std::make_unique<tsql::TsqlRunner>();
+}
+
 class SqliteDriver final : public Driver {
  public:
   SqliteDriver(const QString& path, ProcedureDispatcher dispatcher)
-      : dispatcher_(std::move(dispatcher)), runner_(makeSqliteRunner()) {
+      : dispatcher_(std::move(dispatcher)), runner_(makeDriverRunner()) {
     if (path.trimmed().isEmpty()) throw Error(QStringLiteral("The connection string names no database file."));
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
                                    nullptr);

@@ -31,6 +31,11 @@ void setSqliteRunnerFactory(SqliteRunnerFactory factory) {
   installedFactory() = std::move(factory);
 }
 
+bool hasSqliteRunnerFactory() {
+  std::lock_guard<std::mutex> lock(factoryMutex());
+  return static_cast<bool>(installedFactory());
+}
+
 std::unique_ptr<SqliteBatchRunner> makeSqliteRunner() {
   SqliteRunnerFactory factory;
   {

@@ -18,9 +18,10 @@ class PlainSqliteRunner : public SqliteBatchRunner {
 using SqliteRunnerFactory = std::function<std::unique_ptr<SqliteBatchRunner>()>;
 
 // Installs the factory that makes the runner of every SQLite connection opened
-// from now on (the T-SQL layer installs its own); an empty factory restores
-// the plain runner.
+// from now on; an empty factory restores the driver's default, the T-SQL
+// runner (accounts speak T-SQL).
 void setSqliteRunnerFactory(SqliteRunnerFactory factory);
+bool hasSqliteRunnerFactory();
 
 // A runner from the installed factory (the plain runner when none is installed).
 std::unique_ptr<SqliteBatchRunner> makeSqliteRunner();

@@ -49,7 +49,8 @@ Cls clsOf(const SqlType& t) {
 struct E {
   QString sql;
   SqlType type;
-  bool column = false;   // a column reference (SQLite gives it affinity and collation)
+  bool column = false;   // a column reference
+  bool affinity = false; // SQLite applies the column's affinity in comparisons
   bool nocase = false;   // its collation is NOCASE
   bool literal = false;  // a constant; value in `lit`
   Value lit;
@@ -221,7 +222,6 @@ struct Emitter::Impl {
   std::vector<Binding> bindings;
   QHash<QString, int> varSlots;
   QHash<int, int> paramSlots;
-  int aliasCounter = 0;
   int scopeCounter = 0;
   Hoist* hoist = nullptr;                            // the hoisted select being emitted
   bool hoistSuspended = false;                       // emitting inside the hoisted select itself
@@ -642,17 +642,23 @@ struct Emitter::Impl {
   // Resolves a column reference against the scopes.
   static bool findColumn(const ScopeSource& src, const QString& col, E& out) {
     if (src.isTable) {
-      if (!src.table || !src.table->exists) return false;
+      if (!src.table || !src.table->exists) {
+        out.affinity = true;  // a table SQLite knows better; it applies the column's affinity
+        return false;
+      }
       const ColumnMeta* c = src.table->column(col);
       if (!c) return false;
       out.type = c->type;
       out.nocase = c->nocase;
+      // a view's computed column has no affinity
+      out.affinity = !(src.table->isView && c->declaredType.isEmpty());
       return true;
     }
     for (const OutputColumn& oc : src.columns) {
       if (oc.name.compare(col, Qt::CaseInsensitive) == 0) {
         out.type = oc.type;
         out.nocase = oc.nocase;
+        out.affinity = oc.affinity;
         return true;
       }
     }
@@ -723,7 +729,7 @@ struct Emitter::Impl {
       e.type = a.type.known() ? a.type : SqlType::integer();
       return e;
     }
-    if (a.literal && a.lit.kind == Value::Kind::Int) return withSql(literalE(Value::integer(-a.lit.i), a.type));
+    if (a.literal && a.lit.kind == Value::Kind::Int) return literalE(Value::integer(-a.lit.i), a.type);
     if (a.literal && a.lit.kind == Value::Kind::Real) {
       E e = literalE(Value::real(-a.lit.r), a.type);
       return e;
@@ -734,8 +740,6 @@ struct Emitter::Impl {
     e.type = n.type;
     return e;
   }
-
-  static E withSql(E e) { return e; }
 
   E arithmetic(const QString& op, const E& l, const E& r, const SourcePos& pos) {
     const Cls cl = clsOf(l.type), cr = clsOf(r.type);
@@ -818,7 +822,7 @@ struct Emitter::Impl {
     if (cl == Cls::Null || cr == Cls::Null) return native(l.sql, r.sql, false);
     if (cl == Cls::Unknown || cr == Cls::Unknown) {
       // A column (SQLite gives it affinity) against a constant or another column.
-      const bool lcol = l.column, rcol = r.column;
+      const bool lcol = l.column && l.affinity, rcol = r.column && r.affinity;
       if ((lcol && (r.literal || rcol)) || (rcol && l.literal)) {
         const E& lit = l.literal ? l : r;
         const E& col = l.literal ? r : l;
@@ -901,7 +905,7 @@ struct Emitter::Impl {
         continue;
       }
       if (ca == Cls::Unknown) {
-        if (!a.column || !it.literal) {
+        if (!(a.column && a.affinity) || !it.literal) {
           fallback = true;
           break;
         }
@@ -1369,10 +1373,12 @@ struct Emitter::Impl {
         e.type = c.type;
         e.nocase = c.nocase;
         e.column = true;
+        e.affinity = !(src.table->isView && c.declaredType.isEmpty());
         OutputColumn oc;
         oc.name = c.name;
         oc.type = c.type;
         oc.nocase = c.nocase;
+        oc.affinity = e.affinity;
         oc.plainColumn = true;
         oc.sourceIdentity = c.identity;
         if (targets && complete && cols.size() < targets->size()) e = coerce(e, (*targets)[cols.size()]);
@@ -1392,6 +1398,7 @@ struct Emitter::Impl {
       e.type = c.type;
       e.nocase = c.nocase;
       e.column = true;
+      e.affinity = c.affinity;
       if (targets && complete && cols.size() < targets->size()) e = coerce(e, (*targets)[cols.size()]);
       items << e.sql + QStringLiteral(" AS ") + quote(c.name);
       OutputColumn oc = c;
@@ -1490,6 +1497,7 @@ struct Emitter::Impl {
                                                             : QString();
             oc.type = e.type;
             oc.plainColumn = e.column && item.expr->kind == ExprKind::Column;
+            oc.affinity = oc.plainColumn && e.affinity;
             oc.nocase = e.nocase;
             if (oc.plainColumn) {
               // identity property of a copied column (SELECT INTO from one table)
@@ -1643,6 +1651,26 @@ struct Emitter::Impl {
     for (OutputColumn& oc : out.columns) oc.sourceIdentity = false;
   }
 
+  // The FROM source an UPDATE or DELETE changes: the one named by the
+  // target's alias, else the only reference to the target's table.
+  int targetSource(const ObjectName& target, const Scope& scope, const SourcePos& pos) const {
+    if (target.database.isEmpty() && target.schema.isEmpty()) {
+      for (size_t k = 0; k < scope.sources.size(); ++k)
+        if (scope.sources[k].exposed.compare(target.name, Qt::CaseInsensitive) == 0) return int(k);
+    }
+    if (isSysObjects(target) || isInformationTables(target)) return -1;
+    const QString schema = schemaOf(target, pos);
+    int found = -1;
+    for (size_t k = 0; k < scope.sources.size(); ++k) {
+      const ScopeSource& src = scope.sources[k];
+      if (src.isTable && src.schema == schema && src.tableName.compare(target.name, Qt::CaseInsensitive) == 0) {
+        if (found >= 0) return -1;
+        found = int(k);
+      }
+    }
+    return found;
+  }
+
   // ---- DDL helpers ---------------------------------------------------------
 
   QString columnDefinition(const ColumnDef& c, const SqlType& t, bool primaryKeyAllowed) {
@@ -1727,7 +1755,7 @@ EmittedSql Emitter::values(const std::vector<ExprPtr>& exprs, const std::vector<
   QStringList items;
   for (size_t k = 0; k < exprs.size(); ++k) {
     E e = exprs[k] ? d->step(exprs[k]->pos, [&] { return d->expr(*exprs[k], none); })
-                   : E{QStringLiteral("NULL"), SqlType::null(), false, false, true, Value()};
+                   : E{QStringLiteral("NULL"), SqlType::null(), false, false, false, true, Value()};
     if (k < types.size()) e = d->coerce(e, types[k]);
     items << e.sql;
     OutputColumn oc;
@@ -1806,15 +1834,8 @@ EmittedSql Emitter::updateImpl(const Stmt& s) {
   Scope scope;
   QHash<const TableSource*, int> index;
   for (const SourcePtr& f : s.from) d->bindSources(*f, scope, nullptr, index);
-  // the target: an alias or table name of FROM, else the named table itself
-  int target = -1;
-  for (size_t k = 0; k < scope.sources.size(); ++k) {
-    const ScopeSource& src = scope.sources[k];
-    if (src.exposed.compare(s.target.name, Qt::CaseInsensitive) == 0 && s.target.database.isEmpty()) {
-      target = int(k);
-      break;
-    }
-  }
+  // the target: an alias or table of FROM, else the named table itself
+  int target = d->targetSource(s.target, scope, s.pos);
   if (target >= 0 && !scope.sources[size_t(target)].isTable)
     d->fail(QStringLiteral("The target of UPDATE must be a table"), s.pos);
   QString schema, table;
@@ -1893,13 +1914,7 @@ EmittedSql Emitter::removeImpl(const Stmt& s) {
   Scope scope;
   QHash<const TableSource*, int> index;
   for (const SourcePtr& f : s.from) d->bindSources(*f, scope, nullptr, index);
-  int target = -1;
-  for (size_t k = 0; k < scope.sources.size(); ++k) {
-    if (scope.sources[k].exposed.compare(s.target.name, Qt::CaseInsensitive) == 0 && s.target.database.isEmpty()) {
-      target = int(k);
-      break;
-    }
-  }
+  int target = d->targetSource(s.target, scope, s.pos);
   if (target >= 0 && !scope.sources[size_t(target)].isTable)
     d->fail(QStringLiteral("The target of DELETE must be a table"), s.pos);
   QString schema, table;

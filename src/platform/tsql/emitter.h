@@ -31,6 +31,7 @@ struct OutputColumn {
   SqlType type;               // unknown when the translator could not tell
   bool plainColumn = false;   // a direct reference to a table or view column
   bool nocase = false;        // compares with NOCASE
+  bool affinity = false;      // SQLite gives it a column affinity (a direct reference to a typed column)
   bool identity = false;      // SELECT INTO: IDENTITY() column, not in the SQL
   bool sourceIdentity = false;// SELECT INTO: copies an identity column of its only table
   long long seed = 1;

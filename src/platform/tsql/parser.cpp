@@ -358,7 +358,6 @@ class Parser {
     } else if (!(peek().kind == TokenKind::Identifier && tableHints().contains(peek().text.toLower()))) {
       return;
     }
-    const Token open = cur();
     expectOp("(");
     do {
       const Token h = cur();
@@ -382,7 +381,6 @@ class Parser {
       if (!tableHints().contains(hint)) unsupported(QStringLiteral("table hint %1").arg(h.text), h);
       advance();
     } while (acceptOp(","));
-    Q_UNUSED(open);
     expectOp(")");
   }
 
@@ -836,7 +834,6 @@ class Parser {
     if (acceptKw("distinct")) c.distinct = true;
     else acceptKw("all");
     if (isKw("top")) {
-      const Token t = cur();
       advance();
       if (acceptOp("(")) {
         c.top = parseExpr();
@@ -846,7 +843,6 @@ class Parser {
       }
       if (isKw("percent")) unsupported(QStringLiteral("TOP ... PERCENT"), cur());
       if (isKw("with") && isKw(peek(), "ties")) unsupported(QStringLiteral("TOP ... WITH TIES"), cur());
-      Q_UNUSED(t);
     }
     do {
       c.items.push_back(parseSelectItem());

@@ -49,7 +49,10 @@ QString schemaScript(const QString& file) {
 Account::Account(Dialect dialect) : dialect_(dialect) {
   if (!dir_.isValid()) throw std::runtime_error("no temporary folder");
   path_ = dir_.filePath(QStringLiteral("account.db"));
-  if (dialect_ == Dialect::Tsql) db::setSqliteRunnerFactory([] { return std::make_unique<tsql::TsqlRunner>(); });
+  if (dialect_ == Dialect::Tsql)
+    db::setSqliteRunnerFactory([] { return std::make_unique<tsql::TsqlRunner>(); });
+  else
+    db::setSqliteRunnerFactory([] { return std::make_unique<db::PlainSqliteRunner>(); });
   connection_.Open(database());
   if (dialect_ == Dialect::Tsql)
     runScripts({QStringLiteral("810_column_sets.sql")});
@@ -60,7 +63,7 @@ Account::Account(Dialect dialect) : dialect_(dialect) {
 Account::~Account() {
   host::ColSetService::closeConnections();
   connection_.Close();
-  if (dialect_ == Dialect::Tsql) db::setSqliteRunnerFactory(nullptr);
+  db::setSqliteRunnerFactory(nullptr);
 }
 
 void Account::runScripts(const QStringList& files) {

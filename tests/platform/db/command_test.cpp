@@ -226,7 +226,7 @@ TEST_F(CommandTest, RunnerFactoryAndExecInsideABatch) {
   db::setSqliteRunnerFactory([] { return std::make_unique<ExecRunner>(); });
   const int before = ExecRunner::opened;
   db::Connection connection = database_.open();
-  db::setSqliteRunnerFactory(nullptr);
+  dbtest::usePlainSqlite();
   EXPECT_EQ(ExecRunner::opened, before + 1);
 
   QString seen;

@@ -4,12 +4,20 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
+#include "platform/db/sqlite_plain_runner.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <vector>
 
 namespace dbtest {
+
+// These tests exercise the database layer itself, in SQLite's own dialect:
+// every connection they open uses the plain runner. The accounts' T-SQL path
+// is tested where its tables are made in T-SQL (tsql_account_test.cpp).
+inline void usePlainSqlite() {
+  db::setSqliteRunnerFactory([] { return std::make_unique<db::PlainSqliteRunner>(); });
+}
 
 class TempDatabase {
  public:

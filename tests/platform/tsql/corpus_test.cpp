@@ -361,6 +361,18 @@ const Case kStatements[] = {
      "update t set n = w.cWhName from Warehouse w, #q t where w.cWhCode = t.k and w.bProxyWh = 1 "
      "select k, n from #q order by k",
      "01|\n02|成品库"},
+    {"update_target_named_by_table", nullptr,
+     "select identity(int,1,1) as keyid, cWhCode, convert(nvarchar(50), '') as n into tempdb..[u_named] from Warehouse "
+     "order by cWhCode "
+     "update tempdb..[u_named] set n = w.cWhName from tempdb..[u_named] a inner join Warehouse w "
+     "on w.cWhCode = a.cWhCode where w.bProxyWh = 0 "
+     "select keyid, n from tempdb..u_named order by keyid",
+     "1|原料库\n2|\n3|Spare"},
+    {"delete_target_named_by_table", nullptr,
+     "select cWhCode into tempdb..[d_named] from CurrentStock "
+     "delete tempdb..[d_named] from tempdb..[d_named] a inner join Warehouse w on w.cWhCode = a.cWhCode "
+     "where w.bProxyWh = 1 select count(*) from tempdb..d_named",
+     "3"},
     {"delete_alias_from_join", nullptr,
      "select cWhCode, cInvCode into #d from CurrentStock delete a from #d a inner join Warehouse w "
      "on w.cWhCode = a.cWhCode where w.bProxyWh = 1 select count(*) from #d",
@@ -405,6 +417,9 @@ const Case kStatements[] = {
      "create view v_stock as select s.cInvCode, i.cInvName, s.iQuantity from CurrentStock s inner join Inventory i "
      "on i.cInvCode = s.cInvCode select cInvName from v_stock where cInvCode = 'b001'",
      "Bolt"},
+    {"view_computed_column_compares_ignoring_case",
+     "create view v_pol as select cInvCode, isnull(cSRPolicy,'') as pol, iid * 2 as twice from Inventory",
+     "select cInvCode, twice from v_pol where pol = 'lp' or (pol = '' and twice > '4')", "A001|2\nB001|6"},
     {"alter_table_add", nullptr,
      "create table #al (a int) insert into #al values (1) alter table #al add b nvarchar(10) not null default 'z', "
      "c decimal(10,2) select a, b, c from #al",
@@ -446,6 +461,9 @@ const Case kSemantics[] = {
      "create table #s (q decimal(28,6)) insert into #s values (0.1), (0.1), (0.1), (0.1), (0.1), (0.1), (0.1), (0.1), "
      "(0.1), (0.1)",
      "select case when sum(q) = 1 then 1 else 0 end from #s", "1"},
+    {"decimal_product_and_quotient_scales", nullptr,
+     "select convert(decimal(28,6), 1.5) * convert(decimal(28,6), 1.0000005), convert(decimal(10,2), 10) / 3",
+     "1.500001|3.3333333333333"},
     {"integer_division", nullptr, "select 7 / 2, -7 / 2, 7 / 2.0, 7 % 3", "3|-3|3.5|1"},
     {"integer_columns_divide_as_integers", nullptr, "select iid / 2 from Inventory where cInvCode = 'B001'", "1"},
     {"decimal_column_divides_exactly", nullptr, "select iQuantity / 4 from CurrentStock where autoid = 1", "2.5"},
@@ -494,7 +512,7 @@ INSTANTIATE_TEST_SUITE_P(Batches, Corpus, ::testing::ValuesIn(kBatches), caseNam
 
 // ---------------------------------------------------------------------------
 // Statements as the components send them.
-const Case kParts[] = {
+const Case kComponents[] = {
     {"work_table_select_into_identity_order_by", nullptr,
      "select convert(int,null) as itemid, convert(nvarchar(2), '') As selcol,identity(int,1,1) as keyid,cwhcode,"
      "cinvcode,iquantity into tempdb..[Ko_g1_Stock] from currentstock with (nolock) where 1=2\r\n"
@@ -650,6 +668,6 @@ const Case kParts[] = {
      "create table #ri (ibomclass int) insert into #ri values (0), (2)",
      "select replace(space(isnull(a.ibomclass,0)),' ','+') as bomclass from #ri a order by ibomclass", "\n++"},
 };
-INSTANTIATE_TEST_SUITE_P(Parts, Corpus, ::testing::ValuesIn(kParts), caseName);
+INSTANTIATE_TEST_SUITE_P(Components, Corpus, ::testing::ValuesIn(kComponents), caseName);
 
 }  // namespace

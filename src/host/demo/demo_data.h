@@ -1,0 +1,50 @@
+#pragma once
+// Demo data for an account: a small maker of electric fans, with its items
+// (finished fans, motor and other assemblies, bought parts, raw materials and
+// service fees) over every kind of unit group, five warehouses (one holding
+// vendors' consignment stock), production and outsourcing orders with their
+// material lines, current stock with batches, its people and partners, and
+// the demo users.
+//
+// Bills of materials: the account has no BOM tables, so the structure lives
+// in the generator and shows in the orders: a production order line's
+// material lines are its product's components, and the assemblies among them
+// (motor assemblies, stators, rotors, control boards ...) have orders of
+// their own, three levels down from the finished fans.
+//
+// The data is deterministic: the same scale on an account of the same year
+// gives the same rows. Dates lie in the account's year (its latest period),
+// around June 1st, which is the demo's "today".
+
+#include <QString>
+#include <functional>
+
+namespace db { class Connection; }
+
+namespace host {
+
+struct DemoOptions {
+  // Multiplies the orders (20 production and 10 outsourcing orders at scale
+  // 1), their lines and the stock (batches and quantities). 1 to 1000.
+  int scale = 1;
+  // Told how far the work is (0 to 100) and what it is doing; may be empty.
+  std::function<void(int percent, const QString& step)> progress;
+};
+
+// Fills an empty account (no items yet) with demo data, in one transaction:
+// a failure throws (db::Error or std::runtime_error) and leaves the account
+// as it was. The connection must not be inside a transaction. Users and
+// rights are not touched (createDemoAccount adds them).
+void generateDemoData(db::Connection& account, const DemoOptions& options);
+
+// Creates the demo account at `path`: the account (createAccount, with the
+// administrator "demo" without password), its demo data, the demo column
+// sets and the users: "demo" holds every right and sees every record;
+// "clerk" (password "clerk") holds the stock clerk's rights and may write
+// only to the raw-material and parts warehouses and read the consignment
+// warehouse. Refuses a path where a file (or a companion file of an account)
+// exists. On failure removes what it made and returns false with `error`
+// telling why. SQLite connections must run T-SQL, as for createAccount.
+bool createDemoAccount(const QString& path, const DemoOptions& options, QString* error = nullptr);
+
+}  // namespace host

@@ -1,0 +1,72 @@
+#include "host/demo/demo_sql.h"
+
+#include "platform/db/recordset.h"
+
+#include <stdexcept>
+
+namespace host::demo {
+
+namespace {
+
+db::DataType typeOf(const QVariant& v) {
+  switch (v.typeId()) {
+    case QMetaType::Bool: return db::DataType::Boolean;
+    case QMetaType::Int: return db::DataType::Integer;
+    case QMetaType::LongLong: return db::DataType::BigInt;
+    case QMetaType::Double: return db::DataType::Double;
+    case QMetaType::QDate:
+    case QMetaType::QDateTime: return db::DataType::DBTimeStamp;
+    default: return db::DataType::VarWChar;
+  }
+}
+
+}  // namespace
+
+Statement::Statement(db::Connection& connection, const QString& text, const QStringList& names)
+    : count_(int(names.size())) {
+  command_.setActiveConnection(connection);
+  command_.setCommandType(db::adCmdText);
+  command_.setCommandTimeout(0);
+  command_.setCommandText(text);
+  for (const QString& name : names)
+    command_.Parameters().Append(command_.CreateParameter(name, db::DataType::VarWChar, db::ParameterDirection::Input));
+}
+
+Statement Statement::insert(db::Connection& connection, const QString& table, const QStringList& columns) {
+  QStringList markers;
+  for (const QString& c : columns) markers << QLatin1Char('@') + c;
+  const QString text = QStringLiteral("insert into %1 (%2) values (%3)")
+                           .arg(table, columns.join(QStringLiteral(", ")), markers.join(QStringLiteral(", ")));
+  return Statement(connection, text, markers);
+}
+
+void Statement::bind(std::initializer_list<QVariant> values) {
+  if (int(values.size()) != count_)
+    throw std::logic_error(QStringLiteral("%1 values given for the %2 parameters of \"%3\".")
+                               .arg(values.size())
+                               .arg(count_)
+                               .arg(command_.CommandText())
+                               .toStdString());
+  int i = 0;
+  for (const QVariant& v : values) {
+    db::Parameter& p = command_.Parameters().Item(i++);
+    p.setType(typeOf(v));
+    p.setValue(v);
+  }
+}
+
+long long Statement::run(std::initializer_list<QVariant> values) {
+  bind(values);
+  long long affected = -1;
+  command_.Execute(&affected);
+  return affected;
+}
+
+QVariant Statement::scalar(std::initializer_list<QVariant> values) {
+  bind(values);
+  db::Recordset rs = command_.Execute();
+  if (rs.State() != db::adStateOpen || rs.Eof()) return QVariant();
+  return rs.Fields(0).Value();
+}
+
+}  // namespace host::demo

@@ -1,0 +1,35 @@
+#pragma once
+// One statement of the generator, prepared once and run many times with
+// different values: the text stays the same, so the T-SQL layer translates
+// it once, and every value travels as a bound parameter.
+
+#include "platform/db/command.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <initializer_list>
+
+namespace host::demo {
+
+class Statement {
+ public:
+  // `names` are the text's parameter markers ("@code") in the order run()
+  // takes their values.
+  Statement(db::Connection& connection, const QString& text, const QStringList& names);
+  // "insert into <table> (<columns>) values (@<column>, ...)". `table` and
+  // `columns` are the generator's own names, never outside input.
+  static Statement insert(db::Connection& connection, const QString& table, const QStringList& columns);
+
+  // Runs with one value per name; returns the records affected.
+  long long run(std::initializer_list<QVariant> values);
+  // Runs and gives the first column of the first row (null when no row).
+  QVariant scalar(std::initializer_list<QVariant> values);
+
+ private:
+  void bind(std::initializer_list<QVariant> values);
+  db::Command command_;
+  int count_ = 0;
+};
+
+}  // namespace host::demo

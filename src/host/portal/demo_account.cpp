@@ -1,0 +1,31 @@
+#include "host/portal/demo_account.h"
+
+#include "host/demo/demo_data.h"
+#include "host/services/text_service.h"
+#include "platform/sys/files.h"
+#include "platform/ui/services.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace host {
+
+QString defaultDemoAccountPath() { return sys::dataFolder() + QStringLiteral("/demo.wsa"); }
+
+bool ensureDemoAccount(const QString& path, int scale, const QString& languageRegion, QString* error) {
+  if (QFileInfo::exists(path)) return true;
+  const QString folder = QFileInfo(path).absolutePath();
+  if (!QDir().mkpath(folder)) {
+    if (error)
+      *error = textService().GetResString(QStringLiteral("Wareside.Host.Portal.FolderFailed"), languageRegion).arg(folder);
+    return false;
+  }
+  const QString title = textService().GetResString(QStringLiteral("Wareside.Host.Portal.CreatingDemo"), languageRegion);
+  ui::Progress progress(title, 100);
+  DemoOptions options;
+  options.scale = scale;
+  options.progress = [&progress](int percent, const QString& step) { progress.set(percent, step); };
+  return createDemoAccount(path, options, error);
+}
+
+}  // namespace host

@@ -1,0 +1,108 @@
+#include "host/portal/portal_functions.h"
+
+#include <QHash>
+#include <map>
+#include <stdexcept>
+
+namespace host {
+namespace {
+
+PortalFunction function(const char* menuId, const char* deliverable, const char* entryClass, LaunchKind kind,
+                        const char* orderType = "", bool reserve = true) {
+  PortalFunction f;
+  f.menuId = QString::fromLatin1(menuId);
+  f.deliverable = QString::fromLatin1(deliverable);
+  f.entryClass = QString::fromLatin1(entryClass);
+  f.kind = kind;
+  // Every function is its own right: the portal passes the menu id as the
+  // right code, which is the task code Kitwatch registers its run under.
+  f.authId = f.menuId;
+  f.orderType = QString::fromUtf8(orderType);
+  f.reserve = reserve;
+  return f;
+}
+
+std::vector<PortalFunction> makeFunctions() {
+  constexpr const char* kIssuedesk = "Issuedesk.clsProductFacade";
+  constexpr const char* kEarmarklot = "Earmarklot.clsStockReservBatch";
+  constexpr const char* kEarmarkorder = "Earmarkorder.clsStockReservBatch";
+  return {
+      // Issue by order: the four modes of the refer form.
+      function("ST02110301", "Issuedesk", kIssuedesk, LaunchKind::Loginable),
+      function("ST02110302", "Issuedesk", kIssuedesk, LaunchKind::Loginable),
+      function("ST02110303", "Issuedesk", kIssuedesk, LaunchKind::Loginable),
+      function("ST02110304", "Issuedesk", kIssuedesk, LaunchKind::Loginable),
+      // Reservation of sales and export orders, to reserve or to release.
+      function("ST03080101", "Earmarklot", kEarmarklot, LaunchKind::ReservationShowform, "销售", true),
+      function("ST03080102", "Earmarklot", kEarmarklot, LaunchKind::ReservationShowform, "销售", false),
+      function("ST03080201", "Earmarklot", kEarmarklot, LaunchKind::ReservationShowform, "出口", true),
+      function("ST03080202", "Earmarklot", kEarmarklot, LaunchKind::ReservationShowform, "出口", false),
+      // Reservation of production and outsourcing order material lines.
+      function("ST030803", "Earmarkorder", kEarmarkorder, LaunchKind::ReservationShowform, "生产", true),
+      function("ST030804", "Earmarkorder", kEarmarkorder, LaunchKind::ReservationShowform, "委外", true),
+      function("ST040599", "Kitwatch", "Kitwatch.clsInterface", LaunchKind::Loginable),
+      function("ST070201", "Serialbook", "Serialbook.clsSNArchives", LaunchKind::ArchiveShow),
+      function("ST021099", "Weighout", "Weighout.clsCKCZClient", LaunchKind::BusinessShowForm),
+  };
+}
+
+std::map<LaunchKind, LaunchAdapter>& adapters() {
+  static std::map<LaunchKind, LaunchAdapter> map;
+  return map;
+}
+
+QHash<QString, BusinessBinder>& binders() {
+  static QHash<QString, BusinessBinder> map;
+  return map;
+}
+
+}  // namespace
+
+const std::vector<PortalFunction>& portalFunctions() {
+  static const std::vector<PortalFunction> functions = makeFunctions();
+  return functions;
+}
+
+const PortalFunction* findPortalFunction(const QString& menuId) {
+  for (const PortalFunction& f : portalFunctions())
+    if (f.menuId == menuId) return &f;
+  return nullptr;
+}
+
+QString menuNameKey(const QString& menuId) { return QStringLiteral("Wareside.Host.Portal.Menu.") + menuId; }
+QString menuGroupKey(const QString& deliverable) { return QStringLiteral("Wareside.Host.Portal.Group.") + deliverable; }
+
+void setLaunchAdapter(LaunchKind kind, LaunchAdapter adapter) {
+  if (kind == LaunchKind::Loginable)
+    throw std::logic_error("the portal calls ILoginable entry classes itself; its launch cannot be replaced");
+  if (!adapter.launch)
+    adapters().erase(kind);
+  else
+    adapters()[kind] = std::move(adapter);
+}
+
+bool hasLaunchAdapter(LaunchKind kind) { return kind == LaunchKind::Loginable || adapters().count(kind) > 0; }
+
+const LaunchAdapter* launchAdapter(LaunchKind kind) {
+  const auto it = adapters().find(kind);
+  return it == adapters().end() ? nullptr : &it->second;
+}
+
+void setBusinessBinder(const QString& entryClass, BusinessBinder binder) {
+  const QString key = entryClass.toLower();
+  if (!binder)
+    binders().remove(key);
+  else
+    binders().insert(key, std::move(binder));
+}
+
+const BusinessBinder* businessBinder(const QString& entryClass) {
+  const auto it = binders().constFind(entryClass.toLower());
+  return it == binders().constEnd() ? nullptr : &it.value();
+}
+
+bool isFunctionAvailable(const PortalFunction& function) {
+  return com::isRegistered(function.entryClass) && hasLaunchAdapter(function.kind);
+}
+
+}  // namespace host

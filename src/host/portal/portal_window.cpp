@@ -1,0 +1,396 @@
+#include "host/portal/portal_window.h"
+
+#include "host/account/login.h"
+#include "host/portal/portal_functions.h"
+#include "host/services/host_helper_service.h"
+#include "host/services/messages.h"
+#include "host/services/text_service.h"
+#include "hostapi/portal.h"
+#include "platform/ui/services.h"
+
+#include <QCloseEvent>
+#include <QDialog>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPointer>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace host {
+
+struct PortalWindow::Entry {
+  QString className;
+  LaunchKind kind = LaunchKind::Loginable;
+  com::ObjectPtr object;
+  hostapi::ILoginable* loginable = nullptr;  // inside `object`, for Loginable entries
+};
+
+namespace {
+
+constexpr int kMenuIdRole = Qt::UserRole + 1;
+
+class PortalBusiness final : public hostapi::Business {
+ public:
+  PortalBusiness(PortalWindow* window, std::shared_ptr<hostapi::VelaLogin> login)
+      : window_(window), login_(std::move(login)) {}
+  std::shared_ptr<hostapi::VelaLogin> GetVBclsLogin() override { return login_; }
+  QWidget* GetActiveForm() override { return window_ ? window_->activeForm() : nullptr; }
+  bool ShowForm(QWidget* form, const QString& subSystemId, const QString& formKey, bool modal) override {
+    return window_ && window_->showForm(form, subSystemId, formKey, modal);
+  }
+
+ private:
+  QPointer<PortalWindow> window_;
+  std::shared_ptr<hostapi::VelaLogin> login_;
+};
+
+// A modal frame around a component's form that is not itself a dialog. The
+// form decides whether it may close; when it closes itself, the frame ends.
+class FormFrame final : public QDialog {
+ public:
+  FormFrame(QWidget* form, QWidget* parent) : QDialog(parent), form_(form) {
+    setObjectName(QStringLiteral("FormFrame"));
+    setWindowTitle(form->windowTitle());
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    form->setParent(this);
+    layout->addWidget(form);
+    form->show();
+    form->installEventFilter(this);
+    resize(form->size().expandedTo(QSize(640, 420)));
+  }
+  ~FormFrame() override {
+    // The caller keeps its form: take it out before the frame goes.
+    if (form_) {
+      form_->removeEventFilter(this);
+      form_->hide();
+      form_->setParent(nullptr);
+    }
+  }
+  void reject() override {
+    if (form_ && form_->isVisible() && !form_->close()) return;
+    QDialog::reject();
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == form_ && event->type() == QEvent::Hide && isVisible() && form_->isHidden())
+      QTimer::singleShot(0, this, [this] { done(QDialog::Accepted); });
+    if (watched == form_ && event->type() == QEvent::WindowTitleChange) setWindowTitle(form_->windowTitle());
+    return QDialog::eventFilter(watched, event);
+  }
+  void closeEvent(QCloseEvent* event) override {
+    if (form_ && form_->isVisible() && !form_->close()) {
+      event->ignore();
+      return;
+    }
+    QDialog::closeEvent(event);
+  }
+
+ private:
+  QPointer<QWidget> form_;
+};
+
+}  // namespace
+
+PortalWindow::PortalWindow(std::shared_ptr<ClientLogin> login, QWidget* parent)
+    : QMainWindow(parent), login_(std::move(login)) {
+  setObjectName(QStringLiteral("PortalWindow"));
+  business_ = std::make_shared<PortalBusiness>(this, login_);
+  // Texts and messages of every component follow the user's language.
+  defaultHostHelper().setLanguageRegion(login_->LanguageRegion());
+
+  menu_ = new QTreeWidget;
+  menu_->setObjectName(QStringLiteral("functionMenu"));
+  menu_->setColumnCount(2);
+  menu_->setRootIsDecorated(true);
+  menu_->setUniformRowHeights(true);
+  menu_->setAlternatingRowColors(false);
+  menu_->header()->setStretchLastSection(false);
+  menu_->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+  menu_->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+  connect(menu_, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item) {
+    const QString menuId = item->data(0, kMenuIdRole).toString();
+    if (!menuId.isEmpty() && !item->isDisabled()) runFunction(menuId);
+  });
+
+  auto* menuTitle = new QLabel(text(QStringLiteral("Wareside.Host.Portal.Functions")));
+  QFont titleFont = menuTitle->font();
+  titleFont.setBold(true);
+  menuTitle->setFont(titleFont);
+  menuTitle->setContentsMargins(6, 6, 6, 2);
+  auto* left = new QWidget;
+  auto* leftLayout = new QVBoxLayout(left);
+  leftLayout->setContentsMargins(4, 4, 0, 4);
+  leftLayout->setSpacing(2);
+  leftLayout->addWidget(menuTitle);
+  leftLayout->addWidget(menu_);
+
+  tabs_ = new QTabWidget;
+  tabs_->setObjectName(QStringLiteral("workArea"));
+  tabs_->setTabsClosable(true);
+  tabs_->setMovable(true);
+  tabs_->setDocumentMode(true);
+  connect(tabs_, &QTabWidget::tabCloseRequested, this, [this](int index) {
+    QWidget* form = tabs_->widget(index);
+    if (!form || !form->close()) return;
+    const int at = tabs_->indexOf(form);
+    if (at >= 0) tabs_->removeTab(at);
+    if (!form->testAttribute(Qt::WA_DeleteOnClose)) form->deleteLater();
+    updateWorkArea();
+  });
+  hint_ = new QLabel(text(QStringLiteral("Wareside.Host.Portal.Hint")));
+  hint_->setAlignment(Qt::AlignCenter);
+  hint_->setWordWrap(true);
+  hint_->setStyleSheet(QStringLiteral("color: #707070;"));
+  work_ = new QStackedWidget;
+  work_->addWidget(hint_);
+  work_->addWidget(tabs_);
+
+  auto* splitter = new QSplitter(Qt::Horizontal);
+  splitter->addWidget(left);
+  splitter->addWidget(work_);
+  splitter->setStretchFactor(0, 0);
+  splitter->setStretchFactor(1, 1);
+  splitter->setSizes({400, 880});
+  setCentralWidget(splitter);
+
+  const QString accountName = login_->cAccName();
+  setWindowTitle(accountName.isEmpty() ? text(QStringLiteral("Wareside.Host.Portal.Title"))
+                                       : text(QStringLiteral("Wareside.Host.Portal.Title")) + QStringLiteral(" - ") +
+                                             accountName);
+  buildMenu();
+  buildStatusBar();
+  updateWorkArea();
+  resize(1280, 800);
+}
+
+PortalWindow::~PortalWindow() {
+  // Going without a close: the work windows go with the window, but the
+  // entries and the login session must still end.
+  if (!ended_) endEntriesAndLogin();
+}
+
+QString PortalWindow::text(const QString& key) const { return textService().GetResString(key, login_->LanguageRegion()); }
+
+void PortalWindow::buildMenu() {
+  menu_->clear();
+  menu_->setHeaderLabels({text(QStringLiteral("Wareside.Host.Portal.Function")),
+                          text(QStringLiteral("Wareside.Host.Portal.MenuId"))});
+  QTreeWidgetItem* group = nullptr;
+  QString groupOf;
+  for (const PortalFunction& f : portalFunctions()) {
+    if (!group || groupOf != f.deliverable) {
+      group = new QTreeWidgetItem(menu_);
+      group->setText(0, text(menuGroupKey(f.deliverable)));
+      group->setFlags(Qt::ItemIsEnabled);
+      group->setToolTip(0, f.deliverable);
+      QFont font = group->font(0);
+      font.setBold(true);
+      group->setFont(0, font);
+      groupOf = f.deliverable;
+    }
+    auto* item = new QTreeWidgetItem(group);
+    item->setText(0, text(menuNameKey(f.menuId)));
+    item->setText(1, f.menuId);
+    item->setData(0, kMenuIdRole, f.menuId);
+    item->setForeground(1, QColor(0x70, 0x70, 0x70));
+  }
+  menu_->expandAll();
+  menu_->setCurrentItem(nullptr);
+  refreshFunctions();
+}
+
+void PortalWindow::refreshFunctions() {
+  const QString notBuilt = text(QStringLiteral("Wareside.Host.Portal.NotBuilt"));
+  for (int g = 0; g < menu_->topLevelItemCount(); ++g) {
+    QTreeWidgetItem* group = menu_->topLevelItem(g);
+    for (int i = 0; i < group->childCount(); ++i) {
+      QTreeWidgetItem* item = group->child(i);
+      const PortalFunction* f = findPortalFunction(item->data(0, kMenuIdRole).toString());
+      const bool available = f && isFunctionAvailable(*f);
+      item->setFlags(available ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::ItemFlags());
+      const QString tip = available ? QStringLiteral("%1  %2").arg(f->menuId, item->text(0)) : notBuilt;
+      item->setToolTip(0, tip);
+      item->setToolTip(1, tip);
+    }
+  }
+}
+
+std::vector<PortalWindow::MenuEntry> PortalWindow::menuEntries() const {
+  std::vector<MenuEntry> entries;
+  for (int g = 0; g < menu_->topLevelItemCount(); ++g) {
+    const QTreeWidgetItem* group = menu_->topLevelItem(g);
+    for (int i = 0; i < group->childCount(); ++i) {
+      const QTreeWidgetItem* item = group->child(i);
+      MenuEntry e;
+      e.menuId = item->data(0, kMenuIdRole).toString();
+      e.name = item->text(0);
+      e.group = group->text(0);
+      e.enabled = !item->isDisabled();
+      e.toolTip = item->toolTip(0);
+      entries.push_back(e);
+    }
+  }
+  return entries;
+}
+
+void PortalWindow::buildStatusBar() {
+  const QString account = QStringLiteral("[%1] %2").arg(login_->cAcc_Id(), login_->cAccName());
+  auto* accountLabel =
+      new QLabel(text(QStringLiteral("Wareside.Host.Portal.Status.Account")).arg(account));
+  accountLabel->setObjectName(QStringLiteral("statusAccount"));
+  accountLabel->setToolTip(login_->ConnectionString());
+  const QString user = login_->cUserName().isEmpty() || login_->cUserName() == login_->cUserId()
+                           ? login_->cUserId()
+                           : QStringLiteral("%1 (%2)").arg(login_->cUserId(), login_->cUserName());
+  auto* userLabel = new QLabel(text(QStringLiteral("Wareside.Host.Portal.Status.User")).arg(user));
+  userLabel->setObjectName(QStringLiteral("statusUser"));
+  auto* dateLabel = new QLabel(text(QStringLiteral("Wareside.Host.Portal.Status.Date")).arg(login_->CurDate()));
+  dateLabel->setObjectName(QStringLiteral("statusDate"));
+  for (QLabel* label : {accountLabel, userLabel, dateLabel}) {
+    label->setContentsMargins(8, 0, 8, 0);
+    statusBar()->addPermanentWidget(label);
+  }
+}
+
+void PortalWindow::updateWorkArea() { work_->setCurrentWidget(tabs_->count() > 0 ? static_cast<QWidget*>(tabs_) : hint_); }
+
+QWidget* PortalWindow::activeForm() const { return tabs_->count() > 0 ? tabs_->currentWidget() : nullptr; }
+
+bool PortalWindow::showForm(QWidget* form, const QString& /*subSystemId*/, const QString& formKey, bool modal) {
+  if (ended_ || !form) return false;
+  if (modal) {
+    if (auto* dialog = qobject_cast<QDialog*>(form)) {
+      if (!dialog->parentWidget()) dialog->setParent(this, dialog->windowFlags() | Qt::Dialog);
+      ui::runDialog(*dialog);
+    } else {
+      FormFrame frame(form, this);
+      ui::runDialog(frame);
+    }
+    return true;
+  }
+  if (tabs_->indexOf(form) < 0) {
+    form->setAttribute(Qt::WA_DeleteOnClose);
+    form->setProperty("portalFormKey", formKey);
+    form->installEventFilter(this);
+    connect(form, &QObject::destroyed, this, [this] { QTimer::singleShot(0, this, [this] { updateWorkArea(); }); });
+    tabs_->addTab(form, form->windowTitle());
+  }
+  tabs_->setCurrentWidget(form);
+  updateWorkArea();
+  return true;
+}
+
+bool PortalWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::WindowTitleChange) {
+    if (auto* form = qobject_cast<QWidget*>(watched)) {
+      const int index = tabs_->indexOf(form);
+      if (index >= 0) tabs_->setTabText(index, form->windowTitle());
+    }
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+std::shared_ptr<PortalWindow::Entry> PortalWindow::entryFor(const PortalFunction& function) {
+  for (const auto& entry : entries_)
+    if (entry->className.compare(function.entryClass, Qt::CaseInsensitive) == 0) return entry;
+
+  auto entry = std::make_shared<Entry>();
+  entry->className = function.entryClass;
+  entry->kind = function.kind;
+  entry->object = com::createObject(function.entryClass);
+  if (function.kind == LaunchKind::Loginable) {
+    entry->loginable = dynamic_cast<hostapi::ILoginable*>(entry->object.get());
+    if (!entry->loginable)
+      throw std::runtime_error(text(QStringLiteral("Wareside.Host.Portal.NotLoginable")).arg(function.entryClass).toStdString());
+    if (const BusinessBinder* bind = businessBinder(function.entryClass)) (*bind)(*entry->object, business_);
+    if (!entry->loginable->Login()) {
+      showMessage(text(QStringLiteral("Wareside.Host.Portal.EntryLoginFailed")).arg(text(menuNameKey(function.menuId))),
+                  ui::Exclamation);
+      return nullptr;
+    }
+  }
+  entries_.push_back(entry);
+  return entry;
+}
+
+bool PortalWindow::launch(const PortalFunction& function, const QString& cmdLine) {
+  const std::shared_ptr<Entry> entry = entryFor(function);
+  if (!entry) return false;
+  LaunchContext context;
+  context.business = business_;
+  context.login = login_;
+  context.menuName = text(menuNameKey(function.menuId));
+  context.cmdLine = cmdLine;
+  if (entry->loginable) {
+    entry->loginable->CallFunction(function.menuId, context.menuName, function.authId, cmdLine);
+    return true;
+  }
+  const LaunchAdapter* adapter = launchAdapter(function.kind);
+  if (!adapter) throw std::runtime_error(text(QStringLiteral("Wareside.Host.Portal.NotBuilt")).toStdString());
+  adapter->launch(*entry->object, function, context);
+  return true;
+}
+
+bool PortalWindow::runFunction(const QString& menuId, const QString& cmdLine) {
+  const PortalFunction* function = findPortalFunction(menuId);
+  if (ended_ || !function || !isFunctionAvailable(*function)) return false;
+  try {
+    return launch(*function, cmdLine);
+  } catch (const std::runtime_error& e) {
+    showMessage(text(QStringLiteral("Wareside.Host.Portal.FunctionFailed"))
+                    .arg(text(menuNameKey(menuId)), QString::fromUtf8(e.what())),
+                ui::Critical);
+    return false;
+  }
+}
+
+bool PortalWindow::endSession() {
+  if (ended_) return true;
+  while (tabs_->count() > 0) {
+    QWidget* form = tabs_->widget(tabs_->count() - 1);
+    tabs_->setCurrentWidget(form);
+    if (!form->close()) return false;
+    const int at = tabs_->indexOf(form);
+    if (at >= 0) tabs_->removeTab(at);
+    if (!form->testAttribute(Qt::WA_DeleteOnClose)) form->deleteLater();
+  }
+  updateWorkArea();
+  endEntriesAndLogin();
+  return true;
+}
+
+void PortalWindow::endEntriesAndLogin() {
+  ended_ = true;
+  for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) {
+    const Entry& entry = **it;
+    try {
+      if (entry.loginable) {
+        entry.loginable->LogOff();
+      } else if (const LaunchAdapter* adapter = launchAdapter(entry.kind); adapter && adapter->release) {
+        adapter->release(*entry.object);
+      }
+    } catch (const std::runtime_error& e) {
+      writeHostLog(QStringLiteral("portal: %1 did not end cleanly: %2").arg(entry.className, QString::fromUtf8(e.what())));
+    }
+  }
+  entries_.clear();
+  login_->LogOff();
+}
+
+void PortalWindow::closeEvent(QCloseEvent* event) {
+  if (!endSession()) {
+    event->ignore();
+    return;
+  }
+  QMainWindow::closeEvent(event);
+}
+
+}  // namespace host

@@ -1,0 +1,100 @@
+#pragma once
+// The portal window: the function menu on the left, the work windows as tabs
+// on the right, account, user and login date in the status bar.
+//
+// Choosing a function creates its deliverable's entry class by class name
+// (one object per class for the portal's session) and calls it as its launch
+// kind says (portal_functions.h). Components reach the portal through its
+// business object: the login (GetVBclsLogin), the work window in front
+// (GetActiveForm) and ShowForm, which shows a modeless window as a tab and
+// runs a modal one over the portal.
+//
+// Closing the portal closes the work windows (a window that refuses keeps the
+// portal open), then logs off the ILoginable entry objects, releases the
+// others through their adapters, and ends the login session.
+
+#include <QMainWindow>
+#include <QString>
+#include <memory>
+#include <vector>
+
+class QLabel;
+class QStackedWidget;
+class QTabWidget;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace hostapi { class Business; }
+
+namespace host {
+
+class ClientLogin;
+struct PortalFunction;
+
+class PortalWindow : public QMainWindow {
+  Q_OBJECT
+ public:
+  explicit PortalWindow(std::shared_ptr<ClientLogin> login, QWidget* parent = nullptr);
+  ~PortalWindow() override;
+
+  std::shared_ptr<ClientLogin> login() const { return login_; }
+  std::shared_ptr<hostapi::Business> business() const { return business_; }
+
+  // The menu as shown: one entry per function, in menu order.
+  struct MenuEntry {
+    QString menuId;
+    QString name;
+    QString group;    // the deliverable's group caption
+    bool enabled = false;
+    QString toolTip;
+  };
+  std::vector<MenuEntry> menuEntries() const;
+  // Enables and disables the functions again (after classes were registered
+  // or adapters installed).
+  void refreshFunctions();
+
+  // Runs a function as choosing it in the menu does. False when it is
+  // unknown or not available, or when it failed (the message was shown).
+  bool runFunction(const QString& menuId, const QString& cmdLine = QString());
+
+  // The work windows as tabs.
+  QTabWidget* workArea() const { return tabs_; }
+  QWidget* activeForm() const;
+  // Shows a component's window: modeless ones as tabs (the portal owns them
+  // and deletes them when they close), modal ones over the portal (the caller
+  // keeps them). False when the portal has ended or the form is null.
+  bool showForm(QWidget* form, const QString& subSystemId, const QString& formKey, bool modal);
+
+  // Closes the work windows and ends the session as closing the window does.
+  // False (and nothing ended) when a work window refused to close.
+  bool endSession();
+  bool sessionEnded() const { return ended_; }
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  struct Entry;
+  void buildMenu();
+  void buildStatusBar();
+  void updateWorkArea();
+  QString text(const QString& key) const;
+  // The entry object of the function's class, created (and, for an
+  // ILoginable, logged in) on first use; null when the login was refused.
+  std::shared_ptr<Entry> entryFor(const PortalFunction& function);
+  // False when the entry refused its login (the message was shown).
+  bool launch(const PortalFunction& function, const QString& cmdLine);
+  void endEntriesAndLogin();
+
+  std::shared_ptr<ClientLogin> login_;
+  std::shared_ptr<hostapi::Business> business_;
+  std::vector<std::shared_ptr<Entry>> entries_;
+  QTreeWidget* menu_ = nullptr;
+  QStackedWidget* work_ = nullptr;
+  QTabWidget* tabs_ = nullptr;
+  QLabel* hint_ = nullptr;
+  bool ended_ = false;
+};
+
+}  // namespace host

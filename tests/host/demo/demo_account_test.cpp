@@ -1,0 +1,179 @@
+// The demo account: made whole or not at all, its users log in, the clerk's
+// rights are restricted.
+#include "host/account/login.h"
+#include "host/demo/demo_data.h"
+#include "hostapi/login.h"
+#include "platform/tsql/tsql_runner.h"
+#include "support.h"
+
+#include <QDir>
+#include <QFile>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+namespace {
+
+using demotest::count;
+
+class DemoAccount : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    dir_ = std::make_unique<QTemporaryDir>();
+    ASSERT_TRUE(dir_->isValid());
+    path_ = dir_->filePath(QStringLiteral("demo.wsa"));
+    host::DemoOptions options;
+    options.progress = [](int percent, const QString&) { progress_.push_back(percent); };
+    QString error;
+    created_ = host::createDemoAccount(path_, options, &error);
+    ASSERT_TRUE(created_) << error.toStdString();
+  }
+  static void TearDownTestSuite() { dir_.reset(); }
+
+  static std::shared_ptr<host::ClientLogin> logIn(const QString& user, const QString& password, QString* error = nullptr) {
+    return host::ClientLogin::logIn(host::sqliteConnectionText(path_), user, password, QStringLiteral("2024-06-03"),
+                                    QStringLiteral("en-us"), error);
+  }
+
+  static std::unique_ptr<QTemporaryDir> dir_;
+  static QString path_;
+  static bool created_;
+  static std::vector<int> progress_;
+};
+
+std::unique_ptr<QTemporaryDir> DemoAccount::dir_;
+QString DemoAccount::path_;
+bool DemoAccount::created_ = false;
+std::vector<int> DemoAccount::progress_;
+
+TEST_F(DemoAccount, HoldsTheDemoDataAndColumnSets) {
+  ASSERT_TRUE(created_);
+  QString error;
+  auto opened = host::openAccount(host::sqliteConnectionText(path_), &error);
+  ASSERT_TRUE(opened.has_value()) << error.toStdString();
+  db::Connection& c = opened->connection;
+  EXPECT_EQ(count(c, QStringLiteral("select count(*) from mom_order")), 20);
+  EXPECT_EQ(count(c, QStringLiteral("select count(*) from OM_MOMain")), 10);
+  EXPECT_GT(count(c, QStringLiteral("select count(*) from CurrentStock")), 0);
+  EXPECT_EQ(count(c, QStringLiteral("select count(*) from AA_ColumnSet where cKey = N'ST_MOHead' and cUser_Id = N''")), 1);
+  EXPECT_EQ(count(c, QStringLiteral("select count(*) from KoSystem..Ua_User where cUser_Id in (N'demo', N'clerk')")), 2);
+  c.Close();
+
+  ASSERT_FALSE(progress_.empty());
+  EXPECT_EQ(progress_.front(), 0);
+  EXPECT_EQ(progress_.back(), 100);
+  for (size_t i = 1; i < progress_.size(); ++i) EXPECT_LE(progress_[i - 1], progress_[i]) << i;
+}
+
+TEST_F(DemoAccount, UsersLogInWithTheirPasswords) {
+  const struct {
+    const char* user;
+    const char* password;
+    bool ok;
+  } cases[] = {
+      {"demo", "", true},
+      {"clerk", "clerk", true},
+      {"clerk", "", false},
+      {"clerk", "Clerk", false},
+      {"demo", "clerk", false},
+  };
+  for (const auto& c : cases) {
+    QString error;
+    auto login = logIn(QString::fromLatin1(c.user), QString::fromLatin1(c.password), &error);
+    EXPECT_EQ(login != nullptr, c.ok) << c.user << "/" << c.password << ": " << error.toStdString();
+    if (login) {
+      EXPECT_EQ(login->cUserId(), QString::fromLatin1(c.user));
+      EXPECT_EQ(login->cAcc_Id(), QStringLiteral("001"));
+    }
+  }
+}
+
+TEST_F(DemoAccount, TheClerksWarehousesAreRestrictedAndTheAdministratorsAreNot) {
+  auto demo = logIn(QStringLiteral("demo"), QString());
+  auto clerk = logIn(QStringLiteral("clerk"), QStringLiteral("clerk"));
+  ASSERT_TRUE(demo && clerk);
+  EXPECT_EQ(clerk->GetAuthString(QStringLiteral("warehouse"), QString(), QStringLiteral("W")), QStringLiteral("'01','02'"));
+  EXPECT_EQ(clerk->GetAuthString(QStringLiteral("warehouse"), QString(), QStringLiteral("R")),
+            QStringLiteral("'01','02','05'"));
+  EXPECT_EQ(clerk->GetAuthString(QStringLiteral("inventory"), QString(), QStringLiteral("R")), QString());
+  EXPECT_EQ(demo->GetAuthString(QStringLiteral("warehouse"), QString(), QStringLiteral("W")), QString());
+  EXPECT_TRUE(demo->isAdmin());
+  EXPECT_FALSE(clerk->isAdmin());
+}
+
+TEST_F(DemoAccount, FunctionRightsOfTheComponents) {
+  auto demo = logIn(QStringLiteral("demo"), QString());
+  auto clerk = logIn(QStringLiteral("clerk"), QStringLiteral("clerk"));
+  ASSERT_TRUE(demo && clerk);
+  QString error;
+  auto opened = host::openAccount(host::sqliteConnectionText(path_), &error);
+  ASSERT_TRUE(opened.has_value()) << error.toStdString();
+
+  const struct {
+    const char* code;
+    bool clerkHolds;
+  } cases[] = {
+      {"ASM0402", true},     {"ASM0411", true},     {"ST010102", true},    {"ST021099", true},
+      {"ST070201", true},    {"ST070202", false},   {"ST070203", true},    {"ST070204", true},
+      {"ST030803", true},    {"ST030804", true},    {"ST040599", true},    {"ST03080101", false},
+      {"ST03080102", false}, {"ST03080201", false}, {"ST03080202", false}, {"SA03012501", false},
+      {"SA03012502", false}, {"EX051401", false},   {"EX051402", false},
+  };
+  for (const auto& c : cases) {
+    const QString code = QString::fromLatin1(c.code);
+    EXPECT_EQ(count(opened->connection,
+                    QStringLiteral("select count(*) from KoSystem..ua_auth where cAuth_Id = N'%1'").arg(code)),
+              1)
+        << c.code;
+    EXPECT_TRUE(demo->TaskExec(code, hostapi::TaskCheck)) << c.code;
+    EXPECT_EQ(clerk->TaskExec(code, hostapi::TaskCheck), c.clerkHolds) << c.code;
+  }
+  opened->connection.Close();
+}
+
+// Files a test leaves in a folder, by name.
+QStringList filesIn(const QString& folder) {
+  return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot | QDir::Dirs, QDir::Name);
+}
+
+TEST(DemoAccountRefusal, AnExistingFileIsLeftAlone) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString path = dir.filePath(QStringLiteral("taken.wsa"));
+  // The account file itself, or a companion of one.
+  for (const QString& existing : {path, tsql::TsqlRunner::systemDatabasePath(path), tsql::TsqlRunner::tempdbPath(path)}) {
+    {
+      QFile f(existing);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write("keep me");
+    }
+    const QStringList before = filesIn(dir.path());
+    QString error;
+    EXPECT_FALSE(host::createDemoAccount(path, host::DemoOptions{}, &error)) << existing.toStdString();
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(filesIn(dir.path()), before);
+    QFile f(existing);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("keep me"));
+    f.close();
+    ASSERT_TRUE(QFile::remove(existing));
+  }
+}
+
+TEST(DemoAccountRefusal, AFailedCreationLeavesNoFiles) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString path = dir.filePath(QStringLiteral("broken.wsa"));
+  host::DemoOptions options;
+  options.progress = [](int percent, const QString&) {
+    if (percent >= 50) throw std::runtime_error("stopped by the test");
+  };
+  QString error;
+  EXPECT_FALSE(host::createDemoAccount(path, options, &error));
+  EXPECT_TRUE(error.contains(QStringLiteral("stopped by the test"))) << error.toStdString();
+  EXPECT_EQ(filesIn(dir.path()), QStringList());
+  // The path is free again.
+  EXPECT_TRUE(host::createDemoAccount(path, host::DemoOptions{}, &error)) << error.toStdString();
+}
+
+}  // namespace

@@ -1,0 +1,73 @@
+#include "support.h"
+
+#include "host/account/sql_util.h"
+#include "platform/db/recordset.h"
+#include "platform/db/sqlite_plain_runner.h"
+#include "platform/tsql/tsql_runner.h"
+
+#include <QCryptographicHash>
+#include <QDateTime>
+
+namespace demotest {
+
+namespace {
+
+class TsqlEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    db::setSqliteRunnerFactory([] { return std::make_unique<tsql::TsqlRunner>(); });
+  }
+  void TearDown() override { db::setSqliteRunnerFactory(nullptr); }
+};
+
+[[maybe_unused]] ::testing::Environment* const g_env = ::testing::AddGlobalTestEnvironment(new TsqlEnvironment);
+
+}  // namespace
+
+EmptyAccount::EmptyAccount(const QString& name) {
+  path_ = dir_.filePath(name);
+  host::AccountOptions options;
+  options.year = 2024;
+  QString error;
+  if (!host::createAccount(path_, options, &error)) {
+    ADD_FAILURE() << error.toStdString();
+    return;
+  }
+  opened_ = host::openAccount(host::sqliteConnectionText(path_), &error);
+  if (!opened_) ADD_FAILURE() << error.toStdString();
+}
+
+EmptyAccount::~EmptyAccount() {
+  if (opened_) opened_->connection.Close();
+}
+
+QVariant scalar(db::Connection& c, const QString& text) { return host::sql::scalar(c, text); }
+
+long long count(db::Connection& c, const QString& text) { return host::sql::scalar(c, text).toLongLong(); }
+
+QByteArray tableDigest(db::Connection& c, const QString& table, const QString& orderBy) {
+  db::Recordset rs;
+  rs.Open(QStringLiteral("select * from %1 order by %2").arg(table, orderBy), c);
+  QCryptographicHash hash(QCryptographicHash::Sha256);
+  const int columns = rs.Fields().Count();
+  long long rows = 0;
+  while (!rs.Eof()) {
+    for (int i = 0; i < columns; ++i) {
+      const QVariant v = rs.Fields(i).Value();
+      QString text;
+      if (v.isNull()) text = QStringLiteral("<null>");
+      else if (v.typeId() == QMetaType::QDateTime) text = v.toDateTime().toString(Qt::ISODateWithMs);
+      else if (v.typeId() == QMetaType::QByteArray) text = QString::fromLatin1(v.toByteArray().toHex());
+      else text = v.toString();
+      hash.addData(text.toUtf8());
+      hash.addData(QByteArrayView("\x1f", 1));
+    }
+    hash.addData(QByteArrayView("\x1e", 1));
+    ++rows;
+    rs.MoveNext();
+  }
+  hash.addData(QByteArray::number(rows));
+  return hash.result().toHex();
+}
+
+}  // namespace demotest

@@ -1,0 +1,376 @@
+// The portal window: its function menu, how it calls entry classes through
+// the class registry, its business object, work-window tabs and the end of
+// the session.
+
+#include "support.h"
+
+#include "host/portal/portal_functions.h"
+#include "host/portal/portal_window.h"
+#include "hostapi/portal.h"
+#include "platform/com/object.h"
+#include "platform/ui/scripted_ui.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QPointer>
+#include <QTabWidget>
+#include <array>
+#include <functional>
+#include <stdexcept>
+
+namespace portaltest {
+namespace {
+
+const QString kIssuedesk = QStringLiteral("Issuedesk.clsProductFacade");
+const QString kWeighout = QStringLiteral("Weighout.clsCKCZClient");
+
+// What the fake entry class saw.
+struct EntryLog {
+  int created = 0;
+  int login = 0;
+  int logOff = 0;
+  bool loginResult = true;
+  std::shared_ptr<hostapi::VelaLogin> loginSeen;  // GetVBclsLogin at Login
+  std::vector<std::array<QString, 4>> calls;
+  std::function<void(hostapi::Business&)> onCall;  // what CallFunction does besides recording
+};
+
+class FakeEntry : public com::Object, public hostapi::ILoginable {
+ public:
+  explicit FakeEntry(EntryLog& log) : log_(log) {}
+  bool Login() override {
+    ++log_.login;
+    if (business) log_.loginSeen = business->GetVBclsLogin();
+    return log_.loginResult;
+  }
+  void CallFunction(const QString& cMenuId, const QString& cMenuName, const QString& cAuthId,
+                    const QString& cCmdLine) override {
+    log_.calls.push_back({cMenuId, cMenuName, cAuthId, cCmdLine});
+    if (log_.onCall) log_.onCall(*business);
+  }
+  bool LogOff() override {
+    ++log_.logOff;
+    return true;
+  }
+  std::shared_ptr<hostapi::Business> business;
+
+ private:
+  EntryLog& log_;
+};
+
+// A class that the registry creates but that is no ILoginable.
+class NotAnEntry : public com::Object {};
+
+// A work window that may refuse to close.
+class WorkForm : public QLabel {
+ public:
+  explicit WorkForm(const QString& title) : QLabel(title) { setWindowTitle(title); }
+  bool mayClose = true;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override {
+    if (mayClose)
+      event->accept();
+    else
+      event->ignore();
+  }
+};
+
+class PortalWindowTest : public ::testing::Test {
+ public:
+  void SetUp() override {
+    script_.setAcknowledgeOkOnly(true);
+    login_ = logIn();
+    ASSERT_NE(login_, nullptr);
+  }
+  void TearDown() override {
+    com::unregisterClass(kIssuedesk);
+    com::unregisterClass(kWeighout);
+    host::setBusinessBinder(kIssuedesk, {});
+    host::setLaunchAdapter(host::LaunchKind::BusinessShowForm, {});
+  }
+  // Registers the fake under Issuedesk's entry class, with its binder.
+  void registerFakeIssuedesk() {
+    EntryLog* log = &log_;
+    com::registerClass(kIssuedesk, [log] {
+      ++log->created;
+      return std::make_shared<FakeEntry>(*log);
+    });
+    host::setBusinessBinder(kIssuedesk, [](com::Object& entry, const std::shared_ptr<hostapi::Business>& business) {
+      dynamic_cast<FakeEntry&>(entry).business = business;
+    });
+  }
+  static const host::PortalWindow::MenuEntry* entry(const std::vector<host::PortalWindow::MenuEntry>& entries,
+                                                    const QString& menuId) {
+    for (const auto& e : entries)
+      if (e.menuId == menuId) return &e;
+    return nullptr;
+  }
+
+  ui::ScriptedUi script_;
+  ui::ScopedServices use_{script_};
+  std::shared_ptr<host::ClientLogin> login_;
+  EntryLog log_;
+};
+
+const char* const kIssueIds[] = {"ST02110301", "ST02110302", "ST02110303", "ST02110304"};
+
+TEST_F(PortalWindowTest, ListsEveryFunctionDisabledWhileNoEntryClassIsRegistered) {
+  host::PortalWindow portal(login_);
+  const auto entries = portal.menuEntries();
+  ASSERT_EQ(entries.size(), host::portalFunctions().size());
+  const QString notBuilt = text(QStringLiteral("Wareside.Host.Portal.NotBuilt"));
+  for (size_t i = 0; i < entries.size(); ++i) {
+    EXPECT_EQ(entries[i].menuId, host::portalFunctions()[i].menuId);
+    EXPECT_FALSE(entries[i].enabled) << entries[i].menuId.toStdString();
+    EXPECT_EQ(entries[i].toolTip, notBuilt) << entries[i].menuId.toStdString();
+    EXPECT_FALSE(entries[i].name.isEmpty());
+    EXPECT_NE(entries[i].name, host::menuNameKey(entries[i].menuId)) << "a menu name has no text";
+    EXPECT_NE(entries[i].group, host::menuGroupKey(host::portalFunctions()[i].deliverable)) << "a group has no text";
+  }
+  const std::pair<const char*, const char*> names[] = {
+      {"ST02110301", "Issue by production order"},    {"ST02110302", "Issue by outsourcing order"},
+      {"ST02110303", "Transfer by production order"}, {"ST02110304", "Transfer by outsourcing order"},
+      {"ST021099", "Outbound weighing"},              {"ST040599", "Kitting outlook"},
+  };
+  for (const auto& [id, name] : names) {
+    const auto* e = entry(entries, QString::fromLatin1(id));
+    ASSERT_NE(e, nullptr) << id;
+    EXPECT_EQ(e->name, QString::fromLatin1(name));
+  }
+  EXPECT_FALSE(portal.runFunction(QStringLiteral("ST02110301")));
+  EXPECT_TRUE(script_.messages().isEmpty());
+}
+
+TEST_F(PortalWindowTest, MenuNamesFollowTheUsersLanguage) {
+  auto login = logIn(QStringLiteral("demo"), QString(), QStringLiteral("zh-cn"));
+  host::PortalWindow portal(login);
+  const auto entries = portal.menuEntries();
+  const std::pair<const char*, const char*> names[] = {
+      {"ST02110301", "按生产订单发料"}, {"ST02110302", "按委外订单发料"},
+      {"ST02110303", "按生产订单调拨"}, {"ST02110304", "按委外订单调拨"},
+  };
+  for (const auto& [id, name] : names) {
+    const auto* e = entry(entries, QString::fromLatin1(id));
+    ASSERT_NE(e, nullptr) << id;
+    EXPECT_EQ(e->name, QString::fromUtf8(name));
+    EXPECT_EQ(e->group, QString::fromUtf8("按订单发料"));
+  }
+}
+
+TEST_F(PortalWindowTest, CallsARegisteredLoginableEntryAndLogsItOffOnClose) {
+  host::PortalWindow portal(login_);
+  registerFakeIssuedesk();
+  portal.refreshFunctions();
+  const auto entries = portal.menuEntries();
+  for (const auto& e : entries) {
+    const bool issue = e.menuId.startsWith(QStringLiteral("ST021103"));
+    EXPECT_EQ(e.enabled, issue) << e.menuId.toStdString();
+  }
+
+  ASSERT_TRUE(portal.runFunction(QStringLiteral("ST02110303")));
+  ASSERT_TRUE(portal.runFunction(QStringLiteral("ST02110301"), QStringLiteral("a\tb\tc")));
+  EXPECT_EQ(log_.created, 1) << "one entry object per class and session";
+  EXPECT_EQ(log_.login, 1) << "Login once, before the first call";
+  EXPECT_EQ(log_.loginSeen, login_) << "the business object hands out the portal's login";
+  ASSERT_EQ(log_.calls.size(), 2u);
+  const std::array<QString, 4> first{QStringLiteral("ST02110303"), QStringLiteral("Transfer by production order"),
+                                     QStringLiteral("ST02110303"), QString()};
+  const std::array<QString, 4> second{QStringLiteral("ST02110301"), QStringLiteral("Issue by production order"),
+                                      QStringLiteral("ST02110301"), QStringLiteral("a\tb\tc")};
+  EXPECT_EQ(log_.calls[0], first);
+  EXPECT_EQ(log_.calls[1], second);
+  EXPECT_EQ(log_.logOff, 0);
+
+  EXPECT_TRUE(portal.close());
+  EXPECT_EQ(log_.logOff, 1);
+  EXPECT_TRUE(portal.sessionEnded());
+  EXPECT_FALSE(login_->isLoggedIn()) << "the portal's close ends the login session";
+  EXPECT_FALSE(portal.runFunction(QStringLiteral("ST02110301"))) << "nothing runs after the end";
+  EXPECT_EQ(log_.calls.size(), 2u);
+  EXPECT_TRUE(script_.messages().isEmpty());
+}
+
+TEST_F(PortalWindowTest, ShowsModelessFormsAsTabsAndModalOnesOverThePortal) {
+  host::PortalWindow portal(login_);
+  registerFakeIssuedesk();
+  portal.refreshFunctions();
+  QPointer<WorkForm> form;
+  log_.onCall = [&form](hostapi::Business& business) {
+    form = new WorkForm(QStringLiteral("Refer"));
+    EXPECT_TRUE(business.ShowForm(form, QStringLiteral("ST"), QStringLiteral("key1"), false));
+  };
+  ASSERT_TRUE(portal.runFunction(QStringLiteral("ST02110301")));
+  ASSERT_FALSE(form.isNull());
+  QTabWidget* tabs = portal.workArea();
+  ASSERT_EQ(tabs->count(), 1);
+  EXPECT_EQ(tabs->widget(0), form.data());
+  EXPECT_EQ(tabs->tabText(0), QStringLiteral("Refer"));
+  EXPECT_EQ(portal.business()->GetActiveForm(), form.data());
+  form->setWindowTitle(QStringLiteral("Refer 2"));
+  EXPECT_EQ(tabs->tabText(0), QStringLiteral("Refer 2"));
+
+  // Showing the same form again brings its tab to the front; it adds none.
+  EXPECT_TRUE(portal.showForm(form, QStringLiteral("ST"), QStringLiteral("key1"), false));
+  EXPECT_EQ(tabs->count(), 1);
+
+  // A modal dialog runs through the dialog service, over the portal.
+  QDialog dialog;
+  dialog.setObjectName(QStringLiteral("ModalForm"));
+  script_.answerDialog(QDialog::Accepted, QStringLiteral("ModalForm"));
+  EXPECT_TRUE(portal.business()->ShowForm(&dialog, QStringLiteral("ST"), QStringLiteral("key2"), true));
+  EXPECT_EQ(dialog.parentWidget(), &portal);
+  EXPECT_EQ(tabs->count(), 1);
+
+  // A modal form that is no dialog gets a frame; the caller keeps the form.
+  WorkForm plain(QStringLiteral("Plain"));
+  script_.answerDialog(
+      [&plain](QDialog& frame) {
+        EXPECT_EQ(plain.parentWidget(), &frame);
+        return int(QDialog::Accepted);
+      },
+      QStringLiteral("FormFrame"));
+  EXPECT_TRUE(portal.business()->ShowForm(&plain, QStringLiteral("ST"), QStringLiteral("key3"), true));
+  EXPECT_EQ(plain.parentWidget(), nullptr);
+
+  // The tab's close button closes the form; the portal deletes it.
+  emit tabs->tabCloseRequested(0);
+  EXPECT_EQ(tabs->count(), 0);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(form.isNull());
+  EXPECT_EQ(portal.business()->GetActiveForm(), nullptr);
+  EXPECT_TRUE(script_.faults().isEmpty()) << script_.faults().join(u'\n').toStdString();
+  EXPECT_TRUE(script_.unusedAnswers().isEmpty());
+}
+
+TEST_F(PortalWindowTest, AWorkWindowThatRefusesToCloseKeepsThePortalOpen) {
+  host::PortalWindow portal(login_);
+  registerFakeIssuedesk();
+  portal.refreshFunctions();
+  QPointer<WorkForm> form;
+  log_.onCall = [&form](hostapi::Business& business) {
+    form = new WorkForm(QStringLiteral("Busy"));
+    form->mayClose = false;
+    business.ShowForm(form, QStringLiteral("ST"), QStringLiteral("busy"), false);
+  };
+  ASSERT_TRUE(portal.runFunction(QStringLiteral("ST02110302")));
+  ASSERT_FALSE(form.isNull());
+
+  EXPECT_FALSE(portal.close());
+  EXPECT_FALSE(portal.sessionEnded());
+  EXPECT_EQ(log_.logOff, 0);
+  EXPECT_TRUE(login_->isLoggedIn());
+  EXPECT_EQ(portal.workArea()->count(), 1);
+
+  form->mayClose = true;
+  EXPECT_TRUE(portal.close());
+  EXPECT_EQ(portal.workArea()->count(), 0);
+  EXPECT_EQ(log_.logOff, 1);
+  EXPECT_FALSE(login_->isLoggedIn());
+}
+
+TEST_F(PortalWindowTest, ReportsEntriesThatCannotBeCalled) {
+  struct Case {
+    const char* what;
+    std::function<void(PortalWindowTest&)> arrange;
+    QString expectedPart;  // of the message shown
+  };
+  const QString name = QStringLiteral("Issue by outsourcing order");
+  const Case cases[] = {
+      {"the entry refuses the login",
+       [](PortalWindowTest& t) {
+         t.registerFakeIssuedesk();
+         t.log_.loginResult = false;
+       },
+       name},
+      {"the call fails",
+       [](PortalWindowTest& t) {
+         t.registerFakeIssuedesk();
+         t.log_.onCall = [](hostapi::Business&) { throw std::runtime_error("no refer object"); };
+       },
+       QStringLiteral("no refer object")},
+      {"the class is no ILoginable",
+       [](PortalWindowTest&) { com::registerClass(kIssuedesk, [] { return std::make_shared<NotAnEntry>(); }); },
+       kIssuedesk},
+  };
+  for (const Case& c : cases) {
+    log_ = EntryLog();
+    c.arrange(*this);
+    {
+      host::PortalWindow portal(logIn());
+      const int before = script_.messages().size();
+      EXPECT_FALSE(portal.runFunction(QStringLiteral("ST02110302"))) << c.what;
+      ASSERT_EQ(script_.messages().size(), before + 1) << c.what;
+      EXPECT_TRUE(script_.messages().last().contains(c.expectedPart)) << c.what << ": "
+                                                                      << script_.messages().last().toStdString();
+    }
+    com::unregisterClass(kIssuedesk);
+    host::setBusinessBinder(kIssuedesk, {});
+  }
+  // An entry whose login was refused is not kept, and so not logged off.
+  EXPECT_EQ(log_.logOff, 0);
+}
+
+TEST_F(PortalWindowTest, OtherLaunchKindsNeedTheirAdapter) {
+  struct Seen {
+    int launched = 0;
+    int released = 0;
+    QString menuName, menuId;
+    std::shared_ptr<hostapi::VelaLogin> login;
+    QWidget* shown = nullptr;
+  } seen;
+  com::registerClass(kWeighout, [] { return std::make_shared<NotAnEntry>(); });
+  host::PortalWindow portal(login_);
+  EXPECT_FALSE(entry(portal.menuEntries(), QStringLiteral("ST021099"))->enabled) << "registered, but no adapter";
+
+  host::setLaunchAdapter(
+      host::LaunchKind::BusinessShowForm,
+      host::LaunchAdapter{[&seen](com::Object& entry, const host::PortalFunction& f, const host::LaunchContext& c) {
+                            EXPECT_NE(dynamic_cast<NotAnEntry*>(&entry), nullptr);
+                            ++seen.launched;
+                            seen.menuId = f.menuId;
+                            seen.menuName = c.menuName;
+                            seen.login = c.business->GetVBclsLogin();
+                            auto* form = new WorkForm(QStringLiteral("Weighing"));
+                            c.business->ShowForm(form, QStringLiteral("KC"), QStringLiteral("w"), false);
+                            seen.shown = c.business->GetActiveForm();
+                          },
+                          [&seen](com::Object&) { ++seen.released; }});
+  portal.refreshFunctions();
+  EXPECT_TRUE(entry(portal.menuEntries(), QStringLiteral("ST021099"))->enabled);
+  ASSERT_TRUE(portal.runFunction(QStringLiteral("ST021099")));
+  EXPECT_EQ(seen.launched, 1);
+  EXPECT_EQ(seen.menuId, QStringLiteral("ST021099"));
+  EXPECT_EQ(seen.menuName, QStringLiteral("Outbound weighing"));
+  EXPECT_EQ(seen.login, login_);
+  EXPECT_NE(seen.shown, nullptr);
+  EXPECT_EQ(portal.workArea()->count(), 1);
+  EXPECT_TRUE(portal.close());
+  EXPECT_EQ(seen.released, 1);
+  EXPECT_THROW(host::setLaunchAdapter(host::LaunchKind::Loginable, {}), std::logic_error);
+}
+
+TEST_F(PortalWindowTest, StatusBarShowsAccountUserAndDate) {
+  host::PortalWindow portal(login_);
+  const QString account = portal.findChild<QLabel*>(QStringLiteral("statusAccount"))->text();
+  const QString user = portal.findChild<QLabel*>(QStringLiteral("statusUser"))->text();
+  const QString date = portal.findChild<QLabel*>(QStringLiteral("statusDate"))->text();
+  EXPECT_TRUE(account.contains(login_->cAcc_Id())) << account.toStdString();
+  EXPECT_TRUE(user.contains(QStringLiteral("demo"))) << user.toStdString();
+  EXPECT_TRUE(date.contains(QStringLiteral("2024-06-03"))) << date.toStdString();
+}
+
+TEST_F(PortalWindowTest, DestroyingThePortalStillEndsTheSession) {
+  registerFakeIssuedesk();
+  {
+    host::PortalWindow portal(login_);
+    ASSERT_TRUE(portal.runFunction(QStringLiteral("ST02110304")));
+  }
+  EXPECT_EQ(log_.logOff, 1);
+  EXPECT_FALSE(login_->isLoggedIn());
+}
+
+}  // namespace
+}  // namespace portaltest

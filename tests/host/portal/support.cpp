@@ -1,0 +1,61 @@
+#include "support.h"
+
+#include "host/account/account.h"
+#include "host/demo/demo_data.h"
+#include "host/services/service_classes.h"
+#include "host/services/text_service.h"
+#include "platform/tsql/tsql_runner.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+
+namespace portaltest {
+namespace {
+
+QTemporaryDir* g_dir = nullptr;
+QString g_path;
+
+class PortalEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    static int argc = 1;
+    static char name[] = "test_host_portal";
+    static char* argv[] = {name, nullptr};
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    app_ = new QApplication(argc, argv);
+    tsql::TsqlRunner::install();
+    host::registerServiceClasses();
+    g_dir = new QTemporaryDir;
+    ASSERT_TRUE(g_dir->isValid());
+    g_path = g_dir->filePath(QStringLiteral("demo.wsa"));
+    QString error;
+    ASSERT_TRUE(host::createDemoAccount(g_path, host::DemoOptions{}, &error)) << error.toStdString();
+  }
+  void TearDown() override {
+    delete g_dir;
+    g_dir = nullptr;
+    delete app_;
+    app_ = nullptr;
+  }
+
+ private:
+  QApplication* app_ = nullptr;
+};
+
+[[maybe_unused]] ::testing::Environment* const environment = ::testing::AddGlobalTestEnvironment(new PortalEnvironment);
+
+}  // namespace
+
+QString demoPath() { return g_path; }
+QString demoConnectionText() { return host::sqliteConnectionText(g_path); }
+
+std::shared_ptr<host::ClientLogin> logIn(const QString& user, const QString& password, const QString& language) {
+  QString error;
+  auto login = host::ClientLogin::logIn(demoConnectionText(), user, password, QStringLiteral("2024-06-03"), language, &error);
+  EXPECT_NE(login, nullptr) << error.toStdString();
+  return login;
+}
+
+QString text(const QString& key, const QString& language) { return host::textService().GetResString(key, language); }
+
+}  // namespace portaltest

@@ -1,0 +1,97 @@
+// Accounts speak T-SQL: a connection opened without a chosen dialect
+// translates, and recordsets over tables made in T-SQL (identity and row
+// version columns) write their changes back through the translator.
+
+#include "db_fixture.h"
+
+#include "platform/db/types.h"
+
+namespace {
+
+using dbtest::TempDatabase;
+
+class TsqlAccountTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    db::setSqliteRunnerFactory(nullptr);   // the driver's default
+    connection_ = database_.open();
+    connection_.Execute(QStringLiteral(
+        "create table CurrentStock (AutoID int identity(1,1) not null primary key, cWhCode nvarchar(10) not null, "
+        "cInvCode nvarchar(60) not null, iQuantity decimal(28,6) null, cBatch nvarchar(60) null, kots timestamp)\n"
+        "insert into CurrentStock (cWhCode, cInvCode, iQuantity, cBatch) values (N'01', N'电机-1', 10, N'B1')\n"
+        "insert into CurrentStock (cWhCode, cInvCode, iQuantity, cBatch) values (N'01', N'P-2', 20, null)\n"
+        "insert into CurrentStock (cWhCode, cInvCode, iQuantity, cBatch) values (N'02', N'P-3', 30, N'B3')"));
+  }
+  void TearDown() override { dbtest::usePlainSqlite(); }
+
+  void openStock(db::Recordset& rs, db::Connection& connection) {
+    rs.Open(QStringLiteral("select * from CurrentStock order by AutoID"), connection, db::adOpenStatic,
+            db::adLockBatchOptimistic);
+  }
+
+  // "id:item:quantity" of every row, in id order.
+  QStringList tableRows() {
+    db::Recordset rows;
+    rows.Open(QStringLiteral("select AutoID, cInvCode, iQuantity from CurrentStock order by AutoID"), connection_);
+    QStringList result;
+    for (; !rows.Eof(); rows.MoveNext())
+      result << QStringLiteral("%1:%2:%3")
+                    .arg(rows.Fields(0).Value().toInt())
+                    .arg(rows.Fields(1).Value().toString())
+                    .arg(rows.Fields(2).Value().toDouble());
+    return result;
+  }
+
+  TempDatabase database_;
+  db::Connection connection_;
+};
+
+TEST_F(TsqlAccountTest, DefaultConnectionsRunTsql) {
+  db::Recordset rs;
+  rs.Open(QStringLiteral("select top 1 isnull(cBatch, N'') + N'/' + cInvCode as k, "
+                         "convert(decimal(38,2), iQuantity / 3) as third from CurrentStock with (nolock) "
+                         "where cinvcode = N'p-2' order by AutoID"),
+          connection_);
+  ASSERT_EQ(rs.RecordCount(), 1);
+  EXPECT_EQ(rs.Fields(QStringLiteral("k")).Value().toString(), QStringLiteral("/P-2"));
+  EXPECT_DOUBLE_EQ(rs.Fields(QStringLiteral("third")).Value().toDouble(), 6.67);
+  EXPECT_EQ(rs.Fields(QStringLiteral("third")).Type(), db::DataType::Numeric);
+}
+
+TEST_F(TsqlAccountTest, UpdateBatchWritesInsertsUpdatesAndDeletesAndFillsTheIdentity) {
+  db::Recordset rs;
+  openStock(rs, connection_);
+  const QVariant kotsBefore = rs.Fields(QStringLiteral("kots")).Value();
+  rs.Fields(QStringLiteral("iQuantity")).setValue(11);   // row 1
+  rs.Update();
+  rs.MoveNext();
+  rs.Delete();                                            // row 2
+  rs.AddNew(QStringList{QStringLiteral("cWhCode"), QStringLiteral("cInvCode"), QStringLiteral("iQuantity")},
+            QVariantList{QStringLiteral("03"), QStringLiteral("P-4"), 40});
+  rs.UpdateBatch();
+
+  EXPECT_EQ(rs.Fields(QStringLiteral("AutoID")).Value().toInt(), 4);
+  EXPECT_EQ(tableRows(), (QStringList{QStringLiteral("1:电机-1:11"), QStringLiteral("3:P-3:30"), QStringLiteral("4:P-4:40")}));
+
+  db::Recordset reread;
+  openStock(reread, connection_);
+  EXPECT_NE(reread.Fields(QStringLiteral("kots")).Value(), kotsBefore) << "the row version moves on every update";
+}
+
+TEST_F(TsqlAccountTest, ChangeByAnotherClerkMakesTheBatchFailWithNothingWritten) {
+  db::Recordset rs;
+  openStock(rs, connection_);
+  rs.Fields(QStringLiteral("iQuantity")).setValue(5);
+  rs.Update();
+  rs.MoveNext();
+  rs.Fields(QStringLiteral("iQuantity")).setValue(6);
+  rs.Update();
+
+  db::Connection other = database_.open();
+  other.Execute(QStringLiteral("update CurrentStock set iQuantity = iQuantity - 1 where cInvCode = N'P-2'"));
+
+  EXPECT_THROW(rs.UpdateBatch(), db::Error);
+  EXPECT_EQ(tableRows(), (QStringList{QStringLiteral("1:电机-1:10"), QStringLiteral("2:P-2:19"), QStringLiteral("3:P-3:30")}));
+}
+
+}  // namespace

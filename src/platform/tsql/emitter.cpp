@@ -1682,7 +1682,9 @@ struct Emitter::Impl {
     }
     QString s = quote(c.name) + QLatin1Char(' ') + typeText(t.declared());
     if (t.cls == TypeClass::Text || t.cls == TypeClass::Guid) s += QStringLiteral(" COLLATE NOCASE");
-    if (c.notNull) s += QStringLiteral(" NOT NULL");
+    // A row version is filled by a trigger after the row is inserted, so SQLite
+    // must not refuse the insert for it; the server never leaves it null anyway.
+    if (c.notNull && !t.rowVersion) s += QStringLiteral(" NOT NULL");
     if (c.defaultValue) {
       Scope none;
       reset();

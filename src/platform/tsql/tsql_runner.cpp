@@ -825,6 +825,10 @@ void attach(sqlite3* db, const QString& file, const char* schema) {
 }  // namespace
 
 void TsqlRunner::connectionOpened(sqlite3* db, const QString& databasePath) {
+  // Names are emitted in double quotes; SQLite would otherwise read an unknown
+  // column name as a string literal and answer with the name's text.
+  sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
   if (!registerSqlFunctions(db))
     throw db::Error(QStringLiteral("Cannot register the T-SQL functions: %1").arg(QString::fromUtf8(sqlite3_errmsg(db))));
   const bool memory = inMemory(databasePath);

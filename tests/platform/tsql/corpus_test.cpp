@@ -125,6 +125,9 @@ const Case kNames[] = {
      "on s.cInvCode = i.cInvCode where s.cWhCode = '03'",
      "B001"},
     {"unknown_hint", nullptr, "select * from Inventory with (fancylock)", "error: table hint fancylock"},
+    {"unknown_column", nullptr, "select cNoSuchColumn from Inventory", "error: no such column: cNoSuchColumn"},
+    {"unknown_column_in_where", nullptr, "select cInvCode from Inventory where \"cNoSuch\" = 1",
+     "error: no such column"},
     {"dbo_schema", nullptr, "select count(*) from dbo.Inventory", "3"},
     {"table_alias_without_as", nullptr, "select i.cInvName from Inventory i where i.cInvCode = 'B001'", "Bolt"},
 };
@@ -391,6 +394,10 @@ const Case kStatements[] = {
      "insert into tempdb..ix_t values (1,'x') drop table tempdb..ix_t "
      "select count(*) from tempdb..sysobjects where name = 'ix_t'",
      "0"},
+    {"timestamp_declared_not_null", nullptr,
+     "create table #tn (id int not null, kots timestamp not null) insert into #tn (id) values (1) "
+     "select count(*) from #tn where kots is not null",
+     "1"},
     {"timestamp_changes_on_update", nullptr,
      "create table #ts (id int, v int, kots timestamp) insert into #ts (id, v) values (1, 1) "
      "select kots into #k1 from #ts update #ts set v = 2 "

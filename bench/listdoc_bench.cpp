@@ -8,6 +8,7 @@
 // the system and mapped again, which otherwise dominate and differ between
 // the paths.
 
+#include "bench_main.h"
 #include "common/listdoc/listdoc.h"
 
 #include <benchmark/benchmark.h>
@@ -20,7 +21,6 @@
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -128,11 +128,7 @@ int main(int argc, char** argv) {
   int rows = 100000;
   if (const char* env = std::getenv("LISTDOC_BENCH_ROWS")) rows = std::atoi(env);
   std::vector<char*> args;
-  for (int i = 0; i < argc; ++i) {
-    if (std::strncmp(argv[i], "--rows=", 7) == 0) rows = std::atoi(argv[i] + 7);
-    else args.push_back(argv[i]);
-  }
-  if (rows < 1) rows = 1;
+  rows = benchmain::takeRows(argc, argv, rows, args);
   static const Fixture fixture(rows);
   const std::string size = "/rows:" + std::to_string(rows);
 
@@ -149,10 +145,5 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark(("LookUpsOnly" + size).c_str(), [](benchmark::State& s) { lookUpsOnly(s, fixture); })
       ->Unit(benchmark::kMillisecond);
 
-  int count = static_cast<int>(args.size());
-  benchmark::Initialize(&count, args.data());
-  if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return benchmain::runBenchmarks(args);
 }

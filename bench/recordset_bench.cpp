@@ -2,6 +2,7 @@
 // sorted, saved as a list document and opened again from it. The size comes
 // from --rows=N.
 
+#include "bench_main.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "platform/db/sqlite_plain_runner.h"
@@ -9,8 +10,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -108,23 +107,12 @@ void BM_OpenDocument(benchmark::State& state) {
 
 int main(int argc, char** argv) {
   std::vector<char*> args;
-  for (int i = 0; i < argc; ++i) {
-    if (std::strncmp(argv[i], "--rows=", 7) == 0)
-      g_rows = std::atoi(argv[i] + 7);
-    else
-      args.push_back(argv[i]);
-  }
-  if (g_rows < 1) g_rows = 1;
+  g_rows = benchmain::takeRows(argc, argv, g_rows, args);
   const std::string size = "/rows:" + std::to_string(g_rows);
   benchmark::RegisterBenchmark(("OpenQuery" + size).c_str(), BM_OpenQuery)->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark(("Filter" + size).c_str(), BM_Filter)->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark(("Sort" + size).c_str(), BM_Sort)->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark(("Save" + size).c_str(), BM_Save)->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark(("OpenDocument" + size).c_str(), BM_OpenDocument)->Unit(benchmark::kMillisecond);
-  int count = static_cast<int>(args.size());
-  benchmark::Initialize(&count, args.data());
-  if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return benchmain::runBenchmarks(args);
 }

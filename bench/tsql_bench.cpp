@@ -4,6 +4,7 @@
 // hand for SQLite, on a stock work table of N rows (2,000 by default; set
 // with --rows=N).
 
+#include "bench_main.h"
 #include "platform/db/sqlite_columns.h"
 #include "platform/db/sqlite_runner.h"
 #include "platform/db/types.h"
@@ -12,7 +13,6 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
-#include <cstring>
 #include <sqlite3.h>
 #include <string>
 #include <vector>
@@ -204,11 +204,7 @@ BENCHMARK(BM_QueryHandWritten);
 
 int main(int argc, char** argv) {
   std::vector<char*> args;
-  for (int i = 0; i < argc; ++i) {
-    if (std::strncmp(argv[i], "--rows=", 7) == 0) g_rows = std::atoi(argv[i] + 7);
-    else args.push_back(argv[i]);
-  }
-  if (g_rows < 1) g_rows = 1;
+  g_rows = benchmain::takeRows(argc, argv, g_rows, args);
   int count = int(args.size());
   benchmark::Initialize(&count, args.data());
   account();  // build the data before timing

@@ -196,7 +196,6 @@ int main(int argc, char** argv) {
     }
     QApplication app(argc, argv);
     setApplicationNames();
-    QApplication::setApplicationDisplayName(QStringLiteral("Wareside"));
     registerHostClasses();
     registerDeliverableClasses();
     return runPortal(options, app);

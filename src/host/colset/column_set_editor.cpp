@@ -5,6 +5,18 @@
 
 namespace host {
 
+namespace {
+
+// Sets `field` to `value`; true when that changed it.
+template <class T>
+bool change(T& field, const T& value) {
+  if (field == value) return false;
+  field = value;
+  return true;
+}
+
+}  // namespace
+
 ColumnSetEditor::ColumnSetEditor(ColumnSet opened, std::optional<ColumnSet> defaults)
     : opened_(std::move(opened)), defaults_(std::move(defaults)), set_(opened_) {}
 
@@ -35,26 +47,17 @@ bool ColumnSetEditor::moveDown(int row) {
 
 bool ColumnSetEditor::setVisible(int row, bool visible) {
   if (!valid(row) || isPinned(row)) return false;
-  ColumnItem& item = set_.items[static_cast<std::size_t>(row)];
-  if (item.visible == visible) return false;
-  item.visible = visible;
-  return true;
+  return change(set_.items[static_cast<std::size_t>(row)].visible, visible);
 }
 
 bool ColumnSetEditor::setWidth(int row, int width) {
   if (!valid(row) || width < kMinColumnWidth || width > kMaxColumnWidth) return false;
-  ColumnItem& item = set_.items[static_cast<std::size_t>(row)];
-  if (item.width == width) return false;
-  item.width = width;
-  return true;
+  return change(set_.items[static_cast<std::size_t>(row)].width, width);
 }
 
 bool ColumnSetEditor::setNeedSum(int row, bool needSum) {
   if (!valid(row) || isPinned(row)) return false;
-  ColumnItem& item = set_.items[static_cast<std::size_t>(row)];
-  if (item.needSum == needSum) return false;
-  item.needSum = needSum;
-  return true;
+  return change(set_.items[static_cast<std::size_t>(row)].needSum, needSum);
 }
 
 bool ColumnSetEditor::restoreDefaults() {

@@ -56,6 +56,14 @@ class Builder {
     }
     return *this;
   }
+  // The hidden demand-tracking columns of a line: how it is tracked and the
+  // tracked line's id, code and number.
+  Builder& demandTracking() {
+    return hidden("isotype", QStringLiteral("需求跟踪方式"))
+        .hidden("isodid", QStringLiteral("需求跟踪行ID"))
+        .hidden("isocode", QStringLiteral("需求跟踪号"))
+        .hidden("isoseq", QStringLiteral("需求跟踪行号"));
+  }
   Builder& orderBy(std::initializer_list<const char*> fields) {
     int position = 1;
     for (const char* field : fields)
@@ -182,10 +190,7 @@ ColumnSet productionBody() {
       .series("free", "Free", QStringLiteral("自由项"), 1, 10)
       .series("invdefine", "InvDefine", QStringLiteral("存货自定义项"), 1, 16)
       .series("define", "Define", QStringLiteral("表体自定义项"), 22, 37, 21)
-      .hidden("isotype", QStringLiteral("需求跟踪方式"))
-      .hidden("isodid", QStringLiteral("需求跟踪行ID"))
-      .hidden("isocode", QStringLiteral("需求跟踪号"))
-      .hidden("isoseq", QStringLiteral("需求跟踪行号"))
+      .demandTracking()
       .orderBy({"modid", "allocateid"})
       .build();
 }
@@ -224,10 +229,7 @@ ColumnSet outsourcingBody() {
       .series("cfree", nullptr, QStringLiteral("自由项"), 1, 10)
       .series("cinvdefine", nullptr, QStringLiteral("存货自定义项"), 1, 16)
       .series("cdefine", nullptr, QStringLiteral("表体自定义项"), 22, 37, 21)
-      .hidden("isotype", QStringLiteral("需求跟踪方式"))
-      .hidden("isodid", QStringLiteral("需求跟踪行ID"))
-      .hidden("isocode", QStringLiteral("需求跟踪号"))
-      .hidden("isoseq", QStringLiteral("需求跟踪行号"))
+      .demandTracking()
       .orderBy({"modetailsid", "momaterialsid"})
       .build();
 }
@@ -285,10 +287,7 @@ ColumnSet resultSet(const char* key, bool outsourcing, bool transfer) {
       .hidden("cvouchtype", QStringLiteral("对应单据类型"))
       .hidden("coutvouchtype", QStringLiteral("出库单类型"))
       .hidden("coutvouchid", QStringLiteral("出库单ID"))
-      .hidden("isotype", QStringLiteral("需求跟踪方式"))
-      .hidden("isodid", QStringLiteral("需求跟踪行ID"))
-      .hidden("isocode", QStringLiteral("需求跟踪号"))
-      .hidden("isoseq", QStringLiteral("需求跟踪行号"))
+      .demandTracking()
       .hidden("editprop", QStringLiteral("编辑状态"));
   if (outsourcing)
     b.hidden("momaterialsid", QStringLiteral("材料行ID")).hidden("modetailsid", QStringLiteral("订单行ID"));
@@ -332,10 +331,7 @@ ColumnSet stockSearchLeft() {
       .qty("iquantity", QStringLiteral("应领数量"), 85, Hidden)
       .qty("isendqty", QStringLiteral("已领数量"), 85, Hidden)
       .series("cfree", nullptr, QStringLiteral("自由项"), 1, 10)
-      .hidden("isotype", QStringLiteral("需求跟踪方式"))
-      .hidden("isodid", QStringLiteral("需求跟踪行ID"))
-      .hidden("isocode", QStringLiteral("需求跟踪号"))
-      .hidden("isoseq", QStringLiteral("需求跟踪行号"))
+      .demandTracking()
       .orderBy({"id"})
       .build();
 }

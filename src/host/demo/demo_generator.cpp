@@ -110,10 +110,36 @@ double issuedFor(OrderState state, const ItemDef& item, double required, Random&
   return std::min(issued, required);
 }
 
+// What an order line has received so far: part of it in a fully issued
+// order, nothing otherwise.
+double receivedFor(OrderState state, double quantity, Random& rng) {
+  return state == OrderState::Full ? std::floor(quantity * rng.factor(0, 60)) : 0;
+}
+
 // The free items an order line hands down to its components.
 struct FreeValues {
   QString colour;
   QString plug;
+};
+
+// A component line of an order line: the component with the free items it
+// takes, the quantity needed and the quantity issued, and the rate of its
+// auxiliary unit (aux: it has one).
+struct MaterialLine {
+  const ItemDef& item;
+  FreeValues free;
+  double required;
+  double issued;
+  double rate;
+  bool aux;
+
+  // The auxiliary unit and its rate; null without one.
+  QVariant auxUnit() const { return aux ? QVariant(u(item.auxUnit)) : QVariant(); }
+  QVariant auxRate() const { return numberOrNull(rate, aux); }
+  // A main-unit quantity in the auxiliary unit; null without one.
+  QVariant inAux(double quantity) const { return numberOrNull(round2(quantity / (aux ? rate : 1)), aux); }
+  // The quantity per parent unit in the auxiliary unit; null without one.
+  QVariant perUnitInAux(double perUnit) const { return numberOrNull(round6(perUnit / (aux ? rate : 1)), aux); }
 };
 
 struct Demand {
@@ -411,6 +437,23 @@ class Generator {
     return *found;
   }
 
+  // A document's code: its prefix, the year and its number in six digits.
+  QString documentCode(const char* prefix, int number) const {
+    return QString::fromLatin1(prefix) + QStringLiteral("%1%2").arg(year_).arg(number, 6, 10, QLatin1Char('0'));
+  }
+
+  // The component line of `bomLine` on an order line of `quantity` with the
+  // free items `values`, issued as the order's state says (`first`: the
+  // first component, partly issued in a partly issued order).
+  MaterialLine materialLine(const BomLineDef& bomLine, const FreeValues& values, double quantity, OrderState state,
+                            Random& rng, bool first) const {
+    const ItemDef& comp = item(bomLine.component);
+    const double required = quantityIn(comp, bomLine.perUnit * quantity);
+    const double issued = issuedFor(state, comp, required, rng, first);
+    const double rate = auxRate(comp);
+    return MaterialLine{comp, freeOf(comp, values), required, issued, rate, rate > 0};
+  }
+
   // A new sales-order line for an order line of a special-order product.
   Demand newDemand(double quantity, const QDate& wanted) {
     if (!soLine_) {
@@ -424,7 +467,7 @@ class Generator {
     }
     const int number = int(demands_.size()) + 1;
     Demand d;
-    d.orderCode = QStringLiteral("SO%1%2").arg(year_).arg(number, 6, 10, QLatin1Char('0'));
+    d.orderCode = documentCode("SO", number);
     d.quantity = quantity;
     soLine_->run({number, d.orderCode, 1, QStringLiteral("FG004"), quantity, 0.0, wanted, 1});
     d.lineId = soLineId_->scalar({d.orderCode}).toInt();
@@ -479,7 +522,7 @@ class Generator {
     for (int i = 0; i < count; ++i) {
       reportPart(fromPercent, toPercent, i, count, step);
       const StateOfOrder st = stateOfOrder(i);
-      const QString code = QStringLiteral("MO%1%2").arg(year_).arg(i + 1, 6, 10, QLatin1Char('0'));
+      const QString code = documentCode("MO", i + 1);
       const QDate created = today_.addDays(-60 + (i * 60) / count);
       head.run({code, created, u(kDemoUser)});
       const int moId = headId.scalar({code}).toInt();
@@ -497,8 +540,7 @@ class Generator {
         Demand demand;
         if (special) demand = newDemand(qty, due.addDays(7));
 
-        double received = 0;
-        if (st.state == OrderState::Full) received = std::floor(qty * rng.factor(0, 60));
+        const double received = receivedFor(st.state, qty, rng);
         const char* dept = departmentOf(product);
         line.run({moId,
                   seq,
@@ -524,35 +566,30 @@ class Generator {
         const auto bill = componentsOf(product.code);
         int k = 0;
         for (const BomLineDef* b : bill) {
-          const ItemDef& comp = item(b->component);
-          const FreeValues cf = freeOf(comp, free);
-          const double required = quantityIn(comp, b->perUnit * qty);
-          const double issued = issuedFor(st.state, comp, required, rng, k == 0);
-          const double rate = auxRate(comp);
-          const bool aux = rate > 0;
+          const MaterialLine m = materialLine(*b, free, qty, st.state, rng, k == 0);
           ++k;
           material.run({moDId,
                         k,
                         10,
                         std::strcmp(dept, "0203") == 0 ? QStringLiteral("注塑") : QStringLiteral("装配"),
                         workCentreIds_.value(u(dept)),
-                        partId(comp, cf.colour, cf.plug),
-                        u(comp.code),
-                        textOrNull(cf.colour),
-                        textOrNull(cf.plug),
+                        partId(m.item, m.free.colour, m.free.plug),
+                        u(m.item.code),
+                        textOrNull(m.free.colour),
+                        textOrNull(m.free.plug),
                         3,
-                        u(comp.warehouse),
+                        u(m.item.warehouse),
                         u(dept),
                         b->perUnit,
                         1.0,
                         true,
                         true,
-                        required,
-                        issued,
-                        aux ? QVariant(u(comp.auxUnit)) : QVariant(),
-                        numberOrNull(rate, aux),
-                        numberOrNull(round6(b->perUnit / (aux ? rate : 1)), aux),
-                        numberOrNull(round2(required / (aux ? rate : 1)), aux),
+                        m.required,
+                        m.issued,
+                        m.auxUnit(),
+                        m.auxRate(),
+                        m.perUnitInAux(b->perUnit),
+                        m.inAux(m.required),
                         start,
                         special ? 1 : 0,
                         special ? QVariant(QString::number(demand.lineId)) : QVariant(),
@@ -597,7 +634,7 @@ class Generator {
       const StateOfOrder st = stateOfOrder(i);
       const auto& kind = kVendorMade[i % kinds];
       const ItemDef& product = item(kind.product);
-      const QString code = QStringLiteral("OM%1%2").arg(year_).arg(i + 1, 6, 10, QLatin1Char('0'));
+      const QString code = documentCode("OM", i + 1);
       const QDate ordered = today_.addDays(-60 + (i * 60) / count);
       head.run({code,
                 ordered,
@@ -616,40 +653,34 @@ class Generator {
         const double qty = std::strcmp(product.code, "SA009") == 0 ? rng.between(4, 20) * 25 : rng.between(10, 40) * 50;
         const QDate start = ordered.addDays(rng.between(1, 3) + (row - 1) * 10);
         const QDate arrive = start.addDays(rng.between(7, 20));
-        double received = 0;
-        if (st.state == OrderState::Full) received = std::floor(qty * rng.factor(0, 60));
+        const double received = receivedFor(st.state, qty, rng);
         line.run({moId, row, u(product.code), qty, received, received, start, arrive, 0, u(product.warehouse), 0});
         const int detailId = lineId.scalar({moId, row}).toInt();
 
         int k = 0;
         for (const BomLineDef* b : componentsOf(product.code)) {
-          const ItemDef& comp = item(b->component);
-          const FreeValues cf = freeOf(comp, FreeValues{});
-          const double required = quantityIn(comp, b->perUnit * qty);
-          const double sent = issuedFor(st.state, comp, required, rng, k == 0);
-          const double rate = auxRate(comp);
-          const bool aux = rate > 0;
+          const MaterialLine m = materialLine(*b, FreeValues{}, qty, st.state, rng, k == 0);
           ++k;
           material.run({detailId,
                         moId,
-                        u(comp.code),
-                        textOrNull(cf.colour),
-                        textOrNull(cf.plug),
+                        u(m.item.code),
+                        textOrNull(m.free.colour),
+                        textOrNull(m.free.plug),
                         0,
-                        required,
-                        numberOrNull(round2(required / (aux ? rate : 1)), aux),
+                        m.required,
+                        m.inAux(m.required),
                         b->perUnit,
                         b->perUnit,
                         1.0,
-                        numberOrNull(round6(b->perUnit / (aux ? rate : 1)), aux),
+                        m.perUnitInAux(b->perUnit),
                         false,
-                        sent,
-                        numberOrNull(round2(sent / (aux ? rate : 1)), aux),
+                        m.issued,
+                        m.inAux(m.issued),
                         start,
-                        u(comp.warehouse),
+                        u(m.item.warehouse),
                         3,
-                        aux ? QVariant(u(comp.auxUnit)) : QVariant(),
-                        numberOrNull(rate, aux),
+                        m.auxUnit(),
+                        m.auxRate(),
                         true,
                         0});
         }
@@ -762,26 +793,21 @@ class Generator {
       shares.push_back({QString(), QString(), 1.0});
     }
     for (const Share& s : shares) {
+      StockRow share;
+      share.item = &item;
+      share.warehouse = warehouse;
+      share.colour = s.colour;
+      share.plug = s.plug;
+      share.vendor = vendor;
       if (!has(item, kBatch)) {
-        StockRow r;
-        r.item = &item;
-        r.warehouse = warehouse;
-        r.colour = s.colour;
-        r.plug = s.plug;
-        r.vendor = vendor;
-        fill(r, total * s.part, rng);
-        addStock(r);
+        fill(share, total * s.part, rng);
+        addStock(share);
         continue;
       }
       const int batches = 3 * scale_;
       const int spacing = std::max(1, 120 / batches);
       for (int k = 0; k < batches; ++k) {
-        StockRow r;
-        r.item = &item;
-        r.warehouse = warehouse;
-        r.colour = s.colour;
-        r.plug = s.plug;
-        r.vendor = vendor;
+        StockRow r = share;
         QDate received = today_.addDays(-(20 + (batches - k) * spacing));
         QDate made = received.addDays(-rng.between(0, 10));
         if (item.massUnit != 0 && k == 0) {

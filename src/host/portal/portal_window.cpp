@@ -145,6 +145,9 @@ PortalWindow::PortalWindow(std::shared_ptr<ClientLogin> login, QWidget* parent)
     if (!form->testAttribute(Qt::WA_DeleteOnClose)) form->deleteLater();
     updateWorkArea();
   });
+  // A form that closes itself is deleted, which takes its tab away; the hint
+  // comes back with the last one.
+  connect(tabs_, &QTabWidget::currentChanged, this, [this] { updateWorkArea(); });
   hint_ = new QLabel(text(QStringLiteral("Wareside.Host.Portal.Hint")));
   hint_->setAlignment(Qt::AlignCenter);
   hint_->setWordWrap(true);
@@ -172,6 +175,10 @@ PortalWindow::PortalWindow(std::shared_ptr<ClientLogin> login, QWidget* parent)
 }
 
 PortalWindow::~PortalWindow() {
+  // The forms and the menu go with the window; nothing of theirs may call
+  // back into it while it is being taken down.
+  tabs_->disconnect(this);
+  menu_->disconnect(this);
   // Going without a close: the work windows go with the window, but the
   // entries and the login session must still end.
   if (!ended_) endEntriesAndLogin();
@@ -183,6 +190,8 @@ void PortalWindow::buildMenu() {
   menu_->clear();
   menu_->setHeaderLabels({text(QStringLiteral("Wareside.Host.Portal.Function")),
                           text(QStringLiteral("Wareside.Host.Portal.MenuId"))});
+  // Rows with room to aim at, whatever the script of the texts.
+  const QSize rowSize(0, menu_->fontMetrics().height() + 10);
   QTreeWidgetItem* group = nullptr;
   QString groupOf;
   for (const PortalFunction& f : portalFunctions()) {
@@ -191,6 +200,7 @@ void PortalWindow::buildMenu() {
       group->setText(0, text(menuGroupKey(f.deliverable)));
       group->setFlags(Qt::ItemIsEnabled);
       group->setToolTip(0, f.deliverable);
+      group->setSizeHint(0, rowSize);
       QFont font = group->font(0);
       font.setBold(true);
       group->setFont(0, font);
@@ -200,6 +210,7 @@ void PortalWindow::buildMenu() {
     item->setText(0, text(menuNameKey(f.menuId)));
     item->setText(1, f.menuId);
     item->setData(0, kMenuIdRole, f.menuId);
+    item->setSizeHint(0, rowSize);
     item->setForeground(1, QColor(0x70, 0x70, 0x70));
   }
   menu_->expandAll();
@@ -264,7 +275,7 @@ void PortalWindow::updateWorkArea() { work_->setCurrentWidget(tabs_->count() > 0
 
 QWidget* PortalWindow::activeForm() const { return tabs_->count() > 0 ? tabs_->currentWidget() : nullptr; }
 
-bool PortalWindow::showForm(QWidget* form, const QString& /*subSystemId*/, const QString& formKey, bool modal) {
+bool PortalWindow::showForm(QWidget* form, const QString& /*subSystemId*/, const QString& /*formKey*/, bool modal) {
   if (ended_ || !form) return false;
   if (modal) {
     if (auto* dialog = qobject_cast<QDialog*>(form)) {
@@ -278,9 +289,7 @@ bool PortalWindow::showForm(QWidget* form, const QString& /*subSystemId*/, const
   }
   if (tabs_->indexOf(form) < 0) {
     form->setAttribute(Qt::WA_DeleteOnClose);
-    form->setProperty("portalFormKey", formKey);
     form->installEventFilter(this);
-    connect(form, &QObject::destroyed, this, [this] { QTimer::singleShot(0, this, [this] { updateWorkArea(); }); });
     tabs_->addTab(form, form->windowTitle());
   }
   tabs_->setCurrentWidget(form);

@@ -18,26 +18,7 @@ struct Failure {
   QString detail;
 };
 
-bool isNumberType(int typeId) {
-  switch (typeId) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::UChar:
-      return true;
-    default:
-      return false;
-  }
-}
+using values::isNumberType;
 
 bool isTextType(int typeId) {
   return typeId == QMetaType::QString || typeId == QMetaType::QChar || typeId == QMetaType::QByteArray;
@@ -251,45 +232,6 @@ bool convert(const ColumnInfo& column, const QVariant& value, bool strict, QVari
 }
 
 }  // namespace
-
-ValueKind valueKind(DataType type) {
-  switch (type) {
-    case DataType::SmallInt:
-    case DataType::Integer:
-    case DataType::TinyInt:
-    case DataType::UnsignedTinyInt:
-    case DataType::BigInt:
-      return ValueKind::Integer;
-    case DataType::Single:
-    case DataType::Double:
-    case DataType::Currency:
-    case DataType::Decimal:
-    case DataType::Numeric:
-      return ValueKind::Real;
-    case DataType::Boolean:
-      return ValueKind::Boolean;
-    case DataType::Date:
-    case DataType::DBDate:
-    case DataType::DBTimeStamp:
-      return ValueKind::DateTime;
-    case DataType::BSTR:
-    case DataType::Char:
-    case DataType::WChar:
-    case DataType::VarChar:
-    case DataType::LongVarChar:
-    case DataType::VarWChar:
-    case DataType::LongVarWChar:
-      return ValueKind::Text;
-    case DataType::GUID:
-      return ValueKind::Guid;
-    case DataType::Binary:
-    case DataType::VarBinary:
-    case DataType::LongVarBinary:
-      return ValueKind::Binary;
-    default:
-      return ValueKind::Any;
-  }
-}
 
 QVariant convertForColumn(const ColumnInfo& column, const QVariant& value) {
   QVariant out;

@@ -2,17 +2,11 @@
 // Internal: how a field's type decides what its values are and what it accepts.
 
 #include "platform/db/types.h"
+#include "platform/db/value_kind.h"
 
 #include <QVariant>
 
 namespace db::detail {
-
-// What a column holds: integers as qlonglong, real numbers as double,
-// Booleans as bool, dates as QDateTime, text and GUIDs ("{...}") as QString,
-// binary as QByteArray; Any keeps whatever it is given.
-enum class ValueKind { Integer, Real, Boolean, DateTime, Text, Guid, Binary, Any };
-
-ValueKind valueKind(DataType type);
 
 // The value as `column` stores it. Throws db::Error, naming the field, when
 // the column cannot hold it: text that is not a number into a number, a

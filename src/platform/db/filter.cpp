@@ -373,26 +373,21 @@ class Parser {
   const Token& peek() const { return tokens_[index_]; }
   const Token& next() { return tokens_[index_ < tokens_.size() - 1 ? index_++ : index_]; }
 
-  std::unique_ptr<RowFilter> parseOr() {
-    auto first = parseAnd();
-    if (!isKeyword(peek(), "or")) return first;
-    auto node = std::make_unique<OrFilter>();
-    node->parts.push_back(std::move(first));
-    while (isKeyword(peek(), "or")) {
-      next();
-      node->parts.push_back(parseAnd());
-    }
-    return node;
-  }
+  std::unique_ptr<RowFilter> parseOr() { return parseJoined<OrFilter>("or", &Parser::parseAnd); }
 
-  std::unique_ptr<RowFilter> parseAnd() {
-    auto first = parseFactor();
-    if (!isKeyword(peek(), "and")) return first;
-    auto node = std::make_unique<AndFilter>();
+  std::unique_ptr<RowFilter> parseAnd() { return parseJoined<AndFilter>("and", &Parser::parseFactor); }
+
+  // One or more `part`s joined by `keyword`: a single part as it is, several
+  // as the parts of a Joined node.
+  template <class Joined>
+  std::unique_ptr<RowFilter> parseJoined(const char* keyword, std::unique_ptr<RowFilter> (Parser::*part)()) {
+    auto first = (this->*part)();
+    if (!isKeyword(peek(), keyword)) return first;
+    auto node = std::make_unique<Joined>();
     node->parts.push_back(std::move(first));
-    while (isKeyword(peek(), "and")) {
+    while (isKeyword(peek(), keyword)) {
       next();
-      node->parts.push_back(parseFactor());
+      node->parts.push_back((this->*part)());
     }
     return node;
   }

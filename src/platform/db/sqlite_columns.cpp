@@ -1,6 +1,7 @@
 #include "platform/db/sqlite_columns.h"
 
 #include "platform/db/date_text.h"
+#include "platform/db/value_kind.h"
 
 #include <QByteArray>
 #include <QUuid>
@@ -264,12 +265,8 @@ ColumnInfo describeSqliteColumn(sqlite3_stmt* stmt, int column, const QVariant& 
 QVariant readSqliteValue(sqlite3_stmt* stmt, int column, const ColumnInfo& info) {
   const int storage = sqlite3_column_type(stmt, column);
   if (storage == SQLITE_NULL) return QVariant();
-  switch (info.type) {
-    case DataType::SmallInt:
-    case DataType::Integer:
-    case DataType::TinyInt:
-    case DataType::UnsignedTinyInt:
-    case DataType::BigInt:
+  switch (detail::valueKind(info.type)) {
+    case detail::ValueKind::Integer:
       if (storage == SQLITE_INTEGER) return QVariant(qlonglong(sqlite3_column_int64(stmt, column)));
       if (storage == SQLITE_FLOAT) {
         const double value = sqlite3_column_double(stmt, column);
@@ -283,7 +280,7 @@ QVariant readSqliteValue(sqlite3_stmt* stmt, int column, const ColumnInfo& info)
         return ok ? QVariant(value) : QVariant(text);
       }
       break;
-    case DataType::Boolean:
+    case detail::ValueKind::Boolean:
       if (storage == SQLITE_INTEGER) return QVariant(sqlite3_column_int64(stmt, column) != 0);
       if (storage == SQLITE_FLOAT) return QVariant(sqlite3_column_double(stmt, column) != 0.0);
       if (storage == SQLITE_TEXT) {
@@ -295,11 +292,7 @@ QVariant readSqliteValue(sqlite3_stmt* stmt, int column, const ColumnInfo& info)
         return ok ? QVariant(value != 0.0) : QVariant(text);
       }
       break;
-    case DataType::Single:
-    case DataType::Double:
-    case DataType::Currency:
-    case DataType::Decimal:
-    case DataType::Numeric:
+    case detail::ValueKind::Real:
       if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT) return QVariant(sqlite3_column_double(stmt, column));
       if (storage == SQLITE_TEXT) {
         const QString text = textOf(stmt, column);
@@ -308,25 +301,21 @@ QVariant readSqliteValue(sqlite3_stmt* stmt, int column, const ColumnInfo& info)
         return ok ? QVariant(value) : QVariant(text);
       }
       break;
-    case DataType::Date:
-    case DataType::DBDate:
-    case DataType::DBTimeStamp:
+    case detail::ValueKind::DateTime:
       if (storage == SQLITE_TEXT) {
         const QString text = textOf(stmt, column);
         const QDateTime value = parseDateTimeText(text);
         return value.isValid() ? QVariant(value) : QVariant(text);
       }
       break;
-    case DataType::GUID:
+    case detail::ValueKind::Guid:
       if (storage == SQLITE_TEXT) return QVariant(guidText(textOf(stmt, column)));
       if (storage == SQLITE_BLOB && sqlite3_column_bytes(stmt, column) == 16) {
         const QByteArray bytes(static_cast<const char*>(sqlite3_column_blob(stmt, column)), 16);
         return QVariant(QUuid::fromRfc4122(bytes).toString(QUuid::WithBraces).toUpper());
       }
       break;
-    case DataType::Binary:
-    case DataType::VarBinary:
-    case DataType::LongVarBinary:
+    case detail::ValueKind::Binary:
       // A row version kept as a counter reads as SQL Server shows it: eight bytes, most significant first.
       if (storage == SQLITE_INTEGER && info.rowVersion) return QVariant(bigEndian(sqlite3_column_int64(stmt, column)));
       if (storage == SQLITE_BLOB || storage == SQLITE_TEXT) {
@@ -335,18 +324,12 @@ QVariant readSqliteValue(sqlite3_stmt* stmt, int column, const ColumnInfo& info)
         return QVariant(QByteArray(static_cast<const char*>(data), bytes));
       }
       break;
-    case DataType::Char:
-    case DataType::WChar:
-    case DataType::VarChar:
-    case DataType::LongVarChar:
-    case DataType::VarWChar:
-    case DataType::LongVarWChar:
-    case DataType::BSTR:
+    case detail::ValueKind::Text:
       if (storage == SQLITE_TEXT) return QVariant(textOf(stmt, column));
       if (storage == SQLITE_INTEGER) return QVariant(QString::number(sqlite3_column_int64(stmt, column)));
       if (storage == SQLITE_FLOAT) return QVariant(numberText(sqlite3_column_double(stmt, column)));
       break;
-    default:
+    case detail::ValueKind::Any:
       break;
   }
   // The declared type does not fit what is stored: the value as SQLite keeps it.

@@ -58,32 +58,46 @@ QString iniKey(const QString& root, const QStringList& segments, const QString& 
   return parts.join(u'/');
 }
 
+// Where a value lives, its names checked: the root as kRoots spells it, the
+// key's segments, and the folder WARESIDE_CONFIG_DIR names (empty: none).
+struct Place {
+  QString root;
+  QStringList segments;
+  QString overrideDir;
+};
+
+Place checkedPlace(const QString& root, const QString& keyPath, const QString& valueName) {
+  Place p;
+  p.root = checkedRoot(root);
+  p.segments = checkedSegments(keyPath);
+  checkValueName(valueName);
+  p.overrideDir = configDirOverride();
+  return p;
+}
+
+// The store file: in the override folder, else in the configuration folder.
+QString storeFileOf(const Place& p) { return storeFile(p.overrideDir.isEmpty() ? defaultConfigDir() : p.overrideDir); }
+
 }  // namespace
 
 QString registryGetString(const QString& root, const QString& keyPath, const QString& valueName) {
-  const QString r = checkedRoot(root);
-  const QStringList segments = checkedSegments(keyPath);
-  checkValueName(valueName);
-  const QString overrideDir = configDirOverride();
+  const Place p = checkedPlace(root, keyPath, valueName);
 #ifdef Q_OS_WIN
-  if (overrideDir.isEmpty()) {
-    QSettings native(r + u'\\' + keyPath, QSettings::NativeFormat);
+  if (p.overrideDir.isEmpty()) {
+    QSettings native(p.root + u'\\' + keyPath, QSettings::NativeFormat);
     return native.value(valueName.isEmpty() ? QStringLiteral("Default") : valueName).toString();
   }
 #endif
-  QSettings store(storeFile(overrideDir.isEmpty() ? defaultConfigDir() : overrideDir), QSettings::IniFormat);
-  return store.value(iniKey(r, segments, valueName)).toString();
+  QSettings store(storeFileOf(p), QSettings::IniFormat);
+  return store.value(iniKey(p.root, p.segments, valueName)).toString();
 }
 
 void registrySetString(const QString& root, const QString& keyPath, const QString& valueName,
                        const QString& value) {
-  const QString r = checkedRoot(root);
-  const QStringList segments = checkedSegments(keyPath);
-  checkValueName(valueName);
-  const QString overrideDir = configDirOverride();
+  const Place p = checkedPlace(root, keyPath, valueName);
 #ifdef Q_OS_WIN
-  if (overrideDir.isEmpty()) {
-    QSettings native(r + u'\\' + keyPath, QSettings::NativeFormat);
+  if (p.overrideDir.isEmpty()) {
+    QSettings native(p.root + u'\\' + keyPath, QSettings::NativeFormat);
     native.setValue(valueName.isEmpty() ? QStringLiteral("Default") : valueName, value);
     native.sync();
     if (native.status() != QSettings::NoError)
@@ -91,9 +105,9 @@ void registrySetString(const QString& root, const QString& keyPath, const QStrin
     return;
   }
 #endif
-  const QString file = storeFile(overrideDir.isEmpty() ? defaultConfigDir() : overrideDir);
+  const QString file = storeFileOf(p);
   QSettings store(file, QSettings::IniFormat);
-  store.setValue(iniKey(r, segments, valueName), value);
+  store.setValue(iniKey(p.root, p.segments, valueName), value);
   store.sync();
   if (store.status() != QSettings::NoError)
     throw Error(QStringLiteral("Cannot write registry value \"%1\" under \"%2\" to %3").arg(valueName, keyPath, file));

@@ -1671,6 +1671,42 @@ struct Emitter::Impl {
     return found;
   }
 
+  // The table an UPDATE or DELETE changes, as a source of `scope`: the FROM
+  // source targetSource finds, else the named table itself, added after the
+  // FROM sources (`added` then says so). `verb` names the statement in errors.
+  int dmlTarget(const Stmt& s, Scope& scope, const char* verb, bool& added) const {
+    added = false;
+    const int target = targetSource(s.target, scope, s.pos);
+    if (target >= 0) {
+      if (!scope.sources[size_t(target)].isTable)
+        fail(QStringLiteral("The target of %1 must be a table").arg(QLatin1String(verb)), s.pos);
+      return target;
+    }
+    if (isSysObjects(s.target) || isInformationTables(s.target))
+      fail(QStringLiteral("A system catalog cannot be changed"), s.pos);
+    ScopeSource src;
+    src.isTable = true;
+    src.schema = schemaOf(s.target, s.pos);
+    src.tableName = s.target.name;
+    src.table = env.schema ? env.schema->table(src.schema, src.tableName) : nullptr;
+    src.columnsKnown = src.table && src.table->exists;
+    src.exposed = src.tableName;
+    src.sql = QStringLiteral("%1.%2 AS %3").arg(quote(src.schema), quote(src.tableName), quote(src.tableName));
+    scope.sources.push_back(src);
+    added = true;
+    return int(scope.sources.size()) - 1;
+  }
+
+  // The FROM list of an UPDATE or DELETE: the added target first, then the
+  // statement's own sources.
+  QStringList dmlFrom(const Stmt& s, const Scope& scope, const QHash<const TableSource*, int>& index, int target,
+                      bool added) {
+    QStringList parts;
+    if (added) parts << scope.sources[size_t(target)].sql;
+    for (const SourcePtr& f : s.from) parts << fromText(*f, scope, index);
+    return parts;
+  }
+
   // ---- DDL helpers ---------------------------------------------------------
 
   QString columnDefinition(const ColumnDef& c, const SqlType& t, bool primaryKeyAllowed) {
@@ -1836,35 +1872,11 @@ EmittedSql Emitter::updateImpl(const Stmt& s) {
   Scope scope;
   QHash<const TableSource*, int> index;
   for (const SourcePtr& f : s.from) d->bindSources(*f, scope, nullptr, index);
-  // the target: an alias or table of FROM, else the named table itself
-  int target = d->targetSource(s.target, scope, s.pos);
-  if (target >= 0 && !scope.sources[size_t(target)].isTable)
-    d->fail(QStringLiteral("The target of UPDATE must be a table"), s.pos);
-  QString schema, table;
-  std::shared_ptr<const TableMeta> meta;
   bool extraTarget = false;
-  if (target >= 0) {
-    schema = scope.sources[size_t(target)].schema;
-    table = scope.sources[size_t(target)].tableName;
-    meta = scope.sources[size_t(target)].table;
-  } else {
-    if (Impl::isSysObjects(s.target) || Impl::isInformationTables(s.target))
-      d->fail(QStringLiteral("A system catalog cannot be changed"), s.pos);
-    schema = d->schemaOf(s.target, s.pos);
-    table = s.target.name;
-    meta = d->env.schema ? d->env.schema->table(schema, table) : nullptr;
-    ScopeSource src;
-    src.isTable = true;
-    src.schema = schema;
-    src.tableName = table;
-    src.table = meta;
-    src.columnsKnown = meta && meta->exists;
-    src.exposed = table;
-    src.sql = QStringLiteral("%1.%2 AS %3").arg(quote(schema), quote(table), quote(table));
-    target = int(scope.sources.size());
-    scope.sources.push_back(src);
-    extraTarget = true;
-  }
+  const int target = d->dmlTarget(s, scope, "UPDATE", extraTarget);
+  const QString schema = scope.sources[size_t(target)].schema;
+  const QString table = scope.sources[size_t(target)].tableName;
+  const std::shared_ptr<const TableMeta> meta = scope.sources[size_t(target)].table;
   auto setValue = [&](const Assignment& a) {
     const QString col = a.column.last();
     E e = d->expr(*a.value, scope);
@@ -1885,9 +1897,7 @@ EmittedSql Emitter::updateImpl(const Stmt& s) {
     out.bindings = d->bindings;
     return out;
   }
-  QStringList fromParts;
-  if (extraTarget) fromParts << scope.sources[size_t(target)].sql;
-  for (const SourcePtr& f : s.from) fromParts << d->fromText(*f, scope, index);
+  const QStringList fromParts = d->dmlFrom(s, scope, index, target, extraTarget);
   const QString exposed = scope.sources[size_t(target)].exposed;
   QStringList items;
   items << QStringLiteral("%1.rowid AS \"__ws_rid\"").arg(quote(exposed));
@@ -1916,34 +1926,11 @@ EmittedSql Emitter::removeImpl(const Stmt& s) {
   Scope scope;
   QHash<const TableSource*, int> index;
   for (const SourcePtr& f : s.from) d->bindSources(*f, scope, nullptr, index);
-  int target = d->targetSource(s.target, scope, s.pos);
-  if (target >= 0 && !scope.sources[size_t(target)].isTable)
-    d->fail(QStringLiteral("The target of DELETE must be a table"), s.pos);
-  QString schema, table;
-  QString exposed;
   bool extraTarget = false;
-  if (target >= 0) {
-    schema = scope.sources[size_t(target)].schema;
-    table = scope.sources[size_t(target)].tableName;
-    exposed = scope.sources[size_t(target)].exposed;
-  } else {
-    if (Impl::isSysObjects(s.target) || Impl::isInformationTables(s.target))
-      d->fail(QStringLiteral("A system catalog cannot be changed"), s.pos);
-    schema = d->schemaOf(s.target, s.pos);
-    table = s.target.name;
-    exposed = table;
-    ScopeSource src;
-    src.isTable = true;
-    src.schema = schema;
-    src.tableName = table;
-    src.table = d->env.schema ? d->env.schema->table(schema, table) : nullptr;
-    src.columnsKnown = src.table && src.table->exists;
-    src.exposed = table;
-    src.sql = QStringLiteral("%1.%2 AS %3").arg(quote(schema), quote(table), quote(table));
-    scope.sources.push_back(src);
-    target = int(scope.sources.size()) - 1;
-    extraTarget = true;
-  }
+  const int target = d->dmlTarget(s, scope, "DELETE", extraTarget);
+  const QString schema = scope.sources[size_t(target)].schema;
+  const QString table = scope.sources[size_t(target)].tableName;
+  const QString exposed = scope.sources[size_t(target)].exposed;
   if (s.from.empty()) {
     QString sql = QStringLiteral("DELETE FROM %1.%2").arg(quote(schema), quote(table));
     if (s.where) sql += QStringLiteral(" WHERE ") + d->expr(*s.where, scope).sql;
@@ -1951,9 +1938,7 @@ EmittedSql Emitter::removeImpl(const Stmt& s) {
     out.bindings = d->bindings;
     return out;
   }
-  QStringList fromParts;
-  if (extraTarget) fromParts << scope.sources[size_t(target)].sql;
-  for (const SourcePtr& f : s.from) fromParts << d->fromText(*f, scope, index);
+  const QStringList fromParts = d->dmlFrom(s, scope, index, target, extraTarget);
   QString inner = QStringLiteral("SELECT %1.rowid FROM %2").arg(quote(exposed), fromParts.join(QStringLiteral(", ")));
   if (s.where) inner += QStringLiteral(" WHERE ") + d->expr(*s.where, scope).sql;
   out.sql = QStringLiteral("DELETE FROM %1.%2 WHERE rowid IN (%3)").arg(quote(schema), quote(table), inner);

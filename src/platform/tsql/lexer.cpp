@@ -125,34 +125,27 @@ class Lexer {
     return false;
   }
 
+  // A token quoted by its first `opening` characters and `close`: its kind
+  // and the text between.
+  void quotedToken(Token& t, int opening, TokenKind kind, QChar close, const QString& what) {
+    const int start = i_;
+    i_ += opening;
+    t.kind = kind;
+    t.text = quoted(close, start, what);
+  }
+
   void lexOne(Token& t) {
     const int start = i_;
     const QChar c = s_[i_];
     // N'...'
-    if ((c == QLatin1Char('N') || c == QLatin1Char('n')) && i_ + 1 < n_ && s_[i_ + 1] == QLatin1Char('\'')) {
-      i_ += 2;
-      t.kind = TokenKind::NString;
-      t.text = quoted(QLatin1Char('\''), start, QStringLiteral("string literal"));
-      return;
-    }
-    if (c == QLatin1Char('\'')) {
-      ++i_;
-      t.kind = TokenKind::String;
-      t.text = quoted(QLatin1Char('\''), start, QStringLiteral("string literal"));
-      return;
-    }
-    if (c == QLatin1Char('[')) {
-      ++i_;
-      t.kind = TokenKind::QuotedIdentifier;
-      t.text = quoted(QLatin1Char(']'), start, QStringLiteral("bracketed name"));
-      return;
-    }
-    if (c == QLatin1Char('"')) {
-      ++i_;
-      t.kind = TokenKind::QuotedIdentifier;
-      t.text = quoted(QLatin1Char('"'), start, QStringLiteral("quoted name"));
-      return;
-    }
+    if ((c == QLatin1Char('N') || c == QLatin1Char('n')) && i_ + 1 < n_ && s_[i_ + 1] == QLatin1Char('\''))
+      return quotedToken(t, 2, TokenKind::NString, QLatin1Char('\''), QStringLiteral("string literal"));
+    if (c == QLatin1Char('\''))
+      return quotedToken(t, 1, TokenKind::String, QLatin1Char('\''), QStringLiteral("string literal"));
+    if (c == QLatin1Char('['))
+      return quotedToken(t, 1, TokenKind::QuotedIdentifier, QLatin1Char(']'), QStringLiteral("bracketed name"));
+    if (c == QLatin1Char('"'))
+      return quotedToken(t, 1, TokenKind::QuotedIdentifier, QLatin1Char('"'), QStringLiteral("quoted name"));
     if (c == QLatin1Char('@')) {
       ++i_;
       while (i_ < n_ && isIdentPart(s_[i_])) ++i_;

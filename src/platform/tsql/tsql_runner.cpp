@@ -76,8 +76,8 @@ Value columnValue(sqlite3_stmt* st, int col) {
   }
 }
 
-QVariant rawVariant(sqlite3_stmt* st, int col) {
-  const Value v = columnValue(st, col);
+// A value as SQLite keeps it: integer, real, text, blob or null.
+QVariant plainVariant(const Value& v) {
   switch (v.kind) {
     case Value::Kind::Int: return QVariant(qlonglong(v.i));
     case Value::Kind::Real: return QVariant(v.r);
@@ -86,6 +86,8 @@ QVariant rawVariant(sqlite3_stmt* st, int col) {
     default: return QVariant();
   }
 }
+
+QVariant rawVariant(sqlite3_stmt* st, int col) { return plainVariant(columnValue(st, col)); }
 
 Value fromVariant(const QVariant& v) {
   if (!v.isValid() || v.isNull()) return Value::null();
@@ -197,13 +199,7 @@ QVariant toVariant(const Value& v, const SqlType& t) {
       break;
     default: break;
   }
-  switch (v.kind) {
-    case Value::Kind::Int: return QVariant(qlonglong(v.i));
-    case Value::Kind::Real: return QVariant(v.r);
-    case Value::Kind::Text: return QVariant(v.s);
-    case Value::Kind::Blob: return QVariant(v.b);
-    default: return QVariant();
-  }
+  return plainVariant(v);
 }
 
 db::DataType dataTypeOf(const SqlType& t) {

@@ -603,12 +603,8 @@ QString formatDT(const DT& t, int style) {
       QStringLiteral("%1 is not a valid style number when converting from datetime to a character string.").arg(style));
 }
 
-DT fromDays(double days) {
-  const long long whole = static_cast<long long>(std::floor(days));
-  const double frac = days - double(whole);
-  const QDate date = QDate(1900, 1, 1).addDays(whole);
-  long long ms = std::llround(frac * 86400000.0);
-  if (ms >= 86400000) ms = 86399999;
+// The time `ms` milliseconds (less than a day) into `date`.
+DT dateTimeOf(const QDate& date, long long ms) {
   DT t;
   t.y = date.year();
   t.mo = date.month();
@@ -618,6 +614,15 @@ DT fromDays(double days) {
   t.s = int(ms / 1000 % 60);
   t.ms = int(ms % 1000);
   return t;
+}
+
+DT fromDays(double days) {
+  const long long whole = static_cast<long long>(std::floor(days));
+  const double frac = days - double(whole);
+  const QDate date = QDate(1900, 1, 1).addDays(whole);
+  long long ms = std::llround(frac * 86400000.0);
+  if (ms >= 86400000) ms = 86399999;
+  return dateTimeOf(date, ms);
 }
 
 [[noreturn]] void dateConversionFailed() {
@@ -727,14 +732,7 @@ Value dateAdd(const QString& rawPart, const Value& number, const Value& date) {
     ms -= days * 86400000;
     d = d.addDays(days);
   }
-  DT r;
-  r.y = d.year();
-  r.mo = d.month();
-  r.d = d.day();
-  r.h = int(ms / 3600000);
-  r.mi = int(ms / 60000 % 60);
-  r.s = int(ms / 1000 % 60);
-  r.ms = int(ms % 1000);
+  const DT r = dateTimeOf(d, ms);
   if (!validDT(r)) throw SqlError(QStringLiteral("Adding a value to a 'datetime' column caused an overflow."));
   return Value::text(canonical(r));
 }

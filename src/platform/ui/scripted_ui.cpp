@@ -25,44 +25,30 @@ QString dialogName(const QDialog& dialog) {
 
 }  // namespace
 
+// A new answer at the end of the queue, for `kind` and expecting `expect`.
+ScriptedUi::Answer& ScriptedUi::queue(Call::Kind kind, const QString& expect) {
+  Answer& a = answers_.emplace_back();
+  a.kind = kind;
+  a.expect = expect;
+  return a;
+}
+
 void ScriptedUi::answerMsgBox(int answer, const QString& expectPrompt) {
-  Answer a;
-  a.kind = Call::MsgBox;
-  a.number = answer;
-  a.expect = expectPrompt;
-  answers_.push_back(std::move(a));
+  queue(Call::MsgBox, expectPrompt).number = answer;
 }
 
 void ScriptedUi::answerInput(const QString& text, const QString& expectPrompt) {
-  Answer a;
-  a.kind = Call::InputBox;
-  a.text = text;
-  a.expect = expectPrompt;
-  answers_.push_back(std::move(a));
+  queue(Call::InputBox, expectPrompt).text = text;
 }
 
-void ScriptedUi::cancelInput(const QString& expectPrompt) {
-  Answer a;
-  a.kind = Call::InputBox;
-  a.cancelled = true;
-  a.expect = expectPrompt;
-  answers_.push_back(std::move(a));
-}
+void ScriptedUi::cancelInput(const QString& expectPrompt) { queue(Call::InputBox, expectPrompt).cancelled = true; }
 
 void ScriptedUi::answerDialog(int result, const QString& expectDialog) {
-  Answer a;
-  a.kind = Call::Dialog;
-  a.number = result;
-  a.expect = expectDialog;
-  answers_.push_back(std::move(a));
+  queue(Call::Dialog, expectDialog).number = result;
 }
 
 void ScriptedUi::answerDialog(DialogScript script, const QString& expectDialog) {
-  Answer a;
-  a.kind = Call::Dialog;
-  a.script = std::move(script);
-  a.expect = expectDialog;
-  answers_.push_back(std::move(a));
+  queue(Call::Dialog, expectDialog).script = std::move(script);
 }
 
 std::vector<ScriptedUi::Call> ScriptedUi::calls(Call::Kind kind) const {

@@ -86,6 +86,7 @@ class ScriptedUi : public Services {
     DialogScript script;       // dialog script, when given
     QString expect;            // expected prompt part or dialog name
   };
+  Answer& queue(Call::Kind kind, const QString& expect);
   const Answer& take(Call::Kind kind, const QString& what, const QString& subject, bool dialogName);
   [[noreturn]] void fail(const QString& fault);
   static QString describe(const Answer& a);

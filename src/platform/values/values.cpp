@@ -84,8 +84,14 @@ std::optional<std::string> numericCore(const QString& text) {
   return out;
 }
 
-bool isNumberType(const QVariant& v) {
-  switch (v.metaType().id()) {
+void checkDecimals(int decimals) {
+  if (decimals < 0) throw Error(QStringLiteral("Invalid procedure call or argument"));
+}
+
+}  // namespace
+
+bool isNumberType(int typeId) {
+  switch (typeId) {
     case QMetaType::Int:
     case QMetaType::UInt:
     case QMetaType::LongLong:
@@ -104,12 +110,6 @@ bool isNumberType(const QVariant& v) {
       return false;
   }
 }
-
-void checkDecimals(int decimals) {
-  if (decimals < 0) throw Error(QStringLiteral("Invalid procedure call or argument"));
-}
-
-}  // namespace
 
 std::optional<double> toNumber(const QString& text) {
   const auto core = numericCore(text);
@@ -130,7 +130,7 @@ bool isNumeric(const QString& text) { return toNumber(text).has_value(); }
 
 bool isNumeric(const QVariant& value) {
   if (!value.isValid() || value.isNull()) return false;
-  if (isNumberType(value) || value.metaType().id() == QMetaType::Bool) return true;
+  if (isNumberType(value.metaType().id()) || value.metaType().id() == QMetaType::Bool) return true;
   switch (value.metaType().id()) {
     case QMetaType::QString:
       return isNumeric(value.toString());
@@ -235,7 +235,7 @@ bool toBool(const QString& text) {
 bool toBool(const QVariant& value) {
   if (!value.isValid() || value.isNull()) throw Error(QStringLiteral("Invalid use of Null"));
   if (value.metaType().id() == QMetaType::Bool) return value.toBool();
-  if (isNumberType(value)) return value.toDouble() != 0.0;
+  if (isNumberType(value.metaType().id())) return value.toDouble() != 0.0;
   if (value.metaType().id() == QMetaType::QString) return toBool(value.toString());
   throw Error(QStringLiteral("Type mismatch"));
 }

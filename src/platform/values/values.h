@@ -29,6 +29,9 @@ bool isNumeric(const QString& text);
 // A null (or invalid) value and dates are not numeric; numbers and Booleans
 // are; texts follow the text rule.
 bool isNumeric(const QVariant& value);
+// Whether values of the QMetaType `typeId` are numbers: integers of every
+// width (the char types too), double and float. Booleans are not.
+bool isNumberType(int typeId);
 
 // The number a numeric text stands for (commas dropped); nullopt when the text
 // is not numeric or the number does not fit a double.

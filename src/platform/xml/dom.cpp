@@ -680,19 +680,17 @@ ParseError parseErrorFrom(const pugi::xml_parse_result& r, const QByteArray& buf
   return e;
 }
 
-}  // namespace
-
-bool DomDocument::loadUtf8(QByteArray text) {
-  detail::Doc& doc = d();
+// Parses `bytes` in place as the new content of `doc`. On a parse error the
+// error is recorded, the content left empty and false returned.
+bool parseInto(detail::Doc& doc, QByteArray bytes, pugi::xml_encoding encoding) {
   Tree& t = doc.freshTree();
-  t.buffer = std::move(text);
+  t.buffer = std::move(bytes);
   pugi::xml_parse_result r;
   if (t.buffer.isEmpty()) {
     r.status = pugi::status_no_document_element;
     r.offset = 0;
   } else {
-    r = t.doc.load_buffer_inplace(t.buffer.data(), static_cast<size_t>(t.buffer.size()), kParseFlags,
-                                  pugi::encoding_utf8);
+    r = t.doc.load_buffer_inplace(t.buffer.data(), static_cast<size_t>(t.buffer.size()), kParseFlags, encoding);
   }
   if (!r) {
     doc.error = parseErrorFrom(r, t.buffer);
@@ -700,6 +698,16 @@ bool DomDocument::loadUtf8(QByteArray text) {
     t.buffer.clear();
     return false;
   }
+  doc.error = ParseError{};
+  return true;
+}
+
+}  // namespace
+
+bool DomDocument::loadUtf8(QByteArray text) {
+  detail::Doc& doc = d();
+  if (!parseInto(doc, std::move(text), pugi::encoding_utf8)) return false;
+  Tree& t = *doc.tree;
   int elements = 0;
   for (pugi::xml_node c = t.doc.first_child(); c; c = c.next_sibling())
     if (c.type() == pugi::node_element) ++elements;
@@ -711,7 +719,6 @@ bool DomDocument::loadUtf8(QByteArray text) {
     t.buffer.clear();
     return false;
   }
-  doc.error = ParseError{};
   return true;
 }
 
@@ -733,25 +740,7 @@ bool DomDocument::load(const QString& path) {
       return loadXML(text);
     }
   }
-  detail::Doc& doc = d();
-  Tree& t = doc.freshTree();
-  t.buffer = std::move(bytes);
-  pugi::xml_parse_result r;
-  if (t.buffer.isEmpty()) {
-    r.status = pugi::status_no_document_element;
-    r.offset = 0;
-  } else {
-    r = t.doc.load_buffer_inplace(t.buffer.data(), static_cast<size_t>(t.buffer.size()), kParseFlags,
-                                  pugi::encoding_auto);
-  }
-  if (!r) {
-    doc.error = parseErrorFrom(r, t.buffer);
-    t.doc.reset();
-    t.buffer.clear();
-    return false;
-  }
-  doc.error = ParseError{};
-  return true;
+  return parseInto(d(), std::move(bytes), pugi::encoding_auto);
 }
 
 void DomDocument::save(const QString& path) const {

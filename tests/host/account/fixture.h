@@ -5,15 +5,12 @@
 #include "host/account/account.h"
 #include "host/account/login.h"
 
+#include "support/print_qstring.h"
+
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
-
-#include <ostream>
-
-// Readable values in failure messages.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace accounttest {
 

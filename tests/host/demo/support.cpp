@@ -2,8 +2,7 @@
 
 #include "host/account/sql_util.h"
 #include "platform/db/recordset.h"
-#include "platform/db/sqlite_plain_runner.h"
-#include "platform/tsql/tsql_runner.h"
+#include "support/tsql_dialect.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -12,15 +11,7 @@ namespace demotest {
 
 namespace {
 
-class TsqlEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override {
-    db::setSqliteRunnerFactory([] { return std::make_unique<tsql::TsqlRunner>(); });
-  }
-  void TearDown() override { db::setSqliteRunnerFactory(nullptr); }
-};
-
-[[maybe_unused]] ::testing::Environment* const g_env = ::testing::AddGlobalTestEnvironment(new TsqlEnvironment);
+[[maybe_unused]] ::testing::Environment* const g_env = ::testing::AddGlobalTestEnvironment(new testsupport::TsqlDialect);
 
 }  // namespace
 

@@ -4,15 +4,13 @@
 // of the test binary runs T-SQL.
 
 #include "host/account/account.h"
+#include "support/print_qstring.h"
 
 #include <QString>
 #include <QTemporaryDir>
 #include <QVariant>
 #include <gtest/gtest.h>
 #include <optional>
-#include <ostream>
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace demotest {
 

@@ -241,6 +241,17 @@ TEST_F(PortalWindowTest, ShowsModelessFormsAsTabsAndModalOnesOverThePortal) {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(form.isNull());
   EXPECT_EQ(portal.business()->GetActiveForm(), nullptr);
+  EXPECT_TRUE(tabs->isHidden()) << "the hint stands in for the empty tabs";
+
+  // A form that closes itself goes the same way.
+  QPointer<WorkForm> self = new WorkForm(QStringLiteral("Self"));
+  EXPECT_TRUE(portal.business()->ShowForm(self, QStringLiteral("ST"), QStringLiteral("key4"), false));
+  EXPECT_FALSE(tabs->isHidden());
+  EXPECT_TRUE(self->close());
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(self.isNull());
+  EXPECT_EQ(tabs->count(), 0);
+  EXPECT_TRUE(tabs->isHidden());
   EXPECT_TRUE(script_.faults().isEmpty()) << script_.faults().join(u'\n').toStdString();
   EXPECT_TRUE(script_.unusedAnswers().isEmpty());
 }

@@ -47,7 +47,8 @@ TEST(WaresideTest, NewDemoCreatesAnAccountThatOpens) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
   const QString path = dir.filePath(QStringLiteral("sub/new.wsa"));
-  const RunResult run = runWareside({QStringLiteral("--new-demo"), path, QStringLiteral("--scale"), QStringLiteral("1")});
+  const RunResult run =
+      runWareside({QStringLiteral("--new-demo"), path, QStringLiteral("--scale"), QStringLiteral("1")}, dir.path());
   EXPECT_FALSE(run.crashed);
   ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
   EXPECT_TRUE(run.out.contains(QStringLiteral("%"))) << "progress on the console: " << run.out.toStdString();
@@ -57,7 +58,7 @@ TEST(WaresideTest, NewDemoCreatesAnAccountThatOpens) {
   account->connection.Close();
 
   // A second run on the same path refuses and leaves the account alone.
-  const RunResult again = runWareside({QStringLiteral("--new-demo"), path});
+  const RunResult again = runWareside({QStringLiteral("--new-demo"), path}, dir.path());
   EXPECT_EQ(again.exitCode, 2);
   EXPECT_FALSE(again.err.isEmpty());
   EXPECT_TRUE(host::openAccount(host::sqliteConnectionText(path), &error).has_value()) << error.toStdString();

@@ -40,8 +40,8 @@ void runScript(db::Connection& connection, const QString& resourcePath) {
   QFile file(resourcePath);
   if (!file.open(QIODevice::ReadOnly))
     throw std::runtime_error(QStringLiteral("The script %1 cannot be read.").arg(resourcePath).toStdString());
-  const QString text = QString::fromUtf8(file.readAll());
   try {
+    const QString text = sql::expandScript(QString::fromUtf8(file.readAll()));
     for (const QString& batch : sql::batches(text)) connection.Execute(batch);
   } catch (const db::Error& e) {
     throw std::runtime_error(

@@ -6,6 +6,8 @@
 #include <QDateTime>
 #include <QRegularExpression>
 
+#include <stdexcept>
+
 namespace host::sql {
 
 namespace {
@@ -78,6 +80,26 @@ QStringList batches(const QString& script) {
     if (!part.trimmed().isEmpty()) out << part;
   }
   return out;
+}
+
+QString expandScript(const QString& script) {
+  static const QRegularExpression directive(QStringLiteral("^--\\s*foreach\\s+(\\w+)\\s*:(.*)$"),
+                                            QRegularExpression::MultilineOption);
+  static const QRegularExpression plainName(QStringLiteral("^\\w+$"));
+  const QRegularExpressionMatch m = directive.match(script);
+  if (!m.hasMatch()) return script;
+  const QString placeholder = QStringLiteral("$(") + m.captured(1) + QLatin1Char(')');
+  const QStringList values = m.captured(2).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+  if (values.isEmpty()) throw std::runtime_error("A foreach line names no values.");
+  QString body = script;
+  body.remove(m.capturedStart(0), m.capturedLength(0));
+  QStringList copies;
+  for (const QString& value : values) {
+    if (!plainName.match(value).hasMatch())
+      throw std::runtime_error(QStringLiteral("The foreach value \"%1\" is not a plain name.").arg(value).toStdString());
+    copies << QString(body).replace(placeholder, value);
+  }
+  return copies.join(QLatin1Char('\n'));
 }
 
 }  // namespace host::sql

@@ -28,6 +28,13 @@ QVariant scalar(db::Connection& connection, const QString& text, const Args& arg
 // A script split into batches at lines holding only "GO".
 QStringList batches(const QString& script);
 
+// A schema script with its "foreach" line applied. Tables that share one
+// layout are defined once: a comment line "-- foreach Name: a b c" makes the
+// script stand once for each of a, b and c, with "$(Name)" replaced by it.
+// A script without such a line comes back as it is. Throws
+// std::runtime_error when a value is not a plain name.
+QString expandScript(const QString& script);
+
 // Runs `work` inside a transaction of `connection`: committed when it
 // returns, rolled back when it throws (and the exception goes on).
 template <class Work>

@@ -3,6 +3,7 @@
 #include "fixture.h"
 
 #include "host/account/account.h"
+#include "host/account/sql_util.h"
 #include "platform/db/recordset.h"
 #include "platform/db/sqlite_plain_runner.h"
 #include "platform/tsql/tsql_runner.h"
@@ -35,7 +36,7 @@ QStringList objectsOfScripts(const QString& folder, bool systemPrefix) {
   for (const QString& name : QDir(folder).entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name)) {
     QFile f(folder + QLatin1Char('/') + name);
     if (!f.open(QIODevice::ReadOnly)) continue;
-    const QString text = QString::fromUtf8(f.readAll());
+    const QString text = host::sql::expandScript(QString::fromUtf8(f.readAll()));
     const bool system = name.startsWith(QLatin1Char('s'), Qt::CaseInsensitive);
     auto it = create.globalMatch(text);
     while (it.hasNext()) {
@@ -45,6 +46,23 @@ QStringList objectsOfScripts(const QString& folder, bool systemPrefix) {
     }
   }
   return out;
+}
+
+TEST(SchemaScript, ForeachLineRepeatsTheScriptForEachName) {
+  const QString script = QStringLiteral(
+      "-- lines\n-- foreach T: a1 b2\ncreate table $(T) (x int);\ncreate index IX_$(T) on $(T) (x);\n");
+  const QString expanded = host::sql::expandScript(script);
+  EXPECT_EQ(expanded.count(QStringLiteral("create table")), 2);
+  EXPECT_TRUE(expanded.contains(QStringLiteral("create table a1 (x int);")));
+  EXPECT_TRUE(expanded.contains(QStringLiteral("create index IX_b2 on b2 (x);")));
+  EXPECT_FALSE(expanded.contains(QStringLiteral("$(")));
+  EXPECT_FALSE(expanded.contains(QStringLiteral("foreach")));
+
+  const QString plain = QStringLiteral("create table t (x int);\n");
+  EXPECT_EQ(host::sql::expandScript(plain), plain);
+  EXPECT_THROW(host::sql::expandScript(QStringLiteral("-- foreach T: ok x;drop\ncreate table $(T) (x int);")),
+               std::runtime_error);
+  EXPECT_THROW(host::sql::expandScript(QStringLiteral("-- foreach T:\ncreate table $(T) (x int);")), std::runtime_error);
 }
 
 TEST_F(AccountTest, CreatesTheFilesTheTsqlLayerNames) {

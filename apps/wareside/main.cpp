@@ -9,7 +9,6 @@
 #include "host/portal/portal_window.h"
 #include "host/services/text_service.h"
 #include "options.h"
-#include "platform/tsql/tsql_runner.h"
 #include "platform/ui/services.h"
 #include "registration.h"
 
@@ -181,7 +180,6 @@ int main(int argc, char** argv) {
     return ExitOk;
   }
   const QString language = options.language.isEmpty() ? QStringLiteral("zh-cn") : options.language;
-  tsql::TsqlRunner::install();
 
   try {
     if (!options.newDemo.isEmpty()) {

@@ -787,10 +787,6 @@ QString TsqlRunner::systemDatabasePath(const QString& accountPath) { return acco
 
 long long TsqlRunner::parseCount() { return g_parses.load(); }
 
-void TsqlRunner::install() {
-  db::setSqliteRunnerFactory([] { return std::unique_ptr<db::SqliteBatchRunner>(std::make_unique<TsqlRunner>()); });
-}
-
 namespace {
 
 bool inMemory(const QString& path) {

@@ -31,7 +31,6 @@ class TsqlRunner : public db::SqliteBatchRunner {
   db::BatchResult run(db::RunContext& context, const QString& text, std::vector<db::ParamValue>& params) override;
 
   // Makes every SQLite connection opened from now on run T-SQL through a TsqlRunner.
-  static void install();
 
   static QString tempdbPath(const QString& accountPath);
   static QString systemDatabasePath(const QString& accountPath);

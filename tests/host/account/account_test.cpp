@@ -157,7 +157,7 @@ TEST(AccountCreation, AFailureAtAnyStepLeavesNoFileBehind) {
     const QString path = dir.filePath(QStringLiteral("sub/b.wsa"));
     QString error;
     const bool created = host::createAccount(path, host::AccountOptions(), &error);
-    db::setSqliteRunnerFactory([] { return std::make_unique<tsql::TsqlRunner>(); });
+    db::setSqliteRunnerFactory(nullptr);   // back to the driver's T-SQL
     EXPECT_FALSE(created) << step;
     EXPECT_TRUE(error.contains(QStringLiteral("injected failure"))) << step << ": " << error.toStdString();
     EXPECT_EQ(filesUnder(dir.path()), QStringList{QStringLiteral("sub")}) << step;

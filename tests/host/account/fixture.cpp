@@ -2,15 +2,8 @@
 
 #include "host/account/account_admin.h"
 #include "platform/db/recordset.h"
-#include "support/tsql_dialect.h"
 
 namespace accounttest {
-
-namespace {
-
-[[maybe_unused]] ::testing::Environment* const g_env = ::testing::AddGlobalTestEnvironment(new testsupport::TsqlDialect);
-
-}  // namespace
 
 void AccountTest::SetUp() {
   ASSERT_TRUE(dir_.isValid());

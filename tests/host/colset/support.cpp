@@ -3,7 +3,6 @@
 #include "host/colset/colset_service.h"
 #include "platform/db/recordset.h"
 #include "platform/db/sqlite_plain_runner.h"
-#include "platform/tsql/tsql_runner.h"
 
 #include <QFile>
 #include <QStringList>
@@ -49,10 +48,8 @@ QString schemaScript(const QString& file) {
 Account::Account(Dialect dialect) : dialect_(dialect) {
   if (!dir_.isValid()) throw std::runtime_error("no temporary folder");
   path_ = dir_.filePath(QStringLiteral("account.db"));
-  if (dialect_ == Dialect::Tsql)
-    db::setSqliteRunnerFactory([] { return std::make_unique<tsql::TsqlRunner>(); });
-  else
-    db::setSqliteRunnerFactory([] { return std::make_unique<db::PlainSqliteRunner>(); });
+  // T-SQL is the driver's own dialect; the plain one has to be chosen.
+  if (dialect_ == Dialect::Sqlite) db::setSqliteRunnerFactory([] { return std::make_unique<db::PlainSqliteRunner>(); });
   connection_.Open(database());
   if (dialect_ == Dialect::Tsql)
     runScripts({QStringLiteral("810_column_sets.sql")});

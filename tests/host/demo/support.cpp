@@ -2,18 +2,11 @@
 
 #include "host/account/sql_util.h"
 #include "platform/db/recordset.h"
-#include "support/tsql_dialect.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
 
 namespace demotest {
-
-namespace {
-
-[[maybe_unused]] ::testing::Environment* const g_env = ::testing::AddGlobalTestEnvironment(new testsupport::TsqlDialect);
-
-}  // namespace
 
 EmptyAccount::EmptyAccount(const QString& name) {
   path_ = dir_.filePath(name);

@@ -4,7 +4,6 @@
 #include "host/demo/demo_data.h"
 #include "host/services/service_classes.h"
 #include "host/services/text_service.h"
-#include "platform/tsql/tsql_runner.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -23,7 +22,6 @@ class PortalEnvironment : public ::testing::Environment {
     static char* argv[] = {name, nullptr};
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     app_ = new QApplication(argc, argv);
-    tsql::TsqlRunner::install();
     host::registerServiceClasses();
     g_dir = new QTemporaryDir;
     ASSERT_TRUE(g_dir->isValid());

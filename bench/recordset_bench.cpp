@@ -5,7 +5,7 @@
 #include "bench_main.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
-#include "platform/db/sqlite_plain_runner.h"
+#include "platform/sqlite/sqlite_plain_runner.h"
 #include "platform/xml/dom.h"
 
 #include <benchmark/benchmark.h>

@@ -5,9 +5,9 @@
 // with --rows=N).
 
 #include "bench_main.h"
-#include "platform/db/sqlite_columns.h"
-#include "platform/db/sqlite_runner.h"
-#include "platform/db/types.h"
+#include "platform/sqlite/sqlite_columns.h"
+#include "platform/sqlite/sqlite_runner.h"
+#include "platform/sqlite/types.h"
 #include "platform/tsql/tsql_runner.h"
 
 #include <QTemporaryDir>

@@ -2,7 +2,7 @@
 // Internal: what a Connection needs from a database driver. The SQLite driver
 // is the one there is; an ODBC driver for SQL Server sites implements the same.
 
-#include "platform/db/sqlite_runner.h"
+#include "platform/sqlite/sqlite_runner.h"
 
 #include <QStringList>
 #include <functional>

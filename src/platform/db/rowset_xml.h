@@ -2,7 +2,7 @@
 // Reading and writing a rowset in ADO's XML persistence form (the list document).
 // The recordset's Save and Open go through these two functions.
 
-#include "platform/db/types.h"
+#include "platform/sqlite/types.h"
 
 #include <QVariant>
 #include <vector>

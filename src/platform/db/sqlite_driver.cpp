@@ -3,9 +3,9 @@
 
 #include "platform/db/driver.h"
 #include "platform/db/errors.h"
-#include "platform/db/sqlite_plain_runner.h"
+#include "platform/sqlite/sqlite_plain_runner.h"
 #include "platform/tsql/tsql_runner.h"
-#include "platform/db/sqlite_statement.h"
+#include "platform/sqlite/sqlite_statement.h"
 
 #include <QFileInfo>
 #include <sqlite3.h>

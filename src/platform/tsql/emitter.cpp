@@ -1,6 +1,6 @@
 #include "platform/tsql/emitter.h"
 
-#include "platform/db/types.h"
+#include "platform/sqlite/types.h"
 #include "platform/tsql/schema.h"
 #include "platform/tsql/values.h"
 

@@ -1,6 +1,6 @@
 #include "platform/tsql/lexer.h"
 
-#include "platform/db/types.h"
+#include "platform/sqlite/types.h"
 
 #include <cctype>
 

@@ -1,9 +1,9 @@
 #include "platform/tsql/tsql_runner.h"
 
-#include "platform/db/date_text.h"
-#include "platform/db/sqlite_columns.h"
-#include "platform/db/sqlite_plain_runner.h"
-#include "platform/db/sqlite_statement.h"
+#include "platform/sqlite/date_text.h"
+#include "platform/sqlite/sqlite_columns.h"
+#include "platform/sqlite/sqlite_plain_runner.h"
+#include "platform/sqlite/sqlite_statement.h"
 #include "platform/tsql/emitter.h"
 #include "platform/tsql/parser.h"
 #include "platform/tsql/schema.h"

@@ -13,7 +13,7 @@
 // Translations are cached: a text is parsed once per process, and each
 // statement is translated again only when the schema it depends on changes.
 
-#include "platform/db/sqlite_runner.h"
+#include "platform/sqlite/sqlite_runner.h"
 
 #include <QStringList>
 #include <memory>

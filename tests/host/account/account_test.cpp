@@ -5,7 +5,7 @@
 #include "host/account/account.h"
 #include "host/account/sql_util.h"
 #include "platform/db/recordset.h"
-#include "platform/db/sqlite_plain_runner.h"
+#include "platform/sqlite/sqlite_plain_runner.h"
 #include "platform/tsql/tsql_runner.h"
 
 #include <QDir>

@@ -2,7 +2,7 @@
 
 #include "host/colset/colset_service.h"
 #include "platform/db/recordset.h"
-#include "platform/db/sqlite_plain_runner.h"
+#include "platform/sqlite/sqlite_plain_runner.h"
 
 #include <QFile>
 #include <QStringList>

@@ -2,9 +2,9 @@
 
 #include "db_fixture.h"
 
-#include "platform/db/date_text.h"
-#include "platform/db/sqlite_columns.h"
-#include "platform/db/types.h"
+#include "platform/sqlite/date_text.h"
+#include "platform/sqlite/sqlite_columns.h"
+#include "platform/sqlite/types.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include "platform/db/command.h"
 #include "platform/db/procedures.h"
-#include "platform/db/sqlite_plain_runner.h"
-#include "platform/db/types.h"
+#include "platform/sqlite/sqlite_plain_runner.h"
+#include "platform/sqlite/types.h"
 
 namespace {
 

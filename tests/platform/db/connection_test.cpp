@@ -2,8 +2,8 @@
 
 #include "db_fixture.h"
 
-#include "platform/db/sqlite_statement.h"
-#include "platform/db/types.h"
+#include "platform/sqlite/sqlite_statement.h"
+#include "platform/sqlite/types.h"
 
 #include <QFile>
 

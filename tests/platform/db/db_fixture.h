@@ -4,7 +4,7 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
-#include "platform/db/sqlite_plain_runner.h"
+#include "platform/sqlite/sqlite_plain_runner.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 
 #include "db_fixture.h"
 
-#include "platform/db/types.h"
+#include "platform/sqlite/types.h"
 #include "platform/xml/dom.h"
 
 namespace {

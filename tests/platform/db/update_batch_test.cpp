@@ -3,7 +3,7 @@
 
 #include "db_fixture.h"
 
-#include "platform/db/types.h"
+#include "platform/sqlite/types.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "support.h"
 
-#include "platform/db/date_text.h"
-#include "platform/db/types.h"
+#include "platform/sqlite/date_text.h"
+#include "platform/sqlite/types.h"
 
 #include <QDateTime>
 #include <sqlite3.h>

@@ -2,7 +2,7 @@
 // A real SQLite account file driven through the T-SQL runner, with a small
 // procedure registry standing in for the driver's.
 
-#include "platform/db/sqlite_runner.h"
+#include "platform/sqlite/sqlite_runner.h"
 #include "platform/tsql/tsql_runner.h"
 
 #include <QHash>

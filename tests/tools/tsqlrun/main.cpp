@@ -7,9 +7,9 @@
 //
 // Lines holding only "GO" split the file into batches, run one after another.
 
-#include "platform/db/date_text.h"
-#include "platform/db/sqlite_runner.h"
-#include "platform/db/types.h"
+#include "platform/sqlite/date_text.h"
+#include "platform/sqlite/sqlite_runner.h"
+#include "platform/sqlite/types.h"
 #include "platform/tsql/tsql_runner.h"
 
 #include <QCoreApplication>

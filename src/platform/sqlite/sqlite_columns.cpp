@@ -1,7 +1,7 @@
-#include "platform/db/sqlite_columns.h"
+#include "platform/sqlite/sqlite_columns.h"
 
-#include "platform/db/date_text.h"
-#include "platform/db/value_kind.h"
+#include "platform/sqlite/date_text.h"
+#include "platform/sqlite/value_kind.h"
 
 #include <QByteArray>
 #include <QUuid>

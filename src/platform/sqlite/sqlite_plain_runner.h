@@ -2,7 +2,7 @@
 // The runner that passes SQLite's own SQL through, and the choice of runner
 // for new SQLite connections.
 
-#include "platform/db/sqlite_runner.h"
+#include "platform/sqlite/sqlite_runner.h"
 
 #include <functional>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "platform/db/date_text.h"
+#include "platform/sqlite/date_text.h"
 
 #include <QHash>
 

@@ -1,7 +1,7 @@
-#include "platform/db/sqlite_statement.h"
+#include "platform/sqlite/sqlite_statement.h"
 
-#include "platform/db/date_text.h"
-#include "platform/db/sqlite_columns.h"
+#include "platform/sqlite/date_text.h"
+#include "platform/sqlite/sqlite_columns.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -4,7 +4,7 @@
 // rows collected with their column descriptions. The plain runner is built on
 // these; a dialect runner may use them for the SQLite text it produces.
 
-#include "platform/db/sqlite_runner.h"
+#include "platform/sqlite/sqlite_runner.h"
 
 #include <QString>
 #include <QVariant>

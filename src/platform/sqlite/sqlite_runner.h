@@ -5,7 +5,7 @@
 // The plain runner passes SQLite's own SQL through; the T-SQL runner
 // translates T-SQL first. Every text the driver runs goes through a runner.
 
-#include "platform/db/types.h"
+#include "platform/sqlite/types.h"
 
 #include <QString>
 #include <QVariant>

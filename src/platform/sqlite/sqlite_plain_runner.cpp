@@ -1,6 +1,6 @@
-#include "platform/db/sqlite_plain_runner.h"
+#include "platform/sqlite/sqlite_plain_runner.h"
 
-#include "platform/db/sqlite_statement.h"
+#include "platform/sqlite/sqlite_statement.h"
 
 #include <mutex>
 

@@ -5,7 +5,6 @@
 #include "bench_main.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
-#include "platform/sqlite/sqlite_plain_runner.h"
 #include "platform/xml/dom.h"
 
 #include <benchmark/benchmark.h>
@@ -20,9 +19,8 @@ int g_rows = 100000;
 db::Connection& connection() {
   static db::Connection conn = [] {
     // The table is filled with SQLite's own SQL; the recordset is what is measured.
-    db::setSqliteRunnerFactory([] { return std::make_unique<db::PlainSqliteRunner>(); });
     db::Connection c;
-    c.Open(QStringLiteral("sqlite::memory:"));
+    c.Open(QStringLiteral("sqlite::memory:;dialect=sqlite"));
     c.Execute(QStringLiteral(
         "CREATE TABLE lines (autoid INTEGER PRIMARY KEY, cinvcode nvarchar(60), cwhcode nvarchar(10), "
         "cbatch nvarchar(60), iquantity decimal(28,6), ddate datetime, cmemo nvarchar(100), bflag bit);"

@@ -2,8 +2,8 @@
 
 #include "host/account/password.h"
 #include "host/account/sql_util.h"
+#include "platform/db/sqlite_options.h"
 #include "platform/db/types.h"
-#include "platform/tsql/tsql_runner.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -49,8 +49,23 @@ void runScript(db::Connection& connection, const QString& resourcePath) {
   }
 }
 
-QStringList companionsOf(const QString& path) {
-  return {tsql::TsqlRunner::tempdbPath(path), tsql::TsqlRunner::systemDatabasePath(path)};
+// Marks every database file of an account (the account, its tempdb and its
+// system database), so that a file of any other program is refused before
+// the driver changes anything in it.
+constexpr qint32 kAccountApplicationId = 0x57534131;
+
+QStringList companionsOf(const QString& path) { return {accountTempdbPath(path), accountSystemDatabasePath(path)}; }
+
+// How the driver opens the account file at `path`, with its companions. Only
+// account creation opens in create mode.
+db::SqliteOpenOptions accountOpenOptions(const QString& path, bool create) {
+  db::SqliteOpenOptions o;
+  o.path = QFileInfo(path).absoluteFilePath();
+  o.create = create;
+  o.applicationId = kAccountApplicationId;
+  o.tempdb = accountTempdbPath(o.path);
+  o.attached.emplace_back(QStringLiteral("kosystem"), accountSystemDatabasePath(o.path));
+  return o;
 }
 
 // Files SQLite keeps beside a database while it is open in WAL mode.
@@ -84,13 +99,15 @@ void checkOptions(const AccountOptions& o) {
     throw std::runtime_error("The account's first user needs an id of 1 to 20 characters.");
 }
 
-// The system database, built with itself as the main database; the T-SQL
-// layer's companions of this scratch file are thrown away with the staging
-// folder.
+// The system database, built with itself as the main database.
 void buildSystemDatabase(const QString& scratchPath) {
+  db::SqliteOpenOptions o;
+  o.path = scratchPath;
+  o.create = true;
+  o.applicationId = kAccountApplicationId;
   db::Connection c;
   c.setCommandTimeout(0);
-  c.Open(sqliteConnectionText(scratchPath));
+  c.Open(db::sqliteConnectionString(o));
   sql::inTransaction(c, [&] {
     for (const QString& script : scriptsIn(QStringLiteral(":/schema"))) {
       if (isSystemScript(script)) runScript(c, script);
@@ -102,7 +119,7 @@ void buildSystemDatabase(const QString& scratchPath) {
 void buildAccountDatabase(const QString& accountPath, const AccountOptions& o, const QString& databaseName) {
   db::Connection c;
   c.setCommandTimeout(0);
-  c.Open(sqliteConnectionText(accountPath));
+  c.Open(db::sqliteConnectionString(accountOpenOptions(accountPath, true)));
   sql::inTransaction(c, [&] {
     for (const QString& script : scriptsIn(QStringLiteral(":/schema"))) {
       if (!isSystemScript(script)) runScript(c, script);
@@ -156,15 +173,23 @@ void ensureAccountResources() {
   std::call_once(once, initAccountResources);
 }
 
+QString accountTempdbPath(const QString& path) { return path + QStringLiteral("-tempdb"); }
+
+QString accountSystemDatabasePath(const QString& path) { return path + QStringLiteral("-kosystem"); }
+
 QString sqliteConnectionText(const QString& path) {
-  return QStringLiteral("sqlite:") + QFileInfo(path).absoluteFilePath();
+  return db::sqliteConnectionString(accountOpenOptions(path, false));
 }
 
 QString accountPathOf(const QString& connectionText) {
   const QString text = connectionText.trimmed();
   const int colon = text.indexOf(QLatin1Char(':'));
   if (colon <= 0 || text.left(colon).trimmed().compare(QLatin1String("sqlite"), Qt::CaseInsensitive) != 0) return QString();
-  return text.mid(colon + 1).trimmed();
+  try {
+    return db::parseSqliteConnectionString(text.mid(colon + 1)).path;
+  } catch (const db::Error&) {
+    return QString();
+  }
 }
 
 bool createAccount(const QString& path, const AccountOptions& options, QString* error) {
@@ -194,7 +219,7 @@ bool createAccount(const QString& path, const AccountOptions& options, QString* 
     const QString leftOpen = existingFileAmong(walFilesOf(scratchSystem));
     if (!leftOpen.isEmpty())
       throw std::runtime_error(QStringLiteral("The system database was not closed cleanly (%1).").arg(leftOpen).toStdString());
-    moveOrThrow(scratchSystem, tsql::TsqlRunner::systemDatabasePath(stagedAccount));
+    moveOrThrow(scratchSystem, accountSystemDatabasePath(stagedAccount));
 
     buildAccountDatabase(stagedAccount, options, QFileInfo(target).fileName());
     QStringList staged{stagedAccount};
@@ -240,7 +265,7 @@ std::optional<OpenedAccount> openAccount(const QString& connectionText, QString*
   const QString path = info.absoluteFilePath();
   if (!info.exists()) return fail(QStringLiteral("The account file \"%1\" does not exist.").arg(path));
   if (!info.isFile()) return fail(QStringLiteral("\"%1\" is not a file.").arg(path));
-  const QString system = tsql::TsqlRunner::systemDatabasePath(path);
+  const QString system = accountSystemDatabasePath(path);
   if (!QFileInfo(system).isFile())
     return fail(QStringLiteral("\"%1\" is not a Wareside account: its system database \"%2\" is missing.").arg(path, system));
 
@@ -251,7 +276,8 @@ std::optional<OpenedAccount> openAccount(const QString& connectionText, QString*
   try {
     opened.connection.Open(opened.record.connectionText);
   } catch (const std::exception& e) {
-    return fail(QStringLiteral("The file \"%1\" cannot be opened as an account; it is damaged or not an account: %2")
+    // The driver refuses a file that is not an account's before it changes anything.
+    return fail(QStringLiteral("\"%1\" is not a Wareside account or is damaged; it was left unchanged: %2")
                     .arg(path, QString::fromStdString(e.what())));
   }
   try {

@@ -1,10 +1,11 @@
 #pragma once
 // Accounts on the embedded database: creating one and opening one.
 //
-// An embedded account is an SQLite file with two companions that the T-SQL
-// layer attaches to every connection: its tempdb and its system database
-// (KoSystem..), named after the account file. The connection text of an
-// account is "sqlite:<absolute path of the file>".
+// An embedded account is an SQLite file with two companions, named after it,
+// that every connection of the account attaches: its tempdb and its system
+// database (KoSystem..). The connection text of an account names all three
+// and the application id that marks them, and opens without creating
+// anything: only createAccount makes files.
 
 #include "platform/db/connection.h"
 
@@ -27,7 +28,7 @@ struct AccountOptions {
 
 // What an account is, as its system database registers it.
 struct AccountRecord {
-  QString connectionText;  // "sqlite:<absolute path>"
+  QString connectionText;  // "sqlite:<absolute path>;..." (sqliteConnectionText)
   QString path;            // absolute path of the account file
   QString accountId;
   QString accountName;
@@ -40,14 +41,18 @@ struct OpenedAccount {
   db::Connection connection;  // open, on the account
 };
 
-// The connection text of the account file at `path`.
+// The connection text of the account file at `path`: the file and its
+// companions, opened without create and refused unless they are an account's.
 QString sqliteConnectionText(const QString& path);
+
+// The companions of the account file at `path`.
+QString accountTempdbPath(const QString& path);
+QString accountSystemDatabasePath(const QString& path);
 
 // Creates a new account at `path`: the file, its tempdb and its system
 // database with every schema script run, the account registered with its
 // year and first user. Refuses a path where a file (or a companion of one)
 // already exists. On failure nothing is left behind and `error` says why.
-// SQLite connections must run T-SQL (the T-SQL runner installed).
 bool createAccount(const QString& path, const AccountOptions& options, QString* error = nullptr);
 
 // Opens an existing account. A missing, damaged or foreign file, or a
@@ -58,8 +63,8 @@ std::optional<OpenedAccount> openAccount(const QString& connectionText, QString*
 // Qt's resource system; createAccount does it itself.
 void ensureAccountResources();
 
-// The account file named by a connection text ("sqlite:<path>"); empty when
-// the text names none.
+// The account file named by a connection text ("sqlite:<path>[;options]");
+// empty when the text names none.
 QString accountPathOf(const QString& connectionText);
 
 }  // namespace host

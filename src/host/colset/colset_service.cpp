@@ -39,7 +39,13 @@ db::Connection sharedConnection(const QString& database) {
 
 void ColSetService::init(const QString& database, const QString& user) {
   if (database.trimmed().isEmpty()) fail(QStringLiteral("栏目设置服务：没有指定账套数据库。"));
-  db::Connection connection = sharedConnection(database.trimmed());
+  db::Connection connection;
+  try {
+    // The account must exist: the driver opens it without creating anything.
+    connection = sharedConnection(database.trimmed());
+  } catch (const std::exception& e) {
+    fail(QStringLiteral("栏目设置服务：打不开账套数据库：%1").arg(QString::fromStdString(e.what())));
+  }
   connection_ = connection;
   user_ = user.trimmed();
   initialised_ = true;

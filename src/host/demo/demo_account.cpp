@@ -6,7 +6,6 @@
 #include "host/account/sql_util.h"
 #include "host/colset/demo_column_sets.h"
 #include "host/demo/demo_data.h"
-#include "platform/tsql/tsql_runner.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -89,7 +88,7 @@ void addDemoUsers(db::Connection& c, const QString& accountId) {
 // Every file an account at `path` consists of, open or closed.
 QStringList filesOfAccount(const QString& path) {
   QStringList out;
-  for (const QString& base : {path, tsql::TsqlRunner::tempdbPath(path), tsql::TsqlRunner::systemDatabasePath(path)})
+  for (const QString& base : {path, accountTempdbPath(path), accountSystemDatabasePath(path)})
     out << base << base + QStringLiteral("-wal") << base + QStringLiteral("-shm") << base + QStringLiteral("-journal");
   return out;
 }

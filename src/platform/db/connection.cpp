@@ -14,7 +14,7 @@ std::unique_ptr<Driver> openDriver(const QString& connectionString, ProcedureDis
   const qsizetype colon = connectionString.indexOf(u':');
   const QString scheme = colon > 0 ? connectionString.left(colon).trimmed().toLower() : QString();
   const QString rest = colon > 0 ? connectionString.mid(colon + 1) : QString();
-  if (scheme == QLatin1String("sqlite")) return openSqliteDriver(rest, std::move(dispatcher));
+  if (scheme == QLatin1String("sqlite")) return openSqliteDriver(parseSqliteConnectionString(rest), std::move(dispatcher));
   // An ODBC driver for SQL Server accounts ("odbc:<ODBC connection string>") belongs here.
   throw Error(QStringLiteral("Unknown connection string \"%1\": expected \"sqlite:<database file>\".")
                   .arg(connectionString));

@@ -1,6 +1,7 @@
 #pragma once
 // An ADO-shaped connection to the account database. The connection string's
-// scheme picks the driver: "sqlite:<path of the database file>".
+// scheme picks the driver: "sqlite:<path of the database file>[;options]"
+// (the options, such as the dialect, are described in sqlite_options.h).
 //
 // Copies of a Connection refer to the same connection, as object references
 // do; the connection closes when the last copy (or a recordset or command

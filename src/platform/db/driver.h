@@ -2,6 +2,7 @@
 // Internal: what a Connection needs from a database driver. The SQLite driver
 // is the one there is; an ODBC driver for SQL Server sites implements the same.
 
+#include "platform/db/sqlite_options.h"
 #include "platform/sqlite/sqlite_runner.h"
 
 #include <QStringList>
@@ -57,7 +58,10 @@ class Driver {
   virtual void applyChanges(TableChanges& changes) = 0;
 };
 
-// Opens the SQLite database file `path` (created when missing).
-std::unique_ptr<Driver> openSqliteDriver(const QString& path, ProcedureDispatcher dispatcher);
+// Opens the SQLite database the options name, in the dialect they name. A
+// file is created only in create mode; one that is not a database, or not
+// of the application id asked for, is refused before anything in it (its
+// journal mode) or beside it (a tempdb) is changed.
+std::unique_ptr<Driver> openSqliteDriver(const SqliteOpenOptions& options, ProcedureDispatcher dispatcher);
 
 }  // namespace db

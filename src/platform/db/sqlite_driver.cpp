@@ -4,10 +4,13 @@
 #include "platform/db/driver.h"
 #include "platform/db/errors.h"
 #include "platform/sqlite/sqlite_plain_runner.h"
-#include "platform/tsql/tsql_runner.h"
 #include "platform/sqlite/sqlite_statement.h"
+#include "platform/tsql/tsql_runner.h"
 
 #include <QFileInfo>
+#include <optional>
+#include <utility>
+#include <vector>
 #include <sqlite3.h>
 
 namespace db {
@@ -46,20 +49,46 @@ struct Statement {
   Statement& operator=(const Statement&) = delete;
 };
 
-// Accounts speak T-SQL: unless a test or tool chose another dialect, the
-// driver translates every text.
-std::unique_ptr<SqliteBatchRunner> makeDriverRunner() {
-  if (hasSqliteRunnerFactory()) return makeSqliteRunner();
+std::unique_ptr<SqliteBatchRunner> makeRunner(SqlDialect dialect) {
+  if (dialect == SqlDialect::Sqlite) return std::make_unique<PlainSqliteRunner>();
   return std::make_unique<tsql::TsqlRunner>();
+}
+
+bool isMemory(const QString& path) {
+  return path == QLatin1String(":memory:") || path.startsWith(QLatin1String("file::memory:"));
+}
+
+QString absolute(const QString& path) { return isMemory(path) ? path : QFileInfo(path).absoluteFilePath(); }
+
+// Makes the scratch database `file` (a tempdb) when it is missing, already
+// in WAL mode and stamped with the application id.
+void createScratchDatabase(const QString& file, const std::optional<qint32>& applicationId) {
+  if (isMemory(file) || QFileInfo::exists(file)) return;
+  sqlite3* db = nullptr;
+  int rc = sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  if (rc == SQLITE_OK && applicationId) {
+    const QByteArray stamp = "PRAGMA application_id = " + QByteArray::number(*applicationId);
+    rc = sqlite3_exec(db, stamp.constData(), nullptr, nullptr, nullptr);
+  }
+  if (rc == SQLITE_OK) rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+  const QString message = rc == SQLITE_OK ? QString() : QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+  sqlite3_close_v2(db);
+  if (rc != SQLITE_OK) throw Error(QStringLiteral("Cannot create the database \"%1\": %2").arg(file, message));
 }
 
 class SqliteDriver final : public Driver {
  public:
-  SqliteDriver(const QString& path, ProcedureDispatcher dispatcher)
-      : dispatcher_(std::move(dispatcher)), runner_(makeDriverRunner()) {
-    if (path.trimmed().isEmpty()) throw Error(QStringLiteral("The connection string names no database file."));
-    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                                   nullptr);
+  SqliteDriver(const SqliteOpenOptions& options, ProcedureDispatcher dispatcher)
+      : dispatcher_(std::move(dispatcher)), runner_(makeRunner(options.dialect)) {
+    if (options.path.trimmed().isEmpty()) throw Error(QStringLiteral("The connection string names no database file."));
+    const QString path = absolute(options.path);
+    const bool memory = isMemory(path);
+    // Only a connection made to create a database may make a file: opening
+    // one that vanished must fail, not leave an empty database in its place.
+    if (!memory && !options.create && !QFileInfo(path).isFile())
+      throw Error(QStringLiteral("Cannot open the database \"%1\": the file does not exist.").arg(path));
+    const int flags = SQLITE_OPEN_READWRITE | (options.create || memory ? SQLITE_OPEN_CREATE : 0);
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db_, flags, nullptr);
     if (rc != SQLITE_OK) {
       const QString message = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString::fromUtf8(sqlite3_errstr(rc));
       sqlite3_close_v2(db_);
@@ -69,12 +98,30 @@ class SqliteDriver final : public Driver {
     try {
       sqlite3_extended_result_codes(db_, 1);
       sqlite3_busy_timeout(db_, kDefaultLockTimeoutMs);
+      // Every file is checked before anything is written to it or beside it.
+      checkDatabase(QStringLiteral("main"), path, options.applicationId, options.create || memory);
+      std::vector<std::pair<QString, QString>> schemas{{QStringLiteral("main"), path}};
+      for (const auto& [schema, file] : options.attached) {
+        const QString attachedPath = absolute(file);
+        if (!options.create && !isMemory(attachedPath) && !QFileInfo(attachedPath).isFile())
+          throw Error(QStringLiteral("Cannot open the database \"%1\" (%2): the file does not exist.")
+                          .arg(attachedPath, schema));
+        attach(schema, attachedPath);
+        checkDatabase(schema, attachedPath, options.applicationId, options.create);
+        schemas.emplace_back(schema, attachedPath);
+      }
+      if (!options.tempdb.isEmpty()) {
+        // tempdb holds only work tables: made afresh when missing, as a
+        // server makes its tempdb at start.
+        const QString tempdbPath = absolute(options.tempdb);
+        createScratchDatabase(tempdbPath, options.applicationId);
+        attach(QStringLiteral("tempdb"), tempdbPath);
+        checkDatabase(QStringLiteral("tempdb"), tempdbPath, options.applicationId, true);
+        schemas.emplace_back(QStringLiteral("tempdb"), tempdbPath);
+      }
       // Several clerks may work on one file: readers and one writer at a time.
-      const QString mode = journalMode();
-      if (mode != QLatin1String("wal") && mode != QLatin1String("memory"))
-        throw Error(QStringLiteral("Cannot use write-ahead logging on the database \"%1\" (journal mode %2).")
-                        .arg(path, mode));
-      runner_->connectionOpened(db_, path == QLatin1String(":memory:") ? path : QFileInfo(path).absoluteFilePath());
+      for (const auto& [schema, file] : schemas) useWriteAheadLog(schema, file);
+      runner_->connectionOpened(db_, path);
     } catch (...) {
       sqlite3_close_v2(db_);
       db_ = nullptr;
@@ -160,11 +207,61 @@ class SqliteDriver final : public Driver {
   }
 
  private:
-  QString journalMode() {
-    Statement pragma(db_, QStringLiteral("PRAGMA journal_mode=WAL"));
+  qlonglong pragmaNumber(const QString& text) {
+    Statement pragma(db_, text);
     const int rc = sqlite3_step(pragma.stmt);
-    if (rc != SQLITE_ROW) throwSqliteError(db_, rc, QStringLiteral("PRAGMA journal_mode=WAL"));
-    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(pragma.stmt, 0))).toLower();
+    if (rc != SQLITE_ROW) throwSqliteError(db_, rc, text);
+    return sqlite3_column_int64(pragma.stmt, 0);
+  }
+
+  // Refuses `file` (attached as `schema`) unless it is a database, and of
+  // the application asked for; reading the header changes nothing. An empty
+  // file is a database only where one may be made (`mayBeNew`), and then
+  // gets the application id.
+  void checkDatabase(const QString& schema, const QString& file, const std::optional<qint32>& applicationId,
+                     bool mayBeNew) {
+    const QString prefix = QStringLiteral("PRAGMA ") + quoteIdentifier(schema) + u'.';
+    qlonglong pages = 0;
+    try {
+      pages = pragmaNumber(prefix + QStringLiteral("page_count"));
+    } catch (const Error& e) {
+      throw Error(QStringLiteral("The file \"%1\" is not a database: %2").arg(file, e.message()));
+    }
+    if (pages == 0) {
+      if (!mayBeNew) throw Error(QStringLiteral("The file \"%1\" is empty: it is not a database.").arg(file));
+      if (applicationId) execSqlite(db_, prefix + QStringLiteral("application_id = %1").arg(*applicationId));
+      return;
+    }
+    if (!applicationId) return;
+    const qlonglong found = pragmaNumber(prefix + QStringLiteral("application_id"));
+    if (found != *applicationId)
+      throw Error(QStringLiteral("The database \"%1\" belongs to another application (application id %2, not %3); "
+                                 "it was left unchanged.")
+                      .arg(file)
+                      .arg(found)
+                      .arg(*applicationId));
+  }
+
+  void attach(const QString& schema, const QString& file) {
+    const QString text = QStringLiteral("ATTACH DATABASE ?1 AS ") + quoteIdentifier(schema);
+    Statement statement(db_, text);
+    const QByteArray utf8 = file.toUtf8();
+    sqlite3_bind_text(statement.stmt, 1, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
+    const int rc = sqlite3_step(statement.stmt);
+    if (rc != SQLITE_DONE)
+      throw Error(QStringLiteral("Cannot attach the database \"%1\" as %2: %3")
+                      .arg(file, schema, QString::fromUtf8(sqlite3_errmsg(db_))));
+  }
+
+  void useWriteAheadLog(const QString& schema, const QString& file) {
+    const QString text = QStringLiteral("PRAGMA ") + quoteIdentifier(schema) + QStringLiteral(".journal_mode=WAL");
+    Statement pragma(db_, text);
+    const int rc = sqlite3_step(pragma.stmt);
+    if (rc != SQLITE_ROW) throwSqliteError(db_, rc, text);
+    const QString mode = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(pragma.stmt, 0))).toLower();
+    if (mode != QLatin1String("wal") && mode != QLatin1String("memory"))
+      throw Error(QStringLiteral("Cannot use write-ahead logging on the database \"%1\" (%2, journal mode %3).")
+                      .arg(file, schema, mode));
   }
 
   // "schema". when `catalog` names a database attached to this connection
@@ -295,8 +392,8 @@ class SqliteDriver final : public Driver {
 
 }  // namespace
 
-std::unique_ptr<Driver> openSqliteDriver(const QString& path, ProcedureDispatcher dispatcher) {
-  return std::make_unique<SqliteDriver>(path, std::move(dispatcher));
+std::unique_ptr<Driver> openSqliteDriver(const SqliteOpenOptions& options, ProcedureDispatcher dispatcher) {
+  return std::make_unique<SqliteDriver>(options, std::move(dispatcher));
 }
 
 }  // namespace db

@@ -1,11 +1,8 @@
 #pragma once
-// The runner that passes SQLite's own SQL through, and the choice of runner
-// for new SQLite connections.
+// The runner that passes SQLite's own SQL through: the "sqlite" dialect of a
+// connection.
 
 #include "platform/sqlite/sqlite_runner.h"
-
-#include <functional>
-#include <memory>
 
 namespace db {
 
@@ -14,16 +11,5 @@ class PlainSqliteRunner : public SqliteBatchRunner {
   void connectionOpened(sqlite3* db, const QString& databasePath) override;
   BatchResult run(RunContext& context, const QString& text, std::vector<ParamValue>& params) override;
 };
-
-using SqliteRunnerFactory = std::function<std::unique_ptr<SqliteBatchRunner>()>;
-
-// Installs the factory that makes the runner of every SQLite connection opened
-// from now on; an empty factory restores the driver's default, the T-SQL
-// runner (accounts speak T-SQL).
-void setSqliteRunnerFactory(SqliteRunnerFactory factory);
-bool hasSqliteRunnerFactory();
-
-// A runner from the installed factory (the plain runner when none is installed).
-std::unique_ptr<SqliteBatchRunner> makeSqliteRunner();
 
 }  // namespace db

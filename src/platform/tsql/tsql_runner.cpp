@@ -782,36 +782,23 @@ struct TsqlRunner::Impl {
 TsqlRunner::TsqlRunner() : d(std::make_unique<Impl>()) {}
 TsqlRunner::~TsqlRunner() = default;
 
-QString TsqlRunner::tempdbPath(const QString& accountPath) { return accountPath + QStringLiteral("-tempdb"); }
-QString TsqlRunner::systemDatabasePath(const QString& accountPath) { return accountPath + QStringLiteral("-kosystem"); }
 
 long long TsqlRunner::parseCount() { return g_parses.load(); }
 
 namespace {
 
-bool inMemory(const QString& path) {
-  return path.isEmpty() || path == QLatin1String(":memory:") || path.startsWith(QLatin1String("file::memory:"));
-}
-
-void attach(sqlite3* db, const QString& file, const char* schema) {
-  // already attached (a connection opened twice through the runner)?
-  if (sqlite3_db_filename(db, schema) != nullptr) return;
+// The databases attached to the handle, besides main and temp.
+QStringList attachedSchemas(sqlite3* db) {
+  QStringList out;
   sqlite3_stmt* st = nullptr;
-  const QByteArray sql = QByteArray("ATTACH DATABASE ?1 AS ") + schema;
-  int rc = sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr);
-  if (rc == SQLITE_OK) {
-    const QByteArray f = file.toUtf8();
-    sqlite3_bind_text(st, 1, f.constData(), int(f.size()), SQLITE_TRANSIENT);
-    rc = sqlite3_step(st);
+  if (sqlite3_prepare_v2(db, "PRAGMA database_list", -1, &st, nullptr) == SQLITE_OK) {
+    while (sqlite3_step(st) == SQLITE_ROW) {
+      const QString name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1))).toLower();
+      if (name != QLatin1String("main") && name != QLatin1String("temp")) out << name;
+    }
   }
   sqlite3_finalize(st);
-  if (rc != SQLITE_DONE && rc != SQLITE_OK)
-    throw db::Error(QStringLiteral("Cannot attach %1 (%2): %3")
-                        .arg(QLatin1String(schema), file, QString::fromUtf8(sqlite3_errmsg(db))));
-  if (file != QLatin1String(":memory:")) {
-    const QByteArray wal = QByteArray("PRAGMA ") + schema + ".journal_mode=WAL";
-    sqlite3_exec(db, wal.constData(), nullptr, nullptr, nullptr);
-  }
+  return out;
 }
 
 }  // namespace
@@ -823,13 +810,14 @@ void TsqlRunner::connectionOpened(sqlite3* db, const QString& databasePath) {
   sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
   if (!registerSqlFunctions(db))
     throw db::Error(QStringLiteral("Cannot register the T-SQL functions: %1").arg(QString::fromUtf8(sqlite3_errmsg(db))));
-  const bool memory = inMemory(databasePath);
-  attach(db, memory ? QStringLiteral(":memory:") : tempdbPath(databasePath), "tempdb");
-  attach(db, memory ? QStringLiteral(":memory:") : systemDatabasePath(databasePath), "kosystem");
+  // T-SQL always has a tempdb; one that the connection was not given is its own.
+  if (!attachedSchemas(db).contains(QLatin1String("tempdb")) &&
+      sqlite3_exec(db, "ATTACH DATABASE ':memory:' AS tempdb", nullptr, nullptr, nullptr) != SQLITE_OK)
+    throw db::Error(QStringLiteral("Cannot attach tempdb: %1").arg(QString::fromUtf8(sqlite3_errmsg(db))));
   auto c = std::make_unique<Connection>();
   c->db = db;
   c->path = databasePath;
-  c->schema = std::make_unique<SchemaCache>(db, QStringList{QStringLiteral("tempdb"), QStringLiteral("kosystem")});
+  c->schema = std::make_unique<SchemaCache>(db, attachedSchemas(db));
   d->connections[db] = std::move(c);
 }
 

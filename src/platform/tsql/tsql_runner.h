@@ -3,12 +3,11 @@
 // a batch with variables, IF/ELSE, BEGIN/END and EXEC) on an embedded
 // account database with SQL Server's results.
 //
-// Files: an account file "<path>" gets two companions, attached to every
-// connection of the account when it opens:
-//   "<path>-tempdb"   schema tempdb: the tempdb..name work tables, shared by
-//                     all connections of the account;
-//   "<path>-kosystem" schema kosystem: the system database named KoSystem..
-// #name tables are SQLite temp tables, private to their connection.
+// Databases: whatever the driver attached to the connection before it opened
+// (schema name = the database name texts use, as in name..table); tempdb..
+// names the schema tempdb, attached in memory, private to the connection,
+// when the driver gave none. #name tables are SQLite temp tables, private to
+// their connection.
 //
 // Translations are cached: a text is parsed once per process, and each
 // statement is translated again only when the schema it depends on changes.
@@ -29,11 +28,6 @@ class TsqlRunner : public db::SqliteBatchRunner {
 
   void connectionOpened(sqlite3* db, const QString& databasePath) override;
   db::BatchResult run(db::RunContext& context, const QString& text, std::vector<db::ParamValue>& params) override;
-
-  // Makes every SQLite connection opened from now on run T-SQL through a TsqlRunner.
-
-  static QString tempdbPath(const QString& accountPath);
-  static QString systemDatabasePath(const QString& accountPath);
 
   // The SQLite statements the top-level statements of `text` translate to on
   // `db`, without running them (tests and benchmarks). With `bypassCache` the

@@ -5,8 +5,6 @@
 #include "host/account/account.h"
 #include "host/account/sql_util.h"
 #include "platform/db/recordset.h"
-#include "platform/sqlite/sqlite_plain_runner.h"
-#include "platform/tsql/tsql_runner.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -18,6 +16,11 @@
 
 namespace accounttest {
 namespace {
+
+QByteArray fileBytes(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
 
 QStringList filesUnder(const QString& folder) {
   QStringList out;
@@ -72,7 +75,8 @@ TEST_F(AccountTest, CreatesTheFilesTheTsqlLayerNames) {
   EXPECT_EQ(account_->record.accountId, QStringLiteral("001"));
   EXPECT_EQ(account_->record.accountName, QStringLiteral("Demo works"));
   EXPECT_EQ(account_->record.year, 2024);
-  EXPECT_EQ(account_->record.connectionText, QStringLiteral("sqlite:") + QFileInfo(path_).absoluteFilePath());
+  EXPECT_EQ(account_->record.connectionText, host::sqliteConnectionText(path_));
+  EXPECT_EQ(host::accountPathOf(account_->record.connectionText), QFileInfo(path_).absoluteFilePath());
 }
 
 TEST_F(AccountTest, EveryTableAndViewOfTheScriptsExists) {
@@ -117,7 +121,7 @@ TEST_F(AccountTest, ASecondCreateOnTheSamePathIsRefusedAndLeavesTheAccountAlone)
 TEST(AccountCreation, AStrayCompanionFileBlocksCreation) {
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("a.wsa"));
-  QFile stray(tsql::TsqlRunner::systemDatabasePath(path));
+  QFile stray(host::accountSystemDatabasePath(path));
   ASSERT_TRUE(stray.open(QIODevice::WriteOnly));
   stray.write("x");
   stray.close();
@@ -127,40 +131,58 @@ TEST(AccountCreation, AStrayCompanionFileBlocksCreation) {
   EXPECT_FALSE(QFileInfo::exists(path));
 }
 
-// A runner that fails on the first text containing a given piece, to break
-// the creation at a chosen step.
-class FailingRunner : public db::SqliteBatchRunner {
+// Breaks the creation at a chosen step: every SQLite connection opened while
+// it lives refuses the statements that create or fill the table or view it
+// names. SQLite's own hooks, so the product code has no seam for it.
+class FailingStep {
  public:
-  explicit FailingRunner(QString needle) : needle_(std::move(needle)) {}
-  void connectionOpened(sqlite3* db, const QString& path) override { inner_.connectionOpened(db, path); }
-  db::BatchResult run(db::RunContext& context, const QString& text, std::vector<db::ParamValue>& params) override {
-    if (text.contains(needle_, Qt::CaseInsensitive)) throw db::Error(QStringLiteral("injected failure"), text);
-    return inner_.run(context, text, params);
+  FailingStep(int action, const char* object) {
+    target() = {action, object};
+    sqlite3_auto_extension(reinterpret_cast<void (*)()>(&install));
   }
+  ~FailingStep() { sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(&install)); }
+  FailingStep(const FailingStep&) = delete;
+  FailingStep& operator=(const FailingStep&) = delete;
 
  private:
-  QString needle_;
-  tsql::TsqlRunner inner_;
+  static std::pair<int, QString>& target() {
+    static std::pair<int, QString> t;
+    return t;
+  }
+  static int authorize(void*, int action, const char* object, const char*, const char*, const char*) {
+    const bool hit = action == target().first && object &&
+                     QString::fromUtf8(object).compare(target().second, Qt::CaseInsensitive) == 0;
+    return hit ? SQLITE_DENY : SQLITE_OK;
+  }
+  static int install(sqlite3* db, const char**, const void*) {
+    sqlite3_set_authorizer(db, &authorize, nullptr);
+    return SQLITE_OK;
+  }
 };
 
 TEST(AccountCreation, AFailureAtAnyStepLeavesNoFileBehind) {
-  const char* steps[] = {
-      "create table Ua_Account",                  // the system database's first script
-      "create table ua_auth",                     // a later system script
-      "create view V_CurrentStock",               // an account script
-      "create table KoSystem..Ua_LoginSession",   // the host's own scripts
-      "insert into KoSystem..Ua_AccountUser",     // the last registration step
+  const struct {
+    int action;
+    const char* object;
+  } steps[] = {
+      {SQLITE_CREATE_TABLE, "Ua_Account"},        // the system database's first script
+      {SQLITE_CREATE_TABLE, "ua_auth"},           // a later system script
+      {SQLITE_CREATE_VIEW, "V_CurrentStock"},     // an account script
+      {SQLITE_CREATE_TABLE, "Ua_LoginSession"},   // the host's own scripts
+      {SQLITE_INSERT, "Ua_AccountUser"},          // the last registration step
   };
-  for (const char* step : steps) {
-    db::setSqliteRunnerFactory([step] { return std::make_unique<FailingRunner>(QString::fromUtf8(step)); });
+  for (const auto& step : steps) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("sub/b.wsa"));
     QString error;
-    const bool created = host::createAccount(path, host::AccountOptions(), &error);
-    db::setSqliteRunnerFactory(nullptr);   // back to the driver's T-SQL
-    EXPECT_FALSE(created) << step;
-    EXPECT_TRUE(error.contains(QStringLiteral("injected failure"))) << step << ": " << error.toStdString();
-    EXPECT_EQ(filesUnder(dir.path()), QStringList{QStringLiteral("sub")}) << step;
+    bool created = false;
+    {
+      FailingStep failing(step.action, step.object);
+      created = host::createAccount(path, host::AccountOptions(), &error);
+    }
+    EXPECT_FALSE(created) << step.object;
+    EXPECT_TRUE(error.contains(QStringLiteral("not authorized"))) << step.object << ": " << error.toStdString();
+    EXPECT_EQ(filesUnder(dir.path()), QStringList{QStringLiteral("sub")}) << step.object;
   }
 }
 
@@ -223,10 +245,50 @@ TEST_F(OpenAccount, AForeignDatabaseIsNotAnAccount) {
   sqlite3_exec(db, "create table notes (x int); insert into notes values (1);", nullptr, nullptr, nullptr);
   sqlite3_close(db);
   // with the companion of a real account beside it, so that only the content tells
-  QFile::copy(tsql::TsqlRunner::systemDatabasePath(path_), tsql::TsqlRunner::systemDatabasePath(foreign));
+  QFile::copy(host::accountSystemDatabasePath(path_), host::accountSystemDatabasePath(foreign));
   QFile::remove(path_);
+  const QByteArray before = fileBytes(foreign);
   const QString error = openError(host::sqliteConnectionText(foreign));
   EXPECT_TRUE(error.contains(QStringLiteral("not a Wareside account"))) << error.toStdString();
+  // Refused before anything was written: still in its own journal mode, no
+  // tempdb made beside it.
+  EXPECT_EQ(fileBytes(foreign), before);
+  EXPECT_FALSE(QFileInfo::exists(host::accountTempdbPath(foreign)));
+  EXPECT_FALSE(QFileInfo::exists(foreign + QStringLiteral("-wal")));
+}
+
+TEST_F(OpenAccount, AnEmptyFileIsNotAnAccountAndStaysEmpty) {
+  closeAccount();
+  const QString empty = dir_.filePath(QStringLiteral("empty.wsa"));
+  QFile(empty).open(QIODevice::WriteOnly);
+  QFile::copy(host::accountSystemDatabasePath(path_), host::accountSystemDatabasePath(empty));
+  const QString error = openError(host::sqliteConnectionText(empty));
+  EXPECT_TRUE(error.contains(QStringLiteral("not a Wareside account"))) << error.toStdString();
+  EXPECT_EQ(QFileInfo(empty).size(), 0);
+  EXPECT_FALSE(QFileInfo::exists(host::accountTempdbPath(empty)));
+}
+
+TEST_F(OpenAccount, AConnectionToAVanishedAccountIsNotMadeAgain) {
+  db::Connection connection = conn();
+  connection.Close();
+  closeAccount();
+  for (const QString& f : filesUnder(dir_.path())) {
+    if (f.startsWith(QLatin1String("demo.wsa")) && !f.contains(QLatin1String("kosystem"))) QFile::remove(dir_.filePath(f));
+  }
+  EXPECT_THROW(connection.Open(), db::Error);
+  EXPECT_FALSE(QFileInfo::exists(path_));
+  EXPECT_FALSE(QFileInfo::exists(host::accountTempdbPath(path_)));
+}
+
+TEST_F(OpenAccount, TheTempdbIsMadeAgainForARealAccount) {
+  // tempdb holds only work tables: like a server's, it is made afresh when missing.
+  closeAccount();
+  ASSERT_TRUE(QFile::remove(host::accountTempdbPath(path_)));
+  QString error;
+  auto opened = host::openAccount(connectionText(), &error);
+  ASSERT_TRUE(opened.has_value()) << error.toStdString();
+  opened->connection.Execute(QStringLiteral("create table tempdb..Ko_probe (x int)"));
+  EXPECT_TRUE(QFileInfo::exists(host::accountTempdbPath(path_)));
 }
 
 TEST_F(OpenAccount, MissingFilesAndOtherConnectionTextsAreRefused) {
@@ -248,10 +310,10 @@ TEST_F(OpenAccount, MissingFilesAndOtherConnectionTextsAreRefused) {
   }
   EXPECT_FALSE(QFileInfo::exists(missing)) << "opening must not create the file";
 
-  QFile::remove(tsql::TsqlRunner::systemDatabasePath(path_));
+  QFile::remove(host::accountSystemDatabasePath(path_));
   const QString error = openError(connectionText());
   EXPECT_TRUE(error.contains(QStringLiteral("system database"))) << error.toStdString();
-  EXPECT_FALSE(QFileInfo::exists(tsql::TsqlRunner::systemDatabasePath(path_)));
+  EXPECT_FALSE(QFileInfo::exists(host::accountSystemDatabasePath(path_)));
 }
 
 }  // namespace

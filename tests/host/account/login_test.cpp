@@ -76,7 +76,7 @@ TEST_F(LoginTest, TheLoggedInObjectTellsWhoWhereAndWhen) {
   EXPECT_EQ(login->cUserName(), QStringLiteral("Wang Fang"));
   EXPECT_EQ(login->CurDate(), QStringLiteral("2024-05-20"));
   EXPECT_EQ(login->LanguageRegion(), QStringLiteral("zh-tw"));
-  const QString text = QStringLiteral("sqlite:") + QFileInfo(path_).absoluteFilePath();
+  const QString text = host::sqliteConnectionText(path_);
   EXPECT_EQ(login->ConnectionString(), text);
   EXPECT_EQ(login->KoDbName(), text);
   EXPECT_EQ(login->KoCurrentDb(), text);

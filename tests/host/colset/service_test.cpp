@@ -1,5 +1,6 @@
 // The column-set service as the lists call it: init, setColMode, the three
 // texts, the settings dialog answered through the scripted dialog service.
+#include "host/account/account.h"
 #include "host/colset/colset_service.h"
 #include "host/colset/column_set_dialog.h"
 #include "host/colset/column_set_store.h"
@@ -11,6 +12,8 @@
 #include "platform/xml/dom.h"
 
 #include <QAbstractItemModel>
+#include <QDir>
+#include <QTemporaryDir>
 #include <QDialog>
 #include <QPushButton>
 #include <QTableView>
@@ -99,6 +102,19 @@ TEST_F(ServiceTest, Errors) {
   EXPECT_FALSE(errorOf([&] { (void)fresh.GetSqlString(); }).isEmpty());  // no key yet
   EXPECT_FALSE(errorOf([&] { (void)fresh.getColInfo(); }).isEmpty());
   EXPECT_FALSE(errorOf([&] { fresh.setColMode(QStringLiteral("  ")); }).isEmpty());
+}
+
+// A connection text naming no account file fails, and makes no file.
+TEST_F(ServiceTest, AMissingAccountIsAnErrorAndCreatesNothing) {
+  QTemporaryDir dir;
+  const QString missing = dir.filePath(QStringLiteral("none.wsa"));
+  for (const QString& text : {host::sqliteConnectionText(missing), QStringLiteral("sqlite:") + missing}) {
+    ColSetService service;
+    const QString error = errorOf([&] { service.init(text, QStringLiteral("demo")); });
+    EXPECT_TRUE(error.contains(missing)) << text.toStdString() << " -> " << error.toStdString();
+    EXPECT_FALSE(errorOf([&] { service.setColMode(QStringLiteral("ST_OMHead")); }).isEmpty());  // not initialised
+    EXPECT_TRUE(QDir(dir.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) << text.toStdString();
+  }
 }
 
 TEST_F(ServiceTest, CreatedByClassNameWithTheOtherSpellings) {

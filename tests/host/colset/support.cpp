@@ -2,7 +2,6 @@
 
 #include "host/colset/colset_service.h"
 #include "platform/db/recordset.h"
-#include "platform/sqlite/sqlite_plain_runner.h"
 
 #include <QFile>
 #include <QStringList>
@@ -48,9 +47,7 @@ QString schemaScript(const QString& file) {
 Account::Account(Dialect dialect) : dialect_(dialect) {
   if (!dir_.isValid()) throw std::runtime_error("no temporary folder");
   path_ = dir_.filePath(QStringLiteral("account.db"));
-  // T-SQL is the driver's own dialect; the plain one has to be chosen.
-  if (dialect_ == Dialect::Sqlite) db::setSqliteRunnerFactory([] { return std::make_unique<db::PlainSqliteRunner>(); });
-  connection_.Open(database());
+  connection_.Open(database() + QStringLiteral(";mode=create"));
   if (dialect_ == Dialect::Tsql)
     runScripts({QStringLiteral("810_column_sets.sql")});
   else
@@ -60,7 +57,6 @@ Account::Account(Dialect dialect) : dialect_(dialect) {
 Account::~Account() {
   host::ColSetService::closeConnections();
   connection_.Close();
-  db::setSqliteRunnerFactory(nullptr);
 }
 
 void Account::runScripts(const QStringList& files) {

@@ -1,6 +1,6 @@
 #pragma once
-// A fresh account file with the column-set tables, opened through the plain
-// SQLite runner or through the T-SQL runner that the account uses.
+// A fresh account file with the column-set tables, opened in SQLite's own
+// dialect or in the T-SQL that the account speaks.
 
 #include "platform/db/connection.h"
 
@@ -15,13 +15,15 @@ class Account {
  public:
   // Sqlite: the tables made by a plain CREATE TABLE with the columns of the
   // account script. Tsql: the account's own script run through the T-SQL
-  // runner, which stays installed for the account's life.
+  // runner; every connection to database() speaks T-SQL.
   explicit Account(Dialect dialect = Dialect::Sqlite);
   ~Account();
   Account(const Account&) = delete;
   Account& operator=(const Account&) = delete;
 
-  QString database() const { return QStringLiteral("sqlite:") + path_; }
+  QString database() const {
+    return QStringLiteral("sqlite:") + path_ + (dialect_ == Dialect::Sqlite ? QStringLiteral(";dialect=sqlite") : QString());
+  }
   db::Connection& connection() { return connection_; }
 
   // Runs more of the account's scripts (file names in the schema folder).

@@ -3,7 +3,7 @@
 #include "host/account/login.h"
 #include "host/demo/demo_data.h"
 #include "hostapi/login.h"
-#include "platform/tsql/tsql_runner.h"
+#include "host/account/account.h"
 #include "support.h"
 
 #include <QDir>
@@ -141,7 +141,7 @@ TEST(DemoAccountRefusal, AnExistingFileIsLeftAlone) {
   ASSERT_TRUE(dir.isValid());
   const QString path = dir.filePath(QStringLiteral("taken.wsa"));
   // The account file itself, or a companion of one.
-  for (const QString& existing : {path, tsql::TsqlRunner::systemDatabasePath(path), tsql::TsqlRunner::tempdbPath(path)}) {
+  for (const QString& existing : {path, host::accountSystemDatabasePath(path), host::accountTempdbPath(path)}) {
     {
       QFile f(existing);
       ASSERT_TRUE(f.open(QIODevice::WriteOnly));

@@ -47,7 +47,7 @@ class ConversionTest : public hosttest::TempFolders {
  protected:
   void SetUp() override {
     TempFolders::SetUp();
-    connection_.Open(QStringLiteral("sqlite:") + path() + QStringLiteral("/account.db"));
+    connection_.Open(QStringLiteral("sqlite:") + path() + QStringLiteral("/account.db;mode=create"));
     connection_.Execute(QStringLiteral(
         "CREATE TABLE inv (id INTEGER PRIMARY KEY, code nvarchar(20) NOT NULL, name nvarchar(40), "
         "qty decimal(18,4), d datetime);"

@@ -4,7 +4,6 @@
 
 #include "platform/db/command.h"
 #include "platform/db/procedures.h"
-#include "platform/sqlite/sqlite_plain_runner.h"
 #include "platform/sqlite/types.h"
 
 namespace {
@@ -205,46 +204,31 @@ TEST_F(CommandTest, ParameterCollectionFindsByNameOrIndex) {
   EXPECT_THROW(detached.Execute(), db::Error);
 }
 
-// A runner that understands "exec <name> <value>" and nothing else, as the
-// T-SQL runner does for its procedures.
-class ExecRunner : public db::SqliteBatchRunner {
- public:
-  void connectionOpened(sqlite3*, const QString&) override { ++opened; }
-  db::BatchResult run(db::RunContext& context, const QString& text, std::vector<db::ParamValue>& params) override {
-    const QStringList words = text.split(u' ', Qt::SkipEmptyParts);
-    if (words.size() == 3 && words[0] == QLatin1String("exec")) {
-      std::vector<db::ParamValue> args(1);
-      args[0].value = words[2];
-      return context.callProcedure(words[1], args);
-    }
-    return db::PlainSqliteRunner().run(context, text, params);
-  }
-  static inline int opened = 0;
-};
-
-TEST_F(CommandTest, RunnerFactoryAndExecInsideABatch) {
-  db::setSqliteRunnerFactory([] { return std::make_unique<ExecRunner>(); });
-  const int before = ExecRunner::opened;
-  db::Connection connection = database_.open();
-  dbtest::usePlainSqlite();
-  EXPECT_EQ(ExecRunner::opened, before + 1);
-
+// The dialect is the connection's own: a T-SQL connection dispatches "exec"
+// inside a batch to the registered procedure, on the same connection, while
+// a plain connection to the same file, open at the same time, does not know
+// the statement.
+TEST_F(CommandTest, DialectIsChosenByEachConnection) {
+  db::Connection tsql = database_.open(QStringLiteral("account.db"), db::SqlDialect::Tsql);
   QString seen;
   db::registerProcedure(QStringLiteral("prcEcho"), {QStringLiteral("@text")},
                         [&seen](db::Connection& conn, db::ProcedureArgs& args) {
                           seen = args.value(QStringLiteral("@text")).toString();
-                          conn.Execute(QStringLiteral("UPDATE ua_identity SET iFatherId = 1"));
+                          conn.Execute(QStringLiteral("update ua_identity set iFatherId = 1"));
                           return QVariant();
                         });
-  connection.Execute(QStringLiteral("exec prcEcho hello"));
+  tsql.Execute(QStringLiteral("exec prcEcho N'hello'"));
   EXPECT_EQ(seen, QStringLiteral("hello"));
   EXPECT_EQ(storedId(), 1);
-  EXPECT_THROW(connection.Execute(QStringLiteral("exec prcNone x")), db::Error);
-  db::unregisterProcedure(QStringLiteral("prcEcho"));
+  EXPECT_THROW(tsql.Execute(QStringLiteral("exec prcNone N'x'")), db::Error);
+  // T-SQL's own syntax reaches only the T-SQL connection.
+  EXPECT_NO_THROW(tsql.Execute(QStringLiteral("select top 1 isnull(iFatherId, 0) from ua_identity")));
+  EXPECT_THROW(connection_.Execute(QStringLiteral("select top 1 isnull(iFatherId, 0) from ua_identity")), db::Error);
 
-  // Connections opened after the factory was removed run plain SQL.
   db::Connection plain = database_.open();
-  EXPECT_THROW(plain.Execute(QStringLiteral("exec prcEcho hello")), db::Error);
+  EXPECT_THROW(plain.Execute(QStringLiteral("exec prcEcho N'again'")), db::Error);
+  EXPECT_EQ(seen, QStringLiteral("hello"));
+  db::unregisterProcedure(QStringLiteral("prcEcho"));
 }
 
 }  // namespace

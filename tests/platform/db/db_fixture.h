@@ -4,7 +4,7 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
-#include "platform/sqlite/sqlite_plain_runner.h"
+#include "platform/db/sqlite_options.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -12,23 +12,25 @@
 
 namespace dbtest {
 
-// These tests exercise the database layer itself, in SQLite's own dialect:
-// every connection they open uses the plain runner. The accounts' T-SQL path
-// is tested where its tables are made in T-SQL (tsql_account_test.cpp).
-inline void usePlainSqlite() {
-  db::setSqliteRunnerFactory([] { return std::make_unique<db::PlainSqliteRunner>(); });
-}
-
 class TempDatabase {
  public:
   TempDatabase() { EXPECT_TRUE(dir_.isValid()); }
   QString path(const QString& name = QStringLiteral("account.db")) const { return dir_.filePath(name); }
-  QString connectionString(const QString& name = QStringLiteral("account.db")) const {
-    return QStringLiteral("sqlite:") + path(name);
+  // These tests exercise the database layer itself, in SQLite's own dialect
+  // unless they ask for T-SQL (the accounts' dialect, tsql_account_test.cpp).
+  // The file is made by the first connection that opens it.
+  QString connectionString(const QString& name = QStringLiteral("account.db"),
+                           db::SqlDialect dialect = db::SqlDialect::Sqlite) const {
+    db::SqliteOpenOptions options;
+    options.path = path(name);
+    options.dialect = dialect;
+    options.create = true;
+    return db::sqliteConnectionString(options);
   }
-  db::Connection open(const QString& name = QStringLiteral("account.db")) const {
+  db::Connection open(const QString& name = QStringLiteral("account.db"),
+                      db::SqlDialect dialect = db::SqlDialect::Sqlite) const {
     db::Connection connection;
-    connection.Open(connectionString(name));
+    connection.Open(connectionString(name, dialect));
     return connection;
   }
 

@@ -13,8 +13,7 @@ using dbtest::TempDatabase;
 class TsqlAccountTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    db::setSqliteRunnerFactory(nullptr);   // the driver's default
-    connection_ = database_.open();
+    connection_ = database_.open(QStringLiteral("account.db"), db::SqlDialect::Tsql);
     connection_.Execute(QStringLiteral(
         "create table CurrentStock (AutoID int identity(1,1) not null primary key, cWhCode nvarchar(10) not null, "
         "cInvCode nvarchar(60) not null, iQuantity decimal(28,6) null, cBatch nvarchar(60) null, kots timestamp)\n"
@@ -22,7 +21,6 @@ class TsqlAccountTest : public ::testing::Test {
         "insert into CurrentStock (cWhCode, cInvCode, iQuantity, cBatch) values (N'01', N'P-2', 20, null)\n"
         "insert into CurrentStock (cWhCode, cInvCode, iQuantity, cBatch) values (N'02', N'P-3', 30, N'B3')"));
   }
-  void TearDown() override { dbtest::usePlainSqlite(); }
 
   void openStock(db::Recordset& rs, db::Connection& connection) {
     rs.Open(QStringLiteral("select * from CurrentStock order by AutoID"), connection, db::adOpenStatic,
@@ -87,7 +85,7 @@ TEST_F(TsqlAccountTest, ChangeByAnotherClerkMakesTheBatchFailWithNothingWritten)
   rs.Fields(QStringLiteral("iQuantity")).setValue(6);
   rs.Update();
 
-  db::Connection other = database_.open();
+  db::Connection other = database_.open(QStringLiteral("account.db"), db::SqlDialect::Tsql);
   other.Execute(QStringLiteral("update CurrentStock set iQuantity = iQuantity - 1 where cInvCode = N'P-2'"));
 
   EXPECT_THROW(rs.UpdateBatch(), db::Error);

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <sqlite3.h>
 #include <stdexcept>
+#include <utility>
 
 namespace tsqltest {
 
@@ -25,6 +26,15 @@ Session::Session(Account& account) : account_(account) {
     throw std::runtime_error("cannot open the account file");
   sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
   sqlite3_busy_timeout(db_, 2000);
+  // What the driver does with a connection string's tempdb= and attach.kosystem=:
+  // companions shared by every session of the account.
+  for (const auto& [schema, file] : {std::pair{"tempdb", account.path() + QStringLiteral("-tempdb")},
+                                     std::pair{"kosystem", account.path() + QStringLiteral("-kosystem")}}) {
+    const QByteArray sql = "ATTACH DATABASE '" + file.toUtf8() + "' AS " + schema + ";PRAGMA " + schema +
+                           ".journal_mode=WAL";
+    if (sqlite3_exec(db_, sql.constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+      throw std::runtime_error("cannot attach a companion of the account file");
+  }
   runner_.connectionOpened(db_, account.path());
 }
 

@@ -15,12 +15,14 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <cstdio>
 #include <sqlite3.h>
+#include <utility>
 
 namespace {
 
@@ -84,6 +86,13 @@ int main(int argc, char** argv) {
   }
   sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
   sqlite3_busy_timeout(db, 5000);
+  // An account's companions, attached as the host's connection text attaches them.
+  for (const auto& [schema, suffix] : {std::pair{"tempdb", "-tempdb"}, std::pair{"kosystem", "-kosystem"}}) {
+    const QString companion = dbPath + QLatin1String(suffix);
+    if (!QFileInfo::exists(companion)) continue;
+    const QByteArray sql = "ATTACH DATABASE '" + companion.toUtf8().replace("'", "''") + "' AS " + schema;
+    sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr);
+  }
 
   int status = 0;
   {

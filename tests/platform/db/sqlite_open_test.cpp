@@ -146,4 +146,33 @@ TEST(SqliteOpen, CreateThenOpenThenVanish) {
   EXPECT_FALSE(QFileInfo::exists(path));
 }
 
+// T-SQL always has a tempdb: the file the connection string names, shared by
+// every connection that names it, else one of the connection's own.
+TEST(SqliteOpen, TempdbIsSharedOnlyThroughTheFileNamed) {
+  TempDatabase folder;
+  db::SqliteOpenOptions options;
+  options.path = folder.path();
+  options.create = true;
+  const QString own = db::sqliteConnectionString(options);
+  options.tempdb = folder.path(QStringLiteral("account.db-tempdb"));
+  const QString shared = db::sqliteConnectionString(options);
+
+  db::Connection a;
+  db::Connection b;
+  a.Open(own);
+  b.Open(own);
+  a.Execute(QStringLiteral("create table tempdb..Ko_work (x int)"));
+  EXPECT_NO_THROW(a.Execute(QStringLiteral("select count(*) from tempdb..Ko_work")));
+  EXPECT_THROW(b.Execute(QStringLiteral("select count(*) from tempdb..Ko_work")), db::Error);
+
+  db::Connection c;
+  db::Connection d;
+  c.Open(shared);
+  d.Open(shared);
+  c.Execute(QStringLiteral("create table tempdb..Ko_work (x int) insert into tempdb..Ko_work values (1)"));
+  db::Recordset rows;
+  d.Execute(QStringLiteral("select count(*) from tempdb..Ko_work"), rows);
+  EXPECT_EQ(rows.Fields(0).Value().toInt(), 1);
+}
+
 }  // namespace

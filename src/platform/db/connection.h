@@ -28,7 +28,8 @@ class Connection {
   // Opens with `connectionString`, or with ConnectionString when that is
   // empty. User and password are not used by the SQLite driver. An unknown
   // scheme or a database that cannot be opened throws db::Error; so does
-  // opening an open connection.
+  // opening an open connection. Reopening never makes a file that has gone:
+  // only a connection string in create mode makes one.
   void Open(const QString& connectionString = QString(), const QString& user = QString(),
             const QString& password = QString());
   // Rolls back a transaction that is still open, then closes. Closing a

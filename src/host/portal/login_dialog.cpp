@@ -163,7 +163,12 @@ LoginDialog::LoginDialog(const LoginFields& initial, QWidget* parent) : QDialog(
   layout->addStretch(1);
   layout->addWidget(buttons);
 
-  for (const KnownAccount& known : knownAccounts(initial.demoConnectionText)) addAccountItem(account_, known);
+  for (KnownAccount known : knownAccounts(initial.demoConnectionText)) {
+    // An account not logged into yet (the demo account on the first run)
+    // is asked for its name.
+    if (known.accountName.isEmpty()) accountProblem(known.connectionText, initial.language, &known);
+    addAccountItem(account_, known);
+  }
   setFields(initial);
   retranslate();
   if (user_->text().isEmpty())

@@ -64,7 +64,12 @@ std::vector<KnownAccount> knownAccounts(const QString& demoConnectionText) {
       if (sameAccount(known.connectionText, demo.connectionText)) demo = known;
     out.push_back(demo);
   }
-  for (const KnownAccount& known : remembered) addOnce(out, known);
+  for (const KnownAccount& known : remembered) {
+    // An account file that was removed is not offered any more.
+    const QString path = accountPathOf(known.connectionText);
+    if (!path.isEmpty() && !QFileInfo::exists(path)) continue;
+    addOnce(out, known);
+  }
   return out;
 }
 

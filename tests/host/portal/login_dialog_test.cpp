@@ -184,6 +184,11 @@ TEST(LoginDialogTest, OffersTheDemoAccountFirstAndTheAccountsUsedBeforeByName) {
   EXPECT_EQ(box->currentIndex(), 1);
   EXPECT_TRUE(box->itemText(0).contains(QStringLiteral("[001]"))) << box->itemText(0).toStdString();
   EXPECT_EQ(dialog.fields().connectionText, other);
+
+  // An account whose file is gone is offered no more.
+  host::rememberAccount({host::sqliteConnectionText(scratchFolder() + QStringLiteral("/gone.wsa")),
+                         QStringLiteral("009"), QStringLiteral("Gone")});
+  EXPECT_EQ(host::LoginDialog(fields).accountChoices(), (QStringList{demoConnectionText(), other}));
 }
 
 TEST(LoginDialogTest, AnAccountFileIsChosenThroughTheFileChooser) {

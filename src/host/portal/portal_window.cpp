@@ -151,6 +151,7 @@ PortalWindow::PortalWindow(std::shared_ptr<ClientLogin> login, QWidget* parent)
   // comes back with the last one.
   connect(tabs_, &QTabWidget::currentChanged, this, [this] { updateWorkArea(); });
   hint_ = new QLabel(text(QStringLiteral("Wareside.Host.Portal.Hint")));
+  hint_->setObjectName(QStringLiteral("hint"));
   hint_->setAlignment(Qt::AlignCenter);
   hint_->setWordWrap(true);
   hint_->setStyleSheet(QStringLiteral("color: #707070;"));
@@ -231,6 +232,7 @@ QString PortalWindow::refusal(const PortalFunction& function) const {
 }
 
 void PortalWindow::refreshFunctions() {
+  bool anyEnabled = false;
   for (int g = 0; g < menu_->topLevelItemCount(); ++g) {
     QTreeWidgetItem* group = menu_->topLevelItem(g);
     for (int i = 0; i < group->childCount(); ++i) {
@@ -238,8 +240,13 @@ void PortalWindow::refreshFunctions() {
       const PortalFunction* f = findPortalFunction(item->data(0, kMenuIdRole).toString());
       const QString reason = f ? refusal(*f) : text(QStringLiteral("Wareside.Host.Portal.NotBuilt"));
       setMenuItemState(item, reason);
+      anyEnabled = anyEnabled || reason.isEmpty();
     }
   }
+  // With nothing to open, the hint says where the reasons are rather than
+  // inviting a double-click that does nothing.
+  if (hint_)
+    hint_->setText(text(anyEnabled ? QStringLiteral("Wareside.Host.Portal.Hint") : QStringLiteral("Wareside.Host.Portal.HintNone")));
 }
 
 void PortalWindow::setMenuItemState(QTreeWidgetItem* item, const QString& refusal) {

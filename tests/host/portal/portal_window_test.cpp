@@ -145,6 +145,11 @@ TEST_F(PortalWindowTest, ListsEveryFunctionDisabledWhileNoEntryClassIsRegistered
   }
   EXPECT_FALSE(portal.runFunction(QStringLiteral("ST02110301")));
   EXPECT_TRUE(script_.messages().isEmpty());
+  EXPECT_EQ(portal.findChild<QLabel*>(QStringLiteral("hint"))->text(), text(QStringLiteral("Wareside.Host.Portal.HintNone")))
+      << "nothing to double-click: the hint says where the reasons are";
+  registerFakeIssuedesk();
+  portal.refreshFunctions();
+  EXPECT_EQ(portal.findChild<QLabel*>(QStringLiteral("hint"))->text(), text(QStringLiteral("Wareside.Host.Portal.Hint")));
 }
 
 TEST_F(PortalWindowTest, MenuNamesFollowTheUsersLanguage) {

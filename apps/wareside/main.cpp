@@ -4,6 +4,7 @@
 #include "host/account/account.h"
 #include "host/account/login.h"
 #include "host/demo/demo_data.h"
+#include "host/portal/account_choice.h"
 #include "host/portal/demo_account.h"
 #include "host/portal/login_dialog.h"
 #include "host/portal/portal_window.h"
@@ -20,7 +21,10 @@
 #include <QThread>
 
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
+#include <iostream>
+#include <string>
 
 namespace {
 
@@ -41,15 +45,31 @@ QString text(const char* key, const QString& language) {
   return host::textService().GetResString(QString::fromLatin1(key), language);
 }
 
-// Whether a window system can be reached; without one QApplication would
-// end the program instead of reporting.
-bool displayAvailable() {
+// Whether a window system is named at all; without one there is nothing to
+// try.
+bool displayNamed() {
 #if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
   return qEnvironmentVariableIsSet("QT_QPA_PLATFORM") || !qEnvironmentVariable("DISPLAY").isEmpty() ||
          !qEnvironmentVariable("WAYLAND_DISPLAY").isEmpty();
 #else
   return true;
 #endif
+}
+
+// While QApplication starts, a window system that is named but cannot be
+// reached (a DISPLAY nobody serves) makes Qt end the program with a fatal
+// message, which would abort it. This handler turns that into the
+// documented exit code with the program's own message.
+QString g_noDisplayText;
+QtMessageHandler g_previousHandler = nullptr;
+
+void startupMessageHandler(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (type == QtFatalMsg) {
+    writeLine(stderr, message);
+    writeLine(stderr, g_noDisplayText);
+    std::_Exit(ExitNoDisplay);
+  }
+  if (g_previousHandler) g_previousHandler(type, context, message);
 }
 
 // Errors go to stderr; on a window system a message box shows them too.
@@ -74,10 +94,10 @@ int createDemoOnly(const Options& options, const QString& language) {
   host::DemoOptions demo;
   demo.scale = options.scale;
   QString lastStep;
-  demo.progress = [&lastStep](int percent, const QString& step) {
+  demo.progress = [&lastStep, &language](int percent, const QString& step) {
     if (step == lastStep) return;
     lastStep = step;
-    writeLine(stdout, QStringLiteral("[%1%] %2").arg(percent, 3).arg(step));
+    writeLine(stdout, QStringLiteral("[%1%] %2").arg(percent, 3).arg(host::textService().GetResString(step, language)));
   };
   QString error;
   if (!host::createDemoAccount(path, demo, &error))
@@ -110,6 +130,8 @@ int runPortal(const Options& options, QApplication& app) {
   const QString language = options.language.isEmpty() ? QStringLiteral("zh-cn") : options.language;
   QString connectionText = options.account;
   QString user = options.user;
+  // The demo account is offered first in the login dialog whenever it exists.
+  QString demoConnectionText;
   if (connectionText.isEmpty()) {
     QString path;
     try {
@@ -121,30 +143,36 @@ int runPortal(const Options& options, QApplication& app) {
     if (!host::ensureDemoAccount(path, 1, language, &error))
       return fail(ExitAccount, text("Wareside.Host.Portal.DemoCreateFailed", language).arg(error));
     connectionText = host::sqliteConnectionText(path);
+    demoConnectionText = connectionText;
     if (user.isEmpty()) user = QStringLiteral("demo");
+  } else {
+    try {
+      const QString path = host::defaultDemoAccountPath();
+      if (QFileInfo::exists(path)) demoConnectionText = host::sqliteConnectionText(path);
+    } catch (const std::runtime_error&) {
+      // No data folder: no demo account to offer.
+    }
   }
 
-  // A bad connection string or a damaged file is told before any dialog.
-  {
-    QString error;
-    std::optional<host::OpenedAccount> account = host::openAccount(connectionText, &error);
-    if (!account) return fail(ExitAccount, text("Wareside.Host.Portal.AccountOpenFailed", language).arg(error));
-    account->connection.Close();
-  }
+  // A bad connection string, a missing, read-only or damaged file is told,
+  // in the user's language, before any dialog.
+  if (const QString problem = host::accountProblem(connectionText, language); !problem.isEmpty())
+    return fail(ExitAccount, text("Wareside.Host.Portal.AccountOpenFailed", language).arg(problem));
 
   std::shared_ptr<host::ClientLogin> login;
-  QString refusal;  // why the command line's login was refused, when it gave a password
+  QString refusal;  // why the command line's login was refused
   const QString date = options.date.isValid() ? options.date.toString(QStringLiteral("yyyy-MM-dd")) : QString();
   if (!options.user.isEmpty()) {
     // The command line logs in when it names a user without a password, or
-    // gives the password; otherwise the dialog asks.
+    // gives the password; otherwise the dialog asks, saying why.
     QString error;
     login = host::ClientLogin::logIn(connectionText, options.user, options.password, date, language, &error);
-    if (!login && options.passwordGiven) refusal = error;
+    if (!login) refusal = text("Wareside.Host.Login.CommandLineRefused", language).arg(error);
   }
   if (!login) {
     host::LoginFields fields;
     fields.connectionText = connectionText;
+    fields.demoConnectionText = demoConnectionText;
     fields.user = user;
     fields.password = options.password;
     fields.date = options.date;
@@ -156,6 +184,8 @@ int runPortal(const Options& options, QApplication& app) {
     }
     login = host::runLoginDialog(fields, refusal);
     if (!login) return ExitNoLogin;
+  } else {
+    host::rememberAccount({login->ConnectionString(), login->cAcc_Id(), login->cAccName()});
   }
 
   host::PortalWindow portal(login);
@@ -171,7 +201,12 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
   Options options;
   QString error;
-  if (!parseOptions(arguments, &options, &error)) {
+  // The password variable is read once and not handed on to anything the
+  // program starts.
+  const QString environmentPassword =
+      qEnvironmentVariableIsSet(kPasswordVariable) ? qEnvironmentVariable(kPasswordVariable) : QString();
+  qunsetenv(kPasswordVariable);
+  if (!parseOptions(arguments, &options, &error, environmentPassword)) {
     writeLine(stderr, QStringLiteral("wareside: %1\nTry \"wareside --help\".").arg(error));
     return ExitUsage;
   }
@@ -180,6 +215,15 @@ int main(int argc, char** argv) {
     return ExitOk;
   }
   const QString language = options.language.isEmpty() ? QStringLiteral("zh-cn") : options.language;
+  if (options.passwordFromStdin) {
+    // One line: a clerk typing it ends it with Enter, not with end of file.
+    std::string input;
+    if (!std::getline(std::cin, input) && !std::cin.eof()) {
+      writeLine(stderr, QStringLiteral("wareside: %1").arg(text("Wareside.Host.Portal.PasswordStdinFailed", language)));
+      return ExitUsage;
+    }
+    options.password = passwordFromInput(QByteArray::fromStdString(input));
+  }
 
   try {
     if (!options.newDemo.isEmpty()) {
@@ -188,11 +232,14 @@ int main(int argc, char** argv) {
       registerHostClasses();
       return createDemoOnly(options, language);
     }
-    if (!displayAvailable()) {
-      writeLine(stderr, text("Wareside.Host.Portal.NoDisplay", language));
+    g_noDisplayText = text("Wareside.Host.Portal.NoDisplay", language);
+    if (!displayNamed()) {
+      writeLine(stderr, g_noDisplayText);
       return ExitNoDisplay;
     }
+    g_previousHandler = qInstallMessageHandler(startupMessageHandler);
     QApplication app(argc, argv);
+    qInstallMessageHandler(g_previousHandler);
     setApplicationNames();
     registerHostClasses();
     registerDeliverableClasses();

@@ -4,7 +4,7 @@
 
 namespace wareside {
 
-bool parseOptions(const QStringList& arguments, Options* options, QString* error) {
+bool parseOptions(const QStringList& arguments, Options* options, QString* error, const QString& environmentPassword) {
   Options o;
   bool scaleGiven = false;
   auto fail = [error](const QString& text) {
@@ -25,6 +25,13 @@ bool parseOptions(const QStringList& arguments, Options* options, QString* error
       o.help = true;
       continue;
     }
+    if (name == QStringLiteral("--password-stdin")) {
+      if (hasInlineValue) return fail(QStringLiteral("%1 takes no value").arg(name));
+      if (o.passwordGiven) return fail(QStringLiteral("give the password once: --password or --password-stdin"));
+      o.passwordFromStdin = true;
+      o.passwordGiven = true;
+      continue;
+    }
     static const QStringList withValue{QStringLiteral("--account"),  QStringLiteral("--user"),
                                        QStringLiteral("--password"), QStringLiteral("--date"),
                                        QStringLiteral("--lang"),     QStringLiteral("--new-demo"),
@@ -39,7 +46,10 @@ bool parseOptions(const QStringList& arguments, Options* options, QString* error
       o.account = value.trimmed();
     } else if (name == QStringLiteral("--user")) {
       o.user = value.trimmed();
+      if (o.user.size() > host::kMaxUserIdLength)
+        return fail(QStringLiteral("--user takes an id of at most %1 characters").arg(host::kMaxUserIdLength));
     } else if (name == QStringLiteral("--password")) {
+      if (o.passwordGiven) return fail(QStringLiteral("give the password once: --password or --password-stdin"));
       o.password = value;
       o.passwordGiven = true;
     } else if (name == QStringLiteral("--date")) {
@@ -67,8 +77,20 @@ bool parseOptions(const QStringList& arguments, Options* options, QString* error
                                !o.screenshot.isEmpty()))
     return fail(QStringLiteral("--new-demo only creates an account; it takes --scale and --lang, nothing else"));
   if (o.passwordGiven && o.user.isEmpty()) return fail(QStringLiteral("--password goes with --user"));
+  if (!o.passwordGiven && !o.user.isEmpty() && !environmentPassword.isNull()) {
+    o.password = environmentPassword;
+    o.passwordGiven = true;
+  }
   *options = o;
   return true;
+}
+
+QString passwordFromInput(const QByteArray& input) {
+  QByteArray line = input;
+  const qsizetype end = line.indexOf('\n');
+  if (end >= 0) line.truncate(end);
+  if (line.endsWith('\r')) line.chop(1);
+  return QString::fromUtf8(line);
 }
 
 QString helpText() {
@@ -82,10 +104,14 @@ QString helpText() {
       "Options:\n"
       "  --account <text>     the account to open, as a connection string\n"
       "                       (\"sqlite:/path/to/file.wsa\")\n"
-      "  --user <id>          the user; a user without a password is logged in at once,\n"
-      "                       otherwise the login dialog opens filled in\n"
-      "  --password <text>    the user's password: with --user, logs in without the dialog\n"
-      "                       (the dialog opens, filled in, when the login is refused)\n"
+      "  --user <id>          the user (at most 20 characters); a user without a password\n"
+      "                       is logged in at once; when the login is refused the login\n"
+      "                       dialog opens filled in and says why\n"
+      "  --password-stdin     read the user's password from the first line of standard\n"
+      "                       input: with --user, logs in without the dialog (the dialog\n"
+      "                       opens, filled in and saying why, when the login is refused)\n"
+      "  --password <text>    the same with the password on the command line; for tests\n"
+      "                       only: every local user can read it in the process list\n"
       "  --date <yyyy-mm-dd>  the login date (default: today)\n"
       "  --lang <region>      zh-cn, zh-tw or en-us (default: zh-cn)\n"
       "  --new-demo <path>    only create a demo account at <path> and exit; progress on\n"
@@ -96,7 +122,11 @@ QString helpText() {
       "  -h, --help           show this text\n"
       "\n"
       "Environment:\n"
+      "  WARESIDE_PASSWORD    the password of --user, when neither --password-stdin nor\n"
+      "                       --password gives one\n"
       "  WARESIDE_DATA_DIR    the data folder (default: the user's application data folder)\n"
+      "  WARESIDE_CONFIG_DIR  where the settings are kept, among them the accounts used\n"
+      "                       before that the login dialog offers\n"
       "  QT_QPA_PLATFORM      the window system; with \"offscreen\" errors go only to stderr\n"
       "\n"
       "Errors are written to stderr; in a window system they are also shown in a\n"

@@ -23,7 +23,8 @@ struct Options {
   QString account;       // connection text; empty: the demo account in the data folder
   QString user;
   QString password;
-  bool passwordGiven = false;
+  bool passwordGiven = false;  // by --password, --password-stdin or WARESIDE_PASSWORD
+  bool passwordFromStdin = false;  // --password-stdin: main reads it before anything else
   QDate date;            // invalid: today
   QString language;      // "zh-cn", "zh-tw", "en-us"; empty: not chosen
   QString newDemo;       // path of an account to create, then exit
@@ -31,10 +32,20 @@ struct Options {
   QString screenshot;    // PNG file: picture of the first window shown, then exit
 };
 
+// The environment variable a password may come in (better than --password,
+// which every local user sees in the process list).
+inline constexpr const char* kPasswordVariable = "WARESIDE_PASSWORD";
+
 // Parses the arguments (without the program name). False with `error` for
 // an unknown option, a missing or malformed value, or options that do not go
-// together.
-bool parseOptions(const QStringList& arguments, Options* options, QString* error);
+// together. `environmentPassword` is the value of WARESIDE_PASSWORD (null
+// when unset): with --user and no other password it is the password.
+bool parseOptions(const QStringList& arguments, Options* options, QString* error,
+                  const QString& environmentPassword = QString());
+
+// The password as --password-stdin gives it: the first line of `input`,
+// without its line end.
+QString passwordFromInput(const QByteArray& input);
 
 QString helpText();
 

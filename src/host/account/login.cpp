@@ -5,6 +5,7 @@
 #include "host/account/password.h"
 #include "host/account/session_liveness.h"
 #include "host/account/sql_util.h"
+#include "host/services/text_service.h"
 #include "platform/db/types.h"
 #include "platform/sys/system.h"
 
@@ -24,7 +25,9 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcLogin, "wareside.host.login")
 
-// The texts the login object gives, in its three languages.
+// The texts the login object gives. They are the text service's, under
+// Wareside.Host.Login.<name>, so that the login dialog and the login object
+// speak with one voice in each language.
 enum class Msg {
   UnknownUser,
   WrongPassword,
@@ -42,37 +45,23 @@ enum class Msg {
 };
 
 QString msg(const QString& language, Msg m) {
-  const int lang = language == QLatin1String("zh-tw") ? 1 : language == QLatin1String("en-us") ? 2 : 0;
-  auto pick = [lang](const char16_t* cn, const char16_t* tw, const char16_t* en) {
-    return QString::fromUtf16(lang == 0 ? cn : lang == 1 ? tw : en);
-  };
+  const char* name = "";
   switch (m) {
-    case Msg::UnknownUser: return pick(u"用户[%1]不存在。", u"用戶[%1]不存在。", u"The user [%1] does not exist.");
-    case Msg::WrongPassword: return pick(u"密码不正确。", u"密碼不正確。", u"The password is not correct.");
-    case Msg::DisabledUser: return pick(u"用户[%1]已停用。", u"用戶[%1]已停用。", u"The user [%1] is disabled.");
-    case Msg::NoAccess:
-      return pick(u"用户[%1]无权登录账套[%2]。", u"用戶[%1]無權登錄帳套[%2]。",
-                  u"The user [%1] may not log into the account [%2].");
-    case Msg::BadDate:
-      return pick(u"登录日期[%1]不正确，应为yyyy-MM-dd。", u"登錄日期[%1]不正確，應為yyyy-MM-dd。",
-                  u"The login date [%1] is not a date of the form yyyy-MM-dd.");
-    case Msg::BadLanguage:
-      return pick(u"语言[%1]不受支持，应为zh-cn、zh-tw或en-us。", u"語言[%1]不受支援，應為zh-cn、zh-tw或en-us。",
-                  u"The language [%1] is not supported: use zh-cn, zh-tw or en-us.");
-    case Msg::AccountUnusable: return pick(u"账套无法使用：%1", u"帳套無法使用：%1", u"The account cannot be used: %1");
-    case Msg::NotLoggedIn: return pick(u"尚未登录。", u"尚未登錄。", u"Nobody is logged in.");
-    case Msg::NoRight:
-      return pick(u"用户[%1]没有功能[%2]的权限。", u"用戶[%1]沒有功能[%2]的權限。",
-                  u"The user [%1] has no right to the function [%2].");
-    case Msg::TaskInUse:
-      return pick(u"功能[%1]正由用户[%2]在站点[%3]上使用，请稍后再试。", u"功能[%1]正由用戶[%2]在站點[%3]上使用，請稍後再試。",
-                  u"The function [%1] is in use by the user [%2] on the station [%3]; please try again later.");
-    case Msg::TaskFailed: return pick(u"任务登记失败：%1", u"任務登記失敗：%1", u"The task could not be registered: %1");
-    case Msg::BadMode:
-      return pick(u"任务登记方式[%1]无效。", u"任務登記方式[%1]無效。", u"[%1] is not a way of task registration.");
-    case Msg::NoSubSystem: return pick(u"未指定子系统。", u"未指定子系統。", u"No sub-system was named.");
+    case Msg::UnknownUser: name = "UnknownUser"; break;
+    case Msg::WrongPassword: name = "WrongPassword"; break;
+    case Msg::DisabledUser: name = "UserDisabled"; break;
+    case Msg::NoAccess: name = "NoAccountRight"; break;
+    case Msg::BadDate: name = "InvalidDate"; break;
+    case Msg::BadLanguage: name = "BadLanguage"; break;
+    case Msg::AccountUnusable: name = "AccountUnusable"; break;
+    case Msg::NotLoggedIn: name = "NotLoggedIn"; break;
+    case Msg::NoRight: name = "NoRight"; break;
+    case Msg::TaskInUse: name = "TaskInUse"; break;
+    case Msg::TaskFailed: name = "TaskFailed"; break;
+    case Msg::BadMode: name = "BadMode"; break;
+    case Msg::NoSubSystem: name = "NoSubSystem"; break;
   }
-  return QString();
+  return textService().GetResString(QStringLiteral("Wareside.Host.Login.") + QLatin1String(name), language);
 }
 
 bool isLanguage(const QString& lang) {

@@ -15,42 +15,13 @@ namespace host {
 
 namespace {
 
-struct RightDef {
-  const char* id;
-  const char* name;
-  const char* subsystem;
-  const char* parent;  // nullptr: none
-};
-
-// The function rights the components register their tasks under. Accounts
-// come with the issue, weighing and serial-archive rights; the reservation
-// and kitting ones are added here.
-constexpr RightDef kRights[] = {
-    {"ASM0402", "按订单发料", "ST", "ST"},
-    {"ASM0411", "补料", "ST", "ST"},
-    {"ST010102", "按订单调拨", "ST", "ST"},
-    {"ST021099", "出库称重", "ST", "ST"},
-    {"ST070201", "序列号档案查询", "ST", "ST0702"},
-    {"ST070202", "序列号档案增加修改", "ST", "ST0702"},
-    {"ST070203", "序列号档案打印", "ST", "ST0702"},
-    {"ST070204", "序列号档案输出", "ST", "ST0702"},
-    {"ST03080101", "销售订单预留", "ST", "ST"},
-    {"ST03080102", "销售订单释放预留", "ST", "ST"},
-    {"ST03080201", "出口订单预留", "ST", "ST"},
-    {"ST03080202", "出口订单释放预留", "ST", "ST"},
-    {"ST030803", "生产订单预留", "ST", "ST"},
-    {"ST030804", "委外订单预留", "ST", "ST"},
-    {"ST040599", "齐套分析", "ST", "ST"},
-    {"SA03012501", "销售订单批量预留", "SA", nullptr},
-    {"SA03012502", "销售订单批量释放预留", "SA", nullptr},
-    {"EX051401", "出口订单批量预留", "EX", nullptr},
-    {"EX051402", "出口订单批量释放预留", "EX", nullptr},
-};
-
-// The stock clerk: issues, transfers, weighing, the serial archive without
-// editing it, order reservations and kitting.
-constexpr const char* kClerkRights[] = {"ASM0402",  "ASM0411",  "ST010102", "ST021099", "ST070201",
-                                        "ST070203", "ST070204", "ST030803", "ST030804", "ST040599"};
+// The stock clerk holds every right of the stock side (the catalogue's "ST"
+// subsystem): issues and transfers by order, supplementary issues, weighing,
+// the order reservations, kitting and the serial-number archive. The sales
+// and export sides' rights are not his.
+constexpr const char* kClerkRights[] = {"ASM0402",    "ASM0411",    "ST010102",   "ST021099",   "ST03080101",
+                                        "ST03080102", "ST03080201", "ST03080202", "ST030803",   "ST030804",
+                                        "ST040599",   "ST070201",   "ST070202",   "ST070203",   "ST070204"};
 
 // The clerk writes to the raw-material and parts warehouses and reads the
 // consignment warehouse; the others are not his.
@@ -65,13 +36,6 @@ QString u(const char* text) { return text ? QString::fromUtf8(text) : QString();
 
 void addDemoUsers(db::Connection& c, const QString& accountId) {
   sql::inTransaction(c, [&] {
-    for (const RightDef& r : kRights) {
-      const bool known = sql::scalar(c, QStringLiteral("select count(*) from KoSystem..ua_auth where cAuth_Id = @id"),
-                                     {{QStringLiteral("@id"), u(r.id)}})
-                             .toInt() > 0;
-      if (!known) admin::addRight(c, u(r.id), u(r.name), u(r.subsystem), false, u(r.parent));
-    }
-
     admin::UserSpec clerk;
     clerk.id = QStringLiteral("clerk");
     clerk.name = QStringLiteral("黄丽");
@@ -101,7 +65,7 @@ bool createDemoAccount(const QString& path, const DemoOptions& options, QString*
   };
   const QString target = QFileInfo(path).absoluteFilePath();
 
-  report(0, QStringLiteral("Creating the account"));
+  report(0, QStringLiteral("Wareside.Host.Demo.Step.Account"));
   AccountOptions account;
   account.accountId = u(kAccountId);
   account.accountName = QStringLiteral("清岚电器演示账套");
@@ -126,16 +90,16 @@ bool createDemoAccount(const QString& path, const DemoOptions& options, QString*
         inner.progress = [&](int percent, const QString& step) { report(5 + percent * 85 / 100, step); };
       }
       generateDemoData(opened->connection, inner);
-      report(90, QStringLiteral("Column sets"));
+      report(90, QStringLiteral("Wareside.Host.Demo.Step.ColumnSets"));
       installDemoColumnSets(opened->connection);
-      report(95, QStringLiteral("Users and rights"));
+      report(95, QStringLiteral("Wareside.Host.Demo.Step.Users"));
       addDemoUsers(opened->connection, opened->record.accountId);
     } catch (...) {
       opened->connection.Close();
       throw;
     }
     opened->connection.Close();
-    report(100, QStringLiteral("Done"));
+    report(100, QStringLiteral("Wareside.Host.Demo.Step.Done"));
   } catch (const std::exception& e) {
     for (const QString& f : filesOfAccount(target)) QFile::remove(f);
     if (error)

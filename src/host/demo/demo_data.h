@@ -27,7 +27,9 @@ struct DemoOptions {
   // Multiplies the orders (20 production and 10 outsourcing orders at scale
   // 1), their lines and the stock (batches and quantities). 1 to 1000.
   int scale = 1;
-  // Told how far the work is (0 to 100) and what it is doing; may be empty.
+  // Told how far the work is (0 to 100) and what it is doing, as the message
+  // key of the step ("Wareside.Host.Demo.Step.<step>"; the text service
+  // gives it in the user's language); may be empty.
   std::function<void(int percent, const QString& step)> progress;
 };
 

@@ -154,19 +154,19 @@ class Generator {
 
   void run() {
     readAccountYear();
-    report(0, QStringLiteral("Units and items"));
+    report(0, QStringLiteral("Wareside.Host.Demo.Step.Items"));
     assignPartIds();
     writeUnits();
     writeItems();
-    report(5, QStringLiteral("Warehouses, people and partners"));
+    report(5, QStringLiteral("Wareside.Host.Demo.Step.Partners"));
     writeWarehouses();
     writeReference();
     writeOptions();
-    report(10, QStringLiteral("Production orders"));
+    report(10, QStringLiteral("Wareside.Host.Demo.Step.ProductionOrders"));
     writeProductionOrders(10, 55);
-    report(55, QStringLiteral("Outsourcing orders"));
+    report(55, QStringLiteral("Wareside.Host.Demo.Step.OutsourcingOrders"));
     writeOutsourcingOrders(55, 75);
-    report(75, QStringLiteral("Current stock"));
+    report(75, QStringLiteral("Wareside.Host.Demo.Step.Stock"));
     writeStock(75, 99);
   }
 
@@ -518,7 +518,7 @@ class Generator {
 
     const int count = kProductionOrders * scale_;
     const int products = int(std::size(kMadeProducts));
-    const QString step = QStringLiteral("Production orders");
+    const QString step = QStringLiteral("Wareside.Host.Demo.Step.ProductionOrders");
     for (int i = 0; i < count; ++i) {
       reportPart(fromPercent, toPercent, i, count, step);
       const StateOfOrder st = stateOfOrder(i);
@@ -628,7 +628,7 @@ class Generator {
 
     const int count = kOutsourcingOrders * scale_;
     const int kinds = int(std::size(kVendorMade));
-    const QString step = QStringLiteral("Outsourcing orders");
+    const QString step = QStringLiteral("Wareside.Host.Demo.Step.OutsourcingOrders");
     for (int i = 0; i < count; ++i) {
       reportPart(fromPercent, toPercent, i, count, step);
       const StateOfOrder st = stateOfOrder(i);
@@ -828,7 +828,7 @@ class Generator {
 
   void writeStock(int fromPercent, int toPercent) {
     Random rng(20240603u);
-    const QString step = QStringLiteral("Current stock");
+    const QString step = QStringLiteral("Wareside.Host.Demo.Step.Stock");
     const int total = int(items().size());
     int done = 0;
     for (const ItemDef& item : items()) {
@@ -909,7 +909,7 @@ void generateDemoData(db::Connection& account, const DemoOptions& options) {
     }
     throw;
   }
-  if (options.progress) options.progress(100, QStringLiteral("Demo data complete"));
+  if (options.progress) options.progress(100, QStringLiteral("Wareside.Host.Demo.Step.DataDone"));
 }
 
 }  // namespace host

@@ -24,7 +24,9 @@ bool ensureDemoAccount(const QString& path, int scale, const QString& languageRe
   ui::Progress progress(title, 100);
   DemoOptions options;
   options.scale = scale;
-  options.progress = [&progress](int percent, const QString& step) { progress.set(percent, step); };
+  options.progress = [&progress, &languageRegion](int percent, const QString& step) {
+    progress.set(percent, textService().GetResString(step, languageRegion));
+  };
   return createDemoAccount(path, options, error);
 }
 

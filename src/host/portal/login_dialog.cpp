@@ -1,5 +1,6 @@
 #include "host/portal/login_dialog.h"
 
+#include "host/account/account.h"
 #include "host/account/login.h"
 #include "host/services/text_service.h"
 #include "platform/ui/services.h"
@@ -7,6 +8,9 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -34,6 +38,44 @@ QString languageKeySuffix(const QString& region) {
   return region.left(dash) + u'-' + region.mid(dash + 1).toUpper();
 }
 
+constexpr int kAccountIdRole = Qt::UserRole + 1;
+constexpr int kAccountNameRole = Qt::UserRole + 2;
+
+KnownAccount accountOfItem(const QComboBox* box, int index) {
+  KnownAccount a;
+  a.connectionText = box->itemData(index).toString();
+  a.accountId = box->itemData(index, kAccountIdRole).toString();
+  a.accountName = box->itemData(index, kAccountNameRole).toString();
+  return a;
+}
+
+void addAccountItem(QComboBox* box, const KnownAccount& account) {
+  box->addItem(QString(), account.connectionText);
+  const int index = box->count() - 1;
+  box->setItemData(index, account.accountId, kAccountIdRole);
+  box->setItemData(index, account.accountName, kAccountNameRole);
+  const QString path = accountPathOf(account.connectionText);
+  box->setItemData(index, path.isEmpty() ? account.connectionText : path, Qt::ToolTipRole);
+}
+
+// The text with a zero-width space in every run of 24 characters without a
+// blank, so that a long path or id wraps instead of widening the dialog.
+QString wrappable(const QString& text) {
+  constexpr int kRun = 24;
+  QString out;
+  out.reserve(text.size() + text.size() / kRun);
+  int run = 0;
+  for (const QChar c : text) {
+    out += c;
+    run = c.isSpace() ? 0 : run + 1;
+    if (run >= kRun && !c.isHighSurrogate()) {
+      out += QChar(0x200B);
+      run = 0;
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 LoginDialog::LoginDialog(const LoginFields& initial, QWidget* parent) : QDialog(parent) {
@@ -52,11 +94,19 @@ LoginDialog::LoginDialog(const LoginFields& initial, QWidget* parent) : QDialog(
   dateLabel_ = new QLabel(this);
   languageLabel_ = new QLabel(this);
 
-  account_ = new QLineEdit(this);
+  account_ = new QComboBox(this);
   account_->setObjectName(QStringLiteral("account"));
-  account_->setMinimumWidth(360);
+  account_->setMinimumWidth(280);
+  // A long account name is cut short in the box, not the dialog made wide.
+  account_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  account_->setMinimumContentsLength(24);
+  chooseFile_ = new QPushButton(this);
+  chooseFile_->setObjectName(QStringLiteral("chooseAccountFile"));
+  chooseFile_->setAutoDefault(false);
+  connect(chooseFile_, &QPushButton::clicked, this, [this] { chooseAccountFile(); });
   user_ = new QLineEdit(this);
   user_->setObjectName(QStringLiteral("user"));
+  user_->setMaxLength(kMaxUserIdLength);
   password_ = new QLineEdit(this);
   password_->setObjectName(QStringLiteral("password"));
   password_->setEchoMode(QLineEdit::Password);
@@ -76,7 +126,11 @@ LoginDialog::LoginDialog(const LoginFields& initial, QWidget* parent) : QDialog(
 
   auto* form = new QFormLayout;
   form->setFieldGrowthPolicy(QFormLayout::ExpandingFieldsGrow);
-  form->addRow(accountLabel_, account_);
+  auto* accountRow = new QHBoxLayout;
+  accountRow->setSpacing(6);
+  accountRow->addWidget(account_, 1);
+  accountRow->addWidget(chooseFile_);
+  form->addRow(accountLabel_, accountRow);
   form->addRow(userLabel_, user_);
   form->addRow(passwordLabel_, password_);
   form->addRow(dateLabel_, date_);
@@ -87,6 +141,9 @@ LoginDialog::LoginDialog(const LoginFields& initial, QWidget* parent) : QDialog(
   error_->setWordWrap(true);
   error_->setTextFormat(Qt::PlainText);
   error_->setStyleSheet(QStringLiteral("color: #b00020;"));
+  // The fields set the dialog's width; a refusal wraps inside it.
+  error_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  error_->setMinimumWidth(1);
   error_->hide();
 
   auto* buttons = new QDialogButtonBox(this);
@@ -106,6 +163,12 @@ LoginDialog::LoginDialog(const LoginFields& initial, QWidget* parent) : QDialog(
   layout->addStretch(1);
   layout->addWidget(buttons);
 
+  for (KnownAccount known : knownAccounts(initial.demoConnectionText)) {
+    // An account not logged into yet (the demo account on the first run)
+    // is asked for its name.
+    if (known.accountName.isEmpty()) accountProblem(known.connectionText, initial.language, &known);
+    addAccountItem(account_, known);
+  }
   setFields(initial);
   retranslate();
   if (user_->text().isEmpty())
@@ -133,6 +196,8 @@ void LoginDialog::retranslate() {
   passwordLabel_->setText(text("Wareside.Host.Login.Password"));
   dateLabel_->setText(text("Wareside.Host.Login.Date"));
   languageLabel_->setText(text("Wareside.Host.Login.Language"));
+  chooseFile_->setText(text("Wareside.Host.Login.ChooseFile"));
+  for (int i = 0; i < account_->count(); ++i) account_->setItemText(i, accountCaption(accountOfItem(account_, i), language()));
   ok_->setText(text("Wareside.Host.Login.LogIn"));
   cancel_->setText(text("Wareside.Host.Login.Cancel"));
   const QString lang = language();
@@ -145,7 +210,8 @@ void LoginDialog::retranslate() {
 
 LoginFields LoginDialog::fields() const {
   LoginFields f;
-  f.connectionText = account_->text().trimmed();
+  f.connectionText = account_->currentData().toString().trimmed();
+  f.demoConnectionText = account_->count() > 0 ? account_->itemData(0).toString() : QString();
   f.user = user_->text().trimmed();
   f.password = password_->text();
   f.date = date_->date();
@@ -153,8 +219,62 @@ LoginFields LoginDialog::fields() const {
   return f;
 }
 
+void LoginDialog::selectAccount(const QString& connectionText, const KnownAccount* known) {
+  if (connectionText.trimmed().isEmpty()) {
+    account_->setCurrentIndex(-1);
+    return;
+  }
+  for (int i = 0; i < account_->count(); ++i) {
+    if (account_->itemData(i).toString().compare(connectionText.trimmed(), Qt::CaseInsensitive) == 0) {
+      account_->setCurrentIndex(i);
+      return;
+    }
+  }
+  KnownAccount added;
+  if (known) {
+    added = *known;
+  } else {
+    // An account not used before: its name when it opens (a refusal is
+    // told when the clerk logs in).
+    added.connectionText = connectionText.trimmed();
+    accountProblem(added.connectionText, language(), &added);
+  }
+  addAccountItem(account_, added);
+  account_->setItemText(account_->count() - 1, accountCaption(added, language()));
+  account_->setCurrentIndex(account_->count() - 1);
+}
+
+QStringList LoginDialog::accountChoices() const {
+  QStringList out;
+  for (int i = 0; i < account_->count(); ++i) out << account_->itemData(i).toString();
+  return out;
+}
+
+bool LoginDialog::chooseAccountFile() {
+  const QString current = accountPathOf(account_->currentData().toString());
+  QFileDialog chooser(this, text("Wareside.Host.Login.ChooseFile"),
+                      current.isEmpty() ? QString() : QFileInfo(current).absolutePath(),
+                      text("Wareside.Host.Login.FileFilter"));
+  chooser.setObjectName(QStringLiteral("AccountFileDialog"));
+  chooser.setOption(QFileDialog::DontUseNativeDialog);
+  chooser.setFileMode(QFileDialog::ExistingFile);
+  chooser.setAcceptMode(QFileDialog::AcceptOpen);
+  if (ui::runDialog(chooser) != QDialog::Accepted) return false;
+  const QString path = chooser.selectedFiles().value(0);
+  if (path.isEmpty()) return false;
+  KnownAccount chosen;
+  const QString problem = accountProblem(sqliteConnectionText(path), language(), &chosen);
+  if (!problem.isEmpty()) {
+    setErrorText(problem);
+    return false;
+  }
+  setErrorText(QString());
+  selectAccount(chosen.connectionText, &chosen);
+  return true;
+}
+
 void LoginDialog::setFields(const LoginFields& f) {
-  account_->setText(f.connectionText);
+  selectAccount(f.connectionText);
   user_->setText(f.user);
   password_->setText(f.password);
   date_->setDate(f.date.isValid() ? f.date : QDate::currentDate());
@@ -163,11 +283,12 @@ void LoginDialog::setFields(const LoginFields& f) {
 }
 
 void LoginDialog::setErrorText(const QString& text) {
-  error_->setText(text);
+  errorText_ = text;
+  error_->setText(wrappable(text));
   error_->setVisible(!text.isEmpty());
 }
 
-QString LoginDialog::errorText() const { return error_->text(); }
+QString LoginDialog::errorText() const { return errorText_; }
 
 bool LoginDialog::tryLogIn() {
   const LoginFields f = fields();
@@ -182,6 +303,12 @@ bool LoginDialog::tryLogIn() {
     user_->setFocus();
     return false;
   }
+  // The account's own faults are told in the clerk's language.
+  if (const QString problem = accountProblem(f.connectionText, f.language); !problem.isEmpty()) {
+    setErrorText(problem);
+    account_->setFocus();
+    return false;
+  }
   QString error;
   auto login = ClientLogin::logIn(f.connectionText, f.user, f.password, f.date.toString(QStringLiteral("yyyy-MM-dd")),
                                   f.language, &error);
@@ -192,6 +319,7 @@ bool LoginDialog::tryLogIn() {
     return false;
   }
   setErrorText(QString());
+  rememberAccount({login->ConnectionString(), login->cAcc_Id(), login->cAccName()});
   login_ = std::move(login);
   accept();
   return true;

@@ -1,8 +1,14 @@
 #pragma once
 // The portal's login dialog: account, user, password, login date and
-// language. It logs in itself (host::ClientLogin), shows a refusal in the
-// dialog in the chosen language and stays open until a login succeeds or the
-// clerk cancels.
+// language. The account is chosen by its name among the demo account and the
+// accounts used before on this computer (account_choice.h), or as an account
+// file through a file chooser; the clerk never types a connection string. It
+// logs in itself (host::ClientLogin), shows a refusal in the dialog in the
+// chosen language and stays open until a login succeeds or the clerk
+// cancels. A successful login puts its account at the head of the accounts
+// used before.
+
+#include "host/portal/account_choice.h"
 
 #include <QDate>
 #include <QDialog>
@@ -20,8 +26,12 @@ namespace host {
 
 class ClientLogin;
 
+// The longest user id an account holds (KoSystem..Ua_User.cUser_Id).
+constexpr int kMaxUserIdLength = 20;
+
 struct LoginFields {
-  QString connectionText;  // the account ("sqlite:<path>")
+  QString connectionText;  // the account chosen ("sqlite:<path>")
+  QString demoConnectionText;  // the demo account, offered first; may be empty
   QString user;
   QString password;
   QDate date;              // invalid: today
@@ -50,14 +60,23 @@ class LoginDialog : public QDialog {
   // errorText()) and the dialog stays open.
   bool tryLogIn();
   QString errorText() const;
-  // Shows a refusal (or, with an empty text, none) under the fields.
+  // Shows a refusal (or, with an empty text, none) under the fields. A long
+  // text (a path, an id) wraps inside the dialog's width.
   void setErrorText(const QString& text);
+  // The accounts offered, in their order, as connection texts.
+  QStringList accountChoices() const;
+  // Lets the clerk choose an account file (a file chooser run through the
+  // modal-dialog service); a usable account is added to the choices and
+  // chosen, otherwise the reason is shown. False when nothing was chosen.
+  bool chooseAccountFile();
   // The login of the last successful tryLogIn, or null.
   std::shared_ptr<ClientLogin> login() const { return login_; }
 
  private:
   void retranslate();
   QString text(const char* key) const;
+  // Selects the account, adding it to the choices when it is not there.
+  void selectAccount(const QString& connectionText, const KnownAccount* known = nullptr);
 
   QLabel* titleLabel_ = nullptr;
   QLabel* accountLabel_ = nullptr;
@@ -65,12 +84,14 @@ class LoginDialog : public QDialog {
   QLabel* passwordLabel_ = nullptr;
   QLabel* dateLabel_ = nullptr;
   QLabel* languageLabel_ = nullptr;
-  QLineEdit* account_ = nullptr;
+  QComboBox* account_ = nullptr;
+  QPushButton* chooseFile_ = nullptr;
   QLineEdit* user_ = nullptr;
   QLineEdit* password_ = nullptr;
   QDateEdit* date_ = nullptr;
   QComboBox* language_ = nullptr;
   QLabel* error_ = nullptr;
+  QString errorText_;
   QPushButton* ok_ = nullptr;
   QPushButton* cancel_ = nullptr;
   std::shared_ptr<ClientLogin> login_;

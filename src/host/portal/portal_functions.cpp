@@ -7,16 +7,14 @@
 namespace host {
 namespace {
 
-PortalFunction function(const char* menuId, const char* deliverable, const char* entryClass, LaunchKind kind,
-                        const char* orderType = "", bool reserve = true) {
+PortalFunction function(const char* menuId, const char* authId, const char* deliverable, const char* entryClass,
+                        LaunchKind kind, const char* orderType = "", bool reserve = true) {
   PortalFunction f;
   f.menuId = QString::fromLatin1(menuId);
+  f.authId = QString::fromLatin1(authId);
   f.deliverable = QString::fromLatin1(deliverable);
   f.entryClass = QString::fromLatin1(entryClass);
   f.kind = kind;
-  // Every function is its own right: the portal passes the menu id as the
-  // right code, which is the task code Kitwatch registers its run under.
-  f.authId = f.menuId;
   f.orderType = QString::fromUtf8(orderType);
   f.reserve = reserve;
   return f;
@@ -26,23 +24,27 @@ std::vector<PortalFunction> makeFunctions() {
   constexpr const char* kIssuedesk = "Issuedesk.clsProductFacade";
   constexpr const char* kEarmarklot = "Earmarklot.clsStockReservBatch";
   constexpr const char* kEarmarkorder = "Earmarkorder.clsStockReservBatch";
+  // The right of a function is the task its component registers when it
+  // runs, so that the menu offers exactly what the component will then let
+  // the user do: the issue functions register "ASM0402", the transfers
+  // "ST010102"; every other function registers its own menu id.
   return {
       // Issue by order: the four modes of the refer form.
-      function("ST02110301", "Issuedesk", kIssuedesk, LaunchKind::Loginable),
-      function("ST02110302", "Issuedesk", kIssuedesk, LaunchKind::Loginable),
-      function("ST02110303", "Issuedesk", kIssuedesk, LaunchKind::Loginable),
-      function("ST02110304", "Issuedesk", kIssuedesk, LaunchKind::Loginable),
+      function("ST02110301", "ASM0402", "Issuedesk", kIssuedesk, LaunchKind::Loginable),
+      function("ST02110302", "ASM0402", "Issuedesk", kIssuedesk, LaunchKind::Loginable),
+      function("ST02110303", "ST010102", "Issuedesk", kIssuedesk, LaunchKind::Loginable),
+      function("ST02110304", "ST010102", "Issuedesk", kIssuedesk, LaunchKind::Loginable),
       // Reservation of sales and export orders, to reserve or to release.
-      function("ST03080101", "Earmarklot", kEarmarklot, LaunchKind::ReservationShowform, "销售", true),
-      function("ST03080102", "Earmarklot", kEarmarklot, LaunchKind::ReservationShowform, "销售", false),
-      function("ST03080201", "Earmarklot", kEarmarklot, LaunchKind::ReservationShowform, "出口", true),
-      function("ST03080202", "Earmarklot", kEarmarklot, LaunchKind::ReservationShowform, "出口", false),
+      function("ST03080101", "ST03080101", "Earmarklot", kEarmarklot, LaunchKind::ReservationShowform, "销售", true),
+      function("ST03080102", "ST03080102", "Earmarklot", kEarmarklot, LaunchKind::ReservationShowform, "销售", false),
+      function("ST03080201", "ST03080201", "Earmarklot", kEarmarklot, LaunchKind::ReservationShowform, "出口", true),
+      function("ST03080202", "ST03080202", "Earmarklot", kEarmarklot, LaunchKind::ReservationShowform, "出口", false),
       // Reservation of production and outsourcing order material lines.
-      function("ST030803", "Earmarkorder", kEarmarkorder, LaunchKind::ReservationShowform, "生产", true),
-      function("ST030804", "Earmarkorder", kEarmarkorder, LaunchKind::ReservationShowform, "委外", true),
-      function("ST040599", "Kitwatch", "Kitwatch.clsInterface", LaunchKind::Loginable),
-      function("ST070201", "Serialbook", "Serialbook.clsSNArchives", LaunchKind::ArchiveShow),
-      function("ST021099", "Weighout", "Weighout.clsCKCZClient", LaunchKind::BusinessShowForm),
+      function("ST030803", "ST030803", "Earmarkorder", kEarmarkorder, LaunchKind::ReservationShowform, "生产", true),
+      function("ST030804", "ST030804", "Earmarkorder", kEarmarkorder, LaunchKind::ReservationShowform, "委外", true),
+      function("ST040599", "ST040599", "Kitwatch", "Kitwatch.clsInterface", LaunchKind::Loginable),
+      function("ST070201", "ST070201", "Serialbook", "Serialbook.clsSNArchives", LaunchKind::ArchiveShow),
+      function("ST021099", "ST021099", "Weighout", "Weighout.clsCKCZClient", LaunchKind::BusinessShowForm),
   };
 }
 

@@ -44,7 +44,9 @@ struct PortalFunction {
   QString deliverable;  // "Issuedesk": groups the menu; names its texts
   QString entryClass;   // "Issuedesk.clsProductFacade", created through the class registry
   LaunchKind kind = LaunchKind::Loginable;
-  QString authId;       // the right (task) code handed to the entry class as cAuthId
+  // The right the user must hold to start the function, a code of the rights
+  // catalogue (KoSystem..ua_auth); handed to the entry class as cAuthId.
+  QString authId;
   QString orderType;    // ReservationShowform: the order type text ("销售", "出口", "生产", "委外")
   bool reserve = true;  // ReservationShowform: reserve (true) or release (false)
 };

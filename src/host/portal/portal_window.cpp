@@ -112,6 +112,8 @@ PortalWindow::PortalWindow(std::shared_ptr<ClientLogin> login, QWidget* parent)
   menu_->setRootIsDecorated(true);
   menu_->setUniformRowHeights(true);
   menu_->setAlternatingRowColors(false);
+  // Hovering shows a function's status tip (why it is greyed) in the status bar.
+  menu_->setMouseTracking(true);
   menu_->header()->setStretchLastSection(false);
   menu_->header()->setSectionResizeMode(0, QHeaderView::Stretch);
   menu_->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
@@ -149,6 +151,7 @@ PortalWindow::PortalWindow(std::shared_ptr<ClientLogin> login, QWidget* parent)
   // comes back with the last one.
   connect(tabs_, &QTabWidget::currentChanged, this, [this] { updateWorkArea(); });
   hint_ = new QLabel(text(QStringLiteral("Wareside.Host.Portal.Hint")));
+  hint_->setObjectName(QStringLiteral("hint"));
   hint_->setAlignment(Qt::AlignCenter);
   hint_->setWordWrap(true);
   hint_->setStyleSheet(QStringLiteral("color: #707070;"));
@@ -218,20 +221,52 @@ void PortalWindow::buildMenu() {
   refreshFunctions();
 }
 
+QString PortalWindow::refusal(const PortalFunction& function) const {
+  if (!isFunctionAvailable(function)) return text(QStringLiteral("Wareside.Host.Portal.NotBuilt"));
+  // Only asks: the component registers the task itself when it runs.
+  if (login_->TaskExec(function.authId, hostapi::TaskCheck)) return QString();
+  QString reason = login_->ShareString();
+  login_->ClearError();
+  if (reason.isEmpty()) reason = text(QStringLiteral("Wareside.Host.Portal.NoRight")).arg(function.authId);
+  return reason;
+}
+
 void PortalWindow::refreshFunctions() {
-  const QString notBuilt = text(QStringLiteral("Wareside.Host.Portal.NotBuilt"));
+  bool anyEnabled = false;
   for (int g = 0; g < menu_->topLevelItemCount(); ++g) {
     QTreeWidgetItem* group = menu_->topLevelItem(g);
     for (int i = 0; i < group->childCount(); ++i) {
       QTreeWidgetItem* item = group->child(i);
       const PortalFunction* f = findPortalFunction(item->data(0, kMenuIdRole).toString());
-      const bool available = f && isFunctionAvailable(*f);
-      item->setFlags(available ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::ItemFlags());
-      const QString tip = available ? QStringLiteral("%1  %2").arg(f->menuId, item->text(0)) : notBuilt;
-      item->setToolTip(0, tip);
-      item->setToolTip(1, tip);
+      const QString reason = f ? refusal(*f) : text(QStringLiteral("Wareside.Host.Portal.NotBuilt"));
+      setMenuItemState(item, reason);
+      anyEnabled = anyEnabled || reason.isEmpty();
     }
   }
+  // With nothing to open, the hint says where the reasons are rather than
+  // inviting a double-click that does nothing.
+  if (hint_)
+    hint_->setText(text(anyEnabled ? QStringLiteral("Wareside.Host.Portal.Hint") : QStringLiteral("Wareside.Host.Portal.HintNone")));
+}
+
+void PortalWindow::setMenuItemState(QTreeWidgetItem* item, const QString& refusal) {
+  const bool enabled = refusal.isEmpty();
+  item->setFlags(enabled ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::ItemFlags());
+  // A greyed function says why, on hover and in the status bar.
+  const QString tip = enabled ? QStringLiteral("%1  %2").arg(item->text(1), item->text(0)) : refusal;
+  for (int column = 0; column < 2; ++column) {
+    item->setToolTip(column, tip);
+    item->setStatusTip(column, tip);
+  }
+}
+
+QTreeWidgetItem* PortalWindow::menuItem(const QString& menuId) const {
+  for (int g = 0; g < menu_->topLevelItemCount(); ++g) {
+    QTreeWidgetItem* group = menu_->topLevelItem(g);
+    for (int i = 0; i < group->childCount(); ++i)
+      if (group->child(i)->data(0, kMenuIdRole).toString() == menuId) return group->child(i);
+  }
+  return nullptr;
 }
 
 std::vector<PortalWindow::MenuEntry> PortalWindow::menuEntries() const {
@@ -351,6 +386,13 @@ bool PortalWindow::launch(const PortalFunction& function, const QString& cmdLine
 bool PortalWindow::runFunction(const QString& menuId, const QString& cmdLine) {
   const PortalFunction* function = findPortalFunction(menuId);
   if (ended_ || !function || !isFunctionAvailable(*function)) return false;
+  // The right is asked again at the start: it may have been taken away since
+  // the menu was built.
+  if (const QString reason = refusal(*function); !reason.isEmpty()) {
+    if (QTreeWidgetItem* item = menuItem(menuId)) setMenuItemState(item, reason);
+    showMessage(reason, ui::Exclamation);
+    return false;
+  }
   try {
     return launch(*function, cmdLine);
   } catch (const std::runtime_error& e) {

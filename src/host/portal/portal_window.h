@@ -49,12 +49,15 @@ class PortalWindow : public QMainWindow {
     QString toolTip;
   };
   std::vector<MenuEntry> menuEntries() const;
-  // Enables and disables the functions again (after classes were registered
-  // or adapters installed).
+  // Enables and disables the functions again (after classes were registered,
+  // adapters installed or rights changed). A function is enabled when it can
+  // be called and the user holds its right; a greyed one says why in its
+  // tool tip and status tip.
   void refreshFunctions();
 
   // Runs a function as choosing it in the menu does. False when it is
-  // unknown or not available, or when it failed (the message was shown).
+  // unknown or not available, when the user does not hold its right (the
+  // reason was shown), or when it failed (the message was shown).
   bool runFunction(const QString& menuId, const QString& cmdLine = QString());
 
   // The work windows as tabs.
@@ -78,6 +81,11 @@ class PortalWindow : public QMainWindow {
   struct Entry;
   void buildMenu();
   void buildStatusBar();
+  // Why the user cannot start the function now (not built, or a right he
+  // does not hold), in his language; empty when he can.
+  QString refusal(const PortalFunction& function) const;
+  void setMenuItemState(QTreeWidgetItem* item, const QString& refusal);
+  QTreeWidgetItem* menuItem(const QString& menuId) const;
   void updateWorkArea();
   QString text(const QString& key) const;
   // The entry object of the function's class, created (and, for an

@@ -113,11 +113,11 @@ TEST_F(DemoAccount, FunctionRightsOfTheComponents) {
     const char* code;
     bool clerkHolds;
   } cases[] = {
-      {"ASM0402", true},     {"ASM0411", true},     {"ST010102", true},    {"ST021099", true},
-      {"ST070201", true},    {"ST070202", false},   {"ST070203", true},    {"ST070204", true},
-      {"ST030803", true},    {"ST030804", true},    {"ST040599", true},    {"ST03080101", false},
-      {"ST03080102", false}, {"ST03080201", false}, {"ST03080202", false}, {"SA03012501", false},
-      {"SA03012502", false}, {"EX051401", false},   {"EX051402", false},
+      {"ASM0402", true},    {"ASM0411", true},    {"ST010102", true},   {"ST021099", true},
+      {"ST070201", true},   {"ST070202", true},   {"ST070203", true},   {"ST070204", true},
+      {"ST030803", true},   {"ST030804", true},   {"ST040599", true},   {"ST03080101", true},
+      {"ST03080102", true}, {"ST03080201", true}, {"ST03080202", true}, {"SA03012501", false},
+      {"SA03012502", false}, {"EX051401", false}, {"EX051402", false},
   };
   for (const auto& c : cases) {
     const QString code = QString::fromLatin1(c.code);

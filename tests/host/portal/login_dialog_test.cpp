@@ -6,6 +6,12 @@
 #include "host/portal/login_dialog.h"
 #include "platform/ui/scripted_ui.h"
 
+#include "host/account/account.h"
+#include "platform/sys/registry.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QFileDialog>
 #include <QLineEdit>
 
 namespace portaltest {
@@ -125,6 +131,146 @@ TEST(LoginDialogTest, RunsThroughTheDialogService) {
   EXPECT_EQ(host::runLoginDialog(demoFields(QStringLiteral("demo"))), nullptr);
   EXPECT_TRUE(script.faults().isEmpty()) << script.faults().join(u'\n').toStdString();
   EXPECT_TRUE(script.unusedAnswers().isEmpty());
+}
+
+// The remembered accounts start from nothing in each test that looks at them.
+void forgetAccounts() {
+  sys::registrySetString(QStringLiteral("HKEY_CURRENT_USER"), QString::fromLatin1(host::kKnownAccountsKey),
+                         QStringLiteral("Accounts"), QString());
+}
+
+TEST(LoginDialogTest, OffersTheDemoAccountFirstAndTheAccountsUsedBeforeByName) {
+  forgetAccounts();
+  // A second account, used before the demo one.
+  const QString otherPath = scratchFolder() + QStringLiteral("/other.wsa");
+  if (!QFile::exists(otherPath)) {
+    host::AccountOptions options;
+    options.accountId = QStringLiteral("002");
+    options.accountName = QStringLiteral("Second works");
+    options.adminUserId = QStringLiteral("boss");
+    QString error;
+    ASSERT_TRUE(host::createAccount(otherPath, options, &error)) << error.toStdString();
+  }
+  const QString other = host::sqliteConnectionText(otherPath);
+  {
+    auto fields = demoFields(QStringLiteral("boss"));
+    fields.connectionText = other;
+    host::LoginDialog dialog(fields);
+    ASSERT_TRUE(dialog.tryLogIn()) << dialog.errorText().toStdString();
+  }
+  {
+    auto fields = demoFields(QStringLiteral("demo"));
+    fields.demoConnectionText = demoConnectionText();
+    host::LoginDialog dialog(fields);
+    // No field takes a connection string: the account is chosen from a list.
+    EXPECT_EQ(dialog.findChild<QLineEdit*>(QStringLiteral("account")), nullptr);
+    auto* box = dialog.findChild<QComboBox*>(QStringLiteral("account"));
+    ASSERT_NE(box, nullptr);
+    EXPECT_FALSE(box->isEditable());
+    EXPECT_EQ(dialog.accountChoices(), (QStringList{demoConnectionText(), other}));
+    EXPECT_EQ(box->currentIndex(), 0);
+    EXPECT_EQ(box->itemText(1), QStringLiteral("[002] Second works"));
+    ASSERT_TRUE(dialog.tryLogIn()) << dialog.errorText().toStdString();
+  }
+  // The demo account, now used too, keeps its place and shows its name; the
+  // list comes back in the next dialog.
+  auto fields = demoFields(QStringLiteral("demo"));
+  fields.connectionText = other;
+  fields.demoConnectionText = demoConnectionText();
+  host::LoginDialog dialog(fields);
+  auto* box = dialog.findChild<QComboBox*>(QStringLiteral("account"));
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(dialog.accountChoices(), (QStringList{demoConnectionText(), other}));
+  EXPECT_EQ(box->currentIndex(), 1);
+  EXPECT_TRUE(box->itemText(0).contains(QStringLiteral("[001]"))) << box->itemText(0).toStdString();
+  EXPECT_EQ(dialog.fields().connectionText, other);
+
+  // An account whose file is gone is offered no more.
+  host::rememberAccount({host::sqliteConnectionText(scratchFolder() + QStringLiteral("/gone.wsa")),
+                         QStringLiteral("009"), QStringLiteral("Gone")});
+  EXPECT_EQ(host::LoginDialog(fields).accountChoices(), (QStringList{demoConnectionText(), other}));
+}
+
+TEST(LoginDialogTest, AnAccountFileIsChosenThroughTheFileChooser) {
+  forgetAccounts();
+  const QString damaged = scratchFolder() + QStringLiteral("/damaged.wsa");
+  {
+    QFile file(damaged);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(4096, 'x'));
+  }
+  ui::ScriptedUi script;
+  ui::ScopedServices use(script);
+  auto choose = [&script](const QString& path) {
+    script.answerDialog(
+        [path](QDialog& d) {
+          auto& chooser = dynamic_cast<QFileDialog&>(d);
+          EXPECT_EQ(chooser.fileMode(), QFileDialog::ExistingFile);
+          chooser.selectFile(path);
+          return int(QDialog::Accepted);
+        },
+        QStringLiteral("AccountFileDialog"));
+  };
+  auto fields = demoFields(QStringLiteral("demo"), QString(), QStringLiteral("zh-cn"));
+  fields.connectionText.clear();
+  host::LoginDialog dialog(fields);
+  EXPECT_TRUE(dialog.accountChoices().isEmpty());
+
+  // A file that is no account is refused in the dialog's language.
+  choose(damaged);
+  EXPECT_FALSE(dialog.chooseAccountFile());
+  EXPECT_TRUE(dialog.accountChoices().isEmpty());
+  EXPECT_EQ(dialog.errorText(),
+            text(QStringLiteral("Wareside.Host.Portal.Account.Unusable"), QStringLiteral("zh-cn")).arg(damaged));
+
+  choose(demoPath());
+  ASSERT_TRUE(dialog.chooseAccountFile());
+  EXPECT_TRUE(dialog.errorText().isEmpty());
+  EXPECT_EQ(dialog.fields().connectionText, demoConnectionText());
+  auto* box = dialog.findChild<QComboBox*>(QStringLiteral("account"));
+  EXPECT_TRUE(box->currentText().startsWith(QStringLiteral("[001] "))) << box->currentText().toStdString();
+  ASSERT_TRUE(dialog.tryLogIn()) << dialog.errorText().toStdString();
+
+  script.answerDialog(QDialog::Rejected, QStringLiteral("AccountFileDialog"));
+  EXPECT_FALSE(dialog.chooseAccountFile());
+  EXPECT_TRUE(script.faults().isEmpty()) << script.faults().join(u'\n').toStdString();
+}
+
+TEST(LoginDialogTest, LongTextsNeitherGoIntoTheUserFieldNorWidenTheDialog) {
+  const QString longId(300, u'x');
+  host::LoginDialog dialog(demoFields(longId));
+  const int width = dialog.sizeHint().width();
+  EXPECT_LT(width, 800);
+  EXPECT_EQ(dialog.fields().user, QString(host::kMaxUserIdLength, u'x'));
+
+  dialog.setErrorText(QStringLiteral("sqlite:/") + QString(400, u'd') + QStringLiteral("/none.wsa"));
+  EXPECT_EQ(dialog.sizeHint().width(), width);
+  EXPECT_EQ(dialog.errorText(), QStringLiteral("sqlite:/") + QString(400, u'd') + QStringLiteral("/none.wsa"))
+      << "the text itself is kept as given";
+}
+
+TEST(LoginDialogTest, AccountFaultsAreToldInTheChosenLanguage) {
+  struct Case {
+    const char* what;
+    QString connectionText;
+    const char* key;
+    QString argument;
+  };
+  const QString missing = scratchFolder() + QStringLiteral("/none.wsa");
+  const Case cases[] = {
+      {"not a connection string", QStringLiteral("server=x"), "Wareside.Host.Portal.Account.NotConnection",
+       QStringLiteral("server=x")},
+      {"missing file", host::sqliteConnectionText(missing), "Wareside.Host.Portal.Account.Missing", missing},
+  };
+  for (const QString& language : {QStringLiteral("zh-cn"), QStringLiteral("en-us")}) {
+    for (const Case& c : cases) {
+      auto fields = demoFields(QStringLiteral("demo"), QString(), language);
+      fields.connectionText = c.connectionText;
+      host::LoginDialog dialog(fields);
+      EXPECT_FALSE(dialog.tryLogIn()) << c.what;
+      EXPECT_EQ(dialog.errorText(), text(QString::fromLatin1(c.key), language).arg(c.argument)) << c.what;
+    }
+  }
 }
 
 }  // namespace

@@ -4,6 +4,9 @@
 
 #include "support.h"
 
+#include "host/account/account.h"
+#include "host/account/account_admin.h"
+#include "host/account/sql_util.h"
 #include "host/portal/portal_functions.h"
 #include "host/portal/portal_window.h"
 #include "hostapi/portal.h"
@@ -142,6 +145,11 @@ TEST_F(PortalWindowTest, ListsEveryFunctionDisabledWhileNoEntryClassIsRegistered
   }
   EXPECT_FALSE(portal.runFunction(QStringLiteral("ST02110301")));
   EXPECT_TRUE(script_.messages().isEmpty());
+  EXPECT_EQ(portal.findChild<QLabel*>(QStringLiteral("hint"))->text(), text(QStringLiteral("Wareside.Host.Portal.HintNone")))
+      << "nothing to double-click: the hint says where the reasons are";
+  registerFakeIssuedesk();
+  portal.refreshFunctions();
+  EXPECT_EQ(portal.findChild<QLabel*>(QStringLiteral("hint"))->text(), text(QStringLiteral("Wareside.Host.Portal.Hint")));
 }
 
 TEST_F(PortalWindowTest, MenuNamesFollowTheUsersLanguage) {
@@ -176,10 +184,12 @@ TEST_F(PortalWindowTest, CallsARegisteredLoginableEntryAndLogsItOffOnClose) {
   EXPECT_EQ(log_.login, 1) << "Login once, before the first call";
   EXPECT_EQ(log_.loginSeen, login_) << "the business object hands out the portal's login";
   ASSERT_EQ(log_.calls.size(), 2u);
+  // The right handed on is the catalogue's code of the task the function
+  // registers, not its menu id.
   const std::array<QString, 4> first{QStringLiteral("ST02110303"), QStringLiteral("Transfer by production order"),
-                                     QStringLiteral("ST02110303"), QString()};
+                                     QStringLiteral("ST010102"), QString()};
   const std::array<QString, 4> second{QStringLiteral("ST02110301"), QStringLiteral("Issue by production order"),
-                                      QStringLiteral("ST02110301"), QStringLiteral("a\tb\tc")};
+                                      QStringLiteral("ASM0402"), QStringLiteral("a\tb\tc")};
   EXPECT_EQ(log_.calls[0], first);
   EXPECT_EQ(log_.calls[1], second);
   EXPECT_EQ(log_.logOff, 0);
@@ -381,6 +391,108 @@ TEST_F(PortalWindowTest, DestroyingThePortalStillEndsTheSession) {
   }
   EXPECT_EQ(log_.logOff, 1);
   EXPECT_FALSE(login_->isLoggedIn());
+}
+
+// A user of the demo account without a password who holds only the given
+// rights; the connection changes them while the user works.
+class RightsUser {
+ public:
+  RightsUser(const QString& id, std::initializer_list<const char*> rights) : id_(id) {
+    QString error;
+    account_ = host::openAccount(demoConnectionText(), &error);
+    EXPECT_TRUE(account_.has_value()) << error.toStdString();
+    if (!account_) return;
+    host::admin::UserSpec user;
+    user.id = id;
+    user.name = id;
+    host::admin::addUser(account_->connection, user, account_->record.accountId);
+    for (const char* right : rights) grant(right);
+  }
+  ~RightsUser() {
+    if (account_) account_->connection.Close();
+  }
+  void grant(const char* right) {
+    host::admin::grantRight(account_->connection, account_->record.accountId, id_, QString::fromLatin1(right));
+  }
+  void revoke(const char* right) {
+    host::admin::revokeRight(account_->connection, account_->record.accountId, id_, QString::fromLatin1(right));
+  }
+
+ private:
+  QString id_;
+  std::optional<host::OpenedAccount> account_;
+};
+
+TEST_F(PortalWindowTest, StartsOnlyTheFunctionsWhoseRightTheUserHolds) {
+  registerFakeIssuedesk();
+  RightsUser user(QStringLiteral("issuer"), {"ASM0402"});
+  auto login = logIn(QStringLiteral("issuer"));
+  ASSERT_NE(login, nullptr);
+  host::PortalWindow portal(login);
+
+  // Issues are his; transfers are greyed and say which right is missing.
+  struct Case {
+    const char* menuId;
+    bool enabled;
+  };
+  const Case cases[] = {
+      {"ST02110301", true}, {"ST02110302", true}, {"ST02110303", false}, {"ST02110304", false}};
+  const auto entries = portal.menuEntries();
+  for (const Case& c : cases) {
+    const auto* e = entry(entries, QString::fromLatin1(c.menuId));
+    ASSERT_NE(e, nullptr) << c.menuId;
+    EXPECT_EQ(e->enabled, c.enabled) << c.menuId;
+    if (!c.enabled) {
+      EXPECT_TRUE(e->toolTip.contains(QStringLiteral("ST010102"))) << c.menuId << ": " << e->toolTip.toStdString();
+      EXPECT_TRUE(e->toolTip.contains(QStringLiteral("issuer"))) << e->toolTip.toStdString();
+    }
+  }
+  EXPECT_FALSE(portal.runFunction(QStringLiteral("ST02110303")));
+  ASSERT_EQ(script_.messages().size(), 1);
+  EXPECT_TRUE(script_.messages().last().contains(QStringLiteral("ST010102"))) << script_.messages().last().toStdString();
+  EXPECT_TRUE(log_.calls.empty()) << "a function without its right is not started";
+
+  ASSERT_TRUE(portal.runFunction(QStringLiteral("ST02110301")));
+  ASSERT_EQ(log_.calls.size(), 1u);
+
+  // Rights given and taken while the portal is open: the menu follows on
+  // refresh, and a start asks again whatever the menu showed.
+  user.grant("ST010102");
+  portal.refreshFunctions();
+  EXPECT_TRUE(entry(portal.menuEntries(), QStringLiteral("ST02110303"))->enabled);
+  user.revoke("ASM0402");
+  EXPECT_TRUE(entry(portal.menuEntries(), QStringLiteral("ST02110302"))->enabled) << "not refreshed yet";
+  EXPECT_FALSE(portal.runFunction(QStringLiteral("ST02110302")));
+  EXPECT_EQ(log_.calls.size(), 1u);
+  EXPECT_EQ(script_.messages().size(), 2);
+  EXPECT_FALSE(entry(portal.menuEntries(), QStringLiteral("ST02110302"))->enabled) << "greyed once refused";
+  ASSERT_TRUE(portal.runFunction(QStringLiteral("ST02110304")));
+  EXPECT_EQ(log_.calls.size(), 2u);
+}
+
+TEST_F(PortalWindowTest, TheCatalogueHoldsTheRightOfEveryFunctionAndTheClerkHoldsThemAll) {
+  QString error;
+  auto account = host::openAccount(demoConnectionText(), &error);
+  ASSERT_TRUE(account.has_value()) << error.toStdString();
+  auto clerk = logIn(QStringLiteral("clerk"), QStringLiteral("clerk"));
+  ASSERT_NE(clerk, nullptr);
+  RightsUser nobody(QStringLiteral("norights"), {});
+  auto none = logIn(QStringLiteral("norights"));
+  ASSERT_NE(none, nullptr);
+  for (const host::PortalFunction& f : host::portalFunctions()) {
+    const std::string id = f.menuId.toStdString();
+    EXPECT_FALSE(f.authId.isEmpty()) << id;
+    EXPECT_EQ(host::sql::scalar(account->connection,
+                                QStringLiteral("select count(*) from KoSystem..ua_auth where cAuth_Id = @id"),
+                                {{QStringLiteral("@id"), f.authId}})
+                  .toInt(),
+              1)
+        << id << ": the catalogue lacks " << f.authId.toStdString();
+    EXPECT_TRUE(clerk->TaskExec(f.authId, hostapi::TaskCheck)) << id << ": the stock clerk lacks its right";
+    EXPECT_FALSE(none->TaskExec(f.authId, hostapi::TaskCheck)) << id;
+    none->ClearError();
+  }
+  account->connection.Close();
 }
 
 }  // namespace

@@ -25,6 +25,8 @@ class PortalEnvironment : public ::testing::Environment {
     host::registerServiceClasses();
     g_dir = new QTemporaryDir;
     ASSERT_TRUE(g_dir->isValid());
+    // The accounts the login dialog remembers go to the test's own registry.
+    qputenv("WARESIDE_CONFIG_DIR", g_dir->filePath(QStringLiteral("config")).toLocal8Bit());
     g_path = g_dir->filePath(QStringLiteral("demo.wsa"));
     QString error;
     ASSERT_TRUE(host::createDemoAccount(g_path, host::DemoOptions{}, &error)) << error.toStdString();
@@ -45,6 +47,7 @@ class PortalEnvironment : public ::testing::Environment {
 }  // namespace
 
 QString demoPath() { return g_path; }
+QString scratchFolder() { return g_dir->path(); }
 QString demoConnectionText() { return host::sqliteConnectionText(g_path); }
 
 std::shared_ptr<host::ClientLogin> logIn(const QString& user, const QString& password, const QString& language) {

@@ -17,6 +17,8 @@ namespace portaltest {
 // The demo account's file and connection text.
 QString demoPath();
 QString demoConnectionText();
+// A folder of the test binary's own (it also holds the registry stand-in).
+QString scratchFolder();
 
 // Logs into the demo account on 2024-06-03; null (and a failed expectation)
 // when the login is refused.

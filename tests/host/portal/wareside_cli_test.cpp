@@ -11,7 +11,10 @@
 #include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QDir>
 #include <QTemporaryDir>
+
+#include <unistd.h>
 
 namespace portaltest {
 namespace {
@@ -22,13 +25,33 @@ struct RunResult {
   QString out, err;
 };
 
-RunResult runWareside(const QStringList& arguments, const QString& dataDir = QString(), int timeoutMs = 120000) {
+// How a run differs from the plain one: variables set (an empty value
+// removes the variable) and what standard input holds.
+struct RunSetup {
+  QList<std::pair<QString, QString>> environment;
+  QByteArray input;
+};
+
+RunResult runWareside(const QStringList& arguments, const QString& dataDir = QString(), const RunSetup& setup = {},
+                      int timeoutMs = 120000) {
   QProcess process;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-  if (!dataDir.isEmpty()) env.insert(QStringLiteral("WARESIDE_DATA_DIR"), dataDir);
+  env.remove(QStringLiteral("WARESIDE_PASSWORD"));
+  if (!dataDir.isEmpty()) {
+    env.insert(QStringLiteral("WARESIDE_DATA_DIR"), dataDir);
+    env.insert(QStringLiteral("WARESIDE_CONFIG_DIR"), dataDir + QStringLiteral("/config"));
+  }
+  for (const auto& [name, value] : setup.environment) {
+    if (value.isEmpty())
+      env.remove(name);
+    else
+      env.insert(name, value);
+  }
   process.setProcessEnvironment(env);
   process.start(QStringLiteral(WARESIDE_EXE), arguments);
+  if (!setup.input.isEmpty()) process.write(setup.input);
+  process.closeWriteChannel();
   RunResult run;
   if (!process.waitForFinished(timeoutMs)) {
     process.kill();
@@ -38,8 +61,8 @@ RunResult runWareside(const QStringList& arguments, const QString& dataDir = QSt
   }
   run.crashed = process.exitStatus() != QProcess::NormalExit;
   run.exitCode = process.exitCode();
-  run.out = QString::fromLocal8Bit(process.readAllStandardOutput());
-  run.err = QString::fromLocal8Bit(process.readAllStandardError());
+  run.out = QString::fromUtf8(process.readAllStandardOutput());
+  run.err = QString::fromUtf8(process.readAllStandardError());
   return run;
 }
 
@@ -88,6 +111,10 @@ TEST(WaresideTest, BadAccountsAndCommandLinesExitWithTheirCodes) {
       {"bad language", {QStringLiteral("--lang"), QStringLiteral("fr-fr")}, 1},
       {"scale without new demo", {QStringLiteral("--scale"), QStringLiteral("2")}, 1},
       {"bad scale", {QStringLiteral("--new-demo"), dir.filePath(QStringLiteral("x.wsa")), QStringLiteral("--scale"), QStringLiteral("0")}, 1},
+      {"user id longer than an account holds", {QStringLiteral("--user"), QString(21, u'u')}, 1},
+      {"two passwords", {QStringLiteral("--user"), QStringLiteral("clerk"), QStringLiteral("--password"), QStringLiteral("a"),
+                         QStringLiteral("--password-stdin")}, 1},
+      {"password without user", {QStringLiteral("--password-stdin")}, 1},
   };
   for (const Case& c : cases) {
     const RunResult run = runWareside(c.arguments, dir.path());
@@ -100,6 +127,114 @@ TEST(WaresideTest, BadAccountsAndCommandLinesExitWithTheirCodes) {
   const RunResult help = runWareside({QStringLiteral("--help")});
   EXPECT_EQ(help.exitCode, 0);
   EXPECT_TRUE(help.out.contains(QStringLiteral("Exit codes"))) << help.out.toStdString();
+  for (const char* part : {"--password-stdin", "WARESIDE_PASSWORD", "for tests"})
+    EXPECT_TRUE(help.out.contains(QString::fromLatin1(part))) << part;
+}
+
+TEST(WaresideTest, AnUnreachableDisplayEndsWithItsExitCode) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  RunSetup setup;
+  // Qt's X11 platform on a display nobody serves.
+  setup.environment = {{QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb")},
+                       {QStringLiteral("DISPLAY"), QStringLiteral(":29871")},
+                       {QStringLiteral("WAYLAND_DISPLAY"), QString()}};
+  const RunResult run = runWareside({QStringLiteral("--lang"), QStringLiteral("en-us")}, dir.path(), setup);
+  EXPECT_FALSE(run.crashed);
+  EXPECT_EQ(run.exitCode, 4) << run.err.toStdString();
+  EXPECT_TRUE(run.err.contains(text(QStringLiteral("Wareside.Host.Portal.NoDisplay")))) << run.err.toStdString();
+}
+
+TEST(WaresideTest, AccountFaultsAreToldInTheChosenLanguage) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString missing = dir.filePath(QStringLiteral("none.wsa"));
+  for (const QString& language : {QStringLiteral("zh-cn"), QStringLiteral("en-us")}) {
+    const RunResult run = runWareside(
+        {QStringLiteral("--account"), host::sqliteConnectionText(missing), QStringLiteral("--lang"), language}, dir.path());
+    EXPECT_EQ(run.exitCode, 2);
+    const QString expected = text(QStringLiteral("Wareside.Host.Portal.AccountOpenFailed"), language)
+                                 .arg(text(QStringLiteral("Wareside.Host.Portal.Account.Missing"), language).arg(missing));
+    EXPECT_TRUE(run.err.contains(expected)) << run.err.toStdString();
+  }
+}
+
+TEST(WaresideTest, DemoCreationStepsAreShownInTheChosenLanguage) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const RunResult run = runWareside({QStringLiteral("--new-demo"), dir.filePath(QStringLiteral("d.wsa"))}, dir.path());
+  ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+  for (const char* step : {"Account", "Items", "Stock", "Users", "Done"}) {
+    const QString key = QStringLiteral("Wareside.Host.Demo.Step.") + QLatin1String(step);
+    EXPECT_TRUE(run.out.contains(text(key, QStringLiteral("zh-cn")))) << step << ": " << run.out.toStdString();
+    EXPECT_FALSE(run.out.contains(key)) << step;
+  }
+}
+
+// A picture's size tells the windows apart: the portal is wider than the
+// login dialog, and a dialog with a refusal is taller than one without.
+QSize shotSize(const QStringList& arguments, const QString& dataDir, const RunSetup& setup = {}) {
+  const QString shot = dataDir + QStringLiteral("/shot.png");
+  QFile::remove(shot);
+  const RunResult run = runWareside(arguments + QStringList{QStringLiteral("--screenshot"), shot}, dataDir, setup);
+  EXPECT_EQ(run.exitCode, 0) << arguments.join(u' ').toStdString() << ": " << run.err.toStdString();
+  return QImage(shot).size();
+}
+
+TEST(WaresideTest, ThePasswordComesFromStandardInputOrTheEnvironment) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QSize login = shotSize({}, dir.path());
+  ASSERT_TRUE(login.isValid());
+  const QStringList clerk{QStringLiteral("--user"), QStringLiteral("clerk")};
+
+  RunSetup stdinRight;
+  stdinRight.input = "clerk\n";
+  EXPECT_GT(shotSize(clerk + QStringList{QStringLiteral("--password-stdin")}, dir.path(), stdinRight).width(),
+            login.width())
+      << "the portal";
+  RunSetup stdinWrong;
+  stdinWrong.input = "wrong\r\n";
+  const QSize refused = shotSize(clerk + QStringList{QStringLiteral("--password-stdin")}, dir.path(), stdinWrong);
+  EXPECT_EQ(refused.width(), login.width()) << "the login dialog";
+  EXPECT_GT(refused.height(), login.height()) << "saying why";
+
+  RunSetup environmentRight;
+  environmentRight.environment = {{QStringLiteral("WARESIDE_PASSWORD"), QStringLiteral("clerk")}};
+  EXPECT_GT(shotSize(clerk, dir.path(), environmentRight).width(), login.width()) << "the portal";
+  RunSetup environmentWrong;
+  environmentWrong.environment = {{QStringLiteral("WARESIDE_PASSWORD"), QStringLiteral("wrong")}};
+  EXPECT_EQ(shotSize(clerk, dir.path(), environmentWrong).width(), login.width()) << "the login dialog";
+}
+
+TEST(WaresideTest, AFailedAutomaticLoginSaysWhyInTheDialog) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QSize login = shotSize({}, dir.path());
+  ASSERT_TRUE(login.isValid());
+  // No password given: before, the dialog opened without a word.
+  const QSize unknown = shotSize({QStringLiteral("--user"), QStringLiteral("nobody")}, dir.path());
+  EXPECT_EQ(unknown.width(), login.width());
+  EXPECT_GT(unknown.height(), login.height());
+}
+
+TEST(WaresideTest, AReadOnlyAccountIsRefusedSayingSo) {
+  if (::geteuid() == 0) GTEST_SKIP() << "the superuser may write a read-only file";
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString folder = dir.filePath(QStringLiteral("ro"));
+  const QString path = folder + QStringLiteral("/ro.wsa");
+  ASSERT_EQ(runWareside({QStringLiteral("--new-demo"), path}, dir.path()).exitCode, 0);
+  for (const QFileInfo& file : QDir(folder).entryInfoList(QDir::Files))
+    QFile::setPermissions(file.absoluteFilePath(), QFile::ReadOwner);
+  const RunResult run = runWareside({QStringLiteral("--account"), host::sqliteConnectionText(path), QStringLiteral("--user"),
+                                     QStringLiteral("demo"), QStringLiteral("--lang"), QStringLiteral("en-us")},
+                                    dir.path());
+  for (const QFileInfo& file : QDir(folder).entryInfoList(QDir::Files))
+    QFile::setPermissions(file.absoluteFilePath(), QFile::ReadOwner | QFile::WriteOwner);
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_TRUE(run.err.contains(text(QStringLiteral("Wareside.Host.Portal.Account.ReadOnly")).arg(path)))
+      << run.err.toStdString();
 }
 
 TEST(WaresideTest, FirstRunCreatesTheDemoAccountAndShowsTheLoginThenThePortal) {

@@ -354,6 +354,8 @@ class LikeMatch : public RowFilter {
 
 class Parser {
  public:
+  static constexpr int kMaxFilterDepth = 256;
+
   Parser(const QString& text, const std::vector<ColumnInfo>& columns, const FieldLookup& lookup)
       : text_(text), tokens_(tokenize(text)), columns_(columns), lookup_(lookup) {}
 
@@ -394,10 +396,18 @@ class Parser {
 
   std::unique_ptr<RowFilter> parseFactor() {
     if (peek().type == Token::LParen) {
+      // Each level of parentheses is a level of recursion here, in matching
+      // and in freeing the compiled filter; a bound keeps a pathological
+      // text from overflowing the stack.
+      if (depth_ >= kMaxFilterDepth)
+        syntaxError(text_, peek().pos,
+                    QStringLiteral("parentheses nested deeper than %1 levels").arg(kMaxFilterDepth));
+      ++depth_;
       next();
       auto inner = parseOr();
       if (peek().type != Token::RParen) syntaxError(text_, peek().pos, QStringLiteral("')' expected"));
       next();
+      --depth_;
       return inner;
     }
     return parseComparison();
@@ -503,6 +513,7 @@ class Parser {
   const QString& text_;
   std::vector<Token> tokens_;
   size_t index_ = 0;
+  int depth_ = 0;
   const std::vector<ColumnInfo>& columns_;
   const FieldLookup& lookup_;
 };

@@ -1,5 +1,7 @@
 #include "platform/db/rowset_xml.h"
 
+#include "platform/values/text.h"
+#include "platform/values/values.h"
 #include "platform/xml/dom.h"
 
 #include <QByteArray>
@@ -100,8 +102,17 @@ void appendAttr(std::string& out, std::string_view name, const std::string& valu
   appendAttr(out, name, std::string_view(value));
 }
 
+// Text as it goes into the document: a lone surrogate is refused, not written as '?'.
+QByteArray storedUtf8(const QString& text) {
+  try {
+    return values::toUtf8(text);
+  } catch (const values::Error& e) {
+    throw Error(QStringLiteral("Rowset document: %1").arg(e.message()));
+  }
+}
+
 void appendAttr(std::string& out, std::string_view name, const QString& value) {
-  const QByteArray u = value.toUtf8();
+  const QByteArray u = storedUtf8(value);
   appendAttr(out, name, std::string_view(u.constData(), static_cast<size_t>(u.size())));
 }
 
@@ -157,7 +168,7 @@ std::string dateTimeText(const QDateTime& dt) {
 }
 
 std::string toStd(const QString& s) {
-  const QByteArray u = s.toUtf8();
+  const QByteArray u = storedUtf8(s);
   return std::string(u.constData(), static_cast<size_t>(u.size()));
 }
 
@@ -517,7 +528,7 @@ struct ReadColumn {
 
 QVariant readValue(const ReadColumn& c, std::string_view text) {
   switch (c.kind) {
-    case Kind::Text: return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    case Kind::Text: return values::fromUtf8(QByteArrayView(text.data(), static_cast<qsizetype>(text.size())));
     case Kind::Guid: return QString::fromUtf8(trimmed(text).data(), static_cast<qsizetype>(trimmed(text).size()));
     case Kind::Integer: {
       std::string_view t = trimmed(text);

@@ -1,5 +1,7 @@
 #include "platform/xml/dom.h"
 
+#include "platform/values/text.h"
+#include "platform/values/values.h"
 #include "platform/xml/xpath_rewrite.h"
 
 #include <QFile>
@@ -160,7 +162,17 @@ void requireValidName(const Utf8Name& name, const char* what) {
     throw Error(QStringLiteral("%1: \"%2\" is not a valid XML name").arg(QLatin1String(what), QString::fromUtf8(name.view())));
 }
 
-QString fromUtf8(const char* s) { return QString::fromUtf8(s, static_cast<qsizetype>(std::strlen(s))); }
+// Values read back exactly: a leading U+FEFF is part of a value, not a mark to drop.
+QString fromUtf8(const char* s) { return values::fromUtf8(QByteArrayView(s, static_cast<qsizetype>(std::strlen(s)))); }
+
+// Text going into the tree: a lone surrogate is refused rather than written as '?'.
+QByteArray storedUtf8(QStringView text, const char* what) {
+  try {
+    return values::toUtf8(text);
+  } catch (const values::Error& e) {
+    throw Error(QStringLiteral("%1: %2").arg(QLatin1String(what), e.message()));
+  }
+}
 
 struct StdStringWriter : pugi::xml_writer {
   std::string out;
@@ -335,7 +347,7 @@ QString Node::text() const {
   if (n.type() == pugi::node_element || n.type() == pugi::node_document) {
     std::string out;
     appendText(*tree_, n, out);
-    return QString::fromUtf8(out.data(), static_cast<qsizetype>(out.size()));
+    return values::fromUtf8(QByteArrayView(out.data(), static_cast<qsizetype>(out.size())));
   }
   return fromUtf8(n.value());
 }
@@ -343,7 +355,7 @@ QString Node::text() const {
 void Node::setText(const QString& text) {
   if (!node_) throw Error(QStringLiteral("setText on a null node"));
   pugi::xml_node n(node_);
-  const QByteArray value = text.toUtf8();
+  const QByteArray value = storedUtf8(text, "setText");
   if (n.type() == pugi::node_element) {
     // The old children go outside the tree rather than being freed: someone may hold them.
     while (pugi::xml_node c = n.first_child()) tree_->ensureHolder().append_move(c);
@@ -361,7 +373,7 @@ QString Node::xml() const {
   if (!node_) return {};
   StdStringWriter w;
   printNode(*tree_, pugi::xml_node(node_), w);
-  return QString::fromUtf8(w.out.data(), static_cast<qsizetype>(w.out.size()));
+  return values::fromUtf8(QByteArrayView(w.out.data(), static_cast<qsizetype>(w.out.size())));
 }
 
 Node Node::parentNode() const {
@@ -441,7 +453,7 @@ void Node::setAttribute(QAnyStringView name, const QString& value) {
     requireValidName(key, "setAttribute");
     a = n.append_attribute(key.c_str());
   }
-  a.set_value(value.toUtf8().constData());
+  a.set_value(storedUtf8(value, "setAttribute").constData());
   tree_->bump();
 }
 

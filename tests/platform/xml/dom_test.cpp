@@ -500,3 +500,41 @@ TEST(Files, DeclaredLegacyEncodingIsHonoured) {
 }
 
 }  // namespace
+
+namespace {
+
+// Text in the tree is kept exactly: a value that starts with U+FEFF keeps it
+// on every read, and a lone surrogate is refused instead of becoming '?'.
+TEST(DomText, LeadingByteOrderMarkIsPartOfTheValue) {
+  const QString bom(QChar(0xFEFF));
+  xml::DomDocument doc;
+  ASSERT_TRUE(doc.loadXML(QStringLiteral("<r><e/></r>")));
+  xml::Node e = doc.documentElement().firstChild();
+  e.setAttribute("v", bom + QStringLiteral("A"));
+  e.setText(bom + QStringLiteral("T"));
+  EXPECT_EQ(e.getAttribute("v"), bom + QStringLiteral("A"));
+  EXPECT_EQ(e.text(), bom + QStringLiteral("T"));
+  EXPECT_EQ(e.firstChild().xml(), bom + QStringLiteral("T"));
+
+  xml::DomDocument reread;
+  ASSERT_TRUE(reread.loadXML(doc.xml()));
+  const xml::Node again = reread.documentElement().firstChild();
+  EXPECT_EQ(again.getAttribute("v"), bom + QStringLiteral("A"));
+  EXPECT_EQ(again.text(), bom + QStringLiteral("T"));
+}
+
+TEST(DomText, LoneSurrogateIsRefused) {
+  xml::DomDocument doc;
+  ASSERT_TRUE(doc.loadXML(QStringLiteral("<r><e v='old'>old</e></r>")));
+  xml::Node e = doc.documentElement().firstChild();
+  const QString bad = QStringLiteral("x") + QChar(0xDBFF);
+  EXPECT_THROW(e.setAttribute("v", bad), xml::Error);
+  EXPECT_THROW(e.setText(bad), xml::Error);
+  EXPECT_EQ(e.getAttribute("v"), QStringLiteral("old"));
+  EXPECT_EQ(e.text(), QStringLiteral("old"));
+  const QString pair = QStringLiteral("x") + QChar(0xDBFF) + QChar(0xDFFF);
+  e.setAttribute("v", pair);
+  EXPECT_EQ(e.getAttribute("v"), pair);
+}
+
+}  // namespace

@@ -153,7 +153,9 @@ std::string plainText(double v, int maxDecimals) {
     const int exponent = static_cast<int>(std::floor(std::log10(magnitude)));
     decimals = std::clamp(15 - 1 - exponent, 0, maxDecimals);
   }
-  const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
+  // Rounded by the system's one rule, then written as the shortest text of the result.
+  const double rounded = values::roundTo(v, decimals, values::Rounding::HalfAway);
+  const auto r = std::to_chars(buf, buf + sizeof buf, rounded, std::chars_format::fixed);
   return trimZeros(std::string(buf, static_cast<size_t>(r.ptr - buf)));
 }
 

@@ -1,5 +1,7 @@
 #include "platform/tsql/values.h"
 
+#include "platform/values/values.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QRegularExpression>
@@ -46,63 +48,6 @@ int collateCompare(const char* a, int na, const char* b, int nb) {
 // Numbers
 
 namespace {
-
-// Shortest fixed-notation text of v without sign: integer digits and fraction digits.
-void decimalDigits(double v, std::string& intPart, std::string& fracPart) {
-  char buf[512];
-  const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::fixed);
-  std::string s(buf, res.ptr);
-  const auto dot = s.find('.');
-  if (dot == std::string::npos) {
-    intPart = s;
-    fracPart.clear();
-  } else {
-    intPart = s.substr(0, dot);
-    fracPart = s.substr(dot + 1);
-  }
-}
-
-// Adds one unit in the last place of a digit string; returns true when it grew ("99" -> "100").
-bool incrementDigits(std::string& digits) {
-  for (int k = int(digits.size()) - 1; k >= 0; --k) {
-    if (digits[k] == '9') {
-      digits[k] = '0';
-    } else {
-      ++digits[k];
-      return false;
-    }
-  }
-  digits.insert(digits.begin(), '1');
-  return true;
-}
-
-double roundImpl(double v, int scale, bool truncate) {
-  if (!std::isfinite(v) || v == 0) return v;
-  std::string ip, fp;
-  decimalDigits(v, ip, fp);
-  const bool neg = v < 0;
-  std::string text;
-  if (scale >= 0) {
-    if (int(fp.size()) <= scale) return v;
-    std::string digits = ip + fp.substr(0, scale);
-    const bool up = !truncate && fp[scale] >= '5';
-    size_t intLen = ip.size();
-    if (up && incrementDigits(digits)) ++intLen;
-    text = digits.substr(0, intLen);
-    if (scale > 0) text += '.' + digits.substr(intLen);
-  } else {
-    const int k = -scale;
-    const int keep = int(ip.size()) - k;
-    if (keep < 0) return 0;
-    std::string digits = ip.substr(0, keep);
-    const bool up = !truncate && ip[keep] >= '5';
-    if (digits.empty()) digits = "0";
-    if (up) incrementDigits(digits);
-    text = digits + std::string(k, '0');
-  }
-  const double r = std::strtod(text.c_str(), nullptr);
-  return neg && r != 0 ? -r : r;
-}
 
 QString trimmed(const QString& s) { return s.trimmed(); }
 
@@ -166,7 +111,7 @@ long long blobToInteger(const QByteArray& b) {
 
 QString formatFixed(double v, int scale) {
   if (scale < 0) scale = 0;
-  const double r = roundImpl(v, scale, false);
+  const double r = ::values::roundTo(v, scale, ::values::Rounding::HalfAway);
   QString s = QString::number(r, 'f', scale);
   if (s.startsWith(QLatin1Char('-'))) {
     bool allZero = true;
@@ -217,26 +162,9 @@ QString formatMoney(double v, int style) {
 
 }  // namespace
 
-double roundHalfAway(double v, int scale) {
-  // Fast path: away from the half-way point, scaling in binary gives the same
-  // decimal as rounding the decimal text.
-  static const double powers[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12};
-  if (scale >= 0 && scale <= 12 && std::isfinite(v)) {
-    const double p = powers[scale];
-    const double x = std::fabs(v) * p;
-    if (x < 1e15) {
-      const double whole = std::floor(x);
-      const double frac = x - whole;
-      if (std::fabs(frac - 0.5) > 1e-7) {
-        const double r = (frac > 0.5 ? whole + 1 : whole) / p;
-        return v < 0 && r != 0 ? -r : r;
-      }
-    }
-  }
-  return roundImpl(v, scale, false);
-}
+double roundHalfAway(double v, int scale) { return ::values::roundTo(v, scale, ::values::Rounding::HalfAway); }
 
-double truncateTo(double v, int scale) { return roundImpl(v, scale, true); }
+double truncateTo(double v, int scale) { return ::values::roundTo(v, scale, ::values::Rounding::TowardZero); }
 
 Value numberFromText(const QString& text, const char* targetType) {
   const QString t = trimmed(text);

@@ -94,7 +94,7 @@ QString formatNumber(double number, const QString& picture) {
   if (picture.isEmpty()) return generalNumber(number);
   const NumberPicture p = parseNumberPicture(picture);
   const detail::Decimal rounded =
-      detail::roundDecimal(detail::toDecimal(number), p.maxFraction, detail::Tie::HalfAway);
+      detail::roundDecimal(detail::shortestDecimal(number), p.maxFraction, detail::Tie::HalfAway);
   std::string whole, fraction;
   detail::splitDecimal(rounded, p.maxFraction, whole, fraction);
 

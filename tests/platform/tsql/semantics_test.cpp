@@ -4,6 +4,8 @@
 
 #include "support.h"
 
+#include "platform/values/values.h"
+
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -172,6 +174,37 @@ TEST(Translation, EmptyTextRunsNothing) {
   const db::BatchResult r = s.run(QStringLiteral("  -- nothing\n"));
   EXPECT_TRUE(r.resultSets.empty());
   EXPECT_EQ(r.recordsAffected, -1);
+}
+
+}  // namespace
+
+namespace {
+
+// ROUND, CONVERT to decimal and money round by the system's one rule: the
+// same decimal as Format and the rowset writer (they once disagreed on
+// 123456789012.345678 at four places: ...346 against ...3457).
+TEST(OneRounding, SqlAgreesWithTheValueRule) {
+  Account account;
+  Session s{account};
+  const db::BatchResult r = s.run(QStringLiteral(
+      "select round(123456789012.345678, 4), convert(decimal(38,4), 123456789012.345678), "
+      "convert(money, 1.00005), round(-2.675, 2), round(2.679, 2, 1), round(1250, -2)"));
+  ASSERT_EQ(r.resultSets.size(), 1u);
+  ASSERT_EQ(r.resultSets[0].rows.size(), 1u);
+  const std::vector<QVariant>& row = r.resultSets[0].rows[0];
+  const double expected[] = {
+      values::roundTo(123456789012.345678, 4, values::Rounding::HalfAway),
+      values::roundTo(123456789012.345678, 4, values::Rounding::HalfAway),
+      values::roundTo(1.00005, 4, values::Rounding::HalfAway),
+      values::roundTo(-2.675, 2, values::Rounding::HalfAway),
+      values::roundTo(2.679, 2, values::Rounding::TowardZero),
+      values::roundTo(1250, -2, values::Rounding::HalfAway),
+  };
+  ASSERT_EQ(row.size(), std::size(expected));
+  for (size_t i = 0; i < row.size(); ++i) EXPECT_EQ(row[i].toDouble(), expected[i]) << i;
+  EXPECT_EQ(row[0].toDouble(), 123456789012.3457);
+  EXPECT_EQ(row[2].toDouble(), 1.0001);
+  EXPECT_EQ(row[5].toDouble(), 1300.0);
 }
 
 }  // namespace

@@ -115,6 +115,9 @@ INSTANTIATE_TEST_SUITE_P(
         TypeCase{"Single", DataType::Single, 4, 7, 0, 2.25, 2.25, "2.25"},
         TypeCase{"Currency", DataType::Currency, 8, 19, 0, 12.5, 12.5, "12.5"},
         TypeCase{"CurrencyRounded", DataType::Currency, 8, 19, 0, 1.23456, 1.2346, "1.2346"},
+        // The double nearest 1.00005 lies below the half; the decimal it shows does not.
+        TypeCase{"CurrencyHalfAway", DataType::Currency, 8, 19, 0, 1.00005, 1.0001, "1.0001"},
+        TypeCase{"CurrencyLarge", DataType::Currency, 8, 19, 0, 12345678901.23456, 12345678901.2346, "12345678901.2346"},
         TypeCase{"Numeric", DataType::Numeric, 19, 18, 6, 1234567.891, 1234567.891, "1234567.891"},
         TypeCase{"NumericTiny", DataType::Numeric, 19, 28, 10, 1e-7, 1e-7, "0.0000001"},
         TypeCase{"NumericBig", DataType::Numeric, 19, 38, 2, 1e20, 1e20, "100000000000000000000"},

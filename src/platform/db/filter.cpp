@@ -2,6 +2,7 @@
 
 #include "platform/db/date_text.h"
 #include "platform/db/errors.h"
+#include "platform/values/dates.h"
 #include "platform/values/values.h"
 
 #include <QDateTime>
@@ -29,27 +30,9 @@ struct Token {
 
 bool isNameChar(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'$' || c == u'#' || c == u'@'; }
 
-// "#3/5/2024#" (month first, as ADO reads it) or an ISO date.
-QDateTime parseDateLiteral(const QString& text) {
-  QDateTime iso = parseDateTimeText(text);
-  if (iso.isValid()) return iso;
-  const QString trimmed = text.trimmed();
-  const qsizetype space = trimmed.indexOf(u' ');
-  const QString datePart = space < 0 ? trimmed : trimmed.left(space);
-  const QString timePart = space < 0 ? QString() : trimmed.mid(space + 1).trimmed();
-  const QStringList parts = datePart.split(u'/');
-  if (parts.size() != 3) return {};
-  bool okM = false, okD = false, okY = false;
-  const int month = parts[0].toInt(&okM);
-  const int day = parts[1].toInt(&okD);
-  const int year = parts[2].toInt(&okY);
-  if (!okM || !okD || !okY || parts[2].size() != 4) return {};
-  const QDate date(year, month, day);
-  if (!date.isValid()) return {};
-  if (timePart.isEmpty()) return QDateTime(date, QTime(0, 0));
-  const QDateTime withTime = parseDateTimeText(date.toString(QStringLiteral("yyyy-MM-dd ")) + timePart);
-  return withTime;
-}
+// "#3/5/2024#" (month first, as ADO reads it), an ISO date, or any other
+// form of the one date reader.
+QDateTime parseDateLiteral(const QString& text) { return values::dateTimeFromText(text); }
 
 std::vector<Token> tokenize(const QString& text) {
   std::vector<Token> tokens;

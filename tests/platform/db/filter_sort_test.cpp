@@ -65,6 +65,13 @@ INSTANTIATE_TEST_SUITE_P(
         FilterCase{"d > #2024-03-05 11:59:59#", {2, 6}},
         FilterCase{"d < '2024-01-01'", {5}},
         FilterCase{"d = Null", {3}},
+        // Date literals in every form of the one date reader.
+        FilterCase{"d = #Mar 5 2024#", {1}},
+        FilterCase{"d = '20240305'", {1}},
+        FilterCase{"d = #2024-3-5 12:00#", {6}},
+        FilterCase{"d = #3/5/2024 12:00 PM#", {6}},
+        FilterCase{"d > #3/6/2024 8:00 AM#", {2}},
+        FilterCase{"d <= '5 Mar 2024'", {1, 4, 5}},
         FilterCase{"code = 'none'", {}}));
 
 class FilterErrorTest : public ItemsTest, public ::testing::WithParamInterface<const char*> {};

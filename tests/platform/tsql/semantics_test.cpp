@@ -208,3 +208,33 @@ TEST(OneRounding, SqlAgreesWithTheValueRule) {
 }
 
 }  // namespace
+
+namespace {
+
+// CONVERT to datetime reads text with the system's one date reader, then
+// applies SQL Server's own rules: a time alone and an empty text fall on
+// 1 January 1900, the dmy styles read d/m/y, and years before 1753 fail.
+TEST(OneDateReader, ConvertReadsEveryForm) {
+  Account account;
+  Session s{account};
+  const std::pair<const char*, const char*> cases[] = {
+      {"convert(datetime, '2024-03-05T08:30:00Z')", "2024-03-05 08:30:00"},
+      {"convert(datetime, '2024-3-5 9:5')", "2024-03-05 09:05:00"},
+      {"convert(datetime, '2024/03/05 08:30:00.1234')", "2024-03-05 08:30:00.123"},
+      {"convert(datetime, '20240305 10:00')", "2024-03-05 10:00:00"},
+      {"convert(datetime, '3/5/2024 8:30 PM')", "2024-03-05 20:30:00"},
+      {"convert(datetime, '3/5/2024', 103)", "2024-05-03 00:00:00"},
+      {"convert(datetime, 'March 5, 2024')", "2024-03-05 00:00:00"},
+      {"convert(datetime, '5 Mar 24')", "2024-03-05 00:00:00"},
+      {"convert(datetime, '08:30')", "1900-01-01 08:30:00"},
+      {"convert(datetime, '')", "1900-01-01 00:00:00"},
+  };
+  for (const auto& [expression, expected] : cases) {
+    const QStringList rows = s.rows(QStringLiteral("select ") + QLatin1String(expression));
+    EXPECT_EQ(rows, QStringList{QString::fromUtf8(expected)}) << expression;
+  }
+  for (const char* bad : {"'1752-12-31'", "'2023-02-29'", "'2024-03-05 8'", "'3/5'"})
+    EXPECT_ANY_THROW(s.run(QStringLiteral("select convert(datetime, %1)").arg(QLatin1String(bad)))) << bad;
+}
+
+}  // namespace

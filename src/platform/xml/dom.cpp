@@ -669,8 +669,6 @@ detail::Doc& DomDocument::d() const {
   return *doc_;
 }
 
-bool DomDocument::loadXML(const QString& text) { return loadUtf8(text.toUtf8()); }
-
 namespace {
 
 ParseError parseErrorFrom(const pugi::xml_parse_result& r, const QByteArray& buffer) {
@@ -715,6 +713,26 @@ bool parseInto(detail::Doc& doc, QByteArray bytes, pugi::xml_encoding encoding) 
 }
 
 }  // namespace
+
+bool DomDocument::loadXML(const QString& text) {
+  // A lone surrogate has no UTF-8 form; the text is refused like any other
+  // malformed document rather than loaded with a '?' in its place.
+  const qsizetype lone = values::loneSurrogateAt(text);
+  if (lone < 0) return loadUtf8(text.toUtf8());
+  detail::Doc& doc = d();
+  parseInto(doc, QByteArray(), pugi::encoding_utf8);  // leaves the document empty
+  ParseError e;
+  e.errorCode = pugi::status_bad_pcdata;
+  e.filepos = text.left(lone).toUtf8().size();
+  e.line = 1 + static_cast<int>(text.left(lone).count(u'\n'));
+  e.linepos = static_cast<int>(lone - text.lastIndexOf(u'\n', lone - 1));
+  e.reason = QStringLiteral("Lone UTF-16 surrogate U+%1 (line %2, position %3)")
+                 .arg(text[lone].unicode(), 4, 16, QLatin1Char('0'))
+                 .arg(e.line)
+                 .arg(e.linepos);
+  doc.error = e;
+  return false;
+}
 
 bool DomDocument::loadUtf8(QByteArray text) {
   detail::Doc& doc = d();

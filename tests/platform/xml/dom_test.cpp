@@ -535,6 +535,14 @@ TEST(DomText, LoneSurrogateIsRefused) {
   const QString pair = QStringLiteral("x") + QChar(0xDBFF) + QChar(0xDFFF);
   e.setAttribute("v", pair);
   EXPECT_EQ(e.getAttribute("v"), pair);
+
+  // A document text with one fails to load, with the place named.
+  xml::DomDocument broken;
+  EXPECT_FALSE(broken.loadXML(QStringLiteral("<r>\n<e v='") + QChar(0xDC01) + QStringLiteral("'/></r>")));
+  EXPECT_EQ(broken.parseError().line, 2);
+  EXPECT_EQ(broken.parseError().linepos, 7);
+  EXPECT_TRUE(broken.parseError().reason.contains(QStringLiteral("surrogate U+dc01"))) << broken.parseError().reason.toStdString();
+  EXPECT_TRUE(broken.documentElement().isNull());
 }
 
 }  // namespace

@@ -172,7 +172,11 @@ TEST(XPathRewrite, ManyOperatorsTakeLinearTime) {
   timer.start();
   const QString r = xml::rewriteCaseInsensitiveEquality(xpath);
   const qint64 ms = timer.elapsed();
+#if defined(__SANITIZE_ADDRESS__)
+  EXPECT_LT(ms, 500);  // instrumented code runs several times slower
+#else
   EXPECT_LT(ms, 100);
+#endif
   EXPECT_FALSE(r.contains(QStringLiteral("$ieq$")));
   EXPECT_EQ(r.count(QStringLiteral("translate(@name,")), 3000);
   EXPECT_TRUE(r.endsWith(QStringLiteral("='name2999']"))) << r.right(40).toStdString();

@@ -2,6 +2,7 @@
 
 #include "platform/sqlite/date_text.h"
 #include "platform/db/errors.h"
+#include "platform/values/dates.h"
 #include "platform/values/values.h"
 
 #include <QDateTime>
@@ -29,27 +30,9 @@ struct Token {
 
 bool isNameChar(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'$' || c == u'#' || c == u'@'; }
 
-// "#3/5/2024#" (month first, as ADO reads it) or an ISO date.
-QDateTime parseDateLiteral(const QString& text) {
-  QDateTime iso = parseDateTimeText(text);
-  if (iso.isValid()) return iso;
-  const QString trimmed = text.trimmed();
-  const qsizetype space = trimmed.indexOf(u' ');
-  const QString datePart = space < 0 ? trimmed : trimmed.left(space);
-  const QString timePart = space < 0 ? QString() : trimmed.mid(space + 1).trimmed();
-  const QStringList parts = datePart.split(u'/');
-  if (parts.size() != 3) return {};
-  bool okM = false, okD = false, okY = false;
-  const int month = parts[0].toInt(&okM);
-  const int day = parts[1].toInt(&okD);
-  const int year = parts[2].toInt(&okY);
-  if (!okM || !okD || !okY || parts[2].size() != 4) return {};
-  const QDate date(year, month, day);
-  if (!date.isValid()) return {};
-  if (timePart.isEmpty()) return QDateTime(date, QTime(0, 0));
-  const QDateTime withTime = parseDateTimeText(date.toString(QStringLiteral("yyyy-MM-dd ")) + timePart);
-  return withTime;
-}
+// "#3/5/2024#" (month first, as ADO reads it), an ISO date, or any other
+// form of the one date reader.
+QDateTime parseDateLiteral(const QString& text) { return values::dateTimeFromText(text); }
 
 std::vector<Token> tokenize(const QString& text) {
   std::vector<Token> tokens;
@@ -354,6 +337,8 @@ class LikeMatch : public RowFilter {
 
 class Parser {
  public:
+  static constexpr int kMaxFilterDepth = 256;
+
   Parser(const QString& text, const std::vector<ColumnInfo>& columns, const FieldLookup& lookup)
       : text_(text), tokens_(tokenize(text)), columns_(columns), lookup_(lookup) {}
 
@@ -394,10 +379,18 @@ class Parser {
 
   std::unique_ptr<RowFilter> parseFactor() {
     if (peek().type == Token::LParen) {
+      // Each level of parentheses is a level of recursion here, in matching
+      // and in freeing the compiled filter; a bound keeps a pathological
+      // text from overflowing the stack.
+      if (depth_ >= kMaxFilterDepth)
+        syntaxError(text_, peek().pos,
+                    QStringLiteral("parentheses nested deeper than %1 levels").arg(kMaxFilterDepth));
+      ++depth_;
       next();
       auto inner = parseOr();
       if (peek().type != Token::RParen) syntaxError(text_, peek().pos, QStringLiteral("')' expected"));
       next();
+      --depth_;
       return inner;
     }
     return parseComparison();
@@ -503,6 +496,7 @@ class Parser {
   const QString& text_;
   std::vector<Token> tokens_;
   size_t index_ = 0;
+  int depth_ = 0;
   const std::vector<ColumnInfo>& columns_;
   const FieldLookup& lookup_;
 };

@@ -24,7 +24,8 @@ class RowFilter {
 // Values: 'text' ('' for a quote), numbers, #dates#, Null (with = and <>
 // only). LIKE takes '*' or '%' at the start and/or end of its text. Text
 // compares without regard to case. Throws db::Error for a text that does not
-// parse, an unknown field, or a value the field's type cannot compare with.
+// parse, an unknown field, or a value the field's type cannot compare with;
+// also for parentheses nested more than 256 levels deep.
 std::unique_ptr<RowFilter> compileFilter(const QString& text, const std::vector<ColumnInfo>& columns,
                                          const FieldLookup& lookup);
 

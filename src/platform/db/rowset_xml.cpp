@@ -1,5 +1,8 @@
 #include "platform/db/rowset_xml.h"
 
+#include "platform/values/dates.h"
+#include "platform/values/text.h"
+#include "platform/values/values.h"
 #include "platform/xml/dom.h"
 
 #include <QByteArray>
@@ -100,8 +103,17 @@ void appendAttr(std::string& out, std::string_view name, const std::string& valu
   appendAttr(out, name, std::string_view(value));
 }
 
+// Text as it goes into the document: a lone surrogate is refused, not written as '?'.
+QByteArray storedUtf8(const QString& text) {
+  try {
+    return values::toUtf8(text);
+  } catch (const values::Error& e) {
+    throw Error(QStringLiteral("Rowset document: %1").arg(e.message()));
+  }
+}
+
 void appendAttr(std::string& out, std::string_view name, const QString& value) {
-  const QByteArray u = value.toUtf8();
+  const QByteArray u = storedUtf8(value);
   appendAttr(out, name, std::string_view(u.constData(), static_cast<size_t>(u.size())));
 }
 
@@ -142,7 +154,9 @@ std::string plainText(double v, int maxDecimals) {
     const int exponent = static_cast<int>(std::floor(std::log10(magnitude)));
     decimals = std::clamp(15 - 1 - exponent, 0, maxDecimals);
   }
-  const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
+  // Rounded by the system's one rule, then written as the shortest text of the result.
+  const double rounded = values::roundTo(v, decimals, values::Rounding::HalfAway);
+  const auto r = std::to_chars(buf, buf + sizeof buf, rounded, std::chars_format::fixed);
   return trimZeros(std::string(buf, static_cast<size_t>(r.ptr - buf)));
 }
 
@@ -157,7 +171,7 @@ std::string dateTimeText(const QDateTime& dt) {
 }
 
 std::string toStd(const QString& s) {
-  const QByteArray u = s.toUtf8();
+  const QByteArray u = storedUtf8(s);
   return std::string(u.constData(), static_cast<size_t>(u.size()));
 }
 
@@ -449,58 +463,13 @@ std::optional<bool> parseBoolean(std::string_view text) {
   return std::nullopt;
 }
 
-bool readDigits(std::string_view s, size_t& pos, size_t count, int& value) {
-  value = 0;
-  for (size_t i = 0; i < count; ++i, ++pos) {
-    if (pos >= s.size() || s[pos] < '0' || s[pos] > '9') return false;
-    value = value * 10 + (s[pos] - '0');
-  }
-  return true;
-}
-
-// "yyyy-mm-dd", "yyyy-mm-ddThh:mm:ss[.fff…]" (a blank instead of T too) or "hh:mm:ss".
+// A date, a date and time, or a time alone (on 30 December 1899), as the one
+// date reader reads them.
 QDateTime parseDateTime(std::string_view text, bool* ok) {
-  *ok = false;
-  const std::string_view s = trimmed(text);
-  size_t pos = 0;
-  QDate date(1899, 12, 30);
-  if (s.size() >= 10 && s[4] == '-') {
-    int y = 0, m = 0, d = 0;
-    if (!readDigits(s, pos, 4, y) || s[pos++] != '-' || !readDigits(s, pos, 2, m) || pos >= s.size() ||
-        s[pos++] != '-' || !readDigits(s, pos, 2, d))
-      return {};
-    date = QDate(y, m, d);
-    if (!date.isValid()) return {};
-    if (pos == s.size()) {
-      *ok = true;
-      return QDateTime(date, QTime(0, 0));
-    }
-    if (s[pos] != 'T' && s[pos] != ' ') return {};
-    ++pos;
-  }
-  int h = 0, mi = 0, sec = 0, ms = 0;
-  if (!readDigits(s, pos, 2, h) || pos >= s.size() || s[pos++] != ':' || !readDigits(s, pos, 2, mi)) return {};
-  if (pos < s.size() && s[pos] == ':') {
-    ++pos;
-    if (!readDigits(s, pos, 2, sec)) return {};
-  }
-  if (pos < s.size() && s[pos] == '.') {
-    ++pos;
-    int digits = 0;
-    while (pos < s.size() && s[pos] >= '0' && s[pos] <= '9') {
-      if (digits < 3) ms = ms * 10 + (s[pos] - '0');
-      ++digits;
-      ++pos;
-    }
-    if (digits == 0) return {};
-    for (int i = digits; i < 3; ++i) ms *= 10;
-  }
-  if (pos < s.size() && s[pos] == 'Z') ++pos;
-  if (pos != s.size()) return {};
-  const QTime time(h, mi, sec, ms);
-  if (!time.isValid()) return {};
-  *ok = true;
-  return QDateTime(date, time);
+  const QDateTime dt =
+      values::dateTimeFromText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+  *ok = dt.isValid();
+  return dt;
 }
 
 struct ReadColumn {
@@ -517,7 +486,7 @@ struct ReadColumn {
 
 QVariant readValue(const ReadColumn& c, std::string_view text) {
   switch (c.kind) {
-    case Kind::Text: return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    case Kind::Text: return values::fromUtf8(QByteArrayView(text.data(), static_cast<qsizetype>(text.size())));
     case Kind::Guid: return QString::fromUtf8(trimmed(text).data(), static_cast<qsizetype>(trimmed(text).size()));
     case Kind::Integer: {
       std::string_view t = trimmed(text);

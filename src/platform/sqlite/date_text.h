@@ -1,6 +1,7 @@
 #pragma once
 // Dates as the SQLite account stores them: ISO text, "2024-03-05 00:00:00"
-// or "2024-03-05T00:00:00", optionally with a fraction of a second.
+// or "2024-03-05T00:00:00", optionally with a fraction of a second; read by
+// the one date reader of platform/values.
 
 #include <QDateTime>
 #include <QString>
@@ -8,10 +9,9 @@
 
 namespace db {
 
-// Reads "yyyy-mm-dd" optionally followed by " " or "T" and "hh:mm[:ss[.fff]]"
-// (one or two digits for month, day and hour; "/" also separates the date's
-// parts). Blanks around are allowed. An invalid QDateTime when the text is not
-// such a date or names no calendar day.
+// A date text as values::dateTimeFromText reads it (the one reader of date
+// text: ISO dates with or without a time, yyyymmdd, m/d/y, month names, a
+// time alone). An invalid QDateTime when the text is not a date.
 QDateTime parseDateTimeText(QStringView text);
 
 // "yyyy-MM-dd hh:mm:ss", with ".zzz" when the time has milliseconds.

@@ -2,6 +2,8 @@
 
 #include "platform/sqlite/date_text.h"
 #include "platform/sqlite/sqlite_columns.h"
+#include "platform/values/text.h"
+#include "platform/values/values.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -117,8 +119,15 @@ void bindSqliteValue(sqlite3_stmt* stmt, int index, const QVariant& value) {
         break;
       }
       default: {
-        const QString text = value.toString();
-        rc = sqlite3_bind_text16(stmt, index, text.utf16(), static_cast<int>(text.size() * 2), SQLITE_TRANSIENT);
+        // UTF-8 made here rather than by SQLite from UTF-16: SQLite would take a
+        // leading U+FEFF for a byte-order mark and mangle a lone surrogate.
+        QByteArray text;
+        try {
+          text = values::toUtf8(value.toString());
+        } catch (const values::Error& e) {
+          throw Error(e.message(), QString::fromUtf8(sqlite3_sql(stmt)));
+        }
+        rc = sqlite3_bind_text(stmt, index, text.constData(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
         break;
       }
     }

@@ -1,6 +1,7 @@
 #include "platform/tsql/sql_functions.h"
 
 #include "platform/tsql/values.h"
+#include "platform/values/text.h"
 
 #include <QUuid>
 #include <cmath>
@@ -19,7 +20,7 @@ Value fromSqlite(sqlite3_value* v) {
     case SQLITE_FLOAT: return Value::real(sqlite3_value_double(v));
     case SQLITE_TEXT: {
       const char* t = reinterpret_cast<const char*>(sqlite3_value_text(v));
-      return Value::text(QString::fromUtf8(t, sqlite3_value_bytes(v)));
+      return Value::text(values::fromUtf8(QByteArrayView(t, sqlite3_value_bytes(v))));
     }
     case SQLITE_BLOB: {
       const void* b = sqlite3_value_blob(v);
@@ -45,7 +46,7 @@ void toSqlite(sqlite3_context* ctx, const Value& v) {
 
 QString textArg(sqlite3_value* v) {
   const char* t = reinterpret_cast<const char*>(sqlite3_value_text(v));
-  return t ? QString::fromUtf8(t, sqlite3_value_bytes(v)) : QString();
+  return t ? values::fromUtf8(QByteArrayView(t, sqlite3_value_bytes(v))) : QString();
 }
 
 bool anyNull(int argc, sqlite3_value** argv) {

@@ -9,6 +9,8 @@
 #include "platform/tsql/schema.h"
 #include "platform/tsql/sql_functions.h"
 #include "platform/tsql/values.h"
+#include "platform/values/text.h"
+#include "platform/values/values.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -66,8 +68,8 @@ Value columnValue(sqlite3_stmt* st, int col) {
     case SQLITE_INTEGER: return Value::integer(sqlite3_column_int64(st, col));
     case SQLITE_FLOAT: return Value::real(sqlite3_column_double(st, col));
     case SQLITE_TEXT:
-      return Value::text(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, col)),
-                                           sqlite3_column_bytes(st, col)));
+      return Value::text(values::fromUtf8(QByteArrayView(reinterpret_cast<const char*>(sqlite3_column_text(st, col)),
+                                                         sqlite3_column_bytes(st, col))));
     case SQLITE_BLOB: {
       const void* b = sqlite3_column_blob(st, col);
       return Value::blob(QByteArray(static_cast<const char*>(b), sqlite3_column_bytes(st, col)));
@@ -227,7 +229,12 @@ void bindValue(sqlite3_stmt* st, int index, const Value& v) {
     case Value::Kind::Int: sqlite3_bind_int64(st, index, v.i); break;
     case Value::Kind::Real: sqlite3_bind_double(st, index, v.r); break;
     case Value::Kind::Text: {
-      const QByteArray u = v.s.toUtf8();
+      QByteArray u;
+      try {
+        u = values::toUtf8(v.s);
+      } catch (const values::Error& e) {
+        throw db::Error(e.message(), QString::fromUtf8(sqlite3_sql(st)));
+      }
       sqlite3_bind_text(st, index, u.constData(), int(u.size()), SQLITE_TRANSIENT);
       break;
     }

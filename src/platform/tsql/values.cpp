@@ -1,5 +1,8 @@
 #include "platform/tsql/values.h"
 
+#include "platform/values/dates.h"
+#include "platform/values/values.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QRegularExpression>
@@ -46,63 +49,6 @@ int collateCompare(const char* a, int na, const char* b, int nb) {
 // Numbers
 
 namespace {
-
-// Shortest fixed-notation text of v without sign: integer digits and fraction digits.
-void decimalDigits(double v, std::string& intPart, std::string& fracPart) {
-  char buf[512];
-  const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::fixed);
-  std::string s(buf, res.ptr);
-  const auto dot = s.find('.');
-  if (dot == std::string::npos) {
-    intPart = s;
-    fracPart.clear();
-  } else {
-    intPart = s.substr(0, dot);
-    fracPart = s.substr(dot + 1);
-  }
-}
-
-// Adds one unit in the last place of a digit string; returns true when it grew ("99" -> "100").
-bool incrementDigits(std::string& digits) {
-  for (int k = int(digits.size()) - 1; k >= 0; --k) {
-    if (digits[k] == '9') {
-      digits[k] = '0';
-    } else {
-      ++digits[k];
-      return false;
-    }
-  }
-  digits.insert(digits.begin(), '1');
-  return true;
-}
-
-double roundImpl(double v, int scale, bool truncate) {
-  if (!std::isfinite(v) || v == 0) return v;
-  std::string ip, fp;
-  decimalDigits(v, ip, fp);
-  const bool neg = v < 0;
-  std::string text;
-  if (scale >= 0) {
-    if (int(fp.size()) <= scale) return v;
-    std::string digits = ip + fp.substr(0, scale);
-    const bool up = !truncate && fp[scale] >= '5';
-    size_t intLen = ip.size();
-    if (up && incrementDigits(digits)) ++intLen;
-    text = digits.substr(0, intLen);
-    if (scale > 0) text += '.' + digits.substr(intLen);
-  } else {
-    const int k = -scale;
-    const int keep = int(ip.size()) - k;
-    if (keep < 0) return 0;
-    std::string digits = ip.substr(0, keep);
-    const bool up = !truncate && ip[keep] >= '5';
-    if (digits.empty()) digits = "0";
-    if (up) incrementDigits(digits);
-    text = digits + std::string(k, '0');
-  }
-  const double r = std::strtod(text.c_str(), nullptr);
-  return neg && r != 0 ? -r : r;
-}
 
 QString trimmed(const QString& s) { return s.trimmed(); }
 
@@ -166,7 +112,7 @@ long long blobToInteger(const QByteArray& b) {
 
 QString formatFixed(double v, int scale) {
   if (scale < 0) scale = 0;
-  const double r = roundImpl(v, scale, false);
+  const double r = ::values::roundTo(v, scale, ::values::Rounding::HalfAway);
   QString s = QString::number(r, 'f', scale);
   if (s.startsWith(QLatin1Char('-'))) {
     bool allZero = true;
@@ -217,26 +163,9 @@ QString formatMoney(double v, int style) {
 
 }  // namespace
 
-double roundHalfAway(double v, int scale) {
-  // Fast path: away from the half-way point, scaling in binary gives the same
-  // decimal as rounding the decimal text.
-  static const double powers[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12};
-  if (scale >= 0 && scale <= 12 && std::isfinite(v)) {
-    const double p = powers[scale];
-    const double x = std::fabs(v) * p;
-    if (x < 1e15) {
-      const double whole = std::floor(x);
-      const double frac = x - whole;
-      if (std::fabs(frac - 0.5) > 1e-7) {
-        const double r = (frac > 0.5 ? whole + 1 : whole) / p;
-        return v < 0 && r != 0 ? -r : r;
-      }
-    }
-  }
-  return roundImpl(v, scale, false);
-}
+double roundHalfAway(double v, int scale) { return ::values::roundTo(v, scale, ::values::Rounding::HalfAway); }
 
-double truncateTo(double v, int scale) { return roundImpl(v, scale, true); }
+double truncateTo(double v, int scale) { return ::values::roundTo(v, scale, ::values::Rounding::TowardZero); }
 
 Value numberFromText(const QString& text, const char* targetType) {
   const QString t = trimmed(text);
@@ -397,117 +326,25 @@ bool validDT(const DT& t) {
          t.mi < 60 && t.s >= 0 && t.s < 60 && t.ms >= 0 && t.ms < 1000;
 }
 
-int twoDigitYear(int y) { return y < 50 ? 2000 + y : 1900 + y; }
-
-bool parseTimePart(const QString& text, DT& t) {
-  static const QRegularExpression re(
-      QStringLiteral("^(\\d{1,2}):(\\d{1,2})(?::(\\d{1,2})(?:[.:](\\d{1,7}))?)?\\s*([AaPp][Mm])?$"));
-  const auto m = re.match(text);
-  if (!m.hasMatch()) {
-    static const QRegularExpression ampm(QStringLiteral("^(\\d{1,2})\\s*([AaPp][Mm])$"));
-    const auto m2 = ampm.match(text);
-    if (!m2.hasMatch()) return false;
-    t.h = m2.captured(1).toInt();
-    t.mi = t.s = t.ms = 0;
-    const bool pm = m2.captured(2).startsWith(QLatin1Char('p'), Qt::CaseInsensitive);
-    if (t.h > 12) return false;
-    if (t.h == 12) t.h = 0;
-    if (pm) t.h += 12;
-    return true;
-  }
-  t.h = m.captured(1).toInt();
-  t.mi = m.captured(2).toInt();
-  t.s = m.captured(3).isEmpty() ? 0 : m.captured(3).toInt();
-  QString frac = m.captured(4);
-  if (!frac.isEmpty()) {
-    frac = (frac + QStringLiteral("00")).left(3);
-    t.ms = frac.toInt();
-  } else {
-    t.ms = 0;
-  }
-  if (!m.captured(5).isEmpty()) {
-    const bool pm = m.captured(5).startsWith(QLatin1Char('p'), Qt::CaseInsensitive);
-    if (t.h > 12) return false;
-    if (t.h == 12) t.h = 0;
-    if (pm) t.h += 12;
-  }
-  return true;
-}
-
+// Date text by the system's one date reader. SQL Server's own rules on top:
+// an empty text is 1 January 1900, so is the date of a time alone, the
+// dmy styles read d/m/y, and a datetime lies between 1753 and 9999.
 bool parseDT(const QString& raw, int style, DT& t) {
-  const QString text = raw.trimmed();
   t = DT();
-  if (text.isEmpty()) return true;
-  // the stored form: yyyy-MM-dd HH:mm:ss[.zzz]
-  if ((text.size() == 23 || text.size() == 19) && text[4] == QLatin1Char('-') && text[7] == QLatin1Char('-') &&
-      text[10] == QLatin1Char(' ') && text[13] == QLatin1Char(':') && text[16] == QLatin1Char(':') &&
-      (text.size() == 19 || text[19] == QLatin1Char('.'))) {
-    bool ok[7] = {true, true, true, true, true, true, true};
-    t.y = text.mid(0, 4).toInt(&ok[0]);
-    t.mo = text.mid(5, 2).toInt(&ok[1]);
-    t.d = text.mid(8, 2).toInt(&ok[2]);
-    t.h = text.mid(11, 2).toInt(&ok[3]);
-    t.mi = text.mid(14, 2).toInt(&ok[4]);
-    t.s = text.mid(17, 2).toInt(&ok[5]);
-    t.ms = text.size() == 23 ? text.mid(20, 3).toInt(&ok[6]) : 0;
-    bool all = true;
-    for (bool b : ok) all = all && b;
-    if (all) return validDT(t);
+  if (raw.trimmed().isEmpty()) return true;
+  const bool dayFirst = style == 3 || style == 103 || style == 4 || style == 104 || style == 5 || style == 105;
+  const std::optional<::values::DateText> d =
+      ::values::parseDateText(raw, dayFirst ? ::values::DayOrder::DayFirst : ::values::DayOrder::MonthFirst);
+  if (!d) return false;
+  if (d->hasDate) {
+    t.y = d->year;
+    t.mo = d->month;
+    t.d = d->day;
   }
-  QString datePart = text;
-  QString timePart;
-  // split date and time at 'T' or the first blank after the date
-  static const QRegularExpression isoDate(QStringLiteral("^(\\d{4})([-/.])(\\d{1,2})\\2(\\d{1,2})(?:[T ]\\s*(.*))?$"));
-  static const QRegularExpression compact(QStringLiteral("^(\\d{4})(\\d{2})(\\d{2})(?:[T ]\\s*(.*))?$"));
-  static const QRegularExpression numeric(QStringLiteral("^(\\d{1,2})([-/.])(\\d{1,2})\\2(\\d{2}|\\d{4})(?:\\s+(.*))?$"));
-  static const QRegularExpression named(
-      QStringLiteral("^([A-Za-z]{3})[A-Za-z]*\\s+(\\d{1,2}),?\\s+(\\d{4})(?:\\s+(.*))?$"));
-  static const QRegularExpression dayNamed(
-      QStringLiteral("^(\\d{1,2})\\s+([A-Za-z]{3})[A-Za-z]*,?\\s+(\\d{4}|\\d{2})(?:\\s+(.*))?$"));
-  QRegularExpressionMatch m;
-  if ((m = isoDate.match(text)).hasMatch()) {
-    t.y = m.captured(1).toInt();
-    t.mo = m.captured(3).toInt();
-    t.d = m.captured(4).toInt();
-    timePart = m.captured(5);
-  } else if ((m = compact.match(text)).hasMatch()) {
-    t.y = m.captured(1).toInt();
-    t.mo = m.captured(2).toInt();
-    t.d = m.captured(3).toInt();
-    timePart = m.captured(4);
-  } else if ((m = numeric.match(text)).hasMatch()) {
-    int a = m.captured(1).toInt(), b = m.captured(3).toInt();
-    int y = m.captured(4).toInt();
-    if (m.captured(4).size() == 2) y = twoDigitYear(y);
-    const bool dayFirst = style == 3 || style == 103 || style == 4 || style == 104 || style == 5 || style == 105;
-    t.y = y;
-    t.mo = dayFirst ? b : a;
-    t.d = dayFirst ? a : b;
-    timePart = m.captured(5);
-  } else if ((m = named.match(text)).hasMatch() || (m = dayNamed.match(text)).hasMatch()) {
-    const bool dayFirst = m.regularExpression().pattern() == dayNamed.pattern();
-    const QString mon = dayFirst ? m.captured(2) : m.captured(1);
-    int month = 0;
-    for (int k = 0; k < 12; ++k)
-      if (mon.compare(QLatin1String(kMonths[k]), Qt::CaseInsensitive) == 0) month = k + 1;
-    if (month == 0) return false;
-    t.mo = month;
-    t.d = (dayFirst ? m.captured(1) : m.captured(2)).toInt();
-    int y = m.captured(3).toInt();
-    if (m.captured(3).size() == 2) y = twoDigitYear(y);
-    t.y = y;
-    timePart = m.captured(4);
-  } else if (parseTimePart(text, t)) {
-    t.y = 1900;
-    t.mo = 1;
-    t.d = 1;
-    return validDT(t);
-  } else {
-    return false;
-  }
-  timePart = timePart.trimmed();
-  if (timePart.endsWith(QLatin1Char('Z'))) timePart.chop(1);
-  if (!timePart.isEmpty() && !parseTimePart(timePart, t)) return false;
+  t.h = d->hour;
+  t.mi = d->minute;
+  t.s = d->second;
+  t.ms = d->msec;
   return validDT(t);
 }
 

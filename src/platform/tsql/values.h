@@ -80,7 +80,7 @@ int collateCompare(const char* a, int na, const char* b, int nb);
 int collateCompare(const QString& a, const QString& b);
 
 // Rounds half away from zero to `scale` decimals (negative: left of the
-// point), on the shortest decimal text of `v` so that 2.675 rounds to 2.68.
+// point), and truncates; both by values::roundTo, the system's one rounding.
 double roundHalfAway(double v, int scale);
 double truncateTo(double v, int scale);
 

@@ -26,6 +26,24 @@ Decimal toDecimal(double x) {
   return d;
 }
 
+Decimal shortestDecimal(double x) {
+  Decimal d;
+  if (x == 0.0 || !std::isfinite(x)) return d;
+  d.negative = x < 0;
+  char buf[64];
+  auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(x), std::chars_format::scientific);
+  std::string text(buf, res.ptr);
+  const auto ePos = text.find('e');
+  int exp10 = 0;
+  std::from_chars(text.data() + ePos + 1 + (text[ePos + 1] == '+' ? 1 : 0), text.data() + text.size(), exp10);
+  for (std::size_t i = 0; i < ePos; ++i)
+    if (text[i] != '.') d.digits.push_back(text[i]);
+  while (!d.digits.empty() && d.digits.back() == '0') d.digits.pop_back();
+  d.exponent = exp10 + 1;
+  if (d.digits.empty()) d.negative = false;
+  return d;
+}
+
 Decimal roundDecimal(const Decimal& d, int decimals, Tie tie) {
   const int count = static_cast<int>(d.digits.size());
   const long keepLong = static_cast<long>(d.exponent) + decimals;
@@ -39,7 +57,9 @@ Decimal roundDecimal(const Decimal& d, int decimals, Tie tie) {
   r.digits = d.digits.substr(0, keep);
   const char first = d.digits[keep];
   bool up = false;
-  if (first > '5') {
+  if (tie == Tie::TowardZero) {
+    up = false;
+  } else if (first > '5') {
     up = true;
   } else if (first == '5') {
     bool moreAfter = false;

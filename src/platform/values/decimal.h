@@ -14,11 +14,15 @@ struct Decimal {
   bool isZero() const { return digits.empty(); }
 };
 
-enum class Tie { HalfEven, HalfAway };
+enum class Tie { HalfEven, HalfAway, TowardZero };
 
-// x (finite) with 15 significant digits, trailing zeros dropped.
+// x (finite) with 15 significant digits, trailing zeros dropped: the general
+// number form of Format, which shows no more than that.
 Decimal toDecimal(double x);
-// Rounded to `decimals` places after the point.
+// x (finite) as the shortest decimal that reads back as x (2.675 for the
+// double nearest 2.675): the decimal the double shows, which rounding takes.
+Decimal shortestDecimal(double x);
+// Rounded to `decimals` places after the point (negative: before it).
 Decimal roundDecimal(const Decimal& d, int decimals, Tie tie);
 double toDouble(const Decimal& d);
 // Digits before the point ("0" when none) and exactly `decimals` digits after it.

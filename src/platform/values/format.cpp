@@ -1,5 +1,6 @@
 #include "platform/values/format.h"
 
+#include "platform/values/dates.h"
 #include "platform/values/decimal.h"
 #include "platform/values/values.h"
 
@@ -94,7 +95,7 @@ QString formatNumber(double number, const QString& picture) {
   if (picture.isEmpty()) return generalNumber(number);
   const NumberPicture p = parseNumberPicture(picture);
   const detail::Decimal rounded =
-      detail::roundDecimal(detail::toDecimal(number), p.maxFraction, detail::Tie::HalfAway);
+      detail::roundDecimal(detail::shortestDecimal(number), p.maxFraction, detail::Tie::HalfAway);
   std::string whole, fraction;
   detail::splitDecimal(rounded, p.maxFraction, whole, fraction);
 
@@ -212,20 +213,6 @@ QString formatDateTime(const QDate& date, const QTime& time, const QString& pict
   return out;
 }
 
-// A date written as text: "yyyy-m-d" or "yyyy/m/d", optionally followed by a
-// time "h:m" or "h:m:s" after a blank, or an ISO 'T' time.
-QDateTime parseDateText(const QString& text) {
-  const QString t = text.trimmed();
-  static const char* const forms[] = {
-      "yyyy-M-d H:m:s", "yyyy-M-d H:m", "yyyy-M-d", "yyyy/M/d H:m:s", "yyyy/M/d H:m", "yyyy/M/d",
-      "yyyy-M-dTH:m:s", "yyyy-M-dTH:m:s.zzz",
-  };
-  for (const char* form : forms) {
-    QDateTime dt = QDateTime::fromString(t, QLatin1String(form));
-    if (dt.isValid()) return dt;
-  }
-  return QDateTime();
-}
 
 }  // namespace
 
@@ -259,11 +246,11 @@ QString format(const QVariant& value, const QString& picture) {
       const QString text = value.toString();
       if (text.isEmpty()) return text;
       if (isDatePicture(picture)) {
-        const QDateTime dt = parseDateText(text);
+        const QDateTime dt = dateTimeFromText(text);
         return dt.isValid() ? format(dt, picture) : text;
       }
       if (const auto n = toNumber(text)) return format(*n, picture);
-      if (!picture.isEmpty() && parseDateText(text).isValid()) throw typeMismatch();
+      if (!picture.isEmpty() && dateTimeFromText(text).isValid()) throw typeMismatch();
       return text;
     }
     case QMetaType::Int:

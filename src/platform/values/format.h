@@ -26,8 +26,8 @@ QString format(double number, const QString& picture);
 QString format(const QDateTime& dateTime, const QString& picture);
 QString format(const QDate& date, const QString& picture);
 // A null gives the empty text; numbers, Booleans (-1/0) and numeric texts take
-// number pictures; dates and date texts ("yyyy-m-d" or "yyyy/m/d", optionally
-// with " h:m[:s]" or an ISO 'T' time) take date pictures; any other text comes
+// number pictures; dates and date texts (as values::parseDateText reads them)
+// take date pictures; any other text comes
 // back unchanged. A number with a date picture or a date with a number picture
 // throws values::Error("Type mismatch").
 QString format(const QVariant& value, const QString& picture);

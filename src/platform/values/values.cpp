@@ -207,16 +207,23 @@ double val(const QString& text) {
   throw Error(QStringLiteral("Overflow"));
 }
 
+double roundTo(double x, int scale, Rounding mode) {
+  if (!std::isfinite(x) || x == 0.0) return x;
+  const detail::Tie tie = mode == Rounding::HalfEven   ? detail::Tie::HalfEven
+                          : mode == Rounding::HalfAway ? detail::Tie::HalfAway
+                                                       : detail::Tie::TowardZero;
+  const double r = detail::toDouble(detail::roundDecimal(detail::shortestDecimal(x), scale, tie));
+  return r == 0.0 ? 0.0 : r;  // no negative zero
+}
+
 double roundHalfEven(double x, int decimals) {
   checkDecimals(decimals);
-  if (!std::isfinite(x)) return x;
-  return detail::toDouble(detail::roundDecimal(detail::toDecimal(x), decimals, detail::Tie::HalfEven));
+  return roundTo(x, decimals, Rounding::HalfEven);
 }
 
 double roundHalfAway(double x, int decimals) {
   checkDecimals(decimals);
-  if (!std::isfinite(x)) return x;
-  return detail::toDouble(detail::roundDecimal(detail::toDecimal(x), decimals, detail::Tie::HalfAway));
+  return roundTo(x, decimals, Rounding::HalfAway);
 }
 
 double floorInt(double x) {

@@ -43,6 +43,16 @@ std::optional<double> toNumber(const QString& text);
 // octal prefixes are not read (they give 0). Throws Error on overflow.
 double val(const QString& text);
 
+// The one decimal rounding of the system. x is taken as the decimal it shows
+// (the shortest text that reads back as x: 2.675, not the binary fraction
+// 2.67499999999999982...), and cut at `scale` places after the point, or
+// before it when `scale` is negative: half to even, half away from zero
+// (2.675 -> 2.68, -2.5 -> -3) or toward zero (truncation). Every rounding of
+// a number to decimal places goes through here; infinities and NaN come back
+// as they are.
+enum class Rounding { HalfEven, HalfAway, TowardZero };
+double roundTo(double x, int scale, Rounding mode);
+
 // Round(x, n): half to even at n decimal places. Throws Error for n < 0.
 double roundHalfEven(double x, int decimals = 0);
 // Half away from zero at n decimal places (the rounding of Format). Throws

@@ -1,5 +1,7 @@
 #include "platform/xml/dom.h"
 
+#include "platform/values/text.h"
+#include "platform/values/values.h"
 #include "platform/xml/xpath_rewrite.h"
 
 #include <QFile>
@@ -160,7 +162,17 @@ void requireValidName(const Utf8Name& name, const char* what) {
     throw Error(QStringLiteral("%1: \"%2\" is not a valid XML name").arg(QLatin1String(what), QString::fromUtf8(name.view())));
 }
 
-QString fromUtf8(const char* s) { return QString::fromUtf8(s, static_cast<qsizetype>(std::strlen(s))); }
+// Values read back exactly: a leading U+FEFF is part of a value, not a mark to drop.
+QString fromUtf8(const char* s) { return values::fromUtf8(QByteArrayView(s, static_cast<qsizetype>(std::strlen(s)))); }
+
+// Text going into the tree: a lone surrogate is refused rather than written as '?'.
+QByteArray storedUtf8(QStringView text, const char* what) {
+  try {
+    return values::toUtf8(text);
+  } catch (const values::Error& e) {
+    throw Error(QStringLiteral("%1: %2").arg(QLatin1String(what), e.message()));
+  }
+}
 
 struct StdStringWriter : pugi::xml_writer {
   std::string out;
@@ -335,7 +347,7 @@ QString Node::text() const {
   if (n.type() == pugi::node_element || n.type() == pugi::node_document) {
     std::string out;
     appendText(*tree_, n, out);
-    return QString::fromUtf8(out.data(), static_cast<qsizetype>(out.size()));
+    return values::fromUtf8(QByteArrayView(out.data(), static_cast<qsizetype>(out.size())));
   }
   return fromUtf8(n.value());
 }
@@ -343,7 +355,7 @@ QString Node::text() const {
 void Node::setText(const QString& text) {
   if (!node_) throw Error(QStringLiteral("setText on a null node"));
   pugi::xml_node n(node_);
-  const QByteArray value = text.toUtf8();
+  const QByteArray value = storedUtf8(text, "setText");
   if (n.type() == pugi::node_element) {
     // The old children go outside the tree rather than being freed: someone may hold them.
     while (pugi::xml_node c = n.first_child()) tree_->ensureHolder().append_move(c);
@@ -361,7 +373,7 @@ QString Node::xml() const {
   if (!node_) return {};
   StdStringWriter w;
   printNode(*tree_, pugi::xml_node(node_), w);
-  return QString::fromUtf8(w.out.data(), static_cast<qsizetype>(w.out.size()));
+  return values::fromUtf8(QByteArrayView(w.out.data(), static_cast<qsizetype>(w.out.size())));
 }
 
 Node Node::parentNode() const {
@@ -441,7 +453,7 @@ void Node::setAttribute(QAnyStringView name, const QString& value) {
     requireValidName(key, "setAttribute");
     a = n.append_attribute(key.c_str());
   }
-  a.set_value(value.toUtf8().constData());
+  a.set_value(storedUtf8(value, "setAttribute").constData());
   tree_->bump();
 }
 
@@ -657,8 +669,6 @@ detail::Doc& DomDocument::d() const {
   return *doc_;
 }
 
-bool DomDocument::loadXML(const QString& text) { return loadUtf8(text.toUtf8()); }
-
 namespace {
 
 ParseError parseErrorFrom(const pugi::xml_parse_result& r, const QByteArray& buffer) {
@@ -703,6 +713,26 @@ bool parseInto(detail::Doc& doc, QByteArray bytes, pugi::xml_encoding encoding) 
 }
 
 }  // namespace
+
+bool DomDocument::loadXML(const QString& text) {
+  // A lone surrogate has no UTF-8 form; the text is refused like any other
+  // malformed document rather than loaded with a '?' in its place.
+  const qsizetype lone = values::loneSurrogateAt(text);
+  if (lone < 0) return loadUtf8(text.toUtf8());
+  detail::Doc& doc = d();
+  parseInto(doc, QByteArray(), pugi::encoding_utf8);  // leaves the document empty
+  ParseError e;
+  e.errorCode = pugi::status_bad_pcdata;
+  e.filepos = text.left(lone).toUtf8().size();
+  e.line = 1 + static_cast<int>(text.left(lone).count(u'\n'));
+  e.linepos = static_cast<int>(lone - text.lastIndexOf(u'\n', lone - 1));
+  e.reason = QStringLiteral("Lone UTF-16 surrogate U+%1 (line %2, position %3)")
+                 .arg(text[lone].unicode(), 4, 16, QLatin1Char('0'))
+                 .arg(e.line)
+                 .arg(e.linepos);
+  doc.error = e;
+  return false;
+}
 
 bool DomDocument::loadUtf8(QByteArray text) {
   detail::Doc& doc = d();

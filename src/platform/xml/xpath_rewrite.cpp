@@ -49,23 +49,7 @@ bool isOperandChar(QChar c) {
          c == u'-';
 }
 
-// Position of "$ieq$" outside string literals, from `from`; -1 when none.
-qsizetype findOperator(const QString& s, qsizetype from) {
-  QChar quote;
-  for (qsizetype i = 0; i < s.size(); ++i) {
-    const QChar c = s.at(i);
-    if (!quote.isNull()) {
-      if (c == quote) quote = QChar();
-      continue;
-    }
-    if (isQuote(c)) {
-      quote = c;
-      continue;
-    }
-    if (i >= from && s.mid(i, 5) == u"$ieq$") return i;
-  }
-  return -1;
-}
+constexpr QStringView kOperator = u"$ieq$";
 
 struct Operand {
   qsizetype begin = 0;
@@ -73,21 +57,25 @@ struct Operand {
   bool literal = false;
 };
 
-Operand leftOperand(const QString& s, qsizetype op) {
+// The left operand of the operator at `op`, not reaching back before `limit`
+// (text before it has been rewritten already). `literal` is the last string
+// literal closed before the operator. An empty operand (begin == end) means
+// that nothing stands between `limit` and the operator but blanks.
+Operand leftOperand(const QString& s, qsizetype op, qsizetype limit, const Operand& literal) {
   qsizetype i = op;
-  while (i > 0 && s.at(i - 1).isSpace()) --i;
+  while (i > limit && s.at(i - 1).isSpace()) --i;
   Operand o;
-  o.end = i;
-  if (i > 0 && isQuote(s.at(i - 1))) {
-    const QChar q = s.at(i - 1);
-    const qsizetype open = s.lastIndexOf(q, i - 2);
-    if (open < 0) throw Error(QStringLiteral("XPath: unterminated string before $ieq$ in \"%1\"").arg(s));
-    o.begin = open;
+  o.begin = o.end = i;
+  if (i > limit && isQuote(s.at(i - 1))) {
+    // The scan that found the operator has seen that literal close here.
+    if (literal.end != i || literal.begin < limit)
+      throw Error(QStringLiteral("XPath: unterminated string before $ieq$ in \"%1\"").arg(s));
+    o.begin = literal.begin;
     o.literal = true;
     return o;
   }
   int depth = 0;
-  while (i > 0) {
+  while (i > limit) {
     const QChar c = s.at(i - 1);
     if (c == u']' || c == u')') {
       ++depth;
@@ -100,7 +88,6 @@ Operand leftOperand(const QString& s, qsizetype op) {
     --i;
   }
   o.begin = i;
-  if (o.begin == o.end) throw Error(QStringLiteral("XPath: $ieq$ has no left operand in \"%1\"").arg(s));
   return o;
 }
 
@@ -134,29 +121,74 @@ Operand rightOperand(const QString& s, qsizetype afterOp) {
   return o;
 }
 
-QString folded(const QString& s, const Operand& o) {
-  const QString text = s.mid(o.begin, o.end - o.begin);
-  if (o.literal) return foldLiteral(text);
-  const FoldTable& t = foldTable();
-  return QStringLiteral("translate(%1,'%2','%3')").arg(text, t.upper, t.lower);
+void appendFolded(QString& out, const QString& s, const Operand& o) {
+  const QStringView text = QStringView(s).mid(o.begin, o.end - o.begin);
+  if (o.literal) {
+    out += foldLiteral(text.toString());
+    return;
+  }
+  static const QString tail = [] {
+    const FoldTable& t = foldTable();
+    return QStringLiteral(",'%1','%2')").arg(t.upper, t.lower);
+  }();
+  out += u"translate(";
+  out += text;
+  out += tail;
 }
 
 }  // namespace
 
+// One pass from left to right: the text is copied to the result up to each
+// operator's left operand, and each operator with its operands is written
+// folded, so that the time grows with the length of the text alone.
 QString rewriteCaseInsensitiveEquality(const QString& xpath) {
-  if (!xpath.contains(u"$ieq$")) return xpath;
-  QString s = xpath;
-  qsizetype from = 0;
-  for (;;) {
-    const qsizetype op = findOperator(s, from);
-    if (op < 0) break;
-    const Operand left = leftOperand(s, op);
-    const Operand right = rightOperand(s, op + 5);
-    const QString replacement = folded(s, left) + u'=' + folded(s, right);
-    s.replace(left.begin, right.end - left.begin, replacement);
-    from = left.begin + replacement.size();
+  if (!xpath.contains(kOperator)) return xpath;
+  const QString& s = xpath;
+  QString out;
+  out.reserve(s.size() * 2);
+  qsizetype copied = 0;         // s before this is in `out`
+  qsizetype lastRightEnd = -1;  // where the previous operator's right operand ended
+  Operand literal{-1, -1, true};
+  QChar quote;
+  qsizetype quoteBegin = 0;
+  qsizetype i = 0;
+  while (i < s.size()) {
+    const QChar c = s.at(i);
+    if (!quote.isNull()) {
+      if (c == quote) {
+        quote = QChar();
+        literal = Operand{quoteBegin, i + 1, true};
+      }
+      ++i;
+      continue;
+    }
+    if (isQuote(c)) {
+      quote = c;
+      quoteBegin = i;
+      ++i;
+      continue;
+    }
+    if (c != u'$' || QStringView(s).mid(i, kOperator.size()) != kOperator) {
+      ++i;
+      continue;
+    }
+    const Operand left = leftOperand(s, i, copied, literal);
+    const Operand right = rightOperand(s, i + kOperator.size());
+    if (left.begin == left.end) {
+      // "a $ieq$ b $ieq$ c": the previous right operand, already written
+      // folded, is this operator's left operand too.
+      if (left.end != lastRightEnd) throw Error(QStringLiteral("XPath: $ieq$ has no left operand in \"%1\"").arg(s));
+    } else {
+      out += QStringView(s).mid(copied, left.begin - copied);
+      appendFolded(out, s, left);
+    }
+    out += u'=';
+    appendFolded(out, s, right);
+    copied = lastRightEnd = right.end;
+    i = right.end;
   }
-  return s;
+  out += QStringView(s).mid(copied);
+  return out;
 }
 
 }  // namespace xml

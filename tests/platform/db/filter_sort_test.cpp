@@ -65,6 +65,13 @@ INSTANTIATE_TEST_SUITE_P(
         FilterCase{"d > #2024-03-05 11:59:59#", {2, 6}},
         FilterCase{"d < '2024-01-01'", {5}},
         FilterCase{"d = Null", {3}},
+        // Date literals in every form of the one date reader.
+        FilterCase{"d = #Mar 5 2024#", {1}},
+        FilterCase{"d = '20240305'", {1}},
+        FilterCase{"d = #2024-3-5 12:00#", {6}},
+        FilterCase{"d = #3/5/2024 12:00 PM#", {6}},
+        FilterCase{"d > #3/6/2024 8:00 AM#", {2}},
+        FilterCase{"d <= '5 Mar 2024'", {1, 4, 5}},
         FilterCase{"code = 'none'", {}}));
 
 class FilterErrorTest : public ItemsTest, public ::testing::WithParamInterface<const char*> {};
@@ -83,6 +90,37 @@ INSTANTIATE_TEST_SUITE_P(
                       "code == 'x'", "qty = 'abc'", "qty > Null", "name LIKE 'a*b'", "qty LIKE '1*'",
                       "name LIKE 5", "d = 5", "d = #2024-13-01#", "d = #2024-03-05", "code = [x]", "code ! 'x'",
                       "code = 'a' code = 'b'", "()", "code = 1x"));
+
+// `levels` parentheses around one comparison, each level also joined by AND
+// so that the compiled filter is as deep as the text.
+QString nestedFilter(int levels) {
+  QString text;
+  for (int i = 0; i < levels; ++i) text += QStringLiteral("(code <> 'x' AND ");
+  text += QStringLiteral("code = 'A01'");
+  text += QString(levels, u')');
+  return text;
+}
+
+TEST_F(ItemsTest, NestingUpToTheLimitFilters) {
+  rs_.setFilter(nestedFilter(256));
+  EXPECT_EQ(visibleIds(rs_), (std::vector<int>{1}));
+}
+
+TEST_F(ItemsTest, DeepNestingIsAClearErrorNotAStackOverflow) {
+  rs_.setFilter(QStringLiteral("qty > 0"));
+  for (int levels : {257, 5000, 20000}) {
+    try {
+      rs_.setFilter(nestedFilter(levels));
+      ADD_FAILURE() << levels << " levels: no error";
+    } catch (const db::Error& e) {
+      EXPECT_TRUE(e.message().contains(QStringLiteral("nested deeper than 256 levels"))) << e.message().left(200).toStdString();
+    }
+  }
+  // Bare parentheses without an operator between them are refused the same way.
+  const QString bare = QString(20000, u'(') + QStringLiteral("code = 'A01'") + QString(20000, u')');
+  EXPECT_THROW(rs_.setFilter(bare), db::Error);
+  EXPECT_EQ(rs_.Filter(), QStringLiteral("qty > 0"));
+}
 
 TEST_F(ItemsTest, UnknownFieldInFilterIsNamed) {
   try {

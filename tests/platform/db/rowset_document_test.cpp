@@ -69,3 +69,47 @@ TEST_F(ItemsTest, SaveWritesTheFilteredRowsInCursorOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+const QString kBom = QString(QChar(0xFEFF));
+
+// A value that begins with U+FEFF is a value like any other: saving and
+// reopening the recordset keeps the character (a decoder that takes it for a
+// byte-order mark drops it on every read).
+TEST_F(ItemsTest, LeadingByteOrderMarkSurvivesSaveAndOpen) {
+  const QString names[] = {kBom + QStringLiteral("Bolt"), kBom, kBom + kBom + QStringLiteral("x"),
+                           QStringLiteral("a") + kBom};
+  for (const QString& name : names) {
+    rs_.MoveFirst();
+    rs_.Fields(QStringLiteral("name")).setValue(name);
+    xml::DomDocument doc;
+    rs_.Save(doc);
+    db::Recordset copy;
+    copy.Open(doc);
+    EXPECT_EQ(copy.Fields(QStringLiteral("name")).Value().toString(), name) << name.size();
+
+    // Also through the document's text, as a file on disk would carry it.
+    xml::DomDocument reread;
+    ASSERT_TRUE(reread.loadXML(doc.xml()));
+    db::Recordset again;
+    again.Open(reread);
+    EXPECT_EQ(again.Fields(QStringLiteral("name")).Value().toString(), name) << name.size();
+  }
+}
+
+// A lone UTF-16 surrogate has no UTF-8 form: saving it is an error naming the
+// problem, never a silent '?'.
+TEST_F(ItemsTest, LoneSurrogateIsRefusedWhenSaved) {
+  rs_.MoveFirst();
+  rs_.Fields(QStringLiteral("name")).setValue(QStringLiteral("ab") + QChar(0xD800));
+  xml::DomDocument doc;
+  try {
+    rs_.Save(doc);
+    ADD_FAILURE() << "no error";
+  } catch (const db::Error& e) {
+    EXPECT_TRUE(e.message().contains(QStringLiteral("surrogate U+d800 at position 3"))) << e.message().toStdString();
+  }
+}
+
+}  // namespace

@@ -93,3 +93,66 @@ TEST_F(TsqlAccountTest, ChangeByAnotherClerkMakesTheBatchFailWithNothingWritten)
 }
 
 }  // namespace
+
+namespace {
+
+// Text goes into the account exactly or not at all: a leading U+FEFF comes
+// back, a lone UTF-16 surrogate is an error instead of a stored '?'.
+class TextFidelityTest : public ::testing::TestWithParam<bool> {
+ protected:
+  void SetUp() override {
+    if (GetParam())
+      db::setSqliteRunnerFactory(nullptr);  // the driver's default: T-SQL
+    else
+      dbtest::usePlainSqlite();
+    connection_ = database_.open();
+    connection_.Execute(QStringLiteral("create table t (id int not null primary key, s nvarchar(20) null)"));
+    connection_.Execute(QStringLiteral("insert into t (id, s) values (1, 'x')"));
+  }
+  void TearDown() override { dbtest::usePlainSqlite(); }
+
+  QString stored() {
+    db::Recordset rs;
+    rs.Open(QStringLiteral("select s from t where id = 1"), connection_);
+    return rs.Fields(0).Value().toString();
+  }
+
+  dbtest::TempDatabase database_;
+  db::Connection connection_;
+};
+
+TEST_P(TextFidelityTest, LeadingByteOrderMarkIsKept) {
+  const QString value = QString(QChar(0xFEFF)) + QStringLiteral("A1");
+  db::Recordset rs;
+  rs.Open(QStringLiteral("select * from t where id = 1"), connection_, db::adOpenStatic, db::adLockBatchOptimistic);
+  rs.Fields(QStringLiteral("s")).setValue(value);
+  rs.UpdateBatch();
+  EXPECT_EQ(stored(), value);
+}
+
+TEST_P(TextFidelityTest, LoneSurrogateIsAnError) {
+  for (const QString& bad : {QStringLiteral("ab") + QChar(0xD83D), QString(QChar(0xDC00)) + QStringLiteral("z")}) {
+    db::Recordset rs;
+    rs.Open(QStringLiteral("select * from t where id = 1"), connection_, db::adOpenStatic, db::adLockBatchOptimistic);
+    rs.Fields(QStringLiteral("s")).setValue(bad);
+    try {
+      rs.UpdateBatch();
+      ADD_FAILURE() << "no error";
+    } catch (const db::Error& e) {
+      EXPECT_TRUE(e.message().contains(QStringLiteral("lone UTF-16 surrogate"))) << e.message().toStdString();
+    }
+    EXPECT_EQ(stored(), QStringLiteral("x"));
+  }
+  // A pair is one character and is stored as it is.
+  const QString pair = QStringLiteral("p") + QChar(0xD83D) + QChar(0xDE00);
+  db::Recordset rs;
+  rs.Open(QStringLiteral("select * from t where id = 1"), connection_, db::adOpenStatic, db::adLockBatchOptimistic);
+  rs.Fields(QStringLiteral("s")).setValue(pair);
+  rs.UpdateBatch();
+  EXPECT_EQ(stored(), pair);
+}
+
+INSTANTIATE_TEST_SUITE_P(Runners, TextFidelityTest, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Tsql" : "Plain"; });
+
+}  // namespace

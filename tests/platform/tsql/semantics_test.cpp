@@ -4,6 +4,8 @@
 
 #include "support.h"
 
+#include "platform/values/values.h"
+
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -172,6 +174,67 @@ TEST(Translation, EmptyTextRunsNothing) {
   const db::BatchResult r = s.run(QStringLiteral("  -- nothing\n"));
   EXPECT_TRUE(r.resultSets.empty());
   EXPECT_EQ(r.recordsAffected, -1);
+}
+
+}  // namespace
+
+namespace {
+
+// ROUND, CONVERT to decimal and money round by the system's one rule: the
+// same decimal as Format and the rowset writer (they once disagreed on
+// 123456789012.345678 at four places: ...346 against ...3457).
+TEST(OneRounding, SqlAgreesWithTheValueRule) {
+  Account account;
+  Session s{account};
+  const db::BatchResult r = s.run(QStringLiteral(
+      "select round(123456789012.345678, 4), convert(decimal(38,4), 123456789012.345678), "
+      "convert(money, 1.00005), round(-2.675, 2), round(2.679, 2, 1), round(1250, -2)"));
+  ASSERT_EQ(r.resultSets.size(), 1u);
+  ASSERT_EQ(r.resultSets[0].rows.size(), 1u);
+  const std::vector<QVariant>& row = r.resultSets[0].rows[0];
+  const double expected[] = {
+      values::roundTo(123456789012.345678, 4, values::Rounding::HalfAway),
+      values::roundTo(123456789012.345678, 4, values::Rounding::HalfAway),
+      values::roundTo(1.00005, 4, values::Rounding::HalfAway),
+      values::roundTo(-2.675, 2, values::Rounding::HalfAway),
+      values::roundTo(2.679, 2, values::Rounding::TowardZero),
+      values::roundTo(1250, -2, values::Rounding::HalfAway),
+  };
+  ASSERT_EQ(row.size(), std::size(expected));
+  for (size_t i = 0; i < row.size(); ++i) EXPECT_EQ(row[i].toDouble(), expected[i]) << i;
+  EXPECT_EQ(row[0].toDouble(), 123456789012.3457);
+  EXPECT_EQ(row[2].toDouble(), 1.0001);
+  EXPECT_EQ(row[5].toDouble(), 1300.0);
+}
+
+}  // namespace
+
+namespace {
+
+// CONVERT to datetime reads text with the system's one date reader, then
+// applies SQL Server's own rules: a time alone and an empty text fall on
+// 1 January 1900, the dmy styles read d/m/y, and years before 1753 fail.
+TEST(OneDateReader, ConvertReadsEveryForm) {
+  Account account;
+  Session s{account};
+  const std::pair<const char*, const char*> cases[] = {
+      {"convert(datetime, '2024-03-05T08:30:00Z')", "2024-03-05 08:30:00"},
+      {"convert(datetime, '2024-3-5 9:5')", "2024-03-05 09:05:00"},
+      {"convert(datetime, '2024/03/05 08:30:00.1234')", "2024-03-05 08:30:00.123"},
+      {"convert(datetime, '20240305 10:00')", "2024-03-05 10:00:00"},
+      {"convert(datetime, '3/5/2024 8:30 PM')", "2024-03-05 20:30:00"},
+      {"convert(datetime, '3/5/2024', 103)", "2024-05-03 00:00:00"},
+      {"convert(datetime, 'March 5, 2024')", "2024-03-05 00:00:00"},
+      {"convert(datetime, '5 Mar 24')", "2024-03-05 00:00:00"},
+      {"convert(datetime, '08:30')", "1900-01-01 08:30:00"},
+      {"convert(datetime, '')", "1900-01-01 00:00:00"},
+  };
+  for (const auto& [expression, expected] : cases) {
+    const QStringList rows = s.rows(QStringLiteral("select ") + QLatin1String(expression));
+    EXPECT_EQ(rows, QStringList{QString::fromUtf8(expected)}) << expression;
+  }
+  for (const char* bad : {"'1752-12-31'", "'2023-02-29'", "'2024-03-05 8'", "'3/5'"})
+    EXPECT_ANY_THROW(s.run(QStringLiteral("select convert(datetime, %1)").arg(QLatin1String(bad)))) << bad;
 }
 
 }  // namespace

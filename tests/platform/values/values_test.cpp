@@ -91,6 +91,53 @@ TEST(Rounding, HalfEvenAndHalfAway) {
   EXPECT_THROW(values::roundHalfAway(1.5, -1), values::Error);
 }
 
+struct RoundToCase {
+  double x;
+  int scale;
+  double halfEven;
+  double halfAway;
+  double towardZero;
+};
+
+// The one rounding, at every scale its callers use: the decimal the double
+// shows is rounded, not its binary fraction, and not a 15-digit rounding of
+// it (which would round twice: 123456789012.345678 shows ...34568 and is
+// ...3457 at four places, not ...346).
+TEST(Rounding, OneRuleAtAnyScale) {
+  const RoundToCase cases[] = {
+      {123456789012.345678, 4, 123456789012.3457, 123456789012.3457, 123456789012.3456},
+      {-123456789012.345678, 4, -123456789012.3457, -123456789012.3457, -123456789012.3456},
+      {2.675, 2, 2.68, 2.68, 2.67},
+      {1.00005, 4, 1.0, 1.0001, 1.0},
+      {2.5, 0, 2, 3, 2},
+      {-2.5, 0, -2, -3, -2},
+      {1234.5, -2, 1200, 1200, 1200},
+      {1250, -2, 1200, 1300, 1200},
+      {-1250, -2, -1200, -1300, -1200},
+      {50, -2, 0, 100, 0},
+      {49, -2, 0, 0, 0},
+      {999.5, 0, 1000, 1000, 999},
+      {2.679, 2, 2.68, 2.68, 2.67},
+      {0.1 + 0.2, 16, 0.3, 0.3, 0.3},
+      {0.1 + 0.2, 17, 0.30000000000000004, 0.30000000000000004, 0.30000000000000004},
+      {1e300, 2, 1e300, 1e300, 1e300},
+      {0.0, 3, 0, 0, 0},
+  };
+  for (const auto& c : cases) {
+    EXPECT_DOUBLE_EQ(values::roundTo(c.x, c.scale, values::Rounding::HalfEven), c.halfEven) << c.x << " at " << c.scale;
+    EXPECT_DOUBLE_EQ(values::roundTo(c.x, c.scale, values::Rounding::HalfAway), c.halfAway) << c.x << " at " << c.scale;
+    EXPECT_DOUBLE_EQ(values::roundTo(c.x, c.scale, values::Rounding::TowardZero), c.towardZero)
+        << c.x << " at " << c.scale;
+    if (c.scale >= 0) {
+      EXPECT_EQ(values::roundHalfAway(c.x, c.scale), values::roundTo(c.x, c.scale, values::Rounding::HalfAway));
+      EXPECT_EQ(values::roundHalfEven(c.x, c.scale), values::roundTo(c.x, c.scale, values::Rounding::HalfEven));
+    }
+  }
+  EXPECT_FALSE(std::signbit(values::roundTo(-0.4, 0, values::Rounding::HalfAway)));
+  EXPECT_TRUE(std::isinf(values::roundTo(HUGE_VAL, 2, values::Rounding::HalfAway)));
+  EXPECT_TRUE(std::isnan(values::roundTo(NAN, 2, values::Rounding::HalfAway)));
+}
+
 TEST(Int, TowardMinusInfinity) {
   const std::pair<double, double> cases[] = {
       {2.7, 2}, {-2.3, -3}, {-2.0, -2}, {0.0, 0}, {-0.5, -1}, {1e10 + 0.5, 1e10}, {4.35 * 100, 434},

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -80,7 +81,11 @@ INSTANTIATE_TEST_SUITE_P(
                       XPathCase{"//z:row[@name $ieq$ 'CKC']", {}},
                       XPathCase{"//z:row[@selcol='Y' and @name $ieq$ 'ckck']", {"1"}},
                       XPathCase{"//z:row['ckck' $ieq$ @name]", {"1", "2", "4"}},
-                      XPathCase{"//z:row[@name $ieq$ '$ieq$']", {}}));
+                      XPathCase{"//z:row[@name $ieq$ '$ieq$']", {}},
+                      XPathCase{"//z:row[@name $ieq$ 'x' or @name $ieq$ 'OTHER']", {"3"}},
+                      XPathCase{"//z:row[@name $ieq$ 'CKCK' and @selcol $ieq$ \"y\"]", {"1"}},
+                      XPathCase{"//z:row[(@name) $ieq$ 'CKCK'][@id $ieq$ '4']", {"4"}},
+                      XPathCase{"//z:row[@name $ieq$ 'A\"B' or @name $ieq$ \"Other\"]", {"3"}}));
 
 TEST(XPath, SchemaNodesByQualifiedName) {
   const xml::DomDocument doc = listDoc();
@@ -128,6 +133,54 @@ TEST(XPathRewrite, LeavesOtherTextAloneAndFoldsLiterals) {
   EXPECT_TRUE(r.startsWith(QStringLiteral("//row[translate(@name,'ABC"))) << r.toStdString();
   EXPECT_TRUE(r.endsWith(QStringLiteral("='ckck']"))) << r.toStdString();
   EXPECT_FALSE(r.contains(QStringLiteral("$ieq$")));
+}
+
+TEST(XPathRewrite, EachOperatorWithItsOperands) {
+  const QString fold = QStringLiteral(",'ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+  struct Case {
+    const char* xpath;
+    const char* expected;  // with T( for "translate(" and F for the fold table's tail
+  };
+  const Case cases[] = {
+      {"//r[@a $ieq$ 'Xy']", "//r[T(@aF='xy']"},
+      {"//r[@a$ieq$'X' or @b $ieq$ \"Y\"]", "//r[T(@aF='x' or T(@bF=\"y\"]"},
+      {"//r['AB' $ieq$ c/d]", "//r['ab'=T(c/dF]"},
+      {"//r[f(@a, 'Q') $ieq$ 'Q']", "//r[T(f(@a, 'Q')F='q']"},
+      {"//r[@a='$ieq$' and @b $ieq$ '$IEQ$']", "//r[@a='$ieq$' and T(@bF='$ieq$']"},
+      {"//r[@a $ieq$ @b $ieq$ 'Z']", "//r[T(@aF=T(@bF='z']"},  // a chain folds each operand once
+  };
+  const QString tail = xml::rewriteCaseInsensitiveEquality(QStringLiteral("a $ieq$ b")).mid(11);  // after "translate(a"
+  ASSERT_TRUE(tail.startsWith(fold)) << tail.toStdString();
+  const QString tableTail = tail.left(tail.indexOf(u')') + 1);
+  for (const Case& c : cases) {
+    QString expected = QString::fromUtf8(c.expected);
+    expected.replace(QStringLiteral("T("), QStringLiteral("translate(")).replace(u'F', tableTail);
+    EXPECT_EQ(xml::rewriteCaseInsensitiveEquality(QString::fromUtf8(c.xpath)), expected) << c.xpath;
+  }
+}
+
+TEST(XPathRewrite, ManyOperatorsTakeLinearTime) {
+  // 3,000 comparisons, each folding both sides: a rewrite that rescans the
+  // text for each operator took seconds here.
+  QString xpath = QStringLiteral("//z:row[");
+  for (int i = 0; i < 3000; ++i) {
+    if (i > 0) xpath += QStringLiteral(" or ");
+    xpath += QStringLiteral("@name $ieq$ 'Name%1'").arg(i);
+  }
+  xpath += u']';
+  QElapsedTimer timer;
+  timer.start();
+  const QString r = xml::rewriteCaseInsensitiveEquality(xpath);
+  const qint64 ms = timer.elapsed();
+#if defined(__SANITIZE_ADDRESS__)
+  EXPECT_LT(ms, 500);  // instrumented code runs several times slower
+#else
+  EXPECT_LT(ms, 100);
+#endif
+  EXPECT_FALSE(r.contains(QStringLiteral("$ieq$")));
+  EXPECT_EQ(r.count(QStringLiteral("translate(@name,")), 3000);
+  EXPECT_TRUE(r.endsWith(QStringLiteral("='name2999']"))) << r.right(40).toStdString();
+  EXPECT_TRUE(r.startsWith(QStringLiteral("//z:row[translate(@name,"))) << r.left(40).toStdString();
 }
 
 TEST(XPath, CaseInsensitiveEqualityBeyondAscii) {
@@ -448,6 +501,52 @@ TEST(Files, DeclaredLegacyEncodingIsHonoured) {
   QFile back(path);
   ASSERT_TRUE(back.open(QIODevice::ReadOnly));
   EXPECT_EQ(back.readAll(), bytes);
+}
+
+}  // namespace
+
+namespace {
+
+// Text in the tree is kept exactly: a value that starts with U+FEFF keeps it
+// on every read, and a lone surrogate is refused instead of becoming '?'.
+TEST(DomText, LeadingByteOrderMarkIsPartOfTheValue) {
+  const QString bom(QChar(0xFEFF));
+  xml::DomDocument doc;
+  ASSERT_TRUE(doc.loadXML(QStringLiteral("<r><e/></r>")));
+  xml::Node e = doc.documentElement().firstChild();
+  e.setAttribute("v", bom + QStringLiteral("A"));
+  e.setText(bom + QStringLiteral("T"));
+  EXPECT_EQ(e.getAttribute("v"), bom + QStringLiteral("A"));
+  EXPECT_EQ(e.text(), bom + QStringLiteral("T"));
+  EXPECT_EQ(e.firstChild().xml(), bom + QStringLiteral("T"));
+
+  xml::DomDocument reread;
+  ASSERT_TRUE(reread.loadXML(doc.xml()));
+  const xml::Node again = reread.documentElement().firstChild();
+  EXPECT_EQ(again.getAttribute("v"), bom + QStringLiteral("A"));
+  EXPECT_EQ(again.text(), bom + QStringLiteral("T"));
+}
+
+TEST(DomText, LoneSurrogateIsRefused) {
+  xml::DomDocument doc;
+  ASSERT_TRUE(doc.loadXML(QStringLiteral("<r><e v='old'>old</e></r>")));
+  xml::Node e = doc.documentElement().firstChild();
+  const QString bad = QStringLiteral("x") + QChar(0xDBFF);
+  EXPECT_THROW(e.setAttribute("v", bad), xml::Error);
+  EXPECT_THROW(e.setText(bad), xml::Error);
+  EXPECT_EQ(e.getAttribute("v"), QStringLiteral("old"));
+  EXPECT_EQ(e.text(), QStringLiteral("old"));
+  const QString pair = QStringLiteral("x") + QChar(0xDBFF) + QChar(0xDFFF);
+  e.setAttribute("v", pair);
+  EXPECT_EQ(e.getAttribute("v"), pair);
+
+  // A document text with one fails to load, with the place named.
+  xml::DomDocument broken;
+  EXPECT_FALSE(broken.loadXML(QStringLiteral("<r>\n<e v='") + QChar(0xDC01) + QStringLiteral("'/></r>")));
+  EXPECT_EQ(broken.parseError().line, 2);
+  EXPECT_EQ(broken.parseError().linepos, 7);
+  EXPECT_TRUE(broken.parseError().reason.contains(QStringLiteral("surrogate U+dc01"))) << broken.parseError().reason.toStdString();
+  EXPECT_TRUE(broken.documentElement().isNull());
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "platform/db/rowset_xml.h"
+#include "platform/values/dates.h"
 #include "platform/xml/dom.h"
 
 #include <gtest/gtest.h>
@@ -115,6 +116,9 @@ INSTANTIATE_TEST_SUITE_P(
         TypeCase{"Single", DataType::Single, 4, 7, 0, 2.25, 2.25, "2.25"},
         TypeCase{"Currency", DataType::Currency, 8, 19, 0, 12.5, 12.5, "12.5"},
         TypeCase{"CurrencyRounded", DataType::Currency, 8, 19, 0, 1.23456, 1.2346, "1.2346"},
+        // The double nearest 1.00005 lies below the half; the decimal it shows does not.
+        TypeCase{"CurrencyHalfAway", DataType::Currency, 8, 19, 0, 1.00005, 1.0001, "1.0001"},
+        TypeCase{"CurrencyLarge", DataType::Currency, 8, 19, 0, 12345678901.23456, 12345678901.2346, "12345678901.2346"},
         TypeCase{"Numeric", DataType::Numeric, 19, 18, 6, 1234567.891, 1234567.891, "1234567.891"},
         TypeCase{"NumericTiny", DataType::Numeric, 19, 28, 10, 1e-7, 1e-7, "0.0000001"},
         TypeCase{"NumericBig", DataType::Numeric, 19, 38, 2, 1e20, 1e20, "100000000000000000000"},
@@ -491,6 +495,29 @@ INSTANTIATE_TEST_SUITE_P(
                     "<xml><s:Schema><s:ElementType><s:AttributeType name='h'><s:datatype dt:type='bin.hex'/></s:AttributeType>"
                     "</s:ElementType></s:Schema><rs:data><z:row h='zz'/></rs:data></xml>"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Date values are read by the one date reader: what it takes for a date, a
+// document may hold, and both read the same date.
+TEST(RowsetXml, DatesReadAsTheDateReaderReadsThem) {
+  const char* const texts[] = {"2024-03-05T08:30:00", "2024-03-05 08:30:00.250", "2024-3-5 8:30", "2024/03/05",
+                               "20240305", "3/5/2024 8:30 PM", "Mar 5 2024", "08:30:15", "2024-03-05T08:30:00Z"};
+  QString xmlText = QStringLiteral(
+      "<xml><s:Schema><s:ElementType><s:AttributeType name='d'><s:datatype dt:type='dateTime'/></s:AttributeType>"
+      "</s:ElementType></s:Schema><rs:data>");
+  for (const char* t : texts) xmlText += QStringLiteral("<z:row d='%1'/>").arg(QLatin1String(t));
+  xmlText += QStringLiteral("</rs:data></xml>");
+  xml::DomDocument doc;
+  ASSERT_TRUE(doc.loadXML(xmlText));
+  const PersistedRowset rs = db::readRowsetXml(doc);
+  ASSERT_EQ(rs.rows.size(), std::size(texts));
+  for (size_t i = 0; i < rs.rows.size(); ++i) {
+    const QDateTime expected = values::dateTimeFromText(QString::fromLatin1(texts[i]));
+    ASSERT_TRUE(expected.isValid()) << texts[i];
+    EXPECT_EQ(rs.rows[i].values[0].toDateTime(), expected) << texts[i];
+  }
+  EXPECT_EQ(rs.rows[2].values[0].toDateTime(), at(2024, 3, 5, 8, 30));
+  EXPECT_EQ(rs.rows[7].values[0].toDateTime(), QDateTime(QDate(1899, 12, 30), QTime(8, 30, 15)));
+}
 
 TEST(RowsetXml, EmptyDocumentIsAnError) {
   xml::DomDocument doc;

@@ -1,0 +1,41 @@
+#include "platform/values/text.h"
+
+#include "platform/values/values.h"
+
+#include <QStringDecoder>
+
+namespace values {
+
+QString fromUtf8(QByteArrayView bytes) {
+  // Only a text that starts with EF BB BF needs the slower decoder that keeps it.
+  if (bytes.size() < 3 || static_cast<unsigned char>(bytes[0]) != 0xEF ||
+      static_cast<unsigned char>(bytes[1]) != 0xBB || static_cast<unsigned char>(bytes[2]) != 0xBF)
+    return QString::fromUtf8(bytes);
+  QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+  return decoder.decode(bytes);
+}
+
+qsizetype loneSurrogateAt(QStringView text) {
+  const qsizetype n = text.size();
+  for (qsizetype i = 0; i < n; ++i) {
+    const QChar c = text[i];
+    if (!c.isSurrogate()) continue;
+    if (c.isHighSurrogate() && i + 1 < n && text[i + 1].isLowSurrogate()) {
+      ++i;
+      continue;
+    }
+    return i;
+  }
+  return -1;
+}
+
+QByteArray toUtf8(QStringView text) {
+  const qsizetype at = loneSurrogateAt(text);
+  if (at >= 0)
+    throw Error(QStringLiteral("The text has a lone UTF-16 surrogate U+%1 at position %2, which cannot be stored")
+                    .arg(text[at].unicode(), 4, 16, QLatin1Char('0'))
+                    .arg(at + 1));
+  return text.toUtf8();
+}
+
+}  // namespace values

@@ -1,0 +1,29 @@
+#pragma once
+// Text to and from UTF-8, the form the account database and documents hold,
+// without losing or changing a character on the way.
+//
+// Qt's own conversions are not exact for stored values: decoding drops a
+// leading U+FEFF as a byte-order mark (a value that begins with it would lose
+// it on every read), and encoding writes '?' for a lone UTF-16 surrogate (the
+// value would change without a word). Everything that stores or reads back a
+// value goes through these two functions instead.
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <QStringView>
+
+namespace values {
+
+// The text of UTF-8 bytes, every character kept, a leading U+FEFF too.
+// Malformed bytes become U+FFFD, as in Qt's decoder.
+QString fromUtf8(QByteArrayView bytes);
+
+// The position of the first UTF-16 surrogate without its partner, or -1.
+qsizetype loneSurrogateAt(QStringView text);
+
+// The UTF-8 of `text`. A lone surrogate has no UTF-8 form: throws
+// values::Error naming its position and code rather than writing '?'.
+QByteArray toUtf8(QStringView text);
+
+}  // namespace values

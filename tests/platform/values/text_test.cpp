@@ -1,0 +1,51 @@
+#include "platform/values/text.h"
+#include "platform/values/values.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(Utf8, DecodingKeepsEveryCharacter) {
+  const QString bom(QChar(0xFEFF));
+  const QString cases[] = {QString(), QStringLiteral("abc"), bom, bom + QStringLiteral("abc"), bom + bom,
+                           QStringLiteral("a") + bom, QString::fromUtf8("数量") + bom};
+  for (const QString& text : cases) {
+    EXPECT_EQ(values::fromUtf8(text.toUtf8()), text) << text.size();
+    EXPECT_EQ(values::fromUtf8(values::toUtf8(text)), text) << text.size();
+  }
+}
+
+struct SurrogateCase {
+  QString text;
+  qsizetype lone;  // position of the lone surrogate, or -1
+};
+
+TEST(Utf8, LoneSurrogatesAreFoundAndRefused) {
+  const QChar hi(0xD83D), lo(0xDE00);
+  const SurrogateCase cases[] = {
+      {QStringLiteral("abc"), -1},
+      {QString(hi) + lo, -1},
+      {QStringLiteral("a") + hi + lo + QStringLiteral("b"), -1},
+      {QString(hi), 0},
+      {QString(lo), 0},
+      {QStringLiteral("ab") + hi, 2},
+      {QStringLiteral("a") + lo + hi, 1},
+      {QString(hi) + lo + hi + QStringLiteral("x"), 2},
+      {QString(hi) + hi + lo, 0},
+  };
+  for (const SurrogateCase& c : cases) {
+    EXPECT_EQ(values::loneSurrogateAt(c.text), c.lone) << c.text.size();
+    if (c.lone < 0) {
+      EXPECT_EQ(values::toUtf8(c.text), c.text.toUtf8());
+    } else {
+      try {
+        values::toUtf8(c.text);
+        ADD_FAILURE() << "no error";
+      } catch (const values::Error& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("position %1").arg(c.lone + 1))) << e.what();
+      }
+    }
+  }
+}
+
+}  // namespace

@@ -101,15 +101,10 @@ namespace {
 class TextFidelityTest : public ::testing::TestWithParam<bool> {
  protected:
   void SetUp() override {
-    if (GetParam())
-      db::setSqliteRunnerFactory(nullptr);  // the driver's default: T-SQL
-    else
-      dbtest::usePlainSqlite();
-    connection_ = database_.open();
+    connection_ = database_.open(QStringLiteral("account.db"), GetParam() ? db::SqlDialect::Tsql : db::SqlDialect::Sqlite);
     connection_.Execute(QStringLiteral("create table t (id int not null primary key, s nvarchar(20) null)"));
     connection_.Execute(QStringLiteral("insert into t (id, s) values (1, 'x')"));
   }
-  void TearDown() override { dbtest::usePlainSqlite(); }
 
   QString stored() {
     db::Recordset rs;

@@ -56,10 +56,14 @@ struct E {
   Value lit;
 };
 
+// A text constant in SQLite's syntax. A NUL would end SQLite's statement text
+// where it stands, so each one is spelled char(0) between quoted pieces.
 QString quoteText(const QString& s) {
   QString q = s;
   q.replace(QLatin1Char('\''), QStringLiteral("''"));
-  return QLatin1Char('\'') + q + QLatin1Char('\'');
+  if (!q.contains(QChar(0))) return QLatin1Char('\'') + q + QLatin1Char('\'');
+  q.replace(QChar(0), QStringLiteral("' || char(0) || '"));
+  return QStringLiteral("('") + q + QStringLiteral("')");
 }
 
 QString sqlLiteral(const Value& v) {
@@ -227,7 +231,22 @@ struct Emitter::Impl {
   bool hoistSuspended = false;                       // emitting inside the hoisted select itself
   std::vector<const Scope*>* resolvedScopes = nullptr;  // where column references resolved
 
+  int depth = 0;                                     // recursion depth of the passes over the tree
+
   Impl(const EmitEnv& e, const Batch& b) : env(e), batch(b) {}
+
+  // One level of recursion along the tree, bounded so that no tree shape can
+  // exhaust the stack.
+  struct Descent {
+    Impl& d;
+    Descent(Impl& impl, const SourcePos& pos) : d(impl) {
+      if (d.depth >= kMaxTreeDepth) d.fail(QStringLiteral("Statement nested too deeply"), pos);
+      ++d.depth;
+    }
+    ~Descent() { --d.depth; }
+    Descent(const Descent&) = delete;
+    Descent& operator=(const Descent&) = delete;
+  };
 
   void reset() {
     bindings.clear();
@@ -492,6 +511,7 @@ struct Emitter::Impl {
   // ---- expressions ---------------------------------------------------------
 
   E expr(const Expr& x, const Scope& sc) {
+    const Descent descent(*this, x.pos);
     switch (x.kind) {
       case ExprKind::Literal: return literal(x);
       case ExprKind::Column: return column(x, sc);
@@ -1311,6 +1331,7 @@ struct Emitter::Impl {
 
   // Collects the leaf sources of a FROM item into the scope (pass 1).
   void bindSources(const TableSource& ts, Scope& scope, const Scope* outer, QHash<const TableSource*, int>& index) {
+    const Descent descent(*this, ts.pos);
     if (ts.kind == TableSource::Kind::Join) {
       bindSources(*ts.left, scope, outer, index);
       bindSources(*ts.right, scope, outer, index);
@@ -1342,6 +1363,7 @@ struct Emitter::Impl {
 
   // Emits a FROM item (pass 2): joins with their conditions.
   QString fromText(const TableSource& ts, const Scope& scope, const QHash<const TableSource*, int>& index) {
+    const Descent descent(*this, ts.pos);
     if (ts.kind != TableSource::Kind::Join) return scope.sources[size_t(index.value(&ts))].sql;
     QString left = fromText(*ts.left, scope, index);
     QString right = fromText(*ts.right, scope, index);
@@ -1579,6 +1601,7 @@ struct Emitter::Impl {
 
   void emitQuery(const Query& q, const Scope* outer, bool topLevel, const std::vector<SqlType>* targets, bool intoMode,
                  EmittedSql& out) {
+    const Descent descent(*this, q.pos);
     const int firstId = ++scopeCounter;
     try {
       emitQueryOnce(q, outer, topLevel, targets, intoMode, out, firstId, false);

@@ -21,21 +21,21 @@ class SchemaCache;
 struct Binding {
   enum class Kind : unsigned char { Variable, Parameter };
   Kind kind = Kind::Variable;
-  QString name;     // variable name, lower case ("@qty")
-  int ordinal = -1; // parameter ordinal
+  QString name;      // variable name, lower case ("@qty")
+  int ordinal = -1;  // parameter ordinal
 };
 
 // A result column of emitted SQL.
 struct OutputColumn {
   QString name;
-  SqlType type;               // unknown when the translator could not tell
-  bool plainColumn = false;   // a direct reference to a table or view column
-  bool nocase = false;        // compares with NOCASE
-  bool affinity = false;      // SQLite gives it a column affinity (a direct reference to a typed column)
-  bool identity = false;      // SELECT INTO: IDENTITY() column, not in the SQL
-  bool sourceIdentity = false;// SELECT INTO: copies an identity column of its only table
+  SqlType type;                 // unknown when the translator could not tell
+  bool plainColumn = false;     // a direct reference to a table or view column
+  bool nocase = false;          // compares with NOCASE
+  bool affinity = false;        // SQLite gives it a column affinity (a direct reference to a typed column)
+  bool identity = false;        // SELECT INTO: IDENTITY() column, not in the SQL
+  bool sourceIdentity = false;  // SELECT INTO: copies an identity column of its only table
   long long seed = 1;
-  QString variable;           // SELECT @v = ...: the variable assigned
+  QString variable;  // SELECT @v = ...: the variable assigned
 };
 
 struct EmittedSql {
@@ -62,6 +62,13 @@ struct EmitEnv {
   QString databaseName = QStringLiteral("account");  // TABLE_CATALOG of INFORMATION_SCHEMA
 };
 
+namespace detail {
+class Translator;
+}
+
+// The translation of one batch's statements into SQLite SQL. The decisions
+// (names, types, conversions, function rules) are the translator's, shared by
+// every target; the spelling is the SQLite dialect's (dialect.h).
 class Emitter {
  public:
   Emitter(const EmitEnv& env, const Batch& batch);
@@ -94,13 +101,8 @@ class Emitter {
   QString schemaOf(const ObjectName& name, const SourcePos& pos) const;
   static QString quote(const QString& identifier);
 
-  struct Impl;
-
  private:
-  EmittedSql insertImpl(const Stmt& s);
-  EmittedSql updateImpl(const Stmt& s);
-  EmittedSql removeImpl(const Stmt& s);
-  Impl* d;
+  detail::Translator* d;
 };
 
 // Statements that give a new table its row versions: counter table and triggers.

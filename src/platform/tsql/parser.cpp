@@ -2,6 +2,7 @@
 
 #include "platform/db/types.h"
 #include "platform/tsql/lexer.h"
+#include "platform/tsql/sql_type.h"
 
 #include <QSet>
 #include <optional>
@@ -220,12 +221,7 @@ class Parser {
       }
       expectOp(")");
     }
-    static const QSet<QString> known = {"varchar", "nvarchar", "char", "character", "nchar", "sysname", "text",
-                                        "ntext", "int", "integer", "bigint", "smallint", "tinyint", "bit",
-                                        "decimal", "numeric", "dec", "money", "smallmoney", "float", "real",
-                                        "double", "datetime", "smalldatetime", "date", "datetime2", "binary",
-                                        "varbinary", "image", "timestamp", "rowversion", "uniqueidentifier"};
-    if (!known.contains(t.name)) unsupported(QStringLiteral("data type %1").arg(t.name), start);
+    if (!isTypeName(t.name)) unsupported(QStringLiteral("data type %1").arg(t.name), start);
     return t;
   }
 

@@ -45,6 +45,42 @@ QString Emitter::quote(const QString& identifier) { return sqliteDialect().quote
 
 QString Emitter::schemaOf(const ObjectName& name, const SourcePos& pos) const { return d->schemaOf(name, pos); }
 
+StatementSql Emitter::statement(const Stmt& s) {
+  StatementSql out;
+  switch (s.kind) {
+    case StmtKind::Select:
+      if (!s.query->cores[0].into.empty()) out.into = selectInto(*s.query);
+      else out.main = query(*s.query);
+      break;
+    case StmtKind::Insert: out.main = insert(s); break;
+    case StmtKind::Update: out.main = update(s); break;
+    case StmtKind::Delete: out.main = remove(s); break;
+    case StmtKind::CreateTable: out.ddl = createTable(s); break;
+    case StmtKind::CreateIndex: out.ddl = createIndex(s); break;
+    case StmtKind::CreateView: out.ddl = createView(s); break;
+    case StmtKind::Drop: out.ddl = drop(s); break;
+    case StmtKind::AlterTableAdd: out.ddl = alterTableAdd(s); break;
+    case StmtKind::If: out.main = condition(*s.condition); break;
+    case StmtKind::SetVariable: {
+      const SqlType* t = d->env.variableType ? d->env.variableType(s.variable.toLower()) : nullptr;
+      if (!t) d->fail(QStringLiteral("Must declare the scalar variable \"%1\"").arg(s.variable), s.pos);
+      out.main = values({s.value}, {*t});
+      break;
+    }
+    case StmtKind::Exec: {
+      std::vector<ExprPtr> args;
+      for (const ExecArg& a : s.args) args.push_back(a.value);
+      out.main = values(args, {});
+      break;
+    }
+    case StmtKind::Declare:
+    case StmtKind::SetOption:
+    case StmtKind::Block:
+    case StmtKind::Return: break;
+  }
+  return out;
+}
+
 EmittedSql Emitter::query(const Query& q) {
   d->reset();
   EmittedSql out;

@@ -66,6 +66,13 @@ namespace detail {
 class Translator;
 }
 
+// The SQL of one statement of any kind.
+struct StatementSql {
+  EmittedSql main;      // SELECT, INSERT, UPDATE, DELETE; IF's condition; SET's value; EXEC's arguments
+  SelectIntoPlan into;  // SELECT ... INTO
+  QStringList ddl;      // CREATE, DROP, ALTER: statements without bindings
+};
+
 // The translation of one batch's statements into SQLite SQL. The decisions
 // (names, types, conversions, function rules) are the translator's, shared by
 // every target; the spelling is the SQLite dialect's (dialect.h).
@@ -75,6 +82,11 @@ class Emitter {
   ~Emitter();
   Emitter(const Emitter&) = delete;
   Emitter& operator=(const Emitter&) = delete;
+
+  // The translation of `s`, by its kind: the one place where statement kinds
+  // meet the translations below. Kinds that are no SQL of their own (DECLARE,
+  // BEGIN ... END, SET options, RETURN) give nothing.
+  StatementSql statement(const Stmt& s);
 
   // A query returning rows (or assigning variables).
   EmittedSql query(const Query& q);

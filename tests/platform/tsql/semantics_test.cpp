@@ -2,6 +2,9 @@
 // result sets, declared types of tables made by SELECT INTO, and
 // translations that follow schema changes.
 
+#include "platform/tsql/emitter.h"
+#include "platform/tsql/parser.h"
+#include "platform/tsql/schema.h"
 #include "support.h"
 
 #include <gtest/gtest.h>
@@ -172,6 +175,75 @@ TEST(Translation, EmptyTextRunsNothing) {
   const db::BatchResult r = s.run(QStringLiteral("  -- nothing\n"));
   EXPECT_TRUE(r.resultSets.empty());
   EXPECT_EQ(r.recordsAffected, -1);
+}
+
+}  // namespace
+
+namespace {
+
+// Emitter::statement gives, for each kind of statement, what the kind's own
+// translation gives (the runner's translations, as translate() reports them).
+TEST(Translation, EachStatementKindHasOneTranslation) {
+  Account account;
+  Session s(account);
+  s.run(QStringLiteral("create table Inventory (cInvCode nvarchar(60), iid int) "
+                       "create table #w (k nvarchar(10), n int)"));
+  const QString text = QStringLiteral(
+      "declare @n int "
+      "set @n = 2 "
+      "select cInvCode, iid + @n from Inventory where iid > 1 "
+      "select cInvCode as c into #copy from Inventory "
+      "insert into #w (k, n) select cInvCode, iid from Inventory "
+      "update w set n = i.iid from #w w inner join Inventory i on i.cInvCode = w.k "
+      "delete from #w where n is null "
+      "create table #t (id int identity(5,1), v nvarchar(max) default N'') "
+      "create index ix_w on #w (k) "
+      "create view v_inv as select cInvCode from Inventory "
+      "alter table #w add d datetime "
+      "if exists (select 1 from #w) select 1 "
+      "drop table #t");
+  const auto batch = tsql::parseBatch(text);
+  tsql::SchemaCache schema(s.handle(), QStringList{QStringLiteral("tempdb"), QStringLiteral("kosystem")});
+  schema.refresh();
+  const tsql::SqlType intType = tsql::SqlType::integer();
+  tsql::EmitEnv env;
+  env.schema = &schema;
+  env.variableType = [&](const QString& name) -> const tsql::SqlType* {
+    return name == QLatin1String("@n") ? &intType : nullptr;
+  };
+  env.parameterType = [](int) { return tsql::SqlType::unknown(); };
+  tsql::Emitter em(env, *batch);
+  QStringList got;
+  for (const tsql::StmtPtr& st : batch->statements) {
+    const tsql::StatementSql out = em.statement(*st);
+    if (st->kind == tsql::StmtKind::SetVariable) continue;  // translate() leaves out the variable's type
+    if (!out.into.select.sql.isEmpty()) got << out.into.select.sql;
+    else if (!out.main.sql.isEmpty()) got << out.main.sql;
+    got << out.ddl;
+    if (st->kind == tsql::StmtKind::If) {
+      const tsql::StatementSql then = em.statement(*st->thenStmt);
+      got << then.main.sql;
+    }
+  }
+  const QStringList want = s.runner().translate(s.handle(), text, /*bypassCache=*/true);
+  EXPECT_EQ(got.join(QLatin1Char('\n')).toStdString(),
+            [&] {
+              QStringList w = want;
+              w.removeAt(0);  // SET @n's value
+              return w.join(QLatin1Char('\n')).toStdString();
+            }());
+  EXPECT_GE(got.size(), 13);
+
+  // SET of a variable that was never declared is an error naming it
+  const auto undeclared = tsql::parseBatch(QStringLiteral("set @missing = 1"));
+  tsql::Emitter em2(env, *undeclared);
+  try {
+    em2.statement(*undeclared->statements[0]);
+    ADD_FAILURE() << "no error";
+  } catch (const db::Error& e) {
+    EXPECT_TRUE(e.message().contains(QLatin1String("Must declare the scalar variable \"@missing\"")))
+        << e.message().toStdString();
+  }
 }
 
 }  // namespace

@@ -33,11 +33,12 @@ struct TypeSpec {
 // Passes over the tree (translation, and whatever walks it later) recurse
 // along it. The parser keeps a chain of operators or joins, which it builds
 // in a loop, within kMaxChainLength; a pass stops with an error at
-// kMaxTreeDepth levels, where the stack of any thread is still far away.
-// SQLite itself refuses expressions deeper than 1000, so nothing that could
-// run is lost. The tree's destruction does not recurse at all.
-constexpr int kMaxChainLength = 1000;
-constexpr int kMaxTreeDepth = 1500;
+// kMaxTreeDepth levels, where the stack of any thread, even in a sanitizer
+// build, is still far away. SQLite refuses far shallower SQL (its parser
+// takes about a hundred nested parentheses), so nothing that could run is
+// lost. The tree's destruction does not recurse at all.
+constexpr int kMaxChainLength = 500;
+constexpr int kMaxTreeDepth = 600;
 
 struct Query;
 struct Expr;

@@ -135,7 +135,8 @@ TEST(Robustness, LongChainsAreAResultOrAnErrorNotACrash) {
   // each chain short, but each one's first term holds the next: as deep as all of them together
   QString nested = QStringLiteral("1");
   for (int k = 0; k < 20; ++k)
-    nested = QStringLiteral("(select ") + chain(nested, QString(), QStringLiteral("-1"), 900) + QLatin1Char(')');
+    nested = QStringLiteral("(select ") + chain(nested, QString(), QStringLiteral("-1"), tsql::kMaxChainLength) +
+             QLatin1Char(')');
   nested.prepend(QStringLiteral("select "));
   const std::vector<ChainCase> cases = {
       {"minus", chain(QStringLiteral("select "), QStringLiteral("1"), QStringLiteral("-"), 10000)},
@@ -187,7 +188,7 @@ TEST(Robustness, TallTreesAreFreedWithoutRecursion) {
         auto batch = tsql::parseBatch(nested);
         parsed = batch->statements.size() == 1;
       },
-      512u * 1024u);
+      1024u * 1024u);
   EXPECT_TRUE(parsed);
 }
 

@@ -62,6 +62,9 @@ class TargetDialect {
   virtual QString columnType(const QString& declared) const = 0;
   // The definition of an identity column named `quotedName`.
   virtual QString identityColumn(const QString& quotedName) const = 0;
+  // CREATE [UNIQUE] INDEX `index` on `table` of `schema`; `columns` quoted, each with its DESC.
+  virtual QString createIndex(bool unique, const QString& schema, const QString& index, const QString& table,
+                              const QStringList& columns) const = 0;
   // Statements that make the next identity of a new table `seed`.
   virtual QStringList identitySeed(const QString& schema, const QString& table, long long seed) const = 0;
   // Statements that give a new column its row versions.

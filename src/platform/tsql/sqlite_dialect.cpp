@@ -136,6 +136,14 @@ class SqliteDialect final : public TargetDialect {
     return quotedName + QStringLiteral(" INTEGER PRIMARY KEY AUTOINCREMENT");
   }
 
+  // The index is named in the table's schema; the table without one.
+  QString createIndex(bool unique, const QString& schema, const QString& index, const QString& table,
+                      const QStringList& columns) const override {
+    return QStringLiteral("CREATE %1INDEX %2.%3 ON %4 (%5)")
+        .arg(unique ? QStringLiteral("UNIQUE ") : QString(), quoteIdentifier(schema), quoteIdentifier(index),
+             quoteIdentifier(table), columns.join(QStringLiteral(", ")));
+  }
+
   QStringList identitySeed(const QString& schema, const QString& table, long long seed) const override {
     return {QStringLiteral("INSERT INTO %1.sqlite_sequence (name, seq) VALUES (%2, %3)")
                 .arg(quoteIdentifier(schema), textLiteral(table))

@@ -73,9 +73,7 @@ QStringList Translator::createIndex(const Stmt& s) {
   QStringList cols;
   for (int k = 0; k < s.columns.size(); ++k)
     cols << quote(s.columns[k]) + (s.descending[size_t(k)] ? QStringLiteral(" DESC") : QString());
-  return {QStringLiteral("CREATE %1INDEX %2.%3 ON %4 (%5)")
-              .arg(s.unique ? QStringLiteral("UNIQUE ") : QString(), quote(schema), quote(s.indexName),
-                   quote(s.target.name), cols.join(QStringLiteral(", ")))};
+  return {dialect.createIndex(s.unique, schema, s.indexName, s.target.name, cols)};
 }
 
 QStringList Translator::createView(const Stmt& s) {

@@ -10,7 +10,8 @@ namespace tsql {
 
 namespace detail {
 
-Translator::Translator(const EmitEnv& e, const Batch& b) : env(e), dialect(sqliteDialect()), batch(b) {}
+Translator::Translator(const EmitEnv& e, const Batch& b)
+    : env(e), dialect(e.dialect ? *e.dialect : sqliteDialect()), batch(b) {}
 
 void Translator::reset() {
   bindings.clear();
@@ -182,10 +183,6 @@ QStringList Emitter::alterTableAdd(const Stmt& s) {
 
 QStringList Emitter::createTableForInto(const SelectIntoPlan& plan, const QStringList& declared) {
   return detail::createTableForInto(sqliteDialect(), plan, declared);
-}
-
-QStringList rowVersionSetup(const QString& schema, const QString& table, const QString& column) {
-  return sqliteDialect().rowVersionSetup(schema, table, column);
 }
 
 }  // namespace tsql

@@ -16,6 +16,7 @@
 namespace tsql {
 
 class SchemaCache;
+class TargetDialect;
 
 // One "?N" of emitted SQL: a batch variable or a caller parameter.
 struct Binding {
@@ -60,6 +61,8 @@ struct EmitEnv {
   // Type of the n-th "?" parameter.
   std::function<SqlType(int)> parameterType;
   QString databaseName = QStringLiteral("account");  // TABLE_CATALOG of INFORMATION_SCHEMA
+  // The engine the SQL is written for (dialect.h); SQLite when not set.
+  const TargetDialect* dialect = nullptr;
 };
 
 namespace detail {
@@ -73,9 +76,10 @@ struct StatementSql {
   QStringList ddl;      // CREATE, DROP, ALTER: statements without bindings
 };
 
-// The translation of one batch's statements into SQLite SQL. The decisions
-// (names, types, conversions, function rules) are the translator's, shared by
-// every target; the spelling is the SQLite dialect's (dialect.h).
+// The translation of one batch's statements into the target engine's SQL.
+// The decisions (names, types, conversions, function rules) are the
+// translator's, shared by every target; the spelling is the dialect's
+// (dialect.h), SQLite unless the environment names another.
 class Emitter {
  public:
   Emitter(const EmitEnv& env, const Batch& batch);
@@ -105,19 +109,17 @@ class Emitter {
   QStringList drop(const Stmt& s);
   QStringList alterTableAdd(const Stmt& s);
 
-  // CREATE TABLE for SELECT ... INTO once the column types are known.
-  // `declared` holds the declared type of each non-identity column.
+  // CREATE TABLE for SELECT ... INTO once the column types are known, in
+  // SQLite. `declared` holds the declared type of each non-identity column.
   static QStringList createTableForInto(const SelectIntoPlan& plan, const QStringList& declared);
 
   // The SQLite schema of a name ("main", "temp", "tempdb", ...); throws for an unknown database.
   QString schemaOf(const ObjectName& name, const SourcePos& pos) const;
+  // An identifier quoted for SQLite.
   static QString quote(const QString& identifier);
 
  private:
   detail::Translator* d;
 };
-
-// Statements that give a new table its row versions: counter table and triggers.
-QStringList rowVersionSetup(const QString& schema, const QString& table, const QString& column);
 
 }  // namespace tsql

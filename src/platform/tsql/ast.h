@@ -30,6 +30,16 @@ struct TypeSpec {
   QString text() const;
 };
 
+// Passes over the tree (translation, and whatever walks it later) recurse
+// along it. The parser keeps a chain of operators or joins, which it builds
+// in a loop, within kMaxChainLength; a pass stops with an error at
+// kMaxTreeDepth levels, where the stack of any thread, even in a sanitizer
+// build, is still far away. SQLite refuses far shallower SQL (its parser
+// takes about a hundred nested parentheses), so nothing that could run is
+// lost. The tree's destruction does not recurse at all.
+constexpr int kMaxChainLength = 500;
+constexpr int kMaxTreeDepth = 600;
+
 struct Query;
 struct Expr;
 struct TableSource;
@@ -72,7 +82,18 @@ enum class ExprKind : unsigned char {
 
 enum class LiteralKind : unsigned char { Null, Integer, Decimal, Float, String, NString, Binary };
 
+// Tree nodes hand their children to releaseIteratively() when they die, so
+// that a tree as deep as a long chain is freed in a loop, not by recursion.
+void releaseIteratively(std::shared_ptr<const void> child);
+
 struct Expr {
+  Expr() = default;
+  Expr(const Expr&) = default;
+  Expr(Expr&&) = default;
+  Expr& operator=(const Expr&) = default;
+  Expr& operator=(Expr&&) = default;
+  ~Expr();
+
   ExprKind kind = ExprKind::Literal;
   SourcePos pos;
   LiteralKind literal = LiteralKind::Null;
@@ -106,6 +127,13 @@ struct SelectItem {
 };
 
 struct TableSource {
+  TableSource() = default;
+  TableSource(const TableSource&) = default;
+  TableSource(TableSource&&) = default;
+  TableSource& operator=(const TableSource&) = default;
+  TableSource& operator=(TableSource&&) = default;
+  ~TableSource();
+
   enum class Kind : unsigned char { Table, Derived, Join };
   enum class JoinType : unsigned char { Inner, Left, Right, Full, Cross };
   Kind kind = Kind::Table;
@@ -138,6 +166,13 @@ struct OrderItem {
 };
 
 struct Query {
+  Query() = default;
+  Query(const Query&) = default;
+  Query(Query&&) = default;
+  Query& operator=(const Query&) = default;
+  Query& operator=(Query&&) = default;
+  ~Query();
+
   std::vector<SelectCore> cores;  // the first select and each compound member
   std::vector<QString> setOps;    // "UNION", "UNION ALL", "EXCEPT", "INTERSECT" before cores[i+1]
   std::vector<OrderItem> orderBy;
@@ -199,6 +234,13 @@ enum class StmtKind : unsigned char {
 };
 
 struct Stmt {
+  Stmt() = default;
+  Stmt(const Stmt&) = default;
+  Stmt(Stmt&&) = default;
+  Stmt& operator=(const Stmt&) = default;
+  Stmt& operator=(Stmt&&) = default;
+  ~Stmt();
+
   StmtKind kind = StmtKind::Select;
   int id = 0;            // unique within the batch, for per-statement caches
   SourcePos pos;

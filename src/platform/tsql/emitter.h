@@ -16,26 +16,27 @@
 namespace tsql {
 
 class SchemaCache;
+class TargetDialect;
 
 // One "?N" of emitted SQL: a batch variable or a caller parameter.
 struct Binding {
   enum class Kind : unsigned char { Variable, Parameter };
   Kind kind = Kind::Variable;
-  QString name;     // variable name, lower case ("@qty")
-  int ordinal = -1; // parameter ordinal
+  QString name;      // variable name, lower case ("@qty")
+  int ordinal = -1;  // parameter ordinal
 };
 
 // A result column of emitted SQL.
 struct OutputColumn {
   QString name;
-  SqlType type;               // unknown when the translator could not tell
-  bool plainColumn = false;   // a direct reference to a table or view column
-  bool nocase = false;        // compares with NOCASE
-  bool affinity = false;      // SQLite gives it a column affinity (a direct reference to a typed column)
-  bool identity = false;      // SELECT INTO: IDENTITY() column, not in the SQL
-  bool sourceIdentity = false;// SELECT INTO: copies an identity column of its only table
+  SqlType type;                 // unknown when the translator could not tell
+  bool plainColumn = false;     // a direct reference to a table or view column
+  bool nocase = false;          // compares with NOCASE
+  bool affinity = false;        // SQLite gives it a column affinity (a direct reference to a typed column)
+  bool identity = false;        // SELECT INTO: IDENTITY() column, not in the SQL
+  bool sourceIdentity = false;  // SELECT INTO: copies an identity column of its only table
   long long seed = 1;
-  QString variable;           // SELECT @v = ...: the variable assigned
+  QString variable;  // SELECT @v = ...: the variable assigned
 };
 
 struct EmittedSql {
@@ -60,14 +61,36 @@ struct EmitEnv {
   // Type of the n-th "?" parameter.
   std::function<SqlType(int)> parameterType;
   QString databaseName = QStringLiteral("account");  // TABLE_CATALOG of INFORMATION_SCHEMA
+  // The engine the SQL is written for (dialect.h); SQLite when not set.
+  const TargetDialect* dialect = nullptr;
 };
 
+namespace detail {
+class Translator;
+}
+
+// The SQL of one statement of any kind.
+struct StatementSql {
+  EmittedSql main;      // SELECT, INSERT, UPDATE, DELETE; IF's condition; SET's value; EXEC's arguments
+  SelectIntoPlan into;  // SELECT ... INTO
+  QStringList ddl;      // CREATE, DROP, ALTER: statements without bindings
+};
+
+// The translation of one batch's statements into the target engine's SQL.
+// The decisions (names, types, conversions, function rules) are the
+// translator's, shared by every target; the spelling is the dialect's
+// (dialect.h), SQLite unless the environment names another.
 class Emitter {
  public:
   Emitter(const EmitEnv& env, const Batch& batch);
   ~Emitter();
   Emitter(const Emitter&) = delete;
   Emitter& operator=(const Emitter&) = delete;
+
+  // The translation of `s`, by its kind: the one place where statement kinds
+  // meet the translations below. Kinds that are no SQL of their own (DECLARE,
+  // BEGIN ... END, SET options, RETURN) give nothing.
+  StatementSql statement(const Stmt& s);
 
   // A query returning rows (or assigning variables).
   EmittedSql query(const Query& q);
@@ -86,24 +109,17 @@ class Emitter {
   QStringList drop(const Stmt& s);
   QStringList alterTableAdd(const Stmt& s);
 
-  // CREATE TABLE for SELECT ... INTO once the column types are known.
-  // `declared` holds the declared type of each non-identity column.
+  // CREATE TABLE for SELECT ... INTO once the column types are known, in
+  // SQLite. `declared` holds the declared type of each non-identity column.
   static QStringList createTableForInto(const SelectIntoPlan& plan, const QStringList& declared);
 
   // The SQLite schema of a name ("main", "temp", "tempdb", ...); throws for an unknown database.
   QString schemaOf(const ObjectName& name, const SourcePos& pos) const;
+  // An identifier quoted for SQLite.
   static QString quote(const QString& identifier);
 
-  struct Impl;
-
  private:
-  EmittedSql insertImpl(const Stmt& s);
-  EmittedSql updateImpl(const Stmt& s);
-  EmittedSql removeImpl(const Stmt& s);
-  Impl* d;
+  detail::Translator* d;
 };
-
-// Statements that give a new table its row versions: counter table and triggers.
-QStringList rowVersionSetup(const QString& schema, const QString& table, const QString& column);
 
 }  // namespace tsql

@@ -2,8 +2,10 @@
 
 #include "platform/sqlite/types.h"
 #include "platform/tsql/lexer.h"
+#include "platform/tsql/sql_type.h"
 
 #include <QSet>
+#include <optional>
 
 namespace tsql {
 
@@ -144,6 +146,21 @@ class Parser {
     Parser& p_;
   };
 
+  // A chain of binary operators or joins is parsed in a loop but builds a
+  // tree as deep as it is long, which the passes over the tree walk by
+  // recursion: its length is bounded like nesting.
+  struct ChainGuard {
+    explicit ChainGuard(Parser& p) : p_(p) {}
+    void grow() {
+      if (++length_ > kMaxChainLength)
+        p_.fail(QStringLiteral("Statement nested too deeply: more than %1 operators or joins in a row")
+                    .arg(kMaxChainLength),
+                p_.cur());
+    }
+    Parser& p_;
+    int length_ = 0;
+  };
+
   // A name part: identifier (not reserved) or [quoted].
   bool atNamePart() const {
     const Token& t = cur();
@@ -204,12 +221,7 @@ class Parser {
       }
       expectOp(")");
     }
-    static const QSet<QString> known = {"varchar", "nvarchar", "char", "character", "nchar", "sysname", "text",
-                                        "ntext", "int", "integer", "bigint", "smallint", "tinyint", "bit",
-                                        "decimal", "numeric", "dec", "money", "smallmoney", "float", "real",
-                                        "double", "datetime", "smalldatetime", "date", "datetime2", "binary",
-                                        "varbinary", "image", "timestamp", "rowversion", "uniqueidentifier"};
-    if (!known.contains(t.name)) unsupported(QStringLiteral("data type %1").arg(t.name), start);
+    if (!isTypeName(t.name)) unsupported(QStringLiteral("data type %1").arg(t.name), start);
     return t;
   }
 
@@ -968,49 +980,83 @@ class Parser {
     return list;
   }
 
+  // A FROM item: a source and the joins that follow it, left to right.
   SourcePtr parseJoinedSource() {
     DepthGuard guard(*this);
     SourcePtr left = parseSourcePrimary();
-    while (true) {
-      const Token at = cur();
-      TableSource::JoinType type;
-      if (acceptKw("join")) {
-        type = TableSource::JoinType::Inner;
-      } else if (isKw("inner")) {
-        advance();
-        expectKw("join");
-        type = TableSource::JoinType::Inner;
-      } else if (isKw("left") || isKw("right") || isKw("full")) {
-        const QString w = cur().text.toLower();
-        advance();
-        acceptKw("outer");
-        expectKw("join");
-        type = w == QLatin1String("left")    ? TableSource::JoinType::Left
-               : w == QLatin1String("right") ? TableSource::JoinType::Right
-                                             : TableSource::JoinType::Full;
-      } else if (isKw("cross")) {
-        advance();
-        if (isKw("apply")) unsupported(QStringLiteral("CROSS APPLY"), at);
-        expectKw("join");
-        type = TableSource::JoinType::Cross;
-      } else if (isKw("outer") && isKw(peek(), "apply")) {
-        unsupported(QStringLiteral("OUTER APPLY"), at);
-      } else {
-        break;
-      }
-      auto j = std::make_shared<TableSource>();
-      j->kind = TableSource::Kind::Join;
-      j->pos = posOf(at);
-      j->joinType = type;
-      j->left = left;
-      j->right = parseSourcePrimary();
-      if (type != TableSource::JoinType::Cross) {
-        expectKw("on");
-        j->on = parseExpr();
-      }
-      left = j;
+    ChainGuard chain(*this);
+    while (std::optional<PendingJoin> join = parseJoinKeyword()) {
+      chain.grow();
+      left = finishJoin(*join, left);
     }
     return left;
+  }
+
+  struct PendingJoin {
+    TableSource::JoinType type;
+    Token at;
+  };
+
+  // The join words at the current token, consumed; nothing when none is there.
+  std::optional<PendingJoin> parseJoinKeyword() {
+    const Token at = cur();
+    TableSource::JoinType type;
+    if (acceptKw("join")) {
+      type = TableSource::JoinType::Inner;
+    } else if (isKw("inner")) {
+      advance();
+      expectKw("join");
+      type = TableSource::JoinType::Inner;
+    } else if (isKw("left") || isKw("right") || isKw("full")) {
+      const QString w = cur().text.toLower();
+      advance();
+      acceptKw("outer");
+      expectKw("join");
+      type = w == QLatin1String("left")    ? TableSource::JoinType::Left
+             : w == QLatin1String("right") ? TableSource::JoinType::Right
+                                           : TableSource::JoinType::Full;
+    } else if (isKw("cross")) {
+      advance();
+      if (isKw("apply")) unsupported(QStringLiteral("CROSS APPLY"), at);
+      expectKw("join");
+      type = TableSource::JoinType::Cross;
+    } else if (isKw("outer") && isKw(peek(), "apply")) {
+      unsupported(QStringLiteral("OUTER APPLY"), at);
+    } else {
+      return std::nullopt;
+    }
+    return PendingJoin{type, at};
+  }
+
+  // The right side of `join` and its ON condition, joined to `left`.
+  SourcePtr finishJoin(const PendingJoin& join, const SourcePtr& left) {
+    auto j = std::make_shared<TableSource>();
+    j->kind = TableSource::Kind::Join;
+    j->pos = posOf(join.at);
+    j->joinType = join.type;
+    j->left = left;
+    if (join.type == TableSource::JoinType::Cross) {
+      j->right = parseSourcePrimary();
+      return j;
+    }
+    j->right = parseJoinRight();
+    expectKw("on");
+    j->on = parseExpr();
+    return j;
+  }
+
+  // The right side of a join that still waits for its ON. Joins written
+  // before that ON nest inside it, each ON closing the nearest open join:
+  // "A JOIN B JOIN C ON c2 ON c1" is "A JOIN (B JOIN C ON c2) ON c1".
+  SourcePtr parseJoinRight() {
+    DepthGuard guard(*this);
+    SourcePtr right = parseSourcePrimary();
+    ChainGuard chain(*this);
+    while (std::optional<PendingJoin> join = parseJoinKeyword()) {
+      chain.grow();
+      right = finishJoin(*join, right);
+    }
+    return right;
   }
 
   SourcePtr parseSourcePrimary() {
@@ -1187,8 +1233,10 @@ class Parser {
 
   ExprPtr parseAdditive() {
     ExprPtr left = parseMultiplicative();
+    ChainGuard chain(*this);
     while (cur().kind == TokenKind::Operator &&
            (isOp("+") || isOp("-") || isOp("&") || isOp("|") || isOp("^"))) {
+      chain.grow();
       const Token t = cur();
       advance();
       auto e = make(ExprKind::Binary, posOf(t));
@@ -1202,7 +1250,9 @@ class Parser {
 
   ExprPtr parseMultiplicative() {
     ExprPtr left = parseUnary();
+    ChainGuard chain(*this);
     while (isOp("*") || isOp("/") || isOp("%")) {
+      chain.grow();
       const Token t = cur();
       advance();
       auto e = make(ExprKind::Binary, posOf(t));

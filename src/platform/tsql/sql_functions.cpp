@@ -4,6 +4,7 @@
 #include "platform/values/text.h"
 
 #include <QUuid>
+#include <algorithm>
 #include <cmath>
 #include <sqlite3.h>
 
@@ -266,8 +267,12 @@ void fnSubstring(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
   const long long len = sqlite3_value_int64(argv[2]);
   if (len < 0) return sqlite3_result_error(ctx, "Invalid length parameter passed to the substring function.", -1);
   const QString s = textArg(argv[0]);
-  const long long from = std::max(1LL, start);
-  const long long to = start + len;  // exclusive, 1-based
+  // Both ends clamped to a range far past any text's length before they are
+  // added, so that start plus length cannot leave the 64-bit range.
+  constexpr long long kFar = 1LL << 61;
+  const long long clampedStart = std::clamp(start, -kFar, kFar);
+  const long long from = std::max(1LL, clampedStart);
+  const long long to = clampedStart + std::min(len, kFar);  // exclusive, 1-based
   if (to <= from || from > s.size()) return toSqlite(ctx, Value::text(QString()));
   toSqlite(ctx, Value::text(s.mid(qsizetype(from - 1), qsizetype(to - from))));
 }

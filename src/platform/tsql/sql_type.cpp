@@ -1,5 +1,6 @@
 #include "platform/tsql/sql_type.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <algorithm>
 
@@ -132,57 +133,90 @@ SqlType SqlType::rowVersionType() {
   return t;
 }
 
+namespace {
+
+// The arguments a type is written with, and the length a text or binary type
+// has when none is written (30 in CONVERT and CAST, 1 in declarations).
+struct TypeArgs {
+  int arg1;
+  int arg2;
+  bool hasArg1;
+  bool hasArg2;
+  bool isMax;
+  int defaultLength;
+  int length() const { return isMax ? -1 : (hasArg1 ? arg1 : defaultLength); }
+};
+
+struct TypeRule {
+  const char* name;
+  SqlType (*make)(const QString& name, const TypeArgs& a);
+};
+
+SqlType named(SqlType t, const QString& name) {
+  t.name = name;
+  return t;
+}
+
+// Every SQL Server type the translator knows, by each name it is written with.
+const TypeRule kTypes[] = {
+    {"varchar", [](const QString&, const TypeArgs& a) { return SqlType::text(a.length(), false); }},
+    {"nvarchar", [](const QString&, const TypeArgs& a) { return SqlType::text(a.length(), true); }},
+    {"char", [](const QString&, const TypeArgs& a) { return SqlType::text(a.length(), false, true); }},
+    {"character", [](const QString&, const TypeArgs& a) { return SqlType::text(a.length(), false, true); }},
+    {"nchar", [](const QString&, const TypeArgs& a) { return SqlType::text(a.length(), true, true); }},
+    {"sysname", [](const QString&, const TypeArgs&) { return SqlType::text(128, true); }},
+    {"text", [](const QString& n, const TypeArgs&) { return named(SqlType::text(-1, false), n); }},
+    {"ntext", [](const QString& n, const TypeArgs&) { return named(SqlType::text(-1, true), n); }},
+    {"int", [](const QString&, const TypeArgs&) { return SqlType::integer(); }},
+    {"integer", [](const QString&, const TypeArgs&) { return SqlType::integer(); }},
+    {"bigint", [](const QString& n, const TypeArgs&) { return SqlType::integer(n); }},
+    {"smallint", [](const QString& n, const TypeArgs&) { return SqlType::integer(n); }},
+    {"tinyint", [](const QString& n, const TypeArgs&) { return SqlType::integer(n); }},
+    {"bit", [](const QString&, const TypeArgs&) { return SqlType::bit(); }},
+    {"decimal",
+     [](const QString&, const TypeArgs& a) { return SqlType::decimal(a.hasArg1 ? a.arg1 : 18, a.hasArg2 ? a.arg2 : 0); }},
+    {"dec",
+     [](const QString&, const TypeArgs& a) { return SqlType::decimal(a.hasArg1 ? a.arg1 : 18, a.hasArg2 ? a.arg2 : 0); }},
+    {"numeric",
+     [](const QString& n, const TypeArgs& a) {
+       return named(SqlType::decimal(a.hasArg1 ? a.arg1 : 18, a.hasArg2 ? a.arg2 : 0), n);
+     }},
+    {"money", [](const QString& n, const TypeArgs&) { return named(SqlType::money(), n); }},
+    {"smallmoney", [](const QString& n, const TypeArgs&) { return named(SqlType::money(), n); }},
+    {"float", [](const QString&, const TypeArgs&) { return SqlType::floating(); }},
+    {"double", [](const QString&, const TypeArgs&) { return SqlType::floating(); }},
+    {"real", [](const QString& n, const TypeArgs&) { return named(SqlType::floating(), n); }},
+    {"datetime", [](const QString& n, const TypeArgs&) { return named(SqlType::dateTime(), n); }},
+    {"smalldatetime", [](const QString& n, const TypeArgs&) { return named(SqlType::dateTime(), n); }},
+    {"date", [](const QString& n, const TypeArgs&) { return named(SqlType::dateTime(), n); }},
+    {"datetime2", [](const QString& n, const TypeArgs&) { return named(SqlType::dateTime(), n); }},
+    {"binary", [](const QString&, const TypeArgs& a) { return SqlType::binary(a.length(), true); }},
+    {"varbinary", [](const QString&, const TypeArgs& a) { return SqlType::binary(a.length(), false); }},
+    {"image", [](const QString& n, const TypeArgs&) { return named(SqlType::binary(-1, false), n); }},
+    {"timestamp", [](const QString&, const TypeArgs&) { return SqlType::rowVersionType(); }},
+    {"rowversion", [](const QString&, const TypeArgs&) { return SqlType::rowVersionType(); }},
+    {"uniqueidentifier", [](const QString&, const TypeArgs&) { return SqlType::guid(); }},
+};
+
+const TypeRule* typeRule(const QString& lowerName) {
+  static const QHash<QString, const TypeRule*> byName = [] {
+    QHash<QString, const TypeRule*> h;
+    for (const TypeRule& r : kTypes) h.insert(QString::fromLatin1(r.name), &r);
+    return h;
+  }();
+  return byName.value(lowerName, nullptr);
+}
+
+}  // namespace
+
+bool isTypeName(const QString& name) { return typeRule(name.toLower()) != nullptr; }
+
 SqlType typeFromName(const QString& rawName, int arg1, int arg2, bool hasArg1, bool hasArg2, bool isMax,
                      bool inConvert) {
   const QString name = rawName.toLower();
-  const int defaultTextLength = inConvert ? 30 : 1;
-  auto textLen = [&]() { return isMax ? -1 : (hasArg1 ? arg1 : defaultTextLength); };
-  if (name == QLatin1String("varchar")) return SqlType::text(textLen(), false);
-  if (name == QLatin1String("nvarchar")) return SqlType::text(textLen(), true);
-  if (name == QLatin1String("char") || name == QLatin1String("character")) return SqlType::text(textLen(), false, true);
-  if (name == QLatin1String("nchar")) return SqlType::text(textLen(), true, true);
-  if (name == QLatin1String("sysname")) return SqlType::text(128, true);
-  if (name == QLatin1String("text") || name == QLatin1String("ntext")) {
-    SqlType t = SqlType::text(-1, name == QLatin1String("ntext"));
-    t.name = name;
-    return t;
-  }
-  if (name == QLatin1String("int") || name == QLatin1String("integer")) return SqlType::integer();
-  if (name == QLatin1String("bigint") || name == QLatin1String("smallint") || name == QLatin1String("tinyint"))
-    return SqlType::integer(name);
-  if (name == QLatin1String("bit")) return SqlType::bit();
-  if (name == QLatin1String("decimal") || name == QLatin1String("numeric") || name == QLatin1String("dec")) {
-    SqlType t = SqlType::decimal(hasArg1 ? arg1 : 18, hasArg2 ? arg2 : 0);
-    if (name == QLatin1String("numeric")) t.name = name;
-    return t;
-  }
-  if (name == QLatin1String("money") || name == QLatin1String("smallmoney")) {
-    SqlType t = SqlType::money();
-    t.name = name;
-    return t;
-  }
-  if (name == QLatin1String("float") || name == QLatin1String("real") || name == QLatin1String("double")) {
-    SqlType t = SqlType::floating();
-    if (name == QLatin1String("real")) t.name = name;
-    return t;
-  }
-  if (name == QLatin1String("datetime") || name == QLatin1String("smalldatetime") || name == QLatin1String("date") ||
-      name == QLatin1String("datetime2")) {
-    SqlType t = SqlType::dateTime();
-    t.name = name;
-    return t;
-  }
-  if (name == QLatin1String("binary")) return SqlType::binary(isMax ? -1 : (hasArg1 ? arg1 : defaultTextLength), true);
-  if (name == QLatin1String("varbinary"))
-    return SqlType::binary(isMax ? -1 : (hasArg1 ? arg1 : defaultTextLength), false);
-  if (name == QLatin1String("image")) {
-    SqlType t = SqlType::binary(-1, false);
-    t.name = name;
-    return t;
-  }
-  if (name == QLatin1String("timestamp") || name == QLatin1String("rowversion")) return SqlType::rowVersionType();
-  if (name == QLatin1String("uniqueidentifier")) return SqlType::guid();
-  return SqlType::unknown();
+  const TypeRule* rule = typeRule(name);
+  if (!rule) return SqlType::unknown();
+  return rule->make(name, TypeArgs{arg1, arg2, hasArg1, hasArg2, isMax, inConvert ? 30 : 1});
 }
 
 SqlType typeFromDeclared(const QString& declared) {

@@ -67,6 +67,9 @@ struct SqlType {
 // for names that are not SQL Server types.
 SqlType typeFromName(const QString& name, int arg1, int arg2, bool hasArg1, bool hasArg2, bool isMax, bool inConvert);
 
+// Whether `name` (any case) is the name of an SQL Server type the translator knows.
+bool isTypeName(const QString& name);
+
 // A declared column type as SQLite reports it ("nvarchar(20)", "decimal(28, 6)",
 // "INTEGER", "timestamp", ""). Unknown for empty or unrecognised text.
 SqlType typeFromDeclared(const QString& declared);

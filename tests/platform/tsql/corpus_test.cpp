@@ -196,6 +196,22 @@ const Case kQueries[] = {
      "select count(*) from Inventory i inner join (CurrentStock s inner join Warehouse w on w.cWhCode = s.cWhCode) "
      "on s.cInvCode = i.cInvCode where w.bProxyWh = 1",
      "1"},
+    // without parentheses each ON closes the nearest open join: A join (B join C on c2) on c1
+    {"nested_join_without_parentheses", nullptr,
+     "select i.cInvCode, w.cWhName from Inventory i inner join CurrentStock s inner join Warehouse w "
+     "on w.cWhCode = s.cWhCode on s.cInvCode = i.cInvCode where w.bProxyWh = 1",
+     "A001|成品库"},
+    {"nested_join_without_parentheses_left_outer", nullptr,
+     "select w.cWhCode, count(i.cInvCode) from Warehouse w left join CurrentStock s inner join Inventory i "
+     "on i.cInvCode = s.cInvCode and i.bInvBatch = 1 on s.cWhCode = w.cWhCode group by w.cWhCode order by w.cWhCode",
+     "01|1\n02|1\n03|0"},
+    {"nested_join_chain_inside_join", nullptr,
+     "select count(*) from Inventory i join CurrentStock s join Warehouse w on w.cWhCode = s.cWhCode "
+     "join Warehouse w2 on w2.cWhCode = w.cWhCode on s.cInvCode = i.cInvCode",
+     "4"},
+    {"nested_join_missing_outer_on", nullptr,
+     "select count(*) from Inventory i join CurrentStock s join Warehouse w on w.cWhCode = s.cWhCode",
+     "error: Expected 'ON'"},
     {"cross_join", nullptr, "select count(*) from Warehouse cross join Inventory", "9"},
     {"template_where_one_equals_two", nullptr, "Select *,'A' as editprop From Warehouse where 1=2", ""},
     {"between", nullptr, "select count(*) from CurrentStock where iQuantity between 5 and 7", "2"},
@@ -269,6 +285,12 @@ const Case kFunctions[] = {
      "select '[' + ltrim('  a ') + ']', '[' + rtrim(' a  ') + ']', left('abcdef', 2), right('abcdef', 3), "
      "substring('abcdef', 2, 3), substring('abcdef', 0, 3)",
      "[a ]|[ a]|ab|def|bcd|ab"},
+    // start plus length past the 64-bit range: clamped, never wrapped
+    {"substring_with_huge_start_or_length", nullptr,
+     "select '[' + substring('', 9999999999999999999, 3) + ']', '[' + substring('abc', 9223372036854775807, 3) + ']', "
+     "substring('abc', 2, 9223372036854775807), '[' + substring('abc', -9223372036854775807, 9223372036854775807) + ']', "
+     "substring('abc', -1, 9223372036854775807)",
+     "[]|[]|bc|[]|abc"},
     {"len_ignores_trailing_blanks", nullptr, "select len('ab  '), len('  ab'), len(''), len(N'螺丝')", "2|4|0|2"},
     {"charindex_ignores_case", nullptr, "select charindex('B', 'abcb'), charindex('b', 'abcb', 3), charindex('z', 'abc')",
      "2|4|0"},

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QThread>
+#include <functional>
 #include <random>
 
 namespace {
@@ -102,6 +104,118 @@ TEST(Robustness, DeepNestingIsAnErrorNotACrash) {
   EXPECT_THROW(tsql::parseBatch(deep), db::Error);
   const QString minus = QStringLiteral("select ") + QString(20000, QLatin1Char('-')) + QStringLiteral("1");
   EXPECT_THROW(tsql::parseBatch(minus), db::Error);
+}
+
+// Runs `f` on a thread with the stack size a platform gives a process by
+// default, so that a recursion the tree's shape drives shows as a crash here.
+void onDefaultStack(const std::function<void()>& f, unsigned stackBytes = 8u * 1024u * 1024u) {
+  std::unique_ptr<QThread> t(QThread::create(f));
+  t->setStackSize(stackBytes);
+  t->start();
+  t->wait();
+}
+
+// "head t0 op t1 op t2 ..." with `terms` terms.
+QString chain(const QString& head, const QString& term, const QString& op, int terms) {
+  QString text = head + term;
+  for (int k = 1; k < terms; ++k) text += op + term;
+  return text;
+}
+
+// Long chains of binary operators, joins and conditions build trees as deep as
+// they are long: every pass over the tree (parser, translator, the tree's own
+// destruction) either gives the result or a clear error, never a stack overflow.
+TEST(Robustness, LongChainsAreAResultOrAnErrorNotACrash) {
+  struct ChainCase {
+    const char* name;
+    QString text;
+  };
+  const QString joins = chain(QStringLiteral("select count(*) from Inventory a0"),
+                              QStringLiteral(" join Inventory ax on 1 = 1"), QString(), 10000);
+  // each chain short, but each one's first term holds the next: as deep as all of them together
+  QString nested = QStringLiteral("1");
+  for (int k = 0; k < 20; ++k)
+    nested = QStringLiteral("(select ") + chain(nested, QString(), QStringLiteral("-1"), tsql::kMaxChainLength) +
+             QLatin1Char(')');
+  nested.prepend(QStringLiteral("select "));
+  const std::vector<ChainCase> cases = {
+      {"minus", chain(QStringLiteral("select "), QStringLiteral("1"), QStringLiteral("-"), 10000)},
+      {"times", chain(QStringLiteral("select "), QStringLiteral("1"), QStringLiteral("*"), 10000)},
+      {"concatenation", chain(QStringLiteral("select "), QStringLiteral("cInvCode"), QStringLiteral("+"), 10000) +
+                            QStringLiteral(" from Inventory")},
+      {"and", chain(QStringLiteral("select 1 where "), QStringLiteral("1 = 1"), QStringLiteral(" and "), 10000)},
+      {"joins", joins},
+      {"nested_joins", chain(QStringLiteral("select 1 from Inventory a0"), QStringLiteral(" join Inventory ax"),
+                             QString(), 10000) +
+                           chain(QString(), QStringLiteral(" on 1 = 1"), QString(), 9999)},
+      {"minus_in_subqueries", chain(QStringLiteral("select "), QStringLiteral("(select 1-1-1-1-1-1-1-1-1-1-1-1)"),
+                                    QStringLiteral("-"), 10000)},
+      {"chains_nested_in_leftmost_operands", nested},
+      {"million_terms", chain(QStringLiteral("select "), QStringLiteral("1"), QStringLiteral("-"), 1000000)},
+  };
+  for (const ChainCase& c : cases) {
+    QString outcome;
+    onDefaultStack([&] {
+      Account account;
+      Session s(account);
+      s.run(QString::fromUtf8(kSetup));
+      try {
+        outcome = s.rows(c.text).join(QLatin1Char(';'));
+      } catch (const db::Error& e) {
+        outcome = QStringLiteral("error: ") + e.message();
+      } catch (const std::exception& e) {
+        outcome = QStringLiteral("not a db::Error: ") + QString::fromUtf8(e.what());
+      }
+    });
+    SCOPED_TRACE(c.name);
+    EXPECT_TRUE(outcome.contains(QLatin1String("too deeply")) || outcome.contains(QLatin1String("too large")) ||
+                outcome.contains(QLatin1String("too long")))
+        << outcome.toStdString();
+  }
+}
+
+// The tallest tree the parser accepts (chains of the longest length, each in
+// the first term of the next) is freed without recursion, even on a small stack.
+TEST(Robustness, TallTreesAreFreedWithoutRecursion) {
+  QString nested = QStringLiteral("1");
+  for (int k = 0; k < 25; ++k)
+    nested = QStringLiteral("(select ") + chain(nested, QString(), QStringLiteral("-1"), tsql::kMaxChainLength) +
+             QLatin1Char(')');
+  nested.prepend(QStringLiteral("select "));
+  bool parsed = false;
+  onDefaultStack(
+      [&] {
+        auto batch = tsql::parseBatch(nested);
+        parsed = batch->statements.size() == 1;
+      },
+      1024u * 1024u);
+  EXPECT_TRUE(parsed);
+}
+
+// A chain short enough to translate gives SQL Server's result.
+TEST(Robustness, ChainsWithinTheLimitGiveTheirResult) {
+  Account account;
+  Session s(account);
+  EXPECT_EQ(s.rows(chain(QStringLiteral("select "), QStringLiteral("1"), QStringLiteral("-"), 50)),
+            QStringList{QStringLiteral("-48")});
+  EXPECT_EQ(s.rows(chain(QStringLiteral("select "), QStringLiteral("'a'"), QStringLiteral("+"), 50) +
+                   QStringLiteral(" as s into #c select len(s) from #c")),
+            QStringList{QStringLiteral("50")});
+}
+
+// A NUL inside a string literal is a character of the value, not the end of
+// the statement.
+TEST(Robustness, NulInAStringLiteralIsPartOfTheValue) {
+  Account account;
+  Session s(account);
+  const QString nul(QChar(0));
+  s.run(QStringLiteral("create table #n (s nvarchar(10))"));
+  s.run(QStringLiteral("insert into #n values ('a") + nul + QStringLiteral("b') insert into #n values (N'") + nul +
+        QStringLiteral("')"));
+  EXPECT_EQ(s.rows(QStringLiteral("select s from #n order by s")),
+            (QStringList{nul, QStringLiteral("a") + nul + QStringLiteral("b")}));
+  const QStringList rows = s.rows(QStringLiteral("select 'x") + nul + QStringLiteral("y' as v, 2 as w"));
+  EXPECT_EQ(rows, QStringList{QStringLiteral("x") + nul + QStringLiteral("y|2")});
 }
 
 }  // namespace

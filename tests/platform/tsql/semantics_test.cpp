@@ -2,6 +2,10 @@
 // result sets, declared types of tables made by SELECT INTO, and
 // translations that follow schema changes.
 
+#include "platform/tsql/dialect.h"
+#include "platform/tsql/emitter.h"
+#include "platform/tsql/parser.h"
+#include "platform/tsql/schema.h"
 #include "support.h"
 
 #include "platform/values/values.h"
@@ -235,6 +239,153 @@ TEST(OneDateReader, ConvertReadsEveryForm) {
   }
   for (const char* bad : {"'1752-12-31'", "'2023-02-29'", "'2024-03-05 8'", "'3/5'"})
     EXPECT_ANY_THROW(s.run(QStringLiteral("select convert(datetime, %1)").arg(QLatin1String(bad)))) << bad;
+}
+
+}  // namespace
+
+namespace {
+
+// Emitter::statement gives, for each kind of statement, what the kind's own
+// translation gives (the runner's translations, as translate() reports them).
+TEST(Translation, EachStatementKindHasOneTranslation) {
+  Account account;
+  Session s(account);
+  s.run(QStringLiteral("create table Inventory (cInvCode nvarchar(60), iid int) "
+                       "create table #w (k nvarchar(10), n int)"));
+  const QString text = QStringLiteral(
+      "declare @n int "
+      "set @n = 2 "
+      "select cInvCode, iid + @n from Inventory where iid > 1 "
+      "select cInvCode as c into #copy from Inventory "
+      "insert into #w (k, n) select cInvCode, iid from Inventory "
+      "update w set n = i.iid from #w w inner join Inventory i on i.cInvCode = w.k "
+      "delete from #w where n is null "
+      "create table #t (id int identity(5,1), v nvarchar(max) default N'') "
+      "create index ix_w on #w (k) "
+      "create view v_inv as select cInvCode from Inventory "
+      "alter table #w add d datetime "
+      "if exists (select 1 from #w) select 1 "
+      "drop table #t");
+  const auto batch = tsql::parseBatch(text);
+  tsql::SchemaCache schema(s.handle(), QStringList{QStringLiteral("tempdb"), QStringLiteral("kosystem")});
+  schema.refresh();
+  const tsql::SqlType intType = tsql::SqlType::integer();
+  tsql::EmitEnv env;
+  env.schema = &schema;
+  env.variableType = [&](const QString& name) -> const tsql::SqlType* {
+    return name == QLatin1String("@n") ? &intType : nullptr;
+  };
+  env.parameterType = [](int) { return tsql::SqlType::unknown(); };
+  tsql::Emitter em(env, *batch);
+  QStringList got;
+  for (const tsql::StmtPtr& st : batch->statements) {
+    const tsql::StatementSql out = em.statement(*st);
+    if (st->kind == tsql::StmtKind::SetVariable) continue;  // translate() leaves out the variable's type
+    if (!out.into.select.sql.isEmpty()) got << out.into.select.sql;
+    else if (!out.main.sql.isEmpty()) got << out.main.sql;
+    got << out.ddl;
+    if (st->kind == tsql::StmtKind::If) {
+      const tsql::StatementSql then = em.statement(*st->thenStmt);
+      got << then.main.sql;
+    }
+  }
+  const QStringList want = s.runner().translate(s.handle(), text, /*bypassCache=*/true);
+  EXPECT_EQ(got.join(QLatin1Char('\n')).toStdString(),
+            [&] {
+              QStringList w = want;
+              w.removeAt(0);  // SET @n's value
+              return w.join(QLatin1Char('\n')).toStdString();
+            }());
+  EXPECT_GE(got.size(), 13);
+
+  // SET of a variable that was never declared is an error naming it
+  const auto undeclared = tsql::parseBatch(QStringLiteral("set @missing = 1"));
+  tsql::Emitter em2(env, *undeclared);
+  try {
+    em2.statement(*undeclared->statements[0]);
+    ADD_FAILURE() << "no error";
+  } catch (const db::Error& e) {
+    EXPECT_TRUE(e.message().contains(QLatin1String("Must declare the scalar variable \"@missing\"")))
+        << e.message().toStdString();
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A dialect that spells bound values, helpers and the case-insensitive
+// collation its own way and everything else as SQLite does.
+class MarkedDialect final : public tsql::TargetDialect {
+ public:
+  QString quoteIdentifier(const QString& name) const override { return base().quoteIdentifier(name); }
+  QString textLiteral(const QString& text) const override { return base().textLiteral(text); }
+  QString literal(const tsql::value::Value& v) const override { return base().literal(v); }
+  QString placeholder(int slot) const override { return QStringLiteral("$%1").arg(slot); }
+  QString schemaName(tsql::Place place) const override { return base().schemaName(place); }
+  QString noCase(const QString& sql) const override { return sql + QStringLiteral(" COLLATE \"ci\""); }
+  QString nativeCall(const QString& name, const QStringList& args) const override {
+    return base().nativeCall(name, args);
+  }
+  QString helperCall(const QString& name, const QStringList& args) const override {
+    return QStringLiteral("rt.") + name + QLatin1Char('(') + args.join(QStringLiteral(", ")) + QLatin1Char(')');
+  }
+  QString castToReal(const QString& sql) const override { return base().castToReal(sql); }
+  QString castToInteger(const QString& sql) const override { return base().castToInteger(sql); }
+  QString rowKey(const QString& quotedAlias) const override { return base().rowKey(quotedAlias); }
+  QString catalogObjects(const QString& schema) const override { return base().catalogObjects(schema); }
+  QString objectIdLookup(const QString& schema, const QString& name, tsql::ObjectKind kind) const override {
+    return base().objectIdLookup(schema, name, kind);
+  }
+  QString columnType(const QString& declared) const override { return base().columnType(declared); }
+  QString identityColumn(const QString& quotedName) const override { return base().identityColumn(quotedName); }
+  QString createIndex(bool unique, const QString& schema, const QString& index, const QString& table,
+                      const QStringList& columns) const override {
+    return base().createIndex(unique, schema, index, table, columns);
+  }
+  QStringList identitySeed(const QString& schema, const QString& table, long long seed) const override {
+    return base().identitySeed(schema, table, seed);
+  }
+  QStringList rowVersionSetup(const QString& schema, const QString& table, const QString& column) const override {
+    return base().rowVersionSetup(schema, table, column);
+  }
+
+ private:
+  static const tsql::TargetDialect& base() { return tsql::sqliteDialect(); }
+};
+
+// The translator writes its SQL only through the dialect: another dialect
+// changes every bound value, helper call and collation it writes.
+TEST(Translation, SpellsTheTargetOnlyThroughItsDialect) {
+  Account account;
+  Session s(account);
+  s.run(QStringLiteral("create table Inventory (cInvCode nvarchar(60), iid int, q decimal(28,6), d datetime)"));
+  const auto batch = tsql::parseBatch(QStringLiteral(
+      "select cInvCode, convert(nvarchar(20), q), isnull(d, getdate()), q / 3, left(cInvCode, 2), "
+      "substring(cInvCode, 2, 3), dateadd(day, 1, d) from Inventory where cInvCode like ? and iid + ? > '1' "
+      "group by cInvCode, q, d order by cInvCode "
+      "update Inventory set q = convert(decimal(28,2), ?) where cInvCode = 'A' "
+      "create table #t (k nvarchar(10) default 'x', n decimal(10,2))"));
+  tsql::SchemaCache schema(s.handle(), QStringList{QStringLiteral("tempdb"), QStringLiteral("kosystem")});
+  schema.refresh();
+  const MarkedDialect dialect;
+  tsql::EmitEnv env;
+  env.schema = &schema;
+  env.parameterType = [](int) { return tsql::SqlType::unknown(); };
+  env.dialect = &dialect;
+  tsql::Emitter em(env, *batch);
+  QStringList sql;
+  for (const tsql::StmtPtr& st : batch->statements) {
+    const tsql::StatementSql out = em.statement(*st);
+    sql << out.main.sql << out.ddl;
+  }
+  const std::string all = sql.join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(all.find("ws_"), std::string::npos) << all;
+  EXPECT_EQ(all.find('?'), std::string::npos) << all;
+  EXPECT_EQ(all.find("NOCASE"), std::string::npos) << all;
+  for (const char* mark : {"rt.to_text(", "rt.div(", "rt.getdate()", "rt.substring(", "rt.dateadd(", "$1", "$2",
+                           "COLLATE \"ci\"", "rt.to_decimal("})
+    EXPECT_NE(all.find(mark), std::string::npos) << mark << " in " << all;
 }
 
 }  // namespace

@@ -1,0 +1,77 @@
+#pragma once
+// The target side of the translation: how the SQL of one engine spells what
+// the translator has decided. The translator (syntax tree, name resolution,
+// types, conversions, function rules) is shared; each engine it writes for
+// is one implementation of TargetDialect. SQLite is the one there is now.
+
+#include "platform/tsql/sql_type.h"
+#include "platform/tsql/values.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace tsql {
+
+// Where a name lives, as the translator resolves it before the target names it.
+enum class Place : unsigned char {
+  Account,  // the account database (no database given)
+  Temp,     // #temp tables of the connection
+  Tempdb,   // tempdb..name, shared by the connections of the account
+};
+
+// The kinds of object OBJECT_ID() and the catalogs see.
+enum class ObjectKind : unsigned char { TableOrView, Table, View, None };
+
+class TargetDialect {
+ public:
+  virtual ~TargetDialect() = default;
+
+  // ---- names and constants --------------------------------------------------
+  virtual QString quoteIdentifier(const QString& name) const = 0;
+  virtual QString textLiteral(const QString& text) const = 0;
+  // Any constant value (NULL, numbers, text, bytes).
+  virtual QString literal(const value::Value& v) const = 0;
+  // The n-th (1-based) bound value of a statement.
+  virtual QString placeholder(int slot) const = 0;
+  // The schema that holds objects of `place`.
+  virtual QString schemaName(Place place) const = 0;
+
+  // ---- expressions ------------------------------------------------------------
+  // `sql` compared and sorted without regard to case, as SQL Server's default collation does.
+  virtual QString noCase(const QString& sql) const = 0;
+  // A function the engine has itself, by its usual name ("ifnull", "substr", "length", "count").
+  virtual QString nativeCall(const QString& name, const QStringList& args) const = 0;
+  // One of the translator's run-time helpers ("to_text", "div", "cmp", ...): SQL Server's
+  // semantics where the engine has no equivalent.
+  virtual QString helperCall(const QString& name, const QStringList& args) const = 0;
+  virtual QString castToReal(const QString& sql) const = 0;
+  virtual QString castToInteger(const QString& sql) const = 0;
+  // The hidden row key of a table in FROM exposed under `quotedAlias`, or of
+  // the statement's own target when `quotedAlias` is empty.
+  virtual QString rowKey(const QString& quotedAlias) const = 0;
+
+  // ---- catalogs ---------------------------------------------------------------
+  // A derived table with one row per user table or view of `schema`: columns
+  // "name" (case-insensitive), "id" (the OBJECT_ID number) and "kind" ('U' or 'V').
+  virtual QString catalogObjects(const QString& schema) const = 0;
+  // OBJECT_ID(name) of an object of `kind` in `schema` as a scalar expression (NULL when absent).
+  virtual QString objectIdLookup(const QString& schema, const QString& name, ObjectKind kind) const = 0;
+
+  // ---- definitions ------------------------------------------------------------
+  // A column type as the engine is told it ("nvarchar(20)", "decimal(38,6)").
+  virtual QString columnType(const QString& declared) const = 0;
+  // The definition of an identity column named `quotedName`.
+  virtual QString identityColumn(const QString& quotedName) const = 0;
+  // CREATE [UNIQUE] INDEX `index` on `table` of `schema`; `columns` quoted, each with its DESC.
+  virtual QString createIndex(bool unique, const QString& schema, const QString& index, const QString& table,
+                              const QStringList& columns) const = 0;
+  // Statements that make the next identity of a new table `seed`.
+  virtual QStringList identitySeed(const QString& schema, const QString& table, long long seed) const = 0;
+  // Statements that give a new column its row versions.
+  virtual QStringList rowVersionSetup(const QString& schema, const QString& table, const QString& column) const = 0;
+};
+
+// The SQLite dialect of the embedded account (a single shared instance).
+const TargetDialect& sqliteDialect();
+
+}  // namespace tsql

@@ -39,6 +39,7 @@ enum class Msg {
   TaskFailed,
   BadMode,
   NoSubSystem,
+  SessionLost,
 };
 
 QString msg(const QString& language, Msg m) {
@@ -71,6 +72,10 @@ QString msg(const QString& language, Msg m) {
     case Msg::BadMode:
       return pick(u"任务登记方式[%1]无效。", u"任務登記方式[%1]無效。", u"[%1] is not a way of task registration.");
     case Msg::NoSubSystem: return pick(u"未指定子系统。", u"未指定子系統。", u"No sub-system was named.");
+    case Msg::SessionLost:
+      return pick(u"登录会话[%1]已被其他客户端清除，其任务已释放；请重新登录。",
+                  u"登錄會話[%1]已被其他用戶端清除，其任務已釋放；請重新登錄。",
+                  u"The login session [%1] was cleared by another client and its tasks were released; please log in again.");
   }
   return QString();
 }
@@ -119,6 +124,9 @@ struct ClientLogin::Impl {
   QString shareString;
   long errorNumber = NoError;
   int sessionId = 0;
+  // Another client took this session for stale and removed it with its
+  // tasks: every task call fails from then on, the user logs in again.
+  bool sessionLost = false;
   QString station;
   std::unique_ptr<QTimer> heartbeat;
 
@@ -127,15 +135,16 @@ struct ClientLogin::Impl {
     shareString = text;
   }
 
-  // A session is stale when its rows outlived it: its process is gone from
-  // this station, or it stopped beating.
+  // A session is stale when its rows outlived it. On this station the
+  // process tells, whatever the clocks say: a running process keeps its
+  // session, an ended one does not. Elsewhere only the heartbeat's age tells;
+  // it is measured in UTC by the database, so that time zones and daylight
+  // saving do not age anybody's session.
   bool isStale(const QVariant& sessionStation, const QVariant& pid, const QVariant& silentSeconds) const {
+    if (sessionStation.toString().compare(station, Qt::CaseInsensitive) == 0 && !pid.isNull())
+      return !liveness::processIsRunning(pid.toLongLong());
     if (silentSeconds.isNull()) return true;
-    if (silentSeconds.toLongLong() > kStaleSessionSeconds) return true;
-    if (sessionStation.toString().compare(station, Qt::CaseInsensitive) == 0 && !pid.isNull() &&
-        !liveness::processIsRunning(pid.toLongLong()))
-      return true;
-    return false;
+    return silentSeconds.toLongLong() > kStaleSessionSeconds;
   }
 
   void removeSession(int id) {
@@ -149,7 +158,7 @@ struct ClientLogin::Impl {
   void clearStaleSessions() {
     const auto sessions = sql::rows(
         conn,
-        QStringLiteral("select iSessionId, cStation, iProcessId, datediff(second, dHeartbeat, getdate()) "
+        QStringLiteral("select iSessionId, cStation, iProcessId, datediff(second, dHeartbeat, getutcdate()) "
                        "from KoSystem..Ua_LoginSession where cAcc_Id = @acc"),
         {{QStringLiteral("@acc"), accId}});
     for (const auto& s : sessions) {
@@ -176,7 +185,8 @@ struct ClientLogin::Impl {
     }
     sql::exec(conn,
               QStringLiteral("insert into KoSystem..Ua_LoginSession (cSessionKey, cAcc_Id, cUser_Id, cStation, iProcessId, "
-                             "iTerminalId, dLogin, dHeartbeat) values (@key, @acc, @user, @station, @pid, @terminal, getdate(), getdate())"),
+                             "iTerminalId, dLogin, dHeartbeat) values (@key, @acc, @user, @station, @pid, @terminal, getutcdate(), "
+                             "getutcdate())"),
               {{QStringLiteral("@key"), key},
                {QStringLiteral("@acc"), accId},
                {QStringLiteral("@user"), userId},
@@ -189,15 +199,20 @@ struct ClientLogin::Impl {
     sessionId = id.toInt();
   }
 
-  // Keeps the session row alive; makes a new one when another session took
-  // this one for stale (its tasks are gone with it).
-  void beat() {
-    const long long n = sql::exec(conn, QStringLiteral("update KoSystem..Ua_LoginSession set dHeartbeat = getdate() where iSessionId = @sid"),
+  // Keeps the session row alive. False when another client took this
+  // session for stale and removed it: its tasks are gone and may be held by
+  // somebody else now, so the session is not quietly opened again.
+  bool beat() {
+    if (sessionLost) return false;
+    const long long n = sql::exec(conn,
+                                  QStringLiteral("update KoSystem..Ua_LoginSession set dHeartbeat = getutcdate() "
+                                                 "where iSessionId = @sid"),
                                   {{QStringLiteral("@sid"), sessionId}});
-    if (n < 1) {
-      qCWarning(lcLogin) << "the login session" << sessionId << "was cleared as stale; a new one is opened";
-      openSession();
-    }
+    if (n >= 1) return true;
+    sessionLost = true;
+    qCCritical(lcLogin) << "the login session" << sessionId << "of" << userId
+                        << "was cleared by another client; its task calls fail until the user logs in again";
+    return false;
   }
 
   bool hasRight(const QString& code) {
@@ -231,7 +246,7 @@ struct ClientLogin::Impl {
       // Holders that are gone do not keep the task from anybody.
       const auto holders = sql::rows(
           conn,
-          QStringLiteral("select t.iSessionId, s.cStation, s.iProcessId, datediff(second, s.dHeartbeat, getdate()) "
+          QStringLiteral("select t.iSessionId, s.cStation, s.iProcessId, datediff(second, s.dHeartbeat, getutcdate()) "
                          "from KoSystem..Ua_Task t left join KoSystem..Ua_LoginSession s on s.iSessionId = t.iSessionId "
                          "where t.cAcc_Id = @acc and t.cAuth_Id = @auth and (t.iSessionId <> @sid or t.iSessionId is null)"),
           args);
@@ -252,7 +267,7 @@ struct ClientLogin::Impl {
     const long long inserted = sql::exec(
         conn,
         QStringLiteral("insert into KoSystem..Ua_Task (cAcc_Id, cUser_Id, cAuth_Id, cStation, iSessionId, dBegin) "
-                       "select @acc, @user, @auth, @station, @sid, getdate() "
+                       "select @acc, @user, @auth, @station, @sid, getutcdate() "
                        "where not exists (select 1 from KoSystem..Ua_Task where cAcc_Id = @acc and cAuth_Id = @auth "
                        "and iSessionId = @sid) "
                        "and (@exclusive = 0 or not exists (select 1 from KoSystem..Ua_Task where cAcc_Id = @acc "
@@ -369,6 +384,7 @@ bool ClientLogin::logOn(const QString& connectionText, const QString& userIdIn, 
     d->language = lang;
     d->subId.clear();
     d->sessionId = 0;
+    d->sessionLost = false;
     d->clearStaleSessions();
     d->openSession();
   } catch (const std::exception& e) {
@@ -522,7 +538,10 @@ bool ClientLogin::TaskExec(const QString& taskCode, int mode, int reserved) {
   }
   const QString code = taskCode.trimmed();
   try {
-    d->beat();
+    if (!d->beat()) {
+      d->refuse(SessionLost, msg(d->language, Msg::SessionLost).arg(d->sessionId));
+      return false;
+    }
     switch (mode) {
       case hostapi::TaskEnd:
         sql::exec(d->conn,

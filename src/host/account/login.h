@@ -8,9 +8,12 @@
 // are rows of KoSystem..Ua_Task that carry the session's id. Logging off, or
 // destroying the object, removes them. A session that ended without that (a
 // crash) is recognised as stale and cleared by the next session that meets
-// its rows: its process no longer runs on its station, or its heartbeat,
-// refreshed every minute while the program's event loop runs and at every
-// TaskExec, is older than kStaleSessionSeconds.
+// its rows: on the same station, when its process no longer runs (a running
+// one is never stale); on another station, when its heartbeat, refreshed
+// every minute while the program's event loop runs and at every TaskExec, is
+// older than kStaleSessionSeconds. Heartbeats are UTC times of the database.
+// A session that was cleared all the same (its station's clock far behind)
+// does not open itself again: its task calls fail with SessionLost.
 
 #include "hostapi/login.h"
 
@@ -29,6 +32,7 @@ class ClientLogin final : public hostapi::VelaLogin {
     TaskInUse = 3,
     DatabaseError = 4,
     BadArgument = 5,
+    SessionLost = 6,  // another client cleared this session: log in again
   };
   static constexpr int kHeartbeatSeconds = 60;
   static constexpr int kStaleSessionSeconds = 600;
@@ -61,6 +65,7 @@ class ClientLogin final : public hostapi::VelaLogin {
   int accountYear() const;
   void setInstallPath(const QString& path);
   // Marks the session alive (the timer does this every kHeartbeatSeconds).
+  // A session that finds itself cleared stays so: see SessionLost.
   void refreshHeartbeat();
 
   // hostapi::VelaLogin

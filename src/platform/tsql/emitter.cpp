@@ -1130,6 +1130,10 @@ struct Emitter::Impl {
       argCount(x, 0, 0);
       return call(QStringLiteral("ws_getdate()"), SqlType::dateTime());
     }
+    if (n == QLatin1String("getutcdate")) {
+      argCount(x, 0, 0);
+      return call(QStringLiteral("ws_getutcdate()"), SqlType::dateTime());
+    }
     if (n == QLatin1String("dateadd") || n == QLatin1String("datediff") || n == QLatin1String("datepart")) {
       if (!value::isDatePart(x.op)) fail(QStringLiteral("'%1' is not a recognized %2 option").arg(x.op, n), x.pos);
       auto asDate = [&](const E& e) {

@@ -25,7 +25,10 @@ bool ensureDemoAccount(const QString& path, int scale, const QString& languageRe
   DemoOptions options;
   options.scale = scale;
   options.progress = [&progress](int percent, const QString& step) { progress.set(percent, step); };
-  return createDemoAccount(path, options, error);
+  if (createDemoAccount(path, options, error)) return true;
+  // Another program made it while this one waited for the creation lock: an
+  // account file under the demo's name is always a whole one.
+  return QFileInfo::exists(path);
 }
 
 }  // namespace host

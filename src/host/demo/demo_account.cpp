@@ -3,6 +3,7 @@
 
 #include "host/account/account.h"
 #include "host/account/account_admin.h"
+#include "host/account/file_access.h"
 #include "host/account/sql_util.h"
 #include "host/colset/demo_column_sets.h"
 #include "host/demo/demo_data.h"
@@ -180,8 +181,7 @@ bool createDemoAccount(const QString& path, const DemoOptions& options, QString*
   std::optional<QTemporaryDir> staging;
   try {
     if (path.trimmed().isEmpty()) throw std::runtime_error("No path was given for the demo account.");
-    if (!QDir().mkpath(folder))
-      throw std::runtime_error(QStringLiteral("The folder \"%1\" cannot be created.").arg(folder).toStdString());
+    if (!QFileInfo::exists(folder)) makeOwnerOnlyFolder(folder);
     // One creation at a time per target: a second program waits, and then
     // finds the account made. A lock whose program died is taken over.
     lock.emplace(folder + QLatin1Char('/') + stagingPrefix(target) + QStringLiteral("lock"));
@@ -210,6 +210,7 @@ bool createDemoAccount(const QString& path, const DemoOptions& options, QString*
     QString why;
     if (!createAccount(staged, account, &why)) throw std::runtime_error(why.toStdString());
     fillDemoAccount(staged, options, report);
+    restrictAccountFiles(staged);
     for (const QString& f : filesOfAccount(staged).mid(1)) {
       if (QFileInfo::exists(f) && !companionsOf(staged).contains(f))
         throw std::runtime_error(QStringLiteral("The demo account was not closed cleanly (%1).").arg(f).toStdString());

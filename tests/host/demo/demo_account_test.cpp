@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <memory>
 #include <stdexcept>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -177,6 +178,25 @@ TEST(DemoAccountRefusal, AFailedCreationLeavesNoFiles) {
   EXPECT_EQ(filesIn(dir.path()), QStringList());
   // The path is free again.
   EXPECT_TRUE(host::createDemoAccount(path, host::DemoOptions{}, &error)) << error.toStdString();
+}
+
+TEST(DemoAccountFiles, TheAccountAndTheFolderMadeForItAreTheOwnersAlone) {
+  const mode_t oldMask = ::umask(022);
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString folder = dir.filePath(QStringLiteral("Wareside"));
+  const QString path = folder + QStringLiteral("/demo.wsa");
+  QString error;
+  const bool created = host::createDemoAccount(path, host::DemoOptions{}, &error);
+  ::umask(oldMask);
+  ASSERT_TRUE(created) << error.toStdString();
+  auto modeOf = [](const QString& p) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(p).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+  };
+  EXPECT_EQ(modeOf(folder), 0700);
+  for (const QString& f : {path, tsql::TsqlRunner::tempdbPath(path), tsql::TsqlRunner::systemDatabasePath(path)})
+    EXPECT_EQ(modeOf(f), 0600) << f.toStdString();
 }
 
 // A program killed while it makes the demo account leaves no account

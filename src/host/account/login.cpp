@@ -16,7 +16,9 @@
 #include <QThread>
 #include <QTimer>
 #include <algorithm>
+#include <mutex>
 #include <stdexcept>
+#include <thread>
 
 namespace host {
 
@@ -26,8 +28,7 @@ Q_LOGGING_CATEGORY(lcLogin, "wareside.host.login")
 
 // The texts the login object gives, in its three languages.
 enum class Msg {
-  UnknownUser,
-  WrongPassword,
+  BadCredentials,
   DisabledUser,
   NoAccess,
   BadDate,
@@ -48,8 +49,10 @@ QString msg(const QString& language, Msg m) {
     return QString::fromUtf16(lang == 0 ? cn : lang == 1 ? tw : en);
   };
   switch (m) {
-    case Msg::UnknownUser: return pick(u"用户[%1]不存在。", u"用戶[%1]不存在。", u"The user [%1] does not exist.");
-    case Msg::WrongPassword: return pick(u"密码不正确。", u"密碼不正確。", u"The password is not correct.");
+    // One text for an unknown user and a wrong password: a refusal does not
+    // tell which user ids exist.
+    case Msg::BadCredentials:
+      return pick(u"用户名或密码不正确。", u"用戶名或密碼不正確。", u"The user name or the password is not correct.");
     case Msg::DisabledUser: return pick(u"用户[%1]已停用。", u"用戶[%1]已停用。", u"The user [%1] is disabled.");
     case Msg::NoAccess:
       return pick(u"用户[%1]无权登录账套[%2]。", u"用戶[%1]無權登錄帳套[%2]。",
@@ -95,6 +98,89 @@ bool switchValue(const QString& text, bool* value) {
     return true;
   }
   return false;
+}
+
+// How a refused login waits; replaced in tests.
+std::function<void(std::chrono::milliseconds)>& failureWait() {
+  static std::function<void(std::chrono::milliseconds)> wait;
+  return wait;
+}
+
+// Failures counted in this process, for an account whose system database
+// cannot record them (read-only, or made before it could).
+QHash<QString, int>& localFailures() {
+  static QHash<QString, int> counts;
+  return counts;
+}
+std::mutex& localFailuresMutex() {
+  static std::mutex m;
+  return m;
+}
+
+// The user id as the failure table keeps it.
+QString failureKey(const QString& userId) { return userId.left(100); }
+
+// Counts a refused login of `userId` (as typed) on the account and returns
+// how many failures there now are in a row.
+int recordFailure(db::Connection& conn, const QString& accId, const QString& userId) {
+  const sql::Args args{{QStringLiteral("@acc"), accId},
+                       {QStringLiteral("@user"), failureKey(userId)},
+                       {QStringLiteral("@memory"), ClientLogin::kFailureMemorySeconds}};
+  try {
+    int failures = 0;
+    sql::inTransaction(conn, [&] {
+      const long long n = sql::exec(
+          conn,
+          QStringLiteral("update KoSystem..Ua_LoginFailure set iFailures = case when dLastFailure is null or "
+                         "datediff(second, dLastFailure, getutcdate()) > @memory then 1 else iFailures + 1 end, "
+                         "dLastFailure = getutcdate() where cAcc_Id = @acc and cUser_Id = @user"),
+          args);
+      if (n < 1)
+        sql::exec(conn,
+                  QStringLiteral("insert into KoSystem..Ua_LoginFailure (cAcc_Id, cUser_Id, iFailures, dLastFailure) "
+                                 "values (@acc, @user, 1, getutcdate())"),
+                  args);
+      failures = sql::scalar(conn,
+                             QStringLiteral("select iFailures from KoSystem..Ua_LoginFailure where cAcc_Id = @acc "
+                                            "and cUser_Id = @user"),
+                             args)
+                     .toInt();
+    });
+    return std::max(failures, 1);
+  } catch (const std::exception& e) {
+    qCWarning(lcLogin) << "failed logins cannot be recorded in the account; counting them in this program:" << e.what();
+    std::lock_guard<std::mutex> lock(localFailuresMutex());
+    return ++localFailures()[accId + QLatin1Char('\n') + failureKey(userId).toLower()];
+  }
+}
+
+void clearFailures(db::Connection& conn, const QString& accId, const QString& userId) {
+  {
+    std::lock_guard<std::mutex> lock(localFailuresMutex());
+    localFailures().remove(accId + QLatin1Char('\n') + failureKey(userId).toLower());
+  }
+  try {
+    sql::exec(conn, QStringLiteral("delete from KoSystem..Ua_LoginFailure where cAcc_Id = @acc and cUser_Id = @user"),
+              {{QStringLiteral("@acc"), accId}, {QStringLiteral("@user"), failureKey(userId)}});
+  } catch (const std::exception& e) {
+    qCDebug(lcLogin) << "the failed logins of" << userId << "cannot be cleared:" << e.what();
+  }
+}
+
+// Replaces a password hash of an older, lower iteration count after the
+// password matched it.
+void upgradeHash(db::Connection& conn, const QString& userId, const QString& stored, const QString& password) {
+  if (!password::needsRehash(stored)) return;
+  try {
+    sql::exec(conn,
+              QStringLiteral("update KoSystem..Ua_User set cPassword = @new where cUser_Id = @user and cPassword = @old"),
+              {{QStringLiteral("@new"), password::hash(password)},
+               {QStringLiteral("@user"), userId},
+               {QStringLiteral("@old"), stored}});
+    qCInfo(lcLogin) << "the password hash of" << userId << "was raised to" << password::kDefaultIterations << "iterations";
+  } catch (const std::exception& e) {
+    qCWarning(lcLogin) << "the password hash of" << userId << "cannot be raised:" << e.what();
+  }
 }
 
 QString quoted(const QString& code) {
@@ -309,6 +395,14 @@ struct ClientLogin::Impl {
   }
 };
 
+std::chrono::milliseconds ClientLogin::failureDelay(int failuresInARow) {
+  if (failuresInARow < 2) return std::chrono::milliseconds(0);
+  const int doublings = std::min(failuresInARow - 2, 4);
+  return std::chrono::milliseconds(500) * (1 << doublings);
+}
+
+void ClientLogin::setFailureWait(std::function<void(std::chrono::milliseconds)> wait) { failureWait() = std::move(wait); }
+
 ClientLogin::ClientLogin() : d(std::make_unique<Impl>()) {
   d->station = sys::computerName();
   if (QCoreApplication::instance()) d->installPath = QCoreApplication::applicationDirPath();
@@ -350,23 +444,53 @@ bool ClientLogin::logOn(const QString& connectionText, const QString& userIdIn, 
   if (!account) return fail(msg(textLang, Msg::AccountUnusable).arg(accountError));
 
   const QString userId = userIdIn.trimmed();
+  const QString accId = account->record.accountId;
+  // Every refusal is logged, without the password. Refusals before the
+  // password matched look the same to the caller, take the same hashing work
+  // and wait longer with every failure in a row.
+  auto refuse = [&](const QString& reason, const QString& text) {
+    qCWarning(lcLogin).noquote() << QStringLiteral("login refused: user \"%1\", account %2 (%3), station %4: %5")
+                                        .arg(userId, accId, account->record.path, d->station, reason);
+    account->connection.Close();
+    return fail(text);
+  };
   try {
     const auto users = sql::rows(account->connection,
                                  QStringLiteral("select cUser_Id, cUser_Name, cPassword, cLanguage, bAdmin, bDisabled "
                                                 "from KoSystem..Ua_User where cUser_Id = @user"),
                                  {{QStringLiteral("@user"), userId}});
-    if (userId.isEmpty() || users.empty()) return fail(msg(textLang, Msg::UnknownUser).arg(userId));
+    const bool known = !userId.isEmpty() && !users.empty();
+    const QString stored = known ? users.front()[2].toString() : QString();
+    bool passwordOk = false;
+    if (!known) password::verifyNothing(password);
+    else if (!stored.isEmpty()) passwordOk = password::verify(password, stored);
+    else {
+      passwordOk = password.isEmpty();  // a user without a password
+      if (!passwordOk) password::verifyNothing(password);
+    }
+    if (!passwordOk) {
+      const int failures = recordFailure(account->connection, accId, userId);
+      const std::chrono::milliseconds delay = failureDelay(failures);
+      const QString reason = QStringLiteral("%1, failure %2 in a row, waiting %3 ms")
+                                 .arg(known ? QStringLiteral("wrong password") : QStringLiteral("unknown user"))
+                                 .arg(failures)
+                                 .arg(qint64(delay.count()));
+      if (delay.count() > 0) {
+        if (failureWait()) failureWait()(delay);
+        else std::this_thread::sleep_for(delay);
+      }
+      return refuse(reason, msg(textLang, Msg::BadCredentials));
+    }
     const auto& u = users.front();
-    const QString stored = u[2].toString();
-    const bool passwordOk = stored.isEmpty() ? password.isEmpty() : password::verify(password, stored);
-    if (!passwordOk) return fail(msg(textLang, Msg::WrongPassword));
-    if (u[5].toBool()) return fail(msg(textLang, Msg::DisabledUser).arg(userId));
+    clearFailures(account->connection, accId, userId);
+    upgradeHash(account->connection, u[0].toString(), stored, password);
+    if (u[5].toBool()) return refuse(QStringLiteral("disabled"), msg(textLang, Msg::DisabledUser).arg(userId));
     const int access = sql::scalar(account->connection,
                                    QStringLiteral("select count(*) from KoSystem..Ua_AccountUser where cAcc_Id = @acc "
                                                   "and cUser_Id = @user"),
                                    {{QStringLiteral("@acc"), account->record.accountId}, {QStringLiteral("@user"), userId}})
                            .toInt();
-    if (access < 1) return fail(msg(textLang, Msg::NoAccess).arg(userId, account->record.accountId));
+    if (access < 1) return refuse(QStringLiteral("no access to the account"), msg(textLang, Msg::NoAccess).arg(userId, accId));
     if (lang.isEmpty()) {
       lang = u[3].toString().trimmed().toLower();
       if (!isLanguage(lang)) lang = QStringLiteral("zh-cn");

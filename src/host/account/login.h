@@ -18,6 +18,8 @@
 #include "hostapi/login.h"
 
 #include <QString>
+#include <chrono>
+#include <functional>
 #include <memory>
 
 namespace host {
@@ -36,6 +38,16 @@ class ClientLogin final : public hostapi::VelaLogin {
   };
   static constexpr int kHeartbeatSeconds = 60;
   static constexpr int kStaleSessionSeconds = 600;
+  // Failed logins of a user on an account count as "in a row" while each
+  // follows the last within this time; a successful login clears them.
+  static constexpr int kFailureMemorySeconds = 900;
+
+  // How long a refused login waits, by the failures in a row it makes: none
+  // for the first, then 0.5 s, doubling up to 8 s.
+  static std::chrono::milliseconds failureDelay(int failuresInARow);
+  // How a refused login waits (tests record the waits instead of sleeping);
+  // an empty function: the calling thread sleeps.
+  static void setFailureWait(std::function<void(std::chrono::milliseconds)> wait);
 
   ClientLogin();  // not logged in
   ~ClientLogin() override;
@@ -47,9 +59,13 @@ class ClientLogin final : public hostapi::VelaLogin {
   // text); `loginDate` is "yyyy-MM-dd" (empty: today); `languageRegion` is
   // "zh-cn", "zh-tw" or "en-us" in any case (empty: the user's language).
   // Returns the logged-in object, or null with `error` (in the language asked
-  // for) telling why: unknown user, wrong password, disabled user, a user
-  // without access to the account, a bad date or language, an account that
-  // cannot be opened.
+  // for) telling why: an unknown user or a wrong password (one text for both,
+  // after the same hashing work, and after a wait that grows with the user's
+  // failures in a row), a disabled user, a user without access to the
+  // account, a bad date or language, an account that cannot be opened. Every
+  // refusal is logged (category wareside.host.login), never with the
+  // password. A password hash of fewer iterations than the default is
+  // replaced by a new one at a successful login.
   static std::shared_ptr<ClientLogin> logIn(const QString& connectionText, const QString& userId, const QString& password,
                                       const QString& loginDate, const QString& languageRegion,
                                       QString* error = nullptr);

@@ -49,10 +49,11 @@ QString msg(const QString& language, Msg m) {
     return QString::fromUtf16(lang == 0 ? cn : lang == 1 ? tw : en);
   };
   switch (m) {
-    // One text for an unknown user and a wrong password: a refusal does not
-    // tell which user ids exist.
+    // One text for an unknown user and a wrong password (naming only what was
+    // typed): a refusal does not tell which user ids exist.
     case Msg::BadCredentials:
-      return pick(u"用户名或密码不正确。", u"用戶名或密碼不正確。", u"The user name or the password is not correct.");
+      return pick(u"用户名[%1]或密码不正确。", u"用戶名[%1]或密碼不正確。",
+                  u"The user name [%1] or the password is not correct.");
     case Msg::DisabledUser: return pick(u"用户[%1]已停用。", u"用戶[%1]已停用。", u"The user [%1] is disabled.");
     case Msg::NoAccess:
       return pick(u"用户[%1]无权登录账套[%2]。", u"用戶[%1]無權登錄帳套[%2]。",
@@ -479,7 +480,7 @@ bool ClientLogin::logOn(const QString& connectionText, const QString& userIdIn, 
         if (failureWait()) failureWait()(delay);
         else std::this_thread::sleep_for(delay);
       }
-      return refuse(reason, msg(textLang, Msg::BadCredentials));
+      return refuse(reason, msg(textLang, Msg::BadCredentials).arg(userId));
     }
     const auto& u = users.front();
     clearFailures(account->connection, accId, userId);

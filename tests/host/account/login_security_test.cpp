@@ -150,7 +150,7 @@ TEST_F(LoginSecurityTest, AnUnknownUserTakesAboutAsLongAsAWrongPassword) {
       QString error;
       EXPECT_TRUE(refused(user, QStringLiteral("wrong"), &error));
       best = std::min(best, timer.elapsed());
-      EXPECT_EQ(error, QStringLiteral("The user name or the password is not correct."));
+      EXPECT_EQ(error, QStringLiteral("The user name [%1] or the password is not correct.").arg(user));
     }
     return best;
   };

@@ -130,6 +130,11 @@ int recordFailure(db::Connection& conn, const QString& accId, const QString& use
   try {
     int failures = 0;
     sql::inTransaction(conn, [&] {
+      // Counts nobody added to for a while are over; typed ids do not pile up.
+      sql::exec(conn,
+                QStringLiteral("delete from KoSystem..Ua_LoginFailure where cAcc_Id = @acc and cUser_Id <> @user "
+                               "and datediff(second, dLastFailure, getutcdate()) > @memory"),
+                args);
       const long long n = sql::exec(
           conn,
           QStringLiteral("update KoSystem..Ua_LoginFailure set iFailures = case when dLastFailure is null or "
@@ -450,8 +455,14 @@ bool ClientLogin::logOn(const QString& connectionText, const QString& userIdIn, 
   // password matched look the same to the caller, take the same hashing work
   // and wait longer with every failure in a row.
   auto refuse = [&](const QString& reason, const QString& text) {
+    // The id as typed, with control characters shown as '?', so that a typed
+    // line break cannot forge a line of the log.
+    QString shown = userId;
+    for (QChar& ch : shown) {
+      if (ch.category() == QChar::Other_Control) ch = QLatin1Char('?');
+    }
     qCWarning(lcLogin).noquote() << QStringLiteral("login refused: user \"%1\", account %2 (%3), station %4: %5")
-                                        .arg(userId, accId, account->record.path, d->station, reason);
+                                        .arg(shown, accId, account->record.path, d->station, reason);
     account->connection.Close();
     return fail(text);
   };

@@ -93,11 +93,12 @@ TEST_F(LoginSecurityTest, RepeatedFailuresOfAUserWaitLongerEachTimeUntilALoginSu
   EXPECT_TRUE(refused(QStringLiteral("wang"), QStringLiteral("guess")));
   EXPECT_EQ(waits_, (std::vector<milliseconds>{milliseconds(500)}));
 
-  // So does a quiet spell.
+  // So does a quiet spell; and the counts it ended are dropped.
   waits_.clear();
   conn().Execute(QStringLiteral("update KoSystem..Ua_LoginFailure set dLastFailure = dateadd(minute, -20, getutcdate())"));
   EXPECT_TRUE(refused(QStringLiteral("wang"), QStringLiteral("guess")));
   EXPECT_TRUE(waits_.empty());
+  EXPECT_EQ(scalar(QStringLiteral("select count(*) from KoSystem..Ua_LoginFailure")).toInt(), 1);
 }
 
 TEST_F(LoginSecurityTest, AnAccountWithoutTheFailureTableCountsFailuresInTheProgram) {
@@ -136,6 +137,12 @@ TEST_F(LoginSecurityTest, EveryRefusalIsLoggedWithoutThePassword) {
     EXPECT_TRUE(refusals[i].contains(QString::fromUtf8(cases[i].reason))) << refusals[i].toStdString();
   }
   EXPECT_TRUE(refusals[2].contains(QStringLiteral("failure 2 in a row"))) << refusals[2].toStdString();
+
+  // A typed line break does not start a line of its own.
+  EXPECT_TRUE(refused(QStringLiteral("ghost\nlogin refused: forged"), QStringLiteral("x")));
+  const QString last = log.taken().last();
+  EXPECT_FALSE(last.contains(QLatin1Char('\n'))) << last.toStdString();
+  EXPECT_TRUE(last.contains(QStringLiteral("\"ghost?login refused: forged\""))) << last.toStdString();
 }
 
 TEST_F(LoginSecurityTest, AnUnknownUserTakesAboutAsLongAsAWrongPassword) {

@@ -403,7 +403,7 @@ struct ClientLogin::Impl {
 
 std::chrono::milliseconds ClientLogin::failureDelay(int failuresInARow) {
   if (failuresInARow < 2) return std::chrono::milliseconds(0);
-  const int doublings = std::min(failuresInARow - 2, 4);
+  const int doublings = std::min(failuresInARow - 2, 3);
   return std::chrono::milliseconds(500) * (1 << doublings);
 }
 

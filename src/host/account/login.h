@@ -43,7 +43,8 @@ class ClientLogin final : public hostapi::VelaLogin {
   static constexpr int kFailureMemorySeconds = 900;
 
   // How long a refused login waits, by the failures in a row it makes: none
-  // for the first, then 0.5 s, doubling up to 8 s.
+  // for the first, then 0.5 s, doubling up to 4 s (short enough for a
+  // clerk who mistyped, long enough to make guessing slow).
   static std::chrono::milliseconds failureDelay(int failuresInARow);
   // How a refused login waits (tests record the waits instead of sleeping);
   // an empty function: the calling thread sleeps.

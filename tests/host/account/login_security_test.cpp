@@ -63,18 +63,18 @@ class LoginLog {
   QtMessageHandler previous_ = nullptr;
 };
 
-TEST(LoginFailureDelay, NoneForTheFirstThenDoublingToEightSeconds) {
+TEST(LoginFailureDelay, NoneForTheFirstThenDoublingToFourSeconds) {
   const struct {
     int failures;
     long long ms;
-  } cases[] = {{0, 0}, {1, 0}, {2, 500}, {3, 1000}, {4, 2000}, {5, 4000}, {6, 8000}, {7, 8000}, {100, 8000}};
+  } cases[] = {{0, 0}, {1, 0}, {2, 500}, {3, 1000}, {4, 2000}, {5, 4000}, {6, 4000}, {100, 4000}};
   for (const auto& c : cases) EXPECT_EQ(host::Login::failureDelay(c.failures).count(), c.ms) << c.failures;
 }
 
 TEST_F(LoginSecurityTest, RepeatedFailuresOfAUserWaitLongerEachTimeUntilALoginSucceeds) {
   for (int i = 0; i < 6; ++i) EXPECT_TRUE(refused(QStringLiteral("wang"), QStringLiteral("guess %1").arg(i)));
   EXPECT_EQ(waits_, (std::vector<milliseconds>{milliseconds(500), milliseconds(1000), milliseconds(2000),
-                                               milliseconds(4000), milliseconds(8000)}));
+                                               milliseconds(4000), milliseconds(4000)}));
   // Another user's count is his own; an unknown id counts as well.
   waits_.clear();
   EXPECT_TRUE(refused(QStringLiteral("li"), QStringLiteral("guess")));

@@ -226,13 +226,14 @@ bool createDemoAccount(const QString& path, const DemoOptions& options, QString*
       moved << to[i];
     }
     moveOrThrow(staged, target);
-    report(100, QStringLiteral("Done"));
   } catch (const std::exception& e) {
     for (const QString& f : moved) QFile::remove(f);
     if (error)
       *error = QStringLiteral("The demo account \"%1\" was not created: %2").arg(target, QString::fromUtf8(e.what()));
     return false;
   }
+  // The account is in place and whole: nothing after this may take it away.
+  report(100, QStringLiteral("Done"));
   return true;
 }
 

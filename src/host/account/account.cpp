@@ -1,5 +1,6 @@
 #include "host/account/account.h"
 
+#include "host/account/file_access.h"
 #include "host/account/password.h"
 #include "host/account/sql_util.h"
 #include "platform/db/sqlite_options.h"
@@ -204,6 +205,8 @@ bool createAccount(const QString& path, const AccountOptions& options, QString* 
       throw std::runtime_error(
           QStringLiteral("\"%1\" already exists: a new account is never made over an existing file.").arg(existing).toStdString());
     const QString folder = QFileInfo(target).absolutePath();
+    // A folder made for the account is its owner's alone; an existing one is the user's to set.
+    if (!QFileInfo::exists(folder)) makeOwnerOnlyFolder(folder);
     if (!QDir().mkpath(folder))
       throw std::runtime_error(QStringLiteral("The folder \"%1\" cannot be created.").arg(folder).toStdString());
 
@@ -230,6 +233,8 @@ bool createAccount(const QString& path, const AccountOptions& options, QString* 
         throw std::runtime_error(QStringLiteral("The new account was not closed cleanly (%1).").arg(wal).toStdString());
     }
 
+    // Readable by the owner only before anybody else could see them.
+    restrictAccountFiles(stagedAccount);
     // Companions first: an account file never appears without them.
     const QString lateComer = existingFileAmong(everyFileOf(target));
     if (!lateComer.isEmpty())

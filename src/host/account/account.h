@@ -53,6 +53,8 @@ QString accountSystemDatabasePath(const QString& path);
 // database with every schema script run, the account registered with its
 // year and first user. Refuses a path where a file (or a companion of one)
 // already exists. On failure nothing is left behind and `error` says why.
+// The files are readable by their owner only (restrictAccountFiles), and so
+// is the folder when it is made for the account.
 bool createAccount(const QString& path, const AccountOptions& options, QString* error = nullptr);
 
 // Opens an existing account. A missing, damaged or foreign file, or a

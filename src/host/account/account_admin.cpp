@@ -56,7 +56,8 @@ void addUser(db::Connection& c, const UserSpec& user, const QString& accountId) 
                            "values (@user, @name, @pwd, @lang, @admin, @disabled)"),
             {{QStringLiteral("@user"), id},
              {QStringLiteral("@name"), user.name.isEmpty() ? id : user.name},
-             {QStringLiteral("@pwd"), user.password.isEmpty() ? QVariant() : QVariant(password::hash(user.password))},
+             {QStringLiteral("@pwd"),
+              user.password.isEmpty() ? QVariant() : QVariant(password::hash(user.password, user.passwordIterations))},
              {QStringLiteral("@lang"), user.language},
              {QStringLiteral("@admin"), user.admin},
              {QStringLiteral("@disabled"), user.disabled}});

@@ -28,6 +28,9 @@ struct UserSpec {
   bool admin = false;                           // holds every right and every data right
   bool disabled = false;
   QString language = QStringLiteral("zh-CN");   // the user's default language
+  // PBKDF2 iterations of the password's hash. Lower only in tests (to stay
+  // fast); the user's next login raises it to the default.
+  int passwordIterations = 0;                   // 0: password::kDefaultIterations
 };
 
 // Adds a user and lets him into the account `accountId` (when not empty).

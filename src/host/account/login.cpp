@@ -17,7 +17,9 @@
 #include <QThread>
 #include <QTimer>
 #include <algorithm>
+#include <mutex>
 #include <stdexcept>
+#include <thread>
 
 namespace host {
 
@@ -29,8 +31,7 @@ Q_LOGGING_CATEGORY(lcLogin, "wareside.host.login")
 // Wareside.Host.Login.<name>, so that the login dialog and the login object
 // speak with one voice in each language.
 enum class Msg {
-  UnknownUser,
-  WrongPassword,
+  BadCredentials,
   DisabledUser,
   NoAccess,
   BadDate,
@@ -42,13 +43,15 @@ enum class Msg {
   TaskFailed,
   BadMode,
   NoSubSystem,
+  SessionLost,
 };
 
 QString msg(const QString& language, Msg m) {
   const char* name = "";
   switch (m) {
-    case Msg::UnknownUser: name = "UnknownUser"; break;
-    case Msg::WrongPassword: name = "WrongPassword"; break;
+    // One text for an unknown user and a wrong password (naming only what was
+    // typed): a refusal does not tell which user ids exist.
+    case Msg::BadCredentials: name = "BadCredentials"; break;
     case Msg::DisabledUser: name = "UserDisabled"; break;
     case Msg::NoAccess: name = "NoAccountRight"; break;
     case Msg::BadDate: name = "InvalidDate"; break;
@@ -60,6 +63,7 @@ QString msg(const QString& language, Msg m) {
     case Msg::TaskFailed: name = "TaskFailed"; break;
     case Msg::BadMode: name = "BadMode"; break;
     case Msg::NoSubSystem: name = "NoSubSystem"; break;
+    case Msg::SessionLost: name = "SessionLost"; break;
   }
   return textService().GetResString(QStringLiteral("Wareside.Host.Login.") + QLatin1String(name), language);
 }
@@ -79,6 +83,94 @@ bool switchValue(const QString& text, bool* value) {
     return true;
   }
   return false;
+}
+
+// How a refused login waits; replaced in tests.
+std::function<void(std::chrono::milliseconds)>& failureWait() {
+  static std::function<void(std::chrono::milliseconds)> wait;
+  return wait;
+}
+
+// Failures counted in this process, for an account whose system database
+// cannot record them (read-only, or made before it could).
+QHash<QString, int>& localFailures() {
+  static QHash<QString, int> counts;
+  return counts;
+}
+std::mutex& localFailuresMutex() {
+  static std::mutex m;
+  return m;
+}
+
+// The user id as the failure table keeps it.
+QString failureKey(const QString& userId) { return userId.left(100); }
+
+// Counts a refused login of `userId` (as typed) on the account and returns
+// how many failures there now are in a row.
+int recordFailure(db::Connection& conn, const QString& accId, const QString& userId) {
+  const sql::Args args{{QStringLiteral("@acc"), accId},
+                       {QStringLiteral("@user"), failureKey(userId)},
+                       {QStringLiteral("@memory"), ClientLogin::kFailureMemorySeconds}};
+  try {
+    int failures = 0;
+    sql::inTransaction(conn, [&] {
+      // Counts nobody added to for a while are over; typed ids do not pile up.
+      sql::exec(conn,
+                QStringLiteral("delete from KoSystem..Ua_LoginFailure where cAcc_Id = @acc and cUser_Id <> @user "
+                               "and datediff(second, dLastFailure, getutcdate()) > @memory"),
+                args);
+      const long long n = sql::exec(
+          conn,
+          QStringLiteral("update KoSystem..Ua_LoginFailure set iFailures = case when dLastFailure is null or "
+                         "datediff(second, dLastFailure, getutcdate()) > @memory then 1 else iFailures + 1 end, "
+                         "dLastFailure = getutcdate() where cAcc_Id = @acc and cUser_Id = @user"),
+          args);
+      if (n < 1)
+        sql::exec(conn,
+                  QStringLiteral("insert into KoSystem..Ua_LoginFailure (cAcc_Id, cUser_Id, iFailures, dLastFailure) "
+                                 "values (@acc, @user, 1, getutcdate())"),
+                  args);
+      failures = sql::scalar(conn,
+                             QStringLiteral("select iFailures from KoSystem..Ua_LoginFailure where cAcc_Id = @acc "
+                                            "and cUser_Id = @user"),
+                             args)
+                     .toInt();
+    });
+    return std::max(failures, 1);
+  } catch (const std::exception& e) {
+    qCWarning(lcLogin) << "failed logins cannot be recorded in the account; counting them in this program:" << e.what();
+    std::lock_guard<std::mutex> lock(localFailuresMutex());
+    return ++localFailures()[accId + QLatin1Char('\n') + failureKey(userId).toLower()];
+  }
+}
+
+void clearFailures(db::Connection& conn, const QString& accId, const QString& userId) {
+  {
+    std::lock_guard<std::mutex> lock(localFailuresMutex());
+    localFailures().remove(accId + QLatin1Char('\n') + failureKey(userId).toLower());
+  }
+  try {
+    sql::exec(conn, QStringLiteral("delete from KoSystem..Ua_LoginFailure where cAcc_Id = @acc and cUser_Id = @user"),
+              {{QStringLiteral("@acc"), accId}, {QStringLiteral("@user"), failureKey(userId)}});
+  } catch (const std::exception& e) {
+    qCDebug(lcLogin) << "the failed logins of" << userId << "cannot be cleared:" << e.what();
+  }
+}
+
+// Replaces a password hash of an older, lower iteration count after the
+// password matched it.
+void upgradeHash(db::Connection& conn, const QString& userId, const QString& stored, const QString& password) {
+  if (!password::needsRehash(stored)) return;
+  try {
+    sql::exec(conn,
+              QStringLiteral("update KoSystem..Ua_User set cPassword = @new where cUser_Id = @user and cPassword = @old"),
+              {{QStringLiteral("@new"), password::hash(password)},
+               {QStringLiteral("@user"), userId},
+               {QStringLiteral("@old"), stored}});
+    qCInfo(lcLogin) << "the password hash of" << userId << "was raised to" << password::kDefaultIterations << "iterations";
+  } catch (const std::exception& e) {
+    qCWarning(lcLogin) << "the password hash of" << userId << "cannot be raised:" << e.what();
+  }
 }
 
 QString quoted(const QString& code) {
@@ -108,6 +200,9 @@ struct ClientLogin::Impl {
   QString shareString;
   long errorNumber = NoError;
   int sessionId = 0;
+  // Another client took this session for stale and removed it with its
+  // tasks: every task call fails from then on, the user logs in again.
+  bool sessionLost = false;
   QString station;
   std::unique_ptr<QTimer> heartbeat;
 
@@ -116,15 +211,16 @@ struct ClientLogin::Impl {
     shareString = text;
   }
 
-  // A session is stale when its rows outlived it: its process is gone from
-  // this station, or it stopped beating.
+  // A session is stale when its rows outlived it. On this station the
+  // process tells, whatever the clocks say: a running process keeps its
+  // session, an ended one does not. Elsewhere only the heartbeat's age tells;
+  // it is measured in UTC by the database, so that time zones and daylight
+  // saving do not age anybody's session.
   bool isStale(const QVariant& sessionStation, const QVariant& pid, const QVariant& silentSeconds) const {
+    if (sessionStation.toString().compare(station, Qt::CaseInsensitive) == 0 && !pid.isNull())
+      return !liveness::processIsRunning(pid.toLongLong());
     if (silentSeconds.isNull()) return true;
-    if (silentSeconds.toLongLong() > kStaleSessionSeconds) return true;
-    if (sessionStation.toString().compare(station, Qt::CaseInsensitive) == 0 && !pid.isNull() &&
-        !liveness::processIsRunning(pid.toLongLong()))
-      return true;
-    return false;
+    return silentSeconds.toLongLong() > kStaleSessionSeconds;
   }
 
   void removeSession(int id) {
@@ -138,7 +234,7 @@ struct ClientLogin::Impl {
   void clearStaleSessions() {
     const auto sessions = sql::rows(
         conn,
-        QStringLiteral("select iSessionId, cStation, iProcessId, datediff(second, dHeartbeat, getdate()) "
+        QStringLiteral("select iSessionId, cStation, iProcessId, datediff(second, dHeartbeat, getutcdate()) "
                        "from KoSystem..Ua_LoginSession where cAcc_Id = @acc"),
         {{QStringLiteral("@acc"), accId}});
     for (const auto& s : sessions) {
@@ -165,7 +261,8 @@ struct ClientLogin::Impl {
     }
     sql::exec(conn,
               QStringLiteral("insert into KoSystem..Ua_LoginSession (cSessionKey, cAcc_Id, cUser_Id, cStation, iProcessId, "
-                             "iTerminalId, dLogin, dHeartbeat) values (@key, @acc, @user, @station, @pid, @terminal, getdate(), getdate())"),
+                             "iTerminalId, dLogin, dHeartbeat) values (@key, @acc, @user, @station, @pid, @terminal, getutcdate(), "
+                             "getutcdate())"),
               {{QStringLiteral("@key"), key},
                {QStringLiteral("@acc"), accId},
                {QStringLiteral("@user"), userId},
@@ -178,15 +275,20 @@ struct ClientLogin::Impl {
     sessionId = id.toInt();
   }
 
-  // Keeps the session row alive; makes a new one when another session took
-  // this one for stale (its tasks are gone with it).
-  void beat() {
-    const long long n = sql::exec(conn, QStringLiteral("update KoSystem..Ua_LoginSession set dHeartbeat = getdate() where iSessionId = @sid"),
+  // Keeps the session row alive. False when another client took this
+  // session for stale and removed it: its tasks are gone and may be held by
+  // somebody else now, so the session is not quietly opened again.
+  bool beat() {
+    if (sessionLost) return false;
+    const long long n = sql::exec(conn,
+                                  QStringLiteral("update KoSystem..Ua_LoginSession set dHeartbeat = getutcdate() "
+                                                 "where iSessionId = @sid"),
                                   {{QStringLiteral("@sid"), sessionId}});
-    if (n < 1) {
-      qCWarning(lcLogin) << "the login session" << sessionId << "was cleared as stale; a new one is opened";
-      openSession();
-    }
+    if (n >= 1) return true;
+    sessionLost = true;
+    qCCritical(lcLogin) << "the login session" << sessionId << "of" << userId
+                        << "was cleared by another client; its task calls fail until the user logs in again";
+    return false;
   }
 
   bool hasRight(const QString& code) {
@@ -220,7 +322,7 @@ struct ClientLogin::Impl {
       // Holders that are gone do not keep the task from anybody.
       const auto holders = sql::rows(
           conn,
-          QStringLiteral("select t.iSessionId, s.cStation, s.iProcessId, datediff(second, s.dHeartbeat, getdate()) "
+          QStringLiteral("select t.iSessionId, s.cStation, s.iProcessId, datediff(second, s.dHeartbeat, getutcdate()) "
                          "from KoSystem..Ua_Task t left join KoSystem..Ua_LoginSession s on s.iSessionId = t.iSessionId "
                          "where t.cAcc_Id = @acc and t.cAuth_Id = @auth and (t.iSessionId <> @sid or t.iSessionId is null)"),
           args);
@@ -241,7 +343,7 @@ struct ClientLogin::Impl {
     const long long inserted = sql::exec(
         conn,
         QStringLiteral("insert into KoSystem..Ua_Task (cAcc_Id, cUser_Id, cAuth_Id, cStation, iSessionId, dBegin) "
-                       "select @acc, @user, @auth, @station, @sid, getdate() "
+                       "select @acc, @user, @auth, @station, @sid, getutcdate() "
                        "where not exists (select 1 from KoSystem..Ua_Task where cAcc_Id = @acc and cAuth_Id = @auth "
                        "and iSessionId = @sid) "
                        "and (@exclusive = 0 or not exists (select 1 from KoSystem..Ua_Task where cAcc_Id = @acc "
@@ -282,6 +384,14 @@ struct ClientLogin::Impl {
     heartbeat->start();
   }
 };
+
+std::chrono::milliseconds ClientLogin::failureDelay(int failuresInARow) {
+  if (failuresInARow < 2) return std::chrono::milliseconds(0);
+  const int doublings = std::min(failuresInARow - 2, 3);
+  return std::chrono::milliseconds(500) * (1 << doublings);
+}
+
+void ClientLogin::setFailureWait(std::function<void(std::chrono::milliseconds)> wait) { failureWait() = std::move(wait); }
 
 ClientLogin::ClientLogin() : d(std::make_unique<Impl>()) {
   d->station = sys::computerName();
@@ -324,23 +434,59 @@ bool ClientLogin::logOn(const QString& connectionText, const QString& userIdIn, 
   if (!account) return fail(msg(textLang, Msg::AccountUnusable).arg(accountError));
 
   const QString userId = userIdIn.trimmed();
+  const QString accId = account->record.accountId;
+  // Every refusal is logged, without the password. Refusals before the
+  // password matched look the same to the caller, take the same hashing work
+  // and wait longer with every failure in a row.
+  auto refuse = [&](const QString& reason, const QString& text) {
+    // The id as typed, with control characters shown as '?', so that a typed
+    // line break cannot forge a line of the log.
+    QString shown = userId;
+    for (QChar& ch : shown) {
+      if (ch.category() == QChar::Other_Control) ch = QLatin1Char('?');
+    }
+    qCWarning(lcLogin).noquote() << QStringLiteral("login refused: user \"%1\", account %2 (%3), station %4: %5")
+                                        .arg(shown, accId, account->record.path, d->station, reason);
+    account->connection.Close();
+    return fail(text);
+  };
   try {
     const auto users = sql::rows(account->connection,
                                  QStringLiteral("select cUser_Id, cUser_Name, cPassword, cLanguage, bAdmin, bDisabled "
                                                 "from KoSystem..Ua_User where cUser_Id = @user"),
                                  {{QStringLiteral("@user"), userId}});
-    if (userId.isEmpty() || users.empty()) return fail(msg(textLang, Msg::UnknownUser).arg(userId));
+    const bool known = !userId.isEmpty() && !users.empty();
+    const QString stored = known ? users.front()[2].toString() : QString();
+    bool passwordOk = false;
+    if (!known) password::verifyNothing(password);
+    else if (!stored.isEmpty()) passwordOk = password::verify(password, stored);
+    else {
+      passwordOk = password.isEmpty();  // a user without a password
+      if (!passwordOk) password::verifyNothing(password);
+    }
+    if (!passwordOk) {
+      const int failures = recordFailure(account->connection, accId, userId);
+      const std::chrono::milliseconds delay = failureDelay(failures);
+      const QString reason = QStringLiteral("%1, failure %2 in a row, waiting %3 ms")
+                                 .arg(known ? QStringLiteral("wrong password") : QStringLiteral("unknown user"))
+                                 .arg(failures)
+                                 .arg(qint64(delay.count()));
+      if (delay.count() > 0) {
+        if (failureWait()) failureWait()(delay);
+        else std::this_thread::sleep_for(delay);
+      }
+      return refuse(reason, msg(textLang, Msg::BadCredentials).arg(userId));
+    }
     const auto& u = users.front();
-    const QString stored = u[2].toString();
-    const bool passwordOk = stored.isEmpty() ? password.isEmpty() : password::verify(password, stored);
-    if (!passwordOk) return fail(msg(textLang, Msg::WrongPassword));
-    if (u[5].toBool()) return fail(msg(textLang, Msg::DisabledUser).arg(userId));
+    clearFailures(account->connection, accId, userId);
+    upgradeHash(account->connection, u[0].toString(), stored, password);
+    if (u[5].toBool()) return refuse(QStringLiteral("disabled"), msg(textLang, Msg::DisabledUser).arg(userId));
     const int access = sql::scalar(account->connection,
                                    QStringLiteral("select count(*) from KoSystem..Ua_AccountUser where cAcc_Id = @acc "
                                                   "and cUser_Id = @user"),
                                    {{QStringLiteral("@acc"), account->record.accountId}, {QStringLiteral("@user"), userId}})
                            .toInt();
-    if (access < 1) return fail(msg(textLang, Msg::NoAccess).arg(userId, account->record.accountId));
+    if (access < 1) return refuse(QStringLiteral("no access to the account"), msg(textLang, Msg::NoAccess).arg(userId, accId));
     if (lang.isEmpty()) {
       lang = u[3].toString().trimmed().toLower();
       if (!isLanguage(lang)) lang = QStringLiteral("zh-cn");
@@ -358,6 +504,7 @@ bool ClientLogin::logOn(const QString& connectionText, const QString& userIdIn, 
     d->language = lang;
     d->subId.clear();
     d->sessionId = 0;
+    d->sessionLost = false;
     d->clearStaleSessions();
     d->openSession();
   } catch (const std::exception& e) {
@@ -511,7 +658,10 @@ bool ClientLogin::TaskExec(const QString& taskCode, int mode, int reserved) {
   }
   const QString code = taskCode.trimmed();
   try {
-    d->beat();
+    if (!d->beat()) {
+      d->refuse(SessionLost, msg(d->language, Msg::SessionLost).arg(d->sessionId));
+      return false;
+    }
     switch (mode) {
       case hostapi::TaskEnd:
         sql::exec(d->conn,

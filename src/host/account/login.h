@@ -8,13 +8,18 @@
 // are rows of KoSystem..Ua_Task that carry the session's id. Logging off, or
 // destroying the object, removes them. A session that ended without that (a
 // crash) is recognised as stale and cleared by the next session that meets
-// its rows: its process no longer runs on its station, or its heartbeat,
-// refreshed every minute while the program's event loop runs and at every
-// TaskExec, is older than kStaleSessionSeconds.
+// its rows: on the same station, when its process no longer runs (a running
+// one is never stale); on another station, when its heartbeat, refreshed
+// every minute while the program's event loop runs and at every TaskExec, is
+// older than kStaleSessionSeconds. Heartbeats are UTC times of the database.
+// A session that was cleared all the same (its station's clock far behind)
+// does not open itself again: its task calls fail with SessionLost.
 
 #include "hostapi/login.h"
 
 #include <QString>
+#include <chrono>
+#include <functional>
 #include <memory>
 
 namespace host {
@@ -29,9 +34,21 @@ class ClientLogin final : public hostapi::VelaLogin {
     TaskInUse = 3,
     DatabaseError = 4,
     BadArgument = 5,
+    SessionLost = 6,  // another client cleared this session: log in again
   };
   static constexpr int kHeartbeatSeconds = 60;
   static constexpr int kStaleSessionSeconds = 600;
+  // Failed logins of a user on an account count as "in a row" while each
+  // follows the last within this time; a successful login clears them.
+  static constexpr int kFailureMemorySeconds = 900;
+
+  // How long a refused login waits, by the failures in a row it makes: none
+  // for the first, then 0.5 s, doubling up to 4 s (short enough for a
+  // clerk who mistyped, long enough to make guessing slow).
+  static std::chrono::milliseconds failureDelay(int failuresInARow);
+  // How a refused login waits (tests record the waits instead of sleeping);
+  // an empty function: the calling thread sleeps.
+  static void setFailureWait(std::function<void(std::chrono::milliseconds)> wait);
 
   ClientLogin();  // not logged in
   ~ClientLogin() override;
@@ -43,9 +60,13 @@ class ClientLogin final : public hostapi::VelaLogin {
   // text); `loginDate` is "yyyy-MM-dd" (empty: today); `languageRegion` is
   // "zh-cn", "zh-tw" or "en-us" in any case (empty: the user's language).
   // Returns the logged-in object, or null with `error` (in the language asked
-  // for) telling why: unknown user, wrong password, disabled user, a user
-  // without access to the account, a bad date or language, an account that
-  // cannot be opened.
+  // for) telling why: an unknown user or a wrong password (one text for both,
+  // after the same hashing work, and after a wait that grows with the user's
+  // failures in a row), a disabled user, a user without access to the
+  // account, a bad date or language, an account that cannot be opened. Every
+  // refusal is logged (category wareside.host.login), never with the
+  // password. A password hash of fewer iterations than the default is
+  // replaced by a new one at a successful login.
   static std::shared_ptr<ClientLogin> logIn(const QString& connectionText, const QString& userId, const QString& password,
                                       const QString& loginDate, const QString& languageRegion,
                                       QString* error = nullptr);
@@ -61,6 +82,7 @@ class ClientLogin final : public hostapi::VelaLogin {
   int accountYear() const;
   void setInstallPath(const QString& path);
   // Marks the session alive (the timer does this every kHeartbeatSeconds).
+  // A session that finds itself cleared stays so: see SessionLost.
   void refreshHeartbeat();
 
   // hostapi::VelaLogin

@@ -3,17 +3,25 @@
 
 #include "host/account/account.h"
 #include "host/account/account_admin.h"
+#include "host/account/file_access.h"
 #include "host/account/sql_util.h"
 #include "host/colset/demo_column_sets.h"
 #include "host/demo/demo_data.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
+#include <QLoggingCategory>
+#include <QTemporaryDir>
+#include <optional>
 #include <stdexcept>
 
 namespace host {
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcDemo, "wareside.host.demo")
 
 // The stock clerk holds every right of the stock side (the catalogue's "ST"
 // subsystem): issues and transfers by order, supplementary issues, weighing,
@@ -57,6 +65,70 @@ QStringList filesOfAccount(const QString& path) {
   return out;
 }
 
+// The companions of an account, in the order they are moved into place (the
+// account file itself comes last).
+QStringList companionsOf(const QString& path) {
+  return {host::accountTempdbPath(path), host::accountSystemDatabasePath(path)};
+}
+
+// The demo account is built in a folder of its own beside the target,
+// ".<file name>.building-XXXXXX", and moved into place only when whole. A
+// folder of that name that nobody is working in (the creation lock is ours)
+// is what an interrupted creation left: garbage.
+QString stagingPrefix(const QString& target) {
+  const QFileInfo info(target);
+  return QLatin1Char('.') + info.fileName() + QStringLiteral(".building-");
+}
+
+void removeLeftovers(const QString& target) {
+  const QFileInfo info(target);
+  QDir folder(info.absolutePath());
+  const QStringList leftovers =
+      folder.entryList({stagingPrefix(target) + QLatin1Char('*')}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+  if (leftovers.isEmpty()) return;
+  for (const QString& name : leftovers) {
+    qCWarning(lcDemo) << "removing" << folder.filePath(name) << "left by an interrupted creation of the demo account";
+    if (!QDir(folder.filePath(name)).removeRecursively())
+      throw std::runtime_error(
+          QStringLiteral("\"%1\", left by an interrupted creation, cannot be removed.").arg(folder.filePath(name)).toStdString());
+  }
+  // Interrupted while moving into place: companions are moved before the
+  // account file, so companions without their account are that creation's.
+  if (QFileInfo::exists(target)) return;
+  for (const QString& f : filesOfAccount(target)) {
+    if (QFileInfo::exists(f) && !QFile::remove(f))
+      throw std::runtime_error(QStringLiteral("\"%1\", left by an interrupted creation, cannot be removed.").arg(f).toStdString());
+  }
+}
+
+void moveOrThrow(const QString& from, const QString& to) {
+  if (!QFile::rename(from, to))
+    throw std::runtime_error(QStringLiteral("\"%1\" cannot be moved to \"%2\".").arg(from, to).toStdString());
+}
+
+// Fills the account at `path`, which createAccount has just made.
+void fillDemoAccount(const QString& path, const DemoOptions& options, const std::function<void(int, const QString&)>& report) {
+  QString why;
+  auto opened = openAccount(sqliteConnectionText(path), &why);
+  if (!opened) throw std::runtime_error(why.toStdString());
+  try {
+    DemoOptions inner;
+    inner.scale = options.scale;
+    if (options.progress) {
+      inner.progress = [&](int percent, const QString& step) { report(5 + percent * 85 / 100, step); };
+    }
+    generateDemoData(opened->connection, inner);
+    report(90, QStringLiteral("Wareside.Host.Demo.Step.ColumnSets"));
+    installDemoColumnSets(opened->connection);
+    report(95, QStringLiteral("Wareside.Host.Demo.Step.Users"));
+    addDemoUsers(opened->connection, opened->record.accountId);
+  } catch (...) {
+    opened->connection.Close();
+    throw;
+  }
+  opened->connection.Close();
+}
+
 }  // namespace
 
 bool createDemoAccount(const QString& path, const DemoOptions& options, QString* error) {
@@ -64,48 +136,67 @@ bool createDemoAccount(const QString& path, const DemoOptions& options, QString*
     if (options.progress) options.progress(percent, step);
   };
   const QString target = QFileInfo(path).absoluteFilePath();
-
-  report(0, QStringLiteral("Wareside.Host.Demo.Step.Account"));
-  AccountOptions account;
-  account.accountId = u(kAccountId);
-  account.accountName = QStringLiteral("清岚电器演示账套");
-  account.unitName = QStringLiteral("清岚电器制造有限公司");
-  account.adminUserId = QStringLiteral("demo");
-  account.adminUserName = QStringLiteral("演示管理员");
-  QString why;
-  // createAccount refuses an existing path and cleans up after itself; from
-  // here on the files are ours to remove.
-  if (!createAccount(path, account, &why)) {
-    if (error) *error = why;
-    return false;
-  }
-
+  const QString folder = QFileInfo(target).absolutePath();
+  QStringList moved;
+  // Declared before the work so that cleaning up after a failure happens
+  // under the lock, and the staging folder goes before the lock does.
+  std::optional<QLockFile> lock;
+  std::optional<QTemporaryDir> staging;
   try {
-    auto opened = openAccount(sqliteConnectionText(target), &why);
-    if (!opened) throw std::runtime_error(why.toStdString());
-    try {
-      DemoOptions inner;
-      inner.scale = options.scale;
-      if (options.progress) {
-        inner.progress = [&](int percent, const QString& step) { report(5 + percent * 85 / 100, step); };
-      }
-      generateDemoData(opened->connection, inner);
-      report(90, QStringLiteral("Wareside.Host.Demo.Step.ColumnSets"));
-      installDemoColumnSets(opened->connection);
-      report(95, QStringLiteral("Wareside.Host.Demo.Step.Users"));
-      addDemoUsers(opened->connection, opened->record.accountId);
-    } catch (...) {
-      opened->connection.Close();
-      throw;
+    if (path.trimmed().isEmpty()) throw std::runtime_error("No path was given for the demo account.");
+    if (!QFileInfo::exists(folder)) makeOwnerOnlyFolder(folder);
+    // One creation at a time per target: a second program waits, and then
+    // finds the account made. A lock whose program died is taken over.
+    lock.emplace(folder + QLatin1Char('/') + stagingPrefix(target) + QStringLiteral("lock"));
+    lock->setStaleLockTime(0);
+    if (!lock->lock())
+      throw std::runtime_error(QStringLiteral("The demo account \"%1\" cannot be locked for its creation.").arg(target).toStdString());
+    removeLeftovers(target);
+    for (const QString& f : filesOfAccount(target)) {
+      if (QFileInfo::exists(f))
+        throw std::runtime_error(
+            QStringLiteral("\"%1\" already exists: the demo account is never made over an existing file.").arg(f).toStdString());
     }
-    opened->connection.Close();
-    report(100, QStringLiteral("Wareside.Host.Demo.Step.Done"));
+
+    staging.emplace(folder + QLatin1Char('/') + stagingPrefix(target) + QStringLiteral("XXXXXX"));
+    if (!staging->isValid())
+      throw std::runtime_error(QStringLiteral("No scratch folder can be made in \"%1\".").arg(folder).toStdString());
+    const QString staged = staging->filePath(QFileInfo(target).fileName());
+
+    report(0, QStringLiteral("Wareside.Host.Demo.Step.Account"));
+    AccountOptions account;
+    account.accountId = u(kAccountId);
+    account.accountName = QStringLiteral("清岚电器演示账套");
+    account.unitName = QStringLiteral("清岚电器制造有限公司");
+    account.adminUserId = QStringLiteral("demo");
+    account.adminUserName = QStringLiteral("演示管理员");
+    QString why;
+    if (!createAccount(staged, account, &why)) throw std::runtime_error(why.toStdString());
+    fillDemoAccount(staged, options, report);
+    restrictAccountFiles(staged);
+    for (const QString& f : filesOfAccount(staged).mid(1)) {
+      if (QFileInfo::exists(f) && !companionsOf(staged).contains(f))
+        throw std::runtime_error(QStringLiteral("The demo account was not closed cleanly (%1).").arg(f).toStdString());
+    }
+
+    // Into place: companions first, the account file last, so that the
+    // account's name never stands for less than the whole account.
+    const QStringList from = companionsOf(staged);
+    const QStringList to = companionsOf(target);
+    for (qsizetype i = 0; i < from.size(); ++i) {
+      if (!QFileInfo::exists(from[i])) continue;
+      moveOrThrow(from[i], to[i]);
+      moved << to[i];
+    }
+    moveOrThrow(staged, target);
   } catch (const std::exception& e) {
-    for (const QString& f : filesOfAccount(target)) QFile::remove(f);
+    for (const QString& f : moved) QFile::remove(f);
     if (error)
       *error = QStringLiteral("The demo account \"%1\" was not created: %2").arg(target, QString::fromUtf8(e.what()));
     return false;
   }
+  // The account is in place and whole: nothing after this may take it away.
+  report(100, QStringLiteral("Wareside.Host.Demo.Step.Done"));
   return true;
 }
 

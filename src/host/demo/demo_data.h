@@ -47,6 +47,13 @@ void generateDemoData(db::Connection& account, const DemoOptions& options);
 // warehouse. Refuses a path where a file (or a companion file of an account)
 // exists. On failure removes what it made and returns false with `error`
 // telling why. SQLite connections must run T-SQL, as for createAccount.
+//
+// All or nothing, even when the program is killed: the account is built
+// under a temporary name in a hidden folder beside `path`
+// (".<name>.building-XXXXXX") and moved to `path` only when whole, its
+// companions first and the account file last. What an interrupted creation
+// left (such a folder, companions without their account file) is garbage,
+// removed by the next creation. Creations of one path wait for each other.
 bool createDemoAccount(const QString& path, const DemoOptions& options, QString* error = nullptr);
 
 }  // namespace host

@@ -1,7 +1,8 @@
 -- System database (KoSystem): task registration. A task is a right being
 -- used: the login registers it when a function starts (after checking the
 -- right and, for an exclusive task, that nobody else runs it in the
--- account) and removes the row when the function ends.
+-- account) and removes the row when the function ends. dBegin is UTC, as
+-- the times of the login sessions.
 
 create table Ua_Task (
     autoid     int identity(1,1) not null,
@@ -10,7 +11,7 @@ create table Ua_Task (
     cAuth_Id   nvarchar(50) not null,
     cStation   nvarchar(100) null,
     iSessionId int null,
-    dBegin     datetime null default getdate(),
+    dBegin     datetime null default getutcdate(),
     constraint PK_Ua_Task primary key (autoid)
 );
 

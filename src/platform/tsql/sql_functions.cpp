@@ -312,6 +312,7 @@ void fnLike(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
 // ---- dates and others -------------------------------------------------------
 
 void fnGetDate(sqlite3_context* ctx, int, sqlite3_value**) { toSqlite(ctx, Value::text(value::now())); }
+void fnGetUtcDate(sqlite3_context* ctx, int, sqlite3_value**) { toSqlite(ctx, Value::text(value::nowUtc())); }
 
 void fnDateAdd(sqlite3_context* ctx, int, sqlite3_value** argv) {
   guarded(ctx, [&] { toSqlite(ctx, value::dateAdd(textArg(argv[0]), fromSqlite(argv[1]), fromSqlite(argv[2]))); });
@@ -386,6 +387,7 @@ bool registerSqlFunctions(sqlite3* db) {
       {"ws_like", 2, fnLike, true},
       {"ws_like", 3, fnLike, true},
       {"ws_getdate", 0, fnGetDate, false},
+      {"ws_getutcdate", 0, fnGetUtcDate, false},
       {"ws_dateadd", 3, fnDateAdd, true},
       {"ws_datediff", 3, fnDateDiff, true},
       {"ws_datepart", 2, fnDatePart, true},

@@ -146,6 +146,10 @@ E getdateFn(Translator& t, const Expr&, Args&) {
   return t.call(t.helper(QStringLiteral("getdate"), {}), SqlType::dateTime());
 }
 
+E getutcdateFn(Translator& t, const Expr&, Args&) {
+  return t.call(t.helper(QStringLiteral("getutcdate"), {}), SqlType::dateTime());
+}
+
 E asDate(Translator& t, const E& e) {
   return clsOf(e.type) == Cls::Date || clsOf(e.type) == Cls::Null ? e : t.convertTo(SqlType::dateTime(), e, 0);
 }
@@ -210,6 +214,7 @@ const FunctionRule kFunctions[] = {
     {"space", 1, 1, spaceFn},
     {"getdate", 0, 0, getdateFn},
     {"current_timestamp", 0, 0, getdateFn},
+    {"getutcdate", 0, 0, getutcdateFn},
     {"dateadd", 2, 2, dateaddFn, true},
     {"datediff", 2, 2, datediffFn, true},
     {"datepart", 1, 1, datepartFn, true},

@@ -513,12 +513,17 @@ QString canonicalDateTime(int year, int month, int day, int hour, int minute, in
   return canonical(t);
 }
 
-QString now() {
-  const QDateTime n = QDateTime::currentDateTime();
+namespace {
+QString canonicalOf(const QDateTime& n) {
   const QDate d = n.date();
   const QTime t = n.time();
   return canonicalDateTime(d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second(), t.msec());
 }
+}  // namespace
+
+QString now() { return canonicalOf(QDateTime::currentDateTime()); }
+
+QString nowUtc() { return canonicalOf(QDateTime::currentDateTimeUtc()); }
 
 bool parseDateTime(const QString& text, int style, QString& out) {
   DT t;

@@ -119,7 +119,8 @@ Value str(const Value& v, int length, int decimals);
 
 // Dates are kept as "yyyy-MM-dd HH:mm:ss", with ".zzz" when the milliseconds are not 0.
 QString canonicalDateTime(int year, int month, int day, int hour, int minute, int second, int msec);
-QString now();
+QString now();     // local time
+QString nowUtc();  // UTC: for times that several computers compare
 bool parseDateTime(const QString& text, int style, QString& canonical);
 Value dateAdd(const QString& part, const Value& number, const Value& date);
 Value dateDiff(const QString& part, const Value& from, const Value& to);

@@ -6,6 +6,7 @@
 namespace accounttest {
 
 void AccountTest::SetUp() {
+  host::Login::setFailureWait([this](std::chrono::milliseconds wait) { waits_.push_back(wait); });
   ASSERT_TRUE(dir_.isValid());
   path_ = dir_.filePath(QStringLiteral("demo.wsa"));
   host::AccountOptions options;
@@ -19,10 +20,13 @@ void AccountTest::SetUp() {
 
 void AccountTest::TearDown() {
   if (account_) account_->connection.Close();
+  host::Login::setFailureWait({});
 }
 
-void AccountTest::addUser(const QString& id, const QString& name, const QString& password, bool admin) {
+void AccountTest::addUser(const QString& id, const QString& name, const QString& password, bool admin,
+                          int passwordIterations) {
   host::admin::UserSpec spec;
+  spec.passwordIterations = passwordIterations;
   spec.id = id;
   spec.name = name;
   spec.password = password;

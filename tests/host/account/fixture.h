@@ -9,8 +9,10 @@
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <chrono>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace accounttest {
 
@@ -25,13 +27,21 @@ class AccountTest : public ::testing::Test {
   // An open connection to the account, for setting up users and rights.
   db::Connection& conn() { return account_->connection; }
 
+  // PBKDF2 iterations of the fixture's passwords: far below the default, so
+  // that the tests stay fast.
+  static constexpr int kTestIterations = 1000;
+
   // Adds a user with access to the account.
-  void addUser(const QString& id, const QString& name, const QString& password = QString(), bool admin = false);
+  void addUser(const QString& id, const QString& name, const QString& password = QString(), bool admin = false,
+               int passwordIterations = kTestIterations);
 
   std::shared_ptr<host::Login> logIn(const QString& user, const QString& password = QString(),
                                      const QString& language = QStringLiteral("en-us"), QString* error = nullptr);
 
   QVariant scalar(const QString& text);
+
+  // The waits of refused logins, recorded instead of slept.
+  std::vector<std::chrono::milliseconds> waits_;
 
   QTemporaryDir dir_;
   QString path_;

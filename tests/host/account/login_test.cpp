@@ -32,18 +32,19 @@ TEST_F(LoginTest, RefusalsSayWhy) {
     const char* fragment;
   };
   const Case cases[] = {
-      {"nobody", "", "2024-05-20", "en-us", "The user [nobody] does not exist."},
-      {"", "", "2024-05-20", "en-us", "does not exist"},
-      {"wang", "lager#2024", "2024-05-20", "en-us", "The password is not correct."},
-      {"wang", "", "2024-05-20", "en-us", "The password is not correct."},
-      {"li", "something", "2024-05-20", "en-us", "The password is not correct."},
+      // An unknown user and a wrong password are refused with one text.
+      {"nobody", "", "2024-05-20", "en-us", "The user name [nobody] or the password is not correct."},
+      {"", "", "2024-05-20", "en-us", "The user name [] or the password is not correct."},
+      {"wang", "lager#2024", "2024-05-20", "en-us", "The user name [wang] or the password is not correct."},
+      {"wang", "", "2024-05-20", "en-us", "The user name [wang] or the password is not correct."},
+      {"li", "something", "2024-05-20", "en-us", "The user name [li] or the password is not correct."},
       {"zhao", "", "2024-05-20", "en-us", "The user [zhao] is disabled."},
       {"sun", "", "2024-05-20", "en-us", "The user [sun] may not log into the account [001]."},
       {"li", "", "2024-13-01", "en-us", "The login date [2024-13-01] is not a date"},
       {"li", "", "20.05.2024", "en-us", "is not a date"},
       {"li", "", "2024-05-20", "fr-fr", "[fr-fr]"},
-      {"nobody", "", "2024-05-20", "zh-CN", "用户[nobody]不存在。"},
-      {"wang", "x", "2024-05-20", "zh-tw", "密碼不正確。"},
+      {"nobody", "", "2024-05-20", "zh-CN", "用户名[nobody]或密码不正确。"},
+      {"wang", "x", "2024-05-20", "zh-tw", "用戶名[wang]或密碼不正確。"},
   };
   for (const Case& c : cases) {
     QString error;

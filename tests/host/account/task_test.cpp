@@ -6,7 +6,9 @@
 #include "platform/db/recordset.h"
 #include "platform/sys/system.h"
 
+#include <QDateTime>
 #include <atomic>
+#include <ctime>
 #include <chrono>
 #include <sys/types.h>
 #include <thread>
@@ -41,8 +43,8 @@ class TaskTest : public AccountTest {
   // A session of the account that some other program left behind.
   void addForeignSession(const QString& station, qint64 pid, int minutesSilent) {
     conn().Execute(QStringLiteral("insert into KoSystem..Ua_LoginSession (cSessionKey, cAcc_Id, cUser_Id, cStation, "
-                                  "iProcessId, dLogin, dHeartbeat) values ('{F00}', '001', 'zhou', '%1', %2, getdate(), "
-                                  "dateadd(minute, -%3, getdate()))")
+                                  "iProcessId, dLogin, dHeartbeat) values ('{F00}', '001', 'zhou', '%1', %2, getutcdate(), "
+                                  "dateadd(minute, -%3, getutcdate()))")
                        .arg(station)
                        .arg(pid)
                        .arg(minutesSilent));
@@ -186,7 +188,7 @@ TEST_F(TaskTest, ALoginClearsStaleSessionsOfTheAccount) {
 TEST_F(TaskTest, AHeartbeatKeepsASilentSessionFromBeingTakenForStale) {
   ASSERT_TRUE(wang->TaskExec(kEdit, hostapi::TaskBegin));
   const QString silence =
-      QStringLiteral("update KoSystem..Ua_LoginSession set dHeartbeat = dateadd(minute, -30, getdate()), "
+      QStringLiteral("update KoSystem..Ua_LoginSession set dHeartbeat = dateadd(minute, -30, getutcdate()), "
                      "cStation = 'FAR-AWAY' where iSessionId = %1")
           .arg(wang->sessionId());
   conn().Execute(silence);
@@ -197,13 +199,91 @@ TEST_F(TaskTest, AHeartbeatKeepsASilentSessionFromBeingTakenForStale) {
   EXPECT_TRUE(li->TaskExec(kEdit, hostapi::TaskBegin)) << li->ShareString().toStdString();
 }
 
-TEST_F(TaskTest, ASessionClearedAsStaleComesBackAtItsNextCall) {
-  conn().Execute(QStringLiteral("delete from KoSystem..Ua_LoginSession where iSessionId = %1").arg(wang->sessionId()));
-  EXPECT_TRUE(wang->TaskExec(kEdit, hostapi::TaskBegin)) << wang->ShareString().toStdString();
+TEST_F(TaskTest, ASessionClearedByAnotherClientFailsEveryTaskCallInsteadOfStartingOver) {
+  ASSERT_TRUE(wang->TaskExec(kEdit, hostapi::TaskBegin));
+  const int cleared = wang->sessionId();
+  // Another client took the session for stale: the session and its task are gone.
+  conn().Execute(QStringLiteral("delete from KoSystem..Ua_Task where iSessionId = %1; "
+                                "delete from KoSystem..Ua_LoginSession where iSessionId = %1")
+                     .arg(cleared));
+  ASSERT_TRUE(li->TaskExec(kEdit, hostapi::TaskBegin)) << li->ShareString().toStdString();
+  const int sessions = scalar(QStringLiteral("select count(*) from KoSystem..Ua_LoginSession")).toInt();
+
+  wang->refreshHeartbeat();  // the timer's beat does not bring it back either
+  for (int mode : {int(hostapi::TaskBegin), int(hostapi::TaskCheck), int(hostapi::TaskEnd), int(hostapi::TaskBegin)}) {
+    wang->ClearError();
+    EXPECT_FALSE(wang->TaskExec(kEdit, mode)) << mode;
+    EXPECT_EQ(wang->ErrorNumber(), host::Login::SessionLost) << mode;
+    EXPECT_TRUE(wang->ShareString().contains(QStringLiteral("[%1]").arg(cleared))) << wang->ShareString().toStdString();
+    EXPECT_TRUE(wang->ShareString().contains(QStringLiteral("log in again"))) << wang->ShareString().toStdString();
+  }
+  EXPECT_EQ(scalar(QStringLiteral("select count(*) from KoSystem..Ua_LoginSession")).toInt(), sessions);
+  EXPECT_EQ(tasks(kEdit), 1);  // li's alone
+  // Logging in again gives a working session.
+  ASSERT_TRUE(wang->logOn(connectionText(), QStringLiteral("wang"), QString(), QStringLiteral("2024-05-20"),
+                          QStringLiteral("en-us")));
+  EXPECT_TRUE(wang->TaskExec(kIssue, hostapi::TaskBegin)) << wang->ShareString().toStdString();
+}
+
+// The clock of the client that logs in (or of the one that beats) is not the
+// clock of the others: neither a skewed clock nor another time zone may make
+// a live session stale.
+TEST_F(TaskTest, AClockFarAheadDoesNotClearTheLiveSessionsOfThisStation) {
+  ASSERT_TRUE(wang->TaskExec(kEdit, hostapi::TaskBegin));
+  // Seen from a client whose clock runs fifteen minutes ahead, wang's last
+  // heartbeat is fifteen minutes old.
+  conn().Execute(QStringLiteral("update KoSystem..Ua_LoginSession set dHeartbeat = dateadd(minute, -15, getutcdate()) "
+                                "where iSessionId = %1")
+                     .arg(wang->sessionId()));
+  auto zhou = logIn(QStringLiteral("zhou"));
+  ASSERT_NE(zhou, nullptr);
   EXPECT_EQ(scalar(QStringLiteral("select count(*) from KoSystem..Ua_LoginSession where iSessionId = %1").arg(wang->sessionId()))
                 .toInt(),
             1);
   EXPECT_FALSE(li->TaskExec(kEdit, hostapi::TaskBegin));
+  EXPECT_EQ(li->ErrorNumber(), host::Login::TaskInUse);
+  EXPECT_TRUE(wang->TaskExec(kEdit, hostapi::TaskBegin)) << wang->ShareString().toStdString();
+  EXPECT_EQ(tasks(kEdit), 1);
+}
+
+// Sets the process's time zone (POSIX TZ) for a scope.
+class TimeZone {
+ public:
+  explicit TimeZone(const char* tz) : had_(qEnvironmentVariableIsSet("TZ")), old_(qgetenv("TZ")) { set(tz); }
+  ~TimeZone() {
+    if (had_) set(old_.constData());
+    else {
+      qunsetenv("TZ");
+      tzset();
+    }
+  }
+
+ private:
+  static void set(const char* tz) {
+    qputenv("TZ", tz);
+    tzset();
+  }
+  bool had_;
+  QByteArray old_;
+};
+
+TEST_F(TaskTest, AClientInAnotherTimeZoneDoesNotAgeTheSessionsOfOtherStations) {
+  TimeZone utc("UTC0");
+  ASSERT_TRUE(wang->TaskExec(kEdit, hostapi::TaskBegin));
+  // wang works on another computer: only his heartbeat can tell that he is there.
+  conn().Execute(QStringLiteral("update KoSystem..Ua_LoginSession set cStation = 'FAR-AWAY' where iSessionId = %1")
+                     .arg(wang->sessionId()));
+  wang->refreshHeartbeat();
+  {
+    TimeZone east("WST-2");  // two hours ahead of UTC
+    ASSERT_NE(QDateTime::currentDateTime().offsetFromUtc(), 0) << "the time zone could not be changed";
+    auto zhou = logIn(QStringLiteral("zhou"));
+    ASSERT_NE(zhou, nullptr);
+    EXPECT_FALSE(li->TaskExec(kEdit, hostapi::TaskBegin));
+    EXPECT_EQ(li->ErrorNumber(), host::Login::TaskInUse);
+  }
+  EXPECT_TRUE(wang->TaskExec(kEdit, hostapi::TaskBegin)) << wang->ShareString().toStdString();
+  EXPECT_EQ(tasks(kEdit), 1);
 }
 
 TEST_F(TaskTest, TwoSessionsRacingForAnExclusiveTaskNeverBothHoldIt) {

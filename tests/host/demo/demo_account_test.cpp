@@ -8,8 +8,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <memory>
 #include <stdexcept>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -174,6 +178,91 @@ TEST(DemoAccountRefusal, AFailedCreationLeavesNoFiles) {
   EXPECT_EQ(filesIn(dir.path()), QStringList());
   // The path is free again.
   EXPECT_TRUE(host::createDemoAccount(path, host::DemoOptions{}, &error)) << error.toStdString();
+}
+
+TEST(DemoAccountFiles, TheAccountAndTheFolderMadeForItAreTheOwnersAlone) {
+  const mode_t oldMask = ::umask(022);
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString folder = dir.filePath(QStringLiteral("Wareside"));
+  const QString path = folder + QStringLiteral("/demo.wsa");
+  QString error;
+  const bool created = host::createDemoAccount(path, host::DemoOptions{}, &error);
+  ::umask(oldMask);
+  ASSERT_TRUE(created) << error.toStdString();
+  auto modeOf = [](const QString& p) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(p).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+  };
+  EXPECT_EQ(modeOf(folder), 0700);
+  for (const QString& f : {path, host::accountTempdbPath(path), host::accountSystemDatabasePath(path)})
+    EXPECT_EQ(modeOf(f), 0600) << f.toStdString();
+}
+
+// A program killed while it makes the demo account leaves no account
+// behind, only garbage that the next creation clears.
+TEST(DemoAccountInterrupted, AKilledCreationLeavesNoAccountAndTheNextOneIsWhole) {
+  const struct {
+    const char* what;
+    int killedAt;  // percent
+  } cases[] = {
+      {"while generating the orders", 50},
+      {"before the users were added", 95},
+  };
+  for (const auto& c : cases) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("demo.wsa"));
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      host::DemoOptions options;
+      const int at = c.killedAt;
+      options.progress = [at](int percent, const QString&) {
+        if (percent >= at) _exit(9);  // no unwinding, no clean-up: as a kill
+      };
+      host::createDemoAccount(path, options);
+      _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 9) << c.what << ": the creation was not interrupted";
+
+    EXPECT_FALSE(QFileInfo::exists(path)) << c.what;
+    QString error;
+    EXPECT_FALSE(host::openAccount(host::sqliteConnectionText(path), &error).has_value()) << c.what;
+
+    ASSERT_TRUE(host::createDemoAccount(path, host::DemoOptions{}, &error)) << c.what << ": " << error.toStdString();
+    auto opened = host::openAccount(host::sqliteConnectionText(path), &error);
+    ASSERT_TRUE(opened.has_value()) << c.what << ": " << error.toStdString();
+    EXPECT_EQ(count(opened->connection, QStringLiteral("select count(*) from mom_order")), 20) << c.what;
+    EXPECT_EQ(count(opened->connection, QStringLiteral("select count(*) from KoSystem..Ua_User where cUser_Id = N'clerk'")), 1)
+        << c.what;
+    opened->connection.Close();
+    for (const QString& name : filesIn(dir.path()))
+      EXPECT_FALSE(name.contains(QStringLiteral("building"))) << c.what << ": " << name.toStdString() << " was left";
+  }
+}
+
+TEST(DemoAccountInterrupted, CompanionsMovedBeforeAKillAreGarbageToo) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString path = dir.filePath(QStringLiteral("demo.wsa"));
+  // Killed between moving the companions into place and moving the account
+  // file: the staging folder is still there, the account file is not.
+  ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral(".demo.wsa.building-AbC123")));
+  for (const QString& companion : {host::accountSystemDatabasePath(path), host::accountTempdbPath(path)}) {
+    QFile f(companion);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("half moved");
+  }
+  QString error;
+  ASSERT_TRUE(host::createDemoAccount(path, host::DemoOptions{}, &error)) << error.toStdString();
+  auto opened = host::openAccount(host::sqliteConnectionText(path), &error);
+  ASSERT_TRUE(opened.has_value()) << error.toStdString();
+  EXPECT_EQ(count(opened->connection, QStringLiteral("select count(*) from KoSystem..Ua_User")), 2);
+  opened->connection.Close();
+  EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral(".demo.wsa.building-AbC123"))));
 }
 
 }  // namespace

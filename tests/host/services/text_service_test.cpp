@@ -174,8 +174,8 @@ TEST_F(BuiltInTexts, TheHostsKeysReadInEachLanguage) {
                         "Wareside.Host.Login.Account",       "Wareside.Host.Login.User",
                         "Wareside.Host.Login.Password",      "Wareside.Host.Login.Date",
                         "Wareside.Host.Login.Language",      "Wareside.Host.Login.LogIn",
-                        "Wareside.Host.Login.Cancel",        "Wareside.Host.Login.WrongPassword",
-                        "Wareside.Host.Login.UnknownUser",   "Wareside.Host.Login.UserDisabled",
+                        "Wareside.Host.Login.Cancel",        "Wareside.Host.Login.BadCredentials",
+                        "Wareside.Host.Login.SessionLost",   "Wareside.Host.Login.UserDisabled",
                         "Wareside.Host.Login.NoAccountRight"};
   for (const char* key : keys) {
     for (const char* region : {"zh-cn", "zh-tw", "en-us"}) {

@@ -304,6 +304,10 @@ const Case kFunctions[] = {
     {"getdate_is_now", nullptr,
      "select case when datediff(minute, getdate(), '2000-01-01') < 0 and year(getdate()) >= 2024 then 1 else 0 end",
      "1"},
+    {"getutcdate_is_now_in_utc", nullptr,
+     "select case when datediff(minute, getutcdate(), '2000-01-01') < 0 "
+     "and abs(datediff(minute, getutcdate(), getdate())) <= 14 * 60 then 1 else 0 end",
+     "1"},
     {"year_month_day", nullptr, "select year(dMdate), month(dMdate), day(dMdate) from CurrentStock where autoid = 1",
      "2024|1|15"},
     {"newid", nullptr, "select len(convert(nvarchar(100), newid())), case when newid() = newid() then 1 else 0 end",

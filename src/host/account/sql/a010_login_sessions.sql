@@ -5,8 +5,14 @@
 -- A session that ended without logging off (the program crashed or was
 -- killed) leaves its rows behind. They are recognised as stale, and removed
 -- with their tasks, when the process named by cStation and iProcessId is no
--- longer running on that computer, or when dHeartbeat, which a live session
--- refreshes every minute, is older than the host's time-out.
+-- longer running on that computer (a process that still runs there keeps its
+-- session, however old its heartbeat), or, for a session of another
+-- computer, when dHeartbeat, which a live session refreshes every minute, is
+-- older than the host's time-out.
+--
+-- dLogin and dHeartbeat are UTC, taken by the database (getutcdate()), so
+-- that clients in other time zones, or across a daylight-saving change,
+-- agree on a heartbeat's age.
 
 create table KoSystem..Ua_LoginSession (
     iSessionId  int identity(1,1) not null,
@@ -16,8 +22,8 @@ create table KoSystem..Ua_LoginSession (
     cStation    nvarchar(100) null,
     iProcessId  int null,
     iTerminalId int null,
-    dLogin      datetime null default getdate(),
-    dHeartbeat  datetime null default getdate(),
+    dLogin      datetime null default getutcdate(),
+    dHeartbeat  datetime null default getutcdate(),
     constraint PK_Ua_LoginSession primary key (iSessionId)
 );
 

@@ -1,0 +1,102 @@
+// The mutation fuzzer in ctest: a short run with a fixed seed over every
+// target, and the inputs of the faults found by fuzzing, each of which must
+// end in a result or the layer's error within the time bound. Inputs of
+// faults not yet mended here are skipped with their reason (known_faults.cpp).
+
+#include "fuzz.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <sstream>
+
+namespace {
+
+TEST(Fuzz, ShortRunFindsNothing) {
+  fuzz::Options options;
+  options.seed = 20261213;
+  options.iterations = 200;
+  std::ostringstream log;
+  const fuzz::Report report = fuzz::runFuzz(options, log);
+  for (const fuzz::Finding& f : report.findings)
+    ADD_FAILURE() << f.target.toStdString() << " #" << f.index << ": \"" << fuzz::escape(f.input) << "\"\n  "
+                  << f.what.toStdString();
+  for (const QString& reason : report.skipReasons) std::cout << "skipped: " << reason.toStdString() << "\n";
+  // most inputs really ran, and the seeds gave results
+  EXPECT_GT(report.inputs, 8 * 150);
+  EXPECT_GT(report.results, 8 * 5);
+}
+
+struct FaultCase {
+  const char* target;
+  QString input;
+};
+
+QString repeated(const char* piece, int count) { return QString::fromUtf8(piece).repeated(count); }
+
+// A list document of one numeric column and one row with that value.
+QString rowsetWithNumber(const char* number) {
+  return QStringLiteral(
+             "<xml xmlns:s=\"uuid:BDC6E3F0-6DA3-11d1-A2A3-00AA00C14882\" "
+             "xmlns:dt=\"uuid:C2F41010-65B3-11d1-A29F-00AA00C14882\" xmlns:rs=\"urn:schemas-microsoft-com:rowset\" "
+             "xmlns:z=\"#RowsetSchema\"><s:Schema id=\"RowsetSchema\"><s:ElementType name=\"row\" content=\"eltOnly\">"
+             "<s:AttributeType name=\"q\" rs:number=\"1\" rs:nullable=\"true\"><s:datatype dt:type=\"number\" "
+             "rs:dbtype=\"numeric\" dt:maxLength=\"19\" rs:scale=\"6\" rs:precision=\"28\"/></s:AttributeType>"
+             "</s:ElementType></s:Schema><rs:data><z:row q=\"%1\"/></rs:data></xml>")
+      .arg(QLatin1String(number));
+}
+
+std::vector<FaultCase> faultCases() {
+  QString ieq = QStringLiteral("//z:row[@cInvCode $ieq$ 'x'");
+  ieq += repeated(" or @cInvCode $ieq$ 'x'", 2999) + QStringLiteral("]");
+  return {
+      {"tsql", QStringLiteral("select 1") + repeated("-1", 10000)},
+      {"tsql", QStringLiteral("select 1") + repeated("-1", 100000)},
+      {"tsql", QStringLiteral("select substring('', 9999999999999999999, 3)")},
+      {"tsql", QStringLiteral("select substring('abc', 2, 9223372036854775807)")},
+      {"tsql-literal", QStringLiteral("a") + QChar(0) + QStringLiteral("b")},
+      {"tsql-literal", QStringLiteral("a") + QChar(0xD800) + QStringLiteral("b")},
+      {"tsql-literal", QStringLiteral("a") + QChar(0xDC00)},
+      {"tsql-literal", QStringLiteral("a") + QChar(0xFFFF)},
+      {"tsql-literal", QStringLiteral("a") + QChar(0xFFFE)},
+      {"tsql-literal", QStringLiteral("a") + QChar(0xFDD0)},
+      {"dom-value", QStringLiteral("a") + QChar(0) + QStringLiteral("b")},
+      {"dom-value", QStringLiteral("a") + QChar(0xD800) + QStringLiteral("b")},
+      {"rowset-value", QStringLiteral("a") + QChar(0) + QStringLiteral("b")},
+      {"rowset-value", QStringLiteral("a") + QChar(0xDFFF)},
+      {"dom-value", QStringLiteral("a\rb")},
+      {"rowset", rowsetWithNumber("2.9223372036854775807")},
+      {"filter", repeated("(", 20000) + QStringLiteral("iid = 1") + repeated(")", 20000)},
+      {"filter", repeated("(", 100000) + QStringLiteral("iid = 1") + repeated(")", 100000)},
+      {"xpath", ieq},
+      {"dom-value", QChar(0xFEFF) + QStringLiteral("abc")},
+      {"rowset-value", QChar(0xFEFF) + QStringLiteral("abc")},
+  };
+}
+
+class FaultInput : public ::testing::TestWithParam<std::size_t> {};
+
+TEST_P(FaultInput, EndsInAResultOrAClearError) {
+  const FaultCase c = faultCases()[GetParam()];
+  const QString target = QString::fromUtf8(c.target);
+  // WARESIDE_FUZZ_INCLUDE_KNOWN=1 runs them anyway, to see a fault or its fix.
+  if (const fuzz::KnownFault* fault = fuzz::knownFault(target, c.input);
+      fault && !qEnvironmentVariableIsSet("WARESIDE_FUZZ_INCLUDE_KNOWN"))
+    GTEST_SKIP() << "known fault, not mended on this branch: " << fault->reason;
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  for (const std::unique_ptr<fuzz::Target>& t : fuzz::makeTargets(dir.path())) {
+    if (t->name() != target) continue;
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_NO_THROW(t->run(c.input)) << fuzz::escape(c.input);
+    EXPECT_LT(timer.elapsed(), fuzz::Options().secondsPerInput * 1000) << "ms for " << fuzz::escape(c.input);
+    return;
+  }
+  FAIL() << "no target " << c.target;
+}
+
+INSTANTIATE_TEST_SUITE_P(Found, FaultInput, ::testing::Range<std::size_t>(0, faultCases().size()));
+
+}  // namespace

@@ -100,3 +100,39 @@ TEST_P(FaultInput, EndsInAResultOrAClearError) {
 INSTANTIATE_TEST_SUITE_P(Found, FaultInput, ::testing::Range<std::size_t>(0, faultCases().size()));
 
 }  // namespace
+
+namespace {
+
+// A finding is replayed from its seed and index: the same seed gives the
+// same mutations.
+TEST(FuzzMutator, SameSeedSameInputs) {
+  const QString text = QStringLiteral("select substring('abc', 2, 3) from Inventory where (q > 1)");
+  QStringList first;
+  QStringList second;
+  for (std::uint64_t seed = 0; seed < 200; ++seed) {
+    fuzz::Mutator a(seed);
+    fuzz::Mutator b(seed);
+    first << a.mutate(text, text);
+    second << b.mutate(text, text);
+  }
+  EXPECT_EQ(first, second);
+  first.removeDuplicates();
+  EXPECT_GT(first.size(), 150);  // and different seeds mostly differ
+}
+
+TEST(FuzzEscape, PrintableFoldedAndCut) {
+  EXPECT_EQ(fuzz::escape(QStringLiteral("a'b\\c\n\t")), "a'b\\\\c\\n\\t");
+  EXPECT_EQ(fuzz::escape(QStringLiteral("x") + QChar(0) + QChar(0xFEFF) + QChar(0xD800)), "x\\0\\uFEFF\\uD800");
+  EXPECT_EQ(fuzz::escape(QStringLiteral("select 1") + QStringLiteral("-1").repeated(10000)), "select <1->{x10000}1");
+  EXPECT_EQ(fuzz::escape(QStringLiteral("((((((((a))))))))")), "<(>{x8}a<)>{x8}");
+  EXPECT_EQ(fuzz::escape(QStringLiteral("abc").repeated(7)), "abcabcabcabcabcabcabc");  // short repeats kept
+  const std::string cut = fuzz::escape(QString::fromLatin1("0123456789").repeated(1000).append(QStringLiteral("x")));
+  EXPECT_LT(cut.size(), 200u);  // 10 characters repeated are folded
+  QString varied;
+  for (int i = 0; i < 10000; ++i) varied += QString::number(i);
+  const std::string long_ = fuzz::escape(varied);
+  EXPECT_LT(long_.size(), 4200u);
+  EXPECT_NE(long_.find("more characters)"), std::string::npos);
+}
+
+}  // namespace

@@ -33,7 +33,9 @@ int nestingDepth(const QString& text) {
 
 bool hasLoneSurrogate(const QString& text) { return !QStringView(text).isValidUtf16(); }
 
-bool longOperatorChain(const QString& text) { return operatorCount(text) >= 1000; }
+// SQLite refuses chains of more than about a hundred terms with an error of
+// its own; the emitter overflows from about 10,000 (700 under the sanitizers).
+bool longOperatorChain(const QString& text) { return operatorCount(text) >= 300; }
 
 bool substringOfHugeNumber(const QString& text) {
   if (!text.contains(QLatin1String("substring"), Qt::CaseInsensitive)) return false;
@@ -66,6 +68,7 @@ bool longNumber(const QString& text) {
   return false;
 }
 
+// From about 30,000 levels (4,000 under the sanitizers).
 bool deepFilter(const QString& text) { return nestingDepth(text) >= 1000; }
 
 bool manyIeq(const QString& text) { return text.count(QLatin1String("$ieq$")) >= 300; }

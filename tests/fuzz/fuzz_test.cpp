@@ -17,6 +17,9 @@ TEST(Fuzz, ShortRunFindsNothing) {
   fuzz::Options options;
   options.seed = 20261213;
   options.iterations = 200;
+  // Generous: ctest runs tests side by side on small machines. Slowness that
+  // grows with the input is caught by the found inputs below.
+  options.secondsPerInput = 5;
   std::ostringstream log;
   const fuzz::Report report = fuzz::runFuzz(options, log);
   for (const fuzz::Finding& f : report.findings)
@@ -67,6 +70,7 @@ std::vector<FaultCase> faultCases() {
       {"rowset-value", QStringLiteral("a") + QChar(0xDFFF)},
       {"dom-value", QStringLiteral("a\rb")},
       {"rowset", rowsetWithNumber("2.9223372036854775807")},
+      {"filter", repeated("(", 5000) + QStringLiteral("iid = 1") + repeated(")", 5000)},
       {"filter", repeated("(", 20000) + QStringLiteral("iid = 1") + repeated(")", 20000)},
       {"filter", repeated("(", 100000) + QStringLiteral("iid = 1") + repeated(")", 100000)},
       {"xpath", ieq},
@@ -82,7 +86,7 @@ TEST_P(FaultInput, EndsInAResultOrAClearError) {
   const QString target = QString::fromUtf8(c.target);
   // WARESIDE_FUZZ_INCLUDE_KNOWN=1 runs them anyway, to see a fault or its fix.
   if (const fuzz::KnownFault* fault = fuzz::knownFault(target, c.input);
-      fault && !qEnvironmentVariableIsSet("WARESIDE_FUZZ_INCLUDE_KNOWN"))
+      fault && qEnvironmentVariableIntValue("WARESIDE_FUZZ_INCLUDE_KNOWN") != 1)
     GTEST_SKIP() << "known fault, not mended on this branch: " << fault->reason;
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
@@ -91,7 +95,9 @@ TEST_P(FaultInput, EndsInAResultOrAClearError) {
     QElapsedTimer timer;
     timer.start();
     EXPECT_NO_THROW(t->run(c.input)) << fuzz::escape(c.input);
-    EXPECT_LT(timer.elapsed(), fuzz::Options().secondsPerInput * 1000) << "ms for " << fuzz::escape(c.input);
+    // Each of these takes milliseconds when handled in linear time; a second
+    // leaves room for a slow, busy machine.
+    EXPECT_LT(timer.elapsed(), 1000) << "ms for " << fuzz::escape(c.input);
     return;
   }
   FAIL() << "no target " << c.target;

@@ -40,6 +40,8 @@ class Target {
   virtual ~Target() = default;
   virtual QString name() const = 0;
   virtual QStringList seeds() const = 0;
+  // Words of the target's language that mutations insert besides operators.
+  virtual QStringList words() const { return {}; }
   // Runs one input: Result, or Error when the layer refused it with its own
   // error type. Throws Wrong when a check fails; any other exception
   // escapes as a finding.
@@ -55,13 +57,14 @@ std::vector<std::unique_ptr<Target>> makeTargets(const QString& workDir);
 class Mutator {
  public:
   explicit Mutator(std::uint64_t seed) : rng_(seed) {}
-  // One to three mutations of `text`; `other` is a second seed to splice from.
-  QString mutate(const QString& text, const QString& other);
+  // One to three mutations of `text`; `other` is a second seed to splice
+  // from, `words` the target's words to insert.
+  QString mutate(const QString& text, const QString& other, const QStringList& words = {});
   std::uint64_t next() { return rng_(); }
 
  private:
   int below(int n) { return n <= 0 ? 0 : static_cast<int>(rng_() % static_cast<std::uint64_t>(n)); }
-  QString mutateOnce(const QString& text, const QString& other);
+  QString mutateOnce(const QString& text, const QString& other, const QStringList& words);
   std::mt19937_64 rng_;
 };
 

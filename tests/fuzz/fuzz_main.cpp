@@ -7,6 +7,12 @@
 // WARESIDE_FUZZ_ITERATIONS. --include-known runs the inputs of known faults
 // too (see known_faults.cpp). --input runs the UTF-8 text of a file as it
 // is, instead of mutations. The exit status is 1 when anything was found.
+//
+// A crash, a hang or an AddressSanitizer report prints the target, the index
+// and the input before the process ends; an undefined-behaviour report names
+// only the source line, so run that seed again with --verbose, which prints
+// every input before it runs (then --first K --iterations 1 replays it).
+// Configure with -DWARESIDE_SANITIZE=ON for a sanitizer build.
 
 #include "fuzz.h"
 

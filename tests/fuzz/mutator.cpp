@@ -20,16 +20,16 @@ const int kCounts[] = {2, 10, 100, 1000, 3000, 10000, 20000, 50000, 100000};
 
 }  // namespace
 
-QString Mutator::mutate(const QString& text, const QString& other) {
+QString Mutator::mutate(const QString& text, const QString& other, const QStringList& words) {
   QString out = text;
   const int rounds = 1 + below(3);
-  for (int r = 0; r < rounds; ++r) out = mutateOnce(out, other);
+  for (int r = 0; r < rounds; ++r) out = mutateOnce(out, other, words);
   // keep inputs to a size every layer can be asked to handle quickly
   if (out.size() > 400000) out.truncate(400000);
   return out;
 }
 
-QString Mutator::mutateOnce(const QString& text, const QString& other) {
+QString Mutator::mutateOnce(const QString& text, const QString& other, const QStringList& words) {
   QString s = text;
   const int at = below(static_cast<int>(s.size()) + 1);
   switch (below(11)) {
@@ -39,7 +39,9 @@ QString Mutator::mutateOnce(const QString& text, const QString& other) {
       s[i] = QChar(static_cast<char16_t>(s[i].unicode() ^ (1u << below(8))));
       return s;
     }
-    case 1:  // operator, parenthesis or quote
+    case 1:  // operator, parenthesis or quote, or a word of the target's language
+      if (!words.isEmpty() && below(2) == 0)
+        return s.insert(at, QLatin1Char(' ') + words[below(static_cast<int>(words.size()))] + QLatin1Char(' '));
       return s.insert(at, QString::fromUtf8(kTokens[below(std::size(kTokens))]));
     case 2: {  // remove a stretch
       if (s.isEmpty()) return s;

@@ -131,6 +131,7 @@ Report runFuzz(const Options& options, std::ostream& log) {
     const QString name = target->name();
     if (!options.targets.isEmpty() && !options.targets.contains(name)) continue;
     const QStringList seeds = target->seeds();
+    const QStringList words = target->words();
     const int first = options.inputs.isEmpty() ? options.first : 0;
     const int count = options.inputs.isEmpty() ? options.iterations : static_cast<int>(options.inputs.size());
     for (int k = first; k < first + count; ++k) {
@@ -140,7 +141,7 @@ Report runFuzz(const Options& options, std::ostream& log) {
       const QString& other = seeds[static_cast<qsizetype>(mutator.next() % seeds.size())];
       const QString input = !options.inputs.isEmpty() ? options.inputs[k]
                             : k < seeds.size()       ? seeds[k]
-                                                     : mutator.mutate(base, other);
+                                                     : mutator.mutate(base, other, words);
       if (options.skipKnown) {
         if (const KnownFault* fault = knownFault(name, input)) {
           ++report.skipped;

@@ -72,6 +72,15 @@ class TsqlTarget : public Target {
  public:
   explicit TsqlTarget(const QString& path) : account_(path) {}
   QString name() const override { return QStringLiteral("tsql"); }
+  QStringList words() const override {
+    return QStringLiteral("select|from|where|and|or|not|null|is|in|like|between|case|when|then|else|end|as|top 1|"
+                          "distinct|order by|group by|having|union|union all|into|#t|tempdb..w|insert|values|update|"
+                          "set|delete|declare|@v|int|nvarchar(10)|decimal(38,4)|if|begin|end|exec|isnull(|"
+                          "convert(int,|cast(|substring(|left(|right(|str(|ltrim(|replicate(|charindex(|"
+                          "dateadd(day,|datediff(day,|getdate()|newid()|count(*)|sum(|max(|exists|with (nolock)|"
+                          "inner join|left join|on|Inventory|cInvCode|cInvName|iid|q|d|1|0|-1|''|N'x'|'2024-01-01'")
+        .split(QLatin1Char('|'));
+  }
   QStringList seeds() const override {
     return {
         QStringLiteral("select 1-1-1-1"),
@@ -171,6 +180,10 @@ class FilterTarget : public Target {
     total_ = rows_.RecordCount();
   }
   QString name() const override { return QStringLiteral("filter"); }
+  QStringList words() const override {
+    return QStringLiteral("AND|OR|NOT|LIKE|IN|=|<>|>=|<=|NULL|cInvCode|cInvName|iid|q|d|'A'|'%x*'|#2024-01-01#|"
+                          "1|-1.5|''").split(QLatin1Char('|'));
+  }
   QStringList seeds() const override {
     return {QStringLiteral("cInvCode = 'A' AND q > 0"),
             QStringLiteral("(cInvName LIKE '螺*' OR iid = 2) AND (q <> 1.5 OR q = NULL)"),
@@ -212,6 +225,11 @@ class XPathTarget : public Target {
  public:
   XPathTarget() { doc_.loadXML(QString::fromUtf8(kListDocument)); }
   QString name() const override { return QStringLiteral("xpath"); }
+  QStringList words() const override {
+    return QStringLiteral("//|/|z:row|rs:data|@cInvCode|@iid|*|..|.|[|]|and|or|not(|count(|position()|last()|"
+                          "contains(|translate(|text()|node()|$ieq$|$eq$|=|!=|'ckck'|\"x\"|1|ancestor::|"
+                          "following-sibling::|@*|::").split(QLatin1Char('|'));
+  }
   QStringList seeds() const override {
     return {QStringLiteral("//z:row[@cInvCode $ieq$ 'ckck']"),
             QStringLiteral("//z:row[@cInvCode $ieq$ 'ckck' or @cInvName $ieq$ '螺丝']"),

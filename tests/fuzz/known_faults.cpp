@@ -1,6 +1,8 @@
-// Faults already known and being mended on other branches. The runs skip the
-// inputs that hit them, so that the rest still runs; delete an entry once its
-// fix is merged and its inputs are tried again.
+// Faults known and not mended on this branch: first the faults found by
+// fuzzing that are being mended elsewhere, then those this fuzzer found
+// beyond them. The runs skip the inputs that hit them (counting each
+// reason), so that everything else still runs; delete an entry once its fix
+// is merged, and its inputs, including the found ones in fuzz_test.cpp, run.
 
 #include "fuzz.h"
 
@@ -87,8 +89,7 @@ const std::vector<KnownFault>& knownFaults() {
       {"xpath", "the $ieq$ rewrite takes quadratic time in the number of operators", manyIeq},
       {"dom-value", "a value beginning with U+FEFF loses it when read", startsWithByteOrderMark},
       {"rowset-value", "a value beginning with U+FEFF loses it when read", startsWithByteOrderMark},
-      // Found by this fuzzer beyond the list, reported, not yet mended:
-      // XML cannot hold a NUL or a lone surrogate, yet the DOM takes them without
+      // Found by this fuzzer beyond those, reported, not yet mended. XML cannot hold a NUL or a lone surrogate, yet the DOM takes them without
       // an error and the saved text cuts the value at the NUL or has "?" in place
       // of the surrogate.
       {"dom-value", "a NUL or a lone surrogate in a value is cut off or turned into '?' without an error",

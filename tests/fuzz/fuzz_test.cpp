@@ -58,6 +58,7 @@ std::vector<FaultCase> faultCases() {
       {"tsql", QStringLiteral("select 1") + repeated("-1", 100000)},
       {"tsql", QStringLiteral("select substring('', 9999999999999999999, 3)")},
       {"tsql", QStringLiteral("select substring('abc', 2, 9223372036854775807)")},
+      {"tsql", QStringLiteral("select substring('abc', 1e308, 3)")},
       {"tsql-literal", QStringLiteral("a") + QChar(0) + QStringLiteral("b")},
       {"tsql-literal", QStringLiteral("a") + QChar(0xD800) + QStringLiteral("b")},
       {"tsql-literal", QStringLiteral("a") + QChar(0xDC00)},

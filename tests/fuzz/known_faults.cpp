@@ -39,12 +39,20 @@ bool hasLoneSurrogate(const QString& text) { return !QStringView(text).isValidUt
 // its own; the emitter overflows from about 10,000 (700 under the sanitizers).
 bool longOperatorChain(const QString& text) { return operatorCount(text) >= 300; }
 
+// A start or length past the 64-bit range is read as its largest value
+// (9999999999999999999, 1e308).
 bool substringOfHugeNumber(const QString& text) {
   if (!text.contains(QLatin1String("substring"), Qt::CaseInsensitive)) return false;
   int run = 0;
-  for (const QChar c : text) {
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar c = text[i];
     run = c.isDigit() ? run + 1 : 0;
     if (run >= 10) return true;
+    if ((c == QLatin1Char('e') || c == QLatin1Char('E')) && i > 0 && text[i - 1].isDigit()) {
+      qsizetype k = i + 1;
+      if (k < text.size() && text[k] == QLatin1Char('+')) ++k;
+      if (k + 1 < text.size() && text[k].isDigit() && text[k + 1].isDigit()) return true;
+    }
   }
   return false;
 }

@@ -70,6 +70,7 @@ std::vector<FaultCase> faultCases() {
       {"rowset-value", QStringLiteral("a") + QChar(0) + QStringLiteral("b")},
       {"rowset-value", QStringLiteral("a") + QChar(0xDFFF)},
       {"dom-value", QStringLiteral("a\rb")},
+      {"dom", QStringLiteral("<r a=\"1\">&#xA;</r>")},
       {"rowset", rowsetWithNumber("2.9223372036854775807")},
       {"filter", repeated("(", 5000) + QStringLiteral("iid = 1") + repeated(")", 5000)},
       {"filter", repeated("(", 20000) + QStringLiteral("iid = 1") + repeated(")", 20000)},

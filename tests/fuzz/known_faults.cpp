@@ -63,6 +63,12 @@ bool hasFffeOrFfff(const QString& text) {
   return text.contains(QChar(0xFFFE)) || text.contains(QChar(0xFFFF));
 }
 
+bool whiteSpaceReference(const QString& text) {
+  static const char* const references[] = {"&#xA;", "&#10;", "&#x9;", "&#9;", "&#xD;", "&#13;", "&#x20;", "&#32;"};
+  return std::any_of(std::begin(references), std::end(references),
+                     [&](const char* r) { return text.contains(QLatin1String(r), Qt::CaseInsensitive); });
+}
+
 bool hasCarriageReturn(const QString& text) { return text.contains(QLatin1Char('\r')); }
 
 // A number of 16 or more significant digits (a double's text keeps 15).
@@ -107,6 +113,8 @@ const std::vector<KnownFault>& knownFaults() {
       {"tsql-literal", "U+FFFE or U+FFFF in a value comes back as U+FFFD", hasFffeOrFfff},
       {"dom-value", "a carriage return in element text is saved as it is and read back as a line feed",
        hasCarriageReturn},
+      {"dom", "text of white space alone written as a character reference (&#xA;) is kept when loaded, saved "
+              "as the raw character and dropped by the next load", whiteSpaceReference},
       {"rowset", "a number of more than 15 significant digits is saved with 15, so the reopened value differs",
        longNumber},
   };

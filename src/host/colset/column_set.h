@@ -28,6 +28,29 @@ struct ColumnSet {
   std::vector<ColumnItem> items;  // in grid order
 };
 
+// Field names and expressions are pasted into the list's query (selectList,
+// orderList), so whoever can write the column-set tables could otherwise put
+// any SQL there. They are held to a small grammar, checked when a set is
+// stored and when it is read:
+//   field       a column name: a letter or "_", then letters, digits or "_"
+//               (at most 100 characters, not an SQL keyword);
+//   expression  empty, or operands joined by + - * / with parentheses, where
+//               an operand is a column name (optionally "alias.name"), a
+//               number, a quoted literal ('it''s', N'…'), null, a call of
+//               isnull(a, b), convert(type, a [, style]), cast(a as type),
+//               ltrim/rtrim/upper/lower/abs/round/len/left/right/substring,
+//               or case [a] when … then … [else …] end whose conditions
+//               compare two operands (= <> != < > <= >=, is [not] null)
+//               joined by and/or; at most 1000 characters.
+// Comments, statement separators, brackets, control characters and anything
+// else are refused.
+//
+// The reason a column's texts are refused ("" when both are acceptable).
+QString columnTextProblem(const ColumnItem& item);
+// Throws std::runtime_error naming the set's key, the column and the reason
+// when a column's texts are refused.
+void checkColumnTexts(const ColumnSet& set);
+
 // Widths the grid and the settings dialog accept.
 inline constexpr int kMinColumnWidth = 20;
 inline constexpr int kMaxColumnWidth = 1000;

@@ -100,6 +100,9 @@ std::optional<ColumnSet> ColumnSetStore::read(const QString& key, const QString&
     item.orderDesc = flag(items, "bOrderDesc");
     set.items.push_back(std::move(item));
   }
+  // The texts go into a component's query: a row written past write() (or
+  // before these checks existed) is refused, not run.
+  checkColumnTexts(set);
   return set;
 }
 
@@ -117,6 +120,7 @@ bool ColumnSetStore::exists(const QString& key, const QString& user) const {
 }
 
 void ColumnSetStore::write(const ColumnSet& set, const QString& user) {
+  checkColumnTexts(set);
   inTransaction(connection_, [&] {
     run(connection_, QStringLiteral("delete from AA_ColumnSetItem where cKey = ? and cUser_Id = ?"), {set.key, user});
     run(connection_, QStringLiteral("delete from AA_ColumnSet where cKey = ? and cUser_Id = ?"), {set.key, user});

@@ -24,6 +24,8 @@ class ColumnSetStore {
 
   // The set stored under exactly this key and user ("" = the default), in
   // grid order; nullopt when there is none. The key is given back as stored.
+  // A set whose field or expression texts are refused (checkColumnTexts)
+  // throws std::runtime_error, here and in lookup() and write().
   std::optional<ColumnSet> read(const QString& key, const QString& user) const;
   // What the user sees under the key (see above); nullopt when nothing is stored.
   std::optional<ColumnSet> lookup(const QString& key, const QString& user) const;

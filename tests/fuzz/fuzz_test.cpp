@@ -1,0 +1,146 @@
+// The mutation fuzzer in ctest: a short run with a fixed seed over every
+// target, and the inputs of the faults found by fuzzing, each of which must
+// end in a result or the layer's error within the time bound. Inputs of
+// faults not yet mended here are skipped with their reason (known_faults.cpp).
+
+#include "fuzz.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <sstream>
+
+namespace {
+
+TEST(Fuzz, ShortRunFindsNothing) {
+  fuzz::Options options;
+  options.seed = 20261213;
+  options.iterations = 200;
+  // Generous: ctest runs tests side by side on small machines. Slowness that
+  // grows with the input is caught by the found inputs below.
+  options.secondsPerInput = 5;
+  std::ostringstream log;
+  const fuzz::Report report = fuzz::runFuzz(options, log);
+  for (const fuzz::Finding& f : report.findings)
+    ADD_FAILURE() << f.target.toStdString() << " #" << f.index << ": \"" << fuzz::escape(f.input) << "\"\n  "
+                  << f.what.toStdString();
+  for (const QString& reason : report.skipReasons) std::cout << "skipped: " << reason.toStdString() << "\n";
+  // most inputs really ran, and the seeds gave results
+  EXPECT_GT(report.inputs, 8 * 150);
+  EXPECT_GT(report.results, 8 * 5);
+}
+
+struct FaultCase {
+  const char* target;
+  QString input;
+};
+
+QString repeated(const char* piece, int count) { return QString::fromUtf8(piece).repeated(count); }
+
+// A list document of one numeric column and one row with that value.
+QString rowsetWithNumber(const char* number) {
+  return QStringLiteral(
+             "<xml xmlns:s=\"uuid:BDC6E3F0-6DA3-11d1-A2A3-00AA00C14882\" "
+             "xmlns:dt=\"uuid:C2F41010-65B3-11d1-A29F-00AA00C14882\" xmlns:rs=\"urn:schemas-microsoft-com:rowset\" "
+             "xmlns:z=\"#RowsetSchema\"><s:Schema id=\"RowsetSchema\"><s:ElementType name=\"row\" content=\"eltOnly\">"
+             "<s:AttributeType name=\"q\" rs:number=\"1\" rs:nullable=\"true\"><s:datatype dt:type=\"number\" "
+             "rs:dbtype=\"numeric\" dt:maxLength=\"19\" rs:scale=\"6\" rs:precision=\"28\"/></s:AttributeType>"
+             "</s:ElementType></s:Schema><rs:data><z:row q=\"%1\"/></rs:data></xml>")
+      .arg(QLatin1String(number));
+}
+
+std::vector<FaultCase> faultCases() {
+  QString ieq = QStringLiteral("//z:row[@cInvCode $ieq$ 'x'");
+  ieq += repeated(" or @cInvCode $ieq$ 'x'", 2999) + QStringLiteral("]");
+  return {
+      {"tsql", QStringLiteral("select 1") + repeated("-1", 10000)},
+      {"tsql", QStringLiteral("select 1") + repeated("-1", 100000)},
+      {"tsql", QStringLiteral("select substring('', 9999999999999999999, 3)")},
+      {"tsql", QStringLiteral("select substring('abc', 2, 9223372036854775807)")},
+      {"tsql", QStringLiteral("select substring('abc', 1e308, 3)")},
+      {"tsql-literal", QStringLiteral("a") + QChar(0) + QStringLiteral("b")},
+      {"tsql-literal", QStringLiteral("a") + QChar(0xD800) + QStringLiteral("b")},
+      {"tsql-literal", QStringLiteral("a") + QChar(0xDC00)},
+      {"tsql-literal", QStringLiteral("a") + QChar(0xFFFF)},
+      {"tsql-literal", QStringLiteral("a") + QChar(0xFFFE)},
+      {"tsql-literal", QStringLiteral("a") + QChar(0xFDD0)},
+      {"dom-value", QStringLiteral("a") + QChar(0) + QStringLiteral("b")},
+      {"dom-value", QStringLiteral("a") + QChar(0xD800) + QStringLiteral("b")},
+      {"rowset-value", QStringLiteral("a") + QChar(0) + QStringLiteral("b")},
+      {"rowset-value", QStringLiteral("a") + QChar(0xDFFF)},
+      {"dom-value", QStringLiteral("a\rb")},
+      {"dom", QStringLiteral("<r a=\"1\">&#xA;</r>")},
+      {"rowset", rowsetWithNumber("2.9223372036854775807")},
+      {"filter", repeated("(", 5000) + QStringLiteral("iid = 1") + repeated(")", 5000)},
+      {"filter", repeated("(", 20000) + QStringLiteral("iid = 1") + repeated(")", 20000)},
+      {"filter", repeated("(", 100000) + QStringLiteral("iid = 1") + repeated(")", 100000)},
+      {"xpath", ieq},
+      {"dom-value", QChar(0xFEFF) + QStringLiteral("abc")},
+      {"rowset-value", QChar(0xFEFF) + QStringLiteral("abc")},
+  };
+}
+
+class FaultInput : public ::testing::TestWithParam<std::size_t> {};
+
+TEST_P(FaultInput, EndsInAResultOrAClearError) {
+  const FaultCase c = faultCases()[GetParam()];
+  const QString target = QString::fromUtf8(c.target);
+  // WARESIDE_FUZZ_INCLUDE_KNOWN=1 runs them anyway, to see a fault or its fix.
+  if (const fuzz::KnownFault* fault = fuzz::knownFault(target, c.input);
+      fault && qEnvironmentVariableIntValue("WARESIDE_FUZZ_INCLUDE_KNOWN") != 1)
+    GTEST_SKIP() << "known fault, not mended on this branch: " << fault->reason;
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  for (const std::unique_ptr<fuzz::Target>& t : fuzz::makeTargets(dir.path())) {
+    if (t->name() != target) continue;
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_NO_THROW(t->run(c.input)) << fuzz::escape(c.input);
+    // Each of these takes milliseconds when handled in linear time; a second
+    // leaves room for a slow, busy machine.
+    EXPECT_LT(timer.elapsed(), 1000) << "ms for " << fuzz::escape(c.input);
+    return;
+  }
+  FAIL() << "no target " << c.target;
+}
+
+INSTANTIATE_TEST_SUITE_P(Found, FaultInput, ::testing::Range<std::size_t>(0, faultCases().size()));
+
+}  // namespace
+
+namespace {
+
+// A finding is replayed from its seed and index: the same seed gives the
+// same mutations.
+TEST(FuzzMutator, SameSeedSameInputs) {
+  const QString text = QStringLiteral("select substring('abc', 2, 3) from Inventory where (q > 1)");
+  QStringList first;
+  QStringList second;
+  for (std::uint64_t seed = 0; seed < 200; ++seed) {
+    fuzz::Mutator a(seed);
+    fuzz::Mutator b(seed);
+    first << a.mutate(text, text);
+    second << b.mutate(text, text);
+  }
+  EXPECT_EQ(first, second);
+  first.removeDuplicates();
+  EXPECT_GT(first.size(), 150);  // and different seeds mostly differ
+}
+
+TEST(FuzzEscape, PrintableFoldedAndCut) {
+  EXPECT_EQ(fuzz::escape(QStringLiteral("a'b\\c\n\t")), "a'b\\\\c\\n\\t");
+  EXPECT_EQ(fuzz::escape(QStringLiteral("x") + QChar(0) + QChar(0xFEFF) + QChar(0xD800)), "x\\0\\uFEFF\\uD800");
+  EXPECT_EQ(fuzz::escape(QStringLiteral("select 1") + QStringLiteral("-1").repeated(10000)), "select <1->{x10000}1");
+  EXPECT_EQ(fuzz::escape(QStringLiteral("((((((((a))))))))")), "<(>{x8}a<)>{x8}");
+  EXPECT_EQ(fuzz::escape(QStringLiteral("abc").repeated(7)), "abcabcabcabcabcabcabc");  // short repeats kept
+  const std::string cut = fuzz::escape(QString::fromLatin1("0123456789").repeated(1000).append(QStringLiteral("x")));
+  EXPECT_LT(cut.size(), 200u);  // 10 characters repeated are folded
+  QString varied;
+  for (int i = 0; i < 10000; ++i) varied += QString::number(i);
+  const std::string long_ = fuzz::escape(varied);
+  EXPECT_LT(long_.size(), 4200u);
+  EXPECT_NE(long_.find("more characters)"), std::string::npos);
+}
+
+}  // namespace

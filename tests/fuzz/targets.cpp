@@ -4,6 +4,7 @@
 #include "fuzz.h"
 
 #include "platform/db/connection.h"
+#include "platform/db/sqlite_options.h"
 #include "platform/db/recordset.h"
 #include "platform/db/types.h"
 #include "platform/xml/dom.h"
@@ -49,7 +50,10 @@ const char* const kAccountSetup =
 class Account {
  public:
   explicit Account(const QString& path) {
-    connection_.Open(QStringLiteral("sqlite:") + path);
+    db::SqliteOpenOptions options;
+    options.path = path;
+    options.create = true;
+    connection_.Open(db::sqliteConnectionString(options));
     reset();
   }
   // Back to the three rows, whatever the last input did to them.

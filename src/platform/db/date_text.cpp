@@ -4,8 +4,6 @@
 
 namespace db {
 
-namespace {
-
 // Building a local date-time asks the C library for the time zone, which
 // reads the zone file each time; a column of dates mostly repeats a few
 // values, so the ones built are kept.
@@ -19,6 +17,8 @@ QDateTime localDateTime(const QDate& date, const QTime& time) {
   built.insert(key, value);
   return value;
 }
+
+namespace {
 
 // Reads 1..maxDigits digits at `pos`; -1 when none.
 int readNumber(QStringView text, qsizetype& pos, int maxDigits) {

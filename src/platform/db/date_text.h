@@ -14,6 +14,10 @@ namespace db {
 // such a date or names no calendar day.
 QDateTime parseDateTimeText(QStringView text);
 
+// The local date-time of `date` and `time`, as QDateTime(date, time) but
+// without asking the C library for the zone again for one already built.
+QDateTime localDateTime(const QDate& date, const QTime& time);
+
 // "yyyy-MM-dd hh:mm:ss", with ".zzz" when the time has milliseconds.
 QString dateTimeText(const QDateTime& value);
 

@@ -60,7 +60,14 @@ bool isNarrowText(DataType t) {
 
 // ------------------------------------------------------------------ text output
 
+bool needsEscape(unsigned char c) { return c < 0x20 || c == '&' || c == '<' || c == '>' || c == '\'' || c == '"'; }
+
 void appendEscaped(std::string& out, std::string_view text) {
+  // Runs of plain characters in one go.
+  size_t plain = 0;
+  while (plain < text.size() && !needsEscape(static_cast<unsigned char>(text[plain]))) ++plain;
+  out.append(text.data(), plain);
+  text.remove_prefix(plain);
   for (char ch : text) {
     const unsigned char c = static_cast<unsigned char>(ch);
     switch (c) {
@@ -450,6 +457,44 @@ void appendCellDateTime(std::string& out, const detail::Cell& c, Kind kind) {
   }
 }
 
+// Text cells straight into the attribute, UTF-16 to escaped UTF-8 in one
+// pass (no character takes more than six bytes: "&quot;").
+void appendEscapedText(std::string& out, QStringView s) {
+  const char16_t* p = s.utf16();
+  const char16_t* const end = p + s.size();
+  const size_t at = out.size();
+  out.resize(at + 6 * static_cast<size_t>(s.size()));
+  char* const begin = out.data();
+  char* w = begin + at;
+  for (; p != end; ++p) {
+    const char16_t c = *p;
+    if (c < 0x80) {
+      if (!needsEscape(static_cast<unsigned char>(c))) {
+        *w++ = static_cast<char>(c);
+        continue;
+      }
+      const char ch = static_cast<char>(c);
+      std::string ref;
+      appendEscaped(ref, std::string_view(&ch, 1));
+      w = std::copy(ref.begin(), ref.end(), w);
+    } else if (c < 0x800) {
+      *w++ = static_cast<char>(0xC0 | (c >> 6));
+      *w++ = static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c >= 0xD800 && c <= 0xDFFF) {
+      // Surrogates, paired or not: Qt's own conversion of the rest.
+      out.resize(static_cast<size_t>(w - begin));
+      const QByteArray rest = QStringView(p, end - p).toUtf8();
+      appendEscaped(out, std::string_view(rest.constData(), static_cast<size_t>(rest.size())));
+      return;
+    } else {
+      *w++ = static_cast<char>(0xE0 | (c >> 12));
+      *w++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      *w++ = static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  out.resize(static_cast<size_t>(w - begin));
+}
+
 bool isNullCell(const detail::Cell& c, const detail::CellValues& values) {
   return c.isNull() || (c.tag == detail::Cell::Tag::Other && isNullValue(values.otherOf(c)));
 }
@@ -512,11 +557,29 @@ struct RowWriter {
   std::string then;
 
   void full(std::string& out, const detail::Cell* cells) {
+    using Tag = detail::Cell::Tag;
     out += "<z:row";
     for (size_t i = 0; i < names.size(); ++i) {
-      if (isNullCell(cells[i], values)) continue;
-      cellText(now, cells[i], kinds[i], values);
-      appendAttr(out, names[i], now);
+      const detail::Cell& cell = cells[i];
+      if (isNullCell(cell, values)) continue;
+      out += ' ';
+      out += names[i];
+      out += "='";
+      // What needs no escaping is written in place: numbers, dates and plain text.
+      if (cell.tag == Tag::Text && (kinds[i] == Kind::Text || kinds[i] == Kind::Guid)) {
+        appendEscapedText(out, values.textOf(cell));
+      } else if (cell.tag == Tag::Integer && kinds[i] == Kind::Integer) {
+        char buf[24];
+        const auto r = std::to_chars(buf, buf + sizeof buf, cell.bits);
+        out.append(buf, static_cast<size_t>(r.ptr - buf));
+      } else if (cell.tag == Tag::DateTime &&
+                 (kinds[i] == Kind::DateTime || kinds[i] == Kind::Date || kinds[i] == Kind::Time)) {
+        appendCellDateTime(out, cell, kinds[i]);
+      } else {
+        cellText(now, cell, kinds[i], values);
+        appendEscaped(out, now);
+      }
+      out += '\'';
     }
     out += "/>";
   }

@@ -388,29 +388,36 @@ void Recordset::Open(const xml::DomDocument& doc) {
     if (row.state == RowState::Modified) row.original = read.rows[i].original;
   }
   // Values into their column's form where the document's differs (currency
-  // rounding, GUID braces, ...); what the reader gives in that form already is
-  // left as it is.
+  // rounding, GUID braces, ...). A cell that is already of the column's own
+  // kind needs nothing, which is nearly every one: that is checked first.
+  std::vector<Cell::Tag> native(width, Cell::Tag::Other);  // Other: every value is checked
+  std::vector<bool> checked(width, true);
   for (size_t c = 0; c < width; ++c) {
     const ColumnInfo& column = store->columns[c];
-    const detail::ValueKind kind = detail::valueKind(column.type);
-    if (kind == detail::ValueKind::Any) continue;
-    auto normalize = [&](Cell& cell) {
-      switch (cell.tag) {
-        case Cell::Tag::Null: return;
-        case Cell::Tag::Integer: if (kind == detail::ValueKind::Integer) return; break;
-        case Cell::Tag::Real:
-          if (kind == detail::ValueKind::Real && column.type != DataType::Currency) return;
-          break;
-        case Cell::Tag::Boolean: if (kind == detail::ValueKind::Boolean) return; break;
-        case Cell::Tag::DateTime: if (kind == detail::ValueKind::DateTime) return; break;
-        case Cell::Tag::Text: if (kind == detail::ValueKind::Text) return; break;
-        case Cell::Tag::Other: break;
-      }
-      cell = store->values.encode(detail::normalizeForColumn(column, store->value(cell)));
-    };
-    for (size_t i = c; i < store->cells.size(); i += width) normalize(store->cells[i]);
-    for (size_t i = c; i < store->originals.size(); i += width) normalize(store->originals[i]);
+    switch (detail::valueKind(column.type)) {
+      case detail::ValueKind::Any: checked[c] = false; break;  // kept as they are
+      case detail::ValueKind::Integer: native[c] = Cell::Tag::Integer; break;
+      case detail::ValueKind::Real:
+        if (column.type != DataType::Currency) native[c] = Cell::Tag::Real;
+        break;
+      case detail::ValueKind::Boolean: native[c] = Cell::Tag::Boolean; break;
+      case detail::ValueKind::DateTime: native[c] = Cell::Tag::DateTime; break;
+      case detail::ValueKind::Text: native[c] = Cell::Tag::Text; break;
+      case detail::ValueKind::Guid:
+      case detail::ValueKind::Binary: break;
+    }
   }
+  auto normalize = [&](std::vector<Cell>& cells) {
+    for (size_t i = 0; i < cells.size();) {
+      for (size_t c = 0; c < width; ++c, ++i) {
+        Cell& cell = cells[i];
+        if (!checked[c] || cell.tag == native[c] || cell.tag == Cell::Tag::Null) continue;
+        cell = store->values.encode(detail::normalizeForColumn(store->columns[c], store->value(cell)));
+      }
+    }
+  };
+  normalize(store->cells);
+  normalize(store->originals);
   for (size_t i = 0; i < store->rows.size(); ++i) {
     if (store->rows[i].state != RowState::Inserted) continue;
     const Cell* cells = store->at(static_cast<int>(i));

@@ -1053,6 +1053,10 @@ void readRowsetXml(const xml::DomDocument& doc, CellRowset& out) {
   xml::Node data = childElement(root, "rs:data");
   if (!data) return;
   RowReader reader(columns, out.values);
+  size_t expected = 0;  // rows, for one allocation of their cells
+  for (xml::Node node = data.firstChild(); node; node = node.nextSibling()) ++expected;
+  out.rows.reserve(expected);
+  out.cells.reserve(expected * n);
   // A new row of null cells; the pointer is good until the next row is added.
   auto add = [&](RowState state) {
     out.rows.push_back(CellRowset::Row{state, -1});

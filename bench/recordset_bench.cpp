@@ -3,6 +3,11 @@
 // floors those paths stand on: a bare sqlite3 step loop over the same query
 // and a bare pugixml parse of the saved document's text. Compare the paths
 // with their floor measured in the same run. The size comes from --rows=N.
+//
+// Freed memory is kept by the allocator (glibc), as in the list document
+// benchmark, so that what is measured is the work of each path and not the
+// page faults of memory handed back to the system and mapped again, which
+// otherwise dominate, vary from run to run and differ between the paths.
 
 #include "bench_main.h"
 #include "platform/db/connection.h"
@@ -18,6 +23,9 @@
 
 #include <cstdint>
 #include <cstring>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <string>
 #include <vector>
 
@@ -185,6 +193,10 @@ void BM_OpenDocument(benchmark::State& state) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#if defined(__GLIBC__)
+  mallopt(M_TRIM_THRESHOLD, 1 << 30);
+  mallopt(M_MMAP_THRESHOLD, 1 << 30);
+#endif
   std::vector<char*> args;
   g_rows = benchmain::takeRows(argc, argv, g_rows, args);
   const std::string size = "/rows:" + std::to_string(g_rows);

@@ -341,11 +341,14 @@ void Recordset::openResult(ResultSet&& rows, const Connection* connection) {
   const size_t width = store->width();
   store->rows.resize(rows.rows.size());
   store->cells.resize(rows.rows.size() * width);
+  qsizetype text = 0;  // the text buffer's size, to fill it without growing it
+  for (const auto& values : rows.rows)
+    for (const QVariant& value : values)
+      if (value.typeId() == QMetaType::QString) text += static_cast<const QString*>(value.constData())->size();
+  store->values.reserveText(static_cast<size_t>(text));
   Cell* to = store->cells.data();
-  for (auto& values : rows.rows) {
+  for (const auto& values : rows.rows)
     for (size_t c = 0; c < width; ++c) *to++ = c < values.size() ? store->values.encode(values[c]) : Cell();
-    std::vector<QVariant>().swap(values);  // freed as it goes, not all at the end
-  }
   if (connection)
     d_->connection = *connection;
   else

@@ -71,6 +71,8 @@ class CellValues {
     return Cell{Cell::Tag::Text, static_cast<std::uint32_t>(s.size()), static_cast<std::int64_t>(at)};
   }
 
+  void reserveText(std::size_t size) { text_.reserve(text_.size() + size); }
+
   Cell other(QVariant v) {
     others_.push_back(std::move(v));
     return Cell{Cell::Tag::Other, 0, static_cast<std::int64_t>(others_.size() - 1)};

@@ -394,11 +394,11 @@ void Recordset::Open(const xml::DomDocument& doc) {
   // rounding, GUID braces, ...). A cell that is already of the column's own
   // kind needs nothing, which is nearly every one: that is checked first.
   std::vector<Cell::Tag> native(width, Cell::Tag::Other);  // Other: every value is checked
-  std::vector<bool> checked(width, true);
+  std::vector<char> checked(width, 1);
   for (size_t c = 0; c < width; ++c) {
     const ColumnInfo& column = store->columns[c];
     switch (detail::valueKind(column.type)) {
-      case detail::ValueKind::Any: checked[c] = false; break;  // kept as they are
+      case detail::ValueKind::Any: checked[c] = 0; break;  // kept as they are
       case detail::ValueKind::Integer: native[c] = Cell::Tag::Integer; break;
       case detail::ValueKind::Real:
         if (column.type != DataType::Currency) native[c] = Cell::Tag::Real;

@@ -57,17 +57,17 @@ class CellValues {
 
   // UTF-8 text, widened in place when it is ASCII (as most is).
   Cell textUtf8(std::string_view s) {
+    if (s.size() > std::numeric_limits<std::uint32_t>::max()) return text(QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())));
     const std::size_t at = text_.size();
+    text_.resize(at + s.size());
+    char16_t* to = text_.data() + at;
     for (char ch : s) {
       if (static_cast<unsigned char>(ch) >= 0x80) {
         text_.resize(at);
         return text(QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())));
       }
+      *to++ = static_cast<char16_t>(ch);
     }
-    if (s.size() > std::numeric_limits<std::uint32_t>::max()) return other(QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size())));
-    text_.resize(at + s.size());
-    char16_t* to = text_.data() + at;
-    for (char ch : s) *to++ = static_cast<char16_t>(ch);
     return Cell{Cell::Tag::Text, static_cast<std::uint32_t>(s.size()), static_cast<std::int64_t>(at)};
   }
 

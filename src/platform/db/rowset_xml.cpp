@@ -910,13 +910,22 @@ class RowReader {
   }
 
  private:
+  static bool sameName(const char* a, const char* b) {
+    while (*a && *a == *b) {
+      ++a;
+      ++b;
+    }
+    return *a == *b;
+  }
+
   int indexOf(const char* name) {
     // Attributes usually come in column order: try the one after the last match first.
     const int n = static_cast<int>(columns_.size());
-    for (int k = 0; k < n; ++k) {
-      const int i = (next_ + k) % n;
-      if (std::strcmp(columns_[static_cast<size_t>(i)].attrName.constData(), name) == 0) {
-        next_ = (i + 1) % n;
+    int i = next_;
+    for (int k = 0; k < n; ++k, ++i) {
+      if (i == n) i = 0;
+      if (sameName(columns_[static_cast<size_t>(i)].attrName.constData(), name)) {
+        next_ = i + 1 == n ? 0 : i + 1;
         return i;
       }
     }
@@ -1053,10 +1062,6 @@ void readRowsetXml(const xml::DomDocument& doc, CellRowset& out) {
   xml::Node data = childElement(root, "rs:data");
   if (!data) return;
   RowReader reader(columns, out.values);
-  size_t expected = 0;  // rows, for one allocation of their cells
-  for (xml::Node node = data.firstChild(); node; node = node.nextSibling()) ++expected;
-  out.rows.reserve(expected);
-  out.cells.reserve(expected * n);
   // A new row of null cells; the pointer is good until the next row is added.
   auto add = [&](RowState state) {
     out.rows.push_back(CellRowset::Row{state, -1});

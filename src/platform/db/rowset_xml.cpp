@@ -118,12 +118,17 @@ void appendAttr(std::string& out, std::string_view name, long long value) {
   appendAttr(out, name, std::string_view(buf, static_cast<size_t>(r.ptr - buf)));
 }
 
-std::string trimZeros(std::string s) {
-  if (s.find('.') == std::string::npos) return s;
-  while (!s.empty() && s.back() == '0') s.pop_back();
-  if (!s.empty() && s.back() == '.') s.pop_back();
-  if (s == "-0") s = "0";
-  return s;
+// Drops a fraction's trailing zeros (and its point when nothing is left of
+// it) from the digits in [begin, end); "-0" becomes "0". The new end.
+char* trimZeros(char* begin, char* end) {
+  if (!std::memchr(begin, '.', static_cast<size_t>(end - begin))) return end;
+  while (end > begin && end[-1] == '0') --end;
+  if (end > begin && end[-1] == '.') --end;
+  if (end - begin == 2 && begin[0] == '-' && begin[1] == '0') {
+    begin[0] = '0';
+    --end;
+  }
+  return end;
 }
 
 // Doubles as the OLE conversion writes them: `digits` significant digits, an
@@ -139,9 +144,12 @@ std::string realText(double v, int digits) {
   return s;
 }
 
-// Plain decimal text, never an exponent (decimal, numeric, currency).
-std::string plainText(double v, int maxDecimals) {
-  if (!std::isfinite(v)) return realText(v, 15);
+// Plain decimal text, never an exponent (decimal, numeric, currency), appended to `out`.
+void appendPlainText(std::string& out, double v, int maxDecimals) {
+  if (!std::isfinite(v)) {
+    out += realText(v, 15);
+    return;
+  }
   char buf[400];
   const double magnitude = std::fabs(v);
   int decimals = maxDecimals;
@@ -150,7 +158,13 @@ std::string plainText(double v, int maxDecimals) {
     decimals = std::clamp(15 - 1 - exponent, 0, maxDecimals);
   }
   const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
-  return trimZeros(std::string(buf, static_cast<size_t>(r.ptr - buf)));
+  out.append(buf, static_cast<size_t>(trimZeros(buf, r.ptr) - buf));
+}
+
+std::string plainText(double v, int maxDecimals) {
+  std::string s;
+  appendPlainText(s, v, maxDecimals);
+  return s;
 }
 
 std::string dateTimeText(const QDateTime& dt) {
@@ -426,11 +440,29 @@ void appendDigits(std::string& out, int value, int width) {
   out.append(buf, static_cast<size_t>(r.ptr - buf));
 }
 
+// The Gregorian date of a Julian day (days-from-civil inverted); right for
+// years 1 to 9999, which is all it is asked for.
+void civilDate(std::int64_t julianDay, int& y, int& m, int& d) {
+  const std::int64_t z = julianDay - 2440588 + 719468;  // days since 0000-03-01
+  const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+  const std::int64_t doe = z - era * 146097;
+  const std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  const std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const std::int64_t mp = (5 * doy + 2) / 153;
+  d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+  m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+  y = static_cast<int>(yoe + era * 400 + (m <= 2 ? 1 : 0));
+}
+
 // A local date-time cell as dateTimeText writes it, without building a QDateTime.
 void appendCellDateTime(std::string& out, const detail::Cell& c, Kind kind) {
   if (kind != Kind::Time) {
     int y = 0, m = 0, d = 0;
-    c.date().getDate(&y, &m, &d);
+    // Days 1721426 to 5373484 are the years 1 to 9999.
+    if (c.bits >= 1721426 && c.bits <= 5373484)
+      civilDate(c.bits, y, m, d);
+    else
+      c.date().getDate(&y, &m, &d);
     if (y < 0 || y > 9999) {
       // Outside four digits: as the general path writes it.
       std::string full = dateTimeText(QDateTime(c.date(), c.time()));
@@ -575,6 +607,8 @@ struct RowWriter {
       } else if (cell.tag == Tag::DateTime &&
                  (kinds[i] == Kind::DateTime || kinds[i] == Kind::Date || kinds[i] == Kind::Time)) {
         appendCellDateTime(out, cell, kinds[i]);
+      } else if (cell.tag == Tag::Real && (kinds[i] == Kind::Currency || kinds[i] == Kind::Decimal)) {
+        appendPlainText(out, cell.realValue(), kinds[i] == Kind::Currency ? 4 : 30);
       } else {
         cellText(now, cell, kinds[i], values);
         appendEscaped(out, now);

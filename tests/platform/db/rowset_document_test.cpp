@@ -126,7 +126,11 @@ INSTANTIATE_TEST_SUITE_P(
         KeptValue{"qty", QVariant(-0.0001), QMetaType::Double},
         KeptValue{"flag", QVariant(false), QMetaType::Bool},
         KeptValue{"d", QVariant(QDateTime(QDate(2024, 2, 29), QTime(23, 59, 59, 123))), QMetaType::QDateTime},
-        KeptValue{"d", QVariant(QDateTime(QDate(999, 1, 2), QTime(0, 0))), QMetaType::QDateTime}));
+        KeptValue{"d", QVariant(QDateTime(QDate(999, 1, 2), QTime(0, 0))), QMetaType::QDateTime},
+        KeptValue{"d", QVariant(QDateTime(QDate(1900, 2, 28), QTime(23, 0))), QMetaType::QDateTime},
+        KeptValue{"d", QVariant(QDateTime(QDate(2000, 2, 29), QTime(0, 0, 1))), QMetaType::QDateTime},
+        KeptValue{"d", QVariant(QDateTime(QDate(1, 1, 1), QTime(12, 0))), QMetaType::QDateTime},
+        KeptValue{"d", QVariant(QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59))), QMetaType::QDateTime}));
 
 // What a document holds is taken into the column's form on opening: currency
 // to four places, GUIDs in upper case within braces.

@@ -139,6 +139,7 @@ void BM_BareParse(benchmark::State& state) {
 }
 
 void BM_OpenQuery(benchmark::State& state) {
+  connection();  // the table is filled before the clock starts
   for (auto _ : state) {
     db::Recordset rs;
     openQuery(rs);

@@ -2,6 +2,7 @@
 
 #include "platform/db/command.h"
 #include "platform/db/connection_impl.h"
+#include "platform/values/dates.h"
 #include "platform/db/errors.h"
 #include "platform/db/field_value.h"
 #include "platform/db/filter.h"
@@ -16,21 +17,74 @@ namespace db {
 
 namespace {
 
+using detail::Cell;
+
 struct Row {
-  std::vector<QVariant> values;
-  std::vector<QVariant> original;  // the values as read, once the row was changed or deleted
-  std::vector<bool> assigned;      // inserted rows: the fields given a value
   RowState state = RowState::Unchanged;
-  bool gone = false;               // a cancelled insert, or a delete written to the database
+  bool gone = false;           // a cancelled insert, or a delete written to the database
+  std::int32_t original = -1;  // a changed row's values as read: a block of RowStore::originals
+                               // (none: its values are the original)
 };
 
 // The rows every clone of a recordset shares. Rows are only appended, so a
-// row's index is its bookmark for as long as the rows live.
+// row's index is its bookmark for as long as the rows live. Values are kept
+// compact: one block of cells per row in one vector, text in the cells'
+// shared buffer, so that a row costs no allocation of its own.
 struct RowStore {
   std::vector<ColumnInfo> columns;
   QHash<QString, int> byName;  // lower-cased name -> first column of that name
   std::vector<Row> rows;
-  quint64 version = 0;         // rows added, deleted or restored
+  std::vector<Cell> cells;      // rows.size() blocks of columns.size()
+  std::vector<Cell> originals;  // blocks of columns.size()
+  std::vector<bool> assigned;   // per cell: an inserted row's fields given a value
+  detail::CellValues values;
+  quint64 version = 0;          // rows added, deleted or restored
+
+  size_t width() const { return columns.size(); }
+  Cell* at(int row) { return cells.data() + static_cast<size_t>(row) * width(); }
+  const Cell* at(int row) const { return cells.data() + static_cast<size_t>(row) * width(); }
+  const Cell* originalOf(const Row& row) const {
+    return originals.data() + static_cast<size_t>(row.original) * width();
+  }
+  // The values as read: the original block, else the values themselves.
+  const Cell* readValues(int row) const {
+    const Row& r = rows[static_cast<size_t>(row)];
+    return r.original >= 0 ? originalOf(r) : at(row);
+  }
+  std::int32_t keepOriginal(const Cell* from) {
+    const size_t block = originals.size();
+    originals.insert(originals.end(), from, from + width());
+    return static_cast<std::int32_t>(block / std::max<size_t>(width(), 1));
+  }
+  bool isAssigned(int row, size_t c) const {
+    const size_t i = static_cast<size_t>(row) * width() + c;
+    return i < assigned.size() && assigned[i];
+  }
+  void setAssigned(int row, size_t c, bool given) {
+    const size_t i = static_cast<size_t>(row) * width() + c;
+    if (i >= assigned.size()) {
+      if (!given) return;
+      assigned.resize(cells.size());
+    }
+    assigned[i] = given;
+  }
+
+  // A value as callers see it; dates are built through the shared cache.
+  QVariant value(const Cell& cell, bool borrowText = false) const {
+    if (cell.tag == Cell::Tag::DateTime) return QVariant(values::localDateTime(cell.date(), cell.time()));
+    return values.decode(cell, borrowText);
+  }
+  std::vector<QVariant> valuesOf(const Cell* from) const {
+    std::vector<QVariant> out(width());
+    for (size_t c = 0; c < out.size(); ++c) out[c] = value(from[c]);
+    return out;
+  }
+  // Reads the columns `used` of a row into `out` (sized to the columns) for
+  // a filter or a sort; text points into the store.
+  void load(int row, const std::vector<int>& used, std::vector<QVariant>& out) const {
+    const Cell* from = at(row);
+    for (int c : used) out[static_cast<size_t>(c)] = value(from[c], true);
+  }
 
   void index() {
     byName.clear();
@@ -43,6 +97,15 @@ struct RowStore {
 };
 
 bool isNullValue(const QVariant& v) { return !v.isValid() || v.isNull(); }
+
+// A lookup for compiling a filter or sort that also notes the columns used.
+detail::FieldLookup noting(const RowStore* s, std::vector<int>& used) {
+  return [s, &used](const QString& name) {
+    const int c = s->find(name);
+    if (c >= 0 && std::find(used.begin(), used.end(), c) == used.end()) used.push_back(c);
+    return c;
+  };
+}
 
 }  // namespace
 
@@ -64,21 +127,17 @@ class RecordsetImpl {
 
   QString filterText;
   std::shared_ptr<detail::RowFilter> filter;
+  std::vector<int> filterColumns;  // the columns the filter reads
   QString sortText;
   std::vector<detail::SortKey> sort;
 
   int editMode = adEditNone;
   int editRow = -1;
-  std::vector<QVariant> backup;  // the edited record's values before the edit
+  std::vector<Cell> backup;  // the edited record's values before the edit
   int rowBeforeAdd = -1;
 
   void requireOpen() const {
     if (!store) errors::objectClosed();
-  }
-
-  detail::FieldLookup lookup() const {
-    const RowStore* s = store.get();
-    return [s](const QString& name) { return s->find(name); };
   }
 
   long long size() const { return static_cast<long long>(view.size()); }
@@ -91,18 +150,17 @@ class RecordsetImpl {
   void rebuild(int keepRow) const {
     view.clear();
     view.reserve(store->rows.size());
+    std::vector<QVariant> scratch(filter ? store->width() : 0);
     for (int i = 0; i < static_cast<int>(store->rows.size()); ++i) {
       const Row& row = store->rows[static_cast<size_t>(i)];
       if (row.gone || row.state == RowState::Deleted) continue;
-      if (filter && !filter->matches(row.values)) continue;
+      if (filter) {
+        store->load(i, filterColumns, scratch);
+        if (!filter->matches(scratch)) continue;
+      }
       view.push_back(i);
     }
-    if (!sort.empty()) {
-      const std::vector<Row>& rows = store->rows;
-      detail::sortRows(
-          view, [&rows](int row) -> const std::vector<QVariant>& { return rows[static_cast<size_t>(row)].values; },
-          sort);
-    }
+    if (!sort.empty()) sortView();
     detached = -1;
     pos = 0;
     if (keepRow >= 0) {
@@ -110,6 +168,28 @@ class RecordsetImpl {
       if (it != view.end()) pos = it - view.begin();
     }
     seen = store->version;
+  }
+
+  // Sorts the view by the sort keys over the key columns' values alone, read
+  // once for the visible rows.
+  void sortView() const {
+    std::vector<detail::SortKey> keys = sort;
+    std::vector<int> used;
+    for (detail::SortKey& key : keys) {
+      const auto it = std::find(used.begin(), used.end(), key.column);
+      const int slot = static_cast<int>(it - used.begin());
+      if (it == used.end()) used.push_back(key.column);
+      key.column = slot;
+    }
+    std::vector<std::vector<QVariant>> keyed(store->rows.size());
+    for (int row : view) {
+      std::vector<QVariant>& out = keyed[static_cast<size_t>(row)];
+      out.resize(used.size());
+      const Cell* from = store->at(row);
+      for (size_t k = 0; k < used.size(); ++k) out[k] = store->value(from[used[k]], true);
+    }
+    detail::sortRows(
+        view, [&keyed](int row) -> const std::vector<QVariant>& { return keyed[static_cast<size_t>(row)]; }, keys);
   }
 
   // Records a change of the rows; `applied` when this cursor's view already shows it.
@@ -170,6 +250,7 @@ class RecordsetImpl {
     store->index();
     filterText.clear();
     filter.reset();
+    filterColumns.clear();
     sortText.clear();
     sort.clear();
     editMode = adEditNone;
@@ -206,31 +287,33 @@ const ColumnInfo& Field::Info() const { return rs_->column(index_); }
 QVariant Field::Value() const {
   rs_->column(index_);
   const int row = rs_->liveCurrentRow();
-  return rs_->store->rows[static_cast<size_t>(row)].values[static_cast<size_t>(index_)];
+  return rs_->store->value(rs_->store->at(row)[index_]);
 }
 
 void Field::setValue(const QVariant& value) {
   const ColumnInfo& info = rs_->column(index_);
   const int row = rs_->liveCurrentRow();
   const QVariant converted = detail::convertForColumn(info, value);
-  Row& r = rs_->store->rows[static_cast<size_t>(row)];
+  RowStore& store = *rs_->store;
+  const Row& r = store.rows[static_cast<size_t>(row)];
   if (rs_->editMode == adEditNone) {
     rs_->editMode = adEditInProgress;
     rs_->editRow = row;
-    rs_->backup = r.values;
+    rs_->backup.assign(store.at(row), store.at(row) + store.width());
   }
-  r.values[static_cast<size_t>(index_)] = converted;
-  if (r.state == RowState::Inserted && !r.assigned.empty()) r.assigned[static_cast<size_t>(index_)] = true;
+  store.at(row)[index_] = store.values.encode(converted);
+  if (r.state == RowState::Inserted) store.setAssigned(row, static_cast<size_t>(index_), true);
 }
 
 QVariant Field::OriginalValue() const {
   rs_->column(index_);
   const int row = rs_->liveCurrentRow();
-  const Row& r = rs_->store->rows[static_cast<size_t>(row)];
+  const RowStore& store = *rs_->store;
+  const Row& r = store.rows[static_cast<size_t>(row)];
   if (r.state == RowState::Inserted) return QVariant();
-  if (!r.original.empty()) return r.original[static_cast<size_t>(index_)];
-  if (rs_->editMode == adEditInProgress && rs_->editRow == row) return rs_->backup[static_cast<size_t>(index_)];
-  return r.values[static_cast<size_t>(index_)];
+  if (r.original >= 0) return store.value(store.originalOf(r)[index_]);
+  if (rs_->editMode == adEditInProgress && rs_->editRow == row) return store.value(rs_->backup[static_cast<size_t>(index_)]);
+  return store.value(store.at(row)[index_]);
 }
 
 int FieldCollection::Count() const { return rs_->store ? static_cast<int>(rs_->store->columns.size()) : 0; }
@@ -255,12 +338,17 @@ Recordset& Recordset::operator=(Recordset&& other) {
 void Recordset::openResult(ResultSet&& rows, const Connection* connection) {
   auto store = std::make_shared<RowStore>();
   store->columns = std::move(rows.columns);
-  store->rows.reserve(rows.rows.size());
-  for (auto& values : rows.rows) {
-    Row row;
-    row.values = std::move(values);
-    store->rows.push_back(std::move(row));
-  }
+  const size_t width = store->width();
+  store->rows.resize(rows.rows.size());
+  store->cells.resize(rows.rows.size() * width);
+  qsizetype text = 0;  // the text buffer's size, to fill it without growing it
+  for (const auto& values : rows.rows)
+    for (const QVariant& value : values)
+      if (value.typeId() == QMetaType::QString) text += static_cast<const QString*>(value.constData())->size();
+  store->values.reserveText(static_cast<size_t>(text));
+  Cell* to = store->cells.data();
+  for (const auto& values : rows.rows)
+    for (size_t c = 0; c < width; ++c) *to++ = c < values.size() ? store->values.encode(values[c]) : Cell();
   if (connection)
     d_->connection = *connection;
   else
@@ -286,30 +374,58 @@ void Recordset::Open(Command& command) {
 
 void Recordset::Open(const xml::DomDocument& doc) {
   if (d_->store) errors::objectOpen();
-  PersistedRowset persisted = readRowsetXml(doc);
+  CellRowset read;
+  readRowsetXml(doc, read);
   auto store = std::make_shared<RowStore>();
-  store->columns = std::move(persisted.columns);
-  const size_t columnCount = store->columns.size();
-  store->rows.reserve(persisted.rows.size());
-  for (PersistedRow& source : persisted.rows) {
-    Row row;
-    row.values.resize(columnCount);
-    for (size_t c = 0; c < columnCount && c < source.values.size(); ++c)
-      row.values[c] = detail::normalizeForColumn(store->columns[c], source.values[c]);
-    row.state = source.state;
-    if (source.state == RowState::Modified && !source.original.empty()) {
-      // (A changed row that came without its original values keeps none:
-      // UpdateBatch then writes all of its fields.)
-      row.original = row.values;
-      for (size_t c = 0; c < columnCount && c < source.original.size(); ++c)
-        row.original[c] = detail::normalizeForColumn(store->columns[c], source.original[c]);
-    } else if (source.state == RowState::Deleted) {
-      row.original = row.values;
-    } else if (source.state == RowState::Inserted) {
-      row.assigned.resize(columnCount);
-      for (size_t c = 0; c < columnCount; ++c) row.assigned[c] = !isNullValue(row.values[c]);
+  store->columns = std::move(read.columns);
+  store->cells = std::move(read.cells);
+  store->originals = std::move(read.originals);
+  store->values = std::move(read.values);
+  const size_t width = store->width();
+  store->rows.resize(read.rows.size());
+  for (size_t i = 0; i < read.rows.size(); ++i) {
+    Row& row = store->rows[i];
+    row.state = read.rows[i].state;
+    // A changed row that came without its original values keeps none:
+    // UpdateBatch then writes all of its fields.
+    if (row.state == RowState::Modified) row.original = read.rows[i].original;
+  }
+  // Values into their column's form where the document's differs (currency
+  // rounding, GUID braces, ...). A cell that is already of the column's own
+  // kind needs nothing, which is nearly every one: that is checked first.
+  std::vector<Cell::Tag> native(width, Cell::Tag::Other);  // Other: every value is checked
+  std::vector<char> checked(width, 1);
+  for (size_t c = 0; c < width; ++c) {
+    const ColumnInfo& column = store->columns[c];
+    switch (detail::valueKind(column.type)) {
+      case detail::ValueKind::Any: checked[c] = 0; break;  // kept as they are
+      case detail::ValueKind::Integer: native[c] = Cell::Tag::Integer; break;
+      case detail::ValueKind::Real:
+        if (column.type != DataType::Currency) native[c] = Cell::Tag::Real;
+        break;
+      case detail::ValueKind::Boolean: native[c] = Cell::Tag::Boolean; break;
+      case detail::ValueKind::DateTime: native[c] = Cell::Tag::DateTime; break;
+      case detail::ValueKind::Text: native[c] = Cell::Tag::Text; break;
+      case detail::ValueKind::Guid:
+      case detail::ValueKind::Binary: break;
     }
-    store->rows.push_back(std::move(row));
+  }
+  auto normalize = [&](std::vector<Cell>& cells) {
+    for (size_t i = 0; i < cells.size();) {
+      for (size_t c = 0; c < width; ++c, ++i) {
+        Cell& cell = cells[i];
+        if (!checked[c] || cell.tag == native[c] || cell.tag == Cell::Tag::Null) continue;
+        cell = store->values.encode(detail::normalizeForColumn(store->columns[c], store->value(cell)));
+      }
+    }
+  };
+  normalize(store->cells);
+  normalize(store->originals);
+  for (size_t i = 0; i < store->rows.size(); ++i) {
+    if (store->rows[i].state != RowState::Inserted) continue;
+    const Cell* cells = store->at(static_cast<int>(i));
+    for (size_t c = 0; c < width; ++c)
+      store->setAssigned(static_cast<int>(i), c, !isNullValue(store->value(cells[c], true)));
   }
   d_->connection.reset();
   d_->cursorType = adOpenStatic;
@@ -322,25 +438,19 @@ void Recordset::Save(xml::DomDocument& doc) {
   d_->leaveRecord(*this);
   d_->sync();
   const RowStore& store = *d_->store;
-  PersistedRowset persisted;
-  persisted.columns = store.columns;
-  persisted.rows.reserve(d_->view.size());
+  std::vector<CellRow> rows;
+  rows.reserve(d_->view.size());
   for (int id : d_->view) {
     const Row& row = store.rows[static_cast<size_t>(id)];
-    PersistedRow out;
-    out.values = row.values;
-    out.state = row.state;
-    if (row.state == RowState::Modified) out.original = row.original;
-    persisted.rows.push_back(std::move(out));
+    rows.push_back(CellRow{store.at(id), row.state == RowState::Modified && row.original >= 0 ? store.originalOf(row) : nullptr,
+                           row.state});
   }
-  for (const Row& row : store.rows) {
+  for (int id = 0; id < static_cast<int>(store.rows.size()); ++id) {
+    const Row& row = store.rows[static_cast<size_t>(id)];
     if (row.gone || row.state != RowState::Deleted) continue;
-    PersistedRow out;
-    out.values = row.original.empty() ? row.values : row.original;
-    out.state = RowState::Deleted;
-    persisted.rows.push_back(std::move(out));
+    rows.push_back(CellRow{store.readValues(id), nullptr, RowState::Deleted});
   }
-  writeRowsetXml(persisted, doc);
+  writeRowsetXml(store.columns, rows, store.values, doc);
 }
 
 void Recordset::Close() {
@@ -351,6 +461,7 @@ void Recordset::Close() {
   d_->detached = -1;
   d_->filterText.clear();
   d_->filter.reset();
+  d_->filterColumns.clear();
   d_->sortText.clear();
   d_->sort.clear();
   d_->editMode = adEditNone;
@@ -487,10 +598,12 @@ QString Recordset::Filter() const { return d_->filterText; }
 void Recordset::setFilter(const QString& criteria) {
   d_->requireOpen();
   std::shared_ptr<detail::RowFilter> compiled;
+  std::vector<int> used;
   if (!criteria.trimmed().isEmpty())
-    compiled = detail::compileFilter(criteria, d_->store->columns, d_->lookup());
+    compiled = detail::compileFilter(criteria, d_->store->columns, noting(d_->store.get(), used));
   d_->leaveRecord(*this);
   d_->filter = std::move(compiled);
+  d_->filterColumns = std::move(used);
   d_->filterText = d_->filter ? criteria : QString();
   d_->rebuild(-1);
 }
@@ -504,7 +617,8 @@ QString Recordset::Sort() const { return d_->sortText; }
 
 void Recordset::setSort(const QString& sort) {
   d_->requireOpen();
-  std::vector<detail::SortKey> keys = detail::compileSort(sort, d_->store->columns, d_->lookup());
+  std::vector<int> used;
+  std::vector<detail::SortKey> keys = detail::compileSort(sort, d_->store->columns, noting(d_->store.get(), used));
   d_->leaveRecord(*this);
   d_->sort = std::move(keys);
   d_->sortText = d_->sort.empty() ? QString() : sort;
@@ -513,8 +627,9 @@ void Recordset::setSort(const QString& sort) {
 
 void Recordset::Find(const QString& criteria, long long skip, int direction, const QVariant& start) {
   d_->requireOpen();
+  std::vector<int> used;
   const std::unique_ptr<detail::RowFilter> criterion =
-      detail::compileCriterion(criteria, d_->store->columns, d_->lookup());
+      detail::compileCriterion(criteria, d_->store->columns, noting(d_->store.get(), used));
   if (direction != adSearchForward && direction != adSearchBackward)
     errors::badArguments(QStringLiteral("search direction %1").arg(direction));
   if (skip < 0) errors::badArguments(QStringLiteral("skip %1").arg(skip));
@@ -546,10 +661,11 @@ void Recordset::Find(const QString& criteria, long long skip, int direction, con
     errors::badArguments(QStringLiteral("start %1").arg(startConstant));
   }
 
-  const std::vector<Row>& rows = d_->store->rows;
+  std::vector<QVariant> scratch(d_->store->width());
   d_->detached = -1;
   for (long long i = from; i >= 0 && i < count; i += forward ? 1 : -1) {
-    if (criterion->matches(rows[static_cast<size_t>(d_->view[static_cast<size_t>(i)])].values)) {
+    d_->store->load(d_->view[static_cast<size_t>(i)], used, scratch);
+    if (criterion->matches(scratch)) {
       d_->pos = i;
       return;
     }
@@ -575,13 +691,13 @@ void Recordset::AddNew() {
   d_->leaveRecord(*this);
   d_->sync();
   d_->rowBeforeAdd = d_->detached >= 0 ? -1 : d_->currentRow();
-  const size_t columnCount = d_->store->columns.size();
+  RowStore& store = *d_->store;
   Row row;
-  row.values.resize(columnCount);
-  row.assigned.assign(columnCount, false);
   row.state = RowState::Inserted;
-  const int id = static_cast<int>(d_->store->rows.size());
-  d_->store->rows.push_back(std::move(row));
+  const int id = static_cast<int>(store.rows.size());
+  store.rows.push_back(row);
+  store.cells.resize(store.cells.size() + store.width());
+  if (!store.assigned.empty()) store.assigned.resize(store.cells.size());
   d_->view.push_back(id);
   d_->pos = d_->size() - 1;
   d_->detached = -1;
@@ -610,12 +726,15 @@ void Recordset::AddNew(const QStringList& fields, const QVariantList& values) {
 void Recordset::Update() {
   d_->requireOpen();
   if (d_->editMode == adEditNone) return;
-  Row& row = d_->store->rows[static_cast<size_t>(d_->editRow)];
+  RowStore& store = *d_->store;
+  Row& row = store.rows[static_cast<size_t>(d_->editRow)];
   if (d_->editMode == adEditInProgress && row.state == RowState::Unchanged) {
+    const Cell* now = store.at(d_->editRow);
     bool changed = false;
-    for (size_t c = 0; c < row.values.size() && !changed; ++c) changed = !detail::sameValue(row.values[c], d_->backup[c]);
+    for (size_t c = 0; c < store.width() && !changed; ++c)
+      changed = !detail::sameValue(store.value(now[c], true), store.value(d_->backup[c], true));
     if (changed) {
-      row.original = d_->backup;
+      row.original = store.keepOriginal(d_->backup.data());
       row.state = RowState::Modified;
     }
   }
@@ -637,7 +756,7 @@ void Recordset::CancelUpdate() {
     d_->pos = before >= 0 ? before : d_->size();
     d_->touch(true);
   } else {
-    row.values = d_->backup;
+    std::copy(d_->backup.begin(), d_->backup.end(), d_->store->at(d_->editRow));
   }
   d_->editMode = adEditNone;
   d_->editRow = -1;
@@ -651,8 +770,7 @@ void Recordset::Delete() {
   if (row.state == RowState::Inserted) {
     row.gone = true;
   } else {
-    if (row.original.empty()) row.original = row.values;
-    row.state = RowState::Deleted;
+    row.state = RowState::Deleted;  // without an original block, its values are the original
   }
   d_->view.erase(d_->view.begin() + d_->pos);
   d_->detached = id;
@@ -690,11 +808,13 @@ void Recordset::CancelBatch() {
         row.gone = true;
         break;
       case RowState::Modified:
-      case RowState::Deleted:
-        if (!row.original.empty()) row.values = row.original;
-        row.original.clear();
+      case RowState::Deleted: {
+        const int id = static_cast<int>(&row - d_->store->rows.data());
+        if (row.original >= 0) std::copy_n(d_->store->originalOf(row), d_->store->width(), d_->store->at(id));
+        row.original = -1;
         row.state = RowState::Unchanged;
         break;
+      }
       case RowState::Unchanged:
         break;
     }
@@ -768,8 +888,8 @@ void Recordset::UpdateBatch() {
     }
   }
 
-  auto locate = [&](const Row& row, const std::vector<int>& changed) {
-    const std::vector<QVariant>& original = row.original.empty() ? row.values : row.original;
+  auto locate = [&](int id, const std::vector<int>& changed) {
+    const std::vector<QVariant> original = store.valuesOf(store.readValues(id));
     std::vector<ChangeValue> where;
     std::vector<int> used;
     if (!keys.empty()) {
@@ -794,6 +914,7 @@ void Recordset::UpdateBatch() {
   std::vector<int> written;  // the row behind each change
   for (int id : pending) {
     const Row& row = store.rows[static_cast<size_t>(id)];
+    const std::vector<QVariant> values = store.valuesOf(store.at(id));
     RowChange change;
     if (row.state == RowState::Inserted) {
       change.kind = RowChange::Kind::Insert;
@@ -801,25 +922,26 @@ void Recordset::UpdateBatch() {
         const ColumnInfo& column = columns[static_cast<size_t>(c)];
         if (column.autoIncrement && inTable(column)) change.fetchBack.push_back(baseName(column));
         if (!writable(column)) continue;
-        const bool given = row.assigned.empty() ? !isNullValue(row.values[static_cast<size_t>(c)])
-                                                : row.assigned[static_cast<size_t>(c)];
-        if (given) change.values.push_back(changeValue(c, row.values[static_cast<size_t>(c)]));
+        if (store.isAssigned(id, static_cast<size_t>(c)))
+          change.values.push_back(changeValue(c, values[static_cast<size_t>(c)]));
       }
     } else if (row.state == RowState::Modified) {
+      const std::vector<QVariant> original =
+          row.original >= 0 ? store.valuesOf(store.originalOf(row)) : std::vector<QVariant>();
       std::vector<int> changed;
       for (int c = 0; c < static_cast<int>(columns.size()); ++c) {
         if (writable(columns[static_cast<size_t>(c)]) &&
-            (row.original.empty() ||
-             !detail::sameValue(row.values[static_cast<size_t>(c)], row.original[static_cast<size_t>(c)])))
+            (original.empty() ||
+             !detail::sameValue(values[static_cast<size_t>(c)], original[static_cast<size_t>(c)])))
           changed.push_back(c);
       }
       if (changed.empty()) continue;  // edited back to what it was
       change.kind = RowChange::Kind::Update;
-      for (int c : changed) change.values.push_back(changeValue(c, row.values[static_cast<size_t>(c)]));
-      change.where = locate(row, changed);
+      for (int c : changed) change.values.push_back(changeValue(c, values[static_cast<size_t>(c)]));
+      change.where = locate(id, changed);
     } else {
       change.kind = RowChange::Kind::Delete;
-      change.where = locate(row, {});
+      change.where = locate(id, {});
     }
     changes.rows.push_back(std::move(change));
     written.push_back(id);
@@ -829,22 +951,22 @@ void Recordset::UpdateBatch() {
 
   // Written: the rows are as the database now has them.
   for (size_t i = 0; i < written.size(); ++i) {
-    Row& row = store.rows[static_cast<size_t>(written[i])];
+    Cell* cells = store.at(written[i]);
     const RowChange& change = changes.rows[i];
     if (change.kind != RowChange::Kind::Insert) continue;
     size_t next = 0;
     for (int c = 0; c < static_cast<int>(columns.size()) && next < change.fetched.size(); ++c) {
       const ColumnInfo& column = columns[static_cast<size_t>(c)];
       if (column.autoIncrement && inTable(column))
-        row.values[static_cast<size_t>(c)] = detail::normalizeForColumn(column, change.fetched[next++]);
+        cells[c] = store.values.encode(detail::normalizeForColumn(column, change.fetched[next++]));
     }
   }
   for (int id : pending) {
     Row& row = store.rows[static_cast<size_t>(id)];
     if (row.state == RowState::Deleted) row.gone = true;
     row.state = RowState::Unchanged;
-    row.original.clear();
-    row.assigned.clear();
+    row.original = -1;
+    for (size_t c = 0; c < store.width(); ++c) store.setAssigned(id, c, false);
   }
 }
 

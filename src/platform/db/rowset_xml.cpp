@@ -63,7 +63,14 @@ bool isNarrowText(DataType t) {
 
 // ------------------------------------------------------------------ text output
 
+bool needsEscape(unsigned char c) { return c < 0x20 || c == '&' || c == '<' || c == '>' || c == '\'' || c == '"'; }
+
 void appendEscaped(std::string& out, std::string_view text) {
+  // Runs of plain characters in one go.
+  size_t plain = 0;
+  while (plain < text.size() && !needsEscape(static_cast<unsigned char>(text[plain]))) ++plain;
+  out.append(text.data(), plain);
+  text.remove_prefix(plain);
   for (char ch : text) {
     const unsigned char c = static_cast<unsigned char>(ch);
     switch (c) {
@@ -104,12 +111,20 @@ void appendAttr(std::string& out, std::string_view name, const std::string& valu
 }
 
 // Text as it goes into the document: a lone surrogate is refused, not written as '?'.
-QByteArray storedUtf8(const QString& text) {
+QByteArray storedUtf8(QStringView text) {
   try {
     return values::toUtf8(text);
   } catch (const values::Error& e) {
     throw Error(QStringLiteral("Rowset document: %1").arg(e.message()));
   }
+}
+
+// The UTF-8 of `whole` from `from` on, for the writers' fast paths when they
+// meet a surrogate: the whole value is checked first, so that a lone
+// surrogate is refused with its position in the value.
+QByteArray utf8From(QStringView whole, const char16_t* from) {
+  storedUtf8(whole);
+  return QStringView(from, whole.utf16() + whole.size() - from).toUtf8();
 }
 
 void appendAttr(std::string& out, std::string_view name, const QString& value) {
@@ -123,12 +138,17 @@ void appendAttr(std::string& out, std::string_view name, long long value) {
   appendAttr(out, name, std::string_view(buf, static_cast<size_t>(r.ptr - buf)));
 }
 
-std::string trimZeros(std::string s) {
-  if (s.find('.') == std::string::npos) return s;
-  while (!s.empty() && s.back() == '0') s.pop_back();
-  if (!s.empty() && s.back() == '.') s.pop_back();
-  if (s == "-0") s = "0";
-  return s;
+// Drops a fraction's trailing zeros (and its point when nothing is left of
+// it) from the digits in [begin, end); "-0" becomes "0". The new end.
+char* trimZeros(char* begin, char* end) {
+  if (!std::memchr(begin, '.', static_cast<size_t>(end - begin))) return end;
+  while (end > begin && end[-1] == '0') --end;
+  if (end > begin && end[-1] == '.') --end;
+  if (end - begin == 2 && begin[0] == '-' && begin[1] == '0') {
+    begin[0] = '0';
+    --end;
+  }
+  return end;
 }
 
 // Doubles as the OLE conversion writes them: `digits` significant digits, an
@@ -144,9 +164,12 @@ std::string realText(double v, int digits) {
   return s;
 }
 
-// Plain decimal text, never an exponent (decimal, numeric, currency).
-std::string plainText(double v, int maxDecimals) {
-  if (!std::isfinite(v)) return realText(v, 15);
+// Plain decimal text, never an exponent (decimal, numeric, currency), appended to `out`.
+void appendPlainText(std::string& out, double v, int maxDecimals) {
+  if (!std::isfinite(v)) {
+    out += realText(v, 15);
+    return;
+  }
   char buf[400];
   const double magnitude = std::fabs(v);
   int decimals = maxDecimals;
@@ -157,7 +180,13 @@ std::string plainText(double v, int maxDecimals) {
   // Rounded by the system's one rule, then written as the shortest text of the result.
   const double rounded = values::roundTo(v, decimals, values::Rounding::HalfAway);
   const auto r = std::to_chars(buf, buf + sizeof buf, rounded, std::chars_format::fixed);
-  return trimZeros(std::string(buf, static_cast<size_t>(r.ptr - buf)));
+  out.append(buf, static_cast<size_t>(trimZeros(buf, r.ptr) - buf));
+}
+
+std::string plainText(double v, int maxDecimals) {
+  std::string s;
+  appendPlainText(s, v, maxDecimals);
+  return s;
 }
 
 std::string dateTimeText(const QDateTime& dt) {
@@ -402,32 +431,223 @@ void appendSchema(std::string& out, const std::vector<ColumnInfo>& columns, cons
   out += "<s:extends type='rs:rowbase'/></s:ElementType></s:Schema>";
 }
 
+// Text as UTF-8, straight from UTF-16 (what the table keeps) without a QByteArray per value.
+void appendUtf8(std::string& out, QStringView s) {
+  const char16_t* p = s.utf16();
+  const char16_t* const end = p + s.size();
+  for (; p != end; ++p) {
+    const char16_t c = *p;
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else if (c < 0x800) {
+      out += static_cast<char>(0xC0 | (c >> 6));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c >= 0xD800 && c <= 0xDFFF) {
+      // Surrogates: paired ones by Qt's own conversion of the rest, a lone one refused.
+      const QByteArray rest = utf8From(s, p);
+      out.append(rest.constData(), static_cast<size_t>(rest.size()));
+      return;
+    } else {
+      out += static_cast<char>(0xE0 | (c >> 12));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+}
+
+void appendDigits(std::string& out, int value, int width) {
+  char buf[12];
+  const auto r = std::to_chars(buf, buf + sizeof buf, value);
+  for (int n = static_cast<int>(r.ptr - buf); n < width; ++n) out += '0';
+  out.append(buf, static_cast<size_t>(r.ptr - buf));
+}
+
+// The Gregorian date of a Julian day (days-from-civil inverted); right for
+// years 1 to 9999, which is all it is asked for.
+void civilDate(std::int64_t julianDay, int& y, int& m, int& d) {
+  const std::int64_t z = julianDay - 2440588 + 719468;  // days since 0000-03-01
+  const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+  const std::int64_t doe = z - era * 146097;
+  const std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  const std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const std::int64_t mp = (5 * doy + 2) / 153;
+  d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+  m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+  y = static_cast<int>(yoe + era * 400 + (m <= 2 ? 1 : 0));
+}
+
+// A local date-time cell as dateTimeText writes it, without building a QDateTime.
+void appendCellDateTime(std::string& out, const detail::Cell& c, Kind kind) {
+  if (kind != Kind::Time) {
+    int y = 0, m = 0, d = 0;
+    // Days 1721426 to 5373484 are the years 1 to 9999.
+    if (c.bits >= 1721426 && c.bits <= 5373484)
+      civilDate(c.bits, y, m, d);
+    else
+      c.date().getDate(&y, &m, &d);
+    if (y < 0 || y > 9999) {
+      // Outside four digits: as the general path writes it.
+      std::string full = dateTimeText(QDateTime(c.date(), c.time()));
+      out += kind == Kind::Date ? full.substr(0, full.find('T')) : full;
+      return;
+    }
+    appendDigits(out, y, 4);
+    out += '-';
+    appendDigits(out, m, 2);
+    out += '-';
+    appendDigits(out, d, 2);
+    if (kind == Kind::Date) return;
+    out += 'T';
+  }
+  const int ms = static_cast<int>(c.size);
+  appendDigits(out, ms / 3600000, 2);
+  out += ':';
+  appendDigits(out, ms / 60000 % 60, 2);
+  out += ':';
+  appendDigits(out, ms / 1000 % 60, 2);
+  if (ms % 1000 != 0) {
+    out += '.';
+    appendDigits(out, ms % 1000, 3);
+  }
+}
+
+// Text cells straight into the attribute, UTF-16 to escaped UTF-8 in one
+// pass (no character takes more than six bytes: "&quot;").
+void appendEscapedText(std::string& out, QStringView s) {
+  const char16_t* p = s.utf16();
+  const char16_t* const end = p + s.size();
+  const size_t at = out.size();
+  out.resize(at + 6 * static_cast<size_t>(s.size()));
+  char* const begin = out.data();
+  char* w = begin + at;
+  for (; p != end; ++p) {
+    const char16_t c = *p;
+    if (c < 0x80) {
+      if (!needsEscape(static_cast<unsigned char>(c))) {
+        *w++ = static_cast<char>(c);
+        continue;
+      }
+      const char ch = static_cast<char>(c);
+      std::string ref;
+      appendEscaped(ref, std::string_view(&ch, 1));
+      w = std::copy(ref.begin(), ref.end(), w);
+    } else if (c < 0x800) {
+      *w++ = static_cast<char>(0xC0 | (c >> 6));
+      *w++ = static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c >= 0xD800 && c <= 0xDFFF) {
+      // Surrogates: paired ones by Qt's own conversion of the rest, a lone one refused.
+      out.resize(static_cast<size_t>(w - begin));
+      const QByteArray rest = utf8From(s, p);
+      appendEscaped(out, std::string_view(rest.constData(), static_cast<size_t>(rest.size())));
+      return;
+    } else {
+      *w++ = static_cast<char>(0xE0 | (c >> 12));
+      *w++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      *w++ = static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  out.resize(static_cast<size_t>(w - begin));
+}
+
+bool isNullCell(const detail::Cell& c, const detail::CellValues& values) {
+  return c.isNull() || (c.tag == detail::Cell::Tag::Other && isNullValue(values.otherOf(c)));
+}
+
+// The attribute text of a non-null cell of a column, into `out` (replaced):
+// what valueText writes for the value the cell holds.
+void cellText(std::string& out, const detail::Cell& c, Kind kind, const detail::CellValues& values) {
+  using Tag = detail::Cell::Tag;
+  out.clear();
+  switch (c.tag) {
+    case Tag::Integer:
+      if (kind == Kind::Integer) {
+        char buf[32];
+        const auto r = std::to_chars(buf, buf + sizeof buf, c.bits);
+        out.append(buf, static_cast<size_t>(r.ptr - buf));
+        return;
+      }
+      break;
+    case Tag::Real:
+      if (kind == Kind::Double || kind == Kind::Single) {
+        out = realText(c.realValue(), kind == Kind::Single ? 7 : 15);
+        return;
+      }
+      if (kind == Kind::Currency || kind == Kind::Decimal) {
+        out = plainText(c.realValue(), kind == Kind::Currency ? 4 : 30);
+        return;
+      }
+      break;
+    case Tag::Boolean:
+      if (kind == Kind::Boolean) {
+        out = c.bits ? "True" : "False";
+        return;
+      }
+      break;
+    case Tag::DateTime:
+      if (kind == Kind::DateTime || kind == Kind::Date || kind == Kind::Time) {
+        appendCellDateTime(out, c, kind);
+        return;
+      }
+      break;
+    case Tag::Text:
+      if (kind == Kind::Text || kind == Kind::Guid || kind == Kind::BinHex || kind == Kind::Base64 ||
+          kind == Kind::Currency || kind == Kind::Decimal) {
+        appendUtf8(out, values.textOf(c));
+        return;
+      }
+      break;
+    case Tag::Null:
+    case Tag::Other:
+      break;
+  }
+  out = valueText(values.decode(c), kind);
+}
+
 struct RowWriter {
   const std::vector<std::string>& names;
   std::vector<Kind> kinds;
+  const detail::CellValues& values;
+  std::string now;
+  std::string then;
 
-  std::string text(const std::vector<QVariant>& values, size_t i) const {
-    return valueText(values[i], kinds[i]);
-  }
-  bool isNull(const std::vector<QVariant>& values, size_t i) const {
-    return i >= values.size() || isNullValue(values[i]);
-  }
-
-  void full(std::string& out, const std::vector<QVariant>& values) const {
+  void full(std::string& out, const detail::Cell* cells) {
+    using Tag = detail::Cell::Tag;
     out += "<z:row";
-    for (size_t i = 0; i < names.size(); ++i)
-      if (!isNull(values, i)) appendAttr(out, names[i], text(values, i));
+    for (size_t i = 0; i < names.size(); ++i) {
+      const detail::Cell& cell = cells[i];
+      if (isNullCell(cell, values)) continue;
+      out += ' ';
+      out += names[i];
+      out += "='";
+      // What needs no escaping is written in place: numbers, dates and plain text.
+      if (cell.tag == Tag::Text && (kinds[i] == Kind::Text || kinds[i] == Kind::Guid)) {
+        appendEscapedText(out, values.textOf(cell));
+      } else if (cell.tag == Tag::Integer && kinds[i] == Kind::Integer) {
+        char buf[24];
+        const auto r = std::to_chars(buf, buf + sizeof buf, cell.bits);
+        out.append(buf, static_cast<size_t>(r.ptr - buf));
+      } else if (cell.tag == Tag::DateTime &&
+                 (kinds[i] == Kind::DateTime || kinds[i] == Kind::Date || kinds[i] == Kind::Time)) {
+        appendCellDateTime(out, cell, kinds[i]);
+      } else if (cell.tag == Tag::Real && (kinds[i] == Kind::Currency || kinds[i] == Kind::Decimal)) {
+        appendPlainText(out, cell.realValue(), kinds[i] == Kind::Currency ? 4 : 30);
+      } else {
+        cellText(now, cell, kinds[i], values);
+        appendEscaped(out, now);
+      }
+      out += '\'';
+    }
     out += "/>";
   }
 
   // The current row of an update: the changed values, and the columns that
   // became null listed in rs:forcenull.
-  void changes(std::string& out, const std::vector<QVariant>& values, const std::vector<QVariant>& original) const {
+  void changes(std::string& out, const detail::Cell* cells, const detail::Cell* original) {
     out += "<z:row";
     std::string forceNull;
     for (size_t i = 0; i < names.size(); ++i) {
-      const bool nowNull = isNull(values, i);
-      const bool wasNull = isNull(original, i);
+      const bool nowNull = isNullCell(cells[i], values);
+      const bool wasNull = isNullCell(original[i], values);
       if (nowNull) {
         if (!wasNull) {
           if (!forceNull.empty()) forceNull += ' ';
@@ -435,8 +655,9 @@ struct RowWriter {
         }
         continue;
       }
-      const std::string now = text(values, i);
-      if (wasNull || now != text(original, i)) appendAttr(out, names[i], now);
+      cellText(now, cells[i], kinds[i], values);
+      if (!wasNull) cellText(then, original[i], kinds[i], values);
+      if (wasNull || now != then) appendAttr(out, names[i], now);
     }
     if (!forceNull.empty()) appendAttr(out, "rs:forcenull", forceNull);
     out += "/>";
@@ -463,13 +684,30 @@ std::optional<bool> parseBoolean(std::string_view text) {
   return std::nullopt;
 }
 
-// A date, a date and time, or a time alone (on 30 December 1899), as the one
-// date reader reads them.
+// The parts of a date text, as the one date reader reads it (a time alone
+// falls on 30 December 1899). Dates are ASCII and short: they are widened on
+// the stack, without a QString of their own.
+bool parseDateTimeParts(std::string_view text, QDate& date, QTime& time) {
+  char16_t wide[64];
+  std::optional<values::DateText> d;
+  if (text.size() <= std::size(wide) &&
+      std::all_of(text.begin(), text.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x80; })) {
+    std::copy(text.begin(), text.end(), wide);
+    d = values::parseDateText(QStringView(wide, static_cast<qsizetype>(text.size())));
+  } else {
+    d = values::parseDateText(values::fromUtf8(QByteArrayView(text.data(), static_cast<qsizetype>(text.size()))));
+  }
+  if (!d) return false;
+  date = d->hasDate ? QDate(d->year, d->month, d->day) : QDate(1899, 12, 30);
+  time = QTime(d->hour, d->minute, d->second, d->msec);
+  return true;
+}
+
 QDateTime parseDateTime(std::string_view text, bool* ok) {
-  const QDateTime dt =
-      values::dateTimeFromText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
-  *ok = dt.isValid();
-  return dt;
+  QDate date;
+  QTime time;
+  *ok = parseDateTimeParts(text, date, time);
+  return *ok ? values::localDateTime(date, time) : QDateTime();
 }
 
 struct ReadColumn {
@@ -484,21 +722,21 @@ struct ReadColumn {
                        QLatin1String(what)));
 }
 
-QVariant readValue(const ReadColumn& c, std::string_view text) {
+detail::Cell readCell(const ReadColumn& c, std::string_view text, detail::CellValues& values) {
   switch (c.kind) {
-    case Kind::Text: return values::fromUtf8(QByteArrayView(text.data(), static_cast<qsizetype>(text.size())));
-    case Kind::Guid: return QString::fromUtf8(trimmed(text).data(), static_cast<qsizetype>(trimmed(text).size()));
+    case Kind::Text: return values.textUtf8(text);
+    case Kind::Guid: return values.textUtf8(trimmed(text));
     case Kind::Integer: {
       std::string_view t = trimmed(text);
       if (!t.empty() && t.front() == '+') t.remove_prefix(1);
       long long v = 0;
       const auto r = std::from_chars(t.data(), t.data() + t.size(), v);
-      if (r.ec == std::errc() && r.ptr == t.data() + t.size() && !t.empty()) return QVariant::fromValue<qlonglong>(v);
+      if (r.ec == std::errc() && r.ptr == t.data() + t.size() && !t.empty()) return detail::Cell::integer(v);
       double d = 0;
       const auto rd = std::from_chars(t.data(), t.data() + t.size(), d);
       if (rd.ec == std::errc() && rd.ptr == t.data() + t.size() && !t.empty() && d == std::trunc(d) &&
           std::fabs(d) < 9.2e18)
-        return QVariant::fromValue<qlonglong>(static_cast<long long>(d));
+        return detail::Cell::integer(static_cast<long long>(d));
       badValue(c, text, "an integer");
     }
     case Kind::Double:
@@ -509,38 +747,39 @@ QVariant readValue(const ReadColumn& c, std::string_view text) {
       if (!t.empty() && t.front() == '+') t.remove_prefix(1);
       double d = 0;
       const auto r = std::from_chars(t.data(), t.data() + t.size(), d);
-      if (r.ec == std::errc() && r.ptr == t.data() + t.size() && !t.empty()) return d;
-      if (t == "INF") return HUGE_VAL;
-      if (t == "-INF") return -HUGE_VAL;
+      if (r.ec == std::errc() && r.ptr == t.data() + t.size() && !t.empty()) return detail::Cell::real(d);
+      if (t == "INF") return detail::Cell::real(HUGE_VAL);
+      if (t == "-INF") return detail::Cell::real(-HUGE_VAL);
       badValue(c, text, "a number");
     }
     case Kind::Boolean:
-      if (const auto b = parseBoolean(text)) return *b;
+      if (const auto b = parseBoolean(text)) return detail::Cell::boolean(*b);
       badValue(c, text, "a Boolean");
     case Kind::DateTime:
     case Kind::Date: {
-      bool ok = false;
-      const QDateTime dt = parseDateTime(text, &ok);
-      if (!ok) badValue(c, text, "a date");
-      return dt;
+      // Kept as its parts: a local QDateTime asks the C library for the zone each time one is built.
+      QDate date;
+      QTime time;
+      if (!parseDateTimeParts(text, date, time)) badValue(c, text, "a date");
+      return detail::Cell::dateTime(date, time);
     }
     case Kind::Time: {
-      bool ok = false;
-      const QDateTime dt = parseDateTime(text, &ok);
-      if (!ok) badValue(c, text, "a time");
-      return dt.time();
+      QDate date;
+      QTime time;
+      if (!parseDateTimeParts(text, date, time)) badValue(c, text, "a time");
+      return values.other(time);
     }
     case Kind::BinHex: {
       const std::string_view t = trimmed(text);
       if (t.size() % 2 != 0 || !std::all_of(t.begin(), t.end(), [](char ch) { return std::isxdigit(static_cast<unsigned char>(ch)); }))
         badValue(c, text, "hexadecimal");
-      return QByteArray::fromHex(QByteArray(t.data(), static_cast<qsizetype>(t.size())));
+      return values.other(QByteArray::fromHex(QByteArray(t.data(), static_cast<qsizetype>(t.size()))));
     }
     case Kind::Base64: {
       const auto r = QByteArray::fromBase64Encoding(QByteArray(text.data(), static_cast<qsizetype>(text.size())),
                                                     QByteArray::AbortOnBase64DecodingErrors);
       if (!r) badValue(c, text, "base64");
-      return *r;
+      return values.other(*r);
     }
   }
   return {};
@@ -660,23 +899,20 @@ ReadColumn readColumn(const xml::Node& at, bool rowsetUpdatable) {
 
 class RowReader {
  public:
-  explicit RowReader(const std::vector<ReadColumn>& columns) : columns_(columns) {}
+  RowReader(const std::vector<ReadColumn>& columns, detail::CellValues& values) : columns_(columns), values_(values) {}
 
-  // Values of a row; a column without its attribute is null.
-  std::vector<QVariant> read(const xml::Node& row) {
-    std::vector<QVariant> values(columns_.size());
+  // Values of a row into `cells` (one per column, null to begin with); a
+  // column without its attribute stays null.
+  void read(const xml::Node& row, detail::Cell* cells) {
     row.forEachAttributeUtf8([&](const char* name, const char* value) {
       const int i = indexOf(name);
-      if (i >= 0) values[static_cast<size_t>(i)] = readValue(columns_[static_cast<size_t>(i)], value);
+      if (i >= 0) cells[i] = readCell(columns_[static_cast<size_t>(i)], value, values_);
     });
-    return values;
   }
 
-  // The current row of an update: absent columns keep the original value,
-  // columns in rs:forcenull become null.
-  std::vector<QVariant> readChanges(const xml::Node& row, const std::vector<QVariant>& original) {
-    std::vector<QVariant> values = original;
-    values.resize(columns_.size());
+  // The current row of an update, over `cells` holding the original: absent
+  // columns keep the original value, columns in rs:forcenull become null.
+  void readChanges(const xml::Node& row, detail::Cell* cells) {
     row.forEachAttributeUtf8([&](const char* name, const char* value) {
       if (std::strcmp(name, "rs:forcenull") == 0) {
         std::string_view list(value);
@@ -686,7 +922,7 @@ class RowReader {
           if (!one.empty()) {
             const std::string copy(one);
             const int i = indexOf(copy.c_str());
-            if (i >= 0) values[static_cast<size_t>(i)] = QVariant();
+            if (i >= 0) cells[i] = detail::Cell();
           }
           if (space == std::string_view::npos) break;
           list.remove_prefix(space + 1);
@@ -694,19 +930,27 @@ class RowReader {
         return;
       }
       const int i = indexOf(name);
-      if (i >= 0) values[static_cast<size_t>(i)] = readValue(columns_[static_cast<size_t>(i)], value);
+      if (i >= 0) cells[i] = readCell(columns_[static_cast<size_t>(i)], value, values_);
     });
-    return values;
   }
 
  private:
+  static bool sameName(const char* a, const char* b) {
+    while (*a && *a == *b) {
+      ++a;
+      ++b;
+    }
+    return *a == *b;
+  }
+
   int indexOf(const char* name) {
     // Attributes usually come in column order: try the one after the last match first.
     const int n = static_cast<int>(columns_.size());
-    for (int k = 0; k < n; ++k) {
-      const int i = (next_ + k) % n;
-      if (std::strcmp(columns_[static_cast<size_t>(i)].attrName.constData(), name) == 0) {
-        next_ = (i + 1) % n;
+    int i = next_;
+    for (int k = 0; k < n; ++k, ++i) {
+      if (i == n) i = 0;
+      if (sameName(columns_[static_cast<size_t>(i)].attrName.constData(), name)) {
+        next_ = i + 1 == n ? 0 : i + 1;
         return i;
       }
     }
@@ -714,22 +958,24 @@ class RowReader {
   }
 
   const std::vector<ReadColumn>& columns_;
+  detail::CellValues& values_;
   int next_ = 0;
 };
 
 }  // namespace
 
-void writeRowsetXml(const PersistedRowset& rowset, xml::DomDocument& doc) {
-  const std::vector<std::string> names = attributeNames(rowset.columns);
-  RowWriter writer{names, {}};
-  for (const auto& c : rowset.columns) writer.kinds.push_back(kindOf(c));
+void writeRowsetXml(const std::vector<ColumnInfo>& columns, const std::vector<CellRow>& rows,
+                    const detail::CellValues& values, xml::DomDocument& doc) {
+  const std::vector<std::string> names = attributeNames(columns);
+  RowWriter writer{names, {}, values, {}, {}};
+  for (const auto& c : columns) writer.kinds.push_back(kindOf(c));
 
   std::string out;
-  out.reserve(1024 + rowset.rows.size() * (16 + 24 * rowset.columns.size()));
+  out.reserve(1024 + rows.size() * (16 + 24 * columns.size()));
   out +=
       "<xml xmlns:s='uuid:BDC6E3F0-6DA3-11d1-A2A3-00AA00C14882' xmlns:dt='uuid:C2F41010-65B3-11d1-A29F-00AA00C14882' "
       "xmlns:rs='urn:schemas-microsoft-com:rowset' xmlns:z='#RowsetSchema'>";
-  appendSchema(out, rowset.columns, names);
+  appendSchema(out, columns, names);
   out += "<rs:data>";
   // Pending inserts and deletes of consecutive rows share one wrapper; each
   // changed row has its own rs:update with its original beside it.
@@ -739,7 +985,7 @@ void writeRowsetXml(const PersistedRowset& rowset, xml::DomDocument& doc) {
     if (open == RowState::Deleted) out += "</rs:delete>";
     open = RowState::Unchanged;
   };
-  for (const PersistedRow& row : rowset.rows) {
+  for (const CellRow& row : rows) {
     if (row.state != open || row.state == RowState::Modified) close();
     switch (row.state) {
       case RowState::Unchanged: writer.full(out, row.values); break;
@@ -754,7 +1000,7 @@ void writeRowsetXml(const PersistedRowset& rowset, xml::DomDocument& doc) {
         writer.full(out, row.values);
         break;
       case RowState::Modified: {
-        const std::vector<QVariant>& original = row.original.empty() ? row.values : row.original;
+        const detail::Cell* original = row.original ? row.original : row.values;
         out += "<rs:update><rs:original>";
         writer.full(out, original);
         out += "</rs:original>";
@@ -771,7 +1017,32 @@ void writeRowsetXml(const PersistedRowset& rowset, xml::DomDocument& doc) {
     throw Error(QStringLiteral("Rowset document could not be built: %1").arg(doc.parseError().reason));
 }
 
-PersistedRowset readRowsetXml(const xml::DomDocument& doc) {
+void writeRowsetXml(const PersistedRowset& rowset, xml::DomDocument& doc) {
+  const size_t n = rowset.columns.size();
+  detail::CellValues values;
+  std::vector<detail::Cell> cells;
+  cells.reserve(rowset.rows.size() * n * 2);
+  auto block = [&](const std::vector<QVariant>& row) {
+    const size_t at = cells.size();
+    for (size_t c = 0; c < n; ++c) cells.push_back(c < row.size() ? values.encode(row[c]) : detail::Cell());
+    return at;
+  };
+  std::vector<std::pair<size_t, std::ptrdiff_t>> at;  // values, original (-1: none)
+  for (const PersistedRow& row : rowset.rows) {
+    const size_t v = block(row.values);
+    const std::ptrdiff_t o =
+        row.state == RowState::Modified && !row.original.empty() ? static_cast<std::ptrdiff_t>(block(row.original)) : -1;
+    at.emplace_back(v, o);
+  }
+  std::vector<CellRow> rows;
+  rows.reserve(rowset.rows.size());
+  for (size_t i = 0; i < at.size(); ++i)
+    rows.push_back(CellRow{cells.data() + at[i].first, at[i].second < 0 ? nullptr : cells.data() + at[i].second,
+                           rowset.rows[i].state});
+  writeRowsetXml(rowset.columns, rows, values, doc);
+}
+
+void readRowsetXml(const xml::DomDocument& doc, CellRowset& out) {
   const xml::Node root = doc.documentElement();
   if (!root) throw Error(QStringLiteral("The document is not a rowset: it is empty"));
   xml::Node schema = childElement(root, "s:Schema");
@@ -809,46 +1080,76 @@ PersistedRowset readRowsetXml(const xml::DomDocument& doc) {
     }
   }
 
-  PersistedRowset out;
+  out = CellRowset();
   for (const auto& c : columns) out.columns.push_back(c.info);
+  const size_t n = columns.size();
 
   xml::Node data = childElement(root, "rs:data");
-  if (!data) return out;
-  RowReader reader(columns);
-  auto add = [&out](std::vector<QVariant> values, RowState state, std::vector<QVariant> original = {}) {
-    PersistedRow row;
-    row.values = std::move(values);
-    row.state = state;
-    row.original = std::move(original);
-    out.rows.push_back(std::move(row));
+  if (!data) return;
+  RowReader reader(columns, out.values);
+  // A new row of null cells; the pointer is good until the next row is added.
+  auto add = [&](RowState state) {
+    out.rows.push_back(CellRowset::Row{state, -1});
+    const size_t at = out.cells.size();
+    out.cells.resize(at + n);
+    return out.cells.data() + at;
   };
-  for (xml::Node n = data.firstChild(); n; n = n.nextSibling()) {
-    if (n.nodeType() != xml::NodeType::Element) continue;
-    if (n.hasName("z:row")) {
-      add(reader.read(n), RowState::Unchanged);
-    } else if (n.hasName("rs:insert") || n.hasName("rs:delete")) {
-      const RowState state = n.hasName("rs:insert") ? RowState::Inserted : RowState::Deleted;
-      for (xml::Node r = n.firstChild(); r; r = r.nextSibling())
-        if (isElement(r, "z:row")) add(reader.read(r), state);
-    } else if (n.hasName("rs:update")) {
-      std::optional<std::vector<QVariant>> original;
-      for (xml::Node r = n.firstChild(); r; r = r.nextSibling()) {
+  auto addOriginal = [&]() {
+    const size_t at = out.originals.size();
+    out.originals.resize(at + n);
+    return static_cast<std::int32_t>(at / std::max<size_t>(n, 1));
+  };
+  for (xml::Node node = data.firstChild(); node; node = node.nextSibling()) {
+    if (node.nodeType() != xml::NodeType::Element) continue;
+    if (node.hasName("z:row")) {
+      reader.read(node, add(RowState::Unchanged));
+    } else if (node.hasName("rs:insert") || node.hasName("rs:delete")) {
+      const RowState state = node.hasName("rs:insert") ? RowState::Inserted : RowState::Deleted;
+      for (xml::Node r = node.firstChild(); r; r = r.nextSibling())
+        if (isElement(r, "z:row")) reader.read(r, add(state));
+    } else if (node.hasName("rs:update")) {
+      std::int32_t original = -1;
+      for (xml::Node r = node.firstChild(); r; r = r.nextSibling()) {
         if (isElement(r, "rs:original")) {
+          original = addOriginal();
           const xml::Node o = childElement(r, "z:row");
-          original = o ? reader.read(o) : std::vector<QVariant>(columns.size());
+          if (o) reader.read(o, out.originals.data() + static_cast<size_t>(original) * n);
         } else if (isElement(r, "z:row")) {
-          if (original) {
-            std::vector<QVariant> values = reader.readChanges(r, *original);
-            add(std::move(values), RowState::Modified, std::move(*original));
+          detail::Cell* cells = add(RowState::Modified);
+          if (original >= 0) {
+            std::copy_n(out.originals.data() + static_cast<size_t>(original) * n, n, cells);
+            reader.readChanges(r, cells);
           } else {
-            std::vector<QVariant> values = reader.read(r);
-            std::vector<QVariant> copy = values;
-            add(std::move(values), RowState::Modified, std::move(copy));
+            reader.read(r, cells);
+            original = addOriginal();
+            std::copy_n(cells, n, out.originals.data() + static_cast<size_t>(original) * n);
           }
-          original.reset();
+          out.rows.back().original = original;
+          original = -1;
         }
       }
     }
+  }
+}
+
+PersistedRowset readRowsetXml(const xml::DomDocument& doc) {
+  CellRowset cells;
+  readRowsetXml(doc, cells);
+  PersistedRowset out;
+  out.columns = std::move(cells.columns);
+  const size_t n = out.columns.size();
+  auto decode = [&](const detail::Cell* from) {
+    std::vector<QVariant> values(n);
+    for (size_t c = 0; c < n; ++c) values[c] = cells.values.decode(from[c]);
+    return values;
+  };
+  out.rows.reserve(cells.rows.size());
+  for (size_t i = 0; i < cells.rows.size(); ++i) {
+    PersistedRow row;
+    row.state = cells.rows[i].state;
+    row.values = decode(cells.cells.data() + i * n);
+    if (cells.rows[i].original >= 0) row.original = decode(cells.originals.data() + static_cast<size_t>(cells.rows[i].original) * n);
+    out.rows.push_back(std::move(row));
   }
   return out;
 }

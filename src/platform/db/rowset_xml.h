@@ -2,6 +2,7 @@
 // Reading and writing a rowset in ADO's XML persistence form (the list document).
 // The recordset's Save and Open go through these two functions.
 
+#include "platform/db/row_cells.h"
 #include "platform/sqlite/types.h"
 
 #include <QVariant>
@@ -27,13 +28,40 @@ struct PersistedRowset {
   std::vector<PersistedRow> rows;
 };
 
+// The same rows in the recordset's compact form: each row's values are
+// columns.size() cells of `cells`, row after row; a changed row's original
+// values are the block `original` of `originals` (same size).
+struct CellRowset {
+  struct Row {
+    RowState state = RowState::Unchanged;
+    std::int32_t original = -1;
+  };
+  std::vector<ColumnInfo> columns;
+  std::vector<Row> rows;
+  std::vector<detail::Cell> cells;
+  std::vector<detail::Cell> originals;
+  detail::CellValues values;
+};
+
+// A row to write: its cells, and for a changed row its original's (null:
+// the values are the original).
+struct CellRow {
+  const detail::Cell* values = nullptr;
+  const detail::Cell* original = nullptr;
+  RowState state = RowState::Unchanged;
+};
+
 // Replaces the document's content with the rowset in ADO's persistence form.
 void writeRowsetXml(const PersistedRowset& rowset, xml::DomDocument& doc);
+void writeRowsetXml(const std::vector<ColumnInfo>& columns, const std::vector<CellRow>& rows,
+                    const detail::CellValues& values, xml::DomDocument& doc);
 
 // Reads a document in ADO's persistence form (written by us or by ADO itself).
 // Values come back typed by their column (numbers as double or qlonglong,
 // dates as QDateTime, Booleans as bool, text as QString). Throws db::Error on
 // a document that is not a rowset.
 PersistedRowset readRowsetXml(const xml::DomDocument& doc);
+// The same into the compact form, with dates as local date-times.
+void readRowsetXml(const xml::DomDocument& doc, CellRowset& out);
 
 }  // namespace db

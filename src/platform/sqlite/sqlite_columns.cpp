@@ -3,8 +3,12 @@
 #include "platform/sqlite/date_text.h"
 #include "platform/sqlite/value_kind.h"
 
+#include "platform/values/text.h"
+
 #include <QByteArray>
 #include <QUuid>
+#include <algorithm>
+#include <iterator>
 #include <limits>
 #include <sqlite3.h>
 
@@ -98,10 +102,29 @@ bool isRowidAlias(sqlite3* db, const char* database, const char* table, const QS
   return keyColumns == 1;
 }
 
+// Read as SQLite keeps it (UTF-8) and converted once, into the QString:
+// asking for UTF-16 would have SQLite convert into a buffer of its own first.
 QString textOf(sqlite3_stmt* stmt, int column) {
-  const void* data = sqlite3_column_text16(stmt, column);
-  const int bytes = sqlite3_column_bytes16(stmt, column);
-  return QString(static_cast<const QChar*>(data), bytes / 2);
+  const unsigned char* data = sqlite3_column_text(stmt, column);
+  const int bytes = sqlite3_column_bytes(stmt, column);
+  return values::fromUtf8(QByteArrayView(reinterpret_cast<const char*>(data), bytes));
+}
+
+// A date column's value; short ASCII text (what dates are) is parsed off the
+// stack without a QString of its own.
+QVariant dateOf(sqlite3_stmt* stmt, int column) {
+  const unsigned char* data = sqlite3_column_text(stmt, column);
+  const int bytes = sqlite3_column_bytes(stmt, column);
+  char16_t wide[40];
+  if (bytes <= static_cast<int>(std::size(wide)) &&
+      std::all_of(data, data + bytes, [](unsigned char c) { return c < 0x80; })) {
+    std::copy(data, data + bytes, wide);
+    const QDateTime value = parseDateTimeText(QStringView(wide, bytes));
+    if (value.isValid()) return QVariant(value);
+  }
+  const QString text = textOf(stmt, column);
+  const QDateTime value = parseDateTimeText(text);
+  return value.isValid() ? QVariant(value) : QVariant(text);
 }
 
 QString numberText(double value) { return QString::number(value, 'g', 15); }
@@ -302,11 +325,7 @@ QVariant readSqliteValue(sqlite3_stmt* stmt, int column, const ColumnInfo& info)
       }
       break;
     case detail::ValueKind::DateTime:
-      if (storage == SQLITE_TEXT) {
-        const QString text = textOf(stmt, column);
-        const QDateTime value = parseDateTimeText(text);
-        return value.isValid() ? QVariant(value) : QVariant(text);
-      }
+      if (storage == SQLITE_TEXT) return dateOf(stmt, column);
       break;
     case detail::ValueKind::Guid:
       if (storage == SQLITE_TEXT) return QVariant(guidText(textOf(stmt, column)));

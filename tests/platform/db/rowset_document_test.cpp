@@ -2,8 +2,11 @@
 
 #include "db_fixture.h"
 
+#include "platform/db/rowset_xml.h"
 #include "platform/sqlite/types.h"
 #include "platform/xml/dom.h"
+
+#include <QUuid>
 
 namespace {
 
@@ -66,6 +69,101 @@ TEST_F(ItemsTest, SaveWritesTheFilteredRowsInCursorOrder) {
   db::Recordset copy;
   copy.Open(doc);
   EXPECT_EQ(visibleIds(copy), (std::vector<int>{5, 1, 4}));
+}
+
+// A value given to a field comes back from the document as it was, both in
+// a changed row (written as the change against its original) and in a new
+// row (written whole).
+struct KeptValue {
+  const char* field;
+  QVariant value;
+  QMetaType::Type type;  // of the value read back; Void for null
+};
+
+class DocumentValueTest : public ItemsTest, public ::testing::WithParamInterface<KeptValue> {};
+
+TEST_P(DocumentValueTest, ValueComesBackFromTheDocument) {
+  const KeptValue& c = GetParam();
+  const QString field = QString::fromLatin1(c.field);
+  const QVariant before = rs_.Fields(field).Value();
+  rs_.Fields(field).setValue(c.value);
+  rs_.Update();
+  rs_.AddNew({QStringLiteral("code"), field}, {QStringLiteral("Z01"), c.value});
+
+  xml::DomDocument doc;
+  rs_.Save(doc);
+  db::Recordset copy;
+  copy.Open(doc);
+
+  auto check = [&](const char* where) {
+    SCOPED_TRACE(where);
+    const QVariant got = copy.Fields(field).Value();
+    if (c.type == QMetaType::Void) {
+      EXPECT_TRUE(got.isNull());
+      return;
+    }
+    EXPECT_EQ(got.typeId(), static_cast<int>(c.type));
+    EXPECT_EQ(got, c.value);
+  };
+  copy.MoveFirst();
+  check("changed row");
+  EXPECT_EQ(copy.Fields(field).OriginalValue(), before);
+  copy.MoveLast();
+  check("new row");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, DocumentValueTest,
+    ::testing::Values(
+        KeptValue{"name", QStringLiteral("a\tb\nc & <d> 'e' \"f\""), QMetaType::QString},
+        KeptValue{"name", QString::fromUtf8("\xE6\x9D\x90\xE6\x96\x99 \xC3\xA9 \xCE\xA9"), QMetaType::QString},
+        KeptValue{"name", QString::fromUtf8("x \xF0\x9F\x98\x80 & y"), QMetaType::QString},
+        KeptValue{"name", QStringLiteral(""), QMetaType::QString},
+        KeptValue{"name", QVariant(), QMetaType::Void},
+        KeptValue{"n", QVariant(qlonglong(2147483647)), QMetaType::LongLong},
+        KeptValue{"n", QVariant(qlonglong(-5)), QMetaType::LongLong},
+        KeptValue{"qty", QVariant(1234.5678), QMetaType::Double},
+        KeptValue{"qty", QVariant(-0.0001), QMetaType::Double},
+        KeptValue{"flag", QVariant(false), QMetaType::Bool},
+        KeptValue{"d", QVariant(QDateTime(QDate(2024, 2, 29), QTime(23, 59, 59, 123))), QMetaType::QDateTime},
+        KeptValue{"d", QVariant(QDateTime(QDate(999, 1, 2), QTime(0, 0))), QMetaType::QDateTime},
+        KeptValue{"d", QVariant(QDateTime(QDate(1900, 2, 28), QTime(23, 0))), QMetaType::QDateTime},
+        KeptValue{"d", QVariant(QDateTime(QDate(2000, 2, 29), QTime(0, 0, 1))), QMetaType::QDateTime},
+        KeptValue{"d", QVariant(QDateTime(QDate(1, 1, 1), QTime(12, 0))), QMetaType::QDateTime},
+        KeptValue{"d", QVariant(QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59))), QMetaType::QDateTime}));
+
+// What a document holds is taken into the column's form on opening: currency
+// to four places, GUIDs in upper case within braces.
+TEST(DocumentOpenTest, ValuesTakeTheirColumnsForm) {
+  db::PersistedRowset rowset;
+  db::ColumnInfo money;
+  money.name = QStringLiteral("price");
+  money.type = db::DataType::Currency;
+  db::ColumnInfo guid;
+  guid.name = QStringLiteral("uid");
+  guid.type = db::DataType::GUID;
+  rowset.columns = {money, guid};
+  db::PersistedRow row;
+  row.values = {QVariant(1.23456), QVariant(QStringLiteral("6f9619ff-8b86-d011-b42d-00c04fc964ff"))};
+  rowset.rows.push_back(row);
+  row.state = db::RowState::Modified;
+  row.original = {QVariant(2.00005), QVariant(QStringLiteral("6f9619ff-8b86-d011-b42d-00c04fc964fe"))};
+  rowset.rows.push_back(row);
+  xml::DomDocument doc;
+  db::writeRowsetXml(rowset, doc);
+
+  db::Recordset rs;
+  rs.Open(doc);
+  ASSERT_EQ(rs.RecordCount(), 2);
+  for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+    EXPECT_DOUBLE_EQ(rs.Fields(QStringLiteral("price")).Value().toDouble(), 1.2346);
+    EXPECT_EQ(rs.Fields(QStringLiteral("uid")).Value(), QVariant(QStringLiteral("{6F9619FF-8B86-D011-B42D-00C04FC964FF}")));
+  }
+  rs.MoveLast();
+  // Written by the system's one rounding: the decimal 2.00005 shows, half away from zero.
+  EXPECT_DOUBLE_EQ(rs.Fields(QStringLiteral("price")).OriginalValue().toDouble(), 2.0001);
+  EXPECT_EQ(rs.Fields(QStringLiteral("uid")).OriginalValue(),
+            QVariant(QStringLiteral("{6F9619FF-8B86-D011-B42D-00C04FC964FE}")));
 }
 
 }  // namespace

@@ -177,9 +177,15 @@ void appendPlainText(std::string& out, double v, int maxDecimals) {
     const int exponent = static_cast<int>(std::floor(std::log10(magnitude)));
     decimals = std::clamp(15 - 1 - exponent, 0, maxDecimals);
   }
-  // Rounded by the system's one rule, then written as the shortest text of the result.
-  const double rounded = values::roundTo(v, decimals, values::Rounding::HalfAway);
-  const auto r = std::to_chars(buf, buf + sizeof buf, rounded, std::chars_format::fixed);
+  // The shortest text of the value, when it has no more decimals than allowed
+  // (most values: rounding would give the same); otherwise rounded by the
+  // system's one rule, then written as the shortest text of the result.
+  auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed);
+  const char* point = static_cast<const char*>(std::memchr(buf, '.', static_cast<size_t>(r.ptr - buf)));
+  if (point && r.ptr - point - 1 > decimals) {
+    const double rounded = values::roundTo(v, decimals, values::Rounding::HalfAway);
+    r = std::to_chars(buf, buf + sizeof buf, rounded, std::chars_format::fixed);
+  }
   out.append(buf, static_cast<size_t>(trimZeros(buf, r.ptr) - buf));
 }
 

@@ -220,9 +220,17 @@ class Translator {
   EmittedSql update(const Stmt& s);
   EmittedSql remove(const Stmt& s);
   int targetSource(const ObjectName& target, const Scope& scope, const SourcePos& pos) const;
+  // The sources of an UPDATE or DELETE and the one it changes.
+  struct DmlScope {
+    Scope scope;
+    QHash<const TableSource*, int> index;
+    int target = 0;
+    bool added = false;  // the target is not among the FROM sources: added after them
+    const ScopeSource& source() const { return scope.sources[size_t(target)]; }
+  };
+  DmlScope bindDml(const Stmt& s, const char* verb);
   int dmlTarget(const Stmt& s, Scope& scope, const char* verb, bool& added) const;
-  QStringList dmlFrom(const Stmt& s, const Scope& scope, const QHash<const TableSource*, int>& index, int target,
-                      bool added);
+  QStringList dmlFrom(const Stmt& s, const DmlScope& d);
 
   // ---- definitions (translator_ddl.cpp)
   QStringList createTable(const Stmt& s);

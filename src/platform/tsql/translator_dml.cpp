@@ -51,13 +51,19 @@ int Translator::dmlTarget(const Stmt& s, Scope& scope, const char* verb, bool& a
   return int(scope.sources.size()) - 1;
 }
 
+Translator::DmlScope Translator::bindDml(const Stmt& s, const char* verb) {
+  DmlScope d;
+  for (const SourcePtr& f : s.from) bindSources(*f, d.scope, nullptr, d.index);
+  d.target = dmlTarget(s, d.scope, verb, d.added);
+  return d;
+}
+
 // The FROM list of an UPDATE or DELETE: the added target first, then the
 // statement's own sources.
-QStringList Translator::dmlFrom(const Stmt& s, const Scope& scope, const QHash<const TableSource*, int>& index,
-                                int target, bool added) {
+QStringList Translator::dmlFrom(const Stmt& s, const DmlScope& d) {
   QStringList parts;
-  if (added) parts << scope.sources[size_t(target)].sql;
-  for (const SourcePtr& f : s.from) parts << fromText(*f, scope, index);
+  if (d.added) parts << d.source().sql;
+  for (const SourcePtr& f : s.from) parts << fromText(*f, d.scope, d.index);
   return parts;
 }
 
@@ -117,14 +123,11 @@ EmittedSql Translator::insert(const Stmt& s) {
 EmittedSql Translator::update(const Stmt& s) {
   reset();
   EmittedSql out;
-  Scope scope;
-  QHash<const TableSource*, int> index;
-  for (const SourcePtr& f : s.from) bindSources(*f, scope, nullptr, index);
-  bool extraTarget = false;
-  const int target = dmlTarget(s, scope, "UPDATE", extraTarget);
-  const QString schema = scope.sources[size_t(target)].schema;
-  const QString table = scope.sources[size_t(target)].tableName;
-  const std::shared_ptr<const TableMeta> meta = scope.sources[size_t(target)].table;
+  const DmlScope d = bindDml(s, "UPDATE");
+  const Scope& scope = d.scope;
+  const QString& schema = d.source().schema;
+  const QString& table = d.source().tableName;
+  const std::shared_ptr<const TableMeta> meta = d.source().table;
   auto setValue = [&](const Assignment& a) {
     const QString col = a.column.last();
     E e = expr(*a.value, scope);
@@ -146,10 +149,9 @@ EmittedSql Translator::update(const Stmt& s) {
     out.bindings = bindings;
     return out;
   }
-  const QStringList fromParts = dmlFrom(s, scope, index, target, extraTarget);
-  const QString exposed = scope.sources[size_t(target)].exposed;
+  const QStringList fromParts = dmlFrom(s, d);
   QStringList items;
-  items << dialect.rowKey(quote(exposed)) + QStringLiteral(" AS \"__ws_rid\"");
+  items << dialect.rowKey(quote(d.source().exposed)) + QStringLiteral(" AS \"__ws_rid\"");
   QStringList sets;
   int k = 0;
   for (const Assignment& a : s.sets) {
@@ -171,14 +173,11 @@ EmittedSql Translator::update(const Stmt& s) {
 EmittedSql Translator::remove(const Stmt& s) {
   reset();
   EmittedSql out;
-  Scope scope;
-  QHash<const TableSource*, int> index;
-  for (const SourcePtr& f : s.from) bindSources(*f, scope, nullptr, index);
-  bool extraTarget = false;
-  const int target = dmlTarget(s, scope, "DELETE", extraTarget);
-  const QString schema = scope.sources[size_t(target)].schema;
-  const QString table = scope.sources[size_t(target)].tableName;
-  const QString exposed = scope.sources[size_t(target)].exposed;
+  const DmlScope d = bindDml(s, "DELETE");
+  const Scope& scope = d.scope;
+  const QString& schema = d.source().schema;
+  const QString& table = d.source().tableName;
+  const QString& exposed = d.source().exposed;
   if (s.from.empty()) {
     QString sql = QStringLiteral("DELETE FROM %1.%2").arg(quote(schema), quote(table));
     if (s.where) sql += QStringLiteral(" WHERE ") + expr(*s.where, scope).sql;
@@ -186,7 +185,7 @@ EmittedSql Translator::remove(const Stmt& s) {
     out.bindings = bindings;
     return out;
   }
-  const QStringList fromParts = dmlFrom(s, scope, index, target, extraTarget);
+  const QStringList fromParts = dmlFrom(s, d);
   QString inner =
       QStringLiteral("SELECT %1 FROM %2").arg(dialect.rowKey(quote(exposed)), fromParts.join(QStringLiteral(", ")));
   if (s.where) inner += QStringLiteral(" WHERE ") + expr(*s.where, scope).sql;

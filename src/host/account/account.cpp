@@ -3,6 +3,7 @@
 #include "host/account/file_access.h"
 #include "host/account/password.h"
 #include "host/account/sql_util.h"
+#include "host/account/staging.h"
 #include "platform/db/sqlite_options.h"
 #include "platform/db/types.h"
 
@@ -11,7 +12,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <mutex>
 #include <stdexcept>
 
@@ -212,9 +212,8 @@ bool createAccount(const QString& path, const AccountOptions& options, QString* 
 
     // Everything is built in a staging folder beside the target and moved in
     // place only when complete, so that nobody opens a half-made account.
-    QTemporaryDir staging(folder + QStringLiteral("/.wareside-new-XXXXXX"));
-    if (!staging.isValid())
-      throw std::runtime_error(QStringLiteral("No scratch folder can be made in \"%1\".").arg(folder).toStdString());
+    // What killed creations left there goes first.
+    const StagingFolder staging(folder, QStringLiteral(".wareside-new-"));
     const QString scratchSystem = staging.filePath(QStringLiteral("system.db"));
     const QString stagedAccount = staging.filePath(QStringLiteral("account.db"));
 

@@ -10,9 +10,12 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace accounttest {
 namespace {
@@ -129,6 +132,62 @@ TEST(AccountCreation, AStrayCompanionFileBlocksCreation) {
   EXPECT_FALSE(host::createAccount(path, host::AccountOptions(), &error));
   EXPECT_TRUE(error.contains(QStringLiteral("already exists"))) << error.toStdString();
   EXPECT_FALSE(QFileInfo::exists(path));
+}
+
+// A creation killed while at work leaves its scratch folder beside the
+// target; the next creation in that folder removes it, but never the folder
+// of a creation that is still running.
+TEST(AccountCreation, ScratchFoldersOfKilledCreationsAreRemovedThoseInUseAreNot) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  auto scratch = [&](const QString& name) {
+    EXPECT_TRUE(QDir(dir.path()).mkdir(name));
+    QFile f(dir.filePath(name + QStringLiteral("/account.db")));
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("half made");
+    return dir.filePath(name);
+  };
+  // killed: its lock names a process that is gone
+  const QString killed = scratch(QStringLiteral(".wareside-new-killed1"));
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    QLockFile lock(killed + QStringLiteral(".lock"));
+    _exit(lock.tryLock(0) ? 0 : 1);  // dies holding it
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  ASSERT_TRUE(QFileInfo::exists(killed + QStringLiteral(".lock")));
+  // killed before it could lock, or left by a program without locks
+  const QString unlocked = scratch(QStringLiteral(".wareside-new-nolock"));
+  // still at work: its lock is held by a live process (this one)
+  const QString live = scratch(QStringLiteral(".wareside-new-live01"));
+  QLockFile liveLock(live + QStringLiteral(".lock"));
+  ASSERT_TRUE(liveLock.tryLock(0));
+  // somebody else's folder of another name is none of ours
+  const QString other = scratch(QStringLiteral(".other-new-x"));
+
+  QString error;
+  ASSERT_TRUE(host::createAccount(dir.filePath(QStringLiteral("a.wsa")), host::AccountOptions(), &error))
+      << error.toStdString();
+  EXPECT_FALSE(QFileInfo::exists(killed));
+  EXPECT_FALSE(QFileInfo::exists(killed + QStringLiteral(".lock")));
+  EXPECT_FALSE(QFileInfo::exists(unlocked));
+  EXPECT_TRUE(QFileInfo::exists(live + QStringLiteral("/account.db")));
+  EXPECT_TRUE(QFileInfo::exists(other + QStringLiteral("/account.db")));
+  // and the creation leaves nothing of its own
+  for (const QString& f : filesUnder(dir.path())) {
+    if (f.startsWith(QLatin1String(".wareside-new-"))) {
+      EXPECT_TRUE(f.startsWith(QLatin1String(".wareside-new-live01"))) << f.toStdString();
+    }
+  }
+
+  // once that creation is gone too, its folder is garbage like the others
+  liveLock.unlock();
+  ASSERT_TRUE(host::createAccount(dir.filePath(QStringLiteral("b.wsa")), host::AccountOptions(), &error))
+      << error.toStdString();
+  EXPECT_FALSE(QFileInfo::exists(live));
 }
 
 // Breaks the creation at a chosen step: every SQLite connection opened while

@@ -66,6 +66,12 @@ db::SqliteOpenOptions accountOpenOptions(const QString& path, bool create) {
   o.applicationId = kAccountApplicationId;
   o.tempdb = accountTempdbPath(o.path);
   o.attached.emplace_back(QStringLiteral("kosystem"), accountSystemDatabasePath(o.path));
+  // Accounts made before their files carried the id: plainly accounts when
+  // they hold the tables openAccount reads first.
+  if (!create) {
+    o.unstamped.emplace_back(QStringLiteral("main"), QStringLiteral("accinformation"));
+    o.unstamped.emplace_back(QStringLiteral("kosystem"), QStringLiteral("Ua_Account"));
+  }
   return o;
 }
 

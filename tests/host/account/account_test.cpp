@@ -316,6 +316,59 @@ TEST_F(OpenAccount, AForeignDatabaseIsNotAnAccount) {
   EXPECT_FALSE(QFileInfo::exists(foreign + QStringLiteral("-wal")));
 }
 
+// An account made before its files carried the application id is still an
+// account: it opens, and its files get the id. A file without the id that is
+// not plainly an account (no account information table) is refused as before.
+TEST_F(OpenAccount, AnAccountMadeBeforeTheApplicationIdOpensAndIsStamped) {
+  closeAccount();
+  auto applicationId = [](const QString& file) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "PRAGMA application_id", -1, &st, nullptr);
+    const int id = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int(st, 0) : -1;
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return id;
+  };
+  auto unstamp = [](const QString& file) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, "PRAGMA application_id = 0", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+  };
+  const QStringList files{path_, host::accountSystemDatabasePath(path_), host::accountTempdbPath(path_)};
+  const int stamped = applicationId(path_);
+  ASSERT_NE(stamped, 0);
+
+  // a foreign file without the id, beside an unstamped account's companions: refused, unchanged
+  const QString foreign = dir_.filePath(QStringLiteral("other.wsa"));
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(foreign.toUtf8().constData(), &db), SQLITE_OK);
+  sqlite3_exec(db, "create table notes (x int); insert into notes values (1);", nullptr, nullptr, nullptr);
+  sqlite3_close(db);
+  QFile::copy(host::accountSystemDatabasePath(path_), host::accountSystemDatabasePath(foreign));
+  unstamp(host::accountSystemDatabasePath(foreign));
+  const QByteArray foreignBefore = fileBytes(foreign);
+  const QByteArray companionBefore = fileBytes(host::accountSystemDatabasePath(foreign));
+  const QString error = openError(host::sqliteConnectionText(foreign));
+  EXPECT_TRUE(error.contains(QStringLiteral("not a Wareside account"))) << error.toStdString();
+  EXPECT_EQ(fileBytes(foreign), foreignBefore);
+  EXPECT_EQ(fileBytes(host::accountSystemDatabasePath(foreign)), companionBefore);
+  EXPECT_FALSE(QFileInfo::exists(host::accountTempdbPath(foreign)));
+
+  // the old account itself
+  for (const QString& f : files) unstamp(f);
+  for (const QString& f : files) ASSERT_EQ(applicationId(f), 0) << f.toStdString();
+  QString why;
+  auto opened = host::openAccount(connectionText(), &why);
+  ASSERT_TRUE(opened.has_value()) << why.toStdString();
+  EXPECT_FALSE(opened->record.accountId.isEmpty());
+  EXPECT_NO_THROW(opened->connection.Execute(QStringLiteral("create table tempdb..Ko_probe (x int)")));
+  opened->connection.Close();
+  for (const QString& f : files) EXPECT_EQ(applicationId(f), stamped) << f.toStdString();
+}
+
 TEST_F(OpenAccount, AnEmptyFileIsNotAnAccountAndStaysEmpty) {
   closeAccount();
   const QString empty = dir_.filePath(QStringLiteral("empty.wsa"));

@@ -3,6 +3,7 @@
 #include "host/account/file_access.h"
 #include "host/account/password.h"
 #include "host/account/sql_util.h"
+#include "host/account/staging.h"
 #include "platform/db/sqlite_options.h"
 #include "platform/db/types.h"
 
@@ -11,7 +12,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <mutex>
 #include <stdexcept>
 
@@ -66,6 +66,12 @@ db::SqliteOpenOptions accountOpenOptions(const QString& path, bool create) {
   o.applicationId = kAccountApplicationId;
   o.tempdb = accountTempdbPath(o.path);
   o.attached.emplace_back(QStringLiteral("kosystem"), accountSystemDatabasePath(o.path));
+  // Accounts made before their files carried the id: plainly accounts when
+  // they hold the tables openAccount reads first.
+  if (!create) {
+    o.unstamped.emplace_back(QStringLiteral("main"), QStringLiteral("accinformation"));
+    o.unstamped.emplace_back(QStringLiteral("kosystem"), QStringLiteral("Ua_Account"));
+  }
   return o;
 }
 
@@ -212,9 +218,8 @@ bool createAccount(const QString& path, const AccountOptions& options, QString* 
 
     // Everything is built in a staging folder beside the target and moved in
     // place only when complete, so that nobody opens a half-made account.
-    QTemporaryDir staging(folder + QStringLiteral("/.wareside-new-XXXXXX"));
-    if (!staging.isValid())
-      throw std::runtime_error(QStringLiteral("No scratch folder can be made in \"%1\".").arg(folder).toStdString());
+    // What killed creations left there goes first.
+    const StagingFolder staging(folder, QStringLiteral(".wareside-new-"));
     const QString scratchSystem = staging.filePath(QStringLiteral("system.db"));
     const QString stagedAccount = staging.filePath(QStringLiteral("account.db"));
 

@@ -8,6 +8,7 @@
 #include "host/services/text_service.h"
 #include "platform/db/types.h"
 #include "platform/sys/system.h"
+#include "platform/values/dates.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -414,6 +415,25 @@ std::shared_ptr<ClientLogin> ClientLogin::logIn(const QString& connectionText, c
   return login;
 }
 
+namespace {
+
+// The login date is "yyyy-MM-dd" by contract (what the login dialog and the
+// server wrapper send): the form is checked here, the date itself is read by
+// the one date reader, which refuses days the calendar does not have. An
+// invalid date when `text` is not such a date.
+QDate loginDateOf(const QString& text) {
+  const bool form = text.size() == 10 && std::all_of(text.begin(), text.end(), [i = 0](QChar c) mutable {
+                      const int at = i++;
+                      return at == 4 || at == 7 ? c == u'-' : (c >= u'0' && c <= u'9');
+                    });
+  if (!form) return QDate();
+  const std::optional<values::DateText> read = values::parseDateText(text);
+  if (!read || !read->hasDate || read->hasTime) return QDate();
+  return QDate(read->year, read->month, read->day);
+}
+
+}  // namespace
+
 bool ClientLogin::logOn(const QString& connectionText, const QString& userIdIn, const QString& password,
                         const QString& loginDate, const QString& languageRegion, QString* error) {
   LogOff();
@@ -426,7 +446,7 @@ bool ClientLogin::logOn(const QString& connectionText, const QString& userIdIn, 
   if (!lang.isEmpty() && !isLanguage(lang)) return fail(msg(textLang, Msg::BadLanguage).arg(languageRegion));
   QDate date = QDate::currentDate();
   if (!loginDate.trimmed().isEmpty()) {
-    date = QDate::fromString(loginDate.trimmed(), QStringLiteral("yyyy-MM-dd"));
+    date = loginDateOf(loginDate.trimmed());
     if (!date.isValid()) return fail(msg(textLang, Msg::BadDate).arg(loginDate));
   }
   QString accountError;

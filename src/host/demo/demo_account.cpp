@@ -5,6 +5,7 @@
 #include "host/account/account_admin.h"
 #include "host/account/file_access.h"
 #include "host/account/sql_util.h"
+#include "host/account/staging.h"
 #include "host/colset/demo_column_sets.h"
 #include "host/demo/demo_data.h"
 
@@ -12,16 +13,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
-#include <QLoggingCategory>
-#include <QTemporaryDir>
 #include <optional>
 #include <stdexcept>
 
 namespace host {
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcDemo, "wareside.host.demo")
 
 // The stock clerk holds every right of the stock side (the catalogue's "ST"
 // subsystem): issues and transfers by order, supplementary issues, weighing,
@@ -72,9 +69,9 @@ QStringList companionsOf(const QString& path) {
 }
 
 // The demo account is built in a folder of its own beside the target,
-// ".<file name>.building-XXXXXX", and moved into place only when whole. A
-// folder of that name that nobody is working in (the creation lock is ours)
-// is what an interrupted creation left: garbage.
+// ".<file name>.building-XXXXXX" (a StagingFolder), and moved into place only
+// when whole. A folder of that name that no running creation holds is what an
+// interrupted creation left: garbage.
 QString stagingPrefix(const QString& target) {
   const QFileInfo info(target);
   return QLatin1Char('.') + info.fileName() + QStringLiteral(".building-");
@@ -82,16 +79,7 @@ QString stagingPrefix(const QString& target) {
 
 void removeLeftovers(const QString& target) {
   const QFileInfo info(target);
-  QDir folder(info.absolutePath());
-  const QStringList leftovers =
-      folder.entryList({stagingPrefix(target) + QLatin1Char('*')}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
-  if (leftovers.isEmpty()) return;
-  for (const QString& name : leftovers) {
-    qCWarning(lcDemo) << "removing" << folder.filePath(name) << "left by an interrupted creation of the demo account";
-    if (!QDir(folder.filePath(name)).removeRecursively())
-      throw std::runtime_error(
-          QStringLiteral("\"%1\", left by an interrupted creation, cannot be removed.").arg(folder.filePath(name)).toStdString());
-  }
+  if (removeStagingLeftovers(info.absolutePath(), stagingPrefix(target)).isEmpty()) return;
   // Interrupted while moving into place: companions are moved before the
   // account file, so companions without their account are that creation's.
   if (QFileInfo::exists(target)) return;
@@ -141,7 +129,7 @@ bool createDemoAccount(const QString& path, const DemoOptions& options, QString*
   // Declared before the work so that cleaning up after a failure happens
   // under the lock, and the staging folder goes before the lock does.
   std::optional<QLockFile> lock;
-  std::optional<QTemporaryDir> staging;
+  std::optional<StagingFolder> staging;
   try {
     if (path.trimmed().isEmpty()) throw std::runtime_error("No path was given for the demo account.");
     if (!QFileInfo::exists(folder)) makeOwnerOnlyFolder(folder);
@@ -158,9 +146,7 @@ bool createDemoAccount(const QString& path, const DemoOptions& options, QString*
             QStringLiteral("\"%1\" already exists: the demo account is never made over an existing file.").arg(f).toStdString());
     }
 
-    staging.emplace(folder + QLatin1Char('/') + stagingPrefix(target) + QStringLiteral("XXXXXX"));
-    if (!staging->isValid())
-      throw std::runtime_error(QStringLiteral("No scratch folder can be made in \"%1\".").arg(folder).toStdString());
+    staging.emplace(folder, stagingPrefix(target));
     const QString staged = staging->filePath(QFileInfo(target).fileName());
 
     report(0, QStringLiteral("Wareside.Host.Demo.Step.Account"));

@@ -7,6 +7,7 @@
 #include "host/demo/demo_sql.h"
 
 #include "platform/db/connection.h"
+#include "platform/values/values.h"
 
 #include <QDate>
 #include <QHash>
@@ -39,8 +40,8 @@ QVariant textOrNull(const char* text) { return text ? QVariant(QString::fromUtf8
 QVariant textOrNull(const QString& text) { return text.isEmpty() ? QVariant() : QVariant(text); }
 QVariant numberOrNull(double value, bool present) { return present ? QVariant(value) : QVariant(); }
 
-double round2(double v) { return std::round(v * 100.0) / 100.0; }
-double round6(double v) { return std::round(v * 1e6) / 1e6; }
+double round2(double v) { return values::roundHalfAway(v, 2); }
+double round6(double v) { return values::roundHalfAway(v, 6); }
 
 bool has(const ItemDef& item, unsigned flag) { return (item.flags & flag) != 0; }
 
@@ -764,7 +765,7 @@ class Generator {
     const int kind = groupOf(item).kind;
     const double rate = auxRate(item);
     if (kind == 2) {
-      const double packs = std::max(1.0, std::round(wanted / rate));
+      const double packs = std::max(1.0, values::roundHalfAway(wanted / rate));
       r.pieces = packs;
       r.quantity = round2(packs * rate * rng.factor(96, 104));
       return;

@@ -99,7 +99,16 @@ class SqliteDriver final : public Driver {
       sqlite3_extended_result_codes(db_, 1);
       sqlite3_busy_timeout(db_, kDefaultLockTimeoutMs);
       // Every file is checked before anything is written to it or beside it.
-      checkDatabase(QStringLiteral("main"), path, options.applicationId, options.create || memory);
+      // Files of the application made before they carried its id, stamped
+      // only once every file has passed.
+      QStringList toStamp;
+      auto markerOf = [&](const QString& schema) {
+        for (const auto& [name, table] : options.unstamped)
+          if (name.compare(schema, Qt::CaseInsensitive) == 0) return table;
+        return QString();
+      };
+      checkDatabase(QStringLiteral("main"), path, options.applicationId, options.create || memory,
+                    markerOf(QStringLiteral("main")), toStamp);
       std::vector<std::pair<QString, QString>> schemas{{QStringLiteral("main"), path}};
       for (const auto& [schema, file] : options.attached) {
         const QString attachedPath = absolute(file);
@@ -107,7 +116,7 @@ class SqliteDriver final : public Driver {
           throw Error(QStringLiteral("Cannot open the database \"%1\" (%2): the file does not exist.")
                           .arg(attachedPath, schema));
         attach(schema, attachedPath);
-        checkDatabase(schema, attachedPath, options.applicationId, options.create);
+        checkDatabase(schema, attachedPath, options.applicationId, options.create, markerOf(schema), toStamp);
         schemas.emplace_back(schema, attachedPath);
       }
       if (!options.tempdb.isEmpty()) {
@@ -116,9 +125,15 @@ class SqliteDriver final : public Driver {
         const QString tempdbPath = absolute(options.tempdb);
         createScratchDatabase(tempdbPath, options.applicationId);
         attach(QStringLiteral("tempdb"), tempdbPath);
-        checkDatabase(QStringLiteral("tempdb"), tempdbPath, options.applicationId, true);
+        // work tables only: the tempdb of an unstamped account goes with it
+        const bool mainUnstamped = toStamp.contains(QStringLiteral("main"));
+        checkDatabase(QStringLiteral("tempdb"), tempdbPath, options.applicationId, true, QString(), toStamp,
+                      mainUnstamped);
         schemas.emplace_back(QStringLiteral("tempdb"), tempdbPath);
       }
+      for (const QString& schema : toStamp)
+        execSqlite(db_, QStringLiteral("PRAGMA ") + quoteIdentifier(schema) +
+                            QStringLiteral(".application_id = %1").arg(*options.applicationId));
       // Several clerks may work on one file: readers and one writer at a time.
       for (const auto& [schema, file] : schemas) useWriteAheadLog(schema, file);
       runner_->connectionOpened(db_, path);
@@ -217,9 +232,12 @@ class SqliteDriver final : public Driver {
   // Refuses `file` (attached as `schema`) unless it is a database, and of
   // the application asked for; reading the header changes nothing. An empty
   // file is a database only where one may be made (`mayBeNew`), and then
-  // gets the application id.
+  // gets the application id. A file without any id (0) that holds the
+  // `marker` table, or any such file when `unstampedOk`, is the
+  // application's, made before its files carried the id: its schema is added
+  // to `toStamp`.
   void checkDatabase(const QString& schema, const QString& file, const std::optional<qint32>& applicationId,
-                     bool mayBeNew) {
+                     bool mayBeNew, const QString& marker, QStringList& toStamp, bool unstampedOk = false) {
     const QString prefix = QStringLiteral("PRAGMA ") + quoteIdentifier(schema) + u'.';
     qlonglong pages = 0;
     try {
@@ -234,12 +252,28 @@ class SqliteDriver final : public Driver {
     }
     if (!applicationId) return;
     const qlonglong found = pragmaNumber(prefix + QStringLiteral("application_id"));
+    if (found == 0 && found != *applicationId && (unstampedOk || (!marker.isEmpty() && holdsTable(schema, marker)))) {
+      toStamp << schema;
+      return;
+    }
     if (found != *applicationId)
       throw Error(QStringLiteral("The database \"%1\" belongs to another application (application id %2, not %3); "
                                  "it was left unchanged.")
                       .arg(file)
                       .arg(found)
                       .arg(*applicationId));
+  }
+
+  // Whether the database `schema` has a table named `table` (reading only).
+  bool holdsTable(const QString& schema, const QString& table) {
+    const QString text = QStringLiteral("SELECT count(*) FROM ") + quoteIdentifier(schema) +
+                         QStringLiteral(".sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE");
+    Statement statement(db_, text);
+    const QByteArray utf8 = table.toUtf8();
+    sqlite3_bind_text(statement.stmt, 1, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
+    const int rc = sqlite3_step(statement.stmt);
+    if (rc != SQLITE_ROW) throwSqliteError(db_, rc, text);
+    return sqlite3_column_int64(statement.stmt, 0) > 0;
   }
 
   void attach(const QString& schema, const QString& file) {

@@ -94,6 +94,12 @@ SqliteOpenOptions parseSqliteConnectionString(const QString& text) {
       for (const auto& a : options.attached)
         if (a.first == schema) bad(text, QStringLiteral("%1 is given twice").arg(key));
       options.attached.emplace_back(schema, value);
+    } else if (key.startsWith(QLatin1String("unstamped."))) {
+      const QString schema = key.mid(10);
+      if (schema.isEmpty() || value.isEmpty()) bad(text, QStringLiteral("%1 names no table").arg(key));
+      for (const auto& u : options.unstamped)
+        if (u.first == schema) bad(text, QStringLiteral("%1 is given twice").arg(key));
+      options.unstamped.emplace_back(schema, value);
     } else {
       bad(text, QStringLiteral("unknown option \"%1\"").arg(key));
     }
@@ -109,6 +115,8 @@ QString sqliteConnectionString(const SqliteOpenOptions& options) {
   if (!options.tempdb.isEmpty()) text += QStringLiteral(";tempdb=") + quoted(options.tempdb);
   for (const auto& [schema, file] : options.attached)
     text += QStringLiteral(";attach.%1=%2").arg(schema, quoted(file));
+  for (const auto& [schema, table] : options.unstamped)
+    text += QStringLiteral(";unstamped.%1=%2").arg(schema, quoted(table));
   return text;
 }
 

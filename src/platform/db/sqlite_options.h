@@ -13,6 +13,13 @@
 //                           connection that names it; made when missing
 //   attach.<name>=<file>    attached as schema <name>; must exist unless the
 //                           mode is create
+//   unstamped.<schema>=<table>
+//                           a database of that schema ("main" or an attached
+//                           one) made before files carried the application
+//                           id (its id is 0) is taken as the application's
+//                           when it holds <table>; it gets the id once every
+//                           file has passed its check. The tempdb of such a
+//                           main file is taken with it.
 // A value (the file too) holding ';', '{' or '}' is written in braces, with
 // "}}" for a '}' inside.
 
@@ -32,6 +39,7 @@ struct SqliteOpenOptions {
   std::optional<qint32> applicationId;
   QString tempdb;
   std::vector<std::pair<QString, QString>> attached;  // schema name, file
+  std::vector<std::pair<QString, QString>> unstamped;  // schema name, marker table
 };
 
 // Reads the part after "sqlite:"; throws db::Error for an unknown option or a

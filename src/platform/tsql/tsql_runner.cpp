@@ -396,36 +396,10 @@ class Execution {
     if (slot && slot->stamp == now && slot->signature == signature_) return *slot;
     auto p = std::make_shared<Plan>();
     Emitter em(env(), batch_);
-    switch (s.kind) {
-      case StmtKind::Select:
-        if (!s.query->cores[0].into.empty()) p->into = em.selectInto(*s.query);
-        else p->main = em.query(*s.query);
-        break;
-      case StmtKind::Insert: p->main = em.insert(s); break;
-      case StmtKind::Update: p->main = em.update(s); break;
-      case StmtKind::Delete: p->main = em.remove(s); break;
-      case StmtKind::CreateTable: p->ddl = em.createTable(s); break;
-      case StmtKind::CreateIndex: p->ddl = em.createIndex(s); break;
-      case StmtKind::CreateView: p->ddl = em.createView(s); break;
-      case StmtKind::Drop: p->ddl = em.drop(s); break;
-      case StmtKind::AlterTableAdd: p->ddl = em.alterTableAdd(s); break;
-      case StmtKind::If: p->main = em.condition(*s.condition); break;
-      case StmtKind::SetVariable: {
-        auto it = vars_.find(s.variable.toLower());
-        if (it == vars_.end())
-          throw db::Error(QStringLiteral("Must declare the scalar variable \"%1\" at %2").arg(s.variable, s.pos.text()),
-                          batch_.text);
-        p->main = em.values({s.value}, {it->type});
-        break;
-      }
-      case StmtKind::Exec: {
-        std::vector<ExprPtr> args;
-        for (const ExecArg& a : s.args) args.push_back(a.value);
-        p->main = em.values(args, {});
-        break;
-      }
-      default: break;
-    }
+    StatementSql sql = em.statement(s);
+    p->main = std::move(sql.main);
+    p->into = std::move(sql.into);
+    p->ddl = std::move(sql.ddl);
     p->stamp = c_.schema->stamp();
     p->signature = signature_;
     slot = p;
@@ -851,8 +825,9 @@ QStringList TsqlRunner::translate(sqlite3* db, const QString& text, bool bypassC
   env.parameterType = [](int) { return SqlType::unknown(); };
   Emitter em(env, *batch);
   QStringList out;
-  std::function<void(const Stmt&)> visit = [&](const Stmt& s) {
-    // a translation made earlier under the same schema serves again, as when the text runs
+  // The statement's own SQL, as it runs: a translation made earlier under the
+  // same schema serves again.
+  auto own = [&](const Stmt& s) {
     if (cached) {
       const std::shared_ptr<Plan>& p = cached->plans[size_t(s.id)];
       if (p && p->stamp == stamp && p->signature.isEmpty()) {
@@ -862,45 +837,30 @@ QStringList TsqlRunner::translate(sqlite3* db, const QString& text, bool bypassC
         return;
       }
     }
-    auto p = std::make_shared<Plan>();
-    switch (s.kind) {
-      case StmtKind::Select:
-        if (!s.query->cores[0].into.empty()) {
-          p->into = em.selectInto(*s.query);
-          out << p->into.select.sql;
-        } else {
-          p->main = em.query(*s.query);
-          out << p->main.sql;
-        }
-        break;
-      case StmtKind::Insert: p->main = em.insert(s); out << p->main.sql; break;
-      case StmtKind::Update: p->main = em.update(s); out << p->main.sql; break;
-      case StmtKind::Delete: p->main = em.remove(s); out << p->main.sql; break;
-      case StmtKind::CreateTable: out << em.createTable(s); return;
-      case StmtKind::CreateIndex: out << em.createIndex(s); return;
-      case StmtKind::CreateView: out << em.createView(s); return;
-      case StmtKind::Drop: out << em.drop(s); return;
-      case StmtKind::AlterTableAdd: out << em.alterTableAdd(s); return;
-      case StmtKind::Declare:
-        for (const VarDecl& v : s.decls)
-          vars.insert(v.name.toLower(), typeFromName(v.type.name, v.type.arg1, v.type.arg2, v.type.hasArg1,
-                                                     v.type.hasArg2, v.type.isMax, false));
-        return;
-      case StmtKind::If:
-        out << em.condition(*s.condition).sql;
-        visit(*s.thenStmt);
-        if (s.elseStmt) visit(*s.elseStmt);
-        return;
-      case StmtKind::Block:
-        for (const StmtPtr& b : s.body) visit(*b);
-        return;
-      case StmtKind::SetVariable: out << em.values({s.value}, {}).sql; return;
-      default: return;
-    }
-    if (cached && vars.isEmpty()) {
+    StatementSql sql = em.statement(s);
+    if (!sql.into.select.sql.isEmpty()) out << sql.into.select.sql;
+    else if (!sql.main.sql.isEmpty()) out << sql.main.sql;
+    out << sql.ddl;
+    // DDL is translated again when it runs; a plan typed by declared variables
+    // is the running batch's own
+    if (cached && vars.isEmpty() && sql.ddl.isEmpty()) {
+      auto p = std::make_shared<Plan>();
+      p->main = std::move(sql.main);
+      p->into = std::move(sql.into);
       p->stamp = stamp;
       cached->plans[size_t(s.id)] = p;
     }
+  };
+  std::function<void(const Stmt&)> visit = [&](const Stmt& s) {
+    // variables a DECLARE introduces type the statements after it
+    for (const VarDecl& v : s.decls)
+      vars.insert(v.name.toLower(), typeFromName(v.type.name, v.type.arg1, v.type.arg2, v.type.hasArg1, v.type.hasArg2,
+                                                 v.type.isMax, false));
+    own(s);
+    // statements nested in IF ... ELSE and BEGIN ... END
+    if (s.thenStmt) visit(*s.thenStmt);
+    if (s.elseStmt) visit(*s.elseStmt);
+    for (const StmtPtr& b : s.body) visit(*b);
   };
   for (const StmtPtr& s : batch->statements) visit(*s);
   return out;

@@ -10,9 +10,12 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace accounttest {
 namespace {
@@ -129,6 +132,62 @@ TEST(AccountCreation, AStrayCompanionFileBlocksCreation) {
   EXPECT_FALSE(host::createAccount(path, host::AccountOptions(), &error));
   EXPECT_TRUE(error.contains(QStringLiteral("already exists"))) << error.toStdString();
   EXPECT_FALSE(QFileInfo::exists(path));
+}
+
+// A creation killed while at work leaves its scratch folder beside the
+// target; the next creation in that folder removes it, but never the folder
+// of a creation that is still running.
+TEST(AccountCreation, ScratchFoldersOfKilledCreationsAreRemovedThoseInUseAreNot) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  auto scratch = [&](const QString& name) {
+    EXPECT_TRUE(QDir(dir.path()).mkdir(name));
+    QFile f(dir.filePath(name + QStringLiteral("/account.db")));
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("half made");
+    return dir.filePath(name);
+  };
+  // killed: its lock names a process that is gone
+  const QString killed = scratch(QStringLiteral(".wareside-new-killed1"));
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    QLockFile lock(killed + QStringLiteral(".lock"));
+    _exit(lock.tryLock(0) ? 0 : 1);  // dies holding it
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  ASSERT_TRUE(QFileInfo::exists(killed + QStringLiteral(".lock")));
+  // killed before it could lock, or left by a program without locks
+  const QString unlocked = scratch(QStringLiteral(".wareside-new-nolock"));
+  // still at work: its lock is held by a live process (this one)
+  const QString live = scratch(QStringLiteral(".wareside-new-live01"));
+  QLockFile liveLock(live + QStringLiteral(".lock"));
+  ASSERT_TRUE(liveLock.tryLock(0));
+  // somebody else's folder of another name is none of ours
+  const QString other = scratch(QStringLiteral(".other-new-x"));
+
+  QString error;
+  ASSERT_TRUE(host::createAccount(dir.filePath(QStringLiteral("a.wsa")), host::AccountOptions(), &error))
+      << error.toStdString();
+  EXPECT_FALSE(QFileInfo::exists(killed));
+  EXPECT_FALSE(QFileInfo::exists(killed + QStringLiteral(".lock")));
+  EXPECT_FALSE(QFileInfo::exists(unlocked));
+  EXPECT_TRUE(QFileInfo::exists(live + QStringLiteral("/account.db")));
+  EXPECT_TRUE(QFileInfo::exists(other + QStringLiteral("/account.db")));
+  // and the creation leaves nothing of its own
+  for (const QString& f : filesUnder(dir.path())) {
+    if (f.startsWith(QLatin1String(".wareside-new-"))) {
+      EXPECT_TRUE(f.startsWith(QLatin1String(".wareside-new-live01"))) << f.toStdString();
+    }
+  }
+
+  // once that creation is gone too, its folder is garbage like the others
+  liveLock.unlock();
+  ASSERT_TRUE(host::createAccount(dir.filePath(QStringLiteral("b.wsa")), host::AccountOptions(), &error))
+      << error.toStdString();
+  EXPECT_FALSE(QFileInfo::exists(live));
 }
 
 // Breaks the creation at a chosen step: every SQLite connection opened while
@@ -255,6 +314,59 @@ TEST_F(OpenAccount, AForeignDatabaseIsNotAnAccount) {
   EXPECT_EQ(fileBytes(foreign), before);
   EXPECT_FALSE(QFileInfo::exists(host::accountTempdbPath(foreign)));
   EXPECT_FALSE(QFileInfo::exists(foreign + QStringLiteral("-wal")));
+}
+
+// An account made before its files carried the application id is still an
+// account: it opens, and its files get the id. A file without the id that is
+// not plainly an account (no account information table) is refused as before.
+TEST_F(OpenAccount, AnAccountMadeBeforeTheApplicationIdOpensAndIsStamped) {
+  closeAccount();
+  auto applicationId = [](const QString& file) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "PRAGMA application_id", -1, &st, nullptr);
+    const int id = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int(st, 0) : -1;
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return id;
+  };
+  auto unstamp = [](const QString& file) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, "PRAGMA application_id = 0", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+  };
+  const QStringList files{path_, host::accountSystemDatabasePath(path_), host::accountTempdbPath(path_)};
+  const int stamped = applicationId(path_);
+  ASSERT_NE(stamped, 0);
+
+  // a foreign file without the id, beside an unstamped account's companions: refused, unchanged
+  const QString foreign = dir_.filePath(QStringLiteral("other.wsa"));
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(foreign.toUtf8().constData(), &db), SQLITE_OK);
+  sqlite3_exec(db, "create table notes (x int); insert into notes values (1);", nullptr, nullptr, nullptr);
+  sqlite3_close(db);
+  QFile::copy(host::accountSystemDatabasePath(path_), host::accountSystemDatabasePath(foreign));
+  unstamp(host::accountSystemDatabasePath(foreign));
+  const QByteArray foreignBefore = fileBytes(foreign);
+  const QByteArray companionBefore = fileBytes(host::accountSystemDatabasePath(foreign));
+  const QString error = openError(host::sqliteConnectionText(foreign));
+  EXPECT_TRUE(error.contains(QStringLiteral("not a Wareside account"))) << error.toStdString();
+  EXPECT_EQ(fileBytes(foreign), foreignBefore);
+  EXPECT_EQ(fileBytes(host::accountSystemDatabasePath(foreign)), companionBefore);
+  EXPECT_FALSE(QFileInfo::exists(host::accountTempdbPath(foreign)));
+
+  // the old account itself
+  for (const QString& f : files) unstamp(f);
+  for (const QString& f : files) ASSERT_EQ(applicationId(f), 0) << f.toStdString();
+  QString why;
+  auto opened = host::openAccount(connectionText(), &why);
+  ASSERT_TRUE(opened.has_value()) << why.toStdString();
+  EXPECT_FALSE(opened->record.accountId.isEmpty());
+  EXPECT_NO_THROW(opened->connection.Execute(QStringLiteral("create table tempdb..Ko_probe (x int)")));
+  opened->connection.Close();
+  for (const QString& f : files) EXPECT_EQ(applicationId(f), stamped) << f.toStdString();
 }
 
 TEST_F(OpenAccount, AnEmptyFileIsNotAnAccountAndStaysEmpty) {

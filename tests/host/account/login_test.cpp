@@ -42,6 +42,13 @@ TEST_F(LoginTest, RefusalsSayWhy) {
       {"sun", "", "2024-05-20", "en-us", "The user [sun] may not log into the account [001]."},
       {"li", "", "2024-13-01", "en-us", "The login date [2024-13-01] is not a date"},
       {"li", "", "20.05.2024", "en-us", "is not a date"},
+      // the date is yyyy-MM-dd, a day of the calendar
+      {"li", "", "2023-02-29", "en-us", "The login date [2023-02-29] is not a date"},
+      {"li", "", "2024-5-20", "en-us", "is not a date"},
+      {"li", "", "2024/05/20", "en-us", "is not a date"},
+      {"li", "", "20240520", "en-us", "is not a date"},
+      {"li", "", "2024-05-20 08:00", "en-us", "is not a date"},
+      {"li", "", "２０２４-05-20", "en-us", "is not a date"},
       {"li", "", "2024-05-20", "fr-fr", "[fr-fr]"},
       {"nobody", "", "2024-05-20", "zh-CN", "用户名[nobody]或密码不正确。"},
       {"wang", "x", "2024-05-20", "zh-tw", "用戶名[wang]或密碼不正確。"},

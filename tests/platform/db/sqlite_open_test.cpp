@@ -64,10 +64,18 @@ TEST(SqliteOptions, ReadAndWrittenBack) {
     EXPECT_EQ(back.applicationId, o.applicationId) << c.text;
     EXPECT_EQ(back.tempdb, o.tempdb) << c.text;
     EXPECT_EQ(back.attached, o.attached) << c.text;
+    EXPECT_EQ(back.unstamped, o.unstamped) << c.text;
   }
+  const db::SqliteOpenOptions marked =
+      db::parseSqliteConnectionString(QStringLiteral("/a;unstamped.main=info;UNSTAMPED.sys={t;x}"));
+  const std::vector<std::pair<QString, QString>> markers{{QStringLiteral("main"), QStringLiteral("info")},
+                                                         {QStringLiteral("sys"), QStringLiteral("t;x")}};
+  EXPECT_EQ(marked.unstamped, markers);
+  EXPECT_EQ(db::parseSqliteConnectionString(db::sqliteConnectionString(marked).mid(7)).unstamped, markers);
   EXPECT_EQ(db::parseSqliteConnectionString(QStringLiteral("{/a/x;y}}.db}")).path, QStringLiteral("/a/x;y}.db"));
   for (const char* bad : {"/a;dialect=mysql", "/a;mode=rwc", "/a;application_id=x", "/a;colour=red", "/a;attach.=x",
-                          "/a;attach.main=/b", "/a;attach.tempdb=/b", "/a;tempdb=", "{/a", "/a;novalue"})
+                          "/a;attach.main=/b", "/a;attach.tempdb=/b", "/a;tempdb=", "{/a", "/a;novalue", "/a;unstamped.=t",
+                          "/a;unstamped.main=", "/a;unstamped.main=t;unstamped.main=u"})
     EXPECT_THROW(db::parseSqliteConnectionString(QString::fromUtf8(bad)), db::Error) << bad;
 }
 
@@ -101,6 +109,83 @@ TEST(SqliteOpen, RefusedFilesAreLeftAsTheyWere) {
     EXPECT_FALSE(QFileInfo::exists(tempdb)) << text.toStdString();
     EXPECT_FALSE(QFileInfo::exists(system)) << text.toStdString();
   }
+}
+
+// A file made before files carried the application id (id 0) is taken as
+// the application's only when it holds the marker table named for its schema,
+// and is stamped only when every file has passed: a foreign file, or one
+// beside a foreign companion, stays byte for byte as it was.
+TEST(SqliteOpen, UnstampedFilesAreTakenOnlyWithTheirMarker) {
+  TempDatabase folder;
+  auto make = [&](const QString& name, const char* table) {
+    const QString path = folder.path(name);
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
+    const QByteArray sql = QByteArray("create table ") + table + " (x int); insert into " + table + " values (1);";
+    EXPECT_EQ(sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    return path;
+  };
+  auto idOf = [](const QString& path) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "PRAGMA application_id", -1, &st, nullptr);
+    const int id = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int(st, 0) : -1;
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return id;
+  };
+  const QString ours = make(QStringLiteral("ours.db"), "Info");
+  const QString oursSys = make(QStringLiteral("ours-sys.db"), "Users");
+  const QString foreign = make(QStringLiteral("foreign.db"), "notes");
+  const QString foreignSys = make(QStringLiteral("foreign-sys.db"), "notes");
+  const QString tempdb = folder.path(QStringLiteral("ours-tempdb"));
+  auto text = [&](const QString& main, const QString& sys) {
+    return QStringLiteral("sqlite:%1;application_id=7;tempdb=%2;attach.sys=%3;unstamped.main=info;unstamped.sys=users")
+        .arg(main, tempdb, sys);
+  };
+
+  struct Refused {
+    QString main, sys;
+  };
+  for (const Refused& r : {Refused{foreign, oursSys}, Refused{ours, foreignSys}, Refused{foreign, foreignSys}}) {
+    const QByteArray mainBefore = bytesOf(r.main);
+    const QByteArray sysBefore = bytesOf(r.sys);
+    db::Connection connection;
+    try {
+      connection.Open(text(r.main, r.sys));
+      ADD_FAILURE() << "opened " << r.main.toStdString() << " with " << r.sys.toStdString();
+    } catch (const db::Error& e) {
+      EXPECT_TRUE(e.message().contains(QLatin1String("belongs to another application"))) << e.message().toStdString();
+    }
+    EXPECT_EQ(bytesOf(r.main), mainBefore) << r.main.toStdString();
+    EXPECT_EQ(bytesOf(r.sys), sysBefore) << r.sys.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(r.main + QStringLiteral("-wal"))) << r.main.toStdString();
+  }
+  // without markers nothing unstamped is taken
+  {
+    db::Connection connection;
+    EXPECT_THROW(connection.Open(QStringLiteral("sqlite:%1;application_id=7;attach.sys=%2").arg(ours, oursSys)),
+                 db::Error);
+    EXPECT_EQ(idOf(ours), 0);
+  }
+
+  // an unstamped tempdb beside them, as the files' first program left it
+  make(QStringLiteral("ours-tempdb"), "Ko_work");
+  {
+    db::Connection connection;
+    connection.Open(text(ours, oursSys));
+    db::Recordset rows;
+    connection.Execute(QStringLiteral("select count(*) from Info"), rows);
+    EXPECT_EQ(rows.Fields(0).Value().toInt(), 1);
+  }
+  EXPECT_EQ(idOf(ours), 7);
+  EXPECT_EQ(idOf(oursSys), 7);
+  EXPECT_EQ(idOf(tempdb), 7);
+  // and the next open is an ordinary one
+  db::Connection again;
+  EXPECT_NO_THROW(again.Open(QStringLiteral("sqlite:%1;application_id=7;tempdb=%2;attach.sys=%3").arg(ours, tempdb, oursSys)));
 }
 
 // Create mode makes the file with the application id; open mode then takes

@@ -280,7 +280,6 @@ TEST(Translation, EachStatementKindHasOneTranslation) {
   QStringList got;
   for (const tsql::StmtPtr& st : batch->statements) {
     const tsql::StatementSql out = em.statement(*st);
-    if (st->kind == tsql::StmtKind::SetVariable) continue;  // translate() leaves out the variable's type
     if (!out.into.select.sql.isEmpty()) got << out.into.select.sql;
     else if (!out.main.sql.isEmpty()) got << out.main.sql;
     got << out.ddl;
@@ -290,13 +289,8 @@ TEST(Translation, EachStatementKindHasOneTranslation) {
     }
   }
   const QStringList want = s.runner().translate(s.handle(), text, /*bypassCache=*/true);
-  EXPECT_EQ(got.join(QLatin1Char('\n')).toStdString(),
-            [&] {
-              QStringList w = want;
-              w.removeAt(0);  // SET @n's value
-              return w.join(QLatin1Char('\n')).toStdString();
-            }());
-  EXPECT_GE(got.size(), 13);
+  EXPECT_EQ(got.join(QLatin1Char('\n')).toStdString(), want.join(QLatin1Char('\n')).toStdString());
+  EXPECT_GE(got.size(), 14);
 
   // SET of a variable that was never declared is an error naming it
   const auto undeclared = tsql::parseBatch(QStringLiteral("set @missing = 1"));
@@ -308,6 +302,29 @@ TEST(Translation, EachStatementKindHasOneTranslation) {
     EXPECT_TRUE(e.message().contains(QLatin1String("Must declare the scalar variable \"@missing\"")))
         << e.message().toStdString();
   }
+}
+
+// translate() reports what a batch runs, whether the translations come fresh
+// or from the plans that running the text left behind, nested statements of
+// IF and BEGIN ... END included.
+TEST(Translation, CachedTranslationReportsNestedStatements) {
+  Account account;
+  Session s(account);
+  s.run(QStringLiteral("create table Inventory (cInvCode nvarchar(60), iid int)"));
+  const QString text = QStringLiteral(
+      "if exists (select 1 from Inventory) select cInvCode from Inventory "
+      "else begin select iid from Inventory select 2 end "
+      "exec sp_nothing_here 1");
+  const QStringList fresh = s.runner().translate(s.handle(), text, /*bypassCache=*/true);
+  EXPECT_EQ(fresh.size(), 5) << fresh.join(QLatin1Char('\n')).toStdString();
+  const QString ran = QStringLiteral("if exists (select 1 from Inventory) select cInvCode from Inventory "
+                                     "else begin select iid from Inventory select 2 end");
+  s.run(ran);
+  EXPECT_EQ(s.runner().translate(s.handle(), ran).join(QLatin1Char('\n')).toStdString(),
+            s.runner().translate(s.handle(), ran, /*bypassCache=*/true).join(QLatin1Char('\n')).toStdString());
+  // and a translation reported first serves the run unchanged
+  EXPECT_EQ(s.runner().translate(s.handle(), text).join(QLatin1Char('\n')).toStdString(),
+            fresh.join(QLatin1Char('\n')).toStdString());
 }
 
 }  // namespace

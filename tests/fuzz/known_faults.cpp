@@ -12,10 +12,6 @@ namespace fuzz {
 
 namespace {
 
-bool hasLoneSurrogate(const QString& text) { return !QStringView(text).isValidUtf16(); }
-
-bool nulOrLoneSurrogate(const QString& text) { return text.contains(QChar(0)) || hasLoneSurrogate(text); }
-
 bool whiteSpaceReference(const QString& text) {
   static const char* const references[] = {"&#xA;", "&#10;", "&#x9;", "&#9;", "&#xD;", "&#13;", "&#x20;", "&#32;"};
   return std::any_of(std::begin(references), std::end(references),
@@ -41,13 +37,6 @@ bool longNumber(const QString& text) {
 
 const std::vector<KnownFault>& knownFaults() {
   static const std::vector<KnownFault> faults = {
-      // XML cannot hold a NUL or a lone surrogate, yet the DOM takes them without
-      // an error and the saved text cuts the value at the NUL or has "?" in place
-      // of the surrogate.
-      {"dom-value", "a NUL or a lone surrogate in a value is cut off or turned into '?' without an error",
-       nulOrLoneSurrogate},
-      {"rowset-value", "a NUL or a lone surrogate in a value is cut off or turned into '?' without an error",
-       nulOrLoneSurrogate},
       {"dom-value", "a carriage return in element text is saved as it is and read back as a line feed",
        hasCarriageReturn},
       {"dom", "text of white space alone written as a character reference (&#xA;) is kept when loaded, saved "

@@ -80,6 +80,10 @@ void appendEscaped(std::string& out, std::string_view text) {
       case '\'': out += "&apos;"; break;
       case '"': out += "&quot;"; break;
       default:
+        if (c == 0) {
+          // No reference can stand for it either (&#x0; is not XML): a reader would cut the value there.
+          throw Error(QStringLiteral("Rowset document: a value has a NUL character, which XML cannot hold"));
+        }
         if (c < 0x20) {
           // Line breaks and tabs survive attribute-value normalisation only as references.
           static const char hex[] = "0123456789ABCDEF";
@@ -270,7 +274,7 @@ std::string valueText(const QVariant& v, Kind kind) {
       } else if (type == QMetaType::QTime) {
         dt = QDateTime(QDate(1899, 12, 30), v.toTime());
       } else {
-        const QByteArray u = v.toString().toUtf8();
+        const QByteArray u = storedUtf8(v.toString());
         bool ok = false;
         dt = parseDateTime(std::string_view(u.constData(), static_cast<size_t>(u.size())), &ok);
         if (!ok) return std::string(u.constData(), static_cast<size_t>(u.size()));

@@ -130,8 +130,14 @@ class Utf8Name {
   QVarLengthArray<char, 128> buf_;
 };
 
+// Never reads past the end of `a`, even for a wanted name with a NUL in it
+// (which matches nothing).
 bool sameName(const char* a, const Utf8Name& b) {
-  return std::strncmp(a, b.c_str(), static_cast<size_t>(b.size())) == 0 && a[b.size()] == '\0';
+  const char* w = b.c_str();
+  const qsizetype n = b.size();
+  for (qsizetype i = 0; i < n; ++i)
+    if (a[i] != w[i] || a[i] == '\0') return false;
+  return a[n] == '\0';
 }
 
 pugi::xml_attribute findAttribute(pugi::xml_node n, const Utf8Name& name) {
@@ -165,8 +171,14 @@ void requireValidName(const Utf8Name& name, const char* what) {
 // Values read back exactly: a leading U+FEFF is part of a value, not a mark to drop.
 QString fromUtf8(const char* s) { return values::fromUtf8(QByteArrayView(s, static_cast<qsizetype>(std::strlen(s)))); }
 
-// Text going into the tree: a lone surrogate is refused rather than written as '?'.
+// Text going into the tree: what XML cannot hold is refused rather than
+// changed. A lone surrogate would be written as '?'; a NUL would end the value
+// there (the tree keeps C strings, and no character reference stands for it).
 QByteArray storedUtf8(QStringView text, const char* what) {
+  if (const qsizetype nul = text.indexOf(QChar(0)); nul >= 0)
+    throw Error(QStringLiteral("%1: the text has a NUL character at position %2, which XML cannot hold")
+                    .arg(QLatin1String(what))
+                    .arg(nul + 1));
   try {
     return values::toUtf8(text);
   } catch (const values::Error& e) {
@@ -267,7 +279,7 @@ void detach(Tree& t, pugi::xml_node n) {
 }
 
 pugi::xpath_query compile(const QString& xpath) {
-  const QByteArray text = rewriteCaseInsensitiveEquality(xpath).toUtf8();
+  const QByteArray text = storedUtf8(rewriteCaseInsensitiveEquality(xpath), "XPath");
   try {
     return pugi::xpath_query(text.constData());
   } catch (const pugi::xpath_exception& e) {
@@ -448,12 +460,14 @@ void Node::setAttribute(QAnyStringView name, const QString& value) {
   pugi::xml_node n(node_);
   if (n.type() != pugi::node_element) throw Error(QStringLiteral("setAttribute: the node is not an element"));
   const Utf8Name key(name);
+  // The value is checked before a new attribute is made: a refused value leaves the element as it was.
+  const QByteArray utf8 = storedUtf8(value, "setAttribute");
   pugi::xml_attribute a = findAttribute(n, key);
   if (!a) {
     requireValidName(key, "setAttribute");
     a = n.append_attribute(key.c_str());
   }
-  a.set_value(storedUtf8(value, "setAttribute").constData());
+  a.set_value(utf8.constData());
   tree_->bump();
 }
 

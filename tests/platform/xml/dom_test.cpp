@@ -550,3 +550,61 @@ TEST(DomText, LoneSurrogateIsRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// XML holds neither a NUL (no reference stands for it either) nor a lone
+// surrogate: every way text goes into the tree refuses them, naming what and
+// where, and leaves the old value; nothing is cut at the NUL.
+TEST(DomText, ValuesXmlCannotHoldAreRefused) {
+  struct Case {
+    QString value;
+    const char* named;
+  };
+  const Case cases[] = {
+      {QStringLiteral("a") + QChar(0) + QStringLiteral("b"), "NUL character at position 2"},
+      {QString(QChar(0)), "NUL character at position 1"},
+      {QStringLiteral("ab") + QChar(0), "NUL character at position 3"},
+      {QStringLiteral("a") + QChar(0xD800) + QStringLiteral("b"), "surrogate U+d800 at position 2"},
+      {QString(QChar(0xDFFF)), "surrogate U+dfff at position 1"},
+  };
+  for (const Case& c : cases) {
+    xml::DomDocument doc;
+    ASSERT_TRUE(doc.loadXML(QStringLiteral("<r><e v='old'>old</e><f/></r>")));
+    xml::Node e = doc.documentElement().firstChild();
+    xml::Node f = e.nextSibling();
+    xml::Node text = e.firstChild();
+    const std::function<void()> setters[] = {
+        [&] { e.setAttribute("v", c.value); },   // an attribute that is there
+        [&] { f.setAttribute("w", c.value); },   // a new one
+        [&] { e.setText(c.value); },             // an element's text
+        [&] { text.setText(c.value); },          // a text node's
+        [&] { f.setText(c.value); },
+    };
+    for (const auto& set : setters) {
+      try {
+        set();
+        ADD_FAILURE() << "no error for " << c.named;
+      } catch (const xml::Error& error) {
+        EXPECT_NE(QString::fromUtf8(error.what()).indexOf(QLatin1String(c.named)), -1) << error.what();
+      }
+    }
+    EXPECT_EQ(doc.xml().toStdString(), "<r><e v=\"old\">old</e><f/></r>") << c.named;
+  }
+}
+
+// A name with a NUL in it is no name: it finds nothing and makes nothing.
+TEST(DomText, NameWithNulFindsNothing) {
+  xml::DomDocument doc;
+  ASSERT_TRUE(doc.loadXML(QStringLiteral("<r a='1'><b/></r>")));
+  xml::Node r = doc.documentElement();
+  const QString name = QStringLiteral("a") + QChar(0) + QStringLiteral("x");
+  EXPECT_FALSE(r.getAttribute(name).has_value());
+  EXPECT_THROW(r.setAttribute(name, QStringLiteral("2")), xml::Error);
+  EXPECT_EQ(r.getElementsByTagName(QStringLiteral("b") + QChar(0)).length(), 0);
+  EXPECT_EQ(doc.xml().toStdString(), "<r a=\"1\"><b/></r>");
+  // An XPath is not cut at a NUL either.
+  EXPECT_THROW(doc.selectNodes(QStringLiteral("//b") + QChar(0) + QStringLiteral("[@x]")), xml::Error);
+}
+
+}  // namespace

@@ -12,14 +12,6 @@ namespace fuzz {
 
 namespace {
 
-bool whiteSpaceReference(const QString& text) {
-  static const char* const references[] = {"&#xA;", "&#10;", "&#x9;", "&#9;", "&#xD;", "&#13;", "&#x20;", "&#32;"};
-  return std::any_of(std::begin(references), std::end(references),
-                     [&](const char* r) { return text.contains(QLatin1String(r), Qt::CaseInsensitive); });
-}
-
-bool hasCarriageReturn(const QString& text) { return text.contains(QLatin1Char('\r')); }
-
 // A number of 16 or more significant digits (a double's text keeps 15).
 bool longNumber(const QString& text) {
   int digits = 0;
@@ -37,10 +29,6 @@ bool longNumber(const QString& text) {
 
 const std::vector<KnownFault>& knownFaults() {
   static const std::vector<KnownFault> faults = {
-      {"dom-value", "a carriage return in element text is saved as it is and read back as a line feed",
-       hasCarriageReturn},
-      {"dom", "text of white space alone written as a character reference (&#xA;) is kept when loaded, saved "
-              "as the raw character and dropped by the next load", whiteSpaceReference},
       {"rowset", "a number of more than 15 significant digits is saved with 15, so the reopened value differs",
        longNumber},
   };

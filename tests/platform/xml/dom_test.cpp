@@ -608,3 +608,66 @@ TEST(DomText, NameWithNulFindsNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// Element text comes back from a save and a load as it was set: a carriage
+// return is written as a reference (raw, loading makes it a line feed), and
+// text of white space alone as references (raw, loading drops it as layout).
+TEST(DomText, TextSurvivesSaveAndLoad) {
+  struct Case {
+    QString text;
+    const char* saved;  // the element as written
+  };
+  const Case cases[] = {
+      {QStringLiteral("a\rb"), "<t>a&#13;b</t>"},
+      {QStringLiteral("a\r\nb"), "<t>a&#13;\nb</t>"},
+      {QStringLiteral("\r"), "<t>&#13;</t>"},
+      {QStringLiteral("\n"), "<t>&#10;</t>"},
+      {QStringLiteral(" \t"), "<t>&#32;&#09;</t>"},
+      {QStringLiteral(" a\tb\n "), "<t> a\tb\n </t>"},  // not white space alone: as it is
+      {QStringLiteral("<&>\"'"), "<t>&lt;&amp;&gt;\"'</t>"},
+      {QStringLiteral("x") + QChar(1), "<t>x&#01;</t>"},
+  };
+  for (const Case& c : cases) {
+    xml::DomDocument doc;
+    xml::Node root = doc.appendChild(doc.createElement("r"));
+    xml::Node t = root.appendChild(doc.createElement("t"));
+    t.setText(c.text);
+    EXPECT_EQ(t.xml().toStdString(), c.saved);
+    xml::DomDocument again;
+    ASSERT_TRUE(again.loadXML(doc.xml())) << c.saved;
+    EXPECT_EQ(again.documentElement().firstChild().text(), c.text) << c.saved;
+    EXPECT_EQ(again.xml(), doc.xml()) << c.saved;
+  }
+}
+
+// White space written as a reference is text and is kept on load, and stays
+// so through any number of saves; white space written raw between elements
+// is layout and is dropped, as before, so that indented documents read the same.
+TEST(DomText, WhiteSpaceReferencesStayThroughSaves) {
+  struct Case {
+    const char* loaded;
+    const char* saved;
+    const char* text;  // of the document element
+  };
+  const Case cases[] = {
+      {"<r a=\"1\">&#xA;</r>", "<r a=\"1\">&#10;</r>", "\n"},
+      {"<r>&#32;&#x9;&#13;</r>", "<r>&#32;&#09;&#13;</r>", " \t\r"},
+      {"<r>\n  <z:row xmlns:z=\"#z\" a=\"1\"/>\n  <b>x</b>\n</r>", "<r><z:row xmlns:z=\"#z\" a=\"1\"/><b>x</b></r>",
+       "x"},
+      {"<r><b/>&#xA;<b/></r>", "<r><b/>&#10;<b/></r>", "\n"},
+  };
+  for (const Case& c : cases) {
+    xml::DomDocument doc;
+    ASSERT_TRUE(doc.loadXML(QString::fromUtf8(c.loaded))) << c.loaded;
+    EXPECT_EQ(doc.xml().toStdString(), c.saved);
+    EXPECT_EQ(doc.documentElement().text().toStdString(), c.text) << c.loaded;
+    xml::DomDocument again;
+    ASSERT_TRUE(again.loadXML(doc.xml())) << c.saved;
+    EXPECT_EQ(again.xml().toStdString(), c.saved);
+    EXPECT_EQ(again.documentElement().text().toStdString(), c.text) << c.saved;
+  }
+}
+
+}  // namespace

@@ -1,37 +1,16 @@
-// Faults known and not mended on this branch: first the faults found by
-// fuzzing that are being mended elsewhere, then those this fuzzer found
-// beyond them. The runs skip the inputs that hit them (counting each
-// reason), so that everything else still runs; delete an entry once its fix
-// is merged, and its inputs, including the found ones in fuzz_test.cpp, run.
+// Faults known and not yet mended on this branch: none at present. An entry
+// names a target, the fault, and a test of the inputs that hit it; the runs
+// skip those inputs (counting each reason), so that a fault being mended
+// elsewhere does not hide everything else the fuzzer finds. Add an entry for
+// such a fault, delete it once the fix is merged, and its inputs, including
+// the found ones in fuzz_test.cpp, run again.
 
 #include "fuzz.h"
 
-#include <algorithm>
-
 namespace fuzz {
 
-namespace {
-
-// A number of 16 or more significant digits (a double's text keeps 15).
-bool longNumber(const QString& text) {
-  int digits = 0;
-  for (const QChar c : text) {
-    if (c.isDigit() && c.unicode() < 0x80) {
-      if (++digits >= 16) return true;
-    } else if (c != QLatin1Char('.')) {
-      digits = 0;
-    }
-  }
-  return false;
-}
-
-}  // namespace
-
 const std::vector<KnownFault>& knownFaults() {
-  static const std::vector<KnownFault> faults = {
-      {"rowset", "a number of more than 15 significant digits is saved with 15, so the reopened value differs",
-       longNumber},
-  };
+  static const std::vector<KnownFault> faults = {};
   return faults;
 }
 

@@ -168,26 +168,21 @@ std::string realText(double v, int digits) {
   return s;
 }
 
-// Plain decimal text, never an exponent (decimal, numeric, currency), appended to `out`.
+// Plain decimal text, never an exponent (decimal, numeric, currency), appended
+// to `out`: the shortest text that reads back as the same double, or, when
+// that has more decimals than allowed, the value rounded by the system's one
+// rule and written as the shortest text of the result. Most values are
+// within their decimals and are written as they are, without the rounding.
 void appendPlainText(std::string& out, double v, int maxDecimals) {
   if (!std::isfinite(v)) {
     out += realText(v, 15);
     return;
   }
-  char buf[400];
-  const double magnitude = std::fabs(v);
-  int decimals = maxDecimals;
-  if (magnitude > 0) {
-    const int exponent = static_cast<int>(std::floor(std::log10(magnitude)));
-    decimals = std::clamp(15 - 1 - exponent, 0, maxDecimals);
-  }
-  // The shortest text of the value, when it has no more decimals than allowed
-  // (most values: rounding would give the same); otherwise rounded by the
-  // system's one rule, then written as the shortest text of the result.
+  char buf[400];  // the longest fixed text of a double (5E-324) is 326 characters
   auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed);
   const char* point = static_cast<const char*>(std::memchr(buf, '.', static_cast<size_t>(r.ptr - buf)));
-  if (point && r.ptr - point - 1 > decimals) {
-    const double rounded = values::roundTo(v, decimals, values::Rounding::HalfAway);
+  if (point && r.ptr - point - 1 > maxDecimals) {
+    const double rounded = values::roundTo(v, maxDecimals, values::Rounding::HalfAway);
     r = std::to_chars(buf, buf + sizeof buf, rounded, std::chars_format::fixed);
   }
   out.append(buf, static_cast<size_t>(trimZeros(buf, r.ptr) - buf));

@@ -168,6 +168,21 @@ std::string realText(double v, int digits) {
   return s;
 }
 
+// A double (float) column's value: as realText with 15 digits where those
+// read back as the same double (almost always), else with the 16 or 17 that
+// do, so that a reopened document holds the very value that was saved.
+std::string doubleText(double v) {
+  if (!std::isfinite(v)) return realText(v, 15);
+  char buf[64];
+  for (int digits = 15; digits < 17; ++digits) {
+    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, digits);
+    double back = 0;
+    std::from_chars(buf, r.ptr, back);
+    if (back == v) return realText(v, digits);
+  }
+  return realText(v, 17);
+}
+
 // Plain decimal text, never an exponent (decimal, numeric, currency), appended
 // to `out`: the shortest text that reads back as the same double, or, when
 // that has more decimals than allowed, the value rounded by the system's one
@@ -229,7 +244,7 @@ std::string valueText(const QVariant& v, Kind kind) {
       if (ok && type != QMetaType::Double && type != QMetaType::Float) return std::to_string(i);
       const double d = v.toDouble(&ok);
       if (ok && std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 9.2e18) return std::to_string(static_cast<long long>(d));
-      if (ok) return realText(d, 15);
+      if (ok) return doubleText(d);
       return toStd(v.toString());
     }
     case Kind::Double:
@@ -237,7 +252,7 @@ std::string valueText(const QVariant& v, Kind kind) {
       bool ok = false;
       const double d = v.toDouble(&ok);
       if (!ok) return toStd(v.toString());
-      return realText(d, kind == Kind::Single ? 7 : 15);
+      return kind == Kind::Single ? realText(d, 7) : doubleText(d);
     }
     case Kind::Currency:
     case Kind::Decimal: {
@@ -574,7 +589,7 @@ void cellText(std::string& out, const detail::Cell& c, Kind kind, const detail::
       break;
     case Tag::Real:
       if (kind == Kind::Double || kind == Kind::Single) {
-        out = realText(c.realValue(), kind == Kind::Single ? 7 : 15);
+        out = kind == Kind::Single ? realText(c.realValue(), 7) : doubleText(c.realValue());
         return;
       }
       if (kind == Kind::Currency || kind == Kind::Decimal) {

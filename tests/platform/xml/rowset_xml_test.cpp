@@ -109,7 +109,12 @@ INSTANTIATE_TEST_SUITE_P(
         TypeCase{"BigInt", DataType::BigInt, 8, 19, 0, QVariant::fromValue<qlonglong>(9007199254740993LL),
                  QVariant::fromValue<qlonglong>(9007199254740993LL), "9007199254740993"},
         TypeCase{"Double", DataType::Double, 8, 15, 0, 1.5, 1.5, "1.5"},
-        TypeCase{"DoubleSum", DataType::Double, 8, 15, 0, 0.1 + 0.2, 0.3, "0.3"},
+        // 15 digits ("0.3") would read back as another double: the 17 that read back as this one.
+        TypeCase{"DoubleSum", DataType::Double, 8, 15, 0, 0.1 + 0.2, 0.1 + 0.2, "0.30000000000000004"},
+        TypeCase{"DoubleSeventeenDigits", DataType::Double, 8, 15, 0, 2.9223372036854776, 2.9223372036854776,
+                 "2.9223372036854776"},
+        TypeCase{"DoubleLargeSixteenDigits", DataType::Double, 8, 15, 0, 1.234567890123456e20,
+                 1.234567890123456e20, "1.234567890123456E+20"},
         TypeCase{"DoubleLarge", DataType::Double, 8, 15, 0, 1e20, 1e20, "1E+20"},
         TypeCase{"DoubleSmall", DataType::Double, 8, 15, 0, 0.00001, 0.00001, "1E-05"},
         TypeCase{"DoubleFourDecimals", DataType::Double, 8, 15, 0, 0.0001, 0.0001, "0.0001"},
@@ -588,6 +593,20 @@ TEST(RowsetXml, DamagedTextsNeverCrash) {
 }  // namespace
 
 namespace {
+
+// A float column's value reopens as the very double that was saved, in the
+// usual form (15 digits, an exponent for large and small values) wherever
+// that form reads back the same.
+TEST(RowsetNumbers, DoublesReopenAsTheSameDouble) {
+  const double values[] = {2.9223372036854776, 0.1 + 0.2, 1234567890.1234567, -98765.43210987654, 1e300 / 3,
+                           5e-324, 2.2250738585072014e-308, 1.7976931348623157e308, 1.0 / 3, 1e15 + 0.3};
+  for (const double v : values) {
+    PersistedRowset rs;
+    rs.columns = {column("v", DataType::Double, 8, 15)};
+    rs.rows = {row({v})};
+    EXPECT_EQ(roundTrip(rs).rows[0].values[0].toDouble(), v) << v;
+  }
+}
 
 // A decimal, numeric or currency value reopens as the very double that was
 // saved, whatever its number of digits, as long as it is within the

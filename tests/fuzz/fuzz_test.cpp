@@ -38,8 +38,8 @@ struct FaultCase {
 
 QString repeated(const char* piece, int count) { return QString::fromUtf8(piece).repeated(count); }
 
-// A list document of one numeric column and one row with that value.
-QString rowsetWithNumber(const char* number) {
+// A list document of one numeric (or float) column and one row with that value.
+QString rowsetWithNumber(const char* number, bool floatColumn = false) {
   return QStringLiteral(
              "<xml xmlns:s=\"uuid:BDC6E3F0-6DA3-11d1-A2A3-00AA00C14882\" "
              "xmlns:dt=\"uuid:C2F41010-65B3-11d1-A29F-00AA00C14882\" xmlns:rs=\"urn:schemas-microsoft-com:rowset\" "
@@ -47,7 +47,9 @@ QString rowsetWithNumber(const char* number) {
              "<s:AttributeType name=\"q\" rs:number=\"1\" rs:nullable=\"true\"><s:datatype dt:type=\"number\" "
              "rs:dbtype=\"numeric\" dt:maxLength=\"19\" rs:scale=\"6\" rs:precision=\"28\"/></s:AttributeType>"
              "</s:ElementType></s:Schema><rs:data><z:row q=\"%1\"/></rs:data></xml>")
-      .arg(QLatin1String(number));
+      .arg(QLatin1String(number))
+      .replace(QLatin1String(floatColumn ? "dt:type=\"number\" rs:dbtype=\"numeric\"" : "\x01"),
+               QLatin1String("dt:type=\"float\""));
 }
 
 std::vector<FaultCase> faultCases() {
@@ -72,6 +74,8 @@ std::vector<FaultCase> faultCases() {
       {"dom-value", QStringLiteral("a\rb")},
       {"dom", QStringLiteral("<r a=\"1\">&#xA;</r>")},
       {"rowset", rowsetWithNumber("2.9223372036854775807")},
+      {"rowset", rowsetWithNumber("2.9223372036854775807", true)},
+      {"rowset", rowsetWithNumber("0.30000000000000004", true)},
       {"filter", repeated("(", 5000) + QStringLiteral("iid = 1") + repeated(")", 5000)},
       {"filter", repeated("(", 20000) + QStringLiteral("iid = 1") + repeated(")", 20000)},
       {"filter", repeated("(", 100000) + QStringLiteral("iid = 1") + repeated(")", 100000)},

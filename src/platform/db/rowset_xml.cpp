@@ -80,6 +80,10 @@ void appendEscaped(std::string& out, std::string_view text) {
       case '\'': out += "&apos;"; break;
       case '"': out += "&quot;"; break;
       default:
+        if (c == 0) {
+          // No reference can stand for it either (&#x0; is not XML): a reader would cut the value there.
+          throw Error(QStringLiteral("Rowset document: a value has a NUL character, which XML cannot hold"));
+        }
         if (c < 0x20) {
           // Line breaks and tabs survive attribute-value normalisation only as references.
           static const char hex[] = "0123456789ABCDEF";
@@ -164,26 +168,36 @@ std::string realText(double v, int digits) {
   return s;
 }
 
-// Plain decimal text, never an exponent (decimal, numeric, currency), appended to `out`.
+// A double (float) column's value: as realText with 15 digits where those
+// read back as the same double (almost always), else with the 16 or 17 that
+// do, so that a reopened document holds the very value that was saved.
+std::string doubleText(double v) {
+  if (!std::isfinite(v)) return realText(v, 15);
+  char buf[64];
+  for (int digits = 15; digits < 17; ++digits) {
+    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, digits);
+    double back = 0;
+    std::from_chars(buf, r.ptr, back);
+    if (back == v) return realText(v, digits);
+  }
+  return realText(v, 17);
+}
+
+// Plain decimal text, never an exponent (decimal, numeric, currency), appended
+// to `out`: the shortest text that reads back as the same double, or, when
+// that has more decimals than allowed, the value rounded by the system's one
+// rule and written as the shortest text of the result. Most values are
+// within their decimals and are written as they are, without the rounding.
 void appendPlainText(std::string& out, double v, int maxDecimals) {
   if (!std::isfinite(v)) {
     out += realText(v, 15);
     return;
   }
-  char buf[400];
-  const double magnitude = std::fabs(v);
-  int decimals = maxDecimals;
-  if (magnitude > 0) {
-    const int exponent = static_cast<int>(std::floor(std::log10(magnitude)));
-    decimals = std::clamp(15 - 1 - exponent, 0, maxDecimals);
-  }
-  // The shortest text of the value, when it has no more decimals than allowed
-  // (most values: rounding would give the same); otherwise rounded by the
-  // system's one rule, then written as the shortest text of the result.
+  char buf[400];  // the longest fixed text of a double (5E-324) is 326 characters
   auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed);
   const char* point = static_cast<const char*>(std::memchr(buf, '.', static_cast<size_t>(r.ptr - buf)));
-  if (point && r.ptr - point - 1 > decimals) {
-    const double rounded = values::roundTo(v, decimals, values::Rounding::HalfAway);
+  if (point && r.ptr - point - 1 > maxDecimals) {
+    const double rounded = values::roundTo(v, maxDecimals, values::Rounding::HalfAway);
     r = std::to_chars(buf, buf + sizeof buf, rounded, std::chars_format::fixed);
   }
   out.append(buf, static_cast<size_t>(trimZeros(buf, r.ptr) - buf));
@@ -230,7 +244,7 @@ std::string valueText(const QVariant& v, Kind kind) {
       if (ok && type != QMetaType::Double && type != QMetaType::Float) return std::to_string(i);
       const double d = v.toDouble(&ok);
       if (ok && std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 9.2e18) return std::to_string(static_cast<long long>(d));
-      if (ok) return realText(d, 15);
+      if (ok) return doubleText(d);
       return toStd(v.toString());
     }
     case Kind::Double:
@@ -238,7 +252,7 @@ std::string valueText(const QVariant& v, Kind kind) {
       bool ok = false;
       const double d = v.toDouble(&ok);
       if (!ok) return toStd(v.toString());
-      return realText(d, kind == Kind::Single ? 7 : 15);
+      return kind == Kind::Single ? realText(d, 7) : doubleText(d);
     }
     case Kind::Currency:
     case Kind::Decimal: {
@@ -270,7 +284,7 @@ std::string valueText(const QVariant& v, Kind kind) {
       } else if (type == QMetaType::QTime) {
         dt = QDateTime(QDate(1899, 12, 30), v.toTime());
       } else {
-        const QByteArray u = v.toString().toUtf8();
+        const QByteArray u = storedUtf8(v.toString());
         bool ok = false;
         dt = parseDateTime(std::string_view(u.constData(), static_cast<size_t>(u.size())), &ok);
         if (!ok) return std::string(u.constData(), static_cast<size_t>(u.size()));
@@ -575,7 +589,7 @@ void cellText(std::string& out, const detail::Cell& c, Kind kind, const detail::
       break;
     case Tag::Real:
       if (kind == Kind::Double || kind == Kind::Single) {
-        out = realText(c.realValue(), kind == Kind::Single ? 7 : 15);
+        out = kind == Kind::Single ? realText(c.realValue(), 7) : doubleText(c.realValue());
         return;
       }
       if (kind == Kind::Currency || kind == Kind::Decimal) {

@@ -65,6 +65,14 @@ void throwSqliteError(sqlite3* db, int rc, const QString& statement) {
   throw Error(message, statement);
 }
 
+QByteArray sqlUtf8(QStringView sql, const QString& statement) {
+  try {
+    return values::toUtf8(sql);
+  } catch (const values::Error& e) {
+    throw Error(e.message(), statement);
+  }
+}
+
 void bindSqliteValue(sqlite3_stmt* stmt, int index, const QVariant& value) {
   int rc = SQLITE_OK;
   if (!value.isValid() || value.isNull()) {
@@ -217,7 +225,7 @@ void runSqliteStatement(sqlite3* db, sqlite3_stmt* stmt, const QString& statemen
 
 BatchResult runSqliteBatch(sqlite3* db, const QString& text, const std::vector<ParamValue>& params) {
   BatchResult result;
-  const QByteArray utf8 = text.toUtf8();
+  const QByteArray utf8 = sqlUtf8(text, text);
   const char* cursor = utf8.constData();
   const char* end = cursor + utf8.size();
   size_t nextPositional = 0;
@@ -237,7 +245,7 @@ BatchResult runSqliteBatch(sqlite3* db, const QString& text, const std::vector<P
 
 void execSqlite(sqlite3* db, const QString& statement) {
   StatementGuard guard;
-  const QByteArray utf8 = statement.toUtf8();
+  const QByteArray utf8 = sqlUtf8(statement, statement);
   int rc = sqlite3_prepare_v2(db, utf8.constData(), static_cast<int>(utf8.size()), &guard.stmt, nullptr);
   if (rc != SQLITE_OK) throwSqliteError(db, rc, statement);
   if (!guard.stmt) return;

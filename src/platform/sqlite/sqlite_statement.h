@@ -24,6 +24,12 @@ QString lockTimeoutMessage();
 // message. `statement` is the text that failed.
 [[noreturn]] void throwSqliteError(sqlite3* db, int rc, const QString& statement);
 
+// The UTF-8 of SQL text to prepare, by values::toUtf8: a lone UTF-16
+// surrogate (which Qt's own conversion would turn into '?' without a word,
+// changing a literal's value) throws db::Error with `statement`, the text
+// the caller reports.
+QByteArray sqlUtf8(QStringView sql, const QString& statement);
+
 // Binds one value: null, Boolean (0/1), integers, real numbers, text, binary,
 // dates as ISO text ("yyyy-MM-dd hh:mm:ss"), GUIDs as upper-case text.
 void bindSqliteValue(sqlite3_stmt* stmt, int index, const QVariant& value);

@@ -291,7 +291,7 @@ struct Connection {
     if (it != statements.end()) return it.value();
     if (statements.size() >= 256) clearStatements();
     sqlite3_stmt* st = nullptr;
-    const QByteArray u = sql.toUtf8();
+    const QByteArray u = db::sqlUtf8(sql, statementText);
     const int rc = sqlite3_prepare_v3(db, u.constData(), int(u.size()), SQLITE_PREPARE_PERSISTENT, &st, nullptr);
     if (rc != SQLITE_OK) {
       sqlite3_finalize(st);
@@ -306,7 +306,7 @@ struct Connection {
 
   void exec(const QString& sql, const QString& statementText) {
     char* err = nullptr;
-    const QByteArray u = sql.toUtf8();
+    const QByteArray u = db::sqlUtf8(sql, statementText);
     const int rc = sqlite3_exec(db, u.constData(), nullptr, nullptr, &err);
     if (rc != SQLITE_OK) {
       sqlite3_free(err);
@@ -639,7 +639,7 @@ class Execution {
       QStringList names;
       {
         sqlite3_stmt* st = nullptr;
-        const QByteArray u = plan.select.sql.toUtf8();
+        const QByteArray u = db::sqlUtf8(plan.select.sql, text(s));
         const int rc = sqlite3_prepare_v2(c_.db, u.constData(), int(u.size()), &st, nullptr);
         if (rc != SQLITE_OK) {
           sqlite3_finalize(st);

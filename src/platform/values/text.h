@@ -5,8 +5,10 @@
 // Qt's own conversions are not exact for stored values: decoding drops a
 // leading U+FEFF as a byte-order mark (a value that begins with it would lose
 // it on every read), and encoding writes '?' for a lone UTF-16 surrogate (the
-// value would change without a word). Everything that stores or reads back a
-// value goes through these two functions instead.
+// value would change without a word). SQLite's conversion to UTF-16 is not
+// exact either: it gives U+FFFD for the noncharacters U+FFFE and U+FFFF, which
+// are valid text. Everything that stores or reads back a value goes through
+// these two functions instead, and reads SQLite's text as UTF-8.
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -15,7 +17,8 @@
 
 namespace values {
 
-// The text of UTF-8 bytes, every character kept, a leading U+FEFF too.
+// The text of UTF-8 bytes, every character kept, a leading U+FEFF and
+// noncharacters (U+FFFE, U+FFFF, U+FDD0...) too.
 // Malformed bytes become U+FFFD, as in Qt's decoder.
 QString fromUtf8(QByteArrayView bytes);
 

@@ -130,8 +130,14 @@ class Utf8Name {
   QVarLengthArray<char, 128> buf_;
 };
 
+// Never reads past the end of `a`, even for a wanted name with a NUL in it
+// (which matches nothing).
 bool sameName(const char* a, const Utf8Name& b) {
-  return std::strncmp(a, b.c_str(), static_cast<size_t>(b.size())) == 0 && a[b.size()] == '\0';
+  const char* w = b.c_str();
+  const qsizetype n = b.size();
+  for (qsizetype i = 0; i < n; ++i)
+    if (a[i] != w[i] || a[i] == '\0') return false;
+  return a[n] == '\0';
 }
 
 pugi::xml_attribute findAttribute(pugi::xml_node n, const Utf8Name& name) {
@@ -165,8 +171,14 @@ void requireValidName(const Utf8Name& name, const char* what) {
 // Values read back exactly: a leading U+FEFF is part of a value, not a mark to drop.
 QString fromUtf8(const char* s) { return values::fromUtf8(QByteArrayView(s, static_cast<qsizetype>(std::strlen(s)))); }
 
-// Text going into the tree: a lone surrogate is refused rather than written as '?'.
+// Text going into the tree: what XML cannot hold is refused rather than
+// changed. A lone surrogate would be written as '?'; a NUL would end the value
+// there (the tree keeps C strings, and no character reference stands for it).
 QByteArray storedUtf8(QStringView text, const char* what) {
+  if (const qsizetype nul = text.indexOf(QChar(0)); nul >= 0)
+    throw Error(QStringLiteral("%1: the text has a NUL character at position %2, which XML cannot hold")
+                    .arg(QLatin1String(what))
+                    .arg(nul + 1));
   try {
     return values::toUtf8(text);
   } catch (const values::Error& e) {
@@ -175,23 +187,116 @@ QByteArray storedUtf8(QStringView text, const char* what) {
 }
 
 struct StdStringWriter : pugi::xml_writer {
-  std::string out;
+  std::string& out;
+  explicit StdStringWriter(std::string& target) : out(target) {}
   void write(const void* data, size_t size) override { out.append(static_cast<const char*>(data), size); }
 };
 
-struct ByteArrayWriter : pugi::xml_writer {
-  QByteArray out;
-  void write(const void* data, size_t size) override {
-    out.append(static_cast<const char*>(data), static_cast<qsizetype>(size));
-  }
-};
+// A character as a reference, in the form pugixml writes control characters ("&#09;").
+void appendReference(std::string& out, unsigned char c) {
+  out += "&#";
+  out += static_cast<char>('0' + c / 10);
+  out += static_cast<char>('0' + c % 10);
+  out += ';';
+}
 
-void printNode(const Tree& t, pugi::xml_node n, pugi::xml_writer& w) {
+bool isXmlBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// Element text. Two kinds of text would not load back as they were if
+// written as they are: a carriage return, which loading turns into a line
+// feed (so it is written as a reference), and text of white space alone,
+// which loading drops as layout. Loading stays as it is, so that the
+// indentation of documents written by other programs never becomes text
+// nodes between their rows; such text can then only have come from
+// references (or a setter), and it is written as references again.
+void appendElementText(std::string& out, const char* text) {
+  const char* p = text;
+  while (isXmlBlank(*p)) ++p;
+  const bool blank = *text != '\0' && *p == '\0';
+  for (p = text; *p; ++p) {
+    const unsigned char c = static_cast<unsigned char>(*p);
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '\r': appendReference(out, c); break;
+      default:
+        if ((blank && isXmlBlank(static_cast<char>(c))) || (c < 0x20 && c != '\t' && c != '\n'))
+          appendReference(out, c);
+        else
+          out += static_cast<char>(c);
+    }
+  }
+}
+
+// An attribute value, escaped as pugixml escapes it.
+void appendAttributeValue(std::string& out, const char* value) {
+  for (const char* p = value; *p; ++p) {
+    const unsigned char c = static_cast<unsigned char>(*p);
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '"': out += "&quot;"; break;
+      default:
+        if (c < 0x20)
+          appendReference(out, c);
+        else
+          out += static_cast<char>(c);
+    }
+  }
+}
+
+// A node and its subtree as XML text, without recursion (documents may nest
+// deeply): elements and their text written here, every other kind of node by
+// pugixml.
+void printSubtree(pugi::xml_node top, std::string& out) {
+  pugi::xml_node cur = top;
+  for (;;) {
+    bool descended = false;
+    switch (cur.type()) {
+      case pugi::node_element:
+        out += '<';
+        out += cur.name();
+        for (pugi::xml_attribute a = cur.first_attribute(); a; a = a.next_attribute()) {
+          out += ' ';
+          out += a.name();
+          out += "=\"";
+          appendAttributeValue(out, a.value());
+          out += '"';
+        }
+        if (cur.first_child()) {
+          out += '>';
+          cur = cur.first_child();
+          descended = true;
+        } else {
+          out += "/>";
+        }
+        break;
+      case pugi::node_pcdata: appendElementText(out, cur.value()); break;
+      default: {
+        StdStringWriter w(out);
+        cur.print(w, PUGIXML_TEXT(""), kPrintFlags);
+      }
+    }
+    if (descended) continue;
+    // Up past the elements that end here, then on to the next sibling.
+    while (cur != top && !cur.next_sibling()) {
+      cur = cur.parent();
+      out += "</";
+      out += cur.name();
+      out += '>';
+    }
+    if (cur == top) return;
+    cur = cur.next_sibling();
+  }
+}
+
+void printNode(const Tree& t, pugi::xml_node n, std::string& out) {
   if (n.type() == pugi::node_document) {
     for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling())
-      if (!t.isHolder(c)) c.print(w, PUGIXML_TEXT(""), kPrintFlags);
+      if (!t.isHolder(c)) printSubtree(c, out);
   } else {
-    n.print(w, PUGIXML_TEXT(""), kPrintFlags);
+    printSubtree(n, out);
   }
 }
 
@@ -267,7 +372,7 @@ void detach(Tree& t, pugi::xml_node n) {
 }
 
 pugi::xpath_query compile(const QString& xpath) {
-  const QByteArray text = rewriteCaseInsensitiveEquality(xpath).toUtf8();
+  const QByteArray text = storedUtf8(rewriteCaseInsensitiveEquality(xpath), "XPath");
   try {
     return pugi::xpath_query(text.constData());
   } catch (const pugi::xpath_exception& e) {
@@ -371,9 +476,9 @@ void Node::setText(const QString& text) {
 
 QString Node::xml() const {
   if (!node_) return {};
-  StdStringWriter w;
-  printNode(*tree_, pugi::xml_node(node_), w);
-  return values::fromUtf8(QByteArrayView(w.out.data(), static_cast<qsizetype>(w.out.size())));
+  std::string out;
+  printNode(*tree_, pugi::xml_node(node_), out);
+  return values::fromUtf8(QByteArrayView(out.data(), static_cast<qsizetype>(out.size())));
 }
 
 Node Node::parentNode() const {
@@ -448,12 +553,14 @@ void Node::setAttribute(QAnyStringView name, const QString& value) {
   pugi::xml_node n(node_);
   if (n.type() != pugi::node_element) throw Error(QStringLiteral("setAttribute: the node is not an element"));
   const Utf8Name key(name);
+  // The value is checked before a new attribute is made: a refused value leaves the element as it was.
+  const QByteArray utf8 = storedUtf8(value, "setAttribute");
   pugi::xml_attribute a = findAttribute(n, key);
   if (!a) {
     requireValidName(key, "setAttribute");
     a = n.append_attribute(key.c_str());
   }
-  a.set_value(storedUtf8(value, "setAttribute").constData());
+  a.set_value(utf8.constData());
   tree_->bump();
 }
 
@@ -802,9 +909,9 @@ QString DomDocument::xml() const {
 
 QByteArray DomDocument::xmlUtf8() const {
   d().collect();
-  ByteArrayWriter w;
-  printNode(*d().tree, d().tree->doc, w);
-  return w.out;
+  std::string out;
+  printNode(*d().tree, d().tree->doc, out);
+  return QByteArray(out.data(), static_cast<qsizetype>(out.size()));
 }
 
 Node DomDocument::documentElement() const {

@@ -8,6 +8,8 @@
 
 #include <QUuid>
 
+#include <functional>
+
 namespace {
 
 using dbtest::ItemsTest;
@@ -207,6 +209,39 @@ TEST_F(ItemsTest, LoneSurrogateIsRefusedWhenSaved) {
     ADD_FAILURE() << "no error";
   } catch (const db::Error& e) {
     EXPECT_TRUE(e.message().contains(QStringLiteral("surrogate U+d800 at position 3"))) << e.message().toStdString();
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// XML cannot hold a NUL, not even as a character reference: saving one is an
+// error, never a value cut at the NUL, whichever way the row is written (a
+// changed row, a new one).
+TEST_F(ItemsTest, NulIsRefusedWhenSaved) {
+  const QString bad = QStringLiteral("a") + QChar(0) + QStringLiteral("b");
+  const std::function<void(db::Recordset&)> changes[] = {
+      [&](db::Recordset& rs) { rs.Fields(QStringLiteral("name")).setValue(bad); },
+      [&](db::Recordset& rs) { rs.Fields(QStringLiteral("code")).setValue(QString(QChar(0))); },
+      [&](db::Recordset& rs) {
+        rs.AddNew({QStringLiteral("code"), QStringLiteral("name")}, {QStringLiteral("E01"), bad});
+      },
+  };
+  for (const auto& change : changes) {
+    db::Recordset rs;
+    rs.Open(QStringLiteral("SELECT * FROM items ORDER BY id"), connection_, db::adOpenStatic,
+            db::adLockBatchOptimistic);
+    rs.MoveFirst();
+    change(rs);
+    rs.Update();
+    xml::DomDocument doc;
+    try {
+      rs.Save(doc);
+      ADD_FAILURE() << "no error";
+    } catch (const db::Error& e) {
+      EXPECT_TRUE(e.message().contains(QStringLiteral("NUL character"))) << e.message().toStdString();
+    }
   }
 }
 

@@ -147,6 +147,53 @@ TEST_P(TextFidelityTest, LoneSurrogateIsAnError) {
   EXPECT_EQ(stored(), pair);
 }
 
+// A literal in the statement text is held to the same rule as a bound value:
+// a lone surrogate fails the statement rather than reaching SQLite as '?'.
+TEST_P(TextFidelityTest, LoneSurrogateInStatementTextIsAnError) {
+  const QString quote = GetParam() ? QStringLiteral("N'") : QStringLiteral("'");
+  for (const QString& bad : {QStringLiteral("a") + QChar(0xD800) + QStringLiteral("b"), QString(QChar(0xDFFF))}) {
+    const QString statements[] = {
+        QStringLiteral("select ") + quote + bad + QStringLiteral("' as v"),
+        QStringLiteral("update t set s = ") + quote + bad + QStringLiteral("' where id = 1"),
+        QStringLiteral("insert into t (id, s) values (2, ") + quote + bad + QStringLiteral("')"),
+    };
+    for (const QString& statement : statements) {
+      try {
+        db::Recordset rs;
+        connection_.Execute(statement, rs);
+        ADD_FAILURE() << "no error: " << statement.toStdString();
+      } catch (const db::Error& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("lone UTF-16 surrogate"))) << e.message().toStdString();
+      }
+    }
+  }
+  EXPECT_EQ(stored(), QStringLiteral("x"));
+  db::Recordset count;
+  count.Open(QStringLiteral("select count(*) from t"), connection_);
+  EXPECT_EQ(count.Fields(0).Value().toInt(), 1);
+}
+
+// Noncharacters are text like any other: a literal, a bound value and a
+// stored one come back exactly (SQLite's own UTF-16 conversion would give
+// U+FFFD for U+FFFE and U+FFFF).
+TEST_P(TextFidelityTest, NoncharactersComeBackExactly) {
+  const QString quote = GetParam() ? QStringLiteral("N'") : QStringLiteral("'");
+  const QString value = QStringLiteral("a") + QChar(0xFFFE) + QChar(0xFFFF) + QChar(0xFDD0) + QChar(0xDBFF) +
+                        QChar(0xDFFF) + QStringLiteral("z");  // the last pair is U+10FFFF
+  db::Recordset selected;
+  connection_.Execute(QStringLiteral("select ") + quote + value + QStringLiteral("' as v"), selected);
+  EXPECT_EQ(selected.Fields(0).Value().toString(), value);
+
+  connection_.Execute(QStringLiteral("update t set s = ") + quote + value + QStringLiteral("' where id = 1"));
+  EXPECT_EQ(stored(), value);
+
+  db::Recordset rs;
+  rs.Open(QStringLiteral("select * from t where id = 1"), connection_, db::adOpenStatic, db::adLockBatchOptimistic);
+  rs.Fields(QStringLiteral("s")).setValue(value + value);
+  rs.UpdateBatch();
+  EXPECT_EQ(stored(), value + value);
+}
+
 INSTANTIATE_TEST_SUITE_P(Runners, TextFidelityTest, ::testing::Values(true, false),
                          [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Tsql" : "Plain"; });
 

@@ -8,7 +8,10 @@ namespace {
 TEST(Utf8, DecodingKeepsEveryCharacter) {
   const QString bom(QChar(0xFEFF));
   const QString cases[] = {QString(), QStringLiteral("abc"), bom, bom + QStringLiteral("abc"), bom + bom,
-                           QStringLiteral("a") + bom, QString::fromUtf8("数量") + bom};
+                           QStringLiteral("a") + bom, QString::fromUtf8("数量") + bom,
+                           // noncharacters are valid text: nothing turns them into U+FFFD
+                           QString(QChar(0xFFFE)) + QChar(0xFFFF), QStringLiteral("a") + QChar(0xFDD0) + QChar(0xFDEF),
+                           bom + QChar(0xFFFE), QString(QChar(0xDBFF)) + QChar(0xDFFF) + QChar(0xD83F) + QChar(0xDFFE)};
   for (const QString& text : cases) {
     EXPECT_EQ(values::fromUtf8(text.toUtf8()), text) << text.size();
     EXPECT_EQ(values::fromUtf8(values::toUtf8(text)), text) << text.size();

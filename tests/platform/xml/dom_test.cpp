@@ -550,3 +550,124 @@ TEST(DomText, LoneSurrogateIsRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// XML holds neither a NUL (no reference stands for it either) nor a lone
+// surrogate: every way text goes into the tree refuses them, naming what and
+// where, and leaves the old value; nothing is cut at the NUL.
+TEST(DomText, ValuesXmlCannotHoldAreRefused) {
+  struct Case {
+    QString value;
+    const char* named;
+  };
+  const Case cases[] = {
+      {QStringLiteral("a") + QChar(0) + QStringLiteral("b"), "NUL character at position 2"},
+      {QString(QChar(0)), "NUL character at position 1"},
+      {QStringLiteral("ab") + QChar(0), "NUL character at position 3"},
+      {QStringLiteral("a") + QChar(0xD800) + QStringLiteral("b"), "surrogate U+d800 at position 2"},
+      {QString(QChar(0xDFFF)), "surrogate U+dfff at position 1"},
+  };
+  for (const Case& c : cases) {
+    xml::DomDocument doc;
+    ASSERT_TRUE(doc.loadXML(QStringLiteral("<r><e v='old'>old</e><f/></r>")));
+    xml::Node e = doc.documentElement().firstChild();
+    xml::Node f = e.nextSibling();
+    xml::Node text = e.firstChild();
+    const std::function<void()> setters[] = {
+        [&] { e.setAttribute("v", c.value); },   // an attribute that is there
+        [&] { f.setAttribute("w", c.value); },   // a new one
+        [&] { e.setText(c.value); },             // an element's text
+        [&] { text.setText(c.value); },          // a text node's
+        [&] { f.setText(c.value); },
+    };
+    for (const auto& set : setters) {
+      try {
+        set();
+        ADD_FAILURE() << "no error for " << c.named;
+      } catch (const xml::Error& error) {
+        EXPECT_NE(QString::fromUtf8(error.what()).indexOf(QLatin1String(c.named)), -1) << error.what();
+      }
+    }
+    EXPECT_EQ(doc.xml().toStdString(), "<r><e v=\"old\">old</e><f/></r>") << c.named;
+  }
+}
+
+// A name with a NUL in it is no name: it finds nothing and makes nothing.
+TEST(DomText, NameWithNulFindsNothing) {
+  xml::DomDocument doc;
+  ASSERT_TRUE(doc.loadXML(QStringLiteral("<r a='1'><b/></r>")));
+  xml::Node r = doc.documentElement();
+  const QString name = QStringLiteral("a") + QChar(0) + QStringLiteral("x");
+  EXPECT_FALSE(r.getAttribute(name).has_value());
+  EXPECT_THROW(r.setAttribute(name, QStringLiteral("2")), xml::Error);
+  EXPECT_EQ(r.getElementsByTagName(QStringLiteral("b") + QChar(0)).length(), 0);
+  EXPECT_EQ(doc.xml().toStdString(), "<r a=\"1\"><b/></r>");
+  // An XPath is not cut at a NUL either.
+  EXPECT_THROW(doc.selectNodes(QStringLiteral("//b") + QChar(0) + QStringLiteral("[@x]")), xml::Error);
+}
+
+}  // namespace
+
+namespace {
+
+// Element text comes back from a save and a load as it was set: a carriage
+// return is written as a reference (raw, loading makes it a line feed), and
+// text of white space alone as references (raw, loading drops it as layout).
+TEST(DomText, TextSurvivesSaveAndLoad) {
+  struct Case {
+    QString text;
+    const char* saved;  // the element as written
+  };
+  const Case cases[] = {
+      {QStringLiteral("a\rb"), "<t>a&#13;b</t>"},
+      {QStringLiteral("a\r\nb"), "<t>a&#13;\nb</t>"},
+      {QStringLiteral("\r"), "<t>&#13;</t>"},
+      {QStringLiteral("\n"), "<t>&#10;</t>"},
+      {QStringLiteral(" \t"), "<t>&#32;&#09;</t>"},
+      {QStringLiteral(" a\tb\n "), "<t> a\tb\n </t>"},  // not white space alone: as it is
+      {QStringLiteral("<&>\"'"), "<t>&lt;&amp;&gt;\"'</t>"},
+      {QStringLiteral("x") + QChar(1), "<t>x&#01;</t>"},
+  };
+  for (const Case& c : cases) {
+    xml::DomDocument doc;
+    xml::Node root = doc.appendChild(doc.createElement("r"));
+    xml::Node t = root.appendChild(doc.createElement("t"));
+    t.setText(c.text);
+    EXPECT_EQ(t.xml().toStdString(), c.saved);
+    xml::DomDocument again;
+    ASSERT_TRUE(again.loadXML(doc.xml())) << c.saved;
+    EXPECT_EQ(again.documentElement().firstChild().text(), c.text) << c.saved;
+    EXPECT_EQ(again.xml(), doc.xml()) << c.saved;
+  }
+}
+
+// White space written as a reference is text and is kept on load, and stays
+// so through any number of saves; white space written raw between elements
+// is layout and is dropped, as before, so that indented documents read the same.
+TEST(DomText, WhiteSpaceReferencesStayThroughSaves) {
+  struct Case {
+    const char* loaded;
+    const char* saved;
+    const char* text;  // of the document element
+  };
+  const Case cases[] = {
+      {"<r a=\"1\">&#xA;</r>", "<r a=\"1\">&#10;</r>", "\n"},
+      {"<r>&#32;&#x9;&#13;</r>", "<r>&#32;&#09;&#13;</r>", " \t\r"},
+      {"<r>\n  <z:row xmlns:z=\"#z\" a=\"1\"/>\n  <b>x</b>\n</r>", "<r><z:row xmlns:z=\"#z\" a=\"1\"/><b>x</b></r>",
+       "x"},
+      {"<r><b/>&#xA;<b/></r>", "<r><b/>&#10;<b/></r>", "\n"},
+  };
+  for (const Case& c : cases) {
+    xml::DomDocument doc;
+    ASSERT_TRUE(doc.loadXML(QString::fromUtf8(c.loaded))) << c.loaded;
+    EXPECT_EQ(doc.xml().toStdString(), c.saved);
+    EXPECT_EQ(doc.documentElement().text().toStdString(), c.text) << c.loaded;
+    xml::DomDocument again;
+    ASSERT_TRUE(again.loadXML(doc.xml())) << c.saved;
+    EXPECT_EQ(again.xml().toStdString(), c.saved);
+    EXPECT_EQ(again.documentElement().text().toStdString(), c.text) << c.saved;
+  }
+}
+
+}  // namespace

@@ -1,5 +1,6 @@
 #include "platform/db/rowset_xml.h"
 #include "platform/values/dates.h"
+#include "platform/values/values.h"
 #include "platform/xml/dom.h"
 
 #include <gtest/gtest.h>
@@ -108,7 +109,12 @@ INSTANTIATE_TEST_SUITE_P(
         TypeCase{"BigInt", DataType::BigInt, 8, 19, 0, QVariant::fromValue<qlonglong>(9007199254740993LL),
                  QVariant::fromValue<qlonglong>(9007199254740993LL), "9007199254740993"},
         TypeCase{"Double", DataType::Double, 8, 15, 0, 1.5, 1.5, "1.5"},
-        TypeCase{"DoubleSum", DataType::Double, 8, 15, 0, 0.1 + 0.2, 0.3, "0.3"},
+        // 15 digits ("0.3") would read back as another double: the 17 that read back as this one.
+        TypeCase{"DoubleSum", DataType::Double, 8, 15, 0, 0.1 + 0.2, 0.1 + 0.2, "0.30000000000000004"},
+        TypeCase{"DoubleSeventeenDigits", DataType::Double, 8, 15, 0, 2.9223372036854776, 2.9223372036854776,
+                 "2.9223372036854776"},
+        TypeCase{"DoubleLargeSixteenDigits", DataType::Double, 8, 15, 0, 1.234567890123456e20,
+                 1.234567890123456e20, "1.234567890123456E+20"},
         TypeCase{"DoubleLarge", DataType::Double, 8, 15, 0, 1e20, 1e20, "1E+20"},
         TypeCase{"DoubleSmall", DataType::Double, 8, 15, 0, 0.00001, 0.00001, "1E-05"},
         TypeCase{"DoubleFourDecimals", DataType::Double, 8, 15, 0, 0.0001, 0.0001, "0.0001"},
@@ -123,6 +129,12 @@ INSTANTIATE_TEST_SUITE_P(
         TypeCase{"NumericTiny", DataType::Numeric, 19, 28, 10, 1e-7, 1e-7, "0.0000001"},
         TypeCase{"NumericBig", DataType::Numeric, 19, 38, 2, 1e20, 1e20, "100000000000000000000"},
         TypeCase{"NumericText", DataType::Numeric, 19, 18, 2, QStringLiteral("12.50"), 12.5, "12.50"},
+        // More than 15 significant digits: the shortest text that reads back as the same double.
+        TypeCase{"NumericSeventeenDigits", DataType::Numeric, 19, 28, 6, 2.9223372036854776, 2.9223372036854776,
+                 "2.9223372036854776"},
+        TypeCase{"NumericSum", DataType::Numeric, 19, 28, 6, 0.1 + 0.2, 0.1 + 0.2, "0.30000000000000004"},
+        TypeCase{"NumericLong", DataType::Numeric, 19, 28, 6, 1234567890.1234567, 1234567890.1234567,
+                 "1234567890.1234567"},
         TypeCase{"Decimal", DataType::Decimal, 16, 18, 2, -3.25, -3.25, "-3.25"},
         TypeCase{"BooleanTrue", DataType::Boolean, 2, 0, 0, true, true, "True"},
         TypeCase{"BooleanFalse", DataType::Boolean, 2, 0, 0, false, false, "False"},
@@ -576,6 +588,47 @@ TEST(RowsetXml, DamagedTextsNeverCrash) {
   EXPECT_GT(readOk, 0);
   EXPECT_GT(refused, 0);
   EXPECT_EQ(loaded, readOk + refused);
+}
+
+}  // namespace
+
+namespace {
+
+// A float column's value reopens as the very double that was saved, in the
+// usual form (15 digits, an exponent for large and small values) wherever
+// that form reads back the same.
+TEST(RowsetNumbers, DoublesReopenAsTheSameDouble) {
+  const double values[] = {2.9223372036854776, 0.1 + 0.2, 1234567890.1234567, -98765.43210987654, 1e300 / 3,
+                           5e-324, 2.2250738585072014e-308, 1.7976931348623157e308, 1.0 / 3, 1e15 + 0.3};
+  for (const double v : values) {
+    PersistedRowset rs;
+    rs.columns = {column("v", DataType::Double, 8, 15)};
+    rs.rows = {row({v})};
+    EXPECT_EQ(roundTrip(rs).rows[0].values[0].toDouble(), v) << v;
+  }
+}
+
+// A decimal, numeric or currency value reopens as the very double that was
+// saved, whatever its number of digits, as long as it is within the
+// column's decimals (currency: 4); the text never has an exponent.
+TEST(RowsetNumbers, DecimalsReopenAsTheSameDouble) {
+  const double values[] = {2.9223372036854776, 0.1 + 0.2, 1234567890.1234567, -98765.43210987654,
+                           9007199254740993.0, 1.5e-20, 123456789012345680000.0, 0.1, -0.0, 1e-7};
+  for (const DataType type : {DataType::Numeric, DataType::Decimal, DataType::Currency}) {
+    for (const double v : values) {
+      PersistedRowset rs;
+      rs.columns = {column("v", type, 19, 28, 6)};
+      rs.rows = {row({v})};
+      const std::optional<QString> text = written(rs).selectSingleNode(QStringLiteral("//z:row")).getAttribute("v");
+      ASSERT_TRUE(text.has_value());
+      EXPECT_FALSE(text->contains(QLatin1Char('E')) || text->contains(QLatin1Char('e'))) << text->toStdString();
+      const double back = roundTrip(rs).rows[0].values[0].toDouble();
+      if (type == DataType::Currency)
+        EXPECT_EQ(back, values::roundTo(v, 4, values::Rounding::HalfAway)) << text->toStdString();
+      else
+        EXPECT_EQ(back, v == 0 ? 0.0 : v) << text->toStdString();
+    }
+  }
 }
 
 }  // namespace

@@ -340,6 +340,29 @@ QString savedRecordset(db::Connection& connection) {
   return doc.xml();
 }
 
+// The recordset of a saved list document, which must load: what one save
+// wrote, the next open reads.
+void reopen(const QString& saved, db::Recordset& rows) {
+  xml::DomDocument doc;
+  if (!doc.loadXML(saved)) throw Wrong(QStringLiteral("the saved document does not load"));
+  rows.Open(doc);
+}
+
+// Runs `step`; an error of the database or XML layer is a clear error (its
+// message kept in `lastError`), anything else escapes.
+template <class Step>
+bool endsInLayerError(QString& lastError, Step&& step) {
+  try {
+    step();
+    return false;
+  } catch (const db::Error& e) {
+    lastError = QString::fromUtf8(e.what());
+  } catch (const xml::Error& e) {
+    lastError = QString::fromUtf8(e.what());
+  }
+  return true;
+}
+
 // List documents opened as recordsets; what opens saves and reopens to the
 // same rows.
 class RowsetTarget : public Target {
@@ -350,29 +373,25 @@ class RowsetTarget : public Target {
   Outcome run(const QString& input) override {
     QStringList first;
     QString saved;
-    try {
-      xml::DomDocument doc;
-      if (!doc.loadXML(input)) {
-        lastError = doc.parseError().reason;
-        return Outcome::Error;
-      }
-      db::Recordset rows;
-      rows.Open(doc);
-      first = snapshot(rows);
-      xml::DomDocument out;
-      rows.Save(out);
-      saved = out.xml();
-    } catch (const db::Error& e) {
-      lastError = QString::fromUtf8(e.what());
+    bool loaded = true;
+    if (endsInLayerError(lastError, [&] {
+          xml::DomDocument doc;
+          if (!doc.loadXML(input)) {
+            lastError = doc.parseError().reason;
+            loaded = false;
+            return;
+          }
+          db::Recordset rows;
+          rows.Open(doc);
+          first = snapshot(rows);
+          xml::DomDocument out;
+          rows.Save(out);
+          saved = out.xml();
+        }) ||
+        !loaded)
       return Outcome::Error;
-    } catch (const xml::Error& e) {
-      lastError = QString::fromUtf8(e.what());
-      return Outcome::Error;
-    }
-    xml::DomDocument doc;
-    if (!doc.loadXML(saved)) throw Wrong(QStringLiteral("the saved document does not load"));
     db::Recordset again;
-    again.Open(doc);
+    reopen(saved, again);
     const QStringList second = snapshot(again);
     if (second != first)
       throw Wrong(QStringLiteral("reopened rows differ: \"%1\" became \"%2\"")
@@ -396,28 +415,19 @@ class RowsetValueTarget : public Target {
   }
   Outcome run(const QString& input) override {
     QString saved;
-    try {
-      xml::DomDocument doc;
-      doc.loadXML(seed_);
-      db::Recordset rows;
-      rows.Open(doc);
-      rows.MoveFirst();
-      rows.Fields(QStringLiteral("cInvName")).setValue(input);
-      rows.Update();
-      xml::DomDocument out;
-      rows.Save(out);
-      saved = out.xml();
-    } catch (const db::Error& e) {
-      lastError = QString::fromUtf8(e.what());
+    if (endsInLayerError(lastError, [&] {
+          db::Recordset rows;
+          reopen(seed_, rows);
+          rows.MoveFirst();
+          rows.Fields(QStringLiteral("cInvName")).setValue(input);
+          rows.Update();
+          xml::DomDocument out;
+          rows.Save(out);
+          saved = out.xml();
+        }))
       return Outcome::Error;
-    } catch (const xml::Error& e) {
-      lastError = QString::fromUtf8(e.what());
-      return Outcome::Error;
-    }
-    xml::DomDocument doc;
-    if (!doc.loadXML(saved)) throw Wrong(QStringLiteral("the saved document does not load"));
     db::Recordset again;
-    again.Open(doc);
+    reopen(saved, again);
     again.MoveFirst();
     const QString back = again.Fields(QStringLiteral("cInvName")).Value().toString();
     if (back != input) throw Wrong(QStringLiteral("came back as \"%1\"").arg(QString::fromStdString(escape(back))));

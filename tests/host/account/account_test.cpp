@@ -1,6 +1,7 @@
 // Creating and opening accounts.
 
 #include "fixture.h"
+#include "support/sqlite_file.h"
 
 #include "host/account/account.h"
 #include "host/account/sql_util.h"
@@ -321,16 +322,6 @@ TEST_F(OpenAccount, AForeignDatabaseIsNotAnAccount) {
 // not plainly an account (no account information table) is refused as before.
 TEST_F(OpenAccount, AnAccountMadeBeforeTheApplicationIdOpensAndIsStamped) {
   closeAccount();
-  auto applicationId = [](const QString& file) {
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, "PRAGMA application_id", -1, &st, nullptr);
-    const int id = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int(st, 0) : -1;
-    sqlite3_finalize(st);
-    sqlite3_close(db);
-    return id;
-  };
   auto unstamp = [](const QString& file) {
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
@@ -338,7 +329,7 @@ TEST_F(OpenAccount, AnAccountMadeBeforeTheApplicationIdOpensAndIsStamped) {
     sqlite3_close(db);
   };
   const QStringList files{path_, host::accountSystemDatabasePath(path_), host::accountTempdbPath(path_)};
-  const int stamped = applicationId(path_);
+  const int stamped = testsupport::sqliteApplicationId(path_);
   ASSERT_NE(stamped, 0);
 
   // a foreign file without the id, beside an unstamped account's companions: refused, unchanged
@@ -359,14 +350,14 @@ TEST_F(OpenAccount, AnAccountMadeBeforeTheApplicationIdOpensAndIsStamped) {
 
   // the old account itself
   for (const QString& f : files) unstamp(f);
-  for (const QString& f : files) ASSERT_EQ(applicationId(f), 0) << f.toStdString();
+  for (const QString& f : files) ASSERT_EQ(testsupport::sqliteApplicationId(f), 0) << f.toStdString();
   QString why;
   auto opened = host::openAccount(connectionText(), &why);
   ASSERT_TRUE(opened.has_value()) << why.toStdString();
   EXPECT_FALSE(opened->record.accountId.isEmpty());
   EXPECT_NO_THROW(opened->connection.Execute(QStringLiteral("create table tempdb..Ko_probe (x int)")));
   opened->connection.Close();
-  for (const QString& f : files) EXPECT_EQ(applicationId(f), stamped) << f.toStdString();
+  for (const QString& f : files) EXPECT_EQ(testsupport::sqliteApplicationId(f), stamped) << f.toStdString();
 }
 
 TEST_F(OpenAccount, AnEmptyFileIsNotAnAccountAndStaysEmpty) {

@@ -2,6 +2,7 @@
 // create mode, and files that are refused left exactly as they were.
 
 #include "db_fixture.h"
+#include "support/sqlite_file.h"
 
 #include "platform/db/sqlite_options.h"
 #include "platform/sqlite/types.h"
@@ -126,16 +127,6 @@ TEST(SqliteOpen, UnstampedFilesAreTakenOnlyWithTheirMarker) {
     sqlite3_close(db);
     return path;
   };
-  auto idOf = [](const QString& path) {
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, "PRAGMA application_id", -1, &st, nullptr);
-    const int id = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int(st, 0) : -1;
-    sqlite3_finalize(st);
-    sqlite3_close(db);
-    return id;
-  };
   const QString ours = make(QStringLiteral("ours.db"), "Info");
   const QString oursSys = make(QStringLiteral("ours-sys.db"), "Users");
   const QString foreign = make(QStringLiteral("foreign.db"), "notes");
@@ -168,7 +159,7 @@ TEST(SqliteOpen, UnstampedFilesAreTakenOnlyWithTheirMarker) {
     db::Connection connection;
     EXPECT_THROW(connection.Open(QStringLiteral("sqlite:%1;application_id=7;attach.sys=%2").arg(ours, oursSys)),
                  db::Error);
-    EXPECT_EQ(idOf(ours), 0);
+    EXPECT_EQ(testsupport::sqliteApplicationId(ours), 0);
   }
 
   // an unstamped tempdb beside them, as the files' first program left it
@@ -180,9 +171,9 @@ TEST(SqliteOpen, UnstampedFilesAreTakenOnlyWithTheirMarker) {
     connection.Execute(QStringLiteral("select count(*) from Info"), rows);
     EXPECT_EQ(rows.Fields(0).Value().toInt(), 1);
   }
-  EXPECT_EQ(idOf(ours), 7);
-  EXPECT_EQ(idOf(oursSys), 7);
-  EXPECT_EQ(idOf(tempdb), 7);
+  EXPECT_EQ(testsupport::sqliteApplicationId(ours), 7);
+  EXPECT_EQ(testsupport::sqliteApplicationId(oursSys), 7);
+  EXPECT_EQ(testsupport::sqliteApplicationId(tempdb), 7);
   // and the next open is an ordinary one
   db::Connection again;
   EXPECT_NO_THROW(again.Open(QStringLiteral("sqlite:%1;application_id=7;tempdb=%2;attach.sys=%3").arg(ours, tempdb, oursSys)));

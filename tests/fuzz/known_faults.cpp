@@ -14,11 +14,7 @@ namespace {
 
 bool hasLoneSurrogate(const QString& text) { return !QStringView(text).isValidUtf16(); }
 
-bool nulOrLoneSurrogate(const QString& text) { return text.contains(QChar(0)) || hasLoneSurrogate(text); }
-
-bool hasFffeOrFfff(const QString& text) {
-  return text.contains(QChar(0xFFFE)) || text.contains(QChar(0xFFFF));
-}
+bool hasNul(const QString& text) { return text.contains(QChar(0)); }
 
 bool whiteSpaceReference(const QString& text) {
   static const char* const references[] = {"&#xA;", "&#10;", "&#x9;", "&#9;", "&#xD;", "&#13;", "&#x20;", "&#32;"};
@@ -46,14 +42,10 @@ bool longNumber(const QString& text) {
 const std::vector<KnownFault>& knownFaults() {
   static const std::vector<KnownFault> faults = {
       {"tsql-literal", "a lone surrogate is stored as '?' without an error", hasLoneSurrogate},
-      // XML cannot hold a NUL or a lone surrogate, yet the DOM takes them without
-      // an error and the saved text cuts the value at the NUL or has "?" in place
-      // of the surrogate.
-      {"dom-value", "a NUL or a lone surrogate in a value is cut off or turned into '?' without an error",
-       nulOrLoneSurrogate},
-      {"rowset-value", "a NUL or a lone surrogate in a value is cut off or turned into '?' without an error",
-       nulOrLoneSurrogate},
-      {"tsql-literal", "U+FFFE or U+FFFF in a value comes back as U+FFFD", hasFffeOrFfff},
+      // XML cannot hold a NUL, yet the DOM takes it without an error and the
+      // saved text cuts the value at the NUL.
+      {"dom-value", "a NUL in a value is cut off without an error", hasNul},
+      {"rowset-value", "a NUL in a value is cut off without an error", hasNul},
       {"dom-value", "a carriage return in element text is saved as it is and read back as a line feed",
        hasCarriageReturn},
       {"dom", "text of white space alone written as a character reference (&#xA;) is kept when loaded, saved "

@@ -78,11 +78,23 @@ struct KnownFault {
 const std::vector<KnownFault>& knownFaults();
 const KnownFault* knownFault(const QString& target, const QString& input);
 
+// The time bound per input. A sanitizer build (Debug, AddressSanitizer and
+// UndefinedBehaviorSanitizer) runs the same work about five times slower, so
+// that a mutated input of some 400,000 characters, handled in linear time
+// within a quarter of a second in Release, takes over a second there; it and
+// any other unoptimised build get a wider bound, so that only slowness that
+// grows with the input is found.
+#if defined(__SANITIZE_ADDRESS__) || !defined(__OPTIMIZE__)
+inline constexpr double kDefaultSecondsPerInput = 5.0;
+#else
+inline constexpr double kDefaultSecondsPerInput = 1.0;
+#endif
+
 struct Options {
   std::uint64_t seed = 1;
   int iterations = 200;          // per target
   int first = 0;                 // index of the first input (replay one finding: first = k, iterations = 1)
-  double secondsPerInput = 1.0;  // slower is a finding; 10x that aborts as a hang
+  double secondsPerInput = kDefaultSecondsPerInput;  // slower is a finding; 10x that aborts as a hang
   bool skipKnown = true;
   QStringList targets;           // empty: all
   bool verbose = false;          // print every input before running it

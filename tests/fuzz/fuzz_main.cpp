@@ -12,7 +12,8 @@
 // and the input before the process ends; an undefined-behaviour report names
 // only the source line, so run that seed again with --verbose, which prints
 // every input before it runs (then --first K --iterations 1 replays it).
-// Configure with -DWARESIDE_SANITIZE=ON for a sanitizer build.
+// Configure with -DWARESIDE_SANITIZE=ON for a sanitizer build; there (and in
+// any unoptimised build) the default --seconds is 5 instead of 1.
 
 #include "fuzz.h"
 

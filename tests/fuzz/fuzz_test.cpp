@@ -85,6 +85,29 @@ std::vector<FaultCase> faultCases() {
   };
 }
 
+// Mutation makes inputs of some 400,000 characters by repetition. Handled in
+// linear time they must stay within the default bound of whatever build runs
+// them: each of these took over a second in the sanitizer build, which runs
+// about five times slower than Release, and was reported as slow there.
+TEST(Fuzz, LongLinearInputsStayWithinTheDefaultBound) {
+  const FaultCase cases[] = {
+      {"tsql", QStringLiteral("select identity(int,1,1) as k,") + repeated("(", 399970)},
+      {"tsql", QStringLiteral("declare @n int set @n = 5 if @n > 3 be") + repeated("gin select @n * 2", 23527) +
+                   QStringLiteral("gin")},
+      {"filter", QStringLiteral("iid >= 1 AND iid <=") + repeated("(", 399981)},
+      {"xpath", QStringLiteral("//z:row[@cInvCode <") + repeated("$ieq", 99995) + QStringLiteral("$i")},
+  };
+  for (const FaultCase& c : cases) {
+    fuzz::Options options;  // with the default bound
+    options.targets << QString::fromUtf8(c.target);
+    options.inputs << c.input;
+    std::ostringstream log;
+    const fuzz::Report report = fuzz::runFuzz(options, log);
+    EXPECT_EQ(report.inputs, 1) << c.target;
+    EXPECT_TRUE(report.findings.empty()) << log.str();
+  }
+}
+
 class FaultInput : public ::testing::TestWithParam<std::size_t> {};
 
 TEST_P(FaultInput, EndsInAResultOrAClearError) {

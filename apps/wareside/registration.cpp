@@ -2,7 +2,9 @@
 
 #include "host/account/register.h"
 #include "host/colset/colset_service.h"
+#include "host/portal/portal_functions.h"
 #include "host/services/service_classes.h"
+#include "issuedesk/cls_product_facade.h"
 
 namespace wareside {
 
@@ -15,6 +17,11 @@ void registerHostClasses() {
 void registerDeliverableClasses() {
   // Each deliverable registers its classes here as it is built, with the
   // portal's business binder or launch adapter for its entry class.
+  issuedesk::registerIssuedeskClasses();
+  host::setBusinessBinder(QString::fromUtf16(issuedesk::kEntryClassName),
+                          [](com::Object& entry, const std::shared_ptr<hostapi::Business>& business) {
+                            dynamic_cast<issuedesk::clsProductFacade&>(entry).setBusiness(business);
+                          });
 }
 
 }  // namespace wareside

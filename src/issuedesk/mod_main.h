@@ -1,0 +1,71 @@
+#pragma once
+// Issuedesk's module procedures: ids, task registration, messages, the error
+// log, text replacement, archive names, the registry read and the toolbar
+// restyling. Every Issuedesk form and class calls them.
+
+#include <QString>
+
+class QWidget;
+
+namespace issuedesk {
+
+// The message box title of every Issuedesk message.
+inline constexpr char16_t kMessageTitle[] = u"库存管理";
+
+// The GUID text made once per process; with `replace`, "-" becomes "_".
+QString GetGuid(bool replace);
+QString NewGuid();
+// The terminal-services session id; empty when the terminal service cannot be
+// had or fails.
+QString GetSessionId();
+// "Korvane_" + NewGuid() + "_" + GetSessionId(): the same text for every call
+// in one process.
+QString GetInstanceId();
+
+// Begins (endTask false) or ends a task with the login object. A refused check
+// or registration shows the host's text and answers false.
+bool TaskBeginEnd(const QString& taskCode, bool endTask);
+// Whether the user may run the task (checked, never left registered).
+bool HasTaskRight(const QString& taskCode);
+
+// A message box titled "库存管理" (title, help file and context are accepted
+// and ignored); the button pressed, 0 when no box could be shown. Never throws.
+int ShowMessage(const QString& prompt, int style = 0, const QString& title = QString(),
+                const QString& helpFile = QString(), int context = 0);
+
+// The error an error-log record describes.
+struct ErrorInfo {
+  QString source;
+  long number = 0;
+  QString description;
+};
+// Appends a record to error.log in the program folder when `write` is set; a
+// file past 2 MiB (2097152 bytes) is started afresh.
+void WriteErrLog(const QString& procName, bool write, const ErrorInfo& error);
+// The component name the error log records.
+inline constexpr char kProgramName[] = "Issuedesk";
+
+// Replaces the first (all false) or every (all true) occurrence of `find`.
+// An empty `find` leaves the text as it is.
+QString ReplaceText(const QString& text, const QString& find, const QString& replacement, bool all);
+
+// The name (or, for "WAREHOUSE1", the code) of an archive record by code and
+// kind (exact, case-sensitive); the empty text for an unknown kind, no row or
+// any error. Runs on the session's connection.
+QString GetArchiveName(const QString& code, const QString& kind);
+
+// No supported platform belongs to the old family whose shared 16-bit heaps
+// could run short, so IsWin9x is false and CheckSystemResources true.
+bool IsWin9x();
+bool CheckSystemResources();
+
+// A string value under HKEY_LOCAL_MACHINE read into a 128-byte buffer: the
+// empty text when the key or value is missing or the value (with its NUL)
+// does not fit.
+QString GetRegString(const QString& keyPath, const QString& valueName);
+
+// Puts the host toolbar in place of the standard toolbar on every top-level
+// form that has both.
+void RestyleToolbars();
+
+}  // namespace issuedesk

@@ -1,0 +1,55 @@
+#pragma once
+// Issuedesk's module state: one set per process, shared by every Issuedesk
+// object, reached through session(). Everything runs on the user-interface
+// thread.
+
+#include "platform/com/dictionary.h"
+#include "platform/com/object.h"
+#include "platform/db/connection.h"
+
+#include <QPointer>
+#include <QString>
+#include <memory>
+
+class QWidget;
+
+namespace hostapi {
+class Business;
+class QsLogin;
+class VelaLogin;
+class VoucherCO;
+}  // namespace hostapi
+
+namespace issuedesk {
+
+class frmMain;
+
+struct Session {
+  QString g_sInstanceId;  // "Korvane_<guid>_<session>", keys the per-instance work tables
+  QString g_sGuid;        // made once and reused for the life of the process
+  std::shared_ptr<hostapi::Business> g_oBusiness;
+  std::shared_ptr<com::Object> g_oFrmProxy;
+  std::shared_ptr<hostapi::VelaLogin> g_oLogin;
+  QString g_sUseModeName;  // upper case
+  bool g_bLoggedIn = false;
+  bool g_bEnvReady = false;
+  db::Connection g_Conn;  // the entry object's own connection to the account
+  std::shared_ptr<hostapi::VoucherCO> g_oVoucherCO;
+  std::shared_ptr<hostapi::QsLogin> g_oSys;
+  QPointer<frmMain> g_frmMain;  // hidden; owned by the session
+  std::shared_ptr<com::Object> g_oSysInterface;  // kept for the host
+  std::shared_ptr<com::Object> g_oReportMgr;     // kept for the host
+  QString helpFile;                              // the application's help file
+
+  // The refer context of the current command, set when the refer form opens.
+  std::shared_ptr<com::Object> g_oRefer;
+  com::Dictionary g_dicCaller;
+  QString g_sReferType;  // lower-cased class name of the refer object
+};
+
+Session& session();
+
+// Drops the main window and every value (tests start each case afresh).
+void resetSession();
+
+}  // namespace issuedesk

@@ -5,6 +5,7 @@
 #include "hostapi/services.h"
 #include "hostapi/system_services.h"
 #include "issuedesk/session.h"
+#include "platform/db/command.h"
 #include "platform/db/recordset.h"
 #include "platform/sys/files.h"
 #include "platform/ui/services.h"
@@ -56,13 +57,18 @@ constexpr ArchiveKind kArchiveKinds[] = {
 };
 
 // The name column's trimmed value of the first row; a null QVariant when
-// there is none.
+// there is none. The code is bound as a parameter, so a quote in a typed code
+// cannot change the statement.
 QVariant QueryArchiveName(const ArchiveKind& kind, const QString& code) {
-  const QString sql = QStringLiteral("select ") + QLatin1String(kind.nameColumn) + QStringLiteral(" as name from ") +
-                      QLatin1String(kind.table) + QStringLiteral(" where ") + QLatin1String(kind.codeColumn) +
-                      QStringLiteral("='") + code + QLatin1Char('\'');
-  db::Recordset rs;
-  rs.Open(sql, session().g_Conn, db::adOpenForwardOnly, db::adLockReadOnly);
+  db::Command command;
+  command.setActiveConnection(session().g_Conn);
+  command.setCommandType(db::adCmdText);
+  command.setCommandText(QStringLiteral("select ") + QLatin1String(kind.nameColumn) + QStringLiteral(" as name from ") +
+                         QLatin1String(kind.table) + QStringLiteral(" where ") + QLatin1String(kind.codeColumn) +
+                         QStringLiteral("=?"));
+  command.Parameters().Append(
+      command.CreateParameter(QString(), db::DataType::VarWChar, db::ParameterDirection::Input, 0, code));
+  db::Recordset rs = command.Execute();
   if (rs.State() != db::adStateOpen || rs.Eof()) return QVariant();
   const QVariant value = rs.Fields(QStringLiteral("Name")).Value();
   if (value.isNull()) return QVariant();

@@ -1,0 +1,263 @@
+// The entry class driven as the portal drives it: log in, the four menu
+// commands, an unknown id, a second refer form, LogOff and a new command.
+
+#include "support.h"
+
+#include "host/portal/portal_functions.h"
+#include "host/portal/portal_window.h"
+#include "host/account/register.h"
+#include "hostapi/login.h"
+#include "hostapi/voucher_co.h"
+#include "issuedesk/cls_product_facade.h"
+#include "issuedesk/frm_main.h"
+#include "issuedesk/mod_main.h"
+#include "issuedesk/session.h"
+#include "platform/sys/files.h"
+#include "platform/ui/scripted_ui.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QWidget>
+#include <memory>
+
+namespace issuedesktest {
+namespace {
+
+using issuedesk::clsProductFacade;
+using issuedesk::session;
+
+const QString kEntry = QString::fromUtf16(issuedesk::kEntryClassName);
+const QString kPlaceholder = QString::fromUtf16(issuedesk::kReferFormNotBuilt);
+const QString kSecondForm = QString::fromUtf16(issuedesk::kSecondReferForm);
+const QString kTitle = QString::fromUtf16(issuedesk::kMessageTitle);
+
+struct Command {
+  const char* menuId;
+  const char* taskCode;
+};
+constexpr Command kCommands[] = {
+    {"ST02110301", "ASM0402"}, {"ST02110302", "ASM0402"}, {"ST02110303", "ST010102"}, {"ST02110304", "ST010102"}};
+
+class EntryTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    issuedesk::resetSession();
+    script_.setAcknowledgeOkOnly(true);
+    login_ = logIn();
+    ASSERT_NE(login_, nullptr);
+  }
+  void TearDown() override {
+    delete referForm_;
+    issuedesk::resetSession();
+    EXPECT_TRUE(script_.faults().isEmpty()) << script_.faults().join(QLatin1Char('\n')).toStdString();
+  }
+  // A top-level window standing for an open refer form.
+  void openReferForm() {
+    referForm_ = new QWidget;
+    referForm_->setObjectName(QStringLiteral("FRMREFER"));
+  }
+  // A facade logged in through ILoginable with the portal's business object.
+  std::shared_ptr<clsProductFacade> loggedInFacade(host::PortalWindow& portal) {
+    auto facade = com::create<clsProductFacade>(kEntry);
+    facade->setBusiness(portal.business());
+    EXPECT_TRUE(static_cast<hostapi::ILoginable&>(*facade).Login());
+    return facade;
+  }
+
+  ui::ScriptedUi script_;
+  ui::ScopedServices use_{script_};
+  std::shared_ptr<host::ClientLogin> login_;
+  QWidget* referForm_ = nullptr;
+};
+
+TEST_F(EntryTest, PortalEnablesTheFourCommandsAndEachReachesThePlaceholderLeavingNoTask) {
+  host::setBusinessBinder(kEntry, [](com::Object& entry, const std::shared_ptr<hostapi::Business>& business) {
+    dynamic_cast<clsProductFacade&>(entry).setBusiness(business);
+  });
+  {
+    host::PortalWindow portal(login_);
+    for (const auto& e : portal.menuEntries())
+      if (e.menuId.startsWith(QLatin1String("ST021103"))) {
+        EXPECT_TRUE(e.enabled) << e.menuId.toStdString();
+      }
+    for (const Command& c : kCommands) {
+      SCOPED_TRACE(c.menuId);
+      const size_t before = script_.calls().size();
+      ASSERT_TRUE(portal.runFunction(QString::fromLatin1(c.menuId)));
+      ASSERT_EQ(script_.calls().size(), before + 1);
+      EXPECT_EQ(script_.calls().back().prompt, kPlaceholder);
+      EXPECT_EQ(script_.calls().back().title, kTitle);
+      EXPECT_TRUE(session().g_bEnvReady);
+      EXPECT_TRUE(session().g_bLoggedIn);
+      ASSERT_NE(session().g_frmMain, nullptr);
+      EXPECT_EQ(session().g_frmMain->taskCode(), QString::fromLatin1(c.taskCode));
+      EXPECT_FALSE(session().g_frmMain->isVisible()) << "the main window stays hidden";
+      EXPECT_EQ(registeredTasks(QString::fromLatin1(c.taskCode)), 0) << "a command that opened no form keeps no task";
+    }
+    ASSERT_NE(session().g_oSys, nullptr);
+    EXPECT_EQ(session().g_oSys->cUserId(), QStringLiteral("demo"));
+    EXPECT_EQ(session().g_Conn.State(), db::adStateOpen);
+    EXPECT_TRUE(session().helpFile.endsWith(QStringLiteral("Help\\ST_zh-cn.chm"))) << session().helpFile.toStdString();
+    EXPECT_TRUE(portal.endSession());
+  }
+  EXPECT_FALSE(session().g_bLoggedIn) << "the portal's end logs the entry off";
+  EXPECT_EQ(session().g_frmMain, nullptr);
+  host::setBusinessBinder(kEntry, {});
+}
+
+TEST_F(EntryTest, OtherIdsPrepareTheEnvironmentAndDispatchNothing) {
+  host::PortalWindow portal(login_);
+  auto facade = loggedInFacade(portal);
+  for (const char* id : {"st02110301", "ST02110305", "", "ST0211030"}) {
+    SCOPED_TRACE(id);
+    facade->CallFunction(QString::fromLatin1(id), QString(), QString(), QString());
+    EXPECT_TRUE(session().g_bEnvReady);
+    EXPECT_TRUE(script_.calls().empty());
+    EXPECT_EQ(registeredTasks(QStringLiteral("ASM0402")), 0);
+  }
+  // An unknown id reaching the main window directly registers no task either.
+  QString id = QStringLiteral("xx01"), name, auth, cmd;
+  session().g_frmMain->m_oMenu_OnCommand(id, name, auth, cmd);
+  EXPECT_EQ(id, QStringLiteral("XX01"));
+  EXPECT_TRUE(script_.calls().empty());
+  EXPECT_EQ(registeredTasks(QStringLiteral("ASM0402")) + registeredTasks(QStringLiteral("ST010102")), 0);
+}
+
+TEST_F(EntryTest, ALowerCaseIdReachingTheMainWindowIsUpperCasedBeforeItsMode) {
+  host::PortalWindow portal(login_);
+  auto facade = loggedInFacade(portal);
+  facade->CallFunction(QStringLiteral("ST02110301"), QString(), QString(), QString());
+  QString id = QStringLiteral("st02110303"), name, auth, cmd;
+  session().g_frmMain->m_oMenu_OnCommand(id, name, auth, cmd);
+  EXPECT_EQ(id, QStringLiteral("ST02110303"));
+  EXPECT_EQ(session().g_frmMain->taskCode(), QStringLiteral("ST010102"));
+  EXPECT_EQ(script_.messages(), QStringList({kPlaceholder, kPlaceholder}));
+}
+
+TEST_F(EntryTest, ASecondReferFormIsRefusedWithoutRegisteringATask) {
+  host::PortalWindow portal(login_);
+  auto facade = loggedInFacade(portal);
+  facade->CallFunction(QStringLiteral("ST02110302"), QString(), QString(), QString());  // prepares
+  openReferForm();
+  // The open form holds its task, as the refer form does while it is open.
+  ASSERT_TRUE(login_->TaskExec(QStringLiteral("ASM0402"), hostapi::TaskBegin, 0));
+  const int held = registeredTasks(QStringLiteral("ASM0402"));
+  ASSERT_EQ(held, 1);
+  for (const Command& c : kCommands) {
+    SCOPED_TRACE(c.menuId);
+    facade->CallFunction(QString::fromLatin1(c.menuId), QString(), QString(), QString());
+    EXPECT_EQ(script_.messages().back(), kSecondForm);
+    EXPECT_EQ(script_.calls().back().style, 64);
+    EXPECT_EQ(registeredTasks(QStringLiteral("ASM0402")), held);
+    EXPECT_EQ(registeredTasks(QStringLiteral("ST010102")), 0);
+  }
+  // The refusal in the mode step itself (called directly) opens nothing.
+  EXPECT_FALSE(session().g_frmMain->miBJD_Click(0, QString(), QString()));
+  EXPECT_EQ(script_.messages().back(), kSecondForm);
+  login_->TaskExec(QStringLiteral("ASM0402"), hostapi::TaskEnd, 0);
+}
+
+TEST_F(EntryTest, LogOffClosesTheReferFormClearsTheReadyFlagAndTheNextCommandPreparesAgain) {
+  host::PortalWindow portal(login_);
+  auto facade = loggedInFacade(portal);
+  hostapi::ILoginable& loginable = *facade;
+  loginable.CallFunction(QStringLiteral("ST02110301"), QString(), QString(), QString());
+  ASSERT_TRUE(session().g_bEnvReady);
+  QPointer<issuedesk::frmMain> first = session().g_frmMain;
+  openReferForm();
+  QPointer<QWidget> refer = referForm_;
+
+  EXPECT_TRUE(loginable.LogOff());
+  EXPECT_FALSE(session().g_bEnvReady);
+  EXPECT_FALSE(session().g_bLoggedIn);
+  EXPECT_TRUE(first.isNull());
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(refer.isNull()) << "closing the main window closes the refer form";
+  referForm_ = nullptr;
+
+  EXPECT_TRUE(loginable.Login());
+  loginable.CallFunction(QStringLiteral("ST02110304"), QString(), QString(), QString());
+  EXPECT_TRUE(session().g_bEnvReady);
+  ASSERT_NE(session().g_frmMain, nullptr);
+  EXPECT_EQ(script_.messages(), QStringList({kPlaceholder, kPlaceholder}));
+  EXPECT_EQ(registeredTasks(QStringLiteral("ST010102")), 0);
+}
+
+TEST_F(EntryTest, LoginRules) {
+  auto facade = com::create<clsProductFacade>(kEntry);
+  hostapi::ILoginable& loginable = *facade;
+  // Before Business is set: True without logging in.
+  EXPECT_TRUE(loginable.Login());
+  EXPECT_FALSE(session().g_bLoggedIn);
+  EXPECT_EQ(session().g_oLogin, nullptr);
+  EXPECT_TRUE(loginable.LogOff()) << "not logged in";
+  // With a use-mode name the direct log-in answers False but keeps the login.
+  EXPECT_FALSE(facade->SetUseModeName(QStringLiteral("audit")));
+  EXPECT_EQ(session().g_sUseModeName, QStringLiteral("AUDIT"));
+  EXPECT_FALSE(facade->Login(login_));
+  EXPECT_EQ(session().g_oLogin, login_);
+  EXPECT_FALSE(session().g_bEnvReady);
+  session().g_sUseModeName.clear();
+  EXPECT_TRUE(facade->Login(login_));
+  EXPECT_THROW(facade->Login(nullptr), std::runtime_error);
+  // The members with fixed answers.
+  EXPECT_TRUE(facade->SetCommandLine(QStringLiteral("x")));
+  EXPECT_FALSE(facade->SetFrmProxy(nullptr));
+  EXPECT_FALSE(facade->bSuccessShowVoucher());
+  EXPECT_TRUE(facade->SetButtonStyle(QString()));
+}
+
+TEST_F(EntryTest, AFailedSetUpIsSilentAndTheNextCommandTriesAgain) {
+  auto facade = com::create<clsProductFacade>(kEntry);
+  ASSERT_TRUE(facade->Login(login_));
+  // Without the voucher component the set-up fails.
+  const QString voucherCO = QString::fromUtf16(hostapi::kVoucherCOClassName);
+  ASSERT_TRUE(com::unregisterClass(voucherCO));
+  facade->CallFunction(QStringLiteral("ST02110301"), QString(), QString(), QString());
+  host::registerAccountClasses();
+  EXPECT_FALSE(session().g_bEnvReady);
+  EXPECT_EQ(session().g_frmMain, nullptr);
+  EXPECT_TRUE(script_.calls().empty()) << "nothing is shown";
+  EXPECT_EQ(registeredTasks(QStringLiteral("ASM0402")), 0);
+  facade->CallFunction(QStringLiteral("ST02110301"), QString(), QString(), QString());
+  EXPECT_TRUE(session().g_bEnvReady);
+  EXPECT_EQ(script_.messages(), QStringList({kPlaceholder}));
+}
+
+TEST_F(EntryTest, ClickLogIsWrittenForACommandLineOnly) {
+  host::PortalWindow portal(login_);
+  auto facade = loggedInFacade(portal);
+  const QString path = sys::driveRootFile(QStringLiteral("c:\\click.log"));
+  QFile::remove(path);
+  facade->CallFunction(QStringLiteral("ST02110301"), QString(), QString(), QString());
+  EXPECT_FALSE(QFile::exists(path)) << "an empty command line writes nothing";
+  facade->CallFunction(QStringLiteral("ST02110301"), QString(), QString(), QStringLiteral("a\tb\tc"));
+  facade->CallFunction(QStringLiteral("ST02110302"), QString(), QString(), QStringLiteral("a\tb"));
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QStringList lines = QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"));
+  ASSERT_EQ(lines.size(), 15);  // two records of seven lines, then the end
+  EXPECT_FALSE(lines[0].isEmpty());
+  EXPECT_EQ(lines.mid(1, 6), QStringList({"", "ST02110301", "a\tb\tc", "", "b", ""}));
+  EXPECT_FALSE(lines[7].isEmpty());
+  EXPECT_EQ(lines.mid(8, 7), QStringList({"", "ST02110302", "a\tb", "", "", "", ""}));
+  EXPECT_EQ(issuedesk::clickLogRecord(QStringLiteral("st1"), QStringLiteral("x\ty\tz\tw"), QStringLiteral("D")),
+            QStringLiteral("D\r\n\r\nst1\r\nx\ty\tz\tw\r\n\r\ny\r\n\r\n"));
+}
+
+TEST_F(EntryTest, InstanceIdIsMadeOnceInItsForm) {
+  auto a = com::create<clsProductFacade>(kEntry);
+  const QString id = session().g_sInstanceId;
+  const QRegularExpression form(QStringLiteral("^Korvane_[^-]*_[0-9]+$"));
+  EXPECT_TRUE(form.match(id).hasMatch()) << id.toStdString();
+  EXPECT_TRUE(id.contains(QRegularExpression(QStringLiteral("([0-9A-Fa-f]+_){4}[0-9A-Fa-f]+"))))
+      << "the GUID's five groups joined by _: " << id.toStdString();
+  auto b = com::create<clsProductFacade>(kEntry);
+  EXPECT_EQ(session().g_sInstanceId, id) << "two entry objects share the id";
+  EXPECT_EQ(issuedesk::GetInstanceId(), id);
+}
+
+}  // namespace
+}  // namespace issuedesktest

@@ -1,0 +1,76 @@
+#include "support.h"
+
+#include "host/account/account.h"
+#include "host/account/register.h"
+#include "host/demo/demo_data.h"
+#include "host/services/service_classes.h"
+#include "issuedesk/cls_product_facade.h"
+#include "platform/db/connection.h"
+#include "platform/db/recordset.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+
+namespace issuedesktest {
+namespace {
+
+QTemporaryDir* g_dir = nullptr;
+QString g_path;
+
+class IssuedeskEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    static int argc = 1;
+    static char name[] = "test_issuedesk";
+    static char* argv[] = {name, nullptr};
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    g_dir = new QTemporaryDir;
+    ASSERT_TRUE(g_dir->isValid());
+    qputenv("WARESIDE_CONFIG_DIR", g_dir->filePath(QStringLiteral("config")).toLocal8Bit());
+    qputenv("WARESIDE_DATA_DIR", g_dir->filePath(QStringLiteral("data")).toLocal8Bit());
+    app_ = new QApplication(argc, argv);
+    host::registerServiceClasses();
+    host::registerAccountClasses();
+    issuedesk::registerIssuedeskClasses();
+    g_path = g_dir->filePath(QStringLiteral("demo.wsa"));
+    QString error;
+    ASSERT_TRUE(host::createDemoAccount(g_path, host::DemoOptions{}, &error)) << error.toStdString();
+  }
+  void TearDown() override {
+    delete app_;
+    app_ = nullptr;
+    delete g_dir;
+    g_dir = nullptr;
+  }
+
+ private:
+  QApplication* app_ = nullptr;
+};
+
+[[maybe_unused]] ::testing::Environment* const environment =
+    ::testing::AddGlobalTestEnvironment(new IssuedeskEnvironment);
+
+}  // namespace
+
+QString demoConnectionText() { return host::sqliteConnectionText(g_path); }
+QString scratchFolder() { return g_dir->path(); }
+
+std::shared_ptr<host::ClientLogin> logIn(const QString& user) {
+  QString error;
+  auto login = host::ClientLogin::logIn(demoConnectionText(), user, QString(), QStringLiteral("2024-06-03"),
+                                        QStringLiteral("zh-cn"), &error);
+  EXPECT_NE(login, nullptr) << error.toStdString();
+  return login;
+}
+
+int registeredTasks(const QString& taskCode) {
+  db::Connection conn;
+  conn.Open(demoConnectionText());
+  db::Recordset rs;
+  rs.Open(QStringLiteral("select count(*) as n from KoSystem..Ua_Task where cAuth_Id = '") + taskCode +
+              QLatin1Char('\''),
+          conn);
+  return rs.Fields(QStringLiteral("n")).Value().toInt();
+}
+
+}  // namespace issuedesktest

@@ -1,0 +1,24 @@
+#pragma once
+// One demo account for the whole test binary, in a temporary folder that also
+// holds the program's data folder (error.log, click.log) and registry. The
+// binary runs with a QApplication on the offscreen platform.
+
+#include "host/account/login.h"
+#include "support/print_qstring.h"
+
+#include <QString>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace issuedesktest {
+
+QString demoConnectionText();
+QString scratchFolder();
+
+// Logs into the demo account; null (and a failed expectation) when refused.
+std::shared_ptr<host::ClientLogin> logIn(const QString& user = QStringLiteral("demo"));
+
+// Rows of KoSystem..Ua_Task under a task code: the tasks left registered.
+int registeredTasks(const QString& taskCode);
+
+}  // namespace issuedesktest

@@ -5,13 +5,17 @@
 
 #include "host/portal/portal_functions.h"
 #include "host/portal/portal_window.h"
+#include "host/account/account_admin.h"
 #include "host/account/register.h"
+#include "hostapi/host_helper.h"
+#include "hostapi/services.h"
 #include "hostapi/login.h"
 #include "hostapi/voucher_co.h"
 #include "issuedesk/cls_product_facade.h"
 #include "issuedesk/frm_main.h"
 #include "issuedesk/mod_main.h"
 #include "issuedesk/session.h"
+#include "platform/db/connection.h"
 #include "platform/sys/files.h"
 #include "platform/ui/scripted_ui.h"
 
@@ -224,6 +228,28 @@ TEST_F(EntryTest, AFailedSetUpIsSilentAndTheNextCommandTriesAgain) {
   facade->CallFunction(QStringLiteral("ST02110301"), QString(), QString(), QString());
   EXPECT_TRUE(session().g_bEnvReady);
   EXPECT_EQ(script_.messages(), QStringList({kPlaceholder}));
+}
+
+TEST_F(EntryTest, ARefusedTaskShowsTheHostsTextAndOpensNothing) {
+  {
+    db::Connection conn;
+    conn.Open(demoConnectionText());
+    host::admin::UserSpec clerk;
+    clerk.id = QStringLiteral("norights");
+    host::admin::addUser(conn, clerk, QStringLiteral("001"));
+  }
+  auto clerkLogin = logIn(QStringLiteral("norights"));
+  ASSERT_NE(clerkLogin, nullptr);
+  auto facade = com::create<clsProductFacade>(kEntry);
+  ASSERT_TRUE(facade->Login(clerkLogin));
+  facade->CallFunction(QStringLiteral("ST02110303"), QString(), QString(), QString());
+  EXPECT_TRUE(session().g_bEnvReady);
+  ASSERT_EQ(script_.calls().size(), 1u);
+  EXPECT_EQ(script_.calls().back().prompt,
+            hostapi::hostHelper().GetString(QStringLiteral("Vela.ST.QsKCGLSQL.modmain.03079")));
+  EXPECT_EQ(script_.calls().back().style, 48);
+  EXPECT_EQ(registeredTasks(QStringLiteral("ST010102")), 0);
+  clerkLogin->LogOff();
 }
 
 TEST_F(EntryTest, ClickLogIsWrittenForACommandLineOnly) {

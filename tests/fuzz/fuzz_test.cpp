@@ -86,10 +86,10 @@ std::vector<FaultCase> faultCases() {
 }
 
 // Mutation makes inputs of some 400,000 characters by repetition. Handled in
-// linear time they must stay within the default bound of whatever build runs
+// linear time they must stay within a small multiple of the default bound of whatever build runs
 // them: each of these took over a second in the sanitizer build, which runs
 // about five times slower than Release, and was reported as slow there.
-TEST(Fuzz, LongLinearInputsStayWithinTheDefaultBound) {
+TEST(Fuzz, LongLinearInputsStayWithinTheBound) {
   const FaultCase cases[] = {
       {"tsql", QStringLiteral("select identity(int,1,1) as k,") + repeated("(", 399970)},
       {"tsql", QStringLiteral("declare @n int set @n = 5 if @n > 3 be") + repeated("gin select @n * 2", 23527) +
@@ -98,7 +98,11 @@ TEST(Fuzz, LongLinearInputsStayWithinTheDefaultBound) {
       {"xpath", QStringLiteral("//z:row[@cInvCode <") + repeated("$ieq", 99995) + QStringLiteral("$i")},
   };
   for (const FaultCase& c : cases) {
-    fuzz::Options options;  // with the default bound
+    fuzz::Options options;
+    // Four times the default bound: ctest runs tests side by side, and a busy
+    // machine slows linear work by a small factor; quadratic work on inputs
+    // this long would take minutes, not seconds.
+    options.secondsPerInput = 4 * fuzz::kDefaultSecondsPerInput;
     options.targets << QString::fromUtf8(c.target);
     options.inputs << c.input;
     std::ostringstream log;

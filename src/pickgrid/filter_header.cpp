@@ -33,10 +33,14 @@ LayoutRows layoutRows(const xml::DomDocument& layout) {
   return rows;
 }
 
-xml::Node layoutRowNamed(const xml::DomDocument& layout, const QString& name) {
+QString layoutRowXPath(const QString& name) {
   const QString literal = xpathLiteral(name);
-  if (!literal.isEmpty())
-    return layout.selectSingleNode(QStringLiteral("//row[@name $ieq$ ") + literal + QLatin1Char(']'));
+  return literal.isEmpty() ? QString() : QStringLiteral("//row[@name $ieq$ ") + literal + QLatin1Char(']');
+}
+
+xml::Node layoutRowNamed(const xml::DomDocument& layout, const QString& name) {
+  const QString xpath = layoutRowXPath(name);
+  if (!xpath.isEmpty()) return layout.selectSingleNode(xpath);
   // Both kinds of quote: no XPath literal holds the text, so compare here.
   const QString folded = name.toLower();
   for (const xml::Node& n : layout.selectNodes(QStringLiteral("//row")))

@@ -31,6 +31,11 @@ struct LayoutRows {
 };
 LayoutRows layoutRows(const xml::DomDocument& layout);
 
+// The selection of the row named `name`: "//row[@name $ieq$ '" + name + "']",
+// with the name quoted so that a quote in it cannot end the literal early;
+// empty when the name holds both kinds of quote (no XPath literal can hold it).
+QString layoutRowXPath(const QString& name);
+
 // The row whose name equals `name` without regard to case ($ieq$); null when
 // there is none. Any text is a usable name: quotes in it do not break the query.
 xml::Node layoutRowNamed(const xml::DomDocument& layout, const QString& name);

@@ -77,6 +77,20 @@ bool lastRowIsSumRow(int rows, const QString& lastRowFirstCell, const QString& s
   return rows >= 1 && !sumCaption.isEmpty() && lastRowFirstCell == sumCaption;
 }
 
+bool gridsSumThemselves(bool IsSum, bool IsSumB, bool IsSumR) { return !IsSum && !IsSumB && !IsSumR; }
+
+namespace {
+bool listFlag(ListKind list, bool IsSum, bool IsSumB) { return list == ListKind::Head ? IsSum : IsSumB; }
+}  // namespace
+
+SumStep sumHandling(ListKind list, bool IsSum, bool IsSumB) {
+  if (listFlag(list, IsSum, IsSumB)) return SumStep::RemoveAndAdd;
+  if (!IsSum && !IsSumB) return SumStep::Refresh;
+  return SumStep::None;
+}
+
+bool sortTouchesSumRow(ListKind list, bool IsSum, bool IsSumB) { return listFlag(list, IsSum, IsSumB); }
+
 std::vector<QString> displayStyleEntries(const QString& LanguageID) {
   if (LanguageID == QLatin1String("en-US"))
     return {"Display all body", "Display selected", "Display only the current line"};

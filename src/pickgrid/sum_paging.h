@@ -3,6 +3,8 @@
 // rule, the page size kept in the registry value mvPageSize, the page-size
 // box's accept rule, the sum-column dictionaries and the style box's entries.
 
+#include "pickgrid/ref_make_vouch_events.h"
+
 #include <QString>
 
 #include <map>
@@ -55,6 +57,24 @@ std::map<QString, QString> sumColumns(const QString& colSetXml);
 // RemoveSumLine's test: the last row is the control's sum row when the grid
 // has a row and that row's first cell is the sum caption.
 bool lastRowIsSumRow(int rows, const QString& lastRowFirstCell, const QString& sumCaption);
+
+// At Init: with none of IsSum, IsSumB, IsSumR set the inner grids sum by
+// themselves (sum style 2); otherwise the lists' sum-style boxes are hidden.
+bool gridsSumThemselves(bool IsSum, bool IsSumB, bool IsSumR);
+
+// The sum handling of a list (after select clicks, select-all, unselect-all,
+// UpdateSumline, sorting and the select commands). The flag of the head list
+// is IsSum, of the body and result lists IsSumB. The control's own sum row is
+// added and refreshed by no code, so the one step with an effect is the
+// removal of a sum row the grid holds (lastRowIsSumRow).
+enum class SumStep {
+  None,
+  RemoveAndAdd,   // RemoveSumLine, then AddSumLine
+  Refresh,        // RefreshSumLine
+};
+SumStep sumHandling(ListKind list, bool IsSum, bool IsSumB);
+// Before a sort RemoveSumLine runs, and after it AddSumLine, only when the list's flag is set.
+bool sortTouchesSumRow(ListKind list, bool IsSum, bool IsSumB);
 
 // The style box's three entries (item data 0, 1, 2) for a language.
 std::vector<QString> displayStyleEntries(const QString& LanguageID);

@@ -86,6 +86,14 @@ TEST(FilterHeader, ControlAndCheckValues) {
   EXPECT_EQ(GetCheckValue(&doc, "atfl"), 1);
 }
 
+TEST(FilterHeader, RowSelection) {
+  EXPECT_EQ(layoutRowXPath("ylll"), "//row[@name $ieq$ 'ylll']");
+  EXPECT_EQ(layoutRowXPath("it's"), "//row[@name $ieq$ \"it's\"]");
+  EXPECT_EQ(layoutRowXPath("a'b\"c"), "");
+  const xml::DomDocument doc = layoutOf("<r><row name='a&apos;b\"c' default='1'/></r>");
+  EXPECT_EQ(GetCheckValue(&doc, "A'B\"C"), 1);
+}
+
 TEST(FilterHeader, WarehouseCodes) {
   QString box = appendWarehouseCodes("", "A01,a01");
   EXPECT_EQ(box, "A01");

@@ -96,3 +96,21 @@ TEST(DisplayStyle, EntriesByLanguage) {
   EXPECT_EQ(displayStyleEntries("en-us"), displayStyleEntries("zh-CN"));   // exact comparison
   EXPECT_EQ(displayStyleEntries("").size(), 3u);
 }
+
+TEST(Sums, FlagsDecideTheSumSteps) {
+  EXPECT_TRUE(gridsSumThemselves(false, false, false));
+  EXPECT_FALSE(gridsSumThemselves(false, false, true));
+  struct Case { ListKind list; bool isSum, isSumB; SumStep step; bool sort; };
+  const Case cases[] = {
+      {ListKind::Head, false, false, SumStep::Refresh, false},
+      {ListKind::Body, false, false, SumStep::Refresh, false},
+      {ListKind::Head, true, false, SumStep::RemoveAndAdd, true},
+      {ListKind::Body, true, false, SumStep::None, false},
+      {ListKind::Result, false, true, SumStep::RemoveAndAdd, true},
+      {ListKind::Head, false, true, SumStep::None, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(sumHandling(c.list, c.isSum, c.isSumB), c.step) << static_cast<int>(c.list) << c.isSum << c.isSumB;
+    EXPECT_EQ(sortTouchesSumRow(c.list, c.isSum, c.isSumB), c.sort);
+  }
+}

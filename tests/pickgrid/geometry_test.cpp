@@ -1,0 +1,148 @@
+#include "pickgrid/geometry.h"
+
+#include <gtest/gtest.h>
+
+using namespace pickgrid;
+
+namespace pickgrid {
+// Found by GoogleTest through the argument's namespace.
+void PrintTo(const Rect& r, std::ostream* os);
+void PrintTo(const Rect& r, std::ostream* os) {
+  *os << "{" << r.left << ", " << r.top << ", " << r.width << ", " << r.height << "}";
+}
+}  // namespace pickgrid
+
+namespace {
+
+RefMakeVouchLayoutInput sample(int rowCount) {
+  RefMakeVouchLayoutInput in;
+  in.width = 12000;
+  in.height = 9000;
+  in.toolbarHeight = 400;
+  in.styleBox = {1500, 300};
+  in.sizeBox = {600, 300};
+  in.lblSize = {800, 200};
+  in.chkShowBody = {1200, 250};
+  in.ctlckrq = {900, 250};
+  in.ctlckck = {900, 250};
+  in.txtckrq = {1200, 300};
+  in.txtckck = {1200, 300};
+  in.btnCkrq = {300, 300};
+  in.btnCkck = {300, 300};
+  in.btnQuery = {1000, 350};
+  in.hasLayout = true;
+  in.layoutRowCount = rowCount;
+  for (double w : {1000, 1100, 1200, 1300, 1400, 1500}) in.checkBoxes.push_back({w, 240});
+  return in;
+}
+
+}  // namespace
+
+TEST(Geometry, HeaderRowRightToLeft) {
+  const RefMakeVouchLayout l = layoutRefMakeVouch(sample(7));
+  EXPECT_EQ(l.toolbar, (Rect{0, 0, 12000, 400}));
+  EXPECT_EQ(l.styleBox, (Rect{12000, 550, 1500, 300}));   // just outside the visible area
+  EXPECT_EQ(l.sizeBox, (Rect{10900, 550, 600, 300}));
+  EXPECT_EQ(l.lblSize, (Rect{10100, 615, 800, 200}));
+  EXPECT_EQ(l.chkShowBody, (Rect{7900, 600, 1200, 250}));
+}
+
+TEST(Geometry, CaptionsStand600LeftWithExactlyFourRowsElse2000) {
+  struct Case { int rows; double left; };
+  for (const Case& c : {Case{4, 7300}, Case{3, 5900}, Case{5, 5900}, Case{0, 5900}}) {
+    const RefMakeVouchLayout l = layoutRefMakeVouch(sample(c.rows));
+    ASSERT_TRUE(l.filter);
+    EXPECT_EQ(l.filter->ctlckrq, (Rect{c.left, 900, 900, 250})) << c.rows;
+    EXPECT_EQ(l.filter->ctlckck, (Rect{c.left, 1200, 900, 250})) << c.rows;
+  }
+}
+
+TEST(Geometry, FilterHeaderParts) {
+  const FilterHeaderRects f = *layoutRefMakeVouch(sample(4)).filter;
+  EXPECT_EQ(f.btnQuery, (Rect{6300, 1500, 1000, 350}));
+  EXPECT_EQ(f.txtckrq, (Rect{8250, 900, 1200, 300}));
+  EXPECT_EQ(f.txtckck, (Rect{8250, 1200, 1200, 300}));
+  EXPECT_EQ(f.btnCkrq, (Rect{9450, 890, 300, 300}));
+  EXPECT_EQ(f.btnCkck, (Rect{9450, 1190, 300, 300}));
+  ASSERT_EQ(f.checkBoxes.size(), 6u);
+  const Rect expected[] = {{10300, 900, 1000, 240}, {10400, 1200, 1100, 240}, {12500, 900, 1200, 240},
+                           {12600, 1200, 1300, 240}, {7300, 1500, 1400, 240},  {9100, 1500, 1500, 240}};
+  for (int k = 0; k < 6; ++k) EXPECT_EQ(f.checkBoxes[k], expected[k]) << "box " << k + 1;
+  // The fifth box sits at the warehouse caption's left edge, the sixth 1800 further right.
+  EXPECT_EQ(f.checkBoxes[4].left, f.ctlckck.left);
+  EXPECT_EQ(f.checkBoxes[5].left - f.checkBoxes[4].left, 1800);
+}
+
+TEST(Geometry, NoLayoutDocumentNoFilterHeaderPlaces) {
+  RefMakeVouchLayoutInput in = sample(4);
+  in.hasLayout = false;
+  EXPECT_FALSE(layoutRefMakeVouch(in).filter);
+}
+
+TEST(Geometry, ThreeStackedLists) {
+  const RefMakeVouchLayout l = layoutRefMakeVouch(sample(4));
+  EXPECT_EQ(l.headPanel, (Rect{0, 400, 9000, 1470}));
+  ASSERT_TRUE(l.lists);
+  // a = round((9000 - 400 - 1470) / 3) = 2377
+  EXPECT_EQ(l.lists->headList, (Rect{0, 1870, 12000, 2597}));
+  EXPECT_EQ(l.lists->splitterV, (Rect{0, 1870, 12000, 30}));
+  EXPECT_EQ(l.lists->splitter, (Rect{0, 4467, 12000, 30}));
+  EXPECT_EQ(l.lists->bodyList, (Rect{0, 4497, 12000, 2597}));
+  EXPECT_EQ(l.lists->splitter1, (Rect{0, 7094, 12000, 30}));
+  EXPECT_EQ(l.lists->resultList, (Rect{0, 7124, 12000, 1726}));
+}
+
+TEST(Geometry, ListModeChangesOnlyTheHeadPanel) {
+  RefMakeVouchLayoutInput in = sample(4);
+  in.listMode = true;
+  const RefMakeVouchLayout l = layoutRefMakeVouch(in);
+  EXPECT_EQ(l.headPanel, (Rect{0, 400, 9000, 6000}));
+  EXPECT_FALSE(l.lists);
+}
+
+TEST(Geometry, TinyControlGivesNoNegativeHeights) {
+  RefMakeVouchLayoutInput in = sample(4);
+  in.height = 500;
+  const RefMakeVouchLayout l = layoutRefMakeVouch(in);
+  EXPECT_GE(l.lists->headList.height, 0);
+  EXPECT_GE(l.lists->resultList.height, 0);
+}
+
+TEST(Geometry, VerticalSplitterDrag) {
+  const Rect upper{0, 100, 100, 200}, splitter{0, 300, 100, 30}, lower{0, 330, 100, 200};
+  const SplitterDrag down = dragSplitterVertically(upper, splitter, lower, 50);
+  EXPECT_TRUE(down.moved);
+  EXPECT_EQ(down.upper, (Rect{0, 100, 100, 250}));
+  EXPECT_EQ(down.splitter, (Rect{0, 350, 100, 30}));
+  EXPECT_EQ(down.lower, (Rect{0, 380, 100, 150}));
+  for (double dy : {200.0, -200.0, 500.0}) {
+    const SplitterDrag refused = dragSplitterVertically(upper, splitter, lower, dy);
+    EXPECT_FALSE(refused.moved) << dy;
+    EXPECT_EQ(refused.upper, upper);
+    EXPECT_EQ(refused.lower, lower);
+  }
+}
+
+TEST(Geometry, Searchstock) {
+  const SearchstockLayout l = layoutSearchstock(9000, 6000, 400);
+  EXPECT_EQ(l.leftGrid, (Rect{0, 400, 3000, 5600}));
+  EXPECT_EQ(l.rightGrid, (Rect{3030, 400, 5970, 5600}));
+  EXPECT_EQ(l.splitterV.left, 3000);
+  EXPECT_EQ(l.splitterV.top, 1150);
+  EXPECT_EQ(l.splitterV.width, 30);
+  const SplitterDrag d = dragSplitterSideways(l.leftGrid, l.splitterV, l.rightGrid, 600);
+  EXPECT_TRUE(d.moved);
+  EXPECT_EQ(d.upper.width, 3600);
+  EXPECT_EQ(d.splitter.left, 3600);
+  EXPECT_EQ(d.lower.left, 3630);
+  EXPECT_EQ(d.lower.width, 5370);
+  EXPECT_FALSE(dragSplitterSideways(l.leftGrid, l.splitterV, l.rightGrid, -3000).moved);
+  EXPECT_FALSE(dragSplitterSideways(l.leftGrid, l.splitterV, l.rightGrid, 5970).moved);
+}
+
+TEST(Geometry, ListControl) {
+  const ListControlLayout l = layoutListControl(8000, 3000, {1200, 250});
+  EXPECT_EQ(l.grid, (Rect{0, 0, 8000, 3000}));
+  EXPECT_EQ(l.sumStyleBox, (Rect{6800, 270, 1200, 250}));
+  EXPECT_EQ(layoutCheckBoxWidth(700), 1000);
+}

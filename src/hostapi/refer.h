@@ -89,4 +89,14 @@ class ReferObject : public com::Object {
   virtual xml::DomDocument GetDataBody(bool all) = 0;
 };
 
+// The host's refer factory, created by class name on first use: the refer
+// object of a mode (0 issue / 2 transfer by production order, 1 issue / 3
+// transfer by outsourcing order). Throws std::invalid_argument for another mode.
+inline constexpr const char* kReferFactoryClassName = "VelaRefer.clsReferFactory";
+
+class ReferFactory : public com::Object {
+ public:
+  virtual std::shared_ptr<ReferObject> GetReferObject(long mode) = 0;
+};
+
 }  // namespace hostapi

@@ -1,6 +1,7 @@
 // What the refer object hands the form for each mode: keys, layout
 // document, selection rules and list formats.
 
+#include "host/refer/refer_factory.h"
 #include "host/refer/refer_modes.h"
 #include "host/refer/refer_object.h"
 
@@ -97,6 +98,27 @@ TEST(ReferLayout, RulesAndListFormats) {
     ASSERT_FALSE(col.isNull()) << name;
     EXPECT_EQ(col.getAttribute("format"), QStringLiteral("#,##0.00")) << name;
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ReferFactory, CreatedByNameGivesTheObjectOfEachMode) {
+  host::refer::registerReferClasses();
+  host::refer::registerReferClasses();  // a second call changes nothing
+  const auto factory = com::create<hostapi::ReferFactory>(QString::fromLatin1(hostapi::kReferFactoryClassName));
+  const char* keys[] = {"modid", "modetailsid", "modid", "modetailsid"};
+  const char* results[] = {"ST_MOResultOut", "ST_OMResultOut", "ST_MOResultOut", "ST_OMResultOut"};
+  for (long mode = 0; mode < 4; ++mode) {
+    const auto refer = factory->GetReferObject(mode);
+    ASSERT_TRUE(refer);
+    EXPECT_EQ(refer->PKeyHead(), QString::fromLatin1(keys[mode]));
+    EXPECT_EQ(refer->ColSetKeyResult(0), QString::fromLatin1(results[mode]));
+    EXPECT_NE(refer, factory->GetReferObject(mode)) << "each call makes a new object";
+  }
+  EXPECT_THROW(factory->GetReferObject(4), std::invalid_argument);
+  EXPECT_THROW(factory->GetReferObject(-1), std::invalid_argument);
 }
 
 }  // namespace

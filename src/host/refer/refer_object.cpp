@@ -178,6 +178,26 @@ QStringList ReferObject::parseQuotedList(const QString& text) {
   }
 }
 
+QString ReferObject::headCondition(const QString& condition) const {
+  // The filter header offers fields of the component lines too, named m_…
+  // (the header's template joins them to the heads). A condition naming one
+  // selects the heads that have a component line meeting the whole
+  // condition; the heads' own columns stay visible inside it.
+  static const QRegularExpression componentColumn(QStringLiteral("\\bm_[a-z0-9_]+"),
+                                                  QRegularExpression::CaseInsensitiveOption);
+  if (!componentColumn.match(condition).hasMatch()) return condition;
+  const QString components = info_.outsourcing
+      ? QStringLiteral("select modetailsid as m_link,cinvcode as m_cinvcode,momaterialsid as m_momaterialsid,"
+                       "cinvname as m_cinvname,drequireddate as m_drequireddate,cwhcode as m_cwhcode,"
+                       "cwhname as m_cwhname from om_momaterialsbody_fl")
+      : QStringLiteral("select modid as m_link,allocateid as m_allocateid,modid as m_modid,invcode as m_invcode,"
+                       "invname as m_invname,OpSeq as m_opseq,OpDecs as m_opdecs,DeptName as m_deptname,"
+                       "Dept as m_dept,whcode as m_whcode,whname as m_whname,DemDate as m_Demdate "
+                       "from v_mom_moallocate");
+  return QStringLiteral("exists (select 1 from (%1) as b where b.m_link = %2.%3 and (%4))")
+      .arg(components, head_.view, info_.headKey, condition);
+}
+
 xml::DomDocument ReferObject::GetDataHead(bool& all, long pageSize, long& pageCount, long& currentPage,
                                           long& recordCount) {
   const QString condition = (all && !whereAll_.trimmed().isEmpty()) ? whereAll_ : whereHead_;
@@ -189,7 +209,7 @@ xml::DomDocument ReferObject::GetDataHead(bool& all, long pageSize, long& pageCo
   }
   requireOpen();
   QStringList parts;
-  if (!condition.trimmed().isEmpty()) parts << condition;
+  if (!condition.trimmed().isEmpty()) parts << headCondition(condition);
   if (!isAll_ && !isRed_) parts << QStringLiteral("%1.iqty > 0").arg(head_.view);
   const QString where = whereOf(parts);
 

@@ -18,6 +18,10 @@
 // bound as a parameter; a text that is not such a list, or a key that is not
 // a row id, is refused (std::invalid_argument) before any query runs.
 //
+// A head condition may name the component columns the filter header offers
+// (m_invcode, m_whcode, m_demdate …): it then selects the heads that have a
+// component line meeting it.
+//
 // Heads that are complete (no kit left to issue, `iqty` <= 0) are left out
 // unless the filter asked for all orders (bIsAll) or the query is for a
 // return (IsRed).
@@ -101,6 +105,7 @@ class ReferObject final : public hostapi::ReferObject {
   };
   Source describe(const QString& view, bool head);
   void requireOpen() const;
+  QString headCondition(const QString& condition) const;
   static xml::DomDocument emptyDocument(const Source& source);
 
   ModeInfo info_;

@@ -131,6 +131,29 @@ TEST_P(ReferModeTest, ConditionNarrowsTheHeads) {
   EXPECT_EQ(records, countOf(account_, QStringLiteral("select count(*) from %1 where iqty <= 0").arg(info_.headView)));
 }
 
+TEST_P(ReferModeTest, ComponentFieldsOfTheFilterHeaderSelectHeadsByTheirLines) {
+  // The query button's condition names header fields of both kinds.
+  const QString lines = info_.outsourcing ? QStringLiteral("om_momaterialsbody_fl") : QStringLiteral("v_mom_moallocate");
+  const QString invcode = info_.outsourcing ? QStringLiteral("cinvcode") : QStringLiteral("invcode");
+  db::Recordset rs;
+  rs.Open(QStringLiteral("select top 1 l.%1 from %2 l inner join %3 h on h.%4 = l.%4 where h.iqty > 0 order by l.%1")
+              .arg(invcode, lines, info_.headView, info_.headKey),
+          account_);
+  ASSERT_FALSE(rs.Eof());
+  const QString code = rs.Fields(0).Value().toString();
+  rs.Close();
+  const long long expected =
+      countOf(account_, QStringLiteral("select count(*) from %1 h where h.iqty > 0 and exists (select 1 from %2 l "
+                                       "where l.%3 = h.%3 and l.%4 = '%5')")
+                            .arg(info_.headView, lines, info_.headKey, invcode, code));
+  ASSERT_GT(expected, 0);
+  refer_->setWhereHead(QStringLiteral(" m_%1 in ('%2') and %3 > 0").arg(invcode, code, info_.headKey));
+  long pageCount = 0, page = 1, records = 0;
+  heads(false, 1000, pageCount, page, records);
+  EXPECT_EQ(records, expected);
+  EXPECT_LT(records, openHeads());
+}
+
 TEST_P(ReferModeTest, NothingConditionRunsNoQuery) {
   refer_->setWhereHead(QStringLiteral(" 1=2 "));
   refer_->setAppendCondition(QStringLiteral(" 1=2 "));

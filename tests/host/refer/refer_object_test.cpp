@@ -122,13 +122,28 @@ TEST_P(ReferModeTest, ConditionNarrowsTheHeads) {
   EXPECT_EQ(pageCount, 1);
   EXPECT_EQ(column(one, info_.headKey), QStringList{key});
 
+  // The filter dialog's path (all rows) takes WhereAll when it is set.
+  refer_->setWhereHead(QString());
+  refer_->setWhereAll(QStringLiteral(" %1 = %2 ").arg(info_.headKey, key));
+  bool all = true;
+  EXPECT_EQ(column(refer_->GetDataHead(all, 10, pageCount, page, records), info_.headKey), QStringList{key});
+  heads(false, 10, pageCount, page, records);
+  EXPECT_EQ(records, openHeads());
+  refer_->setWhereAll(QString());
+
   // Complete heads come only with the filter's "all" flag or for a return.
   refer_->setWhereHead(QStringLiteral(" iqty <= 0 "));
   heads(false, 10, pageCount, page, records);
   EXPECT_EQ(records, 0);
+  const long long complete =
+      countOf(account_, QStringLiteral("select count(*) from %1 where iqty <= 0").arg(info_.headView));
   refer_->setbIsAll(true);
   heads(false, 10, pageCount, page, records);
-  EXPECT_EQ(records, countOf(account_, QStringLiteral("select count(*) from %1 where iqty <= 0").arg(info_.headView)));
+  EXPECT_EQ(records, complete);
+  refer_->setbIsAll(false);
+  refer_->setIsRed(true);
+  heads(false, 10, pageCount, page, records);
+  EXPECT_EQ(records, complete);
 }
 
 TEST_P(ReferModeTest, ComponentFieldsOfTheFilterHeaderSelectHeadsByTheirLines) {
@@ -191,6 +206,12 @@ TEST_P(ReferModeTest, BodiesOfTheNamedHeads) {
       ? QStringList{"iquantity", "cinvaddcode", "cinvstd", "cdefine22", "cinvdefine16"}
       : QStringList{"qty", "invcode", "opseq", "opdecs", "define37", "invdefine1", "wccode", "wcname"};
   for (const QString& name : modeColumns) EXPECT_TRUE(columns.contains(name)) << name.toStdString();
+
+  // The body filter names the view's columns qualified and upper-cased.
+  const QString firstLine = column(body.document(), info_.bodyKey).value(0);
+  refer_->setWhereBody(
+      QStringLiteral(" (1=1)  AND (%1.%2 = %3)").arg(info_.bodyView.toUpper(), info_.bodyKey.toUpper(), firstLine));
+  EXPECT_EQ(column(refer_->GetDataBody(false), info_.bodyKey), QStringList{firstLine});
 
   refer_->setWhereBody(QStringLiteral(" 1=2 "));
   EXPECT_EQ(ListDoc(refer_->GetDataBody(false)).rowCount(), 0);

@@ -137,6 +137,7 @@ TEST_P(ReferModeTest, ConditionNarrowsTheHeads) {
   EXPECT_EQ(records, 0);
   const long long complete =
       countOf(account_, QStringLiteral("select count(*) from %1 where iqty <= 0").arg(info_.headView));
+  ASSERT_GT(complete, 0) << "the demo account needs complete order lines in every mode";
   refer_->setbIsAll(true);
   heads(false, 10, pageCount, page, records);
   EXPECT_EQ(records, complete);

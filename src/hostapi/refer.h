@@ -82,7 +82,8 @@ class ReferObject : public com::Object {
 
   // Data. GetDataHead: one page of heads; `pageCount` and `recordCount` get
   // the page count and the number of heads found, `currentPage` (the page
-  // asked for) the page given. With `all` True every head comes on one page.
+  // asked for, kept within 1..pageCount) the page given. With `all` True, or
+  // a page size of 0 or less, every head comes on one page.
   virtual xml::DomDocument GetDataHead(bool& all, long pageSize, long& pageCount, long& currentPage,
                                        long& recordCount) = 0;
   // The component lines of the heads named by AppendCondition.

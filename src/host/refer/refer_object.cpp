@@ -66,6 +66,7 @@ void ReferObject::init(std::shared_ptr<hostapi::QsLogin> system, const QString& 
   instanceId_ = instanceId;
   // A connection of its own: the form's list queries and work-table
   // statements must not run inside a transaction of the caller's connection.
+  if (conn_.State() != 0) conn_.Close();
   db::Connection own;
   own.Open(system_->AccountConnection().ConnectionString());
   own.setCommandTimeout(0);

@@ -96,6 +96,20 @@ TEST_P(ReferModeTest, PageOutsideTheListIsClamped) {
   page = -3;
   heads(false, 5, pageCount, page, records);
   EXPECT_EQ(page, 1);
+  // Without a page size every head comes on one page.
+  page = 2;
+  EXPECT_EQ(ListDoc(heads(false, 0, pageCount, page, records)).rowCount(), records);
+  EXPECT_EQ(pageCount, 1);
+  EXPECT_EQ(page, 1);
+}
+
+TEST_P(ReferModeTest, InitAgainKeepsOneWorkingConnection) {
+  const db::Connection first = refer_->conn();
+  refer_->init(std::make_shared<refertest::FakeSystem>(account_), QStringLiteral("Korvane_test_2"));
+  EXPECT_EQ(first.State(), 0) << "the first connection is closed";
+  long pageCount = 0, page = 1, records = 0;
+  heads(false, 5, pageCount, page, records);
+  EXPECT_EQ(records, openHeads());
 }
 
 TEST_P(ReferModeTest, HeadRowsCarryTheColumnsTheFormReads) {

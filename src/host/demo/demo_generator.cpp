@@ -112,10 +112,18 @@ double issuedFor(OrderState state, const ItemDef& item, double required, Random&
 }
 
 // What an order line has received so far: part of it in a fully issued
-// order, nothing otherwise.
-double receivedFor(OrderState state, double quantity, Random& rng) {
-  return state == OrderState::Full ? std::floor(quantity * rng.factor(0, 60)) : 0;
+// order, all of it in a complete one (nothing left to issue kits for: the
+// issue workbench lists such lines only for returns or when asked for all
+// orders), nothing otherwise. The draw is made either way, so that the data
+// after it does not depend on it.
+double receivedFor(OrderState state, double quantity, Random& rng, bool complete) {
+  if (state != OrderState::Full) return 0;
+  const double part = std::floor(quantity * rng.factor(0, 60));
+  return complete ? quantity : part;
 }
+
+// Of the two fully issued orders in every ten, the second is complete.
+bool isComplete(int index) { return index % 10 == 8; }
 
 // The free items an order line hands down to its components.
 struct FreeValues {
@@ -541,7 +549,7 @@ class Generator {
         Demand demand;
         if (special) demand = newDemand(qty, due.addDays(7));
 
-        const double received = receivedFor(st.state, qty, rng);
+        const double received = receivedFor(st.state, qty, rng, isComplete(i));
         const char* dept = departmentOf(product);
         line.run({moId,
                   seq,
@@ -654,7 +662,7 @@ class Generator {
         const double qty = std::strcmp(product.code, "SA009") == 0 ? rng.between(4, 20) * 25 : rng.between(10, 40) * 50;
         const QDate start = ordered.addDays(rng.between(1, 3) + (row - 1) * 10);
         const QDate arrive = start.addDays(rng.between(7, 20));
-        const double received = receivedFor(st.state, qty, rng);
+        const double received = receivedFor(st.state, qty, rng, isComplete(i));
         line.run({moId, row, u(product.code), qty, received, received, start, arrive, 0, u(product.warehouse), 0});
         const int detailId = lineId.scalar({moId, row}).toInt();
 

@@ -3,6 +3,7 @@
 #include "host/account/register.h"
 #include "host/colset/colset_service.h"
 #include "host/portal/portal_functions.h"
+#include "host/refer/refer_factory.h"
 #include "host/services/service_classes.h"
 #include "issuedesk/cls_product_facade.h"
 
@@ -12,6 +13,7 @@ void registerHostClasses() {
   host::registerServiceClasses();
   host::registerAccountClasses();
   host::registerColumnSetClass();
+  host::refer::registerReferClasses();
 }
 
 void registerDeliverableClasses() {

@@ -1,5 +1,7 @@
 #include "host/controls/register_controls.h"
 
+#include "host/controls/toolbar_widget.h"
+#include "host/controls/voucher_head_widget.h"
 #include "host/controls/vouch_list_widget.h"
 #include "hostapi/vouch_list.h"
 
@@ -9,6 +11,8 @@ void registerControls() {
   hostapi::setVouchListFactory([](QWidget* parent) -> hostapi::VouchList* {
     return new VouchListWidget(parent);
   });
+  hostapi::setKoToolbarFactory([](QWidget* parent) -> hostapi::KoToolbar* { return new KoToolbarWidget(parent); });
+  hostapi::setVoucherHeadFactory([](QWidget* parent) -> hostapi::VoucherHead* { return new VoucherHeadWidget(parent); });
 }
 
 }  // namespace host

@@ -15,7 +15,8 @@ namespace {
 
 const QString kYes = QStringLiteral("Y");
 
-bool isTickText(const QString& text) { return text.compare(kYes, Qt::CaseInsensitive) == 0; }
+// Exactly "Y", as the list document's chosen rows are found.
+bool isTickText(const QString& text) { return text == kYes; }
 
 }  // namespace
 
@@ -368,6 +369,60 @@ Qt::ItemFlags VouchListModel::flags(const QModelIndex& index) const {
   if (index.column() == kTickColumn) f |= Qt::ItemIsUserCheckable;
   if (cellEditable(index.row(), index.column())) f |= Qt::ItemIsEditable;
   return f;
+}
+
+void VouchListModel::sort(int col, Qt::SortOrder order) {
+  if (col < 0 || col >= columnCount() || rows_.empty()) return;
+  const bool ascending = order == Qt::AscendingOrder;
+  if (events_) events_->BeforeSort(col, ascending);
+  const QString& field = columns_[static_cast<std::size_t>(col)].field;
+  struct Keyed {
+    QString text;
+    double number;
+    bool numeric;
+    int from;
+  };
+  std::vector<Keyed> keyed;
+  keyed.reserve(rows_.size());
+  for (int i = 0; i < dataRowCount(); ++i) {
+    QString t = rows_[static_cast<std::size_t>(i)].getAttribute(field).value_or(QString());
+    const bool numeric = !t.isEmpty() && values::isNumeric(t);
+    keyed.push_back({t, numeric ? values::val(t) : 0.0, numeric, i});
+  }
+  // Numbers before texts, numbers by value, texts by their characters.
+  const auto less = [](const Keyed& a, const Keyed& b) {
+    if (a.numeric != b.numeric) return a.numeric;
+    if (a.numeric) return a.number < b.number;
+    return a.text < b.text;
+  };
+  std::stable_sort(keyed.begin(), keyed.end(), [&](const Keyed& a, const Keyed& b) { return ascending ? less(a, b) : less(b, a); });
+  emit layoutAboutToBeChanged();
+  std::vector<xml::Node> sorted;
+  sorted.reserve(rows_.size());
+  std::vector<int> newIndex(rows_.size());
+  for (std::size_t i = 0; i < keyed.size(); ++i) {
+    sorted.push_back(rows_[static_cast<std::size_t>(keyed[i].from)]);
+    newIndex[static_cast<std::size_t>(keyed[i].from)] = static_cast<int>(i);
+  }
+  // The document follows the grid's order, so that what the grid hands out
+  // is in the order the clerk sees.
+  for (const xml::Node& row : sorted) row.parentNode().appendChild(row);
+  rows_ = std::move(sorted);
+  QSet<quint64> cells;
+  for (quint64 key : std::as_const(disabledCells_))
+    cells.insert(cellKey(newIndex[static_cast<std::size_t>(key >> 32)], static_cast<int>(key & 0xffffffffu)));
+  disabledCells_ = std::move(cells);
+  QHash<quint64, qint64> colors;
+  for (auto it = backColors_.cbegin(); it != backColors_.cend(); ++it)
+    colors.insert(cellKey(newIndex[static_cast<std::size_t>(it.key() >> 32)], static_cast<int>(it.key() & 0xffffffffu)), it.value());
+  backColors_ = std::move(colors);
+  QModelIndexList from = persistentIndexList();
+  QModelIndexList to;
+  for (const QModelIndex& i : from)
+    to << (i.row() < dataRowCount() ? index(newIndex[static_cast<std::size_t>(i.row())], i.column()) : i);
+  changePersistentIndexList(from, to);
+  emit layoutChanged();
+  if (events_) events_->AfterSort(col, ascending);
 }
 
 bool VouchListModel::setData(const QModelIndex& index, const QVariant& value, int role) {

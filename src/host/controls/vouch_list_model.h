@@ -89,6 +89,9 @@ class VouchListModel : public QAbstractTableModel {
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
   Qt::ItemFlags flags(const QModelIndex& index) const override;
   bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+  // Orders the data rows (and the document's rows with them) by a column:
+  // numbers by value before texts; raises BeforeSort and AfterSort.
+  void sort(int column, Qt::SortOrder order) override;
 
  private:
   static quint64 cellKey(int dataIndex, int col) { return (quint64(quint32(dataIndex)) << 32) | quint32(col); }

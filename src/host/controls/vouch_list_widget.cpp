@@ -62,6 +62,17 @@ VouchListWidget::VouchListWidget(QWidget* parent) : QTableView(parent) {
   connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] {
     if (events()) events()->Scroll();
   });
+  // A click on a column's heading orders the rows by it, the next click the
+  // other way round.
+  horizontalHeader()->setSortIndicatorShown(false);
+  connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
+    const bool again = horizontalHeader()->isSortIndicatorShown() && horizontalHeader()->sortIndicatorSection() == section;
+    const Qt::SortOrder order = again && horizontalHeader()->sortIndicatorOrder() == Qt::AscendingOrder ? Qt::DescendingOrder
+                                                                                                       : Qt::AscendingOrder;
+    model_.sort(section, order);
+    horizontalHeader()->setSortIndicatorShown(true);
+    horizontalHeader()->setSortIndicator(section, order);
+  });
   applyColumnWidths();
 }
 

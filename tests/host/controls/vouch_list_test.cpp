@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QImage>
 #include <QKeyEvent>
 #include <QTemporaryDir>
@@ -441,6 +442,58 @@ TEST(VouchListPicture, GridRendersItsRows) {
   if (!folder.isEmpty()) {
     EXPECT_TRUE(image.save(QDir(folder).filePath("vouch_list.png")));
   }
+}
+
+}  // namespace
+
+namespace {
+
+struct SortLog : hostapi::VouchListEvents {
+  QStringList log;
+  host::VouchListWidget* grid = nullptr;
+  void BeforeSort(int col, bool ascending) override {
+    log << QStringLiteral("BeforeSort %1 %2 first=%3").arg(col).arg(ascending).arg(grid->TextMatrix(1, "modid"));
+  }
+  void AfterSort(int col, bool ascending) override {
+    log << QStringLiteral("AfterSort %1 %2 first=%3").arg(col).arg(ascending).arg(grid->TextMatrix(1, "modid"));
+  }
+};
+
+QStringList column(const host::VouchListWidget& grid, const char* key) {
+  QStringList out;
+  for (int r = 1; r < grid.rows(); ++r) out << grid.TextMatrix(r, key);
+  return out;
+}
+
+TEST(VouchListSort, HeadingClicksOrderRowsAndDocumentWithTheirState) {
+  host::VouchListWidget grid;
+  grid.InitHead(gridtest::columnSet());
+  grid.SetListDom(listdoc::ListDoc::fromXml(gridtest::listDocument(
+                                                "<z:row modid='1' cInvName='b' iQty='10'/>"
+                                                "<z:row modid='2' cInvName='a' iQty='9'/>"
+                                                "<z:row modid='3' cInvName='c' iQty='100'/>"
+                                                "<z:row modid='4' cInvName='d'/>"))
+                      .document());
+  SortLog events;
+  events.grid = &grid;
+  grid.setEvents(&events);
+  grid.DisableTextMatrix(true, 2, 3);   // the row of modid 3
+
+  grid.horizontalHeader()->sectionClicked(3);   // iQty ascending: numbers by value, the empty one last
+  EXPECT_EQ(column(grid, "modid"), QStringList({"2", "1", "3", "4"}));
+  QStringList docOrder;
+  for (const xml::Node& r : listdoc::ListDoc(grid.GetListDom(false)).rows()) docOrder << *r.getAttribute(u"modid");
+  EXPECT_EQ(docOrder, column(grid, "modid"));
+  EXPECT_FALSE(grid.isCellEditable(3, 2));
+  EXPECT_TRUE(grid.isCellEditable(2, 2));
+
+  grid.horizontalHeader()->sectionClicked(3);   // the same heading again: descending
+  EXPECT_EQ(column(grid, "modid"), QStringList({"4", "3", "1", "2"}));
+  EXPECT_FALSE(grid.isCellEditable(2, 2));
+  EXPECT_EQ(events.log, QStringList({"BeforeSort 3 1 first=1", "AfterSort 3 1 first=2", "BeforeSort 3 0 first=2",
+                                     "AfterSort 3 0 first=4"}));
+  grid.horizontalHeader()->sectionClicked(2);
+  EXPECT_EQ(column(grid, "cInvName"), QStringList({"a", "b", "c", "d"}));
 }
 
 }  // namespace

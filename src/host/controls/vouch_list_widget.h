@@ -14,6 +14,8 @@ class VouchListWidget : public QTableView, public hostapi::VouchList, private ho
   explicit VouchListWidget(QWidget* parent = nullptr);
 
   VouchListModel& model() { return model_; }
+  // A cell editor is open.
+  bool isEditing() const { return state() == QAbstractItemView::EditingState; }
 
   // hostapi::VouchList
   QWidget* widget() override { return this; }

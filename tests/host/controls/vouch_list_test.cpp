@@ -13,6 +13,7 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -494,6 +495,47 @@ TEST(VouchListSort, HeadingClicksOrderRowsAndDocumentWithTheirState) {
                                      "AfterSort 3 0 first=4"}));
   grid.horizontalHeader()->sectionClicked(2);
   EXPECT_EQ(column(grid, "cInvName"), QStringList({"a", "b", "c", "d"}));
+}
+
+}  // namespace
+
+namespace {
+
+// The clerk's own edit: typed into the cell editor and ended with Enter.
+TEST_F(VouchListTest, EditorCommitsIntoTheRowThenRaisesAndKeepsTheCellWhenAsked) {
+  grid.resize(600, 200);
+  grid.show();
+  const QModelIndex cell = grid.model().index(1, 2);   // row 2, cInvName
+  grid.setCurrentIndex(cell);
+  events.onCellChanged = [](QString& n, QString& o, bool& keep) {
+    if (n.isEmpty()) {
+      n = o;
+      keep = true;
+    }
+  };
+  for (const QString& typed : {QStringLiteral("Lock nut"), QString()}) {
+    SCOPED_TRACE(typed.toStdString());
+    events.log.clear();
+    grid.edit(cell);
+    QApplication::processEvents();
+    ASSERT_TRUE(grid.isEditing());
+    auto* editor = grid.viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    editor->setText(typed);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(editor, &enter);
+    // The delegate commits through a queued call, the grid reopens the cell
+    // through a zero timer: two rounds of the event loop.
+    QApplication::processEvents();
+    QApplication::processEvents();
+    const QStringList changes = events.log.filter(QStringLiteral("CellValueChanged"));
+    ASSERT_EQ(changes.size(), 1) << events.log.join(" / ").toStdString();
+    EXPECT_TRUE(changes[0].startsWith(QStringLiteral("CellValueChanged 2,2 ")));
+    EXPECT_TRUE(changes[0].endsWith(QStringLiteral("grid=") + typed));
+    EXPECT_EQ(grid.TextMatrix(2, "cInvName"), "Lock nut");
+    // A refused empty text leaves the clerk in the cell.
+    EXPECT_EQ(grid.isEditing(), typed.isEmpty());
+  }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStyle>
 
 #include <stdexcept>
 
@@ -39,7 +40,8 @@ void VoucherHeadWidget::setItems(std::vector<hostapi::VoucherHeadItem> items) {
     i.label = new QLabel(i.item.caption, this);
     i.edit = new QLineEdit(this);
     const int index = static_cast<int>(n);
-    QAction* more = i.edit->addAction(QIcon(), QLineEdit::TrailingPosition);
+    // The reference button of the item.
+    QAction* more = i.edit->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView), QLineEdit::TrailingPosition);
     more->setText(QStringLiteral("..."));
     more->setToolTip(QStringLiteral("参照"));
     connect(more, &QAction::triggered, this, [this, index] { browse(index); });

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QDir>
+#include <QImage>
 #include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
@@ -204,6 +206,32 @@ TEST(HostControls, ToolbarAndHeadThroughHostapi) {
   ASSERT_NE(head, nullptr);
   EXPECT_EQ(bar->widget()->parentWidget(), &parent);
   EXPECT_EQ(head->widget()->parentWidget(), &parent);
+}
+
+}  // namespace
+
+namespace {
+
+// The toolbar over a voucher head, for a person to look at: written where
+// WARESIDE_SCREENSHOT_DIR names a folder.
+TEST(HostControlsPicture, ToolbarAndHeadRender) {
+  QWidget window;
+  auto* bar = new host::KoToolbarWidget(&window);
+  bar->SetToolbar(sampleStrip());
+  bar->SetDisplayStyle(1);
+  auto* head = new host::VoucherHeadWidget(&window);
+  head->AddNew(0, listdoc::ListDoc::fromXml(gridtest::listDocument("<z:row cInvCode='01019' cInvName='齿轮箱体' iQty='12'/>")).document());
+  bar->setGeometry(0, 0, 560, 48);
+  head->setGeometry(0, 50, 560, 90);
+  window.resize(560, 140);
+  window.show();
+  QApplication::processEvents();
+  const QImage image = window.grab().toImage();
+  ASSERT_FALSE(image.isNull());
+  const QString folder = qEnvironmentVariable("WARESIDE_SCREENSHOT_DIR");
+  if (!folder.isEmpty()) {
+    EXPECT_TRUE(image.save(QDir(folder).filePath("toolbar_head.png")));
+  }
 }
 
 }  // namespace

@@ -28,7 +28,10 @@ namespace hostapi {
 class VelaLogin;
 
 // The notifications of the grid. Every member has an empty default, so a form
-// overrides only what it listens to.
+// overrides only what it listens to. The host's grid does not raise
+// DragDrop, Browse, FillList and PrintSettingsChanged yet: its cells have no
+// "..." button or drop-down list, and it has no drag source and no print
+// settings of its own; forms that pass them on still compile against them.
 class VouchListEvents {
  public:
   virtual ~VouchListEvents() = default;

@@ -2,6 +2,7 @@
 
 #include "host/account/register.h"
 #include "host/colset/colset_service.h"
+#include "host/controls/register_controls.h"
 #include "host/portal/portal_functions.h"
 #include "host/refer/refer_factory.h"
 #include "host/services/service_classes.h"
@@ -14,6 +15,7 @@ void registerHostClasses() {
   host::registerAccountClasses();
   host::registerColumnSetClass();
   host::refer::registerReferClasses();
+  host::registerControls();
 }
 
 void registerDeliverableClasses() {

@@ -1,0 +1,18 @@
+#include "host/controls/register_controls.h"
+
+#include "host/controls/toolbar_widget.h"
+#include "host/controls/voucher_head_widget.h"
+#include "host/controls/vouch_list_widget.h"
+#include "hostapi/vouch_list.h"
+
+namespace host {
+
+void registerControls() {
+  hostapi::setVouchListFactory([](QWidget* parent) -> hostapi::VouchList* {
+    return new VouchListWidget(parent);
+  });
+  hostapi::setKoToolbarFactory([](QWidget* parent) -> hostapi::KoToolbar* { return new KoToolbarWidget(parent); });
+  hostapi::setVoucherHeadFactory([](QWidget* parent) -> hostapi::VoucherHead* { return new VoucherHeadWidget(parent); });
+}
+
+}  // namespace host

@@ -1,0 +1,116 @@
+#pragma once
+// The table model behind the voucher-list grid: one list document, its data
+// rows held in a vector (grid row r is vector item r - 1), so that every cell
+// lookup, count and edit is O(1) whatever the size of the list. The tick
+// column is `selcol`; with the sum line shown it is the model's last row and
+// never a row of the document.
+
+#include "common/listdoc/listdoc.h"
+#include "hostapi/vouch_list.h"
+
+#include <QAbstractTableModel>
+#include <QHash>
+#include <QSet>
+
+#include <utility>
+#include <vector>
+
+namespace host {
+
+struct GridColumn {
+  QString field;
+  QString caption;
+  int width = 80;
+  bool visible = true;
+  bool needSum = false;
+  QString format;          // picture for values::format; empty: as stored
+  int point = -1;          // decimal places; -1: not set
+  bool revisable = true;
+  bool disabled = false;   // the whole column refuses edits
+};
+
+class VouchListModel : public QAbstractTableModel {
+  Q_OBJECT
+ public:
+  static constexpr int kTickColumn = 0;
+  static inline const QString kTickField = QStringLiteral("selcol");
+
+  explicit VouchListModel(QObject* parent = nullptr);
+
+  void setEvents(hostapi::VouchListEvents* events) { events_ = events; }
+  hostapi::VouchListEvents* events() const { return events_; }
+
+  // Columns.
+  void setColumns(std::vector<GridColumn> columns);
+  const std::vector<GridColumn>& columns() const { return columns_; }
+  GridColumn* column(int col);
+  int columnOf(const QString& field) const;   // -1 when none
+  void setFormat(const QString& field, const QString& format);
+  void setPoint(const QString& field, int decimals);
+  void refreshFormats();
+
+  // Rows.
+  void setDocument(const listdoc::ListDoc& document);
+  const listdoc::ListDoc& document() const { return doc_; }
+  int dataRowCount() const { return static_cast<int>(rows_.size()); }
+  xml::Node rowNode(int dataIndex) const;     // 0-based; null outside
+  void insertRows(int dataIndex, const std::vector<std::vector<xml::Attribute>>& values);
+  void removeDataRow(int dataIndex);
+  bool replaceRow(int dataIndex, const std::vector<xml::Attribute>& values);
+
+  // Cells by data row (0-based) and grid column.
+  QString cellText(int dataIndex, int col) const;        // as stored
+  QString displayText(int dataIndex, int col) const;     // formatted
+  void storeCell(int dataIndex, int col, const QString& text);   // no event
+  // A committed edit: stores the text, raises CellValueChanged, then stores
+  // the handler's answer. False when the cell may not be edited.
+  bool commitEdit(int dataIndex, int col, const QString& text, bool* keepFocus = nullptr);
+  // Whether the last committed edit's handler asked to keep the cursor in
+  // the cell (read once).
+  bool takeKeepFocus() { return std::exchange(keepFocus_, false); }
+  bool ticked(int dataIndex) const;
+  void setTicked(int dataIndex, bool ticked, bool raise);
+  void setAllTicked(bool ticked);
+  bool cellEditable(int dataIndex, int col) const;
+  void setCellDisabled(int dataIndex, int col, bool disabled);
+  void setCellBackColor(int dataIndex, int col, qint64 rgb);
+  qint64 cellBackColor(int dataIndex, int col) const;
+
+  // The sum line.
+  void setSumShown(bool shown);
+  bool sumShown() const { return sumShown_; }
+  double columnSum(int col) const;
+  void recalcSums();
+
+  // QAbstractTableModel.
+  int rowCount(const QModelIndex& parent = {}) const override;
+  int columnCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+  Qt::ItemFlags flags(const QModelIndex& index) const override;
+  bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+  // Orders the data rows (and the document's rows with them) by a column:
+  // numbers by value before texts; raises BeforeSort and AfterSort.
+  void sort(int column, Qt::SortOrder order) override;
+
+ private:
+  static quint64 cellKey(int dataIndex, int col) { return (quint64(quint32(dataIndex)) << 32) | quint32(col); }
+  void sumsDirty() { sumsValid_ = false; }
+  void emitSumRow();
+  // Column-wise keys of per-cell state follow a row when rows move.
+  void shiftCellState(int fromDataIndex, int delta);
+
+  hostapi::VouchListEvents* events_ = nullptr;
+  listdoc::ListDoc doc_;
+  std::vector<xml::Node> rows_;
+  std::vector<GridColumn> columns_;
+  QHash<QString, int> columnByField_;   // lower-case field -> column
+  QSet<quint64> disabledCells_;
+  QHash<quint64, qint64> backColors_;
+  bool sumShown_ = false;
+  bool keepFocus_ = false;
+  mutable bool sumsValid_ = false;
+  mutable std::vector<double> sums_;
+};
+
+}  // namespace host

@@ -1,0 +1,513 @@
+#include "host/controls/vouch_list_widget.h"
+
+#include "platform/db/recordset.h"
+#include "platform/ui/services.h"
+#include "platform/values/format.h"
+
+#include <QFile>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QScrollBar>
+#include <QTextDocument>
+#include <QTimer>
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace host {
+
+namespace {
+
+bool trueText(const QString& text) {
+  return text.compare(QStringLiteral("True"), Qt::CaseInsensitive) == 0 || text == QStringLiteral("1") ||
+         text == QStringLiteral("-1");
+}
+
+int mouseButton(Qt::MouseButton b) {
+  switch (b) {
+    case Qt::LeftButton: return 1;
+    case Qt::RightButton: return 2;
+    case Qt::MiddleButton: return 4;
+    default: return 0;
+  }
+}
+
+int shiftState(Qt::KeyboardModifiers m) {
+  return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) | (m & Qt::AltModifier ? 4 : 0);
+}
+
+QString htmlEscaped(const QString& text) { return text.toHtmlEscaped(); }
+
+}  // namespace
+
+VouchListWidget::VouchListWidget(QWidget* parent) : QTableView(parent) {
+  setModel(&model_);
+  setSelectionBehavior(QAbstractItemView::SelectItems);
+  setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                  QAbstractItemView::AnyKeyPressed);
+  // Fixed row heights keep scrolling and layout independent of the row count.
+  verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  verticalHeader()->setDefaultSectionSize(22);
+  horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+  horizontalHeader()->setHighlightSections(false);
+  setAlternatingRowColors(true);
+  connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+    if (events()) events()->Scroll();
+  });
+  connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+    if (events()) events()->Scroll();
+  });
+  // A click on a column's heading orders the rows by it, the next click the
+  // other way round.
+  horizontalHeader()->setSortIndicatorShown(false);
+  connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
+    const bool again = horizontalHeader()->isSortIndicatorShown() && horizontalHeader()->sortIndicatorSection() == section;
+    const Qt::SortOrder order = again && horizontalHeader()->sortIndicatorOrder() == Qt::AscendingOrder ? Qt::DescendingOrder
+                                                                                                       : Qt::AscendingOrder;
+    model_.sort(section, order);
+    horizontalHeader()->setSortIndicatorShown(true);
+    horizontalHeader()->setSortIndicator(section, order);
+  });
+  applyColumnWidths();
+}
+
+void VouchListWidget::InitHead(const QString& colSetXml) {
+  xml::DomDocument dom;
+  if (!dom.loadXML(colSetXml)) throw std::runtime_error("the grid's column set is not XML: " + dom.parseError().reason.toStdString());
+  const xml::Node root = dom.selectSingleNode(QStringLiteral("//VelaColSet"));
+  if (root.isNull()) throw std::runtime_error("the grid's column set has no VelaColSet element");
+  struct Placed {
+    int pos;
+    int order;
+    GridColumn column;
+  };
+  std::vector<Placed> placed;
+  int order = 0;
+  for (const xml::Node& n : root.selectNodes(QStringLiteral("Data/ColSet"))) {
+    GridColumn c;
+    c.field = n.getAttribute(u"cFld").value_or(QString());
+    if (c.field.isEmpty()) continue;
+    c.caption = n.getAttribute(u"cCaption").value_or(QString());
+    bool ok = false;
+    const int width = n.getAttribute(u"iWidth").value_or(QString()).toInt(&ok);
+    if (ok && width > 0) c.width = width;
+    c.visible = !n.hasAttribute(u"bVisible") || trueText(*n.getAttribute(u"bVisible"));
+    c.needSum = trueText(n.getAttribute(u"bNeedSum").value_or(QString()));
+    c.format = n.getAttribute(u"cFormat").value_or(QString());
+    const int pos = n.getAttribute(u"iColPos").value_or(QString()).toInt(&ok);
+    placed.push_back({ok ? pos : 1 << 20, order++, std::move(c)});
+  }
+  std::stable_sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) { return a.pos < b.pos; });
+  std::vector<GridColumn> columns;
+  for (Placed& p : placed) columns.push_back(std::move(p.column));
+  model_.setColumns(std::move(columns));
+  applyColumnWidths();
+}
+
+void VouchListWidget::applyColumnWidths() {
+  for (int c = 0; c < model_.columnCount(); ++c) {
+    const GridColumn& column = model_.columns()[static_cast<std::size_t>(c)];
+    setColumnWidth(c, column.width);
+    setColumnHidden(c, !column.visible);
+  }
+}
+
+void VouchListWidget::SetListDom(const xml::DomDocument& listDocument) {
+  // A grid that was never given a column set shows the document's columns.
+  if (model_.columnCount() <= 1) {
+    std::vector<GridColumn> columns;
+    for (const QString& name : listdoc::ListDoc(listDocument).columnNames()) {
+      GridColumn c;
+      c.field = name;
+      columns.push_back(c);
+    }
+    model_.setColumns(std::move(columns));
+    applyColumnWidths();
+  }
+  model_.setDocument(listdoc::ListDoc(listDocument));
+  row_ = model_.dataRowCount() > 0 ? 1 : 0;
+  recordCount_ = model_.dataRowCount();
+}
+
+void VouchListWidget::SetVchLstRst(db::Recordset* recordset) {
+  if (recordset == nullptr) {
+    // An empty grid keeps the schema of what it showed.
+    listdoc::ListDoc empty = listdoc::ListDoc(model_.document().document().cloneDocument());
+    for (const xml::Node& r : empty.rows()) r.parentNode().removeChild(r);
+    model_.setDocument(empty);
+    row_ = 0;
+    recordCount_ = 0;
+    return;
+  }
+  SetListDom(listdoc::ListDoc::fromRecordset(*recordset).document());
+}
+
+xml::DomDocument VouchListWidget::GetListDom(bool bSelect) const {
+  if (bSelect) return model_.document().chosenDocument().document();
+  return model_.document().document().cloneDocument();
+}
+
+xml::DomDocument VouchListWidget::GetBodyLine(int row) const {
+  const xml::Node node = model_.rowNode(row - 1);
+  if (node.isNull()) throw std::out_of_range("the grid has no data row " + std::to_string(row));
+  // The schema and this one row: built as text, so the cost does not grow
+  // with the length of the list.
+  const xml::DomDocument dom = model_.document().document();
+  const xml::Node root = dom.documentElement();
+  QString text = QStringLiteral("<") + root.nodeName();
+  for (const xml::Attribute& a : root.attributes())
+    text += QLatin1Char(' ') + a.name + QStringLiteral("=\"") + a.value.toHtmlEscaped() + QLatin1Char('"');
+  text += QLatin1Char('>');
+  if (const xml::Node schema = dom.selectSingleNode(QStringLiteral("//s:Schema")); !schema.isNull()) text += schema.xml();
+  text += QStringLiteral("<rs:data>") + node.xml() + QStringLiteral("</rs:data></") + root.nodeName() + QLatin1Char('>');
+  xml::DomDocument line;
+  if (!line.loadXML(text)) throw std::runtime_error("the grid could not copy row " + std::to_string(row));
+  return line;
+}
+
+QVariant VouchListWidget::AddLine(int row, const xml::DomDocument& rows) {
+  std::vector<std::vector<xml::Attribute>> values;
+  for (const xml::Node& r : listdoc::ListDoc(rows).rows()) values.push_back(listdoc::ListDoc::columnValues(r));
+  model_.insertRows(std::max(row, 1) - 1, values);
+  recordCount_ = model_.dataRowCount();
+  return static_cast<int>(values.size());
+}
+
+QVariant VouchListWidget::UpdateLine(int row, const xml::DomDocument& line) {
+  const xml::NodeList rows = listdoc::ListDoc(line).rows();
+  if (rows.isEmpty()) return false;
+  return model_.replaceRow(row - 1, listdoc::ListDoc::columnValues(rows.item(0)));
+}
+
+void VouchListWidget::RemoveItem(int row) {
+  model_.removeDataRow(row - 1);
+  recordCount_ = model_.dataRowCount();
+  if (row_ >= rows()) row_ = rows() - 1;
+}
+
+void VouchListWidget::setRow(int row) {
+  row_ = std::clamp(row, 0, rows() - 1);
+  if (row_ > 0) setCurrentIndex(model_.index(row_ - 1, std::max(col_, 0)));
+}
+
+void VouchListWidget::setCol(int col) {
+  col_ = std::clamp(col, 0, std::max(cols() - 1, 0));
+  if (row_ > 0) setCurrentIndex(model_.index(row_ - 1, col_));
+}
+
+int VouchListWidget::TopRow() const {
+  const int top = rowAt(0);
+  return top < 0 ? (model_.dataRowCount() > 0 ? 1 : 0) : std::min(top + 1, rows() - 1);
+}
+
+void VouchListWidget::setTopRow(int row) {
+  if (row < 1 || row >= rows()) return;
+  scrollTo(model_.index(row - 1, 0), QAbstractItemView::PositionAtTop);
+}
+
+QString VouchListWidget::TextMatrix(int row, int col) const {
+  if (row == 0) {
+    if (col < 0 || col >= cols()) return {};
+    return model_.headerData(col, Qt::Horizontal, Qt::DisplayRole).toString();
+  }
+  return model_.cellText(row - 1, col);
+}
+
+QString VouchListWidget::TextMatrix(int row, const QString& key) const { return TextMatrix(row, model_.columnOf(key)); }
+
+void VouchListWidget::setTextMatrix(int row, int col, const QString& text) {
+  if (row == 0) {
+    if (GridColumn* c = model_.column(col)) {
+      c->caption = text;
+      emit model_.headerDataChanged(Qt::Horizontal, col, col);
+    }
+    return;
+  }
+  model_.storeCell(row - 1, col, text);
+}
+
+void VouchListWidget::setTextMatrix(int row, const QString& key, const QString& text) {
+  setTextMatrix(row, model_.columnOf(key), text);
+}
+
+QString VouchListWidget::GetColName(int col) const {
+  if (col < 0 || col >= cols()) return {};
+  return model_.columns()[static_cast<std::size_t>(col)].field;
+}
+
+void VouchListWidget::DisableTextMatrix(bool disable, int col, int row) {
+  if (row > 0) {
+    model_.setCellDisabled(row - 1, col, disable);
+    return;
+  }
+  if (GridColumn* c = model_.column(col)) c->disabled = disable;
+}
+
+void VouchListWidget::SetFieldRevisable(int index, bool enabled) {
+  if (GridColumn* c = model_.column(index - 1)) c->revisable = enabled;
+}
+
+bool VouchListWidget::Locate(bool interactive, const QString& text) {
+  QString wanted = text;
+  if (interactive && wanted.isEmpty()) {
+    const std::optional<QString> answer = ui::inputBox(QStringLiteral("查找内容"), QStringLiteral("定位"), lastLocate_);
+    if (!answer || answer->isEmpty()) return false;
+    wanted = *answer;
+  }
+  if (wanted.isEmpty()) return false;
+  lastLocate_ = wanted;
+  const int n = model_.dataRowCount();
+  const int c0 = std::max(col_, 0);
+  // From the cell after the current one, round the list once.
+  const int start = std::max(row_ - 1, 0) * cols() + c0 + 1;
+  const int total = n * cols();
+  for (int k = 0; k < total; ++k) {
+    const int at = (start + k) % total;
+    const int r = at / cols();
+    const int c = at % cols();
+    if (isColumnHidden(c) || c == VouchListModel::kTickColumn) continue;
+    if (model_.displayText(r, c).contains(wanted, Qt::CaseInsensitive)) {
+      row_ = r + 1;
+      col_ = c;
+      setCurrentIndex(model_.index(r, c));
+      scrollTo(model_.index(r, c));
+      return true;
+    }
+  }
+  return false;
+}
+
+QString VouchListWidget::exportText() const {
+  QStringList lines;
+  QStringList cells;
+  for (int c = 1; c < cols(); ++c)
+    if (!isColumnHidden(c)) cells << model_.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+  lines << cells.join(QLatin1Char('\t'));
+  for (int r = 0; r < model_.dataRowCount(); ++r) {
+    cells.clear();
+    for (int c = 1; c < cols(); ++c)
+      if (!isColumnHidden(c)) cells << model_.displayText(r, c);
+    lines << cells.join(QLatin1Char('\t'));
+  }
+  return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
+
+bool VouchListWidget::VchLstPrintToFile(const QString& path) {
+  QString target = path;
+  if (target.isEmpty()) {
+    QFileDialog dialog(this, QStringLiteral("输出"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilter(QStringLiteral("*.txt"));
+    if (ui::runDialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
+    target = dialog.selectedFiles().constFirst();
+  }
+  QFile file(target);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    ui::msgBox(QStringLiteral("无法写入文件 ") + target + QStringLiteral("：") + file.errorString(), ui::Critical);
+    return false;
+  }
+  const QByteArray bytes = exportText().toUtf8();
+  return file.write(bytes) == bytes.size();
+}
+
+QString VouchListWidget::printHtml() const {
+  QString html = QStringLiteral("<table border='1' cellspacing='0' cellpadding='2'><tr>");
+  for (int c = 1; c < cols(); ++c)
+    if (!isColumnHidden(c)) html += QStringLiteral("<th>") + htmlEscaped(TextMatrix(0, c)) + QStringLiteral("</th>");
+  html += QStringLiteral("</tr>");
+  for (int r = 0; r < model_.dataRowCount(); ++r) {
+    html += QStringLiteral("<tr>");
+    for (int c = 1; c < cols(); ++c)
+      if (!isColumnHidden(c)) html += QStringLiteral("<td>") + htmlEscaped(model_.displayText(r, c)) + QStringLiteral("</td>");
+    html += QStringLiteral("</tr>");
+  }
+  if (model_.sumShown()) {
+    html += QStringLiteral("<tr>");
+    for (int c = 1; c < cols(); ++c)
+      if (!isColumnHidden(c))
+        html += QStringLiteral("<td>") + htmlEscaped(model_.data(model_.index(model_.dataRowCount(), c), Qt::DisplayRole).toString()) +
+                QStringLiteral("</td>");
+    html += QStringLiteral("</tr>");
+  }
+  html += QStringLiteral("</table>");
+  // The footer: <表尾> holding <字段> items, each printed as a line.
+  QString footer = footer_;
+  footer.remove(QStringLiteral("<表尾>")).remove(QStringLiteral("</表尾>"));
+  QStringList parts;
+  for (const QString& part : footer.split(QStringLiteral("</字段>"), Qt::SkipEmptyParts)) {
+    QString item = part;
+    item.remove(QStringLiteral("<字段>"));
+    item = item.trimmed();
+    if (!item.isEmpty()) parts << htmlEscaped(item);
+  }
+  if (!parts.isEmpty()) html += QStringLiteral("<p>") + parts.join(QStringLiteral("&nbsp;&nbsp;&nbsp;")) + QStringLiteral("</p>");
+  return html;
+}
+
+void VouchListWidget::VchLstPreview() {
+  QPrinter printer;
+  QPrintPreviewDialog dialog(&printer, this);
+  const QString html = printHtml();
+  connect(&dialog, &QPrintPreviewDialog::paintRequested, this, [html](QPrinter* p) {
+    QTextDocument document;
+    document.setHtml(html);
+    document.print(p);
+  });
+  ui::runDialog(dialog);
+}
+
+void VouchListWidget::VchLstPrint() {
+  QPrinter printer;
+  QPrintDialog dialog(&printer, this);
+  if (ui::runDialog(dialog) != QDialog::Accepted) return;
+  QTextDocument document;
+  document.setHtml(printHtml());
+  document.print(&printer);
+}
+
+void VouchListWidget::setSumStyle(int style) {
+  sumStyle_ = style;
+  model_.setSumShown(style == 2);
+}
+
+void VouchListWidget::CalcSum() {
+  model_.recalcSums();
+  if (model_.sumShown()) model_.refreshFormats();
+}
+
+void VouchListWidget::ShowBatchModify() {
+  // One value for the current column, asked once and written to every ticked
+  // row (every row when none is ticked) that the form allows.
+  const int c = col_;
+  if (c <= VouchListModel::kTickColumn || c >= cols()) return;
+  const QString key = GetColName(c);
+  QString itemXml = QStringLiteral("<item key=\"") + key.toHtmlEscaped() + QStringLiteral("\"/>");
+  if (events()) events()->BatchModify(itemXml);
+  const std::optional<QString> value = ui::inputBox(TextMatrix(0, c), QStringLiteral("批量修改"));
+  if (!value) return;
+  const bool anyTicked = model_.document().chosenCount() > 0;
+  for (int r = 0; r < model_.dataRowCount(); ++r) {
+    if (anyTicked && !model_.ticked(r)) continue;
+    bool canModify = model_.cellEditable(r, c);
+    if (events()) events()->AllowBatchModify(canModify, r + 1, key);
+    if (canModify) model_.commitEdit(r, c, *value);
+  }
+}
+
+int VouchListWidget::ColPoint(const QString& column) const {
+  const int c = model_.columnOf(column);
+  return c < 0 ? -1 : model_.columns()[static_cast<std::size_t>(c)].point;
+}
+
+int VouchListWidget::headerOffset() const { return horizontalHeader()->height(); }
+
+void VouchListWidget::AddItem(const QString& tabbedTexts, int index) {
+  const QStringList texts = tabbedTexts.split(QLatin1Char('\t'));
+  std::vector<xml::Attribute> values;
+  for (int c = 0; c < std::min(static_cast<int>(texts.size()), cols()); ++c)
+    values.push_back({GetColName(c), texts[c]});
+  model_.insertRows(index < 1 ? model_.dataRowCount() : index - 1, {values});
+  recordCount_ = model_.dataRowCount();
+}
+
+int VouchListWidget::rowHeight(int row) const { return row == 0 ? horizontalHeader()->height() : QTableView::rowHeight(row - 1); }
+
+void VouchListWidget::setRowHeight(int row, int height) {
+  if (row > 0) QTableView::setRowHeight(row - 1, height);
+}
+
+void VouchListWidget::mousePressEvent(QMouseEvent* event) {
+  if (events()) events()->MouseDown(mouseButton(event->button()), shiftState(event->modifiers()),
+                                    qRound(event->position().x()), qRound(event->position().y()));
+  QTableView::mousePressEvent(event);
+}
+
+void VouchListWidget::mouseReleaseEvent(QMouseEvent* event) {
+  QTableView::mouseReleaseEvent(event);
+  if (events()) {
+    events()->MouseUp(mouseButton(event->button()), shiftState(event->modifiers()), qRound(event->position().x()),
+                      qRound(event->position().y()));
+    if (event->button() == Qt::LeftButton) events()->Click();
+  }
+}
+
+void VouchListWidget::mouseDoubleClickEvent(QMouseEvent* event) {
+  QTableView::mouseDoubleClickEvent(event);
+  if (events()) events()->DblClick();
+}
+
+void VouchListWidget::keyPressEvent(QKeyEvent* event) {
+  if (events()) {
+    int key = event->key();
+    events()->KeyDown(key, shiftState(event->modifiers()));
+    if (key == 0) return;   // the form took the key
+    if (!event->text().isEmpty()) {
+      int ascii = event->text().at(0).unicode();
+      events()->KeyPress(ascii);
+      if (ascii == 0) return;
+    }
+  }
+  // Space on the tick column ticks the row, as a click on the box does.
+  const QModelIndex current = currentIndex();
+  if (event->key() == Qt::Key_Space && current.isValid() && current.column() == VouchListModel::kTickColumn &&
+      current.row() < model_.dataRowCount()) {
+    model_.setTicked(current.row(), !model_.ticked(current.row()), true);
+    return;
+  }
+  QTableView::keyPressEvent(event);
+}
+
+void VouchListWidget::keyReleaseEvent(QKeyEvent* event) {
+  if (events()) {
+    int key = event->key();
+    events()->KeyUp(key, shiftState(event->modifiers()));
+  }
+  QTableView::keyReleaseEvent(event);
+}
+
+void VouchListWidget::focusInEvent(QFocusEvent* event) {
+  QTableView::focusInEvent(event);
+  if (events()) events()->GotFocus();
+}
+
+void VouchListWidget::focusOutEvent(QFocusEvent* event) {
+  if (events() && state() != QAbstractItemView::EditingState) {
+    bool cancel = false;
+    events()->Validate(cancel);
+    if (cancel) {
+      QTimer::singleShot(0, this, [this] { setFocus(); });
+      return;
+    }
+  }
+  QTableView::focusOutEvent(event);
+  if (events()) events()->LostFocus();
+}
+
+void VouchListWidget::resizeEvent(QResizeEvent* event) {
+  QTableView::resizeEvent(event);
+  if (events()) events()->Resize();
+}
+
+void VouchListWidget::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+  QTableView::currentChanged(current, previous);
+  if (current.isValid() && current.row() < model_.dataRowCount()) {
+    row_ = current.row() + 1;
+    col_ = current.column();
+  }
+}
+
+void VouchListWidget::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+  QTableView::closeEditor(editor, hint);
+  // The form asked to keep the cursor in the cell it refused.
+  if (model_.takeKeepFocus()) {
+    const QModelIndex at = currentIndex();
+    QTimer::singleShot(0, this, [this, at] { edit(at); });
+  }
+}
+
+}  // namespace host

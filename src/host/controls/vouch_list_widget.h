@@ -1,0 +1,124 @@
+#pragma once
+// The voucher-list grid as a Qt widget: a table view over VouchListModel.
+
+#include "host/controls/vouch_list_model.h"
+#include "hostapi/vouch_list.h"
+
+#include <QTableView>
+
+namespace host {
+
+class VouchListWidget : public QTableView, public hostapi::VouchList, private hostapi::VouchListBody {
+  Q_OBJECT
+ public:
+  explicit VouchListWidget(QWidget* parent = nullptr);
+
+  VouchListModel& model() { return model_; }
+  // A cell editor is open.
+  bool isEditing() const { return state() == QAbstractItemView::EditingState; }
+
+  // hostapi::VouchList
+  QWidget* widget() override { return this; }
+  void setEvents(hostapi::VouchListEvents* events) override { model_.setEvents(events); }
+  void InitHead(const QString& colSetXml) override;
+  void SetListDom(const xml::DomDocument& listDocument) override;
+  void SetVchLstRst(db::Recordset* recordset) override;
+  xml::DomDocument GetListDom(bool bSelect) const override;
+  xml::DomDocument GetBodyLine(int row) const override;
+  QVariant AddLine(int row, const xml::DomDocument& rows) override;
+  QVariant UpdateLine(int row, const xml::DomDocument& line) override;
+  void RemoveItem(int row) override;
+  int rows() const override { return model_.dataRowCount() + 1; }
+  int Row() const override { return row_; }
+  void setRow(int row) override;
+  int col() const override { return col_; }
+  void setCol(int col) override;
+  int TopRow() const override;
+  void setTopRow(int row) override;
+  int RecordCount() const override { return recordCount_; }
+  void setRecordCount(int count) override { recordCount_ = count; }
+  QString TextMatrix(int row, int col) const override;
+  QString TextMatrix(int row, const QString& key) const override;
+  void setTextMatrix(int row, int col, const QString& text) override;
+  void setTextMatrix(int row, const QString& key, const QString& text) override;
+  int cols() const override { return model_.columnCount(); }
+  int GetColIndex(const QString& name) const override { return model_.columnOf(name); }
+  int GridColIndex(const QString& name) const override { return model_.columnOf(name); }
+  QString GetColName(int col) const override;
+  int FieldCount() const override { return model_.columnCount(); }
+  QString FieldName(int field) const override { return GetColName(field - 1); }
+  void DisableTextMatrix(bool disable, int col, int row) override;
+  void SetFieldRevisable(int index, bool enabled) override;
+  bool isCellEditable(int row, int col) const override { return model_.cellEditable(row - 1, col); }
+  hostapi::VouchListBody& GetGridBody() override { return *this; }
+  bool Locate(bool interactive, const QString& text = QString()) override;
+  bool VchLstPrintToFile(const QString& path = QString()) override;
+  void SetPrintOtherInfo(const QString& footer) override { footer_ = footer; }
+  void VchLstPreview() override;
+  void VchLstPrint() override;
+  int SumStyle() const override { return sumStyle_; }
+  void setSumStyle(int style) override;
+  void CalcSum() override;
+  double columnSum(int col) const override { return model_.columnSum(col); }
+  void ShowBatchModify() override;
+  void setLoginObj(hostapi::VelaLogin* login) override { login_ = login; }
+  QString LocalID() const override { return localId_; }
+  void setLocalID(const QString& languageId) override { localId_ = languageId; }
+  void SetFormatString(const QString& column, const QString& format) override { model_.setFormat(column, format); }
+  int ColPoint(const QString& column) const override;
+  void setColPoint(const QString& column, int decimals) override { model_.setPoint(column, decimals); }
+  void DoFormat() override { model_.refreshFormats(); }
+  int firstVisibleRow() const override { return TopRow(); }
+  int headerOffset() const override;
+  void clearMarks() override { clearSelection(); }
+  void setDisplayOption(int option) override { displayOption_ = option; }
+  bool isTicked(int row) const override { return model_.ticked(row - 1); }
+  void setTicked(int row, bool ticked) override { model_.setTicked(row - 1, ticked, true); }
+  void selectAll(bool selected) override { model_.setAllTicked(selected); }
+
+  // The text of the list as the export writes it: captions, then one line a
+  // data row, shown columns only, tab-separated.
+  QString exportText() const;
+  // The list as HTML for printing: a table of the shown columns, the sum line
+  // and the footer given by SetPrintOtherInfo.
+  QString printHtml() const;
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+  void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+
+ private:
+  // hostapi::VouchListBody: the same rows and columns, row 0 the header.
+  int FixedRows() const override { return 1; }
+  void AddItem(const QString& tabbedTexts, int index = -1) override;
+  int rowHeight(int row) const override;
+  void setRowHeight(int row, int height) override;
+  bool Enabled() const override { return isEnabled(); }
+  void setEnabled(bool enabled) override { QTableView::setEnabled(enabled); }
+  void setCellBackColor(int row, int col, qint64 rgb) override { model_.setCellBackColor(row - 1, col, rgb); }
+  qint64 CellBackColor(int row, int col) const override { return model_.cellBackColor(row - 1, col); }
+
+  hostapi::VouchListEvents* events() const { return model_.events(); }
+  void applyColumnWidths();
+
+  VouchListModel model_;
+  int row_ = 0;
+  int col_ = 0;
+  int recordCount_ = 0;
+  int sumStyle_ = 0;
+  int displayOption_ = 0;
+  QString localId_ = QStringLiteral("zh-CN");
+  QString footer_;
+  QString lastLocate_;
+  hostapi::VelaLogin* login_ = nullptr;
+};
+
+}  // namespace host

@@ -1,0 +1,116 @@
+#pragma once
+// The host toolbar ("KoToolBarCtrl.KoToolbar") and the button strip it shows.
+//
+// A component describes its buttons as a ButtonStrip (positions from 1,
+// separators included, as a standard button strip counts them) and hands it
+// to SetToolbar; the toolbar shows it and reports clicks as commands with
+// (enum type, button key, menu key): enum type 0 for a button, 1 for an item
+// of a button's menu. Before a drop-down menu opens it reports a
+// pre-command with the button's key and an empty menu key.
+
+#include <QString>
+
+#include <functional>
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+class QWidget;
+
+namespace hostapi {
+
+// The styles of a standard button strip.
+enum ButtonStyle : int { tbrDefault = 0, tbrCheck = 1, tbrButtonGroup = 2, tbrSeparator = 3, tbrPlaceholder = 4, tbrDropdown = 5 };
+
+struct ButtonMenu {
+  QString key;
+  QString text;
+  bool enabled = true;
+  bool visible = true;
+};
+
+struct ToolButton {
+  QString key;
+  QString caption;
+  QString toolTip;
+  QString image;   // key of the picture (see KoToolbar::SetImage)
+  int style = tbrDefault;
+  bool enabled = true;
+  bool visible = true;
+  std::vector<ButtonMenu> menus;
+};
+
+struct ButtonStrip {
+  std::vector<ToolButton> buttons;
+
+  // Position (from 1) of the button with this key, compared without regard
+  // to case; 0 when the strip has none.
+  int indexOf(const QString& key) const {
+    for (std::size_t i = 0; i < buttons.size(); ++i)
+      if (!key.isEmpty() && buttons[i].key.compare(key, Qt::CaseInsensitive) == 0) return static_cast<int>(i) + 1;
+    return 0;
+  }
+  ToolButton* button(const QString& key) {
+    const int i = indexOf(key);
+    return i == 0 ? nullptr : &buttons[static_cast<std::size_t>(i - 1)];
+  }
+};
+
+class KoToolbarEvents {
+ public:
+  virtual ~KoToolbarEvents() = default;
+  virtual void OnCommand(int /*enumType*/, const QString& /*buttonId*/, const QString& /*menuId*/) {}
+  virtual void OnPreCommand(int /*enumType*/, const QString& /*buttonId*/, const QString& /*menuId*/) {}
+};
+
+// Where a button is on the toolbar, in the toolbar's pixels.
+struct ButtonGeometry {
+  int left = 0;
+  int top = 0;
+  int width = 0;
+  int height = 0;
+};
+
+class KoToolbar {
+ public:
+  virtual ~KoToolbar() = default;
+  virtual QWidget* widget() = 0;
+  virtual void setEvents(KoToolbarEvents* events) = 0;   // not owned
+
+  // Shows the strip (a copy: change the strip and call SetToolbar again, then
+  // Refresh, to show changes).
+  virtual void SetToolbar(const ButtonStrip& strip) = 0;
+  // 0: pictures only; 1: captions under the pictures.
+  virtual void SetDisplayStyle(int style) = 0;
+  virtual void Refresh() = 0;
+  // Enables or disables the button at a position (from 1) of the strip;
+  // other positions are ignored.
+  virtual void SetButtonEnable(int index, bool enabled) = 0;
+  virtual bool buttonEnabled(int index) const = 0;
+  // A picture for an image key: a file or Qt resource path.
+  virtual void SetImage(const QString& imageKey, const QString& path) = 0;
+  // Geometry of a button by key; all zero when the toolbar has none.
+  virtual ButtonGeometry buttonGeometry(const QString& buttonId) const = 0;
+
+  // What a click on a button or a menu item does: the command, as the
+  // toolbar reports it (also for a drop-down before it opens: pre-command).
+  virtual void clickButton(const QString& buttonId) = 0;
+  virtual void clickMenu(const QString& buttonId, const QString& menuId) = 0;
+};
+
+// Created as a child of `parent` (deleted with it); see createVouchList.
+using KoToolbarFactory = std::function<KoToolbar*(QWidget* parent)>;
+
+inline KoToolbarFactory& koToolbarFactory() {
+  static KoToolbarFactory factory;
+  return factory;
+}
+
+inline void setKoToolbarFactory(KoToolbarFactory factory) { koToolbarFactory() = std::move(factory); }
+
+inline KoToolbar* createKoToolbar(QWidget* parent = nullptr) {
+  if (!koToolbarFactory()) throw std::logic_error("the host has not installed its toolbar");
+  return koToolbarFactory()(parent);
+}
+
+}  // namespace hostapi

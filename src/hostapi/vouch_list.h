@@ -1,0 +1,213 @@
+#pragma once
+// The host's voucher-list grid ("VelaVouchList.VouchList"): a list of rows of
+// one list document shown as a grid. Row 0 is the header, data rows are 1 to
+// rows() - 1; column 0 is the tick column that shows and sets `selcol`. With
+// SumStyle 2 the grid shows a sum line of its own under the data rows; that
+// line is never a data row (rows() does not count it, GetListDom leaves it out).
+//
+// Events whose arguments carry the hosting form's answer are calls on a
+// VouchListEvents listener with references. A component creates a grid with
+// hostapi::createVouchList(); the host installs the factory at start.
+
+#include "platform/xml/dom.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <functional>
+#include <stdexcept>
+#include <utility>
+
+class QWidget;
+
+namespace db { class Recordset; }
+
+namespace hostapi {
+
+class VelaLogin;
+
+// The notifications of the grid. Every member has an empty default, so a form
+// overrides only what it listens to. The host's grid does not raise
+// DragDrop, Browse, FillList and PrintSettingsChanged yet: its cells have no
+// "..." button or drop-down list, and it has no drag source and no print
+// settings of its own; forms that pass them on still compile against them.
+class VouchListEvents {
+ public:
+  virtual ~VouchListEvents() = default;
+  virtual void Click() {}
+  virtual void DblClick() {}
+  virtual void MouseDown(int /*button*/, int /*shift*/, int /*x*/, int /*y*/) {}
+  virtual void MouseUp(int /*button*/, int /*shift*/, int /*x*/, int /*y*/) {}
+  virtual void KeyDown(int& /*keyCode*/, int /*shift*/) {}
+  virtual void KeyPress(int& /*keyAscii*/) {}
+  virtual void KeyUp(int& /*keyCode*/, int /*shift*/) {}
+  virtual void Scroll() {}
+  virtual void Resize() {}
+  virtual void GotFocus() {}
+  virtual void LostFocus() {}
+  virtual void DragDrop(int /*x*/, int /*y*/) {}
+  // The grid is about to lose the focus; Cancel = true keeps it.
+  virtual void Validate(bool& /*cancel*/) {}
+  // A row's tick changed (raised after `selcol` was written).
+  virtual void SelectClick(bool /*selected*/) {}
+  // A cell edit was committed: the row already holds the edited text while
+  // this runs; afterwards the grid stores newValue (the handler may change
+  // it, or set it back to oldValue to refuse the edit). keepFocus = true
+  // leaves the cursor in the cell.
+  virtual void CellValueChanged(int /*row*/, int /*col*/, QString& /*newValue*/, QString& /*oldValue*/,
+                                bool& /*keepFocus*/) {}
+  // The "..." of a cell was pressed; a non-empty retValue is stored in the
+  // cell at (row, col) as answered.
+  virtual void Browse(QString& /*retValue*/, int& /*row*/, int& /*col*/) {}
+  // A cell with a drop-down list opens: the handler fills the choices.
+  virtual void FillList(int /*row*/, int /*col*/, QStringList& /*choices*/) {}
+  virtual void PrintSettingsChanged(const QString& /*local*/, const QString& /*module*/) {}
+  virtual void BeforeSort(int /*col*/, bool /*ascending*/) {}
+  virtual void AfterSort(int /*col*/, bool /*ascending*/) {}
+  // Batch modification: the item XML may be rewritten by the handler.
+  virtual void BatchModify(QString& /*itemXml*/) {}
+  virtual void AllowBatchModify(bool& /*canModify*/, int /*row*/, const QString& /*colKey*/) {}
+  // The tick of every row is about to be set to `selected`; isOverWrite =
+  // false leaves the rows as they are.
+  virtual void SelectAll(bool /*selected*/, bool& /*isOverWrite*/) {}
+};
+
+// The inner grid (GetGridBody): row 0 is the header, the sum line is not a row.
+class VouchListBody {
+ public:
+  virtual ~VouchListBody() = default;
+  virtual int rows() const = 0;
+  virtual int cols() const = 0;
+  virtual int FixedRows() const = 0;
+  virtual QString TextMatrix(int row, int col) const = 0;
+  virtual void setTextMatrix(int row, int col, const QString& text) = 0;
+  // Adds a row from tab-separated cell texts (column 0 first) before `index`
+  // (at the end when index is -1).
+  virtual void AddItem(const QString& tabbedTexts, int index = -1) = 0;
+  virtual void RemoveItem(int row) = 0;
+  virtual int rowHeight(int row) const = 0;
+  virtual void setRowHeight(int row, int height) = 0;
+  virtual bool Enabled() const = 0;
+  virtual void setEnabled(bool enabled) = 0;
+  // Background of one cell as 0xRRGGBB; -1 restores the default.
+  virtual void setCellBackColor(int row, int col, qint64 rgb) = 0;
+  virtual qint64 CellBackColor(int row, int col) const = 0;
+};
+
+class VouchList {
+ public:
+  virtual ~VouchList() = default;
+
+  virtual QWidget* widget() = 0;
+  virtual void setEvents(VouchListEvents* events) = 0;   // not owned; nullptr: none
+
+  // Columns from a column-set document (VelaColSet/Data/ColSet with cFld,
+  // iColPos, cCaption, iWidth, bVisible, bNeedSum, cFormat). Throws
+  // std::runtime_error when the text is not such a document.
+  virtual void InitHead(const QString& colSetXml) = 0;
+
+  // Rows. SetListDom shares the document (edits in the grid are edits of it);
+  // SetVchLstRst(nullptr) empties the grid.
+  virtual void SetListDom(const xml::DomDocument& listDocument) = 0;
+  virtual void SetVchLstRst(db::Recordset* recordset) = 0;
+  // A new document of all rows, or of the ticked rows when bSelect is true.
+  virtual xml::DomDocument GetListDom(bool bSelect) const = 0;
+  // One data row as a list document; throws std::out_of_range outside 1..rows()-1.
+  virtual xml::DomDocument GetBodyLine(int row) const = 0;
+  // Inserts the rows of `rows` before data row `row` (appends when row is
+  // rows() or beyond); answers the number of rows added.
+  virtual QVariant AddLine(int row, const xml::DomDocument& rows) = 0;
+  // Writes the first row of `line` over data row `row`: its attributes
+  // replace the row's. Answers true, or false outside the data rows.
+  virtual QVariant UpdateLine(int row, const xml::DomDocument& line) = 0;
+  virtual void RemoveItem(int row) = 0;
+
+  virtual int rows() const = 0;
+  virtual int Row() const = 0;
+  virtual void setRow(int row) = 0;
+  virtual int col() const = 0;
+  virtual void setCol(int col) = 0;
+  virtual int TopRow() const = 0;
+  virtual void setTopRow(int row) = 0;
+  virtual int RecordCount() const = 0;
+  virtual void setRecordCount(int count) = 0;
+  virtual QString TextMatrix(int row, int col) const = 0;
+  virtual QString TextMatrix(int row, const QString& key) const = 0;
+  virtual void setTextMatrix(int row, int col, const QString& text) = 0;
+  virtual void setTextMatrix(int row, const QString& key, const QString& text) = 0;
+
+  virtual int cols() const = 0;
+  // Column number of a field (without regard to case); GetColIndex and
+  // GridColIndex answer -1 when the grid has no such column.
+  virtual int GetColIndex(const QString& name) const = 0;
+  virtual int GridColIndex(const QString& name) const = 0;
+  virtual QString GetColName(int col) const = 0;   // "" outside the columns
+  virtual int FieldCount() const = 0;
+  virtual QString FieldName(int field) const = 0;  // FieldItem(field).FieldName, fields from 1
+  // A cell (row > 0) or a whole column (row <= 0) refuses edits while disabled.
+  virtual void DisableTextMatrix(bool disable, int col, int row) = 0;
+  // Field `index` (from 1) may be edited or not.
+  virtual void SetFieldRevisable(int index, bool enabled) = 0;
+  virtual bool isCellEditable(int row, int col) const = 0;
+
+  virtual VouchListBody& GetGridBody() = 0;
+
+  // Moves to the next cell whose text contains the text asked for (with
+  // interactive = true the clerk is asked through the host's input box).
+  virtual bool Locate(bool interactive, const QString& text = QString()) = 0;
+  // The shown columns as tab-separated text to a file the clerk chooses (or
+  // `path`); false when nothing was written.
+  virtual bool VchLstPrintToFile(const QString& path = QString()) = 0;
+  virtual void SetPrintOtherInfo(const QString& footer) = 0;
+  virtual void VchLstPreview() = 0;
+  virtual void VchLstPrint() = 0;
+
+  virtual int SumStyle() const = 0;
+  virtual void setSumStyle(int style) = 0;   // 2: the grid shows its sum line
+  virtual void CalcSum() = 0;
+  // The sum of a column over the data rows, as the sum line shows it.
+  virtual double columnSum(int col) const = 0;
+  virtual void ShowBatchModify() = 0;
+  virtual void setLoginObj(VelaLogin* login) = 0;
+  virtual QString LocalID() const = 0;
+  virtual void setLocalID(const QString& languageId) = 0;
+
+  virtual void SetFormatString(const QString& column, const QString& format) = 0;
+  virtual int ColPoint(const QString& column) const = 0;   // -1 when not set
+  virtual void setColPoint(const QString& column, int decimals) = 0;
+  virtual void DoFormat() = 0;
+
+  // The members reached by number.
+  virtual int firstVisibleRow() const = 0;
+  virtual int headerOffset() const = 0;
+  virtual void clearMarks() = 0;
+  virtual void setDisplayOption(int option) = 0;
+
+  // The tick of a row as the tick column shows it, and selecting or
+  // clearing every row (SelectAll is raised first).
+  virtual bool isTicked(int row) const = 0;
+  virtual void setTicked(int row, bool ticked) = 0;
+  virtual void selectAll(bool selected) = 0;
+};
+
+// Creating a grid. The grid's widget is a child of `parent` and is deleted
+// with it, as Qt widgets are; a grid made without a parent is deleted by its
+// caller (deleting the VouchList deletes the widget). The host installs the
+// factory at start; calling createVouchList before that is a programming
+// error (std::logic_error).
+using VouchListFactory = std::function<VouchList*(QWidget* parent)>;
+
+inline VouchListFactory& vouchListFactory() {
+  static VouchListFactory factory;
+  return factory;
+}
+
+inline void setVouchListFactory(VouchListFactory factory) { vouchListFactory() = std::move(factory); }
+
+inline VouchList* createVouchList(QWidget* parent = nullptr) {
+  if (!vouchListFactory()) throw std::logic_error("the host has not installed its voucher-list grid");
+  return vouchListFactory()(parent);
+}
+
+}  // namespace hostapi

@@ -1,0 +1,237 @@
+#include "host/controls/grid_support.h"
+#include "host/controls/register_controls.h"
+#include "host/controls/toolbar_widget.h"
+#include "host/controls/voucher_head_widget.h"
+
+#include "common/listdoc/listdoc.h"
+#include "platform/db/recordset.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QDir>
+#include <QImage>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QStringList>
+
+namespace {
+
+using hostapi::ButtonStrip;
+using hostapi::ToolButton;
+
+struct ToolbarLog : hostapi::KoToolbarEvents {
+  QStringList log;
+  void OnCommand(int enumType, const QString& b, const QString& m) override {
+    log << QStringLiteral("cmd %1 %2 %3").arg(enumType).arg(b, m);
+  }
+  void OnPreCommand(int enumType, const QString& b, const QString& m) override {
+    log << QStringLiteral("pre %1 %2 %3").arg(enumType).arg(b, m);
+  }
+};
+
+ButtonStrip sampleStrip() {
+  ButtonStrip strip;
+  strip.buttons.push_back({"tlbPrint", "打印", "", "printer", hostapi::tbrDropdown, true, true, {}});
+  strip.buttons.push_back({"", "", "", "", hostapi::tbrSeparator, true, true, {}});
+  strip.buttons.push_back({"tlbSel", "全选", "", "tblsel", hostapi::tbrDropdown, true, true,
+                           {{"tlbHead", "父件选择", true, true}, {"tlbBody", "所属子件", false, true}}});
+  strip.buttons.push_back({"tlbNext", "下页", "", "tlbnext", hostapi::tbrDefault, true, true, {}});
+  return strip;
+}
+
+TEST(KoToolbar, PositionsCountSeparatorsAndKeysIgnoreCase) {
+  const ButtonStrip strip = sampleStrip();
+  EXPECT_EQ(strip.indexOf("TLBSEL"), 3);
+  EXPECT_EQ(strip.indexOf("tlbNext"), 4);
+  EXPECT_EQ(strip.indexOf("missing"), 0);
+  EXPECT_EQ(strip.indexOf(""), 0);
+}
+
+TEST(KoToolbar, ClicksBecomeCommandsWithButtonAndMenuKeys) {
+  host::KoToolbarWidget bar;
+  ToolbarLog events;
+  bar.setEvents(&events);
+  bar.SetToolbar(sampleStrip());
+  bar.SetDisplayStyle(1);
+  bar.Refresh();
+
+  bar.clickButton("tlbprint");
+  bar.clickMenu("tlbSel", "TLBHEAD");
+  bar.clickMenu("tlbSel", "tlbBody");   // a disabled item: the menu opens, nothing is chosen
+  bar.clickButton("missing");
+  EXPECT_EQ(events.log, QStringList({"cmd 0 tlbPrint ", "pre 0 tlbSel ", "cmd 1 tlbSel tlbHead", "pre 0 tlbSel "}));
+}
+
+TEST(KoToolbar, ButtonEnableGoesByPosition) {
+  host::KoToolbarWidget bar;
+  ToolbarLog events;
+  bar.setEvents(&events);
+  bar.SetToolbar(sampleStrip());
+  bar.SetButtonEnable(4, false);
+  bar.SetButtonEnable(99, false);   // outside the strip: ignored
+  EXPECT_FALSE(bar.buttonEnabled(4));
+  EXPECT_TRUE(bar.buttonEnabled(3));
+  bar.clickButton("tlbNext");
+  EXPECT_TRUE(events.log.isEmpty());
+  bar.SetButtonEnable(4, true);
+  bar.clickButton("tlbNext");
+  EXPECT_EQ(events.log, QStringList({"cmd 0 tlbNext "}));
+  // A strip set again keeps what it says, with the menus as given.
+  ButtonStrip plain = sampleStrip();
+  plain.button("tlbSel")->menus.clear();
+  plain.button("tlbSel")->style = hostapi::tbrDefault;
+  bar.SetToolbar(plain);
+  EXPECT_EQ(bar.actionAt(3)->menu(), nullptr);
+  EXPECT_NE(bar.actionAt(1), nullptr);
+  EXPECT_TRUE(bar.actionAt(2)->isSeparator());
+}
+
+TEST(KoToolbar, ButtonGeometryOfAShownToolbar) {
+  host::KoToolbarWidget bar;
+  bar.SetToolbar(sampleStrip());
+  bar.resize(400, 50);
+  bar.show();
+  QApplication::processEvents();
+  const hostapi::ButtonGeometry print = bar.buttonGeometry("tlbPrint");
+  const hostapi::ButtonGeometry next = bar.buttonGeometry("tlbNext");
+  EXPECT_GT(print.width, 0);
+  EXPECT_GT(print.height, 0);
+  EXPECT_GT(next.left, print.left);
+  const hostapi::ButtonGeometry none = bar.buttonGeometry("missing");
+  EXPECT_EQ(none.width, 0);
+}
+
+struct HeadLog : hostapi::VoucherHeadEvents {
+  QStringList log;
+  QString browseAnswer;
+  void BrowUser(int& index, QString& retValue) override {
+    log << QStringLiteral("BrowUser %1").arg(index);
+    retValue = browseAnswer;
+  }
+  void CellCheck(int& index, QString& retValue, int& bChanged) override {
+    log << QStringLiteral("CellCheck %1 %2").arg(index).arg(retValue);
+    if (retValue.startsWith("bad")) bChanged = 0;
+  }
+};
+
+QString headTemplate() {
+  return gridtest::listDocument("");
+}
+
+TEST(VoucherHead, ItemsFromAFormatRecordsetAndValuesFromAddNew) {
+  // A format recordset: one row an item.
+  const QString formatXml =
+      "<xml xmlns:s='uuid:BDC6E3F0-6DA3-11d1-A2A3-00AA00C14882' xmlns:dt='uuid:C2F41010-65B3-11d1-A29F-00AA00C14882' "
+      "xmlns:rs='urn:schemas-microsoft-com:rowset' xmlns:z='#RowsetSchema'>"
+      "<s:Schema id='RowsetSchema'><s:ElementType name='row' content='eltOnly'>"
+      "<s:AttributeType name='FieldName'><s:datatype dt:type='string' dt:maxLength='40'/></s:AttributeType>"
+      "<s:AttributeType name='CardItemName'><s:datatype dt:type='string' dt:maxLength='40'/></s:AttributeType>"
+      "<s:extends type='rs:rowbase'/></s:ElementType></s:Schema><rs:data>"
+      "<z:row FieldName='cInvCode' CardItemName='存货编码'/><z:row FieldName='dDate'/><z:row CardItemName='no field'/>"
+      "</rs:data></xml>";
+  db::Recordset format;
+  format.Open(listdoc::ListDoc::fromXml(formatXml).document());
+  host::VoucherHeadWidget head;
+  head.LoadFormat(&format);
+  head.setVoucherMode(1);
+  ASSERT_EQ(head.itemCount(), 2);
+  EXPECT_EQ(head.ItemState(0, 0).sFieldname, "cInvCode");
+  EXPECT_EQ(head.ItemState(0).caption, "存货编码");
+  EXPECT_EQ(head.ItemState(1).caption, "dDate");
+  EXPECT_THROW(head.ItemState(2), std::out_of_range);
+  EXPECT_EQ(head.VoucherMode(), 1);
+
+  xml::DomDocument out;
+  head.AddNew(0, listdoc::ListDoc::fromXml(headTemplate()).document(), &out);
+  EXPECT_EQ(head.headerText("CINVCODE"), "");
+  head.setHeaderText("cinvcode", "A01");
+  head.setHeaderText("missing", "x");
+  EXPECT_EQ(head.headerText("cInvCode"), "A01");
+  EXPECT_EQ(head.headerText("missing"), "");
+
+  const listdoc::ListDoc dom(head.GetHeadDom());
+  ASSERT_EQ(dom.rowCount(), 1);
+  EXPECT_EQ(dom.rows().item(0).getAttribute(u"cInvCode").value_or("<null>"), "A01");
+  EXPECT_EQ(dom.columnNames(), listdoc::ListDoc::fromXml(headTemplate()).columnNames());
+  EXPECT_EQ(listdoc::ListDoc(out).rowCount(), 1);
+}
+
+TEST(VoucherHead, WithoutFormatTheItemsAreTheDocumentsColumns) {
+  host::VoucherHeadWidget head;
+  head.AddNew(0, listdoc::ListDoc::fromXml(gridtest::listDocument("<z:row cInvCode='A09' iQty='3'/>")).document());
+  EXPECT_EQ(head.itemCount(), 6);
+  EXPECT_EQ(head.headerText("cInvCode"), "A09");
+  EXPECT_EQ(head.headerText("iqty"), "3");
+}
+
+TEST(VoucherHead, CellCheckRefusesAndBrowUserAnswers) {
+  host::VoucherHeadWidget head;
+  HeadLog events;
+  head.setEvents(&events);
+  head.AddNew(0, listdoc::ListDoc::fromXml(headTemplate()).document());
+  const int code = 2;   // cInvCode
+  ASSERT_EQ(head.ItemState(code).sFieldname, "cInvCode");
+
+  head.enterText(code, "A01");
+  EXPECT_EQ(head.headerText("cInvCode"), "A01");
+  head.enterText(code, "bad code");
+  EXPECT_EQ(head.headerText("cInvCode"), "A01");
+  head.enterText(code, "A01");   // unchanged: no check
+  EXPECT_EQ(events.log, QStringList({"CellCheck 2 A01", "CellCheck 2 bad code"}));
+
+  events.log.clear();
+  head.browse(code);   // nothing picked
+  EXPECT_EQ(head.headerText("cInvCode"), "A01");
+  events.browseAnswer = "B02";
+  head.browse(code);
+  EXPECT_EQ(head.headerText("cInvCode"), "B02");
+  EXPECT_EQ(events.log, QStringList({"BrowUser 2", "BrowUser 2"}));
+
+  // A typed text not yet checked is checked when the panel is closed.
+  events.log.clear();
+  head.findChildren<QLineEdit*>().at(code)->setText("C03");
+  head.ProtectUnload2();
+  EXPECT_EQ(events.log, QStringList({"CellCheck 2 C03"}));
+  EXPECT_EQ(listdoc::ListDoc(head.GetHeadDom()).rows().item(0).getAttribute(u"cInvCode").value_or(""), "C03");
+}
+
+TEST(HostControls, ToolbarAndHeadThroughHostapi) {
+  host::registerControls();
+  QWidget parent;
+  hostapi::KoToolbar* bar = hostapi::createKoToolbar(&parent);
+  hostapi::VoucherHead* head = hostapi::createVoucherHead(&parent);
+  ASSERT_NE(bar, nullptr);
+  ASSERT_NE(head, nullptr);
+  EXPECT_EQ(bar->widget()->parentWidget(), &parent);
+  EXPECT_EQ(head->widget()->parentWidget(), &parent);
+}
+
+}  // namespace
+
+namespace {
+
+// The toolbar over a voucher head, for a person to look at: written where
+// WARESIDE_SCREENSHOT_DIR names a folder.
+TEST(HostControlsPicture, ToolbarAndHeadRender) {
+  QWidget window;
+  auto* bar = new host::KoToolbarWidget(&window);
+  bar->SetToolbar(sampleStrip());
+  bar->SetDisplayStyle(1);
+  auto* head = new host::VoucherHeadWidget(&window);
+  head->AddNew(0, listdoc::ListDoc::fromXml(gridtest::listDocument("<z:row cInvCode='01019' cInvName='齿轮箱体' iQty='12'/>")).document());
+  bar->setGeometry(0, 0, 560, 48);
+  head->setGeometry(0, 50, 560, 90);
+  window.resize(560, 140);
+  window.show();
+  QApplication::processEvents();
+  const QImage image = window.grab().toImage();
+  ASSERT_FALSE(image.isNull());
+  const QString folder = qEnvironmentVariable("WARESIDE_SCREENSHOT_DIR");
+  if (!folder.isEmpty()) {
+    EXPECT_TRUE(image.save(QDir(folder).filePath("toolbar_head.png")));
+  }
+}
+
+}  // namespace

@@ -1,6 +1,9 @@
 #include "issuedesk/frm_main.h"
 
+#include "hostapi/refer.h"
 #include "issuedesk/mod_main.h"
+#include "issuedesk/session.h"
+#include "platform/com/dictionary.h"
 #include "platform/sys/files.h"
 #include "platform/ui/services.h"
 
@@ -8,6 +11,9 @@
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QLocale>
+
+#include <exception>
+#include <stdexcept>
 
 namespace issuedesk {
 namespace {
@@ -20,7 +26,25 @@ QString commandField(const QString& cCmdLine) {
   return fields.size() >= 3 ? fields.at(1) : QString();
 }
 
+// Hands the caller dictionary back to the refer object, as the refer form's
+// unload does; the refer object then closes its connection. Errors are
+// ignored, as in that unload. The refer object itself stays in the context.
+void ExitReferContext() {
+  Session& s = session();
+  if (!s.g_oRefer) return;
+  try {
+    s.g_oRefer->ExitRefer(s.g_dicCaller);
+  } catch (const std::exception&) {
+  }
+}
+
 }  // namespace
+
+const MenuCommand* findModeCommand(int mode) {
+  for (const MenuCommand& c : kMenuCommands)
+    if (c.mode == mode) return &c;
+  return nullptr;
+}
 
 const MenuCommand* findMenuCommand(const QString& menuId) {
   for (const MenuCommand& c : kMenuCommands)
@@ -92,11 +116,49 @@ bool frmMain::miBJD_Click(int mode, const QString&, const QString&) {
     ShowMessage(QString::fromUtf16(kSecondReferForm), ui::Information);
     return false;
   }
-  if (mode < 0 || mode > 3) return false;
-  // The refer form, and the refer object it is built on, come next; until
-  // then the command stops here.
+  const MenuCommand* command = findModeCommand(mode);
+  if (!command) return false;
+  bool ok = false;
+  tlbMakeVouch(mode, QLatin1String(command->orderKind), QLatin1String(command->voucherKind), ok);
+  if (!ok) return false;
+  // The refer form comes next; until then the command stops here, and the
+  // refer object is released as the form's unload would release it (the
+  // caller ends the task).
   ShowMessage(QString::fromUtf16(kReferFormNotBuilt), ui::Information);
+  ExitReferContext();
   return false;
+}
+
+void frmMain::tlbMakeVouch(int mode, const QString&, const QString&, bool& ok) {
+  // The order kind and voucher kind are not needed: the refer factory's
+  // object of a mode already works on that mode's source orders, and the
+  // host has no order-kind object that Issuedesk would keep.
+  ok = false;
+  Session& s = session();
+  com::Dictionary caller;
+  std::shared_ptr<hostapi::ReferObject> refer;
+  try {
+    auto factory = com::create<hostapi::ReferFactory>(QString::fromLatin1(hostapi::kReferFactoryClassName));
+    refer = factory->GetReferObject(mode);
+    if (!refer) throw std::runtime_error("The refer factory gave no refer object.");
+    InitReferContext(s.g_oSys, refer, caller);
+    refer->setWhereHead(QStringLiteral(" 1=2 "));  // the form opens with no heads loaded
+    ok = true;
+  } catch (const std::exception& error) {
+    // No half-prepared refer object is left behind: one whose init failed
+    // gives back what it opened, and the context is emptied so that nothing
+    // later works on it.
+    if (refer) {
+      try {
+        refer->ExitRefer(caller);
+      } catch (const std::exception&) {
+      }
+    }
+    s.g_oRefer.reset();
+    s.g_dicCaller = com::Dictionary();
+    s.g_sReferType.clear();
+    ShowMessage(QString::fromStdString(error.what()), ui::OkOnly);
+  }
 }
 
 }  // namespace issuedesk

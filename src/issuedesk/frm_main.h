@@ -24,6 +24,8 @@ inline constexpr MenuCommand kMenuCommands[] = {
 };
 // The command of a menu id (exact), or null.
 const MenuCommand* findMenuCommand(const QString& menuId);
+// The command of a refer form mode, or null.
+const MenuCommand* findModeCommand(int mode);
 
 // The refusal of a second refer form, and the stand-in for the refer form
 // until it is built.
@@ -45,6 +47,11 @@ class frmMain : public QWidget {
   void m_oMenu_OnCommand(QString& cMenuId, QString& cMenuName, QString& cAuthId, QString& cCmdLine);
   // Opens the refer form in a mode; false when no form opened.
   bool miBJD_Click(int mode, const QString& cAuthId, const QString& cmdField);
+  // Prepares the refer context of a mode: a new caller dictionary and the
+  // refer object of the mode from the host's refer factory, initialised and
+  // set to select no heads until the form filters. A failure shows its
+  // description, leaves no refer object behind and answers ok False.
+  void tlbMakeVouch(int mode, const QString& orderKind, const QString& voucherKind, bool& ok);
 
   // The task code of the command being dispatched.
   QString taskCode() const { return taskCode_; }

@@ -2,9 +2,11 @@
 
 #include "hostapi/host_helper.h"
 #include "hostapi/login.h"
+#include "hostapi/refer.h"
 #include "hostapi/services.h"
 #include "hostapi/system_services.h"
 #include "issuedesk/session.h"
+#include "platform/com/dictionary.h"
 #include "platform/db/command.h"
 #include "platform/db/recordset.h"
 #include "platform/sys/files.h"
@@ -16,6 +18,12 @@
 #include <QToolBar>
 #include <QWidget>
 #include <stdexcept>
+#include <typeinfo>
+
+#if defined(__GNUG__)
+#include <cstdlib>
+#include <cxxabi.h>
+#endif
 
 namespace issuedesk {
 namespace {
@@ -192,6 +200,30 @@ QString GetArchiveName(const QString& code, const QString& kind) {
     }
   }
   return QString();
+}
+
+void InitReferContext(std::shared_ptr<hostapi::QsLogin>& system, std::shared_ptr<hostapi::ReferObject>& refer,
+                      com::Dictionary& caller) {
+  if (!refer) throw std::invalid_argument("no refer object to bind");
+  Session& s = session();
+  s.g_oRefer = refer;
+  s.g_dicCaller = caller;
+  s.g_oSys = system;
+  s.g_oRefer->init(system, GetInstanceId());
+  s.g_sReferType = ClassName(*s.g_oRefer).toLower();
+}
+
+QString ClassName(const com::Object& object) {
+  const std::type_info& type = typeid(object);
+  QString name = QString::fromLatin1(type.name());
+#if defined(__GNUG__)
+  int status = 0;
+  char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+  if (status == 0 && demangled) name = QString::fromLatin1(demangled);
+  std::free(demangled);
+#endif
+  const qsizetype colon = name.lastIndexOf(QLatin1String("::"));
+  return colon < 0 ? name : name.mid(colon + 2);
 }
 
 bool IsWin9x() { return false; }

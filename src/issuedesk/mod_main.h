@@ -5,7 +5,19 @@
 
 #include <QString>
 
+#include <memory>
+
 class QWidget;
+
+namespace com {
+class Dictionary;
+class Object;
+}  // namespace com
+
+namespace hostapi {
+class QsLogin;
+class ReferObject;
+}  // namespace hostapi
 
 namespace issuedesk {
 
@@ -63,6 +75,17 @@ bool CheckSystemResources();
 // empty text when the key or value is missing or the value (with its NUL)
 // does not fit.
 QString GetRegString(const QString& keyPath, const QString& valueName);
+
+// Binds a refer object into the refer context: g_oRefer, g_dicCaller and
+// g_oSys take the arguments, the refer object is initialised with the system
+// object and the instance id, and g_sReferType becomes its lower-cased class
+// name. Errors (of init above all) reach the caller with the context as far
+// as it got.
+void InitReferContext(std::shared_ptr<hostapi::QsLogin>& system, std::shared_ptr<hostapi::ReferObject>& refer,
+                      com::Dictionary& caller);
+// The class name of an object as the refer context records it: its own type's
+// name without namespaces ("ReferObject" for host::refer::ReferObject).
+QString ClassName(const com::Object& object);
 
 // Puts the host toolbar in place of the standard toolbar on every top-level
 // form that has both.

@@ -16,6 +16,7 @@ class QWidget;
 namespace hostapi {
 class Business;
 class QsLogin;
+class ReferObject;
 class VelaLogin;
 class VoucherCO;
 }  // namespace hostapi
@@ -41,10 +42,11 @@ struct Session {
   std::shared_ptr<com::Object> g_oReportMgr;     // kept for the host
   QString helpFile;                              // the application's help file
 
-  // The refer context of the current command, set when the refer form opens.
-  std::shared_ptr<com::Object> g_oRefer;
-  com::Dictionary g_dicCaller;
-  QString g_sReferType;  // lower-cased class name of the refer object
+  // The refer context of the current command (InitReferContext). The refer
+  // object stays after its form closes, until the next command replaces it.
+  std::shared_ptr<hostapi::ReferObject> g_oRefer;
+  com::Dictionary g_dicCaller;  // made empty for each command, handed back when the form closes
+  QString g_sReferType;         // lower-cased class name of the refer object
 };
 
 Session& session();

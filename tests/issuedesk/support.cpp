@@ -3,6 +3,7 @@
 #include "host/account/account.h"
 #include "host/account/register.h"
 #include "host/demo/demo_data.h"
+#include "host/refer/refer_factory.h"
 #include "host/services/service_classes.h"
 #include "issuedesk/cls_product_facade.h"
 #include "platform/db/connection.h"
@@ -31,6 +32,7 @@ class IssuedeskEnvironment : public ::testing::Environment {
     app_ = new QApplication(argc, argv);
     host::registerServiceClasses();
     host::registerAccountClasses();
+    host::refer::registerReferClasses();
     issuedesk::registerIssuedeskClasses();
     g_path = g_dir->filePath(QStringLiteral("demo.wsa"));
     QString error;

@@ -1,0 +1,291 @@
+// The refer context each menu command prepares: the refer object of its mode
+// from the host's refer factory, initialised and selecting no heads, a fresh
+// caller dictionary and the refer type; released again when the command ends
+// before a refer form opens. A failure to make the refer object shows its
+// description and leaves no task and no refer object.
+
+#include "support.h"
+
+#include "host/refer/refer_factory.h"
+#include "host/refer/refer_object.h"
+#include "hostapi/login.h"
+#include "hostapi/refer.h"
+#include "issuedesk/cls_product_facade.h"
+#include "issuedesk/frm_main.h"
+#include "issuedesk/mod_main.h"
+#include "issuedesk/session.h"
+#include "platform/com/dictionary.h"
+#include "platform/ui/scripted_ui.h"
+
+#include <QWidget>
+#include <memory>
+#include <stdexcept>
+
+namespace issuedesktest {
+namespace {
+
+using issuedesk::session;
+
+const QString kEntry = QString::fromUtf16(issuedesk::kEntryClassName);
+const QString kPlaceholder = QString::fromUtf16(issuedesk::kReferFormNotBuilt);
+const QString kSecondForm = QString::fromUtf16(issuedesk::kSecondReferForm);
+const QString kFactory = QString::fromLatin1(hostapi::kReferFactoryClassName);
+
+struct ModeCase {
+  const char* menuId;
+  long mode;
+  const char* taskCode;
+};
+constexpr ModeCase kModes[] = {{"ST02110301", 0, "ASM0402"},
+                               {"ST02110302", 1, "ASM0402"},
+                               {"ST02110303", 2, "ST010102"},
+                               {"ST02110304", 3, "ST010102"}};
+
+// What the recording refer objects and their factory were asked, in order.
+struct Script {
+  QStringList events;
+  std::shared_ptr<hostapi::QsLogin> system;  // the system object init received
+  bool factoryGivesNothing = false;
+  bool initFails = false;
+};
+Script* g_script = nullptr;
+
+class RecordingRefer final : public hostapi::ReferObject {
+ public:
+  void init(std::shared_ptr<hostapi::QsLogin> system, const QString& instanceId) override {
+    g_script->system = system;
+    g_script->events << QStringLiteral("init ") + instanceId;
+    if (g_script->initFails) throw std::runtime_error("The account cannot be reached.");
+  }
+  void ExitRefer(com::Dictionary& caller) override {
+    g_script->events << QStringLiteral("exit %1").arg(caller.Count());
+  }
+  db::Connection conn() const override { return {}; }
+  std::shared_ptr<hostapi::QsLogin> moLogin() const override { return g_script->system; }
+  QString Caption() const override { return {}; }
+  QString ControlXmlString(int&) const override { return {}; }
+  QString RulesXmlString() const override { return {}; }
+  xml::DomDocument ReferListFormat() const override { return {}; }
+  bool IsSingleFilter() const override { return false; }
+  QString ColSetKeyHead() const override { return {}; }
+  QString ColSetKeyBody() const override { return {}; }
+  QString ColSetKeyResult(int) const override { return {}; }
+  QString ColSetKeyLeft() const override { return {}; }
+  QString ColSetKeyRight() const override { return {}; }
+  void setColSetSqlHead(const QString&) override {}
+  void setColSetSqlBody(const QString&) override {}
+  void setColSetSqlResult(const QString&) override {}
+  QString ColSetSqlResult() const override { return {}; }
+  void setColSetSqlLeft(const QString&) override {}
+  QString ColSetSqlLeft() const override { return {}; }
+  void setColSetSqlRight(const QString&) override {}
+  QString ColSetSqlRight() const override { return {}; }
+  void setColSetOrderHead(const QString&) override {}
+  void setColSetOrderBody(const QString&) override {}
+  void setColSetOrderResult(const QString&) override {}
+  void setColSetOrderLeft(const QString&) override {}
+  void setColSetOrderRight(const QString&) override {}
+  void setWhereHead(const QString& condition) override { g_script->events << QStringLiteral("WhereHead=") + condition; }
+  void setWhereAll(const QString& condition) override { g_script->events << QStringLiteral("WhereAll=") + condition; }
+  void setWhereBody(const QString& condition) override { g_script->events << QStringLiteral("WhereBody=") + condition; }
+  QString AppendCondition() const override { return {}; }
+  void setAppendCondition(const QString&) override {}
+  void setAppendConditionBody(const QString&) override {}
+  void setAppendCunh(const QString&) override {}
+  void setAppendConditionFlg(const xml::DomDocument&) override {}
+  void setIsRed(bool) override {}
+  void setIsReqFlag(bool) override {}
+  void setbIsAll(bool) override {}
+  QString FitlerNameHead() const override { return {}; }
+  QString FitlerNameBody() const override { return {}; }
+  QString Filter(xml::DomDocument&) const override { return {}; }
+  QString PKeyHead() const override { return {}; }
+  xml::DomDocument GetDataHead(bool&, long, long&, long&, long&) override { return {}; }
+  xml::DomDocument GetDataBody(bool) override { return {}; }
+};
+
+class RecordingFactory final : public hostapi::ReferFactory {
+ public:
+  std::shared_ptr<hostapi::ReferObject> GetReferObject(long mode) override {
+    g_script->events << QStringLiteral("mode %1").arg(mode);
+    if (mode < 0 || mode > 3) throw std::invalid_argument("refer factory: mode must be 0 to 3");
+    if (g_script->factoryGivesNothing) return nullptr;
+    return std::make_shared<RecordingRefer>();
+  }
+};
+
+class ReferContextTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    issuedesk::resetSession();
+    script_.setAcknowledgeOkOnly(true);
+    login_ = logIn();
+    ASSERT_NE(login_, nullptr);
+    facade_ = com::create<issuedesk::clsProductFacade>(kEntry);
+    ASSERT_TRUE(facade_->Login(login_));
+  }
+  void TearDown() override {
+    delete referForm_;
+    issuedesk::resetSession();
+    if (recording_) {
+      com::unregisterClass(kFactory);
+      g_script = nullptr;
+    }
+    host::refer::registerReferClasses();
+    EXPECT_TRUE(script_.faults().isEmpty()) << script_.faults().join(QLatin1Char('\n')).toStdString();
+  }
+  // Puts the recording factory in place of the host's.
+  void record() {
+    ASSERT_TRUE(com::unregisterClass(kFactory));
+    com::registerClass(kFactory, [] { return std::make_shared<RecordingFactory>(); });
+    g_script = &recorded_;
+    recording_ = true;
+  }
+  void run(const char* menuId) {
+    facade_->CallFunction(QString::fromLatin1(menuId), QString(), QString(), QString());
+  }
+  int tasksLeft() { return registeredTasks(QStringLiteral("ASM0402")) + registeredTasks(QStringLiteral("ST010102")); }
+
+  ui::ScriptedUi script_;
+  ui::ScopedServices use_{script_};
+  std::shared_ptr<host::ClientLogin> login_;
+  std::shared_ptr<issuedesk::clsProductFacade> facade_;
+  Script recorded_;
+  bool recording_ = false;
+  QWidget* referForm_ = nullptr;
+};
+
+TEST_F(ReferContextTest, EachCommandPreparesTheHostsReferObjectOfItsModeAndReleasesItAtThePlaceholder) {
+  std::shared_ptr<hostapi::ReferObject> previous;
+  for (const ModeCase& c : kModes) {
+    SCOPED_TRACE(c.menuId);
+    // A dictionary left from an earlier command is not carried over.
+    session().g_dicCaller.Add(QStringLiteral("stale"), 1);
+    run(c.menuId);
+    EXPECT_EQ(script_.messages().back(), kPlaceholder);
+    ASSERT_NE(session().g_oRefer, nullptr);
+    EXPECT_NE(session().g_oRefer, previous) << "each command makes a refer object of its own";
+    const auto* refer = dynamic_cast<const host::refer::ReferObject*>(session().g_oRefer.get());
+    ASSERT_NE(refer, nullptr);
+    EXPECT_EQ(refer->mode(), c.mode);
+    EXPECT_EQ(session().g_sReferType, QStringLiteral("referobject"));
+    EXPECT_EQ(session().g_dicCaller.Count(), 0);
+    ASSERT_NE(session().g_oSys, nullptr);
+    EXPECT_EQ(refer->moLogin(), session().g_oSys) << "initialised with the session's system object";
+    EXPECT_EQ(refer->conn().State(), db::adStateClosed) << "the placeholder leaves no refer connection open";
+    EXPECT_EQ(tasksLeft(), 0);
+    previous = session().g_oRefer;
+  }
+  EXPECT_EQ(script_.messages().size(), 4);
+}
+
+TEST_F(ReferContextTest, TheReferObjectIsMadeInitialisedAndSetToNoHeadsThenGetsItsDictionaryBack) {
+  record();
+  for (const ModeCase& c : kModes) {
+    SCOPED_TRACE(c.menuId);
+    recorded_.events.clear();
+    run(c.menuId);
+    ASSERT_FALSE(session().g_sInstanceId.isEmpty());
+    EXPECT_EQ(recorded_.events, QStringList({QStringLiteral("mode %1").arg(c.mode),
+                                             QStringLiteral("init ") + session().g_sInstanceId,
+                                             QStringLiteral("WhereHead= 1=2 "), QStringLiteral("exit 0")}));
+    EXPECT_EQ(recorded_.system, session().g_oSys);
+    EXPECT_NE(dynamic_cast<RecordingRefer*>(session().g_oRefer.get()), nullptr);
+    EXPECT_EQ(session().g_sReferType, QStringLiteral("recordingrefer"));
+    EXPECT_EQ(script_.messages().back(), kPlaceholder);
+    EXPECT_EQ(tasksLeft(), 0);
+  }
+}
+
+TEST_F(ReferContextTest, ARefusedSecondFormLeavesTheOpenFormsReferContext) {
+  record();
+  run("ST02110302");
+  const auto open = session().g_oRefer;
+  ASSERT_NE(open, nullptr);
+  referForm_ = new QWidget;
+  referForm_->setObjectName(QStringLiteral("frmRefer"));
+  recorded_.events.clear();
+  run("ST02110303");
+  EXPECT_EQ(script_.messages().back(), kSecondForm);
+  EXPECT_TRUE(recorded_.events.isEmpty()) << recorded_.events.join(QLatin1Char(',')).toStdString();
+  EXPECT_EQ(session().g_oRefer, open);
+  EXPECT_EQ(session().g_sReferType, QStringLiteral("recordingrefer"));
+}
+
+TEST_F(ReferContextTest, AReferObjectThatCannotBeMadeShowsTheErrorAndLeavesNoTaskNorReferObject) {
+  struct Failure {
+    const char* name;
+    void (*arrange)(Script&);
+    const char* description;  // the text shown; empty: whatever the registry says, not empty
+    QStringList events;       // what the refer object saw (recording factory only)
+  };
+  const Failure failures[] = {
+      {"no refer factory", nullptr, "", {}},
+      {"the factory gives nothing", [](Script& s) { s.factoryGivesNothing = true; },
+       "The refer factory gave no refer object.", {QStringLiteral("mode 1")}},
+      {"init fails", [](Script& s) { s.initFails = true; }, "The account cannot be reached.",
+       // what init may have opened is given back
+       {QStringLiteral("mode 1"), QStringLiteral("init "), QStringLiteral("exit 0")}},
+  };
+  for (const Failure& f : failures) {
+    SCOPED_TRACE(f.name);
+    issuedesk::resetSession();
+    ASSERT_TRUE(facade_->Login(login_));
+    if (recording_) {
+      com::unregisterClass(kFactory);
+      g_script = nullptr;
+      recording_ = false;
+    }
+    host::refer::registerReferClasses();
+    // A good command first: its refer object must not outlive the failure.
+    run("ST02110301");
+    ASSERT_NE(session().g_oRefer, nullptr);
+    if (f.arrange) {
+      record();
+      recorded_ = Script();
+      f.arrange(recorded_);
+    } else {
+      ASSERT_TRUE(com::unregisterClass(kFactory));
+    }
+    const size_t before = script_.calls().size();
+    run("ST02110302");
+    ASSERT_EQ(script_.calls().size(), before + 1);
+    const auto& shown = script_.calls().back();
+    EXPECT_EQ(shown.style, 0);
+    EXPECT_EQ(shown.title, QString::fromUtf16(issuedesk::kMessageTitle));
+    if (*f.description) {
+      EXPECT_EQ(shown.prompt, QString::fromUtf8(f.description));
+    } else {
+      EXPECT_TRUE(shown.prompt.contains(kFactory, Qt::CaseInsensitive)) << shown.prompt.toStdString();
+    }
+    EXPECT_NE(shown.prompt, kPlaceholder);
+    if (f.arrange) {
+      QStringList expected = f.events;
+      if (expected.size() > 1) expected[1] += issuedesk::GetInstanceId();
+      EXPECT_EQ(recorded_.events, expected);
+    }
+    EXPECT_EQ(session().g_oRefer, nullptr);
+    EXPECT_TRUE(session().g_sReferType.isEmpty());
+    EXPECT_EQ(session().g_dicCaller.Count(), 0);
+    EXPECT_EQ(tasksLeft(), 0) << "the task begun for the command is ended";
+    // The host's factory back in place, the next command works again.
+    if (recording_) {
+      com::unregisterClass(kFactory);
+      g_script = nullptr;
+      recording_ = false;
+    }
+    host::refer::registerReferClasses();
+    run("ST02110303");
+    EXPECT_EQ(script_.messages().back(), kPlaceholder);
+    EXPECT_NE(session().g_oRefer, nullptr);
+  }
+}
+
+TEST(ReferClassName, IsTheTypesOwnNameWithoutNamespaces) {
+  EXPECT_EQ(issuedesk::ClassName(RecordingRefer()), QStringLiteral("RecordingRefer"));
+  EXPECT_EQ(issuedesk::ClassName(host::refer::ReferObject(2)), QStringLiteral("ReferObject"));
+  EXPECT_EQ(issuedesk::ClassName(com::Dictionary()), QStringLiteral("Dictionary"));
+}
+
+}  // namespace
+}  // namespace issuedesktest

@@ -22,7 +22,6 @@
 
 #if defined(__GNUG__)
 #include <cstdlib>
-#include <cxxabi.h>
 #endif
 
 namespace issuedesk {
@@ -213,18 +212,7 @@ void InitReferContext(std::shared_ptr<hostapi::QsLogin>& system, std::shared_ptr
   s.g_sReferType = ClassName(*s.g_oRefer).toLower();
 }
 
-QString ClassName(const com::Object& object) {
-  const std::type_info& type = typeid(object);
-  QString name = QString::fromLatin1(type.name());
-#if defined(__GNUG__)
-  int status = 0;
-  char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
-  if (status == 0 && demangled) name = QString::fromLatin1(demangled);
-  std::free(demangled);
-#endif
-  const qsizetype colon = name.lastIndexOf(QLatin1String("::"));
-  return colon < 0 ? name : name.mid(colon + 2);
-}
+QString ClassName(const com::Object& object) { return com::className(object); }
 
 bool IsWin9x() { return false; }
 

@@ -23,6 +23,8 @@ ClassTable& table() {
 
 QString keyOf(const QString& className) { return className.toCaseFolded(); }
 
+}  // namespace
+
 QString typeName(const std::type_info& type) {
 #if defined(__GNUG__)
   int status = 0;
@@ -32,11 +34,16 @@ QString typeName(const std::type_info& type) {
     std::free(demangled);
     return out;
   }
+  std::free(demangled);
 #endif
   return QString::fromLatin1(type.name());
 }
 
-}  // namespace
+QString className(const Object& object) {
+  const QString name = typeName(typeid(object));
+  const qsizetype colon = name.lastIndexOf(QLatin1String("::"));
+  return colon < 0 ? name : name.mid(colon + 2);
+}
 
 void registerClass(const QString& className, Factory factory) {
   if (className.trimmed().isEmpty()) throw Error(QStringLiteral("A class needs a name to be registered"), 5);

@@ -44,6 +44,11 @@ void registerClass(const QString& className, Factory factory);
 bool unregisterClass(const QString& className);
 bool isRegistered(const QString& className);
 
+// The C++ name of a type as written in the source ("ns::Type"), and the
+// class name of an object: its type's name without namespaces.
+QString typeName(const std::type_info& type);
+QString className(const Object& object);
+
 // A new object of the class. Throws com::Error (429) naming the class when it
 // is not registered or its factory gives no object.
 ObjectPtr createObject(const QString& className);

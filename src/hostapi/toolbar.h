@@ -8,6 +8,8 @@
 // of a button's menu. Before a drop-down menu opens it reports a
 // pre-command with the button's key and an empty menu key.
 
+#include "hostapi/control_factory.h"
+
 #include <QString>
 
 #include <functional>
@@ -98,19 +100,9 @@ class KoToolbar {
   virtual void clickMenu(const QString& buttonId, const QString& menuId) = 0;
 };
 
-// Created as a child of `parent` (deleted with it); see createVouchList.
-using KoToolbarFactory = std::function<KoToolbar*(QWidget* parent)>;
-
-inline KoToolbarFactory& koToolbarFactory() {
-  static KoToolbarFactory factory;
-  return factory;
-}
-
-inline void setKoToolbarFactory(KoToolbarFactory factory) { koToolbarFactory() = std::move(factory); }
-
-inline KoToolbar* createKoToolbar(QWidget* parent = nullptr) {
-  if (!koToolbarFactory()) throw std::logic_error("the host has not installed its toolbar");
-  return koToolbarFactory()(parent);
-}
+// Created through the host's factory: see control_factory.h.
+using KoToolbarFactory = ControlFactory<KoToolbar>::Make;
+inline void setKoToolbarFactory(KoToolbarFactory factory) { ControlFactory<KoToolbar>::install(std::move(factory)); }
+inline KoToolbar* createKoToolbar(QWidget* parent = nullptr) { return ControlFactory<KoToolbar>::create(parent, "toolbar"); }
 
 }  // namespace hostapi

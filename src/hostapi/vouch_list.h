@@ -9,6 +9,7 @@
 // VouchListEvents listener with references. A component creates a grid with
 // hostapi::createVouchList(); the host installs the factory at start.
 
+#include "hostapi/control_factory.h"
 #include "platform/xml/dom.h"
 
 #include <QString>
@@ -191,23 +192,9 @@ class VouchList {
   virtual void selectAll(bool selected) = 0;
 };
 
-// Creating a grid. The grid's widget is a child of `parent` and is deleted
-// with it, as Qt widgets are; a grid made without a parent is deleted by its
-// caller (deleting the VouchList deletes the widget). The host installs the
-// factory at start; calling createVouchList before that is a programming
-// error (std::logic_error).
-using VouchListFactory = std::function<VouchList*(QWidget* parent)>;
-
-inline VouchListFactory& vouchListFactory() {
-  static VouchListFactory factory;
-  return factory;
-}
-
-inline void setVouchListFactory(VouchListFactory factory) { vouchListFactory() = std::move(factory); }
-
-inline VouchList* createVouchList(QWidget* parent = nullptr) {
-  if (!vouchListFactory()) throw std::logic_error("the host has not installed its voucher-list grid");
-  return vouchListFactory()(parent);
-}
+// Created through the host's factory: see control_factory.h.
+using VouchListFactory = ControlFactory<VouchList>::Make;
+inline void setVouchListFactory(VouchListFactory factory) { ControlFactory<VouchList>::install(std::move(factory)); }
+inline VouchList* createVouchList(QWidget* parent = nullptr) { return ControlFactory<VouchList>::create(parent, "voucher-list grid"); }
 
 }  // namespace hostapi

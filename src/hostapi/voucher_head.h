@@ -8,6 +8,7 @@
 // CellCheck when the clerk has typed into an item (bChanged = 0 refuses the
 // text and the item keeps its previous one).
 
+#include "hostapi/control_factory.h"
 #include "platform/xml/dom.h"
 
 #include <QString>
@@ -75,19 +76,9 @@ class VoucherHead {
   virtual void browse(int index) = 0;
 };
 
-// Created as a child of `parent` (deleted with it); see createVouchList.
-using VoucherHeadFactory = std::function<VoucherHead*(QWidget* parent)>;
-
-inline VoucherHeadFactory& voucherHeadFactory() {
-  static VoucherHeadFactory factory;
-  return factory;
-}
-
-inline void setVoucherHeadFactory(VoucherHeadFactory factory) { voucherHeadFactory() = std::move(factory); }
-
-inline VoucherHead* createVoucherHead(QWidget* parent = nullptr) {
-  if (!voucherHeadFactory()) throw std::logic_error("the host has not installed its voucher-head panel");
-  return voucherHeadFactory()(parent);
-}
+// Created through the host's factory: see control_factory.h.
+using VoucherHeadFactory = ControlFactory<VoucherHead>::Make;
+inline void setVoucherHeadFactory(VoucherHeadFactory factory) { ControlFactory<VoucherHead>::install(std::move(factory)); }
+inline VoucherHead* createVoucherHead(QWidget* parent = nullptr) { return ControlFactory<VoucherHead>::create(parent, "voucher-head panel"); }
 
 }  // namespace hostapi

@@ -1,0 +1,283 @@
+#include "pickgrid/ref_make_vouch_of_nq.h"
+
+#include "pickgrid/list_support.h"
+#include "pickgrid/sum_paging.h"
+
+#include "common/listdoc/listdoc.h"
+#include "host/refer/refer_object.h"
+#include "platform/sys/registry.h"
+#include "platform/ui/scripted_ui.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QTableView>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace {
+
+using namespace pickgridtest;
+using pickgrid::ListKind;
+using pickgrid::RefMakeVouchOfNq;
+
+QVariant dom(const QString& text) {
+  return QVariant::fromValue(listdoc::ListDoc::fromXml(text).document());
+}
+
+QString stored() {
+  return sys::registryGetString(pickgrid::kPageSizeRoot, pickgrid::kPageSizeKey, pickgrid::kPageSizeValue);
+}
+
+// The hosting form: records the events and answers as scripted.
+struct Form : pickgrid::RefMakeVouchOfNqEvents {
+  RefMakeVouchOfNq* control = nullptr;
+  QStringList log;
+  int refuseBodyRow = 0;          // onBodySelecting answers bChange = False for this row
+  bool refuseCellCheck = false;   // onBodyCellCheck answers bChange = False
+
+  void HeadSelectClick(bool Selected) override { log << QStringLiteral("HeadSelectClick %1").arg(Selected); }
+  void BodySelectClick(bool Selected, int Row) override {
+    log << QStringLiteral("BodySelectClick %1 %2").arg(Selected).arg(Row);
+  }
+  void onHeadSelecting(int Row, bool&, QString&) override { log << QStringLiteral("onHeadSelecting %1").arg(Row); }
+  void onBodySelecting(int Row, bool& bChange, QString&) override {
+    log << QStringLiteral("onBodySelecting %1").arg(Row);
+    if (Row == refuseBodyRow) bChange = false;
+  }
+  void onHeadSelected(int Row, QString&) override { log << QStringLiteral("onHeadSelected %1").arg(Row); }
+  void onBodySelected(int Row, QString&) override { log << QStringLiteral("onBodySelected %1").arg(Row); }
+  void onBodyUnSelected(int Row, QString&) override { log << QStringLiteral("onBodyUnSelected %1").arg(Row); }
+  void onHeadUnSelected(int Row, QString&) override { log << QStringLiteral("onHeadUnSelected %1").arg(Row); }
+  void BodyClick() override { log << QStringLiteral("BodyClick"); }
+  void GetBodyListClickedRow(int Row) override { log << QStringLiteral("GetBodyListClickedRow %1").arg(Row); }
+  void BodyCellValueChanged(int Row, int col, QVariant& NewValue, QVariant& oldValue, bool&) override {
+    log << QStringLiteral("BodyCellValueChanged %1,%2 %3->%4").arg(Row).arg(col).arg(oldValue.toString(), NewValue.toString());
+  }
+  void onBodyCellCheck(const QString& sKey, QString& sRet, bool& bChange, int Row, int col, QString&) override {
+    log << QStringLiteral("onBodyCellCheck %1 %2 %3,%4").arg(sKey, sRet).arg(Row).arg(col);
+    if (refuseCellCheck) {
+      sRet = QStringLiteral("999");
+      bChange = false;
+    }
+  }
+  void SelectAll(bool IsHead, bool Selected, bool&) override {
+    log << QStringLiteral("SelectAll head=%1 %2").arg(IsHead).arg(Selected);
+  }
+};
+
+class RefMakeVouchTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(config.isValid());
+    qputenv("WARESIDE_CONFIG_DIR", config.path().toUtf8());
+  }
+  void TearDown() override {
+    control.reset();
+    qunsetenv("WARESIDE_CONFIG_DIR");
+  }
+  void make() {
+    control = std::make_unique<RefMakeVouchOfNq>();
+    form.control = control.get();
+    control->setEvents(&form);
+    control->resize(900, 600);
+    control->show();
+  }
+  // Init as the refer form does for mode 0, with the refer object's layout.
+  void initLikeTheForm() {
+    make();
+    int mode = 0;
+    xml::DomDocument layout;
+    ASSERT_TRUE(layout.loadXML(host::refer::ReferObject(0).ControlXmlString(mode)));
+    control->Init(false, columnSet(), layout, 20, 3, 2, columnSet(), columnSet());
+  }
+  void tick(ListKind kind, int r) {
+    hostapi::VouchList& g = control->list(kind).VouchList();
+    g.setRow(r);
+    g.setCol(0);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+    QApplication::sendEvent(g.widget(), &press);
+  }
+  QString ticks(ListKind kind) const {
+    hostapi::VouchList& g = control->list(kind).VouchList();
+    QString t;
+    for (int r = 1; r < g.rows(); ++r) t += g.TextMatrix(r, 0).isEmpty() ? '-' : 'Y';
+    return t;
+  }
+  QString threeLines() const {
+    return stockList(row("", "M01", "螺栓", "01", "B1", "3") + row("", "M02", "螺母", "01", "B1", "2") +
+                     row("", "M03", "垫圈", "02", "B1", "5"));
+  }
+
+  QTemporaryDir config;
+  ui::ScriptedUi script;
+  ui::ScopedServices useScript{script};
+  Form form;
+  std::unique_ptr<RefMakeVouchOfNq> control;
+};
+
+TEST_F(RefMakeVouchTest, PageSizeComesFromTheRegistryAndGoesBackWhenTheControlEnds) {
+  make();
+  EXPECT_EQ(control->PageSize(), 30);   // no value: 30, written back
+  EXPECT_EQ(stored(), QStringLiteral("30"));
+  EXPECT_EQ(control->CurrentPage(), 1);
+  EXPECT_EQ(control->pageSizeBox()->text(), QStringLiteral("30"));
+  control.reset();
+
+  sys::registrySetString(pickgrid::kPageSizeRoot, pickgrid::kPageSizeKey, pickgrid::kPageSizeValue, "45.6");
+  make();
+  EXPECT_EQ(control->PageSize(), 46);
+  control->setPageSize(60);
+  EXPECT_EQ(control->pageSizeBox()->text(), QStringLiteral("60"));
+  control.reset();
+  EXPECT_EQ(stored(), QStringLiteral("60"));
+}
+
+TEST_F(RefMakeVouchTest, InitKeepsTheLayoutSetsColumnsAndPagesAndLetsTheGridsSum) {
+  initLikeTheForm();
+  EXPECT_FALSE(control->layoutDocument().selectSingleNode(QStringLiteral("//*[@name='ylll']")).isNull());
+  EXPECT_EQ(control->PageSize(), 20);
+  EXPECT_EQ(control->PageCount(), 3);
+  EXPECT_EQ(control->CurrentPage(), 2);
+  EXPECT_EQ(control->pageSizeBox()->text(), QStringLiteral("20"));
+  EXPECT_EQ(control->HeadColSetXml(), columnSet());
+  for (ListKind kind : {ListKind::Head, ListKind::Body, ListKind::Result}) {
+    EXPECT_EQ(control->list(kind).VouchList().SumStyle(), 2);
+    EXPECT_EQ(control->list(kind).VouchList().GetColIndex(QStringLiteral("cwhcode")), 3);
+  }
+}
+
+TEST_F(RefMakeVouchTest, InitWithAFlagSetLeavesTheSumStyleAndAbsentColumnSetsAlone) {
+  make();
+  control->IsSumB = true;
+  control->Init(false, std::nullopt, xml::DomDocument(), 10, 1, 1);
+  EXPECT_NE(control->HeadList().SumStyle(), 2);
+  EXPECT_TRUE(control->HeadColSetXml().isEmpty());
+  EXPECT_EQ(control->HeadList().GetColIndex(QStringLiteral("cwhcode")), -1);
+}
+
+TEST_F(RefMakeVouchTest, ListsGoInAndComeOutAsListDocuments) {
+  initLikeTheForm();
+  control->SetListDom(dom(threeLines()), dom(stockList(row("Y", "M09", "销", "01", "", "1"))));
+  EXPECT_EQ(control->HeadList().rows(), 4);
+  EXPECT_EQ(control->BodyList().rows(), 2);
+  EXPECT_EQ(control->ResultList().rows(), 1);   // not given: left as it was
+  EXPECT_EQ(control->HeadTextMatrix(2, QStringLiteral("cinvcode")), QStringLiteral("M02"));
+  EXPECT_EQ(control->HeadTextMatrix(2, 1), QStringLiteral("M02"));
+  control->setHeadTextMatrix(3, QStringLiteral("cbatch"), QStringLiteral("B7"));
+  EXPECT_EQ(listdoc::ListDoc(control->GetHeadDom(false)).rowCount(), 3);
+  EXPECT_EQ(listdoc::ListDoc(control->GetHeadDom(false)).rowByKey("cinvcode", "M03").getAttribute(u"cbatch").value_or(""),
+            QStringLiteral("B7"));
+  EXPECT_EQ(listdoc::ListDoc(control->GetBodyDom(true)).rowCount(), 1);
+  EXPECT_EQ(listdoc::ListDoc(control->GetHeadLine(1)).rowCount(), 1);
+
+  // Empty and foreign values change nothing.
+  control->SetHeadDom(QVariant());
+  control->SetHeadDom(QVariant(42));
+  EXPECT_EQ(control->HeadList().rows(), 4);
+
+  EXPECT_EQ(control->AddBodyLine(2, control->GetHeadLine(1)).toInt(), 1);
+  EXPECT_EQ(control->BodyTextMatrix(1, QStringLiteral("cinvcode")), QStringLiteral("M09"));
+  EXPECT_EQ(control->BodyTextMatrix(2, QStringLiteral("cinvcode")), QStringLiteral("M01"));
+  EXPECT_TRUE(control->UpdateBodyLine(1, control->GetHeadLine(2)).toBool());
+  EXPECT_EQ(control->BodyTextMatrix(1, QStringLiteral("cinvcode")), QStringLiteral("M02"));
+  control->RemoveBodyAll();
+  EXPECT_EQ(control->BodyList().rows(), 1);   // the header stays
+  EXPECT_EQ(control->GetBodyColName(1), QStringLiteral("cinvcode"));
+  EXPECT_EQ(control->GetBodyColIndex(QStringLiteral("iquantity")), 5);
+}
+
+TEST_F(RefMakeVouchTest, ASelectClickTheFormRefusesSetsTheMarkBackAndReportsIt) {
+  initLikeTheForm();
+  control->SetBodyDom(dom(threeLines()));
+  form.refuseBodyRow = 2;
+  tick(ListKind::Body, 1);
+  tick(ListKind::Body, 2);   // refused: unticked again
+  EXPECT_EQ(ticks(ListKind::Body), QStringLiteral("Y--"));
+  tick(ListKind::Body, 1);   // unticking row 1 is accepted
+  EXPECT_EQ(form.log, (QStringList{QStringLiteral("BodySelectClick 1 1"), QStringLiteral("onBodySelecting 1"),
+                                   QStringLiteral("onBodySelected 1"), QStringLiteral("BodySelectClick 1 2"),
+                                   QStringLiteral("onBodySelecting 2"), QStringLiteral("onBodyUnSelected 2"),
+                                   QStringLiteral("BodySelectClick 0 1"), QStringLiteral("onBodySelecting 1"),
+                                   QStringLiteral("onBodyUnSelected 1")}));
+  EXPECT_EQ(ticks(ListKind::Body), QStringLiteral("---"));
+}
+
+TEST_F(RefMakeVouchTest, TheHeadRuleFromTheRulesDocumentRunsBeforeTheFormHearsOfTheClick) {
+  initLikeTheForm();
+  control->SetRulesString(QStringLiteral(
+      "<rules><rule><head error='仓库不同'><c name='cwhcode'/></head><body error=''/></rule></rules>"));
+  EXPECT_EQ(control->list(ListKind::Head).Rule(), QStringLiteral("<rule error=\"仓库不同\"><c name=\"cwhcode\"/></rule>"));
+  EXPECT_EQ(control->list(ListKind::Result).Rule(), QStringLiteral("<rule></rule>"));
+  control->SetHeadDom(dom(threeLines()));
+  script.answerMsgBox(ui::Ok, QStringLiteral("仓库不同"));
+  tick(ListKind::Head, 1);
+  tick(ListKind::Head, 3);
+  EXPECT_EQ(ticks(ListKind::Head), QStringLiteral("--Y"));
+  EXPECT_EQ(form.log.mid(3), (QStringList{QStringLiteral("HeadSelectClick 1"), QStringLiteral("onHeadSelecting 3"),
+                                          QStringLiteral("onHeadSelected 3")}));
+  EXPECT_TRUE(script.unusedAnswers().isEmpty());
+
+  // The refer object's own rules accept any rows.
+  control->SetRulesString(host::refer::ReferObject(0).RulesXmlString());
+  control->SelectHeadAll();
+  EXPECT_EQ(ticks(ListKind::Head), QStringLiteral("YYY"));
+  control->UnSelectHeadAll();
+  EXPECT_EQ(ticks(ListKind::Head), QStringLiteral("---"));
+  EXPECT_THROW(control->SetRulesString(QStringLiteral("<rules/>")), std::runtime_error);
+}
+
+TEST_F(RefMakeVouchTest, ACellCheckRefusalKeepsTheOldValue) {
+  initLikeTheForm();
+  control->SetBodyDom(dom(threeLines()));
+  QAbstractItemModel& model = *qobject_cast<QTableView*>(control->BodyList().widget())->model();
+  model.setData(model.index(0, 5), QStringLiteral("8"), Qt::EditRole);
+  EXPECT_EQ(control->BodyTextMatrix(1, QStringLiteral("iquantity")), QStringLiteral("8"));
+  form.refuseCellCheck = true;
+  model.setData(model.index(0, 5), QStringLiteral("9"), Qt::EditRole);
+  EXPECT_EQ(control->BodyTextMatrix(1, QStringLiteral("iquantity")), QStringLiteral("8"));
+  EXPECT_EQ(form.log, (QStringList{QStringLiteral("BodyCellValueChanged 1,5 3->8"),
+                                   QStringLiteral("onBodyCellCheck iquantity 8 1,5"),
+                                   QStringLiteral("BodyCellValueChanged 1,5 8->9"),
+                                   QStringLiteral("onBodyCellCheck iquantity 9 1,5")}));
+}
+
+TEST_F(RefMakeVouchTest, ABodyClickReportsTheClickedRowAndSelectAllIsAskedOfTheForm) {
+  initLikeTheForm();
+  control->SetBodyDom(dom(threeLines()));
+  QTableView& view = *qobject_cast<QTableView*>(control->BodyList().widget());
+  const QPointF at = view.visualRect(view.model()->index(1, 2)).center();
+  QMouseEvent press(QEvent::MouseButtonPress, at, view.viewport()->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  QMouseEvent release(QEvent::MouseButtonRelease, at, view.viewport()->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                      Qt::NoModifier);
+  QApplication::sendEvent(view.viewport(), &press);
+  QApplication::sendEvent(view.viewport(), &release);
+  EXPECT_EQ(form.log, (QStringList{QStringLiteral("BodyClick"), QStringLiteral("GetBodyListClickedRow 2")}));
+  form.log.clear();
+  control->BodyList().selectAll(true);
+  control->ResultList().selectAll(true);   // the result list's select-all is not the form's question
+  EXPECT_EQ(form.log, QStringList{QStringLiteral("SelectAll head=0 1")});
+}
+
+TEST_F(RefMakeVouchTest, PictureWithDemoLikeRows) {
+  initLikeTheForm();
+  control->SetHeadDom(dom(stockList(row("Y", "P1001", "电机总成", "01", "", "10") +
+                                    row("", "P1002", "控制柜", "01", "", "4"))));
+  control->SetBodyDom(dom(stockList(row("Y", "M0101", "六角螺栓 M8×30", "01", "B2026-03", "120") +
+                                    row("", "M0205", "弹簧垫圈 8", "02", "B2026-01", "60") +
+                                    row("", "M0310", "焊接支架", "01", "B2026-02", "-4"))));
+  control->SetResultDom(dom(stockList(row("", "M0101", "六角螺栓 M8×30", "01", "B2026-03", "120"))));
+  QApplication::processEvents();
+  const QImage image = control->grab().toImage();
+  ASSERT_FALSE(image.isNull());
+  ASSERT_TRUE(image.save(QDir::temp().filePath(QStringLiteral("pickgrid_refmakevouch.png"))));
+}
+
+}  // namespace

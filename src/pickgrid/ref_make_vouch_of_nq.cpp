@@ -20,6 +20,25 @@ int indexOf(ListKind kind) { return static_cast<int>(kind); }
 
 }  // namespace
 
+hostapi::ButtonStrip hostStrip(const std::vector<StripButton>& strip) {
+  hostapi::ButtonStrip out;
+  for (const StripButton& b : strip) {
+    hostapi::ToolButton button;
+    button.key = b.key;
+    button.caption = b.caption;
+    button.toolTip = b.toolTip;
+    button.image = b.picture;
+    button.style = b.key.isEmpty() ? hostapi::tbrSeparator : b.dropDown ? hostapi::tbrDropdown : hostapi::tbrDefault;
+    for (const ToolbarMenuItem& item : b.menu) button.menus.push_back({item.key, item.caption});
+    out.buttons.push_back(std::move(button));
+  }
+  return out;
+}
+
+namespace {
+
+}  // namespace
+
 // Turns one list's events into the control's Head, Body or Result events.
 #define PICKGRID_RELAY(name, ...)                                    \
   switch (kind_) {                                                   \
@@ -104,6 +123,10 @@ RefMakeVouchOfNq::RefMakeVouchOfNq(QWidget* parent) : QWidget(parent) {
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
+  toolbar_ = hostapi::createKoToolbar(this);
+  toolbar_->setEvents(this);
+  layout->addWidget(toolbar_->widget());
+  strip_ = designStrip();
   edtSize_ = new QLineEdit(this);
   edtSize_->setObjectName(QStringLiteral("edtSize"));
   layout->addWidget(edtSize_, 0, Qt::AlignRight);
@@ -118,11 +141,13 @@ RefMakeVouchOfNq::RefMakeVouchOfNq(QWidget* parent) : QWidget(parent) {
   setPageSize(readPageSize());
   currentPage_ = 1;
   setLanguageID(QStringLiteral("zh-CN"));
+  for (const char* key : {"tlbPrevious", "tlbFirst", "tlbNext", "tlbLast"}) setButtonEnabled(QString::fromLatin1(key), false);
   list(ListKind::Result).setIsShowSum(false);
 }
 
 RefMakeVouchOfNq::~RefMakeVouchOfNq() {
   writePageSize(pageSize_);
+  toolbar_->setEvents(nullptr);
   for (VchLstForRefofNq* l : lists_) l->setEvents(nullptr);
 }
 
@@ -154,7 +179,11 @@ void RefMakeVouchOfNq::Init(bool bList, const std::optional<QString>& domColSetH
   pageSize_ = iPageSize;
   pageCount_ = iPageCount;
   currentPage_ = iCurPage;
-  (void)bList;   // list mode belongs to the toolbar and filter header, not built yet
+  if (insertLayoutButtons(strip_, layoutRows(layout_).toolbar)) {
+    showStrip();
+    toolbar_->Refresh();
+  }
+  if (bList) SetIsList();
   if (gridsSumThemselves(IsSum, IsSumB, IsSumR)) {
     for (ListKind kind : {ListKind::Head, ListKind::Body, ListKind::Result}) grid(kind).setSumStyle(2);
   } else {
@@ -241,6 +270,8 @@ void RefMakeVouchOfNq::setPageSize(int size) {
 
 void RefMakeVouchOfNq::setLanguageID(const QString& id) {
   languageId_ = id;
+  applyLanguageStep(strip_, [this](const QString& key) { return resText(key); });
+  bindToolbar();
   for (VchLstForRefofNq* l : lists_) {
     l->LocalID = id;
     l->VouchList().setLocalID(id);

@@ -6,7 +6,9 @@
 // out as list documents, and everything the clerk does reaches the hosting
 // form through its RefMakeVouchOfNqEvents listener.
 
+#include "hostapi/toolbar.h"
 #include "pickgrid/ref_make_vouch_events.h"
+#include "pickgrid/toolbar_strip.h"
 #include "pickgrid/vch_lst_for_refof_nq.h"
 #include "platform/xml/dom.h"
 
@@ -17,6 +19,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QLineEdit;
 class QSplitter;
@@ -26,7 +29,10 @@ namespace hostapi { class VelaLogin; class VouchList; }
 
 namespace pickgrid {
 
-class RefMakeVouchOfNq : public QWidget {
+// The strip as the host toolbar takes it.
+hostapi::ButtonStrip hostStrip(const std::vector<StripButton>& strip);
+
+class RefMakeVouchOfNq : public QWidget, private hostapi::KoToolbarEvents {
  public:
   // Reads the page size from the registry value mvPageSize (30 when unusable).
   explicit RefMakeVouchOfNq(QWidget* parent = nullptr);
@@ -136,10 +142,32 @@ class RefMakeVouchOfNq : public QWidget {
   QLineEdit* pageSizeBox() const { return edtSize_; }
 
   QString LanguageID() const { return languageId_; }
+  // Captions, styles and menus of the toolbar follow the language.
   void setLanguageID(const QString& id);
+
+  // The toolbar: the host toolbar showing the button strip. Its commands are
+  // handled (help, select, locate, export, preview, print, column settings)
+  // and then reach the form as ButtonOnCommand and onButtonClick.
+  hostapi::KoToolbar& KoToolbar() const { return *toolbar_; }
+  const std::vector<StripButton>& Toolbar() const { return strip_; }
+  // The page buttons by PageCount and CurrentPage.
+  void UpdateToolbar();
+  // tlbFilter and tlbFilterSetup become plain buttons.
+  void SetFilterOne();
+  // List mode: captioned buttons become plain buttons; the body list is hidden.
+  void SetIsList();
+  // The host's message box under the control's caption; the answer pressed.
+  int MsgBox(const QString& text, int buttons = 0);
 
  private:
   class Relay;   // one list's events turned into the control's
+
+  void OnCommand(int enumType, const QString& buttonId, const QString& menuId) override;
+  void OnPreCommand(int enumType, const QString& buttonId, const QString& menuId) override;
+  void bindToolbar();
+  void showStrip();   // the strip to the host toolbar, with the buttons' enabled states
+  void setButtonEnabled(const QString& key, bool enabled);
+  QString resText(const QString& key) const;
 
   hostapi::VouchList& grid(ListKind kind) const { return list(kind).VouchList(); }
   RefMakeVouchOfNqEvents& host();
@@ -158,6 +186,9 @@ class RefMakeVouchOfNq : public QWidget {
   VchLstForRefofNq* lists_[3] = {nullptr, nullptr, nullptr};
   std::unique_ptr<Relay> relays_[3];
   QSplitter* splitter_ = nullptr;
+  hostapi::KoToolbar* toolbar_ = nullptr;   // a child widget
+  std::vector<StripButton> strip_;
+  std::map<QString, bool> buttonEnabled_;   // by key: the strip is shown anew after each change
   QLineEdit* edtSize_ = nullptr;
   QString sErr_;   // handed to the host's answers, never read
   xml::DomDocument layout_;

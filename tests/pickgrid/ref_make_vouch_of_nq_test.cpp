@@ -67,6 +67,13 @@ struct Form : pickgrid::RefMakeVouchOfNqEvents {
       bChange = false;
     }
   }
+  void ButtonOnCommand(const QVariant& enumType, const QString& b, const QString& m) override {
+    log << QStringLiteral("ButtonOnCommand %1 %2 %3").arg(enumType.toInt()).arg(b, m);
+  }
+  void ButtonOnPreCommand(const QVariant& enumType, const QString& b, const QString& m) override {
+    log << QStringLiteral("ButtonOnPreCommand %1 %2 %3").arg(enumType.toInt()).arg(b, m);
+  }
+  void onButtonClick(const QString& key, QString&) override { log << QStringLiteral("onButtonClick ") + key; }
   void SelectAll(bool IsHead, bool Selected, bool&) override {
     log << QStringLiteral("SelectAll head=%1 %2").arg(IsHead).arg(Selected);
   }
@@ -264,6 +271,77 @@ TEST_F(RefMakeVouchTest, ABodyClickReportsTheClickedRowAndSelectAllIsAskedOfTheF
   control->BodyList().selectAll(true);
   control->ResultList().selectAll(true);   // the result list's select-all is not the form's question
   EXPECT_EQ(form.log, QStringList{QStringLiteral("SelectAll head=0 1")});
+}
+
+TEST_F(RefMakeVouchTest, TheToolbarShowsTheStripWithCaptionsAndThePageButtonsFollowThePages) {
+  initLikeTheForm();
+  const std::vector<pickgrid::StripButton>& strip = control->Toolbar();
+  ASSERT_EQ(strip.size(), 39u);   // 37 positions and the layout document's two
+  EXPECT_EQ(strip[35].key, QStringLiteral("fdgz"));
+  EXPECT_EQ(strip[36].key, QStringLiteral("sd"));
+  EXPECT_EQ(strip[37].key, QStringLiteral("tlbHelp"));
+  EXPECT_FALSE(strip[0].caption.isEmpty());
+  EXPECT_TRUE(strip[0].dropDown);
+  hostapi::KoToolbar& bar = control->KoToolbar();
+  const int previous = pickgrid::buttonIndex(strip, QStringLiteral("tlbPrevious"));
+  const int last = pickgrid::buttonIndex(strip, QStringLiteral("tlbLast"));
+  EXPECT_FALSE(bar.buttonEnabled(previous));   // disabled from the start
+  control->UpdateToolbar();                    // page 2 of 3
+  EXPECT_TRUE(bar.buttonEnabled(previous));
+  EXPECT_TRUE(bar.buttonEnabled(last));
+  control->setCurrentPage(3);
+  control->UpdateToolbar();
+  EXPECT_TRUE(bar.buttonEnabled(previous));
+  EXPECT_FALSE(bar.buttonEnabled(last));
+  control->setPageCount(1);
+  control->UpdateToolbar();
+  EXPECT_FALSE(bar.buttonEnabled(previous));
+}
+
+TEST_F(RefMakeVouchTest, AToolbarCommandIsHandledAndThenReachesTheForm) {
+  initLikeTheForm();
+  control->SetBodyDom(dom(threeLines()));
+  control->KoToolbar().clickMenu(QStringLiteral("tlbSel"), QStringLiteral("tlbBody"));
+  EXPECT_EQ(ticks(ListKind::Body), QStringLiteral("YYY"));
+  control->KoToolbar().clickMenu(QStringLiteral("tlbSel"), QStringLiteral("tlbHead"));
+  EXPECT_EQ(form.log, (QStringList{QStringLiteral("ButtonOnPreCommand 0 tlbSel "),
+                                   QStringLiteral("ButtonOnCommand 1 tlbSel tlbBody"),
+                                   QStringLiteral("onButtonClick tlbSel&tlbBody"),
+                                   QStringLiteral("ButtonOnPreCommand 0 tlbSel "),
+                                   QStringLiteral("ButtonOnCommand 1 tlbSel tlbHead"),
+                                   QStringLiteral("onButtonClick tlbSel&tlbHead")}));
+
+  // Export of the empty head list: the message instead, and the form still hears of it.
+  form.log.clear();
+  script.answerMsgBox(ui::Ok);
+  control->KoToolbar().clickButton(QStringLiteral("tlbExport"));
+  ASSERT_EQ(script.calls(ui::ScriptedUi::Call::MsgBox).size(), 1u);
+  EXPECT_EQ(script.calls(ui::ScriptedUi::Call::MsgBox)[0].style, ui::Critical);
+  EXPECT_EQ(form.log, (QStringList{QStringLiteral("ButtonOnCommand 0 tlbExport "),
+                                   QStringLiteral("onButtonClick tlbExport")}));
+
+  // In IsBS mode the column-setting command does nothing but reach the form.
+  form.log.clear();
+  control->IsBS = true;
+  control->KoToolbar().clickMenu(QStringLiteral("tlbLM"), QStringLiteral("tlbBody"));
+  EXPECT_EQ(form.log, (QStringList{QStringLiteral("ButtonOnCommand 1 tlbLM tlbBody"),
+                                   QStringLiteral("onButtonClick tlbLM&tlbBody")}));
+  EXPECT_TRUE(script.unusedAnswers().isEmpty());
+}
+
+TEST_F(RefMakeVouchTest, ListModeHidesTheBodyListAndMakesCaptionedButtonsPlain) {
+  make();
+  int mode = 0;
+  xml::DomDocument layout;
+  ASSERT_TRUE(layout.loadXML(host::refer::ReferObject(0).ControlXmlString(mode)));
+  control->Init(true, columnSet(), layout, 20, 1, 1);
+  EXPECT_TRUE(control->list(ListKind::Body).isHidden());
+  EXPECT_FALSE(control->list(ListKind::Head).isHidden());
+  for (const pickgrid::StripButton& b : control->Toolbar())
+    if (!b.caption.isEmpty()) {
+      EXPECT_FALSE(b.dropDown) << b.key.toStdString();
+      EXPECT_TRUE(b.menu.empty()) << b.key.toStdString();
+    }
 }
 
 TEST_F(RefMakeVouchTest, PictureWithDemoLikeRows) {

@@ -8,7 +8,10 @@
 #include "pickgrid/sum_paging.h"
 #include "platform/db/recordset.h"
 
+#include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSplitter>
 #include <QVBoxLayout>
 
@@ -127,9 +130,7 @@ RefMakeVouchOfNq::RefMakeVouchOfNq(QWidget* parent) : QWidget(parent) {
   toolbar_->setEvents(this);
   layout->addWidget(toolbar_->widget());
   strip_ = designStrip();
-  edtSize_ = new QLineEdit(this);
-  edtSize_->setObjectName(QStringLiteral("edtSize"));
-  layout->addWidget(edtSize_, 0, Qt::AlignRight);
+  buildFilterHeader();
   splitter_ = new QSplitter(Qt::Vertical, this);
   layout->addWidget(splitter_, 1);
   for (ListKind kind : {ListKind::Head, ListKind::Body, ListKind::Result}) {
@@ -149,6 +150,10 @@ RefMakeVouchOfNq::~RefMakeVouchOfNq() {
   writePageSize(pageSize_);
   toolbar_->setEvents(nullptr);
   for (VchLstForRefofNq* l : lists_) l->setEvents(nullptr);
+  // The children go while this object is whole: a box that loses the focus
+  // as it goes still reaches the filter header's handlers.
+  for (QObject* o : std::initializer_list<QObject*>{txtckrq_, txtckck_, ctlBtnCkck_}) o->removeEventFilter(this);
+  qDeleteAll(findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
 }
 
 VchLstForRefofNq& RefMakeVouchOfNq::list(ListKind kind) const { return *lists_[indexOf(kind)]; }
@@ -175,6 +180,7 @@ void RefMakeVouchOfNq::Init(bool bList, const std::optional<QString>& domColSetH
     grid(kind).InitHead(*set);
   }
   layout_ = domControl;
+  buildLayoutControls();
   edtSize_->setText(QString::number(iPageSize));
   pageSize_ = iPageSize;
   pageCount_ = iPageCount;

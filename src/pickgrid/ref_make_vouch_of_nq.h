@@ -7,6 +7,7 @@
 // form through its RefMakeVouchOfNqEvents listener.
 
 #include "hostapi/toolbar.h"
+#include "pickgrid/filter_header.h"
 #include "pickgrid/ref_make_vouch_events.h"
 #include "pickgrid/toolbar_strip.h"
 #include "pickgrid/vch_lst_for_refof_nq.h"
@@ -21,7 +22,12 @@
 #include <optional>
 #include <vector>
 
+class QCheckBox;
+class QFormLayout;
+class QHBoxLayout;
+class QLabel;
 class QLineEdit;
+class QPushButton;
 class QSplitter;
 
 namespace db { class Recordset; }
@@ -156,6 +162,20 @@ class RefMakeVouchOfNq : public QWidget, private hostapi::KoToolbarEvents {
   void SetFilterOne();
   // List mode: captioned buttons become plain buttons; the body list is hidden.
   void SetIsList();
+  // The filter header. The check boxes and labels are built from the layout
+  // document at Init; a check box's value is kept in its row's `default`.
+  QString GetControlValue(const QString& sName) const;
+  int GetCheckValue(const QString& checkBoxName) const;
+  void setSetCkckText(const QString& codes);   // appends warehouse codes not yet in the box
+  void SetCheckBoxEnable(int i, bool bEnabled);
+  QCheckBox* KoCheckBox(int i) const;          // element i (from 1); nullptr outside
+  QLabel* KoLabel(int i) const;
+  QCheckBox* KoShowBody() const { return chkShowBody_; }
+  QLineEdit* Getckck() const { return txtckck_; }
+  QLineEdit* Getckrq() const { return txtckrq_; }
+  QPushButton* queryButton() const { return btnQuery_; }
+  QPushButton* warehouseButton() const { return ctlBtnCkck_; }
+
   // The host's message box under the control's caption; the answer pressed.
   int MsgBox(const QString& text, int buttons = 0);
 
@@ -165,6 +185,11 @@ class RefMakeVouchOfNq : public QWidget, private hostapi::KoToolbarEvents {
   void OnCommand(int enumType, const QString& buttonId, const QString& menuId) override;
   void OnPreCommand(int enumType, const QString& buttonId, const QString& menuId) override;
   void bindToolbar();
+  void buildFilterHeader();
+  void buildLayoutControls();
+  void pageSizeEdited();
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  class Boxes;   // the check boxes as the click rule sees them
   void showStrip();   // the strip to the host toolbar, with the buttons' enabled states
   void setButtonEnabled(const QString& key, bool enabled);
   QString resText(const QString& key) const;
@@ -190,6 +215,16 @@ class RefMakeVouchOfNq : public QWidget, private hostapi::KoToolbarEvents {
   std::vector<StripButton> strip_;
   std::map<QString, bool> buttonEnabled_;   // by key: the strip is shown anew after each change
   QLineEdit* edtSize_ = nullptr;
+  QLabel* lblSize_ = nullptr;
+  QCheckBox* chkShowBody_ = nullptr;
+  QLineEdit* txtckrq_ = nullptr;
+  QLineEdit* txtckck_ = nullptr;
+  QPushButton* ctlBtnCkck_ = nullptr;
+  QPushButton* btnQuery_ = nullptr;
+  QWidget* layoutBox_ = nullptr;        // holds the layout document's check boxes and labels
+  std::vector<QCheckBox*> checks_;      // element k of Check is checks_[k - 1]
+  std::vector<QLabel*> labels_;
+  CheckClickRule checkRule_;
   QString sErr_;   // handed to the host's answers, never read
   xml::DomDocument layout_;
   QString colSet_[3];

@@ -7,10 +7,13 @@
 #include "host/refer/refer_object.h"
 #include "platform/sys/registry.h"
 #include "platform/ui/scripted_ui.h"
+#include "support/print_qstring.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QPushButton>
 #include <QDir>
 #include <QImage>
 #include <QKeyEvent>
@@ -74,6 +77,19 @@ struct Form : pickgrid::RefMakeVouchOfNqEvents {
     log << QStringLiteral("ButtonOnPreCommand %1 %2 %3").arg(enumType.toInt()).arg(b, m);
   }
   void onButtonClick(const QString& key, QString&) override { log << QStringLiteral("onButtonClick ") + key; }
+  int refuseCheck = 0;   // CheckValueChangeBefore answers bCancel = True for this box
+  void CheckValueChangeBefore(int i, const QString& name, const QString&, const QString& progId, bool& bCancel) override {
+    log << QStringLiteral("CheckValueChangeBefore %1 %2 %3").arg(i).arg(name, progId);
+    if (i == refuseCheck) bCancel = true;
+  }
+  void CheckClick(int i, const QString& name, const QString&, const QString&) override {
+    log << QStringLiteral("CheckClick %1 %2").arg(i).arg(name);
+  }
+  void btnQueryClick() override { log << QStringLiteral("btnQueryClick"); }
+  void BtnClick() override { log << QStringLiteral("BtnClick"); }
+  void CkckChange() override { log << QStringLiteral("CkckChange"); }
+  void ShowBody(int value) override { log << QStringLiteral("ShowBody %1").arg(value); }
+  void EdtAccepted() override { log << QStringLiteral("EdtAccepted"); }
   void SelectAll(bool IsHead, bool Selected, bool&) override {
     log << QStringLiteral("SelectAll head=%1 %2").arg(IsHead).arg(Selected);
   }
@@ -342,6 +358,65 @@ TEST_F(RefMakeVouchTest, ListModeHidesTheBodyListAndMakesCaptionedButtonsPlain) 
       EXPECT_FALSE(b.dropDown) << b.key.toStdString();
       EXPECT_TRUE(b.menu.empty()) << b.key.toStdString();
     }
+}
+
+TEST_F(RefMakeVouchTest, TheLayoutCheckBoxesKeepTheirValuesInTheLayoutDocument) {
+  initLikeTheForm();
+  ASSERT_NE(control->KoCheckBox(7), nullptr);
+  EXPECT_EQ(control->KoCheckBox(8), nullptr);
+  EXPECT_TRUE(control->KoCheckBox(1)->isChecked());   // ylll starts at 1
+  EXPECT_EQ(control->GetCheckValue(QStringLiteral("YLLL")), 1);
+  EXPECT_EQ(control->GetCheckValue(QStringLiteral("nosuchbox")), 0);
+  EXPECT_TRUE(form.log.isEmpty());   // the defaults are not clicks
+
+  // atfl excludes ylll: box 1 is set back and clicks in turn (its own set-back
+  // of box 2 finds it already ticked, which is no click).
+  control->KoCheckBox(2)->click();
+  EXPECT_EQ(control->GetCheckValue(QStringLiteral("atfl")), 1);
+  EXPECT_EQ(control->GetCheckValue(QStringLiteral("ylll")), 0);
+  EXPECT_EQ(form.log, (QStringList{QStringLiteral("CheckValueChangeBefore 2 atfl KoCheckBox(2)"),
+                                   QStringLiteral("CheckValueChangeBefore 1 ylll KoCheckBox(1)"),
+                                   QStringLiteral("CheckClick 1 ylll"), QStringLiteral("CheckClick 2 atfl")}));
+
+  // A refused box goes back, with no CheckClick.
+  form.log.clear();
+  form.refuseCheck = 3;
+  control->KoCheckBox(3)->click();
+  EXPECT_FALSE(control->KoCheckBox(3)->isChecked());
+  EXPECT_EQ(control->GetCheckValue(QStringLiteral("bl")), 0);
+  EXPECT_EQ(form.log, QStringList{QStringLiteral("CheckValueChangeBefore 3 bl KoCheckBox(3)")});
+  control->SetCheckBoxEnable(3, false);
+  EXPECT_FALSE(control->KoCheckBox(3)->isEnabled());
+}
+
+TEST_F(RefMakeVouchTest, TheFilterHeaderReportsToTheForm) {
+  initLikeTheForm();
+  control->setSetCkckText(QStringLiteral("A01,a01"));
+  control->setSetCkckText(QStringLiteral("B02"));
+  control->setSetCkckText(QStringLiteral("b02"));
+  EXPECT_EQ(control->Getckck()->text(), QStringLiteral("A01, B02"));
+  control->queryButton()->click();
+  control->warehouseButton()->click();
+  control->KoShowBody()->click();
+  EXPECT_EQ(form.log, (QStringList{QStringLiteral("CkckChange"), QStringLiteral("CkckChange"),
+                                   QStringLiteral("btnQueryClick"), QStringLiteral("BtnClick"),
+                                   QStringLiteral("ShowBody 1")}));
+}
+
+TEST_F(RefMakeVouchTest, APageSizeTheClerkEntersIsAcceptedOnlyWhenUsable) {
+  initLikeTheForm();   // page 2 of 3, size 20
+  QLineEdit& box = *control->pageSizeBox();
+  for (const char* text : {"abc", "0", "-5", "20"}) {
+    box.setText(QString::fromLatin1(text));
+    emit box.editingFinished();
+    EXPECT_EQ(box.text(), QStringLiteral("20")) << text;
+  }
+  EXPECT_EQ(control->CurrentPage(), 2);
+  box.setText(QStringLiteral("50"));
+  emit box.editingFinished();
+  EXPECT_EQ(control->PageSize(), 50);
+  EXPECT_EQ(control->CurrentPage(), 1);
+  EXPECT_EQ(form.log, QStringList{QStringLiteral("EdtAccepted")});
 }
 
 TEST_F(RefMakeVouchTest, PictureWithDemoLikeRows) {

@@ -1,11 +1,13 @@
 #include "pickgrid/ref_make_vouch_of_nq.h"
 
+#include "hostapi/colset.h"
 #include "hostapi/login.h"
 #include "hostapi/services.h"
 #include "hostapi/text.h"
 #include "pickgrid/event_relay.h"
 #include "pickgrid/selection_rule.h"
 #include "pickgrid/sum_paging.h"
+#include "platform/com/object.h"
 #include "platform/db/recordset.h"
 
 #include <QCheckBox>
@@ -254,6 +256,21 @@ void RefMakeVouchOfNq::setTextMatrix(ListKind kind, int Row, const QVariant& sIn
     grid(kind).setTextMatrix(Row, sIndex.toString(), value);
   else
     grid(kind).setTextMatrix(Row, sIndex.toInt(), value);
+}
+
+void RefMakeVouchOfNq::SetKey(const QString& colSetHeadKey, const QString& colSetBodyKey,
+                              const QString& colSetResultKey) {
+  auto service = com::create<hostapi::ColumnSetService>(QStringLiteral("VelaColset.clsColSet"));
+  service->init(KoDbName, cUserId);
+  const QString* keys[3] = {&colSetHeadKey, &colSetBodyKey, &colSetResultKey};
+  for (ListKind kind : {ListKind::Head, ListKind::Body, ListKind::Result}) {
+    const QString& key = *keys[indexOf(kind)];
+    if (kind != ListKind::Head && key.trimmed().isEmpty()) continue;
+    colSetKey_[indexOf(kind)] = key;
+    service->setColMode(key);
+    colSet_[indexOf(kind)] = service->getColInfo();
+    grid(kind).InitHead(colSet_[indexOf(kind)]);
+  }
 }
 
 void RefMakeVouchOfNq::SetRulesString(const QString& rules) {

@@ -127,6 +127,10 @@ class RefMakeVouchOfNq : public QWidget, private hostapi::KoToolbarEvents {
   hostapi::VouchList& ResultList() const { return grid(ListKind::Result); }
   VchLstForRefofNq& list(ListKind kind) const;
 
+  // Column sets by key from the host's column-set service: always the head's,
+  // the body's and the result's when their keys are not blank.
+  void SetKey(const QString& colSetHeadKey, const QString& colSetBodyKey, const QString& colSetResultKey);
+
   // The selection rules of the head and body lists (the result list keeps
   // the empty rule). Throws std::runtime_error for a document without
   // rules/rule/head or rules/rule/body.
@@ -228,6 +232,7 @@ class RefMakeVouchOfNq : public QWidget, private hostapi::KoToolbarEvents {
   QString sErr_;   // handed to the host's answers, never read
   xml::DomDocument layout_;
   QString colSet_[3];
+  QString colSetKey_[3];
   std::map<QString, QString> sumColumns_[3];
   QVariant kept_[3];
   int pageSize_ = 30;

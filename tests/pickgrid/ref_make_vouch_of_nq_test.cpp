@@ -5,6 +5,8 @@
 
 #include "common/listdoc/listdoc.h"
 #include "host/refer/refer_object.h"
+#include "hostapi/colset.h"
+#include "platform/com/object.h"
 #include "platform/sys/registry.h"
 #include "platform/ui/scripted_ui.h"
 #include "support/print_qstring.h"
@@ -37,6 +39,26 @@ QVariant dom(const QString& text) {
 QString stored() {
   return sys::registryGetString(pickgrid::kPageSizeRoot, pickgrid::kPageSizeKey, pickgrid::kPageSizeValue);
 }
+
+// The column-set service: a column set per key, the keys asked for recorded.
+struct ColumnSets : hostapi::ColumnSetService {
+  static inline QStringList keys;
+  QString current;
+  void init(const QString&, const QString&) override {}
+  void setColMode(const QString& key, int, int) override {
+    keys << key;
+    current = key;
+  }
+  QString GetSqlString() const override { return {}; }
+  QString GetOrderString() const override { return {}; }
+  QString getColInfo() const override {
+    QString set = columnSet();
+    return set.replace(QStringLiteral("cKey='T02'"), QStringLiteral("cKey='%1'").arg(current));
+  }
+  int ShowSetting(QWidget*) override { return 0; }
+  int colIndex(const QString&) const override { return -1; }
+  void refresh() override {}
+};
 
 // The hosting form: records the events and answers as scripted.
 struct Form : pickgrid::RefMakeVouchOfNqEvents {
@@ -417,6 +439,22 @@ TEST_F(RefMakeVouchTest, APageSizeTheClerkEntersIsAcceptedOnlyWhenUsable) {
   EXPECT_EQ(control->PageSize(), 50);
   EXPECT_EQ(control->CurrentPage(), 1);
   EXPECT_EQ(form.log, QStringList{QStringLiteral("EdtAccepted")});
+}
+
+TEST_F(RefMakeVouchTest, SetKeyTakesTheColumnSetsOfTheKeysGiven) {
+  com::unregisterClass(QStringLiteral("VelaColset.clsColSet"));
+  com::registerClass(QStringLiteral("VelaColset.clsColSet"), [] { return std::make_shared<ColumnSets>(); });
+  ColumnSets::keys.clear();
+  make();
+  control->SetKey(QStringLiteral("ST_MOHead"), QStringLiteral("  "), QStringLiteral("ST_MOResultOut"));
+  com::unregisterClass(QStringLiteral("VelaColset.clsColSet"));
+  EXPECT_EQ(ColumnSets::keys, (QStringList{QStringLiteral("ST_MOHead"), QStringLiteral("ST_MOResultOut")}));
+  EXPECT_TRUE(control->HeadColSetXml().contains(QStringLiteral("cKey='ST_MOHead'")));
+  EXPECT_TRUE(control->BodyColSetXml().isEmpty());
+  EXPECT_TRUE(control->ResultColSetXml().contains(QStringLiteral("cKey='ST_MOResultOut'")));
+  EXPECT_EQ(control->HeadList().GetColIndex(QStringLiteral("cbatch")), 4);
+  EXPECT_EQ(control->BodyList().GetColIndex(QStringLiteral("cbatch")), -1);
+  EXPECT_EQ(control->ResultList().GetColIndex(QStringLiteral("cbatch")), 4);
 }
 
 TEST_F(RefMakeVouchTest, PictureWithDemoLikeRows) {

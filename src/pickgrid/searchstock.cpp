@@ -2,13 +2,15 @@
 
 #include "hostapi/colset.h"
 #include "hostapi/login.h"
+#include "pickgrid/geometry.h"
 #include "pickgrid/toolbar_buttons.h"
 #include "platform/com/object.h"
 #include "platform/db/recordset.h"
 #include "platform/ui/services.h"
 
-#include <QSplitter>
-#include <QVBoxLayout>
+#include <QFrame>
+#include <QMouseEvent>
+#include <QResizeEvent>
 
 #include <exception>
 #include <stdexcept>
@@ -56,17 +58,14 @@ searchstock::searchstock(QWidget* parent) : QWidget(parent) {
   white.setColor(QPalette::Window, Qt::white);
   setPalette(white);
 
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
   toolbar_ = hostapi::createKoToolbar(this);
   toolbar_->setEvents(this);
-  layout->addWidget(toolbar_->widget());
-  auto* splitter = new QSplitter(Qt::Horizontal, this);
-  layout->addWidget(splitter, 1);
-  left_ = hostapi::createVouchList(splitter);
-  right_ = hostapi::createVouchList(splitter);
-  splitter->setStretchFactor(0, 1);
-  splitter->setStretchFactor(1, 2);   // the left grid takes a third of the width
+  left_ = hostapi::createVouchList(this);
+  right_ = hostapi::createVouchList(this);
+  splitterV_ = new QFrame(this);
+  splitterV_->setObjectName(QStringLiteral("SplitterV"));
+  splitterV_->setCursor(Qt::SplitHCursor);
+  splitterV_->installEventFilter(this);
   leftEvents_ = std::make_unique<LeftEvents>(*this);
   rightEvents_ = std::make_unique<RightEvents>(*this);
   left_->setEvents(leftEvents_.get());
@@ -91,9 +90,53 @@ searchstock::searchstock(QWidget* parent) : QWidget(parent) {
 }
 
 searchstock::~searchstock() {
+  splitterV_->removeEventFilter(this);
   toolbar_->setEvents(nullptr);
   left_->setEvents(nullptr);
   right_->setEvents(nullptr);
+}
+
+namespace {
+
+// The rules count twips; the widgets count pixels.
+constexpr double kTwipsPerPixel = 15;
+QRect pixels(const Rect& r) {
+  return QRect(qRound(r.left / kTwipsPerPixel), qRound(r.top / kTwipsPerPixel), qRound(r.width / kTwipsPerPixel),
+               qRound(r.height / kTwipsPerPixel));
+}
+Rect twips(const QRect& r) {
+  return Rect{r.x() * kTwipsPerPixel, r.y() * kTwipsPerPixel, r.width() * kTwipsPerPixel, r.height() * kTwipsPerPixel};
+}
+
+}  // namespace
+
+void searchstock::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  const double toolbarHeight = toolbar_->widget()->sizeHint().height() * kTwipsPerPixel;
+  const SearchstockLayout layout = layoutSearchstock(width() * kTwipsPerPixel, height() * kTwipsPerPixel, toolbarHeight);
+  toolbar_->widget()->setGeometry(pixels(layout.toolbar));
+  left_->widget()->setGeometry(pixels(layout.leftGrid));
+  splitterV_->setGeometry(pixels(layout.splitterV));
+  right_->widget()->setGeometry(pixels(layout.rightGrid));
+  splitterV_->raise();
+}
+
+bool searchstock::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == splitterV_) {
+    if (event->type() == QEvent::MouseButtonPress) dragging_ = true;
+    if (event->type() == QEvent::MouseButtonRelease) dragging_ = false;
+    if (event->type() == QEvent::MouseMove && dragging_) {
+      const double dx = static_cast<QMouseEvent*>(event)->position().x() * kTwipsPerPixel;
+      const SplitterDrag drag = dragSplitterSideways(twips(left_->widget()->geometry()), twips(splitterV_->geometry()),
+                                                     twips(right_->widget()->geometry()), dx);
+      if (drag.moved) {
+        left_->widget()->setGeometry(pixels(drag.upper));
+        splitterV_->setGeometry(pixels(drag.splitter));
+        right_->widget()->setGeometry(pixels(drag.lower));
+      }
+    }
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 void searchstock::InintCaption() {

@@ -57,6 +57,11 @@ class searchstock : public QWidget, private hostapi::KoToolbarEvents {
   const hostapi::ButtonStrip& strip() const { return strip_; }
 
   QString cAccName, cUserId, cUserName, KoDbName;   // copied from the login
+  QWidget* SplitterV() const { return splitterV_; }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   class LeftEvents;
@@ -73,6 +78,8 @@ class searchstock : public QWidget, private hostapi::KoToolbarEvents {
   std::unique_ptr<LeftEvents> leftEvents_;
   std::unique_ptr<RightEvents> rightEvents_;
   hostapi::ButtonStrip strip_;
+  QWidget* splitterV_ = nullptr;
+  bool dragging_ = false;
   const hostapi::VelaLogin* login_ = nullptr;
   QVariant kept_;
 };

@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QImage>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QTableView>
 
 #include <memory>
@@ -156,6 +157,35 @@ TEST_F(SearchstockTest, ListsClicksAndEdits) {
   QApplication::processEvents();
   const QImage image = control.grab().toImage();
   ASSERT_TRUE(image.save(QDir::temp().filePath(QStringLiteral("pickgrid_searchstock.png"))));
+}
+
+TEST_F(SearchstockTest, TheLeftGridTakesAThirdAndTheSplitterMovesBoth) {
+  control.resize(600, 400);   // 9000 twips wide
+  QApplication::processEvents();
+  const QRect left = control.VouchListLeft().widget()->geometry();
+  const QRect right = control.VouchListRight().widget()->geometry();
+  EXPECT_EQ(left.width(), 200);    // 3000 twips
+  EXPECT_EQ(right.width(), 398);   // 5970 twips
+  EXPECT_EQ(right.x(), 202);
+  EXPECT_EQ(left.y(), control.KoToolbar().widget()->height());
+
+  QWidget& bar = *control.SplitterV();
+  auto send = [&](QEvent::Type type, double x) {
+    QMouseEvent e(type, QPointF(x, 5), bar.mapToGlobal(QPointF(x, 5)), Qt::LeftButton,
+                  type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&bar, &e);
+  };
+  send(QEvent::MouseMove, 40);   // not dragging: nothing moves
+  EXPECT_EQ(control.VouchListLeft().widget()->width(), 200);
+  send(QEvent::MouseButtonPress, 0);
+  send(QEvent::MouseMove, 40);
+  send(QEvent::MouseButtonRelease, 0);
+  EXPECT_EQ(control.VouchListLeft().widget()->width(), 240);
+  EXPECT_EQ(control.VouchListRight().widget()->x(), 242);
+  EXPECT_EQ(control.VouchListRight().widget()->width(), 358);
+  send(QEvent::MouseButtonPress, 0);
+  send(QEvent::MouseMove, 500);   // the right grid would vanish: nothing moves
+  EXPECT_EQ(control.VouchListLeft().widget()->width(), 240);
 }
 
 }  // namespace

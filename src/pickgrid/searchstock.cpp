@@ -96,28 +96,14 @@ searchstock::~searchstock() {
   right_->setEvents(nullptr);
 }
 
-namespace {
-
-// The rules count twips; the widgets count pixels.
-constexpr double kTwipsPerPixel = 15;
-QRect pixels(const Rect& r) {
-  return QRect(qRound(r.left / kTwipsPerPixel), qRound(r.top / kTwipsPerPixel), qRound(r.width / kTwipsPerPixel),
-               qRound(r.height / kTwipsPerPixel));
-}
-Rect twips(const QRect& r) {
-  return Rect{r.x() * kTwipsPerPixel, r.y() * kTwipsPerPixel, r.width() * kTwipsPerPixel, r.height() * kTwipsPerPixel};
-}
-
-}  // namespace
-
 void searchstock::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   const double toolbarHeight = toolbar_->widget()->sizeHint().height() * kTwipsPerPixel;
   const SearchstockLayout layout = layoutSearchstock(width() * kTwipsPerPixel, height() * kTwipsPerPixel, toolbarHeight);
-  toolbar_->widget()->setGeometry(pixels(layout.toolbar));
-  left_->widget()->setGeometry(pixels(layout.leftGrid));
-  splitterV_->setGeometry(pixels(layout.splitterV));
-  right_->widget()->setGeometry(pixels(layout.rightGrid));
+  toolbar_->widget()->setGeometry(toPixels(layout.toolbar));
+  left_->widget()->setGeometry(toPixels(layout.leftGrid));
+  splitterV_->setGeometry(toPixels(layout.splitterV));
+  right_->widget()->setGeometry(toPixels(layout.rightGrid));
   splitterV_->raise();
 }
 
@@ -127,12 +113,12 @@ bool searchstock::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonRelease) dragging_ = false;
     if (event->type() == QEvent::MouseMove && dragging_) {
       const double dx = static_cast<QMouseEvent*>(event)->position().x() * kTwipsPerPixel;
-      const SplitterDrag drag = dragSplitterSideways(twips(left_->widget()->geometry()), twips(splitterV_->geometry()),
-                                                     twips(right_->widget()->geometry()), dx);
+      const SplitterDrag drag = dragSplitterSideways(toTwips(left_->widget()->geometry()), toTwips(splitterV_->geometry()),
+                                                     toTwips(right_->widget()->geometry()), dx);
       if (drag.moved) {
-        left_->widget()->setGeometry(pixels(drag.upper));
-        splitterV_->setGeometry(pixels(drag.splitter));
-        right_->widget()->setGeometry(pixels(drag.lower));
+        left_->widget()->setGeometry(toPixels(drag.upper));
+        splitterV_->setGeometry(toPixels(drag.splitter));
+        right_->widget()->setGeometry(toPixels(drag.lower));
       }
     }
   }

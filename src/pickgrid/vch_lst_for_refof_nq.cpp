@@ -2,6 +2,7 @@
 
 #include "hostapi/services.h"
 #include "hostapi/text.h"
+#include "pickgrid/geometry.h"
 #include "platform/ui/services.h"
 
 #include <QCheckBox>
@@ -11,10 +12,7 @@ namespace pickgrid {
 
 namespace {
 
-// The grid reports positions in pixels; the rule's hit-testing counts twips.
-constexpr double kTwipsPerPixel = 15;
 constexpr double kRuleBorderTwips = 120;   // the border the hit-testing rule takes off the pointer's y
-constexpr int kSumStyleTop = 270 / 15;     // the sum-style box stands 270 twips below the grid's top
 
 }  // namespace
 
@@ -78,9 +76,12 @@ void VchLstForRefofNq::UnSelectAll() {
 
 void VchLstForRefofNq::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  grid_->widget()->setGeometry(0, 0, width(), height());
   chkSumStyle_->adjustSize();
-  chkSumStyle_->move(width() - chkSumStyle_->width(), kSumStyleTop);
+  const ListControlLayout layout =
+      layoutListControl(width() * kTwipsPerPixel, height() * kTwipsPerPixel,
+                        Extent{chkSumStyle_->width() * kTwipsPerPixel, chkSumStyle_->height() * kTwipsPerPixel});
+  grid_->widget()->setGeometry(toPixels(layout.grid));
+  chkSumStyle_->setGeometry(toPixels(layout.sumStyleBox));
 }
 
 void VchLstForRefofNq::SelectClick(bool selected) {

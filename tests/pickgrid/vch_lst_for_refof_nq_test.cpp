@@ -106,6 +106,8 @@ TEST_F(VchLstTest, StartsWithTheEmptyRuleAndAHiddenSumBox) {
   EXPECT_FALSE(list.KoSumStyle()->isChecked());
   EXPECT_FALSE(list.IsSelSum());
   EXPECT_EQ(list.VouchList().widget()->geometry(), QRect(0, 0, 640, 240));
+  EXPECT_EQ(list.KoSumStyle()->geometry().right(), 639);   // right-aligned with the grid
+  EXPECT_EQ(list.KoSumStyle()->y(), 18);                   // 270 twips below its top
 }
 
 // A click sequence over four rows (row 1 chosen at load: warehouse 01, batch

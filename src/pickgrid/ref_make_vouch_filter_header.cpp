@@ -5,6 +5,7 @@
 #include "pickgrid/ref_make_vouch_of_nq.h"
 
 #include "pickgrid/sum_paging.h"
+#include "platform/db/recordset.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
@@ -30,6 +31,7 @@ class RefMakeVouchOfNq::Boxes : public LayoutCheckBoxes {
 };
 
 void RefMakeVouchOfNq::buildFilterHeader() {
+  static_cast<QBoxLayout*>(layout())->addWidget(voucher_->widget());
   auto* header = new QWidget(this);
   header->setObjectName(QStringLiteral("filterHeader"));
   auto* row = new QHBoxLayout(header);
@@ -124,6 +126,25 @@ void RefMakeVouchOfNq::buildLayoutControls() {
     });
   }
 }
+
+void RefMakeVouchOfNq::SetVouchDom(const QVariant& oDom) {
+  db::Recordset* format = nullptr;
+  if (oDom.userType() == qMetaTypeId<db::Recordset*>()) {
+    format = oDom.value<db::Recordset*>();
+  } else if (oDom.userType() == qMetaTypeId<xml::DomDocument>()) {
+    auto opened = std::make_unique<db::Recordset>();
+    opened->Open(oDom.value<xml::DomDocument>());
+    voucherFormat_ = std::move(opened);
+    format = voucherFormat_.get();
+  } else {
+    return;
+  }
+  voucherKept_ = oDom;
+  voucher_->LoadFormat(format);
+  voucher_->setVoucherMode(1);
+}
+
+xml::DomDocument RefMakeVouchOfNq::GetVouchDom() const { return voucher_->GetHeadDom(); }
 
 QString RefMakeVouchOfNq::GetControlValue(const QString& sName) const {
   return pickgrid::GetControlValue(layout_.documentElement().isNull() ? nullptr : &layout_, sName);

@@ -120,6 +120,27 @@ class RefMakeVouchOfNq::Relay : public VchLstForRefofNqEvents {
 
 #undef PICKGRID_RELAY
 
+class RefMakeVouchOfNq::HeadPanelEvents : public hostapi::VoucherHeadEvents {
+ public:
+  explicit HeadPanelEvents(RefMakeVouchOfNq& owner) : owner_(owner) {}
+  void BrowUser(int& index, QString& retValue) override {
+    QVariant Index(index);   // a copy: the form's changes do not go back
+    QVariant RetValue(retValue);
+    owner_.host().VoucherHeadBrowUser(Index, RetValue);
+    retValue = RetValue.toString();
+  }
+  void CellCheck(int& index, QString& retValue, int& bChanged) override {
+    QVariant Index(index);
+    QVariant changed(bChanged);
+    owner_.host().VoucherHeadCellCheck(Index, retValue, changed);
+    index = Index.toInt();
+    bChanged = changed.toInt();
+  }
+
+ private:
+  RefMakeVouchOfNq& owner_;
+};
+
 RefMakeVouchOfNq::RefMakeVouchOfNq(QWidget* parent) : QWidget(parent) {
   setAutoFillBackground(true);
   QPalette white = palette();
@@ -132,6 +153,9 @@ RefMakeVouchOfNq::RefMakeVouchOfNq(QWidget* parent) : QWidget(parent) {
   toolbar_->setEvents(this);
   layout->addWidget(toolbar_->widget());
   strip_ = designStrip();
+  voucher_ = hostapi::createVoucherHead(this);
+  voucherEvents_ = std::make_unique<HeadPanelEvents>(*this);
+  voucher_->setEvents(voucherEvents_.get());
   buildFilterHeader();
   splitter_ = new QSplitter(Qt::Vertical, this);
   layout->addWidget(splitter_, 1);
@@ -151,6 +175,7 @@ RefMakeVouchOfNq::RefMakeVouchOfNq(QWidget* parent) : QWidget(parent) {
 RefMakeVouchOfNq::~RefMakeVouchOfNq() {
   writePageSize(pageSize_);
   toolbar_->setEvents(nullptr);
+  voucher_->setEvents(nullptr);
   for (VchLstForRefofNq* l : lists_) l->setEvents(nullptr);
   // The children go while this object is whole: a box that loses the focus
   // as it goes still reaches the filter header's handlers.

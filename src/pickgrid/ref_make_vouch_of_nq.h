@@ -7,6 +7,7 @@
 // form through its RefMakeVouchOfNqEvents listener.
 
 #include "hostapi/toolbar.h"
+#include "hostapi/voucher_head.h"
 #include "pickgrid/filter_header.h"
 #include "pickgrid/ref_make_vouch_events.h"
 #include "pickgrid/toolbar_strip.h"
@@ -180,6 +181,15 @@ class RefMakeVouchOfNq : public QWidget, private hostapi::KoToolbarEvents {
   QPushButton* queryButton() const { return btnQuery_; }
   QPushButton* warehouseButton() const { return ctlBtnCkck_; }
 
+  // The head panel. SetVouchDom loads a voucher format (a list document or a
+  // db::Recordset* in the QVariant; anything else changes nothing) for entry;
+  // the panel's reference and check questions reach the form as
+  // VoucherHeadBrowUser and VoucherHeadCellCheck.
+  void SetVouchDom(const QVariant& oDom);
+  xml::DomDocument GetVouchDom() const;
+  xml::DomDocument GetDomHead() const { return GetVouchDom(); }
+  hostapi::VoucherHead& VoucherObject() const { return *voucher_; }
+
   // The host's message box under the control's caption; the answer pressed.
   int MsgBox(const QString& text, int buttons = 0);
 
@@ -194,6 +204,7 @@ class RefMakeVouchOfNq : public QWidget, private hostapi::KoToolbarEvents {
   void pageSizeEdited();
   bool eventFilter(QObject* watched, QEvent* event) override;
   class Boxes;   // the check boxes as the click rule sees them
+  class HeadPanelEvents;
   void showStrip();   // the strip to the host toolbar, with the buttons' enabled states
   void setButtonEnabled(const QString& key, bool enabled);
   QString resText(const QString& key) const;
@@ -229,6 +240,10 @@ class RefMakeVouchOfNq : public QWidget, private hostapi::KoToolbarEvents {
   std::vector<QCheckBox*> checks_;      // element k of Check is checks_[k - 1]
   std::vector<QLabel*> labels_;
   CheckClickRule checkRule_;
+  hostapi::VoucherHead* voucher_ = nullptr;   // a child widget
+  std::unique_ptr<HeadPanelEvents> voucherEvents_;
+  std::unique_ptr<db::Recordset> voucherFormat_;   // opened from a document given to SetVouchDom
+  QVariant voucherKept_;
   QString sErr_;   // handed to the host's answers, never read
   xml::DomDocument layout_;
   QString colSet_[3];

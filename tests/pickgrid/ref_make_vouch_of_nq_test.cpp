@@ -112,6 +112,15 @@ struct Form : pickgrid::RefMakeVouchOfNqEvents {
   void CkckChange() override { log << QStringLiteral("CkckChange"); }
   void ShowBody(int value) override { log << QStringLiteral("ShowBody %1").arg(value); }
   void EdtAccepted() override { log << QStringLiteral("EdtAccepted"); }
+  void VoucherHeadBrowUser(QVariant& Index, QVariant& RetValue) override {
+    log << QStringLiteral("VoucherHeadBrowUser %1").arg(Index.toInt());
+    Index = 99;   // not taken back
+    RetValue = QStringLiteral("D01");
+  }
+  void VoucherHeadCellCheck(QVariant& Index, QString& RetValue, QVariant& bChanged) override {
+    log << QStringLiteral("VoucherHeadCellCheck %1 %2").arg(Index.toInt()).arg(RetValue);
+    if (RetValue == QLatin1String("bad")) bChanged = 0;
+  }
   void SelectAll(bool IsHead, bool Selected, bool&) override {
     log << QStringLiteral("SelectAll head=%1 %2").arg(IsHead).arg(Selected);
   }
@@ -455,6 +464,40 @@ TEST_F(RefMakeVouchTest, SetKeyTakesTheColumnSetsOfTheKeysGiven) {
   EXPECT_EQ(control->HeadList().GetColIndex(QStringLiteral("cbatch")), 4);
   EXPECT_EQ(control->BodyList().GetColIndex(QStringLiteral("cbatch")), -1);
   EXPECT_EQ(control->ResultList().GetColIndex(QStringLiteral("cbatch")), 4);
+}
+
+QString voucherFormat() {
+  return QStringLiteral(
+      "<xml xmlns:s='uuid:BDC6E3F0-6DA3-11d1-A2A3-00AA00C14882' xmlns:dt='uuid:C2F41010-65B3-11d1-A29F-00AA00C14882' "
+      "xmlns:rs='urn:schemas-microsoft-com:rowset' xmlns:z='#RowsetSchema'>"
+      "<s:Schema id='RowsetSchema'><s:ElementType name='row' content='eltOnly'>"
+      "<s:AttributeType name='FieldName' rs:number='1'><s:datatype dt:type='string' dt:maxLength='40'/></s:AttributeType>"
+      "<s:AttributeType name='CardItemName' rs:number='2'><s:datatype dt:type='string' dt:maxLength='40'/></s:AttributeType>"
+      "<s:extends type='rs:rowbase'/></s:ElementType></s:Schema><rs:data>"
+      "<z:row FieldName='cdepcode' CardItemName='部门'/><z:row FieldName='cmocode' CardItemName='订单号'/>"
+      "</rs:data></xml>");
+}
+
+TEST_F(RefMakeVouchTest, TheHeadPanelTakesAFormatAndAsksTheForm) {
+  initLikeTheForm();
+  control->SetVouchDom(QVariant());    // nothing
+  control->SetVouchDom(QVariant(3));   // nothing
+  EXPECT_EQ(control->VoucherObject().itemCount(), 0);
+  control->SetVouchDom(QVariant::fromValue(listdoc::ListDoc::fromXml(voucherFormat()).document()));
+  hostapi::VoucherHead& head = control->VoucherObject();
+  ASSERT_EQ(head.itemCount(), 2);
+  EXPECT_EQ(head.VoucherMode(), 1);
+  EXPECT_EQ(head.ItemState(1).sFieldname, QStringLiteral("cmocode"));
+
+  head.browse(0);
+  EXPECT_EQ(head.headerText(QStringLiteral("cdepcode")), QStringLiteral("D01"));
+  head.enterText(1, QStringLiteral("MO-7"));
+  head.enterText(1, QStringLiteral("bad"));   // refused by the form
+  EXPECT_EQ(head.headerText(QStringLiteral("cmocode")), QStringLiteral("MO-7"));
+  EXPECT_EQ(form.log, (QStringList{QStringLiteral("VoucherHeadBrowUser 0"), QStringLiteral("VoucherHeadCellCheck 1 MO-7"),
+                                   QStringLiteral("VoucherHeadCellCheck 1 bad")}));
+  const xml::DomDocument dom = control->GetVouchDom();
+  EXPECT_EQ(listdoc::ListDoc(dom).rows().item(0).getAttribute(u"cmocode").value_or(QString()), QStringLiteral("MO-7"));
 }
 
 TEST_F(RefMakeVouchTest, PictureWithDemoLikeRows) {

@@ -3,6 +3,8 @@
 // RefMakeVouchOfNq, VchLstForRefofNq and searchstock goes on a resize, and how
 // a splitter drag moves its neighbours. The widgets apply these rectangles.
 
+#include <QRect>
+
 #include <optional>
 #include <vector>
 
@@ -18,6 +20,16 @@ struct Rect {
 struct Extent {
   double width = 0, height = 0;
 };
+
+// The rules count twips, the widgets pixels (15 twips to the pixel).
+inline constexpr double kTwipsPerPixel = 15;
+inline QRect toPixels(const Rect& r) {
+  return QRect(qRound(r.left / kTwipsPerPixel), qRound(r.top / kTwipsPerPixel), qRound(r.width / kTwipsPerPixel),
+               qRound(r.height / kTwipsPerPixel));
+}
+inline Rect toTwips(const QRect& r) {
+  return Rect{r.x() * kTwipsPerPixel, r.y() * kTwipsPerPixel, r.width() * kTwipsPerPixel, r.height() * kTwipsPerPixel};
+}
 
 inline constexpr double kSplitterHeight = 30;
 inline constexpr double kHeadPanelWidth = 9000;

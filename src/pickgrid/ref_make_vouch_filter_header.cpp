@@ -1,0 +1,173 @@
+// RefMakeVouchOfNq's filter header: the issue-date and issue-warehouse boxes,
+// the query button, the show-body switch, the page-size box, and the check
+// boxes and labels the layout document describes.
+
+#include "pickgrid/ref_make_vouch_of_nq.h"
+
+#include "pickgrid/sum_paging.h"
+#include "platform/db/recordset.h"
+
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace pickgrid {
+
+class RefMakeVouchOfNq::Boxes : public LayoutCheckBoxes {
+ public:
+  explicit Boxes(RefMakeVouchOfNq& owner) : owner_(owner) {}
+  int count() const override { return static_cast<int>(owner_.checks_.size()) + 1; }
+  int value(int i) const override { return box(i).isChecked() ? 1 : 0; }
+  void setValue(int i, int value) override { box(i).setChecked(value == 1); }
+  QString tag(int i) const override { return box(i).property("tag").toString(); }
+  QString caption(int i) const override { return box(i).text(); }
+
+ private:
+  QCheckBox& box(int i) const { return *owner_.checks_.at(static_cast<std::size_t>(i - 1)); }
+  RefMakeVouchOfNq& owner_;
+};
+
+void RefMakeVouchOfNq::buildFilterHeader() {
+  static_cast<QBoxLayout*>(layout())->addWidget(voucher_->widget());
+  auto* header = new QWidget(this);
+  header->setObjectName(QStringLiteral("filterHeader"));
+  auto* row = new QHBoxLayout(header);
+  row->setContentsMargins(4, 2, 4, 2);
+  auto* ctlckrq = new QLabel(QStringLiteral("出库日期"), header);
+  txtckrq_ = new QLineEdit(header);
+  txtckrq_->setObjectName(QStringLiteral("txtckrq"));
+  auto* ctlckck = new QLabel(QStringLiteral("出库仓库"), header);
+  txtckck_ = new QLineEdit(header);
+  txtckck_->setObjectName(QStringLiteral("txtckck"));
+  ctlBtnCkck_ = new QPushButton(QStringLiteral("..."), header);
+  ctlBtnCkck_->setObjectName(QStringLiteral("ctlBtnCkck"));
+  ctlBtnCkck_->setFixedWidth(28);
+  btnQuery_ = new QPushButton(QStringLiteral("查询"), header);
+  btnQuery_->setObjectName(QStringLiteral("btnQuery"));
+  layoutBox_ = new QWidget(header);
+  auto* boxes = new QHBoxLayout(layoutBox_);
+  boxes->setContentsMargins(0, 0, 0, 0);
+  chkShowBody_ = new QCheckBox(resText(QStringLiteral("Vela.SCM.ST.QsCONTROL.frmMakeVouchSelect.chkShowBody.Caption")),
+                               header);
+  chkShowBody_->setToolTip(chkShowBody_->text());
+  lblSize_ = new QLabel(resText(QStringLiteral("Vela.SCM.OM.Main.frmVoucherList.labPageSize.Caption")), header);
+  edtSize_ = new QLineEdit(header);
+  edtSize_->setObjectName(QStringLiteral("edtSize"));
+  edtSize_->setFixedWidth(60);
+  for (QWidget* w : std::initializer_list<QWidget*>{ctlckrq, txtckrq_, ctlckck, txtckck_, ctlBtnCkck_, btnQuery_})
+    row->addWidget(w);
+  row->addWidget(layoutBox_, 1);
+  for (QWidget* w : std::initializer_list<QWidget*>{chkShowBody_, lblSize_, edtSize_}) row->addWidget(w);
+  static_cast<QBoxLayout*>(layout())->addWidget(header);
+
+  QObject::connect(btnQuery_, &QPushButton::clicked, this, [this] { host().btnQueryClick(); });
+  QObject::connect(ctlBtnCkck_, &QPushButton::clicked, this, [this] { host().BtnClick(); });
+  QObject::connect(txtckck_, &QLineEdit::textChanged, this, [this] { host().CkckChange(); });
+  QObject::connect(chkShowBody_, &QCheckBox::clicked, this, [this](bool on) { host().ShowBody(on ? 1 : 0); });
+  QObject::connect(edtSize_, &QLineEdit::editingFinished, this, [this] { pageSizeEdited(); });
+  for (QObject* o : std::initializer_list<QObject*>{txtckrq_, txtckck_, ctlBtnCkck_}) o->installEventFilter(this);
+}
+
+bool RefMakeVouchOfNq::eventFilter(QObject* watched, QEvent* event) {
+  const bool in = event->type() == QEvent::FocusIn;
+  const bool out = event->type() == QEvent::FocusOut;
+  if (in || out) {
+    if (watched == txtckrq_ && out) host().CkrqLostFocus();
+    if (watched == txtckck_) in ? host().CkckGotFoucs() : host().CkckLostFoucs();
+    if (watched == ctlBtnCkck_ && in) host().BtnClickGotFocus();
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void RefMakeVouchOfNq::pageSizeEdited() {
+  if (const std::optional<int> size = acceptPageSize(edtSize_->text(), pageSize_)) {
+    pageSize_ = *size;
+    currentPage_ = 1;
+    host().EdtAccepted();
+  } else {
+    edtSize_->setText(QString::number(pageSize_));
+  }
+}
+
+void RefMakeVouchOfNq::buildLayoutControls() {
+  for (QCheckBox* box : checks_) delete box;
+  for (QLabel* label : labels_) delete label;
+  checks_.clear();
+  labels_.clear();
+  if (layout_.documentElement().isNull()) return;
+  const LayoutRows rows = layoutRows(layout_);
+  for (const LayoutRow& r : rows.checkBoxes) {
+    auto* box = new QCheckBox(r.caption, layoutBox_);
+    box->setProperty("tag", r.name);
+    box->setToolTip(r.caption);
+    layoutBox_->layout()->addWidget(box);
+    checks_.push_back(box);
+  }
+  for (const LayoutRow& r : rows.labels) {
+    auto* label = new QLabel(r.caption, layoutBox_);
+    label->setProperty("tag", r.name);
+    layoutBox_->layout()->addWidget(label);
+    labels_.push_back(label);
+  }
+  // Values first, then the click handling: the document's defaults are not clicks.
+  for (std::size_t k = 0; k < checks_.size(); ++k) {
+    bool numeric = false;
+    const int value = rows.checkBoxes[k].defaultValue.toInt(&numeric);
+    if (numeric) checks_[k]->setChecked(value == 1);
+  }
+  for (std::size_t k = 0; k < checks_.size(); ++k) {
+    const int i = static_cast<int>(k) + 1;
+    QObject::connect(checks_[k], &QCheckBox::toggled, this, [this, i] {
+      Boxes boxes(*this);
+      checkRule_.onClick(i, boxes, &layout_, host());
+    });
+  }
+}
+
+void RefMakeVouchOfNq::SetVouchDom(const QVariant& oDom) {
+  db::Recordset* format = nullptr;
+  if (oDom.userType() == qMetaTypeId<db::Recordset*>()) {
+    format = oDom.value<db::Recordset*>();
+  } else if (oDom.userType() == qMetaTypeId<xml::DomDocument>()) {
+    auto opened = std::make_unique<db::Recordset>();
+    opened->Open(oDom.value<xml::DomDocument>());
+    voucherFormat_ = std::move(opened);
+    format = voucherFormat_.get();
+  } else {
+    return;
+  }
+  voucherKept_ = oDom;
+  voucher_->LoadFormat(format);
+  voucher_->setVoucherMode(1);
+}
+
+xml::DomDocument RefMakeVouchOfNq::GetVouchDom() const { return voucher_->GetHeadDom(); }
+
+QString RefMakeVouchOfNq::GetControlValue(const QString& sName) const {
+  return pickgrid::GetControlValue(layout_.documentElement().isNull() ? nullptr : &layout_, sName);
+}
+
+int RefMakeVouchOfNq::GetCheckValue(const QString& checkBoxName) const {
+  return pickgrid::GetCheckValue(layout_.documentElement().isNull() ? nullptr : &layout_, checkBoxName);
+}
+
+void RefMakeVouchOfNq::setSetCkckText(const QString& codes) {
+  txtckck_->setText(appendWarehouseCodes(txtckck_->text(), codes));
+}
+
+void RefMakeVouchOfNq::SetCheckBoxEnable(int i, bool bEnabled) {
+  if (QCheckBox* box = KoCheckBox(i)) box->setEnabled(bEnabled);
+}
+
+QCheckBox* RefMakeVouchOfNq::KoCheckBox(int i) const {
+  return i >= 1 && i <= static_cast<int>(checks_.size()) ? checks_[static_cast<std::size_t>(i - 1)] : nullptr;
+}
+
+QLabel* RefMakeVouchOfNq::KoLabel(int i) const {
+  return i >= 1 && i <= static_cast<int>(labels_.size()) ? labels_[static_cast<std::size_t>(i - 1)] : nullptr;
+}
+
+}  // namespace pickgrid

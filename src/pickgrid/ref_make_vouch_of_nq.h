@@ -1,0 +1,259 @@
+#pragma once
+// RefMakeVouchOfNq: the refer-and-make grid control the refer form places on
+// itself. Three stacked lists (head: parent orders, body: component lines,
+// result: planned issue lines), each a VchLstForRefofNq over a host grid. The
+// control runs no SQL: lists come in as list documents or recordsets and go
+// out as list documents, and everything the clerk does reaches the hosting
+// form through its RefMakeVouchOfNqEvents listener.
+
+#include "hostapi/toolbar.h"
+#include "hostapi/voucher_head.h"
+#include "pickgrid/filter_header.h"
+#include "pickgrid/ref_make_vouch_events.h"
+#include "pickgrid/toolbar_strip.h"
+#include "pickgrid/vch_lst_for_refof_nq.h"
+#include "platform/xml/dom.h"
+
+#include <QString>
+#include <QVariant>
+#include <QWidget>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QCheckBox;
+class QFormLayout;
+class QHBoxLayout;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSplitter;
+
+namespace db { class Recordset; }
+namespace hostapi { class VelaLogin; class VouchList; }
+
+namespace pickgrid {
+
+// The strip as the host toolbar takes it.
+hostapi::ButtonStrip hostStrip(const std::vector<StripButton>& strip);
+
+class RefMakeVouchOfNq : public QWidget, private hostapi::KoToolbarEvents {
+ public:
+  // Reads the page size from the registry value mvPageSize (30 when unusable).
+  explicit RefMakeVouchOfNq(QWidget* parent = nullptr);
+  // Writes the page size back to mvPageSize.
+  ~RefMakeVouchOfNq() override;
+
+  void setEvents(RefMakeVouchOfNqEvents* events) { events_ = events; }   // not owned; nullptr: none
+
+  // Filled from the login by Init.
+  QString cAccName, cUserName, KoDbName, cUserId;
+  bool IsBS = false;
+  int Mode = 0;
+  bool IsSum = false, IsSumB = false, IsSumR = false;
+
+  // A column set given as absent (std::nullopt) leaves that list's columns as
+  // they are; the layout document is kept. Without a login the login fields
+  // stay as they were.
+  void Init(bool bList, const std::optional<QString>& domColSetHead, const xml::DomDocument& domControl,
+            int iPageSize, int iPageCount, int iCurPage, const std::optional<QString>& domColSetBody = std::nullopt,
+            const std::optional<QString>& domColSetResult = std::nullopt, const hostapi::VelaLogin* login = nullptr);
+  const xml::DomDocument& layoutDocument() const { return layout_; }
+
+  // Loading a list: an empty QVariant does nothing; a QVariant holding an
+  // xml::DomDocument or a db::Recordset* loads it; any other value is ignored.
+  void SetHeadDom(const QVariant& oDom) { setDom(ListKind::Head, oDom); }
+  void SetBodyDom(const QVariant& oDom) { setDom(ListKind::Body, oDom); }
+  void SetResultDom(const QVariant& oDom) { setDom(ListKind::Result, oDom); }
+  void SetListDom(const QVariant& domHead, const QVariant& domBody, const QVariant& domResult = QVariant());
+
+  xml::DomDocument GetHeadDom(bool bSelect) const { return grid(ListKind::Head).GetListDom(bSelect); }
+  xml::DomDocument GetBodyDom(bool bSelect) const { return grid(ListKind::Body).GetListDom(bSelect); }
+  xml::DomDocument GetResultDom(bool bSelect) const { return grid(ListKind::Result).GetListDom(bSelect); }
+  xml::DomDocument GetHeadLine(int Row) const { return grid(ListKind::Head).GetBodyLine(Row); }
+  xml::DomDocument GetBodyLine(int Row) const { return grid(ListKind::Body).GetBodyLine(Row); }
+  xml::DomDocument GetResultLine(int Row) const { return grid(ListKind::Result).GetBodyLine(Row); }
+  QVariant AddHeadLine(int Row, const xml::DomDocument& oDom) { return grid(ListKind::Head).AddLine(Row, oDom); }
+  QVariant AddBodyLine(int Row, const xml::DomDocument& oDom) { return grid(ListKind::Body).AddLine(Row, oDom); }
+  QVariant AddResultLine(int Row, const xml::DomDocument& oDom) { return grid(ListKind::Result).AddLine(Row, oDom); }
+  QVariant UpdateHeadLine(int Row, const xml::DomDocument& oDom) { return grid(ListKind::Head).UpdateLine(Row, oDom); }
+  QVariant UpdateBodyLine(int Row, const xml::DomDocument& oDom) { return grid(ListKind::Body).UpdateLine(Row, oDom); }
+  QVariant UpdateResultLine(int Row, const xml::DomDocument& oDom) {
+    return grid(ListKind::Result).UpdateLine(Row, oDom);
+  }
+  void RemoveHeadAll() { removeAll(ListKind::Head); }
+  void RemoveBodyAll() { removeAll(ListKind::Body); }
+  void RemoveResutAll() { removeAll(ListKind::Result); }
+  void SelectHeadAll() { selectAll(ListKind::Head); }
+  void SelectBodyAll() { selectAll(ListKind::Body); }
+  void SelectResultAll() { selectAll(ListKind::Result); }
+  void UnSelectHeadAll() { unSelectAll(ListKind::Head); }
+  void UnSelectBodyAll() { unSelectAll(ListKind::Body); }
+
+  int GetHeadColIndex(const QString& ColName) const { return grid(ListKind::Head).GetColIndex(ColName); }
+  int GetBodyColIndex(const QString& ColName) const { return grid(ListKind::Body).GetColIndex(ColName); }
+  int GetResultColIndex(const QString& ColName) const { return grid(ListKind::Result).GetColIndex(ColName); }
+  QString GetHeadColName(int ColIndex) const { return grid(ListKind::Head).GetColName(ColIndex); }
+  QString GetBodyColName(int ColIndex) const { return grid(ListKind::Body).GetColName(ColIndex); }
+  QString GetResultColName(int ColIndex) const { return grid(ListKind::Result).GetColName(ColIndex); }
+  void DisableHeadTextMatrix(bool bDisable, int col, int Row) { grid(ListKind::Head).DisableTextMatrix(bDisable, col, Row); }
+  void DisableBodyTextMatrix(bool bDisable, int col, int Row) { grid(ListKind::Body).DisableTextMatrix(bDisable, col, Row); }
+  void DisableResultTextMatrix(bool bDisable, int col, int Row) {
+    grid(ListKind::Result).DisableTextMatrix(bDisable, col, Row);
+  }
+  void SetHeadFieldRevisable(int Index, bool fEnabled) { grid(ListKind::Head).SetFieldRevisable(Index, fEnabled); }
+  void SetBodyFieldRevisable(int Index, bool fEnabled) { grid(ListKind::Body).SetFieldRevisable(Index, fEnabled); }
+  void SetResultFieldRevisable(int Index, bool fEnabled) { grid(ListKind::Result).SetFieldRevisable(Index, fEnabled); }
+
+  // A cell by column number or by column key.
+  QString HeadTextMatrix(int Row, const QVariant& sIndex) const { return textMatrix(ListKind::Head, Row, sIndex); }
+  QString BodyTextMatrix(int Row, const QVariant& sIndex) const { return textMatrix(ListKind::Body, Row, sIndex); }
+  QString ResultTextMatrix(int Row, const QVariant& sIndex) const { return textMatrix(ListKind::Result, Row, sIndex); }
+  void setHeadTextMatrix(int Row, const QVariant& sIndex, const QString& v) { setTextMatrix(ListKind::Head, Row, sIndex, v); }
+  void setBodyTextMatrix(int Row, const QVariant& sIndex, const QString& v) { setTextMatrix(ListKind::Body, Row, sIndex, v); }
+  void setResultTextMatrix(int Row, const QVariant& sIndex, const QString& v) {
+    setTextMatrix(ListKind::Result, Row, sIndex, v);
+  }
+  int NowHeadRow() const { return grid(ListKind::Head).Row(); }
+  int NowBodyRow() const { return grid(ListKind::Body).Row(); }
+  int NowResultRow() const { return grid(ListKind::Result).Row(); }
+  void setNowHeadRow(int row) { grid(ListKind::Head).setRow(row); }
+  void setNowBodyRow(int row) { grid(ListKind::Body).setRow(row); }
+  void setNowResultRow(int row) { grid(ListKind::Result).setRow(row); }
+
+  hostapi::VouchList& HeadList() const { return grid(ListKind::Head); }
+  hostapi::VouchList& BodyList() const { return grid(ListKind::Body); }
+  hostapi::VouchList& ResultList() const { return grid(ListKind::Result); }
+  VchLstForRefofNq& list(ListKind kind) const;
+
+  // Column sets by key from the host's column-set service: always the head's,
+  // the body's and the result's when their keys are not blank.
+  void SetKey(const QString& colSetHeadKey, const QString& colSetBodyKey, const QString& colSetResultKey);
+
+  // The selection rules of the head and body lists (the result list keeps
+  // the empty rule). Throws std::runtime_error for a document without
+  // rules/rule/head or rules/rule/body.
+  void SetRulesString(const QString& rules);
+
+  QString HeadColSetXml() const { return colSet_[0]; }
+  QString BodyColSetXml() const { return colSet_[1]; }
+  QString ResultColSetXml() const { return colSet_[2]; }
+  void setHeadColSetXml(const QString& xml) { setColSetXml(ListKind::Head, xml); }
+  void setBodyColSetXml(const QString& xml) { setColSetXml(ListKind::Body, xml); }
+  void setResultColSetXml(const QString& xml) { setColSetXml(ListKind::Result, xml); }
+
+  int PageSize() const { return pageSize_; }
+  void setPageSize(int size);
+  int PageCount() const { return pageCount_; }
+  void setPageCount(int count) { pageCount_ = count; }
+  int CurrentPage() const { return currentPage_; }
+  void setCurrentPage(int page) { currentPage_ = page; }
+  QLineEdit* pageSizeBox() const { return edtSize_; }
+
+  QString LanguageID() const { return languageId_; }
+  // Captions, styles and menus of the toolbar follow the language.
+  void setLanguageID(const QString& id);
+
+  // The toolbar: the host toolbar showing the button strip. Its commands are
+  // handled (help, select, locate, export, preview, print, column settings)
+  // and then reach the form as ButtonOnCommand and onButtonClick.
+  hostapi::KoToolbar& KoToolbar() const { return *toolbar_; }
+  const std::vector<StripButton>& Toolbar() const { return strip_; }
+  // The page buttons by PageCount and CurrentPage.
+  void UpdateToolbar();
+  // tlbFilter and tlbFilterSetup become plain buttons.
+  void SetFilterOne();
+  // List mode: captioned buttons become plain buttons; the body list is hidden.
+  void SetIsList();
+  // The filter header. The check boxes and labels are built from the layout
+  // document at Init; a check box's value is kept in its row's `default`.
+  QString GetControlValue(const QString& sName) const;
+  int GetCheckValue(const QString& checkBoxName) const;
+  void setSetCkckText(const QString& codes);   // appends warehouse codes not yet in the box
+  void SetCheckBoxEnable(int i, bool bEnabled);
+  QCheckBox* KoCheckBox(int i) const;          // element i (from 1); nullptr outside
+  QLabel* KoLabel(int i) const;
+  QCheckBox* KoShowBody() const { return chkShowBody_; }
+  QLineEdit* Getckck() const { return txtckck_; }
+  QLineEdit* Getckrq() const { return txtckrq_; }
+  QPushButton* queryButton() const { return btnQuery_; }
+  QPushButton* warehouseButton() const { return ctlBtnCkck_; }
+
+  // The head panel. SetVouchDom loads a voucher format (a list document or a
+  // db::Recordset* in the QVariant; anything else changes nothing) for entry;
+  // the panel's reference and check questions reach the form as
+  // VoucherHeadBrowUser and VoucherHeadCellCheck.
+  void SetVouchDom(const QVariant& oDom);
+  xml::DomDocument GetVouchDom() const;
+  xml::DomDocument GetDomHead() const { return GetVouchDom(); }
+  hostapi::VoucherHead& VoucherObject() const { return *voucher_; }
+
+  // The host's message box under the control's caption; the answer pressed.
+  int MsgBox(const QString& text, int buttons = 0);
+
+ private:
+  class Relay;   // one list's events turned into the control's
+
+  void OnCommand(int enumType, const QString& buttonId, const QString& menuId) override;
+  void OnPreCommand(int enumType, const QString& buttonId, const QString& menuId) override;
+  void bindToolbar();
+  void buildFilterHeader();
+  void buildLayoutControls();
+  void pageSizeEdited();
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  class Boxes;   // the check boxes as the click rule sees them
+  class HeadPanelEvents;
+  void showStrip();   // the strip to the host toolbar, with the buttons' enabled states
+  void setButtonEnabled(const QString& key, bool enabled);
+  QString resText(const QString& key) const;
+
+  hostapi::VouchList& grid(ListKind kind) const { return list(kind).VouchList(); }
+  RefMakeVouchOfNqEvents& host();
+  void setDom(ListKind kind, const QVariant& oDom);
+  void removeAll(ListKind kind);
+  void selectAll(ListKind kind);
+  void unSelectAll(ListKind kind);
+  void sumHandling(ListKind kind);
+  void removeSumLine(ListKind kind);
+  QString textMatrix(ListKind kind, int Row, const QVariant& sIndex) const;
+  void setTextMatrix(ListKind kind, int Row, const QVariant& sIndex, const QString& value);
+  void setColSetXml(ListKind kind, const QString& xml);
+
+  RefMakeVouchOfNqEvents* events_ = nullptr;
+  RefMakeVouchOfNqEvents noListener_;
+  VchLstForRefofNq* lists_[3] = {nullptr, nullptr, nullptr};
+  std::unique_ptr<Relay> relays_[3];
+  QSplitter* splitter_ = nullptr;
+  hostapi::KoToolbar* toolbar_ = nullptr;   // a child widget
+  std::vector<StripButton> strip_;
+  std::map<QString, bool> buttonEnabled_;   // by key: the strip is shown anew after each change
+  QLineEdit* edtSize_ = nullptr;
+  QLabel* lblSize_ = nullptr;
+  QCheckBox* chkShowBody_ = nullptr;
+  QLineEdit* txtckrq_ = nullptr;
+  QLineEdit* txtckck_ = nullptr;
+  QPushButton* ctlBtnCkck_ = nullptr;
+  QPushButton* btnQuery_ = nullptr;
+  QWidget* layoutBox_ = nullptr;        // holds the layout document's check boxes and labels
+  std::vector<QCheckBox*> checks_;      // element k of Check is checks_[k - 1]
+  std::vector<QLabel*> labels_;
+  CheckClickRule checkRule_;
+  hostapi::VoucherHead* voucher_ = nullptr;   // a child widget
+  std::unique_ptr<HeadPanelEvents> voucherEvents_;
+  std::unique_ptr<db::Recordset> voucherFormat_;   // opened from a document given to SetVouchDom
+  QVariant voucherKept_;
+  QString sErr_;   // handed to the host's answers, never read
+  xml::DomDocument layout_;
+  QString colSet_[3];
+  QString colSetKey_[3];
+  std::map<QString, QString> sumColumns_[3];
+  QVariant kept_[3];
+  int pageSize_ = 30;
+  int pageCount_ = 0;
+  int currentPage_ = 1;
+  QString languageId_ = QStringLiteral("zh-CN");
+};
+
+}  // namespace pickgrid

@@ -1,0 +1,137 @@
+// RefMakeVouchOfNq's toolbar: binding the strip to the host toolbar, the page
+// buttons, and the commands the control handles before the form hears them.
+
+#include "pickgrid/ref_make_vouch_of_nq.h"
+
+#include "hostapi/colset.h"
+#include "hostapi/services.h"
+#include "hostapi/text.h"
+#include "pickgrid/sum_paging.h"
+#include "platform/com/object.h"
+#include "platform/ui/services.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QKeyEvent>
+
+#include <exception>
+
+namespace pickgrid {
+
+QString RefMakeVouchOfNq::resText(const QString& key) const {
+  return hostapi::textService().GetResString(key, languageId_);
+}
+
+int RefMakeVouchOfNq::MsgBox(const QString& text, int buttons) {
+  return ui::msgBox(text, buttons, resText(QStringLiteral("Vela.ST.QsKCGLSQL.frmvaliddate.01175")));
+}
+
+void RefMakeVouchOfNq::bindToolbar() {
+  showStrip();
+  toolbar_->SetDisplayStyle(1);
+  toolbar_->widget()->show();
+  toolbar_->Refresh();
+}
+
+// The host toolbar takes a copy of the strip, so a button the control
+// disabled would come back enabled each time the strip is shown anew.
+void RefMakeVouchOfNq::showStrip() {
+  toolbar_->SetToolbar(hostStrip(strip_));
+  for (const auto& [key, enabled] : buttonEnabled_) toolbar_->SetButtonEnable(buttonIndex(strip_, key), enabled);
+}
+
+void RefMakeVouchOfNq::setButtonEnabled(const QString& key, bool enabled) {
+  buttonEnabled_[key] = enabled;
+  toolbar_->SetButtonEnable(buttonIndex(strip_, key), enabled);
+}
+
+void RefMakeVouchOfNq::UpdateToolbar() {
+  const PageButtons states = pageButtonStates(pageCount_, currentPage_);
+  setButtonEnabled(QStringLiteral("tlbPrevious"), states.previous);
+  setButtonEnabled(QStringLiteral("tlbFirst"), states.first);
+  setButtonEnabled(QStringLiteral("tlbNext"), states.next);
+  setButtonEnabled(QStringLiteral("tlbLast"), states.last);
+}
+
+void RefMakeVouchOfNq::SetFilterOne() {
+  setFilterOne(strip_);
+  showStrip();
+  toolbar_->Refresh();
+}
+
+void RefMakeVouchOfNq::SetIsList() {
+  setIsList(strip_);
+  showStrip();
+  toolbar_->Refresh();
+  list(ListKind::Body).hide();
+}
+
+void RefMakeVouchOfNq::OnCommand(int enumType, const QString& buttonId, const QString& menuId) {
+  // The control's own step never keeps the command from the form.
+  try {
+    const ToolbarCommandPlan plan = planToolbarCommand(buttonId, menuId, IsBS);
+    hostapi::VouchList& g = grid(plan.list);
+    switch (plan.action) {
+      case ToolbarAction::None: break;
+      case ToolbarAction::PressHelpKey:
+        if (QWidget* window = QApplication::activeWindow()) {
+          QKeyEvent press(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+          QApplication::sendEvent(window, &press);
+        }
+        break;
+      case ToolbarAction::SelectBodyAll:
+        SelectBodyAll();
+        break;
+      case ToolbarAction::HeadSumRefresh:
+        sumHandling(ListKind::Head);
+        break;
+      case ToolbarAction::HeadSumRefreshWhenHeadItemEnabled:
+        // The strip's menu items are always enabled.
+        sumHandling(ListKind::Head);
+        break;
+      case ToolbarAction::Locate:
+        g.Locate(true);
+        break;
+      case ToolbarAction::Export:
+        if (g.rows() > 1)
+          g.VchLstPrintToFile();
+        else
+          MsgBox(resText(QStringLiteral("Vela.ST.QsCONTROL.frmmakevouchselect.00639")), ui::Critical);
+        break;
+      case ToolbarAction::Preview:
+        if (g.rows() > 1) {
+          g.SetPrintOtherInfo(previewFooter(cAccName, cUserName,
+                                            resText(QStringLiteral("Vela.ST.QsCONTROL.frmmakevouchselect.00621")),
+                                            resText(QStringLiteral("Vela.ST.QsCONTROL.frmmakevouchselect.00624")),
+                                            QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))));
+          g.VchLstPreview();
+        } else {
+          MsgBox(resText(QStringLiteral("Vela.ST.QsCONTROL.frmmakevouchselect.00627")), ui::Critical);
+        }
+        break;
+      case ToolbarAction::Print:
+        g.VchLstPrint();
+        break;
+      case ToolbarAction::ColumnSetting: {
+        auto service = com::create<hostapi::ColumnSetService>(QStringLiteral("VelaColset.clsColSet"));
+        service->init(KoDbName, cUserId);
+        service->setColMode(columnSetKey(colSet_[plan.lmIndex]));
+        Mode = service->ShowSetting(this);
+        if (Mode == 1) host().btnLmClick(plan.lmIndex);
+        break;
+      }
+    }
+  } catch (const std::exception&) {
+    // Passed over: the form still gets the command.
+  }
+  host().ButtonOnCommand(QVariant(enumType), buttonId, menuId);
+  host().onButtonClick(buttonKey(buttonId, menuId), sErr_);
+}
+
+void RefMakeVouchOfNq::OnPreCommand(int enumType, const QString& buttonId, const QString& menuId) {
+  // The head-or-body pop-up of IsBS mode is not offered: with IsBS set the
+  // pre-command is passed over.
+  if (!IsBS) host().ButtonOnPreCommand(QVariant(enumType), buttonId, menuId);
+}
+
+}  // namespace pickgrid

@@ -1,0 +1,196 @@
+#include "pickgrid/searchstock.h"
+
+#include "hostapi/colset.h"
+#include "hostapi/login.h"
+#include "pickgrid/geometry.h"
+#include "pickgrid/toolbar_buttons.h"
+#include "platform/com/object.h"
+#include "platform/db/recordset.h"
+#include "platform/ui/services.h"
+
+#include <QFrame>
+#include <QMouseEvent>
+#include <QResizeEvent>
+
+#include <exception>
+#include <stdexcept>
+
+namespace pickgrid {
+
+namespace {
+
+int columnOf(const QVariant& sIndex) {
+  bool ok = false;
+  const int col = sIndex.toInt(&ok);
+  if (!ok) throw std::invalid_argument("Type mismatch: the column is not a number");
+  return col;
+}
+
+}  // namespace
+
+class searchstock::LeftEvents : public hostapi::VouchListEvents {
+ public:
+  explicit LeftEvents(searchstock& owner) : owner_(owner) {}
+  void Click() override { owner_.host().LeftClick(owner_.left_->Row()); }
+
+ private:
+  searchstock& owner_;
+};
+
+class searchstock::RightEvents : public hostapi::VouchListEvents {
+ public:
+  explicit RightEvents(searchstock& owner) : owner_(owner) {}
+  void SelectClick(bool selected) override { owner_.host().RightSelectClick(selected, owner_.right_->Row()); }
+  void CellValueChanged(int row, int col, QString& newValue, QString& oldValue, bool& keepFocus) override {
+    QVariant newV(newValue);
+    QVariant oldV(oldValue);
+    owner_.host().VouchList2CellValueChanged(row, col, newV, oldV, keepFocus);
+    newValue = newV.toString();
+  }
+
+ private:
+  searchstock& owner_;
+};
+
+searchstock::searchstock(QWidget* parent) : QWidget(parent) {
+  setAutoFillBackground(true);
+  QPalette white = palette();
+  white.setColor(QPalette::Window, Qt::white);
+  setPalette(white);
+
+  toolbar_ = hostapi::createKoToolbar(this);
+  toolbar_->setEvents(this);
+  left_ = hostapi::createVouchList(this);
+  right_ = hostapi::createVouchList(this);
+  splitterV_ = new QFrame(this);
+  splitterV_->setObjectName(QStringLiteral("SplitterV"));
+  splitterV_->setCursor(Qt::SplitHCursor);
+  splitterV_->installEventFilter(this);
+  leftEvents_ = std::make_unique<LeftEvents>(*this);
+  rightEvents_ = std::make_unique<RightEvents>(*this);
+  left_->setEvents(leftEvents_.get());
+  right_->setEvents(rightEvents_.get());
+
+  // The strip keeps its design captions: the stock search has no language step.
+  const std::vector<QString>& captions = searchstockCaptions();
+  std::size_t next = 0;
+  for (const ToolbarPosition& p : searchstockToolbar()) {
+    hostapi::ToolButton button;
+    button.key = p.key;
+    button.image = p.picture;
+    if (p.key.isEmpty()) {
+      button.style = hostapi::tbrSeparator;
+    } else if (next < captions.size()) {
+      button.caption = captions[next++];
+      button.toolTip = button.caption;
+    }
+    strip_.buttons.push_back(std::move(button));
+  }
+  InintCaption();
+}
+
+searchstock::~searchstock() {
+  splitterV_->removeEventFilter(this);
+  toolbar_->setEvents(nullptr);
+  left_->setEvents(nullptr);
+  right_->setEvents(nullptr);
+}
+
+void searchstock::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  const double toolbarHeight = toolbar_->widget()->sizeHint().height() * kTwipsPerPixel;
+  const SearchstockLayout layout = layoutSearchstock(width() * kTwipsPerPixel, height() * kTwipsPerPixel, toolbarHeight);
+  toolbar_->widget()->setGeometry(toPixels(layout.toolbar));
+  left_->widget()->setGeometry(toPixels(layout.leftGrid));
+  splitterV_->setGeometry(toPixels(layout.splitterV));
+  right_->widget()->setGeometry(toPixels(layout.rightGrid));
+  splitterV_->raise();
+}
+
+bool searchstock::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == splitterV_) {
+    if (event->type() == QEvent::MouseButtonPress) dragging_ = true;
+    if (event->type() == QEvent::MouseButtonRelease) dragging_ = false;
+    if (event->type() == QEvent::MouseMove && dragging_) {
+      const double dx = static_cast<QMouseEvent*>(event)->position().x() * kTwipsPerPixel;
+      const SplitterDrag drag = dragSplitterSideways(toTwips(left_->widget()->geometry()), toTwips(splitterV_->geometry()),
+                                                     toTwips(right_->widget()->geometry()), dx);
+      if (drag.moved) {
+        left_->widget()->setGeometry(toPixels(drag.upper));
+        splitterV_->setGeometry(toPixels(drag.splitter));
+        right_->widget()->setGeometry(toPixels(drag.lower));
+      }
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void searchstock::InintCaption() {
+  if (hostapi::ToolButton* lm = strip_.button(QStringLiteral("tlbLM"))) {
+    lm->style = hostapi::tbrDropdown;
+    lm->menus = {{QStringLiteral("tlbLeft"), QStringLiteral("左侧栏目")}, {QStringLiteral("tlbRight"), QStringLiteral("右侧栏目")}};
+    lm->toolTip = lm->caption;
+  }
+  toolbar_->SetToolbar(strip_);
+  toolbar_->SetDisplayStyle(1);
+  toolbar_->Refresh();
+}
+
+void searchstock::Init(const hostapi::VelaLogin* login) {
+  if (!login) return;
+  cAccName = login->cAccName();
+  cUserId = login->cUserId();
+  cUserName = login->cUserName();
+  KoDbName = login->KoDbName();
+  login_ = login;
+  host().InitData();
+}
+
+void searchstock::SetLeftDom(const QVariant& oDom) {
+  if (oDom.userType() == qMetaTypeId<xml::DomDocument>())
+    left_->SetListDom(oDom.value<xml::DomDocument>());
+  else if (oDom.userType() == qMetaTypeId<db::Recordset*>())
+    left_->SetVchLstRst(oDom.value<db::Recordset*>());
+  else
+    return;
+  kept_ = oDom;
+}
+
+QString searchstock::LeftTextMatrix(int Row, const QVariant& sIndex) const { return left_->TextMatrix(Row, columnOf(sIndex)); }
+QString searchstock::RightTextMatrix(int Row, const QVariant& sIndex) const {
+  return right_->TextMatrix(Row, columnOf(sIndex));
+}
+void searchstock::setLeftTextMatrix(int Row, const QVariant& sIndex, const QVariant& value) {
+  left_->setTextMatrix(Row, columnOf(sIndex), value.toString());
+}
+void searchstock::setRightTextMatrix(int Row, const QVariant& sIndex, const QVariant& value) {
+  right_->setTextMatrix(Row, columnOf(sIndex), value.toString());
+}
+
+void searchstock::OnCommand(int /*enumType*/, const QString& buttonId, const QString& menuId) {
+  const SearchstockCommandPlan plan = planSearchstockCommand(buttonId, menuId);
+  switch (plan.command) {
+    case SearchstockCommand::None: break;
+    case SearchstockCommand::Exit: host().btnExitClick(); break;
+    case SearchstockCommand::Ok: host().btnOkClick(); break;
+    case SearchstockCommand::MakeVouch: host().btnMakeVouchClick(); break;
+    case SearchstockCommand::Sel: host().btnSelClick(); break;
+    case SearchstockCommand::UnSel: host().btnUnSelClick(); break;
+    case SearchstockCommand::ColumnSetting:
+      // A command arrives from the toolbar's own event: a failing service is
+      // told to the clerk, not thrown through the event loop.
+      try {
+        auto service = com::create<hostapi::ColumnSetService>(QStringLiteral("VelaColset.clsColSet"));
+        service->init(KoDbName, cUserId);
+        service->setColMode(plan.colSetKey);
+        Mode = service->ShowSetting(this);
+      } catch (const std::exception& error) {
+        ui::msgBox(QString::fromUtf8(error.what()), ui::Critical);
+        break;
+      }
+      if (Mode == 1) host().btnLmClick(plan.lmIndex);
+      break;
+  }
+}
+
+}  // namespace pickgrid

@@ -32,9 +32,6 @@ namespace {
 using issuedesk::clsProductFacade;
 using issuedesk::session;
 
-const QString kEntry = QString::fromUtf16(issuedesk::kEntryClassName);
-const QString kPlaceholder = QString::fromUtf16(issuedesk::kReferFormNotBuilt);
-const QString kSecondForm = QString::fromUtf16(issuedesk::kSecondReferForm);
 const QString kTitle = QString::fromUtf16(issuedesk::kMessageTitle);
 
 struct Command {

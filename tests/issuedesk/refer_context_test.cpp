@@ -26,9 +26,6 @@ namespace {
 
 using issuedesk::session;
 
-const QString kEntry = QString::fromUtf16(issuedesk::kEntryClassName);
-const QString kPlaceholder = QString::fromUtf16(issuedesk::kReferFormNotBuilt);
-const QString kSecondForm = QString::fromUtf16(issuedesk::kSecondReferForm);
 const QString kFactory = QString::fromLatin1(hostapi::kReferFactoryClassName);
 
 struct ModeCase {

@@ -4,6 +4,8 @@
 // binary runs with a QApplication on the offscreen platform.
 
 #include "host/account/login.h"
+#include "issuedesk/cls_product_facade.h"
+#include "issuedesk/frm_main.h"
 #include "support/print_qstring.h"
 
 #include <QString>
@@ -11,6 +13,11 @@
 #include <memory>
 
 namespace issuedesktest {
+
+// The entry class's name and the texts the commands end with.
+inline const QString kEntry = QString::fromUtf16(issuedesk::kEntryClassName);
+inline const QString kPlaceholder = QString::fromUtf16(issuedesk::kReferFormNotBuilt);
+inline const QString kSecondForm = QString::fromUtf16(issuedesk::kSecondReferForm);
 
 QString demoConnectionText();
 QString scratchFolder();

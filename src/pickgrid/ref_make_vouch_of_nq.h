@@ -92,6 +92,31 @@ class RefMakeVouchOfNq : public QWidget, private hostapi::KoToolbarEvents {
   void UnSelectHeadAll() { unSelectAll(ListKind::Head); }
   void UnSelectBodyAll() { unSelectAll(ListKind::Body); }
 
+  // The grids sum by themselves, so the control adds and refreshes no sum row
+  // of its own: these two change nothing.
+  void AddSumLine(hostapi::VouchList* /*GridBody*/, bool /*isBody*/) {}
+  void RefreshSumLine(hostapi::VouchList* /*GridBody*/, bool /*isBody*/) {}
+  // The sum handling of the body list (true) or the head list (false): with a
+  // flag set only a sum row the grid holds at its end is taken away.
+  void UpdateSumline(bool isBody) { sumHandling(isBody ? ListKind::Body : ListKind::Head); }
+
+  // Filtering, data fetching and row marks by these members belong to the
+  // host: they do nothing, leave their out-arguments as they were and answer
+  // false or an empty value.
+  QVariant Filters() const { return {}; }
+  void setFilters(const QVariant& /*value*/) {}
+  bool GetFilter(const QString& /*sName*/, const hostapi::VelaLogin* /*oLogin*/, xml::DomDocument& /*domFilter*/,
+                 QString& /*sErr*/) {
+    return false;
+  }
+  bool GetVchData(const QString& /*sRefName*/, const QVariant& /*oFilter*/, const hostapi::VelaLogin* /*oLogin*/,
+                  QString& /*sColKey*/, QString& /*sErr*/, int& /*iPageSize*/, int& /*iPageCount*/, int& /*iCurPage*/,
+                  xml::DomDocument& /*domHead*/, xml::DomDocument* /*domBody*/ = nullptr) {
+    return false;
+  }
+  QVariant LineSelected(int /*Row*/) const { return {}; }
+  void setLineSelected(int /*Row*/, const QVariant& /*value*/) {}
+
   int GetHeadColIndex(const QString& ColName) const { return grid(ListKind::Head).GetColIndex(ColName); }
   int GetBodyColIndex(const QString& ColName) const { return grid(ListKind::Body).GetColIndex(ColName); }
   int GetResultColIndex(const QString& ColName) const { return grid(ListKind::Result).GetColIndex(ColName); }

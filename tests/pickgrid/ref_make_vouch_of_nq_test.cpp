@@ -6,6 +6,8 @@
 #include "common/listdoc/listdoc.h"
 #include "host/refer/refer_object.h"
 #include "hostapi/colset.h"
+#include "hostapi/services.h"
+#include "hostapi/text.h"
 #include "platform/com/object.h"
 #include "platform/sys/registry.h"
 #include "platform/ui/scripted_ui.h"
@@ -515,3 +517,71 @@ TEST_F(RefMakeVouchTest, PictureWithDemoLikeRows) {
 }
 
 }  // namespace
+
+TEST_F(RefMakeVouchTest, UpdateSumlineTakesAwayOnlyASumRowAtTheEndAndOnlyUnderTheListsFlag) {
+  initLikeTheForm();
+  const QString caption = hostapi::textService().GetResString(QStringLiteral("Vela.ST.Default.00418"), QStringLiteral("zh-CN"));
+  ASSERT_FALSE(caption.isEmpty());
+  struct Case {
+    ListKind kind;
+    bool isBody, IsSum, IsSumB, removed;
+  };
+  const Case cases[] = {
+      {ListKind::Head, false, false, false, false},   // no flag: the grids sum by themselves
+      {ListKind::Head, false, false, true, false},    // the body's flag leaves the head alone
+      {ListKind::Head, false, true, false, true},
+      {ListKind::Body, true, false, false, false},
+      {ListKind::Body, true, true, false, false},     // the head's flag leaves the body alone
+      {ListKind::Body, true, false, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "isBody=" << c.isBody << " IsSum=" << c.IsSum << " IsSumB=" << c.IsSumB);
+    control->SetListDom(dom(threeLines()), dom(threeLines()));
+    hostapi::VouchList& g = control->list(c.kind).VouchList();
+    g.setTextMatrix(3, 0, caption);
+    control->IsSum = c.IsSum;
+    control->IsSumB = c.IsSumB;
+    control->AddSumLine(&g, c.isBody);
+    control->RefreshSumLine(&g, c.isBody);
+    EXPECT_EQ(g.rows(), 4);   // these two change nothing
+    control->UpdateSumline(c.isBody);
+    EXPECT_EQ(g.rows(), c.removed ? 3 : 4);
+    // A data row at the end is never taken for a sum row.
+    control->UpdateSumline(c.isBody);
+    EXPECT_EQ(g.rows(), c.removed ? 3 : 4);
+    EXPECT_EQ(control->list(c.kind).VouchList().TextMatrix(2, QStringLiteral("cinvcode")), QStringLiteral("M02"));
+  }
+}
+
+TEST_F(RefMakeVouchTest, TheMembersLeftToTheHostDoNothingAndAnswerFalseOrEmpty) {
+  initLikeTheForm();
+  control->SetHeadDom(dom(threeLines()));
+  const QString before = ticks(ListKind::Head);
+
+  control->setFilters(QStringLiteral("cinvcode='M01'"));
+  EXPECT_FALSE(control->Filters().isValid());
+  control->setLineSelected(1, true);
+  EXPECT_FALSE(control->LineSelected(1).isValid());
+  EXPECT_EQ(ticks(ListKind::Head), before);
+
+  xml::DomDocument domFilter;
+  ASSERT_TRUE(domFilter.loadXML(QStringLiteral("<f a='1'/>")));
+  QString sErr = QStringLiteral("kept");
+  EXPECT_FALSE(control->GetFilter(QStringLiteral("ST"), nullptr, domFilter, sErr));
+  EXPECT_EQ(sErr, QStringLiteral("kept"));
+  EXPECT_FALSE(domFilter.selectSingleNode(QStringLiteral("/f[@a='1']")).isNull());
+
+  QString sColKey = QStringLiteral("key");
+  int iPageSize = 7, iPageCount = 8, iCurPage = 9;
+  xml::DomDocument domHead = control->GetHeadDom(false), domBody;
+  EXPECT_FALSE(control->GetVchData(QStringLiteral("ref"), QVariant(), nullptr, sColKey, sErr, iPageSize, iPageCount,
+                                   iCurPage, domHead, &domBody));
+  EXPECT_EQ(sColKey, QStringLiteral("key"));
+  EXPECT_EQ(sErr, QStringLiteral("kept"));
+  EXPECT_EQ(iPageSize, 7);
+  EXPECT_EQ(iPageCount, 8);
+  EXPECT_EQ(iCurPage, 9);
+  EXPECT_EQ(listdoc::ListDoc(domHead).rowCount(), 3);
+  EXPECT_EQ(control->PageSize(), 20);   // the control's own page state is not touched
+  EXPECT_EQ(control->HeadList().rows(), 4);
+}

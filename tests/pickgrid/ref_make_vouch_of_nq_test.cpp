@@ -6,6 +6,7 @@
 #include "common/listdoc/listdoc.h"
 #include "host/refer/refer_object.h"
 #include "hostapi/colset.h"
+#include "hostapi/login.h"
 #include "hostapi/services.h"
 #include "hostapi/text.h"
 #include "platform/com/object.h"
@@ -60,6 +61,30 @@ struct ColumnSets : hostapi::ColumnSetService {
   int ShowSetting(QWidget*) override { return 0; }
   int colIndex(const QString&) const override { return -1; }
   void refresh() override {}
+};
+
+// A login object that answers the members Init reads.
+struct SessionLogin : hostapi::VelaLogin {
+  QString region = QStringLiteral("en-US");
+  bool Login(const QString&) override { return true; }
+  QString cAcc_Id() const override { return QStringLiteral("001"); }
+  QString cAccName() const override { return QStringLiteral("Acme stores"); }
+  QString cUserId() const override { return QStringLiteral("demo"); }
+  QString cUserName() const override { return QStringLiteral("Demo clerk"); }
+  QString cSub_Id() const override { return QStringLiteral("ST"); }
+  QString KoDbName() const override { return QStringLiteral("db-001"); }
+  QString KoCurrentDb() const override { return QStringLiteral("current"); }
+  QString ConnectionString() const override { return QStringLiteral("conn"); }
+  QString CurDate() const override { return QStringLiteral("2026-12-13"); }
+  QString LanguageRegion() const override { return region; }
+  QString GetIstallPath() const override { return QStringLiteral("/opt/"); }
+  QString GetAuthString(const QString&, const QString&, const QString&) const override { return {}; }
+  QString AuthString() const override { return {}; }
+  void setAuthString(const QString&) override {}
+  bool TaskExec(const QString&, int, int) override { return true; }
+  QString ShareString() const override { return {}; }
+  long ErrorNumber() const override { return 0; }
+  void ClearError() override {}
 };
 
 // The hosting form: records the events and answers as scripted.
@@ -584,4 +609,26 @@ TEST_F(RefMakeVouchTest, TheMembersLeftToTheHostDoNothingAndAnswerFalseOrEmpty) 
   EXPECT_EQ(listdoc::ListDoc(domHead).rowCount(), 3);
   EXPECT_EQ(control->PageSize(), 20);   // the control's own page state is not touched
   EXPECT_EQ(control->HeadList().rows(), 4);
+}
+
+TEST_F(RefMakeVouchTest, InitWithALoginTakesItsFieldsAndLanguageAndWithoutOneKeepsThem) {
+  make();
+  int mode = 0;
+  xml::DomDocument layout;
+  ASSERT_TRUE(layout.loadXML(host::refer::ReferObject(0).ControlXmlString(mode)));
+  SessionLogin login;
+  control->Init(false, columnSet(), layout, 20, 1, 1, std::nullopt, std::nullopt, &login);
+  EXPECT_EQ(control->cAccName, QStringLiteral("Acme stores"));
+  EXPECT_EQ(control->cUserId, QStringLiteral("demo"));
+  EXPECT_EQ(control->cUserName, QStringLiteral("Demo clerk"));
+  EXPECT_EQ(control->KoDbName, QStringLiteral("db-001"));
+  EXPECT_EQ(control->LanguageID(), QStringLiteral("en-US"));
+  for (ListKind kind : {ListKind::Head, ListKind::Body, ListKind::Result})
+    EXPECT_EQ(control->list(kind).VouchList().LocalID(), QStringLiteral("en-US"));
+
+  // A second Init without a login leaves the fields and the language as they are.
+  control->Init(false, columnSet(), layout, 20, 1, 1);
+  EXPECT_EQ(control->cUserId, QStringLiteral("demo"));
+  EXPECT_EQ(control->KoDbName, QStringLiteral("db-001"));
+  EXPECT_EQ(control->LanguageID(), QStringLiteral("en-US"));
 }

@@ -11,9 +11,11 @@
 #include "platform/db/recordset.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSplitter>
 #include <QVBoxLayout>
 
@@ -165,6 +167,15 @@ RefMakeVouchOfNq::RefMakeVouchOfNq(QWidget* parent) : QWidget(parent) {
     relays_[indexOf(kind)] = std::make_unique<Relay>(*this, kind);
     l->setEvents(relays_[indexOf(kind)].get());
   }
+  // The display-style box is never shown; a host that reaches it (it is the
+  // child named "cboStyle") hears of each new choice as DisplayStyleChange.
+  cboStyle_ = new QComboBox(this);
+  cboStyle_->setObjectName(QStringLiteral("cboStyle"));
+  cboStyle_->hide();
+  connect(cboStyle_, &QComboBox::currentIndexChanged, this, [this](int index) {
+    if (index < 0) return;
+    host().DisplayStyleChange(cboStyle_->itemText(index), index, cboStyle_->itemData(index).toInt());
+  });
   setPageSize(readPageSize());
   currentPage_ = 1;
   setLanguageID(QStringLiteral("zh-CN"));
@@ -324,6 +335,16 @@ void RefMakeVouchOfNq::setLanguageID(const QString& id) {
     l->LocalID = id;
     l->VouchList().setLocalID(id);
   }
+  fillStyleCombo();
+}
+
+// Filling the box is no choice of the host's: it raises no DisplayStyleChange.
+void RefMakeVouchOfNq::fillStyleCombo() {
+  const QSignalBlocker quiet(cboStyle_);
+  cboStyle_->clear();
+  const std::vector<QString> entries = displayStyleEntries(languageId_);
+  for (std::size_t i = 0; i < entries.size(); ++i) cboStyle_->addItem(entries[i], static_cast<int>(i));
+  cboStyle_->setCurrentIndex(kDefaultDisplayStyle);
 }
 
 }  // namespace pickgrid

@@ -24,6 +24,7 @@
 #include <vector>
 
 class QCheckBox;
+class QComboBox;
 class QFormLayout;
 class QHBoxLayout;
 class QLabel;
@@ -224,6 +225,7 @@ class RefMakeVouchOfNq : public QWidget, private hostapi::KoToolbarEvents {
   void OnCommand(int enumType, const QString& buttonId, const QString& menuId) override;
   void OnPreCommand(int enumType, const QString& buttonId, const QString& menuId) override;
   void bindToolbar();
+  void fillStyleCombo();   // the style box's entries in LanguageID, entry 1 chosen
   void buildFilterHeader();
   void buildLayoutControls();
   void pageSizeEdited();
@@ -257,6 +259,7 @@ class RefMakeVouchOfNq : public QWidget, private hostapi::KoToolbarEvents {
   QLineEdit* edtSize_ = nullptr;
   QLabel* lblSize_ = nullptr;
   QCheckBox* chkShowBody_ = nullptr;
+  QComboBox* cboStyle_ = nullptr;   // the display-style box, never shown
   QLineEdit* txtckrq_ = nullptr;
   QLineEdit* txtckck_ = nullptr;
   QPushButton* ctlBtnCkck_ = nullptr;

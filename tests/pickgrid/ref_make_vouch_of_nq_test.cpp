@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QPushButton>
 #include <QDir>
 #include <QImage>
@@ -139,6 +140,9 @@ struct Form : pickgrid::RefMakeVouchOfNqEvents {
   void CkckChange() override { log << QStringLiteral("CkckChange"); }
   void ShowBody(int value) override { log << QStringLiteral("ShowBody %1").arg(value); }
   void EdtAccepted() override { log << QStringLiteral("EdtAccepted"); }
+  void DisplayStyleChange(const QString& style, int Index, int data) override {
+    log << QStringLiteral("DisplayStyleChange %1 %2 %3").arg(style).arg(Index).arg(data);
+  }
   void VoucherHeadBrowUser(QVariant& Index, QVariant& RetValue) override {
     log << QStringLiteral("VoucherHeadBrowUser %1").arg(Index.toInt());
     Index = 99;   // not taken back
@@ -631,4 +635,41 @@ TEST_F(RefMakeVouchTest, InitWithALoginTakesItsFieldsAndLanguageAndWithoutOneKee
   EXPECT_EQ(control->cUserId, QStringLiteral("demo"));
   EXPECT_EQ(control->KoDbName, QStringLiteral("db-001"));
   EXPECT_EQ(control->LanguageID(), QStringLiteral("en-US"));
+}
+
+TEST_F(RefMakeVouchTest, TheHiddenStyleBoxFollowsTheLanguageAndReportsANewChoice) {
+  make();
+  auto* box = control->findChild<QComboBox*>(QStringLiteral("cboStyle"));
+  ASSERT_NE(box, nullptr);
+  EXPECT_FALSE(box->isVisible());
+  struct Case {
+    const char* language;
+    QStringList entries;
+  };
+  const Case cases[] = {
+      {"zh-CN", {"表体全部显示模式", "表体追加显示模式", "表体显示表头高亮行模式"}},
+      {"en-US", {"Display all body", "Display selected", "Display only the current line"}},
+      {"zh-TW", {"表體全部顯示模式", "表體追加顯示模式", "表體顯示表頭高亮行模式"}},
+      {"en-us", {"表体全部显示模式", "表体追加显示模式", "表体显示表头高亮行模式"}},   // the comparison is exact
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.language);
+    control->setLanguageID(QString::fromLatin1(c.language));
+    QStringList shown;
+    for (int i = 0; i < box->count(); ++i) {
+      shown << box->itemText(i);
+      EXPECT_EQ(box->itemData(i).toInt(), i);
+    }
+    EXPECT_EQ(shown, c.entries);
+    EXPECT_EQ(box->currentIndex(), 1);
+    EXPECT_EQ(box->currentText(), c.entries[1]);
+  }
+  EXPECT_TRUE(form.log.filter(QStringLiteral("DisplayStyleChange")).isEmpty());   // filling is no choice
+
+  control->setLanguageID(QStringLiteral("en-US"));
+  box->setCurrentIndex(2);
+  box->setCurrentIndex(2);   // no change: nothing to report
+  box->setCurrentIndex(0);
+  EXPECT_EQ(form.log.filter(QStringLiteral("DisplayStyleChange")),
+            QStringList({"DisplayStyleChange Display only the current line 2 2", "DisplayStyleChange Display all body 0 0"}));
 }

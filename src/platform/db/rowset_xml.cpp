@@ -705,18 +705,9 @@ std::optional<bool> parseBoolean(std::string_view text) {
 }
 
 // The parts of a date text, as the one date reader reads it (a time alone
-// falls on 30 December 1899). Dates are ASCII and short: they are widened on
-// the stack, without a QString of their own.
+// falls on 30 December 1899).
 bool parseDateTimeParts(std::string_view text, QDate& date, QTime& time) {
-  char16_t wide[64];
-  std::optional<values::DateText> d;
-  if (text.size() <= std::size(wide) &&
-      std::all_of(text.begin(), text.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x80; })) {
-    std::copy(text.begin(), text.end(), wide);
-    d = values::parseDateText(QStringView(wide, static_cast<qsizetype>(text.size())));
-  } else {
-    d = values::parseDateText(values::fromUtf8(QByteArrayView(text.data(), static_cast<qsizetype>(text.size()))));
-  }
+  const std::optional<values::DateText> d = values::parseDateTextUtf8(text);
   if (!d) return false;
   date = d->hasDate ? QDate(d->year, d->month, d->day) : QDate(1899, 12, 30);
   time = QTime(d->hour, d->minute, d->second, d->msec);

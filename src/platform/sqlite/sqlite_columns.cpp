@@ -3,6 +3,7 @@
 #include "platform/sqlite/date_text.h"
 #include "platform/sqlite/value_kind.h"
 
+#include "platform/values/dates.h"
 #include "platform/values/text.h"
 
 #include <QByteArray>
@@ -110,21 +111,13 @@ QString textOf(sqlite3_stmt* stmt, int column) {
   return values::fromUtf8(QByteArrayView(reinterpret_cast<const char*>(data), bytes));
 }
 
-// A date column's value; short ASCII text (what dates are) is parsed off the
-// stack without a QString of its own.
+// A date column's value, read from SQLite's own UTF-8; text that is not a
+// date is kept as text.
 QVariant dateOf(sqlite3_stmt* stmt, int column) {
-  const unsigned char* data = sqlite3_column_text(stmt, column);
+  const char* data = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
   const int bytes = sqlite3_column_bytes(stmt, column);
-  char16_t wide[40];
-  if (bytes <= static_cast<int>(std::size(wide)) &&
-      std::all_of(data, data + bytes, [](unsigned char c) { return c < 0x80; })) {
-    std::copy(data, data + bytes, wide);
-    const QDateTime value = parseDateTimeText(QStringView(wide, bytes));
-    if (value.isValid()) return QVariant(value);
-  }
-  const QString text = textOf(stmt, column);
-  const QDateTime value = parseDateTimeText(text);
-  return value.isValid() ? QVariant(value) : QVariant(text);
+  const QDateTime value = values::dateTimeFromUtf8(std::string_view(data, static_cast<size_t>(bytes)));
+  return value.isValid() ? QVariant(value) : QVariant(textOf(stmt, column));
 }
 
 QString numberText(double value) { return QString::number(value, 'g', 15); }

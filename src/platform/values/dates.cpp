@@ -1,8 +1,12 @@
 #include "platform/values/dates.h"
 
+#include "platform/values/text.h"
+
 #include <QDate>
 #include <QHash>
 #include <QTime>
+#include <algorithm>
+#include <iterator>
 
 namespace values {
 namespace {
@@ -221,6 +225,16 @@ std::optional<DateText> parseDateText(QStringView text, DayOrder order) {
   return std::nullopt;
 }
 
+std::optional<DateText> parseDateTextUtf8(std::string_view utf8, DayOrder order) {
+  char16_t wide[64];
+  if (utf8.size() <= std::size(wide) &&
+      std::all_of(utf8.begin(), utf8.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x80; })) {
+    std::copy(utf8.begin(), utf8.end(), wide);
+    return parseDateText(QStringView(wide, static_cast<qsizetype>(utf8.size())), order);
+  }
+  return parseDateText(fromUtf8(QByteArrayView(utf8.data(), static_cast<qsizetype>(utf8.size()))), order);
+}
+
 QDateTime localDateTime(const QDate& date, const QTime& time) {
   thread_local QHash<qint64, QDateTime> built;
   const qint64 key = date.toJulianDay() * 86400000LL + time.msecsSinceStartOfDay();
@@ -232,11 +246,20 @@ QDateTime localDateTime(const QDate& date, const QTime& time) {
   return value;
 }
 
-QDateTime dateTimeFromText(QStringView text, DayOrder order) {
-  const std::optional<DateText> d = parseDateText(text, order);
+namespace {
+
+QDateTime localDateTimeOf(const std::optional<DateText>& d) {
   if (!d) return {};
   const QDate date = d->hasDate ? QDate(d->year, d->month, d->day) : QDate(1899, 12, 30);
   return localDateTime(date, QTime(d->hour, d->minute, d->second, d->msec));
+}
+
+}  // namespace
+
+QDateTime dateTimeFromText(QStringView text, DayOrder order) { return localDateTimeOf(parseDateText(text, order)); }
+
+QDateTime dateTimeFromUtf8(std::string_view utf8, DayOrder order) {
+  return localDateTimeOf(parseDateTextUtf8(utf8, order));
 }
 
 }  // namespace values

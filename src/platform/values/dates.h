@@ -35,6 +35,7 @@
 #include <QDateTime>
 #include <QStringView>
 #include <optional>
+#include <string_view>
 
 namespace values {
 
@@ -52,10 +53,15 @@ enum class DayOrder { MonthFirst, DayFirst };
 // The date and time of `text`, or nullopt when it is not a date text.
 std::optional<DateText> parseDateText(QStringView text, DayOrder order = DayOrder::MonthFirst);
 
+// The same for UTF-8 text, as files and databases hold it; short ASCII text
+// (what dates are) is read without a QString of its own.
+std::optional<DateText> parseDateTextUtf8(std::string_view utf8, DayOrder order = DayOrder::MonthFirst);
+
 // The local date-time a date text stands for: midnight when it gives no
 // time; a time alone falls on 30 December 1899, the zero date of the
 // runtime's dates. An invalid QDateTime when `text` is not a date text.
 QDateTime dateTimeFromText(QStringView text, DayOrder order = DayOrder::MonthFirst);
+QDateTime dateTimeFromUtf8(std::string_view utf8, DayOrder order = DayOrder::MonthFirst);
 
 // The local date-time of a date and a time (cached: building one asks the C
 // library for the time zone each time, and columns of dates repeat a few).

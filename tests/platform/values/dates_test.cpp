@@ -119,8 +119,11 @@ TEST(DateText, FormsAndResults) {
       {"1,000", ""},
       {"２０２４-03-05", ""},  // full-width digits are not read
   };
-  for (const DateCase& c : cases)
+  for (const DateCase& c : cases) {
     EXPECT_EQ(describe(values::parseDateText(QString::fromUtf8(c.text))), c.expected) << '"' << c.text << '"';
+    // The UTF-8 reader (short ASCII on the stack, the rest decoded) reads the same.
+    EXPECT_EQ(describe(values::parseDateTextUtf8(c.text)), c.expected) << "UTF-8 \"" << c.text << '"';
+  }
 }
 
 TEST(DateText, DayFirstOnlyTurnsTheNumericForm) {

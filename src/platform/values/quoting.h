@@ -1,0 +1,20 @@
+#pragma once
+// Literals for texts that must travel inside another language's text: an SQL
+// condition handed on as text (where a bound parameter cannot go) and an
+// XPath predicate. A value quoted here can never end its literal early, so it
+// cannot change what the condition or the path does.
+
+#include <QString>
+#include <QStringList>
+
+namespace values {
+
+// N'text' with every quote doubled: "O'Neil" gives N'O''Neil'.
+QString sqlLiteral(const QString& text);
+// The literals of `texts` joined by "," (for an in-list); "" for no texts.
+QString sqlLiteralList(const QStringList& texts);
+// 'text' when it holds no apostrophe, "text" when it holds no double quote,
+// else concat('...', "'", '...') so that any text can be compared with.
+QString xpathLiteral(const QString& text);
+
+}  // namespace values

@@ -1,6 +1,7 @@
 #include "issuedesk/frm_main.h"
 
 #include "hostapi/refer.h"
+#include "issuedesk/frm_refer.h"
 #include "issuedesk/mod_main.h"
 #include "issuedesk/session.h"
 #include "platform/com/dictionary.h"
@@ -54,7 +55,8 @@ const MenuCommand* findMenuCommand(const QString& menuId) {
 
 bool isReferFormLoaded() {
   for (QWidget* w : QApplication::topLevelWidgets())
-    if (w->objectName().compare(kReferFormName, Qt::CaseInsensitive) == 0) return true;
+    if (w->objectName().compare(kReferFormName, Qt::CaseInsensitive) == 0 && !w->property("unloaded").toBool())
+      return true;
   return false;
 }
 
@@ -121,12 +123,20 @@ bool frmMain::miBJD_Click(int mode, const QString&, const QString&) {
   bool ok = false;
   tlbMakeVouch(mode, QLatin1String(command->orderKind), QLatin1String(command->voucherKind), ok);
   if (!ok) return false;
-  // The refer form comes next; until then the command stops here, and the
-  // refer object is released as the form's unload would release it (the
-  // caller ends the task).
-  ShowMessage(QString::fromUtf16(kReferFormNotBuilt), ui::Information);
-  ExitReferContext();
-  return false;
+  auto* form = new frmRefer(mode);
+  try {
+    form->Form_Load();
+  } catch (const std::exception& error) {
+    // A form that could not load is given up whole: its refer object gets
+    // its dictionary back and the caller ends the task.
+    form->setProperty("unloaded", true);
+    delete form;
+    ExitReferContext();
+    ShowMessage(QString::fromUtf8(error.what()), ui::OkOnly);
+    return false;
+  }
+  form->show();
+  return true;
 }
 
 void frmMain::tlbMakeVouch(int mode, const QString&, const QString&, bool& ok) {

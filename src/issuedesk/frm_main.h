@@ -27,12 +27,10 @@ const MenuCommand* findMenuCommand(const QString& menuId);
 // The command of a refer form mode, or null.
 const MenuCommand* findModeCommand(int mode);
 
-// The refusal of a second refer form, and the stand-in for the refer form
-// until it is built.
+// The refusal of a second refer form.
 inline constexpr char16_t kSecondReferForm[] = u"批量发料窗体不能同时打开多个！";
-inline constexpr char16_t kReferFormNotBuilt[] = u"批量发料窗体尚未建成，暂不能打开。";
 
-// Whether a refer form ("frmRefer", any case) is open.
+// Whether a refer form ("frmRefer", any case) is open: one that has not unloaded yet.
 bool isReferFormLoaded();
 
 class frmMain : public QWidget {

@@ -17,6 +17,7 @@ namespace hostapi {
 class Business;
 class QsLogin;
 class ReferObject;
+class UserDefine;
 class VelaLogin;
 class VoucherCO;
 }  // namespace hostapi
@@ -47,6 +48,11 @@ struct Session {
   std::shared_ptr<hostapi::ReferObject> g_oRefer;
   com::Dictionary g_dicCaller;  // made empty for each command, handed back when the form closes
   QString g_sReferType;         // lower-cased class name of the refer object
+
+  // The user-defined item definitions the column formats read, kept once made.
+  std::shared_ptr<hostapi::UserDefine> g_oUserDefine;
+  // The current toolbar command concerns the body list.
+  bool g_bBodyMenu = false;
 };
 
 Session& session();

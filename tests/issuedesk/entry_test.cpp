@@ -50,14 +50,9 @@ class EntryTest : public ::testing::Test {
     ASSERT_NE(login_, nullptr);
   }
   void TearDown() override {
-    delete referForm_;
+    closeReferForm();
     issuedesk::resetSession();
     EXPECT_TRUE(script_.faults().isEmpty()) << script_.faults().join(QLatin1Char('\n')).toStdString();
-  }
-  // A top-level window standing for an open refer form.
-  void openReferForm() {
-    referForm_ = new QWidget;
-    referForm_->setObjectName(QStringLiteral("FRMREFER"));
   }
   // A facade logged in through ILoginable with the portal's business object.
   std::shared_ptr<clsProductFacade> loggedInFacade(host::PortalWindow& portal) {
@@ -70,10 +65,9 @@ class EntryTest : public ::testing::Test {
   ui::ScriptedUi script_;
   ui::ScopedServices use_{script_};
   std::shared_ptr<host::ClientLogin> login_;
-  QWidget* referForm_ = nullptr;
 };
 
-TEST_F(EntryTest, PortalEnablesTheFourCommandsAndEachReachesThePlaceholderLeavingNoTask) {
+TEST_F(EntryTest, PortalEnablesTheFourCommandsAndEachOpensTheReferFormHoldingItsTaskUntilItCloses) {
   host::setBusinessBinder(kEntry, [](com::Object& entry, const std::shared_ptr<hostapi::Business>& business) {
     dynamic_cast<clsProductFacade&>(entry).setBusiness(business);
   });
@@ -83,19 +77,26 @@ TEST_F(EntryTest, PortalEnablesTheFourCommandsAndEachReachesThePlaceholderLeavin
       if (e.menuId.startsWith(QLatin1String("ST021103"))) {
         EXPECT_TRUE(e.enabled) << e.menuId.toStdString();
       }
+    int mode = 0;
     for (const Command& c : kCommands) {
       SCOPED_TRACE(c.menuId);
-      const size_t before = script_.calls().size();
       ASSERT_TRUE(portal.runFunction(QString::fromLatin1(c.menuId)));
-      ASSERT_EQ(script_.calls().size(), before + 1);
-      EXPECT_EQ(script_.calls().back().prompt, kPlaceholder);
-      EXPECT_EQ(script_.calls().back().title, kTitle);
+      EXPECT_TRUE(script_.calls().empty()) << script_.messages().join(QLatin1Char('\n')).toStdString();
       EXPECT_TRUE(session().g_bEnvReady);
       EXPECT_TRUE(session().g_bLoggedIn);
       ASSERT_NE(session().g_frmMain, nullptr);
       EXPECT_EQ(session().g_frmMain->taskCode(), QString::fromLatin1(c.taskCode));
       EXPECT_FALSE(session().g_frmMain->isVisible()) << "the main window stays hidden";
-      EXPECT_EQ(registeredTasks(QString::fromLatin1(c.taskCode)), 0) << "a command that opened no form keeps no task";
+      issuedesk::frmRefer* form = openReferForm();
+      ASSERT_NE(form, nullptr);
+      EXPECT_EQ(form->state().iMode, mode++);
+      EXPECT_TRUE(form->isVisible()) << "the refer form opens without waiting";
+      EXPECT_FALSE(form->isModal());
+      EXPECT_TRUE(issuedesk::isReferFormLoaded());
+      EXPECT_EQ(registeredTasks(QString::fromLatin1(c.taskCode)), 1) << "the open form holds its task";
+      closeReferForm();
+      EXPECT_FALSE(issuedesk::isReferFormLoaded());
+      EXPECT_EQ(registeredTasks(QString::fromLatin1(c.taskCode)), 0) << "its unload ends the task";
     }
     ASSERT_NE(session().g_oSys, nullptr);
     EXPECT_EQ(session().g_oSys->cUserId(), QStringLiteral("demo"));
@@ -130,20 +131,24 @@ TEST_F(EntryTest, ALowerCaseIdReachingTheMainWindowIsUpperCasedBeforeItsMode) {
   host::PortalWindow portal(login_);
   auto facade = loggedInFacade(portal);
   facade->CallFunction(QStringLiteral("ST02110301"), QString(), QString(), QString());
+  ASSERT_NE(openReferForm(), nullptr);
+  closeReferForm();
   QString id = QStringLiteral("st02110303"), name, auth, cmd;
   session().g_frmMain->m_oMenu_OnCommand(id, name, auth, cmd);
   EXPECT_EQ(id, QStringLiteral("ST02110303"));
   EXPECT_EQ(session().g_frmMain->taskCode(), QStringLiteral("ST010102"));
-  EXPECT_EQ(script_.messages(), QStringList({kPlaceholder, kPlaceholder}));
+  ASSERT_NE(openReferForm(), nullptr);
+  EXPECT_EQ(openReferForm()->state().iMode, 2);
+  EXPECT_TRUE(script_.calls().empty());
 }
 
 TEST_F(EntryTest, ASecondReferFormIsRefusedWithoutRegisteringATask) {
   host::PortalWindow portal(login_);
   auto facade = loggedInFacade(portal);
-  facade->CallFunction(QStringLiteral("ST02110302"), QString(), QString(), QString());  // prepares
-  openReferForm();
-  // The open form holds its task, as the refer form does while it is open.
-  ASSERT_TRUE(login_->TaskExec(QStringLiteral("ASM0402"), hostapi::TaskBegin, 0));
+  facade->CallFunction(QStringLiteral("ST02110302"), QString(), QString(), QString());
+  issuedesk::frmRefer* open = openReferForm();
+  ASSERT_NE(open, nullptr);
+  // The open form holds its task.
   const int held = registeredTasks(QStringLiteral("ASM0402"));
   ASSERT_EQ(held, 1);
   for (const Command& c : kCommands) {
@@ -157,7 +162,10 @@ TEST_F(EntryTest, ASecondReferFormIsRefusedWithoutRegisteringATask) {
   // The refusal in the mode step itself (called directly) opens nothing.
   EXPECT_FALSE(session().g_frmMain->miBJD_Click(0, QString(), QString()));
   EXPECT_EQ(script_.messages().back(), kSecondForm);
-  login_->TaskExec(QStringLiteral("ASM0402"), hostapi::TaskEnd, 0);
+  EXPECT_EQ(openReferForm(), open) << "the open form stays as it was";
+  EXPECT_EQ(open->state().iMode, 1);
+  closeReferForm();
+  EXPECT_EQ(registeredTasks(QStringLiteral("ASM0402")), 0);
 }
 
 TEST_F(EntryTest, LogOffClosesTheReferFormClearsTheReadyFlagAndTheNextCommandPreparesAgain) {
@@ -167,8 +175,9 @@ TEST_F(EntryTest, LogOffClosesTheReferFormClearsTheReadyFlagAndTheNextCommandPre
   loginable.CallFunction(QStringLiteral("ST02110301"), QString(), QString(), QString());
   ASSERT_TRUE(session().g_bEnvReady);
   QPointer<issuedesk::frmMain> first = session().g_frmMain;
-  openReferForm();
-  QPointer<QWidget> refer = referForm_;
+  QPointer<QWidget> refer = openReferForm();
+  ASSERT_FALSE(refer.isNull());
+  ASSERT_EQ(registeredTasks(QStringLiteral("ASM0402")), 1);
 
   EXPECT_TRUE(loginable.LogOff());
   EXPECT_FALSE(session().g_bEnvReady);
@@ -176,13 +185,17 @@ TEST_F(EntryTest, LogOffClosesTheReferFormClearsTheReadyFlagAndTheNextCommandPre
   EXPECT_TRUE(first.isNull());
   QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(refer.isNull()) << "closing the main window closes the refer form";
-  referForm_ = nullptr;
+  EXPECT_EQ(registeredTasks(QStringLiteral("ASM0402")), 0) << "and its unload ends the task";
 
   EXPECT_TRUE(loginable.Login());
   loginable.CallFunction(QStringLiteral("ST02110304"), QString(), QString(), QString());
   EXPECT_TRUE(session().g_bEnvReady);
   ASSERT_NE(session().g_frmMain, nullptr);
-  EXPECT_EQ(script_.messages(), QStringList({kPlaceholder, kPlaceholder}));
+  ASSERT_NE(openReferForm(), nullptr);
+  EXPECT_EQ(openReferForm()->state().iMode, 3);
+  EXPECT_TRUE(script_.calls().empty());
+  EXPECT_EQ(registeredTasks(QStringLiteral("ST010102")), 1);
+  closeReferForm();
   EXPECT_EQ(registeredTasks(QStringLiteral("ST010102")), 0);
 }
 
@@ -224,7 +237,8 @@ TEST_F(EntryTest, AFailedSetUpIsSilentAndTheNextCommandTriesAgain) {
   EXPECT_EQ(registeredTasks(QStringLiteral("ASM0402")), 0);
   facade->CallFunction(QStringLiteral("ST02110301"), QString(), QString(), QString());
   EXPECT_TRUE(session().g_bEnvReady);
-  EXPECT_EQ(script_.messages(), QStringList({kPlaceholder}));
+  EXPECT_TRUE(script_.calls().empty());
+  EXPECT_NE(openReferForm(), nullptr);
 }
 
 TEST_F(EntryTest, ARefusedTaskShowsTheHostsTextAndOpensNothing) {

@@ -1,8 +1,8 @@
 // The refer context each menu command prepares: the refer object of its mode
 // from the host's refer factory, initialised and selecting no heads, a fresh
-// caller dictionary and the refer type; released again when the command ends
-// before a refer form opens. A failure to make the refer object shows its
-// description and leaves no task and no refer object.
+// caller dictionary and the refer type; the refer form opens on it and hands
+// the dictionary back when it unloads. A failure to make the refer object or
+// to load the form shows its description and leaves no task and no form.
 
 #include "support.h"
 
@@ -44,61 +44,83 @@ struct Script {
   std::shared_ptr<hostapi::QsLogin> system;  // the system object init received
   bool factoryGivesNothing = false;
   bool initFails = false;
+  bool badRules = false;   // selection rules the grid control refuses
 };
 Script* g_script = nullptr;
 
+// The host's refer object of a mode, recording what the form life cycle
+// asks of it around the lists (init, the conditions, the hand-back).
 class RecordingRefer final : public hostapi::ReferObject {
  public:
+  explicit RecordingRefer(long mode) : inner_(std::make_shared<host::refer::ReferObject>(static_cast<int>(mode))) {}
   void init(std::shared_ptr<hostapi::QsLogin> system, const QString& instanceId) override {
     g_script->system = system;
     g_script->events << QStringLiteral("init ") + instanceId;
     if (g_script->initFails) throw std::runtime_error("The account cannot be reached.");
+    inner_->init(system, instanceId);
   }
   void ExitRefer(com::Dictionary& caller) override {
     g_script->events << QStringLiteral("exit %1").arg(caller.Count());
+    inner_->ExitRefer(caller);
   }
-  db::Connection conn() const override { return {}; }
-  std::shared_ptr<hostapi::QsLogin> moLogin() const override { return g_script->system; }
-  QString Caption() const override { return {}; }
-  QString ControlXmlString(int&) const override { return {}; }
-  QString RulesXmlString() const override { return {}; }
-  xml::DomDocument ReferListFormat() const override { return {}; }
-  bool IsSingleFilter() const override { return false; }
-  QString ColSetKeyHead() const override { return {}; }
-  QString ColSetKeyBody() const override { return {}; }
-  QString ColSetKeyResult(int) const override { return {}; }
-  QString ColSetKeyLeft() const override { return {}; }
-  QString ColSetKeyRight() const override { return {}; }
-  void setColSetSqlHead(const QString&) override {}
-  void setColSetSqlBody(const QString&) override {}
-  void setColSetSqlResult(const QString&) override {}
-  QString ColSetSqlResult() const override { return {}; }
-  void setColSetSqlLeft(const QString&) override {}
-  QString ColSetSqlLeft() const override { return {}; }
-  void setColSetSqlRight(const QString&) override {}
-  QString ColSetSqlRight() const override { return {}; }
-  void setColSetOrderHead(const QString&) override {}
-  void setColSetOrderBody(const QString&) override {}
-  void setColSetOrderResult(const QString&) override {}
-  void setColSetOrderLeft(const QString&) override {}
-  void setColSetOrderRight(const QString&) override {}
-  void setWhereHead(const QString& condition) override { g_script->events << QStringLiteral("WhereHead=") + condition; }
-  void setWhereAll(const QString& condition) override { g_script->events << QStringLiteral("WhereAll=") + condition; }
-  void setWhereBody(const QString& condition) override { g_script->events << QStringLiteral("WhereBody=") + condition; }
-  QString AppendCondition() const override { return {}; }
-  void setAppendCondition(const QString&) override {}
-  void setAppendConditionBody(const QString&) override {}
-  void setAppendCunh(const QString&) override {}
-  void setAppendConditionFlg(const xml::DomDocument&) override {}
-  void setIsRed(bool) override {}
-  void setIsReqFlag(bool) override {}
-  void setbIsAll(bool) override {}
-  QString FitlerNameHead() const override { return {}; }
-  QString FitlerNameBody() const override { return {}; }
-  QString Filter(xml::DomDocument&) const override { return {}; }
-  QString PKeyHead() const override { return {}; }
-  xml::DomDocument GetDataHead(bool&, long, long&, long&, long&) override { return {}; }
-  xml::DomDocument GetDataBody(bool) override { return {}; }
+  db::Connection conn() const override { return inner_->conn(); }
+  std::shared_ptr<hostapi::QsLogin> moLogin() const override { return inner_->moLogin(); }
+  QString Caption() const override { return inner_->Caption(); }
+  QString ControlXmlString(int& mode) const override { return inner_->ControlXmlString(mode); }
+  QString RulesXmlString() const override {
+    return g_script->badRules ? QStringLiteral("<rules/>") : inner_->RulesXmlString();
+  }
+  xml::DomDocument ReferListFormat() const override { return inner_->ReferListFormat(); }
+  bool IsSingleFilter() const override { return inner_->IsSingleFilter(); }
+  QString ColSetKeyHead() const override { return inner_->ColSetKeyHead(); }
+  QString ColSetKeyBody() const override { return inner_->ColSetKeyBody(); }
+  QString ColSetKeyResult(int index) const override { return inner_->ColSetKeyResult(index); }
+  QString ColSetKeyLeft() const override { return inner_->ColSetKeyLeft(); }
+  QString ColSetKeyRight() const override { return inner_->ColSetKeyRight(); }
+  void setColSetSqlHead(const QString& v) override { inner_->setColSetSqlHead(v); }
+  void setColSetSqlBody(const QString& v) override { inner_->setColSetSqlBody(v); }
+  void setColSetSqlResult(const QString& v) override { inner_->setColSetSqlResult(v); }
+  QString ColSetSqlResult() const override { return inner_->ColSetSqlResult(); }
+  void setColSetSqlLeft(const QString& v) override { inner_->setColSetSqlLeft(v); }
+  QString ColSetSqlLeft() const override { return inner_->ColSetSqlLeft(); }
+  void setColSetSqlRight(const QString& v) override { inner_->setColSetSqlRight(v); }
+  QString ColSetSqlRight() const override { return inner_->ColSetSqlRight(); }
+  void setColSetOrderHead(const QString& v) override { inner_->setColSetOrderHead(v); }
+  void setColSetOrderBody(const QString& v) override { inner_->setColSetOrderBody(v); }
+  void setColSetOrderResult(const QString& v) override { inner_->setColSetOrderResult(v); }
+  void setColSetOrderLeft(const QString& v) override { inner_->setColSetOrderLeft(v); }
+  void setColSetOrderRight(const QString& v) override { inner_->setColSetOrderRight(v); }
+  void setWhereHead(const QString& condition) override {
+    g_script->events << QStringLiteral("WhereHead=") + condition;
+    inner_->setWhereHead(condition);
+  }
+  void setWhereAll(const QString& condition) override {
+    g_script->events << QStringLiteral("WhereAll=") + condition;
+    inner_->setWhereAll(condition);
+  }
+  void setWhereBody(const QString& condition) override {
+    g_script->events << QStringLiteral("WhereBody=") + condition;
+    inner_->setWhereBody(condition);
+  }
+  QString AppendCondition() const override { return inner_->AppendCondition(); }
+  void setAppendCondition(const QString& v) override { inner_->setAppendCondition(v); }
+  void setAppendConditionBody(const QString& v) override { inner_->setAppendConditionBody(v); }
+  void setAppendCunh(const QString& v) override { inner_->setAppendCunh(v); }
+  void setAppendConditionFlg(const xml::DomDocument& d) override { inner_->setAppendConditionFlg(d); }
+  void setIsRed(bool v) override { inner_->setIsRed(v); }
+  void setIsReqFlag(bool v) override { inner_->setIsReqFlag(v); }
+  void setbIsAll(bool v) override { inner_->setbIsAll(v); }
+  QString FitlerNameHead() const override { return inner_->FitlerNameHead(); }
+  QString FitlerNameBody() const override { return inner_->FitlerNameBody(); }
+  QString Filter(xml::DomDocument& filters) const override { return inner_->Filter(filters); }
+  QString PKeyHead() const override { return inner_->PKeyHead(); }
+  xml::DomDocument GetDataHead(bool& all, long size, long& count, long& page, long& rows) override {
+    return inner_->GetDataHead(all, size, count, page, rows);
+  }
+  xml::DomDocument GetDataBody(bool all) override { return inner_->GetDataBody(all); }
+
+ private:
+  std::shared_ptr<host::refer::ReferObject> inner_;
 };
 
 class RecordingFactory final : public hostapi::ReferFactory {
@@ -107,7 +129,7 @@ class RecordingFactory final : public hostapi::ReferFactory {
     g_script->events << QStringLiteral("mode %1").arg(mode);
     if (mode < 0 || mode > 3) throw std::invalid_argument("refer factory: mode must be 0 to 3");
     if (g_script->factoryGivesNothing) return nullptr;
-    return std::make_shared<RecordingRefer>();
+    return std::make_shared<RecordingRefer>(mode);
   }
 };
 
@@ -122,7 +144,7 @@ class ReferContextTest : public ::testing::Test {
     ASSERT_TRUE(facade_->Login(login_));
   }
   void TearDown() override {
-    delete referForm_;
+    closeReferForm();
     issuedesk::resetSession();
     if (recording_) {
       com::unregisterClass(kFactory);
@@ -149,17 +171,18 @@ class ReferContextTest : public ::testing::Test {
   std::shared_ptr<issuedesk::clsProductFacade> facade_;
   Script recorded_;
   bool recording_ = false;
-  QWidget* referForm_ = nullptr;
 };
 
-TEST_F(ReferContextTest, EachCommandPreparesTheHostsReferObjectOfItsModeAndReleasesItAtThePlaceholder) {
+TEST_F(ReferContextTest, EachCommandOpensTheFormOnTheHostsReferObjectOfItsModeWhichOutlivesTheForm) {
   std::shared_ptr<hostapi::ReferObject> previous;
   for (const ModeCase& c : kModes) {
     SCOPED_TRACE(c.menuId);
     // A dictionary left from an earlier command is not carried over.
     session().g_dicCaller.Add(QStringLiteral("stale"), 1);
     run(c.menuId);
-    EXPECT_EQ(script_.messages().back(), kPlaceholder);
+    EXPECT_TRUE(script_.calls().empty()) << script_.messages().join(QLatin1Char('\n')).toStdString();
+    ASSERT_NE(openReferForm(), nullptr);
+    EXPECT_EQ(openReferForm()->state().iMode, c.mode);
     ASSERT_NE(session().g_oRefer, nullptr);
     EXPECT_NE(session().g_oRefer, previous) << "each command makes a refer object of its own";
     const auto* refer = dynamic_cast<const host::refer::ReferObject*>(session().g_oRefer.get());
@@ -169,29 +192,53 @@ TEST_F(ReferContextTest, EachCommandPreparesTheHostsReferObjectOfItsModeAndRelea
     EXPECT_EQ(session().g_dicCaller.Count(), 0);
     ASSERT_NE(session().g_oSys, nullptr);
     EXPECT_EQ(refer->moLogin(), session().g_oSys) << "initialised with the session's system object";
-    EXPECT_EQ(refer->conn().State(), db::adStateClosed) << "the placeholder leaves no refer connection open";
+    EXPECT_EQ(refer->conn().State(), db::adStateOpen) << "the open form works on the refer connection";
+    EXPECT_EQ(registeredTasks(QString::fromLatin1(c.taskCode)), 1);
+    closeReferForm();
+    EXPECT_EQ(refer->conn().State(), db::adStateClosed) << "the unload gives the refer object its dictionary back";
+    EXPECT_EQ(session().g_oRefer.get(), refer) << "the refer object stays until the next command";
     EXPECT_EQ(tasksLeft(), 0);
     previous = session().g_oRefer;
   }
-  EXPECT_EQ(script_.messages().size(), 4);
 }
 
-TEST_F(ReferContextTest, TheReferObjectIsMadeInitialisedAndSetToNoHeadsThenGetsItsDictionaryBack) {
+TEST_F(ReferContextTest, TheReferObjectIsMadeInitialisedAndSetToNoHeadsThenGetsItsDictionaryBackAtTheUnload) {
   record();
   for (const ModeCase& c : kModes) {
     SCOPED_TRACE(c.menuId);
     recorded_.events.clear();
     run(c.menuId);
     ASSERT_FALSE(session().g_sInstanceId.isEmpty());
+    ASSERT_NE(openReferForm(), nullptr);
     EXPECT_EQ(recorded_.events, QStringList({QStringLiteral("mode %1").arg(c.mode),
                                              QStringLiteral("init ") + session().g_sInstanceId,
-                                             QStringLiteral("WhereHead= 1=2 "), QStringLiteral("exit 0")}));
+                                             QStringLiteral("WhereHead= 1=2 ")}));
+    closeReferForm();
+    EXPECT_EQ(recorded_.events.mid(3), QStringList({QStringLiteral("exit 0")}));
     EXPECT_EQ(recorded_.system, session().g_oSys);
     EXPECT_NE(dynamic_cast<RecordingRefer*>(session().g_oRefer.get()), nullptr);
     EXPECT_EQ(session().g_sReferType, QStringLiteral("recordingrefer"));
-    EXPECT_EQ(script_.messages().back(), kPlaceholder);
+    EXPECT_TRUE(script_.calls().empty());
     EXPECT_EQ(tasksLeft(), 0);
   }
+}
+
+TEST_F(ReferContextTest, AFormThatCannotLoadShowsWhyEndsItsTaskAndGivesTheDictionaryBack) {
+  record();
+  recorded_.badRules = true;
+  run("ST02110301");
+  EXPECT_EQ(openReferForm(), nullptr);
+  ASSERT_EQ(script_.calls().size(), 1u);
+  EXPECT_EQ(script_.calls().back().style, 0);
+  EXPECT_FALSE(issuedesk::isReferFormLoaded());
+  ASSERT_FALSE(recorded_.events.isEmpty());
+  EXPECT_EQ(recorded_.events.back(), QStringLiteral("exit 0"));
+  EXPECT_EQ(tasksLeft(), 0);
+  // The next command opens the form.
+  recorded_.badRules = false;
+  run("ST02110301");
+  EXPECT_NE(openReferForm(), nullptr);
+  EXPECT_EQ(script_.calls().size(), 1u);
 }
 
 TEST_F(ReferContextTest, ARefusedSecondFormLeavesTheOpenFormsReferContext) {
@@ -199,14 +246,15 @@ TEST_F(ReferContextTest, ARefusedSecondFormLeavesTheOpenFormsReferContext) {
   run("ST02110302");
   const auto open = session().g_oRefer;
   ASSERT_NE(open, nullptr);
-  referForm_ = new QWidget;
-  referForm_->setObjectName(QStringLiteral("frmRefer"));
+  ASSERT_NE(openReferForm(), nullptr);
   recorded_.events.clear();
   run("ST02110303");
   EXPECT_EQ(script_.messages().back(), kSecondForm);
   EXPECT_TRUE(recorded_.events.isEmpty()) << recorded_.events.join(QLatin1Char(',')).toStdString();
   EXPECT_EQ(session().g_oRefer, open);
   EXPECT_EQ(session().g_sReferType, QStringLiteral("recordingrefer"));
+  EXPECT_EQ(registeredTasks(QStringLiteral("ASM0402")), 1);
+  EXPECT_EQ(registeredTasks(QStringLiteral("ST010102")), 0);
 }
 
 TEST_F(ReferContextTest, AReferObjectThatCannotBeMadeShowsTheErrorAndLeavesNoTaskNorReferObject) {
@@ -237,6 +285,7 @@ TEST_F(ReferContextTest, AReferObjectThatCannotBeMadeShowsTheErrorAndLeavesNoTas
     // A good command first: its refer object must not outlive the failure.
     run("ST02110301");
     ASSERT_NE(session().g_oRefer, nullptr);
+    closeReferForm();
     if (f.arrange) {
       record();
       recorded_ = Script();
@@ -255,7 +304,8 @@ TEST_F(ReferContextTest, AReferObjectThatCannotBeMadeShowsTheErrorAndLeavesNoTas
     } else {
       EXPECT_TRUE(shown.prompt.contains(kFactory, Qt::CaseInsensitive)) << shown.prompt.toStdString();
     }
-    EXPECT_NE(shown.prompt, kPlaceholder);
+    EXPECT_NE(shown.prompt, kSecondForm);
+    EXPECT_EQ(openReferForm(), nullptr);
     if (f.arrange) {
       QStringList expected = f.events;
       if (expected.size() > 1) expected[1] += issuedesk::GetInstanceId();
@@ -272,14 +322,17 @@ TEST_F(ReferContextTest, AReferObjectThatCannotBeMadeShowsTheErrorAndLeavesNoTas
       recording_ = false;
     }
     host::refer::registerReferClasses();
+    const size_t shownBefore = script_.calls().size();
     run("ST02110303");
-    EXPECT_EQ(script_.messages().back(), kPlaceholder);
+    EXPECT_EQ(script_.calls().size(), shownBefore);
+    EXPECT_NE(openReferForm(), nullptr);
     EXPECT_NE(session().g_oRefer, nullptr);
+    closeReferForm();
   }
 }
 
 TEST(ReferClassName, IsTheTypesOwnNameWithoutNamespaces) {
-  EXPECT_EQ(issuedesk::ClassName(RecordingRefer()), QStringLiteral("RecordingRefer"));
+  EXPECT_EQ(issuedesk::ClassName(RecordingRefer(0)), QStringLiteral("RecordingRefer"));
   EXPECT_EQ(issuedesk::ClassName(host::refer::ReferObject(2)), QStringLiteral("ReferObject"));
   EXPECT_EQ(issuedesk::ClassName(com::Dictionary()), QStringLiteral("Dictionary"));
 }

@@ -6,6 +6,7 @@
 #include "host/account/login.h"
 #include "issuedesk/cls_product_facade.h"
 #include "issuedesk/frm_main.h"
+#include "issuedesk/frm_refer.h"
 #include "support/print_qstring.h"
 
 #include <QString>
@@ -14,9 +15,8 @@
 
 namespace issuedesktest {
 
-// The entry class's name and the texts the commands end with.
+// The entry class's name and the refusal of a second refer form.
 inline const QString kEntry = QString::fromUtf16(issuedesk::kEntryClassName);
-inline const QString kPlaceholder = QString::fromUtf16(issuedesk::kReferFormNotBuilt);
 inline const QString kSecondForm = QString::fromUtf16(issuedesk::kSecondReferForm);
 
 QString demoConnectionText();
@@ -24,6 +24,11 @@ QString scratchFolder();
 
 // Logs into the demo account; null (and a failed expectation) when refused.
 std::shared_ptr<host::ClientLogin> logIn(const QString& user = QStringLiteral("demo"));
+
+// The open refer form (one that has not unloaded), or null.
+issuedesk::frmRefer* openReferForm();
+// Closes the open refer form (its unload runs) and deletes it.
+void closeReferForm();
 
 // Rows of KoSystem..Ua_Task under a task code: the tasks left registered.
 int registeredTasks(const QString& taskCode);

@@ -1,0 +1,400 @@
+// The refer form's life cycle (load, resize, unload), its hot keys, the
+// command relay of the grid control's toolbar and the commands dispatched so
+// far.
+
+#include "issuedesk/frm_refer.h"
+
+#include "hostapi/host_objects.h"
+#include "hostapi/login.h"
+#include "hostapi/refer.h"
+#include "hostapi/toolbar.h"
+#include "hostapi/vouch_list.h"
+#include "issuedesk/mod_main.h"
+#include "issuedesk/session.h"
+#include "pickgrid/ref_make_vouch_of_nq.h"
+#include "pickgrid/toolbar_strip.h"
+#include "platform/values/quoting.h"
+#include "platform/values/values.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QProgressBar>
+#include <QStatusBar>
+
+#include <stdexcept>
+
+namespace issuedesk {
+namespace {
+
+constexpr int kStatusPanels = 7;
+constexpr int kKeyF8 = 119;
+
+hostapi::ReferObject& referObject() {
+  if (!session().g_oRefer) throw std::runtime_error("No refer object is open.");
+  return *session().g_oRefer;
+}
+
+// A question with Yes and No; true for Yes.
+bool askYes(const char16_t* question) { return ShowMessage(QString::fromUtf16(question), 68) != 7; }
+
+bool optionIsTrue(const QVariant& value) {
+  if (value.isNull()) return false;
+  try {
+    return values::toBool(value);
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+}  // namespace
+
+const ReferModeInfo& referModeInfo(int mode) {
+  static const ReferModeInfo modes[] = {
+      {u"按生产订单发料", 15031500},
+      {u"按委外订单发料", 15031505},
+      {u"按生产订单调拨", 15031510},
+      {u"按委外订单调拨", 15031515},
+  };
+  if (mode < 0 || mode > 3) throw std::invalid_argument("refer form: mode must be 0 to 3");
+  return modes[mode];
+}
+
+int pageSizeFromRegistry(const QString& text) {
+  try {
+    return static_cast<int>(values::roundHalfEven(values::val(text)));
+  } catch (const std::exception&) {
+    return 0;
+  }
+}
+
+ReferFormGeometry referFormGeometry(int formWidth, int formHeight, int statusBarHeight, int progressWidth,
+                                    int progressHeight) {
+  ReferFormGeometry g;
+  g.grid = QRect(0, 0, formWidth, formHeight - statusBarHeight);
+  g.progress = QPoint((formWidth - progressWidth) / 2, (formHeight - progressHeight) / 2);
+  return g;
+}
+
+BodyCondition bodyConditionOf(const xml::DomDocument& components, bool outsourcing) {
+  const QString idColumn = outsourcing ? QStringLiteral("momaterialsid") : QStringLiteral("allocateid");
+  const QString itemColumn = outsourcing ? QStringLiteral("cinvcode") : QStringLiteral("invcode");
+  QStringList ids, items;
+  for (const xml::Node& row : components.selectNodes(QStringLiteral("//z:row[@selcol = 'Y']"))) {
+    ids << row.getAttribute(idColumn).value_or(QString());
+    items << row.getAttribute(itemColumn).value_or(QString());
+  }
+  BodyCondition c;
+  c.ids = ids.isEmpty() ? QStringLiteral(" 1=2 ") : values::sqlLiteralList(ids);
+  c.items = items.isEmpty() ? QStringLiteral(" 1=2 ") : values::sqlLiteralList(items);
+  return c;
+}
+
+QString referTaskCode(int mode) {
+  return (mode == 0 || mode == 1) ? QStringLiteral("ASM0402") : QStringLiteral("ST010102");
+}
+
+void setModeKeys(ReferState& state) {
+  const bool om = state.outsourcing();
+  state.sBodyKey = om ? QStringLiteral("momaterialsid") : QStringLiteral("allocateid");
+  state.sHeadKey = om ? QStringLiteral("modetailsid") : QStringLiteral("modid");
+  state.sInvKey = om ? QStringLiteral("cinvcode") : QStringLiteral("invcode");
+}
+
+frmRefer::frmRefer(int mode, QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("frmRefer"));
+  setAttribute(Qt::WA_DeleteOnClose);
+  state_.iMode = mode;
+  ctlReferMakeVouch1_ = new pickgrid::RefMakeVouchOfNq(this);
+  ctlReferMakeVouch1_->setObjectName(QStringLiteral("ctlReferMakeVouch1"));
+  ctlReferMakeVouch1_->setEvents(this);
+  state_.ctlReferMakeVouch1 = ctlReferMakeVouch1_;
+  KoStatusBarCtl1_ = new QStatusBar(this);
+  KoStatusBarCtl1_->setObjectName(QStringLiteral("KoStatusBarCtl1"));
+  KoStatusBarCtl1_->setSizeGripEnabled(false);
+  // The caption partner: its caption is the window's title.
+  KoFrmCaption1_ = new QLabel(this);
+  KoFrmCaption1_->setObjectName(QStringLiteral("KoFrmCaption1"));
+  KoFrmCaption1_->hide();
+  ProgressBar1_ = new QProgressBar(this);
+  ProgressBar1_->setObjectName(QStringLiteral("ProgressBar1"));
+  ProgressBar1_->hide();   // shown only while a long run reports its progress
+  mnuMain_ = new QMenu(this);
+  mnuBatchGenerate_ = new QMenu(this);
+  mnuPiGai_ = new QMenu(this);
+  mnuPeie_ = new QMenu(this);
+  mnuBatchGenerate_->setObjectName(QStringLiteral("mnuBatchGenerate"));
+  mnuBatchGenerate_->menuAction()->setVisible(false);
+  resize(1024, 720);
+}
+
+frmRefer::~frmRefer() {
+  if (ctlReferMakeVouch1_) ctlReferMakeVouch1_->setEvents(nullptr);
+  if (loaded_) Form_Unload();
+}
+
+void frmRefer::Form_Load() {
+  if (loaded_) return;
+  loaded_ = true;
+  Session& s = session();
+  hostapi::ReferObject& refer = referObject();
+  if (!s.g_oSys) throw std::runtime_error("Issuedesk's environment is not prepared.");
+  auto login = s.g_oSys->OldLogin();
+  pickgrid::RefMakeVouchOfNq& grid = *ctlReferMakeVouch1_;
+
+  init();                                                    // 1
+  state_.g_dicGroupTypes.emplace();                          // 2
+  mnuBatchGenerate_->menuAction()->setVisible(true);         // 3
+  for (int i = 0; i < kStatusPanels; ++i) {                  // 5 (4: the pop-up menus are the form's own)
+    auto* panel = new QLabel(KoStatusBarCtl1_);
+    panel->setObjectName(QStringLiteral("panel%1").arg(i + 1));
+    KoStatusBarCtl1_->addPermanentWidget(panel, 1);
+  }
+  KoFrmCaption1_->setText(refer.Caption());                  // 6
+  setWindowTitle(KoFrmCaption1_->text());
+  const ReferModeInfo& info = referModeInfo(state_.iMode);   // 7
+  KoFrmCaption1_->setText(QString::fromUtf16(info.title));
+  setWindowTitle(KoFrmCaption1_->text());
+  state_.helpContextId = info.helpContextId;
+  setModeKeys(state_);
+  int mode = state_.iMode;
+  xml::DomDocument layout;                                   // 8
+  const QString layoutXml = refer.ControlXmlString(mode);
+  if (!layoutXml.isEmpty() && !layout.loadXML(layoutXml))
+    throw std::runtime_error("The refer object's layout document cannot be read.");
+  grid.Getckrq()->setText(login ? login->CurDate() : QString());   // 9
+  const int pageSize = pageSizeFromRegistry(                 // 10
+      GetRegString(QString::fromUtf16(kPageSizeKey), QString::fromUtf16(kPageSizeValue)));
+  grid.Init(false, std::nullopt, layout, pageSize, 0, 1, std::nullopt, std::nullopt, login.get());   // 11
+  if (refer.IsSingleFilter()) grid.SetFilterOne();           // 12
+  const bool hasBody = !refer.ColSetKeyBody().isEmpty();
+  if (!hasBody) grid.SetIsList();                            // 13
+  grid.SetRulesString(refer.RulesXmlString().toLower());     // 14
+  state_.domListFormat = refer.ReferListFormat();            // 15
+  if (hasBody) {                                             // 16
+    grid.KoShowBody()->setChecked(true);
+  } else {
+    grid.KoShowBody()->hide();
+  }
+  // 17: the filter buttons' menu items come with the grid control's own strip.
+  LoadLMString(3);                                           // 18
+  if ((state_.iMode == 0 || state_.iMode == 1) && !HasTaskRight(QStringLiteral("ASM0411")))   // 19
+    grid.SetCheckBoxEnable(3, false);
+  if (state_.iMode == 0) {                                   // 20
+    auto account = s.g_oSys->GetAccount();
+    if (account && optionIsTrue(account->AccountInfo(QStringLiteral("STbComplementMustApply"))))
+      grid.SetCheckBoxEnable(3, false);
+  }
+  const int kitting = pickgrid::buttonIndex(grid.Toolbar(), QStringLiteral("tlbQt"));   // 21
+  if (kitting > 0) {
+    QCheckBox* box1 = grid.KoCheckBox(1);
+    QCheckBox* box2 = grid.KoCheckBox(2);
+    if (box1 && box1->isChecked()) {
+      grid.KoToolbar().SetButtonEnable(kitting, false);
+    } else if (box2 && box2->isChecked()) {
+      grid.KoToolbar().SetButtonEnable(kitting, true);
+    }
+  }
+  grid.HeadList().setRecordCount(0);                         // 22
+  grid.BodyList().setRecordCount(0);
+  grid.ResultList().setRecordCount(0);
+  Form_Resize();
+}
+
+void frmRefer::Form_Resize() {
+  const ReferFormGeometry g = referFormGeometry(width(), height(), KoStatusBarCtl1_->sizeHint().height(),
+                                                ProgressBar1_->width(), ProgressBar1_->height());
+  ctlReferMakeVouch1_->setGeometry(g.grid);
+  KoStatusBarCtl1_->setGeometry(0, g.grid.height(), width(), height() - g.grid.height());
+  ProgressBar1_->move(g.progress);
+}
+
+void frmRefer::Form_Unload() {
+  if (unloaded_) return;
+  unloaded_ = true;
+  setProperty("unloaded", true);   // no longer counts as an open refer form
+  Session& s = session();
+  state_.g_dicGroupTypes.reset();
+  try {
+    if (s.g_oRefer) s.g_oRefer->ExitRefer(s.g_dicCaller);
+  } catch (const std::exception&) {
+  }
+  try {
+    com::create<hostapi::ResLog>(QString::fromUtf16(hostapi::kResLogClassName))->Unload();
+  } catch (const std::exception&) {
+  }
+  try {
+    TaskBeginEnd(referTaskCode(state_.iMode), true);
+  } catch (const std::exception&) {
+  }
+  state_.dicBodyIdsOm.reset();
+  state_.dicBodyIds.reset();
+}
+
+void frmRefer::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  Form_Resize();
+}
+
+void frmRefer::closeEvent(QCloseEvent* event) {
+  if (loaded_) Form_Unload();
+  event->accept();
+}
+
+void frmRefer::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_F8 && event->modifiers() == Qt::NoModifier) {
+    HotKey(kKeyF8, 0);
+    return;
+  }
+  if (event->modifiers() == Qt::ControlModifier && event->key() >= Qt::Key_A && event->key() <= Qt::Key_Z) {
+    HotKey(event->key(), 2);
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+void frmRefer::HotKey(int keyCode, int shift) {
+  if (keyCode == kKeyF8 && shift == 0) {
+    btnQueryClick();
+    return;
+  }
+  // Ctrl+B, E, O and Q open the result-line references, which come with the
+  // result-line editing.
+}
+
+void frmRefer::btnQueryClick() {
+  // The head-list query comes with the filter header's conditions.
+}
+
+void frmRefer::BuildBodyCondition(const xml::DomDocument& components) {
+  try {
+    const BodyCondition c = bodyConditionOf(components, state_.outsourcing());
+    hostapi::ReferObject& refer = referObject();
+    refer.setAppendConditionBody(c.ids);
+    refer.setAppendCunh(c.items);
+    refer.setAppendConditionFlg(components);
+  } catch (const std::exception& error) {
+    ShowMessage(QString::fromUtf8(error.what()), 0);
+  }
+}
+
+void frmRefer::ButtonOnCommand(const QVariant& enumType, const QString& cButtonId, const QString& cMenuId) {
+  const int kind = enumType.toInt();
+  if (kind == 0) {
+    session().g_bBodyMenu = false;
+  } else if (kind == 1) {
+    session().g_bBodyMenu = cMenuId.toLower() == QLatin1String("tlbbody");
+  } else {
+    return;
+  }
+  try {
+    ToolbarCommand(cButtonId, cMenuId);
+  } catch (const std::exception& error) {
+    ShowMessage(QString::fromUtf8(error.what()), 0);
+  }
+}
+
+void frmRefer::SelectAll(bool IsHead, bool Selected, bool&) {
+  session().g_bBodyMenu = !IsHead;
+  try {
+    ToolbarCommand(Selected ? QStringLiteral("tlbsel") : QStringLiteral("tlbunsel"), QString());
+  } catch (const std::exception& error) {
+    // The grid control cannot take an error back: it is shown here.
+    ShowMessage(QString::fromUtf8(error.what()), 0);
+  }
+}
+
+void frmRefer::ToolbarCommand(const QString& key, const QString& /*menuId*/) {
+  const QString k = key.toLower();
+  if (k == QLatin1String("tlbsel")) {
+    if (session().g_bBodyMenu) {
+      selectAllBody();
+    } else {
+      selectAllHead();
+    }
+  } else if (k == QLatin1String("tlbunsel")) {
+    if (session().g_bBodyMenu) {
+      unselectAllBody();
+    } else {
+      unselectAllHead();
+    }
+  } else if (k == QLatin1String("tlbexit")) {
+    Session& s = session();
+    referObject().ExitRefer(s.g_dicCaller);
+    s.g_dicCaller = com::Dictionary();
+    close();
+  }
+}
+
+bool frmRefer::anyBodyChecked() const {
+  const hostapi::VouchList& body = grid().BodyList();
+  for (int i = 1; i < body.rows(); ++i)
+    if (body.TextMatrix(i, 0) == QLatin1String("Y")) return true;
+  return false;
+}
+
+void frmRefer::selectAllBody() {
+  pickgrid::RefMakeVouchOfNq& g = grid();
+  hostapi::VouchList& body = g.BodyList();
+  const int sub = body.GetColIndex(QStringLiteral("qty_sub"));
+  const int cksl = body.GetColIndex(QStringLiteral("qty_cksl"));
+  const int jsSub = body.GetColIndex(QStringLiteral("js_sub"));
+  const int ckjs = body.GetColIndex(QStringLiteral("qty_ckjs"));
+  // Every line is allotted its whole issue quantity.
+  for (int i = 1; i < body.rows(); ++i) {
+    if (sub >= 0 && cksl >= 0) g.setBodyTextMatrix(i, sub, g.BodyTextMatrix(i, cksl));
+    if (jsSub >= 0 && ckjs >= 0) g.setBodyTextMatrix(i, jsSub, g.BodyTextMatrix(i, ckjs));
+  }
+  body.CalcSum();
+}
+
+void frmRefer::selectAllHead() {
+  pickgrid::RefMakeVouchOfNq& g = grid();
+  hostapi::VouchList& head = g.HeadList();
+  const int keyColumn = head.GridColIndex(state_.sHeadKey);
+  QStringList keys;
+  for (int i = 1; i < head.rows(); ++i) {
+    if (head.TextMatrix(i, 0) == QLatin1String("Y")) continue;   // selected before
+    keys << (keyColumn >= 0 ? head.TextMatrix(i, keyColumn) : QString());
+  }
+  if (keys.isEmpty()) return;
+  referObject().setAppendCondition(values::sqlLiteralList(keys));
+  g.SelectHeadAll();
+}
+
+void frmRefer::unselectAllBody() {
+  pickgrid::RefMakeVouchOfNq& g = grid();
+  if (anyBodyChecked()) {
+    if (g.ResultList().rows() > 1) {
+      if (!askYes(u"此操作将删除工作结果列表所有记录，是否继续？")) return;
+      g.ResultList().SetVchLstRst(nullptr);
+    }
+    g.UnSelectBodyAll();
+  }
+  const xml::DomDocument rows = g.GetBodyDom(false);
+  const int count = rows.selectNodes(QStringLiteral("//rs:data/z:row")).length();
+  for (int i = 1; i <= count; ++i) {
+    g.setBodyTextMatrix(i, QStringLiteral("qty_sub"), QStringLiteral("0.00"));
+    g.setBodyTextMatrix(i, QStringLiteral("js_sub"), QStringLiteral("0.00"));
+  }
+  g.BodyList().CalcSum();
+}
+
+void frmRefer::unselectAllHead() {
+  pickgrid::RefMakeVouchOfNq& g = grid();
+  if (g.ResultList().rows() > 1) {
+    if (!askYes(u"此操作将删除子件和工作结果列表所有记录，是否继续？")) return;
+    g.BodyList().SetVchLstRst(nullptr);
+    g.ResultList().SetVchLstRst(nullptr);
+    g.UnSelectHeadAll();
+    return;
+  }
+  if (g.BodyList().rows() > 1 && !askYes(u"此操作将删除子件列表所有记录，是否继续？")) return;
+  g.BodyList().SetVchLstRst(nullptr);
+  g.UnSelectHeadAll();
+}
+
+}  // namespace issuedesk

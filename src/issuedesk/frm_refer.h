@@ -1,0 +1,165 @@
+#pragma once
+// The refer form: the issue workbench window, one at a time, in one of four
+// modes (issue or transfer, by production or by outsourcing order). Its whole
+// surface is the grid control with the head, body and result lists, a status
+// bar and a progress bar. The form listens to the grid control's events.
+//
+// Its routines are split by concern: the life cycle and the command dispatch
+// here (frm_refer.cpp), the lookups (frm_refer_lookups.cpp), the list set-up
+// and column formats (frm_refer_columns.cpp).
+
+#include "issuedesk/frm_refer_state.h"
+#include "pickgrid/ref_make_vouch_events.h"
+#include "platform/db/recordset.h"
+
+#include <QRect>
+#include <QString>
+#include <QWidget>
+
+#include <memory>
+
+class QLabel;
+class QMenu;
+class QProgressBar;
+class QStatusBar;
+
+namespace hostapi { class VouchList; }
+namespace pickgrid { class RefMakeVouchOfNq; }
+
+namespace issuedesk {
+
+// The title text, help context id and keys of each mode.
+struct ReferModeInfo {
+  const char16_t* title;
+  int helpContextId;
+};
+const ReferModeInfo& referModeInfo(int mode);   // throws std::invalid_argument outside 0..3
+
+// The registry key and value of the lists' page size.
+inline constexpr char16_t kPageSizeKey[] = u"SOFTWARE\\KoSoft\\Lq\\V8.700\\KCGL";
+inline constexpr char16_t kPageSizeValue[] = u"mvPageSize";
+// The page size a registry text gives: its leading number rounded half to
+// even (0 for a missing or non-numeric text).
+int pageSizeFromRegistry(const QString& text);
+
+// Where Form_Resize puts the grid control and the progress bar.
+struct ReferFormGeometry {
+  QRect grid;
+  QPoint progress;
+};
+ReferFormGeometry referFormGeometry(int formWidth, int formHeight, int statusBarHeight, int progressWidth,
+                                    int progressHeight);
+
+// The quoted id and item lists of the ticked component rows of a document:
+// values::sqlLiteralList of each, " 1=2 " for an empty list.
+struct BodyCondition {
+  QString ids;
+  QString items;
+};
+BodyCondition bodyConditionOf(const xml::DomDocument& components, bool outsourcing);
+
+// The task code of a mode: "ASM0402" for the issue modes 0 and 1, "ST010102" otherwise.
+QString referTaskCode(int mode);
+
+class frmRefer : public QWidget, public pickgrid::RefMakeVouchOfNqEvents {
+ public:
+  explicit frmRefer(int mode, QWidget* parent = nullptr);
+  ~frmRefer() override;
+
+  // The load of the form (runs once; an error abandons it and reaches the caller).
+  void Form_Load();
+  // The unload: drops the caches, hands the caller dictionary back, ends the
+  // task. Runs once; errors are passed over.
+  void Form_Unload();
+  void Form_Resize();
+  bool isUnloaded() const { return unloaded_; }
+
+  ReferState& state() { return state_; }
+  const ReferState& state() const { return state_; }
+  pickgrid::RefMakeVouchOfNq& grid() const { return *ctlReferMakeVouch1_; }
+  QStatusBar* statusBar() const { return KoStatusBarCtl1_; }
+  QProgressBar* progressBar() const { return ProgressBar1_; }
+  QLabel* captionControl() const { return KoFrmCaption1_; }
+
+  // Public members other forms call.
+  QVariant init();
+  void ExitForm();
+  void LoadLMString(long selector);
+  int QuanDgt() const;
+  int NumDgt() const;
+  int ExchDgt() const;
+  bool BConfigFree(const QString& itemCode, int number) const;
+  bool bln() const;
+  bool BProxyWh(const QString& warehouseCode) const;
+  QString CkCode(const QString& businessType) const;
+  QString RkCode(const QString& businessType) const;
+  QString CkName(const QString& typeCode) const;
+  QString RkName(const QString& typeCode) const;
+  xml::DomDocument GetDataResult() const;
+  std::shared_ptr<db::Recordset> GetVoucherFormat(const QString& templateId, const QString& cardNumber) const;
+
+  // The kitting command's body condition on the refer object.
+  void BuildBodyCondition(const xml::DomDocument& components);
+  // The toolbar's commands by key (lower-cased) and menu id.
+  void ToolbarCommand(const QString& key, const QString& menuId);
+  // The key-hook control: F8 (119) runs the query button.
+  void HotKey(int keyCode, int shift);
+
+  // Grid control events handled so far.
+  void btnQueryClick() override;
+  void SelectAll(bool IsHead, bool Selected, bool& IsOverWrite) override;
+  void ButtonOnCommand(const QVariant& enumType, const QString& cButtonId, const QString& cMenuId) override;
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  void selectAllBody();
+  void selectAllHead();
+  void unselectAllBody();
+  void unselectAllHead();
+  bool anyBodyChecked() const;
+
+  ReferState state_;
+  pickgrid::RefMakeVouchOfNq* ctlReferMakeVouch1_ = nullptr;
+  QStatusBar* KoStatusBarCtl1_ = nullptr;
+  QLabel* KoFrmCaption1_ = nullptr;
+  QProgressBar* ProgressBar1_ = nullptr;
+  QMenu* mnuMain_ = nullptr;
+  QMenu* mnuBatchGenerate_ = nullptr;
+  QMenu* mnuPiGai_ = nullptr;
+  QMenu* mnuPeie_ = nullptr;
+  bool loaded_ = false;
+  bool unloaded_ = false;
+};
+
+// Lookups of the refer form (frm_refer_lookups.cpp): each runs one query with
+// its values bound.
+namespace lookups {
+int accountDigits(int optionId);   // accinformation 'AA' option on the refer connection
+bool BConfigFree(const QString& itemCode, int number);
+bool BProxyWh(const QString& warehouseCode);
+QString CkCode(const QString& businessType);
+QString RkCode(const QString& businessType);
+QString RdName(const QString& typeCode);
+// The result select list as GetDataResult uses it in a mode.
+QString resultSelectList(const QString& selectList, int mode);
+xml::DomDocument GetDataResult(int mode);
+// The default template of a voucher card on the session connection; 0 when none.
+long GetVTID(const QString& cardNumber);
+std::shared_ptr<db::Recordset> GetVoucherFormat(const QString& templateId, const QString& cardNumber);
+}  // namespace lookups
+
+// List set-up and column formats (frm_refer_columns.cpp).
+bool InitListSources(ReferState& state, QString& sErr);
+void LoadLMString(ReferState& state, long selector);
+void InitResultColumns(ReferState& state);
+void ApplyColumnFormats(hostapi::VouchList& list);
+void ApplyDictionaryFormats(hostapi::VouchList& list, hostapi::VouchList& bodyList, const QString& key);
+xml::DomDocument& CleanSingleUnitRows(ReferState& state, xml::DomDocument& document);
+// The column-set user: "asuser" for the three batch refer objects, else the login's user id.
+QString columnSetUser(const QString& referType, const QString& userId);
+
+}  // namespace issuedesk

@@ -1,0 +1,337 @@
+// The refer form's list set-up: the head panel's template, the column sets of
+// the head, body and result lists, their number and date formats, and the
+// clean-up of list documents for items without an auxiliary unit.
+
+#include "issuedesk/frm_refer.h"
+
+#include "hostapi/colset.h"
+#include "hostapi/host_helper.h"
+#include "hostapi/host_objects.h"
+#include "hostapi/login.h"
+#include "hostapi/refer.h"
+#include "hostapi/services.h"
+#include "hostapi/voucher_head.h"
+#include "hostapi/vouch_list.h"
+#include "issuedesk/mod_main.h"
+#include "issuedesk/session.h"
+#include "pickgrid/ref_make_vouch_of_nq.h"
+#include "platform/db/command.h"
+#include "platform/db/recordset.h"
+#include "platform/values/values.h"
+
+#include <array>
+#include <stdexcept>
+
+namespace issuedesk {
+namespace {
+
+const QString kColumnSetClass = QStringLiteral("VelaColset.clsColSet");
+const QString kDateFormat = QStringLiteral("YYYY-MM-DD");
+
+struct ListTitles {
+  const char16_t* head;
+  const char16_t* body;
+  const char16_t* result;
+};
+const ListTitles& titlesOf(int mode) {
+  static const ListTitles production{u"生产父项选择", u"生产所属子项", u"工作结果列表"};
+  static const ListTitles outsourcing{u"委外父项选择", u"委外所属子项", u"工作结果列表"};
+  return (mode == 1 || mode == 3) ? outsourcing : production;
+}
+
+hostapi::ReferObject& refer() {
+  if (!session().g_oRefer) throw std::runtime_error("No refer object is open.");
+  return *session().g_oRefer;
+}
+
+hostapi::QsLogin& sys() {
+  if (!session().g_oSys) throw std::runtime_error("Issuedesk's environment is not prepared.");
+  return *session().g_oSys;
+}
+
+std::shared_ptr<hostapi::Account> account() {
+  auto acc = sys().GetAccount();
+  if (!acc) throw std::runtime_error("The system object has no account.");
+  return acc;
+}
+
+pickgrid::RefMakeVouchOfNq& gridOf(const ReferState& state) {
+  if (!state.ctlReferMakeVouch1) throw std::runtime_error("The refer form has no grid control.");
+  return *state.ctlReferMakeVouch1;
+}
+
+// A column-set service initialised for the account and the column-set user;
+// the grid control takes the same user.
+std::shared_ptr<hostapi::ColumnSetService> columnSetService(pickgrid::RefMakeVouchOfNq& grid) {
+  auto login = sys().OldLogin();
+  if (!login) throw std::runtime_error("The system object has no login.");
+  auto service = com::create<hostapi::ColumnSetService>(kColumnSetClass);
+  const QString user = columnSetUser(session().g_sReferType, login->cUserId());
+  service->init(login->KoDbName(), user);
+  grid.cUserId = user;
+  return service;
+}
+
+// Every empty cName of a column-set document gets the list's title.
+QString withTitle(const QString& colSetXml, const char16_t* title) {
+  return ReplaceText(colSetXml, QStringLiteral("cName=\"\""),
+                     QStringLiteral("cName=\"") + QString::fromUtf16(title) + QLatin1Char('"'), true);
+}
+
+QString modeKey(const ReferState& state) { return QString::number(state.iMode); }
+
+bool inList(const QString& name, std::initializer_list<const char*> names) {
+  for (const char* n : names)
+    if (name == QLatin1String(n)) return true;
+  return false;
+}
+
+// The user-defined item definitions, kept for the component's life.
+hostapi::UserDefine& userDefine() {
+  Session& s = session();
+  if (!s.g_oUserDefine) {
+    auto object = com::create<hostapi::UserDefine>(QString::fromUtf16(hostapi::kUserDefineClassName));
+    object->SetConnection(sys().AccountConnection());
+    s.g_oUserDefine = object;
+  }
+  return *s.g_oUserDefine;
+}
+
+}  // namespace
+
+QString columnSetUser(const QString& referType, const QString& userId) {
+  static const std::array<QLatin1String, 3> batchRefers = {QLatin1String("clspuarrivebatchrefer"),
+                                                           QLatin1String("clspuorderbatchrefer"),
+                                                           QLatin1String("clssadispatchbatchrefer")};
+  for (const auto& r : batchRefers)
+    if (referType == r) return QStringLiteral("asuser");
+  return userId;
+}
+
+bool InitListSources(ReferState& state, QString& sErr) {
+  try {
+    const bool outsourcing = state.outsourcing();
+    state.sFilterCard = outsourcing ? QStringLiteral("ST13") : QStringLiteral("ST10");
+    const QString templateSql =
+        outsourcing
+            ? QStringLiteral(
+                  "select om_mohead_fl.*,darrivedate as darrivedates,darrivedate as darrivedatee,ddate as ddates,"
+                  "ddate as ddatee,dstartdate as dstartdates,dstartdate as dstartdatee,b.* from om_mohead_fl inner "
+                  "join om_mobody on om_mohead_fl.moid=om_mobody.moid inner join  (select cinvcode as m_cinvcode,"
+                  "momaterialsid as m_momaterialsid,cinvname as m_cinvname,drequireddate as m_drequireddate,"
+                  "cwhcode as m_cwhcode,cwhname as m_cwhname from om_momaterialsbody_fl) as b  on 1=2 where 1=2")
+            : QStringLiteral(
+                  "select *,DueDate as DueDateE,DueDate as DueDateS,Startdate as StartdateE,Startdate as StartdateS,"
+                  "b.* from v_st_mom_orderdetail_fl inner join  (select allocateid as m_allocateid,modid as m_modid,"
+                  "invcode as m_invcode,invname as m_invname,OpSeq as m_opseq,OpDecs as m_opdecs,DeptName as "
+                  "m_deptname,Dept as m_dept,whcode as m_whcode,whname as m_whname,DemDate as m_Demdate from "
+                  "v_mom_moallocate where isnull(ProCostFlag,0) =1) as b  on 1=2 where 1=2");
+    db::Recordset headTemplate;
+    headTemplate.Open(templateSql, refer().conn(), db::adOpenForwardOnly, db::adLockReadOnly);
+    state.sFilterVtid = QString::number(lookups::GetVTID(state.sFilterCard));
+    pickgrid::RefMakeVouchOfNq& grid = gridOf(state);
+    // Without a format the head panel stays empty rather than failing.
+    state.voucherFormat = lookups::GetVoucherFormat(state.sFilterVtid, state.sFilterCard);
+    grid.SetVouchDom(QVariant::fromValue<db::Recordset*>(state.voucherFormat.get()));
+    const xml::DomDocument head = hostapi::hostHelper().RecordsetToDom(headTemplate);
+    xml::DomDocument out;
+    grid.VoucherObject().AddNew(0, head, &out);
+    grid.VoucherObject().ProtectUnload2();
+    headTemplate.Close();
+    return true;
+  } catch (const std::exception& error) {
+    sErr = QString::fromUtf8(error.what());
+    return false;
+  }
+}
+
+void LoadLMString(ReferState& state, long selector) {
+  try {
+    pickgrid::RefMakeVouchOfNq& grid = gridOf(state);
+    auto service = columnSetService(grid);
+    const ListTitles& titles = titlesOf(state.iMode);
+    if (selector == 0 || selector == 3) {
+      service->setColMode(refer().ColSetKeyHead(), 0, 0);
+      refer().setColSetOrderHead(service->GetOrderString());
+      refer().setColSetSqlHead(service->GetSqlString());
+      grid.HeadList().setSumStyle(2);
+      grid.setHeadColSetXml(withTitle(service->getColInfo(), titles.head));
+      grid.HeadList().InitHead(grid.HeadColSetXml());
+      ApplyDictionaryFormats(grid.HeadList(), grid.BodyList(), modeKey(state));
+      ApplyColumnFormats(grid.HeadList());
+    }
+    if (selector == 1 || selector == 3) {
+      // A mode without a body column set has no result list to prepare either.
+      if (refer().ColSetKeyBody().isEmpty()) return;
+      service->setColMode(refer().ColSetKeyBody(), 0, 0);
+      refer().setColSetOrderBody(service->GetOrderString());
+      refer().setColSetSqlBody(service->GetSqlString());
+      grid.BodyList().setSumStyle(2);
+      grid.setBodyColSetXml(withTitle(service->getColInfo(), titles.body));
+      grid.BodyList().InitHead(grid.BodyColSetXml());
+      ApplyDictionaryFormats(grid.BodyList(), grid.BodyList(), modeKey(state));
+      ApplyColumnFormats(grid.BodyList());
+    }
+    if (selector == 3 || selector == 5) InitResultColumns(state);
+  } catch (const std::exception& error) {
+    ShowMessage(QString::fromUtf8(error.what()), 0);
+  }
+}
+
+void InitResultColumns(ReferState& state) {
+  try {
+    pickgrid::RefMakeVouchOfNq& grid = gridOf(state);
+    auto service = columnSetService(grid);
+    service->setColMode(refer().ColSetKeyResult(state.transfer() ? 1 : 0), 0, 0);
+    refer().setColSetOrderResult(service->GetOrderString());
+    refer().setColSetSqlResult(service->GetSqlString());
+    grid.ResultList().setSumStyle(2);
+    grid.setResultColSetXml(withTitle(service->getColInfo(), titlesOf(state.iMode).result));
+    grid.ResultList().InitHead(grid.ResultColSetXml());
+    ApplyDictionaryFormats(grid.ResultList(), grid.BodyList(), modeKey(state));
+    ApplyColumnFormats(grid.ResultList());
+  } catch (const std::exception& error) {
+    ShowMessage(QString::fromUtf8(error.what()), 0);
+  }
+}
+
+void ApplyColumnFormats(hostapi::VouchList& list) {
+  int columns = 0;
+  try {
+    columns = list.cols();
+  } catch (const std::exception&) {
+  }
+  for (int i = 0; i < columns; ++i) {
+    // A column whose format fails keeps the grid's own.
+    try {
+      const QString column = list.GetColName(i);
+      const QString name = column.toLower();
+      if (inList(name, {"qty", "qty_cksl", "qty_sub", "qty_xy", "qty_yzsl", "iqty", "iquantity", "isnqty"})) {
+        list.SetFormatString(column, account()->FormatQuanDecString());
+        list.setColPoint(column, account()->QuanDecDgt());
+      } else if (inList(name, {"qty_ckjs", "qty_xyjs", "js_sub", "qty_kyjs", "qty_yzjs", "inum", "isnum", "itnum",
+                               "iunnum", "fcurnum"})) {
+        list.SetFormatString(column, account()->FormatNumDecString());
+        list.setColPoint(column, account()->NumDecDgt());
+      } else if (values::like(name, QStringLiteral("*date")) && name != QLatin1String("cexpirationdate") &&
+                 name != QLatin1String("imassdate")) {
+        list.SetFormatString(column, kDateFormat);
+      } else if (name == QLatin1String("iinvexchrate")) {
+        list.SetFormatString(column, account()->FormatExchDecString());
+        list.setColPoint(column, account()->ExchRateDecDgt());
+      } else if (values::like(name, QStringLiteral("*define*"))) {
+        const QString entry = userDefine().Item(QStringLiteral("def") + name);
+        if (!entry.isEmpty()) {
+          const int decimals = static_cast<int>(values::roundHalfEven(values::val(entry)));
+          list.SetFormatString(column, hostapi::hostHelper().FormatOfDecimals(decimals));
+        }
+      }
+    } catch (const std::exception&) {
+    }
+  }
+  try {
+    list.DoFormat();
+  } catch (const std::exception&) {
+  }
+}
+
+void ApplyDictionaryFormats(hostapi::VouchList& list, hostapi::VouchList& bodyList, const QString& key) {
+  auto acc = account();
+  const QString quantity = acc->FormatQuanDecString();
+  const QString pieces = acc->FormatNumDecString();
+  const QString price = acc->FormatPriceDecString();
+  const QString rate = acc->FormatExchDecString();
+  db::Command command;
+  command.setActiveConnection(sys().AccountConnection());
+  command.setCommandType(db::adCmdText);
+  command.setCommandText(QStringLiteral(
+      "select distinct cfld,ccaption from aa_columndic_base where LocaleID=N'zh-CN' and ckey=?"));
+  command.Parameters().Append(
+      command.CreateParameter(QString(), db::DataType::VarWChar, db::ParameterDirection::Input, 0, key));
+  db::Recordset rs = command.Execute();
+  for (; rs.State() == db::adStateOpen && !rs.Eof(); rs.MoveNext()) {
+    const QString field = rs.Fields(QStringLiteral("cfld")).Value().toString();
+    const QString caption = rs.Fields(QStringLiteral("ccaption")).Value().toString();
+    if (values::like(caption, QStringLiteral("*数量*"))) {
+      list.SetFormatString(field, quantity);
+    } else if (values::like(caption, QStringLiteral("*件数*"))) {
+      list.SetFormatString(field, pieces);
+    } else if (values::like(caption, QStringLiteral("*单价*"))) {
+      list.SetFormatString(field, price);
+    } else if (values::like(caption, QStringLiteral("*率"))) {
+      list.SetFormatString(field, rate);
+    } else if (values::like(caption, QStringLiteral("*额")) || values::like(caption, QStringLiteral("*费"))) {
+      list.SetFormatString(field, QStringLiteral("#,##0.00"));
+    } else if (values::like(caption, QStringLiteral("*日期*"))) {
+      list.SetFormatString(field, kDateFormat);
+    } else {
+      // A caption of no family sets the body list's six quantity columns,
+      // whichever list is being prepared.
+      bodyList.SetFormatString(QStringLiteral("Qty_xy"), account()->FormatQuanDecString());
+      bodyList.SetFormatString(QStringLiteral("Qty_xyjs"), account()->FormatNumDecString());
+      bodyList.SetFormatString(QStringLiteral("Qty_cksl"), account()->FormatQuanDecString());
+      bodyList.SetFormatString(QStringLiteral("Qty_ckjs"), account()->FormatNumDecString());
+      bodyList.SetFormatString(QStringLiteral("replenishqty"), account()->FormatQuanDecString());
+      bodyList.SetFormatString(QStringLiteral("icomplementqty"), account()->FormatQuanDecString());
+    }
+  }
+  if (rs.State() == db::adStateOpen) rs.Close();
+  list.DoFormat();
+}
+
+xml::DomDocument& CleanSingleUnitRows(ReferState& state, xml::DomDocument& document) {
+  if (!state.g_dicGroupTypes) state.g_dicGroupTypes.emplace();
+  GroupTypeCache& cache = *state.g_dicGroupTypes;
+  static const std::array<QLatin1String, 4> codeAttributes = {QLatin1String("CINVCODE"), QLatin1String("cinvcode"),
+                                                              QLatin1String("INVCODE"), QLatin1String("invcode")};
+  for (const xml::Node& row : document.selectNodes(QStringLiteral("//rs:data/z:row"))) {
+    // A row that fails keeps its attributes.
+    try {
+      QString code;
+      for (const auto& a : codeAttributes)
+        if (auto v = row.getAttribute(a)) {
+          code = *v;
+          break;
+        }
+      const QString key = code.toLower();
+      auto found = cache.find(key);
+      if (found == cache.end()) {
+        db::Command command;
+        command.setActiveConnection(sys().AccountConnection());
+        command.setCommandType(db::adCmdText);
+        command.setCommandText(QStringLiteral("select igrouptype from inventory where cinvcode = ?"));
+        command.Parameters().Append(
+            command.CreateParameter(QString(), db::DataType::VarWChar, db::ParameterDirection::Input, 0, code));
+        db::Recordset rs = command.Execute();
+        QVariant kind;
+        if (rs.State() == db::adStateOpen && !rs.Eof()) kind = rs.Fields(0).Value();
+        found = cache.emplace(key, kind).first;
+      }
+      // An unknown item counts as a single-unit one.
+      const bool singleUnit = found->second.isNull() || values::val(found->second.toString()) == 0;
+      if (!singleUnit) continue;
+      for (const xml::Attribute& a : row.attributes()) {
+        const QString name = a.name.toLower();
+        if (values::like(name, QStringLiteral("*num")) || values::like(name, QStringLiteral("*number")) ||
+            values::like(name, QStringLiteral("*exchrate")) || values::like(name, QStringLiteral("*chang*rate")))
+          xml::Node(row).removeAttribute(a.name);
+      }
+    } catch (const std::exception&) {
+    }
+  }
+  for (const xml::Node& type : document.selectNodes(QStringLiteral("//s:Schema/s:ElementType/s:AttributeType"))) {
+    try {
+      const QString name = type.getAttribute(u"name").value_or(QString()).toLower();
+      if (!values::like(name, QStringLiteral("*num")) && !values::like(name, QStringLiteral("*number"))) continue;
+      xml::Node child = type.firstChild();
+      while (child && child.nodeType() != xml::NodeType::Element) child = child.nextSibling();
+      if (child) child.removeAttribute(u"rs:maybenull");
+    } catch (const std::exception&) {
+    }
+  }
+  return document;
+}
+
+void frmRefer::LoadLMString(long selector) { issuedesk::LoadLMString(state_, selector); }
+
+}  // namespace issuedesk

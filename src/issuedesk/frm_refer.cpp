@@ -93,6 +93,12 @@ BodyCondition bodyConditionOf(const xml::DomDocument& components, bool outsourci
   return c;
 }
 
+std::optional<bool> kittingButtonState(bool box1, bool box2) {
+  if (box1) return false;
+  if (box2) return true;
+  return std::nullopt;
+}
+
 QString referTaskCode(int mode) {
   return (mode == 0 || mode == 1) ? QStringLiteral("ASM0402") : QStringLiteral("ST010102");
 }
@@ -192,11 +198,8 @@ void frmRefer::Form_Load() {
   if (kitting > 0) {
     QCheckBox* box1 = grid.KoCheckBox(1);
     QCheckBox* box2 = grid.KoCheckBox(2);
-    if (box1 && box1->isChecked()) {
-      grid.KoToolbar().SetButtonEnable(kitting, false);
-    } else if (box2 && box2->isChecked()) {
-      grid.KoToolbar().SetButtonEnable(kitting, true);
-    }
+    if (const auto enabled = kittingButtonState(box1 && box1->isChecked(), box2 && box2->isChecked()))
+      grid.KoToolbar().SetButtonEnable(kitting, *enabled);
   }
   grid.HeadList().setRecordCount(0);                         // 22
   grid.BodyList().setRecordCount(0);

@@ -17,6 +17,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 class QLabel;
 class QMenu;
@@ -57,6 +58,10 @@ struct BodyCondition {
   QString items;
 };
 BodyCondition bodyConditionOf(const xml::DomDocument& components, bool outsourcing);
+
+// The kitting button after the load: disabled (false) when check box 1 is
+// ticked, else enabled (true) when box 2 is, else left as it is (nullopt).
+std::optional<bool> kittingButtonState(bool box1, bool box2);
 
 // The task code of a mode: "ASM0402" for the issue modes 0 and 1, "ST010102" otherwise.
 QString referTaskCode(int mode);

@@ -21,6 +21,7 @@
 #include "platform/sys/registry.h"
 #include "platform/ui/scripted_ui.h"
 #include "platform/values/quoting.h"
+#include "platform/values/values.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -300,6 +301,147 @@ TEST_F(ReferFormLoadTest, BodyConditionQuotesTheTickedRowsKeysAndItems) {
   ASSERT_NE(open("ST02110301"), nullptr);
   openReferForm()->BuildBodyCondition(production);
   EXPECT_TRUE(script_.calls().empty()) << script_.messages().join(QLatin1Char('\n')).toStdString();
+}
+
+// A list document of rows given as attribute lists, with a schema naming
+// every attribute.
+xml::DomDocument listDoc(const std::vector<std::vector<std::pair<QString, QString>>>& rows) {
+  QStringList names;
+  for (const auto& row : rows)
+    for (const auto& [n, v] : row)
+      if (!names.contains(n)) names << n;
+  QString xml = QStringLiteral(
+      "<xml xmlns:s='uuid:BDC6E3F0-6DA3-11d1-A2A3-00AA00C14882' xmlns:dt='uuid:C2F41010-65B3-11d1-A29F-00AA00C14882' "
+      "xmlns:rs='urn:schemas-microsoft-com:rowset' xmlns:z='#RowsetSchema'><s:Schema id='RowsetSchema'>"
+      "<s:ElementType name='row' content='eltOnly'>");
+  int number = 1;
+  for (const QString& n : names)
+    xml += QStringLiteral("<s:AttributeType name='%1' rs:number='%2'><s:datatype dt:type='string' dt:maxLength='50'/>"
+                          "</s:AttributeType>")
+               .arg(n)
+               .arg(number++);
+  xml += QStringLiteral("</s:ElementType></s:Schema><rs:data>");
+  for (const auto& row : rows) {
+    xml += QStringLiteral("<z:row");
+    for (const auto& [n, v] : row) xml += QStringLiteral(" %1=%2").arg(n, values::xpathLiteral(v));
+    xml += QStringLiteral("/>");
+  }
+  xml::DomDocument doc;
+  EXPECT_TRUE(doc.loadXML(xml + QStringLiteral("</rs:data></xml>")));
+  return doc;
+}
+
+using Row = std::vector<std::pair<QString, QString>>;
+
+TEST_F(ReferFormLoadTest, SelectAllOfTheHeadListNamesTheNewlySelectedHeads) {
+  issuedesk::frmRefer* form = open("ST02110301");
+  ASSERT_NE(form, nullptr);
+  pickgrid::RefMakeVouchOfNq& grid = form->grid();
+  grid.SetHeadDom(QVariant::fromValue(listDoc({Row{{"selcol", ""}, {"modid", "1"}, {"mocode", "MO1"}},
+                                               Row{{"selcol", "Y"}, {"modid", "2"}, {"mocode", "MO2"}},
+                                               Row{{"selcol", ""}, {"modid", "3'x"}, {"mocode", "MO3"}}})));
+  ASSERT_EQ(grid.HeadList().rows(), 4);
+  ASSERT_GE(grid.HeadList().GridColIndex(QStringLiteral("modid")), 0);
+  session().g_oRefer->setAppendCondition(QStringLiteral(" 1=2 "));
+  bool overwrite = true;
+  form->SelectAll(true, true, overwrite);   // the head list's select-all
+  EXPECT_FALSE(session().g_bBodyMenu);
+  EXPECT_EQ(session().g_oRefer->AppendCondition(), QStringLiteral("N'1',N'3''x'")) << "the heads not selected before";
+  for (int i = 1; i < 4; ++i) EXPECT_EQ(grid.HeadList().TextMatrix(i, 0), QStringLiteral("Y")) << i;
+  // All selected already: the condition stays.
+  session().g_oRefer->setAppendCondition(QStringLiteral("'kept'"));
+  form->ToolbarCommand(QStringLiteral("TLBSEL"), QString());
+  EXPECT_EQ(session().g_oRefer->AppendCondition(), QStringLiteral("'kept'"));
+  EXPECT_TRUE(script_.calls().empty());
+}
+
+TEST_F(ReferFormLoadTest, SelectAllOfTheBodyListAllotsTheIssueQuantities) {
+  issuedesk::frmRefer* form = open("ST02110301");
+  ASSERT_NE(form, nullptr);
+  pickgrid::RefMakeVouchOfNq& grid = form->grid();
+  grid.SetBodyDom(QVariant::fromValue(listDoc(
+      {Row{{"selcol", "Y"}, {"allocateid", "11"}, {"qty_cksl", "5"}, {"qty_ckjs", "2"}, {"qty_sub", "0"}, {"js_sub", "0"}},
+       Row{{"selcol", ""}, {"allocateid", "12"}, {"qty_cksl", "7.5"}, {"qty_ckjs", "3"}, {"qty_sub", "1"}, {"js_sub", "1"}}})));
+  ASSERT_EQ(grid.BodyList().rows(), 3);
+  session().g_bBodyMenu = true;
+  form->ToolbarCommand(QStringLiteral("tlbsel"), QString());
+  const hostapi::VouchList& body = grid.BodyList();
+  for (int i = 1; i <= 2; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(values::val(grid.BodyTextMatrix(i, QStringLiteral("qty_sub"))),
+              values::val(grid.BodyTextMatrix(i, QStringLiteral("qty_cksl"))));
+    EXPECT_EQ(values::val(grid.BodyTextMatrix(i, QStringLiteral("js_sub"))),
+              values::val(grid.BodyTextMatrix(i, QStringLiteral("qty_ckjs"))));
+  }
+  EXPECT_EQ(values::val(grid.BodyTextMatrix(2, QStringLiteral("qty_sub"))), 7.5);
+  EXPECT_EQ(body.rows(), 3);
+}
+
+TEST_F(ReferFormLoadTest, UnselectAllAsksBeforeEmptyingListsAndANoLeavesThemAsTheyWere) {
+  issuedesk::frmRefer* form = open("ST02110301");
+  ASSERT_NE(form, nullptr);
+  pickgrid::RefMakeVouchOfNq& grid = form->grid();
+  auto fill = [&](bool withResult) {
+    grid.SetHeadDom(QVariant::fromValue(listDoc({Row{{"selcol", "Y"}, {"modid", "1"}}})));
+    grid.SetBodyDom(QVariant::fromValue(listDoc({Row{{"selcol", "Y"}, {"allocateid", "11"}, {"qty_sub", "5"}, {"js_sub", "2"}},
+                                                 Row{{"selcol", ""}, {"allocateid", "12"}, {"qty_sub", "4"}, {"js_sub", "1"}}})));
+    grid.SetResultDom(withResult ? QVariant::fromValue(listDoc({Row{{"selcol", ""}, {"allocateid", "11"}}}))
+                                 : QVariant::fromValue(listDoc({})));
+  };
+  const QString bodyAndResult = QStringLiteral("此操作将删除子件和工作结果列表所有记录，是否继续？");
+  const QString bodyOnly = QStringLiteral("此操作将删除子件列表所有记录，是否继续？");
+  const QString resultOnly = QStringLiteral("此操作将删除工作结果列表所有记录，是否继续？");
+
+  // Head list, result lines present: No changes nothing, Yes empties body and result.
+  fill(true);
+  session().g_bBodyMenu = false;
+  script_.answerMsgBox(ui::No, bodyAndResult);
+  form->ToolbarCommand(QStringLiteral("tlbunsel"), QString());
+  EXPECT_EQ(grid.BodyList().rows(), 3);
+  EXPECT_EQ(grid.ResultList().rows(), 2);
+  EXPECT_EQ(grid.HeadList().TextMatrix(1, 0), QStringLiteral("Y"));
+  EXPECT_EQ(script_.calls().back().style, 68);
+  script_.answerMsgBox(ui::Yes, bodyAndResult);
+  form->ToolbarCommand(QStringLiteral("tlbunsel"), QString());
+  EXPECT_EQ(grid.BodyList().rows(), 1);
+  EXPECT_EQ(grid.ResultList().rows(), 1);
+  EXPECT_NE(grid.HeadList().TextMatrix(1, 0), QStringLiteral("Y"));
+
+  // Head list without result lines: the body question.
+  fill(false);
+  script_.answerMsgBox(ui::No, bodyOnly);
+  form->ToolbarCommand(QStringLiteral("tlbunsel"), QString());
+  EXPECT_EQ(grid.BodyList().rows(), 3);
+  script_.answerMsgBox(ui::Yes, bodyOnly);
+  form->ToolbarCommand(QStringLiteral("tlbunsel"), QString());
+  EXPECT_EQ(grid.BodyList().rows(), 1);
+  EXPECT_NE(grid.HeadList().TextMatrix(1, 0), QStringLiteral("Y"));
+
+  // Body list with a ticked line and result lines: No leaves everything.
+  fill(true);
+  bool overwrite = true;
+  script_.answerMsgBox(ui::No, resultOnly);
+  form->SelectAll(false, false, overwrite);   // the body list's unselect-all
+  EXPECT_TRUE(session().g_bBodyMenu);
+  EXPECT_EQ(grid.ResultList().rows(), 2);
+  EXPECT_EQ(grid.BodyList().TextMatrix(1, 0), QStringLiteral("Y"));
+  EXPECT_EQ(values::val(grid.BodyTextMatrix(1, QStringLiteral("qty_sub"))), 5);
+  script_.answerMsgBox(ui::Yes, resultOnly);
+  form->SelectAll(false, false, overwrite);
+  EXPECT_EQ(grid.ResultList().rows(), 1);
+  EXPECT_NE(grid.BodyList().TextMatrix(1, 0), QStringLiteral("Y"));
+  for (int i = 1; i <= 2; ++i) {
+    EXPECT_EQ(values::val(grid.BodyTextMatrix(i, QStringLiteral("qty_sub"))), 0) << i;
+    EXPECT_EQ(values::val(grid.BodyTextMatrix(i, QStringLiteral("js_sub"))), 0) << i;
+  }
+  // No ticked line: no question, the quantities still become 0.
+  fill(false);
+  grid.UnSelectBodyAll();
+  const size_t asked = script_.calls().size();
+  form->SelectAll(false, false, overwrite);
+  EXPECT_EQ(script_.calls().size(), asked);
+  EXPECT_EQ(values::val(grid.BodyTextMatrix(1, QStringLiteral("qty_sub"))), 0);
+  EXPECT_EQ(values::val(grid.BodyTextMatrix(2, QStringLiteral("js_sub"))), 0);
 }
 
 }  // namespace

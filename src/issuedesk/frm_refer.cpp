@@ -272,6 +272,22 @@ void frmRefer::btnQueryClick() {
   // The head-list query comes with the filter header's conditions.
 }
 
+std::shared_ptr<hostapi::VelaLogin> frmRefer::LoginObj() const {
+  Session& s = session();
+  if (!s.g_oLogin) s.g_oLogin = com::create<hostapi::VelaLogin>(QStringLiteral("VelaLogin.clsLogin"));
+  return s.g_oLogin;
+}
+
+void frmRefer::setLoginObj(const std::shared_ptr<com::Object>& value) {
+  auto login = std::dynamic_pointer_cast<hostapi::VelaLogin>(value);
+  if (!login) {
+    WriteErrLog(QStringLiteral("LoginObj LET"), true,
+                ErrorInfo{QStringLiteral("Issuedesk.frmRefer"), 13, QStringLiteral("Type mismatch")});
+    return;
+  }
+  session().g_oLogin = login;
+}
+
 void frmRefer::BuildBodyCondition(const xml::DomDocument& components) {
   try {
     const BodyCondition c = bodyConditionOf(components, state_.outsourcing());
@@ -351,6 +367,9 @@ void frmRefer::selectAllBody() {
     if (sub >= 0 && cksl >= 0) g.setBodyTextMatrix(i, sub, g.BodyTextMatrix(i, cksl));
     if (jsSub >= 0 && ckjs >= 0) g.setBodyTextMatrix(i, jsSub, g.BodyTextMatrix(i, ckjs));
   }
+  // Not yet here: the warehouse-inventory check of the ticked lines and the
+  // open quantities against the result lines; they come with the filter
+  // header's checks and the quantity routines.
   body.CalcSum();
 }
 
@@ -366,6 +385,8 @@ void frmRefer::selectAllHead() {
   if (keys.isEmpty()) return;
   referObject().setAppendCondition(values::sqlLiteralList(keys));
   g.SelectHeadAll();
+  // Not yet here: loading the component lines of these heads into the body
+  // list; it comes with the list loaders and their merge by key.
 }
 
 void frmRefer::unselectAllBody() {

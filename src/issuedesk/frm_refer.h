@@ -24,7 +24,10 @@ class QMenu;
 class QProgressBar;
 class QStatusBar;
 
-namespace hostapi { class VouchList; }
+namespace hostapi {
+class VelaLogin;
+class VouchList;
+}  // namespace hostapi
 namespace pickgrid { class RefMakeVouchOfNq; }
 
 namespace issuedesk {
@@ -102,6 +105,11 @@ class frmRefer : public QWidget, public pickgrid::RefMakeVouchOfNqEvents {
   QString RkName(const QString& typeCode) const;
   xml::DomDocument GetDataResult() const;
   std::shared_ptr<db::Recordset> GetVoucherFormat(const QString& templateId, const QString& cardNumber) const;
+
+  // The login object: g_oLogin, an empty one made when there is none. A value
+  // that is no login object is written to the error log and not taken.
+  std::shared_ptr<hostapi::VelaLogin> LoginObj() const;
+  void setLoginObj(const std::shared_ptr<com::Object>& value);
 
   // The kitting command's body condition on the refer object.
   void BuildBodyCondition(const xml::DomDocument& components);

@@ -18,12 +18,14 @@
 #include "pickgrid/toolbar_strip.h"
 #include "platform/db/command.h"
 #include "platform/db/connection.h"
+#include "platform/sys/files.h"
 #include "platform/sys/registry.h"
 #include "platform/ui/scripted_ui.h"
 #include "platform/values/quoting.h"
 #include "platform/values/values.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -442,6 +444,30 @@ TEST_F(ReferFormLoadTest, UnselectAllAsksBeforeEmptyingListsAndANoLeavesThemAsTh
   EXPECT_EQ(script_.calls().size(), asked);
   EXPECT_EQ(values::val(grid.BodyTextMatrix(1, QStringLiteral("qty_sub"))), 0);
   EXPECT_EQ(values::val(grid.BodyTextMatrix(2, QStringLiteral("js_sub"))), 0);
+}
+
+TEST_F(ReferFormLoadTest, LoginPropertyTakesOnlyALoginObject) {
+  issuedesk::frmRefer* form = open("ST02110301");
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(form->LoginObj(), session().g_oLogin);
+  const QString log = sys::programFile(QStringLiteral("error.log"));
+  QFile::remove(log);
+  const auto before = session().g_oLogin;
+  form->setLoginObj(std::make_shared<com::Dictionary>());
+  EXPECT_EQ(session().g_oLogin, before) << "a value without the login interface is not taken";
+  QFile f(log);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QString written = QString::fromUtf8(f.readAll());
+  EXPECT_TRUE(written.contains(QStringLiteral("LoginObj LET")));
+  EXPECT_TRUE(written.contains(QStringLiteral("Type mismatch")));
+  auto other = logIn();
+  form->setLoginObj(other);
+  EXPECT_EQ(session().g_oLogin, other);
+  session().g_oLogin.reset();
+  EXPECT_NE(form->LoginObj(), nullptr) << "an empty login object is made when there is none";
+  EXPECT_TRUE(script_.calls().empty());
+  session().g_oLogin = before;
+  other->LogOff();
 }
 
 }  // namespace

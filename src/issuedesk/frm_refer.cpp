@@ -18,11 +18,13 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QProgressBar>
+#include <QScreen>
 #include <QStatusBar>
 
 #include <stdexcept>
@@ -134,7 +136,11 @@ frmRefer::frmRefer(int mode, QWidget* parent) : QWidget(parent) {
   mnuPeie_ = new QMenu(this);
   mnuBatchGenerate_->setObjectName(QStringLiteral("mnuBatchGenerate"));
   mnuBatchGenerate_->menuAction()->setVisible(false);
-  resize(1024, 720);
+  // Room for the filter header's boxes in one row, within the screen.
+  QSize size(1280, 800);
+  if (const QScreen* screen = QGuiApplication::primaryScreen())
+    size = size.boundedTo(screen->availableGeometry().size());
+  resize(size);
 }
 
 frmRefer::~frmRefer() {

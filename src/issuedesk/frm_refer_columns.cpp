@@ -130,13 +130,16 @@ bool InitListSources(ReferState& state, QString& sErr) {
     headTemplate.Open(templateSql, refer().conn(), db::adOpenForwardOnly, db::adLockReadOnly);
     state.sFilterVtid = QString::number(lookups::GetVTID(state.sFilterCard));
     pickgrid::RefMakeVouchOfNq& grid = gridOf(state);
-    // Without a format the head panel stays empty rather than failing.
     state.voucherFormat = lookups::GetVoucherFormat(state.sFilterVtid, state.sFilterCard);
     grid.SetVouchDom(QVariant::fromValue<db::Recordset*>(state.voucherFormat.get()));
-    const xml::DomDocument head = hostapi::hostHelper().RecordsetToDom(headTemplate);
-    xml::DomDocument out;
-    grid.VoucherObject().AddNew(0, head, &out);
-    grid.VoucherObject().ProtectUnload2();
+    // Without a format the head panel has no items: the template, whose
+    // columns the panel would otherwise show one by one, is not handed over.
+    if (state.voucherFormat) {
+      const xml::DomDocument head = hostapi::hostHelper().RecordsetToDom(headTemplate);
+      xml::DomDocument out;
+      grid.VoucherObject().AddNew(0, head, &out);
+      grid.VoucherObject().ProtectUnload2();
+    }
     headTemplate.Close();
     return true;
   } catch (const std::exception& error) {

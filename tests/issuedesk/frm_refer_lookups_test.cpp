@@ -8,6 +8,7 @@
 #include "hostapi/host_objects.h"
 #include "hostapi/login.h"
 #include "hostapi/refer.h"
+#include "hostapi/voucher_head.h"
 #include "hostapi/vouch_list.h"
 #include "issuedesk/cls_product_facade.h"
 #include "issuedesk/frm_refer.h"
@@ -135,7 +136,16 @@ TEST_F(ReferLookupsTest, TemplatesByCardAndTheFormatServicesAnswer) {
   EXPECT_EQ(openReferForm()->GetVoucherFormat(QStringLiteral("11"), QStringLiteral("ST10")), nullptr);
   ASSERT_EQ(script_.calls().size(), 1u);
   EXPECT_TRUE(script_.calls().back().prompt.startsWith(QStringLiteral("429 "))) << script_.calls().back().prompt.toStdString();
+  // A form opened without the service shows why, and its head panel has no items.
+  closeReferForm();
+  ASSERT_NE(open("ST02110303"), nullptr);
+  ASSERT_EQ(script_.calls().size(), 2u);
+  EXPECT_TRUE(script_.calls().back().prompt.startsWith(QStringLiteral("429 ")));
+  EXPECT_EQ(openReferForm()->grid().VoucherObject().itemCount(), 0);
+  closeReferForm();
   com::registerClass(name, [kept] { return kept; });
+  ASSERT_NE(open("ST02110303"), nullptr);
+  EXPECT_EQ(openReferForm()->grid().VoucherObject().itemCount(), 3) << "the format's items";
 }
 
 TEST_F(ReferLookupsTest, ResultLinesOfThisInstanceWithTheOutsourcingRenames) {

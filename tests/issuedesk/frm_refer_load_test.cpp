@@ -3,8 +3,6 @@
 
 #include "support.h"
 
-#include "host/portal/portal_functions.h"
-#include "host/portal/portal_window.h"
 #include "host/account/account_admin.h"
 #include "hostapi/login.h"
 #include "hostapi/refer.h"
@@ -263,6 +261,14 @@ TEST_F(ReferFormLoadTest, TheExitCommandHandsTheDictionaryBackAndCloses) {
   EXPECT_FALSE(issuedesk::isReferFormLoaded());
   QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(form.isNull());
+  // The toolbar's exit button runs the same command.
+  QPointer<issuedesk::frmRefer> second = open("ST02110303");
+  ASSERT_FALSE(second.isNull());
+  second->grid().KoToolbar().clickButton(QStringLiteral("tlbExit"));
+  EXPECT_FALSE(issuedesk::isReferFormLoaded());
+  EXPECT_EQ(registeredTasks(QStringLiteral("ST010102")), 0);
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(second.isNull());
   // Unknown keys do nothing.
   ASSERT_NE(open("ST02110301"), nullptr);
   openReferForm()->ToolbarCommand(QStringLiteral("tlbnothing"), QStringLiteral("tlbhead"));
@@ -471,30 +477,4 @@ TEST_F(ReferFormLoadTest, LoginPropertyTakesOnlyALoginObject) {
 }
 
 }  // namespace
-}  // namespace issuedesktest
-
-namespace issuedesktest {
-TEST(ReferFormShot, DISABLED_Grab) {
-  issuedesk::resetSession();
-  ui::ScriptedUi script;
-  script.setAcknowledgeOkOnly(true);
-  ui::ScopedServices use{script};
-  auto login = logIn();
-  host::PortalWindow portal(login);
-  host::setBusinessBinder(kEntry, [](com::Object& entry, const std::shared_ptr<hostapi::Business>& business) {
-    dynamic_cast<issuedesk::clsProductFacade&>(entry).setBusiness(business);
-  });
-  const char* id = getenv("SHOT_MENU");
-  ASSERT_TRUE(portal.runFunction(QString::fromLatin1(id ? id : "ST02110301")));
-  auto* form = openReferForm();
-  ASSERT_NE(form, nullptr);
-  form->resize(1280, 800);
-  form->show();
-  for (int i = 0; i < 20; ++i) QApplication::processEvents();
-  form->grab().save(QString::fromLocal8Bit(getenv("SHOT_FILE")), "PNG");
-  closeReferForm();
-  EXPECT_TRUE(portal.endSession());
-  host::setBusinessBinder(kEntry, {});
-  issuedesk::resetSession();
-}
 }  // namespace issuedesktest

@@ -19,12 +19,13 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QGuiApplication>
-#include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QProgressBar>
 #include <QScreen>
+#include <QShortcut>
 #include <QStatusBar>
 
 #include <stdexcept>
@@ -141,6 +142,16 @@ frmRefer::frmRefer(int mode, QWidget* parent) : QWidget(parent) {
   if (const QScreen* screen = QGuiApplication::primaryScreen())
     size = size.boundedTo(screen->availableGeometry().size());
   resize(size);
+  // The key hook: the hot keys work wherever the focus is on the form.
+  auto hotKey = [this](const QKeySequence& keys, int keyCode, int shift) {
+    auto* shortcut = new QShortcut(keys, this);
+    shortcut->setContext(Qt::WindowShortcut);
+    connect(shortcut, &QShortcut::activated, this, [this, keyCode, shift] { HotKey(keyCode, shift); });
+  };
+  hotKey(QKeySequence(Qt::Key_F8), kKeyF8, 0);
+  for (const auto& [key, code] : {std::pair{Qt::Key_B, 66}, std::pair{Qt::Key_E, 69}, std::pair{Qt::Key_O, 79},
+                                  std::pair{Qt::Key_Q, 81}})
+    hotKey(QKeySequence(Qt::CTRL | key), code, 2);
 }
 
 frmRefer::~frmRefer() {
@@ -191,7 +202,8 @@ void frmRefer::Form_Load() {
   } else {
     grid.KoShowBody()->hide();
   }
-  // 17: the filter buttons' menu items come with the grid control's own strip.
+  // 17: the grid control offers no way yet to give its filter buttons menu
+  // items, so they keep the strip's own (none).
   LoadLMString(3);                                           // 18
   if ((state_.iMode == 0 || state_.iMode == 1) && !HasTaskRight(QStringLiteral("ASM0411")))   // 19
     grid.SetCheckBoxEnable(3, false);
@@ -251,18 +263,6 @@ void frmRefer::resizeEvent(QResizeEvent* event) {
 void frmRefer::closeEvent(QCloseEvent* event) {
   if (loaded_) Form_Unload();
   event->accept();
-}
-
-void frmRefer::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_F8 && event->modifiers() == Qt::NoModifier) {
-    HotKey(kKeyF8, 0);
-    return;
-  }
-  if (event->modifiers() == Qt::ControlModifier && event->key() >= Qt::Key_A && event->key() <= Qt::Key_Z) {
-    HotKey(event->key(), 2);
-    return;
-  }
-  QWidget::keyPressEvent(event);
 }
 
 void frmRefer::HotKey(int keyCode, int shift) {

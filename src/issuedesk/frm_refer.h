@@ -126,7 +126,6 @@ class frmRefer : public QWidget, public pickgrid::RefMakeVouchOfNqEvents {
  protected:
   void resizeEvent(QResizeEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void selectAllBody();

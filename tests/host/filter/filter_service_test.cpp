@@ -3,6 +3,8 @@
 #include "host/filter/filter_dialog.h"
 #include "host/filter/filter_service.h"
 #include "platform/com/object.h"
+#include "platform/db/connection.h"
+#include "platform/db/recordset.h"
 #include "platform/ui/scripted_ui.h"
 #include "support.h"
 
@@ -247,6 +249,58 @@ TEST_F(FilterServiceTest, ItemsOutsideTheFilterAreAnError) {
   EXPECT_THROW(filter.Item(0), com::Error);
   EXPECT_THROW(filter.Item(filter.Count() + 1), com::Error);
   EXPECT_NO_THROW(filter.Item(filter.Count()));
+}
+
+}  // namespace
+
+namespace {
+
+// Every item of the three filters makes a condition that runs on the view the
+// refer object reads it against: head items on the head view, body items on
+// the component-line view named with "_fl", as the caller rewrites them, and
+// upper-cased as the caller hands them on. "ball" and "creatvouchstyle" are
+// the caller's own (rewritten or flagged), not columns.
+TEST(FilterDefinitions, EveryItemRunsOnItsView) {
+  struct Case {
+    QString name, headView, bodyPrefix;
+  };
+  const Case cases[] = {
+      {kHeadName, QStringLiteral("v_st_mom_orderdetail_fl"), QStringLiteral("v_st_moallocate.")},
+      {kBodyName, QStringLiteral("v_st_mom_orderdetail_fl"), QStringLiteral("v_st_moallocate.")},
+      {kOmName, QStringLiteral("om_mohead_fl"), QStringLiteral("om_momaterialsbody.")},
+  };
+  db::Connection connection;
+  connection.Open(hosttest::demoConnectionText());
+  for (const Case& c : cases) {
+    host::filter::Items items = host::filter::Items::load(connection, QString(), c.name, QStringLiteral("ST"));
+    ASSERT_GT(items.count(), 0) << c.name.toStdString();
+    for (int i = 1; i <= items.count(); ++i) {
+      host::filter::Item& item = items.at(i);
+      const QString key = item.Key().toLower();
+      if (key == QLatin1String("ball") || key == QLatin1String("creatvouchstyle")) continue;
+      SCOPED_TRACE(c.name.toStdString() + " " + key.toStdString());
+      if (key == QLatin1String("sotype")) item.SetValueList(QStringLiteral("0,1,3,4,5,6,10"));
+      switch (item.kind()) {
+        case host::filter::ItemKind::Text: item.SetValue(QStringLiteral("x'1")); break;
+        case host::filter::ItemKind::DateRange: item.SetValue(QStringLiteral("2024-01-01,2024-12-31")); break;
+        case host::filter::ItemKind::ValueList: item.SetValue(QStringLiteral("0,10")); break;
+      }
+      QString condition = item.SqlCondition();
+      ASSERT_FALSE(condition.isEmpty());
+      QString view = c.headView;
+      if (key.startsWith(c.bodyPrefix)) {
+        view = c.bodyPrefix.chopped(1) + QStringLiteral("_fl");
+        condition.replace(c.bodyPrefix, view + QLatin1Char('.'), Qt::CaseInsensitive);
+      } else {
+        EXPECT_FALSE(key.contains(QLatin1Char('.')));
+      }
+      db::Recordset rs;
+      EXPECT_NO_THROW(rs.Open(QStringLiteral("select count(*) as n from ") + view + QStringLiteral(" where ") +
+                                  condition.toUpper(),
+                              connection))
+          << condition.toStdString();
+    }
+  }
 }
 
 }  // namespace

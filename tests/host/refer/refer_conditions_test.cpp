@@ -7,6 +7,7 @@
 
 #include "common/listdoc/listdoc.h"
 #include "platform/db/recordset.h"
+#include "platform/values/quoting.h"
 #include "support.h"
 
 #include <gtest/gtest.h>
@@ -193,6 +194,51 @@ TEST_P(ReferConditionTest, AppendConditionNamesHeadsByKey) {
   refer_->setAppendCunh(QStringLiteral("'X'"));
   refer_->setIsReqFlag(true);
   EXPECT_EQ(bodyKeys(), before);
+}
+
+// The filter upper-cases its whole text, values included: every text column
+// of the mode's views must find its rows by the upper-cased value, under the
+// upper-cased column name.
+TEST_P(ReferConditionTest, EveryTextColumnOfTheViewsComparesWithoutRegardToCase) {
+  int tried = 0;
+  for (const QString& view : {info_.headView, info_.bodyView}) {
+    db::Recordset probe;
+    probe.Open(QStringLiteral("select * from %1 where 1=2").arg(view), account_);
+    QStringList names;
+    for (int i = 0; i < probe.Fields().Count(); ++i) {
+      switch (probe.Fields(i).Type()) {
+        case db::DataType::Char:
+        case db::DataType::VarChar:
+        case db::DataType::LongVarChar:
+        case db::DataType::WChar:
+        case db::DataType::VarWChar:
+        case db::DataType::LongVarWChar:
+        case db::DataType::BSTR: names << probe.Fields(i).Name(); break;
+        default: break;
+      }
+    }
+    probe.Close();
+    for (const QString& name : names) {
+      QString mixed;
+      for (const QString& v : firstColumn(account_, QStringLiteral("select distinct [%1] from %2").arg(name, view))) {
+        if (v != v.toUpper()) {
+          mixed = v;
+          break;
+        }
+      }
+      if (mixed.isEmpty()) continue;
+      ++tried;
+      const QString count = QStringLiteral("select count(*) from %1 where %2 = %3");
+      const int asStored = firstColumn(account_, count.arg(view, name, values::sqlLiteral(mixed))).value(0).toInt();
+      const int upper = firstColumn(account_, count.arg(view.toUpper(), QStringLiteral("%1.%2").arg(view, name).toUpper(),
+                                                        values::sqlLiteral(mixed.toUpper())))
+                            .value(0)
+                            .toInt();
+      EXPECT_GT(asStored, 0) << view.toStdString() << "." << name.toStdString();
+      EXPECT_EQ(upper, asStored) << view.toStdString() << "." << name.toStdString() << " = " << mixed.toStdString();
+    }
+  }
+  EXPECT_GT(tried, 0) << "the demo views hold text in lower case";
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, ReferConditionTest, ::testing::Values(0, 1, 2, 3));

@@ -101,12 +101,13 @@ TEST_F(HostObjects, VoucherFormatGivesEachFilterCardItsFieldsInOrder) {
     ASSERT_FALSE(id.isEmpty()) << c.card;
     std::shared_ptr<db::Recordset> rs = service->GetVoucherFormat(account_, card, id);
     ASSERT_TRUE(rs);
-    QStringList fields, captions, orders, dates;
+    QStringList fields, captions, orders, dates, references;
     while (!rs->Eof()) {
       fields << rs->Fields(QStringLiteral("FieldName")).Value().toString().toLower();
       captions << rs->Fields(QStringLiteral("CardItemName")).Value().toString();
       orders << rs->Fields(QStringLiteral("ItemOrder")).Value().toString();
       if (rs->Fields(QStringLiteral("IsDate")).Value().toBool()) dates << fields.last();
+      if (rs->Fields(QStringLiteral("HasRef")).Value().toBool()) references << fields.last();
       rs->MoveNext();
     }
     ASSERT_GT(fields.size(), 5) << c.card;
@@ -134,6 +135,15 @@ TEST_F(HostObjects, VoucherFormatGivesEachFilterCardItsFieldsInOrder) {
         ? QStringList{"ccode", "cinvcode", "cinvname", "cdepcode", "cdepname", "m_cinvcode", "m_cinvname"}
         : QStringList{"mocode", "invcode", "invname", "mdept", "deptname", "m_invcode", "m_invname", "m_dept"};
     for (const QString& k : keys) EXPECT_TRUE(fields.contains(k)) << c.card << ": " << k.toStdString();
+    // The fields with a reference picker are the mode's picker keys.
+    QStringList pickers = c.outsourcing
+        ? QStringList{"ccode", "cinvcode", "cinvstd", "ccomunitcode", "cinvm_unit", "cfree1", "cfree2", "cdepcode",
+                      "m_cinvcode"}
+        : QStringList{"mocode", "invcode", "invstd", "unitid", "unitcode", "free1", "free2", "mdept", "m_invcode",
+                      "m_dept"};
+    pickers.sort();
+    references.sort();
+    EXPECT_EQ(references, pickers) << c.card;
   }
 }
 

@@ -2,7 +2,9 @@
 // components create them: the voucher-format service, the user-defined item
 // definitions and the resource log.
 
+#include "common/listdoc/listdoc.h"
 #include "host/account/account.h"
+#include "host/controls/voucher_head_widget.h"
 #include "host/demo/demo_data.h"
 #include "host/services/service_classes.h"
 #include "hostapi/host_objects.h"
@@ -144,6 +146,32 @@ TEST_F(HostObjects, VoucherFormatGivesEachFilterCardItsFieldsInOrder) {
     pickers.sort();
     references.sort();
     EXPECT_EQ(references, pickers) << c.card;
+  }
+}
+
+// The voucher-head panel lays its items out from the format and takes the
+// header row from the template query, as the filter header is set up.
+TEST_F(HostObjects, VoucherHeadPanelLoadsAFilterCardsFormat) {
+  auto service = com::create<hostapi::VoucherFormatService>(QString::fromUtf16(hostapi::kVoucherFormatClassName));
+  for (const char* c : {"ST12", "ST15"}) {
+    const QString card = QString::fromLatin1(c);
+    std::shared_ptr<db::Recordset> format = service->GetVoucherFormat(account_, card, defaultTemplate(card));
+    std::shared_ptr<db::Recordset> again = service->GetVoucherFormat(account_, card, defaultTemplate(card));
+    const QStringList names = column(*again, QStringLiteral("FieldName"));
+    host::VoucherHeadWidget head;
+    head.LoadFormat(format.get());
+    ASSERT_EQ(head.itemCount(), names.size()) << c;
+    for (int i = 0; i < head.itemCount(); ++i) {
+      EXPECT_EQ(head.ItemState(i).sFieldname, names[i]) << c;
+      EXPECT_NE(head.ItemState(i).caption, names[i]) << c << ": the item has its caption";
+    }
+    db::Recordset empty;
+    empty.Open(QStringLiteral("select * from %1 where 1=2").arg(card == QLatin1String("ST12") ? "v_st_mom_orderdetail_fl"
+                                                                                             : "om_mohead_fl"),
+               account_);
+    head.AddNew(0, listdoc::ListDoc::fromRecordset(empty).document());
+    head.setHeaderText(QStringLiteral("iqty"), QStringLiteral("3"));
+    EXPECT_EQ(head.headerText(QStringLiteral("IQTY")), QStringLiteral("3")) << c;
   }
 }
 

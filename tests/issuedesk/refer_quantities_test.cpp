@@ -103,6 +103,9 @@ const Case kCases[] = {
      false, false, {}, {}, true, true, 10, true, 0, "30", "0.00"},
     {"round-up only, 24.2", 0, [] { Line l = production("True"); l.requirement = "242"; return l; }(), false, false,
      false, {}, {}, false, true, 0, true, 0, "25", "0.00"},
+    // 2.1 / 0.3 is 7.000000000000001 in binary: still whole batches.
+    {"batch 0.3, 2.1 is whole batches", 0, [] { Line l = production("True"); l.requirement = "21"; return l; }(), false,
+     false, false, {}, {}, true, false, 0.3, false, 0, "2.1", "0.00"},
     {"batch switched off for the account", 0, production("True"), false, false, false, {}, {}, false, false, 10, true,
      0, "25", "0.00"},
     {"batch in force, item without one", 0, production("True"), false, false, false, {}, {}, true, true, 0, false, 0,

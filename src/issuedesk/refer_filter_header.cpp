@@ -144,6 +144,15 @@ WarehouseEntry CheckWarehouseEntry(const db::Connection& conn, const QString& bo
   return entry;
 }
 
+void TakeWarehouseEntry(const WarehouseEntry& entry, const QString& sOldCkck, QString& boxText, QString& sCkck) {
+  if (!entry.accepted) {
+    boxText = sOldCkck;
+    return;
+  }
+  if (!boxText.trimmed().isEmpty()) boxText = entry.names;
+  sCkck = entry.sCkck;
+}
+
 QStringList CkckCodes(const QString& sCkck) {
   QStringList codes;
   const qsizetype n = sCkck.size();

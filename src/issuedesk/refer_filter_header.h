@@ -55,6 +55,11 @@ struct WarehouseEntry {
 // accepted with no warehouse. Parts reach the database as bound parameters.
 // Database errors reach the caller.
 WarehouseEntry CheckWarehouseEntry(const db::Connection& conn, const QString& boxText, const QString& authList);
+// Takes a checked entry into the box and the accepted codes: accepted, the
+// box shows the names (an emptied box keeps its text) and `sCkck` takes the
+// codes, empty for an emptied box; refused, the box gets `sOldCkck` back and
+// `sCkck` keeps the codes of the last accepted entry.
+void TakeWarehouseEntry(const WarehouseEntry& entry, const QString& sOldCkck, QString& boxText, QString& sCkck);
 
 // The warehouse codes of an accepted in-list (as WarehouseEntry::sCkck holds
 // it, N'' or '' literals separated by ","). Throws std::invalid_argument for a

@@ -1,5 +1,6 @@
 #include "issuedesk/refer_filter_header.h"
 
+#include "hostapi/login.h"
 #include "issuedesk/mod_main.h"
 #include "platform/db/command.h"
 #include "platform/db/recordset.h"
@@ -97,6 +98,10 @@ QString CheckDate(const QString& sDate) {
   QString digits = sDate;
   digits.remove(QLatin1Char('.')).remove(QLatin1Char('-')).remove(QLatin1Char('/'));
   return values::dateFromDigits(digits);
+}
+
+QString WarehouseRights(const hostapi::VelaLogin& login) {
+  return login.GetAuthString(QStringLiteral("warehouse"), QString(), QStringLiteral("W"));
 }
 
 QString WarehousePickerSql(const QString& authList) {

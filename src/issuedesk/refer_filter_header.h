@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <vector>
 
+namespace hostapi { class VelaLogin; }
+
 namespace issuedesk {
 
 // The working-way check boxes of the grid control that choose the header's card.
@@ -33,6 +35,10 @@ QString FilterTemplateQuery(int mode);
 // eight digits are year, month, day and six digits a year after 2000, month,
 // day. The empty text for any other length or a day not in the calendar.
 QString CheckDate(const QString& sDate);
+
+// The login's data-right answer for the warehouses the user may write to:
+// the inside of an in-list, empty when the user is not limited.
+QString WarehouseRights(const hostapi::VelaLogin& login);
 
 // The warehouses the user may choose, by the login's data-right answer for
 // warehouses (the inside of an in-list, as the host gives it; empty when the

@@ -5,6 +5,9 @@
 
 #include "support.h"
 
+#include "host/account/qs_login.h"
+#include "host/refer/refer_object.h"
+
 #include "hostapi/filter.h"
 #include "hostapi/login.h"
 #include "hostapi/refer.h"
@@ -482,6 +485,41 @@ TEST_F(FilterConditionTest, CallBackWithoutSystemObjectFails) {
   filter.OpenFilter(system_->login, QString(), kHeadName, QStringLiteral("ST"), text, reserved);
   issuedesk::clsFilterCallBack callBack;
   EXPECT_THROW(callBack.CallBack_FilterInit(filter), std::runtime_error);
+}
+
+// ------------------------------------------------------------------ on the demo account
+
+TEST(FilterConditionOnDemo, TheHostReferObjectAndAccount) {
+  issuedesk::resetSession();
+  auto system = std::make_shared<host::QsLogin>();
+  ASSERT_TRUE(system->Load(logIn())) << system->lastError().toStdString();
+  session().g_oSys = system;
+  for (const int mode : {0, 1}) {
+    SCOPED_TRACE(mode);
+    auto refer = std::make_shared<host::refer::ReferObject>(mode);
+    refer->init(system, QStringLiteral("Korvane_test_1"));
+    session().g_oRefer = refer;
+    FakeFilter filter;
+    FakeItem& ball = filter.add(QStringLiteral("ball"), QStringLiteral("否"), QStringLiteral("ball = N'否'"));
+    FakeItem& kind = filter.add(mode == 0 ? QStringLiteral("sotype") : QStringLiteral("isotype"), QStringLiteral("0"),
+                                mode == 0 ? QStringLiteral("sotype = N'0'") : QStringLiteral("isotype = N'0'"));
+    QString body;
+    int result = -1;
+    const std::optional<QString> head = issuedesk::GetFilterCondition(filter, body, result);
+    EXPECT_EQ(filter.openedName, refer->FitlerNameHead());
+    EXPECT_EQ(filter.openedSubsys, QStringLiteral("ST"));
+    EXPECT_EQ(filter.openedLogin, system->OldLogin());
+    // The demo account's "IsRedComplement" is "n": "ball" keeps the clerk's value.
+    EXPECT_EQ(ball.presetValue, QString());
+    EXPECT_EQ(kind.valueList, QStringLiteral("0,1,3,4,5,6,10"));
+    ASSERT_TRUE(head.has_value());
+    const QString kindColumn = mode == 0 ? QStringLiteral("SOTYPE") : QStringLiteral("ISOTYPE");
+    xml::DomDocument filters;
+    EXPECT_EQ(*head, (refer->Filter(filters) + QStringLiteral(" AND (1=1 AND ISNULL(") + kindColumn +
+                      QStringLiteral(",0) ='0')"))
+                         .toUpper());
+  }
+  issuedesk::resetSession();
 }
 
 }  // namespace

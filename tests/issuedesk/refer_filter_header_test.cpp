@@ -231,6 +231,24 @@ TEST_F(WarehouseBoxTest, TheBoxAndTheCodesMoveTogether) {
   EXPECT_EQ(sCkck, QString());
 }
 
+TEST(WarehouseRights, ALimitedClerkChoosesAmongHisWarehouses) {
+  QString error;
+  const auto clerk = host::ClientLogin::logIn(demoConnectionText(), QStringLiteral("clerk"), QStringLiteral("clerk"),
+                                              QStringLiteral("2024-06-03"), QStringLiteral("zh-cn"), &error);
+  ASSERT_NE(clerk, nullptr) << error.toStdString();
+  const QString rights = issuedesk::WarehouseRights(*clerk);
+  ASSERT_FALSE(rights.isEmpty());
+  const db::Connection conn = demo();
+  // The clerk writes to 01 and 02 only (05 he may only read).
+  EXPECT_EQ(firstColumn(conn, issuedesk::WarehousePickerSql(rights)), (QStringList{"01", "02"}));
+  EXPECT_TRUE(issuedesk::CheckWarehouseEntry(conn, QStringLiteral("02"), rights).accepted);
+  EXPECT_FALSE(issuedesk::CheckWarehouseEntry(conn, QStringLiteral("02,05"), rights).accepted);
+  const auto demoUser = logIn();
+  ASSERT_NE(demoUser, nullptr);
+  EXPECT_EQ(issuedesk::WarehouseRights(*demoUser), QString());
+  EXPECT_TRUE(issuedesk::CheckWarehouseEntry(conn, QStringLiteral("05"), QString()).accepted);
+}
+
 TEST(CkckCodes, ReadsTheAcceptedList) {
   EXPECT_EQ(issuedesk::CkckCodes(QString()), QStringList());
   EXPECT_EQ(issuedesk::CkckCodes(QStringLiteral("  ")), QStringList());

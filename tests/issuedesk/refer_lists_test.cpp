@@ -4,6 +4,9 @@
 
 #include "support.h"
 
+#include "host/account/qs_login.h"
+#include "host/refer/refer_object.h"
+
 #include "common/listdoc/listdoc.h"
 #include "issuedesk/refer_lists.h"
 #include "platform/values/values.h"
@@ -236,6 +239,37 @@ TEST(PageToShow, PageNoughtGivesOne) {
   EXPECT_EQ(issuedesk::PageToShow(-3), 1);
   EXPECT_EQ(issuedesk::PageToShow(1), 1);
   EXPECT_EQ(issuedesk::PageToShow(7), 7);
+}
+
+// ------------------------------------------------------------------ on the demo account
+
+TEST(HeaderQueryConditionOnDemo, TheHostReferObjectRunsIt) {
+  auto system = std::make_shared<host::QsLogin>();
+  ASSERT_TRUE(system->Load(logIn())) << system->lastError().toStdString();
+  host::refer::ReferObject refer(0);
+  refer.init(system, QStringLiteral("Korvane_test_2"));
+  auto heads = [&](const QString& condition) {
+    refer.setWhereHead(condition);
+    bool all = true;
+    long pageCount = 0, currentPage = 1, recordCount = 0;
+    return ListDoc(refer.GetDataHead(all, 0, pageCount, currentPage, recordCount));
+  };
+  const ListDoc every = heads(QStringLiteral(" 1=1 "));
+  ASSERT_GT(every.rowCount(), 0);
+  const QString code = ListDoc::value(every.rows().item(0), u"mocode").value_or(QString());
+  ASSERT_FALSE(code.isEmpty());
+
+  const ListDoc header = listOf({QStringLiteral("MoCode"), QStringLiteral("iqty")}, {{{"MoCode", code + ",x'y"}, {"iqty", "3"}}});
+  const ListDoc found = heads(issuedesk::HeaderQueryCondition(header));
+  ASSERT_GT(found.rowCount(), 0);
+  for (const xml::Node& row : found.rows()) EXPECT_EQ(ListDoc::value(row, u"mocode"), code);
+
+  // A date pair wide enough for every head, and one that excludes them all.
+  const QStringList dates{QStringLiteral("DueDateS"), QStringLiteral("DueDateE")};
+  EXPECT_EQ(heads(issuedesk::HeaderQueryCondition(listOf(dates, {{{"DueDateS", "1900-01-01"}, {"DueDateE", "2999-12-31"}}})))
+                .rowCount(),
+            every.rowCount());
+  EXPECT_EQ(heads(issuedesk::HeaderQueryCondition(listOf(dates, {{{"DueDateS", "2999-01-01"}}}))).rowCount(), 0);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // issue-warehouse box with its picker, and the warehouse-inventory checks.
 
 #include "common/listdoc/listdoc.h"
+#include "issuedesk/refer_lists.h"
 #include "platform/db/connection.h"
 
 #include <QString>
@@ -13,14 +14,6 @@
 namespace hostapi { class VelaLogin; }
 
 namespace issuedesk {
-
-// The working-way check boxes of the grid control that choose the header's card.
-struct WorkingWay {
-  bool box1 = false;  // "ylll"
-  bool box2 = false;  // "atfl"
-  bool box3 = false;  // "bl"
-  bool box4 = false;  // "tl"
-};
 
 // The voucher card of the header for `mode` and the boxes; `current` when no
 // rule matches (neither box 1 nor box 2 ticked, or an unknown mode).

@@ -60,6 +60,12 @@ xml::Node firstRow(const listdoc::ListDoc& list) {
 
 }  // namespace
 
+HeadQueryFlags HeadQueryFlagsOf(int mode, const WorkingWay& boxes) {
+  if (mode == 0 || mode == 1)
+    return HeadQueryFlags{true, boxes.box4, (boxes.box1 || boxes.box2) && (boxes.box3 || boxes.box4)};
+  return HeadQueryFlags{false, false, true};
+}
+
 QString HeaderQueryCondition(const listdoc::ListDoc& header) {
   QString condition;
   const xml::Node row = firstRow(header);

@@ -11,6 +11,25 @@
 
 namespace issuedesk {
 
+// The working-way check boxes of the grid control.
+struct WorkingWay {
+  bool box1 = false;  // "ylll"
+  bool box2 = false;  // "atfl"
+  bool box3 = false;  // "bl"
+  bool box4 = false;  // "tl"
+};
+
+// The flags the refer object takes before a head query: in the issue modes 0
+// and 1 a ticked box 4 makes it a return (IsRed) and the query asks for
+// requisitions when a way (box 1 or 2) and a kind (box 3 or 4) are ticked; in
+// the transfer modes IsRed is left as it is and requisitions are always asked.
+struct HeadQueryFlags {
+  bool setIsRed = false;  // whether IsRed is handed over at all
+  bool isRed = false;
+  bool isReqFlag = false;
+};
+HeadQueryFlags HeadQueryFlagsOf(int mode, const WorkingWay& boxes);
+
 // The head condition of the filter header's row (the first row of its
 // document; none: " 1=1 "). Each field with a value adds " and " and a part:
 // a date field ending in "s" of a from-to pair gives "<name without s> >=

@@ -234,6 +234,28 @@ TEST(HeadQuantities, ACountThatIsNoNumberIsAnError) {
   EXPECT_THROW(issuedesk::NegateHeadQuantities(missing, 1, true), values::Error);
 }
 
+TEST(HeadQueryFlags, ByModeAndBoxes) {
+  const struct {
+    int mode;
+    issuedesk::WorkingWay boxes;
+    bool setIsRed, isRed, isReqFlag;
+  } cases[] = {
+      {0, {true, false, false, false}, true, false, false}, {0, {true, false, true, false}, true, false, true},
+      {0, {false, true, false, true}, true, true, true},    {0, {false, false, false, true}, true, true, false},
+      {1, {false, false, true, false}, true, false, false}, {1, {true, false, false, true}, true, true, true},
+      {2, {false, false, false, false}, false, false, true}, {2, {true, false, false, true}, false, false, true},
+      {3, {false, true, true, false}, false, false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "mode " << c.mode << " boxes " << c.boxes.box1 << c.boxes.box2 << c.boxes.box3
+                                    << c.boxes.box4);
+    const issuedesk::HeadQueryFlags flags = issuedesk::HeadQueryFlagsOf(c.mode, c.boxes);
+    EXPECT_EQ(flags.setIsRed, c.setIsRed);
+    EXPECT_EQ(flags.isRed, c.isRed);
+    EXPECT_EQ(flags.isReqFlag, c.isReqFlag);
+  }
+}
+
 TEST(PageToShow, PageNoughtGivesOne) {
   EXPECT_EQ(issuedesk::PageToShow(0), 1);
   EXPECT_EQ(issuedesk::PageToShow(-3), 1);

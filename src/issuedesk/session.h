@@ -23,6 +23,7 @@ class VoucherCO;
 
 namespace issuedesk {
 
+class clsFilterCallBack;
 class frmMain;
 
 struct Session {
@@ -47,6 +48,13 @@ struct Session {
   std::shared_ptr<hostapi::ReferObject> g_oRefer;
   com::Dictionary g_dicCaller;  // made empty for each command, handed back when the form closes
   QString g_sReferType;         // lower-cased class name of the refer object
+
+  // The order filter (GetFilterCondition): the call-back handed to every
+  // filter, made on first use and kept; the "all" flag of the last confirmed
+  // filter; whether the current toolbar command came from the body list.
+  std::shared_ptr<clsFilterCallBack> g_oFilterCallBack;
+  bool g_bIsAll = false;
+  bool g_bBodyMenu = false;
 };
 
 Session& session();

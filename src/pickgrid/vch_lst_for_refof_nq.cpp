@@ -153,11 +153,14 @@ void VchLstForRefofNq::GotFocus() {
 void VchLstForRefofNq::LostFocus() {
   if (events_) events_->ListLostFocus();
 }
-void VchLstForRefofNq::DragDrop(int x, int y) {
-  QVariant source;
+void VchLstForRefofNq::DragDrop(QObject*& source, int x, int y) {
+  // The dragged widget travels as an object in a variant; what the listener
+  // leaves there goes back to the grid.
+  QVariant Source = QVariant::fromValue(source);
   double X = x * kTwipsPerPixel;
   double Y = y * kTwipsPerPixel;
-  if (events_) events_->ListDragDrop(source, X, Y);
+  if (events_) events_->ListDragDrop(Source, X, Y);
+  source = Source.value<QObject*>();
 }
 void VchLstForRefofNq::Validate(bool& cancel) {
   if (events_) events_->ListValidate(cancel);

@@ -93,6 +93,10 @@ class KoToolbar {
   virtual void SetImage(const QString& imageKey, const QString& path) = 0;
   // Geometry of a button by key; all zero when the toolbar has none.
   virtual ButtonGeometry buttonGeometry(const QString& buttonId) const = 0;
+  // Called by the pre-command's handler when it offers its own choice in
+  // place of the button's drop-down menu: the menu that was about to open
+  // closes again.
+  virtual void cancelDropDown() = 0;
 
   // What a click on a button or a menu item does: the command, as the
   // toolbar reports it (also for a drop-down before it opens: pre-command).

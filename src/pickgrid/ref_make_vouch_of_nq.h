@@ -29,6 +29,7 @@ class QFormLayout;
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPushButton;
 class QSplitter;
 
@@ -224,6 +225,8 @@ class RefMakeVouchOfNq : public QWidget, private hostapi::KoToolbarEvents {
 
   void OnCommand(int enumType, const QString& buttonId, const QString& menuId) override;
   void OnPreCommand(int enumType, const QString& buttonId, const QString& menuId) override;
+  void listCommand(ToolbarAction action, hostapi::VouchList& g);
+  void popupChoice(bool father);   // father: the head list; else the body list
   void bindToolbar();
   void fillStyleCombo();   // the style box's entries in LanguageID, entry 1 chosen
   void buildFilterHeader();
@@ -248,6 +251,13 @@ class RefMakeVouchOfNq : public QWidget, private hostapi::KoToolbarEvents {
   void setTextMatrix(ListKind kind, int Row, const QVariant& sIndex, const QString& value);
   void setColSetXml(ListKind kind, const QString& xml);
 
+  struct PreCommand {
+    int enumType = 0;
+    QString buttonId;
+    QString menuId;
+  };
+  PreCommand preCommand_;    // the pre-command the pop-up answers
+  QMenu* fs_ = nullptr;      // the head-or-body pop-up, made on first use
   RefMakeVouchOfNqEvents* events_ = nullptr;
   RefMakeVouchOfNqEvents noListener_;
   VchLstForRefofNq* lists_[3] = {nullptr, nullptr, nullptr};

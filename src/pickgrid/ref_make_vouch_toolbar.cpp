@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QDate>
 #include <QKeyEvent>
+#include <QMenu>
 
 #include <exception>
 
@@ -66,6 +67,37 @@ void RefMakeVouchOfNq::SetIsList() {
   list(ListKind::Body).hide();
 }
 
+// The list commands of the toolbar and of the head-or-body pop-up.
+void RefMakeVouchOfNq::listCommand(ToolbarAction action, hostapi::VouchList& g) {
+  switch (action) {
+    case ToolbarAction::Locate:
+      g.Locate(true);
+      break;
+    case ToolbarAction::Export:
+      if (g.rows() > 1)
+        g.VchLstPrintToFile();
+      else
+        MsgBox(resText(QStringLiteral("Vela.ST.QsCONTROL.frmmakevouchselect.00639")), ui::Critical);
+      break;
+    case ToolbarAction::Preview:
+      if (g.rows() > 1) {
+        g.SetPrintOtherInfo(previewFooter(cAccName, cUserName,
+                                          resText(QStringLiteral("Vela.ST.QsCONTROL.frmmakevouchselect.00621")),
+                                          resText(QStringLiteral("Vela.ST.QsCONTROL.frmmakevouchselect.00624")),
+                                          QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))));
+        g.VchLstPreview();
+      } else {
+        MsgBox(resText(QStringLiteral("Vela.ST.QsCONTROL.frmmakevouchselect.00627")), ui::Critical);
+      }
+      break;
+    case ToolbarAction::Print:
+      g.VchLstPrint();
+      break;
+    default:
+      break;
+  }
+}
+
 void RefMakeVouchOfNq::OnCommand(int enumType, const QString& buttonId, const QString& menuId) {
   // The control's own step never keeps the command from the form.
   try {
@@ -90,27 +122,10 @@ void RefMakeVouchOfNq::OnCommand(int enumType, const QString& buttonId, const QS
         sumHandling(ListKind::Head);
         break;
       case ToolbarAction::Locate:
-        g.Locate(true);
-        break;
       case ToolbarAction::Export:
-        if (g.rows() > 1)
-          g.VchLstPrintToFile();
-        else
-          MsgBox(resText(QStringLiteral("Vela.ST.QsCONTROL.frmmakevouchselect.00639")), ui::Critical);
-        break;
       case ToolbarAction::Preview:
-        if (g.rows() > 1) {
-          g.SetPrintOtherInfo(previewFooter(cAccName, cUserName,
-                                            resText(QStringLiteral("Vela.ST.QsCONTROL.frmmakevouchselect.00621")),
-                                            resText(QStringLiteral("Vela.ST.QsCONTROL.frmmakevouchselect.00624")),
-                                            QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))));
-          g.VchLstPreview();
-        } else {
-          MsgBox(resText(QStringLiteral("Vela.ST.QsCONTROL.frmmakevouchselect.00627")), ui::Critical);
-        }
-        break;
       case ToolbarAction::Print:
-        g.VchLstPrint();
+        listCommand(plan.action, g);
         break;
       case ToolbarAction::ColumnSetting: {
         auto service = com::create<hostapi::ColumnSetService>(QStringLiteral("VelaColset.clsColSet"));
@@ -129,9 +144,54 @@ void RefMakeVouchOfNq::OnCommand(int enumType, const QString& buttonId, const QS
 }
 
 void RefMakeVouchOfNq::OnPreCommand(int enumType, const QString& buttonId, const QString& menuId) {
-  // The head-or-body pop-up of IsBS mode is not offered: with IsBS set the
-  // pre-command is passed over.
-  if (!IsBS) host().ButtonOnPreCommand(QVariant(enumType), buttonId, menuId);
+  if (!IsBS) {
+    host().ButtonOnPreCommand(QVariant(enumType), buttonId, menuId);
+    return;
+  }
+  // IsBS mode: the clerk chooses the head or the body list in a pop-up under
+  // the button; the choice runs the button's command on that list.
+  preCommand_ = {enumType, buttonId, menuId};
+  if (fs_ == nullptr) {
+    fs_ = new QMenu(this);
+    fs_->setObjectName(QStringLiteral("fs"));
+    for (const bool father : {true, false}) {
+      QAction* item = fs_->addAction(QString());
+      item->setObjectName(father ? QStringLiteral("father") : QStringLiteral("sun"));
+      connect(item, &QAction::triggered, this, [this, father] { popupChoice(father); });
+    }
+  }
+  const QList<QAction*> items = fs_->actions();
+  items[0]->setText(resText(QStringLiteral("Vela.pu.prjpu860.02569")));
+  items[1]->setText(resText(QStringLiteral("Vela.pu.prjpu860.01549")));
+  toolbar_->cancelDropDown();
+  const hostapi::ButtonGeometry at = toolbar_->buttonGeometry(buttonId);
+  fs_->popup(toolbar_->widget()->mapToGlobal(QPoint(at.left, at.top + at.height)));
+}
+
+void RefMakeVouchOfNq::popupChoice(bool father) {
+  const PopupPlan plan = planPopupChoice(preCommand_.buttonId, father);
+  try {
+    switch (plan.action) {
+      case PopupAction::None: break;
+      case PopupAction::SelectHeadAll: SelectHeadAll(); break;
+      case PopupAction::UnSelectHeadAll: unSelectAll(ListKind::Head); break;
+      case PopupAction::SelectBodyAndResult:
+        SelectBodyAll();
+        SelectResultAll();
+        break;
+      case PopupAction::UnSelectBodyAndResult:
+        unSelectAll(ListKind::Body);
+        unSelectAll(ListKind::Result);
+        break;
+      case PopupAction::Locate: listCommand(ToolbarAction::Locate, grid(plan.list)); break;
+      case PopupAction::Export: listCommand(ToolbarAction::Export, grid(plan.list)); break;
+      case PopupAction::Preview: listCommand(ToolbarAction::Preview, grid(plan.list)); break;
+      case PopupAction::Print: listCommand(ToolbarAction::Print, grid(plan.list)); break;
+    }
+  } catch (const std::exception&) {
+    // As with the toolbar's commands, the form hears of the choice anyway.
+  }
+  host().ButtonOnCommand(QVariant(1), preCommand_.buttonId, plan.menuId);
 }
 
 }  // namespace pickgrid

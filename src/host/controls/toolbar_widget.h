@@ -27,6 +27,7 @@ class KoToolbarWidget : public QToolBar, public hostapi::KoToolbar {
   bool buttonEnabled(int index) const override;
   void SetImage(const QString& imageKey, const QString& path) override;
   hostapi::ButtonGeometry buttonGeometry(const QString& buttonId) const override;
+  void cancelDropDown() override { cancelDropDown_ = true; }
   void clickButton(const QString& buttonId) override;
   void clickMenu(const QString& buttonId, const QString& menuId) override;
 
@@ -38,6 +39,7 @@ class KoToolbarWidget : public QToolBar, public hostapi::KoToolbar {
   void command(int enumType, const QString& buttonId, const QString& menuId);
 
   hostapi::KoToolbarEvents* events_ = nullptr;
+  bool cancelDropDown_ = false;   // set by the pre-command's handler
   hostapi::ButtonStrip strip_;
   std::vector<QAction*> actions_;   // by strip position - 1
   QHash<QString, QString> images_;  // image key -> path

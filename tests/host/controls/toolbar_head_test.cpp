@@ -64,6 +64,38 @@ TEST(KoToolbar, ClicksBecomeCommandsWithButtonAndMenuKeys) {
   EXPECT_EQ(events.log, QStringList({"cmd 0 tlbPrint ", "pre 0 tlbSel ", "cmd 1 tlbSel tlbHead", "pre 0 tlbSel "}));
 }
 
+TEST(KoToolbar, APreCommandHandlerMayTakeTheDropDownsPlace) {
+  struct Canceller : ToolbarLog {
+    hostapi::KoToolbar* bar = nullptr;
+    bool cancel = false;
+    void OnPreCommand(int enumType, const QString& b, const QString& m) override {
+      ToolbarLog::OnPreCommand(enumType, b, m);
+      if (cancel) bar->cancelDropDown();
+    }
+  };
+  host::KoToolbarWidget bar;
+  Canceller events;
+  events.bar = &bar;
+  bar.setEvents(&events);
+  bar.SetToolbar(sampleStrip());
+  bar.show();
+  QMenu* dropDown = bar.actions().value(2)->menu();
+  ASSERT_NE(dropDown, nullptr);
+  for (const bool cancel : {false, true}) {
+    SCOPED_TRACE(cancel);
+    events.cancel = cancel;
+    dropDown->popup(QPoint(0, 0));
+    QApplication::processEvents();
+    EXPECT_EQ(dropDown->isVisible(), !cancel);
+    dropDown->hide();
+  }
+  EXPECT_EQ(events.log, QStringList({"pre 0 tlbSel ", "pre 0 tlbSel "}));
+  // A scripted pick of an item is still reported after a cancelling handler.
+  events.log.clear();
+  bar.clickMenu("tlbSel", "tlbHead");
+  EXPECT_EQ(events.log, QStringList({"pre 0 tlbSel ", "cmd 1 tlbSel tlbHead"}));
+}
+
 TEST(KoToolbar, ButtonEnableGoesByPosition) {
   host::KoToolbarWidget bar;
   ToolbarLog events;

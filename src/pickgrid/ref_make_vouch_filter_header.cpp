@@ -4,6 +4,7 @@
 
 #include "pickgrid/ref_make_vouch_of_nq.h"
 
+#include "hostapi/date_picker.h"
 #include "pickgrid/sum_paging.h"
 #include "platform/db/recordset.h"
 
@@ -13,6 +14,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+
+#include <memory>
 
 namespace pickgrid {
 
@@ -39,6 +42,9 @@ void RefMakeVouchOfNq::buildFilterHeader() {
   auto* ctlckrq = new QLabel(QStringLiteral("出库日期"), header);
   txtckrq_ = new QLineEdit(header);
   txtckrq_->setObjectName(QStringLiteral("txtckrq"));
+  ctlBtnCkrq_ = new QPushButton(QStringLiteral("..."), header);
+  ctlBtnCkrq_->setObjectName(QStringLiteral("ctlBtnCkrq"));
+  ctlBtnCkrq_->setFixedWidth(28);
   auto* ctlckck = new QLabel(QStringLiteral("出库仓库"), header);
   txtckck_ = new QLineEdit(header);
   txtckck_->setObjectName(QStringLiteral("txtckck"));
@@ -57,13 +63,14 @@ void RefMakeVouchOfNq::buildFilterHeader() {
   edtSize_ = new QLineEdit(header);
   edtSize_->setObjectName(QStringLiteral("edtSize"));
   edtSize_->setFixedWidth(60);
-  for (QWidget* w : std::initializer_list<QWidget*>{ctlckrq, txtckrq_, ctlckck, txtckck_, ctlBtnCkck_, btnQuery_})
+  for (QWidget* w : std::initializer_list<QWidget*>{ctlckrq, txtckrq_, ctlBtnCkrq_, ctlckck, txtckck_, ctlBtnCkck_, btnQuery_})
     row->addWidget(w);
   row->addWidget(layoutBox_, 1);
   for (QWidget* w : std::initializer_list<QWidget*>{chkShowBody_, lblSize_, edtSize_}) row->addWidget(w);
   static_cast<QBoxLayout*>(layout())->addWidget(header);
 
   QObject::connect(btnQuery_, &QPushButton::clicked, this, [this] { host().btnQueryClick(); });
+  QObject::connect(ctlBtnCkrq_, &QPushButton::clicked, this, [this] { pickDate(); });
   QObject::connect(ctlBtnCkck_, &QPushButton::clicked, this, [this] { host().BtnClick(); });
   QObject::connect(txtckck_, &QLineEdit::textChanged, this, [this] { host().CkckChange(); });
   QObject::connect(chkShowBody_, &QCheckBox::clicked, this, [this](bool on) { host().ShowBody(on ? 1 : 0); });
@@ -80,6 +87,13 @@ bool RefMakeVouchOfNq::eventFilter(QObject* watched, QEvent* event) {
     if (watched == ctlBtnCkck_ && in) host().BtnClickGotFocus();
   }
   return QWidget::eventFilter(watched, event);
+}
+
+void RefMakeVouchOfNq::pickDate() {
+  const std::unique_ptr<hostapi::DatePicker> picker(hostapi::createDatePicker());
+  picker->setSeparator(QStringLiteral("-"));
+  picker->setDateBox(txtckrq_);
+  txtckrq_->setText(picker->pick());
 }
 
 void RefMakeVouchOfNq::pageSizeEdited() {

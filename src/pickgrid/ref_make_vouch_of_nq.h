@@ -207,6 +207,9 @@ class RefMakeVouchOfNq : public QWidget, private hostapi::KoToolbarEvents {
   QLineEdit* Getckrq() const { return txtckrq_; }
   QPushButton* queryButton() const { return btnQuery_; }
   QPushButton* warehouseButton() const { return ctlBtnCkck_; }
+  // The date box's "...": the host's date picker writes the chosen day into
+  // the box as yyyy-MM-dd.
+  QPushButton* dateButton() const { return ctlBtnCkrq_; }
 
   // The head panel. SetVouchDom loads a voucher format (a list document or a
   // db::Recordset* in the QVariant; anything else changes nothing) for entry;
@@ -232,6 +235,7 @@ class RefMakeVouchOfNq : public QWidget, private hostapi::KoToolbarEvents {
   void buildFilterHeader();
   void buildLayoutControls();
   void pageSizeEdited();
+  void pickDate();
   bool eventFilter(QObject* watched, QEvent* event) override;
   class Boxes;   // the check boxes as the click rule sees them
   class HeadPanelEvents;
@@ -273,6 +277,7 @@ class RefMakeVouchOfNq : public QWidget, private hostapi::KoToolbarEvents {
   QLineEdit* txtckrq_ = nullptr;
   QLineEdit* txtckck_ = nullptr;
   QPushButton* ctlBtnCkck_ = nullptr;
+  QPushButton* ctlBtnCkrq_ = nullptr;
   QPushButton* btnQuery_ = nullptr;
   QWidget* layoutBox_ = nullptr;        // holds the layout document's check boxes and labels
   std::vector<QCheckBox*> checks_;      // element k of Check is checks_[k - 1]

@@ -17,8 +17,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDate>
+#include <QDialog>
 #include <QPushButton>
 #include <QDir>
 #include <QImage>
@@ -761,6 +764,40 @@ TEST_F(RefMakeVouchTest, WithoutIsBSTheDropDownOpensAndThePreCommandReachesTheFo
   EXPECT_EQ(control->findChild<QMenu*>(QStringLiteral("fs")), nullptr);
   EXPECT_EQ(form.log, QStringList{QStringLiteral("ButtonOnPreCommand 0 tlbSel ")});
   dropDown->hide();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RefMakeVouchTest, TheDateButtonWritesTheDayTheClerkPicksIntoTheDateBox) {
+  initLikeTheForm();
+  control->Getckrq()->setText(QStringLiteral("2026-12-01"));
+  QApplication::processEvents();
+  QDate openedOn;
+  QPoint placedAt;
+  script.answerDialog(
+      [&](QDialog& dialog) {
+        auto* calendar = dialog.findChild<QCalendarWidget*>();
+        if (calendar == nullptr) return int(QDialog::Rejected);
+        openedOn = calendar->selectedDate();
+        placedAt = dialog.pos();
+        calendar->setSelectedDate(QDate(2026, 12, 24));
+        return int(QDialog::Accepted);
+      },
+      QStringLiteral("datePicker"));
+  control->dateButton()->click();
+  EXPECT_EQ(control->Getckrq()->text(), QStringLiteral("2026-12-24"));
+  EXPECT_EQ(openedOn, QDate(2026, 12, 1));
+  EXPECT_EQ(placedAt, control->Getckrq()->mapToGlobal(QPoint(0, control->Getckrq()->height())));
+  EXPECT_EQ(control->dateButton()->text(), QStringLiteral("..."));
+
+  // Closing the calendar without a choice leaves the box as it was.
+  script.answerDialog(int(QDialog::Rejected), QStringLiteral("datePicker"));
+  control->dateButton()->click();
+  EXPECT_EQ(control->Getckrq()->text(), QStringLiteral("2026-12-24"));
+  EXPECT_TRUE(script.unusedAnswers().isEmpty());
+  EXPECT_TRUE(script.faults().isEmpty());
 }
 
 }  // namespace

@@ -178,6 +178,7 @@ RefMakeVouchOfNq::RefMakeVouchOfNq(QWidget* parent) : QWidget(parent) {
   });
   setPageSize(readPageSize());
   currentPage_ = 1;
+  loadToolbarPictures(imageList_);
   setLanguageID(QStringLiteral("zh-CN"));
   for (const char* key : {"tlbPrevious", "tlbFirst", "tlbNext", "tlbLast"}) setButtonEnabled(QString::fromLatin1(key), false);
   list(ListKind::Result).setIsShowSum(false);

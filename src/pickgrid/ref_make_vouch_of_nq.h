@@ -220,6 +220,15 @@ class RefMakeVouchOfNq : public QWidget, private hostapi::KoToolbarEvents {
   xml::DomDocument GetDomHead() const { return GetVouchDom(); }
   hostapi::VoucherHead& VoucherObject() const { return *voucher_; }
 
+  // Pictures: ImageList is the image list the toolbar's buttons take their
+  // pictures from (filled at construction); AddGraph adds one of the host's
+  // numbered pictures to an image list (see pickgrid::addGraph). A picture
+  // added to ImageList shows from the next time the strip is shown.
+  void AddGraph(hostapi::ImageList& img, int iNum, const QString& ckey, int iResNum, int iFormat = 0) {
+    addGraph(img, iNum, ckey, iResNum, iFormat);
+  }
+  hostapi::ImageList& ImageList() { return imageList_; }
+
   // The host's message box under the control's caption; the answer pressed.
   int MsgBox(const QString& text, int buttons = 0);
 
@@ -269,6 +278,7 @@ class RefMakeVouchOfNq : public QWidget, private hostapi::KoToolbarEvents {
   QSplitter* splitter_ = nullptr;
   hostapi::KoToolbar* toolbar_ = nullptr;   // a child widget
   std::vector<StripButton> strip_;
+  hostapi::ImageList imageList_;   // ImageList1
   std::map<QString, bool> buttonEnabled_;   // by key: the strip is shown anew after each change
   QLineEdit* edtSize_ = nullptr;
   QLabel* lblSize_ = nullptr;

@@ -37,6 +37,7 @@ void RefMakeVouchOfNq::bindToolbar() {
 // The host toolbar takes a copy of the strip, so a button the control
 // disabled would come back enabled each time the strip is shown anew.
 void RefMakeVouchOfNq::showStrip() {
+  toolbar_->SetImageList(imageList_);
   toolbar_->SetToolbar(hostStrip(strip_));
   for (const auto& [key, enabled] : buttonEnabled_) toolbar_->SetButtonEnable(buttonIndex(strip_, key), enabled);
 }

@@ -86,6 +86,8 @@ searchstock::searchstock(QWidget* parent) : QWidget(parent) {
     }
     strip_.buttons.push_back(std::move(button));
   }
+  loadToolbarPictures(imageList_);
+  toolbar_->SetImageList(imageList_);
   InintCaption();
 }
 

@@ -801,3 +801,40 @@ TEST_F(RefMakeVouchTest, TheDateButtonWritesTheDayTheClerkPicksIntoTheDateBox) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RefMakeVouchTest, EveryToolbarButtonWithAPictureShowsIt) {
+  initLikeTheForm();
+  auto* bar = qobject_cast<QToolBar*>(control->KoToolbar().widget());
+  ASSERT_NE(bar, nullptr);
+  const hostapi::ButtonStrip strip = pickgrid::hostStrip(control->Toolbar());
+  const QList<QAction*> actions = bar->actions();
+  ASSERT_EQ(actions.size(), static_cast<qsizetype>(strip.buttons.size()));
+  QStringList withoutPicture;
+  for (std::size_t i = 0; i < strip.buttons.size(); ++i) {
+    const hostapi::ToolButton& b = strip.buttons[i];
+    if (b.style == hostapi::tbrSeparator) continue;
+    if (b.image.isEmpty()) {
+      withoutPicture << b.key;
+      continue;
+    }
+    SCOPED_TRACE(b.key.toStdString());
+    EXPECT_NE(control->ImageList().find(b.image), nullptr);
+    EXPECT_FALSE(actions[static_cast<qsizetype>(i)]->icon().isNull());
+  }
+  // The hidden help and exit buttons are the only ones the pictures leave out.
+  EXPECT_EQ(withoutPicture, (QStringList{QStringLiteral("tlbHelpHide"), QStringLiteral("tlbExitHide")}));
+
+  // A picture the host adds shows once the strip is shown again.
+  control->AddGraph(control->ImageList(), 1, QStringLiteral("printer"), 1118, 2);   // no such format: nothing
+  EXPECT_EQ(control->ImageList().find(QStringLiteral("printer"))->resource, 314);
+  control->AddGraph(control->ImageList(), 1, QStringLiteral("printer"), 1118, 1);
+  EXPECT_EQ(control->ImageList().find(QStringLiteral("printer"))->resource, 1118);
+  const QImage before = actions[0]->icon().pixmap(16, 16).toImage();
+  control->SetFilterOne();
+  const QImage after = qobject_cast<QToolBar*>(control->KoToolbar().widget())->actions()[0]->icon().pixmap(16, 16).toImage();
+  EXPECT_NE(before, after);
+}
+
+}  // namespace

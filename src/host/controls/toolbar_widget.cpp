@@ -1,5 +1,7 @@
 #include "host/controls/toolbar_widget.h"
 
+#include "host/controls/host_pictures.h"
+
 #include <QAction>
 #include <QIcon>
 #include <QMenu>
@@ -65,7 +67,10 @@ void KoToolbarWidget::rebuild() {
     action->setEnabled(b.enabled);
     action->setVisible(b.visible && b.style != hostapi::tbrPlaceholder);
     action->setCheckable(b.style == hostapi::tbrCheck);
-    if (const QString path = images_.value(b.image.toLower()); !path.isEmpty()) action->setIcon(QIcon(path));
+    if (const QString path = images_.value(b.image.toLower()); !path.isEmpty())
+      action->setIcon(QIcon(path));
+    else if (const hostapi::ListImage* image = imageList_.find(b.image))
+      action->setIcon(hostPicture(image->resource, image->format));
     connect(action, &QAction::triggered, this, [this, key] { command(0, key, QString()); });
     if (b.style == hostapi::tbrDropdown && !b.menus.empty()) {
       auto* menu = new QMenu(this);

@@ -31,7 +31,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
-class QSplitter;
+class QFrame;
 
 namespace db { class Recordset; }
 namespace hostapi { class VelaLogin; class VouchList; }
@@ -210,6 +210,8 @@ class RefMakeVouchOfNq : public QWidget, private hostapi::KoToolbarEvents {
   // The date box's "...": the host's date picker writes the chosen day into
   // the box as yyyy-MM-dd.
   QPushButton* dateButton() const { return ctlBtnCkrq_; }
+  QLabel* dateCaption() const { return ctlckrq_; }
+  QLabel* warehouseCaption() const { return ctlckck_; }
 
   // The head panel. SetVouchDom loads a voucher format (a list document or a
   // db::Recordset* in the QVariant; anything else changes nothing) for entry;
@@ -232,6 +234,9 @@ class RefMakeVouchOfNq : public QWidget, private hostapi::KoToolbarEvents {
   // The host's message box under the control's caption; the answer pressed.
   int MsgBox(const QString& text, int buttons = 0);
 
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
  private:
   class Relay;   // one list's events turned into the control's
 
@@ -243,6 +248,11 @@ class RefMakeVouchOfNq : public QWidget, private hostapi::KoToolbarEvents {
   void fillStyleCombo();   // the style box's entries in LanguageID, entry 1 chosen
   void buildFilterHeader();
   void buildLayoutControls();
+  void sizeToCaption(QCheckBox* box);
+  void buildSplitters();
+  // Places every part by the geometry rules (see geometry.h).
+  void applyGeometry();
+  bool splitterEvent(QObject* watched, QEvent* event);
   void pageSizeEdited();
   void pickDate();
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -275,7 +285,11 @@ class RefMakeVouchOfNq : public QWidget, private hostapi::KoToolbarEvents {
   RefMakeVouchOfNqEvents noListener_;
   VchLstForRefofNq* lists_[3] = {nullptr, nullptr, nullptr};
   std::unique_ptr<Relay> relays_[3];
-  QSplitter* splitter_ = nullptr;
+  // The drag bars: Splitter (head and body list), Splitter1 (body and result
+  // list), SplitterV (head panel and head list); one dragging flag each.
+  enum { kSplitter, kSplitter1, kSplitterV };
+  QFrame* splitters_[3] = {nullptr, nullptr, nullptr};
+  bool dragging_[3] = {false, false, false};
   hostapi::KoToolbar* toolbar_ = nullptr;   // a child widget
   std::vector<StripButton> strip_;
   hostapi::ImageList imageList_;   // ImageList1
@@ -289,7 +303,8 @@ class RefMakeVouchOfNq : public QWidget, private hostapi::KoToolbarEvents {
   QPushButton* ctlBtnCkck_ = nullptr;
   QPushButton* ctlBtnCkrq_ = nullptr;
   QPushButton* btnQuery_ = nullptr;
-  QWidget* layoutBox_ = nullptr;        // holds the layout document's check boxes and labels
+  QLabel* ctlckrq_ = nullptr;   // the date and warehouse captions
+  QLabel* ctlckck_ = nullptr;
   std::vector<QCheckBox*> checks_;      // element k of Check is checks_[k - 1]
   std::vector<QLabel*> labels_;
   CheckClickRule checkRule_;

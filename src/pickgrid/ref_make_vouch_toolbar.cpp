@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QDate>
+#include <QFrame>
 #include <QKeyEvent>
 #include <QMenu>
 
@@ -66,6 +67,9 @@ void RefMakeVouchOfNq::SetIsList() {
   showStrip();
   toolbar_->Refresh();
   list(ListKind::Body).hide();
+  splitters_[kSplitter]->hide();
+  splitters_[kSplitter]->setProperty("tag", QStringLiteral("N"));
+  applyGeometry();
 }
 
 // The list commands of the toolbar and of the head-or-body pop-up.

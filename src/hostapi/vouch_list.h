@@ -171,13 +171,14 @@ class VouchList {
   virtual void SetPrintOtherInfo(const QString& footer) = 0;
   virtual void VchLstPreview() = 0;
   virtual void VchLstPrint() = 0;
-  // The grid's print settings as PrintSettingsChanged reports them.
-  virtual QString PrintSettings() const = 0;
+  // The grid's print settings as PrintSettingsChanged reports them (empty
+  // before the first print or preview, and in a grid that keeps none).
+  virtual QString PrintSettings() const { return {}; }
 
   // What the clerk does: asks for a reference on a data cell (as F4 or the
   // "..." of the cell's editor do). False when the cell is not an editable
-  // data cell; otherwise Browse was raised.
-  virtual bool browseCell(int row, int col) = 0;
+  // data cell, or the grid offers no references; otherwise Browse was raised.
+  virtual bool browseCell(int /*row*/, int /*col*/) { return false; }
 
   virtual int SumStyle() const = 0;
   virtual void setSumStyle(int style) = 0;   // 2: the grid shows its sum line

@@ -3,8 +3,10 @@
 #include "host/account/register.h"
 #include "host/colset/colset_service.h"
 #include "host/controls/register_controls.h"
+#include "host/filter/filter_service.h"
 #include "host/portal/portal_functions.h"
 #include "host/refer/refer_factory.h"
+#include "host/referclient/refer_client.h"
 #include "host/services/service_classes.h"
 #include "issuedesk/cls_product_facade.h"
 
@@ -16,6 +18,8 @@ void registerHostClasses() {
   host::registerColumnSetClass();
   host::refer::registerReferClasses();
   host::registerControls();
+  host::filter::registerFilterClass();
+  host::referclient::registerReferClientClass();
 }
 
 void registerDeliverableClasses() {

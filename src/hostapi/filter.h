@@ -8,7 +8,7 @@
 // (FilterCallBack::CallBack_FilterInit), which may preset values, value lists
 // and flags. Items are numbered from 1.
 //
-// SQL of an item with a value: "col = N'v'", "col in (N'a',N'b')" for an item
+// SQL of an item with a value: "col = N'v'", "col in ('a','b')" for an item
 // with a value list, "col >= N'd1' and col <= N'd2'" for a range; quotes in
 // values are doubled. Marked items and flagged items stay out of SqlText().
 

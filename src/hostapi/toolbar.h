@@ -35,7 +35,7 @@ struct ToolButton {
   QString key;
   QString caption;
   QString toolTip;
-  QString image;   // key of the picture (see KoToolbar::SetImage)
+  QString image;   // key of the picture (see KoToolbar::SetImageList and SetImage)
   int style = tbrDefault;
   bool enabled = true;
   bool visible = true;
@@ -55,6 +55,34 @@ struct ButtonStrip {
   ToolButton* button(const QString& key) {
     const int i = indexOf(key);
     return i == 0 ? nullptr : &buttons[static_cast<std::size_t>(i - 1)];
+  }
+};
+
+// An image list: pictures by position (from 1) and key. A picture is one of
+// the host's numbered pictures, taken as a bitmap (format 0) or an icon (1).
+struct ListImage {
+  QString key;
+  int resource = 0;
+  int format = 1;
+};
+
+struct ImageList {
+  std::vector<ListImage> ListImages;
+
+  // Inserts a picture at a position (from 1); a position outside 1 to the
+  // count + 1 appends it.
+  void add(int index, const QString& key, int resource, int format) {
+    const auto at = index >= 1 && static_cast<std::size_t>(index) <= ListImages.size() + 1
+                        ? ListImages.begin() + (index - 1)
+                        : ListImages.end();
+    ListImages.insert(at, ListImage{key, resource, format});
+  }
+  // The picture under a key (compared without regard to case); nullptr when
+  // the list has none.
+  const ListImage* find(const QString& key) const {
+    for (const ListImage& image : ListImages)
+      if (!key.isEmpty() && image.key.compare(key, Qt::CaseInsensitive) == 0) return &image;
+    return nullptr;
   }
 };
 
@@ -91,8 +119,15 @@ class KoToolbar {
   virtual bool buttonEnabled(int index) const = 0;
   // A picture for an image key: a file or Qt resource path.
   virtual void SetImage(const QString& imageKey, const QString& path) = 0;
+  // The image list the buttons' image keys are looked up in (a copy; keys
+  // given a path by SetImage take that path). Shown from the next SetToolbar.
+  virtual void SetImageList(const ImageList& images) = 0;
   // Geometry of a button by key; all zero when the toolbar has none.
   virtual ButtonGeometry buttonGeometry(const QString& buttonId) const = 0;
+  // Called by the pre-command's handler when it offers its own choice in
+  // place of the button's drop-down menu: the menu that was about to open
+  // closes again.
+  virtual void cancelDropDown() = 0;
 
   // What a click on a button or a menu item does: the command, as the
   // toolbar reports it (also for a drop-down before it opens: pre-command).

@@ -20,6 +20,7 @@
 #include <stdexcept>
 #include <utility>
 
+class QObject;
 class QWidget;
 
 namespace db { class Recordset; }
@@ -29,10 +30,7 @@ namespace hostapi {
 class VelaLogin;
 
 // The notifications of the grid. Every member has an empty default, so a form
-// overrides only what it listens to. The host's grid does not raise
-// DragDrop, Browse, FillList and PrintSettingsChanged yet: its cells have no
-// "..." button or drop-down list, and it has no drag source and no print
-// settings of its own; forms that pass them on still compile against them.
+// overrides only what it listens to.
 class VouchListEvents {
  public:
   virtual ~VouchListEvents() = default;
@@ -47,7 +45,10 @@ class VouchListEvents {
   virtual void Resize() {}
   virtual void GotFocus() {}
   virtual void LostFocus() {}
-  virtual void DragDrop(int /*x*/, int /*y*/) {}
+  // Something was dropped on the grid at (x, y), in the grid's pixels;
+  // source is the widget it was dragged from (nullptr when it came from
+  // outside the program). The handler may replace it; the grid keeps nothing.
+  virtual void DragDrop(QObject*& /*source*/, int /*x*/, int /*y*/) {}
   // The grid is about to lose the focus; Cancel = true keeps it.
   virtual void Validate(bool& /*cancel*/) {}
   // A row's tick changed (raised after `selcol` was written).
@@ -58,11 +59,18 @@ class VouchListEvents {
   // leaves the cursor in the cell.
   virtual void CellValueChanged(int /*row*/, int /*col*/, QString& /*newValue*/, QString& /*oldValue*/,
                                 bool& /*keepFocus*/) {}
-  // The "..." of a cell was pressed; a non-empty retValue is stored in the
-  // cell at (row, col) as answered.
+  // The clerk asked for a reference on an editable cell (the "..." of its
+  // editor, or F4 on the cell): retValue starts empty; a non-empty answer is
+  // committed into the cell at (row, col) as answered, as a typed edit is
+  // (CellValueChanged follows).
   virtual void Browse(QString& /*retValue*/, int& /*row*/, int& /*col*/) {}
-  // A cell with a drop-down list opens: the handler fills the choices.
+  // An editor opens on a cell: choices the handler fills make it a drop-down
+  // list of them (the clerk may still type); none leave it a text box.
   virtual void FillList(int /*row*/, int /*col*/, QStringList& /*choices*/) {}
+  // The clerk changed the print settings in the grid's print or preview
+  // dialog: local is the grid's new settings as "name=value;" text
+  // (orientation, paper, printer), module the key of the column set the grid
+  // was set up with, under which the settings are kept.
   virtual void PrintSettingsChanged(const QString& /*local*/, const QString& /*module*/) {}
   virtual void BeforeSort(int /*col*/, bool /*ascending*/) {}
   virtual void AfterSort(int /*col*/, bool /*ascending*/) {}
@@ -163,6 +171,14 @@ class VouchList {
   virtual void SetPrintOtherInfo(const QString& footer) = 0;
   virtual void VchLstPreview() = 0;
   virtual void VchLstPrint() = 0;
+  // The grid's print settings as PrintSettingsChanged reports them (empty
+  // before the first print or preview, and in a grid that keeps none).
+  virtual QString PrintSettings() const { return {}; }
+
+  // What the clerk does: asks for a reference on a data cell (as F4 or the
+  // "..." of the cell's editor do). False when the cell is not an editable
+  // data cell, or the grid offers no references; otherwise Browse was raised.
+  virtual bool browseCell(int /*row*/, int /*col*/) { return false; }
 
   virtual int SumStyle() const = 0;
   virtual void setSumStyle(int style) = 0;   // 2: the grid shows its sum line

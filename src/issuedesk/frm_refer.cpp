@@ -169,7 +169,7 @@ void frmRefer::Form_Load() {
   pickgrid::RefMakeVouchOfNq& grid = *ctlReferMakeVouch1_;
 
   init();                                                    // 1
-  state_.g_dicGroupTypes.emplace();                          // 2
+  state_.g_dicGroupTypes.emplace(GroupTypeLookup(s.g_oSys->AccountConnection()));   // 2
   mnuBatchGenerate_->menuAction()->setVisible(true);         // 3
   for (int i = 0; i < kStatusPanels; ++i) {                  // 5 (4: the pop-up menus are the form's own)
     auto* panel = new QLabel(KoStatusBarCtl1_);

@@ -283,7 +283,7 @@ void ApplyDictionaryFormats(hostapi::VouchList& list, hostapi::VouchList& bodyLi
 }
 
 xml::DomDocument& CleanSingleUnitRows(ReferState& state, xml::DomDocument& document) {
-  if (!state.g_dicGroupTypes) state.g_dicGroupTypes.emplace();
+  if (!state.g_dicGroupTypes) state.g_dicGroupTypes.emplace(GroupTypeLookup(sys().AccountConnection()));
   GroupTypeCache& cache = *state.g_dicGroupTypes;
   static const std::array<QLatin1String, 4> codeAttributes = {QLatin1String("CINVCODE"), QLatin1String("cinvcode"),
                                                               QLatin1String("INVCODE"), QLatin1String("invcode")};
@@ -296,23 +296,8 @@ xml::DomDocument& CleanSingleUnitRows(ReferState& state, xml::DomDocument& docum
           code = *v;
           break;
         }
-      const QString key = code.toLower();
-      auto found = cache.find(key);
-      if (found == cache.end()) {
-        db::Command command;
-        command.setActiveConnection(sys().AccountConnection());
-        command.setCommandType(db::adCmdText);
-        command.setCommandText(QStringLiteral("select igrouptype from inventory where cinvcode = ?"));
-        command.Parameters().Append(
-            command.CreateParameter(QString(), db::DataType::VarWChar, db::ParameterDirection::Input, 0, code));
-        db::Recordset rs = command.Execute();
-        QVariant kind;
-        if (rs.State() == db::adStateOpen && !rs.Eof()) kind = rs.Fields(0).Value();
-        found = cache.emplace(key, kind).first;
-      }
       // An unknown item counts as a single-unit one.
-      const bool singleUnit = found->second.isNull() || values::val(found->second.toString()) == 0;
-      if (!singleUnit) continue;
+      if (cache.kind(code) != 0) continue;
       for (const xml::Attribute& a : row.attributes()) {
         const QString name = a.name.toLower();
         if (values::like(name, QStringLiteral("*num")) || values::like(name, QStringLiteral("*number")) ||

@@ -4,6 +4,7 @@
 // the documents and caches it keeps. The routines of the refer form, split
 // over several files by concern, all take this object.
 
+#include "issuedesk/refer_quantities.h"
 #include "platform/com/dictionary.h"
 #include "platform/com/object.h"
 #include "platform/xml/dom.h"
@@ -12,7 +13,6 @@
 #include <QString>
 #include <QVariant>
 
-#include <map>
 #include <memory>
 #include <optional>
 
@@ -20,10 +20,6 @@ namespace db { class Recordset; }
 namespace pickgrid { class RefMakeVouchOfNq; }
 
 namespace issuedesk {
-
-// The item-kind cache: inventory code in lower case -> its igrouptype (a null
-// value for an item the inventory archive does not hold).
-using GroupTypeCache = std::map<QString, QVariant>;
 
 struct ReferState {
   // Public variables.
@@ -51,7 +47,7 @@ struct ReferState {
   // The head panel's voucher format: the grid control reads it while it shows the panel.
   std::shared_ptr<db::Recordset> voucherFormat;
 
-  // Made anew by each load and dropped by the unload.
+  // The item-kind cache, made anew by each load and dropped by the unload.
   std::optional<GroupTypeCache> g_dicGroupTypes;
 
   // The grid control the form hosts (owned by the form).

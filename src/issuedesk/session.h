@@ -24,6 +24,7 @@ class VoucherCO;
 
 namespace issuedesk {
 
+class clsFilterCallBack;
 class frmMain;
 
 struct Session {
@@ -51,7 +52,11 @@ struct Session {
 
   // The user-defined item definitions the column formats read, kept once made.
   std::shared_ptr<hostapi::UserDefine> g_oUserDefine;
-  // The current toolbar command concerns the body list.
+  // The order filter (GetFilterCondition): the call-back handed to every
+  // filter, made on first use and kept; the "all" flag of the last confirmed
+  // filter; whether the current toolbar command came from the body list.
+  std::shared_ptr<clsFilterCallBack> g_oFilterCallBack;
+  bool g_bIsAll = false;
   bool g_bBodyMenu = false;
 };
 

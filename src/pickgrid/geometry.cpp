@@ -2,6 +2,8 @@
 
 #include "platform/values/values.h"
 
+#include <QPaintDevice>
+
 #include <algorithm>
 
 namespace pickgrid {
@@ -15,6 +17,8 @@ Rect at(double left, double top, const Extent& e) { return {left, top, e.width, 
 double nonNegative(double x) { return std::max(0.0, x); }
 
 }  // namespace
+
+double twipsPerPixel(const QPaintDevice& device) { return twipsPerPixel(device.logicalDpiY()); }
 
 Rect layoutCheckBoxRect(int k, const Extent& box, const Rect& ctlckrq, const Rect& ctlckck) {
   double top = 0;

@@ -5,6 +5,8 @@
 
 #include <QRect>
 
+class QPaintDevice;
+
 #include <optional>
 #include <vector>
 
@@ -21,14 +23,21 @@ struct Extent {
   double width = 0, height = 0;
 };
 
-// The rules count twips, the widgets pixels (15 twips to the pixel).
+// The rules count twips, the widgets pixels: 1440 twips to the inch, so 15
+// twips to the pixel on a screen of 96 dots per inch.
 inline constexpr double kTwipsPerPixel = 15;
-inline QRect toPixels(const Rect& r) {
-  return QRect(qRound(r.left / kTwipsPerPixel), qRound(r.top / kTwipsPerPixel), qRound(r.width / kTwipsPerPixel),
-               qRound(r.height / kTwipsPerPixel));
+inline double twipsPerPixel(int logicalDpi) { return logicalDpi > 0 ? 1440.0 / logicalDpi : kTwipsPerPixel; }
+// The twips of one pixel of the screen a widget is on.
+double twipsPerPixel(const QPaintDevice& device);
+// The edges are rounded, not the sizes, so that parts that meet in twips
+// meet in pixels.
+inline QRect toPixels(const Rect& r, double tpp = kTwipsPerPixel) {
+  const int left = qRound(r.left / tpp);
+  const int top = qRound(r.top / tpp);
+  return QRect(left, top, qRound(r.right() / tpp) - left, qRound(r.bottom() / tpp) - top);
 }
-inline Rect toTwips(const QRect& r) {
-  return Rect{r.x() * kTwipsPerPixel, r.y() * kTwipsPerPixel, r.width() * kTwipsPerPixel, r.height() * kTwipsPerPixel};
+inline Rect toTwips(const QRect& r, double tpp = kTwipsPerPixel) {
+  return Rect{r.x() * tpp, r.y() * tpp, r.width() * tpp, r.height() * tpp};
 }
 
 inline constexpr double kSplitterHeight = 30;

@@ -4,15 +4,19 @@
 
 #include "pickgrid/ref_make_vouch_of_nq.h"
 
+#include "hostapi/date_picker.h"
+#include "pickgrid/geometry.h"
 #include "pickgrid/sum_paging.h"
 #include "platform/db/recordset.h"
 
-#include <QBoxLayout>
 #include <QCheckBox>
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+
+#include <algorithm>
+#include <memory>
 
 namespace pickgrid {
 
@@ -31,39 +35,47 @@ class RefMakeVouchOfNq::Boxes : public LayoutCheckBoxes {
 };
 
 void RefMakeVouchOfNq::buildFilterHeader() {
-  static_cast<QBoxLayout*>(layout())->addWidget(voucher_->widget());
-  auto* header = new QWidget(this);
-  header->setObjectName(QStringLiteral("filterHeader"));
-  auto* row = new QHBoxLayout(header);
-  row->setContentsMargins(4, 2, 4, 2);
-  auto* ctlckrq = new QLabel(QStringLiteral("出库日期"), header);
-  txtckrq_ = new QLineEdit(header);
-  txtckrq_->setObjectName(QStringLiteral("txtckrq"));
-  auto* ctlckck = new QLabel(QStringLiteral("出库仓库"), header);
-  txtckck_ = new QLineEdit(header);
-  txtckck_->setObjectName(QStringLiteral("txtckck"));
-  ctlBtnCkck_ = new QPushButton(QStringLiteral("..."), header);
-  ctlBtnCkck_->setObjectName(QStringLiteral("ctlBtnCkck"));
-  ctlBtnCkck_->setFixedWidth(28);
-  btnQuery_ = new QPushButton(QStringLiteral("查询"), header);
+  // Rows of the header are 300 twips apart: boxes and buttons are at most a
+  // row high so that the date and warehouse rows do not overlap.
+  const int rowHeight = qRound(300 / twipsPerPixel(*this)) - 1;
+  auto box = [this, rowHeight](const char* name, int width) {
+    auto* edit = new QLineEdit(this);
+    edit->setObjectName(QString::fromLatin1(name));
+    edit->setFixedSize(width, rowHeight);
+    return edit;
+  };
+  auto dots = [this, rowHeight](const char* name) {
+    auto* button = new QPushButton(QStringLiteral("..."), this);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setFixedSize(rowHeight + 4, rowHeight);
+    return button;
+  };
+  auto caption = [this](const QString& text) {
+    auto* label = new QLabel(text, this);
+    label->adjustSize();
+    return label;
+  };
+  ctlckrq_ = caption(QStringLiteral("出库日期"));
+  txtckrq_ = box("txtckrq", 90);
+  ctlBtnCkrq_ = dots("ctlBtnCkrq");
+  ctlckck_ = caption(QStringLiteral("出库仓库"));
+  txtckck_ = box("txtckck", 90);
+  ctlBtnCkck_ = dots("ctlBtnCkck");
+  btnQuery_ = new QPushButton(QStringLiteral("查询"), this);
   btnQuery_->setObjectName(QStringLiteral("btnQuery"));
-  layoutBox_ = new QWidget(header);
-  auto* boxes = new QHBoxLayout(layoutBox_);
-  boxes->setContentsMargins(0, 0, 0, 0);
+  // Narrower than the 1000 twips between it and the date caption.
+  btnQuery_->setFixedSize(qRound(900 / twipsPerPixel(*this)), rowHeight + 2);
   chkShowBody_ = new QCheckBox(resText(QStringLiteral("Vela.SCM.ST.QsCONTROL.frmMakeVouchSelect.chkShowBody.Caption")),
-                               header);
+                               this);
   chkShowBody_->setToolTip(chkShowBody_->text());
-  lblSize_ = new QLabel(resText(QStringLiteral("Vela.SCM.OM.Main.frmVoucherList.labPageSize.Caption")), header);
-  edtSize_ = new QLineEdit(header);
+  lblSize_ = caption(resText(QStringLiteral("Vela.SCM.OM.Main.frmVoucherList.labPageSize.Caption")));
+  edtSize_ = new QLineEdit(this);
   edtSize_->setObjectName(QStringLiteral("edtSize"));
-  edtSize_->setFixedWidth(60);
-  for (QWidget* w : std::initializer_list<QWidget*>{ctlckrq, txtckrq_, ctlckck, txtckck_, ctlBtnCkck_, btnQuery_})
-    row->addWidget(w);
-  row->addWidget(layoutBox_, 1);
-  for (QWidget* w : std::initializer_list<QWidget*>{chkShowBody_, lblSize_, edtSize_}) row->addWidget(w);
-  static_cast<QBoxLayout*>(layout())->addWidget(header);
+  edtSize_->setFixedWidth(44);
+  sizeToCaption(chkShowBody_);
 
   QObject::connect(btnQuery_, &QPushButton::clicked, this, [this] { host().btnQueryClick(); });
+  QObject::connect(ctlBtnCkrq_, &QPushButton::clicked, this, [this] { pickDate(); });
   QObject::connect(ctlBtnCkck_, &QPushButton::clicked, this, [this] { host().BtnClick(); });
   QObject::connect(txtckck_, &QLineEdit::textChanged, this, [this] { host().CkckChange(); });
   QObject::connect(chkShowBody_, &QCheckBox::clicked, this, [this](bool on) { host().ShowBody(on ? 1 : 0); });
@@ -72,6 +84,7 @@ void RefMakeVouchOfNq::buildFilterHeader() {
 }
 
 bool RefMakeVouchOfNq::eventFilter(QObject* watched, QEvent* event) {
+  if (splitterEvent(watched, event)) return QWidget::eventFilter(watched, event);
   const bool in = event->type() == QEvent::FocusIn;
   const bool out = event->type() == QEvent::FocusOut;
   if (in || out) {
@@ -80,6 +93,13 @@ bool RefMakeVouchOfNq::eventFilter(QObject* watched, QEvent* event) {
     if (watched == ctlBtnCkck_ && in) host().BtnClickGotFocus();
   }
   return QWidget::eventFilter(watched, event);
+}
+
+void RefMakeVouchOfNq::pickDate() {
+  const std::unique_ptr<hostapi::DatePicker> picker(hostapi::createDatePicker());
+  picker->setSeparator(QStringLiteral("-"));
+  picker->setDateBox(txtckrq_);
+  txtckrq_->setText(picker->pick());
 }
 
 void RefMakeVouchOfNq::pageSizeEdited() {
@@ -92,6 +112,14 @@ void RefMakeVouchOfNq::pageSizeEdited() {
   }
 }
 
+// A check box is as wide as its caption measures plus room for the box.
+void RefMakeVouchOfNq::sizeToCaption(QCheckBox* box) {
+  const double tpp = twipsPerPixel(*this);
+  const double captionTwips = box->fontMetrics().horizontalAdvance(box->text()) * tpp;
+  box->setFixedSize(qRound(layoutCheckBoxWidth(captionTwips) / tpp),
+                    std::min(box->sizeHint().height(), qRound(300 / tpp) - 1));
+}
+
 void RefMakeVouchOfNq::buildLayoutControls() {
   for (QCheckBox* box : checks_) delete box;
   for (QLabel* label : labels_) delete label;
@@ -100,16 +128,18 @@ void RefMakeVouchOfNq::buildLayoutControls() {
   if (layout_.documentElement().isNull()) return;
   const LayoutRows rows = layoutRows(layout_);
   for (const LayoutRow& r : rows.checkBoxes) {
-    auto* box = new QCheckBox(r.caption, layoutBox_);
+    auto* box = new QCheckBox(r.caption, this);
     box->setProperty("tag", r.name);
     box->setToolTip(r.caption);
-    layoutBox_->layout()->addWidget(box);
+    sizeToCaption(box);
+    box->show();
     checks_.push_back(box);
   }
   for (const LayoutRow& r : rows.labels) {
-    auto* label = new QLabel(r.caption, layoutBox_);
+    auto* label = new QLabel(r.caption, this);
     label->setProperty("tag", r.name);
-    layoutBox_->layout()->addWidget(label);
+    label->adjustSize();
+    label->show();
     labels_.push_back(label);
   }
   // Values first, then the click handling: the document's defaults are not clicks.

@@ -16,8 +16,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QSplitter>
-#include <QVBoxLayout>
 
 namespace pickgrid {
 
@@ -149,24 +147,21 @@ RefMakeVouchOfNq::RefMakeVouchOfNq(QWidget* parent) : QWidget(parent) {
   white.setColor(QPalette::Window, Qt::white);
   setPalette(white);
 
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
+  // Every part is placed by the geometry rules on each resize (no layouts).
   toolbar_ = hostapi::createKoToolbar(this);
   toolbar_->setEvents(this);
-  layout->addWidget(toolbar_->widget());
   strip_ = designStrip();
   voucher_ = hostapi::createVoucherHead(this);
   voucherEvents_ = std::make_unique<HeadPanelEvents>(*this);
   voucher_->setEvents(voucherEvents_.get());
-  buildFilterHeader();
-  splitter_ = new QSplitter(Qt::Vertical, this);
-  layout->addWidget(splitter_, 1);
+  buildFilterHeader();   // above the head panel where the two meet
   for (ListKind kind : {ListKind::Head, ListKind::Body, ListKind::Result}) {
-    auto* l = new VchLstForRefofNq(splitter_);
+    auto* l = new VchLstForRefofNq(this);
     lists_[indexOf(kind)] = l;
     relays_[indexOf(kind)] = std::make_unique<Relay>(*this, kind);
     l->setEvents(relays_[indexOf(kind)].get());
   }
+  buildSplitters();
   // The display-style box is never shown; a host that reaches it (it is the
   // child named "cboStyle") hears of each new choice as DisplayStyleChange.
   cboStyle_ = new QComboBox(this);
@@ -178,9 +173,12 @@ RefMakeVouchOfNq::RefMakeVouchOfNq(QWidget* parent) : QWidget(parent) {
   });
   setPageSize(readPageSize());
   currentPage_ = 1;
+  loadToolbarPictures(imageList_);
   setLanguageID(QStringLiteral("zh-CN"));
   for (const char* key : {"tlbPrevious", "tlbFirst", "tlbNext", "tlbLast"}) setButtonEnabled(QString::fromLatin1(key), false);
   list(ListKind::Result).setIsShowSum(false);
+  edtSize_->setFixedHeight(cboStyle_->sizeHint().height());
+  applyGeometry();
 }
 
 RefMakeVouchOfNq::~RefMakeVouchOfNq() {
@@ -219,6 +217,7 @@ void RefMakeVouchOfNq::Init(bool bList, const std::optional<QString>& domColSetH
   }
   layout_ = domControl;
   buildLayoutControls();
+  applyGeometry();
   edtSize_->setText(QString::number(iPageSize));
   pageSize_ = iPageSize;
   pageCount_ = iPageCount;
@@ -336,6 +335,7 @@ void RefMakeVouchOfNq::setLanguageID(const QString& id) {
     l->VouchList().setLocalID(id);
   }
   fillStyleCombo();
+  applyGeometry();
 }
 
 // Filling the box is no choice of the host's: it raises no DisplayStyleChange.

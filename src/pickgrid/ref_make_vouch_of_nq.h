@@ -29,8 +29,9 @@ class QFormLayout;
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPushButton;
-class QSplitter;
+class QFrame;
 
 namespace db { class Recordset; }
 namespace hostapi { class VelaLogin; class VouchList; }
@@ -206,6 +207,11 @@ class RefMakeVouchOfNq : public QWidget, private hostapi::KoToolbarEvents {
   QLineEdit* Getckrq() const { return txtckrq_; }
   QPushButton* queryButton() const { return btnQuery_; }
   QPushButton* warehouseButton() const { return ctlBtnCkck_; }
+  // The date box's "...": the host's date picker writes the chosen day into
+  // the box as yyyy-MM-dd.
+  QPushButton* dateButton() const { return ctlBtnCkrq_; }
+  QLabel* dateCaption() const { return ctlckrq_; }
+  QLabel* warehouseCaption() const { return ctlckck_; }
 
   // The head panel. SetVouchDom loads a voucher format (a list document or a
   // db::Recordset* in the QVariant; anything else changes nothing) for entry;
@@ -216,19 +222,39 @@ class RefMakeVouchOfNq : public QWidget, private hostapi::KoToolbarEvents {
   xml::DomDocument GetDomHead() const { return GetVouchDom(); }
   hostapi::VoucherHead& VoucherObject() const { return *voucher_; }
 
+  // Pictures: ImageList is the image list the toolbar's buttons take their
+  // pictures from (filled at construction); AddGraph adds one of the host's
+  // numbered pictures to an image list (see pickgrid::addGraph). A picture
+  // added to ImageList shows from the next time the strip is shown.
+  void AddGraph(hostapi::ImageList& img, int iNum, const QString& ckey, int iResNum, int iFormat = 0) {
+    addGraph(img, iNum, ckey, iResNum, iFormat);
+  }
+  hostapi::ImageList& ImageList() { return imageList_; }
+
   // The host's message box under the control's caption; the answer pressed.
   int MsgBox(const QString& text, int buttons = 0);
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   class Relay;   // one list's events turned into the control's
 
   void OnCommand(int enumType, const QString& buttonId, const QString& menuId) override;
   void OnPreCommand(int enumType, const QString& buttonId, const QString& menuId) override;
+  void listCommand(ToolbarAction action, hostapi::VouchList& g);
+  void popupChoice(bool father);   // father: the head list; else the body list
   void bindToolbar();
   void fillStyleCombo();   // the style box's entries in LanguageID, entry 1 chosen
   void buildFilterHeader();
   void buildLayoutControls();
+  void sizeToCaption(QCheckBox* box);
+  void buildSplitters();
+  // Places every part by the geometry rules (see geometry.h).
+  void applyGeometry();
+  bool splitterEvent(QObject* watched, QEvent* event);
   void pageSizeEdited();
+  void pickDate();
   bool eventFilter(QObject* watched, QEvent* event) override;
   class Boxes;   // the check boxes as the click rule sees them
   class HeadPanelEvents;
@@ -248,13 +274,25 @@ class RefMakeVouchOfNq : public QWidget, private hostapi::KoToolbarEvents {
   void setTextMatrix(ListKind kind, int Row, const QVariant& sIndex, const QString& value);
   void setColSetXml(ListKind kind, const QString& xml);
 
+  struct PreCommand {
+    int enumType = 0;
+    QString buttonId;
+    QString menuId;
+  };
+  PreCommand preCommand_;    // the pre-command the pop-up answers
+  QMenu* fs_ = nullptr;      // the head-or-body pop-up, made on first use
   RefMakeVouchOfNqEvents* events_ = nullptr;
   RefMakeVouchOfNqEvents noListener_;
   VchLstForRefofNq* lists_[3] = {nullptr, nullptr, nullptr};
   std::unique_ptr<Relay> relays_[3];
-  QSplitter* splitter_ = nullptr;
+  // The drag bars: Splitter (head and body list), Splitter1 (body and result
+  // list), SplitterV (head panel and head list); one dragging flag each.
+  enum { kSplitter, kSplitter1, kSplitterV };
+  QFrame* splitters_[3] = {nullptr, nullptr, nullptr};
+  bool dragging_[3] = {false, false, false};
   hostapi::KoToolbar* toolbar_ = nullptr;   // a child widget
   std::vector<StripButton> strip_;
+  hostapi::ImageList imageList_;   // ImageList1
   std::map<QString, bool> buttonEnabled_;   // by key: the strip is shown anew after each change
   QLineEdit* edtSize_ = nullptr;
   QLabel* lblSize_ = nullptr;
@@ -263,8 +301,10 @@ class RefMakeVouchOfNq : public QWidget, private hostapi::KoToolbarEvents {
   QLineEdit* txtckrq_ = nullptr;
   QLineEdit* txtckck_ = nullptr;
   QPushButton* ctlBtnCkck_ = nullptr;
+  QPushButton* ctlBtnCkrq_ = nullptr;
   QPushButton* btnQuery_ = nullptr;
-  QWidget* layoutBox_ = nullptr;        // holds the layout document's check boxes and labels
+  QLabel* ctlckrq_ = nullptr;   // the date and warehouse captions
+  QLabel* ctlckck_ = nullptr;
   std::vector<QCheckBox*> checks_;      // element k of Check is checks_[k - 1]
   std::vector<QLabel*> labels_;
   CheckClickRule checkRule_;

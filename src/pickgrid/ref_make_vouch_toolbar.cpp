@@ -12,7 +12,9 @@
 
 #include <QApplication>
 #include <QDate>
+#include <QFrame>
 #include <QKeyEvent>
+#include <QMenu>
 
 #include <exception>
 
@@ -36,6 +38,7 @@ void RefMakeVouchOfNq::bindToolbar() {
 // The host toolbar takes a copy of the strip, so a button the control
 // disabled would come back enabled each time the strip is shown anew.
 void RefMakeVouchOfNq::showStrip() {
+  toolbar_->SetImageList(imageList_);
   toolbar_->SetToolbar(hostStrip(strip_));
   for (const auto& [key, enabled] : buttonEnabled_) toolbar_->SetButtonEnable(buttonIndex(strip_, key), enabled);
 }
@@ -64,6 +67,40 @@ void RefMakeVouchOfNq::SetIsList() {
   showStrip();
   toolbar_->Refresh();
   list(ListKind::Body).hide();
+  splitters_[kSplitter]->hide();
+  splitters_[kSplitter]->setProperty("tag", QStringLiteral("N"));
+  applyGeometry();
+}
+
+// The list commands of the toolbar and of the head-or-body pop-up.
+void RefMakeVouchOfNq::listCommand(ToolbarAction action, hostapi::VouchList& g) {
+  switch (action) {
+    case ToolbarAction::Locate:
+      g.Locate(true);
+      break;
+    case ToolbarAction::Export:
+      if (g.rows() > 1)
+        g.VchLstPrintToFile();
+      else
+        MsgBox(resText(QStringLiteral("Vela.ST.QsCONTROL.frmmakevouchselect.00639")), ui::Critical);
+      break;
+    case ToolbarAction::Preview:
+      if (g.rows() > 1) {
+        g.SetPrintOtherInfo(previewFooter(cAccName, cUserName,
+                                          resText(QStringLiteral("Vela.ST.QsCONTROL.frmmakevouchselect.00621")),
+                                          resText(QStringLiteral("Vela.ST.QsCONTROL.frmmakevouchselect.00624")),
+                                          QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))));
+        g.VchLstPreview();
+      } else {
+        MsgBox(resText(QStringLiteral("Vela.ST.QsCONTROL.frmmakevouchselect.00627")), ui::Critical);
+      }
+      break;
+    case ToolbarAction::Print:
+      g.VchLstPrint();
+      break;
+    default:
+      break;
+  }
 }
 
 void RefMakeVouchOfNq::OnCommand(int enumType, const QString& buttonId, const QString& menuId) {
@@ -90,27 +127,10 @@ void RefMakeVouchOfNq::OnCommand(int enumType, const QString& buttonId, const QS
         sumHandling(ListKind::Head);
         break;
       case ToolbarAction::Locate:
-        g.Locate(true);
-        break;
       case ToolbarAction::Export:
-        if (g.rows() > 1)
-          g.VchLstPrintToFile();
-        else
-          MsgBox(resText(QStringLiteral("Vela.ST.QsCONTROL.frmmakevouchselect.00639")), ui::Critical);
-        break;
       case ToolbarAction::Preview:
-        if (g.rows() > 1) {
-          g.SetPrintOtherInfo(previewFooter(cAccName, cUserName,
-                                            resText(QStringLiteral("Vela.ST.QsCONTROL.frmmakevouchselect.00621")),
-                                            resText(QStringLiteral("Vela.ST.QsCONTROL.frmmakevouchselect.00624")),
-                                            QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))));
-          g.VchLstPreview();
-        } else {
-          MsgBox(resText(QStringLiteral("Vela.ST.QsCONTROL.frmmakevouchselect.00627")), ui::Critical);
-        }
-        break;
       case ToolbarAction::Print:
-        g.VchLstPrint();
+        listCommand(plan.action, g);
         break;
       case ToolbarAction::ColumnSetting: {
         auto service = com::create<hostapi::ColumnSetService>(QStringLiteral("VelaColset.clsColSet"));
@@ -129,9 +149,54 @@ void RefMakeVouchOfNq::OnCommand(int enumType, const QString& buttonId, const QS
 }
 
 void RefMakeVouchOfNq::OnPreCommand(int enumType, const QString& buttonId, const QString& menuId) {
-  // The head-or-body pop-up of IsBS mode is not offered: with IsBS set the
-  // pre-command is passed over.
-  if (!IsBS) host().ButtonOnPreCommand(QVariant(enumType), buttonId, menuId);
+  if (!IsBS) {
+    host().ButtonOnPreCommand(QVariant(enumType), buttonId, menuId);
+    return;
+  }
+  // IsBS mode: the clerk chooses the head or the body list in a pop-up under
+  // the button; the choice runs the button's command on that list.
+  preCommand_ = {enumType, buttonId, menuId};
+  if (fs_ == nullptr) {
+    fs_ = new QMenu(this);
+    fs_->setObjectName(QStringLiteral("fs"));
+    for (const bool father : {true, false}) {
+      QAction* item = fs_->addAction(QString());
+      item->setObjectName(father ? QStringLiteral("father") : QStringLiteral("sun"));
+      connect(item, &QAction::triggered, this, [this, father] { popupChoice(father); });
+    }
+  }
+  const QList<QAction*> items = fs_->actions();
+  items[0]->setText(resText(QStringLiteral("Vela.pu.prjpu860.02569")));
+  items[1]->setText(resText(QStringLiteral("Vela.pu.prjpu860.01549")));
+  toolbar_->cancelDropDown();
+  const hostapi::ButtonGeometry at = toolbar_->buttonGeometry(buttonId);
+  fs_->popup(toolbar_->widget()->mapToGlobal(QPoint(at.left, at.top + at.height)));
+}
+
+void RefMakeVouchOfNq::popupChoice(bool father) {
+  const PopupPlan plan = planPopupChoice(preCommand_.buttonId, father);
+  try {
+    switch (plan.action) {
+      case PopupAction::None: break;
+      case PopupAction::SelectHeadAll: SelectHeadAll(); break;
+      case PopupAction::UnSelectHeadAll: unSelectAll(ListKind::Head); break;
+      case PopupAction::SelectBodyAndResult:
+        SelectBodyAll();
+        SelectResultAll();
+        break;
+      case PopupAction::UnSelectBodyAndResult:
+        unSelectAll(ListKind::Body);
+        unSelectAll(ListKind::Result);
+        break;
+      case PopupAction::Locate: listCommand(ToolbarAction::Locate, grid(plan.list)); break;
+      case PopupAction::Export: listCommand(ToolbarAction::Export, grid(plan.list)); break;
+      case PopupAction::Preview: listCommand(ToolbarAction::Preview, grid(plan.list)); break;
+      case PopupAction::Print: listCommand(ToolbarAction::Print, grid(plan.list)); break;
+    }
+  } catch (const std::exception&) {
+    // As with the toolbar's commands, the form hears of the choice anyway.
+  }
+  host().ButtonOnCommand(QVariant(1), preCommand_.buttonId, plan.menuId);
 }
 
 }  // namespace pickgrid

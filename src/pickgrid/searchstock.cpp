@@ -86,6 +86,8 @@ searchstock::searchstock(QWidget* parent) : QWidget(parent) {
     }
     strip_.buttons.push_back(std::move(button));
   }
+  loadToolbarPictures(imageList_);
+  toolbar_->SetImageList(imageList_);
   InintCaption();
 }
 
@@ -98,12 +100,13 @@ searchstock::~searchstock() {
 
 void searchstock::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  const double toolbarHeight = toolbar_->widget()->sizeHint().height() * kTwipsPerPixel;
-  const SearchstockLayout layout = layoutSearchstock(width() * kTwipsPerPixel, height() * kTwipsPerPixel, toolbarHeight);
-  toolbar_->widget()->setGeometry(toPixels(layout.toolbar));
-  left_->widget()->setGeometry(toPixels(layout.leftGrid));
-  splitterV_->setGeometry(toPixels(layout.splitterV));
-  right_->widget()->setGeometry(toPixels(layout.rightGrid));
+  const double tpp = twipsPerPixel(*this);
+  const double toolbarHeight = toolbar_->widget()->sizeHint().height() * tpp;
+  const SearchstockLayout layout = layoutSearchstock(width() * tpp, height() * tpp, toolbarHeight);
+  toolbar_->widget()->setGeometry(toPixels(layout.toolbar, tpp));
+  left_->widget()->setGeometry(toPixels(layout.leftGrid, tpp));
+  splitterV_->setGeometry(toPixels(layout.splitterV, tpp));
+  right_->widget()->setGeometry(toPixels(layout.rightGrid, tpp));
   splitterV_->raise();
 }
 
@@ -112,13 +115,15 @@ bool searchstock::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonPress) dragging_ = true;
     if (event->type() == QEvent::MouseButtonRelease) dragging_ = false;
     if (event->type() == QEvent::MouseMove && dragging_) {
-      const double dx = static_cast<QMouseEvent*>(event)->position().x() * kTwipsPerPixel;
-      const SplitterDrag drag = dragSplitterSideways(toTwips(left_->widget()->geometry()), toTwips(splitterV_->geometry()),
-                                                     toTwips(right_->widget()->geometry()), dx);
+      const double tpp = twipsPerPixel(*this);
+      const double dx = static_cast<QMouseEvent*>(event)->position().x() * tpp;
+      const SplitterDrag drag = dragSplitterSideways(toTwips(left_->widget()->geometry(), tpp),
+                                                     toTwips(splitterV_->geometry(), tpp),
+                                                     toTwips(right_->widget()->geometry(), tpp), dx);
       if (drag.moved) {
-        left_->widget()->setGeometry(toPixels(drag.upper));
-        splitterV_->setGeometry(toPixels(drag.splitter));
-        right_->widget()->setGeometry(toPixels(drag.lower));
+        left_->widget()->setGeometry(toPixels(drag.upper, tpp));
+        splitterV_->setGeometry(toPixels(drag.splitter, tpp));
+        right_->widget()->setGeometry(toPixels(drag.lower, tpp));
       }
     }
   }

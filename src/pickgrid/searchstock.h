@@ -78,6 +78,7 @@ class searchstock : public QWidget, private hostapi::KoToolbarEvents {
   std::unique_ptr<LeftEvents> leftEvents_;
   std::unique_ptr<RightEvents> rightEvents_;
   hostapi::ButtonStrip strip_;
+  hostapi::ImageList imageList_;   // the toolbar's pictures
   QWidget* splitterV_ = nullptr;
   bool dragging_ = false;
   const hostapi::VelaLogin* login_ = nullptr;

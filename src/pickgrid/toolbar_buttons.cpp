@@ -122,6 +122,17 @@ const std::vector<ToolbarPicture>& toolbarPictures() {
   return pictures;
 }
 
+void addGraph(hostapi::ImageList& img, int iNum, const QString& ckey, int iResNum, int iFormat) {
+  if (iFormat != 0 && iFormat != 1) return;
+  img.add(iNum, ckey, iResNum, iFormat);
+}
+
+void loadToolbarPictures(hostapi::ImageList& img) {
+  int position = static_cast<int>(img.ListImages.size());
+  for (const ToolbarPicture& picture : toolbarPictures())
+    addGraph(img, ++position, picture.key, picture.resource, picture.icon ? 1 : 0);
+}
+
 QString buttonKey(const QString& cButtonId, const QString& cMenuId) {
   return cMenuId.isEmpty() ? cButtonId : cButtonId + QLatin1Char('&') + cMenuId;
 }

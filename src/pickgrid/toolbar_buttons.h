@@ -3,6 +3,7 @@
 // the button strip, its pictures, and what the control does for each command
 // before it hands the command to the host.
 
+#include "hostapi/toolbar.h"
 #include "pickgrid/ref_make_vouch_events.h"
 
 #include <QString>
@@ -43,6 +44,13 @@ struct ToolbarPicture {
 };
 // The image list in its final order.
 const std::vector<ToolbarPicture>& toolbarPictures();
+
+// AddGraph: picture iResNum of the host's pictures into img at position iNum
+// under ckey, as a bitmap (iFormat 0) or an icon (1); any other iFormat adds
+// nothing.
+void addGraph(hostapi::ImageList& img, int iNum, const QString& ckey, int iResNum, int iFormat = 0);
+// The toolbar's pictures, in the order of toolbarPictures(), added to img.
+void loadToolbarPictures(hostapi::ImageList& img);
 
 // The key handed to onButtonClick: button id & "&" & menu id, or the button id
 // alone when there is no menu id.

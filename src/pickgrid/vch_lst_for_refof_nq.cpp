@@ -77,11 +77,11 @@ void VchLstForRefofNq::UnSelectAll() {
 void VchLstForRefofNq::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   chkSumStyle_->adjustSize();
-  const ListControlLayout layout =
-      layoutListControl(width() * kTwipsPerPixel, height() * kTwipsPerPixel,
-                        Extent{chkSumStyle_->width() * kTwipsPerPixel, chkSumStyle_->height() * kTwipsPerPixel});
-  grid_->widget()->setGeometry(toPixels(layout.grid));
-  chkSumStyle_->setGeometry(toPixels(layout.sumStyleBox));
+  const double tpp = twipsPerPixel(*this);
+  const ListControlLayout layout = layoutListControl(width() * tpp, height() * tpp,
+                                                     Extent{chkSumStyle_->width() * tpp, chkSumStyle_->height() * tpp});
+  grid_->widget()->setGeometry(toPixels(layout.grid, tpp));
+  chkSumStyle_->setGeometry(toPixels(layout.sumStyleBox, tpp));
 }
 
 void VchLstForRefofNq::SelectClick(bool selected) {
@@ -98,13 +98,14 @@ void VchLstForRefofNq::MouseDown(int button, int shift, int x, int y) {
   MouseDownInput in;
   const int rows = grid_->rows();
   const int row1Height = rows >= 2 ? grid_->GetGridBody().rowHeight(1) : 0;
-  in.y = y * kTwipsPerPixel;
+  const double tpp = twipsPerPixel(*this);
+  in.y = y * tpp;
   // The grid reports y from the top of its first visible data row. The rule
   // counts from a header one row high under a border, so the offset moves the
   // origin up by both: the row under the pointer is then the one it computes.
-  in.topOffset = -row1Height * kTwipsPerPixel - kRuleBorderTwips;
+  in.topOffset = -row1Height * tpp - kRuleBorderTwips;
   in.rows = rows;
-  in.row1Height = row1Height * kTwipsPerPixel;
+  in.row1Height = row1Height * tpp;
   in.firstVisibleRow = grid_->firstVisibleRow();
   in.shift = shift;
   in.anchorRow = anchorRow_;
@@ -153,11 +154,14 @@ void VchLstForRefofNq::GotFocus() {
 void VchLstForRefofNq::LostFocus() {
   if (events_) events_->ListLostFocus();
 }
-void VchLstForRefofNq::DragDrop(int x, int y) {
-  QVariant source;
-  double X = x * kTwipsPerPixel;
-  double Y = y * kTwipsPerPixel;
-  if (events_) events_->ListDragDrop(source, X, Y);
+void VchLstForRefofNq::DragDrop(QObject*& source, int x, int y) {
+  // The dragged widget travels as an object in a variant; what the listener
+  // leaves there goes back to the grid.
+  QVariant Source = QVariant::fromValue(source);
+  double X = x * twipsPerPixel(*this);
+  double Y = y * twipsPerPixel(*this);
+  if (events_) events_->ListDragDrop(Source, X, Y);
+  source = Source.value<QObject*>();
 }
 void VchLstForRefofNq::Validate(bool& cancel) {
   if (events_) events_->ListValidate(cancel);

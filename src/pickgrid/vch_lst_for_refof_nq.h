@@ -92,7 +92,7 @@ class VchLstForRefofNq : public QWidget, private hostapi::VouchListEvents {
   void Resize() override;
   void GotFocus() override;
   void LostFocus() override;
-  void DragDrop(int x, int y) override;
+  void DragDrop(QObject*& source, int x, int y) override;
   void Validate(bool& cancel) override;
   void SelectClick(bool selected) override;
   void CellValueChanged(int row, int col, QString& newValue, QString& oldValue, bool& keepFocus) override;

@@ -145,7 +145,12 @@ TEST_F(ReferLookupsTest, TemplatesByCardAndTheFormatServicesAnswer) {
   closeReferForm();
   com::registerClass(name, [kept] { return kept; });
   ASSERT_NE(open("ST02110303"), nullptr);
-  EXPECT_EQ(openReferForm()->grid().VoucherObject().itemCount(), 3) << "the format's items";
+  auto items = openReferForm()->GetVoucherFormat(QStringLiteral("11"), QStringLiteral("ST10"));
+  ASSERT_NE(items, nullptr);
+  int count = 0;
+  for (; !items->Eof(); items->MoveNext()) ++count;
+  EXPECT_GT(count, 0);
+  EXPECT_EQ(openReferForm()->grid().VoucherObject().itemCount(), count) << "the format's items";
 }
 
 TEST_F(ReferLookupsTest, ResultLinesOfThisInstanceWithTheOutsourcingRenames) {

@@ -7,12 +7,9 @@
 #include "host/demo/demo_data.h"
 #include "host/refer/refer_factory.h"
 #include "host/services/service_classes.h"
-#include "hostapi/host_objects.h"
 #include "issuedesk/cls_product_facade.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
-
-#include <memory>
 
 #include <QApplication>
 #include <QPointer>
@@ -22,23 +19,6 @@ namespace issuedesktest {
 namespace {
 
 QTemporaryDir* g_dir = nullptr;
-
-// Until the host offers voucher formats, a few head items of the order
-// fields stand for a template's format.
-class FewItemsVoucherFormat final : public hostapi::VoucherFormatService {
- public:
-  std::shared_ptr<db::Recordset> GetVoucherFormat(const db::Connection& connection, const QString& cardNumber,
-                                                  const QString&) override {
-    const bool production = cardNumber == QLatin1String("ST10");
-    auto rs = std::make_shared<db::Recordset>();
-    rs->Open(production ? QStringLiteral("select 'mocode' as FieldName, N'生产订单号' as CardItemName union all "
-                                         "select 'invcode', N'产品编码' union all select 'deptname', N'部门'")
-                        : QStringLiteral("select 'ccode' as FieldName, N'委外订单号' as CardItemName union all "
-                                         "select 'cinvcode', N'产品编码' union all select 'cvenname', N'供应商'"),
-             connection);
-    return rs;
-  }
-};
 QString g_path;
 
 class IssuedeskEnvironment : public ::testing::Environment {
@@ -56,12 +36,9 @@ class IssuedeskEnvironment : public ::testing::Environment {
     host::registerServiceClasses();
     host::registerAccountClasses();
     host::refer::registerReferClasses();
-    if (!com::isRegistered(QString::fromLatin1(host::kColumnSetClassName))) host::registerColumnSetClass();
+    host::registerColumnSetClass();
     host::registerControls();
     issuedesk::registerIssuedeskClasses();
-    const QString voucherFormat = QString::fromUtf16(hostapi::kVoucherFormatClassName);
-    if (!com::isRegistered(voucherFormat))
-      com::registerClass(voucherFormat, [] { return std::make_shared<FewItemsVoucherFormat>(); });
     g_path = g_dir->filePath(QStringLiteral("demo.wsa"));
     QString error;
     ASSERT_TRUE(host::createDemoAccount(g_path, host::DemoOptions{}, &error)) << error.toStdString();

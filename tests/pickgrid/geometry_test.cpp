@@ -146,3 +146,34 @@ TEST(Geometry, ListControl) {
   EXPECT_EQ(l.sumStyleBox, (Rect{6800, 270, 1200, 250}));
   EXPECT_EQ(layoutCheckBoxWidth(700), 1000);
 }
+
+namespace {
+
+TEST(Geometry, TwipsPerPixelFollowTheScreen) {
+  struct Case {
+    int dpi;
+    double tpp;
+  };
+  for (const Case c : {Case{96, 15}, Case{120, 12}, Case{144, 10}, Case{192, 7.5}, Case{0, 15}, Case{-1, 15}}) {
+    SCOPED_TRACE(c.dpi);
+    EXPECT_DOUBLE_EQ(pickgrid::twipsPerPixel(c.dpi), c.tpp);
+  }
+}
+
+TEST(Geometry, PixelRectsOfPartsThatMeetInTwipsMeetInPixels) {
+  // 1477 + 1477 twips at 15 to the pixel: top and height rounded each on
+  // its own give 98 + 98, the lower part starts at 197.
+  const pickgrid::Rect upper{0, 1477, 9000, 1477};
+  const pickgrid::Rect lower{0, upper.bottom(), 9000, 1105};
+  for (const double tpp : {15.0, 12.0, 10.0}) {
+    SCOPED_TRACE(tpp);
+    const QRect a = pickgrid::toPixels(upper, tpp);
+    const QRect b = pickgrid::toPixels(lower, tpp);
+    EXPECT_EQ(a.bottom() + 1, b.top());
+    EXPECT_EQ(pickgrid::toTwips(pickgrid::toPixels(pickgrid::Rect{30, 60, 150, 300}, tpp), tpp),
+              (pickgrid::Rect{qRound(30 / tpp) * tpp, qRound(60 / tpp) * tpp, qRound(180 / tpp) * tpp - qRound(30 / tpp) * tpp,
+                              qRound(360 / tpp) * tpp - qRound(60 / tpp) * tpp}));
+  }
+}
+
+}  // namespace

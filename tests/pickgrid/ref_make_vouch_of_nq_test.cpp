@@ -17,15 +17,20 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDate>
+#include <QDialog>
 #include <QPushButton>
 #include <QDir>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QMenu>
 #include <QTableView>
+#include <QToolBar>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -673,3 +678,163 @@ TEST_F(RefMakeVouchTest, TheHiddenStyleBoxFollowsTheLanguageAndReportsANewChoice
   EXPECT_EQ(form.log.filter(QStringLiteral("DisplayStyleChange")),
             QStringList({"DisplayStyleChange Display only the current line 2 2", "DisplayStyleChange Display all body 0 0"}));
 }
+
+namespace {
+
+// The drop-down menu of a toolbar button, as the clerk opens it.
+QMenu* dropDownOf(pickgrid::RefMakeVouchOfNq& control, const QString& key) {
+  auto* bar = qobject_cast<QToolBar*>(control.KoToolbar().widget());
+  const int at = pickgrid::hostStrip(control.Toolbar()).indexOf(key);
+  if (bar == nullptr || at == 0) return nullptr;
+  return bar->actions().value(at - 1)->menu();
+}
+
+TEST_F(RefMakeVouchTest, InIsBSModeADropDownGivesWayToTheHeadOrBodyChoice) {
+  initLikeTheForm();
+  for (ListKind kind : {ListKind::Head, ListKind::Body, ListKind::Result}) control->list(kind).VouchList().SetListDom(
+      listdoc::ListDoc::fromXml(threeLines()).document());
+  control->IsBS = true;
+  QApplication::processEvents();   // the toolbar's buttons in their places
+  auto open = [&](const QString& key) {
+    QMenu* dropDown = dropDownOf(*control, key);
+    if (dropDown == nullptr) return static_cast<QMenu*>(nullptr);
+    dropDown->popup(QPoint(0, 0));
+    QApplication::processEvents();
+    EXPECT_FALSE(dropDown->isVisible()) << key.toStdString();
+    return control->findChild<QMenu*>(QStringLiteral("fs"));
+  };
+  QMenu* fs = open(QStringLiteral("tlbSel"));
+  ASSERT_NE(fs, nullptr);
+  EXPECT_TRUE(fs->isVisible());
+  const hostapi::ButtonGeometry button = control->KoToolbar().buttonGeometry(QStringLiteral("tlbSel"));
+  EXPECT_EQ(fs->pos(), control->KoToolbar().widget()->mapToGlobal(QPoint(button.left, button.top + button.height)));
+  QAction* father = fs->findChild<QAction*>(QStringLiteral("father"));
+  QAction* sun = fs->findChild<QAction*>(QStringLiteral("sun"));
+  ASSERT_NE(father, nullptr);
+  ASSERT_NE(sun, nullptr);
+  EXPECT_EQ(father->text(), QStringLiteral("父件"));
+  EXPECT_EQ(sun->text(), QStringLiteral("子件"));
+  EXPECT_TRUE(form.log.isEmpty()) << form.log.join(QStringLiteral(" / ")).toStdString();   // no ButtonOnPreCommand
+
+  // sun after tlbSel: the body and the result list are chosen, the head is not.
+  sun->trigger();
+  EXPECT_EQ(ticks(ListKind::Head), QStringLiteral("---"));
+  EXPECT_EQ(ticks(ListKind::Body), QStringLiteral("YYY"));
+  EXPECT_EQ(ticks(ListKind::Result), QStringLiteral("YYY"));
+  EXPECT_EQ(form.log, QStringList{QStringLiteral("ButtonOnCommand 1 tlbSel tlbbody")});
+
+  // father after tlbSel chooses the head rows; after tlbUnSel it clears them.
+  form.log.clear();
+  open(QStringLiteral("tlbSel"));
+  father->trigger();
+  EXPECT_EQ(ticks(ListKind::Head), QStringLiteral("YYY"));
+  open(QStringLiteral("tlbUnSel"));
+  father->trigger();
+  EXPECT_EQ(ticks(ListKind::Head), QStringLiteral("---"));
+  open(QStringLiteral("tlbUnSel"));
+  sun->trigger();
+  EXPECT_EQ(ticks(ListKind::Body), QStringLiteral("---"));
+  EXPECT_EQ(ticks(ListKind::Result), QStringLiteral("---"));
+  EXPECT_EQ(form.log, (QStringList{QStringLiteral("ButtonOnCommand 1 tlbSel tlbhead"),
+                                   QStringLiteral("ButtonOnCommand 1 tlbUnSel tlbhead"),
+                                   QStringLiteral("ButtonOnCommand 1 tlbUnSel tlbbody")}));
+
+  // A list command runs on the list chosen: locate in the body list.
+  script.answerInput(QStringLiteral("M03"));
+  open(QStringLiteral("tlbLocal"));
+  sun->trigger();
+  EXPECT_EQ(control->BodyList().Row(), 3);
+  EXPECT_EQ(control->HeadList().Row(), 1);
+
+  // The language follows the control's.
+  control->setLanguageID(QStringLiteral("en-US"));
+  open(QStringLiteral("tlbSel"));
+  EXPECT_EQ(father->text(), QStringLiteral("Parent items"));
+  fs->hide();
+  EXPECT_TRUE(script.unusedAnswers().isEmpty());
+}
+
+TEST_F(RefMakeVouchTest, WithoutIsBSTheDropDownOpensAndThePreCommandReachesTheForm) {
+  initLikeTheForm();
+  QMenu* dropDown = dropDownOf(*control, QStringLiteral("tlbSel"));
+  ASSERT_NE(dropDown, nullptr);
+  dropDown->popup(QPoint(0, 0));
+  QApplication::processEvents();
+  EXPECT_TRUE(dropDown->isVisible());
+  EXPECT_EQ(control->findChild<QMenu*>(QStringLiteral("fs")), nullptr);
+  EXPECT_EQ(form.log, QStringList{QStringLiteral("ButtonOnPreCommand 0 tlbSel ")});
+  dropDown->hide();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RefMakeVouchTest, TheDateButtonWritesTheDayTheClerkPicksIntoTheDateBox) {
+  initLikeTheForm();
+  control->Getckrq()->setText(QStringLiteral("2026-12-01"));
+  QApplication::processEvents();
+  QDate openedOn;
+  QPoint placedAt;
+  script.answerDialog(
+      [&](QDialog& dialog) {
+        auto* calendar = dialog.findChild<QCalendarWidget*>();
+        if (calendar == nullptr) return int(QDialog::Rejected);
+        openedOn = calendar->selectedDate();
+        placedAt = dialog.pos();
+        calendar->setSelectedDate(QDate(2026, 12, 24));
+        return int(QDialog::Accepted);
+      },
+      QStringLiteral("datePicker"));
+  control->dateButton()->click();
+  EXPECT_EQ(control->Getckrq()->text(), QStringLiteral("2026-12-24"));
+  EXPECT_EQ(openedOn, QDate(2026, 12, 1));
+  EXPECT_EQ(placedAt, control->Getckrq()->mapToGlobal(QPoint(0, control->Getckrq()->height())));
+  EXPECT_EQ(control->dateButton()->text(), QStringLiteral("..."));
+
+  // Closing the calendar without a choice leaves the box as it was.
+  script.answerDialog(int(QDialog::Rejected), QStringLiteral("datePicker"));
+  control->dateButton()->click();
+  EXPECT_EQ(control->Getckrq()->text(), QStringLiteral("2026-12-24"));
+  EXPECT_TRUE(script.unusedAnswers().isEmpty());
+  EXPECT_TRUE(script.faults().isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RefMakeVouchTest, EveryToolbarButtonWithAPictureShowsIt) {
+  initLikeTheForm();
+  auto* bar = qobject_cast<QToolBar*>(control->KoToolbar().widget());
+  ASSERT_NE(bar, nullptr);
+  const hostapi::ButtonStrip strip = pickgrid::hostStrip(control->Toolbar());
+  const QList<QAction*> actions = bar->actions();
+  ASSERT_EQ(actions.size(), static_cast<qsizetype>(strip.buttons.size()));
+  QStringList withoutPicture;
+  for (std::size_t i = 0; i < strip.buttons.size(); ++i) {
+    const hostapi::ToolButton& b = strip.buttons[i];
+    if (b.style == hostapi::tbrSeparator) continue;
+    if (b.image.isEmpty()) {
+      withoutPicture << b.key;
+      continue;
+    }
+    SCOPED_TRACE(b.key.toStdString());
+    EXPECT_NE(control->ImageList().find(b.image), nullptr);
+    EXPECT_FALSE(actions[static_cast<qsizetype>(i)]->icon().isNull());
+  }
+  // The hidden help and exit buttons are the only ones the pictures leave out.
+  EXPECT_EQ(withoutPicture, (QStringList{QStringLiteral("tlbHelpHide"), QStringLiteral("tlbExitHide")}));
+
+  // A picture the host adds shows once the strip is shown again.
+  control->AddGraph(control->ImageList(), 1, QStringLiteral("printer"), 1118, 2);   // no such format: nothing
+  EXPECT_EQ(control->ImageList().find(QStringLiteral("printer"))->resource, 314);
+  control->AddGraph(control->ImageList(), 1, QStringLiteral("printer"), 1118, 1);
+  EXPECT_EQ(control->ImageList().find(QStringLiteral("printer"))->resource, 1118);
+  const QImage before = actions[0]->icon().pixmap(16, 16).toImage();
+  control->SetFilterOne();
+  const QImage after = qobject_cast<QToolBar*>(control->KoToolbar().widget())->actions()[0]->icon().pixmap(16, 16).toImage();
+  EXPECT_NE(before, after);
+}
+
+}  // namespace

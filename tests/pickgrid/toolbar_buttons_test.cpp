@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QStringList>
+
 #include <set>
 
 using namespace pickgrid;
@@ -41,6 +43,40 @@ TEST(ToolbarButtons, EveryButtonPictureIsInTheImageList) {
     }
   EXPECT_EQ(toolbarPictures()[18].key, "tlbtrial");
   EXPECT_EQ(toolbarPictures()[19].key, "tlbdelete");
+}
+
+TEST(ToolbarButtons, AddGraphTakesBitmapsAndIconsOnlyAndLoadingFillsTheListInOrder) {
+  struct Case {
+    int iNum;
+    const char* key;
+    int format;
+    const char* keysAfter;
+  };
+  const Case cases[] = {
+      {1, "a", 0, "a"},   {1, "b", 1, "b a"},       {3, "c", 1, "b a c"}, {2, "d", 2, "b a c"},
+      {2, "e", -1, "b a c"}, {99, "f", 0, "b a c f"}, {0, "g", 1, "b a c f g"},
+  };
+  hostapi::ImageList img;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    addGraph(img, c.iNum, c.key, 100, c.format);
+    QStringList keys;
+    for (const auto& image : img.ListImages) keys << image.key;
+    EXPECT_EQ(keys.join(' '), c.keysAfter);
+  }
+  EXPECT_EQ(img.find("b")->format, 1);
+  EXPECT_EQ(img.find("a")->format, 0);
+
+  hostapi::ImageList toolbar;
+  loadToolbarPictures(toolbar);
+  ASSERT_EQ(toolbar.ListImages.size(), toolbarPictures().size());
+  for (std::size_t i = 0; i < toolbarPictures().size(); ++i) {
+    EXPECT_EQ(toolbar.ListImages[i].key, toolbarPictures()[i].key);
+    EXPECT_EQ(toolbar.ListImages[i].resource, toolbarPictures()[i].resource);
+    EXPECT_EQ(toolbar.ListImages[i].format, toolbarPictures()[i].icon ? 1 : 0);
+  }
+  EXPECT_EQ(toolbar.find("verify")->format, 0);
+  EXPECT_EQ(toolbar.find("printer")->resource, 314);
 }
 
 TEST(ToolbarButtons, SearchstockStrip) {

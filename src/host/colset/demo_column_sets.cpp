@@ -78,6 +78,9 @@ class Builder {
 };
 
 const QString kTick = QStringLiteral("选择");
+// The kitting priority the clerk gives a head: a whole number, empty until given.
+const QString kPriority = QStringLiteral("优先级");
+constexpr const char* kNoPriority = "convert(int, null)";
 
 // Order lines of production orders, over v_st_mom_orderdetail_fl.
 ColumnSet productionHead() {
@@ -92,6 +95,7 @@ ColumnSet productionHead() {
       .qty("qty", QStringLiteral("生产数量"))
       .qty("qualifiedinqty", QStringLiteral("已入库数量"))
       .col("iqty", QStringLiteral("领料套数"), 80)
+      .col("yxj", kPriority, 50, Shown, NoSum, kNoPriority)
       .col("deptname", QStringLiteral("生产部门"), 90)
       .col("startdate", QStringLiteral("开工日期"), 85, Shown, NoSum, "Startdate")
       .col("duedate", QStringLiteral("完工日期"), 85, Shown, NoSum, "DueDate")
@@ -129,6 +133,7 @@ ColumnSet outsourcingHead() {
       .qty("iquantity", QStringLiteral("订单数量"))
       .qty("ireceivedqty", QStringLiteral("已到货数量"))
       .col("iqty", QStringLiteral("领料套数"), 80)
+      .col("yxj", kPriority, 50, Shown, NoSum, kNoPriority)
       .col("ddate", QStringLiteral("订单日期"), 85)
       .col("dstartdate", QStringLiteral("开工日期"), 85)
       .col("darrivedate", QStringLiteral("到货日期"), 85)

@@ -1,9 +1,14 @@
 #include "host/controls/toolbar_widget.h"
 
+#include "host/controls/host_pictures.h"
+
 #include <QAction>
 #include <QIcon>
 #include <QMenu>
+#include <QTimer>
 #include <QToolButton>
+
+#include <utility>
 
 namespace host {
 
@@ -62,7 +67,10 @@ void KoToolbarWidget::rebuild() {
     action->setEnabled(b.enabled);
     action->setVisible(b.visible && b.style != hostapi::tbrPlaceholder);
     action->setCheckable(b.style == hostapi::tbrCheck);
-    if (const QString path = images_.value(b.image.toLower()); !path.isEmpty()) action->setIcon(QIcon(path));
+    if (const QString path = images_.value(b.image.toLower()); !path.isEmpty())
+      action->setIcon(QIcon(path));
+    else if (const hostapi::ListImage* image = imageList_.find(b.image))
+      action->setIcon(hostPicture(image->resource, image->format));
     connect(action, &QAction::triggered, this, [this, key] { command(0, key, QString()); });
     if (b.style == hostapi::tbrDropdown && !b.menus.empty()) {
       auto* menu = new QMenu(this);
@@ -73,8 +81,12 @@ void KoToolbarWidget::rebuild() {
         const QString menuKey = m.key;
         connect(item, &QAction::triggered, this, [this, key, menuKey] { command(1, key, menuKey); });
       }
-      connect(menu, &QMenu::aboutToShow, this, [this, key] {
+      connect(menu, &QMenu::aboutToShow, this, [this, key, menu] {
+        cancelDropDown_ = false;
         if (events_) events_->OnPreCommand(0, key, QString());
+        // The handler showed a choice of its own: the menu goes as soon as it
+        // has opened.
+        if (std::exchange(cancelDropDown_, false)) QTimer::singleShot(0, menu, &QMenu::hide);
       });
       action->setMenu(menu);
       if (auto* button = qobject_cast<QToolButton*>(widgetForAction(action)))
@@ -102,7 +114,10 @@ void KoToolbarWidget::clickMenu(const QString& buttonId, const QString& menuId) 
   if (action == nullptr || !action->isEnabled() || action->menu() == nullptr) return;
   const hostapi::ToolButton& b = strip_.buttons[static_cast<std::size_t>(strip_.indexOf(buttonId) - 1)];
   QMenu* menu = action->menu();
+  // A scripted pick of a menu item stands for the item the clerk chose, so a
+  // cancelled drop-down does not keep it from being reported.
   if (events_) events_->OnPreCommand(0, b.key, QString());
+  cancelDropDown_ = false;
   const QList<QAction*> items = menu->actions();
   for (std::size_t i = 0; i < b.menus.size() && i < static_cast<std::size_t>(items.size()); ++i)
     if (b.menus[i].key.compare(menuId, Qt::CaseInsensitive) == 0 && items[static_cast<qsizetype>(i)]->isEnabled()) {

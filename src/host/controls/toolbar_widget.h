@@ -26,7 +26,9 @@ class KoToolbarWidget : public QToolBar, public hostapi::KoToolbar {
   void SetButtonEnable(int index, bool enabled) override;
   bool buttonEnabled(int index) const override;
   void SetImage(const QString& imageKey, const QString& path) override;
+  void SetImageList(const hostapi::ImageList& images) override { imageList_ = images; }
   hostapi::ButtonGeometry buttonGeometry(const QString& buttonId) const override;
+  void cancelDropDown() override { cancelDropDown_ = true; }
   void clickButton(const QString& buttonId) override;
   void clickMenu(const QString& buttonId, const QString& menuId) override;
 
@@ -38,9 +40,11 @@ class KoToolbarWidget : public QToolBar, public hostapi::KoToolbar {
   void command(int enumType, const QString& buttonId, const QString& menuId);
 
   hostapi::KoToolbarEvents* events_ = nullptr;
+  bool cancelDropDown_ = false;   // set by the pre-command's handler
   hostapi::ButtonStrip strip_;
   std::vector<QAction*> actions_;   // by strip position - 1
   QHash<QString, QString> images_;  // image key -> path
+  hostapi::ImageList imageList_;    // image key -> the host's picture number
 };
 
 }  // namespace host

@@ -4,19 +4,26 @@
 #include "platform/ui/services.h"
 #include "platform/values/format.h"
 
+#include <QComboBox>
+#include <QDropEvent>
 #include <QFile>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
+#include <QPageSize>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QTextDocument>
 #include <QTimer>
+#include <QToolButton>
 
 #include <algorithm>
+#include <functional>
 #include <stdexcept>
 
 namespace host {
@@ -43,10 +50,76 @@ int shiftState(Qt::KeyboardModifiers m) {
 
 QString htmlEscaped(const QString& text) { return text.toHtmlEscaped(); }
 
+// A cell's text editor with a "..." button at its right end that asks the
+// form for a reference value.
+class BrowseEdit : public QLineEdit {
+ public:
+  BrowseEdit(QWidget* parent, std::function<void()> browse) : QLineEdit(parent) {
+    setFrame(false);
+    button_ = new QToolButton(this);
+    button_->setText(QStringLiteral("..."));
+    button_->setObjectName(QStringLiteral("browseButton"));
+    button_->setCursor(Qt::ArrowCursor);
+    // The editor keeps the focus, so pressing the button does not commit
+    // the typed text first.
+    button_->setFocusPolicy(Qt::NoFocus);
+    QObject::connect(button_, &QToolButton::clicked, this, [browse = std::move(browse)] { browse(); });
+  }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override {
+    QLineEdit::resizeEvent(event);
+    const int w = std::min(height() + 4, width() / 2);
+    button_->setGeometry(width() - w, 0, w, height());
+    setTextMargins(0, 0, w, 0);
+  }
+
+ private:
+  QToolButton* button_ = nullptr;
+};
+
+QString printSettingsText(const QPrinter& printer) {
+  const QPageLayout layout = printer.pageLayout();
+  return QStringLiteral("orientation=%1;paper=%2;printer=%3")
+      .arg(layout.orientation() == QPageLayout::Landscape ? QStringLiteral("landscape") : QStringLiteral("portrait"),
+           layout.pageSize().key(), printer.printerName());
+}
+
 }  // namespace
+
+// Editors of the data cells: a drop-down list when the form fills choices
+// for the cell, else a text box with the reference button.
+class VouchListWidget::CellDelegate : public QStyledItemDelegate {
+ public:
+  explicit CellDelegate(VouchListWidget* grid) : QStyledItemDelegate(grid), grid_(grid) {}
+
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    if (index.row() >= grid_->model_.dataRowCount()) return QStyledItemDelegate::createEditor(parent, option, index);
+    QStringList choices;
+    if (grid_->events()) grid_->events()->FillList(index.row() + 1, index.column(), choices);
+    if (!choices.isEmpty()) {
+      auto* box = new QComboBox(parent);
+      box->setEditable(true);
+      box->setFrame(false);
+      box->addItems(choices);
+      return box;
+    }
+    const int row = index.row() + 1;
+    const int col = index.column();
+    VouchListWidget* grid = grid_;
+    return new BrowseEdit(parent, [grid, row, col] { grid->browseCell(row, col); });
+  }
+
+ private:
+  VouchListWidget* grid_;
+};
 
 VouchListWidget::VouchListWidget(QWidget* parent) : QTableView(parent) {
   setModel(&model_);
+  setItemDelegate(new CellDelegate(this));
+  // Drops are reported to the form; the grid itself takes nothing in.
+  setAcceptDrops(true);
+  viewport()->setAcceptDrops(true);
   setSelectionBehavior(QAbstractItemView::SelectItems);
   setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                   QAbstractItemView::AnyKeyPressed);
@@ -81,6 +154,7 @@ void VouchListWidget::InitHead(const QString& colSetXml) {
   if (!dom.loadXML(colSetXml)) throw std::runtime_error("the grid's column set is not XML: " + dom.parseError().reason.toStdString());
   const xml::Node root = dom.selectSingleNode(QStringLiteral("//VelaColSet"));
   if (root.isNull()) throw std::runtime_error("the grid's column set has no VelaColSet element");
+  colSetKey_ = root.getAttribute(u"cKey").value_or(QString());
   struct Placed {
     int pos;
     int order;
@@ -349,8 +423,38 @@ QString VouchListWidget::printHtml() const {
   return html;
 }
 
+void VouchListWidget::applyPrintSettings(QPrinter& printer) const {
+  if (printSettings_.isEmpty()) return;
+  for (const QString& item : printSettings_.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+    const QString name = item.section(QLatin1Char('='), 0, 0);
+    const QString value = item.section(QLatin1Char('='), 1);
+    if (name == QLatin1String("printer") && !value.isEmpty()) {
+      printer.setPrinterName(value);
+    } else if (name == QLatin1String("orientation")) {
+      printer.setPageOrientation(value == QLatin1String("landscape") ? QPageLayout::Landscape : QPageLayout::Portrait);
+    } else if (name == QLatin1String("paper")) {
+      for (int id = 0; id <= QPageSize::LastPageSize; ++id) {
+        const auto sizeId = static_cast<QPageSize::PageSizeId>(id);
+        if (QPageSize::key(sizeId) == value) {
+          printer.setPageSize(QPageSize(sizeId));
+          break;
+        }
+      }
+    }
+  }
+}
+
+void VouchListWidget::takePrintSettings(const QPrinter& printer) {
+  const QString now = printSettingsText(printer);
+  if (now == printSettings_) return;
+  printSettings_ = now;
+  if (events()) events()->PrintSettingsChanged(printSettings_, colSetKey_);
+}
+
 void VouchListWidget::VchLstPreview() {
   QPrinter printer;
+  if (printSettings_.isEmpty()) printSettings_ = printSettingsText(printer);
+  applyPrintSettings(printer);
   QPrintPreviewDialog dialog(&printer, this);
   const QString html = printHtml();
   connect(&dialog, &QPrintPreviewDialog::paintRequested, this, [html](QPrinter* p) {
@@ -359,12 +463,16 @@ void VouchListWidget::VchLstPreview() {
     document.print(p);
   });
   ui::runDialog(dialog);
+  takePrintSettings(printer);
 }
 
 void VouchListWidget::VchLstPrint() {
   QPrinter printer;
+  if (printSettings_.isEmpty()) printSettings_ = printSettingsText(printer);
+  applyPrintSettings(printer);
   QPrintDialog dialog(&printer, this);
   if (ui::runDialog(dialog) != QDialog::Accepted) return;
+  takePrintSettings(printer);
   QTextDocument document;
   document.setHtml(printHtml());
   document.print(&printer);
@@ -454,12 +562,43 @@ void VouchListWidget::keyPressEvent(QKeyEvent* event) {
   }
   // Space on the tick column ticks the row, as a click on the box does.
   const QModelIndex current = currentIndex();
+  // F4 asks for a reference on the current cell.
+  if (event->key() == Qt::Key_F4 && current.isValid() && browseCell(current.row() + 1, current.column())) return;
   if (event->key() == Qt::Key_Space && current.isValid() && current.column() == VouchListModel::kTickColumn &&
       current.row() < model_.dataRowCount()) {
     model_.setTicked(current.row(), !model_.ticked(current.row()), true);
     return;
   }
   QTableView::keyPressEvent(event);
+}
+
+bool VouchListWidget::browseCell(int row, int col) {
+  if (row < 1 || row >= rows() || col <= VouchListModel::kTickColumn || col >= cols() ||
+      !model_.cellEditable(row - 1, col))
+    return false;
+  // An open editor gives way to the answer; what was typed in it is dropped.
+  if (isEditing())
+    if (QWidget* editor = indexWidget(currentIndex())) closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+  QString retValue;
+  int r = row;
+  int c = col;
+  if (events()) events()->Browse(retValue, r, c);
+  if (!retValue.isEmpty() && r >= 1 && r < rows() && model_.commitEdit(r - 1, c, retValue) && model_.takeKeepFocus()) {
+    const QModelIndex at = model_.index(r - 1, c);
+    setCurrentIndex(at);
+    edit(at);
+  }
+  return true;
+}
+
+void VouchListWidget::dragEnterEvent(QDragEnterEvent* event) { event->acceptProposedAction(); }
+
+void VouchListWidget::dragMoveEvent(QDragMoveEvent* event) { event->acceptProposedAction(); }
+
+void VouchListWidget::dropEvent(QDropEvent* event) {
+  QObject* source = event->source();
+  if (events()) events()->DragDrop(source, qRound(event->position().x()), qRound(event->position().y()));
+  event->acceptProposedAction();
 }
 
 void VouchListWidget::keyReleaseEvent(QKeyEvent* event) {

@@ -6,6 +6,8 @@
 
 #include <QTableView>
 
+class QPrinter;
+
 namespace host {
 
 class VouchListWidget : public QTableView, public hostapi::VouchList, private hostapi::VouchListBody {
@@ -56,6 +58,8 @@ class VouchListWidget : public QTableView, public hostapi::VouchList, private ho
   void SetPrintOtherInfo(const QString& footer) override { footer_ = footer; }
   void VchLstPreview() override;
   void VchLstPrint() override;
+  QString PrintSettings() const override { return printSettings_; }
+  bool browseCell(int row, int col) override;
   int SumStyle() const override { return sumStyle_; }
   void setSumStyle(int style) override;
   void CalcSum() override;
@@ -88,6 +92,9 @@ class VouchListWidget : public QTableView, public hostapi::VouchList, private ho
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
@@ -106,8 +113,15 @@ class VouchListWidget : public QTableView, public hostapi::VouchList, private ho
   void setCellBackColor(int row, int col, qint64 rgb) override { model_.setCellBackColor(row - 1, col, rgb); }
   qint64 CellBackColor(int row, int col) const override { return model_.cellBackColor(row - 1, col); }
 
+  class CellDelegate;
+  friend class CellDelegate;
+
   hostapi::VouchListEvents* events() const { return model_.events(); }
   void applyColumnWidths();
+  // The printer takes the grid's settings; after the clerk's dialog the
+  // settings are read back and, when they changed, reported.
+  void applyPrintSettings(QPrinter& printer) const;
+  void takePrintSettings(const QPrinter& printer);
 
   VouchListModel model_;
   int row_ = 0;
@@ -117,6 +131,8 @@ class VouchListWidget : public QTableView, public hostapi::VouchList, private ho
   int displayOption_ = 0;
   QString localId_ = QStringLiteral("zh-CN");
   QString footer_;
+  QString colSetKey_;       // cKey of the column set given to InitHead
+  QString printSettings_;   // "orientation=...;paper=...;printer=..."
   QString lastLocate_;
   hostapi::VelaLogin* login_ = nullptr;
 };

@@ -28,8 +28,13 @@ namespace {
 using namespace demo;
 
 constexpr int kMaxScale = 1000;
-constexpr int kProductionOrders = 20;
-constexpr int kOutsourcingOrders = 10;
+// Enough orders at scale 1 that every mode of the issue workbench lists more
+// than one page (30 heads) of order lines with something left to issue.
+constexpr int kProductionOrders = 40;
+constexpr int kOutsourcingOrders = 40;
+// A component the warehouse-inventory relation leaves out of its home
+// warehouse, so that issuing it from there asks first. It has no stock.
+constexpr const char* kUnrelatedComponent = "PT019";
 // The account's year when it has no periods (a year fixes every date).
 constexpr int kFallbackYear = 2026;
 // The maker and auditor of the demo documents.
@@ -171,6 +176,7 @@ class Generator {
     writeWarehouses();
     writeReference();
     writeOptions();
+    writeColumnDictionary();
     report(10, QStringLiteral("Wareside.Host.Demo.Step.ProductionOrders"));
     writeProductionOrders(10, 55);
     report(55, QStringLiteral("Wareside.Host.Demo.Step.OutsourcingOrders"));
@@ -328,6 +334,20 @@ class Generator {
     for (const char* colour : colours()) value.run({101, u(colour), QVariant()});
     def.run({102, QStringLiteral("存货"), QStringLiteral("自由项2"), QStringLiteral("插头规格"), QStringLiteral("cfree2"), false});
     for (const char* plug : plugs()) value.run({102, u(plug), QVariant()});
+
+    // User-defined items of the outsourcing order head: a text, a whole
+    // number and a number with places (the decimal places of a numeric item
+    // say how lists show it).
+    auto numeric = Statement::insert(c_, QStringLiteral("UserDef"),
+                                     {QStringLiteral("cID"), QStringLiteral("cClass"), QStringLiteral("cItem"),
+                                      QStringLiteral("cItemName"), QStringLiteral("cdicdbname"),
+                                      QStringLiteral("idecimaldigits"), QStringLiteral("barchive")});
+    numeric.run({201, QStringLiteral("委外订单"), QStringLiteral("表头自定义项1"), QStringLiteral("合同号"),
+                 QStringLiteral("cdefine1"), QVariant(), false});
+    numeric.run({205, QStringLiteral("委外订单"), QStringLiteral("表头自定义项5"), QStringLiteral("包装箱数"),
+                 QStringLiteral("cdefine5"), 0, false});
+    numeric.run({207, QStringLiteral("委外订单"), QStringLiteral("表头自定义项7"), QStringLiteral("加工单价"),
+                 QStringLiteral("cdefine7"), 4, false});
   }
 
   void writeWarehouses() {
@@ -346,7 +366,8 @@ class Generator {
       throw std::logic_error(std::string("No demo warehouse ") + code);
     };
     for (const ItemDef& item : items()) {
-      if (item.warehouse) relation.run({u(item.warehouse), u(item.code), keeperOf(item.warehouse)});
+      if (item.warehouse && std::strcmp(item.code, kUnrelatedComponent) != 0)
+        relation.run({u(item.warehouse), u(item.code), keeperOf(item.warehouse)});
     }
     for (const WarehouseDef& w : warehouses()) {
       if (!w.proxy) continue;
@@ -414,6 +435,10 @@ class Generator {
         {"KC", "dKCPeriodDate", yearStart},
         {"QM", "dQMNatureDate", yearStart},
         {"PU", "iDefaultZHBVRate", QStringLiteral("13")},
+        // Issue only what the warehouse-inventory relation allows, and issue
+        // lot-sized materials in whole lots.
+        {"ST", "bCheckWhInv", QStringLiteral("true")},
+        {"ST", "bBatchMaterialOut", QStringLiteral("true")},
         // A scale on the first serial port sending "=" and seven weight
         // characters ("=0012.50") in reading order.
         {"KC", "port", QStringLiteral("1")},
@@ -427,6 +452,39 @@ class Generator {
       if (option.run({v.value, u(v.sys), u(v.name)}) != 1)
         throw std::runtime_error(
             QStringLiteral("The account has no option %1 of system %2.").arg(u(v.name), u(v.sys)).toStdString());
+    }
+  }
+
+  // Captions of the issue workbench's list columns by mode ("0" to "3"): the
+  // lists take number and date formats from the kind of caption (quantity,
+  // pieces, unit price, rate, amount or fee, date); an item code's caption
+  // is of no such kind.
+  void writeColumnDictionary() {
+    auto caption = Statement::insert(c_, QStringLiteral("aa_columndic_base"),
+                                     {QStringLiteral("ckey"), QStringLiteral("cfld"), QStringLiteral("LocaleID"),
+                                      QStringLiteral("ccaption")});
+    struct Caption {
+      const char* field;
+      const char* text;
+    };
+    static const Caption production[] = {
+        {"qty", "生产数量"},       {"qty_xy", "应领数量"},     {"qty_xyjs", "应领件数"},
+        {"iinvexchrate", "换算率"}, {"iunitcost", "计划单价"},  {"imoney", "计划金额"},
+        {"iprocessfee", "加工费"},  {"startdate", "开工日期"},  {"duedate", "完工日期"},
+        {"demdate", "需求日期"},    {"invcode", "子件编码"},
+    };
+    static const Caption outsourcing[] = {
+        {"iquantity", "订单数量"},  {"qty_xy", "应领数量"},     {"qty_xyjs", "应领件数"},
+        {"iinvexchrate", "换算率"}, {"iunitcost", "计划单价"},  {"imoney", "计划金额"},
+        {"iprocessfee", "加工费"},  {"ddate", "订单日期"},      {"darrivedate", "到货日期"},
+        {"drequireddate", "需求日期"}, {"cinvcode", "存货编码"},
+    };
+    auto write = [&](int mode, const auto& captions) {
+      for (const Caption& x : captions) caption.run({QString::number(mode), u(x.field), QStringLiteral("zh-CN"), u(x.text)});
+    };
+    for (int mode = 0; mode <= 3; ++mode) {
+      if (mode == 1 || mode == 3) write(mode, outsourcing);
+      else write(mode, production);
     }
   }
 

@@ -27,7 +27,9 @@ ModeInfo make(int mode) {
     m.colSetBody = QStringLiteral("ST_OMBody");
     m.colSetResultIssue = QStringLiteral("ST_OMResultOut");
     m.colSetResultTransfer = QStringLiteral("ST_OMResultTrans");
+    // One filter serves outsourcing heads and their component lines.
     m.filterNameHead = QStringLiteral("ST[__]按单发料委外父项过滤条件");
+    m.filterNameBody = m.filterNameHead;
   } else {
     m.headView = QStringLiteral("v_st_mom_orderdetail_fl");
     m.headKey = QStringLiteral("modid");
@@ -39,8 +41,8 @@ ModeInfo make(int mode) {
     m.colSetResultIssue = QStringLiteral("ST_MOResultOut");
     m.colSetResultTransfer = QStringLiteral("ST_MOResultTrans");
     m.filterNameHead = QStringLiteral("ST[__]按单发料父项过滤条件");
+    m.filterNameBody = QStringLiteral("ST[__]按单发料过滤条件");
   }
-  m.filterNameBody = QStringLiteral("ST[__]按单发料过滤条件");
   m.colSetLeft = QStringLiteral("flkST10");
   m.colSetRight = QStringLiteral("flkST11");
   return m;

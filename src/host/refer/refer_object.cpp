@@ -105,7 +105,8 @@ ReferObject::Source ReferObject::describe(const QString& view, bool head) {
   }
   probe.Close();
   items << QStringLiteral("convert(nvarchar(2), N'') as selcol");
-  if (head) items << QStringLiteral("convert(int, 0) as yxj");
+  // The kitting priority: a whole number the clerk fills in, empty at first.
+  if (head) items << QStringLiteral("convert(int, null) as yxj");
   source.selectList = items.join(QLatin1Char(','));
   db::Recordset empty;
   empty.Open(QStringLiteral("select %1 from %2 where 1=2").arg(source.selectList, view), conn_);
@@ -210,8 +211,8 @@ xml::DomDocument ReferObject::GetDataHead(bool& all, long pageSize, long& pageCo
   }
   requireOpen();
   QStringList parts;
-  if (!condition.trimmed().isEmpty()) parts << headCondition(condition);
   if (!isAll_ && !isRed_) parts << QStringLiteral("%1.iqty > 0").arg(head_.view);
+  if (!condition.trimmed().isEmpty()) parts << headCondition(condition);
   const QString where = whereOf(parts);
 
   db::Recordset counted = run(conn_, {QStringLiteral("select count(*) from %1%2").arg(head_.view, where), {}});
@@ -271,6 +272,9 @@ xml::DomDocument ReferObject::GetDataBody(bool) {
   }
   QStringList parts;
   parts << QStringLiteral("%1.%2 in (%3)").arg(body_.view, info_.bodyHeadKey, marks.join(QLatin1Char(',')));
+  // Lines with nothing left to issue come only when the filter asked for
+  // all lines, or for a return (which takes back what was issued).
+  if (!isAll_ && !isRed_) parts << QStringLiteral("isnull(%1.qty_xy, 0) <> 0").arg(body_.view);
   if (!whereBody_.trimmed().isEmpty()) parts << whereBody_;
   QString order = orderBody_.trimmed();
   const QString key = QStringLiteral("%1.%2").arg(body_.view, info_.bodyKey);

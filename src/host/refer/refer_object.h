@@ -7,12 +7,15 @@
 // component lines of the heads named by AppendCondition from its body view.
 // Every row carries every column of its view under its lower-case name (the
 // form and the voucher generation read columns the column set may not show),
-// plus `selcol` and, on heads, the priority `yxj` (0). The column-set select
+// plus `selcol` and, on heads, the priority `yxj` (a whole number, empty). The column-set select
 // lists are kept for the form (result and stock-search lists read them back);
 // the column-set order lists order the head and body queries.
 //
 // Conditions: the texts the form hands over (WhereHead, WhereAll, WhereBody)
-// are SQL conditions over the views and go into the query as they are; a
+// are SQL conditions over the views and go into the query as they are, in
+// parentheses after the mode's own condition; they may come upper-cased (the
+// schema compares text without regard to case) and the body condition may
+// name the body view unaliased (V_ST_MOALLOCATE_FL.INVCODE). A
 // condition that is " 1=2 " gives an empty list without running a query. The
 // key list AppendCondition ('k1','k2') is parsed and every key, a row id,
 // bound as a parameter; a text that is not such a list, or a key that is not
@@ -22,9 +25,12 @@
 // (m_invcode, m_whcode, m_demdate …): it then selects the heads that have a
 // component line meeting it.
 //
-// Heads that are complete (no kit left to issue, `iqty` <= 0) are left out
-// unless the filter asked for all orders (bIsAll) or the query is for a
-// return (IsRed).
+// Heads that are complete (no kit left to issue, `iqty` <= 0), and component
+// lines with nothing left to issue (`qty_xy` 0), are left out unless the
+// filter asked for all orders (bIsAll) or the query is for a return (IsRed).
+//
+// AppendConditionBody, AppendCunh, AppendConditionFlg and IsReqFlag are kept
+// as given: the lists read none of them.
 
 #include "host/refer/refer_modes.h"
 #include "hostapi/refer.h"

@@ -2,8 +2,10 @@
 -- that gives a list column its caption.
 
 -- cClass + cItem names an item, for example 存货 + 自由项3. cdicdbname is the
--- database column that holds it (cfree3). barchive: values come from an
--- archive. cID holds numbers: it is compared with an unquoted number list.
+-- database column that holds it (cfree3). idecimaldigits: the decimal places
+-- of a numeric item (0 for whole numbers), null for an item that is not
+-- numeric. barchive: values come from an archive. cID holds numbers: it is
+-- compared with an unquoted number list.
 create table UserDef (
     cID            int not null,
     cClass         nvarchar(20) not null,

@@ -1,6 +1,7 @@
 #include "host/services/service_classes.h"
 
 #include "host/services/host_helper_service.h"
+#include "host/services/host_objects.h"
 #include "host/services/text_service.h"
 #include "hostapi/services.h"
 
@@ -87,6 +88,9 @@ void registerServiceClasses() {
   const std::lock_guard<std::mutex> lock(mutex);
   registerOnce(QString::fromUtf16(kRegistryClassName), [] { return std::make_shared<Registry>(); });
   registerOnce(QString::fromUtf16(kTerminalClassName), [] { return std::make_shared<Terminal>(); });
+  registerOnce(QString::fromUtf16(hostapi::kVoucherFormatClassName), [] { return makeVoucherFormatService(); });
+  registerOnce(QString::fromUtf16(hostapi::kUserDefineClassName), [] { return makeUserDefine(); });
+  registerOnce(QString::fromUtf16(hostapi::kResLogClassName), [] { return makeResLog(); });
   // Components reach the helper and the texts through the contract's
   // accessors; they follow whatever instance is current (tests replace it).
   hostapi::setHostHelperProvider([]() -> hostapi::HostHelper& { return hostHelper(); });

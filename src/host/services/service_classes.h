@@ -1,7 +1,7 @@
 #pragma once
 // Small host classes that components create by class name: the registry
-// service "Quillon.clsAPI" and the terminal-session service "Corvish.Terminal".
-// Both work over src/platform/sys.
+// service "Quillon.clsAPI" and the terminal-session service "Corvish.Terminal"
+// (both over src/platform/sys), and the host objects of host_objects.h.
 
 #include "hostapi/system_services.h"
 

@@ -1,4 +1,5 @@
 #include "host/controls/grid_support.h"
+#include "host/controls/host_pictures.h"
 #include "host/controls/register_controls.h"
 #include "host/controls/toolbar_widget.h"
 #include "host/controls/voucher_head_widget.h"
@@ -15,6 +16,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QStringList>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -62,6 +64,87 @@ TEST(KoToolbar, ClicksBecomeCommandsWithButtonAndMenuKeys) {
   bar.clickMenu("tlbSel", "tlbBody");   // a disabled item: the menu opens, nothing is chosen
   bar.clickButton("missing");
   EXPECT_EQ(events.log, QStringList({"cmd 0 tlbPrint ", "pre 0 tlbSel ", "cmd 1 tlbSel tlbHead", "pre 0 tlbSel "}));
+}
+
+TEST(KoToolbar, APreCommandHandlerMayTakeTheDropDownsPlace) {
+  struct Canceller : ToolbarLog {
+    hostapi::KoToolbar* bar = nullptr;
+    bool cancel = false;
+    void OnPreCommand(int enumType, const QString& b, const QString& m) override {
+      ToolbarLog::OnPreCommand(enumType, b, m);
+      if (cancel) bar->cancelDropDown();
+    }
+  };
+  host::KoToolbarWidget bar;
+  Canceller events;
+  events.bar = &bar;
+  bar.setEvents(&events);
+  bar.SetToolbar(sampleStrip());
+  bar.show();
+  QMenu* dropDown = bar.actions().value(2)->menu();
+  ASSERT_NE(dropDown, nullptr);
+  for (const bool cancel : {false, true}) {
+    SCOPED_TRACE(cancel);
+    events.cancel = cancel;
+    dropDown->popup(QPoint(0, 0));
+    QApplication::processEvents();
+    EXPECT_EQ(dropDown->isVisible(), !cancel);
+    dropDown->hide();
+  }
+  EXPECT_EQ(events.log, QStringList({"pre 0 tlbSel ", "pre 0 tlbSel "}));
+  // A scripted pick of an item is still reported after a cancelling handler.
+  events.log.clear();
+  bar.clickMenu("tlbSel", "tlbHead");
+  EXPECT_EQ(events.log, QStringList({"pre 0 tlbSel ", "cmd 1 tlbSel tlbHead"}));
+}
+
+TEST(HostPictures, EveryNumberTheComponentsUseHasAPictureAndOthersNone) {
+  const int used[] = {1, 111, 144, 154, 160, 214, 215, 216, 217, 218, 307, 309, 312, 314,
+                      323, 324, 326, 331, 375, 396, 1100, 1102, 1117, 1118, 1126, 1133, 1139, 1174};
+  for (const int number : used) {
+    SCOPED_TRACE(number);
+    EXPECT_TRUE(host::hasHostPicture(number));
+    for (const int format : {0, 1}) {
+      const QImage image = host::hostPicture(number, format).pixmap(16, 16).toImage();
+      ASSERT_FALSE(image.isNull());
+      int inked = 0;
+      for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) inked += qAlpha(image.pixel(x, y)) > 0 ? 1 : 0;
+      EXPECT_GT(inked, 10);   // something is drawn
+    }
+  }
+  for (const int number : {0, -1, 2, 999, 100000}) {
+    SCOPED_TRACE(number);
+    EXPECT_FALSE(host::hasHostPicture(number));
+    EXPECT_TRUE(host::hostPicture(number).isNull());
+  }
+}
+
+TEST(KoToolbar, ButtonsTakeTheirPicturesFromTheImageListAndAPathWins) {
+  host::KoToolbarWidget bar;
+  hostapi::ImageList images;
+  images.add(1, "printer", 314, 1);
+  images.add(1, "TBLSEL", 216, 0);   // before printer
+  images.add(9, "tlbnext", 1133, 1);  // past the end: appended
+  ASSERT_EQ(images.ListImages.size(), 3u);
+  EXPECT_EQ(images.ListImages[0].key, "TBLSEL");
+  EXPECT_EQ(images.ListImages[2].key, "tlbnext");
+  ASSERT_NE(images.find("tblsel"), nullptr);
+  EXPECT_EQ(images.find("tblsel")->resource, 216);
+  EXPECT_EQ(images.find(""), nullptr);
+  bar.SetImageList(images);
+  bar.SetToolbar(sampleStrip());
+  for (const int position : {1, 3, 4}) EXPECT_FALSE(bar.actionAt(position)->icon().isNull()) << position;
+  QTemporaryDir dir;
+  const QString path = dir.filePath("next.png");
+  QImage red(16, 16, QImage::Format_ARGB32);
+  red.fill(Qt::red);
+  ASSERT_TRUE(red.save(path));
+  bar.SetImage("tlbNext", path);
+  bar.SetImageList({});
+  bar.SetToolbar(sampleStrip());
+  EXPECT_TRUE(bar.actionAt(1)->icon().isNull());
+  EXPECT_EQ(bar.actionAt(4)->icon().pixmap(16, 16).toImage().pixelColor(8, 8), QColor(Qt::red));
 }
 
 TEST(KoToolbar, ButtonEnableGoesByPosition) {

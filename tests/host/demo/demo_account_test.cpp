@@ -56,8 +56,8 @@ TEST_F(DemoAccount, HoldsTheDemoDataAndColumnSets) {
   auto opened = host::openAccount(host::sqliteConnectionText(path_), &error);
   ASSERT_TRUE(opened.has_value()) << error.toStdString();
   db::Connection& c = opened->connection;
-  EXPECT_EQ(count(c, QStringLiteral("select count(*) from mom_order")), 20);
-  EXPECT_EQ(count(c, QStringLiteral("select count(*) from OM_MOMain")), 10);
+  EXPECT_EQ(count(c, QStringLiteral("select count(*) from mom_order")), 40);
+  EXPECT_EQ(count(c, QStringLiteral("select count(*) from OM_MOMain")), 40);
   EXPECT_GT(count(c, QStringLiteral("select count(*) from CurrentStock")), 0);
   EXPECT_EQ(count(c, QStringLiteral("select count(*) from AA_ColumnSet where cKey = N'ST_MOHead' and cUser_Id = N''")), 1);
   EXPECT_EQ(count(c, QStringLiteral("select count(*) from KoSystem..Ua_User where cUser_Id in (N'demo', N'clerk')")), 2);
@@ -67,6 +67,74 @@ TEST_F(DemoAccount, HoldsTheDemoDataAndColumnSets) {
   EXPECT_EQ(progress_.front(), 0);
   EXPECT_EQ(progress_.back(), 100);
   for (size_t i = 1; i < progress_.size(); ++i) EXPECT_LE(progress_[i - 1], progress_[i]) << i;
+}
+
+// What the issue workbench's lists and checks read from the demo account.
+TEST_F(DemoAccount, HoldsWhatTheIssueWorkbenchReads) {
+  ASSERT_TRUE(created_);
+  QString error;
+  auto opened = host::openAccount(host::sqliteConnectionText(path_), &error);
+  ASSERT_TRUE(opened.has_value()) << error.toStdString();
+  db::Connection& c = opened->connection;
+
+  // The head lists carry the priority column, a whole number left empty.
+  for (const char* key : {"ST_MOHead", "ST_OMHead"}) {
+    EXPECT_EQ(count(c, QStringLiteral("select count(*) from AA_ColumnSetItem where cKey = N'%1' and cUser_Id = N'' "
+                                      "and cFld = N'yxj' and cCaption = N'优先级' and bVisible = 1 "
+                                      "and cExpression = N'convert(int, null)'")
+                           .arg(QString::fromLatin1(key))),
+              1)
+        << key;
+  }
+
+  // Options the workbench's checks read are on.
+  for (const char* caption : {"检查仓库存货关系", "材料出库按领料批量"}) {
+    EXPECT_EQ(count(c, QStringLiteral("select count(*) from accinformation where cSysID = N'ST' and cCaption = N'%1' "
+                                      "and cValue = N'true'")
+                           .arg(QString::fromUtf8(caption))),
+              1)
+        << caption;
+  }
+  EXPECT_EQ(count(c, QStringLiteral("select count(*) from accinformation where cSysID = N'ST' and "
+                                    "cName = N'bBatchMaterialOut' and cValue = N'true'")),
+            1);
+
+  // Captions of every kind the lists format by, for each mode, and one of no kind.
+  for (const char* key : {"0", "1", "2", "3"}) {
+    const QString where = QStringLiteral("select count(*) from aa_columndic_base where LocaleID = N'zh-CN' and ckey = N'%1' and ")
+                              .arg(QString::fromLatin1(key));
+    for (const char* kind : {"ccaption like N'%数量%'", "ccaption like N'%件数%'", "ccaption like N'%单价%'",
+                             "ccaption like N'%率'", "ccaption like N'%额'", "ccaption like N'%费'",
+                             "ccaption like N'%日期%'"})
+      EXPECT_GE(count(c, where + QString::fromUtf8(kind)), 1) << key << " " << kind;
+    EXPECT_GE(count(c, where + QStringLiteral("ccaption not like N'%数量%' and ccaption not like N'%件数%' and "
+                                              "ccaption not like N'%单价%' and ccaption not like N'%率' and "
+                                              "ccaption not like N'%额' and ccaption not like N'%费' and "
+                                              "ccaption not like N'%日期%'")),
+              1)
+        << key;
+  }
+
+  // One component on open outsourcing lines is not related to its warehouse.
+  EXPECT_GT(count(c, QStringLiteral("select count(*) from om_momaterialsbody_fl m where isnull(m.qty_xy, 0) > 0 and "
+                                    "not exists (select 1 from WhInvContrapose r where r.cWhCode = m.cwhcode and "
+                                    "r.cInvCode = m.cinvcode)")),
+            0);
+  EXPECT_EQ(count(c, QStringLiteral("select count(*) from Inventory i where i.cInvCode <> N'PT019' and not exists "
+                                    "(select 1 from WhInvContrapose r where r.cInvCode = i.cInvCode) and "
+                                    "isnull(i.bService, 0) = 0")),
+            0);
+
+  // Items of every unit kind, lot-sized items that issue in whole lots.
+  for (int kind : {0, 1, 2})
+    EXPECT_GT(count(c, QStringLiteral("select count(*) from Inventory where igrouptype = %1").arg(kind)), 0) << kind;
+  EXPECT_GT(count(c, QStringLiteral("select count(*) from Inventory where iDrawBatch > 0 and bKCCutMantissa = 1")), 0);
+
+  // User-defined items: a numeric one with places, one without, and a text.
+  EXPECT_EQ(count(c, QStringLiteral("select count(*) from UserDef where cdicdbname = N'cdefine7' and idecimaldigits > 0")), 1);
+  EXPECT_EQ(count(c, QStringLiteral("select count(*) from UserDef where cdicdbname = N'cdefine5' and idecimaldigits = 0")), 1);
+  EXPECT_EQ(count(c, QStringLiteral("select count(*) from UserDef where cdicdbname = N'cdefine1' and idecimaldigits is null")), 1);
+  c.Close();
 }
 
 TEST_F(DemoAccount, UsersLogInWithTheirPasswords) {
@@ -235,7 +303,7 @@ TEST(DemoAccountInterrupted, AKilledCreationLeavesNoAccountAndTheNextOneIsWhole)
     ASSERT_TRUE(host::createDemoAccount(path, host::DemoOptions{}, &error)) << c.what << ": " << error.toStdString();
     auto opened = host::openAccount(host::sqliteConnectionText(path), &error);
     ASSERT_TRUE(opened.has_value()) << c.what << ": " << error.toStdString();
-    EXPECT_EQ(count(opened->connection, QStringLiteral("select count(*) from mom_order")), 20) << c.what;
+    EXPECT_EQ(count(opened->connection, QStringLiteral("select count(*) from mom_order")), 40) << c.what;
     EXPECT_EQ(count(opened->connection, QStringLiteral("select count(*) from KoSystem..Ua_User where cUser_Id = N'clerk'")), 1)
         << c.what;
     opened->connection.Close();

@@ -141,8 +141,8 @@ TEST_F(DemoData, ScaleMultipliesOrdersLinesAndStock) {
     const char* query;
     long long atOne;
   } exact[] = {
-      {"select count(*) from mom_order", 20},
-      {"select count(*) from OM_MOMain", 10},
+      {"select count(*) from mom_order", 40},
+      {"select count(*) from OM_MOMain", 40},
   };
   for (const auto& c : exact) {
     EXPECT_EQ(count(one(), QString::fromUtf8(c.query)), c.atOne) << c.query;
@@ -333,7 +333,7 @@ TEST(DemoDataRefusal, AFailureHalfWayLeavesTheAccountAsItWas) {
   EXPECT_EQ(demotest::tableDigest(account.conn(), QStringLiteral("accinformation"), QStringLiteral("cSysID, cID")), options);
   // And the account takes demo data afterwards.
   host::generateDemoData(account.conn(), host::DemoOptions{});
-  EXPECT_EQ(count(account.conn(), QStringLiteral("select count(*) from mom_order")), 20);
+  EXPECT_EQ(count(account.conn(), QStringLiteral("select count(*) from mom_order")), 40);
 }
 
 TEST(DemoDataProgress, RisesToOneHundred) {
@@ -365,7 +365,7 @@ TEST(DemoDataBenchmark, DISABLED_ScaleOneHundredTakesUnderAMinute) {
   std::printf("scale 100: %lld ms, %lld material lines, %lld stock rows\n", (long long)ms,
               count(account.conn(), QStringLiteral("select count(*) from mom_moallocate")),
               count(account.conn(), QStringLiteral("select count(*) from CurrentStock")));
-  EXPECT_EQ(count(account.conn(), QStringLiteral("select count(*) from mom_order")), 2000);
+  EXPECT_EQ(count(account.conn(), QStringLiteral("select count(*) from mom_order")), 4000);
   EXPECT_LT(ms, 60000);
 }
 

@@ -49,8 +49,13 @@ TEST(ReferModes, KeysPerMode) {
     EXPECT_EQ(refer.ColSetKeyLeft(), QStringLiteral("flkST10"));
     EXPECT_EQ(refer.ColSetKeyRight(), QStringLiteral("flkST11"));
     EXPECT_FALSE(refer.Caption().isEmpty());
-    EXPECT_FALSE(refer.FitlerNameHead().isEmpty());
-    EXPECT_FALSE(refer.FitlerNameBody().isEmpty());
+    // The general filter's names: production heads and lines have a filter
+    // each, outsourcing heads and lines share one.
+    const bool outsourcing = c.mode == 1 || c.mode == 3;
+    EXPECT_EQ(refer.FitlerNameHead(), outsourcing ? QStringLiteral("ST[__]按单发料委外父项过滤条件")
+                                                  : QStringLiteral("ST[__]按单发料父项过滤条件"));
+    EXPECT_EQ(refer.FitlerNameBody(), outsourcing ? QStringLiteral("ST[__]按单发料委外父项过滤条件")
+                                                  : QStringLiteral("ST[__]按单发料过滤条件"));
     EXPECT_EQ(refer.AppendCondition(), QStringLiteral(" 1=2 "));  // nothing chosen yet
   }
   EXPECT_THROW(host::refer::modeInfo(4), std::invalid_argument);

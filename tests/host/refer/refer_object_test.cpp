@@ -123,7 +123,14 @@ TEST_P(ReferModeTest, HeadRowsCarryTheColumnsTheFormReads) {
       : QStringList{"qty", "impqty", "mocode", "moseq", "invname", "define16", "molotcode"};
   for (const QString& name : modeColumns) EXPECT_TRUE(columns.contains(name)) << name.toStdString();
   for (const QString& name : columns) EXPECT_EQ(name, name.toLower());
-  EXPECT_EQ(column(doc.document(), QStringLiteral("yxj")), QStringList(3, QStringLiteral("0")));
+  // The priority is a whole number the clerk fills in: empty on every head.
+  EXPECT_EQ(column(doc.document(), QStringLiteral("yxj")), QStringList(3, QStringLiteral("<null>")));
+  const QString schema = doc.xml();
+  const qsizetype at = schema.indexOf(QStringLiteral("name=\"yxj\""));
+  ASSERT_GE(at, 0);
+  EXPECT_TRUE(schema.mid(at, schema.indexOf(QStringLiteral("</s:AttributeType>"), at) - at)
+                  .contains(QStringLiteral("dt:type=\"int\"")))
+      << "yxj is declared a whole number";
 }
 
 TEST_P(ReferModeTest, ConditionNarrowsTheHeads) {
@@ -208,8 +215,9 @@ TEST_P(ReferModeTest, BodiesOfTheNamedHeads) {
   ASSERT_EQ(keys.size(), 2);
   refer_->setAppendCondition(QStringLiteral("'%1','%2'").arg(keys[0], keys[1]));
   const ListDoc body(refer_->GetDataBody(false));
-  const long long expected = countOf(account_, QStringLiteral("select count(*) from %1 where %2 in (%3, %4)")
-                                                   .arg(info_.bodyView, info_.bodyHeadKey, keys[0], keys[1]));
+  const long long expected =
+      countOf(account_, QStringLiteral("select count(*) from %1 where %2 in (%3, %4) and isnull(qty_xy, 0) <> 0")
+                            .arg(info_.bodyView, info_.bodyHeadKey, keys[0], keys[1]));
   ASSERT_GT(expected, 0);
   EXPECT_EQ(body.rowCount(), expected);
   for (const QString& k : column(body.document(), info_.bodyHeadKey)) EXPECT_TRUE(keys.contains(k)) << k.toStdString();

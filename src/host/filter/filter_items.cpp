@@ -1,0 +1,180 @@
+#include "host/filter/filter_items.h"
+
+#include "platform/com/object.h"
+#include "platform/db/command.h"
+#include "platform/db/connection.h"
+#include "platform/db/recordset.h"
+#include "platform/values/dates.h"
+#include "platform/values/quoting.h"
+
+#include <QDate>
+
+namespace host::filter {
+namespace {
+
+QStringList splitValues(const QString& text) {
+  QStringList out;
+  for (const QString& part : text.split(QLatin1Char(','))) {
+    const QString value = part.trimmed();
+    if (!value.isEmpty() && !out.contains(value)) out << value;
+  }
+  return out;
+}
+
+// An in-list member: the one SQL literal without its N prefix, so that the
+// list reads ('a','b') as the callers of the filter expect it.
+QString listMember(const QString& value) { return values::sqlLiteral(value).mid(1); }
+
+ItemKind kindOf(const QString& text) {
+  const QString kind = text.trimmed().toLower();
+  if (kind == QLatin1String("date")) return ItemKind::DateRange;
+  if (kind == QLatin1String("list")) return ItemKind::ValueList;
+  return ItemKind::Text;
+}
+
+QString textOf(const db::Recordset& rs, const char* field) {
+  return rs.Fields(QString::fromLatin1(field)).Value().toString();
+}
+
+}  // namespace
+
+Item::Item(QString key, QString caption, ItemKind kind, QStringList offered)
+    : key_(std::move(key)), caption_(std::move(caption)), kind_(kind), offered_(std::move(offered)) {}
+
+QString Item::normalisedDate(const QString& text) {
+  const auto parsed = values::parseDateText(text);
+  if (!parsed || !parsed->hasDate) return QString();
+  return QDate(parsed->year, parsed->month, parsed->day).toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+QString Item::ValueText() const {
+  switch (kind_) {
+    case ItemKind::Text:
+      return text_;
+    case ItemKind::DateRange:
+      return from_.isEmpty() && to_.isEmpty() ? QString() : from_ + QLatin1Char(',') + to_;
+    case ItemKind::ValueList:
+      return picked_.join(QLatin1Char(','));
+  }
+  return QString();
+}
+
+QString Item::SqlCondition() const {
+  switch (kind_) {
+    case ItemKind::Text:
+      return text_.isEmpty() ? QString() : key_ + QStringLiteral(" = ") + values::sqlLiteral(text_);
+    case ItemKind::DateRange: {
+      QStringList parts;
+      if (!from_.isEmpty()) parts << key_ + QStringLiteral(" >= ") + values::sqlLiteral(from_);
+      if (!to_.isEmpty()) parts << key_ + QStringLiteral(" <= ") + values::sqlLiteral(to_);
+      return parts.join(QStringLiteral(" and "));
+    }
+    case ItemKind::ValueList: {
+      if (picked_.isEmpty()) return QString();
+      QStringList members;
+      for (const QString& value : picked_) members << listMember(value);
+      return key_ + QStringLiteral(" in (") + members.join(QLatin1Char(',')) + QLatin1Char(')');
+    }
+  }
+  return QString();
+}
+
+void Item::SetValue(const QString& text) {
+  switch (kind_) {
+    case ItemKind::Text:
+      text_ = text.trimmed();
+      return;
+    case ItemKind::DateRange: {
+      const qsizetype comma = text.indexOf(QLatin1Char(','));
+      from_ = normalisedDate(comma < 0 ? text : text.left(comma));
+      to_ = comma < 0 ? QString() : normalisedDate(text.mid(comma + 1));
+      return;
+    }
+    case ItemKind::ValueList: {
+      // Only values on offer can be picked.
+      picked_.clear();
+      for (const QString& value : splitValues(text))
+        if (offered_.contains(value)) picked_ << value;
+      return;
+    }
+  }
+}
+
+void Item::SetValueList(const QString& values) {
+  const QString before = ValueText();
+  offered_ = splitValues(values);
+  if (kind_ == ItemKind::DateRange) {
+    from_.clear();
+    to_.clear();
+  }
+  kind_ = ItemKind::ValueList;
+  text_.clear();
+  SetValue(before);
+}
+
+Item& Items::at(int index) {
+  if (index < 1 || index > count())
+    throw com::Error(QStringLiteral("The filter has no item %1.").arg(index), 5);
+  return *items_[static_cast<size_t>(index - 1)];
+}
+
+const Item& Items::at(int index) const { return const_cast<Items*>(this)->at(index); }
+
+QString Items::sqlText() const {
+  QStringList parts;
+  for (const auto& item : items_) {
+    if (item->mark() != 0 || item->flagged()) continue;
+    const QString condition = item->SqlCondition();
+    if (!condition.isEmpty()) parts << condition;
+  }
+  return parts.join(QStringLiteral(" and "));
+}
+
+void Items::setFlag(const QString& key, bool flag) {
+  for (const auto& item : items_)
+    if (item->Key().compare(key, Qt::CaseInsensitive) == 0) item->setFlag(flag);
+}
+
+Items Items::load(const db::Connection& connection, const QString& filterId, const QString& name,
+                  const QString& subsystem) {
+  auto query = [&](const QString& text, const QStringList& args) {
+    db::Command command;
+    command.setActiveConnection(connection);
+    command.setCommandType(db::adCmdText);
+    command.setCommandText(text);
+    for (const QString& arg : args)
+      command.Parameters().Append(
+          command.CreateParameter(QString(), db::DataType::VarWChar, db::ParameterDirection::Input, 0, arg));
+    return command.Execute();
+  };
+
+  db::Recordset def = filterId.trimmed().isEmpty()
+      ? query(QStringLiteral("select cFilterID, cFilterName, cSubSysID from FilterDefs "
+                             "where cFilterName = ? and cSubSysID = ?"),
+              {name, subsystem})
+      : query(QStringLiteral("select cFilterID, cFilterName, cSubSysID from FilterDefs where cFilterID = ?"),
+              {filterId.trimmed()});
+  if (def.State() != db::adStateOpen || def.Eof()) {
+    const QString which = filterId.trimmed().isEmpty() ? name : filterId;
+    throw com::Error(QStringLiteral("There is no filter \"%1\".").arg(which), 32811);
+  }
+
+  Items out;
+  out.id = textOf(def, "cFilterID");
+  out.name = textOf(def, "cFilterName");
+  out.subsystem = textOf(def, "cSubSysID");
+
+  db::Recordset rows = query(QStringLiteral("select cKey, cCaption, cKind, cValues from FilterItems "
+                                            "where cFilterID = ? order by iOrder"),
+                             {out.id});
+  if (rows.State() == db::adStateOpen) {
+    for (; !rows.Eof(); rows.MoveNext()) {
+      const ItemKind kind = kindOf(textOf(rows, "cKind"));
+      out.append(std::make_unique<Item>(textOf(rows, "cKey").trimmed(), textOf(rows, "cCaption"), kind,
+                                        splitValues(textOf(rows, "cValues"))));
+    }
+  }
+  return out;
+}
+
+}  // namespace host::filter

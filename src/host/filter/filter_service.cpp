@@ -1,0 +1,34 @@
+#include "host/filter/filter_service.h"
+
+#include "host/filter/filter_dialog.h"
+#include "hostapi/login.h"
+#include "platform/com/object.h"
+#include "platform/db/connection.h"
+#include "platform/ui/services.h"
+
+namespace host::filter {
+
+bool FilterService::OpenFilter(std::shared_ptr<hostapi::VelaLogin> login, const QString& filterId,
+                               const QString& name, const QString& subsysId, QString& text, long& /*reserved*/) {
+  if (!login) throw com::Error(QStringLiteral("The filter needs a login."), 5);
+  db::Connection connection;
+  connection.Open(login->ConnectionString());
+  items_ = Items::load(connection, filterId, name, subsysId);
+  connection.Close();
+
+  if (callBack_) callBack_->CallBack_FilterInit(*this);
+
+  FilterDialog dialog(items_, items_.name);
+  if (ui::runDialog(dialog) != QDialog::Accepted) return false;
+  dialog.commit();
+  text = items_.sqlText();
+  return true;
+}
+
+void registerFilterClass() {
+  const QString name = QString::fromUtf16(hostapi::kFilterSrvClassName);
+  if (com::isRegistered(name)) return;
+  com::registerClass(name, [] { return std::make_shared<FilterService>(); });
+}
+
+}  // namespace host::filter

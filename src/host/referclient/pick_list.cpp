@@ -1,0 +1,49 @@
+#include "host/referclient/pick_list.h"
+
+namespace host::referclient {
+namespace {
+
+constexpr int kTwipsPerPixel = 15;
+
+}  // namespace
+
+void PickList::setColumns(const QStringList& fieldNames, const QString& captions, const QString& widths) {
+  const QStringList captionList = captions.split(QLatin1Char(','));
+  const QStringList widthList = widths.split(QLatin1Char(','));
+  columns_.clear();
+  for (qsizetype i = 0; i < fieldNames.size(); ++i) {
+    Column column;
+    const QString caption = i < captionList.size() ? captionList[i].trimmed() : QString();
+    column.caption = caption.isEmpty() ? fieldNames[i] : caption;
+    bool ok = false;
+    const int twips = i < widthList.size() ? widthList[i].trimmed().toInt(&ok) : 0;
+    column.width = ok && twips > 0 ? twips / kTwipsPerPixel : 0;
+    columns_.push_back(column);
+  }
+}
+
+void PickList::addRow(QVariantList values) {
+  rows_.push_back(std::move(values));
+  chosen_.push_back(false);
+}
+
+bool PickList::chosen(int row) const {
+  return row >= 0 && row < rowCount() && chosen_[static_cast<size_t>(row)];
+}
+
+void PickList::choose(int row, bool chosen) {
+  if (row < 0 || row >= rowCount()) return;
+  if (chosen && !several_) clearChoice();
+  chosen_[static_cast<size_t>(row)] = chosen;
+}
+
+void PickList::clearChoice() { std::fill(chosen_.begin(), chosen_.end(), false); }
+
+std::vector<int> PickList::chosenRows() const {
+  std::vector<int> out;
+  for (int i = 0; i < rowCount(); ++i)
+    if (chosen_[static_cast<size_t>(i)]) out.push_back(i);
+  return out;
+}
+
+}  // namespace host::referclient

@@ -1,0 +1,118 @@
+#include "host/referclient/refer_client.h"
+
+#include "host/referclient/picker_dialog.h"
+#include "hostapi/login.h"
+#include "platform/com/object.h"
+#include "platform/db/connection.h"
+#include "platform/db/recordset.h"
+#include "platform/tsql/parser.h"
+#include "platform/ui/services.h"
+#include "platform/xml/dom.h"
+
+#include <stdexcept>
+
+namespace host::referclient {
+namespace {
+
+// True when the batch is one query that only reads.
+bool onlyReads(const tsql::Batch& batch) {
+  if (batch.statements.size() != 1) return false;
+  const tsql::Stmt& stmt = *batch.statements.front();
+  if (stmt.kind != tsql::StmtKind::Select || !stmt.query) return false;
+  for (const tsql::SelectCore& core : stmt.query->cores)
+    if (!core.into.empty()) return false;
+  return true;
+}
+
+}  // namespace
+
+ReferClient::ReferClient() = default;
+ReferClient::~ReferClient() = default;
+
+std::unique_ptr<db::Recordset> ReferClient::readRows(const QString& connectionText, const QString& sql) {
+  if (!onlyReads(*tsql::parseBatch(sql)))
+    throw std::runtime_error("The reference text must be a single select that only reads.");
+  db::Connection connection;
+  connection.Open(connectionText);
+  auto rows = std::make_unique<db::Recordset>();
+  connection.BeginTrans();
+  try {
+    rows->Open(sql, connection, db::adOpenStatic, db::adLockReadOnly);
+  } catch (...) {
+    connection.RollbackTrans();
+    throw;
+  }
+  connection.RollbackTrans();
+  if (rows->State() == db::adStateOpen) rows->setActiveConnection(nullptr);
+  connection.Close();
+  return rows;
+}
+
+bool ReferClient::StrRefInit_SetColWidth(std::shared_ptr<hostapi::VelaLogin> login, bool several,
+                                         const QString& /*classSql*/, const QString& sql, const QString& captions,
+                                         const QString& widths, int /*reserved1*/, int /*reserved2*/,
+                                         long& /*reserved3*/, int /*reserved4*/) {
+  list_ = PickList();
+  rows_.reset();
+  ready_ = false;
+  try {
+    if (!login) throw std::runtime_error("The reference needs a login.");
+    rows_ = readRows(login->ConnectionString(), sql);
+  } catch (const std::exception& e) {
+    rows_.reset();
+    ui::msgBox(QString::fromStdString(e.what()), ui::OkOnly + ui::Exclamation, QStringLiteral("参照"));
+    return false;
+  }
+  list_.setSeveral(several);
+  if (rows_->State() == db::adStateOpen) {
+    QStringList names;
+    const int fields = rows_->Fields().Count();
+    for (int i = 0; i < fields; ++i) names << rows_->Fields(i).Name();
+    list_.setColumns(names, captions, widths);
+    for (; !rows_->Eof(); rows_->MoveNext()) {
+      QVariantList values;
+      for (int i = 0; i < fields; ++i) values << rows_->Fields(i).Value();
+      list_.addRow(std::move(values));
+    }
+  }
+  ready_ = true;
+  return true;
+}
+
+void ReferClient::Show() {
+  if (!ready_) return;
+  list_.clearChoice();
+  PickerDialog dialog(list_);
+  if (ui::runDialog(dialog) == QDialog::Accepted) dialog.commit();
+}
+
+std::shared_ptr<db::Recordset> ReferClient::recmx() {
+  const std::vector<int> chosen = list_.chosenRows();
+  if (!ready_ || chosen.empty() || !rows_ || rows_->State() != db::adStateOpen) return nullptr;
+  // The chosen rows as a recordset of their own: the whole rowset as a
+  // document, without the rows not chosen.
+  xml::DomDocument doc;
+  rows_->Save(doc);
+  const xml::NodeList rowNodes = doc.getElementsByTagName("z:row");
+  std::vector<xml::Node> drop;
+  size_t next = 0;
+  for (int i = 0; i < rowNodes.length(); ++i) {
+    if (next < chosen.size() && chosen[next] == i) {
+      ++next;
+      continue;
+    }
+    drop.push_back(rowNodes.item(i));
+  }
+  for (const xml::Node& node : drop) node.parentNode().removeChild(node);
+  auto out = std::make_shared<db::Recordset>();
+  out->Open(doc);
+  return out;
+}
+
+void registerReferClientClass() {
+  const QString name = QString::fromUtf16(hostapi::kReferClientClassName);
+  if (com::isRegistered(name)) return;
+  com::registerClass(name, [] { return std::make_shared<ReferClient>(); });
+}
+
+}  // namespace host::referclient

@@ -1,0 +1,40 @@
+#pragma once
+// The host's reference client: the picker over the rows of a caller's query,
+// run on the login's account and never allowed to change it.
+
+#include "host/referclient/pick_list.h"
+#include "hostapi/refer_client.h"
+
+#include <memory>
+
+namespace host::referclient {
+
+class ReferClient final : public hostapi::ReferClient {
+ public:
+  ReferClient();
+  ~ReferClient() override;
+
+  bool StrRefInit_SetColWidth(std::shared_ptr<hostapi::VelaLogin> login, bool several, const QString& classSql,
+                              const QString& sql, const QString& captions, const QString& widths, int reserved1,
+                              int reserved2, long& reserved3, int reserved4) override;
+  void Show() override;
+  std::shared_ptr<db::Recordset> recmx() override;
+
+  const PickList& list() const { return list_; }
+
+  // Runs `sql` on the account of `connectionText` and returns its rows,
+  // detached. Only a single select (without INTO) is run, inside a
+  // transaction that is rolled back, so the text cannot change the account.
+  // Throws db::Error or std::runtime_error with the reason.
+  static std::unique_ptr<db::Recordset> readRows(const QString& connectionText, const QString& sql);
+
+ private:
+  PickList list_;
+  std::unique_ptr<db::Recordset> rows_;
+  bool ready_ = false;
+};
+
+// Registers "KoReferC.KoReferClient" (once).
+void registerReferClientClass();
+
+}  // namespace host::referclient

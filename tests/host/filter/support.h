@@ -1,0 +1,25 @@
+#pragma once
+// One demo account for the whole test binary, in a temporary folder that also
+// holds the program's data and configuration folders, and a login into it.
+// The binary runs with a QApplication on the offscreen platform.
+
+#include "host/account/login.h"
+#include "support/print_qstring.h"
+
+#include <QString>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace hosttest {
+
+QString demoConnectionText();
+
+// Logs the demo user into the demo account; null (and a failed expectation)
+// when refused.
+std::shared_ptr<host::ClientLogin> logIn();
+
+// When WARESIDE_SCREENSHOT_DIR is set, saves a picture of `widget` there as
+// `name`.png (for looking at the dialogs by eye); else does nothing.
+void screenshot(QWidget& widget, const QString& name);
+
+}  // namespace hosttest

@@ -117,6 +117,9 @@ class KoToolbar {
   // other positions are ignored.
   virtual void SetButtonEnable(int index, bool enabled) = 0;
   virtual bool buttonEnabled(int index) const = 0;
+  // The menu items the button at a position (from 1) shows, in order; none
+  // for other positions and for buttons without a drop-down menu.
+  virtual std::vector<ButtonMenu> ButtonMenus(int index) const = 0;
   // A picture for an image key: a file or Qt resource path.
   virtual void SetImage(const QString& imageKey, const QString& path) = 0;
   // The image list the buttons' image keys are looked up in (a copy; keys

@@ -51,6 +51,9 @@ class VoucherHead {
   virtual void setVoucherMode(int mode) = 0;
 
   virtual int itemCount() const = 0;
+  // The height (pixels) the panel needs to show all its items without
+  // overlap when it is `width` pixels wide.
+  virtual int preferredHeight(int width) const = 0;
   // The item at an index; throws std::out_of_range outside the items.
   virtual VoucherHeadItem ItemState(int index, int reserved = 0) const = 0;
   // An item's text by field name (without regard to case); "" and no change

@@ -58,10 +58,12 @@ RefMakeVouchLayout layoutRefMakeVouch(const RefMakeVouchLayoutInput& in) {
 
   out.headPanel = {0, toolbarBottom, kHeadPanelWidth, kHeadPanelHeight};
   if (in.listMode) {
-    out.headPanel.height *= 4;
+    out.headPanel.height = std::max(out.headPanel.height * 4, in.headPanelNeeded);
     return out;
   }
   out.headPanel.height -= kSplitterHeight;
+  const double roomForPanel = values::roundHalfEven((in.height - in.toolbarHeight) / 2);
+  out.headPanel.height = std::max(out.headPanel.height, std::min(in.headPanelNeeded, roomForPanel));
   const double a = values::roundHalfEven((in.height - in.toolbarHeight - out.headPanel.height) / 3);
   ListRects l;
   l.headList = {0, out.headPanel.bottom(), out.toolbar.width, nonNegative(a + 250 - kSplitterHeight)};

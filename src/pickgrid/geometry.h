@@ -57,6 +57,11 @@ struct RefMakeVouchLayoutInput {
   int layoutRowCount = 0;               // every row of the layout document
   std::vector<Extent> checkBoxes;       // layout check boxes 1, 2, ... (their own sizes)
   bool listMode = false;                // Splitter's tag is "N"
+  // The height the head panel's items need at the panel's width. The panel
+  // keeps the rules' height as its least and grows to this, but outside list
+  // mode by no more than to half the height below the toolbar, so that the
+  // lists keep room; past that the panel scrolls.
+  double headPanelNeeded = 0;
 };
 
 struct FilterHeaderRects {

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollArea>
 
 namespace pickgrid {
 
@@ -59,6 +60,7 @@ void RefMakeVouchOfNq::applyGeometry() {
   in.layoutRowCount = layout_.documentElement().isNull() ? 0 : layout_.selectNodes(QStringLiteral("//row")).length();
   for (const QCheckBox* box : checks_) in.checkBoxes.push_back(extent(box));
   in.listMode = splitters_[kSplitter]->property("tag").toString() == QLatin1String("N");
+  in.headPanelNeeded = voucher_->preferredHeight(qRound(kHeadPanelWidth / tpp)) * tpp;
   const RefMakeVouchLayout g = layoutRefMakeVouch(in);
 
   place(toolbar_->widget(), g.toolbar);
@@ -78,8 +80,8 @@ void RefMakeVouchOfNq::applyGeometry() {
   // The layout's labels have no place of their own: they share the place of
   // the label template, beside the head panel at the height of the show-body box.
   for (QLabel* label : labels_) label->move(toPixels(Rect{kHeadPanelWidth + 150, g.chkShowBody.top, 0, 0}, tpp).topLeft());
-  place(voucher_->widget(), g.headPanel);
-  voucher_->widget()->lower();
+  place(headPanel_, g.headPanel);
+  headPanel_->lower();
   if (!g.lists) return;   // list mode: the lists stay where they are
   const ListRects& l = *g.lists;
   place(lists_[0], l.headList);
@@ -99,7 +101,7 @@ bool RefMakeVouchOfNq::splitterEvent(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::MouseButtonRelease) dragging_[i] = false;
   if (event->type() != QEvent::MouseMove || !dragging_[i]) return true;
   const double tpp = twipsPerPixel(*this);
-  QWidget* upper = i == kSplitterV ? voucher_->widget() : i == kSplitter ? lists_[0] : lists_[1];
+  QWidget* upper = i == kSplitterV ? static_cast<QWidget*>(headPanel_) : i == kSplitter ? lists_[0] : lists_[1];
   QWidget* lower = i == kSplitterV ? lists_[0] : i == kSplitter ? lists_[1] : lists_[2];
   const double dy = static_cast<QMouseEvent*>(event)->position().y() * tpp;
   const SplitterDrag drag = dragSplitterVertically(toTwips(upper->geometry(), tpp), toTwips(splitters_[i]->geometry(), tpp),

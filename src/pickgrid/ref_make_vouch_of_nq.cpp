@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSignalBlocker>
 
 namespace pickgrid {
@@ -151,7 +152,12 @@ RefMakeVouchOfNq::RefMakeVouchOfNq(QWidget* parent) : QWidget(parent) {
   toolbar_ = hostapi::createKoToolbar(this);
   toolbar_->setEvents(this);
   strip_ = designStrip();
-  voucher_ = hostapi::createVoucherHead(this);
+  headPanel_ = new QScrollArea(this);
+  headPanel_->setObjectName(QStringLiteral("Voucher"));
+  headPanel_->setFrameShape(QFrame::NoFrame);
+  headPanel_->setWidgetResizable(true);
+  voucher_ = hostapi::createVoucherHead(headPanel_);
+  headPanel_->setWidget(voucher_->widget());
   voucherEvents_ = std::make_unique<HeadPanelEvents>(*this);
   voucher_->setEvents(voucherEvents_.get());
   buildFilterHeader();   // above the head panel where the two meet

@@ -32,6 +32,7 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 class QFrame;
+class QScrollArea;
 
 namespace db { class Recordset; }
 namespace hostapi { class VelaLogin; class VouchList; }
@@ -190,6 +191,11 @@ class RefMakeVouchOfNq : public QWidget, private hostapi::KoToolbarEvents {
   const std::vector<StripButton>& Toolbar() const { return strip_; }
   // The page buttons by PageCount and CurrentPage.
   void UpdateToolbar();
+  // Adds a menu item (key, text) to the button at a position of the strip
+  // (from 1, as Toolbar() counts) at menu position `index` (from 1; an index
+  // outside 1 to the item count + 1 appends it), and shows the strip anew.
+  // A position outside the strip is ignored.
+  void AddButtonMenu(int button, int index, const QString& key, const QString& text);
   // tlbFilter and tlbFilterSetup become plain buttons.
   void SetFilterOne();
   // List mode: captioned buttons become plain buttons; the body list is hidden.
@@ -221,6 +227,7 @@ class RefMakeVouchOfNq : public QWidget, private hostapi::KoToolbarEvents {
   xml::DomDocument GetVouchDom() const;
   xml::DomDocument GetDomHead() const { return GetVouchDom(); }
   hostapi::VoucherHead& VoucherObject() const { return *voucher_; }
+  QScrollArea* headPanelArea() const { return headPanel_; }
 
   // Pictures: ImageList is the image list the toolbar's buttons take their
   // pictures from (filled at construction); AddGraph adds one of the host's
@@ -308,7 +315,8 @@ class RefMakeVouchOfNq : public QWidget, private hostapi::KoToolbarEvents {
   std::vector<QCheckBox*> checks_;      // element k of Check is checks_[k - 1]
   std::vector<QLabel*> labels_;
   CheckClickRule checkRule_;
-  hostapi::VoucherHead* voucher_ = nullptr;   // a child widget
+  QScrollArea* headPanel_ = nullptr;          // holds the head panel; scrolls when it cannot show all items
+  hostapi::VoucherHead* voucher_ = nullptr;   // inside headPanel_
   std::unique_ptr<HeadPanelEvents> voucherEvents_;
   std::unique_ptr<db::Recordset> voucherFormat_;   // opened from a document given to SetVouchDom
   QVariant voucherKept_;

@@ -62,6 +62,15 @@ void RefMakeVouchOfNq::SetFilterOne() {
   toolbar_->Refresh();
 }
 
+void RefMakeVouchOfNq::AddButtonMenu(int button, int index, const QString& key, const QString& text) {
+  if (button < 1 || button > static_cast<int>(strip_.size())) return;
+  std::vector<ToolbarMenuItem>& menu = strip_[static_cast<std::size_t>(button - 1)].menu;
+  const auto at = index >= 1 && static_cast<std::size_t>(index) <= menu.size() + 1 ? menu.begin() + (index - 1) : menu.end();
+  menu.insert(at, ToolbarMenuItem{key, text});
+  showStrip();
+  toolbar_->Refresh();
+}
+
 void RefMakeVouchOfNq::SetIsList() {
   setIsList(strip_);
   showStrip();

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace pickgrid;
 
 namespace pickgrid {
@@ -98,6 +100,36 @@ TEST(Geometry, ListModeChangesOnlyTheHeadPanel) {
   const RefMakeVouchLayout l = layoutRefMakeVouch(in);
   EXPECT_EQ(l.headPanel, (Rect{0, 400, 9000, 6000}));
   EXPECT_FALSE(l.lists);
+}
+
+// The head panel keeps the rules' height as its least, grows to what its
+// items need, and outside list mode stops at half the height below the
+// toolbar; the lists start right under it and share what is left.
+TEST(Geometry, HeadPanelGrowsToWhatItsItemsNeed) {
+  struct Case {
+    bool listMode;
+    double needed;
+    double height;
+  } const cases[] = {
+      {false, 0, 1470},      {false, 1000, 1470}, {false, 2850, 2850},
+      {false, 6000, 4300},   // round((9000 - 400) / 2): the panel scrolls past that
+      {true, 2850, 6000},    {true, 7000, 7000},
+  };
+  for (const Case& c : cases) {
+    RefMakeVouchLayoutInput in = sample(4);
+    in.listMode = c.listMode;
+    in.headPanelNeeded = c.needed;
+    const RefMakeVouchLayout l = layoutRefMakeVouch(in);
+    SCOPED_TRACE(testing::Message() << "list mode " << c.listMode << ", needed " << c.needed);
+    EXPECT_EQ(l.headPanel, (Rect{0, 400, 9000, c.height}));
+    if (c.listMode) continue;
+    ASSERT_TRUE(l.lists);
+    const double a = std::round((9000 - 400 - c.height) / 3);
+    EXPECT_EQ(l.lists->headList.top, l.headPanel.bottom());
+    EXPECT_EQ(l.lists->headList.height, a + 250 - 30);
+    EXPECT_EQ(l.lists->bodyList.top, l.lists->splitter.bottom());
+    EXPECT_EQ(l.lists->resultList.bottom(), 9000 - 150);
+  }
 }
 
 TEST(Geometry, TinyControlGivesNoNegativeHeights) {

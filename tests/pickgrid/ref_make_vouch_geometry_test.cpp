@@ -22,6 +22,8 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 
 #include <cstdlib>
@@ -84,7 +86,7 @@ TEST_F(RefMakeVouchGeometry, TheListsStandWhereTheRulesPutThemAndFillTheHeight) 
   EXPECT_EQ(head.width(), 1100);
   EXPECT_EQ(head.bottom() + 1, qRound((tb + 1470 + a + 220) / 15));
   EXPECT_LE(std::abs(control->list(ListKind::Body).geometry().height() - head.height()), 1);
-  EXPECT_EQ(control->VoucherObject().widget()->geometry(), QRect(0, toolbarHeight(), 600, 98));
+  EXPECT_EQ(control->headPanelArea()->geometry(), QRect(0, toolbarHeight(), 600, 98));
   const QRect result = control->list(ListKind::Result).geometry();
   EXPECT_EQ(result.bottom() + 1, 640 - 10);   // 150 twips free under the result list
   for (const char* bar : {"Splitter", "Splitter1", "SplitterV"}) EXPECT_EQ(child(bar)->height(), 2) << bar;
@@ -152,11 +154,70 @@ TEST_F(RefMakeVouchGeometry, InListModeAResizeChangesOnlyTheHeadPanel) {
   const QRect result = control->list(ListKind::Result).geometry();
   control->resize(1200, 700);
   QApplication::processEvents();
-  EXPECT_EQ(control->VoucherObject().widget()->height(), 400);   // 1500 x 4 twips
+  EXPECT_EQ(control->headPanelArea()->height(), 400);   // 1500 x 4 twips
   EXPECT_EQ(control->list(ListKind::Head).geometry(), head);
   EXPECT_EQ(control->list(ListKind::Result).geometry(), result);
   EXPECT_FALSE(child("Splitter")->isVisible());
   EXPECT_FALSE(control->list(ListKind::Body).isVisible());
+}
+
+// A voucher format with n items, as the host's filter-header formats come.
+QString headFormat(int n) {
+  QString rows;
+  for (int i = 1; i <= n; ++i)
+    rows += QStringLiteral("<z:row FieldName='cfield%1' CardItemName='表头项目%1'/>").arg(i);
+  return QStringLiteral(
+             "<xml xmlns:s='uuid:BDC6E3F0-6DA3-11d1-A2A3-00AA00C14882' xmlns:dt='uuid:C2F41010-65B3-11d1-A29F-00AA00C14882' "
+             "xmlns:rs='urn:schemas-microsoft-com:rowset' xmlns:z='#RowsetSchema'>"
+             "<s:Schema id='RowsetSchema'><s:ElementType name='row' content='eltOnly'>"
+             "<s:AttributeType name='FieldName' rs:number='1'><s:datatype dt:type='string' dt:maxLength='40'/></s:AttributeType>"
+             "<s:AttributeType name='CardItemName' rs:number='2'><s:datatype dt:type='string' dt:maxLength='40'/></s:AttributeType>"
+             "<s:extends type='rs:rowbase'/></s:ElementType></s:Schema><rs:data>") +
+         rows + QStringLiteral("</rs:data></xml>");
+}
+
+// The head panel's labels and boxes, in the panel widget's own pixels.
+std::vector<QRect> headItemRects(QWidget* panel) {
+  std::vector<QRect> rects;
+  for (QWidget* w : panel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    if (w->isVisible() && (qobject_cast<QLabel*>(w) != nullptr || qobject_cast<QLineEdit*>(w) != nullptr))
+      rects.push_back(w->geometry());
+  return rects;
+}
+
+TEST_F(RefMakeVouchGeometry, AHeadPanelOfTwentyOneItemsShowsThemAllApartAndTheListsFollowIt) {
+  control->SetVouchDom(QVariant::fromValue(listdoc::ListDoc::fromXml(headFormat(21)).document()));
+  ASSERT_EQ(control->VoucherObject().itemCount(), 21);
+  QWidget* panel = control->VoucherObject().widget();
+  QScrollArea* area = control->headPanelArea();
+  struct Case {
+    QSize size;
+    bool scrolls;   // too low a window: the panel stops at half the room and scrolls
+  } const cases[] = {{QSize(1100, 360), true},   {QSize(1280, 720), false}, {QSize(1600, 900), false},
+                     {QSize(900, 600), false},  {QSize(1100, 640), false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.size.width() << "x" << c.size.height());
+    control->resize(c.size);
+    QApplication::processEvents();
+    const std::vector<QRect> items = headItemRects(panel);
+    ASSERT_EQ(items.size(), 42u);   // a caption and a box an item
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      EXPECT_TRUE(panel->rect().contains(items[i])) << i;
+      for (std::size_t j = i + 1; j < items.size(); ++j) EXPECT_FALSE(items[i].intersects(items[j])) << i << " / " << j;
+    }
+    const QRect shown = area->geometry();
+    EXPECT_GE(shown.height(), 98);   // never lower than the rules' 1470 twips
+    EXPECT_EQ(area->verticalScrollBar()->maximum() > 0, c.scrolls);
+    if (!c.scrolls) {
+      // All of the panel is in view: every item lies inside the shown area.
+      for (const QRect& r : items) EXPECT_TRUE(shown.contains(r.translated(panel->mapTo(control.get(), QPoint(0, 0)))));
+    }
+    EXPECT_EQ(control->list(ListKind::Head).geometry().top(), shown.bottom() + 1);
+    EXPECT_EQ(control->list(ListKind::Result).geometry().bottom() + 1, c.size.height() - 10);
+  }
+  const QImage image = control->grab().toImage();
+  ASSERT_FALSE(image.isNull());
+  ASSERT_TRUE(image.save(QDir::temp().filePath(QStringLiteral("pickgrid_refmakevouch_head21.png"))));
 }
 
 TEST_F(RefMakeVouchGeometry, Picture) {

@@ -33,6 +33,7 @@
 #include <QToolBar>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -551,6 +552,48 @@ TEST_F(RefMakeVouchTest, PictureWithDemoLikeRows) {
 }
 
 }  // namespace
+
+// The form puts its own items on the two filter buttons' menus; the host
+// toolbar shows them and reports a pick as a menu command.
+TEST_F(RefMakeVouchTest, AddButtonMenuPutsItemsOnAButtonsMenuAndTheToolbarShowsThem) {
+  initLikeTheForm();
+  const int filterSetup = pickgrid::buttonIndex(control->Toolbar(), QStringLiteral("tlbFilterSetup"));
+  const int filter = pickgrid::buttonIndex(control->Toolbar(), QStringLiteral("tlbFilter"));
+  ASSERT_GT(filterSetup, 0);
+  ASSERT_GT(filter, 0);
+  EXPECT_TRUE(control->KoToolbar().ButtonMenus(filterSetup).empty());
+  control->AddButtonMenu(filterSetup, 1, QStringLiteral("tlbResult"), QStringLiteral("所属子件过滤条件"));
+  control->AddButtonMenu(filterSetup, 1, QStringLiteral("tlbBody"), QStringLiteral("父件选择过滤条件"));   // goes before
+  control->AddButtonMenu(filter, 1, QStringLiteral("tlbHead"), QStringLiteral("父件选择"));
+  control->AddButtonMenu(filter, 9, QStringLiteral("tlbBody"), QStringLiteral("所属子件"));   // past the end: appended
+  const int before = static_cast<int>(control->Toolbar().size());
+  control->AddButtonMenu(0, 1, QStringLiteral("x"), QStringLiteral("x"));        // no such button
+  control->AddButtonMenu(before + 1, 1, QStringLiteral("x"), QStringLiteral("x"));
+  EXPECT_EQ(static_cast<int>(control->Toolbar().size()), before);
+
+  auto shown = [this](int index) {
+    QStringList items;
+    for (const hostapi::ButtonMenu& m : control->KoToolbar().ButtonMenus(index)) items << m.key + QLatin1Char(' ') + m.text;
+    return items;
+  };
+  EXPECT_EQ(shown(filterSetup), (QStringList{QStringLiteral("tlbBody 父件选择过滤条件"), QStringLiteral("tlbResult 所属子件过滤条件")}));
+  EXPECT_EQ(shown(filter), (QStringList{QStringLiteral("tlbHead 父件选择"), QStringLiteral("tlbBody 所属子件")}));
+  for (int i = 1; i <= before; ++i)
+    if (i != filter && i != filterSetup) {
+      const std::vector<pickgrid::ToolbarMenuItem>& menu = control->Toolbar()[static_cast<std::size_t>(i - 1)].menu;
+      EXPECT_EQ(control->KoToolbar().ButtonMenus(i).size(), menu.size()) << i;   // other buttons keep theirs
+      EXPECT_FALSE(std::any_of(menu.begin(), menu.end(), [](const pickgrid::ToolbarMenuItem& m) { return m.key == QLatin1String("x"); }));
+    }
+
+  form.log.clear();
+  control->KoToolbar().clickMenu(QStringLiteral("tlbFilterSetup"), QStringLiteral("tlbResult"));
+  EXPECT_TRUE(form.log.contains(QStringLiteral("ButtonOnCommand 1 tlbFilterSetup tlbResult"))) << form.log.join(u'|').toStdString();
+  EXPECT_TRUE(form.log.contains(QStringLiteral("onButtonClick tlbFilterSetup&tlbResult")));
+  // SetFilterOne takes the items away again.
+  control->SetFilterOne();
+  EXPECT_TRUE(control->KoToolbar().ButtonMenus(filterSetup).empty());
+  EXPECT_TRUE(control->KoToolbar().ButtonMenus(filter).empty());
+}
 
 TEST_F(RefMakeVouchTest, UpdateSumlineTakesAwayOnlyASumRowAtTheEndAndOnlyUnderTheListsFlag) {
   initLikeTheForm();

@@ -47,6 +47,20 @@ bool KoToolbarWidget::buttonEnabled(int index) const {
   return action != nullptr && action->isEnabled();
 }
 
+std::vector<hostapi::ButtonMenu> KoToolbarWidget::ButtonMenus(int index) const {
+  const QAction* action = actionAt(index);
+  if (action == nullptr || action->menu() == nullptr) return {};
+  // What the menu shows, read back from its actions.
+  const hostapi::ToolButton& b = strip_.buttons[static_cast<std::size_t>(index - 1)];
+  const QList<QAction*> items = action->menu()->actions();
+  std::vector<hostapi::ButtonMenu> out;
+  for (std::size_t i = 0; i < b.menus.size() && i < static_cast<std::size_t>(items.size()); ++i) {
+    const QAction* item = items[static_cast<qsizetype>(i)];
+    out.push_back({b.menus[i].key, item->text(), item->isEnabled(), item->isVisible()});
+  }
+  return out;
+}
+
 void KoToolbarWidget::SetImage(const QString& imageKey, const QString& path) {
   images_.insert(imageKey.toLower(), path);
   for (std::size_t i = 0; i < strip_.buttons.size(); ++i)

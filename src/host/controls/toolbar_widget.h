@@ -25,6 +25,7 @@ class KoToolbarWidget : public QToolBar, public hostapi::KoToolbar {
   void Refresh() override;
   void SetButtonEnable(int index, bool enabled) override;
   bool buttonEnabled(int index) const override;
+  std::vector<hostapi::ButtonMenu> ButtonMenus(int index) const override;
   void SetImage(const QString& imageKey, const QString& path) override;
   void SetImageList(const hostapi::ImageList& images) override { imageList_ = images; }
   hostapi::ButtonGeometry buttonGeometry(const QString& buttonId) const override;

@@ -8,13 +8,18 @@
 #include <QLineEdit>
 #include <QStyle>
 
+#include <algorithm>
+
 #include <stdexcept>
 
 namespace host {
 
 namespace {
 
-constexpr int kItemsPerLine = 3;
+constexpr int kMaxItemsPerLine = 3;
+constexpr int kMargin = 4;
+constexpr int kSpacing = 6;
+constexpr int kMinBoxWidth = 100;   // the narrowest box an item keeps
 
 const QString kRowsetHead = QStringLiteral(
     "<xml xmlns:s='uuid:BDC6E3F0-6DA3-11d1-A2A3-00AA00C14882' xmlns:dt='uuid:C2F41010-65B3-11d1-A29F-00AA00C14882' "
@@ -24,8 +29,61 @@ const QString kRowsetHead = QStringLiteral(
 }  // namespace
 
 VoucherHeadWidget::VoucherHeadWidget(QWidget* parent) : QWidget(parent), layout_(new QGridLayout(this)) {
-  layout_->setContentsMargins(4, 4, 4, 4);
-  layout_->setHorizontalSpacing(6);
+  layout_->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
+  layout_->setHorizontalSpacing(kSpacing);
+  layout_->setVerticalSpacing(kSpacing);
+  layout_->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+  QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+  policy.setHeightForWidth(true);
+  setSizePolicy(policy);
+}
+
+int VoucherHeadWidget::itemsPerLine(int width) const {
+  int itemWidth = 0;
+  for (const Item& i : items_)
+    itemWidth = std::max(itemWidth, i.label->sizeHint().width() + kSpacing + std::max(kMinBoxWidth, i.edit->minimumSizeHint().width()));
+  if (itemWidth == 0) return kMaxItemsPerLine;
+  const int fit = (width - 2 * kMargin + kSpacing) / (itemWidth + kSpacing);
+  return std::clamp(fit, 1, kMaxItemsPerLine);
+}
+
+int VoucherHeadWidget::preferredHeight(int width) const {
+  if (items_.empty()) return 2 * kMargin;
+  int lineHeight = 0;
+  for (const Item& i : items_) lineHeight = std::max({lineHeight, i.label->sizeHint().height(), i.edit->sizeHint().height()});
+  const int perLine = itemsPerLine(width);
+  const int lines = (static_cast<int>(items_.size()) + perLine - 1) / perLine;
+  return 2 * kMargin + lines * lineHeight + (lines - 1) * kSpacing;
+}
+
+QRect VoucherHeadWidget::itemRect(int index) const {
+  const Item& i = items_.at(static_cast<std::size_t>(index));
+  return i.label->geometry().united(i.edit->geometry());
+}
+
+// The items flow into as many lines as the width needs, so that none is
+// squeezed under another when the panel is narrow.
+void VoucherHeadWidget::arrange(int perLine) {
+  perLine_ = perLine;
+  for (const Item& i : items_) {
+    layout_->removeWidget(i.label);
+    layout_->removeWidget(i.edit);
+  }
+  for (int c = 0; c < layout_->columnCount(); ++c) layout_->setColumnStretch(c, 0);
+  for (std::size_t n = 0; n < items_.size(); ++n) {
+    const int index = static_cast<int>(n);
+    const int line = index / perLine;
+    const int column = (index % perLine) * 2;
+    layout_->addWidget(items_[n].label, line, column);
+    layout_->addWidget(items_[n].edit, line, column + 1);
+    layout_->setColumnStretch(column + 1, 1);
+  }
+  updateGeometry();
+}
+
+void VoucherHeadWidget::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  if (const int perLine = itemsPerLine(width()); perLine != perLine_) arrange(perLine);
 }
 
 void VoucherHeadWidget::setItems(std::vector<hostapi::VoucherHeadItem> items) {
@@ -46,12 +104,10 @@ void VoucherHeadWidget::setItems(std::vector<hostapi::VoucherHeadItem> items) {
     more->setToolTip(QStringLiteral("参照"));
     connect(more, &QAction::triggered, this, [this, index] { browse(index); });
     connect(i.edit, &QLineEdit::editingFinished, this, [this, index] { commit(index); });
-    const int line = index / kItemsPerLine;
-    const int column = (index % kItemsPerLine) * 2;
-    layout_->addWidget(i.label, line, column);
-    layout_->addWidget(i.edit, line, column + 1);
+    i.edit->setMinimumWidth(kMinBoxWidth);
     items_.push_back(std::move(i));
   }
+  arrange(itemsPerLine(width()));
 }
 
 void VoucherHeadWidget::LoadFormat(db::Recordset* format) {

@@ -25,6 +25,11 @@ class VoucherHeadWidget : public QWidget, public hostapi::VoucherHead {
   int VoucherMode() const override { return mode_; }
   void setVoucherMode(int mode) override { mode_ = mode; }
   int itemCount() const override { return static_cast<int>(items_.size()); }
+  int preferredHeight(int width) const override;
+  bool hasHeightForWidth() const override { return true; }
+  int heightForWidth(int width) const override { return preferredHeight(width); }
+  // The label and the box of an item, in the panel's pixels (for checks).
+  QRect itemRect(int index) const;
   hostapi::VoucherHeadItem ItemState(int index, int reserved = 0) const override;
   QString headerText(const QString& fieldName) const override;
   void setHeaderText(const QString& fieldName, const QString& text) override;
@@ -43,6 +48,10 @@ class VoucherHeadWidget : public QWidget, public hostapi::VoucherHead {
     QString accepted;   // the text as last accepted
   };
   void setItems(std::vector<hostapi::VoucherHeadItem> items);
+  // How many items a line holds at a width: as many as fit, from 1 to 3.
+  int itemsPerLine(int width) const;
+  void arrange(int perLine);
+  void resizeEvent(QResizeEvent* event) override;
   int indexOf(const QString& fieldName) const;
   void commit(int index);
 
@@ -52,6 +61,7 @@ class VoucherHeadWidget : public QWidget, public hostapi::VoucherHead {
   listdoc::ListDoc template_;
   bool hasTemplate_ = false;
   int mode_ = 0;
+  int perLine_ = 0;   // items a line as last arranged
 };
 
 }  // namespace host

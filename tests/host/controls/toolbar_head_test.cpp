@@ -66,6 +66,25 @@ TEST(KoToolbar, ClicksBecomeCommandsWithButtonAndMenuKeys) {
   EXPECT_EQ(events.log, QStringList({"cmd 0 tlbPrint ", "pre 0 tlbSel ", "cmd 1 tlbSel tlbHead", "pre 0 tlbSel "}));
 }
 
+TEST(KoToolbar, ButtonMenusTellWhatADropDownShows) {
+  host::KoToolbarWidget bar;
+  bar.SetToolbar(sampleStrip());
+  const std::vector<hostapi::ButtonMenu> sel = bar.ButtonMenus(3);
+  ASSERT_EQ(sel.size(), 2u);
+  EXPECT_EQ(sel[0].key, QStringLiteral("tlbHead"));
+  EXPECT_EQ(sel[0].text, QStringLiteral("父件选择"));
+  EXPECT_TRUE(sel[0].enabled);
+  EXPECT_EQ(sel[1].key, QStringLiteral("tlbBody"));
+  EXPECT_FALSE(sel[1].enabled);
+  for (const int index : {0, 1, 2, 4, 5}) EXPECT_TRUE(bar.ButtonMenus(index).empty()) << index;
+  // A strip shown anew with an item more shows it.
+  ButtonStrip more = sampleStrip();
+  more.buttons[0].menus.push_back({"tlbBody", "复杂过滤条件", true, true});
+  bar.SetToolbar(more);
+  ASSERT_EQ(bar.ButtonMenus(1).size(), 1u);
+  EXPECT_EQ(bar.ButtonMenus(1)[0].text, QStringLiteral("复杂过滤条件"));
+}
+
 TEST(KoToolbar, APreCommandHandlerMayTakeTheDropDownsPlace) {
   struct Canceller : ToolbarLog {
     hostapi::KoToolbar* bar = nullptr;
@@ -239,6 +258,45 @@ TEST(VoucherHead, ItemsFromAFormatRecordsetAndValuesFromAddNew) {
   EXPECT_EQ(dom.rows().item(0).getAttribute(u"cInvCode").value_or("<null>"), "A01");
   EXPECT_EQ(dom.columnNames(), listdoc::ListDoc::fromXml(headTemplate()).columnNames());
   EXPECT_EQ(listdoc::ListDoc(out).rowCount(), 1);
+}
+
+// A panel of many items asks for the height that shows them all; laid out at
+// that height no caption or box covers another, at any width.
+TEST(VoucherHead, PreferredHeightHoldsAllItemsApart) {
+  QString rows;
+  for (int i = 1; i <= 21; ++i) rows += QStringLiteral("<z:row FieldName='cfield%1' CardItemName='表头项目%1'/>").arg(i);
+  const QString formatXml =
+      "<xml xmlns:s='uuid:BDC6E3F0-6DA3-11d1-A2A3-00AA00C14882' xmlns:dt='uuid:C2F41010-65B3-11d1-A29F-00AA00C14882' "
+      "xmlns:rs='urn:schemas-microsoft-com:rowset' xmlns:z='#RowsetSchema'>"
+      "<s:Schema id='RowsetSchema'><s:ElementType name='row' content='eltOnly'>"
+      "<s:AttributeType name='FieldName'><s:datatype dt:type='string' dt:maxLength='40'/></s:AttributeType>"
+      "<s:AttributeType name='CardItemName'><s:datatype dt:type='string' dt:maxLength='40'/></s:AttributeType>"
+      "<s:extends type='rs:rowbase'/></s:ElementType></s:Schema><rs:data>" +
+      rows + "</rs:data></xml>";
+  db::Recordset format;
+  format.Open(listdoc::ListDoc::fromXml(formatXml).document());
+  QWidget window;
+  auto* head = new host::VoucherHeadWidget(&window);
+  head->LoadFormat(&format);
+  ASSERT_EQ(head->itemCount(), 21);
+  window.show();
+  int previous = 0;
+  for (const int width : {900, 600, 400, 250}) {
+    SCOPED_TRACE(width);
+    const int height = head->preferredHeight(width);
+    EXPECT_GE(height, previous);   // narrower: as many lines or more
+    previous = height;
+    head->setGeometry(0, 0, width, height);
+    QApplication::processEvents();
+    std::vector<QRect> rects;
+    for (int i = 0; i < head->itemCount(); ++i) rects.push_back(head->itemRect(i));
+    for (std::size_t i = 0; i < rects.size(); ++i) {
+      EXPECT_TRUE(head->rect().contains(rects[i])) << i;
+      for (std::size_t j = i + 1; j < rects.size(); ++j) EXPECT_FALSE(rects[i].intersects(rects[j])) << i << " / " << j;
+    }
+  }
+  EXPECT_GT(head->preferredHeight(250), head->preferredHeight(900));   // one item a line against three
+  EXPECT_EQ(head->heightForWidth(600), head->preferredHeight(600));
 }
 
 TEST(VoucherHead, WithoutFormatTheItemsAreTheDocumentsColumns) {

@@ -304,7 +304,7 @@ void frmSelVTID::Load() {
   Session& s = session();
   SelVtidContext context;
   context.iMode = state_.iMode;
-  context.sVouchType = sVouchType;
+  context.sVouchType = sVouchType.isEmpty() ? VouchTypeOfMode(state_.iMode) : sVouchType;
   context.system = s.g_oSys;
   context.voucherCO = s.g_oVoucherCO;
   if (s.g_oRefer) context.referConnection = s.g_oRefer->conn();

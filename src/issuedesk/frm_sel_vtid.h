@@ -157,7 +157,7 @@ class frmSelVTID : public QDialog {
   bool bLoadFailed = false;
 
   // Loads from the session's system object, voucher component and refer
-  // connection. Errors other than an unusable template list are thrown.
+  // connection (an empty sVouchType takes the mode's). Errors other than an unusable template list are thrown.
   void Load();
   // Loads from an explicit context (its mode and voucher type are used).
   void Load(const SelVtidContext& context);

@@ -10,6 +10,7 @@
 #include "hostapi/services.h"
 #include "issuedesk/frm_refer_state.h"
 #include "issuedesk/frm_sel_vtid.h"
+#include "issuedesk/session.h"
 #include "platform/db/command.h"
 #include "platform/db/recordset.h"
 #include "platform/ui/scripted_ui.h"
@@ -413,6 +414,31 @@ TEST_F(SelVtidTest, AFailedSaveKeepsTheOldRuleAndTheDialogStaysOpen) {
   ASSERT_TRUE(rule);
   EXPECT_EQ(rule->iGroup, QStringLiteral("11010000"));
   EXPECT_EQ(rule->vt_id, QStringLiteral("3"));
+}
+
+TEST_F(SelVtidTest, TheDialogLoadsFromTheSession) {
+  issuedesk::resetSession();
+  issuedesk::Session& s = issuedesk::session();
+  s.g_oSys = system_;
+  s.g_oVoucherCO = co_;
+  store(user_, QStringLiteral("2"), QStringLiteral("10000001"), QStringLiteral("4"));
+  issuedesk::ReferState state;
+  state.iMode = 2;
+  issuedesk::frmSelVTID dialog(state);
+  EXPECT_EQ(dialog.windowTitle(), QStringLiteral("分单方式"));
+  dialog.sVouchType = QStringLiteral("12");
+  dialog.Load();
+  EXPECT_FALSE(dialog.bLoadFailed);
+  ASSERT_EQ(dialog.CmbVTID()->count(), 2);
+  EXPECT_EQ(dialog.CmbVTID()->currentData().toInt(), 4);
+  EXPECT_FALSE(dialog.ChkMode(6)->isChecked()) << "the saved rule unticks the disabled box";
+  EXPECT_FALSE(dialog.ChkMode(6)->isEnabled());
+  EXPECT_TRUE(dialog.ChkMode(7)->isChecked());
+  EXPECT_TRUE(dialog.ChkMode(0)->isChecked());
+  EXPECT_FALSE(dialog.ChkMode(0)->isEnabled());
+  dialog.CmdCancel_Click();
+  EXPECT_EQ(issuedesk::ReadGroupingRule(conn(), user_, 2)->iGroup, QStringLiteral("10000001")) << "nothing saved";
+  issuedesk::resetSession();
 }
 
 TEST_F(SelVtidTest, VoucherGenerationRefusesWithoutARule) {

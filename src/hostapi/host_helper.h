@@ -10,6 +10,8 @@ namespace xml { class DomDocument; }
 
 namespace hostapi {
 
+class QsLogin;
+
 class HostHelper {
  public:
   virtual ~HostHelper() = default;
@@ -27,6 +29,12 @@ class HostHelper {
   virtual QVariant NullToEmpty(const QVariant& value) const = 0;
   // A new GUID text ("{XXXXXXXX-...}").
   virtual QString NewGuid() const = 0;
+  // Whether one material-out voucher may gather the lines of several
+  // departments (option "bMaterialOutMultiDept" of the system object's
+  // account; an account without the option allows it). `condition` is kept
+  // for the callers that name a voucher kind; "" asks the account's rule.
+  // False makes the issue workbench split its vouchers by department.
+  virtual bool IsMultiDepartmentOut(const QsLogin& system, const QString& condition) const = 0;
 };
 
 }  // namespace hostapi

@@ -1,6 +1,6 @@
 #pragma once
 // The voucher component's log-in: a server-side login wrapper loaded with the
-// client login object.
+// client login object; and the template lists of the voucher types.
 
 #include "hostapi/voucher_co.h"
 
@@ -10,9 +10,15 @@ class VoucherCO final : public hostapi::VoucherCO {
  public:
   bool IniLogin(std::shared_ptr<hostapi::VelaLogin> login, QString& error) override;
   std::shared_ptr<hostapi::QsLogin> Login() const override { return system_; }
+  bool GetVoucherTemplates(const QString& vouchType, db::Recordset& templates, QVariant& defaultId, long& count,
+                           const QString& cardNumber, int templateMode) override;
 
  private:
   std::shared_ptr<hostapi::QsLogin> system_;
 };
+
+// The card whose templates a voucher type uses: "0412" for "11"
+// (material-out), "0304" for "12" (transfer); empty for any other type.
+QString voucherCardOfType(const QString& vouchType);
 
 }  // namespace host

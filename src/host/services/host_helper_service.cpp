@@ -2,6 +2,7 @@
 
 #include "common/listdoc/listdoc.h"
 #include "host/services/text_service.h"
+#include "hostapi/login.h"
 #include "platform/db/recordset.h"
 #include "platform/sys/system.h"
 #include "platform/values/format.h"
@@ -56,6 +57,18 @@ QVariant HostHelperService::NullToEmpty(const QVariant& value) const {
 }
 
 QString HostHelperService::NewGuid() const { return sys::newGuidText(); }
+
+bool HostHelperService::IsMultiDepartmentOut(const hostapi::QsLogin& system, const QString&) const {
+  const std::shared_ptr<hostapi::Account> account = system.GetAccount();
+  if (!account) return true;
+  const QVariant option = account->AccountInfo(QStringLiteral("bMaterialOutMultiDept"));
+  if (option.isNull() || option.toString().trimmed().isEmpty()) return true;
+  try {
+    return values::toBool(option.toString());
+  } catch (const values::Error&) {
+    return true;
+  }
+}
 
 HostHelperService& defaultHostHelper() {
   static HostHelperService helper;

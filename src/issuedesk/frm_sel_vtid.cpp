@@ -1,0 +1,365 @@
+#include "issuedesk/frm_sel_vtid.h"
+
+#include "issuedesk/frm_refer_state.h"
+#include "issuedesk/mod_main.h"
+#include "issuedesk/session.h"
+#include "hostapi/host_helper.h"
+#include "hostapi/host_objects.h"
+#include "hostapi/login.h"
+#include "hostapi/refer.h"
+#include "hostapi/services.h"
+#include "hostapi/voucher_co.h"
+#include "platform/com/object.h"
+#include "platform/db/command.h"
+#include "platform/db/recordset.h"
+#include "platform/ui/services.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <stdexcept>
+
+namespace issuedesk {
+namespace {
+
+struct BoxInfo {
+  const char16_t* key;
+  const char16_t* caption;
+  const char16_t* column;  // the grouping column voucher generation adds
+};
+
+constexpr BoxInfo kBoxes[kGroupBoxCount] = {
+    {u"ackck", u"按出库仓库", u"cwhcode"},   {u"akgy", u"按库管员", u"cwhpersoncode"},
+    {u"acl", u"按材料", u"cinvcode"},         {u"aylgx", u"按用料工序", u"iopseq"},
+    {u"acklb", u"按出库类别", u"crdcode"},    {u"allbm", u"按领料部门", u"cdepcode"},
+    {u"arkck", u"按入库仓库", u"cwhcode1"},   {u"arklb", u"按入库类别", u"crdcode1"},
+};
+
+constexpr int kDepartmentBox = 5;
+
+bool validBox(int box) { return box >= 0 && box < kGroupBoxCount; }
+
+QString modeDigit(int iMode) { return QString::number(iMode); }
+
+void bindText(db::Command& command, const QString& value) {
+  command.Parameters().Append(
+      command.CreateParameter(QString(), db::DataType::VarWChar, db::ParameterDirection::Input, 0, value));
+}
+
+db::Command textCommand(const db::Connection& connection, const QString& text) {
+  db::Command command;
+  command.setActiveConnection(connection);
+  command.setCommandType(db::adCmdText);
+  command.setCommandText(text);
+  return command;
+}
+
+QString userOf(const hostapi::QsLogin& system) {
+  const std::shared_ptr<hostapi::VelaLogin> login = system.OldLogin();
+  if (!login) throw std::runtime_error("the system object has no login");
+  return login->cUserName();
+}
+
+}  // namespace
+
+QString GroupBoxKey(int box) { return validBox(box) ? QString::fromUtf16(kBoxes[box].key) : QString(); }
+
+QString GroupBoxCaption(int box) { return validBox(box) ? QString::fromUtf16(kBoxes[box].caption) : QString(); }
+
+QString VouchTypeOfMode(int iMode) {
+  return iMode == 2 || iMode == 3 ? QStringLiteral("12") : QStringLiteral("11");
+}
+
+GroupBoxes GroupBoxDefaults(int iMode, bool multiDepartment) {
+  GroupBoxes boxes{};
+  boxes[0] = {true, false};
+  if (iMode == 0 && !multiDepartment) boxes[kDepartmentBox] = {true, false};
+  if (iMode == 2 || iMode == 3) {
+    boxes[6] = {true, false};
+    boxes[7] = {true, true};
+    boxes[3] = {false, false};
+    boxes[kDepartmentBox] = {false, false};
+  } else {
+    boxes[6] = {false, false};
+    boxes[7] = {false, false};
+  }
+  return boxes;
+}
+
+void ApplySavedGroup(GroupBoxes& boxes, const QString& iGroup) {
+  for (int k = 2; k <= kGroupBoxCount; ++k) boxes[k - 1].ticked = iGroup.mid(k - 1, 1) == QLatin1String("1");
+}
+
+QString GroupText(const GroupBoxes& boxes) {
+  QString text;
+  for (const GroupBox& box : boxes) text += box.ticked ? QLatin1Char('1') : QLatin1Char('0');
+  return text;
+}
+
+QStringList GroupingColumns(const QString& iGroup) {
+  QStringList columns{QString::fromUtf16(kBoxes[0].column)};
+  for (int k = 2; k <= kGroupBoxCount; ++k)
+    if (iGroup.mid(k - 1, 1) == QLatin1String("1")) columns << QString::fromUtf16(kBoxes[k - 1].column);
+  return columns;
+}
+
+int SelectTemplate(const std::vector<VoucherTemplateEntry>& templates, const std::optional<QString>& savedVtId) {
+  if (templates.empty()) return -1;
+  if (savedVtId) {
+    const QString saved = savedVtId->trimmed();
+    for (std::size_t i = 0; i < templates.size(); ++i)
+      if (QString::number(templates[i].id) == saved) return static_cast<int>(i);
+  }
+  return 0;
+}
+
+std::optional<GroupingRule> ReadGroupingRule(const db::Connection& connection, const QString& user, int iMode) {
+  db::Command command =
+      textCommand(connection, QStringLiteral("select iGroup,vt_id from Tblselvtid where loginuser=? and flag =?"));
+  bindText(command, user);
+  bindText(command, modeDigit(iMode));
+  db::Recordset rs = command.Execute();
+  if (rs.State() != db::adStateOpen || rs.Eof()) return std::nullopt;
+  GroupingRule rule;
+  const QVariant group = rs.Fields(0).Value();
+  const QVariant vtId = rs.Fields(1).Value();
+  rule.iGroup = group.isNull() ? QString() : group.toString();
+  rule.vt_id = vtId.isNull() ? QString() : vtId.toString();
+  return rule;
+}
+
+std::optional<GroupingRule> LoadGroupingRule(const db::Connection& connection, const QString& user, int iMode) {
+  std::optional<GroupingRule> rule = ReadGroupingRule(connection, user, iMode);
+  if (!rule) ShowMessage(QStringLiteral("请先设置分单规则！"), ui::Information);
+  return rule;
+}
+
+void SaveGroupingRule(const db::Connection& connection, const QString& user, int iMode, const QString& iGroup,
+                      int vtId) {
+  db::Connection conn = connection;
+  conn.BeginTrans();
+  try {
+    db::Command remove =
+        textCommand(conn, QStringLiteral("delete from Tblselvtid where loginuser = ? and flag = ?"));
+    bindText(remove, user);
+    bindText(remove, modeDigit(iMode));
+    remove.Execute();
+    db::Command insert = textCommand(
+        conn, QStringLiteral("insert into  Tblselvtid(loginuser,iGroup,flag,vt_id) values(?,?,?,?)"));
+    bindText(insert, user);
+    bindText(insert, iGroup);
+    bindText(insert, modeDigit(iMode));
+    bindText(insert, QString::number(vtId));
+    insert.Execute();
+    conn.CommitTrans();
+  } catch (...) {
+    try {
+      conn.RollbackTrans();
+    } catch (const std::exception&) {
+      // The original error is the one the clerk must see.
+    }
+    throw;
+  }
+}
+
+bool SelVtidEditor::Load(const SelVtidContext& context) {
+  Unload();
+  context_ = context;
+  if (!context.system) throw std::runtime_error("the grouping rule needs the system object");
+  if (!context.voucherCO) throw std::runtime_error("the grouping rule needs the voucher component");
+  user_ = userOf(*context.system);
+
+  const bool multiDepartment =
+      context.iMode == 0 ? hostapi::hostHelper().IsMultiDepartmentOut(*context.system, QString()) : true;
+  boxes_ = GroupBoxDefaults(context.iMode, multiDepartment);
+
+  db::Recordset list;
+  QVariant defaultId;
+  long count = 0;
+  const bool listed = context.voucherCO->GetVoucherTemplates(context.sVouchType, list, defaultId, count, QString(), 0);
+  if (!listed || list.State() != db::adStateOpen || list.Eof()) {
+    ShowMessage(hostapi::hostHelper().GetString(listed ? QStringLiteral("Vela.ST.QsKCGLSQL.modmain.03067")
+                                                       : QStringLiteral("Vela.ST.QsKCGLSQL.frmqc.01831")),
+                ui::Information);
+    loadFailed_ = true;
+    return false;
+  }
+
+  const db::Connection& readConnection =
+      context.referConnection.State() == db::adStateOpen ? context.referConnection
+                                                         : context.system->AccountConnection();
+  const std::optional<GroupingRule> saved = ReadGroupingRule(readConnection, user_, context.iMode);
+  std::optional<QString> savedVtId;
+  if (saved) {
+    savedVtId = saved->vt_id;
+    ApplySavedGroup(boxes_, saved->iGroup);
+  }
+
+  for (; !list.Eof(); list.MoveNext()) {
+    VoucherTemplateEntry entry;
+    entry.id = list.Fields(0).Value().toInt();
+    entry.name = list.Fields(1).Value().toString();
+    templates_.push_back(entry);
+  }
+  selected_ = SelectTemplate(templates_, savedVtId);
+  return true;
+}
+
+bool SelVtidEditor::setTicked(int box, bool ticked) {
+  if (!validBox(box) || !boxes_[box].enabled) return false;
+  boxes_[box].ticked = ticked;
+  return true;
+}
+
+bool SelVtidEditor::select(int index) {
+  if (index < 0 || index >= static_cast<int>(templates_.size())) return false;
+  selected_ = index;
+  return true;
+}
+
+bool SelVtidEditor::Save(QString& error) const {
+  try {
+    if (!context_.system) throw std::runtime_error("the grouping rule is not loaded");
+    if (selected_ < 0) throw std::runtime_error("no voucher template is chosen");
+    SaveGroupingRule(context_.system->AccountConnection(), userOf(*context_.system), context_.iMode, iGroup(),
+                     templates_[static_cast<std::size_t>(selected_)].id);
+    error.clear();
+    return true;
+  } catch (const std::runtime_error& e) {
+    error = QString::fromStdString(e.what());
+    return false;
+  }
+}
+
+void SelVtidEditor::Unload() {
+  context_ = SelVtidContext{};
+  user_.clear();
+  boxes_ = GroupBoxes{};
+  templates_.clear();
+  selected_ = -1;
+  loadFailed_ = false;
+}
+
+frmSelVTID::frmSelVTID(const ReferState& state, QWidget* parent) : QDialog(parent), state_(state) {
+  setObjectName(QStringLiteral("frmSelVTID"));
+  setWindowTitle(QStringLiteral("分单方式"));
+  setModal(true);
+
+  auto* frame = new QGroupBox(QStringLiteral("请选择分单方式"), this);
+  frame->setObjectName(QStringLiteral("Frame1"));
+  auto* frameLayout = new QVBoxLayout(frame);
+  auto* templateRow = new QHBoxLayout;
+  auto* label = new QLabel(QStringLiteral("单据模版"), frame);
+  label->setObjectName(QStringLiteral("lblTemp"));
+  cmbVtid_ = new QComboBox(frame);
+  cmbVtid_->setObjectName(QStringLiteral("CmbVTID"));
+  cmbVtid_->setMinimumWidth(220);
+  templateRow->addWidget(label);
+  templateRow->addWidget(cmbVtid_, 1);
+  frameLayout->addLayout(templateRow);
+
+  auto* grid = new QGridLayout;
+  for (int i = 0; i < kGroupBoxCount; ++i) {
+    auto* box = new QCheckBox(GroupBoxCaption(i), frame);
+    box->setObjectName(QStringLiteral("ChkMode_%1").arg(i));
+    boxes_[static_cast<std::size_t>(i)] = box;
+    grid->addWidget(box, i / 2, i % 2);
+    connect(box, &QCheckBox::toggled, this, [this, i](bool on) {
+      if (!editor_.setTicked(i, on)) showBoxes();
+    });
+  }
+  frameLayout->addLayout(grid);
+
+  auto* ok = new QPushButton(QStringLiteral("确认"), this);
+  ok->setObjectName(QStringLiteral("CmdOk"));
+  ok->setDefault(true);
+  auto* cancel = new QPushButton(QStringLiteral("取消"), this);
+  cancel->setObjectName(QStringLiteral("CmdCancel"));
+  connect(ok, &QPushButton::clicked, this, &frmSelVTID::CmdOk_Click);
+  connect(cancel, &QPushButton::clicked, this, &frmSelVTID::CmdCancel_Click);
+  connect(cmbVtid_, &QComboBox::currentIndexChanged, this, [this](int index) { editor_.select(index); });
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  buttons->addWidget(ok);
+  buttons->addWidget(cancel);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(frame);
+  layout->addLayout(buttons);
+}
+
+frmSelVTID::~frmSelVTID() { Unload(); }
+
+QCheckBox* frmSelVTID::ChkMode(int box) const {
+  return validBox(box) ? boxes_[static_cast<std::size_t>(box)] : nullptr;
+}
+
+void frmSelVTID::Load() {
+  Session& s = session();
+  SelVtidContext context;
+  context.iMode = state_.iMode;
+  context.sVouchType = sVouchType.isEmpty() ? VouchTypeOfMode(state_.iMode) : sVouchType;
+  context.system = s.g_oSys;
+  context.voucherCO = s.g_oVoucherCO;
+  if (s.g_oRefer) context.referConnection = s.g_oRefer->conn();
+  Load(context);
+}
+
+void frmSelVTID::Load(const SelVtidContext& context) {
+  unloaded_ = false;
+  bLoadFailed = !editor_.Load(context);
+  cmbVtid_->blockSignals(true);
+  cmbVtid_->clear();
+  for (const VoucherTemplateEntry& entry : editor_.templates()) cmbVtid_->addItem(entry.name, entry.id);
+  cmbVtid_->setCurrentIndex(editor_.selectedIndex());
+  cmbVtid_->blockSignals(false);
+  showBoxes();
+}
+
+void frmSelVTID::showBoxes() {
+  for (int i = 0; i < kGroupBoxCount; ++i) {
+    QCheckBox* box = boxes_[static_cast<std::size_t>(i)];
+    const GroupBox& state = editor_.boxes()[static_cast<std::size_t>(i)];
+    box->blockSignals(true);
+    box->setChecked(state.ticked);
+    box->setEnabled(state.enabled);
+    box->blockSignals(false);
+  }
+}
+
+void frmSelVTID::CmdOk_Click() {
+  QString error;
+  if (!editor_.Save(error)) {
+    ShowMessage(error, ui::OkOnly);
+    return;
+  }
+  accept();
+}
+
+void frmSelVTID::CmdCancel_Click() { reject(); }
+
+void frmSelVTID::done(int result) {
+  QDialog::done(result);
+  Unload();
+}
+
+void frmSelVTID::Unload() {
+  if (unloaded_) return;
+  unloaded_ = true;
+  try {
+    auto resLog = com::create<hostapi::ResLog>(QString::fromUtf16(hostapi::kResLogClassName));
+    if (resLog) resLog->Unload();
+  } catch (...) {
+    // Unloading passes over its errors.
+  }
+  editor_.Unload();
+  bLoadFailed = false;
+}
+
+}  // namespace issuedesk

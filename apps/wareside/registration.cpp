@@ -4,6 +4,7 @@
 #include "host/colset/colset_service.h"
 #include "host/controls/register_controls.h"
 #include "host/filter/filter_service.h"
+#include "host/kitting/kitting_service.h"
 #include "host/portal/portal_functions.h"
 #include "host/refer/refer_factory.h"
 #include "host/referclient/refer_client.h"
@@ -20,6 +21,7 @@ void registerHostClasses() {
   host::registerControls();
   host::filter::registerFilterClass();
   host::referclient::registerReferClientClass();
+  host::kitting::registerKittingClass();
 }
 
 void registerDeliverableClasses() {

@@ -158,44 +158,7 @@ void TakeWarehouseEntry(const WarehouseEntry& entry, const QString& sOldCkck, QS
   sCkck = entry.sCkck;
 }
 
-QStringList CkckCodes(const QString& sCkck) {
-  QStringList codes;
-  const qsizetype n = sCkck.size();
-  qsizetype i = 0;
-  auto skipBlanks = [&] {
-    while (i < n && sCkck[i].isSpace()) ++i;
-  };
-  auto refuse = [&] {
-    throw std::invalid_argument("The accepted warehouses are not a list of codes: " + sCkck.toStdString());
-  };
-  skipBlanks();
-  if (i == n) return codes;
-  for (;;) {
-    skipBlanks();
-    if (i < n && (sCkck[i] == QLatin1Char('N') || sCkck[i] == QLatin1Char('n'))) ++i;
-    if (i >= n || sCkck[i] != QLatin1Char('\'')) refuse();
-    ++i;
-    QString code;
-    for (;;) {
-      if (i >= n) refuse();
-      if (sCkck[i] == QLatin1Char('\'')) {
-        if (i + 1 < n && sCkck[i + 1] == QLatin1Char('\'')) {
-          code += QLatin1Char('\'');
-          i += 2;
-          continue;
-        }
-        ++i;
-        break;
-      }
-      code += sCkck[i++];
-    }
-    codes << code;
-    skipBlanks();
-    if (i == n) return codes;
-    if (sCkck[i] != QLatin1Char(',')) refuse();
-    ++i;
-  }
-}
+QStringList CkckCodes(const QString& sCkck) { return values::parseSqlLiteralList(sCkck); }
 
 QStringList ChkInvCodes(const db::Connection& conn, const listdoc::ListDoc& rows, const QString& invKey,
                         const QString& sCkck) {

@@ -56,41 +56,5 @@ std::vector<KitCount> planKits(std::vector<KitHead> heads, const std::vector<Kit
   return counts;
 }
 
-QStringList parseQuotedList(const QString& list) {
-  QStringList texts;
-  const qsizetype n = list.size();
-  qsizetype i = 0;
-  auto skipBlanks = [&] {
-    while (i < n && list[i].isSpace()) ++i;
-  };
-  auto refuse = [&] { throw std::invalid_argument("Not a quoted list: " + list.toStdString()); };
-  skipBlanks();
-  if (i == n) return texts;
-  for (;;) {
-    skipBlanks();
-    if (i < n && (list[i] == QLatin1Char('N') || list[i] == QLatin1Char('n'))) ++i;
-    if (i >= n || list[i] != QLatin1Char('\'')) refuse();
-    ++i;
-    QString text;
-    for (;;) {
-      if (i >= n) refuse();
-      if (list[i] == QLatin1Char('\'')) {
-        if (i + 1 < n && list[i + 1] == QLatin1Char('\'')) {
-          text += QLatin1Char('\'');
-          i += 2;
-          continue;
-        }
-        ++i;
-        break;
-      }
-      text += list[i++];
-    }
-    texts << text;
-    skipBlanks();
-    if (i == n) return texts;
-    if (list[i] != QLatin1Char(',')) refuse();
-    ++i;
-  }
-}
 
 }  // namespace host::kitting

@@ -43,9 +43,4 @@ using FreeStock = QHash<QString, double>;
 // heads not in `heads` are ignored.
 std::vector<KitCount> planKits(std::vector<KitHead> heads, const std::vector<KitLine>& lines, FreeStock& stock);
 
-// The texts of a quoted in-list as the refer form builds them (N'a',N'b' or
-// 'a','b', quotes inside doubled, blanks around the commas allowed); "" or
-// blanks give no texts. Anything else throws std::invalid_argument.
-QStringList parseQuotedList(const QString& list);
-
 }  // namespace host::kitting

@@ -4,6 +4,7 @@
 #include "hostapi/refer.h"
 #include "platform/db/command.h"
 #include "platform/db/recordset.h"
+#include "platform/values/quoting.h"
 #include "platform/values/values.h"
 
 #include <QHash>
@@ -128,8 +129,8 @@ class KittingServiceImpl final : public hostapi::KittingService {
  private:
   static com::Dictionary kit(const OrderSource& source, db::Recordset& priorities, const QString& bodyKeys,
                              hostapi::ReferObject& refer, hostapi::KittingForm& form, const QString& invCodes) {
-    const QStringList keys = distinct(parseQuotedList(bodyKeys));
-    const QStringList codes = distinct(parseQuotedList(invCodes));
+    const QStringList keys = distinct(values::parseSqlLiteralList(bodyKeys));
+    const QStringList codes = distinct(values::parseSqlLiteralList(invCodes));
     const QString headKey = QString::fromLatin1(source.headKey);
 
     std::vector<KitHead> heads;

@@ -6,6 +6,7 @@
 #include "platform/db/command.h"
 #include "platform/db/errors.h"
 #include "platform/db/recordset.h"
+#include "platform/values/quoting.h"
 
 #include <QRegularExpression>
 
@@ -145,40 +146,6 @@ bool ReferObject::selectsNothing(const QString& condition) {
   return t == QLatin1String("1=2");
 }
 
-QStringList ReferObject::parseQuotedList(const QString& text) {
-  QStringList keys;
-  qsizetype i = 0;
-  const qsizetype n = text.size();
-  auto skipBlanks = [&] {
-    while (i < n && text[i].isSpace()) ++i;
-  };
-  skipBlanks();
-  if (i == n) return keys;
-  for (;;) {
-    if (i >= n || text[i] != QLatin1Char('\'')) throw std::invalid_argument("not a quoted key list");
-    ++i;
-    QString key;
-    for (;;) {
-      if (i >= n) throw std::invalid_argument("not a quoted key list: a quote is not closed");
-      if (text[i] == QLatin1Char('\'')) {
-        if (i + 1 < n && text[i + 1] == QLatin1Char('\'')) {
-          key += QLatin1Char('\'');
-          i += 2;
-          continue;
-        }
-        ++i;
-        break;
-      }
-      key += text[i++];
-    }
-    keys << key;
-    skipBlanks();
-    if (i == n) return keys;
-    if (text[i] != QLatin1Char(',')) throw std::invalid_argument("not a quoted key list");
-    ++i;
-    skipBlanks();
-  }
-}
 
 QString ReferObject::headCondition(const QString& condition) const {
   // The filter header offers fields of the component lines too, named m_…
@@ -259,7 +226,7 @@ xml::DomDocument ReferObject::GetDataHead(bool& all, long pageSize, long& pageCo
 
 xml::DomDocument ReferObject::GetDataBody(bool) {
   if (selectsNothing(appendCondition_) || selectsNothing(whereBody_)) return emptyDocument(body_);
-  const QStringList keys = parseQuotedList(appendCondition_);
+  const QStringList keys = values::parseSqlLiteralList(appendCondition_);
   if (keys.isEmpty()) return emptyDocument(body_);
   requireOpen();
   Query query;

@@ -99,9 +99,6 @@ class ReferObject final : public hostapi::ReferObject {
   // Whether a condition text selects nothing (" 1=2 ", blanks and
   // parentheses around it allowed).
   static bool selectsNothing(const QString& condition);
-  // The keys of a quoted list ('a','b', quotes inside doubled). Throws
-  // std::invalid_argument when the text is not such a list.
-  static QStringList parseQuotedList(const QString& text);
 
  private:
   struct Source {

@@ -1,5 +1,7 @@
 #include "platform/values/quoting.h"
 
+#include <stdexcept>
+
 namespace values {
 
 QString sqlLiteral(const QString& text) {
@@ -13,6 +15,43 @@ QString sqlLiteralList(const QStringList& texts) {
   literals.reserve(texts.size());
   for (const QString& text : texts) literals << sqlLiteral(text);
   return literals.join(QLatin1Char(','));
+}
+
+QStringList parseSqlLiteralList(const QString& list) {
+  QStringList texts;
+  const qsizetype n = list.size();
+  qsizetype i = 0;
+  auto skipBlanks = [&] {
+    while (i < n && list[i].isSpace()) ++i;
+  };
+  auto refuse = [&] { throw std::invalid_argument("Not a quoted list: " + list.toStdString()); };
+  skipBlanks();
+  if (i == n) return texts;
+  for (;;) {
+    skipBlanks();
+    if (i < n && (list[i] == QLatin1Char('N') || list[i] == QLatin1Char('n'))) ++i;
+    if (i >= n || list[i] != QLatin1Char('\'')) refuse();
+    ++i;
+    QString text;
+    for (;;) {
+      if (i >= n) refuse();
+      if (list[i] == QLatin1Char('\'')) {
+        if (i + 1 < n && list[i + 1] == QLatin1Char('\'')) {
+          text += QLatin1Char('\'');
+          i += 2;
+          continue;
+        }
+        ++i;
+        break;
+      }
+      text += list[i++];
+    }
+    texts << text;
+    skipBlanks();
+    if (i == n) return texts;
+    if (list[i] != QLatin1Char(',')) refuse();
+    ++i;
+  }
 }
 
 QString xpathLiteral(const QString& text) {

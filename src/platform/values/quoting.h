@@ -13,6 +13,11 @@ namespace values {
 QString sqlLiteral(const QString& text);
 // The literals of `texts` joined by "," (for an in-list); "" for no texts.
 QString sqlLiteralList(const QStringList& texts);
+// The texts of such a list read back: N'a',N'b' or 'a','b' (the N in any
+// case), quotes inside doubled, blanks around the commas allowed; "" or
+// blanks give no texts. Anything else throws std::invalid_argument, so a
+// list that was not made by sqlLiteralList never reaches a statement.
+QStringList parseSqlLiteralList(const QString& list);
 // 'text' when it holds no apostrophe, "text" when it holds no double quote,
 // else concat('...', "'", '...') so that any text can be compared with.
 QString xpathLiteral(const QString& text);

@@ -12,7 +12,6 @@ namespace {
 using host::kitting::FreeStock;
 using host::kitting::KitHead;
 using host::kitting::KitLine;
-using host::kitting::parseQuotedList;
 using host::kitting::planKits;
 
 QString counts(const std::vector<host::kitting::KitCount>& kits) {
@@ -62,22 +61,5 @@ TEST(KittingPlan, DecimalFiguresGiveTheWholeKitsTheyHold) {
   EXPECT_EQ(counts(planKits({KitHead{"C", 1, 10, 100}}, {KitLine{"C", "Missing", 1, true}}, stock)), "C=0");
 }
 
-TEST(KittingPlan, QuotedListsParseStrictly) {
-  struct Case {
-    QString text;
-    QStringList texts;
-  };
-  const Case good[] = {
-      {"", {}},
-      {"   ", {}},
-      {"N'A01',N'A02'", {"A01", "A02"}},
-      {"'1','2'", {"1", "2"}},
-      {" n'O''Neil' , 'x,y' ", {"O'Neil", "x,y"}},
-      {"N''", {""}},
-  };
-  for (const Case& c : good) EXPECT_EQ(parseQuotedList(c.text), c.texts) << c.text.toStdString();
-  for (const char* bad : {"A01", "N'A01", "'1',", "'1' '2'", "'1');delete from x--", "N'1',,N'2'", "X'1'"})
-    EXPECT_THROW(parseQuotedList(QString::fromLatin1(bad)), std::invalid_argument) << bad;
-}
 
 }  // namespace

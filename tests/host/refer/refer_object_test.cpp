@@ -261,22 +261,6 @@ TEST_P(ReferModeTest, ExitClosesTheConnection) {
 
 INSTANTIATE_TEST_SUITE_P(Modes, ReferModeTest, ::testing::Values(0, 1, 2, 3));
 
-TEST(ReferKeyList, Parses) {
-  struct Case {
-    const char* text;
-    QStringList keys;
-  };
-  const Case cases[] = {
-      {"", {}},
-      {"  ", {}},
-      {"'1'", {"1"}},
-      {"'1001','1002'", {"1001", "1002"}},
-      {" '1' , '2' ", {"1", "2"}},
-      {"'a''b'", {"a'b"}},
-      {"''", {""}},
-  };
-  for (const Case& c : cases) EXPECT_EQ(ReferObject::parseQuotedList(QString::fromLatin1(c.text)), c.keys) << c.text;
-}
 
 TEST(ReferCondition, SelectsNothing) {
   struct Case {

@@ -37,4 +37,30 @@ TEST(QuotingTest, SqlLiteralsDoubleEveryQuote) {
   EXPECT_EQ(values::sqlLiteralList({}), QString());
 }
 
+TEST(QuotingTest, QuotedListsReadBackStrictly) {
+  struct Case {
+    QString text;
+    QStringList texts;
+  };
+  const Case good[] = {
+      {"", {}},
+      {"   ", {}},
+      {"'1'", {"1"}},
+      {"'1001','1002'", {"1001", "1002"}},
+      {" '1' , '2' ", {"1", "2"}},
+      {"'a''b'", {"a'b"}},
+      {"''", {""}},
+      {"N'A01',N'A02'", {"A01", "A02"}},
+      {" n'O''Neil' , 'x,y' ", {"O'Neil", "x,y"}},
+      {"N''", {""}},
+  };
+  for (const Case& c : good) EXPECT_EQ(values::parseSqlLiteralList(c.text), c.texts) << c.text.toStdString();
+  for (const char* bad : {"A01", "N'A01", "'1',", "'1' '2'", "'1');delete from x--", "N'1',,N'2'", "X'1'", ",N'01'",
+                          "'a'b'"})
+    EXPECT_THROW(values::parseSqlLiteralList(QString::fromLatin1(bad)), std::invalid_argument) << bad;
+  // What sqlLiteralList makes reads back unchanged.
+  const QStringList texts = {"01", "O'Neil", "", "a,b", "'; drop table x; --"};
+  EXPECT_EQ(values::parseSqlLiteralList(values::sqlLiteralList(texts)), texts);
+}
+
 }  // namespace

@@ -1,9 +1,10 @@
 #pragma once
 // Internal: the drivers' side of the test fault switch (fault_switch.h).
-// Before a driver runs a statement it asks whether the switch has picked
-// that statement; when it has, the driver throws the error its database
-// gives for a failed write, so that the caller sees a real failure. While
-// the switch is off the question is one relaxed atomic load.
+// Before a driver runs a statement it asks whether the switch picks that
+// statement; when it does, the driver throws the error its database gives
+// for a failed write, so that the caller sees a real failure. Only the
+// switch's test library installs a picker; without one the question is one
+// relaxed atomic load.
 
 #include <QString>
 
@@ -11,25 +12,13 @@
 
 namespace db::detail {
 
-extern std::atomic<bool> g_statementFaultArmed;
-
-// Whether the switch picks `statement` (counted as run when it does not).
-bool statementFaultPicks(const QString& statement);
+// Answers whether to fail `statement`; installed while a fault is armed.
+using StatementFaultPicker = bool (*)(const QString& statement);
+extern std::atomic<StatementFaultPicker> g_statementFaultPicker;
 
 inline bool statementFaultDue(const QString& statement) {
-  return g_statementFaultArmed.load(std::memory_order_relaxed) && statementFaultPicks(statement);
+  const StatementFaultPicker pick = g_statementFaultPicker.load(std::memory_order_relaxed);
+  return pick != nullptr && pick(statement);
 }
-
-// What the test API sets and reads; guarded inside statement_fault.cpp.
-struct StatementFaultPlan {
-  int countdown = 0;        // fail the statement that brings it to 0; 0 = by text
-  QString containing;       // fail the first statement containing it (any case)
-  bool fired = false;
-  QString failed;           // the statement failed
-};
-void armStatementFault(const StatementFaultPlan& plan);
-// Disarms and gives what happened.
-StatementFaultPlan disarmStatementFault();
-StatementFaultPlan currentStatementFault();
 
 }  // namespace db::detail

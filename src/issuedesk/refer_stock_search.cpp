@@ -89,11 +89,6 @@ const WorkTable& workTableOf(int mode) {
 
 bool isTransferMode(int mode) { return mode == 2 || mode == 3; }
 
-// Keys go into the copy in groups of this many; the last group is filled up
-// with its own last key (a key repeated in an IN list copies nothing twice),
-// so that every copy has the same text and is translated once.
-constexpr int kKeysPerInsert = 100;
-
 const QRegularExpression& wholeNumber() {
   static const QRegularExpression re(QStringLiteral("^[+-]?[0-9]+$"));
   return re;
@@ -252,12 +247,12 @@ void writeWorkTable(db::Connection& conn, int mode, const QString& instanceId, c
     remove.Parameters().Item(0).setValue(instanceId);
     remove.Execute();
 
-    db::Command insert = textCommand(conn, workTableInsert(mode, transferred, kKeysPerInsert));
+    db::Command insert = textCommand(conn, workTableInsert(mode, transferred, kKeysPerCopy));
     insert.Parameters().Append(parameter(insert, db::DataType::VarWChar, 50));
-    for (int k = 0; k < kKeysPerInsert; ++k) insert.Parameters().Append(parameter(insert, db::DataType::BigInt));
+    for (int k = 0; k < kKeysPerCopy; ++k) insert.Parameters().Append(parameter(insert, db::DataType::BigInt));
     insert.Parameters().Item(0).setValue(instanceId);
-    for (std::size_t first = 0; first < lines.size(); first += kKeysPerInsert) {
-      for (int k = 0; k < kKeysPerInsert; ++k) {
+    for (std::size_t first = 0; first < lines.size(); first += kKeysPerCopy) {
+      for (int k = 0; k < kKeysPerCopy; ++k) {
         const std::size_t i = std::min(first + static_cast<std::size_t>(k), lines.size() - 1);
         insert.Parameters().Item(k + 1).setValue(lines[i].key);
       }

@@ -59,7 +59,11 @@ StockSearchInput stockSearchInputOf(const ReferState& state);
 QStringList workTableSelectList(int mode, bool transferred);
 // The statements, with their markers in this order: delete (userid);
 // insert (userid, then `keyCount` keys); update (qty_cksl, qty_ckjs,
-// qty_sub, js_sub, userid, key).
+// qty_sub, js_sub, userid, key). The copy takes kKeysPerCopy keys at a time;
+// the last group is filled up with its own last key (a key repeated in an IN
+// list copies nothing twice), so that every copy has the same text and is
+// translated once.
+inline constexpr int kKeysPerCopy = 100;
 QString workTableDelete(int mode);
 QString workTableInsert(int mode, bool transferred, int keyCount);
 QString workTableUpdate(int mode);

@@ -325,14 +325,15 @@ void setResultData(ReferState& state) {
   pickgrid::RefMakeVouchOfNq* grid = nullptr;
   xml::DomDocument current;
   db::Recordset added;
-  const hostapi::HostHelper& helper = hostapi::hostHelper();
+  const hostapi::HostHelper* host = nullptr;
   try {
+    host = &hostapi::hostHelper();
     grid = &gridOf(state);
     current = grid->GetResultDom(false);
     InitResultColumns(state);
     xml::DomDocument lines = lookups::GetDataResult(state.iMode);
     CleanSingleUnitRows(state, lines);
-    added = helper.DomToRecordset(lines);
+    added = host->DomToRecordset(lines);
     if (added.State() != db::adStateOpen) return;
   } catch (const std::exception& error) {
     ShowMessage(QString::fromUtf8(error.what()), 0);
@@ -340,6 +341,7 @@ void setResultData(ReferState& state) {
   }
 
   // From here on a failing step is passed over and the next one still runs.
+  const hostapi::HostHelper& helper = *host;
   hostapi::VouchList& list = grid->ResultList();
   const auto load = [&](const xml::DomDocument& rows) {
     int count = 0;
@@ -360,8 +362,12 @@ void setResultData(ReferState& state) {
     } catch (const std::exception&) {
     }
   };
-  const xml::Node data = current.isNull() ? xml::Node() : current.selectSingleNode(QStringLiteral("//rs:data"));
-  if (!current.isNull() && !current.xml().isEmpty() && !data.isNull()) {
+  xml::Node data;
+  try {
+    if (!current.isNull() && !current.xml().isEmpty()) data = current.selectSingleNode(QStringLiteral("//rs:data"));
+  } catch (const std::exception&) {
+  }
+  if (!data.isNull()) {
     try {
       // The new lines go after the existing ones, which stay as they are.
       const ListDoc fresh(helper.RecordsetToDom(added));

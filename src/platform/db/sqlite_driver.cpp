@@ -3,6 +3,7 @@
 
 #include "platform/db/driver.h"
 #include "platform/db/errors.h"
+#include "platform/db/statement_fault.h"
 #include "platform/sqlite/sqlite_plain_runner.h"
 #include "platform/sqlite/sqlite_statement.h"
 #include "platform/tsql/tsql_runner.h"
@@ -22,6 +23,12 @@ namespace {
 constexpr int kDefaultLockTimeoutMs = 30000;
 
 const QString kSavepoint = QStringLiteral("ws_update_batch");
+
+// A statement the test fault switch picked fails before it runs, with the
+// error SQLite gives when a write cannot reach the file.
+void failWhenPicked(const QString& statement) {
+  if (detail::statementFaultDue(statement)) throw Error(QString::fromUtf8(sqlite3_errstr(SQLITE_IOERR)), statement);
+}
 
 QString quoteIdentifier(const QString& name) {
   QString quoted = name;
@@ -153,6 +160,7 @@ class SqliteDriver final : public Driver {
   }
 
   BatchResult execute(const QString& text, std::vector<ParamValue>& params) override {
+    failWhenPicked(text);
     RunContext context;
     context.db = db_;
     context.callProcedure = [this](const QString& name, std::vector<ParamValue>& args) {
@@ -162,6 +170,7 @@ class SqliteDriver final : public Driver {
   }
 
   BatchResult callProcedure(const QString& name, std::vector<ParamValue>& params, bool byPosition) override {
+    failWhenPicked(name);
     return dispatcher_(name, params, byPosition);
   }
 
@@ -353,6 +362,7 @@ class SqliteDriver final : public Driver {
         const QString text = columns.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(target)
                                                : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                                      .arg(target, columns.join(u','), markers.join(u','));
+        failWhenPicked(text);
         Statement insert(db_, text);
         int index = 1;
         for (const ChangeValue& value : change.values) bindSqliteValue(insert.stmt, index++, value.value);
@@ -366,6 +376,7 @@ class SqliteDriver final : public Driver {
         for (const ChangeValue& value : change.values) sets << quoteIdentifier(value.column) + QStringLiteral(" = ?");
         const QString text =
             QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(target, sets.join(u','), whereClause(change.where));
+        failWhenPicked(text);
         Statement update(db_, text);
         int index = 1;
         for (const ChangeValue& value : change.values) bindSqliteValue(update.stmt, index++, value.value);
@@ -376,6 +387,7 @@ class SqliteDriver final : public Driver {
       }
       case RowChange::Kind::Delete: {
         const QString text = QStringLiteral("DELETE FROM %1 WHERE %2").arg(target, whereClause(change.where));
+        failWhenPicked(text);
         Statement remove(db_, text);
         bindWhere(remove.stmt, 1, change.where);
         step(remove.stmt, text);

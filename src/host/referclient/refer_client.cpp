@@ -26,6 +26,20 @@ bool onlyReads(const tsql::Batch& batch) {
   return true;
 }
 
+// The captions the host keeps for the item archive's columns; other columns
+// show their field names.
+QString archiveCaptions(const QStringList& fieldNames) {
+  QStringList captions;
+  for (const QString& name : fieldNames) {
+    const QString key = name.toLower();
+    if (key == QLatin1String("cinvcode")) captions << QStringLiteral("存货编码");
+    else if (key == QLatin1String("cinvname")) captions << QStringLiteral("存货名称");
+    else if (key == QLatin1String("cinvstd")) captions << QStringLiteral("规格型号");
+    else captions << name;
+  }
+  return captions.join(QLatin1Char(','));
+}
+
 }  // namespace
 
 ReferClient::ReferClient() = default;
@@ -100,7 +114,8 @@ bool ReferClient::load(const std::shared_ptr<hostapi::VelaLogin>& login, bool se
       names << rows_->Fields(i).Name();
       if (names.back().compare(QLatin1String("cInvCode"), Qt::CaseInsensitive) == 0) codeField = i;
     }
-    list_.setColumns(names, captions, widths);
+    const bool item = table.compare(QLatin1String("Inventory"), Qt::CaseInsensitive) == 0;
+    list_.setColumns(names, item && captions.isEmpty() ? archiveCaptions(names) : captions, widths);
     for (; !rows_->Eof(); rows_->MoveNext()) {
       QVariantList values;
       for (int i = 0; i < fields; ++i) values << rows_->Fields(i).Value();

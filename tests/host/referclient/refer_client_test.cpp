@@ -229,6 +229,8 @@ TEST_F(ReferClientTest, ClassTreeNarrowsTheRowsAndKeepsTicksOutOfSight) {
         EXPECT_EQ(tree->topLevelItemCount(), 1);
         EXPECT_EQ(tree->topLevelItem(0)->text(0), QStringLiteral("全部"));
         EXPECT_EQ(picker.table()->rowCount(), static_cast<int>(itemCount));
+        EXPECT_EQ(picker.table()->horizontalHeaderItem(1)->text(), QStringLiteral("存货名称"));
+        EXPECT_EQ(picker.table()->horizontalHeaderItem(2)->text(), QStringLiteral("存货编码"));
         selectClass(tree, firstClass);
         EXPECT_EQ(picker.table()->rowCount(), static_cast<int>(firstItems.size()));
         for (int r = 0; r < picker.table()->rowCount(); ++r)

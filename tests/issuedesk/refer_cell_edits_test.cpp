@@ -171,6 +171,16 @@ TEST_F(CellEditTest, SameQuantityAfterRoundingChangesNothing) {
   EXPECT_EQ(bodyCell(1, "qty_sub"), "24.012");
 }
 
+TEST_F(CellEditTest, SamePiecesAfterRoundingChangesNothing) {
+  EXPECT_EQ(editBody(1, "qty_ckjs", "0.004"), "0");
+  EXPECT_EQ(bodyCell(1, "qty_cksl"), "24");
+  EXPECT_EQ(bodyCell(1, "js_sub"), "0");
+  EXPECT_TRUE(script.messages().isEmpty());
+  // Even on a row without a rate: nothing changed, nothing refused.
+  EXPECT_EQ(editBody(2, "qty_ckjs", "0.001"), "0");
+  EXPECT_TRUE(script.messages().isEmpty());
+}
+
 TEST_F(CellEditTest, SumRowIsNotEdited) {
   body().setTextMatrix(3, 0, "合计");
   EXPECT_EQ(editBody(3, "qty_cksl", "30"), "30");

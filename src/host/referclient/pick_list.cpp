@@ -25,6 +25,34 @@ void PickList::setColumns(const QStringList& fieldNames, const QString& captions
 void PickList::addRow(QVariantList values) {
   rows_.push_back(std::move(values));
   chosen_.push_back(false);
+  rowClasses_.emplace_back();
+}
+
+void PickList::setClasses(std::vector<ItemClass> classes) { classes_ = std::move(classes); }
+
+QString PickList::parentClass(const QString& code) const {
+  QString parent;
+  for (const ItemClass& c : classes_)
+    if (c.code.size() < code.size() && c.code.size() > parent.size() && code.startsWith(c.code)) parent = c.code;
+  return parent;
+}
+
+void PickList::setRowClass(int row, const QString& code) {
+  if (row >= 0 && row < rowCount()) rowClasses_[static_cast<size_t>(row)] = code;
+}
+
+bool PickList::shown(int row) const {
+  if (row < 0 || row >= rowCount()) return false;
+  if (class_.isEmpty()) return true;
+  // Codes of a class tree extend the code of the class above them.
+  return rowClasses_[static_cast<size_t>(row)].startsWith(class_);
+}
+
+std::vector<int> PickList::shownRows() const {
+  std::vector<int> out;
+  for (int i = 0; i < rowCount(); ++i)
+    if (shown(i)) out.push_back(i);
+  return out;
 }
 
 bool PickList::chosen(int row) const {

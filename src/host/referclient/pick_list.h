@@ -1,6 +1,7 @@
 #pragma once
 // What the reference picker offers and what the clerk chose, apart from any
-// widget: the rows of a query with their column captions and widths.
+// widget: the rows of a query with their column captions and widths, and,
+// for a picker with a class tree, the classes and the class of each row.
 
 #include <QString>
 #include <QStringList>
@@ -35,11 +36,31 @@ class PickList {
   // The chosen rows in their order.
   std::vector<int> chosenRows() const;
 
+  // The class tree: classes by code, a class under the longest other code
+  // that begins its own. A row belongs to a class and to every class above.
+  struct ItemClass {
+    QString code;
+    QString name;
+  };
+  void setClasses(std::vector<ItemClass> classes);
+  const std::vector<ItemClass>& classes() const { return classes_; }
+  // The code of the class `code` stands under; "" at the top.
+  QString parentClass(const QString& code) const;
+  void setRowClass(int row, const QString& code);
+  // Choosing a class narrows the shown rows to that class; "" shows them all.
+  void chooseClass(const QString& code) { class_ = code; }
+  const QString& chosenClass() const { return class_; }
+  bool shown(int row) const;
+  std::vector<int> shownRows() const;
+
  private:
   std::vector<Column> columns_;
   std::vector<QVariantList> rows_;
   std::vector<bool> chosen_;
   bool several_ = false;
+  std::vector<ItemClass> classes_;
+  std::vector<QString> rowClasses_;
+  QString class_;
 };
 
 }  // namespace host::referclient

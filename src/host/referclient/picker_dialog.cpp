@@ -3,10 +3,13 @@
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QSplitter>
 #include <QTableWidget>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <map>
 
 namespace host::referclient {
 
@@ -15,7 +18,8 @@ PickerDialog::PickerDialog(PickList& list, QWidget* parent) : QDialog(parent), l
   setWindowTitle(QStringLiteral("参照"));
   const int offset = firstDataColumn();
   const int columns = static_cast<int>(list_.columns().size());
-  table_ = new QTableWidget(list_.rowCount(), columns + offset, this);
+  for (int r = 0; r < list_.rowCount(); ++r) ticks_.push_back(list_.chosen(r));
+  table_ = new QTableWidget(0, columns + offset, this);
   table_->setObjectName(QStringLiteral("rows"));
   table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   table_->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -26,19 +30,7 @@ PickerDialog::PickerDialog(PickList& list, QWidget* parent) : QDialog(parent), l
   if (list_.several()) headers << QString();
   for (const auto& column : list_.columns()) headers << column.caption;
   table_->setHorizontalHeaderLabels(headers);
-  for (int r = 0; r < list_.rowCount(); ++r) {
-    if (list_.several()) {
-      auto* check = new QTableWidgetItem;
-      check->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
-      check->setCheckState(list_.chosen(r) ? Qt::Checked : Qt::Unchecked);
-      table_->setItem(r, 0, check);
-    }
-    const QVariantList& values = list_.row(r);
-    for (int c = 0; c < columns && c < values.size(); ++c) {
-      auto* cell = new QTableWidgetItem(values[c].isNull() ? QString() : values[c].toString());
-      table_->setItem(r, c + offset, cell);
-    }
-  }
+  fillRows();
   if (list_.several()) table_->setColumnWidth(0, 28);
   int total = 0;
   for (int c = 0; c < columns + offset; ++c) {
@@ -57,17 +49,83 @@ PickerDialog::PickerDialog(PickList& list, QWidget* parent) : QDialog(parent), l
   connect(buttons, &QDialogButtonBox::accepted, this, &PickerDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &PickerDialog::reject);
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(table_);
+  if (list_.classes().empty()) {
+    layout->addWidget(table_);
+  } else {
+    tree_ = new QTreeWidget(this);
+    tree_->setObjectName(QStringLiteral("classes"));
+    tree_->setHeaderHidden(true);
+    tree_->setMinimumWidth(180);
+    auto* all = new QTreeWidgetItem(tree_, QStringList(QStringLiteral("全部")));
+    all->setData(0, Qt::UserRole, QString());
+    std::map<QString, QTreeWidgetItem*> items;
+    // Parents first: a shorter code never stands under a longer one.
+    std::vector<PickList::ItemClass> classes = list_.classes();
+    std::stable_sort(classes.begin(), classes.end(),
+                     [](const auto& a, const auto& b) { return a.code.size() < b.code.size(); });
+    for (const PickList::ItemClass& c : classes) {
+      const QString parentCode = list_.parentClass(c.code);
+      QTreeWidgetItem* parentItem = parentCode.isEmpty() ? all : items.at(parentCode);
+      auto* item = new QTreeWidgetItem(parentItem, QStringList(QStringLiteral("(%1)%2").arg(c.code, c.name)));
+      item->setData(0, Qt::UserRole, c.code);
+      items[c.code] = item;
+    }
+    tree_->expandAll();
+    tree_->setCurrentItem(all);
+    connect(tree_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* current, QTreeWidgetItem*) {
+      if (!current) return;
+      keepTicks();
+      list_.chooseClass(current->data(0, Qt::UserRole).toString());
+      fillRows();
+    });
+    auto* split = new QSplitter(this);
+    split->addWidget(tree_);
+    split->addWidget(table_);
+    split->setStretchFactor(1, 1);
+    layout->addWidget(split);
+  }
   layout->addWidget(buttons);
 }
 
-void PickerDialog::commit() {
-  list_.clearChoice();
-  for (int r = 0; r < list_.rowCount(); ++r) {
-    const bool chosen = list_.several() ? table_->item(r, 0)->checkState() == Qt::Checked
-                                        : table_->selectionModel()->isRowSelected(r, QModelIndex());
-    if (chosen) list_.choose(r, true);
+void PickerDialog::fillRows() {
+  const int offset = firstDataColumn();
+  const int columns = static_cast<int>(list_.columns().size());
+  shown_ = list_.shownRows();
+  table_->clearContents();
+  table_->setRowCount(static_cast<int>(shown_.size()));
+  for (int r = 0; r < static_cast<int>(shown_.size()); ++r) {
+    const int row = shown_[static_cast<size_t>(r)];
+    if (list_.several()) {
+      auto* check = new QTableWidgetItem;
+      check->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+      check->setCheckState(ticks_[static_cast<size_t>(row)] ? Qt::Checked : Qt::Unchecked);
+      table_->setItem(r, 0, check);
+    }
+    const QVariantList& values = list_.row(row);
+    for (int c = 0; c < columns && c < values.size(); ++c) {
+      auto* cell = new QTableWidgetItem(values[c].isNull() ? QString() : values[c].toString());
+      table_->setItem(r, c + offset, cell);
+    }
   }
+}
+
+void PickerDialog::keepTicks() {
+  for (int r = 0; r < table_->rowCount(); ++r) {
+    const int row = shown_[static_cast<size_t>(r)];
+    if (list_.several()) {
+      ticks_[static_cast<size_t>(row)] = table_->item(r, 0)->checkState() == Qt::Checked;
+    } else if (table_->selectionModel()->isRowSelected(r, QModelIndex())) {
+      std::fill(ticks_.begin(), ticks_.end(), false);
+      ticks_[static_cast<size_t>(row)] = true;
+    }
+  }
+}
+
+void PickerDialog::commit() {
+  keepTicks();
+  list_.clearChoice();
+  for (int r = 0; r < list_.rowCount(); ++r)
+    if (ticks_[static_cast<size_t>(r)]) list_.choose(r, true);
 }
 
 }  // namespace host::referclient

@@ -4,12 +4,16 @@
 // boxes, else the clerk selects one row (a double click confirms it); OK and
 // Cancel. commit() writes the choice into the list, which the caller does
 // only when the dialog was confirmed. The table is named "rows" for tests.
+// A list with classes shows their tree ("classes") beside the table, with
+// "全部" at the top: choosing a class shows only its rows, and the rows ticked
+// before stay ticked while they are out of sight.
 
 #include "host/referclient/pick_list.h"
 
 #include <QDialog>
 
 class QTableWidget;
+class QTreeWidget;
 
 namespace host::referclient {
 
@@ -20,13 +24,22 @@ class PickerDialog : public QDialog {
   explicit PickerDialog(PickList& list, QWidget* parent = nullptr);
 
   QTableWidget* table() const { return table_; }
+  QTreeWidget* classTree() const { return tree_; }
+  // The list row a table row shows.
+  int listRow(int tableRow) const { return shown_.at(static_cast<size_t>(tableRow)); }
   // The table's first data column (1 when a check column stands before it).
   int firstDataColumn() const { return list_.several() ? 1 : 0; }
   void commit();
 
  private:
+  void fillRows();
+  void keepTicks();
+
   PickList& list_;
   QTableWidget* table_ = nullptr;
+  QTreeWidget* tree_ = nullptr;
+  std::vector<int> shown_;     // list rows in table order
+  std::vector<bool> ticks_;    // ticks of every list row, shown or not
 };
 
 }  // namespace host::referclient

@@ -9,6 +9,8 @@
 #include "platform/ui/services.h"
 #include "platform/xml/dom.h"
 
+#include <QHash>
+
 #include <stdexcept>
 
 namespace host::referclient {
@@ -22,6 +24,20 @@ bool onlyReads(const tsql::Batch& batch) {
   for (const tsql::SelectCore& core : stmt.query->cores)
     if (!core.into.empty()) return false;
   return true;
+}
+
+// The captions the host keeps for the item archive's columns; other columns
+// show their field names.
+QString archiveCaptions(const QStringList& fieldNames) {
+  QStringList captions;
+  for (const QString& name : fieldNames) {
+    const QString key = name.toLower();
+    if (key == QLatin1String("cinvcode")) captions << QStringLiteral("存货编码");
+    else if (key == QLatin1String("cinvname")) captions << QStringLiteral("存货名称");
+    else if (key == QLatin1String("cinvstd")) captions << QStringLiteral("规格型号");
+    else captions << name;
+  }
+  return captions.join(QLatin1Char(','));
 }
 
 }  // namespace
@@ -52,27 +68,60 @@ bool ReferClient::StrRefInit_SetColWidth(std::shared_ptr<hostapi::VelaLogin> log
                                          const QString& /*classSql*/, const QString& sql, const QString& captions,
                                          const QString& widths, int /*reserved1*/, int /*reserved2*/,
                                          long& /*reserved3*/, int /*reserved4*/) {
+  return load(login, several, QString(), sql, captions, widths, QString());
+}
+
+bool ReferClient::StrRefInit(std::shared_ptr<hostapi::VelaLogin> login, bool several, const QString& classSql,
+                             const QString& sql, const QString& /*emptyText*/, const QString& table,
+                             int /*reserved1*/, int /*reserved2*/, long& /*reserved3*/, int /*reserved4*/) {
+  return load(login, several, classSql, sql, QString(), QString(), table);
+}
+
+bool ReferClient::load(const std::shared_ptr<hostapi::VelaLogin>& login, bool several, const QString& classSql,
+                       const QString& sql, const QString& captions, const QString& widths, const QString& table) {
   list_ = PickList();
   rows_.reset();
   ready_ = false;
+  std::vector<PickList::ItemClass> classes;
+  QHash<QString, QString> classOfCode;   // archive code (lower case) -> class code
   try {
     if (!login) throw std::runtime_error("The reference needs a login.");
     rows_ = readRows(login->ConnectionString(), sql);
+    if (!classSql.trimmed().isEmpty()) {
+      const std::unique_ptr<db::Recordset> classRows = readRows(login->ConnectionString(), classSql);
+      if (classRows->State() == db::adStateOpen && classRows->Fields().Count() >= 2)
+        for (; !classRows->Eof(); classRows->MoveNext())
+          classes.push_back({classRows->Fields(0).Value().toString(), classRows->Fields(1).Value().toString()});
+      if (table.compare(QLatin1String("Inventory"), Qt::CaseInsensitive) == 0) {
+        const std::unique_ptr<db::Recordset> items =
+            readRows(login->ConnectionString(), QStringLiteral("select cInvCode, cInvCCode from Inventory"));
+        for (; !items->Eof(); items->MoveNext())
+          classOfCode.insert(items->Fields(0).Value().toString().toLower(), items->Fields(1).Value().toString());
+      }
+    }
   } catch (const std::exception& e) {
     rows_.reset();
     ui::msgBox(QString::fromStdString(e.what()), ui::OkOnly + ui::Exclamation, QStringLiteral("参照"));
     return false;
   }
   list_.setSeveral(several);
+  list_.setClasses(std::move(classes));
   if (rows_->State() == db::adStateOpen) {
     QStringList names;
     const int fields = rows_->Fields().Count();
-    for (int i = 0; i < fields; ++i) names << rows_->Fields(i).Name();
-    list_.setColumns(names, captions, widths);
+    int codeField = -1;
+    for (int i = 0; i < fields; ++i) {
+      names << rows_->Fields(i).Name();
+      if (names.back().compare(QLatin1String("cInvCode"), Qt::CaseInsensitive) == 0) codeField = i;
+    }
+    const bool item = table.compare(QLatin1String("Inventory"), Qt::CaseInsensitive) == 0;
+    list_.setColumns(names, item && captions.isEmpty() ? archiveCaptions(names) : captions, widths);
     for (; !rows_->Eof(); rows_->MoveNext()) {
       QVariantList values;
       for (int i = 0; i < fields; ++i) values << rows_->Fields(i).Value();
+      const QString code = codeField >= 0 ? values[codeField].toString().toLower() : QString();
       list_.addRow(std::move(values));
+      if (codeField >= 0) list_.setRowClass(list_.rowCount() - 1, classOfCode.value(code));
     }
   }
   ready_ = true;
@@ -82,6 +131,7 @@ bool ReferClient::StrRefInit_SetColWidth(std::shared_ptr<hostapi::VelaLogin> log
 void ReferClient::Show() {
   if (!ready_) return;
   list_.clearChoice();
+  list_.chooseClass(QString());
   PickerDialog dialog(list_);
   if (ui::runDialog(dialog) == QDialog::Accepted) dialog.commit();
 }

@@ -17,6 +17,12 @@ class ReferClient final : public hostapi::ReferClient {
   bool StrRefInit_SetColWidth(std::shared_ptr<hostapi::VelaLogin> login, bool several, const QString& classSql,
                               const QString& sql, const QString& captions, const QString& widths, int reserved1,
                               int reserved2, long& reserved3, int reserved4) override;
+  // The class of each row comes from the archive `table`; only "Inventory"
+  // is known (rows of another table, or without the archive's code column,
+  // stand under no class and show only while no class is chosen).
+  bool StrRefInit(std::shared_ptr<hostapi::VelaLogin> login, bool several, const QString& classSql,
+                  const QString& sql, const QString& emptyText, const QString& table, int reserved1, int reserved2,
+                  long& reserved3, int reserved4) override;
   void Show() override;
   std::shared_ptr<db::Recordset> recmx() override;
 
@@ -29,6 +35,9 @@ class ReferClient final : public hostapi::ReferClient {
   static std::unique_ptr<db::Recordset> readRows(const QString& connectionText, const QString& sql);
 
  private:
+  bool load(const std::shared_ptr<hostapi::VelaLogin>& login, bool several, const QString& classSql,
+            const QString& sql, const QString& captions, const QString& widths, const QString& table);
+
   PickList list_;
   std::unique_ptr<db::Recordset> rows_;
   bool ready_ = false;

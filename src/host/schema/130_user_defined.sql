@@ -35,3 +35,12 @@ create table aa_columndic_base (
     ccaption nvarchar(255) null,
     constraint PK_aa_columndic_base primary key (ckey, cfld, LocaleID)
 );
+
+-- Two inventory user-defined items with the values a clerk picks from.
+insert into UserDef (cID, cClass, cItem, cItemName, cdicdbname, barchive) values (111, N'存货', N'自定义项1', N'产地', N'cinvdefine1', 0);
+insert into UserDef (cID, cClass, cItem, cItemName, cdicdbname, barchive) values (112, N'存货', N'自定义项2', N'包装方式', N'cinvdefine2', 0);
+insert into UserDefine (cId, cValue, cAlias) values (111, N'01', N'华东');
+insert into UserDefine (cId, cValue, cAlias) values (111, N'02', N'华南');
+insert into UserDefine (cId, cValue, cAlias) values (111, N'03', N'西北');
+insert into UserDefine (cId, cValue, cAlias) values (112, N'A', N'纸箱');
+insert into UserDefine (cId, cValue, cAlias) values (112, N'B', N'木箱');

@@ -10,6 +10,7 @@
 
 #include <QHeaderView>
 #include <QTableWidget>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -186,6 +187,103 @@ TEST_F(ReferClientTest, AWarehouseConditionWithARightsListRuns) {
   ASSERT_TRUE(init(client, true, sql));
   EXPECT_EQ(client.list().rowCount(), 1);
   EXPECT_EQ(client.list().row(0).value(0).toString(), all_[1].first);
+}
+
+// The items of each class as the account holds them: class code -> item codes.
+std::map<QString, std::vector<QString>> itemsByClass() {
+  db::Connection connection;
+  connection.Open(hosttest::demoConnectionText());
+  db::Recordset rs;
+  rs.Open(QStringLiteral("select cInvCCode, cInvCode from Inventory order by cInvCode"), connection);
+  std::map<QString, std::vector<QString>> out;
+  for (; !rs.Eof(); rs.MoveNext()) out[rs.Fields(0).Value().toString()].push_back(rs.Fields(1).Value().toString());
+  return out;
+}
+
+TEST_F(ReferClientTest, ClassTreeNarrowsTheRowsAndKeepsTicksOutOfSight) {
+  const std::map<QString, std::vector<QString>> byClass = itemsByClass();
+  ASSERT_GE(byClass.size(), 2u);
+  const QString firstClass = byClass.begin()->first;
+  const std::vector<QString>& firstItems = byClass.begin()->second;
+  const QString lastClass = byClass.rbegin()->first;
+  size_t itemCount = 0;
+  for (const auto& [code, items] : byClass) itemCount += items.size();
+
+  ReferClient client;
+  long reserved3 = 1;
+  ASSERT_TRUE(client.StrRefInit(login_, true, QStringLiteral("select cInvCCode,cInvCName from InventoryClass"),
+                                QStringLiteral(" SELECT cInvName,cInvCode  FROM Inventory "), QString(),
+                                QStringLiteral("Inventory"), 0, 1, reserved3, 1));
+  const auto selectClass = [](QTreeWidget* tree, const QString& code) {
+    const QList<QTreeWidgetItem*> found = tree->findItems(QStringLiteral("(%1)").arg(code),
+                                                          Qt::MatchStartsWith | Qt::MatchRecursive);
+    ASSERT_EQ(found.size(), 1);
+    tree->setCurrentItem(found.front());
+  };
+  script_.answerDialog(
+      [&](QDialog& dialog) {
+        auto& picker = dynamic_cast<PickerDialog&>(dialog);
+        QTreeWidget* tree = picker.classTree();
+        EXPECT_NE(tree, nullptr);
+        if (!tree) return static_cast<int>(QDialog::Rejected);
+        EXPECT_EQ(tree->topLevelItemCount(), 1);
+        EXPECT_EQ(tree->topLevelItem(0)->text(0), QStringLiteral("全部"));
+        EXPECT_EQ(picker.table()->rowCount(), static_cast<int>(itemCount));
+        EXPECT_EQ(picker.table()->horizontalHeaderItem(1)->text(), QStringLiteral("存货名称"));
+        EXPECT_EQ(picker.table()->horizontalHeaderItem(2)->text(), QStringLiteral("存货编码"));
+        selectClass(tree, firstClass);
+        EXPECT_EQ(picker.table()->rowCount(), static_cast<int>(firstItems.size()));
+        for (int r = 0; r < picker.table()->rowCount(); ++r)
+          EXPECT_NE(std::find(firstItems.begin(), firstItems.end(), picker.table()->item(r, 2)->text()), firstItems.end());
+        picker.table()->item(0, 0)->setCheckState(Qt::Checked);
+        hosttest::screenshot(dialog, QStringLiteral("refer_picker_class_tree"));
+        selectClass(tree, lastClass);
+        EXPECT_EQ(picker.table()->rowCount(), static_cast<int>(byClass.at(lastClass).size()));
+        picker.table()->item(0, 0)->setCheckState(Qt::Checked);
+        tree->setCurrentItem(tree->topLevelItem(0));
+        EXPECT_EQ(picker.table()->rowCount(), static_cast<int>(itemCount));
+        return static_cast<int>(QDialog::Accepted);
+      },
+      QStringLiteral("ReferPicker"));
+  client.Show();
+  std::shared_ptr<db::Recordset> chosen = client.recmx();
+  ASSERT_NE(chosen, nullptr);
+  EXPECT_EQ(chosen->RecordCount(), 2);
+  std::vector<QString> codes;
+  for (chosen->MoveFirst(); !chosen->Eof(); chosen->MoveNext()) codes.push_back(chosen->Fields(1).Value().toString());
+  std::vector<QString> expected = {firstItems.front(), byClass.at(lastClass).front()};
+  std::sort(expected.begin(), expected.end());
+  std::sort(codes.begin(), codes.end());
+  EXPECT_EQ(codes, expected);
+}
+
+TEST_F(ReferClientTest, ClassTreeFromCodes) {
+  host::referclient::PickList list;
+  list.setClasses({{"01", "原料"}, {"0101", "钢材"}, {"010101", "板材"}, {"02", "成品"}});
+  EXPECT_EQ(list.parentClass("010101"), "0101");
+  EXPECT_EQ(list.parentClass("0101"), "01");
+  EXPECT_EQ(list.parentClass("02"), "");
+  list.setColumns({"code"}, QString(), QString());
+  for (const char* c : {"010101", "0101", "02", ""}) {
+    list.addRow({QString::fromLatin1(c)});
+    list.setRowClass(list.rowCount() - 1, QString::fromLatin1(c));
+  }
+  list.chooseClass("01");
+  EXPECT_EQ(list.shownRows(), (std::vector<int>{0, 1}));
+  list.chooseClass("02");
+  EXPECT_EQ(list.shownRows(), std::vector<int>{2});
+  list.chooseClass("");
+  EXPECT_EQ(list.shownRows().size(), 4u);
+}
+
+TEST_F(ReferClientTest, ABadClassTextIsRefused) {
+  ReferClient client;
+  long reserved3 = 1;
+  script_.answerMsgBox(ui::Ok);
+  EXPECT_FALSE(client.StrRefInit(login_, true, QStringLiteral("delete from InventoryClass"),
+                                 QStringLiteral(" SELECT cInvName,cInvCode  FROM Inventory "), QString(),
+                                 QStringLiteral("Inventory"), 0, 1, reserved3, 1));
+  EXPECT_EQ(client.recmx(), nullptr);
 }
 
 }  // namespace

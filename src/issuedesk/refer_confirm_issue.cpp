@@ -242,24 +242,6 @@ class Lookups {
   QHash<QString, std::optional<BatchDates>> batches_;
 };
 
-// The receive/dispatch types of a run: the same for every line.
-struct RdTypes {
-  QString outCode, outName, inCode, inName;
-};
-
-RdTypes rdTypesOf(const ConfirmIssueRules& rules) {
-  RdTypes t;
-  if (!rules.outBusinessType.isEmpty()) {
-    t.outCode = lookups::CkCode(rules.outBusinessType);
-    t.outName = lookups::RdName(t.outCode);
-  }
-  if (!rules.inBusinessType.isEmpty()) {
-    t.inCode = lookups::RkCode(rules.inBusinessType);
-    t.inName = lookups::RdName(t.inCode);
-  }
-  return t;
-}
-
 bool blank(const QVariant& v) { return v.isNull() || v.toString().isEmpty(); }
 
 // The result list to add to: the lines there are, or an empty list with the
@@ -278,22 +260,144 @@ void openResults(const ConfirmIssueContext& context, const ListDoc& results, db:
   columns.toRecordset(rs);
 }
 
-// A value into a field of the new line; a null value leaves the field null.
-void set(db::Recordset& rs, const QString& column, const QVariant& value) {
-  if (!value.isNull()) rs.Fields(column).setValue(value);
-}
+// Writes the result lines of one run: every column name is resolved once,
+// in the lists (without regard to case) and among the result list's fields.
+class LineWriter {
+ public:
+  LineWriter(const ConfirmIssueRules& rules, const ListDoc& components, const ListDoc& heads, bool ownFirst,
+             db::Recordset& rs)
+      : rules_(rules), body_(components, "component list"), head_(heads, "head list"), heads_(heads), rs_(rs),
+        hasHeads_(heads.rowCount() > 0), bodyHeadKey_(body_.name(rules.headKey)),
+        headKey_(hasHeads_ ? head_.name(rules.headKey) : QString()), itemColumn_(body_.name(rules.itemColumn)),
+        batchColumn_(body_.name(rules.batchColumn)),
+        ownWarehouse_(ownFirst ? body_.name(rules.ownWarehouse) : QString()),
+        cinvname_(field("cinvname")), cMassUnit_(field("cMassUnit")), iMassDate_(field("iMassDate")),
+        citemcname_(field("citemcname")), iexpiratdatecalcu_(field("iexpiratdatecalcu")), cwhname_(field("cwhname")),
+        cwhcode_(field("cwhcode")), cwhpersoncode_(field("cwhpersoncode")), cwhpersonname_(field("cwhpersonname")),
+        dmadedate_(field("dmadedate")), dvdate_(field("dvdate")) {
+    if (hasHeads_)
+      for (const ColumnCopy& c : rules.fromHead) fromHead_.push_back({head_.name(c.source), rs.Fields(c.result), c.emptyWhenNull});
+    for (const ColumnCopy& c : rules.fromComponent)
+      fromComponent_.push_back({body_.name(c.source), rs.Fields(c.result), c.emptyWhenNull});
+    for (int i = 1; i <= kFreeItems; ++i) frees_ << body_.name(rules.freePrefix + QString::number(i));
+    if (rules.department) {
+      const DepartmentFallback& d = *rules.department;
+      department_.emplace(Department{body_.name(d.componentName), body_.name(d.componentCode),
+                                     hasHeads_ ? head_.name(d.headName) : QString(),
+                                     hasHeads_ ? head_.name(d.headCode) : QString(), field("cdepname"), field("cdepcode")});
+    }
+    if (!rules.outBusinessType.isEmpty()) {
+      const QString code = lookups::CkCode(rules.outBusinessType);
+      rdTypes_.push_back({field("crdcode"), code});
+      rdTypes_.push_back({field("crdname"), lookups::RdName(code)});
+    }
+    if (!rules.inBusinessType.isEmpty()) {
+      const QString code = lookups::RkCode(rules.inBusinessType);
+      rdTypes_.push_back({field("crdcode1"), code});
+      rdTypes_.push_back({field("crdname1"), lookups::RdName(code)});
+    }
+  }
 
-// A text that is always written: a null text as the empty text.
-void setText(db::Recordset& rs, const QString& column, const QString& text) {
-  rs.Fields(column).setValue(text.isNull() ? QStringLiteral("") : text);
-}
+  void write(const xml::Node& row, const QString& typedWarehouse, Lookups& look) {
+    rs_.AddNew();
 
-void copyColumn(db::Recordset& rs, const ColumnCopy& copy, const std::optional<QString>& value) {
-  if (value)
-    rs.Fields(copy.result).setValue(*value);
-  else if (copy.emptyWhenNull)
-    setText(rs, copy.result, QString());
-}
+    // The order line, when it is among the ticked heads.
+    xml::Node order;
+    if (hasHeads_)
+      if (const std::optional<QString> key = ListDoc::value(row, bodyHeadKey_)) order = heads_.rowByKey(headKey_, *key);
+    if (!order.isNull())
+      for (const Copy& c : fromHead_) copy(c, ListDoc::value(order, c.source));
+    for (const Copy& c : fromComponent_) copy(c, ListDoc::value(row, c.source));
+
+    // The department: the component's own, else its order line's. A line
+    // whose order line is not ticked has no fallback.
+    if (department_) {
+      const Department& d = *department_;
+      const QString headName = order.isNull() ? QString() : ListDoc::value(order, d.headName).value_or(QString());
+      const QString headCode = order.isNull() ? QString() : ListDoc::value(order, d.headCode).value_or(QString());
+      setText(d.name, ListDoc::value(row, d.componentName).value_or(headName));
+      setText(d.code, ListDoc::value(row, d.componentCode).value_or(headCode));
+    }
+
+    // The item.
+    const QString itemCode = ListDoc::value(row, itemColumn_).value_or(QString());
+    if (const std::optional<ItemInfo>& info = look.item(itemCode)) {
+      if (!rules_.itemNameFromArchive) set(cinvname_, info->name);
+      const QString unit = massUnitText(info->massUnit);
+      if (!unit.isEmpty()) set(cMassUnit_, unit);
+      set(iMassDate_, info->massDate);
+      set(citemcname_, info->unitName);
+      set(iexpiratdatecalcu_, info->expiryRule);
+    }
+    if (rules_.itemNameFromArchive) setText(cinvname_, look.archiveItemName(itemCode));
+
+    // The issue warehouse and its keeper.
+    QString warehouse = typedWarehouse;
+    if (!ownWarehouse_.isEmpty())
+      if (const std::optional<QString> own = ListDoc::value(row, ownWarehouse_); own && !own->isEmpty()) warehouse = *own;
+    const QString warehouseCode = warehouse.isEmpty() ? QString() : look.warehouseCode(warehouse);
+    setText(cwhname_, warehouse);
+    setText(cwhcode_, warehouseCode);
+    if (!warehouseCode.isEmpty()) {
+      const QVariant keeper = look.keeper(warehouseCode, itemCode);
+      set(cwhpersoncode_, keeper);
+      if (!blank(keeper)) set(cwhpersonname_, look.personName(keeper.toString()));
+    }
+
+    // The batch's dates.
+    const QString batch = ListDoc::value(row, batchColumn_).value_or(QString());
+    if (!batch.isEmpty()) {
+      QStringList frees;
+      for (const QString& column : frees_) frees << ListDoc::value(row, column).value_or(QString());
+      if (const std::optional<BatchDates>& dates = look.batchDates(itemCode, batch, warehouseCode, frees)) {
+        set(dmadedate_, dates->made);
+        set(dvdate_, dates->validUntil);
+      }
+    }
+
+    // Receive and dispatch types.
+    for (auto& [f, text] : rdTypes_) setText(f, text);
+    rs_.Update();
+  }
+
+ private:
+  struct Copy {
+    QString source;
+    db::Field field;
+    bool emptyWhenNull;
+  };
+  struct Department {
+    QString componentName, componentCode, headName, headCode;
+    db::Field name, code;
+  };
+
+  db::Field field(const char* name) const { return rs_.Fields(QString::fromLatin1(name)); }
+  // A null value leaves the field null.
+  static void set(db::Field f, const QVariant& value) {
+    if (!value.isNull()) f.setValue(value);
+  }
+  // A text always written: a null text as the empty text.
+  static void setText(db::Field f, const QString& text) { f.setValue(text.isNull() ? QStringLiteral("") : text); }
+  static void copy(const Copy& c, const std::optional<QString>& value) {
+    if (value)
+      db::Field(c.field).setValue(*value);
+    else if (c.emptyWhenNull)
+      setText(c.field, QString());
+  }
+
+  const ConfirmIssueRules& rules_;
+  const Columns body_, head_;
+  const ListDoc& heads_;
+  db::Recordset& rs_;
+  const bool hasHeads_;
+  const QString bodyHeadKey_, headKey_, itemColumn_, batchColumn_, ownWarehouse_;
+  db::Field cinvname_, cMassUnit_, iMassDate_, citemcname_, iexpiratdatecalcu_, cwhname_, cwhcode_, cwhpersoncode_,
+      cwhpersonname_, dmadedate_, dvdate_;
+  std::vector<Copy> fromHead_, fromComponent_;
+  QStringList frees_;
+  std::optional<Department> department_;
+  std::vector<std::pair<db::Field, QString>> rdTypes_;
+};
 
 }  // namespace
 
@@ -340,87 +444,14 @@ std::optional<ListDoc> BuildConfirmIssue(const ConfirmIssueContext& context, con
 
   db::Recordset rs;
   openResults(context, results, rs);
-
-  const Columns head(heads, "head list");
-  const QString typed = typedWarehouse(context.warehouseText);
-  const bool ownFirst = context.ownWarehouse && !rules.ownWarehouse.isEmpty();
-  Lookups look(context.conn);
-  std::optional<RdTypes> rdTypes;
-
   const xml::NodeList rows = components.rows();
   const int count = rows.length();
-  for (int k = 0; k < count; ++k) {
-    const xml::Node row = rows.item(rules.backwards ? count - 1 - k : k);
-    rs.AddNew();
-
-    // The order line, when it is among the ticked heads.
-    xml::Node order;
-    if (heads.rowCount() > 0)
-      if (const std::optional<QString> key = body.value(row, rules.headKey))
-        order = heads.rowByKey(head.name(rules.headKey), *key);
-    if (!order.isNull())
-      for (const ColumnCopy& c : rules.fromHead) copyColumn(rs, c, head.value(order, c.source));
-    for (const ColumnCopy& c : rules.fromComponent) copyColumn(rs, c, body.value(row, c.source));
-
-    // The department: the component's own, else its order line's. A line
-    // whose order line is not ticked has no fallback.
-    if (rules.department) {
-      const DepartmentFallback& d = *rules.department;
-      const QString headName = order.isNull() ? QString() : head.text(order, d.headName);
-      const QString headCode = order.isNull() ? QString() : head.text(order, d.headCode);
-      setText(rs, QStringLiteral("cdepname"), body.value(row, d.componentName).value_or(headName));
-      setText(rs, QStringLiteral("cdepcode"), body.value(row, d.componentCode).value_or(headCode));
-    }
-
-    // The item.
-    const QString itemCode = body.text(row, rules.itemColumn);
-    if (const std::optional<ItemInfo>& info = look.item(itemCode)) {
-      if (!rules.itemNameFromArchive) set(rs, QStringLiteral("cinvname"), info->name);
-      const QString unit = massUnitText(info->massUnit);
-      if (!unit.isEmpty()) set(rs, QStringLiteral("cMassUnit"), unit);
-      set(rs, QStringLiteral("iMassDate"), info->massDate);
-      set(rs, QStringLiteral("citemcname"), info->unitName);
-      set(rs, QStringLiteral("iexpiratdatecalcu"), info->expiryRule);
-    }
-    if (rules.itemNameFromArchive) setText(rs, QStringLiteral("cinvname"), look.archiveItemName(itemCode));
-
-    // The issue warehouse and its keeper.
-    QString warehouse = typed;
-    if (ownFirst)
-      if (const std::optional<QString> own = body.value(row, rules.ownWarehouse); own && !own->isEmpty()) warehouse = *own;
-    const QString warehouseCode = warehouse.isEmpty() ? QString() : look.warehouseCode(warehouse);
-    setText(rs, QStringLiteral("cwhname"), warehouse);
-    setText(rs, QStringLiteral("cwhcode"), warehouseCode);
-    if (!warehouseCode.isEmpty()) {
-      const QVariant keeper = look.keeper(warehouseCode, itemCode);
-      set(rs, QStringLiteral("cwhpersoncode"), keeper);
-      if (!blank(keeper)) set(rs, QStringLiteral("cwhpersonname"), look.personName(keeper.toString()));
-    }
-
-    // The batch's dates.
-    const QString batch = body.text(row, rules.batchColumn);
-    if (!batch.isEmpty()) {
-      QStringList frees;
-      for (int i = 1; i <= kFreeItems; ++i) frees << body.text(row, rules.freePrefix + QString::number(i));
-      if (const std::optional<BatchDates>& dates = look.batchDates(itemCode, batch, warehouseCode, frees)) {
-        set(rs, QStringLiteral("dmadedate"), dates->made);
-        set(rs, QStringLiteral("dvdate"), dates->validUntil);
-      }
-    }
-
-    // Receive and dispatch types.
-    if (!rules.outBusinessType.isEmpty() || !rules.inBusinessType.isEmpty()) {
-      if (!rdTypes) rdTypes = rdTypesOf(rules);
-      if (!rules.outBusinessType.isEmpty()) {
-        setText(rs, QStringLiteral("crdcode"), rdTypes->outCode);
-        setText(rs, QStringLiteral("crdname"), rdTypes->outName);
-      }
-      if (!rules.inBusinessType.isEmpty()) {
-        setText(rs, QStringLiteral("crdcode1"), rdTypes->inCode);
-        setText(rs, QStringLiteral("crdname1"), rdTypes->inName);
-      }
-    }
-    rs.Update();
+  if (count > 0) {
+    const bool ownFirst = context.ownWarehouse && !rules.ownWarehouse.isEmpty();
+    LineWriter writer(rules, components, heads, ownFirst, rs);
+    Lookups look(context.conn);
+    const QString typed = typedWarehouse(context.warehouseText);
+    for (int k = 0; k < count; ++k) writer.write(rows.item(rules.backwards ? count - 1 - k : k), typed, look);
   }
   return ListDoc::fromRecordset(rs);
 }

@@ -445,6 +445,32 @@ TEST_F(ConfirmIssueTest, AComponentOfAnUntickedOrderLineHasNoDepartmentFallback)
   EXPECT_EQ(columnOf(*out, QStringLiteral("cmocode")), QStringList({"MO11", "<null>", "<null>"}));
 }
 
+TEST_F(ConfirmIssueTest, QuotesInTypedAndListedValuesReachTheLookupsBound) {
+  for (const int mode : {0, 1}) {
+    SCOPED_TRACE(mode);
+    ASSERT_NE(open(mode), nullptr);
+    ConfirmIssueContext context = contextOf(mode);
+    context.warehouseText = QStringLiteral("O'Brien");
+    Comp c{QStringLiteral("85"), QStringLiteral("11")};
+    c.item = QStringLiteral("CI-A' or '1'='1");
+    c.batch = QStringLiteral("B-SHARED' --");
+    const std::optional<ListDoc> out =
+        issuedesk::BuildConfirmIssue(context, headsOf(mode, {"11"}), componentsOf(mode, {c}), noResults());
+    ASSERT_TRUE(out);
+    // Nothing is found for the quoted texts: no row of another item or batch.
+    EXPECT_EQ(cell(*out, QStringLiteral("85"), QStringLiteral("cwhname"), mode), QStringLiteral("O'Brien"));
+    EXPECT_EQ(cell(*out, QStringLiteral("85"), QStringLiteral("cwhcode"), mode), QString());
+    EXPECT_EQ(cell(*out, QStringLiteral("85"), QStringLiteral("cmassunit"), mode), QStringLiteral("<null>"));
+    EXPECT_EQ(cell(*out, QStringLiteral("85"), QStringLiteral("dmadedate"), mode), QStringLiteral("<null>"));
+    EXPECT_EQ(cell(*out, QStringLiteral("85"), QStringLiteral("cinvcode"), mode), c.item);
+    {
+      const QStringList shown = messages();
+      EXPECT_TRUE(shown.isEmpty()) << shown.join(QLatin1Char('|')).toStdString();
+    }
+    closeReferForm();
+  }
+}
+
 TEST_F(ConfirmIssueTest, AColumnTheListsLackEndsTheRunWithAnError) {
   ASSERT_NE(open(0), nullptr);
   const ListDoc bare = listOf({"selcol", "allocateid"}, {{{"selcol", "Y"}, {"allocateid", "81"}}});

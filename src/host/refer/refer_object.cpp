@@ -155,6 +155,9 @@ QStringList ReferObject::parseQuotedList(const QString& text) {
   skipBlanks();
   if (i == n) return keys;
   for (;;) {
+    // A key may come as a national literal (N'...'), as the forms quote values.
+    if (i + 1 < n && (text[i] == QLatin1Char('N') || text[i] == QLatin1Char('n')) && text[i + 1] == QLatin1Char('\''))
+      ++i;
     if (i >= n || text[i] != QLatin1Char('\'')) throw std::invalid_argument("not a quoted key list");
     ++i;
     QString key;

@@ -5,7 +5,12 @@
 
 #include "support.h"
 
+#include "host/filter/filter_service.h"
+#include "host/referclient/refer_client.h"
+#include "hostapi/filter.h"
 #include "hostapi/refer.h"
+#include "hostapi/refer_client.h"
+#include "platform/com/object.h"
 #include "hostapi/voucher_head.h"
 #include "hostapi/vouch_list.h"
 #include "issuedesk/frm_refer.h"
@@ -26,6 +31,10 @@ namespace issuedesktest {
 class ReferFormListsTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The host's general filter and picker, for these tests only: other tests
+    // of this binary put stand-ins of their own under the same names.
+    host::filter::registerFilterClass();
+    host::referclient::registerReferClientClass();
     issuedesk::resetSession();
     script_.setAcknowledgeOkOnly(true);
     login_ = logIn();
@@ -39,6 +48,8 @@ class ReferFormListsTest : public ::testing::Test {
     issuedesk::resetSession();
     EXPECT_TRUE(script_.faults().isEmpty()) << script_.faults().join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(script_.unusedAnswers().isEmpty());
+    com::unregisterClass(QString::fromUtf16(hostapi::kFilterSrvClassName));
+    com::unregisterClass(QString::fromUtf16(hostapi::kReferClientClassName));
   }
 
   static const char* menuOf(int mode) {

@@ -5,9 +5,7 @@
 #include "host/colset/colset_service.h"
 #include "host/controls/register_controls.h"
 #include "host/demo/demo_data.h"
-#include "host/filter/filter_service.h"
 #include "host/refer/refer_factory.h"
-#include "host/referclient/refer_client.h"
 #include "host/services/service_classes.h"
 #include "issuedesk/cls_product_facade.h"
 #include "platform/db/connection.h"
@@ -40,8 +38,6 @@ class IssuedeskEnvironment : public ::testing::Environment {
     host::refer::registerReferClasses();
     host::registerColumnSetClass();
     host::registerControls();
-    host::filter::registerFilterClass();
-    host::referclient::registerReferClientClass();
     issuedesk::registerIssuedeskClasses();
     g_path = g_dir->filePath(QStringLiteral("demo.wsa"));
     QString error;

@@ -181,6 +181,7 @@ class frmRefer : public QWidget, public pickgrid::RefMakeVouchOfNqEvents {
   void filterCommand(const QString& menuId);
   // Loads a list document into a list (emptied when it has no rows) and sets its row count.
   void showList(int list, const xml::DomDocument& doc);
+  void emptyHeadAndBody();   // both lists empty, row counts 0
   bool inExclusion_ = false;
 
   ReferState state_;

@@ -35,7 +35,20 @@ bool ticked(const pickgrid::RefMakeVouchOfNq& grid, int i) {
 
 void showError(const std::exception& error) { ShowMessage(QString::fromUtf8(error.what()), 0); }
 
+// Whether a list document can become a recordset at all: a refer object that
+// answers with no list (not even an empty one) leaves nothing to show.
+bool isList(const listdoc::ListDoc& doc) {
+  return !doc.document().selectSingleNode(QStringLiteral("//rs:data")).isNull();
+}
+
 }  // namespace
+
+void frmRefer::emptyHeadAndBody() {
+  pickgrid::RefMakeVouchOfNq& g = grid();
+  g.HeadList().setRecordCount(0);
+  g.BodyList().SetVchLstRst(nullptr);
+  g.BodyList().setRecordCount(0);
+}
 
 WorkingWay frmRefer::workingWay() const {
   const pickgrid::RefMakeVouchOfNq& g = grid();
@@ -135,6 +148,10 @@ void frmRefer::LoadHeadList(bool bAll) {
     g.setPageCount(static_cast<int>(pageCount));
     g.setCurrentPage(static_cast<int>(PageToShow(currentPage)));
     const bool wasEmpty = IsEmptyListDocument(current);
+    if (wasEmpty && !isList(fresh)) {
+      emptyHeadAndBody();
+      return;
+    }
     const int before = wasEmpty ? 0 : current.rowCount();
     const listdoc::ListDoc merged = MergeHeadList(current, fresh, state_.sHeadKey);
     appended = !wasEmpty && merged.rowCount() > before;
@@ -208,6 +225,10 @@ void frmRefer::LoadHeadAndBodyLists(bool bAll) {
       NegateHeadQuantities(heads, state_.iMode, ways.box4);
       g.setPageCount(static_cast<int>(pageCount));
       g.setCurrentPage(static_cast<int>(PageToShow(currentPage)));
+      if (!isList(heads)) {
+        emptyHeadAndBody();
+        return;
+      }
       showList(0, heads.document());
       g.HeadList().setRecordCount(static_cast<int>(recordCount));
       g.UpdateToolbar();

@@ -6,6 +6,7 @@
 #include "frm_refer_lists_support.h"
 
 #include "issuedesk/refer_filter_header.h"
+#include "platform/values/values.h"
 
 #include <QDialog>
 #include <QFormLayout>
@@ -80,6 +81,29 @@ TEST_F(ReferFormListsTest, SecondQueryAddsOnlyNewHeadsCheckedWithTheirComponents
   query({{QStringLiteral("mocode"), b}});
   EXPECT_EQ(column(grid().HeadList(), QStringLiteral("modid")), expected);
   EXPECT_EQ(column(grid().BodyList(), QStringLiteral("modid")), owners);
+  EXPECT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(ReferFormListsTest, KitCountTypedWithBoxTwoOrNegatedForAReturn) {
+  ASSERT_NE(open(0), nullptr);
+  const QString code =
+      firstColumn(QStringLiteral("select mocode from v_st_mom_orderdetail_fl where iqty > 0 order by mocode")).first();
+  // Box 2: the kit count typed in the header goes into every head the query brings.
+  tickBox(2, true);
+  ASSERT_EQ(form_->state().sFilterCard, QStringLiteral("ST12"));
+  query({{QStringLiteral("mocode"), code}, {QStringLiteral("iqty"), QStringLiteral("5")}});
+  const QStringList typed = column(grid().HeadList(), QStringLiteral("iqty"));
+  ASSERT_FALSE(typed.isEmpty());
+  for (const QString& kits : typed) EXPECT_EQ(values::val(kits), 5);
+  EXPECT_EQ(grid().VoucherObject().headerText(QStringLiteral("iqty")), QString());
+
+  // Box 1 with box 4, a return: the heads come with their kit counts negated.
+  ASSERT_NE(open(0), nullptr);
+  tickBox(4, true);
+  query({{QStringLiteral("mocode"), code}});
+  const QStringList negated = column(grid().HeadList(), QStringLiteral("iqty"));
+  ASSERT_FALSE(negated.isEmpty());
+  for (const QString& kits : negated) EXPECT_LT(values::val(kits), 0);
   EXPECT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('\n')).toStdString();
 }
 

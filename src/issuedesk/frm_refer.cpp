@@ -11,6 +11,7 @@
 #include "hostapi/vouch_list.h"
 #include "issuedesk/filter_condition.h"
 #include "issuedesk/mod_main.h"
+#include "issuedesk/refer_stock_search.h"
 #include "issuedesk/session.h"
 #include "pickgrid/ref_make_vouch_of_nq.h"
 #include "pickgrid/toolbar_strip.h"
@@ -203,8 +204,7 @@ void frmRefer::Form_Load() {
   } else {
     grid.KoShowBody()->hide();
   }
-  // 17: the grid control offers no way yet to give its filter buttons menu
-  // items, so they keep the strip's own (none).
+  AddFilterMenus();                                          // 17
   LoadLMString(3);                                           // 18
   if ((state_.iMode == 0 || state_.iMode == 1) && !HasTaskRight(QStringLiteral("ASM0411")))   // 19
     grid.SetCheckBoxEnable(3, false);
@@ -333,6 +333,12 @@ void frmRefer::ToolbarCommand(const QString& key, const QString& menuId) {
   const QString k = key.toLower();
   if (k == QLatin1String("tlbfilter")) {
     filterCommand(menuId);
+  } else if (k == QLatin1String("tlbfiltersetup")) {
+    filterSetupCommand(menuId);
+  } else if (k == QLatin1String("fdgz")) {
+    groupingRuleCommand();
+  } else if (k == QLatin1String("sd")) {
+    makeVouchersCommand();
   } else if (k == QLatin1String("tlbsel")) {
     if (session().g_bBodyMenu) {
       selectAllBody();
@@ -350,6 +356,12 @@ void frmRefer::ToolbarCommand(const QString& key, const QString& menuId) {
     referObject().ExitRefer(s.g_dicCaller);
     s.g_dicCaller = com::Dictionary();
     close();
+  } else if (k == QLatin1String("tlbqrfl")) {
+    confirmIssueCommand(menuId);
+  } else if (k == QLatin1String("tlbqt")) {
+    kittingCommand(menuId);
+  } else if (k == QLatin1String("tlbsskc")) {
+    stockSearchCommand(menuId);
   }
 }
 

@@ -8,10 +8,15 @@
 // here (frm_refer.cpp), the lookups (frm_refer_lookups.cpp), the list set-up
 // and column formats (frm_refer_columns.cpp), the loading of the head and
 // component lists (frm_refer_lists.cpp), the selection handlers
-// (frm_refer_selection.cpp) and the filter header with its two boxes
-// (frm_refer_filter_header.cpp).
+// (frm_refer_selection.cpp), the filter header with its two boxes
+// (frm_refer_filter_header.cpp), the commands that turn component lines into
+// result lines and vouchers (frm_refer_commands.cpp), and the handlers of cell
+// edits and of the filter header's references and checks (frm_refer_edits.cpp).
 
+#include "hostapi/kitting.h"
 #include "issuedesk/frm_refer_state.h"
+#include "issuedesk/refer_cell_edits.h"
+#include "issuedesk/refer_header_refs.h"
 #include "issuedesk/refer_lists.h"
 #include "issuedesk/refer_rows.h"
 #include "pickgrid/ref_make_vouch_events.h"
@@ -36,6 +41,8 @@ class VouchList;
 namespace pickgrid { class RefMakeVouchOfNq; }
 
 namespace issuedesk {
+
+class ReferStockSearch;
 
 // The title text, help context id and keys of each mode.
 struct ReferModeInfo {
@@ -74,7 +81,7 @@ std::optional<bool> kittingButtonState(bool box1, bool box2);
 // The task code of a mode: "ASM0402" for the issue modes 0 and 1, "ST010102" otherwise.
 QString referTaskCode(int mode);
 
-class frmRefer : public QWidget, public pickgrid::RefMakeVouchOfNqEvents {
+class frmRefer : public QWidget, public pickgrid::RefMakeVouchOfNqEvents, public hostapi::KittingForm {
  public:
   explicit frmRefer(int mode, QWidget* parent = nullptr);
   ~frmRefer() override;
@@ -115,6 +122,37 @@ class frmRefer : public QWidget, public pickgrid::RefMakeVouchOfNqEvents {
   // that is no login object is written to the error log and not taken.
   std::shared_ptr<hostapi::VelaLogin> LoginObj() const;
   void setLoginObj(const std::shared_ptr<com::Object>& value);
+
+  // The kitting service asks for the accepted issue warehouses (sCkck's codes).
+  QStringList AcceptedWarehouses() const override;
+  // Voucher generation of the result lines ("sd").
+  void setCkDbData();
+  // The stock search's result lines appended to the result list.
+  void setResultData();
+  // The conversion kind of an item, as the stock search form reads it.
+  QString GetRateFlg(const QString& cInvCode);
+  // The form's side of the stock search (made on first use).
+  ReferStockSearch& stockSearch();
+  // The filter buttons' menu items of the form's mode (the load's step 17).
+  void AddFilterMenus();
+  // What the quantity, cell-edit and header-reference routines read of the
+  // form as it stands (frm_refer_edits.cpp). A head edit reads the return box
+  // as box 4, a component edit through the control's "tl".
+  QuantityContext quantityContext();
+  CellEditContext cellEditContext(bool headEdit);
+  HeaderRefContext headerRefContext();
+
+  // Cell edits, clicks and the filter header's references and checks.
+  void BodyCellValueChanged(int Row, int col, QVariant& NewValue, QVariant& oldValue, bool& KeepFocus) override;
+  void HeadCellValueChanged(int Row, int col, QVariant& NewValue, QVariant& oldValue, bool& KeepFocus) override;
+  void BodySelectClick(bool Selected, int Row) override;
+  void BodyShiftSelect(int lFromRow, int lToRow, QVariant& other) override;
+  void HeadShiftSelect(int lFromRow, int lToRow, QVariant& other) override;
+  void BodyClick() override;
+  void HeadClick() override;
+  void BodyLostFocus() override;
+  void VoucherHeadBrowUser(QVariant& Index, QVariant& RetValue) override;
+  void VoucherHeadCellCheck(QVariant& Index, QString& RetValue, QVariant& bChanged) override;
 
   // The kitting command's body condition on the refer object.
   void BuildBodyCondition(const xml::DomDocument& components);
@@ -173,6 +211,17 @@ class frmRefer : public QWidget, public pickgrid::RefMakeVouchOfNqEvents {
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  // The commands of frm_refer_commands.cpp, by key.
+  void filterSetupCommand(const QString& menuId);   // "tlbfiltersetup"
+  void groupingRuleCommand();                       // "fdgz"
+  void makeVouchersCommand();                       // "sd"
+  void confirmIssueCommand(const QString& menuId);  // "tlbqrfl"
+  void kittingCommand(const QString& menuId);       // "tlbqt"
+  void stockSearchCommand(const QString& menuId);   // "tlbsskc"
+  void tellNoComponentTicked();
+  std::shared_ptr<hostapi::KittingService> kitting_;   // the last kitting run's service
+  std::unique_ptr<ReferStockSearch> stockSearch_;
+
   void selectAllBody();
   void selectAllHead();
   void unselectAllBody();

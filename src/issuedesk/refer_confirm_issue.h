@@ -11,6 +11,7 @@
 // types) bind their values and are made once per run for each key.
 
 #include "common/listdoc/listdoc.h"
+#include "issuedesk/refer_messages.h"
 #include "platform/db/connection.h"
 
 #include <QString>
@@ -69,8 +70,7 @@ struct ConfirmIssueContext {
   QString resultSelectList;    // the result column set's select list
 };
 
-// Texts of the two stops.
-inline constexpr char16_t kNoCurrentComponent[] = u"没有选中子件！";
+// Texts of the two stops (with kNoCurrentComponent).
 inline constexpr char16_t kConfirmedOnce[] = u"每条记录只允许作一次确认发料！";
 
 // The issue warehouse typed in the box: blanks removed, the text split at

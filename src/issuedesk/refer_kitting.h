@@ -9,6 +9,7 @@
 // Plain functions over the form's grids (ReferLists) and what they read
 // besides, so that the form's toolbar dispatcher can call them.
 
+#include "issuedesk/refer_messages.h"
 #include "issuedesk/refer_quantities.h"
 #include "issuedesk/refer_rows.h"
 
@@ -28,7 +29,6 @@ namespace listdoc { class ListDoc; }
 namespace issuedesk {
 
 // The clerk's messages, as they read.
-inline constexpr char16_t kNoIssueWarehouse[] = u"出库仓库不可以为空！";
 inline constexpr char16_t kNoComponents[] = u"没有子件,请先选择父件带出子件！";
 inline constexpr char16_t kNoComponentTicked[] = u"没有选中子件记录,请先选择子件！";
 inline constexpr char16_t kPriorityRequired[] = u"选中的父件优先级必填！";

@@ -18,6 +18,7 @@
 
 #include "common/listdoc/listdoc.h"
 #include "issuedesk/frm_search_stock.h"
+#include "issuedesk/refer_messages.h"
 #include "platform/db/connection.h"
 
 #include <QString>
@@ -31,11 +32,10 @@ namespace issuedesk {
 
 struct ReferState;
 
-// Messages (information icon, title "库存管理").
+// Messages (information icon, title "库存管理"), with kNoIssueWarehouse and
+// kNoCurrentComponent.
 inline constexpr char16_t kAlreadyIssued[] = u"数据已发料，不可重复搜索库存！";
 inline constexpr char16_t kNoCheckedComponent[] = u"子件列表没有选中的数据！";
-inline constexpr char16_t kNoIssueWarehouse[] = u"出库仓库不可以为空！";
-inline constexpr char16_t kNoCurrentComponent[] = u"没有选中子件！";
 
 // What a search reads of the refer form when it starts.
 struct StockSearchInput {

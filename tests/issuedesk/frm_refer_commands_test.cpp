@@ -1,0 +1,298 @@
+// The refer form's commands on the demo account, as the clerk runs them from
+// the toolbar: confirm issue per mode, kitting by priority, the grouping
+// rule, "sd" and the stock search reaching their messages, and the questions
+// of the unselect-all commands answered Yes and No.
+
+#include "frm_refer_lists_support.h"
+
+#include "host/kitting/kitting_service.h"
+#include "hostapi/host_helper.h"
+#include "hostapi/kitting.h"
+#include "hostapi/services.h"
+#include "issuedesk/frm_search_stock.h"
+#include "issuedesk/frm_sel_vtid.h"
+#include "issuedesk/refer_confirm_issue.h"
+#include "issuedesk/refer_filter_header.h"
+#include "issuedesk/refer_kitting.h"
+#include "issuedesk/voucher_generation.h"
+#include "platform/values/values.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QSet>
+
+namespace issuedesktest {
+namespace {
+
+using issuedesk::session;
+
+const QString kNoTicked = QStringLiteral("Vela.SCM.ST.STReference.clsexreference.00001");
+const QString kNotBuiltGeneration = QString::fromUtf16(issuedesk::kVoucherGenerationNotBuilt);
+const QString kNotBuiltSearch = QString::fromUtf16(issuedesk::kSearchStockNotBuilt);
+
+QString headKeyOf(int mode) { return (mode == 1 || mode == 3) ? QStringLiteral("modetailsid") : QStringLiteral("modid"); }
+QString bodyKeyOf(int mode) {
+  return (mode == 1 || mode == 3) ? QStringLiteral("momaterialsid") : QStringLiteral("allocateid");
+}
+
+class ReferCommandsTest : public ReferFormListsTest {
+ protected:
+  void SetUp() override {
+    ReferFormListsTest::SetUp();
+    host::kitting::registerKittingClass();
+  }
+  void TearDown() override {
+    com::unregisterClass(QString::fromUtf16(hostapi::kKittingServiceClassName));
+    ReferFormListsTest::TearDown();
+  }
+
+  // The toolbar's button (menu id "") or one of its menu items.
+  void press(const char* button, const char* menuId = "") {
+    form_->ButtonOnCommand(*menuId ? 1 : 0, QString::fromLatin1(button), QString::fromLatin1(menuId));
+  }
+  QString noTickedText() const { return hostapi::hostHelper().GetString(kNoTicked); }
+
+  // The mode's form queried with an empty header, and the first `count` heads
+  // that have component lines ticked: their lines come ticked.
+  QStringList openWithTickedHeads(int mode, int count) {
+    if (!open(mode)) return {};
+    query();
+    const QStringList heads = column(grid().HeadList(), headKeyOf(mode));
+    QStringList ticked;
+    for (int r = 1; r <= heads.size() && ticked.size() < count; ++r) {
+      refer().setAppendCondition(values::sqlLiteralList({heads[r - 1]}));
+      if (listdoc::ListDoc(refer().GetDataBody(false)).rowCount() == 0) continue;
+      tick(grid().HeadList(), r, true);
+      ticked << heads[r - 1];
+    }
+    return ticked;
+  }
+  // The warehouse holding the most stock of the listed components' items.
+  QString stockedWarehouse(int mode) {
+    const QStringList items = column(grid().BodyList(), mode == 1 || mode == 3 ? QStringLiteral("cinvcode")
+                                                                                : QStringLiteral("invcode"));
+    const QStringList codes = firstColumn(
+        QStringLiteral("select cWhCode from CurrentStock where cInvCode in (%1) group by cWhCode "
+                       "order by sum(iQuantity) desc")
+            .arg(values::sqlLiteralList(items)));
+    return codes.value(0);
+  }
+  // The clerk types warehouse codes; the question about ticked lines whose
+  // items none of them keeps is answered Yes (the lines stay ticked).
+  void typeWarehouses(const QStringList& codes) {
+    const QStringList unlisted =
+        issuedesk::ChkInvCodes(refer().conn(), listdoc::ListDoc(grid().GetBodyDom(true)), form_->state().sInvKey,
+                               values::sqlLiteralList(codes));
+    if (!unlisted.isEmpty()) script_.answerMsgBox(ui::Yes, issuedesk::ChkInvQuestion(unlisted));
+    typeWarehouse(codes.join(QLatin1Char(',')));
+  }
+  int headRowOf(const QString& key, int mode) {
+    return static_cast<int>(column(grid().HeadList(), headKeyOf(mode)).indexOf(key)) + 1;
+  }
+  static QStringList tickedOnly(const QStringList& values, const QStringList& ticks) {
+    QStringList kept;
+    for (qsizetype i = 0; i < values.size(); ++i)
+      if (ticks.value(i) == QLatin1String("Y")) kept << values[i];
+    return kept;
+  }
+};
+
+TEST_F(ReferCommandsTest, ConfirmIssueByMenuInEachModeMakesOneResultLinePerTickedComponent) {
+  for (int mode = 0; mode < 4; ++mode) {
+    SCOPED_TRACE(mode);
+    ASSERT_EQ(openWithTickedHeads(mode, 2).size(), 2);
+    const qsizetype before = messages().size();
+    const QStringList bodyTicks = ticks(grid().BodyList());
+    const QStringList lines = tickedOnly(column(grid().BodyList(), bodyKeyOf(mode)), bodyTicks);
+    const QStringList quantities = tickedOnly(column(grid().BodyList(), QStringLiteral("qty_cksl")), bodyTicks);
+    ASSERT_FALSE(lines.isEmpty());
+    form_->state().iSearchOk = 1;
+    press("tlbQrfl", "tlbBody");
+    EXPECT_EQ(form_->state().iSearchOk, 0);
+    EXPECT_EQ(messages().size(), before) << messages().join(QLatin1Char('\n')).toStdString();
+    // One result line per ticked component line, for its whole issue quantity.
+    const QStringList made = column(grid().ResultList(), bodyKeyOf(mode));
+    const QStringList issued = column(grid().ResultList(), QStringLiteral("iquantity"));
+    ASSERT_EQ(made.size(), lines.size());
+    EXPECT_EQ(QSet<QString>(made.begin(), made.end()), QSet<QString>(lines.begin(), lines.end()));
+    for (qsizetype i = 0; i < made.size(); ++i)
+      EXPECT_EQ(values::val(issued[i]), values::val(quantities[lines.indexOf(made[i])])) << made[i].toStdString();
+
+    // A second confirmation finds every line confirmed: nothing is added.
+    press("tlbQrfl");
+    EXPECT_EQ(messages().mid(before), QStringList{QString::fromUtf16(issuedesk::kConfirmedOnce)});
+    EXPECT_EQ(column(grid().ResultList(), bodyKeyOf(mode)), made);
+  }
+}
+
+TEST_F(ReferCommandsTest, ConfirmIssueRefusalsAndMenuIds) {
+  ASSERT_EQ(openWithTickedHeads(0, 1).size(), 1);
+  // "tlbhead" confirms the line clicked last: none was clicked.
+  press("tlbQrfl", "tlbHead");
+  EXPECT_EQ(messages(), QStringList{QString::fromUtf16(issuedesk::kNoCurrentComponent)});
+  EXPECT_EQ(grid().ResultList().rows(), 1);
+  // Another menu id only resets iSearchOk.
+  form_->state().iSearchOk = 1;
+  form_->ToolbarCommand(QStringLiteral("tlbqrfl"), QStringLiteral("tlbResult"));
+  EXPECT_EQ(form_->state().iSearchOk, 0);
+  EXPECT_EQ(messages().size(), 1);
+  // No ticked component line: the text of its key, information icon.
+  grid().UnSelectBodyAll();
+  press("tlbQrfl");
+  EXPECT_EQ(messages().value(1), noTickedText());
+  EXPECT_NE(noTickedText(), kNoTicked) << "the key has a text";
+  EXPECT_EQ(script_.calls().back().style, 64);
+  EXPECT_EQ(grid().ResultList().rows(), 1);
+}
+
+TEST_F(ReferCommandsTest, UnselectAllQuestionsAnsweredNoKeepAndYesClear) {
+  ASSERT_EQ(openWithTickedHeads(0, 1).size(), 1);
+  press("tlbQrfl");
+  const int bodyRows = grid().BodyList().rows();
+  const int resultRows = grid().ResultList().rows();
+  ASSERT_GT(resultRows, 1);
+
+  // The body list's unselect-all from the toolbar menu.
+  script_.answerMsgBox(ui::No, QStringLiteral("此操作将删除工作结果列表所有记录，是否继续？"));
+  press("tlbUnSel", "tlbBody");
+  EXPECT_EQ(grid().ResultList().rows(), resultRows);
+  EXPECT_EQ(ticks(grid().BodyList()), repeated(QStringLiteral("Y"), bodyRows - 1));
+
+  // The head list's: No keeps all lists, Yes empties component and result lines.
+  script_.answerMsgBox(ui::No, QStringLiteral("此操作将删除子件和工作结果列表所有记录，是否继续？"));
+  press("tlbUnSel", "tlbHead");
+  EXPECT_EQ(grid().BodyList().rows(), bodyRows);
+  EXPECT_EQ(grid().ResultList().rows(), resultRows);
+  script_.answerMsgBox(ui::Yes, QStringLiteral("此操作将删除子件和工作结果列表所有记录，是否继续？"));
+  press("tlbUnSel", "tlbHead");
+  EXPECT_EQ(grid().BodyList().rows(), 1);
+  EXPECT_EQ(grid().ResultList().rows(), 1);
+  EXPECT_FALSE(ticks(grid().HeadList()).contains(QStringLiteral("Y")));
+}
+
+TEST_F(ReferCommandsTest, KittingByPriorityWritesTheServicesKitCountsInPriorityOrder) {
+  for (int mode : {0, 1}) {
+    SCOPED_TRACE(mode);
+    const QStringList heads = openWithTickedHeads(mode, 2);
+    ASSERT_EQ(heads.size(), 2);
+    // Blank warehouse box first.
+    press("tlbQt");
+    EXPECT_EQ(messages().value(messages().size() - 1), QString::fromUtf16(issuedesk::kNoIssueWarehouse));
+    // Every warehouse; items the warehouse-item table lists for none are kept.
+    const QStringList warehouses = firstColumn(QStringLiteral("select cWhCode from Warehouse order by cWhCode"));
+    ASSERT_FALSE(warehouses.isEmpty());
+    typeWarehouses(warehouses);
+    EXPECT_EQ(form_->AcceptedWarehouses(), warehouses);
+
+    // Equal priorities are refused before the service runs.
+    for (const QString& head : heads)
+      grid().setHeadTextMatrix(headRowOf(head, mode), QStringLiteral("yxj"), QStringLiteral("3"));
+    const QStringList iqtyBefore = column(grid().HeadList(), QStringLiteral("iqty"));
+    press("tlbQt", "tlbHead");
+    EXPECT_EQ(messages().value(messages().size() - 1), QString::fromUtf16(issuedesk::kPriorityRepeated));
+    EXPECT_EQ(column(grid().HeadList(), QStringLiteral("iqty")), iqtyBefore);
+
+    // Priorities 10 and 9: the second head is served first. The kit counts are
+    // those the service answers for the same heads and lines.
+    grid().setHeadTextMatrix(headRowOf(heads[0], mode), QStringLiteral("yxj"), QStringLiteral("10"));
+    grid().setHeadTextMatrix(headRowOf(heads[1], mode), QStringLiteral("yxj"), QStringLiteral("9"));
+    const issuedesk::ReferLists lists = form_->lists();
+    listdoc::ListDoc domHead(lists.head->GetListDom(true));
+    listdoc::ListDoc domBody(lists.body->GetListDom(true));
+    QString bodyKeys = issuedesk::GetBodyIdList(lists, mode, domHead, domBody);
+    QString invCodes = issuedesk::GetInvCodeList(lists, mode, domHead, domBody);
+    const auto priorities = issuedesk::GetPriority(domHead);
+    ASSERT_NE(priorities, nullptr);
+    EXPECT_EQ(priorities->Fields(headKeyOf(mode)).Value().toString(), heads[1]);
+    auto service = com::create<hostapi::KittingService>(QString::fromUtf16(hostapi::kKittingServiceClassName));
+    int m = mode;
+    com::Dictionary expected =
+        mode == 0 ? service->KitByPriorityMo(*priorities, bodyKeys, refer(), *form_, m, invCodes)
+                  : service->KitByPriorityOm(*priorities, bodyKeys, refer(), *form_, m, invCodes);
+    const qsizetype before = messages().size();
+    press("tlbQt", "tlbHead");
+    EXPECT_EQ(messages().size(), before) << messages().join(QLatin1Char('\n')).toStdString();
+    bool someKit = false;
+    for (const QString& head : heads) {
+      ASSERT_TRUE(expected.Exists(head)) << head.toStdString();
+      const double kits = values::val(expected.Item(head).toString());
+      someKit = someKit || kits > 0;
+      EXPECT_EQ(values::val(grid().HeadTextMatrix(headRowOf(head, mode), QStringLiteral("iqty"))), kits);
+    }
+    EXPECT_TRUE(someKit) << "the stocked warehouse kits something";
+    EXPECT_EQ(grid().ResultList().rows(), 1) << "the simulation makes no result line";
+
+    // "齐套发料" goes on into the silent stock search, which tells the clerk it is not there yet.
+    press("tlbQt", "tlbBody");
+    EXPECT_EQ(messages().value(messages().size() - 1), kNotBuiltSearch);
+  }
+}
+
+TEST_F(ReferCommandsTest, StockSearchMenuItemsReachTheSearchFormsMessage) {
+  ASSERT_EQ(openWithTickedHeads(2, 1).size(), 1);
+  press("tlbSskc");   // the button itself does nothing
+  EXPECT_TRUE(messages().isEmpty());
+  press("tlbSskc", "tlbBody");
+  EXPECT_EQ(messages().value(0), QString::fromUtf16(issuedesk::kNoIssueWarehouse));
+  typeWarehouses({stockedWarehouse(2)});
+  press("tlbSskc", "tlbBody");
+  EXPECT_EQ(messages().value(messages().size() - 1), kNotBuiltSearch);
+  // The work table holds the ticked lines for this instance.
+  const QStringList prepared = firstColumn(
+      QStringLiteral("select count(*) from MaterialOut_SubTable where userid = %1")
+          .arg(values::sqlLiteral(session().g_sInstanceId)));
+  EXPECT_EQ(prepared.value(0).toInt(), ticks(grid().BodyList()).count(QStringLiteral("Y")));
+  // The one-line search needs the line clicked last.
+  press("tlbSskc", "tlbHead");
+  EXPECT_EQ(messages().value(messages().size() - 1), QString::fromUtf16(issuedesk::kNoCurrentComponent));
+}
+
+TEST_F(ReferCommandsTest, MakeVouchersConfirmsFirstOnlyWithAnEmptyResultList) {
+  ASSERT_EQ(openWithTickedHeads(0, 1).size(), 1);
+  const QStringList lines = tickedOnly(column(grid().BodyList(), bodyKeyOf(0)), ticks(grid().BodyList()));
+  // An empty result list: the ticked lines are confirmed, then generation is asked for.
+  press("sd");
+  EXPECT_EQ(messages(), QStringList{kNotBuiltGeneration});
+  EXPECT_EQ(script_.calls().back().style, 64);
+  EXPECT_EQ(column(grid().ResultList(), bodyKeyOf(0)), lines);
+  ASSERT_TRUE(form_->state().dicBodyIds.has_value());
+  EXPECT_EQ(form_->state().dicBodyIds->Count(), lines.size());
+  // Result lines present: generation at once, no second confirmation.
+  press("sd");
+  EXPECT_EQ(messages(), (QStringList{kNotBuiltGeneration, kNotBuiltGeneration}));
+  EXPECT_EQ(column(grid().ResultList(), bodyKeyOf(0)), lines);
+  // Nothing ticked and no result lines: the text of its key, nothing else.
+  grid().ResultList().SetVchLstRst(nullptr);
+  grid().UnSelectBodyAll();
+  press("sd");
+  EXPECT_EQ(messages().value(2), noTickedText());
+  EXPECT_EQ(messages().size(), 3);
+  EXPECT_EQ(grid().ResultList().rows(), 1);
+}
+
+TEST_F(ReferCommandsTest, GroupingRuleSavedFromTheDialogIsReadBack) {
+  ASSERT_NE(open(3), nullptr);
+  QString saved, user;
+  script_.answerDialog(
+      [&](QDialog& dialog) {
+        auto& rule = dynamic_cast<issuedesk::frmSelVTID&>(dialog);
+        EXPECT_EQ(rule.sVouchType, QStringLiteral("12"));
+        rule.ChkMode(2)->setChecked(true);   // by item
+        rule.CmbVTID()->setCurrentIndex(rule.CmbVTID()->count() - 1);
+        saved = QString::number(rule.editor().templates().back().id);
+        user = rule.editor().loginUser();
+        rule.CmdOk_Click();
+        return static_cast<int>(QDialog::Accepted);
+      },
+      QStringLiteral("frmSelVTID"));
+  press("fdgz");
+  EXPECT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('\n')).toStdString();
+  const auto rule = issuedesk::ReadGroupingRule(refer().conn(), user, 3);
+  ASSERT_TRUE(rule.has_value());
+  EXPECT_EQ(rule->vt_id.trimmed(), saved);
+  EXPECT_EQ(rule->iGroup.mid(2, 1), QStringLiteral("1"));
+}
+
+}  // namespace
+}  // namespace issuedesktest

@@ -15,6 +15,7 @@
 #include "issuedesk/refer_filter_header.h"
 #include "issuedesk/refer_kitting.h"
 #include "issuedesk/voucher_generation.h"
+#include "pickgrid/toolbar_strip.h"
 #include "platform/values/values.h"
 
 #include <QCheckBox>
@@ -292,6 +293,27 @@ TEST_F(ReferCommandsTest, GroupingRuleSavedFromTheDialogIsReadBack) {
   ASSERT_TRUE(rule.has_value());
   EXPECT_EQ(rule->vt_id.trimmed(), saved);
   EXPECT_EQ(rule->iGroup.mid(2, 1), QStringLiteral("1"));
+}
+
+TEST_F(ReferCommandsTest, FilterButtonsGetTheMenuItemsOfTheMode) {
+  auto menuOf = [&](const char* key) {
+    QStringList items;
+    const int at = pickgrid::buttonIndex(grid().Toolbar(), QString::fromLatin1(key));
+    if (at < 1) return items;
+    for (const pickgrid::ToolbarMenuItem& item : grid().Toolbar()[static_cast<std::size_t>(at - 1)].menu)
+      items << item.key + QLatin1Char(' ') + item.caption;
+    return items;
+  };
+  for (int mode = 0; mode < 4; ++mode) {
+    SCOPED_TRACE(mode);
+    ASSERT_NE(open(mode), nullptr);
+    ASSERT_EQ(pickgrid::buttonIndex(grid().Toolbar(), QStringLiteral("tlbFilterSetup")), 21);
+    ASSERT_EQ(pickgrid::buttonIndex(grid().Toolbar(), QStringLiteral("tlbFilter")), 15);
+    EXPECT_EQ(menuOf("tlbFilterSetup"),
+              mode == 0 ? QStringList{QStringLiteral("tlbBody 复杂过滤条件")}
+                        : (QStringList{QStringLiteral("tlbBody 父件选择过滤条件"), QStringLiteral("tlbResult 所属子件过滤条件")}));
+    EXPECT_EQ(menuOf("tlbFilter"), (QStringList{QStringLiteral("tlbHead 父件选择"), QStringLiteral("tlbBody 所属子件")}));
+  }
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 // grouped by that rule and saves them through the host's voucher component.
 //
 // The generation itself is not built yet: VoucherGenerationPending stands in
-// for it and tells the clerk so, changing nothing.
+// for it and tells the clerk so; it makes and saves nothing.
 
 #include <QString>
 
@@ -24,7 +24,7 @@ class VoucherGeneration {
 
 // What the clerk is told where vouchers would be made.
 inline constexpr char16_t kVoucherGenerationNotBuilt[] =
-    u"生单功能尚未建成：工作结果列表和分单规则已准备好，但还不能生成出库单或调拨单，列表未作任何改动。";
+    u"生单功能尚未建成：工作结果列表和分单规则已准备好，但还不能生成出库单或调拨单，本次未生成任何单据。";
 
 // Stands in for the generation: the message above (information icon), nothing else.
 class VoucherGenerationPending final : public VoucherGeneration {

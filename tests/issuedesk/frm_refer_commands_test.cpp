@@ -170,6 +170,14 @@ TEST_F(ReferCommandsTest, UnselectAllQuestionsAnsweredNoKeepAndYesClear) {
   EXPECT_EQ(grid().BodyList().rows(), 1);
   EXPECT_EQ(grid().ResultList().rows(), 1);
   EXPECT_FALSE(ticks(grid().HeadList()).contains(QStringLiteral("Y")));
+
+  // Ticking a head again brings its component lines back.
+  const QStringList heads = column(grid().HeadList(), QStringLiteral("modid"));
+  const int row = headRowOf(heads.value(0), 0);
+  refer().setAppendCondition(values::sqlLiteralList({heads.value(0)}));
+  const int lines = listdoc::ListDoc(refer().GetDataBody(false)).rowCount();
+  tick(grid().HeadList(), row, true);
+  EXPECT_EQ(grid().BodyList().rows(), lines + 1);
 }
 
 TEST_F(ReferCommandsTest, KittingByPriorityWritesTheServicesKitCountsInPriorityOrder) {

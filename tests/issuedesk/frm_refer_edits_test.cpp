@@ -7,11 +7,15 @@
 
 #include "host/controls/voucher_head_widget.h"
 #include "host/referclient/picker_dialog.h"
+#include "hostapi/host_helper.h"
+#include "hostapi/services.h"
 #include "issuedesk/frm_refer.h"
 #include "platform/values/values.h"
 
 #include <QAbstractItemModel>
 #include <QCheckBox>
+#include <QLabel>
+#include <QStatusBar>
 #include <QTableView>
 #include <QTableWidget>
 
@@ -101,6 +105,27 @@ TEST_F(ReferEditsTest, KitCountTypedIntoAHeadRecomputesItsTickedComponents) {
   }
   EXPECT_GT(doubled, 0);
   EXPECT_EQ(messages().size(), 1) << messages().join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(ReferEditsTest, ClickedHeadCellsShowInTheStatusBar) {
+  const int row = openWithOneHead();
+  ASSERT_GT(row, 0);
+  hostapi::VouchList& head = grid().HeadList();
+  auto panel = [&](int i) { return form_->statusBar()->findChild<QLabel*>(QStringLiteral("panel%1").arg(i))->text(); };
+  const int code = head.GridColIndex(QStringLiteral("mocode"));
+  head.setRow(row);
+  head.setCol(code);
+  form_->HeadClick();
+  EXPECT_EQ(panel(6), head.TextMatrix(row, code));
+  EXPECT_EQ(panel(7), QStringLiteral("X:%1;Y:%2").arg(row).arg(code));
+  // An empty cell shows the text of its key, which the program has.
+  const int priority = head.GridColIndex(QStringLiteral("yxj"));
+  ASSERT_TRUE(head.TextMatrix(row, priority).isEmpty());
+  head.setCol(priority);
+  form_->HeadClick();
+  const QString key = QString::fromLatin1(issuedesk::kEmptyCellTextKey);
+  EXPECT_EQ(panel(6), hostapi::hostHelper().GetString(key));
+  EXPECT_NE(panel(6), key);
 }
 
 TEST_F(ReferEditsTest, DepartmentPickerOnTheHeadPanelWritesCodesAndNames) {

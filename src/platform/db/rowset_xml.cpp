@@ -1,5 +1,4 @@
-// Writing a rowset as a list document (ADO's XML persistence form): the
-// schema, the value texts, and the rows with their pending changes.
+// Writing a rowset as a list document: the schema, the value texts, and the rows with their pending changes.
 
 #include "platform/db/rowset_xml.h"
 

@@ -1,7 +1,5 @@
 #pragma once
-// What the list document's writer (rowset_xml.cpp) and reader
-// (rowset_xml_read.cpp) share: the kinds of column values and the readers of
-// value texts. Private to this folder.
+// Private to the list document's writer and reader: column value kinds and the value-text readers both use.
 
 #include "platform/sqlite/types.h"
 

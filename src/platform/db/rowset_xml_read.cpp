@@ -1,6 +1,4 @@
-// Reading a list document (ADO's XML persistence form, written by us or by
-// others) back into a rowset: the schema's columns, then the rows and their
-// pending changes.
+// Reading a list document back into a rowset: the schema's columns, then the rows and their pending changes.
 
 #include "platform/db/rowset_xml.h"
 

@@ -1,5 +1,4 @@
-// The parser's entry, its token helpers and its readers of names and types;
-// the names of the syntax tree as text.
+// The parser's entry, token helpers and readers of names and types; the syntax tree's names as text.
 
 #include "platform/tsql/parser.h"
 

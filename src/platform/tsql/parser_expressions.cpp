@@ -1,4 +1,4 @@
-// The parser's expressions, from OR down to literals, names, CASE, CONVERT/CAST and function calls.
+// The parser's expressions: operators, predicates, literals, names, CASE, CONVERT/CAST and calls.
 
 #include "platform/tsql/parser_impl.h"
 

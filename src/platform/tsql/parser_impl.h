@@ -1,8 +1,5 @@
 #pragma once
-// The T-SQL parser's class, private to this folder: its members are defined
-// in parser.cpp (entry, tokens, names and types), parser_statements.cpp,
-// parser_queries.cpp and parser_expressions.cpp. The token helpers on every
-// path stay inline here.
+// The parser's class, private to this folder: members in parser*.cpp, the hot token helpers inline here.
 
 #include "platform/tsql/ast.h"
 #include "platform/tsql/lexer.h"

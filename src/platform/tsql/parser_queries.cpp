@@ -1,4 +1,4 @@
-// The parser's queries: SELECT with its set operators, select items, and FROM lists with their joins.
+// The parser's queries: SELECT with its set operators and select items, FROM lists and joins.
 
 #include "platform/tsql/parser_impl.h"
 

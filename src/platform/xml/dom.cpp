@@ -1,5 +1,4 @@
-// DOM nodes: names and text going into the tree, where a node sits and how it
-// leaves the tree, and the Node and NodeList handles.
+// DOM nodes: names and text going into the tree, detaching, and the Node and NodeList handles.
 
 #include "platform/xml/dom.h"
 

@@ -1,5 +1,4 @@
-// Documents as text: loading and parsing (with the declared encoding),
-// printing nodes and documents as XML, saving, and the DomDocument handle.
+// Documents as text: loading (with the declared encoding), printing, saving, and the DomDocument handle.
 
 #include "platform/xml/dom.h"
 

@@ -1,8 +1,5 @@
 #pragma once
-// The DOM's insides, private to this folder: the content behind the document,
-// node and list handles, and the helpers that dom.cpp (nodes),
-// dom_select.cpp (XPath, walks by name, the attribute index) and
-// dom_document.cpp (loading, printing, saving) share.
+// The DOM's private insides: the content behind the handles and the helpers the dom*.cpp files share.
 
 #include "platform/values/text.h"
 #include "platform/xml/dom.h"

@@ -1,6 +1,4 @@
-// Finding nodes: XPath selection (with the older selection language's
-// "$ieq$"), walks by element name, and the hash index of elements by an
-// attribute's value.
+// Finding nodes: XPath selection, walks by element name, and the index of elements by an attribute.
 
 #include "platform/xml/dom.h"
 

@@ -9,6 +9,7 @@
 #include "hostapi/refer.h"
 #include "hostapi/toolbar.h"
 #include "hostapi/vouch_list.h"
+#include "issuedesk/filter_condition.h"
 #include "issuedesk/mod_main.h"
 #include "issuedesk/session.h"
 #include "pickgrid/ref_make_vouch_of_nq.h"
@@ -274,10 +275,6 @@ void frmRefer::HotKey(int keyCode, int shift) {
   // result-line editing.
 }
 
-void frmRefer::btnQueryClick() {
-  // The head-list query comes with the filter header's conditions.
-}
-
 std::shared_ptr<hostapi::VelaLogin> frmRefer::LoginObj() const {
   Session& s = session();
   if (!s.g_oLogin) s.g_oLogin = com::create<hostapi::VelaLogin>(QStringLiteral("VelaLogin.clsLogin"));
@@ -332,9 +329,11 @@ void frmRefer::SelectAll(bool IsHead, bool Selected, bool&) {
   }
 }
 
-void frmRefer::ToolbarCommand(const QString& key, const QString& /*menuId*/) {
+void frmRefer::ToolbarCommand(const QString& key, const QString& menuId) {
   const QString k = key.toLower();
-  if (k == QLatin1String("tlbsel")) {
+  if (k == QLatin1String("tlbfilter")) {
+    filterCommand(menuId);
+  } else if (k == QLatin1String("tlbsel")) {
     if (session().g_bBodyMenu) {
       selectAllBody();
     } else {
@@ -352,6 +351,34 @@ void frmRefer::ToolbarCommand(const QString& key, const QString& /*menuId*/) {
     s.g_dicCaller = com::Dictionary();
     close();
   }
+}
+
+void frmRefer::filterCommand(const QString& menuId) {
+  // The form takes no input while the filter runs and the lists reload.
+  setEnabled(false);
+  struct Enable {
+    QWidget* w;
+    ~Enable() { w->setEnabled(true); }
+  } enableAgain{this};
+  QString bodyCondition;
+  int result = 0;
+  const std::optional<QString> condition = GetFilterCondition(bodyCondition, result);
+  if (!condition) return;   // cancelled: the conditions stay as they were
+  const QString suffix = state_.sWhereAdd.isEmpty() ? QString() : QStringLiteral(" and ") + state_.sWhereAdd;
+  hostapi::ReferObject& refer = referObject();
+  if (!menuId.isEmpty()) {
+    refer.setWhereAll(*condition + suffix);
+    if (session().g_bBodyMenu) {
+      refer.setWhereBody(*condition + suffix);
+    } else {
+      refer.setWhereHead(*condition + suffix);
+      refer.setWhereBody(bodyCondition);
+    }
+  } else {
+    refer.setWhereHead(*condition + suffix);
+    refer.setWhereBody(bodyCondition);
+  }
+  LoadHeadAndBodyLists(true);
 }
 
 bool frmRefer::anyBodyChecked() const {
@@ -373,9 +400,8 @@ void frmRefer::selectAllBody() {
     if (sub >= 0 && cksl >= 0) g.setBodyTextMatrix(i, sub, g.BodyTextMatrix(i, cksl));
     if (jsSub >= 0 && ckjs >= 0) g.setBodyTextMatrix(i, jsSub, g.BodyTextMatrix(i, ckjs));
   }
-  // Not yet here: the warehouse-inventory check of the ticked lines and the
-  // open quantities against the result lines; they come with the filter
-  // header's checks and the quantity routines.
+  if (!g.Getckck()->text().isEmpty() && ChkWareInv()) ChkInv(g.GetBodyDom(true));
+  setdataBodyUpdate();
   body.CalcSum();
 }
 
@@ -383,16 +409,18 @@ void frmRefer::selectAllHead() {
   pickgrid::RefMakeVouchOfNq& g = grid();
   hostapi::VouchList& head = g.HeadList();
   const int keyColumn = head.GridColIndex(state_.sHeadKey);
-  QStringList keys;
+  QStringList keys, rows;
   for (int i = 1; i < head.rows(); ++i) {
     if (head.TextMatrix(i, 0) == QLatin1String("Y")) continue;   // selected before
     keys << (keyColumn >= 0 ? head.TextMatrix(i, keyColumn) : QString());
+    rows << QString::number(i);
   }
   if (keys.isEmpty()) return;
   referObject().setAppendCondition(values::sqlLiteralList(keys));
   g.SelectHeadAll();
-  // Not yet here: loading the component lines of these heads into the body
-  // list; it comes with the list loaders and their merge by key.
+  // The component lines of the heads just selected join the body list.
+  xml::DomDocument heads = CollectHeadLines(rows.join(QLatin1Char(',')));
+  LoadBodyList(heads);
 }
 
 void frmRefer::unselectAllBody() {

@@ -6,9 +6,14 @@
 //
 // Its routines are split by concern: the life cycle and the command dispatch
 // here (frm_refer.cpp), the lookups (frm_refer_lookups.cpp), the list set-up
-// and column formats (frm_refer_columns.cpp).
+// and column formats (frm_refer_columns.cpp), the loading of the head and
+// component lists (frm_refer_lists.cpp), the selection handlers
+// (frm_refer_selection.cpp) and the filter header with its two boxes
+// (frm_refer_filter_header.cpp).
 
 #include "issuedesk/frm_refer_state.h"
+#include "issuedesk/refer_lists.h"
+#include "issuedesk/refer_rows.h"
 #include "pickgrid/ref_make_vouch_events.h"
 #include "platform/db/recordset.h"
 
@@ -118,10 +123,50 @@ class frmRefer : public QWidget, public pickgrid::RefMakeVouchOfNqEvents {
   // The key-hook control: F8 (119) runs the query button.
   void HotKey(int keyCode, int shift);
 
-  // Grid control events handled so far.
+  // Grid control events.
   void btnQueryClick() override;
   void SelectAll(bool IsHead, bool Selected, bool& IsOverWrite) override;
   void ButtonOnCommand(const QVariant& enumType, const QString& cButtonId, const QString& cMenuId) override;
+  void onHeadSelected(int Row, QString& sErr) override;
+  void onHeadUnSelected(int Row, QString& sErr) override;
+  void onBodyUnSelected(int Row, QString& sErr) override;
+  void ShowBody(int value) override;
+  void btnLmClick(int i) override;
+  void CheckValueChangeBefore(int intIndex, const QString& strName, const QString& strCaption,
+                              const QString& strProgID, bool& bCancel) override;
+  void GetBodyListClickedRow(int Row) override;
+  void BtnClick() override;
+  void CkckGotFoucs() override;
+  void BtnClickGotFocus() override;
+  void CkckLostFoucs() override;
+  void CkrqLostFocus() override;
+
+  // The head and component lists (frm_refer_lists.cpp). LoadHeadList merges
+  // one page of heads into the list; LoadHeadAndBodyLists rebuilds the lists
+  // (only the component list while g_bBodyMenu is set); LoadBodyList merges
+  // the component lines of the heads the refer object's AppendCondition names.
+  void LoadHeadList(bool bAll);
+  void LoadHeadAndBodyLists(bool bAll);
+  void LoadBodyList(xml::DomDocument& domHead);
+  // The head rows of the grid rows listed in `rows` (numbers joined by ",").
+  xml::DomDocument CollectHeadLines(const QString& rows) const;
+  // The refer object's AppendCondition from the ticked heads (" 1=2 " for none).
+  void BuildHeadCondition();
+  // The ticked component lines into dicBodyIds (and dicBodyIdsOm in modes 1, 3).
+  void GetCheckedBodyIds();
+
+  // The filter header and its boxes (frm_refer_filter_header.cpp).
+  void UpdateFiter();
+  void ChkInv(const xml::DomDocument& rows);
+  bool ChkWareInv() const;
+  // Issue quantities of the component lines (refer_quantities.h).
+  void setdataBodyUpdate();
+  bool RefreshQuantities(const xml::DomDocument& domHead, xml::DomDocument& domBody);
+
+  // The working-way check boxes as they stand.
+  WorkingWay workingWay() const;
+  // The three grids for the row routines.
+  ReferLists lists() const;
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -133,6 +178,11 @@ class frmRefer : public QWidget, public pickgrid::RefMakeVouchOfNqEvents {
   void unselectAllBody();
   void unselectAllHead();
   bool anyBodyChecked() const;
+  void filterCommand(const QString& menuId);
+  // Loads a list document into a list (emptied when it has no rows) and sets its row count.
+  void showList(int list, const xml::DomDocument& doc);
+  void emptyHeadAndBody();   // both lists empty, row counts 0
+  bool inExclusion_ = false;
 
   ReferState state_;
   pickgrid::RefMakeVouchOfNq* ctlReferMakeVouch1_ = nullptr;

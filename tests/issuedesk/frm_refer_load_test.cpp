@@ -360,7 +360,10 @@ TEST_F(ReferFormLoadTest, SelectAllOfTheHeadListNamesTheNewlySelectedHeads) {
   session().g_oRefer->setAppendCondition(QStringLiteral("'kept'"));
   form->ToolbarCommand(QStringLiteral("TLBSEL"), QString());
   EXPECT_EQ(session().g_oRefer->AppendCondition(), QStringLiteral("'kept'"));
-  EXPECT_TRUE(script_.calls().empty());
+  // The first select-all went on to load the component lines of those
+  // heads: the refer object refuses the made-up key that is no row id
+  // before any query, and the form shows why.
+  EXPECT_EQ(script_.messages(), QStringList{QStringLiteral("refer object: a head key is not a row id")});
 }
 
 TEST_F(ReferFormLoadTest, SelectAllOfTheBodyListAllotsTheIssueQuantities) {

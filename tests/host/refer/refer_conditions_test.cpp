@@ -194,6 +194,11 @@ TEST_P(ReferConditionTest, AppendConditionNamesHeadsByKey) {
   refer_->setAppendCunh(QStringLiteral("'X'"));
   refer_->setIsReqFlag(true);
   EXPECT_EQ(bodyKeys(), before);
+  // The forms quote keys as national literals: the same heads.
+  refer_->setAppendCondition(QStringLiteral("N'%1', n'%2'").arg(keys[0], keys[2]));
+  EXPECT_EQ(column(refer_->GetDataBody(false), info_.bodyHeadKey), owners);
+  refer_->setAppendCondition(QStringLiteral("N%1").arg(keys[0]));
+  EXPECT_THROW(refer_->GetDataBody(false), std::invalid_argument);
 }
 
 // The filter upper-cases its whole text, values included: every text column

@@ -1,0 +1,133 @@
+#pragma once
+// The refer form opened on the demo account for the tests of its lists,
+// selection handlers and filter-header boxes: the clerk's moves (typing into
+// the header, ticking a row or a box, leaving a box) and what the lists show.
+
+#include "support.h"
+
+#include "host/filter/filter_service.h"
+#include "host/referclient/refer_client.h"
+#include "hostapi/filter.h"
+#include "hostapi/refer.h"
+#include "hostapi/refer_client.h"
+#include "platform/com/object.h"
+#include "hostapi/voucher_head.h"
+#include "hostapi/vouch_list.h"
+#include "issuedesk/frm_refer.h"
+#include "issuedesk/session.h"
+#include "pickgrid/ref_make_vouch_of_nq.h"
+#include "platform/db/connection.h"
+#include "platform/db/recordset.h"
+#include "platform/ui/scripted_ui.h"
+#include "platform/values/quoting.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+
+#include <map>
+
+namespace issuedesktest {
+
+class ReferFormListsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // The host's general filter and picker, for these tests only: other tests
+    // of this binary put stand-ins of their own under the same names.
+    host::filter::registerFilterClass();
+    host::referclient::registerReferClientClass();
+    issuedesk::resetSession();
+    script_.setAcknowledgeOkOnly(true);
+    login_ = logIn();
+    ASSERT_NE(login_, nullptr);
+    facade_ = com::create<issuedesk::clsProductFacade>(kEntry);
+    ASSERT_TRUE(facade_->Login(login_));
+    account_.Open(demoConnectionText());
+  }
+  void TearDown() override {
+    closeReferForm();
+    issuedesk::resetSession();
+    EXPECT_TRUE(script_.faults().isEmpty()) << script_.faults().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(script_.unusedAnswers().isEmpty());
+    com::unregisterClass(QString::fromUtf16(hostapi::kFilterSrvClassName));
+    com::unregisterClass(QString::fromUtf16(hostapi::kReferClientClassName));
+  }
+
+  static const char* menuOf(int mode) {
+    static const char* ids[] = {"ST02110301", "ST02110302", "ST02110303", "ST02110304"};
+    return ids[mode];
+  }
+  issuedesk::frmRefer* open(int mode) {
+    closeReferForm();
+    facade_->CallFunction(QString::fromLatin1(menuOf(mode)), QString(), QString(), QString());
+    form_ = openReferForm();
+    return form_;
+  }
+  pickgrid::RefMakeVouchOfNq& grid() { return form_->grid(); }
+  hostapi::ReferObject& refer() { return *issuedesk::session().g_oRefer; }
+
+  // The clerk types into the filter header and presses the query button.
+  void query(const std::map<QString, QString>& fields = {}) {
+    for (const auto& [name, value] : fields) grid().VoucherObject().setHeaderText(name, value);
+    form_->btnQueryClick();
+  }
+  // The clerk ticks or clears a row's box.
+  void tick(hostapi::VouchList& list, int row, bool on) {
+    list.setRow(row);
+    list.setTicked(row, on);
+  }
+  void tickBox(int i, bool on) { grid().KoCheckBox(i)->setChecked(on); }
+  // The clerk leaves the warehouse box with `text` typed.
+  void typeWarehouse(const QString& text) {
+    form_->CkckGotFoucs();
+    grid().Getckck()->setText(text);
+    form_->CkckLostFoucs();
+  }
+
+  static QStringList column(const hostapi::VouchList& list, const QString& name) {
+    QStringList texts;
+    const int col = list.GridColIndex(name);
+    for (int r = 1; r < list.rows(); ++r) texts << (col >= 0 ? list.TextMatrix(r, col) : QStringLiteral("<none>"));
+    return texts;
+  }
+  static QStringList ticks(const hostapi::VouchList& list) {
+    QStringList texts;
+    for (int r = 1; r < list.rows(); ++r) texts << list.TextMatrix(r, 0);
+    return texts;
+  }
+  static QStringList repeated(const QString& text, qsizetype n) {
+    QStringList texts;
+    for (qsizetype i = 0; i < n; ++i) texts << text;
+    return texts;
+  }
+  QStringList firstColumn(const QString& sql) {
+    db::Recordset rs;
+    rs.Open(sql, account_);
+    QStringList values;
+    while (!rs.Eof()) {
+      values << rs.Fields(0).Value().toString();
+      rs.MoveNext();
+    }
+    rs.Close();
+    return values;
+  }
+  // The heads the refer object gives for `condition` on the first page.
+  QStringList headKeysFor(const QString& condition, const QString& key) {
+    refer().setWhereHead(condition);
+    bool all = false;
+    long pageCount = 0, page = 1, records = 0;
+    const listdoc::ListDoc doc(refer().GetDataHead(all, grid().PageSize(), pageCount, page, records));
+    QStringList keys;
+    for (const xml::Node& row : doc.dataRows()) keys << listdoc::ListDoc::value(row, key).value_or(QString());
+    return keys;
+  }
+  QStringList messages() const { return script_.messages(); }
+
+  ui::ScriptedUi script_;
+  ui::ScopedServices use_{script_};
+  std::shared_ptr<host::ClientLogin> login_;
+  std::shared_ptr<issuedesk::clsProductFacade> facade_;
+  db::Connection account_;
+  issuedesk::frmRefer* form_ = nullptr;
+};
+
+}  // namespace issuedesktest

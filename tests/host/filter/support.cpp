@@ -53,9 +53,11 @@ class DemoEnvironment : public ::testing::Environment {
 
 QString demoConnectionText() { return host::sqliteConnectionText(g_path); }
 
-std::shared_ptr<host::ClientLogin> logIn() {
+QString demoPath() { return g_path; }
+
+std::shared_ptr<host::ClientLogin> logIn(const QString& user) {
   QString error;
-  auto login = host::ClientLogin::logIn(demoConnectionText(), QStringLiteral("demo"), QString(),
+  auto login = host::ClientLogin::logIn(demoConnectionText(), user, QString(),
                                         QStringLiteral("2024-06-03"), QStringLiteral("zh-cn"), &error);
   EXPECT_NE(login, nullptr) << error.toStdString();
   return login;

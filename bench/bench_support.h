@@ -1,15 +1,15 @@
 #pragma once
 // What the benchmarks on a demo account share: the account made in a
-// temporary folder and a system object handing out its connection, the Qt
+// temporary folder (the tests' system object hands out its connection), the Qt
 // application of the form benchmarks with their message boxes scripted,
 // rowset lists written by hand, and the timing of their ctest checks (two
 // operations timed in turns, best of several runs, judged by a limit on how
 // many times longer one takes than the other).
 
-#include "hostapi/login.h"
 #include "platform/db/connection.h"
 #include "platform/ui/scripted_ui.h"
 #include "platform/ui/services.h"
+#include "support/fake_system.h"
 
 #include <QApplication>
 #include <QString>
@@ -17,34 +17,12 @@
 
 #include <chrono>
 #include <functional>
-#include <memory>
 #include <string>
 #include <utility>
 
 class QTemporaryDir;
 
 namespace benchsupport {
-
-// The system object a refer object is initialised with, handing out the
-// connection to the account.
-class AccountSystem final : public hostapi::QsLogin {
- public:
-  explicit AccountSystem(db::Connection connection) : connection_(std::move(connection)) {}
-  bool Load(std::shared_ptr<hostapi::VelaLogin>) override { return true; }
-  std::shared_ptr<hostapi::VelaLogin> OldLogin() const override { return nullptr; }
-  std::shared_ptr<hostapi::Account> GetAccount() const override { return nullptr; }
-  db::Connection AccountConnection() const override { return connection_; }
-  QString SubSystem() const override { return QStringLiteral("ST"); }
-  QString cSub_Id() const override { return QStringLiteral("ST"); }
-  QString cUserId() const override { return QStringLiteral("demo"); }
-  QString cAcc_Id() const override { return QStringLiteral("001"); }
-  QString GetAuthString(const QString&, const QString&, const QString&) const override { return {}; }
-  QString GetAuthStringEX(const QString&, const QString&, const QString&) const override { return {}; }
-  QString GetWHAuthWithFactory(const QString&, const QString&) const override { return {}; }
-
- private:
-  db::Connection connection_;
-};
 
 // Makes a demo account of `scale` as `fileName` in `dir` and opens it; throws
 // std::runtime_error with the reason when it cannot be made.

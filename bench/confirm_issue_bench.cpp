@@ -55,7 +55,7 @@ struct Account {
   Account(int scale, int rows) {
     conn = benchsupport::openDemoAccount(dir, QStringLiteral("confirm.wsa"), scale);
     refer = std::make_shared<host::refer::ReferObject>(0);
-    refer->init(std::make_shared<benchsupport::AccountSystem>(conn), QStringLiteral("Korvane_bench_ci"));
+    refer->init(std::make_shared<testsupport::FakeSystem>(conn), QStringLiteral("Korvane_bench_ci"));
     for (const host::ColumnSet& set : host::demoColumnSets())
       if (set.key == QLatin1String("ST_MOResultOut")) refer->setColSetSqlResult(host::selectList(set));
     issuedesk::session().g_Conn = conn;

@@ -90,7 +90,7 @@ struct Account {
     items.removeDuplicates();
     invCodes = items.join(QLatin1Char(','));
     refer = std::make_unique<host::refer::ReferObject>(0);
-    refer->init(std::make_shared<benchsupport::AccountSystem>(conn), QStringLiteral("Korvane_bench_kitting"));
+    refer->init(std::make_shared<testsupport::FakeSystem>(conn), QStringLiteral("Korvane_bench_kitting"));
   }
 
   long long last(const QString& query) {

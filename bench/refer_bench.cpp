@@ -135,7 +135,7 @@ struct Account {
                                 "(N'bBatchMaterialOut', N'bCutMaterialOut')"));
     conn.Execute(QStringLiteral("update Inventory set iDrawBatch = 10, bKCCutMantissa = 1"));
     refer = std::make_unique<host::refer::ReferObject>(0);
-    refer->init(std::make_shared<benchsupport::AccountSystem>(conn), QStringLiteral("Korvane_bench_1"));
+    refer->init(std::make_shared<testsupport::FakeSystem>(conn), QStringLiteral("Korvane_bench_1"));
     bool all = true;
     long pageCount = 0, page = 1, records = 0;
     heads = ListDoc(refer->GetDataHead(all, 0, pageCount, page, records));

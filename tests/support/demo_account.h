@@ -2,13 +2,9 @@
 // A demo account shared by the tests of one binary, and a system object that
 // hands out a connection to it.
 
-#include "hostapi/login.h"
-#include "platform/db/connection.h"
+#include "fake_system.h"
 
 #include <QString>
-
-#include <memory>
-#include <utility>
 
 namespace testsupport {
 
@@ -16,24 +12,5 @@ namespace testsupport {
 // binary, in a temporary folder. Empty, with a test failure added, when it
 // cannot be made.
 QString demoAccount();
-
-class FakeSystem final : public hostapi::QsLogin {
- public:
-  explicit FakeSystem(db::Connection connection) : connection_(std::move(connection)) {}
-  bool Load(std::shared_ptr<hostapi::VelaLogin>) override { return true; }
-  std::shared_ptr<hostapi::VelaLogin> OldLogin() const override { return nullptr; }
-  std::shared_ptr<hostapi::Account> GetAccount() const override { return nullptr; }
-  db::Connection AccountConnection() const override { return connection_; }
-  QString SubSystem() const override { return QStringLiteral("ST"); }
-  QString cSub_Id() const override { return QStringLiteral("ST"); }
-  QString cUserId() const override { return QStringLiteral("demo"); }
-  QString cAcc_Id() const override { return QStringLiteral("001"); }
-  QString GetAuthString(const QString&, const QString&, const QString&) const override { return QString(); }
-  QString GetAuthStringEX(const QString&, const QString&, const QString&) const override { return QString(); }
-  QString GetWHAuthWithFactory(const QString&, const QString&) const override { return QString(); }
-
- private:
-  db::Connection connection_;
-};
 
 }  // namespace testsupport

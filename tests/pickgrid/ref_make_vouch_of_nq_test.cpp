@@ -535,6 +535,13 @@ TEST_F(RefMakeVouchTest, TheLayoutCheckBoxesKeepTheirValuesInTheLayoutDocument) 
   EXPECT_EQ(form.log, QStringList{QStringLiteral("CheckValueChangeBefore 3 bl KoCheckBox(3)")});
   control->SetCheckBoxEnable(3, false);
   EXPECT_FALSE(control->KoCheckBox(3)->isEnabled());
+
+  // UpKoShowBody puts the show-body switch over its siblings, the boxes too.
+  QWidget* parent = control->KoShowBody()->parentWidget();
+  control->KoCheckBox(1)->raise();
+  ASSERT_NE(parent->children().last(), control->KoShowBody());
+  control->UpKoShowBody();
+  EXPECT_EQ(parent->children().last(), control->KoShowBody());
 }
 
 TEST_F(RefMakeVouchTest, TheFilterHeaderReportsToTheForm) {

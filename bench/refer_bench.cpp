@@ -11,6 +11,11 @@
 // by the host's grids: copying recomputed quantities into the body list, and
 // bringing the pending quantities in line with N/2 result lines.
 //
+// --load-check loads the lines of the 200 heads (query, check, recompute,
+// merge into a list that already holds 5,000 lines of other heads, as the
+// form does when the clerk ticks heads) and fails when that takes more than
+// 4 times as long as the body query alone (best of several runs each).
+//
 // --growth-check runs only the last two at 1,000 and 10,000 lines (best of
 // several runs each) and fails when either takes more than 12 times as long
 // on ten times the lines: work that grows with the square of the lines shows
@@ -23,6 +28,7 @@
 #include "host/controls/register_controls.h"
 #include "host/refer/refer_object.h"
 #include "hostapi/vouch_list.h"
+#include "issuedesk/refer_lists.h"
 #include "issuedesk/refer_quantities.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
@@ -127,7 +133,8 @@ struct Account {
   ListDoc heads;
   QString mostLines;      // quoted keys of the heads with the most lines
   QString fiveThousand;   // quoted keys of as many heads as give 5,000 lines
-  int mostLinesHeads = 0, mostLinesCount = 0, fiveThousandHeads = 0, fiveThousandCount = 0;
+  QString listedOthers;   // the lines of other heads than `mostLines`, 5,000 or more: a list already shown
+  int mostLinesHeads = 0, mostLinesCount = 0, fiveThousandHeads = 0, fiveThousandCount = 0, listedCount = 0;
 
   Account(int scale, int headCount) {
     conn = benchsupport::openDemoAccount(dir, QStringLiteral("scaled.wsa"), scale);
@@ -150,12 +157,15 @@ struct Account {
     std::vector<std::pair<int, QString>> ranked;
     for (auto it = perHead.cbegin(); it != perHead.cend(); ++it) ranked.push_back({it.value(), it.key()});
     std::sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-    QStringList most, five;
+    QStringList most, five, others;
     for (const auto& [count, key] : ranked) {
       if (mostLinesHeads < headCount) {
         most << quoted(key);
         ++mostLinesHeads;
         mostLinesCount += count;
+      } else if (listedCount < 5000) {
+        others << quoted(key);
+        listedCount += count;
       }
       if (fiveThousandCount < 5000) {
         five << quoted(key);
@@ -165,6 +175,10 @@ struct Account {
     }
     mostLines = most.join(QLatin1Char(','));
     fiveThousand = five.join(QLatin1Char(','));
+    refer->setAppendCondition(others.join(QLatin1Char(',')));
+    ListDoc listed(refer->GetDataBody(true));
+    for (const xml::Node& row : listed.rows()) listed.setValue(row, QStringLiteral("selcol"), QStringLiteral("Y"));
+    listedOthers = listed.xml();
   }
   static QString quoted(const QString& key) { return QLatin1Char('\'') + key + QLatin1Char('\''); }
 };
@@ -212,7 +226,35 @@ void recomputeAlone(benchmark::State& state, const QString* keys) {
   }
 }
 
-// --- Growth check -----------------------------------------------------------
+// The lines of the heads fetched, checked and recomputed, then merged into
+// a list that already shows `listed` (made before the clock runs: the form
+// holds it already).
+void loadIntoListed(const QString& keys, ListDoc listed) {
+  ListDoc body = bodyQuery(keys);
+  checkAndRecompute(body);
+  benchmark::DoNotOptimize(issuedesk::MergeBodyList(std::move(listed), body, QStringLiteral("allocateid")).rowCount());
+}
+
+// --- Checks -------------------------------------------------------------------
+
+int loadCheck(int scale, int headCount) {
+  Account account(scale, headCount);
+  g_account = &account;
+  std::printf("scale %d: %d heads with %d lines loaded into a list of %d lines\n", scale, account.mostLinesHeads,
+              account.mostLinesCount, account.listedCount);
+  if (account.listedCount < 5000) {
+    std::printf("FAILED: the account has too few lines for the check (use a larger --scale)\n");
+    return 1;
+  }
+  std::vector<ListDoc> lists;
+  const auto [query, load] = benchsupport::bestSeconds(
+      [&] { benchmark::DoNotOptimize(bodyQuery(account.mostLines).rowCount()); },
+      [&] { loadIntoListed(account.mostLines, ListDoc::fromXml(account.listedOthers)); },
+      {.least = 5, .most = 20, .budget = std::chrono::milliseconds(3000)});
+  const bool ok = benchsupport::withinTimes("loading the lines of " + std::to_string(account.mostLinesHeads) + " heads",
+                                            load, "the body query alone", query, 4.0);
+  return benchsupport::summary(ok ? 1 : 0, ok ? 0 : 1);
+}
 
 int growthCheck() {
   int failures = 0;
@@ -240,6 +282,7 @@ int main(int argc, char** argv) {
   const int scale = benchmain::intOption(args, "--scale=", 40);
   const int headCount = benchmain::intOption(args, "--heads=", 200);
   if (benchmain::flagOption(args, "--growth-check")) return growthCheck();
+  if (benchmain::flagOption(args, "--load-check")) return loadCheck(scale, headCount);
 
   static Account account(scale, headCount);
   g_account = &account;

@@ -8,12 +8,14 @@
 #include "host/refer/refer_factory.h"
 #include "host/services/service_classes.h"
 #include "issuedesk/cls_product_facade.h"
+#include "issuedesk/session.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 
 #include <QApplication>
 #include <QPointer>
 #include <QTemporaryDir>
+#include <stdexcept>
 
 namespace issuedesktest {
 namespace {
@@ -92,6 +94,32 @@ int registeredTasks(const QString& taskCode) {
               QLatin1Char('\''),
           conn);
   return rs.Fields(QStringLiteral("n")).Value().toInt();
+}
+
+void EntryFixture::SetUp() {
+  issuedesk::resetSession();
+  script_.setAcknowledgeOkOnly(true);
+  login_ = logIn();
+  ASSERT_NE(login_, nullptr);
+  facade_ = com::create<issuedesk::clsProductFacade>(kEntry);
+  ASSERT_TRUE(facade_->Login(login_));
+}
+
+void EntryFixture::TearDown() {
+  closeReferForm();
+  issuedesk::resetSession();
+  EXPECT_TRUE(script_.faults().isEmpty()) << script_.faults().join(QLatin1Char('\n')).toStdString();
+}
+
+issuedesk::frmRefer* EntryFixture::openMenu(const QString& menuId) {
+  facade_->CallFunction(menuId, QString(), QString(), QString());
+  return openReferForm();
+}
+
+issuedesk::frmRefer* EntryFixture::openMode(int mode) {
+  const issuedesk::MenuCommand* command = issuedesk::findModeCommand(mode);
+  if (command == nullptr) throw std::invalid_argument("no menu command has that refer form mode");
+  return openMenu(QString::fromLatin1(command->menuId));
 }
 
 }  // namespace issuedesktest

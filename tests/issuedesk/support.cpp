@@ -1,5 +1,7 @@
 #include "support.h"
 
+#include "support/demo_environment.h"
+
 #include "host/account/account.h"
 #include "host/account/register.h"
 #include "host/colset/colset_service.h"
@@ -20,49 +22,20 @@
 namespace issuedesktest {
 namespace {
 
-QTemporaryDir* g_dir = nullptr;
-QString g_path;
-
-class IssuedeskEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override {
-    static int argc = 1;
-    static char name[] = "test_issuedesk";
-    static char* argv[] = {name, nullptr};
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    g_dir = new QTemporaryDir;
-    ASSERT_TRUE(g_dir->isValid());
-    qputenv("WARESIDE_CONFIG_DIR", g_dir->filePath(QStringLiteral("config")).toLocal8Bit());
-    qputenv("WARESIDE_DATA_DIR", g_dir->filePath(QStringLiteral("data")).toLocal8Bit());
-    app_ = new QApplication(argc, argv);
-    host::registerServiceClasses();
-    host::registerAccountClasses();
-    host::refer::registerReferClasses();
-    host::registerColumnSetClass();
-    host::registerControls();
-    issuedesk::registerIssuedeskClasses();
-    g_path = g_dir->filePath(QStringLiteral("demo.wsa"));
-    QString error;
-    ASSERT_TRUE(host::createDemoAccount(g_path, host::DemoOptions{}, &error)) << error.toStdString();
-  }
-  void TearDown() override {
-    delete app_;
-    app_ = nullptr;
-    delete g_dir;
-    g_dir = nullptr;
-  }
-
- private:
-  QApplication* app_ = nullptr;
-};
-
 [[maybe_unused]] ::testing::Environment* const environment =
-    ::testing::AddGlobalTestEnvironment(new IssuedeskEnvironment);
+    ::testing::AddGlobalTestEnvironment(new testsupport::DemoEnvironment("test_issuedesk", [] {
+      host::registerServiceClasses();
+      host::registerAccountClasses();
+      host::refer::registerReferClasses();
+      host::registerColumnSetClass();
+      host::registerControls();
+      issuedesk::registerIssuedeskClasses();
+    }));
 
 }  // namespace
 
-QString demoConnectionText() { return host::sqliteConnectionText(g_path); }
-QString scratchFolder() { return g_dir->path(); }
+QString demoConnectionText() { return testsupport::DemoEnvironment::connectionText(); }
+QString scratchFolder() { return testsupport::DemoEnvironment::folder(); }
 
 std::shared_ptr<host::ClientLogin> logIn(const QString& user) {
   QString error;

@@ -1,9 +1,10 @@
 #pragma once
-// The command line the benchmark programs share: --rows=N sets the size, the
-// rest goes to Google Benchmark.
+// The command line the benchmark programs share: --rows=N sets the size,
+// options of a program's own are taken out, the rest goes to Google Benchmark.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -20,6 +21,30 @@ inline int takeRows(int argc, char** argv, int rows, std::vector<char*>& rest) {
       rest.push_back(argv[i]);
   }
   return rows < 1 ? 1 : rows;
+}
+
+// Takes every `name`N (such as "--scale=4") out of `args`: the last N given,
+// else `fallback`.
+inline int intOption(std::vector<char*>& args, const char* name, int fallback) {
+  const std::size_t length = std::strlen(name);
+  int value = fallback;
+  for (auto it = args.begin(); it != args.end();) {
+    if (std::strncmp(*it, name, length) == 0) {
+      value = std::atoi(*it + length);
+      it = args.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  return value;
+}
+
+// Takes the flag `name` out of `args`; whether it was there.
+inline bool flagOption(std::vector<char*>& args, const char* name) {
+  const auto it = std::find_if(args.begin(), args.end(), [&](char* a) { return std::strcmp(a, name) == 0; });
+  if (it == args.end()) return false;
+  args.erase(it);
+  return true;
 }
 
 // Runs the registered benchmarks with `args`; 1 when one of them is not an

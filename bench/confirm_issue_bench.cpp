@@ -13,73 +13,32 @@
 // when confirm issue takes more than 4 times as long as its lookups alone.
 
 #include "bench_main.h"
+#include "bench_support.h"
 
 #include "common/listdoc/listdoc.h"
-#include "host/account/account.h"
 #include "host/colset/column_set.h"
 #include "host/colset/demo_column_sets.h"
-#include "host/demo/demo_data.h"
 #include "host/refer/refer_object.h"
-#include "hostapi/login.h"
 #include "issuedesk/refer_confirm_issue.h"
 #include "issuedesk/session.h"
 #include "platform/db/command.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
-#include "platform/ui/scripted_ui.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QSet>
 #include <QTemporaryDir>
 
-#include <algorithm>
 #include <chrono>
-#include <cstdio>
-#include <cstring>
-#include <ctime>
-#include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace {
 
 using listdoc::ListDoc;
-
-class System final : public hostapi::QsLogin {
- public:
-  explicit System(db::Connection c) : c_(std::move(c)) {}
-  bool Load(std::shared_ptr<hostapi::VelaLogin>) override { return true; }
-  std::shared_ptr<hostapi::VelaLogin> OldLogin() const override { return nullptr; }
-  std::shared_ptr<hostapi::Account> GetAccount() const override { return nullptr; }
-  db::Connection AccountConnection() const override { return c_; }
-  QString SubSystem() const override { return QStringLiteral("ST"); }
-  QString cSub_Id() const override { return QStringLiteral("ST"); }
-  QString cUserId() const override { return QStringLiteral("demo"); }
-  QString cAcc_Id() const override { return QStringLiteral("001"); }
-  QString GetAuthString(const QString&, const QString&, const QString&) const override { return {}; }
-  QString GetAuthStringEX(const QString&, const QString&, const QString&) const override { return {}; }
-  QString GetWHAuthWithFactory(const QString&, const QString&) const override { return {}; }
-
- private:
-  db::Connection c_;
-};
-
-QString schemaOf(const QStringList& columns) {
-  QString t = QStringLiteral(
-      "<xml xmlns:s='uuid:BDC6E3F0-6DA3-11d1-A2A3-00AA00C14882' xmlns:dt='uuid:C2F41010-65B3-11d1-A29F-00AA00C14882' "
-      "xmlns:rs='urn:schemas-microsoft-com:rowset' xmlns:z='#RowsetSchema'><s:Schema id='RowsetSchema'>"
-      "<s:ElementType name='row' content='eltOnly' rs:updatable='true'>");
-  int n = 1;
-  for (const QString& c : columns)
-    t += QStringLiteral("<s:AttributeType name='%1' rs:number='%2' rs:nullable='true'><s:datatype dt:type='string' "
-                        "dt:maxLength='60'/></s:AttributeType>")
-             .arg(c)
-             .arg(n++);
-  return t + QStringLiteral("<s:extends type='rs:rowbase'/></s:ElementType></s:Schema><rs:data>");
-}
 
 struct Line {
   QString item, batch;
@@ -94,14 +53,9 @@ struct Account {
   ListDoc heads, bodies, results;
 
   Account(int scale, int rows) {
-    const QString path = dir.filePath(QStringLiteral("confirm.wsa"));
-    QString error;
-    host::DemoOptions options;
-    options.scale = scale;
-    if (!host::createDemoAccount(path, options, &error)) throw std::runtime_error(error.toStdString());
-    conn.Open(host::sqliteConnectionText(path));
+    conn = benchsupport::openDemoAccount(dir, QStringLiteral("confirm.wsa"), scale);
     refer = std::make_shared<host::refer::ReferObject>(0);
-    refer->init(std::make_shared<System>(conn), QStringLiteral("Korvane_bench_ci"));
+    refer->init(std::make_shared<testsupport::FakeSystem>(conn), QStringLiteral("Korvane_bench_ci"));
     for (const host::ColumnSet& set : host::demoColumnSets())
       if (set.key == QLatin1String("ST_MOResultOut")) refer->setColSetSqlResult(host::selectList(set));
     issuedesk::session().g_Conn = conn;
@@ -134,17 +88,17 @@ struct Account {
     }
     conn.CommitTrans();
 
-    QString h = schemaOf({"selcol", "modid", "mocode", "moseq", "invcode", "invname", "deptname", "mdept"});
+    QString h = benchsupport::listSchema({"selcol", "modid", "mocode", "moseq", "invcode", "invname", "deptname", "mdept"}, 60);
     for (int i = 0; i < (rows + 9) / 10; ++i)
       h += QStringLiteral("<z:row selcol='Y' modid='%1' mocode='MO%1' moseq='1' invcode='P' invname='P' deptname='D' "
                           "mdept='D'/>")
                .arg(1000 + i);
-    heads = ListDoc::fromXml(h + QStringLiteral("</rs:data></xml>"));
+    heads = ListDoc::fromXml(h + benchsupport::kListEnd);
     QStringList columns = {"selcol", "allocateid", "modid",  "invcode", "cinva_unit", "iinvexchrate", "lotno",
                            "whname", "whcode",     "isodid", "isocode", "isotype",    "isoseq",       "qty_cksl",
                            "qty_ckjs", "opseq",    "deptname", "dept"};
     for (int i = 1; i <= 10; ++i) columns << QStringLiteral("free%1").arg(i);
-    QString b = schemaOf(columns);
+    QString b = benchsupport::listSchema(columns, 60);
     for (int i = 0; i < rows; ++i) {
       const Line& l = lines[static_cast<std::size_t>(i)];
       b += QStringLiteral("<z:row selcol='Y' allocateid='%1' modid='%2' invcode='%3' iinvexchrate='1' %4qty_cksl='%5' "
@@ -155,8 +109,8 @@ struct Account {
                     l.batch.isEmpty() ? QString() : QStringLiteral("lotno='%1' ").arg(l.batch.toHtmlEscaped()))
                .arg(i % 7 + 1);
     }
-    bodies = ListDoc::fromXml(b + QStringLiteral("</rs:data></xml>"));
-    results = ListDoc::fromXml(schemaOf({"allocateid"}) + QStringLiteral("</rs:data></xml>"));
+    bodies = ListDoc::fromXml(b + benchsupport::kListEnd);
+    results = ListDoc::fromXml(benchsupport::listSchema({"allocateid"}, 60) + benchsupport::kListEnd);
   }
 
   void exec(const QString& sql, const QVariantList& values) {
@@ -250,68 +204,23 @@ void benchLookupsBare(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(lookupsBare());
 }
 
-double cpuSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
 int ratioCheck() {
-  confirmIssue();   // warm
-  lookupsBare();
-  double bestRun = 1e9, bestBare = 1e9;
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-  for (int run = 0; run < 5 || (run < 30 && std::chrono::steady_clock::now() < end); ++run) {
-    double t0 = cpuSeconds();
-    confirmIssue();
-    bestRun = std::min(bestRun, cpuSeconds() - t0);
-    t0 = cpuSeconds();
-    lookupsBare();
-    bestBare = std::min(bestBare, cpuSeconds() - t0);
-  }
-  const double ratio = bestRun / bestBare;
-  const bool ok = ratio <= 4.0;
-  std::printf("confirm issue of %zu lines %.1f ms, its %d lookups bare %.1f ms, %.2f times: %s\n",
-              g_account->lines.size(), bestRun * 1e3, lookupsBare(), bestBare * 1e3, ratio,
-              ok ? "within 4 times" : "FAILED (more than 4 times)");
-  return ok ? 0 : 1;
-}
-
-bool flagOption(std::vector<char*>& args, const char* name) {
-  const auto it = std::find_if(args.begin(), args.end(), [&](char* a) { return std::strcmp(a, name) == 0; });
-  if (it == args.end()) return false;
-  args.erase(it);
-  return true;
-}
-
-int intOption(std::vector<char*>& args, const char* name, int fallback) {
-  const std::size_t length = std::strlen(name);
-  int value = fallback;
-  for (auto it = args.begin(); it != args.end();) {
-    if (std::strncmp(*it, name, length) == 0) {
-      value = std::atoi(*it + length);
-      it = args.erase(it);
-    } else {
-      ++it;
-    }
-  }
-  return value;
+  const auto [run, bare] = benchsupport::bestSeconds([] { confirmIssue(); }, [] { lookupsBare(); },
+                                                     {.least = 5, .most = 30, .budget = std::chrono::seconds(3)});
+  const bool ok = benchsupport::withinTimes("confirm issue of " + std::to_string(g_account->lines.size()) + " lines", run,
+                                            "its " + std::to_string(lookupsBare()) + " lookups bare", bare, 4.0);
+  return benchsupport::summary(ok ? 1 : 0, ok ? 0 : 1);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  int qtArgc = 1;
-  QApplication app(qtArgc, argv);
-  // Any message box would be an error the benchmark has to see.
-  ui::ScriptedUi script;
-  ui::ScopedServices use(script);
+  const benchsupport::FormBench gui(argv);
 
   std::vector<char*> args;
   const int rows = benchmain::takeRows(argc, argv, 2000, args);
-  const int scale = intOption(args, "--scale=", 1);
-  const bool check = flagOption(args, "--ratio-check");
+  const int scale = benchmain::intOption(args, "--scale=", 1);
+  const bool check = benchmain::flagOption(args, "--ratio-check");
   static Account account(scale, rows);
   g_account = &account;
   int result = 0;
@@ -323,10 +232,7 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark(("LookupsBare" + size).c_str(), benchLookupsBare)->Unit(benchmark::kMillisecond);
     result = benchmain::runBenchmarks(args);
   }
-  if (!script.calls().empty()) {
-    std::printf("a message was shown: %s\n", script.calls().front().prompt.toStdString().c_str());
-    return 1;
-  }
+  result = gui.finish(result);
   issuedesk::session().g_oRefer.reset();
   return result;
 }

@@ -10,13 +10,11 @@
 // kitting takes more than 5 times as long as the bare stock read.
 
 #include "bench_main.h"
+#include "bench_support.h"
 
-#include "host/account/account.h"
-#include "host/demo/demo_data.h"
 #include "host/kitting/kitting_service.h"
 #include "host/refer/refer_object.h"
 #include "hostapi/kitting.h"
-#include "hostapi/login.h"
 #include "platform/db/command.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
@@ -27,36 +25,16 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <memory>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace {
 
 constexpr int kLinesPerHead = 10;
 constexpr int kItems = 500;
-
-class System final : public hostapi::QsLogin {
- public:
-  explicit System(db::Connection c) : c_(std::move(c)) {}
-  bool Load(std::shared_ptr<hostapi::VelaLogin>) override { return true; }
-  std::shared_ptr<hostapi::VelaLogin> OldLogin() const override { return nullptr; }
-  std::shared_ptr<hostapi::Account> GetAccount() const override { return nullptr; }
-  db::Connection AccountConnection() const override { return c_; }
-  QString SubSystem() const override { return QStringLiteral("ST"); }
-  QString cSub_Id() const override { return QStringLiteral("ST"); }
-  QString cUserId() const override { return QStringLiteral("demo"); }
-  QString cAcc_Id() const override { return QStringLiteral("001"); }
-  QString GetAuthString(const QString&, const QString&, const QString&) const override { return {}; }
-  QString GetAuthStringEX(const QString&, const QString&, const QString&) const override { return {}; }
-  QString GetWHAuthWithFactory(const QString&, const QString&) const override { return {}; }
-
- private:
-  db::Connection c_;
-};
 
 class Warehouses final : public hostapi::KittingForm {
  public:
@@ -76,10 +54,7 @@ struct Account {
   std::shared_ptr<hostapi::KittingService> service = host::kitting::makeKittingService();
 
   explicit Account(int headCount) {
-    const QString path = dir.filePath(QStringLiteral("kitting.wsa"));
-    QString error;
-    if (!host::createDemoAccount(path, host::DemoOptions{}, &error)) throw std::runtime_error(error.toStdString());
-    conn.Open(host::sqliteConnectionText(path));
+    conn = benchsupport::openDemoAccount(dir, QStringLiteral("kitting.wsa"));
     conn.BeginTrans();
     for (int i = 0; i < kItems; ++i) {
       const QString code = QStringLiteral("KB-I%1").arg(i);
@@ -115,7 +90,7 @@ struct Account {
     items.removeDuplicates();
     invCodes = items.join(QLatin1Char(','));
     refer = std::make_unique<host::refer::ReferObject>(0);
-    refer->init(std::make_shared<System>(conn), QStringLiteral("Korvane_bench_kitting"));
+    refer->init(std::make_shared<testsupport::FakeSystem>(conn), QStringLiteral("Korvane_bench_kitting"));
   }
 
   long long last(const QString& query) {
@@ -166,27 +141,18 @@ void stockRead(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(g_account->readStock());
 }
 
-double seconds() {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
 int ratioCheck(Account& account) {
-  double bestKit = 1e9, bestRead = 1e9;
   int counted = 0;
-  for (int run = 0; run < 7; ++run) {
-    double t0 = seconds();
-    benchmark::DoNotOptimize(account.readStock());
-    bestRead = std::min(bestRead, seconds() - t0);
-    t0 = seconds();
-    counted = account.kit();
-    bestKit = std::min(bestKit, seconds() - t0);
+  const auto [read, kit] = benchsupport::bestSeconds([&] { benchmark::DoNotOptimize(account.readStock()); },
+                                                     [&] { counted = account.kit(); },
+                                                     {.least = 7, .most = 7, .warm = false, .cpuTime = false});
+  bool ok = benchsupport::withinTimes("kitting " + std::to_string(counted) + " heads", kit, "their stock rows read once",
+                                      read, 5.0);
+  if (counted == 0) {
+    std::printf("FAILED: no head got a kit count\n");
+    ok = false;
   }
-  const double ratio = bestKit / bestRead;
-  const bool ok = ratio <= 5.0 && counted > 0;
-  std::printf("kitting %d heads: %.2f ms; their stock rows read once: %.2f ms; %.1f times: %s\n", counted,
-              bestKit * 1e3, bestRead * 1e3, ratio, ok ? "within 5 times" : "FAILED (more than 5 times)");
-  std::printf("%d passed, %d failed\n", ok ? 1 : 0, ok ? 0 : 1);
-  return ok ? 0 : 1;
+  return benchsupport::summary(ok ? 1 : 0, ok ? 0 : 1);
 }
 
 }  // namespace
@@ -194,20 +160,9 @@ int ratioCheck(Account& account) {
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   std::vector<char*> args;
-  int heads = 200;
-  bool check = false;
-  for (char* a : [&] {
-         std::vector<char*> all;
-         benchmain::takeRows(argc, argv, 1, all);
-         return all;
-       }()) {
-    if (std::strncmp(a, "--heads=", 8) == 0)
-      heads = std::max(1, std::atoi(a + 8));
-    else if (std::strcmp(a, "--ratio-check") == 0)
-      check = true;
-    else
-      args.push_back(a);
-  }
+  benchmain::takeRows(argc, argv, 1, args);   // the size is --heads here
+  const int heads = std::max(1, benchmain::intOption(args, "--heads=", 200));
+  const bool check = benchmain::flagOption(args, "--ratio-check");
   static Account account(heads);
   g_account = &account;
   if (check) return ratioCheck(account);

@@ -11,38 +11,38 @@
 // by the host's grids: copying recomputed quantities into the body list, and
 // bringing the pending quantities in line with N/2 result lines.
 //
+// --load-check loads the lines of the 200 heads (query, check, recompute,
+// merge into a list that already holds 5,000 lines of other heads, as the
+// form does when the clerk ticks heads) and fails when that takes more than
+// 4 times as long as the body query alone (best of several runs each).
+//
 // --growth-check runs only the last two at 1,000 and 10,000 lines (best of
 // several runs each) and fails when either takes more than 12 times as long
 // on ten times the lines: work that grows with the square of the lines shows
 // as about 100 times.
 
 #include "bench_main.h"
+#include "bench_support.h"
 
 #include "common/listdoc/listdoc.h"
-#include "host/account/account.h"
 #include "host/controls/register_controls.h"
-#include "host/demo/demo_data.h"
 #include "host/refer/refer_object.h"
-#include "hostapi/login.h"
 #include "hostapi/vouch_list.h"
+#include "issuedesk/refer_lists.h"
 #include "issuedesk/refer_quantities.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
-#include "platform/ui/scripted_ui.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QHash>
 #include <QTemporaryDir>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstring>
-#include <ctime>
-#include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -53,27 +53,13 @@ using listdoc::ListDoc;
 
 // --- Lists generated in the benchmark ------------------------------------
 
-QString schemaOf(const QStringList& columns) {
-  QString t = QStringLiteral(
-      "<xml xmlns:s='uuid:BDC6E3F0-6DA3-11d1-A2A3-00AA00C14882' xmlns:dt='uuid:C2F41010-65B3-11d1-A29F-00AA00C14882' "
-      "xmlns:rs='urn:schemas-microsoft-com:rowset' xmlns:z='#RowsetSchema'><s:Schema id='RowsetSchema'>"
-      "<s:ElementType name='row' content='eltOnly' rs:updatable='true'>");
-  int n = 1;
-  for (const QString& c : columns)
-    t += QStringLiteral("<s:AttributeType name='%1' rs:number='%2' rs:nullable='true'><s:datatype dt:type='string' "
-                        "dt:maxLength='40'/></s:AttributeType>")
-             .arg(c)
-             .arg(n++);
-  return t + QStringLiteral("<s:extends type='rs:rowbase'/></s:ElementType></s:Schema><rs:data>");
-}
-
 const QStringList kBodyColumns = {"selcol",   "allocateid", "modid",    "invcode", "qty_xy",
                                   "qty_xyjs", "qty_cksl",   "qty_ckjs", "qty_sub", "js_sub"};
 
 // Component lines 0..n-1 (every third unchecked), listed in `reverse` order
 // or not, with quantities scaled by `factor`.
 ListDoc bodyLines(int n, bool reverse, int factor) {
-  QString t = schemaOf(kBodyColumns);
+  QString t = benchsupport::listSchema(kBodyColumns, 40);
   for (int k = 0; k < n; ++k) {
     const int i = reverse ? n - 1 - k : k;
     const QString q = QString::number((i % 50 + 1) * factor);
@@ -85,14 +71,14 @@ ListDoc bodyLines(int n, bool reverse, int factor) {
              .arg(i % 400)
              .arg(q);
   }
-  return ListDoc::fromXml(t + QStringLiteral("</rs:data></xml>"));
+  return ListDoc::fromXml(t + benchsupport::kListEnd);
 }
 
 // Result lines for every other component line.
 ListDoc resultLines(int n) {
-  QString t = schemaOf({"selcol", "allocateid", "iquantity"});
+  QString t = benchsupport::listSchema({"selcol", "allocateid", "iquantity"}, 40);
   for (int i = 0; i < n; i += 2) t += QStringLiteral("<z:row allocateid='%1' iquantity='1.5'/>").arg(100000 + i);
-  return ListDoc::fromXml(t + QStringLiteral("</rs:data></xml>"));
+  return ListDoc::fromXml(t + benchsupport::kListEnd);
 }
 
 QString columnSetOf(const QStringList& columns) {
@@ -140,25 +126,6 @@ void setdataBodyUpdate(benchmark::State& state, int n) {
 
 // --- The scaled account ----------------------------------------------------
 
-class System final : public hostapi::QsLogin {
- public:
-  explicit System(db::Connection c) : c_(std::move(c)) {}
-  bool Load(std::shared_ptr<hostapi::VelaLogin>) override { return true; }
-  std::shared_ptr<hostapi::VelaLogin> OldLogin() const override { return nullptr; }
-  std::shared_ptr<hostapi::Account> GetAccount() const override { return nullptr; }
-  db::Connection AccountConnection() const override { return c_; }
-  QString SubSystem() const override { return QStringLiteral("ST"); }
-  QString cSub_Id() const override { return QStringLiteral("ST"); }
-  QString cUserId() const override { return QStringLiteral("demo"); }
-  QString cAcc_Id() const override { return QStringLiteral("001"); }
-  QString GetAuthString(const QString&, const QString&, const QString&) const override { return {}; }
-  QString GetAuthStringEX(const QString&, const QString&, const QString&) const override { return {}; }
-  QString GetWHAuthWithFactory(const QString&, const QString&) const override { return {}; }
-
- private:
-  db::Connection c_;
-};
-
 struct Account {
   QTemporaryDir dir;
   db::Connection conn;
@@ -166,20 +133,16 @@ struct Account {
   ListDoc heads;
   QString mostLines;      // quoted keys of the heads with the most lines
   QString fiveThousand;   // quoted keys of as many heads as give 5,000 lines
-  int mostLinesHeads = 0, mostLinesCount = 0, fiveThousandHeads = 0, fiveThousandCount = 0;
+  QString listedOthers;   // the lines of other heads than `mostLines`, 5,000 or more: a list already shown
+  int mostLinesHeads = 0, mostLinesCount = 0, fiveThousandHeads = 0, fiveThousandCount = 0, listedCount = 0;
 
   Account(int scale, int headCount) {
-    const QString path = dir.filePath(QStringLiteral("scaled.wsa"));
-    QString error;
-    host::DemoOptions options;
-    options.scale = scale;
-    if (!host::createDemoAccount(path, options, &error)) throw std::runtime_error(error.toStdString());
-    conn.Open(host::sqliteConnectionText(path));
+    conn = benchsupport::openDemoAccount(dir, QStringLiteral("scaled.wsa"), scale);
     conn.Execute(QStringLiteral("update accinformation set cValue = N'true' where cSysID = N'ST' and cName in "
                                 "(N'bBatchMaterialOut', N'bCutMaterialOut')"));
     conn.Execute(QStringLiteral("update Inventory set iDrawBatch = 10, bKCCutMantissa = 1"));
     refer = std::make_unique<host::refer::ReferObject>(0);
-    refer->init(std::make_shared<System>(conn), QStringLiteral("Korvane_bench_1"));
+    refer->init(std::make_shared<testsupport::FakeSystem>(conn), QStringLiteral("Korvane_bench_1"));
     bool all = true;
     long pageCount = 0, page = 1, records = 0;
     heads = ListDoc(refer->GetDataHead(all, 0, pageCount, page, records));
@@ -194,12 +157,15 @@ struct Account {
     std::vector<std::pair<int, QString>> ranked;
     for (auto it = perHead.cbegin(); it != perHead.cend(); ++it) ranked.push_back({it.value(), it.key()});
     std::sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-    QStringList most, five;
+    QStringList most, five, others;
     for (const auto& [count, key] : ranked) {
       if (mostLinesHeads < headCount) {
         most << quoted(key);
         ++mostLinesHeads;
         mostLinesCount += count;
+      } else if (listedCount < 5000) {
+        others << quoted(key);
+        listedCount += count;
       }
       if (fiveThousandCount < 5000) {
         five << quoted(key);
@@ -209,6 +175,10 @@ struct Account {
     }
     mostLines = most.join(QLatin1Char(','));
     fiveThousand = five.join(QLatin1Char(','));
+    refer->setAppendCondition(others.join(QLatin1Char(',')));
+    ListDoc listed(refer->GetDataBody(true));
+    for (const xml::Node& row : listed.rows()) listed.setValue(row, QStringLiteral("selcol"), QStringLiteral("Y"));
+    listedOthers = listed.xml();
   }
   static QString quoted(const QString& key) { return QLatin1Char('\'') + key + QLatin1Char('\''); }
 };
@@ -256,32 +226,34 @@ void recomputeAlone(benchmark::State& state, const QString* keys) {
   }
 }
 
-// --- Growth check -----------------------------------------------------------
-
-// The thread's CPU time: time the thread waits for a core while other
-// programs run does not count.
-double cpuSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+// The lines of the heads fetched, checked and recomputed, then merged into
+// a list that already shows `listed` (made before the clock runs: the form
+// holds it already).
+void loadIntoListed(const QString& keys, ListDoc listed) {
+  ListDoc body = bodyQuery(keys);
+  checkAndRecompute(body);
+  benchmark::DoNotOptimize(issuedesk::MergeBodyList(std::move(listed), body, QStringLiteral("allocateid")).rowCount());
 }
 
-// The best times of two operations, run in turns so that a busy moment of
-// the machine falls on both alike.
-std::pair<double, double> bestSeconds(const std::function<void()>& a, const std::function<void()>& b) {
-  a();   // warm
-  b();
-  double bestA = 1e9, bestB = 1e9;
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(800);
-  for (int run = 0; run < 7 || (run < 60 && std::chrono::steady_clock::now() < end); ++run) {
-    double t0 = cpuSeconds();
-    a();
-    bestA = std::min(bestA, cpuSeconds() - t0);
-    t0 = cpuSeconds();
-    b();
-    bestB = std::min(bestB, cpuSeconds() - t0);
+// --- Checks -------------------------------------------------------------------
+
+int loadCheck(int scale, int headCount) {
+  Account account(scale, headCount);
+  g_account = &account;
+  std::printf("scale %d: %d heads with %d lines loaded into a list of %d lines\n", scale, account.mostLinesHeads,
+              account.mostLinesCount, account.listedCount);
+  if (account.listedCount < 5000) {
+    std::printf("FAILED: the account has too few lines for the check (use a larger --scale)\n");
+    return 1;
   }
-  return {bestA, bestB};
+  std::vector<ListDoc> lists;
+  const auto [query, load] = benchsupport::bestSeconds(
+      [&] { benchmark::DoNotOptimize(bodyQuery(account.mostLines).rowCount()); },
+      [&] { loadIntoListed(account.mostLines, ListDoc::fromXml(account.listedOthers)); },
+      {.least = 5, .most = 20, .budget = std::chrono::milliseconds(3000)});
+  const bool ok = benchsupport::withinTimes("loading the lines of " + std::to_string(account.mostLinesHeads) + " heads",
+                                            load, "the body query alone", query, 4.0);
+  return benchsupport::summary(ok ? 1 : 0, ok ? 0 : 1);
 }
 
 int growthCheck() {
@@ -292,54 +264,25 @@ int growthCheck() {
   } ops[] = {{"CopyBodyQuantities", &GridLists::copy}, {"setdataBodyUpdate", &GridLists::pending}};
   for (const auto& o : ops) {
     GridLists small(1000), large(10000);
-    const auto [a, b] = bestSeconds([&] { (small.*o.op)(); }, [&] { (large.*o.op)(); });
-    const double ratio = b / a;
-    const bool ok = ratio <= 12.0;
-    std::printf("%s: 1,000 lines %.3f ms, 10,000 lines %.3f ms, %.1f times: %s\n", o.name, a * 1e3, b * 1e3, ratio,
-                ok ? "linear" : "FAILED (more than 12 times)");
-    if (!ok) ++failures;
+    const auto [a, b] = benchsupport::bestSeconds([&] { (small.*o.op)(); }, [&] { (large.*o.op)(); },
+                                                  {.least = 7, .most = 60, .budget = std::chrono::milliseconds(800)});
+    if (!benchsupport::withinTimes(std::string(o.name) + " on 10,000 lines", b, "on 1,000 lines", a, 12.0)) ++failures;
   }
-  std::printf("%d passed, %d failed\n", 2 - failures, failures);
-  return failures == 0 ? 0 : 1;
-}
-
-int intOption(std::vector<char*>& args, const char* name, int fallback) {
-  const std::size_t length = std::strlen(name);
-  int value = fallback;
-  for (auto it = args.begin(); it != args.end();) {
-    if (std::strncmp(*it, name, length) == 0) {
-      value = std::atoi(*it + length);
-      it = args.erase(it);
-    } else {
-      ++it;
-    }
-  }
-  return value;
-}
-
-bool flagOption(std::vector<char*>& args, const char* name) {
-  const auto it = std::find_if(args.begin(), args.end(), [&](char* a) { return std::strcmp(a, name) == 0; });
-  if (it == args.end()) return false;
-  args.erase(it);
-  return true;
+  return benchsupport::summary(2 - failures, failures);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  int qtArgc = 1;
-  QApplication app(qtArgc, argv);
+  const benchsupport::FormBench gui(argv);
   host::registerControls();
-  // Any message box would be an error the benchmark has to see.
-  ui::ScriptedUi script;
-  ui::ScopedServices use(script);
 
   std::vector<char*> args;
   const int rows = benchmain::takeRows(argc, argv, 10000, args);
-  const int scale = intOption(args, "--scale=", 40);
-  const int headCount = intOption(args, "--heads=", 200);
-  if (flagOption(args, "--growth-check")) return growthCheck();
+  const int scale = benchmain::intOption(args, "--scale=", 40);
+  const int headCount = benchmain::intOption(args, "--heads=", 200);
+  if (benchmain::flagOption(args, "--growth-check")) return growthCheck();
+  if (benchmain::flagOption(args, "--load-check")) return loadCheck(scale, headCount);
 
   static Account account(scale, headCount);
   g_account = &account;
@@ -367,10 +310,5 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark(("setdataBodyUpdate" + size).c_str(), setdataBodyUpdate, n)
         ->Unit(benchmark::kMillisecond);
   }
-  const int result = benchmain::runBenchmarks(args);
-  if (!script.calls().empty()) {
-    std::printf("a message was shown: %s\n", script.calls().front().prompt.toStdString().c_str());
-    return 1;
-  }
-  return result;
+  return gui.finish(benchmain::runBenchmarks(args));
 }

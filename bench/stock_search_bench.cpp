@@ -11,28 +11,22 @@
 // when plss takes more than twice as long as its statements.
 
 #include "bench_main.h"
+#include "bench_support.h"
 
 #include "common/listdoc/listdoc.h"
-#include "host/account/account.h"
-#include "host/demo/demo_data.h"
 #include "issuedesk/frm_search_stock.h"
 #include "issuedesk/refer_stock_search.h"
 #include "platform/db/command.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
-#include "platform/ui/scripted_ui.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QTemporaryDir>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstring>
-#include <ctime>
-#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -62,31 +56,16 @@ struct Account {
   std::vector<issuedesk::WorkTableLine> lines;
 
   Account(int scale, int count) {
-    const QString path = dir.filePath(QStringLiteral("scaled.wsa"));
-    QString error;
-    host::DemoOptions options;
-    options.scale = scale;
-    if (!host::createDemoAccount(path, options, &error)) throw std::runtime_error(error.toStdString());
-    conn.Open(host::sqliteConnectionText(path));
+    conn = benchsupport::openDemoAccount(dir, QStringLiteral("scaled.wsa"), scale);
     db::Recordset keys;
     keys.Open(QStringLiteral("select top %1 AllocateId from v_st_moallocate_fl order by AllocateId").arg(count), conn);
-    QString t = QStringLiteral(
-        "<xml xmlns:s='uuid:BDC6E3F0-6DA3-11d1-A2A3-00AA00C14882' xmlns:dt='uuid:C2F41010-65B3-11d1-A29F-00AA00C14882' "
-        "xmlns:rs='urn:schemas-microsoft-com:rowset' xmlns:z='#RowsetSchema'><s:Schema id='RowsetSchema'>"
-        "<s:ElementType name='row' content='eltOnly' rs:updatable='true'>");
-    int n = 1;
-    for (const char* c : {"selcol", "allocateid", "qty_cksl", "qty_ckjs", "qty_sub", "js_sub"})
-      t += QStringLiteral("<s:AttributeType name='%1' rs:number='%2' rs:nullable='true'><s:datatype dt:type='string' "
-                          "dt:maxLength='40'/></s:AttributeType>")
-               .arg(QLatin1String(c))
-               .arg(n++);
-    t += QStringLiteral("<s:extends type='rs:rowbase'/></s:ElementType></s:Schema><rs:data>");
+    QString t = benchsupport::listSchema({"selcol", "allocateid", "qty_cksl", "qty_ckjs", "qty_sub", "js_sub"}, 40);
     for (int i = 0; !keys.Eof(); keys.MoveNext(), ++i) {
       const QString q = QString::number(i % 50 + 1);
       t += QStringLiteral("<z:row selcol='Y' allocateid='%1' qty_cksl='%2' qty_ckjs='0.00' qty_sub='%2' js_sub='0.00'/>")
                .arg(keys.Fields(0).Value().toString(), q);
     }
-    body = ListDoc::fromXml(t + QStringLiteral("</rs:data></xml>"));
+    body = ListDoc::fromXml(t + benchsupport::kListEnd);
     lines = issuedesk::workTableLines(body, QStringLiteral("allocateid"));
   }
 };
@@ -160,68 +139,23 @@ void statementsBench(benchmark::State& state) {
   for (auto _ : state) runStatements();
 }
 
-// The thread's CPU time: time the thread waits for a core does not count.
-double cpuSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
 int ratioCheck() {
-  runPlss();   // warm: statements translated, pages cached
-  runStatements();
-  double bestPlss = 1e9, bestRaw = 1e9;
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
-  for (int run = 0; run < 5 || (run < 30 && std::chrono::steady_clock::now() < end); ++run) {
-    double t0 = cpuSeconds();
-    runPlss();
-    bestPlss = std::min(bestPlss, cpuSeconds() - t0);
-    t0 = cpuSeconds();
-    runStatements();
-    bestRaw = std::min(bestRaw, cpuSeconds() - t0);
-  }
-  const double ratio = bestPlss / bestRaw;
-  const bool ok = ratio <= 2.0;
-  std::printf("plss of %zu lines: %.2f ms, its statements: %.2f ms, %.2f times: %s\n", g_account->lines.size(),
-              bestPlss * 1e3, bestRaw * 1e3, ratio, ok ? "passed" : "FAILED (more than 2 times)");
-  return ok ? 0 : 1;
-}
-
-int intOption(std::vector<char*>& args, const char* name, int fallback) {
-  const std::size_t length = std::strlen(name);
-  int value = fallback;
-  for (auto it = args.begin(); it != args.end();) {
-    if (std::strncmp(*it, name, length) == 0) {
-      value = std::atoi(*it + length);
-      it = args.erase(it);
-    } else {
-      ++it;
-    }
-  }
-  return value;
-}
-
-bool flagOption(std::vector<char*>& args, const char* name) {
-  const auto it = std::find_if(args.begin(), args.end(), [&](char* a) { return std::strcmp(a, name) == 0; });
-  if (it == args.end()) return false;
-  args.erase(it);
-  return true;
+  const auto [handOff, statements] = benchsupport::bestSeconds(
+      runPlss, runStatements, {.least = 5, .most = 30, .budget = std::chrono::milliseconds(1500)});
+  const bool ok = benchsupport::withinTimes("plss of " + std::to_string(g_account->lines.size()) + " lines", handOff,
+                                            "its statements", statements, 2.0);
+  return benchsupport::summary(ok ? 1 : 0, ok ? 0 : 1);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  int qtArgc = 1;
-  QApplication app(qtArgc, argv);
-  // Any message box would be an error the benchmark has to see.
-  ui::ScriptedUi script;
-  ui::ScopedServices use(script);
+  const benchsupport::FormBench gui(argv);
 
-  std::vector<char*> args;
-  const int lines = intOption(args = std::vector<char*>(argv, argv + argc), "--lines=", 2000);
-  const int scale = intOption(args, "--scale=", 12);
-  const bool check = flagOption(args, "--ratio-check");
+  std::vector<char*> args(argv, argv + argc);
+  const int lines = benchmain::intOption(args, "--lines=", 2000);
+  const int scale = benchmain::intOption(args, "--scale=", 12);
+  const bool check = benchmain::flagOption(args, "--ratio-check");
 
   static Account account(scale, lines);
   g_account = &account;
@@ -239,9 +173,5 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark(("Statements" + size).c_str(), statementsBench)->Unit(benchmark::kMillisecond);
     result = benchmain::runBenchmarks(args);
   }
-  if (!script.calls().empty()) {
-    std::printf("a message was shown: %s\n", script.calls().front().prompt.toStdString().c_str());
-    return 1;
-  }
-  return result;
+  return gui.finish(result);
 }

@@ -56,6 +56,19 @@ class FilterSrv : public com::Object {
   // Throws com::Error when no filter has that id or name.
   virtual bool OpenFilter(std::shared_ptr<VelaLogin> login, const QString& filterId, const QString& name,
                           const QString& subsysId, QString& text, long& reserved) = 0;
+  // The set-up dialog of a filter (found as OpenFilter finds it): per item
+  // the clerk's default value and whether the item shows in the filter's
+  // dialog, kept per user and filter; OpenFilter starts that user's items
+  // from them. True when the clerk confirmed and the defaults were saved.
+  // `subsysId` gets the filter's sub-system; `result` and `reserved` are
+  // left empty (no caller reads them). Throws com::Error when no filter has
+  // that id or name. A filter without a set-up saves nothing (false).
+  virtual bool OpenFilterConfig(std::shared_ptr<VelaLogin> /*login*/, const QString& /*filterId*/,
+                                const QString& /*name*/, QString& /*subsysId*/, QVariant& result, QVariant& reserved) {
+    result = QVariant();
+    reserved = QVariant();
+    return false;
+  }
   virtual void SetCallBack(std::shared_ptr<FilterCallBack> callBack) = 0;
   virtual QString FilterName() const = 0;  // the name of the open filter
   virtual int Count() const = 0;

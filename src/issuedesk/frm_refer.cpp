@@ -351,6 +351,14 @@ void frmRefer::ToolbarCommand(const QString& key, const QString& menuId) {
     } else {
       unselectAllHead();
     }
+  } else if (k == QLatin1String("tlbfirst") || k == QLatin1String("tlbprevious") || k == QLatin1String("tlbnext") ||
+             k == QLatin1String("tlblast")) {
+    // The grid control has moved to the page asked for: its head rows join
+    // the list by the query button's path, under the last query's condition.
+    if (state_.lastWhereHead) {
+      referObject().setWhereHead(*state_.lastWhereHead);
+      LoadHeadList(false);
+    }
   } else if (k == QLatin1String("tlbexit")) {
     Session& s = session();
     referObject().ExitRefer(s.g_dicCaller);
@@ -384,10 +392,12 @@ void frmRefer::filterCommand(const QString& menuId) {
       refer.setWhereBody(*condition + suffix);
     } else {
       refer.setWhereHead(*condition + suffix);
+      state_.lastWhereHead = *condition + suffix;
       refer.setWhereBody(bodyCondition);
     }
   } else {
     refer.setWhereHead(*condition + suffix);
+    state_.lastWhereHead = *condition + suffix;
     refer.setWhereBody(bodyCondition);
   }
   LoadHeadAndBodyLists(true);

@@ -103,7 +103,8 @@ void frmRefer::btnQueryClick() {
     const listdoc::ListDoc header(g.VoucherObject().GetHeadDom());
     toEmpty = HeaderFieldsToEmpty(header);
     hostapi::ReferObject& refer = referObject();
-    refer.setWhereHead(HeaderQueryCondition(header));
+    state_.lastWhereHead = HeaderQueryCondition(header);
+    refer.setWhereHead(*state_.lastWhereHead);
     refer.setIsReqFlag(HeadQueryFlagsOf(state_.iMode, workingWay()).isReqFlag);
     LoadHeadList(false);
   } catch (const std::exception& error) {
@@ -147,6 +148,8 @@ void frmRefer::LoadHeadList(bool bAll) {
                                                  g.VoucherObject().headerText(QStringLiteral("iqty"))});
     g.setPageCount(static_cast<int>(pageCount));
     g.setCurrentPage(static_cast<int>(PageToShow(currentPage)));
+    // Only this path loads one page of many: the page buttons follow it.
+    g.UpdateToolbar();
     const bool wasEmpty = IsEmptyListDocument(current);
     if (wasEmpty && !isList(fresh)) {
       emptyHeadAndBody();

@@ -144,6 +144,7 @@ void frmRefer::CheckValueChangeBefore(int, const QString& strName, const QString
         }
       }
       UpdateFiter();
+      g.UpKoShowBody();
       if (state_.iMode == 0 || state_.iMode == 1) {
         for (int i : {5, 6})
           if (QCheckBox* box = g.KoCheckBox(i)) box->raise();

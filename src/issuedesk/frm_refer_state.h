@@ -43,6 +43,9 @@ struct ReferState {
   QString sCurBodyId;
   long lMarkedHeadRow = 0;
   QString sFilterCard, sFilterVtid;
+  // The head condition of the last query (query button or filter dialog):
+  // the page buttons load further pages under it.
+  std::optional<QString> lastWhereHead;
   int helpContextId = 0;
   // The head panel's voucher format: the grid control reads it while it shows the panel.
   std::shared_ptr<db::Recordset> voucherFormat;

@@ -38,6 +38,12 @@ std::vector<ColumnCopy> copies(std::initializer_list<std::pair<const char*, cons
   return out;
 }
 
+// The free items of a component line go to those of the result line.
+void addFreeItems(ConfirmIssueRules& r) {
+  for (int i = 1; i <= kFreeItems; ++i)
+    r.fromComponent.push_back({s("cfree") + QString::number(i), r.freePrefix + QString::number(i), false});
+}
+
 ConfirmIssueRules productionRules(int mode) {
   ConfirmIssueRules r;
   r.bodyKey = s("allocateid");
@@ -61,8 +67,7 @@ ConfirmIssueRules productionRules(int mode) {
                             {"isoseq", "isoseq"},
                             {"iquantity", "qty_cksl"},
                             {"inum", "qty_ckjs"}});
-  for (int i = 1; i <= kFreeItems; ++i)
-    r.fromComponent.push_back({s("cfree") + QString::number(i), r.freePrefix + QString::number(i), false});
+  addFreeItems(r);
   if (mode == 0) r.fromComponent.push_back({s("iopseq"), s("opseq"), false});
   if (mode == 2) {
     r.fromComponent.push_back({s("cwhname1"), s("whname"), false});
@@ -99,8 +104,7 @@ ConfirmIssueRules outsourcingRules(int mode) {
                             {"isoseq", "isoseq"},
                             {"iquantity", "Qty_cksl"},
                             {"inum", "Qty_ckjs"}});
-  for (int i = 1; i <= kFreeItems; ++i)
-    r.fromComponent.push_back({s("cfree") + QString::number(i), r.freePrefix + QString::number(i), false});
+  addFreeItems(r);
   if (mode == 3) {
     r.fromComponent.push_back({s("cwhname1"), s("cwhname"), false});
     r.fromComponent.push_back({s("cwhcode1"), s("cwhcode"), true});

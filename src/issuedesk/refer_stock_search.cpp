@@ -20,6 +20,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
 
 namespace issuedesk {
@@ -119,6 +120,17 @@ db::Command textCommand(const db::Connection& conn, const QString& text) {
 }
 
 int message(const char16_t* text) { return ShowMessage(QString::fromUtf16(text), 64); }
+
+// What `step` gives; an error it throws is shown as a message and gives false.
+template <class Step>
+bool showingErrors(Step step) {
+  try {
+    return step();
+  } catch (const std::exception& error) {
+    ShowMessage(QString::fromUtf8(error.what()), 0);
+    return false;
+  }
+}
 
 // The issue-warehouse box may stay empty only in the issue modes with check
 // box 5 ticked (each line then issues from its own warehouse).
@@ -282,7 +294,7 @@ void writeWorkTable(db::Connection& conn, int mode, const QString& instanceId, c
 }
 
 bool plss(const StockSearchInput& input, frmSearchStock& search, bool bSilent) {
-  try {
+  return showingErrors([&] {
     const QString bodyKey = referKeysOf(input.mode).bodyKey;
     ListDoc lines = copyOf(input.checkedBody);
     const int chosen = lines.rowCount();
@@ -296,14 +308,11 @@ bool plss(const StockSearchInput& input, frmSearchStock& search, bool bSilent) {
       return false;
     }
     return prepareAndOpen(input, lines, search, true, bSilent);
-  } catch (const std::exception& error) {
-    ShowMessage(QString::fromUtf8(error.what()), 0);
-    return false;
-  }
+  });
 }
 
 bool ahss(const StockSearchInput& input, frmSearchStock& search) {
-  try {
+  return showingErrors([&] {
     const QString bodyKey = referKeysOf(input.mode).bodyKey;
     ListDoc lines = copyOf(input.checkedBody);
     if (KeepCurrentBodyRows(lines, bodyKey, input.currentBodyId)) {
@@ -315,10 +324,7 @@ bool ahss(const StockSearchInput& input, frmSearchStock& search) {
       return false;
     }
     return prepareAndOpen(input, lines, search, false, false);
-  } catch (const std::exception& error) {
-    ShowMessage(QString::fromUtf8(error.what()), 0);
-    return false;
-  }
+  });
 }
 
 void setResultData(ReferState& state) {
@@ -395,6 +401,21 @@ void setResultData(ReferState& state) {
   setdataBodyUpdate(lists, state.iMode);
 }
 
+namespace {
+
+// The form's input to the search; none, after the error is shown as a
+// message, when it cannot be read.
+std::optional<StockSearchInput> inputShowingErrors(const ReferState& state) {
+  std::optional<StockSearchInput> input;
+  showingErrors([&] {
+    input = stockSearchInputOf(state);
+    return true;
+  });
+  return input;
+}
+
+}  // namespace
+
 ReferStockSearch::ReferStockSearch(ReferState& state, const Factory& makeForm)
     : state_(state), form_(makeForm(*this)) {}
 
@@ -408,25 +429,13 @@ bool ReferStockSearch::ownWarehouseBox() const {
 QString ReferStockSearch::acceptedWarehouses() const { return state_.sCkck; }
 
 bool ReferStockSearch::plss(bool bSilent) {
-  StockSearchInput input;
-  try {
-    input = stockSearchInputOf(state_);
-  } catch (const std::exception& error) {
-    ShowMessage(QString::fromUtf8(error.what()), 0);
-    return false;
-  }
-  return issuedesk::plss(input, *form_, bSilent);
+  const std::optional<StockSearchInput> input = inputShowingErrors(state_);
+  return input && issuedesk::plss(*input, *form_, bSilent);
 }
 
 bool ReferStockSearch::ahss() {
-  StockSearchInput input;
-  try {
-    input = stockSearchInputOf(state_);
-  } catch (const std::exception& error) {
-    ShowMessage(QString::fromUtf8(error.what()), 0);
-    return false;
-  }
-  return issuedesk::ahss(input, *form_);
+  const std::optional<StockSearchInput> input = inputShowingErrors(state_);
+  return input && issuedesk::ahss(*input, *form_);
 }
 
 void ReferStockSearch::setResultData() { issuedesk::setResultData(state_); }

@@ -188,6 +188,10 @@ void RefMakeVouchOfNq::setSetCkckText(const QString& codes) {
   txtckck_->setText(appendWarehouseCodes(txtckck_->text(), codes));
 }
 
+void RefMakeVouchOfNq::UpKoShowBody() {
+  if (chkShowBody_ != nullptr) chkShowBody_->raise();
+}
+
 void RefMakeVouchOfNq::SetCheckBoxEnable(int i, bool bEnabled) {
   if (QCheckBox* box = KoCheckBox(i)) box->setEnabled(bEnabled);
 }

@@ -35,6 +35,7 @@ hostapi::ButtonStrip hostStrip(const std::vector<StripButton>& strip) {
     button.toolTip = b.toolTip;
     button.image = b.picture;
     button.style = b.key.isEmpty() ? hostapi::tbrSeparator : b.dropDown ? hostapi::tbrDropdown : hostapi::tbrDefault;
+    button.visible = shownOnHostToolbar(b);
     for (const ToolbarMenuItem& item : b.menu) button.menus.push_back({item.key, item.caption});
     out.buttons.push_back(std::move(button));
   }

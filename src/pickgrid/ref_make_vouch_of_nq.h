@@ -209,6 +209,9 @@ class RefMakeVouchOfNq : public QWidget, private hostapi::KoToolbarEvents {
   QCheckBox* KoCheckBox(int i) const;          // element i (from 1); nullptr outside
   QLabel* KoLabel(int i) const;
   QCheckBox* KoShowBody() const { return chkShowBody_; }
+  // Brings the show-body switch to the front, over the check boxes a layout
+  // may place on top of it.
+  void UpKoShowBody();
   QLineEdit* Getckck() const { return txtckck_; }
   QLineEdit* Getckrq() const { return txtckrq_; }
   QPushButton* queryButton() const { return btnQuery_; }

@@ -17,6 +17,7 @@
 #include <QMenu>
 
 #include <exception>
+#include <optional>
 
 namespace pickgrid {
 
@@ -152,6 +153,12 @@ void RefMakeVouchOfNq::OnCommand(int enumType, const QString& buttonId, const QS
     }
   } catch (const std::exception&) {
     // Passed over: the form still gets the command.
+  }
+  // A page button moves the page; the form then loads the head rows of the
+  // page the control shows.
+  if (const std::optional<int> page = pageAfterButton(buttonId, currentPage_, pageCount_)) {
+    currentPage_ = *page;
+    UpdateToolbar();
   }
   host().ButtonOnCommand(QVariant(enumType), buttonId, menuId);
   host().onButtonClick(buttonKey(buttonId, menuId), sErr_);

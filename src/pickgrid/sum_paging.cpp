@@ -4,6 +4,7 @@
 #include "platform/values/values.h"
 #include "platform/xml/dom.h"
 
+#include <algorithm>
 #include <limits>
 #include <stdexcept>
 
@@ -17,6 +18,23 @@ PageButtons pageButtonStates(int PageCount, int CurrentPage) {
   // A current page below 1 is none of the cases above: the buttons stay as
   // they were; all disabled is the state at construction.
   return {};
+}
+
+std::optional<int> pageAfterButton(const QString& cButtonId, int CurrentPage, int PageCount) {
+  const QString b = cButtonId.toLower();
+  long long page = 0;
+  if (b == QLatin1String("tlbfirst")) {
+    page = 1;
+  } else if (b == QLatin1String("tlbprevious")) {
+    page = static_cast<long long>(CurrentPage) - 1;
+  } else if (b == QLatin1String("tlbnext")) {
+    page = static_cast<long long>(CurrentPage) + 1;
+  } else if (b == QLatin1String("tlblast")) {
+    page = PageCount;
+  } else {
+    return std::nullopt;
+  }
+  return static_cast<int>(std::clamp<long long>(page, 1, std::max(PageCount, 1)));
 }
 
 StoredPageSize pageSizeFromText(const QString& text) {

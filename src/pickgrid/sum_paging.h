@@ -20,6 +20,12 @@ struct PageButtons {
 };
 PageButtons pageButtonStates(int PageCount, int CurrentPage);
 
+// The page a page button moves to: tlbFirst 1, tlbPrevious CurrentPage - 1,
+// tlbNext CurrentPage + 1, tlbLast PageCount (keys compared in lower case),
+// kept within 1..PageCount (1 when there is no page); nullopt for any other
+// button.
+std::optional<int> pageAfterButton(const QString& cButtonId, int CurrentPage, int PageCount);
+
 // Where the page size lives.
 inline constexpr const char* kPageSizeRoot = "HKEY_LOCAL_MACHINE";
 inline constexpr const char* kPageSizeKey = "SOFTWARE\\KoSoft\\Lq\\V8.700\\KCGL";

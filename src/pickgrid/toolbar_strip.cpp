@@ -55,6 +55,11 @@ void setIsList(std::vector<StripButton>& strip) {
   }
 }
 
+bool shownOnHostToolbar(const StripButton& button) {
+  return button.key.compare(QLatin1String("tlbHelpHide"), Qt::CaseInsensitive) != 0 &&
+         button.key.compare(QLatin1String("tlbExitHide"), Qt::CaseInsensitive) != 0;
+}
+
 int buttonIndex(const std::vector<StripButton>& strip, const QString& key) {
   for (std::size_t i = 0; i < strip.size(); ++i)
     if (!strip[i].key.isEmpty() && strip[i].key.compare(key, Qt::CaseInsensitive) == 0) return static_cast<int>(i) + 1;

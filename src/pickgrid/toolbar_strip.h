@@ -44,6 +44,11 @@ void setFilterOne(std::vector<StripButton>& strip);
 // SetIsList: every captioned button becomes a plain button without menu items.
 void setIsList(std::vector<StripButton>& strip);
 
+// Whether the host toolbar shows a button: tlbHelpHide and tlbExitHide stay
+// in the strip (so positions and indices do not move) but are not shown;
+// tlbHelp and tlbExit are the help and exit buttons the clerk sees.
+bool shownOnHostToolbar(const StripButton& button);
+
 // The index (1-based) of a button by key, ignoring case; 0 when there is none.
 int buttonIndex(const std::vector<StripButton>& strip, const QString& key);
 

@@ -135,25 +135,9 @@ class FakeUserDefine final : public hostapi::UserDefine {
   }
 };
 
-class ReferColumnsTest : public ::testing::Test {
+class ReferColumnsTest : public EntryFixture {
  protected:
-  void SetUp() override {
-    issuedesk::resetSession();
-    script_.setAcknowledgeOkOnly(true);
-    login_ = logIn();
-    ASSERT_NE(login_, nullptr);
-    facade_ = com::create<issuedesk::clsProductFacade>(kEntry);
-    ASSERT_TRUE(facade_->Login(login_));
-  }
-  void TearDown() override {
-    closeReferForm();
-    issuedesk::resetSession();
-    EXPECT_TRUE(script_.faults().isEmpty()) << script_.faults().join(QLatin1Char('\n')).toStdString();
-  }
-  issuedesk::frmRefer* open(const char* menuId) {
-    facade_->CallFunction(QString::fromLatin1(menuId), QString(), QString(), QString());
-    return openReferForm();
-  }
+  issuedesk::frmRefer* open(const char* menuId) { return openMenu(QString::fromLatin1(menuId)); }
   db::Connection account() { return session().g_oSys->AccountConnection(); }
   void exec(const QString& sql, const QVariantList& values = {}) {
     db::Command c;
@@ -171,10 +155,6 @@ class ReferColumnsTest : public ::testing::Test {
     return rs.Eof() ? QString() : rs.Fields(0).Value().toString();
   }
 
-  ui::ScriptedUi script_;
-  ui::ScopedServices use_{script_};
-  std::shared_ptr<host::ClientLogin> login_;
-  std::shared_ptr<issuedesk::clsProductFacade> facade_;
 };
 
 TEST_F(ReferColumnsTest, ColumnFamiliesGetTheirFormatsInOrderAndDateLikeNamesOutsideTheFamilyKeepTheGrids) {

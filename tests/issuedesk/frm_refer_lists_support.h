@@ -28,38 +28,27 @@
 
 namespace issuedesktest {
 
-class ReferFormListsTest : public ::testing::Test {
+class ReferFormListsTest : public EntryFixture {
  protected:
   void SetUp() override {
     // The host's general filter and picker, for these tests only: other tests
     // of this binary put stand-ins of their own under the same names.
     host::filter::registerFilterClass();
     host::referclient::registerReferClientClass();
-    issuedesk::resetSession();
-    script_.setAcknowledgeOkOnly(true);
-    login_ = logIn();
-    ASSERT_NE(login_, nullptr);
-    facade_ = com::create<issuedesk::clsProductFacade>(kEntry);
-    ASSERT_TRUE(facade_->Login(login_));
+    EntryFixture::SetUp();
+    if (HasFatalFailure()) return;
     account_.Open(demoConnectionText());
   }
   void TearDown() override {
-    closeReferForm();
-    issuedesk::resetSession();
-    EXPECT_TRUE(script_.faults().isEmpty()) << script_.faults().join(QLatin1Char('\n')).toStdString();
+    EntryFixture::TearDown();
     EXPECT_TRUE(script_.unusedAnswers().isEmpty());
     com::unregisterClass(QString::fromUtf16(hostapi::kFilterSrvClassName));
     com::unregisterClass(QString::fromUtf16(hostapi::kReferClientClassName));
   }
 
-  static const char* menuOf(int mode) {
-    static const char* ids[] = {"ST02110301", "ST02110302", "ST02110303", "ST02110304"};
-    return ids[mode];
-  }
   issuedesk::frmRefer* open(int mode) {
     closeReferForm();
-    facade_->CallFunction(QString::fromLatin1(menuOf(mode)), QString(), QString(), QString());
-    form_ = openReferForm();
+    form_ = openMode(mode);
     return form_;
   }
   pickgrid::RefMakeVouchOfNq& grid() { return form_->grid(); }
@@ -122,10 +111,6 @@ class ReferFormListsTest : public ::testing::Test {
   }
   QStringList messages() const { return script_.messages(); }
 
-  ui::ScriptedUi script_;
-  ui::ScopedServices use_{script_};
-  std::shared_ptr<host::ClientLogin> login_;
-  std::shared_ptr<issuedesk::clsProductFacade> facade_;
   db::Connection account_;
   issuedesk::frmRefer* form_ = nullptr;
 };

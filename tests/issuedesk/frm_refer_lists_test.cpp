@@ -175,12 +175,18 @@ TEST_F(ReferFormListsTest, FilterCancelledChangesNothingConfirmedRebuildsTheList
       firstColumn(QStringLiteral("select mocode from v_st_mom_orderdetail_fl where iqty > 0 order by mocode")).first();
   script_.answerDialog(
       [&](QDialog& dialog) {
-        // The order-number item, by its caption.
+        // The order-number item, by its caption: the row's field holds its editor.
         for (QFormLayout* form : dialog.findChildren<QFormLayout*>())
-          for (QLineEdit* line : dialog.findChildren<QLineEdit*>())
-            if (auto* label = qobject_cast<QLabel*>(form->labelForField(line));
-                label && label->text() == QStringLiteral("生产订单号"))
-              line->setText(code);
+          for (int row = 0; row < form->rowCount(); ++row) {
+            QLayoutItem* label = form->itemAt(row, QFormLayout::LabelRole);
+            QLayoutItem* field = form->itemAt(row, QFormLayout::FieldRole);
+            auto* caption = label ? qobject_cast<QLabel*>(label->widget()) : nullptr;
+            if (!caption || caption->text() != QStringLiteral("生产订单号") || !field) continue;
+            QLayout* box = field->layout();
+            for (int k = 0; box && k < box->count(); ++k)
+              if (auto* line = qobject_cast<QLineEdit*>(box->itemAt(k)->widget())) line->setText(code);
+            if (auto* line = qobject_cast<QLineEdit*>(field->widget())) line->setText(code);
+          }
         return static_cast<int>(QDialog::Accepted);
       },
       QStringLiteral("FilterDialog"));

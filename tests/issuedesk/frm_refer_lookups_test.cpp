@@ -23,25 +23,9 @@ namespace {
 
 using issuedesk::session;
 
-class ReferLookupsTest : public ::testing::Test {
+class ReferLookupsTest : public EntryFixture {
  protected:
-  void SetUp() override {
-    issuedesk::resetSession();
-    script_.setAcknowledgeOkOnly(true);
-    login_ = logIn();
-    ASSERT_NE(login_, nullptr);
-    facade_ = com::create<issuedesk::clsProductFacade>(kEntry);
-    ASSERT_TRUE(facade_->Login(login_));
-  }
-  void TearDown() override {
-    closeReferForm();
-    issuedesk::resetSession();
-    EXPECT_TRUE(script_.faults().isEmpty()) << script_.faults().join(QLatin1Char('\n')).toStdString();
-  }
-  issuedesk::frmRefer* open(const char* menuId) {
-    facade_->CallFunction(QString::fromLatin1(menuId), QString(), QString(), QString());
-    return openReferForm();
-  }
+  issuedesk::frmRefer* open(const char* menuId) { return openMenu(QString::fromLatin1(menuId)); }
   db::Recordset query(const QString& sql) {
     db::Recordset rs;
     rs.Open(sql, session().g_oRefer->conn());
@@ -57,10 +41,6 @@ class ReferLookupsTest : public ::testing::Test {
     c.Execute();
   }
 
-  ui::ScriptedUi script_;
-  ui::ScopedServices use_{script_};
-  std::shared_ptr<host::ClientLogin> login_;
-  std::shared_ptr<issuedesk::clsProductFacade> facade_;
 };
 
 TEST_F(ReferLookupsTest, AccountDigitsAndArchiveFlags) {

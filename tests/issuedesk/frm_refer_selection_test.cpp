@@ -9,6 +9,7 @@
 #include "issuedesk/refer_rows.h"
 #include "pickgrid/toolbar_strip.h"
 #include "hostapi/toolbar.h"
+#include "platform/values/values.h"
 
 namespace issuedesktest {
 namespace {
@@ -159,6 +160,30 @@ TEST_F(ReferSelectionTest, BoxChangesWithHeadsAskAndNoRestoresOnlyTheChangedBox)
   const int kitting = pickgrid::buttonIndex(grid().Toolbar(), QStringLiteral("tlbQt"));
   ASSERT_GT(kitting, 0);
   EXPECT_FALSE(grid().KoToolbar().buttonEnabled(kitting));
+}
+
+TEST_F(ReferSelectionTest, BodySelectAllLeavesWhatResultLinesCoverOutOfTheOpenQuantity) {
+  openWithLines();
+  const QStringList ids = column(grid().BodyList(), QStringLiteral("allocateid"));
+  planResultLines({ids[0]});
+  bool overwrite = true;
+  form_->SelectAll(false, true, overwrite);
+  EXPECT_EQ(values::val(grid().BodyTextMatrix(1, QStringLiteral("qty_sub"))),
+            values::val(grid().BodyTextMatrix(1, QStringLiteral("qty_cksl"))) - 1);
+  for (int r = 2; r < grid().BodyList().rows(); ++r)
+    EXPECT_EQ(grid().BodyTextMatrix(r, QStringLiteral("qty_sub")), grid().BodyTextMatrix(r, QStringLiteral("qty_cksl")));
+  // Unselect-all asks first because of the result line; No changes nothing.
+  script_.answerMsgBox(ui::No, QStringLiteral("此操作将删除工作结果列表所有记录，是否继续？"));
+  form_->SelectAll(false, false, overwrite);
+  EXPECT_EQ(grid().ResultList().rows(), 2);
+  EXPECT_EQ(grid().BodyList().TextMatrix(1, 0), QStringLiteral("Y"));
+}
+
+TEST_F(ReferSelectionTest, TheQueryHotKeyRunsTheQueryButton) {
+  ASSERT_NE(open(1), nullptr);
+  form_->HotKey(119, 0);
+  EXPECT_GT(grid().HeadList().rows(), 1);
+  EXPECT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('\n')).toStdString();
 }
 
 }  // namespace

@@ -131,7 +131,7 @@ QString cell(const ListDoc& doc, const QString& key, const QString& column, int 
   return ListDoc::value(row, column).value_or(QStringLiteral("<null>"));
 }
 
-class ConfirmIssueTest : public ::testing::Test {
+class ConfirmIssueTest : public EntryFixture {
  protected:
   static void SetUpTestSuite() {
     db::Connection c;
@@ -139,23 +139,10 @@ class ConfirmIssueTest : public ::testing::Test {
     for (const char* sql : kFixture) c.Execute(QString::fromUtf8(sql));
     c.Close();
   }
-  void SetUp() override {
-    issuedesk::resetSession();
-    script_.setAcknowledgeOkOnly(true);
-    login_ = logIn();
-    ASSERT_NE(login_, nullptr);
-    facade_ = com::create<issuedesk::clsProductFacade>(kEntry);
-    ASSERT_TRUE(facade_->Login(login_));
-  }
-  void TearDown() override {
-    closeReferForm();
-    issuedesk::resetSession();
-    EXPECT_TRUE(script_.faults().isEmpty()) << script_.faults().join(QLatin1Char('\n')).toStdString();
-  }
   issuedesk::frmRefer* open(int mode) {
-    facade_->CallFunction(QString::fromLatin1(issuedesk::findModeCommand(mode)->menuId), QString(), QString(), QString());
+    issuedesk::frmRefer* form = openMode(mode);
     messages();
-    return openReferForm();
+    return form;
   }
   ConfirmIssueContext contextOf(int mode) {
     ConfirmIssueContext c;
@@ -172,10 +159,6 @@ class ConfirmIssueTest : public ::testing::Test {
     return fresh;
   }
 
-  ui::ScriptedUi script_;
-  ui::ScopedServices use_{script_};
-  std::shared_ptr<host::ClientLogin> login_;
-  std::shared_ptr<issuedesk::clsProductFacade> facade_;
   qsizetype seen_ = 0;
 };
 

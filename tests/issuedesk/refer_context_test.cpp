@@ -133,25 +133,15 @@ class RecordingFactory final : public hostapi::ReferFactory {
   }
 };
 
-class ReferContextTest : public ::testing::Test {
+class ReferContextTest : public EntryFixture {
  protected:
-  void SetUp() override {
-    issuedesk::resetSession();
-    script_.setAcknowledgeOkOnly(true);
-    login_ = logIn();
-    ASSERT_NE(login_, nullptr);
-    facade_ = com::create<issuedesk::clsProductFacade>(kEntry);
-    ASSERT_TRUE(facade_->Login(login_));
-  }
   void TearDown() override {
-    closeReferForm();
-    issuedesk::resetSession();
+    EntryFixture::TearDown();
     if (recording_) {
       com::unregisterClass(kFactory);
       g_script = nullptr;
     }
     host::refer::registerReferClasses();
-    EXPECT_TRUE(script_.faults().isEmpty()) << script_.faults().join(QLatin1Char('\n')).toStdString();
   }
   // Puts the recording factory in place of the host's.
   void record() {
@@ -165,10 +155,6 @@ class ReferContextTest : public ::testing::Test {
   }
   int tasksLeft() { return registeredTasks(QStringLiteral("ASM0402")) + registeredTasks(QStringLiteral("ST010102")); }
 
-  ui::ScriptedUi script_;
-  ui::ScopedServices use_{script_};
-  std::shared_ptr<host::ClientLogin> login_;
-  std::shared_ptr<issuedesk::clsProductFacade> facade_;
   Script recorded_;
   bool recording_ = false;
 };

@@ -33,27 +33,12 @@ class RecordingSearch final : public issuedesk::frmSearchStock {
   QStringList calls;
 };
 
-class StockSearchFixture : public ::testing::Test {
+class StockSearchFixture : public EntryFixture {
  protected:
-  void SetUp() override {
-    issuedesk::resetSession();
-    script_.setAcknowledgeOkOnly(true);
-    login_ = logIn();
-    ASSERT_NE(login_, nullptr);
-    facade_ = com::create<issuedesk::clsProductFacade>(kEntry);
-    ASSERT_TRUE(facade_->Login(login_));
-  }
-  void TearDown() override {
-    closeReferForm();
-    issuedesk::resetSession();
-    EXPECT_TRUE(script_.faults().isEmpty()) << script_.faults().join(QLatin1Char('\n')).toStdString();
-  }
-
   // Opens the refer form of a mode (0 to 3).
   issuedesk::frmRefer* open(int mode) {
     closeReferForm();
-    facade_->CallFunction(QStringLiteral("ST0211030%1").arg(mode + 1), QString(), QString(), QString());
-    issuedesk::frmRefer* form = openReferForm();
+    issuedesk::frmRefer* form = openMode(mode);
     EXPECT_NE(form, nullptr);
     return form;
   }
@@ -141,10 +126,6 @@ class StockSearchFixture : public ::testing::Test {
     return in;
   }
 
-  ui::ScriptedUi script_;
-  ui::ScopedServices use_{script_};
-  std::shared_ptr<host::ClientLogin> login_;
-  std::shared_ptr<issuedesk::clsProductFacade> facade_;
 };
 
 }  // namespace issuedesktest

@@ -1,5 +1,7 @@
 #include "support.h"
 
+#include "support/demo_environment.h"
+
 #include "host/account/account.h"
 #include "host/account/register.h"
 #include "host/colset/colset_service.h"
@@ -8,59 +10,32 @@
 #include "host/refer/refer_factory.h"
 #include "host/services/service_classes.h"
 #include "issuedesk/cls_product_facade.h"
+#include "issuedesk/session.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 
 #include <QApplication>
 #include <QPointer>
 #include <QTemporaryDir>
+#include <stdexcept>
 
 namespace issuedesktest {
 namespace {
 
-QTemporaryDir* g_dir = nullptr;
-QString g_path;
-
-class IssuedeskEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override {
-    static int argc = 1;
-    static char name[] = "test_issuedesk";
-    static char* argv[] = {name, nullptr};
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    g_dir = new QTemporaryDir;
-    ASSERT_TRUE(g_dir->isValid());
-    qputenv("WARESIDE_CONFIG_DIR", g_dir->filePath(QStringLiteral("config")).toLocal8Bit());
-    qputenv("WARESIDE_DATA_DIR", g_dir->filePath(QStringLiteral("data")).toLocal8Bit());
-    app_ = new QApplication(argc, argv);
-    host::registerServiceClasses();
-    host::registerAccountClasses();
-    host::refer::registerReferClasses();
-    host::registerColumnSetClass();
-    host::registerControls();
-    issuedesk::registerIssuedeskClasses();
-    g_path = g_dir->filePath(QStringLiteral("demo.wsa"));
-    QString error;
-    ASSERT_TRUE(host::createDemoAccount(g_path, host::DemoOptions{}, &error)) << error.toStdString();
-  }
-  void TearDown() override {
-    delete app_;
-    app_ = nullptr;
-    delete g_dir;
-    g_dir = nullptr;
-  }
-
- private:
-  QApplication* app_ = nullptr;
-};
-
 [[maybe_unused]] ::testing::Environment* const environment =
-    ::testing::AddGlobalTestEnvironment(new IssuedeskEnvironment);
+    ::testing::AddGlobalTestEnvironment(new testsupport::DemoEnvironment("test_issuedesk", [] {
+      host::registerServiceClasses();
+      host::registerAccountClasses();
+      host::refer::registerReferClasses();
+      host::registerColumnSetClass();
+      host::registerControls();
+      issuedesk::registerIssuedeskClasses();
+    }));
 
 }  // namespace
 
-QString demoConnectionText() { return host::sqliteConnectionText(g_path); }
-QString scratchFolder() { return g_dir->path(); }
+QString demoConnectionText() { return testsupport::DemoEnvironment::connectionText(); }
+QString scratchFolder() { return testsupport::DemoEnvironment::folder(); }
 
 std::shared_ptr<host::ClientLogin> logIn(const QString& user) {
   QString error;
@@ -92,6 +67,32 @@ int registeredTasks(const QString& taskCode) {
               QLatin1Char('\''),
           conn);
   return rs.Fields(QStringLiteral("n")).Value().toInt();
+}
+
+void EntryFixture::SetUp() {
+  issuedesk::resetSession();
+  script_.setAcknowledgeOkOnly(true);
+  login_ = logIn();
+  ASSERT_NE(login_, nullptr);
+  facade_ = com::create<issuedesk::clsProductFacade>(kEntry);
+  ASSERT_TRUE(facade_->Login(login_));
+}
+
+void EntryFixture::TearDown() {
+  closeReferForm();
+  issuedesk::resetSession();
+  EXPECT_TRUE(script_.faults().isEmpty()) << script_.faults().join(QLatin1Char('\n')).toStdString();
+}
+
+issuedesk::frmRefer* EntryFixture::openMenu(const QString& menuId) {
+  facade_->CallFunction(menuId, QString(), QString(), QString());
+  return openReferForm();
+}
+
+issuedesk::frmRefer* EntryFixture::openMode(int mode) {
+  const issuedesk::MenuCommand* command = issuedesk::findModeCommand(mode);
+  if (command == nullptr) throw std::invalid_argument("no menu command has that refer form mode");
+  return openMenu(QString::fromLatin1(command->menuId));
 }
 
 }  // namespace issuedesktest

@@ -7,6 +7,7 @@
 #include "issuedesk/cls_product_facade.h"
 #include "issuedesk/frm_main.h"
 #include "issuedesk/frm_refer.h"
+#include "platform/ui/scripted_ui.h"
 #include "support/print_qstring.h"
 
 #include <QString>
@@ -32,5 +33,24 @@ void closeReferForm();
 
 // Rows of KoSystem..Ua_Task under a task code: the tasks left registered.
 int registeredTasks(const QString& taskCode);
+
+// The entry object logged into the demo account, with dialogs scripted
+// (message boxes with only an OK button are acknowledged). Each test starts
+// from a fresh session and ends with the refer form closed, the session reset
+// and no scripting fault.
+class EntryFixture : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  // Runs a menu command; the refer form it opened, or null.
+  issuedesk::frmRefer* openMenu(const QString& menuId);
+  // The same for the command of a refer form mode (0 to 3).
+  issuedesk::frmRefer* openMode(int mode);
+
+  ui::ScriptedUi script_;
+  ui::ScopedServices use_{script_};
+  std::shared_ptr<host::ClientLogin> login_;
+  std::shared_ptr<issuedesk::clsProductFacade> facade_;
+};
 
 }  // namespace issuedesktest

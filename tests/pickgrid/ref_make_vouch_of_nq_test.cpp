@@ -382,6 +382,86 @@ TEST_F(RefMakeVouchTest, TheToolbarShowsTheStripWithCaptionsAndThePageButtonsFol
   EXPECT_FALSE(bar.buttonEnabled(previous));
 }
 
+TEST_F(RefMakeVouchTest, ThePageButtonsMoveThePageThenTheButtonsFollowAndTheFormHearsOfIt) {
+  initLikeTheForm();   // page 2 of 3
+  const std::vector<pickgrid::StripButton>& strip = control->Toolbar();
+  hostapi::KoToolbar& bar = control->KoToolbar();
+  auto states = [&] {
+    QString s;
+    for (const char* key : {"tlbFirst", "tlbPrevious", "tlbNext", "tlbLast"})
+      s += bar.buttonEnabled(pickgrid::buttonIndex(strip, QString::fromLatin1(key))) ? 'E' : '-';
+    return s;
+  };
+  control->UpdateToolbar();
+  struct Step { const char* button; int page; const char* states; };
+  const Step steps[] = {
+      {"tlbNext", 3, "EE--"}, {"tlbPrevious", 2, "EEEE"}, {"tlbFirst", 1, "--EE"},
+      {"tlbLast", 3, "EE--"}, {"tlbPrevious", 2, "EEEE"}, {"tlbPrevious", 1, "--EE"},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.button);
+    form.log.clear();
+    bar.clickButton(QString::fromLatin1(step.button));
+    EXPECT_EQ(control->CurrentPage(), step.page);
+    EXPECT_EQ(control->PageCount(), 3);
+    EXPECT_EQ(states(), QString::fromLatin1(step.states));
+    EXPECT_EQ(form.log, (QStringList{QStringLiteral("ButtonOnCommand 0 %1 ").arg(step.button),
+                                     QStringLiteral("onButtonClick %1").arg(step.button)}));
+  }
+  // A disabled button is not pressed; a command the host reports anyway is
+  // kept within the pages and still reaches the form.
+  form.log.clear();
+  bar.clickButton(QStringLiteral("tlbPrevious"));
+  EXPECT_TRUE(form.log.isEmpty());
+  bar.SetButtonEnable(pickgrid::buttonIndex(strip, QStringLiteral("tlbPrevious")), true);
+  bar.clickButton(QStringLiteral("tlbPrevious"));
+  EXPECT_EQ(control->CurrentPage(), 1);
+  EXPECT_EQ(states(), QStringLiteral("--EE"));
+  EXPECT_EQ(form.log.size(), 2);
+  // A page count the host lowered: the last page is the new last one.
+  control->setCurrentPage(3);
+  control->setPageCount(2);
+  bar.clickButton(QStringLiteral("tlbNext"));
+  EXPECT_EQ(control->CurrentPage(), 2);
+  EXPECT_EQ(states(), QStringLiteral("EE--"));
+  // Other buttons leave the page alone.
+  bar.clickButton(QStringLiteral("tlbPageSize"));
+  EXPECT_EQ(control->CurrentPage(), 2);
+}
+
+TEST_F(RefMakeVouchTest, TheHiddenHelpAndExitStayInTheStripButOnlyTheLastTwoShow) {
+  initLikeTheForm();
+  const std::vector<pickgrid::StripButton>& strip = control->Toolbar();
+  EXPECT_EQ(pickgrid::buttonIndex(strip, QStringLiteral("tlbHelpHide")), 22);
+  EXPECT_EQ(pickgrid::buttonIndex(strip, QStringLiteral("tlbExitHide")), 23);
+  EXPECT_EQ(pickgrid::buttonIndex(strip, QStringLiteral("tlbFirst")), 26);
+  EXPECT_EQ(pickgrid::buttonIndex(strip, QStringLiteral("tlbLast")), 29);
+  // The layout document's two buttons stand before them: help and exit close the strip.
+  EXPECT_EQ(pickgrid::buttonIndex(strip, QStringLiteral("tlbHelp")), 38);
+  EXPECT_EQ(pickgrid::buttonIndex(strip, QStringLiteral("tlbExit")), 39);
+  auto* bar = qobject_cast<QToolBar*>(control->KoToolbar().widget());
+  ASSERT_NE(bar, nullptr);
+  const QList<QAction*> actions = bar->actions();
+  ASSERT_EQ(actions.size(), static_cast<qsizetype>(strip.size()));
+  for (std::size_t i = 0; i < strip.size(); ++i) {
+    const bool hidden = strip[i].key == QLatin1String("tlbHelpHide") || strip[i].key == QLatin1String("tlbExitHide");
+    EXPECT_EQ(actions[static_cast<qsizetype>(i)]->isVisible(), !hidden) << strip[i].key.toStdString();
+  }
+  EXPECT_EQ(actions[22]->text(), actions[38]->text());   // the same caption, only one shown
+  EXPECT_FALSE(actions[22]->text().isEmpty());
+  // Shown anew (list mode), the strip keeps them hidden.
+  control->SetFilterOne();
+  EXPECT_FALSE(bar->actions()[21]->isVisible());
+  EXPECT_FALSE(bar->actions()[22]->isVisible());
+  EXPECT_TRUE(bar->actions()[38]->isVisible());
+  // The exit the clerk sees reaches the form under the key its dispatcher knows.
+  form.log.clear();
+  control->KoToolbar().clickButton(QStringLiteral("tlbExitHide"));
+  EXPECT_TRUE(form.log.isEmpty());
+  control->KoToolbar().clickButton(QStringLiteral("tlbExit"));
+  EXPECT_EQ(form.log, (QStringList{QStringLiteral("ButtonOnCommand 0 tlbExit "), QStringLiteral("onButtonClick tlbExit")}));
+}
+
 TEST_F(RefMakeVouchTest, AToolbarCommandIsHandledAndThenReachesTheForm) {
   initLikeTheForm();
   control->SetBodyDom(dom(threeLines()));
@@ -455,6 +535,13 @@ TEST_F(RefMakeVouchTest, TheLayoutCheckBoxesKeepTheirValuesInTheLayoutDocument) 
   EXPECT_EQ(form.log, QStringList{QStringLiteral("CheckValueChangeBefore 3 bl KoCheckBox(3)")});
   control->SetCheckBoxEnable(3, false);
   EXPECT_FALSE(control->KoCheckBox(3)->isEnabled());
+
+  // UpKoShowBody puts the show-body switch over its siblings, the boxes too.
+  QWidget* parent = control->KoShowBody()->parentWidget();
+  control->KoCheckBox(1)->raise();
+  ASSERT_NE(parent->children().last(), control->KoShowBody());
+  control->UpKoShowBody();
+  EXPECT_EQ(parent->children().last(), control->KoShowBody());
 }
 
 TEST_F(RefMakeVouchTest, TheFilterHeaderReportsToTheForm) {

@@ -6,6 +6,8 @@
 
 #include <QTemporaryDir>
 
+#include <optional>
+
 using namespace pickgrid;
 
 TEST(Paging, PageButtons) {
@@ -17,6 +19,20 @@ TEST(Paging, PageButtons) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(pageButtonStates(c.count, c.current), c.expected) << c.count << "/" << c.current;
+}
+
+TEST(Paging, APageButtonMovesThePageWithinItsBounds) {
+  struct Case { const char* button; int current, count; std::optional<int> expected; };
+  const Case cases[] = {
+      {"tlbFirst", 3, 5, 1},    {"tlbPrevious", 3, 5, 2}, {"tlbNext", 3, 5, 4},     {"tlbLast", 3, 5, 5},
+      {"TLBNEXT", 1, 2, 2},     {"tlbnext", 5, 5, 5},     {"tlbPrevious", 1, 5, 1}, {"tlbNext", 7, 5, 5},
+      {"tlbPrevious", 9, 5, 5}, {"tlbNext", 1, 1, 1},     {"tlbLast", 1, 0, 1},     {"tlbFirst", 0, 0, 1},
+      {"tlbPrevious", 0, 3, 1}, {"tlbPageSize", 2, 3, std::nullopt},                {"tlbExit", 2, 3, std::nullopt},
+      {"", 2, 3, std::nullopt},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(pageAfterButton(QString::fromLatin1(c.button), c.current, c.count), c.expected)
+        << c.button << " " << c.current << "/" << c.count;
 }
 
 TEST(Paging, PageSizeFromStoredText) {

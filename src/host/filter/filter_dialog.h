@@ -1,9 +1,10 @@
 #pragma once
-// The general filter's dialog: one row per item with its caption and an
+// The general filter's dialog: one row per shown item with its caption and an
 // editor by kind (a line, a choice of the offered values, a from-to pair of
 // date lines, or check boxes of the offered values); OK and Cancel. The
 // editors start from the items' values; commit() writes them back, which the
-// caller does only when the dialog was confirmed.
+// caller does only when the dialog was confirmed. An item the user's set-up
+// hides has no row and keeps its default value.
 //
 // Editors are named for tests: "item<n>" (a line or a choice), "item<n>from"
 // and "item<n>to" (dates), "item<n>:<value>" (a check box), n from 1.
@@ -27,8 +28,6 @@ class FilterDialog : public QDialog {
   void accept() override;
 
  private:
-  QString editorValue(int index) const;
-
   Items& items_;
 };
 

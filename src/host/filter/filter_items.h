@@ -40,6 +40,9 @@ class Item final : public hostapi::FilterItem {
   int mark() const { return mark_; }
   bool flagged() const { return flagged_; }
   void setFlag(bool flag) { flagged_ = flag; }
+  // Whether the item has a row in the filter's dialog (the user's set-up).
+  bool shown() const { return shown_; }
+  void setShown(bool shown) { shown_ = shown; }
   // The parts of the value by kind.
   QString text() const { return text_; }
   QString from() const { return from_; }
@@ -60,6 +63,7 @@ class Item final : public hostapi::FilterItem {
   QStringList picked_;
   int mark_ = 0;
   bool flagged_ = false;
+  bool shown_ = true;
 };
 
 // A filter's definition with its items in their order.

@@ -1,6 +1,8 @@
 #include "host/filter/filter_service.h"
 
 #include "host/filter/filter_dialog.h"
+#include "host/filter/filter_setup.h"
+#include "host/filter/filter_setup_dialog.h"
 #include "hostapi/login.h"
 #include "platform/com/object.h"
 #include "platform/db/connection.h"
@@ -14,6 +16,7 @@ bool FilterService::OpenFilter(std::shared_ptr<hostapi::VelaLogin> login, const 
   db::Connection connection;
   connection.Open(login->ConnectionString());
   items_ = Items::load(connection, filterId, name, subsysId);
+  applyUserDefaults(connection, items_, login->cUserId());
   connection.Close();
 
   if (callBack_) callBack_->CallBack_FilterInit(*this);
@@ -23,6 +26,21 @@ bool FilterService::OpenFilter(std::shared_ptr<hostapi::VelaLogin> login, const 
   dialog.commit();
   text = items_.sqlText();
   return true;
+}
+
+bool FilterService::OpenFilterConfig(std::shared_ptr<hostapi::VelaLogin> login, const QString& filterId,
+                                     const QString& name, QString& subsysId, QVariant& result, QVariant& reserved) {
+  result = QVariant();
+  reserved = QVariant();
+  if (!login) throw com::Error(QStringLiteral("The filter needs a login."), 5);
+  db::Connection connection;
+  connection.Open(login->ConnectionString());
+  FilterSetup setup(connection, filterId, name, subsysId, login->cUserId());
+  subsysId = setup.items().subsystem;
+  FilterSetupDialog dialog(setup, connection);
+  const bool saved = ui::runDialog(dialog) == QDialog::Accepted && dialog.saved();
+  connection.Close();
+  return saved;
 }
 
 void registerFilterClass() {

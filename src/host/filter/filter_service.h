@@ -1,6 +1,7 @@
 #pragma once
 // The host's general filter service: the filter's items from the account,
-// the caller's call-back, then the dialog.
+// started from the user's saved defaults, the caller's call-back, then the
+// dialog; and the set-up dialog that keeps those defaults.
 
 #include "host/filter/filter_items.h"
 #include "hostapi/filter.h"
@@ -13,6 +14,8 @@ class FilterService final : public hostapi::FilterSrv {
  public:
   bool OpenFilter(std::shared_ptr<hostapi::VelaLogin> login, const QString& filterId, const QString& name,
                   const QString& subsysId, QString& text, long& reserved) override;
+  bool OpenFilterConfig(std::shared_ptr<hostapi::VelaLogin> login, const QString& filterId, const QString& name,
+                        QString& subsysId, QVariant& result, QVariant& reserved) override;
   void SetCallBack(std::shared_ptr<hostapi::FilterCallBack> callBack) override { callBack_ = std::move(callBack); }
   QString FilterName() const override { return items_.name; }
   int Count() const override { return items_.count(); }

@@ -32,6 +32,9 @@ insert into FilterDefs (cFilterID, cFilterName, cSubSysID) values (N'5B0C1E77-6A
 insert into FilterDefs (cFilterID, cFilterName, cSubSysID) values (N'2E48B6EE-030D-416D-B931-85ABBE041105', N'ST[__]按单发料过滤条件', N'ST');
 -- Order heads of outsourcing orders with their material lines.
 insert into FilterDefs (cFilterID, cFilterName, cSubSysID) values (N'5B0C1E77-6A2D-4C1B-9E1F-3D27A4C0B103', N'ST[__]按单发料委外父项过滤条件', N'ST');
+-- The outsourcing heads' common items, whose defaults the head list's
+-- filter set-up keeps.
+insert into FilterDefs (cFilterID, cFilterName, cSubSysID) values (N'5B0C1E77-6A2D-4C1B-9E1F-3D27A4C0B104', N'按单发料常用过滤条件', N'ST');
 
 insert into FilterItems (cFilterID, iOrder, cKey, cCaption, cKind, cValues) values (N'5B0C1E77-6A2D-4C1B-9E1F-3D27A4C0B101', 1, N'mocode', N'生产订单号', N'text', null);
 insert into FilterItems (cFilterID, iOrder, cKey, cCaption, cKind, cValues) values (N'5B0C1E77-6A2D-4C1B-9E1F-3D27A4C0B101', 2, N'invcode', N'产品编码', N'text', null);
@@ -65,3 +68,11 @@ insert into FilterItems (cFilterID, iOrder, cKey, cCaption, cKind, cValues) valu
 insert into FilterItems (cFilterID, iOrder, cKey, cCaption, cKind, cValues) values (N'5B0C1E77-6A2D-4C1B-9E1F-3D27A4C0B103', 9, N'creatvouchstyle', N'生单方式', N'text', N'发料,调拨');
 insert into FilterItems (cFilterID, iOrder, cKey, cCaption, cKind, cValues) values (N'5B0C1E77-6A2D-4C1B-9E1F-3D27A4C0B103', 10, N'om_momaterialsbody.cinvcode', N'子件编码', N'text', null);
 insert into FilterItems (cFilterID, iOrder, cKey, cCaption, cKind, cValues) values (N'5B0C1E77-6A2D-4C1B-9E1F-3D27A4C0B103', 11, N'om_momaterialsbody.cwhcode', N'子件仓库编码', N'text', null);
+
+insert into FilterItems (cFilterID, iOrder, cKey, cCaption, cKind, cValues) values (N'5B0C1E77-6A2D-4C1B-9E1F-3D27A4C0B104', 1, N'ccode', N'委外订单号', N'text', null);
+insert into FilterItems (cFilterID, iOrder, cKey, cCaption, cKind, cValues) values (N'5B0C1E77-6A2D-4C1B-9E1F-3D27A4C0B104', 2, N'cinvcode', N'产品编码', N'text', null);
+insert into FilterItems (cFilterID, iOrder, cKey, cCaption, cKind, cValues) values (N'5B0C1E77-6A2D-4C1B-9E1F-3D27A4C0B104', 3, N'cvencode', N'供应商编码', N'text', null);
+insert into FilterItems (cFilterID, iOrder, cKey, cCaption, cKind, cValues) values (N'5B0C1E77-6A2D-4C1B-9E1F-3D27A4C0B104', 4, N'cdepcode', N'部门编码', N'text', null);
+insert into FilterItems (cFilterID, iOrder, cKey, cCaption, cKind, cValues) values (N'5B0C1E77-6A2D-4C1B-9E1F-3D27A4C0B104', 5, N'ddate', N'订单日期', N'date', null);
+insert into FilterItems (cFilterID, iOrder, cKey, cCaption, cKind, cValues) values (N'5B0C1E77-6A2D-4C1B-9E1F-3D27A4C0B104', 6, N'sotype', N'需求跟踪方式', N'text', null);
+insert into FilterItems (cFilterID, iOrder, cKey, cCaption, cKind, cValues) values (N'5B0C1E77-6A2D-4C1B-9E1F-3D27A4C0B104', 7, N'ball', N'含已发完', N'text', N'是,否');

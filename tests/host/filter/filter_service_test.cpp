@@ -255,7 +255,7 @@ TEST_F(FilterServiceTest, ItemsOutsideTheFilterAreAnError) {
 
 namespace {
 
-// Every item of the three filters makes a condition that runs on the view the
+// Every item of the filters makes a condition that runs on the view the
 // refer object reads it against: head items on the head view, body items on
 // the component-line view named with "_fl", as the caller rewrites them, and
 // upper-cased as the caller hands them on. "ball" and "creatvouchstyle" are
@@ -268,6 +268,7 @@ TEST(FilterDefinitions, EveryItemRunsOnItsView) {
       {kHeadName, QStringLiteral("v_st_mom_orderdetail_fl"), QStringLiteral("v_st_moallocate.")},
       {kBodyName, QStringLiteral("v_st_mom_orderdetail_fl"), QStringLiteral("v_st_moallocate.")},
       {kOmName, QStringLiteral("om_mohead_fl"), QStringLiteral("om_momaterialsbody.")},
+      {QStringLiteral("按单发料常用过滤条件"), QStringLiteral("om_mohead_fl"), QStringLiteral("om_momaterialsbody.")},
   };
   db::Connection connection;
   connection.Open(hosttest::demoConnectionText());

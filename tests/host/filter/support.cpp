@@ -1,5 +1,7 @@
 #include "support.h"
 
+#include "support/demo_environment.h"
+
 #include "host/account/account.h"
 #include "host/account/register.h"
 #include "host/demo/demo_data.h"
@@ -14,48 +16,21 @@
 namespace hosttest {
 namespace {
 
-QTemporaryDir* g_dir = nullptr;
-QString g_path;
-
-class DemoEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override {
-    static int argc = 1;
-    static char name[] = "test_host";
-    static char* argv[] = {name, nullptr};
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    g_dir = new QTemporaryDir;
-    ASSERT_TRUE(g_dir->isValid());
-    qputenv("WARESIDE_CONFIG_DIR", g_dir->filePath(QStringLiteral("config")).toLocal8Bit());
-    qputenv("WARESIDE_DATA_DIR", g_dir->filePath(QStringLiteral("data")).toLocal8Bit());
-    app_ = new QApplication(argc, argv);
-    host::registerServiceClasses();
-    host::registerAccountClasses();
-    g_path = g_dir->filePath(QStringLiteral("demo.wsa"));
-    QString error;
-    ASSERT_TRUE(host::createDemoAccount(g_path, host::DemoOptions{}, &error)) << error.toStdString();
-  }
-  void TearDown() override {
-    delete app_;
-    app_ = nullptr;
-    delete g_dir;
-    g_dir = nullptr;
-  }
-
- private:
-  QApplication* app_ = nullptr;
-};
-
 [[maybe_unused]] ::testing::Environment* const environment =
-    ::testing::AddGlobalTestEnvironment(new DemoEnvironment);
+    ::testing::AddGlobalTestEnvironment(new testsupport::DemoEnvironment("test_host", [] {
+      host::registerServiceClasses();
+      host::registerAccountClasses();
+    }));
 
 }  // namespace
 
-QString demoConnectionText() { return host::sqliteConnectionText(g_path); }
+QString demoConnectionText() { return testsupport::DemoEnvironment::connectionText(); }
 
-std::shared_ptr<host::ClientLogin> logIn() {
+QString demoPath() { return testsupport::DemoEnvironment::path(); }
+
+std::shared_ptr<host::ClientLogin> logIn(const QString& user) {
   QString error;
-  auto login = host::ClientLogin::logIn(demoConnectionText(), QStringLiteral("demo"), QString(),
+  auto login = host::ClientLogin::logIn(demoConnectionText(), user, QString(),
                                         QStringLiteral("2024-06-03"), QStringLiteral("zh-cn"), &error);
   EXPECT_NE(login, nullptr) << error.toStdString();
   return login;

@@ -13,10 +13,12 @@
 namespace hosttest {
 
 QString demoConnectionText();
+// The demo account's file.
+QString demoPath();
 
-// Logs the demo user into the demo account; null (and a failed expectation)
-// when refused.
-std::shared_ptr<host::ClientLogin> logIn();
+// Logs a user (the demo user when none is named) into the demo account;
+// null (and a failed expectation) when refused.
+std::shared_ptr<host::ClientLogin> logIn(const QString& user = QStringLiteral("demo"));
 
 // When WARESIDE_SCREENSHOT_DIR is set, saves a picture of `widget` there as
 // `name`.png (for looking at the dialogs by eye); else does nothing.

@@ -3,52 +3,16 @@
 
 #include "host/kitting/kitting_service.h"
 
-#include "host/account/account.h"
-#include "host/demo/demo_data.h"
 #include "host/refer/refer_object.h"
-#include "hostapi/login.h"
 #include "platform/com/object.h"
 #include "platform/db/recordset.h"
+#include "support/demo_account.h"
 
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 
 namespace {
-
-QString demoAccount() {
-  static QTemporaryDir dir;
-  static const QString text = [] {
-    const QString path = dir.filePath(QStringLiteral("demo.wsa"));
-    QString error;
-    if (!host::createDemoAccount(path, host::DemoOptions{}, &error)) {
-      ADD_FAILURE() << "demo account: " << error.toStdString();
-      return QString();
-    }
-    return host::sqliteConnectionText(path);
-  }();
-  return text;
-}
-
-class FakeSystem final : public hostapi::QsLogin {
- public:
-  explicit FakeSystem(db::Connection connection) : connection_(std::move(connection)) {}
-  bool Load(std::shared_ptr<hostapi::VelaLogin>) override { return true; }
-  std::shared_ptr<hostapi::VelaLogin> OldLogin() const override { return nullptr; }
-  std::shared_ptr<hostapi::Account> GetAccount() const override { return nullptr; }
-  db::Connection AccountConnection() const override { return connection_; }
-  QString SubSystem() const override { return QStringLiteral("ST"); }
-  QString cSub_Id() const override { return QStringLiteral("ST"); }
-  QString cUserId() const override { return QStringLiteral("demo"); }
-  QString cAcc_Id() const override { return QStringLiteral("001"); }
-  QString GetAuthString(const QString&, const QString&, const QString&) const override { return QString(); }
-  QString GetAuthStringEX(const QString&, const QString&, const QString&) const override { return QString(); }
-  QString GetWHAuthWithFactory(const QString&, const QString&) const override { return QString(); }
-
- private:
-  db::Connection connection_;
-};
 
 class Warehouses final : public hostapi::KittingForm {
  public:
@@ -68,7 +32,7 @@ QString quoted(const QStringList& texts) {
 class KittingServiceTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const QString text = demoAccount();
+    const QString text = testsupport::demoAccount();
     ASSERT_FALSE(text.isEmpty());
     account_.Open(text);
     static int run = 0;
@@ -81,7 +45,7 @@ class KittingServiceTest : public ::testing::Test {
 
   void useMode(int mode) {
     refer_ = std::make_unique<host::refer::ReferObject>(mode);
-    refer_->init(std::make_shared<FakeSystem>(account_), QStringLiteral("Kitting_test"));
+    refer_->init(std::make_shared<testsupport::FakeSystem>(account_), QStringLiteral("Kitting_test"));
   }
 
   QString item(const QString& name) const { return prefix_ + name; }

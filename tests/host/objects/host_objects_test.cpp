@@ -3,40 +3,23 @@
 // definitions and the resource log.
 
 #include "common/listdoc/listdoc.h"
-#include "host/account/account.h"
 #include "host/controls/voucher_head_widget.h"
-#include "host/demo/demo_data.h"
 #include "host/services/service_classes.h"
 #include "hostapi/host_objects.h"
 #include "platform/com/object.h"
 #include "platform/db/recordset.h"
+#include "support/demo_account.h"
 
 #include <QSet>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-
 namespace {
-
-QString demoAccount() {
-  static QTemporaryDir dir;
-  static const QString text = [] {
-    const QString path = dir.filePath(QStringLiteral("demo.wsa"));
-    QString error;
-    if (!host::createDemoAccount(path, host::DemoOptions{}, &error)) {
-      ADD_FAILURE() << "demo account: " << error.toStdString();
-      return QString();
-    }
-    return host::sqliteConnectionText(path);
-  }();
-  return text;
-}
 
 class HostObjects : public ::testing::Test {
  protected:
   void SetUp() override {
     host::registerServiceClasses();
-    const QString text = demoAccount();
+    const QString text = testsupport::demoAccount();
     ASSERT_FALSE(text.isEmpty());
     account_.Open(text);
   }

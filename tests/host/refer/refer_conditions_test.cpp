@@ -14,16 +14,9 @@
 
 namespace {
 
-using host::refer::ReferObject;
 using listdoc::ListDoc;
 
-QStringList column(const xml::DomDocument& doc, const QString& name) {
-  QStringList values;
-  const ListDoc list(doc);
-  const xml::NodeList rows = list.dataRows();
-  for (int i = 0; i < rows.length(); ++i) values << ListDoc::value(rows.item(i), name).value_or(QStringLiteral("<null>"));
-  return values;
-}
+using refertest::column;
 
 QStringList firstColumn(db::Connection& c, const QString& text) {
   db::Recordset rs;
@@ -37,20 +30,9 @@ QStringList firstColumn(db::Connection& c, const QString& text) {
   return values;
 }
 
-class ReferConditionTest : public ::testing::TestWithParam<int> {
+class ReferConditionTest : public refertest::ReferModeFixture {
  protected:
-  void SetUp() override {
-    const QString text = refertest::demoAccount();
-    ASSERT_FALSE(text.isEmpty());
-    account_.Open(text);
-    refer_ = std::make_unique<ReferObject>(GetParam());
-    refer_->init(std::make_shared<refertest::FakeSystem>(account_), QStringLiteral("Korvane_test_c"));
-    info_ = host::refer::modeInfo(GetParam());
-  }
-  void TearDown() override {
-    refer_.reset();
-    account_.Close();
-  }
+  ReferConditionTest() : ReferModeFixture(QStringLiteral("Korvane_test_c")) {}
   QStringList headKeys(long pageSize = 1000) {
     long pageCount = 0, page = 1, records = 0;
     return column(refer_->GetDataHead(all_, pageSize, pageCount, page, records), info_.headKey);
@@ -58,9 +40,6 @@ class ReferConditionTest : public ::testing::TestWithParam<int> {
   QStringList bodyKeys() { return column(refer_->GetDataBody(false), info_.bodyKey); }
   QString lines() const { return info_.bodyView; }
 
-  db::Connection account_;
-  std::unique_ptr<ReferObject> refer_;
-  host::refer::ModeInfo info_;
   bool all_ = false;
 };
 

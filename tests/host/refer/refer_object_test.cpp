@@ -26,38 +26,17 @@ long long countOf(db::Connection& c, const QString& text) {
   return n;
 }
 
-QStringList column(const xml::DomDocument& doc, const QString& name) {
-  QStringList values;
-  const ListDoc list(doc);
-  const xml::NodeList rows = list.dataRows();
-  for (int i = 0; i < rows.length(); ++i) values << ListDoc::value(rows.item(i), name).value_or(QStringLiteral("<null>"));
-  return values;
-}
+using refertest::column;
 
-class ReferModeTest : public ::testing::TestWithParam<int> {
+class ReferModeTest : public refertest::ReferModeFixture {
  protected:
-  void SetUp() override {
-    const QString text = refertest::demoAccount();
-    ASSERT_FALSE(text.isEmpty());
-    account_.Open(text);
-    refer_ = std::make_unique<ReferObject>(GetParam());
-    refer_->init(std::make_shared<refertest::FakeSystem>(account_), QStringLiteral("Korvane_test_1"));
-    info_ = host::refer::modeInfo(GetParam());
-  }
-  void TearDown() override {
-    refer_.reset();
-    account_.Close();
-  }
+  ReferModeTest() : ReferModeFixture(QStringLiteral("Korvane_test_1")) {}
   xml::DomDocument heads(bool all, long pageSize, long& pageCount, long& page, long& records) {
     return refer_->GetDataHead(all, pageSize, pageCount, page, records);
   }
   long long openHeads() {
     return countOf(account_, QStringLiteral("select count(*) from %1 where iqty > 0").arg(info_.headView));
   }
-
-  db::Connection account_;
-  std::unique_ptr<ReferObject> refer_;
-  host::refer::ModeInfo info_;
 };
 
 TEST_P(ReferModeTest, HeadPagesCoverEveryOpenHeadOnce) {
@@ -105,7 +84,7 @@ TEST_P(ReferModeTest, PageOutsideTheListIsClamped) {
 
 TEST_P(ReferModeTest, InitAgainKeepsOneWorkingConnection) {
   const db::Connection first = refer_->conn();
-  refer_->init(std::make_shared<refertest::FakeSystem>(account_), QStringLiteral("Korvane_test_2"));
+  refer_->init(std::make_shared<testsupport::FakeSystem>(account_), QStringLiteral("Korvane_test_2"));
   EXPECT_EQ(first.State(), 0) << "the first connection is closed";
   long pageCount = 0, page = 1, records = 0;
   heads(false, 5, pageCount, page, records);

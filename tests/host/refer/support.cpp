@@ -1,25 +1,30 @@
 #include "support.h"
 
-#include "host/account/account.h"
-#include "host/demo/demo_data.h"
-
-#include <QTemporaryDir>
-#include <gtest/gtest.h>
+#include "common/listdoc/listdoc.h"
 
 namespace refertest {
 
-QString demoAccount() {
-  static QTemporaryDir dir;
-  static const QString text = [] {
-    const QString path = dir.filePath(QStringLiteral("demo.wsa"));
-    QString error;
-    if (!host::createDemoAccount(path, host::DemoOptions{}, &error)) {
-      ADD_FAILURE() << "demo account: " << error.toStdString();
-      return QString();
-    }
-    return host::sqliteConnectionText(path);
-  }();
-  return text;
+QStringList column(const xml::DomDocument& doc, const QString& name) {
+  QStringList values;
+  const listdoc::ListDoc list(doc);
+  const xml::NodeList rows = list.dataRows();
+  for (int i = 0; i < rows.length(); ++i)
+    values << listdoc::ListDoc::value(rows.item(i), name).value_or(QStringLiteral("<null>"));
+  return values;
+}
+
+void ReferModeFixture::SetUp() {
+  const QString text = testsupport::demoAccount();
+  ASSERT_FALSE(text.isEmpty());
+  account_.Open(text);
+  refer_ = std::make_unique<host::refer::ReferObject>(GetParam());
+  refer_->init(std::make_shared<testsupport::FakeSystem>(account_), instanceId_);
+  info_ = host::refer::modeInfo(GetParam());
+}
+
+void ReferModeFixture::TearDown() {
+  refer_.reset();
+  account_.Close();
 }
 
 }  // namespace refertest

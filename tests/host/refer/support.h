@@ -1,36 +1,38 @@
 #pragma once
-// A demo account shared by the refer-object tests (read only), and a system
-// object that hands out a connection to it.
+// What the refer-object tests share: a refer object of the mode a test runs
+// in, on the demo account (read only), and the values of a list's column.
 
-#include "hostapi/login.h"
+#include "host/refer/refer_object.h"
 #include "platform/db/connection.h"
+#include "platform/xml/dom.h"
+#include "support/demo_account.h"
 
 #include <QString>
+#include <QStringList>
+#include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 
 namespace refertest {
 
-// The demo account's connection text; the account is made once per test binary.
-QString demoAccount();
+// The values of column `name` in the list's rows; "<null>" where a row has none.
+QStringList column(const xml::DomDocument& doc, const QString& name);
 
-class FakeSystem final : public hostapi::QsLogin {
- public:
-  explicit FakeSystem(db::Connection connection) : connection_(std::move(connection)) {}
-  bool Load(std::shared_ptr<hostapi::VelaLogin>) override { return true; }
-  std::shared_ptr<hostapi::VelaLogin> OldLogin() const override { return nullptr; }
-  std::shared_ptr<hostapi::Account> GetAccount() const override { return nullptr; }
-  db::Connection AccountConnection() const override { return connection_; }
-  QString SubSystem() const override { return QStringLiteral("ST"); }
-  QString cSub_Id() const override { return QStringLiteral("ST"); }
-  QString cUserId() const override { return QStringLiteral("demo"); }
-  QString cAcc_Id() const override { return QStringLiteral("001"); }
-  QString GetAuthString(const QString&, const QString&, const QString&) const override { return QString(); }
-  QString GetAuthStringEX(const QString&, const QString&, const QString&) const override { return QString(); }
-  QString GetWHAuthWithFactory(const QString&, const QString&) const override { return QString(); }
+// A refer object of the mode the test is given, initialised as the instance
+// `instanceId` on a connection of its own to the demo account.
+class ReferModeFixture : public ::testing::TestWithParam<int> {
+ protected:
+  explicit ReferModeFixture(QString instanceId) : instanceId_(std::move(instanceId)) {}
+  void SetUp() override;
+  void TearDown() override;
+
+  db::Connection account_;
+  std::unique_ptr<host::refer::ReferObject> refer_;
+  host::refer::ModeInfo info_;
 
  private:
-  db::Connection connection_;
+  QString instanceId_;
 };
 
 }  // namespace refertest

@@ -1,0 +1,103 @@
+#include "bench_support.h"
+
+#include "host/account/account.h"
+#include "host/demo/demo_data.h"
+
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <stdexcept>
+
+namespace benchsupport {
+
+namespace {
+
+// Sets the platform before the application is made; the application's
+// argument count.
+int offscreenArgc() {
+  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  return 1;
+}
+
+double threadCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+double wallSeconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+db::Connection openDemoAccount(const QTemporaryDir& dir, const QString& fileName, int scale) {
+  const QString path = dir.filePath(fileName);
+  QString error;
+  host::DemoOptions options;
+  options.scale = scale;
+  if (!host::createDemoAccount(path, options, &error)) throw std::runtime_error(error.toStdString());
+  db::Connection conn;
+  conn.Open(host::sqliteConnectionText(path));
+  return conn;
+}
+
+QString listSchema(const QStringList& columns, int maxLength) {
+  QString t = QStringLiteral(
+      "<xml xmlns:s='uuid:BDC6E3F0-6DA3-11d1-A2A3-00AA00C14882' xmlns:dt='uuid:C2F41010-65B3-11d1-A29F-00AA00C14882' "
+      "xmlns:rs='urn:schemas-microsoft-com:rowset' xmlns:z='#RowsetSchema'><s:Schema id='RowsetSchema'>"
+      "<s:ElementType name='row' content='eltOnly' rs:updatable='true'>");
+  int n = 1;
+  for (const QString& c : columns)
+    t += QStringLiteral("<s:AttributeType name='%1' rs:number='%2' rs:nullable='true'><s:datatype dt:type='string' "
+                        "dt:maxLength='%3'/></s:AttributeType>")
+             .arg(c)
+             .arg(n++)
+             .arg(maxLength);
+  return t + QStringLiteral("<s:extends type='rs:rowbase'/></s:ElementType></s:Schema><rs:data>");
+}
+
+FormBench::FormBench(char** argv) : argc_(offscreenArgc()), app_(argc_, argv) {}
+
+int FormBench::finish(int result) const {
+  if (script_.calls().empty()) return result;
+  std::printf("a message was shown: %s\n", script_.calls().front().prompt.toStdString().c_str());
+  return 1;
+}
+
+std::pair<double, double> bestSeconds(const std::function<void()>& a, const std::function<void()>& b,
+                                      const Turns& turns) {
+  double (*const now)() = turns.cpuTime ? threadCpuSeconds : wallSeconds;
+  if (turns.warm) {
+    a();
+    b();
+  }
+  double bestA = 1e9, bestB = 1e9;
+  const auto end = std::chrono::steady_clock::now() + turns.budget;
+  for (int run = 0; run < turns.least || (run < turns.most && std::chrono::steady_clock::now() < end); ++run) {
+    double t0 = now();
+    a();
+    bestA = std::min(bestA, now() - t0);
+    t0 = now();
+    b();
+    bestB = std::min(bestB, now() - t0);
+  }
+  return {bestA, bestB};
+}
+
+bool withinTimes(const std::string& slowWhat, double slow, const std::string& fastWhat, double fast, double limit) {
+  const double ratio = slow / fast;
+  const bool ok = ratio <= limit;
+  std::printf("%s: %.2f ms; %s: %.2f ms; %.2f times: %s %g times\n", slowWhat.c_str(), slow * 1e3, fastWhat.c_str(),
+              fast * 1e3, ratio, ok ? "within" : "FAILED, more than", limit);
+  return ok;
+}
+
+int summary(int passed, int failed) {
+  std::printf("%d passed, %d failed\n", passed, failed);
+  return failed == 0 ? 0 : 1;
+}
+
+}  // namespace benchsupport

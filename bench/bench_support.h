@@ -1,0 +1,80 @@
+#pragma once
+// What the benchmarks on a demo account share: the account made in a
+// temporary folder (the tests' system object hands out its connection), the Qt
+// application of the form benchmarks with their message boxes scripted,
+// rowset lists written by hand, and the timing of their ctest checks (two
+// operations timed in turns, best of several runs, judged by a limit on how
+// many times longer one takes than the other).
+
+#include "platform/db/connection.h"
+#include "platform/ui/scripted_ui.h"
+#include "platform/ui/services.h"
+#include "support/fake_system.h"
+
+#include <QApplication>
+#include <QString>
+#include <QStringList>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <utility>
+
+class QTemporaryDir;
+
+namespace benchsupport {
+
+// Makes a demo account of `scale` as `fileName` in `dir` and opens it; throws
+// std::runtime_error with the reason when it cannot be made.
+db::Connection openDemoAccount(const QTemporaryDir& dir, const QString& fileName, int scale = 1);
+
+// The head of a list document whose rows have `columns`, all strings of at
+// most `maxLength` characters; the rows follow, then kListEnd.
+QString listSchema(const QStringList& columns, int maxLength);
+inline const QString kListEnd = QStringLiteral("</rs:data></xml>");
+
+// The application of a benchmark that drives forms: on the offscreen
+// platform unless QT_QPA_PLATFORM names another, with every message box
+// scripted, so that a message shown is an error the benchmark reports.
+class FormBench {
+ public:
+  explicit FormBench(char** argv);
+  FormBench(const FormBench&) = delete;
+  FormBench& operator=(const FormBench&) = delete;
+
+  // `result`, or 1 after printing the first message when one was shown.
+  int finish(int result) const;
+
+ private:
+  int argc_;
+  QApplication app_;
+  ui::ScriptedUi script_;
+  ui::ScopedServices use_{script_};
+};
+
+// How two operations are timed: each run once to warm (or not), then in
+// turns at least `least` times and, while `budget` lasts, up to `most` times.
+struct Turns {
+  int least = 5;
+  int most = 30;
+  std::chrono::milliseconds budget{0};
+  bool warm = true;
+  // The thread's CPU time, so that time spent waiting for a core while other
+  // programs run does not count; else the wall clock.
+  bool cpuTime = true;
+};
+
+// The best times, in seconds, of `a` and `b` run in turns, so that a busy
+// moment of the machine falls on both alike.
+std::pair<double, double> bestSeconds(const std::function<void()>& a, const std::function<void()>& b,
+                                      const Turns& turns);
+
+// Whether `slow` seconds are at most `limit` times `fast` seconds; prints
+// both, in milliseconds after their descriptions, with the ratio and the
+// verdict.
+bool withinTimes(const std::string& slowWhat, double slow, const std::string& fastWhat, double fast, double limit);
+
+// Prints how many checks passed and failed; the exit code: 0 when none failed.
+int summary(int passed, int failed);
+
+}  // namespace benchsupport

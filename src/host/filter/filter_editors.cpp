@@ -1,0 +1,94 @@
+#include "host/filter/filter_editors.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace host::filter {
+
+QLayout* makeItemEditor(QWidget* owner, const Item& item, const QString& name) {
+  auto* row = new QHBoxLayout;
+  row->setContentsMargins(0, 0, 0, 0);
+  switch (item.kind()) {
+    case ItemKind::Text: {
+      if (item.offered().isEmpty()) {
+        auto* line = new QLineEdit(item.text(), owner);
+        line->setObjectName(name);
+        row->addWidget(line);
+      } else {
+        auto* choice = new QComboBox(owner);
+        choice->setObjectName(name);
+        choice->addItem(QString());
+        choice->addItems(item.offered());
+        const int at = choice->findText(item.text());
+        if (at >= 0) {
+          choice->setCurrentIndex(at);
+        } else {
+          choice->addItem(item.text());
+          choice->setCurrentIndex(choice->count() - 1);
+        }
+        row->addWidget(choice);
+      }
+      break;
+    }
+    case ItemKind::DateRange: {
+      auto* from = new QLineEdit(item.from(), owner);
+      from->setObjectName(name + QStringLiteral("from"));
+      from->setPlaceholderText(QStringLiteral("yyyy-mm-dd"));
+      auto* to = new QLineEdit(item.to(), owner);
+      to->setObjectName(name + QStringLiteral("to"));
+      to->setPlaceholderText(QStringLiteral("yyyy-mm-dd"));
+      row->addWidget(from);
+      row->addWidget(new QLabel(QStringLiteral("至"), owner));
+      row->addWidget(to);
+      break;
+    }
+    case ItemKind::ValueList: {
+      for (const QString& value : item.offered()) {
+        auto* box = new QCheckBox(value, owner);
+        box->setObjectName(name + QLatin1Char(':') + value);
+        box->setChecked(item.picked().contains(value));
+        row->addWidget(box);
+      }
+      row->addStretch();
+      break;
+    }
+  }
+  return row;
+}
+
+QString itemEditorValue(const QWidget& owner, const Item& item, const QString& name) {
+  switch (item.kind()) {
+    case ItemKind::Text:
+      if (auto* line = owner.findChild<QLineEdit*>(name, Qt::FindDirectChildrenOnly)) return line->text();
+      if (auto* choice = owner.findChild<QComboBox*>(name, Qt::FindDirectChildrenOnly)) return choice->currentText();
+      return QString();
+    case ItemKind::DateRange: {
+      auto* from = owner.findChild<QLineEdit*>(name + QStringLiteral("from"), Qt::FindDirectChildrenOnly);
+      auto* to = owner.findChild<QLineEdit*>(name + QStringLiteral("to"), Qt::FindDirectChildrenOnly);
+      return (from ? from->text() : QString()) + QLatin1Char(',') + (to ? to->text() : QString());
+    }
+    case ItemKind::ValueList: {
+      QStringList picked;
+      for (const QString& value : item.offered()) {
+        auto* box = owner.findChild<QCheckBox*>(name + QLatin1Char(':') + value, Qt::FindDirectChildrenOnly);
+        if (box && box->isChecked()) picked << value;
+      }
+      return picked.join(QLatin1Char(','));
+    }
+  }
+  return QString();
+}
+
+QLineEdit* badDateLine(const QWidget& owner, const Item& item, const QString& name) {
+  if (item.kind() != ItemKind::DateRange) return nullptr;
+  for (const char* end : {"from", "to"}) {
+    auto* line = owner.findChild<QLineEdit*>(name + QLatin1String(end), Qt::FindDirectChildrenOnly);
+    if (line && !line->text().trimmed().isEmpty() && Item::normalisedDate(line->text()).isEmpty()) return line;
+  }
+  return nullptr;
+}
+
+}  // namespace host::filter

@@ -1,0 +1,24 @@
+#pragma once
+// Private to the list document's writer and reader: column value kinds and the value-text readers both use.
+
+#include "platform/sqlite/types.h"
+
+#include <QDateTime>
+
+#include <optional>
+#include <string_view>
+
+namespace db::rowset_xml {
+
+// How a column's values are written and read.
+enum class Kind { Text, Integer, Double, Single, Currency, Decimal, Boolean, DateTime, Date, Time, Guid, BinHex, Base64 };
+
+Kind kindOf(const ColumnInfo& c);
+
+// Value texts as the reader reads them, which the writer also uses for
+// values that come to it as text: a Boolean ("true", "1", "-1", "false",
+// "0"; nothing for anything else) and a date (*ok false when it is none).
+std::optional<bool> parseBoolean(std::string_view text);
+QDateTime parseDateTime(std::string_view text, bool* ok);
+
+}  // namespace db::rowset_xml

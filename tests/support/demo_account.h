@@ -1,0 +1,16 @@
+#pragma once
+// A demo account shared by the tests of one binary, and a system object that
+// hands out a connection to it.
+
+#include "fake_system.h"
+
+#include <QString>
+
+namespace testsupport {
+
+// The demo account's connection text; the account is made once per test
+// binary, in a temporary folder. Empty, with a test failure added, when it
+// cannot be made.
+QString demoAccount();
+
+}  // namespace testsupport

@@ -1,0 +1,45 @@
+#include "demo_environment.h"
+
+#include "host/account/account.h"
+#include "host/demo/demo_data.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+
+namespace testsupport {
+namespace {
+
+QTemporaryDir* g_dir = nullptr;
+QString g_path;
+
+}  // namespace
+
+DemoEnvironment::DemoEnvironment(const char* programName, std::function<void()> registerClasses)
+    : programName_(programName), registerClasses_(std::move(registerClasses)) {}
+
+void DemoEnvironment::SetUp() {
+  argv_[0] = const_cast<char*>(programName_);
+  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  g_dir = new QTemporaryDir;
+  ASSERT_TRUE(g_dir->isValid());
+  qputenv("WARESIDE_CONFIG_DIR", g_dir->filePath(QStringLiteral("config")).toLocal8Bit());
+  qputenv("WARESIDE_DATA_DIR", g_dir->filePath(QStringLiteral("data")).toLocal8Bit());
+  app_ = new QApplication(argc_, argv_);
+  if (registerClasses_) registerClasses_();
+  g_path = g_dir->filePath(QStringLiteral("demo.wsa"));
+  QString error;
+  ASSERT_TRUE(host::createDemoAccount(g_path, host::DemoOptions{}, &error)) << error.toStdString();
+}
+
+void DemoEnvironment::TearDown() {
+  delete app_;
+  app_ = nullptr;
+  delete g_dir;
+  g_dir = nullptr;
+}
+
+QString DemoEnvironment::path() { return g_path; }
+QString DemoEnvironment::folder() { return g_dir != nullptr ? g_dir->path() : QString(); }
+QString DemoEnvironment::connectionText() { return host::sqliteConnectionText(g_path); }
+
+}  // namespace testsupport

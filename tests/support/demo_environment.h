@@ -1,0 +1,38 @@
+#pragma once
+// A test binary's world: a temporary folder holding the program's data and
+// configuration folders (so that nothing a test writes leaves it), one
+// QApplication on the offscreen platform unless QT_QPA_PLATFORM names
+// another, the classes the binary registers, and one demo account.
+
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <functional>
+
+class QApplication;
+class QTemporaryDir;
+
+namespace testsupport {
+
+class DemoEnvironment : public ::testing::Environment {
+ public:
+  // `registerClasses` runs once the application exists, before the account is made.
+  DemoEnvironment(const char* programName, std::function<void()> registerClasses);
+
+  void SetUp() override;
+  void TearDown() override;
+
+  // The account file, the temporary folder and the account's connection text.
+  static QString path();
+  static QString folder();
+  static QString connectionText();
+
+ private:
+  const char* programName_;
+  std::function<void()> registerClasses_;
+  int argc_ = 1;
+  char* argv_[2] = {nullptr, nullptr};
+  QApplication* app_ = nullptr;
+};
+
+}  // namespace testsupport

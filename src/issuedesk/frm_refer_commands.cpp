@@ -6,7 +6,9 @@
 
 #include "issuedesk/frm_refer.h"
 
+#include "hostapi/filter.h"
 #include "hostapi/host_helper.h"
+#include "hostapi/login.h"
 #include "hostapi/services.h"
 #include "hostapi/refer.h"
 #include "hostapi/vouch_list.h"
@@ -30,6 +32,9 @@ namespace {
 
 // The text key of "no component line is ticked".
 constexpr char kNoComponentTickedKey[] = "Vela.SCM.ST.STReference.clsexreference.00001";
+
+// The outsourcing head filter's common items.
+constexpr char16_t kCommonHeadFilter[] = u"按单发料常用过滤条件";
 
 // The toolbar positions (from 1) of the filter button and its set-up button.
 constexpr int kFilterButton = 15;
@@ -66,8 +71,29 @@ void frmRefer::tellNoComponentTicked() {
   ShowMessage(hostapi::hostHelper().GetString(QString::fromLatin1(kNoComponentTickedKey)), 64);
 }
 
-void frmRefer::filterSetupCommand(const QString& /*menuId*/) {
-  // The general filter's set-up dialog is not offered by the host yet.
+void frmRefer::filterSetupCommand(const QString& menuId) {
+  Session& s = session();
+  if (!s.g_oRefer) throw std::runtime_error("No refer object is open.");
+  if (!s.g_oSys) throw std::runtime_error("Issuedesk's environment is not prepared.");
+  // In mode 0 the set-up is always the component filter's; in the others
+  // the menu item chooses.
+  const QString menu = menuId.toLower();
+  QString name;
+  if (state_.iMode == 0) {
+    name = s.g_oRefer->FitlerNameBody();
+  } else if (menu == QLatin1String("tlbhead")) {
+    name = QString::fromUtf16(kCommonHeadFilter);
+  } else if (menu == QLatin1String("tlbbody")) {
+    name = s.g_oRefer->FitlerNameHead();
+  } else if (menu == QLatin1String("tlbresult")) {
+    name = s.g_oRefer->FitlerNameBody();
+  } else {
+    return;
+  }
+  const auto filter = com::create<hostapi::FilterSrv>(QString::fromUtf16(hostapi::kFilterSrvClassName));
+  QString subsystem = QStringLiteral("ST");
+  QVariant result, reserved;
+  filter->OpenFilterConfig(s.g_oSys->OldLogin(), QString(), name, subsystem, result, reserved);
 }
 
 void frmRefer::groupingRuleCommand() {

@@ -303,6 +303,46 @@ TEST_F(ReferCommandsTest, GroupingRuleSavedFromTheDialogIsReadBack) {
   EXPECT_EQ(rule->iGroup.mid(2, 1), QStringLiteral("1"));
 }
 
+TEST_F(ReferCommandsTest, FilterSetUpOpensTheFilterOfTheModeAndMenuItem) {
+  struct Case {
+    int mode;
+    const char* menuId;
+    QString (*name)(hostapi::ReferObject&);
+  };
+  const Case cases[] = {
+      {0, "tlbBody", [](hostapi::ReferObject& r) { return r.FitlerNameBody(); }},
+      {0, "tlbHead", [](hostapi::ReferObject& r) { return r.FitlerNameBody(); }},
+      {1, "tlbHead", [](hostapi::ReferObject&) { return QStringLiteral("按单发料常用过滤条件"); }},
+      {2, "tlbBody", [](hostapi::ReferObject& r) { return r.FitlerNameHead(); }},
+      {3, "tlbResult", [](hostapi::ReferObject& r) { return r.FitlerNameBody(); }},
+      {1, "", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.mode) + c.menuId);
+    ASSERT_NE(open(c.mode), nullptr);
+    const auto dialogs = [&] { return script_.calls(ui::ScriptedUi::Call::Dialog).size(); };
+    const std::size_t before = dialogs();
+    QString title;
+    if (c.name) {
+      script_.answerDialog(
+          [&](QDialog& dialog) {
+            title = dialog.windowTitle();
+            return static_cast<int>(QDialog::Rejected);
+          },
+          QStringLiteral("FilterSetupDialog"));
+    }
+    press("tlbFilterSetup", c.menuId);
+    if (c.name) {
+      const QString name = c.name(refer());
+      ASSERT_FALSE(name.isEmpty());
+      EXPECT_TRUE(title.contains(name)) << title.toStdString() << " / " << name.toStdString();
+    } else {
+      EXPECT_EQ(dialogs(), before);
+    }
+    EXPECT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('\n')).toStdString();
+  }
+}
+
 TEST_F(ReferCommandsTest, FilterButtonsGetTheMenuItemsOfTheMode) {
   auto menuOf = [&](const char* key) {
     QStringList items;

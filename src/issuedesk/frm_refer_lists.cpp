@@ -77,18 +77,7 @@ void frmRefer::showList(int list, const xml::DomDocument& doc) {
 }
 
 bool frmRefer::RefreshQuantities(const xml::DomDocument& domHead, xml::DomDocument& domBody) {
-  const db::Connection conn = referObject().conn();
-  const WorkingWay ways = workingWay();
-  QuantityContext context;
-  context.mode = state_.iMode;
-  context.ylll = ways.box1;
-  context.bl = ways.box3;
-  context.tl = ways.box4;
-  context.headerQty = grid().VoucherObject().headerText(QStringLiteral("qty_xy"));
-  context.headerPieces = grid().VoucherObject().headerText(QStringLiteral("qty_xyjs"));
-  context.options = ReadQuantityOptions(conn, state_.iMode);
-  context.itemRules = InventoryRuleLookup(conn);
-  context.groupTypes = state_.g_dicGroupTypes ? &*state_.g_dicGroupTypes : nullptr;
+  const QuantityContext context = quantityContext();
   listdoc::ListDoc heads(domHead);
   listdoc::ListDoc body(domBody);
   return state_.outsourcing() ? RefreshWwzj(context, heads, body) : RefreshSczj(context, heads, body);

@@ -16,6 +16,7 @@
 #include "issuedesk/refer_kitting.h"
 #include "issuedesk/voucher_generation.h"
 #include "pickgrid/toolbar_strip.h"
+#include "platform/db/fault_switch.h"
 #include "platform/values/values.h"
 
 #include <QCheckBox>
@@ -145,6 +146,23 @@ TEST_F(ReferCommandsTest, ConfirmIssueRefusalsAndMenuIds) {
   EXPECT_NE(noTickedText(), kNoTicked) << "the key has a text";
   EXPECT_EQ(script_.calls().back().style, 64);
   EXPECT_EQ(grid().ResultList().rows(), 1);
+}
+
+TEST_F(ReferCommandsTest, AConfirmIssueLookupFailingReachesTheToolbarHandler) {
+  ASSERT_EQ(openWithTickedHeads(0, 1).size(), 1);
+  {
+    db::testing::StatementFault fault(QStringLiteral("from Inventory i"));
+    press("tlbQrfl", "tlbBody");
+    EXPECT_TRUE(fault.fired());
+  }
+  // The error's description, as the handler of the toolbar's event shows errors.
+  ASSERT_EQ(messages().size(), 1);
+  EXPECT_EQ(script_.calls().back().style, 0);
+  EXPECT_EQ(grid().ResultList().rows(), 1) << "nothing confirmed";
+  // The next run goes through.
+  press("tlbQrfl", "tlbBody");
+  EXPECT_GT(grid().ResultList().rows(), 1);
+  EXPECT_EQ(messages().size(), 1);
 }
 
 TEST_F(ReferCommandsTest, UnselectAllQuestionsAnsweredNoKeepAndYesClear) {

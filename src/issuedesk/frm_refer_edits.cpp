@@ -13,6 +13,7 @@
 #include "issuedesk/session.h"
 #include "pickgrid/ref_make_vouch_of_nq.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -164,6 +165,10 @@ void frmRefer::HeadClick() {
 }
 
 void frmRefer::BodyLostFocus() {
+  // A drop-down menu (the toolbar's "by line" items among them) holds the
+  // keyboard only while it is open: the list keeps its focus, and the line
+  // the clerk clicked stays the current one for the command chosen there.
+  if (QApplication::activePopupWidget()) return;
   guarded([&] {
     CellEditContext context = cellEditContext(false);
     issuedesk::BodyLostFocus(context);

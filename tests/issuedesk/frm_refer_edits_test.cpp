@@ -13,7 +13,9 @@
 #include "platform/values/values.h"
 
 #include <QAbstractItemModel>
+#include <QApplication>
 #include <QCheckBox>
+#include <QMenu>
 #include <QLabel>
 #include <QStatusBar>
 #include <QTableView>
@@ -105,6 +107,24 @@ TEST_F(ReferEditsTest, KitCountTypedIntoAHeadRecomputesItsTickedComponents) {
   }
   EXPECT_GT(doubled, 0);
   EXPECT_EQ(messages().size(), 1) << messages().join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(ReferEditsTest, TheClickedLineOutlivesADropDownMenuButNotTheListsFocus) {
+  ASSERT_GT(openWithOneHead(), 0);
+  form_->state().sCurBodyId = grid().BodyTextMatrix(1, QStringLiteral("allocateid"));
+  ASSERT_FALSE(form_->state().sCurBodyId.isEmpty());
+  {
+    QMenu menu;
+    menu.addAction(QStringLiteral("按行确认发料"));
+    menu.popup(QPoint(0, 0));
+    ASSERT_NE(QApplication::activePopupWidget(), nullptr);
+    form_->BodyLostFocus();   // as the list hears it when the menu opens
+    EXPECT_FALSE(form_->state().sCurBodyId.isEmpty());
+    menu.close();
+  }
+  ASSERT_EQ(QApplication::activePopupWidget(), nullptr);
+  form_->BodyLostFocus();
+  EXPECT_TRUE(form_->state().sCurBodyId.isEmpty());
 }
 
 TEST_F(ReferEditsTest, ClickedHeadCellsShowInTheStatusBar) {

@@ -127,6 +127,24 @@ TEST_F(ReferEditsTest, TheClickedLineOutlivesADropDownMenuButNotTheListsFocus) {
   EXPECT_TRUE(form_->state().sCurBodyId.isEmpty());
 }
 
+TEST_F(ReferEditsTest, AShiftRangeOfHeadsTicksThemAndLoadsTheirComponentLines) {
+  ASSERT_NE(open(0), nullptr);
+  query();
+  const QStringList heads = column(grid().HeadList(), QStringLiteral("modid"));
+  ASSERT_GE(heads.size(), 3);
+  refer().setAppendCondition(values::sqlLiteralList({heads[1], heads[2]}));
+  const QStringList expected = heads.mid(1, 2);
+  const int lines = listdoc::ListDoc(refer().GetDataBody(false)).rowCount();
+  ASSERT_GT(lines, 0);
+  QVariant other;
+  form_->HeadShiftSelect(3, 2, other);
+  EXPECT_EQ(ticks(grid().HeadList()).mid(0, 3), (QStringList{QString(), QStringLiteral("Y"), QStringLiteral("Y")}));
+  const QStringList owners = column(grid().BodyList(), QStringLiteral("modid"));
+  EXPECT_EQ(owners.size(), lines);
+  for (const QString& owner : owners) EXPECT_TRUE(expected.contains(owner)) << owner.toStdString();
+  EXPECT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('\n')).toStdString();
+}
+
 TEST_F(ReferEditsTest, ClickedHeadCellsShowInTheStatusBar) {
   const int row = openWithOneHead();
   ASSERT_GT(row, 0);

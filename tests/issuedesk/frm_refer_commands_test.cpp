@@ -199,7 +199,7 @@ TEST_F(ReferCommandsTest, UnselectAllQuestionsAnsweredNoKeepAndYesClear) {
 }
 
 TEST_F(ReferCommandsTest, KittingByPriorityWritesTheServicesKitCountsInPriorityOrder) {
-  for (int mode : {0, 1}) {
+  for (int mode = 0; mode < 4; ++mode) {
     SCOPED_TRACE(mode);
     const QStringList heads = openWithTickedHeads(mode, 2);
     ASSERT_EQ(heads.size(), 2);
@@ -235,7 +235,7 @@ TEST_F(ReferCommandsTest, KittingByPriorityWritesTheServicesKitCountsInPriorityO
     auto service = com::create<hostapi::KittingService>(QString::fromUtf16(hostapi::kKittingServiceClassName));
     int m = mode;
     com::Dictionary expected =
-        mode == 0 ? service->KitByPriorityMo(*priorities, bodyKeys, refer(), *form_, m, invCodes)
+        (mode == 0 || mode == 2) ? service->KitByPriorityMo(*priorities, bodyKeys, refer(), *form_, m, invCodes)
                   : service->KitByPriorityOm(*priorities, bodyKeys, refer(), *form_, m, invCodes);
     const qsizetype before = messages().size();
     press("tlbQt", "tlbHead");

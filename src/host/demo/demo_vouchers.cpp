@@ -18,6 +18,15 @@ constexpr struct {
               {"clerk", "0", "10000000", "3"},
               {"clerk", "1", "11000000", "3"}};
 
+// Unit costs per item class (finished, semi-finished, parts, raw materials;
+// services have none): latest cost, reference cost, planned price.
+constexpr struct {
+  const char* itemClass;
+  double latest;
+  double reference;
+  double planned;
+} kCosts[] = {{"01", 182.4, 180.0, 175.0}, {"02", 46.3, 45.0, 44.0}, {"03", 6.62, 6.5, 6.4}, {"04", 13.05, 12.8, 12.5}};
+
 }  // namespace
 
 void addDemoVoucherSetup(db::Connection& account) {
@@ -29,6 +38,16 @@ void addDemoVoucherSetup(db::Connection& account) {
                  {QStringLiteral("@flag"), QString::fromUtf8(r.mode)},
                  {QStringLiteral("@group"), QString::fromUtf8(r.group)},
                  {QStringLiteral("@vt"), QString::fromUtf8(r.templateId)}});
+    }
+    for (const auto& c : kCosts) {
+      sql::exec(account,
+                QStringLiteral("update Inventory set iInvNCost = @latest, iInvRCost = @reference, iInvSPrice = @planned, "
+                               "cValueType = @style where cInvCCode = @class"),
+                {{QStringLiteral("@latest"), c.latest},
+                 {QStringLiteral("@reference"), c.reference},
+                 {QStringLiteral("@planned"), c.planned},
+                 {QStringLiteral("@style"), QStringLiteral("全月平均法")},
+                 {QStringLiteral("@class"), QString::fromUtf8(c.itemClass)}});
     }
     // Consignment stock is valued as it moves; the company's own stock by the
     // month's average.

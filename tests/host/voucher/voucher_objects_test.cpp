@@ -49,7 +49,29 @@ TEST_F(ObjectsOnDemo, ItemLoaderFillsTheItemAndItsDemandTracking) {
   }
 }
 
+TEST_F(ObjectsOnDemo, DemoItemsButServicesCarryCosts) {
+  auto loader = create<hostapi::InventoryPst>(hostapi::kInventoryPstClassName);
+  loader->setLogin(system_);
+  const auto rows = host::sql::rows(account_, QStringLiteral("select cInvCode, cInvCCode from Inventory"));
+  ASSERT_FALSE(rows.empty());
+  for (const auto& r : rows) {
+    std::shared_ptr<hostapi::Inventory> item;
+    ASSERT_TRUE(loader->Load(r[0].toString(), item, 0, 0, QStringLiteral("W")));
+    const bool service = r[1].toString() == QStringLiteral("05");
+    EXPECT_EQ(item->ReferenceCost().isNull(), service) << r[0].toString().toStdString();
+    if (service) continue;
+    EXPECT_GT(item->ReferenceCost().toDouble(), 0.0) << r[0].toString().toStdString();
+    EXPECT_GT(item->LatestCost().toDouble(), 0.0) << r[0].toString().toStdString();
+    EXPECT_GT(item->PlannedPrice().toDouble(), 0.0) << r[0].toString().toStdString();
+    EXPECT_EQ(item->ValuationMethod(), QStringLiteral("全月平均法"));
+  }
+}
+
 TEST_F(ObjectsOnDemo, ItemCostsComeFromTheItem) {
+  // The demo's own values come back at the end: the account is shared.
+  const auto saved = host::sql::rows(
+      account_, QStringLiteral("select iInvNCost, iInvRCost, iInvSPrice, cValueType from Inventory where cInvCode = N'PT003'"));
+  ASSERT_EQ(saved.size(), 1u);
   host::sql::exec(account_, QStringLiteral("update Inventory set iInvNCost = 12.5, iInvRCost = null, iInvSPrice = 11, "
                                            "cValueType = N'移动平均法' where cInvCode = N'PT003'"));
   auto loader = create<hostapi::InventoryPst>(hostapi::kInventoryPstClassName);
@@ -60,6 +82,13 @@ TEST_F(ObjectsOnDemo, ItemCostsComeFromTheItem) {
   EXPECT_TRUE(item->ReferenceCost().isNull());
   EXPECT_DOUBLE_EQ(item->PlannedPrice().toDouble(), 11.0);
   EXPECT_EQ(item->ValuationMethod(), QStringLiteral("移动平均法"));
+  host::sql::exec(account_,
+                  QStringLiteral("update Inventory set iInvNCost = @n, iInvRCost = @r, iInvSPrice = @s, cValueType = @v "
+                                 "where cInvCode = N'PT003'"),
+                  {{QStringLiteral("@n"), saved[0][0]},
+                   {QStringLiteral("@r"), saved[0][1]},
+                   {QStringLiteral("@s"), saved[0][2]},
+                   {QStringLiteral("@v"), saved[0][3]}});
 }
 
 TEST_F(ObjectsOnDemo, FreeItemPricingAndTheVoucherHelper) {

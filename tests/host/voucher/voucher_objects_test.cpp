@@ -165,6 +165,9 @@ TEST_F(ObjectsOnDemo, RdTypeGivesTheBusinessTypesDefaultWithinTheRights) {
       {"委外发料", "", true, "22", "委外发料"},
       {"委外发料", "N'21',N'22'", true, "22", "委外发料"},
       {"委外发料", "N'21'", false, "", ""},
+      {"委外发料", "'22'", true, "22", "委外发料"},
+      // Nothing granted is a list that matches no code.
+      {"委外发料", "''", false, "", ""},
       {"委外发料", "22) or (1=1", false, "", ""},
       {"不存在'的类型", "", false, "", ""},
   };

@@ -91,6 +91,9 @@ TEST_F(Numbering, RolledBackRunConsumesNoNumber) {
   run_.BeginTrans();
   EXPECT_EQ(takeVoucherCode(run_, QStringLiteral("0412"), proposal, date), proposal);
   EXPECT_EQ(takeVoucherCode(run_, QStringLiteral("0412"), QString(), date), QStringLiteral("CK2031040002"));
+  // Proposals are made outside the run's transaction while it is open: they
+  // see nothing of it, and wait for nothing.
+  EXPECT_EQ(proposeVoucherCode(account_, QStringLiteral("0412"), date), proposal);
   run_.RollbackTrans();
   EXPECT_TRUE(seed(QStringLiteral("0412"), QStringLiteral("CK203104")).isNull());
   EXPECT_EQ(proposeVoucherCode(account_, QStringLiteral("0412"), date), proposal);

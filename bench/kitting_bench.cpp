@@ -143,9 +143,11 @@ void stockRead(benchmark::State& state) {
 
 int ratioCheck(Account& account) {
   int counted = 0;
+  // The thread's CPU time, warmed, best of several turns: on the wall clock
+  // of a busy machine the ratio wandered past the limit on its own.
+  const benchsupport::Turns turns{.least = 7, .most = 20, .budget = std::chrono::milliseconds(2000)};
   const auto [read, kit] = benchsupport::bestSeconds([&] { benchmark::DoNotOptimize(account.readStock()); },
-                                                     [&] { counted = account.kit(); },
-                                                     {.least = 7, .most = 7, .warm = false, .cpuTime = false});
+                                                     [&] { counted = account.kit(); }, turns);
   bool ok = benchsupport::withinTimes("kitting " + std::to_string(counted) + " heads", kit, "their stock rows read once",
                                       read, 5.0);
   if (counted == 0) {

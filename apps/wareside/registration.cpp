@@ -9,6 +9,7 @@
 #include "host/refer/refer_factory.h"
 #include "host/referclient/refer_client.h"
 #include "host/services/service_classes.h"
+#include "host/voucher/voucher_objects.h"
 #include "issuedesk/cls_product_facade.h"
 
 namespace wareside {
@@ -22,6 +23,7 @@ void registerHostClasses() {
   host::filter::registerFilterClass();
   host::referclient::registerReferClientClass();
   host::kitting::registerKittingClass();
+  host::registerVoucherClasses();
 }
 
 void registerDeliverableClasses() {

@@ -2,8 +2,12 @@
 // The host's shared helper: texts, list-document conversions and number
 // formats that every component uses.
 
+#include "platform/com/object.h"
+
 #include <QString>
 #include <QVariant>
+
+#include <memory>
 
 namespace db { class Recordset; }
 namespace xml { class DomDocument; }
@@ -35,6 +39,23 @@ class HostHelper {
   // for the callers that name a voucher kind; "" asks the account's rule.
   // False makes the issue workbench split its vouchers by department.
   virtual bool IsMultiDepartmentOut(const QsLogin& system, const QString& condition) const = 0;
+
+  // The number proposed for a new voucher of card `cardNumber` ("0412"
+  // material-out, "0304" transfer), dated as the head document's first row
+  // says (else the login's date). Only a proposal: the save keeps it when it
+  // is still free, else it takes the next one. The two flags are accepted
+  // for the callers and left as they are. Throws when the account cannot be
+  // read or the card has no numbering.
+  virtual QString GetVoucherCode(const QsLogin& system, const QString& cardNumber, const xml::DomDocument& head,
+                                 short& flag1, short& flag2) const = 0;
+  // True for a text that is not empty (null is no text).
+  virtual bool HasText(const QVariant& value) const = 0;
+  // A list document with the recordset's columns and no rows: the empty
+  // template a voucher is built from.
+  virtual xml::DomDocument GetTemplateDocument(db::Recordset& rs) const = 0;
+  // The archive object the helper holds for a kind ("inventory") and code,
+  // or null when it holds none.
+  virtual std::shared_ptr<com::Object> GetArchiveObject(const QString& code, const QString& kind) const = 0;
 };
 
 }  // namespace hostapi

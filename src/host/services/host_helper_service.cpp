@@ -2,11 +2,14 @@
 
 #include "common/listdoc/listdoc.h"
 #include "host/services/text_service.h"
+#include "host/services/voucher_numbering.h"
 #include "hostapi/login.h"
 #include "platform/db/recordset.h"
 #include "platform/sys/system.h"
 #include "platform/values/format.h"
+#include "platform/values/dates.h"
 #include "platform/values/values.h"
+#include "platform/xml/dom.h"
 
 #include <atomic>
 
@@ -68,6 +71,43 @@ bool HostHelperService::IsMultiDepartmentOut(const hostapi::QsLogin& system, con
   } catch (const values::Error&) {
     return true;
   }
+}
+
+QString HostHelperService::GetVoucherCode(const hostapi::QsLogin& system, const QString& cardNumber,
+                                          const xml::DomDocument& head, short&, short&) const {
+  QDate date;
+  const listdoc::ListDoc doc(head);
+  // The head row being edited stands inside rs:insert: every row counts.
+  const xml::NodeList rows = doc.rows();
+  if (rows.length() > 0) {
+    const std::optional<QString> text =
+        listdoc::ListDoc::valueOf(rows.item(0), {QStringLiteral("ddate"), QStringLiteral("dtvdate")});
+    if (text) date = values::dateTimeFromText(*text).date();
+  }
+  if (!date.isValid()) {
+    if (const std::shared_ptr<hostapi::VelaLogin> login = system.OldLogin())
+      date = values::dateTimeFromText(login->CurDate()).date();
+  }
+  if (!date.isValid()) date = QDate::currentDate();
+  db::Connection account = system.AccountConnection();
+  return proposeVoucherCode(account, cardNumber, date);
+}
+
+bool HostHelperService::HasText(const QVariant& value) const {
+  return value.isValid() && !value.isNull() && !value.toString().isEmpty();
+}
+
+xml::DomDocument HostHelperService::GetTemplateDocument(db::Recordset& rs) const {
+  listdoc::ListDoc doc = listdoc::ListDoc::fromRecordset(rs);
+  xml::Node data = doc.document().selectSingleNode(QStringLiteral("//rs:data"));
+  if (!data.isNull()) {
+    while (!data.firstChild().isNull()) data.removeChild(data.firstChild());
+  }
+  return doc.document();
+}
+
+std::shared_ptr<com::Object> HostHelperService::GetArchiveObject(const QString&, const QString&) const {
+  return nullptr;
 }
 
 HostHelperService& defaultHostHelper() {

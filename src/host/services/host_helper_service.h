@@ -43,6 +43,17 @@ class HostHelperService : public hostapi::HostHelper {
   // The option's value read as a Boolean; a missing account, a missing option
   // or one left empty allows several departments.
   bool IsMultiDepartmentOut(const hostapi::QsLogin& system, const QString& condition) const override;
+  // From the first row's ddate (or dtvdate); a row without a date text takes
+  // the login's date, and no login the system date. Reads the account through
+  // the login's connection (voucher_numbering.h).
+  QString GetVoucherCode(const hostapi::QsLogin& system, const QString& cardNumber, const xml::DomDocument& head,
+                         short& flag1, short& flag2) const override;
+  bool HasText(const QVariant& value) const override;
+  // Throws db::Error when the recordset is not open.
+  xml::DomDocument GetTemplateDocument(db::Recordset& rs) const override;
+  // The helper keeps no archive objects: always null, and callers load the
+  // object themselves.
+  std::shared_ptr<com::Object> GetArchiveObject(const QString& code, const QString& kind) const override;
 
  private:
   QString languageRegion_;

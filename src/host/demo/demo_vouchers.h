@@ -1,0 +1,14 @@
+#pragma once
+// The demo account's set-up of the voucher run: the grouping rules of the
+// demo users, the items' costs and the warehouses' valuation styles.
+
+namespace db { class Connection; }
+
+namespace host {
+
+// Grouping rules (Tblselvtid) of "demo" and "clerk" for the issue modes 0
+// (production orders) and 1 (outsourcing orders), unit costs for every item
+// but services, and a valuation style for every warehouse, in one transaction.
+void addDemoVoucherSetup(db::Connection& account);
+
+}  // namespace host

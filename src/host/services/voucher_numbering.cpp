@@ -1,0 +1,136 @@
+#include "host/services/voucher_numbering.h"
+
+#include "platform/db/command.h"
+#include "platform/db/recordset.h"
+
+#include <initializer_list>
+#include <stdexcept>
+#include <utility>
+
+namespace host {
+namespace {
+
+// Where each card's vouchers keep their numbers: our own table and column
+// names, never outside input.
+struct CardTable {
+  const char* card;
+  const char* table;
+  const char* column;
+};
+constexpr CardTable kCardTables[] = {{"0412", "rdrecord11", "cCode"}, {"0304", "TransVouch", "cTVCode"}};
+
+const CardTable& tableOf(const QString& cardNumber) {
+  for (const CardTable& t : kCardTables)
+    if (cardNumber == QLatin1String(t.card)) return t;
+  throw std::invalid_argument(QStringLiteral("The voucher card \"%1\" has no numbering.").arg(cardNumber).toStdString());
+}
+
+using Params = std::initializer_list<std::pair<const char*, QVariant>>;
+
+db::Recordset run(db::Connection& c, const QString& text, Params params, long long* affected = nullptr) {
+  db::Command cmd;
+  cmd.setActiveConnection(c);
+  cmd.setCommandType(db::adCmdText);
+  cmd.setCommandText(text);
+  for (const auto& [name, value] : params) {
+    const db::DataType type = value.typeId() == QMetaType::Int ? db::DataType::Integer : db::DataType::VarWChar;
+    cmd.Parameters().Append(
+        cmd.CreateParameter(QString::fromLatin1(name), type, db::ParameterDirection::Input, 0, value));
+  }
+  return cmd.Execute(affected);
+}
+
+QVariant firstValue(db::Recordset rs, int column = 0) {
+  if (rs.State() != db::adStateOpen || rs.Eof()) return QVariant();
+  return rs.Fields().Item(column).Value();
+}
+
+struct Numbering {
+  const CardTable* table = nullptr;
+  QString card;
+  QString prefix;  // the rule's prefix and the month
+  int serialLength = 4;
+  int next = 1;    // the seed's next serial
+
+  QString code(int serial) const {
+    return prefix + QStringLiteral("%1").arg(serial, serialLength, 10, QLatin1Char('0'));
+  }
+};
+
+Numbering read(db::Connection& c, const QString& cardNumber, const QDate& date) {
+  if (!date.isValid()) throw std::invalid_argument("A voucher number needs the voucher's date.");
+  Numbering n;
+  n.table = &tableOf(cardNumber);
+  n.card = cardNumber;
+  db::Recordset rule = run(c, QStringLiteral("select cPrefix, iSerialLength from VoucherCodeRule where cCardNumber = @card"),
+                           {{"@card", cardNumber}});
+  QString rulePrefix;
+  if (rule.State() == db::adStateOpen && !rule.Eof()) {
+    rulePrefix = rule.Fields().Item(0).Value().toString();
+    const int length = rule.Fields().Item(1).Value().toInt();
+    if (length > 0) n.serialLength = length;
+  }
+  n.prefix = rulePrefix + date.toString(QStringLiteral("yyyyMM"));
+  const QVariant next = firstValue(
+      run(c, QStringLiteral("select iNextNumber from VoucherCodeSeed where cCardNumber = @card and cPrefix = @prefix"),
+          {{"@card", cardNumber}, {"@prefix", n.prefix}}));
+  if (!next.isNull() && next.toInt() > 0) n.next = next.toInt();
+  return n;
+}
+
+bool isUsed(db::Connection& c, const Numbering& n, const QString& code) {
+  const QString text = QStringLiteral("select count(*) from %1 where %2 = @code")
+                           .arg(QLatin1String(n.table->table), QLatin1String(n.table->column));
+  return firstValue(run(c, text, {{"@code", code}})).toLongLong() > 0;
+}
+
+int firstFree(db::Connection& c, const Numbering& n) {
+  int serial = n.next;
+  while (isUsed(c, n, n.code(serial))) ++serial;
+  return serial;
+}
+
+// The serial of a number of this card and prefix, or 0 when it is not one.
+int serialOf(const Numbering& n, const QString& code) {
+  if (!code.startsWith(n.prefix) || code.size() < n.prefix.size() + n.serialLength) return 0;
+  const QString digits = code.mid(n.prefix.size());
+  for (const QChar ch : digits)
+    if (ch < u'0' || ch > u'9') return 0;
+  bool ok = false;
+  const int serial = digits.toInt(&ok);
+  return ok ? serial : 0;
+}
+
+void moveSeed(db::Connection& c, const Numbering& n, int next) {
+  long long affected = 0;
+  run(c, QStringLiteral("update VoucherCodeSeed set iNextNumber = @next where cCardNumber = @card and cPrefix = @prefix"),
+      {{"@next", next}, {"@card", n.card}, {"@prefix", n.prefix}}, &affected);
+  if (affected > 0) return;
+  run(c, QStringLiteral("insert into VoucherCodeSeed (cCardNumber, cPrefix, iNextNumber) values (@card, @prefix, @next)"),
+      {{"@card", n.card}, {"@prefix", n.prefix}, {"@next", next}});
+}
+
+}  // namespace
+
+QString proposeVoucherCode(db::Connection& account, const QString& cardNumber, const QDate& voucherDate) {
+  const Numbering n = read(account, cardNumber, voucherDate);
+  return n.code(firstFree(account, n));
+}
+
+QString takeVoucherCode(db::Connection& run, const QString& cardNumber, const QString& proposal,
+                        const QDate& voucherDate) {
+  const Numbering n = read(run, cardNumber, voucherDate);
+  const QString kept = proposal.trimmed();
+  if (!kept.isEmpty() && !isUsed(run, n, kept)) {
+    // A free number of this card's series moves the seed past it; any other
+    // free number leaves the seed as it is.
+    const int serial = serialOf(n, kept);
+    if (serial >= n.next) moveSeed(run, n, serial + 1);
+    return kept;
+  }
+  const int serial = firstFree(run, n);
+  moveSeed(run, n, serial + 1);
+  return n.code(serial);
+}
+
+}  // namespace host

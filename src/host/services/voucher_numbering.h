@@ -1,0 +1,29 @@
+#pragma once
+// Voucher numbers. A card's number is the prefix of its rule (table
+// VoucherCodeRule), the voucher's month as "yyyyMM" and a serial of the rule's
+// length, counted per card and prefix in VoucherCodeSeed. A number is only
+// proposed while a voucher is built; the save takes it, in its own
+// transaction, so that a run rolled back consumes no number.
+
+#include "platform/db/connection.h"
+
+#include <QDate>
+#include <QString>
+
+namespace host {
+
+// The number proposed for a new voucher of `cardNumber` dated `voucherDate`:
+// the seed's next serial, passed over serials whose number a saved voucher
+// already holds. Reads only; nothing is taken. Throws db::Error when the
+// account cannot be read, std::invalid_argument for a card without a voucher
+// table ("0412" material-out, "0304" transfer) or an invalid date.
+QString proposeVoucherCode(db::Connection& account, const QString& cardNumber, const QDate& voucherDate);
+
+// The number a voucher being saved on `run` gets: `proposal` when no voucher
+// of the card holds it yet, else the seed's next free serial. The seed is
+// moved past the number taken, on `run` (inside the caller's transaction, so
+// that a rollback gives the number back). Throws as proposeVoucherCode.
+QString takeVoucherCode(db::Connection& run, const QString& cardNumber, const QString& proposal,
+                        const QDate& voucherDate);
+
+}  // namespace host

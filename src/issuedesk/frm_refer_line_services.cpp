@@ -248,11 +248,16 @@ bool AutoFillRq(int iMode, const db::Connection& accountConnection, db::Recordse
     sql += QStringLiteral(" and isnull(cvmivencode,N'') =?");
     args << vendor;
   }
-  sql += QStringLiteral(" And cInvCode =?");
-  args << item;
+  // A key column the body lacks leaves its condition out.
+  if (hasField(body, QStringLiteral("cInvCode"))) {
+    sql += QStringLiteral(" And cInvCode =?");
+    args << item;
+  }
   for (int i = 1; i <= 10; ++i) {
+    const QString column = QStringLiteral("cFree%1").arg(i);
+    if (!hasField(body, column)) continue;
     sql += QStringLiteral(" And isnull(cFree%1,N'') =?").arg(i);
-    args << keyText(body, QStringLiteral("cFree%1").arg(i));
+    args << keyText(body, column);
   }
   sql += QStringLiteral(" And cBatch =?");
   args << batch;

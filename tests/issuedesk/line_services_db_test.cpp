@@ -169,6 +169,26 @@ TEST_F(AutoFillTest, CopiesTheNewestMatchingStockRowByMode) {
   }
 }
 
+TEST_F(AutoFillTest, FreeItemsAndTheVendorAreKeys) {
+  {
+    Row r = rowOf(0, "W'1", batch_, false, false);
+    r.body.Fields("cFree3").setValue(QStringLiteral("red"));
+    EXPECT_FALSE(lines::AutoFillRq(0, conn_, r.head, r.body, {}));
+  }
+  {
+    Row r = rowOf(0, "W'1", batch_, false, false);
+    r.body.Fields("cvmivencode").setValue(QStringLiteral("V'1"));
+    EXPECT_FALSE(lines::AutoFillRq(0, conn_, r.head, r.body, {}));
+  }
+  run(QStringLiteral("update CurrentStock set cFree3 = N'red', cvmivencode = ? where cBatchProperty1 = N'old'"),
+      {QStringLiteral("V'1")});
+  Row r = rowOf(0, "W'1", batch_, false, false);
+  r.body.Fields("cFree3").setValue(QStringLiteral("red"));
+  r.body.Fields("cvmivencode").setValue(QStringLiteral("V'1"));
+  EXPECT_TRUE(lines::AutoFillRq(0, conn_, r.head, r.body, {}));
+  EXPECT_EQ(r.body.Fields("cBatchProperty1").Value().toString(), QStringLiteral("old"));
+}
+
 TEST_F(AutoFillTest, AFailingStockQueryReachesTheCaller) {
   Row r = rowOf(0, "W'1", batch_, false, false);
   db::testing::StatementFault fault(QStringLiteral("V_CurrentStock"));

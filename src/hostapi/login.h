@@ -75,6 +75,15 @@ class Account : public com::Object {
   // An account option by name (from accinformation: cValue, else cDefault);
   // a null QVariant when the account has no such option.
   virtual QVariant AccountInfo(const QString& name) const = 0;
+  // Out-cost pricing of voucher lines: whether material-out and transfer
+  // lines take their unit cost automatically (the option as stored: a null
+  // QVariant when the account lacks it, else a text a truth value is read
+  // from), the price style text ("" when unset) and the valuation style
+  // number (null when unset or not a number).
+  virtual QVariant AutoPriceMatout() const = 0;
+  virtual QVariant AutoPriceTrans() const = 0;
+  virtual QString OutPrice() const = 0;
+  virtual QVariant ValueStyle() const = 0;
 };
 
 class QsLogin : public com::Object {

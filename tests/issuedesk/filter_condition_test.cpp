@@ -183,6 +183,10 @@ class FakeAccount final : public hostapi::Account {
     ++reads;
     return name == QLatin1String("IsRedComplement") ? QVariant(redComplement) : QVariant();
   }
+  QVariant AutoPriceMatout() const override { return {}; }
+  QVariant AutoPriceTrans() const override { return {}; }
+  QString OutPrice() const override { return {}; }
+  QVariant ValueStyle() const override { return {}; }
   QString redComplement = QStringLiteral("n");
   mutable int reads = 0;
 };

@@ -1,6 +1,7 @@
 #include "host/account/account_object.h"
 
 #include "host/account/sql_util.h"
+#include "platform/values/values.h"
 
 #include <stdexcept>
 
@@ -71,6 +72,19 @@ QVariant Account::AccountInfo(const QString& name) const {
   it = byName_.constFind(key);
   if (it != byName_.constEnd()) return it.value();
   return QVariant();
+}
+
+QVariant Account::AutoPriceMatout() const { return AccountInfo(QStringLiteral("STbAutoPriceMatout")); }
+
+QVariant Account::AutoPriceTrans() const { return AccountInfo(QStringLiteral("STbAutoPriceTrans")); }
+
+QString Account::OutPrice() const { return AccountInfo(QStringLiteral("STcOutPrice")).toString(); }
+
+QVariant Account::ValueStyle() const {
+  const QVariant v = AccountInfo(QStringLiteral("STiValueStyle"));
+  if (v.isNull()) return QVariant();
+  const std::optional<double> n = values::toNumber(v.toString());
+  return n ? QVariant(*n) : QVariant();
 }
 
 }  // namespace host

@@ -34,6 +34,11 @@ class Account final : public hostapi::Account {
   // By option name, or by system id and name run together
   // ("STbComplementMustApply"); case does not matter.
   QVariant AccountInfo(const QString& name) const override;
+  // Options of the stock system ("ST").
+  QVariant AutoPriceMatout() const override;
+  QVariant AutoPriceTrans() const override;
+  QString OutPrice() const override;
+  QVariant ValueStyle() const override;
 
  private:
   Account() = default;

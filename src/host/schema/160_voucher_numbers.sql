@@ -37,11 +37,6 @@ alter table Warehouse add cWhValueStyle nvarchar(20) null;
 insert into Rd_Style (cRdCode, cRdName, bRdFlag, iRdGrade, bRdEnd) values (N'23', N'生产领料', 0, 2, 1);
 insert into VouchRdContrapose (cVBTID, cVBTName, cVRSCode, cVRRCode) values (N'1104', N'领料', N'23', null);
 
--- Out prices: whether material-out and transfer vouchers take a unit cost,
--- from which source (OutPrice), the account's valuation style, and whether
--- material-out vouchers go through approval.
-insert into accinformation (cSysID, cID, cName, cCaption, cValue, cDefault) values (N'ST', 350, N'AutoPriceMatout', N'材料出库自动带出单价', N'false', N'false');
-insert into accinformation (cSysID, cID, cName, cCaption, cValue, cDefault) values (N'ST', 351, N'AutoPriceTrans', N'调拨单自动带出单价', N'false', N'false');
-insert into accinformation (cSysID, cID, cName, cCaption, cValue, cDefault) values (N'ST', 352, N'OutPrice', N'出库单价来源', N'参考成本', N'参考成本');
-insert into accinformation (cSysID, cID, cName, cCaption, cValue, cDefault) values (N'ST', 353, N'ValueStyle', N'核算方式', N'1', N'1');
+-- Whether material-out vouchers go through approval (the out-price options
+-- are in 157_out_price_options.sql).
 insert into accinformation (cSysID, cID, cName, cCaption, cValue, cDefault) values (N'ST', 354, N'bMaterialOutWorkflow', N'材料出库单走审批流', N'false', N'false');

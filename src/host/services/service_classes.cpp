@@ -3,6 +3,7 @@
 #include "host/services/host_helper_service.h"
 #include "host/services/host_objects.h"
 #include "host/services/text_service.h"
+#include "host/services/voucher_barcode_service.h"
 #include "hostapi/services.h"
 
 #include "platform/sys/registry.h"
@@ -91,6 +92,7 @@ void registerServiceClasses() {
   registerOnce(QString::fromUtf16(hostapi::kVoucherFormatClassName), [] { return makeVoucherFormatService(); });
   registerOnce(QString::fromUtf16(hostapi::kUserDefineClassName), [] { return makeUserDefine(); });
   registerOnce(QString::fromUtf16(hostapi::kResLogClassName), [] { return makeResLog(); });
+  registerOnce(QString::fromUtf16(hostapi::kVoucherBarCodeClassName), [] { return makeVoucherBarCodeService(); });
   // Components reach the helper and the texts through the contract's
   // accessors; they follow whatever instance is current (tests replace it).
   hostapi::setHostHelperProvider([]() -> hostapi::HostHelper& { return hostHelper(); });

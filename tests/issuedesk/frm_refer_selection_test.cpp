@@ -160,6 +160,12 @@ TEST_F(ReferSelectionTest, BoxChangesWithHeadsAskAndNoRestoresOnlyTheChangedBox)
   const int kitting = pickgrid::buttonIndex(grid().Toolbar(), QStringLiteral("tlbQt"));
   ASSERT_GT(kitting, 0);
   EXPECT_FALSE(grid().KoToolbar().buttonEnabled(kitting));
+
+  // The lists are empty now: the next change of way asks nothing.
+  const qsizetype asked = messages().size();
+  tickBox(2, true);
+  EXPECT_EQ(messages().size(), asked) << messages().join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(form_->state().sFilterCard, QStringLiteral("ST12"));
 }
 
 TEST_F(ReferSelectionTest, BodySelectAllLeavesWhatResultLinesCoverOutOfTheOpenQuantity) {

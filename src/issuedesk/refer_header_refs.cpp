@@ -66,7 +66,7 @@ HeaderPicker items(const QString& rights, bool spaced, const QString& companion)
   return {true, QStringLiteral("select cInvCCode,cInvCName from InventoryClass"), inventorySql(rights, spaced), {}, {},
           true, QStringLiteral("cInvCode"), QStringLiteral("cInvName"), companion};
 }
-HeaderPicker specifications() {
+HeaderPicker itemStandards() {
   return {false, {}, QStringLiteral(" SELECT cInvName,cInvCode,cInvStd FROM Inventory "),
           QStringLiteral("材料名称,材料编码,规格型号"), QStringLiteral("3000,2000,2000"), false, QStringLiteral("cInvStd"), {},
           {}};
@@ -166,7 +166,7 @@ std::optional<HeaderPicker> HeaderPickerOf(int mode, const QString& key, const Q
       return orders(QStringLiteral(" SELECT cCode FROM OM_MOMain"), QStringLiteral("委外订单号"), QStringLiteral("cCode"));
     if (key == QLatin1String("cinvcode")) return items(inventoryRights, false, QStringLiteral("cinvname"));
     if (key == QLatin1String("m_cinvcode")) return items(inventoryRights, false, QStringLiteral("m_cinvname"));
-    if (key == QLatin1String("cinvstd")) return specifications();
+    if (key == QLatin1String("cinvstd")) return itemStandards();
     if (key.startsWith(QLatin1String("cfree"))) return freeItems(itemNumber(key, QStringLiteral("cfree10")));
     if (key.startsWith(QLatin1String("cinvdefine")))
       return userDefined(itemNumber(key, QStringLiteral("cinvdefine10")));
@@ -180,7 +180,7 @@ std::optional<HeaderPicker> HeaderPickerOf(int mode, const QString& key, const Q
     return orders(QStringLiteral(" SELECT MoCode FROM mom_order"), QStringLiteral("生产订单号"), QStringLiteral("MoCode"));
   if (key == QLatin1String("invcode")) return items(inventoryRights, false, QStringLiteral("invname"));
   if (key == QLatin1String("m_invcode")) return items(inventoryRights, true, QStringLiteral("m_invname"));
-  if (key == QLatin1String("invstd")) return specifications();
+  if (key == QLatin1String("invstd")) return itemStandards();
   if (key.startsWith(QLatin1String("free"))) return freeItems(itemNumber(key, QStringLiteral("free10")));
   if (key.startsWith(QLatin1String("invdefine"))) return userDefined(itemNumber(key, QStringLiteral("invdefine10")));
   if (key == QLatin1String("unitid")) return units(true, QStringLiteral("unitcode"));

@@ -1,7 +1,7 @@
 #pragma once
 // The refer form's filter-header references and entry checks: a picker per
 // header field (departments, order numbers, items with their class tree,
-// specifications, free and user-defined item values, units), whose chosen
+// item standards, free and user-defined item values, units), whose chosen
 // codes become the field's text and whose names go into the companion field;
 // and the checks of what the clerk types (names of typed codes, the kit count
 // and the quantities of one material).

@@ -91,7 +91,7 @@ TEST(HeaderPickerTest, RightsNarrowInventoryAndDepartments) {
   EXPECT_EQ(HeaderPickerOf(0, "m_invcode", "1,2", "")->sql, " SELECT cInvName,cInvCode  FROM Inventory  where iId IN (1,2)");
   EXPECT_EQ(HeaderPickerOf(0, "mdept", "", "N'01',N'03'")->sql,
             " SELECT cDepCode,cDepName FROM Department where bdepend = '1' and (cDepCode in (N'01',N'03'))");
-  // The specification picker takes no rights.
+  // The item-standard picker takes no rights.
   EXPECT_EQ(HeaderPickerOf(1, "cinvstd", "1,2", "")->sql, kStd);
 }
 

@@ -132,7 +132,7 @@ bool frmMain::miBJD_Click(int mode, const QString&, const QString&) {
     form->setProperty("unloaded", true);
     delete form;
     ExitReferContext();
-    ShowMessage(QString::fromUtf8(error.what()), ui::OkOnly);
+    ShowError(error);
     return false;
   }
   form->show();
@@ -167,7 +167,7 @@ void frmMain::tlbMakeVouch(int mode, const QString&, const QString&, bool& ok) {
     s.g_oRefer.reset();
     s.g_dicCaller = com::Dictionary();
     s.g_sReferType.clear();
-    ShowMessage(QString::fromStdString(error.what()), ui::OkOnly);
+    ShowError(error);
   }
 }
 

@@ -299,7 +299,7 @@ void frmRefer::BuildBodyCondition(const xml::DomDocument& components) {
     refer.setAppendCunh(c.items);
     refer.setAppendConditionFlg(components);
   } catch (const std::exception& error) {
-    ShowMessage(QString::fromUtf8(error.what()), 0);
+    ShowError(error);
   }
 }
 
@@ -315,7 +315,7 @@ void frmRefer::ButtonOnCommand(const QVariant& enumType, const QString& cButtonI
   try {
     ToolbarCommand(cButtonId, cMenuId);
   } catch (const std::exception& error) {
-    ShowMessage(QString::fromUtf8(error.what()), 0);
+    ShowError(error);
   }
 }
 
@@ -325,7 +325,7 @@ void frmRefer::SelectAll(bool IsHead, bool Selected, bool&) {
     ToolbarCommand(Selected ? QStringLiteral("tlbsel") : QStringLiteral("tlbunsel"), QString());
   } catch (const std::exception& error) {
     // The grid control cannot take an error back: it is shown here.
-    ShowMessage(QString::fromUtf8(error.what()), 0);
+    ShowError(error);
   }
 }
 

@@ -177,7 +177,7 @@ void LoadLMString(ReferState& state, long selector) {
     }
     if (selector == 3 || selector == 5) InitResultColumns(state);
   } catch (const std::exception& error) {
-    ShowMessage(QString::fromUtf8(error.what()), 0);
+    ShowError(error);
   }
 }
 
@@ -194,7 +194,7 @@ void InitResultColumns(ReferState& state) {
     ApplyDictionaryFormats(grid.ResultList(), grid.BodyList(), modeKey(state));
     ApplyColumnFormats(grid.ResultList());
   } catch (const std::exception& error) {
-    ShowMessage(QString::fromUtf8(error.what()), 0);
+    ShowError(error);
   }
 }
 

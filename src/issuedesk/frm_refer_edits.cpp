@@ -40,7 +40,7 @@ void guarded(Handler handler) {
   try {
     handler();
   } catch (const std::exception& error) {
-    ShowMessage(QString::fromUtf8(error.what()), 0);
+    ShowError(error);
   }
 }
 

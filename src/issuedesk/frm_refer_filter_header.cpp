@@ -43,7 +43,6 @@ std::shared_ptr<hostapi::VelaLogin> oldLogin() {
   return login;
 }
 
-void showError(const std::exception& error) { ShowMessage(QString::fromUtf8(error.what()), 0); }
 
 }  // namespace
 
@@ -69,7 +68,7 @@ void frmRefer::UpdateFiter() {
     }
     headTemplate.Close();
   } catch (const std::exception& error) {
-    showError(error);
+    ShowError(error);
   }
 }
 
@@ -96,7 +95,7 @@ void frmRefer::BtnClick() {
     g.VoucherObject().SetFocus();
     CkckLostFoucs();
   } catch (const std::exception& error) {
-    showError(error);
+    ShowError(error);
   }
 }
 
@@ -125,7 +124,7 @@ void frmRefer::CkckLostFoucs() {
     if (!entry.accepted) return;
     if (!box->text().trimmed().isEmpty() && ChkWareInv()) ChkInv(g.GetBodyDom(true));
   } catch (const std::exception& error) {
-    showError(error);
+    ShowError(error);
   }
 }
 
@@ -141,7 +140,7 @@ void frmRefer::CkrqLostFocus() {
       box->setText(date);
     }
   } catch (const std::exception& error) {
-    showError(error);
+    ShowError(error);
   }
 }
 
@@ -165,7 +164,7 @@ void frmRefer::ChkInv(const xml::DomDocument& rows) {
     }
     g.UpdateSumline(true);
   } catch (const std::exception& error) {
-    showError(error);
+    ShowError(error);
   }
 }
 

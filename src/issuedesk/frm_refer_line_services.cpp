@@ -182,7 +182,7 @@ short LimitToAvailableStock(xml::DomDocument& body, const xml::DomDocument& chec
   } catch (const db::Error&) {
     throw;
   } catch (const std::exception& error) {
-    ShowMessage(QString::fromUtf8(error.what()), 0);
+    ShowError(error);
     return result;
   }
   if (body.selectNodes(QStringLiteral("//z:row")).isEmpty()) result = 2;

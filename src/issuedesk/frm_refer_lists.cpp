@@ -33,7 +33,6 @@ bool ticked(const pickgrid::RefMakeVouchOfNq& grid, int i) {
   return box && box->isChecked();
 }
 
-void showError(const std::exception& error) { ShowMessage(QString::fromUtf8(error.what()), 0); }
 
 // Whether a list document can become a recordset at all: a refer object that
 // answers with no list (not even an empty one) leaves nothing to show.
@@ -97,7 +96,7 @@ void frmRefer::btnQueryClick() {
     refer.setIsReqFlag(HeadQueryFlagsOf(state_.iMode, workingWay()).isReqFlag);
     LoadHeadList(false);
   } catch (const std::exception& error) {
-    showError(error);
+    ShowError(error);
   }
   setEnabled(true);
   // The header is left empty for the next query.
@@ -160,7 +159,7 @@ void frmRefer::LoadHeadList(bool bAll) {
       if (g.BodyList().rows() > 1) GetBodyListClickedRow(1);
     });
   } catch (const std::exception& error) {
-    showError(error);
+    ShowError(error);
   }
 }
 
@@ -192,7 +191,7 @@ void frmRefer::LoadBodyList(xml::DomDocument& domHead) {
     }
     LoadLMString(1);
   } catch (const std::exception& error) {
-    showError(error);
+    ShowError(error);
   }
 }
 
@@ -259,7 +258,7 @@ void frmRefer::LoadHeadAndBodyLists(bool bAll) {
     g.ResultList().SetVchLstRst(nullptr);
     if (!g.Getckck()->text().isEmpty() && ChkWareInv()) ChkInv(g.GetBodyDom(true));
   } catch (const std::exception& error) {
-    showError(error);
+    ShowError(error);
   }
 }
 
@@ -287,7 +286,7 @@ void frmRefer::BuildHeadCondition() {
       if (head.TextMatrix(i, 0) == QLatin1String("Y")) keys << head.TextMatrix(i, column);
     refer.setAppendCondition(keys.isEmpty() ? QString::fromUtf16(kNoHead) : values::sqlLiteralList(keys));
   } catch (const std::exception& error) {
-    showError(error);
+    ShowError(error);
   }
 }
 

@@ -58,7 +58,7 @@ T shown(F&& run, T fallback) {
   try {
     return run();
   } catch (const std::exception& error) {
-    ShowMessage(QString::fromUtf8(error.what()), 0);
+    ShowError(error);
     return fallback;
   }
 }
@@ -202,7 +202,7 @@ bool frmRefer::bln() const {
   try {
     return grid().ResultList().RecordCount() != 0;
   } catch (const std::exception& error) {
-    ShowMessage(QString::fromUtf8(error.what()), 0);
+    ShowError(error);
     return false;
   }
 }

@@ -30,7 +30,6 @@ hostapi::ReferObject& referObject() {
   return *session().g_oRefer;
 }
 
-void showError(const std::exception& error) { ShowMessage(QString::fromUtf8(error.what()), 0); }
 
 }  // namespace
 
@@ -42,7 +41,7 @@ void frmRefer::onHeadSelected(int Row, QString&) {
     xml::DomDocument head = g.GetHeadLine(Row);
     LoadBodyList(head);
   } catch (const std::exception& error) {
-    showError(error);
+    ShowError(error);
   }
 }
 
@@ -78,7 +77,7 @@ void frmRefer::onBodyUnSelected(int Row, QString&) {
     }
     g.UpdateSumline(true);
   } catch (const std::exception& error) {
-    showError(error);
+    ShowError(error);
   }
 }
 
@@ -96,7 +95,7 @@ void frmRefer::ShowBody(int value) {
     xml::DomDocument heads = g.GetHeadDom(true);
     LoadBodyList(heads);
   } catch (const std::exception& error) {
-    showError(error);
+    ShowError(error);
   }
 }
 
@@ -108,7 +107,7 @@ void frmRefer::btnLmClick(int i) {
       InitResultColumns(state_);
     }
   } catch (const std::exception& error) {
-    showError(error);
+    ShowError(error);
   }
 }
 
@@ -160,7 +159,7 @@ void frmRefer::CheckValueChangeBefore(int, const QString& strName, const QString
       if (const auto enabled = kittingButtonState(now.box1, now.box2)) g.KoToolbar().SetButtonEnable(kitting, *enabled);
     }
   } catch (const std::exception& error) {
-    showError(error);
+    ShowError(error);
   }
 }
 

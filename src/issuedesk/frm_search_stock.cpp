@@ -31,7 +31,7 @@ QString GetRateFlg(const db::Connection& conn, const QString& cInvCode) {
     }
     return kind;
   } catch (const std::exception& error) {
-    ShowMessage(QString::fromUtf8(error.what()), 0);
+    ShowError(error);
     return QString();
   }
 }

@@ -141,6 +141,8 @@ bool HasTaskRight(const QString& taskCode) {
   return granted;
 }
 
+void ShowError(const std::exception& error) { ShowMessage(QString::fromUtf8(error.what()), 0); }
+
 int ShowMessage(const QString& prompt, int style, const QString&, const QString&, int) {
   try {
     return ui::services().msgBox(prompt, style, QString::fromUtf16(kMessageTitle));

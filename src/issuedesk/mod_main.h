@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <exception>
+
 #include <memory>
 
 class QWidget;
@@ -44,6 +46,10 @@ bool HasTaskRight(const QString& taskCode);
 // and ignored); the button pressed, 0 when no box could be shown. Never throws.
 int ShowMessage(const QString& prompt, int style = 0, const QString& title = QString(),
                 const QString& helpFile = QString(), int context = 0);
+
+// An unexpected error's description in that box, OK only: how a handler
+// ends on an error it does not handle otherwise.
+void ShowError(const std::exception& error);
 
 // The error an error-log record describes.
 struct ErrorInfo {

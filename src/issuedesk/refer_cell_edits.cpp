@@ -35,7 +35,6 @@ void refuse(const char16_t* message, QVariant& newValue, const QVariant& oldValu
   newValue = oldValue;
 }
 
-void showError(const std::exception& error) { ShowMessage(QString::fromUtf8(error.what()), 0); }
 
 const hostapi::HostHelper& helperOf(const CellEditContext& context) {
   return context.helper ? *context.helper : hostapi::hostHelper();
@@ -156,7 +155,7 @@ void BodyCellValueChanged(CellEditContext& context, int row, int col, QVariant& 
     if (resultHasRows(context)) setdataBodyUpdate(context.lists, context.mode);
     refreshBodySum(context);
   } catch (const std::exception& error) {
-    showError(error);
+    ShowError(error);
   }
 }
 
@@ -189,7 +188,7 @@ void HeadCellValueChanged(CellEditContext& context, int row, int col, QVariant& 
     }
     refreshHeadSum(context);
   } catch (const std::exception& error) {
-    showError(error);
+    ShowError(error);
   }
 }
 
@@ -211,7 +210,7 @@ void BodySelectClick(CellEditContext& context, bool selected, int row) {
     refreshBodySum(context);
     body.CalcSum();
   } catch (const std::exception& error) {
-    showError(error);
+    ShowError(error);
   }
 }
 
@@ -281,7 +280,7 @@ void HeadShiftSelect(CellEditContext& context, int fromRow, int toRow) {
     if (context.collectHeadLines && context.loadBodyList)
       context.loadBodyList(context.collectHeadLines(newRows.join(QLatin1Char(','))));
   } catch (const std::exception& error) {
-    showError(error);
+    ShowError(error);
   }
 }
 
@@ -318,7 +317,7 @@ void HeadClick(CellEditContext& context) {
     context.setStatusText(6, text);
     context.setStatusText(7, QStringLiteral("X:%1;Y:%2").arg(row).arg(col));
   } catch (const std::exception& error) {
-    showError(error);
+    ShowError(error);
   }
 }
 

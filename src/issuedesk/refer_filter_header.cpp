@@ -220,7 +220,7 @@ bool ChkWareInv(const db::Connection& conn) {
     rs.Open(QStringLiteral("select cvalue from accinformation where csysid = 'st' and ccaption = '检查仓库存货关系'"), conn);
     return values::toBool(rs.Fields(QStringLiteral("cvalue")).Value());
   } catch (const std::runtime_error& error) {
-    ShowMessage(QString::fromUtf8(error.what()), 0);
+    ShowError(error);
     return false;
   }
 }

@@ -223,7 +223,7 @@ void VoucherHeadBrowUser(HeaderRefContext& context, const QString& key, QVariant
     if (!picker->companion.isEmpty() && context.setHeaderText)
       context.setHeaderText(picker->companion, names.join(QLatin1Char(',')));
   } catch (const std::exception& error) {
-    ShowMessage(QString::fromUtf8(error.what()), 0);
+    ShowError(error);
   }
 }
 
@@ -281,7 +281,7 @@ void VoucherHeadCellCheck(HeaderRefContext& context, const QString& key, const Q
       }
     }
   } catch (const std::exception& error) {
-    ShowMessage(QString::fromUtf8(error.what()), 0);
+    ShowError(error);
   }
 }
 

@@ -23,7 +23,6 @@ const QString kPriority = QStringLiteral("yxj");
 
 void inform(const char16_t* text) { ShowMessage(QString::fromUtf16(text), ui::OkOnly | ui::Information); }
 
-void showError(const std::exception& error) { ShowMessage(QString::fromUtf8(error.what()), ui::OkOnly); }
 
 std::optional<double> priorityOf(const QString& text) { return values::toNumber(text.trimmed()); }
 
@@ -55,7 +54,7 @@ std::unique_ptr<db::Recordset> GetPriority(const ListDoc& domHead) {
     recordset->Open(copy.document());
     return recordset;
   } catch (const std::runtime_error& error) {
-    showError(error);
+    ShowError(error);
     return nullptr;
   }
 }
@@ -91,7 +90,7 @@ bool CheckPriority(const ReferLists& lists) {
     }
     return true;
   } catch (const std::runtime_error& error) {
-    showError(error);
+    ShowError(error);
     return false;
   }
 }

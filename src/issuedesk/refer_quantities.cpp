@@ -107,7 +107,6 @@ void writeRow(ListDoc& doc, const xml::Node& row, const RowQuantities& q) {
   doc.setValue(row, kQtyXyjs, pieces);
 }
 
-void showError(const std::runtime_error& error) { ShowMessage(QString::fromUtf8(error.what()), ui::OkOnly); }
 
 // A whole-number text of an item (kit counts come as numbers or texts).
 QString itemText(const QVariant& item) {
@@ -129,7 +128,7 @@ void updateKits(const ReferLists& lists, const QString& headKey, const com::Dict
     lists.head->SetListDom(heads.document());
     apply(domHead);
   } catch (const std::runtime_error& error) {
-    showError(error);
+    ShowError(error);
   }
 }
 
@@ -143,7 +142,7 @@ QString keyList(const ReferLists& lists, int mode, ListDoc& domHead, ListDoc& do
     for (const xml::Node& row : domBody.rows()) values << ListDoc::value(row, column).value_or(QString());
     return values::sqlLiteralList(values);
   } catch (const std::runtime_error& error) {
-    showError(error);
+    ShowError(error);
     return QString();
   }
 }
@@ -305,7 +304,7 @@ bool RefreshQuantities(const OrderColumns& columns, const QuantityContext& conte
     }
     return true;
   } catch (const std::runtime_error& error) {
-    showError(error);
+    ShowError(error);
     return false;
   }
 }
@@ -348,7 +347,7 @@ void setdataBodyUpdate(const ReferLists& lists, int mode) {
     }
     if (lists.refreshBodySum) lists.refreshBodySum();
   } catch (const std::runtime_error& error) {
-    showError(error);
+    ShowError(error);
   }
 }
 
@@ -373,7 +372,7 @@ void CopyBodyQuantities(const ReferLists& lists, const QString& bodyKey, const L
     }
     lists.body->SetListDom(body.document());
   } catch (const std::runtime_error& error) {
-    showError(error);
+    ShowError(error);
   }
 }
 

@@ -19,7 +19,6 @@ using listdoc::ListDoc;
 
 // Every error of these routines ends the routine with its description in the
 // workbench message box; what was changed before stays.
-void showError(const std::runtime_error& error) { ShowMessage(QString::fromUtf8(error.what()), ui::OkOnly); }
 
 // "@column = 'value'" for an XPath predicate. The value travels as an XPath
 // literal, so a key holding a quote is compared like any other.
@@ -95,7 +94,7 @@ bool KeepCurrentBodyRows(ListDoc& doc, const QString& bodyKey, const QString& cu
     removeRows(doc, selectRows(doc, QStringLiteral("not(") + keyTest(bodyKey, currentBodyId) + QLatin1Char(')')));
     return doc.rowCount() == 0;
   } catch (const std::runtime_error& error) {
-    showError(error);
+    ShowError(error);
     return false;
   }
 }
@@ -109,7 +108,7 @@ bool RemoveRowsKeyedInOther(ListDoc& first, const ListDoc& second, const QString
       removed = true;
     }
   } catch (const std::runtime_error& error) {
-    showError(error);
+    ShowError(error);
   }
   return removed;
 }
@@ -131,7 +130,7 @@ void RemoveDomRowsOfHead(const ListDoc& first, ListDoc& second, int mode) {
     }
     removeRows(second, orphans);
   } catch (const std::runtime_error& error) {
-    showError(error);
+    ShowError(error);
   }
 }
 
@@ -139,7 +138,7 @@ int FindBodyRowOfResult(const ReferLists& lists, int mode) {
   try {
     return findRowByKey(*lists.result, lists.result->Row(), *lists.body, referKeysOf(mode).bodyKey);
   } catch (const std::runtime_error& error) {
-    showError(error);
+    ShowError(error);
     return 0;
   }
 }
@@ -148,7 +147,7 @@ int FindHeadRowOfBody(const ReferLists& lists, int mode) {
   try {
     return findRowByKey(*lists.body, lists.body->Row(), *lists.head, referKeysOf(mode).headKey);
   } catch (const std::runtime_error& error) {
-    showError(error);
+    ShowError(error);
     return 0;
   }
 }
@@ -160,7 +159,7 @@ bool AnyBodyChecked(const hostapi::VouchList& body) {
       if (body.TextMatrix(r, 0) == QLatin1String("Y")) checked = true;
     return checked;
   } catch (const std::runtime_error& error) {
-    showError(error);
+    ShowError(error);
     return false;
   }
 }
@@ -198,7 +197,7 @@ bool RemoveResultRowsOfBody(const ReferLists& lists, const QString& bodyKey, con
     removeRows(results, rows);
     lists.result->SetListDom(results.document());
   } catch (const std::runtime_error& error) {
-    showError(error);
+    ShowError(error);
   }
   return false;
 }
@@ -221,7 +220,7 @@ bool RemoveBodyRowsOfHead(const ReferLists& lists, const QString& headKey, const
     lists.body->SetListDom(bodies.document());
     lists.result->SetListDom(results.document());
   } catch (const std::runtime_error& error) {
-    showError(error);
+    ShowError(error);
   }
   return false;
 }

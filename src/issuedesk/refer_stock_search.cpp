@@ -127,7 +127,7 @@ bool showingErrors(Step step) {
   try {
     return step();
   } catch (const std::exception& error) {
-    ShowMessage(QString::fromUtf8(error.what()), 0);
+    ShowError(error);
     return false;
   }
 }
@@ -342,7 +342,7 @@ void setResultData(ReferState& state) {
     added = host->DomToRecordset(lines);
     if (added.State() != db::adStateOpen) return;
   } catch (const std::exception& error) {
-    ShowMessage(QString::fromUtf8(error.what()), 0);
+    ShowError(error);
     return;
   }
 

@@ -9,7 +9,11 @@
 #include <QVariant>
 #include <memory>
 
-namespace db { class Recordset; }
+namespace db {
+class Connection;
+class Recordset;
+}  // namespace db
+namespace xml { class DomDocument; }
 
 namespace hostapi {
 
@@ -35,6 +39,45 @@ class VoucherCO : public com::Object {
   // before a log-in, for an unknown type or when the account cannot be read.
   virtual bool GetVoucherTemplates(const QString& vouchType, db::Recordset& templates, QVariant& defaultId,
                                    long& count, const QString& cardNumber, int templateMode) = 0;
+
+  // Saves one voucher of type `vouchType` ("11" material-out, "12" transfer)
+  // from its voucher document: `head` and `body` are list documents whose
+  // rows stand as plain z:row elements of rs:data, the body rows marked
+  // editprop "A". Everything is written inside the transaction open on
+  // `connection`; the component never begins, commits or rolls back one
+  // there, and leaves `connection` as it is. `voucherId` receives the new
+  // voucher's id ("" when nothing was written); `error` is cleared first.
+  //
+  // `check` is replaced (never appended to) by the stock-check document:
+  // an rs:data element holding a zeroout element (attribute okonly, a
+  // zerocaption element naming the columns, one z:row per short line) and a
+  // toplow element (one z:row per line beyond the item's stock limits).
+  // With `checkStock` on, a line over the available stock is written and
+  // reported in zeroout with okonly "0", the result False with an empty
+  // error; a line over the stock on hand while the account forbids negative
+  // stock is reported with okonly "1" and the voucher is not written. With
+  // `checkLimits` on, lines beyond the item's limits are written and
+  // reported in toplow, the result False with an empty error. With both
+  // switches off only a refusal can stop the save.
+  //
+  // Refusals (False, `error` set, nothing written): no date or warehouse in
+  // the head, an unknown item, a component-line timestamp (corkots) that no
+  // longer matches its line. A red voucher (`red`) raises stock and lowers
+  // the issued quantities instead, unchecked. The trailing text and number
+  // are accepted for the callers' sake. Throws db::Error when a statement
+  // fails; the caller's transaction then holds whatever was written before.
+  virtual bool Save(const QString& vouchType, const xml::DomDocument& head, const xml::DomDocument& body,
+                    QString& error, db::Connection& connection, QString& voucherId, xml::DomDocument& check,
+                    bool& checkStock, bool& checkLimits, bool red, const QString& text = QString(),
+                    long number = 0) = 0;
+
+  // Audits the saved voucher `voucherId` of type `vouchType` inside the
+  // transaction open on `connection`: it gets its handler (the logged-in
+  // user) and audit date. `error` is cleared first and left empty when the
+  // voucher was audited; it names the reason otherwise (no such voucher,
+  // already audited). True when audited. Throws db::Error when a statement fails.
+  virtual bool Audit(const QString& vouchType, const QString& voucherId, QString& error,
+                     db::Connection& connection) = 0;
 };
 
 }  // namespace hostapi

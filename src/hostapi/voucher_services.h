@@ -7,6 +7,7 @@
 #include "platform/db/connection.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <memory>
@@ -54,6 +55,17 @@ class InventoryPst : public com::Object {
   // the account cannot be read.
   virtual bool Load(const QString& code, std::shared_ptr<Inventory>& item, int reserved1, int reserved2,
                     const QString& rightsMode) = 0;
+
+  // Unit prices for an issue, each answered as text in `price` ("" when
+  // none is found): by valuation method for an item leaving `warehouse` on
+  // `date` ("yyyy-MM-dd"), with or without the free-item key texts (ten
+  // entries, free item 1 first, "" where the item's price ignores that free
+  // item); and the planned price by free items. Throw like Load.
+  virtual void GetValuationPrice(const QString& method, const QString& warehouse, const QString& itemCode,
+                                 const QString& date, QString& price) = 0;
+  virtual void GetValuationPriceByFree(const QString& method, const QString& warehouse, const QString& itemCode,
+                                       const QString& date, const QStringList& freeKeys, QString& price) = 0;
+  virtual void GetPlannedPriceByFree(const QString& itemCode, const QStringList& freeKeys, QString& price) = 0;
 };
 
 // A warehouse as the warehouse loader fills it.

@@ -19,6 +19,7 @@
 #include "issuedesk/refer_header_refs.h"
 #include "issuedesk/refer_lists.h"
 #include "issuedesk/refer_rows.h"
+#include "issuedesk/voucher_run.h"
 #include "pickgrid/ref_make_vouch_events.h"
 #include "platform/db/recordset.h"
 
@@ -127,6 +128,10 @@ class frmRefer : public QWidget, public pickgrid::RefMakeVouchOfNqEvents, public
   QStringList AcceptedWarehouses() const override;
   // Voucher generation of the result lines ("sd").
   void setCkDbData();
+  // The material-out voucher builders of the run, modes 0 and 1
+  // (frm_refer_material_out.cpp).
+  void BuildMoMaterialOut(VoucherBuild& build);
+  void BuildOmMaterialOut(VoucherBuild& build);
   // The stock search's result lines appended to the result list.
   void setResultData();
   // The conversion kind of an item, as the stock search form reads it.

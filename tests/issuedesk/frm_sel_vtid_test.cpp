@@ -52,6 +52,11 @@ class BrokenTemplates : public hostapi::VoucherCO {
     count = 0;
     return answer_;
   }
+  bool Save(const QString&, const xml::DomDocument&, const xml::DomDocument&, QString&, db::Connection&, QString&,
+            xml::DomDocument&, bool&, bool&, bool, const QString&, long) override {
+    return false;
+  }
+  bool Audit(const QString&, const QString&, QString&, db::Connection&) override { return false; }
 
  private:
   bool answer_;

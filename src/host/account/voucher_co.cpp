@@ -69,4 +69,19 @@ bool VoucherCO::GetVoucherTemplates(const QString& vouchType, db::Recordset& tem
   }
 }
 
+// Saving and auditing vouchers come with the voucher save; until then the
+// component refuses them and writes nothing.
+bool VoucherCO::Save(const QString&, const xml::DomDocument&, const xml::DomDocument&, QString& error,
+                     db::Connection&, QString& voucherId, xml::DomDocument&, bool&, bool&, bool, const QString&,
+                     long) {
+  voucherId.clear();
+  error = QStringLiteral("the voucher component cannot save vouchers yet");
+  return false;
+}
+
+bool VoucherCO::Audit(const QString&, const QString&, QString& error, db::Connection&) {
+  error = QStringLiteral("the voucher component cannot audit vouchers yet");
+  return false;
+}
+
 }  // namespace host

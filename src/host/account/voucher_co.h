@@ -12,6 +12,11 @@ class VoucherCO final : public hostapi::VoucherCO {
   std::shared_ptr<hostapi::QsLogin> Login() const override { return system_; }
   bool GetVoucherTemplates(const QString& vouchType, db::Recordset& templates, QVariant& defaultId, long& count,
                            const QString& cardNumber, int templateMode) override;
+  bool Save(const QString& vouchType, const xml::DomDocument& head, const xml::DomDocument& body, QString& error,
+            db::Connection& connection, QString& voucherId, xml::DomDocument& check, bool& checkStock,
+            bool& checkLimits, bool red, const QString& text, long number) override;
+  bool Audit(const QString& vouchType, const QString& voucherId, QString& error,
+             db::Connection& connection) override;
 
  private:
   std::shared_ptr<hostapi::QsLogin> system_;

@@ -79,6 +79,16 @@ class ItemLoader final : public hostapi::InventoryPst {
     item = std::make_shared<Item>(std::move(v));
     return true;
   }
+  // Prices by valuation method and by free items come with the item costs of
+  // the stock records; until then the loader finds none.
+  void GetValuationPrice(const QString&, const QString&, const QString&, const QString&, QString& price) override {
+    price.clear();
+  }
+  void GetValuationPriceByFree(const QString&, const QString&, const QString&, const QString&, const QStringList&,
+                               QString& price) override {
+    price.clear();
+  }
+  void GetPlannedPriceByFree(const QString&, const QStringList&, QString& price) override { price.clear(); }
 
  private:
   std::shared_ptr<hostapi::QsLogin> login_;

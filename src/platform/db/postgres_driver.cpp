@@ -38,6 +38,7 @@ class PostgresDriver final : public Driver {
  public:
   PostgresDriver(const PgOpenOptions& options, ProcedureDispatcher dispatcher)
       : connection_(options), dispatcher_(std::move(dispatcher)), runner_(makeRunner(options.dialect)) {
+    if (options.dialect == PgDialect::Tsql) ensureTempdb();
     runner_->connectionOpened(connection_);
   }
 
@@ -126,6 +127,21 @@ class PostgresDriver final : public Driver {
   }
 
  private:
+  // T-SQL always has a tempdb: on a server it is the schema tempdb of the
+  // account's database, shared by every connection as the work tables need,
+  // made when missing as a server makes its tempdb at start. Two
+  // connections making it at once is no error; an account without the
+  // right to make it finds out when a text first names tempdb.
+  void ensureTempdb() {
+    static const QString probe = QStringLiteral("SELECT to_regnamespace('tempdb') IS NOT NULL");
+    if (connection_.query(probe, {}, probe).rows.at(0).at(0).toBool()) return;
+    try {
+      connection_.command(QStringLiteral("CREATE SCHEMA IF NOT EXISTS tempdb"));
+    } catch (const Error&) {
+      // made by another connection just now, or not ours to make
+    }
+  }
+
   // The table's name for statements: in schema `catalog` when the account
   // has a schema of that name (a catalog from elsewhere, such as a database
   // name carried by a list document, means the connection's search path).

@@ -317,3 +317,21 @@ TEST_F(PostgresTest, AConnectionLostInATransactionWritesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PostgresTest, TempdbIsOneSchemaOfTheAccountSharedByItsConnections) {
+  db::Connection tsql;
+  tsql.Open(database_->connectionString(QStringLiteral("account.db"), db::SqlDialect::Tsql));
+  connection_.Execute(QStringLiteral("CREATE TABLE tempdb.work (instance int, n int); INSERT INTO tempdb.work VALUES (1, 2)"));
+  db::Connection other = database_->open();
+  db::Recordset rs;
+  other.Execute(QStringLiteral("SELECT n FROM tempdb.work WHERE instance = 1"), rs);
+  ASSERT_EQ(rs.RecordCount(), 1);
+  EXPECT_EQ(rs.Fields(0).Value().toInt(), 2);
+  // a second T-SQL connection finds it made
+  db::Connection again;
+  again.Open(database_->connectionString(QStringLiteral("account.db"), db::SqlDialect::Tsql));
+}
+
+}  // namespace

@@ -137,16 +137,26 @@ class TempDatabase {
 
 // Six items with nulls, an empty name, a quote, mixed case and dates written
 // both with a space and with a T.
-inline void createItems(db::Connection& connection) {
-  connection.Execute(QStringLiteral(
-      "CREATE TABLE items (id INTEGER PRIMARY KEY, code nvarchar(10) NOT NULL, name nvarchar(20), "
-      "qty decimal(18,4), n int, flag bit, d datetime);"
+inline void createItems(db::Connection& connection, Engine engine = Engine::Sqlite) {
+  // PostgreSQL's Boolean column takes true and false, not numbers.
+  QString rows = QStringLiteral(
       "INSERT INTO items VALUES (1, 'A01', 'Bolt', 10.5, 3, 1, '2024-03-05 00:00:00');"
       "INSERT INTO items VALUES (2, 'a02', 'bolt washer', 0, -1, 0, '2024-03-06T08:30:00');"
       "INSERT INTO items VALUES (3, 'B01', 'Nut', NULL, 7, 1, NULL);"
       "INSERT INTO items VALUES (4, 'B02', '', 2.25, NULL, 0, '2024-02-29 00:00:00');"
       "INSERT INTO items VALUES (5, 'C01', NULL, 100, 0, NULL, '2023-12-31 23:59:59');"
-      "INSERT INTO items VALUES (6, 'D01', 'O''Brien', -3, 12, 1, '2024-03-05 12:00:00');"));
+      "INSERT INTO items VALUES (6, 'D01', 'O''Brien', -3, 12, 1, '2024-03-05 12:00:00');");
+  QString table = QStringLiteral(
+      "CREATE TABLE items (id INTEGER PRIMARY KEY, code nvarchar(10) NOT NULL, name nvarchar(20), "
+      "qty decimal(18,4), n int, flag bit, d datetime);");
+  if (engine == Engine::Postgres) {
+    table = tableSql(engine, table).replace(QLatin1String(" bit"), QLatin1String(" boolean"));
+    rows.replace(QLatin1String(", 1, '"), QLatin1String(", true, '")).replace(QLatin1String(", 0, '"), QLatin1String(", false, '"));
+    rows.replace(QLatin1String(", 1, NULL)"), QLatin1String(", true, NULL)"));
+    // ids given in the text do not move the identity on, as they do on SQLite
+    rows += QStringLiteral("SELECT setval(pg_get_serial_sequence('items', 'id'), 6);");
+  }
+  connection.Execute(table + rows);
 }
 
 // The ids of the visible rows, in cursor order; leaves the cursor at EOF.
@@ -168,6 +178,22 @@ class ItemsTest : public ::testing::Test {
   }
 
   TempDatabase database_;
+  db::Connection connection_;
+  db::Recordset rs_;
+};
+
+// The same on each engine (INSTANTIATE_TEST_SUITE_P with both).
+class EngineItemsTest : public ::testing::TestWithParam<Engine> {
+ protected:
+  void SetUp() override {
+    DBTEST_SKIP_WITHOUT_SERVER(GetParam());
+    connection_ = database_.open();
+    createItems(connection_, GetParam());
+    rs_.Open(QStringLiteral("SELECT * FROM items ORDER BY id"), connection_, db::adOpenStatic,
+             db::adLockBatchOptimistic);
+  }
+
+  TempDatabase database_{GetParam()};
   db::Connection connection_;
   db::Recordset rs_;
 };

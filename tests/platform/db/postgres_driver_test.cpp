@@ -10,6 +10,7 @@
 #include "platform/db/postgres_options.h"
 #include "platform/sqlite/sqlite_statement.h"
 #include "platform/sqlite/types.h"
+#include "platform/xml/dom.h"
 
 #include <QUrl>
 
@@ -410,6 +411,63 @@ TEST_F(PostgresTest, ProceduresRunOnTheCallersConnectionInsideItsTransaction) {
   db::Recordset rs;
   connection_.Execute(QStringLiteral("SELECT count(*) FROM t"), rs);
   EXPECT_EQ(rs.Fields(0).Value().toLongLong(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The item table read on the server describes and holds what it does on
+// SQLite, and saves as the same list document (but for the database the
+// base table lives in): every recordset feature after the read is shared.
+TEST_F(PostgresTest, ItemsReadAndSaveAsOnSqlite) {
+  dbtest::createItems(connection_, Engine::Postgres);
+  TempDatabase sqlite;
+  db::Connection embedded = sqlite.open();
+  dbtest::createItems(embedded);
+  db::Recordset onServer;
+  db::Recordset onFile;
+  const QString select = QStringLiteral("SELECT * FROM items ORDER BY id");
+  onServer.Open(select, connection_, db::adOpenStatic, db::adLockBatchOptimistic);
+  onFile.Open(select, embedded, db::adOpenStatic, db::adLockBatchOptimistic);
+  ASSERT_EQ(onServer.Fields().Count(), onFile.Fields().Count());
+  ASSERT_EQ(onServer.RecordCount(), onFile.RecordCount());
+  for (int k = 0; k < onFile.Fields().Count(); ++k) {
+    const db::ColumnInfo& expected = onFile.Fields(k).Info();
+    const db::ColumnInfo& actual = onServer.Fields(k).Info();
+    SCOPED_TRACE(expected.name.toStdString());
+    EXPECT_EQ(actual.name, expected.name);
+    EXPECT_EQ(actual.type, expected.type);
+    EXPECT_EQ(actual.definedSize, expected.definedSize);
+    EXPECT_EQ(actual.precision, expected.precision);
+    EXPECT_EQ(actual.scale, expected.scale);
+    // SQLite calls its rowid key nullable; the server, as SQL Server, does not.
+    if (!expected.autoIncrement) {
+      EXPECT_EQ(actual.nullable, expected.nullable);
+    }
+    EXPECT_EQ(actual.keyColumn, expected.keyColumn);
+    EXPECT_EQ(actual.autoIncrement, expected.autoIncrement);
+    EXPECT_EQ(actual.updatable, expected.updatable);
+    EXPECT_EQ(actual.baseTable, expected.baseTable);
+    EXPECT_EQ(actual.baseColumn, expected.baseColumn);
+  }
+  for (onServer.MoveFirst(), onFile.MoveFirst(); !onFile.Eof(); onServer.MoveNext(), onFile.MoveNext()) {
+    for (int k = 0; k < onFile.Fields().Count(); ++k) {
+      SCOPED_TRACE(onFile.Fields(k).Name().toStdString());
+      EXPECT_EQ(onServer.Fields(k).Value(), onFile.Fields(k).Value());
+    }
+  }
+  xml::DomDocument serverDocument;
+  xml::DomDocument fileDocument;
+  onServer.Save(serverDocument);
+  onFile.Save(fileDocument);
+  QString serverText = serverDocument.xml();
+  QString fileText = fileDocument.xml();
+  serverText.replace(QLatin1String("rs:basecatalog=\"public\""), QLatin1String("rs:basecatalog=\"main\""));
+  // the same but for the key's nullability (above): compared from the second column on
+  const QString second = QStringLiteral("<s:AttributeType name=\"code\"");
+  ASSERT_GT(serverText.indexOf(second), 0);
+  EXPECT_EQ(serverText.mid(serverText.indexOf(second)).toStdString(), fileText.mid(fileText.indexOf(second)).toStdString());
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 namespace {
 
+using dbtest::EngineItemsTest;
 using dbtest::ItemsTest;
 using dbtest::visibleIds;
 
@@ -21,7 +22,7 @@ TEST_F(ItemsTest, SaveThrowsWhenClosed) {
   EXPECT_THROW(closed.Save(doc), db::Error);
 }
 
-TEST_F(ItemsTest, DocumentRoundTripKeepsColumnsValuesAndPendingChanges) {
+TEST_P(EngineItemsTest, DocumentRoundTripKeepsColumnsValuesAndPendingChanges) {
   rs_.setAbsolutePosition(2);
   rs_.Fields(QStringLiteral("name")).setValue(QStringLiteral("Washer"));
   rs_.MoveNext();
@@ -62,6 +63,9 @@ TEST_F(ItemsTest, DocumentRoundTripKeepsColumnsValuesAndPendingChanges) {
   after.MoveLast();
   EXPECT_EQ(after.Fields(QStringLiteral("code")).Value().toString(), QStringLiteral("E01"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Engines, EngineItemsTest, ::testing::Values(dbtest::Engine::Sqlite, dbtest::Engine::Postgres),
+                         dbtest::engineTestName);
 
 TEST_F(ItemsTest, SaveWritesTheFilteredRowsInCursorOrder) {
   rs_.setFilter(QStringLiteral("qty > 0"));

@@ -4,6 +4,7 @@
 #include "host/account/password.h"
 #include "host/account/sql_util.h"
 #include "host/account/staging.h"
+#include "platform/db/postgres_options.h"
 #include "platform/db/sqlite_options.h"
 #include "platform/db/types.h"
 
@@ -173,6 +174,91 @@ void moveOrThrow(const QString& from, const QString& to) {
     throw std::runtime_error(QStringLiteral("The file \"%1\" cannot be written.").arg(to).toStdString());
 }
 
+// Reads what `opened` (its connection open) is, as its system database
+// registers it: the account whose database is `databaseName`, or the only
+// one. False with `why` ("is not ...") when it is not an account.
+bool readAccountRecord(OpenedAccount& opened, const QString& databaseName, QString& why) {
+  try {
+    // Both databases must hold what every account has.
+    sql::scalar(opened.connection, QStringLiteral("select count(*) from accinformation"));
+    const auto accounts = sql::rows(
+        opened.connection,
+        QStringLiteral("select cAcc_Id, cAcc_Name, cDbName from KoSystem..Ua_Account where bDisabled = 0 order by cAcc_Id"));
+    const std::vector<QVariant>* chosen = nullptr;
+    for (const auto& row : accounts) {
+      if (row[2].toString().compare(databaseName, Qt::CaseInsensitive) == 0) chosen = &row;
+    }
+    if (!chosen && accounts.size() == 1) chosen = &accounts.front();
+    if (!chosen) {
+      why = QStringLiteral("is not registered as an account in its system database.");
+      return false;
+    }
+    opened.record.accountId = (*chosen)[0].toString();
+    opened.record.accountName = (*chosen)[1].toString();
+    opened.record.databaseName = (*chosen)[2].toString();
+    opened.record.year = sql::scalar(opened.connection,
+                                     QStringLiteral("select max(iYear) from KoSystem..Ua_Period where cAcc_Id = @acc"),
+                                     {{QStringLiteral("@acc"), opened.record.accountId}})
+                             .toInt();
+  } catch (const std::exception& e) {
+    why = QStringLiteral("is not a Wareside account or is damaged: %1").arg(QString::fromStdString(e.what()));
+    return false;
+  }
+  return true;
+}
+
+// An account on a PostgreSQL server: its database holds the account's tables,
+// the system database's as schema kosystem and the work tables' as schema
+// tempdb. The database is looked at before anything is made in it (the
+// T-SQL connection makes tempdb when missing), so that another database is
+// refused unchanged.
+std::optional<OpenedAccount> openServerAccount(const QString& connectionText, QString* error) {
+  auto fail = [&](const QString& message) -> std::optional<OpenedAccount> {
+    if (error) *error = message;
+    return std::nullopt;
+  };
+  db::PgOpenOptions options;
+  try {
+    options = db::parsePostgresConnectionString(connectionText);
+  } catch (const db::Error& e) {
+    return fail(QStringLiteral("The account's connection text is not usable: %1").arg(e.message()));
+  }
+  options.dialect = db::PgDialect::Postgres;
+  QString database;
+  try {
+    db::Connection probe;
+    probe.Open(db::postgresConnectionString(options));
+    const auto found = sql::rows(probe, QStringLiteral(
+                      "SELECT current_database(), "
+                      "(SELECT count(*) FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+                      " WHERE lower(c.relname) = 'accinformation' AND n.nspname NOT IN ('pg_catalog', 'information_schema')), "
+                      "(SELECT count(*) FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+                      " WHERE lower(c.relname) = 'ua_account' AND lower(n.nspname) = 'kosystem')"));
+    database = found.at(0).at(0).toString();
+    if (found.at(0).at(1).toLongLong() == 0 || found.at(0).at(2).toLongLong() == 0)
+      return fail(QStringLiteral("The database \"%1\" is not a Wareside account (it holds no account tables); "
+                                 "it was left unchanged.")
+                      .arg(database));
+  } catch (const db::Error& e) {
+    return fail(QStringLiteral("The account cannot be opened: %1").arg(e.message()));
+  }
+  options.dialect = db::PgDialect::Tsql;
+  OpenedAccount opened;
+  opened.record.connectionText = db::postgresConnectionString(options);
+  opened.connection.setCommandTimeout(0);
+  try {
+    opened.connection.Open(opened.record.connectionText);
+  } catch (const db::Error& e) {
+    return fail(QStringLiteral("The account cannot be opened: %1").arg(e.message()));
+  }
+  QString why;
+  if (!readAccountRecord(opened, database, why)) {
+    opened.connection.Close();
+    return fail(QStringLiteral("The database \"%1\" %2").arg(database, why));
+  }
+  return opened;
+}
+
 }  // namespace
 
 void ensureAccountResources() {
@@ -267,6 +353,7 @@ std::optional<OpenedAccount> openAccount(const QString& connectionText, QString*
     if (error) *error = message;
     return std::nullopt;
   };
+  if (db::isPostgresConnectionString(connectionText)) return openServerAccount(connectionText, error);
   const QString rawPath = accountPathOf(connectionText);
   if (rawPath.isEmpty())
     return fail(QStringLiteral("\"%1\" is not the connection text of an account: expected \"sqlite:<account file>\".")
@@ -290,31 +377,10 @@ std::optional<OpenedAccount> openAccount(const QString& connectionText, QString*
     return fail(QStringLiteral("\"%1\" is not a Wareside account or is damaged; it was left unchanged: %2")
                     .arg(path, QString::fromStdString(e.what())));
   }
-  try {
-    // Both databases must hold what every account has.
-    sql::scalar(opened.connection, QStringLiteral("select count(*) from accinformation"));
-    const auto accounts = sql::rows(
-        opened.connection,
-        QStringLiteral("select cAcc_Id, cAcc_Name, cDbName from KoSystem..Ua_Account where bDisabled = 0 order by cAcc_Id"));
-    const std::vector<QVariant>* chosen = nullptr;
-    for (const auto& row : accounts) {
-      if (row[2].toString().compare(info.fileName(), Qt::CaseInsensitive) == 0) chosen = &row;
-    }
-    if (!chosen && accounts.size() == 1) chosen = &accounts.front();
-    if (!chosen) {
-      opened.connection.Close();
-      return fail(QStringLiteral("\"%1\" is not registered as an account in its system database.").arg(path));
-    }
-    opened.record.accountId = (*chosen)[0].toString();
-    opened.record.accountName = (*chosen)[1].toString();
-    opened.record.databaseName = (*chosen)[2].toString();
-    opened.record.year = sql::scalar(opened.connection,
-                                     QStringLiteral("select max(iYear) from KoSystem..Ua_Period where cAcc_Id = @acc"),
-                                     {{QStringLiteral("@acc"), opened.record.accountId}})
-                             .toInt();
-  } catch (const std::exception& e) {
+  QString why;
+  if (!readAccountRecord(opened, info.fileName(), why)) {
     opened.connection.Close();
-    return fail(QStringLiteral("\"%1\" is not a Wareside account or is damaged: %2").arg(path, QString::fromStdString(e.what())));
+    return fail(QStringLiteral("\"%1\" %2").arg(path, why));
   }
   return opened;
 }

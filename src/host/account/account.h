@@ -28,8 +28,8 @@ struct AccountOptions {
 
 // What an account is, as its system database registers it.
 struct AccountRecord {
-  QString connectionText;  // "sqlite:<absolute path>;..." (sqliteConnectionText)
-  QString path;            // absolute path of the account file
+  QString connectionText;  // "sqlite:<absolute path>;..." (sqliteConnectionText), or a server's
+  QString path;            // absolute path of the account file; empty on a server
   QString accountId;
   QString accountName;
   QString databaseName;
@@ -57,8 +57,11 @@ QString accountSystemDatabasePath(const QString& path);
 // is the folder when it is made for the account.
 bool createAccount(const QString& path, const AccountOptions& options, QString* error = nullptr);
 
-// Opens an existing account. A missing, damaged or foreign file, or a
-// connection text of another kind, gives no value and a clear `error`.
+// Opens an existing account: an embedded one by its "sqlite:" text, or one
+// on a PostgreSQL server by its "postgresql://user@host:port/database" text
+// (record.path stays empty). A missing, damaged or foreign file or database,
+// a server that cannot be reached, or a connection text of another kind,
+// gives no value and a clear `error`; a foreign database is left unchanged.
 std::optional<OpenedAccount> openAccount(const QString& connectionText, QString* error = nullptr);
 
 // Registers the compiled-in scripts (":/schema/...", ":/account/...") with

@@ -161,6 +161,13 @@ PgOpenOptions parsePostgresConnectionString(const QString& text) {
   return options;
 }
 
+QString postgresConnectionString(const PgOpenOptions& options) {
+  const QString dialect = options.dialect == PgDialect::Tsql ? QStringLiteral("tsql") : QStringLiteral("postgres");
+  if (isUri(options.conninfo))
+    return options.conninfo + (options.conninfo.contains(u'?') ? u'&' : u'?') + QStringLiteral("dialect=") + dialect;
+  return options.conninfo + QStringLiteral(" dialect=") + dialect;
+}
+
 PasswordPrompt setPasswordPrompt(PasswordPrompt prompt) {
   QMutexLocker lock(&g_promptMutex);
   PasswordPrompt previous = std::move(g_prompt);

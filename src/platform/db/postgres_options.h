@@ -33,6 +33,9 @@ bool isPostgresConnectionString(const QString& text);
 // an unknown dialect or a password written into it.
 PgOpenOptions parsePostgresConnectionString(const QString& text);
 
+// The connection string of `options` (our dialect option written back).
+QString postgresConnectionString(const PgOpenOptions& options);
+
 // Asks for the password of `target` ("user@host:port/dbname"); nullopt when
 // the clerk cancels. Called only when the server asks for a password that
 // libpq's own sources did not give.

@@ -1,0 +1,58 @@
+// Accounts on a PostgreSQL server: what is not an account, or cannot be
+// reached, is refused with a clear message and left unchanged. Runs when
+// WARESIDE_PG names a server (scripts/with-postgres), else skips.
+
+#include "platform/db/db_fixture.h"
+
+#include "host/account/account.h"
+#include "host/account/sql_util.h"
+
+namespace {
+
+using dbtest::Engine;
+using dbtest::TempDatabase;
+
+class PostgresAccountTest : public ::testing::Test {
+ protected:
+  void SetUp() override { DBTEST_SKIP_WITHOUT_SERVER(Engine::Postgres); }
+
+  static QString openError(const QString& text) {
+    QString error;
+    EXPECT_FALSE(host::openAccount(text, &error).has_value()) << text.toStdString();
+    return error;
+  }
+};
+
+TEST_F(PostgresAccountTest, ADatabaseWithoutTheAccountSchemaIsRefusedUnchanged) {
+  TempDatabase database(Engine::Postgres);
+  db::Connection plain = database.open();
+  plain.Execute(QStringLiteral("CREATE TABLE other_program (id int)"));
+  // the account's text, in T-SQL (the default)
+  const QString text = database.connectionString().replace(QLatin1String("dialect=postgres"), QString());
+  const QString error = openError(text);
+  EXPECT_TRUE(error.contains(QLatin1String("is not a Wareside account"))) << error.toStdString();
+  EXPECT_TRUE(error.contains(QLatin1String("left unchanged"))) << error.toStdString();
+  // nothing was made in it: no tempdb schema, and only its own table
+  EXPECT_EQ(host::sql::scalar(plain, QStringLiteral("SELECT count(*) FROM pg_namespace WHERE nspname = 'tempdb'")).toInt(), 0);
+  EXPECT_EQ(host::sql::scalar(plain, QStringLiteral("SELECT count(*) FROM pg_tables WHERE schemaname = 'public'")).toInt(), 1);
+}
+
+TEST_F(PostgresAccountTest, UnreachableServersAndBadTextsAreClearErrors) {
+  struct Case {
+    QString text;
+    QString fragment;
+  };
+  const Case cases[] = {
+      {QStringLiteral("postgresql://wareside@127.0.0.1:1/account"), QStringLiteral("Cannot connect to the PostgreSQL server")},
+      {dbtest::postgresConnectionString(QStringLiteral("no_such_account"), QStringLiteral("tsql")),
+       QStringLiteral("Cannot connect to the PostgreSQL server")},
+      {QStringLiteral("postgresql://wareside:secret@127.0.0.1/account"), QStringLiteral("must not hold a password")},
+  };
+  for (const Case& c : cases) {
+    const QString error = openError(c.text);
+    EXPECT_TRUE(error.contains(c.fragment)) << c.text.toStdString() << " -> " << error.toStdString();
+    EXPECT_FALSE(error.contains(QLatin1String("secret"))) << error.toStdString();
+  }
+}
+
+}  // namespace

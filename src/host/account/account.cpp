@@ -124,6 +124,41 @@ void buildSystemDatabase(const QString& scratchPath) {
   c.Close();
 }
 
+// Registers the account in its system database: its id and name, the
+// periods of its year and its first user, holding every right.
+void registerAccount(db::Connection& c, const AccountOptions& o, const QString& name, const QString& databaseName) {
+  const QString accId = o.accountId.trimmed();
+  const int year = o.year != 0 ? o.year : QDate::currentDate().year();
+  sql::exec(c,
+            QStringLiteral("insert into KoSystem..Ua_Account (cAcc_Id, cAcc_Name, cUnitName, cDbName, dCreate, bDisabled) "
+                           "values (@acc, @name, @unit, @db, getdate(), 0)"),
+            {{QStringLiteral("@acc"), accId},
+             {QStringLiteral("@name"), name},
+             {QStringLiteral("@unit"), o.unitName.isEmpty() ? QVariant() : QVariant(o.unitName)},
+             {QStringLiteral("@db"), databaseName}});
+  for (int month = 1; month <= 12; ++month) {
+    const QDate begin(year, month, 1);
+    const QDate end = begin.addMonths(1).addDays(-1);
+    sql::exec(c,
+              QStringLiteral("insert into KoSystem..Ua_Period (cAcc_Id, iYear, iId, dBegin, dEnd) "
+                             "values (@acc, @year, @month, @begin, @end)"),
+              {{QStringLiteral("@acc"), accId},
+               {QStringLiteral("@year"), year},
+               {QStringLiteral("@month"), month},
+               {QStringLiteral("@begin"), QDateTime(begin, QTime(0, 0))},
+               {QStringLiteral("@end"), QDateTime(end, QTime(0, 0))}});
+  }
+  const QString user = o.adminUserId.trimmed();
+  sql::exec(c,
+            QStringLiteral("insert into KoSystem..Ua_User (cUser_Id, cUser_Name, cPassword, cLanguage, bAdmin, bDisabled) "
+                           "values (@user, @name, @pwd, N'zh-CN', 1, 0)"),
+            {{QStringLiteral("@user"), user},
+             {QStringLiteral("@name"), o.adminUserName.isEmpty() ? user : o.adminUserName},
+             {QStringLiteral("@pwd"), o.adminPassword.isEmpty() ? QVariant() : QVariant(password::hash(o.adminPassword))}});
+  sql::exec(c, QStringLiteral("insert into KoSystem..Ua_AccountUser (cAcc_Id, cUser_Id) values (@acc, @user)"),
+            {{QStringLiteral("@acc"), accId}, {QStringLiteral("@user"), user}});
+}
+
 void buildAccountDatabase(const QString& accountPath, const AccountOptions& o, const QString& databaseName) {
   db::Connection c;
   c.setCommandTimeout(0);
@@ -133,38 +168,8 @@ void buildAccountDatabase(const QString& accountPath, const AccountOptions& o, c
       if (!isSystemScript(script)) runScript(c, script);
     }
     for (const QString& script : scriptsIn(QStringLiteral(":/account"))) runScript(c, script);
-
-    const QString accId = o.accountId.trimmed();
     const QString name = o.accountName.trimmed().isEmpty() ? QFileInfo(accountPath).completeBaseName() : o.accountName.trimmed();
-    const int year = o.year != 0 ? o.year : QDate::currentDate().year();
-    sql::exec(c,
-              QStringLiteral("insert into KoSystem..Ua_Account (cAcc_Id, cAcc_Name, cUnitName, cDbName, dCreate, bDisabled) "
-                             "values (@acc, @name, @unit, @db, getdate(), 0)"),
-              {{QStringLiteral("@acc"), accId},
-               {QStringLiteral("@name"), name},
-               {QStringLiteral("@unit"), o.unitName.isEmpty() ? QVariant() : QVariant(o.unitName)},
-               {QStringLiteral("@db"), databaseName}});
-    for (int month = 1; month <= 12; ++month) {
-      const QDate begin(year, month, 1);
-      const QDate end = begin.addMonths(1).addDays(-1);
-      sql::exec(c,
-                QStringLiteral("insert into KoSystem..Ua_Period (cAcc_Id, iYear, iId, dBegin, dEnd) "
-                               "values (@acc, @year, @month, @begin, @end)"),
-                {{QStringLiteral("@acc"), accId},
-                 {QStringLiteral("@year"), year},
-                 {QStringLiteral("@month"), month},
-                 {QStringLiteral("@begin"), QDateTime(begin, QTime(0, 0))},
-                 {QStringLiteral("@end"), QDateTime(end, QTime(0, 0))}});
-    }
-    const QString user = o.adminUserId.trimmed();
-    sql::exec(c,
-              QStringLiteral("insert into KoSystem..Ua_User (cUser_Id, cUser_Name, cPassword, cLanguage, bAdmin, bDisabled) "
-                             "values (@user, @name, @pwd, N'zh-CN', 1, 0)"),
-              {{QStringLiteral("@user"), user},
-               {QStringLiteral("@name"), o.adminUserName.isEmpty() ? user : o.adminUserName},
-               {QStringLiteral("@pwd"), o.adminPassword.isEmpty() ? QVariant() : QVariant(password::hash(o.adminPassword))}});
-    sql::exec(c, QStringLiteral("insert into KoSystem..Ua_AccountUser (cAcc_Id, cUser_Id) values (@acc, @user)"),
-              {{QStringLiteral("@acc"), accId}, {QStringLiteral("@user"), user}});
+    registerAccount(c, o, name, databaseName);
   });
   c.Close();
 }
@@ -259,6 +264,74 @@ std::optional<OpenedAccount> openServerAccount(const QString& connectionText, QS
   return opened;
 }
 
+// The user tables and views of the server database, by schema.
+const char* const kUserRelations =
+    "SELECT n.nspname, c.relname, c.relkind FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+    "WHERE c.relkind IN ('r', 'v', 'p') AND n.nspname NOT IN ('pg_catalog', 'information_schema') "
+    "AND n.nspname NOT LIKE 'pg\\_%'";
+
+QString quoted(const QString& name) { return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"'; }
+
+// Makes a new account in the empty database the connection text names. The
+// system database's tables are made by its scripts and then moved into the
+// schema kosystem, where T-SQL's KoSystem.. names find them; everything the
+// creation made is dropped again when it fails, leaving the database empty.
+void createServerAccount(const QString& connectionText, const AccountOptions& o) {
+  db::PgOpenOptions options = db::parsePostgresConnectionString(connectionText);
+  options.dialect = db::PgDialect::Postgres;
+  db::Connection plain;
+  plain.Open(db::postgresConnectionString(options));
+  const QString database = sql::scalar(plain, QStringLiteral("SELECT current_database()")).toString();
+  if (!sql::rows(plain, QString::fromLatin1(kUserRelations)).empty())
+    throw std::runtime_error(QStringLiteral("The database \"%1\" is not empty: a new account is made only in an empty "
+                                            "database; it was left unchanged.")
+                                 .arg(database)
+                                 .toStdString());
+  bool made = false;
+  try {
+    plain.Execute(QStringLiteral("CREATE SCHEMA kosystem"));
+    made = true;
+    options.dialect = db::PgDialect::Tsql;
+    db::Connection c;
+    c.setCommandTimeout(0);
+    c.Open(db::postgresConnectionString(options));
+    sql::inTransaction(c, [&] {
+      for (const QString& script : scriptsIn(QStringLiteral(":/schema"))) {
+        if (isSystemScript(script)) runScript(c, script);
+      }
+    });
+    sql::inTransaction(plain, [&] {
+      for (const auto& row : sql::rows(plain, QString::fromLatin1(kUserRelations))) {
+        if (row[0].toString() != QLatin1String("public")) continue;
+        const QString kind = row[2].toString() == QLatin1String("v") ? QStringLiteral("VIEW") : QStringLiteral("TABLE");
+        plain.Execute(QStringLiteral("ALTER %1 public.%2 SET SCHEMA kosystem").arg(kind, quoted(row[1].toString())));
+      }
+    });
+    sql::inTransaction(c, [&] {
+      for (const QString& script : scriptsIn(QStringLiteral(":/schema"))) {
+        if (!isSystemScript(script)) runScript(c, script);
+      }
+      for (const QString& script : scriptsIn(QStringLiteral(":/account"))) runScript(c, script);
+      registerAccount(c, o, o.accountName.trimmed().isEmpty() ? database : o.accountName.trimmed(), database);
+    });
+    c.Close();
+  } catch (...) {
+    if (made) {
+      try {
+        plain.Execute(QStringLiteral("DROP SCHEMA IF EXISTS kosystem CASCADE; DROP SCHEMA IF EXISTS tempdb CASCADE"));
+        for (const auto& row : sql::rows(plain, QString::fromLatin1(kUserRelations))) {
+          const QString kind = row[2].toString() == QLatin1String("v") ? QStringLiteral("VIEW") : QStringLiteral("TABLE");
+          plain.Execute(QStringLiteral("DROP %1 IF EXISTS %2.%3 CASCADE")
+                            .arg(kind, quoted(row[0].toString()), quoted(row[1].toString())));
+        }
+      } catch (const db::Error&) {
+        // the server went: what it had not committed is gone with the connection
+      }
+    }
+    throw;
+  }
+}
+
 }  // namespace
 
 void ensureAccountResources() {
@@ -287,6 +360,16 @@ QString accountPathOf(const QString& connectionText) {
 
 bool createAccount(const QString& path, const AccountOptions& options, QString* error) {
   ensureAccountResources();
+  if (db::isPostgresConnectionString(path)) {
+    try {
+      checkOptions(options);
+      createServerAccount(path, options);
+      return true;
+    } catch (const std::exception& e) {
+      if (error) *error = QStringLiteral("The account was not created: %1").arg(QString::fromStdString(e.what()));
+      return false;
+    }
+  }
   const QString target = QFileInfo(path).absoluteFilePath();
   QStringList moved;
   try {

@@ -55,6 +55,11 @@ QString accountSystemDatabasePath(const QString& path);
 // already exists. On failure nothing is left behind and `error` says why.
 // The files are readable by their owner only (restrictAccountFiles), and so
 // is the folder when it is made for the account.
+//
+// Given a PostgreSQL connection text instead of a path, makes the account in
+// that database, which must hold no table or view yet (else it is refused
+// unchanged): the account's tables, the system database's in schema
+// kosystem; on failure the database is left empty again.
 bool createAccount(const QString& path, const AccountOptions& options, QString* error = nullptr);
 
 // Opens an existing account: an embedded one by its "sqlite:" text, or one

@@ -6,6 +6,7 @@
 
 #include "host/account/account.h"
 #include "host/account/sql_util.h"
+#include "platform/db/fault_switch.h"
 
 namespace {
 
@@ -52,6 +53,60 @@ TEST_F(PostgresAccountTest, UnreachableServersAndBadTextsAreClearErrors) {
     const QString error = openError(c.text);
     EXPECT_TRUE(error.contains(c.fragment)) << c.text.toStdString() << " -> " << error.toStdString();
     EXPECT_FALSE(error.contains(QLatin1String("secret"))) << error.toStdString();
+  }
+}
+
+}  // namespace
+
+namespace {
+
+host::AccountOptions serverAccountOptions() {
+  host::AccountOptions options;
+  options.accountName = QStringLiteral("Server account");
+  options.adminUserId = QStringLiteral("admin");
+  return options;
+}
+
+// The tables and views of the database, "schema.name" in order.
+QStringList relations(db::Connection& plain) {
+  QStringList out;
+  for (const auto& row : host::sql::rows(
+           plain, QStringLiteral("SELECT n.nspname || '.' || c.relname FROM pg_class c JOIN pg_namespace n ON "
+                                 "n.oid = c.relnamespace WHERE c.relkind IN ('r','v') AND n.nspname NOT IN "
+                                 "('pg_catalog','information_schema') AND n.nspname NOT LIKE 'pg\\_%' ORDER BY 1")))
+    out << row[0].toString();
+  return out;
+}
+
+TEST_F(PostgresAccountTest, ANewAccountIsMadeOnlyInAnEmptyDatabase) {
+  TempDatabase database(Engine::Postgres);
+  db::Connection plain = database.open();
+  plain.Execute(QStringLiteral("CREATE TABLE other_program (id int)"));
+  const QString text = database.connectionString().replace(QLatin1String("dialect=postgres"), QString());
+  QString error;
+  EXPECT_FALSE(host::createAccount(text, serverAccountOptions(), &error));
+  EXPECT_TRUE(error.contains(QLatin1String("is not empty"))) << error.toStdString();
+  EXPECT_EQ(relations(plain), QStringList{QStringLiteral("public.other_program")});
+}
+
+TEST_F(PostgresAccountTest, AFailedCreationLeavesTheDatabaseEmpty) {
+  // the probe, the schema kosystem, a statement of the scripts
+  for (int n : {1, 3, 40}) {
+    SCOPED_TRACE(n);
+    TempDatabase database(Engine::Postgres);
+    db::Connection plain = database.open();
+    const QString text = database.connectionString().replace(QLatin1String("dialect=postgres"), QString());
+    QString error;
+    {
+      db::testing::StatementFault fault(n);
+      EXPECT_FALSE(host::createAccount(text, serverAccountOptions(), &error));
+    }
+    EXPECT_TRUE(error.startsWith(QLatin1String("The account was not created"))) << error.toStdString();
+    EXPECT_EQ(relations(plain), QStringList());
+    EXPECT_EQ(host::sql::scalar(plain, QStringLiteral("SELECT count(*) FROM pg_namespace WHERE nspname IN "
+                                                      "('kosystem', 'tempdb')"))
+                  .toInt(),
+              0);
   }
 }
 

@@ -10,6 +10,7 @@
 #include "host/portal/portal_window.h"
 #include "host/services/text_service.h"
 #include "options.h"
+#include "platform/db/postgres_options.h"
 #include "platform/ui/services.h"
 #include "registration.h"
 
@@ -17,6 +18,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QPixmap>
 #include <QThread>
 
@@ -84,13 +87,16 @@ int fail(int code, const QString& message) {
 }
 
 int createDemoOnly(const Options& options, const QString& language) {
-  const QString path = QFileInfo(options.newDemo).absoluteFilePath();
+  const bool onServer = db::isPostgresConnectionString(options.newDemo);
+  const QString path = onServer ? options.newDemo : QFileInfo(options.newDemo).absoluteFilePath();
+  if (!onServer) {
   if (QFileInfo::exists(path))
     return fail(ExitAccount, text("Wareside.Host.Portal.DemoCreateFailed", language)
                                  .arg(text("Wareside.Host.Portal.FileExists", language).arg(path)));
   if (!QDir().mkpath(QFileInfo(path).absolutePath()))
     return fail(ExitAccount, text("Wareside.Host.Portal.DemoCreateFailed", language)
                                  .arg(text("Wareside.Host.Portal.FolderFailed", language).arg(QFileInfo(path).absolutePath())));
+  }
   host::DemoOptions demo;
   demo.scale = options.scale;
   QString lastStep;
@@ -102,7 +108,7 @@ int createDemoOnly(const Options& options, const QString& language) {
   QString error;
   if (!host::createDemoAccount(path, demo, &error))
     return fail(ExitAccount, text("Wareside.Host.Portal.DemoCreateFailed", language).arg(error));
-  writeLine(stdout, text("Wareside.Host.Portal.DemoCreated", language).arg(host::sqliteConnectionText(path)));
+  writeLine(stdout, text("Wareside.Host.Portal.DemoCreated", language).arg(onServer ? path : host::sqliteConnectionText(path)));
   return ExitOk;
 }
 
@@ -126,8 +132,22 @@ int saveScreenshot(QWidget& window, const QString& file, const QString& language
   return ExitOk;
 }
 
+// When a database server asks for a password that libpq's own sources
+// (PGPASSWORD, ~/.pgpass) did not give, the clerk types it, hidden.
+void askServerPasswords(const QString& language) {
+  db::setPasswordPrompt([language](const QString& target) -> std::optional<QString> {
+    QInputDialog dialog;
+    dialog.setWindowTitle(QStringLiteral("Wareside"));
+    dialog.setLabelText(text("Wareside.Host.Portal.ServerPassword", language).arg(target));
+    dialog.setTextEchoMode(QLineEdit::Password);
+    if (ui::runDialog(dialog) != QDialog::Accepted) return std::nullopt;
+    return dialog.textValue();
+  });
+}
+
 int runPortal(const Options& options, QApplication& app) {
   const QString language = options.language.isEmpty() ? QStringLiteral("zh-cn") : options.language;
+  askServerPasswords(language);
   QString connectionText = options.account;
   QString user = options.user;
   // The demo account is offered first in the login dialog whenever it exists.

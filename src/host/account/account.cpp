@@ -272,6 +272,16 @@ const char* const kUserRelations =
 
 QString quoted(const QString& name) { return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"'; }
 
+// Drops every table and view of the database and the schemas an account
+// adds, leaving the database as empty as before the account was made.
+void emptyServerDatabase(db::Connection& plain) {
+  plain.Execute(QStringLiteral("DROP SCHEMA IF EXISTS kosystem CASCADE; DROP SCHEMA IF EXISTS tempdb CASCADE"));
+  for (const auto& row : sql::rows(plain, QString::fromLatin1(kUserRelations))) {
+    const QString kind = row[2].toString() == QLatin1String("v") ? QStringLiteral("VIEW") : QStringLiteral("TABLE");
+    plain.Execute(QStringLiteral("DROP %1 IF EXISTS %2.%3 CASCADE").arg(kind, quoted(row[0].toString()), quoted(row[1].toString())));
+  }
+}
+
 // Makes a new account in the empty database the connection text names. The
 // system database's tables are made by its scripts and then moved into the
 // schema kosystem, where T-SQL's KoSystem.. names find them; everything the
@@ -318,12 +328,7 @@ void createServerAccount(const QString& connectionText, const AccountOptions& o)
   } catch (...) {
     if (made) {
       try {
-        plain.Execute(QStringLiteral("DROP SCHEMA IF EXISTS kosystem CASCADE; DROP SCHEMA IF EXISTS tempdb CASCADE"));
-        for (const auto& row : sql::rows(plain, QString::fromLatin1(kUserRelations))) {
-          const QString kind = row[2].toString() == QLatin1String("v") ? QStringLiteral("VIEW") : QStringLiteral("TABLE");
-          plain.Execute(QStringLiteral("DROP %1 IF EXISTS %2.%3 CASCADE")
-                            .arg(kind, quoted(row[0].toString()), quoted(row[1].toString())));
-        }
+        emptyServerDatabase(plain);
       } catch (const db::Error&) {
         // the server went: what it had not committed is gone with the connection
       }
@@ -333,6 +338,14 @@ void createServerAccount(const QString& connectionText, const AccountOptions& o)
 }
 
 }  // namespace
+
+void removeServerAccount(const QString& connectionText) {
+  db::PgOpenOptions options = db::parsePostgresConnectionString(connectionText);
+  options.dialect = db::PgDialect::Postgres;
+  db::Connection plain;
+  plain.Open(db::postgresConnectionString(options));
+  emptyServerDatabase(plain);
+}
 
 void ensureAccountResources() {
   static std::once_flag once;

@@ -62,6 +62,11 @@ QString accountSystemDatabasePath(const QString& path);
 // kosystem; on failure the database is left empty again.
 bool createAccount(const QString& path, const AccountOptions& options, QString* error = nullptr);
 
+// Empties the PostgreSQL database of the account the connection text names:
+// every table and view, and the schemas kosystem and tempdb. For a creation
+// that failed after createAccount; throws db::Error when the server cannot.
+void removeServerAccount(const QString& connectionText);
+
 // Opens an existing account: an embedded one by its "sqlite:" text, or one
 // on a PostgreSQL server by its "postgresql://user@host:port/database" text
 // (record.path stays empty). A missing, damaged or foreign file or database,

@@ -9,6 +9,7 @@
 #include "host/colset/demo_column_sets.h"
 #include "host/demo/demo_data.h"
 #include "host/demo/demo_vouchers.h"
+#include "platform/db/postgres_options.h"
 
 #include <QDir>
 #include <QFile>
@@ -95,10 +96,11 @@ void moveOrThrow(const QString& from, const QString& to) {
     throw std::runtime_error(QStringLiteral("\"%1\" cannot be moved to \"%2\".").arg(from, to).toStdString());
 }
 
-// Fills the account at `path`, which createAccount has just made.
-void fillDemoAccount(const QString& path, const DemoOptions& options, const std::function<void(int, const QString&)>& report) {
+// Fills the account the connection text names, which createAccount has just made.
+void fillDemoAccount(const QString& connectionText, const DemoOptions& options,
+                     const std::function<void(int, const QString&)>& report) {
   QString why;
-  auto opened = openAccount(sqliteConnectionText(path), &why);
+  auto opened = openAccount(connectionText, &why);
   if (!opened) throw std::runtime_error(why.toStdString());
   try {
     DemoOptions inner;
@@ -119,12 +121,50 @@ void fillDemoAccount(const QString& path, const DemoOptions& options, const std:
   opened->connection.Close();
 }
 
+AccountOptions demoAccountOptions() {
+  AccountOptions account;
+  account.accountId = u(kAccountId);
+  account.accountName = QStringLiteral("清岚电器演示账套");
+  account.unitName = QStringLiteral("清岚电器制造有限公司");
+  account.adminUserId = QStringLiteral("demo");
+  account.adminUserName = QStringLiteral("演示管理员");
+  return account;
+}
+
+// The demo account in an empty database of a PostgreSQL server: all or
+// nothing, the database emptied again when the filling fails.
+bool createServerDemoAccount(const QString& connectionText, const DemoOptions& options, QString* error,
+                             const std::function<void(int, const QString&)>& report) {
+  bool made = false;
+  try {
+    report(0, QStringLiteral("Wareside.Host.Demo.Step.Account"));
+    QString why;
+    if (!createAccount(connectionText, demoAccountOptions(), &why)) throw std::runtime_error(why.toStdString());
+    made = true;
+    fillDemoAccount(connectionText, options, report);
+  } catch (const std::exception& e) {
+    QString cleanup;
+    if (made) {
+      try {
+        removeServerAccount(connectionText);
+      } catch (const std::exception& gone) {
+        cleanup = QStringLiteral(" (what was made could not be removed: %1)").arg(QString::fromUtf8(gone.what()));
+      }
+    }
+    if (error) *error = QStringLiteral("The demo account was not created: %1%2").arg(QString::fromUtf8(e.what()), cleanup);
+    return false;
+  }
+  report(100, QStringLiteral("Wareside.Host.Demo.Step.Done"));
+  return true;
+}
+
 }  // namespace
 
 bool createDemoAccount(const QString& path, const DemoOptions& options, QString* error) {
   auto report = [&](int percent, const QString& step) {
     if (options.progress) options.progress(percent, step);
   };
+  if (db::isPostgresConnectionString(path)) return createServerDemoAccount(path, options, error, report);
   const QString target = QFileInfo(path).absoluteFilePath();
   const QString folder = QFileInfo(target).absolutePath();
   QStringList moved;
@@ -152,15 +192,9 @@ bool createDemoAccount(const QString& path, const DemoOptions& options, QString*
     const QString staged = staging->filePath(QFileInfo(target).fileName());
 
     report(0, QStringLiteral("Wareside.Host.Demo.Step.Account"));
-    AccountOptions account;
-    account.accountId = u(kAccountId);
-    account.accountName = QStringLiteral("清岚电器演示账套");
-    account.unitName = QStringLiteral("清岚电器制造有限公司");
-    account.adminUserId = QStringLiteral("demo");
-    account.adminUserName = QStringLiteral("演示管理员");
     QString why;
-    if (!createAccount(staged, account, &why)) throw std::runtime_error(why.toStdString());
-    fillDemoAccount(staged, options, report);
+    if (!createAccount(staged, demoAccountOptions(), &why)) throw std::runtime_error(why.toStdString());
+    fillDemoAccount(sqliteConnectionText(staged), options, report);
     restrictAccountFiles(staged);
     for (const QString& f : filesOfAccount(staged).mid(1)) {
       if (QFileInfo::exists(f) && !companionsOf(staged).contains(f))

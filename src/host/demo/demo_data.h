@@ -54,6 +54,9 @@ void generateDemoData(db::Connection& account, const DemoOptions& options);
 // companions first and the account file last. What an interrupted creation
 // left (such a folder, companions without their account file) is garbage,
 // removed by the next creation. Creations of one path wait for each other.
+//
+// Given a PostgreSQL connection text instead of a path, makes the demo
+// account in that empty database (createAccount), emptied again on failure.
 bool createDemoAccount(const QString& path, const DemoOptions& options, QString* error = nullptr);
 
 }  // namespace host

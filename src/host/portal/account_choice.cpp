@@ -2,6 +2,7 @@
 
 #include "host/account/account.h"
 #include "host/services/text_service.h"
+#include "platform/db/postgres_options.h"
 #include "platform/sys/registry.h"
 
 #include <QFileInfo>
@@ -100,6 +101,19 @@ QString accountCaption(const KnownAccount& account, const QString& languageRegio
 }
 
 QString accountProblem(const QString& connectionText, const QString& languageRegion, KnownAccount* opened) {
+  if (db::isPostgresConnectionString(connectionText)) {
+    // An account on a database server: what the server or the account check says.
+    QString detail;
+    std::optional<OpenedAccount> account = openAccount(connectionText, &detail);
+    if (!account) return text("Wareside.Host.Portal.Account.ServerUnusable", languageRegion).arg(detail);
+    if (opened) {
+      opened->connectionText = account->record.connectionText;
+      opened->accountId = account->record.accountId;
+      opened->accountName = account->record.accountName;
+    }
+    account->connection.Close();
+    return QString();
+  }
   const QString path = accountPathOf(connectionText);
   if (path.isEmpty()) return text("Wareside.Host.Portal.Account.NotConnection", languageRegion).arg(connectionText.trimmed());
   const QFileInfo file(path);

@@ -5,6 +5,8 @@
 #include "support.h"
 
 #include "host/account/account.h"
+#include "host/account/sql_util.h"
+#include "platform/db/db_fixture.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -271,6 +273,38 @@ TEST(WaresideTest, FirstRunCreatesTheDemoAccountAndShowsTheLoginThenThePortal) {
   // The login dialog, not the portal, with the refusal shown under the fields.
   EXPECT_EQ(refusedImage.width(), login.width());
   EXPECT_GT(refusedImage.height(), login.height());
+}
+
+// A PostgreSQL server's account: a server out of reach, a database that
+// is not an account, one in use for --new-demo: a message and exit code 2,
+// the database unchanged. Runs when WARESIDE_PG names a server.
+TEST(WaresideTest, PostgresAccountsThatCannotBeUsedAreRefused) {
+  DBTEST_SKIP_WITHOUT_SERVER(dbtest::Engine::Postgres);
+  QTemporaryDir dir;
+  dbtest::TempDatabase database(dbtest::Engine::Postgres);
+  db::Connection plain = database.open();
+  plain.Execute(QStringLiteral("CREATE TABLE other_program (id int); INSERT INTO other_program VALUES (1)"));
+  const QString text = database.connectionString().replace(QLatin1String("?dialect=postgres"), QString());
+  struct Case {
+    const char* what;
+    QStringList arguments;
+  };
+  const Case cases[] = {
+      {"server out of reach", {QStringLiteral("--new-demo"), QStringLiteral("postgresql://wareside@127.0.0.1:1/x")}},
+      {"database in use", {QStringLiteral("--new-demo"), text}},
+      {"not an account", {QStringLiteral("--account"), text, QStringLiteral("--user"), QStringLiteral("demo")}},
+      {"password in the text", {QStringLiteral("--account"), QStringLiteral("postgresql://u:secret@127.0.0.1/x")}},
+  };
+  for (const Case& c : cases) {
+    const RunResult run = runWareside(c.arguments, dir.path());
+    EXPECT_FALSE(run.crashed) << c.what;
+    EXPECT_EQ(run.exitCode, 2) << c.what << ": " << run.err.toStdString();
+    EXPECT_FALSE(run.err.trimmed().isEmpty()) << c.what;
+    EXPECT_FALSE(run.err.contains(QLatin1String("secret"))) << c.what;
+  }
+  EXPECT_EQ(host::sql::rows(plain, QStringLiteral("SELECT tablename FROM pg_tables WHERE schemaname NOT IN "
+                                                  "('pg_catalog', 'information_schema')")).size(),
+            1u);
 }
 
 }  // namespace

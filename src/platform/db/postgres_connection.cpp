@@ -22,6 +22,8 @@ namespace {
 constexpr int kPrepareAfterUses = 2;
 // At most this many prepared statements per connection; texts beyond run unprepared.
 constexpr int kMaxPrepared = 512;
+// At most this many texts counted, prepared or not.
+constexpr qsizetype kMaxCounted = 4096;
 
 const char* const kStatementSavepoint = "SAVEPOINT ws_statement";
 
@@ -178,6 +180,10 @@ PGresult* PgConnection::run(const QString& sql, const std::vector<QVariant>& par
   }
   const int count = static_cast<int>(params.size());
 
+  // Texts seen once are counted up to a bound: made of literals, most never come again.
+  if (prepared_.size() >= kMaxCounted && !prepared_.contains(key)) {
+    for (auto it = prepared_.begin(); it != prepared_.end();) it = it->name.isEmpty() ? prepared_.erase(it) : std::next(it);
+  }
   Prepared& entry = prepared_[key];
   ++entry.uses;
   if (entry.name.isEmpty() && entry.uses >= kPrepareAfterUses && preparedCount_ < kMaxPrepared) {

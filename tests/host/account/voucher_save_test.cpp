@@ -8,6 +8,8 @@
 #include "host/account/sql_util.h"
 #include "hostapi/voucher_co.h"
 #include "platform/com/object.h"
+#include "platform/db/errors.h"
+#include "platform/db/fault_switch.h"
 #include "platform/db/recordset.h"
 #include "support/demo_account.h"
 #include "support/print_qstring.h"
@@ -477,6 +479,51 @@ TEST_F(VoucherSave, RefusesBeforeALogIn) {
   error.clear();
   EXPECT_FALSE(fresh->Audit(QStringLiteral("11"), QStringLiteral("1"), error, run_));
   EXPECT_FALSE(error.isEmpty());
+}
+
+TEST_F(VoucherSave, StockHeldPerDemandIsTakenFromTheLinesDemand) {
+  // Warehouse 03 gets SA001 held for demand 1/"77" beside its free stock.
+  exec(QStringLiteral("insert into CurrentStock (ItemId, cWhCode, cInvCode, isotype, isodid, iQuantity) "
+                      "select max(ItemId), N'03', N'SA001', 1, N'77', 10 from CurrentStock where cInvCode = N'SA001'"));
+  const auto held = [&] {
+    return scalar(run_, QStringLiteral("select iQuantity from CurrentStock where cInvCode = N'SA001' and isotype = 1 "
+                                       "and isodid = N'77'"))
+        .toDouble();
+  };
+  const struct {
+    const char* policy;
+    int special;
+    double heldAfter;  // of 10
+    double freeMove;
+  } cases[] = {{"LP", 1, 6, 0}, {"PE", 0, 10, -4}, {"LP", 0, 10, -4}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.policy) + std::to_string(c.special));
+    exec(QStringLiteral("update CurrentStock set iQuantity = 10 where cInvCode = N'SA001' and isotype = 1"));
+    exec(QStringLiteral("update Inventory set cSRPolicy = @p, bspecialorder = @s where cInvCode = N'SA001'"),
+         {{QStringLiteral("@p"), QLatin1String(c.policy)}, {QStringLiteral("@s"), c.special}});
+    const double free = stock(QStringLiteral("03"), QStringLiteral("SA001"));
+    const Result r = save(head({{QStringLiteral("ccode"), QString()}}),
+                          body({productionLine(4, {{QStringLiteral("isotype"), 1}, {QStringLiteral("isodid"), QStringLiteral("77")}})}),
+                          false, false);
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_DOUBLE_EQ(held(), c.heldAfter);
+    EXPECT_DOUBLE_EQ(stock(QStringLiteral("03"), QStringLiteral("SA001")), free + c.freeMove);
+  }
+}
+
+TEST_F(VoucherSave, AFailingStatementPropagatesItsError) {
+  for (const char* statement : {"rdrecords11\" (", "rdrecord11\" (", "update CurrentStock", "update mom_moallocate",
+                                "VoucherCodeSeed"}) {
+    SCOPED_TRACE(statement);
+    QString error;
+    QString id;
+    bool on = true;
+    const xml::DomDocument h = head({{QStringLiteral("ccode"), QString()}});
+    const xml::DomDocument b = body({productionLine(1)});
+    db::testing::StatementFault fault{QLatin1String(statement)};
+    EXPECT_THROW(co_->Save(QStringLiteral("11"), h, b, error, run_, id, check_, on, on, false), db::Error);
+    EXPECT_TRUE(fault.fired());
+  }
 }
 
 }  // namespace

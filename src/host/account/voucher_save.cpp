@@ -360,6 +360,9 @@ bool saveMaterialOut(db::Connection& c, ColumnMap& columns, const SaveRequest& r
     headRs.AddNew();
     fillRow(headRs, head, columns.head, kOwnHeadColumns, QStringLiteral("The voucher head"), false);
     headRs.Fields(QStringLiteral("cVouchType")).setValue(QStringLiteral("11"));
+    // The proposal must fit the number's column before a number is taken.
+    const QString proposal = text(head, "ccode");
+    setColumn(headRs, QStringLiteral("cCode"), proposal, QStringLiteral("The voucher head"));
     headRs.Fields(QStringLiteral("iswfcontrolled"))
         .setValue(option(c, QStringLiteral("ST"), QStringLiteral("bMaterialOutWorkflow")) ? 1 : 0);
     db::Recordset lineRs;
@@ -373,8 +376,7 @@ bool saveMaterialOut(db::Connection& c, ColumnMap& columns, const SaveRequest& r
     }
 
     // Written from here on: number, head, lines, stock, issued quantities.
-    const QString code =
-        takeVoucherCode(c, QString::fromLatin1(kMaterialOutCard), text(head, "ccode"), date.date());
+    const QString code = takeVoucherCode(c, QString::fromLatin1(kMaterialOutCard), proposal, date.date());
     headRs.Fields(QStringLiteral("cCode")).setValue(code);
     headRs.Update();
     headRs.UpdateBatch();

@@ -226,19 +226,25 @@ TEST_F(VoucherSave, RefusesWithATextAndWritesNothing) {
   const QString kots = QStringLiteral("00000000deadbeef");
   const struct {
     const char* what;
+    const char* says;  // part of the refusal's text
     QString type;
     Row head;
     Row line;
+    const char* rawColumn = nullptr;  // set on the line's row as it stands
+    const char* rawValue = nullptr;
   } cases[] = {
-      {"no date", QStringLiteral("11"), {{QStringLiteral("ddate"), QVariant()}}, {}},
-      {"no warehouse", QStringLiteral("11"), {{QStringLiteral("cwhcode"), QVariant()}}, {}},
-      {"unknown item", QStringLiteral("11"), {}, {{QStringLiteral("cinvcode"), QStringLiteral("NO-SUCH")}}},
-      {"item with a quote", QStringLiteral("11"), {}, {{QStringLiteral("cinvcode"), QStringLiteral("SA001' or '1'='1")}}},
-      {"quantity not a number", QStringLiteral("11"), {}, {{QStringLiteral("iquantity"), QVariant()}}},
-      {"component line gone", QStringLiteral("11"), {}, {{QStringLiteral("impoids"), 999999}}},
-      {"component line changed", QStringLiteral("11"), {}, {{QStringLiteral("corkots"), kots}}},
-      {"transfer voucher", QStringLiteral("12"), {}, {}},
-      {"unknown type", QStringLiteral("13"), {}, {}},
+      {"no date", "has no date", QStringLiteral("11"), {{QStringLiteral("ddate"), QVariant()}}, {}},
+      {"no warehouse", "has no warehouse", QStringLiteral("11"), {{QStringLiteral("cwhcode"), QVariant()}}, {}},
+      {"unknown item", "item \"NO-SUCH\" does not exist", QStringLiteral("11"), {}, {{QStringLiteral("cinvcode"), QStringLiteral("NO-SUCH")}}},
+      {"item with a quote", "does not exist", QStringLiteral("11"), {}, {{QStringLiteral("cinvcode"), QStringLiteral("SA001' or '1'='1")}}},
+      {"quantity not a number", "is not a number", QStringLiteral("11"), {}, {{QStringLiteral("iquantity"), QVariant()}}},
+      {"component line gone", "component line 999999 does not exist", QStringLiteral("11"), {}, {{QStringLiteral("impoids"), 999999}}},
+      {"component line changed", "changed by someone else", QStringLiteral("11"), {}, {{QStringLiteral("corkots"), kots}}},
+      {"transfer voucher", "Transfer vouchers", QStringLiteral("12"), {}, {}},
+      {"unknown type", "no voucher type", QStringLiteral("13"), {}, {}},
+      {"component line not a whole number", "not a whole number", QStringLiteral("11"), {}, {}, "impoids", "1 or 1=1"},
+      {"value a column cannot hold", "does not fit the column", QStringLiteral("11"), {}, {}, "imoseq", "first"},
+      {"no lines", "has no lines", QStringLiteral("11"), {}, {}, "", nullptr},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -252,9 +258,14 @@ TEST_F(VoucherSave, RefusesWithATextAndWritesNothing) {
     bool checkStock = true;
     bool checkLimits = true;
     const xml::DomDocument h = head(c.head);
-    const xml::DomDocument b = body({productionLine(5, c.line)});
+    xml::DomDocument b = body({productionLine(5, c.line)});
+    if (c.rawColumn) {
+      xml::Node line = b.selectSingleNode(QStringLiteral("//z:row"));
+      if (c.rawValue) line.setAttribute(QLatin1String(c.rawColumn), QString::fromUtf8(c.rawValue));
+      else line.parentNode().removeChild(line);
+    }
     EXPECT_FALSE(co_->Save(c.type, h, b, error, run_, id, check_, checkStock, checkLimits, false));
-    EXPECT_FALSE(error.isEmpty());
+    EXPECT_TRUE(error.contains(QString::fromUtf8(c.says))) << error.toStdString();
     EXPECT_TRUE(id.isEmpty());
     EXPECT_EQ(count(QStringLiteral("rdrecord11")), heads);
     EXPECT_EQ(count(QStringLiteral("rdrecords11")), lines);

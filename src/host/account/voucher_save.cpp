@@ -37,10 +37,11 @@ struct Refusal {
 // The value of an option of the account (cValue, else cDefault), false when
 // it is missing or no Boolean.
 bool option(db::Connection& c, const QString& system, const QString& name) {
-  const QVariant v = sql::scalar(c,
-                                 QStringLiteral("select case when isnull(cValue, N'') = N'' then isnull(cDefault, N'') "
-                                                "else cValue end from accinformation where cSysID = @sys and cName = @name"),
-                                 {{QStringLiteral("@sys"), system}, {QStringLiteral("@name"), name}});
+  const QVariant v =
+      sql::scalar(c,
+                  QStringLiteral("select case when isnull(cValue, N'') = N'' then isnull(cDefault, N'') else cValue end "
+                                 "from accinformation where cSysID = @sys and cName = @name"),
+                  {{QStringLiteral("@sys"), system}, {QStringLiteral("@name"), name}});
   if (v.isNull()) return false;
   try {
     return values::toBool(v.toString());
@@ -86,10 +87,11 @@ std::optional<qlonglong> wholeNumber(const QString& value) {
 Item readItem(db::Connection& c, QHash<QString, std::optional<Item>>& items, const QString& code) {
   auto it = items.constFind(code);
   if (it == items.constEnd()) {
-    const auto rows = sql::rows(c,
-                                QStringLiteral("select cInvName, isnull(cSRPolicy, N''), isnull(bspecialorder, 0), "
-                                               "isnull(iTopSum, 0), isnull(iLowSum, 0) from Inventory where cInvCode = @inv"),
-                                {{QStringLiteral("@inv"), code}});
+    const auto rows =
+        sql::rows(c,
+                  QStringLiteral("select cInvName, isnull(cSRPolicy, N''), isnull(bspecialorder, 0), "
+                                 "isnull(iTopSum, 0), isnull(iLowSum, 0) from Inventory where cInvCode = @inv"),
+                  {{QStringLiteral("@inv"), code}});
     std::optional<Item> item;
     if (!rows.empty()) {
       item = Item{};
@@ -258,7 +260,8 @@ bool saveMaterialOut(db::Connection& c, ColumnMap& columns, const SaveRequest& r
       line.quantityText = text(line.row, "iquantity");
       const std::optional<double> quantity = values::toNumber(line.quantityText);
       if (!quantity)
-        throw Refusal{QStringLiteral("Line %1: the quantity \"%2\" is not a number.").arg(line.number).arg(line.quantityText)};
+        throw Refusal{
+            QStringLiteral("Line %1: the quantity \"%2\" is not a number.").arg(line.number).arg(line.quantityText)};
       line.quantity = *quantity;
       line.pieces = values::toNumber(text(line.row, "inum")).value_or(0);
       line.key.item = code;
@@ -398,7 +401,8 @@ bool saveMaterialOut(db::Connection& c, ColumnMap& columns, const SaveRequest& r
       const double quantity = request.red ? -std::fabs(line.quantity) : line.quantity;
       const double pieces = request.red ? -std::fabs(line.pieces) : line.pieces;
       if (line.component == Component::Production)
-        sql::exec(c, QStringLiteral("update mom_moallocate set IssQty = isnull(IssQty, 0) + @qty where AllocateId = @id"),
+        sql::exec(c,
+                  QStringLiteral("update mom_moallocate set IssQty = isnull(IssQty, 0) + @qty where AllocateId = @id"),
                   {{QStringLiteral("@qty"), quantity}, {QStringLiteral("@id"), line.componentId}});
       else
         sql::exec(c,

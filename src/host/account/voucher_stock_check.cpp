@@ -91,8 +91,9 @@ StockFigures readStock(db::Connection& c, const StockKey& key) {
 
 double readItemStock(db::Connection& c, const QString& item, const QString& warehouse) {
   if (warehouse.isEmpty())
-    return number(sql::scalar(c, QStringLiteral("select sum(isnull(iQuantity, 0)) from CurrentStock where cInvCode = @inv"),
-                              {{QStringLiteral("@inv"), item}}));
+    return number(sql::scalar(
+        c, QStringLiteral("select sum(isnull(iQuantity, 0)) from CurrentStock where cInvCode = @inv"),
+        {{QStringLiteral("@inv"), item}}));
   return number(sql::scalar(
       c, QStringLiteral("select sum(isnull(iQuantity, 0)) from CurrentStock where cInvCode = @inv and cWhCode = @wh"),
       {{QStringLiteral("@inv"), item}, {QStringLiteral("@wh"), warehouse}}));
@@ -111,9 +112,9 @@ void moveStock(db::Connection& c, const StockKey& key, double quantity, double p
   if (changed > 0) return;
   args.push_back({QStringLiteral("@item"), stockItemId(c, key)});
   sql::exec(c,
-            QStringLiteral("insert into CurrentStock (ItemId, cWhCode, cInvCode, cFree1, cFree2, cFree3, cFree4, cFree5, "
-                           "cFree6, cFree7, cFree8, cFree9, cFree10, cBatch, cvmivencode, isotype, isodid, iQuantity, "
-                           "iNum) values (@item, @wh, @inv, @f1, @f2, @f3, @f4, @f5, @f6, @f7, @f8, @f9, @f10, @batch, "
+            QStringLiteral("insert into CurrentStock (ItemId, cWhCode, cInvCode, cFree1, cFree2, cFree3, cFree4, "
+                           "cFree5, cFree6, cFree7, cFree8, cFree9, cFree10, cBatch, cvmivencode, isotype, isodid, "
+                           "iQuantity, iNum) values (@item, @wh, @inv, @f1, @f2, @f3, @f4, @f5, @f6, @f7, @f8, @f9, @f10, @batch, "
                            "@vendor, @sotype, @sodid, @qty, @num)"),
             args);
 }

@@ -537,4 +537,20 @@ TEST_F(VoucherSave, AFailingStatementPropagatesItsError) {
   }
 }
 
+TEST_F(VoucherSave, StockComingBackToANewKeyGetsAStockRow) {
+  const QVariant itemId = scalar(run_, QStringLiteral("select max(ItemId) from CurrentStock where cInvCode = N'SA001' "
+                                                      "and cFree1 = N'' and cFree2 = N''"));
+  ASSERT_FALSE(itemId.isNull());
+  const Result r = save(head(), body({productionLine(3, {{QStringLiteral("cbatch"), QStringLiteral("R-NEW")}})}), true,
+                        true, true);
+  ASSERT_TRUE(r.ok) << r.error.toStdString();
+  const auto row = rows(run_, QStringLiteral("select ItemId, iQuantity, isotype, isodid from CurrentStock "
+                                             "where cWhCode = N'03' and cInvCode = N'SA001' and cBatch = N'R-NEW'"));
+  ASSERT_EQ(row.size(), 1u);
+  EXPECT_EQ(row[0][0], itemId) << "the item's stock item";
+  EXPECT_DOUBLE_EQ(row[0][1].toDouble(), 3);
+  EXPECT_EQ(row[0][2].toInt(), 0);
+  EXPECT_EQ(row[0][3].toString(), QString());
+}
+
 }  // namespace

@@ -8,6 +8,7 @@
 #include "host/account/sql_util.h"
 #include "hostapi/voucher_co.h"
 #include "platform/com/object.h"
+#include "platform/db/command.h"
 #include "platform/db/errors.h"
 #include "platform/db/fault_switch.h"
 #include "platform/db/recordset.h"
@@ -403,21 +404,42 @@ TEST_F(VoucherSave, ARolledBackRunConsumesNoNumber) {
 }
 
 TEST_F(VoucherSave, AcceptsTheRowVersionTheListRead) {
-  // The refer list's body rows carry the component line's row version as
+  // The refer lists' body rows carry the component line's row version as
   // the list document writes it.
-  db::Recordset list;
-  list.Open(QStringLiteral("select allocateid, kots from v_st_moallocate where allocateid = %1").arg(kAllocation), run_);
-  const listdoc::ListDoc doc = listdoc::ListDoc::fromRecordset(list);
-  ASSERT_EQ(doc.rowCount(), 1);
-  const QString kots = listdoc::ListDoc::value(doc.rows().item(0), "kots").value_or(QString());
-  ASSERT_FALSE(kots.isEmpty());
-  const Result r = save(head(), body({productionLine(1, {{QStringLiteral("corkots"), kots}})}));
-  EXPECT_TRUE(r.ok) << r.error.toStdString();
-  // The issue changed the line: the same row version is now out of date.
-  const Result stale = save(head({{QStringLiteral("ccode"), QString()}}),
-                            body({productionLine(1, {{QStringLiteral("corkots"), kots}})}));
-  EXPECT_FALSE(stale.ok);
-  EXPECT_FALSE(stale.error.isEmpty());
+  const struct {
+    const char* what;
+    const char* list;
+    int id;
+    const char* warehouse;
+    Row line;
+  } cases[] = {{"production", "select kots from v_st_moallocate where allocateid = @id", kAllocation, "03",
+                productionLine(1)},
+               {"outsourcing", "select kots from om_momaterialsbody_fl where momaterialsid = @id", kMaterial, "01",
+                outsourcingLine(1)}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    db::Command query;
+    query.setActiveConnection(run_);
+    query.setCommandText(QLatin1String(c.list));
+    query.Parameters().Append(query.CreateParameter(QStringLiteral("@id"), db::DataType::Integer,
+                                                    db::ParameterDirection::Input, 0, c.id));
+    db::Recordset list;
+    list.Open(query);
+    const listdoc::ListDoc doc = listdoc::ListDoc::fromRecordset(list);
+    ASSERT_EQ(doc.rowCount(), 1);
+    const QString kots = listdoc::ListDoc::value(doc.rows().item(0), "kots").value_or(QString());
+    ASSERT_FALSE(kots.isEmpty());
+    Row line = c.line;
+    line[QStringLiteral("corkots")] = kots;
+    const Row h{{QStringLiteral("cwhcode"), QLatin1String(c.warehouse)}, {QStringLiteral("ccode"), QString()}};
+    const Result r = save(head(h), body({line}));
+    EXPECT_TRUE(r.ok) << r.error.toStdString();
+    // The issue changed the line: the same row version is now out of date.
+    const Result stale = save(head(h), body({line}));
+    EXPECT_FALSE(stale.ok);
+    EXPECT_TRUE(stale.error.contains(QLatin1String("changed by someone else"))) << stale.error.toStdString();
+    EXPECT_TRUE(stale.id.isEmpty());
+  }
 }
 
 TEST_F(VoucherSave, QuotesInValuesAreDataNotStatements) {

@@ -4,6 +4,7 @@
 
 #include "material_out_builder_support.h"
 
+#include "platform/com/object.h"
 #include "platform/db/fault_switch.h"
 #include "platform/values/values.h"
 
@@ -11,6 +12,7 @@
 #include <QDateTime>
 
 #include <cmath>
+#include <stdexcept>
 
 namespace issuedesktest {
 namespace {
@@ -254,6 +256,22 @@ TEST_P(MaterialOutBuilderTest, ATrackedItemTakesTheUnitCostOfItsInboundLine) {
   EXPECT_TRUE(lineValue(1, QStringLiteral("iprice")).isNull());
 }
 
+TEST_P(MaterialOutBuilderTest, AQuoteInAnItemCodeIsOnlyAValue) {
+  const QString code = QStringLiteral("MO'Q");
+  exec(QStringLiteral("insert into Inventory (cInvCode, cInvName, bTrack) values (?, N'quoted', 1)"), {code});
+  exec(QStringLiteral("insert into rdrecords01 (ID, cInvCode, iUnitCost) values (1, ?, 2.25)"), {code});
+  const QString autoid = scalar(QStringLiteral("select max(AutoID) from rdrecords01")).toString();
+  Row result{{QStringLiteral("cinvouchcode"), QStringLiteral("IN-1")}, {QStringLiteral("cinvouchtype"), QStringLiteral("01")},
+             {QStringLiteral("cvouchcode"), autoid}};
+  Row component;
+  item(code, result, component);
+  oneLine(result, component);
+  build(mode());
+  ASSERT_EQ(lineCount(), 1);
+  EXPECT_EQ(lineValue(0, QStringLiteral("cinvcode")).toString(), code);
+  EXPECT_DOUBLE_EQ(lineValue(0, QStringLiteral("iunitcost")).toDouble(), 2.25);
+}
+
 TEST_P(MaterialOutBuilderTest, AVoucherTypeThatNamesNoStockRecordTableGivesNoCostRow) {
   exec(QStringLiteral("insert into rdrecords01 (ID, cInvCode, iUnitCost) values (1, N'MO-TR', 7.5)"));
   const QString autoid = scalar(QStringLiteral("select max(AutoID) from rdrecords01")).toString();
@@ -284,6 +302,81 @@ TEST_P(MaterialOutBuilderTest, AVoucherTypeThatNamesNoStockRecordTableGivesNoCos
   ASSERT_EQ(lineCount(), types.size() + 1);
   for (int i = 0; i < lineCount(); ++i) EXPECT_TRUE(lineValue(i, QStringLiteral("iunitcost")).isNull()) << i;
   EXPECT_EQ(scalar(QStringLiteral("select count(*) from Inventory where cInvCode = N'MO-TR'")).toInt(), 1);
+}
+
+// ---- out cost -------------------------------------------------------------------
+
+// The item loader, except that every price request fails.
+class FailingPrices final : public hostapi::InventoryPst {
+ public:
+  explicit FailingPrices(std::shared_ptr<hostapi::InventoryPst> real) : real_(std::move(real)) {}
+  std::shared_ptr<hostapi::QsLogin> Login() const override { return real_->Login(); }
+  void setLogin(std::shared_ptr<hostapi::QsLogin> login) override { real_->setLogin(std::move(login)); }
+  bool Load(const QString& code, std::shared_ptr<hostapi::Inventory>& item, int a, int b, const QString& mode) override {
+    return real_->Load(code, item, a, b, mode);
+  }
+  void GetValuationPrice(const QString&, const QString&, const QString&, const QString&, QString&) override {
+    ++asked;
+    throw std::runtime_error("price service down");
+  }
+  void GetValuationPriceByFree(const QString&, const QString&, const QString&, const QString&, const QStringList&,
+                               QString&) override {
+    ++asked;
+    throw std::runtime_error("price service down");
+  }
+  void GetPlannedPriceByFree(const QString&, const QStringList&, QString&) override {
+    ++asked;
+    throw std::runtime_error("price service down");
+  }
+  int asked = 0;
+
+ private:
+  std::shared_ptr<hostapi::InventoryPst> real_;
+};
+
+TEST_P(MaterialOutBuilderTest, EachLineGetsTheOutCostOfItsOwnItem) {
+  exec(QStringLiteral("update Inventory set iInvRCost = 3.5 where cInvCode = N'MO-TR'"));
+  account_->autoPrice = QStringLiteral("true");
+  account_->outPrice = QString::fromUtf16(u"参考成本");
+  Row priced, pricedComponent;
+  item(QStringLiteral("MO-TR"), priced, pricedComponent);
+  addOrderLine(mode(), kOrderLine, {});
+  addComponentLine(mode(), kComponent, pricedComponent);
+  addComponentLine(mode(), kComponent2, {});
+  addResult(mode(), kComponent, kOrderLine, priced);
+  addResult(mode(), kComponent2, kOrderLine);
+  build(mode());
+  ASSERT_EQ(lineCount(), 2);
+  EXPECT_DOUBLE_EQ(lineValue(0, QStringLiteral("iunitcost")).toDouble(), 3.5);
+  EXPECT_DOUBLE_EQ(lineValue(0, QStringLiteral("iprice")).toDouble(), 14);
+  EXPECT_TRUE(lineValue(1, QStringLiteral("iunitcost")).isNull());   // not the line before's
+}
+
+TEST_P(MaterialOutBuilderTest, AFailingPriceRequestGivesNoCostAndTheBuildGoesOn) {
+  account_->autoPrice = QStringLiteral("true");
+  account_->outPrice = QString::fromUtf16(u"按计价方式取单价");
+  std::shared_ptr<FailingPrices> loader;
+  oneLine();
+  materialout::MaterialOutContext c = context(mode());
+  c.makeItemLoader = [&] {
+    loader = std::make_shared<FailingPrices>(
+        com::create<hostapi::InventoryPst>(QString::fromUtf16(hostapi::kInventoryPstClassName)));
+    return loader;
+  };
+  head_.Open(QStringLiteral("Select *,'A' as editprop From RecordOutQ where 1=2"), conn_, db::adOpenStatic,
+             db::adLockBatchOptimistic);
+  head_.setActiveConnection(nullptr);
+  body_.Open(QStringLiteral("Select *,'A' as editprop From recordoutsq where 1=2"), conn_, db::adOpenStatic,
+             db::adLockBatchOptimistic);
+  body_.setActiveConnection(nullptr);
+  result_.MoveFirst();
+  issuedesk::VoucherBuild voucher{result_, head_, body_, conn_, vtId_, headRows_[mode()], bodyRows_[mode()]};
+  ASSERT_NO_THROW(materialout::buildMaterialOut(voucher, c));
+  ASSERT_NE(loader, nullptr);
+  EXPECT_EQ(loader->asked, 1);
+  ASSERT_EQ(lineCount(), 1);
+  EXPECT_TRUE(lineValue(0, QStringLiteral("iunitcost")).isNull());
+  EXPECT_FALSE(lineValue(0, QStringLiteral("ipesotype")).isNull());   // the line was built to its end
 }
 
 // ---- expiry -------------------------------------------------------------------

@@ -59,6 +59,11 @@ void set(std::vector<xml::Attribute>& row, const QString& name, const QVariant& 
 
 QString RecordingHelper::GetString(const QString& key) const { return real().GetString(key); }
 xml::DomDocument RecordingHelper::RecordsetToDom(db::Recordset& rs) const { return real().RecordsetToDom(rs); }
+xml::DomDocument RecordingHelper::RecordsetToListDom(db::Recordset& rs) const { return real().RecordsetToListDom(rs); }
+QString RecordingHelper::FieldText(const db::Field& field) const { return real().FieldText(field); }
+bool RecordingHelper::IsBlank(const QString& text) const { return real().IsBlank(text); }
+QString RecordingHelper::GetUserText(const QString& key) const { return real().GetUserText(key); }
+QString RecordingHelper::FormatOfFieldType(short fieldType) const { return real().FormatOfFieldType(fieldType); }
 db::Recordset RecordingHelper::DomToRecordset(const xml::DomDocument& doc) const { return real().DomToRecordset(doc); }
 double RecordingHelper::RoundByFormat(double value, const QString& format) const {
   return real().RoundByFormat(value, format);

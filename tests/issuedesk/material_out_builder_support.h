@@ -40,6 +40,11 @@ class RecordingHelper final : public hostapi::HostHelper {
  public:
   QString GetString(const QString& key) const override;
   xml::DomDocument RecordsetToDom(db::Recordset& rs) const override;
+  xml::DomDocument RecordsetToListDom(db::Recordset& rs) const override;
+  QString FieldText(const db::Field& field) const override;
+  bool IsBlank(const QString& text) const override;
+  QString GetUserText(const QString& key) const override;
+  QString FormatOfFieldType(short fieldType) const override;
   db::Recordset DomToRecordset(const xml::DomDocument& doc) const override;
   double RoundByFormat(double value, const QString& format) const override;
   QString FormatOfDecimals(int decimals) const override;

@@ -118,6 +118,17 @@ TEST_P(MaterialOutBuilderTest, TwoTickedOrderLinesGiveNoOrderQuantityAndTheFirst
   EXPECT_EQ(headValue(QStringLiteral("cdefine1")).toString(), QStringLiteral("hd1"));
 }
 
+TEST_P(MaterialOutBuilderTest, NoTickedOrderLineLeavesQuantityDefinesAndVendorUnset) {
+  addOrderLine(mode(), kOrderLine, {}, false);
+  addComponentLine(mode(), kComponent, {});
+  addResult(mode(), kComponent, kOrderLine);
+  build(mode());
+  EXPECT_TRUE(headValue(QStringLiteral("imquantity")).isNull());
+  EXPECT_TRUE(headValue(QStringLiteral("cdefine1")).isNull());
+  EXPECT_TRUE(headValue(QStringLiteral("cvencode")).isNull());
+  EXPECT_EQ(lineCount(), 1);   // the lines are still built from the head list's rows
+}
+
 TEST_P(MaterialOutBuilderTest, TheNumberIsProposedOverTheHeadBeforeItsCompletion) {
   oneLine();
   build(mode());

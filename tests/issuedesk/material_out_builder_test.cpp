@@ -4,6 +4,7 @@
 
 #include "material_out_builder_support.h"
 
+#include "issuedesk/material_out_steps.h"
 #include "platform/com/object.h"
 #include "platform/db/fault_switch.h"
 #include "platform/values/values.h"
@@ -19,6 +20,25 @@ namespace {
 
 QDate dateOf(const QVariant& v) {
   return v.typeId() == QMetaType::QDateTime ? v.toDateTime().date() : v.toDate();
+}
+
+// ---- the step runner --------------------------------------------------------------
+
+TEST(MaterialOutSteps, AFailingWriteIsPassedOverAFailingTestTakesItsBranchADatabaseFailureIsNot) {
+  using materialout::DatabaseFault;
+  EXPECT_TRUE(materialout::step([] {}));
+  EXPECT_FALSE(materialout::step([] { throw values::Error(QStringLiteral("Type mismatch")); }));
+  EXPECT_FALSE(materialout::step([] { throw db::Error(QStringLiteral("Item cannot be found")); }));   // a field
+  EXPECT_FALSE(materialout::test([] { return false; }));
+  EXPECT_TRUE(materialout::test([]() -> bool { throw values::Error(QStringLiteral("Type mismatch")); }));
+  // A database call's failure and a line that cannot be built leave the builder.
+  auto database = [] { materialout::onDatabase([]() -> int { throw db::Error(QStringLiteral("disk I/O error")); }); };
+  EXPECT_THROW(materialout::step(database), DatabaseFault);
+  EXPECT_THROW(materialout::test([&] { database(); return false; }), DatabaseFault);
+  EXPECT_THROW(materialout::step([] { throw issuedesk::VoucherRunError(QStringLiteral("gone")); }),
+               issuedesk::VoucherRunError);
+  EXPECT_THROW(materialout::test([]() -> bool { throw issuedesk::VoucherRunError(QStringLiteral("gone")); }),
+               issuedesk::VoucherRunError);
 }
 
 // One voucher of one order line, one component line and the given result lines.

@@ -52,7 +52,8 @@ QString declaredTypeOfDomain(const QString& domainName, unsigned oid, int typmod
 QVariant readValue(const char* data, int length, unsigned oid, const ColumnInfo& info);
 
 // A parameter value in the server's text form (`binary` set for bytes, sent
-// as they are); a null QVariant gives a null QByteArray.
+// as they are). The caller tells NULL by the QVariant: an empty text may
+// give a null QByteArray too.
 QByteArray parameterText(const QVariant& value, bool& binary);
 
 }  // namespace db::pg

@@ -172,7 +172,9 @@ PGresult* PgConnection::run(const QString& sql, const std::vector<QVariant>& par
     } catch (const values::Error& e) {
       throw Error(e.message(), statement);
     }
-    pointers[k] = values[k].isNull() ? nullptr : values[k].constData();
+    // An empty text is a value, not NULL, whatever form its bytes take.
+    const bool null = !params[k].isValid() || params[k].isNull();
+    pointers[k] = null ? nullptr : (values[k].isNull() ? "" : values[k].constData());
     lengths[k] = static_cast<int>(values[k].size());
     formats[k] = binary ? 1 : 0;
     if (k < typeOids.size()) types[k] = typeOids[k];

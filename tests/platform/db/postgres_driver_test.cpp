@@ -471,3 +471,23 @@ TEST_F(PostgresTest, ItemsReadAndSaveAsOnSqlite) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PostgresTest, AnEmptyTextParameterIsNotNull) {
+  connection_.Execute(QStringLiteral("CREATE TABLE t (id int PRIMARY KEY, s varchar(10) NOT NULL, n varchar(10))"));
+  db::Command insert;
+  insert.setActiveConnection(connection_);
+  insert.setCommandText(QStringLiteral("INSERT INTO t VALUES (?, ?, ?)"));
+  for (const QVariant& value : {QVariant(1), QVariant(QString()), QVariant()})
+    insert.Parameters().Append(insert.CreateParameter(QString(), db::DataType::Variant, db::ParameterDirection::Input,
+                                                      0, value));
+  insert.Execute();
+  db::Recordset rs;
+  connection_.Execute(QStringLiteral("SELECT s IS NULL, s = '', n IS NULL FROM t"), rs);
+  EXPECT_EQ(rs.Fields(0).Value(), QVariant(false));
+  EXPECT_EQ(rs.Fields(1).Value(), QVariant(true));
+  EXPECT_EQ(rs.Fields(2).Value(), QVariant(true));
+}
+
+}  // namespace

@@ -35,7 +35,7 @@ class SearchFormFixture : public StockSearchFixture {
     StockSearchFixture::TearDown();
   }
 
-  QString c(const char* suffix) const { return p_ + QString::fromLatin1(suffix); }
+  QString c(const char* suffix) const { return p_ + QString::fromUtf8(suffix); }
 
   // Opens the refer form of `mode` with a head chosen and the test's items.
   issuedesk::frmRefer* openWithItems(int mode) {

@@ -377,3 +377,41 @@ TEST_F(StockProcedures, AFailingStatementLeavesTheRunAsItWas) {
 }
 
 }  // namespace
+
+namespace {
+
+// The demo account: an item under several orders with free stock in two
+// warehouses and batches, items of the three conversion groups, and a stock
+// pair that the warehouse-item table does not list.
+TEST(DemoStockSearch, TheDemoAccountHasWhatAStockSearchShows) {
+  const QString text = testsupport::demoAccount();
+  ASSERT_FALSE(text.isEmpty());
+  db::Connection conn;
+  conn.Open(text);
+  const auto scalar = [&](const QString& sql) {
+    db::Recordset rs;
+    rs.Open(sql, conn);
+    return rs.Eof() ? QVariant() : rs.Fields(0).Value();
+  };
+  EXPECT_GE(scalar(QStringLiteral(
+                "select count(*) from (select a.InvCode from mom_moallocate a where (select count(distinct c.cWhCode) "
+                "from CurrentStock c where c.cInvCode = a.InvCode and c.isotype = 0 and c.cBatch <> N'') >= 2 group by "
+                "a.InvCode having count(distinct a.MoDId) >= 2) x"))
+                .toInt(),
+            1);
+  for (int group : {0, 1, 2}) {
+    EXPECT_GE(scalar(QStringLiteral("select count(*) from Inventory i inner join ComputationGroup g on g.cGroupCode = "
+                                    "i.cGroupCode where g.igrouptype = %1")
+                         .arg(group))
+                  .toInt(),
+              1)
+        << group;
+  }
+  EXPECT_GE(scalar(QStringLiteral("select count(*) from CurrentStock c where not exists (select 1 from WhInvContrapose w "
+                                  "where w.cWhCode = c.cWhCode and w.cInvCode = c.cInvCode)"))
+                .toInt(),
+            1);
+  conn.Close();
+}
+
+}  // namespace

@@ -15,6 +15,8 @@
 #include "platform/values/format.h"
 
 #include <QDialog>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QResizeEvent>
 
 #include <stdexcept>
@@ -57,7 +59,13 @@ class SearchStockWindow final : public QDialog {
   explicit SearchStockWindow(std::function<void()> onClose) : onClose_(std::move(onClose)) {
     setObjectName(QStringLiteral("frmSearchStock"));
     setWindowTitle(QString::fromUtf16(kSearchStockCaption));
-    resize(1100, 640);
+    // Wide enough for the whole toolbar, OK at its end, where the screen allows.
+    QSize size(1560, 760);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+      const QRect free = screen->availableGeometry();
+      size = size.boundedTo(QSize(free.width() * 96 / 100, free.height() * 88 / 100));
+    }
+    resize(size);
   }
 
  protected:

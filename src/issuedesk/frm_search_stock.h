@@ -122,6 +122,14 @@ class SearchStockForm final : public frmSearchStock, public pickgrid::searchstoc
   // The result lines of the allocation (prcMaterialOutWorkList); false when
   // it failed (shown), and nothing was changed.
   bool PrcResult();
+  // A tick (ticked) or untick of the right list's grid row `row`: updatedata
+  // finds its demand row, has FenPei move the stock side (the row's
+  // allocation, the line's occupation on every listed row, both written to
+  // the table) and the open amounts passed in, then writes the demand row.
+  // Throws when the stock row's demand row is not listed; runs inside the
+  // caller's transaction.
+  void updatedata(bool ticked, int row);
+  void FenPei(bool ticked, int row, double& open, double& openPieces);
   // A value as a number: null, empty or no number gives 0.
   static double ToDbl(const QString& value);
 
@@ -147,8 +155,6 @@ class SearchStockForm final : public frmSearchStock, public pickgrid::searchstoc
   // Formats (frm_search_stock_formats.cpp).
   void FormatByCaptions(hostapi::VouchList& list, const QString& key);
   void FormatColumns(hostapi::VouchList& list);
-  // Ticks (frm_search_stock_ticks.cpp).
-  void tick(bool ticked, int row);
   // Saving: `work` in one transaction; on an error everything is rolled
   // back, the error shown and both lists loaded again. A transaction already
   // open (select-all's) takes the work in, and its owner handles the error.

@@ -24,7 +24,7 @@ using searchcells::execute;
 
 void SearchStockForm::RightSelectClick(bool Selected, int Row) {
   if (!searchstock_) return;
-  saving([&] { tick(Selected, Row); });
+  saving([&] { updatedata(Selected, Row); });
 }
 
 void SearchStockForm::btnSelClick() {
@@ -45,28 +45,49 @@ void SearchStockForm::btnSelClick() {
   // it is, so that clearing afterwards clears only what the list shows.
 }
 
-void SearchStockForm::tick(bool ticked, int row) {
+void SearchStockForm::updatedata(bool ticked, int row) {
+  if (!searchstock_) return;
   hostapi::VouchList& right = searchstock_->VouchListRight();
   hostapi::VouchList& left = searchstock_->VouchListLeft();
   if (row < 1 || row >= right.rows()) return;   // the grid has no such row
 
-  const QString id = cell(right, row, QStringLiteral("id"));
   const QString leftid = cell(right, row, QStringLiteral("leftid"));
-  const QString autoid = cell(right, row, QStringLiteral("autoid"));
-  const QString dsource = cell(right, row, QStringLiteral("dsource"));
   const auto demandRows = leftRowsById_.constFind(leftid);
   if (demandRows == leftRowsById_.constEnd() || demandRows->isEmpty())
-    throw std::runtime_error(QStringLiteral("库存行 %1 的需求行 %2 不在需求列表中。").arg(id, leftid).toStdString());
+    throw std::runtime_error(QStringLiteral("库存行 %1 的需求行 %2 不在需求列表中。")
+                                 .arg(cell(right, row, QStringLiteral("id")), leftid)
+                                 .toStdString());
   const int demandRow = demandRows->front();
+  double open = ToDbl(cell(left, demandRow, QStringLiteral("qty_sub")));
+  double openPieces = ToDbl(cell(left, demandRow, QStringLiteral("js_sub")));
 
+  FenPei(ticked, row, open, openPieces);
+
+  // The demand side, in every listed row of the demand row and its table row.
+  const Formats f = formats();
+  const hostapi::HostHelper& helper = hostapi::hostHelper();
+  const double openR = helper.RoundByFormat(open, f.quantity);
+  const double openPiecesR = helper.RoundByFormat(openPieces, f.pieces);
+  for (int r : *demandRows) {
+    setCell(left, r, QStringLiteral("qty_sub"), numberText(openR));
+    setCell(left, r, QStringLiteral("js_sub"), numberText(openPiecesR));
+  }
+  // An empty open pieces cell counts as 0, which is what it holds then.
+  execute(QStringLiteral("update MaterialOut_SubTable_Stock set qty_sub = ?, js_sub = ? where id = ? and userid = ?"),
+          {openR, openPiecesR, leftid.toInt(), searchcells::runId()});
+}
+
+void SearchStockForm::FenPei(bool ticked, int row, double& open, double& openPieces) {
+  hostapi::VouchList& right = searchstock_->VouchListRight();
+  const QString id = cell(right, row, QStringLiteral("id"));
+  const QString autoid = cell(right, row, QStringLiteral("autoid"));
+  const QString dsource = cell(right, row, QStringLiteral("dsource"));
   const double available = ToDbl(cell(right, row, QStringLiteral("favaquantity")));
   double occupied = ToDbl(cell(right, row, QStringLiteral("qty_yzsl")));
   double occupiedPieces = ToDbl(cell(right, row, QStringLiteral("qty_yzjs")));
   double allocated = ToDbl(cell(right, row, QStringLiteral("qty_cksl")));
   QString piecesText = cell(right, row, QStringLiteral("qty_ckjs"));
   double pieces = ToDbl(piecesText);
-  double open = ToDbl(cell(left, demandRow, QStringLiteral("qty_sub")));
-  double openPieces = ToDbl(cell(left, demandRow, QStringLiteral("js_sub")));
 
   const Formats f = formats();
   const hostapi::HostHelper& helper = hostapi::hostHelper();
@@ -89,8 +110,7 @@ void SearchStockForm::tick(bool ticked, int row) {
       occupied += take;
       open = need - take;
     } else if (group == QLatin1String("1") || group == QLatin1String("2")) {
-      const QString rateText = cell(right, row, QStringLiteral("demrate"));
-      const double rate = ToDbl(rateText);
+      const double rate = ToDbl(cell(right, row, QStringLiteral("demrate")));
       const double pcs = helper.RoundByFormat(rate, f.rate) == 0 ? 0 : take / rate;
       allocated = take;
       pieces = pcs;
@@ -100,6 +120,8 @@ void SearchStockForm::tick(bool ticked, int row) {
       open = need - take;
       openPieces -= pcs;
     }
+    // Any other group (an item in no unit group): nothing moves, and all is
+    // written as it stands.
   }
 
   // The stock side, rounded as the account keeps it.
@@ -116,21 +138,10 @@ void SearchStockForm::tick(bool ticked, int row) {
   const bool noPieces = piecesText.isEmpty();
   const QString userid = searchcells::runId();
   execute(QStringLiteral("update MaterialOut_Current set qty_cksl = ?, qty_ckjs = ? where id = ? and userid = ?"),
-      {allocatedR, noPieces ? 0.0 : piecesR, id.toInt(), userid});
-  execute(QStringLiteral("update MaterialOut_Current set qty_yzsl = ?, qty_yzjs = ? where autoid = ? and dsource = ? and "
-                     "userid = ?"),
-      {occupiedR, noPieces ? 0.0 : occupiedPiecesR, autoid.toInt(), dsource, userid});
-
-  // The demand side.
-  const double openR = helper.RoundByFormat(open, f.quantity);
-  const double openPiecesR = helper.RoundByFormat(openPieces, f.pieces);
-  for (int r : *demandRows) {
-    setCell(left, r, QStringLiteral("qty_sub"), numberText(openR));
-    setCell(left, r, QStringLiteral("js_sub"), numberText(openPiecesR));
-  }
-  // An empty open pieces cell counts as 0, which is what it holds then.
-  execute(QStringLiteral("update MaterialOut_SubTable_Stock set qty_sub = ?, js_sub = ? where id = ? and userid = ?"),
-      {openR, openPiecesR, leftid.toInt(), userid});
+          {allocatedR, noPieces ? 0.0 : piecesR, id.toInt(), userid});
+  execute(QStringLiteral("update MaterialOut_Current set qty_yzsl = ?, qty_yzjs = ? where autoid = ? and dsource = ? "
+                         "and userid = ?"),
+          {occupiedR, noPieces ? 0.0 : occupiedPiecesR, autoid.toInt(), dsource, userid});
 }
 
 }  // namespace issuedesk

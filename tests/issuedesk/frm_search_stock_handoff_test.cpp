@@ -2,7 +2,8 @@
 // allocate-all and hand-off in the four modes (the refer form gets one
 // result line per allocated stock row); a failing result procedure hands
 // nothing over and keeps the form open; the formats of the lists, where the
-// name rules come after the captions.
+// name rules come after the captions; the rate columns of single-unit items
+// and the tick of rows that arrive holding an allocation.
 
 #include "frm_search_stock_support.h"
 
@@ -152,6 +153,46 @@ TEST_F(SearchStockHandOff, CaptionFormatsComeFirstAndTheNameRulesLast) {
             QStringLiteral("2.50"));
   EXPECT_EQ(grid->model().displayText(row, right().GetColIndex(QStringLiteral("qty_cksl"))),
             values::format(1234.5, account->FormatQuanDecString()));
+}
+
+}  // namespace
+}  // namespace issuedesktest
+
+namespace issuedesktest {
+namespace {
+
+class SearchStockLists : public SearchFormFixture {
+ protected:
+  QString leftCell(int id, const char* column) {
+    return left().TextMatrix(rowOf(left(), id), left().GetColIndex(QString::fromLatin1(column)));
+  }
+  QString rightCell(int id, const char* column) {
+    return right().TextMatrix(rowOf(right(), id), right().GetColIndex(QString::fromLatin1(column)));
+  }
+};
+
+TEST_F(SearchStockLists, SingleUnitItemsShowNoRateAndAStockRowHoldingAnAllocationComesTicked) {
+  issuedesk::frmRefer* form = openWithItems(0);
+  ASSERT_NE(form, nullptr);
+  demand(1, "I0", 5, 0, 5, 0);
+  demand(2, "I1", 5, 2, 5, 2);
+  exec(QStringLiteral("insert into MaterialOut_SubTable_Stock (userid, id, cinvcode, qty_cksl, qty_sub) values (?, 3, "
+                      "'NO-SUCH-ITEM', 1, 1)"),
+       {instance()});
+  exec(QStringLiteral("update MaterialOut_SubTable_Stock set iinvexchrate = 2.5 where userid = ?"), {instance()});
+  stockRow(1, 1, 501, "I0", 9, 0, 0, 0.001, 0, 0.001, 0);
+  stockRow(2, 2, 502, "I1", 9, 3, 2.5);
+  loadForm(*form);
+  ASSERT_GE(left().GetColIndex(QStringLiteral("iinvexchrate")), 0);
+  EXPECT_EQ(leftCell(1, "iinvexchrate"), QString()) << "a single-unit item shows no rate";
+  EXPECT_EQ(leftCell(3, "iinvexchrate"), QString()) << "an item the account does not know counts as single-unit";
+  EXPECT_EQ(issuedesk::SearchStockForm::ToDbl(leftCell(2, "iinvexchrate")), 2.5);
+  EXPECT_EQ(issuedesk::SearchStockForm::ToDbl(leftCell(1, "qty_cksl")), 5) << "columns outside the patterns stay";
+  EXPECT_EQ(rightCell(1, "selcol"), QStringLiteral("Y"));
+  EXPECT_EQ(rightCell(2, "selcol"), QString());
+  EXPECT_EQ(issuedesk::SearchStockForm::ToDbl(QStringLiteral("12.5")), 12.5);
+  EXPECT_EQ(issuedesk::SearchStockForm::ToDbl(QStringLiteral("abc")), 0);
+  EXPECT_EQ(issuedesk::SearchStockForm::ToDbl(QString()), 0);
 }
 
 }  // namespace

@@ -313,24 +313,9 @@ bool SearchStockForm::PrcResult() {
   const int ywFlg = (mode == 1 || mode == 3) ? 1 : 0;
   const int iFlg = (mode == 2 || mode == 3) ? 1 : 0;
   try {
-    db::Connection conn = searchcells::referConnection();
-    bool ok = true;
-    if (conn.InTransaction()) {
-      runProcedure(QStringLiteral("prcMaterialOutWorkList"), {searchcells::runId(), ywFlg, iFlg});
-    } else {
-      conn.BeginTrans();
-      try {
-        runProcedure(QStringLiteral("prcMaterialOutWorkList"), {searchcells::runId(), ywFlg, iFlg});
-        conn.CommitTrans();
-      } catch (...) {
-        try {
-          conn.RollbackTrans();
-        } catch (const std::exception&) {
-        }
-        throw;
-      }
-    }
-    return ok;
+    // The procedure writes in one transaction of its own (or the caller's).
+    runProcedure(QStringLiteral("prcMaterialOutWorkList"), {searchcells::runId(), ywFlg, iFlg});
+    return true;
   } catch (const std::exception& error) {
     ShowError(error);
     return false;

@@ -171,6 +171,25 @@ TEST_F(ItemPrices, PlannedPriceByFreeItemsIsTheItemsPlannedPrice) {
   }
 }
 
+// The demo account issues at its warehouses' valuation styles: every costed
+// item in stock finds a price there, the tracked one at its receipts' cost.
+TEST_F(ItemPrices, DemoStockFindsPricesByItsWarehousesStyle) {
+  const QDate received = host::sql::scalar(account_, QStringLiteral("select max(dDate) from rdrecord01")).toDate();
+  ASSERT_TRUE(received.isValid());
+  const QString day = received.addDays(20).toString(QStringLiteral("yyyy-MM-dd"));
+  const auto stock = host::sql::rows(
+      account_, QStringLiteral("select distinct s.cWhCode, w.cWhValueStyle, s.cInvCode, i.iInvNCost from CurrentStock s "
+                               "inner join Warehouse w on w.cWhCode = s.cWhCode inner join Inventory i on i.cInvCode = s.cInvCode "
+                               "where i.iInvNCost is not null and s.iQuantity > 0"));
+  ASSERT_FALSE(stock.empty());
+  for (const auto& r : stock) {
+    const QString got = price(r[1].toString(), day, {}, r[0].toString(), r[2].toString());
+    const QString what = r[0].toString() + QLatin1Char(' ') + r[2].toString();
+    if (r[2].toString() == QStringLiteral("RM001")) EXPECT_GT(got.toDouble(), r[3].toDouble()) << what.toStdString();
+    else EXPECT_NEAR(got.toDouble(), r[3].toDouble(), 1e-6) << what.toStdString();
+  }
+}
+
 TEST_F(ItemPrices, PricesNeedALogin) {
   auto loose = com::create<hostapi::InventoryPst>(QString::fromUtf16(hostapi::kInventoryPstClassName));
   QString out;

@@ -45,7 +45,7 @@ void addShortages(db::Connection& c) {
                         "inner join mom_orderdetail d on d.MoDId = a.MoDId "
                         "inner join Inventory i on i.cInvCode = a.InvCode "
                         "where d.Status = 3 and a.Qty - a.IssQty >= 4 and isnull(i.bInvBatch, 0) = 0 "
-                        "and isnull(i.bfree1, 0) = 0 and isnull(i.bfree2, 0) = 0 and i.cSRPolicy = N'PE' "
+                        "and isnull(i.bfree1, 0) = 0 and isnull(i.bfree2, 0) = 0 and i.cSRPolicy = N'PE' and isnull(i.bKCCutMantissa, 0) = 0 "
                         "and i.cInvCode <> @limited "
                         "and exists (select 1 from CurrentStock s where s.cInvCode = a.InvCode and s.cWhCode = a.WhCode) "
                         "order by a.Qty - a.IssQty desc, a.AllocateId"),

@@ -25,9 +25,10 @@ inline constexpr char kDemoRejectCode[] = "QC-REWORK-0001";
 //   rework source (quality document type 2, kDemoRejectCode), and its first
 //   open allocation line issuing rejects (qmflag 1);
 // - a shortage below available stock: of the plain item (no batch, no free
-//   items) with the largest open requirement on a released order line, half
-//   that requirement on hand, of which half is on its way out; with the item
-//   kDemoNoStockItem needed and never received (zero issue stays refused);
+//   items, no issue lots) with the largest open requirement on a released
+//   order line, half that requirement on hand, of which half is on its way
+//   out; with the item kDemoNoStockItem needed and never received (zero
+//   issue stays refused);
 // - top and low stock limits on kDemoLimitedItem, the low limit at its stock
 //   on hand, so that any issue goes below it;
 // - automatic out prices of material-out vouchers by valuation method.

@@ -6,6 +6,7 @@
 #include "host/filter/filter_service.h"
 #include "host/kitting/kitting_service.h"
 #include "host/portal/portal_functions.h"
+#include "host/portal/voucher_list_window.h"
 #include "host/refer/refer_factory.h"
 #include "host/referclient/refer_client.h"
 #include "host/services/service_classes.h"
@@ -26,6 +27,7 @@ void registerHostClasses() {
   host::kitting::registerKittingClass();
   host::registerVoucherClasses();
   host::stocksearch::registerStockSearchProcedures();
+  host::registerVoucherListClass();
 }
 
 void registerDeliverableClasses() {

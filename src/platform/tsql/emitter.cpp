@@ -185,4 +185,9 @@ QStringList Emitter::createTableForInto(const SelectIntoPlan& plan, const QStrin
   return detail::createTableForInto(sqliteDialect(), plan, declared);
 }
 
+QStringList Emitter::createTableForInto(const TargetDialect& dialect, const SelectIntoPlan& plan,
+                                        const QStringList& declared) {
+  return detail::createTableForInto(dialect, plan, declared);
+}
+
 }  // namespace tsql

@@ -112,6 +112,9 @@ class Emitter {
   // CREATE TABLE for SELECT ... INTO once the column types are known, in
   // SQLite. `declared` holds the declared type of each non-identity column.
   static QStringList createTableForInto(const SelectIntoPlan& plan, const QStringList& declared);
+  // The same in another engine's dialect.
+  static QStringList createTableForInto(const TargetDialect& dialect, const SelectIntoPlan& plan,
+                                        const QStringList& declared);
 
   // The SQLite schema of a name ("main", "temp", "tempdb", ...); throws for an unknown database.
   QString schemaOf(const ObjectName& name, const SourcePos& pos) const;

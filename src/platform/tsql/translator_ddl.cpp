@@ -37,12 +37,14 @@ QStringList Translator::createTable(const Stmt& s) {
   QStringList defs;
   bool hasIdentity = false;
   long long seed = 1;
+  QString identityColumn;
   QString rowVersionColumn;
   for (const ColumnDef& c : s.columnDefs) {
     if (c.identity) {
       if (hasIdentity) fail(QStringLiteral("Only one identity column is allowed per table"), c.pos);
       hasIdentity = true;
       seed = c.seed;
+      identityColumn = c.name;
     }
   }
   for (const ColumnDef& c : s.columnDefs) {
@@ -63,7 +65,7 @@ QStringList Translator::createTable(const Stmt& s) {
   QStringList out;
   out << QStringLiteral("CREATE TABLE %1.%2 (%3)")
              .arg(quote(schema), quote(s.target.name), defs.join(QStringLiteral(", ")));
-  if (hasIdentity && seed != 1) out << dialect.identitySeed(schema, s.target.name, seed);
+  if (hasIdentity && seed != 1) out << dialect.identitySeed(schema, s.target.name, identityColumn, seed);
   if (!rowVersionColumn.isEmpty()) out << dialect.rowVersionSetup(schema, s.target.name, rowVersionColumn);
   return out;
 }
@@ -131,12 +133,14 @@ QStringList createTableForInto(const TargetDialect& dialect, const SelectIntoPla
   QStringList defs;
   long long seed = 1;
   bool identity = false;
+  QString identityColumn;
   int k = 0;
   for (const OutputColumn& c : plan.select.columns) {
     if (c.identity) {
       defs << dialect.identityColumn(quote(c.name));
       seed = c.seed;
       identity = true;
+      identityColumn = c.name;
       continue;
     }
     const QString decl = k < declared.size() ? declared[k] : QString();
@@ -144,6 +148,7 @@ QStringList createTableForInto(const TargetDialect& dialect, const SelectIntoPla
     if (c.sourceIdentity) {
       defs << dialect.identityColumn(quote(c.name));
       identity = true;
+      identityColumn = c.name;
       continue;
     }
     const SqlType t = typeFromDeclared(decl);
@@ -155,7 +160,7 @@ QStringList createTableForInto(const TargetDialect& dialect, const SelectIntoPla
   QStringList out;
   out << QStringLiteral("CREATE TABLE %1.%2 (%3)")
              .arg(quote(plan.schema), quote(plan.table), defs.join(QStringLiteral(", ")));
-  if (identity && seed != 1) out << dialect.identitySeed(plan.schema, plan.table, seed);
+  if (identity && seed != 1) out << dialect.identitySeed(plan.schema, plan.table, identityColumn, seed);
   return out;
 }
 

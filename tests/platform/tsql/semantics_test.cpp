@@ -360,8 +360,9 @@ class MarkedDialect final : public tsql::TargetDialect {
                       const QStringList& columns) const override {
     return base().createIndex(unique, schema, index, table, columns);
   }
-  QStringList identitySeed(const QString& schema, const QString& table, long long seed) const override {
-    return base().identitySeed(schema, table, seed);
+  QStringList identitySeed(const QString& schema, const QString& table, const QString& column,
+                           long long seed) const override {
+    return base().identitySeed(schema, table, column, seed);
   }
   QStringList rowVersionSetup(const QString& schema, const QString& table, const QString& column) const override {
     return base().rowVersionSetup(schema, table, column);

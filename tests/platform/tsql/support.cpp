@@ -3,16 +3,117 @@
 #include "platform/sqlite/date_text.h"
 #include "platform/sqlite/types.h"
 
+#include "platform/tsql/pg_catalog.h"
+
+#include <QAtomicInt>
+#include <QCoreApplication>
 #include <QDateTime>
+#include <libpq-fe.h>
 #include <sqlite3.h>
 #include <stdexcept>
 #include <utility>
 
 namespace tsqltest {
 
-Account::Account() {
+namespace {
+
+// A connection to the test server, to its own database or to `database`.
+PGconn* connectPostgres(const QString& database) {
+  const QByteArray target = postgresTarget().toUtf8();
+  const QByteArray db = database.toUtf8();
+  const char* keys[] = {"dbname", database.isEmpty() ? nullptr : "dbname", nullptr};
+  const char* values[] = {target.constData(), database.isEmpty() ? nullptr : db.constData(), nullptr};
+  PGconn* c = PQconnectdbParams(keys, values, 1);
+  if (PQstatus(c) != CONNECTION_OK) {
+    const std::string m = PQerrorMessage(c);
+    PQfinish(c);
+    throw std::runtime_error("cannot connect to the test server: " + m);
+  }
+  PQclear(PQexec(c, "SET client_min_messages = warning"));
+  return c;
+}
+
+void execPostgres(PGconn* c, const QString& sql) {
+  PGresult* r = PQexec(c, sql.toUtf8().constData());
+  const ExecStatusType st = PQresultStatus(r);
+  const std::string m = PQresultErrorMessage(r);
+  PQclear(r);
+  if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) throw std::runtime_error(m);
+}
+
+QAtomicInt g_databases;
+
+// A database prepared as the driver prepares an account, that each test
+// account copies (making one afresh for every case would take the server a second).
+QString templateDatabase(PGconn* admin) {
+  const QString name = QStringLiteral("ws_tsql_template_%1").arg(qHash(QByteArray(tsql::pgcatalog::kHelperScript)), 0, 16);
+  execPostgres(admin, QStringLiteral("SELECT pg_advisory_lock(7736002)"));
+  try {
+    PGresult* r = PQexec(admin, QStringLiteral("SELECT 1 FROM pg_database WHERE datname = '%1'").arg(name).toUtf8().constData());
+    const bool exists = PQntuples(r) == 1;
+    PQclear(r);
+    if (!exists) {
+      execPostgres(admin, QStringLiteral("CREATE DATABASE \"%1\"").arg(name));
+      PGconn* c = connectPostgres(name);
+      try {
+        tsql::pgcatalog::prepareDatabase(c);
+        // what the driver makes for an account: the databases names reach beside the account's own
+        execPostgres(c, QStringLiteral("CREATE SCHEMA IF NOT EXISTS kosystem"));
+      } catch (...) {
+        PQfinish(c);
+        throw;
+      }
+      PQfinish(c);
+    }
+  } catch (...) {
+    execPostgres(admin, QStringLiteral("SELECT pg_advisory_unlock(7736002)"));
+    throw;
+  }
+  execPostgres(admin, QStringLiteral("SELECT pg_advisory_unlock(7736002)"));
+  return name;
+}
+
+}  // namespace
+
+const char* engineName(Engine e) { return e == Engine::SQLite ? "sqlite" : "postgresql"; }
+
+QString postgresTarget() { return qEnvironmentVariable("WARESIDE_PG"); }
+
+QString skipReason(Engine e) {
+  if (e == Engine::PostgreSQL && postgresTarget().isEmpty())
+    return QStringLiteral("PostgreSQL tests need WARESIDE_PG (a connection string; scripts/with-postgres sets it)");
+  return QString();
+}
+
+// On PostgreSQL each account is a database of its own on the test server,
+// dropped again with the account.
+Account::Account(Engine engine) : engine_(engine) {
   if (!dir_.isValid()) throw std::runtime_error("no temporary folder");
   path_ = dir_.filePath(QStringLiteral("account.db"));
+  if (engine_ == Engine::PostgreSQL) {
+    database_ = QStringLiteral("ws_tsql_%1_%2").arg(QCoreApplication::applicationPid()).arg(g_databases.fetchAndAddRelaxed(1));
+    PGconn* admin = connectPostgres(QString());
+    try {
+      const QString from = templateDatabase(admin);
+      execPostgres(admin, QStringLiteral("DROP DATABASE IF EXISTS \"%1\"").arg(database_));
+      execPostgres(admin, QStringLiteral("CREATE DATABASE \"%1\" TEMPLATE \"%2\"").arg(database_, from));
+    } catch (...) {
+      PQfinish(admin);
+      throw;
+    }
+    PQfinish(admin);
+  }
+}
+
+Account::~Account() {
+  if (database_.isEmpty()) return;
+  try {
+    PGconn* admin = connectPostgres(QString());
+    PQclear(PQexec(admin, QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(database_).toUtf8().constData()));
+    PQfinish(admin);
+  } catch (const std::exception&) {
+    // the server went away: nothing left to drop
+  }
 }
 
 const Procedure* Account::procedure(const QString& name) const {
@@ -20,7 +121,12 @@ const Procedure* Account::procedure(const QString& name) const {
   return it == procedures_.end() ? nullptr : &it.value();
 }
 
-Session::Session(Account& account) : account_(account) {
+Session::Session(Account& account) : account_(account), engine_(account.engine()) {
+  if (engine_ == Engine::PostgreSQL) {
+    pg_ = connectPostgres(account.database());
+    pgRunner_.connectionOpened(pg_);
+    return;
+  }
   const QByteArray p = account.path().toUtf8();
   if (sqlite3_open_v2(p.constData(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
     throw std::runtime_error("cannot open the account file");
@@ -39,8 +145,18 @@ Session::Session(Account& account) : account_(account) {
 }
 
 Session::~Session() {
+  if (pg_) {
+    pgRunner_.connectionClosed(pg_);
+    PQfinish(pg_);
+    return;
+  }
   // statements cached by the runner keep the handle alive until they are finalized
   sqlite3_close_v2(db_);
+}
+
+QStringList Session::translate(const QString& text) {
+  if (pg_) return pgRunner_.translate(pg_, text);
+  return runner_.translate(db_, text);
 }
 
 db::BatchResult Session::run(const QString& text, std::vector<db::ParamValue> params) {
@@ -48,13 +164,15 @@ db::BatchResult Session::run(const QString& text, std::vector<db::ParamValue> pa
 }
 
 db::BatchResult Session::run(const QString& text, std::vector<db::ParamValue>& params, bool) {
-  db::RunContext ctx;
-  ctx.db = db_;
-  ctx.callProcedure = [this](const QString& name, std::vector<db::ParamValue>& args) {
+  auto call = [this](const QString& name, std::vector<db::ParamValue>& args) {
     const Procedure* p = account_.procedure(name);
     if (!p) throw db::Error(QStringLiteral("Could not find stored procedure '%1'.").arg(name));
     return (*p)(*this, args);
   };
+  if (pg_) return pgRunner_.run(pg_, call, text, params);
+  db::RunContext ctx;
+  ctx.db = db_;
+  ctx.callProcedure = call;
   return runner_.run(ctx, text, params);
 }
 
@@ -74,6 +192,10 @@ QStringList Session::rows(const QString& text) {
 }
 
 void Session::sqlite(const char* sql) {
+  if (pg_) {
+    execPostgres(pg_, QString::fromUtf8(sql));
+    return;
+  }
   char* err = nullptr;
   if (sqlite3_exec(db_, sql, nullptr, nullptr, &err) != SQLITE_OK) {
     const QString m = QString::fromUtf8(err);

@@ -3,60 +3,43 @@
 #include "platform/sqlite/types.h"
 
 #include <QRegularExpression>
-#include <libpq-fe.h>
 
 namespace tsql::pgcatalog {
 
 namespace {
 
 // The marker function of the helper script's current version.
-constexpr const char* kHelperMarker = "public.ws_helpers_v1()";
+const QString kHelperPresent = QStringLiteral("SELECT to_regprocedure('public.ws_helpers_v1()') IS NOT NULL");
 // The advisory lock that keeps two connections from preparing one database at once.
-constexpr const char* kPrepareLock = "SELECT pg_advisory_lock(7736001)";
-constexpr const char* kPrepareUnlock = "SELECT pg_advisory_unlock(7736001)";
+const QString kPrepareLock = QStringLiteral("SELECT pg_advisory_lock(7736001)");
+const QString kPrepareUnlock = QStringLiteral("SELECT pg_advisory_unlock(7736001)");
 
-struct Res {
-  PGresult* r;
-  explicit Res(PGresult* x) : r(x) {}
-  ~Res() { PQclear(r); }
-  Res(const Res&) = delete;
-  Res& operator=(const Res&) = delete;
-  bool ok() const {
-    const ExecStatusType s = PQresultStatus(r);
-    return s == PGRES_COMMAND_OK || s == PGRES_TUPLES_OK;
-  }
-};
-
-[[noreturn]] void fail(PGconn* conn, const char* what) {
-  throw db::Error(QStringLiteral("%1: %2").arg(QLatin1String(what), QString::fromUtf8(PQerrorMessage(conn)).trimmed()));
+bool helpersPresent(db::PgSession& session) {
+  const db::PgRows r = session.query(kHelperPresent, {}, kHelperPresent);
+  return r.rows.size() == 1 && r.rows[0].size() == 1 && r.rows[0][0].toBool();
 }
 
-bool helpersPresent(PGconn* conn) {
-  const QByteArray sql = QByteArray("SELECT to_regprocedure('") + kHelperMarker + "') IS NOT NULL";
-  Res r(PQexec(conn, sql.constData()));
-  if (!r.ok()) fail(conn, "Cannot read the catalog");
-  return PQntuples(r.r) == 1 && PQgetvalue(r.r, 0, 0)[0] == 't';
-}
+QString text(const QVariant& v) { return v.toString(); }
 
 class PgCatalog final : public SchemaSource {
  public:
-  explicit PgCatalog(PGconn* conn) : conn_(conn) {}
+  explicit PgCatalog(db::PgSession& session) : session_(session) {}
 
   QStringList schemas() override {
     QStringList out{QStringLiteral("public"), QStringLiteral("pg_temp")};
-    Res r(PQexec(conn_,
-                 "SELECT nspname FROM pg_namespace WHERE nspname NOT LIKE 'pg\\_%' AND nspname <> 'information_schema'"));
-    if (r.ok())
-      for (int k = 0; k < PQntuples(r.r); ++k) out << QString::fromUtf8(PQgetvalue(r.r, k, 0)).toLower();
+    const QString sql = QStringLiteral(
+        "SELECT nspname::text FROM pg_namespace WHERE nspname NOT LIKE 'pg\\_%' AND nspname <> 'information_schema'");
+    for (const auto& row : session_.query(sql, {}, sql).rows) out << text(row[0]).toLower();
     return out;
   }
 
   // Making, changing or dropping a table or view writes rows of pg_class.
   std::vector<long long> versions() override {
-    Res r(PQexec(conn_,
-                 "SELECT count(*), coalesce(sum(xmin::text::bigint), 0) FROM pg_class WHERE relkind IN ('r','v','p')"));
-    if (!r.ok() || PQntuples(r.r) != 1) return {-1};
-    return {QByteArray(PQgetvalue(r.r, 0, 0)).toLongLong(), QByteArray(PQgetvalue(r.r, 0, 1)).toLongLong()};
+    const QString sql = QStringLiteral(
+        "SELECT count(*), coalesce(sum(xmin::text::bigint), 0) FROM pg_class WHERE relkind IN ('r','v','p')");
+    const db::PgRows r = session_.query(sql, {}, sql);
+    if (r.rows.size() != 1) return {-1};
+    return {r.rows[0][0].toLongLong(), r.rows[0][1].toLongLong()};
   }
 
   TableMeta load(const QString& schema, const QString& name) override {
@@ -66,38 +49,37 @@ class PgCatalog final : public SchemaSource {
     const QString nsp = schema == QLatin1String("pg_temp")
                             ? QStringLiteral("pg_my_temp_schema()")
                             : QStringLiteral("(SELECT oid FROM pg_namespace WHERE nspname = $2)");
-    const QByteArray sql =
+    const QString sql =
         QStringLiteral(
-            "SELECT c.relname, c.relkind, a.attname, format_type(a.atttypid, a.atttypmod), a.attnotnull, "
-            "a.attidentity <> '', coalesce(co.collname = 'ws_nocase', false), "
+            "SELECT c.relname::text, c.relkind::text, a.attname::text, "
+            "(CASE WHEN t.typtype = 'd' THEN t.typname::text ELSE format_type(a.atttypid, a.atttypmod) END), "
+            "a.attnotnull, a.attidentity <> '', coalesce(co.collname = 'ws_nocase', false), "
             "coalesce(a.attnum = ANY (i.indkey), false) "
             "FROM pg_class c JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped "
+            "JOIN pg_type t ON t.oid = a.atttypid "
             "LEFT JOIN pg_collation co ON co.oid = a.attcollation "
             "LEFT JOIN pg_index i ON i.indrelid = c.oid AND i.indisprimary "
             "WHERE c.relnamespace = %1 AND c.relkind IN ('r','v','p') AND lower(c.relname) = lower($1) "
             "ORDER BY c.oid, a.attnum")
-            .arg(nsp)
-            .toUtf8();
-    const QByteArray n = name.toUtf8();
-    const QByteArray s = schema.toUtf8();
-    const char* values[2] = {n.constData(), s.constData()};
-    const int count = schema == QLatin1String("pg_temp") ? 1 : 2;
-    Res r(PQexecParams(conn_, sql.constData(), count, nullptr, values, nullptr, nullptr, 0));
-    if (!r.ok() || PQntuples(r.r) == 0) return meta;
+            .arg(nsp);
+    std::vector<QVariant> params{name};
+    if (schema != QLatin1String("pg_temp")) params.push_back(schema);
+    const db::PgRows r = session_.query(sql, params, sql);
+    if (r.rows.empty()) return meta;
     meta.exists = true;
-    const QByteArray first = PQgetvalue(r.r, 0, 0);
-    meta.name = QString::fromUtf8(first);
-    meta.isView = PQgetvalue(r.r, 0, 1)[0] == 'v';
-    for (int k = 0; k < PQntuples(r.r); ++k) {
-      if (first != PQgetvalue(r.r, k, 0)) break;  // another table of the same name in another case
+    const QString first = text(r.rows[0][0]);
+    meta.name = first;
+    meta.isView = text(r.rows[0][1]) == QLatin1String("v");
+    for (const auto& row : r.rows) {
+      if (text(row[0]) != first) break;  // another table of the same name in another case
       ColumnMeta c;
-      c.name = QString::fromUtf8(PQgetvalue(r.r, k, 2));
-      c.declaredType = declaredOfFormatted(QString::fromUtf8(PQgetvalue(r.r, k, 3)));
+      c.name = text(row[2]);
+      c.declaredType = declaredOfFormatted(text(row[3]));
       c.type = typeFromDeclared(c.declaredType);
-      c.notNull = PQgetvalue(r.r, k, 4)[0] == 't';
-      c.identity = PQgetvalue(r.r, k, 5)[0] == 't';
-      c.nocase = PQgetvalue(r.r, k, 6)[0] == 't';
-      c.primaryKey = PQgetvalue(r.r, k, 7)[0] == 't';
+      c.notNull = row[4].toBool();
+      c.identity = row[5].toBool();
+      c.nocase = row[6].toBool();
+      c.primaryKey = row[7].toBool();
       c.rowVersion = c.type.rowVersion;
       meta.columns.push_back(c);
     }
@@ -105,12 +87,12 @@ class PgCatalog final : public SchemaSource {
   }
 
  private:
-  PGconn* conn_;
+  db::PgSession& session_;
 };
 
 }  // namespace
 
-QString declaredOf(unsigned oid, int typmod) {
+QString declaredOf(unsigned oid, const db::ColumnInfo& info) {
   switch (oid) {
     case kBool: return QStringLiteral("bit");
     case kBytea: return QStringLiteral("varbinary(max)");
@@ -121,23 +103,24 @@ QString declaredOf(unsigned oid, int typmod) {
     case kText: return QStringLiteral("nvarchar(max)");
     case kFloat4: return QStringLiteral("real");
     case kFloat8: return QStringLiteral("float");
-    case kBpchar: return typmod > 4 ? QStringLiteral("nchar(%1)").arg(typmod - 4) : QStringLiteral("nchar(1)");
-    case kVarchar: return typmod > 4 ? QStringLiteral("nvarchar(%1)").arg(typmod - 4) : QStringLiteral("nvarchar(max)");
+    case kBpchar: return QStringLiteral("nchar(%1)").arg(info.definedSize > 0 ? info.definedSize : 1);
+    case kVarchar:
+      return info.definedSize > 0 && info.definedSize < 1073741823 ? QStringLiteral("nvarchar(%1)").arg(info.definedSize)
+                                                                   : QStringLiteral("nvarchar(max)");
     case kDate: return QStringLiteral("date");
     case kTimestamp:
     case kTimestampTz: return QStringLiteral("datetime");
     case kNumeric:
-      if (typmod < 4) return QStringLiteral("float");
-      return QStringLiteral("decimal(%1,%2)").arg(((typmod - 4) >> 16) & 0xffff).arg((typmod - 4) & 0xffff);
+      if (info.type != db::DataType::Numeric && info.type != db::DataType::Decimal) return QStringLiteral("float");
+      if (info.precision <= 0) return QStringLiteral("float");
+      return QStringLiteral("decimal(%1,%2)").arg(info.precision).arg(info.scale);
     case kUuid: return QStringLiteral("uniqueidentifier");
     default: return QString();
   }
 }
 
 QString declaredOfFormatted(const QString& formatted) {
-  QString f = formatted;
-  const int dot = int(f.lastIndexOf(QLatin1Char('.')));
-  if (dot >= 0 && f.startsWith(QLatin1String("public."))) f = f.mid(dot + 1);
+  const QString f = formatted;
   static const QRegularExpression sized(QStringLiteral("^(character varying|character|numeric)\\((\\d+)(?:,(\\d+))?\\)$"));
   const auto m = sized.match(f);
   if (m.hasMatch()) {
@@ -154,36 +137,25 @@ QString declaredOfFormatted(const QString& formatted) {
   if (f == QLatin1String("double precision") || f == QLatin1String("numeric")) return QStringLiteral("float");
   if (f.startsWith(QLatin1String("timestamp"))) return QStringLiteral("datetime");
   if (f == QLatin1String("bytea")) return QStringLiteral("varbinary(max)");
-  if (f == QLatin1String("boolean") || f == QLatin1String("ws_bit")) return QStringLiteral("bit");
-  if (f == QLatin1String("ws_money")) return QStringLiteral("money");
-  if (f == QLatin1String("ws_rowversion")) return QStringLiteral("timestamp");
-  if (f == QLatin1String("ws_uniqueidentifier") || f == QLatin1String("uuid")) return QStringLiteral("uniqueidentifier");
+  if (f == QLatin1String("boolean") || f == QLatin1String("bit")) return QStringLiteral("bit");
+  if (f == QLatin1String("money") || f == QLatin1String("tinyint")) return f;
+  if (f == QLatin1String("rowversion")) return QStringLiteral("timestamp");
+  if (f == QLatin1String("uniqueidentifier") || f == QLatin1String("uuid")) return QStringLiteral("uniqueidentifier");
   return QString();
 }
 
-void prepareDatabase(PGconn* conn) {
-  if (helpersPresent(conn)) return;
-  {
-    Res lock(PQexec(conn, kPrepareLock));
-    if (!lock.ok()) fail(conn, "Cannot prepare the database");
+void prepareDatabase(db::PgSession& session) {
+  if (helpersPresent(session)) return;
+  session.query(kPrepareLock, {}, kPrepareLock);
+  try {
+    if (!helpersPresent(session)) session.exec(QString::fromUtf8(kHelperScript), QStringLiteral("(T-SQL helper functions)"));
+  } catch (const db::Error& e) {
+    session.query(kPrepareUnlock, {}, kPrepareUnlock);
+    throw db::Error(QStringLiteral("Cannot prepare the database for T-SQL: %1").arg(e.message()));
   }
-  QString error;
-  if (!helpersPresent(conn)) {
-    Res begin(PQexec(conn, "BEGIN"));
-    Res script(PQexec(conn, kHelperScript));
-    if (!script.ok()) {
-      error = QString::fromUtf8(PQresultErrorField(script.r, PG_DIAG_MESSAGE_PRIMARY));
-      Res rollback(PQexec(conn, "ROLLBACK"));
-    } else {
-      Res commit(PQexec(conn, "COMMIT"));
-      if (!commit.ok()) error = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
-    }
-  }
-  Res unlock(PQexec(conn, kPrepareUnlock));
-  if (!error.isEmpty())
-    throw db::Error(QStringLiteral("Cannot prepare the database for T-SQL: %1").arg(error));
+  session.query(kPrepareUnlock, {}, kPrepareUnlock);
 }
 
-std::unique_ptr<SchemaSource> catalogSource(PGconn* conn) { return std::make_unique<PgCatalog>(conn); }
+std::unique_ptr<SchemaSource> catalogSource(db::PgSession& session) { return std::make_unique<PgCatalog>(session); }
 
 }  // namespace tsql::pgcatalog

@@ -3,12 +3,11 @@
 // the T-SQL type of a column or result column, the tables the translator
 // resolves names against, and the objects translated texts rely on.
 
+#include "platform/db/postgres_session.h"
 #include "platform/tsql/schema.h"
 
 #include <QString>
 #include <memory>
-
-typedef struct pg_conn PGconn;
 
 namespace tsql::pgcatalog {
 
@@ -32,12 +31,13 @@ enum : unsigned {
   kUuid = 2950,
 };
 
-// The T-SQL declared type of a result column of type `oid` with modifier
-// `typmod` ("nvarchar(20)", "decimal(28,6)", "int"); empty when unknown.
-QString declaredOf(unsigned oid, int typmod);
+// The T-SQL declared type of a result column of type `oid` as the session
+// described it ("nvarchar(20)", "decimal(28,6)", "int"); empty when unknown.
+QString declaredOf(unsigned oid, const db::ColumnInfo& info);
 
 // The T-SQL declared type of a column as the server formats its type
-// ("character varying(20)", "numeric(28,6)", "ws_bit"); empty when unknown.
+// ("character varying(20)", "numeric(28,6)", or a domain's name: "bit",
+// "money", "rowversion"); empty when unknown.
 QString declaredOfFormatted(const QString& formatted);
 
 // The script that prepareDatabase runs.
@@ -46,9 +46,9 @@ extern const char* const kHelperScript;
 // Makes the collation, domains, tempdb schema and helper functions when the
 // database lacks them (once per database; connections that meet wait for
 // each other). Must run outside a transaction.
-void prepareDatabase(PGconn* conn);
+void prepareDatabase(db::PgSession& session);
 
 // The translator's view of the tables and views of the database.
-std::unique_ptr<SchemaSource> catalogSource(PGconn* conn);
+std::unique_ptr<SchemaSource> catalogSource(db::PgSession& session);
 
 }  // namespace tsql::pgcatalog

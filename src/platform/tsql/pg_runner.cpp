@@ -14,7 +14,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <climits>
-#include <libpq-fe.h>
+#include <functional>
 #include <unordered_map>
 
 namespace tsql {
@@ -25,116 +25,31 @@ using namespace runvalues;
 namespace {
 
 // ---------------------------------------------------------------------------
-// Results and errors
+// Values between the session and the batch
 
-class Result {
- public:
-  explicit Result(PGresult* r) : r_(r) {}
-  ~Result() { PQclear(r_); }
-  Result(const Result&) = delete;
-  Result& operator=(const Result&) = delete;
-  PGresult* get() const { return r_; }
-  bool ok() const {
-    const ExecStatusType s = PQresultStatus(r_);
-    return s == PGRES_COMMAND_OK || s == PGRES_TUPLES_OK;
-  }
+// A batch value as a statement parameter.
+QVariant parameter(const Value& v) { return plainVariant(v); }
 
- private:
-  PGresult* r_;
-};
-
-// The server's message as a db::Error; a lock wait that ran out is the lock
-// time-out error every driver gives.
-[[noreturn]] void raise(PGconn* conn, PGresult* r, const QString& statement) {
-  const char* state = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
-  if (state && qstrcmp(state, "55P03") == 0) throw db::Error(db::lockTimeoutMessage(), statement);
-  const char* primary = r ? PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
-  QString message = QString::fromUtf8(primary ? primary : PQerrorMessage(conn)).trimmed();
-  if (message.isEmpty()) message = QStringLiteral("The server gave no answer.");
-  throw db::Error(message, statement);
-}
-
-void execPlain(PGconn* conn, const QString& sql, const QString& statement) {
-  Result r(PQexec(conn, sql.toUtf8().constData()));
-  if (!r.ok()) raise(conn, r.get(), statement);
-}
-
-// A date as the batch keeps it: "yyyy-MM-dd HH:mm:ss[.zzz]".
-QString canonicalDate(const QString& pg) {
-  const QDateTime dt = db::parseDateTimeText(pg);
-  if (!dt.isValid()) return pg;
-  return db::dateTimeText(dt);
-}
-
-QByteArray unescapeBytea(const char* text) {
-  size_t n = 0;
-  unsigned char* b = PQunescapeBytea(reinterpret_cast<const unsigned char*>(text), &n);
-  QByteArray out(reinterpret_cast<const char*>(b), qsizetype(n));
-  PQfreemem(b);
-  return out;
-}
-
-// One value of a result as the batch keeps it.
-Value cellValue(PGresult* r, int row, int col) {
-  if (PQgetisnull(r, row, col)) return Value::null();
-  const char* t = PQgetvalue(r, row, col);
-  switch (PQftype(r, col)) {
-    case pgcatalog::kBool: return Value::integer(t[0] == 't' ? 1 : 0);
-    case pgcatalog::kInt2:
-    case pgcatalog::kInt4:
-    case pgcatalog::kInt8:
-    case pgcatalog::kOid: return Value::integer(QByteArray(t).toLongLong());
-    case pgcatalog::kFloat4:
-    case pgcatalog::kFloat8:
-    case pgcatalog::kNumeric: {
-      const QByteArray s(t);
-      if (PQftype(r, col) == pgcatalog::kNumeric && !s.contains('.') && !s.contains('e') && s.size() < 18)
-        return Value::integer(s.toLongLong());
-      return Value::real(s.toDouble());
+// The description of a result column: the session's, named and typed as the
+// translator knows it where the server's type says less (a computed column).
+db::ColumnInfo describe(const db::ColumnInfo& server, const OutputColumn* oc, bool& converted) {
+  db::ColumnInfo info = server;
+  converted = false;
+  if (!oc) return info;
+  info.name = oc->name;
+  if (oc->type.known() && !oc->plainColumn && !oc->type.rowVersion) {
+    db::ColumnInfo typed;
+    db::applyDeclaredType(oc->type.declared(), typed);
+    if (typed.type != info.type || typed.definedSize != info.definedSize || typed.scale != info.scale) {
+      info.type = typed.type;
+      info.definedSize = typed.definedSize;
+      info.precision = typed.precision;
+      info.scale = typed.scale;
+      info.fixedLength = typed.fixedLength;
+      info.isLong = typed.isLong;
+      converted = true;
     }
-    case pgcatalog::kBytea: return Value::blob(unescapeBytea(t));
-    case pgcatalog::kTimestamp:
-    case pgcatalog::kTimestampTz:
-    case pgcatalog::kDate: return Value::text(canonicalDate(QString::fromUtf8(t)));
-    default: return Value::text(QString::fromUtf8(t));
   }
-}
-
-// A batch value as a parameter's text (format 0).
-struct ParamText {
-  QByteArray text;
-  bool null = true;
-};
-
-ParamText paramText(const Value& v) {
-  ParamText p;
-  switch (v.kind) {
-    case Value::Kind::Null: return p;
-    case Value::Kind::Int: p.text = QByteArray::number(v.i); break;
-    case Value::Kind::Real: p.text = QByteArray::number(v.r, 'g', 17); break;
-    case Value::Kind::Text: p.text = v.s.toUtf8(); break;
-    case Value::Kind::Blob: p.text = "\\x" + v.b.toHex(); break;
-  }
-  p.null = false;
-  return p;
-}
-
-// The description of a result column: the translator's type where it knows
-// one, else the server's.
-db::ColumnInfo describe(PGresult* r, int col, const OutputColumn* oc) {
-  db::ColumnInfo info;
-  info.name = QString::fromUtf8(PQfname(r, col));
-  QString declared = pgcatalog::declaredOf(PQftype(r, col), PQfmod(r, col));
-  if (oc) {
-    info.name = oc->name;
-    if (oc->type.known() && (!oc->plainColumn || declared.isEmpty())) declared = oc->type.declared();
-    if (oc->plainColumn && oc->type.known() &&
-        (oc->type.cls == TypeClass::Bit || oc->type.cls == TypeClass::Money || oc->type.rowVersion ||
-         oc->type.cls == TypeClass::Guid || oc->type.cls == TypeClass::Text))
-      declared = oc->type.rowVersion ? QStringLiteral("timestamp") : oc->type.declared();
-  }
-  if (declared.isEmpty()) declared = QStringLiteral("nvarchar(max)");
-  db::applyDeclaredType(declared, info);
   return info;
 }
 
@@ -201,7 +116,7 @@ struct Variable {
 };
 
 struct Connection {
-  PGconn* conn = nullptr;
+  db::PgSession* session = nullptr;
   std::unique_ptr<SchemaCache> schema;
   QHash<QString, std::shared_ptr<BatchPlans>> batches;
   bool nocount = false;
@@ -221,8 +136,9 @@ struct Connection {
 // Runs one batch.
 class Execution {
  public:
-  Execution(Connection& c, const PgRunner::ProcedureCall& call, std::vector<db::ParamValue>& params,
-            BatchPlans& plans)
+  using ProcedureCall = std::function<db::BatchResult(const QString& name, std::vector<db::ParamValue>& params)>;
+
+  Execution(Connection& c, const ProcedureCall& call, std::vector<db::ParamValue>& params, BatchPlans& plans)
       : c_(c), call_(call), params_(params), plans_(plans), batch_(*plans.batch) {}
 
   db::BatchResult run() {
@@ -295,84 +211,49 @@ class Execution {
     return *slot;
   }
 
-  std::vector<ParamText> bound(const std::vector<Binding>& bindings, const Stmt& s) {
-    std::vector<ParamText> out;
+  std::vector<QVariant> bound(const std::vector<Binding>& bindings, const Stmt& s) {
+    std::vector<QVariant> out;
     out.reserve(bindings.size());
     for (const Binding& b : bindings) {
       if (b.kind == Binding::Kind::Variable) {
         auto it = vars_.find(b.name);
         if (it == vars_.end())
           throw db::Error(QStringLiteral("Must declare the scalar variable \"%1\"").arg(b.name), text(s));
-        out.push_back(paramText(it->value));
+        out.push_back(parameter(it->value));
       } else {
         if (b.ordinal < 0 || b.ordinal >= int(params_.size()))
           throw db::Error(QStringLiteral("No value given for one or more required parameters."), text(s));
-        out.push_back(paramText(fromVariant(params_[size_t(b.ordinal)].value)));
+        out.push_back(parameter(fromVariant(params_[size_t(b.ordinal)].value)));
       }
     }
     return out;
   }
 
-  // Runs one statement of the target's SQL. Inside a transaction a failing
-  // statement is rolled back alone, leaving the transaction usable, as SQL
-  // Server leaves it.
-  PGresult* exec(const QString& sql, const std::vector<Binding>& bindings, const Stmt& s) {
-    const std::vector<ParamText> values = bound(bindings, s);
-    std::vector<const char*> ptrs;
-    ptrs.reserve(values.size());
-    for (const ParamText& v : values) ptrs.push_back(v.null ? nullptr : v.text.constData());
-    const bool inTransaction = PQtransactionStatus(c_.conn) == PQTRANS_INTRANS;
-    if (inTransaction) execPlain(c_.conn, QStringLiteral("SAVEPOINT \"__ws_stmt\""), text(s));
-    const QByteArray u = sql.toUtf8();
-    PGresult* r = PQexecParams(c_.conn, u.constData(), int(ptrs.size()), nullptr, ptrs.data(), nullptr, nullptr, 0);
-    const ExecStatusType st = PQresultStatus(r);
-    if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) {
-      if (inTransaction) PQclear(PQexec(c_.conn, "ROLLBACK TO SAVEPOINT \"__ws_stmt\"; RELEASE SAVEPOINT \"__ws_stmt\""));
-      try {
-        raise(c_.conn, r, text(s));
-      } catch (...) {
-        PQclear(r);
-        throw;
-      }
-    }
-    if (inTransaction) execPlain(c_.conn, QStringLiteral("RELEASE SAVEPOINT \"__ws_stmt\""), text(s));
-    return r;
+  // One statement of the target's SQL; the session leaves the transaction
+  // as it was before a statement that fails, as SQL Server does.
+  db::PgRows exec(const QString& sql, const std::vector<Binding>& bindings, const Stmt& s) {
+    return session().query(sql, bound(bindings, s), text(s));
   }
 
   long long runChange(const QString& sql, const std::vector<Binding>& bindings, const Stmt& s) {
-    Result r(exec(sql, bindings, s));
-    return QByteArray(PQcmdTuples(r.get())).toLongLong();
+    const db::PgRows r = exec(sql, bindings, s);
+    return r.affected < 0 ? 0 : r.affected;
   }
 
   std::vector<Value> row(const EmittedSql& e, const Stmt& s) {
-    Result r(exec(e.sql, e.bindings, s));
+    const db::PgRows r = exec(e.sql, e.bindings, s);
     std::vector<Value> out;
-    const int rows = PQntuples(r.get());
-    if (rows > 0)
-      for (int k = 0; k < PQnfields(r.get()); ++k) out.push_back(cellValue(r.get(), rows - 1, k));
+    if (!r.rows.empty())
+      for (const QVariant& v : r.rows.back()) out.push_back(fromVariant(v));
     return out;
   }
+
+  db::PgSession& session() { return *c_.session; }
 
   void addAffected(long long n) {
     if (c_.nocount) return;
     if (result_.recordsAffected < 0) result_.recordsAffected = 0;
     result_.recordsAffected += n;
-  }
-
-  // Several statements as one: all of them or none.
-  template <typename F>
-  void atomically(const Stmt& s, F&& body) {
-    const bool inTransaction = PQtransactionStatus(c_.conn) == PQTRANS_INTRANS;
-    execPlain(c_.conn, inTransaction ? QStringLiteral("SAVEPOINT \"__ws_group\"") : QStringLiteral("BEGIN"), text(s));
-    try {
-      body();
-    } catch (...) {
-      PQclear(PQexec(c_.conn, inTransaction ? "ROLLBACK TO SAVEPOINT \"__ws_group\"; RELEASE SAVEPOINT \"__ws_group\""
-                                            : "ROLLBACK"));
-      throw;
-    }
-    execPlain(c_.conn, inTransaction ? QStringLiteral("RELEASE SAVEPOINT \"__ws_group\"") : QStringLiteral("COMMIT"),
-              text(s));
   }
 
   bool execute(const Stmt& s) {
@@ -404,13 +285,8 @@ class Execution {
       case StmtKind::Drop:
       case StmtKind::AlterTableAdd: {
         const QStringList ddl = plan(s).ddl;
-        if (ddl.size() == 1) {
-          runChange(ddl[0], {}, s);
-        } else {
-          atomically(s, [&] {
-            for (const QString& sql : ddl) execPlain(c_.conn, sql, text(s));
-          });
-        }
+        // one text: the server runs it all or nothing
+        session().exec(ddl.join(QStringLiteral(";\n")), text(s));
         return true;
       }
       case StmtKind::Declare: declare(s); return true;
@@ -427,7 +303,7 @@ class Execution {
           // -1 waits for ever (0 to the server); 0 fails at once, as near as the server can
           const long long ms = s.optionValue.toLongLong();
           const long long pg = ms < 0 ? 0 : (ms == 0 ? 1 : std::min<long long>(ms, INT_MAX));
-          execPlain(c_.conn, QStringLiteral("SET lock_timeout = %1").arg(pg), text(s));
+          session().exec(QStringLiteral("SET lock_timeout = %1").arg(pg), text(s));
         }
         return true;
       case StmtKind::If: {
@@ -478,47 +354,47 @@ class Execution {
       throw db::Error(QStringLiteral("A SELECT statement that assigns a value to a variable must not be combined with "
                                      "data-retrieval operations."),
                       text(s));
-    Result r(exec(e.sql, e.bindings, s));
-    const int rows = PQntuples(r.get());
-    const int n = PQnfields(r.get());
+    db::PgRows r = exec(e.sql, e.bindings, s);
+    const int n = int(r.columns.size());
     if (assigning) {
-      if (rows > 0)
+      if (!r.rows.empty())
         for (int k = 0; k < n && k < int(e.columns.size()); ++k)
-          vars_[e.columns[size_t(k)].variable].value = cellValue(r.get(), rows - 1, k);
+          vars_[e.columns[size_t(k)].variable].value = fromVariant(r.rows.back()[size_t(k)]);
       return;
     }
     const bool aligned = e.columnsComplete && int(e.columns.size()) == n;
     db::ResultSet rs;
+    std::vector<bool> converted(size_t(n), false);
     rs.columns.reserve(size_t(n));
-    for (int k = 0; k < n; ++k) rs.columns.push_back(describe(r.get(), k, aligned ? &e.columns[size_t(k)] : nullptr));
-    rs.rows.reserve(size_t(rows));
-    for (int i = 0; i < rows; ++i) {
-      std::vector<QVariant> line;
-      line.reserve(size_t(n));
-      for (int k = 0; k < n; ++k) line.push_back(cellVariant(cellValue(r.get(), i, k), rs.columns[size_t(k)]));
-      rs.rows.push_back(std::move(line));
+    for (int k = 0; k < n; ++k) {
+      bool c = false;
+      rs.columns.push_back(describe(r.columns[size_t(k)], aligned ? &e.columns[size_t(k)] : nullptr, c));
+      converted[size_t(k)] = c;
     }
+    for (std::vector<QVariant>& line : r.rows)
+      for (int k = 0; k < n; ++k)
+        if (converted[size_t(k)]) line[size_t(k)] = cellVariant(fromVariant(line[size_t(k)]), rs.columns[size_t(k)]);
+    rs.rows = std::move(r.rows);
     result_.resultSets.push_back(std::move(rs));
   }
 
   void selectInto(const Stmt& s) {
     Plan& p = plan(s);
     const SelectIntoPlan plan = p.into;
-    atomically(s, [&] {
+    {
       // declared types of the new columns: the translator's where it knows them, else the server's
       QStringList declared;
       QStringList names;
       {
-        const QByteArray u = plan.select.sql.toUtf8();
-        Result prepared(PQprepare(c_.conn, "", u.constData(), 0, nullptr));
-        if (!prepared.ok()) raise(c_.conn, prepared.get(), text(s));
-        Result desc(PQdescribePrepared(c_.conn, ""));
-        if (!desc.ok()) raise(c_.conn, desc.get(), text(s));
+        const db::PgRows shape =
+            exec(QStringLiteral("SELECT * FROM (%1) AS \"__ws_d\" LIMIT 0").arg(plan.select.sql), plan.select.bindings, s);
         int k = 0;
         for (const OutputColumn& oc : plan.select.columns) {
           if (oc.identity) continue;
-          QString decl = k < PQnfields(desc.get()) ? pgcatalog::declaredOf(PQftype(desc.get(), k), PQfmod(desc.get(), k))
-                                                   : QString();
+          QString decl = k < int(shape.columns.size())
+                             ? pgcatalog::declaredOf(k < int(shape.typeOids.size()) ? shape.typeOids[size_t(k)] : 0,
+                                                     shape.columns[size_t(k)])
+                             : QString();
           if (oc.type.known() && (!oc.plainColumn || decl.isEmpty() || oc.type.cls == TypeClass::Bit ||
                                   oc.type.cls == TypeClass::Money || oc.type.cls == TypeClass::Guid))
             decl = oc.type.declared();
@@ -530,16 +406,29 @@ class Execution {
           ++k;
         }
       }
-      for (const QString& sql : Emitter::createTableForInto(postgresDialect(), plan, declared))
-        execPlain(c_.conn, sql, text(s));
+      session().exec(Emitter::createTableForInto(postgresDialect(), plan, declared).join(QStringLiteral(";\n")),
+                     text(s));
       QStringList cols;
       for (const QString& n : names) cols << postgresDialect().quoteIdentifier(n);
       const QString insert = QStringLiteral("INSERT INTO %1.%2 (%3) %4")
                                  .arg(postgresDialect().quoteIdentifier(plan.schema),
                                       postgresDialect().quoteIdentifier(plan.table), cols.join(QStringLiteral(", ")),
                                       plan.select.sql);
-      addAffected(runChange(insert, plan.select.bindings, s));
-    });
+      // the rows go in, or the table goes again
+      try {
+        addAffected(runChange(insert, plan.select.bindings, s));
+      } catch (const db::Error&) {
+        try {
+          session().exec(QStringLiteral("DROP TABLE IF EXISTS %1.%2")
+                             .arg(postgresDialect().quoteIdentifier(plan.schema),
+                                  postgresDialect().quoteIdentifier(plan.table)),
+                         text(s));
+        } catch (const db::Error&) {
+          // the connection is gone: the first error tells what happened
+        }
+        throw;
+      }
+    }
   }
 
   void execProcedure(const Stmt& s) {
@@ -597,7 +486,7 @@ class Execution {
   }
 
   Connection& c_;
-  const PgRunner::ProcedureCall& call_;
+  const ProcedureCall& call_;
   std::vector<db::ParamValue>& params_;
   BatchPlans& plans_;
   const Batch& batch_;
@@ -614,13 +503,13 @@ class Execution {
 // ---------------------------------------------------------------------------
 
 struct PgRunner::Impl {
-  std::unordered_map<PGconn*, std::unique_ptr<Connection>> connections;
+  std::unordered_map<db::PgSession*, std::unique_ptr<Connection>> connections;
 
-  Connection& connection(PGconn* conn, PgRunner& self) {
-    auto it = connections.find(conn);
+  Connection& connection(db::PgSession& session, PgRunner& self) {
+    auto it = connections.find(&session);
     if (it == connections.end()) {
-      self.connectionOpened(conn);
-      it = connections.find(conn);
+      self.connectionOpened(session);
+      it = connections.find(&session);
     }
     return *it->second;
   }
@@ -629,29 +518,24 @@ struct PgRunner::Impl {
 PgRunner::PgRunner() : d(std::make_unique<Impl>()) {}
 PgRunner::~PgRunner() = default;
 
-void PgRunner::connectionOpened(PGconn* conn) {
-  if (!conn || PQstatus(conn) != CONNECTION_OK) throw db::Error(QStringLiteral("The connection is not open."));
-  pgcatalog::prepareDatabase(conn);
+void PgRunner::connectionOpened(db::PgSession& session) {
+  pgcatalog::prepareDatabase(session);
   auto c = std::make_unique<Connection>();
-  c->conn = conn;
-  c->schema = std::make_unique<SchemaCache>(pgcatalog::catalogSource(conn));
-  d->connections[conn] = std::move(c);
+  c->session = &session;
+  c->schema = std::make_unique<SchemaCache>(pgcatalog::catalogSource(session));
+  d->connections[&session] = std::move(c);
 }
 
-void PgRunner::connectionClosed(PGconn* conn) { d->connections.erase(conn); }
-
-db::BatchResult PgRunner::run(PGconn* conn, const ProcedureCall& callProcedure, const QString& text,
-                              std::vector<db::ParamValue>& params) {
-  if (!conn) throw db::Error(QStringLiteral("The connection is not open."), text);
-  Connection& c = d->connection(conn, *this);
+db::BatchResult PgRunner::run(db::PgRunContext& context, const QString& text, std::vector<db::ParamValue>& params) {
+  if (!context.session) throw db::Error(QStringLiteral("The connection is not open."), text);
+  Connection& c = d->connection(*context.session, *this);
   std::shared_ptr<BatchPlans> plans = c.plansFor(text);
-  Execution ex(c, callProcedure, params, *plans);
+  Execution ex(c, context.callProcedure, params, *plans);
   return ex.run();
 }
 
-QStringList PgRunner::translate(PGconn* conn, const QString& text) {
-  Connection& c = d->connection(conn, *this);
-  std::shared_ptr<const Batch> batch = cachedBatch(text);
+QStringList PgRunner::translate(db::PgSession& session, const QString& text) {
+  Connection& c = d->connection(session, *this);  std::shared_ptr<const Batch> batch = cachedBatch(text);
   c.schema->refresh();
   QHash<QString, SqlType> vars;
   EmitEnv env;

@@ -18,8 +18,9 @@ namespace {
 using value::Value;
 
 // The type a T-SQL type is kept as. Types PostgreSQL has no name for (bit,
-// money, rowversion, uniqueidentifier) are domains, so that the catalog still
-// tells them apart when the translator reads a table back.
+// money, rowversion, uniqueidentifier, tinyint) are domains of the schema
+// public named as in T-SQL, so that the catalog and the driver's column
+// descriptions still tell them apart.
 QString pgType(const SqlType& t) {
   switch (t.cls) {
     case TypeClass::Text:
@@ -27,18 +28,19 @@ QString pgType(const SqlType& t) {
       return QStringLiteral("text");
     case TypeClass::Int:
       if (t.name == QLatin1String("bigint")) return QStringLiteral("bigint");
-      if (t.name == QLatin1String("smallint") || t.name == QLatin1String("tinyint")) return QStringLiteral("smallint");
+      if (t.name == QLatin1String("tinyint")) return QStringLiteral("public.tinyint");
+      if (t.name == QLatin1String("smallint")) return QStringLiteral("smallint");
       return QStringLiteral("integer");
-    case TypeClass::Bit: return QStringLiteral("ws_bit");
+    case TypeClass::Bit: return QStringLiteral("public.\"bit\"");
     case TypeClass::Decimal:
       return QStringLiteral("numeric(%1,%2)").arg(t.precision > 0 ? t.precision : 18).arg(t.scale);
-    case TypeClass::Money: return QStringLiteral("ws_money");
+    case TypeClass::Money: return QStringLiteral("public.\"money\"");
     case TypeClass::Float:
       return t.name == QLatin1String("real") ? QStringLiteral("real") : QStringLiteral("double precision");
     case TypeClass::Date:
       return t.name == QLatin1String("date") ? QStringLiteral("date") : QStringLiteral("timestamp(3)");
-    case TypeClass::Binary: return t.rowVersion ? QStringLiteral("ws_rowversion") : QStringLiteral("bytea");
-    case TypeClass::Guid: return QStringLiteral("ws_uniqueidentifier");
+    case TypeClass::Binary: return t.rowVersion ? QStringLiteral("public.rowversion") : QStringLiteral("bytea");
+    case TypeClass::Guid: return QStringLiteral("public.uniqueidentifier");
     default: return QStringLiteral("text");
   }
 }

@@ -5,10 +5,12 @@
 -- Run once per database (it replaces what an older version made).
 
 CREATE COLLATION IF NOT EXISTS public.ws_nocase (provider = icu, locale = 'und-u-ks-level2', deterministic = false);
-DO $$ BEGIN CREATE DOMAIN public.ws_bit AS smallint; EXCEPTION WHEN duplicate_object THEN NULL; END $$;
-DO $$ BEGIN CREATE DOMAIN public.ws_money AS numeric(19,4); EXCEPTION WHEN duplicate_object THEN NULL; END $$;
-DO $$ BEGIN CREATE DOMAIN public.ws_rowversion AS bigint; EXCEPTION WHEN duplicate_object THEN NULL; END $$;
-DO $$ BEGIN CREATE DOMAIN public.ws_uniqueidentifier AS varchar(36) COLLATE public.ws_nocase;
+-- the domains carry T-SQL's names (public."bit" and public."money" beside PostgreSQL's own types)
+DO $$ BEGIN CREATE DOMAIN public."bit" AS smallint; EXCEPTION WHEN duplicate_object THEN NULL; END $$;
+DO $$ BEGIN CREATE DOMAIN public."money" AS numeric(19,4); EXCEPTION WHEN duplicate_object THEN NULL; END $$;
+DO $$ BEGIN CREATE DOMAIN public.tinyint AS smallint; EXCEPTION WHEN duplicate_object THEN NULL; END $$;
+DO $$ BEGIN CREATE DOMAIN public.rowversion AS bigint; EXCEPTION WHEN duplicate_object THEN NULL; END $$;
+DO $$ BEGIN CREATE DOMAIN public.uniqueidentifier AS varchar(36) COLLATE public.ws_nocase;
   EXCEPTION WHEN duplicate_object THEN NULL; END $$;
 CREATE SCHEMA IF NOT EXISTS tempdb;
 CREATE SEQUENCE IF NOT EXISTS public.ws_rowversion_seq START 2001;

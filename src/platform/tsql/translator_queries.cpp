@@ -372,7 +372,8 @@ void Translator::emitQueryOnce(const Query& q, const Scope* outer, bool topLevel
     Scope only;
     only.outer = outer;
     only.outputs = &out.columns;
-    s += QStringLiteral(" ORDER BY ") + orderByText(q.orderBy, only);
+    // sorted outside the compound, where an order may be any expression of its columns
+    s = QStringLiteral("SELECT * FROM (%1) AS \"__ws_u\" ORDER BY %2").arg(s, orderByText(q.orderBy, only));
   }
   out.sql = s;
   for (OutputColumn& oc : out.columns) oc.sourceIdentity = false;

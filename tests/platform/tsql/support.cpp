@@ -3,12 +3,13 @@
 #include "platform/sqlite/date_text.h"
 #include "platform/sqlite/types.h"
 
+#include "platform/db/postgres_connection.h"
 #include "platform/tsql/pg_catalog.h"
 
 #include <QAtomicInt>
 #include <QCoreApplication>
 #include <QDateTime>
-#include <libpq-fe.h>
+#include <QUrl>
 #include <sqlite3.h>
 #include <stdexcept>
 #include <utility>
@@ -17,53 +18,30 @@ namespace tsqltest {
 
 namespace {
 
-// A connection to the test server, to its own database or to `database`.
-PGconn* connectPostgres(const QString& database) {
-  const QByteArray target = postgresTarget().toUtf8();
-  const QByteArray db = database.toUtf8();
-  const char* keys[] = {"dbname", database.isEmpty() ? nullptr : "dbname", nullptr};
-  const char* values[] = {target.constData(), database.isEmpty() ? nullptr : db.constData(), nullptr};
-  PGconn* c = PQconnectdbParams(keys, values, 1);
-  if (PQstatus(c) != CONNECTION_OK) {
-    const std::string m = PQerrorMessage(c);
-    PQfinish(c);
-    throw std::runtime_error("cannot connect to the test server: " + m);
-  }
-  PQclear(PQexec(c, "SET client_min_messages = warning"));
-  return c;
+// A connection to `database` of the test server (its own database when empty).
+std::unique_ptr<db::pg::PgConnection> connectPostgres(const QString& database) {
+  QUrl url(postgresTarget());
+  if (!database.isEmpty()) url.setPath(QLatin1Char('/') + database);
+  return std::make_unique<db::pg::PgConnection>(db::parsePostgresConnectionString(url.toString()));
 }
 
-void execPostgres(PGconn* c, const QString& sql) {
-  PGresult* r = PQexec(c, sql.toUtf8().constData());
-  const ExecStatusType st = PQresultStatus(r);
-  const std::string m = PQresultErrorMessage(r);
-  PQclear(r);
-  if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) throw std::runtime_error(m);
-}
+void execPostgres(db::PgSession& c, const QString& sql) { c.exec(sql, sql); }
 
 QAtomicInt g_databases;
 
 // A database prepared as the driver prepares an account, that each test
 // account copies (making one afresh for every case would take the server a second).
-QString templateDatabase(PGconn* admin) {
+QString templateDatabase(db::PgSession& admin) {
   const QString name = QStringLiteral("ws_tsql_template_%1").arg(qHash(QByteArray(tsql::pgcatalog::kHelperScript)), 0, 16);
   execPostgres(admin, QStringLiteral("SELECT pg_advisory_lock(7736002)"));
   try {
-    PGresult* r = PQexec(admin, QStringLiteral("SELECT 1 FROM pg_database WHERE datname = '%1'").arg(name).toUtf8().constData());
-    const bool exists = PQntuples(r) == 1;
-    PQclear(r);
-    if (!exists) {
+    const QString find = QStringLiteral("SELECT 1 FROM pg_database WHERE datname = '%1'").arg(name);
+    if (admin.query(find, {}, find).rows.empty()) {
       execPostgres(admin, QStringLiteral("CREATE DATABASE \"%1\"").arg(name));
-      PGconn* c = connectPostgres(name);
-      try {
-        tsql::pgcatalog::prepareDatabase(c);
-        // what the driver makes for an account: the databases names reach beside the account's own
-        execPostgres(c, QStringLiteral("CREATE SCHEMA IF NOT EXISTS kosystem"));
-      } catch (...) {
-        PQfinish(c);
-        throw;
-      }
-      PQfinish(c);
+      const auto c = connectPostgres(name);
+      tsql::pgcatalog::prepareDatabase(*c);
+      // what the driver makes for an account: the databases names reach beside the account's own
+      execPostgres(*c, QStringLiteral("CREATE SCHEMA IF NOT EXISTS kosystem"));
     }
   } catch (...) {
     execPostgres(admin, QStringLiteral("SELECT pg_advisory_unlock(7736002)"));
@@ -92,25 +70,18 @@ Account::Account(Engine engine) : engine_(engine) {
   path_ = dir_.filePath(QStringLiteral("account.db"));
   if (engine_ == Engine::PostgreSQL) {
     database_ = QStringLiteral("ws_tsql_%1_%2").arg(QCoreApplication::applicationPid()).arg(g_databases.fetchAndAddRelaxed(1));
-    PGconn* admin = connectPostgres(QString());
-    try {
-      const QString from = templateDatabase(admin);
-      execPostgres(admin, QStringLiteral("DROP DATABASE IF EXISTS \"%1\"").arg(database_));
-      execPostgres(admin, QStringLiteral("CREATE DATABASE \"%1\" TEMPLATE \"%2\"").arg(database_, from));
-    } catch (...) {
-      PQfinish(admin);
-      throw;
-    }
-    PQfinish(admin);
+    const auto admin = connectPostgres(QString());
+    const QString from = templateDatabase(*admin);
+    execPostgres(*admin, QStringLiteral("DROP DATABASE IF EXISTS \"%1\"").arg(database_));
+    execPostgres(*admin, QStringLiteral("CREATE DATABASE \"%1\" TEMPLATE \"%2\"").arg(database_, from));
   }
 }
 
 Account::~Account() {
   if (database_.isEmpty()) return;
   try {
-    PGconn* admin = connectPostgres(QString());
-    PQclear(PQexec(admin, QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(database_).toUtf8().constData()));
-    PQfinish(admin);
+    const auto admin = connectPostgres(QString());
+    execPostgres(*admin, QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(database_));
   } catch (const std::exception&) {
     // the server went away: nothing left to drop
   }
@@ -124,7 +95,7 @@ const Procedure* Account::procedure(const QString& name) const {
 Session::Session(Account& account) : account_(account), engine_(account.engine()) {
   if (engine_ == Engine::PostgreSQL) {
     pg_ = connectPostgres(account.database());
-    pgRunner_.connectionOpened(pg_);
+    pgRunner_.connectionOpened(*pg_);
     return;
   }
   const QByteArray p = account.path().toUtf8();
@@ -145,17 +116,13 @@ Session::Session(Account& account) : account_(account), engine_(account.engine()
 }
 
 Session::~Session() {
-  if (pg_) {
-    pgRunner_.connectionClosed(pg_);
-    PQfinish(pg_);
-    return;
-  }
+  if (pg_) return;
   // statements cached by the runner keep the handle alive until they are finalized
   sqlite3_close_v2(db_);
 }
 
 QStringList Session::translate(const QString& text) {
-  if (pg_) return pgRunner_.translate(pg_, text);
+  if (pg_) return pgRunner_.translate(*pg_, text);
   return runner_.translate(db_, text);
 }
 
@@ -169,7 +136,12 @@ db::BatchResult Session::run(const QString& text, std::vector<db::ParamValue>& p
     if (!p) throw db::Error(QStringLiteral("Could not find stored procedure '%1'.").arg(name));
     return (*p)(*this, args);
   };
-  if (pg_) return pgRunner_.run(pg_, call, text, params);
+  if (pg_) {
+    db::PgRunContext ctx;
+    ctx.session = pg_.get();
+    ctx.callProcedure = call;
+    return pgRunner_.run(ctx, text, params);
+  }
   db::RunContext ctx;
   ctx.db = db_;
   ctx.callProcedure = call;
@@ -193,7 +165,7 @@ QStringList Session::rows(const QString& text) {
 
 void Session::sqlite(const char* sql) {
   if (pg_) {
-    execPostgres(pg_, QString::fromUtf8(sql));
+    execPostgres(*pg_, QString::fromUtf8(sql));
     return;
   }
   char* err = nullptr;

@@ -16,7 +16,10 @@
 #include <vector>
 
 struct sqlite3;
-typedef struct pg_conn PGconn;
+
+namespace db::pg {
+class PgConnection;
+}
 
 namespace tsqltest {
 
@@ -50,7 +53,6 @@ class Session {
 
   Engine engine() const { return engine_; }
   sqlite3* handle() const { return db_; }
-  PGconn* pgHandle() const { return pg_; }
   tsql::TsqlRunner& runner() { return runner_; }
   // The engine's statements for `text`, without running it.
   QStringList translate(const QString& text);
@@ -59,7 +61,7 @@ class Session {
   Account& account_;
   Engine engine_;
   sqlite3* db_ = nullptr;
-  PGconn* pg_ = nullptr;
+  std::unique_ptr<db::pg::PgConnection> pg_;
   tsql::TsqlRunner runner_;
   tsql::PgRunner pgRunner_;
 };

@@ -266,7 +266,16 @@ class Execution {
     return more;
   }
 
+  // Errors for names the engine does not know read as SQL Server words them.
   bool executeStatement(const Stmt& s) {
+    try {
+      return executeOne(s);
+    } catch (const db::Error& e) {
+      throw inSqlServerWords(e, s.kind == StmtKind::Drop);
+    }
+  }
+
+  bool executeOne(const Stmt& s) {
     switch (s.kind) {
       case StmtKind::Select:
         if (!s.query->cores[0].into.empty()) selectInto(s);

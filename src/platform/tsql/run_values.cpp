@@ -6,6 +6,7 @@
 #include "platform/sqlite/date_text.h"
 
 #include <QDateTime>
+#include <QRegularExpression>
 #include <QUuid>
 #include <climits>
 
@@ -153,6 +154,31 @@ db::DataType dataTypeOf(const SqlType& t) {
     case TypeClass::Guid: return db::DataType::GUID;
     default: return db::DataType::Variant;
   }
+}
+
+db::Error inSqlServerWords(const db::Error& e, bool dropping) {
+  // SQLite: no such column: a.x / no such table: main.t; PostgreSQL: column "x" does not exist,
+  // column a.x does not exist, relation "s.t" does not exist, table "t" does not exist
+  static const QRegularExpression column(
+      QStringLiteral("^(?:no such column: (\\S+)|column \"?([^\"]+?)\"? does not exist)"));
+  static const QRegularExpression table(
+      QStringLiteral("^(?:no such table: (\\S+)|(?:relation|table) \"([^\"]+)\" does not exist)"));
+  auto last = [](const QString& name) { return name.mid(name.lastIndexOf(QLatin1Char('.')) + 1); };
+  const QString m = e.message();
+  if (const auto c = column.match(m); c.hasMatch()) {
+    const QString name = last(c.captured(1).isEmpty() ? c.captured(2) : c.captured(1));
+    return db::Error(QStringLiteral("Invalid column name '%1'.").arg(name), e.statement(), e.number());
+  }
+  if (const auto t = table.match(m); t.hasMatch()) {
+    const QString name = last(t.captured(1).isEmpty() ? t.captured(2) : t.captured(1));
+    if (dropping)
+      return db::Error(
+          QStringLiteral("Cannot drop the table '%1', because it does not exist or you do not have permission.")
+              .arg(name),
+          e.statement(), e.number());
+    return db::Error(QStringLiteral("Invalid object name '%1'.").arg(name), e.statement(), e.number());
+  }
+  return e;
 }
 
 }  // namespace tsql::runvalues

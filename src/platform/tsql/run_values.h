@@ -21,4 +21,10 @@ QVariant toVariant(const value::Value& v, const SqlType& t);
 // The ADO type of a translator type.
 db::DataType dataTypeOf(const SqlType& t);
 
+// An engine's error for a name it does not know, in SQL Server's words
+// ("Invalid column name 'x'.", "Invalid object name 'x'.", and for DROP
+// "Cannot drop the table 'x', ..."), whichever engine ran the statement;
+// any other error as it is.
+db::Error inSqlServerWords(const db::Error& e, bool dropping);
+
 }  // namespace tsql::runvalues

@@ -26,7 +26,7 @@ TEST(Connections, KeepTheirOwnTempTables) {
   Account account;
   Session a(account), b(account);
   a.run(QStringLiteral("create table #t (v nvarchar(10)) insert into #t values ('a')"));
-  EXPECT_TRUE(b.error(QStringLiteral("select v from #t")).contains(QLatin1String("no such table")));
+  EXPECT_EQ(b.error(QStringLiteral("select v from #t")).toStdString(), "Invalid object name '#t'.");
   b.run(QStringLiteral("create table #t (v nvarchar(10)) insert into #t values ('b')"));
   EXPECT_EQ(a.rows(QStringLiteral("select v from #t")), QStringList{QStringLiteral("a")});
   EXPECT_EQ(b.rows(QStringLiteral("select v from #t")), QStringList{QStringLiteral("b")});

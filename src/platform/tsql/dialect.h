@@ -97,6 +97,14 @@ class TargetDialect {
   // Statements that make the next identity of a new table `seed` (`column` its identity column).
   virtual QStringList identitySeed(const QString& schema, const QString& table, const QString& column,
                                    long long seed) const = 0;
+  // Statements that keep the names of a new table (or view) and of its
+  // columns as written, where the engine keeps them otherwise.
+  virtual QStringList nameNotes(const QString& schema, const QString& table, const QStringList& columns) const {
+    (void)schema;
+    (void)table;
+    (void)columns;
+    return {};
+  }
   // Statements that give a new column its row versions.
   virtual QStringList rowVersionSetup(const QString& schema, const QString& table, const QString& column) const = 0;
 };

@@ -51,7 +51,8 @@ class PgCatalog final : public SchemaSource {
                             : QStringLiteral("(SELECT oid FROM pg_namespace WHERE nspname = $2)");
     const QString sql =
         QStringLiteral(
-            "SELECT c.relname::text, c.relkind::text, a.attname::text, "
+            "SELECT coalesce(obj_description(c.oid, 'pg_class'), c.relname::text), c.relkind::text, "
+            "coalesce(col_description(c.oid, a.attnum), a.attname::text), "
             "(CASE WHEN t.typtype = 'd' THEN t.typname::text ELSE format_type(a.atttypid, a.atttypmod) END), "
             "a.attnotnull, a.attidentity <> '', coalesce(co.collname = 'ws_nocase', false), "
             "coalesce(a.attnum = ANY (i.indkey), false) "

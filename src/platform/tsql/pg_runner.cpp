@@ -407,8 +407,8 @@ class Execution {
           if (oc.type.known() && (!oc.plainColumn || decl.isEmpty() || oc.type.cls == TypeClass::Bit ||
                                   oc.type.cls == TypeClass::Money || oc.type.cls == TypeClass::Guid))
             decl = oc.type.declared();
-          // a copied row version is a plain number, no longer stamped
-          if (oc.type.rowVersion) decl = QStringLiteral("bigint");
+          // a copied row version is eight plain bytes, no longer stamped
+          if (oc.type.rowVersion) decl = QStringLiteral("binary(8)");
           if (decl.isEmpty()) decl = QStringLiteral("nvarchar(max)");
           declared << decl;
           names << oc.name;

@@ -218,6 +218,18 @@ class PostgresDialect final : public TargetDialect {
                 .arg(seed)};
   }
 
+  // The catalog keeps names folded to lower case; a comment keeps each name
+  // as written, so that a table's columns read back as they were declared.
+  QStringList nameNotes(const QString& schema, const QString& table, const QStringList& columns) const override {
+    QStringList out;
+    const QString t = quoteIdentifier(schema) + QLatin1Char('.') + quoteIdentifier(table);
+    if (table != table.toLower()) out << QStringLiteral("COMMENT ON TABLE %1 IS %2").arg(t, textLiteral(table));
+    for (const QString& c : columns)
+      if (c != c.toLower())
+        out << QStringLiteral("COMMENT ON COLUMN %1.%2 IS %3").arg(t, quoteIdentifier(c), textLiteral(c));
+    return out;
+  }
+
   // One sequence of the database numbers every row version; a trigger stamps
   // each inserted or updated row with its next value.
   QStringList rowVersionSetup(const QString& schema, const QString& table, const QString& column) const override {

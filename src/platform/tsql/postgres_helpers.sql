@@ -9,15 +9,17 @@ CREATE COLLATION IF NOT EXISTS public.ws_nocase (provider = icu, locale = 'und-u
 DO $$ BEGIN CREATE DOMAIN public."bit" AS smallint; EXCEPTION WHEN duplicate_object THEN NULL; END $$;
 DO $$ BEGIN CREATE DOMAIN public."money" AS numeric(19,4); EXCEPTION WHEN duplicate_object THEN NULL; END $$;
 DO $$ BEGIN CREATE DOMAIN public.tinyint AS smallint; EXCEPTION WHEN duplicate_object THEN NULL; END $$;
-DO $$ BEGIN CREATE DOMAIN public.rowversion AS bigint; EXCEPTION WHEN duplicate_object THEN NULL; END $$;
+DO $$ BEGIN CREATE DOMAIN public.rowversion AS bytea; EXCEPTION WHEN duplicate_object THEN NULL; END $$;
 DO $$ BEGIN CREATE DOMAIN public.uniqueidentifier AS varchar(36) COLLATE public.ws_nocase;
   EXCEPTION WHEN duplicate_object THEN NULL; END $$;
 CREATE SCHEMA IF NOT EXISTS tempdb;
 CREATE SEQUENCE IF NOT EXISTS public.ws_rowversion_seq START 2001;
 
+-- a row version: the next number of the database's counter as eight bytes, most significant first
 CREATE OR REPLACE FUNCTION public.ws_rowversion_stamp() RETURNS trigger LANGUAGE plpgsql AS $f$
 BEGIN
-  NEW := jsonb_populate_record(NEW, jsonb_build_object(TG_ARGV[0], nextval('public.ws_rowversion_seq')));
+  NEW := jsonb_populate_record(NEW, jsonb_build_object(TG_ARGV[0],
+           '\x' || lpad(to_hex(nextval('public.ws_rowversion_seq')), 16, '0')));
   RETURN NEW;
 END $f$;
 

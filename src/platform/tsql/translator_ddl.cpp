@@ -66,6 +66,11 @@ QStringList Translator::createTable(const Stmt& s) {
   out << QStringLiteral("CREATE TABLE %1.%2 (%3)")
              .arg(quote(schema), quote(s.target.name), defs.join(QStringLiteral(", ")));
   if (hasIdentity && seed != 1) out << dialect.identitySeed(schema, s.target.name, identityColumn, seed);
+  {
+    QStringList names;
+    for (const ColumnDef& c : s.columnDefs) names << c.name;
+    out << dialect.nameNotes(schema, s.target.name, names);
+  }
   if (!rowVersionColumn.isEmpty()) out << dialect.rowVersionSetup(schema, s.target.name, rowVersionColumn);
   return out;
 }
@@ -120,6 +125,7 @@ QStringList Translator::alterTableAdd(const Stmt& s) {
       fail(QStringLiteral("ALTER TABLE ADD of a NOT NULL column needs a default"), c.pos);
     out << QStringLiteral("ALTER TABLE %1.%2 ADD COLUMN %3")
                .arg(quote(schema), quote(s.target.name), columnDefinition(c, t, false));
+    out << dialect.nameNotes(schema, s.target.name, {c.name});
     if (t.rowVersion) {
       out << dialect.rowVersionSetup(schema, s.target.name, c.name);
       out << QStringLiteral("UPDATE %1.%2 SET %3 = NULL").arg(quote(schema), quote(s.target.name), quote(c.name));
@@ -161,6 +167,9 @@ QStringList createTableForInto(const TargetDialect& dialect, const SelectIntoPla
   out << QStringLiteral("CREATE TABLE %1.%2 (%3)")
              .arg(quote(plan.schema), quote(plan.table), defs.join(QStringLiteral(", ")));
   if (identity && seed != 1) out << dialect.identitySeed(plan.schema, plan.table, identityColumn, seed);
+  QStringList names;
+  for (const OutputColumn& c : plan.select.columns) names << c.name;
+  out << dialect.nameNotes(plan.schema, plan.table, names);
   return out;
 }
 

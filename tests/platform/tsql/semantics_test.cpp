@@ -16,11 +16,14 @@
 namespace {
 
 using tsqltest::Account;
+using tsqltest::Engine;
 using tsqltest::Session;
 
-class Columns : public ::testing::Test {
+// A Stock table on an engine; the columns a query's result describes.
+class StockTable {
  protected:
-  void SetUp() override {
+  explicit StockTable(Engine engine) : account(engine) {}
+  void make() {
     s.run(QStringLiteral(
         "create table Stock (autoid int identity(1,1), cInvCode nvarchar(60) not null, iQuantity decimal(28,6), "
         "dDate datetime, bFlag bit, kots timestamp) "
@@ -35,7 +38,25 @@ class Columns : public ::testing::Test {
   Session s{account};
 };
 
-TEST_F(Columns, NamesAreAsWrittenInTheQuery) {
+// On SQLite only: what the SQLite file itself holds.
+class Columns : public ::testing::Test, public StockTable {
+ protected:
+  Columns() : StockTable(Engine::SQLite) {}
+  void SetUp() override { make(); }
+};
+
+// On each engine: SQLite always, PostgreSQL when WARESIDE_PG names a server.
+class ColumnsOn : public ::testing::TestWithParam<Engine>, public StockTable {
+ protected:
+  ColumnsOn() : StockTable(tsqltest::usable(GetParam())) {}
+  void SetUp() override {
+    if (const QString why = tsqltest::skipReason(GetParam()); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
+    make();
+  }
+};
+INSTANTIATE_TEST_SUITE_P(Engines, ColumnsOn, tsqltest::bothEngines(), tsqltest::engineTestName);
+
+TEST_P(ColumnsOn, NamesAreAsWrittenInTheQuery) {
   const auto cols = columns(QStringLiteral(
       "select CINVCODE, iQuantity q, kind = bFlag, 'x' as [a b], s.dDate, iQuantity + 1 from Stock s"));
   QStringList names;
@@ -43,7 +64,7 @@ TEST_F(Columns, NamesAreAsWrittenInTheQuery) {
   EXPECT_EQ(names.join(QLatin1Char(',')).toStdString(), "CINVCODE,q,kind,a b,dDate,");
 }
 
-TEST_F(Columns, StarKeepsTableColumnNames) {
+TEST_P(ColumnsOn, StarKeepsTableColumnNames) {
   const auto cols = columns(QStringLiteral("select *, 'A' as editprop from Stock where 1=2"));
   QStringList names;
   for (const auto& c : cols) names << c.name;
@@ -58,10 +79,18 @@ struct TypeCase {
   int scale;
 };
 
-class ComputedTypes : public Columns, public ::testing::WithParamInterface<TypeCase> {};
+class ComputedTypes : public ::testing::TestWithParam<std::tuple<TypeCase, Engine>>, public StockTable {
+ protected:
+  ComputedTypes() : StockTable(tsqltest::usable(std::get<1>(GetParam()))) {}
+  void SetUp() override {
+    const Engine e = std::get<1>(GetParam());
+    if (const QString why = tsqltest::skipReason(e); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
+    make();
+  }
+};
 
 TEST_P(ComputedTypes, AreSqlServerTypes) {
-  const TypeCase& c = GetParam();
+  const TypeCase& c = std::get<0>(GetParam());
   const auto cols = columns(QStringLiteral("select %1 as v from Stock").arg(QString::fromUtf8(c.expr)));
   ASSERT_EQ(cols.size(), 1u);
   EXPECT_EQ(int(cols[0].type), int(c.type)) << c.expr;
@@ -90,8 +119,9 @@ const TypeCase kTypeCases[] = {
     {"newid()", db::DataType::GUID, -1, -1, 0},
     {"case when bFlag = 1 then 1.5 else 2 end", db::DataType::Numeric, -1, 11, 1},
 };
-INSTANTIATE_TEST_SUITE_P(Select, ComputedTypes, ::testing::ValuesIn(kTypeCases));
+INSTANTIATE_TEST_SUITE_P(Select, ComputedTypes, ::testing::Combine(::testing::ValuesIn(kTypeCases), tsqltest::bothEngines()));
 
+// SQLite only: on PostgreSQL the base table is the driver's description (its catalog's folded name).
 TEST_F(Columns, PlainColumnsKeepTheirTable) {
   const auto cols = columns(QStringLiteral("select autoid, iQuantity, kots from Stock"));
   ASSERT_EQ(cols.size(), 3u);
@@ -102,7 +132,7 @@ TEST_F(Columns, PlainColumnsKeepTheirTable) {
   EXPECT_TRUE(cols[2].rowVersion);
 }
 
-TEST_F(Columns, RowVersionReadsAsEightBytes) {
+TEST_P(ColumnsOn, RowVersionReadsAsEightBytes) {
   const db::BatchResult r = s.run(QStringLiteral("select kots from Stock"));
   const QByteArray v = r.resultSets[0].rows[0][0].toByteArray();
   EXPECT_EQ(v.size(), 8);
@@ -126,7 +156,7 @@ TEST_F(Columns, SelectIntoDeclaresSqlServerTypes) {
             "useqty decimal(38,12),UnitId nvarchar(60),d datetime,editprop varchar(1)");
 }
 
-TEST_F(Columns, SelectIntoKeepsTheLoadedRowVersion) {
+TEST_P(ColumnsOn, SelectIntoKeepsTheLoadedRowVersion) {
   s.run(QStringLiteral("select autoid, kots into #loaded from Stock"));
   s.run(QStringLiteral("update Stock set bFlag = 0"));
   EXPECT_EQ(s.rows(QStringLiteral(

@@ -57,6 +57,10 @@ const char* engineName(Engine e) { return e == Engine::SQLite ? "sqlite" : "post
 
 QString postgresTarget() { return qEnvironmentVariable("WARESIDE_PG"); }
 
+Engine usable(Engine e) { return skipReason(e).isEmpty() ? e : Engine::SQLite; }
+
+std::string engineTestName(const ::testing::TestParamInfo<Engine>& info) { return engineName(info.param); }
+
 QString skipReason(Engine e) {
   if (e == Engine::PostgreSQL && postgresTarget().isEmpty())
     return QStringLiteral("PostgreSQL tests need WARESIDE_PG (a connection string; scripts/with-postgres sets it)");

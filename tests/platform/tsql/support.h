@@ -8,6 +8,8 @@
 #include "platform/tsql/pg_runner.h"
 #include "platform/tsql/tsql_runner.h"
 
+#include <gtest/gtest.h>
+
 #include <QHash>
 #include <QString>
 #include <QTemporaryDir>
@@ -33,6 +35,12 @@ const char* engineName(Engine e);
 QString postgresTarget();
 // Why a PostgreSQL test is skipped, or "" when it can run.
 QString skipReason(Engine e);
+// `e` when its tests can run, else SQLite (for a fixture whose test is skipped).
+Engine usable(Engine e);
+// For INSTANTIATE_TEST_SUITE_P over ::testing::Values(Engine::SQLite, Engine::PostgreSQL).
+std::string engineTestName(const ::testing::TestParamInfo<Engine>& info);
+// Both engines, for INSTANTIATE_TEST_SUITE_P.
+inline auto bothEngines() { return ::testing::Values(Engine::SQLite, Engine::PostgreSQL); }
 
 // One connection to the account file, with its own runner as the driver gives each.
 class Session {

@@ -73,6 +73,10 @@ CREATE OR REPLACE FUNCTION public.ws_ceiling(x double precision) RETURNS double 
 
 CREATE OR REPLACE FUNCTION public.ws_nullif(a anyelement, b anyelement) RETURNS anyelement LANGUAGE sql IMMUTABLE AS
 'SELECT CASE WHEN a = b THEN NULL ELSE a END';
+CREATE OR REPLACE FUNCTION public.ws_nullif(a numeric, b numeric) RETURNS numeric LANGUAGE sql IMMUTABLE AS
+'SELECT CASE WHEN a = b THEN NULL ELSE a END';
+CREATE OR REPLACE FUNCTION public.ws_nullif(a double precision, b double precision) RETURNS double precision
+LANGUAGE sql IMMUTABLE AS 'SELECT CASE WHEN a = b THEN NULL ELSE a END';
 CREATE OR REPLACE FUNCTION public.ws_nullif(a text, b text) RETURNS text LANGUAGE sql IMMUTABLE AS
 'SELECT CASE WHEN rtrim(a) COLLATE public.ws_nocase = rtrim(b) THEN NULL ELSE a END';
 

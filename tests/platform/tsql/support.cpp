@@ -169,7 +169,8 @@ QStringList Session::rows(const QString& text) {
 
 void Session::sqlite(const char* sql) {
   if (pg_) {
-    execPostgres(*pg_, QString::fromUtf8(sql));
+    // as the driver runs its own statements (BEGIN, COMMIT ...): without a statement savepoint
+    pg_->command(QString::fromUtf8(sql));
     return;
   }
   char* err = nullptr;

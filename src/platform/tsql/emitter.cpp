@@ -1,5 +1,5 @@
 // The emitter's entry points: each runs one translation step of the
-// translator (translator_*.cpp) with the SQLite dialect.
+// translator (translator_*.cpp) with the environment's dialect.
 
 #include "platform/tsql/emitter.h"
 

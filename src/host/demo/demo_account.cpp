@@ -8,6 +8,7 @@
 #include "host/account/staging.h"
 #include "host/colset/demo_column_sets.h"
 #include "host/demo/demo_data.h"
+#include "host/demo/demo_stock_search.h"
 #include "host/demo/demo_vouchers.h"
 #include "platform/db/postgres_options.h"
 
@@ -113,6 +114,8 @@ void fillDemoAccount(const QString& connectionText, const DemoOptions& options,
     installDemoColumnSets(opened->connection);
     report(95, QStringLiteral("Wareside.Host.Demo.Step.Users"));
     addDemoUsers(opened->connection, opened->record.accountId);
+    // Stock first: the issue cases receive every stock row that is there.
+    addDemoStockSearch(opened->connection);
     addDemoVoucherSetup(opened->connection);
   } catch (...) {
     opened->connection.Close();

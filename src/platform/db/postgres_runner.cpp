@@ -1,5 +1,7 @@
 #include "platform/db/postgres_runner.h"
 
+#include "platform/tsql/pg_runner.h"
+
 #include <QStringList>
 
 namespace db {
@@ -132,6 +134,6 @@ std::unique_ptr<PgBatchRunner> makePlainPgRunner() { return std::make_unique<Pla
 
 // T-SQL on PostgreSQL is the translator's: until its runner is in, texts
 // pass through as PostgreSQL's own SQL.
-std::unique_ptr<PgBatchRunner> makeTsqlPgRunner() { return makePlainPgRunner(); }
+std::unique_ptr<PgBatchRunner> makeTsqlPgRunner() { return std::make_unique<tsql::PgRunner>(); }
 
 }  // namespace db

@@ -132,8 +132,7 @@ class PlainPgRunner final : public PgBatchRunner {
 
 std::unique_ptr<PgBatchRunner> makePlainPgRunner() { return std::make_unique<PlainPgRunner>(); }
 
-// T-SQL on PostgreSQL is the translator's: until its runner is in, texts
-// pass through as PostgreSQL's own SQL.
+// T-SQL on PostgreSQL: the translator's runner.
 std::unique_ptr<PgBatchRunner> makeTsqlPgRunner() { return std::make_unique<tsql::PgRunner>(); }
 
 }  // namespace db

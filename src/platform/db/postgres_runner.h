@@ -13,7 +13,7 @@ namespace db {
 // n-th. A text may hold several statements separated by ';'.
 std::unique_ptr<PgBatchRunner> makePlainPgRunner();
 
-// Runs T-SQL texts.
+// Runs T-SQL texts (the translator's runner, tsql/pg_runner.h).
 std::unique_ptr<PgBatchRunner> makeTsqlPgRunner();
 
 }  // namespace db

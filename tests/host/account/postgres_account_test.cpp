@@ -110,4 +110,26 @@ TEST_F(PostgresAccountTest, AFailedCreationLeavesTheDatabaseEmpty) {
   }
 }
 
+TEST_F(PostgresAccountTest, AnAccountMadeOnTheServerOpensWithItsRecord) {
+  TempDatabase database(Engine::Postgres);
+  db::Connection plain = database.open();
+  const QString text = database.connectionString().replace(QLatin1String("dialect=postgres"), QString());
+  QString error;
+  ASSERT_TRUE(host::createAccount(text, serverAccountOptions(), &error)) << error.toStdString();
+  std::optional<host::OpenedAccount> opened = host::openAccount(text, &error);
+  ASSERT_TRUE(opened.has_value()) << error.toStdString();
+  EXPECT_EQ(opened->record.accountId, QStringLiteral("001"));
+  EXPECT_EQ(opened->record.accountName, QStringLiteral("Server account"));
+  EXPECT_EQ(opened->record.year, QDate::currentDate().year());
+  EXPECT_TRUE(opened->record.path.isEmpty());
+  EXPECT_EQ(host::sql::scalar(opened->connection,
+                              QStringLiteral("select count(*) from KoSystem..Ua_User where cUser_Id = N'ADMIN'"))
+                .toInt(),
+            1)
+      << "user ids compare without case, as on SQL Server";
+  const QStringList made = relations(plain);
+  EXPECT_TRUE(made.contains(QStringLiteral("kosystem.ua_account")) || made.contains(QStringLiteral("kosystem.Ua_Account")))
+      << made.join(u' ').toStdString();
+}
+
 }  // namespace

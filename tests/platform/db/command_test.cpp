@@ -211,7 +211,6 @@ TEST_P(CommandTest, ParameterCollectionFindsByNameOrIndex) {
 // a plain connection to the same file, open at the same time, does not know
 // the statement.
 TEST_P(CommandTest, DialectIsChosenByEachConnection) {
-  if (GetParam() == Engine::Postgres) GTEST_SKIP() << "T-SQL texts on PostgreSQL are the translator's tests";
   db::Connection tsql = database_.open(QStringLiteral("account.db"), db::SqlDialect::Tsql);
   QString seen;
   db::registerProcedure(QStringLiteral("prcEcho"), {QStringLiteral("@text")},

@@ -271,3 +271,33 @@ TEST_F(VoucherRunFixture, TransferModesEndWithTheMessageOfTheirMissingBuilders) 
 
 }  // namespace
 }  // namespace issuedesktest
+
+namespace issuedesktest {
+namespace {
+
+TEST_F(VoucherRunFixture, TheRunsConnectionCarriesTheBuildAndTheSavesApartFromTheOthers) {
+  rule(0, QStringLiteral("10000000"), templateOf(0));
+  result_ = listOf(kResultColumns, {resultLine("a", "01", "X", "1"), resultLine("b", "02", "Y", "1")});
+  std::vector<db::Connection> built;
+  issuedesk::VoucherRunSite s = site(0);
+  const auto scripted = s.build;
+  s.build = [&](issuedesk::VoucherBuild& build) {
+    EXPECT_TRUE(build.cnRun.InTransaction());
+    EXPECT_NE(build.cnRun, refer_);
+    EXPECT_NE(build.cnRun, system_->AccountConnection());
+    EXPECT_EQ(build.sVtId, QString::number(templateOf(0)));
+    built.push_back(build.cnRun);
+    scripted(build);
+  };
+  issuedesk::VoucherRun(s).setCkDbData();
+  ASSERT_EQ(built.size(), 2u);
+  EXPECT_EQ(built[0], built[1]) << "one connection for the whole run";
+  ASSERT_EQ(component_->saveCalls.size(), 2u);
+  for (const SaveCall& call : component_->saveCalls) EXPECT_EQ(call.connection, built[0]);
+  EXPECT_FALSE(refer_.InTransaction());
+  EXPECT_FALSE(system_->AccountConnection().InTransaction());
+  EXPECT_NE(built[0].State(), db::adStateOpen);
+}
+
+}  // namespace
+}  // namespace issuedesktest

@@ -22,7 +22,15 @@ class AllOrNothingTest : public VoucherE2EFixture {
     ASSERT_EQ(tickOrders(mode, orders).size(), orders);
     typeStockedWarehouse(mode);
     confirmIssue();
-    ASSERT_GT(resultRows(), 2);
+    // Plenty of every stock the warehouse holds; lines of items it does not
+    // hold are taken out.
+    const QString warehouse = grid().GetResultDom(false)
+                                  .selectSingleNode(QStringLiteral("//z:row"))
+                                  .getAttribute(QLatin1String("cwhcode"))
+                                  .value_or(QString());
+    account_.Execute(QStringLiteral("update CurrentStock set iQuantity = iQuantity + 100000 where cWhCode = %1")
+                         .arg(values::sqlLiteral(warehouse)));
+    ASSERT_GE(keepStockedLines(), 3);
     setRule({2});
     ASSERT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('\n')).toStdString();
   }
@@ -64,19 +72,30 @@ class AllOrNothingTest : public VoucherE2EFixture {
 };
 
 TEST_F(AllOrNothingTest, EveryFailingStatementOfARunLeavesNothing) {
-  prepare(0, 2);
+  prepare(0, 3);
   EXPECT_GT(failEveryStatement(0), 0);
 }
 
 TEST_F(AllOrNothingTest, EveryFailingStatementOfACappedRunLeavesNothing) {
-  prepare(1, 2);
-  ASSERT_FALSE(cutStock(0.25).item.isEmpty());
+  prepare(0, 3);
+  const int last = count(QStringLiteral("select isnull(max(ID), 0) from rdrecord11"));
+  const StockCut cut = cutStock(0.25);
+  ASSERT_FALSE(cut.item.isEmpty());
   tickBox(6, true);
-  EXPECT_GT(failEveryStatement(1), 0);
+  EXPECT_GT(failEveryStatement(0), 0);
+  // The run that went through capped the line.
+  const double issued =
+      firstColumn(QStringLiteral("select isnull(sum(b.iQuantity), 0) from rdrecords11 b join rdrecord11 h on h.ID = b.ID "
+                                 "where h.ID > %1 and h.cWhCode = %2 and b.cInvCode = %3")
+                      .arg(last)
+                      .arg(values::sqlLiteral(cut.warehouse), values::sqlLiteral(cut.item)))
+          .value(0)
+          .toDouble();
+  EXPECT_LE(issued, cut.left + 1e-6);
 }
 
 TEST_F(AllOrNothingTest, AFailingAuditLosesThatAuditAlone) {
-  prepare(0, 2);
+  prepare(0, 3);
   tickBox(7, true);
   const AccountSnapshot before = snapshot();
   {

@@ -99,11 +99,42 @@ class VoucherE2EFixture : public ReferFormListsTest {
   }
   void makeVouchers() { press("sd"); }
 
+  // The clerk keeps only the result lines whose warehouse has twice their
+  // quantity available (no batch, no consignment), so that nothing is short.
+  // The number of lines kept.
+  int keepStockedLines() {
+    xml::DomDocument lines = grid().GetResultDom(false);
+    for (xml::Node line : lines.selectNodes(QStringLiteral("//z:row"))) {
+      const QString warehouse = line.getAttribute(QLatin1String("cwhcode")).value_or(QString());
+      const QString item = line.getAttribute(QLatin1String("cinvcode")).value_or(QString());
+      const double wanted = values::val(line.getAttribute(QLatin1String("iquantity")).value_or(QString()));
+      QString frees;
+      for (int i = 1; i <= 10; ++i)
+        frees += QStringLiteral(" and cFree%1 = %2")
+                     .arg(i)
+                     .arg(values::sqlLiteral(line.getAttribute(QStringLiteral("cfree%1").arg(i)).value_or(QString())));
+      const double available =
+          firstColumn(QStringLiteral("select isnull(sum(isnull(iQuantity, 0) - isnull(ipeqty, 0) - isnull(fStopQuantity, 0) "
+                                     "- isnull(fOutQuantity, 0) - isnull(fTransOutQuantity, 0)), 0) from CurrentStock "
+                                     "where cWhCode = %1 and cInvCode = %2 and cBatch = '' and cvmivencode = ''")
+                          .arg(values::sqlLiteral(warehouse), values::sqlLiteral(item)) +
+                      frees)
+              .value(0)
+              .toDouble();
+      if (wanted <= 0 || available < 2 * wanted) line.parentNode().removeChild(line);
+    }
+    db::Recordset rs;
+    rs.Open(lines);
+    grid().ResultList().SetVchLstRst(&rs);
+    return resultRows();
+  }
+
   // The stock of the first result line whose item its warehouse holds is cut
   // to `fraction` of what the line issues, spread over the stock rows.
   struct StockCut {
     QString warehouse, item;
-    double left = 0;
+    double left = 0;     // stock left on hand
+    double wanted = 0;   // what the line issues
   };
   StockCut cutStock(double fraction) {
     StockCut cut;
@@ -115,7 +146,7 @@ class VoucherE2EFixture : public ReferFormListsTest {
       const int rows = count(QStringLiteral("select count(*) from CurrentStock") + where);
       const double wanted = values::val(line.getAttribute(QLatin1String("iquantity")).value_or(QString()));
       if (rows == 0 || wanted <= 0) continue;
-      cut = {warehouse, item, wanted * fraction};
+      cut = {warehouse, item, wanted * fraction, wanted};
       account_.Execute(QStringLiteral("update CurrentStock set iQuantity = %1").arg(cut.left / rows) + where);
       return cut;
     }

@@ -23,23 +23,6 @@ namespace issuedesk {
 
 namespace {
 
-// Whether a warehouse holds a vendor's stock. Unlike the form's lookup, which
-// shows a failure and answers False, a database failure here reaches the
-// builder: it ends the voucher run.
-bool proxyWarehouse(const db::Connection& connection, const QString& warehouseCode) {
-  db::Command command;
-  command.setActiveConnection(connection);
-  command.setCommandType(db::adCmdText);
-  command.setCommandText(QStringLiteral("select bProxyWh from Warehouse where cwhcode =?"));
-  command.Parameters().Append(
-      command.CreateParameter(QString(), db::DataType::VarWChar, db::ParameterDirection::Input, 0, warehouseCode));
-  db::Recordset rs = command.Execute();
-  if (rs.State() != db::adStateOpen) return false;
-  const QVariant flag = rs.Eof() ? QVariant() : rs.Fields(0).Value();
-  rs.Close();
-  return !flag.isNull() && values::toBool(flag);
-}
-
 template <class T>
 std::function<std::shared_ptr<T>()> factory(const char16_t* className) {
   return [name = QString::fromUtf16(className)] { return com::create<T>(name); };
@@ -65,9 +48,9 @@ materialout::MaterialOutContext contextOf(frmRefer& form) {
     context.account = context.system->GetAccount();
   }
   if (s.g_oRefer) context.referConnection = s.g_oRefer->conn();
-  context.isProxyWarehouse = [connection = context.referConnection](const QString& code) {
-    return proxyWarehouse(connection, code);
-  };
+  // Unlike the form's BProxyWh, which shows a failure and answers False, a
+  // database failure reaches the builder: it ends the voucher run.
+  context.isProxyWarehouse = [](const QString& code) { return lookups::ProxyWarehouse(code); };
   context.helper = &hostapi::hostHelper();
   context.makeItemLoader = factory<hostapi::InventoryPst>(hostapi::kInventoryPstClassName);
   context.makeWarehouseLoader = factory<hostapi::WarehouseService>(hostapi::kWarehouseServiceClassName);

@@ -29,6 +29,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QLabel;
 class QMenu;
@@ -38,12 +39,19 @@ class QStatusBar;
 namespace hostapi {
 class VelaLogin;
 class VouchList;
+class VoucherCO;
 }  // namespace hostapi
 namespace pickgrid { class RefMakeVouchOfNq; }
 
 namespace issuedesk {
 
 class ReferStockSearch;
+struct VoucherRunSite;
+struct VoucherTexts;
+
+// What a run in the transfer modes tells the clerk while transfer vouchers
+// cannot be made.
+inline constexpr char16_t kTransferNotBuilt[] = u"调拨单的生成尚未建成，不能生成调拨单；本次未保存任何单据。";
 
 // The title text, help context id and keys of each mode.
 struct ReferModeInfo {
@@ -126,12 +134,20 @@ class frmRefer : public QWidget, public pickgrid::RefMakeVouchOfNqEvents, public
 
   // The kitting service asks for the accepted issue warehouses (sCkck's codes).
   QStringList AcceptedWarehouses() const override;
-  // Voucher generation of the result lines ("sd").
+  // Voucher generation of the result lines ("sd", frm_refer_vouchers.cpp;
+  // the run is voucher_run_core.h).
   void setCkDbData();
+  // The save loop of a run that capped a voucher: every voucher saved again.
+  QString Shengdan(const std::vector<VoucherTexts>& vouchers, db::Connection& cnRun, const QString& sVouchType,
+                   QStringList& arrVouchIds, hostapi::VoucherCO& oVoucherCO);
   // The material-out voucher builders of the run, modes 0 and 1
   // (frm_refer_material_out.cpp).
   void BuildMoMaterialOut(VoucherBuild& build);
   void BuildOmMaterialOut(VoucherBuild& build);
+  // The transfer voucher builders of the run, modes 2 and 3
+  // (frm_refer_transfer.cpp).
+  void BuildMoTransfer(VoucherBuild& build);
+  void BuildOmTransfer(VoucherBuild& build);
   // The stock search's result lines appended to the result list.
   void setResultData();
   // The conversion kind of an item, as the stock search form reads it.
@@ -224,6 +240,10 @@ class frmRefer : public QWidget, public pickgrid::RefMakeVouchOfNqEvents, public
   void kittingCommand(const QString& menuId);       // "tlbqt"
   void stockSearchCommand(const QString& menuId);   // "tlbsskc"
   void tellNoComponentTicked();
+  // What the voucher run reads and calls of the form.
+  VoucherRunSite voucherRunSite();
+  // Sets an attribute on the rows of a list document (voucher_run_core.h).
+  static void SetRowAttribute(xml::DomDocument& document, const QString& name, const QString& value, long& row);
   std::shared_ptr<hostapi::KittingService> kitting_;   // the last kitting run's service
   std::unique_ptr<ReferStockSearch> stockSearch_;
 

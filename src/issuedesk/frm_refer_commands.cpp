@@ -19,7 +19,6 @@
 #include "issuedesk/refer_kitting.h"
 #include "issuedesk/refer_stock_search.h"
 #include "issuedesk/session.h"
-#include "issuedesk/voucher_generation.h"
 #include "pickgrid/ref_make_vouch_of_nq.h"
 #include "platform/ui/services.h"
 
@@ -52,8 +51,6 @@ ReferStockSearch& frmRefer::stockSearch() {
 void frmRefer::setResultData() { stockSearch().setResultData(); }
 
 QString frmRefer::GetRateFlg(const QString& cInvCode) { return stockSearch().form().GetRateFlg(cInvCode); }
-
-void frmRefer::setCkDbData() { makeVoucherGeneration()->setCkDbData(*this); }
 
 void frmRefer::AddFilterMenus() {
   pickgrid::RefMakeVouchOfNq& g = grid();

@@ -8,13 +8,14 @@
 #include "host/kitting/kitting_service.h"
 #include "hostapi/host_helper.h"
 #include "hostapi/kitting.h"
+#include "hostapi/login.h"
 #include "hostapi/services.h"
 #include "issuedesk/frm_search_stock.h"
 #include "issuedesk/frm_sel_vtid.h"
 #include "issuedesk/refer_confirm_issue.h"
 #include "issuedesk/refer_filter_header.h"
 #include "issuedesk/refer_kitting.h"
-#include "issuedesk/voucher_generation.h"
+#include "issuedesk/voucher_run_core.h"
 #include "pickgrid/toolbar_strip.h"
 #include "platform/db/fault_switch.h"
 #include "platform/values/values.h"
@@ -30,7 +31,8 @@ namespace {
 using issuedesk::session;
 
 const QString kNoTicked = QStringLiteral("Vela.SCM.ST.STReference.clsexreference.00001");
-const QString kNotBuiltGeneration = QString::fromUtf16(issuedesk::kVoucherGenerationNotBuilt);
+// A voucher run that reaches the clerk's rule ends there with this text.
+const QString kNoRule = QString::fromUtf16(issuedesk::kNoGroupingRule);
 
 QString headKeyOf(int mode) { return (mode == 1 || mode == 3) ? QStringLiteral("modetailsid") : QStringLiteral("modid"); }
 QString bodyKeyOf(int mode) {
@@ -281,19 +283,43 @@ TEST_F(ReferCommandsTest, StockSearchMenuItemsOpenTheSearchForm) {
   EXPECT_EQ(messages().value(messages().size() - 1), QString::fromUtf16(issuedesk::kNoCurrentComponent));
 }
 
+// For the length of a scope the user's rule of a mode names no template, so
+// that a voucher run stops at the rule, before anything is saved; the rule
+// is put back afterwards.
+class RuleWithoutTemplate {
+ public:
+  RuleWithoutTemplate(const db::Connection& connection, int mode) : connection_(connection), mode_(mode) {
+    user_ = session().g_oSys->OldLogin()->cUserName();
+    saved_ = issuedesk::ReadGroupingRule(connection_, user_, mode_);
+    issuedesk::SaveGroupingRule(connection_, user_, mode_, saved_ ? saved_->iGroup : QStringLiteral("10000000"), 0);
+  }
+  ~RuleWithoutTemplate() {
+    if (saved_) issuedesk::SaveGroupingRule(connection_, user_, mode_, saved_->iGroup, saved_->vt_id.toInt());
+  }
+  RuleWithoutTemplate(const RuleWithoutTemplate&) = delete;
+  RuleWithoutTemplate& operator=(const RuleWithoutTemplate&) = delete;
+
+ private:
+  db::Connection connection_;
+  int mode_;
+  QString user_;
+  std::optional<issuedesk::GroupingRule> saved_;
+};
+
 TEST_F(ReferCommandsTest, MakeVouchersConfirmsFirstOnlyWithAnEmptyResultList) {
   ASSERT_EQ(openWithTickedHeads(0, 1).size(), 1);
+  const RuleWithoutTemplate stopAtTheRule(refer().conn(), 0);
   const QStringList lines = tickedOnly(column(grid().BodyList(), bodyKeyOf(0)), ticks(grid().BodyList()));
   // An empty result list: the ticked lines are confirmed, then generation is asked for.
   press("sd");
-  EXPECT_EQ(messages(), QStringList{kNotBuiltGeneration});
+  EXPECT_EQ(messages(), QStringList{kNoRule});
   EXPECT_EQ(script_.calls().back().style, 64);
   EXPECT_EQ(column(grid().ResultList(), bodyKeyOf(0)), lines);
   ASSERT_TRUE(form_->state().dicBodyIds.has_value());
   EXPECT_EQ(form_->state().dicBodyIds->Count(), lines.size());
   // Result lines present: generation at once, no second confirmation.
   press("sd");
-  EXPECT_EQ(messages(), (QStringList{kNotBuiltGeneration, kNotBuiltGeneration}));
+  EXPECT_EQ(messages(), (QStringList{kNoRule, kNoRule}));
   EXPECT_EQ(column(grid().ResultList(), bodyKeyOf(0)), lines);
   // Nothing ticked and no result lines: the text of its key, nothing else.
   grid().ResultList().SetVchLstRst(nullptr);

@@ -1,0 +1,452 @@
+#include "issuedesk/voucher_run_core.h"
+
+#include "common/listdoc/listdoc.h"
+#include "hostapi/host_helper.h"
+#include "hostapi/login.h"
+#include "hostapi/services.h"
+#include "hostapi/voucher_co.h"
+#include "issuedesk/frm_refer_line_services.h"
+#include "issuedesk/frm_refer_state.h"
+#include "issuedesk/frm_sel_vtid.h"
+#include "issuedesk/frm_sys_check.h"
+#include "issuedesk/mod_main.h"
+#include "platform/db/command.h"
+#include "platform/db/recordset.h"
+#include "platform/ui/services.h"
+#include "platform/values/values.h"
+
+#include <QSet>
+
+#include <optional>
+#include <stdexcept>
+
+namespace issuedesk {
+namespace {
+
+const QString kRow = QStringLiteral("//z:row");
+
+QString text(const char16_t* t) { return QString::fromUtf16(t); }
+
+// The description of an error that ends a run.
+QString describe(const std::exception& error) {
+  if (const auto* run = dynamic_cast<const VoucherRunError*>(&error)) return run->message();
+  if (const auto* database = dynamic_cast<const db::Error*>(&error)) return database->message();
+  return QString::fromUtf8(error.what());
+}
+
+// A whole-number id as its text gives it; none for anything else.
+std::optional<qlonglong> integerId(const QString& id) {
+  bool ok = false;
+  const qlonglong n = id.trimmed().toLongLong(&ok);
+  if (!ok) return std::nullopt;
+  return n;
+}
+
+db::Recordset runQuery(const db::Connection& connection, const QString& statement, const QVariant& value) {
+  db::Command command;
+  command.setActiveConnection(connection);
+  command.setCommandType(db::adCmdText);
+  command.setCommandText(statement);
+  const db::DataType type = value.typeId() == QMetaType::LongLong ? db::DataType::BigInt : db::DataType::VarWChar;
+  command.Parameters().Append(command.CreateParameter(QString(), type, db::ParameterDirection::Input, 0, value));
+  return command.Execute();
+}
+
+bool hasRows(const xml::DomDocument& document, const QString& xpath) {
+  return !document.selectNodes(xpath).isEmpty();
+}
+
+// A field value that reads as the number 1 (a bit column, a number or a text).
+bool isOne(const QVariant& value) {
+  if (value.typeId() == QMetaType::Bool) return value.toBool();
+  const std::optional<double> n = values::toNumber(value.toString());
+  return n && *n == 1;
+}
+
+// The key column of the head and component lists in a mode.
+QString headKeyOfMode(int iMode) {
+  return (iMode == 1 || iMode == 3) ? QStringLiteral("modetailsid") : QStringLiteral("modid");
+}
+QString bodyKeyOfMode(int iMode) {
+  return (iMode == 1 || iMode == 3) ? QStringLiteral("momaterialsid") : QStringLiteral("allocateid");
+}
+
+// The rows of a list by their key (the first row of a key wins; rows without
+// the key are not listed).
+ListRowsByKey rowsByKey(const xml::DomDocument& list, const QString& keyColumn) {
+  ListRowsByKey rows;
+  for (const xml::Node& row : list.selectNodes(kRow)) {
+    const std::optional<QString> key = row.getAttribute(keyColumn);
+    if (key && !rows.contains(*key)) rows.insert(*key, row);
+  }
+  return rows;
+}
+
+// The template document of a voucher table: its columns and "editprop", no rows.
+xml::DomDocument templateDocument(const db::Connection& connection, const QString& table) {
+  db::Recordset rs;
+  rs.Open(QStringLiteral("Select *,'A' as editprop From %1 where 1=2").arg(table), connection, db::adOpenStatic,
+          db::adLockBatchOptimistic);
+  xml::DomDocument document = hostapi::hostHelper().RecordsetToDom(rs);
+  rs.Close();
+  return document;
+}
+
+// Hides the progress bar however the save loop ends.
+struct ProgressGuard {
+  const std::function<void()>& hide;
+  ~ProgressGuard() {
+    if (hide) hide();
+  }
+};
+
+}  // namespace
+
+// ---- documents and groups --------------------------------------------------
+
+void SetRowAttribute(xml::DomDocument& document, const QString& name, const QString& value, long& row) {
+  const xml::NodeList rows = document.selectNodes(kRow);
+  if (rows.isEmpty()) return;
+  const QString attribute = name.toLower();
+  if (row >= 1) {
+    xml::Node target = rows.item(static_cast<int>(row));
+    if (target && target.hasAttribute(attribute)) target.setAttribute(attribute, value);
+    return;
+  }
+  for (xml::Node r : rows) r.setAttribute(attribute, value);
+}
+
+QStringList VoucherGroupColumns(const QString& iGroup, int iMode) {
+  QStringList columns = GroupingColumns(iGroup);
+  const QString receiving = QStringLiteral("cwhcode1");
+  if ((iMode == 2 || iMode == 3) && !columns.contains(receiving)) columns << receiving;
+  return columns;
+}
+
+xml::DomDocument SortResultLines(const xml::DomDocument& result, const QStringList& keyColumns) {
+  // Pending inserts become plain rows, so that every line sorts in one order.
+  listdoc::ListDoc plain(result.cloneDocument());
+  plain.removeInsertWrappers();
+  db::Recordset rs;
+  rs.Open(plain.document());
+  QStringList present;
+  const QStringList schema = plain.columnNames();
+  for (const QString& column : keyColumns)
+    if (schema.contains(column, Qt::CaseInsensitive)) present << column;
+  if (!present.isEmpty()) rs.setSort(present.join(QStringLiteral(", ")));
+  xml::DomDocument sorted;
+  rs.Save(sorted);
+  rs.Close();
+  listdoc::ListDoc(sorted).removeInsertWrappers();
+  return sorted;
+}
+
+std::vector<VoucherGroup> CutGroups(const xml::NodeList& sortedRows, const QStringList& keyColumns) {
+  std::vector<VoucherGroup> groups;
+  const int count = sortedRows.length();
+  if (count == 0) return groups;
+  auto keyOf = [&](const xml::Node& row) {
+    QStringList key;
+    for (const QString& column : keyColumns) key << row.getAttribute(column).value_or(QString());
+    return key;
+  };
+  auto keeps = [&](int position) {
+    const QString quantity = sortedRows.item(position).getAttribute(QLatin1String("iquantity")).value_or(QString());
+    if (quantity.trimmed().isEmpty()) return false;
+    const std::optional<double> n = values::toNumber(quantity);
+    if (!n) {
+      throw VoucherRunError(QString::fromUtf16(u"第%1行工作结果的数量不是数字：%2").arg(position + 1).arg(quantity));
+    }
+    return *n != 0;
+  };
+  VoucherGroup current;
+  QStringList previousKey = keyOf(sortedRows.item(0));
+  for (int i = 0; i < count; ++i) {
+    const QStringList key = keyOf(sortedRows.item(i));
+    if (key != previousKey) {
+      current.key = i - 1;
+      groups.push_back(std::move(current));
+      current = VoucherGroup();
+      previousKey = key;
+    }
+    if (keeps(i)) current.rows.push_back(i);
+  }
+  current.key = count - 1;
+  groups.push_back(std::move(current));
+  return groups;
+}
+
+// ---- the run ---------------------------------------------------------------
+
+struct VoucherRun::Run {
+  db::Connection cnRun;
+  std::shared_ptr<hostapi::VoucherCO> voucherCO;
+  QString sVouchType;
+  bool bRedVoucher = false;
+  QString sVtId;
+  xml::DomDocument headTemplate, bodyTemplate;
+  xml::DomDocument headList, bodyList;   // keep the rows the dictionaries point at
+  ListRowsByKey dictHeadRows, dictBodyRows;
+  QStringList arrVouchIds;
+  std::vector<VoucherTexts> vouchers;
+  bool bNoResave = true;
+  QString sCapMsg;
+
+  // Releases the component, rolls back what is open and closes the connection.
+  void close() {
+    voucherCO.reset();
+    if (cnRun.State() != db::adStateOpen) return;
+    try {
+      cnRun.RollbackTrans();
+    } catch (const std::exception&) {
+    }
+    cnRun.Close();
+  }
+};
+
+VoucherRun::VoucherRun(VoucherRunSite site) : site_(std::move(site)) {}
+
+bool VoucherRun::redVoucher() const { return materialOut() && site_.checkBox && site_.checkBox(4) != 0; }
+
+void VoucherRun::setCkDbData() {
+  Run run;
+  try {
+    const End end = runSteps(run);
+    if (end == End::Stopped) run.close();
+  } catch (const std::exception& error) {
+    // Failure end: nothing of the run stays, the lists are kept.
+    run.close();
+    const QString message = describe(error);
+    ShowMessage(message.isEmpty() ? text(kSaveFailed) : message, ui::Information);
+  }
+}
+
+VoucherRun::End VoucherRun::runSteps(Run& run) {
+  if (!site_.system) throw VoucherRunError(QStringLiteral("Issuedesk's environment is not prepared."));
+  const std::shared_ptr<hostapi::VelaLogin> login = site_.system->OldLogin();
+  if (!login) throw VoucherRunError(QStringLiteral("The system object has no login."));
+  const QString accountConnection = site_.system->AccountConnection().ConnectionString();
+  run.bRedVoucher = redVoucher();
+
+  run.cnRun.Open(login->ConnectionString());
+  run.voucherCO = site_.newVoucherCO ? site_.newVoucherCO() : nullptr;
+  if (!run.voucherCO) throw VoucherRunError(QStringLiteral("The voucher component cannot be created."));
+  QString error;
+  if (!run.voucherCO->IniLogin(login, error)) throw VoucherRunError(error);
+
+  const bool transfer = site_.iMode == 2 || site_.iMode == 3;
+  run.sVouchType = transfer ? QStringLiteral("12") : QStringLiteral("11");
+  {
+    db::Connection templates;
+    templates.Open(accountConnection);
+    run.headTemplate = templateDocument(templates, transfer ? QStringLiteral("TransM") : QStringLiteral("RecordOutQ"));
+    run.bodyTemplate = templateDocument(templates, transfer ? QStringLiteral("TransD") : QStringLiteral("recordoutsq"));
+    templates.Close();
+  }
+  const xml::DomDocument result = site_.resultDom();
+
+  // The clerk's rule and its template; without them nothing is made.
+  const std::optional<GroupingRule> rule = ReadGroupingRule(site_.referConnection, login->cUserName(), site_.iMode);
+  if (!rule) {
+    ShowMessage(text(kNoGroupingRule), ui::Information);
+    return End::Stopped;
+  }
+  const QStringList keyColumns = VoucherGroupColumns(rule->iGroup, site_.iMode);
+  run.sVtId = rule->vt_id.trimmed();
+  const std::optional<qlonglong> templateId = integerId(run.sVtId);
+  bool templateFound = false;
+  if (templateId) {
+    db::Recordset rs = runQuery(
+        site_.referConnection,
+        transfer ? QStringLiteral("select vt_id from vouchertemplates where vt_cardnumber='0304' and vt_id =?")
+                 : QStringLiteral("select vt_id from vouchertemplates where vt_cardnumber='0412' and vt_id =?"),
+        QVariant(*templateId));
+    templateFound = rs.State() == db::adStateOpen && !rs.Eof();
+  }
+  if (!templateFound) {
+    ShowMessage(text(kNoGroupingRule), ui::Information);
+    return End::Stopped;
+  }
+
+  const xml::DomDocument sorted = SortResultLines(result, keyColumns);
+  const xml::NodeList sortedRows = sorted.selectNodes(kRow);
+  xml::DomDocument skeletonDocument = sorted.cloneDocument();
+  for (xml::Node row : skeletonDocument.selectNodes(kRow)) row.parentNode().removeChild(row);
+  const QString skeleton = skeletonDocument.xml();
+  run.headList = site_.headDom();
+  run.bodyList = site_.bodyDom();
+  run.dictHeadRows = rowsByKey(run.headList, headKeyOfMode(site_.iMode));
+  run.dictBodyRows = rowsByKey(run.bodyList, bodyKeyOfMode(site_.iMode));
+  const std::vector<VoucherGroup> groups = CutGroups(sortedRows, keyColumns);
+
+  run.bNoResave = true;
+  run.cnRun.BeginTrans();
+  for (const VoucherGroup& group : groups) {
+    saveGroup(run, group, sortedRows, skeleton);
+    if (!run.cnRun.InTransaction()) return End::Stopped;   // the clerk stopped in the dialog
+  }
+
+  if (!run.bNoResave) {
+    // A voucher was capped: everything is saved again with its capped lines.
+    run.cnRun.RollbackTrans();
+    run.cnRun.BeginTrans();
+    run.arrVouchIds.clear();
+    const QString failure = Shengdan(run.vouchers, run.cnRun, run.sVouchType, run.arrVouchIds, *run.voucherCO);
+    if (!failure.isEmpty()) throw VoucherRunError(failure);
+  }
+  run.cnRun.CommitTrans();
+
+  if (materialOut() && site_.checkBox && site_.checkBox(7) != 0) audit(run);
+
+  run.voucherCO.reset();
+  QString message = text(kRunSucceeded);
+  if (!run.sCapMsg.isEmpty()) message += QStringLiteral("\r\n") + run.sCapMsg;
+  ShowMessage(message, ui::Information);
+  if (site_.emptyLists) site_.emptyLists();
+  run.cnRun.Close();
+  return End::Committed;
+}
+
+void VoucherRun::saveGroup(Run& run, const VoucherGroup& group, const xml::NodeList& sortedRows,
+                           const QString& skeleton) {
+  xml::DomDocument groupDocument;
+  if (!groupDocument.loadXML(skeleton)) throw VoucherRunError(QStringLiteral("The result lines cannot be grouped."));
+  xml::Node data = groupDocument.selectSingleNode(QStringLiteral("//rs:data"));
+  for (int position : group.rows) data.appendChild(sortedRows.item(position));
+
+  const hostapi::HostHelper& helper = hostapi::hostHelper();
+  db::Recordset rsHead = helper.DomToRecordset(run.headTemplate);
+  db::Recordset rsBody = helper.DomToRecordset(run.bodyTemplate);
+  db::Recordset rsResult = helper.DomToRecordset(groupDocument);
+  if (!site_.build) throw VoucherRunError(QStringLiteral("No voucher builder for this mode."));
+  VoucherBuild build{rsResult, rsHead, rsBody, run.cnRun, run.sVtId, run.dictHeadRows, run.dictBodyRows};
+  site_.build(build);
+
+  // The voucher document: plain rows, every line marked added.
+  listdoc::ListDoc head = listdoc::ListDoc::fromRecordset(rsHead);
+  listdoc::ListDoc body = listdoc::ListDoc::fromRecordset(rsBody);
+  xml::DomDocument domVouchBody = body.document();
+  long everyRow = 0;
+  SetRowAttribute(domVouchBody, QStringLiteral("editprop"), QStringLiteral("A"), everyRow);
+  head.removeInsertWrappers();
+  body.removeInsertWrappers();
+  xml::DomDocument domVouchHead = head.document();
+  domVouchBody = body.document();
+
+  xml::DomDocument domSaveCheck;
+  QString error;
+  QString voucherId;
+  bool saved = true;
+  const bool hasLines = hasRows(domVouchBody, kRow);
+  if (hasLines) {
+    bool checkStock = true;
+    bool checkLimits = true;
+    saved = run.voucherCO->Save(run.sVouchType, domVouchHead, domVouchBody, error, run.cnRun, voucherId,
+                                domSaveCheck, checkStock, checkLimits, run.bRedVoucher, QString(), 0);
+    lines::MakeSystemBarcodes(site_.system.get(), voucherId, run.sVouchType, run.cnRun);
+    if (!saved && error.isEmpty() && hasRows(domSaveCheck, QStringLiteral("//rs:data/toplow/z:row"))) saved = true;
+  }
+
+  const bool autoCap = materialOut() && site_.checkBox && site_.checkBox(6) == 1;
+  if (!saved) {
+    if (!error.isEmpty()) throw VoucherRunError(error);
+    ReferState& state = *site_.state;
+    state.bOkOnly = false;
+    state.bGoOn = false;
+    state.domCheck = domSaveCheck;
+    if (!autoCap) {
+      frmSysCheck dialog(domSaveCheck, site_.system->GetAccount(), site_.dialogParent);
+      ui::services().runDialog(dialog);
+      dialog.StoreAnswer(state);
+      if (!state.bGoOn || state.bOkOnly) {
+        run.cnRun.RollbackTrans();
+        return;
+      }
+    } else {
+      if (!hasRows(domSaveCheck, QStringLiteral("//rs:data/zeroout/z:row"))) throw VoucherRunError(QString());
+      lines::LimitToAvailableStock(domVouchBody, domSaveCheck, run.sCapMsg);
+      run.bNoResave = false;
+    }
+  }
+  if (hasLines) run.arrVouchIds << voucherId;
+  run.vouchers.push_back(VoucherTexts{group.key, domVouchHead.xml(), domVouchBody.xml()});
+}
+
+QString VoucherRun::Shengdan(const std::vector<VoucherTexts>& vouchers, db::Connection& cnRun,
+                             const QString& sVouchType, QStringList& arrVouchIds, hostapi::VoucherCO& oVoucherCO) {
+  if (site_.progressShow) site_.progressShow(static_cast<int>(vouchers.size()));
+  ProgressGuard guard{site_.progressHide};
+  const bool red = redVoucher();
+  xml::DomDocument domSaveCheck;
+  QString collected;
+  QSet<QString> seen;
+  bool anyLines = false;
+  for (std::size_t i = 0; i < vouchers.size(); ++i) {
+    QString error;
+    xml::DomDocument domVouchHead;
+    xml::DomDocument domVouchBody;
+    if (!domVouchHead.loadXML(vouchers[i].head) || !domVouchBody.loadXML(vouchers[i].body))
+      throw VoucherRunError(QStringLiteral("A voucher document cannot be read back."));
+    if (site_.progressValue) site_.progressValue(static_cast<int>(i) + 1);
+    const bool hasLines = hasRows(domVouchBody, kRow);
+    QString voucherId;
+    if (hasLines) {
+      bool checkStock = false;
+      bool checkLimits = false;
+      const bool saved = oVoucherCO.Save(sVouchType, domVouchHead, domVouchBody, error, cnRun, voucherId,
+                                         domSaveCheck, checkStock, checkLimits, red, QString(), 0);
+      lines::MakeSystemBarcodes(site_.system.get(), voucherId, sVouchType, cnRun);
+      anyLines = true;
+      // A refusal without a reason is still a refusal.
+      if (!saved && error.isEmpty()) {
+        error = lines::CheckZeroOut(domSaveCheck);
+        if (error.isEmpty()) error = text(kSaveFailed);
+      }
+    }
+    if (site_.state) site_.state->domCheck = domSaveCheck;
+    if (!error.isEmpty() && !seen.contains(error)) {
+      seen.insert(error);
+      collected += error;
+    }
+    if (hasLines) arrVouchIds << voucherId;
+  }
+  if (!anyLines) collected = text(kNoLinesToSave);
+  return collected;
+}
+
+void VoucherRun::audit(Run& run) {
+  for (const QString& id : std::as_const(run.arrVouchIds)) {
+    // A voucher the clerk went on without has no id: nothing to audit.
+    if (id.trimmed().isEmpty()) continue;
+    try {
+      if (const std::optional<qlonglong> number = integerId(id)) {
+        db::Recordset rs = runQuery(
+            run.cnRun,
+            QStringLiteral("select isnull(iswfcontrolled,0) as iswfcontrolled  from rdrecord11 with (nolock) where id =?"),
+            QVariant(*number));
+        bool workflow = false;
+        if (rs.State() == db::adStateOpen) {
+          if (!rs.Eof())
+            workflow = isOne(hostapi::hostHelper().NullToEmpty(rs.Fields(QStringLiteral("iswfcontrolled")).Value()));
+          rs.Close();
+        }
+        if (workflow) continue;
+      }
+      QString error;
+      run.cnRun.BeginTrans();
+      run.voucherCO->Audit(run.sVouchType, id, error, run.cnRun);
+      if (error.isEmpty()) {
+        run.cnRun.CommitTrans();
+      } else {
+        run.cnRun.RollbackTrans();
+        ShowMessage(text(kAuditFailed) + error, ui::Information);
+      }
+    } catch (const std::exception& failure) {
+      // Only this audit is lost; the saved vouchers stay.
+      if (run.cnRun.InTransaction()) run.cnRun.RollbackTrans();
+      ShowMessage(text(kAuditFailed) + describe(failure), ui::Information);
+    }
+  }
+}
+
+}  // namespace issuedesk

@@ -1,0 +1,138 @@
+#pragma once
+// The voucher run of the refer form without the window: the result lines are
+// cut into groups by the clerk's grouping rule, each group is built into one
+// voucher by the builder of the form's mode and saved through the host's
+// voucher component, all inside one transaction on a connection of the run's
+// own. A shortage goes to the check-result dialog or is capped at the
+// available stock (then everything is rolled back and saved again by the save
+// loop); material-out vouchers are audited after the commit when the clerk
+// asked for it. The run ends with one message; only a committed run empties
+// the lists.
+//
+// The form (frm_refer_vouchers.cpp) fills a VoucherRunSite with what the run
+// reads of it; tests fill one with scripted parts.
+//
+// Connections are kept apart: the refer object's connection reads the rule
+// and the template check (values bound), the account connection's string
+// opens the template queries' own connection, and the run's connection
+// (opened with the login's connection string) carries the transaction: every
+// builder write, save, barcode and audit.
+
+#include "issuedesk/voucher_run.h"
+#include "platform/db/connection.h"
+#include "platform/xml/dom.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QWidget;
+
+namespace hostapi {
+class QsLogin;
+class VoucherCO;
+}  // namespace hostapi
+
+namespace issuedesk {
+
+struct ReferState;
+
+// Texts the run shows.
+inline constexpr char16_t kRunSucceeded[] = u"单据生成成功！";
+inline constexpr char16_t kNoGroupingRule[] = u"请先设置分单规则！";
+inline constexpr char16_t kNoLinesToSave[] = u"存货可用量为0,没有可以生单的数据行,生单失败!";
+inline constexpr char16_t kAuditFailed[] = u"单据审核失败：";
+// A save refused without a reason, and a failure that gave no text: the
+// clerk is still told that nothing was made.
+inline constexpr char16_t kSaveFailed[] = u"单据保存失败。";
+
+// Sets an attribute on the rows ("//z:row") of a list document. With `row`
+// below 1 every row gets it (added where missing); with `row` 1 or more only
+// the row at that 0-based position, and only when it already carries the
+// attribute. The name is lower-cased.
+void SetRowAttribute(xml::DomDocument& document, const QString& name, const QString& value, long& row);
+
+// The columns that cut result lines into vouchers: the rule's columns
+// (GroupingColumns), and in the transfer modes (2, 3) the receiving warehouse
+// "cwhcode1" always, once.
+QStringList VoucherGroupColumns(const QString& iGroup, int iMode);
+
+// The result lines sorted by the key columns (ascending, in turn), as a new
+// list document whose rows stand directly under rs:data. A key column the
+// result list lacks sorts nothing (all its values are missing alike).
+xml::DomDocument SortResultLines(const xml::DomDocument& result, const QStringList& keyColumns);
+
+// One voucher's share of the sorted result lines.
+struct VoucherGroup {
+  int key = 0;            // sorted position of the group's last line
+  std::vector<int> rows;  // sorted positions of the lines it keeps, in order
+};
+// Cuts sorted rows where any key column changes, comparing exact texts (a
+// missing attribute is ""). A line whose iquantity is 0 or missing stays out
+// of its group (a negative one stays in); a group may so keep no line. An
+// empty list gives no group. A quantity that is no number throws.
+std::vector<VoucherGroup> CutGroups(const xml::NodeList& sortedRows, const QStringList& keyColumns);
+
+// The stored documents of one voucher of a run, as XML texts, in group order.
+struct VoucherTexts {
+  int key = 0;
+  QString head;
+  QString body;
+};
+
+// What the run reads and calls of the refer form.
+struct VoucherRunSite {
+  int iMode = 0;
+  ReferState* state = nullptr;                    // domCheck, bGoOn, bOkOnly
+  std::shared_ptr<hostapi::QsLogin> system;       // the component's server-side login
+  db::Connection referConnection;                 // the refer object's connection
+  std::function<std::shared_ptr<hostapi::VoucherCO>()> newVoucherCO;   // a new instance per run
+  // The grid's lists, all rows.
+  std::function<xml::DomDocument()> resultDom, headDom, bodyDom;
+  // The value of the grid's check box (from 1); 0 for a box that is missing.
+  std::function<int(int box)> checkBox;
+  // The builder of the form's mode.
+  std::function<void(VoucherBuild&)> build;
+  // Empties the result, body and head lists, in this order.
+  std::function<void()> emptyLists;
+  // The form's progress bar during the save loop: shown with its maximum,
+  // moved on, hidden.
+  std::function<void(int maximum)> progressShow;
+  std::function<void(int value)> progressValue;
+  std::function<void()> progressHide;
+  QWidget* dialogParent = nullptr;                // parent of the check-result dialog
+};
+
+class VoucherRun {
+ public:
+  explicit VoucherRun(VoucherRunSite site);
+
+  // The whole run (frmRefer.setCkDbData).
+  void setCkDbData();
+
+  // The save loop (frmRefer.Shengdan): saves every voucher again, both check
+  // switches off, inside the transaction open on `cnRun`, and records the ids
+  // of the vouchers that had lines. "" when every save went through; else the
+  // distinct failure texts, each once, in the order met; the text of
+  // kNoLinesToSave when no voucher had a line. A save refused without a text
+  // counts as a failure (the check document's zero-out report, else
+  // kSaveFailed). Errors raised inside reach the caller.
+  QString Shengdan(const std::vector<VoucherTexts>& vouchers, db::Connection& cnRun, const QString& sVouchType,
+                   QStringList& arrVouchIds, hostapi::VoucherCO& oVoucherCO);
+
+ private:
+  struct Run;
+  enum class End { Committed, Stopped };
+  End runSteps(Run& run);
+  void saveGroup(Run& run, const VoucherGroup& group, const xml::NodeList& sortedRows, const QString& skeleton);
+  void audit(Run& run);
+  bool redVoucher() const;
+  bool materialOut() const { return site_.iMode == 0 || site_.iMode == 1; }
+
+  VoucherRunSite site_;
+};
+
+}  // namespace issuedesk

@@ -1,0 +1,89 @@
+// Material-out vouchers made through the entry class on the demo account, in
+// both issue modes: the clerk queries, ticks orders, confirms issue, sets the
+// grouping rule and makes vouchers, one of them capped at the available stock
+// and all audited; the account then holds numbered vouchers with their
+// lines, lower stock and higher issued quantities, and the lists are empty.
+
+#include "voucher_e2e_support.h"
+
+namespace issuedesktest {
+namespace {
+
+const QString kSuccess = QString::fromUtf16(issuedesk::kRunSucceeded);
+
+class VoucherE2ETest : public VoucherE2EFixture {
+ protected:
+  // The issued quantity of the component lines of a mode, summed.
+  double issuedTotal(int mode) {
+    return firstColumn(mode == 0 ? QStringLiteral("select sum(isnull(IssQty, 0)) from mom_moallocate")
+                                 : QStringLiteral("select sum(isnull(iSendQTY, 0)) from OM_MOMaterials"))
+        .value(0)
+        .toDouble();
+  }
+  double stockTotal() { return firstColumn(QStringLiteral("select sum(iQuantity) from CurrentStock")).value(0).toDouble(); }
+  int lastVoucher() { return firstColumn(QStringLiteral("select isnull(max(ID), 0) from rdrecord11")).value(0).toInt(); }
+
+  void runBothWays(int mode) {
+    ASSERT_EQ(tickOrders(mode, 2).size(), 2);
+    typeStockedWarehouse(mode);
+    confirmIssue();
+    ASSERT_GT(resultRows(), 1) << messages().join(QLatin1Char('\n')).toStdString();
+    setRule({2});   // a voucher per warehouse and item
+    ASSERT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('\n')).toStdString();
+
+    // A line's stock is cut to half of what it issues: the cap lowers it
+    // to what is there.
+    const StockCut cut = cutStock(0.5);
+    ASSERT_FALSE(cut.item.isEmpty());
+
+    const AccountSnapshot before = snapshot();
+    const double stockBefore = stockTotal();
+    const double issuedBefore = issuedTotal(mode);
+    const int last = lastVoucher();
+    tickBox(6, true);   // cap at the available stock
+    tickBox(7, true);   // audit
+    makeVouchers();
+
+    ASSERT_EQ(messages().size(), 1) << messages().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(messages()[0].startsWith(kSuccess)) << messages()[0].toStdString();
+    const AccountSnapshot after = snapshot();
+    const int made = after.vouchers - before.vouchers;
+    EXPECT_GE(made, 2);
+    // Numbered, each its own number, audited, with a barcode.
+    const QStringList codes = firstColumn(QStringLiteral("select cCode from rdrecord11 where ID > %1").arg(last));
+    EXPECT_EQ(codes.size(), made);
+    EXPECT_EQ(QSet<QString>(codes.begin(), codes.end()).size(), made);
+    for (const QString& c : codes) EXPECT_FALSE(c.trimmed().isEmpty());
+    EXPECT_EQ(after.audited - before.audited, made);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from rdrecord11 where ID > %1 and isnull(cHandler, '') = ''").arg(last)), 0);
+    // The capped line issues no more than what was there.
+    const double issuedOfItem =
+        firstColumn(QStringLiteral("select sum(b.iQuantity) from rdrecords11 b join rdrecord11 h on h.ID = b.ID "
+                                   "where h.ID > %1 and h.cWhCode = %2 and b.cInvCode = %3")
+                        .arg(last)
+                        .arg(values::sqlLiteral(cut.warehouse), values::sqlLiteral(cut.item)))
+            .value(0)
+            .toDouble();
+    // (What is available may be less than what is on hand: reserved stock.)
+    EXPECT_LE(issuedOfItem, cut.left + 1e-6);
+    EXPECT_LT(issuedOfItem, cut.wanted);
+    // Stock went down and the orders' issued quantities up by what the lines issue.
+    const double issued =
+        firstColumn(QStringLiteral("select sum(iQuantity) from rdrecords11 where ID > %1").arg(last)).value(0).toDouble();
+    EXPECT_GT(issued, 0);
+    EXPECT_NEAR(stockBefore - stockTotal(), issued, 1e-6);
+    EXPECT_NEAR(issuedTotal(mode) - issuedBefore, issued, 1e-6);
+    EXPECT_NE(after.seeds, before.seeds);
+    // The lists are empty.
+    EXPECT_EQ(resultRows(), 0);
+    EXPECT_EQ(bodyRows(), 0);
+    EXPECT_EQ(headRows(), 0);
+  }
+};
+
+TEST_F(VoucherE2ETest, IssueByProductionOrder) { runBothWays(0); }
+
+TEST_F(VoucherE2ETest, IssueByOutsourcingOrder) { runBothWays(1); }
+
+}  // namespace
+}  // namespace issuedesktest

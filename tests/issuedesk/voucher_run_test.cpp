@@ -1,0 +1,303 @@
+// The voucher run's grouping: the key columns a rule switches on, the cut of
+// sorted result lines into vouchers (exact texts, missing = "", zero
+// quantities left out), the sort before it, the attribute routine of the
+// voucher document, and the run's ends before anything is saved.
+
+#include "voucher_run_support.h"
+
+#include "issuedesk/mod_main.h"
+
+namespace issuedesktest {
+namespace {
+
+using issuedesk::CutGroups;
+using issuedesk::VoucherGroupColumns;
+
+QStringList cols(std::initializer_list<const char*> names) {
+  QStringList out;
+  for (const char* n : names) out << QString::fromLatin1(n);
+  return out;
+}
+
+TEST(VoucherGroupColumns, RulePositionsAndTheTransferModesReceivingWarehouse) {
+  struct Case {
+    const char* iGroup;
+    int mode;
+    QStringList columns;
+  };
+  const std::vector<Case> cases = {
+      {"", 0, cols({"cwhcode"})},
+      {"1", 0, cols({"cwhcode"})},
+      {"00000000", 1, cols({"cwhcode"})},
+      {"01000000", 0, cols({"cwhcode", "cwhpersoncode"})},
+      {"10100000", 0, cols({"cwhcode", "cinvcode"})},
+      {"10010000", 1, cols({"cwhcode", "iopseq"})},
+      {"10001000", 0, cols({"cwhcode", "crdcode"})},
+      {"10000100", 0, cols({"cwhcode", "cdepcode"})},
+      {"10000010", 0, cols({"cwhcode", "cwhcode1"})},
+      {"10000001", 0, cols({"cwhcode", "crdcode1"})},
+      {"11111111", 0, cols({"cwhcode", "cwhpersoncode", "cinvcode", "iopseq", "crdcode", "cdepcode", "cwhcode1", "crdcode1"})},
+      {"1111", 1, cols({"cwhcode", "cwhpersoncode", "cinvcode", "iopseq"})},
+      {"1x1Y1", 0, cols({"cwhcode", "cinvcode", "crdcode"})},
+      // Transfer modes: the receiving warehouse always, never twice.
+      {"10000000", 2, cols({"cwhcode", "cwhcode1"})},
+      {"", 3, cols({"cwhcode", "cwhcode1"})},
+      {"10100010", 2, cols({"cwhcode", "cinvcode", "cwhcode1"})},
+      {"10000011", 3, cols({"cwhcode", "cwhcode1", "crdcode1"})},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(VoucherGroupColumns(QString::fromLatin1(c.iGroup), c.mode), c.columns) << c.iGroup << " mode " << c.mode;
+}
+
+// Groups as "key:positions" texts.
+QStringList groupsOf(const std::vector<issuedesk::VoucherGroup>& groups) {
+  QStringList out;
+  for (const auto& g : groups) {
+    QStringList rows;
+    for (int r : g.rows) rows << QString::number(r);
+    out << QStringLiteral("%1:%2").arg(g.key).arg(rows.join(QLatin1Char(',')));
+  }
+  return out;
+}
+
+TEST(CutGroups, ConsecutiveLinesOfEqualKeysMakeOneVoucher) {
+  struct Case {
+    const char* name;
+    std::vector<Row> rows;
+    QStringList keys;
+    QStringList groups;
+  };
+  const QString q = QStringLiteral("iquantity");
+  const QString dep = QStringLiteral("cdepcode");
+  const std::vector<Case> cases = {
+      {"no lines, no voucher", {}, cols({"cwhcode"}), {}},
+      {"one line", {resultLine("a", "01", "X", "1")}, cols({"cwhcode"}), {"0:0"}},
+      {"by warehouse only",
+       {resultLine("a", "01", "X", "1"), resultLine("b", "01", "Y", "2"), resultLine("c", "02", "X", "3")},
+       cols({"cwhcode"}), {"1:0,1", "2:2"}},
+      {"by warehouse and item",
+       {resultLine("a", "01", "X", "1"), resultLine("b", "01", "Y", "2"), resultLine("c", "02", "Y", "3")},
+       cols({"cwhcode", "cinvcode"}), {"0:0", "1:1", "2:2"}},
+      {"a missing value equals an empty one",
+       {resultLine("a", "01", "X", "1"), resultLine("b", "01", "X", "2", {{dep, ""}}), resultLine("c", "01", "X", "1", {{dep, "D"}})},
+       cols({"cwhcode", "cdepcode"}), {"1:0,1", "2:2"}},
+      {"texts compare exactly: case and blanks count",
+       {resultLine("a", "01", "x", "1"), resultLine("b", "01", "X", "1"), resultLine("c", "01", "X ", "1")},
+       cols({"cwhcode", "cinvcode"}), {"0:0", "1:1", "2:2"}},
+      {"zero and missing quantities stay out, a negative one stays in",
+       {resultLine("a", "01", "X", "0"), resultLine("b", "01", "X", QString()), resultLine("c", "01", "X", "-2"),
+        resultLine("d", "01", "X", "0.000"), resultLine("e", "01", "X", "")},
+       cols({"cwhcode"}), {"4:2"}},
+      {"a group of zero lines is still a group, with no line",
+       {resultLine("a", "01", "X", "0"), resultLine("b", "02", "X", "5")}, cols({"cwhcode"}), {"0:", "1:1"}},
+      {"a key column no line has groups nothing apart",
+       {resultLine("a", "01", "X", "1"), resultLine("b", "01", "Y", "1")}, cols({"cwhcode", "cwhcode1"}), {"1:0,1"}},
+  };
+  for (const Case& c : cases) {
+    const listdoc::ListDoc doc = listOf(kResultColumns, c.rows);
+    EXPECT_EQ(groupsOf(CutGroups(doc.rows(), c.keys)), c.groups) << c.name;
+  }
+}
+
+TEST(CutGroups, AQuantityThatIsNoNumberEndsTheRun) {
+  const listdoc::ListDoc doc = listOf(kResultColumns, {resultLine("a", "01", "X", "many")});
+  EXPECT_THROW(CutGroups(doc.rows(), cols({"cwhcode"})), issuedesk::VoucherRunError);
+}
+
+TEST(SortResultLines, SortsByTheKeyColumnsInTurnAndSkipsColumnsTheListLacks) {
+  const listdoc::ListDoc doc = listOf(kResultColumns, {resultLine("a", "02", "X", "1"), resultLine("b", "01", "Y", "1"),
+                                                       resultLine("c", "01", "X", "1"), resultLine("d", "02", "A", "1")});
+  // A pending insert sorts with the others.
+  listdoc::ListDoc withInsert = doc;
+  withInsert.addRow({{QStringLiteral("cbatch"), QStringLiteral("e")}, {QStringLiteral("cwhcode"), QStringLiteral("00")}});
+  const xml::DomDocument sorted =
+      issuedesk::SortResultLines(withInsert.document(), cols({"cwhcode", "cinvcode", "notacolumn"}));
+  EXPECT_EQ(columnOf(listdoc::ListDoc(sorted), QStringLiteral("cbatch")), cols({"e", "c", "b", "d", "a"}));
+  EXPECT_FALSE(sorted.xml().contains(QLatin1String("rs:insert")));
+}
+
+TEST(SetRowAttribute, EveryRowBelowOneOnlyAnExistingAttributeOfOneRowAbove) {
+  struct Case {
+    const char* name;
+    long row;
+    QString attribute;
+    QStringList after;   // editprop of each row
+  };
+  const std::vector<Case> cases = {
+      {"row 0: every row, added where missing", 0, QStringLiteral("EditProp"), cols({"A", "A", "A"})},
+      {"a negative row: every row", -3, QStringLiteral("editprop"), cols({"A", "A", "A"})},
+      {"row 1: the second row, which has it", 1, QStringLiteral("editprop"), cols({"<null>", "A", "<null>"})},
+      {"row 2: the third row lacks it, nothing changes", 2, QStringLiteral("editprop"), cols({"<null>", "M", "<null>"})},
+      {"beyond the rows: nothing changes", 7, QStringLiteral("editprop"), cols({"<null>", "M", "<null>"})},
+  };
+  for (const Case& c : cases) {
+    listdoc::ListDoc doc = listOf(cols({"cinvcode", "editprop"}),
+                                  {{{"cinvcode", "a"}}, {{"cinvcode", "b"}, {"editprop", "M"}}, {{"cinvcode", "c"}}});
+    xml::DomDocument d = doc.document();
+    long row = c.row;
+    issuedesk::SetRowAttribute(d, c.attribute, QStringLiteral("A"), row);
+    EXPECT_EQ(columnOf(doc, QStringLiteral("editprop")), c.after) << c.name;
+  }
+  // A document without rows is left alone.
+  listdoc::ListDoc empty = listOf(cols({"cinvcode"}), {});
+  xml::DomDocument d = empty.document();
+  const QString before = d.xml();
+  long row = 0;
+  issuedesk::SetRowAttribute(d, QStringLiteral("editprop"), QStringLiteral("A"), row);
+  EXPECT_EQ(d.xml(), before);
+}
+
+// ---- through the run ---------------------------------------------------------
+
+TEST_F(VoucherRunFixture, TheBuilderGetsEachGroupInSortedOrderAndAGroupWithoutLinesSavesNothing) {
+  rule(0, QStringLiteral("10100000"), templateOf(0));
+  result_ = listOf(kResultColumns, {resultLine("a", "02", "X", "1"), resultLine("b", "01", "Y", "2"),
+                                    resultLine("c", "01", "Y", "0"), resultLine("d", "01", "X", "4"),
+                                    resultLine("e", "02", "X", "-1"), resultLine("f", "03", "Z", "0")});
+  runIn(0);
+  EXPECT_EQ(groups_, cols({"d", "b", "a,e", ""})) << "01/X, 01/Y (c dropped), 02/X, 03/Z (all zero)";
+  ASSERT_NE(component_, nullptr);
+  ASSERT_EQ(component_->saveCalls.size(), 3u) << "the group without lines is not saved";
+  EXPECT_EQ(component_->saveCalls[2].quantities, cols({"1", "-1"}));
+  for (const SaveCall& call : component_->saveCalls) {
+    EXPECT_EQ(call.type, QStringLiteral("11"));
+    EXPECT_TRUE(call.checkStock && call.checkLimits);
+    EXPECT_FALSE(call.red);
+    EXPECT_TRUE(call.inTransaction);
+    EXPECT_FALSE(call.insertWrappers) << "the voucher document holds plain rows";
+    for (const QString& e : call.editprops) EXPECT_EQ(e, QStringLiteral("A"));
+  }
+  EXPECT_EQ(messages(), QStringList{QString::fromUtf16(issuedesk::kRunSucceeded)});
+  EXPECT_EQ(script_.calls().back().style, 64);
+  EXPECT_EQ(script_.calls().back().title, QString::fromUtf16(issuedesk::kMessageTitle));
+  EXPECT_EQ(emptied_, 1);
+  EXPECT_EQ(savedHeads(), 3);
+  EXPECT_FALSE(component_->saveCalls[0].connection.State() == db::adStateOpen) << "the run's connection is closed";
+  EXPECT_EQ(component_.use_count(), 1) << "the run released its component";
+}
+
+TEST_F(VoucherRunFixture, AnEmptyResultListEndsWithTheSuccessMessageAndEmptiedLists) {
+  rule(1, QStringLiteral("10000000"), templateOf(1));
+  runIn(1);
+  EXPECT_EQ(builds_, 0);
+  ASSERT_NE(component_, nullptr);
+  EXPECT_TRUE(component_->saveCalls.empty());
+  EXPECT_EQ(messages(), QStringList{QString::fromUtf16(issuedesk::kRunSucceeded)});
+  EXPECT_EQ(emptied_, 1);
+}
+
+TEST_F(VoucherRunFixture, ARedVoucherIsSavedRedInTheIssueModesOnly) {
+  boxes_[4] = 1;
+  result_ = listOf(kResultColumns, {resultLine("a", "01", "X", "1")});
+  for (int mode : {0, 2}) {
+    SCOPED_TRACE(mode);
+    rule(mode, QStringLiteral("10000000"), templateOf(mode));
+    runIn(mode);
+    ASSERT_NE(component_, nullptr);
+    ASSERT_EQ(component_->saveCalls.size(), 1u);
+    EXPECT_EQ(component_->saveCalls[0].red, mode == 0);
+    EXPECT_EQ(component_->saveCalls[0].type, mode == 0 ? QStringLiteral("11") : QStringLiteral("12"));
+  }
+}
+
+TEST_F(VoucherRunFixture, NoRuleOrNoTemplateOfTheCardEndsBeforeAnythingIsMade) {
+  result_ = listOf(kResultColumns, {resultLine("a", "01", "X", "1")});
+  const QString noRule = QString::fromUtf16(issuedesk::kNoGroupingRule);
+  struct Case {
+    const char* name;
+    int mode;
+    std::optional<int> vtId;   // none: no rule row
+  };
+  const std::vector<Case> cases = {
+      {"no rule row", 1, std::nullopt},
+      {"no template with the id", 0, 999},
+      {"a template of the other card", 0, templateOf(2)},
+      {"a transfer rule naming a material-out template", 2, templateOf(0)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.vtId) {
+      rule(c.mode, QStringLiteral("10000000"), *c.vtId);
+    } else {
+      rule(c.mode, QStringLiteral("10000000"), 1);
+      ScriptedVoucherCO::run(refer_, QStringLiteral("delete from Tblselvtid where loginuser = ? and flag = ?"),
+                             {user_, QString::number(c.mode)});
+    }
+    script_ = ui::ScriptedUi();
+    script_.setAcknowledgeOkOnly(true);
+    component_.reset();
+    runIn(c.mode);
+    EXPECT_EQ(messages(), QStringList{noRule});
+    EXPECT_EQ(builds_, 0);
+    EXPECT_EQ(emptied_, 0);
+    ASSERT_NE(component_, nullptr);
+    EXPECT_TRUE(component_->saveCalls.empty());
+    EXPECT_EQ(component_.use_count(), 1) << "an early end releases the component too";
+  }
+}
+
+TEST_F(VoucherRunFixture, ARefusedLoginEndsWithItsTextOrTheGenericOne) {
+  rule(0, QStringLiteral("10000000"), templateOf(0));
+  result_ = listOf(kResultColumns, {resultLine("a", "01", "X", "1")});
+  iniResult_ = false;
+  iniError_ = QStringLiteral("no login");
+  runIn(0);
+  iniError_.clear();
+  runIn(0);
+  EXPECT_EQ(messages(), (QStringList{QStringLiteral("no login"), QString::fromUtf16(issuedesk::kSaveFailed)}));
+  EXPECT_EQ(builds_, 0);
+  EXPECT_EQ(emptied_, 0);
+}
+
+TEST_F(VoucherRunFixture, TransferModesEndWithTheMessageOfTheirMissingBuilders) {
+  // The form's own builders of modes 2 and 3 are not there yet.
+  result_ = listOf(kResultColumns, {resultLine("a", "01", "X", "1", {{"cwhcode1", "02"}})});
+  for (int mode : {2, 3}) {
+    rule(mode, QStringLiteral("10000000"), templateOf(mode));
+    issuedesk::frmRefer form(mode);
+    issuedesk::VoucherRunSite s = site(mode);
+    s.build = [&form, mode](issuedesk::VoucherBuild& build) {
+      if (mode == 2) form.BuildMoTransfer(build);
+      else form.BuildOmTransfer(build);
+    };
+    issuedesk::VoucherRun(s).setCkDbData();
+    ASSERT_NE(component_, nullptr);
+    EXPECT_TRUE(component_->saveCalls.empty());
+  }
+  const QString text = QString::fromUtf16(issuedesk::kTransferNotBuilt);
+  EXPECT_EQ(messages(), (QStringList{text, text}));
+  EXPECT_EQ(emptied_, 0);
+}
+
+}  // namespace
+}  // namespace issuedesktest
+
+namespace issuedesktest {
+namespace {
+
+TEST_F(VoucherRunFixture, TheRunsConnectionCarriesTheBuildAndTheSavesApartFromTheOthers) {
+  rule(0, QStringLiteral("10000000"), templateOf(0));
+  result_ = listOf(kResultColumns, {resultLine("a", "01", "X", "1"), resultLine("b", "02", "Y", "1")});
+  std::vector<db::Connection> built;
+  issuedesk::VoucherRunSite s = site(0);
+  const auto scripted = s.build;
+  s.build = [&](issuedesk::VoucherBuild& build) {
+    EXPECT_TRUE(build.cnRun.InTransaction());
+    EXPECT_NE(build.cnRun, refer_);
+    EXPECT_NE(build.cnRun, system_->AccountConnection());
+    EXPECT_EQ(build.sVtId, QString::number(templateOf(0)));
+    built.push_back(build.cnRun);
+    scripted(build);
+  };
+  issuedesk::VoucherRun(s).setCkDbData();
+  ASSERT_EQ(built.size(), 2u);
+  EXPECT_EQ(built[0], built[1]) << "one connection for the whole run";
+  ASSERT_EQ(component_->saveCalls.size(), 2u);
+  for (const SaveCall& call : component_->saveCalls) EXPECT_EQ(call.connection, built[0]);
+  EXPECT_FALSE(refer_.InTransaction());
+  EXPECT_FALSE(system_->AccountConnection().InTransaction());
+  EXPECT_NE(built[0].State(), db::adStateOpen);
+}
+
+}  // namespace
+}  // namespace issuedesktest

@@ -9,6 +9,7 @@
 #include "host/refer/refer_factory.h"
 #include "host/referclient/refer_client.h"
 #include "host/services/service_classes.h"
+#include "host/voucher/line_services.h"
 #include "host/voucher/voucher_objects.h"
 #include "issuedesk/cls_product_facade.h"
 
@@ -24,6 +25,7 @@ void registerHostClasses() {
   host::referclient::registerReferClientClass();
   host::kitting::registerKittingClass();
   host::registerVoucherClasses();
+  host::registerLineServiceClasses();
 }
 
 void registerDeliverableClasses() {

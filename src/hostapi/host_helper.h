@@ -9,7 +9,7 @@
 
 #include <memory>
 
-namespace db { class Recordset; }
+namespace db { class Field; class Recordset; }
 namespace xml { class DomDocument; }
 
 namespace hostapi {
@@ -21,8 +21,24 @@ class HostHelper {
   virtual ~HostHelper() = default;
   // Text of a message key in the logged-in user's language.
   virtual QString GetString(const QString& key) const = 0;
-  // A recordset saved into a new list document.
+  // A list document of the recordset's rows as they now stand: every row a
+  // plain z:row under rs:data, added rows among them in their place, changed
+  // rows with their current values, deleted rows left out.
   virtual xml::DomDocument RecordsetToDom(db::Recordset& rs) const = 0;
+  // The recordset saved with its pending changes: rows added since it was
+  // made stand inside rs:insert, changed rows in rs:update, deleted rows in
+  // rs:delete (a recordset opened from it has the same pending changes).
+  virtual xml::DomDocument RecordsetToListDom(db::Recordset& rs) const = 0;
+  // A field's value as text; Null gives the empty text.
+  virtual QString FieldText(const db::Field& field) const = 0;
+  // True when the text is empty (a null text is empty).
+  virtual bool IsBlank(const QString& text) const = 0;
+  // The text of a message key in the logged-in user's language.
+  virtual QString GetUserText(const QString& key) const = 0;
+  // The number format of a user-defined field's type code: the code is the
+  // field's number of decimal places ("#,##0", "#,##0.00" ...); a negative
+  // code is no number type and gives the empty text.
+  virtual QString FormatOfFieldType(short fieldType) const = 0;
   // A list document opened as an updatable recordset detached from any connection.
   virtual db::Recordset DomToRecordset(const xml::DomDocument& doc) const = 0;
   // A number rounded as a format text shows it ("#,##0.00" rounds to 2 places).

@@ -11,6 +11,9 @@
 #include "platform/values/values.h"
 #include "platform/xml/dom.h"
 
+#include <QDateTime>
+#include <QTime>
+
 #include <atomic>
 
 namespace host {
@@ -26,6 +29,53 @@ int decimalsOfFormat(const QString& format) {
 
 std::atomic<hostapi::HostHelper*> installed{nullptr};
 
+// The current row of a pending change: the original row with the changed
+// values set and the columns listed in rs:forcenull taken away.
+xml::Node currentRowOfUpdate(const xml::Node& update) {
+  xml::Node original;
+  xml::Node changes;
+  for (xml::Node child = update.firstChild(); !child.isNull(); child = child.nextSibling()) {
+    if (child.hasName("rs:original")) {
+      for (xml::Node r = child.firstChild(); !r.isNull(); r = r.nextSibling())
+        if (r.hasName("z:row")) original = r;
+    } else if (child.hasName("z:row")) {
+      changes = child;
+    }
+  }
+  if (original.isNull()) return changes.isNull() ? xml::Node() : changes.cloneNode(true);
+  xml::Node row = original.cloneNode(true);
+  if (changes.isNull()) return row;
+  for (const xml::Attribute& a : changes.attributes()) {
+    if (a.name == QLatin1String("rs:forcenull")) {
+      for (const QString& column : a.value.split(u' ', Qt::SkipEmptyParts)) row.removeAttribute(column);
+    } else {
+      row.setAttribute(a.name, a.value);
+    }
+  }
+  return row;
+}
+
+// Turns the pending form under rs:data into plain rows, in place.
+void flattenPendingRows(xml::DomDocument& doc) {
+  xml::Node data = doc.selectSingleNode(QStringLiteral("//rs:data"));
+  if (data.isNull()) return;
+  xml::Node node = data.firstChild();
+  while (!node.isNull()) {
+    const xml::Node next = node.nextSibling();
+    if (node.hasName("rs:insert")) {
+      while (!node.firstChild().isNull()) data.insertBefore(node.removeChild(node.firstChild()), node);
+      data.removeChild(node);
+    } else if (node.hasName("rs:update")) {
+      const xml::Node row = currentRowOfUpdate(node);
+      if (!row.isNull()) data.insertBefore(row, node);
+      data.removeChild(node);
+    } else if (node.hasName("rs:delete")) {
+      data.removeChild(node);
+    }
+    node = next;
+  }
+}
+
 }  // namespace
 
 HostHelperService::HostHelperService(const QString& languageRegion, const hostapi::TextService* texts)
@@ -37,7 +87,43 @@ QString HostHelperService::GetString(const QString& key) const {
 }
 
 xml::DomDocument HostHelperService::RecordsetToDom(db::Recordset& rs) const {
+  xml::DomDocument doc = listdoc::ListDoc::fromRecordset(rs).document();
+  flattenPendingRows(doc);
+  return doc;
+}
+
+xml::DomDocument HostHelperService::RecordsetToListDom(db::Recordset& rs) const {
   return listdoc::ListDoc::fromRecordset(rs).document();
+}
+
+QString HostHelperService::FieldText(const db::Field& field) const {
+  const QVariant value = field.Value();
+  if (!value.isValid() || value.isNull()) return QString();
+  switch (value.metaType().id()) {
+    case QMetaType::QString:
+      return value.toString();
+    case QMetaType::Bool:
+      return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case QMetaType::QDate:
+      return values::format(value.toDate(), QStringLiteral("yyyy-mm-dd"));
+    case QMetaType::QDateTime: {
+      const QDateTime dt = value.toDateTime();
+      return values::format(dt, dt.time() == QTime(0, 0) ? QStringLiteral("yyyy-mm-dd")
+                                                         : QStringLiteral("yyyy-mm-dd hh:nn:ss"));
+    }
+    default:
+      if (values::isNumberType(value.metaType().id())) return values::format(value.toDouble(), QString());
+      return value.toString();
+  }
+}
+
+bool HostHelperService::IsBlank(const QString& text) const { return text.isEmpty(); }
+
+QString HostHelperService::GetUserText(const QString& key) const { return GetString(key); }
+
+QString HostHelperService::FormatOfFieldType(short fieldType) const {
+  if (fieldType < 0) return QString();
+  return values::decimalPicture(fieldType, true);
 }
 
 db::Recordset HostHelperService::DomToRecordset(const xml::DomDocument& doc) const {

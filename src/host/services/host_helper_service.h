@@ -20,10 +20,23 @@ class HostHelperService : public hostapi::HostHelper {
   void setLanguageRegion(const QString& languageRegion) { languageRegion_ = languageRegion; }
 
   QString GetString(const QString& key) const override;
+  // The visible rows in cursor order as plain rows: pending inserts and
+  // changes as they now stand, pending deletes left out. Throws db::Error
+  // when the recordset is not open.
+  xml::DomDocument RecordsetToDom(db::Recordset& rs) const override;
   // Recordset::Save into a new document: the visible rows in cursor order,
   // with pending inserts, changes and deletes as the rowset form writes them.
   // Throws db::Error when the recordset is not open.
-  xml::DomDocument RecordsetToDom(db::Recordset& rs) const override;
+  xml::DomDocument RecordsetToListDom(db::Recordset& rs) const override;
+  // Texts as they are; numbers in their general form (up to 15 significant
+  // digits, no grouping); dates "yyyy-mm-dd", with " hh:nn:ss" when the time
+  // is not midnight; Booleans "True" / "False". Throws db::Error without a
+  // current record.
+  QString FieldText(const db::Field& field) const override;
+  bool IsBlank(const QString& text) const override;
+  // GetString: the same text service and language.
+  QString GetUserText(const QString& key) const override;
+  QString FormatOfFieldType(short fieldType) const override;
   // Every row and column of the document, pending changes kept, open for
   // AddNew, edits and Delete, with no connection (UpdateBatch needs one to be
   // set first). Throws db::Error when the document is not a list document.

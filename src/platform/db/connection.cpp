@@ -11,12 +11,14 @@ namespace {
 
 // Picks the driver by the connection string's scheme.
 std::unique_ptr<Driver> openDriver(const QString& connectionString, ProcedureDispatcher dispatcher) {
+  if (isPostgresConnectionString(connectionString))
+    return openPostgresDriver(parsePostgresConnectionString(connectionString), std::move(dispatcher));
   const qsizetype colon = connectionString.indexOf(u':');
   const QString scheme = colon > 0 ? connectionString.left(colon).trimmed().toLower() : QString();
   const QString rest = colon > 0 ? connectionString.mid(colon + 1) : QString();
   if (scheme == QLatin1String("sqlite")) return openSqliteDriver(parseSqliteConnectionString(rest), std::move(dispatcher));
-  // An ODBC driver for SQL Server accounts ("odbc:<ODBC connection string>") belongs here.
-  throw Error(QStringLiteral("Unknown connection string \"%1\": expected \"sqlite:<database file>\".")
+  throw Error(QStringLiteral("Unknown connection string \"%1\": expected \"sqlite:<database file>\" or "
+                             "\"postgresql://user@host:port/database\".")
                   .arg(connectionString));
 }
 

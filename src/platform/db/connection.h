@@ -1,7 +1,9 @@
 #pragma once
 // An ADO-shaped connection to the account database. The connection string's
 // scheme picks the driver: "sqlite:<path of the database file>[;options]"
-// (the options, such as the dialect, are described in sqlite_options.h).
+// (the options, such as the dialect, are described in sqlite_options.h), or
+// a PostgreSQL server's "postgresql://user@host:port/database" or libpq
+// keyword form (postgres_options.h).
 //
 // Copies of a Connection refer to the same connection, as object references
 // do; the connection closes when the last copy (or a recordset or command
@@ -26,7 +28,8 @@ class Connection {
   void setConnectionString(const QString& connectionString);
 
   // Opens with `connectionString`, or with ConnectionString when that is
-  // empty. User and password are not used by the SQLite driver. An unknown
+  // empty. User and password are not used: a PostgreSQL server's password
+  // comes from libpq's own sources or the password prompt. An unknown
   // scheme or a database that cannot be opened throws db::Error; so does
   // opening an open connection. Reopening never makes a file that has gone:
   // only a connection string in create mode makes one.

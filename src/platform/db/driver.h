@@ -1,7 +1,8 @@
 #pragma once
-// Internal: what a Connection needs from a database driver. The SQLite driver
-// is the one there is; an ODBC driver for SQL Server sites implements the same.
+// Internal: what a Connection needs from a database driver: the SQLite
+// driver for embedded accounts, the PostgreSQL driver for accounts on a server.
 
+#include "platform/db/postgres_options.h"
 #include "platform/db/sqlite_options.h"
 #include "platform/sqlite/sqlite_runner.h"
 
@@ -63,5 +64,9 @@ class Driver {
 // of the application id asked for, is refused before anything in it (its
 // journal mode) or beside it (a tempdb) is changed.
 std::unique_ptr<Driver> openSqliteDriver(const SqliteOpenOptions& options, ProcedureDispatcher dispatcher);
+
+// Connects to the PostgreSQL server the options name; throws db::Error with
+// the server's message (never a password) when it cannot.
+std::unique_ptr<Driver> openPostgresDriver(const PgOpenOptions& options, ProcedureDispatcher dispatcher);
 
 }  // namespace db

@@ -115,17 +115,28 @@ TEST_F(ConversionTest, RecordsetToDocumentAndBackKeepsNullsChineseTextAndTypes) 
   }
 }
 
-TEST_F(ConversionTest, TheRecordsetFromADocumentTakesEditsAndCarriesThemToTheNextDocument) {
-  db::Recordset source = open();
-  db::Recordset rs = helper_.DomToRecordset(helper_.RecordsetToDom(source));
+// An edited recordset: row 1 renamed and its quantity made null, row 2
+// deleted, a row 5 added.
+void editRows(db::Recordset& rs) {
   rs.MoveFirst();
   rs.Fields(QStringLiteral("name")).setValue(QStringLiteral("六角螺栓"));
+  rs.Fields(QStringLiteral("qty")).setValue(QVariant());
   rs.MoveNext();
   rs.Delete();
   rs.AddNew({QStringLiteral("id"), QStringLiteral("code"), QStringLiteral("name")},
             {5, QStringLiteral("C01"), QStringLiteral("新物料")});
+}
 
-  db::Recordset again = helper_.DomToRecordset(helper_.RecordsetToDom(rs));
+TEST_F(ConversionTest, TheListFormCarriesEditsToTheNextRecordset) {
+  db::Recordset source = open();
+  db::Recordset rs = helper_.DomToRecordset(helper_.RecordsetToDom(source));
+  editRows(rs);
+
+  const xml::DomDocument pending = helper_.RecordsetToListDom(rs);
+  EXPECT_EQ(pending.selectNodes(QStringLiteral("//rs:insert/z:row")).length(), 1);
+  EXPECT_EQ(pending.selectNodes(QStringLiteral("//rs:delete/z:row")).length(), 1);
+  EXPECT_EQ(pending.selectNodes(QStringLiteral("//rs:update")).length(), 1);
+  db::Recordset again = helper_.DomToRecordset(pending);
   again.MoveFirst();
   EXPECT_EQ(again.Status(), db::adRecModified);
   EXPECT_EQ(again.Fields(QStringLiteral("name")).Value().toString(), QStringLiteral("六角螺栓"));
@@ -144,6 +155,67 @@ TEST_F(ConversionTest, TheRecordsetFromADocumentTakesEditsAndCarriesThemToTheNex
   EXPECT_EQ(rows[0][2].toString(), QStringLiteral("六角螺栓"));
   EXPECT_EQ(rows[1][0].toInt(), 3);
   EXPECT_EQ(rows[3][2].toString(), QStringLiteral("新物料"));
+}
+
+TEST_F(ConversionTest, TheDocumentHoldsTheRowsAsTheyNowStandAsPlainRows) {
+  db::Recordset source = open();
+  db::Recordset rs = helper_.DomToRecordset(helper_.RecordsetToDom(source));
+  editRows(rs);
+
+  const xml::DomDocument doc = helper_.RecordsetToDom(rs);
+  for (const char* wrapper : {"//rs:insert", "//rs:update", "//rs:delete", "//rs:original"}) {
+    SCOPED_TRACE(wrapper);
+    EXPECT_EQ(doc.selectNodes(QString::fromUtf8(wrapper)).length(), 0);
+  }
+  // Every row once, directly under rs:data, in the recordset's order: what
+  // "//z:row" finds is what the recordset now holds.
+  const xml::NodeList rows = doc.selectNodes(QStringLiteral("//z:row"));
+  ASSERT_EQ(rows.length(), 4);
+  EXPECT_EQ(doc.selectNodes(QStringLiteral("//rs:data/z:row")).length(), 4);
+  const struct {
+    const char* id;
+    const char* code;
+    std::optional<QString> name;
+    bool hasQty;
+  } expected[] = {{"1", "A01", QStringLiteral("六角螺栓"), false},
+                  {"3", "B01", QString(), true},
+                  {"4", "B02", QStringLiteral("垫圈 \"特\" O'Brien <&>"), true},
+                  {"5", "C01", QStringLiteral("新物料"), false}};
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(rows.item(i).getAttribute("id"), std::optional<QString>(QString::fromUtf8(expected[i].id)));
+    EXPECT_EQ(rows.item(i).getAttribute("code"), std::optional<QString>(QString::fromUtf8(expected[i].code)));
+    EXPECT_EQ(rows.item(i).getAttribute("name"), expected[i].name);
+    EXPECT_EQ(rows.item(i).hasAttribute("qty"), expected[i].hasQty);
+  }
+  // Unchanged columns of the edited row keep their values.
+  EXPECT_TRUE(rows.item(0).hasAttribute("d"));
+
+  // A recordset opened from it has no pending change: nothing to write.
+  db::Recordset plain = helper_.DomToRecordset(doc);
+  EXPECT_EQ(plain.RecordCount(), 4);
+  for (plain.MoveFirst(); !plain.Eof(); plain.MoveNext()) EXPECT_EQ(plain.Status(), db::adRecUnmodified);
+}
+
+TEST_F(ConversionTest, FieldTextGivesTheValueAsTextAndNullAsEmpty) {
+  connection_.Execute(QStringLiteral(
+      "CREATE TABLE kinds (id INTEGER PRIMARY KEY, t nvarchar(20), n decimal(18,4), i int, d datetime, b bit);"
+      "INSERT INTO kinds VALUES (1, '1,000', 12.5, 7, '2024-03-05 00:00:00', 1);"
+      "INSERT INTO kinds VALUES (2, NULL, NULL, NULL, NULL, NULL);"
+      "INSERT INTO kinds VALUES (3, '', -0.125, 0, '2024-02-29 08:30:05', 0);"));
+  db::Recordset rs;
+  rs.Open(QStringLiteral("SELECT t, n, i, d FROM kinds ORDER BY id"), connection_);
+  const char* expected[3][4] = {{"1,000", "12.5", "7", "2024-03-05"},
+                                {"", "", "", ""},
+                                {"", "-0.125", "0", "2024-02-29 08:30:05"}};
+  int r = 0;
+  for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext(), ++r) {
+    for (int c = 0; c < 4; ++c) {
+      SCOPED_TRACE(QStringLiteral("row %1 column %2").arg(r).arg(c).toStdString());
+      EXPECT_EQ(helper_.FieldText(rs.Fields(c)), QString::fromUtf8(expected[r][c]));
+    }
+  }
+  EXPECT_EQ(r, 3);
 }
 
 TEST_F(ConversionTest, AnEmptyRecordsetKeepsItsColumnsAndTakesNewRows) {
@@ -235,6 +307,36 @@ TEST(HostHelperValues, NullToEmptyTurnsOnlyNullIntoTheEmptyText) {
     EXPECT_EQ(got.metaType(), c.out.metaType());
     EXPECT_EQ(got, c.out);
   }
+}
+
+TEST(HostHelperValues, IsBlankIsTrueOnlyForTheEmptyText) {
+  const HostHelperService helper;
+  EXPECT_TRUE(helper.IsBlank(QString()));
+  EXPECT_TRUE(helper.IsBlank(QStringLiteral("")));
+  EXPECT_FALSE(helper.IsBlank(QStringLiteral(" ")));
+  EXPECT_FALSE(helper.IsBlank(QStringLiteral("0")));
+}
+
+TEST(HostHelperValues, FormatOfFieldTypeIsTheFormatWithThatManyDecimals) {
+  const HostHelperService helper;
+  const struct {
+    short type;
+    const char* format;
+  } cases[] = {{0, "#,##0"}, {2, "#,##0.00"}, {4, "#,##0.0000"}, {-1, ""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.type);
+    EXPECT_EQ(helper.FormatOfFieldType(c.type), QString::fromUtf8(c.format));
+  }
+}
+
+TEST_F(HostHelperTexts, GetUserTextIsTheKeysTextInTheUsersLanguage) {
+  const host::TableTextService texts(host::parseTextTable("K.Caption\t库存管理\n", "zh"),
+                                     host::parseTextTable("K.Caption\t庫存管理\n", "tw"),
+                                     host::parseTextTable("K.Caption\tInventory Management\n", "en"));
+  HostHelperService helper(QStringLiteral("zh-tw"), &texts);
+  EXPECT_EQ(helper.GetUserText(QStringLiteral("K.Caption")), QStringLiteral("庫存管理"));
+  helper.setLanguageRegion(QStringLiteral("en-us"));
+  EXPECT_EQ(helper.GetUserText(QStringLiteral("K.Caption")), QStringLiteral("Inventory Management"));
 }
 
 TEST(HostHelperValues, NewGuidIsABracedUpperCaseGuidDifferentEachTime) {

@@ -1,26 +1,110 @@
 #pragma once
-// Shared by the database tests: a database file in a fresh temporary folder,
-// and a small item table whose rows the filter, sort and navigation tests read.
+// Shared by the database tests: a fresh database on either engine (a file in
+// a temporary folder for SQLite, a database of its own on the PostgreSQL
+// server that WARESIDE_PG names), and a small item table whose rows the
+// filter, sort and navigation tests read.
 
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "platform/db/sqlite_options.h"
 
+#include <QAtomicInt>
+#include <QCoreApplication>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <gtest/gtest.h>
 #include <vector>
 
 namespace dbtest {
 
+enum class Engine { Sqlite, Postgres };
+
+inline const char* engineName(Engine engine) { return engine == Engine::Sqlite ? "Sqlite" : "Postgres"; }
+
+// For INSTANTIATE_TEST_SUITE_P(..., ::testing::Values(Engine::Sqlite, Engine::Postgres), engineTestName).
+inline std::string engineTestName(const ::testing::TestParamInfo<Engine>& info) { return engineName(info.param); }
+
+// The PostgreSQL server of the test run (scripts/with-postgres sets it), or empty.
+inline QString postgresServer() { return qEnvironmentVariable("WARESIDE_PG"); }
+
+// Skips the running test on PostgreSQL when no server was given.
+#define DBTEST_SKIP_WITHOUT_SERVER(engine)                                                  \
+  do {                                                                                      \
+    if ((engine) == ::dbtest::Engine::Postgres && ::dbtest::postgresServer().isEmpty())     \
+      GTEST_SKIP() << "WARESIDE_PG is not set: no PostgreSQL server to run on";            \
+  } while (false)
+
+// The connection string of database `database` on the test server, in `dialect`.
+inline QString postgresConnectionString(const QString& database, const QString& dialect) {
+  QUrl url(postgresServer());
+  url.setPath(u'/' + database);
+  url.setQuery(QStringLiteral("dialect=") + dialect);
+  return url.toString();
+}
+
+// Runs PostgreSQL's own SQL on the server's maintenance database.
+inline void onServer(const QString& sql) {
+  db::Connection admin;
+  admin.Open(postgresConnectionString(QStringLiteral("postgres"), QStringLiteral("postgres")));
+  admin.Execute(sql);
+}
+
+// A database of its own on the test server for each name asked for, dropped
+// when the object goes.
+class PostgresDatabases {
+ public:
+  PostgresDatabases() {
+    static QAtomicInt counter;
+    prefix_ = QStringLiteral("wstest_%1_%2_").arg(QCoreApplication::applicationPid()).arg(counter.fetchAndAddRelaxed(1));
+  }
+  ~PostgresDatabases() {
+    for (const QString& name : made_) {
+      try {
+        onServer(QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(name));
+      } catch (const db::Error& e) {
+        ADD_FAILURE() << e.message().toStdString();
+      }
+    }
+  }
+  PostgresDatabases(const PostgresDatabases&) = delete;
+  PostgresDatabases& operator=(const PostgresDatabases&) = delete;
+
+  // The database for `name` ("account.db" and the like), made on first use.
+  QString database(const QString& name) {
+    QString suffix = name.toLower();
+    for (QChar& c : suffix)
+      if (!c.isLetterOrNumber()) c = u'_';
+    const QString database = prefix_ + suffix;
+    if (!made_.contains(database)) {
+      onServer(QStringLiteral("CREATE DATABASE \"%1\"").arg(database));
+      made_ << database;
+    }
+    return database;
+  }
+
+ private:
+  QString prefix_;
+  QStringList made_;
+};
+
 class TempDatabase {
  public:
-  TempDatabase() { EXPECT_TRUE(dir_.isValid()); }
+  explicit TempDatabase(Engine engine = Engine::Sqlite) : engine_(engine) {
+    EXPECT_TRUE(dir_.isValid());
+    if (engine_ == Engine::Postgres) server_ = std::make_unique<PostgresDatabases>();
+  }
+  Engine engine() const { return engine_; }
   QString path(const QString& name = QStringLiteral("account.db")) const { return dir_.filePath(name); }
   // These tests exercise the database layer itself, in SQLite's own dialect
   // unless they ask for T-SQL (the accounts' dialect, tsql_account_test.cpp).
   // The file is made by the first connection that opens it.
+  // On PostgreSQL, SQLite's dialect stands for the server's own SQL.
   QString connectionString(const QString& name = QStringLiteral("account.db"),
                            db::SqlDialect dialect = db::SqlDialect::Sqlite) const {
+    if (engine_ == Engine::Postgres)
+      return postgresConnectionString(server_->database(name), dialect == db::SqlDialect::Sqlite
+                                                                   ? QStringLiteral("postgres")
+                                                                   : QStringLiteral("tsql"));
     db::SqliteOpenOptions options;
     options.path = path(name);
     options.dialect = dialect;
@@ -35,7 +119,9 @@ class TempDatabase {
   }
 
  private:
+  Engine engine_;
   QTemporaryDir dir_;
+  std::unique_ptr<PostgresDatabases> server_;
 };
 
 // Six items with nulls, an empty name, a quote, mixed case and dates written

@@ -1,0 +1,352 @@
+#include "platform/db/postgres_connection.h"
+
+#include "platform/db/postgres_columns.h"
+#include "platform/sqlite/sqlite_columns.h"
+#include "platform/sqlite/sqlite_statement.h"
+#include "platform/values/text.h"
+#include "platform/values/values.h"
+
+#include <libpq-fe.h>
+
+namespace db {
+
+namespace detail {
+PasswordPrompt passwordPrompt();
+}
+
+namespace pg {
+
+namespace {
+
+// A text run this many times is prepared on the server.
+constexpr int kPrepareAfterUses = 2;
+// At most this many prepared statements per connection; texts beyond run unprepared.
+constexpr int kMaxPrepared = 512;
+
+const char* const kStatementSavepoint = "SAVEPOINT ws_statement";
+
+// The lock a statement waited for was not granted within lock_timeout.
+const char* const kLockNotAvailable = "55P03";
+// A prepared statement whose result columns changed since it was prepared.
+const char* const kFeatureNotSupported = "0A000";
+
+QByteArray utf8(const QString& text, const QString& statement) {
+  try {
+    return values::toUtf8(text);
+  } catch (const values::Error& e) {
+    throw Error(e.message(), statement);
+  }
+}
+
+QString fromUtf8(const char* text) { return text ? values::fromUtf8(QByteArrayView(text)) : QString(); }
+
+struct ResultGuard {
+  PGresult* result;
+  ~ResultGuard() { PQclear(result); }
+};
+
+bool succeeded(PGresult* result) {
+  const ExecStatusType status = PQresultStatus(result);
+  return status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK || status == PGRES_EMPTY_QUERY;
+}
+
+QString describeTarget(PGconn* conn) {
+  const QString host = fromUtf8(PQhost(conn));
+  return QStringLiteral("%1@%2:%3/%4")
+      .arg(fromUtf8(PQuser(conn)), host.isEmpty() ? QStringLiteral("localhost") : host, fromUtf8(PQport(conn)),
+           fromUtf8(PQdb(conn)));
+}
+
+bool changesData(const QString& tag) {
+  return tag.startsWith(QLatin1String("INSERT")) || tag.startsWith(QLatin1String("UPDATE")) ||
+         tag.startsWith(QLatin1String("DELETE")) || tag.startsWith(QLatin1String("MERGE"));
+}
+
+bool changesSchema(const QString& tag) {
+  return tag.startsWith(QLatin1String("CREATE")) || tag.startsWith(QLatin1String("ALTER")) ||
+         tag.startsWith(QLatin1String("DROP")) || tag.startsWith(QLatin1String("SELECT")) ||
+         tag.startsWith(QLatin1String("TRUNCATE")) || tag.startsWith(QLatin1String("COMMENT"));
+}
+
+PGconn* connectWith(const QByteArray& conninfo, const QByteArray* password) {
+  // The connection string's own settings win over these defaults; a
+  // password comes last, for the prompt's answer.
+  std::vector<const char*> keys{"connect_timeout", "fallback_application_name", "client_encoding", "dbname"};
+  std::vector<const char*> vals{"15", "wareside", "UTF8", conninfo.constData()};
+  if (password) {
+    keys.push_back("password");
+    vals.push_back(password->constData());
+  }
+  keys.push_back(nullptr);
+  vals.push_back(nullptr);
+  return PQconnectdbParams(keys.data(), vals.data(), 1);
+}
+
+}  // namespace
+
+PgConnection::PgConnection(const PgOpenOptions& options) {
+  const QByteArray conninfo = utf8(options.conninfo, QString());
+  conn_ = connectWith(conninfo, nullptr);
+  if (conn_ && PQstatus(conn_) == CONNECTION_BAD && PQconnectionNeedsPassword(conn_)) {
+    const PasswordPrompt prompt = detail::passwordPrompt();
+    if (prompt) {
+      const std::optional<QString> answer = prompt(describeTarget(conn_));
+      if (answer) {
+        QByteArray password = answer->toUtf8();
+        PQfinish(conn_);
+        conn_ = connectWith(conninfo, &password);
+        password.fill('\0');
+      }
+    }
+  }
+  if (!conn_) throw Error(QStringLiteral("Cannot connect to the PostgreSQL server: out of memory."));
+  if (PQstatus(conn_) == CONNECTION_BAD) {
+    const QString message = QStringLiteral("Cannot connect to the PostgreSQL server %1: %2")
+                                .arg(describeTarget(conn_), fromUtf8(PQerrorMessage(conn_)).trimmed());
+    PQfinish(conn_);
+    conn_ = nullptr;
+    throw Error(message);
+  }
+  // Notices (a table that did not exist was not dropped, ...) are not errors.
+  PQsetNoticeProcessor(conn_, [](void*, const char*) {}, nullptr);
+  try {
+    command(QStringLiteral("SET datestyle = ISO, YMD"));
+  } catch (...) {
+    PQfinish(conn_);
+    conn_ = nullptr;
+    throw;
+  }
+}
+
+PgConnection::~PgConnection() {
+  if (conn_) PQfinish(conn_);
+}
+
+QString PgConnection::target() const { return describeTarget(conn_); }
+
+bool PgConnection::inTransaction() const {
+  const PGTransactionStatusType status = PQtransactionStatus(conn_);
+  return status == PQTRANS_INTRANS || status == PQTRANS_INERROR || status == PQTRANS_ACTIVE;
+}
+
+bool PgConnection::alive() const { return PQstatus(conn_) == CONNECTION_OK; }
+
+bool PgConnection::transactionFailed() const { return PQtransactionStatus(conn_) == PQTRANS_INERROR; }
+
+void PgConnection::raise(PGresult* result, const QString& statement) {
+  const char* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
+  if (state && qstrcmp(state, kLockNotAvailable) == 0) throw Error(lockTimeoutMessage(), statement);
+  if (PQstatus(conn_) == CONNECTION_BAD)
+    throw Error(QStringLiteral("The connection to the PostgreSQL server was lost: %1")
+                    .arg(fromUtf8(PQerrorMessage(conn_)).trimmed()),
+                statement);
+  const char* primary = result ? PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
+  QString message = primary ? fromUtf8(primary) : fromUtf8(PQerrorMessage(conn_)).trimmed();
+  if (const char* detail = result ? PQresultErrorField(result, PG_DIAG_MESSAGE_DETAIL) : nullptr)
+    message += QStringLiteral(" (%1)").arg(fromUtf8(detail));
+  throw Error(message, statement);
+}
+
+void PgConnection::command(const QString& sql) {
+  ResultGuard guard{PQexec(conn_, utf8(sql, sql).constData())};
+  if (!succeeded(guard.result)) raise(guard.result, sql);
+}
+
+PGresult* PgConnection::run(const QString& sql, const std::vector<QVariant>& params,
+                            const std::vector<unsigned>& typeOids, const QString& statement) {
+  const QByteArray text = utf8(sql, statement);
+  std::vector<QByteArray> values(params.size());
+  std::vector<const char*> pointers(params.size());
+  std::vector<int> lengths(params.size());
+  std::vector<int> formats(params.size());
+  std::vector<::Oid> types(params.size(), 0);
+  QString key = sql;
+  for (size_t k = 0; k < params.size(); ++k) {
+    bool binary = false;
+    try {
+      values[k] = parameterText(params[k], binary);
+    } catch (const values::Error& e) {
+      throw Error(e.message(), statement);
+    }
+    pointers[k] = values[k].isNull() ? nullptr : values[k].constData();
+    lengths[k] = static_cast<int>(values[k].size());
+    formats[k] = binary ? 1 : 0;
+    if (k < typeOids.size()) types[k] = typeOids[k];
+    key += u'\x1f' + QString::number(types[k]);
+  }
+  const int count = static_cast<int>(params.size());
+
+  Prepared& entry = prepared_[key];
+  ++entry.uses;
+  if (entry.name.isEmpty() && entry.uses >= kPrepareAfterUses && preparedCount_ < kMaxPrepared) {
+    const QByteArray name = "ws_" + QByteArray::number(++preparedCount_);
+    ResultGuard prepared{PQprepare(conn_, name.constData(), text.constData(), count, types.data())};
+    if (!succeeded(prepared.result)) raise(prepared.result, statement);
+    entry.name = name;
+  }
+  if (!entry.name.isEmpty())
+    return PQexecPrepared(conn_, entry.name.constData(), count, pointers.data(), lengths.data(), formats.data(), 0);
+  return PQexecParams(conn_, text.constData(), count, types.data(), pointers.data(), lengths.data(), formats.data(),
+                      0);
+}
+
+PgRows PgConnection::query(const QString& sql, const std::vector<QVariant>& params, const QString& statement,
+                           const std::vector<unsigned>& typeOids) {
+  // A failed statement leaves the transaction as it was before it, as on the
+  // other engines: PostgreSQL would otherwise refuse everything up to the rollback.
+  const bool guarded = inTransaction() && !transactionFailed();
+  if (guarded) command(QString::fromLatin1(kStatementSavepoint));
+  PGresult* result = run(sql, params, typeOids, statement);
+  ResultGuard guard{result};
+  if (!succeeded(result)) {
+    if (guarded && PQstatus(conn_) == CONNECTION_OK) {
+      PQclear(PQexec(conn_, "ROLLBACK TO SAVEPOINT ws_statement"));
+      PQclear(PQexec(conn_, "RELEASE SAVEPOINT ws_statement"));
+    }
+    raise(result, statement);
+  }
+  PgRows rows = collect(result, statement);
+  if (guarded) command(QStringLiteral("RELEASE SAVEPOINT ws_statement"));
+  return rows;
+}
+
+std::vector<PgRows> PgConnection::exec(const QString& sql, const QString& statement) {
+  const bool guarded = inTransaction() && !transactionFailed();
+  if (guarded) command(QString::fromLatin1(kStatementSavepoint));
+  if (!PQsendQuery(conn_, utf8(sql, statement).constData())) raise(nullptr, statement);
+  std::vector<PgRows> results;
+  PGresult* failed = nullptr;
+  while (PGresult* result = PQgetResult(conn_)) {
+    if (failed || !succeeded(result)) {
+      if (failed) PQclear(result);
+      else failed = result;
+      continue;
+    }
+    results.push_back(collect(result, statement));
+    PQclear(result);
+  }
+  if (failed) {
+    ResultGuard guard{failed};
+    if (guarded && PQstatus(conn_) == CONNECTION_OK) {
+      PQclear(PQexec(conn_, "ROLLBACK TO SAVEPOINT ws_statement"));
+      PQclear(PQexec(conn_, "RELEASE SAVEPOINT ws_statement"));
+    }
+    raise(failed, statement);
+  }
+  if (guarded) command(QStringLiteral("RELEASE SAVEPOINT ws_statement"));
+  return results;
+}
+
+PgRows PgConnection::collect(PGresult* result, const QString&) {
+  PgRows rows;
+  rows.commandTag = fromUtf8(PQcmdStatus(result));
+  if (changesData(rows.commandTag)) rows.affected = QByteArray(PQcmdTuples(result)).toLongLong();
+  if (changesSchema(rows.commandTag)) forgetSchema();
+  if (PQresultStatus(result) != PGRES_TUPLES_OK) return rows;
+  rows.returnsRows = true;
+  const int columns = PQnfields(result);
+  rows.columns.reserve(size_t(columns));
+  for (int c = 0; c < columns; ++c) {
+    ColumnInfo info;
+    const unsigned oid = PQftype(result, c);
+    QString declared = declaredTypeOf(oid, PQfmod(result, c));
+    const unsigned table = PQftable(result, c);
+    const int tableColumn = PQftablecol(result, c);
+    const TableColumn* base = nullptr;
+    if (table != InvalidOid && tableColumn > 0) {
+      const std::vector<TableColumn>& known = tableColumns(table);
+      if (size_t(tableColumn) <= known.size() && !known[size_t(tableColumn) - 1].name.isEmpty())
+        base = &known[size_t(tableColumn) - 1];
+    }
+    if (base) declared = base->declared;
+    applyDeclaredType(declared, info);
+    info.name = fromUtf8(PQfname(result, c));
+    if (base) {
+      info.baseTable = base->table;
+      info.baseColumn = base->name;
+      info.baseCatalog = base->schema;
+      info.nullable = !base->notNull;
+      info.maybeNull = !base->notNull;
+      info.keyColumn = base->key;
+      info.autoIncrement = base->identity;
+      info.updatable = !info.rowVersion && !info.autoIncrement;
+    } else {
+      info.updatable = false;
+    }
+    rows.columns.push_back(info);
+    rows.typeOids.push_back(oid);
+  }
+  const int count = PQntuples(result);
+  rows.rows.reserve(size_t(count));
+  for (int r = 0; r < count; ++r) {
+    std::vector<QVariant> row;
+    row.reserve(size_t(columns));
+    for (int c = 0; c < columns; ++c) {
+      if (PQgetisnull(result, r, c)) {
+        row.emplace_back();
+        continue;
+      }
+      row.push_back(readValue(PQgetvalue(result, r, c), PQgetlength(result, r, c), rows.typeOids[size_t(c)],
+                              rows.columns[size_t(c)]));
+    }
+    rows.rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
+// What the catalog says of the columns of table `tableOid`, by column
+// number (dropped columns left empty); read once per connection until the
+// schema changes.
+const std::vector<PgConnection::TableColumn>& PgConnection::tableColumns(unsigned tableOid) {
+  auto it = tables_.find(tableOid);
+  if (it != tables_.end()) return it.value();
+  static const QString sql = QStringLiteral(
+      "SELECT a.attnum, a.attname, n.nspname, c.relname, a.attnotnull, "
+      "a.attidentity <> '' OR coalesce(pg_get_expr(d.adbin, d.adrelid) LIKE 'nextval(%', false), "
+      "coalesce(a.attnum = ANY (i.indkey), false), t.typtype = 'd', t.typname, "
+      "CASE WHEN t.typtype = 'd' THEN t.typbasetype ELSE a.atttypid END, "
+      "CASE WHEN t.typtype = 'd' THEN t.typtypmod ELSE a.atttypmod END "
+      "FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid "
+      "JOIN pg_namespace n ON n.oid = c.relnamespace JOIN pg_type t ON t.oid = a.atttypid "
+      "LEFT JOIN pg_attrdef d ON d.adrelid = a.attrelid AND d.adnum = a.attnum "
+      "LEFT JOIN pg_index i ON i.indrelid = a.attrelid AND i.indisprimary "
+      "WHERE a.attrelid = $1 AND a.attnum > 0 AND NOT a.attisdropped ORDER BY a.attnum");
+  const QByteArray oidText = QByteArray::number(tableOid);
+  const char* value = oidText.constData();
+  ResultGuard guard{PQexecParams(conn_, sql.toUtf8().constData(), 1, nullptr, &value, nullptr, nullptr, 0)};
+  std::vector<TableColumn> columns;
+  if (succeeded(guard.result)) {
+    for (int r = 0; r < PQntuples(guard.result); ++r) {
+      const int number = QByteArray(PQgetvalue(guard.result, r, 0)).toInt();
+      if (number < 1) continue;
+      if (size_t(number) > columns.size()) columns.resize(size_t(number));
+      TableColumn& column = columns[size_t(number) - 1];
+      column.name = fromUtf8(PQgetvalue(guard.result, r, 1));
+      column.schema = fromUtf8(PQgetvalue(guard.result, r, 2));
+      column.table = fromUtf8(PQgetvalue(guard.result, r, 3));
+      column.notNull = PQgetvalue(guard.result, r, 4)[0] == 't';
+      column.identity = PQgetvalue(guard.result, r, 5)[0] == 't';
+      column.key = PQgetvalue(guard.result, r, 6)[0] == 't';
+      const bool domain = PQgetvalue(guard.result, r, 7)[0] == 't';
+      const unsigned base = QByteArray(PQgetvalue(guard.result, r, 9)).toUInt();
+      const int typmod = QByteArray(PQgetvalue(guard.result, r, 10)).toInt();
+      column.declared = domain ? declaredTypeOfDomain(fromUtf8(PQgetvalue(guard.result, r, 8)), base, typmod)
+                               : declaredTypeOf(base, typmod);
+    }
+  }
+  return tables_.insert(tableOid, std::move(columns)).value();
+}
+
+void PgConnection::forgetSchema() {
+  tables_.clear();
+  // A prepared statement whose result columns changed would fail: every text
+  // is prepared afresh after a change the connection made to the schema.
+  if (preparedCount_ > 0 && !transactionFailed()) {
+    PQclear(PQexec(conn_, "DEALLOCATE ALL"));
+    prepared_.clear();
+    preparedCount_ = 0;
+  }
+}
+
+}  // namespace pg
+}  // namespace db

@@ -1,0 +1,70 @@
+#pragma once
+// Internal: one libpq connection of the PostgreSQL driver, the session its
+// runners use (postgres_session.h).
+
+#include "platform/db/postgres_options.h"
+#include "platform/db/postgres_session.h"
+
+#include <QHash>
+#include <QSet>
+
+struct pg_conn;
+struct pg_result;
+
+namespace db::pg {
+
+class PgConnection final : public PgSession {
+ public:
+  // Connects; throws db::Error with the server's or libpq's message (never a
+  // password) when the server cannot be reached or refuses the login.
+  explicit PgConnection(const PgOpenOptions& options);
+  ~PgConnection() override;
+  PgConnection(const PgConnection&) = delete;
+  PgConnection& operator=(const PgConnection&) = delete;
+
+  PgRows query(const QString& sql, const std::vector<QVariant>& params, const QString& statement,
+               const std::vector<unsigned>& typeOids = {}) override;
+  std::vector<PgRows> exec(const QString& sql, const QString& statement) override;
+  bool inTransaction() const override;
+  QString tempdbSchema() const override { return QStringLiteral("tempdb"); }
+
+  // Runs a statement of the driver's own (BEGIN, COMMIT, SAVEPOINT ...) with
+  // no statement-level savepoint of its own.
+  void command(const QString& sql);
+  // Whether the open transaction has failed (only a rollback is possible).
+  bool transactionFailed() const;
+  // Whether the connection to the server still stands.
+  bool alive() const;
+
+  // "user@host:port/dbname", for messages (never a password).
+  QString target() const;
+
+ private:
+  struct TableColumn {
+    QString name;
+    QString schema;
+    QString table;
+    QString declared;
+    bool notNull = false;
+    bool identity = false;
+    bool key = false;
+  };
+  struct Prepared {
+    QByteArray name;  // empty until the text has been seen twice
+    int uses = 0;
+  };
+
+  pg_result* run(const QString& sql, const std::vector<QVariant>& params, const std::vector<unsigned>& typeOids,
+                 const QString& statement);
+  PgRows collect(pg_result* result, const QString& statement);
+  [[noreturn]] void raise(pg_result* result, const QString& statement);
+  const std::vector<TableColumn>& tableColumns(unsigned tableOid);
+  void forgetSchema();
+
+  pg_conn* conn_ = nullptr;
+  QHash<QString, Prepared> prepared_;
+  int preparedCount_ = 0;
+  QHash<unsigned, std::vector<TableColumn>> tables_;
+};
+
+}  // namespace db::pg

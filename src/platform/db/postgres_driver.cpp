@@ -1,0 +1,235 @@
+// The PostgreSQL driver: one server connection per Connection, every text
+// through the connection's runner, transactions and batch updates on the
+// connection.
+
+#include "platform/db/driver.h"
+#include "platform/db/errors.h"
+#include "platform/db/postgres_connection.h"
+#include "platform/db/postgres_runner.h"
+#include "platform/db/statement_fault.h"
+
+#include <QStringList>
+
+namespace db {
+
+namespace {
+
+const QString kSavepoint = QStringLiteral("ws_update_batch");
+
+// A statement the test fault switch picked fails before it runs, with the
+// error the server gives when it cannot write.
+void failWhenPicked(const QString& statement) {
+  if (detail::statementFaultDue(statement))
+    throw Error(QStringLiteral("could not extend file: No space left on device"), statement);
+}
+
+QString quoteIdentifier(const QString& name) {
+  QString quoted = name;
+  quoted.replace(u'"', QStringLiteral("\"\""));
+  return u'"' + quoted + u'"';
+}
+
+std::unique_ptr<PgBatchRunner> makeRunner(PgDialect dialect) {
+  if (dialect == PgDialect::Postgres) return makePlainPgRunner();
+  return makeTsqlPgRunner();
+}
+
+class PostgresDriver final : public Driver {
+ public:
+  PostgresDriver(const PgOpenOptions& options, ProcedureDispatcher dispatcher)
+      : connection_(options), dispatcher_(std::move(dispatcher)), runner_(makeRunner(options.dialect)) {
+    if (options.dialect == PgDialect::Tsql) ensureTempdb();
+    runner_->connectionOpened(connection_);
+  }
+
+  ~PostgresDriver() override {
+    // Closing the connection rolls back what is open; nothing to do first.
+    runner_.reset();
+  }
+
+  BatchResult execute(const QString& text, std::vector<ParamValue>& params) override {
+    failWhenPicked(text);
+    PgRunContext context;
+    context.session = &connection_;
+    context.callProcedure = [this](const QString& name, std::vector<ParamValue>& args) {
+      return dispatcher_(name, args, false);
+    };
+    return runner_->run(context, text, params);
+  }
+
+  BatchResult callProcedure(const QString& name, std::vector<ParamValue>& params, bool byPosition) override {
+    failWhenPicked(name);
+    return dispatcher_(name, params, byPosition);
+  }
+
+  void beginTransaction() override {
+    if (connection_.inTransaction())
+      throw Error(QStringLiteral("Cannot start more transactions on this session."), QString(),
+                  errors::kTransactionExists);
+    connection_.command(QStringLiteral("BEGIN"));
+  }
+
+  void commitTransaction() override {
+    if (!connection_.inTransaction())
+      throw Error(QStringLiteral("No transaction is active."), QString(), errors::kNoTransaction);
+    // The server ends a failed transaction with a rollback even when asked to
+    // commit: say so instead of reporting success.
+    if (connection_.transactionFailed()) {
+      connection_.command(QStringLiteral("ROLLBACK"));
+      throw Error(QStringLiteral("The transaction was rolled back: a statement in it failed."), QString(),
+                  errors::kNoTransaction);
+    }
+    connection_.command(QStringLiteral("COMMIT"));
+  }
+
+  void rollbackTransaction() override {
+    if (!connection_.inTransaction()) return;
+    // A lost connection has no transaction left to roll back: the server
+    // rolled it back when the connection went.
+    if (!connection_.alive()) return;
+    connection_.command(QStringLiteral("ROLLBACK"));
+  }
+
+  bool inTransaction() const override { return connection_.inTransaction(); }
+
+  QStringList primaryKey(const QString& catalog, const QString& table) override {
+    static const QString sql = QStringLiteral(
+        "SELECT a.attname FROM pg_index i "
+        "JOIN LATERAL unnest(i.indkey) WITH ORDINALITY AS k(attnum, ord) ON true "
+        "JOIN pg_attribute a ON a.attrelid = i.indrelid AND a.attnum = k.attnum "
+        "WHERE i.indisprimary AND i.indrelid = to_regclass($1) ORDER BY k.ord");
+    const PgRows rows = connection_.query(sql, {target(catalog, table)}, sql);
+    QStringList keys;
+    for (const auto& row : rows.rows) keys << row[0].toString();
+    return keys;
+  }
+
+  void applyChanges(TableChanges& changes) override {
+    const bool outer = connection_.inTransaction();
+    if (outer && connection_.transactionFailed())
+      throw Error(QStringLiteral("current transaction is aborted, commands ignored until end of transaction block"));
+    connection_.command(outer ? QStringLiteral("SAVEPOINT ") + kSavepoint : QStringLiteral("BEGIN"));
+    try {
+      const QString name = target(changes.catalog, changes.table);
+      for (RowChange& change : changes.rows) applyOne(name, change);
+    } catch (...) {
+      if (connection_.alive()) {
+        if (outer) {
+          connection_.command(QStringLiteral("ROLLBACK TO SAVEPOINT ") + kSavepoint);
+          connection_.command(QStringLiteral("RELEASE SAVEPOINT ") + kSavepoint);
+        } else {
+          connection_.command(QStringLiteral("ROLLBACK"));
+        }
+      }
+      throw;
+    }
+    connection_.command(outer ? QStringLiteral("RELEASE SAVEPOINT ") + kSavepoint : QStringLiteral("COMMIT"));
+  }
+
+ private:
+  // T-SQL always has a tempdb: on a server it is the schema tempdb of the
+  // account's database, shared by every connection as the work tables need,
+  // made when missing as a server makes its tempdb at start. Two
+  // connections making it at once is no error; an account without the
+  // right to make it finds out when a text first names tempdb.
+  void ensureTempdb() {
+    static const QString probe = QStringLiteral("SELECT to_regnamespace('tempdb') IS NOT NULL");
+    if (connection_.query(probe, {}, probe).rows.at(0).at(0).toBool()) return;
+    try {
+      connection_.command(QStringLiteral("CREATE SCHEMA IF NOT EXISTS tempdb"));
+    } catch (const Error&) {
+      // made by another connection just now, or not ours to make
+    }
+  }
+
+  // The table's name for statements: in schema `catalog` when the account
+  // has a schema of that name (a catalog from elsewhere, such as a database
+  // name carried by a list document, means the connection's search path).
+  QString target(const QString& catalog, const QString& table) {
+    if (!catalog.isEmpty()) {
+      static const QString sql = QStringLiteral("SELECT nspname FROM pg_namespace WHERE lower(nspname) = lower($1)");
+      const PgRows rows = connection_.query(sql, {catalog}, sql);
+      if (!rows.rows.empty()) return quoteIdentifier(rows.rows[0][0].toString()) + u'.' + quoteIdentifier(table);
+    }
+    return quoteIdentifier(table);
+  }
+
+  static QString whereClause(const std::vector<ChangeValue>& where, std::vector<QVariant>& params) {
+    QStringList terms;
+    for (const ChangeValue& term : where) {
+      const QString column = quoteIdentifier(term.column);
+      if (term.value.isNull()) {
+        terms << column + QStringLiteral(" IS NULL");
+      } else {
+        params.push_back(term.value);
+        terms << QStringLiteral("%1 = $%2").arg(column).arg(params.size());
+      }
+    }
+    return terms.join(QStringLiteral(" AND "));
+  }
+
+  void applyOne(const QString& target, RowChange& change) {
+    std::vector<QVariant> params;
+    switch (change.kind) {
+      case RowChange::Kind::Insert: {
+        QStringList columns;
+        QStringList markers;
+        for (const ChangeValue& value : change.values) {
+          columns << quoteIdentifier(value.column);
+          params.push_back(value.value);
+          markers << QStringLiteral("$%1").arg(params.size());
+        }
+        QString text = columns.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(target)
+                                         : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                               .arg(target, columns.join(u','), markers.join(u','));
+        QStringList returning;
+        for (const QString& column : change.fetchBack) returning << quoteIdentifier(column);
+        if (!returning.isEmpty()) text += QStringLiteral(" RETURNING ") + returning.join(u',');
+        failWhenPicked(text);
+        const PgRows rows = connection_.query(text, params, text);
+        change.fetched.clear();
+        if (!returning.isEmpty()) {
+          if (rows.rows.empty()) throw Error(QStringLiteral("The inserted row cannot be read back."), text);
+          for (const QVariant& value : rows.rows.front()) change.fetched.push_back(value);
+        }
+        break;
+      }
+      case RowChange::Kind::Update: {
+        QStringList sets;
+        for (const ChangeValue& value : change.values) {
+          params.push_back(value.value);
+          sets << QStringLiteral("%1 = $%2").arg(quoteIdentifier(value.column)).arg(params.size());
+        }
+        const QString text = QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                                 .arg(target, sets.join(u','), whereClause(change.where, params));
+        failWhenPicked(text);
+        checkOneRow(connection_.query(text, params, text).affected, text);
+        break;
+      }
+      case RowChange::Kind::Delete: {
+        const QString text =
+            QStringLiteral("DELETE FROM %1 WHERE %2").arg(target, whereClause(change.where, params));
+        failWhenPicked(text);
+        checkOneRow(connection_.query(text, params, text).affected, text);
+        break;
+      }
+    }
+  }
+
+  static void checkOneRow(long long changed, const QString& text) {
+    if (changed == 0) errors::rowNotLocated(text);
+    if (changed > 1) errors::insufficientKey(text);
+  }
+
+  pg::PgConnection connection_;
+  ProcedureDispatcher dispatcher_;
+  std::unique_ptr<PgBatchRunner> runner_;
+};
+
+}  // namespace
+
+std::unique_ptr<Driver> openPostgresDriver(const PgOpenOptions& options, ProcedureDispatcher dispatcher) {
+  return std::make_unique<PostgresDriver>(options, std::move(dispatcher));
+}
+
+}  // namespace db

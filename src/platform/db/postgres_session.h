@@ -1,0 +1,77 @@
+#pragma once
+// The seam between the PostgreSQL driver and the SQL dialect it runs, as
+// sqlite_runner.h is for SQLite. The driver owns the server connection,
+// transactions and the procedure registry; a runner turns one command text
+// (a statement or a batch) into statements on the session. The plain runner
+// passes PostgreSQL's own SQL through; a T-SQL runner translates first.
+//
+// Header only: a runner implemented elsewhere needs no link to libpq.
+
+#include "platform/sqlite/sqlite_runner.h"
+
+#include <QString>
+#include <QVariant>
+#include <functional>
+#include <vector>
+
+namespace db {
+
+// The rows and description of one statement's result.
+struct PgRows {
+  // Described with the same ADO types as a SQLite column of the same declared
+  // type; columns of a table carry its name, key and identity.
+  std::vector<ColumnInfo> columns;
+  std::vector<unsigned> typeOids;          // the server's type of each column
+  std::vector<std::vector<QVariant>> rows; // values as on SQLite (sqlite_columns.h)
+  bool returnsRows = false;                // the statement had a result description
+  long long affected = -1;                 // rows an INSERT, UPDATE, DELETE (...) changed; -1 otherwise
+  QString commandTag;                      // "INSERT 0 1", "CREATE TABLE", ...
+};
+
+// One connection to the server, as a runner uses it.
+class PgSession {
+ public:
+  virtual ~PgSession() = default;
+
+  // Runs one statement with $1, $2, ... bound to `params` (null, bool,
+  // integers, double, text, bytes, QDateTime/QDate, QUuid), inside whatever
+  // transaction is open. A text run more than once is prepared on the server
+  // once and kept for the connection. `typeOids` may give the server type of
+  // each parameter (0 or missing: the server infers it). Errors throw
+  // db::Error with the server's message and `statement` (the text the caller
+  // reports); a lock wait that ran out of lock_timeout throws the same lock
+  // time-out error as on SQLite.
+  virtual PgRows query(const QString& sql, const std::vector<QVariant>& params, const QString& statement,
+                       const std::vector<unsigned>& typeOids = {}) = 0;
+
+  // Runs SQL without parameters (one statement or several separated by ';'),
+  // never prepared; returns each statement's result in order. Errors as
+  // query(); when one statement fails, none of the text takes effect.
+  virtual std::vector<PgRows> exec(const QString& sql, const QString& statement) = 0;
+
+  // Whether a transaction is open on the connection.
+  virtual bool inTransaction() const = 0;
+
+  // The account's tempdb schema ("tempdb"), shared by every connection.
+  virtual QString tempdbSchema() const = 0;
+};
+
+// What a runner may call back while it runs a text.
+struct PgRunContext {
+  PgSession* session = nullptr;
+  // Runs a registered stored procedure by name (exec inside a batch); throws
+  // db::Error naming the procedure when none is registered under that name.
+  std::function<BatchResult(const QString& name, std::vector<ParamValue>& params)> callProcedure;
+};
+
+class PgBatchRunner {
+ public:
+  virtual ~PgBatchRunner() = default;
+  // Called once after the driver connected, before any text runs.
+  virtual void connectionOpened(PgSession& session) = 0;
+  // Runs `text` (one statement or a batch) inside whatever transaction is
+  // open. Throws db::Error with the server's message and the failing statement.
+  virtual BatchResult run(PgRunContext& context, const QString& text, std::vector<ParamValue>& params) = 0;
+};
+
+}  // namespace db

@@ -1,0 +1,337 @@
+// The PostgreSQL driver: connection strings and passwords, plain statements,
+// result columns described as on SQLite, transactions and the server's errors.
+// Runs when WARESIDE_PG names a server (scripts/with-postgres), else skips.
+
+#include "db_fixture.h"
+
+#include "platform/db/errors.h"
+#include "platform/db/postgres_options.h"
+#include "platform/sqlite/sqlite_statement.h"
+#include "platform/sqlite/types.h"
+
+#include <QUrl>
+
+namespace {
+
+using dbtest::Engine;
+using dbtest::TempDatabase;
+
+class PostgresTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    DBTEST_SKIP_WITHOUT_SERVER(Engine::Postgres);
+    database_ = std::make_unique<TempDatabase>(Engine::Postgres);
+    connection_ = database_->open();
+  }
+
+  std::unique_ptr<TempDatabase> database_;
+  db::Connection connection_;
+};
+
+// Installs a password prompt for the scope and counts its calls.
+class PromptScope {
+ public:
+  explicit PromptScope(std::optional<QString> answer)
+      : previous_(db::setPasswordPrompt([this, answer](const QString& target) {
+          ++calls;
+          lastTarget = target;
+          return answer;
+        })) {}
+  ~PromptScope() { db::setPasswordPrompt(previous_); }
+  int calls = 0;
+  QString lastTarget;
+
+ private:
+  db::PasswordPrompt previous_;
+};
+
+TEST(PostgresOptionsTest, ReadsBothFormsAndTakesTheDialectOut) {
+  struct Case {
+    const char* text;
+    const char* conninfo;
+    db::PgDialect dialect;
+  };
+  const Case cases[] = {
+      {"postgresql://u@h:5432/db", "postgresql://u@h:5432/db", db::PgDialect::Tsql},
+      {"postgresql://u@h/db?dialect=postgres", "postgresql://u@h/db", db::PgDialect::Postgres},
+      {"postgres://u@h/db?sslmode=disable&dialect=tsql", "postgres://u@h/db?sslmode=disable", db::PgDialect::Tsql},
+      {"host=h dbname=db", "host=h dbname=db", db::PgDialect::Tsql},
+      {"host=h dialect=postgres dbname='a b'", "host=h  dbname='a b'", db::PgDialect::Postgres},
+      {"dialect = postgres host=h", "host=h", db::PgDialect::Postgres},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    ASSERT_TRUE(db::isPostgresConnectionString(QString::fromUtf8(c.text)));
+    const db::PgOpenOptions options = db::parsePostgresConnectionString(QString::fromUtf8(c.text));
+    EXPECT_EQ(options.conninfo, QString::fromUtf8(c.conninfo));
+    EXPECT_EQ(options.dialect, c.dialect);
+  }
+  EXPECT_FALSE(db::isPostgresConnectionString(QStringLiteral("sqlite:/tmp/a.db")));
+  EXPECT_FALSE(db::isPostgresConnectionString(QStringLiteral("Provider=SQLOLEDB;Data Source=x")));
+}
+
+TEST(PostgresOptionsTest, RefusesPasswordsAndMalformedStrings) {
+  const char* bad[] = {
+      "postgresql://u:secret@h/db",  "host=h password=secret", "postgresql://u@h/db?password=secret",
+      "host=h dialect=oracle",       "host=h nosuchkey=1",     "host='h",
+  };
+  for (const char* text : bad) {
+    SCOPED_TRACE(text);
+    try {
+      db::Connection connection;
+      connection.Open(QString::fromUtf8(text));
+      ADD_FAILURE() << "opened";
+    } catch (const db::Error& e) {
+      EXPECT_FALSE(e.message().contains(QLatin1String("secret"))) << e.message().toStdString();
+    }
+  }
+}
+
+TEST_F(PostgresTest, OpensByUriAndKeywordsAndCloses) {
+  EXPECT_EQ(connection_.State(), db::adStateOpen);
+  db::Recordset rs;
+  connection_.Execute(QStringLiteral("SELECT current_database()"), rs);
+  const QString name = rs.Fields(0).Value().toString();
+  EXPECT_TRUE(name.startsWith(QLatin1String("wstest_"))) << name.toStdString();
+  connection_.Close();
+  EXPECT_EQ(connection_.State(), db::adStateClosed);
+
+  const QUrl url(dbtest::postgresServer());
+  db::Connection keywords;
+  keywords.Open(QStringLiteral("host=%1 port=%2 user=%3 dbname=%4 dialect=postgres")
+                    .arg(url.host())
+                    .arg(url.port(5432))
+                    .arg(url.userName(), name));
+  db::Recordset same;
+  keywords.Execute(QStringLiteral("SELECT current_database()"), same);
+  EXPECT_EQ(same.Fields(0).Value().toString(), name);
+}
+
+TEST_F(PostgresTest, RunsStatementsAndCountsTheRowsTheyChange) {
+  EXPECT_EQ(connection_.Execute(QStringLiteral("CREATE TABLE t (id int PRIMARY KEY, name varchar(10))")), -1);
+  EXPECT_EQ(connection_.Execute(QStringLiteral("INSERT INTO t VALUES (1, 'a'), (2, 'b'), (3, 'c')")), 3);
+  EXPECT_EQ(connection_.Execute(QStringLiteral("UPDATE t SET name = 'x' WHERE id > 1")), 2);
+  EXPECT_EQ(connection_.Execute(QStringLiteral("DELETE FROM t WHERE id = 9")), 0);
+  EXPECT_EQ(connection_.Execute(QStringLiteral("UPDATE t SET name = 'y' WHERE id = 1; DELETE FROM t WHERE id = 3")), 2);
+  db::Recordset rs;
+  connection_.Execute(QStringLiteral("SELECT id, name FROM t ORDER BY id"), rs);
+  ASSERT_EQ(rs.RecordCount(), 2);
+  EXPECT_EQ(rs.Fields(QStringLiteral("name")).Value().toString(), QStringLiteral("y"));
+}
+
+// Each server type reads as the T-SQL type it stands for reads on SQLite.
+TEST_F(PostgresTest, DescribesColumnsAsSqliteDoes) {
+  struct Case {
+    const char* postgres;
+    const char* tsql;
+  };
+  const Case cases[] = {
+      {"varchar(20)", "nvarchar(20)"},   {"text", "nvarchar(max)"},     {"char(3)", "nchar(3)"},
+      {"integer", "int"},                {"smallint", "smallint"},      {"bigint", "bigint"},
+      {"boolean", "bit"},                {"numeric(18,4)", "decimal(18,4)"}, {"numeric(28,6)", "decimal(28,6)"},
+      {"double precision", "float"},     {"timestamp(3)", "datetime"},  {"date", "date"},
+      {"uuid", "uniqueidentifier"},      {"bytea", "varbinary(max)"},
+  };
+  QStringList pgColumns;
+  QStringList tsqlColumns;
+  int n = 0;
+  for (const Case& c : cases) {
+    pgColumns << QStringLiteral("c%1 %2").arg(n).arg(QString::fromUtf8(c.postgres));
+    tsqlColumns << QStringLiteral("c%1 %2").arg(n).arg(QString::fromUtf8(c.tsql));
+    ++n;
+  }
+  connection_.Execute(QStringLiteral("CREATE TABLE typed (%1)").arg(pgColumns.join(u',')));
+  TempDatabase sqlite;
+  db::Connection embedded = sqlite.open(QStringLiteral("account.db"), db::SqlDialect::Tsql);
+  embedded.Execute(QStringLiteral("CREATE TABLE typed (%1)").arg(tsqlColumns.join(u',')));
+
+  db::Recordset onServer;
+  db::Recordset onFile;
+  connection_.Execute(QStringLiteral("SELECT * FROM typed"), onServer);
+  embedded.Execute(QStringLiteral("SELECT * FROM typed"), onFile);
+  ASSERT_EQ(onServer.Fields().Count(), onFile.Fields().Count());
+  for (int k = 0; k < onFile.Fields().Count(); ++k) {
+    SCOPED_TRACE(cases[k].postgres);
+    const db::ColumnInfo& expected = onFile.Fields(k).Info();
+    const db::ColumnInfo& actual = onServer.Fields(k).Info();
+    EXPECT_EQ(actual.name, expected.name);
+    EXPECT_EQ(actual.type, expected.type);
+    EXPECT_EQ(actual.definedSize, expected.definedSize);
+    EXPECT_EQ(actual.precision, expected.precision);
+    EXPECT_EQ(actual.scale, expected.scale);
+    EXPECT_EQ(actual.isLong, expected.isLong);
+    EXPECT_EQ(actual.fixedLength, expected.fixedLength);
+    EXPECT_EQ(actual.baseTable, QStringLiteral("typed"));
+    EXPECT_EQ(actual.baseColumn, expected.baseColumn);
+  }
+}
+
+TEST_F(PostgresTest, ReadsValuesAsSqliteDoes) {
+  db::Recordset rs;
+  connection_.Execute(QStringLiteral(
+                          "SELECT 7::int AS i, 2.5::numeric(10,2) AS d, true AS b, 'x'::varchar(5) AS s, "
+                          "timestamp '2024-03-05 08:30:00.250' AS t, NULL::int AS n, '\\x0102ff'::bytea AS bin, "
+                          "'6f9619ff-8b86-d011-b42d-00c04fc964ff'::uuid AS g"),
+                      rs);
+  EXPECT_EQ(rs.Fields(QStringLiteral("i")).Value(), QVariant(qlonglong(7)));
+  EXPECT_EQ(rs.Fields(QStringLiteral("d")).Value(), QVariant(2.5));
+  EXPECT_EQ(rs.Fields(QStringLiteral("b")).Value(), QVariant(true));
+  EXPECT_EQ(rs.Fields(QStringLiteral("s")).Value(), QVariant(QStringLiteral("x")));
+  EXPECT_EQ(rs.Fields(QStringLiteral("t")).Value().toDateTime(),
+            QDateTime(QDate(2024, 3, 5), QTime(8, 30, 0, 250)));
+  EXPECT_TRUE(rs.Fields(QStringLiteral("n")).Value().isNull());
+  EXPECT_EQ(rs.Fields(QStringLiteral("bin")).Value().toByteArray(), QByteArray("\x01\x02\xff", 3));
+  EXPECT_EQ(rs.Fields(QStringLiteral("g")).Value().toString(),
+            QStringLiteral("{6F9619FF-8B86-D011-B42D-00C04FC964FF}"));
+}
+
+TEST_F(PostgresTest, TransactionsCommitAndRollBack) {
+  connection_.Execute(QStringLiteral("CREATE TABLE t (id int PRIMARY KEY)"));
+  EXPECT_FALSE(connection_.InTransaction());
+  EXPECT_EQ(connection_.BeginTrans(), 1);
+  EXPECT_TRUE(connection_.InTransaction());
+  try {
+    connection_.BeginTrans();
+    ADD_FAILURE() << "a second transaction began";
+  } catch (const db::Error& e) {
+    EXPECT_EQ(e.number(), db::errors::kTransactionExists);
+  }
+  connection_.Execute(QStringLiteral("INSERT INTO t VALUES (1)"));
+  connection_.RollbackTrans();
+  connection_.BeginTrans();
+  connection_.Execute(QStringLiteral("INSERT INTO t VALUES (2)"));
+  // a failed statement leaves the transaction as it was, as on SQLite
+  EXPECT_THROW(connection_.Execute(QStringLiteral("INSERT INTO t VALUES (2)")), db::Error);
+  connection_.Execute(QStringLiteral("INSERT INTO t VALUES (3)"));
+  connection_.CommitTrans();
+  EXPECT_FALSE(connection_.InTransaction());
+  EXPECT_THROW(connection_.CommitTrans(), db::Error);
+  connection_.RollbackTrans();
+  db::Recordset rs;
+  connection_.Execute(QStringLiteral("SELECT string_agg(id::text, ',' ORDER BY id) FROM t"), rs);
+  EXPECT_EQ(rs.Fields(0).Value().toString(), QStringLiteral("2,3"));
+}
+
+TEST_F(PostgresTest, GivesTheServersMessage) {
+  try {
+    connection_.Execute(QStringLiteral("SELECT * FROM no_such_table"));
+    ADD_FAILURE() << "no error";
+  } catch (const db::Error& e) {
+    EXPECT_TRUE(e.message().contains(QLatin1String("no_such_table"))) << e.message().toStdString();
+    EXPECT_EQ(e.statement(), QStringLiteral("SELECT * FROM no_such_table"));
+  }
+}
+
+TEST_F(PostgresTest, ALockWaitOverItsTimeOutGivesTheLockTimeOutError) {
+  connection_.Execute(QStringLiteral("CREATE TABLE t (id int PRIMARY KEY, n int); INSERT INTO t VALUES (1, 0)"));
+  db::Connection other;
+  other.Open(connection_.ConnectionString());
+  other.BeginTrans();
+  other.Execute(QStringLiteral("UPDATE t SET n = 1 WHERE id = 1"));
+  connection_.Execute(QStringLiteral("SET lock_timeout = 200"));
+  connection_.BeginTrans();
+  try {
+    connection_.Execute(QStringLiteral("UPDATE t SET n = 2 WHERE id = 1"));
+    ADD_FAILURE() << "no lock time-out";
+  } catch (const db::Error& e) {
+    EXPECT_EQ(e.message(), db::lockTimeoutMessage());
+  }
+  EXPECT_TRUE(connection_.InTransaction());
+  connection_.RollbackTrans();
+  other.RollbackTrans();
+}
+
+TEST_F(PostgresTest, UnreachableServerAndMissingDatabaseAreClearErrors) {
+  const QStringList bad = {QStringLiteral("postgresql://wareside@127.0.0.1:1/x?dialect=postgres"),
+                           dbtest::postgresConnectionString(QStringLiteral("no_such_database"),
+                                                            QStringLiteral("postgres"))};
+  for (const QString& text : bad) {
+    db::Connection connection;
+    try {
+      connection.Open(text);
+      ADD_FAILURE() << "opened " << text.toStdString();
+    } catch (const db::Error& e) {
+      EXPECT_TRUE(e.message().startsWith(QLatin1String("Cannot connect to the PostgreSQL server")))
+          << e.message().toStdString();
+    }
+    EXPECT_EQ(connection.State(), db::adStateClosed);
+  }
+}
+
+TEST_F(PostgresTest, AskedPasswordComesFromThePromptAndIsNeverShown) {
+  const QString role = QStringLiteral("wstest_pw_%1").arg(QCoreApplication::applicationPid());
+  dbtest::onServer(QStringLiteral("DROP ROLE IF EXISTS %1").arg(role));
+  dbtest::onServer(QStringLiteral("CREATE ROLE %1 LOGIN PASSWORD 'right-one' IN ROLE password_login").arg(role));
+  QUrl url(connection_.ConnectionString());
+  url.setUserName(role);
+  const QString text = url.toString();
+  {
+    PromptScope prompt(QStringLiteral("wrong-one"));
+    db::Connection connection;
+    try {
+      connection.Open(text);
+      ADD_FAILURE() << "opened with a wrong password";
+    } catch (const db::Error& e) {
+      EXPECT_TRUE(e.message().contains(QLatin1String("password authentication failed"))) << e.message().toStdString();
+      EXPECT_FALSE(e.message().contains(QLatin1String("wrong-one")));
+    }
+    EXPECT_EQ(prompt.calls, 1);
+    EXPECT_TRUE(prompt.lastTarget.startsWith(role + u'@')) << prompt.lastTarget.toStdString();
+  }
+  {
+    PromptScope prompt(std::nullopt);  // the clerk cancels
+    db::Connection connection;
+    EXPECT_THROW(connection.Open(text), db::Error);
+    EXPECT_EQ(prompt.calls, 1);
+  }
+  {
+    PromptScope prompt(QStringLiteral("right-one"));
+    db::Connection connection;
+    connection.Open(text);
+    EXPECT_EQ(prompt.calls, 1);
+  }
+  dbtest::onServer(QStringLiteral("DROP ROLE %1").arg(role));
+}
+
+TEST_F(PostgresTest, AConnectionLostInATransactionWritesNothing) {
+  connection_.Execute(QStringLiteral("CREATE TABLE t (id int PRIMARY KEY)"));
+  db::Recordset pid;
+  connection_.Execute(QStringLiteral("SELECT pg_backend_pid()"), pid);
+  const qlonglong backend = pid.Fields(0).Value().toLongLong();
+  connection_.BeginTrans();
+  connection_.Execute(QStringLiteral("INSERT INTO t VALUES (1)"));
+  dbtest::onServer(QStringLiteral("SELECT pg_terminate_backend(%1)").arg(backend));
+  try {
+    connection_.Execute(QStringLiteral("INSERT INTO t VALUES (2)"));
+    ADD_FAILURE() << "the lost connection ran a statement";
+  } catch (const db::Error& e) {
+    EXPECT_FALSE(e.message().isEmpty());
+  }
+  connection_.RollbackTrans();
+  connection_.Close();
+  db::Connection again;
+  again.Open(connection_.ConnectionString());
+  db::Recordset rs;
+  again.Execute(QStringLiteral("SELECT count(*) FROM t"), rs);
+  EXPECT_EQ(rs.Fields(0).Value().toLongLong(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PostgresTest, TempdbIsOneSchemaOfTheAccountSharedByItsConnections) {
+  db::Connection tsql;
+  tsql.Open(database_->connectionString(QStringLiteral("account.db"), db::SqlDialect::Tsql));
+  connection_.Execute(QStringLiteral("CREATE TABLE tempdb.work (instance int, n int); INSERT INTO tempdb.work VALUES (1, 2)"));
+  db::Connection other = database_->open();
+  db::Recordset rs;
+  other.Execute(QStringLiteral("SELECT n FROM tempdb.work WHERE instance = 1"), rs);
+  ASSERT_EQ(rs.RecordCount(), 1);
+  EXPECT_EQ(rs.Fields(0).Value().toInt(), 2);
+  // a second T-SQL connection finds it made
+  db::Connection again;
+  again.Open(database_->connectionString(QStringLiteral("account.db"), db::SqlDialect::Tsql));
+}
+
+}  // namespace

@@ -13,8 +13,13 @@ namespace {
 
 xml::Node dataNode(const xml::DomDocument& doc) { return doc.selectSingleNode(QStringLiteral("//rs:data")); }
 
-// Only the rows standing directly under rs:data count as lines.
-xml::NodeList lineRows(const xml::DomDocument& doc) { return doc.selectNodes(QStringLiteral("//rs:data/z:row")); }
+// Every row is a line, also one still wrapped as newly inserted.
+xml::NodeList lineRows(const xml::DomDocument& doc) { return doc.selectNodes(QStringLiteral("//z:row")); }
+
+void removeRow(const xml::Node& row) {
+  xml::Node parent = row.parentNode();
+  if (parent) parent.removeChild(row);
+}
 
 bool on(const QVariant& value) {
   if (value.isNull()) return false;
@@ -35,7 +40,7 @@ std::optional<xml::DomDocument> splitDocument(const xml::DomDocument& result, in
   xml::Node data = dataNode(split);
   if (!data) return std::nullopt;
   const xml::NodeList old = lineRows(split);
-  for (int i = 0; i < old.length(); ++i) data.removeChild(old.item(i));
+  for (int i = 0; i < old.length(); ++i) removeRow(old.item(i));
   data.appendChild(rows.item(index).cloneNode(true));
   return split;
 }
@@ -45,7 +50,7 @@ void replaceSplitLine(xml::DomDocument& result, int index, const xml::DomDocumen
   if (!data) throw std::runtime_error("The result list has no data element.");
   const xml::NodeList rows = lineRows(result);
   if (index < 0 || index >= rows.length()) throw std::runtime_error("The split line is not in the result list.");
-  data.removeChild(rows.item(index));
+  removeRow(rows.item(index));
   const xml::NodeList back = returned.selectNodes(QStringLiteral("//z:row"));
   for (int i = back.length() - 1; i >= 0; --i) {
     const std::optional<QString> quantity = listdoc::ListDoc::value(back.item(i), QStringLiteral("iquantity"));

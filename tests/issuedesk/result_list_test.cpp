@@ -10,6 +10,7 @@
 #include "host/voucher/voucher_objects.h"
 #include "hostapi/popup_menu.h"
 #include "issuedesk/frm_split.h"
+#include "issuedesk/refer_cell_edits.h"
 #include "issuedesk/result_line_rules.h"
 #include "platform/db/fault_switch.h"
 #include "platform/values/values.h"
@@ -319,6 +320,27 @@ TEST_F(ResultListTest, TheQuotaCommandRebuildsTheListFromTheServicesRows) {
   form_->mnuPeie_Click();
   EXPECT_TRUE(lastMessage().contains(QStringLiteral("NO-SUCH")));
   EXPECT_EQ(column("cinvcode"), QStringList{"NO-SUCH"});
+}
+
+
+TEST_F(ResultListTest, AClickMarksTheComponentLineOfTheResultLine) {
+  ASSERT_NE(open(0), nullptr);
+  query();
+  const QStringList heads = ReferFormListsTest::column(grid().HeadList(), QStringLiteral("modid"));
+  for (int r = 1; r <= heads.size() && grid().BodyList().rows() <= 2; ++r) tick(grid().HeadList(), r, true);
+  hostapi::VouchList& body = grid().BodyList();
+  ASSERT_GT(body.rows(), 2);
+  const QStringList keys = ReferFormListsTest::column(body, QStringLiteral("allocateid"));
+  // Result lines of the second component line and of no component line.
+  listdoc::ListDoc doc = listOf({QStringLiteral("cinvcode"), QStringLiteral("iquantity"), QStringLiteral("allocateid")},
+                                {{{QStringLiteral("allocateid"), keys[1]}}, {{QStringLiteral("allocateid"), QStringLiteral("-1")}}});
+  grid().SetResultDom(QVariant::fromValue(doc.document()));
+  result().setRow(1);
+  form_->ResultClick();
+  EXPECT_EQ(body.GetGridBody().CellBackColor(2, 0), issuedesk::kMarkedHeadColor);
+  result().setRow(2);
+  form_->ResultClick();
+  EXPECT_EQ(body.GetGridBody().CellBackColor(2, 0), issuedesk::kNormalHeadColor);
 }
 
 }  // namespace

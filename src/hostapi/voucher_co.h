@@ -60,12 +60,27 @@ class VoucherCO : public com::Object {
   // reported in toplow, the result False with an empty error. With both
   // switches off only a refusal can stop the save.
   //
-  // Refusals (False, `error` set, nothing written): no date or warehouse in
-  // the head, an unknown item, a component-line timestamp (corkots) that no
-  // longer matches its line. A red voucher (`red`) raises stock and lowers
-  // the issued quantities instead, unchecked. The trailing text and number
-  // are accepted for the callers' sake. Throws db::Error when a statement
-  // fails; the caller's transaction then holds whatever was written before.
+  // The zeroout rows carry, as text, the line's cinvcode, cinvname,
+  // cinvouchcode, cvmivencode, cbatch, cfree1..cfree10, iquantity (the
+  // line's own text), inum and iinvexchrate, and the figures of the line's
+  // stock key: icurquantity/icurnum on hand, iavaquantity/iavanum available
+  // (on hand less what is held for demands, stopped and on its way out),
+  // iforquantity/ifornum available after the voucher. Every row of a short
+  // key is reported. The toplow rows carry cinvcode, cinvname, iquantity,
+  // icurquantity, topstock, lowstock, moretopstock and lesslowstock.
+  //
+  // Refusals (False, `error` set, nothing written): no log-in, a voucher
+  // type other than "11" (transfer vouchers are not saved here yet), no date
+  // or warehouse in the head, no lines, an unknown item, a quantity that is
+  // no number, a component line (impoids, iomomid) that is gone, a
+  // component-line timestamp (corkots) that no longer matches its line, a
+  // value a column cannot hold. A red voucher (`red`) raises stock and
+  // lowers the issued quantities instead, unchecked, and keeps its lines'
+  // quantities, pieces and amounts negative. The voucher number is the
+  // head's ccode when no voucher holds it yet, else the next free one. The
+  // trailing text and number are accepted for the callers' sake. Throws
+  // db::Error when a statement fails; the caller's transaction then holds
+  // whatever was written before.
   virtual bool Save(const QString& vouchType, const xml::DomDocument& head, const xml::DomDocument& body,
                     QString& error, db::Connection& connection, QString& voucherId, xml::DomDocument& check,
                     bool& checkStock, bool& checkLimits, bool red, const QString& text = QString(),
@@ -88,9 +103,10 @@ class VoucherCO : public com::Object {
 
   // Audits the saved voucher `voucherId` of type `vouchType` inside the
   // transaction open on `connection`: it gets its handler (the logged-in
-  // user) and audit date. `error` is cleared first and left empty when the
-  // voucher was audited; it names the reason otherwise (no such voucher,
-  // already audited). True when audited. Throws db::Error when a statement fails.
+  // user's name) and audit date (the login date). `error` is cleared first
+  // and left empty when the voucher was audited; it names the reason
+  // otherwise (no log-in, a type other than "11", no such voucher, already
+  // audited). True when audited. Throws db::Error when a statement fails.
   virtual bool Audit(const QString& vouchType, const QString& voucherId, QString& error,
                      db::Connection& connection) = 0;
 };

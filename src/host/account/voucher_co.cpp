@@ -1,6 +1,8 @@
 #include "host/account/voucher_co.h"
 
 #include "host/account/qs_login.h"
+#include "host/account/voucher_stock_check.h"
+#include "hostapi/login.h"
 #include "platform/db/command.h"
 #include "platform/db/errors.h"
 #include "platform/db/recordset.h"
@@ -9,6 +11,7 @@ namespace host {
 
 bool VoucherCO::IniLogin(std::shared_ptr<hostapi::VelaLogin> login, QString& error) {
   system_.reset();
+  columns_ = vouchersave::ColumnMap{};
   if (!login) {
     error = QStringLiteral("no login object");
     return false;
@@ -69,19 +72,58 @@ bool VoucherCO::GetVoucherTemplates(const QString& vouchType, db::Recordset& tem
   }
 }
 
-// Saving and auditing vouchers come with the voucher save; until then the
-// component refuses them and writes nothing.
-bool VoucherCO::Save(const QString&, const xml::DomDocument&, const xml::DomDocument&, QString& error,
-                     db::Connection&, QString& voucherId, xml::DomDocument&, bool&, bool&, bool, const QString&,
-                     long) {
-  voucherId.clear();
-  error = QStringLiteral("the voucher component cannot save vouchers yet");
-  return false;
+namespace {
+
+// The reason a voucher type cannot be saved or audited here; empty for a
+// material-out voucher.
+QString unsupportedType(const QString& vouchType) {
+  const QString type = vouchType.trimmed();
+  if (type == QLatin1String("11")) return QString();
+  if (type == QLatin1String("12")) return QStringLiteral("Transfer vouchers (type 12) cannot be saved or audited yet.");
+  return QStringLiteral("There is no voucher type \"%1\".").arg(type);
 }
 
-bool VoucherCO::Audit(const QString&, const QString&, QString& error, db::Connection&) {
-  error = QStringLiteral("the voucher component cannot audit vouchers yet");
-  return false;
+QString notLoggedIn() { return QStringLiteral("The voucher component is not logged in."); }
+
+}  // namespace
+
+bool VoucherCO::Save(const QString& vouchType, const xml::DomDocument& head, const xml::DomDocument& body,
+                     QString& error, db::Connection& connection, QString& voucherId, xml::DomDocument& check,
+                     bool& checkStock, bool& checkLimits, bool red, const QString&, long) {
+  voucherId.clear();
+  error.clear();
+  if (!system_) {
+    vouchersave::writeCheckDocument(check, false, {}, {});
+    error = notLoggedIn();
+    return false;
+  }
+  error = unsupportedType(vouchType);
+  if (!error.isEmpty()) {
+    vouchersave::writeCheckDocument(check, false, {}, {});
+    return false;
+  }
+  columns_.load(connection);
+  vouchersave::SaveRequest request;
+  request.head = &head;
+  request.body = &body;
+  request.checkStock = checkStock;
+  request.checkLimits = checkLimits;
+  request.red = red;
+  return vouchersave::saveMaterialOut(connection, columns_, request, error, voucherId, check);
+}
+
+bool VoucherCO::Audit(const QString& vouchType, const QString& voucherId, QString& error, db::Connection& connection) {
+  error.clear();
+  if (!system_) {
+    error = notLoggedIn();
+    return false;
+  }
+  error = unsupportedType(vouchType);
+  if (!error.isEmpty()) return false;
+  const auto login = system_->OldLogin();
+  const QDate date = QDate::fromString(login->CurDate(), Qt::ISODate);
+  return vouchersave::auditMaterialOut(connection, voucherId, login->cUserName(),
+                                       date.isValid() ? date : QDate::currentDate(), error);
 }
 
 }  // namespace host

@@ -1,7 +1,9 @@
 #pragma once
 // The voucher component's log-in: a server-side login wrapper loaded with the
-// client login object; and the template lists of the voucher types.
+// client login object; the template lists of the voucher types; and the save
+// and audit of material-out vouchers (voucher_save.h does the work).
 
+#include "host/account/voucher_save.h"
 #include "hostapi/voucher_co.h"
 
 namespace host {
@@ -23,6 +25,8 @@ class VoucherCO final : public hostapi::VoucherCO {
 
  private:
   std::shared_ptr<hostapi::QsLogin> system_;
+  // The document columns the save writes, read on the first save.
+  vouchersave::ColumnMap columns_;
 };
 
 // The card whose templates a voucher type uses: "0412" for "11"

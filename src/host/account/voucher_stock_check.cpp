@@ -1,0 +1,171 @@
+#include "host/account/voucher_stock_check.h"
+
+#include "host/account/sql_util.h"
+#include "platform/values/format.h"
+#include "platform/values/values.h"
+
+namespace host::vouchersave {
+namespace {
+
+double number(const QVariant& v) {
+  if (v.isNull()) return 0;
+  bool ok = false;
+  const double d = v.toDouble(&ok);
+  return ok ? d : 0;
+}
+
+// The condition naming one key's rows, and its arguments.
+const QString kKeyCondition = QStringLiteral(
+    "cWhCode = @wh and cInvCode = @inv and cFree1 = @f1 and cFree2 = @f2 and cFree3 = @f3 and cFree4 = @f4 "
+    "and cFree5 = @f5 and cFree6 = @f6 and cFree7 = @f7 and cFree8 = @f8 and cFree9 = @f9 and cFree10 = @f10 "
+    "and cBatch = @batch and cvmivencode = @vendor and isotype = @sotype and isodid = @sodid");
+
+sql::Args keyArgs(const StockKey& key) {
+  sql::Args args{{QStringLiteral("@wh"), key.warehouse}, {QStringLiteral("@inv"), key.item}};
+  for (int i = 0; i < 10; ++i) args.push_back({QStringLiteral("@f%1").arg(i + 1), key.frees[i]});
+  args.push_back({QStringLiteral("@batch"), key.batch});
+  args.push_back({QStringLiteral("@vendor"), key.vendor});
+  args.push_back({QStringLiteral("@sotype"), key.demandType});
+  args.push_back({QStringLiteral("@sodid"), key.demandId});
+  return args;
+}
+
+// The stock item of an item with its free items: the one its other stock
+// rows carry, else a new one.
+int stockItemId(db::Connection& c, const StockKey& key) {
+  sql::Args args{{QStringLiteral("@inv"), key.item}};
+  for (int i = 0; i < 10; ++i) args.push_back({QStringLiteral("@f%1").arg(i + 1), key.frees[i]});
+  const QVariant known = sql::scalar(
+      c,
+      QStringLiteral("select max(ItemId) from CurrentStock where cInvCode = @inv and cFree1 = @f1 and cFree2 = @f2 "
+                     "and cFree3 = @f3 and cFree4 = @f4 and cFree5 = @f5 and cFree6 = @f6 and cFree7 = @f7 "
+                     "and cFree8 = @f8 and cFree9 = @f9 and cFree10 = @f10"),
+      args);
+  if (!known.isNull()) return known.toInt();
+  return sql::scalar(c, QStringLiteral("select isnull(max(ItemId), 0) + 1 from CurrentStock")).toInt();
+}
+
+// The columns of a zeroout row, in the order the rows carry them, with the
+// captions the check dialog shows over them.
+struct Column {
+  const char* name;
+  const char16_t* caption;
+};
+constexpr Column kShortColumns[] = {
+    {"cinvcode", u"存货编码"},      {"cinvname", u"存货名称"},     {"cinvouchcode", u"入库单号"},
+    {"cvmivencode", u"代管商"},     {"cbatch", u"批号"},           {"cfree1", u"自由项1"},
+    {"cfree2", u"自由项2"},         {"cfree3", u"自由项3"},        {"cfree4", u"自由项4"},
+    {"cfree5", u"自由项5"},         {"cfree6", u"自由项6"},        {"cfree7", u"自由项7"},
+    {"cfree8", u"自由项8"},         {"cfree9", u"自由项9"},        {"cfree10", u"自由项10"},
+    {"iquantity", u"出库数量"},     {"icurquantity", u"现存数量"}, {"iavaquantity", u"可用数量"},
+    {"iforquantity", u"出库后可用数量"}, {"inum", u"出库件数"},     {"icurnum", u"现存件数"},
+    {"iavanum", u"可用件数"},       {"ifornum", u"出库后可用件数"}, {"iinvexchrate", u"换算率"}};
+
+}  // namespace
+
+QString StockKey::text() const {
+  QStringList parts{item, warehouse, batch, vendor, QString::number(demandType), demandId};
+  for (const QString& f : frees) parts << f;
+  // A separator no code holds keeps "a"+"bc" apart from "ab"+"c".
+  return parts.join(QChar(0x1f));
+}
+
+StockFigures readStock(db::Connection& c, const StockKey& key) {
+  const auto rows = sql::rows(
+      c,
+      QStringLiteral("select sum(isnull(iQuantity, 0)), sum(isnull(iNum, 0)), "
+                     "sum(isnull(iQuantity, 0) - isnull(ipeqty, 0) - isnull(fStopQuantity, 0) "
+                     "- isnull(fOutQuantity, 0) - isnull(fTransOutQuantity, 0)), "
+                     "sum(isnull(iNum, 0) - isnull(ipenum, 0) - isnull(fStopNum, 0) "
+                     "- isnull(fOutNum, 0) - isnull(fTransOutNum, 0)) from CurrentStock where ") +
+          kKeyCondition,
+      keyArgs(key));
+  StockFigures f;
+  if (rows.empty()) return f;
+  f.onHand = number(rows[0][0]);
+  f.onHandPieces = number(rows[0][1]);
+  f.available = number(rows[0][2]);
+  f.availablePieces = number(rows[0][3]);
+  return f;
+}
+
+double readItemStock(db::Connection& c, const QString& item, const QString& warehouse) {
+  if (warehouse.isEmpty())
+    return number(sql::scalar(
+        c, QStringLiteral("select sum(isnull(iQuantity, 0)) from CurrentStock where cInvCode = @inv"),
+        {{QStringLiteral("@inv"), item}}));
+  return number(sql::scalar(
+      c, QStringLiteral("select sum(isnull(iQuantity, 0)) from CurrentStock where cInvCode = @inv and cWhCode = @wh"),
+      {{QStringLiteral("@inv"), item}, {QStringLiteral("@wh"), warehouse}}));
+}
+
+void moveStock(db::Connection& c, const StockKey& key, double quantity, double pieces) {
+  sql::Args args = keyArgs(key);
+  args.push_back({QStringLiteral("@qty"), quantity});
+  args.push_back({QStringLiteral("@num"), pieces});
+  const long long changed = sql::exec(
+      c,
+      QStringLiteral("update CurrentStock set iQuantity = isnull(iQuantity, 0) + @qty, iNum = isnull(iNum, 0) + @num "
+                     "where ") +
+          kKeyCondition,
+      args);
+  if (changed > 0) return;
+  args.push_back({QStringLiteral("@item"), stockItemId(c, key)});
+  sql::exec(c,
+            QStringLiteral("insert into CurrentStock (ItemId, cWhCode, cInvCode, cFree1, cFree2, cFree3, cFree4, "
+                           "cFree5, cFree6, cFree7, cFree8, cFree9, cFree10, cBatch, cvmivencode, isotype, isodid, "
+                           "iQuantity, iNum) values (@item, @wh, @inv, @f1, @f2, @f3, @f4, @f5, @f6, @f7, @f8, @f9, @f10, @batch, "
+                           "@vendor, @sotype, @sodid, @qty, @num)"),
+            args);
+}
+
+QString numberText(double value) { return values::format(values::roundHalfEven(value, 6), QString()); }
+
+void writeCheckDocument(xml::DomDocument& check, bool okOnly, const std::vector<ShortLine>& shortLines,
+                        const std::vector<LimitLine>& limitLines) {
+  check.loadXML(QStringLiteral(
+      "<xml xmlns:s='uuid:BDC6E3F0-6DA3-11d1-A2A3-00AA00C14882' xmlns:dt='uuid:C2F41010-65B3-11d1-A29F-00AA00C14882' "
+      "xmlns:rs='urn:schemas-microsoft-com:rowset' xmlns:z='#RowsetSchema'><rs:data/></xml>"));
+  xml::Node data = check.selectSingleNode(QStringLiteral("//rs:data"));
+
+  xml::Node zeroout = data.appendChild(check.createElement(u"zeroout"));
+  zeroout.setAttribute(u"okonly", okOnly ? QStringLiteral("1") : QStringLiteral("0"));
+  xml::Node caption = zeroout.appendChild(check.createElement(u"zerocaption"));
+  for (const Column& column : kShortColumns)
+    caption.setAttribute(QLatin1String(column.name), QString::fromUtf16(column.caption));
+  for (const ShortLine& line : shortLines) {
+    xml::Node row = zeroout.appendChild(check.createElement(u"z:row"));
+    row.setAttribute(u"cinvcode", line.item);
+    row.setAttribute(u"cinvname", line.itemName);
+    row.setAttribute(u"cinvouchcode", line.inboundCode);
+    row.setAttribute(u"cvmivencode", line.vendor);
+    row.setAttribute(u"cbatch", line.batch);
+    for (int i = 0; i < 10; ++i) row.setAttribute(QStringLiteral("cfree%1").arg(i + 1), line.frees[i]);
+    row.setAttribute(u"iquantity", line.quantityText);
+    row.setAttribute(u"icurquantity", numberText(line.stock.onHand));
+    row.setAttribute(u"iavaquantity", numberText(line.stock.available));
+    row.setAttribute(u"iforquantity", numberText(line.stock.available - line.keyQuantity));
+    row.setAttribute(u"inum", line.piecesText);
+    row.setAttribute(u"icurnum", numberText(line.stock.onHandPieces));
+    row.setAttribute(u"iavanum", numberText(line.stock.availablePieces));
+    row.setAttribute(u"ifornum", numberText(line.stock.availablePieces - line.keyPieces));
+    row.setAttribute(u"iinvexchrate", line.rateText);
+  }
+
+  xml::Node toplow = data.appendChild(check.createElement(u"toplow"));
+  for (const LimitLine& line : limitLines) {
+    xml::Node row = toplow.appendChild(check.createElement(u"z:row"));
+    row.setAttribute(u"cinvcode", line.item);
+    row.setAttribute(u"cinvname", line.itemName);
+    row.setAttribute(u"iquantity", line.quantityText);
+    row.setAttribute(u"icurquantity", numberText(line.stockNow));
+    row.setAttribute(u"topstock", line.top > 0 ? numberText(line.top) : QString());
+    row.setAttribute(u"lowstock", line.low > 0 ? numberText(line.low) : QString());
+    row.setAttribute(u"moretopstock", line.top > 0 && line.after > line.top ? numberText(line.after - line.top)
+                                                                             : QString());
+    row.setAttribute(u"lesslowstock", line.low > 0 && line.after < line.low ? numberText(line.low - line.after)
+                                                                             : QString());
+  }
+}
+
+}  // namespace host::vouchersave

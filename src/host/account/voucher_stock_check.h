@@ -1,0 +1,88 @@
+#pragma once
+// The stock side of a material-out voucher's save: the stock key of a line,
+// the stock figures of a key and of an item, and the check document the save
+// hands back (lines short of stock under "zeroout", lines beyond the item's
+// stock limits under "toplow").
+
+#include "platform/db/connection.h"
+#include "platform/xml/dom.h"
+
+#include <QString>
+#include <array>
+#include <vector>
+
+namespace host::vouchersave {
+
+// Where a line's stock lies in CurrentStock: item, free items, warehouse,
+// batch, consignment vendor and, for stock held per demand, the demand. An
+// absent value is the empty text, as CurrentStock stores it.
+struct StockKey {
+  QString item;
+  std::array<QString, 10> frees;
+  QString warehouse;
+  QString batch;
+  QString vendor;
+  int demandType = 0;
+  QString demandId;
+
+  QString text() const;  // one text per key, for grouping lines
+};
+
+// The stock of one key: on hand and available (on hand less what is locked
+// for demands, stopped and on its way out), in quantity and pieces.
+struct StockFigures {
+  double onHand = 0;
+  double onHandPieces = 0;
+  double available = 0;
+  double availablePieces = 0;
+};
+
+StockFigures readStock(db::Connection& c, const StockKey& key);
+
+// The item's stock on hand, in one warehouse or (empty `warehouse`) in all.
+double readItemStock(db::Connection& c, const QString& item, const QString& warehouse);
+
+// Moves a key's stock on hand by `quantity` and `pieces` (negative: out). A
+// key without a stock row gets one.
+void moveStock(db::Connection& c, const StockKey& key, double quantity, double pieces);
+
+// One short line of the voucher as the check document reports it. The texts
+// are the line's own (so that the cap finds the line by them); the figures
+// are those of the line's stock key.
+struct ShortLine {
+  QString item;
+  QString itemName;
+  QString inboundCode;  // cinvouchcode
+  QString vendor;
+  QString batch;
+  std::array<QString, 10> frees;
+  QString quantityText;  // the line's iquantity as written
+  QString piecesText;    // the line's inum as written
+  QString rateText;      // the line's iinvexchrate as written
+  StockFigures stock;
+  double keyQuantity = 0;  // what the voucher takes from the key
+  double keyPieces = 0;
+};
+
+// One line of an item that the voucher takes beyond its stock limits.
+struct LimitLine {
+  QString item;
+  QString itemName;
+  QString quantityText;
+  double stockNow = 0;  // the item's stock before the voucher
+  double top = 0;       // 0: no top limit
+  double low = 0;       // 0: no low limit
+  double after = 0;     // the item's stock after the voucher
+};
+
+// Replaces `check` with the check document: rs:data holding a zeroout
+// element (attribute okonly "1" or "0", a zerocaption element naming the
+// columns, one z:row per short line) and a toplow element (one z:row per
+// line beyond its item's limits).
+void writeCheckDocument(xml::DomDocument& check, bool okOnly, const std::vector<ShortLine>& shortLines,
+                        const std::vector<LimitLine>& limitLines);
+
+// A number as the check document writes it.
+QString numberText(double value);
+
+}  // namespace host::vouchersave

@@ -1,0 +1,578 @@
+// The voucher component's save and audit of material-out vouchers on the
+// demo account. Every test works inside one transaction of its own
+// connection and rolls it back, so the shared account stays as it was.
+
+#include "common/listdoc/listdoc.h"
+#include "host/account/login.h"
+#include "host/account/register.h"
+#include "host/account/sql_util.h"
+#include "hostapi/voucher_co.h"
+#include "platform/com/object.h"
+#include "platform/db/command.h"
+#include "platform/db/errors.h"
+#include "platform/db/fault_switch.h"
+#include "platform/db/recordset.h"
+#include "support/demo_account.h"
+#include "support/print_qstring.h"
+
+#include <gtest/gtest.h>
+
+#include <QDate>
+#include <map>
+#include <vector>
+
+namespace {
+
+using Row = std::map<QString, QVariant>;
+using host::sql::rows;
+using host::sql::scalar;
+
+// Production: allocation line 1 issues SA001 from warehouse 03 (no batch).
+// Outsourcing: material line 2 issues RM001 from warehouse 01 by batch.
+constexpr int kAllocation = 1;
+constexpr int kMaterial = 2;
+const QString kBatch = QStringLiteral("B260112-001");
+
+class VoucherSave : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    text_ = testsupport::demoAccount();
+    ASSERT_FALSE(text_.isEmpty());
+    host::registerAccountClasses();
+    QString why;
+    login_ = host::Login::logIn(text_, QStringLiteral("demo"), QString(), QStringLiteral("2026-06-01"),
+                                QStringLiteral("en-us"), &why);
+    ASSERT_NE(login_, nullptr) << why.toStdString();
+    co_ = com::create<hostapi::VoucherCO>(QString::fromUtf16(hostapi::kVoucherCOClassName));
+    ASSERT_TRUE(co_->IniLogin(login_, why)) << why.toStdString();
+    run_.Open(text_);
+    run_.BeginTrans();
+  }
+  void TearDown() override {
+    if (run_.InTransaction()) run_.RollbackTrans();
+    run_.Close();
+  }
+
+  // A voucher document from the template view: one row per entry.
+  xml::DomDocument document(const QString& view, const std::vector<Row>& values) {
+    db::Recordset rs;
+    rs.Open(QStringLiteral("select *, 'A' as editprop from %1 where 1=2").arg(view), run_, db::adOpenStatic,
+            db::adLockBatchOptimistic);
+    for (const Row& row : values) {
+      rs.AddNew();
+      for (const auto& [name, value] : row) rs.Fields(name).setValue(value);
+      rs.Update();
+    }
+    listdoc::ListDoc doc = listdoc::ListDoc::fromRecordset(rs);
+    doc.removeInsertWrappers();
+    return doc.document();
+  }
+  xml::DomDocument head(const Row& overrides = {}) {
+    Row row{{QStringLiteral("ddate"), QStringLiteral("2030-03-15")},
+            {QStringLiteral("cwhcode"), QStringLiteral("03")},
+            {QStringLiteral("cmaker"), QStringLiteral("demo")},
+            {QStringLiteral("cbustype"), QString::fromUtf16(u"领料")},
+            {QStringLiteral("csource"), QString::fromUtf16(u"生产订单")},
+            {QStringLiteral("ccode"), QStringLiteral("CK2030030001")}};
+    for (const auto& [name, value] : overrides) row[name] = value;
+    // A null value takes the column out of the row.
+    for (auto it = row.begin(); it != row.end();) it = it->second.isNull() ? row.erase(it) : std::next(it);
+    return document(QStringLiteral("RecordOutQ"), {row});
+  }
+  static Row productionLine(double quantity, const Row& overrides = {}) {
+    Row row{{QStringLiteral("cinvcode"), QStringLiteral("SA001")},
+            {QStringLiteral("iquantity"), quantity},
+            {QStringLiteral("impoids"), kAllocation},
+            {QStringLiteral("editprop"), QStringLiteral("A")}};
+    for (const auto& [name, value] : overrides) row[name] = value;
+    return row;
+  }
+  static Row outsourcingLine(double quantity) {
+    return Row{{QStringLiteral("cinvcode"), QStringLiteral("RM001")}, {QStringLiteral("iquantity"), quantity},
+               {QStringLiteral("inum"), 1},                           {QStringLiteral("iinvexchrate"), quantity},
+               {QStringLiteral("cbatch"), kBatch},                    {QStringLiteral("iomomid"), kMaterial},
+               {QStringLiteral("editprop"), QStringLiteral("A")}};
+  }
+  xml::DomDocument body(const std::vector<Row>& lines) { return document(QStringLiteral("recordoutsq"), lines); }
+
+  struct Result {
+    bool ok = false;
+    QString error;
+    QString id;
+  };
+  Result save(const xml::DomDocument& h, const xml::DomDocument& b, bool checkStock = true, bool checkLimits = true,
+              bool red = false) {
+    Result r;
+    r.error = QStringLiteral("left from before");
+    r.ok = co_->Save(QStringLiteral("11"), h, b, r.error, run_, r.id, check_, checkStock, checkLimits, red);
+    return r;
+  }
+
+  double stock(const QString& wh, const QString& item, const QString& batch = QString()) {
+    return scalar(run_,
+                  QStringLiteral("select sum(iQuantity) from CurrentStock where cWhCode = @wh and cInvCode = @inv "
+                                 "and cBatch = @b and isotype = 0"),
+                  {{QStringLiteral("@wh"), wh}, {QStringLiteral("@inv"), item}, {QStringLiteral("@b"), batch}})
+        .toDouble();
+  }
+  double issued() {
+    return scalar(run_, QStringLiteral("select IssQty from mom_moallocate where AllocateId = @id"),
+                  {{QStringLiteral("@id"), kAllocation}})
+        .toDouble();
+  }
+  double sent() {
+    return scalar(run_, QStringLiteral("select iSendQTY from OM_MOMaterials where MOMaterialsID = @id"),
+                  {{QStringLiteral("@id"), kMaterial}})
+        .toDouble();
+  }
+  long long count(const QString& table) {
+    return scalar(run_, QStringLiteral("select count(*) from %1").arg(table)).toLongLong();
+  }
+  void exec(const QString& text, const host::sql::Args& args = {}) { host::sql::exec(run_, text, args); }
+  // Holds all but `free` of SA001's stock in warehouse 03 for demands.
+  void holdAllBut(double free) {
+    exec(QStringLiteral("update CurrentStock set ipeqty = iQuantity - @free where cWhCode = N'03' and cInvCode = N'SA001'"),
+         {{QStringLiteral("@free"), free}});
+  }
+  QString zeroOutFlag() const {
+    const xml::Node z = check_.selectSingleNode(QStringLiteral("//rs:data/zeroout"));
+    return z.isNull() ? QStringLiteral("<none>") : z.getAttribute(u"okonly").value_or(QStringLiteral("<missing>"));
+  }
+  int checkRows(const char* element) const {
+    return check_.selectNodes(QStringLiteral("//rs:data/%1/z:row").arg(QLatin1String(element))).length();
+  }
+
+  QString text_;
+  std::shared_ptr<host::Login> login_;
+  std::shared_ptr<hostapi::VoucherCO> co_;
+  db::Connection run_;
+  xml::DomDocument check_;
+};
+
+TEST_F(VoucherSave, WritesTheHeadAndNumberedLines) {
+  const Result r =
+      save(head(), body({productionLine(5), Row{{QStringLiteral("cinvcode"), QStringLiteral("SA002")},
+                                                {QStringLiteral("iquantity"), 2},
+                                                {QStringLiteral("cbatch"), QString()},
+                                                {QStringLiteral("editprop"), QStringLiteral("A")}}}));
+  ASSERT_TRUE(r.ok) << r.error.toStdString();
+  EXPECT_TRUE(r.error.isEmpty()) << "the error text is cleared";
+  ASSERT_FALSE(r.id.isEmpty());
+  const auto h = rows(run_,
+                      QStringLiteral("select cCode, cVouchType, cWhCode, cMaker, cBusType, isnull(iswfcontrolled, 0), "
+                                     "isnull(cHandler, N''), dDate from rdrecord11 where ID = @id"),
+                      {{QStringLiteral("@id"), r.id}});
+  ASSERT_EQ(h.size(), 1u);
+  EXPECT_EQ(h[0][0].toString(), QStringLiteral("CK2030030001"));
+  EXPECT_EQ(h[0][1].toString(), QStringLiteral("11"));
+  EXPECT_EQ(h[0][2].toString(), QStringLiteral("03"));
+  EXPECT_EQ(h[0][3].toString(), QStringLiteral("demo"));
+  EXPECT_EQ(h[0][4].toString(), QString::fromUtf16(u"领料"));
+  EXPECT_EQ(h[0][5].toInt(), 0);
+  EXPECT_EQ(h[0][6].toString(), QString()) << "a new voucher is not audited";
+  EXPECT_EQ(h[0][7].toDateTime().date(), QDate(2030, 3, 15));
+  const auto lines = rows(run_,
+                          QStringLiteral("select iRowNo, cInvCode, iQuantity, impoids, isnull(iomomid, 0), cBatch "
+                                         "from rdrecords11 "
+                                         "where ID = @id order by iRowNo"),
+                          {{QStringLiteral("@id"), r.id}});
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0][0].toInt(), 1);
+  EXPECT_EQ(lines[0][1].toString(), QStringLiteral("SA001"));
+  EXPECT_DOUBLE_EQ(lines[0][2].toDouble(), 5);
+  EXPECT_EQ(lines[0][3].toInt(), kAllocation);
+  EXPECT_EQ(lines[1][0].toInt(), 2);
+  EXPECT_EQ(lines[1][1].toString(), QStringLiteral("SA002"));
+  EXPECT_DOUBLE_EQ(lines[1][2].toDouble(), 2);
+  EXPECT_TRUE(lines[1][3].isNull()) << "a line without a component line";
+  EXPECT_EQ(lines[1][4].toInt(), 0);
+  EXPECT_EQ(zeroOutFlag(), QStringLiteral("0"));
+  EXPECT_EQ(checkRows("zeroout"), 0);
+  EXPECT_EQ(checkRows("toplow"), 0);
+}
+
+TEST_F(VoucherSave, MovesStockAndIssuedQuantitiesAndRedRevertsThem) {
+  const struct {
+    bool red;
+    double stockMove;   // per unit of quantity
+    double issuedMove;  // per unit of quantity
+  } cases[] = {{false, -1, +1}, {true, +1, -1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.red ? "red" : "blue");
+    const double sa001 = stock(QStringLiteral("03"), QStringLiteral("SA001"));
+    const double rm001 = stock(QStringLiteral("01"), QStringLiteral("RM001"), kBatch);
+    const double issuedBefore = issued();
+    const double sentBefore = sent();
+    // One warehouse per voucher: the production issue from 03, the
+    // outsourcing issue from 01.
+    const Result r = save(head(), body({productionLine(5)}), true, true, c.red);
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    const Result om = save(head({{QStringLiteral("cwhcode"), QStringLiteral("01")},
+                                 {QStringLiteral("ccode"), QString()},
+                                 {QStringLiteral("csource"), QString::fromUtf16(u"委外订单")}}),
+                           body({outsourcingLine(2)}), true, true, c.red);
+    ASSERT_TRUE(om.ok) << om.error.toStdString();
+    EXPECT_DOUBLE_EQ(stock(QStringLiteral("03"), QStringLiteral("SA001")), sa001 + 5 * c.stockMove);
+    EXPECT_DOUBLE_EQ(stock(QStringLiteral("01"), QStringLiteral("RM001"), kBatch), rm001 + 2 * c.stockMove);
+    EXPECT_DOUBLE_EQ(issued(), issuedBefore + 5 * c.issuedMove);
+    EXPECT_DOUBLE_EQ(sent(), sentBefore + 2 * c.issuedMove);
+    const double stored = scalar(run_, QStringLiteral("select sum(iQuantity) from rdrecords11 where ID = @id"),
+                                 {{QStringLiteral("@id"), r.id}})
+                              .toDouble();
+    EXPECT_DOUBLE_EQ(stored, c.red ? -5 : 5) << "a red voucher holds its quantities negative";
+  }
+}
+
+TEST_F(VoucherSave, RefusesWithATextAndWritesNothing) {
+  const QString kots = QStringLiteral("00000000deadbeef");
+  const struct {
+    const char* what;
+    const char* says;  // part of the refusal's text
+    QString type;
+    Row head;
+    Row line;
+    const char* rawColumn = nullptr;  // set on the line's row as it stands
+    const char* rawValue = nullptr;
+  } cases[] = {
+      {"no date", "has no date", QStringLiteral("11"), {{QStringLiteral("ddate"), QVariant()}}, {}},
+      {"no warehouse", "has no warehouse", QStringLiteral("11"), {{QStringLiteral("cwhcode"), QVariant()}}, {}},
+      {"unknown item", "item \"NO-SUCH\" does not exist", QStringLiteral("11"), {}, {{QStringLiteral("cinvcode"), QStringLiteral("NO-SUCH")}}},
+      {"item with a quote", "does not exist", QStringLiteral("11"), {}, {{QStringLiteral("cinvcode"), QStringLiteral("SA001' or '1'='1")}}},
+      {"quantity not a number", "is not a number", QStringLiteral("11"), {}, {{QStringLiteral("iquantity"), QVariant()}}},
+      {"component line gone", "component line 999999 does not exist", QStringLiteral("11"), {}, {{QStringLiteral("impoids"), 999999}}},
+      {"component line changed", "changed by someone else", QStringLiteral("11"), {}, {{QStringLiteral("corkots"), kots}}},
+      {"transfer voucher", "Transfer vouchers", QStringLiteral("12"), {}, {}},
+      {"unknown type", "no voucher type", QStringLiteral("13"), {}, {}},
+      {"component line not a whole number", "not a whole number", QStringLiteral("11"), {}, {}, "impoids", "1 or 1=1"},
+      {"value a column cannot hold", "does not fit the column", QStringLiteral("11"), {}, {}, "imoseq", "first"},
+      {"no lines", "has no lines", QStringLiteral("11"), {}, {}, "", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const long long heads = count(QStringLiteral("rdrecord11"));
+    const long long lines = count(QStringLiteral("rdrecords11"));
+    const long long seeds = count(QStringLiteral("VoucherCodeSeed"));
+    const double sa001 = stock(QStringLiteral("03"), QStringLiteral("SA001"));
+    const double issuedBefore = issued();
+    QString error;
+    QString id = QStringLiteral("stale");
+    bool checkStock = true;
+    bool checkLimits = true;
+    const xml::DomDocument h = head(c.head);
+    xml::DomDocument b = body({productionLine(5, c.line)});
+    if (c.rawColumn) {
+      xml::Node line = b.selectSingleNode(QStringLiteral("//z:row"));
+      if (c.rawValue) line.setAttribute(QLatin1String(c.rawColumn), QString::fromUtf8(c.rawValue));
+      else line.parentNode().removeChild(line);
+    }
+    EXPECT_FALSE(co_->Save(c.type, h, b, error, run_, id, check_, checkStock, checkLimits, false));
+    EXPECT_TRUE(error.contains(QString::fromUtf8(c.says))) << error.toStdString();
+    EXPECT_TRUE(id.isEmpty());
+    EXPECT_EQ(count(QStringLiteral("rdrecord11")), heads);
+    EXPECT_EQ(count(QStringLiteral("rdrecords11")), lines);
+    EXPECT_EQ(count(QStringLiteral("VoucherCodeSeed")), seeds);
+    EXPECT_DOUBLE_EQ(stock(QStringLiteral("03"), QStringLiteral("SA001")), sa001);
+    EXPECT_DOUBLE_EQ(issued(), issuedBefore);
+    EXPECT_EQ(checkRows("zeroout"), 0);
+  }
+}
+
+TEST_F(VoucherSave, ShortOfAvailableStockIsWrittenAndReported) {
+  holdAllBut(3);
+  const double before = stock(QStringLiteral("03"), QStringLiteral("SA001"));
+  const Result r = save(head(), body({productionLine(2), productionLine(2.5)}));
+  EXPECT_FALSE(r.ok);
+  EXPECT_TRUE(r.error.isEmpty()) << r.error.toStdString();
+  ASSERT_FALSE(r.id.isEmpty()) << "written";
+  EXPECT_DOUBLE_EQ(stock(QStringLiteral("03"), QStringLiteral("SA001")), before - 4.5);
+  EXPECT_EQ(zeroOutFlag(), QStringLiteral("0"));
+  const xml::NodeList short_ = check_.selectNodes(QStringLiteral("//rs:data/zeroout/z:row"));
+  ASSERT_EQ(short_.length(), 2) << "one row per line of the short key";
+  // The cap matches rows to lines by these attributes: every one is there.
+  for (const char* name : {"cinvcode", "cinvname", "cinvouchcode", "cvmivencode", "cbatch", "cfree1", "cfree10",
+                           "iquantity", "icurquantity", "iavaquantity", "iforquantity", "inum", "icurnum", "iavanum",
+                           "ifornum", "iinvexchrate"})
+    EXPECT_TRUE(short_.item(0).hasAttribute(QLatin1String(name))) << name;
+  EXPECT_EQ(short_.item(0).getAttribute(u"cinvcode"), QStringLiteral("SA001"));
+  EXPECT_EQ(short_.item(0).getAttribute(u"iquantity"), QStringLiteral("2"));
+  EXPECT_EQ(short_.item(1).getAttribute(u"iquantity"), QStringLiteral("2.5"));
+  EXPECT_EQ(short_.item(0).getAttribute(u"iavaquantity"), QStringLiteral("3"));
+  EXPECT_EQ(short_.item(0).getAttribute(u"icurquantity"), QString::number(before));
+  const xml::Node caption = check_.selectSingleNode(QStringLiteral("//rs:data/zeroout/zerocaption"));
+  ASSERT_FALSE(caption.isNull());
+  EXPECT_EQ(caption.attributeCount(), short_.item(0).attributeCount()) << "one caption per column";
+}
+
+TEST_F(VoucherSave, ShortOfStockOnHandIsNotWrittenUnlessZeroOutIsAllowed) {
+  const double onHand = stock(QStringLiteral("03"), QStringLiteral("SA001"));
+  const struct {
+    const char* allowZeroOut;
+    bool written;
+    const char* okonly;
+  } cases[] = {{"false", false, "1"}, {"true", true, "0"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.allowZeroOut);
+    exec(QStringLiteral("update accinformation set cValue = @v where cSysID = N'ST' and cName = N'bAllowZeroOut'"),
+         {{QStringLiteral("@v"), QLatin1String(c.allowZeroOut)}});
+    const long long heads = count(QStringLiteral("rdrecord11"));
+    const double issuedBefore = issued();
+    const Result r = save(head(), body({productionLine(onHand + 1)}));
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.error.isEmpty()) << r.error.toStdString();
+    EXPECT_EQ(zeroOutFlag(), QLatin1String(c.okonly));
+    EXPECT_EQ(checkRows("zeroout"), 1);
+    EXPECT_EQ(!r.id.isEmpty(), c.written);
+    EXPECT_EQ(count(QStringLiteral("rdrecord11")), heads + (c.written ? 1 : 0));
+    EXPECT_DOUBLE_EQ(issued(), issuedBefore + (c.written ? onHand + 1 : 0));
+    EXPECT_DOUBLE_EQ(stock(QStringLiteral("03"), QStringLiteral("SA001")), c.written ? -1 : onHand);
+  }
+}
+
+TEST_F(VoucherSave, BeyondTheItemsLimitsIsWrittenAndReported) {
+  const double onHand = stock(QStringLiteral("03"), QStringLiteral("SA001"));
+  exec(QStringLiteral("update Inventory set iLowSum = @low where cInvCode = N'SA001'"),
+       {{QStringLiteral("@low"), onHand}});
+  const Result r = save(head(), body({productionLine(4)}));
+  EXPECT_FALSE(r.ok);
+  EXPECT_TRUE(r.error.isEmpty()) << r.error.toStdString();
+  EXPECT_FALSE(r.id.isEmpty());
+  EXPECT_EQ(checkRows("zeroout"), 0);
+  ASSERT_EQ(checkRows("toplow"), 1);
+  const xml::Node row = check_.selectSingleNode(QStringLiteral("//rs:data/toplow/z:row"));
+  EXPECT_EQ(row.getAttribute(u"cinvcode"), QStringLiteral("SA001"));
+  EXPECT_EQ(row.getAttribute(u"lesslowstock"), QStringLiteral("4"));
+}
+
+TEST_F(VoucherSave, WithTheSwitchesOffOnlyARefusalStopsTheSave) {
+  const double onHand = stock(QStringLiteral("03"), QStringLiteral("SA001"));
+  exec(QStringLiteral("update Inventory set iLowSum = @low where cInvCode = N'SA001'"),
+       {{QStringLiteral("@low"), onHand}});
+  const Result r = save(head(), body({productionLine(onHand + 2)}), false, false);
+  EXPECT_TRUE(r.ok) << r.error.toStdString();
+  EXPECT_FALSE(r.id.isEmpty());
+  EXPECT_EQ(checkRows("zeroout"), 0);
+  EXPECT_EQ(checkRows("toplow"), 0);
+  EXPECT_DOUBLE_EQ(stock(QStringLiteral("03"), QStringLiteral("SA001")), -2);
+}
+
+TEST_F(VoucherSave, ReplacesTheCheckDocumentOnEveryCall) {
+  holdAllBut(1);
+  EXPECT_FALSE(save(head(), body({productionLine(2)})).ok);
+  ASSERT_EQ(checkRows("zeroout"), 1);
+  holdAllBut(100);
+  const Result r = save(head({{QStringLiteral("ccode"), QString()}}), body({productionLine(2)}));
+  EXPECT_TRUE(r.ok) << r.error.toStdString();
+  EXPECT_EQ(checkRows("zeroout"), 0) << "the first call's rows are gone";
+  EXPECT_EQ(check_.selectNodes(QStringLiteral("//zeroout")).length(), 1);
+  EXPECT_EQ(check_.selectNodes(QStringLiteral("//toplow")).length(), 1);
+}
+
+TEST_F(VoucherSave, KeepsAFreeProposalAndTakesTheNextNumberOtherwise) {
+  const auto code = [&](const QString& id) {
+    return scalar(run_, QStringLiteral("select cCode from rdrecord11 where ID = @id"), {{QStringLiteral("@id"), id}})
+        .toString();
+  };
+  const Result first = save(head({{QStringLiteral("ccode"), QStringLiteral("CK2030030007")}}), body({productionLine(1)}));
+  ASSERT_TRUE(first.ok) << first.error.toStdString();
+  EXPECT_EQ(code(first.id), QStringLiteral("CK2030030007")) << "a free proposal is kept";
+  const Result second =
+      save(head({{QStringLiteral("ccode"), QStringLiteral("CK2030030007")}}), body({productionLine(1)}));
+  ASSERT_TRUE(second.ok) << second.error.toStdString();
+  EXPECT_EQ(code(second.id), QStringLiteral("CK2030030008")) << "a taken proposal gives the seed's next";
+  const Result third = save(head({{QStringLiteral("ccode"), QString()}}), body({productionLine(1)}));
+  ASSERT_TRUE(third.ok) << third.error.toStdString();
+  EXPECT_EQ(code(third.id), QStringLiteral("CK2030030009"));
+}
+
+TEST_F(VoucherSave, ARolledBackRunConsumesNoNumber) {
+  const auto seed = [&] {
+    return scalar(run_, QStringLiteral("select iNextNumber from VoucherCodeSeed where cPrefix = N'CK203003'"));
+  };
+  const QVariant before = seed();
+  const Result r = save(head(), body({productionLine(1)}));
+  ASSERT_TRUE(r.ok) << r.error.toStdString();
+  EXPECT_NE(seed(), before) << "the save moved the seed";
+  run_.RollbackTrans();
+  EXPECT_EQ(seed(), before);
+  EXPECT_EQ(scalar(run_, QStringLiteral("select count(*) from rdrecord11 where cCode = N'CK2030030001'")).toLongLong(), 0);
+  run_.BeginTrans();
+  const Result again = save(head(), body({productionLine(1)}));
+  ASSERT_TRUE(again.ok) << again.error.toStdString();
+  EXPECT_EQ(scalar(run_, QStringLiteral("select cCode from rdrecord11 where ID = @id"), {{QStringLiteral("@id"), again.id}})
+                .toString(),
+            QStringLiteral("CK2030030001"));
+}
+
+TEST_F(VoucherSave, AcceptsTheRowVersionTheListRead) {
+  // The refer lists' body rows carry the component line's row version as
+  // the list document writes it.
+  const struct {
+    const char* what;
+    const char* list;
+    int id;
+    const char* warehouse;
+    Row line;
+  } cases[] = {{"production", "select kots from v_st_moallocate where allocateid = @id", kAllocation, "03",
+                productionLine(1)},
+               {"outsourcing", "select kots from om_momaterialsbody_fl where momaterialsid = @id", kMaterial, "01",
+                outsourcingLine(1)}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    db::Command query;
+    query.setActiveConnection(run_);
+    query.setCommandText(QLatin1String(c.list));
+    query.Parameters().Append(query.CreateParameter(QStringLiteral("@id"), db::DataType::Integer,
+                                                    db::ParameterDirection::Input, 0, c.id));
+    db::Recordset list;
+    list.Open(query);
+    const listdoc::ListDoc doc = listdoc::ListDoc::fromRecordset(list);
+    ASSERT_EQ(doc.rowCount(), 1);
+    const QString kots = listdoc::ListDoc::value(doc.rows().item(0), "kots").value_or(QString());
+    ASSERT_FALSE(kots.isEmpty());
+    Row line = c.line;
+    line[QStringLiteral("corkots")] = kots;
+    const Row h{{QStringLiteral("cwhcode"), QLatin1String(c.warehouse)}, {QStringLiteral("ccode"), QString()}};
+    const Result r = save(head(h), body({line}));
+    EXPECT_TRUE(r.ok) << r.error.toStdString();
+    // The issue changed the line: the same row version is now out of date.
+    const Result stale = save(head(h), body({line}));
+    EXPECT_FALSE(stale.ok);
+    EXPECT_TRUE(stale.error.contains(QLatin1String("changed by someone else"))) << stale.error.toStdString();
+    EXPECT_TRUE(stale.id.isEmpty());
+  }
+}
+
+TEST_F(VoucherSave, QuotesInValuesAreDataNotStatements) {
+  const QString code = QStringLiteral("Q'1\"; drop table rdrecords11; --");
+  exec(QStringLiteral("insert into Inventory (cInvCode, cInvName) values (@c, N'quoted')"), {{QStringLiteral("@c"), code}});
+  exec(QStringLiteral("insert into CurrentStock (ItemId, cWhCode, cInvCode, iQuantity) values (99999, N'03', @c, 10)"),
+       {{QStringLiteral("@c"), code}});
+  const QString type = QStringLiteral("0'; delete from rdrecord11; --");
+  const Result r = save(head(), body({Row{{QStringLiteral("cinvcode"), code},
+                                          {QStringLiteral("iquantity"), 4},
+                                          {QStringLiteral("cinvouchtype"), type.left(2)},
+                                          {QStringLiteral("cinvname"), type}}}));
+  ASSERT_TRUE(r.ok) << r.error.toStdString();
+  EXPECT_DOUBLE_EQ(stock(QStringLiteral("03"), code), 6);
+  const auto line = rows(run_, QStringLiteral("select cInvCode, cInVouchType from rdrecords11 where ID = @id"),
+                         {{QStringLiteral("@id"), r.id}});
+  ASSERT_EQ(line.size(), 1u);
+  EXPECT_EQ(line[0][0].toString(), code);
+  EXPECT_EQ(line[0][1].toString(), type.left(2));
+  EXPECT_GT(count(QStringLiteral("rdrecord11")), 0);
+}
+
+TEST_F(VoucherSave, WorkflowOptionMarksTheVoucher) {
+  exec(QStringLiteral("update accinformation set cValue = N'true' where cSysID = N'ST' and cName = N'bMaterialOutWorkflow'"));
+  const Result r = save(head(), body({productionLine(1)}));
+  ASSERT_TRUE(r.ok) << r.error.toStdString();
+  EXPECT_EQ(scalar(run_, QStringLiteral("select iswfcontrolled from rdrecord11 where ID = @id"),
+                   {{QStringLiteral("@id"), r.id}})
+                .toInt(),
+            1);
+}
+
+TEST_F(VoucherSave, AuditSetsHandlerAndDateOnce) {
+  const Result r = save(head(), body({productionLine(1)}));
+  ASSERT_TRUE(r.ok) << r.error.toStdString();
+  QString error = QStringLiteral("left from before");
+  EXPECT_TRUE(co_->Audit(QStringLiteral("11"), r.id, error, run_));
+  EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+  const auto h = rows(run_, QStringLiteral("select cHandler, dVeriDate from rdrecord11 where ID = @id"),
+                      {{QStringLiteral("@id"), r.id}});
+  ASSERT_EQ(h.size(), 1u);
+  EXPECT_EQ(h[0][0].toString(), login_->cUserName());
+  EXPECT_EQ(h[0][1].toDateTime().date(), QDate(2026, 6, 1)) << "the login date";
+
+  const struct {
+    const char* what;
+    QString type;
+    QString id;
+  } refusals[] = {{"audited already", QStringLiteral("11"), r.id},
+                  {"no such voucher", QStringLiteral("11"), QStringLiteral("987654")},
+                  {"empty id", QStringLiteral("11"), QString()},
+                  {"id with a quote", QStringLiteral("11"), QStringLiteral("1' or '1'='1")},
+                  {"transfer voucher", QStringLiteral("12"), r.id}};
+  for (const auto& c : refusals) {
+    SCOPED_TRACE(c.what);
+    error.clear();
+    EXPECT_FALSE(co_->Audit(c.type, c.id, error, run_));
+    EXPECT_FALSE(error.isEmpty());
+  }
+}
+
+TEST_F(VoucherSave, RefusesBeforeALogIn) {
+  auto fresh = com::create<hostapi::VoucherCO>(QString::fromUtf16(hostapi::kVoucherCOClassName));
+  QString error;
+  QString id;
+  bool on = true;
+  EXPECT_FALSE(fresh->Save(QStringLiteral("11"), head(), body({productionLine(1)}), error, run_, id, check_, on, on, false));
+  EXPECT_FALSE(error.isEmpty());
+  EXPECT_TRUE(id.isEmpty());
+  error.clear();
+  EXPECT_FALSE(fresh->Audit(QStringLiteral("11"), QStringLiteral("1"), error, run_));
+  EXPECT_FALSE(error.isEmpty());
+}
+
+TEST_F(VoucherSave, StockHeldPerDemandIsTakenFromTheLinesDemand) {
+  // Warehouse 03 gets SA001 held for demand 1/"77" beside its free stock.
+  exec(QStringLiteral("insert into CurrentStock (ItemId, cWhCode, cInvCode, isotype, isodid, iQuantity) "
+                      "select max(ItemId), N'03', N'SA001', 1, N'77', 10 from CurrentStock where cInvCode = N'SA001'"));
+  const auto held = [&] {
+    return scalar(run_, QStringLiteral("select iQuantity from CurrentStock where cInvCode = N'SA001' and isotype = 1 "
+                                       "and isodid = N'77'"))
+        .toDouble();
+  };
+  const struct {
+    const char* policy;
+    int special;
+    double heldAfter;  // of 10
+    double freeMove;
+  } cases[] = {{"LP", 1, 6, 0}, {"PE", 0, 10, -4}, {"LP", 0, 10, -4}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.policy) + std::to_string(c.special));
+    exec(QStringLiteral("update CurrentStock set iQuantity = 10 where cInvCode = N'SA001' and isotype = 1"));
+    exec(QStringLiteral("update Inventory set cSRPolicy = @p, bspecialorder = @s where cInvCode = N'SA001'"),
+         {{QStringLiteral("@p"), QLatin1String(c.policy)}, {QStringLiteral("@s"), c.special}});
+    const double free = stock(QStringLiteral("03"), QStringLiteral("SA001"));
+    const Result r = save(head({{QStringLiteral("ccode"), QString()}}),
+                          body({productionLine(4, {{QStringLiteral("isotype"), 1}, {QStringLiteral("isodid"), QStringLiteral("77")}})}),
+                          false, false);
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_DOUBLE_EQ(held(), c.heldAfter);
+    EXPECT_DOUBLE_EQ(stock(QStringLiteral("03"), QStringLiteral("SA001")), free + c.freeMove);
+  }
+}
+
+TEST_F(VoucherSave, AFailingStatementPropagatesItsError) {
+  for (const char* statement : {"rdrecords11\" (", "rdrecord11\" (", "update CurrentStock", "update mom_moallocate",
+                                "VoucherCodeSeed"}) {
+    SCOPED_TRACE(statement);
+    QString error;
+    QString id;
+    bool on = true;
+    const xml::DomDocument h = head({{QStringLiteral("ccode"), QString()}});
+    const xml::DomDocument b = body({productionLine(1)});
+    db::testing::StatementFault fault{QLatin1String(statement)};
+    EXPECT_THROW(co_->Save(QStringLiteral("11"), h, b, error, run_, id, check_, on, on, false), db::Error);
+    EXPECT_TRUE(fault.fired());
+  }
+}
+
+TEST_F(VoucherSave, StockComingBackToANewKeyGetsAStockRow) {
+  const QVariant itemId = scalar(run_, QStringLiteral("select max(ItemId) from CurrentStock where cInvCode = N'SA001' "
+                                                      "and cFree1 = N'' and cFree2 = N''"));
+  ASSERT_FALSE(itemId.isNull());
+  const Result r = save(head(), body({productionLine(3, {{QStringLiteral("cbatch"), QStringLiteral("R-NEW")}})}), true,
+                        true, true);
+  ASSERT_TRUE(r.ok) << r.error.toStdString();
+  const auto row = rows(run_, QStringLiteral("select ItemId, iQuantity, isotype, isodid from CurrentStock "
+                                             "where cWhCode = N'03' and cInvCode = N'SA001' and cBatch = N'R-NEW'"));
+  ASSERT_EQ(row.size(), 1u);
+  EXPECT_EQ(row[0][0], itemId) << "the item's stock item";
+  EXPECT_DOUBLE_EQ(row[0][1].toDouble(), 3);
+  EXPECT_EQ(row[0][2].toInt(), 0);
+  EXPECT_EQ(row[0][3].toString(), QString());
+}
+
+}  // namespace

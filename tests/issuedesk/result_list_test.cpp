@@ -343,5 +343,22 @@ TEST_F(ResultListTest, AClickMarksTheComponentLineOfTheResultLine) {
   EXPECT_EQ(body.GetGridBody().CellBackColor(2, 0), issuedesk::kNormalHeadColor);
 }
 
+
+TEST_F(ResultListTest, BatchModifyOfADateColumnRefusesWhatIsNoDate) {
+  loadLines(0, {line("FG001", "4", "1"), line("FG001", "6", "2")});
+  const int col = result().GridColIndex(QStringLiteral("dvdate"));
+  ASSERT_GE(col, 0);
+  result().setRow(1);
+  result().setCol(col);
+  script_.answerInput(QStringLiteral("2024-02-30"));
+  const qsizetype before = messages().size();
+  form_->ResultMouseDown(2, 0, 5, 5);
+  entry("mnuPiGai")->trigger();
+  EXPECT_EQ(messages().size(), before + 1);
+  EXPECT_EQ(lastMessage(), QStringLiteral("录入的日期不合法，请重新录入！"));
+  EXPECT_EQ(cell(1, "dvdate"), QString());
+  EXPECT_EQ(cell(2, "dvdate"), QString());
+}
+
 }  // namespace
 }  // namespace issuedesktest

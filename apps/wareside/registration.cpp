@@ -6,9 +6,11 @@
 #include "host/filter/filter_service.h"
 #include "host/kitting/kitting_service.h"
 #include "host/portal/portal_functions.h"
+#include "host/portal/voucher_list_window.h"
 #include "host/refer/refer_factory.h"
 #include "host/referclient/refer_client.h"
 #include "host/services/service_classes.h"
+#include "host/stocksearch/stock_search_procedures.h"
 #include "host/voucher/line_services.h"
 #include "host/voucher/voucher_objects.h"
 #include "issuedesk/cls_product_facade.h"
@@ -25,6 +27,8 @@ void registerHostClasses() {
   host::referclient::registerReferClientClass();
   host::kitting::registerKittingClass();
   host::registerVoucherClasses();
+  host::stocksearch::registerStockSearchProcedures();
+  host::registerVoucherListClass();
   host::registerLineServiceClasses();
 }
 

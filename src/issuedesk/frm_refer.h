@@ -285,7 +285,8 @@ class frmRefer : public QWidget, public pickgrid::RefMakeVouchOfNqEvents, public
 namespace lookups {
 int accountDigits(int optionId);   // accinformation 'AA' option on the refer connection
 bool BConfigFree(const QString& itemCode, int number);
-bool BProxyWh(const QString& warehouseCode);
+bool BProxyWh(const QString& warehouseCode);          // a failure is shown, the answer False
+bool ProxyWarehouse(const QString& warehouseCode);    // a failure reaches the caller (the voucher run)
 QString CkCode(const QString& businessType);
 QString RkCode(const QString& businessType);
 QString RdName(const QString& typeCode);

@@ -91,15 +91,14 @@ bool BConfigFree(const QString& itemCode, int number) {
       false);
 }
 
+bool ProxyWarehouse(const QString& warehouseCode) {
+  const QVariant v =
+      firstValue(referConnection(), QStringLiteral("select bProxyWh from Warehouse where cwhcode =?"), {warehouseCode});
+  return !v.isNull() && values::toBool(v);
+}
+
 bool BProxyWh(const QString& warehouseCode) {
-  return shown<bool>(
-      [&] {
-        const QVariant v = firstValue(referConnection(),
-                                      QStringLiteral("select bProxyWh from Warehouse where cwhcode =?"),
-                                      {warehouseCode});
-        return !v.isNull() && values::toBool(v);
-      },
-      false);
+  return shown<bool>([&] { return ProxyWarehouse(warehouseCode); }, false);
 }
 
 QString CkCode(const QString& businessType) {

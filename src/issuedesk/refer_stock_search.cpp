@@ -3,6 +3,7 @@
 #include "hostapi/host_helper.h"
 #include "hostapi/refer.h"
 #include "hostapi/services.h"
+#include "hostapi/login.h"
 #include "hostapi/vouch_list.h"
 #include "issuedesk/frm_refer.h"
 #include "issuedesk/frm_refer_state.h"
@@ -441,5 +442,13 @@ bool ReferStockSearch::ahss() {
 void ReferStockSearch::setResultData() { issuedesk::setResultData(state_); }
 
 void ReferStockSearch::setSearchOk(int value) { state_.iSearchOk = value; }
+
+GroupTypeCache& ReferStockSearch::groupTypes() {
+  if (!state_.g_dicGroupTypes) {
+    if (!session().g_oSys) throw std::runtime_error("Issuedesk's environment is not prepared.");
+    state_.g_dicGroupTypes.emplace(GroupTypeLookup(session().g_oSys->AccountConnection()));
+  }
+  return *state_.g_dicGroupTypes;
+}
 
 }  // namespace issuedesk

@@ -116,6 +116,7 @@ class ReferStockSearch final : public StockSearchCaller {
   bool ahss();
   void setResultData() override;
   void setSearchOk(int value) override;
+  GroupTypeCache& groupTypes() override;
 
  private:
   ReferState& state_;

@@ -31,7 +31,6 @@ using issuedesk::session;
 
 const QString kNoTicked = QStringLiteral("Vela.SCM.ST.STReference.clsexreference.00001");
 const QString kNotBuiltGeneration = QString::fromUtf16(issuedesk::kVoucherGenerationNotBuilt);
-const QString kNotBuiltSearch = QString::fromUtf16(issuedesk::kSearchStockNotBuilt);
 
 QString headKeyOf(int mode) { return (mode == 1 || mode == 3) ? QStringLiteral("modetailsid") : QStringLiteral("modid"); }
 QString bodyKeyOf(int mode) {
@@ -250,21 +249,28 @@ TEST_F(ReferCommandsTest, KittingByPriorityWritesTheServicesKitCountsInPriorityO
     EXPECT_TRUE(someKit) << "the stocked warehouse kits something";
     EXPECT_EQ(grid().ResultList().rows(), 1) << "the simulation makes no result line";
 
-    // "齐套发料" goes on into the silent stock search, which tells the clerk it is not there yet.
+    // "齐套发料" goes on into the silent stock search, which allocates and
+    // hands its result lines over without a window.
+    const qsizetype shown = messages().size();
     press("tlbQt", "tlbBody");
-    EXPECT_EQ(messages().value(messages().size() - 1), kNotBuiltSearch);
+    EXPECT_EQ(messages().mid(shown), QStringList());
+    EXPECT_GT(grid().ResultList().rows(), 1) << "the kitted components get result lines";
+    EXPECT_TRUE(script_.calls(ui::ScriptedUi::Call::Dialog).empty());
   }
 }
 
-TEST_F(ReferCommandsTest, StockSearchMenuItemsReachTheSearchFormsMessage) {
+TEST_F(ReferCommandsTest, StockSearchMenuItemsOpenTheSearchForm) {
   ASSERT_EQ(openWithTickedHeads(2, 1).size(), 1);
   press("tlbSskc");   // the button itself does nothing
   EXPECT_TRUE(messages().isEmpty());
   press("tlbSskc", "tlbBody");
   EXPECT_EQ(messages().value(0), QString::fromUtf16(issuedesk::kNoIssueWarehouse));
   typeWarehouses({stockedWarehouse(2)});
+  script_.answerDialog(QDialog::Rejected, QStringLiteral("frmSearchStock"));
+  const qsizetype shown = messages().size();
   press("tlbSskc", "tlbBody");
-  EXPECT_EQ(messages().value(messages().size() - 1), kNotBuiltSearch);
+  EXPECT_EQ(messages().mid(shown), QStringList());
+  EXPECT_EQ(script_.calls(ui::ScriptedUi::Call::Dialog).size(), 1u);
   // The work table holds the ticked lines for this instance.
   const QStringList prepared = firstColumn(
       QStringLiteral("select count(*) from MaterialOut_SubTable where userid = %1")

@@ -1,14 +1,16 @@
 // The stock search form's seam and the hand-back of its result lines: the
-// conversion kind of an item, the stand-in form driven through the refer
-// form's side (the clerk is told the form is not there yet, and the silent
-// run stops when nothing was prepared), and setResultData appending the
-// instance's result lines after the existing ones.
+// conversion kind of an item, the form driven through the refer form's side
+// (shown over the prepared run; the silent run stops when nothing was
+// prepared, else hands its result lines over), and setResultData appending
+// the instance's result lines after the existing ones.
 
 #include "stock_search_support.h"
 
 #include "pickgrid/ref_make_vouch_of_nq.h"
+#include "pickgrid/searchstock.h"
 
 #include <QCheckBox>
+#include <QDialog>
 #include <QLineEdit>
 
 namespace issuedesktest {
@@ -80,26 +82,24 @@ TEST_F(SearchStockSeamTest, GetRateFlgGivesTheKindOfTheItemsUnitGroup) {
   EXPECT_EQ(script_.calls().back().style, 0);
 }
 
-TEST_F(SearchStockSeamTest, TheStandInFormTellsTheClerkOnceTheWorkTableIsPrepared) {
+TEST_F(SearchStockSeamTest, TheSearchOpensOverThePreparedRunAndTheSilentRunHandsItsLinesOver) {
   for (int mode : {0, 3}) {
     SCOPED_TRACE(mode);
     issuedesk::frmRefer* form = open(mode);
     ASSERT_NE(form, nullptr);
     const QStringList keys = demoKeys(mode, 2);
     form->grid().Getckck()->setText(QStringLiteral("01"));
-    form->state().sCkck = QStringLiteral("'01'");
+    form->state().sCkck = QString();
+    issuedesk::session().g_oRefer->setAppendCondition(QStringLiteral("N'1'"));
     issuedesk::ReferStockSearch search(form->state());
     EXPECT_EQ(search.mode(), mode);
-    EXPECT_EQ(search.acceptedWarehouses(), QStringLiteral("'01'"));
     if (QCheckBox* box5 = form->grid().KoCheckBox(5)) {
       box5->setChecked(true);
       EXPECT_TRUE(search.ownWarehouseBox());
       box5->setChecked(false);
     }
     EXPECT_FALSE(search.ownWarehouseBox());
-    search.setSearchOk(1);
-    EXPECT_EQ(form->state().iSearchOk, 1);
-    const QString notBuilt = QString::fromUtf16(issuedesk::kSearchStockNotBuilt);
+    search.setSearchOk(0);
 
     // The silent run of the kitting command stops at a refusal: nothing is
     // allocated from whatever the work table held before.
@@ -110,19 +110,33 @@ TEST_F(SearchStockSeamTest, TheStandInFormTellsTheClerkOnceTheWorkTableIsPrepare
     search.form().qtjs();
     EXPECT_EQ(script_.messages().mid(before), QStringList{QString::fromUtf16(issuedesk::kNoCheckedComponent)});
     EXPECT_EQ(workRows(mode, instance()), QStringList{"999999:5:0:0:0"});
+    EXPECT_EQ(form->state().iSearchOk, 0);
 
-    // Prepared: the batch search, the one-line search and the silent run
-    // each end with the clerk told that the form is not there yet.
+    // The batch search shows the form over the run: one demand row per line.
     loadBody(*form, {{keys[0], true, "5", "5"}, {keys[1], true, "6", "4"}});
+    int demandRows = -1;
+    script_.answerDialog(
+        [&](QDialog& dialog) {
+          auto* control = dialog.findChild<pickgrid::searchstock*>();
+          demandRows = control ? control->VouchListLeft().rows() - 1 : -1;
+          return int(QDialog::Rejected);
+        },
+        QStringLiteral("frmSearchStock"));
     EXPECT_TRUE(search.plss(false));
+    EXPECT_EQ(demandRows, 2);
     EXPECT_EQ(workRows(mode, instance()), (QStringList{keys[0] + ":5:0:5:0", keys[1] + ":6:0:4:0"}));
-    form->state().sCurBodyId = keys[1];
-    EXPECT_TRUE(search.ahss());
-    EXPECT_EQ(workRows(mode, instance()), QStringList{keys[1] + ":6:0:4:0"});
+    EXPECT_EQ(form->state().iSearchOk, 0) << "exit hands nothing over";
+
+    // The silent run: allocate all, result lines, hand-off, never shown.
+    const int resultsBefore = form->grid().ResultList().rows();
+    const std::size_t windows = script_.calls(ui::ScriptedUi::Call::Dialog).size();
     search.form().qtjs();
-    EXPECT_EQ(workRows(mode, instance()).size(), 2);
-    EXPECT_EQ(script_.messages().mid(before + 1), (QStringList{notBuilt, notBuilt, notBuilt}));
-    for (const auto& call : script_.calls()) EXPECT_EQ(call.style, 64);
+    db::Recordset rs = query(QStringLiteral("select count(*) from MaterialRecordOutList where userid = ?"), {instance()});
+    const int made = rs.Fields(0).Value().toInt();
+    EXPECT_EQ(form->grid().ResultList().rows(), resultsBefore + made);
+    EXPECT_EQ(form->state().iSearchOk, 1);
+    EXPECT_TRUE(script_.unusedAnswers().isEmpty());
+    EXPECT_EQ(script_.calls(ui::ScriptedUi::Call::Dialog).size(), windows) << "the silent run shows no window";
   }
 }
 

@@ -318,9 +318,10 @@ TEST_F(BarcodeTest, AFailingUpdateReachesTheCaller) {
 TEST_F(LineServicesDbTest, TheAccountObjectReadsTheOutPriceOptions) {
   const auto account = system_->GetAccount();
   ASSERT_NE(account, nullptr);
-  EXPECT_FALSE(values::toBool(account->AutoPriceMatout()));
+  // The demo account prices material-out lines by valuation method.
+  EXPECT_TRUE(values::toBool(account->AutoPriceMatout()));
   EXPECT_FALSE(values::toBool(account->AutoPriceTrans()));
-  EXPECT_EQ(account->OutPrice(), QString::fromUtf16(u"参考成本"));
+  EXPECT_EQ(account->OutPrice(), QString::fromUtf16(u"按计价方式取单价"));
   EXPECT_EQ(account->ValueStyle().toDouble(), 1.0);
 }
 

@@ -9,6 +9,7 @@
 #include "host/demo/demo_data.h"
 #include "host/refer/refer_factory.h"
 #include "host/services/service_classes.h"
+#include "host/stocksearch/stock_search_procedures.h"
 #include "issuedesk/cls_product_facade.h"
 #include "issuedesk/session.h"
 #include "platform/db/connection.h"
@@ -29,6 +30,7 @@ namespace {
       host::refer::registerReferClasses();
       host::registerColumnSetClass();
       host::registerControls();
+      host::stocksearch::registerStockSearchProcedures();
       issuedesk::registerIssuedeskClasses();
     }));
 

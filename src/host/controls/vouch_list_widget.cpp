@@ -548,6 +548,11 @@ void VouchListWidget::setRowHeight(int row, int height) {
 }
 
 void VouchListWidget::mousePressEvent(QMouseEvent* event) {
+  // The pressed row is the grid's row from now on, also when the press
+  // lands on a tick box (which moves no current cell): the tick's
+  // SelectClick reads Row() to know which row it was.
+  const QModelIndex at = indexAt(event->position().toPoint());
+  if (at.isValid() && at.row() < model_.dataRowCount()) row_ = at.row() + 1;
   if (events()) events()->MouseDown(mouseButton(event->button()), shiftState(event->modifiers()),
                                     qRound(event->position().x()), qRound(event->position().y()));
   QTableView::mousePressEvent(event);

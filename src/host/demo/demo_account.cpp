@@ -8,6 +8,7 @@
 #include "host/account/staging.h"
 #include "host/colset/demo_column_sets.h"
 #include "host/demo/demo_data.h"
+#include "host/demo/demo_stock_search.h"
 #include "host/demo/demo_result_lines.h"
 #include "host/demo/demo_vouchers.h"
 
@@ -113,6 +114,7 @@ void fillDemoAccount(const QString& path, const DemoOptions& options, const std:
     report(95, QStringLiteral("Wareside.Host.Demo.Step.Users"));
     addDemoUsers(opened->connection, opened->record.accountId);
     addDemoVoucherSetup(opened->connection);
+    addDemoStockSearch(opened->connection);
     addDemoResultLines(opened->connection);
   } catch (...) {
     opened->connection.Close();

@@ -1,6 +1,7 @@
 #include "host/demo/demo_vouchers.h"
 
 #include "host/account/sql_util.h"
+#include "host/demo/demo_issue_stock.h"
 
 namespace host {
 
@@ -53,6 +54,7 @@ void addDemoVoucherSetup(db::Connection& account) {
     // month's average.
     sql::exec(account, QStringLiteral("update Warehouse set cWhValueStyle = case when bProxyWh = 1 then @moving else @monthly end"),
               {{QStringLiteral("@moving"), QStringLiteral("移动平均法")}, {QStringLiteral("@monthly"), QStringLiteral("全月平均法")}});
+    addDemoIssueCases(account);
   });
 }
 

@@ -8,7 +8,8 @@ namespace host {
 
 // Grouping rules (Tblselvtid) of "demo" and "clerk" for the issue modes 0
 // (production orders) and 1 (outsourcing orders), unit costs for every item
-// but services, and a valuation style for every warehouse, in one transaction.
+// but services, a valuation style for every warehouse and the issue cases of
+// demo_issue_stock.h, in one transaction.
 void addDemoVoucherSetup(db::Connection& account);
 
 }  // namespace host

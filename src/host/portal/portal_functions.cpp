@@ -1,5 +1,7 @@
 #include "host/portal/portal_functions.h"
 
+#include "host/portal/voucher_list_window.h"
+
 #include <QHash>
 #include <map>
 #include <stdexcept>
@@ -45,6 +47,8 @@ std::vector<PortalFunction> makeFunctions() {
       function("ST040599", "ST040599", "Kitwatch", "Kitwatch.clsInterface", LaunchKind::Loginable),
       function("ST070201", "ST070201", "Serialbook", "Serialbook.clsSNArchives", LaunchKind::ArchiveShow),
       function("ST021099", "ST021099", "Weighout", "Weighout.clsCKCZClient", LaunchKind::BusinessShowForm),
+      // The material-out vouchers the issues made, for whoever may issue.
+      function("ST021101", "ASM0402", "Vouchers", kVoucherListClassName, LaunchKind::Loginable),
   };
 }
 

@@ -1,6 +1,7 @@
 #include "host/voucher/voucher_objects.h"
 
 #include "host/account/sql_util.h"
+#include "host/voucher/item_prices.h"
 #include "hostapi/login.h"
 #include "platform/db/recordset.h"
 #include "platform/values/quoting.h"
@@ -79,16 +80,21 @@ class ItemLoader final : public hostapi::InventoryPst {
     item = std::make_shared<Item>(std::move(v));
     return true;
   }
-  // Prices by valuation method and by free items come with the item costs of
-  // the stock records; until then the loader finds none.
-  void GetValuationPrice(const QString&, const QString&, const QString&, const QString&, QString& price) override {
-    price.clear();
+  // Prices from the account's receipts (host/voucher/item_prices.h).
+  void GetValuationPrice(const QString& method, const QString& warehouse, const QString& itemCode, const QString& date,
+                         QString& price) override {
+    db::Connection c = connectionOf(login_, "The item loader");
+    price = valuationPrice(c, method, warehouse, itemCode, date, {});
   }
-  void GetValuationPriceByFree(const QString&, const QString&, const QString&, const QString&, const QStringList&,
-                               QString& price) override {
-    price.clear();
+  void GetValuationPriceByFree(const QString& method, const QString& warehouse, const QString& itemCode,
+                               const QString& date, const QStringList& freeKeys, QString& price) override {
+    db::Connection c = connectionOf(login_, "The item loader");
+    price = valuationPrice(c, method, warehouse, itemCode, date, freeKeys);
   }
-  void GetPlannedPriceByFree(const QString&, const QStringList&, QString& price) override { price.clear(); }
+  void GetPlannedPriceByFree(const QString& itemCode, const QStringList&, QString& price) override {
+    db::Connection c = connectionOf(login_, "The item loader");
+    price = plannedPrice(c, itemCode);
+  }
 
  private:
   std::shared_ptr<hostapi::QsLogin> login_;

@@ -304,6 +304,27 @@ TEST_F(VouchListTest, FormatsShowValuesWithoutChangingThem) {
   EXPECT_EQ(grid.model().displayText(0, 2), "Bolt");
 }
 
+TEST_F(VouchListTest, ATickBoxClickedWithTheMouseMakesItsRowTheGridsRowBeforeSelectClick) {
+  grid.resize(600, 300);
+  grid.show();
+  grid.setRow(1);
+  grid.setTicked(1, false);
+  events.log.clear();
+  const QRect box = grid.visualRect(grid.model().index(2, 0));
+  ASSERT_TRUE(box.isValid());
+  // On the tick box, which stands at the cell's left.
+  const QPointF at(box.left() + 8, box.center().y());
+  QMouseEvent press(QEvent::MouseButtonPress, at, grid.viewport()->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  QApplication::sendEvent(grid.viewport(), &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, at, grid.viewport()->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                      Qt::NoModifier);
+  QApplication::sendEvent(grid.viewport(), &release);
+  EXPECT_EQ(grid.Row(), 3);
+  EXPECT_TRUE(grid.isTicked(3));
+  EXPECT_TRUE(events.log.contains(QStringLiteral("SelectClick 1 ticked=1"))) << events.log.join(u' ').toStdString();
+}
+
 TEST_F(VouchListTest, KeyNotificationsComeBeforeTheGridActsAndMayTakeTheKey) {
   grid.setRow(1);
   grid.setCol(0);

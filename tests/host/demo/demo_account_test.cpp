@@ -137,6 +137,93 @@ TEST_F(DemoAccount, HoldsWhatTheIssueWorkbenchReads) {
   c.Close();
 }
 
+// The cases an issue run shows on the demo account.
+TEST_F(DemoAccount, HoldsTheIssueCases) {
+  ASSERT_TRUE(created_);
+  QString error;
+  auto opened = host::openAccount(host::sqliteConnectionText(path_), &error);
+  ASSERT_TRUE(opened.has_value()) << error.toStdString();
+  db::Connection& c = opened->connection;
+  const auto value = [&](const QString& text) { return demotest::scalar(c, text); };
+
+  // Receipts behind the stock: each warehouse holding costed stock has one
+  // audited purchase receipt whose lines hold that stock at the latest cost.
+  EXPECT_EQ(count(c, QStringLiteral("select count(*) from rdrecord01")),
+            count(c, QStringLiteral("select count(distinct s.cWhCode) from CurrentStock s inner join Inventory i on "
+                                    "i.cInvCode = s.cInvCode where i.iInvNCost is not null and s.iQuantity > 0")));
+  EXPECT_EQ(count(c, QStringLiteral("select count(*) from rdrecord01 where cVouchType = N'01' and bRdFlag = 1 and "
+                                    "isnull(cHandler, N'') <> N'' and isnull(cCode, N'') <> N''")),
+            count(c, QStringLiteral("select count(*) from rdrecord01")));
+  EXPECT_EQ(count(c, QStringLiteral("select count(*) from (select s.cWhCode, s.cInvCode, sum(s.iQuantity) q from CurrentStock s "
+                                    "inner join Inventory i on i.cInvCode = s.cInvCode where i.iInvNCost is not null "
+                                    "and s.iQuantity > 0 group by s.cWhCode, s.cInvCode) s where abs(s.q - (select "
+                                    "sum(l.iQuantity) from rdrecords01 l inner join rdrecord01 h on h.ID = l.ID where "
+                                    "h.cWhCode = s.cWhCode and l.cInvCode = s.cInvCode)) > 0.000001")),
+            0);
+  EXPECT_EQ(count(c, QStringLiteral("select count(*) from rdrecords01 l inner join Inventory i on i.cInvCode = l.cInvCode "
+                                    "where l.cInvCode <> N'RM001' and abs(l.iUnitCost - i.iInvNCost) > 0.000001")),
+            0);
+
+  // The tracked item's receipt lines: a result line names one by the
+  // receipt's code, its type and the line's id, and finds its own cost.
+  EXPECT_EQ(value(QStringLiteral("select bTrack from Inventory where cInvCode = N'RM001'")).toInt(), 1);
+  const auto tracked = demotest::scalar(
+      c, QStringLiteral("select count(distinct l.iUnitCost) from rdrecords01 l inner join rdrecord01 h on h.ID = l.ID "
+                        "where l.cInvCode = N'RM001' and l.iUnitCost > 0 and h.cCode like N'RK%'"));
+  EXPECT_GT(tracked.toInt(), 1);
+  const QVariant line = value(QStringLiteral("select min(AutoID) from rdrecords01 where cInvCode = N'RM001'"));
+  ASSERT_FALSE(line.isNull());
+  const QString code = value(QStringLiteral("select h.cCode from rdrecord01 h inner join rdrecords01 l on l.ID = h.ID "
+                                            "where l.AutoID = %1")
+                                 .arg(line.toInt()))
+                           .toString();
+  EXPECT_FALSE(code.isEmpty());
+  EXPECT_GT(value(QStringLiteral("select iunitcost from rdrecords01 where autoid = %1").arg(line.toInt())).toDouble(), 13.05);
+
+  // A rework line issuing rejects, open.
+  EXPECT_EQ(count(c, QStringLiteral("select count(*) from mom_moallocate a inner join mom_orderdetail b on a.MoDId = b.MoDId "
+                                    "where a.qmflag = 1 and b.SourceQCVouchType = 2 and b.SourceQCCode = N'QC-REWORK-0001' "
+                                    "and a.Qty > a.IssQty and b.Status = 3")),
+            1);
+
+  // Shortage below available stock: one item whose stock is partly on its
+  // way out, and less than an open requirement of a released order.
+  EXPECT_EQ(count(c, QStringLiteral("select count(distinct cInvCode) from CurrentStock where fOutQuantity > 0")), 1);
+  EXPECT_EQ(count(c, QStringLiteral("select count(*) from CurrentStock s where s.fOutQuantity > 0 and s.iQuantity > s.fOutQuantity "
+                                    "and exists (select 1 from mom_moallocate a inner join mom_orderdetail d on d.MoDId = a.MoDId "
+                                    "where d.Status = 3 and a.InvCode = s.cInvCode and a.WhCode = s.cWhCode and "
+                                    "a.Qty - a.IssQty > (select sum(t.iQuantity) from CurrentStock t where "
+                                    "t.cInvCode = s.cInvCode and t.cWhCode = s.cWhCode))")),
+            1);
+  // Shortage with nothing on hand, zero issues not allowed.
+  EXPECT_EQ(count(c, QStringLiteral("select count(*) from CurrentStock where cInvCode = N'PT019'")), 0);
+  EXPECT_GT(count(c, QStringLiteral("select count(*) from OM_MOMaterials where cInvCode = N'PT019' and iQuantity > isnull(iSendQTY, 0)")),
+            0);
+  EXPECT_EQ(value(QStringLiteral("select cValue from accinformation where cSysID = N'ST' and cName = N'bAllowZeroOut'")).toString(),
+            QStringLiteral("false"));
+
+  // Stock limits on one item, its stock at the low limit.
+  EXPECT_EQ(count(c, QStringLiteral("select count(*) from Inventory where iLowSum > 0 or iTopSum > 0")), 1);
+  EXPECT_EQ(count(c, QStringLiteral("select count(*) from Inventory i where i.cInvCode = N'PT004' and i.iTopSum > i.iLowSum and "
+                                    "abs(i.iLowSum - (select sum(iQuantity) from CurrentStock s where s.cInvCode = i.cInvCode)) < 0.01")),
+            1);
+
+  // Automatic out prices by valuation method.
+  EXPECT_EQ(value(QStringLiteral("select cValue from accinformation where cSysID = N'ST' and cName = N'bAutoPriceMatout'")).toString(),
+            QStringLiteral("true"));
+  EXPECT_EQ(value(QStringLiteral("select cValue from accinformation where cSysID = N'ST' and cName = N'cOutPrice'")).toString(),
+            QStringLiteral("按计价方式取单价"));
+
+  // Grouping rules of both users in both issue modes.
+  for (const char* user : {"demo", "clerk"})
+    for (const char* mode : {"0", "1"})
+      EXPECT_EQ(count(c, QStringLiteral("select count(*) from Tblselvtid where loginuser = N'%1' and flag = N'%2'")
+                             .arg(QString::fromLatin1(user), QString::fromLatin1(mode))),
+                1)
+          << user << " " << mode;
+  c.Close();
+}
+
 TEST_F(DemoAccount, UsersLogInWithTheirPasswords) {
   const struct {
     const char* user;

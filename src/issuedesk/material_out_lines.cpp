@@ -1,0 +1,525 @@
+// The material-out builder's line columns, one block per function in build
+// order: item and units, quantities, voucher links, out cost, tracking cost,
+// order and product, batch and free items, person and user-defined items,
+// VMI vendor and order links, demand, expiry, sales-order row, reject code
+// and pegging, planned batch and timestamp, the batch-date fill.
+
+#include "hostapi/host_helper.h"
+#include "hostapi/login.h"
+#include "hostapi/voucher_services.h"
+#include "issuedesk/frm_refer_line_services.h"
+#include "issuedesk/material_out_line_builder.h"
+#include "platform/db/command.h"
+#include "platform/db/recordset.h"
+#include "platform/values/dates.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QVariantList>
+
+namespace issuedesk::materialout {
+
+namespace {
+
+// Runs a statement with its "?" markers bound to `values` in order.
+db::Recordset query(const db::Connection& connection, const QString& statement, const QVariantList& values) {
+  db::Command command;
+  command.setActiveConnection(connection);
+  command.setCommandType(db::adCmdText);
+  command.setCommandText(statement);
+  for (const QVariant& v : values) {
+    const bool whole = v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int;
+    command.Parameters().Append(command.CreateParameter(
+        QString(), whole ? db::DataType::BigInt : db::DataType::VarWChar, db::ParameterDirection::Input, 0, v));
+  }
+  return command.Execute();
+}
+
+// A whole-number id as the value gives it; nullopt for anything else.
+std::optional<qlonglong> integerId(const QVariant& value) {
+  if (value.isNull()) return std::nullopt;
+  bool ok = false;
+  const qlonglong id = value.toString().trimmed().toLongLong(&ok);
+  if (!ok) return std::nullopt;
+  return id;
+}
+
+QDate dateOf(const QVariant& value) {
+  if (value.isNull()) throw values::Error(QStringLiteral("Invalid use of Null"));
+  QDate date;
+  if (value.typeId() == QMetaType::QDate) date = value.toDate();
+  else if (value.typeId() == QMetaType::QDateTime) date = value.toDateTime().date();
+  else date = values::dateTimeFromText(value.toString()).date();
+  if (!date.isValid()) throw values::Error(QStringLiteral("Type mismatch"));
+  return date;
+}
+
+std::optional<double> costOf(const QVariant& value) {
+  if (value.isNull()) return std::nullopt;
+  bool ok = false;
+  const double cost = value.toDouble(&ok);
+  if (!ok) return std::nullopt;
+  return cost;
+}
+
+// The item loader's prices as the out-cost price asks for them.
+class LoaderPrices final : public lines::ItemPriceSource {
+ public:
+  explicit LoaderPrices(hostapi::InventoryPst& loader) : loader_(loader) {}
+  QString GetValuationPrice(const QString& method, const QString& warehouse, const QString& itemCode,
+                            const QString& date) override {
+    QString price;
+    loader_.GetValuationPrice(method, warehouse, itemCode, date, price);
+    return price;
+  }
+  QString GetValuationPriceByFree(const QString& method, const QString& warehouse, const QString& itemCode,
+                                  const QString& date, const QStringList& freeKeys) override {
+    QString price;
+    loader_.GetValuationPriceByFree(method, warehouse, itemCode, date, freeKeys, price);
+    return price;
+  }
+  QString GetPlannedPriceByFree(const QString& itemCode, const QStringList& freeKeys) override {
+    QString price;
+    loader_.GetPlannedPriceByFree(itemCode, freeKeys, price);
+    return price;
+  }
+
+ private:
+  hostapi::InventoryPst& loader_;
+};
+
+QString text(const char* name) { return QString::fromLatin1(name); }
+
+}  // namespace
+
+void MaterialOutBuilder::buildLine() {
+  // Nothing of a line's demand, policy or reject code carries over to the next.
+  bLp_ = false;
+  iLineSoType_ = 0;
+  sRejectCode_.clear();
+
+  writeItemAndUnits();
+  writeQuantities();
+  writeVoucherLinks();
+  writeOutCost();
+  writeTrackingCost();
+  writeOrderColumns();
+  writeBatchAndFree();
+  writePersonAndDefines();
+  writeVmiAndLinks();
+  writeDemand();
+  writeExpiry();
+  writeSalesOrderRow();
+  writeRejectAndPegging();
+  lineStep(QStringLiteral("cplanlotcode"), [&] { return headAttr(mode_.plannedBatchAttr); });
+  writeTimestamp();
+
+  // Batch dates from stock, read on the account's connection.
+  step([&] {
+    if (!ctx_.system) return;
+    const db::Connection account = ctx_.system->AccountConnection();
+    onDatabase([&] {
+      return lines::AutoFillRq(ctx_.iMode, account, b_.rsHead, b_.rsBody,
+                               [this](const QString& code) { return demandTracked(code); });
+    });
+  });
+  b_.rsBody.Update();
+}
+
+bool MaterialOutBuilder::demandTracked(const QString& itemCode) {
+  if (inventory_ && inventory_->cInvCode() == itemCode) return inventory_->IsDemandTracked();
+  if (!itemLoader_) return false;
+  std::shared_ptr<hostapi::Inventory> item;
+  if (!itemLoader_->Load(itemCode, item, 0, 0, QStringLiteral("W")) || !item) return false;
+  return item->IsDemandTracked();
+}
+
+// ---- item, units and quantities ------------------------------------------
+
+void MaterialOutBuilder::writeItemAndUnits() {
+  lineStep(QStringLiteral("cinvcode"), [&] { return source(mode_.invCode); });
+  lineStep(QStringLiteral("cinvaddcode"), [&] { return source(mode_.invAddCode); });
+  lineStep(QStringLiteral("cinvname"), [&] { return source(mode_.invName); });
+  lineStep(QStringLiteral("cinvstd"), [&] { return source(mode_.invStd); });
+  lineStep(QStringLiteral("cinvm_unit"), [&] { return source(mode_.unitName); });
+  if (mode_.assUnitDefault) {
+    QVariant given;
+    const bool useDefault = test([&] {
+      given = source(mode_.assUnit);
+      return given.isNull() || given.toString().isEmpty();
+    });
+    if (useDefault) {
+      step([&] {
+        const QVariant item = bodyAttr("invcode");
+        const QString code = item.isNull() ? QString() : item.toString();
+        setLine(QStringLiteral("cassunit"), onDatabase([&] { return lines::getComunitCode(b_.cnRun, code); }));
+      });
+    } else {
+      lineStep(QStringLiteral("cassunit"), [&] { return given; });
+    }
+  } else {
+    lineStep(QStringLiteral("cassunit"), [&] { return source(mode_.assUnit); });
+  }
+  lineStep(QStringLiteral("cinva_unit"), [&] { return source(mode_.assUnitName); });
+}
+
+void MaterialOutBuilder::writeQuantities() {
+  auto formatted = [this](const char* column, QString (hostapi::Account::*format)() const) {
+    return [this, column, format] {
+      if (!ctx_.account) throw std::runtime_error("No account object.");
+      const double value = number(nzResult(column));
+      return QVariant(ctx_.helper->RoundByFormat(value, ((*ctx_.account).*format)()));
+    };
+  };
+  auto rate = [this] { return number(nzResult("iinvexchrate")); };
+
+  // Planned pieces: the component's quantity over the rate, unrounded.
+  if (test([&] { return rate() == 0; })) {
+    lineStep(QStringLiteral("innum"), [] { return QVariant(); });
+  } else {
+    lineStep(QStringLiteral("innum"), [&] {
+      const QVariant dividend = bodyAttr(mode_.plannedQuantity);
+      if (dividend.isNull()) return QVariant();
+      return QVariant(number(dividend) / rate());
+    });
+  }
+  if (!mode_.nullPiecesAtRateZero || test([&] { return rate() != 0; })) {
+    lineStep(QStringLiteral("inum"), formatted("inum", &hostapi::Account::FormatNumDecString));
+    lineStep(QStringLiteral("iinvexchrate"), formatted("iinvexchrate", &hostapi::Account::FormatExchDecString));
+  } else {
+    lineStep(QStringLiteral("inum"), [] { return QVariant(); });
+    lineStep(QStringLiteral("iinvexchrate"), [] { return QVariant(); });
+  }
+  lineStep(QStringLiteral("inquantity"), [&] { return bodyAttr("qty_xy"); });
+  lineStep(QStringLiteral("iquantity"), formatted("iquantity", &hostapi::Account::FormatQuanDecString));
+}
+
+void MaterialOutBuilder::writeVoucherLinks() {
+  lineStep(QStringLiteral("cinvouchcode"), [&] { return nzResult("cinvouchcode"); });
+  lineStep(QStringLiteral("cinvouchtype"), [&] { return nzResult("cinvouchtype"); });
+  if (test([&] { return nzResult("cinvouchcode").toString().isEmpty(); }))
+    lineStep(QStringLiteral("cvouchcode"), [] { return QVariant(QString()); });
+  else
+    lineStep(QStringLiteral("cvouchcode"), [&] { return nzResult("cvouchcode"); });
+  lineStep(QStringLiteral("coutvouchtype"), [&] { return nzResult("coutvouchtype"); });
+  if (test([&] { return !nz(line(QStringLiteral("coutvouchtype"))).toString().isEmpty(); }))
+    lineStep(QStringLiteral("coutvouchid"), [&] { return nzResult("coutvouchid"); });
+  lineStep(QStringLiteral("cbvencode"), [&] { return nzResult("cbvencode"); });
+  lineStep(QStringLiteral("cvenname"), [&] { return nzResult("cvenname"); });
+}
+
+// ---- costs ------------------------------------------------------------------
+
+void MaterialOutBuilder::writeOutCost() {
+  // A line whose item does not load asks for no cost: no earlier item answers for it.
+  inventory_.reset();
+  step([&] {
+    if (!itemLoader_) throw std::runtime_error("No item loader.");
+    const QString code = nzResult("cinvcode").toString();
+    onDatabase([&] { return itemLoader_->Load(code, inventory_, 0, 0, QStringLiteral("W")); });
+  });
+  double dOutCost = 0;
+  bool priced = false;
+  step([&] {
+    if (!inventory_ || !itemLoader_ || !ctx_.account) return;
+    lines::PricedItem item;
+    for (int i = 0; i < 10; ++i) item.freeItemPriced[static_cast<size_t>(i)] = inventory_->FreeItemPriced(i + 1);
+    item.latestCost = costOf(inventory_->LatestCost());
+    item.referenceCost = costOf(inventory_->ReferenceCost());
+    item.plannedPrice = costOf(inventory_->PlannedPrice());
+    item.valuationMethod = inventory_->ValuationMethod();
+    item.costedByFreeItems = voucherHelper_ && voucherHelper_->IsCostedByFreeItems(inventory_);
+    LoaderPrices prices(*itemLoader_);
+    const QString warehouse = nzResult("cwhcode").toString();
+    priced = onDatabase([&] {
+      return lines::GetOutCostPrice(ctx_.iMode, *ctx_.account, warehouse, sWhValueStyle_, b_.rsBody, dOutCost, prices,
+                                    item, ctx_.issueDate);
+    });
+  });
+  if (priced) lineStep(QStringLiteral("iunitcost"), [&] { return QVariant(dOutCost); });
+}
+
+std::optional<QString> MaterialOutBuilder::stockRecordTable(const QString& voucherType) {
+  for (const QChar c : voucherType)
+    if (c < QLatin1Char('0') || c > QLatin1Char('9')) return std::nullopt;
+  if (!stockRecordTables_) {
+    QHash<QString, QString> tables;
+    db::Recordset rs = onDatabase([&] {
+      return query(b_.cnRun, QStringLiteral("select name from sysobjects where xtype = 'U' and name like 'rdrecords%'"), {});
+    });
+    if (rs.State() == db::adStateOpen) {
+      for (; !rs.Eof(); rs.MoveNext()) {
+        const QString name = rs.Fields(0).Value().toString();
+        tables.insert(name.toLower(), name);
+      }
+      rs.Close();
+    }
+    stockRecordTables_ = std::move(tables);
+  }
+  const auto found = stockRecordTables_->constFind(QStringLiteral("rdrecords") + voucherType);
+  if (found == stockRecordTables_->constEnd()) return std::nullopt;
+  return found.value();
+}
+
+void MaterialOutBuilder::writeTrackingCost() {
+  // An item the account does not hold is untracked and under no policy.
+  bool tracked = false;
+  step([&] {
+    const QVariant code = line(QStringLiteral("cinvcode"));
+    db::Recordset rs = onDatabase([&] {
+      return query(b_.cnRun,
+                   QStringLiteral("select case when isnull(cSRPolicy,'')=N'lp' and isnull(bspecialorder,0)=1 then 1 "
+                                  "else 0 end as bLp,btrack from inventory where cinvcode = ?"),
+                   {code.isNull() ? QString() : code.toString()});
+    });
+    if (rs.State() != db::adStateOpen) return;
+    if (!rs.Eof()) {
+      const QVariant track = rs.Fields(QStringLiteral("btrack")).Value();
+      const QVariant policy = rs.Fields(QStringLiteral("blp")).Value();
+      rs.Close();
+      bLp_ = !policy.isNull() && policy.toInt() == 1;
+      tracked = !track.isNull() && values::toBool(track);
+    } else {
+      rs.Close();
+    }
+  });
+  if (test([&] { return !nzResult("cinvouchcode").toString().isEmpty() && tracked; })) {
+    step([&] {
+      // The voucher type names a table only when it is one of the account's
+      // stock-record line tables; the line id only when it is a whole number.
+      const std::optional<QString> table = stockRecordTable(nzResult("cinvouchtype").toString());
+      const std::optional<qlonglong> id = integerId(result("cvouchcode"));
+      if (!table || !id) return;
+      db::Recordset rs = onDatabase([&] {
+        return query(b_.cnRun, QStringLiteral("select iunitcost from %1 where autoid =?").arg(*table), {QVariant(*id)});
+      });
+      if (rs.State() != db::adStateOpen) return;
+      if (rs.Eof()) {
+        rs.Close();
+        return;
+      }
+      const QVariant cost = rs.Fields(QStringLiteral("iunitcost")).Value();
+      rs.Close();
+      setLine(QStringLiteral("iunitcost"), cost);
+    });
+  }
+  lineStep(QStringLiteral("iprice"), [&] {
+    const QVariant cost = line(QStringLiteral("iunitcost"));
+    const QVariant quantity = line(QStringLiteral("iquantity"));
+    if (cost.isNull() || quantity.isNull()) return QVariant();
+    return QVariant(number(cost) * number(quantity));
+  });
+}
+
+// ---- order, product, batch -----------------------------------------------
+
+void MaterialOutBuilder::writeOrderColumns() {
+  for (const Copy& copy : mode_.orderCopies) lineStep(text(copy.target), [&] { return source(copy.source); });
+  step([&] {
+    const QVariant code = line(text(mode_.orderCodeField));
+    if (!orderCodes_.Exists(code)) orderCodes_.Add(code, 1);
+  });
+  lineStep(QStringLiteral("invcode"), [&] { return source(mode_.product); });
+  QString product;
+  const bool read = step([&] { product = nz(source(mode_.product)).toString(); });
+  if (firstLine_) {
+    sOrderInvCode_ = read ? product : QString();
+    firstLine_ = false;
+  } else if (!read || product != sOrderInvCode_) {
+    sOrderInvCode_.clear();
+  }
+  lineStep(QStringLiteral("invname"), [&] { return headAttr(mode_.productNameAttr); });
+}
+
+void MaterialOutBuilder::writeBatchAndFree() {
+  lineStep(QStringLiteral("cbatch"), [&] { return nzResult("cbatch"); });
+  for (const char* name : {"dmadedate", "cmassunit", "imassdate", "dvdate"})
+    lineStep(text(name), [&] { return result(name); });
+  for (int i = 1; i <= 10; ++i) {
+    const QByteArray name = QStringLiteral("cfree%1").arg(i).toLatin1();
+    lineStep(QString::fromLatin1(name), [&] { return nzResult(name.constData()); });
+  }
+}
+
+void MaterialOutBuilder::writePersonAndDefines() {
+  lineStep(QStringLiteral("cwhpersoncode"), [&] { return nzResult("cwhpersoncode"); });
+  lineStep(QStringLiteral("cwhpersonname"), [&] { return nzResult("cwhpersonname"); });
+  for (int i = 22; i <= 37; ++i) {
+    const QByteArray attr = (text(mode_.lineDefinePrefix) + QString::number(i)).toLatin1();
+    lineStep(QStringLiteral("cdefine%1").arg(i), [&] { return bodyAttr(attr.constData()); });
+  }
+  for (int i = 1; i <= 16; ++i) {
+    const QByteArray attr = (text(mode_.itemDefinePrefix) + QString::number(i)).toLatin1();
+    lineStep(QStringLiteral("cinvdefine%1").arg(i), [&] { return bodyAttr(attr.constData()); });
+  }
+  for (const Copy& copy : mode_.workCentre) lineStep(text(copy.target), [&] { return source(copy.source); });
+  if (mode_.batchCodeField) {
+    step([&] {
+      const QVariant code = line(text(mode_.batchCodeField));
+      if (!batchCodes_.Exists(code)) batchCodes_.Add(code, 1);
+    });
+  }
+}
+
+// ---- VMI vendor, order links, demand ---------------------------------------
+
+void MaterialOutBuilder::writeVmiAndLinks() {
+  const bool proxy = test([&] {
+    const QVariant code = result("cwhcode");
+    if (code.isNull()) throw values::Error(QStringLiteral("Invalid use of Null"));
+    if (!ctx_.isProxyWarehouse) throw std::runtime_error("No proxy-warehouse lookup.");
+    return onDatabase([&] { return ctx_.isProxyWarehouse(code.toString()); });
+  });
+  if (proxy) {
+    lineStep(QStringLiteral("cvmivencode"), [&] { return nzResult("cbvencode"); });
+    lineStep(QStringLiteral("cvmivenname"), [&] { return nzResult("cvenname"); });
+  } else {
+    lineStep(QStringLiteral("cvmivencode"), [] { return QVariant(QString()); });
+    lineStep(QStringLiteral("cvmivenname"), [] { return QVariant(QString()); });
+  }
+  for (const Copy& copy : mode_.orderLinks) lineStep(text(copy.target), [&] { return source(copy.source); });
+  if (mode_.sourceProductionOrder) {
+    const bool named = test([&] {
+      const QVariant code = headAttr("isourcemocode");
+      return !code.isNull() && !code.toString().isEmpty();
+    });
+    if (named) {
+      lineStep(QStringLiteral("cSourceMOCode"), [&] { return headAttr("isourcemocode"); });
+      lineStep(QStringLiteral("iSourceMODetailsid"), [&] { return headAttr("isourcemodetailsid"); });
+    }
+  }
+}
+
+void MaterialOutBuilder::writeDemand() {
+  // A demand type that is not a whole number counts as none.
+  step([&] { iLineSoType_ = static_cast<int>(values::roundHalfEven(number(nzResult("isotype")))); });
+  const int type = iLineSoType_;
+  lineStep(QStringLiteral("isotype"), [&] { return QVariant(type); });
+  if (type != 0) {
+    lineStep(QStringLiteral("isodid"), [&] { return nzResult("isodid"); });
+    lineStep(QStringLiteral("csocode"), [&] { return nzResult("isocode"); });
+    lineStep(QStringLiteral("isoseq"), [&] { return nzResult("isoseq"); });
+  } else {
+    lineStep(QStringLiteral("isodid"), [] { return QVariant(); });
+    lineStep(QStringLiteral("csocode"), [] { return QVariant(QString()); });
+    lineStep(QStringLiteral("isoseq"), [] { return QVariant(); });
+  }
+  if (mode_.orderLinkOfDemand && (type == 1 || type == 3)) {
+    lineStep(QStringLiteral("iorderdid"), [&] { return line(QStringLiteral("isodid")); });
+    lineStep(QStringLiteral("iordercode"), [&] { return line(QStringLiteral("csocode")); });
+    lineStep(QStringLiteral("iorderseq"), [&] { return line(QStringLiteral("isoseq")); });
+    lineStep(QStringLiteral("iordertype"), [&] { return line(QStringLiteral("isotype")); });
+  }
+  if (type == 4 || type == 5 || type == 6) lineStep(QStringLiteral("isoseq"), [] { return QVariant(); });
+  for (int i = 1; i <= 10; ++i) {
+    const QByteArray name = QStringLiteral("cbatchproperty%1").arg(i).toLatin1();
+    lineStep(QString::fromLatin1(name), [&] { return result(name.constData()); });
+  }
+}
+
+// ---- expiry, sales-order row, reject code, pegging, timestamp --------------
+
+void MaterialOutBuilder::writeExpiry() {
+  lineStep(QStringLiteral("iexpiratdatecalcu"), [&] { return nzResult("iexpiratdatecalcu"); });
+  lineStep(QStringLiteral("cexpirationdate"), [&] { return nzResult("cexpirationdate"); });
+  if (!test([&] { return !line(QStringLiteral("dvdate")).isNull(); })) return;
+  // A calculation code that is no number (null) takes the first rule: by month.
+  auto rule = [&](double code, const char16_t* word) {
+    return test([&] {
+      const bool byCode = number(nz(line(QStringLiteral("iexpiratdatecalcu")))) == code;
+      const bool byWord = nzResult("cexpirationdate").toString() == QString::fromUtf16(word);
+      return byCode || byWord;
+    });
+  };
+  const QString expiry = QStringLiteral("dexpirationdate");
+  if (rule(1, u"按月")) {
+    lineStep(expiry, [&] {
+      const QDate valid = dateOf(line(QStringLiteral("dvdate")));
+      return QVariant(QDate(valid.year(), valid.month(), 1).addDays(-1));
+    });
+    lineStep(QStringLiteral("cexpirationdate"),
+             [&] { return QVariant(dateOf(line(expiry)).toString(QStringLiteral("yyyy-MM"))); });
+  } else if (rule(2, u"按日")) {
+    lineStep(expiry, [&] { return QVariant(dateOf(line(QStringLiteral("dvdate"))).addDays(-1)); });
+    lineStep(QStringLiteral("cexpirationdate"),
+             [&] { return QVariant(dateOf(line(expiry)).toString(QStringLiteral("yyyy-MM-dd"))); });
+  } else {
+    lineStep(QStringLiteral("cexpirationdate"), [] { return QVariant(); });
+    lineStep(expiry, [] { return QVariant(); });
+  }
+}
+
+void MaterialOutBuilder::writeSalesOrderRow() {
+  if (iLineSoType_ != 1) return;
+  // The row number of the sales-order line, on the refer object's connection
+  // (outside the run's transaction); 0 when there is none.
+  QVariant rowNo(0);
+  const bool ran = step([&] {
+    const std::optional<qlonglong> id = integerId(line(QStringLiteral("isodid")));
+    if (!id) return;
+    db::Recordset rs = onDatabase([&] {
+      return query(ctx_.referConnection, QStringLiteral("select irowno from SO_SODetails where isosid =?"),
+                   {QVariant(*id)});
+    });
+    if (rs.State() != db::adStateOpen) return;
+    if (!rs.Eof()) rowNo = rs.Fields(QStringLiteral("irowno")).Value();
+    rs.Close();
+  });
+  if (!ran) return;
+  lineStep(QStringLiteral("isoseq"), [&] { return rowNo; });
+  lineStep(QStringLiteral("iorderseq"), [&] { return rowNo; });
+}
+
+void MaterialOutBuilder::writeRejectAndPegging() {
+  if (mode_.rejectCodeOf) {
+    step([&] {
+      const QString allocation = nz(line(text(mode_.rejectCodeOf))).toString();
+      sRejectCode_ = onDatabase([&] { return lines::GetRejectCode(allocation, b_.cnRun); });
+    });
+    lineStep(QStringLiteral("crejectcode"), [&] { return QVariant(sRejectCode_); });
+  }
+  if (bLp_) return;
+  // A quantity or pieces that is no number (null) takes the guarded branch: pegged.
+  const bool positive = test([&] {
+    const bool quantity = number(nz(line(QStringLiteral("iquantity")))) > 0;
+    const bool pieces = number(nz(line(QStringLiteral("inum")))) > 0;
+    return quantity || pieces;
+  });
+  if (!positive) return;
+  if (!sRejectCode_.isEmpty()) {
+    lineStep(QStringLiteral("ipesotype"), [] { return QVariant(0); });
+    lineStep(QStringLiteral("ipesodid"), [] { return QVariant(QString()); });
+    lineStep(QStringLiteral("cpesocode"), [] { return QVariant(QString()); });
+    lineStep(QStringLiteral("ipesoseq"), [] { return QVariant(); });
+    return;
+  }
+  lineStep(QStringLiteral("ipesotype"), [&] { return QVariant(mode_.pegType); });
+  lineStep(QStringLiteral("ipesodid"), [&] { return nz(line(text(mode_.pegId))); });
+  lineStep(QStringLiteral("cpesocode"), [&] { return nz(line(text(mode_.pegCode))); });
+  lineStep(QStringLiteral("ipesoseq"), [&] { return mode_.pegSeq ? nz(line(text(mode_.pegSeq))) : QVariant(); });
+}
+
+void MaterialOutBuilder::writeTimestamp() {
+  // Only the first voucher line a run builds for a ticked component line
+  // carries its timestamp: the entry is taken out of the dictionary.
+  step([&] {
+    QString kots;
+    const std::optional<qlonglong> id = integerId(bodyAttr(mode_.bodyKey));
+    if (id && ctx_.bodyKots) {
+      QVariant key(*id);
+      if (mode_.kotsByMaterialId) {
+        const QVariant* component = ctx_.bodyMaterialIds ? ctx_.bodyMaterialIds->find(key) : nullptr;
+        key = component ? QVariant(component->toLongLong()) : QVariant();
+      }
+      if (!key.isNull()) {
+        if (const QVariant* stamp = ctx_.bodyKots->find(key)) {
+          kots = stamp->toString();
+          ctx_.bodyKots->Remove(key);
+        }
+      }
+    }
+    setLine(QStringLiteral("corkots"), kots);
+  });
+}
+
+}  // namespace issuedesk::materialout

@@ -113,8 +113,9 @@ void fillDemoAccount(const QString& path, const DemoOptions& options, const std:
     installDemoColumnSets(opened->connection);
     report(95, QStringLiteral("Wareside.Host.Demo.Step.Users"));
     addDemoUsers(opened->connection, opened->record.accountId);
-    addDemoVoucherSetup(opened->connection);
+    // Stock first: the issue cases receive every stock row that is there.
     addDemoStockSearch(opened->connection);
+    addDemoVoucherSetup(opened->connection);
     addDemoResultLines(opened->connection);
   } catch (...) {
     opened->connection.Close();

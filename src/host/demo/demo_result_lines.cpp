@@ -20,8 +20,7 @@ const Caption kCaptions[] = {
     {"flkST10", "qty_cksl", "需求数量"},     {"flkST10", "qty_sub", "待分配数量"},   {"flkST10", "iinvexchrate", "换算率"},
     {"flkST10", "cwhname", "仓库"},          {"flkST10", "cdepname", "部门"},         {"flkST11", "cinvcode", "存货编码"},
     {"flkST11", "cinvname", "存货名称"},     {"flkST11", "cwhname", "仓库"},          {"flkST11", "cbatch", "批号"},
-    {"flkST11", "favaquantity", "可用数量"}, {"flkST11", "qty_cksl", "本次分配数量"}, {"flkST11", "demrate", "换算率"},
-    {"flkST11", "cvenname", "供应商"},
+    {"flkST11", "favaquantity", "可用数量"}, {"flkST11", "cvenname", "供应商"},
 };
 
 void run(db::Connection& account) {

@@ -8,7 +8,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
+#include <ctime>
 #include <sstream>
 
 namespace {
@@ -114,6 +114,12 @@ TEST(Fuzz, LongLinearInputsStayWithinTheBound) {
 
 class FaultInput : public ::testing::TestWithParam<std::size_t> {};
 
+double threadCpuMilliseconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 TEST_P(FaultInput, EndsInAResultOrAClearError) {
   const FaultCase c = faultCases()[GetParam()];
   const QString target = QString::fromUtf8(c.target);
@@ -125,12 +131,12 @@ TEST_P(FaultInput, EndsInAResultOrAClearError) {
   ASSERT_TRUE(dir.isValid());
   for (const std::unique_ptr<fuzz::Target>& t : fuzz::makeTargets(dir.path())) {
     if (t->name() != target) continue;
-    QElapsedTimer timer;
-    timer.start();
+    const double started = threadCpuMilliseconds();
     EXPECT_NO_THROW(t->run(c.input)) << fuzz::escape(c.input);
     // Each of these takes milliseconds when handled in linear time; a second
-    // leaves room for a slow, busy machine.
-    EXPECT_LT(timer.elapsed(), 1000) << "ms for " << fuzz::escape(c.input);
+    // of this thread's processor time leaves room for a slow machine, and
+    // other tests running beside it do not count.
+    EXPECT_LT(threadCpuMilliseconds() - started, 1000) << "ms for " << fuzz::escape(c.input);
     return;
   }
   FAIL() << "no target " << c.target;

@@ -43,9 +43,9 @@ class Connection {
   // Runs a statement or a batch; returns the records it affected (-1 when no
   // statement changed data). The second form also (re)opens `rows` on the
   // first result set the text returned (left closed when it returned none).
-  // On SQLite a write waits up to 30 seconds for another connection's lock
-  // (until the connection sets its own time-out) and then fails with "Lock
-  // request time out period exceeded."
+  // A write waits up to 30 seconds for another connection's lock (until the
+  // connection sets its own time-out) and then fails with "Lock request time
+  // out period exceeded.", on SQLite and on PostgreSQL.
   long long Execute(const QString& text);
   long long Execute(const QString& text, Recordset& rows);
 

@@ -110,7 +110,9 @@ PgConnection::PgConnection(const PgOpenOptions& options) {
   // Notices (a table that did not exist was not dropped, ...) are not errors.
   PQsetNoticeProcessor(conn_, [](void*, const char*) {}, nullptr);
   try {
-    command(QStringLiteral("SET datestyle = ISO, YMD"));
+    // Dates in ISO form; a lock wait ends after 30 seconds, as on SQLite,
+    // until the connection sets its own time-out.
+    command(QStringLiteral("SET datestyle = ISO, YMD; SET lock_timeout = 30000"));
   } catch (...) {
     PQfinish(conn_);
     conn_ = nullptr;

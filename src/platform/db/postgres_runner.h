@@ -8,10 +8,9 @@
 
 namespace db {
 
-// Passes PostgreSQL's own SQL through. A text with parameters is one
-// statement whose markers are $1, $2, ... or "?" (the n-th "?" outside
-// quotes and comments is $n); a text without parameters may hold several
-// statements separated by ';', run as one.
+// Passes PostgreSQL's own SQL through, binding parameters as the SQLite
+// plain runner does: "?" by position, "@name" and ":name" by name, "$n" the
+// n-th. A text may hold several statements separated by ';'.
 std::unique_ptr<PgBatchRunner> makePlainPgRunner();
 
 // Runs T-SQL texts.

@@ -2,7 +2,8 @@
 // The target side of the translation: how the SQL of one engine spells what
 // the translator has decided. The translator (syntax tree, name resolution,
 // types, conversions, function rules) is shared; each engine it writes for
-// is one implementation of TargetDialect. SQLite is the one there is now.
+// is one implementation of TargetDialect: SQLite for the embedded account,
+// PostgreSQL for an account on a server.
 
 #include "platform/tsql/sql_type.h"
 #include "platform/tsql/values.h"
@@ -31,8 +32,19 @@ class TargetDialect {
   virtual QString textLiteral(const QString& text) const = 0;
   // Any constant value (NULL, numbers, text, bytes).
   virtual QString literal(const value::Value& v) const = 0;
+  // A constant the translator holds as a value of type `t` (a date kept as
+  // text, a decimal kept as a double): an engine with static types spells the type.
+  virtual QString typedLiteral(const value::Value& v, const SqlType& t) const {
+    (void)t;
+    return literal(v);
+  }
   // The n-th (1-based) bound value of a statement.
   virtual QString placeholder(int slot) const = 0;
+  // The same, where the value's type is known (a declared variable).
+  virtual QString typedPlaceholder(int slot, const SqlType& t) const {
+    (void)t;
+    return placeholder(slot);
+  }
   // The schema that holds objects of `place`.
   virtual QString schemaName(Place place) const = 0;
 
@@ -46,6 +58,23 @@ class TargetDialect {
   virtual QString helperCall(const QString& name, const QStringList& args) const = 0;
   virtual QString castToReal(const QString& sql) const = 0;
   virtual QString castToInteger(const QString& sql) const = 0;
+  // Integer division of two integer expressions (truncated toward zero).
+  virtual QString integerDivision(const QString& a, const QString& b) const {
+    return helperCall(QStringLiteral("div"), {a, b, QStringLiteral("1")});
+  }
+  // `value` LIKE `pattern` [ESCAPE `escape`] for a pattern without brackets,
+  // ignoring case as the default collation does.
+  virtual QString likeMatch(const QString& value, const QString& pattern, const QString& escape) const {
+    return QStringLiteral("(%1 LIKE %2%3)")
+        .arg(value, pattern, escape.isEmpty() ? QString() : QStringLiteral(" ESCAPE ") + escape);
+  }
+  // A text compared without its trailing blanks, where the engine's
+  // case-insensitive comparison does not ignore them itself.
+  virtual QString withoutTrailingBlanks(const QString& sql) const { return sql; }
+  // A member of a compound select with its own TOP (`limit` rows).
+  virtual QString limitedMember(const QString& select, const QString& limit) const {
+    return QStringLiteral("SELECT * FROM (%1 LIMIT %2)").arg(select, limit);
+  }
   // The hidden row key of a table in FROM exposed under `quotedAlias`, or of
   // the statement's own target when `quotedAlias` is empty.
   virtual QString rowKey(const QString& quotedAlias) const = 0;
@@ -65,13 +94,24 @@ class TargetDialect {
   // CREATE [UNIQUE] INDEX `index` on `table` of `schema`; `columns` quoted, each with its DESC.
   virtual QString createIndex(bool unique, const QString& schema, const QString& index, const QString& table,
                               const QStringList& columns) const = 0;
-  // Statements that make the next identity of a new table `seed`.
-  virtual QStringList identitySeed(const QString& schema, const QString& table, long long seed) const = 0;
+  // Statements that make the next identity of a new table `seed` (`column` its identity column).
+  virtual QStringList identitySeed(const QString& schema, const QString& table, const QString& column,
+                                   long long seed) const = 0;
+  // Statements that keep the names of a new table (or view) and of its
+  // columns as written, where the engine keeps them otherwise.
+  virtual QStringList nameNotes(const QString& schema, const QString& table, const QStringList& columns) const {
+    (void)schema;
+    (void)table;
+    (void)columns;
+    return {};
+  }
   // Statements that give a new column its row versions.
   virtual QStringList rowVersionSetup(const QString& schema, const QString& table, const QString& column) const = 0;
 };
 
 // The SQLite dialect of the embedded account (a single shared instance).
 const TargetDialect& sqliteDialect();
+// The PostgreSQL dialect of an account on a server (a single shared instance).
+const TargetDialect& postgresDialect();
 
 }  // namespace tsql

@@ -1,5 +1,5 @@
 // The emitter's entry points: each runs one translation step of the
-// translator (translator_*.cpp) with the SQLite dialect.
+// translator (translator_*.cpp) with the environment's dialect.
 
 #include "platform/tsql/emitter.h"
 
@@ -183,6 +183,11 @@ QStringList Emitter::alterTableAdd(const Stmt& s) {
 
 QStringList Emitter::createTableForInto(const SelectIntoPlan& plan, const QStringList& declared) {
   return detail::createTableForInto(sqliteDialect(), plan, declared);
+}
+
+QStringList Emitter::createTableForInto(const TargetDialect& dialect, const SelectIntoPlan& plan,
+                                        const QStringList& declared) {
+  return detail::createTableForInto(dialect, plan, declared);
 }
 
 }  // namespace tsql

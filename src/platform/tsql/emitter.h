@@ -1,9 +1,9 @@
 #pragma once
-// Turns the syntax tree of one statement into SQLite SQL with SQL Server's
-// semantics: names resolved against the live schema (tempdb.., #temp,
-// cross-database), types inferred so that comparison, '+', division,
-// rounding and conversions behave as on SQL Server, and ws_* functions
-// where SQLite has no equivalent.
+// Turns the syntax tree of one statement into the SQL of an engine (SQLite
+// or PostgreSQL, by its dialect) with SQL Server's semantics: names resolved
+// against the live schema (tempdb.., #temp, cross-database), types inferred
+// so that comparison, '+', division, rounding and conversions behave as on
+// SQL Server, and ws_* functions where the engine has no equivalent.
 
 #include "platform/tsql/ast.h"
 #include "platform/tsql/sql_type.h"
@@ -112,6 +112,9 @@ class Emitter {
   // CREATE TABLE for SELECT ... INTO once the column types are known, in
   // SQLite. `declared` holds the declared type of each non-identity column.
   static QStringList createTableForInto(const SelectIntoPlan& plan, const QStringList& declared);
+  // The same in another engine's dialect.
+  static QStringList createTableForInto(const TargetDialect& dialect, const SelectIntoPlan& plan,
+                                        const QStringList& declared);
 
   // The SQLite schema of a name ("main", "temp", "tempdb", ...); throws for an unknown database.
   QString schemaOf(const ObjectName& name, const SourcePos& pos) const;

@@ -13,4 +13,8 @@ namespace tsql {
 // construct the translator does not support.
 std::shared_ptr<const Batch> parseBatch(const QString& text);
 
+// The same, parsed once per process while the text stays in the cache that
+// the runners of every engine share.
+std::shared_ptr<const Batch> cachedBatch(const QString& text);
+
 }  // namespace tsql

@@ -43,6 +43,11 @@ SchemaCache::SchemaCache(sqlite3* db, QStringList schemas) : db_(db) {
   used_[0] = used_[1] = true;  // main and temp
 }
 
+SchemaCache::SchemaCache(std::unique_ptr<SchemaSource> source) : source_(std::move(source)) {
+  for (const QString& s : source_->schemas())
+    if (!schemas_.contains(s, Qt::CaseInsensitive)) schemas_ << s.toLower();
+}
+
 SchemaCache::~SchemaCache() {
   for (sqlite3_stmt* st : versionStmts_) sqlite3_finalize(st);
 }
@@ -51,6 +56,14 @@ bool SchemaCache::hasSchema(const QString& schema) const { return schemas_.conta
 
 const SchemaStamp& SchemaCache::refresh() {
   SchemaStamp now;
+  if (source_) {
+    now.versions = source_->versions();
+    if (now != stamp_) {
+      tables_.clear();
+      stamp_ = now;
+    }
+    return stamp_;
+  }
   now.versions.resize(versionStmts_.size(), -1);
   for (size_t k = 0; k < versionStmts_.size(); ++k) {
     sqlite3_stmt* st = versionStmts_[k];
@@ -66,7 +79,7 @@ const SchemaStamp& SchemaCache::refresh() {
 }
 
 std::shared_ptr<const TableMeta> SchemaCache::table(const QString& schema, const QString& name) {
-  const qsizetype index = schemas_.indexOf(schema.toLower());
+  const qsizetype index = source_ ? -1 : schemas_.indexOf(schema.toLower());
   if (index >= 0 && !used_[size_t(index)]) {
     // from now on this database's schema version is part of the stamp
     used_[size_t(index)] = true;
@@ -79,6 +92,7 @@ std::shared_ptr<const TableMeta> SchemaCache::table(const QString& schema, const
 }
 
 TableMeta SchemaCache::load(const QString& schema, const QString& name) {
+  if (source_) return source_->load(schema, name);
   TableMeta meta;
   meta.schema = schema;
   meta.name = name;

@@ -36,6 +36,18 @@ struct TableMeta {
   const ColumnMeta* column(const QString& name) const;
 };
 
+// Where a SchemaCache reads an engine's catalog other than SQLite's.
+class SchemaSource {
+ public:
+  virtual ~SchemaSource() = default;
+  // The schema names texts may use besides the account's own.
+  virtual QStringList schemas() = 0;
+  // A stamp that changes whenever a table or view is made, changed or dropped.
+  virtual std::vector<long long> versions() = 0;
+  // The table or view `name` in `schema` (name compared case-insensitively).
+  virtual TableMeta load(const QString& schema, const QString& name) = 0;
+};
+
 // Schema versions of the databases a connection sees; translations made
 // under one stamp stay valid while the stamp is unchanged.
 struct SchemaStamp {
@@ -48,6 +60,7 @@ class SchemaCache {
  public:
   // `schemas`: the attached schema names besides main and temp ("tempdb", "kosystem").
   SchemaCache(sqlite3* db, QStringList schemas);
+  explicit SchemaCache(std::unique_ptr<SchemaSource> source);
   ~SchemaCache();
   SchemaCache(const SchemaCache&) = delete;
   SchemaCache& operator=(const SchemaCache&) = delete;
@@ -65,7 +78,8 @@ class SchemaCache {
  private:
   TableMeta load(const QString& schema, const QString& name);
 
-  sqlite3* db_;
+  sqlite3* db_ = nullptr;
+  std::unique_ptr<SchemaSource> source_;
   QStringList schemas_;  // main, temp, then attached ones
   std::vector<sqlite3_stmt*> versionStmts_;
   std::vector<bool> used_;

@@ -174,7 +174,7 @@ class Translator {
   SqlType typeOf(const TypeSpec& t, bool inConvert, const SourcePos& pos) const;
 
   // ---- expressions (translator_expressions.cpp): operators, comparison, CASE, names
-  QString slotFor(const Binding& b);
+  QString slotFor(const Binding& b, const SqlType& type);
   E expr(const Expr& x, const Scope& sc);
   static E boolean(const QString& sql);
   E literal(const Expr& x);

@@ -58,23 +58,24 @@ ScopeSource Translator::catalogSource(const ObjectName& n, const QString& alias,
                    col(QStringLiteral("type"), SqlType::text(2, false, true), true),
                    col(QStringLiteral("uid"), SqlType::integer("smallint"), false),
                    col(QStringLiteral("parent_obj"), SqlType::integer(), false)};
-    src.sql = QStringLiteral(
-                  "(SELECT %1 AS \"name\", id AS \"id\", %2 AS \"xtype\", %2 AS \"type\", 1 AS \"uid\", "
-                  "0 AS \"parent_obj\" FROM %3) AS %4")
-                  .arg(noCase(QStringLiteral("name")), noCase(QStringLiteral("kind")), objects, quote(src.exposed));
+    src.sql = QStringLiteral("(SELECT %1 AS %5, id AS %6, %2 AS %7, %2 AS %8, 1 AS %9, 0 AS %10 FROM %3) AS %4")
+                  .arg(noCase(QStringLiteral("name")), noCase(QStringLiteral("kind")), objects, quote(src.exposed),
+                       quote(QStringLiteral("name")), quote(QStringLiteral("id")), quote(QStringLiteral("xtype")),
+                       quote(QStringLiteral("type")), quote(QStringLiteral("uid")))
+                  .arg(quote(QStringLiteral("parent_obj")));
   } else {
     src.columns = {col(QStringLiteral("TABLE_CATALOG"), SqlType::text(128, true), true),
                    col(QStringLiteral("TABLE_SCHEMA"), SqlType::text(128, true), true),
                    col(QStringLiteral("TABLE_NAME"), SqlType::text(128, true), true),
                    col(QStringLiteral("TABLE_TYPE"), SqlType::text(10, false), true)};
     const QString catalog = schema == dialect.schemaName(Place::Account) ? env.databaseName : schema;
-    src.sql =
-        QStringLiteral(
-            "(SELECT %1 AS \"TABLE_CATALOG\", %2 AS \"TABLE_SCHEMA\", %3 AS \"TABLE_NAME\", "
-            "%4 AS \"TABLE_TYPE\" FROM %5) AS %6")
-            .arg(noCase(quoteText(catalog)), noCase(quoteText(QStringLiteral("dbo"))), noCase(QStringLiteral("name")),
-                 noCase(QStringLiteral("(CASE kind WHEN 'U' THEN 'BASE TABLE' ELSE 'VIEW' END)")), objects,
-                 quote(src.exposed));
+    src.sql = QStringLiteral("(SELECT %1 AS %7, %2 AS %8, %3 AS %9, %4 AS %10 FROM %5) AS %6")
+                  .arg(noCase(quoteText(catalog)), noCase(quoteText(QStringLiteral("dbo"))),
+                       noCase(QStringLiteral("name")),
+                       noCase(QStringLiteral("(CASE kind WHEN 'U' THEN 'BASE TABLE' ELSE 'VIEW' END)")), objects,
+                       quote(src.exposed), quote(QStringLiteral("TABLE_CATALOG")), quote(QStringLiteral("TABLE_SCHEMA")),
+                       quote(QStringLiteral("TABLE_NAME")))
+                  .arg(quote(QStringLiteral("TABLE_TYPE")));
   }
   return src;
 }

@@ -108,7 +108,7 @@ Cls clsOf(const SqlType& t) {
 
 E Translator::literalE(const Value& v, const SqlType& t) const {
   E e;
-  e.sql = dialect.literal(v);
+  e.sql = dialect.typedLiteral(v, t);
   e.type = v.isNull() ? (t.known() ? t : SqlType::null()) : t;
   e.literal = true;
   e.lit = v;

@@ -37,12 +37,14 @@ QStringList Translator::createTable(const Stmt& s) {
   QStringList defs;
   bool hasIdentity = false;
   long long seed = 1;
+  QString identityColumn;
   QString rowVersionColumn;
   for (const ColumnDef& c : s.columnDefs) {
     if (c.identity) {
       if (hasIdentity) fail(QStringLiteral("Only one identity column is allowed per table"), c.pos);
       hasIdentity = true;
       seed = c.seed;
+      identityColumn = c.name;
     }
   }
   for (const ColumnDef& c : s.columnDefs) {
@@ -63,7 +65,12 @@ QStringList Translator::createTable(const Stmt& s) {
   QStringList out;
   out << QStringLiteral("CREATE TABLE %1.%2 (%3)")
              .arg(quote(schema), quote(s.target.name), defs.join(QStringLiteral(", ")));
-  if (hasIdentity && seed != 1) out << dialect.identitySeed(schema, s.target.name, seed);
+  if (hasIdentity && seed != 1) out << dialect.identitySeed(schema, s.target.name, identityColumn, seed);
+  {
+    QStringList names;
+    for (const ColumnDef& c : s.columnDefs) names << c.name;
+    out << dialect.nameNotes(schema, s.target.name, names);
+  }
   if (!rowVersionColumn.isEmpty()) out << dialect.rowVersionSetup(schema, s.target.name, rowVersionColumn);
   return out;
 }
@@ -118,6 +125,7 @@ QStringList Translator::alterTableAdd(const Stmt& s) {
       fail(QStringLiteral("ALTER TABLE ADD of a NOT NULL column needs a default"), c.pos);
     out << QStringLiteral("ALTER TABLE %1.%2 ADD COLUMN %3")
                .arg(quote(schema), quote(s.target.name), columnDefinition(c, t, false));
+    out << dialect.nameNotes(schema, s.target.name, {c.name});
     if (t.rowVersion) {
       out << dialect.rowVersionSetup(schema, s.target.name, c.name);
       out << QStringLiteral("UPDATE %1.%2 SET %3 = NULL").arg(quote(schema), quote(s.target.name), quote(c.name));
@@ -131,12 +139,14 @@ QStringList createTableForInto(const TargetDialect& dialect, const SelectIntoPla
   QStringList defs;
   long long seed = 1;
   bool identity = false;
+  QString identityColumn;
   int k = 0;
   for (const OutputColumn& c : plan.select.columns) {
     if (c.identity) {
       defs << dialect.identityColumn(quote(c.name));
       seed = c.seed;
       identity = true;
+      identityColumn = c.name;
       continue;
     }
     const QString decl = k < declared.size() ? declared[k] : QString();
@@ -144,6 +154,7 @@ QStringList createTableForInto(const TargetDialect& dialect, const SelectIntoPla
     if (c.sourceIdentity) {
       defs << dialect.identityColumn(quote(c.name));
       identity = true;
+      identityColumn = c.name;
       continue;
     }
     const SqlType t = typeFromDeclared(decl);
@@ -155,7 +166,10 @@ QStringList createTableForInto(const TargetDialect& dialect, const SelectIntoPla
   QStringList out;
   out << QStringLiteral("CREATE TABLE %1.%2 (%3)")
              .arg(quote(plan.schema), quote(plan.table), defs.join(QStringLiteral(", ")));
-  if (identity && seed != 1) out << dialect.identitySeed(plan.schema, plan.table, seed);
+  if (identity && seed != 1) out << dialect.identitySeed(plan.schema, plan.table, identityColumn, seed);
+  QStringList names;
+  for (const OutputColumn& c : plan.select.columns) names << c.name;
+  out << dialect.nameNotes(plan.schema, plan.table, names);
   return out;
 }
 

@@ -15,19 +15,19 @@ bool hasCasedLetters(const QString& s) {
   return false;
 }
 
-QString Translator::slotFor(const Binding& b) {
+QString Translator::slotFor(const Binding& b, const SqlType& type) {
   if (b.kind == Binding::Kind::Variable) {
     auto it = varSlots.find(b.name);
-    if (it != varSlots.end()) return dialect.placeholder(int(it.value()));
+    if (it != varSlots.end()) return dialect.typedPlaceholder(int(it.value()), type);
     bindings.push_back(b);
     varSlots.insert(b.name, int(bindings.size()));
-    return dialect.placeholder(int(bindings.size()));
+    return dialect.typedPlaceholder(int(bindings.size()), type);
   }
   auto it = paramSlots.find(b.ordinal);
-  if (it != paramSlots.end()) return dialect.placeholder(int(it.value()));
+  if (it != paramSlots.end()) return dialect.typedPlaceholder(int(it.value()), type);
   bindings.push_back(b);
   paramSlots.insert(b.ordinal, int(bindings.size()));
-  return dialect.placeholder(int(bindings.size()));
+  return dialect.typedPlaceholder(int(bindings.size()), type);
 }
 
 E Translator::expr(const Expr& x, const Scope& sc) {
@@ -42,14 +42,14 @@ E Translator::expr(const Expr& x, const Scope& sc) {
       const SqlType* t = env.variableType ? env.variableType(key) : nullptr;
       if (!t) fail(QStringLiteral("Must declare the scalar variable \"%1\"").arg(x.name), x.pos);
       E e;
-      e.sql = slotFor(Binding{Binding::Kind::Variable, key, -1});
+      e.sql = slotFor(Binding{Binding::Kind::Variable, key, -1}, *t);
       e.type = *t;
       return e;
     }
     case ExprKind::Parameter: {
       E e;
-      e.sql = slotFor(Binding{Binding::Kind::Parameter, QString(), x.ordinal});
       e.type = env.parameterType ? env.parameterType(x.ordinal) : SqlType::unknown();
+      e.sql = slotFor(Binding{Binding::Kind::Parameter, QString(), x.ordinal}, e.type);
       return e;
     }
     case ExprKind::Unary:
@@ -89,7 +89,9 @@ E Translator::expr(const Expr& x, const Scope& sc) {
       QString left = a.sql;
       const SqlType st = sub.columns.empty() ? SqlType::unknown() : sub.columns[0].type;
       const Cls ca = clsOf(a.type), cs = clsOf(st);
-      if ((ca == Cls::Text || (ca == Cls::Unknown && cs == Cls::Text)) && !(a.column && a.nocase))
+      if (ca == Cls::Text && cs == Cls::Num)
+        left = asNumber(a).sql;  // a number has the higher precedence: the text is read as one
+      else if ((ca == Cls::Text || (ca == Cls::Unknown && cs == Cls::Text)) && !(a.column && a.nocase))
         left = noCase(a.sql);
       else if (ca == Cls::Num && cs == Cls::Text && !a.column)
         left = a.sql;  // the engine applies the column's affinity
@@ -348,7 +350,8 @@ E Translator::numeric(char op, const E& l, const E& r) {
   QString sql;
   if (op == '/') {
     const int mode = (intL && intR) ? 1 : (l.type.isNumeric() && r.type.isNumeric() ? 0 : 2);
-    sql = helper(QStringLiteral("div"), {l.sql, r.sql, QString::number(mode)});
+    sql = mode == 1 ? dialect.integerDivision(l.sql, r.sql)
+                    : helper(QStringLiteral("div"), {l.sql, r.sql, QString::number(mode)});
   } else if (op == '%') {
     sql = helper(QStringLiteral("mod"), {l.sql, r.sql});
   } else {
@@ -361,8 +364,27 @@ E Translator::numeric(char op, const E& l, const E& r) {
 }
 
 // Comparison with SQL Server's conversions and the default collation.
-E Translator::compare(const QString& op, const E& l, const E& r) {
-  const Cls cl = clsOf(l.type), cr = clsOf(r.type);
+// Trailing blanks do not count in a text comparison: a constant loses them
+// here; a computed text (a padded char) loses them where the engine's
+// collation would not ignore them.
+E Translator::compare(const QString& op, const E& lIn, const E& rIn) {
+  const Cls cl = clsOf(lIn.type), cr = clsOf(rIn.type);
+  auto unpadded = [&](const E& x, Cls other) {
+    if (other != Cls::Text && other != Cls::Unknown) return x;
+    if (x.literal && x.lit.kind == Value::Kind::Text && x.lit.s.endsWith(QLatin1Char(' '))) {
+      QString t = x.lit.s;
+      while (t.endsWith(QLatin1Char(' '))) t.chop(1);
+      E e = literalE(Value::text(t), x.type);
+      return e;
+    }
+    if (clsOf(x.type) == Cls::Text && !x.literal && !x.column) {
+      E e = x;
+      e.sql = dialect.withoutTrailingBlanks(x.sql);
+      return e;
+    }
+    return x;
+  };
+  const E l = unpadded(lIn, cr), r = unpadded(rIn, cl);
   auto native = [&](const QString& a, const QString& b, bool collate) {
     const QString right = collate ? noCase(b) : b;
     return boolean(QStringLiteral("(%1 %2 %3)").arg(a, op, right));
@@ -430,8 +452,7 @@ E Translator::like(const Expr& x, const Scope& sc) {
   const bool simple = p.literal && p.lit.kind == Value::Kind::Text && !p.lit.s.contains(QLatin1Char('['));
   QString s;
   if (simple) {
-    s = QStringLiteral("(%1 LIKE %2%3)")
-            .arg(a.sql, p.sql, hasEscape ? QStringLiteral(" ESCAPE ") + esc.sql : QString());
+    s = dialect.likeMatch(a.sql, p.sql, hasEscape ? esc.sql : QString());
   } else {
     const QStringList args = hasEscape ? QStringList{a.sql, p.sql, esc.sql} : QStringList{a.sql, p.sql};
     s = QStringLiteral("(%1 = 1)").arg(helper(QStringLiteral("like"), args));

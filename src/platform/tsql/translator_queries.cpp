@@ -131,7 +131,7 @@ CoreResult Translator::emitCore(const SelectCore& core, const Scope* outer, bool
   if (core.parenthesized) {
     EmittedSql inner;
     emitQuery(*core.parenthesized, outer, topLevel, targets, false, inner);
-    r.sql = QStringLiteral("SELECT * FROM (%1)").arg(inner.sql);
+    r.sql = QStringLiteral("SELECT * FROM (%1) AS \"__ws_p\"").arg(inner.sql);
     r.columns = inner.columns;
     r.complete = inner.columnsComplete;
     return r;
@@ -231,6 +231,28 @@ CoreResult Translator::emitCore(const SelectCore& core, const Scope* outer, bool
       }
     }
   }
+  // GROUP BY compares text without regard to case; a select item that is a
+  // grouped expression is written the same way, as an engine that checks the
+  // select list against the grouping needs.
+  QStringList groups;
+  if (!core.groupBy.empty()) {
+    const bool savedSuspended = hoistSuspended;
+    if (hoisted) hoistSuspended = true;
+    for (const ExprPtr& ge : core.groupBy) {
+      const E e = expr(*ge, scope);
+      if (clsOf(e.type) == Cls::Text && !(e.column && e.nocase)) {
+        const QString collated = noCase(e.sql);
+        for (QString& it : items) {
+          if (it == e.sql) it = collated;
+          else if (it.startsWith(e.sql + QStringLiteral(" AS "))) it = collated + it.mid(e.sql.size());
+        }
+        groups << collated;
+      } else {
+        groups << e.sql;
+      }
+    }
+    hoistSuspended = savedSuspended;
+  }
   if (items.isEmpty()) items << QStringLiteral("NULL AS \"\"");
   QString s = QStringLiteral("SELECT ");
   if (core.distinct) s += QStringLiteral("DISTINCT ");
@@ -242,14 +264,7 @@ CoreResult Translator::emitCore(const SelectCore& core, const Scope* outer, bool
   }
   if (!fromParts.isEmpty()) s += QStringLiteral(" FROM ") + fromParts.join(QStringLiteral(", "));
   if (core.where) s += QStringLiteral(" WHERE ") + expr(*core.where, scope).sql;
-  if (!core.groupBy.empty()) {
-    QStringList g;
-    for (const ExprPtr& ge : core.groupBy) {
-      const E e = expr(*ge, scope);
-      g << ((clsOf(e.type) == Cls::Text && !(e.column && e.nocase)) ? noCase(e.sql) : e.sql);
-    }
-    s += QStringLiteral(" GROUP BY ") + g.join(QStringLiteral(", "));
-  }
+  if (!groups.isEmpty()) s += QStringLiteral(" GROUP BY ") + groups.join(QStringLiteral(", "));
   if (core.having) s += QStringLiteral(" HAVING ") + expr(*core.having, scope).sql;
   if (core.top) {
     const E t = expr(*core.top, scope);
@@ -349,7 +364,7 @@ void Translator::emitQueryOnce(const Query& q, const Scope* outer, bool topLevel
   for (size_t k = 0; k < cores.size(); ++k) {
     if (k > 0) s += QLatin1Char(' ') + q.setOps[k - 1] + QLatin1Char(' ');
     if (!cores[k].limit.isEmpty())
-      s += QStringLiteral("SELECT * FROM (%1 LIMIT %2)").arg(cores[k].sql, cores[k].limit);
+      s += dialect.limitedMember(cores[k].sql, cores[k].limit);
     else
       s += cores[k].sql;
   }
@@ -357,7 +372,8 @@ void Translator::emitQueryOnce(const Query& q, const Scope* outer, bool topLevel
     Scope only;
     only.outer = outer;
     only.outputs = &out.columns;
-    s += QStringLiteral(" ORDER BY ") + orderByText(q.orderBy, only);
+    // sorted outside the compound, where an order may be any expression of its columns
+    s = QStringLiteral("SELECT * FROM (%1) AS \"__ws_u\" ORDER BY %2").arg(s, orderByText(q.orderBy, only));
   }
   out.sql = s;
   for (OutputColumn& oc : out.columns) oc.sourceIdentity = false;

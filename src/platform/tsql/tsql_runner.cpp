@@ -8,6 +8,7 @@
 #include "platform/tsql/parser.h"
 #include "platform/tsql/schema.h"
 #include "platform/tsql/sql_functions.h"
+#include "platform/tsql/run_values.h"
 #include "platform/tsql/values.h"
 #include "platform/values/text.h"
 #include "platform/values/values.h"
@@ -25,6 +26,7 @@
 namespace tsql {
 
 using value::Value;
+using namespace runvalues;
 
 namespace {
 
@@ -60,6 +62,12 @@ ParseCache& parseCache() {
   return cache;
 }
 
+}  // namespace
+
+std::shared_ptr<const Batch> cachedBatch(const QString& text) { return parseCache().get(text); }
+
+namespace {
+
 // ---------------------------------------------------------------------------
 // Values between SQLite, QVariant and the batch.
 
@@ -78,150 +86,12 @@ Value columnValue(sqlite3_stmt* st, int col) {
   }
 }
 
-// A value as SQLite keeps it: integer, real, text, blob or null.
-QVariant plainVariant(const Value& v) {
-  switch (v.kind) {
-    case Value::Kind::Int: return QVariant(qlonglong(v.i));
-    case Value::Kind::Real: return QVariant(v.r);
-    case Value::Kind::Text: return QVariant(v.s);
-    case Value::Kind::Blob: return QVariant(v.b);
-    default: return QVariant();
-  }
-}
 
 QVariant rawVariant(sqlite3_stmt* st, int col) { return plainVariant(columnValue(st, col)); }
 
-Value fromVariant(const QVariant& v) {
-  if (!v.isValid() || v.isNull()) return Value::null();
-  switch (v.metaType().id()) {
-    case QMetaType::Bool: return Value::integer(v.toBool() ? 1 : 0);
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::UChar:
-    case QMetaType::Long:
-    case QMetaType::LongLong: return Value::integer(v.toLongLong());
-    case QMetaType::ULong:
-    case QMetaType::ULongLong: return Value::integer(qlonglong(v.toULongLong()));
-    case QMetaType::Double:
-    case QMetaType::Float: return Value::real(v.toDouble());
-    case QMetaType::QByteArray: return Value::blob(v.toByteArray());
-    case QMetaType::QDateTime: {
-      const QDateTime dt = v.toDateTime();
-      const QDate d = dt.date();
-      const QTime t = dt.time();
-      return Value::text(value::canonicalDateTime(d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second(), t.msec()));
-    }
-    case QMetaType::QDate: {
-      const QDate d = v.toDate();
-      return Value::text(value::canonicalDateTime(d.year(), d.month(), d.day(), 0, 0, 0, 0));
-    }
-    case QMetaType::QUuid: return Value::text(v.toUuid().toString(QUuid::WithoutBraces).toUpper());
-    default: return Value::text(v.toString());
-  }
-}
 
-SqlType typeOfParam(const db::ParamValue& p) {
-  using DT = db::DataType;
-  switch (p.type) {
-    case DT::BSTR:
-    case DT::WChar:
-    case DT::VarWChar:
-    case DT::LongVarWChar: return SqlType::text(p.size > 0 ? p.size : -1, true);
-    case DT::Char:
-    case DT::VarChar:
-    case DT::LongVarChar: return SqlType::text(p.size > 0 ? p.size : -1, false);
-    case DT::SmallInt: return SqlType::integer("smallint");
-    case DT::TinyInt:
-    case DT::UnsignedTinyInt: return SqlType::integer("tinyint");
-    case DT::Integer: return SqlType::integer();
-    case DT::BigInt: return SqlType::integer("bigint");
-    case DT::Single:
-    case DT::Double:
-    case DT::Decimal:
-    case DT::Numeric: return SqlType::floating();
-    case DT::Currency: return SqlType::money();
-    case DT::Date:
-    case DT::DBDate:
-    case DT::DBTime:
-    case DT::DBTimeStamp: return SqlType::dateTime();
-    case DT::Boolean: return SqlType::bit();
-    case DT::GUID: return SqlType::guid();
-    case DT::Binary:
-    case DT::VarBinary:
-    case DT::LongVarBinary: return SqlType::binary(p.size > 0 ? p.size : -1);
-    default: break;
-  }
-  const QVariant& v = p.value;
-  if (!v.isValid() || v.isNull()) return SqlType::unknown();
-  switch (v.metaType().id()) {
-    case QMetaType::Bool: return SqlType::bit();
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Short:
-    case QMetaType::UShort: return SqlType::integer();
-    case QMetaType::Long:
-    case QMetaType::LongLong:
-    case QMetaType::ULong:
-    case QMetaType::ULongLong: return SqlType::integer("bigint");
-    case QMetaType::Double:
-    case QMetaType::Float: return SqlType::floating();
-    case QMetaType::QString: return SqlType::text(-1, true);
-    case QMetaType::QDateTime:
-    case QMetaType::QDate: return SqlType::dateTime();
-    case QMetaType::QByteArray: return SqlType::binary(-1);
-    default: return SqlType::unknown();
-  }
-}
 
-QVariant toVariant(const Value& v, const SqlType& t) {
-  if (v.isNull()) return QVariant();
-  switch (t.cls) {
-    case TypeClass::Bit: return QVariant(v.kind == Value::Kind::Int ? v.i != 0 : v.asDouble() != 0);
-    case TypeClass::Int:
-      if (v.kind == Value::Kind::Int) {
-        if (t.name == QLatin1String("bigint")) return QVariant(qlonglong(v.i));
-        if (v.i >= INT_MIN && v.i <= INT_MAX) return QVariant(int(v.i));
-        return QVariant(qlonglong(v.i));
-      }
-      break;
-    case TypeClass::Decimal:
-    case TypeClass::Money:
-    case TypeClass::Float:
-      if (v.isNumber()) return QVariant(v.asDouble());
-      break;
-    case TypeClass::Date:
-      if (v.kind == Value::Kind::Text) {
-        const QDateTime dt = db::parseDateTimeText(v.s);
-        if (dt.isValid()) return QVariant(dt);
-      }
-      break;
-    default: break;
-  }
-  return plainVariant(v);
-}
 
-db::DataType dataTypeOf(const SqlType& t) {
-  switch (t.cls) {
-    case TypeClass::Text: return t.name.startsWith(QLatin1Char('n')) ? db::DataType::VarWChar : db::DataType::VarChar;
-    case TypeClass::Int:
-      if (t.name == QLatin1String("bigint")) return db::DataType::BigInt;
-      if (t.name == QLatin1String("smallint")) return db::DataType::SmallInt;
-      if (t.name == QLatin1String("tinyint")) return db::DataType::UnsignedTinyInt;
-      return db::DataType::Integer;
-    case TypeClass::Bit: return db::DataType::Boolean;
-    case TypeClass::Decimal: return db::DataType::Numeric;
-    case TypeClass::Money: return db::DataType::Currency;
-    case TypeClass::Float: return db::DataType::Double;
-    case TypeClass::Date: return db::DataType::DBTimeStamp;
-    case TypeClass::Binary: return db::DataType::VarBinary;
-    case TypeClass::Guid: return db::DataType::GUID;
-    default: return db::DataType::Variant;
-  }
-}
 
 void bindValue(sqlite3_stmt* st, int index, const Value& v) {
   switch (v.kind) {
@@ -495,7 +365,16 @@ class Execution {
     return executeStatement(s);
   }
 
+  // Errors for names the engine does not know read as SQL Server words them.
   bool executeStatement(const Stmt& s) {
+    try {
+      return executeOne(s);
+    } catch (const db::Error& e) {
+      throw inSqlServerWords(e, s.kind == StmtKind::Drop);
+    }
+  }
+
+  bool executeOne(const Stmt& s) {
     switch (s.kind) {
       case StmtKind::Select:
         if (!s.query->cores[0].into.empty()) selectInto(s);

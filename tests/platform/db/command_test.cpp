@@ -8,6 +8,7 @@
 
 namespace {
 
+using dbtest::Engine;
 using dbtest::TempDatabase;
 
 // sp_getID as the host's numbering procedure behaves: reserves iAmount ids
@@ -35,16 +36,17 @@ QVariant getId(db::Connection& connection, db::ProcedureArgs& args) {
   return QVariant();
 }
 
-class CommandTest : public ::testing::Test {
+class CommandTest : public ::testing::TestWithParam<Engine> {
  protected:
   void SetUp() override {
+    DBTEST_SKIP_WITHOUT_SERVER(GetParam());
     db::registerProcedure(QStringLiteral("sp_getID"),
                           {QStringLiteral("@RemoteId"), QStringLiteral("@cAcc_Id"), QStringLiteral("@VouchType"),
                            QStringLiteral("@iAmount"), QStringLiteral("@MaxID"), QStringLiteral("@MaxIDs")},
                           getId);
     connection_ = database_.open();
-    connection_.Execute(QStringLiteral("CREATE TABLE ua_identity (cVouchType nvarchar(50), iFatherId int);"
-                                       "INSERT INTO ua_identity VALUES ('rd', 100);"));
+    connection_.Execute(dbtest::tableSql(GetParam(), QStringLiteral("CREATE TABLE ua_identity (cVouchType nvarchar(50), iFatherId int);"
+                                                                    "INSERT INTO ua_identity VALUES ('rd', 100);")));
   }
   void TearDown() override { db::unregisterProcedure(QStringLiteral("sp_getID")); }
 
@@ -75,11 +77,11 @@ class CommandTest : public ::testing::Test {
     return rows.Fields(0).Value().toLongLong();
   }
 
-  TempDatabase database_;
+  TempDatabase database_{GetParam()};
   db::Connection connection_;
 };
 
-TEST_F(CommandTest, StoredProcedureWritesOutputsAndReturnValue) {
+TEST_P(CommandTest, StoredProcedureWritesOutputsAndReturnValue) {
   db::Command cmd = getIdCommand(3);
   cmd.Execute();
   EXPECT_EQ(cmd.Parameters()[QStringLiteral("@MaxID")].Value().toLongLong(), 103);
@@ -89,7 +91,7 @@ TEST_F(CommandTest, StoredProcedureWritesOutputsAndReturnValue) {
   EXPECT_EQ(storedId(), 103);
 }
 
-TEST_F(CommandTest, ParametersGoByPositionLikeAdo) {
+TEST_P(CommandTest, ParametersGoByPositionLikeAdo) {
   // Names that differ from the procedure's do not matter: the order does.
   db::Command cmd = getIdCommand(2);
   for (int i = 1; i < cmd.Parameters().Count(); ++i) cmd.Parameters()[i].setName(QStringLiteral("p%1").arg(i));
@@ -97,7 +99,7 @@ TEST_F(CommandTest, ParametersGoByPositionLikeAdo) {
   EXPECT_EQ(cmd.Parameters()[QStringLiteral("p5")].Value().toLongLong(), 102);
 }
 
-TEST_F(CommandTest, ProcedureRunsInsideTheTransaction) {
+TEST_P(CommandTest, ProcedureRunsInsideTheTransaction) {
   connection_.BeginTrans();
   db::Command cmd = getIdCommand(5);
   cmd.Execute();
@@ -106,7 +108,7 @@ TEST_F(CommandTest, ProcedureRunsInsideTheTransaction) {
   EXPECT_EQ(storedId(), 100);
 }
 
-TEST_F(CommandTest, ProcedureNamesAreCaseInsensitive) {
+TEST_P(CommandTest, ProcedureNamesAreCaseInsensitive) {
   for (const QString& name : {QStringLiteral("SP_GETID"), QStringLiteral("dbo.sp_getid"), QStringLiteral("[sp_GetID]")}) {
     db::Command cmd = getIdCommand(1);
     cmd.setCommandText(name);
@@ -116,7 +118,7 @@ TEST_F(CommandTest, ProcedureNamesAreCaseInsensitive) {
   EXPECT_TRUE(db::isProcedureRegistered(QStringLiteral("Sp_GetId")));
 }
 
-TEST_F(CommandTest, UnknownProcedureIsNamed) {
+TEST_P(CommandTest, UnknownProcedureIsNamed) {
   db::Command cmd;
   cmd.setActiveConnection(connection_);
   cmd.setCommandType(db::adCmdStoredProc);
@@ -129,7 +131,7 @@ TEST_F(CommandTest, UnknownProcedureIsNamed) {
   }
 }
 
-TEST_F(CommandTest, TooManyArgumentsAreRefused) {
+TEST_P(CommandTest, TooManyArgumentsAreRefused) {
   db::Command cmd = getIdCommand(1);
   cmd.Parameters().Append(cmd.CreateParameter(QStringLiteral("@extra"), db::DataType::Integer,
                                               db::ParameterDirection::Input, 0, 1));
@@ -137,7 +139,7 @@ TEST_F(CommandTest, TooManyArgumentsAreRefused) {
   EXPECT_EQ(storedId(), 100);
 }
 
-TEST_F(CommandTest, ProcedureCanReturnRows) {
+TEST_P(CommandTest, ProcedureCanReturnRows) {
   db::registerProcedure(QStringLiteral("prcList"), {QStringLiteral("@min")},
                         [](db::Connection&, db::ProcedureArgs& args) {
                           db::ResultSet rows;
@@ -163,8 +165,8 @@ TEST_F(CommandTest, ProcedureCanReturnRows) {
   EXPECT_EQ(cmd.Parameters()[QStringLiteral("@return")].Value().toInt(), 5);
 }
 
-TEST_F(CommandTest, TextCommandBindsByNameAndPosition) {
-  connection_.Execute(QStringLiteral("CREATE TABLE t (a int, b nvarchar(10), c datetime)"));
+TEST_P(CommandTest, TextCommandBindsByNameAndPosition) {
+  connection_.Execute(dbtest::tableSql(GetParam(), QStringLiteral("CREATE TABLE t (a int, b nvarchar(10), c datetime)")));
   db::Command insert;
   insert.setActiveConnection(connection_);
   insert.setCommandType(db::adCmdText);
@@ -194,7 +196,7 @@ TEST_F(CommandTest, TextCommandBindsByNameAndPosition) {
   EXPECT_THROW(missing.Execute(), db::Error);
 }
 
-TEST_F(CommandTest, ParameterCollectionFindsByNameOrIndex) {
+TEST_P(CommandTest, ParameterCollectionFindsByNameOrIndex) {
   db::Command cmd = getIdCommand(1);
   EXPECT_EQ(cmd.Parameters().Count(), 7);
   EXPECT_EQ(cmd.Parameters()[QStringLiteral("vouchtype")].Value().toString(), QStringLiteral("rd"));
@@ -208,7 +210,8 @@ TEST_F(CommandTest, ParameterCollectionFindsByNameOrIndex) {
 // inside a batch to the registered procedure, on the same connection, while
 // a plain connection to the same file, open at the same time, does not know
 // the statement.
-TEST_F(CommandTest, DialectIsChosenByEachConnection) {
+TEST_P(CommandTest, DialectIsChosenByEachConnection) {
+  if (GetParam() == Engine::Postgres) GTEST_SKIP() << "T-SQL texts on PostgreSQL are the translator's tests";
   db::Connection tsql = database_.open(QStringLiteral("account.db"), db::SqlDialect::Tsql);
   QString seen;
   db::registerProcedure(QStringLiteral("prcEcho"), {QStringLiteral("@text")},
@@ -230,5 +233,8 @@ TEST_F(CommandTest, DialectIsChosenByEachConnection) {
   EXPECT_EQ(seen, QStringLiteral("hello"));
   db::unregisterProcedure(QStringLiteral("prcEcho"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Engines, CommandTest, ::testing::Values(Engine::Sqlite, Engine::Postgres),
+                         dbtest::engineTestName);
 
 }  // namespace

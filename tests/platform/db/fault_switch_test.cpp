@@ -10,13 +10,21 @@
 namespace {
 
 using db::testing::StatementFault;
+using dbtest::Engine;
 using dbtest::TempDatabase;
 
-class FaultSwitchTest : public ::testing::Test {
+class FaultSwitchTest : public ::testing::TestWithParam<Engine> {
  protected:
   void SetUp() override {
+    DBTEST_SKIP_WITHOUT_SERVER(GetParam());
     connection_ = database_.open();
-    connection_.Execute(QStringLiteral("CREATE TABLE t (id INTEGER PRIMARY KEY, v TEXT)"));
+    connection_.Execute(dbtest::tableSql(GetParam(), QStringLiteral("CREATE TABLE t (id INTEGER PRIMARY KEY, v TEXT)")));
+  }
+
+  // The message each driver gives for a write the database could not make.
+  QString failedWrite() const {
+    return GetParam() == Engine::Sqlite ? QStringLiteral("disk I/O error")
+                                        : QStringLiteral("could not extend file: No space left on device");
   }
   void TearDown() override { db::unregisterProcedure(QStringLiteral("prcFaultProbe")); }
 
@@ -37,11 +45,11 @@ class FaultSwitchTest : public ::testing::Test {
     return {};
   }
 
-  TempDatabase database_;
+  TempDatabase database_{GetParam()};
   db::Connection connection_;
 };
 
-TEST_F(FaultSwitchTest, TheNthStatementFromNowFailsAloneAndOnce) {
+TEST_P(FaultSwitchTest, TheNthStatementFromNowFailsAloneAndOnce) {
   const QStringList statements = {QStringLiteral("INSERT INTO t (v) VALUES ('a')"),
                                   QStringLiteral("INSERT INTO t (v) VALUES ('b')"),
                                   QStringLiteral("INSERT INTO t (v) VALUES ('c')"),
@@ -54,7 +62,7 @@ TEST_F(FaultSwitchTest, TheNthStatementFromNowFailsAloneAndOnce) {
     for (int i = 0; i < 4; ++i) {
       const auto [message, statement] = run(statements[i]);
       if (i + 1 == n) {
-        EXPECT_EQ(message, QStringLiteral("disk I/O error")) << "the driver's message for a failed write";
+        EXPECT_EQ(message, failedWrite()) << "the driver's message for a failed write";
         EXPECT_EQ(statement, statements[i]);
       } else {
         EXPECT_TRUE(message.isEmpty()) << message.toStdString();
@@ -71,16 +79,16 @@ TEST_F(FaultSwitchTest, TheNthStatementFromNowFailsAloneAndOnce) {
   EXPECT_FALSE(none.fired());
 }
 
-TEST_F(FaultSwitchTest, TheFirstStatementContainingATextFails) {
+TEST_P(FaultSwitchTest, TheFirstStatementContainingATextFails) {
   StatementFault fault(QStringLiteral("values ('B')"));
   EXPECT_TRUE(run(QStringLiteral("INSERT INTO t (v) VALUES ('a')")).first.isEmpty());
-  EXPECT_EQ(run(QStringLiteral("INSERT INTO t (v) VALUES ('b')")).first, QStringLiteral("disk I/O error"))
+  EXPECT_EQ(run(QStringLiteral("INSERT INTO t (v) VALUES ('b')")).first, failedWrite())
       << "matched in any case";
   EXPECT_TRUE(run(QStringLiteral("INSERT INTO t (v) VALUES ('b')")).first.isEmpty()) << "only the first";
   EXPECT_EQ(values(), (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
 }
 
-TEST_F(FaultSwitchTest, AFailureInsideATransactionLeavesItToTheCaller) {
+TEST_P(FaultSwitchTest, AFailureInsideATransactionLeavesItToTheCaller) {
   connection_.Execute(QStringLiteral("INSERT INTO t (v) VALUES ('old')"));
   StatementFault fault(2);
   connection_.BeginTrans();
@@ -91,7 +99,7 @@ TEST_F(FaultSwitchTest, AFailureInsideATransactionLeavesItToTheCaller) {
   EXPECT_EQ(values(), QStringList{QStringLiteral("old")});
 }
 
-TEST_F(FaultSwitchTest, CommandsProceduresAndBatchUpdatesAreStatements) {
+TEST_P(FaultSwitchTest, CommandsProceduresAndBatchUpdatesAreStatements) {
   int probes = 0;
   db::registerProcedure(QStringLiteral("prcFaultProbe"), {}, [&](db::Connection&, db::ProcedureArgs&) {
     ++probes;
@@ -136,5 +144,8 @@ TEST_F(FaultSwitchTest, CommandsProceduresAndBatchUpdatesAreStatements) {
   }
   EXPECT_EQ(values(), (QStringList{QStringLiteral("p"), QStringLiteral("q")}));
 }
+
+INSTANTIATE_TEST_SUITE_P(Engines, FaultSwitchTest, ::testing::Values(Engine::Sqlite, Engine::Postgres),
+                         dbtest::engineTestName);
 
 }  // namespace

@@ -4,7 +4,9 @@
 
 #include "db_fixture.h"
 
+#include "platform/db/command.h"
 #include "platform/db/errors.h"
+#include "platform/db/procedures.h"
 #include "platform/db/postgres_options.h"
 #include "platform/sqlite/sqlite_statement.h"
 #include "platform/sqlite/types.h"
@@ -332,6 +334,82 @@ TEST_F(PostgresTest, TempdbIsOneSchemaOfTheAccountSharedByItsConnections) {
   // a second T-SQL connection finds it made
   db::Connection again;
   again.Open(database_->connectionString(QStringLiteral("account.db"), db::SqlDialect::Tsql));
+}
+
+}  // namespace
+
+namespace {
+
+// Prepared statements of the connection whose text begins with `part`.
+long long preparedHolding(db::Connection& connection, const QString& part) {
+  db::Recordset rs;
+  connection.Execute(QStringLiteral("SELECT count(*) FROM pg_prepared_statements WHERE statement LIKE '%1%'").arg(part),
+                     rs);
+  return rs.Fields(0).Value().toLongLong();
+}
+
+TEST_F(PostgresTest, ATextThatComesAgainIsPreparedOnceAndBound) {
+  connection_.Execute(QStringLiteral("CREATE TABLE t (id int PRIMARY KEY, name varchar(10))"));
+  db::Command insert;
+  insert.setActiveConnection(connection_);
+  insert.setCommandText(QStringLiteral("INSERT INTO t (id, name) VALUES (?, @name)"));
+  insert.Parameters().Append(insert.CreateParameter(QString(), db::DataType::Integer, db::ParameterDirection::Input, 0, 1));
+  insert.Parameters().Append(insert.CreateParameter(QStringLiteral("@name"), db::DataType::VarWChar,
+                                                    db::ParameterDirection::Input, 10, QStringLiteral("it's")));
+  insert.Execute();
+  EXPECT_EQ(preparedHolding(connection_, QStringLiteral("INSERT INTO t")), 0) << "a text seen once is not prepared";
+  for (int id = 2; id <= 4; ++id) {
+    insert.Parameters()[0].setValue(id);
+    insert.Execute();
+  }
+  EXPECT_EQ(preparedHolding(connection_, QStringLiteral("INSERT INTO t")), 1);
+  db::Recordset rs;
+  connection_.Execute(QStringLiteral("SELECT count(*), min(name), max(name) FROM t"), rs);
+  EXPECT_EQ(rs.Fields(0).Value().toLongLong(), 4);
+  EXPECT_EQ(rs.Fields(1).Value().toString(), QStringLiteral("it's"));
+  // After the connection changed the schema, texts are prepared afresh.
+  connection_.Execute(QStringLiteral("ALTER TABLE t ADD COLUMN extra int"));
+  EXPECT_EQ(preparedHolding(connection_, QStringLiteral("INSERT INTO t")), 0);
+  insert.Parameters()[0].setValue(5);
+  insert.Execute();
+  insert.Parameters()[0].setValue(6);
+  insert.Execute();
+  EXPECT_EQ(preparedHolding(connection_, QStringLiteral("INSERT INTO t")), 1);
+}
+
+TEST_F(PostgresTest, ProceduresRunOnTheCallersConnectionInsideItsTransaction) {
+  connection_.Execute(QStringLiteral("CREATE TABLE t (id int PRIMARY KEY)"));
+  long long procedureBackend = 0;
+  db::registerProcedure(QStringLiteral("prcPgProbe"), {QStringLiteral("@id")},
+                        [&](db::Connection& conn, db::ProcedureArgs& args) {
+                          db::Recordset pid;
+                          conn.Execute(QStringLiteral("SELECT pg_backend_pid()"), pid);
+                          procedureBackend = pid.Fields(0).Value().toLongLong();
+                          db::Command insert;
+                          insert.setActiveConnection(conn);
+                          insert.setCommandText(QStringLiteral("INSERT INTO t VALUES (?)"));
+                          insert.Parameters().Append(insert.CreateParameter(
+                              QString(), db::DataType::Integer, db::ParameterDirection::Input, 0,
+                              args.value(QStringLiteral("@id"))));
+                          insert.Execute();
+                          return QVariant(0);
+                        });
+  db::Recordset pid;
+  connection_.Execute(QStringLiteral("SELECT pg_backend_pid()"), pid);
+  connection_.BeginTrans();
+  db::Command call;
+  call.setActiveConnection(connection_);
+  call.setCommandType(db::adCmdStoredProc);
+  call.setCommandText(QStringLiteral("prcPgProbe"));
+  call.Parameters().Append(call.CreateParameter(QStringLiteral("@id"), db::DataType::Integer,
+                                                db::ParameterDirection::Input, 0, 7));
+  call.Execute();
+  db::unregisterProcedure(QStringLiteral("prcPgProbe"));
+  EXPECT_EQ(procedureBackend, pid.Fields(0).Value().toLongLong());
+  connection_.RollbackTrans();
+  db::Recordset rs;
+  connection_.Execute(QStringLiteral("SELECT count(*) FROM t"), rs);
+  EXPECT_EQ(rs.Fields(0).Value().toLongLong(), 0);
 }
 
 }  // namespace

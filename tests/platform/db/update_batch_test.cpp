@@ -7,19 +7,23 @@
 
 namespace {
 
+using dbtest::Engine;
 using dbtest::TempDatabase;
 
-class UpdateBatchTest : public ::testing::Test {
+class UpdateBatchTest : public ::testing::TestWithParam<Engine> {
  protected:
   void SetUp() override {
+    DBTEST_SKIP_WITHOUT_SERVER(GetParam());
     connection_ = database_.open();
-    connection_.Execute(QStringLiteral(
+    connection_.Execute(table(QStringLiteral(
         "CREATE TABLE stock (autoid INTEGER PRIMARY KEY, cwhcode nvarchar(10) NOT NULL, cinvcode nvarchar(20) "
         "NOT NULL, iquantity real, dvdate datetime, cmemo nvarchar(50));"
         "INSERT INTO stock (cwhcode, cinvcode, iquantity, dvdate) VALUES ('01', 'P-1', 10, '2024-03-05 00:00:00');"
         "INSERT INTO stock (cwhcode, cinvcode, iquantity, dvdate) VALUES ('01', 'P-2', 20, '2024-03-05T00:00:00');"
-        "INSERT INTO stock (cwhcode, cinvcode, iquantity, dvdate) VALUES ('02', 'P-3', 30, NULL);"));
+        "INSERT INTO stock (cwhcode, cinvcode, iquantity, dvdate) VALUES ('02', 'P-3', 30, NULL);")));
   }
+
+  QString table(const QString& sql) const { return dbtest::tableSql(GetParam(), sql); }
 
   void openStock() {
     rs_.Open(QStringLiteral("SELECT * FROM stock ORDER BY autoid"), connection_, db::adOpenStatic,
@@ -48,12 +52,12 @@ class UpdateBatchTest : public ::testing::Test {
     ASSERT_FALSE(rs_.Eof()) << cinvcode.toStdString();
   }
 
-  TempDatabase database_;
+  TempDatabase database_{GetParam()};
   db::Connection connection_;
   db::Recordset rs_;
 };
 
-TEST_F(UpdateBatchTest, ColumnsDescribeTheBaseTable) {
+TEST_P(UpdateBatchTest, ColumnsDescribeTheBaseTable) {
   openStock();
   const db::ColumnInfo& id = rs_.Fields(QStringLiteral("autoid")).Info();
   EXPECT_EQ(id.baseTable, QStringLiteral("stock"));
@@ -66,7 +70,7 @@ TEST_F(UpdateBatchTest, ColumnsDescribeTheBaseTable) {
   EXPECT_TRUE(rs_.Fields(QStringLiteral("cmemo")).IsNullable());
 }
 
-TEST_F(UpdateBatchTest, WritesInsertsUpdatesAndDeletes) {
+TEST_P(UpdateBatchTest, WritesInsertsUpdatesAndDeletes) {
   openStock();
   seek(QStringLiteral("P-1"));
   rs_.Fields(QStringLiteral("iquantity")).setValue(15);
@@ -92,7 +96,7 @@ TEST_F(UpdateBatchTest, WritesInsertsUpdatesAndDeletes) {
   EXPECT_EQ(tableRows().size(), 4);
 }
 
-TEST_F(UpdateBatchTest, ConflictingChangeWritesNothing) {
+TEST_P(UpdateBatchTest, ConflictingChangeWritesNothing) {
   openStock();
   seek(QStringLiteral("P-1"));
   rs_.Fields(QStringLiteral("iquantity")).setValue(12);  // written before the conflict is met, then undone
@@ -121,7 +125,7 @@ TEST_F(UpdateBatchTest, ConflictingChangeWritesNothing) {
   EXPECT_EQ(rs_.RecordCount(), 4);
 }
 
-TEST_F(UpdateBatchTest, RowDeletedByAnotherClerkCannotBeLocated) {
+TEST_P(UpdateBatchTest, RowDeletedByAnotherClerkCannotBeLocated) {
   openStock();
   seek(QStringLiteral("P-3"));
   rs_.Delete();
@@ -130,7 +134,7 @@ TEST_F(UpdateBatchTest, RowDeletedByAnotherClerkCannotBeLocated) {
   EXPECT_THROW(rs_.UpdateBatch(), db::Error);
 }
 
-TEST_F(UpdateBatchTest, ChangeToAnotherColumnByAnotherClerkIsKept) {
+TEST_P(UpdateBatchTest, ChangeToAnotherColumnByAnotherClerkIsKept) {
   openStock();
   seek(QStringLiteral("P-1"));
   rs_.Fields(QStringLiteral("iquantity")).setValue(11);
@@ -141,7 +145,7 @@ TEST_F(UpdateBatchTest, ChangeToAnotherColumnByAnotherClerkIsKept) {
   EXPECT_EQ(tableRows().front(), QStringLiteral("1:P-1:11:other"));
 }
 
-TEST_F(UpdateBatchTest, RunsInsideTheOpenTransaction) {
+TEST_P(UpdateBatchTest, RunsInsideTheOpenTransaction) {
   openStock();
   seek(QStringLiteral("P-1"));
   rs_.Fields(QStringLiteral("iquantity")).setValue(99);
@@ -154,7 +158,7 @@ TEST_F(UpdateBatchTest, RunsInsideTheOpenTransaction) {
                                       QStringLiteral("3:P-3:30")}));
 }
 
-TEST_F(UpdateBatchTest, FailureInsideATransactionKeepsItsEarlierWork) {
+TEST_P(UpdateBatchTest, FailureInsideATransactionKeepsItsEarlierWork) {
   openStock();
   seek(QStringLiteral("P-2"));
   rs_.Fields(QStringLiteral("iquantity")).setValue(22);
@@ -171,11 +175,11 @@ TEST_F(UpdateBatchTest, FailureInsideATransactionKeepsItsEarlierWork) {
                                       QStringLiteral("3:P-3:30:kept")}));
 }
 
-TEST_F(UpdateBatchTest, TableWithoutKeyIsLocatedByAllOriginalValues) {
-  connection_.Execute(QStringLiteral(
+TEST_P(UpdateBatchTest, TableWithoutKeyIsLocatedByAllOriginalValues) {
+  connection_.Execute(table(QStringLiteral(
       "CREATE TABLE notes (ckey nvarchar(10), dday datetime, ivalue int);"
       "INSERT INTO notes VALUES ('a', '2024-03-05T00:00:00', 1);"
-      "INSERT INTO notes VALUES ('b', '2024-03-06 00:00:00', 2);"));
+      "INSERT INTO notes VALUES ('b', '2024-03-06 00:00:00', 2);")));
   db::Recordset notes;
   notes.Open(QStringLiteral("SELECT * FROM notes"), connection_, db::adOpenStatic, db::adLockBatchOptimistic);
   notes.Fields(QStringLiteral("ivalue")).setValue(10);  // row 'a', whose date is stored with a T
@@ -190,10 +194,10 @@ TEST_F(UpdateBatchTest, TableWithoutKeyIsLocatedByAllOriginalValues) {
   EXPECT_EQ(check.Fields(1).Value().toInt(), 10);
 }
 
-TEST_F(UpdateBatchTest, DuplicateRowsWithoutKeyAreNotBothChanged) {
-  connection_.Execute(QStringLiteral(
+TEST_P(UpdateBatchTest, DuplicateRowsWithoutKeyAreNotBothChanged) {
+  connection_.Execute(table(QStringLiteral(
       "CREATE TABLE twins (ckey nvarchar(10), ivalue int);"
-      "INSERT INTO twins VALUES ('a', 1); INSERT INTO twins VALUES ('a', 1);"));
+      "INSERT INTO twins VALUES ('a', 1); INSERT INTO twins VALUES ('a', 1);")));
   db::Recordset twins;
   twins.Open(QStringLiteral("SELECT * FROM twins"), connection_, db::adOpenStatic, db::adLockBatchOptimistic);
   twins.Fields(QStringLiteral("ivalue")).setValue(5);
@@ -203,9 +207,9 @@ TEST_F(UpdateBatchTest, DuplicateRowsWithoutKeyAreNotBothChanged) {
   EXPECT_EQ(check.Fields(0).Value().toInt(), 2);
 }
 
-TEST_F(UpdateBatchTest, NeedsOneBaseTableAndAConnection) {
-  connection_.Execute(QStringLiteral("CREATE TABLE wh (cwhcode nvarchar(10) PRIMARY KEY, cwhname nvarchar(20));"
-                                     "INSERT INTO wh VALUES ('01', 'Main');"));
+TEST_P(UpdateBatchTest, NeedsOneBaseTableAndAConnection) {
+  connection_.Execute(table(QStringLiteral("CREATE TABLE wh (cwhcode nvarchar(10) PRIMARY KEY, cwhname nvarchar(20));"
+                                           "INSERT INTO wh VALUES ('01', 'Main');")));
   db::Recordset joined;
   joined.Open(QStringLiteral("SELECT s.autoid, s.iquantity, w.cwhname FROM stock s JOIN wh w ON w.cwhcode = s.cwhcode"),
               connection_, db::adOpenStatic, db::adLockBatchOptimistic);
@@ -227,5 +231,8 @@ TEST_F(UpdateBatchTest, NeedsOneBaseTableAndAConnection) {
   rs_.UpdateBatch();
   EXPECT_EQ(tableRows().front(), QStringLiteral("1:P-1:1"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Engines, UpdateBatchTest, ::testing::Values(Engine::Sqlite, Engine::Postgres),
+                         dbtest::engineTestName);
 
 }  // namespace

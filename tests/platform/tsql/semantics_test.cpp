@@ -16,11 +16,14 @@
 namespace {
 
 using tsqltest::Account;
+using tsqltest::Engine;
 using tsqltest::Session;
 
-class Columns : public ::testing::Test {
+// A Stock table on an engine; the columns a query's result describes.
+class StockTable {
  protected:
-  void SetUp() override {
+  explicit StockTable(Engine engine) : account(engine) {}
+  void make() {
     s.run(QStringLiteral(
         "create table Stock (autoid int identity(1,1), cInvCode nvarchar(60) not null, iQuantity decimal(28,6), "
         "dDate datetime, bFlag bit, kots timestamp) "
@@ -35,7 +38,25 @@ class Columns : public ::testing::Test {
   Session s{account};
 };
 
-TEST_F(Columns, NamesAreAsWrittenInTheQuery) {
+// On SQLite only: what the SQLite file itself holds.
+class Columns : public ::testing::Test, public StockTable {
+ protected:
+  Columns() : StockTable(Engine::SQLite) {}
+  void SetUp() override { make(); }
+};
+
+// On each engine: SQLite always, PostgreSQL when WARESIDE_PG names a server.
+class ColumnsOn : public ::testing::TestWithParam<Engine>, public StockTable {
+ protected:
+  ColumnsOn() : StockTable(tsqltest::usable(GetParam())) {}
+  void SetUp() override {
+    if (const QString why = tsqltest::skipReason(GetParam()); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
+    make();
+  }
+};
+INSTANTIATE_TEST_SUITE_P(Engines, ColumnsOn, tsqltest::bothEngines(), tsqltest::engineTestName);
+
+TEST_P(ColumnsOn, NamesAreAsWrittenInTheQuery) {
   const auto cols = columns(QStringLiteral(
       "select CINVCODE, iQuantity q, kind = bFlag, 'x' as [a b], s.dDate, iQuantity + 1 from Stock s"));
   QStringList names;
@@ -43,7 +64,7 @@ TEST_F(Columns, NamesAreAsWrittenInTheQuery) {
   EXPECT_EQ(names.join(QLatin1Char(',')).toStdString(), "CINVCODE,q,kind,a b,dDate,");
 }
 
-TEST_F(Columns, StarKeepsTableColumnNames) {
+TEST_P(ColumnsOn, StarKeepsTableColumnNames) {
   const auto cols = columns(QStringLiteral("select *, 'A' as editprop from Stock where 1=2"));
   QStringList names;
   for (const auto& c : cols) names << c.name;
@@ -58,10 +79,18 @@ struct TypeCase {
   int scale;
 };
 
-class ComputedTypes : public Columns, public ::testing::WithParamInterface<TypeCase> {};
+class ComputedTypes : public ::testing::TestWithParam<std::tuple<TypeCase, Engine>>, public StockTable {
+ protected:
+  ComputedTypes() : StockTable(tsqltest::usable(std::get<1>(GetParam()))) {}
+  void SetUp() override {
+    const Engine e = std::get<1>(GetParam());
+    if (const QString why = tsqltest::skipReason(e); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
+    make();
+  }
+};
 
 TEST_P(ComputedTypes, AreSqlServerTypes) {
-  const TypeCase& c = GetParam();
+  const TypeCase& c = std::get<0>(GetParam());
   const auto cols = columns(QStringLiteral("select %1 as v from Stock").arg(QString::fromUtf8(c.expr)));
   ASSERT_EQ(cols.size(), 1u);
   EXPECT_EQ(int(cols[0].type), int(c.type)) << c.expr;
@@ -90,8 +119,9 @@ const TypeCase kTypeCases[] = {
     {"newid()", db::DataType::GUID, -1, -1, 0},
     {"case when bFlag = 1 then 1.5 else 2 end", db::DataType::Numeric, -1, 11, 1},
 };
-INSTANTIATE_TEST_SUITE_P(Select, ComputedTypes, ::testing::ValuesIn(kTypeCases));
+INSTANTIATE_TEST_SUITE_P(Select, ComputedTypes, ::testing::Combine(::testing::ValuesIn(kTypeCases), tsqltest::bothEngines()));
 
+// SQLite only: on PostgreSQL the base table is the driver's description (its catalog's folded name).
 TEST_F(Columns, PlainColumnsKeepTheirTable) {
   const auto cols = columns(QStringLiteral("select autoid, iQuantity, kots from Stock"));
   ASSERT_EQ(cols.size(), 3u);
@@ -102,7 +132,7 @@ TEST_F(Columns, PlainColumnsKeepTheirTable) {
   EXPECT_TRUE(cols[2].rowVersion);
 }
 
-TEST_F(Columns, RowVersionReadsAsEightBytes) {
+TEST_P(ColumnsOn, RowVersionReadsAsEightBytes) {
   const db::BatchResult r = s.run(QStringLiteral("select kots from Stock"));
   const QByteArray v = r.resultSets[0].rows[0][0].toByteArray();
   EXPECT_EQ(v.size(), 8);
@@ -126,7 +156,7 @@ TEST_F(Columns, SelectIntoDeclaresSqlServerTypes) {
             "useqty decimal(38,12),UnitId nvarchar(60),d datetime,editprop varchar(1)");
 }
 
-TEST_F(Columns, SelectIntoKeepsTheLoadedRowVersion) {
+TEST_P(ColumnsOn, SelectIntoKeepsTheLoadedRowVersion) {
   s.run(QStringLiteral("select autoid, kots into #loaded from Stock"));
   s.run(QStringLiteral("update Stock set bFlag = 0"));
   EXPECT_EQ(s.rows(QStringLiteral(
@@ -360,8 +390,9 @@ class MarkedDialect final : public tsql::TargetDialect {
                       const QStringList& columns) const override {
     return base().createIndex(unique, schema, index, table, columns);
   }
-  QStringList identitySeed(const QString& schema, const QString& table, long long seed) const override {
-    return base().identitySeed(schema, table, seed);
+  QStringList identitySeed(const QString& schema, const QString& table, const QString& column,
+                           long long seed) const override {
+    return base().identitySeed(schema, table, column, seed);
   }
   QStringList rowVersionSetup(const QString& schema, const QString& table, const QString& column) const override {
     return base().rowVersionSetup(schema, table, column);
@@ -402,6 +433,48 @@ TEST(Translation, SpellsTheTargetOnlyThroughItsDialect) {
   EXPECT_EQ(all.find("NOCASE"), std::string::npos) << all;
   for (const char* mark : {"rt.to_text(", "rt.div(", "rt.getdate()", "rt.substring(", "rt.dateadd(", "$1", "$2",
                            "COLLATE \"ci\"", "rt.to_decimal("})
+    EXPECT_NE(all.find(mark), std::string::npos) << mark << " in " << all;
+}
+
+}  // namespace
+
+namespace {
+
+// The PostgreSQL dialect, checked without a server: nothing of SQLite's
+// spelling is left in what it writes.
+TEST(Translation, PostgresSpellingKeepsNothingOfSqlite) {
+  Account account;
+  Session s(account);
+  const auto batch = tsql::parseBatch(QStringLiteral(
+      "select top 2 cInvCode, @i / 2 from Inventory where @c like 'a%' and @c = 'A ' and cInvCode = ? "
+      "order by cInvCode "
+      "update i set q = 1 from Inventory i inner join #t t on t.code = i.cInvCode "
+      "select count(*) from sysobjects where name = 'Inventory' "
+      "create table #t (code nvarchar(10), n bit, id int identity(5,1))"));
+  // no tables: the server's catalog is not at hand, so the names stay unresolved
+  tsql::SchemaCache schema(s.handle(), QStringList{QStringLiteral("tempdb"), QStringLiteral("kosystem")});
+  schema.refresh();
+  const tsql::SqlType integer = tsql::SqlType::integer();
+  const tsql::SqlType text = tsql::SqlType::text(10, true);
+  tsql::EmitEnv env;
+  env.schema = &schema;
+  env.variableType = [&](const QString& name) -> const tsql::SqlType* {
+    return name == QLatin1String("@i") ? &integer : name == QLatin1String("@c") ? &text : nullptr;
+  };
+  env.parameterType = [](int) { return tsql::SqlType::unknown(); };
+  env.dialect = &tsql::postgresDialect();
+  tsql::Emitter em(env, *batch);
+  QStringList sql;
+  for (const tsql::StmtPtr& st : batch->statements) {
+    const tsql::StatementSql out = em.statement(*st);
+    sql << out.main.sql << out.ddl;
+  }
+  const std::string all = sql.join(QLatin1Char('\n')).toStdString();
+  for (const char* sqlite : {"NOCASE", "rowid", "?1", "sqlite_", "AUTOINCREMENT", "\"Inventory\""})
+    EXPECT_EQ(all.find(sqlite), std::string::npos) << sqlite << " in " << all;
+  for (const char* mark : {"COLLATE ws_nocase", "CAST($1 AS integer)", "CAST($2 AS text)", "$3", ".ctid", "ILIKE",
+                           "ws_idiv(", "LIMIT 2", "\"inventory\"", "pg_class", "GENERATED BY DEFAULT AS IDENTITY",
+                           "RESTART WITH 5", "public.\"bit\"", "= CAST('A' AS text)"})
     EXPECT_NE(all.find(mark), std::string::npos) << mark << " in " << all;
 }
 

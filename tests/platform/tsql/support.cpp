@@ -3,16 +3,92 @@
 #include "platform/sqlite/date_text.h"
 #include "platform/sqlite/types.h"
 
+#include "platform/db/postgres_connection.h"
+#include "platform/tsql/pg_catalog.h"
+
+#include <QAtomicInt>
+#include <QCoreApplication>
 #include <QDateTime>
+#include <QUrl>
 #include <sqlite3.h>
 #include <stdexcept>
 #include <utility>
 
 namespace tsqltest {
 
-Account::Account() {
+namespace {
+
+// A connection to `database` of the test server (its own database when empty).
+std::unique_ptr<db::pg::PgConnection> connectPostgres(const QString& database) {
+  QUrl url(postgresTarget());
+  if (!database.isEmpty()) url.setPath(QLatin1Char('/') + database);
+  return std::make_unique<db::pg::PgConnection>(db::parsePostgresConnectionString(url.toString()));
+}
+
+void execPostgres(db::PgSession& c, const QString& sql) { c.exec(sql, sql); }
+
+QAtomicInt g_databases;
+
+// A database prepared as the driver prepares an account, that each test
+// account copies (making one afresh for every case would take the server a second).
+QString templateDatabase(db::PgSession& admin) {
+  const QString name = QStringLiteral("ws_tsql_template_%1").arg(qHash(QByteArray(tsql::pgcatalog::kHelperScript)), 0, 16);
+  execPostgres(admin, QStringLiteral("SELECT pg_advisory_lock(7736002)"));
+  try {
+    const QString find = QStringLiteral("SELECT 1 FROM pg_database WHERE datname = '%1'").arg(name);
+    if (admin.query(find, {}, find).rows.empty()) {
+      execPostgres(admin, QStringLiteral("CREATE DATABASE \"%1\"").arg(name));
+      const auto c = connectPostgres(name);
+      tsql::pgcatalog::prepareDatabase(*c);
+      // what the driver makes for an account: the databases names reach beside the account's own
+      execPostgres(*c, QStringLiteral("CREATE SCHEMA IF NOT EXISTS kosystem"));
+    }
+  } catch (...) {
+    execPostgres(admin, QStringLiteral("SELECT pg_advisory_unlock(7736002)"));
+    throw;
+  }
+  execPostgres(admin, QStringLiteral("SELECT pg_advisory_unlock(7736002)"));
+  return name;
+}
+
+}  // namespace
+
+const char* engineName(Engine e) { return e == Engine::SQLite ? "sqlite" : "postgresql"; }
+
+QString postgresTarget() { return qEnvironmentVariable("WARESIDE_PG"); }
+
+Engine usable(Engine e) { return skipReason(e).isEmpty() ? e : Engine::SQLite; }
+
+std::string engineTestName(const ::testing::TestParamInfo<Engine>& info) { return engineName(info.param); }
+
+QString skipReason(Engine e) {
+  if (e == Engine::PostgreSQL && postgresTarget().isEmpty())
+    return QStringLiteral("PostgreSQL tests need WARESIDE_PG (a connection string; scripts/with-postgres sets it)");
+  return QString();
+}
+
+// On PostgreSQL each account is a database of its own on the test server,
+// dropped again with the account.
+Account::Account(Engine engine) : engine_(engine) {
   if (!dir_.isValid()) throw std::runtime_error("no temporary folder");
   path_ = dir_.filePath(QStringLiteral("account.db"));
+  if (engine_ == Engine::PostgreSQL) {
+    database_ = QStringLiteral("ws_tsql_%1_%2").arg(QCoreApplication::applicationPid()).arg(g_databases.fetchAndAddRelaxed(1));
+    const auto admin = connectPostgres(QString());
+    const QString from = templateDatabase(*admin);
+    execPostgres(*admin, QStringLiteral("DROP DATABASE IF EXISTS \"%1\"").arg(database_));
+    execPostgres(*admin, QStringLiteral("CREATE DATABASE \"%1\" TEMPLATE \"%2\"").arg(database_, from));
+  }
+}
+
+Account::~Account() {
+  if (database_.isEmpty()) return;
+  try {
+    const auto admin = connectPostgres(QString());
+    execPostgres(*admin, QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(database_));
+  } catch (const std::exception&) {
+    // the server went away: nothing left to drop
+  }
 }
 
 const Procedure* Account::procedure(const QString& name) const {
@@ -20,7 +96,12 @@ const Procedure* Account::procedure(const QString& name) const {
   return it == procedures_.end() ? nullptr : &it.value();
 }
 
-Session::Session(Account& account) : account_(account) {
+Session::Session(Account& account) : account_(account), engine_(account.engine()) {
+  if (engine_ == Engine::PostgreSQL) {
+    pg_ = connectPostgres(account.database());
+    pgRunner_.connectionOpened(*pg_);
+    return;
+  }
   const QByteArray p = account.path().toUtf8();
   if (sqlite3_open_v2(p.constData(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
     throw std::runtime_error("cannot open the account file");
@@ -39,8 +120,14 @@ Session::Session(Account& account) : account_(account) {
 }
 
 Session::~Session() {
+  if (pg_) return;
   // statements cached by the runner keep the handle alive until they are finalized
   sqlite3_close_v2(db_);
+}
+
+QStringList Session::translate(const QString& text) {
+  if (pg_) return pgRunner_.translate(*pg_, text);
+  return runner_.translate(db_, text);
 }
 
 db::BatchResult Session::run(const QString& text, std::vector<db::ParamValue> params) {
@@ -48,13 +135,20 @@ db::BatchResult Session::run(const QString& text, std::vector<db::ParamValue> pa
 }
 
 db::BatchResult Session::run(const QString& text, std::vector<db::ParamValue>& params, bool) {
-  db::RunContext ctx;
-  ctx.db = db_;
-  ctx.callProcedure = [this](const QString& name, std::vector<db::ParamValue>& args) {
+  auto call = [this](const QString& name, std::vector<db::ParamValue>& args) {
     const Procedure* p = account_.procedure(name);
     if (!p) throw db::Error(QStringLiteral("Could not find stored procedure '%1'.").arg(name));
     return (*p)(*this, args);
   };
+  if (pg_) {
+    db::PgRunContext ctx;
+    ctx.session = pg_.get();
+    ctx.callProcedure = call;
+    return pgRunner_.run(ctx, text, params);
+  }
+  db::RunContext ctx;
+  ctx.db = db_;
+  ctx.callProcedure = call;
   return runner_.run(ctx, text, params);
 }
 
@@ -74,6 +168,11 @@ QStringList Session::rows(const QString& text) {
 }
 
 void Session::sqlite(const char* sql) {
+  if (pg_) {
+    // as the driver runs its own statements (BEGIN, COMMIT ...): without a statement savepoint
+    pg_->command(QString::fromUtf8(sql));
+    return;
+  }
   char* err = nullptr;
   if (sqlite3_exec(db_, sql, nullptr, nullptr, &err) != SQLITE_OK) {
     const QString m = QString::fromUtf8(err);

@@ -1,0 +1,250 @@
+// The PostgreSQL dialect: an account on a server. Text columns carry the
+// nondeterministic ICU collation ws_nocase ("und-u-ks-level2": case is
+// ignored, accents are not), created once per database with the ws_*
+// helper functions (postgres_helpers.cpp), so that comparison, ORDER BY,
+// GROUP BY, DISTINCT and UNION ignore case natively. PostgreSQL refuses LIKE,
+// regular expressions and substring searches under a nondeterministic
+// collation, so those compare under "C" with ILIKE or in the helpers.
+
+#include "platform/tsql/dialect.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace tsql {
+
+namespace {
+
+using value::Value;
+
+// The type a T-SQL type is kept as. Types PostgreSQL has no name for (bit,
+// money, rowversion, uniqueidentifier, tinyint) are domains of the schema
+// public named as in T-SQL, so that the catalog and the driver's column
+// descriptions still tell them apart.
+QString pgType(const SqlType& t) {
+  switch (t.cls) {
+    case TypeClass::Text:
+      if (t.length > 0) return QStringLiteral("varchar(%1)").arg(t.length);
+      return QStringLiteral("text");
+    case TypeClass::Int:
+      if (t.name == QLatin1String("bigint")) return QStringLiteral("bigint");
+      if (t.name == QLatin1String("tinyint")) return QStringLiteral("public.tinyint");
+      if (t.name == QLatin1String("smallint")) return QStringLiteral("smallint");
+      return QStringLiteral("integer");
+    case TypeClass::Bit: return QStringLiteral("public.\"bit\"");
+    case TypeClass::Decimal:
+      return QStringLiteral("numeric(%1,%2)").arg(t.precision > 0 ? t.precision : 18).arg(t.scale);
+    case TypeClass::Money: return QStringLiteral("public.\"money\"");
+    case TypeClass::Float:
+      return t.name == QLatin1String("real") ? QStringLiteral("real") : QStringLiteral("double precision");
+    case TypeClass::Date:
+      return t.name == QLatin1String("date") ? QStringLiteral("date") : QStringLiteral("timestamp(3)");
+    case TypeClass::Binary: return t.rowVersion ? QStringLiteral("public.rowversion") : QStringLiteral("bytea");
+    case TypeClass::Guid: return QStringLiteral("public.uniqueidentifier");
+    default: return QStringLiteral("text");
+  }
+}
+
+QString numberText(double r) {
+  char buf[64];
+  const auto res = std::to_chars(buf, buf + sizeof buf, r);
+  QString s = QString::fromLatin1(buf, int(res.ptr - buf));
+  if (!std::isfinite(r)) return QStringLiteral("NULL");
+  return s;
+}
+
+class PostgresDialect final : public TargetDialect {
+ public:
+  // Names are folded to lower case: T-SQL names ignore case, and one
+  // spelling on the server lets every other spelling find the object.
+  QString quoteIdentifier(const QString& name) const override {
+    if (name.isEmpty()) return QStringLiteral("\"?column?\"");
+    QString q = name.toLower();
+    q.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + q + QLatin1Char('"');
+  }
+
+  // Standard strings: only the quote is doubled. A NUL cannot be held in
+  // PostgreSQL text; the server refuses it when the value is used.
+  QString textLiteral(const QString& text) const override {
+    QString q = text;
+    q.replace(QLatin1Char('\''), QStringLiteral("''"));
+    return QLatin1Char('\'') + q + QLatin1Char('\'');
+  }
+
+  QString literal(const Value& v) const override {
+    switch (v.kind) {
+      case Value::Kind::Null: return QStringLiteral("NULL");
+      case Value::Kind::Int: return v.i < 0 ? QStringLiteral("(%1)").arg(v.i) : QString::number(v.i);
+      case Value::Kind::Real: {
+        const QString s = numberText(v.r);
+        // a number with an exponent is read as numeric by the server as well
+        return v.r < 0 ? QLatin1Char('(') + s + QLatin1Char(')') : s;
+      }
+      case Value::Kind::Text: return textLiteral(v.s);
+      case Value::Kind::Blob:
+        return QStringLiteral("'\\x%1'::bytea").arg(QString::fromLatin1(v.b.toHex()));
+    }
+    return QStringLiteral("NULL");
+  }
+
+  QString typedLiteral(const Value& v, const SqlType& t) const override {
+    if (v.isNull()) return t.known() ? QStringLiteral("CAST(NULL AS %1)").arg(pgType(t)) : QStringLiteral("NULL");
+    switch (t.cls) {
+      case TypeClass::Date:
+        if (v.kind == Value::Kind::Text) return QStringLiteral("CAST(%1 AS %2)").arg(textLiteral(v.s), pgType(t));
+        break;
+      case TypeClass::Float:
+        if (v.isNumber()) return QStringLiteral("CAST(%1 AS double precision)").arg(literal(v));
+        break;
+      case TypeClass::Decimal:
+      case TypeClass::Money:
+        if (v.isNumber()) return QStringLiteral("CAST(%1 AS numeric)").arg(literal(v));
+        break;
+      case TypeClass::Text:
+      case TypeClass::Guid:
+        if (v.kind == Value::Kind::Text) return QStringLiteral("CAST(%1 AS text)").arg(textLiteral(v.s));
+        break;
+      default: break;
+    }
+    return literal(v);
+  }
+
+  QString placeholder(int slot) const override { return QStringLiteral("$%1").arg(slot); }
+
+  QString typedPlaceholder(int slot, const SqlType& t) const override {
+    if (!t.known()) return placeholder(slot);
+    SqlType wide = t;
+    if (wide.cls == TypeClass::Text) wide.length = -1;  // values are converted before they are bound
+    if (wide.cls == TypeClass::Binary) wide.rowVersion = false;
+    return QStringLiteral("CAST(%1 AS %2)").arg(placeholder(slot), pgType(wide));
+  }
+
+  QString schemaName(Place place) const override {
+    switch (place) {
+      case Place::Account: return QStringLiteral("public");
+      case Place::Temp: return QStringLiteral("pg_temp");
+      case Place::Tempdb: return QStringLiteral("tempdb");
+    }
+    return QStringLiteral("public");
+  }
+
+  QString noCase(const QString& sql) const override { return sql + QStringLiteral(" COLLATE ws_nocase"); }
+
+  QString nativeCall(const QString& name, const QStringList& args) const override {
+    const QString n = name == QLatin1String("ifnull") ? QStringLiteral("coalesce") : name;
+    return n + QLatin1Char('(') + args.join(QStringLiteral(", ")) + QLatin1Char(')');
+  }
+
+  QString helperCall(const QString& name, const QStringList& args) const override {
+    return QStringLiteral("ws_") + name + QLatin1Char('(') + args.join(QStringLiteral(", ")) + QLatin1Char(')');
+  }
+
+  QString castToReal(const QString& sql) const override {
+    return QStringLiteral("CAST(%1 AS double precision)").arg(sql);
+  }
+  // truncated, as SQL Server's integer results are
+  QString castToInteger(const QString& sql) const override { return QStringLiteral("CAST(trunc(%1) AS integer)").arg(sql); }
+
+  QString integerDivision(const QString& a, const QString& b) const override {
+    return QStringLiteral("ws_idiv(%1, %2)").arg(a, b);
+  }
+
+  QString likeMatch(const QString& v, const QString& pattern, const QString& escape) const override {
+    return QStringLiteral("((%1) COLLATE \"C\" ILIKE (%2) COLLATE \"C\"%3)")
+        .arg(v, pattern, escape.isEmpty() ? QString() : QStringLiteral(" ESCAPE ") + escape);
+  }
+
+  QString withoutTrailingBlanks(const QString& sql) const override { return QStringLiteral("rtrim(%1)").arg(sql); }
+
+  QString limitedMember(const QString& select, const QString& limit) const override {
+    return QStringLiteral("SELECT * FROM (%1 LIMIT %2) AS \"__ws_top\"").arg(select, limit);
+  }
+
+  QString rowKey(const QString& quotedAlias) const override {
+    return quotedAlias.isEmpty() ? QStringLiteral("ctid") : quotedAlias + QStringLiteral(".ctid");
+  }
+
+  static QString namespaceOf(const QString& schema) {
+    if (schema == QLatin1String("pg_temp")) return QStringLiteral("pg_my_temp_schema()");
+    return QStringLiteral("(SELECT oid FROM pg_namespace WHERE nspname = '%1')").arg(QString(schema).replace(QLatin1Char('\''), QStringLiteral("''")));
+  }
+
+  QString catalogObjects(const QString& schema) const override {
+    return QStringLiteral(
+               "(SELECT c.relname::text AS name, c.oid::int4 AS id, "
+               "(CASE c.relkind WHEN 'v' THEN 'V' ELSE 'U' END) AS kind FROM pg_class c "
+               "WHERE c.relnamespace = %1 AND c.relkind IN ('r','v','p') AND c.relname NOT LIKE '\\_\\_ws\\_%')")
+        .arg(namespaceOf(schema));
+  }
+
+  QString objectIdLookup(const QString& schema, const QString& name, ObjectKind kind) const override {
+    QString kinds;
+    switch (kind) {
+      case ObjectKind::TableOrView: kinds = QStringLiteral("c.relkind IN ('r','v','p')"); break;
+      case ObjectKind::Table: kinds = QStringLiteral("c.relkind IN ('r','p')"); break;
+      case ObjectKind::View: kinds = QStringLiteral("c.relkind = 'v'"); break;
+      case ObjectKind::None: kinds = QStringLiteral("false"); break;
+    }
+    return QStringLiteral(
+               "(SELECT c.oid::int4 FROM pg_class c WHERE c.relnamespace = %1 AND %2 AND "
+               "c.relname::text COLLATE ws_nocase = %3 LIMIT 1)")
+        .arg(namespaceOf(schema), kinds, textLiteral(name));
+  }
+
+  QString columnType(const QString& declared) const override {
+    const SqlType t = typeFromDeclared(declared);
+    if (!t.known()) return QStringLiteral("text");
+    return pgType(t);
+  }
+
+  QString identityColumn(const QString& quotedName) const override {
+    return quotedName + QStringLiteral(" integer GENERATED BY DEFAULT AS IDENTITY PRIMARY KEY");
+  }
+
+  // An index name is the schema's, as in SQL Server's table-scoped names it
+  // is not: the table's name keeps it apart.
+  QString createIndex(bool unique, const QString& schema, const QString& index, const QString& table,
+                      const QStringList& columns) const override {
+    return QStringLiteral("CREATE %1INDEX %2 ON %3.%4 (%5)")
+        .arg(unique ? QStringLiteral("UNIQUE ") : QString(), quoteIdentifier(index), quoteIdentifier(schema),
+             quoteIdentifier(table), columns.join(QStringLiteral(", ")));
+  }
+
+  QStringList identitySeed(const QString& schema, const QString& table, const QString& column,
+                           long long seed) const override {
+    return {QStringLiteral("ALTER TABLE %1.%2 ALTER COLUMN %3 RESTART WITH %4")
+                .arg(quoteIdentifier(schema), quoteIdentifier(table), quoteIdentifier(column))
+                .arg(seed)};
+  }
+
+  // The catalog keeps names folded to lower case; a comment keeps each name
+  // as written, so that a table's columns read back as they were declared.
+  QStringList nameNotes(const QString& schema, const QString& table, const QStringList& columns) const override {
+    QStringList out;
+    const QString t = quoteIdentifier(schema) + QLatin1Char('.') + quoteIdentifier(table);
+    if (table != table.toLower()) out << QStringLiteral("COMMENT ON TABLE %1 IS %2").arg(t, textLiteral(table));
+    for (const QString& c : columns)
+      if (c != c.toLower())
+        out << QStringLiteral("COMMENT ON COLUMN %1.%2 IS %3").arg(t, quoteIdentifier(c), textLiteral(c));
+    return out;
+  }
+
+  // One sequence of the database numbers every row version; a trigger stamps
+  // each inserted or updated row with its next value.
+  QStringList rowVersionSetup(const QString& schema, const QString& table, const QString& column) const override {
+    const QString trig = QStringLiteral("__ws_rv_%1").arg(table);
+    return {QStringLiteral("CREATE TRIGGER %1 BEFORE INSERT OR UPDATE ON %2.%3 FOR EACH ROW "
+                           "EXECUTE FUNCTION public.ws_rowversion_stamp(%4)")
+                .arg(quoteIdentifier(trig), quoteIdentifier(schema), quoteIdentifier(table), textLiteral(column.toLower()))};
+  }
+};
+
+}  // namespace
+
+const TargetDialect& postgresDialect() {
+  static const PostgresDialect dialect;
+  return dialect;
+}
+
+}  // namespace tsql

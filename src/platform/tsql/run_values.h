@@ -1,0 +1,30 @@
+#pragma once
+// Values between the callers' QVariants, the batch's variables and the
+// translator's types, shared by the runners of every engine.
+
+#include "platform/sqlite/sqlite_runner.h"
+#include "platform/tsql/sql_type.h"
+#include "platform/tsql/values.h"
+
+#include <QVariant>
+
+namespace tsql::runvalues {
+
+// A value as the engine keeps it: integer, real, text, blob or null.
+QVariant plainVariant(const value::Value& v);
+// A caller's value as a batch value (dates as canonical text, GUIDs upper case).
+value::Value fromVariant(const QVariant& v);
+// The type of a caller's parameter, from its ADO type or else its value.
+SqlType typeOfParam(const db::ParamValue& p);
+// A batch value of type `t` as the caller sees it.
+QVariant toVariant(const value::Value& v, const SqlType& t);
+// The ADO type of a translator type.
+db::DataType dataTypeOf(const SqlType& t);
+
+// An engine's error for a name it does not know, in SQL Server's words
+// ("Invalid column name 'x'.", "Invalid object name 'x'.", and for DROP
+// "Cannot drop the table 'x', ..."), whichever engine ran the statement;
+// any other error as it is.
+db::Error inSqlServerWords(const db::Error& e, bool dropping);
+
+}  // namespace tsql::runvalues

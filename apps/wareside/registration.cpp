@@ -11,6 +11,7 @@
 #include "host/referclient/refer_client.h"
 #include "host/services/service_classes.h"
 #include "host/stocksearch/stock_search_procedures.h"
+#include "host/voucher/line_services.h"
 #include "host/voucher/voucher_objects.h"
 #include "issuedesk/cls_product_facade.h"
 
@@ -28,6 +29,7 @@ void registerHostClasses() {
   host::registerVoucherClasses();
   host::stocksearch::registerStockSearchProcedures();
   host::registerVoucherListClass();
+  host::registerLineServiceClasses();
 }
 
 void registerDeliverableClasses() {

@@ -84,6 +84,12 @@ class Account : public com::Object {
   virtual QVariant AutoPriceTrans() const = 0;
   virtual QString OutPrice() const = 0;
   virtual QVariant ValueStyle() const = 0;
+  // Whether the user's data rights on warehouses, departments and
+  // receive/send styles are checked (the kinds' control switches); null when
+  // the account does not say, which counts as not checked.
+  virtual QVariant WarehouseCheck() const { return {}; }
+  virtual QVariant DepartmentCheck() const { return {}; }
+  virtual QVariant RdFlagCheck() const { return {}; }
 };
 
 class QsLogin : public com::Object {

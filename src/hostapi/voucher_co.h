@@ -86,6 +86,21 @@ class VoucherCO : public com::Object {
                     bool& checkStock, bool& checkLimits, bool red, const QString& text = QString(),
                     long number = 0) = 0;
 
+  // The empty voucher documents of a voucher type for the condition given
+  // (" (1=2) " asks for none): `head` and `body` become list documents with
+  // the type's head and body columns and the rows the condition selects.
+  // Type "50" (lines planned from orders) has the material-out head columns.
+  // False, with the reason in `error`, for a type the component does not
+  // know or before a log-in. The further arguments are accepted for the
+  // callers' sake.
+  virtual bool LoadVoucherDoms(const QString& vouchType, const QString& condition, xml::DomDocument& head,
+                               xml::DomDocument& body, const xml::DomDocument* other, QString& error, bool flag,
+                               const QString& text) {
+    (void)vouchType, (void)condition, (void)head, (void)body, (void)other, (void)flag, (void)text;
+    error = QStringLiteral("This voucher component loads no voucher documents.");
+    return false;
+  }
+
   // Audits the saved voucher `voucherId` of type `vouchType` inside the
   // transaction open on `connection`: it gets its handler (the logged-in
   // user's name) and audit date (the login date). `error` is cleared first

@@ -6,6 +6,7 @@
 
 #include "hostapi/host_objects.h"
 #include "hostapi/login.h"
+#include "hostapi/popup_menu.h"
 #include "hostapi/refer.h"
 #include "hostapi/toolbar.h"
 #include "hostapi/vouch_list.h"
@@ -133,12 +134,16 @@ frmRefer::frmRefer(int mode, QWidget* parent) : QWidget(parent) {
   ProgressBar1_ = new QProgressBar(this);
   ProgressBar1_->setObjectName(QStringLiteral("ProgressBar1"));
   ProgressBar1_->hide();   // shown only while a long run reports its progress
-  mnuMain_ = new QMenu(this);
-  mnuBatchGenerate_ = new QMenu(this);
-  mnuPiGai_ = new QMenu(this);
-  mnuPeie_ = new QMenu(this);
+  // The result list's context menu, shown by the popup control.
+  mnuMain_ = new QMenu(QStringLiteral("批号"), this);
+  mnuMain_->setObjectName(QStringLiteral("mnuMain"));
+  mnuBatchGenerate_ = mnuMain_->addAction(QStringLiteral("拆分行"));
   mnuBatchGenerate_->setObjectName(QStringLiteral("mnuBatchGenerate"));
-  mnuBatchGenerate_->menuAction()->setVisible(false);
+  mnuPiGai_ = mnuMain_->addAction(QStringLiteral("批改"));
+  mnuPiGai_->setObjectName(QStringLiteral("mnuPiGai"));
+  mnuPeie_ = mnuMain_->addAction(QStringLiteral("配额"));
+  mnuPeie_->setObjectName(QStringLiteral("mnuPeie"));
+  mnuBatchGenerate_->setVisible(false);
   // Room for the filter header's boxes in one row, within the screen.
   QSize size(1280, 800);
   if (const QScreen* screen = QGuiApplication::primaryScreen())
@@ -172,8 +177,11 @@ void frmRefer::Form_Load() {
 
   init();                                                    // 1
   state_.g_dicGroupTypes.emplace(GroupTypeLookup(s.g_oSys->AccountConnection()));   // 2
-  mnuBatchGenerate_->menuAction()->setVisible(true);         // 3
-  for (int i = 0; i < kStatusPanels; ++i) {                  // 5 (4: the pop-up menus are the form's own)
+  mnuBatchGenerate_->setVisible(true);                       // 3
+  PopMenuMgr_ = hostapi::createPopMenu(this);                // 4
+  PopMenuMgr_->bind(this);
+  PopMenuMgr_->setItemClick([this](QString& key) { PopMenuItemClick(key); });
+  for (int i = 0; i < kStatusPanels; ++i) {                  // 5
     auto* panel = new QLabel(KoStatusBarCtl1_);
     panel->setObjectName(QStringLiteral("panel%1").arg(i + 1));
     KoStatusBarCtl1_->addPermanentWidget(panel, 1);

@@ -19,6 +19,7 @@
 #include "issuedesk/refer_header_refs.h"
 #include "issuedesk/refer_lists.h"
 #include "issuedesk/refer_rows.h"
+#include "issuedesk/result_line_rules.h"
 #include "issuedesk/voucher_run.h"
 #include "pickgrid/ref_make_vouch_events.h"
 #include "platform/db/recordset.h"
@@ -31,12 +32,14 @@
 #include <optional>
 #include <vector>
 
+class QAction;
 class QLabel;
 class QMenu;
 class QProgressBar;
 class QStatusBar;
 
 namespace hostapi {
+class PopMenu;
 class VelaLogin;
 class VouchList;
 class VoucherCO;
@@ -222,6 +225,29 @@ class frmRefer : public QWidget, public pickgrid::RefMakeVouchOfNqEvents, public
   void setdataBodyUpdate();
   bool RefreshQuantities(const xml::DomDocument& domHead, xml::DomDocument& domBody);
 
+  // ---- The result list (frm_refer_result_*.cpp) ----
+  // A result cell edit: the frame (last row, rework check, the column's
+  // rule, write-back of an accepted quantity) over the rules of
+  // result_line_rules.h; a click marks the line's component line.
+  void ResultCellValueChanged(int Row, int col, QVariant& NewValue, QVariant& oldValue, bool& KeepFocus) override;
+  void ResultClick() override;
+  // What the rules read of the form and the account at this edit.
+  resultlines::RuleContext resultRuleContext();
+  // The warehouse-item pair is listed, or the clerk goes on without it.
+  bool CheckWhInvContrapose(const QString& warehouse, const QString& item);
+  // The context menu on the right button and its three commands.
+  void ResultMouseDown(int Button, int Shift, double X, double Y) override;
+  void PopMenuItemClick(QString& key);
+  void mnuBatchGenerate_Click();   // split hand-off
+  void mnuPiGai_Click();           // batch modify
+  void mnuPeie_Click();            // quota
+  // The splitter's rows take the place of the current result line.
+  void SetResultDataHcf(const xml::DomDocument& returned);
+  void BatchModify(QString& sItemXML) override;
+  void IsAllowBatchModify(bool& bCanModify, int Row, const QString& colkey) override;
+  hostapi::PopMenu* popMenu() const { return PopMenuMgr_; }
+  QMenu* resultMenu() const { return mnuMain_; }
+
   // The working-way check boxes as they stand.
   WorkingWay workingWay() const;
   // The three grids for the row routines.
@@ -264,9 +290,12 @@ class frmRefer : public QWidget, public pickgrid::RefMakeVouchOfNqEvents, public
   QLabel* KoFrmCaption1_ = nullptr;
   QProgressBar* ProgressBar1_ = nullptr;
   QMenu* mnuMain_ = nullptr;
-  QMenu* mnuBatchGenerate_ = nullptr;
-  QMenu* mnuPiGai_ = nullptr;
-  QMenu* mnuPeie_ = nullptr;
+  QAction* mnuBatchGenerate_ = nullptr;
+  QAction* mnuPiGai_ = nullptr;
+  QAction* mnuPeie_ = nullptr;
+  // The result list's popup control and the component row its last click marked.
+  hostapi::PopMenu* PopMenuMgr_ = nullptr;
+  int iResultBodyRow_ = 0;
   bool loaded_ = false;
   bool unloaded_ = false;
 };

@@ -39,6 +39,11 @@ class Account final : public hostapi::Account {
   QVariant AutoPriceTrans() const override;
   QString OutPrice() const override;
   QVariant ValueStyle() const override;
+  // The control switches of the data-right kinds "warehouse", "department"
+  // and "rd_style" as the account held them when it was read.
+  QVariant WarehouseCheck() const override { return checks_.value(QStringLiteral("warehouse")); }
+  QVariant DepartmentCheck() const override { return checks_.value(QStringLiteral("department")); }
+  QVariant RdFlagCheck() const override { return checks_.value(QStringLiteral("rd_style")); }
 
  private:
   Account() = default;
@@ -47,7 +52,8 @@ class Account final : public hostapi::Account {
   int exch_ = 2;
   int price_ = 2;
   QHash<QString, QString> bySystemAndName_;  // lower(cSysID + cName) -> value
-  QHash<QString, QString> byName_;           // lower(cName) -> value (the first system's, by id order)
+  QHash<QString, QString> byName_;
+  QHash<QString, QVariant> checks_;          // lower(cAuthKind) -> bControl           // lower(cName) -> value (the first system's, by id order)
 };
 
 }  // namespace host

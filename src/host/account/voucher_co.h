@@ -19,6 +19,9 @@ class VoucherCO final : public hostapi::VoucherCO {
             bool& checkLimits, bool red, const QString& text, long number) override;
   bool Audit(const QString& vouchType, const QString& voucherId, QString& error,
              db::Connection& connection) override;
+  bool LoadVoucherDoms(const QString& vouchType, const QString& condition, xml::DomDocument& head,
+                       xml::DomDocument& body, const xml::DomDocument* other, QString& error, bool flag,
+                       const QString& text) override;   // voucher_docs.cpp
 
  private:
   std::shared_ptr<hostapi::QsLogin> system_;

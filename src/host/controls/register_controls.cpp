@@ -1,6 +1,7 @@
 #include "host/controls/register_controls.h"
 
 #include "host/controls/date_picker_widget.h"
+#include "host/controls/popup_menu.h"
 #include "host/controls/toolbar_widget.h"
 #include "host/controls/voucher_head_widget.h"
 #include "host/controls/vouch_list_widget.h"
@@ -15,6 +16,7 @@ void registerControls() {
   hostapi::setKoToolbarFactory([](QWidget* parent) -> hostapi::KoToolbar* { return new KoToolbarWidget(parent); });
   hostapi::setVoucherHeadFactory([](QWidget* parent) -> hostapi::VoucherHead* { return new VoucherHeadWidget(parent); });
   hostapi::setDatePickerFactory([](QWidget*) -> hostapi::DatePicker* { return new DatePickerWidget; });
+  hostapi::setPopMenuFactory([](QWidget* parent) -> hostapi::PopMenu* { return new PopMenuControl(parent); });
 }
 
 }  // namespace host

@@ -2,7 +2,9 @@
 
 #include "platform/db/recordset.h"
 #include "platform/ui/services.h"
+#include "platform/values/dates.h"
 #include "platform/values/format.h"
+#include "platform/xml/dom.h"
 
 #include <QComboBox>
 #include <QDropEvent>
@@ -494,10 +496,26 @@ void VouchListWidget::ShowBatchModify() {
   const int c = col_;
   if (c <= VouchListModel::kTickColumn || c >= cols()) return;
   const QString key = GetColName(c);
-  QString itemXml = QStringLiteral("<item key=\"") + key.toHtmlEscaped() + QStringLiteral("\"/>");
+  // One item, the element named by the column's key; the form may mark it
+  // (reftype "3": a date; "ref": a value looked up by the form's cell rules).
+  QString itemXml = QStringLiteral("<items><") + key + QStringLiteral(" caption=\"") + TextMatrix(0, c).toHtmlEscaped() +
+                    QStringLiteral("\"/></items>");
   if (events()) events()->BatchModify(itemXml);
-  const std::optional<QString> value = ui::inputBox(TextMatrix(0, c), QStringLiteral("批量修改"));
+  QString reftype;
+  xml::DomDocument items;
+  if (items.loadXML(itemXml))
+    if (const xml::Node item = items.selectSingleNode(QStringLiteral("//") + key))
+      reftype = item.getAttribute(QStringLiteral("reftype")).value_or(QString());
+  std::optional<QString> value = ui::inputBox(TextMatrix(0, c), QStringLiteral("批量修改"));
   if (!value) return;
+  if (reftype == QLatin1String("3") && !value->trimmed().isEmpty()) {
+    const QDateTime date = values::dateTimeFromText(*value);
+    if (!date.isValid()) {
+      ui::msgBox(QStringLiteral("录入的日期不合法，请重新录入！"), ui::OkOnly, QStringLiteral("批量修改"));
+      return;
+    }
+    value = date.date().toString(QStringLiteral("yyyy-MM-dd"));
+  }
   const bool anyTicked = model_.document().chosenCount() > 0;
   for (int r = 0; r < model_.dataRowCount(); ++r) {
     if (anyTicked && !model_.ticked(r)) continue;

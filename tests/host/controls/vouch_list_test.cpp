@@ -66,7 +66,11 @@ struct Recorder : hostapi::VouchListEvents {
     log << QStringLiteral("AllowBatchModify %1 %2").arg(row).arg(colKey);
     if (row == 3) canModify = false;
   }
-  void BatchModify(QString& itemXml) override { log << QStringLiteral("BatchModify ") + itemXml; }
+  void BatchModify(QString& itemXml) override {
+    log << QStringLiteral("BatchModify ") + itemXml;
+    if (markDate) itemXml.replace(QStringLiteral(" caption="), QStringLiteral(" reftype=\"3\" caption="));
+  }
+  bool markDate = false;
 };
 
 class VouchListTest : public ::testing::Test {
@@ -370,8 +374,26 @@ TEST_F(VouchListTest, BatchModifyWritesTheTickedRowsTheFormAllows) {
   EXPECT_EQ(grid.TextMatrix(1, "cInvName"), "Same");
   EXPECT_EQ(grid.TextMatrix(2, "cInvName"), "Same");
   EXPECT_EQ(grid.TextMatrix(3, "cInvName"), "Washer");
-  EXPECT_EQ(events.log.first(), "BatchModify <item key=\"cInvName\"/>");
+  EXPECT_EQ(events.log.first(), "BatchModify <items><cInvName caption=\"" + grid.TextMatrix(0, 2) + "\"/></items>");
   EXPECT_TRUE(events.log.contains("AllowBatchModify 3 cInvName"));
+}
+
+TEST_F(VouchListTest, BatchModifyOfAColumnMarkedAsADateTakesOnlyDates) {
+  grid.selectAll(true);
+  grid.setRow(1);
+  grid.setCol(2);
+  events.markDate = true;
+  ui::ScriptedUi scripted;
+  ui::Services* previous = ui::install(&scripted);
+  scripted.setAcknowledgeOkOnly(true);
+  scripted.answerInput("2024-02-30");
+  grid.ShowBatchModify();
+  EXPECT_EQ(scripted.messages().size(), 1);
+  EXPECT_NE(grid.TextMatrix(1, "cInvName"), "2024-02-30");
+  scripted.answerInput("2024/3/5");
+  grid.ShowBatchModify();
+  ui::install(previous);
+  EXPECT_EQ(grid.TextMatrix(1, "cInvName"), "2024-03-05");
 }
 
 TEST_F(VouchListTest, ExportWritesTheShownColumns) {

@@ -1,7 +1,6 @@
 #include "host/account/account_object.h"
 
 #include "host/account/sql_util.h"
-#include "platform/db/errors.h"
 #include "platform/values/values.h"
 
 #include <stdexcept>
@@ -58,13 +57,9 @@ std::shared_ptr<Account> Account::load(db::Connection& connection) {
   const auto price = a->bySystemAndName_.constFind(QStringLiteral("aaipricedecdgt"));
   a->price_ = price == a->bySystemAndName_.constEnd() ? kDefaultPriceDecimals
                                                       : decimalsOf(price.value(), QStringLiteral("AA iPriceDecDgt"));
-  // An account made before the data-right kinds existed checks no rights.
-  try {
-    for (const auto& row : sql::rows(connection, QStringLiteral("select cAuthKind, bControl from AA_DataAuthKind")))
-      a->checks_.insert(row[0].toString().toLower(), row[1].isNull() ? QVariant() : QVariant(values::toBool(row[1])));
-  } catch (const db::Error&) {
-    a->checks_.clear();
-  }
+  // A failure to read them is the account's failure, like the options'.
+  for (const auto& row : sql::rows(connection, QStringLiteral("select cAuthKind, bControl from AA_DataAuthKind")))
+    a->checks_.insert(row[0].toString().toLower(), row[1].isNull() ? QVariant() : QVariant(values::toBool(row[1])));
   return a;
 }
 

@@ -45,6 +45,9 @@ class FormBench {
   // `result`, or 1 after printing the first message when one was shown.
   int finish(int result) const;
 
+  // The message boxes' script, for a benchmark that answers a dialog itself.
+  ui::ScriptedUi& script() { return script_; }
+
  private:
   int argc_;
   QApplication app_;

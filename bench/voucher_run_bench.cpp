@@ -168,8 +168,8 @@ struct Bench {
     s.g_oLogin = login;
 
     listLines(rows);
-    stockUp();
     confirm();
+    stockUp();
     chooseRule(std::max(1, rows / 20));
   }
 
@@ -214,16 +214,21 @@ struct Bench {
     }
   }
 
-  // The warehouse that holds most, with plenty of every item (and free
-  // attributes) the lines issue.
+  // Plenty of stock of every item (with its free attributes) in the
+  // warehouse each result line issues from.
   void stockUp() {
-    warehouseCode = scalar(conn, QStringLiteral("select cWhCode from CurrentStock group by cWhCode order by sum(iQuantity) desc"))
-                        .toString();
+    QHash<QString, xml::Node> lineOf;
+    for (const xml::Node& row : bodies.chosenRows()) lineOf.insert(ListDoc::value(row, QStringLiteral("allocateid")).value_or(QString()), row);
     QSet<QString> seen;
-    std::vector<QVariantList> keys;   // item, then free 1 to 10
-    for (const xml::Node& row : bodies.chosenRows()) {
-      QVariantList key{ListDoc::value(row, QStringLiteral("invcode")).value_or(QString())};
+    std::vector<QVariantList> keys;   // warehouse, item, free 1 to 10, demand type and id
+    for (const xml::Node& result : results.rows()) {
+      const xml::Node row = lineOf.value(ListDoc::value(result, QStringLiteral("allocateid")).value_or(QString()));
+      QVariantList key{ListDoc::value(result, QStringLiteral("cwhcode")).value_or(QString()),
+                       ListDoc::value(result, QStringLiteral("cinvcode")).value_or(QString())};
       for (int i = 1; i <= 10; ++i) key << ListDoc::value(row, QStringLiteral("free%1").arg(i)).value_or(QString());
+      // The demand the line serves keys its stock too.
+      key << ListDoc::value(result, QStringLiteral("isotype")).value_or(QString()).toInt()
+          << ListDoc::value(result, QStringLiteral("isodid")).value_or(QString());
       QStringList text;
       for (const QVariant& v : key) text << v.toString();
       if (seen.contains(text.join(QChar(0x1f)))) continue;
@@ -234,36 +239,40 @@ struct Bench {
     for (int i = 1; i <= 10; ++i) frees += QStringLiteral(" and cFree%1 = ?").arg(i);
     conn.BeginTrans();
     long long id = scalar(conn, QStringLiteral("select isnull(max(ItemId), 0) from CurrentStock")).toLongLong() + 1000;
-    db::Command more = prepared(conn, QStringLiteral("update CurrentStock set iQuantity = isnull(iQuantity, 0) + 1000000 "
+    db::Command more = prepared(conn, QStringLiteral("update CurrentStock set iQuantity = isnull(iQuantity, 0) + 1000000, iNum = isnull(iNum, 0) + 1000000 "
                                                      "where cWhCode = ? and cInvCode = ?") + frees +
-                                          QStringLiteral(" and cBatch = '' and cvmivencode = '' and isotype = 0 and isodid = ''"));
+                                          QStringLiteral(" and cBatch = '' and cvmivencode = '' and isotype = ? and isodid = ?"));
     db::Command insert = prepared(conn, QStringLiteral("insert into CurrentStock (ItemId, cWhCode, cInvCode, cFree1, cFree2, "
-                                                       "cFree3, cFree4, cFree5, cFree6, cFree7, cFree8, cFree9, cFree10, "
-                                                       "iQuantity) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1000000)"));
+                                                       "cFree3, cFree4, cFree5, cFree6, cFree7, cFree8, cFree9, cFree10, isotype, isodid, "
+                                                       "iQuantity, iNum) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1000000, "
+                                                       "1000000)"));
     // Stock far above an item's top limit would stop the run with the
     // limits dialog; the limits stay read and checked, only the top goes.
     db::Command noTop = prepared(conn, QStringLiteral("update Inventory set iTopSum = null where cInvCode = ?"));
     db::Command held = prepared(conn, QStringLiteral("select count(*) from CurrentStock where cWhCode = ? and cInvCode = ?") +
                                           frees +
-                                          QStringLiteral(" and cBatch = '' and cvmivencode = '' and isotype = 0 and isodid = ''"));
+                                          QStringLiteral(" and cBatch = '' and cvmivencode = '' and isotype = ? and isodid = ?"));
     for (const QVariantList& key : keys) {
-      bindAll(held, QVariantList{warehouseCode} + key);
+      bindAll(held, key);
       db::Recordset count = held.Execute();
       const bool there = count.Fields(0).Value().toLongLong() > 0;
       count.Close();
-      bindAll(more, QVariantList{warehouseCode} + key);
+      bindAll(more, key);
       more.Execute();
       if (!there) {
-        bindAll(insert, QVariantList{++id, warehouseCode} + key);
+        bindAll(insert, QVariantList{++id} + key);
         insert.Execute();
       }
-      bindAll(noTop, {key[0]});
+      bindAll(noTop, {key[1]});
       noTop.Execute();
     }
     conn.CommitTrans();
   }
 
+  // Issue from the warehouse that holds most, typed as the clerk would.
   void confirm() {
+    warehouseCode = scalar(conn, QStringLiteral("select cWhCode from CurrentStock group by cWhCode order by sum(iQuantity) desc"))
+                        .toString();
     issuedesk::ConfirmIssueContext c;
     c.mode = 0;
     c.warehouseText = scalar(conn, QStringLiteral("select cWhName from Warehouse where cWhCode = %1").arg(values::sqlLiteral(warehouseCode)))
@@ -472,7 +481,7 @@ int main(int argc, char** argv) {
   benchsupport::FormBench gui(argv);
   std::vector<char*> args;
   const int rows = benchmain::takeRows(argc, argv, 1000, args);
-  const int scale = benchmain::intOption(args, "--scale=", 1);
+  const int scale = benchmain::intOption(args, "--scale=", 4);   // 1,000 and more component lines
   const int limit = benchmain::intOption(args, "--limit=", 5);
   int result = 1;
   try {

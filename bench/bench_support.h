@@ -77,6 +77,10 @@ std::pair<double, double> bestSeconds(const std::function<void()>& a, const std:
 // verdict.
 bool withinTimes(const std::string& slowWhat, double slow, const std::string& fastWhat, double fast, double limit);
 
+// The thread's CPU time so far, in seconds: for timing the parts of an
+// operation.
+double cpuSeconds();
+
 // Prints how many checks passed and failed; the exit code: 0 when none failed.
 int summary(int passed, int failed);
 

@@ -128,6 +128,43 @@ TableRows readRows(const db::Connection& conn, const QString& table, const QStri
   return t;
 }
 
+// Where the run's time goes: CPU seconds in the builder, the save and the
+// audit.
+struct Parts {
+  double build = 0, save = 0, audit = 0;
+};
+
+// The host's voucher component, its saves and audits timed.
+class TimedVoucherCO final : public hostapi::VoucherCO {
+ public:
+  TimedVoucherCO(std::shared_ptr<hostapi::VoucherCO> real, Parts& parts) : real_(std::move(real)), parts_(parts) {}
+  bool IniLogin(std::shared_ptr<hostapi::VelaLogin> login, QString& error) override { return real_->IniLogin(login, error); }
+  std::shared_ptr<hostapi::QsLogin> Login() const override { return real_->Login(); }
+  bool GetVoucherTemplates(const QString& vouchType, db::Recordset& templates, QVariant& defaultId, long& count,
+                           const QString& cardNumber, int templateMode) override {
+    return real_->GetVoucherTemplates(vouchType, templates, defaultId, count, cardNumber, templateMode);
+  }
+  bool Save(const QString& vouchType, const xml::DomDocument& head, const xml::DomDocument& body, QString& error,
+            db::Connection& connection, QString& voucherId, xml::DomDocument& check, bool& checkStock,
+            bool& checkLimits, bool red, const QString& text, long number) override {
+    const double start = benchsupport::cpuSeconds();
+    const bool saved =
+        real_->Save(vouchType, head, body, error, connection, voucherId, check, checkStock, checkLimits, red, text, number);
+    parts_.save += benchsupport::cpuSeconds() - start;
+    return saved;
+  }
+  bool Audit(const QString& vouchType, const QString& voucherId, QString& error, db::Connection& connection) override {
+    const double start = benchsupport::cpuSeconds();
+    const bool audited = real_->Audit(vouchType, voucherId, error, connection);
+    parts_.audit += benchsupport::cpuSeconds() - start;
+    return audited;
+  }
+
+ private:
+  std::shared_ptr<hostapi::VoucherCO> real_;
+  Parts& parts_;
+};
+
 struct Bench {
   QTemporaryDir dir;
   QString path;
@@ -139,6 +176,8 @@ struct Bench {
   ListDoc heads, bodies, results;
   QString warehouseCode, iGroup;
   int groups = 0;
+  bool timeParts = false;
+  Parts parts;
 
   Bench(int scale, int rows) {
     host::registerServiceClasses();
@@ -313,7 +352,11 @@ struct Bench {
     s.state = &state;
     s.system = system;
     s.referConnection = refer->conn();
-    s.newVoucherCO = [] { return com::create<hostapi::VoucherCO>(QString::fromUtf16(hostapi::kVoucherCOClassName)); };
+    s.newVoucherCO = [this]() -> std::shared_ptr<hostapi::VoucherCO> {
+      auto real = com::create<hostapi::VoucherCO>(QString::fromUtf16(hostapi::kVoucherCOClassName));
+      if (!timeParts || !real) return real;
+      return std::make_shared<TimedVoucherCO>(real, parts);
+    };
     s.resultDom = [this] { return results.document().cloneDocument(); };
     s.headDom = [this] { return heads.document().cloneDocument(); };
     s.bodyDom = [this] { return bodies.document().cloneDocument(); };
@@ -336,7 +379,9 @@ struct Bench {
       context.makeWarehouseLoader = factory<hostapi::WarehouseService>(hostapi::kWarehouseServiceClassName);
       context.makeRdType = factory<hostapi::VouchRdType>(hostapi::kVouchRdTypeClassName);
       context.makeVoucherHelper = factory<hostapi::VoucherHelper>(hostapi::kVoucherHelperClassName);
+      const double start = benchsupport::cpuSeconds();
       issuedesk::materialout::buildMaterialOut(build, context);
+      parts.build += benchsupport::cpuSeconds() - start;
     };
     s.emptyLists = [] {};
     s.progressShow = [](int) {};
@@ -449,6 +494,10 @@ int run(Bench& b, double limit, benchsupport::FormBench& gui) {
                                                         {.least = 5, .most = 20, .budget = std::chrono::seconds(3)});
   (void)unused;
 
+  if (b.timeParts)
+    std::printf("of the run: building %.2f ms, saving %.2f ms, auditing %.2f ms, the rest %.2f ms\n", b.parts.build * 1e3,
+                b.parts.save * 1e3, b.parts.audit * 1e3,
+                (runSeconds - b.parts.build - b.parts.save - b.parts.audit) * 1e3);
   int passed = 0, failed = 0;
   const int made = static_cast<int>(w.heads.rows.size());
   std::printf("result lines %d, rule %s, groups %d; vouchers %d, lines %d, stock rows %zu, component lines %zu\n",
@@ -483,9 +532,11 @@ int main(int argc, char** argv) {
   const int rows = benchmain::takeRows(argc, argv, 1000, args);
   const int scale = benchmain::intOption(args, "--scale=", 4);   // 1,000 and more component lines
   const int limit = benchmain::intOption(args, "--limit=", 5);
+  const bool parts = benchmain::flagOption(args, "--parts");
   int result = 1;
   try {
     Bench bench(scale, rows);
+    bench.timeParts = parts;
     result = run(bench, limit, gui);
   } catch (const std::exception& e) {
     std::printf("FAILED: %s\n", e.what());

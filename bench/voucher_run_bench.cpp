@@ -326,21 +326,24 @@ struct Bench {
     if (results.rowCount() == 0) throw std::runtime_error("confirm issue made no result line");
   }
 
-  // The rule (the warehouse and at most one more column) whose groups come
-  // closest to `wanted`.
+  // The rule (the warehouse and at most two more columns) whose groups
+  // come closest to `wanted`. Boxes 1 to 7 of the rule's text; 0 stands for
+  // no box.
   void chooseRule(int wanted) {
-    int best = -1;
-    for (int box = 0; box < issuedesk::kGroupBoxCount; ++box) {
-      QString text(issuedesk::kGroupBoxCount, QLatin1Char('0'));
-      text[box] = QLatin1Char('1');
-      if (box == 0) text = QString(issuedesk::kGroupBoxCount, QLatin1Char('0'));
-      const QStringList columns = issuedesk::VoucherGroupColumns(text, 0);
-      const xml::DomDocument sorted = issuedesk::SortResultLines(results.document(), columns);
-      const int n = static_cast<int>(issuedesk::CutGroups(sorted.selectNodes(QStringLiteral("//z:row")), columns).size());
-      if (best < 0 || std::abs(n - wanted) < std::abs(groups - wanted)) {
-        best = box;
-        groups = n;
-        iGroup = text;
+    bool first = true;
+    for (int one = 0; one < issuedesk::kGroupBoxCount; ++one) {
+      for (int two = one; two < issuedesk::kGroupBoxCount; ++two) {
+        QString text(issuedesk::kGroupBoxCount, QLatin1Char('0'));
+        if (one > 0) text[one] = QLatin1Char('1');
+        if (two > 0) text[two] = QLatin1Char('1');
+        const QStringList columns = issuedesk::VoucherGroupColumns(text, 0);
+        const xml::DomDocument sorted = issuedesk::SortResultLines(results.document(), columns);
+        const int n = static_cast<int>(issuedesk::CutGroups(sorted.selectNodes(QStringLiteral("//z:row")), columns).size());
+        if (first || std::abs(n - wanted) < std::abs(groups - wanted)) {
+          first = false;
+          groups = n;
+          iGroup = text;
+        }
       }
     }
     issuedesk::SaveGroupingRule(refer->conn(), login->cUserName(), 0, iGroup, 1);

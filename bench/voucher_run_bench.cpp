@@ -2,10 +2,11 @@
 //
 // On a demo account (made in a temporary folder; --scale=S) the component
 // lines of production orders are listed by the refer object, ticked up to
-// --rows=N lines (1,000 by default), confirmed for issue from one warehouse
-// that is given plenty of stock of every item, and cut by the grouping rule
-// (the issue warehouse and one rule column) that gives closest to N/20
-// vouchers. The run then goes through VoucherRun with the real material-out
+// --rows=N lines (1,000 by default; --scale=4, the default, lists enough),
+// confirmed for issue from the warehouse that holds most, given plenty of
+// stock of every item in the warehouse each line issues from, and cut by the
+// grouping rule (the issue warehouse and up to two more columns) that gives
+// closest to N/20 vouchers. The run then goes through VoucherRun with the real material-out
 // builder and the host's real save, no window: the site is filled the way
 // the form fills it, the lists are the ones confirm issue made.
 //
@@ -15,11 +16,12 @@
 // same rdrecord11 and rdrecords11 rows, and prepared updates of the same
 // CurrentStock and mom_moallocate rows.
 //
-// The run changes the account, so it is timed once (thread CPU time, after a
-// replay has warmed the database file); the replay is timed best of several.
-// The program fails (exit 1) when the run takes more than 5 times as long as
-// the replay, when a message other than the run's success was shown, or when
-// the run made no voucher. --limit=X changes the 5.
+// The run changes the account, so it is timed once, first (thread CPU time);
+// the replay is timed best of several after it. The program fails (exit 1)
+// when the run takes more than 5 times as long as the replay, when a message
+// other than the run's success was shown, or when the run made no voucher.
+// --limit=X changes the 5; --parts prints the run's time in the builder, the
+// save and the audit.
 
 #include "bench_main.h"
 #include "bench_support.h"

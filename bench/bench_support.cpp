@@ -100,4 +100,6 @@ int summary(int passed, int failed) {
   return failed == 0 ? 0 : 1;
 }
 
+double cpuSeconds() { return threadCpuSeconds(); }
+
 }  // namespace benchsupport

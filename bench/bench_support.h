@@ -45,6 +45,9 @@ class FormBench {
   // `result`, or 1 after printing the first message when one was shown.
   int finish(int result) const;
 
+  // The message boxes' script, for a benchmark that answers a dialog itself.
+  ui::ScriptedUi& script() { return script_; }
+
  private:
   int argc_;
   QApplication app_;
@@ -73,6 +76,10 @@ std::pair<double, double> bestSeconds(const std::function<void()>& a, const std:
 // both, in milliseconds after their descriptions, with the ratio and the
 // verdict.
 bool withinTimes(const std::string& slowWhat, double slow, const std::string& fastWhat, double fast, double limit);
+
+// The thread's CPU time so far, in seconds: for timing the parts of an
+// operation.
+double cpuSeconds();
 
 // Prints how many checks passed and failed; the exit code: 0 when none failed.
 int summary(int passed, int failed);

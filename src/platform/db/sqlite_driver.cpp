@@ -9,6 +9,8 @@
 #include "platform/tsql/tsql_runner.h"
 
 #include <QFileInfo>
+#include <map>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -217,7 +219,10 @@ class SqliteDriver final : public Driver {
     execSqlite(db_, outer ? QStringLiteral("SAVEPOINT ") + kSavepoint : QStringLiteral("BEGIN IMMEDIATE"));
     try {
       const QString target = schemaPrefix(changes.catalog) + quoteIdentifier(changes.table);
-      for (RowChange& change : changes.rows) applyOne(target, change);
+      // Rows of one table mostly share their statement text; each text is
+      // prepared once for the whole batch and reset and rebound per row.
+      PreparedCache prepared;
+      for (RowChange& change : changes.rows) applyOne(target, change, prepared);
     } catch (...) {
       if (outer) {
         sqlite3_exec(db_, ("ROLLBACK TO " + kSavepoint.toUtf8()).constData(), nullptr, nullptr, nullptr);
@@ -350,7 +355,19 @@ class SqliteDriver final : public Driver {
     if (rc != SQLITE_DONE) throwSqliteError(db_, rc, text);
   }
 
-  void applyOne(const QString& target, RowChange& change) {
+  using PreparedCache = std::map<QString, std::unique_ptr<Statement>>;
+
+  // The statement for `text`, prepared on first use within `cache`, reset and
+  // with no values bound.
+  sqlite3_stmt* prepared(PreparedCache& cache, const QString& text) {
+    auto found = cache.find(text);
+    if (found == cache.end()) return cache.emplace(text, std::make_unique<Statement>(db_, text)).first->second->stmt;
+    sqlite3_reset(found->second->stmt);
+    sqlite3_clear_bindings(found->second->stmt);
+    return found->second->stmt;
+  }
+
+  void applyOne(const QString& target, RowChange& change, PreparedCache& cache) {
     switch (change.kind) {
       case RowChange::Kind::Insert: {
         QStringList columns;
@@ -363,12 +380,12 @@ class SqliteDriver final : public Driver {
                                                : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                                      .arg(target, columns.join(u','), markers.join(u','));
         failWhenPicked(text);
-        Statement insert(db_, text);
+        sqlite3_stmt* insert = prepared(cache, text);
         int index = 1;
-        for (const ChangeValue& value : change.values) bindSqliteValue(insert.stmt, index++, value.value);
-        step(insert.stmt, text);
+        for (const ChangeValue& value : change.values) bindSqliteValue(insert, index++, value.value);
+        step(insert, text);
         change.fetched.clear();
-        if (!change.fetchBack.empty()) fetchBack(target, change);
+        if (!change.fetchBack.empty()) fetchBack(target, change, cache);
         break;
       }
       case RowChange::Kind::Update: {
@@ -377,20 +394,20 @@ class SqliteDriver final : public Driver {
         const QString text =
             QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(target, sets.join(u','), whereClause(change.where));
         failWhenPicked(text);
-        Statement update(db_, text);
+        sqlite3_stmt* update = prepared(cache, text);
         int index = 1;
-        for (const ChangeValue& value : change.values) bindSqliteValue(update.stmt, index++, value.value);
-        bindWhere(update.stmt, index, change.where);
-        step(update.stmt, text);
+        for (const ChangeValue& value : change.values) bindSqliteValue(update, index++, value.value);
+        bindWhere(update, index, change.where);
+        step(update, text);
         checkOneRow(text);
         break;
       }
       case RowChange::Kind::Delete: {
         const QString text = QStringLiteral("DELETE FROM %1 WHERE %2").arg(target, whereClause(change.where));
         failWhenPicked(text);
-        Statement remove(db_, text);
-        bindWhere(remove.stmt, 1, change.where);
-        step(remove.stmt, text);
+        sqlite3_stmt* remove = prepared(cache, text);
+        bindWhere(remove, 1, change.where);
+        step(remove, text);
         checkOneRow(text);
         break;
       }
@@ -403,32 +420,33 @@ class SqliteDriver final : public Driver {
     if (changed > 1) errors::insufficientKey(text);
   }
 
-  void fetchBack(const QString& target, RowChange& change) {
+  void fetchBack(const QString& target, RowChange& change, PreparedCache& cache) {
     QStringList columns;
     for (const QString& column : change.fetchBack) columns << quoteIdentifier(column);
     const QString text = QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(columns.join(u','), target);
-    Statement select(db_, text);
-    sqlite3_bind_int64(select.stmt, 1, sqlite3_last_insert_rowid(db_));
-    const int rc = sqlite3_step(select.stmt);
+    sqlite3_stmt* select = prepared(cache, text);
+    sqlite3_bind_int64(select, 1, sqlite3_last_insert_rowid(db_));
+    const int rc = sqlite3_step(select);
     if (rc == SQLITE_DONE) throw Error(QStringLiteral("The inserted row cannot be read back."), text);
     if (rc != SQLITE_ROW) throwSqliteError(db_, rc, text);
     for (int c = 0; c < static_cast<int>(columns.size()); ++c) {
-      switch (sqlite3_column_type(select.stmt, c)) {
+      switch (sqlite3_column_type(select, c)) {
         case SQLITE_NULL:
           change.fetched.emplace_back();
           break;
         case SQLITE_INTEGER:
-          change.fetched.emplace_back(qlonglong(sqlite3_column_int64(select.stmt, c)));
+          change.fetched.emplace_back(qlonglong(sqlite3_column_int64(select, c)));
           break;
         case SQLITE_FLOAT:
-          change.fetched.emplace_back(sqlite3_column_double(select.stmt, c));
+          change.fetched.emplace_back(sqlite3_column_double(select, c));
           break;
         default:
           change.fetched.emplace_back(
-              QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(select.stmt, c))));
+              QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(select, c))));
           break;
       }
     }
+    sqlite3_reset(select);
   }
 
   ProcedureDispatcher dispatcher_;

@@ -33,6 +33,7 @@ struct Row {
 struct RowStore {
   std::vector<ColumnInfo> columns;
   QHash<QString, int> byName;  // lower-cased name -> first column of that name
+  QHash<QString, int> asNamed;  // each column's name as written -> find()'s answer for it
   std::vector<Row> rows;
   std::vector<Cell> cells;      // rows.size() blocks of columns.size()
   std::vector<Cell> originals;  // blocks of columns.size()
@@ -92,8 +93,16 @@ struct RowStore {
       const QString key = columns[c].name.toLower();
       if (!byName.contains(key)) byName.insert(key, c);
     }
+    // Callers mostly ask by the name exactly as the column carries it; those
+    // are answered without building a folded copy of the name.
+    asNamed.clear();
+    for (const ColumnInfo& column : columns) asNamed.insert(column.name, foldedFind(column.name));
   }
-  int find(const QString& name) const { return byName.value(name.trimmed().toLower(), -1); }
+  int find(const QString& name) const {
+    const auto known = asNamed.constFind(name);
+    return known != asNamed.cend() ? *known : foldedFind(name);
+  }
+  int foldedFind(const QString& name) const { return byName.value(name.trimmed().toLower(), -1); }
 };
 
 bool isNullValue(const QVariant& v) { return !v.isValid() || v.isNull(); }

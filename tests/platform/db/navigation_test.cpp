@@ -182,6 +182,18 @@ TEST_F(ItemsTest, FieldsByIndexAndByName) {
   }
 }
 
+// Two columns whose names differ only in case: any spelling of the name,
+// the second column's own included, gives the first of them.
+TEST_F(ItemsTest, ANameSharedByTwoColumnsGivesTheFirst) {
+  db::Recordset twice;
+  twice.Open(QStringLiteral("SELECT 1 AS qty, 2 AS QTY, 3 AS \" Qty \""), connection_);
+  for (const QString& name : {QStringLiteral("qty"), QStringLiteral("QTY"), QStringLiteral(" Qty ")}) {
+    SCOPED_TRACE(name.toStdString());
+    EXPECT_EQ(twice.Fields(name).Value().toInt(), 1);
+    EXPECT_EQ(twice.Fields().Item(name).Name(), QStringLiteral("qty"));
+  }
+}
+
 TEST_F(ItemsTest, NullIsNotEmptyText) {
   rs_.setAbsolutePosition(4);
   const QVariant empty = rs_.Fields(QStringLiteral("name")).Value();

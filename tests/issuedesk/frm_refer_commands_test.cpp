@@ -34,7 +34,6 @@ const QString kNoTicked = QStringLiteral("Vela.SCM.ST.STReference.clsexreference
 // A voucher run that reaches the clerk's rule ends there with this text.
 const QString kNoRule = QString::fromUtf16(issuedesk::kNoGroupingRule);
 
-QString headKeyOf(int mode) { return (mode == 1 || mode == 3) ? QStringLiteral("modetailsid") : QStringLiteral("modid"); }
 QString bodyKeyOf(int mode) {
   return (mode == 1 || mode == 3) ? QStringLiteral("momaterialsid") : QStringLiteral("allocateid");
 }
@@ -51,26 +50,9 @@ class ReferCommandsTest : public ReferFormListsTest {
   }
 
   // The toolbar's button (menu id "") or one of its menu items.
-  void press(const char* button, const char* menuId = "") {
-    form_->ButtonOnCommand(*menuId ? 1 : 0, QString::fromLatin1(button), QString::fromLatin1(menuId));
-  }
+
   QString noTickedText() const { return hostapi::hostHelper().GetString(kNoTicked); }
 
-  // The mode's form queried with an empty header, and the first `count` heads
-  // that have component lines ticked: their lines come ticked.
-  QStringList openWithTickedHeads(int mode, int count) {
-    if (!open(mode)) return {};
-    query();
-    const QStringList heads = column(grid().HeadList(), headKeyOf(mode));
-    QStringList ticked;
-    for (int r = 1; r <= heads.size() && ticked.size() < count; ++r) {
-      refer().setAppendCondition(values::sqlLiteralList({heads[r - 1]}));
-      if (listdoc::ListDoc(refer().GetDataBody(false)).rowCount() == 0) continue;
-      tick(grid().HeadList(), r, true);
-      ticked << heads[r - 1];
-    }
-    return ticked;
-  }
   // The warehouse holding the most stock of the listed components' items.
   QString stockedWarehouse(int mode) {
     const QStringList items = column(grid().BodyList(), mode == 1 || mode == 3 ? QStringLiteral("cinvcode")
@@ -104,7 +86,7 @@ class ReferCommandsTest : public ReferFormListsTest {
 TEST_F(ReferCommandsTest, ConfirmIssueByMenuInEachModeMakesOneResultLinePerTickedComponent) {
   for (int mode = 0; mode < 4; ++mode) {
     SCOPED_TRACE(mode);
-    ASSERT_EQ(openWithTickedHeads(mode, 2).size(), 2);
+    ASSERT_EQ(tickOrders(mode, 2).size(), 2);
     const qsizetype before = messages().size();
     const QStringList bodyTicks = ticks(grid().BodyList());
     const QStringList lines = tickedOnly(column(grid().BodyList(), bodyKeyOf(mode)), bodyTicks);
@@ -130,7 +112,7 @@ TEST_F(ReferCommandsTest, ConfirmIssueByMenuInEachModeMakesOneResultLinePerTicke
 }
 
 TEST_F(ReferCommandsTest, ConfirmIssueRefusalsAndMenuIds) {
-  ASSERT_EQ(openWithTickedHeads(0, 1).size(), 1);
+  ASSERT_EQ(tickOrders(0, 1).size(), 1);
   // "tlbhead" confirms the line clicked last: none was clicked.
   press("tlbQrfl", "tlbHead");
   EXPECT_EQ(messages(), QStringList{QString::fromUtf16(issuedesk::kNoCurrentComponent)});
@@ -150,7 +132,7 @@ TEST_F(ReferCommandsTest, ConfirmIssueRefusalsAndMenuIds) {
 }
 
 TEST_F(ReferCommandsTest, AConfirmIssueLookupFailingReachesTheToolbarHandler) {
-  ASSERT_EQ(openWithTickedHeads(0, 1).size(), 1);
+  ASSERT_EQ(tickOrders(0, 1).size(), 1);
   {
     db::testing::StatementFault fault(QStringLiteral("from Inventory i"));
     press("tlbQrfl", "tlbBody");
@@ -167,7 +149,7 @@ TEST_F(ReferCommandsTest, AConfirmIssueLookupFailingReachesTheToolbarHandler) {
 }
 
 TEST_F(ReferCommandsTest, UnselectAllQuestionsAnsweredNoKeepAndYesClear) {
-  ASSERT_EQ(openWithTickedHeads(0, 1).size(), 1);
+  ASSERT_EQ(tickOrders(0, 1).size(), 1);
   press("tlbQrfl");
   const int bodyRows = grid().BodyList().rows();
   const int resultRows = grid().ResultList().rows();
@@ -202,7 +184,7 @@ TEST_F(ReferCommandsTest, UnselectAllQuestionsAnsweredNoKeepAndYesClear) {
 TEST_F(ReferCommandsTest, KittingByPriorityWritesTheServicesKitCountsInPriorityOrder) {
   for (int mode = 0; mode < 4; ++mode) {
     SCOPED_TRACE(mode);
-    const QStringList heads = openWithTickedHeads(mode, 2);
+    const QStringList heads = tickOrders(mode, 2);
     ASSERT_EQ(heads.size(), 2);
     // Blank warehouse box first.
     press("tlbQt");
@@ -262,7 +244,7 @@ TEST_F(ReferCommandsTest, KittingByPriorityWritesTheServicesKitCountsInPriorityO
 }
 
 TEST_F(ReferCommandsTest, StockSearchMenuItemsOpenTheSearchForm) {
-  ASSERT_EQ(openWithTickedHeads(2, 1).size(), 1);
+  ASSERT_EQ(tickOrders(2, 1).size(), 1);
   press("tlbSskc");   // the button itself does nothing
   EXPECT_TRUE(messages().isEmpty());
   press("tlbSskc", "tlbBody");
@@ -307,7 +289,7 @@ class RuleWithoutTemplate {
 };
 
 TEST_F(ReferCommandsTest, MakeVouchersConfirmsFirstOnlyWithAnEmptyResultList) {
-  ASSERT_EQ(openWithTickedHeads(0, 1).size(), 1);
+  ASSERT_EQ(tickOrders(0, 1).size(), 1);
   const RuleWithoutTemplate stopAtTheRule(refer().conn(), 0);
   const QStringList lines = tickedOnly(column(grid().BodyList(), bodyKeyOf(0)), ticks(grid().BodyList()));
   // An empty result list: the ticked lines are confirmed, then generation is asked for.

@@ -72,6 +72,29 @@ class ReferFormListsTest : public EntryFixture {
     form_->CkckLostFoucs();
   }
 
+  // The clerk presses a toolbar button (with a menu entry when `menuId` is given).
+  void press(const char* button, const char* menuId = "") {
+    form_->ButtonOnCommand(*menuId ? 1 : 0, QString::fromLatin1(button), QString::fromLatin1(menuId));
+  }
+  static QString headKeyOf(int mode) {
+    return (mode == 1 || mode == 3) ? QStringLiteral("modetailsid") : QStringLiteral("modid");
+  }
+  // Opens the mode, queries with an empty header and ticks the first `count`
+  // orders that have component lines; their lines come ticked. The orders ticked.
+  QStringList tickOrders(int mode, int count) {
+    if (!open(mode)) return {};
+    query();
+    const QStringList heads = column(grid().HeadList(), headKeyOf(mode));
+    QStringList ticked;
+    for (int r = 1; r <= heads.size() && ticked.size() < count; ++r) {
+      refer().setAppendCondition(values::sqlLiteralList({heads[r - 1]}));
+      if (listdoc::ListDoc(refer().GetDataBody(false)).rowCount() == 0) continue;
+      tick(grid().HeadList(), r, true);
+      ticked << heads[r - 1];
+    }
+    return ticked;
+  }
+
   static QStringList column(const hostapi::VouchList& list, const QString& name) {
     QStringList texts;
     const int col = list.GridColIndex(name);

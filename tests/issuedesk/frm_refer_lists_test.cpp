@@ -20,8 +20,6 @@ namespace {
 
 using issuedesk::session;
 
-QString headKeyOf(int mode) { return (mode == 1 || mode == 3) ? QStringLiteral("modetailsid") : QStringLiteral("modid"); }
-
 TEST_F(ReferFormListsTest, EmptyHeaderQueriesEveryHeadUncheckedInEachMode) {
   for (int mode = 0; mode < 4; ++mode) {
     SCOPED_TRACE(mode);

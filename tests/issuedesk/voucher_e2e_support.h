@@ -38,27 +38,8 @@ inline void PrintTo(const AccountSnapshot& s, std::ostream* os) {
 
 class VoucherE2EFixture : public ReferFormListsTest {
  protected:
-  void press(const char* button, const char* menuId = "") {
-    form_->ButtonOnCommand(*menuId ? 1 : 0, QString::fromLatin1(button), QString::fromLatin1(menuId));
-  }
-  static QString headKey(int mode) { return mode == 1 ? QStringLiteral("modetailsid") : QStringLiteral("modid"); }
   static QString bodyKey(int mode) { return mode == 1 ? QStringLiteral("momaterialsid") : QStringLiteral("allocateid"); }
 
-  // Opens the mode, queries and ticks the first `count` orders that have
-  // component lines; their lines come ticked. The orders ticked.
-  QStringList tickOrders(int mode, int count) {
-    if (!open(mode)) return {};
-    query();
-    const QStringList heads = column(grid().HeadList(), headKey(mode));
-    QStringList ticked;
-    for (int r = 1; r <= heads.size() && ticked.size() < count; ++r) {
-      refer().setAppendCondition(values::sqlLiteralList({heads[r - 1]}));
-      if (listdoc::ListDoc(refer().GetDataBody(false)).rowCount() == 0) continue;
-      tick(grid().HeadList(), r, true);
-      ticked << heads[r - 1];
-    }
-    return ticked;
-  }
   // The clerk types the warehouse holding the most stock of the listed
   // components' items; the question about ticked lines whose items it does
   // not keep is answered Yes (they stay ticked).

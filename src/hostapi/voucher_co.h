@@ -6,6 +6,7 @@
 #include "platform/com/object.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <memory>
 
@@ -98,6 +99,46 @@ class VoucherCO : public com::Object {
                                const QString& text) {
     (void)vouchType, (void)condition, (void)head, (void)body, (void)other, (void)flag, (void)text;
     error = QStringLiteral("This voucher component loads no voucher documents.");
+    return false;
+  }
+
+  // The reference conditions of the stock reference service
+  // (hostapi/stock_refer.h) for one line: `where` becomes a condition over
+  // the service's rows that keeps the rows of the line's warehouse, item,
+  // free items (`free`, cFree1..cFree10; an empty text matches any), batch
+  // (empty: any), demand (soType, soDid) and consignment vendor (empty:
+  // stock of no vendor). Every value reaches the text as a quoted literal.
+  // GetInVouchReferWhere's `issue` is false for a return. False, with
+  // `where` empty, before a log-in. The unnamed texts and numbers are
+  // accepted for the callers' sake.
+  virtual bool GetBatchReferWhere(QString& where, const QString& text, const QString& warehouse,
+                                  const QString& item, const QStringList& free, const QString& batch, int number,
+                                  int soType, const QString& soDid, const QString& vmiVendor) {
+    (void)text, (void)warehouse, (void)item, (void)free, (void)batch, (void)number, (void)soType, (void)soDid,
+        (void)vmiVendor;
+    where.clear();
+    return false;
+  }
+  virtual bool GetInVouchReferWhere(QString& where, const QString& text, const QString& warehouse,
+                                    const QString& item, const QStringList& free, const QString& text2, bool issue,
+                                    const QString& batch, int soType, const QString& soDid,
+                                    const QString& vmiVendor) {
+    (void)text, (void)warehouse, (void)item, (void)free, (void)text2, (void)issue, (void)batch, (void)soType,
+        (void)soDid, (void)vmiVendor;
+    where.clear();
+    return false;
+  }
+  // The query of the consignment stock of a warehouse and item: rows with
+  // cfree1..cfree10, cbatchproperty1..cbatchproperty10, cbatch, dmdate,
+  // dvdate, imassdate, cexpirationdate, cvmivencode, cvmivenname, one per
+  // vendor, batch and dates holding stock of the key given (`free` and
+  // `batch` as in GetBatchReferWhere). Values as quoted literals. False,
+  // with `sql` empty, before a log-in.
+  virtual bool GetVmiStockSql(QString& sql, const QString& warehouse, const QString& item, const QStringList& free,
+                              const QString& batch, const QString& text1, const QString& text2,
+                              const QString& text3, bool flag) {
+    (void)warehouse, (void)item, (void)free, (void)batch, (void)text1, (void)text2, (void)text3, (void)flag;
+    sql.clear();
     return false;
   }
 

@@ -40,6 +40,12 @@ class Inventory : public com::Object {
   virtual QVariant PlannedPrice() const = 0;
   // The item's valuation method text ("" when it has none).
   virtual QString ValuationMethod() const = 0;
+  // The item's stock is kept by batch.
+  virtual bool BatchManaged() const { return false; }
+  // Issues of the item must name the inbound voucher they take from.
+  virtual bool OutTracksIn() const { return false; }
+  // The kind of the item's unit group: 0 single unit, 1 fixed rate, 2 floating rate.
+  virtual int GroupType() const { return 0; }
 };
 
 // The item loader: logged in with the server-side login, it fills item

@@ -245,6 +245,20 @@ class frmRefer : public QWidget, public pickgrid::RefMakeVouchOfNqEvents, public
   void SetResultDataHcf(const xml::DomDocument& returned);
   void BatchModify(QString& sItemXML) override;
   void IsAllowBatchModify(bool& bCanModify, int Row, const QString& colkey) override;
+  // ---- Result-line references (frm_refer_references.cpp, pickers in
+  // frm_refer_pickers.cpp, hot keys in frm_refer_hotkeys.cpp) ----
+  // The batch ("cBatch") or inbound-voucher ("cinvouchcode") reference of
+  // result row `iRow` (from 1, made current by the caller) into `domResult`;
+  // `sErr` a refusal, `sNote` the service's note. Errors of the host or the
+  // list reach the caller.
+  void Refrence(bool bAutoRefer, const QString& sColumn, bool bRecordQty, const QString& sBatch, QString& sErr,
+                QString& sNote, int iRow, xml::DomDocument& domResult);
+  // The stock of the typed batch `sBatch` of the current line.
+  void RefrenceBatch(bool bAutoRefer, const QString& sColumn, bool bRecordQty, const QString& sBatch,
+                     QString& sErr, QString& sNote, int iRow, xml::DomDocument& domResult);
+  // The current result row's cell of a column (name matched without regard to case).
+  QString GetResultCell(const QString& sColumn);
+  void SetResultGridCell(const QString& sColumn, const QString& sText);
   hostapi::PopMenu* popMenu() const { return PopMenuMgr_; }
   QMenu* resultMenu() const { return mnuMain_; }
 

@@ -23,7 +23,8 @@ db::Connection connectionOf(const std::shared_ptr<hostapi::QsLogin>& login, cons
 
 struct ItemValues {
   QString code, name, valuation;
-  bool demandTracked = false;
+  bool demandTracked = false, batchManaged = false, outTracksIn = false;
+  int groupType = 0;
   std::array<bool, 10> freePriced{};
   QVariant latest, reference, planned;
 };
@@ -42,6 +43,9 @@ class Item final : public hostapi::Inventory {
   QVariant ReferenceCost() const override { return v_.reference; }
   QVariant PlannedPrice() const override { return v_.planned; }
   QString ValuationMethod() const override { return v_.valuation; }
+  bool BatchManaged() const override { return v_.batchManaged; }
+  bool OutTracksIn() const override { return v_.outTracksIn; }
+  int GroupType() const override { return v_.groupType; }
 
  private:
   ItemValues v_;
@@ -50,7 +54,8 @@ class Item final : public hostapi::Inventory {
 QString itemQuery() {
   QString columns = QStringLiteral(
       "cInvCode, cInvName, case when upper(isnull(cSRPolicy,''))=N'LP' and isnull(bspecialorder,0)=1 then 1 else 0 end, "
-      "iInvNCost, iInvRCost, iInvSPrice, cValueType");
+      "iInvNCost, iInvRCost, iInvSPrice, cValueType, isnull(bInvBatch,0), isnull(bTrack,0), "
+      "isnull((select g.igrouptype from ComputationGroup g where g.cGroupCode = Inventory.cGroupCode), 0)");
   for (int i = 1; i <= 10; ++i)
     columns += QStringLiteral(", case when isnull(bfree%1,0)=1 and isnull(BConfigFree%1,0)=1 then 1 else 0 end").arg(i);
   return QStringLiteral("select %1 from Inventory where cInvCode = @code").arg(columns);
@@ -76,7 +81,10 @@ class ItemLoader final : public hostapi::InventoryPst {
     v.reference = r[4];
     v.planned = r[5];
     v.valuation = text(r[6]);
-    for (size_t i = 0; i < 10; ++i) v.freePriced[i] = flag(r[7 + i]);
+    v.batchManaged = flag(r[7]);
+    v.outTracksIn = flag(r[8]);
+    v.groupType = r[9].isNull() ? 0 : r[9].toInt();
+    for (size_t i = 0; i < 10; ++i) v.freePriced[i] = flag(r[10 + i]);
     item = std::make_shared<Item>(std::move(v));
     return true;
   }

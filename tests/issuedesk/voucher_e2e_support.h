@@ -7,6 +7,7 @@
 
 #include "frm_refer_lists_support.h"
 
+#include "host/portal/voucher_list_window.h"
 #include "issuedesk/frm_sel_vtid.h"
 #include "issuedesk/refer_filter_header.h"
 #include "issuedesk/frm_sys_check.h"
@@ -139,6 +140,24 @@ class VoucherE2EFixture : public ReferFormListsTest {
   int resultRows() const { return form_->grid().ResultList().rows() - 1; }
   int headRows() const { return form_->grid().HeadList().rows() - 1; }
   int bodyRows() const { return form_->grid().BodyList().rows() - 1; }
+
+  // A picture of the form as the clerk sees it, when WARESIDE_SHOT_DIR names a folder.
+  void shot(const QString& name) {
+    const QString dir = qEnvironmentVariable("WARESIDE_SHOT_DIR");
+    if (dir.isEmpty()) return;
+    form_->resize(1280, 800);
+    form_->Form_Resize();
+    form_->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+  }
+  // And of the portal's voucher list as it reads the account.
+  void voucherListShot(const QString& name) {
+    const QString dir = qEnvironmentVariable("WARESIDE_SHOT_DIR");
+    if (dir.isEmpty()) return;
+    host::MaterialOutVoucherList list(account_, QStringLiteral("zh-CN"));
+    list.resize(1280, 700);
+    list.refresh();
+    list.grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+  }
 
   QString joined(const QString& sql) { return firstColumn(sql).join(QLatin1Char('|')); }
   int count(const QString& sql) { return firstColumn(sql).value(0).toInt(); }

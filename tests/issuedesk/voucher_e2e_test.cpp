@@ -29,6 +29,7 @@ class VoucherE2ETest : public VoucherE2EFixture {
     confirmIssue();
     ASSERT_GT(resultRows(), 1) << messages().join(QLatin1Char('\n')).toStdString();
     setRule({2});   // a voucher per warehouse and item
+    shot(QStringLiteral("voucher_run_mode%1_planned").arg(mode));
     ASSERT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('\n')).toStdString();
 
     // A line's stock is cut to half of what it issues: the cap lowers it
@@ -43,6 +44,8 @@ class VoucherE2ETest : public VoucherE2EFixture {
     tickBox(6, true);   // cap at the available stock
     tickBox(7, true);   // audit
     makeVouchers();
+    shot(QStringLiteral("voucher_run_mode%1_done").arg(mode));
+    voucherListShot(QStringLiteral("voucher_list_mode%1").arg(mode));
 
     ASSERT_EQ(messages().size(), 1) << messages().join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(messages()[0].startsWith(kSuccess)) << messages()[0].toStdString();

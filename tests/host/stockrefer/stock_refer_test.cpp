@@ -11,7 +11,10 @@
 #include "host/account/sql_util.h"
 #include "host/account/voucher_co.h"
 #include "host/demo/demo_data.h"
+#include "host/referclient/picker_dialog.h"
 #include "host/services/service_classes.h"
+#include "host/voucher/line_services.h"
+#include "hostapi/def_pro.h"
 #include "platform/db/db_fixture.h"
 #include "platform/db/recordset.h"
 #include "platform/ui/scripted_ui.h"
@@ -19,9 +22,12 @@
 #include "support/print_qstring.h"
 
 #include <QDateTime>
+#include <QMap>
+#include <QSet>
 #include <QTableWidget>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 namespace {
@@ -34,6 +40,7 @@ using host::sql::Args;
       host::registerServiceClasses();
       host::registerAccountClasses();
       host::stockrefer::registerStockReferClass();
+      host::registerLineServiceClasses();
     }));
 
 QString u(const char* text) { return QString::fromUtf8(text); }
@@ -437,6 +444,96 @@ TEST_P(StockReferTest, AServiceWithoutALoginRefuses) {
   EXPECT_THROW(refer->AutoRefer(nullptr, line(0, 1, QString()), note), com::Error);
   EXPECT_EQ(refer->AdjustBatchWhere(QStringLiteral("a = 1")), QStringLiteral("a = 1"));
   EXPECT_EQ(refer->GetReferRows(), nullptr);
+}
+
+// The demo account's own cases: the tracked item's receipts and the issue
+// that may still be returned.
+TEST_P(StockReferTest, TheDemoShowsTheTrackedItemsReceiptsAndAReturnableIssue) {
+  const QString item = QStringLiteral("RM001");
+  QString where;
+  ASSERT_TRUE(voucher().GetInVouchReferWhere(where, QString(), QStringLiteral("01"), item, {}, QString(), true, QString(),
+                                             0, QString(), QString()));
+  auto refer = service();
+  QString note;
+  hostapi::ReferLine l = line(1, 100000, where);
+  l.item = item;
+  refer->AutoRefer(login_, l, note);
+  const auto rows = rowsOf(refer->GetReferRows(), {u("批号"), u("出库数量"), u("cvouchtype"), u("供货单位编码"),
+                                                    u("cbatchproperty1")});
+  QSet<QString> types;
+  QMap<QString, int> receiptsOfBatch;
+  for (const auto& r : rows) {
+    types.insert(r.at(u("cvouchtype")).toString());
+    ++receiptsOfBatch[r.at(u("批号")).toString()];
+    EXPECT_EQ(r.at(u("供货单位编码")).toString(), QStringLiteral("V002"));
+    EXPECT_FALSE(r.at(u("cbatchproperty1")).toString().isEmpty());
+  }
+  EXPECT_EQ(types, (QSet<QString>{QStringLiteral("01"), QStringLiteral("08")}));
+  EXPECT_EQ(std::count_if(receiptsOfBatch.begin(), receiptsOfBatch.end(), [](int n) { return n == 2; }), 2);
+
+  // The issue of the oldest batch, a third of it returned.
+  const auto issue = host::sql::rows(account_,
+                                     QStringLiteral("select iomomid, iQuantity, AutoID from rdrecords11 where cInvCode = @item "
+                                                    "and iQuantity > 0 and cInVouchType = N'01'"),
+                                     {{QStringLiteral("@item"), item}});
+  ASSERT_EQ(issue.size(), 1u);
+  ASSERT_TRUE(voucher().GetInVouchReferWhere(where, QString(), QStringLiteral("01"), item, {}, QString(), false,
+                                             QString(), 8, issue[0][0].toString(), QString()));
+  l = line(2, -1, where);
+  l.item = item;
+  l.returning = true;
+  refer->AutoRefer(login_, l, note);
+  const auto back = rowsOf(refer->GetReferRows(), {u("退回数量"), u("出库系统编号")});
+  ASSERT_EQ(back.size(), 1u);
+  EXPECT_DOUBLE_EQ(back[0].at(u("退回数量")).toDouble(), -1);
+  EXPECT_EQ(back[0].at(u("出库系统编号")).toString(), issue[0][2].toString());
+  l.quantity = -1000;
+  refer->AutoRefer(login_, l, note);
+  const double returnable = -rowsOf(refer->GetReferRows(), {u("退回数量")}).at(0).at(u("退回数量")).toDouble();
+  EXPECT_NEAR(returnable, issue[0][1].toDouble() - host::sql::scalar(account_, QStringLiteral("select -sum(iQuantity) from "
+                                                                                             "rdrecords11 where cOutVouchID = @line"),
+                                                                     {{QStringLiteral("@line"), issue[0][2].toString()}})
+                                                   .toDouble(),
+              1e-6);
+  EXPECT_LT(returnable, issue[0][1].toDouble());
+
+  // The clerk is limited beyond his warehouses.
+  QString error;
+  auto clerk = host::ClientLogin::logIn(text_, QStringLiteral("clerk"), QStringLiteral("clerk"), QStringLiteral("2024-06-03"),
+                                        QStringLiteral("zh-cn"), &error);
+  ASSERT_NE(clerk, nullptr) << error.toStdString();
+  for (const char* kind : {"department", "rd_style", "vendor", "warehouse"})
+    EXPECT_FALSE(clerk->GetAuthString(QString::fromLatin1(kind), QString(), QStringLiteral("W")).isEmpty()) << kind;
+  EXPECT_FALSE(clerk->GetAuthString(QStringLiteral("department"), QString(), QStringLiteral("W")).contains(QStringLiteral("'01'")));
+}
+
+TEST_P(StockReferTest, TheFreeItemReferenceOffersTheColumnsValues) {
+  auto service = com::create<hostapi::DefPro>(QString::fromUtf16(hostapi::kDefProClassName));
+  ASSERT_TRUE(service->Init(false, text_, QStringLiteral("demo")));
+  ui::ScriptedUi script;
+  ui::ScopedServices use(script);
+  script.answerDialog(
+      [](QDialog& dialog) {
+        QTableWidget* table = dynamic_cast<host::referclient::PickerDialog&>(dialog).table();
+        EXPECT_EQ(table->rowCount(), 3);
+        table->selectRow(1);
+        return int(QDialog::Accepted);
+      },
+      QStringLiteral("ReferPicker"));
+  const QString chosen = service->GetStruFreeRefVal(QStringLiteral("PT001"), QStringLiteral("cfree1"), QString(), false, 5, 1);
+  const auto colours = host::sql::rows(account_, QStringLiteral("select d.cValue from UserDefine d inner join UserDef f on "
+                                                                "f.cID = d.cId where f.cdicdbname = N'cfree1' order by d.cValue"));
+  ASSERT_EQ(colours.size(), 3u);
+  EXPECT_EQ(chosen, colours[1][0].toString());
+  script.answerDialog(int(QDialog::Rejected), QStringLiteral("ReferPicker"));
+  EXPECT_EQ(service->GetStruFreeRefVal(QStringLiteral("PT001"), QStringLiteral("cfree1"), QStringLiteral("x"), false, 5, 1),
+            QStringLiteral("x"));
+  // A column that holds no values (a quote in its name too) asks nothing.
+  EXPECT_EQ(service->GetStruFreeRefVal(QStringLiteral("PT001"), QStringLiteral("cfree1' or N'1' = N'1"), QStringLiteral("y"),
+                                       false, 5, 1),
+            QStringLiteral("y"));
+  EXPECT_TRUE(script.faults().isEmpty());
+  EXPECT_TRUE(script.unusedAnswers().isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(BothEngines, StockReferTest, ::testing::Values(Engine::Sqlite, Engine::Postgres),

@@ -181,14 +181,7 @@ class ReferenceTest : public ReferFormListsTest {
   void load(int mode, const std::vector<Cells>& lines) {
     ASSERT_NE(open(mode), nullptr);
     issuedesk::session().g_oVoucherCO = std::make_shared<FakeVoucherCO>();
-    QStringList columns;
-    for (int c = 1; c < result().cols(); ++c)
-      if (!result().GetColName(c).isEmpty()) columns << result().GetColName(c);
-    listdoc::ListDoc doc = listOf(columns, {});
-    for (const Cells& line : lines) doc.addRow(line);
-    grid().SetResultDom(QVariant::fromValue(doc.document()));
-    result().setRecordCount(static_cast<int>(lines.size()));
-    ASSERT_EQ(result().rows(), static_cast<int>(lines.size()) + 1);
+    loadResultLines(lines);
   }
   // A line of item `item` in warehouse `warehouse`, with a rate and the keys of its demand.
   static Cells line(const char* item, const char* warehouse = "W1", const char* rate = "2") {

@@ -178,9 +178,15 @@ class ReferenceTest : public ReferFormListsTest {
   hostapi::VouchList& result() { return grid().ResultList(); }
 
   // Opens mode `mode` with `lines` in its result list and the voucher fake in the session.
-  void load(int mode, const std::vector<Cells>& lines) {
+  // With `returning` the return box is ticked first (before any line, so
+  // that ticking it asks nothing).
+  void load(int mode, const std::vector<Cells>& lines, bool returning = false) {
     ASSERT_NE(open(mode), nullptr);
     issuedesk::session().g_oVoucherCO = std::make_shared<FakeVoucherCO>();
+    if (returning) {
+      tickBox(4, true);
+      ASSERT_NE(grid().GetCheckValue(QStringLiteral("tl")), 0);
+    }
     loadResultLines(lines);
   }
   // A line of item `item` in warehouse `warehouse`, with a rate and the keys of its demand.
@@ -211,10 +217,6 @@ class ReferenceTest : public ReferFormListsTest {
   }
   static QStringList lines(const Answer& a, const char* column) {
     return columnOf(listdoc::ListDoc(a.dom), QString::fromLatin1(column));
-  }
-  void tickReturn(bool on) {
-    tickBox(4, on);
-    ASSERT_EQ(grid().GetCheckValue(QStringLiteral("tl")) != 0, on);
   }
 
   Script script;
@@ -343,14 +345,14 @@ TEST_F(ReferenceTest, AFixedRateItemRefusesOnlyTheTextsZeroAndEmpty) {
 // ---- the inbound-voucher reference ------------------------------------------------
 
 TEST_F(ReferenceTest, TheInboundReferenceTakesTheReturnKindWhenTheBoxIsTicked) {
-  load(0, {line("I1")});
+  load(0, {line("I1")}, true);
   result().setTextMatrix(1, QStringLiteral("iquantity"), QStringLiteral("12"));
-  tickReturn(true);
   refer("cinvouchcode", 1, true, true);   // a run over all lines: still no adjustment for a return
   ASSERT_EQ(script.log.size(), 2);
   EXPECT_EQ(script.log[1], "auto kind 2 q 12 n 12 r 2 ret 1 flag 1 type 11 so 7 A1 where "
                            "[inbound W1 I1 issue 0 [LB] 7 A1 V1] free1 red");
-  tickReturn(false);
+  load(0, {line("I1")});
+  result().setTextMatrix(1, QStringLiteral("iquantity"), QStringLiteral("12"));
   script.log.clear();
   refer("cinvouchcode", 1, false, true);
   ASSERT_EQ(script.log.size(), 2);
@@ -359,11 +361,11 @@ TEST_F(ReferenceTest, TheInboundReferenceTakesTheReturnKindWhenTheBoxIsTicked) {
 }
 
 TEST_F(ReferenceTest, AReturnQuantityThatIsNoNumberReachesTheCaller) {
+  load(1, {line("I1")}, true);
+  result().setTextMatrix(1, QStringLiteral("iquantity"), QString());
+  EXPECT_THROW(refer("cinvouchcode", 1), values::Error);
   load(1, {line("I1")});
   result().setTextMatrix(1, QStringLiteral("iquantity"), QString());
-  tickReturn(true);
-  EXPECT_THROW(refer("cinvouchcode", 1), values::Error);
-  tickReturn(false);
   EXPECT_NO_THROW(refer("cinvouchcode", 1));   // an issue reads the leading number: 0
 }
 

@@ -1,9 +1,16 @@
-// The refer form's hot keys (frm_refer_hotkeys.h).
+// The refer form's hot keys (frm_refer_hotkeys.h) and its key event.
 
 #include "issuedesk/frm_refer_hotkeys.h"
 
+#include "hostapi/stock_refer.h"
+#include "hostapi/vouch_list.h"
+#include "issuedesk/frm_refer.h"
 #include "issuedesk/mod_main.h"
+#include "pickgrid/ref_make_vouch_of_nq.h"
+#include "platform/com/object.h"
 #include "platform/xml/dom.h"
+
+#include <QCheckBox>
 
 #include <exception>
 
@@ -136,3 +143,56 @@ void handleHotKey(HotKeySite& site, int& keyCode, int shift) {
 }
 
 }  // namespace issuedesk::hotkeys
+
+// ---- the refer form's side -------------------------------------------------
+
+namespace issuedesk {
+namespace {
+
+// What the keys use of the refer form, its grid control and the host's
+// reference service.
+class FormHotKeySite final : public hotkeys::HotKeySite {
+ public:
+  explicit FormHotKeySite(frmRefer& form) : form_(form) {}
+  int mode() const override { return form_.state().iMode; }
+  bool returnBoxTicked() override {
+    const QCheckBox* box = form_.grid().KoCheckBox(4);
+    return box && box->checkState() != Qt::Unchecked;
+  }
+  xml::DomDocument resultDocument() override { return form_.grid().GetResultDom(false); }
+  int currentRow() override { return form_.grid().ResultList().Row(); }
+  int gridRows() override { return form_.grid().ResultList().rows(); }
+  void makeCurrent(int row) override { form_.grid().setNowResultRow(row); }
+  void reference(const QString& column, bool recordQuantities, QString& sErr, QString& sNote, int row,
+                 xml::DomDocument& document) override {
+    form_.Refrence(true, column, recordQuantities, QString(), sErr, sNote, row, document);
+  }
+  void redraw(const xml::DomDocument& document) override { form_.ReloadResultList(document, false); }
+  void setRun(bool batch, bool running) override {
+    if (running)
+      service_ = com::create<hostapi::StockReferService>(QString::fromUtf16(hostapi::kStockReferServiceClassName));
+    if (!service_) return;
+    const std::shared_ptr<hostapi::VelaLogin> login = form_.LoginObj();
+    if (batch)
+      service_->SetBatchRun(login, running);
+    else
+      service_->SetInVouchRun(login, running);
+    if (!running) service_.reset();
+  }
+  void setFormEnabled(bool enabled) override { form_.setEnabled(enabled); }
+  void query() override { form_.btnQueryClick(); }
+
+ private:
+  frmRefer& form_;
+  std::shared_ptr<hostapi::StockReferService> service_;
+};
+
+}  // namespace
+
+int frmRefer::HotKey(int keyCode, int shift) {
+  FormHotKeySite site(*this);
+  hotkeys::handleHotKey(site, keyCode, shift);
+  return keyCode;
+}
+
+}  // namespace issuedesk

@@ -2,15 +2,23 @@
 
 #include "issuedesk/frm_refer_pickers.h"
 
+#include "hostapi/def_pro.h"
 #include "hostapi/host_helper.h"
+#include "hostapi/login.h"
 #include "hostapi/refer_client.h"
 #include "hostapi/services.h"
+#include "hostapi/voucher_co.h"
+#include "hostapi/vouch_list.h"
+#include "issuedesk/frm_refer.h"
 #include "issuedesk/mod_main.h"
+#include "issuedesk/session.h"
+#include "pickgrid/ref_make_vouch_of_nq.h"
 #include "platform/db/recordset.h"
 #include "platform/values/values.h"
 #include "platform/xml/dom.h"
 
 #include <exception>
+#include <stdexcept>
 
 namespace issuedesk::pickers {
 namespace {
@@ -316,3 +324,80 @@ void browseResultCell(PickerContext& context, const QString& column, resultlines
 }
 
 }  // namespace issuedesk::pickers
+
+// ---- the refer form's side -------------------------------------------------
+
+namespace issuedesk {
+namespace {
+
+// The result list's current line through the form's cell accessors.
+class CurrentLineCells final : public resultlines::LineCells {
+ public:
+  explicit CurrentLineCells(frmRefer& form) : form_(form) {}
+  QString cell(const QString& name) const override { return form_.GetResultCell(name); }
+  void setCell(const QString& name, const QString& text) override { form_.SetResultGridCell(name, text); }
+
+ private:
+  frmRefer& form_;
+};
+
+}  // namespace
+
+void frmRefer::ResultBrowUser(QVariant& RetValue, int& Row, int& col) {
+  pickgrid::RefMakeVouchOfNq& g = grid();
+  pickers::PickerContext context;
+  QString column;
+  try {
+    column = g.ResultList().GetColName(col);
+    if (pickers::pickerKindOf(column) == pickers::PickerKind::None) return;
+    // The pickers read the pressed cell's line as the list's current line.
+    if (g.ResultList().Row() != Row) g.setNowResultRow(Row);
+    context.rules = resultRuleContext();
+  } catch (const std::exception&) {
+    return;
+  }
+  const Session& s = session();
+  context.login = LoginObj();
+  context.systemLogin = s.g_oSys ? s.g_oSys->OldLogin() : nullptr;
+  context.configFree = [this](const QString& item, int number) { return BConfigFree(item, number); };
+  context.vmiStockSql = [](const QString& warehouse, const QString& item, const QStringList& free,
+                           const QString& batch, const pickers::Demand& demand) {
+    const std::shared_ptr<hostapi::VoucherCO> voucher = session().g_oVoucherCO;
+    if (!voucher) throw std::runtime_error("The voucher component is not prepared.");
+    QString sql;
+    voucher->GetVmiStockSql(sql, warehouse, item, free, batch, QString::number(demand.type), demand.id, QString(),
+                            false);
+    return sql;
+  };
+  context.freeItemValue = [login = context.login, make = context.rules.makeDefPro](
+                              const QString& item, const QString& column) -> std::optional<QString> {
+    if (!make || !login) return std::nullopt;
+    const std::shared_ptr<hostapi::DefPro> service = make();
+    if (!service || !service->Init(false, login->KoDbName(), login->cUserId())) return std::nullopt;
+    return service->GetStruFreeRefVal(item, column, QString(), false, 5, 1);
+  };
+  context.resultDocument = [&g] { return g.GetResultDom(false); };
+  context.currentRow = [&g] { return g.ResultList().Row(); };
+  context.reference = [this](const QString& column, QString& sErr, int row, xml::DomDocument& document) {
+    QString sNote;
+    Refrence(false, column, false, QString(), sErr, sNote, row, document);
+  };
+  context.reload = [this](const xml::DomDocument& document) { ReloadResultList(document, true); };
+  ResultRowCells row(g, Row);
+  CurrentLineCells current(*this);
+  pickers::browseResultCell(context, column, row, current, RetValue);
+}
+
+void frmRefer::ReloadResultList(const xml::DomDocument& document, bool emptyFirst) {
+  pickgrid::RefMakeVouchOfNq& g = grid();
+  const hostapi::HostHelper& helper = hostapi::hostHelper();
+  // The new content is made before the list lets go of the old one.
+  db::Recordset rows = helper.DomToRecordset(document);
+  const xml::DomDocument reloaded = helper.RecordsetToDom(rows);
+  const int count = static_cast<int>(helper.DomToRecordset(document).RecordCount());
+  if (emptyFirst) g.ResultList().SetVchLstRst(nullptr);
+  g.SetResultDom(QVariant::fromValue(reloaded));
+  g.ResultList().setRecordCount(count);
+}
+
+}  // namespace issuedesk

@@ -3,6 +3,7 @@
 // that runs the picker's SQL on the account and chooses a row as told.
 
 #include "support.h"
+#include "line_cells_support.h"
 
 #include "hostapi/refer_client.h"
 #include "issuedesk/frm_refer_pickers.h"
@@ -20,17 +21,6 @@ namespace {
 
 using issuedesk::pickers::Demand;
 using issuedesk::pickers::PickerContext;
-
-// A line of cells by lower-cased name; a missing cell reads "".
-class Line final : public issuedesk::resultlines::LineCells {
- public:
-  Line(std::initializer_list<std::pair<const char*, const char*>> cells) {
-    for (const auto& [k, v] : cells) cells_[QString::fromLatin1(k).toLower()] = QString::fromUtf8(v);
-  }
-  QString cell(const QString& name) const override { return cells_.value(name.toLower()); }
-  void setCell(const QString& name, const QString& text) override { cells_[name.toLower()] = text; }
-  QMap<QString, QString> cells_;
-};
 
 // Runs the picker's SQL on the test's connection; the chosen row is the one
 // whose field `chooseField` reads `chooseValue` (none when empty).
@@ -99,11 +89,7 @@ class PickersTest : public ::testing::Test {
     c.rules.conn = conn_;
     c.rules.authString = [this](const QString& kind) { return rights_[kind]; };
     c.rules.warehouseRights = [this] { return rights_[QStringLiteral("warehouse")]; };
-    c.rules.proxyWarehouse = [this](const QString& code) {
-      db::Recordset rs = issuedesk::resultlines::boundQuery(
-          conn_, QStringLiteral("select bProxyWh from Warehouse where cwhcode = ?"), {code});
-      return !rs.Eof() && rs.Fields(0).Value().toBool();
-    };
+    c.rules.proxyWarehouse = proxyWarehouseOn(conn_);
     c.newReferClient = [this] {
       client_ = std::make_shared<ScriptedClient>(conn_);
       client_->chooseField = chooseField_;

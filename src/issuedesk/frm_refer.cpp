@@ -155,7 +155,14 @@ frmRefer::frmRefer(int mode, QWidget* parent) : QWidget(parent) {
     shortcut->setContext(Qt::WindowShortcut);
     connect(shortcut, &QShortcut::activated, this, [this, keyCode, shift] { HotKey(keyCode, shift); });
   };
-  hotKey(QKeySequence(Qt::Key_F8), kKeyF8, 0);
+  // F8 queries whatever modifiers are held (1 Shift, 2 Ctrl, 4 Alt).
+  for (int shift = 0; shift < 8; ++shift) {
+    Qt::KeyboardModifiers modifiers;
+    if (shift & 1) modifiers |= Qt::ShiftModifier;
+    if (shift & 2) modifiers |= Qt::ControlModifier;
+    if (shift & 4) modifiers |= Qt::AltModifier;
+    hotKey(QKeySequence(QKeyCombination(modifiers, Qt::Key_F8)), kKeyF8, shift);
+  }
   for (const auto& [key, code] : {std::pair{Qt::Key_B, 66}, std::pair{Qt::Key_E, 69}, std::pair{Qt::Key_O, 79},
                                   std::pair{Qt::Key_Q, 81}})
     hotKey(QKeySequence(Qt::CTRL | key), code, 2);
@@ -272,15 +279,6 @@ void frmRefer::resizeEvent(QResizeEvent* event) {
 void frmRefer::closeEvent(QCloseEvent* event) {
   if (loaded_) Form_Unload();
   event->accept();
-}
-
-void frmRefer::HotKey(int keyCode, int shift) {
-  if (keyCode == kKeyF8 && shift == 0) {
-    btnQueryClick();
-    return;
-  }
-  // Ctrl+B, E, O and Q open the result-line references, which come with the
-  // result-line editing.
 }
 
 std::shared_ptr<hostapi::VelaLogin> frmRefer::LoginObj() const {

@@ -93,6 +93,18 @@ std::optional<bool> kittingButtonState(bool box1, bool box2);
 // The task code of a mode: "ASM0402" for the issue modes 0 and 1, "ST010102" otherwise.
 QString referTaskCode(int mode);
 
+// A result-list row read and written by column name through the grid control.
+class ResultRowCells final : public resultlines::LineCells {
+ public:
+  ResultRowCells(pickgrid::RefMakeVouchOfNq& grid, int row) : grid_(grid), row_(row) {}
+  QString cell(const QString& name) const override;
+  void setCell(const QString& name, const QString& text) override;
+
+ private:
+  pickgrid::RefMakeVouchOfNq& grid_;
+  int row_;
+};
+
 class frmRefer : public QWidget, public pickgrid::RefMakeVouchOfNqEvents, public hostapi::KittingForm {
  public:
   explicit frmRefer(int mode, QWidget* parent = nullptr);
@@ -182,8 +194,10 @@ class frmRefer : public QWidget, public pickgrid::RefMakeVouchOfNqEvents, public
   void BuildBodyCondition(const xml::DomDocument& components);
   // The toolbar's commands by key (lower-cased) and menu id.
   void ToolbarCommand(const QString& key, const QString& menuId);
-  // The key-hook control: F8 (119) runs the query button.
-  void HotKey(int keyCode, int shift);
+  // The key-hook control's key event (frm_refer_hotkeys.cpp): F8 (119)
+  // runs the query button, Ctrl+B, E, Q and O the result lines' references.
+  // The key code as the handler leaves it: 0 when the key was consumed.
+  int HotKey(int keyCode, int shift);
 
   // Grid control events.
   void btnQueryClick() override;
@@ -243,6 +257,11 @@ class frmRefer : public QWidget, public pickgrid::RefMakeVouchOfNqEvents, public
   void mnuPeie_Click();            // quota
   // The splitter's rows take the place of the current result line.
   void SetResultDataHcf(const xml::DomDocument& returned);
+  // The reference button of a result cell (frm_refer_pickers.cpp).
+  void ResultBrowUser(QVariant& RetValue, int& Row, int& col) override;
+  // Loads the result list again from a list document, through a recordset
+  // as the host turns it; `emptyFirst` lets the list go of its rows first.
+  void ReloadResultList(const xml::DomDocument& document, bool emptyFirst);
   void BatchModify(QString& sItemXML) override;
   void IsAllowBatchModify(bool& bCanModify, int Row, const QString& colkey) override;
   // ---- Result-line references (frm_refer_references.cpp, pickers in

@@ -25,33 +25,6 @@ namespace {
 constexpr int kQuestion = 68;
 constexpr int kNo = 7;
 
-// A result-list row read and written by column name through the control.
-class ResultRowCells final : public resultlines::LineCells {
- public:
-  ResultRowCells(pickgrid::RefMakeVouchOfNq& grid, int row) : grid_(grid), row_(row) {}
-  QString cell(const QString& name) const override {
-    const int col = grid_.ResultList().GetColIndex(name);
-    return col < 0 ? QString() : grid_.ResultTextMatrix(row_, col);
-  }
-  void setCell(const QString& name, const QString& text) override {
-    const int col = grid_.ResultList().GetColIndex(name);
-    if (col >= 0) grid_.setResultTextMatrix(row_, col, text);
-  }
-
- private:
-  pickgrid::RefMakeVouchOfNq& grid_;
-  int row_;
-};
-
-// The result list shown anew from a document of all its lines.
-void showResultDocument(pickgrid::RefMakeVouchOfNq& g, const xml::DomDocument& dom) {
-  const hostapi::HostHelper& helper = hostapi::hostHelper();
-  g.ResultList().SetVchLstRst(nullptr);
-  db::Recordset rows = helper.DomToRecordset(dom);
-  g.SetResultDom(QVariant::fromValue(helper.RecordsetToDom(rows)));
-  g.ResultList().setRecordCount(static_cast<int>(helper.DomToRecordset(dom).RecordCount()));
-}
-
 // An option is on when it reads as True; a missing or unreadable one is off.
 bool optionOn(const QVariant& value) {
   if (value.isNull()) return false;
@@ -63,6 +36,16 @@ bool optionOn(const QVariant& value) {
 }
 
 }  // namespace
+
+QString ResultRowCells::cell(const QString& name) const {
+  const int col = grid_.ResultList().GetColIndex(name);
+  return col < 0 ? QString() : grid_.ResultTextMatrix(row_, col);
+}
+
+void ResultRowCells::setCell(const QString& name, const QString& text) {
+  const int col = grid_.ResultList().GetColIndex(name);
+  if (col >= 0) grid_.setResultTextMatrix(row_, col, text);
+}
 
 resultlines::RuleContext frmRefer::resultRuleContext() {
   const Session& s = session();
@@ -100,7 +83,7 @@ resultlines::RuleContext frmRefer::resultRuleContext() {
     QString sErr, sNote;
     RefrenceBatch(true, QStringLiteral("cbatch"), false, batch, sErr, sNote, row, dom);
     if (!sErr.isEmpty()) return sErr;
-    showResultDocument(g, dom);
+    ReloadResultList(dom, true);
     const int col = g.ResultList().GridColIndex(QStringLiteral("cbatch"));
     if (col >= 0 && row < g.ResultList().rows()) shown = g.ResultTextMatrix(row, col);
     return QString();

@@ -4,6 +4,7 @@
 // of their own.
 
 #include "support.h"
+#include "line_cells_support.h"
 
 #include "hostapi/def_pro.h"
 #include "issuedesk/result_line_rules.h"
@@ -21,17 +22,6 @@ namespace {
 using issuedesk::resultlines::End;
 using issuedesk::resultlines::Outcome;
 using issuedesk::resultlines::RuleContext;
-
-// A line of cells by lower-cased name; a missing cell reads "".
-class Line final : public issuedesk::resultlines::LineCells {
- public:
-  Line(std::initializer_list<std::pair<const char*, const char*>> cells) {
-    for (const auto& [k, v] : cells) cells_[QString::fromLatin1(k).toLower()] = QString::fromUtf8(v);
-  }
-  QString cell(const QString& name) const override { return cells_.value(name.toLower()); }
-  void setCell(const QString& name, const QString& text) override { cells_[name.toLower()] = text; }
-  QMap<QString, QString> cells_;
-};
 
 // A free-item service that refuses one value and spells another its own way.
 class FakeDefPro final : public hostapi::DefPro {
@@ -85,11 +75,7 @@ class ResultRulesTest : public ::testing::Test {
     context_.authString = [this](const QString& kind) { return rights_[kind]; };
     context_.warehouseRights = [this] { return rights_[QStringLiteral("warehouse")]; };
     context_.chkWareInv = [] { return false; };
-    context_.proxyWarehouse = [this](const QString& code) {
-      db::Recordset rs = issuedesk::resultlines::boundQuery(
-          conn_, QStringLiteral("select bProxyWh from Warehouse where cwhcode = ?"), {code});
-      return !rs.Eof() && values::toBool(rs.Fields(0).Value());
-    };
+    context_.proxyWarehouse = proxyWarehouseOn(conn_);
     context_.makeDefPro = [this] { return defPro_; };
   }
   void TearDown() override { conn_.RollbackTrans(); }

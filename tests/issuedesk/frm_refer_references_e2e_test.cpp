@@ -1,0 +1,136 @@
+// The result list's references end to end on the demo account, with the
+// host's own stock reference service, item loader, voucher component and
+// reference client: Ctrl+E over the lines of mode 0, and a cell's picker
+// pressed in the grid. Set WARESIDE_SHOT_DIR to keep a picture of the form
+// after the run.
+
+#include "frm_refer_lists_support.h"
+
+#include "host/referclient/picker_dialog.h"
+#include "host/stockrefer/stock_refer_service.h"
+#include "host/voucher/voucher_objects.h"
+#include "hostapi/stock_refer.h"
+#include "issuedesk/frm_refer_hotkeys.h"
+#include "platform/values/values.h"
+
+#include <QDir>
+#include <QTableWidget>
+
+namespace issuedesktest {
+namespace {
+
+using Cells = std::vector<xml::Attribute>;
+
+const QString kServiceClass = QString::fromUtf16(hostapi::kStockReferServiceClassName);
+const QString kItem = QStringLiteral("E2E-BAT");
+
+class ReferencesE2ETest : public ReferFormListsTest {
+ protected:
+  void SetUp() override {
+    ReferFormListsTest::SetUp();
+    if (HasFatalFailure()) return;
+    host::registerVoucherClasses();   // the item loader, whatever a test before put in its place
+    com::unregisterClass(kServiceClass);
+    com::registerClass(kServiceClass, [] { return host::stockrefer::makeStockReferService(); });
+    warehouse_ = firstColumn(QStringLiteral("select min(cWhCode) from Warehouse where isnull(bProxyWh, 0) = 0")).value(0);
+    ASSERT_FALSE(warehouse_.isEmpty());
+    // A batch item of its own: ten of the batch that expires first, a hundred of the next.
+    account_.Execute(QStringLiteral("insert into Inventory (cInvCode, cInvName, bInvBatch, bTrack) values (%1, N'batch "
+                                    "item', 1, 0)")
+                         .arg(values::sqlLiteral(kItem)));
+    const char* stock[][3] = {{"E2E-B1", "10", "2030-01-01"}, {"E2E-B2", "100", "2031-01-01"}};
+    int itemId = 990001;
+    for (const auto& [batch, quantity, expiry] : stock)
+      account_.Execute(QStringLiteral("insert into CurrentStock (ItemId, cWhCode, cInvCode, cBatch, iQuantity, dVDate) "
+                                      "values (%1, %2, %3, N'%4', %5, '%6')")
+                           .arg(itemId++)
+                           .arg(values::sqlLiteral(warehouse_), values::sqlLiteral(kItem), QLatin1String(batch),
+                                QLatin1String(quantity), QLatin1String(expiry)));
+  }
+  void TearDown() override {
+    account_.Execute(QStringLiteral("delete from CurrentStock where cInvCode = %1").arg(values::sqlLiteral(kItem)));
+    account_.Execute(QStringLiteral("delete from Inventory where cInvCode = %1").arg(values::sqlLiteral(kItem)));
+    com::unregisterClass(kServiceClass);
+    ReferFormListsTest::TearDown();
+  }
+
+  Cells line(const char* quantity, const char* allocation) const {
+    return {{"cinvcode", kItem},   {"cwhcode", warehouse_}, {"iquantity", quantity}, {"isotype", "0"},
+            {"isodid", ""},        {"allocateid", allocation}, {"cbatch", ""},        {"editprop", "A"}};
+  }
+  QStringList resultColumn(const char* name) { return column(grid().ResultList(), QString::fromLatin1(name)); }
+  static QStringList numbers(const QStringList& texts) {
+    QStringList out;
+    for (const QString& t : texts) out << QString::number(values::val(QString(t).remove(QLatin1Char(','))));
+    return out;
+  }
+  // A picture of the form for a look, when asked for.
+  void keepPicture(const QString& name) {
+    const QString folder = qEnvironmentVariable("WARESIDE_SHOT_DIR");
+    if (folder.isEmpty()) return;
+    QDir().mkpath(folder);
+    form_->resize(1280, 800);
+    EXPECT_TRUE(form_->grab().save(QDir(folder).filePath(name), "PNG"));
+  }
+
+  QString warehouse_;
+};
+
+TEST_F(ReferencesE2ETest, CtrlEReferesEveryLineFromTheLastAndALaterLineSeesWhatAnEarlierTook) {
+  ASSERT_NE(open(0), nullptr);
+  loadResultLines({line("5", "E2E-A1"), line("14", "E2E-A2")});
+  const QStringList before = messages();
+  EXPECT_EQ(form_->HotKey(issuedesk::hotkeys::kKeyE, issuedesk::hotkeys::kCtrl), 0);
+  EXPECT_EQ(messages(), before);
+  EXPECT_TRUE(form_->isEnabled());
+  // Line 2, visited first, needs both batches and is split in two lines at
+  // the end; line 1 then finds the first batch used up by the run and takes
+  // the second.
+  EXPECT_EQ(resultColumn("allocateid"), (QStringList{"E2E-A1", "E2E-A2", "E2E-A2"}));
+  EXPECT_EQ(resultColumn("cbatch"), (QStringList{"E2E-B2", "E2E-B1", "E2E-B2"}));
+  EXPECT_EQ(numbers(resultColumn("iquantity")), (QStringList{"5", "10", "4"}));
+  keepPicture(QStringLiteral("refer-after-ctrl-e.png"));
+
+  // The run is over: a new one offers the whole stock again.
+  loadResultLines({line("12", "E2E-A3")});
+  EXPECT_EQ(form_->HotKey(issuedesk::hotkeys::kKeyE, issuedesk::hotkeys::kCtrl), 0);
+  EXPECT_EQ(resultColumn("cbatch"), (QStringList{"E2E-B1", "E2E-B2"}));
+  EXPECT_EQ(numbers(resultColumn("iquantity")), (QStringList{"10", "2"}));
+}
+
+TEST_F(ReferencesE2ETest, TheDepartmentPickerOfAResultCellFillsTheLine) {
+  ASSERT_NE(open(0), nullptr);
+  const QStringList departments =
+      firstColumn(QStringLiteral("select cDepCode from Department where bDepEnd = 1 order by cDepCode"));
+  ASSERT_GE(departments.size(), 2);
+  const QString code = departments.at(1);
+  const QString name =
+      firstColumn(QStringLiteral("select cDepName from Department where cDepCode = %1").arg(values::sqlLiteral(code)))
+          .value(0);
+  Cells cells = line("5", "E2E-A1");
+  cells.push_back({"cdepname", ""});
+  cells.push_back({"cdepcode", ""});
+  loadResultLines({cells});
+  script_.answerDialog(
+      [&](QDialog& dialog) {
+        auto& picker = dynamic_cast<host::referclient::PickerDialog&>(dialog);
+        QTableWidget* table = picker.table();
+        const int first = picker.firstDataColumn();
+        for (int r = 0; r < table->rowCount(); ++r)
+          if (table->item(r, first)->text() == code) table->selectRow(r);
+        return static_cast<int>(QDialog::Accepted);
+      },
+      QStringLiteral("ReferPicker"));
+  hostapi::VouchList& result = grid().ResultList();
+  const int col = result.GridColIndex(QStringLiteral("cdepname"));
+  ASSERT_GE(col, 0);
+  result.setRow(1);
+  result.setCol(col);
+  ASSERT_TRUE(result.browseCell(1, col));
+  EXPECT_EQ(resultColumn("cdepcode"), QStringList{code});
+  EXPECT_EQ(resultColumn("cdepname"), QStringList{name});
+  keepPicture(QStringLiteral("refer-after-department-picker.png"));
+}
+
+}  // namespace
+}  // namespace issuedesktest

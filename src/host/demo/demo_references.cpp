@@ -99,6 +99,8 @@ void addOtherReceipt(db::Connection& c, const std::vector<Batch>& batches, int y
 
 // An issue of the oldest batch for an outsourcing material line (the
 // tracked wire goes to the stator winder), a third of it already returned.
+// The stock and the receipts stand as they are after it: each batch's
+// receipts still hold as much to issue as the batch has on hand.
 void addReturnableIssue(db::Connection& c, const Batch& batch, int year) {
   // A line that sent some already takes the issue as part of it; else the
   // line's sent quantity grows by it.
@@ -153,8 +155,6 @@ void addReturnableIssue(db::Connection& c, const Batch& batch, int year) {
   const QVariant issueLine = sql::scalar(c, QStringLiteral("select max(AutoID) from rdrecords11 where ID = @id"),
                                          {{QStringLiteral("@id"), id}});
   line(2, -returned, issueLine.toString());
-  sql::exec(c, QStringLiteral("update rdrecords01 set iSOutQuantity = isnull(iSOutQuantity, 0) + @qty where AutoID = @line"),
-            {{QStringLiteral("@qty"), issued - returned}, {QStringLiteral("@line"), batch.receiptLine}});
 }
 
 // Stock of a shelf-life item in the finished-goods warehouse too, received

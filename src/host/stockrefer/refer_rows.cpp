@@ -4,6 +4,7 @@
 #include "host/referclient/refer_client.h"
 #include "platform/db/recordset.h"
 #include "platform/db/rowset_xml.h"
+#include "platform/com/object.h"
 #include "platform/db/connection.h"
 #include "platform/values/values.h"
 #include "platform/xml/dom.h"
@@ -155,7 +156,15 @@ RowKind rowKindOf(hostapi::ReferKind kind, bool returning) {
 std::vector<ReferRow> readReferRows(const QString& connectionText, RowKind kind, const QString& where) {
   QString sql = QStringLiteral("select * from (") + kindQuery(kind) + QStringLiteral(") R");
   if (!where.trimmed().isEmpty()) sql += QStringLiteral(" where ") + where;
-  const std::unique_ptr<db::Recordset> rs = referclient::ReferClient::readRows(connectionText, sql);
+  std::unique_ptr<db::Recordset> rs;
+  try {
+    rs = referclient::ReferClient::readRows(connectionText, sql);
+  } catch (const db::Error&) {
+    throw;
+  } catch (const std::runtime_error& e) {
+    // A condition that would make the statement more than one read.
+    throw com::Error(QString::fromStdString(e.what()));
+  }
   std::vector<ReferRow> rows;
   if (rs->State() != db::adStateOpen) return rows;
   for (; !rs->Eof(); rs->MoveNext()) {

@@ -29,6 +29,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 
 namespace {
 
@@ -45,22 +46,35 @@ using host::sql::Args;
 
 QString u(const char* text) { return QString::fromUtf8(text); }
 
-// The demo account of an engine: the environment's SQLite file, or one made
-// once on the PostgreSQL server.
-QString accountText(Engine engine) {
-  if (engine == Engine::Sqlite) return testsupport::DemoEnvironment::connectionText();
-  static dbtest::TempDatabase* server = nullptr;
-  static QString text;
-  if (!server) {
-    server = new dbtest::TempDatabase(Engine::Postgres);
-    text = server->connectionString(QStringLiteral("stockrefer")).replace(QLatin1String("?dialect=postgres"), QString());
-    QString error;
-    if (!host::createDemoAccount(text, host::DemoOptions{}, &error)) {
-      ADD_FAILURE() << "demo account on the server: " << error.toStdString();
-      text.clear();
+// The demo account on the PostgreSQL server, made on first use and dropped
+// when the binary's tests are done.
+class ServerAccount : public ::testing::Environment {
+ public:
+  static QString text() {
+    if (!database_) {
+      database_ = std::make_unique<dbtest::TempDatabase>(Engine::Postgres);
+      text_ = database_->connectionString(QStringLiteral("stockrefer")).replace(QLatin1String("?dialect=postgres"), QString());
+      QString error;
+      if (!host::createDemoAccount(text_, host::DemoOptions{}, &error)) {
+        ADD_FAILURE() << "demo account on the server: " << error.toStdString();
+        text_.clear();
+      }
     }
+    return text_;
   }
-  return text;
+  void TearDown() override { database_.reset(); }
+
+ private:
+  static inline std::unique_ptr<dbtest::TempDatabase> database_;
+  static inline QString text_;
+};
+
+[[maybe_unused]] ::testing::Environment* const serverAccount = ::testing::AddGlobalTestEnvironment(new ServerAccount);
+
+// The demo account of an engine: the environment's SQLite file, or the one
+// on the PostgreSQL server.
+QString accountText(Engine engine) {
+  return engine == Engine::Sqlite ? testsupport::DemoEnvironment::connectionText() : ServerAccount::text();
 }
 
 QDateTime day(const char* date) { return QDateTime(QDate::fromString(QString::fromLatin1(date), Qt::ISODate), QTime(0, 0)); }
@@ -430,6 +444,13 @@ TEST_P(StockReferTest, QuotesInCodesOnlyFindNothing) {
   item_ = quoted;
   refer->AutoRefer(login_, line(0, 1, batchWhere()), note);
   EXPECT_EQ(batchesOf(refer->GetReferRows()), QStringList{"B1"});
+
+  // A condition that would write is refused before it runs.
+  EXPECT_THROW(refer->AutoRefer(login_, line(0, 1, QStringLiteral("1 = 1; delete from CurrentStock")), note), com::Error);
+  EXPECT_EQ(host::sql::scalar(account_, QStringLiteral("select count(*) from CurrentStock where cInvCode = @inv"),
+                              {{QStringLiteral("@inv"), item_}})
+                .toInt(),
+            1);
 
   // Before a log-in the component builds nothing.
   host::VoucherCO fresh;

@@ -1,5 +1,7 @@
 #include "demo_account.h"
 
+#include "account_engine.h"
+
 #include "host/account/account.h"
 #include "host/demo/demo_data.h"
 
@@ -11,13 +13,14 @@ namespace testsupport {
 QString demoAccount() {
   static QTemporaryDir dir;
   static const QString text = [] {
-    const QString path = dir.filePath(QStringLiteral("demo.wsa"));
+    if (accountServerMissing()) return QString();
+    const QString target = newAccountTarget(dir.path(), QStringLiteral("demo.wsa"));
     QString error;
-    if (!host::createDemoAccount(path, host::DemoOptions{}, &error)) {
+    if (!host::createDemoAccount(target, host::DemoOptions{}, &error)) {
       ADD_FAILURE() << "demo account: " << error.toStdString();
       return QString();
     }
-    return host::sqliteConnectionText(path);
+    return accountConnectionText(target);
   }();
   return text;
 }

@@ -1,5 +1,7 @@
 #include "demo_environment.h"
 
+#include "account_engine.h"
+
 #include "host/account/account.h"
 #include "host/demo/demo_data.h"
 
@@ -26,7 +28,8 @@ void DemoEnvironment::SetUp() {
   qputenv("WARESIDE_DATA_DIR", g_dir->filePath(QStringLiteral("data")).toLocal8Bit());
   app_ = new QApplication(argc_, argv_);
   if (registerClasses_) registerClasses_();
-  g_path = g_dir->filePath(QStringLiteral("demo.wsa"));
+  if (accountServerMissing()) GTEST_SKIP() << "WARESIDE_PG is not set: no PostgreSQL server for the accounts";
+  g_path = newAccountTarget(g_dir->path(), QStringLiteral("demo.wsa"));
   QString error;
   ASSERT_TRUE(host::createDemoAccount(g_path, host::DemoOptions{}, &error)) << error.toStdString();
 }
@@ -40,6 +43,6 @@ void DemoEnvironment::TearDown() {
 
 QString DemoEnvironment::path() { return g_path; }
 QString DemoEnvironment::folder() { return g_dir != nullptr ? g_dir->path() : QString(); }
-QString DemoEnvironment::connectionText() { return host::sqliteConnectionText(g_path); }
+QString DemoEnvironment::connectionText() { return accountConnectionText(g_path); }
 
 }  // namespace testsupport

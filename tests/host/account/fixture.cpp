@@ -8,7 +8,7 @@ namespace accounttest {
 void AccountTest::SetUp() {
   host::Login::setFailureWait([this](std::chrono::milliseconds wait) { waits_.push_back(wait); });
   ASSERT_TRUE(dir_.isValid());
-  path_ = dir_.filePath(QStringLiteral("demo.wsa"));
+  path_ = testsupport::newAccountTarget(dir_.path(), QStringLiteral("demo.wsa"));
   host::AccountOptions options;
   options.accountName = QStringLiteral("Demo works");
   options.year = 2024;

@@ -9,7 +9,7 @@
 namespace demotest {
 
 EmptyAccount::EmptyAccount(const QString& name) {
-  path_ = dir_.filePath(name);
+  path_ = testsupport::newAccountTarget(dir_.path(), name);
   host::AccountOptions options;
   options.year = 2024;
   QString error;
@@ -17,7 +17,7 @@ EmptyAccount::EmptyAccount(const QString& name) {
     ADD_FAILURE() << error.toStdString();
     return;
   }
-  opened_ = host::openAccount(host::sqliteConnectionText(path_), &error);
+  opened_ = host::openAccount(testsupport::accountConnectionText(path_), &error);
   if (!opened_) ADD_FAILURE() << error.toStdString();
 }
 

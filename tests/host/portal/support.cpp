@@ -1,5 +1,7 @@
 #include "support.h"
 
+#include "support/account_engine.h"
+
 #include "host/account/account.h"
 #include "host/demo/demo_data.h"
 #include "host/services/service_classes.h"
@@ -27,7 +29,8 @@ class PortalEnvironment : public ::testing::Environment {
     ASSERT_TRUE(g_dir->isValid());
     // The accounts the login dialog remembers go to the test's own registry.
     qputenv("WARESIDE_CONFIG_DIR", g_dir->filePath(QStringLiteral("config")).toLocal8Bit());
-    g_path = g_dir->filePath(QStringLiteral("demo.wsa"));
+    if (testsupport::accountServerMissing()) GTEST_SKIP() << "WARESIDE_PG is not set: no PostgreSQL server for the accounts";
+    g_path = testsupport::newAccountTarget(g_dir->path(), QStringLiteral("demo.wsa"));
     QString error;
     ASSERT_TRUE(host::createDemoAccount(g_path, host::DemoOptions{}, &error)) << error.toStdString();
   }
@@ -48,7 +51,7 @@ class PortalEnvironment : public ::testing::Environment {
 
 QString demoPath() { return g_path; }
 QString scratchFolder() { return g_dir->path(); }
-QString demoConnectionText() { return host::sqliteConnectionText(g_path); }
+QString demoConnectionText() { return testsupport::accountConnectionText(g_path); }
 
 std::shared_ptr<host::ClientLogin> logIn(const QString& user, const QString& password, const QString& language) {
   QString error;

@@ -7,6 +7,7 @@
 // binary skips.
 
 #include <QString>
+#include <functional>
 
 namespace testsupport {
 
@@ -26,5 +27,17 @@ QString newAccountTarget(const QString& folder, const QString& name);
 
 // The connection text of the account made at `target` (newAccountTarget).
 QString accountConnectionText(const QString& target);
+
+// Makes an account with `make` (createAccount, createDemoAccount ... at the
+// target it is given) at a new target and returns that target; empty, with
+// `error` set, when it cannot be made. On PostgreSQL the first account of a
+// `kind` that a build of the test binary asks for is made once into a
+// template database of the server (its name starts "wstpl_"; the templates
+// of earlier builds of the binary are dropped), and every account of that
+// kind is a copy of it: making a demo account anew for each test would cost
+// seconds on a server.
+using AccountMaker = std::function<bool(const QString& target, QString* error)>;
+QString newAccount(const QString& folder, const QString& name, const QString& kind, const AccountMaker& make,
+                   QString* error);
 
 }  // namespace testsupport

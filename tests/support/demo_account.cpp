@@ -10,13 +10,17 @@
 
 namespace testsupport {
 
+bool makeDemoAccount(const QString& target, QString* error) {
+  return host::createDemoAccount(target, host::DemoOptions{}, error);
+}
+
 QString demoAccount() {
   static QTemporaryDir dir;
   static const QString text = [] {
     if (accountServerMissing()) return QString();
-    const QString target = newAccountTarget(dir.path(), QStringLiteral("demo.wsa"));
     QString error;
-    if (!host::createDemoAccount(target, host::DemoOptions{}, &error)) {
+    const QString target = newAccount(dir.path(), QStringLiteral("demo.wsa"), QStringLiteral("demo"), &makeDemoAccount, &error);
+    if (target.isEmpty()) {
       ADD_FAILURE() << "demo account: " << error.toStdString();
       return QString();
     }

@@ -1,6 +1,7 @@
 #include "demo_environment.h"
 
 #include "account_engine.h"
+#include "demo_account.h"
 
 #include "host/account/account.h"
 #include "host/demo/demo_data.h"
@@ -29,9 +30,9 @@ void DemoEnvironment::SetUp() {
   app_ = new QApplication(argc_, argv_);
   if (registerClasses_) registerClasses_();
   if (accountServerMissing()) GTEST_SKIP() << "WARESIDE_PG is not set: no PostgreSQL server for the accounts";
-  g_path = newAccountTarget(g_dir->path(), QStringLiteral("demo.wsa"));
   QString error;
-  ASSERT_TRUE(host::createDemoAccount(g_path, host::DemoOptions{}, &error)) << error.toStdString();
+  g_path = newAccount(g_dir->path(), QStringLiteral("demo.wsa"), QStringLiteral("demo"), &makeDemoAccount, &error);
+  ASSERT_FALSE(g_path.isEmpty()) << error.toStdString();
 }
 
 void DemoEnvironment::TearDown() {

@@ -362,8 +362,28 @@ struct ClientLogin::Impl {
       }
     }
     // One statement: the test for another holder and the registration cannot
-    // be split by a second session doing the same.
-    const long long inserted = sql::exec(
+    // be split by a second session doing the same. On a server two such
+    // statements still run side by side, each blind to the other's new row,
+    // so registrations of an exclusive task take turns on its right's row.
+    const bool own = exclusive && !conn.InTransaction();
+    if (own) conn.BeginTrans();
+    long long inserted = 0;
+    try {
+      if (exclusive)
+        sql::exec(conn, QStringLiteral("update KoSystem..ua_auth set bExclusive = bExclusive where cAuth_Id = @auth"),
+                  {{QStringLiteral("@auth"), code}});
+      inserted = insertTask(args);
+      if (own) conn.CommitTrans();
+    } catch (...) {
+      if (own && conn.InTransaction()) conn.RollbackTrans();
+      throw;
+    }
+    if (inserted > 0) return true;
+    return refuseTask(code, args);
+  }
+
+  long long insertTask(const sql::Args& args) {
+    return sql::exec(
         conn,
         QStringLiteral("insert into KoSystem..Ua_Task (cAcc_Id, cUser_Id, cAuth_Id, cStation, iSessionId, dBegin) "
                        "select @acc, @user, @auth, @station, @sid, getutcdate() "
@@ -372,7 +392,11 @@ struct ClientLogin::Impl {
                        "and (@exclusive = 0 or not exists (select 1 from KoSystem..Ua_Task where cAcc_Id = @acc "
                        "and cAuth_Id = @auth and (iSessionId <> @sid or iSessionId is null)))"),
         args);
-    if (inserted > 0) return true;
+  }
+
+  // Refuses the task another session holds, naming it; true when the holder
+  // is this session after all.
+  bool refuseTask(const QString& code, const sql::Args& args) {
     const bool mine =
         sql::scalar(conn,
                     QStringLiteral("select count(*) from KoSystem..Ua_Task where cAcc_Id = @acc and cAuth_Id = @auth "

@@ -7,6 +7,7 @@
 #include "host/account/account_admin.h"
 
 #include <QProcess>
+#include <QThread>
 #include <memory>
 
 namespace accounttest {
@@ -67,8 +68,15 @@ TEST_F(ClerkProcesses, AnExclusiveTaskIsHeldUntilTheHoldersProcessEndsHoweverItE
       holder.closeWriteChannel();
     }
     ASSERT_TRUE(holder.waitForFinished(30000));
-    here->ClearError();
-    EXPECT_TRUE(here->TaskExec(kEdit, hostapi::TaskBegin)) << here->ShareString().toStdString();
+    // A server notices a killed client's connection a moment after the
+    // process has gone: the task comes free within seconds, not at once.
+    bool taken = false;
+    for (int tries = 0; tries < 100 && !taken; ++tries) {
+      here->ClearError();
+      taken = here->TaskExec(kEdit, hostapi::TaskBegin);
+      if (!taken) QThread::msleep(100);
+    }
+    EXPECT_TRUE(taken) << here->ShareString().toStdString();
     EXPECT_TRUE(here->TaskExec(kEdit, hostapi::TaskEnd));
     here->LogOff();
   }

@@ -9,11 +9,15 @@
 namespace demotest {
 
 EmptyAccount::EmptyAccount(const QString& name) {
-  path_ = testsupport::newAccountTarget(dir_.path(), name);
-  host::AccountOptions options;
-  options.year = 2024;
   QString error;
-  if (!host::createAccount(path_, options, &error)) {
+  path_ = testsupport::newAccount(dir_.path(), name, QStringLiteral("empty 2024"),
+                                  [](const QString& target, QString* why) {
+                                    host::AccountOptions options;
+                                    options.year = 2024;
+                                    return host::createAccount(target, options, why);
+                                  },
+                                  &error);
+  if (path_.isEmpty()) {
     ADD_FAILURE() << error.toStdString();
     return;
   }

@@ -1,6 +1,7 @@
 #include "support.h"
 
 #include "support/account_engine.h"
+#include "support/demo_account.h"
 
 #include "host/account/account.h"
 #include "host/demo/demo_data.h"
@@ -30,9 +31,10 @@ class PortalEnvironment : public ::testing::Environment {
     // The accounts the login dialog remembers go to the test's own registry.
     qputenv("WARESIDE_CONFIG_DIR", g_dir->filePath(QStringLiteral("config")).toLocal8Bit());
     if (testsupport::accountServerMissing()) GTEST_SKIP() << "WARESIDE_PG is not set: no PostgreSQL server for the accounts";
-    g_path = testsupport::newAccountTarget(g_dir->path(), QStringLiteral("demo.wsa"));
     QString error;
-    ASSERT_TRUE(host::createDemoAccount(g_path, host::DemoOptions{}, &error)) << error.toStdString();
+    g_path = testsupport::newAccount(g_dir->path(), QStringLiteral("demo.wsa"), QStringLiteral("demo"),
+                                     &testsupport::makeDemoAccount, &error);
+    ASSERT_FALSE(g_path.isEmpty()) << error.toStdString();
   }
   void TearDown() override {
     delete g_dir;

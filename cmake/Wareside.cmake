@@ -51,7 +51,9 @@ function(wareside_test target)
       NO_PRETTY_VALUES
       TEST_PREFIX "Postgres."
       TEST_FILTER "${filter}"
-      PROPERTIES ENVIRONMENT "${environment};WARESIDE_TEST_ENGINE=postgres"
+      # A property of its own, first: the discovery passes the properties on
+      # as one flat list, where a second variable of ENVIRONMENT is lost.
+      PROPERTIES ENVIRONMENT_MODIFICATION "WARESIDE_TEST_ENGINE=set:postgres" ENVIRONMENT "${environment}"
       DISCOVERY_TIMEOUT 60)
   endif()
 endfunction()

@@ -11,17 +11,49 @@ function(wareside_library target)
   endif()
 endfunction()
 
-# wareside_test(<target> SOURCES ... DEPS ...)
+# wareside_test(<target> SOURCES ... DEPS ... [POSTGRES_FILTER <patterns>])
 # One GoogleTest binary; each test case becomes a ctest test. Tests run with
 # the offscreen Qt platform so that forms work without a display.
+#
+# A binary that makes its accounts through the test support (it links one of
+# the libraries below) is registered a second time, its tests named
+# "Postgres.<suite>.<test>", with its accounts on the PostgreSQL server that
+# WARESIDE_PG names (scripts/with-postgres); without one those tests skip.
+# POSTGRES_FILTER lists, as gtest patterns joined by ':', the tests that
+# cannot run there; the binary's CMakeLists says why beside it. Tests already
+# about PostgreSQL (with "Postgres" in their name) run once, in the first
+# registration.
 function(wareside_test target)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "POSTGRES_FILTER" "SOURCES;DEPS" ${ARGN})
   add_executable(${target} ${ARG_SOURCES})
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  set(environment "QT_QPA_PLATFORM=offscreen;WARESIDE_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data")
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
     NO_PRETTY_VALUES
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;WARESIDE_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data"
+    PROPERTIES ENVIRONMENT "${environment}"
     DISCOVERY_TIMEOUT 60)
+
+  set(takes_accounts FALSE)
+  foreach(support ws_test_account_engine ws_test_demo_account ws_test_demo_environment)
+    if(support IN_LIST ARG_DEPS)
+      set(takes_accounts TRUE)
+    endif()
+  endforeach()
+  if(takes_accounts)
+    set(filter "-*Postgres*")
+    if(ARG_POSTGRES_FILTER)
+      string(APPEND filter ":${ARG_POSTGRES_FILTER}")
+    endif()
+    gtest_discover_tests(${target}
+      DISCOVERY_MODE PRE_TEST
+      NO_PRETTY_VALUES
+      TEST_PREFIX "Postgres."
+      TEST_FILTER "${filter}"
+      # A property of its own, first: the discovery passes the properties on
+      # as one flat list, where a second variable of ENVIRONMENT is lost.
+      PROPERTIES ENVIRONMENT_MODIFICATION "WARESIDE_TEST_ENGINE=set:postgres" ENVIRONMENT "${environment}"
+      DISCOVERY_TIMEOUT 60)
+  endif()
 endfunction()

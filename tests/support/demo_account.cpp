@@ -1,5 +1,7 @@
 #include "demo_account.h"
 
+#include "account_engine.h"
+
 #include "host/account/account.h"
 #include "host/demo/demo_data.h"
 
@@ -8,16 +10,21 @@
 
 namespace testsupport {
 
+bool makeDemoAccount(const QString& target, QString* error) {
+  return host::createDemoAccount(target, host::DemoOptions{}, error);
+}
+
 QString demoAccount() {
   static QTemporaryDir dir;
   static const QString text = [] {
-    const QString path = dir.filePath(QStringLiteral("demo.wsa"));
+    if (accountServerMissing()) return QString();
     QString error;
-    if (!host::createDemoAccount(path, host::DemoOptions{}, &error)) {
+    const QString target = newAccount(dir.path(), QStringLiteral("demo.wsa"), QStringLiteral("demo"), &makeDemoAccount, &error);
+    if (target.isEmpty()) {
       ADD_FAILURE() << "demo account: " << error.toStdString();
       return QString();
     }
-    return host::sqliteConnectionText(path);
+    return accountConnectionText(target);
   }();
   return text;
 }

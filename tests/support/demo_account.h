@@ -13,4 +13,7 @@ namespace testsupport {
 // cannot be made.
 QString demoAccount();
 
+// Makes the demo account at `target` (an AccountMaker, account_engine.h).
+bool makeDemoAccount(const QString& target, QString* error);
+
 }  // namespace testsupport

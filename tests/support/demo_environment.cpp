@@ -1,5 +1,8 @@
 #include "demo_environment.h"
 
+#include "account_engine.h"
+#include "demo_account.h"
+
 #include "host/account/account.h"
 #include "host/demo/demo_data.h"
 
@@ -26,9 +29,10 @@ void DemoEnvironment::SetUp() {
   qputenv("WARESIDE_DATA_DIR", g_dir->filePath(QStringLiteral("data")).toLocal8Bit());
   app_ = new QApplication(argc_, argv_);
   if (registerClasses_) registerClasses_();
-  g_path = g_dir->filePath(QStringLiteral("demo.wsa"));
+  if (accountServerMissing()) GTEST_SKIP() << "WARESIDE_PG is not set: no PostgreSQL server for the accounts";
   QString error;
-  ASSERT_TRUE(host::createDemoAccount(g_path, host::DemoOptions{}, &error)) << error.toStdString();
+  g_path = newAccount(g_dir->path(), QStringLiteral("demo.wsa"), QStringLiteral("demo"), &makeDemoAccount, &error);
+  ASSERT_FALSE(g_path.isEmpty()) << error.toStdString();
 }
 
 void DemoEnvironment::TearDown() {
@@ -40,6 +44,6 @@ void DemoEnvironment::TearDown() {
 
 QString DemoEnvironment::path() { return g_path; }
 QString DemoEnvironment::folder() { return g_dir != nullptr ? g_dir->path() : QString(); }
-QString DemoEnvironment::connectionText() { return host::sqliteConnectionText(g_path); }
+QString DemoEnvironment::connectionText() { return accountConnectionText(g_path); }
 
 }  // namespace testsupport

@@ -206,18 +206,25 @@ struct ClientLogin::Impl {
   bool sessionLost = false;
   QString station;
   std::unique_ptr<QTimer> heartbeat;
+  // On a PostgreSQL account: the connection that holds this session's lock
+  // and tells whether the sessions of others still live.
+  std::unique_ptr<liveness::ServerSessions> server;
 
   void refuse(long number, const QString& text) {
     errorNumber = number;
     shareString = text;
   }
 
-  // A session is stale when its rows outlived it. On this station the
-  // process tells, whatever the clocks say: a running process keeps its
-  // session, an ended one does not. Elsewhere only the heartbeat's age tells;
-  // it is measured in UTC by the database, so that time zones and daylight
-  // saving do not age anybody's session.
-  bool isStale(const QVariant& sessionStation, const QVariant& pid, const QVariant& silentSeconds) const {
+  // A session is stale when its rows outlived it. On a PostgreSQL account
+  // the server tells, wherever its client ran: the session lives while the
+  // connection holding its lock does. On an embedded account, on this
+  // station the process tells, whatever the clocks say: a running process
+  // keeps its session, an ended one does not. Elsewhere only the heartbeat's
+  // age tells; it is measured in UTC by the database, so that time zones and
+  // daylight saving do not age anybody's session.
+  bool isStale(const QVariant& id, const QVariant& sessionStation, const QVariant& pid,
+               const QVariant& silentSeconds) const {
+    if (server) return id.isNull() || !server->isHeld(id.toInt());
     if (sessionStation.toString().compare(station, Qt::CaseInsensitive) == 0 && !pid.isNull())
       return !liveness::processIsRunning(pid.toLongLong());
     if (silentSeconds.isNull()) return true;
@@ -241,7 +248,7 @@ struct ClientLogin::Impl {
     for (const auto& s : sessions) {
       const int id = s[0].toInt();
       if (id == sessionId) continue;
-      if (isStale(s[1], s[2], s[3])) {
+      if (isStale(s[0], s[1], s[2], s[3])) {
         qCInfo(lcLogin) << "clearing the stale login session" << id << "of station" << s[1].toString();
         removeSession(id);
       }
@@ -260,6 +267,20 @@ struct ClientLogin::Impl {
     } catch (const std::exception&) {
       terminal = 0;
     }
+    // On a server the row and its lock appear together: another client that
+    // saw the row before the lock would take the new session for stale.
+    const bool together = server && !conn.InTransaction();
+    if (together) conn.BeginTrans();
+    try {
+      insertSession(key, terminal);
+    } catch (...) {
+      if (together) conn.RollbackTrans();
+      throw;
+    }
+    if (together) conn.CommitTrans();
+  }
+
+  void insertSession(const QString& key, quint32 terminal) {
     sql::exec(conn,
               QStringLiteral("insert into KoSystem..Ua_LoginSession (cSessionKey, cAcc_Id, cUser_Id, cStation, iProcessId, "
                              "iTerminalId, dLogin, dHeartbeat) values (@key, @acc, @user, @station, @pid, @terminal, getutcdate(), "
@@ -274,6 +295,7 @@ struct ClientLogin::Impl {
                                     {{QStringLiteral("@key"), key}});
     if (id.isNull()) throw std::runtime_error("The login session was not recorded.");
     sessionId = id.toInt();
+    if (server) server->hold(sessionId);
   }
 
   // Keeps the session row alive. False when another client took this
@@ -328,7 +350,7 @@ struct ClientLogin::Impl {
                          "where t.cAcc_Id = @acc and t.cAuth_Id = @auth and (t.iSessionId <> @sid or t.iSessionId is null)"),
           args);
       for (const auto& h : holders) {
-        if (isStale(h[1], h[2], h[3])) {
+        if (isStale(h[0], h[1], h[2], h[3])) {
           if (h[0].isNull()) {
             sql::exec(conn, QStringLiteral("delete from KoSystem..Ua_Task where cAcc_Id = @acc and cAuth_Id = @auth and iSessionId is null"),
                       args);
@@ -340,8 +362,28 @@ struct ClientLogin::Impl {
       }
     }
     // One statement: the test for another holder and the registration cannot
-    // be split by a second session doing the same.
-    const long long inserted = sql::exec(
+    // be split by a second session doing the same. On a server two such
+    // statements still run side by side, each blind to the other's new row,
+    // so registrations of an exclusive task take turns on its right's row.
+    const bool own = exclusive && !conn.InTransaction();
+    if (own) conn.BeginTrans();
+    long long inserted = 0;
+    try {
+      if (exclusive)
+        sql::exec(conn, QStringLiteral("update KoSystem..ua_auth set bExclusive = bExclusive where cAuth_Id = @auth"),
+                  {{QStringLiteral("@auth"), code}});
+      inserted = insertTask(args);
+      if (own) conn.CommitTrans();
+    } catch (...) {
+      if (own && conn.InTransaction()) conn.RollbackTrans();
+      throw;
+    }
+    if (inserted > 0) return true;
+    return refuseTask(code, args);
+  }
+
+  long long insertTask(const sql::Args& args) {
+    return sql::exec(
         conn,
         QStringLiteral("insert into KoSystem..Ua_Task (cAcc_Id, cUser_Id, cAuth_Id, cStation, iSessionId, dBegin) "
                        "select @acc, @user, @auth, @station, @sid, getutcdate() "
@@ -350,7 +392,11 @@ struct ClientLogin::Impl {
                        "and (@exclusive = 0 or not exists (select 1 from KoSystem..Ua_Task where cAcc_Id = @acc "
                        "and cAuth_Id = @auth and (iSessionId <> @sid or iSessionId is null)))"),
         args);
-    if (inserted > 0) return true;
+  }
+
+  // Refuses the task another session holds, naming it; true when the holder
+  // is this session after all.
+  bool refuseTask(const QString& code, const sql::Args& args) {
     const bool mine =
         sql::scalar(conn,
                     QStringLiteral("select count(*) from KoSystem..Ua_Task where cAcc_Id = @acc and cAuth_Id = @auth "
@@ -525,11 +571,13 @@ bool ClientLogin::logOn(const QString& connectionText, const QString& userIdIn, 
     d->subId.clear();
     d->sessionId = 0;
     d->sessionLost = false;
+    d->server = liveness::ServerSessions::connect(d->connectionText);
     d->clearStaleSessions();
     d->openSession();
   } catch (const std::exception& e) {
     account->connection.Close();
     d->conn = db::Connection();
+    d->server.reset();
     return fail(msg(textLang, Msg::AccountUnusable).arg(QString::fromStdString(e.what())));
   }
   d->loggedIn = true;
@@ -550,6 +598,7 @@ void ClientLogin::LogOff() {
     qCWarning(lcLogin) << "the login session" << d->sessionId << "could not be closed:" << e.what();
   }
   d->sessionId = 0;
+  d->server.reset();
   try {
     d->conn.Close();
   } catch (const std::exception&) {

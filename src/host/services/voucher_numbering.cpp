@@ -110,6 +110,27 @@ void moveSeed(db::Connection& c, const Numbering& n, int next) {
       {{"@card", n.card}, {"@prefix", n.prefix}, {"@next", next}});
 }
 
+// Makes runs that number vouchers of one card and prefix at once take turns,
+// each until its transaction ends, by writing the series' seed row (made
+// when missing). A run that comes second then sees the numbers the first
+// took. On a server whose transactions do not wait for each other as they
+// begin, two runs would otherwise both find the same number free.
+void lockSeries(db::Connection& c, const Numbering& n) {
+  const QString touch = QStringLiteral(
+      "update VoucherCodeSeed set iNextNumber = iNextNumber where cCardNumber = @card and cPrefix = @prefix");
+  long long affected = 0;
+  run(c, touch, {{"@card", n.card}, {"@prefix", n.prefix}}, &affected);
+  if (affected > 0) return;
+  try {
+    run(c, QStringLiteral("insert into VoucherCodeSeed (cCardNumber, cPrefix, iNextNumber) values (@card, @prefix, @next)"),
+        {{"@card", n.card}, {"@prefix", n.prefix}, {"@next", n.next}});
+  } catch (const std::exception&) {
+    // Another run made the row meanwhile (its key refused ours): wait for it.
+    run(c, touch, {{"@card", n.card}, {"@prefix", n.prefix}}, &affected);
+    if (affected <= 0) throw;
+  }
+}
+
 }  // namespace
 
 QString proposeVoucherCode(db::Connection& account, const QString& cardNumber, const QDate& voucherDate) {
@@ -119,6 +140,7 @@ QString proposeVoucherCode(db::Connection& account, const QString& cardNumber, c
 
 QString takeVoucherCode(db::Connection& run, const QString& cardNumber, const QString& proposal,
                         const QDate& voucherDate) {
+  lockSeries(run, read(run, cardNumber, voucherDate));
   const Numbering n = read(run, cardNumber, voucherDate);
   const QString kept = proposal.trimmed();
   if (!kept.isEmpty() && !isUsed(run, n, kept)) {

@@ -114,7 +114,7 @@ PgConnection::PgConnection(const PgOpenOptions& options) {
   try {
     // Dates in ISO form; a lock wait ends after 30 seconds, as on SQLite,
     // until the connection sets its own time-out.
-    command(QStringLiteral("SET datestyle = ISO, YMD; SET lock_timeout = 30000"));
+    command(QStringLiteral("SET datestyle = ISO, YMD; SET lock_timeout = %1").arg(lockTimeout_));
   } catch (...) {
     PQfinish(conn_);
     conn_ = nullptr;
@@ -154,6 +154,18 @@ void PgConnection::raise(PGresult* result, const QString& statement) {
 void PgConnection::command(const QString& sql) {
   ResultGuard guard{PQexec(conn_, utf8(sql, sql).constData())};
   if (!succeeded(guard.result)) raise(guard.result, sql);
+  // What the rollback undid of the session's settings is put back.
+  if (sql.startsWith(QLatin1String("ROLLBACK"))) {
+    ResultGuard restored{PQexec(conn_, QByteArray("SET lock_timeout = ") + QByteArray::number(lockTimeout_))};
+    if (!succeeded(restored.result)) raise(restored.result, sql);
+  }
+}
+
+void PgConnection::setLockTimeout(long long milliseconds, const QString& statement) {
+  const QString sql = QStringLiteral("SET lock_timeout = %1").arg(milliseconds);
+  ResultGuard guard{PQexec(conn_, utf8(sql, statement).constData())};
+  if (!succeeded(guard.result)) raise(guard.result, statement);
+  lockTimeout_ = milliseconds;
 }
 
 PGresult* PgConnection::run(const QString& sql, const std::vector<QVariant>& params,

@@ -26,6 +26,7 @@ class PgConnection final : public PgSession {
                const std::vector<unsigned>& typeOids = {}) override;
   std::vector<PgRows> exec(const QString& sql, const QString& statement) override;
   bool inTransaction() const override;
+  void setLockTimeout(long long milliseconds, const QString& statement) override;
   QString tempdbSchema() const override { return QStringLiteral("tempdb"); }
 
   // Runs a statement of the driver's own (BEGIN, COMMIT, SAVEPOINT ...) with
@@ -64,6 +65,9 @@ class PgConnection final : public PgSession {
   pg_conn* conn_ = nullptr;
   QHash<QString, Prepared> prepared_;
   int preparedCount_ = 0;
+  // The server undoes a SET with the transaction it ran in; T-SQL keeps
+  // set lock_timeout for the session. The value to put back after a rollback.
+  long long lockTimeout_ = 30000;
   QHash<unsigned, std::vector<TableColumn>> tables_;
 };
 

@@ -52,6 +52,11 @@ class PgSession {
   // Whether a transaction is open on the connection.
   virtual bool inTransaction() const = 0;
 
+  // Sets the connection's lock time-out in milliseconds (0: wait for ever),
+  // as T-SQL's set lock_timeout does: for the session, kept when a
+  // transaction around it is rolled back.
+  virtual void setLockTimeout(long long milliseconds, const QString& statement) = 0;
+
   // The account's tempdb schema ("tempdb"), shared by every connection.
   virtual QString tempdbSchema() const = 0;
 };

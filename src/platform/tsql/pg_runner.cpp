@@ -312,7 +312,7 @@ class Execution {
           // -1 waits for ever (0 to the server); 0 fails at once, as near as the server can
           const long long ms = s.optionValue.toLongLong();
           const long long pg = ms < 0 ? 0 : (ms == 0 ? 1 : std::min<long long>(ms, INT_MAX));
-          session().exec(QStringLiteral("SET lock_timeout = %1").arg(pg), text(s));
+          session().setLockTimeout(pg, text(s));
         }
         return true;
       case StmtKind::If: {

@@ -8,12 +8,16 @@ namespace accounttest {
 void AccountTest::SetUp() {
   host::Login::setFailureWait([this](std::chrono::milliseconds wait) { waits_.push_back(wait); });
   ASSERT_TRUE(dir_.isValid());
-  path_ = dir_.filePath(QStringLiteral("demo.wsa"));
-  host::AccountOptions options;
-  options.accountName = QStringLiteral("Demo works");
-  options.year = 2024;
   QString error;
-  ASSERT_TRUE(host::createAccount(path_, options, &error)) << error.toStdString();
+  path_ = testsupport::newAccount(dir_.path(), QStringLiteral("demo.wsa"), QStringLiteral("account 2024"),
+                                  [](const QString& target, QString* why) {
+                                    host::AccountOptions options;
+                                    options.accountName = QStringLiteral("Demo works");
+                                    options.year = 2024;
+                                    return host::createAccount(target, options, why);
+                                  },
+                                  &error);
+  ASSERT_FALSE(path_.isEmpty()) << error.toStdString();
   account_ = host::openAccount(connectionText(), &error);
   ASSERT_TRUE(account_.has_value()) << error.toStdString();
 }

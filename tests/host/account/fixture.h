@@ -1,10 +1,12 @@
 #pragma once
-// A fresh account in a temporary folder for each test, and helpers to log
+// A fresh account for each test (a file in a temporary folder, or a database
+// of its own on PostgreSQL: support/account_engine.h), and helpers to log
 // into it. Every SQLite connection of the test binary runs T-SQL.
 
 #include "host/account/account.h"
 #include "host/account/login.h"
 
+#include "support/account_engine.h"
 #include "support/print_qstring.h"
 
 #include <QTemporaryDir>
@@ -21,8 +23,9 @@ class AccountTest : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
 
+  // The account file on SQLite; the connection text on PostgreSQL.
   QString path() const { return path_; }
-  QString connectionText() const { return host::sqliteConnectionText(path_); }
+  QString connectionText() const { return testsupport::accountConnectionText(path_); }
   QString accountId() const { return QStringLiteral("001"); }
   // An open connection to the account, for setting up users and rights.
   db::Connection& conn() { return account_->connection; }

@@ -25,7 +25,7 @@ class DemoAccount : public ::testing::Test {
   static void SetUpTestSuite() {
     dir_ = std::make_unique<QTemporaryDir>();
     ASSERT_TRUE(dir_->isValid());
-    path_ = dir_->filePath(QStringLiteral("demo.wsa"));
+    path_ = testsupport::newAccountTarget(dir_->path(), QStringLiteral("demo.wsa"));
     host::DemoOptions options;
     options.progress = [](int percent, const QString&) { progress_.push_back(percent); };
     QString error;
@@ -35,7 +35,7 @@ class DemoAccount : public ::testing::Test {
   static void TearDownTestSuite() { dir_.reset(); }
 
   static std::shared_ptr<host::ClientLogin> logIn(const QString& user, const QString& password, QString* error = nullptr) {
-    return host::ClientLogin::logIn(host::sqliteConnectionText(path_), user, password, QStringLiteral("2024-06-03"),
+    return host::ClientLogin::logIn(testsupport::accountConnectionText(path_), user, password, QStringLiteral("2024-06-03"),
                                     QStringLiteral("en-us"), error);
   }
 
@@ -53,7 +53,7 @@ std::vector<int> DemoAccount::progress_;
 TEST_F(DemoAccount, HoldsTheDemoDataAndColumnSets) {
   ASSERT_TRUE(created_);
   QString error;
-  auto opened = host::openAccount(host::sqliteConnectionText(path_), &error);
+  auto opened = host::openAccount(testsupport::accountConnectionText(path_), &error);
   ASSERT_TRUE(opened.has_value()) << error.toStdString();
   db::Connection& c = opened->connection;
   EXPECT_EQ(count(c, QStringLiteral("select count(*) from mom_order")), 40);
@@ -73,7 +73,7 @@ TEST_F(DemoAccount, HoldsTheDemoDataAndColumnSets) {
 TEST_F(DemoAccount, HoldsWhatTheIssueWorkbenchReads) {
   ASSERT_TRUE(created_);
   QString error;
-  auto opened = host::openAccount(host::sqliteConnectionText(path_), &error);
+  auto opened = host::openAccount(testsupport::accountConnectionText(path_), &error);
   ASSERT_TRUE(opened.has_value()) << error.toStdString();
   db::Connection& c = opened->connection;
 
@@ -141,7 +141,7 @@ TEST_F(DemoAccount, HoldsWhatTheIssueWorkbenchReads) {
 TEST_F(DemoAccount, HoldsTheIssueCases) {
   ASSERT_TRUE(created_);
   QString error;
-  auto opened = host::openAccount(host::sqliteConnectionText(path_), &error);
+  auto opened = host::openAccount(testsupport::accountConnectionText(path_), &error);
   ASSERT_TRUE(opened.has_value()) << error.toStdString();
   db::Connection& c = opened->connection;
   const auto value = [&](const QString& text) { return demotest::scalar(c, text); };
@@ -265,7 +265,7 @@ TEST_F(DemoAccount, FunctionRightsOfTheComponents) {
   auto clerk = logIn(QStringLiteral("clerk"), QStringLiteral("clerk"));
   ASSERT_TRUE(demo && clerk);
   QString error;
-  auto opened = host::openAccount(host::sqliteConnectionText(path_), &error);
+  auto opened = host::openAccount(testsupport::accountConnectionText(path_), &error);
   ASSERT_TRUE(opened.has_value()) << error.toStdString();
 
   const struct {

@@ -9,15 +9,19 @@
 namespace demotest {
 
 EmptyAccount::EmptyAccount(const QString& name) {
-  path_ = dir_.filePath(name);
-  host::AccountOptions options;
-  options.year = 2024;
   QString error;
-  if (!host::createAccount(path_, options, &error)) {
+  path_ = testsupport::newAccount(dir_.path(), name, QStringLiteral("empty 2024"),
+                                  [](const QString& target, QString* why) {
+                                    host::AccountOptions options;
+                                    options.year = 2024;
+                                    return host::createAccount(target, options, why);
+                                  },
+                                  &error);
+  if (path_.isEmpty()) {
     ADD_FAILURE() << error.toStdString();
     return;
   }
-  opened_ = host::openAccount(host::sqliteConnectionText(path_), &error);
+  opened_ = host::openAccount(testsupport::accountConnectionText(path_), &error);
   if (!opened_) ADD_FAILURE() << error.toStdString();
 }
 

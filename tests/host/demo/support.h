@@ -1,9 +1,10 @@
 #pragma once
-// Accounts for the demo-data tests: a fresh account in a temporary folder,
+// Accounts for the demo-data tests: a fresh account (support/account_engine.h),
 // filled at a given scale, and small query helpers. Every SQLite connection
 // of the test binary runs T-SQL.
 
 #include "host/account/account.h"
+#include "support/account_engine.h"
 #include "support/print_qstring.h"
 
 #include <QString>

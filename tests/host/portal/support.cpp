@@ -1,5 +1,8 @@
 #include "support.h"
 
+#include "support/account_engine.h"
+#include "support/demo_account.h"
+
 #include "host/account/account.h"
 #include "host/demo/demo_data.h"
 #include "host/services/service_classes.h"
@@ -27,9 +30,11 @@ class PortalEnvironment : public ::testing::Environment {
     ASSERT_TRUE(g_dir->isValid());
     // The accounts the login dialog remembers go to the test's own registry.
     qputenv("WARESIDE_CONFIG_DIR", g_dir->filePath(QStringLiteral("config")).toLocal8Bit());
-    g_path = g_dir->filePath(QStringLiteral("demo.wsa"));
+    if (testsupport::accountServerMissing()) GTEST_SKIP() << "WARESIDE_PG is not set: no PostgreSQL server for the accounts";
     QString error;
-    ASSERT_TRUE(host::createDemoAccount(g_path, host::DemoOptions{}, &error)) << error.toStdString();
+    g_path = testsupport::newAccount(g_dir->path(), QStringLiteral("demo.wsa"), QStringLiteral("demo"),
+                                     &testsupport::makeDemoAccount, &error);
+    ASSERT_FALSE(g_path.isEmpty()) << error.toStdString();
   }
   void TearDown() override {
     delete g_dir;
@@ -48,7 +53,7 @@ class PortalEnvironment : public ::testing::Environment {
 
 QString demoPath() { return g_path; }
 QString scratchFolder() { return g_dir->path(); }
-QString demoConnectionText() { return host::sqliteConnectionText(g_path); }
+QString demoConnectionText() { return testsupport::accountConnectionText(g_path); }
 
 std::shared_ptr<host::ClientLogin> logIn(const QString& user, const QString& password, const QString& language) {
   QString error;

@@ -81,19 +81,24 @@ class PostgresDatabases {
   PostgresDatabases& operator=(const PostgresDatabases&) = delete;
 
   // The database for `name` ("account.db" and the like), made on first use.
-  QString database(const QString& name) {
+  QString database(const QString& name) { return make(name, QString()); }
+  // The same, made as a copy of database `source` (which nobody may be connected to).
+  QString copy(const QString& name, const QString& source) { return make(name, source); }
+
+ private:
+  QString make(const QString& name, const QString& source) {
     QString suffix = name.toLower();
     for (QChar& c : suffix)
       if (!c.isLetterOrNumber()) c = u'_';
     const QString database = prefix_ + suffix;
     if (!made_.contains(database)) {
-      onServer(QStringLiteral("CREATE DATABASE \"%1\"").arg(database));
+      if (source.isEmpty()) onServer(QStringLiteral("CREATE DATABASE \"%1\"").arg(database));
+      else onServer(QStringLiteral("CREATE DATABASE \"%1\" TEMPLATE \"%2\" STRATEGY FILE_COPY").arg(database, source));
       made_ << database;
     }
     return database;
   }
 
- private:
   QString prefix_;
   QStringList made_;
 };

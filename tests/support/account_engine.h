@@ -1,0 +1,43 @@
+#pragma once
+// Where the accounts of a test binary live. Every binary that makes accounts
+// runs twice (cmake/Wareside.cmake): on SQLite, the default, and with
+// WARESIDE_TEST_ENGINE=postgres on the PostgreSQL server that WARESIDE_PG
+// names (scripts/with-postgres sets it). There each account is a database of
+// its own, dropped when the binary ends; without a server every test of the
+// binary skips.
+
+#include <QString>
+#include <functional>
+
+namespace testsupport {
+
+enum class AccountEngine { Sqlite, Postgres };
+
+AccountEngine accountEngine();
+inline bool onPostgres() { return accountEngine() == AccountEngine::Postgres; }
+
+// True when the accounts belong on PostgreSQL but no server was given: the
+// binary's tests skip (an environment that makes an account returns early).
+bool accountServerMissing();
+
+// Where a new account goes: on SQLite the file `name` in `folder`, on
+// PostgreSQL the connection text of a new, empty database of the server. The
+// result is what createAccount and createDemoAccount take.
+QString newAccountTarget(const QString& folder, const QString& name);
+
+// The connection text of the account made at `target` (newAccountTarget).
+QString accountConnectionText(const QString& target);
+
+// Makes an account with `make` (createAccount, createDemoAccount ... at the
+// target it is given) at a new target and returns that target; empty, with
+// `error` set, when it cannot be made. On PostgreSQL the first account of a
+// `kind` that a build of the test binary asks for is made once into a
+// template database of the server (its name starts "wstpl_"; the templates
+// of earlier builds of the binary are dropped), and every account of that
+// kind is a copy of it: making a demo account anew for each test would cost
+// seconds on a server.
+using AccountMaker = std::function<bool(const QString& target, QString* error)>;
+QString newAccount(const QString& folder, const QString& name, const QString& kind, const AccountMaker& make,
+                   QString* error);
+
+}  // namespace testsupport

@@ -62,23 +62,8 @@ void MaterialOutBuilder::buildLine() {
   writeTimestamp();
 
   // Batch dates from stock, read on the account's connection.
-  step([&] {
-    if (!ctx_.system) return;
-    const db::Connection account = ctx_.system->AccountConnection();
-    onDatabase([&] {
-      return lines::AutoFillRq(ctx_.iMode, account, b_.rsHead, b_.rsBody,
-                               [this](const QString& code) { return demandTracked(code); });
-    });
-  });
+  fillBatchDates();
   b_.rsBody.Update();
-}
-
-bool MaterialOutBuilder::demandTracked(const QString& itemCode) {
-  if (inventory_ && inventory_->cInvCode() == itemCode) return inventory_->IsDemandTracked();
-  if (!itemLoader_) return false;
-  std::shared_ptr<hostapi::Inventory> item;
-  if (!itemLoader_->Load(itemCode, item, 0, 0, QStringLiteral("W")) || !item) return false;
-  return item->IsDemandTracked();
 }
 
 // ---- item, units and quantities ------------------------------------------

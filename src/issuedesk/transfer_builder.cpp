@@ -18,61 +18,14 @@ namespace issuedesk::transfer {
 
 namespace {
 
-QVariant attrValue(const xml::Node& row, const QString& name) {
-  if (row.isNull()) return QVariant();
-  const std::optional<QString> v = row.getAttribute(name);
-  return v ? QVariant(*v) : QVariant();
-}
-
 QString text(const char16_t* t) { return QString::fromUtf16(t); }
 
 }  // namespace
 
 TransferBuilder::TransferBuilder(const TransferMode& mode, VoucherBuild& build, VoucherBuildContext& context)
-    : mode_(mode), b_(build), ctx_(context) {
-  if (!ctx_.helper) throw std::invalid_argument("The transfer builder needs the host helper.");
-}
+    : VoucherBuilderBase(build, context), mode_(mode) {}
 
 // ---- values -----------------------------------------------------------------
-
-QVariant TransferBuilder::nz(const QVariant& value) const { return ctx_.helper->NullToEmpty(value); }
-
-QVariant TransferBuilder::result(const char* name) const {
-  return b_.rsResult.Fields(QString::fromLatin1(name)).Value();
-}
-
-QVariant TransferBuilder::nzResult(const char* name) const { return nz(result(name)); }
-
-QVariant TransferBuilder::bodyAttr(const char* name) const {
-  if (elemBody_.isNull()) throw std::runtime_error("No component line.");
-  return attrValue(elemBody_, QString::fromLatin1(name));
-}
-
-QVariant TransferBuilder::headAttr(const char* name) const {
-  if (elemHead_.isNull()) throw std::runtime_error("No order line.");
-  return attrValue(elemHead_, QString::fromLatin1(name));
-}
-
-QVariant TransferBuilder::line(const QString& name) const { return b_.rsBody.Fields(name).Value(); }
-void TransferBuilder::setLine(const QString& name, const QVariant& value) { b_.rsBody.Fields(name).setValue(value); }
-QVariant TransferBuilder::head(const QString& name) const { return b_.rsHead.Fields(name).Value(); }
-void TransferBuilder::setHead(const QString& name, const QVariant& value) { b_.rsHead.Fields(name).setValue(value); }
-
-void TransferBuilder::lineStep(const QString& name, const std::function<QVariant()>& value) {
-  step([&] { setLine(name, value()); });
-}
-
-void TransferBuilder::headStep(const QString& name, const std::function<QVariant()>& value) {
-  step([&] { setHead(name, value()); });
-}
-
-double TransferBuilder::number(const QVariant& value) {
-  if (value.isNull()) throw values::Error(QStringLiteral("Invalid use of Null"));
-  if (values::isNumberType(value.typeId())) return value.toDouble();
-  const std::optional<double> n = values::toNumber(value.toString());
-  if (!n) throw values::Error(QStringLiteral("Type mismatch"));
-  return *n;
-}
 
 QString TransferBuilder::lineName() const {
   QString item;
@@ -83,19 +36,7 @@ QString TransferBuilder::lineName() const {
 // ---- frame ------------------------------------------------------------------
 
 void TransferBuilder::run() {
-  step([&] {
-    if (!ctx_.makeItemLoader) return;
-    itemLoader_ = ctx_.makeItemLoader();
-    if (itemLoader_) itemLoader_->setLogin(ctx_.system);
-  });
-  step([&] {
-    if (!ctx_.makeWarehouseLoader) return;
-    warehouseLoader_ = ctx_.makeWarehouseLoader();
-    if (warehouseLoader_) warehouseLoader_->setLogin(ctx_.system);
-  });
-  step([&] {
-    if (ctx_.makeVoucherHelper) voucherHelper_ = ctx_.makeVoucherHelper();
-  });
+  makeLoaders();
   b_.rsHead.AddNew();
   if (b_.rsResult.RecordCount() <= 0) return;
   b_.rsResult.MoveFirst();
@@ -131,28 +72,7 @@ void TransferBuilder::checkIssueDate() const {
     throw VoucherRunError(text(u"调拨日期“%1”不是日期，本次未生成任何单据。").arg(ctx_.issueDate));
 }
 
-void TransferBuilder::findElements() {
-  // Nothing of the previous line's order or component line stays in use.
-  elemBody_ = xml::Node();
-  elemHead_ = xml::Node();
-  auto keyOf = [&](const char* column) {
-    QString key;
-    step([&] { key = nzResult(column).toString(); });
-    return key;
-  };
-  auto missing = [&](const char16_t* what, const char* column, const QString& key) {
-    return VoucherRunError(text(u"%1对应的%2（%3 = %4）已不在列表中，本次未生成任何单据。")
-                               .arg(lineName(), text(what), QString::fromLatin1(column), key));
-  };
-  const QString bodyKey = keyOf(mode_.bodyKey);
-  const auto body = b_.dictBodyRows.constFind(bodyKey);
-  if (bodyKey.isEmpty() || body == b_.dictBodyRows.constEnd()) throw missing(u"子件行", mode_.bodyKey, bodyKey);
-  const QString headKey = keyOf(mode_.headKey);
-  const auto headRow = b_.dictHeadRows.constFind(headKey);
-  if (headKey.isEmpty() || headRow == b_.dictHeadRows.constEnd()) throw missing(u"订单行", mode_.headKey, headKey);
-  elemBody_ = body.value();
-  elemHead_ = headRow.value();
-}
+void TransferBuilder::findElements() { findLineRows(mode_.bodyKey, mode_.headKey, lineName()); }
 
 // ---- head -------------------------------------------------------------------
 

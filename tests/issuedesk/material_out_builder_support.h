@@ -98,12 +98,14 @@ class ScriptedRdType final : public hostapi::VouchRdType {
     asked.push_back(voucherType + QLatin1Char('/') + businessType);
     return known;
   }
-  QString OutRdCode() const override { return QStringLiteral("R9"); }
-  QString OutRDName() const override { return QStringLiteral("scripted type"); }
-  QString InRdCode() const override { return QString(); }
-  QString InRDName() const override { return QString(); }
+  QString OutRdCode() const override { return outCode; }
+  QString OutRDName() const override { return outName; }
+  QString InRdCode() const override { return inCode; }
+  QString InRDName() const override { return inName; }
 
   bool known = true;
+  QString outCode = QStringLiteral("R9"), outName = QStringLiteral("scripted type");
+  QString inCode, inName;
   QString auth;
   QStringList asked;
 };

@@ -57,6 +57,10 @@ void TransferFixture::SetUp() {
        {QStringLiteral("TRW3"), QStringLiteral("Line side"), 0});
   exec(resultTable());
   proxy_ = [](const QString& code) { return code == QLatin1String("MOW1"); };
+  types_->outCode = QStringLiteral("S9");
+  types_->outName = QStringLiteral("send default");
+  types_->inCode = QStringLiteral("R9");
+  types_->inName = QStringLiteral("receive default");
   nextLines();
 }
 

@@ -3,7 +3,7 @@
 // helper, account and lists, with result lines shaped like a transfer
 // run's (a receiving warehouse and its type, the outsourcing order's
 // product and code), a line-side warehouse, transfer voucher templates and
-// an in/out-type service that also knows a receive type.
+// an in/out-type service that also gives a receive type.
 
 #include "material_out_builder_support.h"
 
@@ -11,25 +11,6 @@
 #include "issuedesk/voucher_build_context.h"
 
 namespace issuedesktest {
-
-// An in/out-type service with scripted send and receive types.
-class TransferRdType final : public hostapi::VouchRdType {
- public:
-  QString sVenAuth() const override { return auth; }
-  void setsVenAuth(const QString& a) override { auth = a; }
-  bool GetRdtype(const db::Connection&, const QString& voucherType, const QString& businessType) override {
-    asked.push_back(voucherType + QLatin1Char('/') + businessType);
-    return known;
-  }
-  QString OutRdCode() const override { return QStringLiteral("S9"); }
-  QString OutRDName() const override { return QStringLiteral("send default"); }
-  QString InRdCode() const override { return QStringLiteral("R9"); }
-  QString InRDName() const override { return QStringLiteral("receive default"); }
-
-  bool known = true;
-  QString auth;
-  QStringList asked;
-};
 
 class TransferFixture : public MaterialOutFixture {
  protected:
@@ -53,7 +34,7 @@ class TransferFixture : public MaterialOutFixture {
   void nextLines();
   void startAgain();
 
-  std::shared_ptr<TransferRdType> types_ = std::make_shared<TransferRdType>();
+  std::shared_ptr<ScriptedRdType> types_ = std::make_shared<ScriptedRdType>();
   QString issueDate_ = QStringLiteral("2024-03-15");
 };
 

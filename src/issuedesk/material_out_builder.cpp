@@ -11,40 +11,10 @@
 
 namespace issuedesk::materialout {
 
-namespace {
-
-QVariant attrValue(const xml::Node& row, const QString& name) {
-  if (row.isNull()) return QVariant();
-  const std::optional<QString> v = row.getAttribute(name);
-  return v ? QVariant(*v) : QVariant();
-}
-
-}  // namespace
-
 MaterialOutBuilder::MaterialOutBuilder(const MaterialOutMode& mode, VoucherBuild& build, MaterialOutContext& context)
-    : mode_(mode), b_(build), ctx_(context) {
-  if (!ctx_.helper) throw std::invalid_argument("The material-out builder needs the host helper.");
-}
+    : VoucherBuilderBase(build, context), mode_(mode) {}
 
 // ---- values -----------------------------------------------------------------
-
-QVariant MaterialOutBuilder::nz(const QVariant& value) const { return ctx_.helper->NullToEmpty(value); }
-
-QVariant MaterialOutBuilder::result(const char* name) const {
-  return b_.rsResult.Fields(QString::fromLatin1(name)).Value();
-}
-
-QVariant MaterialOutBuilder::nzResult(const char* name) const { return nz(result(name)); }
-
-QVariant MaterialOutBuilder::bodyAttr(const char* name) const {
-  if (elemBody_.isNull()) throw std::runtime_error("No component line.");
-  return attrValue(elemBody_, QString::fromLatin1(name));
-}
-
-QVariant MaterialOutBuilder::headAttr(const char* name) const {
-  if (elemHead_.isNull()) throw std::runtime_error("No order line.");
-  return attrValue(elemHead_, QString::fromLatin1(name));
-}
 
 QVariant MaterialOutBuilder::source(const Source& s) const {
   switch (s.from) {
@@ -56,45 +26,12 @@ QVariant MaterialOutBuilder::source(const Source& s) const {
   return QVariant();
 }
 
-QVariant MaterialOutBuilder::line(const QString& name) const { return b_.rsBody.Fields(name).Value(); }
-void MaterialOutBuilder::setLine(const QString& name, const QVariant& value) { b_.rsBody.Fields(name).setValue(value); }
-QVariant MaterialOutBuilder::head(const QString& name) const { return b_.rsHead.Fields(name).Value(); }
-void MaterialOutBuilder::setHead(const QString& name, const QVariant& value) { b_.rsHead.Fields(name).setValue(value); }
-
-void MaterialOutBuilder::lineStep(const QString& name, const std::function<QVariant()>& value) {
-  step([&] { setLine(name, value()); });
-}
-
-void MaterialOutBuilder::headStep(const QString& name, const std::function<QVariant()>& value) {
-  step([&] { setHead(name, value()); });
-}
-
-double MaterialOutBuilder::number(const QVariant& value) {
-  if (value.isNull()) throw values::Error(QStringLiteral("Invalid use of Null"));
-  if (values::isNumberType(value.typeId())) return value.toDouble();
-  const std::optional<double> n = values::toNumber(value.toString());
-  if (!n) throw values::Error(QStringLiteral("Type mismatch"));
-  return *n;
-}
-
 // ---- frame ------------------------------------------------------------------
 
 void MaterialOutBuilder::run() {
   // Entry: the ticked head rows and the two loaders, logged in.
   tickedHeads_ = ctx_.tickedHeads.selectNodes(QStringLiteral("//z:row"));
-  step([&] {
-    if (!ctx_.makeItemLoader) return;
-    itemLoader_ = ctx_.makeItemLoader();
-    if (itemLoader_) itemLoader_->setLogin(ctx_.system);
-  });
-  step([&] {
-    if (!ctx_.makeWarehouseLoader) return;
-    warehouseLoader_ = ctx_.makeWarehouseLoader();
-    if (warehouseLoader_) warehouseLoader_->setLogin(ctx_.system);
-  });
-  step([&] {
-    if (ctx_.makeVoucherHelper) voucherHelper_ = ctx_.makeVoucherHelper();
-  });
+  makeLoaders();
   b_.rsHead.AddNew();
   if (b_.rsResult.RecordCount() == 0) return;
   b_.rsResult.MoveFirst();
@@ -124,24 +61,8 @@ void MaterialOutBuilder::run() {
 }
 
 void MaterialOutBuilder::findElements(long long position, const QString& itemCode) {
-  auto keyOf = [&](const char* column) {
-    QString key;
-    step([&] { key = nzResult(column).toString(); });
-    return key;
-  };
-  auto missing = [&](const char16_t* what, const char* column, const QString& key) {
-    return VoucherRunError(QString::fromUtf16(u"结果行第%1行（存货 %2）对应的%3（%4 = %5）已不在列表中，本次未生成任何单据。")
-                               .arg(position)
-                               .arg(itemCode, QString::fromUtf16(what), QString::fromLatin1(column), key));
-  };
-  const QString bodyKey = keyOf(mode_.bodyKey);
-  const auto body = b_.dictBodyRows.constFind(bodyKey);
-  if (bodyKey.isEmpty() || body == b_.dictBodyRows.constEnd()) throw missing(u"子件行", mode_.bodyKey, bodyKey);
-  const QString headKey = keyOf(mode_.headKey);
-  const auto headRow = b_.dictHeadRows.constFind(headKey);
-  if (headKey.isEmpty() || headRow == b_.dictHeadRows.constEnd()) throw missing(u"订单行", mode_.headKey, headKey);
-  elemBody_ = body.value();
-  elemHead_ = headRow.value();
+  findLineRows(mode_.bodyKey, mode_.headKey,
+               QString::fromUtf16(u"结果行第%1行（存货 %2）").arg(position).arg(itemCode));
 }
 
 // ---- head -------------------------------------------------------------------
@@ -165,7 +86,7 @@ void MaterialOutBuilder::writeHeadBasics() {
   headStep(QStringLiteral("cmpocode"), [] { return QVariant(QString()); });
   headStep(QStringLiteral("imquantity"), [&] {
     if (tickedHeads_.length() != 1) return QVariant();
-    return nz(attrValue(tickedHeads_.item(0), QString::fromLatin1(mode_.headQuantity)));
+    return nz(attribute(tickedHeads_.item(0), QString::fromLatin1(mode_.headQuantity)));
   });
   for (const char* name : {"cpspcode", "cproinvaddcode", "cinvname"})
     headStep(QString::fromLatin1(name), [] { return QVariant(QString()); });
@@ -186,7 +107,7 @@ void MaterialOutBuilder::writeHeadClassification() {
   const xml::Node firstTicked = tickedHeads_.length() > 0 ? tickedHeads_.item(0) : xml::Node();
   auto ticked1 = [&](const QString& name) {
     if (firstTicked.isNull()) throw std::runtime_error("No ticked order line.");
-    return attrValue(firstTicked, name);
+    return attribute(firstTicked, name);
   };
   if (mode_.headVendor) {
     headStep(QStringLiteral("cvenabbname"), [&] { return nz(ticked1(QStringLiteral("cvenabbname"))); });

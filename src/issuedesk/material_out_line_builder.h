@@ -7,6 +7,8 @@
 #include "issuedesk/material_out_builder.h"
 #include "issuedesk/material_out_modes.h"
 #include "issuedesk/material_out_steps.h"
+#include "issuedesk/voucher_builder_base.h"
+#include "issuedesk/voucher_build_support.h"
 #include "platform/com/dictionary.h"
 #include "platform/values/values.h"
 #include "platform/xml/dom.h"
@@ -28,28 +30,14 @@ class WarehouseService;
 
 namespace issuedesk::materialout {
 
-class MaterialOutBuilder {
+class MaterialOutBuilder : private buildsteps::VoucherBuilderBase {
  public:
   MaterialOutBuilder(const MaterialOutMode& mode, VoucherBuild& build, MaterialOutContext& context);
   void run();
 
  private:
-  // Values: the result line, the two list rows, the voucher line and head.
-  QVariant nz(const QVariant& value) const;
-  QVariant result(const char* name) const;
-  QVariant nzResult(const char* name) const;
-  QVariant bodyAttr(const char* name) const;
-  QVariant headAttr(const char* name) const;
+  // A column's value by its source in the mode.
   QVariant source(const Source& s) const;
-  QVariant line(const QString& name) const;
-  void setLine(const QString& name, const QVariant& value);
-  QVariant head(const QString& name) const;
-  void setHead(const QString& name, const QVariant& value);
-  // One write of a column as a step.
-  void lineStep(const QString& name, const std::function<QVariant()>& value);
-  void headStep(const QString& name, const std::function<QVariant()>& value);
-  // A number, strictly: null and non-numeric texts throw values::Error.
-  static double number(const QVariant& value);
 
   // Frame and head (material_out_builder.cpp).
   void findElements(long long position, const QString& itemCode);
@@ -74,25 +62,14 @@ class MaterialOutBuilder {
   void writeSalesOrderRow();
   void writeRejectAndPegging();
   void writeTimestamp();
-  // The account's stock-record line table of a voucher type, or nullopt.
-  std::optional<QString> stockRecordTable(const QString& voucherType);
-  bool demandTracked(const QString& itemCode);
 
   const MaterialOutMode& mode_;
-  VoucherBuild& b_;
-  MaterialOutContext& ctx_;
 
   xml::NodeList tickedHeads_;
-  std::shared_ptr<hostapi::InventoryPst> itemLoader_;
-  std::shared_ptr<hostapi::WarehouseService> warehouseLoader_;
-  std::shared_ptr<hostapi::Inventory> inventory_;   // the current line's item
   QString sWhValueStyle_;
-  // The account's stock-record line tables by lower-cased name, read on first use.
-  std::optional<QHash<QString, QString>> stockRecordTables_;
-  std::shared_ptr<hostapi::VoucherHelper> voucherHelper_;
+  buildsupport::StockRecordTables stockRecordTables_;
 
   // Per line.
-  xml::Node elemBody_, elemHead_;
   bool bLp_ = false;
   int iLineSoType_ = 0;
   QString sRejectCode_;

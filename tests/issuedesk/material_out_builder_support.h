@@ -77,11 +77,12 @@ class ScriptedAccount final : public hostapi::Account {
   QString SysVersion() const override { return real_->SysVersion(); }
   QVariant AccountInfo(const QString& name) const override { return real_->AccountInfo(name); }
   QVariant AutoPriceMatout() const override { return autoPrice; }
-  QVariant AutoPriceTrans() const override { return real_->AutoPriceTrans(); }
+  QVariant AutoPriceTrans() const override { return autoPriceTrans.isValid() ? autoPriceTrans : real_->AutoPriceTrans(); }
   QString OutPrice() const override { return outPrice; }
   QVariant ValueStyle() const override { return real_->ValueStyle(); }
 
   QVariant autoPrice = QStringLiteral("false");
+  QVariant autoPriceTrans;   // invalid: the real account's
   QString outPrice = QString::fromUtf16(u"参考成本");
 
  private:
@@ -97,12 +98,14 @@ class ScriptedRdType final : public hostapi::VouchRdType {
     asked.push_back(voucherType + QLatin1Char('/') + businessType);
     return known;
   }
-  QString OutRdCode() const override { return QStringLiteral("R9"); }
-  QString OutRDName() const override { return QStringLiteral("scripted type"); }
-  QString InRdCode() const override { return QString(); }
-  QString InRDName() const override { return QString(); }
+  QString OutRdCode() const override { return outCode; }
+  QString OutRDName() const override { return outName; }
+  QString InRdCode() const override { return inCode; }
+  QString InRDName() const override { return inName; }
 
   bool known = true;
+  QString outCode = QStringLiteral("R9"), outName = QStringLiteral("scripted type");
+  QString inCode, inName;
   QString auth;
   QStringList asked;
 };

@@ -32,15 +32,25 @@ std::optional<QDate> dateOf(const QString& text) {
 
 QString ymd(const QDate& date) { return date.toString(QStringLiteral("yyyy-MM-dd")); }
 
-// The item's switch: a missing item is a failure of the rule.
+// The item's switch: a missing item is a failure of the rule, or (where the
+// form says so) a switch that is off.
 bool itemSwitch(const RuleContext& context, const QString& column, const QString& itemCode) {
-  db::Recordset rs = boundQuery(
-      context.conn, QStringLiteral(" select ") + column + QStringLiteral(" from inventory where cinvcode = ?"), {itemCode});
-  if (rs.Eof()) throw std::runtime_error(QStringLiteral("The item %1 is not in the account.").arg(itemCode).toStdString());
-  return values::toBool(rs.Fields(column).Value());
+  const std::optional<bool> flag = itemFlag(context.conn, column, itemCode);
+  if (flag) return *flag;
+  if (context.missingItemRefuses) return false;
+  throw std::runtime_error(QStringLiteral("The item %1 is not in the account.").arg(itemCode).toStdString());
 }
 
 }  // namespace
+
+std::optional<bool> itemFlag(const db::Connection& conn, const QString& column, const QString& itemCode) {
+  db::Recordset rs = boundQuery(
+      conn, QStringLiteral(" select ") + column + QStringLiteral(" from inventory where cinvcode = ?"), {itemCode});
+  if (rs.Eof()) return std::nullopt;
+  const QVariant v = rs.Fields(column).Value();
+  if (v.isNull()) return std::nullopt;
+  return values::toBool(v);
+}
 
 std::optional<QString> shiftedDate(const QString& date, const QString& unit, int n, bool forward) {
   const std::optional<QDate> d = dateOf(date);

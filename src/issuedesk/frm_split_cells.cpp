@@ -47,15 +47,6 @@ class SplitRowCells final : public resultlines::LineCells {
   int row_;
 };
 
-bool optionOn(const QVariant& value) {
-  if (value.isNull()) return false;
-  try {
-    return values::toBool(value);
-  } catch (const values::Error&) {
-    return false;
-  }
-}
-
 std::optional<QDate> dateOf(const QString& text) {
   if (text.trimmed().isEmpty()) return std::nullopt;
   const QDateTime dt = values::dateTimeFromText(text);
@@ -85,7 +76,7 @@ bool zeroOutAllowed(const db::Connection& conn) {
   if (rs.Eof()) return false;
   const QVariant v = rs.Fields(QStringLiteral("cvalue")).Value();
   if (v.isNull()) return true;
-  return optionOn(v);
+  return resultlines::optionOn(v);
 }
 
 // The production and expiry dates of a shelf-life item. Where the warehouse
@@ -143,7 +134,7 @@ resultlines::RuleContext SplitForm::ruleContext() const {
   c.mode = mode();
   c.tl = (c.mode == 0 || c.mode == 1) && returnBox();
   if (const auto account = system->GetAccount())
-    c.checkTransOut = optionOn(account->AccountInfo(QStringLiteral("CheckTransOut")));
+    c.checkTransOut = resultlines::optionOn(account->AccountInfo(QStringLiteral("CheckTransOut")));
   c.conn = s.g_oRefer->conn();
   c.authString = [system](const QString& kind) { return system->GetAuthString(kind, QString(), QStringLiteral("W")); };
   c.warehouseRights = [system] { return system->GetWHAuthWithFactory(QString(), QStringLiteral("W")); };

@@ -81,12 +81,7 @@ std::shared_ptr<hostapi::ReferClient> referClient() {
 bool checkTransOut() {
   const auto account = session().g_oSys ? session().g_oSys->GetAccount() : nullptr;
   if (!account) return false;
-  const QVariant v = account->AccountInfo(QStringLiteral("CheckTransOut"));
-  try {
-    return !v.isNull() && values::toBool(v);
-  } catch (const values::Error&) {
-    return false;
-  }
+  return resultlines::optionOn(account->AccountInfo(QStringLiteral("CheckTransOut")));
 }
 
 }  // namespace

@@ -87,6 +87,16 @@ QString signRefusal(const RuleContext& context, double value, bool zeroRefused) 
 
 QString numberText(double value) { return values::format(value, QString()); }
 
+bool optionOn(const QVariant& value) {
+  if (value.isNull()) return false;
+  try {
+    return values::toBool(value);
+  } catch (const values::Error&) {
+    return false;
+  }
+}
+
+
 bool isQuantityColumn(const QString& column) { return column == kQuantity || column == kPieces; }
 
 bool takesReworkCheck(int mode, const QString& column) {

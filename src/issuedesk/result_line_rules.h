@@ -140,6 +140,8 @@ QString signRefusal(const RuleContext& context, double value, bool zeroRefused =
 std::optional<bool> itemFlag(const db::Connection& conn, const QString& column, const QString& itemCode);
 // A computed cell's text: the full number, not rounded to a format.
 QString numberText(double value);
+// An account option is on when it reads as True; a missing or unreadable one is off.
+bool optionOn(const QVariant& value);
 
 // The quantity rules, by column.
 Outcome rateRule(LineCells& line, const QVariant& newValue, const RuleContext& context);

@@ -43,6 +43,15 @@ class ResultRowCells final : public resultlines::LineCells {
   int row_;
 };
 
+// The result list shown anew from a document of all its lines.
+void showResultDocument(pickgrid::RefMakeVouchOfNq& g, const xml::DomDocument& dom) {
+  const hostapi::HostHelper& helper = hostapi::hostHelper();
+  g.ResultList().SetVchLstRst(nullptr);
+  db::Recordset rows = helper.DomToRecordset(dom);
+  g.SetResultDom(QVariant::fromValue(helper.RecordsetToDom(rows)));
+  g.ResultList().setRecordCount(static_cast<int>(helper.DomToRecordset(dom).RecordCount()));
+}
+
 }  // namespace
 
 resultlines::RuleContext frmRefer::resultRuleContext() {
@@ -74,6 +83,18 @@ resultlines::RuleContext frmRefer::resultRuleContext() {
     c.connectionText = login->KoDbName();
     c.userId = login->cUserId();
   }
+  c.checkBatchStock = [this](const QString& batch, QString& shown) {
+    pickgrid::RefMakeVouchOfNq& g = grid();
+    const int row = g.NowResultRow();
+    xml::DomDocument dom = g.GetResultDom(false);
+    QString sErr, sNote;
+    RefrenceBatch(true, QStringLiteral("cbatch"), false, batch, sErr, sNote, row, dom);
+    if (!sErr.isEmpty()) return sErr;
+    showResultDocument(g, dom);
+    const int col = g.ResultList().GridColIndex(QStringLiteral("cbatch"));
+    if (col >= 0 && row < g.ResultList().rows()) shown = g.ResultTextMatrix(row, col);
+    return QString();
+  };
   return c;
 }
 
@@ -99,6 +120,8 @@ void frmRefer::ResultCellValueChanged(int Row, int col, QVariant& NewValue, QVar
     return;
   }
   const QString column = g.ResultList().GetColName(col);
+  // The rules that refer the line's stock read the current row.
+  if (g.NowResultRow() != Row) g.setNowResultRow(Row);
   ResultRowCells row(g, Row);
   // Every cell a rule writes is put back when the edit does not stand, so
   // that no code is left behind a name it no longer belongs to.

@@ -108,6 +108,13 @@ struct RuleContext {
   // Init takes: the login's connection text and user id.
   std::function<std::shared_ptr<hostapi::DefPro>()> makeDefPro;
   QString connectionText, userId;
+
+  // The stock check of a batch typed into the edited line, where the
+  // warehouse and the account want one: it applies the batch's stock rows
+  // to the list and shows the list anew. The answer is the refusal ("" when
+  // the batch is in stock); `shown` becomes the edited cell's text as the
+  // list now shows it.
+  std::function<QString(const QString& batch, QString& shown)> checkBatchStock;
 };
 
 // The column names of the rules, exactly as they must be matched.
@@ -158,7 +165,7 @@ Outcome vendorRule(LineCells& line, QVariant& newValue, const RuleContext& conte
 
 // The stock rules.
 Outcome dateRule(const QString& column, LineCells& line, const QVariant& newValue, const RuleContext& context);
-Outcome batchRule(LineCells& line, const QVariant& newValue, const RuleContext& context);
+Outcome batchRule(LineCells& line, QVariant& newValue, const RuleContext& context);
 Outcome inboundVoucherRule(LineCells& line, const RuleContext& context);
 Outcome freeItemRule(const QString& column, LineCells& line, QVariant& newValue, const RuleContext& context);
 

@@ -102,15 +102,34 @@ Outcome dateRule(const QString& column, LineCells& line, const QVariant& newValu
   return Outcome::accept();
 }
 
-Outcome batchRule(LineCells& line, const QVariant& newValue, const RuleContext& context) {
-  if (textOf(newValue).isEmpty()) return Outcome::leave();
+Outcome batchRule(LineCells& line, QVariant& newValue, const RuleContext& context) {
+  const QString typed = textOf(newValue);
+  if (typed.isEmpty()) return Outcome::leave();
   const QString item = line.cell(kItem);
   if (item.isEmpty()) return Outcome::refuse(QStringLiteral("请先录入存货！"));
   if (!itemSwitch(context, QStringLiteral("bInvBatch"), item))
     return Outcome::refuse(QStringLiteral("非批次管理存货，不可以录入批号！"));
-  if (line.cell(kWarehouse).isEmpty()) return Outcome::refuse(QStringLiteral("请先录入出库仓库！"));
-  // The check of a typed batch against the stock on hand belongs to the
-  // batch reference; until it is there the batch stands as typed.
+  const QString warehouse = line.cell(kWarehouse);
+  if (warehouse.isEmpty()) return Outcome::refuse(QStringLiteral("请先录入出库仓库！"));
+  // A warehouse that checks batch stock (mode 0), in an account that does
+  // not allow issues without stock on hand, takes only a batch in stock.
+  db::Recordset wh = boundQuery(context.conn, QStringLiteral("select iSTConMode from Warehouse where cwhcode = ?"),
+                                {warehouse});
+  if (wh.Eof())
+    throw std::runtime_error(QStringLiteral("The warehouse %1 is not in the account.").arg(warehouse).toStdString());
+  const QVariant conMode = wh.Fields(QStringLiteral("iSTConMode")).Value();
+  if (conMode.isNull() || values::val(conMode.toString()) != 0) return Outcome::accept();
+  db::Recordset option =
+      boundQuery(context.conn, QStringLiteral("select cvalue from accinformation where csysid = 'st' and cid = 289"), {});
+  if (option.Eof()) throw std::runtime_error("The account has no option for issues without stock on hand.");
+  if (values::toBool(option.Fields(QStringLiteral("cvalue")).Value())) return Outcome::accept();
+  if (!context.checkBatchStock) throw std::logic_error("The result-line rules need the batch-stock check.");
+  QString shown = typed;
+  const QString refusal = context.checkBatchStock(typed, shown);
+  if (!refusal.isEmpty()) return Outcome::refuse(refusal);
+  // The list was shown anew: the cell keeps what the list now holds there,
+  // so that the typed text is not written over another line's batch.
+  newValue = shown;
   return Outcome::accept();
 }
 

@@ -4,6 +4,7 @@
 // the header, ticking a row or a box, leaving a box) and what the lists show.
 
 #include "support.h"
+#include "refer_lists_support.h"
 
 #include "host/filter/filter_service.h"
 #include "host/referclient/refer_client.h"
@@ -133,6 +134,20 @@ class ReferFormListsTest : public EntryFixture {
     return keys;
   }
   QStringList messages() const { return script_.messages(); }
+
+  // Result lines (each a set of cells, the rest null) into the result list
+  // of the open form, with the list's own columns.
+  void loadResultLines(const std::vector<std::vector<xml::Attribute>>& lines) {
+    hostapi::VouchList& result = grid().ResultList();
+    QStringList columns;
+    for (int c = 1; c < result.cols(); ++c)
+      if (!result.GetColName(c).isEmpty()) columns << result.GetColName(c);
+    listdoc::ListDoc doc = listOf(columns, {});
+    for (const auto& line : lines) doc.addRow(line);
+    grid().SetResultDom(QVariant::fromValue(doc.document()));
+    result.setRecordCount(static_cast<int>(lines.size()));
+    ASSERT_EQ(result.rows(), static_cast<int>(lines.size()) + 1);
+  }
 
   db::Connection account_;
   issuedesk::frmRefer* form_ = nullptr;

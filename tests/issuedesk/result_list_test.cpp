@@ -66,15 +66,7 @@ class ResultListTest : public ReferFormListsTest {
   // Loads result lines (each a set of cells) into the list of mode `mode`.
   void loadLines(int mode, const std::vector<Cells>& lines) {
     ASSERT_NE(open(mode), nullptr);
-    // A document with the result list's columns.
-    QStringList columns;
-    for (int c = 1; c < result().cols(); ++c)
-      if (!result().GetColName(c).isEmpty()) columns << result().GetColName(c);
-    listdoc::ListDoc doc = listOf(columns, {});
-    for (const Cells& line : lines) doc.addRow(line);
-    grid().SetResultDom(QVariant::fromValue(doc.document()));
-    result().setRecordCount(static_cast<int>(lines.size()));
-    ASSERT_EQ(result().rows(), static_cast<int>(lines.size()) + 1);
+    loadResultLines(lines);
   }
   QString cell(int row, const char* name) { return grid().ResultTextMatrix(row, result().GetColIndex(QLatin1String(name))); }
   // The clerk types into a result cell.

@@ -104,6 +104,40 @@ class ResultRulesTest : public ::testing::Test {
   std::shared_ptr<FakeDefPro> defPro_ = std::make_shared<FakeDefPro>();
 };
 
+// ---- the stock check of a typed batch ----------------------------------------
+
+TEST_F(ResultRulesTest, ATypedBatchIsCheckedAgainstStockWhereTheWarehouseAndTheAccountWantIt) {
+  conn_.Execute(QStringLiteral("update Warehouse set iSTConMode = 1 where cWhCode = N'RTC'"));
+  QStringList asked;
+  QString refusal;
+  context_.checkBatchStock = [&](const QString& batch, QString& shown) {
+    asked << batch;
+    if (refusal.isEmpty()) shown = batch.toUpper();
+    return refusal;
+  };
+  Line line{{"cinvcode", "RT-0"}, {"cwhcode", "RTA"}};
+  QVariant value = QStringLiteral("b1");
+  // Mode 0 and no issues without stock: checked; the cell takes what the list shows.
+  EXPECT_EQ(edit(QStringLiteral("cbatch"), line, value).end, End::Accept);
+  EXPECT_EQ(value.toString(), QStringLiteral("B1"));
+  refusal = QStringLiteral("录入的批号不存在，请重新录入！");
+  value = QStringLiteral("b2");
+  const Outcome out = edit(QStringLiteral("cbatch"), line, value);
+  EXPECT_EQ(out.end, End::Refuse);
+  EXPECT_EQ(out.message, refusal);
+  EXPECT_EQ(asked, (QStringList{"b1", "b2"}));
+  // A warehouse of another mode, or an account that allows issues without
+  // stock on hand: the batch stands as typed, unasked.
+  Line other{{"cinvcode", "RT-0"}, {"cwhcode", "RTC"}};
+  value = QStringLiteral("b3");
+  EXPECT_EQ(edit(QStringLiteral("cbatch"), other, value).end, End::Accept);
+  conn_.Execute(QStringLiteral("update accinformation set cValue = N'true' where cSysID = N'ST' and cID = 289"));
+  value = QStringLiteral("b4");
+  EXPECT_EQ(edit(QStringLiteral("cbatch"), line, value).end, End::Accept);
+  EXPECT_EQ(value.toString(), QStringLiteral("b4"));
+  EXPECT_EQ(asked.size(), 2);
+}
+
 // ---- quantities: one table over group, column, FloatRateRule, mode, "tl" ----
 
 struct QuantityCase {
@@ -404,6 +438,7 @@ TEST_F(ResultRulesTest, BatchInboundVoucherAndFreeItems) {
   Line batched{{"cinvcode", "RT-0"}};
   EXPECT_EQ(edit(QStringLiteral("cbatch"), batched, value).message, QStringLiteral("请先录入出库仓库！"));
   batched.setCell(QStringLiteral("cwhcode"), QStringLiteral("RTA"));
+  context_.checkBatchStock = [](const QString&, QString&) { return QString(); };
   EXPECT_EQ(edit(QStringLiteral("cbatch"), batched, value).end, End::Accept);
   // Inbound voucher: refused for an untracked item, even when cleared.
   value = QString();

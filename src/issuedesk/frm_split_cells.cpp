@@ -12,6 +12,7 @@
 #include "issuedesk/frm_refer.h"
 #include "issuedesk/mod_main.h"
 #include "issuedesk/result_line_rules.h"
+#include "issuedesk/result_line_zero_out.h"
 #include "issuedesk/session.h"
 #include "platform/db/recordset.h"
 #include "platform/values/dates.h"
@@ -57,28 +58,6 @@ std::optional<QDate> dateOf(const QString& text) {
 const QString kItem = QStringLiteral("cinvcode");
 const QString kWarehouse = QStringLiteral("cwhcode");
 
-// The warehouse's stock-control mode is 0: a warehouse the account lacks
-// counts as 0, a Null mode as not 0.
-bool controlModeZero(const db::Connection& conn, const QString& warehouse) {
-  db::Recordset rs = resultlines::boundQuery(conn, QStringLiteral("select iSTConMode from Warehouse where cwhcode = ?"),
-                                             {warehouse});
-  if (rs.Eof()) return true;
-  const QVariant v = rs.Fields(QStringLiteral("iSTConMode")).Value();
-  if (v.isNull()) return false;
-  return values::val(v.toString()) == 0;
-}
-
-// The stock option that allows issuing into zero or negative stock: a
-// missing option row does not allow it, a Null value does.
-bool zeroOutAllowed(const db::Connection& conn) {
-  db::Recordset rs = resultlines::boundQuery(
-      conn, QStringLiteral("select cvalue from accinformation where csysid = 'st' and cid = 289"), {});
-  if (rs.Eof()) return false;
-  const QVariant v = rs.Fields(QStringLiteral("cvalue")).Value();
-  if (v.isNull()) return true;
-  return resultlines::optionOn(v);
-}
-
 // The production and expiry dates of a shelf-life item. Where the warehouse
 // does not control stock by mode 0 only a date or nothing is taken, and the
 // other date stays.
@@ -92,11 +71,11 @@ Outcome splitDateRule(const QString& column, resultlines::LineCells& line, const
   if (warehouse.isEmpty()) return Outcome::refuse(QStringLiteral("请先录入出库仓库！"));
   const QString typed = newValue.isNull() ? QString() : newValue.toString();
   const std::optional<QDate> date = dateOf(typed);
-  if (!controlModeZero(context.conn, warehouse)) {
+  if (!resultlines::stockControlModeZero(context, warehouse)) {
     if (!typed.trimmed().isEmpty() && !date) return Outcome::refuse(QStringLiteral("录入的日期不合法，请重新录入！"));
     return Outcome::accept();
   }
-  if (!zeroOutAllowed(context.conn)) return Outcome::refuse(QStringLiteral("库存选项设置不允许零出库时，不可修改！"));
+  if (!resultlines::zeroOutAllowed(context)) return Outcome::refuse(QStringLiteral("库存选项设置不允许零出库时，不可修改！"));
   if (!date) return Outcome::refuse(QStringLiteral("录入的日期不合法，请重新录入！"));
   int days = 0;
   try {
@@ -125,7 +104,7 @@ Outcome splitFreeItemRule(const QString& column, resultlines::LineCells& line, c
 
 }  // namespace
 
-resultlines::RuleContext SplitForm::ruleContext() const {
+resultlines::RuleContext SplitForm::ruleContext() {
   const Session& s = session();
   if (!s.g_oSys) throw std::runtime_error("Issuedesk's environment is not prepared.");
   if (!s.g_oRefer) throw std::runtime_error("No refer object is open.");
@@ -139,6 +118,18 @@ resultlines::RuleContext SplitForm::ruleContext() const {
   c.authString = [system](const QString& kind) { return system->GetAuthString(kind, QString(), QStringLiteral("W")); };
   c.warehouseRights = [system] { return system->GetWHAuthWithFactory(QString(), QStringLiteral("W")); };
   c.proxyWarehouse = [](const QString& warehouse) { return lookups::BProxyWh(warehouse); };
+  // A typed batch is checked against the stock of the row's key; a check
+  // that fails half way stands as far as its message was set.
+  c.checkBatchStock = [this](const QString& batch, QString& /*shown*/) {
+    QString err;
+    QString info;
+    try {
+      xml::DomDocument doc = list_->GetListDom(false);
+      RefrenceBatch(true, QStringLiteral("cbatch"), false, batch, err, info, list_->Row(), doc);
+    } catch (const std::exception&) {
+    }
+    return err;
+  };
   c.missingItemRefuses = true;
   c.warehouseKeeperFill = false;
   c.trackedVendorAnyMode = true;
@@ -189,7 +180,7 @@ void SplitForm::CellValueChanged(int row, int col, QString& newValue, QString& o
   }
   if (column == QLatin1String("cbatch")) {
     if (value.toString().isEmpty()) return;   // cleared: nothing else runs
-    o = run([&] { return batchRule(line, value.toString(), context); }, QString());
+    o = run([&] { return resultlines::batchRule(line, value, context); }, QString());
     if (refused(o)) return;
   }
   if (column == QLatin1String("cinvouchcode")) {
@@ -258,33 +249,6 @@ void SplitForm::CellValueChanged(int row, int col, QString& newValue, QString& o
     if (refused(o)) return;
   }
   newValue = value.toString();
-}
-
-resultlines::Outcome SplitForm::batchRule(resultlines::LineCells& line, const QString& typed,
-                                          const resultlines::RuleContext& context) {
-  const QString item = line.cell(kItem);
-  if (item.isEmpty()) return Outcome::refuse(QStringLiteral("请先录入存货！"));
-  if (!resultlines::itemFlag(context.conn, QStringLiteral("bInvBatch"), item).value_or(false))
-    return Outcome::refuse(QStringLiteral("非批次管理存货，不可以录入批号！"));
-  const QString warehouse = line.cell(kWarehouse);
-  if (warehouse.isEmpty()) return Outcome::refuse(QStringLiteral("请先录入出库仓库！"));
-  bool holds = false;
-  try {
-    holds = controlModeZero(context.conn, warehouse) && !zeroOutAllowed(context.conn);
-  } catch (const std::exception&) {
-    holds = true;   // a test that fails enters the check
-  }
-  if (!holds) return Outcome::accept();
-  QString err;
-  QString info;
-  try {
-    xml::DomDocument doc = list_->GetListDom(false);
-    RefrenceBatch(true, QStringLiteral("cbatch"), false, typed, err, info, list_->Row(), doc);
-  } catch (const std::exception&) {
-    // The check ends where it failed; its message as far as it was set stands.
-  }
-  if (!err.isEmpty()) return Outcome::refuse(err);
-  return Outcome::accept();
 }
 
 resultlines::Outcome SplitForm::quantityRule(const QString& column, resultlines::LineCells& line, const QString& typed,

@@ -117,10 +117,8 @@ class SplitForm final : public frmSplit, private hostapi::VouchListEvents, priva
   void SetListFormats(hostapi::VouchList& list);
 
   // Cell rules (frm_split_cells.cpp).
-  resultlines::RuleContext ruleContext() const;
+  resultlines::RuleContext ruleContext();
   void recomputeRemaining();
-  resultlines::Outcome batchRule(resultlines::LineCells& line, const QString& typed,
-                                 const resultlines::RuleContext& context);
   resultlines::Outcome quantityRule(const QString& column, resultlines::LineCells& line, const QString& typed,
                                     double rate, const resultlines::RuleContext& context);
   resultlines::Outcome rateRule(resultlines::LineCells& line, const QString& typed,

@@ -211,14 +211,18 @@ TEST_F(SplitCellsTest, EachRuleRefusesOrCompletesTheRow) {
         EXPECT_EQ(text, QString::fromUtf8(value)) << name;
     }
     // A refused edit leaves the other cells as they were.
-    if (*c.message)
-      for (const auto& [name, value] : c.cells)
-        if (QLatin1String(name) != QLatin1String(c.column)) EXPECT_EQ(cell(1, name), QString::fromUtf8(value)) << name;
+    if (*c.message) {
+      for (const auto& [name, value] : c.cells) {
+        if (QLatin1String(name) != QLatin1String(c.column)) {
+          EXPECT_EQ(cell(1, name), QString::fromUtf8(value)) << name;
+        }
+      }
+    }
   }
 }
 
 TEST_F(SplitCellsTest, TheBalanceFollowsEveryAcceptedEditButNotARefusalOrAClearedBatch) {
-  openSplit(0, {{"cinvcode", "SPT-Q"}, {"cwhcode", "SPT1"}, {"iquantity", "100"}, {"iinvexchrate", "2"}});
+  openSplit(0, {{"cinvcode", "SPT-Q"}, {"cwhcode", "SPT1"}, {"iquantity", "100"}, {"inum", "50"}, {"iinvexchrate", "2"}});
   EXPECT_TRUE(split_->remainingQuantity().isNull());
   type(1, "iquantity", QStringLiteral("60"));
   EXPECT_EQ(remaining(), 40);

@@ -5,6 +5,7 @@
 
 #include "frm_split_support.h"
 
+#include "host/voucher/voucher_objects.h"
 #include "hostapi/host_helper.h"
 #include "hostapi/services.h"
 #include "hostapi/stock_refer.h"
@@ -74,13 +75,21 @@ class ScriptedReferService final : public hostapi::StockReferService {
   std::shared_ptr<db::Recordset> rows_;
 };
 
-const QStringList kChosenColumns{
-    QStringLiteral("批号"),     QStringLiteral("出库数量"),   QStringLiteral("出库件数"), QStringLiteral("退回数量"),
-    QStringLiteral("退回件数"), QStringLiteral("生产日期"),   QStringLiteral("保质期"),   QStringLiteral("保质期单位"),
-    QStringLiteral("失效日期"), QStringLiteral("有效期推算方式"), QStringLiteral("有效期至"), QStringLiteral("代管商编码"),
-    QStringLiteral("代管商"),   QStringLiteral("供货单位编码"), QStringLiteral("供货单位"), QStringLiteral("入库单号"),
-    QStringLiteral("入库系统编号"), QStringLiteral("cvouchtype"), QStringLiteral("coutvouchtype"),
-    QStringLiteral("出库系统编号"), QStringLiteral("cbatchproperty1"), QStringLiteral("cfree1"), QStringLiteral("cFree1")};
+// The fields of the service's chosen rows (the free items and batch
+// properties by one spelling: fields are found without regard to case).
+QStringList chosenColumns() {
+  QStringList columns{
+      QStringLiteral("批号"),     QStringLiteral("出库数量"),   QStringLiteral("出库件数"),
+      QStringLiteral("退回数量"), QStringLiteral("退回件数"),   QStringLiteral("生产日期"),
+      QStringLiteral("保质期"),   QStringLiteral("保质期单位"), QStringLiteral("失效日期"),
+      QStringLiteral("有效期推算方式"), QStringLiteral("有效期至"), QStringLiteral("代管商编码"),
+      QStringLiteral("代管商"),   QStringLiteral("供货单位编码"), QStringLiteral("供货单位"),
+      QStringLiteral("入库单号"), QStringLiteral("入库系统编号"), QStringLiteral("cvouchtype"),
+      QStringLiteral("coutvouchtype"), QStringLiteral("出库系统编号")};
+  for (int i = 1; i <= 10; ++i) columns << QStringLiteral("cbatchproperty%1").arg(i) << QStringLiteral("cfree%1").arg(i);
+  return columns;
+}
+const QStringList kChosenColumns = chosenColumns();
 
 Row chosen(const char* batch, const char* quantity, const char* expiryWay = "") {
   return {{QStringLiteral("批号"), QString::fromUtf8(batch)},
@@ -98,6 +107,7 @@ class SplitReferencesTest : public SplitFixture {
   void SetUp() override {
     SplitFixture::SetUp();
     if (HasFatalFailure()) return;
+    host::registerVoucherClasses();
     com::unregisterClass(QString::fromUtf16(hostapi::kStockReferServiceClassName));
     com::registerClass(QString::fromUtf16(hostapi::kStockReferServiceClassName),
                        [this] { return std::make_shared<ScriptedReferService>(script_refer_); });
@@ -199,7 +209,7 @@ TEST_F(SplitReferencesTest, TheKindFollowsColumnModeAndReturnBox) {
     SCOPED_TRACE(c.mode * 100 + c.keyCode);
     openSplit(c.mode, lineOf(c.tl ? "-5" : "5"), c.tl);
     list().setRow(1);
-    EXPECT_EQ(key(c.keyCode), 0);
+    EXPECT_EQ(key(c.keyCode), 0) << messages().join(QLatin1Char('|')).toStdString();
     ASSERT_FALSE(script_refer_.lines.empty());
     EXPECT_EQ(script_refer_.lines.back().referKind, c.kind);
     EXPECT_EQ(script_refer_.lines.back().returning, c.returning);
@@ -249,7 +259,8 @@ TEST_F(SplitReferencesTest, OneChosenRowIsWrittenInPlaceWithTheExpiryCodeOfItsKi
     openSplit(0, lineOf("6", "OLD"));
     list().setRow(1);
     key(c.keyCode);
-    ASSERT_EQ(list().rows(), 2);
+    ASSERT_EQ(list().rows(), 2) << messages().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(cell(1, "cbatch"), QStringLiteral("Z9"));
     EXPECT_EQ(cell(1, "iexpiratdatecalcu"), QString::fromLatin1(c.code));
     EXPECT_EQ(cell(1, "cinvouchcode"), c.keyCode == 81 ? QStringLiteral("IN-Z9") : QString());

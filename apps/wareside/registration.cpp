@@ -10,6 +10,7 @@
 #include "host/refer/refer_factory.h"
 #include "host/referclient/refer_client.h"
 #include "host/services/service_classes.h"
+#include "host/stockrefer/stock_refer_service.h"
 #include "host/stocksearch/stock_search_procedures.h"
 #include "host/voucher/line_services.h"
 #include "host/voucher/voucher_objects.h"
@@ -26,6 +27,7 @@ void registerHostClasses() {
   host::filter::registerFilterClass();
   host::referclient::registerReferClientClass();
   host::kitting::registerKittingClass();
+  host::stockrefer::registerStockReferClass();
   host::registerVoucherClasses();
   host::stocksearch::registerStockSearchProcedures();
   host::registerVoucherListClass();

@@ -1,6 +1,7 @@
 #pragma once
 // The host's free-item service ("VelaDefPro.clsDefPro"), created by class
-// name: it checks a value typed into a free-item column of an item.
+// name: it checks a value typed into a free-item column of an item and
+// offers the values of such a column to choose from.
 
 #include "platform/com/object.h"
 
@@ -24,6 +25,15 @@ class DefPro : public com::Object {
   // cannot be read.
   virtual int ValidateFreeArEx(const QString& itemCode, const QString& reserved, const QString& column,
                                QString& value, bool& archived) = 0;
+  // Shows the values of the free-item column `column` of the item (modal)
+  // and returns the one the clerk chose; `current` when he chose none or
+  // the service cannot show them. The flag and the two numbers are accepted
+  // for the callers' sake.
+  virtual QString GetStruFreeRefVal(const QString& itemCode, const QString& column, const QString& current,
+                                    bool flag, int number1, int number2) {
+    (void)itemCode, (void)column, (void)flag, (void)number1, (void)number2;
+    return current;
+  }
 };
 
 }  // namespace hostapi

@@ -82,13 +82,17 @@ class StockReferService : public com::Object {
 
   // The condition `where` made to offer only what the login's running batch
   // (inbound-voucher) run has not yet taken. Outside a run it is unchanged.
+  // The login is the one set last (setLogin, or any member taking one): a
+  // fresh service object needs setLogin first.
   virtual QString AdjustBatchWhere(const QString& where) = 0;
   virtual QString AdjustInVouchWhere(const QString& where) = 0;
   // Starts (true) or ends (false) the login's batch (inbound-voucher) run.
   virtual void SetBatchRun(std::shared_ptr<VelaLogin> login, bool running) = 0;
   virtual void SetInVouchRun(std::shared_ptr<VelaLogin> login, bool running) = 0;
 
-  // The key under which a run records what a line of this stock key took.
+  // The key under which a run records what a line of this stock key took:
+  // the same warehouse, item, free items and batch give the same key for a
+  // login, whatever the demand (one batch's stock is counted once).
   virtual long FindDemandStockId(std::shared_ptr<VelaLogin> login, const QString& warehouse, const QString& item,
                                  const QStringList& free, const QString& batch, int soType,
                                  const QString& soDid) = 0;

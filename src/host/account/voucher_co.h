@@ -22,6 +22,16 @@ class VoucherCO final : public hostapi::VoucherCO {
   bool LoadVoucherDoms(const QString& vouchType, const QString& condition, xml::DomDocument& head,
                        xml::DomDocument& body, const xml::DomDocument* other, QString& error, bool flag,
                        const QString& text) override;   // voucher_docs.cpp
+  // Reference conditions and the consignment stock query (voucher_refer_where.cpp).
+  bool GetBatchReferWhere(QString& where, const QString& text, const QString& warehouse, const QString& item,
+                          const QStringList& free, const QString& batch, int number, int soType,
+                          const QString& soDid, const QString& vmiVendor) override;
+  bool GetInVouchReferWhere(QString& where, const QString& text, const QString& warehouse, const QString& item,
+                            const QStringList& free, const QString& text2, bool issue, const QString& batch,
+                            int soType, const QString& soDid, const QString& vmiVendor) override;
+  bool GetVmiStockSql(QString& sql, const QString& warehouse, const QString& item, const QStringList& free,
+                      const QString& batch, const QString& text1, const QString& text2, const QString& text3,
+                      bool flag) override;
 
  private:
   std::shared_ptr<hostapi::QsLogin> system_;

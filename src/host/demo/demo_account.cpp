@@ -9,6 +9,7 @@
 #include "host/colset/demo_column_sets.h"
 #include "host/demo/demo_data.h"
 #include "host/demo/demo_stock_search.h"
+#include "host/demo/demo_references.h"
 #include "host/demo/demo_result_lines.h"
 #include "host/demo/demo_vouchers.h"
 #include "platform/db/postgres_options.h"
@@ -119,6 +120,7 @@ void fillDemoAccount(const QString& connectionText, const DemoOptions& options,
     addDemoStockSearch(opened->connection);
     addDemoVoucherSetup(opened->connection);
     addDemoResultLines(opened->connection);
+    addDemoReferences(opened->connection);
   } catch (...) {
     opened->connection.Close();
     throw;

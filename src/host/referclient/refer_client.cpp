@@ -26,19 +26,40 @@ bool onlyReads(const tsql::Batch& batch) {
   return true;
 }
 
-// The captions the host keeps for the item archive's columns; other columns
-// show their field names.
-QString archiveCaptions(const QStringList& fieldNames) {
-  QStringList captions;
-  for (const QString& name : fieldNames) {
-    const QString key = name.toLower();
-    if (key == QLatin1String("cinvcode")) captions << QStringLiteral("存货编码");
-    else if (key == QLatin1String("cinvname")) captions << QStringLiteral("存货名称");
-    else if (key == QLatin1String("cinvstd")) captions << QStringLiteral("规格型号");
-    else captions << name;
-  }
-  return captions.join(QLatin1Char(','));
+// The captions the host keeps for the columns of the archives a reference
+// key names (the item archive, the persons, the consignment stock); other
+// columns show their field names.
+QString archiveCaptions(const QString& table, const QStringList& fieldNames) {
+  static const QHash<QString, QHash<QString, QString>> captions = [] {
+    QHash<QString, QHash<QString, QString>> all;
+    all[QStringLiteral("inventory")] = {{QStringLiteral("cinvcode"), QStringLiteral("存货编码")},
+                                        {QStringLiteral("cinvname"), QStringLiteral("存货名称")},
+                                        {QStringLiteral("cinvstd"), QStringLiteral("规格型号")}};
+    all[QStringLiteral("person")] = {{QStringLiteral("cpersoncode"), QStringLiteral("人员编码")},
+                                     {QStringLiteral("cpersonname"), QStringLiteral("人员名称")},
+                                     {QStringLiteral("cdepcode"), QStringLiteral("部门编码")}};
+    QHash<QString, QString> vmi{{QStringLiteral("cvmivencode"), QStringLiteral("代管商编码")},
+                                {QStringLiteral("cvmivenname"), QStringLiteral("代管商")},
+                                {QStringLiteral("cbatch"), QStringLiteral("批号")},
+                                {QStringLiteral("dmdate"), QStringLiteral("生产日期")},
+                                {QStringLiteral("dvdate"), QStringLiteral("失效日期")},
+                                {QStringLiteral("imassdate"), QStringLiteral("保质期")},
+                                {QStringLiteral("cexpirationdate"), QStringLiteral("有效期至")},
+                                {QStringLiteral("iquantity"), QStringLiteral("可用数量")}};
+    for (int i = 1; i <= 10; ++i) {
+      vmi.insert(QStringLiteral("cfree%1").arg(i), QStringLiteral("自由项%1").arg(i));
+      vmi.insert(QStringLiteral("cbatchproperty%1").arg(i), QStringLiteral("批次属性%1").arg(i));
+    }
+    all[QStringLiteral("stvmiven")] = vmi;
+    return all;
+  }();
+  const QHash<QString, QString> known = captions.value(table.toLower());
+  QStringList out;
+  for (const QString& name : fieldNames) out << known.value(name.toLower(), name);
+  return out.join(QLatin1Char(','));
 }
+
+bool isKey(const QString& table, const char* key) { return table.compare(QLatin1String(key), Qt::CaseInsensitive) == 0; }
 
 }  // namespace
 
@@ -92,7 +113,7 @@ bool ReferClient::load(const std::shared_ptr<hostapi::VelaLogin>& login, bool se
       if (classRows->State() == db::adStateOpen && classRows->Fields().Count() >= 2)
         for (; !classRows->Eof(); classRows->MoveNext())
           classes.push_back({classRows->Fields(0).Value().toString(), classRows->Fields(1).Value().toString()});
-      if (table.compare(QLatin1String("Inventory"), Qt::CaseInsensitive) == 0) {
+      if (isKey(table, "Inventory")) {
         const std::unique_ptr<db::Recordset> items =
             readRows(login->ConnectionString(), QStringLiteral("select cInvCode, cInvCCode from Inventory"));
         for (; !items->Eof(); items->MoveNext())
@@ -109,19 +130,25 @@ bool ReferClient::load(const std::shared_ptr<hostapi::VelaLogin>& login, bool se
   if (rows_->State() == db::adStateOpen) {
     QStringList names;
     const int fields = rows_->Fields().Count();
+    // Items find their class through the archive; persons carry their
+    // department, the class of the person picker, in the row.
+    const QString classField = isKey(table, "Inventory") ? QStringLiteral("cInvCode")
+                               : isKey(table, "Person")  ? QStringLiteral("cDepCode")
+                                                         : QString();
     int codeField = -1;
     for (int i = 0; i < fields; ++i) {
       names << rows_->Fields(i).Name();
-      if (names.back().compare(QLatin1String("cInvCode"), Qt::CaseInsensitive) == 0) codeField = i;
+      if (!classField.isEmpty() && names.back().compare(classField, Qt::CaseInsensitive) == 0) codeField = i;
     }
-    const bool item = table.compare(QLatin1String("Inventory"), Qt::CaseInsensitive) == 0;
-    list_.setColumns(names, item && captions.isEmpty() ? archiveCaptions(names) : captions, widths);
+    list_.setColumns(names, captions.isEmpty() ? archiveCaptions(table, names) : captions, widths);
+    const bool byArchive = isKey(table, "Inventory");
     for (; !rows_->Eof(); rows_->MoveNext()) {
       QVariantList values;
       for (int i = 0; i < fields; ++i) values << rows_->Fields(i).Value();
-      const QString code = codeField >= 0 ? values[codeField].toString().toLower() : QString();
+      const QString code = codeField >= 0 ? values[codeField].toString() : QString();
       list_.addRow(std::move(values));
-      if (codeField >= 0) list_.setRowClass(list_.rowCount() - 1, classOfCode.value(code));
+      if (codeField >= 0)
+        list_.setRowClass(list_.rowCount() - 1, byArchive ? classOfCode.value(code.toLower()) : code);
     }
   }
   ready_ = true;

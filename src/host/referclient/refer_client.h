@@ -17,9 +17,13 @@ class ReferClient final : public hostapi::ReferClient {
   bool StrRefInit_SetColWidth(std::shared_ptr<hostapi::VelaLogin> login, bool several, const QString& classSql,
                               const QString& sql, const QString& captions, const QString& widths, int reserved1,
                               int reserved2, long& reserved3, int reserved4) override;
-  // The class of each row comes from the archive `table`; only "Inventory"
-  // is known (rows of another table, or without the archive's code column,
-  // stand under no class and show only while no class is chosen).
+  // The reference key `table` names the archive the rows come from: an
+  // item's class is found in the archive by its cInvCode ("Inventory"), a
+  // person's is the department in its own cDepCode ("Person"); rows of
+  // another key, or without that column, stand under no class and show only
+  // while no class is chosen. The key also gives the captions the host keeps
+  // for its columns ("Inventory", "Person", and "STvmiven", the consignment
+  // stock of a line).
   bool StrRefInit(std::shared_ptr<hostapi::VelaLogin> login, bool several, const QString& classSql,
                   const QString& sql, const QString& emptyText, const QString& table, int reserved1, int reserved2,
                   long& reserved3, int reserved4) override;

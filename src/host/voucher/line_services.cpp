@@ -1,5 +1,7 @@
 #include "host/voucher/line_services.h"
 
+#include "host/voucher/free_item_reference.h"
+
 #include "hostapi/login.h"
 #include "platform/com/object.h"
 #include "platform/db/command.h"
@@ -84,6 +86,7 @@ class FreeItems final : public hostapi::DefPro {
     if (connectionText.trimmed().isEmpty()) return false;
     try {
       conn_.Open(connectionText);
+      connectionText_ = connectionText;
       return true;
     } catch (const std::exception&) {
       return false;
@@ -100,9 +103,15 @@ class FreeItems final : public hostapi::DefPro {
     value = rs.Fields(0).Value().toString();
     return 0;
   }
+  QString GetStruFreeRefVal(const QString& /*itemCode*/, const QString& column, const QString& current, bool /*flag*/,
+                            int /*number1*/, int /*number2*/) override {
+    if (connectionText_.isEmpty()) return current;
+    return chooseFreeItemValue(connectionText_, column, current);
+  }
 
  private:
   db::Connection conn_;
+  QString connectionText_;
 };
 
 void registerOnce(const char16_t* name, com::Factory factory) {

@@ -286,4 +286,53 @@ TEST_F(ReferClientTest, ABadClassTextIsRefused) {
   EXPECT_EQ(client.recmx(), nullptr);
 }
 
+TEST_F(ReferClientTest, PersonsStandUnderTheirDepartmentsAndKeysGiveCaptions) {
+  db::Connection connection;
+  connection.Open(hosttest::demoConnectionText());
+  db::Recordset rs;
+  rs.Open(QStringLiteral("select cPersonCode from Person where cDepCode = N'0201' order by cPersonCode"), connection);
+  std::vector<QString> workshop;
+  for (; !rs.Eof(); rs.MoveNext()) workshop.push_back(rs.Fields(0).Value().toString());
+  ASSERT_FALSE(workshop.empty());
+
+  ReferClient client;
+  long reserved3 = 1;
+  ASSERT_TRUE(client.StrRefInit(login_, false, QStringLiteral("select cDepCode,cDepName from Department "),
+                                QStringLiteral("select * from Person"), QString(), QStringLiteral("Person"), 0, 1,
+                                reserved3, 1));
+  script_.answerDialog(
+      [&](QDialog& dialog) {
+        auto& picker = dynamic_cast<PickerDialog&>(dialog);
+        QTableWidget* table = picker.table();
+        QStringList headers;
+        for (int c = 0; c < table->columnCount(); ++c) headers << table->horizontalHeaderItem(c)->text();
+        EXPECT_TRUE(headers.contains(QStringLiteral("人员编码"))) << headers.join(u',').toStdString();
+        EXPECT_TRUE(headers.contains(QStringLiteral("部门编码"))) << headers.join(u',').toStdString();
+        const QList<QTreeWidgetItem*> found = picker.classTree()->findItems(
+            QStringLiteral("(0201)"), Qt::MatchStartsWith | Qt::MatchRecursive);
+        EXPECT_EQ(found.size(), 1);
+        if (found.size() != 1) return static_cast<int>(QDialog::Rejected);
+        picker.classTree()->setCurrentItem(found.front());
+        EXPECT_EQ(table->rowCount(), static_cast<int>(workshop.size()));
+        table->selectRow(0);
+        return static_cast<int>(QDialog::Accepted);
+      },
+      QStringLiteral("ReferPicker"));
+  client.Show();
+  std::shared_ptr<db::Recordset> chosen = client.recmx();
+  ASSERT_NE(chosen, nullptr);
+  EXPECT_EQ(chosen->Fields(QStringLiteral("cPersonCode")).Value().toString(), workshop.front());
+
+  // The consignment stock's key names its columns as the host shows them.
+  ASSERT_TRUE(client.StrRefInit(login_, false, QString(),
+                                QStringLiteral("select cvmivencode, cbatch, iQuantity as iquantity from CurrentStock "
+                                               "where cvmivencode <> N''"),
+                                QString(), QStringLiteral("STvmiven"), 0, 1, reserved3, 1));
+  ASSERT_EQ(client.list().columns().size(), 3u);
+  EXPECT_EQ(client.list().columns()[0].caption, QStringLiteral("代管商编码"));
+  EXPECT_EQ(client.list().columns()[1].caption, QStringLiteral("批号"));
+  EXPECT_EQ(client.list().columns()[2].caption, QStringLiteral("可用数量"));
+  EXPECT_GT(client.list().rowCount(), 0);
+}
+
 }  // namespace

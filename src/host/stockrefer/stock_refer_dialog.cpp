@@ -1,0 +1,67 @@
+#include "host/stockrefer/stock_refer_dialog.h"
+
+#include "platform/values/values.h"
+
+#include <QDialogButtonBox>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace host::stockrefer {
+
+StockReferDialog::StockReferDialog(StockReferModel& model, QWidget* parent) : QDialog(parent), model_(model) {
+  setObjectName(QStringLiteral("StockReferDialog"));
+  setWindowTitle(model.kind() == RowKind::Stock ? QStringLiteral("批次参照")
+                 : model.kind() == RowKind::Inbound ? QStringLiteral("入库单参照")
+                                                    : QStringLiteral("退料参照"));
+  auto* layout = new QVBoxLayout(this);
+  table_ = new QTableWidget(this);
+  table_->setObjectName(QStringLiteral("rows"));
+  const QStringList captions = model.captions();
+  table_->setColumnCount(static_cast<int>(captions.size()) + 1);
+  table_->setHorizontalHeaderLabels(QStringList{QStringLiteral("选择")} + captions);
+  table_->setRowCount(model.rowCount());
+  filling_ = true;
+  for (int r = 0; r < model.rowCount(); ++r) {
+    auto* tick = new QTableWidgetItem;
+    tick->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled);
+    tick->setCheckState(model.ticked(r) ? Qt::Checked : Qt::Unchecked);
+    table_->setItem(r, 0, tick);
+    for (int c = 0; c < captions.size(); ++c) {
+      auto* cell = new QTableWidgetItem(model.text(r, c));
+      Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+      if (c == model.quantityColumn()) flags |= Qt::ItemIsEditable;
+      cell->setFlags(flags);
+      table_->setItem(r, tableColumn(c), cell);
+    }
+  }
+  filling_ = false;
+  table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  connect(table_, &QTableWidget::cellChanged, this, &StockReferDialog::quantityEdited);
+  layout->addWidget(table_);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("确定"));
+  buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("取消"));
+  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  layout->addWidget(buttons);
+  resize(760, 360);
+}
+
+void StockReferDialog::quantityEdited(int row, int column) {
+  if (filling_ || column != tableColumn(model_.quantityColumn())) return;
+  QTableWidgetItem* cell = table_->item(row, column);
+  const std::optional<double> typed = values::toNumber(cell->text().trimmed());
+  if (!typed || !model_.setQuantity(row, *typed)) {
+    filling_ = true;
+    cell->setText(model_.text(row, model_.quantityColumn()));
+    filling_ = false;
+  }
+}
+
+void StockReferDialog::commit() {
+  for (int r = 0; r < model_.rowCount(); ++r) model_.tick(r, table_->item(r, 0)->checkState() == Qt::Checked);
+}
+
+}  // namespace host::stockrefer

@@ -154,11 +154,11 @@ void SplitForm::applyChosen(bool inbound, db::Recordset& rows, int iRow, bool bT
     const std::shared_ptr<hostapi::VelaLogin> login = hostLogin();
     site.handOver = [&service, &key, login, inbound](const references::TakenStock& taken) {
       const long stockKey =
-          service.FindDemandStockId(login, key.warehouse, key.item, key.free, taken.batch, key.soType, key.soDid);
+          service.TrackKey(login, key.warehouse, key.item, key.free, taken.batch, key.soType, key.soDid);
       if (inbound)
-        service.RecordInVouchQuantity(login, taken.quantity, taken.pieces, stockKey);
+        service.TrackVouchQuantity(login, taken.quantity, taken.pieces, stockKey);
       else
-        service.RecordBatchQuantity(login, taken.quantity, taken.pieces, stockKey);
+        service.TrackBatchQuantity(login, taken.quantity, taken.pieces, stockKey);
     };
   }
   references::applyChosenRows(inbound ? splitInVouchTables() : splitBatchTables(), rows, iRow, domList, site);

@@ -147,6 +147,7 @@ class SplitForm final : public frmSplit, private hostapi::VouchListEvents, priva
                    hostapi::StockReferService& service, const StockKey& key);
   // The pickers of the list's reference button (frm_split_pickers.cpp).
   void pickInto(QString& retValue, int row, const QString& column);
+  void pickFreeItem(QString& retValue, int row, const QString& column);
 
   int mode() const;
   bool returnBox() const;

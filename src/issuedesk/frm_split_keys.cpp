@@ -39,9 +39,9 @@ class ReferencePass {
  private:
   void switchTo(bool on) {
     if (inbound_)
-      service_.SetInVouchRun(login_, on);
+      service_.TrackVouchPass(login_, on);
     else
-      service_.SetBatchRun(login_, on);
+      service_.TrackBatchPass(login_, on);
   }
   hostapi::StockReferService& service_;
   std::shared_ptr<hostapi::VelaLogin> login_;

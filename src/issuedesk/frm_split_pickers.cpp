@@ -6,6 +6,7 @@
 
 #include "issuedesk/frm_split_form.h"
 
+#include "hostapi/def_pro.h"
 #include "hostapi/host_helper.h"
 #include "hostapi/login.h"
 #include "hostapi/refer.h"
@@ -206,7 +207,7 @@ void SplitForm::pickInto(QString& retValue, int row, const QString& column) {
     QString sql;
     step([&] {
       if (s.g_oVoucherCO)
-        s.g_oVoucherCO->GetVmiStockSql(sql, warehouse, item, free, cellOf(QStringLiteral("cbatch")),
+        s.g_oVoucherCO->ConsignStockQuery(sql, warehouse, item, free, cellOf(QStringLiteral("cbatch")),
                                        QString::number(soType), soDid, QString(), true);
     });
     std::shared_ptr<db::Recordset> chosen;
@@ -250,6 +251,35 @@ void SplitForm::pickInto(QString& retValue, int row, const QString& column) {
     });
     return;
   }
+
+  if (const std::optional<int> n = split::freeItemNumber(column)) {
+    bool configured = false;
+    step([&] { configured = caller_ && caller_->BConfigFree(cellOf(QStringLiteral("cinvcode")), *n); });
+    if (configured) {
+      ShowMessage(QStringLiteral("结构自由项不可以修改！"), 64);
+      return;
+    }
+    pickFreeItem(retValue, row, column);
+  }
+}
+
+void SplitForm::pickFreeItem(QString& retValue, int row, const QString& column) {
+  std::shared_ptr<hostapi::DefPro> service;
+  step([&] { service = com::create<hostapi::DefPro>(QString::fromUtf16(hostapi::kDefProClassName)); });
+  if (!service) return;
+  bool ready = false;
+  step([&] {
+    const auto login = session().g_oSys->OldLogin();
+    ready = service->Init(false, login->KoDbName(), login->cUserId());
+  });
+  if (!ready) return;
+  step([&] {
+    const QString value = service->GetStruFreeRefVal(GetSplitCell(QStringLiteral("cInvcode")), column, QString(),
+                                                     false, 5, 1);
+    retValue = value;
+    const int c = list_->GetColIndex(column);
+    if (c >= 0) list_->setTextMatrix(row, c, value);
+  });
 }
 
 }  // namespace issuedesk

@@ -134,16 +134,16 @@ void SplitForm::RefrenceBatch(bool bWithInfo, const QString& sColName, bool bTra
   const std::shared_ptr<hostapi::VoucherCO> voucher = session().g_oVoucherCO;
   if (!voucher) throw std::runtime_error("Issuedesk's voucher component is not logged in.");
   QString where;
-  voucher->GetBatchReferWhere(where, QString(), key.warehouse, key.item, key.free, QString(), 0, key.soType, key.soDid,
+  voucher->BatchReferCondition(where, QString(), key.warehouse, key.item, key.free, QString(), 0, key.soType, key.soDid,
                               GetSplitCell(QStringLiteral("cvmivencode")));
-  if (bTrackTaken) where = service->AdjustBatchWhere(where);
+  if (bTrackTaken) where = service->AdjustBatchCondition(where);
   const hostapi::ReferLine line = referLine(key, static_cast<int>(hostapi::ReferKind::BatchStock), where);
   const std::shared_ptr<hostapi::VelaLogin> login = hostLogin();
   if (bWithInfo)
-    service->AutoRefer(login, line, sInfo);
+    service->ReferWithInfo(login, line, sInfo);
   else
-    service->ShowRefer(login, line);
-  const std::shared_ptr<db::Recordset> rows = service->GetReferRows();
+    service->Refer(login, line);
+  const std::shared_ptr<db::Recordset> rows = service->ChosenRows();
   if (!rows) {
     sErr = QStringLiteral("没有对应的批次结存信息！");
     return;
@@ -180,9 +180,9 @@ void SplitForm::Refrence(bool bWithInfo, const QString& sColName, bool bTrackTak
   };
   auto run = [&](const hostapi::ReferLine& line) {
     if (bWithInfo)
-      service->AutoRefer(login, line, sInfo);
+      service->ReferWithInfo(login, line, sInfo);
     else
-      service->ShowRefer(login, line);
+      service->Refer(login, line);
   };
   auto prefixInfo = [&] {
     if (!sInfo.trimmed().isEmpty()) sInfo = key.item + sInfo;
@@ -196,11 +196,11 @@ void SplitForm::Refrence(bool bWithInfo, const QString& sColName, bool bTrackTak
     }
     if (!voucher) throw std::runtime_error("Issuedesk's voucher component is not logged in.");
     QString where;
-    voucher->GetBatchReferWhere(where, QString(), key.warehouse, key.item, key.free, QString(), 0, key.soType,
+    voucher->BatchReferCondition(where, QString(), key.warehouse, key.item, key.free, QString(), 0, key.soType,
                                 key.soDid, GetSplitCell(QStringLiteral("cvmivencode")));
-    if (bTrackTaken) where = service->AdjustBatchWhere(where);
+    if (bTrackTaken) where = service->AdjustBatchCondition(where);
     run(referLine(key, static_cast<int>(hostapi::ReferKind::BatchStock), where));
-    if (std::shared_ptr<db::Recordset> rows = service->GetReferRows())
+    if (std::shared_ptr<db::Recordset> rows = service->ChosenRows())
       applyChosen(false, *rows, iRow, bTrackTaken, domList, *service, key);
     prefixInfo();
     return;
@@ -218,7 +218,7 @@ void SplitForm::Refrence(bool bWithInfo, const QString& sColName, bool bTrackTak
   // An issue takes from open inbound lines (kind 1); a return gives back to
   // the demand's issued lines (kind 2), whose condition is never narrowed by
   // what a pass took.
-  voucher->GetInVouchReferWhere(where, QString(), key.warehouse, key.item, key.free, QString(), !key.returning, batch,
+  voucher->VouchReferCondition(where, QString(), key.warehouse, key.item, key.free, QString(), !key.returning, batch,
                                 key.soType, key.soDid, GetSplitCell(QStringLiteral("cvmivencode")));
   hostapi::ReferLine line;
   if (key.returning) {
@@ -228,12 +228,12 @@ void SplitForm::Refrence(bool bWithInfo, const QString& sColName, bool bTrackTak
     if (!quantity) throw values::Error(QStringLiteral("Type mismatch"));
     line.quantity = *quantity;
   } else {
-    if (bTrackTaken) where = service->AdjustInVouchWhere(where);
+    if (bTrackTaken) where = service->AdjustVouchCondition(where);
     line = referLine(key, static_cast<int>(hostapi::ReferKind::InboundVouchers), where);
   }
   run(line);
   prefixInfo();
-  if (std::shared_ptr<db::Recordset> rows = service->GetReferRows())
+  if (std::shared_ptr<db::Recordset> rows = service->ChosenRows())
     applyChosen(true, *rows, iRow, bTrackTaken, domList, *service, key);
 }
 

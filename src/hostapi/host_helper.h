@@ -15,6 +15,7 @@ namespace xml { class DomDocument; }
 namespace hostapi {
 
 class QsLogin;
+struct ImageList;
 
 class HostHelper {
  public:
@@ -72,6 +73,11 @@ class HostHelper {
   // The archive object the helper holds for a kind ("inventory") and code,
   // or null when it holds none.
   virtual std::shared_ptr<com::Object> GetArchiveObject(const QString& code, const QString& kind) const = 0;
+  // The image loader: puts the host's picture number `hostImage` into
+  // `images` at `index` (from 1; past the end it is appended) under `key`,
+  // as a bitmap (format 0) or an icon (1). A toolbar given the list shows the
+  // picture. Throws std::invalid_argument for another format.
+  virtual void LoadImage(ImageList& images, int index, const QString& key, int hostImage, int format) const = 0;
 };
 
 }  // namespace hostapi

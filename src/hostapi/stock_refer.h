@@ -22,6 +22,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <utility>
 
 namespace db { class Recordset; }
 
@@ -101,6 +102,27 @@ class StockReferService : public com::Object {
   virtual void RecordBatchQuantity(std::shared_ptr<VelaLogin> login, double quantity, double pieces, long key) = 0;
   virtual void RecordInVouchQuantity(std::shared_ptr<VelaLogin> login, double quantity, double pieces,
                                      long key) = 0;
+
+  // The names the splitter's calls use for the same members.
+  void ReferWithInfo(std::shared_ptr<VelaLogin> login, const ReferLine& line, QString& note) {
+    AutoRefer(std::move(login), line, note);
+  }
+  void Refer(std::shared_ptr<VelaLogin> login, const ReferLine& line) { ShowRefer(std::move(login), line); }
+  std::shared_ptr<db::Recordset> ChosenRows() { return GetReferRows(); }
+  QString AdjustBatchCondition(const QString& where) { return AdjustBatchWhere(where); }
+  QString AdjustVouchCondition(const QString& where) { return AdjustInVouchWhere(where); }
+  void TrackBatchPass(std::shared_ptr<VelaLogin> login, bool on) { SetBatchRun(std::move(login), on); }
+  void TrackVouchPass(std::shared_ptr<VelaLogin> login, bool on) { SetInVouchRun(std::move(login), on); }
+  long TrackKey(std::shared_ptr<VelaLogin> login, const QString& warehouse, const QString& item, const QStringList& free,
+                const QString& batch, int soType, const QString& soDid) {
+    return FindDemandStockId(std::move(login), warehouse, item, free, batch, soType, soDid);
+  }
+  void TrackBatchQuantity(std::shared_ptr<VelaLogin> login, double quantity, double pieces, long key) {
+    RecordBatchQuantity(std::move(login), quantity, pieces, key);
+  }
+  void TrackVouchQuantity(std::shared_ptr<VelaLogin> login, double quantity, double pieces, long key) {
+    RecordInVouchQuantity(std::move(login), quantity, pieces, key);
+  }
 };
 
 }  // namespace hostapi

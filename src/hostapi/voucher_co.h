@@ -141,6 +141,22 @@ class VoucherCO : public com::Object {
     sql.clear();
     return false;
   }
+  // The names the splitter's calls use for the same members.
+  bool BatchReferCondition(QString& where, const QString& text, const QString& warehouse, const QString& item,
+                           const QStringList& free, const QString& batch, int number, int soType, const QString& soDid,
+                           const QString& vmiVendor) {
+    return GetBatchReferWhere(where, text, warehouse, item, free, batch, number, soType, soDid, vmiVendor);
+  }
+  bool VouchReferCondition(QString& where, const QString& text, const QString& warehouse, const QString& item,
+                           const QStringList& free, const QString& text2, bool issue, const QString& batch, int soType,
+                           const QString& soDid, const QString& vmiVendor) {
+    return GetInVouchReferWhere(where, text, warehouse, item, free, text2, issue, batch, soType, soDid, vmiVendor);
+  }
+  bool ConsignStockQuery(QString& sql, const QString& warehouse, const QString& item, const QStringList& free,
+                         const QString& batch, const QString& text1, const QString& text2, const QString& text3,
+                         bool flag) {
+    return GetVmiStockSql(sql, warehouse, item, free, batch, text1, text2, text3, flag);
+  }
 
   // Audits the saved voucher `voucherId` of type `vouchType` inside the
   // transaction open on `connection`: it gets its handler (the logged-in

@@ -25,16 +25,6 @@ namespace {
 constexpr int kQuestion = 68;
 constexpr int kNo = 7;
 
-// An option is on when it reads as True; a missing or unreadable one is off.
-bool optionOn(const QVariant& value) {
-  if (value.isNull()) return false;
-  try {
-    return values::toBool(value);
-  } catch (const values::Error&) {
-    return false;
-  }
-}
-
 }  // namespace
 
 QString ResultRowCells::cell(const QString& name) const {
@@ -56,8 +46,8 @@ resultlines::RuleContext frmRefer::resultRuleContext() {
   c.mode = state_.iMode;
   c.tl = (c.mode == 0 || c.mode == 1) && grid().GetCheckValue(QStringLiteral("tl")) != 0;
   if (const auto account = system->GetAccount()) {
-    c.floatRateRule = optionOn(account->AccountInfo(QStringLiteral("FloatRateRule")));
-    c.checkTransOut = optionOn(account->AccountInfo(QStringLiteral("CheckTransOut")));
+    c.floatRateRule = resultlines::optionOn(account->AccountInfo(QStringLiteral("FloatRateRule")));
+    c.checkTransOut = resultlines::optionOn(account->AccountInfo(QStringLiteral("CheckTransOut")));
     c.quantityFormat = account->FormatQuanDecString();
     c.piecesFormat = account->FormatNumDecString();
     c.rateFormat = account->FormatExchDecString();

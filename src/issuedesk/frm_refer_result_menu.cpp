@@ -5,6 +5,7 @@
 
 #include "issuedesk/frm_refer.h"
 #include "issuedesk/frm_split.h"
+#include "issuedesk/frm_split_form.h"
 
 #include "hostapi/host_helper.h"
 #include "hostapi/login.h"
@@ -27,15 +28,6 @@ namespace {
 
 constexpr int kRightButton = 2;
 
-// What stands in for the splitter until it is built: the clerk is told, and
-// nothing is called back, as after a cancel.
-class SplitPending final : public frmSplit {
- public:
-  void setDomListFormat(const xml::DomDocument&) override {}
-  void init(xml::DomDocument&) override {}
-  void showModal(frmRefer&) override { ShowMessage(QStringLiteral("拆分行功能尚未提供，当前行未拆分。"), 64); }
-};
-
 SplitFormMaker& splitMaker() {
   static SplitFormMaker maker;
   return maker;
@@ -51,7 +43,7 @@ SplitFormMaker setSplitFormMaker(SplitFormMaker maker) {
 
 std::unique_ptr<frmSplit> makeSplitForm() {
   if (splitMaker()) return splitMaker()();
-  return std::make_unique<SplitPending>();
+  return std::make_unique<SplitForm>();
 }
 
 void frmRefer::ResultMouseDown(int Button, int /*Shift*/, double X, double Y) {
@@ -82,6 +74,8 @@ void frmRefer::mnuBatchGenerate_Click() {
     std::optional<xml::DomDocument> split = resultlines::splitDocument(result, grid().NowResultRow() - 1);
     if (!split) return;
     std::unique_ptr<frmSplit> splitter = makeSplitForm();
+    const std::unique_ptr<SplitCaller> caller = splitCallerOf(*this);
+    splitter->setCaller(caller.get());
     splitter->setDomListFormat(state_.domListFormat);
     splitter->init(*split);
     splitter->showModal(*this);

@@ -5,9 +5,11 @@
 // rows of its list and closes; on cancel it closes without calling back.
 //
 // The refer form makes its splitter through a replaceable maker, so that a
-// test puts in a fake; the splitter itself is built elsewhere.
+// test puts in a fake; by default it is the real splitter (frm_split_form.h).
 
 #include "platform/xml/dom.h"
+
+#include <QString>
 
 #include <functional>
 #include <memory>
@@ -18,9 +20,23 @@ namespace issuedesk {
 
 class frmRefer;
 
+// What the splitter reads of the refer form that opened it, and the hand-back.
+class SplitCaller {
+ public:
+  virtual ~SplitCaller() = default;
+  virtual int mode() const = 0;          // frmRefer.iMode, read afresh at every use
+  virtual bool returnBox() const = 0;    // the refer grid's "tl" is not 0
+  virtual void SetResultDataHcf(const xml::DomDocument& list) = 0;
+  virtual bool BProxyWh(const QString& warehouseCode) = 0;
+  virtual bool BConfigFree(const QString& itemCode, int number) = 0;
+};
+
 class frmSplit {
  public:
   virtual ~frmSplit() = default;
+  // The refer form the splitter works for; set before the list formats.
+  // Not owned; it outlives the modal splitter.
+  virtual void setCaller(SplitCaller* /*caller*/) {}
   // The list-format document (//formats/col with name and format); set
   // before init, which lays out the split list with it.
   virtual void setDomListFormat(const xml::DomDocument& formats) = 0;
@@ -33,8 +49,9 @@ class frmSplit {
 using SplitFormMaker = std::function<std::unique_ptr<frmSplit>()>;
 // Replaces the maker (an empty one puts the stand-in back); answers the one before.
 SplitFormMaker setSplitFormMaker(SplitFormMaker maker);
-// A new splitter from the current maker. The stand-in tells the clerk that
-// lines cannot be split here yet and calls nothing back.
+// A new splitter from the current maker (the real splitter when none is set).
 std::unique_ptr<frmSplit> makeSplitForm();
+// The refer form as the splitter sees it.
+std::unique_ptr<SplitCaller> splitCallerOf(frmRefer& refer);
 
 }  // namespace issuedesk

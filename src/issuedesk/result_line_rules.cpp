@@ -77,14 +77,25 @@ bool unchangedAt(const RuleContext& context, const QVariant& newValue, const QVa
   return roundedBy(context, numberOf(newValue) - numberOf(oldValue), format) == 0;
 }
 
-QString signRefusal(const RuleContext& context, double value) {
+QString signRefusal(const RuleContext& context, double value, bool zeroRefused) {
+  const bool zero = zeroRefused && value == 0;
   if (context.mode == 2 || context.mode == 3)
-    return value < 0 ? QStringLiteral("只允许录入正数！") : QString();
-  if (context.tl) return value > 0 ? QStringLiteral("退料选中时，只可以录入负数！") : QString();
-  return value < 0 ? QStringLiteral("退料未选中时，只可以录入正数！") : QString();
+    return value < 0 || zero ? QStringLiteral("只允许录入正数！") : QString();
+  if (context.tl) return value > 0 || zero ? QStringLiteral("退料选中时，只可以录入负数！") : QString();
+  return value < 0 || zero ? QStringLiteral("退料未选中时，只可以录入正数！") : QString();
 }
 
 QString numberText(double value) { return values::format(value, QString()); }
+
+bool optionOn(const QVariant& value) {
+  if (value.isNull()) return false;
+  try {
+    return values::toBool(value);
+  } catch (const values::Error&) {
+    return false;
+  }
+}
+
 
 bool isQuantityColumn(const QString& column) { return column == kQuantity || column == kPieces; }
 

@@ -94,6 +94,16 @@ struct RuleContext {
   // Whether a warehouse keeps stock for vendors.
   std::function<bool(const QString& warehouse)> proxyWarehouse;
 
+  // Where the forms differ. The refer form's result list: a flag check of
+  // an item the account lacks is a failure; the issue warehouse also asks
+  // for the item-warehouse pair and fills the storekeeper; a tracked item's
+  // vendor is refused only for an issue without the return box. The
+  // splitter: such a flag check refuses, the warehouse is only looked up, and
+  // a tracked item's vendor is refused in every mode.
+  bool missingItemRefuses = false;
+  bool warehouseKeeperFill = true;
+  bool trackedVendorAnyMode = false;
+
   // The host's free-item service, made anew for each edit, with what its
   // Init takes: the login's connection text and user id.
   std::function<std::shared_ptr<hostapi::DefPro>()> makeDefPro;
@@ -129,10 +139,16 @@ std::optional<int> conversionGroup(const db::Connection& conn, const QString& it
 // Whether an edit changes nothing at the precision of `format`.
 bool unchangedAt(const RuleContext& context, const QVariant& newValue, const QVariant& oldValue,
                  const QString& format);
-// The refusal of a quantity's sign in the context's mode and return box, or "".
-QString signRefusal(const RuleContext& context, double value);
+// The refusal of a quantity's sign in the context's mode and return box, or
+// "". With `zeroRefused` a 0 is refused too (the splitter's rule).
+QString signRefusal(const RuleContext& context, double value, bool zeroRefused = false);
+// An item's Boolean column (bInvBatch, bTrack, bfree3 ...): nullopt when the
+// account has no such item or the value is Null.
+std::optional<bool> itemFlag(const db::Connection& conn, const QString& column, const QString& itemCode);
 // A computed cell's text: the full number, not rounded to a format.
 QString numberText(double value);
+// An account option is on when it reads as True; a missing or unreadable one is off.
+bool optionOn(const QVariant& value);
 
 // The quantity rules, by column.
 Outcome rateRule(LineCells& line, const QVariant& newValue, const RuleContext& context);

@@ -72,6 +72,11 @@ Outcome warehouseRule(const QString& column, LineCells& line, QVariant& newValue
     line.setCell(codeCell, code);
     return Outcome::accept();
   }
+  if (!context.warehouseKeeperFill) {
+    newValue = name;
+    line.setCell(codeCell, code);
+    return Outcome::accept();
+  }
   if (context.chkWareInv && context.chkWareInv() && context.checkWhInvContrapose &&
       !context.checkWhInvContrapose(code, line.cell(QStringLiteral("cinvcode"))))
     return Outcome::restore();
@@ -130,8 +135,10 @@ Outcome vendorRule(LineCells& line, QVariant& newValue, const RuleContext& conte
   db::Recordset item = boundQuery(
       context.conn, QStringLiteral("select bInvBatch,bTrack,cinvcode from inventory where cinvcode =?"),
       {line.cell(QStringLiteral("cinvcode"))});
-  if (item.Eof()) throw std::runtime_error("The line's item is not in the account.");
-  if (values::toBool(item.Fields(QStringLiteral("bTrack")).Value()) && !transfer && !context.tl)
+  if (item.Eof() && !context.trackedVendorAnyMode) throw std::runtime_error("The line's item is not in the account.");
+  const bool tracked = !item.Eof() && !item.Fields(QStringLiteral("bTrack")).Value().isNull() &&
+                       values::toBool(item.Fields(QStringLiteral("bTrack")).Value());
+  if (tracked && (context.trackedVendorAnyMode || (!transfer && !context.tl)))
     return Outcome::refuse(QStringLiteral("出库跟踪入库管理存货，不可编辑！"));
   if (!context.proxyWarehouse) throw std::logic_error("The result-line rules need the proxy-warehouse test.");
   const bool proxy = context.proxyWarehouse(warehouse);

@@ -3,6 +3,7 @@
 // voucher of tracked items and the free items.
 
 #include "issuedesk/result_line_rules.h"
+#include "issuedesk/result_line_zero_out.h"
 
 #include "hostapi/def_pro.h"
 #include "platform/db/recordset.h"
@@ -32,15 +33,25 @@ std::optional<QDate> dateOf(const QString& text) {
 
 QString ymd(const QDate& date) { return date.toString(QStringLiteral("yyyy-MM-dd")); }
 
-// The item's switch: a missing item is a failure of the rule.
+// The item's switch: a missing item is a failure of the rule, or (where the
+// form says so) a switch that is off.
 bool itemSwitch(const RuleContext& context, const QString& column, const QString& itemCode) {
-  db::Recordset rs = boundQuery(
-      context.conn, QStringLiteral(" select ") + column + QStringLiteral(" from inventory where cinvcode = ?"), {itemCode});
-  if (rs.Eof()) throw std::runtime_error(QStringLiteral("The item %1 is not in the account.").arg(itemCode).toStdString());
-  return values::toBool(rs.Fields(column).Value());
+  const std::optional<bool> flag = itemFlag(context.conn, column, itemCode);
+  if (flag) return *flag;
+  if (context.missingItemRefuses) return false;
+  throw std::runtime_error(QStringLiteral("The item %1 is not in the account.").arg(itemCode).toStdString());
 }
 
 }  // namespace
+
+std::optional<bool> itemFlag(const db::Connection& conn, const QString& column, const QString& itemCode) {
+  db::Recordset rs = boundQuery(
+      conn, QStringLiteral(" select ") + column + QStringLiteral(" from inventory where cinvcode = ?"), {itemCode});
+  if (rs.Eof()) return std::nullopt;
+  const QVariant v = rs.Fields(column).Value();
+  if (v.isNull()) return std::nullopt;
+  return values::toBool(v);
+}
 
 std::optional<QString> shiftedDate(const QString& date, const QString& unit, int n, bool forward) {
   const std::optional<QDate> d = dateOf(date);
@@ -92,6 +103,29 @@ Outcome dateRule(const QString& column, LineCells& line, const QVariant& newValu
   return Outcome::accept();
 }
 
+bool stockControlModeZero(const RuleContext& context, const QString& warehouse) {
+  db::Recordset wh = boundQuery(context.conn, QStringLiteral("select iSTConMode from Warehouse where cwhcode = ?"),
+                                {warehouse});
+  if (wh.Eof()) {
+    if (context.missingItemRefuses) return true;
+    throw std::runtime_error(QStringLiteral("The warehouse %1 is not in the account.").arg(warehouse).toStdString());
+  }
+  const QVariant conMode = wh.Fields(QStringLiteral("iSTConMode")).Value();
+  return !conMode.isNull() && values::val(conMode.toString()) == 0;
+}
+
+bool zeroOutAllowed(const RuleContext& context) {
+  db::Recordset option =
+      boundQuery(context.conn, QStringLiteral("select cvalue from accinformation where csysid = 'st' and cid = 289"), {});
+  if (option.Eof()) {
+    if (context.missingItemRefuses) return false;
+    throw std::runtime_error("The account has no option for issues without stock on hand.");
+  }
+  const QVariant value = option.Fields(QStringLiteral("cvalue")).Value();
+  if (value.isNull() && context.missingItemRefuses) return true;
+  return values::toBool(value);
+}
+
 Outcome batchRule(LineCells& line, QVariant& newValue, const RuleContext& context) {
   const QString typed = textOf(newValue);
   if (typed.isEmpty()) return Outcome::leave();
@@ -103,16 +137,7 @@ Outcome batchRule(LineCells& line, QVariant& newValue, const RuleContext& contex
   if (warehouse.isEmpty()) return Outcome::refuse(QStringLiteral("请先录入出库仓库！"));
   // A warehouse that checks batch stock (mode 0), in an account that does
   // not allow issues without stock on hand, takes only a batch in stock.
-  db::Recordset wh = boundQuery(context.conn, QStringLiteral("select iSTConMode from Warehouse where cwhcode = ?"),
-                                {warehouse});
-  if (wh.Eof())
-    throw std::runtime_error(QStringLiteral("The warehouse %1 is not in the account.").arg(warehouse).toStdString());
-  const QVariant conMode = wh.Fields(QStringLiteral("iSTConMode")).Value();
-  if (conMode.isNull() || values::val(conMode.toString()) != 0) return Outcome::accept();
-  db::Recordset option =
-      boundQuery(context.conn, QStringLiteral("select cvalue from accinformation where csysid = 'st' and cid = 289"), {});
-  if (option.Eof()) throw std::runtime_error("The account has no option for issues without stock on hand.");
-  if (values::toBool(option.Fields(QStringLiteral("cvalue")).Value())) return Outcome::accept();
+  if (!stockControlModeZero(context, warehouse) || zeroOutAllowed(context)) return Outcome::accept();
   if (!context.checkBatchStock) throw std::logic_error("The result-line rules need the batch-stock check.");
   QString shown = typed;
   const QString refusal = context.checkBatchStock(typed, shown);

@@ -3,6 +3,7 @@
 #include "host/services/host_helper_service.h"
 #include "host/services/service_classes.h"
 #include "host/voucher/voucher_objects.h"
+#include "hostapi/toolbar.h"
 #include "platform/com/object.h"
 #include "platform/db/command.h"
 
@@ -84,6 +85,10 @@ bool RecordingHelper::HasText(const QVariant& value) const { return real().HasTe
 xml::DomDocument RecordingHelper::GetTemplateDocument(db::Recordset& rs) const { return real().GetTemplateDocument(rs); }
 std::shared_ptr<com::Object> RecordingHelper::GetArchiveObject(const QString& code, const QString& kind) const {
   return real().GetArchiveObject(code, kind);
+}
+void RecordingHelper::LoadImage(hostapi::ImageList& images, int index, const QString& key, int hostImage,
+                                int format) const {
+  real().LoadImage(images, index, key, hostImage, format);
 }
 
 // ---- fixture ------------------------------------------------------------------

@@ -56,6 +56,7 @@ class RecordingHelper final : public hostapi::HostHelper {
   bool HasText(const QVariant& value) const override;
   xml::DomDocument GetTemplateDocument(db::Recordset& rs) const override;
   std::shared_ptr<com::Object> GetArchiveObject(const QString& code, const QString& kind) const override;
+  void LoadImage(hostapi::ImageList& images, int index, const QString& key, int hostImage, int format) const override;
 
   mutable std::vector<xml::DomDocument> numbered;   // head documents given to GetVoucherCode
   mutable QStringList codes;                        // the numbers it gave

@@ -17,6 +17,7 @@
 
 #include <QAbstractItemModel>
 #include <QAction>
+#include <QDialog>
 #include <QMenu>
 #include <QTableView>
 
@@ -187,12 +188,14 @@ TEST_F(ResultListTest, ASplitHandsOverTheCurrentLineAndItsRowsComeBackLastInReve
   EXPECT_TRUE(log.calls.isEmpty());
 }
 
-TEST_F(ResultListTest, WithoutTheSplitterTheClerkIsToldAndNothingChanges) {
+TEST_F(ResultListTest, TheSplitterClosedWithoutConfirmingChangesNothing) {
   loadLines(0, {line("FG001", "1", "7")});
   result().setRow(1);
+  script_.answerDialog(static_cast<int>(QDialog::Rejected), QStringLiteral("frmSplit"));
   form_->mnuBatchGenerate_Click();
-  EXPECT_TRUE(lastMessage().contains(QStringLiteral("拆分")));
+  EXPECT_TRUE(script_.unusedAnswers().isEmpty());
   EXPECT_EQ(result().rows(), 2);
+  EXPECT_EQ(column("iquantity").size(), 1);
 }
 
 TEST_F(ResultListTest, BatchModifyMarksTheFirstItemOfEachColumnByTheAccountsSwitches) {

@@ -1,6 +1,7 @@
 #include "host/controls/host_pictures.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -136,7 +137,18 @@ QPixmap drawn(Drawn what) {
 
 }  // namespace
 
+namespace {
+
+// The host's own picture file of a number, or "" when the store has none.
+QString storedPicture(int resource) {
+  const QString path = QStringLiteral(":/icons/%1.png").arg(resource);
+  return QFile::exists(path) ? path : QString();
+}
+
+}  // namespace
+
 QIcon hostPicture(int resource, int /*format*/) {
+  if (const QString stored = storedPicture(resource); !stored.isEmpty()) return QIcon(stored);
   const Entry* e = entryOf(resource);
   if (e == nullptr) return QIcon();
   if (const auto* standard = std::get_if<QStyle::StandardPixmap>(&e->picture))
@@ -144,6 +156,6 @@ QIcon hostPicture(int resource, int /*format*/) {
   return QIcon(drawn(std::get<Drawn>(e->picture)));
 }
 
-bool hasHostPicture(int resource) { return entryOf(resource) != nullptr; }
+bool hasHostPicture(int resource) { return entryOf(resource) != nullptr || !storedPicture(resource).isEmpty(); }
 
 }  // namespace host

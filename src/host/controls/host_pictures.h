@@ -1,7 +1,8 @@
 #pragma once
 // The host's numbered pictures (the numbers components give in their image
-// lists) as Qt icons: standard icons of the current style where one fits,
-// small drawn ones where none does. No picture files.
+// lists) as Qt icons: the host's own 16 x 16 drawings in its picture store
+// (resources/icons, inside the library) first, then standard icons of the
+// current style where one fits, small drawn ones where none does.
 
 #include <QIcon>
 

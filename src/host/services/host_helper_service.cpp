@@ -4,6 +4,7 @@
 #include "host/services/text_service.h"
 #include "host/services/voucher_numbering.h"
 #include "hostapi/login.h"
+#include "hostapi/toolbar.h"
 #include "platform/db/recordset.h"
 #include "platform/sys/system.h"
 #include "platform/values/format.h"
@@ -13,6 +14,8 @@
 
 #include <QDateTime>
 #include <QTime>
+
+#include <stdexcept>
 
 #include <atomic>
 
@@ -194,6 +197,13 @@ xml::DomDocument HostHelperService::GetTemplateDocument(db::Recordset& rs) const
 
 std::shared_ptr<com::Object> HostHelperService::GetArchiveObject(const QString&, const QString&) const {
   return nullptr;
+}
+
+void HostHelperService::LoadImage(hostapi::ImageList& images, int index, const QString& key, int hostImage,
+                                  int format) const {
+  if (format != 0 && format != 1)
+    throw std::invalid_argument("a host picture is a bitmap (0) or an icon (1)");
+  images.add(index, key, hostImage, format);
 }
 
 HostHelperService& defaultHostHelper() {

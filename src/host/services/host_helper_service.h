@@ -67,6 +67,7 @@ class HostHelperService : public hostapi::HostHelper {
   // The helper keeps no archive objects: always null, and callers load the
   // object themselves.
   std::shared_ptr<com::Object> GetArchiveObject(const QString& code, const QString& kind) const override;
+  void LoadImage(hostapi::ImageList& images, int index, const QString& key, int hostImage, int format) const override;
 
  private:
   QString languageRegion_;

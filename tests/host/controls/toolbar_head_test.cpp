@@ -118,7 +118,7 @@ TEST(KoToolbar, APreCommandHandlerMayTakeTheDropDownsPlace) {
 }
 
 TEST(HostPictures, EveryNumberTheComponentsUseHasAPictureAndOthersNone) {
-  const int used[] = {1, 111, 144, 154, 160, 214, 215, 216, 217, 218, 307, 309, 312, 314,
+  const int used[] = {1, 111, 144, 154, 160, 214, 215, 216, 217, 218, 307, 309, 312, 314, 347,
                       323, 324, 326, 331, 375, 396, 1100, 1102, 1117, 1118, 1126, 1133, 1139, 1174};
   for (const int number : used) {
     SCOPED_TRACE(number);

@@ -1,0 +1,280 @@
+// The split list's cell rules: one handler runs the sixteen tests in their
+// fixed order over the edited row. A refusal shows its message, puts the old
+// value back and ends the handler; an accepted edit goes on to the next test,
+// so that every edit that is not refused before reaches the number guard and
+// the remaining balance. The lookups and flag checks are the result list's
+// rules (result_line_rules.h), set to this form's ways by the rule context.
+
+#include "issuedesk/frm_split_form.h"
+
+#include "hostapi/login.h"
+#include "hostapi/refer.h"
+#include "issuedesk/frm_refer.h"
+#include "issuedesk/mod_main.h"
+#include "issuedesk/result_line_rules.h"
+#include "issuedesk/result_line_zero_out.h"
+#include "issuedesk/session.h"
+#include "platform/db/recordset.h"
+#include "platform/values/dates.h"
+#include "platform/values/values.h"
+
+#include <QDate>
+
+#include <exception>
+#include <functional>
+#include <stdexcept>
+
+namespace issuedesk {
+namespace {
+
+using resultlines::End;
+using resultlines::Outcome;
+
+// The edited row's cells by column name, through the grid.
+class SplitRowCells final : public resultlines::LineCells {
+ public:
+  SplitRowCells(hostapi::VouchList& list, int row) : list_(list), row_(row) {}
+  QString cell(const QString& name) const override {
+    const int col = list_.GetColIndex(name);
+    return col < 0 ? QString() : list_.TextMatrix(row_, col);
+  }
+  void setCell(const QString& name, const QString& text) override {
+    const int col = list_.GetColIndex(name);
+    if (col >= 0) list_.setTextMatrix(row_, col, text);
+  }
+
+ private:
+  hostapi::VouchList& list_;
+  int row_;
+};
+
+std::optional<QDate> dateOf(const QString& text) {
+  if (text.trimmed().isEmpty()) return std::nullopt;
+  const QDateTime dt = values::dateTimeFromText(text);
+  if (!dt.isValid()) return std::nullopt;
+  return dt.date();
+}
+
+const QString kItem = QStringLiteral("cinvcode");
+const QString kWarehouse = QStringLiteral("cwhcode");
+
+// The production and expiry dates of a shelf-life item. Where the warehouse
+// does not control stock by mode 0 only a date or nothing is taken, and the
+// other date stays.
+Outcome splitDateRule(const QString& column, resultlines::LineCells& line, const QVariant& newValue,
+                 const resultlines::RuleContext& context) {
+  const QString item = line.cell(kItem);
+  if (item.isEmpty()) return Outcome::refuse(QStringLiteral("请先录入存货！"));
+  if (!resultlines::itemFlag(context.conn, QStringLiteral("bInvQuality"), item).value_or(false))
+    return Outcome::refuse(QStringLiteral("非保质期管理存货，不可修改！"));
+  const QString warehouse = line.cell(kWarehouse);
+  if (warehouse.isEmpty()) return Outcome::refuse(QStringLiteral("请先录入出库仓库！"));
+  const QString typed = newValue.isNull() ? QString() : newValue.toString();
+  const std::optional<QDate> date = dateOf(typed);
+  if (!resultlines::stockControlModeZero(context, warehouse)) {
+    if (!typed.trimmed().isEmpty() && !date) return Outcome::refuse(QStringLiteral("录入的日期不合法，请重新录入！"));
+    return Outcome::accept();
+  }
+  if (!resultlines::zeroOutAllowed(context)) return Outcome::refuse(QStringLiteral("库存选项设置不允许零出库时，不可修改！"));
+  if (!date) return Outcome::refuse(QStringLiteral("录入的日期不合法，请重新录入！"));
+  int days = 0;
+  try {
+    days = static_cast<int>(values::roundHalfEven(values::val(line.cell(QStringLiteral("imassdate")))));
+  } catch (const values::Error&) {
+  }
+  const bool made = column == QLatin1String("dmadedate");
+  if (const std::optional<QString> other =
+          resultlines::shiftedDate(date->toString(QStringLiteral("yyyy-MM-dd")), QStringLiteral("日"), days, made))
+    line.setCell(made ? QStringLiteral("dvdate") : QStringLiteral("dmadedate"), *other);
+  return Outcome::accept();
+}
+
+// A free item the item has.
+Outcome splitFreeItemRule(const QString& column, resultlines::LineCells& line, const resultlines::RuleContext& context) {
+  const std::optional<int> n = split::freeItemNumber(column);
+  const QString number = n ? QString::number(*n) : column.right(1);
+  bool has = false;
+  try {
+    has = n && resultlines::itemFlag(context.conn, QStringLiteral("bfree") + number, line.cell(kItem)).value_or(false);
+  } catch (const std::exception&) {
+  }
+  if (!has) return Outcome::refuse(QStringLiteral("该存货没有自由项") + number + QStringLiteral("，不可以录入！"));
+  return Outcome::accept();
+}
+
+}  // namespace
+
+resultlines::RuleContext SplitForm::ruleContext() {
+  const Session& s = session();
+  if (!s.g_oSys) throw std::runtime_error("Issuedesk's environment is not prepared.");
+  if (!s.g_oRefer) throw std::runtime_error("No refer object is open.");
+  std::shared_ptr<hostapi::QsLogin> system = s.g_oSys;
+  resultlines::RuleContext c;
+  c.mode = mode();
+  c.tl = (c.mode == 0 || c.mode == 1) && returnBox();
+  if (const auto account = system->GetAccount())
+    c.checkTransOut = resultlines::optionOn(account->AccountInfo(QStringLiteral("CheckTransOut")));
+  c.conn = s.g_oRefer->conn();
+  c.authString = [system](const QString& kind) { return system->GetAuthString(kind, QString(), QStringLiteral("W")); };
+  c.warehouseRights = [system] { return system->GetWHAuthWithFactory(QString(), QStringLiteral("W")); };
+  c.proxyWarehouse = [](const QString& warehouse) { return lookups::BProxyWh(warehouse); };
+  // A typed batch is checked against the stock of the row's key; a check
+  // that fails half way stands as far as its message was set.
+  c.checkBatchStock = [this](const QString& batch, QString& /*shown*/) {
+    QString err;
+    QString info;
+    try {
+      xml::DomDocument doc = list_->GetListDom(false);
+      RefrenceBatch(true, QStringLiteral("cbatch"), false, batch, err, info, list_->Row(), doc);
+    } catch (const std::exception&) {
+    }
+    return err;
+  };
+  c.missingItemRefuses = true;
+  c.warehouseKeeperFill = false;
+  c.trackedVendorAnyMode = true;
+  return c;
+}
+
+void SplitForm::recomputeRemaining() {
+  const split::Remaining r = split::remainingOf(list_->GetListDom(false), original_);
+  remainingQuantity_ = r.quantity;
+  remainingNumber_ = r.number;
+}
+
+void SplitForm::CellValueChanged(int row, int col, QString& newValue, QString& oldValue, bool& /*keepFocus*/) {
+  const QString column = list_->GetColName(col);
+  SplitRowCells cells(*list_, row);
+  resultlines::UndoableCells line(cells);
+  resultlines::RuleContext context;
+  try {
+    context = ruleContext();
+  } catch (const std::exception& error) {
+    ShowError(error);
+    newValue = oldValue;
+    return;
+  }
+  QVariant value(newValue);
+  // A refusal: the message, the old value back, every cell a rule wrote put back.
+  auto refused = [&](const Outcome& outcome) {
+    if (outcome.end == End::Accept) return false;
+    line.undo();
+    if (outcome.end == End::Refuse) ShowMessage(outcome.message, 64);
+    newValue = oldValue;
+    return true;
+  };
+  // A rule that fails counts as finding nothing: the edit is refused with
+  // the rule's message where it has one.
+  auto run = [&](const std::function<Outcome()>& rule, const QString& failure) {
+    try {
+      return rule();
+    } catch (const std::exception&) {
+      return failure.isEmpty() ? Outcome::restore() : Outcome::refuse(failure);
+    }
+  };
+  Outcome o;
+  // 1 to 4: the stock columns.
+  if (column == QLatin1String("dmadedate") || column == QLatin1String("dvdate")) {
+    o = run([&] { return splitDateRule(column, line, value, context); }, QString());
+    if (refused(o)) return;
+  }
+  if (column == QLatin1String("cbatch")) {
+    if (value.toString().isEmpty()) return;   // cleared: nothing else runs
+    o = run([&] { return resultlines::batchRule(line, value, context); }, QString());
+    if (refused(o)) return;
+  }
+  if (column == QLatin1String("cinvouchcode")) {
+    o = run([&] { return resultlines::inboundVoucherRule(line, context); },
+            QStringLiteral("非出库跟踪入库管理存货，不可以录入对应入库单号！"));
+    if (refused(o)) return;
+  }
+  if (column.startsWith(QLatin1String("cfree"))) {
+    o = splitFreeItemRule(column, line, context);
+    if (refused(o)) return;
+  }
+  // 5 to 10: the lookups.
+  if (column == QLatin1String("cdepname")) {
+    o = run([&] { return resultlines::departmentRule(line, value, context); }, QStringLiteral("录入的领料部门无效！"));
+    if (refused(o)) return;
+  }
+  if (column == QLatin1String("cwhname1")) {
+    o = run([&] { return resultlines::warehouseRule(column, line, value, context); },
+            QStringLiteral("录入的转入仓库无效！"));
+    if (refused(o)) return;
+  }
+  if (column == QLatin1String("crdname") || column == QLatin1String("crdname1")) {
+    o = run([&] { return resultlines::styleRule(column, line, value, context); },
+            column == QLatin1String("crdname") ? QStringLiteral("录入的出库类别无效！")
+                                               : QStringLiteral("录入的入库类别无效！"));
+    if (refused(o)) return;
+  }
+  if (column == QLatin1String("cwhpersoncode")) {
+    o = run([&] { return resultlines::storekeeperRule(line, value, context); },
+            QStringLiteral("录入的库管员编码无效！"));
+    if (refused(o)) return;
+  }
+  if (column == QLatin1String("cwhname")) {
+    o = run([&] { return resultlines::warehouseRule(column, line, value, context); },
+            QStringLiteral("录入的出库仓库无效！"));
+    if (refused(o)) return;
+  }
+  // 11 to 15: the numbers, the balance, the rate and the unit.
+  const double rate = split::leadingNumberWithoutSeparators(line.cell(QStringLiteral("iinvexchrate")));
+  if (column == QLatin1String("inum") && rate == 0) {
+    refused(Outcome::refuse(QStringLiteral("无换算率存货，不可以修改！")));
+    return;
+  }
+  if (column == QLatin1String("iquantity") || column == QLatin1String("inum")) {
+    o = quantityRule(column, line, value.toString(), rate, context);
+    if (refused(o)) return;
+  }
+  newValue = value.toString();
+  // The grid holds the edited text already; the balance reads it from there.
+  try {
+    list_->setTextMatrix(row, col, newValue);
+    recomputeRemaining();
+  } catch (const std::exception&) {
+  }
+  if (column == QLatin1String("iinvexchrate")) {
+    o = run([&] { return rateRule(line, value.toString(), context); }, QStringLiteral("非浮动换算率存货不可修改！"));
+    if (refused(o)) return;
+  }
+  if (column == QLatin1String("cinva_unit")) {
+    o = run([&] { return resultlines::unitRule(line, context); }, QStringLiteral("非固定换算率存货不可修改！"));
+    if (refused(o)) return;
+  }
+  // 16: the vendor of a proxy warehouse.
+  if (column == QLatin1String("cvenname")) {
+    o = run([&] { return resultlines::vendorRule(line, value, context); }, QStringLiteral("录入的供应商无效！"));
+    if (refused(o)) return;
+  }
+  newValue = value.toString();
+}
+
+resultlines::Outcome SplitForm::quantityRule(const QString& column, resultlines::LineCells& line, const QString& typed,
+                                             double rate, const resultlines::RuleContext& context) {
+  if (!values::isNumeric(typed)) return Outcome::refuse(QStringLiteral("输入的值不合法，必须是数值！"));
+  const double value = values::toNumber(typed).value_or(0);
+  if (const QString refusal = resultlines::signRefusal(context, value, true); !refusal.isEmpty())
+    return Outcome::refuse(refusal);
+  if (column == QLatin1String("iquantity")) {
+    if (rate != 0) line.setCell(QStringLiteral("inum"), resultlines::numberText(value / rate));
+  } else {
+    line.setCell(QStringLiteral("iquantity"), resultlines::numberText(value * rate));
+  }
+  return Outcome::accept();
+}
+
+resultlines::Outcome SplitForm::rateRule(resultlines::LineCells& line, const QString& typed,
+                                         const resultlines::RuleContext& context) {
+  if (!values::isNumeric(typed)) return Outcome::refuse(QStringLiteral("输入的值不合法，必须是数值！"));
+  if (resultlines::conversionGroup(context.conn, line.cell(kItem)) != 2)
+    return Outcome::refuse(QStringLiteral("非浮动换算率存货不可修改！"));
+  const double rate = values::toNumber(typed).value_or(0);
+  if (rate <= 0) return Outcome::refuse(QStringLiteral("只允许录入正数！"));
+  const std::optional<double> quantity = values::toNumber(line.cell(QStringLiteral("iquantity")));
+  if (quantity) line.setCell(QStringLiteral("inum"), resultlines::numberText(*quantity / rate));
+  return Outcome::accept();
+}
+
+}  // namespace issuedesk

@@ -140,7 +140,9 @@ void MaterialOutBuilder::writeDefaultDispatchType(const QString& busType) {
   });
   step([&] {
     if (!service || !ctx_.system) throw std::runtime_error("No in/out-type service.");
-    service->setsVenAuth(ctx_.system->GetAuthString(QStringLiteral("rd_style"), QString(), QStringLiteral("W")));
+    // A rights list that cannot be read must not leave the types unrestricted.
+    service->setsVenAuth(onDatabase(
+        [&] { return ctx_.system->GetAuthString(QStringLiteral("rd_style"), QString(), QStringLiteral("W")); }));
   });
   const bool useDefault = test([&] {
     const bool empty = nz(head(QStringLiteral("crdcode"))).toString().isEmpty();

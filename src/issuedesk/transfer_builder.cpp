@@ -131,7 +131,9 @@ void TransferBuilder::writeTypes() {
   });
   step([&] {
     if (!service || !ctx_.system) throw std::runtime_error("No in/out-type service.");
-    service->setsVenAuth(ctx_.system->GetAuthString(QStringLiteral("rd_style"), QString(), QStringLiteral("W")));
+    // A rights list that cannot be read must not leave the types unrestricted.
+    service->setsVenAuth(onDatabase(
+        [&] { return ctx_.system->GetAuthString(QStringLiteral("rd_style"), QString(), QStringLiteral("W")); }));
   });
   auto empty = [&](const char* column) { return nz(head(QString::fromLatin1(column))).toString().isEmpty(); };
   const bool useDefaults = test([&] {

@@ -8,6 +8,7 @@
 #include "refer_lists_support.h"
 
 #include "host/services/host_helper_service.h"
+#include "host/stockrefer/stock_refer_service.h"
 #include "host/voucher/voucher_objects.h"
 #include "hostapi/stock_refer.h"
 #include "hostapi/voucher_co.h"
@@ -173,8 +174,10 @@ class ReferenceTest : public ReferFormListsTest {
   void TearDown() override {
     com::unregisterClass(kServiceClass);
     com::unregisterClass(kLoaderClass);
-    // The host's item loader again, for the tests that follow in this process.
+    // The host's item loader and reference service again, for the tests that
+    // follow in this process.
     host::registerVoucherClasses();
+    host::stockrefer::registerStockReferClass();
     g_script = nullptr;
     ReferFormListsTest::TearDown();
   }

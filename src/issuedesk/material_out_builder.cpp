@@ -8,6 +8,9 @@
 #include "hostapi/voucher_services.h"
 #include "issuedesk/material_out_line_builder.h"
 #include "platform/db/recordset.h"
+#include "platform/values/text.h"
+
+#include <cstring>
 
 namespace issuedesk::materialout {
 
@@ -19,7 +22,43 @@ QVariant attrValue(const xml::Node& row, const QString& name) {
   return v ? QVariant(*v) : QVariant();
 }
 
+std::size_t hashOf(std::string_view name) {
+  std::size_t h = 2166136261u;
+  for (const char c : name) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+  return h;
+}
+
 }  // namespace
+
+// ---- row attributes ---------------------------------------------------------
+
+void RowAttributes::index(const xml::Node& row) {
+  if (row == row_ && !slots_.empty()) return;
+  row_ = row;
+  const std::size_t count = row.isNull() ? 0 : static_cast<std::size_t>(row.attributeCount());
+  std::size_t size = 16;
+  while (size < count * 2) size *= 2;
+  slots_.assign(size, Slot{});
+  if (row.isNull()) return;
+  const std::size_t mask = size - 1;
+  row.forEachAttributeUtf8([&](const char* name, const char* value) {
+    std::size_t i = hashOf(name) & mask;
+    // The first of a name wins, as a walk in document order finds it.
+    while (slots_[i].name) {
+      if (std::strcmp(slots_[i].name, name) == 0) return;
+      i = (i + 1) & mask;
+    }
+    slots_[i] = Slot{name, value};
+  });
+}
+
+const char* RowAttributes::find(std::string_view name) const {
+  if (slots_.empty()) return nullptr;
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t i = hashOf(name) & mask; slots_[i].name; i = (i + 1) & mask)
+    if (name == slots_[i].name) return slots_[i].value;
+  return nullptr;
+}
 
 MaterialOutBuilder::MaterialOutBuilder(const MaterialOutMode& mode, VoucherBuild& build, MaterialOutContext& context)
     : mode_(mode), b_(build), ctx_(context) {
@@ -38,12 +77,14 @@ QVariant MaterialOutBuilder::nzResult(const char* name) const { return nz(result
 
 QVariant MaterialOutBuilder::bodyAttr(const char* name) const {
   if (elemBody_.isNull()) throw std::runtime_error("No component line.");
-  return attrValue(elemBody_, QString::fromLatin1(name));
+  const char* value = bodyValues_.find(name);
+  return value ? QVariant(values::fromUtf8(value)) : QVariant();
 }
 
 QVariant MaterialOutBuilder::headAttr(const char* name) const {
   if (elemHead_.isNull()) throw std::runtime_error("No order line.");
-  return attrValue(elemHead_, QString::fromLatin1(name));
+  const char* value = headValues_.find(name);
+  return value ? QVariant(values::fromUtf8(value)) : QVariant();
 }
 
 QVariant MaterialOutBuilder::source(const Source& s) const {
@@ -142,6 +183,8 @@ void MaterialOutBuilder::findElements(long long position, const QString& itemCod
   if (headKey.isEmpty() || headRow == b_.dictHeadRows.constEnd()) throw missing(u"订单行", mode_.headKey, headKey);
   elemBody_ = body.value();
   elemHead_ = headRow.value();
+  bodyValues_.index(elemBody_);
+  headValues_.index(elemHead_);
 }
 
 // ---- head -------------------------------------------------------------------

@@ -18,6 +18,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string_view>
+#include <vector>
 
 namespace hostapi {
 class Inventory;
@@ -27,6 +29,27 @@ class WarehouseService;
 }  // namespace hostapi
 
 namespace issuedesk::materialout {
+
+// A list row's attributes by name, read in one walk: the builder asks each
+// line's rows for some sixty columns, which a walk of the row's attributes
+// per question makes the larger part of its work. It points into the row's
+// document; it is filled again whenever the builder moves to another row and
+// the builder does not change list rows.
+class RowAttributes {
+ public:
+  // Indexes `row` (a null node: no attributes) unless it is the row indexed.
+  void index(const xml::Node& row);
+  // The raw UTF-8 value, or nullptr when the row has no such attribute.
+  const char* find(std::string_view name) const;
+
+ private:
+  struct Slot {
+    const char* name = nullptr;
+    const char* value = nullptr;
+  };
+  xml::Node row_;
+  std::vector<Slot> slots_;   // open addressing, size a power of two
+};
 
 class MaterialOutBuilder {
  public:
@@ -90,9 +113,21 @@ class MaterialOutBuilder {
   // The account's stock-record line tables by lower-cased name, read on first use.
   std::optional<QHash<QString, QString>> stockRecordTables_;
   std::shared_ptr<hostapi::VoucherHelper> voucherHelper_;
+  // What the account says of an item (policy LP with special order, tracked,
+  // its unit group's default unit) and of a warehouse (holds a vendor's
+  // stock), read once per voucher: none of it changes under a run.
+  struct ItemTracking {
+    bool found = false;
+    bool lp = false;
+    QVariant track;   // btrack as read
+  };
+  QHash<QString, ItemTracking> itemTracking_;
+  QHash<QString, bool> proxyWarehouses_;
+  QHash<QString, QString> unitGroupUnits_;
 
   // Per line.
   xml::Node elemBody_, elemHead_;
+  RowAttributes bodyValues_, headValues_;
   bool bLp_ = false;
   int iLineSoType_ = 0;
   QString sRejectCode_;

@@ -152,7 +152,10 @@ void MaterialOutBuilder::writeItemAndUnits() {
       step([&] {
         const QVariant item = bodyAttr("invcode");
         const QString code = item.isNull() ? QString() : item.toString();
-        setLine(QStringLiteral("cassunit"), onDatabase([&] { return lines::getComunitCode(b_.cnRun, code); }));
+        auto unit = unitGroupUnits_.constFind(code);
+        if (unit == unitGroupUnits_.constEnd())
+          unit = unitGroupUnits_.insert(code, onDatabase([&] { return lines::getComunitCode(b_.cnRun, code); }));
+        setLine(QStringLiteral("cassunit"), *unit);
       });
     } else {
       lineStep(QStringLiteral("cassunit"), [&] { return given; });
@@ -265,23 +268,31 @@ void MaterialOutBuilder::writeTrackingCost() {
   // An item the account does not hold is untracked and under no policy.
   bool tracked = false;
   step([&] {
-    const QVariant code = line(QStringLiteral("cinvcode"));
-    db::Recordset rs = onDatabase([&] {
-      return query(b_.cnRun,
-                   QStringLiteral("select case when isnull(cSRPolicy,'')=N'lp' and isnull(bspecialorder,0)=1 then 1 "
-                                  "else 0 end as bLp,btrack from inventory where cinvcode = ?"),
-                   {code.isNull() ? QString() : code.toString()});
-    });
-    if (rs.State() != db::adStateOpen) return;
-    if (!rs.Eof()) {
-      const QVariant track = rs.Fields(QStringLiteral("btrack")).Value();
-      const QVariant policy = rs.Fields(QStringLiteral("blp")).Value();
+    const QVariant value = line(QStringLiteral("cinvcode"));
+    const QString code = value.isNull() ? QString() : value.toString();
+    auto known = itemTracking_.constFind(code);
+    if (known == itemTracking_.constEnd()) {
+      db::Recordset rs = onDatabase([&] {
+        return query(b_.cnRun,
+                     QStringLiteral("select case when isnull(cSRPolicy,'')=N'lp' and isnull(bspecialorder,0)=1 then 1 "
+                                    "else 0 end as bLp,btrack from inventory where cinvcode = ?"),
+                     {code});
+      });
+      if (rs.State() != db::adStateOpen) return;
+      ItemTracking item;
+      if (!rs.Eof()) {
+        const QVariant track = rs.Fields(QStringLiteral("btrack")).Value();
+        const QVariant policy = rs.Fields(QStringLiteral("blp")).Value();
+        item.found = true;
+        item.lp = !policy.isNull() && policy.toInt() == 1;
+        item.track = track;
+      }
       rs.Close();
-      bLp_ = !policy.isNull() && policy.toInt() == 1;
-      tracked = !track.isNull() && values::toBool(track);
-    } else {
-      rs.Close();
+      known = itemTracking_.insert(code, item);
     }
+    if (!known->found) return;
+    bLp_ = known->lp;
+    tracked = !known->track.isNull() && values::toBool(known->track);
   });
   if (test([&] { return !nzResult("cinvouchcode").toString().isEmpty() && tracked; })) {
     step([&] {
@@ -368,7 +379,12 @@ void MaterialOutBuilder::writeVmiAndLinks() {
     const QVariant code = result("cwhcode");
     if (code.isNull()) throw values::Error(QStringLiteral("Invalid use of Null"));
     if (!ctx_.isProxyWarehouse) throw std::runtime_error("No proxy-warehouse lookup.");
-    return onDatabase([&] { return ctx_.isProxyWarehouse(code.toString()); });
+    const QString warehouse = code.toString();
+    const auto known = proxyWarehouses_.constFind(warehouse);
+    if (known != proxyWarehouses_.constEnd()) return *known;
+    const bool holdsVendorStock = onDatabase([&] { return ctx_.isProxyWarehouse(warehouse); });
+    proxyWarehouses_.insert(warehouse, holdsVendorStock);
+    return holdsVendorStock;
   });
   if (proxy) {
     lineStep(QStringLiteral("cvmivencode"), [&] { return nzResult("cbvencode"); });

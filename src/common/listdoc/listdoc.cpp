@@ -237,15 +237,22 @@ bool ListDoc::makeEditPropWritable() {
 
 void ListDoc::removeInsertWrappers() {
   State& s = *state_;
-  const QString original = s.doc.xml();
-  QString text = original;
-  text.replace(QStringLiteral("<rs:insert>"), QString());
-  text.replace(QStringLiteral("</rs:insert>"), QString());
-  if (!s.doc.loadXML(text)) {
-    // Only when a wrapper carried attributes; the document keeps its rows.
-    const QString reason = s.doc.parseError().reason;
-    s.doc.loadXML(original);
-    throw xml::Error(QStringLiteral("The list document could not be reloaded: %1").arg(reason));
+  // The same result as deleting the two tag texts and loading the text again,
+  // without writing and parsing the document: a wrapper with children gives
+  // its children to its parent in its place; an empty one (written
+  // "<rs:insert/>") matches neither text and stays.
+  std::vector<xml::Node> wrappers;
+  for (const xml::Node& wrapper : s.doc.getElementsByTagName("rs:insert")) {
+    if (!wrapper.hasChildNodes()) continue;
+    // Its attributes would stay behind in an open tag without its end.
+    if (wrapper.attributeCount() > 0)
+      throw xml::Error(QStringLiteral("The list document could not be reloaded: a wrapper carries attributes"));
+    wrappers.push_back(wrapper);
+  }
+  for (xml::Node& wrapper : wrappers) {
+    xml::Node parent = wrapper.parentNode();
+    while (const xml::Node child = wrapper.firstChild()) parent.insertBefore(child, wrapper);
+    parent.removeChild(wrapper);
   }
 }
 

@@ -88,8 +88,11 @@ class ListDoc {
   // on its s:AttributeType, dt:maxLength="2" on its s:datatype. False when the
   // document has no `editprop` column.
   bool makeEditPropWritable();
-  // Hands pending inserts over as plain rows: the texts "<rs:insert>" and
-  // "</rs:insert>" are removed from the document's XML, which is loaded again.
+  // Hands pending inserts over as plain rows: the document becomes what
+  // removing the texts "<rs:insert>" and "</rs:insert>" from its XML and
+  // loading it again gives (an empty wrapper, "<rs:insert/>", stays). Throws
+  // xml::Error, the document unchanged, when a wrapper with rows carries
+  // attributes.
   void removeInsertWrappers();
   // Makes a one-row document from an empty one: the text "<rs:data>" becomes
   // "<rs:data>" followed by a z:row carrying `defaults` (values escaped), and

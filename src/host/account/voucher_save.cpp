@@ -11,6 +11,7 @@
 
 #include <QSet>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <optional>
@@ -121,23 +122,58 @@ void readComponent(const xml::Node& row, Line& line) {
   line.componentId = *n;
 }
 
+// The row versions of a voucher's component lines, by id, read in one
+// query per kind of line (a line whose component line is gone has none).
+struct ComponentVersions {
+  QHash<qlonglong, QVariant> production, outsourcing;
+};
+
+ComponentVersions readComponentVersions(db::Connection& c, const std::vector<Line>& lines) {
+  ComponentVersions versions;
+  for (const bool production : {true, false}) {
+    const Component kind = production ? Component::Production : Component::Outsourcing;
+    std::vector<qlonglong> ids;
+    QSet<qlonglong> seen;
+    for (const Line& line : lines) {
+      if (line.component != kind || seen.contains(line.componentId)) continue;
+      seen.insert(line.componentId);
+      ids.push_back(line.componentId);
+    }
+    const QString select = production ? QStringLiteral("select AllocateId, Kots from mom_moallocate where AllocateId in (%1)")
+                                      : QStringLiteral("select MOMaterialsID, kots from OM_MOMaterials where MOMaterialsID in (%1)");
+    QHash<qlonglong, QVariant>& found = production ? versions.production : versions.outsourcing;
+    // Some hundreds of ids a query, well inside every engine's count of parameters.
+    constexpr std::size_t kIdsPerQuery = 500;
+    for (std::size_t from = 0; from < ids.size(); from += kIdsPerQuery) {
+      sql::Args args;
+      QStringList marks;
+      for (std::size_t i = from; i < std::min(ids.size(), from + kIdsPerQuery); ++i) {
+        const QString mark = QStringLiteral("@id%1").arg(i - from);
+        marks << mark;
+        args.push_back({mark, ids[i]});
+      }
+      for (const auto& row : sql::rows(c, select.arg(marks.join(QStringLiteral(", "))), args))
+        found.insert(row[0].toLongLong(), row[1]);
+    }
+  }
+  return versions;
+}
+
 // Refuses a line whose component line is gone or, when the line carries the
 // row version the list read, was changed since.
-void checkComponent(db::Connection& c, const Line& line) {
+void checkComponent(const ComponentVersions& versions, const Line& line) {
   if (line.component == Component::None) return;
   const bool production = line.component == Component::Production;
-  const auto rows = sql::rows(c,
-                              production ? QStringLiteral("select Kots from mom_moallocate where AllocateId = @id")
-                                         : QStringLiteral("select kots from OM_MOMaterials where MOMaterialsID = @id"),
-                              {{QStringLiteral("@id"), line.componentId}});
-  if (rows.empty())
+  const QHash<qlonglong, QVariant>& found = production ? versions.production : versions.outsourcing;
+  const auto version = found.constFind(line.componentId);
+  if (version == found.constEnd())
     throw Refusal{QStringLiteral("Line %1: the %2 component line %3 does not exist.")
                       .arg(line.number)
                       .arg(production ? QStringLiteral("production") : QStringLiteral("outsourcing"))
                       .arg(line.componentId)};
   const QString listed = text(line.row, "corkots").trimmed();
   if (listed.isEmpty()) return;
-  if (listed.compare(rowVersionText(rows[0][0]), Qt::CaseInsensitive) != 0)
+  if (listed.compare(rowVersionText(*version), Qt::CaseInsensitive) != 0)
     throw Refusal{QStringLiteral("Line %1: the component line %2 was changed by someone else since it was listed; "
                                  "list the orders again.")
                       .arg(line.number)
@@ -277,7 +313,8 @@ bool saveMaterialOut(db::Connection& c, ColumnMap& columns, const SaveRequest& r
       readComponent(line.row, line);
       lines.push_back(std::move(line));
     }
-    for (const Line& line : lines) checkComponent(c, line);
+    const ComponentVersions versions = readComponentVersions(c, lines);
+    for (const Line& line : lines) checkComponent(versions, line);
 
     // What the voucher takes from each stock key.
     struct KeyTotal {

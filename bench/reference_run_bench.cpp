@@ -68,15 +68,6 @@ issuedesk::frmRefer* openReferForm() {
   return nullptr;
 }
 
-db::Command prepared(db::Connection& conn, const QString& text, int markers) {
-  db::Command c;
-  c.setActiveConnection(conn);
-  c.setCommandType(db::adCmdText);
-  c.setCommandText(text);
-  for (int i = 0; i < markers; ++i)
-    c.Parameters().Append(c.CreateParameter(QString(), db::DataType::Variant, db::ParameterDirection::Input, 0));
-  return c;
-}
 
 void execute(db::Command& c, const QVariantList& values) {
   for (int i = 0; i < values.size(); ++i) c.Parameters().Item(i).setValue(values[i]);
@@ -127,10 +118,10 @@ struct Bench {
   // One batch item per line, each with its two batches.
   void makeStock(int count) {
     conn.BeginTrans();
-    db::Command item = prepared(conn, QStringLiteral("insert into Inventory (cInvCode, cInvName, bInvBatch, bTrack) "
+    db::Command item = benchsupport::command(conn, QStringLiteral("insert into Inventory (cInvCode, cInvName, bInvBatch, bTrack) "
                                                      "values (?, N'batch item', 1, 0)"),
                                 1);
-    db::Command stock = prepared(conn, QStringLiteral("insert into CurrentStock (ItemId, cWhCode, cInvCode, cBatch, "
+    db::Command stock = benchsupport::command(conn, QStringLiteral("insert into CurrentStock (ItemId, cWhCode, cInvCode, cBatch, "
                                                       "iQuantity, dVDate) values (?, ?, ?, ?, ?, ?)"),
                                  6);
     long long itemId = 9000000;

@@ -44,6 +44,16 @@ db::Connection openDemoAccount(const QTemporaryDir& dir, const QString& fileName
   return conn;
 }
 
+db::Command command(db::Connection& conn, const QString& text, int markers) {
+  db::Command c;
+  c.setActiveConnection(conn);
+  c.setCommandType(db::adCmdText);
+  c.setCommandText(text);
+  for (int i = 0; i < markers; ++i)
+    c.Parameters().Append(c.CreateParameter(QString(), db::DataType::Variant, db::ParameterDirection::Input, 0));
+  return c;
+}
+
 QString listSchema(const QStringList& columns, int maxLength) {
   QString t = QStringLiteral(
       "<xml xmlns:s='uuid:BDC6E3F0-6DA3-11d1-A2A3-00AA00C14882' xmlns:dt='uuid:C2F41010-65B3-11d1-A29F-00AA00C14882' "

@@ -6,6 +6,7 @@
 // operations timed in turns, best of several runs, judged by a limit on how
 // many times longer one takes than the other).
 
+#include "platform/db/command.h"
 #include "platform/db/connection.h"
 #include "platform/ui/scripted_ui.h"
 #include "platform/ui/services.h"
@@ -80,6 +81,10 @@ bool withinTimes(const std::string& slowWhat, double slow, const std::string& fa
 // The thread's CPU time so far, in seconds: for timing the parts of an
 // operation.
 double cpuSeconds();
+
+// A text command on `conn` with `markers` input parameters, to be given
+// values and executed again and again.
+db::Command command(db::Connection& conn, const QString& text, int markers);
 
 // Prints how many checks passed and failed; the exit code: 0 when none failed.
 int summary(int passed, int failed);

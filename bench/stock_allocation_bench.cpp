@@ -58,15 +58,7 @@ namespace {
 
 const QString kRun = QStringLiteral("Korvane_bench_allocation_1");
 
-db::Command command(db::Connection& conn, const QString& text, int markers) {
-  db::Command c;
-  c.setActiveConnection(conn);
-  c.setCommandType(db::adCmdText);
-  c.setCommandText(text);
-  for (int i = 0; i < markers; ++i)
-    c.Parameters().Append(c.CreateParameter(QString(), db::DataType::Variant, db::ParameterDirection::Input, 0));
-  return c;
-}
+using benchsupport::command;
 
 // The rows of a work table as the procedures left them, to be inserted again.
 struct Rows {

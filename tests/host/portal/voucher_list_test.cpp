@@ -75,7 +75,10 @@ class VoucherListQueries : public ::testing::Test {
 };
 
 TEST_F(VoucherListQueries, VouchersNewestFirstWithNamesAndTheirLinesInRowOrder) {
-  ASSERT_TRUE(host::materialOutVouchers(account_).rows.empty()) << "the demo account starts without vouchers";
+  // The demo's own vouchers aside, the list holds exactly the vouchers below.
+  host::sql::exec(account_, QStringLiteral("delete from rdrecords11"));
+  host::sql::exec(account_, QStringLiteral("delete from rdrecord11"));
+  ASSERT_TRUE(host::materialOutVouchers(account_).rows.empty());
   const int old = addVoucher(account_, QStringLiteral("CK'0001"), QDate(2024, 6, 1), QStringLiteral("01"),
                              QStringLiteral("0201"), QStringLiteral("demo"), QStringLiteral("MO2024000001"));
   const int late = addVoucher(account_, QStringLiteral("CK0002"), QDate(2024, 6, 3), QStringLiteral("02"),
@@ -163,6 +166,9 @@ class VoucherListWindow : public ::testing::Test {
 TEST_F(VoucherListWindow, OpensFromTheMenuAndReadsAgainWhenShown) {
   db::Connection c;
   c.Open(portaltest::demoConnectionText());
+  // The demo's own vouchers aside.
+  host::sql::exec(c, QStringLiteral("delete from rdrecords11"));
+  host::sql::exec(c, QStringLiteral("delete from rdrecord11"));
   const int first = addVoucher(c, QStringLiteral("WIN0001"), QDate(2024, 6, 2), QStringLiteral("01"), QStringLiteral("0201"),
                                QVariant(), QString());
   addLine(c, first, 1, QStringLiteral("PT004"), 3, QVariant(), 6.62, QStringLiteral("MO1"));

@@ -1,4 +1,5 @@
 #include "host/account/voucher_save.h"
+#include "host/account/voucher_save_rows.h"
 
 #include "common/listdoc/listdoc.h"
 #include "host/account/sql_util.h"
@@ -16,7 +17,8 @@
 #include <optional>
 
 namespace host::vouchersave {
-namespace {
+// Shared with the transfer save (voucher_save_rows.h).
+namespace rows {
 
 using listdoc::ListDoc;
 
@@ -28,11 +30,6 @@ double six(double x) { return values::roundHalfEven(x, 6); }
 QString text(const xml::Node& row, const char* column) {
   return ListDoc::value(row, QLatin1String(column)).value_or(QString());
 }
-
-// A refusal: the save stops with this text and writes nothing.
-struct Refusal {
-  QString text;
-};
 
 // The value of an option of the account (cValue, else cDefault), false when
 // it is missing or no Boolean.
@@ -50,32 +47,12 @@ bool option(db::Connection& c, const QString& system, const QString& name) {
   }
 }
 
-struct Item {
-  QString name;
-  bool heldPerDemand = false;  // reservation policy LP with special order
-  double top = 0;
-  double low = 0;
-};
-
 // A row version as the list documents carry it: bytes as hex digits.
 QString rowVersionText(const QVariant& v) {
   if (v.isNull()) return QString();
   if (v.typeId() == QMetaType::QByteArray) return QString::fromLatin1(v.toByteArray().toHex());
   return v.toString();
 }
-
-enum class Component { None, Production, Outsourcing };
-
-struct Line {
-  int number = 0;  // 1-based
-  xml::Node row;
-  StockKey key;
-  QString quantityText;
-  double quantity = 0;
-  double pieces = 0;
-  Component component = Component::None;
-  qlonglong componentId = 0;
-};
 
 std::optional<qlonglong> wholeNumber(const QString& value) {
   bool ok = false;
@@ -214,7 +191,9 @@ QHash<QString, QString> mapColumns(db::Connection& c, const QString& view, const
   return map;
 }
 
-}  // namespace
+}  // namespace rows
+
+using namespace rows;
 
 void ColumnMap::load(db::Connection& c) {
   if (loaded) return;

@@ -241,7 +241,7 @@ TEST_F(VoucherSave, RefusesWithATextAndWritesNothing) {
       {"quantity not a number", "is not a number", QStringLiteral("11"), {}, {{QStringLiteral("iquantity"), QVariant()}}},
       {"component line gone", "component line 999999 does not exist", QStringLiteral("11"), {}, {{QStringLiteral("impoids"), 999999}}},
       {"component line changed", "changed by someone else", QStringLiteral("11"), {}, {{QStringLiteral("corkots"), kots}}},
-      {"transfer voucher", "Transfer vouchers", QStringLiteral("12"), {}, {}},
+      {"transfer voucher without its date", "has no date", QStringLiteral("12"), {}, {}},
       {"unknown type", "no voucher type", QStringLiteral("13"), {}, {}},
       {"component line not a whole number", "not a whole number", QStringLiteral("11"), {}, {}, "impoids", "1 or 1=1"},
       {"value a column cannot hold", "does not fit the column", QStringLiteral("11"), {}, {}, "imoseq", "first"},

@@ -31,6 +31,20 @@ QString text(const xml::Node& row, const char* column) {
   return ListDoc::value(row, QLatin1String(column)).value_or(QString());
 }
 
+xml::Node headRow(const xml::DomDocument& head) {
+  const xml::Node row = head.selectSingleNode(QStringLiteral("//z:row"));
+  if (row.isNull()) throw Refusal{QStringLiteral("The voucher has no head row.")};
+  return row;
+}
+
+QDateTime voucherDate(const xml::Node& head, const char* column) {
+  const QString dateText = text(head, column).trimmed();
+  if (dateText.isEmpty()) throw Refusal{QStringLiteral("The voucher has no date.")};
+  const QDateTime date = values::dateTimeFromText(dateText);
+  if (!date.isValid()) throw Refusal{QStringLiteral("The voucher date \"%1\" is not a date.").arg(dateText)};
+  return date;
+}
+
 // The value of an option of the account (cValue, else cDefault), false when
 // it is missing or no Boolean.
 bool option(db::Connection& c, const QString& system, const QString& name) {
@@ -209,12 +223,8 @@ bool saveMaterialOut(db::Connection& c, ColumnMap& columns, const SaveRequest& r
   writeCheckDocument(check, false, {}, {});
   try {
     // Head: date and warehouse.
-    const xml::Node head = request.head->selectSingleNode(QStringLiteral("//z:row"));
-    if (head.isNull()) throw Refusal{QStringLiteral("The voucher has no head row.")};
-    const QString dateText = text(head, "ddate").trimmed();
-    if (dateText.isEmpty()) throw Refusal{QStringLiteral("The voucher has no date.")};
-    const QDateTime date = values::dateTimeFromText(dateText);
-    if (!date.isValid()) throw Refusal{QStringLiteral("The voucher date \"%1\" is not a date.").arg(dateText)};
+    const xml::Node head = headRow(*request.head);
+    const QDateTime date = voucherDate(head, "ddate");
     const QString warehouse = text(head, "cwhcode").trimmed();
     if (warehouse.isEmpty()) throw Refusal{QStringLiteral("The voucher has no warehouse.")};
 

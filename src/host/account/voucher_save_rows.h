@@ -8,6 +8,7 @@
 #include "platform/db/recordset.h"
 #include "platform/xml/dom.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QSet>
 #include <QString>
@@ -22,6 +23,11 @@ struct Refusal {
 
 // A document row's value of `column`; "" when the row lacks it.
 QString text(const xml::Node& row, const char* column);
+
+// The voucher's head row and its date in `column`; refuses a voucher
+// without either, or whose date is no date.
+xml::Node headRow(const xml::DomDocument& head);
+QDateTime voucherDate(const xml::Node& head, const char* column);
 
 // The value of an option of the account (cValue, else cDefault), false when
 // it is missing or no Boolean.

@@ -50,12 +50,21 @@ QVariant dateOf(const xml::Node& row, const char* column) {
   return d.isValid() ? QVariant(d) : QVariant();
 }
 
-void checkWarehouse(db::Connection& c, const QString& code, const QString& what) {
+// A warehouse of the voucher; true when it keeps vendors' consignment stock.
+bool checkWarehouse(db::Connection& c, const QString& code, const QString& what) {
   if (code.isEmpty()) throw Refusal{QStringLiteral("The voucher has no %1 warehouse.").arg(what)};
-  if (sql::scalar(c, QStringLiteral("select count(*) from Warehouse where cWhCode = @wh"), {{QStringLiteral("@wh"), code}})
-          .toLongLong() == 0)
-    throw Refusal{QStringLiteral("The %1 warehouse \"%2\" does not exist.").arg(what, code)};
+  const auto found = sql::rows(c, QStringLiteral("select isnull(bProxyWh, 0) from Warehouse where cWhCode = @wh"),
+                               {{QStringLiteral("@wh"), code}});
+  if (found.empty()) throw Refusal{QStringLiteral("The %1 warehouse \"%2\" does not exist.").arg(what, code)};
+  return found[0][0].toInt() != 0;
 }
+
+// The two warehouses of a voucher. Only a proxy warehouse keeps stock by
+// consignment vendor: the line's vendor keys the stock on that side alone.
+struct Warehouses {
+  QString from, to;
+  bool fromProxy = false, toProxy = false;
+};
 
 // The component line a transfer line moves stock for: the production
 // allocation line (imoids) or the outsourcing material line (iomids).
@@ -72,7 +81,7 @@ void readComponent(Line& line) {
 }
 
 TransferLine readLine(db::Connection& c, QHash<QString, std::optional<Item>>& items, const xml::Node& row, int number,
-                      const QString& from, const QString& to) {
+                      const Warehouses& wh) {
   TransferLine t;
   Line& line = t.line;
   line.number = number;
@@ -94,10 +103,12 @@ TransferLine readLine(db::Connection& c, QHash<QString, std::optional<Item>>& it
   line.key.item = code;
   for (int f = 0; f < 10; ++f) line.key.frees[f] = text(row, QStringLiteral("cfree%1").arg(f + 1).toLatin1().constData());
   line.key.batch = text(row, "ctvbatch");
-  line.key.vendor = text(row, "cvmivencode");
   t.into = line.key;
-  line.key.warehouse = from;
-  t.into.warehouse = to;
+  line.key.warehouse = wh.from;
+  t.into.warehouse = wh.to;
+  const QString vendor = text(row, "cvmivencode");
+  if (wh.fromProxy) line.key.vendor = vendor;
+  if (wh.toProxy) t.into.vendor = vendor;
   // Stock held for a demand leaves the sending demand and enters the
   // receiving one.
   if (item.heldPerDemand) {
@@ -174,16 +185,13 @@ bool saveTransfer(db::Connection& c, TransferColumns& columns, const SaveRequest
   writeCheckDocument(check, false, {}, {});
   try {
     // Head: date and the two warehouses.
-    const xml::Node head = request.head->selectSingleNode(QStringLiteral("//z:row"));
-    if (head.isNull()) throw Refusal{QStringLiteral("The voucher has no head row.")};
-    const QString dateText = text(head, "dtvdate").trimmed();
-    if (dateText.isEmpty()) throw Refusal{QStringLiteral("The voucher has no date.")};
-    const QDateTime date = values::dateTimeFromText(dateText);
-    if (!date.isValid()) throw Refusal{QStringLiteral("The voucher date \"%1\" is not a date.").arg(dateText)};
-    const QString from = text(head, "cowhcode").trimmed();
-    const QString to = text(head, "ciwhcode").trimmed();
-    checkWarehouse(c, from, QStringLiteral("issuing"));
-    checkWarehouse(c, to, QStringLiteral("receiving"));
+    const xml::Node head = headRow(*request.head);
+    const QDateTime date = voucherDate(head, "dtvdate");
+    Warehouses wh;
+    wh.from = text(head, "cowhcode").trimmed();
+    wh.to = text(head, "ciwhcode").trimmed();
+    wh.fromProxy = checkWarehouse(c, wh.from, QStringLiteral("issuing"));
+    wh.toProxy = checkWarehouse(c, wh.to, QStringLiteral("receiving"));
 
     // Lines: item, quantity, the two stock keys and the component line.
     const xml::NodeList rows = request.body->selectNodes(QStringLiteral("//z:row"));
@@ -191,7 +199,7 @@ bool saveTransfer(db::Connection& c, TransferColumns& columns, const SaveRequest
     QHash<QString, std::optional<Item>> items;
     std::vector<TransferLine> lines;
     lines.reserve(rows.length());
-    for (int i = 0; i < rows.length(); ++i) lines.push_back(readLine(c, items, rows.item(i), i + 1, from, to));
+    for (int i = 0; i < rows.length(); ++i) lines.push_back(readLine(c, items, rows.item(i), i + 1, wh));
     for (const TransferLine& t : lines) checkComponent(c, t.line);
 
     std::map<QString, KeyTotal> out;

@@ -18,9 +18,9 @@ using demo::Statement;
 
 QString u(const char* text) { return QString::fromUtf8(text); }
 
-[[noreturn]] void lacking(const QString& what) {
-  throw std::runtime_error(QStringLiteral("The demo account lacks %1.").arg(what).toStdString());
-}
+using demo::accountYear;
+using demo::lacking;
+using demo::setStockOption;
 
 constexpr struct {
   const char* code;
@@ -118,10 +118,8 @@ void keptStock(db::Connection& c) {
                         "order by AutoID"),
       {{QStringLiteral("@item"), u(kKeptPart)}});
   if (free.empty()) lacking(QStringLiteral("stock of the special-order part"));
-  const QVariant year = sql::scalar(c, QStringLiteral("select max(iYear) from KoSystem..Ua_Period"));
-  if (year.isNull()) lacking(QStringLiteral("an accounting period"));
   sql::exec(c, QStringLiteral("insert into ex_order (cCode, dDate, cCusCode) values (N'EX0001', @date, N'C004')"),
-            {{QStringLiteral("@date"), QDate(year.toInt(), 5, 20).startOfDay()}});
+            {{QStringLiteral("@date"), QDate(accountYear(c), 5, 20).startOfDay()}});
   const QVariant order = sql::scalar(c, QStringLiteral("select id from ex_order where cCode = N'EX0001'"));
   sql::exec(c,
             QStringLiteral("insert into ex_orderdetail (id, iRowNo, cInvCode, iQuantity) values (@order, 1, @item, 40)"),
@@ -167,12 +165,6 @@ void transferShortage(db::Connection& c) {
             {{QStringLiteral("@row"), row}});
 }
 
-void setOption(db::Connection& c, const QString& name, const QString& value) {
-  if (sql::exec(c, QStringLiteral("update accinformation set cValue = @value where cSysID = N'ST' and cName = @name"),
-                {{QStringLiteral("@value"), value}, {QStringLiteral("@name"), name}}) != 1)
-    lacking(QStringLiteral("the option %1").arg(name));
-}
-
 void clerkTypes(db::Connection& c) {
   admin::setDataRightControl(c, QStringLiteral("rd_style"), true);
   for (const char* type : kClerkTypes)
@@ -190,7 +182,7 @@ void addDemoTransfers(db::Connection& account) {
     keptStock(account);
     undatedStock(account);
     transferShortage(account);
-    setOption(account, QStringLiteral("bAutoPriceTrans"), QStringLiteral("true"));
+    setStockOption(account, QStringLiteral("bAutoPriceTrans"), QStringLiteral("true"));
     clerkTypes(account);
   });
 }

@@ -3,30 +3,19 @@
 // works inside one transaction of its own connection and rolls it back, so
 // the shared account stays as it was.
 
-#include "common/listdoc/listdoc.h"
-#include "host/account/login.h"
-#include "host/account/register.h"
-#include "host/account/sql_util.h"
+#include "voucher_save_support.h"
+
 #include "host/demo/demo_data.h"
 #include "host/demo/demo_transfers.h"
-#include "hostapi/voucher_co.h"
-#include "platform/com/object.h"
 #include "platform/db/db_fixture.h"
-#include "platform/db/recordset.h"
 #include "support/demo_account.h"
-#include "support/print_qstring.h"
-
-#include <gtest/gtest.h>
 
 #include <QDate>
-#include <map>
-#include <memory>
-#include <vector>
 
 namespace {
 
 using dbtest::Engine;
-using Row = std::map<QString, QVariant>;
+using vouchertest::Row;
 using host::sql::rows;
 using host::sql::scalar;
 
@@ -57,45 +46,13 @@ QString demoAccountOn(Engine engine) {
   return text;
 }
 
-class TransferSave : public ::testing::TestWithParam<Engine> {
+class TransferSave : public vouchertest::VoucherSaveFixture<::testing::TestWithParam<Engine>> {
  protected:
   void SetUp() override {
     DBTEST_SKIP_WITHOUT_SERVER(GetParam());
-    text_ = demoAccountOn(GetParam());
-    ASSERT_FALSE(text_.isEmpty());
-    host::registerAccountClasses();
-    QString why;
-    login_ = host::Login::logIn(text_, QStringLiteral("demo"), QString(), QStringLiteral("2026-06-01"),
-                                QStringLiteral("en-us"), &why);
-    ASSERT_NE(login_, nullptr) << why.toStdString();
-    co_ = com::create<hostapi::VoucherCO>(QString::fromUtf16(hostapi::kVoucherCOClassName));
-    ASSERT_TRUE(co_->IniLogin(login_, why)) << why.toStdString();
-    run_.Open(text_);
-    run_.BeginTrans();
-  }
-  void TearDown() override {
-    if (run_.State() == db::adStateOpen) {
-      if (run_.InTransaction()) run_.RollbackTrans();
-      run_.Close();
-    }
+    open(demoAccountOn(GetParam()));
   }
 
-  // A voucher document from the template view: one row per entry; a null
-  // value leaves the column out of the row.
-  xml::DomDocument document(const QString& view, const std::vector<Row>& values) {
-    db::Recordset rs;
-    rs.Open(QStringLiteral("select *, 'A' as editprop from %1 where 1=2").arg(view), run_, db::adOpenStatic,
-            db::adLockBatchOptimistic);
-    for (const Row& row : values) {
-      rs.AddNew();
-      for (const auto& [name, value] : row)
-        if (!value.isNull()) rs.Fields(name).setValue(value);
-      rs.Update();
-    }
-    listdoc::ListDoc doc = listdoc::ListDoc::fromRecordset(rs);
-    doc.removeInsertWrappers();
-    return doc.document();
-  }
   xml::DomDocument head(const Row& overrides = {}) {
     Row row{{QStringLiteral("dtvdate"), QStringLiteral("2030-03-15")},
             {QStringLiteral("cowhcode"), QStringLiteral("03")},
@@ -163,23 +120,6 @@ class TransferSave : public ::testing::TestWithParam<Engine> {
                   {{QStringLiteral("@id"), kMaterial}})
         .toDouble();
   }
-  long long count(const QString& table) {
-    return scalar(run_, QStringLiteral("select count(*) from %1").arg(table)).toLongLong();
-  }
-  void exec(const QString& text, const host::sql::Args& args = {}) { host::sql::exec(run_, text, args); }
-  QString zeroOutFlag() const {
-    const xml::Node z = check_.selectSingleNode(QStringLiteral("//rs:data/zeroout"));
-    return z.isNull() ? QStringLiteral("<none>") : z.getAttribute(u"okonly").value_or(QStringLiteral("<missing>"));
-  }
-  int checkRows(const char* element) const {
-    return check_.selectNodes(QStringLiteral("//rs:data/%1/z:row").arg(QLatin1String(element))).length();
-  }
-
-  QString text_;
-  std::shared_ptr<host::Login> login_;
-  std::shared_ptr<hostapi::VoucherCO> co_;
-  db::Connection run_;
-  xml::DomDocument check_;
 };
 
 INSTANTIATE_TEST_SUITE_P(Engines, TransferSave, ::testing::Values(Engine::Sqlite, Engine::Postgres),
@@ -245,6 +185,8 @@ TEST_P(TransferSave, ABatchMovesWithItsDatesAndConsignmentStockStaysTheVendors) 
   Row line = outsourcingLine(2);
   line[QStringLiteral("dmadedate")] = source[0][0];
   line[QStringLiteral("ddisdate")] = source[0][1];
+  // A line that a proxy warehouse takes part in names the batch's vendor.
+  line[QStringLiteral("cvmivencode")] = QStringLiteral("V002");
   const Result r = save(head({{QStringLiteral("cowhcode"), QStringLiteral("01")},
                               {QStringLiteral("ciwhcode"), kVendorHeld},
                               {QStringLiteral("cordertype"), QString::fromUtf16(u"委外订单")}}),
@@ -255,6 +197,10 @@ TEST_P(TransferSave, ABatchMovesWithItsDatesAndConsignmentStockStaysTheVendors) 
   ASSERT_EQ(moved.size(), 1u);
   EXPECT_EQ(moved[0][0].toDateTime().date(), source[0][0].toDateTime().date());
   EXPECT_EQ(moved[0][1].toDateTime().date(), source[0][1].toDateTime().date());
+  // Kept for the vendor in the proxy warehouse; taken from the company's own
+  // stock in the other.
+  EXPECT_EQ(moved[0][2].toString(), QStringLiteral("V002"));
+  EXPECT_EQ(source[0][2].toString(), QString());
   EXPECT_DOUBLE_EQ(transferredOm(), before + 2);
 }
 

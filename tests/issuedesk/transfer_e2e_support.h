@@ -59,6 +59,8 @@ class TransferE2EFixture : public VoucherE2EFixture {
   // component lines come ticked. The order lines ticked.
   QStringList tickOrderLines(int mode, const QStringList& keys) {
     if (!open(mode)) return {};
+    // The order lines given stand on the first page.
+    grid().setPageSize(1000);
     query();
     const QStringList heads = column(grid().HeadList(), headKeyOf(mode));
     QStringList ticked;
@@ -93,15 +95,38 @@ class TransferE2EFixture : public VoucherE2EFixture {
     return warehouse;
   }
 
-  // Plenty of free stock of every result line's item in its issuing
-  // warehouse, so that nothing is short.
+  // Plenty of stock of every result line's key in its issuing warehouse
+  // (item, free items, batch, no vendor, and the line's demand where the
+  // item keeps stock per demand), so that nothing is short.
   void stockUp() {
     for (const xml::Node& line : grid().GetResultDom(false).selectNodes(QStringLiteral("//z:row"))) {
-      const QString warehouse = line.getAttribute(QLatin1String("cwhcode")).value_or(QString());
-      const QString item = line.getAttribute(QLatin1String("cinvcode")).value_or(QString());
-      account_.Execute(QStringLiteral("update CurrentStock set iQuantity = iQuantity + 100000 where cWhCode = %1 and "
-                                      "cInvCode = %2")
-                           .arg(values::sqlLiteral(warehouse), values::sqlLiteral(item)));
+      const auto cell = [&](const QString& name) {
+        return values::sqlLiteral(line.getAttribute(name).value_or(QString()));
+      };
+      const QString item = cell(QStringLiteral("cinvcode"));
+      const bool perDemand =
+          count(QStringLiteral("select count(*) from Inventory where cInvCode = %1 and cSRPolicy = 'LP' and "
+                               "isnull(bspecialorder, 0) = 1")
+                    .arg(item)) > 0;
+      const QString demandType = perDemand ? QString::number(line.getAttribute(QLatin1String("isotype")).value_or(QString()).toInt())
+                                           : QStringLiteral("0");
+      const QString demandId = perDemand ? cell(QStringLiteral("isodid")) : QStringLiteral("''");
+      QString key = QStringLiteral("cWhCode = %1 and cInvCode = %2 and cBatch = %3 and cvmivencode = '' and isotype = %4 "
+                                   "and isodid = %5")
+                        .arg(cell(QStringLiteral("cwhcode")), item, cell(QStringLiteral("cbatch")), demandType, demandId);
+      QString frees;
+      for (int i = 1; i <= 10; ++i) {
+        key += QStringLiteral(" and cFree%1 = %2").arg(i).arg(cell(QStringLiteral("cfree%1").arg(i)));
+        frees += QLatin1Char(',') + cell(QStringLiteral("cfree%1").arg(i));
+      }
+      if (count(QStringLiteral("select count(*) from CurrentStock where ") + key) == 0)
+        account_.Execute(QStringLiteral("insert into CurrentStock (ItemId, cWhCode, cInvCode, cBatch, cvmivencode, isotype, "
+                                        "isodid, cFree1, cFree2, cFree3, cFree4, cFree5, cFree6, cFree7, cFree8, cFree9, "
+                                        "cFree10, iQuantity, iNum) select isnull(max(ItemId), 0) + 1, %1, %2, %3, '', %4, %5%6, "
+                                        "0, 0 from CurrentStock")
+                             .arg(cell(QStringLiteral("cwhcode")), item, cell(QStringLiteral("cbatch")), demandType, demandId,
+                                  frees));
+      account_.Execute(QStringLiteral("update CurrentStock set iQuantity = iQuantity + 100000 where ") + key);
     }
   }
 

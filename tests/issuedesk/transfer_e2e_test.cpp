@@ -37,7 +37,8 @@ class TransferE2ETest : public TransferE2EFixture {
       return {};
     }
     if (tickOrderLines(mode, orders).size() != orders.size()) {
-      ADD_FAILURE() << "not every receiving order line is listed";
+      ADD_FAILURE() << "not every receiving order line is listed: " << orders.join(u',').toStdString() << " in "
+                    << column(grid().HeadList(), headKeyOf(mode)).join(u',').toStdString();
       return {};
     }
     const QString from = typeIssuingWarehouse(mode);
@@ -113,6 +114,24 @@ TEST_F(TransferE2ETest, TransferByOutsourcingOrderGoesIntoTheVendorsWarehouse) {
                                  "h.cIWhCode = %1 and isnull(b.cvmivencode, '') <> isnull(b.cBVenCode, '')")
                       .arg(values::sqlLiteral(QString::fromLatin1(host::kDemoVendorWarehouse)))),
             0);
+}
+
+// Two sessions of the entry class, one after the other, each making a
+// transfer run: every voucher has its own number.
+TEST_F(TransferE2ETest, TwoSessionsNumberTheirVouchersApart) {
+  const int last = lastTransfer();
+  ASSERT_FALSE(transfer(2, {}).isEmpty());
+  closeReferForm();
+  issuedesk::resetSession();
+  login_ = logIn();
+  ASSERT_NE(login_, nullptr);
+  facade_ = com::create<issuedesk::clsProductFacade>(kEntry);
+  ASSERT_TRUE(facade_->Login(login_));
+  ASSERT_FALSE(transfer(3, {2}).isEmpty());
+  const QStringList codes = firstColumn(QStringLiteral("select cTVCode from TransVouch where ID > %1").arg(last));
+  EXPECT_GE(codes.size(), 3);
+  EXPECT_EQ(QSet<QString>(codes.begin(), codes.end()).size(), codes.size());
+  EXPECT_EQ(count(QStringLiteral("select count(*) - count(distinct cTVCode) from TransVouch")), 0);
 }
 
 }  // namespace

@@ -166,7 +166,6 @@ void transferShortage(db::Connection& c) {
 }
 
 void clerkTypes(db::Connection& c) {
-  admin::setDataRightControl(c, QStringLiteral("rd_style"), true);
   for (const char* type : kClerkTypes)
     admin::grantDataRight(c, QStringLiteral("clerk"), QStringLiteral("rd_style"), u(type), QStringLiteral("W"));
 }

@@ -33,7 +33,8 @@ inline constexpr char kDemoVendorWarehouse[] = "08";            // held by the o
 //   another warehouse, so that transferring all of it is short;
 // - automatic out prices on transfer vouchers;
 // - the clerk's rights over the send and receive types of issues and
-//   transfers (the administrator is not limited).
+//   transfers, in force once an administrator turns the control of these
+//   rights on (the demo leaves it off; the administrator is never limited).
 // Throws std::runtime_error when the account lacks what these rest on.
 void addDemoTransfers(db::Connection& account);
 

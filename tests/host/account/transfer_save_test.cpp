@@ -411,15 +411,11 @@ TEST_P(TransferSave, TheDemoHoldsTheTransferCases) {
   EXPECT_EQ(scalar(run_, QStringLiteral("select cValue from accinformation where cSysID = N'ST' and cName = N'bAutoPriceTrans'"))
                 .toString(),
             QStringLiteral("true"));
-  // The clerk's login writes to the account: the test's transaction ends first.
-  run_.RollbackTrans();
-  QString why;
-  auto clerk = host::Login::logIn(text_, QStringLiteral("clerk"), QStringLiteral("clerk"), QStringLiteral("2026-06-01"),
-                                  QStringLiteral("en-us"), &why);
-  ASSERT_NE(clerk, nullptr) << why.toStdString();
-  EXPECT_EQ(clerk->GetAuthString(QStringLiteral("rd_style"), QString(), QStringLiteral("W")),
-            QStringLiteral("'11','21','22','23'"));
-  EXPECT_EQ(login_->GetAuthString(QStringLiteral("rd_style"), QString(), QStringLiteral("W")), QString());
+  // The clerk's send and receive types, for when their control is turned on.
+  EXPECT_EQ(rows(run_, QStringLiteral("select cValue from AA_DataAuth where cUser_Id = N'clerk' and cAuthKind = N'rd_style' "
+                                      "and cAuthType = N'W' order by cValue")),
+            (std::vector<std::vector<QVariant>>{{QStringLiteral("11")}, {QStringLiteral("21")}, {QStringLiteral("22")},
+                                                {QStringLiteral("23")}}));
 }
 
 }  // namespace

@@ -52,10 +52,6 @@ class ReferStockSearch;
 struct VoucherRunSite;
 struct VoucherTexts;
 
-// What a run in the transfer modes tells the clerk while transfer vouchers
-// cannot be made.
-inline constexpr char16_t kTransferNotBuilt[] = u"调拨单的生成尚未建成，不能生成调拨单；本次未保存任何单据。";
-
 // The title text, help context id and keys of each mode.
 struct ReferModeInfo {
   const char16_t* title;

@@ -28,12 +28,14 @@ std::function<std::shared_ptr<T>()> factory(const char16_t* className) {
   return [name = QString::fromUtf16(className)] { return com::create<T>(name); };
 }
 
-materialout::MaterialOutContext contextOf(frmRefer& form) {
+}  // namespace
+
+VoucherBuildContext voucherBuildContext(frmRefer& form) {
   ReferState& state = form.state();
   pickgrid::RefMakeVouchOfNq& grid = form.grid();
   Session& s = session();
 
-  materialout::MaterialOutContext context;
+  VoucherBuildContext context;
   context.iMode = state.iMode;
   if (const QLineEdit* date = grid.Getckrq()) context.issueDate = date->text();
   if (const QCheckBox* box = grid.KoCheckBox(3)) context.box3 = box->isChecked();
@@ -59,16 +61,14 @@ materialout::MaterialOutContext contextOf(frmRefer& form) {
   return context;
 }
 
-}  // namespace
-
 void frmRefer::BuildMoMaterialOut(VoucherBuild& build) {
-  materialout::MaterialOutContext context = contextOf(*this);
+  materialout::MaterialOutContext context = voucherBuildContext(*this);
   context.iMode = 0;
   materialout::buildMaterialOut(build, context);
 }
 
 void frmRefer::BuildOmMaterialOut(VoucherBuild& build) {
-  materialout::MaterialOutContext context = contextOf(*this);
+  materialout::MaterialOutContext context = voucherBuildContext(*this);
   context.iMode = 1;
   materialout::buildMaterialOut(build, context);
 }

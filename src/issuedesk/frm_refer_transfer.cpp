@@ -1,13 +1,36 @@
-// The transfer voucher builders of the voucher run (modes 2 and 3).
+// The transfer voucher builders of the voucher run (modes 2 and 3): the
+// form's side. The building itself is transfer_builder.cpp's.
 
 #include "issuedesk/frm_refer.h"
 
+#include "issuedesk/frm_refer_state.h"
+#include "issuedesk/transfer_builder.h"
+#include "issuedesk/voucher_build_steps.h"
+
 namespace issuedesk {
 
-// Transfer vouchers come with their own builders; until then a run in the
-// transfer modes ends before anything is saved.
-void frmRefer::BuildMoTransfer(VoucherBuild&) { throw VoucherRunError(QString::fromUtf16(kTransferNotBuilt)); }
+namespace {
 
-void frmRefer::BuildOmTransfer(VoucherBuild&) { throw VoucherRunError(QString::fromUtf16(kTransferNotBuilt)); }
+// The account's decimal places, read afresh for every voucher; one that
+// cannot be read keeps what the form held.
+void readDigits(frmRefer& form) {
+  ReferState& state = form.state();
+  buildsteps::step([&] { state.iQuanDgt = form.QuanDgt(); });
+  buildsteps::step([&] { state.iNumDgt = form.NumDgt(); });
+  buildsteps::step([&] { state.iExchDgt = form.ExchDgt(); });
+}
+
+void buildTransferOfMode(frmRefer& form, VoucherBuild& build, int iMode) {
+  VoucherBuildContext context = voucherBuildContext(form);
+  context.iMode = iMode;
+  readDigits(form);
+  transfer::buildTransfer(build, context);
+}
+
+}  // namespace
+
+void frmRefer::BuildMoTransfer(VoucherBuild& build) { buildTransferOfMode(*this, build, 2); }
+
+void frmRefer::BuildOmTransfer(VoucherBuild& build) { buildTransferOfMode(*this, build, 3); }
 
 }  // namespace issuedesk

@@ -7,6 +7,7 @@
 #include "issuedesk/material_out_builder.h"
 #include "issuedesk/material_out_modes.h"
 #include "issuedesk/material_out_steps.h"
+#include "issuedesk/voucher_build_support.h"
 #include "platform/com/dictionary.h"
 #include "platform/values/values.h"
 #include "platform/xml/dom.h"
@@ -74,8 +75,6 @@ class MaterialOutBuilder {
   void writeSalesOrderRow();
   void writeRejectAndPegging();
   void writeTimestamp();
-  // The account's stock-record line table of a voucher type, or nullopt.
-  std::optional<QString> stockRecordTable(const QString& voucherType);
   bool demandTracked(const QString& itemCode);
 
   const MaterialOutMode& mode_;
@@ -87,8 +86,7 @@ class MaterialOutBuilder {
   std::shared_ptr<hostapi::WarehouseService> warehouseLoader_;
   std::shared_ptr<hostapi::Inventory> inventory_;   // the current line's item
   QString sWhValueStyle_;
-  // The account's stock-record line tables by lower-cased name, read on first use.
-  std::optional<QHash<QString, QString>> stockRecordTables_;
+  buildsupport::StockRecordTables stockRecordTables_;
   std::shared_ptr<hostapi::VoucherHelper> voucherHelper_;
 
   // Per line.

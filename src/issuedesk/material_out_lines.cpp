@@ -9,6 +9,7 @@
 #include "hostapi/voucher_services.h"
 #include "issuedesk/frm_refer_line_services.h"
 #include "issuedesk/material_out_line_builder.h"
+#include "issuedesk/voucher_build_support.h"
 #include "platform/db/command.h"
 #include "platform/db/recordset.h"
 #include "platform/values/dates.h"
@@ -21,28 +22,8 @@ namespace issuedesk::materialout {
 
 namespace {
 
-// Runs a statement with its "?" markers bound to `values` in order.
-db::Recordset query(const db::Connection& connection, const QString& statement, const QVariantList& values) {
-  db::Command command;
-  command.setActiveConnection(connection);
-  command.setCommandType(db::adCmdText);
-  command.setCommandText(statement);
-  for (const QVariant& v : values) {
-    const bool whole = v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int;
-    command.Parameters().Append(command.CreateParameter(
-        QString(), whole ? db::DataType::BigInt : db::DataType::VarWChar, db::ParameterDirection::Input, 0, v));
-  }
-  return command.Execute();
-}
-
-// A whole-number id as the value gives it; nullopt for anything else.
-std::optional<qlonglong> integerId(const QVariant& value) {
-  if (value.isNull()) return std::nullopt;
-  bool ok = false;
-  const qlonglong id = value.toString().trimmed().toLongLong(&ok);
-  if (!ok) return std::nullopt;
-  return id;
-}
+using buildsupport::integerId;
+using buildsupport::query;
 
 QDate dateOf(const QVariant& value) {
   if (value.isNull()) throw values::Error(QStringLiteral("Invalid use of Null"));
@@ -53,40 +34,6 @@ QDate dateOf(const QVariant& value) {
   if (!date.isValid()) throw values::Error(QStringLiteral("Type mismatch"));
   return date;
 }
-
-std::optional<double> costOf(const QVariant& value) {
-  if (value.isNull()) return std::nullopt;
-  bool ok = false;
-  const double cost = value.toDouble(&ok);
-  if (!ok) return std::nullopt;
-  return cost;
-}
-
-// The item loader's prices as the out-cost price asks for them.
-class LoaderPrices final : public lines::ItemPriceSource {
- public:
-  explicit LoaderPrices(hostapi::InventoryPst& loader) : loader_(loader) {}
-  QString GetValuationPrice(const QString& method, const QString& warehouse, const QString& itemCode,
-                            const QString& date) override {
-    QString price;
-    loader_.GetValuationPrice(method, warehouse, itemCode, date, price);
-    return price;
-  }
-  QString GetValuationPriceByFree(const QString& method, const QString& warehouse, const QString& itemCode,
-                                  const QString& date, const QStringList& freeKeys) override {
-    QString price;
-    loader_.GetValuationPriceByFree(method, warehouse, itemCode, date, freeKeys, price);
-    return price;
-  }
-  QString GetPlannedPriceByFree(const QString& itemCode, const QStringList& freeKeys) override {
-    QString price;
-    loader_.GetPlannedPriceByFree(itemCode, freeKeys, price);
-    return price;
-  }
-
- private:
-  hostapi::InventoryPst& loader_;
-};
 
 QString text(const char* name) { return QString::fromLatin1(name); }
 
@@ -222,14 +169,8 @@ void MaterialOutBuilder::writeOutCost() {
   bool priced = false;
   step([&] {
     if (!inventory_ || !itemLoader_ || !ctx_.account) return;
-    lines::PricedItem item;
-    for (int i = 0; i < 10; ++i) item.freeItemPriced[static_cast<size_t>(i)] = inventory_->FreeItemPriced(i + 1);
-    item.latestCost = costOf(inventory_->LatestCost());
-    item.referenceCost = costOf(inventory_->ReferenceCost());
-    item.plannedPrice = costOf(inventory_->PlannedPrice());
-    item.valuationMethod = inventory_->ValuationMethod();
-    item.costedByFreeItems = voucherHelper_ && voucherHelper_->IsCostedByFreeItems(inventory_);
-    LoaderPrices prices(*itemLoader_);
+    const lines::PricedItem item = buildsupport::pricedItemOf(inventory_, voucherHelper_.get());
+    buildsupport::LoaderPrices prices(*itemLoader_);
     const QString warehouse = nzResult("cwhcode").toString();
     priced = onDatabase([&] {
       return lines::GetOutCostPrice(ctx_.iMode, *ctx_.account, warehouse, sWhValueStyle_, b_.rsBody, dOutCost, prices,
@@ -239,68 +180,25 @@ void MaterialOutBuilder::writeOutCost() {
   if (priced) lineStep(QStringLiteral("iunitcost"), [&] { return QVariant(dOutCost); });
 }
 
-std::optional<QString> MaterialOutBuilder::stockRecordTable(const QString& voucherType) {
-  for (const QChar c : voucherType)
-    if (c < QLatin1Char('0') || c > QLatin1Char('9')) return std::nullopt;
-  if (!stockRecordTables_) {
-    QHash<QString, QString> tables;
-    db::Recordset rs = onDatabase([&] {
-      return query(b_.cnRun, QStringLiteral("select name from sysobjects where xtype = 'U' and name like 'rdrecords%'"), {});
-    });
-    if (rs.State() == db::adStateOpen) {
-      for (; !rs.Eof(); rs.MoveNext()) {
-        const QString name = rs.Fields(0).Value().toString();
-        tables.insert(name.toLower(), name);
-      }
-      rs.Close();
-    }
-    stockRecordTables_ = std::move(tables);
-  }
-  const auto found = stockRecordTables_->constFind(QStringLiteral("rdrecords") + voucherType);
-  if (found == stockRecordTables_->constEnd()) return std::nullopt;
-  return found.value();
-}
-
 void MaterialOutBuilder::writeTrackingCost() {
   // An item the account does not hold is untracked and under no policy.
   bool tracked = false;
   step([&] {
     const QVariant code = line(QStringLiteral("cinvcode"));
-    db::Recordset rs = onDatabase([&] {
-      return query(b_.cnRun,
-                   QStringLiteral("select case when isnull(cSRPolicy,'')=N'lp' and isnull(bspecialorder,0)=1 then 1 "
-                                  "else 0 end as bLp,btrack from inventory where cinvcode = ?"),
-                   {code.isNull() ? QString() : code.toString()});
-    });
-    if (rs.State() != db::adStateOpen) return;
-    if (!rs.Eof()) {
-      const QVariant track = rs.Fields(QStringLiteral("btrack")).Value();
-      const QVariant policy = rs.Fields(QStringLiteral("blp")).Value();
-      rs.Close();
-      bLp_ = !policy.isNull() && policy.toInt() == 1;
-      tracked = !track.isNull() && values::toBool(track);
-    } else {
-      rs.Close();
-    }
+    const buildsupport::ItemPolicy policy = onDatabase(
+        [&] { return buildsupport::readItemPolicy(b_.cnRun, code.isNull() ? QString() : code.toString()); });
+    bLp_ = policy.reservedByBatch;
+    tracked = policy.tracked;
   });
   if (test([&] { return !nzResult("cinvouchcode").toString().isEmpty() && tracked; })) {
     step([&] {
       // The voucher type names a table only when it is one of the account's
       // stock-record line tables; the line id only when it is a whole number.
-      const std::optional<QString> table = stockRecordTable(nzResult("cinvouchtype").toString());
-      const std::optional<qlonglong> id = integerId(result("cvouchcode"));
-      if (!table || !id) return;
-      db::Recordset rs = onDatabase([&] {
-        return query(b_.cnRun, QStringLiteral("select iunitcost from %1 where autoid =?").arg(*table), {QVariant(*id)});
-      });
-      if (rs.State() != db::adStateOpen) return;
-      if (rs.Eof()) {
-        rs.Close();
-        return;
-      }
-      const QVariant cost = rs.Fields(QStringLiteral("iunitcost")).Value();
-      rs.Close();
-      setLine(QStringLiteral("iunitcost"), cost);
+      const QString type = nzResult("cinvouchtype").toString();
+      const QVariant lineId = result("cvouchcode");
+      const std::optional<QVariant> cost =
+          onDatabase([&] { return stockRecordTables_.unitCost(b_.cnRun, type, lineId); });
+      if (cost) setLine(QStringLiteral("iunitcost"), *cost);
     });
   }
   lineStep(QStringLiteral("iprice"), [&] {

@@ -77,11 +77,12 @@ class ScriptedAccount final : public hostapi::Account {
   QString SysVersion() const override { return real_->SysVersion(); }
   QVariant AccountInfo(const QString& name) const override { return real_->AccountInfo(name); }
   QVariant AutoPriceMatout() const override { return autoPrice; }
-  QVariant AutoPriceTrans() const override { return real_->AutoPriceTrans(); }
+  QVariant AutoPriceTrans() const override { return autoPriceTrans.isValid() ? autoPriceTrans : real_->AutoPriceTrans(); }
   QString OutPrice() const override { return outPrice; }
   QVariant ValueStyle() const override { return real_->ValueStyle(); }
 
   QVariant autoPrice = QStringLiteral("false");
+  QVariant autoPriceTrans;   // invalid: the real account's
   QString outPrice = QString::fromUtf16(u"参考成本");
 
  private:

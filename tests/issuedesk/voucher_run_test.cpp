@@ -249,26 +249,6 @@ TEST_F(VoucherRunFixture, ARefusedLoginEndsWithItsTextOrTheGenericOne) {
   EXPECT_EQ(emptied_, 0);
 }
 
-TEST_F(VoucherRunFixture, TransferModesEndWithTheMessageOfTheirMissingBuilders) {
-  // The form's own builders of modes 2 and 3 are not there yet.
-  result_ = listOf(kResultColumns, {resultLine("a", "01", "X", "1", {{"cwhcode1", "02"}})});
-  for (int mode : {2, 3}) {
-    rule(mode, QStringLiteral("10000000"), templateOf(mode));
-    issuedesk::frmRefer form(mode);
-    issuedesk::VoucherRunSite s = site(mode);
-    s.build = [&form, mode](issuedesk::VoucherBuild& build) {
-      if (mode == 2) form.BuildMoTransfer(build);
-      else form.BuildOmTransfer(build);
-    };
-    issuedesk::VoucherRun(s).setCkDbData();
-    ASSERT_NE(component_, nullptr);
-    EXPECT_TRUE(component_->saveCalls.empty());
-  }
-  const QString text = QString::fromUtf16(issuedesk::kTransferNotBuilt);
-  EXPECT_EQ(messages(), (QStringList{text, text}));
-  EXPECT_EQ(emptied_, 0);
-}
-
 }  // namespace
 }  // namespace issuedesktest
 

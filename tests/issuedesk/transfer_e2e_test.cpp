@@ -8,6 +8,8 @@
 
 #include "transfer_e2e_support.h"
 
+#include <QImage>
+
 namespace issuedesktest {
 namespace {
 
@@ -103,6 +105,11 @@ TEST_F(TransferE2ETest, TransferByProductionOrderGivesOneVoucherPerReceivingWare
   const QStringList into = transfer(2, {});
   EXPECT_EQ(into, (QStringList{QString::fromLatin1(host::kDemoLineSideWarehouseMotor),
                                QString::fromLatin1(host::kDemoLineSideWarehouseAssembly)}));
+  // The form as the clerk sees it after the run.
+  const QImage shot = form_->grab().toImage();
+  EXPECT_FALSE(shot.isNull());
+  if (const QString dir = qEnvironmentVariable("WARESIDE_SHOT_DIR"); !dir.isEmpty())
+    shot.save(dir + QStringLiteral("/transfer_after_run.png"));
 }
 
 TEST_F(TransferE2ETest, TransferByOutsourcingOrderGoesIntoTheVendorsWarehouse) {

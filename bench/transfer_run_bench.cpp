@@ -179,7 +179,9 @@ struct Bench {
   }
 
   // Plenty of free stock of every result line's item (with its free items)
-  // in its issuing warehouse, and no top limit that the stock would pass.
+  // in its issuing warehouse, under the demand that the line's stock serves
+  // when the item keeps stock per demand, and no top limit that the stock
+  // would pass.
   void stockUp() {
     QSet<QString> seen;
     QString frees;
@@ -188,19 +190,27 @@ struct Bench {
     long long id = scalar(conn, QStringLiteral("select isnull(max(ItemId), 0) from CurrentStock")).toLongLong() + 1000;
     db::Command more = prepared(conn, QStringLiteral("update CurrentStock set iQuantity = isnull(iQuantity, 0) + 1000000 "
                                                      "where cWhCode = ? and cInvCode = ?") + frees +
-                                          QStringLiteral(" and cBatch = ? and cvmivencode = '' and isotype = 0 and isodid = ''"));
+                                          QStringLiteral(" and cBatch = ? and cvmivencode = '' and isotype = ? and isodid = ?"));
     db::Command held = prepared(conn, QStringLiteral("select count(*) from CurrentStock where cWhCode = ? and cInvCode = ?") +
-                                          frees + QStringLiteral(" and cBatch = ? and cvmivencode = '' and isotype = 0 and isodid = ''"));
+                                          frees + QStringLiteral(" and cBatch = ? and cvmivencode = '' and isotype = ? and isodid = ?"));
     db::Command insert = prepared(conn, QStringLiteral("insert into CurrentStock (ItemId, cWhCode, cInvCode, cFree1, cFree2, "
                                                        "cFree3, cFree4, cFree5, cFree6, cFree7, cFree8, cFree9, cFree10, cBatch, "
                                                        "cvmivencode, isotype, isodid, iQuantity, iNum) values (?, ?, ?, ?, ?, ?, ?, "
-                                                       "?, ?, ?, ?, ?, ?, ?, '', 0, '', 1000000, 0)"));
+                                                       "?, ?, ?, ?, ?, ?, ?, '', ?, ?, 1000000, 0)"));
+    db::Command perDemand = prepared(conn, QStringLiteral("select count(*) from Inventory where cInvCode = ? and "
+                                                          "cSRPolicy = 'LP' and isnull(bspecialorder, 0) = 1"));
     db::Command noTop = prepared(conn, QStringLiteral("update Inventory set iTopSum = null where cInvCode = ?"));
     for (const xml::Node& result : results.rows()) {
       QVariantList key{ListDoc::value(result, QStringLiteral("cwhcode")).value_or(QString()),
                        ListDoc::value(result, QStringLiteral("cinvcode")).value_or(QString())};
       for (int i = 1; i <= 10; ++i) key << ListDoc::value(result, QStringLiteral("cfree%1").arg(i)).value_or(QString());
       key << ListDoc::value(result, QStringLiteral("cbatch")).value_or(QString());
+      bindAll(perDemand, {key[1]});
+      db::Recordset policy = perDemand.Execute();
+      const bool demand = policy.Fields(0).Value().toLongLong() > 0;
+      policy.Close();
+      key << (demand ? ListDoc::value(result, QStringLiteral("isotype")).value_or(QString()).toInt() : 0)
+          << (demand ? ListDoc::value(result, QStringLiteral("isodid")).value_or(QString()) : QStringLiteral(""));
       QStringList text;
       for (const QVariant& v : key) text << v.toString();
       if (seen.contains(text.join(QChar(0x1f)))) continue;
@@ -268,6 +278,7 @@ struct Bench {
 // What the run wrote, read back after it, and its bare replay.
 struct Writes {
   TableRows heads, lines, newStock;
+  long long lastStock = 0;  // the stock rows past it are the run's own
   Quantities stock;        // AutoID, quantity moved
   Quantities allocations;  // AllocateId, quantity transferred
 
@@ -279,6 +290,11 @@ struct Writes {
   // Every write in one transaction, rolled back.
   void replay(db::Connection& conn) const {
     conn.BeginTrans();
+    // The stock rows the run added hold their keys still: they make way for
+    // their replay (one statement, counted with the bare writes).
+    db::Command clear = prepared(conn, QStringLiteral("delete from CurrentStock where AutoID > ?"));
+    bindAll(clear, {lastStock});
+    clear.Execute();
     for (const TableRows* t : {&heads, &lines, &newStock}) insertAll(conn, *t);
     db::Command stockUpdate = prepared(conn, QStringLiteral("update CurrentStock set iQuantity = iQuantity + ? where AutoID = ?"));
     for (const auto& [id, qty] : stock) {
@@ -312,6 +328,7 @@ int run(Bench& b, double limit, benchsupport::FormBench& gui) {
   Writes w;
   w.heads = readRows(b.conn, QStringLiteral("TransVouch"), QStringLiteral("ID"), QStringLiteral("ID > %1").arg(lastHead));
   w.lines = readRows(b.conn, QStringLiteral("TransVouchs"), QStringLiteral("autoID"), QStringLiteral("autoID > %1").arg(lastLine));
+  w.lastStock = lastStock;
   w.newStock = readRows(b.conn, QStringLiteral("CurrentStock"), QStringLiteral("AutoID"), QStringLiteral("AutoID > %1").arg(lastStock));
   w.stock = changes(stockBefore, quantities(b.conn, QStringLiteral("select AutoID, iQuantity from CurrentStock where AutoID <= %1").arg(lastStock)), 1);
   w.allocations = changes(transferredBefore,

@@ -71,17 +71,30 @@ class VoucherCO : public com::Object {
   // icurquantity, topstock, lowstock, moretopstock and lesslowstock.
   //
   // Refusals (False, `error` set, nothing written): no log-in, a voucher
-  // type other than "11" (transfer vouchers are not saved here yet), no date
-  // or warehouse in the head, no lines, an unknown item, a quantity that is
-  // no number, a component line (impoids, iomomid) that is gone, a
-  // component-line timestamp (corkots) that no longer matches its line, a
-  // value a column cannot hold. A red voucher (`red`) raises stock and
-  // lowers the issued quantities instead, unchecked, and keeps its lines'
-  // quantities, pieces and amounts negative. The voucher number is the
-  // head's ccode when no voucher holds it yet, else the next free one. The
-  // trailing text and number are accepted for the callers' sake. Throws
-  // db::Error when a statement fails; the caller's transaction then holds
-  // whatever was written before.
+  // type other than "11" and "12", no date or warehouse in the head, no
+  // lines, an unknown item, a quantity that is no number, a component line
+  // (impoids, iomomid) that is gone, a component-line timestamp (corkots)
+  // that no longer matches its line, a value a column cannot hold. A red
+  // voucher (`red`) raises stock and lowers the issued quantities instead,
+  // unchecked, and keeps its lines' quantities, pieces and amounts
+  // negative. The voucher number is the head's ccode when no voucher holds
+  // it yet, else the next free one of the card, taken inside the caller's
+  // transaction, so that a rolled-back run uses up none. The trailing text
+  // and number are accepted for the callers' sake. Throws db::Error when a
+  // statement fails; the caller's transaction then holds whatever was
+  // written before.
+  //
+  // A transfer voucher ("12", documents of TransM/TransD) moves its lines'
+  // quantities (itvquantity, itvnum) out of the head's issuing warehouse
+  // (cowhcode; stock key batch ctvbatch, vendor cvmivencode, free items and,
+  // for stock held per demand, issotype/issodid) into its receiving
+  // warehouse (ciwhcode; demand idsotype/idsodid), and raises the
+  // transferred quantities of the component lines (imoids, iomids). Its
+  // date is dtvdate, its number ctvcode (card "0304"); both warehouses must
+  // exist. Only the issuing side is checked for stock (zeroout as above,
+  // the rows' iquantity/inum being the lines' itvquantity/itvnum); the
+  // item's total does not change, so toplow stays empty, and `red` is not
+  // used.
   virtual bool Save(const QString& vouchType, const xml::DomDocument& head, const xml::DomDocument& body,
                     QString& error, db::Connection& connection, QString& voucherId, xml::DomDocument& check,
                     bool& checkStock, bool& checkLimits, bool red, const QString& text = QString(),
@@ -162,8 +175,8 @@ class VoucherCO : public com::Object {
   // transaction open on `connection`: it gets its handler (the logged-in
   // user's name) and audit date (the login date). `error` is cleared first
   // and left empty when the voucher was audited; it names the reason
-  // otherwise (no log-in, a type other than "11", no such voucher, already
-  // audited). True when audited. Throws db::Error when a statement fails.
+  // otherwise (no log-in, a type other than "11": transfer vouchers are not
+  // audited, no such voucher, already audited). True when audited. Throws db::Error when a statement fails.
   virtual bool Audit(const QString& vouchType, const QString& voucherId, QString& error,
                      db::Connection& connection) = 0;
 };

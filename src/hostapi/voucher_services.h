@@ -107,7 +107,9 @@ class VouchRdType : public com::Object {
   virtual QString sVenAuth() const = 0;
   virtual void setsVenAuth(const QString& auth) = 0;
   // Reads the defaults of `businessType` (its name, "领料", "委外发料") for
-  // `voucherType`; true when the type has a default dispatch type the user may
+  // `voucherType`, or, with an empty business type, those of the voucher
+  // type itself ("12": the transfer's send and receive types); true when
+  // the type has a default dispatch type the user may
   // use, which OutRdCode/OutRDName then give (InRdCode/InRDName the receive
   // type, empty when none). Throws db::Error when the account cannot be read.
   virtual bool GetRdtype(const db::Connection& connection, const QString& voucherType, const QString& businessType) = 0;

@@ -11,13 +11,18 @@ namespace issuedesk {
 
 namespace {
 
-// The account's decimal places, read afresh for every voucher; one that
-// cannot be read keeps what the form held.
+// The account's decimal places, read afresh for every voucher; one the
+// account lacks keeps what the form held. A failed read of the database
+// ends the run like any other database failure of the builder.
 void readDigits(frmRefer& form) {
   ReferState& state = form.state();
-  buildsteps::step([&] { state.iQuanDgt = form.QuanDgt(); });
-  buildsteps::step([&] { state.iNumDgt = form.NumDgt(); });
-  buildsteps::step([&] { state.iExchDgt = form.ExchDgt(); });
+  try {
+    buildsteps::step([&] { state.iQuanDgt = buildsteps::onDatabase([&] { return form.QuanDgt(); }); });
+    buildsteps::step([&] { state.iNumDgt = buildsteps::onDatabase([&] { return form.NumDgt(); }); });
+    buildsteps::step([&] { state.iExchDgt = buildsteps::onDatabase([&] { return form.ExchDgt(); }); });
+  } catch (const buildsteps::DatabaseFault& fault) {
+    throw fault.error();
+  }
 }
 
 void buildTransferOfMode(frmRefer& form, VoucherBuild& build, int iMode) {

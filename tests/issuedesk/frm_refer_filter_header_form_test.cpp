@@ -82,7 +82,8 @@ TEST_F(ReferFormListsTest, WarehousePickerWritesTheChosenNamesAndChecksThem) {
   script_.answerDialog(
       [](QDialog& dialog) {
         QTableWidget* table = dynamic_cast<host::referclient::PickerDialog&>(dialog).table();
-        EXPECT_EQ(table->rowCount(), 5);
+        // Every warehouse of the demo: five stock warehouses and three that transfers go into.
+        EXPECT_EQ(table->rowCount(), 8);
         table->item(3, 0)->setCheckState(Qt::Checked);
         table->item(0, 0)->setCheckState(Qt::Checked);
         return static_cast<int>(QDialog::Accepted);

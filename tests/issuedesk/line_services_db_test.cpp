@@ -318,9 +318,9 @@ TEST_F(BarcodeTest, AFailingUpdateReachesTheCaller) {
 TEST_F(LineServicesDbTest, TheAccountObjectReadsTheOutPriceOptions) {
   const auto account = system_->GetAccount();
   ASSERT_NE(account, nullptr);
-  // The demo account prices material-out lines by valuation method.
+  // The demo account prices material-out and transfer lines by valuation method.
   EXPECT_TRUE(values::toBool(account->AutoPriceMatout()));
-  EXPECT_FALSE(values::toBool(account->AutoPriceTrans()));
+  EXPECT_TRUE(values::toBool(account->AutoPriceTrans()));
   EXPECT_EQ(account->OutPrice(), QString::fromUtf16(u"按计价方式取单价"));
   EXPECT_EQ(account->ValueStyle().toDouble(), 1.0);
 }

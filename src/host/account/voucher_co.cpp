@@ -12,6 +12,7 @@ namespace host {
 bool VoucherCO::IniLogin(std::shared_ptr<hostapi::VelaLogin> login, QString& error) {
   system_.reset();
   columns_ = vouchersave::ColumnMap{};
+  transferColumns_ = vouchersave::TransferColumns{};
   if (!login) {
     error = QStringLiteral("no login object");
     return false;
@@ -74,12 +75,20 @@ bool VoucherCO::GetVoucherTemplates(const QString& vouchType, db::Recordset& tem
 
 namespace {
 
-// The reason a voucher type cannot be saved or audited here; empty for a
-// material-out voucher.
-QString unsupportedType(const QString& vouchType) {
+// The reason a voucher type cannot be saved here; empty for a material-out
+// or transfer voucher.
+QString unsavedType(const QString& vouchType) {
+  const QString type = vouchType.trimmed();
+  if (type == QLatin1String("11") || type == QLatin1String("12")) return QString();
+  return QStringLiteral("There is no voucher type \"%1\".").arg(type);
+}
+
+// The reason a voucher type cannot be audited here; empty for a material-out
+// voucher. Transfer runs never audit.
+QString unauditedType(const QString& vouchType) {
   const QString type = vouchType.trimmed();
   if (type == QLatin1String("11")) return QString();
-  if (type == QLatin1String("12")) return QStringLiteral("Transfer vouchers (type 12) cannot be saved or audited yet.");
+  if (type == QLatin1String("12")) return QStringLiteral("Transfer vouchers (type 12) are not audited here.");
   return QStringLiteral("There is no voucher type \"%1\".").arg(type);
 }
 
@@ -97,18 +106,22 @@ bool VoucherCO::Save(const QString& vouchType, const xml::DomDocument& head, con
     error = notLoggedIn();
     return false;
   }
-  error = unsupportedType(vouchType);
+  error = unsavedType(vouchType);
   if (!error.isEmpty()) {
     vouchersave::writeCheckDocument(check, false, {}, {});
     return false;
   }
-  columns_.load(connection);
   vouchersave::SaveRequest request;
   request.head = &head;
   request.body = &body;
   request.checkStock = checkStock;
   request.checkLimits = checkLimits;
   request.red = red;
+  if (vouchType.trimmed() == QLatin1String("12")) {
+    transferColumns_.load(connection);
+    return vouchersave::saveTransfer(connection, transferColumns_, request, error, voucherId, check);
+  }
+  columns_.load(connection);
   return vouchersave::saveMaterialOut(connection, columns_, request, error, voucherId, check);
 }
 
@@ -118,7 +131,7 @@ bool VoucherCO::Audit(const QString& vouchType, const QString& voucherId, QStrin
     error = notLoggedIn();
     return false;
   }
-  error = unsupportedType(vouchType);
+  error = unauditedType(vouchType);
   if (!error.isEmpty()) return false;
   const auto login = system_->OldLogin();
   const QDate date = QDate::fromString(login->CurDate(), Qt::ISODate);

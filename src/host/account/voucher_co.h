@@ -1,9 +1,11 @@
 #pragma once
 // The voucher component's log-in: a server-side login wrapper loaded with the
 // client login object; the template lists of the voucher types; and the save
-// and audit of material-out vouchers (voucher_save.h does the work).
+// of material-out (voucher_save.h) and transfer vouchers
+// (voucher_save_transfer.h), and the audit of material-out vouchers.
 
 #include "host/account/voucher_save.h"
+#include "host/account/voucher_save_transfer.h"
 #include "hostapi/voucher_co.h"
 
 namespace host {
@@ -37,6 +39,7 @@ class VoucherCO final : public hostapi::VoucherCO {
   std::shared_ptr<hostapi::QsLogin> system_;
   // The document columns the save writes, read on the first save.
   vouchersave::ColumnMap columns_;
+  vouchersave::TransferColumns transferColumns_;
 };
 
 // The card whose templates a voucher type uses: "0412" for "11"

@@ -1,4 +1,5 @@
 #include "host/account/voucher_save.h"
+#include "host/account/voucher_save_rows.h"
 
 #include "common/listdoc/listdoc.h"
 #include "host/account/sql_util.h"
@@ -17,7 +18,8 @@
 #include <optional>
 
 namespace host::vouchersave {
-namespace {
+// Shared with the transfer save (voucher_save_rows.h).
+namespace rows {
 
 using listdoc::ListDoc;
 
@@ -30,10 +32,19 @@ QString text(const xml::Node& row, const char* column) {
   return ListDoc::value(row, QLatin1String(column)).value_or(QString());
 }
 
-// A refusal: the save stops with this text and writes nothing.
-struct Refusal {
-  QString text;
-};
+xml::Node headRow(const xml::DomDocument& head) {
+  const xml::Node row = head.selectSingleNode(QStringLiteral("//z:row"));
+  if (row.isNull()) throw Refusal{QStringLiteral("The voucher has no head row.")};
+  return row;
+}
+
+QDateTime voucherDate(const xml::Node& head, const char* column) {
+  const QString dateText = text(head, column).trimmed();
+  if (dateText.isEmpty()) throw Refusal{QStringLiteral("The voucher has no date.")};
+  const QDateTime date = values::dateTimeFromText(dateText);
+  if (!date.isValid()) throw Refusal{QStringLiteral("The voucher date \"%1\" is not a date.").arg(dateText)};
+  return date;
+}
 
 // The value of an option of the account (cValue, else cDefault), false when
 // it is missing or no Boolean.
@@ -51,32 +62,12 @@ bool option(db::Connection& c, const QString& system, const QString& name) {
   }
 }
 
-struct Item {
-  QString name;
-  bool heldPerDemand = false;  // reservation policy LP with special order
-  double top = 0;
-  double low = 0;
-};
-
 // A row version as the list documents carry it: bytes as hex digits.
 QString rowVersionText(const QVariant& v) {
   if (v.isNull()) return QString();
   if (v.typeId() == QMetaType::QByteArray) return QString::fromLatin1(v.toByteArray().toHex());
   return v.toString();
 }
-
-enum class Component { None, Production, Outsourcing };
-
-struct Line {
-  int number = 0;  // 1-based
-  xml::Node row;
-  StockKey key;
-  QString quantityText;
-  double quantity = 0;
-  double pieces = 0;
-  Component component = Component::None;
-  qlonglong componentId = 0;
-};
 
 std::optional<qlonglong> wholeNumber(const QString& value) {
   bool ok = false;
@@ -250,7 +241,9 @@ QHash<QString, QString> mapColumns(db::Connection& c, const QString& view, const
   return map;
 }
 
-}  // namespace
+}  // namespace rows
+
+using namespace rows;
 
 void ColumnMap::load(db::Connection& c) {
   if (loaded) return;
@@ -266,12 +259,8 @@ bool saveMaterialOut(db::Connection& c, ColumnMap& columns, const SaveRequest& r
   writeCheckDocument(check, false, {}, {});
   try {
     // Head: date and warehouse.
-    const xml::Node head = request.head->selectSingleNode(QStringLiteral("//z:row"));
-    if (head.isNull()) throw Refusal{QStringLiteral("The voucher has no head row.")};
-    const QString dateText = text(head, "ddate").trimmed();
-    if (dateText.isEmpty()) throw Refusal{QStringLiteral("The voucher has no date.")};
-    const QDateTime date = values::dateTimeFromText(dateText);
-    if (!date.isValid()) throw Refusal{QStringLiteral("The voucher date \"%1\" is not a date.").arg(dateText)};
+    const xml::Node head = headRow(*request.head);
+    const QDateTime date = voucherDate(head, "ddate");
     const QString warehouse = text(head, "cwhcode").trimmed();
     if (warehouse.isEmpty()) throw Refusal{QStringLiteral("The voucher has no warehouse.")};
 

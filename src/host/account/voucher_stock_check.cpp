@@ -119,6 +119,18 @@ void moveStock(db::Connection& c, const StockKey& key, double quantity, double p
             args);
 }
 
+void keepStockDates(db::Connection& c, const StockKey& key, const QVariant& made, const QVariant& expiry) {
+  if (made.isNull() && expiry.isNull()) return;
+  sql::Args args = keyArgs(key);
+  args.push_back({QStringLiteral("@made"), made});
+  args.push_back({QStringLiteral("@expiry"), expiry});
+  sql::exec(c,
+            QStringLiteral("update CurrentStock set dMdate = isnull(dMdate, @made), dVDate = isnull(dVDate, @expiry) "
+                           "where ") +
+                kKeyCondition,
+            args);
+}
+
 QString numberText(double value) { return values::format(values::roundHalfEven(value, 6), QString()); }
 
 void writeCheckDocument(xml::DomDocument& check, bool okOnly, const std::vector<ShortLine>& shortLines,

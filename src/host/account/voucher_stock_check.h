@@ -8,6 +8,7 @@
 #include "platform/xml/dom.h"
 
 #include <QString>
+#include <QVariant>
 #include <array>
 #include <vector>
 
@@ -45,6 +46,11 @@ double readItemStock(db::Connection& c, const QString& item, const QString& ware
 // Moves a key's stock on hand by `quantity` and `pieces` (negative: out). A
 // key without a stock row gets one.
 void moveStock(db::Connection& c, const StockKey& key, double quantity, double pieces);
+
+// Gives a key's stock rows that have no production or expiry date the
+// dates given (null: left as they are), so that stock moved into a
+// warehouse keeps its batch's dates.
+void keepStockDates(db::Connection& c, const StockKey& key, const QVariant& made, const QVariant& expiry);
 
 // One short line of the voucher as the check document reports it. The texts
 // are the line's own (so that the cap finds the line by them); the figures

@@ -11,6 +11,7 @@
 #include "host/demo/demo_stock_search.h"
 #include "host/demo/demo_references.h"
 #include "host/demo/demo_result_lines.h"
+#include "host/demo/demo_transfers.h"
 #include "host/demo/demo_vouchers.h"
 #include "platform/db/postgres_options.h"
 
@@ -118,6 +119,7 @@ void fillDemoAccount(const QString& connectionText, const DemoOptions& options,
     addDemoUsers(opened->connection, opened->record.accountId);
     // Stock first: the issue cases receive every stock row that is there.
     addDemoStockSearch(opened->connection);
+    addDemoTransfers(opened->connection);
     addDemoVoucherSetup(opened->connection);
     addDemoResultLines(opened->connection);
     addDemoReferences(opened->connection);

@@ -16,15 +16,9 @@ using demo::Statement;
 
 QString u(const char* text) { return QString::fromUtf8(text); }
 
-[[noreturn]] void lacking(const QString& what) {
-  throw std::runtime_error(QStringLiteral("The demo account lacks %1.").arg(what).toStdString());
-}
-
-int accountYear(db::Connection& c) {
-  const QVariant y = sql::scalar(c, QStringLiteral("select max(iYear) from KoSystem..Ua_Period"));
-  if (y.isNull()) lacking(QStringLiteral("an accounting period"));
-  return y.toInt();
-}
+using demo::accountYear;
+using demo::lacking;
+using demo::setStockOption;
 
 void addReworkSource(db::Connection& c) {
   const QVariant line = sql::scalar(
@@ -120,12 +114,6 @@ void addReceipts(db::Connection& c, int year) {
   if (tracked == 0) lacking(QStringLiteral("stock of the tracked item"));
 }
 
-void setOption(db::Connection& c, const QString& name, const QString& value) {
-  if (sql::exec(c, QStringLiteral("update accinformation set cValue = @value where cSysID = N'ST' and cName = @name"),
-                {{QStringLiteral("@value"), value}, {QStringLiteral("@name"), name}}) != 1)
-    lacking(QStringLiteral("the option %1").arg(name));
-}
-
 }  // namespace
 
 void addDemoIssueCases(db::Connection& account) {
@@ -136,8 +124,8 @@ void addDemoIssueCases(db::Connection& account) {
   addReceipts(account, year);
   // Material-out lines take the out price of the issuing warehouse's
   // valuation style from the receipts.
-  setOption(account, QStringLiteral("bAutoPriceMatout"), QStringLiteral("true"));
-  setOption(account, QStringLiteral("cOutPrice"), QStringLiteral("按计价方式取单价"));
+  setStockOption(account, QStringLiteral("bAutoPriceMatout"), QStringLiteral("true"));
+  setStockOption(account, QStringLiteral("cOutPrice"), QStringLiteral("按计价方式取单价"));
 }
 
 }  // namespace host

@@ -1,5 +1,6 @@
 #include "host/demo/demo_sql.h"
 
+#include "host/account/sql_util.h"
 #include "platform/db/recordset.h"
 
 #include <stdexcept>
@@ -67,6 +68,22 @@ QVariant Statement::scalar(std::initializer_list<QVariant> values) {
   db::Recordset rs = command_.Execute();
   if (rs.State() != db::adStateOpen || rs.Eof()) return QVariant();
   return rs.Fields(0).Value();
+}
+
+void lacking(const QString& what) {
+  throw std::runtime_error(QStringLiteral("The demo account lacks %1.").arg(what).toStdString());
+}
+
+int accountYear(db::Connection& c) {
+  const QVariant y = sql::scalar(c, QStringLiteral("select max(iYear) from KoSystem..Ua_Period"));
+  if (y.isNull()) lacking(QStringLiteral("an accounting period"));
+  return y.toInt();
+}
+
+void setStockOption(db::Connection& c, const QString& name, const QString& value) {
+  if (sql::exec(c, QStringLiteral("update accinformation set cValue = @value where cSysID = N'ST' and cName = @name"),
+                {{QStringLiteral("@value"), value}, {QStringLiteral("@name"), name}}) != 1)
+    lacking(QStringLiteral("the option %1").arg(name));
 }
 
 }  // namespace host::demo

@@ -32,4 +32,10 @@ class Statement {
   int count_ = 0;
 };
 
+// What the demo's cases share: the failure of a case whose data the account
+// lacks, the account's year and the stock options it sets.
+[[noreturn]] void lacking(const QString& what);
+int accountYear(db::Connection& c);
+void setStockOption(db::Connection& c, const QString& name, const QString& value);
+
 }  // namespace host::demo

@@ -152,17 +152,21 @@ class RdType final : public hostapi::VouchRdType {
   QString sVenAuth() const override { return auth_; }
   void setsVenAuth(const QString& auth) override { auth_ = auth; }
 
-  bool GetRdtype(const db::Connection& connection, const QString&, const QString& businessType) override {
+  bool GetRdtype(const db::Connection& connection, const QString& voucherType, const QString& businessType) override {
     outCode_.clear();
     outName_.clear();
     inCode_.clear();
     inName_.clear();
     db::Connection c = connection;
+    // A business type names its row; without one the voucher type does (a
+    // transfer, "12", has both a send and a receive type).
+    const bool byName = !businessType.trimmed().isEmpty();
     const auto rows = sql::rows(c,
                                 QStringLiteral("select c.cVRSCode, s.cRdName, c.cVRRCode, r.cRdName from VouchRdContrapose c "
                                                "left join Rd_Style s on s.cRdCode = c.cVRSCode "
-                                               "left join Rd_Style r on r.cRdCode = c.cVRRCode where c.cVBTName = @name"),
-                                {{QStringLiteral("@name"), businessType}});
+                                               "left join Rd_Style r on r.cRdCode = c.cVRRCode where ") +
+                                    (byName ? QStringLiteral("c.cVBTName = @key") : QStringLiteral("c.cVBTID = @key")),
+                                {{QStringLiteral("@key"), byName ? businessType : voucherType.trimmed()}});
     if (rows.empty()) return false;
     const auto& r = rows.front();
     const QString out = text(r[0]);

@@ -2,6 +2,8 @@
 // demo account. Every test works inside one transaction of its own
 // connection and rolls it back, so the shared account stays as it was.
 
+#include "voucher_save_support.h"
+
 #include "common/listdoc/listdoc.h"
 #include "host/account/login.h"
 #include "host/account/register.h"
@@ -23,7 +25,7 @@
 
 namespace {
 
-using Row = std::map<QString, QVariant>;
+using vouchertest::Row;
 using host::sql::rows;
 using host::sql::scalar;
 
@@ -33,40 +35,10 @@ constexpr int kAllocation = 1;
 constexpr int kMaterial = 2;
 const QString kBatch = QStringLiteral("B260112-001");
 
-class VoucherSave : public ::testing::Test {
+class VoucherSave : public vouchertest::VoucherSaveFixture<> {
  protected:
-  void SetUp() override {
-    text_ = testsupport::demoAccount();
-    ASSERT_FALSE(text_.isEmpty());
-    host::registerAccountClasses();
-    QString why;
-    login_ = host::Login::logIn(text_, QStringLiteral("demo"), QString(), QStringLiteral("2026-06-01"),
-                                QStringLiteral("en-us"), &why);
-    ASSERT_NE(login_, nullptr) << why.toStdString();
-    co_ = com::create<hostapi::VoucherCO>(QString::fromUtf16(hostapi::kVoucherCOClassName));
-    ASSERT_TRUE(co_->IniLogin(login_, why)) << why.toStdString();
-    run_.Open(text_);
-    run_.BeginTrans();
-  }
-  void TearDown() override {
-    if (run_.InTransaction()) run_.RollbackTrans();
-    run_.Close();
-  }
+  void SetUp() override { open(testsupport::demoAccount()); }
 
-  // A voucher document from the template view: one row per entry.
-  xml::DomDocument document(const QString& view, const std::vector<Row>& values) {
-    db::Recordset rs;
-    rs.Open(QStringLiteral("select *, 'A' as editprop from %1 where 1=2").arg(view), run_, db::adOpenStatic,
-            db::adLockBatchOptimistic);
-    for (const Row& row : values) {
-      rs.AddNew();
-      for (const auto& [name, value] : row) rs.Fields(name).setValue(value);
-      rs.Update();
-    }
-    listdoc::ListDoc doc = listdoc::ListDoc::fromRecordset(rs);
-    doc.removeInsertWrappers();
-    return doc.document();
-  }
   xml::DomDocument head(const Row& overrides = {}) {
     Row row{{QStringLiteral("ddate"), QStringLiteral("2030-03-15")},
             {QStringLiteral("cwhcode"), QStringLiteral("03")},
@@ -75,8 +47,6 @@ class VoucherSave : public ::testing::Test {
             {QStringLiteral("csource"), QString::fromUtf16(u"生产订单")},
             {QStringLiteral("ccode"), QStringLiteral("CK2030030001")}};
     for (const auto& [name, value] : overrides) row[name] = value;
-    // A null value takes the column out of the row.
-    for (auto it = row.begin(); it != row.end();) it = it->second.isNull() ? row.erase(it) : std::next(it);
     return document(QStringLiteral("RecordOutQ"), {row});
   }
   static Row productionLine(double quantity, const Row& overrides = {}) {
@@ -125,28 +95,11 @@ class VoucherSave : public ::testing::Test {
                   {{QStringLiteral("@id"), kMaterial}})
         .toDouble();
   }
-  long long count(const QString& table) {
-    return scalar(run_, QStringLiteral("select count(*) from %1").arg(table)).toLongLong();
-  }
-  void exec(const QString& text, const host::sql::Args& args = {}) { host::sql::exec(run_, text, args); }
   // Holds all but `free` of SA001's stock in warehouse 03 for demands.
   void holdAllBut(double free) {
     exec(QStringLiteral("update CurrentStock set ipeqty = iQuantity - @free where cWhCode = N'03' and cInvCode = N'SA001'"),
          {{QStringLiteral("@free"), free}});
   }
-  QString zeroOutFlag() const {
-    const xml::Node z = check_.selectSingleNode(QStringLiteral("//rs:data/zeroout"));
-    return z.isNull() ? QStringLiteral("<none>") : z.getAttribute(u"okonly").value_or(QStringLiteral("<missing>"));
-  }
-  int checkRows(const char* element) const {
-    return check_.selectNodes(QStringLiteral("//rs:data/%1/z:row").arg(QLatin1String(element))).length();
-  }
-
-  QString text_;
-  std::shared_ptr<host::Login> login_;
-  std::shared_ptr<hostapi::VoucherCO> co_;
-  db::Connection run_;
-  xml::DomDocument check_;
 };
 
 TEST_F(VoucherSave, WritesTheHeadAndNumberedLines) {
@@ -241,7 +194,7 @@ TEST_F(VoucherSave, RefusesWithATextAndWritesNothing) {
       {"quantity not a number", "is not a number", QStringLiteral("11"), {}, {{QStringLiteral("iquantity"), QVariant()}}},
       {"component line gone", "component line 999999 does not exist", QStringLiteral("11"), {}, {{QStringLiteral("impoids"), 999999}}},
       {"component line changed", "changed by someone else", QStringLiteral("11"), {}, {{QStringLiteral("corkots"), kots}}},
-      {"transfer voucher", "Transfer vouchers", QStringLiteral("12"), {}, {}},
+      {"transfer voucher without its date", "has no date", QStringLiteral("12"), {}, {}},
       {"unknown type", "no voucher type", QStringLiteral("13"), {}, {}},
       {"component line not a whole number", "not a whole number", QStringLiteral("11"), {}, {}, "impoids", "1 or 1=1"},
       {"value a column cannot hold", "does not fit the column", QStringLiteral("11"), {}, {}, "imoseq", "first"},

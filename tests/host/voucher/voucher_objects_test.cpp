@@ -184,6 +184,38 @@ TEST_F(ObjectsOnDemo, RdTypeGivesTheBusinessTypesDefaultWithinTheRights) {
   EXPECT_EQ(rd->InRDName(), QStringLiteral("调拨入库"));
 }
 
+// A transfer asks by its voucher type alone: the send and receive types of
+// row "12", each given only when the user may use it.
+TEST_F(ObjectsOnDemo, RdTypeOfATransferWithoutBusinessTypeGivesBothSides) {
+  auto rd = create<hostapi::VouchRdType>(hostapi::kVouchRdTypeClassName);
+  const struct {
+    const char* auth;
+    bool found;
+    const char* out;
+    const char* outName;
+    const char* in;
+    const char* inName;
+  } cases[] = {
+      {"", true, "21", "调拨出库", "11", "调拨入库"},
+      {"N'21',N'11'", true, "21", "调拨出库", "11", "调拨入库"},
+      {"N'21'", true, "21", "调拨出库", "", ""},
+      {"N'11'", false, "", "", "", ""},
+      {"21') or ('1'='1", false, "", "", "", ""},
+  };
+  for (const auto& c : cases) {
+    rd->setsVenAuth(QString::fromUtf8(c.auth));
+    EXPECT_EQ(rd->GetRdtype(account_, QStringLiteral("12"), QString()), c.found) << c.auth;
+    EXPECT_EQ(rd->OutRdCode(), QString::fromUtf8(c.out)) << c.auth;
+    EXPECT_EQ(rd->OutRDName(), QString::fromUtf8(c.outName)) << c.auth;
+    EXPECT_EQ(rd->InRdCode(), QString::fromUtf8(c.in)) << c.auth;
+    EXPECT_EQ(rd->InRDName(), QString::fromUtf8(c.inName)) << c.auth;
+  }
+  // A voucher type without a row of its own has no defaults.
+  rd->setsVenAuth(QString());
+  EXPECT_FALSE(rd->GetRdtype(account_, QStringLiteral("99"), QString()));
+  EXPECT_TRUE(rd->OutRdCode().isEmpty());
+}
+
 TEST_F(ObjectsOnDemo, DemoGroupingRulesForBothIssueModes) {
   for (const char* user : {"demo", "clerk"}) {
     for (const char* mode : {"0", "1"}) {

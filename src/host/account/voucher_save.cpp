@@ -171,6 +171,11 @@ void checkComponent(const ComponentVersions& versions, const Line& line) {
                       .arg(line.componentId)};
 }
 
+void checkComponent(db::Connection& c, const Line& line) {
+  if (line.component == Component::None) return;
+  checkComponent(readComponentVersions(c, {line}), line);
+}
+
 bool isTextType(db::DataType type) {
   switch (type) {
     case db::DataType::BSTR:

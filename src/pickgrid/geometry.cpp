@@ -56,7 +56,18 @@ RefMakeVouchLayout layoutRefMakeVouch(const RefMakeVouchLayoutInput& in) {
     out.filter = f;
   }
 
-  out.headPanel = {0, toolbarBottom, kHeadPanelWidth, kHeadPanelHeight};
+  // On a narrow window the parts placed from the right edge would cover the
+  // head's fields: the panel then gives way to them, down to a least width in
+  // which a field can still be read and typed into.
+  double rightPartsLeft = std::min({out.styleBox.left, out.sizeBox.left, out.lblSize.left, out.chkShowBody.left});
+  if (out.filter) {
+    const FilterHeaderRects& f = *out.filter;
+    for (const Rect& r : {f.ctlckrq, f.ctlckck, f.txtckrq, f.txtckck, f.btnCkrq, f.btnCkck, f.btnQuery})
+      rightPartsLeft = std::min(rightPartsLeft, r.left);
+    for (const Rect& r : f.checkBoxes) rightPartsLeft = std::min(rightPartsLeft, r.left);
+  }
+  out.headPanel = {0, toolbarBottom, std::clamp(rightPartsLeft - kHeadPanelGap, kHeadPanelMinWidth, kHeadPanelWidth),
+                   kHeadPanelHeight};
   if (in.listMode) {
     out.headPanel.height = std::max(out.headPanel.height * 4, in.headPanelNeeded);
     return out;

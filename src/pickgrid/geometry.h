@@ -43,6 +43,8 @@ inline Rect toTwips(const QRect& r, double tpp = kTwipsPerPixel) {
 inline constexpr double kSplitterHeight = 30;
 inline constexpr double kHeadPanelWidth = 9000;
 inline constexpr double kHeadPanelHeight = 1500;
+inline constexpr double kHeadPanelMinWidth = 4500;   // the least the panel gives way to
+inline constexpr double kHeadPanelGap = 150;        // between the panel and the parts right of it
 
 // A layout check box is as wide as its measured caption plus room for the box.
 inline double layoutCheckBoxWidth(double measuredCaptionWidth) { return measuredCaptionWidth + 300; }

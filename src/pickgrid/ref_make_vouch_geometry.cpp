@@ -61,7 +61,12 @@ void RefMakeVouchOfNq::applyGeometry() {
   for (const QCheckBox* box : checks_) in.checkBoxes.push_back(extent(box));
   in.listMode = splitters_[kSplitter]->property("tag").toString() == QLatin1String("N");
   in.headPanelNeeded = voucher_->preferredHeight(qRound(kHeadPanelWidth / tpp)) * tpp;
-  const RefMakeVouchLayout g = layoutRefMakeVouch(in);
+  RefMakeVouchLayout g = layoutRefMakeVouch(in);
+  if (g.headPanel.width != kHeadPanelWidth) {
+    // A narrower panel wraps its items into more height.
+    in.headPanelNeeded = voucher_->preferredHeight(qRound(g.headPanel.width / tpp)) * tpp;
+    g = layoutRefMakeVouch(in);
+  }
 
   place(toolbar_->widget(), g.toolbar);
   place(cboStyle_, g.styleBox);
@@ -79,7 +84,7 @@ void RefMakeVouchOfNq::applyGeometry() {
   for (std::size_t k = 0; k < checks_.size() && k < f.checkBoxes.size(); ++k) place(checks_[k], f.checkBoxes[k]);
   // The layout's labels have no place of their own: they share the place of
   // the label template, beside the head panel at the height of the show-body box.
-  for (QLabel* label : labels_) label->move(toPixels(Rect{kHeadPanelWidth + 150, g.chkShowBody.top, 0, 0}, tpp).topLeft());
+  for (QLabel* label : labels_) label->move(toPixels(Rect{g.headPanel.right() + kHeadPanelGap, g.chkShowBody.top, 0, 0}, tpp).topLeft());
   place(headPanel_, g.headPanel);
   headPanel_->lower();
   if (!g.lists) return;   // list mode: the lists stay where they are

@@ -83,7 +83,7 @@ TEST(Geometry, NoLayoutDocumentNoFilterHeaderPlaces) {
 
 TEST(Geometry, ThreeStackedLists) {
   const RefMakeVouchLayout l = layoutRefMakeVouch(sample(4));
-  EXPECT_EQ(l.headPanel, (Rect{0, 400, 9000, 1470}));
+  EXPECT_EQ(l.headPanel, (Rect{0, 400, 6150, 1470}));   // gives way to the query button at 6300
   ASSERT_TRUE(l.lists);
   // a = round((9000 - 400 - 1470) / 3) = 2377
   EXPECT_EQ(l.lists->headList, (Rect{0, 1870, 12000, 2597}));
@@ -98,7 +98,7 @@ TEST(Geometry, ListModeChangesOnlyTheHeadPanel) {
   RefMakeVouchLayoutInput in = sample(4);
   in.listMode = true;
   const RefMakeVouchLayout l = layoutRefMakeVouch(in);
-  EXPECT_EQ(l.headPanel, (Rect{0, 400, 9000, 6000}));
+  EXPECT_EQ(l.headPanel, (Rect{0, 400, 6150, 6000}));
   EXPECT_FALSE(l.lists);
 }
 
@@ -121,7 +121,7 @@ TEST(Geometry, HeadPanelGrowsToWhatItsItemsNeed) {
     in.headPanelNeeded = c.needed;
     const RefMakeVouchLayout l = layoutRefMakeVouch(in);
     SCOPED_TRACE(testing::Message() << "list mode " << c.listMode << ", needed " << c.needed);
-    EXPECT_EQ(l.headPanel, (Rect{0, 400, 9000, c.height}));
+    EXPECT_EQ(l.headPanel, (Rect{0, 400, 6150, c.height}));
     if (c.listMode) continue;
     ASSERT_TRUE(l.lists);
     const double a = std::round((9000 - 400 - c.height) / 3);
@@ -129,6 +129,33 @@ TEST(Geometry, HeadPanelGrowsToWhatItsItemsNeed) {
     EXPECT_EQ(l.lists->headList.height, a + 250 - 30);
     EXPECT_EQ(l.lists->bodyList.top, l.lists->splitter.bottom());
     EXPECT_EQ(l.lists->resultList.bottom(), 9000 - 150);
+  }
+}
+
+// The head panel is 9000 wide where the window has room and gives way to
+// the leftmost part placed from the right edge (150 apart), but not below 4500.
+TEST(Geometry, HeadPanelGivesWayToThePartsOnTheRight) {
+  struct Case {
+    double width;
+    bool hasLayout;
+    double panelWidth;
+  } const cases[] = {
+      {20000, true, 9000},    // query button at 14300: room enough
+      {15300, true, 9000},    // query button at 9600: 9450 free, the panel keeps 9000
+      {12000, true, 6150},    // query button at 6300
+      {12000, false, 7750},   // no filter parts: the show-body box at 7900 is the leftmost
+      {8000, true, 4500},     // the least width; the parts on the right overlap it
+  };
+  for (const Case& c : cases) {
+    RefMakeVouchLayoutInput in = sample(4);
+    in.width = c.width;
+    in.hasLayout = c.hasLayout;
+    const RefMakeVouchLayout l = layoutRefMakeVouch(in);
+    SCOPED_TRACE(testing::Message() << "width " << c.width << ", layout " << c.hasLayout);
+    EXPECT_EQ(l.headPanel.width, c.panelWidth);
+    if (c.hasLayout && c.panelWidth > kHeadPanelMinWidth) {
+      EXPECT_LE(l.headPanel.right(), l.filter->btnQuery.left - 150);
+    }
   }
 }
 

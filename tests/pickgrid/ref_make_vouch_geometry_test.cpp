@@ -193,8 +193,10 @@ TEST_F(RefMakeVouchGeometry, AHeadPanelOfTwentyOneItemsShowsThemAllApartAndTheLi
   struct Case {
     QSize size;
     bool scrolls;   // too low a window: the panel stops at half the room and scrolls
-  } const cases[] = {{QSize(1100, 360), true},   {QSize(1280, 720), false}, {QSize(1600, 900), false},
-                     {QSize(900, 600), false},  {QSize(1100, 640), false}};
+  } const cases[] = {{QSize(1100, 360), true}, {QSize(1280, 720), false}, {QSize(1600, 900), false},
+                     // The panel gives way to the filter parts on the right: two items a line
+                     // need more than half the room.
+                     {QSize(900, 600), true}, {QSize(900, 900), false}, {QSize(1100, 640), false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.size.width() << "x" << c.size.height());
     control->resize(c.size);

@@ -38,13 +38,26 @@ VoucherHeadWidget::VoucherHeadWidget(QWidget* parent) : QWidget(parent), layout_
   setSizePolicy(policy);
 }
 
-int VoucherHeadWidget::itemsPerLine(int width) const {
-  int itemWidth = 0;
+int VoucherHeadWidget::itemWidth() const {
+  int width = 0;
   for (const Item& i : items_)
-    itemWidth = std::max(itemWidth, i.label->sizeHint().width() + kSpacing + std::max(kMinBoxWidth, i.edit->minimumSizeHint().width()));
-  if (itemWidth == 0) return kMaxItemsPerLine;
-  const int fit = (width - 2 * kMargin + kSpacing) / (itemWidth + kSpacing);
+    width = std::max(width, i.label->sizeHint().width() + kSpacing + std::max(kMinBoxWidth, i.edit->minimumSizeHint().width()));
+  return width;
+}
+
+int VoucherHeadWidget::itemsPerLine(int width) const {
+  const int item = itemWidth();
+  if (item == 0) return kMaxItemsPerLine;
+  const int fit = (width - 2 * kMargin + kSpacing) / (item + kSpacing);
   return std::clamp(fit, 1, kMaxItemsPerLine);
+}
+
+QSize VoucherHeadWidget::minimumSizeHint() const {
+  // The height is the one the present width needs: a scroll area asks the
+  // layout, not the widget, for a height for a width, and a resize that
+  // changes the items a line asks again.
+  const int least = 2 * kMargin + itemWidth();
+  return {least, preferredHeight(std::max(width(), least))};
 }
 
 int VoucherHeadWidget::preferredHeight(int width) const {

@@ -28,6 +28,9 @@ class VoucherHeadWidget : public QWidget, public hostapi::VoucherHead {
   int preferredHeight(int width) const override;
   bool hasHeightForWidth() const override { return true; }
   int heightForWidth(int width) const override { return preferredHeight(width); }
+  // As narrow as one item a line: the items flow into more lines rather
+  // than hold the panel wider than the room it is given.
+  QSize minimumSizeHint() const override;
   // The label and the box of an item, in the panel's pixels (for checks).
   QRect itemRect(int index) const;
   hostapi::VoucherHeadItem ItemState(int index, int reserved = 0) const override;
@@ -41,6 +44,7 @@ class VoucherHeadWidget : public QWidget, public hostapi::VoucherHead {
   void browse(int index) override;
 
  private:
+  int itemWidth() const;   // the widest caption and box, side by side
   struct Item {
     hostapi::VoucherHeadItem item;
     QLabel* label = nullptr;

@@ -134,32 +134,15 @@ void MaterialOutBuilder::writeHeadClassification() {
 }
 
 void MaterialOutBuilder::writeDefaultDispatchType(const QString& busType) {
-  std::shared_ptr<hostapi::VouchRdType> service;
-  step([&] {
-    if (ctx_.makeRdType) service = ctx_.makeRdType();
-  });
-  step([&] {
-    if (!service || !ctx_.system) throw std::runtime_error("No in/out-type service.");
-    // A rights list that cannot be read must not leave the types unrestricted.
-    service->setsVenAuth(onDatabase(
-        [&] { return ctx_.system->GetAuthString(QStringLiteral("rd_style"), QString(), QStringLiteral("W")); }));
-  });
+  const std::shared_ptr<hostapi::VouchRdType> service = rdTypeService();
   const bool useDefault = test([&] {
     const bool empty = nz(head(QStringLiteral("crdcode"))).toString().isEmpty();
-    if (!service || !ctx_.system) throw std::runtime_error("No in/out-type service.");
-    const db::Connection account = ctx_.system->AccountConnection();
-    const bool known = onDatabase([&] { return service->GetRdtype(account, QStringLiteral("11"), busType); });
+    const bool known = knowsDefaultTypes(service.get(), QStringLiteral("11"), busType);
     return empty && known;
   });
   if (useDefault) {
-    headStep(QStringLiteral("crdcode"), [&] {
-      if (!service) throw std::runtime_error("No in/out-type service.");
-      return QVariant(service->OutRdCode());
-    });
-    headStep(QStringLiteral("crdname"), [&] {
-      if (!service) throw std::runtime_error("No in/out-type service.");
-      return QVariant(service->OutRDName());
-    });
+    headStep(QStringLiteral("crdcode"), ofRdType(service, &hostapi::VouchRdType::OutRdCode));
+    headStep(QStringLiteral("crdname"), ofRdType(service, &hostapi::VouchRdType::OutRDName));
   }
 }
 

@@ -84,7 +84,7 @@ void MaterialOutBuilder::writeItemAndUnits() {
       step([&] {
         const QVariant item = bodyAttr("invcode");
         const QString code = item.isNull() ? QString() : item.toString();
-        setLine(QStringLiteral("cassunit"), onDatabase([&] { return lines::getComunitCode(b_.cnRun, code); }));
+        setLine(QStringLiteral("cassunit"), unitGroupUnit(code));
       });
     } else {
       lineStep(QStringLiteral("cassunit"), [&] { return given; });
@@ -170,8 +170,7 @@ void MaterialOutBuilder::writeTrackingCost() {
   bool tracked = false;
   step([&] {
     const QVariant code = line(QStringLiteral("cinvcode"));
-    const buildsupport::ItemPolicy policy = onDatabase(
-        [&] { return buildsupport::readItemPolicy(b_.cnRun, code.isNull() ? QString() : code.toString()); });
+    const buildsupport::ItemPolicy policy = itemPolicy(code.isNull() ? QString() : code.toString());
     bLp_ = policy.reservedByBatch;
     tracked = policy.tracked;
   });
@@ -250,8 +249,7 @@ void MaterialOutBuilder::writeVmiAndLinks() {
   const bool proxy = test([&] {
     const QVariant code = result("cwhcode");
     if (code.isNull()) throw values::Error(QStringLiteral("Invalid use of Null"));
-    if (!ctx_.isProxyWarehouse) throw std::runtime_error("No proxy-warehouse lookup.");
-    return onDatabase([&] { return ctx_.isProxyWarehouse(code.toString()); });
+    return proxyWarehouse(code.toString());
   });
   if (proxy) {
     lineStep(QStringLiteral("cvmivencode"), [&] { return nzResult("cbvencode"); });

@@ -125,37 +125,20 @@ void TransferBuilder::writeHead() {
 void TransferBuilder::writeTypes() {
   // The service is asked in every call; only an empty type takes its
   // default, each side on its own, and a type the line brought keeps its name.
-  std::shared_ptr<hostapi::VouchRdType> service;
-  step([&] {
-    if (ctx_.makeRdType) service = ctx_.makeRdType();
-  });
-  step([&] {
-    if (!service || !ctx_.system) throw std::runtime_error("No in/out-type service.");
-    // A rights list that cannot be read must not leave the types unrestricted.
-    service->setsVenAuth(onDatabase(
-        [&] { return ctx_.system->GetAuthString(QStringLiteral("rd_style"), QString(), QStringLiteral("W")); }));
-  });
+  const std::shared_ptr<hostapi::VouchRdType> service = rdTypeService();
   auto empty = [&](const char* column) { return nz(head(QString::fromLatin1(column))).toString().isEmpty(); };
   const bool useDefaults = test([&] {
-    if (!service || !ctx_.system) throw std::runtime_error("No in/out-type service.");
-    const db::Connection account = ctx_.system->AccountConnection();
-    const bool known = onDatabase([&] { return service->GetRdtype(account, QStringLiteral("12"), QString()); });
+    const bool known = knowsDefaultTypes(service.get(), QStringLiteral("12"), QString());
     return known && (empty("cordcode") || empty("cirdcode"));
   });
   if (!useDefaults) return;
-  auto ofService = [&](QString (hostapi::VouchRdType::*member)() const) {
-    return [&service, member] {
-      if (!service) throw std::runtime_error("No in/out-type service.");
-      return QVariant(((*service).*member)());
-    };
-  };
   if (test([&] { return empty("cordcode"); })) {
-    headStep(QStringLiteral("cordcode"), ofService(&hostapi::VouchRdType::OutRdCode));
-    headStep(QStringLiteral("crdname_1"), ofService(&hostapi::VouchRdType::OutRDName));
+    headStep(QStringLiteral("cordcode"), ofRdType(service, &hostapi::VouchRdType::OutRdCode));
+    headStep(QStringLiteral("crdname_1"), ofRdType(service, &hostapi::VouchRdType::OutRDName));
   }
   if (test([&] { return empty("cirdcode"); })) {
-    headStep(QStringLiteral("cirdcode"), ofService(&hostapi::VouchRdType::InRdCode));
-    headStep(QStringLiteral("crdname"), ofService(&hostapi::VouchRdType::InRDName));
+    headStep(QStringLiteral("cirdcode"), ofRdType(service, &hostapi::VouchRdType::InRdCode));
+    headStep(QStringLiteral("crdname"), ofRdType(service, &hostapi::VouchRdType::InRDName));
   }
 }
 

@@ -104,7 +104,7 @@ void TransferBuilder::writeItemAndUnits() {
     if (useItems) {
       step([&] {
         const QString code = nzResult("cinvcode").toString();
-        setLine(QStringLiteral("cassunit"), onDatabase([&] { return lines::getComunitCode(b_.cnRun, code); }));
+        setLine(QStringLiteral("cassunit"), unitGroupUnit(code));
       });
     } else {
       lineStep(QStringLiteral("cassunit"), [&] { return given; });
@@ -220,7 +220,7 @@ void TransferBuilder::writeCost() {
   bool tracked = false;
   step([&] {
     const QString code = nz(line(QStringLiteral("cinvcode"))).toString();
-    const buildsupport::ItemPolicy policy = onDatabase([&] { return buildsupport::readItemPolicy(b_.cnRun, code); });
+    const buildsupport::ItemPolicy policy = itemPolicy(code);
     bLp_ = policy.reservedByBatch;
     tracked = policy.tracked;
   });
@@ -280,7 +280,7 @@ void TransferBuilder::writeVmiAndSalesOrder() {
       code = v.isNull() ? QString() : v.toString();
     });
     if (!ctx_.isProxyWarehouse) return false;
-    return onDatabase([&] { return ctx_.isProxyWarehouse(code); });
+    return proxyWarehouse(code);
   };
   const bool issuing = proxy("cwhcode");
   const bool receiving = proxy("cwhcode1");

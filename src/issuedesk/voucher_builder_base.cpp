@@ -5,11 +5,54 @@
 #include "hostapi/voucher_services.h"
 #include "issuedesk/frm_refer_line_services.h"
 #include "platform/db/recordset.h"
+#include "platform/values/text.h"
 #include "platform/values/values.h"
 
+#include <cstring>
 #include <stdexcept>
 
 namespace issuedesk::buildsteps {
+
+namespace {
+
+std::size_t hashOf(std::string_view name) {
+  std::size_t h = 2166136261u;
+  for (const char c : name) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+  return h;
+}
+
+}  // namespace
+
+// ---- row attributes ---------------------------------------------------------
+
+void RowAttributes::index(const xml::Node& row) {
+  if (row == row_ && !slots_.empty()) return;
+  row_ = row;
+  const std::size_t count = row.isNull() ? 0 : static_cast<std::size_t>(row.attributeCount());
+  std::size_t size = 16;
+  while (size < count * 2) size *= 2;
+  slots_.assign(size, Slot{});
+  if (row.isNull()) return;
+  const std::size_t mask = size - 1;
+  row.forEachAttributeUtf8([&](const char* name, const char* value) {
+    std::size_t i = hashOf(name) & mask;
+    while (slots_[i].name) {
+      if (std::strcmp(slots_[i].name, name) == 0) return;   // the first of a name stays
+      i = (i + 1) & mask;
+    }
+    slots_[i] = Slot{name, value};
+  });
+}
+
+const char* RowAttributes::find(std::string_view name) const {
+  if (slots_.empty()) return nullptr;
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t i = hashOf(name) & mask; slots_[i].name; i = (i + 1) & mask)
+    if (name == slots_[i].name) return slots_[i].value;
+  return nullptr;
+}
+
+// ---- the builder ------------------------------------------------------------
 
 VoucherBuilderBase::VoucherBuilderBase(VoucherBuild& build, VoucherBuildContext& context) : b_(build), ctx_(context) {
   if (!ctx_.helper) throw std::invalid_argument("A voucher builder needs the host helper.");
@@ -25,12 +68,14 @@ QVariant VoucherBuilderBase::nzResult(const char* name) const { return nz(result
 
 QVariant VoucherBuilderBase::bodyAttr(const char* name) const {
   if (elemBody_.isNull()) throw std::runtime_error("No component line.");
-  return attribute(elemBody_, QString::fromLatin1(name));
+  const char* value = bodyValues_.find(name);
+  return value ? QVariant(values::fromUtf8(value)) : QVariant();
 }
 
 QVariant VoucherBuilderBase::headAttr(const char* name) const {
   if (elemHead_.isNull()) throw std::runtime_error("No order line.");
-  return attribute(elemHead_, QString::fromLatin1(name));
+  const char* value = headValues_.find(name);
+  return value ? QVariant(values::fromUtf8(value)) : QVariant();
 }
 
 QVariant VoucherBuilderBase::line(const QString& name) const { return b_.rsBody.Fields(name).Value(); }
@@ -80,6 +125,8 @@ void VoucherBuilderBase::findLineRows(const char* bodyKey, const char* headKey, 
   if (headValue.isEmpty() || headRow == b_.dictHeadRows.constEnd()) throw missing(u"订单行", headKey, headValue);
   elemBody_ = body.value();
   elemHead_ = headRow.value();
+  bodyValues_.index(elemBody_);
+  headValues_.index(elemHead_);
 }
 
 void VoucherBuilderBase::makeLoaders() {
@@ -115,6 +162,58 @@ bool VoucherBuilderBase::demandTracked(const QString& itemCode) {
   std::shared_ptr<hostapi::Inventory> item;
   if (!itemLoader_->Load(itemCode, item, 0, 0, QStringLiteral("W")) || !item) return false;
   return item->IsDemandTracked();
+}
+
+buildsupport::ItemPolicy VoucherBuilderBase::itemPolicy(const QString& itemCode) {
+  auto known = itemPolicies_.constFind(itemCode);
+  if (known == itemPolicies_.constEnd())
+    known = itemPolicies_.insert(itemCode, onDatabase([&] { return buildsupport::readItemPolicy(b_.cnRun, itemCode); }));
+  return *known;
+}
+
+QString VoucherBuilderBase::unitGroupUnit(const QString& itemCode) {
+  auto known = unitGroupUnits_.constFind(itemCode);
+  if (known == unitGroupUnits_.constEnd())
+    known = unitGroupUnits_.insert(itemCode, onDatabase([&] { return lines::getComunitCode(b_.cnRun, itemCode); }));
+  return *known;
+}
+
+bool VoucherBuilderBase::proxyWarehouse(const QString& warehouseCode) {
+  auto known = proxyWarehouses_.constFind(warehouseCode);
+  if (known == proxyWarehouses_.constEnd()) {
+    if (!ctx_.isProxyWarehouse) throw std::runtime_error("No proxy-warehouse lookup.");
+    known = proxyWarehouses_.insert(warehouseCode, onDatabase([&] { return ctx_.isProxyWarehouse(warehouseCode); }));
+  }
+  return *known;
+}
+
+std::shared_ptr<hostapi::VouchRdType> VoucherBuilderBase::rdTypeService() {
+  std::shared_ptr<hostapi::VouchRdType> service;
+  step([&] {
+    if (ctx_.makeRdType) service = ctx_.makeRdType();
+  });
+  step([&] {
+    if (!service || !ctx_.system) throw std::runtime_error("No in/out-type service.");
+    // A rights list that cannot be read must not leave the types unrestricted.
+    service->setsVenAuth(onDatabase(
+        [&] { return ctx_.system->GetAuthString(QStringLiteral("rd_style"), QString(), QStringLiteral("W")); }));
+  });
+  return service;
+}
+
+bool VoucherBuilderBase::knowsDefaultTypes(hostapi::VouchRdType* service, const QString& voucherType,
+                                           const QString& busType) {
+  if (!service || !ctx_.system) throw std::runtime_error("No in/out-type service.");
+  const db::Connection account = ctx_.system->AccountConnection();
+  return onDatabase([&] { return service->GetRdtype(account, voucherType, busType); });
+}
+
+std::function<QVariant()> VoucherBuilderBase::ofRdType(const std::shared_ptr<hostapi::VouchRdType>& service,
+                                                       QString (hostapi::VouchRdType::*member)() const) {
+  return [service, member] {
+    if (!service) throw std::runtime_error("No in/out-type service.");
+    return QVariant(((*service).*member)());
+  };
 }
 
 }  // namespace issuedesk::buildsteps

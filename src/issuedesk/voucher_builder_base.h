@@ -1,28 +1,58 @@
 #pragma once
 // What both voucher builders (material-out and transfer) do alike for one
 // voucher: read the result line, the two list rows and the voucher's own
-// rows, write a column as a step, make and log in the host's loaders, and
-// close a line with its batch dates from stock. Internal to the builders.
+// rows, write a column as a step, make and log in the host's loaders, close
+// a line with its batch dates from stock, read what the account says of an
+// item or a warehouse once per voucher, and find the default in/out types.
+// Internal to the builders.
 
 #include "issuedesk/voucher_build_context.h"
 #include "issuedesk/voucher_build_steps.h"
+#include "issuedesk/voucher_build_support.h"
 #include "issuedesk/voucher_run.h"
 #include "platform/xml/dom.h"
 
+#include <QHash>
 #include <QString>
 #include <QVariant>
 
 #include <functional>
 #include <memory>
+#include <string_view>
+#include <vector>
 
 namespace hostapi {
 class Inventory;
 class InventoryPst;
 class VoucherHelper;
+class VouchRdType;
 class WarehouseService;
 }  // namespace hostapi
 
 namespace issuedesk::buildsteps {
+
+// A list row's attributes by name, read in one walk: a builder asks each
+// line's rows for some sixty columns, which a walk of the row's attributes
+// per question makes the larger part of its work. It points into the row's
+// document without copies, so it holds only while the row's attributes stay
+// as they are: the builders never change list rows, and it is filled again
+// whenever a line moves to another row.
+class RowAttributes {
+ public:
+  // Indexes `row` (a null node: no attributes) unless it is the row indexed.
+  void index(const xml::Node& row);
+  // The raw UTF-8 value, or nullptr when the row has no such attribute; the
+  // first of a name in document order, as a walk finds it.
+  const char* find(std::string_view name) const;
+
+ private:
+  struct Slot {
+    const char* name = nullptr;
+    const char* value = nullptr;
+  };
+  xml::Node row_;
+  std::vector<Slot> slots_;   // open addressing, the size a power of two
+};
 
 class VoucherBuilderBase {
  protected:
@@ -62,6 +92,29 @@ class VoucherBuilderBase {
   // object when it is that item's); an unknown item is not.
   bool demandTracked(const QString& itemCode);
 
+  // What the account says of an item and of a warehouse, read on first use
+  // and kept for the voucher: nothing of it changes under a run. A failed
+  // read keeps nothing; a db::Error leaves as a DatabaseFault.
+  // The item's reservation policy and tracking, on the run's connection.
+  buildsupport::ItemPolicy itemPolicy(const QString& itemCode);
+  // The default unit of the item's unit group, on the run's connection.
+  QString unitGroupUnit(const QString& itemCode);
+  // Whether the warehouse holds a vendor's stock; throws std::runtime_error
+  // without the context's lookup.
+  bool proxyWarehouse(const QString& warehouseCode);
+
+  // The in/out-type service, made and given the clerk's rights to in/out
+  // types, each a step (null when it cannot be made).
+  std::shared_ptr<hostapi::VouchRdType> rdTypeService();
+  // Whether the service knows the default in/out types of a voucher of
+  // `voucherType` ("11", "12"; for `busType`), which it then holds; read on
+  // the account's connection. Throws std::runtime_error without the service
+  // or the login, for a test to take its guarded branch.
+  bool knowsDefaultTypes(hostapi::VouchRdType* service, const QString& voucherType, const QString& busType);
+  // A step's value read of the service; throws without it.
+  static std::function<QVariant()> ofRdType(const std::shared_ptr<hostapi::VouchRdType>& service,
+                                            QString (hostapi::VouchRdType::*member)() const);
+
   VoucherBuild& b_;
   VoucherBuildContext& ctx_;
   std::shared_ptr<hostapi::InventoryPst> itemLoader_;
@@ -69,6 +122,12 @@ class VoucherBuilderBase {
   std::shared_ptr<hostapi::VoucherHelper> voucherHelper_;
   std::shared_ptr<hostapi::Inventory> inventory_;   // the current line's item
   xml::Node elemBody_, elemHead_;                   // the current line's component and order line
+
+ private:
+  RowAttributes bodyValues_, headValues_;           // the attributes of elemBody_, elemHead_
+  QHash<QString, buildsupport::ItemPolicy> itemPolicies_;
+  QHash<QString, QString> unitGroupUnits_;
+  QHash<QString, bool> proxyWarehouses_;
 };
 
 }  // namespace issuedesk::buildsteps

@@ -471,8 +471,9 @@ TEST_P(TransferBuilderTest, TheVendorIsTheVmiVendorOnlyWhenEitherWarehouseIsAPro
     EXPECT_FALSE(lineValue(n, QStringLiteral("cvmivencode")).isNull());
     EXPECT_EQ(lineValue(n, QStringLiteral("cvmivenname")).toString(), cases[i].vmi ? QStringLiteral("Vendor 7") : QString());
   }
-  // Both warehouses of every line are asked.
-  EXPECT_EQ(asked.size(), 2 * static_cast<int>(cases.size()));
+  // Both warehouses of every line are asked, each warehouse once for the voucher.
+  EXPECT_EQ(asked, (QStringList{QStringLiteral("MOW2"), QStringLiteral("TRW3"), QStringLiteral("MOW1"),
+                                QStringLiteral("NOPE")}));
 }
 
 TEST_P(TransferBuilderTest, BatchDatesFreeItemsDefinitionsAndBatchProperties) {

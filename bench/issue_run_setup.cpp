@@ -140,6 +140,44 @@ void RunSetup::confirm() {
   if (results.rowCount() == 0) throw std::runtime_error("confirm issue made no result line");
 }
 
+void RunSetup::stockUp(const std::vector<QVariantList>& keys, bool pieces) {
+  using namespace benchrows;
+  QString where = QStringLiteral(" where cWhCode = ? and cInvCode = ?");
+  for (int i = 1; i <= 10; ++i) where += QStringLiteral(" and cFree%1 = ?").arg(i);
+  where += QStringLiteral(" and cBatch = ? and cvmivencode = '' and isotype = ? and isodid = ?");
+  conn.BeginTrans();
+  long long id = scalar(conn, QStringLiteral("select isnull(max(ItemId), 0) from CurrentStock")).toLongLong() + 1000;
+  db::Command more = prepared(conn, QStringLiteral("update CurrentStock set iQuantity = isnull(iQuantity, 0) + 1000000") +
+                                        (pieces ? QStringLiteral(", iNum = isnull(iNum, 0) + 1000000") : QString()) + where);
+  db::Command held = prepared(conn, QStringLiteral("select count(*) from CurrentStock") + where);
+  db::Command insert =
+      prepared(conn, QStringLiteral("insert into CurrentStock (ItemId, cWhCode, cInvCode, cFree1, cFree2, cFree3, cFree4, "
+                                    "cFree5, cFree6, cFree7, cFree8, cFree9, cFree10, cBatch, cvmivencode, isotype, isodid, "
+                                    "iQuantity, iNum) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '', ?, ?, 1000000, %1)")
+                         .arg(pieces ? 1000000 : 0));
+  db::Command noTop = prepared(conn, QStringLiteral("update Inventory set iTopSum = null where cInvCode = ?"));
+  QSet<QString> seen;
+  for (const QVariantList& key : keys) {
+    QStringList text;
+    for (const QVariant& v : key) text << v.toString();
+    if (seen.contains(text.join(QChar(0x1f)))) continue;
+    seen.insert(text.join(QChar(0x1f)));
+    bindAll(held, key);
+    db::Recordset count = held.Execute();
+    const bool there = count.Fields(0).Value().toLongLong() > 0;
+    count.Close();
+    bindAll(more, key);
+    more.Execute();
+    if (!there) {
+      bindAll(insert, QVariantList{++id} + key);
+      insert.Execute();
+    }
+    bindAll(noTop, {key[1]});
+    noTop.Execute();
+  }
+  conn.CommitTrans();
+}
+
 // Boxes 1 to 7 of the rule's text; 0 stands for no box.
 void RunSetup::chooseRule(int wanted, int vtId) {
   bool first = true;

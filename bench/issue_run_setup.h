@@ -21,9 +21,11 @@
 #include "platform/db/connection.h"
 
 #include <QString>
+#include <QVariantList>
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace runbench {
 
@@ -46,6 +48,14 @@ class RunSetup {
   ~RunSetup();
   RunSetup(const RunSetup&) = delete;
   RunSetup& operator=(const RunSetup&) = delete;
+
+  // Plenty of free stock for every key (warehouse, item, free items 1 to
+  // 10, batch, demand type and demand id; a key given twice counts once):
+  // a million more on the key's stock row, made when missing, and with
+  // `pieces` a million pieces too. The items lose their top limit, which
+  // such stock would pass (the run would stop with the limits dialog; the
+  // limits stay read and checked). One transaction.
+  void stockUp(const std::vector<QVariantList>& keys, bool pieces);
 
   // The rule of the issuing warehouse (and, by the mode, the receiving one)
   // and at most two more columns whose vouchers come closest to `wanted`;

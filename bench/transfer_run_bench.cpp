@@ -70,26 +70,11 @@ struct Bench {
 
   // Plenty of free stock of every result line's item (with its free items)
   // in its issuing warehouse, under the demand that the line's stock serves
-  // when the item keeps stock per demand, and no top limit that the stock
-  // would pass.
+  // when the item keeps stock per demand.
   void stockUp() {
-    QSet<QString> seen;
-    QString frees;
-    for (int i = 1; i <= 10; ++i) frees += QStringLiteral(" and cFree%1 = ?").arg(i);
-    conn.BeginTrans();
-    long long id = scalar(conn, QStringLiteral("select isnull(max(ItemId), 0) from CurrentStock")).toLongLong() + 1000;
-    db::Command more = prepared(conn, QStringLiteral("update CurrentStock set iQuantity = isnull(iQuantity, 0) + 1000000 "
-                                                     "where cWhCode = ? and cInvCode = ?") + frees +
-                                          QStringLiteral(" and cBatch = ? and cvmivencode = '' and isotype = ? and isodid = ?"));
-    db::Command held = prepared(conn, QStringLiteral("select count(*) from CurrentStock where cWhCode = ? and cInvCode = ?") +
-                                          frees + QStringLiteral(" and cBatch = ? and cvmivencode = '' and isotype = ? and isodid = ?"));
-    db::Command insert = prepared(conn, QStringLiteral("insert into CurrentStock (ItemId, cWhCode, cInvCode, cFree1, cFree2, "
-                                                       "cFree3, cFree4, cFree5, cFree6, cFree7, cFree8, cFree9, cFree10, cBatch, "
-                                                       "cvmivencode, isotype, isodid, iQuantity, iNum) values (?, ?, ?, ?, ?, ?, ?, "
-                                                       "?, ?, ?, ?, ?, ?, ?, '', ?, ?, 1000000, 0)"));
     db::Command perDemand = prepared(conn, QStringLiteral("select count(*) from Inventory where cInvCode = ? and "
                                                           "cSRPolicy = 'LP' and isnull(bspecialorder, 0) = 1"));
-    db::Command noTop = prepared(conn, QStringLiteral("update Inventory set iTopSum = null where cInvCode = ?"));
+    std::vector<QVariantList> keys;
     for (const xml::Node& result : setup.results.rows()) {
       QVariantList key{ListDoc::value(result, QStringLiteral("cwhcode")).value_or(QString()),
                        ListDoc::value(result, QStringLiteral("cinvcode")).value_or(QString())};
@@ -101,24 +86,9 @@ struct Bench {
       policy.Close();
       key << (demand ? ListDoc::value(result, QStringLiteral("isotype")).value_or(QString()).toInt() : 0)
           << (demand ? ListDoc::value(result, QStringLiteral("isodid")).value_or(QString()) : QStringLiteral(""));
-      QStringList text;
-      for (const QVariant& v : key) text << v.toString();
-      if (seen.contains(text.join(QChar(0x1f)))) continue;
-      seen.insert(text.join(QChar(0x1f)));
-      bindAll(held, key);
-      db::Recordset count = held.Execute();
-      const bool there = count.Fields(0).Value().toLongLong() > 0;
-      count.Close();
-      bindAll(more, key);
-      more.Execute();
-      if (!there) {
-        bindAll(insert, QVariantList{++id} + key);
-        insert.Execute();
-      }
-      bindAll(noTop, {key[1]});
-      noTop.Execute();
+      keys.push_back(key);
     }
-    conn.CommitTrans();
+    setup.stockUp(keys, false);
   }
 
   issuedesk::VoucherRunSite site() {

@@ -115,58 +115,22 @@ struct Bench {
   }
 
   // Plenty of stock of every item (with its free attributes) in the
-  // warehouse each result line issues from.
+  // warehouse each result line issues from, under the demand the line serves.
   void stockUp() {
     QHash<QString, xml::Node> lineOf;
-    for (const xml::Node& row : setup.bodies.chosenRows()) lineOf.insert(ListDoc::value(row, QStringLiteral("allocateid")).value_or(QString()), row);
-    QSet<QString> seen;
-    std::vector<QVariantList> keys;   // warehouse, item, free 1 to 10, demand type and id
+    for (const xml::Node& row : setup.bodies.chosenRows())
+      lineOf.insert(ListDoc::value(row, QStringLiteral("allocateid")).value_or(QString()), row);
+    std::vector<QVariantList> keys;
     for (const xml::Node& result : setup.results.rows()) {
       const xml::Node row = lineOf.value(ListDoc::value(result, QStringLiteral("allocateid")).value_or(QString()));
       QVariantList key{ListDoc::value(result, QStringLiteral("cwhcode")).value_or(QString()),
                        ListDoc::value(result, QStringLiteral("cinvcode")).value_or(QString())};
       for (int i = 1; i <= 10; ++i) key << ListDoc::value(row, QStringLiteral("free%1").arg(i)).value_or(QString());
-      // The demand the line serves keys its stock too.
-      key << ListDoc::value(result, QStringLiteral("isotype")).value_or(QString()).toInt()
+      key << QStringLiteral("") << ListDoc::value(result, QStringLiteral("isotype")).value_or(QString()).toInt()
           << ListDoc::value(result, QStringLiteral("isodid")).value_or(QString());
-      QStringList text;
-      for (const QVariant& v : key) text << v.toString();
-      if (seen.contains(text.join(QChar(0x1f)))) continue;
-      seen.insert(text.join(QChar(0x1f)));
       keys.push_back(key);
     }
-    QString frees;
-    for (int i = 1; i <= 10; ++i) frees += QStringLiteral(" and cFree%1 = ?").arg(i);
-    conn.BeginTrans();
-    long long id = scalar(conn, QStringLiteral("select isnull(max(ItemId), 0) from CurrentStock")).toLongLong() + 1000;
-    db::Command more = prepared(conn, QStringLiteral("update CurrentStock set iQuantity = isnull(iQuantity, 0) + 1000000, iNum = isnull(iNum, 0) + 1000000 "
-                                                     "where cWhCode = ? and cInvCode = ?") + frees +
-                                          QStringLiteral(" and cBatch = '' and cvmivencode = '' and isotype = ? and isodid = ?"));
-    db::Command insert = prepared(conn, QStringLiteral("insert into CurrentStock (ItemId, cWhCode, cInvCode, cFree1, cFree2, "
-                                                       "cFree3, cFree4, cFree5, cFree6, cFree7, cFree8, cFree9, cFree10, isotype, isodid, "
-                                                       "iQuantity, iNum) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1000000, "
-                                                       "1000000)"));
-    // Stock far above an item's top limit would stop the run with the
-    // limits dialog; the limits stay read and checked, only the top goes.
-    db::Command noTop = prepared(conn, QStringLiteral("update Inventory set iTopSum = null where cInvCode = ?"));
-    db::Command held = prepared(conn, QStringLiteral("select count(*) from CurrentStock where cWhCode = ? and cInvCode = ?") +
-                                          frees +
-                                          QStringLiteral(" and cBatch = '' and cvmivencode = '' and isotype = ? and isodid = ?"));
-    for (const QVariantList& key : keys) {
-      bindAll(held, key);
-      db::Recordset count = held.Execute();
-      const bool there = count.Fields(0).Value().toLongLong() > 0;
-      count.Close();
-      bindAll(more, key);
-      more.Execute();
-      if (!there) {
-        bindAll(insert, QVariantList{++id} + key);
-        insert.Execute();
-      }
-      bindAll(noTop, {key[1]});
-      noTop.Execute();
-    }
-    conn.CommitTrans();
+    setup.stockUp(keys, true);
   }
 
   issuedesk::VoucherRunSite site() {

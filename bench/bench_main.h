@@ -11,6 +11,9 @@
 
 namespace benchmain {
 
+// The exit code of a benchmark that cannot run here (ctest's SKIP_RETURN_CODE).
+inline constexpr int kSkipped = 77;
+
 // Takes --rows=N out of the arguments: the last one given, else `rows`; at
 // least 1. The other arguments are appended to `rest`.
 inline int takeRows(int argc, char** argv, int rows, std::vector<char*>& rest) {

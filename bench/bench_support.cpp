@@ -1,5 +1,7 @@
 #include "bench_support.h"
 
+#include "server_database.h"
+
 #include "host/account/account.h"
 #include "host/demo/demo_data.h"
 
@@ -33,16 +35,40 @@ double wallSeconds() {
 
 }  // namespace
 
-db::Connection openDemoAccount(const QTemporaryDir& dir, const QString& fileName, int scale) {
-  const QString path = dir.filePath(fileName);
+namespace {
+
+// Makes a demo account of `scale` at `target` (a file, or an empty database's connection text).
+void makeDemoAccount(const QString& target, int scale) {
   QString error;
   host::DemoOptions options;
   options.scale = scale;
-  if (!host::createDemoAccount(path, options, &error)) throw std::runtime_error(error.toStdString());
+  if (!host::createDemoAccount(target, options, &error)) throw std::runtime_error(error.toStdString());
+}
+
+}  // namespace
+
+db::Connection openDemoAccount(const QTemporaryDir& dir, const QString& fileName, int scale) {
+  const QString path = dir.filePath(fileName);
+  makeDemoAccount(path, scale);
   db::Connection conn;
   conn.Open(host::sqliteConnectionText(path));
   return conn;
 }
+
+DemoAccount::DemoAccount(const QString& name, int scale, const QString& server) {
+  if (server.isEmpty()) {
+    dir_ = std::make_unique<QTemporaryDir>();
+    const QString path = dir_->filePath(name + QStringLiteral(".wsa"));
+    makeDemoAccount(path, scale);
+    text_ = host::sqliteConnectionText(path);
+  } else {
+    database_ = std::make_unique<benchserver::ServerDatabase>(server, name);
+    text_ = database_->connectionText();
+    makeDemoAccount(text_, scale);
+  }
+}
+
+DemoAccount::~DemoAccount() = default;
 
 db::Command command(db::Connection& conn, const QString& text, int markers) {
   db::Command c;

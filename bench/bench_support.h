@@ -18,16 +18,43 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 
 class QTemporaryDir;
+
+namespace benchserver {
+class ServerDatabase;
+}
 
 namespace benchsupport {
 
 // Makes a demo account of `scale` as `fileName` in `dir` and opens it; throws
 // std::runtime_error with the reason when it cannot be made.
 db::Connection openDemoAccount(const QTemporaryDir& dir, const QString& fileName, int scale = 1);
+
+// A benchmark's demo account of `scale`: the file `name` in a temporary
+// folder or, given a PostgreSQL `server` (server_database.h), a database of
+// its own there, dropped with the object. Throws std::runtime_error with the
+// reason when it cannot be made.
+class DemoAccount {
+ public:
+  DemoAccount(const QString& name, int scale, const QString& server = QString());
+  ~DemoAccount();
+  DemoAccount(const DemoAccount&) = delete;
+  DemoAccount& operator=(const DemoAccount&) = delete;
+
+  // What a login and a connection open.
+  QString connectionText() const { return text_; }
+  // "SQLite" or "PostgreSQL", for the report.
+  const char* engine() const { return database_ ? "PostgreSQL" : "SQLite"; }
+
+ private:
+  std::unique_ptr<QTemporaryDir> dir_;
+  std::unique_ptr<benchserver::ServerDatabase> database_;
+  QString text_;
+};
 
 // The head of a list document whose rows have `columns`, all strings of at
 // most `maxLength` characters; the rows follow, then kListEnd.

@@ -1,6 +1,8 @@
 // The transfer run at scale.
 //
-// On a demo account (made in a temporary folder; --scale=S) the component
+// On a demo account (made in a temporary folder, or with --pg in a database
+// of its own on the PostgreSQL server WARESIDE_PG names, --pg=<connection
+// text> on another; --scale=S) the component
 // lines of production orders are listed by the refer object in the transfer
 // mode (2), ticked up to --rows=N lines (1,000 by default; --scale=4, the
 // default, lists enough), confirmed for transfer out of the warehouse that
@@ -15,7 +17,8 @@
 // TransVouch and TransVouchs rows, of the current-stock rows it added, and
 // prepared updates of the same current-stock rows and component lines.
 //
-// The run changes the account, so it is timed once, first (thread CPU time);
+// The run changes the account, so it is timed once, first (thread CPU time;
+// on a server the wall clock, so that the server's work counts);
 // the replay is timed best of several after it. The program fails (exit 1)
 // when the run takes more than 10 times as long as the replay, when a
 // message other than the run's success was shown, or when the run made no
@@ -24,38 +27,16 @@
 #include "bench_main.h"
 #include "bench_rows.h"
 #include "bench_support.h"
+#include "issue_run_setup.h"
+#include "server_database.h"
 
 #include "common/listdoc/listdoc.h"
-#include "host/account/account.h"
-#include "host/account/login.h"
-#include "host/account/qs_login.h"
-#include "host/account/register.h"
-#include "host/colset/colset_service.h"
-#include "host/colset/column_set.h"
-#include "host/colset/demo_column_sets.h"
-#include "host/controls/register_controls.h"
-#include "host/refer/refer_factory.h"
-#include "host/refer/refer_object.h"
-#include "host/services/service_classes.h"
-#include "host/stocksearch/stock_search_procedures.h"
-#include "hostapi/login.h"
-#include "hostapi/services.h"
 #include "hostapi/voucher_co.h"
-#include "hostapi/voucher_services.h"
-#include "issuedesk/cls_product_facade.h"
-#include "issuedesk/frm_refer.h"
-#include "issuedesk/frm_refer_state.h"
-#include "issuedesk/frm_sel_vtid.h"
-#include "issuedesk/refer_confirm_issue.h"
-#include "issuedesk/session.h"
 #include "issuedesk/transfer_builder.h"
-#include "issuedesk/voucher_build_context.h"
 #include "issuedesk/voucher_run_core.h"
 #include "platform/com/object.h"
-#include "platform/values/quoting.h"
 
 #include <QSet>
-#include <QTemporaryDir>
 
 #include <cmath>
 #include <cstdio>
@@ -71,136 +52,30 @@ using namespace benchrows;
 
 constexpr int kMode = 2;
 
-template <class T>
-std::function<std::shared_ptr<T>()> factory(const char16_t* className) {
-  return [name = QString::fromUtf16(className)] { return com::create<T>(name); };
-}
-
 struct Bench {
-  QTemporaryDir dir;
-  QString path;
-  db::Connection conn;
-  std::shared_ptr<host::ClientLogin> login;
-  std::shared_ptr<host::QsLogin> system;
-  std::shared_ptr<host::refer::ReferObject> refer;
-  issuedesk::ReferState state;
-  ListDoc heads, bodies, results;
-  QString warehouseCode, iGroup;
-  int groups = 0;
+  runbench::RunSetup setup;
+  db::Connection& conn = setup.conn;
 
-  Bench(int scale, int rows) {
-    host::registerServiceClasses();
-    host::registerAccountClasses();
-    host::refer::registerReferClasses();
-    host::registerColumnSetClass();
-    host::registerControls();
-    host::stocksearch::registerStockSearchProcedures();
-    issuedesk::registerIssuedeskClasses();
-
-    path = dir.filePath(QStringLiteral("transfers.wsa"));
-    conn = benchsupport::openDemoAccount(dir, QStringLiteral("transfers.wsa"), scale);
-    QString error;
-    login = host::ClientLogin::logIn(host::sqliteConnectionText(path), QStringLiteral("demo"), QString(),
-                                     QStringLiteral("2024-06-03"), QStringLiteral("zh-cn"), &error);
-    if (!login) throw std::runtime_error("login: " + error.toStdString());
-    system = std::make_shared<host::QsLogin>();
-    if (!system->Load(login)) throw std::runtime_error("the server-side login did not load");
-    refer = std::make_shared<host::refer::ReferObject>(kMode);
-    refer->init(system, QStringLiteral("Korvane_bench_tr"));
-    for (const host::ColumnSet& set : host::demoColumnSets())
-      if (set.key == QLatin1String("ST_MOResultTrans")) refer->setColSetSqlResult(host::selectList(set));
-    issuedesk::Session& s = issuedesk::session();
-    s.g_Conn = conn;
-    s.g_oRefer = refer;
-    s.g_oSys = system;
-    s.g_oLogin = login;
-
-    listLines(rows);
-    confirm();
+  Bench(int scale, int rows, const QString& server)
+      : setup({.mode = kMode,
+               .scale = scale,
+               .rows = rows,
+               .name = QStringLiteral("transfers"),
+               .instance = QStringLiteral("Korvane_bench_tr"),
+               .resultColumnSet = QStringLiteral("ST_MOResultTrans"),
+               .server = server}) {
     stockUp();
-    chooseRule(std::max(1, rows / 50));
-  }
-
-  // Ticked order lines and their component lines, up to `rows` lines.
-  void listLines(int rows) {
-    bool all = true;
-    long pageCount = 0, page = 1, records = 0;
-    heads = ListDoc(refer->GetDataHead(all, 0, pageCount, page, records));
-    QStringList keys;
-    for (const xml::Node& row : heads.rows())
-      keys << values::sqlLiteral(ListDoc::value(row, QStringLiteral("modid")).value_or(QString()));
-    refer->setAppendCondition(keys.join(QLatin1Char(',')));
-    bodies = ListDoc(refer->GetDataBody(true));
-    int kept = 0;
-    QSet<QString> tickedHeads;
-    for (xml::Node row : bodies.rows()) {
-      if (kept >= rows) {
-        row.parentNode().removeChild(row);
-        continue;
-      }
-      bodies.setValue(row, QStringLiteral("selcol"), QStringLiteral("Y"));
-      tickedHeads.insert(ListDoc::value(row, QStringLiteral("modid")).value_or(QString()));
-      ++kept;
-    }
-    bodies = ListDoc(bodies.document());
-    for (xml::Node row : heads.rows()) {
-      if (tickedHeads.contains(ListDoc::value(row, QStringLiteral("modid")).value_or(QString())))
-        heads.setValue(row, QStringLiteral("selcol"), QStringLiteral("Y"));
-      else
-        row.parentNode().removeChild(row);
-    }
-    heads = ListDoc(heads.document());
-    if (kept < rows)
-      std::printf("note: the account lists %d component lines of the %d asked; use a larger --scale\n", kept, rows);
-    state.iMode = kMode;
-    state.dicBodyIds.emplace();
-    state.dicBodyIdsOm.emplace();
-    for (const xml::Node& row : bodies.chosenRows()) {
-      const QVariant key(ListDoc::value(row, QStringLiteral("allocateid")).value_or(QString()).toLongLong());
-      if (!state.dicBodyIds->Exists(key)) state.dicBodyIds->Add(key, ListDoc::value(row, QStringLiteral("kots")).value_or(QString()));
-    }
-  }
-
-  // Transfer out of the warehouse that holds most, typed as the clerk would.
-  void confirm() {
-    warehouseCode = scalar(conn, QStringLiteral("select cWhCode from CurrentStock group by cWhCode order by sum(iQuantity) desc"))
-                        .toString();
-    issuedesk::ConfirmIssueContext c;
-    c.mode = kMode;
-    c.warehouseText = scalar(conn, QStringLiteral("select cWhName from Warehouse where cWhCode = %1").arg(values::sqlLiteral(warehouseCode)))
-                          .toString();
-    c.conn = conn;
-    c.resultSelectList = refer->ColSetSqlResult();
-    results = ListDoc(issuedesk::BuildConfirmIssue(c, heads, bodies,
-                                                   ListDoc::fromXml(benchsupport::listSchema({"allocateid"}, 60) +
-                                                                    benchsupport::kListEnd))
-                          .value_or(ListDoc()));
-    if (results.rowCount() == 0) throw std::runtime_error("confirm issue made no result line");
+    setup.chooseRule(std::max(1, rows / 50), 2);
   }
 
   // Plenty of free stock of every result line's item (with its free items)
   // in its issuing warehouse, under the demand that the line's stock serves
-  // when the item keeps stock per demand, and no top limit that the stock
-  // would pass.
+  // when the item keeps stock per demand.
   void stockUp() {
-    QSet<QString> seen;
-    QString frees;
-    for (int i = 1; i <= 10; ++i) frees += QStringLiteral(" and cFree%1 = ?").arg(i);
-    conn.BeginTrans();
-    long long id = scalar(conn, QStringLiteral("select isnull(max(ItemId), 0) from CurrentStock")).toLongLong() + 1000;
-    db::Command more = prepared(conn, QStringLiteral("update CurrentStock set iQuantity = isnull(iQuantity, 0) + 1000000 "
-                                                     "where cWhCode = ? and cInvCode = ?") + frees +
-                                          QStringLiteral(" and cBatch = ? and cvmivencode = '' and isotype = ? and isodid = ?"));
-    db::Command held = prepared(conn, QStringLiteral("select count(*) from CurrentStock where cWhCode = ? and cInvCode = ?") +
-                                          frees + QStringLiteral(" and cBatch = ? and cvmivencode = '' and isotype = ? and isodid = ?"));
-    db::Command insert = prepared(conn, QStringLiteral("insert into CurrentStock (ItemId, cWhCode, cInvCode, cFree1, cFree2, "
-                                                       "cFree3, cFree4, cFree5, cFree6, cFree7, cFree8, cFree9, cFree10, cBatch, "
-                                                       "cvmivencode, isotype, isodid, iQuantity, iNum) values (?, ?, ?, ?, ?, ?, ?, "
-                                                       "?, ?, ?, ?, ?, ?, ?, '', ?, ?, 1000000, 0)"));
     db::Command perDemand = prepared(conn, QStringLiteral("select count(*) from Inventory where cInvCode = ? and "
                                                           "cSRPolicy = 'LP' and isnull(bspecialorder, 0) = 1"));
-    db::Command noTop = prepared(conn, QStringLiteral("update Inventory set iTopSum = null where cInvCode = ?"));
-    for (const xml::Node& result : results.rows()) {
+    std::vector<QVariantList> keys;
+    for (const xml::Node& result : setup.results.rows()) {
       QVariantList key{ListDoc::value(result, QStringLiteral("cwhcode")).value_or(QString()),
                        ListDoc::value(result, QStringLiteral("cinvcode")).value_or(QString())};
       for (int i = 1; i <= 10; ++i) key << ListDoc::value(result, QStringLiteral("cfree%1").arg(i)).value_or(QString());
@@ -211,68 +86,19 @@ struct Bench {
       policy.Close();
       key << (demand ? ListDoc::value(result, QStringLiteral("isotype")).value_or(QString()).toInt() : 0)
           << (demand ? ListDoc::value(result, QStringLiteral("isodid")).value_or(QString()) : QStringLiteral(""));
-      QStringList text;
-      for (const QVariant& v : key) text << v.toString();
-      if (seen.contains(text.join(QChar(0x1f)))) continue;
-      seen.insert(text.join(QChar(0x1f)));
-      bindAll(held, key);
-      db::Recordset count = held.Execute();
-      const bool there = count.Fields(0).Value().toLongLong() > 0;
-      count.Close();
-      bindAll(more, key);
-      more.Execute();
-      if (!there) {
-        bindAll(insert, QVariantList{++id} + key);
-        insert.Execute();
-      }
-      bindAll(noTop, {key[1]});
-      noTop.Execute();
+      keys.push_back(key);
     }
-    conn.CommitTrans();
-  }
-
-  // The rule (up to two columns beside the issuing and receiving warehouse)
-  // whose groups come closest to `wanted`.
-  void chooseRule(int wanted) {
-    bool first = true;
-    for (int one = 0; one < issuedesk::kGroupBoxCount; ++one) {
-      for (int two = one; two < issuedesk::kGroupBoxCount; ++two) {
-        QString text(issuedesk::kGroupBoxCount, QLatin1Char('0'));
-        if (one > 0) text[one] = QLatin1Char('1');
-        if (two > 0) text[two] = QLatin1Char('1');
-        const QStringList columns = issuedesk::VoucherGroupColumns(text, kMode);
-        const xml::DomDocument sorted = issuedesk::SortResultLines(results.document(), columns);
-        const int n = static_cast<int>(issuedesk::CutGroups(sorted.selectNodes(QStringLiteral("//z:row")), columns).size());
-        if (first || std::abs(n - wanted) < std::abs(groups - wanted)) {
-          first = false;
-          groups = n;
-          iGroup = text;
-        }
-      }
-    }
-    issuedesk::SaveGroupingRule(refer->conn(), login->cUserName(), kMode, iGroup, 2);
+    setup.stockUp(keys, false);
   }
 
   issuedesk::VoucherRunSite site() {
-    issuedesk::VoucherRunSite s;
-    s.iMode = kMode;
-    s.state = &state;
-    s.system = system;
-    s.referConnection = refer->conn();
-    s.newVoucherCO = [] { return com::create<hostapi::VoucherCO>(QString::fromUtf16(hostapi::kVoucherCOClassName)); };
-    s.resultDom = [this] { return results.document().cloneDocument(); };
-    s.headDom = [this] { return heads.document().cloneDocument(); };
-    s.bodyDom = [this] { return bodies.document().cloneDocument(); };
-    s.checkBox = [](int) { return 0; };
-    s.build = [this](issuedesk::VoucherBuild& build) { buildTransfer(build); };
-    s.emptyLists = [] {};
-    s.progressShow = [](int) {};
-    s.progressValue = [](int) {};
-    s.progressHide = [] {};
-    return s;
+    return setup.site(
+        [this](issuedesk::VoucherBuild& build) {
+          issuedesk::VoucherBuildContext context = setup.buildContext();
+          issuedesk::transfer::buildTransfer(build, context);
+        },
+        [] { return com::create<hostapi::VoucherCO>(QString::fromUtf16(hostapi::kVoucherCOClassName)); });
   }
-
-  void buildTransfer(issuedesk::VoucherBuild& build);
 };
 
 // What the run wrote, read back after it, and its bare replay.
@@ -322,7 +148,7 @@ int run(Bench& b, double limit, benchsupport::FormBench& gui) {
 
   const auto [ignored, runSeconds] = benchsupport::bestSeconds(
       [] {}, [&] { issuedesk::VoucherRun(b.site()).setCkDbData(); },
-      {.least = 1, .most = 1, .budget = std::chrono::milliseconds(0), .warm = false});
+      {.least = 1, .most = 1, .budget = std::chrono::milliseconds(0), .warm = false, .cpuTime = !b.setup.onServer()});
   (void)ignored;
 
   Writes w;
@@ -334,14 +160,14 @@ int run(Bench& b, double limit, benchsupport::FormBench& gui) {
   w.allocations = changes(transferredBefore,
                           quantities(b.conn, QStringLiteral("select AllocateId, isnull(TransQty, 0) from mom_moallocate")), 1);
   const auto [bare, unused] = benchsupport::bestSeconds([&] { w.replay(b.conn); }, [] {},
-                                                        {.least = 5, .most = 20, .budget = std::chrono::seconds(3)});
+                                                        {.least = 5, .most = 20, .budget = std::chrono::seconds(3), .cpuTime = !b.setup.onServer()});
   (void)unused;
 
   int passed = 0, failed = 0;
   const int made = static_cast<int>(w.heads.rows.size());
   std::printf("result lines %d, rule %s, groups %d; vouchers %d, lines %d, stock rows %zu changed and %zu added, "
               "component lines %zu\n",
-              b.results.rowCount(), qPrintable(b.iGroup), b.groups, made, static_cast<int>(w.lines.rows.size()),
+              b.setup.results.rowCount(), qPrintable(b.setup.iGroup), b.setup.groups, made, static_cast<int>(w.lines.rows.size()),
               w.stock.size(), w.newStock.rows.size(), w.allocations.size());
   ++(made > 0 ? passed : failed);
   if (made == 0) std::printf("FAILED: the run made no voucher\n");
@@ -354,30 +180,11 @@ int run(Bench& b, double limit, benchsupport::FormBench& gui) {
   } else {
     ++passed;
   }
-  const bool ok = benchsupport::withinTimes("transfer run of " + std::to_string(b.results.rowCount()) + " lines",
+  const bool ok = benchsupport::withinTimes("transfer run of " + std::to_string(b.setup.results.rowCount()) + " lines",
                                             runSeconds, "its " + std::to_string(w.statements()) + " writes replayed bare",
                                             bare, limit);
   ++(ok ? passed : failed);
   return benchsupport::summary(passed, failed);
-}
-
-void Bench::buildTransfer(issuedesk::VoucherBuild& build) {
-  issuedesk::VoucherBuildContext context;
-  context.iMode = kMode;
-  context.issueDate = QStringLiteral("2024-06-03");
-  context.bodyKots = &*state.dicBodyIds;
-  context.bodyMaterialIds = &*state.dicBodyIdsOm;
-  context.system = system;
-  context.login = system->OldLogin();
-  context.account = system->GetAccount();
-  context.referConnection = refer->conn();
-  context.isProxyWarehouse = [](const QString& code) { return issuedesk::lookups::ProxyWarehouse(code); };
-  context.helper = &hostapi::hostHelper();
-  context.makeItemLoader = factory<hostapi::InventoryPst>(hostapi::kInventoryPstClassName);
-  context.makeWarehouseLoader = factory<hostapi::WarehouseService>(hostapi::kWarehouseServiceClassName);
-  context.makeRdType = factory<hostapi::VouchRdType>(hostapi::kVouchRdTypeClassName);
-  context.makeVoucherHelper = factory<hostapi::VoucherHelper>(hostapi::kVoucherHelperClassName);
-  issuedesk::transfer::buildTransfer(build, context);
 }
 
 }  // namespace
@@ -388,15 +195,19 @@ int main(int argc, char** argv) {
   const int rows = benchmain::takeRows(argc, argv, 1000, args);
   const int scale = benchmain::intOption(args, "--scale=", 4);
   const int limit = benchmain::intOption(args, "--limit=", 10);
+  bool onServer = false;
+  const QString server = benchserver::serverOption(args, &onServer);
+  if (onServer && server.isEmpty()) {
+    std::printf("skipped: --pg names no PostgreSQL server (WARESIDE_PG is not set)\n");
+    return benchmain::kSkipped;
+  }
   int result = 1;
   try {
-    Bench bench(scale, rows);
+    Bench bench(scale, rows, server);
+    std::printf("on %s\n", bench.setup.engine());
     result = run(bench, limit, gui);
   } catch (const std::exception& e) {
     std::printf("FAILED: %s\n", e.what());
   }
-  issuedesk::session().g_oRefer.reset();
-  issuedesk::session().g_oSys.reset();
-  issuedesk::session().g_oLogin.reset();
   return result;
 }

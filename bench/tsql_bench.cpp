@@ -3,16 +3,33 @@
 // and running it through the T-SQL runner against the same query written by
 // hand for SQLite, on a stock work table of N rows (2,000 by default; set
 // with --rows=N).
+//
+// With --pg (the PostgreSQL server of WARESIDE_PG; --pg=<connection text>
+// names another) the same tables are made in a database of its own on the
+// server, and the query runs there too: through the T-SQL runner for
+// PostgreSQL, beside the same query written by hand for PostgreSQL, run on
+// the same connection, prepared alike. --pg-check times the two in turns
+// (best of several, wall clock: the server's time counts) and fails past
+// --limit-percent=P percent (110); --show-pg prints what the query
+// translates to.
 
 #include "bench_main.h"
+#include "bench_support.h"
+#include "server_database.h"
+
+#include "platform/db/postgres_connection.h"
+#include "platform/db/postgres_options.h"
 #include "platform/sqlite/sqlite_columns.h"
 #include "platform/sqlite/sqlite_runner.h"
 #include "platform/sqlite/types.h"
+#include "platform/tsql/pg_runner.h"
 #include "platform/tsql/tsql_runner.h"
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <functional>
+#include <memory>
 #include <sqlite3.h>
 #include <string>
 #include <vector>
@@ -74,6 +91,68 @@ where ifnull(a.isotype,0) = 0
 order by a.cinvcode, a.keyid
 )sql";
 
+// The same query as one would write it for PostgreSQL, on the tables as the
+// T-SQL runner made them: text columns compare without regard to case
+// through their collation, which LIKE does not take, so the pattern is
+// matched with ILIKE under "C".
+const char* const kHandWrittenPg = R"sql(
+select a.keyid, a.selcol, a.cwhcode, w.cwhname, a.cinvcode, i.cinvname, i.cinvstd,
+       coalesce(a.cbatch, '') as cbatch, a.dvdate, a.dmdate,
+       coalesce(a.iquantity, 0) as iquantity,
+       coalesce(a.iquantity, 0) - coalesce(r.yfpqty, 0) as favaqty,
+       case when coalesce(i.csrpolicy, '') = 'pe' then 1 else 0 end as bpe,
+       coalesce(a.cfree1, '') as cfree1,
+       coalesce(a.cfree2, '') as cfree2
+from tempdb.ko_bench_stock a
+     join inventory i on i.cinvcode = a.cinvcode
+     join warehouse w on w.cwhcode = a.cwhcode
+     left join (select stockkeyid, sum(coalesce(bcylqty, 0)) as yfpqty
+                  from tempdb.ko_bench_detail group by stockkeyid) r
+            on r.stockkeyid = a.keyid
+where coalesce(a.isotype, 0) = 0
+  and coalesce(a.isodid, '') = ''
+  and coalesce(a.iquantity, 0)::numeric(38,4) > 0
+  and (a.cwhcode in ('01', '02') or coalesce(w.bproxywh, 0) = 1)
+  and a.cinvcode collate "C" ilike 'I%'
+  and coalesce(a.selcol, '') <> 'X'
+order by a.cinvcode, a.keyid
+)sql";
+
+// The tables and rows of the benchmark, made through `run` (a T-SQL runner)
+// with `begin` and `commit` around the rows.
+void makeTables(const std::function<void(const QString&)>& run, const std::function<void()>& begin,
+                const std::function<void()>& commit) {
+  run(QStringLiteral(
+      "create table Inventory (cinvcode nvarchar(60) primary key, cinvname nvarchar(255), cinvstd nvarchar(255), "
+      "csrpolicy nvarchar(2)) "
+      "create table Warehouse (cwhcode nvarchar(10) primary key, cwhname nvarchar(50), bproxywh bit) "
+      "insert into Warehouse values ('01', N'原料库', 0), ('02', N'成品库', 0), ('03', N'代管库', 1), ('04', 'Spare', 0) "
+      "select identity(int,1,1) as keyid, convert(nvarchar(2), '') as selcol, convert(nvarchar(10), '') as cwhcode, "
+      "convert(nvarchar(60), '') as cinvcode, convert(nvarchar(60), '') as cbatch, convert(datetime, null) as dvdate, "
+      "convert(datetime, null) as dmdate, convert(decimal(28,6), 0) as iquantity, convert(smallint, 0) as isotype, "
+      "convert(nvarchar(40), '') as isodid, convert(nvarchar(20), '') as cfree1, convert(nvarchar(20), '') as cfree2 "
+      "into tempdb..[Ko_bench_Stock] where 1=2 "
+      "create table tempdb..[Ko_bench_Detail] (keyid int identity(1,1), stockkeyid int, bcylqty decimal(38,6)) "
+      "create index ix_Ko_bench_Detail on tempdb..[Ko_bench_Detail] (stockkeyid)"));
+  begin();
+  for (int k = 0; k < g_rows / 4 + 1; ++k)
+    run(QStringLiteral("insert into Inventory values ('I%1', N'物料%1', 'S%1', '%2')")
+            .arg(k, 5, 10, QLatin1Char('0'))
+            .arg(k % 2 ? QStringLiteral("PE") : QStringLiteral("lp")));
+  for (int k = 0; k < g_rows; ++k) {
+    run(QStringLiteral("insert into tempdb..[Ko_bench_Stock] (selcol, cwhcode, cinvcode, cbatch, dvdate, dmdate, "
+                       "iquantity, isotype, isodid, cfree1, cfree2) values ('', '0%1', 'I%2', %3, '2025-01-01', "
+                       "'2024-01-01', %4, %5, '', 'red', null)")
+            .arg(k % 4 + 1)
+            .arg(k / 4, 5, 10, QLatin1Char('0'))
+            .arg(k % 3 ? QStringLiteral("'B1'") : QStringLiteral("null"))
+            .arg(k % 7 ? QString::number(k % 50 + 0.5) : QStringLiteral("0.00001"))
+            .arg(k % 5 ? 0 : 1));
+    if (k % 2) run(QStringLiteral("insert into tempdb..[Ko_bench_Detail] (stockkeyid, bcylqty) values (%1, 0.25)").arg(k + 1));
+  }
+  commit();
+}
+
 struct Account {
   QTemporaryDir dir;
   sqlite3* db = nullptr;
@@ -84,35 +163,9 @@ struct Account {
     sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
     runner.connectionOpened(db, QString::fromUtf8(path));
-    run(QStringLiteral(
-        "create table Inventory (cinvcode nvarchar(60) primary key, cinvname nvarchar(255), cinvstd nvarchar(255), "
-        "csrpolicy nvarchar(2)) "
-        "create table Warehouse (cwhcode nvarchar(10) primary key, cwhname nvarchar(50), bproxywh bit) "
-        "insert into Warehouse values ('01', N'原料库', 0), ('02', N'成品库', 0), ('03', N'代管库', 1), ('04', 'Spare', 0) "
-        "select identity(int,1,1) as keyid, convert(nvarchar(2), '') as selcol, convert(nvarchar(10), '') as cwhcode, "
-        "convert(nvarchar(60), '') as cinvcode, convert(nvarchar(60), '') as cbatch, convert(datetime, null) as dvdate, "
-        "convert(datetime, null) as dmdate, convert(decimal(28,6), 0) as iquantity, convert(smallint, 0) as isotype, "
-        "convert(nvarchar(40), '') as isodid, convert(nvarchar(20), '') as cfree1, convert(nvarchar(20), '') as cfree2 "
-        "into tempdb..[Ko_bench_Stock] where 1=2 "
-        "create table tempdb..[Ko_bench_Detail] (keyid int identity(1,1), stockkeyid int, bcylqty decimal(38,6)) "
-        "create index ix_Ko_bench_Detail on tempdb..[Ko_bench_Detail] (stockkeyid)"));
-    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-    for (int k = 0; k < g_rows / 4 + 1; ++k)
-      run(QStringLiteral("insert into Inventory values ('I%1', N'物料%1', 'S%1', '%2')")
-              .arg(k, 5, 10, QLatin1Char('0'))
-              .arg(k % 2 ? QStringLiteral("PE") : QStringLiteral("lp")));
-    for (int k = 0; k < g_rows; ++k) {
-      run(QStringLiteral("insert into tempdb..[Ko_bench_Stock] (selcol, cwhcode, cinvcode, cbatch, dvdate, dmdate, "
-                         "iquantity, isotype, isodid, cfree1, cfree2) values ('', '0%1', 'I%2', %3, '2025-01-01', "
-                         "'2024-01-01', %4, %5, '', 'red', null)")
-              .arg(k % 4 + 1)
-              .arg(k / 4, 5, 10, QLatin1Char('0'))
-              .arg(k % 3 ? QStringLiteral("'B1'") : QStringLiteral("null"))
-              .arg(k % 7 ? QString::number(k % 50 + 0.5) : QStringLiteral("0.00001"))
-              .arg(k % 5 ? 0 : 1));
-      if (k % 2) run(QStringLiteral("insert into tempdb..[Ko_bench_Detail] (stockkeyid, bcylqty) values (%1, 0.25)").arg(k + 1));
-    }
-    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    makeTables([this](const QString& text) { run(text); },
+               [this] { sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr); },
+               [this] { sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr); });
   }
 
   ~Account() { sqlite3_close_v2(db); }
@@ -200,15 +253,137 @@ void BM_QueryHandWritten(benchmark::State& state) {
 }
 BENCHMARK(BM_QueryHandWritten);
 
+// The same tables in a database of their own on a PostgreSQL server, with
+// the driver's session and the T-SQL runner for PostgreSQL over it.
+struct ServerAccount {
+  benchserver::ServerDatabase database;
+  db::pg::PgConnection session;
+  tsql::PgRunner runner;
+
+  explicit ServerAccount(const QString& server)
+      : database(server, QStringLiteral("tsql")),
+        session(db::parsePostgresConnectionString(database.connectionText(QStringLiteral("postgres")))) {
+    session.command(QStringLiteral("CREATE SCHEMA IF NOT EXISTS tempdb"));
+    runner.connectionOpened(session);
+    makeTables([this](const QString& text) { run(text); }, [this] { session.command(QStringLiteral("BEGIN")); },
+               [this] { session.command(QStringLiteral("COMMIT")); });
+    session.exec(QStringLiteral("ANALYZE"), QStringLiteral("ANALYZE"));
+  }
+
+  db::BatchResult run(const QString& text) {
+    db::PgRunContext ctx;
+    ctx.session = &session;
+    std::vector<db::ParamValue> params;
+    return runner.run(ctx, text, params);
+  }
+
+  std::vector<std::vector<QVariant>> translated() { return run(QString::fromUtf8(kQuery)).resultSets.at(0).rows; }
+  std::vector<std::vector<QVariant>> handWritten() {
+    static const QString text = QString::fromUtf8(kHandWrittenPg);
+    return session.query(text, {}, text).rows;
+  }
+};
+
+QString g_server;
+std::unique_ptr<ServerAccount> g_serverAccount;
+
+ServerAccount& serverAccount() {
+  if (!g_serverAccount) g_serverAccount = std::make_unique<ServerAccount>(g_server);
+  return *g_serverAccount;
+}
+
+void BM_PgTranslateCached(benchmark::State& state) {
+  ServerAccount& a = serverAccount();
+  const QString text = QString::fromUtf8(kQuery);
+  a.runner.translate(a.session, text);
+  for (auto _ : state) benchmark::DoNotOptimize(a.runner.translate(a.session, text));
+}
+
+void BM_PgQueryTranslated(benchmark::State& state) {
+  ServerAccount& a = serverAccount();
+  size_t rows = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(rows = a.translated().size());
+  state.counters["rows"] = double(rows);
+  state.SetItemsProcessed(state.iterations() * g_rows);
+}
+
+void BM_PgQueryHandWritten(benchmark::State& state) {
+  ServerAccount& a = serverAccount();
+  size_t rows = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(rows = a.handWritten().size());
+  state.counters["rows"] = double(rows);
+  state.SetItemsProcessed(state.iterations() * g_rows);
+}
+
+void registerServerBenchmarks() {
+  benchmark::RegisterBenchmark("BM_PgTranslateCached", BM_PgTranslateCached);
+  benchmark::RegisterBenchmark("BM_PgQueryTranslated", BM_PgQueryTranslated)->UseRealTime();
+  benchmark::RegisterBenchmark("BM_PgQueryHandWritten", BM_PgQueryHandWritten)->UseRealTime();
+}
+
+// The keys of `rows` in order.
+QStringList keysOf(const std::vector<std::vector<QVariant>>& rows) {
+  QStringList keys;
+  for (const auto& row : rows) keys << row.at(0).toString();
+  return keys;
+}
+
+// The translated query beside the hand-written one, timed in turns; both
+// must give the same rows in the same order.
+int serverCheck(double limit) {
+  ServerAccount& a = serverAccount();
+  const QStringList translatedKeys = keysOf(a.translated()), handKeys = keysOf(a.handWritten());
+  int passed = 0, failed = 0;
+  if (translatedKeys != handKeys || translatedKeys.isEmpty()) {
+    std::printf("FAILED: the translated query gives %lld rows, the hand-written one %lld, not the same\n",
+                static_cast<long long>(translatedKeys.size()), static_cast<long long>(handKeys.size()));
+    ++failed;
+  } else {
+    ++passed;
+  }
+  const auto [translated, hand] = benchsupport::bestSeconds([&] { a.translated(); }, [&] { a.handWritten(); },
+                                                            {.least = 10, .most = 200,
+                                                             .budget = std::chrono::seconds(5), .cpuTime = false});
+  const std::string what = std::to_string(g_rows) + " stock rows on PostgreSQL";
+  ++(benchsupport::withinTimes("translated query over " + what, translated, "hand-written query", hand, limit)
+         ? passed
+         : failed);
+  return benchsupport::summary(passed, failed);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::vector<char*> args;
   g_rows = benchmain::takeRows(argc, argv, g_rows, args);
-  int count = int(args.size());
-  benchmark::Initialize(&count, args.data());
-  account();  // build the data before timing
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  bool onServer = false;
+  g_server = benchserver::serverOption(args, &onServer);
+  const bool check = benchmain::flagOption(args, "--pg-check");
+  const bool show = benchmain::flagOption(args, "--show-pg");
+  const double limit = benchmain::intOption(args, "--limit-percent=", 110) / 100.0;
+  if ((onServer || check || show) && g_server.isEmpty()) {
+    std::printf("skipped: no PostgreSQL server (--pg, WARESIDE_PG)\n");
+    return benchmain::kSkipped;
+  }
+  // The server's database goes before the program ends.
+  struct DropServerAccount {
+    ~DropServerAccount() { g_serverAccount.reset(); }
+  } drop;
+  try {
+    if (show) {
+      for (const QString& statement : serverAccount().runner.translate(serverAccount().session, QString::fromUtf8(kQuery)))
+        std::printf("%s\n", qPrintable(statement));
+      return 0;
+    }
+    if (check) return serverCheck(limit);
+    account();  // build the data before timing
+    if (!g_server.isEmpty()) {
+      registerServerBenchmarks();
+      serverAccount();
+    }
+    return benchmain::runBenchmarks(args);
+  } catch (const std::exception& e) {
+    std::printf("FAILED: %s\n", e.what());
+    return 1;
+  }
 }

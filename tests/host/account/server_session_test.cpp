@@ -9,6 +9,8 @@
 #include "platform/db/db_fixture.h"
 #include "platform/sys/system.h"
 
+#include <QUrl>
+
 #include <unistd.h>
 
 namespace accounttest {
@@ -43,16 +45,19 @@ class ServerSessionTest : public AccountTest {
   }
 
   // Ends the server connection that holds the session's lock, as a crash or
-  // a lost network would; waits until the server has ended it.
-  static int endSessionConnection(int sessionId) {
-    db::Connection admin;
-    admin.Open(dbtest::postgresConnectionString(QStringLiteral("postgres"), QStringLiteral("postgres")));
+  // a lost network would; waits until the server has ended it. Only this
+  // account's database is looked at: the accounts of other tests on the same
+  // server number their sessions alike.
+  int endSessionConnection(int sessionId) {
+    db::Connection plain;
+    plain.Open(dbtest::postgresConnectionString(QUrl(connectionText()).path().mid(1), QStringLiteral("postgres")));
     db::Recordset rs;
     rs.Open(QStringLiteral("SELECT count(*) FROM (SELECT pg_terminate_backend(pid, 10000) FROM pg_locks "
-                           "WHERE locktype = 'advisory' AND classid = %1 AND objid = %2 AND objsubid = 2) ended")
+                           "WHERE locktype = 'advisory' AND classid = %1 AND objid = %2 AND objsubid = 2 "
+                           "AND database = (SELECT oid FROM pg_database WHERE datname = current_database())) ended")
                 .arg(host::liveness::kSessionLockClass)
                 .arg(sessionId),
-            admin);
+            plain);
     return rs.Fields(0).Value().toInt();
   }
 
@@ -111,6 +116,31 @@ TEST_F(ServerSessionTest, ALoginClearsTheSessionsWhoseConnectionsEndedAndOnlyTho
   EXPECT_TRUE(other->isHeld(li->sessionId()));
   EXPECT_FALSE(other->isHeld(gone));
   EXPECT_THROW(other->hold(li->sessionId()), db::Error);
+}
+
+TEST_F(ServerSessionTest, TheSameLockKeyInAnotherDatabaseOfTheServerKeepsNoSessionAlive) {
+  ASSERT_TRUE(wang->TaskExec(kEdit, hostapi::TaskBegin)) << wang->ShareString().toStdString();
+  const int gone = wang->sessionId();
+  // Another account of the server (here its maintenance database) holds the
+  // lock of a session that bears the same number.
+  db::Connection elsewhere;
+  elsewhere.Open(dbtest::postgresConnectionString(QStringLiteral("postgres"), QStringLiteral("postgres")));
+  db::Recordset taken;
+  taken.Open(QStringLiteral("SELECT pg_try_advisory_lock(%1, %2)").arg(host::liveness::kSessionLockClass).arg(gone),
+             elsewhere);
+  ASSERT_TRUE(taken.Fields(0).Value().toBool());
+  auto other = host::liveness::ServerSessions::connect(connectionText());
+  ASSERT_NE(other, nullptr);
+  EXPECT_TRUE(other->isHeld(gone));
+  ASSERT_EQ(endSessionConnection(gone), 1);
+  EXPECT_FALSE(other->isHeld(gone));
+  // The account's own session is gone: its registration is cleared and the
+  // task is free, whatever the other database holds.
+  EXPECT_TRUE(li->TaskExec(kEdit, hostapi::TaskBegin)) << li->ShareString().toStdString();
+  EXPECT_EQ(sessionRows(gone), 0);
+  // while the account's live sessions stay
+  EXPECT_EQ(sessionRows(li->sessionId()), 1);
+  EXPECT_TRUE(other->isHeld(li->sessionId()));
 }
 
 }  // namespace

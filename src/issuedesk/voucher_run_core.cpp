@@ -178,6 +178,13 @@ std::vector<VoucherGroup> CutGroups(const xml::NodeList& sortedRows, const QStri
 
 // ---- the run ---------------------------------------------------------------
 
+// A voucher of the run as it was saved first: its documents stay as they
+// are for the save loop, with no trip through their text.
+struct VoucherRun::VoucherDocuments {
+  int key = 0;
+  xml::DomDocument head, body;
+};
+
 struct VoucherRun::Run {
   db::Connection cnRun;
   std::shared_ptr<hostapi::VoucherCO> voucherCO;
@@ -188,7 +195,7 @@ struct VoucherRun::Run {
   xml::DomDocument headList, bodyList;   // keep the rows the dictionaries point at
   ListRowsByKey dictHeadRows, dictBodyRows;
   QStringList arrVouchIds;
-  std::vector<VoucherTexts> vouchers;
+  std::vector<VoucherDocuments> vouchers;
   bool bNoResave = true;
   QString sCapMsg;
 
@@ -291,7 +298,13 @@ VoucherRun::End VoucherRun::runSteps(Run& run) {
     run.cnRun.RollbackTrans();
     run.cnRun.BeginTrans();
     run.arrVouchIds.clear();
-    const QString failure = Shengdan(run.vouchers, run.cnRun, run.sVouchType, run.arrVouchIds, *run.voucherCO);
+    const QString failure = saveAgain(
+        run.vouchers.size(),
+        [&run](std::size_t i, xml::DomDocument& head, xml::DomDocument& body) {
+          head = run.vouchers[i].head;
+          body = run.vouchers[i].body;
+        },
+        run.cnRun, run.sVouchType, run.arrVouchIds, *run.voucherCO);
     if (!failure.isEmpty()) throw VoucherRunError(failure);
   }
   run.cnRun.CommitTrans();
@@ -369,24 +382,34 @@ void VoucherRun::saveGroup(Run& run, const VoucherGroup& group, const xml::NodeL
     }
   }
   if (hasLines) run.arrVouchIds << voucherId;
-  run.vouchers.push_back(VoucherTexts{group.key, domVouchHead.xml(), domVouchBody.xml()});
+  run.vouchers.push_back(VoucherDocuments{group.key, domVouchHead, domVouchBody});
 }
 
 QString VoucherRun::Shengdan(const std::vector<VoucherTexts>& vouchers, db::Connection& cnRun,
                              const QString& sVouchType, QStringList& arrVouchIds, hostapi::VoucherCO& oVoucherCO) {
-  if (site_.progressShow) site_.progressShow(static_cast<int>(vouchers.size()));
+  return saveAgain(
+      vouchers.size(),
+      [&vouchers](std::size_t i, xml::DomDocument& head, xml::DomDocument& body) {
+        if (!head.loadXML(vouchers[i].head) || !body.loadXML(vouchers[i].body))
+          throw VoucherRunError(QStringLiteral("A voucher document cannot be read back."));
+      },
+      cnRun, sVouchType, arrVouchIds, oVoucherCO);
+}
+
+QString VoucherRun::saveAgain(std::size_t count, const DocumentsOf& documents, db::Connection& cnRun,
+                              const QString& sVouchType, QStringList& arrVouchIds, hostapi::VoucherCO& oVoucherCO) {
+  if (site_.progressShow) site_.progressShow(static_cast<int>(count));
   ProgressGuard guard{site_.progressHide};
   const bool red = redVoucher();
   xml::DomDocument domSaveCheck;
   QString collected;
   QSet<QString> seen;
   bool anyLines = false;
-  for (std::size_t i = 0; i < vouchers.size(); ++i) {
+  for (std::size_t i = 0; i < count; ++i) {
     QString error;
     xml::DomDocument domVouchHead;
     xml::DomDocument domVouchBody;
-    if (!domVouchHead.loadXML(vouchers[i].head) || !domVouchBody.loadXML(vouchers[i].body))
-      throw VoucherRunError(QStringLiteral("A voucher document cannot be read back."));
+    documents(i, domVouchHead, domVouchBody);
     if (site_.progressValue) site_.progressValue(static_cast<int>(i) + 1);
     const bool hasLines = hasRows(domVouchBody, kRow);
     QString voucherId;

@@ -76,7 +76,8 @@ struct VoucherGroup {
 // empty list gives no group. A quantity that is no number throws.
 std::vector<VoucherGroup> CutGroups(const xml::NodeList& sortedRows, const QStringList& keyColumns);
 
-// The stored documents of one voucher of a run, as XML texts, in group order.
+// The documents of one voucher as XML texts, as the save loop takes them from
+// a caller (the run itself keeps its vouchers' documents as they are).
 struct VoucherTexts {
   int key = 0;
   QString head;
@@ -125,9 +126,15 @@ class VoucherRun {
 
  private:
   struct Run;
+  struct VoucherDocuments;
   enum class End { Committed, Stopped };
   End runSteps(Run& run);
   void saveGroup(Run& run, const VoucherGroup& group, const xml::NodeList& sortedRows, const QString& skeleton);
+  // The save loop over `count` vouchers, whose documents `documents` gives
+  // (it may throw) as each one's turn comes.
+  using DocumentsOf = std::function<void(std::size_t index, xml::DomDocument& head, xml::DomDocument& body)>;
+  QString saveAgain(std::size_t count, const DocumentsOf& documents, db::Connection& cnRun, const QString& sVouchType,
+                    QStringList& arrVouchIds, hostapi::VoucherCO& oVoucherCO);
   void audit(Run& run);
   bool redVoucher() const;
   bool materialOut() const { return site_.iMode == 0 || site_.iMode == 1; }

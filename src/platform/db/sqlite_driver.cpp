@@ -32,10 +32,25 @@ void failWhenPicked(const QString& statement) {
   if (detail::statementFaultDue(statement)) throw Error(QString::fromUtf8(sqlite3_errstr(SQLITE_IOERR)), statement);
 }
 
+// Appends `name` to `out` as a quoted identifier, without a string of its own.
+void appendQuoted(QString& out, const QString& name) {
+  out += u'"';
+  if (name.contains(u'"')) {
+    for (const QChar c : name) {
+      out += c;
+      if (c == u'"') out += c;
+    }
+  } else {
+    out += name;
+  }
+  out += u'"';
+}
+
 QString quoteIdentifier(const QString& name) {
-  QString quoted = name;
-  quoted.replace(u'"', QStringLiteral("\"\""));
-  return u'"' + quoted + u'"';
+  QString quoted;
+  quoted.reserve(name.size() + 2);
+  appendQuoted(quoted, name);
+  return quoted;
 }
 
 bool isDateType(DataType type) {
@@ -156,6 +171,7 @@ class SqliteDriver final : public Driver {
   ~SqliteDriver() override {
     if (db_) {
       if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+      prepared_.clear();
       runner_.reset();  // it may hold statements of this handle
       sqlite3_close_v2(db_);
     }
@@ -219,11 +235,13 @@ class SqliteDriver final : public Driver {
     execSqlite(db_, outer ? QStringLiteral("SAVEPOINT ") + kSavepoint : QStringLiteral("BEGIN IMMEDIATE"));
     try {
       const QString target = schemaPrefix(changes.catalog) + quoteIdentifier(changes.table);
-      // Rows of one table mostly share their statement text; each text is
-      // prepared once for the whole batch and reset and rebound per row.
-      PreparedCache prepared;
-      for (RowChange& change : changes.rows) applyOne(target, change, prepared);
+      // Rows of one table mostly share their statement text, and so do the
+      // batches of one table: each text is prepared once for the connection
+      // and reset and rebound per row.
+      for (RowChange& change : changes.rows) applyOne(target, change);
+      prepared_.resetAll();
     } catch (...) {
+      prepared_.resetAll();
       if (outer) {
         sqlite3_exec(db_, ("ROLLBACK TO " + kSavepoint.toUtf8()).constData(), nullptr, nullptr, nullptr);
         sqlite3_exec(db_, ("RELEASE " + kSavepoint.toUtf8()).constData(), nullptr, nullptr, nullptr);
@@ -355,37 +373,64 @@ class SqliteDriver final : public Driver {
     if (rc != SQLITE_DONE) throwSqliteError(db_, rc, text);
   }
 
-  using PreparedCache = std::map<QString, std::unique_ptr<Statement>>;
+  // The batch statements of this connection by text, prepared on first use
+  // and kept while the connection is open (SQLite prepares a kept statement
+  // again by itself when the schema changed under it). Every statement is
+  // reset when a batch ends, so none holds a read open between batches; past
+  // kMaxPrepared texts all are dropped and prepared afresh as they come.
+  class PreparedStatements {
+   public:
+    static constexpr std::size_t kMaxPrepared = 64;
+    // The statement for `text`, reset and with no values bound.
+    sqlite3_stmt* get(sqlite3* db, const QString& text) {
+      auto found = statements_.find(text);
+      if (found == statements_.end()) {
+        if (statements_.size() >= kMaxPrepared) statements_.clear();
+        return statements_.emplace(text, std::make_unique<Statement>(db, text)).first->second->stmt;
+      }
+      sqlite3_reset(found->second->stmt);
+      sqlite3_clear_bindings(found->second->stmt);
+      return found->second->stmt;
+    }
+    void resetAll() {
+      for (auto& [text, statement] : statements_) sqlite3_reset(statement->stmt);
+    }
+    void clear() { statements_.clear(); }
 
-  // The statement for `text`, prepared on first use within `cache`, reset and
-  // with no values bound.
-  sqlite3_stmt* prepared(PreparedCache& cache, const QString& text) {
-    auto found = cache.find(text);
-    if (found == cache.end()) return cache.emplace(text, std::make_unique<Statement>(db_, text)).first->second->stmt;
-    sqlite3_reset(found->second->stmt);
-    sqlite3_clear_bindings(found->second->stmt);
-    return found->second->stmt;
-  }
+   private:
+    std::map<QString, std::unique_ptr<Statement>> statements_;
+  };
 
-  void applyOne(const QString& target, RowChange& change, PreparedCache& cache) {
+  sqlite3_stmt* prepared(const QString& text) { return prepared_.get(db_, text); }
+
+  void applyOne(const QString& target, RowChange& change) {
     switch (change.kind) {
       case RowChange::Kind::Insert: {
-        QStringList columns;
-        QStringList markers;
-        for (const ChangeValue& value : change.values) {
-          columns << quoteIdentifier(value.column);
-          markers << QStringLiteral("?");
+        QString text;
+        if (change.values.empty()) {
+          text = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(target);
+        } else {
+          text.reserve(target.size() + 32 + static_cast<qsizetype>(change.values.size()) * 24);
+          text += QLatin1String("INSERT INTO ");
+          text += target;
+          text += QLatin1String(" (");
+          bool first = true;
+          for (const ChangeValue& value : change.values) {
+            if (!first) text += u',';
+            first = false;
+            appendQuoted(text, value.column);
+          }
+          text += QLatin1String(") VALUES (");
+          for (std::size_t i = 0; i < change.values.size(); ++i) text += i == 0 ? QLatin1String("?") : QLatin1String(",?");
+          text += u')';
         }
-        const QString text = columns.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(target)
-                                               : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                                     .arg(target, columns.join(u','), markers.join(u','));
         failWhenPicked(text);
-        sqlite3_stmt* insert = prepared(cache, text);
+        sqlite3_stmt* insert = prepared(text);
         int index = 1;
         for (const ChangeValue& value : change.values) bindSqliteValue(insert, index++, value.value);
         step(insert, text);
         change.fetched.clear();
-        if (!change.fetchBack.empty()) fetchBack(target, change, cache);
+        if (!change.fetchBack.empty()) fetchBack(target, change);
         break;
       }
       case RowChange::Kind::Update: {
@@ -394,7 +439,7 @@ class SqliteDriver final : public Driver {
         const QString text =
             QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(target, sets.join(u','), whereClause(change.where));
         failWhenPicked(text);
-        sqlite3_stmt* update = prepared(cache, text);
+        sqlite3_stmt* update = prepared(text);
         int index = 1;
         for (const ChangeValue& value : change.values) bindSqliteValue(update, index++, value.value);
         bindWhere(update, index, change.where);
@@ -405,7 +450,7 @@ class SqliteDriver final : public Driver {
       case RowChange::Kind::Delete: {
         const QString text = QStringLiteral("DELETE FROM %1 WHERE %2").arg(target, whereClause(change.where));
         failWhenPicked(text);
-        sqlite3_stmt* remove = prepared(cache, text);
+        sqlite3_stmt* remove = prepared(text);
         bindWhere(remove, 1, change.where);
         step(remove, text);
         checkOneRow(text);
@@ -420,11 +465,11 @@ class SqliteDriver final : public Driver {
     if (changed > 1) errors::insufficientKey(text);
   }
 
-  void fetchBack(const QString& target, RowChange& change, PreparedCache& cache) {
+  void fetchBack(const QString& target, RowChange& change) {
     QStringList columns;
     for (const QString& column : change.fetchBack) columns << quoteIdentifier(column);
     const QString text = QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(columns.join(u','), target);
-    sqlite3_stmt* select = prepared(cache, text);
+    sqlite3_stmt* select = prepared(text);
     sqlite3_bind_int64(select, 1, sqlite3_last_insert_rowid(db_));
     const int rc = sqlite3_step(select);
     if (rc == SQLITE_DONE) throw Error(QStringLiteral("The inserted row cannot be read back."), text);
@@ -452,6 +497,7 @@ class SqliteDriver final : public Driver {
   ProcedureDispatcher dispatcher_;
   std::unique_ptr<SqliteBatchRunner> runner_;
   sqlite3* db_ = nullptr;
+  PreparedStatements prepared_;
 };
 
 }  // namespace

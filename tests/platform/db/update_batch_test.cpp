@@ -175,6 +175,36 @@ TEST_P(UpdateBatchTest, FailureInsideATransactionKeepsItsEarlierWork) {
                                       QStringLiteral("3:P-3:30:kept")}));
 }
 
+TEST_P(UpdateBatchTest, LaterBatchesOfATableWriteAfterAFailedOneAndASchemaChange) {
+  // Every batch inserts one row through the same columns.
+  auto insert = [&](const QVariant& code) {
+    db::Recordset rs;
+    rs.Open(QStringLiteral("SELECT * FROM stock WHERE 1 = 2"), connection_, db::adOpenStatic, db::adLockBatchOptimistic);
+    rs.AddNew({QStringLiteral("cwhcode"), QStringLiteral("cinvcode"), QStringLiteral("iquantity")},
+              {QStringLiteral("04"), code, 1});
+    rs.UpdateBatch();
+  };
+  insert(QStringLiteral("P-4"));
+  EXPECT_THROW(insert(QVariant()), db::Error);   // no item code: refused
+  connection_.BeginTrans();
+  insert(QStringLiteral("P-5"));
+  connection_.RollbackTrans();
+  connection_.Execute(table(QStringLiteral("ALTER TABLE stock ADD cnote nvarchar(10)")));
+  insert(QStringLiteral("P-6"));
+  connection_.BeginTrans();
+  insert(QStringLiteral("P-7"));
+  connection_.CommitTrans();
+
+  QStringList items;
+  db::Recordset rows;
+  rows.Open(QStringLiteral("SELECT cinvcode, cnote FROM stock WHERE cwhcode = '04' ORDER BY cinvcode"), connection_);
+  for (; !rows.Eof(); rows.MoveNext()) {
+    EXPECT_TRUE(rows.Fields(1).Value().isNull());
+    items << rows.Fields(0).Value().toString();
+  }
+  EXPECT_EQ(items, (QStringList{QStringLiteral("P-4"), QStringLiteral("P-6"), QStringLiteral("P-7")}));
+}
+
 TEST_P(UpdateBatchTest, TableWithoutKeyIsLocatedByAllOriginalValues) {
   connection_.Execute(table(QStringLiteral(
       "CREATE TABLE notes (ckey nvarchar(10), dday datetime, ivalue int);"

@@ -3,6 +3,8 @@
 // saving in one transaction, and the rule's reader of voucher generation.
 
 #include "support.h"
+#include "support/account_engine.h"
+#include "support/demo_environment.h"
 
 #include "host/account/voucher_co.h"
 #include "host/services/host_helper_service.h"
@@ -19,7 +21,6 @@
 #include <QComboBox>
 #include <QImage>
 #include <QPixmap>
-#include <sqlite3.h>
 
 namespace issuedesktest {
 namespace {
@@ -352,28 +353,32 @@ TEST_F(SelVtidTest, ValuesReachTheTableBoundNotPasted) {
   EXPECT_EQ(rows(QStringLiteral("0")), 2);
 }
 
-// A trigger on the account file refuses every insert into the rule table
-// while it lives.
+// A trigger on the account refuses every insert into the rule table while
+// it lives.
 class RefusedInserts {
  public:
-  explicit RefusedInserts(const QString& path) : path_(path.toUtf8()) {
-    run("create trigger test_refuse_rule before insert on Tblselvtid "
-        "begin select raise(abort, 'rule insert refused'); end");
+  RefusedInserts() : native_(testsupport::openAccountNative(testsupport::DemoEnvironment::path())) {
+    if (testsupport::onPostgres()) {
+      native_.Execute(QStringLiteral("create function test_refuse_rule() returns trigger language plpgsql as "
+                                     "$$begin raise exception 'rule insert refused'; end$$"));
+      native_.Execute(QStringLiteral("create trigger test_refuse_rule before insert on tblselvtid "
+                                     "for each row execute function test_refuse_rule()"));
+    } else {
+      native_.Execute(QStringLiteral("create trigger test_refuse_rule before insert on Tblselvtid "
+                                     "begin select raise(abort, 'rule insert refused'); end"));
+    }
   }
-  ~RefusedInserts() { run("drop trigger if exists test_refuse_rule"); }
+  ~RefusedInserts() {
+    if (testsupport::onPostgres()) {
+      native_.Execute(QStringLiteral("drop trigger if exists test_refuse_rule on tblselvtid"));
+      native_.Execute(QStringLiteral("drop function if exists test_refuse_rule()"));
+    } else {
+      native_.Execute(QStringLiteral("drop trigger if exists test_refuse_rule"));
+    }
+  }
 
  private:
-  void run(const char* sql) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(path_.constData(), &db), SQLITE_OK);
-    sqlite3_busy_timeout(db, 5000);
-    char* message = nullptr;
-    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &message);
-    EXPECT_EQ(rc, SQLITE_OK) << (message ? message : "");
-    sqlite3_free(message);
-    sqlite3_close(db);
-  }
-  QByteArray path_;
+  db::Connection native_;
 };
 
 TEST_F(SelVtidTest, AFailedSaveKeepsTheOldRuleAndTheDialogStaysOpen) {
@@ -395,7 +400,7 @@ TEST_F(SelVtidTest, AFailedSaveKeepsTheOldRuleAndTheDialogStaysOpen) {
   second.CmbVTID()->setCurrentIndex(1);
   EXPECT_EQ(second.editor().iGroup(), QStringLiteral("11010000"));
   {
-    RefusedInserts refuse(scratchFolder() + QStringLiteral("/demo.wsa"));
+    RefusedInserts refuse;
     script_.answerMsgBox(ui::Ok, QStringLiteral("rule insert refused"));
     second.show();
     const QImage shot = second.grab().toImage();

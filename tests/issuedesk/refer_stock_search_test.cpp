@@ -5,6 +5,7 @@
 // flags; refusals and failures leave the previous rows.
 
 #include "stock_search_support.h"
+#include "support/account_engine.h"
 
 #include "platform/db/fault_switch.h"
 
@@ -320,7 +321,7 @@ TEST_F(ReferStockSearchTest, AFailingStatementLeavesThePreviousRows) {
       EXPECT_EQ(workRows(mode, instance()), before) << failed.toStdString();
       EXPECT_TRUE(search.calls.isEmpty());
       ASSERT_EQ(script_.calls().size(), shown + 1);
-      EXPECT_EQ(script_.calls().back().prompt, QStringLiteral("disk I/O error"));
+      EXPECT_EQ(script_.calls().back().prompt, testsupport::failedWriteMessage());
       EXPECT_EQ(script_.calls().back().style, 0);
     }
     EXPECT_EQ(failures, 5) << "the delete, the copy and an update per line each failed once";

@@ -2,6 +2,7 @@
 
 #include "host/account/account.h"
 #include "platform/db/db_fixture.h"
+#include "platform/db/postgres_options.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -40,6 +41,11 @@ AccountEngine accountEngine() {
           ? AccountEngine::Postgres
           : AccountEngine::Sqlite;
   return engine;
+}
+
+QString failedWriteMessage() {
+  return onPostgres() ? QStringLiteral("could not extend file: No space left on device")
+                      : QStringLiteral("disk I/O error");
 }
 
 bool accountServerMissing() { return onPostgres() && dbtest::postgresServer().isEmpty(); }
@@ -130,6 +136,20 @@ QString newAccount(const QString& folder, const QString& name, const QString& ki
 
 QString accountConnectionText(const QString& target) {
   return onPostgres() ? target : host::sqliteConnectionText(target);
+}
+
+db::Connection openAccountNative(const QString& target) {
+  QString text;
+  if (onPostgres()) {
+    db::PgOpenOptions options = db::parsePostgresConnectionString(target);
+    options.dialect = db::PgDialect::Postgres;
+    text = db::postgresConnectionString(options);
+  } else {
+    text = host::sqliteConnectionText(target) + QStringLiteral(";dialect=sqlite");
+  }
+  db::Connection connection;
+  connection.Open(text);
+  return connection;
 }
 
 }  // namespace testsupport

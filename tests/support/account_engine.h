@@ -6,6 +6,8 @@
 // its own, dropped when the binary ends; without a server every test of the
 // binary skips.
 
+#include "platform/db/connection.h"
+
 #include <QString>
 #include <functional>
 
@@ -20,6 +22,10 @@ inline bool onPostgres() { return accountEngine() == AccountEngine::Postgres; }
 // binary's tests skip (an environment that makes an account returns early).
 bool accountServerMissing();
 
+// The message the accounts' driver gives for a write the database could not
+// make: what a db::testing::StatementFault throws on this engine.
+QString failedWriteMessage();
+
 // Where a new account goes: on SQLite the file `name` in `folder`, on
 // PostgreSQL the connection text of a new, empty database of the server. The
 // result is what createAccount and createDemoAccount take.
@@ -27,6 +33,10 @@ QString newAccountTarget(const QString& folder, const QString& name);
 
 // The connection text of the account made at `target` (newAccountTarget).
 QString accountConnectionText(const QString& target);
+
+// The account made at `target` opened in its engine's own SQL, past the
+// translator: for what T-SQL cannot say (a trigger that refuses writes).
+db::Connection openAccountNative(const QString& target);
 
 // Makes an account with `make` (createAccount, createDemoAccount ... at the
 // target it is given) at a new target and returns that target; empty, with

@@ -1,0 +1,69 @@
+#pragma once
+// What a T-SQL runner needs of the engine under one connection: running the
+// SQL the translator wrote for it and reading what comes back. Everything
+// else a batch does (plans, variables, IF/ELSE, EXEC, errors in SQL Server's
+// words) is the same on every engine and lives in runner_connection.h.
+
+#include "platform/sqlite/sqlite_runner.h"
+#include "platform/tsql/emitter.h"
+#include "platform/tsql/values.h"
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace tsql {
+
+class TargetDialect;
+
+// The values bound to the placeholders of one statement, in order.
+using BoundValues = std::vector<value::Value>;
+
+class RunEngine {
+ public:
+  virtual ~RunEngine() = default;
+
+  // The SQL the translator writes for this engine.
+  virtual const TargetDialect& dialect() const = 0;
+
+  // Runs a statement that returns no rows; the rows it changed.
+  virtual long long change(const QString& sql, const BoundValues& values, const QString& statement) = 0;
+
+  // The row of a select that gives one (a SET's, IF's or DECLARE's value,
+  // EXEC's arguments); empty when it gave none.
+  virtual std::vector<value::Value> row(const QString& sql, const BoundValues& values, const QString& statement) = 0;
+
+  // The row whose values a SELECT @v = ... leaves in its variables: its
+  // last; empty when it gave none.
+  virtual std::vector<value::Value> lastRow(const QString& sql, const BoundValues& values,
+                                            const QString& statement) = 0;
+
+  // The rows of a select as the caller receives them, the columns named and
+  // typed by the translator where it knows more than the engine.
+  virtual db::ResultSet resultSet(const EmittedSql& select, const BoundValues& values, const QString& statement) = 0;
+
+  // Runs the statements of one definition (CREATE, DROP, ALTER): all or none.
+  virtual void define(const QStringList& ddl, const QString& statement) = 0;
+
+  // ---- SELECT ... INTO ------------------------------------------------------
+  // The declared type of each result column of `sql`, in T-SQL's words, as
+  // the engine describes it ("" where it cannot tell).
+  virtual QStringList resultTypes(const QString& sql, const BoundValues& values, const QString& statement) = 0;
+  // Whether a copied column of type `t` takes the translator's type even when
+  // it copies a table's column (the engine's description loses the type).
+  virtual bool keepsTranslatorType(const SqlType& t) const {
+    (void)t;
+    return false;
+  }
+  // The declared type of a new column that neither side can tell.
+  virtual QString untypedColumn() const { return {}; }
+  // Makes the new table `schema`.`table` with `create` and fills it with
+  // `insert`; the rows it inserted. A failure leaves no table behind.
+  virtual long long createAndFill(const QStringList& create, const QString& insert, const BoundValues& values,
+                                  const QString& schema, const QString& table, const QString& statement) = 0;
+
+  // SET LOCK_TIMEOUT: how long a statement waits for a lock (-1 for ever).
+  virtual void setLockTimeout(long long milliseconds, const QString& statement) = 0;
+};
+
+}  // namespace tsql

@@ -1,0 +1,516 @@
+#include "platform/tsql/runner_connection.h"
+
+#include "platform/tsql/dialect.h"
+#include "platform/tsql/emitter.h"
+#include "platform/tsql/parser.h"
+#include "platform/tsql/run_engine.h"
+#include "platform/tsql/run_values.h"
+#include "platform/tsql/schema.h"
+#include "platform/tsql/values.h"
+
+#include <QHash>
+#include <QMutex>
+#include <atomic>
+#include <functional>
+
+namespace tsql {
+
+using value::Value;
+using namespace runvalues;
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// Process-wide cache of parsed texts, shared by the connections of every engine.
+
+std::atomic<long long> g_parses{0};
+
+class ParseCache {
+ public:
+  std::shared_ptr<const Batch> get(const QString& text) {
+    {
+      QMutexLocker lock(&mutex_);
+      auto it = cache_.find(text);
+      if (it != cache_.end()) return it.value();
+    }
+    auto batch = parseBatch(text);
+    ++g_parses;
+    QMutexLocker lock(&mutex_);
+    if (cache_.size() >= kMaxEntries) cache_.clear();
+    cache_.insert(text, batch);
+    return batch;
+  }
+
+ private:
+  static constexpr int kMaxEntries = 4096;
+  QMutex mutex_;
+  QHash<QString, std::shared_ptr<const Batch>> cache_;
+};
+
+ParseCache& parseCache() {
+  static ParseCache cache;
+  return cache;
+}
+
+}  // namespace
+
+std::shared_ptr<const Batch> cachedBatch(const QString& text) { return parseCache().get(text); }
+
+long long parsedTextCount() { return g_parses.load(); }
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// Per-statement translations
+
+struct Plan {
+  SchemaStamp stamp;
+  QString signature;  // the types of the caller's parameters it was made for
+  EmittedSql main;
+  SelectIntoPlan into;
+  QStringList ddl;
+};
+
+struct BatchPlans {
+  std::shared_ptr<const Batch> batch;
+  std::vector<std::shared_ptr<Plan>> plans;  // by statement id
+};
+
+struct Variable {
+  SqlType type;
+  Value value;
+};
+
+// A caller's parameter name as a batch variable ("@qty").
+QString variableName(const QString& parameter) {
+  QString name = parameter.toLower();
+  if (!name.startsWith(QLatin1Char('@'))) name.prepend(QLatin1Char('@'));
+  return name;
+}
+
+}  // namespace
+
+struct RunnerConnection::State {
+  std::unique_ptr<RunEngine> engine;
+  std::unique_ptr<SchemaCache> schema;
+  QHash<QString, std::shared_ptr<BatchPlans>> batches;
+  bool nocount = false;
+
+  std::shared_ptr<BatchPlans> plansFor(const QString& text) {
+    auto it = batches.find(text);
+    if (it != batches.end()) return it.value();
+    auto bp = std::make_shared<BatchPlans>();
+    bp->batch = cachedBatch(text);
+    bp->plans.resize(size_t(bp->batch->statementCount));
+    if (batches.size() >= 1024) batches.clear();
+    batches.insert(text, bp);
+    return bp;
+  }
+};
+
+namespace {
+
+// Runs one batch.
+class Execution {
+ public:
+  Execution(RunnerConnection::State& c, const ProcedureCall& call, std::vector<db::ParamValue>& params,
+            BatchPlans& plans)
+      : c_(c), call_(call), params_(params), plans_(plans), batch_(*plans.batch) {}
+
+  db::BatchResult run() {
+    positional_ = batch_.parameterCount > 0;
+    if (positional_) {
+      if (int(params_.size()) < batch_.parameterCount)
+        throw db::Error(QStringLiteral("No value given for one or more required parameters."), batch_.text);
+      for (const db::ParamValue& p : params_) paramTypes_.push_back(typeOfParam(p));
+    } else {
+      for (const db::ParamValue& p : params_) {
+        if (p.name.isEmpty()) continue;
+        Variable v;
+        v.type = typeOfParam(p);
+        v.value = fromVariant(p.value);
+        vars_.insert(variableName(p.name), v);
+      }
+    }
+    for (const db::ParamValue& p : params_) signature_ += QString::number(int(p.type)) + QLatin1Char(',');
+    for (const StmtPtr& s : batch_.statements)
+      if (!execute(*s)) break;
+    // output parameters of the batch itself
+    if (!positional_) {
+      for (db::ParamValue& p : params_) {
+        if (p.direction != db::ParameterDirection::Output && p.direction != db::ParameterDirection::InputOutput)
+          continue;
+        auto it = vars_.find(variableName(p.name));
+        if (it != vars_.end()) p.value = toVariant(it->value, it->type);
+      }
+    }
+    return std::move(result_);
+  }
+
+ private:
+  RunEngine& engine() { return *c_.engine; }
+
+  EmitEnv env() {
+    EmitEnv e;
+    e.schema = c_.schema.get();
+    e.dialect = &engine().dialect();
+    e.variableType = [this](const QString& name) -> const SqlType* {
+      auto it = vars_.find(name);
+      return it == vars_.end() ? nullptr : &it->type;
+    };
+    e.parameterType = [this](int ordinal) {
+      return ordinal >= 0 && ordinal < int(paramTypes_.size()) ? paramTypes_[size_t(ordinal)] : SqlType::unknown();
+    };
+    return e;
+  }
+
+  QString text(const Stmt& s) const { return batch_.statementText(s); }
+
+  // The translation of `s`, made now unless a valid one is cached.
+  // Schema versions are read once per run, and again after a statement that
+  // may have changed the schema (DDL, SELECT INTO, EXEC).
+  Plan& plan(const Stmt& s) {
+    std::shared_ptr<Plan>& slot = plans_.plans[size_t(s.id)];
+    if (!schemaChecked_) {
+      c_.schema->refresh();
+      schemaChecked_ = true;
+    }
+    const SchemaStamp& now = c_.schema->stamp();
+    if (slot && slot->stamp == now && slot->signature == signature_) return *slot;
+    auto p = std::make_shared<Plan>();
+    Emitter em(env(), batch_);
+    StatementSql sql = em.statement(s);
+    p->main = std::move(sql.main);
+    p->into = std::move(sql.into);
+    p->ddl = std::move(sql.ddl);
+    p->stamp = c_.schema->stamp();
+    p->signature = signature_;
+    slot = p;
+    return *slot;
+  }
+
+  // The values of a statement's placeholders: batch variables and caller parameters.
+  BoundValues bound(const std::vector<Binding>& bindings, const Stmt& s) {
+    BoundValues out;
+    out.reserve(bindings.size());
+    for (const Binding& b : bindings) {
+      if (b.kind == Binding::Kind::Variable) {
+        auto it = vars_.find(b.name);
+        if (it == vars_.end())
+          throw db::Error(QStringLiteral("Must declare the scalar variable \"%1\"").arg(b.name), text(s));
+        out.push_back(it->value);
+      } else {
+        if (b.ordinal < 0 || b.ordinal >= int(params_.size()))
+          throw db::Error(QStringLiteral("No value given for one or more required parameters."), text(s));
+        out.push_back(fromVariant(params_[size_t(b.ordinal)].value));
+      }
+    }
+    return out;
+  }
+
+  // One row of a single-row SELECT (values of a SET, IF, DECLARE or EXEC).
+  std::vector<Value> row(const EmittedSql& e, const Stmt& s) {
+    return engine().row(e.sql, bound(e.bindings, s), text(s));
+  }
+
+  void addAffected(long long n) {
+    if (c_.nocount) return;
+    if (result_.recordsAffected < 0) result_.recordsAffected = 0;
+    result_.recordsAffected += n;
+  }
+
+  // Executes one statement; false when the batch ends (RETURN).
+  bool execute(const Stmt& s) {
+    const bool changesSchema = s.kind == StmtKind::CreateTable || s.kind == StmtKind::CreateIndex ||
+                               s.kind == StmtKind::CreateView || s.kind == StmtKind::Drop ||
+                               s.kind == StmtKind::AlterTableAdd || s.kind == StmtKind::Exec ||
+                               (s.kind == StmtKind::Select && !s.query->cores[0].into.empty());
+    const bool more = executeStatement(s);
+    if (changesSchema) schemaChecked_ = false;
+    return more;
+  }
+
+  // Errors for names the engine does not know read as SQL Server words them.
+  bool executeStatement(const Stmt& s) {
+    try {
+      return executeOne(s);
+    } catch (const db::Error& e) {
+      throw inSqlServerWords(e, s.kind == StmtKind::Drop);
+    }
+  }
+
+  bool executeOne(const Stmt& s) {
+    switch (s.kind) {
+      case StmtKind::Select:
+        if (!s.query->cores[0].into.empty()) selectInto(s);
+        else select(s);
+        return true;
+      case StmtKind::Insert:
+      case StmtKind::Update:
+      case StmtKind::Delete: {
+        Plan& p = plan(s);
+        addAffected(engine().change(p.main.sql, bound(p.main.bindings, s), text(s)));
+        return true;
+      }
+      case StmtKind::CreateTable:
+      case StmtKind::CreateIndex:
+      case StmtKind::CreateView:
+      case StmtKind::Drop:
+      case StmtKind::AlterTableAdd: engine().define(plan(s).ddl, text(s)); return true;
+      case StmtKind::Declare: declare(s); return true;
+      case StmtKind::SetVariable: {
+        Plan& p = plan(s);
+        const std::vector<Value> v = row(p.main, s);
+        vars_[s.variable.toLower()].value = v.empty() ? Value::null() : v[0];
+        return true;
+      }
+      case StmtKind::SetOption:
+        if (s.option == QLatin1String("NOCOUNT")) c_.nocount = s.optionValue == QLatin1String("ON");
+        else if (s.option == QLatin1String("LOCK_TIMEOUT")) engine().setLockTimeout(s.optionValue.toLongLong(), text(s));
+        return true;
+      case StmtKind::If: {
+        Plan& p = plan(s);
+        const std::vector<Value> v = row(p.main, s);
+        const bool yes = !v.empty() && v[0].kind == Value::Kind::Int && v[0].i == 1;
+        if (yes) return execute(*s.thenStmt);
+        if (s.elseStmt) return execute(*s.elseStmt);
+        return true;
+      }
+      case StmtKind::Block:
+        for (const StmtPtr& b : s.body)
+          if (!execute(*b)) return false;
+        return true;
+      case StmtKind::Exec: execProcedure(s); return true;
+      case StmtKind::Return: return false;
+    }
+    return true;
+  }
+
+  void declare(const Stmt& s) {
+    for (const VarDecl& d : s.decls) {
+      const SqlType t = typeFromName(d.type.name, d.type.arg1, d.type.arg2, d.type.hasArg1, d.type.hasArg2,
+                                     d.type.isMax, false);
+      if (t.cls == TypeClass::Unknown)
+        throw db::Error(
+            QStringLiteral("Unsupported T-SQL construct 'data type %1' at %2").arg(d.type.name, s.pos.text()),
+            batch_.text);
+      Variable v;
+      v.type = t;
+      vars_.insert(d.name.toLower(), v);
+      if (d.init) {
+        // each initial value may use the variables declared before it
+        Emitter em(env(), batch_);
+        const EmittedSql e = em.values({d.init}, {t});
+        const std::vector<Value> r = row(e, s);
+        vars_[d.name.toLower()].value = r.empty() ? Value::null() : r[0];
+      }
+    }
+  }
+
+  void select(const Stmt& s) {
+    Plan& p = plan(s);
+    const EmittedSql& e = p.main;
+    int assigning = 0;
+    for (const OutputColumn& c : e.columns)
+      if (!c.variable.isEmpty()) ++assigning;
+    if (assigning && assigning != int(e.columns.size()))
+      throw db::Error(QStringLiteral("A SELECT statement that assigns a value to a variable must not be combined with "
+                                     "data-retrieval operations."),
+                      text(s));
+    if (assigning) {
+      const std::vector<Value> r = engine().lastRow(e.sql, bound(e.bindings, s), text(s));
+      for (size_t k = 0; k < r.size() && k < e.columns.size(); ++k) vars_[e.columns[k].variable].value = r[k];
+      return;
+    }
+    result_.resultSets.push_back(engine().resultSet(e, bound(e.bindings, s), text(s)));
+  }
+
+  void selectInto(const Stmt& s) {
+    const SelectIntoPlan into = plan(s).into;
+    const BoundValues values = bound(into.select.bindings, s);
+    // declared types of the new columns: the translator's where it knows them, else the engine's
+    const QStringList engineTypes = engine().resultTypes(into.select.sql, values, text(s));
+    QStringList declared;
+    QStringList names;
+    int k = 0;
+    for (const OutputColumn& oc : into.select.columns) {
+      if (oc.identity) continue;
+      QString decl = k < engineTypes.size() ? engineTypes[k] : QString();
+      if (oc.type.known() && (!oc.plainColumn || decl.isEmpty() || engine().keepsTranslatorType(oc.type)))
+        decl = oc.type.declared();
+      // a copied row version is eight plain bytes, no longer stamped
+      if (oc.type.rowVersion) decl = QStringLiteral("binary(8)");
+      if (decl.isEmpty()) decl = engine().untypedColumn();
+      declared << decl;
+      names << oc.name;
+      ++k;
+    }
+    const TargetDialect& dialect = engine().dialect();
+    QStringList cols;
+    for (const QString& n : names) cols << dialect.quoteIdentifier(n);
+    const QString insert =
+        QStringLiteral("INSERT INTO %1.%2 (%3) %4")
+            .arg(dialect.quoteIdentifier(into.schema), dialect.quoteIdentifier(into.table),
+                 cols.join(QStringLiteral(", ")), into.select.sql);
+    addAffected(engine().createAndFill(Emitter::createTableForInto(dialect, into, declared), insert, values,
+                                       into.schema, into.table, text(s)));
+  }
+
+  void execProcedure(const Stmt& s) {
+    Plan& p = plan(s);
+    const std::vector<Value> values = s.args.empty() ? std::vector<Value>() : row(p.main, s);
+    std::vector<db::ParamValue> call;
+    for (size_t k = 0; k < s.args.size(); ++k) {
+      const ExecArg& a = s.args[k];
+      db::ParamValue pv;
+      pv.name = a.name;
+      pv.direction = a.output ? db::ParameterDirection::InputOutput : db::ParameterDirection::Input;
+      const SqlType t = k < p.main.columns.size() ? p.main.columns[k].type : SqlType::unknown();
+      pv.type = dataTypeOf(t);
+      if (a.value && k < values.size()) pv.value = toVariant(values[k], t);
+      call.push_back(std::move(pv));
+    }
+    if (!call_) throw db::Error(QStringLiteral("Could not find stored procedure '%1'.").arg(s.procedure.name), text(s));
+    db::BatchResult r = call_(s.procedure.name, call);
+    for (size_t k = 0; k < s.args.size() && k < call.size(); ++k) {
+      const ExecArg& a = s.args[k];
+      if (!a.output || !a.value) continue;
+      if (a.value->kind == ExprKind::Variable) {
+        auto it = vars_.find(a.value->name.toLower());
+        if (it != vars_.end()) it->value = convertTo(it->type, fromVariant(call[k].value));
+      } else if (a.value->kind == ExprKind::Parameter && a.value->ordinal < int(params_.size())) {
+        params_[size_t(a.value->ordinal)].value = call[k].value;
+      }
+    }
+    if (!s.variable.isEmpty()) {
+      auto it = vars_.find(s.variable.toLower());
+      if (it == vars_.end())
+        throw db::Error(QStringLiteral("Must declare the scalar variable \"%1\"").arg(s.variable), text(s));
+      it->value = convertTo(it->type, fromVariant(r.returnValue));
+    }
+    for (db::ResultSet& rs : r.resultSets) result_.resultSets.push_back(std::move(rs));
+    if (r.recordsAffected >= 0) addAffected(r.recordsAffected);
+    result_.returnValue = r.returnValue;
+  }
+
+  static Value convertTo(const SqlType& t, const Value& v) {
+    try {
+      switch (t.cls) {
+        case TypeClass::Text: return value::toText(v, t.length == 0 ? -1 : t.length, t.fixed, 0, 0, 0);
+        case TypeClass::Int: return value::toInt(v, t.name);
+        case TypeClass::Bit: return value::toBit(v);
+        case TypeClass::Decimal: return value::toDecimal(v, t.precision, t.scale);
+        case TypeClass::Money: return value::toMoney(v);
+        case TypeClass::Float: return value::toFloat(v);
+        case TypeClass::Date: return value::toDateTime(v, 0);
+        default: return v;
+      }
+    } catch (const value::SqlError& e) {
+      throw db::Error(e.message());
+    }
+  }
+
+  RunnerConnection::State& c_;
+  const ProcedureCall& call_;
+  std::vector<db::ParamValue>& params_;
+  BatchPlans& plans_;
+  const Batch& batch_;
+  bool positional_ = false;
+  std::vector<SqlType> paramTypes_;
+  QHash<QString, Variable> vars_;
+  QString signature_;
+  bool schemaChecked_ = false;
+  db::BatchResult result_;
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+
+RunnerConnection::RunnerConnection(std::unique_ptr<RunEngine> engine, std::unique_ptr<SchemaCache> schema)
+    : d(std::make_unique<State>()) {
+  d->engine = std::move(engine);
+  d->schema = std::move(schema);
+}
+
+RunnerConnection::~RunnerConnection() = default;
+
+db::BatchResult RunnerConnection::run(const QString& text, std::vector<db::ParamValue>& params,
+                                      const ProcedureCall& call) {
+  std::shared_ptr<BatchPlans> plans = d->plansFor(text);
+  Execution ex(*d, call, params, *plans);
+  return ex.run();
+}
+
+QStringList RunnerConnection::translate(const QString& text, Translation how) {
+  std::shared_ptr<BatchPlans> cached = how == Translation::Shared ? d->plansFor(text) : nullptr;
+  std::shared_ptr<const Batch> batch =
+      cached ? cached->batch : (how == Translation::Fresh ? parseBatch(text) : cachedBatch(text));
+  const SchemaStamp& stamp = d->schema->refresh();
+  QHash<QString, SqlType> vars;
+  EmitEnv env;
+  env.schema = d->schema.get();
+  env.dialect = &d->engine->dialect();
+  env.variableType = [&vars](const QString& name) -> const SqlType* {
+    auto it = vars.find(name);
+    return it == vars.end() ? nullptr : &it.value();
+  };
+  env.parameterType = [](int) { return SqlType::unknown(); };
+  Emitter em(env, *batch);
+  QStringList out;
+  // The statement's own SQL, as it runs: a translation made earlier under the
+  // same schema serves again.
+  auto own = [&](const Stmt& s) {
+    if (cached) {
+      const std::shared_ptr<Plan>& p = cached->plans[size_t(s.id)];
+      if (p && p->stamp == stamp && p->signature.isEmpty()) {
+        if (!p->into.select.sql.isEmpty()) out << p->into.select.sql;
+        else if (!p->main.sql.isEmpty()) out << p->main.sql;
+        out << p->ddl;
+        return;
+      }
+    }
+    StatementSql sql = em.statement(s);
+    if (!sql.into.select.sql.isEmpty()) out << sql.into.select.sql;
+    else if (!sql.main.sql.isEmpty()) out << sql.main.sql;
+    out << sql.ddl;
+    // DDL is translated again when it runs; a plan typed by declared variables
+    // is the running batch's own
+    if (cached && vars.isEmpty() && sql.ddl.isEmpty()) {
+      auto p = std::make_shared<Plan>();
+      p->main = std::move(sql.main);
+      p->into = std::move(sql.into);
+      p->stamp = stamp;
+      cached->plans[size_t(s.id)] = p;
+    }
+  };
+  std::function<void(const Stmt&)> visit = [&](const Stmt& s) {
+    // variables a DECLARE introduces type the statements after it
+    for (const VarDecl& v : s.decls)
+      vars.insert(v.name.toLower(), typeFromName(v.type.name, v.type.arg1, v.type.arg2, v.type.hasArg1,
+                                                 v.type.hasArg2, v.type.isMax, false));
+    own(s);
+    // statements nested in IF ... ELSE and BEGIN ... END
+    if (s.thenStmt) visit(*s.thenStmt);
+    if (s.elseStmt) visit(*s.elseStmt);
+    for (const StmtPtr& b : s.body) visit(*b);
+  };
+  for (const StmtPtr& s : batch->statements) visit(*s);
+  return out;
+}
+
+// ---------------------------------------------------------------------------
+
+RunnerConnections::RunnerConnections() = default;
+RunnerConnections::~RunnerConnections() = default;
+
+RunnerConnection* RunnerConnections::find(const void* handle) const {
+  auto it = connections_.find(handle);
+  return it == connections_.end() ? nullptr : it->second.get();
+}
+
+void RunnerConnections::open(const void* handle, std::unique_ptr<RunnerConnection> connection) {
+  connections_[handle] = std::move(connection);
+}
+
+}  // namespace tsql

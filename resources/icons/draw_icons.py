@@ -1,7 +1,11 @@
 #!/usr/bin/env python3
-"""Draws the host's numbered 16 x 16 toolbar pictures of this folder as PNG
-files: 1 (confirm), 214 (add a row), 347 (delete a row), 1118 (exit).
-Run it here to make them again; it needs nothing beyond Python itself."""
+"""Draws the numbered 16 x 16 toolbar pictures of this folder as PNG files:
+the host's store here, 1 (confirm), 214 (add a row), 347 (delete a row),
+1118 (exit); and in pickgrid/ the pictures of the refer grid control's own
+file whose numbers the host's store gives to other pictures: 214 (make the
+vouchers). Run it here to make them again; it needs nothing beyond Python
+itself."""
+import os
 import struct
 import zlib
 
@@ -92,6 +96,25 @@ def exit_door():
     return img
 
 
+def make_vouchers():
+    """Two voucher sheets coming out of the lines: a sheet with a header
+    band, a second one behind it, and a green arrow into them."""
+    img = canvas()
+    ink, paper, band = (64, 80, 104, 255), (255, 255, 255, 255), (74, 144, 217, 255)
+    rect(img, 7, 1, 14, 10, paper)
+    frame(img, 7, 1, 14, 10, ink)
+    rect(img, 4, 4, 11, 14, paper)
+    frame(img, 4, 4, 11, 14, ink)
+    rect(img, 5, 5, 10, 6, band)
+    for y in (9, 12):
+        line(img, 6, y, 9, y, (150, 160, 176, 255), 1)
+    green = (40, 140, 60, 255)
+    line(img, 0, 11, 3, 11, green, 2)
+    line(img, 1, 9, 3, 11, green, 1)
+    line(img, 1, 13, 3, 11, green, 1)
+    return img
+
+
 def png(img, path):
     raw = b"".join(b"\x00" + b"".join(struct.pack("4B", *px) for px in row) for row in img)
 
@@ -108,3 +131,6 @@ def png(img, path):
 if __name__ == "__main__":
     for number, draw in ((1, confirm), (214, add_row), (347, delete_row), (1118, exit_door)):
         png(draw(), f"{number}.png")
+    os.makedirs("pickgrid", exist_ok=True)
+    for number, draw in ((214, make_vouchers),):
+        png(draw(), f"pickgrid/{number}.png")

@@ -6,10 +6,7 @@
 
 #include "issuedesk/frm_split_form.h"
 
-#include "hostapi/services.h"
-#include "hostapi/stock_refer.h"
 #include "issuedesk/reference_apply.h"
-#include "platform/db/recordset.h"
 
 namespace issuedesk {
 namespace {
@@ -138,30 +135,6 @@ const references::ApplyTables& splitBatchTables() {
 const references::ApplyTables& splitInVouchTables() {
   static const ApplyTables tables = tablesOf(true);
   return tables;
-}
-
-void SplitForm::applyChosen(bool inbound, db::Recordset& rows, int iRow, bool bTrackTaken, xml::DomDocument& domList,
-                            hostapi::StockReferService& service, const StockKey& key) {
-  references::ApplySite site;
-  site.mode = mode();
-  site.returnTicked = [this] { return returnBox(); };
-  site.currentLine = [this](int row) { return list_->GetBodyLine(row); };
-  site.helper = &hostapi::hostHelper();
-  // The splitter has no handler of its own here: a failing step reaches the
-  // caller, and the list document stays as it was.
-  site.raiseFailures = true;
-  if (bTrackTaken) {
-    const std::shared_ptr<hostapi::VelaLogin> login = hostLogin();
-    site.handOver = [&service, &key, login, inbound](const references::TakenStock& taken) {
-      const long stockKey =
-          service.TrackKey(login, key.warehouse, key.item, key.free, taken.batch, key.soType, key.soDid);
-      if (inbound)
-        service.TrackVouchQuantity(login, taken.quantity, taken.pieces, stockKey);
-      else
-        service.TrackBatchQuantity(login, taken.quantity, taken.pieces, stockKey);
-    };
-  }
-  references::applyChosenRows(inbound ? splitInVouchTables() : splitBatchTables(), rows, iRow, domList, site);
 }
 
 }  // namespace issuedesk

@@ -14,7 +14,6 @@
 //
 // The splitter writes nothing to the database.
 
-#include "hostapi/stock_refer.h"
 #include "hostapi/toolbar.h"
 #include "hostapi/vouch_list.h"
 #include "issuedesk/frm_split.h"
@@ -29,15 +28,14 @@
 
 class QDialog;
 
-namespace db { class Recordset; }
-namespace hostapi {
-class Inventory;
-class VelaLogin;
-}  // namespace hostapi
+namespace hostapi { class VelaLogin; }
 
 namespace issuedesk {
 
-namespace references { struct ApplyTables; }
+namespace references {
+struct ApplyTables;
+struct CallSite;
+}  // namespace references
 namespace resultlines {
 class LineCells;
 struct Outcome;
@@ -123,28 +121,10 @@ class SplitForm final : public frmSplit, private hostapi::VouchListEvents, priva
                                     double rate, const resultlines::RuleContext& context);
   resultlines::Outcome rateRule(resultlines::LineCells& line, const QString& typed,
                                 const resultlines::RuleContext& context);
-  // References (frm_split_references.cpp): the current row's stock key.
-  struct StockKey {
-    QStringList free;      // cFree1 to cFree10
-    int soType = 0;        // iSoType, read strictly
-    QString soDid;         // isodid
-    bool returning = false;
-    QString warehouse, item;
-  };
-  StockKey readStockKey() const;
+  // References (frm_split_references.cpp): the module's host login (made
+  // when it has none) and the list as a reference call sees it.
   std::shared_ptr<hostapi::VelaLogin> hostLogin() const;
-  std::shared_ptr<hostapi::Inventory> loadItem(const QString& itemCode) const;
-  static QString blankKeyText();
-  // A fixed-rate item whose rate text is exactly "0" or empty.
-  bool fixedRateWithoutRate(const hostapi::Inventory& item) const;
-  // The demand the stock is looked for: the row's own for a demand-tracked
-  // item, else the order line of the mode.
-  void demandLink(const hostapi::Inventory& item, StockKey& key) const;
-  hostapi::ReferLine referLine(const StockKey& key, int kind, const QString& where) const;
-  // The chosen rows of a batch (inbound false) or inbound-voucher reference
-  // written into `domList` for split row `iRow` (frm_split_apply.cpp).
-  void applyChosen(bool inbound, db::Recordset& rows, int iRow, bool bTrackTaken, xml::DomDocument& domList,
-                   hostapi::StockReferService& service, const StockKey& key);
+  references::CallSite referenceSite() const;
   // The pickers of the list's reference button (frm_split_pickers.cpp).
   void pickInto(QString& retValue, int row, const QString& column);
   void pickFreeItem(QString& retValue, int row, const QString& column);

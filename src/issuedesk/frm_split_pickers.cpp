@@ -14,6 +14,7 @@
 #include "hostapi/services.h"
 #include "hostapi/voucher_co.h"
 #include "issuedesk/mod_main.h"
+#include "issuedesk/reference_call.h"
 #include "issuedesk/result_line_rules.h"
 #include "issuedesk/session.h"
 #include "platform/com/object.h"
@@ -190,17 +191,9 @@ void SplitForm::pickInto(QString& retValue, int row, const QString& column) {
     QString soDid = cellOf(QStringLiteral("isodid"));
     step([&] { soType = static_cast<int>(values::roundHalfEven(values::val(cellOf(QStringLiteral("isotype"))))); });
     if (!pe) {
-      const int m = mode();
-      if (m == 0) {
-        soType = 7;
-        soDid = cellOf(QStringLiteral("allocateid"));
-      } else if (m == 1) {
-        soType = 8;
-        soDid = cellOf(QStringLiteral("MOMaterialsID"));
-      } else {
-        soType = 0;
-        soDid.clear();
-      }
+      const references::Demand demand = references::orderLineDemand(mode(), cellOf);
+      soType = demand.type;
+      soDid = demand.id;
     }
     QStringList free;
     for (int i = 1; i <= 10; ++i) free << cellOf(QStringLiteral("cfree%1").arg(i));

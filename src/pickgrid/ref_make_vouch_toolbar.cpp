@@ -7,6 +7,7 @@
 #include "hostapi/services.h"
 #include "hostapi/text.h"
 #include "pickgrid/sum_paging.h"
+#include "pickgrid/toolbar_buttons.h"
 #include "platform/com/object.h"
 #include "platform/ui/services.h"
 
@@ -39,6 +40,7 @@ void RefMakeVouchOfNq::bindToolbar() {
 // The host toolbar takes a copy of the strip, so a button the control
 // disabled would come back enabled each time the strip is shown anew.
 void RefMakeVouchOfNq::showStrip() {
+  setOwnPictures(*toolbar_);
   toolbar_->SetImageList(imageList_);
   toolbar_->SetToolbar(hostStrip(strip_));
   for (const auto& [key, enabled] : buttonEnabled_) toolbar_->SetButtonEnable(buttonIndex(strip_, key), enabled);

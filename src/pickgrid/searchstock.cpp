@@ -87,6 +87,7 @@ searchstock::searchstock(QWidget* parent) : QWidget(parent) {
     strip_.buttons.push_back(std::move(button));
   }
   loadToolbarPictures(imageList_);
+  setOwnPictures(*toolbar_);
   toolbar_->SetImageList(imageList_);
   InintCaption();
 }

@@ -2,6 +2,8 @@
 
 #include "platform/xml/dom.h"
 
+#include <QFile>
+
 namespace pickgrid {
 
 namespace {
@@ -131,6 +133,16 @@ void loadToolbarPictures(hostapi::ImageList& img) {
   int position = static_cast<int>(img.ListImages.size());
   for (const ToolbarPicture& picture : toolbarPictures())
     addGraph(img, ++position, picture.key, picture.resource, picture.icon ? 1 : 0);
+}
+
+QString ownPicturePath(int resource) {
+  const QString path = QStringLiteral(":/pickgrid/pictures/%1.png").arg(resource);
+  return QFile::exists(path) ? path : QString();
+}
+
+void setOwnPictures(hostapi::KoToolbar& toolbar) {
+  for (const ToolbarPicture& picture : toolbarPictures())
+    if (const QString path = ownPicturePath(picture.resource); !path.isEmpty()) toolbar.SetImage(picture.key, path);
 }
 
 QString buttonKey(const QString& cButtonId, const QString& cMenuId) {

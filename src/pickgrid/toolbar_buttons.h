@@ -51,6 +51,14 @@ const std::vector<ToolbarPicture>& toolbarPictures();
 void addGraph(hostapi::ImageList& img, int iNum, const QString& ckey, int iResNum, int iFormat = 0);
 // The toolbar's pictures, in the order of toolbarPictures(), added to img.
 void loadToolbarPictures(hostapi::ImageList& img);
+// The picture numbers are those of the control's own picture file. Most of
+// its pictures look as the host's pictures of the same number do and are
+// shown from the host's store; the ones whose number the host's store gives
+// to another picture (214: the host's "add a row", the control's "make the
+// vouchers") travel with the control. The path of such a picture ("" for
+// the others), and the toolbar given each of them under its image key.
+QString ownPicturePath(int resource);
+void setOwnPictures(hostapi::KoToolbar& toolbar);
 
 // The key handed to onButtonClick: button id & "&" & menu id, or the button id
 // alone when there is no menu id.

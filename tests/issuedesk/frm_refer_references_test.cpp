@@ -6,6 +6,7 @@
 
 #include "frm_refer_lists_support.h"
 #include "refer_lists_support.h"
+#include "reference_fakes.h"
 
 #include "host/services/host_helper_service.h"
 #include "host/stockrefer/stock_refer_service.h"
@@ -26,9 +27,7 @@ namespace {
 using Cells = std::vector<xml::Attribute>;
 
 // What the fakes answer, and what they were asked, one line per call.
-struct Script {
-  bool batchManaged = true, outTracksIn = true, demandTracked = false;
-  int groupType = 0;
+struct Script : ItemSwitches {
   std::optional<QString> note;          // AutoRefer leaves it in the note
   std::optional<std::vector<Row>> rows; // the chosen rows; nullopt: none (cancelled)
   QStringList log;
@@ -36,39 +35,6 @@ struct Script {
 Script* g_script = nullptr;
 
 const QStringList kChosenFields{"批号", "出库数量", "出库件数", "退回数量", "退回件数", "入库单号", "cvouchtype"};
-
-class FakeItem final : public hostapi::Inventory {
- public:
-  QString cInvCode() const override { return {}; }
-  QString cInvName() const override { return {}; }
-  bool IsDemandTracked() const override { return g_script->demandTracked; }
-  bool FreeItemPriced(int) const override { return false; }
-  QVariant LatestCost() const override { return {}; }
-  QVariant ReferenceCost() const override { return {}; }
-  QVariant PlannedPrice() const override { return {}; }
-  QString ValuationMethod() const override { return {}; }
-  bool BatchManaged() const override { return g_script->batchManaged; }
-  bool OutTracksIn() const override { return g_script->outTracksIn; }
-  int GroupType() const override { return g_script->groupType; }
-};
-
-class FakeItemLoader final : public hostapi::InventoryPst {
- public:
-  std::shared_ptr<hostapi::QsLogin> Login() const override { return login_; }
-  void setLogin(std::shared_ptr<hostapi::QsLogin> login) override { login_ = std::move(login); }
-  bool Load(const QString& code, std::shared_ptr<hostapi::Inventory>& item, int, int, const QString&) override {
-    g_script->log << QStringLiteral("load %1").arg(code);
-    item = std::make_shared<FakeItem>();
-    return true;
-  }
-  void GetValuationPrice(const QString&, const QString&, const QString&, const QString&, QString&) override {}
-  void GetValuationPriceByFree(const QString&, const QString&, const QString&, const QString&, const QStringList&,
-                               QString&) override {}
-  void GetPlannedPriceByFree(const QString&, const QStringList&, QString&) override {}
-
- private:
-  std::shared_ptr<hostapi::QsLogin> login_;
-};
 
 class FakeService final : public hostapi::StockReferService {
  public:
@@ -117,37 +83,6 @@ class FakeService final : public hostapi::StockReferService {
   }
 };
 
-class FakeVoucherCO final : public hostapi::VoucherCO {
- public:
-  bool IniLogin(std::shared_ptr<hostapi::VelaLogin>, QString&) override { return true; }
-  std::shared_ptr<hostapi::QsLogin> Login() const override { return nullptr; }
-  bool GetVoucherTemplates(const QString&, db::Recordset&, QVariant&, long&, const QString&, int) override {
-    return false;
-  }
-  bool Save(const QString&, const xml::DomDocument&, const xml::DomDocument&, QString&, db::Connection&, QString&,
-            xml::DomDocument&, bool&, bool&, bool, const QString&, long) override {
-    return false;
-  }
-  bool Audit(const QString&, const QString&, QString&, db::Connection&) override { return false; }
-  bool GetBatchReferWhere(QString& where, const QString&, const QString& warehouse, const QString& item,
-                          const QStringList&, const QString& batch, int, int soType, const QString& soDid,
-                          const QString& vmi) override {
-    where = QStringLiteral("batch %1 %2 [%3] %4 %5 %6").arg(warehouse, item, batch).arg(soType).arg(soDid, vmi);
-    return true;
-  }
-  bool GetInVouchReferWhere(QString& where, const QString&, const QString& warehouse, const QString& item,
-                            const QStringList&, const QString&, bool issue, const QString& batch, int soType,
-                            const QString& soDid, const QString& vmi) override {
-    where = QStringLiteral("inbound %1 %2 issue %3 [%4] %5 %6 %7")
-                .arg(warehouse, item)
-                .arg(issue)
-                .arg(batch)
-                .arg(soType)
-                .arg(soDid, vmi);
-    return true;
-  }
-};
-
 // A helper whose text of the blank-key message is scripted.
 class BlankKeyText final : public host::HostHelperService {
  public:
@@ -169,7 +104,7 @@ class ReferenceTest : public ReferFormListsTest {
     com::unregisterClass(kServiceClass);
     com::unregisterClass(kLoaderClass);
     com::registerClass(kServiceClass, [] { return std::make_shared<FakeService>(); });
-    com::registerClass(kLoaderClass, [] { return std::make_shared<FakeItemLoader>(); });
+    com::registerClass(kLoaderClass, [] { return std::make_shared<FakeItemLoader>(g_script, &g_script->log); });
   }
   void TearDown() override {
     com::unregisterClass(kServiceClass);

@@ -5,6 +5,9 @@
 #include "frm_split_support.h"
 
 #include "host/controls/host_pictures.h"
+#include "host/controls/toolbar_widget.h"
+#include "pickgrid/toolbar_buttons.h"
+#include "pickgrid/toolbar_strip.h"
 
 #include <QDialog>
 
@@ -30,6 +33,35 @@ TEST_F(SplitFormTest, OpensOnTheLineUnderItsToolbarOfFourButtons) {
   EXPECT_EQ(grid.width(), split.window()->width());
   // The totals the rows share are the line's.
   EXPECT_EQ(listdoc::ListDoc::value(split.originalRow(), QStringLiteral("iquantity")), QStringLiteral("10"));
+}
+
+// The splitter's add-row picture is the host's picture 214; the refer
+// form's "make the vouchers" button, whose picture has the same number in
+// the grid control's own file, shows the control's own drawing.
+TEST_F(SplitFormTest, TheAddRowPictureAndTheMakeVouchersPictureAreTwo) {
+  openSplit(2, {{"cinvcode", "FG001"}, {"iquantity", "10"}});
+  auto pixels = [](const QIcon& icon) { return icon.pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32); };
+  const QString own = pickgrid::ownPicturePath(214);
+  ASSERT_FALSE(own.isEmpty());
+  EXPECT_NE(pixels(QIcon(own)), pixels(host::hostPicture(214)));
+  for (int number : {1, 154, 323, 1118}) EXPECT_EQ(pickgrid::ownPicturePath(number), QString()) << number;
+
+  auto* refer = dynamic_cast<host::KoToolbarWidget*>(&grid().KoToolbar());
+  ASSERT_NE(refer, nullptr);
+  const int sd = pickgrid::buttonIndex(grid().Toolbar(), QStringLiteral("sd"));
+  ASSERT_GT(sd, 0);
+  ASSERT_NE(refer->actionAt(sd), nullptr);
+  EXPECT_EQ(pixels(refer->actionAt(sd)->icon()), pixels(QIcon(own)));
+  auto* splitter = dynamic_cast<host::KoToolbarWidget*>(&split_->toolbar());
+  ASSERT_NE(splitter, nullptr);
+  EXPECT_EQ(pixels(splitter->actionAt(2)->icon()), pixels(host::hostPicture(214)));
+  // Pictures of both toolbars, when a picture folder is named.
+  if (const QString dir = qEnvironmentVariable("WARESIDE_SHOT_DIR"); !dir.isEmpty()) {
+    refer->resize(2400, refer->height());   // every button, none behind the overflow arrow
+    refer->grab().save(dir + QStringLiteral("/refer_toolbar.png"));
+    split_->window()->show();
+    splitter->grab().save(dir + QStringLiteral("/splitter_toolbar.png"));
+  }
 }
 
 struct AddCase {

@@ -1,6 +1,5 @@
 #include "host/account/sql_util.h"
 
-#include "platform/db/command.h"
 #include "platform/db/recordset.h"
 
 #include <QDateTime>
@@ -10,49 +9,12 @@
 
 namespace host::sql {
 
-namespace {
-
-db::DataType typeOf(const QVariant& v) {
-  switch (v.typeId()) {
-    case QMetaType::Bool: return db::DataType::Boolean;
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Short:
-    case QMetaType::UShort: return db::DataType::Integer;
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong: return db::DataType::BigInt;
-    case QMetaType::Double: return db::DataType::Double;
-    case QMetaType::QDateTime:
-    case QMetaType::QDate: return db::DataType::DBTimeStamp;
-    default: return db::DataType::VarWChar;
-  }
-}
-
-db::Command command(db::Connection& connection, const QString& text, const Args& args) {
-  db::Command cmd;
-  cmd.setActiveConnection(connection);
-  cmd.setCommandType(db::adCmdText);
-  cmd.setCommandTimeout(0);
-  cmd.setCommandText(text);
-  for (const Arg& a : args) {
-    const db::DataType type = typeOf(a.value);
-    cmd.Parameters().Append(cmd.CreateParameter(a.name, type, db::ParameterDirection::Input, 0, a.value));
-  }
-  return cmd;
-}
-
-}  // namespace
-
 long long exec(db::Connection& connection, const QString& text, const Args& args) {
-  db::Command cmd = command(connection, text, args);
-  long long affected = -1;
-  cmd.Execute(&affected);
-  return affected;
+  return db::executeText(connection, text, args);
 }
 
 std::vector<std::vector<QVariant>> rows(db::Connection& connection, const QString& text, const Args& args) {
-  db::Command cmd = command(connection, text, args);
-  db::Recordset rs = cmd.Execute();
+  db::Recordset rs = db::openText(connection, text, args);
   std::vector<std::vector<QVariant>> out;
   if (rs.State() != db::adStateOpen) return out;
   const int columns = rs.Fields().Count();

@@ -3,6 +3,7 @@
 // named parameters ("@user"), so that no value is ever pasted into SQL.
 
 #include "platform/db/connection.h"
+#include "platform/db/text_command.h"
 
 #include <QString>
 #include <QStringList>
@@ -12,11 +13,9 @@
 
 namespace host::sql {
 
-struct Arg {
-  QString name;  // "@user"
-  QVariant value;
-};
-using Args = std::vector<Arg>;
+// A named value ("@user") of a statement.
+using Arg = db::BoundValue;
+using Args = db::BoundValues;
 
 // Runs a statement; returns the records it affected (-1 when none).
 long long exec(db::Connection& connection, const QString& text, const Args& args = {});

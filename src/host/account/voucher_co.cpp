@@ -12,7 +12,7 @@ namespace host {
 bool VoucherCO::IniLogin(std::shared_ptr<hostapi::VelaLogin> login, QString& error) {
   system_.reset();
   columns_ = vouchersave::ColumnMap{};
-  transferColumns_ = vouchersave::TransferColumns{};
+  transferColumns_ = vouchersave::ColumnMap{};
   if (!login) {
     error = QStringLiteral("no login object");
     return false;
@@ -118,10 +118,8 @@ bool VoucherCO::Save(const QString& vouchType, const xml::DomDocument& head, con
   request.checkLimits = checkLimits;
   request.red = red;
   if (vouchType.trimmed() == QLatin1String("12")) {
-    transferColumns_.load(connection);
     return vouchersave::saveTransfer(connection, transferColumns_, request, error, voucherId, check);
   }
-  columns_.load(connection);
   return vouchersave::saveMaterialOut(connection, columns_, request, error, voucherId, check);
 }
 

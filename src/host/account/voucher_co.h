@@ -37,9 +37,9 @@ class VoucherCO final : public hostapi::VoucherCO {
 
  private:
   std::shared_ptr<hostapi::QsLogin> system_;
-  // The document columns the save writes, read on the first save.
+  // The document columns the saves write, read on each kind's first save.
   vouchersave::ColumnMap columns_;
-  vouchersave::TransferColumns transferColumns_;
+  vouchersave::ColumnMap transferColumns_;
 };
 
 // The card whose templates a voucher type uses: "0412" for "11"

@@ -14,15 +14,24 @@
 
 namespace host::vouchersave {
 
+// The views a kind of voucher's documents come from, and the tables the
+// voucher is written to.
+struct VoucherTables {
+  QString headView, headTable;  // RecordOutQ -> rdrecord11, TransM -> TransVouch
+  QString lineView, lineTable;  // recordoutsq -> rdrecords11, TransD -> TransVouchs
+};
+
 // The table column a document column is written to: the document (view)
 // columns that are also columns of the table, by lower-case name. Read once
-// per component and kept, since the schema does not change under a run.
+// per component and kind of voucher and kept, since the schema does not
+// change under a run.
 struct ColumnMap {
-  QHash<QString, QString> head;  // RecordOutQ column -> rdrecord11 column
-  QHash<QString, QString> line;  // recordoutsq column -> rdrecords11 column
+  QHash<QString, QString> head;  // head view column -> head table column
+  QHash<QString, QString> line;  // line view column -> line table column
   bool loaded = false;
 
-  void load(db::Connection& c);
+  // Reads both maps on the first call; later calls keep them.
+  void load(db::Connection& c, const VoucherTables& tables);
 };
 
 struct SaveRequest {
@@ -34,7 +43,8 @@ struct SaveRequest {
 };
 
 // Saves one material-out voucher on `c` (never beginning, committing or
-// rolling back). `check` is replaced by the check document. True when the
+// rolling back); `columns` are its tables' columns, read on the first save
+// and kept by the caller. `check` is replaced by the check document. True when the
 // voucher was written without a report; False with `error` set when it was
 // refused (nothing written); False with an empty `error` when the check
 // document reports lines (written unless zeroout's okonly is "1").

@@ -1,8 +1,11 @@
 #pragma once
-// What the saves of material-out and transfer vouchers share: reading a
-// voucher document's rows, the items and component lines they name, and
-// writing document values into the voucher tables' rows.
+// What the saves of material-out and transfer vouchers share: the kind of
+// voucher (its tables, its document columns, its numbering card), reading
+// and checking a voucher document before anything is written, the stock the
+// voucher takes and what falls short of it, writing the voucher's rows, and
+// counting its quantities on the order's component lines.
 
+#include "host/account/voucher_save.h"
 #include "host/account/voucher_stock_check.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
@@ -12,7 +15,11 @@
 #include <QHash>
 #include <QSet>
 #include <QString>
+#include <QVariant>
+#include <functional>
+#include <map>
 #include <optional>
+#include <vector>
 
 namespace host::vouchersave::rows {
 
@@ -21,17 +28,48 @@ struct Refusal {
   QString text;
 };
 
+// The document columns a kind of voucher's lines keep their values in.
+struct LineColumns {
+  const char* quantity;    // iquantity, itvquantity
+  const char* pieces;      // inum, itvnum
+  const char* batch;       // cbatch, ctvbatch
+  const char* demandType;  // the demand the line's stock is held for (items held per demand)
+  const char* demandId;
+  const char* allocation;  // the production allocation line the line moves stock for
+  const char* material;    // the outsourcing material line the line moves stock for
+};
+
+// The columns of the order's component lines that count what vouchers of a
+// kind moved: mom_moallocate's quantity, OM_MOMaterials' quantity and pieces.
+struct CountedColumns {
+  const char* allocationQuantity;
+  const char* materialQuantity;
+  const char* materialPieces;
+};
+
+// One kind of voucher as the shared steps read and write it.
+struct VoucherKind {
+  const char* card;           // the numbering card
+  VoucherTables tables;
+  const char* dateColumn;     // the head's date
+  const char* codeColumn;     // the head's number proposal
+  const char* numberField;    // the head table's number column
+  QSet<QString> ownHeadColumns;  // head columns the save fills itself, by lower-case name
+  LineColumns line;
+  CountedColumns counted;
+};
+
+// Quantities are compared at the six places the stock tables keep.
+double six(double x);
+
 // A document row's value of `column`; "" when the row lacks it.
 QString text(const xml::Node& row, const char* column);
-
-// The voucher's head row and its date in `column`; refuses a voucher
-// without either, or whose date is no date.
-xml::Node headRow(const xml::DomDocument& head);
-QDateTime voucherDate(const xml::Node& head, const char* column);
 
 // The value of an option of the account (cValue, else cDefault), false when
 // it is missing or no Boolean.
 bool option(db::Connection& c, const QString& system, const QString& name);
+
+std::optional<qlonglong> wholeNumber(const QString& value);
 
 struct Item {
   QString name;
@@ -39,22 +77,15 @@ struct Item {
   double top = 0;
   double low = 0;
 };
-
-// The item of `code`, read once per save into `items`; throws an empty
-// Refusal when the account does not hold it.
-Item readItem(db::Connection& c, QHash<QString, std::optional<Item>>& items, const QString& code);
-
-// A row version as the list documents carry it: bytes as hex digits.
-QString rowVersionText(const QVariant& v);
-
-std::optional<qlonglong> wholeNumber(const QString& value);
+// The items a save read, by code; nullopt for a code the account lacks.
+using Items = QHash<QString, std::optional<Item>>;
 
 enum class Component { None, Production, Outsourcing };
 
 struct Line {
   int number = 0;  // 1-based
   xml::Node row;
-  StockKey key;
+  StockKey key;  // item, free items, batch, vendor and demand; the warehouse is the save's
   QString quantityText;
   double quantity = 0;
   double pieces = 0;
@@ -62,23 +93,63 @@ struct Line {
   qlonglong componentId = 0;
 };
 
-// Refuses a line whose component line is gone or, when the line carries the
-// row version the list read (corkots), was changed since.
-void checkComponent(db::Connection& c, const Line& line);
+// A voucher document as read and checked before anything is written.
+struct VoucherDocument {
+  xml::Node head;
+  QDateTime date;
+  std::vector<Line> lines;
+  Items items;
+};
 
-// Writes a document value into the current record's column; an empty text
-// in a column that holds no text is null. A value the column cannot hold is
-// a refusal naming it.
-void setColumn(db::Recordset& rs, const QString& column, const QString& value, const QString& where);
+// Reads and checks a voucher document, refusing it at the first fault, in
+// this order: no head row; no date, or a date that is no date; whatever
+// `checkHead` refuses (the kind's own head checks); no lines; a line without
+// item, with an item the account does not hold, with a quantity that is no
+// number or a component line id that is no whole number; a component line
+// that is gone or, when the line carries the row version the list read
+// (corkots), was changed since.
+VoucherDocument readVoucher(db::Connection& c, const SaveRequest& request, const VoucherKind& kind,
+                            const std::function<void(const xml::Node& head)>& checkHead);
 
-// Writes every document column of `row` that `map` names into the current
-// record, except the columns in `own`; `negate` holds the signed line
-// columns negative (a red voucher).
-void fillRow(db::Recordset& rs, const xml::Node& row, const QHash<QString, QString>& map, const QSet<QString>& own,
-             const QString& where, bool negate);
+// What a voucher moves on each stock key, by StockKey::text(); the dates are
+// the first line's that has them.
+struct KeyTotal {
+  StockKey key;
+  double quantity = 0;
+  double pieces = 0;
+  QVariant made;
+  QVariant expiry;
+};
+using KeyTotals = std::map<QString, KeyTotal>;
 
-// The document (view) columns that are also columns of the table, by
-// lower-case name, to the table's spelling.
-QHash<QString, QString> mapColumns(db::Connection& c, const QString& view, const QString& table);
+void addTo(KeyTotals& totals, const StockKey& key, const Line& line, const QVariant& made = QVariant(),
+           const QVariant& expiry = QVariant());
+// The lines' totals by their own keys.
+KeyTotals totalsOf(const std::vector<Line>& lines);
+
+// The lines whose key (`totals` holds their totals) the voucher takes beyond
+// what is available there, one row each; `okOnly` set when a key goes below
+// what is on hand while the account forbids negative stock.
+std::vector<ShortLine> shortLines(db::Connection& c, const VoucherKind& kind, const VoucherDocument& voucher,
+                                  const KeyTotals& totals, bool& okOnly);
+
+// Writes the voucher's head and lines into the kind's tables. Both rows are
+// filled first, so that a value a column refuses (a refusal naming it)
+// writes nothing; then the number is taken for the voucher's date (the
+// proposal when it is free) and head and lines are written, the lines
+// numbered 1..n. `fillOwnHead` sets the kind's own head columns. `negate`
+// holds the signed line columns negative (a red voucher). The new head's ID.
+QVariant writeVoucher(db::Connection& c, const VoucherKind& kind, const ColumnMap& columns,
+                      const VoucherDocument& voucher, bool negate,
+                      const std::function<void(db::Recordset& head)>& fillOwnHead);
+
+// Counts the lines' quantities (and pieces) on their component lines;
+// `red` counts them back.
+void countOnComponents(db::Connection& c, const VoucherKind& kind, const std::vector<Line>& lines, bool red);
+
+// Runs a save: `error` and `voucherId` cleared and `check` replaced by an
+// empty check document first; a refusal ends it False with its text in
+// `error` and no id. Otherwise what `save` returns.
+bool runSave(QString& error, QString& voucherId, xml::DomDocument& check, const std::function<bool()>& save);
 
 }  // namespace host::vouchersave::rows

@@ -10,32 +10,23 @@
 
 namespace host::vouchersave {
 
-// TransM -> TransVouch and TransD -> TransVouchs columns, read once per
-// component.
-struct TransferColumns {
-  QHash<QString, QString> head;
-  QHash<QString, QString> line;
-  bool loaded = false;
-
-  void load(db::Connection& c);
-};
-
 // Saves one transfer voucher on `c` (never beginning, committing or rolling
-// back). `check` is replaced by the check document. True when the voucher
-// was written without a report; False with `error` set when it was refused
-// (nothing written): no head, no valid date (dtvdate), no issuing or
-// receiving warehouse or one the account does not hold, no lines, a line
-// without item or an unknown item, a quantity (itvquantity) that is no
-// number, a component line (imoids, iomids) that is gone or changed since it
-// was listed (corkots), a value a column cannot hold. False with an empty
-// `error` when lines take more than the issuing warehouse's available stock
-// (request.checkStock): the check document's zeroout lists them; with
-// okonly "0" the voucher is written, with okonly "1" (more than on hand
-// while the account forbids negative stock) it is not. A transfer leaves
-// the item's total stock as it is, so the stock limits are not checked and
-// the toplow list stays empty; `red` is not used. `voucherId` is the new
-// voucher's id, "" when nothing was written.
-bool saveTransfer(db::Connection& c, TransferColumns& columns, const SaveRequest& request, QString& error,
+// back); `columns` are TransM/TransD's columns of TransVouch/TransVouchs,
+// read on the first save and kept by the caller. `check` is replaced by the
+// check document. True when the voucher was written without a report; False
+// with `error` set when it was refused (nothing written): no head, no valid
+// date (dtvdate), no issuing or receiving warehouse or one the account does
+// not hold, no lines, a line without item or an unknown item, a quantity
+// (itvquantity) that is no number, a component line (imoids, iomids) that
+// is gone or changed since it was listed (corkots), a value a column cannot
+// hold. False with an empty `error` when lines take more than the issuing
+// warehouse's available stock (request.checkStock): the check document's
+// zeroout lists them; with okonly "0" the voucher is written, with okonly
+// "1" (more than on hand while the account forbids negative stock) it is
+// not. A transfer leaves the item's total stock as it is, so the stock
+// limits are not checked and the toplow list stays empty; `red` is not
+// used. `voucherId` is the new voucher's id, "" when nothing was written.
+bool saveTransfer(db::Connection& c, ColumnMap& columns, const SaveRequest& request, QString& error,
                   QString& voucherId, xml::DomDocument& check);
 
 }  // namespace host::vouchersave

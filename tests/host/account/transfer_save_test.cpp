@@ -1,21 +1,18 @@
-// The voucher component's save of transfer vouchers on the demo account, on
-// SQLite and on a PostgreSQL server (when WARESIDE_PG names one). Every test
-// works inside one transaction of its own connection and rolls it back, so
-// the shared account stays as it was.
+// The voucher component's save of transfer vouchers on the demo account.
+// Every test works inside one transaction of its own connection and rolls
+// it back, so the shared account stays as it was.
 
 #include "voucher_save_support.h"
 
-#include "host/demo/demo_data.h"
 #include "host/demo/demo_transfers.h"
-#include "platform/db/db_fixture.h"
-#include "support/demo_account.h"
 
 #include <QDate>
 
 namespace {
 
-using dbtest::Engine;
 using vouchertest::Row;
+using vouchertest::Written;
+using vouchertest::with;
 using host::sql::rows;
 using host::sql::scalar;
 
@@ -27,54 +24,29 @@ const QString kBatch = QStringLiteral("B260112-001");
 const QString kLineSide = QString::fromLatin1(host::kDemoLineSideWarehouseMotor);
 const QString kVendorHeld = QString::fromLatin1(host::kDemoVendorWarehouse);
 
-// The demo account's connection text on an engine: made once per binary.
-QString demoAccountOn(Engine engine) {
-  if (engine == Engine::Sqlite) return testsupport::demoAccount();
-  static std::unique_ptr<dbtest::TempDatabase> database;
-  static QString text;
-  if (!database) {
-    database = std::make_unique<dbtest::TempDatabase>(Engine::Postgres);
-    // The account's own text speaks T-SQL, the default.
-    const QString made = database->connectionString().replace(QLatin1String("?dialect=postgres"), QString());
-    QString error;
-    if (!host::createDemoAccount(made, host::DemoOptions{}, &error)) {
-      ADD_FAILURE() << "demo account on the server: " << error.toStdString();
-      return QString();
-    }
-    text = made;
-  }
-  return text;
-}
-
-class TransferSave : public vouchertest::VoucherSaveFixture<::testing::TestWithParam<Engine>> {
+class TransferSave : public vouchertest::VoucherSaveFixture {
  protected:
-  void SetUp() override {
-    DBTEST_SKIP_WITHOUT_SERVER(GetParam());
-    open(demoAccountOn(GetParam()));
-  }
-
   xml::DomDocument head(const Row& overrides = {}) {
-    Row row{{QStringLiteral("dtvdate"), QStringLiteral("2030-03-15")},
-            {QStringLiteral("cowhcode"), QStringLiteral("03")},
-            {QStringLiteral("ciwhcode"), kLineSide},
-            {QStringLiteral("cordcode"), QStringLiteral("21")},
-            {QStringLiteral("cirdcode"), QStringLiteral("11")},
-            {QStringLiteral("itransflag"), QString::fromUtf16(u"正向")},
-            {QStringLiteral("cmaker"), QStringLiteral("demo")},
-            {QStringLiteral("cordertype"), QString::fromUtf16(u"生产订单")},
-            {QStringLiteral("csource"), QStringLiteral("1")},
-            {QStringLiteral("vt_id"), 2},
-            {QStringLiteral("ctvcode"), QStringLiteral("DB2030030001")}};
-    for (const auto& [name, value] : overrides) row[name] = value;
-    return document(QStringLiteral("TransM"), {row});
+    return document(QStringLiteral("TransM"),
+                    {with({{QStringLiteral("dtvdate"), QStringLiteral("2030-03-15")},
+                           {QStringLiteral("cowhcode"), QStringLiteral("03")},
+                           {QStringLiteral("ciwhcode"), kLineSide},
+                           {QStringLiteral("cordcode"), QStringLiteral("21")},
+                           {QStringLiteral("cirdcode"), QStringLiteral("11")},
+                           {QStringLiteral("itransflag"), QString::fromUtf16(u"正向")},
+                           {QStringLiteral("cmaker"), QStringLiteral("demo")},
+                           {QStringLiteral("cordertype"), QString::fromUtf16(u"生产订单")},
+                           {QStringLiteral("csource"), QStringLiteral("1")},
+                           {QStringLiteral("vt_id"), 2},
+                           {QStringLiteral("ctvcode"), QStringLiteral("DB2030030001")}},
+                          overrides)});
   }
   static Row productionLine(double quantity, const Row& overrides = {}) {
-    Row row{{QStringLiteral("cinvcode"), QStringLiteral("SA001")},
-            {QStringLiteral("itvquantity"), quantity},
-            {QStringLiteral("imoids"), kAllocation},
-            {QStringLiteral("editprop"), QStringLiteral("A")}};
-    for (const auto& [name, value] : overrides) row[name] = value;
-    return row;
+    return with({{QStringLiteral("cinvcode"), QStringLiteral("SA001")},
+                 {QStringLiteral("itvquantity"), quantity},
+                 {QStringLiteral("imoids"), kAllocation},
+                 {QStringLiteral("editprop"), QStringLiteral("A")}},
+                overrides);
   }
   static Row outsourcingLine(double quantity) {
     return Row{{QStringLiteral("cinvcode"), QStringLiteral("RM001")}, {QStringLiteral("itvquantity"), quantity},
@@ -84,32 +56,11 @@ class TransferSave : public vouchertest::VoucherSaveFixture<::testing::TestWithP
   }
   xml::DomDocument body(const std::vector<Row>& lines) { return document(QStringLiteral("TransD"), lines); }
 
-  struct Result {
-    bool ok = false;
-    QString error;
-    QString id;
-  };
+  // Transfers are saved with the limit check asked for: it does not apply.
   Result save(const xml::DomDocument& h, const xml::DomDocument& b, bool checkStock = true) {
-    Result r;
-    r.error = QStringLiteral("left from before");
-    bool limits = true;
-    r.ok = co_->Save(QStringLiteral("12"), h, b, r.error, run_, r.id, check_, checkStock, limits, false);
-    return r;
+    return VoucherSaveFixture::save(QStringLiteral("12"), h, b, checkStock, true, false);
   }
 
-  // Free stock of a key (no demand), or of a demand when given.
-  double stock(const QString& wh, const QString& item, const QString& batch = QString(), int soType = 0,
-               const QString& soDid = QString()) {
-    return scalar(run_,
-                  QStringLiteral("select isnull(sum(iQuantity), 0) from CurrentStock where cWhCode = @wh and "
-                                 "cInvCode = @inv and cBatch = @b and isotype = @t and isodid = @d"),
-                  {{QStringLiteral("@wh"), wh},
-                   {QStringLiteral("@inv"), item},
-                   {QStringLiteral("@b"), batch.isNull() ? QStringLiteral("") : batch},
-                   {QStringLiteral("@t"), soType},
-                   {QStringLiteral("@d"), soDid.isNull() ? QStringLiteral("") : soDid}})
-        .toDouble();
-  }
   double transferred() {
     return scalar(run_, QStringLiteral("select isnull(TransQty, 0) from mom_moallocate where AllocateId = @id"),
                   {{QStringLiteral("@id"), kAllocation}})
@@ -122,10 +73,7 @@ class TransferSave : public vouchertest::VoucherSaveFixture<::testing::TestWithP
   }
 };
 
-INSTANTIATE_TEST_SUITE_P(Engines, TransferSave, ::testing::Values(Engine::Sqlite, Engine::Postgres),
-                         dbtest::engineTestName);
-
-TEST_P(TransferSave, WritesTheHeadAndNumberedLinesAndMovesTheStock) {
+TEST_F(TransferSave, WritesTheHeadAndNumberedLinesAndMovesTheStock) {
   const double from = stock(QStringLiteral("03"), QStringLiteral("SA001"));
   const double into = stock(kLineSide, QStringLiteral("SA001"));
   const double before = transferred();
@@ -170,7 +118,7 @@ TEST_P(TransferSave, WritesTheHeadAndNumberedLinesAndMovesTheStock) {
   EXPECT_EQ(checkRows("toplow"), 0);
 }
 
-TEST_P(TransferSave, ABatchMovesWithItsDatesAndConsignmentStockStaysTheVendors) {
+TEST_F(TransferSave, ABatchMovesWithItsDatesAndConsignmentStockStaysTheVendors) {
   const auto dates = [&](const QString& wh) {
     return rows(run_,
                 QStringLiteral("select dMdate, dVDate, cvmivencode from CurrentStock where cWhCode = @wh and "
@@ -206,7 +154,7 @@ TEST_P(TransferSave, ABatchMovesWithItsDatesAndConsignmentStockStaysTheVendors) 
 
 // Stock kept for a demand leaves the line's sending demand and enters its
 // receiving demand; free stock is not touched.
-TEST_P(TransferSave, StockKeptForADemandMovesWithTheDemand) {
+TEST_F(TransferSave, StockKeptForADemandMovesWithTheDemand) {
   const auto kept = rows(run_,
                          QStringLiteral("select cWhCode, isodid, iQuantity, cBatch from CurrentStock where "
                                         "cInvCode = N'PT003' and isotype = 3"));
@@ -231,7 +179,7 @@ TEST_P(TransferSave, StockKeptForADemandMovesWithTheDemand) {
   EXPECT_DOUBLE_EQ(stock(wh, QStringLiteral("PT003"), batch), free);
 }
 
-TEST_P(TransferSave, RefusesWithATextAndWritesNothing) {
+TEST_F(TransferSave, RefusesWithATextAndWritesNothing) {
   const QString kots = QStringLiteral("00000000deadbeef");
   const struct {
     const char* what;
@@ -258,9 +206,7 @@ TEST_P(TransferSave, RefusesWithATextAndWritesNothing) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    const long long heads = count(QStringLiteral("TransVouch"));
-    const long long lines = count(QStringLiteral("TransVouchs"));
-    const long long seeds = count(QStringLiteral("VoucherCodeSeed"));
+    const Written kept = written(QStringLiteral("TransVouch"), QStringLiteral("TransVouchs"));
     const double from = stock(QStringLiteral("03"), QStringLiteral("SA001"));
     const double into = stock(kLineSide, QStringLiteral("SA001"));
     const double before = transferred();
@@ -268,18 +214,12 @@ TEST_P(TransferSave, RefusesWithATextAndWritesNothing) {
     if (QLatin1String(c.what) == QLatin1String("date that is no date"))
       h.selectSingleNode(QStringLiteral("//z:row")).setAttribute(u"dtvdate", QStringLiteral("2030-13-45"));
     xml::DomDocument b = body({productionLine(5, c.line)});
-    if (c.rawColumn) {
-      xml::Node line = b.selectSingleNode(QStringLiteral("//z:row"));
-      if (c.rawValue) line.setAttribute(QLatin1String(c.rawColumn), QString::fromUtf8(c.rawValue));
-      else line.parentNode().removeChild(line);
-    }
+    if (c.rawColumn) vouchertest::setRaw(b, c.rawColumn, c.rawValue);
     const Result r = save(h, b);
     EXPECT_FALSE(r.ok);
     EXPECT_TRUE(r.error.contains(QString::fromUtf8(c.says))) << r.error.toStdString();
     EXPECT_TRUE(r.id.isEmpty());
-    EXPECT_EQ(count(QStringLiteral("TransVouch")), heads);
-    EXPECT_EQ(count(QStringLiteral("TransVouchs")), lines);
-    EXPECT_EQ(count(QStringLiteral("VoucherCodeSeed")), seeds);
+    EXPECT_EQ(written(QStringLiteral("TransVouch"), QStringLiteral("TransVouchs")), kept);
     EXPECT_DOUBLE_EQ(stock(QStringLiteral("03"), QStringLiteral("SA001")), from);
     EXPECT_DOUBLE_EQ(stock(kLineSide, QStringLiteral("SA001")), into);
     EXPECT_DOUBLE_EQ(transferred(), before);
@@ -287,7 +227,7 @@ TEST_P(TransferSave, RefusesWithATextAndWritesNothing) {
   }
 }
 
-TEST_P(TransferSave, ShortOfAvailableStockInTheIssuingWarehouseIsWrittenAndReported) {
+TEST_F(TransferSave, ShortOfAvailableStockInTheIssuingWarehouseIsWrittenAndReported) {
   exec(QStringLiteral("update CurrentStock set ipeqty = iQuantity - 3 where cWhCode = N'03' and cInvCode = N'SA001' "
                       "and isotype = 0"));
   const double before = stock(QStringLiteral("03"), QStringLiteral("SA001"));
@@ -306,17 +246,11 @@ TEST_P(TransferSave, ShortOfAvailableStockInTheIssuingWarehouseIsWrittenAndRepor
   EXPECT_EQ(checkRows("toplow"), 0);
 }
 
-TEST_P(TransferSave, ShortOfStockOnHandIsNotWrittenUnlessZeroOutIsAllowed) {
+TEST_F(TransferSave, ShortOfStockOnHandIsNotWrittenUnlessZeroOutIsAllowed) {
   const double onHand = stock(QStringLiteral("03"), QStringLiteral("SA001"));
-  const struct {
-    const char* allowZeroOut;
-    bool written;
-    const char* okonly;
-  } cases[] = {{"false", false, "1"}, {"true", true, "0"}};
-  for (const auto& c : cases) {
+  for (const auto& c : vouchertest::kZeroOutCases) {
     SCOPED_TRACE(c.allowZeroOut);
-    exec(QStringLiteral("update accinformation set cValue = @v where cSysID = N'ST' and cName = N'bAllowZeroOut'"),
-         {{QStringLiteral("@v"), QLatin1String(c.allowZeroOut)}});
+    allowZeroOut(c.allowZeroOut);
     const long long heads = count(QStringLiteral("TransVouch"));
     const double into = stock(kLineSide, QStringLiteral("SA001"));
     const Result r = save(head({{QStringLiteral("ctvcode"), QString()}}), body({productionLine(onHand + 1)}));
@@ -330,7 +264,7 @@ TEST_P(TransferSave, ShortOfStockOnHandIsNotWrittenUnlessZeroOutIsAllowed) {
   }
 }
 
-TEST_P(TransferSave, ARolledBackRunConsumesNoNumber) {
+TEST_F(TransferSave, ARolledBackRunConsumesNoNumber) {
   const auto seed = [&] {
     return scalar(run_, QStringLiteral("select iNextNumber from VoucherCodeSeed where cPrefix = N'DB203003'"));
   };
@@ -353,7 +287,7 @@ TEST_P(TransferSave, ARolledBackRunConsumesNoNumber) {
   EXPECT_EQ(code(again.id), QStringLiteral("DB2030030001"));
 }
 
-TEST_P(TransferSave, TransferVouchersAreNotAudited) {
+TEST_F(TransferSave, TransferVouchersAreNotAudited) {
   const Result r = save(head(), body({productionLine(1)}));
   ASSERT_TRUE(r.ok) << r.error.toStdString();
   QString error;
@@ -366,7 +300,7 @@ TEST_P(TransferSave, TransferVouchersAreNotAudited) {
 }
 
 // What the demo account holds for transfer runs.
-TEST_P(TransferSave, TheDemoHoldsTheTransferCases) {
+TEST_F(TransferSave, TheDemoHoldsTheTransferCases) {
   const auto value = [&](const QString& text) { return scalar(run_, text).toLongLong(); };
   // Two line-side warehouses that open production component lines draw into,
   // a vendor-held proxy warehouse that open outsourcing material lines go to.

@@ -1,8 +1,9 @@
 #pragma once
-// The voucher component's saves on a demo account: the demo user logged in,
-// the component logged in with it, and a connection of the test's own in a
-// transaction that the test ends rolled back, so that the shared account
-// stays as it was. Voucher documents are made from the template views.
+// The voucher component's saves on the demo account of the test run's
+// engine: the demo user logged in, the component logged in with it, and a
+// connection of the test's own in a transaction that the test ends rolled
+// back, so that the shared account stays as it was. Voucher documents are
+// made from the template views.
 
 #include "common/listdoc/listdoc.h"
 #include "host/account/login.h"
@@ -11,11 +12,13 @@
 #include "hostapi/voucher_co.h"
 #include "platform/com/object.h"
 #include "platform/db/recordset.h"
+#include "support/demo_account.h"
 #include "support/print_qstring.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
+#include <ostream>
 #include <memory>
 #include <vector>
 
@@ -23,12 +26,48 @@ namespace vouchertest {
 
 using Row = std::map<QString, QVariant>;
 
-template <class Base = ::testing::Test>
-class VoucherSaveFixture : public Base {
+// `row` with the values of `overrides` in place of its own.
+inline Row with(Row row, const Row& overrides) {
+  for (const auto& [name, value] : overrides) row[name] = value;
+  return row;
+}
+
+// Sets `column` of the body's first line to `value` as it stands; an empty
+// `column` without a value takes the line out.
+inline void setRaw(xml::DomDocument& body, const char* column, const char* value) {
+  xml::Node line = body.selectSingleNode(QStringLiteral("//z:row"));
+  if (value) line.setAttribute(QLatin1String(column), QString::fromUtf8(value));
+  else line.parentNode().removeChild(line);
+}
+
+// The rows of a voucher's tables and the numbering seeds: what a refused
+// save leaves as they were.
+struct Written {
+  long long heads = 0;
+  long long lines = 0;
+  long long seeds = 0;
+  bool operator==(const Written&) const = default;
+};
+
+inline void PrintTo(const Written& w, std::ostream* os) {
+  *os << "{heads " << w.heads << ", lines " << w.lines << ", seeds " << w.seeds << "}";
+}
+
+// A save short of stock on hand, by the account's bAllowZeroOut: refused
+// with okonly "1" while negative stock is forbidden, else written with
+// okonly "0".
+struct ZeroOutCase {
+  const char* allowZeroOut;
+  bool written;
+  const char* okonly;
+};
+inline constexpr ZeroOutCase kZeroOutCases[] = {{"false", false, "1"}, {"true", true, "0"}};
+
+class VoucherSaveFixture : public ::testing::Test {
  protected:
-  // Logs in on the account `text` and begins the test's transaction.
-  void open(const QString& text) {
-    text_ = text;
+  // Logs in on the demo account and begins the test's transaction.
+  void SetUp() override {
+    text_ = testsupport::demoAccount();
     ASSERT_FALSE(text_.isEmpty());
     host::registerAccountClasses();
     QString why;
@@ -63,6 +102,43 @@ class VoucherSaveFixture : public Base {
     return doc.document();
   }
 
+  struct Result {
+    bool ok = false;
+    QString error;
+    QString id;
+  };
+  // Saves a voucher of `type` on the test's connection; the error text
+  // starts out stale, so that a save that leaves it shows.
+  Result save(const QString& type, const xml::DomDocument& head, const xml::DomDocument& body, bool checkStock,
+              bool checkLimits, bool red) {
+    Result r;
+    r.error = QStringLiteral("left from before");
+    r.ok = co_->Save(type, head, body, r.error, run_, r.id, check_, checkStock, checkLimits, red);
+    return r;
+  }
+
+  // Stock of a key in a warehouse: free stock (no demand), or a demand's.
+  double stock(const QString& wh, const QString& item, const QString& batch = QString(), int soType = 0,
+               const QString& soDid = QString()) {
+    return host::sql::scalar(run_,
+                             QStringLiteral("select isnull(sum(iQuantity), 0) from CurrentStock where cWhCode = @wh and "
+                                            "cInvCode = @inv and cBatch = @b and isotype = @t and isodid = @d"),
+                             {{QStringLiteral("@wh"), wh},
+                              {QStringLiteral("@inv"), item},
+                              {QStringLiteral("@b"), batch.isNull() ? QStringLiteral("") : batch},
+                              {QStringLiteral("@t"), soType},
+                              {QStringLiteral("@d"), soDid.isNull() ? QStringLiteral("") : soDid}})
+        .toDouble();
+  }
+  // Sets the account's bAllowZeroOut option ("true", "false").
+  void allowZeroOut(const char* value) {
+    exec(QStringLiteral("update accinformation set cValue = @v where cSysID = N'ST' and cName = N'bAllowZeroOut'"),
+         {{QStringLiteral("@v"), QLatin1String(value)}});
+  }
+
+  Written written(const QString& heads, const QString& lines) {
+    return Written{count(heads), count(lines), count(QStringLiteral("VoucherCodeSeed"))};
+  }
   long long count(const QString& table) {
     return host::sql::scalar(run_, QStringLiteral("select count(*) from %1").arg(table)).toLongLong();
   }

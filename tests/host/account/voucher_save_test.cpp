@@ -4,28 +4,17 @@
 
 #include "voucher_save_support.h"
 
-#include "common/listdoc/listdoc.h"
-#include "host/account/login.h"
-#include "host/account/register.h"
-#include "host/account/sql_util.h"
-#include "hostapi/voucher_co.h"
-#include "platform/com/object.h"
 #include "platform/db/command.h"
 #include "platform/db/errors.h"
 #include "platform/db/fault_switch.h"
-#include "platform/db/recordset.h"
-#include "support/demo_account.h"
-#include "support/print_qstring.h"
-
-#include <gtest/gtest.h>
 
 #include <QDate>
-#include <map>
-#include <vector>
 
 namespace {
 
 using vouchertest::Row;
+using vouchertest::Written;
+using vouchertest::with;
 using host::sql::rows;
 using host::sql::scalar;
 
@@ -35,27 +24,24 @@ constexpr int kAllocation = 1;
 constexpr int kMaterial = 2;
 const QString kBatch = QStringLiteral("B260112-001");
 
-class VoucherSave : public vouchertest::VoucherSaveFixture<> {
+class VoucherSave : public vouchertest::VoucherSaveFixture {
  protected:
-  void SetUp() override { open(testsupport::demoAccount()); }
-
   xml::DomDocument head(const Row& overrides = {}) {
-    Row row{{QStringLiteral("ddate"), QStringLiteral("2030-03-15")},
-            {QStringLiteral("cwhcode"), QStringLiteral("03")},
-            {QStringLiteral("cmaker"), QStringLiteral("demo")},
-            {QStringLiteral("cbustype"), QString::fromUtf16(u"领料")},
-            {QStringLiteral("csource"), QString::fromUtf16(u"生产订单")},
-            {QStringLiteral("ccode"), QStringLiteral("CK2030030001")}};
-    for (const auto& [name, value] : overrides) row[name] = value;
-    return document(QStringLiteral("RecordOutQ"), {row});
+    return document(QStringLiteral("RecordOutQ"),
+                    {with({{QStringLiteral("ddate"), QStringLiteral("2030-03-15")},
+                           {QStringLiteral("cwhcode"), QStringLiteral("03")},
+                           {QStringLiteral("cmaker"), QStringLiteral("demo")},
+                           {QStringLiteral("cbustype"), QString::fromUtf16(u"领料")},
+                           {QStringLiteral("csource"), QString::fromUtf16(u"生产订单")},
+                           {QStringLiteral("ccode"), QStringLiteral("CK2030030001")}},
+                          overrides)});
   }
   static Row productionLine(double quantity, const Row& overrides = {}) {
-    Row row{{QStringLiteral("cinvcode"), QStringLiteral("SA001")},
-            {QStringLiteral("iquantity"), quantity},
-            {QStringLiteral("impoids"), kAllocation},
-            {QStringLiteral("editprop"), QStringLiteral("A")}};
-    for (const auto& [name, value] : overrides) row[name] = value;
-    return row;
+    return with({{QStringLiteral("cinvcode"), QStringLiteral("SA001")},
+                 {QStringLiteral("iquantity"), quantity},
+                 {QStringLiteral("impoids"), kAllocation},
+                 {QStringLiteral("editprop"), QStringLiteral("A")}},
+                overrides);
   }
   static Row outsourcingLine(double quantity) {
     return Row{{QStringLiteral("cinvcode"), QStringLiteral("RM001")}, {QStringLiteral("iquantity"), quantity},
@@ -65,26 +51,11 @@ class VoucherSave : public vouchertest::VoucherSaveFixture<> {
   }
   xml::DomDocument body(const std::vector<Row>& lines) { return document(QStringLiteral("recordoutsq"), lines); }
 
-  struct Result {
-    bool ok = false;
-    QString error;
-    QString id;
-  };
   Result save(const xml::DomDocument& h, const xml::DomDocument& b, bool checkStock = true, bool checkLimits = true,
               bool red = false) {
-    Result r;
-    r.error = QStringLiteral("left from before");
-    r.ok = co_->Save(QStringLiteral("11"), h, b, r.error, run_, r.id, check_, checkStock, checkLimits, red);
-    return r;
+    return VoucherSaveFixture::save(QStringLiteral("11"), h, b, checkStock, checkLimits, red);
   }
 
-  double stock(const QString& wh, const QString& item, const QString& batch = QString()) {
-    return scalar(run_,
-                  QStringLiteral("select sum(iQuantity) from CurrentStock where cWhCode = @wh and cInvCode = @inv "
-                                 "and cBatch = @b and isotype = 0"),
-                  {{QStringLiteral("@wh"), wh}, {QStringLiteral("@inv"), item}, {QStringLiteral("@b"), batch}})
-        .toDouble();
-  }
   double issued() {
     return scalar(run_, QStringLiteral("select IssQty from mom_moallocate where AllocateId = @id"),
                   {{QStringLiteral("@id"), kAllocation}})
@@ -202,9 +173,7 @@ TEST_F(VoucherSave, RefusesWithATextAndWritesNothing) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    const long long heads = count(QStringLiteral("rdrecord11"));
-    const long long lines = count(QStringLiteral("rdrecords11"));
-    const long long seeds = count(QStringLiteral("VoucherCodeSeed"));
+    const Written kept = written(QStringLiteral("rdrecord11"), QStringLiteral("rdrecords11"));
     const double sa001 = stock(QStringLiteral("03"), QStringLiteral("SA001"));
     const double issuedBefore = issued();
     QString error;
@@ -213,17 +182,11 @@ TEST_F(VoucherSave, RefusesWithATextAndWritesNothing) {
     bool checkLimits = true;
     const xml::DomDocument h = head(c.head);
     xml::DomDocument b = body({productionLine(5, c.line)});
-    if (c.rawColumn) {
-      xml::Node line = b.selectSingleNode(QStringLiteral("//z:row"));
-      if (c.rawValue) line.setAttribute(QLatin1String(c.rawColumn), QString::fromUtf8(c.rawValue));
-      else line.parentNode().removeChild(line);
-    }
+    if (c.rawColumn) vouchertest::setRaw(b, c.rawColumn, c.rawValue);
     EXPECT_FALSE(co_->Save(c.type, h, b, error, run_, id, check_, checkStock, checkLimits, false));
     EXPECT_TRUE(error.contains(QString::fromUtf8(c.says))) << error.toStdString();
     EXPECT_TRUE(id.isEmpty());
-    EXPECT_EQ(count(QStringLiteral("rdrecord11")), heads);
-    EXPECT_EQ(count(QStringLiteral("rdrecords11")), lines);
-    EXPECT_EQ(count(QStringLiteral("VoucherCodeSeed")), seeds);
+    EXPECT_EQ(written(QStringLiteral("rdrecord11"), QStringLiteral("rdrecords11")), kept);
     EXPECT_DOUBLE_EQ(stock(QStringLiteral("03"), QStringLiteral("SA001")), sa001);
     EXPECT_DOUBLE_EQ(issued(), issuedBefore);
     EXPECT_EQ(checkRows("zeroout"), 0);
@@ -258,15 +221,9 @@ TEST_F(VoucherSave, ShortOfAvailableStockIsWrittenAndReported) {
 
 TEST_F(VoucherSave, ShortOfStockOnHandIsNotWrittenUnlessZeroOutIsAllowed) {
   const double onHand = stock(QStringLiteral("03"), QStringLiteral("SA001"));
-  const struct {
-    const char* allowZeroOut;
-    bool written;
-    const char* okonly;
-  } cases[] = {{"false", false, "1"}, {"true", true, "0"}};
-  for (const auto& c : cases) {
+  for (const auto& c : vouchertest::kZeroOutCases) {
     SCOPED_TRACE(c.allowZeroOut);
-    exec(QStringLiteral("update accinformation set cValue = @v where cSysID = N'ST' and cName = N'bAllowZeroOut'"),
-         {{QStringLiteral("@v"), QLatin1String(c.allowZeroOut)}});
+    allowZeroOut(c.allowZeroOut);
     const long long heads = count(QStringLiteral("rdrecord11"));
     const double issuedBefore = issued();
     const Result r = save(head(), body({productionLine(onHand + 1)}));

@@ -1,0 +1,418 @@
+#include "host/account/voucher_save_rows.h"
+
+#include "common/listdoc/listdoc.h"
+#include "host/account/sql_util.h"
+#include "host/services/voucher_numbering.h"
+#include "platform/db/errors.h"
+#include "platform/values/dates.h"
+#include "platform/values/values.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace host::vouchersave {
+
+namespace rows {
+namespace {
+
+using listdoc::ListDoc;
+
+xml::Node headRow(const xml::DomDocument& head) {
+  const xml::Node row = head.selectSingleNode(QStringLiteral("//z:row"));
+  if (row.isNull()) throw Refusal{QStringLiteral("The voucher has no head row.")};
+  return row;
+}
+
+QDateTime voucherDate(const xml::Node& head, const char* column) {
+  const QString dateText = text(head, column).trimmed();
+  if (dateText.isEmpty()) throw Refusal{QStringLiteral("The voucher has no date.")};
+  const QDateTime date = values::dateTimeFromText(dateText);
+  if (!date.isValid()) throw Refusal{QStringLiteral("The voucher date \"%1\" is not a date.").arg(dateText)};
+  return date;
+}
+
+// A row version as the list documents carry it: bytes as hex digits.
+QString rowVersionText(const QVariant& v) {
+  if (v.isNull()) return QString();
+  if (v.typeId() == QMetaType::QByteArray) return QString::fromLatin1(v.toByteArray().toHex());
+  return v.toString();
+}
+
+// The item of `code`, read once per save into `items`; throws an empty
+// Refusal when the account does not hold it.
+Item readItem(db::Connection& c, Items& items, const QString& code) {
+  auto it = items.constFind(code);
+  if (it == items.constEnd()) {
+    const auto rows =
+        sql::rows(c,
+                  QStringLiteral("select cInvName, isnull(cSRPolicy, N''), isnull(bspecialorder, 0), "
+                                 "isnull(iTopSum, 0), isnull(iLowSum, 0) from Inventory where cInvCode = @inv"),
+                  {{QStringLiteral("@inv"), code}});
+    std::optional<Item> item;
+    if (!rows.empty()) {
+      item = Item{};
+      item->name = rows[0][0].toString();
+      item->heldPerDemand = rows[0][1].toString().compare(QLatin1String("LP"), Qt::CaseInsensitive) == 0 &&
+                            rows[0][2].toDouble() != 0;
+      item->top = rows[0][3].toDouble();
+      item->low = rows[0][4].toDouble();
+    }
+    it = items.insert(code, item);
+  }
+  if (!*it) throw Refusal{QString()};
+  return **it;
+}
+
+// The component line a voucher line moves stock for: the production
+// allocation line or the outsourcing material line.
+void readComponent(const LineColumns& columns, Line& line) {
+  const QString allocation = text(line.row, columns.allocation).trimmed();
+  const QString material = text(line.row, columns.material).trimmed();
+  const QString id = !allocation.isEmpty() ? allocation : material;
+  if (id.isEmpty()) return;
+  const std::optional<qlonglong> n = wholeNumber(id);
+  if (!n)
+    throw Refusal{QStringLiteral("Line %1: the component line \"%2\" is not a whole number.").arg(line.number).arg(id)};
+  line.component = !allocation.isEmpty() ? Component::Production : Component::Outsourcing;
+  line.componentId = *n;
+}
+
+// A document line: its item, quantity, stock key (but the warehouse) and
+// component line.
+Line readLine(db::Connection& c, Items& items, const LineColumns& columns, const xml::Node& row, int number) {
+  Line line;
+  line.number = number;
+  line.row = row;
+  const QString code = text(row, "cinvcode");
+  if (code.isEmpty()) throw Refusal{QStringLiteral("Line %1 has no item.").arg(number)};
+  Item item;
+  try {
+    item = readItem(c, items, code);
+  } catch (const Refusal&) {
+    throw Refusal{QStringLiteral("Line %1: the item \"%2\" does not exist.").arg(number).arg(code)};
+  }
+  line.quantityText = text(row, columns.quantity);
+  const std::optional<double> quantity = values::toNumber(line.quantityText);
+  if (!quantity)
+    throw Refusal{QStringLiteral("Line %1: the quantity \"%2\" is not a number.").arg(number).arg(line.quantityText)};
+  line.quantity = *quantity;
+  line.pieces = values::toNumber(text(row, columns.pieces)).value_or(0);
+  line.key.item = code;
+  for (int f = 0; f < 10; ++f) line.key.frees[f] = text(row, QStringLiteral("cfree%1").arg(f + 1).toLatin1().constData());
+  line.key.batch = text(row, columns.batch);
+  line.key.vendor = text(row, "cvmivencode");
+  if (item.heldPerDemand) {
+    line.key.demandType = static_cast<int>(values::toNumber(text(row, columns.demandType)).value_or(0));
+    line.key.demandId = text(row, columns.demandId);
+  }
+  readComponent(columns, line);
+  return line;
+}
+
+// The row versions of a voucher's component lines, by id, read in one
+// query per kind of line (a line whose component line is gone has none).
+struct ComponentVersions {
+  QHash<qlonglong, QVariant> production, outsourcing;
+};
+
+ComponentVersions readComponentVersions(db::Connection& c, const std::vector<Line>& lines) {
+  ComponentVersions versions;
+  for (const bool production : {true, false}) {
+    const Component kind = production ? Component::Production : Component::Outsourcing;
+    std::vector<qlonglong> ids;
+    QSet<qlonglong> seen;
+    for (const Line& line : lines) {
+      if (line.component != kind || seen.contains(line.componentId)) continue;
+      seen.insert(line.componentId);
+      ids.push_back(line.componentId);
+    }
+    const QString select = production ? QStringLiteral("select AllocateId, Kots from mom_moallocate where AllocateId in (%1)")
+                                      : QStringLiteral("select MOMaterialsID, kots from OM_MOMaterials where MOMaterialsID in (%1)");
+    QHash<qlonglong, QVariant>& found = production ? versions.production : versions.outsourcing;
+    // Some hundreds of ids a query, well inside every engine's count of parameters.
+    constexpr std::size_t kIdsPerQuery = 500;
+    for (std::size_t from = 0; from < ids.size(); from += kIdsPerQuery) {
+      sql::Args args;
+      QStringList marks;
+      for (std::size_t i = from; i < std::min(ids.size(), from + kIdsPerQuery); ++i) {
+        const QString mark = QStringLiteral("@id%1").arg(i - from);
+        marks << mark;
+        args.push_back({mark, ids[i]});
+      }
+      for (const auto& row : sql::rows(c, select.arg(marks.join(QStringLiteral(", "))), args))
+        found.insert(row[0].toLongLong(), row[1]);
+    }
+  }
+  return versions;
+}
+
+// Refuses a line whose component line is gone or, when the line carries the
+// row version the list read, was changed since.
+void checkComponent(const ComponentVersions& versions, const Line& line) {
+  if (line.component == Component::None) return;
+  const bool production = line.component == Component::Production;
+  const QHash<qlonglong, QVariant>& found = production ? versions.production : versions.outsourcing;
+  const auto version = found.constFind(line.componentId);
+  if (version == found.constEnd())
+    throw Refusal{QStringLiteral("Line %1: the %2 component line %3 does not exist.")
+                      .arg(line.number)
+                      .arg(production ? QStringLiteral("production") : QStringLiteral("outsourcing"))
+                      .arg(line.componentId)};
+  const QString listed = text(line.row, "corkots").trimmed();
+  if (listed.isEmpty()) return;
+  if (listed.compare(rowVersionText(*version), Qt::CaseInsensitive) != 0)
+    throw Refusal{QStringLiteral("Line %1: the component line %2 was changed by someone else since it was listed; "
+                                 "list the orders again.")
+                      .arg(line.number)
+                      .arg(line.componentId)};
+}
+
+bool isTextType(db::DataType type) {
+  switch (type) {
+    case db::DataType::BSTR:
+    case db::DataType::Char:
+    case db::DataType::WChar:
+    case db::DataType::VarChar:
+    case db::DataType::LongVarChar:
+    case db::DataType::VarWChar:
+    case db::DataType::LongVarWChar: return true;
+    default: return false;
+  }
+}
+
+// Writes a document value into the current record's column; an empty text
+// in a column that holds no text is null. A value the column cannot hold is
+// a refusal naming it.
+void setColumn(db::Recordset& rs, const QString& column, const QString& value, const QString& where) {
+  db::Field field = rs.Fields(column);
+  try {
+    if (value.isEmpty() && !isTextType(field.Type())) field.setValue(QVariant());
+    else field.setValue(value);
+  } catch (const db::Error&) {
+    throw Refusal{QStringLiteral("%1: the value \"%2\" does not fit the column %3.").arg(where, value, column)};
+  }
+}
+
+// Line columns the save fills itself: ids and row numbers.
+const QSet<QString> kOwnLineColumns{QStringLiteral("autoid"), QStringLiteral("id"), QStringLiteral("irowno")};
+// Line columns that a red voucher holds negative.
+const QSet<QString> kSignedLineColumns{QStringLiteral("iquantity"), QStringLiteral("inum"), QStringLiteral("iprice")};
+
+// Writes every document column of `row` that `map` names into the current
+// record, except the columns in `own`; `negate` holds the signed line
+// columns negative.
+void fillRow(db::Recordset& rs, const xml::Node& row, const QHash<QString, QString>& map, const QSet<QString>& own,
+             const QString& where, bool negate) {
+  for (const xml::Attribute& a : ListDoc::columnValues(row)) {
+    const QString name = a.name.toLower();
+    if (own.contains(name)) continue;
+    const auto target = map.constFind(name);
+    if (target == map.constEnd()) continue;  // a document column the table does not keep
+    QString value = a.value;
+    if (negate && kSignedLineColumns.contains(name)) {
+      if (const std::optional<double> n = values::toNumber(value)) value = numberText(-std::fabs(*n));
+    }
+    setColumn(rs, *target, value, where);
+  }
+}
+
+db::Recordset emptyRows(db::Connection& c, const QString& table) {
+  db::Recordset rs;
+  rs.Open(QStringLiteral("select * from %1 where 1=2").arg(table), c, db::adOpenStatic, db::adLockBatchOptimistic);
+  return rs;
+}
+
+QStringList columnsOf(db::Connection& c, const QString& source) {
+  db::Recordset rs;
+  rs.Open(QStringLiteral("select * from %1 where 1=2").arg(source), c);
+  QStringList names;
+  const db::FieldCollection fields = rs.Fields();
+  for (int i = 0; i < fields.Count(); ++i) names << fields.Item(i).Name();
+  return names;
+}
+
+// The document (view) columns that are also columns of the table, by
+// lower-case name, to the table's spelling.
+QHash<QString, QString> mapColumns(db::Connection& c, const QString& view, const QString& table) {
+  QHash<QString, QString> tableColumns;
+  for (const QString& name : columnsOf(c, table)) tableColumns.insert(name.toLower(), name);
+  QHash<QString, QString> map;
+  for (const QString& name : columnsOf(c, view)) {
+    const auto it = tableColumns.constFind(name.toLower());
+    if (it != tableColumns.constEnd()) map.insert(name.toLower(), *it);
+  }
+  return map;
+}
+
+}  // namespace
+
+double six(double x) { return values::roundHalfEven(x, 6); }
+
+QString text(const xml::Node& row, const char* column) {
+  return ListDoc::value(row, QLatin1String(column)).value_or(QString());
+}
+
+bool option(db::Connection& c, const QString& system, const QString& name) {
+  const QVariant v =
+      sql::scalar(c,
+                  QStringLiteral("select case when isnull(cValue, N'') = N'' then isnull(cDefault, N'') else cValue end "
+                                 "from accinformation where cSysID = @sys and cName = @name"),
+                  {{QStringLiteral("@sys"), system}, {QStringLiteral("@name"), name}});
+  if (v.isNull()) return false;
+  try {
+    return values::toBool(v.toString());
+  } catch (const values::Error&) {
+    return false;
+  }
+}
+
+std::optional<qlonglong> wholeNumber(const QString& value) {
+  bool ok = false;
+  const qlonglong id = value.trimmed().toLongLong(&ok);
+  if (!ok) return std::nullopt;
+  return id;
+}
+
+VoucherDocument readVoucher(db::Connection& c, const SaveRequest& request, const VoucherKind& kind,
+                            const std::function<void(const xml::Node& head)>& checkHead) {
+  VoucherDocument voucher;
+  voucher.head = headRow(*request.head);
+  voucher.date = voucherDate(voucher.head, kind.dateColumn);
+  checkHead(voucher.head);
+  const xml::NodeList rows = request.body->selectNodes(QStringLiteral("//z:row"));
+  if (rows.isEmpty()) throw Refusal{QStringLiteral("The voucher has no lines.")};
+  voucher.lines.reserve(rows.length());
+  for (int i = 0; i < rows.length(); ++i)
+    voucher.lines.push_back(readLine(c, voucher.items, kind.line, rows.item(i), i + 1));
+  const ComponentVersions versions = readComponentVersions(c, voucher.lines);
+  for (const Line& line : voucher.lines) checkComponent(versions, line);
+  return voucher;
+}
+
+void addTo(KeyTotals& totals, const StockKey& key, const Line& line, const QVariant& made, const QVariant& expiry) {
+  KeyTotal& total = totals[key.text()];
+  total.key = key;
+  total.quantity += line.quantity;
+  total.pieces += line.pieces;
+  if (total.made.isNull()) total.made = made;
+  if (total.expiry.isNull()) total.expiry = expiry;
+}
+
+KeyTotals totalsOf(const std::vector<Line>& lines) {
+  KeyTotals totals;
+  for (const Line& line : lines) addTo(totals, line.key, line);
+  return totals;
+}
+
+std::vector<ShortLine> shortLines(db::Connection& c, const VoucherKind& kind, const VoucherDocument& voucher,
+                                  const KeyTotals& totals, bool& okOnly) {
+  const bool zeroOutAllowed = option(c, QStringLiteral("ST"), QStringLiteral("bAllowZeroOut"));
+  std::map<QString, StockFigures> shortKeys;
+  for (const auto& [name, total] : totals) {
+    const StockFigures figures = readStock(c, total.key);
+    if (total.quantity <= 0 || six(total.quantity) <= six(figures.available)) continue;
+    shortKeys.emplace(name, figures);
+    if (!zeroOutAllowed && six(total.quantity) > six(figures.onHand)) okOnly = true;
+  }
+  std::vector<ShortLine> result;
+  for (const Line& line : voucher.lines) {
+    const auto it = shortKeys.find(line.key.text());
+    if (it == shortKeys.end()) continue;
+    const KeyTotal& total = totals.at(it->first);
+    ShortLine s;
+    s.item = line.key.item;
+    s.itemName = (*voucher.items.value(line.key.item)).name;
+    s.inboundCode = text(line.row, "cinvouchcode");
+    s.vendor = line.key.vendor;
+    s.batch = line.key.batch;
+    s.frees = line.key.frees;
+    s.quantityText = line.quantityText;
+    s.piecesText = text(line.row, kind.line.pieces);
+    s.rateText = text(line.row, "iinvexchrate");
+    s.stock = it->second;
+    s.keyQuantity = total.quantity;
+    s.keyPieces = total.pieces;
+    result.push_back(std::move(s));
+  }
+  return result;
+}
+
+QVariant writeVoucher(db::Connection& c, const VoucherKind& kind, const ColumnMap& columns,
+                      const VoucherDocument& voucher, bool negate,
+                      const std::function<void(db::Recordset& head)>& fillOwnHead) {
+  const QString numberField = QLatin1String(kind.numberField);
+  db::Recordset headRs = emptyRows(c, kind.tables.headTable);
+  headRs.AddNew();
+  fillRow(headRs, voucher.head, columns.head, kind.ownHeadColumns, QStringLiteral("The voucher head"), false);
+  // The proposal must fit the number's column before a number is taken.
+  const QString proposal = text(voucher.head, kind.codeColumn);
+  setColumn(headRs, numberField, proposal, QStringLiteral("The voucher head"));
+  fillOwnHead(headRs);
+  db::Recordset lineRs = emptyRows(c, kind.tables.lineTable);
+  for (const Line& line : voucher.lines) {
+    lineRs.AddNew();
+    fillRow(lineRs, line.row, columns.line, kOwnLineColumns, QStringLiteral("Line %1").arg(line.number), negate);
+    lineRs.Fields(QStringLiteral("irowno")).setValue(line.number);
+    lineRs.Fields(QStringLiteral("ID")).setValue(0);
+    lineRs.Update();
+  }
+
+  // Written from here on: number, head, lines.
+  const QString code = takeVoucherCode(c, QString::fromLatin1(kind.card), proposal, voucher.date.date());
+  headRs.Fields(numberField).setValue(code);
+  headRs.Update();
+  headRs.UpdateBatch();
+  const QVariant id = headRs.Fields(QStringLiteral("ID")).Value();
+  for (lineRs.MoveFirst(); !lineRs.Eof(); lineRs.MoveNext()) {
+    lineRs.Fields(QStringLiteral("ID")).setValue(id);
+    lineRs.Update();
+  }
+  lineRs.UpdateBatch();
+  return id;
+}
+
+void countOnComponents(db::Connection& c, const VoucherKind& kind, const std::vector<Line>& lines, bool red) {
+  // The column names are the kind's own constants, never outside values.
+  const QString allocation =
+      QStringLiteral("update mom_moallocate set %1 = isnull(%1, 0) + @qty where AllocateId = @id")
+          .arg(QLatin1String(kind.counted.allocationQuantity));
+  const QString material = QStringLiteral("update OM_MOMaterials set %1 = isnull(%1, 0) + @qty, "
+                                          "%2 = isnull(%2, 0) + @num where MOMaterialsID = @id")
+                               .arg(QLatin1String(kind.counted.materialQuantity),
+                                    QLatin1String(kind.counted.materialPieces));
+  for (const Line& line : lines) {
+    if (line.component == Component::None) continue;
+    const double quantity = red ? -std::fabs(line.quantity) : line.quantity;
+    const double pieces = red ? -std::fabs(line.pieces) : line.pieces;
+    if (line.component == Component::Production)
+      sql::exec(c, allocation, {{QStringLiteral("@qty"), quantity}, {QStringLiteral("@id"), line.componentId}});
+    else
+      sql::exec(c, material,
+                {{QStringLiteral("@qty"), quantity}, {QStringLiteral("@num"), pieces},
+                 {QStringLiteral("@id"), line.componentId}});
+  }
+}
+
+bool runSave(QString& error, QString& voucherId, xml::DomDocument& check, const std::function<bool()>& save) {
+  error.clear();
+  voucherId.clear();
+  writeCheckDocument(check, false, {}, {});
+  try {
+    return save();
+  } catch (const Refusal& refusal) {
+    error = refusal.text;
+    voucherId.clear();
+    return false;
+  }
+}
+
+}  // namespace rows
+
+void ColumnMap::load(db::Connection& c, const VoucherTables& tables) {
+  if (loaded) return;
+  head = rows::mapColumns(c, tables.headView, tables.headTable);
+  line = rows::mapColumns(c, tables.lineView, tables.lineTable);
+  loaded = true;
+}
+
+}  // namespace host::vouchersave

@@ -1,0 +1,47 @@
+#pragma once
+// A statement text run with its values bound: every value goes to the
+// engine as an input parameter, never into the text. The short form of
+// building a Command, appending one parameter a value and executing it.
+//
+// Errors: whatever Command::Execute raises reaches the caller unchanged as
+// db::Error (a closed connection, a statement the engine refuses, a marker
+// without a value, a failure the test fault switch injects); nothing here
+// catches, retries or reports.
+
+#include "platform/db/connection.h"
+#include "platform/sqlite/types.h"
+
+#include <QString>
+#include <QVariant>
+#include <vector>
+
+namespace db {
+
+class Command;
+
+// A value of the text: bound to the marker of its name ("@id"), or, when the
+// name is empty, to the next "?" marker.
+struct BoundValue {
+  QString name;
+  QVariant value;
+};
+using BoundValues = std::vector<BoundValue>;
+
+// The parameter type a value is bound as, by its QVariant type: Boolean,
+// Integer (int, short and their unsigned kinds), BigInt (64-bit), Double,
+// DBTimeStamp (date and date-time); text (VarWChar) for every other value,
+// a null one included.
+DataType boundType(const QVariant& value);
+
+// A text command on `connection` holding `values` as input parameters, in
+// their order.
+Command textCommand(const Connection& connection, const QString& text, const BoundValues& values = {});
+
+// Runs the text; the records it affected (-1 when it reports none).
+long long executeText(const Connection& connection, const QString& text, const BoundValues& values = {});
+
+// Runs the text; its first result set as an open recordset (closed when it
+// returned none).
+Recordset openText(const Connection& connection, const QString& text, const BoundValues& values = {});
+
+}  // namespace db

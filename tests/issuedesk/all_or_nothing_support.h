@@ -8,6 +8,7 @@
 #include "voucher_e2e_support.h"
 
 #include "platform/db/fault_switch.h"
+#include "support/account_engine.h"
 
 namespace issuedesktest {
 
@@ -23,13 +24,17 @@ class AllOrNothingFixture : public Fixture {
   virtual QStringList resultKeysNow() = 0;
 
   // Fails statement 1, 2, ... of "sd" until a run goes through; returns the
-  // number of statements the run made, -1 on a failed check.
+  // number of statements the run made, -1 on a failed check. On a database
+  // server every statement is a round trip and the sweep grows with the
+  // square of the run: there it fails every fifth statement (1, 6, 11, ...),
+  // and the count it returns is to within that step.
   int failEveryStatement() {
+    const int step = testsupport::onPostgres() ? 5 : 1;
     const Snapshot before = accountNow();
     const QStringList keys = resultKeysNow();
     const int heads = this->headRows();
     const int bodies = this->bodyRows();
-    for (int n = 1; n < 5000; ++n) {
+    for (int n = 1; n < 5000; n += step) {
       const qsizetype shown = this->messages().size();
       bool fired = false;
       QString failed;

@@ -297,11 +297,7 @@ QString pickerRights(const QString& column, const resultlines::RuleContext& cont
 }
 
 Demand vmiDemand(int mode, bool peItem, const resultlines::LineCells& current) {
-  if (peItem) {
-    if (mode == 0) return {7, current.cell(QStringLiteral("allocateid"))};
-    if (mode == 1) return {8, current.cell(QStringLiteral("MOMaterialsID"))};
-    return {0, QString()};
-  }
+  if (peItem) return references::orderLineDemand(mode, [&current](const QString& column) { return current.cell(column); });
   return {static_cast<int>(values::roundHalfEven(values::val(current.cell(QStringLiteral("isotype"))))),
           current.cell(QStringLiteral("isodid"))};
 }

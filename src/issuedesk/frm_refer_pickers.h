@@ -10,6 +10,7 @@
 // runs without a form in tests. A step that fails is passed over without a
 // message; a value that could not be read is not written.
 
+#include "issuedesk/reference_call.h"
 #include "issuedesk/result_line_rules.h"
 
 #include <QString>
@@ -55,10 +56,7 @@ QString pickerRights(const QString& column, const resultlines::RuleContext& cont
 // The demand the consignment stock of a line is asked for: a PE item's own
 // order line (mode 0: 7 and the allocation id, mode 1: 8 and the outsourcing
 // line id, transfers: 0 and ""), any other item the line's demand.
-struct Demand {
-  int type = 0;
-  QString id;
-};
+using Demand = references::Demand;
 Demand vmiDemand(int mode, bool peItem, const resultlines::LineCells& current);
 
 // The free-item number of a "cfree" column: its last character, the last two

@@ -17,9 +17,11 @@
 // 4 times as long as the body query alone (best of several runs each).
 //
 // --growth-check runs only the last two at 1,000 and 10,000 lines (best of
-// several runs each) and fails when either takes more than 12 times as long
+// several runs each) and fails when either takes more than 20 times as long
 // on ten times the lines: work that grows with the square of the lines shows
-// as about 100 times.
+// as about 100 times, while linear work measures 10 to 11 times on an idle
+// machine and up to about 15 on one busy with other tests (the larger lists
+// fall out of the caches the other programs share).
 
 #include "bench_main.h"
 #include "bench_support.h"
@@ -266,7 +268,7 @@ int growthCheck() {
     GridLists small(1000), large(10000);
     const auto [a, b] = benchsupport::bestSeconds([&] { (small.*o.op)(); }, [&] { (large.*o.op)(); },
                                                   {.least = 7, .most = 60, .budget = std::chrono::milliseconds(800)});
-    if (!benchsupport::withinTimes(std::string(o.name) + " on 10,000 lines", b, "on 1,000 lines", a, 12.0)) ++failures;
+    if (!benchsupport::withinTimes(std::string(o.name) + " on 10,000 lines", b, "on 1,000 lines", a, 20.0)) ++failures;
   }
   return benchsupport::summary(2 - failures, failures);
 }

@@ -134,7 +134,12 @@ TEST_P(ServerStopped, TheClerkIsToldTheRunIsRolledBackAndNothingIsHalfWritten) {
     server(QStringLiteral("stop"), QString::fromLatin1(c.stopMode));
     error = attempt();
   }
-  EXPECT_TRUE(error.contains(kLost, Qt::CaseInsensitive)) << error.toStdString();
+  // A shutdown ends the other clerk's session too and may free the rows the
+  // run waits for just before it ends the run's own: the statement then
+  // finishes, and the loss shows at the commit below.
+  if (!c.inFlight || !error.isEmpty()) {
+    EXPECT_TRUE(error.contains(kLost, Qt::CaseInsensitive)) << error.toStdString();
+  }
 
   // Nothing of the run may be reported as saved, and closing is quiet.
   EXPECT_THROW(run.CommitTrans(), std::exception);

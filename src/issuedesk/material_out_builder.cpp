@@ -76,12 +76,7 @@ void MaterialOutBuilder::writeHeadBasics() {
   headStep(QStringLiteral("cwhcode"), [&] { return nzResult("cwhcode"); });
   headStep(QStringLiteral("cwhname"), [&] { return nzResult("cwhname"); });
   step([&] {
-    if (!warehouseLoader_) throw std::runtime_error("No warehouse loader.");
-    const QString code = nzResult("cwhcode").toString();
-    std::shared_ptr<hostapi::WareHouse> warehouse;
-    QString why;
-    onDatabase([&] { return warehouseLoader_->Load(code, warehouse, 0, 0, why); });
-    if (warehouse) sWhValueStyle_ = warehouse->cWhValueStyle();
+    readWarehouseValueStyle(nzResult("cwhcode").toString(), sWhValueStyle_);
   });
   headStep(QStringLiteral("cmpocode"), [] { return QVariant(QString()); });
   headStep(QStringLiteral("imquantity"), [&] {

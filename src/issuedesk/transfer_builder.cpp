@@ -106,12 +106,7 @@ void TransferBuilder::writeHead() {
   if (!mode_.orderColumnsAfterCode) orderType();
   // The issue warehouse's valuation style, for every line's out-cost price.
   step([&] {
-    if (!warehouseLoader_) throw std::runtime_error("No warehouse loader.");
-    const QString code = nzResult("cwhcode").toString();
-    std::shared_ptr<hostapi::WareHouse> warehouse;
-    QString why;
-    onDatabase([&] { return warehouseLoader_->Load(code, warehouse, 0, 0, why); });
-    if (warehouse) sWhValueStyle_ = warehouse->cWhValueStyle();
+    readWarehouseValueStyle(nzResult("cwhcode").toString(), sWhValueStyle_);
   });
   headStep(QStringLiteral("vt_id"), [&] { return QVariant(b_.sVtId); });
   writeVoucherCode();

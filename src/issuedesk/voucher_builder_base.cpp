@@ -217,3 +217,15 @@ std::function<QVariant()> VoucherBuilderBase::ofRdType(const std::shared_ptr<hos
 }
 
 }  // namespace issuedesk::buildsteps
+
+namespace issuedesk::buildsteps {
+
+void VoucherBuilderBase::readWarehouseValueStyle(const QString& warehouseCode, QString& style) {
+  if (!warehouseLoader_) throw std::runtime_error("No warehouse loader.");
+  std::shared_ptr<hostapi::WareHouse> warehouse;
+  QString why;
+  onDatabase([&] { return warehouseLoader_->Load(warehouseCode, warehouse, 0, 0, why); });
+  if (warehouse) style = warehouse->cWhValueStyle();
+}
+
+}  // namespace issuedesk

@@ -102,6 +102,10 @@ class VoucherBuilderBase {
   // Whether the warehouse holds a vendor's stock; throws std::runtime_error
   // without the context's lookup.
   bool proxyWarehouse(const QString& warehouseCode);
+  // The issue warehouse's valuation style (for every line's out-cost price)
+  // into `style`, left as it is when the warehouse is not found; throws
+  // std::runtime_error without the warehouse loader.
+  void readWarehouseValueStyle(const QString& warehouseCode, QString& style);
 
   // The in/out-type service, made and given the clerk's rights to in/out
   // types, each a step (null when it cannot be made).

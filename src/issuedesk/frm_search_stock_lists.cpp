@@ -57,7 +57,9 @@ bool isRateColumn(const QString& lowerName) {
 
 xml::DomDocument SearchStockForm::GetDataBody() {
   try {
-    return rowsOf(QStringLiteral("select ") + refer().ColSetSqlLeft() + QStringLiteral(" from v_left_fl where userid=?"),
+    // Rows come in the order they were written: a server hands back updated rows in any order otherwise.
+    return rowsOf(QStringLiteral("select ") + refer().ColSetSqlLeft() +
+                      QStringLiteral(" from v_left_fl where userid=? order by id"),
                   {searchcells::runId()});
   } catch (const std::exception& error) {
     ShowError(error);
@@ -76,7 +78,7 @@ xml::DomDocument SearchStockForm::GetDataBodyRight(bool byLeft, short leftId) {
       text += QStringLiteral(" and leftid=?");
       values << int(leftId);
     }
-    return rowsOf(text, values);
+    return rowsOf(text + QStringLiteral(" order by id"), values);
   } catch (const std::exception& error) {
     ShowError(error);
     return xml::DomDocument();

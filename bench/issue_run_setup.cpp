@@ -10,6 +10,8 @@
 #include "host/refer/refer_factory.h"
 #include "host/services/service_classes.h"
 #include "host/stocksearch/stock_search_procedures.h"
+#include "host/voucher/line_services.h"
+#include "host/voucher/voucher_objects.h"
 #include "hostapi/services.h"
 #include "hostapi/voucher_services.h"
 #include "issuedesk/cls_product_facade.h"
@@ -48,6 +50,10 @@ RunSetup::Registered::Registered() {
   host::registerColumnSetClass();
   host::registerControls();
   host::stocksearch::registerStockSearchProcedures();
+  // The builders' item, warehouse and dispatch-type objects and the line
+  // services, as the program registers them: without them a run skips work.
+  host::registerVoucherClasses();
+  host::registerLineServiceClasses();
   issuedesk::registerIssuedeskClasses();
 }
 

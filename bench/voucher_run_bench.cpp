@@ -50,6 +50,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -134,11 +135,16 @@ struct Bench {
   }
 
   issuedesk::VoucherRunSite site() {
+    // As the form: what the builder reads of the form is read at the run's first voucher.
+    auto runContext = std::make_shared<std::optional<issuedesk::materialout::MaterialOutContext>>();
     return setup.site(
-        [this](issuedesk::VoucherBuild& build) {
-          issuedesk::materialout::MaterialOutContext context = setup.buildContext();
-          context.box3 = false;
-          context.tickedHeads = setup.heads.document().cloneDocument();
+        [this, runContext](issuedesk::VoucherBuild& build) {
+          if (!*runContext) {
+            *runContext = setup.buildContext();
+            (*runContext)->box3 = false;
+            (*runContext)->tickedHeads = setup.heads.document().cloneDocument();
+          }
+          issuedesk::materialout::MaterialOutContext context = **runContext;
           const double start = benchsupport::cpuSeconds();
           issuedesk::materialout::buildMaterialOut(build, context);
           parts.build += benchsupport::cpuSeconds() - start;

@@ -49,6 +49,7 @@ namespace pickgrid { class RefMakeVouchOfNq; }
 namespace issuedesk {
 
 class ReferStockSearch;
+struct VoucherBuildContext;
 struct VoucherRunSite;
 struct VoucherTexts;
 
@@ -152,13 +153,14 @@ class frmRefer : public QWidget, public pickgrid::RefMakeVouchOfNqEvents, public
   QString Shengdan(const std::vector<VoucherTexts>& vouchers, db::Connection& cnRun, const QString& sVouchType,
                    QStringList& arrVouchIds, hostapi::VoucherCO& oVoucherCO);
   // The material-out voucher builders of the run, modes 0 and 1
-  // (frm_refer_material_out.cpp).
-  void BuildMoMaterialOut(VoucherBuild& build);
-  void BuildOmMaterialOut(VoucherBuild& build);
+  // (frm_refer_material_out.cpp). `context` is what voucherBuildContext read
+  // of the form at the run's first voucher.
+  void BuildMoMaterialOut(VoucherBuild& build, const VoucherBuildContext& context);
+  void BuildOmMaterialOut(VoucherBuild& build, const VoucherBuildContext& context);
   // The transfer voucher builders of the run, modes 2 and 3
   // (frm_refer_transfer.cpp).
-  void BuildMoTransfer(VoucherBuild& build);
-  void BuildOmTransfer(VoucherBuild& build);
+  void BuildMoTransfer(VoucherBuild& build, const VoucherBuildContext& context);
+  void BuildOmTransfer(VoucherBuild& build, const VoucherBuildContext& context);
   // The stock search's result lines appended to the result list.
   void setResultData();
   // The conversion kind of an item, as the stock search form reads it.

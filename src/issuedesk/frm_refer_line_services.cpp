@@ -8,6 +8,7 @@
 #include "platform/db/recordset.h"
 #include "platform/values/format.h"
 #include "platform/values/values.h"
+#include "platform/values/text.h"
 
 #include <QHash>
 #include <QVariantList>
@@ -62,7 +63,7 @@ double fourPlaces(double x) { return values::roundHalfEven(x, 4); }
 
 QString stockKey(const xml::Node& row) {
   QString key = QStringLiteral("Key") + needed(row, "cinvcode");
-  for (int i = 1; i <= 10; ++i) key += needed(row, QStringLiteral("cfree%1").arg(i).toLatin1().constData());
+  for (int i = 1; i <= 10; ++i) key += needed(row, values::numbered(u"cfree", i).toLatin1().constData());
   return key + needed(row, "cvmivencode") + needed(row, "cbatch");
 }
 
@@ -102,12 +103,7 @@ void capLine(xml::Node& line, const QString& quantityText) {
 
 // ---- batch attributes ------------------------------------------------------
 
-bool hasField(const db::Recordset& rs, const QString& name) {
-  const auto fields = rs.Fields();
-  for (int i = 0; i < fields.Count(); ++i)
-    if (fields.Item(i).Name().compare(name, Qt::CaseInsensitive) == 0) return true;
-  return false;
-}
+bool hasField(const db::Recordset& rs, const QString& name) { return rs.Fields().Exists(name); }
 
 // A key value as text ("" for a missing column or a null).
 QString keyText(const db::Recordset& rs, const QString& name) {
@@ -254,7 +250,7 @@ bool AutoFillRq(int iMode, const db::Connection& accountConnection, db::Recordse
     args << item;
   }
   for (int i = 1; i <= 10; ++i) {
-    const QString column = QStringLiteral("cFree%1").arg(i);
+    const QString column = values::numbered(u"cFree", i);
     if (!hasField(body, column)) continue;
     sql += QStringLiteral(" And isnull(cFree%1,N'') =?").arg(i);
     args << keyText(body, column);
@@ -288,7 +284,7 @@ bool AutoFillRq(int iMode, const db::Connection& accountConnection, db::Recordse
   for (const char* name : {"iExpiratdatecalcu", "cexpirationdate", "dexpirationdate"})
     writeIfPossible(body, QLatin1String(name), stock.Fields(QLatin1String(name)).Value());
   for (int i = 1; i <= 10; ++i) {
-    const QString name = QStringLiteral("cbatchproperty%1").arg(i);
+    const QString name = values::numbered(u"cbatchproperty", i);
     writeIfPossible(body, name, stock.Fields(name).Value());
   }
   stock.Close();
@@ -313,7 +309,7 @@ bool GetOutCostPrice(int iMode, const hostapi::Account& account, const QString& 
     if (!GetPriceOptions(iMode, account, style)) return false;
     QStringList keys;
     for (int i = 0; i < 10; ++i) {
-      const QString value = keyText(row, QStringLiteral("cFree%1").arg(i + 1));
+      const QString value = keyText(row, values::numbered(u"cFree", i + 1));
       keys << (item.freeItemPriced[static_cast<size_t>(i)] ? value : QString());
     }
     bool found = false;

@@ -61,14 +61,14 @@ VoucherBuildContext voucherBuildContext(frmRefer& form) {
   return context;
 }
 
-void frmRefer::BuildMoMaterialOut(VoucherBuild& build) {
-  materialout::MaterialOutContext context = voucherBuildContext(*this);
+void frmRefer::BuildMoMaterialOut(VoucherBuild& build, const VoucherBuildContext& runContext) {
+  materialout::MaterialOutContext context = runContext;
   context.iMode = 0;
   materialout::buildMaterialOut(build, context);
 }
 
-void frmRefer::BuildOmMaterialOut(VoucherBuild& build) {
-  materialout::MaterialOutContext context = voucherBuildContext(*this);
+void frmRefer::BuildOmMaterialOut(VoucherBuild& build, const VoucherBuildContext& runContext) {
+  materialout::MaterialOutContext context = runContext;
   context.iMode = 1;
   materialout::buildMaterialOut(build, context);
 }

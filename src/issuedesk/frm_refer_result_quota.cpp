@@ -43,10 +43,7 @@ const QString kBodyTemplate = QStringLiteral(
 // recordset lacks is passed over.
 void fill(db::Recordset& rs, const resultlines::ColumnValues& values) {
   for (const auto& [column, value] : values) {
-    bool known = false;
-    for (int i = 0; i < rs.Fields().Count(); ++i)
-      if (rs.Fields(i).Name().compare(column, Qt::CaseInsensitive) == 0) known = true;
-    if (!known) continue;
+    if (!rs.Fields().Exists(column)) continue;
     // A value the column cannot take (an empty text for a number) leaves it Null.
     try {
       rs.Fields(column).setValue(value);

@@ -25,8 +25,8 @@ void readDigits(frmRefer& form) {
   }
 }
 
-void buildTransferOfMode(frmRefer& form, VoucherBuild& build, int iMode) {
-  VoucherBuildContext context = voucherBuildContext(form);
+void buildTransferOfMode(frmRefer& form, VoucherBuild& build, const VoucherBuildContext& runContext, int iMode) {
+  VoucherBuildContext context = runContext;
   context.iMode = iMode;
   readDigits(form);
   transfer::buildTransfer(build, context);
@@ -34,8 +34,12 @@ void buildTransferOfMode(frmRefer& form, VoucherBuild& build, int iMode) {
 
 }  // namespace
 
-void frmRefer::BuildMoTransfer(VoucherBuild& build) { buildTransferOfMode(*this, build, 2); }
+void frmRefer::BuildMoTransfer(VoucherBuild& build, const VoucherBuildContext& context) {
+  buildTransferOfMode(*this, build, context, 2);
+}
 
-void frmRefer::BuildOmTransfer(VoucherBuild& build) { buildTransferOfMode(*this, build, 3); }
+void frmRefer::BuildOmTransfer(VoucherBuild& build, const VoucherBuildContext& context) {
+  buildTransferOfMode(*this, build, context, 3);
+}
 
 }  // namespace issuedesk

@@ -8,6 +8,7 @@
 #include "hostapi/vouch_list.h"
 #include "hostapi/voucher_co.h"
 #include "issuedesk/session.h"
+#include "issuedesk/voucher_build_context.h"
 #include "issuedesk/voucher_run_core.h"
 #include "pickgrid/ref_make_vouch_of_nq.h"
 #include "platform/com/object.h"
@@ -37,12 +38,16 @@ VoucherRunSite frmRefer::voucherRunSite() {
     const QCheckBox* b = grid().KoCheckBox(box);
     return b && b->isChecked() ? 1 : 0;
   };
-  site.build = [this](VoucherBuild& build) {
+  // The form stands still while the run is on (its dialogs are modal): what
+  // the builders read of it, the ticked head rows among it, is read once.
+  auto context = std::make_shared<std::optional<VoucherBuildContext>>();
+  site.build = [this, context](VoucherBuild& build) {
+    if (!*context) *context = voucherBuildContext(*this);
     switch (state_.iMode) {
-      case 0: BuildMoMaterialOut(build); break;
-      case 1: BuildOmMaterialOut(build); break;
-      case 2: BuildMoTransfer(build); break;
-      case 3: BuildOmTransfer(build); break;
+      case 0: BuildMoMaterialOut(build, **context); break;
+      case 1: BuildOmMaterialOut(build, **context); break;
+      case 2: BuildMoTransfer(build, **context); break;
+      case 3: BuildOmTransfer(build, **context); break;
       default: throw VoucherRunError(QStringLiteral("Unknown refer form mode."));
     }
   };

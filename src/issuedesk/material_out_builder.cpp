@@ -8,6 +8,7 @@
 #include "hostapi/voucher_services.h"
 #include "issuedesk/material_out_line_builder.h"
 #include "platform/db/recordset.h"
+#include "platform/values/text.h"
 
 namespace issuedesk::materialout {
 
@@ -113,7 +114,7 @@ void MaterialOutBuilder::writeHeadClassification() {
   writeDefaultDispatchType(busType);
   headStep(QStringLiteral("cprobatch"), [] { return QVariant(QString()); });
   for (int i = 1; i <= 16; ++i) {
-    headStep(QStringLiteral("cdefine%1").arg(i),
+    headStep(values::numbered(u"cdefine", i),
              [&] { return ticked1(QString::fromLatin1(mode_.headDefinePrefix) + QString::number(i)); });
   }
   headStep(QStringLiteral("vt_id"), [&] { return QVariant(b_.sVtId); });

@@ -13,6 +13,7 @@
 #include "platform/db/command.h"
 #include "platform/db/recordset.h"
 #include "platform/values/dates.h"
+#include "platform/values/text.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -96,34 +97,41 @@ void MaterialOutBuilder::writeItemAndUnits() {
 }
 
 void MaterialOutBuilder::writeQuantities() {
+  // A value that is no number leaves the line's column as it is; so does a
+  // failed step. Lines without a conversion rate are common: they are told
+  // apart without an error each.
   auto formatted = [this](const char* column, QString (hostapi::Account::*format)() const) {
-    return [this, column, format] {
+    return [this, column, format]() -> std::optional<QVariant> {
       if (!ctx_.account) throw std::runtime_error("No account object.");
-      const double value = number(nzResult(column));
-      return QVariant(ctx_.helper->RoundByFormat(value, ((*ctx_.account).*format)()));
+      const std::optional<double> value = numberIf(nzResult(column));
+      if (!value) return std::nullopt;
+      return QVariant(ctx_.helper->RoundByFormat(*value, ((*ctx_.account).*format)()));
     };
   };
-  auto rate = [this] { return number(nzResult("iinvexchrate")); };
+  // A rate that cannot be read or is no number fails the tests on it, which
+  // then take their guarded branch.
+  std::optional<double> rate;
+  step([&] { rate = numberIf(nzResult("iinvexchrate")); });
 
   // Planned pieces: the component's quantity over the rate, unrounded.
-  if (test([&] { return rate() == 0; })) {
+  if (!rate || *rate == 0) {
     lineStep(QStringLiteral("innum"), [] { return QVariant(); });
   } else {
     lineStep(QStringLiteral("innum"), [&] {
       const QVariant dividend = bodyAttr(mode_.plannedQuantity);
       if (dividend.isNull()) return QVariant();
-      return QVariant(number(dividend) / rate());
+      return QVariant(number(dividend) / *rate);
     });
   }
-  if (!mode_.nullPiecesAtRateZero || test([&] { return rate() != 0; })) {
-    lineStep(QStringLiteral("inum"), formatted("inum", &hostapi::Account::FormatNumDecString));
-    lineStep(QStringLiteral("iinvexchrate"), formatted("iinvexchrate", &hostapi::Account::FormatExchDecString));
+  if (!mode_.nullPiecesAtRateZero || !rate || *rate != 0) {
+    lineStepIfAny(QStringLiteral("inum"), formatted("inum", &hostapi::Account::FormatNumDecString));
+    lineStepIfAny(QStringLiteral("iinvexchrate"), formatted("iinvexchrate", &hostapi::Account::FormatExchDecString));
   } else {
     lineStep(QStringLiteral("inum"), [] { return QVariant(); });
     lineStep(QStringLiteral("iinvexchrate"), [] { return QVariant(); });
   }
   lineStep(QStringLiteral("inquantity"), [&] { return bodyAttr("qty_xy"); });
-  lineStep(QStringLiteral("iquantity"), formatted("iquantity", &hostapi::Account::FormatQuanDecString));
+  lineStepIfAny(QStringLiteral("iquantity"), formatted("iquantity", &hostapi::Account::FormatQuanDecString));
 }
 
 void MaterialOutBuilder::writeVoucherLinks() {
@@ -218,7 +226,7 @@ void MaterialOutBuilder::writeBatchAndFree() {
   for (const char* name : {"dmadedate", "cmassunit", "imassdate", "dvdate"})
     lineStep(text(name), [&] { return result(name); });
   for (int i = 1; i <= 10; ++i) {
-    const QByteArray name = QStringLiteral("cfree%1").arg(i).toLatin1();
+    const QByteArray name = values::numbered(u"cfree", i).toLatin1();
     lineStep(QString::fromLatin1(name), [&] { return nzResult(name.constData()); });
   }
 }
@@ -228,11 +236,11 @@ void MaterialOutBuilder::writePersonAndDefines() {
   lineStep(QStringLiteral("cwhpersonname"), [&] { return nzResult("cwhpersonname"); });
   for (int i = 22; i <= 37; ++i) {
     const QByteArray attr = (text(mode_.lineDefinePrefix) + QString::number(i)).toLatin1();
-    lineStep(QStringLiteral("cdefine%1").arg(i), [&] { return bodyAttr(attr.constData()); });
+    lineStep(values::numbered(u"cdefine", i), [&] { return bodyAttr(attr.constData()); });
   }
   for (int i = 1; i <= 16; ++i) {
     const QByteArray attr = (text(mode_.itemDefinePrefix) + QString::number(i)).toLatin1();
-    lineStep(QStringLiteral("cinvdefine%1").arg(i), [&] { return bodyAttr(attr.constData()); });
+    lineStep(values::numbered(u"cinvdefine", i), [&] { return bodyAttr(attr.constData()); });
   }
   for (const Copy& copy : mode_.workCentre) lineStep(text(copy.target), [&] { return source(copy.source); });
   if (mode_.batchCodeField) {
@@ -293,7 +301,7 @@ void MaterialOutBuilder::writeDemand() {
   }
   if (type == 4 || type == 5 || type == 6) lineStep(QStringLiteral("isoseq"), [] { return QVariant(); });
   for (int i = 1; i <= 10; ++i) {
-    const QByteArray name = QStringLiteral("cbatchproperty%1").arg(i).toLatin1();
+    const QByteArray name = values::numbered(u"cbatchproperty", i).toLatin1();
     lineStep(QString::fromLatin1(name), [&] { return result(name.constData()); });
   }
 }

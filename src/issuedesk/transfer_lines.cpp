@@ -11,6 +11,7 @@
 #include "issuedesk/transfer_line_builder.h"
 #include "platform/db/recordset.h"
 #include "platform/values/values.h"
+#include "platform/values/text.h"
 
 #include <optional>
 #include <stdexcept>
@@ -259,12 +260,12 @@ void TransferBuilder::writeBatchAndDates() {
 
 void TransferBuilder::writeFreeAndDefines() {
   for (int i = 1; i <= 10; ++i) {
-    const QByteArray name = QStringLiteral("cfree%1").arg(i).toLatin1();
+    const QByteArray name = values::numbered(u"cfree", i).toLatin1();
     lineStep(QString::fromLatin1(name), [&] { return nzResult(name.constData()); });
   }
   for (int i = 1; i <= 16; ++i) {
     const QByteArray attr = (text(mode_.itemDefinePrefix) + QString::number(i)).toLatin1();
-    lineStep(QStringLiteral("cinvdefine%1").arg(i), [&] { return bodyAttr(attr.constData()); });
+    lineStep(values::numbered(u"cinvdefine", i), [&] { return bodyAttr(attr.constData()); });
   }
 }
 
@@ -306,7 +307,7 @@ void TransferBuilder::writeVmiAndSalesOrder() {
 
 void TransferBuilder::writeBatchPropertiesAndExpiry() {
   for (int i = 1; i <= 10; ++i) {
-    const QByteArray name = QStringLiteral("cbatchproperty%1").arg(i).toLatin1();
+    const QByteArray name = values::numbered(u"cbatchproperty", i).toLatin1();
     lineStep(QString::fromLatin1(name), [&] { return result(name.constData()); });
   }
   if (mode_.batchCodeAttr) lineStep(QStringLiteral("cmolotcode"), [&] { return headAttr(mode_.batchCodeAttr); });

@@ -91,12 +91,23 @@ void VoucherBuilderBase::headStep(const QString& name, const std::function<QVari
   step([&] { setHead(name, value()); });
 }
 
+void VoucherBuilderBase::lineStepIfAny(const QString& name, const std::function<std::optional<QVariant>()>& value) {
+  step([&] {
+    if (const std::optional<QVariant> v = value()) setLine(name, *v);
+  });
+}
+
 double VoucherBuilderBase::number(const QVariant& value) {
   if (value.isNull()) throw values::Error(QStringLiteral("Invalid use of Null"));
-  if (values::isNumberType(value.typeId())) return value.toDouble();
-  const std::optional<double> n = values::toNumber(value.toString());
+  const std::optional<double> n = numberIf(value);
   if (!n) throw values::Error(QStringLiteral("Type mismatch"));
   return *n;
+}
+
+std::optional<double> VoucherBuilderBase::numberIf(const QVariant& value) {
+  if (value.isNull()) return std::nullopt;
+  if (values::isNumberType(value.typeId())) return value.toDouble();
+  return values::toNumber(value.toString());
 }
 
 QVariant VoucherBuilderBase::attribute(const xml::Node& row, const QString& name) {

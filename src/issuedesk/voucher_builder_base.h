@@ -18,6 +18,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -74,8 +75,13 @@ class VoucherBuilderBase {
   // One write of a column as a step.
   void lineStep(const QString& name, const std::function<QVariant()>& value);
   void headStep(const QString& name, const std::function<QVariant()>& value);
+  // A write whose value may not be had: nothing is written then, as when the
+  // value's step fails, without the cost of an error on every line.
+  void lineStepIfAny(const QString& name, const std::function<std::optional<QVariant>()>& value);
   // A number, strictly: null and non-numeric texts throw values::Error.
   static double number(const QVariant& value);
+  // The same without the error: nothing where number() throws.
+  static std::optional<double> numberIf(const QVariant& value);
   // A list row's attribute; null for an absent attribute or no row.
   static QVariant attribute(const xml::Node& row, const QString& name);
   // The current line's component and order line, by the result columns

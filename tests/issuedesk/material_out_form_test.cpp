@@ -7,6 +7,7 @@
 #include "common/listdoc/listdoc.h"
 #include "hostapi/login.h"
 #include "issuedesk/session.h"
+#include "issuedesk/voucher_build_context.h"
 #include "pickgrid/ref_make_vouch_of_nq.h"
 #include "platform/db/recordset.h"
 
@@ -78,8 +79,9 @@ TEST_P(MaterialOutFormTest, TheFormHandsTheBuilderWhatItReads) {
   db::Recordset body = emptyOf(QStringLiteral("Select *,'A' as editprop From recordoutsq where 1=2"), run);
   QString vtId = QStringLiteral("131");
   issuedesk::VoucherBuild build{result, head, body, run, vtId, heads, bodies};
-  if (mode == 0) form->BuildMoMaterialOut(build);
-  else form->BuildOmMaterialOut(build);
+  const issuedesk::VoucherBuildContext context = issuedesk::voucherBuildContext(*form);
+  if (mode == 0) form->BuildMoMaterialOut(build, context);
+  else form->BuildOmMaterialOut(build, context);
   run.RollbackTrans();
 
   head.MoveFirst();

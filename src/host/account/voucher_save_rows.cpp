@@ -6,6 +6,7 @@
 #include "platform/db/errors.h"
 #include "platform/values/dates.h"
 #include "platform/values/values.h"
+#include "platform/values/text.h"
 
 #include <algorithm>
 #include <cmath>
@@ -98,7 +99,7 @@ Line readLine(db::Connection& c, Items& items, const LineColumns& columns, const
   line.quantity = *quantity;
   line.pieces = values::toNumber(text(row, columns.pieces)).value_or(0);
   line.key.item = code;
-  for (int f = 0; f < 10; ++f) line.key.frees[f] = text(row, QStringLiteral("cfree%1").arg(f + 1).toLatin1().constData());
+  for (int f = 0; f < 10; ++f) line.key.frees[f] = text(row, values::numbered(u"cfree", f + 1).toLatin1().constData());
   line.key.batch = text(row, columns.batch);
   line.key.vendor = text(row, "cvmivencode");
   if (item.heldPerDemand) {
@@ -135,7 +136,7 @@ ComponentVersions readComponentVersions(db::Connection& c, const std::vector<Lin
       sql::Args args;
       QStringList marks;
       for (std::size_t i = from; i < std::min(ids.size(), from + kIdsPerQuery); ++i) {
-        const QString mark = QStringLiteral("@id%1").arg(i - from);
+        const QString mark = values::numbered(u"@id", i - from);
         marks << mark;
         args.push_back({mark, ids[i]});
       }

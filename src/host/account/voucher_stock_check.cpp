@@ -3,6 +3,7 @@
 #include "host/account/sql_util.h"
 #include "platform/values/format.h"
 #include "platform/values/values.h"
+#include "platform/values/text.h"
 
 namespace host::vouchersave {
 namespace {
@@ -22,7 +23,7 @@ const QString kKeyCondition = QStringLiteral(
 
 sql::Args keyArgs(const StockKey& key) {
   sql::Args args{{QStringLiteral("@wh"), key.warehouse}, {QStringLiteral("@inv"), key.item}};
-  for (int i = 0; i < 10; ++i) args.push_back({QStringLiteral("@f%1").arg(i + 1), key.frees[i]});
+  for (int i = 0; i < 10; ++i) args.push_back({values::numbered(u"@f", i + 1), key.frees[i]});
   args.push_back({QStringLiteral("@batch"), key.batch});
   args.push_back({QStringLiteral("@vendor"), key.vendor});
   args.push_back({QStringLiteral("@sotype"), key.demandType});
@@ -34,7 +35,7 @@ sql::Args keyArgs(const StockKey& key) {
 // rows carry, else a new one.
 int stockItemId(db::Connection& c, const StockKey& key) {
   sql::Args args{{QStringLiteral("@inv"), key.item}};
-  for (int i = 0; i < 10; ++i) args.push_back({QStringLiteral("@f%1").arg(i + 1), key.frees[i]});
+  for (int i = 0; i < 10; ++i) args.push_back({values::numbered(u"@f", i + 1), key.frees[i]});
   const QVariant known = sql::scalar(
       c,
       QStringLiteral("select max(ItemId) from CurrentStock where cInvCode = @inv and cFree1 = @f1 and cFree2 = @f2 "
@@ -152,7 +153,7 @@ void writeCheckDocument(xml::DomDocument& check, bool okOnly, const std::vector<
     row.setAttribute(u"cinvouchcode", line.inboundCode);
     row.setAttribute(u"cvmivencode", line.vendor);
     row.setAttribute(u"cbatch", line.batch);
-    for (int i = 0; i < 10; ++i) row.setAttribute(QStringLiteral("cfree%1").arg(i + 1), line.frees[i]);
+    for (int i = 0; i < 10; ++i) row.setAttribute(values::numbered(u"cfree", i + 1), line.frees[i]);
     row.setAttribute(u"iquantity", line.quantityText);
     row.setAttribute(u"icurquantity", numberText(line.stock.onHand));
     row.setAttribute(u"iavaquantity", numberText(line.stock.available));

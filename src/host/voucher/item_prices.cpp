@@ -4,6 +4,7 @@
 #include "platform/values/dates.h"
 #include "platform/values/format.h"
 #include "platform/values/values.h"
+#include "platform/values/text.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -48,7 +49,7 @@ QString freeCondition(const QStringList& freeKeys, sql::Args& args) {
   for (int i = 0; i < std::min<int>(10, int(freeKeys.size())); ++i) {
     if (freeKeys[i].isEmpty()) continue;
     out += QStringLiteral(" and isnull(l.cFree%1, N'') = @f%1").arg(i + 1);
-    args.push_back({QStringLiteral("@f%1").arg(i + 1), freeKeys[i]});
+    args.push_back({values::numbered(u"@f", i + 1), freeKeys[i]});
   }
   return out;
 }

@@ -51,7 +51,7 @@ class Item final : public hostapi::Inventory {
   ItemValues v_;
 };
 
-QString itemQuery() {
+QString makeItemQuery() {
   QString columns = QStringLiteral(
       "cInvCode, cInvName, case when upper(isnull(cSRPolicy,''))=N'LP' and isnull(bspecialorder,0)=1 then 1 else 0 end, "
       "iInvNCost, iInvRCost, iInvSPrice, cValueType, isnull(bInvBatch,0), isnull(bTrack,0), "
@@ -59,6 +59,12 @@ QString itemQuery() {
   for (int i = 1; i <= 10; ++i)
     columns += QStringLiteral(", case when isnull(bfree%1,0)=1 and isnull(BConfigFree%1,0)=1 then 1 else 0 end").arg(i);
   return QStringLiteral("select %1 from Inventory where cInvCode = @code").arg(columns);
+}
+
+// Asked for every line of a run.
+const QString& itemQuery() {
+  static const QString query = makeItemQuery();
+  return query;
 }
 
 class ItemLoader final : public hostapi::InventoryPst {

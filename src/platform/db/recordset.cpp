@@ -334,6 +334,11 @@ Field FieldCollection::Item(int index) const {
 
 Field FieldCollection::Item(const QString& name) const { return Field(rs_, rs_->columnIndex(name)); }
 
+bool FieldCollection::Exists(const QString& name) const {
+  rs_->requireOpen();
+  return rs_->store->find(name) >= 0;
+}
+
 // ---- Recordset: opening and closing ---------------------------------------------
 
 Recordset::Recordset() : d_(std::make_unique<RecordsetImpl>()) {}

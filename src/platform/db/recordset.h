@@ -75,6 +75,9 @@ class FieldCollection {
   // name or ordinal." naming it.
   Field Item(int index) const;
   Field Item(const QString& name) const;
+  // Whether a column of that name (case-insensitive) is there, without the
+  // error a missing Item throws.
+  bool Exists(const QString& name) const;
   Field operator[](int index) const { return Item(index); }
   Field operator[](const QString& name) const { return Item(name); }
 

@@ -4,6 +4,7 @@
 
 #include "platform/db/rowset_xml_impl.h"
 #include "platform/values/dates.h"
+#include "platform/values/text.h"
 #include "platform/xml/dom.h"
 
 #include <QByteArray>
@@ -148,16 +149,6 @@ bool flag(const xml::Node& n, QAnyStringView name) {
   return v && parseBoolean(v).value_or(false);
 }
 
-int intAttr(const xml::Node& n, QAnyStringView name) {
-  const char* v = n.attributeUtf8(name);
-  if (!v) return 0;
-  const std::string_view t = trimmed(v);
-  long long out = 0;
-  const auto r = std::from_chars(t.data(), t.data() + t.size(), out);
-  if (r.ec != std::errc()) return 0;
-  return static_cast<int>(std::clamp<long long>(out, 0, 2147483647));
-}
-
 std::string lower(const char* s) {
   std::string out = s ? s : "";
   for (char& c : out)
@@ -175,51 +166,114 @@ xml::Node childElement(const xml::Node& parent, QAnyStringView name) {
   return {};
 }
 
-ReadColumn readColumn(const xml::Node& at, bool rowsetUpdatable) {
+// What an s:AttributeType (or its s:datatype) says of a column, gathered in
+// one pass over its attributes: a list document has a hundred columns or
+// more, and it is read again and again.
+struct ColumnAttributes {
+  const char* name = nullptr;
+  const char* realName = nullptr;
+  const char* type = nullptr;
+  const char* dbtype = nullptr;
+  const char* maxLength = nullptr;
+  const char* precision = nullptr;
+  const char* scale = nullptr;
+  const char* fixedLength = nullptr;
+  const char* isLong = nullptr;
+  const char* maybeNull = nullptr;
+  const char* nullable = nullptr;
+  const char* writeUnknown = nullptr;
+  const char* autoIncrement = nullptr;
+  const char* rowVersion = nullptr;
+  const char* keyColumn = nullptr;
+  const char* baseCatalog = nullptr;
+  const char* baseTable = nullptr;
+  const char* baseColumn = nullptr;
+  const char* number = nullptr;
+
+  explicit ColumnAttributes(const xml::Node& element) {
+    if (!element) return;
+    element.forEachAttributeUtf8([this](const char* key, const char* value) {
+      static constexpr std::pair<const char*, const char* ColumnAttributes::*> kNames[] = {
+          {"name", &ColumnAttributes::name},
+          {"rs:name", &ColumnAttributes::realName},
+          {"dt:type", &ColumnAttributes::type},
+          {"rs:dbtype", &ColumnAttributes::dbtype},
+          {"dt:maxLength", &ColumnAttributes::maxLength},
+          {"rs:precision", &ColumnAttributes::precision},
+          {"rs:scale", &ColumnAttributes::scale},
+          {"rs:fixedlength", &ColumnAttributes::fixedLength},
+          {"rs:long", &ColumnAttributes::isLong},
+          {"rs:maybenull", &ColumnAttributes::maybeNull},
+          {"rs:nullable", &ColumnAttributes::nullable},
+          {"rs:writeunknown", &ColumnAttributes::writeUnknown},
+          {"rs:autoincrement", &ColumnAttributes::autoIncrement},
+          {"rs:rowver", &ColumnAttributes::rowVersion},
+          {"rs:keycolumn", &ColumnAttributes::keyColumn},
+          {"rs:basecatalog", &ColumnAttributes::baseCatalog},
+          {"rs:basetable", &ColumnAttributes::baseTable},
+          {"rs:basecolumn", &ColumnAttributes::baseColumn},
+          {"rs:number", &ColumnAttributes::number},
+      };
+      for (const auto& [known, member] : kNames) {
+        if (std::strcmp(key, known) != 0) continue;
+        if (!(this->*member)) this->*member = value;   // the first of a repeated name, as a lookup finds
+        return;
+      }
+    });
+  }
+};
+
+QString text(const char* utf8) { return values::fromUtf8(QByteArrayView(utf8, static_cast<qsizetype>(std::strlen(utf8)))); }
+
+bool flagValue(const char* v) { return v && parseBoolean(v).value_or(false); }
+
+int intValue(const char* v) {
+  if (!v) return 0;
+  const std::string_view t = trimmed(v);
+  long long out = 0;
+  const auto r = std::from_chars(t.data(), t.data() + t.size(), out);
+  if (r.ec != std::errc()) return 0;
+  return static_cast<int>(std::clamp<long long>(out, 0, 2147483647));
+}
+
+ReadColumn readColumn(const xml::Node& at, bool rowsetUpdatable, int& number) {
   ReadColumn col;
   ColumnInfo& info = col.info;
-  const char* attrName = at.attributeUtf8("name");
+  const ColumnAttributes a(at);
+  const char* attrName = a.name;
   if (!attrName || !*attrName) throw Error(QStringLiteral("Rowset document: an s:AttributeType has no name"));
   col.attrName = QByteArray(attrName);
-  const auto realName = at.getAttribute("rs:name");
-  info.name = realName ? *realName : QString::fromUtf8(attrName);
+  info.name = text(a.realName ? a.realName : attrName);
+  number = intValue(a.number);
 
-  const xml::Node dt = childElement(at, "s:datatype");
+  const ColumnAttributes d(childElement(at, "s:datatype"));
   // Flags may sit on either element, depending on who wrote the document.
-  auto either = [&](QAnyStringView name) -> const char* {
-    if (dt)
-      if (const char* v = dt.attributeUtf8(name)) return v;
-    return at.attributeUtf8(name);
-  };
-  auto eitherFlag = [&](QAnyStringView name) {
-    const char* v = either(name);
-    return v && parseBoolean(v).value_or(false);
-  };
-  const std::string type = lower(either("dt:type"));
-  const std::string dbtype = lower(either("rs:dbtype"));
-  const char* maxLength = either("dt:maxLength");
+  auto either = [&](const char* ColumnAttributes::*member) { return d.*member ? d.*member : a.*member; };
+  const std::string type = lower(either(&ColumnAttributes::type));
+  const std::string dbtype = lower(either(&ColumnAttributes::dbtype));
+  const char* maxLength = either(&ColumnAttributes::maxLength);
   long long size = 0;
   if (maxLength) {
     const std::string_view t = trimmed(maxLength);
     std::from_chars(t.data(), t.data() + t.size(), size);
   }
   info.definedSize = static_cast<int>(std::clamp<long long>(size, 0, 2147483647));
-  info.precision = dt ? intAttr(dt, "rs:precision") : 0;
-  if (!info.precision) info.precision = intAttr(at, "rs:precision");
-  info.scale = dt ? intAttr(dt, "rs:scale") : 0;
-  if (!info.scale) info.scale = intAttr(at, "rs:scale");
-  info.fixedLength = eitherFlag("rs:fixedlength");
-  info.isLong = eitherFlag("rs:long");
-  const char* maybeNull = either("rs:maybenull");
+  info.precision = intValue(d.precision);
+  if (!info.precision) info.precision = intValue(a.precision);
+  info.scale = intValue(d.scale);
+  if (!info.scale) info.scale = intValue(a.scale);
+  info.fixedLength = flagValue(either(&ColumnAttributes::fixedLength));
+  info.isLong = flagValue(either(&ColumnAttributes::isLong));
+  const char* maybeNull = either(&ColumnAttributes::maybeNull);
   info.maybeNull = !maybeNull || parseBoolean(maybeNull).value_or(true);
-  info.nullable = eitherFlag("rs:nullable");
-  info.writeUnknown = flag(at, "rs:writeunknown");
-  info.autoIncrement = flag(at, "rs:autoincrement");
-  info.rowVersion = flag(at, "rs:rowver");
-  info.keyColumn = flag(at, "rs:keycolumn");
-  info.baseCatalog = at.getAttribute("rs:basecatalog").value_or(QString());
-  info.baseTable = at.getAttribute("rs:basetable").value_or(QString());
-  info.baseColumn = at.getAttribute("rs:basecolumn").value_or(QString());
+  info.nullable = flagValue(either(&ColumnAttributes::nullable));
+  info.writeUnknown = flagValue(a.writeUnknown);
+  info.autoIncrement = flagValue(a.autoIncrement);
+  info.rowVersion = flagValue(a.rowVersion);
+  info.keyColumn = flagValue(a.keyColumn);
+  info.baseCatalog = a.baseCatalog ? text(a.baseCatalog) : QString();
+  info.baseTable = a.baseTable ? text(a.baseTable) : QString();
+  info.baseColumn = a.baseColumn ? text(a.baseColumn) : QString();
   info.updatable = rowsetUpdatable || info.writeUnknown;
 
   if (info.rowVersion) {
@@ -340,8 +394,9 @@ void readRowsetXml(const xml::DomDocument& doc, CellRowset& out) {
   std::vector<int> numbers;
   for (xml::Node c = elementType.firstChild(); c; c = c.nextSibling()) {
     if (!isElement(c, "s:AttributeType")) continue;
-    columns.push_back(readColumn(c, updatable));
-    numbers.push_back(intAttr(c, "rs:number"));
+    int number = 0;
+    columns.push_back(readColumn(c, updatable, number));
+    numbers.push_back(number);
   }
   // Column order is rs:number's when every column has a distinct one.
   {

@@ -111,7 +111,11 @@ class SqliteDriver final : public Driver {
     // one that vanished must fail, not leave an empty database in its place.
     if (!memory && !options.create && !QFileInfo(path).isFile())
       throw Error(QStringLiteral("Cannot open the database \"%1\": the file does not exist.").arg(path));
-    const int flags = SQLITE_OPEN_READWRITE | (options.create || memory ? SQLITE_OPEN_CREATE : 0);
+    // A connection serves one thread at a time, as an ADO connection does:
+    // SQLite's lock around every call on it would only cost (it is taken
+    // hundreds of times for one statement's rows).
+    const int flags =
+        SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (options.create || memory ? SQLITE_OPEN_CREATE : 0);
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db_, flags, nullptr);
     if (rc != SQLITE_OK) {
       const QString message = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString::fromUtf8(sqlite3_errstr(rc));

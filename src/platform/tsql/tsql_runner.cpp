@@ -14,6 +14,8 @@
 
 #include <QHash>
 #include <climits>
+#include <vector>
+#include <cstring>
 #include <sqlite3.h>
 
 namespace tsql {
@@ -116,10 +118,14 @@ class SqliteEngine final : public RunEngine {
       raise(rc, statement);
     }
     const bool aligned = e.columnsComplete && int(e.columns.size()) == n;
+    const std::vector<DescribedColumn>& described = describedColumns(st, n);
     rs.columns.reserve(size_t(n));
     for (int k = 0; k < n; ++k) {
-      const QVariant sample = rc == SQLITE_ROW ? rawVariant(st, k) : QVariant();
-      db::ColumnInfo info = db::describeSqliteColumn(st, k, sample);
+      // A column of a declared type is described once; a computed one takes
+      // its type from this run's first value.
+      const DescribedColumn& known = described[size_t(k)];
+      db::ColumnInfo info =
+          known.declared ? known.info : db::describeSqliteColumn(st, k, rc == SQLITE_ROW ? rawVariant(st, k) : QVariant());
       if (aligned) {
         const OutputColumn& oc = e.columns[size_t(k)];
         info.name = oc.name;
@@ -141,6 +147,7 @@ class SqliteEngine final : public RunEngine {
   }
 
   void define(const QStringList& ddl, const QString& statement) override {
+    described_.clear();   // a table made again may key or null its columns otherwise
     if (ddl.size() == 1) {
       exec(ddl[0], statement);
       return;
@@ -176,6 +183,7 @@ class SqliteEngine final : public RunEngine {
                           const QString& schema, const QString& table, const QString& statement) override {
     (void)schema;
     (void)table;
+    described_.clear();
     long long inserted = 0;
     inSavepoint(statement, [&] {
       for (const QString& sql : create) exec(sql, statement);
@@ -193,6 +201,47 @@ class SqliteEngine final : public RunEngine {
   void clearStatements() {
     for (sqlite3_stmt* st : statements_) sqlite3_finalize(st);
     statements_.clear();
+    described_.clear();
+  }
+
+  // What SQLite says of a result column, and the description made of it.
+  struct DescribedColumn {
+    QByteArray name, declared_type, table, origin, database;
+    bool declared = false;
+    db::ColumnInfo info;   // when declared
+
+    static QByteArray text(const char* s) { return s ? QByteArray(s) : QByteArray(); }
+    static bool same(const QByteArray& known, const char* now) {
+      return now ? !known.isNull() && std::strcmp(known.constData(), now) == 0 : known.isNull();
+    }
+    bool matches(sqlite3_stmt* st, int k) const {
+      return same(name, sqlite3_column_name(st, k)) && same(declared_type, sqlite3_column_decltype(st, k)) &&
+             same(table, sqlite3_column_table_name(st, k)) && same(origin, sqlite3_column_origin_name(st, k)) &&
+             same(database, sqlite3_column_database_name(st, k));
+    }
+  };
+
+  // The descriptions of a prepared statement's columns, kept with it: the
+  // table metadata behind them costs more than reading a row. SQLite prepares
+  // a statement again after a change of the schema; a column that then reads
+  // differently is described again.
+  const std::vector<DescribedColumn>& describedColumns(sqlite3_stmt* st, int n) {
+    std::vector<DescribedColumn>& known = described_[st];
+    bool current = int(known.size()) == n;
+    for (int k = 0; current && k < n; ++k) current = known[size_t(k)].matches(st, k);
+    if (current) return known;
+    known.assign(size_t(n), DescribedColumn());
+    for (int k = 0; k < n; ++k) {
+      DescribedColumn& c = known[size_t(k)];
+      c.name = DescribedColumn::text(sqlite3_column_name(st, k));
+      c.declared_type = DescribedColumn::text(sqlite3_column_decltype(st, k));
+      c.table = DescribedColumn::text(sqlite3_column_table_name(st, k));
+      c.origin = DescribedColumn::text(sqlite3_column_origin_name(st, k));
+      c.database = DescribedColumn::text(sqlite3_column_database_name(st, k));
+      c.declared = !c.declared_type.isNull();
+      if (c.declared) c.info = db::describeSqliteColumn(st, k, QVariant());
+    }
+    return known;
   }
 
   // Prepared statement for `sql`, reset and unbound, kept for the next run.
@@ -259,6 +308,7 @@ class SqliteEngine final : public RunEngine {
 
   sqlite3* db_;
   QHash<QString, sqlite3_stmt*> statements_;
+  QHash<sqlite3_stmt*, std::vector<DescribedColumn>> described_;
 };
 
 }  // namespace

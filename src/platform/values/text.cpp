@@ -38,4 +38,12 @@ QByteArray toUtf8(QStringView text) {
   return text.toUtf8();
 }
 
+QString numbered(QStringView prefix, long long n) {
+  QString out;
+  out.reserve(prefix.size() + 20);
+  out.append(prefix);
+  out.append(QString::number(n));
+  return out;
+}
+
 }  // namespace values

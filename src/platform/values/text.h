@@ -29,4 +29,8 @@ qsizetype loneSurrogateAt(QStringView text);
 // values::Error naming its position and code rather than writing '?'.
 QByteArray toUtf8(QStringView text);
 
+// A numbered name: "cfree" and 3 give "cfree3". Column and parameter names are
+// made this way on every line of a long run, where arg() costs too much.
+QString numbered(QStringView prefix, long long n);
+
 }  // namespace values

@@ -154,16 +154,14 @@ void MaterialOutBuilder::writeOutCost() {
   // A line whose item does not load asks for no cost: no earlier item answers for it.
   inventory_.reset();
   step([&] {
-    if (!itemLoader_) throw std::runtime_error("No item loader.");
-    const QString code = nzResult("cinvcode").toString();
-    onDatabase([&] { return itemLoader_->Load(code, inventory_, 0, 0, QStringLiteral("W")); });
+    loadItem(nzResult("cinvcode").toString());
   });
   double dOutCost = 0;
   bool priced = false;
   step([&] {
     if (!inventory_ || !itemLoader_ || !ctx_.account) return;
     const lines::PricedItem item = buildsupport::pricedItemOf(inventory_, voucherHelper_.get());
-    buildsupport::LoaderPrices prices(*itemLoader_);
+    buildsupport::LoaderPrices& prices = loaderPrices();
     const QString warehouse = nzResult("cwhcode").toString();
     priced = onDatabase([&] {
       return lines::GetOutCostPrice(ctx_.iMode, *ctx_.account, warehouse, sWhValueStyle_, b_.rsBody, dOutCost, prices,

@@ -187,9 +187,7 @@ void TransferBuilder::writeSourceVoucher() {
 void TransferBuilder::writeCost() {
   // The out-cost price, looked up before the free items are written.
   step([&] {
-    if (!itemLoader_) throw std::runtime_error("No item loader.");
-    const QString code = nzResult("cinvcode").toString();
-    onDatabase([&] { return itemLoader_->Load(code, inventory_, 0, 0, QStringLiteral("W")); });
+    loadItem(nzResult("cinvcode").toString());
   });
   double price = 0;
   bool priced = false;
@@ -197,8 +195,7 @@ void TransferBuilder::writeCost() {
     QString warehouse;
     step([&] { warehouse = nzResult("cwhcode").toString(); });
     const lines::PricedItem item = buildsupport::pricedItemOf(inventory_, voucherHelper_.get());
-    buildsupport::LoaderPrices loaderPrices(*itemLoader_);
-    ReportingPrices prices(loaderPrices);
+    ReportingPrices prices(loaderPrices());
     auto failed = [&](const QString& why) {
       return VoucherRunError(
           QString::fromUtf16(u"%1的出库成本未能取得：%2。本次未生成任何单据。").arg(lineName(), why));

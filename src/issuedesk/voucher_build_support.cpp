@@ -86,25 +86,36 @@ std::optional<QVariant> StockRecordTables::unitCost(const db::Connection& connec
   return cost;
 }
 
+template <class Ask>
+QString LoaderPrices::answer(const QStringList& question, Ask&& ask) {
+  // Unit separators keep the parts of the question apart whatever they hold.
+  const QString key = question.join(QChar(0x1F));
+  const auto known = answers_.constFind(key);
+  if (known != answers_.constEnd()) return *known;
+  QString price;
+  ask(price);
+  answers_.insert(key, price);
+  return price;
+}
+
 QString LoaderPrices::GetValuationPrice(const QString& method, const QString& warehouse, const QString& itemCode,
                                         const QString& date) {
-  QString price;
-  loader_.GetValuationPrice(method, warehouse, itemCode, date, price);
-  return price;
+  return answer({QStringLiteral("valuation"), method, warehouse, itemCode, date},
+                [&](QString& price) { loader_.GetValuationPrice(method, warehouse, itemCode, date, price); });
 }
 
 QString LoaderPrices::GetValuationPriceByFree(const QString& method, const QString& warehouse,
                                               const QString& itemCode, const QString& date,
                                               const QStringList& freeKeys) {
-  QString price;
-  loader_.GetValuationPriceByFree(method, warehouse, itemCode, date, freeKeys, price);
-  return price;
+  return answer(QStringList{QStringLiteral("valuation by free"), method, warehouse, itemCode, date} + freeKeys,
+                [&](QString& price) {
+                  loader_.GetValuationPriceByFree(method, warehouse, itemCode, date, freeKeys, price);
+                });
 }
 
 QString LoaderPrices::GetPlannedPriceByFree(const QString& itemCode, const QStringList& freeKeys) {
-  QString price;
-  loader_.GetPlannedPriceByFree(itemCode, freeKeys, price);
-  return price;
+  return answer(QStringList{QStringLiteral("planned by free"), itemCode} + freeKeys,
+                [&](QString& price) { loader_.GetPlannedPriceByFree(itemCode, freeKeys, price); });
 }
 
 lines::PricedItem pricedItemOf(const std::shared_ptr<hostapi::Inventory>& item,

@@ -60,7 +60,8 @@ class StockRecordTables {
   std::optional<QHash<QString, QString>> tables_;   // by lower-cased name
 };
 
-// The item loader's prices as the out-cost price asks for them.
+// The item loader's prices as the out-cost price asks for them, each answer
+// kept for as long as the object lives (a builder keeps one per voucher).
 class LoaderPrices final : public lines::ItemPriceSource {
  public:
   explicit LoaderPrices(hostapi::InventoryPst& loader) : loader_(loader) {}
@@ -71,7 +72,11 @@ class LoaderPrices final : public lines::ItemPriceSource {
   QString GetPlannedPriceByFree(const QString& itemCode, const QStringList& freeKeys) override;
 
  private:
+  template <class Ask>
+  QString answer(const QStringList& question, Ask&& ask);
+
   hostapi::InventoryPst& loader_;
+  QHash<QString, QString> answers_;
 };
 
 // What the out-cost price reads of a loaded item.

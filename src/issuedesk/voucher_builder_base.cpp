@@ -167,11 +167,32 @@ void VoucherBuilderBase::fillBatchDates() {
   });
 }
 
+bool VoucherBuilderBase::loadItem(const QString& code) {
+  if (!itemLoader_) throw std::runtime_error("No item loader.");
+  const auto known = loadedItems_.constFind(code);
+  if (known != loadedItems_.constEnd()) {
+    inventory_ = known->second;
+    return known->first;
+  }
+  const bool loaded = onDatabase([&] { return itemLoader_->Load(code, inventory_, 0, 0, QStringLiteral("W")); });
+  loadedItems_.insert(code, {loaded, inventory_});
+  return loaded;
+}
+
+buildsupport::LoaderPrices& VoucherBuilderBase::loaderPrices() {
+  if (!itemLoader_) throw std::runtime_error("No item loader.");
+  if (!prices_) prices_.emplace(*itemLoader_);
+  return *prices_;
+}
+
 bool VoucherBuilderBase::demandTracked(const QString& itemCode) {
   if (inventory_ && inventory_->cInvCode() == itemCode) return inventory_->IsDemandTracked();
   if (!itemLoader_) return false;
-  std::shared_ptr<hostapi::Inventory> item;
-  if (!itemLoader_->Load(itemCode, item, 0, 0, QStringLiteral("W")) || !item) return false;
+  const std::shared_ptr<hostapi::Inventory> current = inventory_;
+  const bool loaded = loadItem(itemCode);
+  std::shared_ptr<hostapi::Inventory> item = inventory_;
+  inventory_ = current;
+  if (!loaded || !item) return false;
   return item->IsDemandTracked();
 }
 

@@ -125,6 +125,13 @@ class VoucherBuilderBase {
   static std::function<QVariant()> ofRdType(const std::shared_ptr<hostapi::VouchRdType>& service,
                                             QString (hostapi::VouchRdType::*member)() const);
 
+  // The item loader's item of that code into inventory_; Load's answer.
+  // Items and their prices stand still while a voucher is built (the run
+  // writes only when it saves one): each item is loaded, and each price
+  // asked for, once per voucher. Errors are not kept: the next line asks again.
+  bool loadItem(const QString& code);
+  buildsupport::LoaderPrices& loaderPrices();
+
   VoucherBuild& b_;
   VoucherBuildContext& ctx_;
   std::shared_ptr<hostapi::InventoryPst> itemLoader_;
@@ -136,6 +143,8 @@ class VoucherBuilderBase {
  private:
   RowAttributes bodyValues_, headValues_;           // the attributes of elemBody_, elemHead_
   QHash<QString, buildsupport::ItemPolicy> itemPolicies_;
+  QHash<QString, std::pair<bool, std::shared_ptr<hostapi::Inventory>>> loadedItems_;
+  std::optional<buildsupport::LoaderPrices> prices_;
   QHash<QString, QString> unitGroupUnits_;
   QHash<QString, bool> proxyWarehouses_;
 };

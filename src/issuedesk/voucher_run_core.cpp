@@ -191,7 +191,8 @@ struct VoucherRun::Run {
   QString sVouchType;
   bool bRedVoucher = false;
   QString sVtId;
-  xml::DomDocument headTemplate, bodyTemplate;
+  // The voucher templates, read once: each voucher starts from a copy.
+  db::Recordset headShape, bodyShape;
   xml::DomDocument headList, bodyList;   // keep the rows the dictionaries point at
   ListRowsByKey dictHeadRows, dictBodyRows;
   QStringList arrVouchIds;
@@ -246,8 +247,10 @@ VoucherRun::End VoucherRun::runSteps(Run& run) {
   {
     db::Connection templates;
     templates.Open(accountConnection);
-    run.headTemplate = templateDocument(templates, transfer ? QStringLiteral("TransM") : QStringLiteral("RecordOutQ"));
-    run.bodyTemplate = templateDocument(templates, transfer ? QStringLiteral("TransD") : QStringLiteral("recordoutsq"));
+    run.headShape = hostapi::hostHelper().DomToRecordset(
+        templateDocument(templates, transfer ? QStringLiteral("TransM") : QStringLiteral("RecordOutQ")));
+    run.bodyShape = hostapi::hostHelper().DomToRecordset(
+        templateDocument(templates, transfer ? QStringLiteral("TransD") : QStringLiteral("recordoutsq")));
     templates.Close();
   }
   const xml::DomDocument result = site_.resultDom();
@@ -328,8 +331,8 @@ void VoucherRun::saveGroup(Run& run, const VoucherGroup& group, const xml::NodeL
   for (int position : group.rows) data.appendChild(sortedRows.item(position));
 
   const hostapi::HostHelper& helper = hostapi::hostHelper();
-  db::Recordset rsHead = helper.DomToRecordset(run.headTemplate);
-  db::Recordset rsBody = helper.DomToRecordset(run.bodyTemplate);
+  db::Recordset rsHead = run.headShape.CopyWithoutRows();
+  db::Recordset rsBody = run.bodyShape.CopyWithoutRows();
   db::Recordset rsResult = helper.DomToRecordset(groupDocument);
   if (!site_.build) throw VoucherRunError(QStringLiteral("No voucher builder for this mode."));
   VoucherBuild build{rsResult, rsHead, rsBody, run.cnRun, run.sVtId, run.dictHeadRows, run.dictBodyRows};

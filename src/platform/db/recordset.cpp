@@ -698,6 +698,17 @@ Recordset Recordset::Clone() {
   return copy;
 }
 
+Recordset Recordset::CopyWithoutRows() const {
+  d_->requireOpen();
+  Recordset copy;
+  auto store = std::make_shared<RowStore>();
+  store->columns = d_->store->columns;
+  copy.d_->cursorType = adOpenStatic;
+  copy.d_->lockType = adLockBatchOptimistic;
+  copy.d_->adopt(std::move(store));
+  return copy;
+}
+
 // ---- Changes ---------------------------------------------------------------------------------
 
 void Recordset::AddNew() {

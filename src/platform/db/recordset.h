@@ -159,6 +159,9 @@ class Recordset {
             const QVariant& start = QVariant());
 
   Recordset Clone();
+  // A new disconnected recordset of the same columns and no rows, as opening
+  // this one's saved document without its rows would give.
+  Recordset CopyWithoutRows() const;
 
   // Adds a record at the end and makes it current; with fields and values,
   // sets them and updates at once.

@@ -94,15 +94,21 @@ void refuse(const char16_t* message, QVariant& bChanged) {
 
 QString fieldText(const QVariant& value) { return value.isNull() ? QString() : value.toString(); }
 
-// The names of the typed codes, joined by "," in the order the database
-// gives them; every code is a bound parameter.
-QString lookUpNames(const db::Connection& conn, const QString& sqlHead, const QStringList& codes) {
+// A name look-up: its statement up to "in (" and the key it is ordered by.
+struct NameQuery {
+  QString head;
+  QString order;
+};
+
+// The names of the typed codes, joined by "," in key order; every code is a
+// bound parameter.
+QString lookUpNames(const db::Connection& conn, const NameQuery& query, const QStringList& codes) {
   QStringList marks;
   for (qsizetype i = 0; i < codes.size(); ++i) marks << QStringLiteral("?");
   db::Command command;
   command.setActiveConnection(conn);
   command.setCommandType(db::adCmdText);
-  command.setCommandText(sqlHead + marks.join(QLatin1Char(',')) + QStringLiteral(")"));
+  command.setCommandText(query.head + marks.join(QLatin1Char(',')) + QStringLiteral(") order by ") + query.order);
   for (const QString& code : codes)
     command.Parameters().Append(
         command.CreateParameter(QString(), db::DataType::VarWChar, db::ParameterDirection::Input, 0, code));
@@ -115,15 +121,17 @@ QString lookUpNames(const db::Connection& conn, const QString& sqlHead, const QS
 
 struct NameLookup {
   QString key;
-  QString sqlHead;
+  NameQuery query;
   QString companion;
 };
 
 std::vector<NameLookup> nameLookupsOf(int mode) {
-  const QString departments = QStringLiteral("SELECT cDepName FROM Department where cDepCode in (");
-  const QString units =
-      QStringLiteral("select cComUnitName from ComputationUnit CU where bMainUnit = 1 and cComUnitCode in (");
-  const QString items = QStringLiteral("SELECT cInvName  FROM Inventory where cinvcode in (");
+  const NameQuery departments{QStringLiteral("SELECT cDepName FROM Department where cDepCode in ("),
+                              QStringLiteral("cDepCode")};
+  const NameQuery units{
+      QStringLiteral("select cComUnitName from ComputationUnit CU where bMainUnit = 1 and cComUnitCode in ("),
+      QStringLiteral("cComUnitCode")};
+  const NameQuery items{QStringLiteral("SELECT cInvName  FROM Inventory where cinvcode in ("), QStringLiteral("cinvcode")};
   const Roles r = rolesOf(mode);
   std::vector<NameLookup> out;
   if (outsourcing(mode)) {
@@ -232,7 +240,7 @@ void VoucherHeadCellCheck(HeaderRefContext& context, const QString& key, const Q
     const QStringList codes = TypedCodes(retValue);
     for (const NameLookup& lookup : nameLookupsOf(context.mode)) {
       if (key != lookup.key) continue;
-      const QString names = codes.isEmpty() ? QString() : lookUpNames(context.conn, lookup.sqlHead, codes);
+      const QString names = codes.isEmpty() ? QString() : lookUpNames(context.conn, lookup.query, codes);
       if (context.setHeaderText) context.setHeaderText(lookup.companion, names);
     }
     const Roles roles = rolesOf(context.mode);

@@ -11,6 +11,7 @@
 #include "hostapi/refer_client.h"
 #include "platform/db/recordset.h"
 #include "platform/ui/scripted_ui.h"
+#include "platform/values/quoting.h"
 
 #include <QTableWidget>
 
@@ -272,6 +273,12 @@ TEST_F(HeaderRefTest, TypedCodesFindTheirNamesWithBoundParameters) {
   for (; !rs.Eof(); rs.MoveNext()) deps.emplace_back(rs.Fields(0).Value().toString(), rs.Fields(1).Value().toString());
   ASSERT_GE(deps.size(), 2u);
   EXPECT_TRUE(check(1, "cdepcode", deps[0].first + ", " + deps[1].first));
+  EXPECT_EQ(fields["cdepname"], deps[0].second + "," + deps[1].second);
+  // Typed the other way round, with the first department written again (a
+  // server then keeps its row after the other's): still in code order.
+  context.conn.Execute(QStringLiteral("update Department set cDepName = cDepName where cDepCode = ") +
+                       values::sqlLiteral(deps[0].first));
+  EXPECT_TRUE(check(1, "cdepcode", deps[1].first + "," + deps[0].first));
   EXPECT_EQ(fields["cdepname"], deps[0].second + "," + deps[1].second);
   EXPECT_TRUE(check(0, "m_dept", deps[1].first + ",NOSUCH"));
   EXPECT_EQ(fields["m_deptname"], deps[1].second);

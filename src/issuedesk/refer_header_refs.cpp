@@ -31,19 +31,23 @@ Roles rolesOf(int mode) {
   return {QStringLiteral("invcode"), QStringLiteral("invname"), QStringLiteral("m_invcode"), QStringLiteral("m_invname")};
 }
 
+// A picker shows its rows as they come: each list asks for its key order.
 QString inventorySql(const QString& rights, bool spaced) {
-  if (rights.isEmpty()) return QStringLiteral(" SELECT cInvName,cInvCode  FROM Inventory ");
+  if (rights.isEmpty()) return QStringLiteral(" SELECT cInvName,cInvCode  FROM Inventory  order by cInvCode");
   return QStringLiteral(" SELECT cInvName,cInvCode  FROM Inventory  where ") +
-         (spaced ? QStringLiteral("iId IN (") : QStringLiteral("iId IN(")) + rights + QStringLiteral(")");
+         (spaced ? QStringLiteral("iId IN (") : QStringLiteral("iId IN(")) + rights +
+         QStringLiteral(") order by cInvCode");
 }
 
 QString departmentSql(const QString& rights) {
-  if (rights.isEmpty()) return QStringLiteral(" SELECT cDepCode,cDepName FROM Department where bdepend = '1'");
+  if (rights.isEmpty())
+    return QStringLiteral(" SELECT cDepCode,cDepName FROM Department where bdepend = '1' order by cDepCode");
   return QStringLiteral(" SELECT cDepCode,cDepName FROM Department where bdepend = '1' and ") +
-         QStringLiteral("(cDepCode in (") + rights + QStringLiteral("))");
+         QStringLiteral("(cDepCode in (") + rights + QStringLiteral(")) order by cDepCode");
 }
 
-const QString kUnitSql = QStringLiteral("select cComUnitCode, cComUnitName from ComputationUnit CU where bMainUnit = 1");
+const QString kUnitSql =
+    QStringLiteral("select cComUnitCode, cComUnitName from ComputationUnit CU where bMainUnit = 1 order by cComUnitCode");
 
 // The item number of a free or user-defined item key: two digits for the
 // tenth item, else the last character.
@@ -52,7 +56,7 @@ QString itemNumber(const QString& key, const QString& tenthKey) { return key == 
 QString userDefineSql(const QString& item) {
   return QStringLiteral("SELECT cValue, cAlias FROM UserDefine  WHERE UserDefine.cId = (SELECT cId FROM UserDef WHERE "
                         "UserDef.cClass + UserDef.cItem = ") +
-         values::sqlLiteral(item) + QStringLiteral(")");
+         values::sqlLiteral(item) + QStringLiteral(") order by cValue");
 }
 
 HeaderPicker departments(const QString& rights, const QString& companion) {
@@ -67,7 +71,7 @@ HeaderPicker items(const QString& rights, bool spaced, const QString& companion)
           true, QStringLiteral("cInvCode"), QStringLiteral("cInvName"), companion};
 }
 HeaderPicker itemStandards() {
-  return {false, {}, QStringLiteral(" SELECT cInvName,cInvCode,cInvStd FROM Inventory "),
+  return {false, {}, QStringLiteral(" SELECT cInvName,cInvCode,cInvStd FROM Inventory  order by cInvCode"),
           QStringLiteral("材料名称,材料编码,规格型号"), QStringLiteral("3000,2000,2000"), false, QStringLiteral("cInvStd"), {},
           {}};
 }
@@ -171,7 +175,7 @@ std::optional<HeaderPicker> HeaderPickerOf(int mode, const QString& key, const Q
   if (outsourcing(mode)) {
     if (key == QLatin1String("cdepcode")) return departments(departmentRights, QStringLiteral("cdepname"));
     if (key == QLatin1String("ccode"))
-      return orders(QStringLiteral(" SELECT cCode FROM OM_MOMain"), QStringLiteral("委外订单号"), QStringLiteral("cCode"));
+      return orders(QStringLiteral(" SELECT cCode FROM OM_MOMain order by MOID"), QStringLiteral("委外订单号"), QStringLiteral("cCode"));
     if (key == QLatin1String("cinvcode")) return items(inventoryRights, false, QStringLiteral("cinvname"));
     if (key == QLatin1String("m_cinvcode")) return items(inventoryRights, false, QStringLiteral("m_cinvname"));
     if (key == QLatin1String("cinvstd")) return itemStandards();
@@ -185,7 +189,7 @@ std::optional<HeaderPicker> HeaderPickerOf(int mode, const QString& key, const Q
   if (key == QLatin1String("mdept")) return departments(departmentRights, QStringLiteral("DeptName"));
   if (key == QLatin1String("m_dept")) return departments(departmentRights, QStringLiteral("m_deptname"));
   if (key == QLatin1String("mocode"))
-    return orders(QStringLiteral(" SELECT MoCode FROM mom_order"), QStringLiteral("生产订单号"), QStringLiteral("MoCode"));
+    return orders(QStringLiteral(" SELECT MoCode FROM mom_order order by MoId"), QStringLiteral("生产订单号"), QStringLiteral("MoCode"));
   if (key == QLatin1String("invcode")) return items(inventoryRights, false, QStringLiteral("invname"));
   if (key == QLatin1String("m_invcode")) return items(inventoryRights, true, QStringLiteral("m_invname"));
   if (key == QLatin1String("invstd")) return itemStandards();

@@ -38,15 +38,15 @@ struct PickerCase {
   bool tree;
 };
 
-const char kDeps[] = " SELECT cDepCode,cDepName FROM Department where bdepend = '1'";
-const char kInv[] = " SELECT cInvName,cInvCode  FROM Inventory ";
-const char kUnits[] = "select cComUnitCode, cComUnitName from ComputationUnit CU where bMainUnit = 1";
-const char kStd[] = " SELECT cInvName,cInvCode,cInvStd FROM Inventory ";
+const char kDeps[] = " SELECT cDepCode,cDepName FROM Department where bdepend = '1' order by cDepCode";
+const char kInv[] = " SELECT cInvName,cInvCode  FROM Inventory  order by cInvCode";
+const char kUnits[] = "select cComUnitCode, cComUnitName from ComputationUnit CU where bMainUnit = 1 order by cComUnitCode";
+const char kStd[] = " SELECT cInvName,cInvCode,cInvStd FROM Inventory  order by cInvCode";
 
 TEST(HeaderPickerTest, PickersPerKeyAndMode) {
   const PickerCase cases[] = {
       {1, "cdepcode", kDeps, "部门编码,部门名称", true, "cDepCode", "cDepName", "cdepname", false},
-      {3, "ccode", " SELECT cCode FROM OM_MOMain", "委外订单号", true, "cCode", "", "", false},
+      {3, "ccode", " SELECT cCode FROM OM_MOMain order by MOID", "委外订单号", true, "cCode", "", "", false},
       {1, "cinvcode", kInv, "", true, "cInvCode", "cInvName", "cinvname", true},
       {3, "m_cinvcode", kInv, "", true, "cInvCode", "cInvName", "m_cinvname", true},
       {1, "cinvstd", kStd, "材料名称,材料编码,规格型号", false, "cInvStd", "", "", false},
@@ -54,7 +54,7 @@ TEST(HeaderPickerTest, PickersPerKeyAndMode) {
       {1, "cinvm_unit", kUnits, "主计量单位,主计量单位编码", false, "cComUnitName", "cComUnitCode", "ccomunitcode", false},
       {0, "mdept", kDeps, "部门编码,部门名称", true, "cDepCode", "cDepName", "DeptName", false},
       {2, "m_dept", kDeps, "部门编码,部门名称", true, "cDepCode", "cDepName", "m_deptname", false},
-      {0, "mocode", " SELECT MoCode FROM mom_order", "生产订单号", true, "MoCode", "", "", false},
+      {0, "mocode", " SELECT MoCode FROM mom_order order by MoId", "生产订单号", true, "MoCode", "", "", false},
       {0, "invcode", kInv, "", true, "cInvCode", "cInvName", "invname", true},
       {2, "m_invcode", kInv, "", true, "cInvCode", "cInvName", "m_invname", true},
       {0, "invstd", kStd, "材料名称,材料编码,规格型号", false, "cInvStd", "", "", false},
@@ -88,10 +88,12 @@ TEST(HeaderPickerTest, PickersPerKeyAndMode) {
 }
 
 TEST(HeaderPickerTest, RightsNarrowInventoryAndDepartments) {
-  EXPECT_EQ(HeaderPickerOf(1, "cinvcode", "1,2", "N'01'")->sql, " SELECT cInvName,cInvCode  FROM Inventory  where iId IN(1,2)");
-  EXPECT_EQ(HeaderPickerOf(0, "m_invcode", "1,2", "")->sql, " SELECT cInvName,cInvCode  FROM Inventory  where iId IN (1,2)");
+  EXPECT_EQ(HeaderPickerOf(1, "cinvcode", "1,2", "N'01'")->sql,
+            " SELECT cInvName,cInvCode  FROM Inventory  where iId IN(1,2) order by cInvCode");
+  EXPECT_EQ(HeaderPickerOf(0, "m_invcode", "1,2", "")->sql,
+            " SELECT cInvName,cInvCode  FROM Inventory  where iId IN (1,2) order by cInvCode");
   EXPECT_EQ(HeaderPickerOf(0, "mdept", "", "N'01',N'03'")->sql,
-            " SELECT cDepCode,cDepName FROM Department where bdepend = '1' and (cDepCode in (N'01',N'03'))");
+            " SELECT cDepCode,cDepName FROM Department where bdepend = '1' and (cDepCode in (N'01',N'03')) order by cDepCode");
   // The item-standard picker takes no rights.
   EXPECT_EQ(HeaderPickerOf(1, "cinvstd", "1,2", "")->sql, kStd);
 }
@@ -116,7 +118,8 @@ TEST(HeaderPickerTest, FreeAndUserDefinedItemNumbers) {
     SCOPED_TRACE(c.key);
     const std::optional<HeaderPicker> p = HeaderPickerOf(c.mode, c.key, "", "");
     ASSERT_TRUE(p.has_value());
-    EXPECT_TRUE(p->sql.endsWith(QStringLiteral("UserDef.cClass + UserDef.cItem = N'%1')").arg(c.item))) << p->sql.toStdString();
+    EXPECT_TRUE(p->sql.endsWith(QStringLiteral("UserDef.cClass + UserDef.cItem = N'%1') order by cValue").arg(c.item)))
+        << p->sql.toStdString();
     EXPECT_EQ(p->captions, QString(c.captions));
     EXPECT_EQ(p->valueField, "cValue");
     EXPECT_TRUE(p->several);

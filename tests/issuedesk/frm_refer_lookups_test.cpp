@@ -172,7 +172,8 @@ TEST_F(ReferLookupsTest, ResultLinesOfThisInstanceWithTheOutsourcingRenames) {
 }
 
 // A server keeps an updated row where it has room, not where it was: the
-// first line, changed after the others were written, must still lead.
+// first line, moved out of the run and back after the others were written,
+// must still lead.
 TEST_F(ReferLookupsTest, ResultLinesComeInTheOrderTheyWereWrittenAfterAnUpdate) {
   issuedesk::frmRefer* form = open("ST02110301");
   ASSERT_NE(form, nullptr);
@@ -180,9 +181,10 @@ TEST_F(ReferLookupsTest, ResultLinesComeInTheOrderTheyWereWrittenAfterAnUpdate) 
   for (const QString& code : written)
     exec(QStringLiteral("insert into MaterialRecordOutList (userid, cinvcode) values (?, ?)"),
          {session().g_sInstanceId, code});
-  exec(QStringLiteral("update MaterialRecordOutList set cinvname = N'changed' where userid = ? and cinvcode = N'R1'"),
+  exec(QStringLiteral("update MaterialRecordOutList set userid = N'moved out' where userid = ? and cinvcode = N'R1'"),
        {session().g_sInstanceId});
-  session().g_oRefer->setColSetSqlResult(QStringLiteral("cinvcode,cinvname"));
+  exec(QStringLiteral("update MaterialRecordOutList set userid = ? where userid = N'moved out'"), {session().g_sInstanceId});
+  session().g_oRefer->setColSetSqlResult(QStringLiteral("cinvcode"));
   const xml::NodeList rows = form->GetDataResult().selectNodes(QStringLiteral("//rs:data/z:row"));
   QStringList read;
   for (int i = 0; i < rows.length(); ++i) read << rows.item(i).getAttribute(u"cinvcode").value_or(QString());

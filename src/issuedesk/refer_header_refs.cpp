@@ -46,8 +46,8 @@ QString departmentSql(const QString& rights) {
          QStringLiteral("(cDepCode in (") + rights + QStringLiteral(")) order by cDepCode");
 }
 
-const QString kUnitSql =
-    QStringLiteral("select cComUnitCode, cComUnitName from ComputationUnit CU where bMainUnit = 1 order by cComUnitCode");
+const QString kUnitSql = QStringLiteral(
+    "select cComUnitCode, cComUnitName from ComputationUnit CU where bMainUnit = 1 order by cComUnitCode");
 
 // The item number of a free or user-defined item key: two digits for the
 // tenth item, else the last character.
@@ -135,7 +135,8 @@ std::vector<NameLookup> nameLookupsOf(int mode) {
   const NameQuery units{
       QStringLiteral("select cComUnitName from ComputationUnit CU where bMainUnit = 1 and cComUnitCode in ("),
       QStringLiteral("cComUnitCode")};
-  const NameQuery items{QStringLiteral("SELECT cInvName  FROM Inventory where cinvcode in ("), QStringLiteral("cinvcode")};
+  const NameQuery items{QStringLiteral("SELECT cInvName  FROM Inventory where cinvcode in ("),
+                        QStringLiteral("cinvcode")};
   const Roles r = rolesOf(mode);
   std::vector<NameLookup> out;
   if (outsourcing(mode)) {
@@ -175,7 +176,8 @@ std::optional<HeaderPicker> HeaderPickerOf(int mode, const QString& key, const Q
   if (outsourcing(mode)) {
     if (key == QLatin1String("cdepcode")) return departments(departmentRights, QStringLiteral("cdepname"));
     if (key == QLatin1String("ccode"))
-      return orders(QStringLiteral(" SELECT cCode FROM OM_MOMain order by MOID"), QStringLiteral("委外订单号"), QStringLiteral("cCode"));
+      return orders(QStringLiteral(" SELECT cCode FROM OM_MOMain order by MOID"), QStringLiteral("委外订单号"),
+                    QStringLiteral("cCode"));
     if (key == QLatin1String("cinvcode")) return items(inventoryRights, false, QStringLiteral("cinvname"));
     if (key == QLatin1String("m_cinvcode")) return items(inventoryRights, false, QStringLiteral("m_cinvname"));
     if (key == QLatin1String("cinvstd")) return itemStandards();
@@ -189,7 +191,8 @@ std::optional<HeaderPicker> HeaderPickerOf(int mode, const QString& key, const Q
   if (key == QLatin1String("mdept")) return departments(departmentRights, QStringLiteral("DeptName"));
   if (key == QLatin1String("m_dept")) return departments(departmentRights, QStringLiteral("m_deptname"));
   if (key == QLatin1String("mocode"))
-    return orders(QStringLiteral(" SELECT MoCode FROM mom_order order by MoId"), QStringLiteral("生产订单号"), QStringLiteral("MoCode"));
+    return orders(QStringLiteral(" SELECT MoCode FROM mom_order order by MoId"), QStringLiteral("生产订单号"),
+                  QStringLiteral("MoCode"));
   if (key == QLatin1String("invcode")) return items(inventoryRights, false, QStringLiteral("invname"));
   if (key == QLatin1String("m_invcode")) return items(inventoryRights, true, QStringLiteral("m_invname"));
   if (key == QLatin1String("invstd")) return itemStandards();

@@ -63,8 +63,8 @@ Outcome warehouseRule(const QString& column, LineCells& line, QVariant& newValue
       context.conn, QStringLiteral(" select cwhcode,cwhname from Warehouse where (cwhcode = ?)") + limit, {typed});
   if (rs.Eof())
     rs = boundQuery(context.conn,
-                    QStringLiteral(" select cwhcode,cwhname from Warehouse where (cwhname = ? or cwhcode = ?)") + limit +
-                        QStringLiteral(" order by cwhcode"),
+                    QStringLiteral(" select cwhcode,cwhname from Warehouse where (cwhname = ? or cwhcode = ?)") +
+                        limit + QStringLiteral(" order by cwhcode"),
                     {typed, typed});
   if (rs.Eof())
     return Outcome::refuse(receiving ? QStringLiteral("录入的转入仓库无效！") : QStringLiteral("录入的出库仓库无效！"));
@@ -124,7 +124,8 @@ Outcome storekeeperRule(LineCells& line, QVariant& newValue, const RuleContext& 
     return Outcome::accept();
   }
   db::Recordset rs = boundQuery(
-      context.conn, QStringLiteral(" select * from Person where cpersoncode =? or cpersonname = ? order by cpersoncode"),
+      context.conn,
+      QStringLiteral(" select * from Person where cpersoncode =? or cpersonname = ? order by cpersoncode"),
       {typed, typed});
   if (rs.Eof()) return Outcome::refuse(QStringLiteral("录入的库管员编码无效！"));
   newValue = field(rs, QStringLiteral("cpersoncode"));

@@ -183,7 +183,8 @@ TEST_F(ReferLookupsTest, ResultLinesComeInTheOrderTheyWereWrittenAfterAnUpdate) 
          {session().g_sInstanceId, code});
   exec(QStringLiteral("update MaterialRecordOutList set userid = N'moved out' where userid = ? and cinvcode = N'R1'"),
        {session().g_sInstanceId});
-  exec(QStringLiteral("update MaterialRecordOutList set userid = ? where userid = N'moved out'"), {session().g_sInstanceId});
+  exec(QStringLiteral("update MaterialRecordOutList set userid = ? where userid = N'moved out'"),
+       {session().g_sInstanceId});
   session().g_oRefer->setColSetSqlResult(QStringLiteral("cinvcode"));
   const xml::NodeList rows = form->GetDataResult().selectNodes(QStringLiteral("//rs:data/z:row"));
   QStringList read;

@@ -40,7 +40,8 @@ struct PickerCase {
 
 const char kDeps[] = " SELECT cDepCode,cDepName FROM Department where bdepend = '1' order by cDepCode";
 const char kInv[] = " SELECT cInvName,cInvCode  FROM Inventory  order by cInvCode";
-const char kUnits[] = "select cComUnitCode, cComUnitName from ComputationUnit CU where bMainUnit = 1 order by cComUnitCode";
+const char kUnits[] =
+    "select cComUnitCode, cComUnitName from ComputationUnit CU where bMainUnit = 1 order by cComUnitCode";
 const char kStd[] = " SELECT cInvName,cInvCode,cInvStd FROM Inventory  order by cInvCode";
 
 TEST(HeaderPickerTest, PickersPerKeyAndMode) {
@@ -93,7 +94,8 @@ TEST(HeaderPickerTest, RightsNarrowInventoryAndDepartments) {
   EXPECT_EQ(HeaderPickerOf(0, "m_invcode", "1,2", "")->sql,
             " SELECT cInvName,cInvCode  FROM Inventory  where iId IN (1,2) order by cInvCode");
   EXPECT_EQ(HeaderPickerOf(0, "mdept", "", "N'01',N'03'")->sql,
-            " SELECT cDepCode,cDepName FROM Department where bdepend = '1' and (cDepCode in (N'01',N'03')) order by cDepCode");
+            " SELECT cDepCode,cDepName FROM Department where bdepend = '1' and (cDepCode in (N'01',N'03')) "
+            "order by cDepCode");
   // The item-standard picker takes no rights.
   EXPECT_EQ(HeaderPickerOf(1, "cinvstd", "1,2", "")->sql, kStd);
 }

@@ -143,7 +143,8 @@ xml::DomDocument GetDataResult(int mode) {
   if (!refer) throw std::runtime_error("No refer object is open.");
   const QString list = resultSelectList(refer->ColSetSqlResult(), mode);
   db::Recordset rs = query(refer->conn(),
-                           QStringLiteral("select ") + list + QStringLiteral(" from MaterialRecordOutList where userid = ?"),
+                           QStringLiteral("select ") + list +
+                               QStringLiteral(" from MaterialRecordOutList where userid = ? order by autoid"),
                            {session().g_sInstanceId});
   xml::DomDocument document = hostapi::hostHelper().RecordsetToDom(rs);
   if (rs.State() == db::adStateOpen) rs.Close();

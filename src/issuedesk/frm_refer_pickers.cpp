@@ -97,8 +97,8 @@ void keeperPicker(PickerContext& context, resultlines::LineCells& row, QVariant&
   long reserved = 0;
   if (!step([&] {
         ready = client->StrRefInit(context.login, false, QStringLiteral("select cDepCode,cDepName from Department "),
-                                   QStringLiteral("select * from Person"), QString(), QStringLiteral("Person"), 0, 0,
-                                   reserved, 0);
+                                   QStringLiteral("select * from Person order by cPersonCode"), QString(),
+                                   QStringLiteral("Person"), 0, 0, reserved, 0);
       }) ||
       !ready)
     return;
@@ -254,6 +254,8 @@ std::optional<ListPicker> listPickerOf(const QString& column, const QString& rig
   if (column == QLatin1String("cdepname")) {
     QString sql = QStringLiteral(" select cdepcode,cdepname from Department where bDepEnd = 1 ");
     if (limited) sql += QStringLiteral(" and ") + QStringLiteral("cDepCode IN (") + rights + QStringLiteral(") ");
+    // A picker shows its rows as they come: in key order, as the warehouses'.
+    sql += QStringLiteral(" order by cdepcode");
     return ListPicker{sql, QStringLiteral("领料部门编码,领料部门"), QStringLiteral("cdepcode"), QStringLiteral("cDepCode"),
                       QStringLiteral("cDepName")};
   }
@@ -273,6 +275,7 @@ std::optional<ListPicker> listPickerOf(const QString& column, const QString& rig
     QString sql = in ? QStringLiteral("select crdcode,crdname from Rd_Style where bRdFlag = 1 and bRdEnd = 1")
                      : QStringLiteral("select crdcode,crdname from Rd_Style where bRdFlag = 0 and bRdEnd = 1");
     if (limited) sql += QStringLiteral(" and  crdcode in ( ") + rights + QStringLiteral(" )");
+    sql += QStringLiteral(" order by crdcode");
     return ListPicker{sql, in ? QStringLiteral("入库类别编码,入库类别") : QStringLiteral("出库类别编码,出库类别"),
                       in ? QStringLiteral("crdcode1") : QStringLiteral("crdcode"), QStringLiteral("crdcode"),
                       QStringLiteral("crdname")};
@@ -280,6 +283,7 @@ std::optional<ListPicker> listPickerOf(const QString& column, const QString& rig
   if (column == QLatin1String("cvenname")) {
     QString sql = QStringLiteral(" select cvencode,cvenname from vendor with (nolock) ");
     if (limited) sql += QStringLiteral(" where  iid in (") + rights + QStringLiteral(") ");
+    sql += QStringLiteral(" order by cvencode");
     return ListPicker{sql, QStringLiteral("供应商编码,供应商"), QStringLiteral("cbvencode"), QStringLiteral("cvencode"),
                       QStringLiteral("cVenName")};
   }

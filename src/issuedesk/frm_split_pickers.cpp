@@ -54,7 +54,8 @@ QString warehouseSql(const QString& rights) {
 QString styleSql(int flag, const QString& rights) {
   QString sql = QStringLiteral("select crdcode,crdname from Rd_Style where bRdFlag = %1 and bRdEnd = 1").arg(flag);
   if (!rights.isEmpty()) sql += QStringLiteral(" and  crdcode in ( ") + rights + QStringLiteral(" )");
-  return sql;
+  // A picker shows its rows as they come: in key order, as the warehouses'.
+  return sql + QStringLiteral(" order by crdcode");
 }
 
 const std::vector<SimplePicker>& simplePickers() {
@@ -63,7 +64,7 @@ const std::vector<SimplePicker>& simplePickers() {
        [](const QString& r) {
          QString sql = QStringLiteral(" select cdepcode,cdepname from Department where bDepEnd = 1");
          if (!r.isEmpty()) sql += QStringLiteral(" and cDepCode IN (") + r + QStringLiteral(") ");
-         return sql;
+         return sql + QStringLiteral(" order by cdepcode");
        },
        u"领料部门编码,领料部门", "cdepcode", "cDepCode", "cDepName"},
       {"cwhname1", warehouseSql, u"仓库编码,仓库名称", "cwhcode1", "cwhcode", "cwhname"},
@@ -149,8 +150,8 @@ void SplitForm::pickInto(QString& retValue, int row, const QString& column) {
       auto client = referClient();
       long reserved = 1;
       if (!client->StrRefInit(login, false, QStringLiteral("select cDepCode,cDepName from Department "),
-                              QStringLiteral("select * from Person"), QString(), QStringLiteral("Person"), 0, 1,
-                              reserved, 1))
+                              QStringLiteral("select * from Person order by cPersonCode"), QString(),
+                              QStringLiteral("Person"), 0, 1, reserved, 1))
         return;
       client->Show();
       chosen = client->recmx();

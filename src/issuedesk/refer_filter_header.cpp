@@ -133,7 +133,9 @@ WarehouseEntry CheckWarehouseEntry(const db::Connection& conn, const QString& bo
   for (const QString& typed : boxText.split(QLatin1Char(','))) {
     const QString part = typed.trimmed();
     if (!allowed.contains(QLatin1Char(',') + part + QLatin1Char(','), Qt::CaseInsensitive)) return WarehouseEntry{};
-    db::Recordset rs = runBound(conn, QStringLiteral("select cwhname,cwhcode from Warehouse where cwhcode = ? or cwhname = ?"),
+    db::Recordset rs = runBound(conn,
+                                QStringLiteral("select cwhname,cwhcode from Warehouse where cwhcode = ? or cwhname = ? "
+                                               "order by cwhcode"),
                                 {part, part});
     if (rs.State() != db::adStateOpen) continue;
     for (; !rs.Eof(); rs.MoveNext()) {

@@ -31,19 +31,23 @@ Roles rolesOf(int mode) {
   return {QStringLiteral("invcode"), QStringLiteral("invname"), QStringLiteral("m_invcode"), QStringLiteral("m_invname")};
 }
 
+// A picker shows its rows as they come: each list asks for its key order.
 QString inventorySql(const QString& rights, bool spaced) {
-  if (rights.isEmpty()) return QStringLiteral(" SELECT cInvName,cInvCode  FROM Inventory ");
+  if (rights.isEmpty()) return QStringLiteral(" SELECT cInvName,cInvCode  FROM Inventory  order by cInvCode");
   return QStringLiteral(" SELECT cInvName,cInvCode  FROM Inventory  where ") +
-         (spaced ? QStringLiteral("iId IN (") : QStringLiteral("iId IN(")) + rights + QStringLiteral(")");
+         (spaced ? QStringLiteral("iId IN (") : QStringLiteral("iId IN(")) + rights +
+         QStringLiteral(") order by cInvCode");
 }
 
 QString departmentSql(const QString& rights) {
-  if (rights.isEmpty()) return QStringLiteral(" SELECT cDepCode,cDepName FROM Department where bdepend = '1'");
+  if (rights.isEmpty())
+    return QStringLiteral(" SELECT cDepCode,cDepName FROM Department where bdepend = '1' order by cDepCode");
   return QStringLiteral(" SELECT cDepCode,cDepName FROM Department where bdepend = '1' and ") +
-         QStringLiteral("(cDepCode in (") + rights + QStringLiteral("))");
+         QStringLiteral("(cDepCode in (") + rights + QStringLiteral(")) order by cDepCode");
 }
 
-const QString kUnitSql = QStringLiteral("select cComUnitCode, cComUnitName from ComputationUnit CU where bMainUnit = 1");
+const QString kUnitSql = QStringLiteral(
+    "select cComUnitCode, cComUnitName from ComputationUnit CU where bMainUnit = 1 order by cComUnitCode");
 
 // The item number of a free or user-defined item key: two digits for the
 // tenth item, else the last character.
@@ -52,7 +56,7 @@ QString itemNumber(const QString& key, const QString& tenthKey) { return key == 
 QString userDefineSql(const QString& item) {
   return QStringLiteral("SELECT cValue, cAlias FROM UserDefine  WHERE UserDefine.cId = (SELECT cId FROM UserDef WHERE "
                         "UserDef.cClass + UserDef.cItem = ") +
-         values::sqlLiteral(item) + QStringLiteral(")");
+         values::sqlLiteral(item) + QStringLiteral(") order by cValue");
 }
 
 HeaderPicker departments(const QString& rights, const QString& companion) {
@@ -67,7 +71,7 @@ HeaderPicker items(const QString& rights, bool spaced, const QString& companion)
           true, QStringLiteral("cInvCode"), QStringLiteral("cInvName"), companion};
 }
 HeaderPicker itemStandards() {
-  return {false, {}, QStringLiteral(" SELECT cInvName,cInvCode,cInvStd FROM Inventory "),
+  return {false, {}, QStringLiteral(" SELECT cInvName,cInvCode,cInvStd FROM Inventory  order by cInvCode"),
           QStringLiteral("材料名称,材料编码,规格型号"), QStringLiteral("3000,2000,2000"), false, QStringLiteral("cInvStd"), {},
           {}};
 }
@@ -94,15 +98,21 @@ void refuse(const char16_t* message, QVariant& bChanged) {
 
 QString fieldText(const QVariant& value) { return value.isNull() ? QString() : value.toString(); }
 
-// The names of the typed codes, joined by "," in the order the database
-// gives them; every code is a bound parameter.
-QString lookUpNames(const db::Connection& conn, const QString& sqlHead, const QStringList& codes) {
+// A name look-up: its statement up to "in (" and the key it is ordered by.
+struct NameQuery {
+  QString head;
+  QString order;
+};
+
+// The names of the typed codes, joined by "," in key order; every code is a
+// bound parameter.
+QString lookUpNames(const db::Connection& conn, const NameQuery& query, const QStringList& codes) {
   QStringList marks;
   for (qsizetype i = 0; i < codes.size(); ++i) marks << QStringLiteral("?");
   db::Command command;
   command.setActiveConnection(conn);
   command.setCommandType(db::adCmdText);
-  command.setCommandText(sqlHead + marks.join(QLatin1Char(',')) + QStringLiteral(")"));
+  command.setCommandText(query.head + marks.join(QLatin1Char(',')) + QStringLiteral(") order by ") + query.order);
   for (const QString& code : codes)
     command.Parameters().Append(
         command.CreateParameter(QString(), db::DataType::VarWChar, db::ParameterDirection::Input, 0, code));
@@ -115,15 +125,18 @@ QString lookUpNames(const db::Connection& conn, const QString& sqlHead, const QS
 
 struct NameLookup {
   QString key;
-  QString sqlHead;
+  NameQuery query;
   QString companion;
 };
 
 std::vector<NameLookup> nameLookupsOf(int mode) {
-  const QString departments = QStringLiteral("SELECT cDepName FROM Department where cDepCode in (");
-  const QString units =
-      QStringLiteral("select cComUnitName from ComputationUnit CU where bMainUnit = 1 and cComUnitCode in (");
-  const QString items = QStringLiteral("SELECT cInvName  FROM Inventory where cinvcode in (");
+  const NameQuery departments{QStringLiteral("SELECT cDepName FROM Department where cDepCode in ("),
+                              QStringLiteral("cDepCode")};
+  const NameQuery units{
+      QStringLiteral("select cComUnitName from ComputationUnit CU where bMainUnit = 1 and cComUnitCode in ("),
+      QStringLiteral("cComUnitCode")};
+  const NameQuery items{QStringLiteral("SELECT cInvName  FROM Inventory where cinvcode in ("),
+                        QStringLiteral("cinvcode")};
   const Roles r = rolesOf(mode);
   std::vector<NameLookup> out;
   if (outsourcing(mode)) {
@@ -163,7 +176,8 @@ std::optional<HeaderPicker> HeaderPickerOf(int mode, const QString& key, const Q
   if (outsourcing(mode)) {
     if (key == QLatin1String("cdepcode")) return departments(departmentRights, QStringLiteral("cdepname"));
     if (key == QLatin1String("ccode"))
-      return orders(QStringLiteral(" SELECT cCode FROM OM_MOMain"), QStringLiteral("委外订单号"), QStringLiteral("cCode"));
+      return orders(QStringLiteral(" SELECT cCode FROM OM_MOMain order by MOID"), QStringLiteral("委外订单号"),
+                    QStringLiteral("cCode"));
     if (key == QLatin1String("cinvcode")) return items(inventoryRights, false, QStringLiteral("cinvname"));
     if (key == QLatin1String("m_cinvcode")) return items(inventoryRights, false, QStringLiteral("m_cinvname"));
     if (key == QLatin1String("cinvstd")) return itemStandards();
@@ -177,7 +191,8 @@ std::optional<HeaderPicker> HeaderPickerOf(int mode, const QString& key, const Q
   if (key == QLatin1String("mdept")) return departments(departmentRights, QStringLiteral("DeptName"));
   if (key == QLatin1String("m_dept")) return departments(departmentRights, QStringLiteral("m_deptname"));
   if (key == QLatin1String("mocode"))
-    return orders(QStringLiteral(" SELECT MoCode FROM mom_order"), QStringLiteral("生产订单号"), QStringLiteral("MoCode"));
+    return orders(QStringLiteral(" SELECT MoCode FROM mom_order order by MoId"), QStringLiteral("生产订单号"),
+                  QStringLiteral("MoCode"));
   if (key == QLatin1String("invcode")) return items(inventoryRights, false, QStringLiteral("invname"));
   if (key == QLatin1String("m_invcode")) return items(inventoryRights, true, QStringLiteral("m_invname"));
   if (key == QLatin1String("invstd")) return itemStandards();
@@ -232,7 +247,7 @@ void VoucherHeadCellCheck(HeaderRefContext& context, const QString& key, const Q
     const QStringList codes = TypedCodes(retValue);
     for (const NameLookup& lookup : nameLookupsOf(context.mode)) {
       if (key != lookup.key) continue;
-      const QString names = codes.isEmpty() ? QString() : lookUpNames(context.conn, lookup.sqlHead, codes);
+      const QString names = codes.isEmpty() ? QString() : lookUpNames(context.conn, lookup.query, codes);
       if (context.setHeaderText) context.setHeaderText(lookup.companion, names);
     }
     const Roles roles = rolesOf(context.mode);

@@ -35,6 +35,8 @@ Outcome departmentRule(LineCells& line, QVariant& newValue, const RuleContext& c
   const QString rights = rightsOf(context, QStringLiteral("department"));
   QString sql = QStringLiteral("select cDepCode,cdepname from Department where bDepEnd = 1 and (cDepName = ? or cdepcode = ?)");
   if (!rights.isEmpty()) sql += QStringLiteral(" and cDepCode IN (") + rights + QStringLiteral(") ");
+  // A typed text may match several rows (one by name, another by code): the first by code is taken.
+  sql += QStringLiteral(" order by cDepCode");
   db::Recordset rs = boundQuery(context.conn, sql, {typed, typed});
   if (rs.Eof()) return Outcome::refuse(QStringLiteral("录入的领料部门无效！"));
   line.setCell(QStringLiteral("cdepcode"), field(rs, QStringLiteral("cdepcode")));
@@ -61,7 +63,8 @@ Outcome warehouseRule(const QString& column, LineCells& line, QVariant& newValue
       context.conn, QStringLiteral(" select cwhcode,cwhname from Warehouse where (cwhcode = ?)") + limit, {typed});
   if (rs.Eof())
     rs = boundQuery(context.conn,
-                    QStringLiteral(" select cwhcode,cwhname from Warehouse where (cwhname = ? or cwhcode = ?)") + limit,
+                    QStringLiteral(" select cwhcode,cwhname from Warehouse where (cwhname = ? or cwhcode = ?)") +
+                        limit + QStringLiteral(" order by cwhcode"),
                     {typed, typed});
   if (rs.Eof())
     return Outcome::refuse(receiving ? QStringLiteral("录入的转入仓库无效！") : QStringLiteral("录入的出库仓库无效！"));
@@ -105,7 +108,7 @@ Outcome styleRule(const QString& column, LineCells& line, QVariant& newValue, co
   QString sql = QStringLiteral("select crdcode,crdname from Rd_Style where bRdFlag = ") +
                 (receive ? QStringLiteral("1") : QStringLiteral("0")) + QStringLiteral(" and bRdEnd = 1 ");
   if (!rights.isEmpty()) sql += QStringLiteral(" and  crdcode in ( ") + rights + QStringLiteral(" ) ");
-  sql += QStringLiteral(" and (crdname=? or crdcode = ?)");
+  sql += QStringLiteral(" and (crdname=? or crdcode = ?) order by crdcode");
   db::Recordset rs = boundQuery(context.conn, sql, {typed, typed});
   if (rs.Eof())
     return Outcome::refuse(receive ? QStringLiteral("录入的入库类别无效！") : QStringLiteral("录入的出库类别无效！"));
@@ -121,7 +124,9 @@ Outcome storekeeperRule(LineCells& line, QVariant& newValue, const RuleContext& 
     return Outcome::accept();
   }
   db::Recordset rs = boundQuery(
-      context.conn, QStringLiteral(" select * from Person where cpersoncode =? or cpersonname = ?"), {typed, typed});
+      context.conn,
+      QStringLiteral(" select * from Person where cpersoncode =? or cpersonname = ? order by cpersoncode"),
+      {typed, typed});
   if (rs.Eof()) return Outcome::refuse(QStringLiteral("录入的库管员编码无效！"));
   newValue = field(rs, QStringLiteral("cpersoncode"));
   line.setCell(QStringLiteral("cwhpersonname"), field(rs, QStringLiteral("cpersonname")));
@@ -162,6 +167,7 @@ Outcome vendorRule(LineCells& line, QVariant& newValue, const RuleContext& conte
     values = {typed, typed};
   }
   if (!rights.isEmpty()) sql += QStringLiteral(" and iid in (") + rights + QStringLiteral(") ");
+  sql += QStringLiteral(" order by cvencode");
   db::Recordset rs = boundQuery(context.conn, sql, values);
   if (rs.Eof()) return Outcome::refuse(QStringLiteral("录入的供应商无效！"));
   newValue = field(rs, QStringLiteral("cvenname"));

@@ -59,7 +59,7 @@ class ReferCommandsTest : public ReferFormListsTest {
                                                                                 : QStringLiteral("invcode"));
     const QStringList codes = firstColumn(
         QStringLiteral("select cWhCode from CurrentStock where cInvCode in (%1) group by cWhCode "
-                       "order by sum(iQuantity) desc")
+                       "order by sum(iQuantity) desc, cWhCode")
             .arg(values::sqlLiteralList(items)));
     return codes.value(0);
   }

@@ -171,6 +171,29 @@ TEST_F(ReferLookupsTest, ResultLinesOfThisInstanceWithTheOutsourcingRenames) {
   }
 }
 
+// A server keeps an updated row where it has room, not where it was: the
+// first line, moved out of the run and back after the others were written,
+// must still lead.
+TEST_F(ReferLookupsTest, ResultLinesComeInTheOrderTheyWereWrittenAfterAnUpdate) {
+  issuedesk::frmRefer* form = open("ST02110301");
+  ASSERT_NE(form, nullptr);
+  const QStringList written{QStringLiteral("R1"), QStringLiteral("R2"), QStringLiteral("R3")};
+  for (const QString& code : written)
+    exec(QStringLiteral("insert into MaterialRecordOutList (userid, cinvcode) values (?, ?)"),
+         {session().g_sInstanceId, code});
+  exec(QStringLiteral("update MaterialRecordOutList set userid = N'moved out' where userid = ? and cinvcode = N'R1'"),
+       {session().g_sInstanceId});
+  exec(QStringLiteral("update MaterialRecordOutList set userid = ? where userid = N'moved out'"),
+       {session().g_sInstanceId});
+  session().g_oRefer->setColSetSqlResult(QStringLiteral("cinvcode"));
+  const xml::NodeList rows = form->GetDataResult().selectNodes(QStringLiteral("//rs:data/z:row"));
+  QStringList read;
+  for (int i = 0; i < rows.length(); ++i) read << rows.item(i).getAttribute(u"cinvcode").value_or(QString());
+  EXPECT_EQ(read, written);
+  exec(QStringLiteral("delete from MaterialRecordOutList where userid = ?"), {session().g_sInstanceId});
+  closeReferForm();
+}
+
 TEST_F(ReferLookupsTest, TheResultListHoldsRowsOrNot) {
   issuedesk::frmRefer* form = open("ST02110303");
   ASSERT_NE(form, nullptr);

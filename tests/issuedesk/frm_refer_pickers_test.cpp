@@ -189,7 +189,7 @@ TEST_F(PickersTest, TheKeeperPickerReturnsTheCodeAndWritesTheName) {
   EXPECT_EQ(line.cell(QStringLiteral("cwhpersonname")), QStringLiteral("Kim"));
   EXPECT_EQ(client_->key, QStringLiteral("Person"));
   EXPECT_EQ(client_->classSql, QStringLiteral("select cDepCode,cDepName from Department "));
-  EXPECT_EQ(client_->sql, QStringLiteral("select * from Person"));
+  EXPECT_EQ(client_->sql, QStringLiteral("select * from Person order by cPersonCode"));
 }
 
 TEST_F(PickersTest, NothingChosenNoPickerOrAClientThatCannotStartWritesNothing) {

@@ -11,6 +11,7 @@
 #include "hostapi/refer_client.h"
 #include "platform/db/recordset.h"
 #include "platform/ui/scripted_ui.h"
+#include "platform/values/quoting.h"
 
 #include <QTableWidget>
 
@@ -37,15 +38,16 @@ struct PickerCase {
   bool tree;
 };
 
-const char kDeps[] = " SELECT cDepCode,cDepName FROM Department where bdepend = '1'";
-const char kInv[] = " SELECT cInvName,cInvCode  FROM Inventory ";
-const char kUnits[] = "select cComUnitCode, cComUnitName from ComputationUnit CU where bMainUnit = 1";
-const char kStd[] = " SELECT cInvName,cInvCode,cInvStd FROM Inventory ";
+const char kDeps[] = " SELECT cDepCode,cDepName FROM Department where bdepend = '1' order by cDepCode";
+const char kInv[] = " SELECT cInvName,cInvCode  FROM Inventory  order by cInvCode";
+const char kUnits[] =
+    "select cComUnitCode, cComUnitName from ComputationUnit CU where bMainUnit = 1 order by cComUnitCode";
+const char kStd[] = " SELECT cInvName,cInvCode,cInvStd FROM Inventory  order by cInvCode";
 
 TEST(HeaderPickerTest, PickersPerKeyAndMode) {
   const PickerCase cases[] = {
       {1, "cdepcode", kDeps, "部门编码,部门名称", true, "cDepCode", "cDepName", "cdepname", false},
-      {3, "ccode", " SELECT cCode FROM OM_MOMain", "委外订单号", true, "cCode", "", "", false},
+      {3, "ccode", " SELECT cCode FROM OM_MOMain order by MOID", "委外订单号", true, "cCode", "", "", false},
       {1, "cinvcode", kInv, "", true, "cInvCode", "cInvName", "cinvname", true},
       {3, "m_cinvcode", kInv, "", true, "cInvCode", "cInvName", "m_cinvname", true},
       {1, "cinvstd", kStd, "材料名称,材料编码,规格型号", false, "cInvStd", "", "", false},
@@ -53,7 +55,7 @@ TEST(HeaderPickerTest, PickersPerKeyAndMode) {
       {1, "cinvm_unit", kUnits, "主计量单位,主计量单位编码", false, "cComUnitName", "cComUnitCode", "ccomunitcode", false},
       {0, "mdept", kDeps, "部门编码,部门名称", true, "cDepCode", "cDepName", "DeptName", false},
       {2, "m_dept", kDeps, "部门编码,部门名称", true, "cDepCode", "cDepName", "m_deptname", false},
-      {0, "mocode", " SELECT MoCode FROM mom_order", "生产订单号", true, "MoCode", "", "", false},
+      {0, "mocode", " SELECT MoCode FROM mom_order order by MoId", "生产订单号", true, "MoCode", "", "", false},
       {0, "invcode", kInv, "", true, "cInvCode", "cInvName", "invname", true},
       {2, "m_invcode", kInv, "", true, "cInvCode", "cInvName", "m_invname", true},
       {0, "invstd", kStd, "材料名称,材料编码,规格型号", false, "cInvStd", "", "", false},
@@ -87,10 +89,13 @@ TEST(HeaderPickerTest, PickersPerKeyAndMode) {
 }
 
 TEST(HeaderPickerTest, RightsNarrowInventoryAndDepartments) {
-  EXPECT_EQ(HeaderPickerOf(1, "cinvcode", "1,2", "N'01'")->sql, " SELECT cInvName,cInvCode  FROM Inventory  where iId IN(1,2)");
-  EXPECT_EQ(HeaderPickerOf(0, "m_invcode", "1,2", "")->sql, " SELECT cInvName,cInvCode  FROM Inventory  where iId IN (1,2)");
+  EXPECT_EQ(HeaderPickerOf(1, "cinvcode", "1,2", "N'01'")->sql,
+            " SELECT cInvName,cInvCode  FROM Inventory  where iId IN(1,2) order by cInvCode");
+  EXPECT_EQ(HeaderPickerOf(0, "m_invcode", "1,2", "")->sql,
+            " SELECT cInvName,cInvCode  FROM Inventory  where iId IN (1,2) order by cInvCode");
   EXPECT_EQ(HeaderPickerOf(0, "mdept", "", "N'01',N'03'")->sql,
-            " SELECT cDepCode,cDepName FROM Department where bdepend = '1' and (cDepCode in (N'01',N'03'))");
+            " SELECT cDepCode,cDepName FROM Department where bdepend = '1' and (cDepCode in (N'01',N'03')) "
+            "order by cDepCode");
   // The item-standard picker takes no rights.
   EXPECT_EQ(HeaderPickerOf(1, "cinvstd", "1,2", "")->sql, kStd);
 }
@@ -115,7 +120,8 @@ TEST(HeaderPickerTest, FreeAndUserDefinedItemNumbers) {
     SCOPED_TRACE(c.key);
     const std::optional<HeaderPicker> p = HeaderPickerOf(c.mode, c.key, "", "");
     ASSERT_TRUE(p.has_value());
-    EXPECT_TRUE(p->sql.endsWith(QStringLiteral("UserDef.cClass + UserDef.cItem = N'%1')").arg(c.item))) << p->sql.toStdString();
+    EXPECT_TRUE(p->sql.endsWith(QStringLiteral("UserDef.cClass + UserDef.cItem = N'%1') order by cValue").arg(c.item)))
+        << p->sql.toStdString();
     EXPECT_EQ(p->captions, QString(c.captions));
     EXPECT_EQ(p->valueField, "cValue");
     EXPECT_TRUE(p->several);
@@ -272,6 +278,12 @@ TEST_F(HeaderRefTest, TypedCodesFindTheirNamesWithBoundParameters) {
   for (; !rs.Eof(); rs.MoveNext()) deps.emplace_back(rs.Fields(0).Value().toString(), rs.Fields(1).Value().toString());
   ASSERT_GE(deps.size(), 2u);
   EXPECT_TRUE(check(1, "cdepcode", deps[0].first + ", " + deps[1].first));
+  EXPECT_EQ(fields["cdepname"], deps[0].second + "," + deps[1].second);
+  // Typed the other way round, with the first department written again (a
+  // server then keeps its row after the other's): still in code order.
+  context.conn.Execute(QStringLiteral("update Department set cDepName = cDepName where cDepCode = ") +
+                       values::sqlLiteral(deps[0].first));
+  EXPECT_TRUE(check(1, "cdepcode", deps[1].first + "," + deps[0].first));
   EXPECT_EQ(fields["cdepname"], deps[0].second + "," + deps[1].second);
   EXPECT_TRUE(check(0, "m_dept", deps[1].first + ",NOSUCH"));
   EXPECT_EQ(fields["m_deptname"], deps[1].second);

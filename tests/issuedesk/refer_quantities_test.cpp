@@ -299,7 +299,7 @@ TEST(AccountLookupTest, OptionsItemRulesAndKindsComeFromTheAccount) {
   db::Connection conn;
   conn.Open(demoConnectionText());
   db::Recordset rs;
-  rs.Open(QStringLiteral("select cInvCode, igrouptype from Inventory where igrouptype = 1"), conn);
+  rs.Open(QStringLiteral("select cInvCode, igrouptype from Inventory where igrouptype = 1 order by cInvCode"), conn);
   ASSERT_FALSE(rs.Eof()) << "the demo account has items with pieces";
   const QString code = rs.Fields(QStringLiteral("cInvCode")).Value().toString();
   rs.Close();

@@ -80,7 +80,8 @@ class TransferE2EFixture : public VoucherE2EFixture {
     const QString warehouse =
         firstColumn(QStringLiteral("select s.cWhCode from CurrentStock s inner join Warehouse w on w.cWhCode = s.cWhCode "
                                    "where s.cInvCode in (%1) and s.cWhCode not in (%2, %3, %4) and isnull(w.bProxyWh, 0) = 0 "
-                                   "group by s.cWhCode order by count(distinct s.cInvCode) desc, sum(s.iQuantity) desc")
+                                   "group by s.cWhCode "
+                                   "order by count(distinct s.cInvCode) desc, sum(s.iQuantity) desc, s.cWhCode")
                         .arg(values::sqlLiteralList(items),
                              values::sqlLiteral(QString::fromLatin1(host::kDemoLineSideWarehouseMotor)),
                              values::sqlLiteral(QString::fromLatin1(host::kDemoLineSideWarehouseAssembly)),

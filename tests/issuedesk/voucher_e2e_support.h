@@ -47,7 +47,7 @@ class VoucherE2EFixture : public ReferFormListsTest {
   void typeStockedWarehouse(int mode) {
     const QStringList items = column(grid().BodyList(), mode == 1 ? QStringLiteral("cinvcode") : QStringLiteral("invcode"));
     const QString warehouse = firstColumn(QStringLiteral("select cWhCode from CurrentStock where cInvCode in (%1) "
-                                                         "group by cWhCode order by sum(iQuantity) desc")
+                                                         "group by cWhCode order by sum(iQuantity) desc, cWhCode")
                                               .arg(values::sqlLiteralList(items)))
                                   .value(0);
     const QStringList unlisted =

@@ -29,11 +29,12 @@ bool VoucherCO::LoadVoucherDoms(const QString& vouchType, const QString& conditi
   try {
     const db::Connection conn = system_->AccountConnection();
     db::Recordset heads;
-    heads.Open(QStringLiteral("select * from RecordOutQ where ") + where, conn, db::adOpenStatic, db::adLockReadOnly);
+    heads.Open(QStringLiteral("select * from RecordOutQ where ") + where + QStringLiteral(" order by id"), conn,
+               db::adOpenStatic, db::adLockReadOnly);
     heads.Save(head);
     db::Recordset lines;
     lines.Open(QStringLiteral("select * from RecordOutSQ where id in (select id from RecordOutQ where ") + where +
-                   QStringLiteral(")"),
+                   QStringLiteral(") order by autoid"),
                conn, db::adOpenStatic, db::adLockReadOnly);
     lines.Save(body);
     return true;

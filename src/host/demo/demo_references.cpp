@@ -57,7 +57,7 @@ std::vector<Batch> trackedBatches(db::Connection& c) {
                              "inner join rdrecords01 l on l.cInvCode = s.cInvCode and l.cBatch = s.cBatch "
                              "inner join rdrecord01 h on h.ID = l.ID and h.cWhCode = s.cWhCode "
                              "where s.cInvCode = @item and s.cWhCode = N'01' and s.cvmivencode = N'' "
-                             "order by s.dMdate, s.cBatch"),
+                             "order by s.dMdate, s.cBatch, l.AutoID"),
            {{QStringLiteral("@item"), tracked()}}))
     out.push_back({r[0], r[1], r[2], r[3], r[4].toLongLong(), r[5].toString()});
   if (out.size() < 3) lacking(QStringLiteral("three received batches of the tracked item"));
@@ -163,9 +163,10 @@ void addShelfLifeElsewhere(db::Connection& c) {
   const auto source = sql::rows(
       c, QStringLiteral("select top 1 ItemId, cBatch, iQuantity, dMdate, dVDate, iMassDate, cMassUnit, iExpiratDateCalcu, "
                         "cExpirationdate, dExpirationdate, cBatchProperty1, cBatchProperty2 from CurrentStock where "
-                        "cInvCode = @item and cWhCode = N'01' and dVDate is not null order by dVDate desc"),
+                        "cInvCode = @item and cWhCode = N'01' and dVDate is not null order by dVDate desc, AutoID"),
       {{QStringLiteral("@item"), u(kShelfLifeItem)}});
-  const QVariant receipt = sql::scalar(c, QStringLiteral("select ID from rdrecord01 where cWhCode = N'04'"));
+  const QVariant receipt =
+      sql::scalar(c, QStringLiteral("select ID from rdrecord01 where cWhCode = N'04' order by ID"));
   if (source.empty() || receipt.isNull()) lacking(QStringLiteral("shelf-life stock and a finished-goods receipt"));
   const auto& s = source[0];
   const double quantity = std::max(1.0, values::roundHalfAway(s[2].toDouble() / 3, 2));

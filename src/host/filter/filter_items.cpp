@@ -150,7 +150,7 @@ Items Items::load(const db::Connection& connection, const QString& filterId, con
 
   db::Recordset def = filterId.trimmed().isEmpty()
       ? query(QStringLiteral("select cFilterID, cFilterName, cSubSysID from FilterDefs "
-                             "where cFilterName = ? and cSubSysID = ?"),
+                             "where cFilterName = ? and cSubSysID = ? order by cFilterID"),
               {name, subsystem})
       : query(QStringLiteral("select cFilterID, cFilterName, cSubSysID from FilterDefs where cFilterID = ?"),
               {filterId.trimmed()});

@@ -165,13 +165,15 @@ class RdType final : public hostapi::VouchRdType {
     inName_.clear();
     db::Connection c = connection;
     // A business type names its row; without one the voucher type does (a
-    // transfer, "12", has both a send and a receive type).
+    // transfer, "12", has both a send and a receive type). Two types of one
+    // name: the first by key is taken.
     const bool byName = !businessType.trimmed().isEmpty();
     const auto rows = sql::rows(c,
                                 QStringLiteral("select c.cVRSCode, s.cRdName, c.cVRRCode, r.cRdName from VouchRdContrapose c "
                                                "left join Rd_Style s on s.cRdCode = c.cVRSCode "
                                                "left join Rd_Style r on r.cRdCode = c.cVRRCode where ") +
-                                    (byName ? QStringLiteral("c.cVBTName = @key") : QStringLiteral("c.cVBTID = @key")),
+                                    (byName ? QStringLiteral("c.cVBTName = @key") : QStringLiteral("c.cVBTID = @key")) +
+                                    QStringLiteral(" order by c.cVBTID"),
                                 {{QStringLiteral("@key"), byName ? businessType : voucherType.trimmed()}});
     if (rows.empty()) return false;
     const auto& r = rows.front();

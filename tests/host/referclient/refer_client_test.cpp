@@ -298,8 +298,8 @@ TEST_F(ReferClientTest, PersonsStandUnderTheirDepartmentsAndKeysGiveCaptions) {
   ReferClient client;
   long reserved3 = 1;
   ASSERT_TRUE(client.StrRefInit(login_, false, QStringLiteral("select cDepCode,cDepName from Department "),
-                                QStringLiteral("select * from Person"), QString(), QStringLiteral("Person"), 0, 1,
-                                reserved3, 1));
+                                QStringLiteral("select * from Person order by cPersonCode"), QString(),
+                                QStringLiteral("Person"), 0, 1, reserved3, 1));
   script_.answerDialog(
       [&](QDialog& dialog) {
         auto& picker = dynamic_cast<PickerDialog&>(dialog);

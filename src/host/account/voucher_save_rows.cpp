@@ -5,11 +5,13 @@
 #include "host/services/voucher_numbering.h"
 #include "platform/db/errors.h"
 #include "platform/values/dates.h"
-#include "platform/values/values.h"
 #include "platform/values/text.h"
+#include "platform/values/values.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 namespace host::vouchersave {
 
@@ -204,16 +206,19 @@ const QSet<QString> kSignedLineColumns{QStringLiteral("iquantity"), QStringLiter
 // columns negative.
 void fillRow(db::Recordset& rs, const xml::Node& row, const QHash<QString, QString>& map, const QSet<QString>& own,
              const QString& where, bool negate) {
-  for (const xml::Attribute& a : ListDoc::columnValues(row)) {
-    const QString name = a.name.toLower();
-    if (own.contains(name)) continue;
-    const auto target = map.constFind(name);
-    if (target == map.constEnd()) continue;  // a document column the table does not keep
-    QString value = a.value;
+  // A document line has many more columns than the table keeps: only the
+  // values of kept ones are made into text. Written in document order.
+  std::vector<std::pair<QString, QString>> writes;   // column (lower case), value
+  row.forEachAttributeUtf8([&](const char* rawName, const char* rawValue) {
+    const QString name = QString::fromUtf8(rawName).toLower();
+    if (ListDoc::isNamespaceDeclaration(name) || own.contains(name) || !map.contains(name)) return;
+    writes.emplace_back(name, values::fromUtf8(QByteArrayView(rawValue, static_cast<qsizetype>(std::strlen(rawValue)))));
+  });
+  for (auto& [name, value] : writes) {
     if (negate && kSignedLineColumns.contains(name)) {
       if (const std::optional<double> n = values::toNumber(value)) value = numberText(-std::fabs(*n));
     }
-    setColumn(rs, *target, value, where);
+    setColumn(rs, map.value(name), value, where);
   }
 }
 

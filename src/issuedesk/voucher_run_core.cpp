@@ -92,6 +92,26 @@ xml::DomDocument templateDocument(const db::Connection& connection, const QStrin
   return document;
 }
 
+// The list document as text without its rows (each voucher's group of rows
+// goes into a copy of it); the document itself is left as it was.
+QString withoutRows(xml::DomDocument& document) {
+  const xml::Node data = document.selectSingleNode(QStringLiteral("//rs:data"));
+  if (data.isNull()) {
+    xml::DomDocument copy = document.cloneDocument();
+    for (xml::Node row : copy.selectNodes(kRow)) row.parentNode().removeChild(row);
+    return copy.xml();
+  }
+  // The rows stay where they are: an empty stand-in takes their element's
+  // place while the text is written.
+  xml::Node parent = data.parentNode();
+  const xml::Node empty = parent.insertBefore(data.cloneNode(false), data);
+  parent.removeChild(data);
+  const QString text = document.xml();
+  parent.insertBefore(data, empty);
+  parent.removeChild(empty);
+  return text;
+}
+
 // Hides the progress bar however the save loop ends.
 struct ProgressGuard {
   const std::function<void()>& hide;
@@ -278,11 +298,9 @@ VoucherRun::End VoucherRun::runSteps(Run& run) {
     return End::Stopped;
   }
 
-  const xml::DomDocument sorted = SortResultLines(result, keyColumns);
+  xml::DomDocument sorted = SortResultLines(result, keyColumns);
+  const QString skeleton = withoutRows(sorted);
   const xml::NodeList sortedRows = sorted.selectNodes(kRow);
-  xml::DomDocument skeletonDocument = sorted.cloneDocument();
-  for (xml::Node row : skeletonDocument.selectNodes(kRow)) row.parentNode().removeChild(row);
-  const QString skeleton = skeletonDocument.xml();
   run.headList = site_.headDom();
   run.bodyList = site_.bodyDom();
   run.dictHeadRows = rowsByKey(run.headList, headKeyOfMode(site_.iMode));

@@ -721,6 +721,10 @@ void Recordset::AddNew() {
   row.state = RowState::Inserted;
   const int id = static_cast<int>(store.rows.size());
   store.rows.push_back(row);
+  // Rows are mostly added one after another: room for several at a time
+  // spares moving the table's cells on each of the first additions.
+  if (store.cells.capacity() < store.cells.size() + store.width())
+    store.cells.reserve(std::max(store.cells.capacity() * 2, store.cells.size() + 16 * store.width()));
   store.cells.resize(store.cells.size() + store.width());
   if (!store.assigned.empty()) store.assigned.resize(store.cells.size());
   d_->view.push_back(id);

@@ -422,6 +422,20 @@ void readRowsetXml(const xml::DomDocument& doc, CellRowset& out) {
   xml::Node data = childElement(root, "rs:data");
   if (!data) return;
   RowReader reader(columns, out.values);
+  // The rows are counted first: a long list's cells are then placed once
+  // instead of being moved each time the table outgrows its room.
+  size_t expected = 0;
+  for (xml::Node node = data.firstChild(); node; node = node.nextSibling()) {
+    if (node.nodeType() != xml::NodeType::Element) continue;
+    if (node.hasName("z:row")) {
+      ++expected;
+    } else {
+      for (xml::Node r = node.firstChild(); r; r = r.nextSibling())
+        if (isElement(r, "z:row")) ++expected;
+    }
+  }
+  out.rows.reserve(expected);
+  out.cells.reserve(expected * n);
   // A new row of null cells; the pointer is good until the next row is added.
   auto add = [&](RowState state) {
     out.rows.push_back(CellRowset::Row{state, -1});

@@ -159,8 +159,8 @@ class Recordset {
             const QVariant& start = QVariant());
 
   Recordset Clone();
-  // A new disconnected recordset of the same columns and no rows, as opening
-  // this one's saved document without its rows would give.
+  // A new disconnected recordset of this one's columns and no rows, open
+  // for additions as a list document's recordset is.
   Recordset CopyWithoutRows() const;
 
   // Adds a record at the end and makes it current; with fields and values,

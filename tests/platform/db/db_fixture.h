@@ -54,6 +54,30 @@ inline QString tableSql(Engine engine, QString sql) {
 }
 
 // Runs PostgreSQL's own SQL on the server's maintenance database.
+// Every column of `actual` described as the same column of `expected`.
+inline void expectSameColumns(const db::Recordset& actual, const db::Recordset& expected) {
+  ASSERT_EQ(actual.Fields().Count(), expected.Fields().Count());
+  for (int k = 0; k < expected.Fields().Count(); ++k) {
+    const db::ColumnInfo& e = expected.Fields(k).Info();
+    const db::ColumnInfo& a = actual.Fields(k).Info();
+    SCOPED_TRACE(e.name.toStdString());
+    EXPECT_EQ(a.name, e.name);
+    EXPECT_EQ(a.type, e.type);
+    EXPECT_EQ(a.definedSize, e.definedSize);
+    EXPECT_EQ(a.precision, e.precision);
+    EXPECT_EQ(a.scale, e.scale);
+    // SQLite calls its rowid key nullable; a server, as SQL Server, does not.
+    if (!e.autoIncrement) {
+      EXPECT_EQ(a.nullable, e.nullable);
+    }
+    EXPECT_EQ(a.keyColumn, e.keyColumn);
+    EXPECT_EQ(a.autoIncrement, e.autoIncrement);
+    EXPECT_EQ(a.updatable, e.updatable);
+    EXPECT_EQ(a.baseTable, e.baseTable);
+    EXPECT_EQ(a.baseColumn, e.baseColumn);
+  }
+}
+
 inline void onServer(const QString& sql) {
   db::Connection admin;
   admin.Open(postgresConnectionString(QStringLiteral("postgres"), QStringLiteral("postgres")));

@@ -430,27 +430,8 @@ TEST_F(PostgresTest, ItemsReadAndSaveAsOnSqlite) {
   const QString select = QStringLiteral("SELECT * FROM items ORDER BY id");
   onServer.Open(select, connection_, db::adOpenStatic, db::adLockBatchOptimistic);
   onFile.Open(select, embedded, db::adOpenStatic, db::adLockBatchOptimistic);
-  ASSERT_EQ(onServer.Fields().Count(), onFile.Fields().Count());
+  ASSERT_NO_FATAL_FAILURE(dbtest::expectSameColumns(onServer, onFile));
   ASSERT_EQ(onServer.RecordCount(), onFile.RecordCount());
-  for (int k = 0; k < onFile.Fields().Count(); ++k) {
-    const db::ColumnInfo& expected = onFile.Fields(k).Info();
-    const db::ColumnInfo& actual = onServer.Fields(k).Info();
-    SCOPED_TRACE(expected.name.toStdString());
-    EXPECT_EQ(actual.name, expected.name);
-    EXPECT_EQ(actual.type, expected.type);
-    EXPECT_EQ(actual.definedSize, expected.definedSize);
-    EXPECT_EQ(actual.precision, expected.precision);
-    EXPECT_EQ(actual.scale, expected.scale);
-    // SQLite calls its rowid key nullable; the server, as SQL Server, does not.
-    if (!expected.autoIncrement) {
-      EXPECT_EQ(actual.nullable, expected.nullable);
-    }
-    EXPECT_EQ(actual.keyColumn, expected.keyColumn);
-    EXPECT_EQ(actual.autoIncrement, expected.autoIncrement);
-    EXPECT_EQ(actual.updatable, expected.updatable);
-    EXPECT_EQ(actual.baseTable, expected.baseTable);
-    EXPECT_EQ(actual.baseColumn, expected.baseColumn);
-  }
   for (onServer.MoveFirst(), onFile.MoveFirst(); !onFile.Eof(); onServer.MoveNext(), onFile.MoveNext()) {
     for (int k = 0; k < onFile.Fields().Count(); ++k) {
       SCOPED_TRACE(onFile.Fields(k).Name().toStdString());

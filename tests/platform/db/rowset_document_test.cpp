@@ -22,34 +22,20 @@ TEST_F(ItemsTest, SaveThrowsWhenClosed) {
   EXPECT_THROW(closed.Save(doc), db::Error);
 }
 
-TEST_F(ItemsTest, ACopyWithoutRowsHasTheColumnsOfTheDocumentAndRowsOfItsOwn) {
-  // What a saved document opened without its rows gives.
-  xml::DomDocument doc;
-  rs_.Save(doc);
-  for (xml::Node row : doc.selectNodes(QStringLiteral("//z:row"))) row.parentNode().removeChild(row);
-  db::Recordset fromDocument;
-  fromDocument.Open(doc);
-
+TEST_F(ItemsTest, ACopyWithoutRowsHasTheSameColumnsAndRowsOfItsOwn) {
   db::Recordset copy = rs_.CopyWithoutRows();
   EXPECT_EQ(copy.RecordCount(), 0);
   EXPECT_EQ(copy.ActiveConnection(), nullptr);
-  ASSERT_EQ(copy.Fields().Count(), fromDocument.Fields().Count());
-  for (int i = 0; i < copy.Fields().Count(); ++i) {
-    const db::ColumnInfo& a = copy.Fields(i).Info();
-    const db::ColumnInfo& b = fromDocument.Fields(i).Info();
-    SCOPED_TRACE(a.name.toStdString());
-    EXPECT_EQ(a.name, b.name);
-    EXPECT_EQ(a.type, b.type);
-    EXPECT_EQ(a.definedSize, b.definedSize);
-    EXPECT_EQ(a.keyColumn, b.keyColumn);
-    EXPECT_EQ(a.baseTable, b.baseTable);
-  }
+  ASSERT_NO_FATAL_FAILURE(dbtest::expectSameColumns(copy, rs_));
 
-  // Its rows are its own.
+  // Its rows are its own, and go into its document as additions.
   copy.AddNew({QStringLiteral("code"), QStringLiteral("qty")}, {QStringLiteral("E01"), 1.5});
   EXPECT_EQ(copy.RecordCount(), 1);
   EXPECT_EQ(rs_.RecordCount(), 6);
   EXPECT_EQ(copy.Status(), db::adRecNew);
+  xml::DomDocument doc;
+  copy.Save(doc);
+  EXPECT_EQ(doc.selectNodes(QStringLiteral("//rs:insert/z:row")).length(), 1);
 }
 
 TEST_P(EngineItemsTest, DocumentRoundTripKeepsColumnsValuesAndPendingChanges) {

@@ -66,6 +66,8 @@ inline void expectSameColumns(const db::Recordset& actual, const db::Recordset& 
     EXPECT_EQ(a.definedSize, e.definedSize);
     EXPECT_EQ(a.precision, e.precision);
     EXPECT_EQ(a.scale, e.scale);
+    EXPECT_EQ(a.isLong, e.isLong);
+    EXPECT_EQ(a.fixedLength, e.fixedLength);
     // SQLite calls its rowid key nullable; a server, as SQL Server, does not.
     if (!e.autoIncrement) {
       EXPECT_EQ(a.nullable, e.nullable);

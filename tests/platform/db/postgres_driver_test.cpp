@@ -152,21 +152,8 @@ TEST_F(PostgresTest, DescribesColumnsAsSqliteDoes) {
   db::Recordset onFile;
   connection_.Execute(QStringLiteral("SELECT * FROM typed"), onServer);
   embedded.Execute(QStringLiteral("SELECT * FROM typed"), onFile);
-  ASSERT_EQ(onServer.Fields().Count(), onFile.Fields().Count());
-  for (int k = 0; k < onFile.Fields().Count(); ++k) {
-    SCOPED_TRACE(cases[k].postgres);
-    const db::ColumnInfo& expected = onFile.Fields(k).Info();
-    const db::ColumnInfo& actual = onServer.Fields(k).Info();
-    EXPECT_EQ(actual.name, expected.name);
-    EXPECT_EQ(actual.type, expected.type);
-    EXPECT_EQ(actual.definedSize, expected.definedSize);
-    EXPECT_EQ(actual.precision, expected.precision);
-    EXPECT_EQ(actual.scale, expected.scale);
-    EXPECT_EQ(actual.isLong, expected.isLong);
-    EXPECT_EQ(actual.fixedLength, expected.fixedLength);
-    EXPECT_EQ(actual.baseTable, QStringLiteral("typed"));
-    EXPECT_EQ(actual.baseColumn, expected.baseColumn);
-  }
+  ASSERT_NO_FATAL_FAILURE(dbtest::expectSameColumns(onServer, onFile));
+  for (int k = 0; k < onServer.Fields().Count(); ++k) EXPECT_EQ(onServer.Fields(k).Info().baseTable, QStringLiteral("typed"));
 }
 
 TEST_F(PostgresTest, ReadsValuesAsSqliteDoes) {

@@ -265,13 +265,18 @@ VoucherRun::End VoucherRun::runSteps(Run& run) {
   const bool transfer = site_.iMode == 2 || site_.iMode == 3;
   run.sVouchType = transfer ? QStringLiteral("12") : QStringLiteral("11");
   {
+    // The templates are read on a connection to the account; the run's own
+    // is one when both name the same database, and its transaction has not
+    // begun yet.
     db::Connection templates;
-    templates.Open(accountConnection);
+    const bool onRun = accountConnection == login->ConnectionString();
+    if (!onRun) templates.Open(accountConnection);
+    const db::Connection& on = onRun ? run.cnRun : templates;
     run.headShape = hostapi::hostHelper().DomToRecordset(
-        templateDocument(templates, transfer ? QStringLiteral("TransM") : QStringLiteral("RecordOutQ")));
+        templateDocument(on, transfer ? QStringLiteral("TransM") : QStringLiteral("RecordOutQ")));
     run.bodyShape = hostapi::hostHelper().DomToRecordset(
-        templateDocument(templates, transfer ? QStringLiteral("TransD") : QStringLiteral("recordoutsq")));
-    templates.Close();
+        templateDocument(on, transfer ? QStringLiteral("TransD") : QStringLiteral("recordoutsq")));
+    if (!onRun) templates.Close();
   }
   const xml::DomDocument result = site_.resultDom();
 

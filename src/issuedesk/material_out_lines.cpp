@@ -154,7 +154,7 @@ void MaterialOutBuilder::writeOutCost() {
   // A line whose item does not load asks for no cost: no earlier item answers for it.
   inventory_.reset();
   step([&] {
-    loadItem(nzResult("cinvcode").toString());
+    loadItem(nzResult("cinvcode").toString(), inventory_);
   });
   double dOutCost = 0;
   bool priced = false;

@@ -187,7 +187,7 @@ void TransferBuilder::writeSourceVoucher() {
 void TransferBuilder::writeCost() {
   // The out-cost price, looked up before the free items are written.
   step([&] {
-    loadItem(nzResult("cinvcode").toString());
+    loadItem(nzResult("cinvcode").toString(), inventory_);
   });
   double price = 0;
   bool priced = false;

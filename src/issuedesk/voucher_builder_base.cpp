@@ -167,15 +167,15 @@ void VoucherBuilderBase::fillBatchDates() {
   });
 }
 
-bool VoucherBuilderBase::loadItem(const QString& code) {
+bool VoucherBuilderBase::loadItem(const QString& code, std::shared_ptr<hostapi::Inventory>& item) {
   if (!itemLoader_) throw std::runtime_error("No item loader.");
   const auto known = loadedItems_.constFind(code);
   if (known != loadedItems_.constEnd()) {
-    inventory_ = known->second;
+    item = known->second;
     return known->first;
   }
-  const bool loaded = onDatabase([&] { return itemLoader_->Load(code, inventory_, 0, 0, QStringLiteral("W")); });
-  loadedItems_.insert(code, {loaded, inventory_});
+  const bool loaded = onDatabase([&] { return itemLoader_->Load(code, item, 0, 0, QStringLiteral("W")); });
+  loadedItems_.insert(code, {loaded, item});
   return loaded;
 }
 
@@ -188,11 +188,8 @@ buildsupport::LoaderPrices& VoucherBuilderBase::loaderPrices() {
 bool VoucherBuilderBase::demandTracked(const QString& itemCode) {
   if (inventory_ && inventory_->cInvCode() == itemCode) return inventory_->IsDemandTracked();
   if (!itemLoader_) return false;
-  const std::shared_ptr<hostapi::Inventory> current = inventory_;
-  const bool loaded = loadItem(itemCode);
-  std::shared_ptr<hostapi::Inventory> item = inventory_;
-  inventory_ = current;
-  if (!loaded || !item) return false;
+  std::shared_ptr<hostapi::Inventory> item;
+  if (!loadItem(itemCode, item) || !item) return false;
   return item->IsDemandTracked();
 }
 

@@ -125,11 +125,11 @@ class VoucherBuilderBase {
   static std::function<QVariant()> ofRdType(const std::shared_ptr<hostapi::VouchRdType>& service,
                                             QString (hostapi::VouchRdType::*member)() const);
 
-  // The item loader's item of that code into inventory_; Load's answer.
+  // The item loader's item of that code into `item`; Load's answer.
   // Items and their prices stand still while a voucher is built (the run
   // writes only when it saves one): each item is loaded, and each price
   // asked for, once per voucher. Errors are not kept: the next line asks again.
-  bool loadItem(const QString& code);
+  bool loadItem(const QString& code, std::shared_ptr<hostapi::Inventory>& item);
   buildsupport::LoaderPrices& loaderPrices();
 
   VoucherBuild& b_;

@@ -208,17 +208,25 @@ void fillRow(db::Recordset& rs, const xml::Node& row, const QHash<QString, QStri
              const QString& where, bool negate) {
   // A document line has many more columns than the table keeps: only the
   // values of kept ones are made into text. Written in document order.
-  std::vector<std::pair<QString, QString>> writes;   // column (lower case), value
+  struct Write {
+    QString name;     // the document's, lower case
+    QString column;   // the table's
+    QString value;
+  };
+  std::vector<Write> writes;
   row.forEachAttributeUtf8([&](const char* rawName, const char* rawValue) {
     const QString name = QString::fromUtf8(rawName).toLower();
-    if (ListDoc::isNamespaceDeclaration(name) || own.contains(name) || !map.contains(name)) return;
-    writes.emplace_back(name, values::fromUtf8(QByteArrayView(rawValue, static_cast<qsizetype>(std::strlen(rawValue)))));
+    if (ListDoc::isNamespaceDeclaration(name) || own.contains(name)) return;
+    const auto target = map.constFind(name);
+    if (target == map.constEnd()) return;  // a document column the table does not keep
+    const QByteArrayView value(rawValue, static_cast<qsizetype>(std::strlen(rawValue)));
+    writes.push_back({name, *target, values::fromUtf8(value)});
   });
-  for (auto& [name, value] : writes) {
-    if (negate && kSignedLineColumns.contains(name)) {
-      if (const std::optional<double> n = values::toNumber(value)) value = numberText(-std::fabs(*n));
+  for (Write& w : writes) {
+    if (negate && kSignedLineColumns.contains(w.name)) {
+      if (const std::optional<double> n = values::toNumber(w.value)) w.value = numberText(-std::fabs(*n));
     }
-    setColumn(rs, map.value(name), value, where);
+    setColumn(rs, w.column, w.value, where);
   }
 }
 

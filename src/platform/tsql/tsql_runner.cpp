@@ -14,8 +14,8 @@
 
 #include <QHash>
 #include <climits>
-#include <vector>
 #include <cstring>
+#include <vector>
 #include <sqlite3.h>
 
 namespace tsql {

@@ -193,7 +193,7 @@ void RunSetup::chooseRule(int wanted, int vtId) {
       if (one > 0) text[one] = QLatin1Char('1');
       if (two > 0) text[two] = QLatin1Char('1');
       const QStringList columns = issuedesk::VoucherGroupColumns(text, options.mode);
-      const xml::DomDocument sorted = issuedesk::SortResultLines(results.document(), columns);
+      const xml::DomDocument sorted = issuedesk::SortResultLines(results.document(), columns).document;
       const int n = static_cast<int>(issuedesk::CutGroups(sorted.selectNodes(QStringLiteral("//z:row")), columns).size());
       if (first || std::abs(n - wanted) < std::abs(groups - wanted)) {
         first = false;

@@ -223,23 +223,17 @@ void MaterialOutBuilder::writeBatchAndFree() {
   lineStep(QStringLiteral("cbatch"), [&] { return nzResult("cbatch"); });
   for (const char* name : {"dmadedate", "cmassunit", "imassdate", "dvdate"})
     lineStep(text(name), [&] { return result(name); });
-  for (int i = 1; i <= 10; ++i) {
-    const QByteArray name = values::numbered(u"cfree", i).toLatin1();
-    lineStep(QString::fromLatin1(name), [&] { return nzResult(name.constData()); });
-  }
+  for (const NumberedName& free : numberedNames("cfree", "cfree", 1, 10))
+    lineStep(free.target, [&] { return nzResult(free.source.constData()); });
 }
 
 void MaterialOutBuilder::writePersonAndDefines() {
   lineStep(QStringLiteral("cwhpersoncode"), [&] { return nzResult("cwhpersoncode"); });
   lineStep(QStringLiteral("cwhpersonname"), [&] { return nzResult("cwhpersonname"); });
-  for (int i = 22; i <= 37; ++i) {
-    const QByteArray attr = (text(mode_.lineDefinePrefix) + QString::number(i)).toLatin1();
-    lineStep(values::numbered(u"cdefine", i), [&] { return bodyAttr(attr.constData()); });
-  }
-  for (int i = 1; i <= 16; ++i) {
-    const QByteArray attr = (text(mode_.itemDefinePrefix) + QString::number(i)).toLatin1();
-    lineStep(values::numbered(u"cinvdefine", i), [&] { return bodyAttr(attr.constData()); });
-  }
+  for (const NumberedName& define : numberedNames("cdefine", mode_.lineDefinePrefix, 22, 37))
+    lineStep(define.target, [&] { return bodyAttr(define.source.constData()); });
+  for (const NumberedName& define : numberedNames("cinvdefine", mode_.itemDefinePrefix, 1, 16))
+    lineStep(define.target, [&] { return bodyAttr(define.source.constData()); });
   for (const Copy& copy : mode_.workCentre) lineStep(text(copy.target), [&] { return source(copy.source); });
   if (mode_.batchCodeField) {
     step([&] {
@@ -298,10 +292,8 @@ void MaterialOutBuilder::writeDemand() {
     lineStep(QStringLiteral("iordertype"), [&] { return line(QStringLiteral("isotype")); });
   }
   if (type == 4 || type == 5 || type == 6) lineStep(QStringLiteral("isoseq"), [] { return QVariant(); });
-  for (int i = 1; i <= 10; ++i) {
-    const QByteArray name = values::numbered(u"cbatchproperty", i).toLatin1();
-    lineStep(QString::fromLatin1(name), [&] { return result(name.constData()); });
-  }
+  for (const NumberedName& property : numberedNames("cbatchproperty", "cbatchproperty", 1, 10))
+    lineStep(property.target, [&] { return result(property.source.constData()); });
 }
 
 // ---- expiry, sales-order row, reject code, pegging, timestamp --------------

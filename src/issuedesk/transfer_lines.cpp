@@ -256,14 +256,10 @@ void TransferBuilder::writeBatchAndDates() {
 // ---- free items and item definitions ----------------------------------------
 
 void TransferBuilder::writeFreeAndDefines() {
-  for (int i = 1; i <= 10; ++i) {
-    const QByteArray name = values::numbered(u"cfree", i).toLatin1();
-    lineStep(QString::fromLatin1(name), [&] { return nzResult(name.constData()); });
-  }
-  for (int i = 1; i <= 16; ++i) {
-    const QByteArray attr = (text(mode_.itemDefinePrefix) + QString::number(i)).toLatin1();
-    lineStep(values::numbered(u"cinvdefine", i), [&] { return bodyAttr(attr.constData()); });
-  }
+  for (const NumberedName& free : numberedNames("cfree", "cfree", 1, 10))
+    lineStep(free.target, [&] { return nzResult(free.source.constData()); });
+  for (const NumberedName& define : numberedNames("cinvdefine", mode_.itemDefinePrefix, 1, 16))
+    lineStep(define.target, [&] { return bodyAttr(define.source.constData()); });
 }
 
 // ---- VMI vendor and sales-order link ----------------------------------------
@@ -303,10 +299,8 @@ void TransferBuilder::writeVmiAndSalesOrder() {
 // ---- batch properties and expiry ---------------------------------------------
 
 void TransferBuilder::writeBatchPropertiesAndExpiry() {
-  for (int i = 1; i <= 10; ++i) {
-    const QByteArray name = values::numbered(u"cbatchproperty", i).toLatin1();
-    lineStep(QString::fromLatin1(name), [&] { return result(name.constData()); });
-  }
+  for (const NumberedName& property : numberedNames("cbatchproperty", "cbatchproperty", 1, 10))
+    lineStep(property.target, [&] { return result(property.source.constData()); });
   if (mode_.batchCodeAttr) lineStep(QStringLiteral("cmolotcode"), [&] { return headAttr(mode_.batchCodeAttr); });
   lineStep(QStringLiteral("iexpiratdatecalcu"), [&] { return nzResult("iexpiratdatecalcu"); });
   if (mode_.expiryTextCopied) lineStep(QStringLiteral("cexpirationdate"), [&] { return nzResult("cexpirationdate"); });

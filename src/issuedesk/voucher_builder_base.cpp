@@ -97,6 +97,21 @@ void VoucherBuilderBase::lineStepIfAny(const QString& name, const std::function<
   });
 }
 
+const std::vector<VoucherBuilderBase::NumberedName>& VoucherBuilderBase::numberedNames(const char* target,
+                                                                                       const char* source, int from,
+                                                                                       int to) {
+  const QByteArray key = QByteArray(target) + '|' + source + '|' + QByteArray::number(from) + '|' + QByteArray::number(to);
+  auto it = numberedNames_.find(key);
+  if (it == numberedNames_.end()) {
+    std::vector<NumberedName> names;
+    for (int n = from; n <= to; ++n)
+      names.push_back({values::numbered(QString::fromLatin1(target), n),
+                       values::numbered(QString::fromLatin1(source), n).toLatin1()});
+    it = numberedNames_.insert(key, std::move(names));
+  }
+  return *it;
+}
+
 double VoucherBuilderBase::number(const QVariant& value) {
   if (value.isNull()) throw values::Error(QStringLiteral("Invalid use of Null"));
   const std::optional<double> n = numberIf(value);

@@ -125,6 +125,14 @@ class VoucherBuilderBase {
   static std::function<QVariant()> ofRdType(const std::shared_ptr<hostapi::VouchRdType>& service,
                                             QString (hostapi::VouchRdType::*member)() const);
 
+  // The column names <target>n and <source>n for n = from..to (a line copies
+  // such runs of columns on every line): made once per builder.
+  struct NumberedName {
+    QString target;
+    QByteArray source;
+  };
+  const std::vector<NumberedName>& numberedNames(const char* target, const char* source, int from, int to);
+
   // The item loader's item of that code into `item`; Load's answer.
   // Items and their prices stand still while a voucher is built (the run
   // writes only when it saves one): each item is loaded, and each price
@@ -147,6 +155,7 @@ class VoucherBuilderBase {
   std::optional<buildsupport::LoaderPrices> prices_;
   QHash<QString, QString> unitGroupUnits_;
   QHash<QString, bool> proxyWarehouses_;
+  QHash<QByteArray, std::vector<NumberedName>> numberedNames_;
 };
 
 }  // namespace issuedesk::buildsteps

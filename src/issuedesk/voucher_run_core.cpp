@@ -17,6 +17,7 @@
 
 #include <QSet>
 
+#include <numeric>
 #include <optional>
 #include <stdexcept>
 
@@ -92,26 +93,6 @@ xml::DomDocument templateDocument(const db::Connection& connection, const QStrin
   return document;
 }
 
-// The list document as text without its rows (each voucher's group of rows
-// goes into a copy of it); the document itself is left as it was.
-QString withoutRows(xml::DomDocument& document) {
-  const xml::Node data = document.selectSingleNode(QStringLiteral("//rs:data"));
-  if (data.isNull()) {
-    xml::DomDocument copy = document.cloneDocument();
-    for (xml::Node row : copy.selectNodes(kRow)) row.parentNode().removeChild(row);
-    return copy.xml();
-  }
-  // The rows stay where they are: an empty stand-in takes their element's
-  // place while the text is written.
-  xml::Node parent = data.parentNode();
-  const xml::Node empty = parent.insertBefore(data.cloneNode(false), data);
-  parent.removeChild(data);
-  const QString text = document.xml();
-  parent.insertBefore(data, empty);
-  parent.removeChild(empty);
-  return text;
-}
-
 // Hides the progress bar however the save loop ends.
 struct ProgressGuard {
   const std::function<void()>& hide;
@@ -143,7 +124,7 @@ QStringList VoucherGroupColumns(const QString& iGroup, int iMode) {
   return columns;
 }
 
-xml::DomDocument SortResultLines(const xml::DomDocument& result, const QStringList& keyColumns) {
+SortedLines SortResultLines(const xml::DomDocument& result, const QStringList& keyColumns) {
   // Pending inserts become plain rows, so that every line sorts in one order.
   listdoc::ListDoc plain(result.cloneDocument());
   plain.removeInsertWrappers();
@@ -154,10 +135,14 @@ xml::DomDocument SortResultLines(const xml::DomDocument& result, const QStringLi
   for (const QString& column : keyColumns)
     if (schema.contains(column, Qt::CaseInsensitive)) present << column;
   if (!present.isEmpty()) rs.setSort(present.join(QStringLiteral(", ")));
-  xml::DomDocument sorted;
-  rs.Save(sorted);
+  // Every line a plain row in sorted order: the document's rows and the
+  // recordset's records stand at the same positions.
+  std::vector<int> order(static_cast<std::size_t>(rs.RecordCount()));
+  std::iota(order.begin(), order.end(), 0);
+  SortedLines sorted{xml::DomDocument(), rs.CopyRows(order)};
   rs.Close();
-  listdoc::ListDoc(sorted).removeInsertWrappers();
+  sorted.recordset.Save(sorted.document);
+  listdoc::ListDoc(sorted.document).removeInsertWrappers();
   return sorted;
 }
 
@@ -303,9 +288,8 @@ VoucherRun::End VoucherRun::runSteps(Run& run) {
     return End::Stopped;
   }
 
-  xml::DomDocument sorted = SortResultLines(result, keyColumns);
-  const QString skeleton = withoutRows(sorted);
-  const xml::NodeList sortedRows = sorted.selectNodes(kRow);
+  const SortedLines sorted = SortResultLines(result, keyColumns);
+  const xml::NodeList sortedRows = sorted.document.selectNodes(kRow);
   run.headList = site_.headDom();
   run.bodyList = site_.bodyDom();
   run.dictHeadRows = rowsByKey(run.headList, headKeyOfMode(site_.iMode));
@@ -315,7 +299,7 @@ VoucherRun::End VoucherRun::runSteps(Run& run) {
   run.bNoResave = true;
   run.cnRun.BeginTrans();
   for (const VoucherGroup& group : groups) {
-    saveGroup(run, group, sortedRows, skeleton);
+    saveGroup(run, group, sorted.recordset);
     if (!run.cnRun.InTransaction()) return End::Stopped;   // the clerk stopped in the dialog
   }
 
@@ -346,17 +330,12 @@ VoucherRun::End VoucherRun::runSteps(Run& run) {
   return End::Committed;
 }
 
-void VoucherRun::saveGroup(Run& run, const VoucherGroup& group, const xml::NodeList& sortedRows,
-                           const QString& skeleton) {
-  xml::DomDocument groupDocument;
-  if (!groupDocument.loadXML(skeleton)) throw VoucherRunError(QStringLiteral("The result lines cannot be grouped."));
-  xml::Node data = groupDocument.selectSingleNode(QStringLiteral("//rs:data"));
-  for (int position : group.rows) data.appendChild(sortedRows.item(position));
-
-  const hostapi::HostHelper& helper = hostapi::hostHelper();
+void VoucherRun::saveGroup(Run& run, const VoucherGroup& group, const db::Recordset& sortedLines) {
+  // The group's lines as the list document of them would open: plain rows
+  // of the result's columns, in sorted order.
   db::Recordset rsHead = run.headShape.CopyWithoutRows();
   db::Recordset rsBody = run.bodyShape.CopyWithoutRows();
-  db::Recordset rsResult = helper.DomToRecordset(groupDocument);
+  db::Recordset rsResult = sortedLines.CopyRows(group.rows);
   if (!site_.build) throw VoucherRunError(QStringLiteral("No voucher builder for this mode."));
   VoucherBuild build{rsResult, rsHead, rsBody, run.cnRun, run.sVtId, run.dictHeadRows, run.dictBodyRows};
   site_.build(build);

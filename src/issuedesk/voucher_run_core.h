@@ -61,9 +61,15 @@ void SetRowAttribute(xml::DomDocument& document, const QString& name, const QStr
 QStringList VoucherGroupColumns(const QString& iGroup, int iMode);
 
 // The result lines sorted by the key columns (ascending, in turn), as a new
-// list document whose rows stand directly under rs:data. A key column the
-// result list lacks sorts nothing (all its values are missing alike).
-xml::DomDocument SortResultLines(const xml::DomDocument& result, const QStringList& keyColumns);
+// list document whose rows stand directly under rs:data, and as a recordset
+// of the same rows in the same order (each voucher's lines are copied from
+// it). A key column the result list lacks sorts nothing (all its values are
+// missing alike).
+struct SortedLines {
+  xml::DomDocument document;
+  db::Recordset recordset;
+};
+SortedLines SortResultLines(const xml::DomDocument& result, const QStringList& keyColumns);
 
 // One voucher's share of the sorted result lines.
 struct VoucherGroup {
@@ -129,7 +135,7 @@ class VoucherRun {
   struct VoucherDocuments;
   enum class End { Committed, Stopped };
   End runSteps(Run& run);
-  void saveGroup(Run& run, const VoucherGroup& group, const xml::NodeList& sortedRows, const QString& skeleton);
+  void saveGroup(Run& run, const VoucherGroup& group, const db::Recordset& sortedLines);
   // The save loop over `count` vouchers, whose documents `documents` gives
   // (it may throw) as each one's turn comes.
   using DocumentsOf = std::function<void(std::size_t index, xml::DomDocument& head, xml::DomDocument& body)>;

@@ -110,10 +110,17 @@ TEST(SortResultLines, SortsByTheKeyColumnsInTurnAndSkipsColumnsTheListLacks) {
   // A pending insert sorts with the others.
   listdoc::ListDoc withInsert = doc;
   withInsert.addRow({{QStringLiteral("cbatch"), QStringLiteral("e")}, {QStringLiteral("cwhcode"), QStringLiteral("00")}});
-  const xml::DomDocument sorted =
+  issuedesk::SortedLines sorted =
       issuedesk::SortResultLines(withInsert.document(), cols({"cwhcode", "cinvcode", "notacolumn"}));
-  EXPECT_EQ(columnOf(listdoc::ListDoc(sorted), QStringLiteral("cbatch")), cols({"e", "c", "b", "d", "a"}));
-  EXPECT_FALSE(sorted.xml().contains(QLatin1String("rs:insert")));
+  EXPECT_EQ(columnOf(listdoc::ListDoc(sorted.document), QStringLiteral("cbatch")), cols({"e", "c", "b", "d", "a"}));
+  EXPECT_FALSE(sorted.document.xml().contains(QLatin1String("rs:insert")));
+  // The recordset holds the same lines at the same positions, as rows read.
+  QStringList batches;
+  for (sorted.recordset.MoveFirst(); !sorted.recordset.Eof(); sorted.recordset.MoveNext()) {
+    EXPECT_EQ(sorted.recordset.Status(), db::adRecUnmodified);
+    batches << sorted.recordset.Fields(QStringLiteral("cbatch")).Value().toString();
+  }
+  EXPECT_EQ(batches, cols({"e", "c", "b", "d", "a"}));
 }
 
 TEST(SetRowAttribute, EveryRowBelowOneOnlyAnExistingAttributeOfOneRowAbove) {

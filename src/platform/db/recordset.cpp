@@ -709,6 +709,32 @@ Recordset Recordset::CopyWithoutRows() const {
   return copy;
 }
 
+Recordset Recordset::CopyRows(const std::vector<int>& positions) const {
+  d_->requireOpen();
+  d_->sync();
+  const RowStore& from = *d_->store;
+  const size_t width = from.width();
+  auto store = std::make_shared<RowStore>();
+  store->columns = from.columns;
+  store->rows.resize(positions.size());
+  store->cells.reserve(positions.size() * width);
+  for (int position : positions) {
+    if (position < 0 || position >= d_->size())
+      errors::badArguments(QStringLiteral("there is no record at position %1 of %2").arg(position).arg(d_->size()));
+    // Text and other values live in each table's own buffers: copied into the new one's.
+    for (const Cell* cell = from.at(d_->view[static_cast<size_t>(position)]), *end = cell + width; cell != end; ++cell) {
+      if (cell->tag == Cell::Tag::Text) store->cells.push_back(store->values.text(from.values.textOf(*cell)));
+      else if (cell->tag == Cell::Tag::Other) store->cells.push_back(store->values.other(from.values.otherOf(*cell)));
+      else store->cells.push_back(*cell);
+    }
+  }
+  Recordset copy;
+  copy.d_->cursorType = adOpenStatic;
+  copy.d_->lockType = adLockBatchOptimistic;
+  copy.d_->adopt(std::move(store));
+  return copy;
+}
+
 // ---- Changes ---------------------------------------------------------------------------------
 
 void Recordset::AddNew() {

@@ -162,6 +162,11 @@ class Recordset {
   // A new disconnected recordset of this one's columns and no rows, open
   // for additions as a list document's recordset is.
   Recordset CopyWithoutRows() const;
+  // The same, holding copies of the records at `positions` (0-based, in this
+  // recordset's present order, each as often as named) as rows read, not
+  // added: a changed record is copied with its present values. A position
+  // outside the records throws db::Error.
+  Recordset CopyRows(const std::vector<int>& positions) const;
 
   // Adds a record at the end and makes it current; with fields and values,
   // sets them and updates at once.

@@ -38,6 +38,47 @@ TEST_F(ItemsTest, ACopyWithoutRowsHasTheSameColumnsAndRowsOfItsOwn) {
   EXPECT_EQ(doc.selectNodes(QStringLiteral("//rs:insert/z:row")).length(), 1);
 }
 
+TEST_F(ItemsTest, ACopyOfSomeRowsHoldsTheirPresentValuesInTheGivenOrderAsRowsRead) {
+  rs_.setSort(QStringLiteral("code DESC"));  // D01 C01 B02 B01 a02 A01
+  rs_.setAbsolutePosition(4);                // B01, changed but not written
+  rs_.Fields(QStringLiteral("name")).setValue(QStringLiteral("Lock nut"));
+  rs_.Update();
+
+  db::Recordset copy = rs_.CopyRows({3, 0, 3, 5});
+  EXPECT_EQ(copy.ActiveConnection(), nullptr);
+  ASSERT_NO_FATAL_FAILURE(dbtest::expectSameColumns(copy, rs_));
+  ASSERT_EQ(copy.RecordCount(), 4);
+  const QStringList fields{QStringLiteral("code"), QStringLiteral("name"), QStringLiteral("qty"),
+                           QStringLiteral("d")};
+  const std::vector<QVariantList> expected = {
+      {QStringLiteral("B01"), QStringLiteral("Lock nut"), QVariant(), QVariant()},
+      {QStringLiteral("D01"), QStringLiteral("O'Brien"), -3.0, QDateTime(QDate(2024, 3, 5), QTime(12, 0))},
+      {QStringLiteral("B01"), QStringLiteral("Lock nut"), QVariant(), QVariant()},
+      {QStringLiteral("A01"), QStringLiteral("Bolt"), 10.5, QDateTime(QDate(2024, 3, 5), QTime(0, 0))}};
+  for (const QVariantList& want : expected) {
+    EXPECT_EQ(copy.Status(), db::adRecUnmodified);
+    for (qsizetype f = 0; f < fields.size(); ++f) {
+      const QVariant got = copy.Fields(fields[f]).Value();
+      EXPECT_EQ(got.isNull(), want[f].isNull()) << fields[f].toStdString();
+      if (!want[f].isNull()) {
+        EXPECT_EQ(got.toString(), want[f].toString()) << fields[f].toStdString();
+      }
+    }
+    copy.MoveNext();
+  }
+
+  // Its rows are its own: changing the copy leaves the source as it was.
+  copy.MoveFirst();
+  copy.Fields(QStringLiteral("name")).setValue(QStringLiteral("Wing nut"));
+  copy.Update();
+  EXPECT_EQ(rs_.Fields(QStringLiteral("name")).Value().toString(), QStringLiteral("Lock nut"));
+  EXPECT_EQ(rs_.RecordCount(), 6);
+
+  EXPECT_EQ(rs_.CopyRows({}).RecordCount(), 0);
+  EXPECT_THROW(rs_.CopyRows({6}), db::Error);
+  EXPECT_THROW(rs_.CopyRows({-1}), db::Error);
+}
+
 TEST_P(EngineItemsTest, DocumentRoundTripKeepsColumnsValuesAndPendingChanges) {
   rs_.setAbsolutePosition(2);
   rs_.Fields(QStringLiteral("name")).setValue(QStringLiteral("Washer"));

@@ -307,11 +307,15 @@ bool GetOutCostPrice(int iMode, const hostapi::Account& account, const QString& 
     const QString itemCode = code.toString();
     QString style;
     if (!GetPriceOptions(iMode, account, style)) return false;
+    // Only the free items the item is priced by are read; the others count as "".
+    static const QStringList kFreeColumns = [] {
+      QStringList names;
+      for (int i = 1; i <= 10; ++i) names << values::numbered(u"cFree", i);
+      return names;
+    }();
     QStringList keys;
-    for (int i = 0; i < 10; ++i) {
-      const QString value = keyText(row, values::numbered(u"cFree", i + 1));
-      keys << (item.freeItemPriced[static_cast<size_t>(i)] ? value : QString());
-    }
+    for (int i = 0; i < 10; ++i)
+      keys << (item.freeItemPriced[static_cast<size_t>(i)] ? keyText(row, kFreeColumns[i]) : QString());
     bool found = false;
     if (style == QString::fromUtf16(u"最新成本") || style == QString::fromUtf16(u"参考成本")) {
       const std::optional<double>& cost =

@@ -201,32 +201,30 @@ const QSet<QString> kOwnLineColumns{QStringLiteral("autoid"), QStringLiteral("id
 // Line columns that a red voucher holds negative.
 const QSet<QString> kSignedLineColumns{QStringLiteral("iquantity"), QStringLiteral("inum"), QStringLiteral("iprice")};
 
-// Writes every document column of `row` that `map` names into the current
+// Writes every document column of `row` that `kept` names into the current
 // record, except the columns in `own`; `negate` holds the signed line
 // columns negative.
-void fillRow(db::Recordset& rs, const xml::Node& row, const QHash<QString, QString>& map, const QSet<QString>& own,
+void fillRow(db::Recordset& rs, const xml::Node& row, const KeptColumns& kept, const QSet<QString>& own,
              const QString& where, bool negate) {
   // A document line has many more columns than the table keeps: only the
   // values of kept ones are made into text. Written in document order.
   struct Write {
-    QString name;     // the document's, lower case
-    QString column;   // the table's
+    const KeptColumns::Column* target;
     QString value;
   };
   std::vector<Write> writes;
   row.forEachAttributeUtf8([&](const char* rawName, const char* rawValue) {
-    const QString name = QString::fromUtf8(rawName).toLower();
-    if (ListDoc::isNamespaceDeclaration(name) || own.contains(name)) return;
-    const auto target = map.constFind(name);
-    if (target == map.constEnd()) return;  // a document column the table does not keep
+    const KeptColumns::Column* target = kept.find(rawName);
+    if (!target) return;  // a document column the table does not keep
+    if (ListDoc::isNamespaceDeclaration(target->name) || own.contains(target->name)) return;
     const QByteArrayView value(rawValue, static_cast<qsizetype>(std::strlen(rawValue)));
-    writes.push_back({name, *target, values::fromUtf8(value)});
+    writes.push_back({target, values::fromUtf8(value)});
   });
   for (Write& w : writes) {
-    if (negate && kSignedLineColumns.contains(w.name)) {
+    if (negate && kSignedLineColumns.contains(w.target->name)) {
       if (const std::optional<double> n = values::toNumber(w.value)) w.value = numberText(-std::fabs(*n));
     }
-    setColumn(rs, w.column, w.value, where);
+    setColumn(rs, w.target->column, w.value, where);
   }
 }
 
@@ -245,15 +243,15 @@ QStringList columnsOf(db::Connection& c, const QString& source) {
   return names;
 }
 
-// The document (view) columns that are also columns of the table, by
-// lower-case name, to the table's spelling.
-QHash<QString, QString> mapColumns(db::Connection& c, const QString& view, const QString& table) {
+// The document (view) columns that are also columns of the table, to the
+// table's spelling.
+KeptColumns mapColumns(db::Connection& c, const QString& view, const QString& table) {
   QHash<QString, QString> tableColumns;
   for (const QString& name : columnsOf(c, table)) tableColumns.insert(name.toLower(), name);
-  QHash<QString, QString> map;
+  KeptColumns map;
   for (const QString& name : columnsOf(c, view)) {
     const auto it = tableColumns.constFind(name.toLower());
-    if (it != tableColumns.constEnd()) map.insert(name.toLower(), *it);
+    if (it != tableColumns.constEnd()) map.insert(name, *it);
   }
   return map;
 }
@@ -421,6 +419,32 @@ bool runSave(QString& error, QString& voucherId, xml::DomDocument& check, const 
 }
 
 }  // namespace rows
+
+void KeptColumns::insert(const QString& name, const QString& column) {
+  const QString lower = name.toLower();
+  const Column kept{lower, column};
+  byName_.insert(lower, kept);
+  // A name is ASCII when its UTF-8 takes one byte a character.
+  const QByteArray bytes = lower.toUtf8();
+  if (bytes.size() == lower.size()) byAscii_.insert_or_assign(bytes.toStdString(), kept);
+}
+
+const KeptColumns::Column* KeptColumns::find(const char* utf8Name) const {
+  // An ASCII name lower-cases byte by byte; a longer one or one with other
+  // characters is lower-cased as text.
+  char lower[64];
+  std::size_t n = 0;
+  for (const char* p = utf8Name; *p; ++p, ++n) {
+    const auto byte = static_cast<unsigned char>(*p);
+    if (byte >= 0x80 || n == sizeof lower) {
+      const auto it = byName_.constFind(QString::fromUtf8(utf8Name).toLower());
+      return it == byName_.constEnd() ? nullptr : &*it;
+    }
+    lower[n] = byte >= 'A' && byte <= 'Z' ? static_cast<char>(byte - 'A' + 'a') : static_cast<char>(byte);
+  }
+  const auto it = byAscii_.find(std::string_view(lower, n));
+  return it == byAscii_.end() ? nullptr : &it->second;
+}
 
 void ColumnMap::load(db::Connection& c, const VoucherTables& tables) {
   if (loaded) return;

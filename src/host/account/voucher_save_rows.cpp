@@ -132,15 +132,22 @@ ComponentVersions readComponentVersions(db::Connection& c, const std::vector<Lin
     const QString select = production ? QStringLiteral("select AllocateId, Kots from mom_moallocate where AllocateId in (%1)")
                                       : QStringLiteral("select MOMaterialsID, kots from OM_MOMaterials where MOMaterialsID in (%1)");
     QHash<qlonglong, QVariant>& found = production ? versions.production : versions.outsourcing;
-    // Some hundreds of ids a query, well inside every engine's count of parameters.
-    constexpr std::size_t kIdsPerQuery = 500;
+    // Some hundreds of ids a query, well inside every engine's count of
+    // parameters. A list is a power of two long, its last id repeated to
+    // fill it: vouchers of about as many lines then share the statement's
+    // text, whose translation and plan the connection keeps, where a list
+    // as long as each voucher's would be made anew for most vouchers.
+    constexpr std::size_t kIdsPerQuery = 512;
     for (std::size_t from = 0; from < ids.size(); from += kIdsPerQuery) {
+      const std::size_t count = std::min(ids.size() - from, kIdsPerQuery);
+      std::size_t length = 8;
+      while (length < count) length *= 2;
       sql::Args args;
       QStringList marks;
-      for (std::size_t i = from; i < std::min(ids.size(), from + kIdsPerQuery); ++i) {
-        const QString mark = values::numbered(u"@id", i - from);
+      for (std::size_t i = 0; i < length; ++i) {
+        const QString mark = values::numbered(u"@id", i);
         marks << mark;
-        args.push_back({mark, ids[i]});
+        args.push_back({mark, ids[from + std::min(i, count - 1)]});
       }
       for (const auto& row : sql::rows(c, select.arg(marks.join(QStringLiteral(", "))), args))
         found.insert(row[0].toLongLong(), row[1]);

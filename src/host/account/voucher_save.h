@@ -6,12 +6,15 @@
 // lines. VoucherCO is the entry; this is the work.
 
 #include "platform/db/connection.h"
+#include "platform/db/recordset.h"
 #include "platform/xml/dom.h"
 
 #include <QDate>
 #include <QHash>
 #include <QString>
 #include <functional>
+#include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -61,6 +64,15 @@ struct ColumnMap {
 
   // Reads both maps on the first call; later calls keep them.
   void load(db::Connection& c, const VoucherTables& tables);
+
+  // A recordset of `table`'s columns and no rows, open for additions on `c`.
+  // Each table is read once for a connection and every voucher is written
+  // in a copy; a save on another connection reads them again for it.
+  db::Recordset emptyRows(db::Connection& c, const QString& table);
+
+ private:
+  std::optional<db::Connection> emptyOn_;
+  std::map<QString, db::Recordset> empty_;  // by table
 };
 
 struct SaveRequest {

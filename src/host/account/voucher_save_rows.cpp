@@ -235,12 +235,6 @@ void fillRow(db::Recordset& rs, const xml::Node& row, const KeptColumns& kept, c
   }
 }
 
-db::Recordset emptyRows(db::Connection& c, const QString& table) {
-  db::Recordset rs;
-  rs.Open(QStringLiteral("select * from %1 where 1=2").arg(table), c, db::adOpenStatic, db::adLockBatchOptimistic);
-  return rs;
-}
-
 QStringList columnsOf(db::Connection& c, const QString& source) {
   db::Recordset rs;
   rs.Open(QStringLiteral("select * from %1 where 1=2").arg(source), c);
@@ -356,18 +350,18 @@ std::vector<ShortLine> shortLines(db::Connection& c, const VoucherKind& kind, co
   return result;
 }
 
-QVariant writeVoucher(db::Connection& c, const VoucherKind& kind, const ColumnMap& columns,
+QVariant writeVoucher(db::Connection& c, const VoucherKind& kind, ColumnMap& columns,
                       const VoucherDocument& voucher, bool negate,
                       const std::function<void(db::Recordset& head)>& fillOwnHead) {
   const QString numberField = QLatin1String(kind.numberField);
-  db::Recordset headRs = emptyRows(c, kind.tables.headTable);
+  db::Recordset headRs = columns.emptyRows(c, kind.tables.headTable);
   headRs.AddNew();
   fillRow(headRs, voucher.head, columns.head, kind.ownHeadColumns, QStringLiteral("The voucher head"), false);
   // The proposal must fit the number's column before a number is taken.
   const QString proposal = text(voucher.head, kind.codeColumn);
   setColumn(headRs, numberField, proposal, QStringLiteral("The voucher head"));
   fillOwnHead(headRs);
-  db::Recordset lineRs = emptyRows(c, kind.tables.lineTable);
+  db::Recordset lineRs = columns.emptyRows(c, kind.tables.lineTable);
   for (const Line& line : voucher.lines) {
     lineRs.AddNew();
     fillRow(lineRs, line.row, columns.line, kOwnLineColumns, QStringLiteral("Line %1").arg(line.number), negate);
@@ -451,6 +445,22 @@ const KeptColumns::Column* KeptColumns::find(const char* utf8Name) const {
   }
   const auto it = byAscii_.find(std::string_view(lower, n));
   return it == byAscii_.end() ? nullptr : &it->second;
+}
+
+db::Recordset ColumnMap::emptyRows(db::Connection& c, const QString& table) {
+  if (!emptyOn_ || *emptyOn_ != c) {
+    empty_.clear();
+    emptyOn_ = c;
+  }
+  auto it = empty_.find(table);
+  if (it == empty_.end()) {
+    db::Recordset rs;
+    rs.Open(QStringLiteral("select * from %1 where 1=2").arg(table), c, db::adOpenStatic, db::adLockBatchOptimistic);
+    it = empty_.emplace(table, std::move(rs)).first;
+  }
+  db::Recordset copy = it->second.CopyWithoutRows();
+  copy.setActiveConnection(c);
+  return copy;
 }
 
 void ColumnMap::load(db::Connection& c, const VoucherTables& tables) {

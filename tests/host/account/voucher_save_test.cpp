@@ -486,6 +486,31 @@ TEST_F(VoucherSave, StockComingBackToANewKeyGetsAStockRow) {
   EXPECT_EQ(row[0][3].toString(), QString());
 }
 
+// The component keeps what it read of the voucher tables from one save to
+// the next; a save on another connection is still written on that one,
+// inside its transaction.
+TEST_F(VoucherSave, EachSaveWritesOnTheConnectionItIsGiven) {
+  ASSERT_TRUE(save(head(), body({productionLine(1)})).ok);
+  run_.RollbackTrans();
+  const Written before = written(QStringLiteral("rdrecord11"), QStringLiteral("rdrecords11"));
+  const xml::DomDocument h = head();
+  const xml::DomDocument b = body({productionLine(1), productionLine(2)});
+  db::Connection other;
+  other.Open(text_);
+  other.BeginTrans();
+  QString error;
+  QString id;
+  bool on = true;
+  ASSERT_TRUE(co_->Save(QStringLiteral("11"), h, b, error, other, id, check_, on, on, false)) << error.toStdString();
+  EXPECT_EQ(scalar(other, QStringLiteral("select count(*) from rdrecords11 where ID = @id"),
+                   {{QStringLiteral("@id"), id.toLongLong()}})
+                .toInt(),
+            2);
+  other.RollbackTrans();
+  other.Close();
+  EXPECT_EQ(written(QStringLiteral("rdrecord11"), QStringLiteral("rdrecords11")), before);
+}
+
 // A document column is found whatever the case of its name, ASCII or not,
 // short or long; a name the table does not keep is not.
 TEST(KeptColumns, FindsADocumentColumnWhateverTheCaseOfItsName) {

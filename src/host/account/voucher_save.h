@@ -37,6 +37,7 @@ class KeptColumns {
   struct Column {
     QString name;    // the document's, lower case
     QString column;  // the table's
+    int ordinal = 0;  // 0..size()-1, in the order the columns were kept
   };
 
   // Keeps the document column `name` (any case) to the table's `column`; a
@@ -44,6 +45,7 @@ class KeptColumns {
   void insert(const QString& name, const QString& column);
   // The column kept for the document column of that name; null when none.
   const Column* find(const char* utf8Name) const;
+  int size() const { return static_cast<int>(byName_.size()); }
 
  private:
   struct BytesHash {

@@ -193,8 +193,7 @@ bool isTextType(db::DataType type) {
 // Writes a document value into the current record's column; an empty text
 // in a column that holds no text is null. A value the column cannot hold is
 // a refusal naming it.
-void setColumn(db::Recordset& rs, const QString& column, const QString& value, const QString& where) {
-  db::Field field = rs.Fields(column);
+void setColumn(db::Field& field, const QString& column, const QString& value, const QString& where) {
   try {
     if (value.isEmpty() && !isTextType(field.Type())) field.setValue(QVariant());
     else field.setValue(value);
@@ -202,6 +201,16 @@ void setColumn(db::Recordset& rs, const QString& column, const QString& value, c
     throw Refusal{QStringLiteral("%1: the value \"%2\" does not fit the column %3.").arg(where, value, column)};
   }
 }
+
+void setColumn(db::Recordset& rs, const QString& column, const QString& value, const QString& where) {
+  db::Field field = rs.Fields(column);
+  setColumn(field, column, value, where);
+}
+
+// The fields of a recordset's kept columns, by KeptColumns::Column::ordinal,
+// each looked up by name on its first use: the rows of a voucher are written
+// column by column through them.
+using KeptFields = std::vector<std::optional<db::Field>>;
 
 // Line columns the save fills itself: ids and row numbers.
 const QSet<QString> kOwnLineColumns{QStringLiteral("autoid"), QStringLiteral("id"), QStringLiteral("irowno")};
@@ -211,8 +220,8 @@ const QSet<QString> kSignedLineColumns{QStringLiteral("iquantity"), QStringLiter
 // Writes every document column of `row` that `kept` names into the current
 // record, except the columns in `own`; `negate` holds the signed line
 // columns negative.
-void fillRow(db::Recordset& rs, const xml::Node& row, const KeptColumns& kept, const QSet<QString>& own,
-             const QString& where, bool negate) {
+void fillRow(db::Recordset& rs, KeptFields& fields, const xml::Node& row, const KeptColumns& kept,
+             const QSet<QString>& own, const QString& where, bool negate) {
   // A document line has many more columns than the table keeps: only the
   // values of kept ones are made into text. Written in document order.
   struct Write {
@@ -231,7 +240,9 @@ void fillRow(db::Recordset& rs, const xml::Node& row, const KeptColumns& kept, c
     if (negate && kSignedLineColumns.contains(w.target->name)) {
       if (const std::optional<double> n = values::toNumber(w.value)) w.value = numberText(-std::fabs(*n));
     }
-    setColumn(rs, w.target->column, w.value, where);
+    std::optional<db::Field>& field = fields[static_cast<std::size_t>(w.target->ordinal)];
+    if (!field) field.emplace(rs.Fields(w.target->column));
+    setColumn(*field, w.target->column, w.value, where);
   }
 }
 
@@ -356,17 +367,23 @@ QVariant writeVoucher(db::Connection& c, const VoucherKind& kind, ColumnMap& col
   const QString numberField = QLatin1String(kind.numberField);
   db::Recordset headRs = columns.emptyRows(c, kind.tables.headTable);
   headRs.AddNew();
-  fillRow(headRs, voucher.head, columns.head, kind.ownHeadColumns, QStringLiteral("The voucher head"), false);
+  KeptFields headFields(static_cast<std::size_t>(columns.head.size()));
+  fillRow(headRs, headFields, voucher.head, columns.head, kind.ownHeadColumns, QStringLiteral("The voucher head"),
+          false);
   // The proposal must fit the number's column before a number is taken.
   const QString proposal = text(voucher.head, kind.codeColumn);
   setColumn(headRs, numberField, proposal, QStringLiteral("The voucher head"));
   fillOwnHead(headRs);
   db::Recordset lineRs = columns.emptyRows(c, kind.tables.lineTable);
+  KeptFields lineFields(static_cast<std::size_t>(columns.line.size()));
+  db::Field rowNumber = lineRs.Fields(QStringLiteral("irowno"));
+  db::Field lineHead = lineRs.Fields(QStringLiteral("ID"));
   for (const Line& line : voucher.lines) {
     lineRs.AddNew();
-    fillRow(lineRs, line.row, columns.line, kOwnLineColumns, QStringLiteral("Line %1").arg(line.number), negate);
-    lineRs.Fields(QStringLiteral("irowno")).setValue(line.number);
-    lineRs.Fields(QStringLiteral("ID")).setValue(0);
+    fillRow(lineRs, lineFields, line.row, columns.line, kOwnLineColumns, QStringLiteral("Line %1").arg(line.number),
+            negate);
+    rowNumber.setValue(line.number);
+    lineHead.setValue(0);
     lineRs.Update();
   }
 
@@ -377,7 +394,7 @@ QVariant writeVoucher(db::Connection& c, const VoucherKind& kind, ColumnMap& col
   headRs.UpdateBatch();
   const QVariant id = headRs.Fields(QStringLiteral("ID")).Value();
   for (lineRs.MoveFirst(); !lineRs.Eof(); lineRs.MoveNext()) {
-    lineRs.Fields(QStringLiteral("ID")).setValue(id);
+    lineHead.setValue(id);
     lineRs.Update();
   }
   lineRs.UpdateBatch();
@@ -423,7 +440,8 @@ bool runSave(QString& error, QString& voucherId, xml::DomDocument& check, const 
 
 void KeptColumns::insert(const QString& name, const QString& column) {
   const QString lower = name.toLower();
-  const Column kept{lower, column};
+  const auto known = byName_.constFind(lower);
+  const Column kept{lower, column, known != byName_.constEnd() ? known->ordinal : size()};
   byName_.insert(lower, kept);
   // A name is ASCII when its UTF-8 takes one byte a character.
   const QByteArray bytes = lower.toUtf8();

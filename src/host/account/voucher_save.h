@@ -6,11 +6,18 @@
 // lines. VoucherCO is the entry; this is the work.
 
 #include "platform/db/connection.h"
+#include "platform/db/recordset.h"
 #include "platform/xml/dom.h"
 
 #include <QDate>
 #include <QHash>
 #include <QString>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 
 namespace host::vouchersave {
 
@@ -21,17 +28,53 @@ struct VoucherTables {
   QString lineView, lineTable;  // recordoutsq -> rdrecords11, TransD -> TransVouchs
 };
 
+// The document columns a table keeps, each to the table's column, found
+// case-insensitively by the name a document row spells (UTF-8). A document
+// row has many more columns than the table keeps and their names are ASCII:
+// those are found by their lower-case bytes, without making a text of each.
+class KeptColumns {
+ public:
+  struct Column {
+    QString name;    // the document's, lower case
+    QString column;  // the table's
+    int ordinal = 0;  // 0..size()-1, in the order the columns were kept
+  };
+
+  // Keeps the document column `name` (any case) to the table's `column`; a
+  // later name that differs only in case takes its place.
+  void insert(const QString& name, const QString& column);
+  // The column kept for the document column of that name; null when none.
+  const Column* find(const char* utf8Name) const;
+  int size() const { return static_cast<int>(byName_.size()); }
+
+ private:
+  struct BytesHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view bytes) const { return std::hash<std::string_view>{}(bytes); }
+  };
+  QHash<QString, Column> byName_;                                              // by lower-case name
+  std::unordered_map<std::string, Column, BytesHash, std::equal_to<>> byAscii_;  // the ASCII names of byName_
+};
+
 // The table column a document column is written to: the document (view)
-// columns that are also columns of the table, by lower-case name. Read once
-// per component and kind of voucher and kept, since the schema does not
-// change under a run.
+// columns that are also columns of the table. Read once per component and
+// kind of voucher and kept, since the schema does not change under a run.
 struct ColumnMap {
-  QHash<QString, QString> head;  // head view column -> head table column
-  QHash<QString, QString> line;  // line view column -> line table column
+  KeptColumns head;  // head view column -> head table column
+  KeptColumns line;  // line view column -> line table column
   bool loaded = false;
 
   // Reads both maps on the first call; later calls keep them.
   void load(db::Connection& c, const VoucherTables& tables);
+
+  // A recordset of `table`'s columns and no rows, open for additions on `c`.
+  // Each table is read once for a connection and every voucher is written
+  // in a copy; a save on another connection reads them again for it.
+  db::Recordset emptyRows(db::Connection& c, const QString& table);
+
+ private:
+  std::optional<db::Connection> emptyOn_;
+  std::map<QString, db::Recordset> empty_;  // by table
 };
 
 struct SaveRequest {

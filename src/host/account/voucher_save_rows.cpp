@@ -132,15 +132,22 @@ ComponentVersions readComponentVersions(db::Connection& c, const std::vector<Lin
     const QString select = production ? QStringLiteral("select AllocateId, Kots from mom_moallocate where AllocateId in (%1)")
                                       : QStringLiteral("select MOMaterialsID, kots from OM_MOMaterials where MOMaterialsID in (%1)");
     QHash<qlonglong, QVariant>& found = production ? versions.production : versions.outsourcing;
-    // Some hundreds of ids a query, well inside every engine's count of parameters.
-    constexpr std::size_t kIdsPerQuery = 500;
+    // Some hundreds of ids a query, well inside every engine's count of
+    // parameters. A list is a power of two long, its last id repeated to
+    // fill it: vouchers of about as many lines then share the statement's
+    // text, whose translation and plan the connection keeps, where a list
+    // as long as each voucher's would be made anew for most vouchers.
+    constexpr std::size_t kIdsPerQuery = 512;
     for (std::size_t from = 0; from < ids.size(); from += kIdsPerQuery) {
+      const std::size_t count = std::min(ids.size() - from, kIdsPerQuery);
+      std::size_t length = 8;
+      while (length < count) length *= 2;
       sql::Args args;
       QStringList marks;
-      for (std::size_t i = from; i < std::min(ids.size(), from + kIdsPerQuery); ++i) {
-        const QString mark = values::numbered(u"@id", i - from);
+      for (std::size_t i = 0; i < length; ++i) {
+        const QString mark = values::numbered(u"@id", i);
         marks << mark;
-        args.push_back({mark, ids[i]});
+        args.push_back({mark, ids[from + std::min(i, count - 1)]});
       }
       for (const auto& row : sql::rows(c, select.arg(marks.join(QStringLiteral(", "))), args))
         found.insert(row[0].toLongLong(), row[1]);
@@ -186,8 +193,7 @@ bool isTextType(db::DataType type) {
 // Writes a document value into the current record's column; an empty text
 // in a column that holds no text is null. A value the column cannot hold is
 // a refusal naming it.
-void setColumn(db::Recordset& rs, const QString& column, const QString& value, const QString& where) {
-  db::Field field = rs.Fields(column);
+void setColumn(db::Field& field, const QString& column, const QString& value, const QString& where) {
   try {
     if (value.isEmpty() && !isTextType(field.Type())) field.setValue(QVariant());
     else field.setValue(value);
@@ -196,44 +202,48 @@ void setColumn(db::Recordset& rs, const QString& column, const QString& value, c
   }
 }
 
+void setColumn(db::Recordset& rs, const QString& column, const QString& value, const QString& where) {
+  db::Field field = rs.Fields(column);
+  setColumn(field, column, value, where);
+}
+
+// The fields of a recordset's kept columns, by KeptColumns::Column::ordinal,
+// each looked up by name on its first use: the rows of a voucher are written
+// column by column through them.
+using KeptFields = std::vector<std::optional<db::Field>>;
+
 // Line columns the save fills itself: ids and row numbers.
 const QSet<QString> kOwnLineColumns{QStringLiteral("autoid"), QStringLiteral("id"), QStringLiteral("irowno")};
 // Line columns that a red voucher holds negative.
 const QSet<QString> kSignedLineColumns{QStringLiteral("iquantity"), QStringLiteral("inum"), QStringLiteral("iprice")};
 
-// Writes every document column of `row` that `map` names into the current
+// Writes every document column of `row` that `kept` names into the current
 // record, except the columns in `own`; `negate` holds the signed line
 // columns negative.
-void fillRow(db::Recordset& rs, const xml::Node& row, const QHash<QString, QString>& map, const QSet<QString>& own,
-             const QString& where, bool negate) {
+void fillRow(db::Recordset& rs, KeptFields& fields, const xml::Node& row, const KeptColumns& kept,
+             const QSet<QString>& own, const QString& where, bool negate) {
   // A document line has many more columns than the table keeps: only the
   // values of kept ones are made into text. Written in document order.
   struct Write {
-    QString name;     // the document's, lower case
-    QString column;   // the table's
+    const KeptColumns::Column* target;
     QString value;
   };
   std::vector<Write> writes;
   row.forEachAttributeUtf8([&](const char* rawName, const char* rawValue) {
-    const QString name = QString::fromUtf8(rawName).toLower();
-    if (ListDoc::isNamespaceDeclaration(name) || own.contains(name)) return;
-    const auto target = map.constFind(name);
-    if (target == map.constEnd()) return;  // a document column the table does not keep
+    const KeptColumns::Column* target = kept.find(rawName);
+    if (!target) return;  // a document column the table does not keep
+    if (ListDoc::isNamespaceDeclaration(target->name) || own.contains(target->name)) return;
     const QByteArrayView value(rawValue, static_cast<qsizetype>(std::strlen(rawValue)));
-    writes.push_back({name, *target, values::fromUtf8(value)});
+    writes.push_back({target, values::fromUtf8(value)});
   });
   for (Write& w : writes) {
-    if (negate && kSignedLineColumns.contains(w.name)) {
+    if (negate && kSignedLineColumns.contains(w.target->name)) {
       if (const std::optional<double> n = values::toNumber(w.value)) w.value = numberText(-std::fabs(*n));
     }
-    setColumn(rs, w.column, w.value, where);
+    std::optional<db::Field>& field = fields[static_cast<std::size_t>(w.target->ordinal)];
+    if (!field) field.emplace(rs.Fields(w.target->column));
+    setColumn(*field, w.target->column, w.value, where);
   }
-}
-
-db::Recordset emptyRows(db::Connection& c, const QString& table) {
-  db::Recordset rs;
-  rs.Open(QStringLiteral("select * from %1 where 1=2").arg(table), c, db::adOpenStatic, db::adLockBatchOptimistic);
-  return rs;
 }
 
 QStringList columnsOf(db::Connection& c, const QString& source) {
@@ -245,15 +255,15 @@ QStringList columnsOf(db::Connection& c, const QString& source) {
   return names;
 }
 
-// The document (view) columns that are also columns of the table, by
-// lower-case name, to the table's spelling.
-QHash<QString, QString> mapColumns(db::Connection& c, const QString& view, const QString& table) {
+// The document (view) columns that are also columns of the table, to the
+// table's spelling.
+KeptColumns mapColumns(db::Connection& c, const QString& view, const QString& table) {
   QHash<QString, QString> tableColumns;
   for (const QString& name : columnsOf(c, table)) tableColumns.insert(name.toLower(), name);
-  QHash<QString, QString> map;
+  KeptColumns map;
   for (const QString& name : columnsOf(c, view)) {
     const auto it = tableColumns.constFind(name.toLower());
-    if (it != tableColumns.constEnd()) map.insert(name.toLower(), *it);
+    if (it != tableColumns.constEnd()) map.insert(name, *it);
   }
   return map;
 }
@@ -351,23 +361,29 @@ std::vector<ShortLine> shortLines(db::Connection& c, const VoucherKind& kind, co
   return result;
 }
 
-QVariant writeVoucher(db::Connection& c, const VoucherKind& kind, const ColumnMap& columns,
+QVariant writeVoucher(db::Connection& c, const VoucherKind& kind, ColumnMap& columns,
                       const VoucherDocument& voucher, bool negate,
                       const std::function<void(db::Recordset& head)>& fillOwnHead) {
   const QString numberField = QLatin1String(kind.numberField);
-  db::Recordset headRs = emptyRows(c, kind.tables.headTable);
+  db::Recordset headRs = columns.emptyRows(c, kind.tables.headTable);
   headRs.AddNew();
-  fillRow(headRs, voucher.head, columns.head, kind.ownHeadColumns, QStringLiteral("The voucher head"), false);
+  KeptFields headFields(static_cast<std::size_t>(columns.head.size()));
+  fillRow(headRs, headFields, voucher.head, columns.head, kind.ownHeadColumns, QStringLiteral("The voucher head"),
+          false);
   // The proposal must fit the number's column before a number is taken.
   const QString proposal = text(voucher.head, kind.codeColumn);
   setColumn(headRs, numberField, proposal, QStringLiteral("The voucher head"));
   fillOwnHead(headRs);
-  db::Recordset lineRs = emptyRows(c, kind.tables.lineTable);
+  db::Recordset lineRs = columns.emptyRows(c, kind.tables.lineTable);
+  KeptFields lineFields(static_cast<std::size_t>(columns.line.size()));
+  db::Field rowNumber = lineRs.Fields(QStringLiteral("irowno"));
+  db::Field lineHead = lineRs.Fields(QStringLiteral("ID"));
   for (const Line& line : voucher.lines) {
     lineRs.AddNew();
-    fillRow(lineRs, line.row, columns.line, kOwnLineColumns, QStringLiteral("Line %1").arg(line.number), negate);
-    lineRs.Fields(QStringLiteral("irowno")).setValue(line.number);
-    lineRs.Fields(QStringLiteral("ID")).setValue(0);
+    fillRow(lineRs, lineFields, line.row, columns.line, kOwnLineColumns, QStringLiteral("Line %1").arg(line.number),
+            negate);
+    rowNumber.setValue(line.number);
+    lineHead.setValue(0);
     lineRs.Update();
   }
 
@@ -378,7 +394,7 @@ QVariant writeVoucher(db::Connection& c, const VoucherKind& kind, const ColumnMa
   headRs.UpdateBatch();
   const QVariant id = headRs.Fields(QStringLiteral("ID")).Value();
   for (lineRs.MoveFirst(); !lineRs.Eof(); lineRs.MoveNext()) {
-    lineRs.Fields(QStringLiteral("ID")).setValue(id);
+    lineHead.setValue(id);
     lineRs.Update();
   }
   lineRs.UpdateBatch();
@@ -421,6 +437,49 @@ bool runSave(QString& error, QString& voucherId, xml::DomDocument& check, const 
 }
 
 }  // namespace rows
+
+void KeptColumns::insert(const QString& name, const QString& column) {
+  const QString lower = name.toLower();
+  const auto known = byName_.constFind(lower);
+  const Column kept{lower, column, known != byName_.constEnd() ? known->ordinal : size()};
+  byName_.insert(lower, kept);
+  // A name is ASCII when its UTF-8 takes one byte a character.
+  const QByteArray bytes = lower.toUtf8();
+  if (bytes.size() == lower.size()) byAscii_.insert_or_assign(bytes.toStdString(), kept);
+}
+
+const KeptColumns::Column* KeptColumns::find(const char* utf8Name) const {
+  // An ASCII name lower-cases byte by byte; a longer one or one with other
+  // characters is lower-cased as text.
+  char lower[64];
+  std::size_t n = 0;
+  for (const char* p = utf8Name; *p; ++p, ++n) {
+    const auto byte = static_cast<unsigned char>(*p);
+    if (byte >= 0x80 || n == sizeof lower) {
+      const auto it = byName_.constFind(QString::fromUtf8(utf8Name).toLower());
+      return it == byName_.constEnd() ? nullptr : &*it;
+    }
+    lower[n] = byte >= 'A' && byte <= 'Z' ? static_cast<char>(byte - 'A' + 'a') : static_cast<char>(byte);
+  }
+  const auto it = byAscii_.find(std::string_view(lower, n));
+  return it == byAscii_.end() ? nullptr : &it->second;
+}
+
+db::Recordset ColumnMap::emptyRows(db::Connection& c, const QString& table) {
+  if (!emptyOn_ || *emptyOn_ != c) {
+    empty_.clear();
+    emptyOn_ = c;
+  }
+  auto it = empty_.find(table);
+  if (it == empty_.end()) {
+    db::Recordset rs;
+    rs.Open(QStringLiteral("select * from %1 where 1=2").arg(table), c, db::adOpenStatic, db::adLockBatchOptimistic);
+    it = empty_.emplace(table, std::move(rs)).first;
+  }
+  db::Recordset copy = it->second.CopyWithoutRows();
+  copy.setActiveConnection(c);
+  return copy;
+}
 
 void ColumnMap::load(db::Connection& c, const VoucherTables& tables) {
   if (loaded) return;

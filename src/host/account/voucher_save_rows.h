@@ -139,7 +139,7 @@ std::vector<ShortLine> shortLines(db::Connection& c, const VoucherKind& kind, co
 // proposal when it is free) and head and lines are written, the lines
 // numbered 1..n. `fillOwnHead` sets the kind's own head columns. `negate`
 // holds the signed line columns negative (a red voucher). The new head's ID.
-QVariant writeVoucher(db::Connection& c, const VoucherKind& kind, const ColumnMap& columns,
+QVariant writeVoucher(db::Connection& c, const VoucherKind& kind, ColumnMap& columns,
                       const VoucherDocument& voucher, bool negate,
                       const std::function<void(db::Recordset& head)>& fillOwnHead);
 

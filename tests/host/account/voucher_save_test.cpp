@@ -7,6 +7,7 @@
 #include "platform/db/command.h"
 #include "platform/db/errors.h"
 #include "platform/db/fault_switch.h"
+#include "host/account/voucher_save.h"
 
 #include <QDate>
 
@@ -483,6 +484,72 @@ TEST_F(VoucherSave, StockComingBackToANewKeyGetsAStockRow) {
   EXPECT_DOUBLE_EQ(row[0][1].toDouble(), 3);
   EXPECT_EQ(row[0][2].toInt(), 0);
   EXPECT_EQ(row[0][3].toString(), QString());
+}
+
+// The component keeps what it read of the voucher tables from one save to
+// the next; a save on another connection is still written on that one,
+// inside its transaction.
+TEST_F(VoucherSave, EachSaveWritesOnTheConnectionItIsGiven) {
+  ASSERT_TRUE(save(head(), body({productionLine(1)})).ok);
+  run_.RollbackTrans();
+  const Written before = written(QStringLiteral("rdrecord11"), QStringLiteral("rdrecords11"));
+  const xml::DomDocument h = head();
+  const xml::DomDocument b = body({productionLine(1), productionLine(2)});
+  db::Connection other;
+  other.Open(text_);
+  other.BeginTrans();
+  QString error;
+  QString id;
+  bool on = true;
+  ASSERT_TRUE(co_->Save(QStringLiteral("11"), h, b, error, other, id, check_, on, on, false)) << error.toStdString();
+  EXPECT_EQ(scalar(other, QStringLiteral("select count(*) from rdrecords11 where ID = @id"),
+                   {{QStringLiteral("@id"), id.toLongLong()}})
+                .toInt(),
+            2);
+  other.RollbackTrans();
+  other.Close();
+  EXPECT_EQ(written(QStringLiteral("rdrecord11"), QStringLiteral("rdrecords11")), before);
+}
+
+// A document column is found whatever the case of its name, ASCII or not,
+// short or long; a name the table does not keep is not.
+TEST(KeptColumns, FindsADocumentColumnWhateverTheCaseOfItsName) {
+  const QString longName = QStringLiteral("cAVeryLongColumnNameThatRunsPastSixtyFourCharactersOfTheDocumentRow");
+  host::vouchersave::KeptColumns kept;
+  kept.insert(QStringLiteral("cWhCode"), QStringLiteral("cWhCode"));
+  kept.insert(QStringLiteral("iQuantity"), QStringLiteral("iQuantity"));
+  kept.insert(QString::fromUtf16(u"Größe"), QStringLiteral("cSize"));
+  kept.insert(longName, QStringLiteral("cLong"));
+  kept.insert(QStringLiteral("key"), QStringLiteral("cKey"));
+  const struct {
+    const char* name;  // as a document row spells it (UTF-8)
+    const char* column;  // nullptr: not kept
+    QString lower;
+  } cases[] = {
+      {"cwhcode", "cWhCode", QStringLiteral("cwhcode")},
+      {"CWHCODE", "cWhCode", QStringLiteral("cwhcode")},
+      {"cWhCode", "cWhCode", QStringLiteral("cwhcode")},
+      {"IQuantity", "iQuantity", QStringLiteral("iquantity")},
+      {"GR\xC3\x96\xC3\x9F" "E", "cSize", QString::fromUtf16(u"größe")},
+      {"gr\xC3\xB6\xC3\x9F" "e", "cSize", QString::fromUtf16(u"größe")},
+      {"\xE2\x84\xAA" "EY", "cKey", QStringLiteral("key")},  // the Kelvin sign lower-cases to k
+      {"CAVERYLONGCOLUMNNAMETHATRUNSPASTSIXTYFOURCHARACTERSOFTHEDOCUMENTROW", "cLong", longName.toLower()},
+      {"cwhcod", nullptr, QString()},
+      {"cwhcodes", nullptr, QString()},
+      {"", nullptr, QString()},
+      {"gr\xC3\xB6sse", nullptr, QString()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const host::vouchersave::KeptColumns::Column* found = kept.find(c.name);
+    if (!c.column) {
+      EXPECT_EQ(found, nullptr);
+      continue;
+    }
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->column, QLatin1String(c.column));
+    EXPECT_EQ(found->name, c.lower);
+  }
 }
 
 }  // namespace

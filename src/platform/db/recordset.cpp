@@ -33,7 +33,9 @@ struct Row {
 struct RowStore {
   std::vector<ColumnInfo> columns;
   QHash<QString, int> byName;  // lower-cased name -> first column of that name
-  QHash<QString, int> asNamed;  // each column's name as written -> find()'s answer for it
+  // Each spelling asked for so far -> find()'s answer for it (-1: no such
+  // column), seeded with the columns' own names; rebuilt with the index.
+  mutable QHash<QString, int> asNamed;
   std::vector<Row> rows;
   std::vector<Cell> cells;      // rows.size() blocks of columns.size()
   std::vector<Cell> originals;  // blocks of columns.size()
@@ -98,9 +100,15 @@ struct RowStore {
     asNamed.clear();
     for (const ColumnInfo& column : columns) asNamed.insert(column.name, foldedFind(column.name));
   }
+  // A spelling met once is answered by one hash lookup afterwards; the
+  // remembered spellings are bounded so that names built on the fly cannot
+  // grow the table without end.
   int find(const QString& name) const {
     const auto known = asNamed.constFind(name);
-    return known != asNamed.cend() ? *known : foldedFind(name);
+    if (known != asNamed.cend()) return *known;
+    const int column = foldedFind(name);
+    if (asNamed.size() < static_cast<qsizetype>(4 * columns.size() + 64)) asNamed.insert(name, column);
+    return column;
   }
   int foldedFind(const QString& name) const { return byName.value(name.trimmed().toLower(), -1); }
 };

@@ -194,6 +194,39 @@ TEST_F(ItemsTest, ANameSharedByTwoColumnsGivesTheFirst) {
   }
 }
 
+// A spelling asked for again gives the same answer as the first time, the
+// missing one the same error; a recordset opened again over other columns
+// answers for its new columns.
+TEST_F(ItemsTest, ASpellingAskedAgainGivesTheSameAnswer) {
+  const auto lookup = [](const db::Recordset& rs, const QString& name) {
+    try {
+      return rs.Fields(name).Name();
+    } catch (const db::Error& e) {
+      return e.message();
+    }
+  };
+  const QString missing = QStringLiteral(
+      "Item cannot be found in the collection corresponding to the requested name or ordinal. (cInvCode)");
+  const std::vector<std::pair<QString, QString>> cases = {
+      {QStringLiteral("code"), QStringLiteral("code")},   {QStringLiteral("CODE"), QStringLiteral("code")},
+      {QStringLiteral(" Name "), QStringLiteral("name")}, {QStringLiteral("cInvCode"), missing},
+  };
+  for (int round = 0; round < 3; ++round)
+    for (const auto& [name, expected] : cases) {
+      SCOPED_TRACE(name.toStdString() + " round " + std::to_string(round));
+      EXPECT_EQ(lookup(rs_, name), expected);
+    }
+  db::Recordset clone = rs_.Clone();
+  EXPECT_EQ(lookup(clone, QStringLiteral("CODE")), QStringLiteral("code"));
+
+  rs_.Close();
+  rs_.Open(QStringLiteral("SELECT 1 AS cInvCode, 2 AS Other"), connection_);
+  EXPECT_EQ(lookup(rs_, QStringLiteral("cInvCode")), QStringLiteral("cInvCode"));
+  EXPECT_EQ(rs_.Fields(QStringLiteral("CINVCODE")).Value().toInt(), 1);
+  EXPECT_EQ(lookup(rs_, QStringLiteral("CODE")),
+            QStringLiteral("Item cannot be found in the collection corresponding to the requested name or ordinal. (CODE)"));
+}
+
 TEST_F(ItemsTest, NullIsNotEmptyText) {
   rs_.setAbsolutePosition(4);
   const QVariant empty = rs_.Fields(QStringLiteral("name")).Value();

@@ -513,9 +513,13 @@ class SqliteDriver final : public Driver {
     }
   };
 
-  // The statement for `last`'s text, reset and with no values bound.
+  // The statement for `last`'s text, reset. Its values are not cleared: the
+  // callers bind every parameter of it again.
   sqlite3_stmt* preparedFor(LastStatement& last) {
-    if (last.stmt && last.generation == prepared_.generation()) return PreparedStatements::reuse(last.stmt);
+    if (last.stmt && last.generation == prepared_.generation()) {
+      sqlite3_reset(last.stmt);
+      return last.stmt;
+    }
     last.stmt = prepared(last.text);
     last.generation = prepared_.generation();
     return last.stmt;

@@ -5,6 +5,8 @@
 
 #include "platform/sqlite/types.h"
 
+#include <algorithm>
+
 namespace {
 
 using dbtest::ItemsTest;
@@ -218,6 +220,16 @@ TEST_F(ItemsTest, ASpellingAskedAgainGivesTheSameAnswer) {
     }
   db::Recordset clone = rs_.Clone();
   EXPECT_EQ(lookup(clone, QStringLiteral("CODE")), QStringLiteral("code"));
+
+  // A name over characters the caller changes between lookups is read anew.
+  char16_t text[] = u"code";
+  const QString raw = QString::fromRawData(reinterpret_cast<const QChar*>(text), 4);
+  EXPECT_EQ(lookup(rs_, raw), QStringLiteral("code"));
+  std::copy_n(u"Name", 4, text);
+  EXPECT_EQ(lookup(rs_, raw), QStringLiteral("name"));
+  std::copy_n(u"cInv", 4, text);
+  EXPECT_EQ(lookup(rs_, raw),
+            QStringLiteral("Item cannot be found in the collection corresponding to the requested name or ordinal. (cInv)"));
 
   rs_.Close();
   rs_.Open(QStringLiteral("SELECT 1 AS cInvCode, 2 AS Other"), connection_);

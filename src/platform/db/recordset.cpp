@@ -11,8 +11,6 @@
 #include <QHash>
 #include <QUuid>
 #include <algorithm>
-#include <array>
-#include <memory>
 #include <optional>
 
 namespace db {
@@ -32,66 +30,12 @@ struct Row {
 // row's index is its bookmark for as long as the rows live. Values are kept
 // compact: one block of cells per row in one vector, text in the cells'
 // shared buffer, so that a row costs no allocation of its own.
-// What a list of column names answers for a name asked for. Recordsets
-// are opened over and over with the same columns (a table's rows read again,
-// a copy without rows), so the index of the last few lists is kept, per
-// thread, and shared by the row stores of the same names.
-struct NameIndex {
-  std::vector<QString> names;
-  QHash<QString, int> byName;   // lower-cased name -> first column of that name
-  QHash<QString, int> asNamed;  // each column's name as written -> the answer for it
-
-  int folded(const QString& name) const { return byName.value(name.trimmed().toLower(), -1); }
-};
-
-std::shared_ptr<const NameIndex> nameIndexFor(const std::vector<ColumnInfo>& columns) {
-  constexpr size_t kKept = 8;
-  thread_local std::vector<std::shared_ptr<const NameIndex>> kept;  // the most recent first
-  const auto sameNames = [&](const NameIndex& index) {
-    if (index.names.size() != columns.size()) return false;
-    for (size_t c = 0; c < columns.size(); ++c)
-      if (index.names[c] != columns[c].name) return false;
-    return true;
-  };
-  for (size_t k = 0; k < kept.size(); ++k) {
-    if (!sameNames(*kept[k])) continue;
-    std::shared_ptr<const NameIndex> found = kept[k];
-    kept.erase(kept.begin() + static_cast<std::ptrdiff_t>(k));
-    kept.insert(kept.begin(), found);
-    return found;
-  }
-  auto index = std::make_shared<NameIndex>();
-  index->names.reserve(columns.size());
-  for (int c = 0; c < static_cast<int>(columns.size()); ++c) {
-    index->names.push_back(columns[c].name);
-    const QString key = columns[c].name.toLower();
-    if (!index->byName.contains(key)) index->byName.insert(key, c);
-  }
-  // Callers mostly ask by the name exactly as the column carries it; those
-  // are answered without building a folded copy of the name.
-  for (const ColumnInfo& column : columns) index->asNamed.insert(column.name, index->folded(column.name));
-  if (kept.size() >= kKept) kept.pop_back();
-  kept.insert(kept.begin(), index);
-  return index;
-}
-
-// The rows every clone of a recordset shares. Rows are only appended, so a
-// row's index is its bookmark for as long as the rows live. Values are kept
-// compact: one block of cells per row in one vector, text in the cells'
-// shared buffer, so that a row costs no allocation of its own.
 struct RowStore {
   std::vector<ColumnInfo> columns;
-  std::shared_ptr<const NameIndex> names;  // of columns
-  // Other spellings asked for so far -> find()'s answer for them (-1: no
-  // such column); rebuilt with the index.
-  mutable QHash<QString, int> asked;
-  struct NameSlot {
-    const QChar* at = nullptr;
-    QString name;
-    int column = -1;
-  };
-  static constexpr size_t kNameSlots = 128;  // find() picks one by the top 7 bits of a product
-  mutable std::array<NameSlot, kNameSlots> nameSlots;  // find()'s answers by where the name's text lies
+  QHash<QString, int> byName;  // lower-cased name -> first column of that name
+  // Each spelling asked for so far -> find()'s answer for it (-1: no such
+  // column), seeded with the columns' own names; rebuilt with the index.
+  mutable QHash<QString, int> asNamed;
   std::vector<Row> rows;
   std::vector<Cell> cells;      // rows.size() blocks of columns.size()
   std::vector<Cell> originals;  // blocks of columns.size()
@@ -146,37 +90,27 @@ struct RowStore {
   }
 
   void index() {
-    names = nameIndexFor(columns);
-    asked.clear();
-    nameSlots.fill(NameSlot());
+    byName.clear();
+    for (int c = 0; c < static_cast<int>(columns.size()); ++c) {
+      const QString key = columns[c].name.toLower();
+      if (!byName.contains(key)) byName.insert(key, c);
+    }
+    // Callers mostly ask by the name exactly as the column carries it; those
+    // are answered without building a folded copy of the name.
+    asNamed.clear();
+    for (const ColumnInfo& column : columns) asNamed.insert(column.name, foldedFind(column.name));
   }
   // A spelling met once is answered by one hash lookup afterwards; the
   // remembered spellings are bounded so that names built on the fly cannot
   // grow the table without end.
   int find(const QString& name) const {
-    // Callers mostly pass the same string object (a literal) each time:
-    // its characters' address picks a slot that answers without hashing the
-    // text. The slot holds the name (its own copy where the text is not the
-    // string's to keep, as a literal's or raw data) and is trusted only while
-    // the text there is still the same.
-    const quint64 at = reinterpret_cast<quintptr>(name.constData());
-    NameSlot& slot = nameSlots[((at >> 1) * 0x9E3779B97F4A7C15ull) >> 57];
-    if (slot.at == name.constData() && slot.name.size() == name.size() &&
-        std::equal(name.cbegin(), name.cend(), slot.name.cbegin()))
-      return slot.column;
-    int column = -1;
-    if (const auto own = names->asNamed.constFind(name); own != names->asNamed.cend()) {
-      column = *own;
-    } else if (const auto known = asked.constFind(name); known != asked.cend()) {
-      column = *known;
-    } else {
-      column = names->folded(name);
-      if (asked.size() < static_cast<qsizetype>(4 * columns.size() + 64)) asked.insert(name, column);
-    }
-    slot = NameSlot{name.constData(), name.data_ptr().isMutable() ? name : QString(name.constData(), name.size()),
-                    column};
+    const auto known = asNamed.constFind(name);
+    if (known != asNamed.cend()) return *known;
+    const int column = foldedFind(name);
+    if (asNamed.size() < static_cast<qsizetype>(4 * columns.size() + 64)) asNamed.insert(name, column);
     return column;
   }
+  int foldedFind(const QString& name) const { return byName.value(name.trimmed().toLower(), -1); }
 };
 
 bool isNullValue(const QVariant& v) { return !v.isValid() || v.isNull(); }

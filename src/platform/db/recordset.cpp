@@ -33,7 +33,9 @@ struct Row {
 struct RowStore {
   std::vector<ColumnInfo> columns;
   QHash<QString, int> byName;  // lower-cased name -> first column of that name
-  QHash<QString, int> asNamed;  // each column's name as written -> find()'s answer for it
+  // Each spelling asked for so far -> find()'s answer for it (-1: no such
+  // column), seeded with the columns' own names; rebuilt with the index.
+  mutable QHash<QString, int> asNamed;
   std::vector<Row> rows;
   std::vector<Cell> cells;      // rows.size() blocks of columns.size()
   std::vector<Cell> originals;  // blocks of columns.size()
@@ -98,9 +100,15 @@ struct RowStore {
     asNamed.clear();
     for (const ColumnInfo& column : columns) asNamed.insert(column.name, foldedFind(column.name));
   }
+  // A spelling met once is answered by one hash lookup afterwards; the
+  // remembered spellings are bounded so that names built on the fly cannot
+  // grow the table without end.
   int find(const QString& name) const {
     const auto known = asNamed.constFind(name);
-    return known != asNamed.cend() ? *known : foldedFind(name);
+    if (known != asNamed.cend()) return *known;
+    const int column = foldedFind(name);
+    if (asNamed.size() < static_cast<qsizetype>(4 * columns.size() + 64)) asNamed.insert(name, column);
+    return column;
   }
   int foldedFind(const QString& name) const { return byName.value(name.trimmed().toLower(), -1); }
 };
@@ -967,20 +975,34 @@ void Recordset::UpdateBatch() {
   changes.catalog = catalog;
   changes.table = table;
   std::vector<int> written;  // the row behind each change
+  // What an insert writes and reads back, by column, worked out once for
+  // every row.
+  std::vector<int> insertable;
+  std::vector<QString> identities;
+  for (int c = 0; c < static_cast<int>(columns.size()); ++c) {
+    const ColumnInfo& column = columns[static_cast<size_t>(c)];
+    if (column.autoIncrement && inTable(column)) identities.push_back(baseName(column));
+    if (writable(column)) insertable.push_back(c);
+  }
+  changes.rows.reserve(pending.size());
+  written.reserve(pending.size());
   for (int id : pending) {
     const Row& row = store.rows[static_cast<size_t>(id)];
-    const std::vector<QVariant> values = store.valuesOf(store.at(id));
     RowChange change;
     if (row.state == RowState::Inserted) {
+      // Only the fields given a value are read.
       change.kind = RowChange::Kind::Insert;
-      for (int c = 0; c < static_cast<int>(columns.size()); ++c) {
-        const ColumnInfo& column = columns[static_cast<size_t>(c)];
-        if (column.autoIncrement && inTable(column)) change.fetchBack.push_back(baseName(column));
-        if (!writable(column)) continue;
-        if (store.isAssigned(id, static_cast<size_t>(c)))
-          change.values.push_back(changeValue(c, values[static_cast<size_t>(c)]));
-      }
-    } else if (row.state == RowState::Modified) {
+      change.fetchBack = identities;
+      const Cell* cells = store.at(id);
+      change.values.reserve(insertable.size());
+      for (int c : insertable)
+        if (store.isAssigned(id, static_cast<size_t>(c))) change.values.push_back(changeValue(c, store.value(cells[c])));
+      changes.rows.push_back(std::move(change));
+      written.push_back(id);
+      continue;
+    }
+    const std::vector<QVariant> values = store.valuesOf(store.at(id));
+    if (row.state == RowState::Modified) {
       const std::vector<QVariant> original =
           row.original >= 0 ? store.valuesOf(store.originalOf(row)) : std::vector<QVariant>();
       std::vector<int> changed;

@@ -19,6 +19,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -690,20 +691,67 @@ struct RowWriter {
   }
 };
 
+// Every property of the column the schema part is written from.
+bool sameColumn(const ColumnInfo& a, const ColumnInfo& b) {
+  return a.type == b.type && a.definedSize == b.definedSize && a.precision == b.precision && a.scale == b.scale &&
+         a.nullable == b.nullable && a.maybeNull == b.maybeNull && a.writeUnknown == b.writeUnknown &&
+         a.fixedLength == b.fixedLength && a.isLong == b.isLong && a.autoIncrement == b.autoIncrement &&
+         a.rowVersion == b.rowVersion && a.keyColumn == b.keyColumn && a.updatable == b.updatable &&
+         a.name == b.name && a.baseTable == b.baseTable && a.baseColumn == b.baseColumn &&
+         a.baseCatalog == b.baseCatalog;
+}
+
+// The column-set part of a document: the attribute names, the value kinds
+// and the s:Schema text.
+struct SchemaPart {
+  std::vector<ColumnInfo> columns;
+  std::vector<std::string> names;
+  std::vector<Kind> kinds;
+  std::string text;
+};
+
+// The schema part for `columns`. Documents are mostly written over and over
+// from a few column sets (a voucher's head and body, saved once per
+// voucher), so the parts of the last few sets are kept, per thread, and
+// reused when every column is the same.
+std::shared_ptr<const SchemaPart> schemaPartFor(const std::vector<ColumnInfo>& columns) {
+  constexpr size_t kKept = 4;
+  thread_local std::vector<std::shared_ptr<const SchemaPart>> kept;  // the most recent first
+  for (size_t k = 0; k < kept.size(); ++k) {
+    const SchemaPart& part = *kept[k];
+    if (part.columns.size() != columns.size() ||
+        !std::equal(columns.begin(), columns.end(), part.columns.begin(), sameColumn))
+      continue;
+    std::shared_ptr<const SchemaPart> found = kept[k];
+    kept.erase(kept.begin() + static_cast<std::ptrdiff_t>(k));
+    kept.insert(kept.begin(), found);
+    return found;
+  }
+  auto part = std::make_shared<SchemaPart>();
+  part->columns = columns;
+  part->names = attributeNames(columns);
+  part->kinds.reserve(columns.size());
+  for (const auto& c : columns) part->kinds.push_back(kindOf(c));
+  appendSchema(part->text, columns, part->names);
+  if (kept.size() >= kKept) kept.pop_back();
+  kept.insert(kept.begin(), part);
+  return part;
+}
+
 }  // namespace
 
 void writeRowsetXml(const std::vector<ColumnInfo>& columns, const std::vector<CellRow>& rows,
                     const detail::CellValues& values, xml::DomDocument& doc) {
-  const std::vector<std::string> names = attributeNames(columns);
-  RowWriter writer{names, {}, values, {}, {}};
-  for (const auto& c : columns) writer.kinds.push_back(kindOf(c));
+  const std::shared_ptr<const SchemaPart> schema = schemaPartFor(columns);
+  const std::vector<std::string>& names = schema->names;
+  RowWriter writer{names, schema->kinds, values, {}, {}};
 
   std::string out;
-  out.reserve(1024 + rows.size() * (16 + 24 * columns.size()));
+  out.reserve(1024 + schema->text.size() + rows.size() * (16 + 24 * columns.size()));
   out +=
       "<xml xmlns:s='uuid:BDC6E3F0-6DA3-11d1-A2A3-00AA00C14882' xmlns:dt='uuid:C2F41010-65B3-11d1-A29F-00AA00C14882' "
       "xmlns:rs='urn:schemas-microsoft-com:rowset' xmlns:z='#RowsetSchema'>";
-  appendSchema(out, columns, names);
+  out += schema->text;
   out += "<rs:data>";
   // Pending inserts and deletes of consecutive rows share one wrapper; each
   // changed row has its own rs:update with its original beside it.

@@ -176,6 +176,7 @@ class SqliteDriver final : public Driver {
     if (db_) {
       if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
       prepared_.clear();
+      cookieStatements_.clear();
       runner_.reset();  // it may hold statements of this handle
       sqlite3_close_v2(db_);
     }
@@ -203,6 +204,13 @@ class SqliteDriver final : public Driver {
     // The write lock is taken at once: a transaction that reads and then
     // writes cannot be refused half-way because another writer came first.
     execSqlite(db_, QStringLiteral("BEGIN IMMEDIATE"));
+    // The schema as the transaction found it, committed: keys read while it
+    // is unchanged may be kept.
+    try {
+      committedStamp_ = schemaStamp();
+    } catch (const Error&) {
+      committedStamp_.clear();
+    }
   }
 
   void commitTransaction() override {
@@ -218,20 +226,20 @@ class SqliteDriver final : public Driver {
 
   bool inTransaction() const override { return !sqlite3_get_autocommit(db_); }
 
+  // Every batch of a table asks again; the answer is kept per table while
+  // no database of the connection has changed its schema (see SchemaStamp).
   QStringList primaryKey(const QString& catalog, const QString& table) override {
-    Statement pragma(db_, QStringLiteral("PRAGMA %1table_info(%2)").arg(schemaPrefix(catalog), quoteIdentifier(table)));
-    std::vector<std::pair<int, QString>> keys;
-    int rc;
-    while ((rc = sqlite3_step(pragma.stmt)) == SQLITE_ROW) {
-      const int order = sqlite3_column_int(pragma.stmt, 5);
-      if (order > 0)
-        keys.emplace_back(order, QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(pragma.stmt, 1))));
+    const SchemaStamp stamp = schemaStamp();
+    if (sqlite3_get_autocommit(db_)) committedStamp_ = stamp;
+    const std::pair<QString, QString> name(catalog, table);
+    const auto known = keys_.find(name);
+    if (known != keys_.end() && known->second.stamp == stamp) return known->second.keys;
+    QStringList keys = readPrimaryKey(catalog, table);
+    if (stamp == committedStamp_) {
+      if (keys_.size() >= kMaxKeptKeys) keys_.clear();
+      keys_[name] = KnownKey{stamp, keys};
     }
-    if (rc != SQLITE_DONE) throwSqliteError(db_, rc, QStringLiteral("PRAGMA table_info"));
-    std::sort(keys.begin(), keys.end());
-    QStringList result;
-    for (const auto& key : keys) result << key.second;
-    return result;
+    return keys;
   }
 
   void applyChanges(TableChanges& changes) override {
@@ -239,6 +247,8 @@ class SqliteDriver final : public Driver {
     execSqlite(db_, outer ? QStringLiteral("SAVEPOINT ") + kSavepoint : QStringLiteral("BEGIN IMMEDIATE"));
     try {
       const QString target = schemaPrefix(changes.catalog) + quoteIdentifier(changes.table);
+      lastInsert_ = LastStatement();
+      lastFetch_ = LastStatement();
       // Rows of one table mostly share their statement text, and so do the
       // batches of one table: each text is prepared once for the connection
       // and reset and rebound per row.
@@ -258,6 +268,65 @@ class SqliteDriver final : public Driver {
   }
 
  private:
+  // What the schema of every database of the connection (temp, main and
+  // the attached ones) is: its name, its file and SQLite's schema cookie,
+  // which any change of tables or indexes moves, another connection's too.
+  // A stamp read outside a transaction, or as one began, is committed; no
+  // two schemas of one file were ever committed under the same cookie, so
+  // an answer read under a committed stamp holds wherever that stamp is
+  // met again. (Inside a transaction a cookie can come back with another
+  // schema once a savepoint was rolled back: such answers are not kept.)
+  struct SchemaPart {
+    QByteArray name;
+    QByteArray file;
+    qlonglong cookie = 0;
+    bool operator==(const SchemaPart&) const = default;
+  };
+  using SchemaStamp = std::vector<SchemaPart>;
+  struct KnownKey {
+    SchemaStamp stamp;
+    QStringList keys;
+  };
+  static constexpr std::size_t kMaxKeptKeys = 256;
+
+  SchemaStamp schemaStamp() {
+    SchemaStamp stamp;
+    for (int i = 0; const char* name = sqlite3_db_name(db_, i); ++i) {
+      SchemaPart part;
+      part.name = name;
+      const char* file = sqlite3_db_filename(db_, name);
+      part.file = file ? QByteArray(file) : QByteArray();
+      std::unique_ptr<Statement>& cookie = cookieStatements_[part.name];
+      if (!cookie)
+        cookie = std::make_unique<Statement>(
+            db_, QStringLiteral("PRAGMA ") + quoteIdentifier(QString::fromUtf8(part.name)) +
+                     QStringLiteral(".schema_version"));
+      const int rc = sqlite3_step(cookie->stmt);
+      if (rc == SQLITE_ROW) part.cookie = sqlite3_column_int64(cookie->stmt, 0);
+      sqlite3_reset(cookie->stmt);
+      if (rc != SQLITE_ROW) throwSqliteError(db_, rc, QStringLiteral("PRAGMA schema_version"));
+      stamp.push_back(std::move(part));
+    }
+    return stamp;
+  }
+
+  QStringList readPrimaryKey(const QString& catalog, const QString& table) {
+    Statement pragma(db_, QStringLiteral("PRAGMA %1table_info(%2)").arg(schemaPrefix(catalog), quoteIdentifier(table)));
+    std::vector<std::pair<int, QString>> keys;
+    int rc;
+    while ((rc = sqlite3_step(pragma.stmt)) == SQLITE_ROW) {
+      const int order = sqlite3_column_int(pragma.stmt, 5);
+      if (order > 0)
+        keys.emplace_back(order, QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(pragma.stmt, 1))));
+    }
+    if (rc != SQLITE_DONE) throwSqliteError(db_, rc, QStringLiteral("PRAGMA table_info"));
+    std::sort(keys.begin(), keys.end());
+    QStringList result;
+    for (const auto& key : keys) result << key.second;
+    return result;
+  }
+
+
   qlonglong pragmaNumber(const QString& text) {
     Statement pragma(db_, text);
     const int rc = sqlite3_step(pragma.stmt);
@@ -389,50 +458,105 @@ class SqliteDriver final : public Driver {
     sqlite3_stmt* get(sqlite3* db, const QString& text) {
       auto found = statements_.find(text);
       if (found == statements_.end()) {
-        if (statements_.size() >= kMaxPrepared) statements_.clear();
+        if (statements_.size() >= kMaxPrepared) clear();
         return statements_.emplace(text, std::make_unique<Statement>(db, text)).first->second->stmt;
       }
-      sqlite3_reset(found->second->stmt);
-      sqlite3_clear_bindings(found->second->stmt);
-      return found->second->stmt;
+      return reuse(found->second->stmt);
+    }
+    static sqlite3_stmt* reuse(sqlite3_stmt* stmt) {
+      sqlite3_reset(stmt);
+      sqlite3_clear_bindings(stmt);
+      return stmt;
     }
     void resetAll() {
       for (auto& [text, statement] : statements_) sqlite3_reset(statement->stmt);
     }
-    void clear() { statements_.clear(); }
+    void clear() {
+      statements_.clear();
+      ++generation_;
+    }
+    // Moves on whenever statements are dropped: a statement got under an
+    // earlier generation may be gone.
+    quint64 generation() const { return generation_; }
 
    private:
     std::map<QString, std::unique_ptr<Statement>> statements_;
+    quint64 generation_ = 0;
   };
 
+  // The text and statement of the last insert or read-back of a batch, for
+  // the next row that names the same columns: the rows of a batch mostly do,
+  // and then neither the text is built nor the statement looked up again.
+  struct LastStatement {
+    std::vector<QString> columns;
+    QString text;
+    sqlite3_stmt* stmt = nullptr;
+    quint64 generation = 0;
+
+    template <typename Names, typename NameOf>
+    bool sameColumns(const Names& names, NameOf nameOf) const {
+      if (text.isEmpty() || names.size() != columns.size()) return false;
+      for (std::size_t i = 0; i < columns.size(); ++i) {
+        const QString& name = nameOf(names[i]);
+        // The names of one column are mostly one shared string.
+        if (name.constData() != columns[i].constData() && name != columns[i]) return false;
+      }
+      return true;
+    }
+    template <typename Names, typename NameOf>
+    void remember(const Names& names, NameOf nameOf, QString statementText) {
+      columns.clear();
+      columns.reserve(names.size());
+      for (const auto& name : names) columns.push_back(nameOf(name));
+      text = std::move(statementText);
+      stmt = nullptr;
+    }
+  };
+
+  // The statement for `last`'s text, reset. Its values are not cleared: the
+  // callers bind every parameter of it again.
+  sqlite3_stmt* preparedFor(LastStatement& last) {
+    if (last.stmt && last.generation == prepared_.generation()) {
+      sqlite3_reset(last.stmt);
+      return last.stmt;
+    }
+    last.stmt = prepared(last.text);
+    last.generation = prepared_.generation();
+    return last.stmt;
+  }
+
   sqlite3_stmt* prepared(const QString& text) { return prepared_.get(db_, text); }
+
+  static QString insertText(const QString& target, const std::vector<ChangeValue>& values) {
+    if (values.empty()) return QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(target);
+    QString text;
+    text.reserve(target.size() + 32 + static_cast<qsizetype>(values.size()) * 24);
+    text += QLatin1String("INSERT INTO ");
+    text += target;
+    text += QLatin1String(" (");
+    bool first = true;
+    for (const ChangeValue& value : values) {
+      if (!first) text += u',';
+      first = false;
+      appendQuoted(text, value.column);
+    }
+    text += QLatin1String(") VALUES (");
+    for (std::size_t i = 0; i < values.size(); ++i) text += i == 0 ? QLatin1String("?") : QLatin1String(",?");
+    text += u')';
+    return text;
+  }
 
   void applyOne(const QString& target, RowChange& change) {
     switch (change.kind) {
       case RowChange::Kind::Insert: {
-        QString text;
-        if (change.values.empty()) {
-          text = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(target);
-        } else {
-          text.reserve(target.size() + 32 + static_cast<qsizetype>(change.values.size()) * 24);
-          text += QLatin1String("INSERT INTO ");
-          text += target;
-          text += QLatin1String(" (");
-          bool first = true;
-          for (const ChangeValue& value : change.values) {
-            if (!first) text += u',';
-            first = false;
-            appendQuoted(text, value.column);
-          }
-          text += QLatin1String(") VALUES (");
-          for (std::size_t i = 0; i < change.values.size(); ++i) text += i == 0 ? QLatin1String("?") : QLatin1String(",?");
-          text += u')';
-        }
-        failWhenPicked(text);
-        sqlite3_stmt* insert = prepared(text);
+        const auto columnOf = [](const ChangeValue& value) -> const QString& { return value.column; };
+        if (!lastInsert_.sameColumns(change.values, columnOf))
+          lastInsert_.remember(change.values, columnOf, insertText(target, change.values));
+        failWhenPicked(lastInsert_.text);
+        sqlite3_stmt* insert = preparedFor(lastInsert_);
         int index = 1;
         for (const ChangeValue& value : change.values) bindSqliteValue(insert, index++, value.value);
-        step(insert, text);
+        step(insert, lastInsert_.text);
         change.fetched.clear();
         if (!change.fetchBack.empty()) fetchBack(target, change);
         break;
@@ -470,15 +594,22 @@ class SqliteDriver final : public Driver {
   }
 
   void fetchBack(const QString& target, RowChange& change) {
-    QStringList columns;
-    for (const QString& column : change.fetchBack) columns << quoteIdentifier(column);
-    const QString text = QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(columns.join(u','), target);
-    sqlite3_stmt* select = prepared(text);
+    const auto self = [](const QString& column) -> const QString& { return column; };
+    if (!lastFetch_.sameColumns(change.fetchBack, self)) {
+      QStringList columns;
+      for (const QString& column : change.fetchBack) columns << quoteIdentifier(column);
+      lastFetch_.remember(change.fetchBack, self,
+                          QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(columns.join(u','), target));
+    }
+    const QString& text = lastFetch_.text;
+    const int columns = static_cast<int>(change.fetchBack.size());
+    sqlite3_stmt* select = preparedFor(lastFetch_);
     sqlite3_bind_int64(select, 1, sqlite3_last_insert_rowid(db_));
     const int rc = sqlite3_step(select);
     if (rc == SQLITE_DONE) throw Error(QStringLiteral("The inserted row cannot be read back."), text);
     if (rc != SQLITE_ROW) throwSqliteError(db_, rc, text);
-    for (int c = 0; c < static_cast<int>(columns.size()); ++c) {
+    change.fetched.reserve(static_cast<std::size_t>(columns));
+    for (int c = 0; c < columns; ++c) {
       switch (sqlite3_column_type(select, c)) {
         case SQLITE_NULL:
           change.fetched.emplace_back();
@@ -502,6 +633,11 @@ class SqliteDriver final : public Driver {
   std::unique_ptr<SqliteBatchRunner> runner_;
   sqlite3* db_ = nullptr;
   PreparedStatements prepared_;
+  LastStatement lastInsert_;  // of the batch being written
+  LastStatement lastFetch_;
+  std::map<QByteArray, std::unique_ptr<Statement>> cookieStatements_;  // by schema name
+  SchemaStamp committedStamp_;
+  std::map<std::pair<QString, QString>, KnownKey> keys_;  // by catalog and table as asked
 };
 
 }  // namespace

@@ -5,6 +5,8 @@
 
 #include "platform/sqlite/types.h"
 
+#include <algorithm>
+
 namespace {
 
 using dbtest::ItemsTest;
@@ -192,6 +194,49 @@ TEST_F(ItemsTest, ANameSharedByTwoColumnsGivesTheFirst) {
     EXPECT_EQ(twice.Fields(name).Value().toInt(), 1);
     EXPECT_EQ(twice.Fields().Item(name).Name(), QStringLiteral("qty"));
   }
+}
+
+// A spelling asked for again gives the same answer as the first time, the
+// missing one the same error; a recordset opened again over other columns
+// answers for its new columns.
+TEST_F(ItemsTest, ASpellingAskedAgainGivesTheSameAnswer) {
+  const auto lookup = [](const db::Recordset& rs, const QString& name) {
+    try {
+      return rs.Fields(name).Name();
+    } catch (const db::Error& e) {
+      return e.message();
+    }
+  };
+  const QString missing = QStringLiteral(
+      "Item cannot be found in the collection corresponding to the requested name or ordinal. (cInvCode)");
+  const std::vector<std::pair<QString, QString>> cases = {
+      {QStringLiteral("code"), QStringLiteral("code")},   {QStringLiteral("CODE"), QStringLiteral("code")},
+      {QStringLiteral(" Name "), QStringLiteral("name")}, {QStringLiteral("cInvCode"), missing},
+  };
+  for (int round = 0; round < 3; ++round)
+    for (const auto& [name, expected] : cases) {
+      SCOPED_TRACE(name.toStdString() + " round " + std::to_string(round));
+      EXPECT_EQ(lookup(rs_, name), expected);
+    }
+  db::Recordset clone = rs_.Clone();
+  EXPECT_EQ(lookup(clone, QStringLiteral("CODE")), QStringLiteral("code"));
+
+  // A name over characters the caller changes between lookups is read anew.
+  char16_t text[] = u"code";
+  const QString raw = QString::fromRawData(reinterpret_cast<const QChar*>(text), 4);
+  EXPECT_EQ(lookup(rs_, raw), QStringLiteral("code"));
+  std::copy_n(u"Name", 4, text);
+  EXPECT_EQ(lookup(rs_, raw), QStringLiteral("name"));
+  std::copy_n(u"cInv", 4, text);
+  EXPECT_EQ(lookup(rs_, raw),
+            QStringLiteral("Item cannot be found in the collection corresponding to the requested name or ordinal. (cInv)"));
+
+  rs_.Close();
+  rs_.Open(QStringLiteral("SELECT 1 AS cInvCode, 2 AS Other"), connection_);
+  EXPECT_EQ(lookup(rs_, QStringLiteral("cInvCode")), QStringLiteral("cInvCode"));
+  EXPECT_EQ(rs_.Fields(QStringLiteral("CINVCODE")).Value().toInt(), 1);
+  EXPECT_EQ(lookup(rs_, QStringLiteral("CODE")),
+            QStringLiteral("Item cannot be found in the collection corresponding to the requested name or ordinal. (CODE)"));
 }
 
 TEST_F(ItemsTest, NullIsNotEmptyText) {

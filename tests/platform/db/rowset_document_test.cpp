@@ -229,6 +229,59 @@ TEST(DocumentOpenTest, ValuesTakeTheirColumnsForm) {
             QVariant(QStringLiteral("{6F9619FF-8B86-D011-B42D-00C04FC964FE}")));
 }
 
+// Documents written one after another from column sets that differ in one
+// property each describe their own columns, whichever was written before.
+TEST(DocumentSchemaTest, EachDocumentDescribesItsOwnColumns) {
+  db::ColumnInfo base;
+  base.name = QStringLiteral("iQuantity");
+  base.type = db::DataType::Decimal;
+  base.precision = 18;
+  base.scale = 4;
+  base.baseTable = QStringLiteral("rdrecords");
+  base.baseColumn = QStringLiteral("iQuantity");
+  struct Variant {
+    const char* what;
+    std::function<void(db::ColumnInfo&)> change;
+    std::function<QString(const db::ColumnInfo&)> read;
+  };
+  const std::vector<Variant> variants = {
+      {"name", [](db::ColumnInfo& c) { c.name = QStringLiteral("iNum"); },
+       [](const db::ColumnInfo& c) { return c.name; }},
+      {"type", [](db::ColumnInfo& c) { c.type = db::DataType::Integer; },
+       [](const db::ColumnInfo& c) { return QString::number(static_cast<int>(c.type)); }},
+      {"scale", [](db::ColumnInfo& c) { c.scale = 2; }, [](const db::ColumnInfo& c) { return QString::number(c.scale); }},
+      {"key", [](db::ColumnInfo& c) { c.keyColumn = true; },
+       [](const db::ColumnInfo& c) { return QString::number(c.keyColumn); }},
+      {"nullable", [](db::ColumnInfo& c) { c.nullable = false; },
+       [](const db::ColumnInfo& c) { return QString::number(c.nullable); }},
+      {"table", [](db::ColumnInfo& c) { c.baseTable = QStringLiteral("rdrecord"); },
+       [](const db::ColumnInfo& c) { return c.baseTable; }},
+      {"column", [](db::ColumnInfo& c) { c.baseColumn = QStringLiteral("iNum"); },
+       [](const db::ColumnInfo& c) { return c.baseColumn; }},
+      {"catalog", [](db::ColumnInfo& c) { c.baseCatalog = QStringLiteral("UFDATA"); },
+       [](const db::ColumnInfo& c) { return c.baseCatalog; }},
+  };
+  auto written = [](const db::ColumnInfo& column) {
+    db::PersistedRowset rowset;
+    rowset.columns = {column};
+    xml::DomDocument doc;
+    db::writeRowsetXml(rowset, doc);
+    const db::PersistedRowset read = db::readRowsetXml(doc);
+    EXPECT_EQ(read.columns.size(), 1u);
+    return read.columns.empty() ? db::ColumnInfo() : read.columns.front();
+  };
+  for (const Variant& variant : variants) {
+    SCOPED_TRACE(variant.what);
+    db::ColumnInfo other = base;
+    variant.change(other);
+    ASSERT_NE(variant.read(other), variant.read(base));
+    for (int round = 0; round < 2; ++round) {
+      EXPECT_EQ(variant.read(written(base)), variant.read(base));
+      EXPECT_EQ(variant.read(written(other)), variant.read(other));
+    }
+  }
+}
+
 }  // namespace
 
 namespace {

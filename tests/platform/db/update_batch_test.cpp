@@ -205,6 +205,44 @@ TEST_P(UpdateBatchTest, LaterBatchesOfATableWriteAfterAFailedOneAndASchemaChange
   EXPECT_EQ(items, (QStringList{QStringLiteral("P-4"), QStringLiteral("P-6"), QStringLiteral("P-7")}));
 }
 
+// A batch locates rows by the table's key as it is now: after the table was
+// made again with a wider key, by this connection (also inside a
+// transaction) or by another. Two rows share all but the key's last column;
+// a narrower key would find both and write nothing.
+TEST_P(UpdateBatchTest, KeyIsTheTablesAfterItWasMadeAgain) {
+  db::Connection other = database_.open();
+  const QStringList columns{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d")};
+  auto makeAndEdit = [&](db::Connection& maker, int keyWidth, bool inTransaction) {
+    SCOPED_TRACE(keyWidth);
+    const QString last = columns[keyWidth - 1];
+    if (inTransaction) connection_.BeginTrans();
+    QStringList second{QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1")};
+    second[keyWidth - 1] = QStringLiteral("2");
+    maker.Execute(table(QStringLiteral("DROP TABLE IF EXISTS pairs;"
+                                       "CREATE TABLE pairs (a int NOT NULL, b int NOT NULL, c int NOT NULL, "
+                                       "d int NOT NULL, v int, PRIMARY KEY (%1));"
+                                       "INSERT INTO pairs (a, b, c, d, v) VALUES (1, 1, 1, 1, 0);"
+                                       "INSERT INTO pairs (a, b, c, d, v) VALUES (%2, 0);")
+                            .arg(columns.mid(0, keyWidth).join(u','), second.join(u','))));
+    db::Recordset rs;
+    rs.Open(QStringLiteral("SELECT * FROM pairs ORDER BY %1").arg(last), connection_, db::adOpenStatic,
+            db::adLockBatchOptimistic);
+    rs.MoveLast();
+    rs.Fields(QStringLiteral("v")).setValue(5);
+    EXPECT_NO_THROW(rs.UpdateBatch());
+    if (inTransaction) connection_.CommitTrans();
+    db::Recordset check;
+    check.Open(QStringLiteral("SELECT v FROM pairs ORDER BY %1").arg(last), connection_);
+    std::vector<int> values;
+    for (; !check.Eof(); check.MoveNext()) values.push_back(check.Fields(0).Value().toInt());
+    EXPECT_EQ(values, (std::vector<int>{0, 5}));
+  };
+  makeAndEdit(connection_, 1, false);
+  makeAndEdit(connection_, 2, false);
+  makeAndEdit(other, 3, false);
+  makeAndEdit(connection_, 4, true);
+}
+
 TEST_P(UpdateBatchTest, TableWithoutKeyIsLocatedByAllOriginalValues) {
   connection_.Execute(table(QStringLiteral(
       "CREATE TABLE notes (ckey nvarchar(10), dday datetime, ivalue int);"

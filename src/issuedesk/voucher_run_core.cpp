@@ -125,24 +125,20 @@ QStringList VoucherGroupColumns(const QString& iGroup, int iMode) {
 }
 
 SortedLines SortResultLines(const xml::DomDocument& result, const QStringList& keyColumns) {
-  // Pending inserts become plain rows, so that every line sorts in one order.
-  listdoc::ListDoc plain(result.cloneDocument());
-  plain.removeInsertWrappers();
+  // Pending inserts sort with the other lines.
   db::Recordset rs;
-  rs.Open(plain.document());
+  rs.Open(result);
   QStringList present;
-  const QStringList schema = plain.columnNames();
   for (const QString& column : keyColumns)
-    if (schema.contains(column, Qt::CaseInsensitive)) present << column;
+    if (rs.Fields().Exists(column)) present << column;
   if (!present.isEmpty()) rs.setSort(present.join(QStringLiteral(", ")));
-  // Every line a plain row in sorted order: the document's rows and the
-  // recordset's records stand at the same positions.
+  // Every line a plain row (a pending insert too) in sorted order: the
+  // document's rows and the recordset's records stand at the same positions.
   std::vector<int> order(static_cast<std::size_t>(rs.RecordCount()));
   std::iota(order.begin(), order.end(), 0);
   SortedLines sorted{xml::DomDocument(), rs.CopyRows(order)};
   rs.Close();
   sorted.recordset.Save(sorted.document);
-  listdoc::ListDoc(sorted.document).removeInsertWrappers();
   return sorted;
 }
 

@@ -197,6 +197,10 @@ struct VoucherRun::Run {
   xml::DomDocument headList, bodyList;   // keep the rows the dictionaries point at
   ListRowsByKey dictHeadRows, dictBodyRows;
   QStringList arrVouchIds;
+  // Short lines are capped without asking (material out, box 6): a capped
+  // voucher has every voucher saved again, from the documents kept here,
+  // which are kept for no other use.
+  bool autoCap = false;
   std::vector<VoucherDocuments> vouchers;
   bool bNoResave = true;
   QString sCapMsg;
@@ -293,6 +297,7 @@ VoucherRun::End VoucherRun::runSteps(Run& run) {
   const std::vector<VoucherGroup> groups = CutGroups(sortedRows, keyColumns);
 
   run.bNoResave = true;
+  run.autoCap = materialOut() && site_.checkBox && site_.checkBox(6) == 1;
   run.cnRun.BeginTrans();
   for (const VoucherGroup& group : groups) {
     saveGroup(run, group, sorted.recordset);
@@ -361,7 +366,7 @@ void VoucherRun::saveGroup(Run& run, const VoucherGroup& group, const db::Record
     if (!saved && error.isEmpty() && hasRows(domSaveCheck, QStringLiteral("//rs:data/toplow/z:row"))) saved = true;
   }
 
-  const bool autoCap = materialOut() && site_.checkBox && site_.checkBox(6) == 1;
+  const bool autoCap = run.autoCap;
   if (!saved) {
     if (!error.isEmpty()) throw VoucherRunError(error);
     ReferState& state = *site_.state;
@@ -383,7 +388,7 @@ void VoucherRun::saveGroup(Run& run, const VoucherGroup& group, const db::Record
     }
   }
   if (hasLines) run.arrVouchIds << voucherId;
-  run.vouchers.push_back(VoucherDocuments{group.key, domVouchHead, domVouchBody});
+  if (autoCap) run.vouchers.push_back(VoucherDocuments{group.key, domVouchHead, domVouchBody});
 }
 
 QString VoucherRun::Shengdan(const std::vector<VoucherTexts>& vouchers, db::Connection& cnRun,

@@ -263,7 +263,7 @@ VoucherRun::End VoucherRun::runSteps(Run& run) {
         templateDocument(on, transfer ? QStringLiteral("TransD") : QStringLiteral("recordoutsq")));
     if (!onRun) templates.Close();
   }
-  const xml::DomDocument result = site_.resultDom();
+  xml::DomDocument result = site_.resultDom();
 
   // The clerk's rule and its template; without them nothing is made.
   const std::optional<GroupingRule> rule = ReadGroupingRule(site_.referConnection, login->cUserName(), site_.iMode);
@@ -288,19 +288,26 @@ VoucherRun::End VoucherRun::runSteps(Run& run) {
     return End::Stopped;
   }
 
-  const SortedLines sorted = SortResultLines(result, keyColumns);
-  const xml::NodeList sortedRows = sorted.document.selectNodes(kRow);
+  // The lines sorted and cut into vouchers; their documents are let go
+  // before the vouchers are made, whose work then reuses their memory.
+  std::vector<VoucherGroup> groups;
+  db::Recordset sortedLines;
+  {
+    SortedLines sorted = SortResultLines(result, keyColumns);
+    result = xml::DomDocument();
+    groups = CutGroups(sorted.document.selectNodes(kRow), keyColumns);
+    sortedLines = std::move(sorted.recordset);
+  }
   run.headList = site_.headDom();
   run.bodyList = site_.bodyDom();
   run.dictHeadRows = rowsByKey(run.headList, headKeyOfMode(site_.iMode));
   run.dictBodyRows = rowsByKey(run.bodyList, bodyKeyOfMode(site_.iMode));
-  const std::vector<VoucherGroup> groups = CutGroups(sortedRows, keyColumns);
 
   run.bNoResave = true;
   run.autoCap = materialOut() && site_.checkBox && site_.checkBox(6) == 1;
   run.cnRun.BeginTrans();
   for (const VoucherGroup& group : groups) {
-    saveGroup(run, group, sorted.recordset);
+    saveGroup(run, group, sortedLines);
     if (!run.cnRun.InTransaction()) return End::Stopped;   // the clerk stopped in the dialog
   }
 

@@ -53,7 +53,6 @@ inline QString tableSql(Engine engine, QString sql) {
   return sql;
 }
 
-// Runs PostgreSQL's own SQL on the server's maintenance database.
 // Every column of `actual` described as the same column of `expected`.
 inline void expectSameColumns(const db::Recordset& actual, const db::Recordset& expected) {
   ASSERT_EQ(actual.Fields().Count(), expected.Fields().Count());
@@ -80,6 +79,7 @@ inline void expectSameColumns(const db::Recordset& actual, const db::Recordset& 
   }
 }
 
+// Runs PostgreSQL's own SQL on the server's maintenance database.
 inline void onServer(const QString& sql) {
   db::Connection admin;
   admin.Open(postgresConnectionString(QStringLiteral("postgres"), QStringLiteral("postgres")));

@@ -691,16 +691,6 @@ struct RowWriter {
   }
 };
 
-// Every property of the column the schema part is written from.
-bool sameColumn(const ColumnInfo& a, const ColumnInfo& b) {
-  return a.type == b.type && a.definedSize == b.definedSize && a.precision == b.precision && a.scale == b.scale &&
-         a.nullable == b.nullable && a.maybeNull == b.maybeNull && a.writeUnknown == b.writeUnknown &&
-         a.fixedLength == b.fixedLength && a.isLong == b.isLong && a.autoIncrement == b.autoIncrement &&
-         a.rowVersion == b.rowVersion && a.keyColumn == b.keyColumn && a.updatable == b.updatable &&
-         a.name == b.name && a.baseTable == b.baseTable && a.baseColumn == b.baseColumn &&
-         a.baseCatalog == b.baseCatalog;
-}
-
 // The column-set part of a document: the attribute names, the value kinds
 // and the s:Schema text.
 struct SchemaPart {
@@ -719,9 +709,7 @@ std::shared_ptr<const SchemaPart> schemaPartFor(const std::vector<ColumnInfo>& c
   thread_local std::vector<std::shared_ptr<const SchemaPart>> kept;  // the most recent first
   for (size_t k = 0; k < kept.size(); ++k) {
     const SchemaPart& part = *kept[k];
-    if (part.columns.size() != columns.size() ||
-        !std::equal(columns.begin(), columns.end(), part.columns.begin(), sameColumn))
-      continue;
+    if (part.columns != columns) continue;
     std::shared_ptr<const SchemaPart> found = kept[k];
     kept.erase(kept.begin() + static_cast<std::ptrdiff_t>(k));
     kept.insert(kept.begin(), found);

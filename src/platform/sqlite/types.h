@@ -61,6 +61,8 @@ struct ColumnInfo {
   QString baseTable;            // rs:basetable
   QString baseColumn;           // rs:basecolumn
   QString baseCatalog;          // rs:basecatalog
+
+  bool operator==(const ColumnInfo&) const = default;
 };
 
 // The database layer's one error: driver message, the statement that failed

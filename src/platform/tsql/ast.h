@@ -144,6 +144,10 @@ struct TableSource {
   SourcePtr left;
   SourcePtr right;
   ExprPtr on;
+  // WITH (UPDLOCK) or (XLOCK): a select locks the rows it reads from this
+  // table until its transaction ends.
+  bool updateLock = false;
+  bool noWait = false;  // NOWAIT: a row another transaction holds fails at once
   SourcePos pos;
 };
 

@@ -78,6 +78,10 @@ class TargetDialect {
   // The hidden row key of a table in FROM exposed under `quotedAlias`, or of
   // the statement's own target when `quotedAlias` is empty.
   virtual QString rowKey(const QString& quotedAlias) const = 0;
+  // What a select appends to lock the rows it reads from the tables exposed
+  // as `quotedAliases` until its transaction ends (SQL Server's UPDLOCK);
+  // `noWait`: a row another transaction holds fails the select at once.
+  virtual QString rowLocks(const QStringList& quotedAliases, bool noWait) const = 0;
 
   // ---- catalogs ---------------------------------------------------------------
   // A derived table with one row per user table or view of `schema`: columns

@@ -95,7 +95,12 @@ class Parser {
   static bool startsStatement(const Token& t);
   std::shared_ptr<Stmt> parseInsert();
   QString columnNameInList();
-  void skipTableHints(bool requireWith);
+  // Skips a table's hints, keeping those about locks.
+  struct LockHints {
+    bool updateLock = false;
+    bool noWait = false;
+  };
+  LockHints skipTableHints(bool requireWith);
   std::shared_ptr<Stmt> parseUpdate();
   std::shared_ptr<Stmt> parseDelete();
   void rejectTrailingClauses();

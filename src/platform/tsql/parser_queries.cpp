@@ -302,9 +302,11 @@ SourcePtr Parser::parseSourcePrimary() {
     if (!(peek().kind == TokenKind::Identifier && tableHints().contains(peek().text.toLower())))
       unsupported(QStringLiteral("table-valued function"), cur());
   }
-  skipTableHints(false);
+  LockHints locks = skipTableHints(false);
   parseSourceAlias(*s);
-  skipTableHints(false);
+  const LockHints after = skipTableHints(false);
+  s->updateLock = locks.updateLock || after.updateLock;
+  s->noWait = locks.noWait || after.noWait;
   return s;
 }
 

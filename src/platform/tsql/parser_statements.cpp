@@ -128,15 +128,16 @@ QString Parser::columnNameInList() {
   return name;
 }
 
-void Parser::skipTableHints(bool requireWith) {
+Parser::LockHints Parser::skipTableHints(bool requireWith) {
   // WITH (hint, ...) or, in FROM lists, (hint, ...)
   if (isKw("with") && isOp(peek(), "(")) {
     advance();
   } else if (requireWith || !isOp("(")) {
-    return;
+    return {};
   } else if (!(peek().kind == TokenKind::Identifier && tableHints().contains(peek().text.toLower()))) {
-    return;
+    return {};
   }
+  LockHints locks;
   expectOp("(");
   do {
     const Token h = cur();
@@ -158,9 +159,12 @@ void Parser::skipTableHints(bool requireWith) {
       continue;
     }
     if (!tableHints().contains(hint)) unsupported(QStringLiteral("table hint %1").arg(h.text), h);
+    if (hint == QLatin1String("updlock") || hint == QLatin1String("xlock")) locks.updateLock = true;
+    if (hint == QLatin1String("nowait")) locks.noWait = true;
     advance();
   } while (acceptOp(","));
   expectOp(")");
+  return locks;
 }
 
 std::shared_ptr<Stmt> Parser::parseUpdate() {

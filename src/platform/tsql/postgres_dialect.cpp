@@ -161,6 +161,10 @@ class PostgresDialect final : public TargetDialect {
     return QStringLiteral("SELECT * FROM (%1 LIMIT %2) AS \"__ws_top\"").arg(select, limit);
   }
 
+  QString rowLocks(const QStringList& quotedAliases, bool noWait) const override {
+    return QStringLiteral(" FOR UPDATE OF ") + quotedAliases.join(QStringLiteral(", ")) +
+           (noWait ? QStringLiteral(" NOWAIT") : QString());
+  }
   QString rowKey(const QString& quotedAlias) const override {
     return quotedAlias.isEmpty() ? QStringLiteral("ctid") : quotedAlias + QStringLiteral(".ctid");
   }

@@ -92,6 +92,9 @@ class SqliteDialect final : public TargetDialect {
   QString castToReal(const QString& sql) const override { return QStringLiteral("CAST(%1 AS REAL)").arg(sql); }
   QString castToInteger(const QString& sql) const override { return QStringLiteral("CAST(%1 AS INTEGER)").arg(sql); }
 
+  // A transaction of the embedded account takes the database's write lock
+  // as it begins: a row it reads cannot change before it ends.
+  QString rowLocks(const QStringList&, bool) const override { return QString(); }
   QString rowKey(const QString& quotedAlias) const override {
     return quotedAlias.isEmpty() ? QStringLiteral("rowid") : quotedAlias + QStringLiteral(".rowid");
   }

@@ -45,6 +45,8 @@ struct ScopeSource {
   QString sql;
   QString schema;
   QString tableName;
+  bool updateLock = false;  // WITH (UPDLOCK): the select locks its rows
+  bool noWait = false;      // ... and fails at once on a row another transaction holds
 };
 
 struct Scope {

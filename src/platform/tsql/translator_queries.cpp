@@ -39,6 +39,8 @@ void Translator::bindSources(const TableSource& ts, Scope& scope, const Scope* o
     src.table = env.schema ? env.schema->table(src.schema, ts.name.name) : nullptr;
     src.columnsKnown = src.table && src.table->exists;
     src.exposed = ts.alias.isEmpty() ? ts.name.name : ts.alias;
+    src.updateLock = ts.updateLock;
+    src.noWait = ts.noWait;
     src.sql = QStringLiteral("%1.%2 AS %3").arg(quote(src.schema), quote(ts.name.name), quote(src.exposed));
   }
   index.insert(&ts, int(scope.sources.size()));
@@ -339,6 +341,21 @@ void Translator::emitQueryOnce(const Query& q, const Scope* outer, bool topLevel
       out.columns[c].plainColumn = false;
     }
   }
+  // The tables whose rows a plain select locks for its transaction.
+  QStringList locked;
+  bool noWait = false;
+  for (const CoreResult& core : cores)
+    for (const ScopeSource& src : core.scope.sources)
+      if (src.updateLock) {
+        locked << quote(src.exposed);
+        noWait = noWait || src.noWait;
+      }
+  if (!locked.isEmpty()) {
+    const SelectCore& core = q.cores[0];
+    if (!topLevel || intoMode || cores.size() != 1 || core.distinct || !core.groupBy.empty() || core.having ||
+        cores[0].hoist)
+      unsupported(QStringLiteral("UPDLOCK outside a plain top-level select"), q.pos);
+  }
   if (cores.size() == 1) {
     CoreResult& c = cores[0];
     QString order;
@@ -355,6 +372,7 @@ void Translator::emitQueryOnce(const Query& q, const Scope* outer, bool topLevel
     if (c.hoist) finishHoisted(c);
     QString s = c.sql + order;
     if (!c.limit.isEmpty()) s += QStringLiteral(" LIMIT ") + c.limit;
+    if (!locked.isEmpty()) s += dialect.rowLocks(locked, noWait);
     out.sql = s;
     if (intoMode && !c.singleTableNoAggregate)
       for (OutputColumn& oc : out.columns) oc.sourceIdentity = false;

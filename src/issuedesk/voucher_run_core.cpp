@@ -12,6 +12,7 @@
 #include "issuedesk/mod_main.h"
 #include "platform/db/command.h"
 #include "platform/db/recordset.h"
+#include "platform/sqlite/sqlite_statement.h"
 #include "platform/ui/services.h"
 #include "platform/values/values.h"
 
@@ -29,9 +30,19 @@ const QString kRow = QStringLiteral("//z:row");
 QString text(const char16_t* t) { return QString::fromUtf16(t); }
 
 // The description of an error that ends a run.
-QString describe(const std::exception& error) {
+// A lock time-out outside a voucher's save is a wait for the account itself
+// (an embedded account lets one run write at a time): the clerk is told so
+// in his language, naming the kind of voucher (`transfer` or material-out).
+QString describe(const std::exception& error, bool transfer) {
   if (const auto* run = dynamic_cast<const VoucherRunError*>(&error)) return run->message();
-  if (const auto* database = dynamic_cast<const db::Error*>(&error)) return database->message();
+  if (const auto* database = dynamic_cast<const db::Error*>(&error)) {
+    if (!db::isLockTimeout(*database)) return database->message();
+    const hostapi::HostHelper& helper = hostapi::hostHelper();
+    return helper.GetString(QStringLiteral("Wareside.Host.Voucher.LockTimeOut"))
+        .arg(helper.GetString(transfer ? QStringLiteral("Wareside.Host.Voucher.Kind.Transfer")
+                                       : QStringLiteral("Wareside.Host.Voucher.Kind.MaterialOut")),
+             helper.GetString(QStringLiteral("Wareside.Host.Voucher.Wait.Account")));
+  }
   return QString::fromUtf8(error.what());
 }
 
@@ -229,7 +240,7 @@ void VoucherRun::setCkDbData() {
   } catch (const std::exception& error) {
     // Failure end: nothing of the run stays, the lists are kept.
     run.close();
-    const QString message = describe(error);
+    const QString message = describe(error, !materialOut());
     ShowMessage(message.isEmpty() ? text(kSaveFailed) : message, ui::Information);
   }
 }
@@ -480,7 +491,7 @@ void VoucherRun::audit(Run& run) {
     } catch (const std::exception& failure) {
       // Only this audit is lost; the saved vouchers stay.
       if (run.cnRun.InTransaction()) run.cnRun.RollbackTrans();
-      ShowMessage(text(kAuditFailed) + describe(failure), ui::Information);
+      ShowMessage(text(kAuditFailed) + describe(failure, !materialOut()), ui::Information);
     }
   }
 }

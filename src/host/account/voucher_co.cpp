@@ -117,6 +117,7 @@ bool VoucherCO::Save(const QString& vouchType, const xml::DomDocument& head, con
   request.checkStock = checkStock;
   request.checkLimits = checkLimits;
   request.red = red;
+  if (const auto login = system_->OldLogin()) request.language = login->LanguageRegion();
   if (vouchType.trimmed() == QLatin1String("12")) {
     return vouchersave::saveTransfer(connection, transferColumns_, request, error, voucherId, check);
   }

@@ -13,6 +13,7 @@ using namespace rows;
 
 const VoucherKind kMaterialOut{
     "0412",
+    u"Wareside.Host.Voucher.Kind.MaterialOut",
     {QStringLiteral("RecordOutQ"), QStringLiteral("rdrecord11"), QStringLiteral("recordoutsq"),
      QStringLiteral("rdrecords11")},
     "ddate",
@@ -62,9 +63,9 @@ std::vector<LimitLine> limitLines(db::Connection& c, const VoucherDocument& vouc
 bool saveMaterialOut(db::Connection& c, ColumnMap& columns, const SaveRequest& request, QString& error,
                      QString& voucherId, xml::DomDocument& check) {
   columns.load(c, kMaterialOut.tables);
-  return runSave(error, voucherId, check, [&] {
+  return runSave(error, voucherId, check, [&](SeriesTurn& turn) {
     QString warehouse;
-    VoucherDocument voucher = readVoucher(c, request, kMaterialOut, [&](const xml::Node& head) {
+    VoucherDocument voucher = readVoucher(c, request, kMaterialOut, turn, [&](const xml::Node& head) {
       warehouse = text(head, "cwhcode").trimmed();
       if (warehouse.isEmpty()) throw Refusal{QStringLiteral("The voucher has no warehouse.")};
     });
@@ -76,7 +77,7 @@ bool saveMaterialOut(db::Connection& c, ColumnMap& columns, const SaveRequest& r
     std::vector<ShortLine> shortage;
     std::vector<LimitLine> limits;
     bool okOnly = false;
-    if (request.checkStock && !request.red) shortage = shortLines(c, kMaterialOut, voucher, keys, okOnly);
+    if (request.checkStock && !request.red) shortage = shortLines(c, kMaterialOut, request, voucher, keys, okOnly);
     if (request.checkLimits && !request.red) limits = limitLines(c, voucher, warehouse);
     if (okOnly) {
       writeCheckDocument(check, true, shortage, limits);
@@ -93,7 +94,7 @@ bool saveMaterialOut(db::Connection& c, ColumnMap& columns, const SaveRequest& r
     for (const auto& [name, total] : keys) {
       const double quantity = request.red ? std::fabs(total.quantity) : total.quantity;
       const double pieces = request.red ? std::fabs(total.pieces) : total.pieces;
-      moveStock(c, total.key, sign * quantity, sign * pieces);
+      moveStockOf(c, kMaterialOut, request, total.key, sign * quantity, sign * pieces);
     }
     countOnComponents(c, kMaterialOut, voucher.lines, request.red);
 
@@ -118,13 +119,19 @@ bool auditMaterialOut(db::Connection& c, const QString& voucherId, const QString
     error = QStringLiteral("There is no material-out voucher \"%1\".").arg(voucherId);
     return false;
   }
-  if (!rows[0][0].toString().isEmpty()) {
+  const auto alreadyAudited = [&] {
     error = QStringLiteral("The material-out voucher \"%1\" is already audited.").arg(voucherId);
     return false;
-  }
-  sql::exec(c, QStringLiteral("update rdrecord11 set cHandler = @handler, dVeriDate = @date where ID = @id"),
-            {{QStringLiteral("@handler"), handler}, {QStringLiteral("@date"), date.startOfDay()},
-             {QStringLiteral("@id"), *id}});
+  };
+  if (!rows[0][0].toString().isEmpty()) return alreadyAudited();
+  // Audited only while nobody else has: a clerk who audits the voucher at
+  // the same time waits for the other's update and then finds it done.
+  const long long audited = sql::exec(
+      c,
+      QStringLiteral("update rdrecord11 set cHandler = @handler, dVeriDate = @date "
+                     "where ID = @id and isnull(cHandler, N'') = N''"),
+      {{QStringLiteral("@handler"), handler}, {QStringLiteral("@date"), date.startOfDay()}, {QStringLiteral("@id"), *id}});
+  if (audited == 0) return alreadyAudited();
   return true;
 }
 

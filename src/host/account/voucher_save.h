@@ -83,6 +83,7 @@ struct SaveRequest {
   bool checkStock = false;
   bool checkLimits = false;
   bool red = false;
+  QString language;  // of the clerk's texts: "zh-cn", "zh-tw" or "en-us"
 };
 
 // Saves one material-out voucher on `c` (never beginning, committing or

@@ -2,8 +2,10 @@
 
 #include "common/listdoc/listdoc.h"
 #include "host/account/sql_util.h"
+#include "host/services/text_service.h"
 #include "host/services/voucher_numbering.h"
 #include "platform/db/errors.h"
+#include "platform/sqlite/sqlite_statement.h"
 #include "platform/values/dates.h"
 #include "platform/values/text.h"
 #include "platform/values/values.h"
@@ -39,6 +41,16 @@ QString rowVersionText(const QVariant& v) {
   if (v.isNull()) return QString();
   if (v.typeId() == QMetaType::QByteArray) return QString::fromLatin1(v.toByteArray().toHex());
   return v.toString();
+}
+
+// A text of the clerk's language, by its message key.
+QString clerkText(const SaveRequest& request, const char16_t* key) {
+  return textService().GetResString(QString::fromUtf16(key), request.language);
+}
+
+QString componentRowText(const SaveRequest& request, bool production, qlonglong id) {
+  return clerkText(request, production ? u"Wareside.Host.Voucher.Wait.Production" : u"Wareside.Host.Voucher.Wait.Outsourcing")
+      .arg(id);
 }
 
 // The item of `code`, read once per save into `items`; throws an empty
@@ -118,7 +130,27 @@ struct ComponentVersions {
   QHash<qlonglong, QVariant> production, outsourcing;
 };
 
-ComponentVersions readComponentVersions(db::Connection& c, const std::vector<Line>& lines) {
+// The one component line of `ids` that another transaction holds, asked
+// line by line without waiting; the first of `ids` when none is held (any
+// more).
+qlonglong heldComponent(db::Connection& c, bool production, const std::vector<qlonglong>& ids) {
+  const QString probe = production
+                            ? QStringLiteral("select AllocateId from mom_moallocate with (updlock, nowait) where AllocateId = @id")
+                            : QStringLiteral("select MOMaterialsID from OM_MOMaterials with (updlock, nowait) "
+                                             "where MOMaterialsID = @id");
+  for (const qlonglong id : ids) {
+    try {
+      sql::rows(c, probe, {{QStringLiteral("@id"), id}});
+    } catch (const db::Error& e) {
+      if (db::isLockTimeout(e)) return id;
+      throw;
+    }
+  }
+  return ids.front();
+}
+
+ComponentVersions readComponentVersions(db::Connection& c, const VoucherKind& voucherKind, const SaveRequest& request,
+                                        const std::vector<Line>& lines) {
   ComponentVersions versions;
   for (const bool production : {true, false}) {
     const Component kind = production ? Component::Production : Component::Outsourcing;
@@ -129,8 +161,13 @@ ComponentVersions readComponentVersions(db::Connection& c, const std::vector<Lin
       seen.insert(line.componentId);
       ids.push_back(line.componentId);
     }
-    const QString select = production ? QStringLiteral("select AllocateId, Kots from mom_moallocate where AllocateId in (%1)")
-                                      : QStringLiteral("select MOMaterialsID, kots from OM_MOMaterials where MOMaterialsID in (%1)");
+    // Locked in the order of their ids, as every save locks them.
+    std::sort(ids.begin(), ids.end());
+    const QString select =
+        production ? QStringLiteral("select AllocateId, Kots from mom_moallocate with (updlock) where AllocateId in (%1) "
+                                    "order by AllocateId")
+                   : QStringLiteral("select MOMaterialsID, kots from OM_MOMaterials with (updlock) "
+                                    "where MOMaterialsID in (%1) order by MOMaterialsID");
     QHash<qlonglong, QVariant>& found = production ? versions.production : versions.outsourcing;
     // Some hundreds of ids a query, well inside every engine's count of
     // parameters. A list is a power of two long, its last id repeated to
@@ -149,8 +186,17 @@ ComponentVersions readComponentVersions(db::Connection& c, const std::vector<Lin
         marks << mark;
         args.push_back({mark, ids[from + std::min(i, count - 1)]});
       }
-      for (const auto& row : sql::rows(c, select.arg(marks.join(QStringLiteral(", "))), args))
-        found.insert(row[0].toLongLong(), row[1]);
+      std::vector<std::vector<QVariant>> rows;
+      try {
+        rows = sql::rows(c, select.arg(marks.join(QStringLiteral(", "))), args);
+      } catch (const db::Error& e) {
+        if (!db::isLockTimeout(e)) throw;
+        const std::vector<qlonglong> part(ids.begin() + static_cast<std::ptrdiff_t>(from),
+                                          ids.begin() + static_cast<std::ptrdiff_t>(from + count));
+        throw Refusal{lockTimeOutText(voucherKind, request, componentRowText(request, production,
+                                                                             heldComponent(c, production, part)))};
+      }
+      for (const auto& row : rows) found.insert(row[0].toLongLong(), row[1]);
     }
   }
   return versions;
@@ -290,6 +336,19 @@ bool option(db::Connection& c, const QString& system, const QString& name) {
   }
 }
 
+QString lockTimeOutText(const VoucherKind& kind, const SaveRequest& request, const QString& row) {
+  return clerkText(request, u"Wareside.Host.Voucher.LockTimeOut").arg(clerkText(request, kind.nameKey), row);
+}
+
+QString stockRowText(const SaveRequest& request, const StockKey& key) {
+  return clerkText(request, u"Wareside.Host.Voucher.Wait.Stock").arg(key.item, key.warehouse);
+}
+
+void moveStockOf(db::Connection& c, const VoucherKind& kind, const SaveRequest& request, const StockKey& key,
+                 double quantity, double pieces) {
+  waitingFor(kind, request, stockRowText(request, key), [&] { moveStock(c, key, quantity, pieces); });
+}
+
 std::optional<qlonglong> wholeNumber(const QString& value) {
   bool ok = false;
   const qlonglong id = value.trimmed().toLongLong(&ok);
@@ -297,7 +356,7 @@ std::optional<qlonglong> wholeNumber(const QString& value) {
   return id;
 }
 
-VoucherDocument readVoucher(db::Connection& c, const SaveRequest& request, const VoucherKind& kind,
+VoucherDocument readVoucher(db::Connection& c, const SaveRequest& request, const VoucherKind& kind, SeriesTurn& turn,
                             const std::function<void(const xml::Node& head)>& checkHead) {
   VoucherDocument voucher;
   voucher.head = headRow(*request.head);
@@ -308,7 +367,13 @@ VoucherDocument readVoucher(db::Connection& c, const SaveRequest& request, const
   voucher.lines.reserve(rows.length());
   for (int i = 0; i < rows.length(); ++i)
     voucher.lines.push_back(readLine(c, voucher.items, kind.line, rows.item(i), i + 1));
-  const ComponentVersions versions = readComponentVersions(c, voucher.lines);
+  waitingFor(kind, request,
+             clerkText(request, u"Wareside.Host.Voucher.Wait.Numbering").arg(QLatin1String(kind.card)),
+             [&] {
+               turn = SeriesTurn{&c, QString::fromLatin1(kind.card), voucher.date.date(), false};
+               turn.madeSeed = lockVoucherSeries(c, turn.card, turn.date);
+             });
+  const ComponentVersions versions = readComponentVersions(c, kind, request, voucher.lines);
   for (const Line& line : voucher.lines) checkComponent(versions, line);
   return voucher;
 }
@@ -328,12 +393,13 @@ KeyTotals totalsOf(const std::vector<Line>& lines) {
   return totals;
 }
 
-std::vector<ShortLine> shortLines(db::Connection& c, const VoucherKind& kind, const VoucherDocument& voucher,
-                                  const KeyTotals& totals, bool& okOnly) {
+std::vector<ShortLine> shortLines(db::Connection& c, const VoucherKind& kind, const SaveRequest& request,
+                                  const VoucherDocument& voucher, const KeyTotals& totals, bool& okOnly) {
   const bool zeroOutAllowed = option(c, QStringLiteral("ST"), QStringLiteral("bAllowZeroOut"));
   std::map<QString, StockFigures> shortKeys;
   for (const auto& [name, total] : totals) {
-    const StockFigures figures = readStock(c, total.key);
+    const StockFigures figures =
+        waitingFor(kind, request, stockRowText(request, total.key), [&] { return lockStock(c, total.key); });
     if (total.quantity <= 0 || six(total.quantity) <= six(figures.available)) continue;
     shortKeys.emplace(name, figures);
     if (!zeroOutAllowed && six(total.quantity) > six(figures.onHand)) okOnly = true;
@@ -423,15 +489,23 @@ void countOnComponents(db::Connection& c, const VoucherKind& kind, const std::ve
   }
 }
 
-bool runSave(QString& error, QString& voucherId, xml::DomDocument& check, const std::function<bool()>& save) {
+bool runSave(QString& error, QString& voucherId, xml::DomDocument& check,
+             const std::function<bool(SeriesTurn& turn)>& save) {
   error.clear();
   voucherId.clear();
   writeCheckDocument(check, false, {}, {});
+  SeriesTurn turn;
+  const auto giveBack = [&] {
+    if (turn.madeSeed) forgetVoucherSeries(*turn.connection, turn.card, turn.date);
+  };
   try {
-    return save();
+    const bool saved = save(turn);
+    if (voucherId.isEmpty()) giveBack();
+    return saved;
   } catch (const Refusal& refusal) {
     error = refusal.text;
     voucherId.clear();
+    giveBack();
     return false;
   }
 }

@@ -9,6 +9,7 @@
 #include "host/account/voucher_stock_check.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
+#include "platform/sqlite/sqlite_statement.h"
 #include "platform/xml/dom.h"
 
 #include <QDateTime>
@@ -50,6 +51,7 @@ struct CountedColumns {
 // One kind of voucher as the shared steps read and write it.
 struct VoucherKind {
   const char* card;           // the numbering card
+  const char16_t* nameKey;    // the message key of the kind's name
   VoucherTables tables;
   const char* dateColumn;     // the head's date
   const char* codeColumn;     // the head's number proposal
@@ -70,6 +72,29 @@ QString text(const xml::Node& row, const char* column);
 bool option(db::Connection& c, const QString& system, const QString& name);
 
 std::optional<qlonglong> wholeNumber(const QString& value);
+
+// The refusal text of a save of `kind` that waited longer than the lock
+// time-out for `row` (a text of stockRowText's kind), in the clerk's language.
+QString lockTimeOutText(const VoucherKind& kind, const SaveRequest& request, const QString& row);
+
+// A stock key's rows as the clerk is told they were waited on.
+QString stockRowText(const SaveRequest& request, const StockKey& key);
+
+// Runs `step`, which locks or writes `row` of a save of `kind`: a lock
+// time-out becomes a refusal naming both.
+template <class Step>
+auto waitingFor(const VoucherKind& kind, const SaveRequest& request, const QString& row, Step&& step) {
+  try {
+    return step();
+  } catch (const db::Error& e) {
+    if (!db::isLockTimeout(e)) throw;
+    throw Refusal{lockTimeOutText(kind, request, row)};
+  }
+}
+
+// moveStock, a lock time-out refused as waitingFor refuses it.
+void moveStockOf(db::Connection& c, const VoucherKind& kind, const SaveRequest& request, const StockKey& key,
+                 double quantity, double pieces);
 
 struct Item {
   QString name;
@@ -108,7 +133,19 @@ struct VoucherDocument {
 // number or a component line id that is no whole number; a component line
 // that is gone or, when the line carries the row version the list read
 // (corkots), was changed since.
-VoucherDocument readVoucher(db::Connection& c, const SaveRequest& request, const VoucherKind& kind,
+//
+// Two clerks' saves take their turns before anything is checked: first the
+// kind's voucher numbers for the voucher's month, then the component lines
+// (by id), then, in shortLines, the stock rows (by key). Each is locked
+// before it is read and stays locked until the transaction ends, always in
+// this order, so that a save that comes second waits, sees what the first
+// wrote, and two saves cannot wait for each other. A wait that outlasts the
+// connection's lock time-out refuses the save with a text naming the kind
+// and the row waited on.
+//
+// `turn` is the save's turn at the voucher numbers, for runSave.
+struct SeriesTurn;
+VoucherDocument readVoucher(db::Connection& c, const SaveRequest& request, const VoucherKind& kind, SeriesTurn& turn,
                             const std::function<void(const xml::Node& head)>& checkHead);
 
 // What a voucher moves on each stock key, by StockKey::text(); the dates are
@@ -129,9 +166,10 @@ KeyTotals totalsOf(const std::vector<Line>& lines);
 
 // The lines whose key (`totals` holds their totals) the voucher takes beyond
 // what is available there, one row each; `okOnly` set when a key goes below
-// what is on hand while the account forbids negative stock.
-std::vector<ShortLine> shortLines(db::Connection& c, const VoucherKind& kind, const VoucherDocument& voucher,
-                                  const KeyTotals& totals, bool& okOnly);
+// what is on hand while the account forbids negative stock. Each key's stock
+// rows are locked as they are read, in the order of the keys' texts.
+std::vector<ShortLine> shortLines(db::Connection& c, const VoucherKind& kind, const SaveRequest& request,
+                                  const VoucherDocument& voucher, const KeyTotals& totals, bool& okOnly);
 
 // Writes the voucher's head and lines into the kind's tables. Both rows are
 // filled first, so that a value a column refuses (a refusal naming it)
@@ -147,9 +185,21 @@ QVariant writeVoucher(db::Connection& c, const VoucherKind& kind, ColumnMap& col
 // `red` counts them back.
 void countOnComponents(db::Connection& c, const VoucherKind& kind, const std::vector<Line>& lines, bool red);
 
+// A save's turn at its kind's voucher numbers (readVoucher takes it). A
+// series that had no seed yet gets one for the turn; a save that then
+// writes nothing removes it again, so that it leaves the account as it was.
+struct SeriesTurn {
+  db::Connection* connection = nullptr;
+  QString card;
+  QDate date;
+  bool madeSeed = false;
+};
+
 // Runs a save: `error` and `voucherId` cleared and `check` replaced by an
 // empty check document first; a refusal ends it False with its text in
-// `error` and no id. Otherwise what `save` returns.
-bool runSave(QString& error, QString& voucherId, xml::DomDocument& check, const std::function<bool()>& save);
+// `error` and no id. Otherwise what `save` returns. A save that ends without
+// an id gives back the seed its turn made.
+bool runSave(QString& error, QString& voucherId, xml::DomDocument& check,
+             const std::function<bool(SeriesTurn& turn)>& save);
 
 }  // namespace host::vouchersave::rows

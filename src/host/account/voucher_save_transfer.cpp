@@ -15,6 +15,7 @@ using namespace rows;
 
 const VoucherKind kTransfer{
     "0304",
+    u"Wareside.Host.Voucher.Kind.Transfer",
     {QStringLiteral("TransM"), QStringLiteral("TransVouch"), QStringLiteral("TransD"), QStringLiteral("TransVouchs")},
     "dtvdate",
     "ctvcode",
@@ -87,9 +88,9 @@ std::vector<Receipt> receiptsOf(VoucherDocument& voucher, const Warehouses& wh) 
 bool saveTransfer(db::Connection& c, ColumnMap& columns, const SaveRequest& request, QString& error,
                   QString& voucherId, xml::DomDocument& check) {
   columns.load(c, kTransfer.tables);
-  return runSave(error, voucherId, check, [&] {
+  return runSave(error, voucherId, check, [&](SeriesTurn& turn) {
     Warehouses wh;
-    VoucherDocument voucher = readVoucher(c, request, kTransfer, [&](const xml::Node& head) {
+    VoucherDocument voucher = readVoucher(c, request, kTransfer, turn, [&](const xml::Node& head) {
       wh.from = text(head, "cowhcode").trimmed();
       wh.to = text(head, "ciwhcode").trimmed();
       wh.fromProxy = checkWarehouse(c, wh.from, QStringLiteral("issuing"));
@@ -105,7 +106,7 @@ bool saveTransfer(db::Connection& c, ColumnMap& columns, const SaveRequest& requ
     // warehouse's stock is checked, never the item's limits.
     std::vector<ShortLine> shortage;
     bool okOnly = false;
-    if (request.checkStock) shortage = shortLines(c, kTransfer, voucher, out, okOnly);
+    if (request.checkStock) shortage = shortLines(c, kTransfer, request, voucher, out, okOnly);
     if (okOnly) {
       writeCheckDocument(check, true, shortage, {});
       return false;
@@ -113,9 +114,9 @@ bool saveTransfer(db::Connection& c, ColumnMap& columns, const SaveRequest& requ
 
     // Written from here on: number, head, lines, stock, transferred quantities.
     const QVariant id = writeVoucher(c, kTransfer, columns, voucher, false, [](db::Recordset&) {});
-    for (const auto& [name, total] : out) moveStock(c, total.key, -total.quantity, -total.pieces);
+    for (const auto& [name, total] : out) moveStockOf(c, kTransfer, request, total.key, -total.quantity, -total.pieces);
     for (const auto& [name, total] : in) {
-      moveStock(c, total.key, total.quantity, total.pieces);
+      moveStockOf(c, kTransfer, request, total.key, total.quantity, total.pieces);
       keepStockDates(c, total.key, total.made, total.expiry);
     }
     countOnComponents(c, kTransfer, voucher.lines, false);

@@ -71,22 +71,25 @@ QString StockKey::text() const {
   return parts.join(QChar(0x1f));
 }
 
-StockFigures readStock(db::Connection& c, const StockKey& key) {
+StockFigures lockStock(db::Connection& c, const StockKey& key) {
+  // Rows are locked one by one, so they are summed here rather than by the
+  // engine.
   const auto rows = sql::rows(
       c,
-      QStringLiteral("select sum(isnull(iQuantity, 0)), sum(isnull(iNum, 0)), "
-                     "sum(isnull(iQuantity, 0) - isnull(ipeqty, 0) - isnull(fStopQuantity, 0) "
-                     "- isnull(fOutQuantity, 0) - isnull(fTransOutQuantity, 0)), "
-                     "sum(isnull(iNum, 0) - isnull(ipenum, 0) - isnull(fStopNum, 0) "
-                     "- isnull(fOutNum, 0) - isnull(fTransOutNum, 0)) from CurrentStock where ") +
-          kKeyCondition,
+      QStringLiteral("select isnull(iQuantity, 0), isnull(iNum, 0), "
+                     "isnull(iQuantity, 0) - isnull(ipeqty, 0) - isnull(fStopQuantity, 0) "
+                     "- isnull(fOutQuantity, 0) - isnull(fTransOutQuantity, 0), "
+                     "isnull(iNum, 0) - isnull(ipenum, 0) - isnull(fStopNum, 0) "
+                     "- isnull(fOutNum, 0) - isnull(fTransOutNum, 0) from CurrentStock with (updlock) where ") +
+          kKeyCondition + QStringLiteral(" order by AutoID"),
       keyArgs(key));
   StockFigures f;
-  if (rows.empty()) return f;
-  f.onHand = number(rows[0][0]);
-  f.onHandPieces = number(rows[0][1]);
-  f.available = number(rows[0][2]);
-  f.availablePieces = number(rows[0][3]);
+  for (const auto& row : rows) {
+    f.onHand += number(row[0]);
+    f.onHandPieces += number(row[1]);
+    f.available += number(row[2]);
+    f.availablePieces += number(row[3]);
+  }
   return f;
 }
 

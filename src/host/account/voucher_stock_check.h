@@ -38,7 +38,10 @@ struct StockFigures {
   double availablePieces = 0;
 };
 
-StockFigures readStock(db::Connection& c, const StockKey& key);
+// The stock of `key`, its rows locked until the transaction ends (on an
+// engine that locks rows), so that no other save moves them between this
+// check and the caller's write.
+StockFigures lockStock(db::Connection& c, const StockKey& key);
 
 // The item's stock on hand, in one warehouse or (empty `warehouse`) in all.
 double readItemStock(db::Connection& c, const QString& item, const QString& warehouse);

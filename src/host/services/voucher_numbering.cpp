@@ -115,19 +115,22 @@ void moveSeed(db::Connection& c, const Numbering& n, int next) {
 // when missing). A run that comes second then sees the numbers the first
 // took. On a server whose transactions do not wait for each other as they
 // begin, two runs would otherwise both find the same number free.
-void lockSeries(db::Connection& c, const Numbering& n) {
+// True when it made the row.
+bool lockSeries(db::Connection& c, const Numbering& n) {
   const QString touch = QStringLiteral(
       "update VoucherCodeSeed set iNextNumber = iNextNumber where cCardNumber = @card and cPrefix = @prefix");
   long long affected = 0;
   run(c, touch, {{"@card", n.card}, {"@prefix", n.prefix}}, &affected);
-  if (affected > 0) return;
+  if (affected > 0) return false;
   try {
     run(c, QStringLiteral("insert into VoucherCodeSeed (cCardNumber, cPrefix, iNextNumber) values (@card, @prefix, @next)"),
         {{"@card", n.card}, {"@prefix", n.prefix}, {"@next", n.next}});
+    return true;
   } catch (const std::exception&) {
     // Another run made the row meanwhile (its key refused ours): wait for it.
     run(c, touch, {{"@card", n.card}, {"@prefix", n.prefix}}, &affected);
     if (affected <= 0) throw;
+    return false;
   }
 }
 
@@ -136,6 +139,16 @@ void lockSeries(db::Connection& c, const Numbering& n) {
 QString proposeVoucherCode(db::Connection& account, const QString& cardNumber, const QDate& voucherDate) {
   const Numbering n = read(account, cardNumber, voucherDate);
   return n.code(firstFree(account, n));
+}
+
+bool lockVoucherSeries(db::Connection& run, const QString& cardNumber, const QDate& voucherDate) {
+  return lockSeries(run, read(run, cardNumber, voucherDate));
+}
+
+void forgetVoucherSeries(db::Connection& run, const QString& cardNumber, const QDate& voucherDate) {
+  const Numbering n = read(run, cardNumber, voucherDate);
+  ::host::run(run, QStringLiteral("delete from VoucherCodeSeed where cCardNumber = @card and cPrefix = @prefix"),
+              {{"@card", n.card}, {"@prefix", n.prefix}});
 }
 
 QString takeVoucherCode(db::Connection& run, const QString& cardNumber, const QString& proposal,

@@ -23,6 +23,16 @@ QString proposeVoucherCode(db::Connection& account, const QString& cardNumber, c
 // of the card holds it yet, else the seed's next free serial. The seed is
 // moved past the number taken, on `run` (inside the caller's transaction, so
 // that a rollback gives the number back). Throws as proposeVoucherCode.
+// Takes the turn of `run` among the runs that number vouchers of the card
+// and month of `voucherDate`, until its transaction ends: a save that takes
+// it before it checks anything sees every voucher saved before it. True when
+// the series had no seed yet and one was made for the turn. Throws as
+// proposeVoucherCode.
+bool lockVoucherSeries(db::Connection& run, const QString& cardNumber, const QDate& voucherDate);
+// Removes the seed a turn made (lockVoucherSeries gave true) when nothing was
+// numbered after all, so that the series is as it was.
+void forgetVoucherSeries(db::Connection& run, const QString& cardNumber, const QDate& voucherDate);
+
 QString takeVoucherCode(db::Connection& run, const QString& cardNumber, const QString& proposal,
                         const QDate& voucherDate);
 

@@ -58,6 +58,8 @@ bool isTextColumnWithoutType(sqlite3_stmt* stmt, int column) { return sqlite3_co
 
 QString lockTimeoutMessage() { return QStringLiteral("Lock request time out period exceeded."); }
 
+bool isLockTimeout(const Error& error) { return error.message() == lockTimeoutMessage(); }
+
 void throwSqliteError(sqlite3* db, int rc, const QString& statement) {
   if ((rc & 0xff) == SQLITE_BUSY) throw Error(lockTimeoutMessage(), statement);
   QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));

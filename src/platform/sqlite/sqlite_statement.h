@@ -18,6 +18,9 @@ namespace db {
 // The error a writer gets when another connection holds the database longer
 // than the connection's busy (lock) time-out.
 QString lockTimeoutMessage();
+// Whether `error` is that lock time-out (or a lock asked for without waiting
+// that another connection holds).
+bool isLockTimeout(const Error& error);
 
 // Throws the db::Error for a failed SQLite call `rc` on `db`: SQLITE_BUSY (the
 // busy time-out ran out) gives lockTimeoutMessage(), anything else SQLite's

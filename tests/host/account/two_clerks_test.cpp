@@ -1,7 +1,10 @@
 // Two clerks on one account at once, each with a connection of their own:
-// vouchers saved together get distinct numbers and move the stock by both,
-// and a clerk who waits too long for the other's lock is told so, with the
-// connection's lock time-out kept as T-SQL keeps it. Runs on both engines.
+// vouchers saved together get distinct numbers and move the stock by both;
+// a save made while the other clerk's transaction is open waits for it and
+// then checks what it wrote, so that stock and component lines are never
+// taken twice; and a clerk who waits too long for the other's lock is told
+// so, with the connection's lock time-out kept as T-SQL keeps it. Runs on
+// both engines.
 
 #include "common/listdoc/listdoc.h"
 #include "host/account/login.h"
@@ -9,7 +12,9 @@
 #include "host/account/sql_util.h"
 #include "hostapi/voucher_co.h"
 #include "platform/com/object.h"
+#include "platform/db/errors.h"
 #include "platform/db/recordset.h"
+#include "support/account_engine.h"
 #include "support/demo_account.h"
 #include "support/print_qstring.h"
 
@@ -18,11 +23,14 @@
 #include <QElapsedTimer>
 #include <QSet>
 #include <atomic>
+#include <chrono>
 #include <thread>
+#include <vector>
 
 namespace {
 
 using host::sql::scalar;
+using testsupport::onPostgres;
 
 const QString kLockTimeOut = QStringLiteral("Lock request time out period exceeded.");
 
@@ -54,25 +62,37 @@ struct Clerk {
     return doc.document();
   }
 
+  // Saves a material-out voucher of `line` from warehouse 03, proposing
+  // `code`, in the clerk's open transaction; the voucher's id, or empty with
+  // `error` set (empty too when the stock check refused it). Throws what the
+  // database throws.
+  QString save(const QString& code, const std::map<QString, QVariant>& line, bool checkStock) {
+    const xml::DomDocument head = document(QStringLiteral("RecordOutQ"),
+                                           {{QStringLiteral("ddate"), QStringLiteral("2030-03-15")},
+                                            {QStringLiteral("cwhcode"), QStringLiteral("03")},
+                                            {QStringLiteral("cmaker"), QStringLiteral("demo")},
+                                            {QStringLiteral("ccode"), code}});
+    std::map<QString, QVariant> row = line;
+    row[QStringLiteral("editprop")] = QStringLiteral("A");
+    const xml::DomDocument body = document(QStringLiteral("recordoutsq"), row);
+    QString id;
+    xml::DomDocument check;
+    bool checkLimits = false;
+    if (!co->Save(QStringLiteral("11"), head, body, error, run, id, check, checkStock, checkLimits, false))
+      return QString();
+    return id;
+  }
+
   // Saves a material-out voucher of `quantity` of SA001 from warehouse 03,
   // proposing `code`, in a transaction of its own; the voucher's id, or empty
   // with `error` set.
   QString saveVoucher(const QString& code, double quantity) {
     try {
-      const xml::DomDocument head = document(QStringLiteral("RecordOutQ"),
-                                             {{QStringLiteral("ddate"), QStringLiteral("2030-03-15")},
-                                              {QStringLiteral("cwhcode"), QStringLiteral("03")},
-                                              {QStringLiteral("cmaker"), QStringLiteral("demo")},
-                                              {QStringLiteral("ccode"), code}});
-      const xml::DomDocument body = document(QStringLiteral("recordoutsq"),
-                                             {{QStringLiteral("cinvcode"), QStringLiteral("SA001")},
-                                              {QStringLiteral("iquantity"), quantity},
-                                              {QStringLiteral("editprop"), QStringLiteral("A")}});
       run.BeginTrans();
-      QString id;
-      xml::DomDocument check;
-      bool checkStock = false, checkLimits = false;
-      if (!co->Save(QStringLiteral("11"), head, body, error, run, id, check, checkStock, checkLimits, false)) {
+      const QString id = save(code,
+                              {{QStringLiteral("cinvcode"), QStringLiteral("SA001")}, {QStringLiteral("iquantity"), quantity}},
+                              false);
+      if (id.isEmpty()) {
         run.RollbackTrans();
         return QString();
       }
@@ -83,6 +103,30 @@ struct Clerk {
       if (run.InTransaction()) run.RollbackTrans();
       return QString();
     }
+  }
+
+  // Saves `vouchers` (one line each) in one transaction, as a run does,
+  // committed when every one was saved, else rolled back; the ids saved.
+  QStringList saveRun(const std::vector<std::map<QString, QVariant>>& vouchers) {
+    QStringList ids;
+    try {
+      run.BeginTrans();
+      for (const auto& line : vouchers) {
+        const QString id = save(QString(), line, true);
+        if (id.isEmpty()) {
+          run.RollbackTrans();
+          if (error.isEmpty()) error = QStringLiteral("refused by the stock check");
+          return {};
+        }
+        ids << id;
+      }
+      run.CommitTrans();
+    } catch (const std::exception& e) {
+      error = QString::fromUtf8(e.what());
+      if (run.InTransaction()) run.RollbackTrans();
+      return {};
+    }
+    return ids;
   }
 };
 
@@ -136,6 +180,170 @@ TEST_F(TwoClerks, VouchersSavedTogetherGetDistinctNumbersAndMoveTheStockByBoth) 
                 .toLongLong(),
             0);
   EXPECT_DOUBLE_EQ(stock(), before - saved) << "no stock change lost";
+}
+
+using Line = std::map<QString, QVariant>;
+
+Line issue(const char* item, double quantity, const Line& more = {}) {
+  Line line{{QStringLiteral("cinvcode"), QLatin1String(item)}, {QStringLiteral("iquantity"), quantity}};
+  for (const auto& [name, value] : more) line[name] = value;
+  return line;
+}
+
+// The free stock of `item` in warehouse 03 (no batch, vendor or demand) made
+// `quantity`, all of it available, on an account that forbids negative stock.
+void setFreeStock(db::Connection& admin, const char* item, double quantity) {
+  host::sql::exec(admin, QStringLiteral("update accinformation set cValue = N'false' where cSysID = N'ST' and cName = N'bAllowZeroOut'"));
+  host::sql::exec(admin,
+                  QStringLiteral("update CurrentStock set iQuantity = 0, ipeqty = 0, fStopQuantity = 0, fOutQuantity = 0, "
+                                 "fTransOutQuantity = 0 where cWhCode = N'03' and cInvCode = @inv"),
+                  {{QStringLiteral("@inv"), QLatin1String(item)}});
+  const long long changed = host::sql::exec(
+      admin,
+      QStringLiteral("update CurrentStock set iQuantity = @qty where cWhCode = N'03' and cInvCode = @inv and "
+                     "isnull(cBatch, N'') = N'' and isnull(cvmivencode, N'') = N'' and isnull(isotype, 0) = 0 and "
+                     "isnull(cFree1, N'') = N''"),
+      {{QStringLiteral("@inv"), QLatin1String(item)}, {QStringLiteral("@qty"), quantity}});
+  if (changed == 0)
+    host::sql::exec(admin,
+                    QStringLiteral("insert into CurrentStock (ItemId, cWhCode, cInvCode, iQuantity) "
+                                   "values ((select isnull(max(ItemId), 0) + 1 from CurrentStock), N'03', @inv, @qty)"),
+                    {{QStringLiteral("@inv"), QLatin1String(item)}, {QStringLiteral("@qty"), quantity}});
+}
+
+// The row version of production allocation line `id` as the refer lists'
+// documents carry it.
+QString listedVersion(db::Connection& c, int id) {
+  db::Recordset list;
+  list.Open(QStringLiteral("select kots from v_st_moallocate where allocateid = %1").arg(id), c);
+  const listdoc::ListDoc doc = listdoc::ListDoc::fromRecordset(list);
+  return doc.rowCount() == 1 ? listdoc::ListDoc::value(doc.rows().item(0), "kots").value_or(QString()) : QString();
+}
+
+// The first clerk saves his run and keeps its transaction open; the second
+// saves his meanwhile and, once the first has committed, must be refused
+// with nothing of his run written, whatever his check read before.
+TEST_F(TwoClerks, ASaveWhileTheOtherClerksIsOpenChecksWhatTheOtherWrote) {
+  constexpr int kAllocation = 1;  // SA001 from warehouse 03
+  struct Case {
+    const char* what;
+    std::vector<Line> first;
+    std::vector<Line> second;
+    const char* says;  // in the second clerk's error; empty: refused by the stock check
+  };
+  const QString version = listedVersion(admin_, kAllocation);
+  ASSERT_FALSE(version.isEmpty());
+  const Line componentLine{{QStringLiteral("impoids"), kAllocation}, {QStringLiteral("corkots"), version}};
+  const Case cases[] = {
+      {"both take 8 of 10", {issue("SA001", 8)}, {issue("SA001", 8)}, ""},
+      {"both issue on one component line as it was listed", {issue("SA001", 5, componentLine)},
+       {issue("SA001", 5, componentLine)}, "changed by someone else"},
+      {"whole runs of two vouchers", {issue("SA001", 6), issue("SA002", 6)}, {issue("SA002", 6), issue("SA003", 1)}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const char* item : {"SA001", "SA002", "SA003"}) setFreeStock(admin_, item, 10);
+    const double issuedBefore =
+        scalar(admin_, QStringLiteral("select isnull(IssQty, 0) from mom_moallocate where AllocateId = 1")).toDouble();
+    const long long vouchersBefore = scalar(admin_, QStringLiteral("select count(*) from rdrecord11")).toLongLong();
+
+    Clerk first(account_), second(account_);
+    ASSERT_TRUE(first.co && second.co);
+    first.run.BeginTrans();
+    for (const Line& line : c.first) ASSERT_FALSE(first.save(QString(), line, true).isEmpty()) << first.error.toStdString();
+
+    std::atomic<bool> done{false};
+    QStringList secondIds;
+    std::thread other([&] {
+      secondIds = second.saveRun(c.second);
+      done = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    first.run.CommitTrans();
+    other.join();
+
+    EXPECT_TRUE(secondIds.isEmpty()) << "the second clerk's run was saved on top of the first's";
+    if (*c.says) EXPECT_TRUE(second.error.contains(QLatin1String(c.says))) << second.error.toStdString();
+    else EXPECT_EQ(second.error, QStringLiteral("refused by the stock check"));
+    EXPECT_EQ(scalar(admin_, QStringLiteral("select count(*) from rdrecord11")).toLongLong(),
+              vouchersBefore + static_cast<long long>(c.first.size()))
+        << "nothing of the second run is written";
+    EXPECT_EQ(scalar(admin_, QStringLiteral("select count(*) from CurrentStock where iQuantity < 0")).toLongLong(), 0);
+    double firstIssue = 0;
+    for (const Line& line : c.first)
+      if (line.count(QStringLiteral("impoids"))) firstIssue += line.at(QStringLiteral("iquantity")).toDouble();
+    EXPECT_DOUBLE_EQ(
+        scalar(admin_, QStringLiteral("select isnull(IssQty, 0) from mom_moallocate where AllocateId = 1")).toDouble(),
+        issuedBefore + firstIssue);
+  }
+}
+
+// Two clerks audit the same voucher at once: the second waits for the
+// first's audit and is told the voucher is audited; the first's stays.
+TEST_F(TwoClerks, AVoucherAuditedByBothAtOnceIsAuditedOnce) {
+  setFreeStock(admin_, "SA001", 10);
+  Clerk first(account_), second(account_);
+  ASSERT_TRUE(first.co && second.co);
+  const QString id = first.saveVoucher(QString(), 1);
+  ASSERT_FALSE(id.isEmpty()) << first.error.toStdString();
+
+  first.run.BeginTrans();
+  QString firstError;
+  ASSERT_TRUE(first.co->Audit(QStringLiteral("11"), id, firstError, first.run)) << firstError.toStdString();
+  bool secondAudited = true;
+  QString secondError;
+  std::thread other([&] {
+    try {
+      second.run.BeginTrans();
+      secondAudited = second.co->Audit(QStringLiteral("11"), id, secondError, second.run);
+      if (secondAudited) second.run.CommitTrans();
+      else second.run.RollbackTrans();
+    } catch (const std::exception& e) {
+      secondError = QString::fromUtf8(e.what());
+      secondAudited = false;
+      if (second.run.InTransaction()) second.run.RollbackTrans();
+    }
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  first.run.CommitTrans();
+  other.join();
+  EXPECT_FALSE(secondAudited);
+  EXPECT_TRUE(secondError.contains(QLatin1String("already audited"))) << secondError.toStdString();
+}
+
+// A clerk whose save waits longer than his lock time-out for the other
+// clerk is told, in his language, which voucher and which row he waited on,
+// and nothing of his save stays.
+TEST_F(TwoClerks, ALockTimeOutNamesTheVoucherKindAndTheRowInTheClerksLanguage) {
+  setFreeStock(admin_, "SA001", 10);
+  const long long vouchersBefore = scalar(admin_, QStringLiteral("select count(*) from rdrecord11")).toLongLong();
+  Clerk first(account_), second(account_);
+  ASSERT_TRUE(first.co && second.co);
+  first.run.BeginTrans();
+  ASSERT_FALSE(first.save(QString(), issue("SA001", 1), true).isEmpty()) << first.error.toStdString();
+
+  second.run.Execute(QStringLiteral("set lock_timeout 300"));
+  QString message;
+  try {
+    // (an embedded account's transaction waits for the writer as it begins:
+    // the time-out comes there, before the save)
+    second.run.BeginTrans();
+    second.save(QString(), issue("SA001", 1), true);
+    message = second.error;
+  } catch (const db::Error& e) {
+    message = e.message();
+  }
+  if (second.run.InTransaction()) second.run.RollbackTrans();
+  first.run.RollbackTrans();
+  if (onPostgres()) {
+    // the second clerk waits on the first's turn at the voucher numbers
+    EXPECT_EQ(message, QStringLiteral("The material-out voucher was not saved: another user kept the voucher numbers "
+                                      "of card 0412 locked longer than the lock time-out allows. Nothing of it was "
+                                      "written; save it again when the other user has finished."));
+  } else {
+    EXPECT_EQ(message, kLockTimeOut);
+  }
+  EXPECT_EQ(scalar(admin_, QStringLiteral("select count(*) from rdrecord11")).toLongLong(), vouchersBefore);
 }
 
 TEST_F(TwoClerks, ALockTimeOutReachesTheClerkAndTheTimeOutOutlivesARollback) {

@@ -219,16 +219,18 @@ struct ClientLogin::Impl {
   // the server tells, wherever its client ran: the session lives while the
   // connection holding its lock does. On an embedded account, on this
   // station the process tells, whatever the clocks say: a running process
-  // keeps its session, an ended one does not. Elsewhere only the heartbeat's
-  // age tells; it is measured in UTC by the database, so that time zones and
-  // daylight saving do not age anybody's session.
-  bool isStale(const QVariant& id, const QVariant& sessionStation, const QVariant& pid,
-               const QVariant& silentSeconds) const {
+  // keeps its session, an ended one does not. Elsewhere only the heartbeat
+  // tells, by whether its mark still moves while this program watches it
+  // (liveness::heartbeatStopped): the marks are the other station's times,
+  // and two stations' clocks may be minutes apart, so a mark's age says
+  // nothing. A task row whose session row is gone (no key) is stale at once.
+  bool isStale(const QVariant& id, const QVariant& sessionStation, const QVariant& pid, const QVariant& key,
+               const QVariant& mark) const {
     if (server) return id.isNull() || !server->isHeld(id.toInt());
     if (sessionStation.toString().compare(station, Qt::CaseInsensitive) == 0 && !pid.isNull())
       return !liveness::processIsRunning(pid.toLongLong());
-    if (silentSeconds.isNull()) return true;
-    return silentSeconds.toLongLong() > kStaleSessionSeconds;
+    if (key.isNull()) return true;
+    return liveness::heartbeatStopped(key.toString(), mark, std::chrono::seconds(kStaleSessionSeconds));
   }
 
   void removeSession(int id) {
@@ -242,15 +244,16 @@ struct ClientLogin::Impl {
   void clearStaleSessions() {
     const auto sessions = sql::rows(
         conn,
-        QStringLiteral("select iSessionId, cStation, iProcessId, datediff(second, dHeartbeat, getutcdate()) "
+        QStringLiteral("select iSessionId, cStation, iProcessId, cSessionKey, dHeartbeat "
                        "from KoSystem..Ua_LoginSession where cAcc_Id = @acc"),
         {{QStringLiteral("@acc"), accId}});
     for (const auto& s : sessions) {
       const int id = s[0].toInt();
       if (id == sessionId) continue;
-      if (isStale(s[0], s[1], s[2], s[3])) {
+      if (isStale(s[0], s[1], s[2], s[3], s[4])) {
         qCInfo(lcLogin) << "clearing the stale login session" << id << "of station" << s[1].toString();
         removeSession(id);
+        liveness::forgetHeartbeat(s[3].toString());
       }
     }
     sql::exec(conn,
@@ -345,18 +348,19 @@ struct ClientLogin::Impl {
       // Holders that are gone do not keep the task from anybody.
       const auto holders = sql::rows(
           conn,
-          QStringLiteral("select t.iSessionId, s.cStation, s.iProcessId, datediff(second, s.dHeartbeat, getutcdate()) "
+          QStringLiteral("select t.iSessionId, s.cStation, s.iProcessId, s.cSessionKey, s.dHeartbeat "
                          "from KoSystem..Ua_Task t left join KoSystem..Ua_LoginSession s on s.iSessionId = t.iSessionId "
                          "where t.cAcc_Id = @acc and t.cAuth_Id = @auth and (t.iSessionId <> @sid or t.iSessionId is null)"),
           args);
       for (const auto& h : holders) {
-        if (isStale(h[0], h[1], h[2], h[3])) {
+        if (isStale(h[0], h[1], h[2], h[3], h[4])) {
           if (h[0].isNull()) {
             sql::exec(conn, QStringLiteral("delete from KoSystem..Ua_Task where cAcc_Id = @acc and cAuth_Id = @auth and iSessionId is null"),
                       args);
           } else {
             qCInfo(lcLogin) << "clearing the stale login session" << h[0].toInt() << "that held" << code;
             removeSession(h[0].toInt());
+            liveness::forgetHeartbeat(h[3].toString());
           }
         }
       }

@@ -10,9 +10,13 @@
 // crash) is recognised as stale and cleared by the next session that meets
 // its rows: on the same station, when its process no longer runs (a running
 // one is never stale); on another station, when its heartbeat, refreshed
-// every minute while the program's event loop runs and at every TaskExec, is
-// older than kStaleSessionSeconds. Heartbeats are UTC times of the database.
-// A session that was cleared all the same (its station's clock far behind)
+// every minute while the program's event loop runs and at every TaskExec,
+// stood still for kStaleSessionSeconds while this program watched it (by its
+// own monotonic clock, never by comparing its time with the other station's:
+// see liveness::heartbeatStopped). The first look at a session of another
+// station finds it alive; an exclusive task it holds is refused until a later
+// look, once the watch has run that long, finds its heartbeat stopped. A
+// session that was cleared all the same (its heartbeat stalled that long)
 // does not open itself again: its task calls fail with SessionLost.
 
 #include "hostapi/login.h"

@@ -5,6 +5,8 @@
 #include "platform/db/types.h"
 
 #include <QCoreApplication>
+#include <QHash>
+#include <mutex>
 
 #if defined(Q_OS_UNIX)
 #include <cerrno>
@@ -34,6 +36,65 @@ bool processIsRunning(qint64 pid) {
 #else
   return true;
 #endif
+}
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A mark of a session as this program last saw it, and since when.
+struct Sighting {
+  QVariant mark;
+  Clock::time_point since;
+  Clock::time_point lastLook;
+};
+
+struct Watch {
+  std::mutex mutex;
+  QHash<QString, Sighting> seen;
+  std::function<Clock::time_point()> clock;
+
+  Clock::time_point now() const { return clock ? clock() : Clock::now(); }
+};
+
+Watch& watch() {
+  static Watch w;
+  return w;
+}
+
+// Sessions nobody here looked at for this long are forgotten: a look after
+// that starts their watch afresh.
+constexpr std::chrono::hours kForgetAfter{24};
+
+}  // namespace
+
+bool heartbeatStopped(const QString& sessionKey, const QVariant& mark, std::chrono::seconds period) {
+  Watch& w = watch();
+  std::lock_guard<std::mutex> lock(w.mutex);
+  const Clock::time_point now = w.now();
+  for (auto old = w.seen.begin(); old != w.seen.end();) {
+    if (now - old->lastLook > kForgetAfter) old = w.seen.erase(old);
+    else ++old;
+  }
+  auto it = w.seen.find(sessionKey);
+  if (it == w.seen.end() || it->mark != mark) {
+    w.seen.insert(sessionKey, Sighting{mark, now, now});
+    return false;
+  }
+  it->lastLook = now;
+  return now - it->since >= period;
+}
+
+void forgetHeartbeat(const QString& sessionKey) {
+  Watch& w = watch();
+  std::lock_guard<std::mutex> lock(w.mutex);
+  w.seen.remove(sessionKey);
+}
+
+void setWatchClock(std::function<std::chrono::steady_clock::time_point()> clock) {
+  Watch& w = watch();
+  std::lock_guard<std::mutex> lock(w.mutex);
+  w.clock = std::move(clock);
 }
 
 }  // namespace host::liveness

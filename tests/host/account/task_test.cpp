@@ -3,6 +3,7 @@
 #include "fixture.h"
 
 #include "host/account/account_admin.h"
+#include "host/account/session_liveness.h"
 #include "platform/db/recordset.h"
 #include "platform/sys/system.h"
 
@@ -20,6 +21,24 @@ namespace {
 
 const QString kEdit = QStringLiteral("ST070202");  // exclusive in every account
 const QString kIssue = QStringLiteral("ASM0402");  // not exclusive
+constexpr int kStale = host::Login::kStaleSessionSeconds;
+
+// The clock by which this program watches the heartbeats of other stations'
+// sessions, moved on by the test instead of waited for.
+class WatchClock {
+ public:
+  WatchClock() {
+    host::liveness::setWatchClock([this] { return start_ + elapsed_; });
+  }
+  ~WatchClock() { host::liveness::setWatchClock({}); }
+  WatchClock(const WatchClock&) = delete;
+  WatchClock& operator=(const WatchClock&) = delete;
+  void advance(int seconds) { elapsed_ += std::chrono::seconds(seconds); }
+
+ private:
+  const std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+  std::chrono::steady_clock::duration elapsed_{};
+};
 
 class TaskTest : public AccountTest {
  protected:
@@ -40,20 +59,37 @@ class TaskTest : public AccountTest {
     return scalar(QStringLiteral("select count(*) from KoSystem..Ua_Task where cAuth_Id = '") + code + QLatin1Char('\''))
         .toInt();
   }
-  // A session of the account that some other program left behind.
-  void addForeignSession(const QString& station, qint64 pid, int minutesSilent) {
+  int sessionRows(int sessionId) {
+    return scalar(QStringLiteral("select count(*) from KoSystem..Ua_LoginSession where iSessionId = %1").arg(sessionId))
+        .toInt();
+  }
+  // A session of the account that some other program registered, holding
+  // kEdit; its last heartbeat reads `minutesSilent` old by this clock. Its id.
+  int addForeignSession(const QString& station, qint64 pid, int minutesSilent) {
+    const QString key = sys::newGuidText();
     conn().Execute(QStringLiteral("insert into KoSystem..Ua_LoginSession (cSessionKey, cAcc_Id, cUser_Id, cStation, "
-                                  "iProcessId, dLogin, dHeartbeat) values ('{F00}', '001', 'zhou', '%1', %2, getutcdate(), "
-                                  "dateadd(minute, -%3, getutcdate()))")
-                       .arg(station)
+                                  "iProcessId, dLogin, dHeartbeat) values ('%1', '001', 'zhou', '%2', %3, getutcdate(), "
+                                  "dateadd(minute, -%4, getutcdate()))")
+                       .arg(key, station)
                        .arg(pid)
                        .arg(minutesSilent));
-    const int id = scalar(QStringLiteral("select iSessionId from KoSystem..Ua_LoginSession where cSessionKey = '{F00}'")).toInt();
+    const int id = scalar(QStringLiteral("select iSessionId from KoSystem..Ua_LoginSession where cSessionKey = '%1'").arg(key))
+                       .toInt();
     conn().Execute(QStringLiteral("insert into KoSystem..Ua_Task (cAcc_Id, cUser_Id, cAuth_Id, cStation, iSessionId) "
                                   "values ('001', 'zhou', '%1', '%2', %3)")
                        .arg(kEdit, station)
                        .arg(id));
+    return id;
   }
+  // What the client of a session on another station does every minute: it
+  // marks the session's row with its own clock, a minute on from its last mark.
+  void beatElsewhere(int sessionId) {
+    conn().Execute(QStringLiteral("update KoSystem..Ua_LoginSession set dHeartbeat = dateadd(second, 60, dHeartbeat) "
+                                  "where iSessionId = %1")
+                       .arg(sessionId));
+  }
+
+  WatchClock clock;
 
   std::shared_ptr<host::Login> wang;
   std::shared_ptr<host::Login> li;
@@ -139,6 +175,11 @@ TEST_F(TaskTest, AnUnknownModeIsRefused) {
   EXPECT_EQ(tasks(kIssue), 0);
 }
 
+// A session of this station lives while its process runs; one of another
+// station while its heartbeat moves, as this program sees it: a first look
+// never finds it stale, however old its heartbeat reads by this clock, and
+// the task comes free once its heartbeat stood still for the stale period
+// under this program's eyes.
 TEST_F(TaskTest, RowsOfSessionsThatEndedWithoutLoggingOffAreCleared) {
   // a process that has ended, on this station
   const pid_t child = fork();
@@ -150,26 +191,42 @@ TEST_F(TaskTest, RowsOfSessionsThatEndedWithoutLoggingOffAreCleared) {
     const char* what;
     QString station;
     qint64 pid;
-    int minutesSilent;
+    int secondsWatched;  // after the first look, before the last
+    bool beating;        // while watched
     bool holderAlive;
   };
+  const QString here = sys::computerName();
+  const QString far = QStringLiteral("FAR-AWAY");
   const Case cases[] = {
-      {"ended process on this station", sys::computerName(), qint64(child), 0, false},
-      {"silent session elsewhere", QStringLiteral("FAR-AWAY"), 4242, 30, false},
-      {"live session elsewhere", QStringLiteral("FAR-AWAY"), 4242, 1, true},
-      {"this process", sys::computerName(), qint64(getpid()), 0, true},
+      {"ended process on this station, at the first look", here, qint64(child), 0, false, false},
+      {"silent session elsewhere, at the first look", far, 4242, 0, false, true},
+      {"silent session elsewhere, watched a moment short of the stale period", far, 4242, kStale - 1, false, true},
+      {"silent session elsewhere, watched for the stale period", far, 4242, kStale, false, false},
+      {"beating session elsewhere, watched for three stale periods", far, 4242, 3 * kStale, true, true},
+      {"this process, watched for three stale periods", here, qint64(getpid()), 3 * kStale, false, true},
   };
   for (const Case& c : cases) {
-    conn().Execute(QStringLiteral("delete from KoSystem..Ua_Task; delete from KoSystem..Ua_LoginSession where cSessionKey = '{F00}'"));
-    addForeignSession(c.station, c.pid, c.minutesSilent);
+    conn().Execute(QStringLiteral("delete from KoSystem..Ua_Task; delete from KoSystem..Ua_LoginSession where cUser_Id = 'zhou'"));
+    const int id = addForeignSession(c.station, c.pid, 30);
     li->ClearError();
-    EXPECT_EQ(li->TaskExec(kEdit, hostapi::TaskBegin), !c.holderAlive) << c.what;
+    bool taken = li->TaskExec(kEdit, hostapi::TaskBegin);
+    if (c.secondsWatched > 0) {
+      EXPECT_FALSE(taken) << c.what;
+      for (int watched = 0; watched < c.secondsWatched; watched += 60) {
+        clock.advance(std::min(60, c.secondsWatched - watched));
+        if (c.beating) beatElsewhere(id);
+      }
+      li->ClearError();
+      taken = li->TaskExec(kEdit, hostapi::TaskBegin);
+    }
+    EXPECT_EQ(taken, !c.holderAlive) << c.what;
     if (c.holderAlive) {
+      EXPECT_EQ(li->ErrorNumber(), host::Login::TaskInUse) << c.what;
       EXPECT_TRUE(li->ShareString().contains(QStringLiteral("zhou Zhou Jie"))) << c.what;
       EXPECT_TRUE(li->ShareString().contains(c.station)) << c.what;
+      EXPECT_EQ(sessionRows(id), 1) << c.what;
     } else {
-      EXPECT_EQ(scalar(QStringLiteral("select count(*) from KoSystem..Ua_LoginSession where cSessionKey = '{F00}'")).toInt(), 0)
-          << c.what;
+      EXPECT_EQ(sessionRows(id), 0) << c.what;
       EXPECT_EQ(tasks(kEdit), 1) << c.what;  // li's own
     }
     li->TaskExec(kEdit, hostapi::TaskEnd);
@@ -177,26 +234,38 @@ TEST_F(TaskTest, RowsOfSessionsThatEndedWithoutLoggingOffAreCleared) {
 }
 
 TEST_F(TaskTest, ALoginClearsStaleSessionsOfTheAccount) {
-  addForeignSession(QStringLiteral("FAR-AWAY"), 4242, 60);
+  const int gone = addForeignSession(QStringLiteral("FAR-AWAY"), 4242, 60);
   EXPECT_EQ(tasks(kEdit), 1);
+  // On a server nobody holds the session's lock: the first login clears it.
+  // On an embedded account the first login's look starts the watch of its
+  // heartbeat, and a login once the heartbeat stood still that long clears it.
+  auto first = logIn(QStringLiteral("li"));
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(sessionRows(gone), testsupport::onPostgres() ? 0 : 1);
+  clock.advance(kStale);
   auto fresh = logIn(QStringLiteral("li"));
   ASSERT_NE(fresh, nullptr);
+  EXPECT_EQ(sessionRows(gone), 0);
   EXPECT_EQ(tasks(kEdit), 0);
-  EXPECT_EQ(scalar(QStringLiteral("select count(*) from KoSystem..Ua_LoginSession")).toInt(), 3);  // wang, li, fresh
+  EXPECT_EQ(scalar(QStringLiteral("select count(*) from KoSystem..Ua_LoginSession")).toInt(), 4);  // wang, li, first, fresh
 }
 
 TEST_F(TaskTest, AHeartbeatKeepsASilentSessionFromBeingTakenForStale) {
   ASSERT_TRUE(wang->TaskExec(kEdit, hostapi::TaskBegin));
-  const QString silence =
-      QStringLiteral("update KoSystem..Ua_LoginSession set dHeartbeat = dateadd(minute, -30, getutcdate()), "
-                     "cStation = 'FAR-AWAY' where iSessionId = %1")
-          .arg(wang->sessionId());
-  conn().Execute(silence);
-  wang->refreshHeartbeat();
+  // wang works on another computer; his last heartbeat reads half an hour old.
+  conn().Execute(QStringLiteral("update KoSystem..Ua_LoginSession set dHeartbeat = dateadd(minute, -30, getutcdate()), "
+                                "cStation = 'FAR-AWAY' where iSessionId = %1")
+                     .arg(wang->sessionId()));
+  EXPECT_FALSE(li->TaskExec(kEdit, hostapi::TaskBegin));  // the first look
+  clock.advance(kStale);
+  wang->refreshHeartbeat();  // the timer's beat, just in time
   EXPECT_FALSE(li->TaskExec(kEdit, hostapi::TaskBegin));
   EXPECT_EQ(li->ErrorNumber(), host::Login::TaskInUse);
-  conn().Execute(silence);  // and without the heartbeat it is taken for stale
+  clock.advance(kStale);  // and without a beat for that long it is taken for stale
+  li->ClearError();
   EXPECT_TRUE(li->TaskExec(kEdit, hostapi::TaskBegin)) << li->ShareString().toStdString();
+  EXPECT_FALSE(wang->TaskExec(kEdit, hostapi::TaskBegin));
+  EXPECT_EQ(wang->ErrorNumber(), host::Login::SessionLost);
 }
 
 TEST_F(TaskTest, ASessionClearedByAnotherClientFailsEveryTaskCallInsteadOfStartingOver) {
@@ -242,6 +311,46 @@ TEST_F(TaskTest, AClockFarAheadDoesNotClearTheLiveSessionsOfThisStation) {
             1);
   EXPECT_FALSE(li->TaskExec(kEdit, hostapi::TaskBegin));
   EXPECT_EQ(li->ErrorNumber(), host::Login::TaskInUse);
+  EXPECT_TRUE(wang->TaskExec(kEdit, hostapi::TaskBegin)) << wang->ShareString().toStdString();
+  EXPECT_EQ(tasks(kEdit), 1);
+}
+
+// Two stations whose clocks disagree: a heartbeat written with one clock and
+// read with the other looks as old (or as young) as the difference, so no
+// station may take another's session for stale by its heartbeat's age.
+TEST_F(TaskTest, AStationWhoseClockRunsAheadNeitherClearsNorTakesTheLiveSessionOfAnother) {
+  ASSERT_TRUE(wang->TaskExec(kEdit, hostapi::TaskBegin)) << wang->ShareString().toStdString();
+  const int held = wang->sessionId();
+  conn().Execute(QStringLiteral("update KoSystem..Ua_LoginSession set cStation = 'STATION-A' where iSessionId = %1; "
+                                "update KoSystem..Ua_Task set cStation = 'STATION-A' where iSessionId = %1")
+                     .arg(held));
+  // wang works on STATION-A, whose clock runs a quarter of an hour behind
+  // this station's: every beat marks his row with his own time.
+  const QDateTime aStarts = QDateTime::currentDateTimeUtc().addSecs(-15 * 60);
+  int beats = 0;
+  auto beatOnA = [&] {
+    wang->refreshHeartbeat();
+    conn().Execute(QStringLiteral("update KoSystem..Ua_LoginSession set dHeartbeat = '%1' where iSessionId = %2")
+                       .arg(aStarts.addSecs(60 * beats++).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz")))
+                       .arg(held));
+  };
+  beatOnA();
+  // This station begins wang's exclusive task, and logs in, while wang beats
+  // every minute for two stale periods.
+  for (int minute = 0; minute <= 2 * kStale / 60; ++minute) {
+    SCOPED_TRACE(minute);
+    li->ClearError();
+    EXPECT_FALSE(li->TaskExec(kEdit, hostapi::TaskBegin));
+    EXPECT_EQ(li->ErrorNumber(), host::Login::TaskInUse);
+    EXPECT_TRUE(li->ShareString().contains(QStringLiteral("STATION-A"))) << li->ShareString().toStdString();
+    if (minute % 5 == 0) {
+      auto zhou = logIn(QStringLiteral("zhou"));
+      ASSERT_NE(zhou, nullptr);
+    }
+    EXPECT_EQ(sessionRows(held), 1);
+    clock.advance(60);
+    beatOnA();
+  }
   EXPECT_TRUE(wang->TaskExec(kEdit, hostapi::TaskBegin)) << wang->ShareString().toStdString();
   EXPECT_EQ(tasks(kEdit), 1);
 }

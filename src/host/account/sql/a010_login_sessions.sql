@@ -7,12 +7,13 @@
 -- with their tasks, when the process named by cStation and iProcessId is no
 -- longer running on that computer (a process that still runs there keeps its
 -- session, however old its heartbeat), or, for a session of another
--- computer, when dHeartbeat, which a live session refreshes every minute, is
--- older than the host's time-out.
+-- computer, when dHeartbeat, which a live session marks anew every minute,
+-- stood still for the host's time-out while the observing client watched it
+-- by its own clock.
 --
--- dLogin and dHeartbeat are UTC, taken by the database (getutcdate()), so
--- that clients in other time zones, or across a daylight-saving change,
--- agree on a heartbeat's age.
+-- dLogin and dHeartbeat are UTC (getutcdate()). On an embedded account that
+-- is the clock of the client that wrote them, so a mark is only compared
+-- with the same session's earlier mark, never with another computer's time.
 
 create table KoSystem..Ua_LoginSession (
     iSessionId  int identity(1,1) not null,

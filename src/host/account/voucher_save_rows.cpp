@@ -454,7 +454,8 @@ QVariant writeVoucher(db::Connection& c, const VoucherKind& kind, ColumnMap& col
   }
 
   // Written from here on: number, head, lines.
-  const QString code = takeVoucherCode(c, QString::fromLatin1(kind.card), proposal, voucher.date.date());
+  // readVoucher took the series' turn before the checks.
+  const QString code = takeVoucherCodeInTurn(c, QString::fromLatin1(kind.card), proposal, voucher.date.date());
   headRs.Fields(numberField).setValue(code);
   headRs.Update();
   headRs.UpdateBatch();

@@ -153,7 +153,12 @@ void forgetVoucherSeries(db::Connection& run, const QString& cardNumber, const Q
 
 QString takeVoucherCode(db::Connection& run, const QString& cardNumber, const QString& proposal,
                         const QDate& voucherDate) {
-  lockSeries(run, read(run, cardNumber, voucherDate));
+  lockVoucherSeries(run, cardNumber, voucherDate);
+  return takeVoucherCodeInTurn(run, cardNumber, proposal, voucherDate);
+}
+
+QString takeVoucherCodeInTurn(db::Connection& run, const QString& cardNumber, const QString& proposal,
+                              const QDate& voucherDate) {
   const Numbering n = read(run, cardNumber, voucherDate);
   const QString kept = proposal.trimmed();
   if (!kept.isEmpty() && !isUsed(run, n, kept)) {

@@ -35,5 +35,9 @@ void forgetVoucherSeries(db::Connection& run, const QString& cardNumber, const Q
 
 QString takeVoucherCode(db::Connection& run, const QString& cardNumber, const QString& proposal,
                         const QDate& voucherDate);
+// The same for a run that already holds the series' turn (lockVoucherSeries
+// in its transaction).
+QString takeVoucherCodeInTurn(db::Connection& run, const QString& cardNumber, const QString& proposal,
+                              const QDate& voucherDate);
 
 }  // namespace host

@@ -33,6 +33,10 @@ const char* const kLockNotAvailable = "55P03";
 const char* const kFeatureNotSupported = "0A000";
 
 QByteArray utf8(const QString& text, const QString& statement) {
+  // libpq takes a statement as a C string: a NUL would cut it short.
+  if (text.contains(QChar(0)))
+    throw Error(QStringLiteral("The statement holds a NUL character (U+0000), which the PostgreSQL server cannot take."),
+                statement);
   try {
     return values::toUtf8(text);
   } catch (const values::Error& e) {
@@ -238,6 +242,9 @@ PGresult* PgConnection::run(const QString& sql, const std::vector<QVariant>& par
 
 PgRows PgConnection::query(const QString& sql, const std::vector<QVariant>& params, const QString& statement,
                            const std::vector<unsigned>& typeOids) {
+  for (const QVariant& param : params) {
+    if (param.typeId() == QMetaType::QString) requireServerText(param.toString(), statement);
+  }
   // A failed statement leaves the transaction as it was before it, as on the
   // other engines: PostgreSQL would otherwise refuse everything up to the rollback.
   const bool guarded = inTransaction() && !transactionFailed();

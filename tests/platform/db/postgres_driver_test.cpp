@@ -474,6 +474,18 @@ QVariant boundScalar(db::Connection& connection, const QString& text, const QStr
   return rs.Fields(0).Value();
 }
 
+// The message of the db::Error that `run` throws, or empty (a failure added) when it throws none.
+template <class Run>
+QString errorOf(Run&& run) {
+  try {
+    run();
+  } catch (const db::Error& e) {
+    return e.message();
+  }
+  ADD_FAILURE() << "no error";
+  return QString();
+}
+
 // Literals double their quotes and nothing else, which holds only while the
 // server reads strings as standard: with standard_conforming_strings off a
 // backslash would escape the quote after it, and a filter text could end its
@@ -528,6 +540,27 @@ TEST_F(PostgresTest, LiteralsStayLiteralWhereTheDatabaseTurnsStandardStringsOff)
   db::Recordset count;
   tsql.Execute(QStringLiteral("select count(*) from items"), count);
   EXPECT_EQ(count.Fields(0).Value().toInt(), 2);
+}
+
+// A NUL cannot be held in the server's text: a literal or a bound value
+// holding one is refused before the statement is sent, with a message that
+// says so (the server would say "unterminated quoted string", and libpq would
+// cut a bound text at the NUL without a word).
+TEST_F(PostgresTest, ATextWithANulIsRefusedBeforeItReachesTheServer) {
+  db::Connection tsql = database_->open(QStringLiteral("account.db"), db::SqlDialect::Tsql);
+  tsql.Execute(QStringLiteral("create table items (code nvarchar(60) not null)\ninsert into items (code) values (N'A01')"));
+  const QString withNul = QStringLiteral("A01") + QChar(0) + QStringLiteral("x");
+  const QString messages[] = {
+      errorOf([&] { tsql.Execute(QStringLiteral("select count(*) from items where code = ") + values::sqlLiteral(withNul)); }),
+      errorOf([&] { tsql.Execute(QStringLiteral("insert into items (code) values (") + values::sqlLiteral(withNul) + u')'); }),
+      errorOf([&] { boundScalar(tsql, QStringLiteral("select count(*) from items where code = ?"), withNul); }),
+      errorOf([&] { boundScalar(connection_, QStringLiteral("SELECT $1::text"), withNul); }),
+  };
+  for (const QString& message : messages)
+    EXPECT_TRUE(message.contains(QLatin1String("NUL character"))) << message.toStdString();
+  db::Recordset count;
+  tsql.Execute(QStringLiteral("select count(*) from items"), count);
+  EXPECT_EQ(count.Fields(0).Value().toInt(), 1);
 }
 
 }  // namespace

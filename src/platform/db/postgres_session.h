@@ -35,13 +35,14 @@ struct PgRows {
 // - NUL (U+0000): the server's text cannot hold it (a literal would end the
 //   statement there, and libpq would cut a bound value short without a word);
 // - any other control character but tab, line feed and carriage return
-//   (U+0001-U+001F, U+007F-U+009F): the collation ws_nocase ignores them,
-//   so "SA001" followed by U+0001 would be equal to item SA001, where
+//   (U+0001-U+001F, U+007F-U+009F): the collation ws_nocase ignores them
+//   (all but vertical tab, form feed and U+0085; the class is refused as
+//   one), so "SA001" followed by U+0001 would be equal to item SA001, where
 //   SQLite's NOCASE tells them apart. Codes compare equal on both engines
 //   only when they are equal apart from case. Refusing them here keeps the
 //   comparisons native (indexed columns under the collation, no function
-//   per comparison); PostgreSQL 15 has no collation rules that could make
-//   them count.
+//   per comparison); no ICU keyword makes them count without counting case
+//   too, and PostgreSQL 15 has no collation rules.
 inline void requireServerText(QStringView text, const QString& statement = QString()) {
   for (qsizetype i = 0; i < text.size(); ++i) {
     const char16_t c = text[i].unicode();
@@ -52,8 +53,9 @@ inline void requireServerText(QStringView text, const QString& statement = QStri
                                  "server cannot store.")
                       .arg(i + 1),
                   statement);
-    throw Error(QStringLiteral("A text value holds the control character U+%1 at position %2, which the PostgreSQL "
-                               "server's comparisons would ignore: the text is refused.")
+    throw Error(QStringLiteral("A text value holds the control character U+%1 at position %2: text on the "
+                               "PostgreSQL server may hold no control character but tab, line feed and carriage "
+                               "return, since its case-insensitive comparisons ignore them.")
                     .arg(QString::number(c, 16).toUpper().rightJustified(4, u'0'))
                     .arg(i + 1),
                 statement);

@@ -33,6 +33,10 @@ const char* const kLockNotAvailable = "55P03";
 const char* const kFeatureNotSupported = "0A000";
 
 QByteArray utf8(const QString& text, const QString& statement) {
+  // libpq takes a statement as a C string: a NUL would cut it short.
+  if (text.contains(QChar(0)))
+    throw Error(QStringLiteral("The statement holds a NUL character (U+0000), which the PostgreSQL server cannot take."),
+                statement);
   try {
     return values::toUtf8(text);
   } catch (const values::Error& e) {
@@ -115,11 +119,35 @@ PgConnection::PgConnection(const PgOpenOptions& options) {
     // Dates in ISO form; a lock wait ends after 30 seconds, as on SQLite,
     // until the connection sets its own time-out.
     command(QStringLiteral("SET datestyle = ISO, YMD; SET lock_timeout = %1").arg(lockTimeout_));
+    requireStandardStrings();
   } catch (...) {
     PQfinish(conn_);
     conn_ = nullptr;
     throw;
   }
+}
+
+// Text literals double their quotes and nothing else (the T-SQL dialect and
+// the driver's own statements alike), which is safe only while the server
+// reads a backslash in a literal as a plain character. With
+// standard_conforming_strings off it escapes the quote after it, and a text
+// ending in a backslash would end its literal early and run as SQL. The
+// server or the database may default it to off: every connection sets it on,
+// and a server that keeps it off is refused.
+void PgConnection::requireStandardStrings() {
+  const QString refused = QStringLiteral(
+      "The PostgreSQL server %1 cannot be used: it does not read text literals as standard SQL "
+      "(standard_conforming_strings cannot be set on%2).");
+  ResultGuard set{PQexec(conn_, "SET standard_conforming_strings = on")};
+  if (!succeeded(set.result)) {
+    const char* primary = PQresultErrorField(set.result, PG_DIAG_MESSAGE_PRIMARY);
+    throw Error(refused.arg(target(), QStringLiteral(": ") +
+                                          (primary ? fromUtf8(primary) : fromUtf8(PQerrorMessage(conn_)).trimmed())));
+  }
+  ResultGuard shown{PQexec(conn_, "SHOW standard_conforming_strings")};
+  const bool on = PQresultStatus(shown.result) == PGRES_TUPLES_OK && PQntuples(shown.result) == 1 &&
+                  qstrcmp(PQgetvalue(shown.result, 0, 0), "on") == 0;
+  if (!on) throw Error(refused.arg(target(), QStringLiteral("; it stays off")));
 }
 
 PgConnection::~PgConnection() {
@@ -214,6 +242,9 @@ PGresult* PgConnection::run(const QString& sql, const std::vector<QVariant>& par
 
 PgRows PgConnection::query(const QString& sql, const std::vector<QVariant>& params, const QString& statement,
                            const std::vector<unsigned>& typeOids) {
+  for (const QVariant& param : params) {
+    if (param.typeId() == QMetaType::QString) requireServerText(param.toString(), statement);
+  }
   // A failed statement leaves the transaction as it was before it, as on the
   // other engines: PostgreSQL would otherwise refuse everything up to the rollback.
   const bool guarded = inTransaction() && !transactionFailed();

@@ -59,6 +59,7 @@ class PgConnection final : public PgSession {
                  const QString& statement);
   PgRows collect(pg_result* result, const QString& statement);
   [[noreturn]] void raise(pg_result* result, const QString& statement);
+  void requireStandardStrings();
   const std::vector<TableColumn>& tableColumns(unsigned tableOid);
   void forgetSchema();
 

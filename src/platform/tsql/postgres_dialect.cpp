@@ -6,6 +6,7 @@
 // regular expressions and substring searches under a nondeterministic
 // collation, so those compare under "C" with ILIKE or in the helpers.
 
+#include "platform/db/postgres_session.h"
 #include "platform/tsql/dialect.h"
 
 #include <charconv>
@@ -64,9 +65,11 @@ class PostgresDialect final : public TargetDialect {
     return QLatin1Char('"') + q + QLatin1Char('"');
   }
 
-  // Standard strings: only the quote is doubled. A NUL cannot be held in
-  // PostgreSQL text; the server refuses it when the value is used.
+  // Standard strings (every connection sets them on): only the quote is
+  // doubled. A text the server cannot take as the account means it (a NUL,
+  // a control character the collation ignores) is refused, as a bound one is.
   QString textLiteral(const QString& text) const override {
+    db::requireServerText(text);
     QString q = text;
     q.replace(QLatin1Char('\''), QStringLiteral("''"));
     return QLatin1Char('\'') + q + QLatin1Char('\'');

@@ -7,6 +7,11 @@
 #include "host/account/account.h"
 #include "host/account/sql_util.h"
 #include "platform/db/fault_switch.h"
+#include "platform/values/quoting.h"
+#include "support/account_engine.h"
+#include "support/demo_account.h"
+
+#include <functional>
 
 namespace {
 
@@ -130,6 +135,46 @@ TEST_F(PostgresAccountTest, AnAccountMadeOnTheServerOpensWithItsRecord) {
   const QStringList made = relations(plain);
   EXPECT_TRUE(made.contains(QStringLiteral("kosystem.ua_account")) || made.contains(QStringLiteral("kosystem.Ua_Account")))
       << made.join(u' ').toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+// Item codes are equal on both engines only when they are equal apart from
+// case. The server's case-insensitive collation ignores control characters
+// altogether, where SQLite's NOCASE counts them: on the server a text that
+// holds one is refused before it is sent, so that "SA001" and a control
+// character never find item SA001 there. Runs on both engines.
+TEST(ItemCodeLookupTest, ACodeWithAControlCharacterDoesNotFindTheItem) {
+  const QString account = testsupport::demoAccount();
+  if (account.isEmpty()) GTEST_SKIP() << "no demo account";
+  db::Connection c;
+  c.Open(account);
+  const QString lookup = QStringLiteral("select count(*) from Inventory where cInvCode = ");
+  ASSERT_EQ(host::sql::scalar(c, lookup + QStringLiteral("@code"), {{QStringLiteral("@code"), QStringLiteral("sa001")}})
+                .toInt(),
+            1)
+      << "codes compare without case";
+  for (const char16_t control : {u'\u0001', u'\u0008', u'\u000B', u'\u001F', u'\u007F', u'\u0085', u'\u009F'}) {
+    const QString name = QStringLiteral("U+%1").arg(QString::number(control, 16).toUpper().rightJustified(4, u'0'));
+    for (const QString& code :
+         {QStringLiteral("SA001") + QChar(control), QStringLiteral("SA") + QChar(control) + QStringLiteral("001")}) {
+      const std::function<QVariant()> ways[] = {
+          [&] { return host::sql::scalar(c, lookup + values::sqlLiteral(code)); },
+          [&] { return host::sql::scalar(c, lookup + QStringLiteral("@code"), {{QStringLiteral("@code"), code}}); },
+      };
+      for (const auto& way : ways) {
+        SCOPED_TRACE(name.toStdString() + " at " + std::to_string(code.indexOf(QChar(control))));
+        try {
+          EXPECT_EQ(way().toInt(), 0) << "found item SA001";
+        } catch (const db::Error& e) {
+          EXPECT_TRUE(e.message().contains(name)) << e.message().toStdString();
+          EXPECT_TRUE(testsupport::onPostgres()) << e.message().toStdString();
+        }
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "platform/db/postgres_options.h"
 #include "platform/sqlite/sqlite_statement.h"
 #include "platform/sqlite/types.h"
+#include "platform/values/quoting.h"
 #include "platform/xml/dom.h"
 
 #include <QUrl>
@@ -456,6 +457,110 @@ TEST_F(PostgresTest, AnEmptyTextParameterIsNotNull) {
   EXPECT_EQ(rs.Fields(0).Value(), QVariant(false));
   EXPECT_EQ(rs.Fields(1).Value(), QVariant(true));
   EXPECT_EQ(rs.Fields(2).Value(), QVariant(true));
+}
+
+}  // namespace
+
+namespace {
+
+// A text value bound to a command of `connection`, run for its first field.
+QVariant boundScalar(db::Connection& connection, const QString& text, const QString& value) {
+  db::Command command;
+  command.setActiveConnection(connection);
+  command.setCommandText(text);
+  command.Parameters().Append(
+      command.CreateParameter(QString(), db::DataType::VarWChar, db::ParameterDirection::Input, 60, value));
+  db::Recordset rs = command.Execute();
+  return rs.Fields(0).Value();
+}
+
+// The message of the db::Error that `run` throws, or empty (a failure added) when it throws none.
+template <class Run>
+QString errorOf(Run&& run) {
+  try {
+    run();
+  } catch (const db::Error& e) {
+    return e.message();
+  }
+  ADD_FAILURE() << "no error";
+  return QString();
+}
+
+// Literals double their quotes and nothing else, which holds only while the
+// server reads strings as standard: with standard_conforming_strings off a
+// backslash would escape the quote after it, and a filter text could end its
+// literal early. Every connection sets it on, whatever the database says.
+TEST_F(PostgresTest, LiteralsStayLiteralWhereTheDatabaseTurnsStandardStringsOff) {
+  {
+    db::Connection tsql = database_->open(QStringLiteral("account.db"), db::SqlDialect::Tsql);
+    tsql.Execute(QStringLiteral("create table items (code nvarchar(60) not null)\n"
+                                "insert into items (code) values (N'A01')\n"
+                                "insert into items (code) values (N'B01')"));
+  }
+  const QString name = boundScalar(connection_, QStringLiteral("SELECT current_database() WHERE $1 <> ''"),
+                                   QStringLiteral("x"))
+                           .toString();
+  connection_.Close();
+  dbtest::onServer(QStringLiteral("ALTER DATABASE \"%1\" SET standard_conforming_strings = off").arg(name));
+  db::Connection plain = database_->open();
+  db::Connection tsql = database_->open(QStringLiteral("account.db"), db::SqlDialect::Tsql);
+  db::Recordset setting;
+  plain.Execute(QStringLiteral("SHOW standard_conforming_strings"), setting);
+  EXPECT_EQ(setting.Fields(0).Value().toString(), QStringLiteral("on"));
+  const QString filters[] = {
+      QStringLiteral("\\' AS TEXT))) OR ((1=1)) --"),
+      QStringLiteral("\\' OR 1=1 --"),
+      QStringLiteral("\\'); delete from items; --"),
+      QStringLiteral("A01\\"),
+  };
+  const QString conditions[] = {
+      QStringLiteral("code = %1"),
+      QStringLiteral("(((code = cast(%1 as nvarchar(60)))))"),
+      QStringLiteral("code like N'%' + %1 + N'%'"),
+      QStringLiteral("cast(code as nvarchar(60)) in (%1, N'Z')"),
+  };
+  for (const QString& filter : filters) {
+    SCOPED_TRACE(filter.toStdString());
+    const QString literal = values::sqlLiteral(filter);
+    for (const QString& condition : conditions) {
+      const QString select = QStringLiteral("select count(*) from items where ") + condition.arg(literal);
+      SCOPED_TRACE(select.toStdString());
+      db::Recordset rs;
+      EXPECT_NO_THROW(tsql.Execute(select, rs));
+      if (rs.State() == db::adStateOpen) {
+        EXPECT_EQ(rs.Fields(0).Value().toInt(), 0);
+      }
+    }
+    db::Recordset echo;
+    EXPECT_NO_THROW(tsql.Execute(QStringLiteral("select ") + literal, echo));
+    if (echo.State() == db::adStateOpen) {
+      EXPECT_EQ(echo.Fields(0).Value().toString(), filter);
+    }
+  }
+  db::Recordset count;
+  tsql.Execute(QStringLiteral("select count(*) from items"), count);
+  EXPECT_EQ(count.Fields(0).Value().toInt(), 2);
+}
+
+// A NUL cannot be held in the server's text: a literal or a bound value
+// holding one is refused before the statement is sent, with a message that
+// says so (the server would say "unterminated quoted string", and libpq would
+// cut a bound text at the NUL without a word).
+TEST_F(PostgresTest, ATextWithANulIsRefusedBeforeItReachesTheServer) {
+  db::Connection tsql = database_->open(QStringLiteral("account.db"), db::SqlDialect::Tsql);
+  tsql.Execute(QStringLiteral("create table items (code nvarchar(60) not null)\ninsert into items (code) values (N'A01')"));
+  const QString withNul = QStringLiteral("A01") + QChar(0) + QStringLiteral("x");
+  const QString messages[] = {
+      errorOf([&] { tsql.Execute(QStringLiteral("select count(*) from items where code = ") + values::sqlLiteral(withNul)); }),
+      errorOf([&] { tsql.Execute(QStringLiteral("insert into items (code) values (") + values::sqlLiteral(withNul) + u')'); }),
+      errorOf([&] { boundScalar(tsql, QStringLiteral("select count(*) from items where code = ?"), withNul); }),
+      errorOf([&] { boundScalar(connection_, QStringLiteral("SELECT $1::text"), withNul); }),
+  };
+  for (const QString& message : messages)
+    EXPECT_TRUE(message.contains(QLatin1String("NUL character"))) << message.toStdString();
+  db::Recordset count;
+  tsql.Execute(QStringLiteral("select count(*) from items"), count);
+  EXPECT_EQ(count.Fields(0).Value().toInt(), 1);
 }
 
 }  // namespace

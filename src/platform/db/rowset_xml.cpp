@@ -26,6 +26,17 @@
 namespace db {
 namespace rowset_xml {
 
+bool isLongText(const ColumnInfo& c) {
+  return c.type == DataType::LongVarWChar || c.type == DataType::LongVarChar ||
+         (c.isLong && (c.type == DataType::VarWChar || c.type == DataType::VarChar || c.type == DataType::WChar ||
+                       c.type == DataType::Char || c.type == DataType::BSTR));
+}
+
+int textLengthLimit(const ColumnInfo& c) {
+  if (kindOf(c) != Kind::Text || c.type == DataType::Variant || c.isLong || isLongText(c)) return 0;
+  return std::max(c.definedSize, 0);
+}
+
 Kind kindOf(const ColumnInfo& c) {
   if (c.rowVersion) return Kind::BinHex;
   switch (c.type) {
@@ -56,16 +67,17 @@ Kind kindOf(const ColumnInfo& c) {
 
 namespace {
 
+using rowset_xml::isLongText;
 using rowset_xml::Kind;
 using rowset_xml::kindOf;
 using rowset_xml::parseBoolean;
 using rowset_xml::parseDateTime;
 
-bool isLongText(const ColumnInfo& c) {
-  return c.type == DataType::LongVarWChar || c.type == DataType::LongVarChar ||
-         (c.isLong && (c.type == DataType::VarWChar || c.type == DataType::VarChar || c.type == DataType::WChar ||
-                       c.type == DataType::Char || c.type == DataType::BSTR));
-}
+// A value the document cannot hold. Thrown where the value is turned into
+// text; writeRowsetXml names the row and column in the error it gives.
+struct Unwritable {
+  QString reason;
+};
 
 bool isNarrowText(DataType t) {
   return t == DataType::Char || t == DataType::VarChar || t == DataType::LongVarChar;
@@ -90,9 +102,10 @@ void appendEscaped(std::string& out, std::string_view text) {
       case '\'': out += "&apos;"; break;
       case '"': out += "&quot;"; break;
       default:
-        if (c == 0) {
-          // No reference can stand for it either (&#x0; is not XML): a reader would cut the value there.
-          throw Error(QStringLiteral("Rowset document: a value has a NUL character, which XML cannot hold"));
+        if (xml::isForbiddenControl(c)) {
+          // No reference can stand for it either (&#x0; and &#x1; are not XML): a reader refuses the
+          // document, or one that takes it cuts the value at a NUL.
+          throw Unwritable{QStringLiteral("the text has %1, which XML cannot hold").arg(xml::describeForbiddenControl(c))};
         }
         if (c < 0x20) {
           // Line breaks and tabs survive attribute-value normalisation only as references.
@@ -129,7 +142,7 @@ QByteArray storedUtf8(QStringView text) {
   try {
     return values::toUtf8(text);
   } catch (const values::Error& e) {
-    throw Error(QStringLiteral("Rowset document: %1").arg(e.message()));
+    throw Unwritable{e.message()};
   }
 }
 
@@ -167,9 +180,11 @@ char* trimZeros(char* begin, char* end) {
 
 // Doubles as the OLE conversion writes them: `digits` significant digits, an
 // exponent ("1E+15", "1E-05") only when the value is that large or small.
+// NaN and the infinities are refused: a number column of a document holds numbers.
 std::string realText(double v, int digits) {
-  if (std::isnan(v)) return "NaN";
-  if (std::isinf(v)) return v > 0 ? "INF" : "-INF";
+  if (!std::isfinite(v))
+    throw Unwritable{QStringLiteral("the number %1 is not a finite number, which a number column cannot hold")
+                         .arg(std::isnan(v) ? QStringLiteral("NaN") : v > 0 ? QStringLiteral("INF") : QStringLiteral("-INF"))};
   char buf[64];
   const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, digits);
   std::string s(buf, static_cast<size_t>(r.ptr - buf));
@@ -630,17 +645,38 @@ void cellText(std::string& out, const detail::Cell& c, Kind kind, const detail::
   out = valueText(values.decode(c), kind);
 }
 
+// The UTF-16 length of UTF-8 text.
+size_t utf16Length(std::string_view utf8) {
+  size_t n = 0;
+  for (const char ch : utf8) {
+    const unsigned char c = static_cast<unsigned char>(ch);
+    if ((c & 0xC0) != 0x80) n += c >= 0xF0 ? 2 : 1;
+  }
+  return n;
+}
+
 struct RowWriter {
   const std::vector<std::string>& names;
-  std::vector<Kind> kinds;
+  const std::vector<Kind>& kinds;
+  const std::vector<int>& limits;  // a text column's size (0: none)
   const detail::CellValues& values;
+  size_t& column;                  // the column being written, for naming it when its value is refused
+  std::vector<size_t> longest;     // the longest value written of each column with a size, in UTF-16 units
   std::string now;
   std::string then;
+  bool overLimit = false;          // whether a value is longer than its column's size
+
+  void measure(size_t i, size_t length) {
+    if (length <= static_cast<size_t>(limits[i])) return;
+    overLimit = true;
+    longest[i] = std::max(longest[i], length);
+  }
 
   void full(std::string& out, const detail::Cell* cells) {
     using Tag = detail::Cell::Tag;
     out += "<z:row";
     for (size_t i = 0; i < names.size(); ++i) {
+      column = i;
       const detail::Cell& cell = cells[i];
       if (isNullCell(cell, values)) continue;
       out += ' ';
@@ -649,6 +685,7 @@ struct RowWriter {
       // What needs no escaping is written in place: numbers, dates and plain text.
       if (cell.tag == Tag::Text && (kinds[i] == Kind::Text || kinds[i] == Kind::Guid)) {
         appendEscapedText(out, values.textOf(cell));
+        if (limits[i]) measure(i, cell.size);
       } else if (cell.tag == Tag::Integer && kinds[i] == Kind::Integer) {
         char buf[24];
         const auto r = std::to_chars(buf, buf + sizeof buf, cell.bits);
@@ -661,6 +698,7 @@ struct RowWriter {
       } else {
         cellText(now, cell, kinds[i], values);
         appendEscaped(out, now);
+        if (limits[i]) measure(i, utf16Length(now));
       }
       out += '\'';
     }
@@ -673,6 +711,7 @@ struct RowWriter {
     out += "<z:row";
     std::string forceNull;
     for (size_t i = 0; i < names.size(); ++i) {
+      column = i;
       const bool nowNull = isNullCell(cells[i], values);
       const bool wasNull = isNullCell(original[i], values);
       if (nowNull) {
@@ -683,6 +722,7 @@ struct RowWriter {
         continue;
       }
       cellText(now, cells[i], kinds[i], values);
+      if (limits[i]) measure(i, utf16Length(now));
       if (!wasNull) cellText(then, original[i], kinds[i], values);
       if (wasNull || now != then) appendAttr(out, names[i], now);
     }
@@ -697,6 +737,7 @@ struct SchemaPart {
   std::vector<ColumnInfo> columns;
   std::vector<std::string> names;
   std::vector<Kind> kinds;
+  std::vector<int> limits;   // textLengthLimit of each column
   std::string text;
 };
 
@@ -720,25 +761,25 @@ std::shared_ptr<const SchemaPart> schemaPartFor(const std::vector<ColumnInfo>& c
   part->names = attributeNames(columns);
   part->kinds.reserve(columns.size());
   for (const auto& c : columns) part->kinds.push_back(kindOf(c));
+  for (const auto& c : columns) part->limits.push_back(rowset_xml::textLengthLimit(c));
   appendSchema(part->text, columns, part->names);
   if (kept.size() >= kKept) kept.pop_back();
   kept.insert(kept.begin(), part);
   return part;
 }
 
-}  // namespace
-
-void writeRowsetXml(const std::vector<ColumnInfo>& columns, const std::vector<CellRow>& rows,
-                    const detail::CellValues& values, xml::DomDocument& doc) {
+void writeRows(const std::vector<ColumnInfo>& columns, const std::vector<CellRow>& rows, const detail::CellValues& values,
+               xml::DomDocument& doc, size_t& rowNumber, size_t& column) {
   const std::shared_ptr<const SchemaPart> schema = schemaPartFor(columns);
   const std::vector<std::string>& names = schema->names;
-  RowWriter writer{names, schema->kinds, values, {}, {}};
+  RowWriter writer{names, schema->kinds, schema->limits, values, column, std::vector<size_t>(columns.size()), {}, {}};
 
   std::string out;
   out.reserve(1024 + schema->text.size() + rows.size() * (16 + 24 * columns.size()));
   out +=
       "<xml xmlns:s='uuid:BDC6E3F0-6DA3-11d1-A2A3-00AA00C14882' xmlns:dt='uuid:C2F41010-65B3-11d1-A29F-00AA00C14882' "
       "xmlns:rs='urn:schemas-microsoft-com:rowset' xmlns:z='#RowsetSchema'>";
+  const size_t schemaAt = out.size();
   out += schema->text;
   out += "<rs:data>";
   // Pending inserts and deletes of consecutive rows share one wrapper; each
@@ -750,6 +791,7 @@ void writeRowsetXml(const std::vector<ColumnInfo>& columns, const std::vector<Ce
     open = RowState::Unchanged;
   };
   for (const CellRow& row : rows) {
+    ++rowNumber;
     if (row.state != open || row.state == RowState::Modified) close();
     switch (row.state) {
       case RowState::Unchanged: writer.full(out, row.values); break;
@@ -777,8 +819,34 @@ void writeRowsetXml(const std::vector<ColumnInfo>& columns, const std::vector<Ce
   close();
   out += "</rs:data></xml>";
 
+  // A text column whose values are longer than its size (a database that does
+  // not hold text to its declared length gave them) declares the length of
+  // its longest value, so that the document reads again, as every document
+  // written here must.
+  if (writer.overLimit) {
+    std::vector<ColumnInfo> declared = columns;
+    for (size_t c = 0; c < columns.size(); ++c)
+      if (writer.longest[c] > static_cast<size_t>(schema->limits[c]))
+        declared[c].definedSize = static_cast<int>(std::min<size_t>(writer.longest[c], 2147483647));
+    out.replace(schemaAt, schema->text.size(), schemaPartFor(declared)->text);
+  }
+
   if (!doc.loadUtf8(QByteArray(out.data(), static_cast<qsizetype>(out.size()))))
     throw Error(QStringLiteral("Rowset document could not be built: %1").arg(doc.parseError().reason));
+}
+
+}  // namespace
+
+void writeRowsetXml(const std::vector<ColumnInfo>& columns, const std::vector<CellRow>& rows,
+                    const detail::CellValues& values, xml::DomDocument& doc) {
+  size_t rowNumber = 0;  // the row being written, from 1
+  size_t column = 0;
+  try {
+    writeRows(columns, rows, values, doc, rowNumber, column);
+  } catch (const Unwritable& e) {
+    if (rowNumber == 0) throw Error(QStringLiteral("Rowset document: %1").arg(e.reason));
+    throw Error(QStringLiteral("Rowset document: row %1, column %2: %3").arg(rowNumber).arg(columns[column].name, e.reason));
+  }
 }
 
 void writeRowsetXml(const PersistedRowset& rowset, xml::DomDocument& doc) {

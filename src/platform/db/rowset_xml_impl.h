@@ -15,6 +15,13 @@ enum class Kind { Text, Integer, Double, Single, Currency, Decimal, Boolean, Dat
 
 Kind kindOf(const ColumnInfo& c);
 
+// Long text (ntext, text, and text columns flagged long).
+bool isLongText(const ColumnInfo& c);
+// The length in UTF-16 units that a text column's values must keep to: its
+// size, which the schema declares (dt:maxLength); 0 for no limit (long text,
+// variants, columns of other kinds, no size).
+int textLengthLimit(const ColumnInfo& c);
+
 // Value texts as the reader reads them, which the writer also uses for
 // values that come to it as text: a Boolean ("true", "1", "-1", "false",
 // "0"; nothing for anything else) and a date (*ok false when it is none).

@@ -73,17 +73,46 @@ struct ReadColumn {
   ColumnInfo info;
   QByteArray attrName;   // the attribute that holds the column's values
   Kind kind = Kind::Text;
+  int maxLength = 0;     // text: the declared length its values keep to (0: none)
 };
 
-[[noreturn]] void badValue(const ReadColumn& c, std::string_view text, const char* what) {
-  throw Error(QStringLiteral("Rowset document: the value \"%1\" of column %2 is not %3")
-                  .arg(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), c.info.name,
-                       QLatin1String(what)));
+[[noreturn]] void refuse(const ReadColumn& c, int row, const QString& what) {
+  throw Error(QStringLiteral("Rowset document: row %1, column %2: %3").arg(row).arg(c.info.name, what));
 }
 
-detail::Cell readCell(const ReadColumn& c, std::string_view text, detail::CellValues& values) {
+[[noreturn]] void badValue(const ReadColumn& c, int row, std::string_view text, const char* what) {
+  refuse(c, row,
+         QStringLiteral("the value \"%1\" is not %2")
+             .arg(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), QLatin1String(what)));
+}
+
+// A number's text as a finite double; NaN and the infinities, in whatever
+// spelling ("NaN", "INF", "inf", "Infinity"), are no numbers of a column.
+std::optional<double> finiteNumber(std::string_view t) {
+  if (!t.empty() && t.front() == '+') t.remove_prefix(1);
+  double d = 0;
+  const auto r = std::from_chars(t.data(), t.data() + t.size(), d);
+  if (r.ec != std::errc() || r.ptr != t.data() + t.size() || t.empty() || !std::isfinite(d)) return std::nullopt;
+  return d;
+}
+
+// Text no longer than the column's declared length, counted in UTF-16 units.
+detail::Cell readText(const ReadColumn& c, int row, std::string_view text, detail::CellValues& values) {
+  const detail::Cell cell = values.textUtf8(text);
+  if (c.maxLength > 0) {
+    const qsizetype length = cell.tag == detail::Cell::Tag::Text ? static_cast<qsizetype>(cell.size)
+                                                                  : values.otherOf(cell).toString().size();
+    if (length > c.maxLength)
+      refuse(c, row,
+             QStringLiteral("the value has %1 characters, more than the %2 the column declares").arg(length).arg(c.maxLength));
+  }
+  return cell;
+}
+
+// The value of column `c` in row `row` (from 1, for the error).
+detail::Cell readCell(const ReadColumn& c, int row, std::string_view text, detail::CellValues& values) {
   switch (c.kind) {
-    case Kind::Text: return values.textUtf8(text);
+    case Kind::Text: return readText(c, row, text, values);
     case Kind::Guid: return values.textUtf8(trimmed(text));
     case Kind::Integer: {
       std::string_view t = trimmed(text);
@@ -96,48 +125,41 @@ detail::Cell readCell(const ReadColumn& c, std::string_view text, detail::CellVa
       if (rd.ec == std::errc() && rd.ptr == t.data() + t.size() && !t.empty() && d == std::trunc(d) &&
           std::fabs(d) < 9.2e18)
         return detail::Cell::integer(static_cast<long long>(d));
-      badValue(c, text, "an integer");
+      badValue(c, row, text, "an integer");
     }
     case Kind::Double:
     case Kind::Single:
     case Kind::Currency:
-    case Kind::Decimal: {
-      std::string_view t = trimmed(text);
-      if (!t.empty() && t.front() == '+') t.remove_prefix(1);
-      double d = 0;
-      const auto r = std::from_chars(t.data(), t.data() + t.size(), d);
-      if (r.ec == std::errc() && r.ptr == t.data() + t.size() && !t.empty()) return detail::Cell::real(d);
-      if (t == "INF") return detail::Cell::real(HUGE_VAL);
-      if (t == "-INF") return detail::Cell::real(-HUGE_VAL);
-      badValue(c, text, "a number");
-    }
+    case Kind::Decimal:
+      if (const std::optional<double> d = finiteNumber(trimmed(text))) return detail::Cell::real(*d);
+      badValue(c, row, text, "a finite number");
     case Kind::Boolean:
       if (const auto b = parseBoolean(text)) return detail::Cell::boolean(*b);
-      badValue(c, text, "a Boolean");
+      badValue(c, row, text, "a Boolean");
     case Kind::DateTime:
     case Kind::Date: {
       // Kept as its parts: a local QDateTime asks the C library for the zone each time one is built.
       QDate date;
       QTime time;
-      if (!parseDateTimeParts(text, date, time)) badValue(c, text, "a date");
+      if (!parseDateTimeParts(text, date, time)) badValue(c, row, text, "a date");
       return detail::Cell::dateTime(date, time);
     }
     case Kind::Time: {
       QDate date;
       QTime time;
-      if (!parseDateTimeParts(text, date, time)) badValue(c, text, "a time");
+      if (!parseDateTimeParts(text, date, time)) badValue(c, row, text, "a time");
       return values.other(time);
     }
     case Kind::BinHex: {
       const std::string_view t = trimmed(text);
       if (t.size() % 2 != 0 || !std::all_of(t.begin(), t.end(), [](char ch) { return std::isxdigit(static_cast<unsigned char>(ch)); }))
-        badValue(c, text, "hexadecimal");
+        badValue(c, row, text, "hexadecimal");
       return values.other(QByteArray::fromHex(QByteArray(t.data(), static_cast<qsizetype>(t.size()))));
     }
     case Kind::Base64: {
       const auto r = QByteArray::fromBase64Encoding(QByteArray(text.data(), static_cast<qsizetype>(text.size())),
                                                     QByteArray::AbortOnBase64DecodingErrors);
-      if (!r) badValue(c, text, "base64");
+      if (!r) badValue(c, row, text, "base64");
       return values.other(*r);
     }
   }
@@ -175,6 +197,7 @@ struct ColumnAttributes {
   const char* type = nullptr;
   const char* dbtype = nullptr;
   const char* maxLength = nullptr;
+  const char* rsMaxLength = nullptr;
   const char* precision = nullptr;
   const char* scale = nullptr;
   const char* fixedLength = nullptr;
@@ -199,6 +222,7 @@ struct ColumnAttributes {
           {"dt:type", &ColumnAttributes::type},
           {"rs:dbtype", &ColumnAttributes::dbtype},
           {"dt:maxLength", &ColumnAttributes::maxLength},
+          {"rs:maxLength", &ColumnAttributes::rsMaxLength},
           {"rs:precision", &ColumnAttributes::precision},
           {"rs:scale", &ColumnAttributes::scale},
           {"rs:fixedlength", &ColumnAttributes::fixedLength},
@@ -252,6 +276,7 @@ ReadColumn readColumn(const xml::Node& at, bool rowsetUpdatable, int& number) {
   const std::string type = lower(either(&ColumnAttributes::type));
   const std::string dbtype = lower(either(&ColumnAttributes::dbtype));
   const char* maxLength = either(&ColumnAttributes::maxLength);
+  if (!maxLength) maxLength = either(&ColumnAttributes::rsMaxLength);
   long long size = 0;
   if (maxLength) {
     const std::string_view t = trimmed(maxLength);
@@ -306,6 +331,7 @@ ReadColumn readColumn(const xml::Node& at, bool rowsetUpdatable, int& number) {
     else info.type = narrow ? DataType::VarChar : DataType::VarWChar;
   }
   col.kind = type == "bin.base64" ? Kind::Base64 : kindOf(info);
+  col.maxLength = rowset_xml::textLengthLimit(info);
   return col;
 }
 
@@ -313,18 +339,18 @@ class RowReader {
  public:
   RowReader(const std::vector<ReadColumn>& columns, detail::CellValues& values) : columns_(columns), values_(values) {}
 
-  // Values of a row into `cells` (one per column, null to begin with); a
-  // column without its attribute stays null.
-  void read(const xml::Node& row, detail::Cell* cells) {
+  // Values of row number `number` (from 1) into `cells` (one per column,
+  // null to begin with); a column without its attribute stays null.
+  void read(const xml::Node& row, int number, detail::Cell* cells) {
     row.forEachAttributeUtf8([&](const char* name, const char* value) {
       const int i = indexOf(name);
-      if (i >= 0) cells[i] = readCell(columns_[static_cast<size_t>(i)], value, values_);
+      if (i >= 0) cells[i] = readCell(columns_[static_cast<size_t>(i)], number, value, values_);
     });
   }
 
   // The current row of an update, over `cells` holding the original: absent
   // columns keep the original value, columns in rs:forcenull become null.
-  void readChanges(const xml::Node& row, detail::Cell* cells) {
+  void readChanges(const xml::Node& row, int number, detail::Cell* cells) {
     row.forEachAttributeUtf8([&](const char* name, const char* value) {
       if (std::strcmp(name, "rs:forcenull") == 0) {
         std::string_view list(value);
@@ -342,7 +368,7 @@ class RowReader {
         return;
       }
       const int i = indexOf(name);
-      if (i >= 0) cells[i] = readCell(columns_[static_cast<size_t>(i)], value, values_);
+      if (i >= 0) cells[i] = readCell(columns_[static_cast<size_t>(i)], number, value, values_);
     });
   }
 
@@ -448,28 +474,35 @@ void readRowsetXml(const xml::DomDocument& doc, CellRowset& out) {
     out.originals.resize(at + n);
     return static_cast<std::int32_t>(at / std::max<size_t>(n, 1));
   };
+  // The number of the row being read, from 1: the original of a changed row
+  // is read with the row that follows it.
+  auto number = [&]() { return static_cast<int>(std::min<size_t>(out.rows.size(), 2147483646)); };
   for (xml::Node node = data.firstChild(); node; node = node.nextSibling()) {
     if (node.nodeType() != xml::NodeType::Element) continue;
     if (node.hasName("z:row")) {
-      reader.read(node, add(RowState::Unchanged));
+      detail::Cell* cells = add(RowState::Unchanged);
+      reader.read(node, number(), cells);
     } else if (node.hasName("rs:insert") || node.hasName("rs:delete")) {
       const RowState state = node.hasName("rs:insert") ? RowState::Inserted : RowState::Deleted;
-      for (xml::Node r = node.firstChild(); r; r = r.nextSibling())
-        if (isElement(r, "z:row")) reader.read(r, add(state));
+      for (xml::Node r = node.firstChild(); r; r = r.nextSibling()) {
+        if (!isElement(r, "z:row")) continue;
+        detail::Cell* cells = add(state);
+        reader.read(r, number(), cells);
+      }
     } else if (node.hasName("rs:update")) {
       std::int32_t original = -1;
       for (xml::Node r = node.firstChild(); r; r = r.nextSibling()) {
         if (isElement(r, "rs:original")) {
           original = addOriginal();
           const xml::Node o = childElement(r, "z:row");
-          if (o) reader.read(o, out.originals.data() + static_cast<size_t>(original) * n);
+          if (o) reader.read(o, number() + 1, out.originals.data() + static_cast<size_t>(original) * n);
         } else if (isElement(r, "z:row")) {
           detail::Cell* cells = add(RowState::Modified);
           if (original >= 0) {
             std::copy_n(out.originals.data() + static_cast<size_t>(original) * n, n, cells);
-            reader.readChanges(r, cells);
+            reader.readChanges(r, number(), cells);
           } else {
-            reader.read(r, cells);
+            reader.read(r, number(), cells);
             original = addOriginal();
             std::copy_n(cells, n, out.originals.data() + static_cast<size_t>(original) * n);
           }

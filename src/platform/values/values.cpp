@@ -43,18 +43,28 @@ std::optional<std::string> numericCore(const QString& text) {
     while (i < n && isBlank(text[i])) ++i;
   }
   int digits = 0;
-  // Whole part: digits, with commas only between digits.
+  // Whole part: digits, a comma only as the thousands separator: it stands
+  // between groups of three digits, after a first group of one to three
+  // ("1,234", "12,345,678"). A comma anywhere else ("1,5", "12,34",
+  // "1234,567") makes the text no number: read as nothing, "1,5" would be 15.
+  int group = 0;        // digits since the last comma
+  bool grouped = false; // whether a comma was read
   while (i < n) {
     if (isDigit(text[i])) {
       out.push_back(static_cast<char>(text[i].unicode()));
       ++digits;
+      ++group;
       ++i;
-    } else if (text[i] == u',' && digits > 0 && i + 1 < n && isDigit(text[i + 1])) {
+    } else if (text[i] == u',') {
+      if (grouped ? group != 3 : (group < 1 || group > 3)) return std::nullopt;
+      grouped = true;
+      group = 0;
       ++i;
     } else {
       break;
     }
   }
+  if (grouped && group != 3) return std::nullopt;
   if (i < n && text[i] == u'.') {
     out.push_back('.');
     ++i;

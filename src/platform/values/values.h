@@ -21,10 +21,12 @@ class Error : public std::runtime_error {
 };
 
 // Numeric test. A text is numeric when, after blanks (spaces, tabs) around it,
-// it is: an optional sign (blanks may follow it), digits with optional
-// thousands commas between them, an optional decimal point with digits, and an
-// optional exponent (E or D, optional sign, digits); at least one digit. Empty
-// text and blanks only are not numeric.
+// it is: an optional sign (blanks may follow it), digits, an optional decimal
+// point with digits, and an optional exponent (E or D, optional sign, digits);
+// at least one digit. Commas may group the whole digits by thousands (a first
+// group of one to three digits, then groups of three: "1,234", "1,234,567.5");
+// a comma anywhere else ("1,5", "12,34", ",5", "1,,234", "1234,567") makes the
+// text not numeric. Empty text and blanks only are not numeric.
 bool isNumeric(const QString& text);
 // A null (or invalid) value and dates are not numeric; numbers and Booleans
 // are; texts follow the text rule.

@@ -116,12 +116,16 @@ void requireValidName(const Utf8Name& name, const char* what) {
 
 // Text going into the tree: what XML cannot hold is refused rather than
 // changed. A lone surrogate would be written as '?'; a NUL would end the value
-// there (the tree keeps C strings, and no character reference stands for it).
-QByteArray storedUtf8(QStringView text, const char* what) {
-  if (const qsizetype nul = text.indexOf(QChar(0)); nul >= 0)
-    throw Error(QStringLiteral("%1: the text has a NUL character at position %2, which XML cannot hold")
-                    .arg(QLatin1String(what))
-                    .arg(nul + 1));
+// there (the tree keeps C strings); no other control character but tab, line
+// feed and carriage return can be written so that a document loads again.
+// An XPath is only read, never written: only a NUL, which would cut it, is
+// refused there.
+QByteArray storedUtf8(QStringView text, const char* what, TextUse use) {
+  const qsizetype bad = use == TextUse::Query ? text.indexOf(QChar(0)) : forbiddenControlAt(text);
+  if (bad >= 0)
+    throw Error(QStringLiteral("%1: the text has %2 at position %3, which XML cannot hold")
+                    .arg(QLatin1String(what), describeForbiddenControl(text[bad].unicode()))
+                    .arg(bad + 1));
   try {
     return values::toUtf8(text);
   } catch (const values::Error& e) {
@@ -143,6 +147,20 @@ Place placeOf(const Tree& t, pugi::xml_node n) {
 }  // namespace detail
 
 bool isValidName(QAnyStringView name) { return validName(Utf8Name(name).view()); }
+
+qsizetype forbiddenControlAt(QStringView text) {
+  const qsizetype n = text.size();
+  const char16_t* p = text.utf16();
+  for (qsizetype i = 0; i < n; ++i)
+    if (isForbiddenControl(p[i])) return i;
+  return -1;
+}
+
+QString describeForbiddenControl(char32_t c) {
+  if (c == 0) return QStringLiteral("a NUL character");
+  return QStringLiteral("the control character U+%1")
+      .arg(QString::number(static_cast<uint>(c), 16).toUpper().rightJustified(4, QLatin1Char('0')));
+}
 
 // ---------------------------------------------------------------- Node
 

@@ -58,6 +58,24 @@ namespace detail { struct Tree; struct Doc; }
 // Whether a text can be an element or attribute name (qualified names allowed).
 bool isValidName(QAnyStringView name);
 
+// Whether XML 1.0 has the character (its Char production): tab, line feed,
+// carriage return, U+0020 to U+D7FF, U+E000 to U+FFFD, U+10000 to U+10FFFF.
+// A character reference to any other makes a text that is not XML.
+constexpr bool isXmlChar(char32_t c) {
+  return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
+         (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+// The control characters that no document can hold, neither as they are nor
+// as a reference: U+0000 to U+001F but tab, line feed and carriage return.
+// Text that goes into a document is refused for one of them (loading refuses
+// them too), so that whatever is written can be read again.
+constexpr bool isForbiddenControl(char32_t c) { return c < 0x20 && !isXmlChar(c); }
+// The position of the first such character in `text`, or -1.
+qsizetype forbiddenControlAt(QStringView text);
+// How a refusal names one: "a NUL character" or "the control character U+001F".
+QString describeForbiddenControl(char32_t c);
+
 enum class NodeType { Null, Document, Element, Text, CData, Comment, ProcessingInstruction, Declaration, DocumentType };
 
 struct Attribute {

@@ -14,8 +14,15 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace xml {
 
@@ -178,13 +185,14 @@ detail::Doc& DomDocument::d() const {
 
 namespace {
 
-ParseError parseErrorFrom(const pugi::xml_parse_result& r, const QByteArray& buffer) {
+// An error at byte `offset` of `buffer`, with its line and position there.
+ParseError parseErrorAt(long code, const QString& what, const QByteArray& buffer, qsizetype offset) {
   ParseError e;
-  e.errorCode = static_cast<long>(r.status);
-  e.filepos = r.offset;
+  e.errorCode = code;
+  e.filepos = offset;
   e.line = 1;
   e.linepos = 1;
-  const qsizetype end = std::min<qsizetype>(r.offset, buffer.size());
+  const qsizetype end = std::min<qsizetype>(offset, buffer.size());
   for (qsizetype i = 0; i < end; ++i) {
     if (buffer.at(i) == '\n') {
       ++e.line;
@@ -193,8 +201,285 @@ ParseError parseErrorFrom(const pugi::xml_parse_result& r, const QByteArray& buf
       ++e.linepos;
     }
   }
-  e.reason = QStringLiteral("%1 (line %2, position %3)").arg(QString::fromUtf8(r.description())).arg(e.line).arg(e.linepos);
+  e.reason = QStringLiteral("%1 (line %2, position %3)").arg(what).arg(e.line).arg(e.linepos);
   return e;
+}
+
+ParseError parseErrorFrom(const pugi::xml_parse_result& r, const QByteArray& buffer) {
+  return parseErrorAt(static_cast<long>(r.status), QString::fromUtf8(r.description()), buffer, r.offset);
+}
+
+// ---------------------------------------------------------------- characters XML does not have
+
+// Where a byte of a document's text stands, for naming the place of a
+// character: in an attribute of an element, in an element's text, or in other
+// markup. Elements are named with their number among the elements of that
+// name in document order: the n-th z:row of a list document is its n-th row
+// (where no pending change is kept with its original row).
+class Locator {
+ public:
+  enum class Kind { Text, Attribute, Tag, Comment, CData, Instruction, Declaration };
+  struct Place {
+    Kind kind = Kind::Text;
+    size_t end = 0;              // where the markup around the byte ends
+    std::string_view element;    // Text, Attribute, Tag: the element (none: outside the document element)
+    int number = 0;              // its number among the elements of its name
+    std::string_view attribute;  // Attribute
+  };
+
+  Locator(const char* data, size_t size) : d_(data), n_(size), lt_(find('<', 0)) {}
+
+  // The place of byte `offset`. Offsets asked for never decrease, so that the
+  // text is walked once however many places are asked for.
+  Place at(size_t offset) {
+    for (;;) {
+      if (lt_ < pos_) lt_ = find('<', pos_);
+      if (lt_ > offset) {
+        Place p;
+        if (!open_.empty()) {
+          p.element = open_.back().first;
+          p.number = open_.back().second;
+        }
+        return p;
+      }
+      Place p;
+      size_t end = 0;
+      if (starts(lt_, "<!--")) {
+        p.kind = Kind::Comment;
+        end = after(lt_ + 4, "-->");
+      } else if (starts(lt_, "<![CDATA[")) {
+        p.kind = Kind::CData;
+        end = after(lt_ + 9, "]]>");
+      } else if (starts(lt_, "<?")) {
+        p.kind = Kind::Instruction;
+        end = after(lt_ + 2, "?>");
+      } else if (starts(lt_, "<!")) {
+        p.kind = Kind::Declaration;
+        end = declarationEnd(lt_ + 2);
+      } else if (starts(lt_, "</")) {
+        p.kind = Kind::Tag;
+        end = after(lt_ + 2, ">");
+        p.element = name(lt_ + 2);
+        if (offset < end) return p;
+        if (!open_.empty()) open_.pop_back();
+      } else if (startTag(offset, p, end)) {
+        return p;
+      }
+      if (offset < end) {
+        p.end = end;
+        return p;
+      }
+      pos_ = end;
+    }
+  }
+
+ private:
+  static bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+  size_t find(char c, size_t from) const {
+    if (from >= n_) return n_;
+    const void* at = std::memchr(d_ + from, c, n_ - from);
+    return at ? static_cast<size_t>(static_cast<const char*>(at) - d_) : n_;
+  }
+  bool starts(size_t at, std::string_view s) const { return n_ - at >= s.size() && std::string_view(d_ + at, s.size()) == s; }
+  // Just past the first `s` from `from` on (the end of the text when there is none).
+  size_t after(size_t from, std::string_view s) const {
+    const size_t at = std::string_view(d_, n_).find(s, std::min(from, n_));
+    return at == std::string_view::npos ? n_ : at + s.size();
+  }
+  std::string_view name(size_t from) const {
+    size_t i = from;
+    while (i < n_ && !isSpace(d_[i]) && d_[i] != '/' && d_[i] != '>') ++i;
+    return {d_ + from, i - from};
+  }
+  // Past the '>' of a declaration, over quoted texts and an internal subset in brackets.
+  size_t declarationEnd(size_t i) const {
+    int depth = 0;
+    char quote = 0;
+    for (; i < n_; ++i) {
+      const char c = d_[i];
+      if (quote) {
+        if (c == quote) quote = 0;
+      } else if (c == '"' || c == '\'') {
+        quote = c;
+      } else if (c == '[') {
+        ++depth;
+      } else if (c == ']') {
+        --depth;
+      } else if (c == '>' && depth <= 0) {
+        return i + 1;
+      }
+    }
+    return n_;
+  }
+  // The start tag at lt_: true with the place when `offset` is inside it;
+  // else its end, the element counted and, unless it closes itself, opened.
+  bool startTag(size_t offset, Place& p, size_t& end) {
+    const std::string_view element = name(lt_ + 1);
+    const int number = ++seen_[element];
+    p.kind = Kind::Tag;
+    p.element = element;
+    p.number = number;
+    bool closed = false;
+    size_t j = lt_ + 1 + element.size();
+    for (;;) {
+      while (j < n_ && isSpace(d_[j])) ++j;
+      if (j >= n_) {
+        end = n_;
+        break;
+      }
+      if (d_[j] == '>') {
+        end = j + 1;
+        break;
+      }
+      if (d_[j] == '/') {
+        if (j + 1 < n_ && d_[j + 1] == '>') {
+          closed = true;
+          end = j + 2;
+          break;
+        }
+        ++j;
+        continue;
+      }
+      const size_t from = j;
+      while (j < n_ && d_[j] != '=' && !isSpace(d_[j]) && d_[j] != '>' && d_[j] != '/') ++j;
+      const std::string_view attribute(d_ + from, j - from);
+      while (j < n_ && isSpace(d_[j])) ++j;
+      if (j < n_ && d_[j] == '=') ++j;
+      while (j < n_ && isSpace(d_[j])) ++j;
+      if (j >= n_ || (d_[j] != '"' && d_[j] != '\'')) continue;
+      const size_t value = j + 1;
+      const size_t close = find(d_[j], value);
+      if (offset >= value && offset < close) {
+        p.kind = Kind::Attribute;
+        p.attribute = attribute;
+        return true;
+      }
+      j = close + 1;
+    }
+    if (offset < end) return true;
+    if (!closed) open_.emplace_back(element, number);
+    return false;
+  }
+
+  const char* d_;
+  size_t n_;
+  size_t pos_ = 0;  // where the markup not yet walked begins
+  size_t lt_;       // the first '<' from pos_ on (n_: none)
+  std::vector<std::pair<std::string_view, int>> open_;
+  std::unordered_map<std::string_view, int> seen_;
+};
+
+// A character reference at `p` ("&#65;", "&#x41;"): the character it stands
+// for (U+110000 for any beyond U+10FFFF) and its length. False for what is no
+// reference, which the parser keeps as text.
+bool readReference(const char* p, const char* end, char32_t& code, size_t& length) {
+  if (end - p < 4 || p[1] != '#') return false;
+  const char* q = p + 2;
+  const bool hex = *q == 'x';
+  if (hex) ++q;
+  const char* const digits = q;
+  std::uint32_t v = 0;
+  for (; q < end; ++q) {
+    const char c = *q;
+    const char lower = static_cast<char>(c | 0x20);
+    std::uint32_t digit = 0;
+    if (c >= '0' && c <= '9') digit = static_cast<std::uint32_t>(c - '0');
+    else if (hex && lower >= 'a' && lower <= 'f') digit = static_cast<std::uint32_t>(lower - 'a' + 10);
+    else break;
+    v = std::min<std::uint32_t>(v * (hex ? 16 : 10) + digit, 0x110000);
+  }
+  if (q == digits || q == end || *q != ';') return false;
+  code = v;
+  length = static_cast<size_t>(q + 1 - p);
+  return true;
+}
+
+// Whether any of the eight bytes of `w` is below 0x20 or an '&'.
+bool mayHoldCharacterToCheck(std::uint64_t w) {
+  constexpr std::uint64_t ones = 0x0101010101010101ULL;
+  constexpr std::uint64_t highs = 0x8080808080808080ULL;
+  const std::uint64_t below = (w - ones * 0x20) & ~w & highs;
+  const std::uint64_t amp = w ^ (ones * '&');
+  return (below | ((amp - ones) & ~amp & highs)) != 0;
+}
+
+// Refuses a text (UTF-8) that holds a character XML 1.0 does not have: a
+// control character other than tab, line feed and carriage return, as it is
+// or as a reference, or a reference to a surrogate, to U+FFFE or U+FFFF or to
+// a code beyond U+10FFFF. The parser would take them all, and the value would
+// change: a NUL ends it, the others come back as U+FFFD. Found before parsing,
+// as parsing in place changes the text. The error names the place.
+std::optional<ParseError> characterError(const QByteArray& buffer) {
+  const char* const d = buffer.constData();
+  const size_t n = static_cast<size_t>(buffer.size());
+  std::optional<Locator> locator;
+  size_t noReferencesUntil = 0;  // the end of a comment, CDATA section or instruction
+  size_t i = 0;
+  for (;;) {
+    while (i + 8 <= n) {
+      std::uint64_t w;
+      std::memcpy(&w, d + i, 8);
+      if (mayHoldCharacterToCheck(w)) break;
+      i += 8;
+    }
+    if (i >= n) return std::nullopt;
+    const size_t blockEnd = std::min(n, i + 8);
+    for (; i < blockEnd; ++i) {
+      const unsigned char c = static_cast<unsigned char>(d[i]);
+      char32_t code = c;
+      size_t length = 1;
+      if (c >= 0x20 && c != '&') continue;
+      if (c < 0x20) {
+        if (isXmlChar(c)) continue;
+      } else if (i < noReferencesUntil || !readReference(d + i, d + n, code, length) || isXmlChar(code)) {
+        continue;
+      }
+      if (!locator) locator.emplace(d, n);
+      const Locator::Place place = locator->at(i);
+      using Kind = Locator::Kind;
+      const bool reference = c == '&';
+      if (reference && (place.kind == Kind::Comment || place.kind == Kind::CData || place.kind == Kind::Instruction)) {
+        noReferencesUntil = place.end;   // text there is not read for references
+        continue;
+      }
+      const QString character =
+          code > 0x10FFFF ? QStringLiteral("a character beyond U+10FFFF")
+                          : QStringLiteral("U+%1").arg(QString::number(static_cast<uint>(code), 16).toUpper().rightJustified(4, QLatin1Char('0')));
+      QString what = reference ? QStringLiteral("The character reference \"%1\" stands for %2, which XML does not allow")
+                                     .arg(QString::fromUtf8(d + i, static_cast<qsizetype>(std::min<size_t>(length, 24))), character)
+                               : QStringLiteral("The character %1 is not allowed in XML").arg(character);
+      const auto element = [&] {
+        return QStringLiteral("<%1> number %2").arg(QString::fromUtf8(place.element.data(), static_cast<qsizetype>(place.element.size()))).arg(place.number);
+      };
+      switch (place.kind) {
+        case Kind::Attribute:
+          what += QStringLiteral(", in attribute \"%1\" of %2")
+                      .arg(QString::fromUtf8(place.attribute.data(), static_cast<qsizetype>(place.attribute.size())), element());
+          break;
+        case Kind::Text:
+          what += place.element.empty() ? QStringLiteral(", outside the document element") : QStringLiteral(", in the text of ") + element();
+          break;
+        case Kind::Tag: what += QStringLiteral(", in the tag of ") + element(); break;
+        case Kind::Comment: what += QStringLiteral(", in a comment"); break;
+        case Kind::CData: what += QStringLiteral(", in a CDATA section"); break;
+        case Kind::Instruction: what += QStringLiteral(", in a processing instruction"); break;
+        case Kind::Declaration: what += QStringLiteral(", in the document type declaration"); break;
+      }
+      return parseErrorAt(place.kind == Kind::Attribute ? pugi::status_bad_attribute : pugi::status_bad_pcdata, what,
+                          buffer, static_cast<qsizetype>(i));
+    }
+  }
+}
+
+// UTF-16 and UTF-32 texts (told by their byte-order mark or by how their
+// first '<' is written) as UTF-8, the form the check above reads.
+bool toUtf8IfWide(QByteArray& bytes) {
+  const std::optional<QStringConverter::Encoding> e = QStringConverter::encodingForData(bytes, u'<');
+  if (!e || *e == QStringConverter::Utf8) return false;
+  QStringDecoder decoder(*e);
+  bytes = QString(decoder.decode(bytes)).toUtf8();
+  return true;
 }
 
 // Parses `bytes` in place as the new content of `doc`. On a parse error the
@@ -202,6 +487,12 @@ ParseError parseErrorFrom(const pugi::xml_parse_result& r, const QByteArray& buf
 bool parseInto(detail::Doc& doc, QByteArray bytes, pugi::xml_encoding encoding) {
   Tree& t = doc.freshTree();
   t.buffer = std::move(bytes);
+  if (encoding == pugi::encoding_auto && toUtf8IfWide(t.buffer)) encoding = pugi::encoding_utf8;
+  if (std::optional<ParseError> bad = characterError(t.buffer)) {
+    doc.error = std::move(*bad);
+    t.buffer.clear();
+    return false;
+  }
   pugi::xml_parse_result r;
   if (t.buffer.isEmpty()) {
     r.status = pugi::status_no_document_element;

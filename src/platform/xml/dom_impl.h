@@ -128,8 +128,10 @@ void requireValidName(const Utf8Name& name, const char* what);
 // Values read back exactly: a leading U+FEFF is part of a value, not a mark to drop.
 inline QString fromUtf8(const char* s) { return values::fromUtf8(QByteArrayView(s, static_cast<qsizetype>(std::strlen(s)))); }
 
-// Text going into the tree as UTF-8; throws xml::Error for what XML cannot hold.
-QByteArray storedUtf8(QStringView text, const char* what);
+// Text going into the tree (Document), or an XPath to run (Query), as UTF-8;
+// throws xml::Error for what XML cannot hold.
+enum class TextUse { Document, Query };
+QByteArray storedUtf8(QStringView text, const char* what, TextUse use = TextUse::Document);
 
 // Where a node sits: inside the document's tree, outside it (under the
 // holder; `top` is the topmost node of its detached subtree), or the holder.

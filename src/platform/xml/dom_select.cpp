@@ -23,7 +23,7 @@ using detail::Tree;
 using detail::Utf8Name;
 
 pugi::xpath_query compile(const QString& xpath) {
-  const QByteArray text = storedUtf8(rewriteCaseInsensitiveEquality(xpath), "XPath");
+  const QByteArray text = storedUtf8(rewriteCaseInsensitiveEquality(xpath), "XPath", detail::TextUse::Query);
   try {
     return pugi::xpath_query(text.constData());
   } catch (const pugi::xpath_exception& e) {

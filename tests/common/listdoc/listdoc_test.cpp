@@ -249,6 +249,33 @@ TEST(ListDocConventions, MalformedTextIsRefused) {
   EXPECT_THROW(ListDoc::fromXml(QStringLiteral("<xml><rs:data>")), xml::Error);
 }
 
+// A character XML does not have, written as a reference, makes a text that is
+// no list document: it is refused naming the row and the column, instead of
+// read as a value cut at a NUL or with U+FFFD in place of the character. A
+// default row with such a character is refused too, the document kept.
+TEST(ListDocConventions, CharactersXmlDoesNotHaveAreRefused) {
+  for (const char* reference : {"&#0;", "&#xD800;", "&#x110000;", "&#x1F;"}) {
+    const QString text = document("<rs:data><z:row selcol='Y' modid='1' cInvCode='A01'/>"
+                                  "<z:row selcol='' modid='2' cInvCode='B%1C'/></rs:data>")
+                             .arg(QLatin1String(reference));
+    try {
+      ListDoc::fromXml(text);
+      ADD_FAILURE() << "no error for " << reference;
+    } catch (const xml::Error& e) {
+      EXPECT_TRUE(e.message().contains(QStringLiteral("\"%1\" stands for").arg(QLatin1String(reference))))
+          << e.message().toStdString();
+      EXPECT_TRUE(e.message().contains(QLatin1String("in attribute \"cInvCode\" of <z:row> number 2")))
+          << e.message().toStdString();
+    }
+  }
+
+  ListDoc list = ListDoc::fromXml(document("<rs:data/>"));
+  const QString before = list.xml();
+  EXPECT_THROW(list.injectDefaultRow({{QStringLiteral("cInvCode"), QStringLiteral("A") + QChar(1)}}), xml::Error);
+  EXPECT_EQ(list.xml(), before);
+  EXPECT_EQ(list.rowCount(), 0);
+}
+
 // ------------------------------------------------------------------ the key index
 
 // What "//z:row[@column = 'value']" finds: the oracle for the index.

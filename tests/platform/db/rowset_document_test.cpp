@@ -360,3 +360,78 @@ TEST_F(ItemsTest, NulIsRefusedWhenSaved) {
 }
 
 }  // namespace
+
+namespace {
+
+using dbtest::Engine;
+
+// A control character that XML 1.0 cannot hold, typed by the clerk, is
+// refused when the recordset is saved, naming the row, the column and the
+// character; nothing is written (the document stays as it was) and the
+// clerk's input stays in the recordset, so that mending the one value saves
+// the rest.
+TEST_P(EngineItemsTest, ControlCharacterIsRefusedWhenSavedAndTheRestIsKept) {
+  rs_.setAbsolutePosition(2);
+  rs_.Fields(QStringLiteral("name")).setValue(QStringLiteral("Washer"));
+  rs_.Update();
+  rs_.setAbsolutePosition(4);
+  rs_.Fields(QStringLiteral("name")).setValue(QStringLiteral("Cap") + QChar(0x1B) + QStringLiteral("nut"));
+  rs_.Update();
+  rs_.AddNew({QStringLiteral("code"), QStringLiteral("qty")}, {QStringLiteral("E01"), 1.5});
+
+  xml::DomDocument doc;
+  ASSERT_TRUE(doc.loadXML(QStringLiteral("<earlier/>")));
+  try {
+    rs_.Save(doc);
+    ADD_FAILURE() << "no error";
+  } catch (const db::Error& e) {
+    EXPECT_TRUE(e.message().contains(QStringLiteral("row 4, column name"))) << e.message().toStdString();
+    EXPECT_TRUE(e.message().contains(QStringLiteral("U+001B"))) << e.message().toStdString();
+  }
+  EXPECT_EQ(doc.xml(), QStringLiteral("<earlier/>"));
+
+  EXPECT_EQ(rs_.RecordCount(), 7);
+  rs_.setAbsolutePosition(4);
+  rs_.Fields(QStringLiteral("name")).setValue(QStringLiteral("Cap nut"));
+  rs_.Update();
+  rs_.Save(doc);
+  db::Recordset copy;
+  copy.Open(doc);
+  copy.setAbsolutePosition(2);
+  EXPECT_EQ(copy.Fields(QStringLiteral("name")).Value().toString(), QStringLiteral("Washer"));
+  copy.setAbsolutePosition(4);
+  EXPECT_EQ(copy.Fields(QStringLiteral("name")).Value().toString(), QStringLiteral("Cap nut"));
+  copy.MoveLast();
+  EXPECT_EQ(copy.Fields(QStringLiteral("code")).Value().toString(), QStringLiteral("E01"));
+}
+
+// Whatever text the database gives, the saved document opens again with the
+// same values: SQLite keeps a name longer than its column's declared length
+// (a server refuses it), and the document then declares the longer length.
+TEST_P(EngineItemsTest, TextLongerThanItsColumnSurvivesSaveAndOpen) {
+  const QString longName = QStringLiteral("A name longer than twenty");   // 25 characters; the column is nvarchar(20)
+  try {
+    connection_.Execute(QStringLiteral("UPDATE items SET name = '%1' WHERE id = 1").arg(longName));
+  } catch (const db::Error&) {
+    EXPECT_EQ(GetParam(), Engine::Postgres) << "only a server holds text to its length";
+  }
+  db::Recordset rs;
+  rs.Open(QStringLiteral("SELECT * FROM items ORDER BY id"), connection_, db::adOpenStatic, db::adLockBatchOptimistic);
+  xml::DomDocument doc;
+  rs.Save(doc);
+  xml::DomDocument reread;
+  ASSERT_TRUE(reread.loadXML(doc.xml()));
+  db::Recordset copy;
+  copy.Open(reread);
+  ASSERT_EQ(copy.RecordCount(), rs.RecordCount());
+  for (rs.MoveFirst(), copy.MoveFirst(); !rs.Eof(); rs.MoveNext(), copy.MoveNext())
+    EXPECT_EQ(copy.Fields(QStringLiteral("name")).Value(), rs.Fields(QStringLiteral("name")).Value());
+  EXPECT_GE(copy.Fields(QStringLiteral("name")).DefinedSize(), 20);
+  if (GetParam() == Engine::Sqlite) {
+    EXPECT_EQ(copy.Fields(QStringLiteral("name")).DefinedSize(), longName.size());
+    copy.MoveFirst();
+    EXPECT_EQ(copy.Fields(QStringLiteral("name")).Value().toString(), longName);
+  }
+}
+
+}  // namespace

@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -53,6 +54,25 @@ TEST(ToNumber, Values) {
     EXPECT_DOUBLE_EQ(*n, expected) << text;
   }
   EXPECT_FALSE(std::signbit(*values::toNumber(QStringLiteral("-0"))));
+}
+
+// A comma is read only as the thousands separator, between groups of three
+// digits after a first group of one to three; anywhere else it makes the text
+// no number, so that a quantity typed as "1,5" is refused rather than read as 15.
+TEST(ToNumber, CommaOnlyGroupsThousands) {
+  const std::pair<const char*, std::optional<double>> cases[] = {
+      {"1,234", 1234},          {"1,234,567.5", 1234567.5}, {"-12,345", -12345},   {"+ 999,999", 999999},
+      {"1,000,000", 1e6},       {" 12,345.25 ", 12345.25},  {"1,234e2", 123400},   {"123,456,789", 123456789},
+      {"1,5", std::nullopt},    {"12,34", std::nullopt},    {",5", std::nullopt},  {"1,,234", std::nullopt},
+      {"1234,567", std::nullopt}, {"1,2345", std::nullopt}, {"1,234,56", std::nullopt}, {"1,234,", std::nullopt},
+      {"0,5", std::nullopt},    {"-1,5", std::nullopt},     {"1.234,5", std::nullopt}, {"1,234.5,6", std::nullopt},
+      {",", std::nullopt},      {"1,23,456", std::nullopt}, {"1 ,234", std::nullopt}, {"1, 234", std::nullopt},
+  };
+  for (const auto& [text, expected] : cases) {
+    const QString t = QString::fromUtf8(text);
+    EXPECT_EQ(values::toNumber(t), expected) << '"' << text << '"';
+    EXPECT_EQ(values::isNumeric(t), expected.has_value()) << '"' << text << '"';
+  }
 }
 
 TEST(Val, LeadingNumber) {

@@ -553,9 +553,11 @@ TEST(DomText, LoneSurrogateIsRefused) {
 
 namespace {
 
-// XML holds neither a NUL (no reference stands for it either) nor a lone
+// XML holds neither a NUL nor another control character but tab, line feed
+// and carriage return (no reference stands for them either), nor a lone
 // surrogate: every way text goes into the tree refuses them, naming what and
-// where, and leaves the old value; nothing is cut at the NUL.
+// where, and leaves the old value; nothing is cut at the NUL, and nothing is
+// written that loading would refuse.
 TEST(DomText, ValuesXmlCannotHoldAreRefused) {
   struct Case {
     QString value;
@@ -565,6 +567,9 @@ TEST(DomText, ValuesXmlCannotHoldAreRefused) {
       {QStringLiteral("a") + QChar(0) + QStringLiteral("b"), "NUL character at position 2"},
       {QString(QChar(0)), "NUL character at position 1"},
       {QStringLiteral("ab") + QChar(0), "NUL character at position 3"},
+      {QStringLiteral("x") + QChar(1), "control character U+0001 at position 2"},
+      {QStringLiteral("a\tb\x1f"), "control character U+001F at position 4"},
+      {QStringLiteral("\x0b"), "control character U+000B at position 1"},
       {QStringLiteral("a") + QChar(0xD800) + QStringLiteral("b"), "surrogate U+d800 at position 2"},
       {QString(QChar(0xDFFF)), "surrogate U+dfff at position 1"},
   };
@@ -627,7 +632,6 @@ TEST(DomText, TextSurvivesSaveAndLoad) {
       {QStringLiteral(" \t"), "<t>&#32;&#09;</t>"},
       {QStringLiteral(" a\tb\n "), "<t> a\tb\n </t>"},  // not white space alone: as it is
       {QStringLiteral("<&>\"'"), "<t>&lt;&amp;&gt;\"'</t>"},
-      {QStringLiteral("x") + QChar(1), "<t>x&#01;</t>"},
   };
   for (const Case& c : cases) {
     xml::DomDocument doc;
@@ -668,6 +672,89 @@ TEST(DomText, WhiteSpaceReferencesStayThroughSaves) {
     EXPECT_EQ(again.xml().toStdString(), c.saved);
     EXPECT_EQ(again.documentElement().text().toStdString(), c.text) << c.saved;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A text with a character XML 1.0 does not have fails to load, as a text or a
+// file, whether the character stands there as it is or as a reference; the
+// parser would otherwise cut the value at a NUL or read U+FFFD for the rest.
+// The error names the character, the element (by its number among those of
+// its name: a list document's n-th z:row) and the attribute, and the line.
+TEST(Documents, CharactersXmlDoesNotHaveAreRefusedOnLoad) {
+  const QString rows = QStringLiteral("<xml><rs:data><z:row a='1'/><z:row a='2'/>\n<z:row a='3' b='%1'/></rs:data></xml>");
+  struct Case {
+    QString text;
+    const char* named;
+  };
+  const Case cases[] = {
+      {rows.arg(QStringLiteral("x&#0;y")), "\"&#0;\" stands for U+0000"},
+      {rows.arg(QStringLiteral("&#x0;")), "\"&#x0;\" stands for U+0000"},
+      {rows.arg(QStringLiteral("&#xD800;")), "stands for U+D800"},
+      {rows.arg(QStringLiteral("a&#xdfff;")), "stands for U+DFFF"},
+      {rows.arg(QStringLiteral("&#55296;")), "stands for U+D800"},
+      {rows.arg(QStringLiteral("&#x110000;")), "\"&#x110000;\" stands for a character beyond U+10FFFF"},
+      {rows.arg(QStringLiteral("&#4294967362;")), "stands for a character beyond U+10FFFF"},   // 2^32 + 'B'
+      {rows.arg(QStringLiteral("&#x1;")), "stands for U+0001"},
+      {rows.arg(QStringLiteral("&#31;")), "stands for U+001F"},
+      {rows.arg(QStringLiteral("&#xFFFE;")), "stands for U+FFFE"},
+      {rows.arg(QStringLiteral("&#xFFFF;")), "stands for U+FFFF"},
+      {rows.arg(QStringLiteral("a") + QChar(1)), "The character U+0001 is not allowed"},
+  };
+  for (const Case& c : cases) {
+    xml::DomDocument doc;
+    EXPECT_FALSE(doc.loadXML(c.text)) << c.named;
+    const QString reason = doc.parseError().reason;
+    EXPECT_TRUE(reason.contains(QLatin1String(c.named))) << reason.toStdString();
+    EXPECT_TRUE(reason.contains(QLatin1String("in attribute \"b\" of <z:row> number 3"))) << reason.toStdString();
+    EXPECT_EQ(doc.parseError().line, 2) << reason.toStdString();
+    EXPECT_TRUE(doc.documentElement().isNull());
+  }
+
+  // In element text, as a file in UTF-8 and in UTF-16.
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString text = QStringLiteral("<r><t>ok</t><t>cut&#0;here</t></r>");
+  const QByteArray utf16 = QStringEncoder(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom).encode(text);
+  for (const QByteArray& bytes : {text.toUtf8(), utf16}) {
+    const QString path = dir.filePath(QStringLiteral("bad.xml"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    f.close();
+    xml::DomDocument doc;
+    EXPECT_FALSE(doc.load(path));
+    EXPECT_TRUE(doc.parseError().reason.contains(QLatin1String("in the text of <t> number 2")))
+        << doc.parseError().reason.toStdString();
+  }
+}
+
+// What XML 1.0 has loads as it stands, also at the edges of each range; text
+// that looks like a reference inside a comment, a CDATA section or a
+// processing instruction is no reference; UTF-16 files still load.
+TEST(Documents, CharactersXmlHasLoad) {
+  xml::DomDocument doc;
+  ASSERT_TRUE(doc.loadXML(QStringLiteral("<r a='&#x9;&#xA;&#xD;&#x20;&#xD7FF;&#xE000;&#xFFFD;&#x10000;&#x10FFFF;&#65;'>"
+                                         "<!-- &#0; --><![CDATA[&#x1;]]><?pi &#xD800;?>x&#32;y</r>")))
+      << doc.parseError().reason.toStdString();
+  const QString expected = QStringLiteral("\t\n\r ") + QChar(0xD7FF) + QChar(0xE000) + QChar(0xFFFD) +
+                           QChar(0xD800) + QChar(0xDC00) + QChar(0xDBFF) + QChar(0xDFFF) + QStringLiteral("A");
+  EXPECT_EQ(doc.documentElement().getAttribute("a"), expected);
+  EXPECT_EQ(doc.selectSingleNode(QStringLiteral("//text()[last()]")).text(), QStringLiteral("x y"));
+
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString path = dir.filePath(QStringLiteral("wide.xml"));
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(QStringEncoder(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom)
+              .encode(QString::fromUtf8("<?xml version=\"1.0\" encoding=\"UTF-16\"?><r a=\"材料&#x9;\"/>")));
+  f.close();
+  xml::DomDocument wide;
+  ASSERT_TRUE(wide.load(path)) << wide.parseError().reason.toStdString();
+  EXPECT_EQ(wide.documentElement().getAttribute("a"), QString::fromUtf8("材料\t"));
 }
 
 }  // namespace

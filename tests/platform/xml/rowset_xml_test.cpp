@@ -632,3 +632,184 @@ TEST(RowsetNumbers, DecimalsReopenAsTheSameDouble) {
 }
 
 }  // namespace
+
+namespace {
+
+// ------------------------------------------------------------------ values a document cannot hold
+
+// A list document with a text column of declared length 5 (`name`), one
+// declared with rs:maxLength (`code`), a numeric and a float column; the
+// third row, a changed one kept with its original, carries `bad`.
+QString documentWithThirdRow(const QString& bad) {
+  return QStringLiteral(
+             "<xml xmlns:s='uuid:BDC6E3F0-6DA3-11d1-A2A3-00AA00C14882' xmlns:dt='uuid:C2F41010-65B3-11d1-A29F-00AA00C14882' "
+             "xmlns:rs='urn:schemas-microsoft-com:rowset' xmlns:z='#RowsetSchema'><s:Schema id='RowsetSchema'>"
+             "<s:ElementType name='row' content='eltOnly'>"
+             "<s:AttributeType name='name' rs:number='1'><s:datatype dt:type='string' dt:maxLength='5'/></s:AttributeType>"
+             "<s:AttributeType name='code' rs:number='2'><s:datatype dt:type='string' rs:maxLength='3'/></s:AttributeType>"
+             "<s:AttributeType name='qty' rs:number='3'><s:datatype dt:type='number' rs:dbtype='numeric' dt:maxLength='19' "
+             "rs:scale='4' rs:precision='18'/></s:AttributeType>"
+             "<s:AttributeType name='f' rs:number='4'><s:datatype dt:type='float' dt:maxLength='8'/></s:AttributeType>"
+             "</s:ElementType></s:Schema><rs:data>"
+             "<z:row name='abcde' code='abc' qty='1.5' f='2'/>"
+             "<rs:insert><z:row name='%2' qty='-0.25'/></rs:insert>"
+             "<rs:update><rs:original><z:row name='x' %1/></rs:original><z:row name='y'/></rs:update>"
+             "</rs:data></xml>")
+      .arg(bad, QString(QChar(0xD840)) + QChar(0xDC00) + QChar(0xD840) + QChar(0xDC01) + QStringLiteral("a"));
+}
+
+// Values a column cannot hold are refused with the row (from 1) and the
+// column named, never taken as they stand: a text longer than the column's
+// declared length (counted in UTF-16 units, as the recordset counts it) and
+// NaN or an infinity, in any spelling, in a number column.
+TEST(RowsetXml, ValuesTheirColumnCannotHoldAreRefused) {
+  struct Case {
+    const char* attribute;
+    const char* named;
+  };
+  const Case cases[] = {
+      {"name='abcdef'", "column name: the value has 6 characters, more than the 5 the column declares"},
+      {"name='\xF0\xA0\x80\x80\xF0\xA0\x80\x81\xF0\xA0\x80\x82'", "column name: the value has 6 characters"},
+      {"code='abcd'", "column code: the value has 4 characters, more than the 3"},
+      {"qty='NaN'", "column qty: the value \"NaN\" is not a finite number"},
+      {"qty='nan'", "column qty: the value \"nan\" is not a finite number"},
+      {"qty='INF'", "column qty: the value \"INF\" is not a finite number"},
+      {"qty='-INF'", "column qty: the value \"-INF\" is not a finite number"},
+      {"qty=' inf '", "column qty: the value \" inf \" is not a finite number"},
+      {"qty='Infinity'", "column qty: the value \"Infinity\" is not a finite number"},
+      {"qty='+infinity'", "column qty: the value \"+infinity\" is not a finite number"},
+      {"f='NaN'", "column f: the value \"NaN\" is not a finite number"},
+      {"f='-Infinity'", "column f: the value \"-Infinity\" is not a finite number"},
+  };
+  for (const Case& c : cases) {
+    xml::DomDocument doc;
+    ASSERT_TRUE(doc.loadXML(documentWithThirdRow(QString::fromUtf8(c.attribute)))) << doc.parseError().reason.toStdString();
+    try {
+      db::readRowsetXml(doc);
+      ADD_FAILURE() << "no error for " << c.attribute;
+    } catch (const db::Error& e) {
+      EXPECT_TRUE(e.message().contains(QStringLiteral("row 3, ") + QString::fromUtf8(c.named))) << e.message().toStdString();
+    }
+  }
+
+  // Within the lengths (two characters beyond the BMP are four units) and finite: read.
+  xml::DomDocument doc;
+  ASSERT_TRUE(doc.loadXML(documentWithThirdRow(QStringLiteral("name='vwxyz' code='a' qty='-1e3' f='1E+300'"))));
+  const PersistedRowset rs = db::readRowsetXml(doc);
+  ASSERT_EQ(rs.rows.size(), 3u);
+  EXPECT_EQ(rs.rows[1].values[0].toString().size(), 5);
+  EXPECT_EQ(rs.rows[2].original[0], QVariant(QStringLiteral("vwxyz")));
+  EXPECT_EQ(rs.rows[2].original[2].toDouble(), -1000.0);
+  EXPECT_EQ(rs.rows[2].values[0], QVariant(QStringLiteral("y")));
+  EXPECT_EQ(rs.columns[1].definedSize, 3);
+}
+
+// A character reference to a character XML does not have ends the value no
+// more: the document does not load, and the error names the row (the n-th
+// z:row) and the column (the attribute).
+TEST(RowsetXml, CharacterReferencesXmlDoesNotHaveAreRefused) {
+  for (const char* reference : {"&#0;", "&#x1;", "&#xD800;", "&#x110000;"}) {
+    xml::DomDocument doc;
+    EXPECT_FALSE(doc.loadXML(documentWithThirdRow(QStringLiteral("name='ab%1cd'").arg(QLatin1String(reference)))));
+    const QString reason = doc.parseError().reason;
+    EXPECT_TRUE(reason.contains(QStringLiteral("\"%1\" stands for").arg(QLatin1String(reference)))) << reason.toStdString();
+    EXPECT_TRUE(reason.contains(QLatin1String("in attribute \"name\" of <z:row> number 3"))) << reason.toStdString();
+  }
+}
+
+// What the writer cannot write as XML 1.0 is refused before anything is
+// written, naming the row, the column and the character: a control character
+// other than tab, line feed and carriage return (as a NUL is), and a number
+// that is NaN or infinite. The document is left as it was.
+TEST(RowsetXml, WriterRefusesWhatXmlCannotHold) {
+  struct Case {
+    QVariant value;
+    DataType type;
+    QString named;
+  };
+  std::vector<Case> cases;
+  for (char16_t c = 0; c < 0x20; ++c) {
+    if (c == u'\t' || c == u'\n' || c == u'\r') continue;
+    const QString named = c == 0 ? QStringLiteral("a NUL character")
+                                 : QStringLiteral("the control character U+00") + QString::number(c, 16).toUpper().rightJustified(2, u'0');
+    cases.push_back({QStringLiteral("ab") + QChar(c), DataType::VarWChar, named});
+  }
+  cases.push_back({std::nan(""), DataType::Double, QStringLiteral("the number NaN is not a finite number")});
+  cases.push_back({HUGE_VAL, DataType::Double, QStringLiteral("the number INF is not a finite number")});
+  cases.push_back({-HUGE_VAL, DataType::Numeric, QStringLiteral("the number -INF is not a finite number")});
+  cases.push_back({HUGE_VAL, DataType::Currency, QStringLiteral("the number INF")});
+  cases.push_back({std::nan(""), DataType::Single, QStringLiteral("the number NaN")});
+  cases.push_back({std::nan(""), DataType::Integer, QStringLiteral("the number NaN")});
+
+  for (const Case& c : cases) {
+    // The value in an unchanged row, a new one, and a changed one (as its
+    // value and as its original).
+    for (int way = 0; way < 4; ++way) {
+      PersistedRowset rs;
+      rs.columns = {column("id", DataType::Integer), column("v", c.type, 20, 18, 4)};
+      const QVariant fine = c.type == DataType::VarWChar ? QVariant(QStringLiteral("ok")) : QVariant(1.5);
+      rs.rows = {row({1, fine}), row({2, fine}, RowState::Inserted)};
+      if (way == 0) rs.rows.push_back(row({3, c.value}));
+      if (way == 1) rs.rows.push_back(row({3, c.value}, RowState::Inserted));
+      if (way == 2) rs.rows.push_back(row({3, c.value}, RowState::Modified, {3, fine}));
+      if (way == 3) rs.rows.push_back(row({3, fine}, RowState::Modified, {3, c.value}));
+      xml::DomDocument doc;
+      ASSERT_TRUE(doc.loadXML(QStringLiteral("<kept/>")));
+      try {
+        db::writeRowsetXml(rs, doc);
+        ADD_FAILURE() << "no error for " << c.named.toStdString() << " written the way " << way;
+      } catch (const db::Error& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("row 3, column v: ")))
+            << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(c.named)) << e.message().toStdString();
+      }
+      EXPECT_EQ(doc.xml(), QStringLiteral("<kept/>"));
+    }
+  }
+}
+
+// Every document the writer writes is read again: a text longer than its
+// column's size (which a database that does not hold text to its declared
+// length gives) makes the column declare the length of its longest value;
+// lengths are UTF-16 units on both sides.
+TEST(RowsetXml, DeclaredLengthsHoldTheValuesWritten) {
+  const QString beyondBmp = QString(QChar(0xD840)) + QChar(0xDC00);   // one character, two units
+  struct Case {
+    DataType type;
+    int size;
+    QVariant value;
+    QVariant original;   // of a changed row (null: unchanged)
+    int declared;        // the dt:maxLength written
+  };
+  const Case cases[] = {
+      {DataType::VarWChar, 3, QStringLiteral("abc"), {}, 3},
+      {DataType::VarWChar, 3, QStringLiteral("abcdef"), {}, 6},
+      {DataType::VarChar, 2, QStringLiteral("abcd"), {}, 4},
+      {DataType::WChar, 4, QStringLiteral("abcde"), {}, 5},
+      {DataType::VarWChar, 2, beyondBmp, {}, 2},
+      {DataType::VarWChar, 3, beyondBmp + beyondBmp, {}, 4},
+      {DataType::VarWChar, 3, QStringLiteral("ab"), QStringLiteral("abcdefg"), 7},   // the original is the longest
+      {DataType::VarWChar, 3, 123456, {}, 6},                                      // a number in a text column
+  };
+  for (const Case& c : cases) {
+    PersistedRowset rs;
+    rs.columns = {column("v", c.type, c.size)};
+    rs.rows = {row({QStringLiteral("a")})};
+    if (c.original.isNull())
+      rs.rows.push_back(row({c.value}));
+    else
+      rs.rows.push_back(row({c.value}, RowState::Modified, {c.original}));
+    const xml::DomDocument doc = written(rs);
+    EXPECT_EQ(doc.selectSingleNode(QStringLiteral("//s:datatype")).getAttribute("dt:maxLength"), QString::number(c.declared))
+        << c.value.toString().toStdString();
+    const PersistedRowset back = roundTrip(rs);
+    ASSERT_EQ(back.rows.size(), 2u);
+    EXPECT_EQ(back.rows[1].values[0].toString(), c.value.toString());
+    if (!c.original.isNull()) {
+      EXPECT_EQ(back.rows[1].original[0], c.original);
+    }
+    EXPECT_EQ(back.columns[0].definedSize, c.declared);
+  }
+}
+
+}  // namespace

@@ -43,7 +43,7 @@ const hostapi::HostHelper& helperOf(const CellEditContext& context) {
 QString textOf(const QVariant& value) { return value.isNull() ? QString() : value.toString(); }
 
 // The number of a value as a lenient read gives it (a blank or a null is 0).
-double numberOf(const QVariant& value) { return values::val(textOf(value)); }
+double numberOf(const QVariant& value) { return values::readNumber(textOf(value)); }
 
 QString cell(const hostapi::VouchList& grid, int row, const QString& key) {
   const int col = grid.GridColIndex(key);
@@ -117,13 +117,13 @@ void BodyCellValueChanged(CellEditContext& context, int row, int col, QVariant& 
     if (!checked(body, row)) return refuse(u"先选中当前行！", newValue, oldValue);
     const QString quantityText_ = cell(body, row, kQtyCksl);
     if (!values::isNumeric(quantityText_)) return refuse(u"只允许输入数字！", newValue, oldValue);
-    const double quantity = values::val(quantityText_);
+    const double quantity = values::readNumber(quantityText_);
     const hostapi::HostHelper& helper = helperOf(context);
     double pieces = 0;
     if (key == kQtyCkjs) {
       const QString piecesText = cell(body, row, kQtyCkjs);
       if (!values::isNumeric(piecesText)) return refuse(u"只允许输入数字！", newValue, oldValue);
-      pieces = values::val(piecesText);
+      pieces = values::readNumber(piecesText);
       if (helper.RoundByFormat(pieces - numberOf(oldValue), context.piecesFormat) == 0) {
         newValue = oldValue;
         return;

@@ -260,7 +260,7 @@ void VoucherHeadCellCheck(HeaderRefContext& context, const QString& key, const Q
       const QString kits = text(QStringLiteral("iqty"));
       if (blank(kits)) return;
       if (!values::isNumeric(kits)) return refuse(u"领用套数只允许录入数值！", bChanged);
-      const double value = values::val(kits);
+      const double value = values::readNumber(kits);
       if (!issueMode) {
         if (value < 0) return refuse(u"按生产订单或委外订单调拨时只允许录入正数！", bChanged);
       } else if (context.tl) {
@@ -283,8 +283,8 @@ void VoucherHeadCellCheck(HeaderRefContext& context, const QString& key, const Q
       if ((!blank(quantity) && !values::isNumeric(quantity)) || (!blank(pieces) && !values::isNumeric(pieces)))
         return refuse(u"领用数量,领用件数只允许录入数值！", bChanged);
       if (issueMode) {
-        const double q = blank(quantity) ? 0 : values::val(quantity);
-        const double p = blank(pieces) ? 0 : values::val(pieces);
+        const double q = blank(quantity) ? 0 : values::readNumber(quantity);
+        const double p = blank(pieces) ? 0 : values::readNumber(pieces);
         if (context.tl && (q > 0 || p > 0)) return refuse(u"退料选中时，只允许录入负数！", bChanged);
         if (!context.tl && (q < 0 || p < 0)) return refuse(u"退料未选中时，只允许录入正数！", bChanged);
       }

@@ -21,7 +21,7 @@ const QString kUnit = QStringLiteral("cinva_unit");
 const QString kItem = QStringLiteral("cinvcode");
 
 QString textOf(const QVariant& value) { return value.isNull() ? QString() : value.toString(); }
-double numberOf(const QVariant& value) { return values::val(textOf(value)); }
+double numberOf(const QVariant& value) { return values::readNumber(textOf(value)); }
 
 double roundedBy(const RuleContext& context, double value, const QString& format) {
   if (!context.roundByFormat) throw std::logic_error("The result-line rules need the host's rounding.");
@@ -123,12 +123,12 @@ Outcome rateRule(LineCells& line, const QVariant& newValue, const RuleContext& c
   const QString text = textOf(newValue);
   // A rate of 0 in any spelling clears the figure it would divide; the
   // quotient would otherwise be infinite.
-  if (text.isEmpty() || text == QLatin1String("0") || (values::isNumeric(text) && values::val(text) == 0)) {
+  if (text.isEmpty() || text == QLatin1String("0") || values::toNumber(text) == 0.0) {
     line.setCell(context.floatRateRule ? kPieces : kQuantity, QString());
     return Outcome::leave();
   }
   if (!values::isNumeric(text)) return Outcome::refuse(QStringLiteral("输入的值不合法，必须是数值！"));
-  const double rate = values::val(text);
+  const double rate = values::readNumber(text);
   if (rate < 0) return Outcome::refuse(QStringLiteral("只允许录入正数！"));
   const double quantity = values::val(line.cell(kQuantity));
   if (quantity == 0) return Outcome::refuse(QStringLiteral("请先录入出库数量！"));
@@ -164,7 +164,7 @@ Outcome quantityRule(const QString& column, LineCells& line, const QVariant& new
   }
   if (!values::isNumeric(text)) return Outcome::refuse(QStringLiteral("输入的值不合法，必须是数值！"));
   if (unchangedAt(context, newValue, oldValue, formatOf(context, column))) return Outcome::restore();
-  const double value = values::val(text);
+  const double value = values::readNumber(text);
   if (const QString refusal = signRefusal(context, value); !refusal.isEmpty()) return Outcome::refuse(refusal);
   if (quantityLeads) {
     if (group == 1) {

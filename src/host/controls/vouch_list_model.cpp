@@ -184,7 +184,7 @@ QString formatted(const QString& text, const GridColumn& c) {
   if (text.isEmpty()) return text;
   try {
     if (!c.format.isEmpty()) return values::format(QVariant(text), c.format);
-    if (c.point >= 0 && values::isNumeric(text)) return values::format(values::val(text), values::decimalPicture(c.point, false));
+    if (c.point >= 0 && values::isNumeric(text)) return values::format(values::readNumber(text), values::decimalPicture(c.point, false));
   } catch (const std::exception&) {
     // A picture that does not fit the value shows the value as stored.
   }
@@ -288,7 +288,7 @@ void VouchListModel::recalcSums() {
     double sum = 0;
     for (const xml::Node& row : rows_) {
       const std::optional<QString> v = row.getAttribute(field);
-      if (v && values::isNumeric(*v)) sum += values::val(*v);
+      if (v && values::isNumeric(*v)) sum += values::readNumber(*v);
     }
     sums_[c] = sum;
   }
@@ -387,7 +387,7 @@ void VouchListModel::sort(int col, Qt::SortOrder order) {
   for (int i = 0; i < dataRowCount(); ++i) {
     QString t = rows_[static_cast<std::size_t>(i)].getAttribute(field).value_or(QString());
     const bool numeric = !t.isEmpty() && values::isNumeric(t);
-    keyed.push_back({t, numeric ? values::val(t) : 0.0, numeric, i});
+    keyed.push_back({t, numeric ? values::readNumber(t) : 0.0, numeric, i});
   }
   // Numbers before texts, numbers by value, texts by their characters.
   const auto less = [](const Keyed& a, const Keyed& b) {

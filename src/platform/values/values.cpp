@@ -217,6 +217,11 @@ double val(const QString& text) {
   throw Error(QStringLiteral("Overflow"));
 }
 
+double readNumber(const QString& text) {
+  if (const std::optional<double> number = toNumber(text)) return *number;
+  return val(text);
+}
+
 double roundTo(double x, int scale, Rounding mode) {
   if (!std::isfinite(x) || x == 0.0) return x;
   const detail::Tie tie = mode == Rounding::HalfEven   ? detail::Tie::HalfEven

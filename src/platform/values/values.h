@@ -45,6 +45,12 @@ std::optional<double> toNumber(const QString& text);
 // octal prefixes are not read (they give 0). Throws Error on overflow.
 double val(const QString& text);
 
+// A typed number: the number of a numeric text (toNumber: commas read only as
+// thousands separators), else the leading number val reads. Where a text was
+// found numeric, this and not val gives its number ("1,234" is 1234, where
+// val stops at the comma).
+double readNumber(const QString& text);
+
 // The one decimal rounding of the system. x is taken as the decimal it shows
 // (the shortest text that reads back as x: 2.675, not the binary fraction
 // 2.67499999999999982...), and cut at `scale` places after the point, or

@@ -86,6 +86,16 @@ TEST(Val, LeadingNumber) {
   EXPECT_THROW(values::val(QStringLiteral("1e400")), values::Error);
 }
 
+// A typed number reads thousands commas where the text is numeric, and is
+// val's leading number where it is not.
+TEST(ReadNumber, NumericTextWholeElseLeadingNumber) {
+  const std::pair<const char*, double> cases[] = {
+      {"1,000", 1000}, {"-12,345.5", -12345.5}, {"1,5", 1}, {"12abc", 12}, {"", 0}, {" 7 ", 7}, {"1,000x", 1},
+  };
+  for (const auto& [text, expected] : cases)
+    EXPECT_DOUBLE_EQ(values::readNumber(QString::fromUtf8(text)), expected) << text;
+}
+
 struct RoundCase {
   double x;
   int decimals;

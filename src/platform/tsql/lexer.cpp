@@ -1,6 +1,7 @@
 #include "platform/tsql/lexer.h"
 
 #include "platform/sqlite/types.h"
+#include "platform/values/text.h"
 
 namespace tsql {
 
@@ -69,17 +70,16 @@ class Lexer {
     const QChar c = s_[at];
     if (c.unicode() > 0x20 && c.unicode() < 0x7F) return QStringLiteral("'%1'").arg(c);
     const bool pair = c.isHighSurrogate() && at + 1 < n_ && s_[at + 1].isLowSurrogate();
-    const char32_t code = pair ? QChar::surrogateToUcs4(c, s_[at + 1]) : c.unicode();
-    const QString hex = QString::number(code, 16).toUpper().rightJustified(4, QLatin1Char('0'));
-    if (c.isSurrogate() && !pair) return QStringLiteral("U+%1 (half of a surrogate pair)").arg(hex);
-    switch (QChar::category(code)) {
+    const QString code = values::characterCode(s_, at);
+    if (c.isSurrogate() && !pair) return code + QStringLiteral(" (half of a surrogate pair)");
+    switch (QChar::category(pair ? QChar::surrogateToUcs4(c, s_[at + 1]) : char32_t(c.unicode()))) {
       case QChar::Mark_NonSpacing: case QChar::Mark_SpacingCombining: case QChar::Mark_Enclosing:
       case QChar::Separator_Space: case QChar::Separator_Line: case QChar::Separator_Paragraph:
       case QChar::Other_Control: case QChar::Other_Format: case QChar::Other_Surrogate:
       case QChar::Other_PrivateUse: case QChar::Other_NotAssigned:
-        return QStringLiteral("U+") + hex;  // nothing to see, or it would join the quote
+        return code;  // nothing to see, or it would join the quote
       default:
-        return QStringLiteral("'%1' (U+%2)").arg(s_.mid(at, pair ? 2 : 1), hex);
+        return QStringLiteral("'%1' (%2)").arg(s_.mid(at, pair ? 2 : 1), code);
     }
   }
 

@@ -11,9 +11,12 @@
 //
 // Inputs are made from each target's seed corpus by mutations: byte flips,
 // inserted operators, parentheses and quotes, repetition (long chains, deep
-// nesting), huge numbers, NUL, byte-order marks and lone surrogates. Input k
-// of a target depends only on the seed, the target and k, so that one
-// finding can be replayed alone.
+// nesting), huge numbers, NUL, byte-order marks and lone surrogates, and
+// characters beyond ASCII: digits and letters of other scripts, full-width
+// forms of ASCII (in place of the ASCII character too), CJK, surrogate pairs,
+// combining marks and spaces that look like nothing. Input k of a target
+// depends only on the seed, the target and k, so that one finding can be
+// replayed alone.
 
 #include <QString>
 #include <QStringList>
@@ -65,6 +68,8 @@ class Mutator {
  private:
   int below(int n) { return n <= 0 ? 0 : static_cast<int>(rng_() % static_cast<std::uint64_t>(n)); }
   QString mutateOnce(const QString& text, const QString& other, const QStringList& words);
+  QString beyondAscii();
+  QString lookAlike(QChar c);
   std::mt19937_64 rng_;
 };
 

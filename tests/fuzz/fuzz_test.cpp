@@ -165,6 +165,45 @@ TEST(FuzzMutator, SameSeedSameInputs) {
   EXPECT_GT(first.size(), 150);  // and different seeds mostly differ
 }
 
+// Outside text is not ASCII: mutations of an ASCII text reach every kind of
+// character beyond it that a reader of text may take wrongly.
+TEST(FuzzMutator, ReachesCharactersBeyondAscii) {
+  const QString text = QStringLiteral("select 1-1 from t where a = 'x'");
+  const std::pair<const char*, bool (*)(const QString&, qsizetype)> kinds[] = {
+      {"a digit of another script", [](const QString& s, qsizetype i) {
+         const char32_t code = s[i].isHighSurrogate() && i + 1 < s.size() && s[i + 1].isLowSurrogate()
+                                   ? QChar::surrogateToUcs4(s[i], s[i + 1])
+                                   : s[i].unicode();
+         return code >= 0x80 && QChar::category(code) == QChar::Number_DecimalDigit;
+       }},
+      {"a full-width form",
+       [](const QString& s, qsizetype i) { return s[i] >= QChar(0xFF01) && s[i] <= QChar(0xFF5E); }},
+      {"a CJK ideograph",
+       [](const QString& s, qsizetype i) { return s[i] >= QChar(0x4E00) && s[i] <= QChar(0x9FFF); }},
+      {"a surrogate pair", [](const QString& s, qsizetype i) {
+         return s[i].isHighSurrogate() && i + 1 < s.size() && s[i + 1].isLowSurrogate();
+       }},
+      {"a lone surrogate", [](const QString& s, qsizetype i) {
+         return (s[i].isHighSurrogate() && !(i + 1 < s.size() && s[i + 1].isLowSurrogate())) ||
+                (s[i].isLowSurrogate() && !(i > 0 && s[i - 1].isHighSurrogate()));
+       }},
+      {"a combining mark", [](const QString& s, qsizetype i) { return s[i].isMark(); }},
+      {"a byte-order mark", [](const QString& s, qsizetype i) { return s[i] == QChar(0xFEFF); }},
+      {"a no-break space", [](const QString& s, qsizetype i) { return s[i] == QChar(0x00A0); }},
+  };
+  std::vector<int> seen(std::size(kinds), 0);
+  for (std::uint64_t seed = 0; seed < 2000; ++seed) {
+    fuzz::Mutator mutator(seed);
+    const QString input = mutator.mutate(text, text);
+    for (qsizetype i = 0; i < input.size(); ++i) {
+      if (input[i].unicode() < 0x80) continue;
+      for (std::size_t k = 0; k < std::size(kinds); ++k)
+        if (kinds[k].second(input, i)) ++seen[k];
+    }
+  }
+  for (std::size_t k = 0; k < std::size(kinds); ++k) EXPECT_GT(seen[k], 5) << kinds[k].first;
+}
+
 TEST(FuzzEscape, PrintableFoldedAndCut) {
   EXPECT_EQ(fuzz::escape(QStringLiteral("a'b\\c\n\t")), "a'b\\\\c\\n\\t");
   EXPECT_EQ(fuzz::escape(QStringLiteral("x") + QChar(0) + QChar(0xFEFF) + QChar(0xD800)), "x\\0\\uFEFF\\uD800");

@@ -14,6 +14,43 @@ const char* const kHugeNumbers[] = {"9999999999999999999", "-9223372036854775808
                                     "2147483648", "-2147483649", "1e308", "-1e309", "1.7976931348623157e308",
                                     "99999999999999999999999999999999999999", "0.0000000000000000000001", "0", "-0"};
 
+// Characters beyond ASCII, as ranges of code points: digits and letters of
+// other scripts (a digit that is not an ASCII digit must not make a number),
+// full-width forms of ASCII, CJK, look-alike numbers, combining marks, and
+// characters outside the BMP (a surrogate pair in UTF-16).
+struct CodeRange {
+  char32_t first;
+  int count;
+};
+const CodeRange kBeyondAscii[] = {
+    {0xFF10, 10},     // full-width digits
+    {0xFF21, 26},     // full-width capitals
+    {0xFF41, 26},     // full-width small letters
+    {0xFF01, 15},     // full-width ! " # $ % & ' ( ) * + , - . /
+    {0xFF1A, 7},      // full-width : ; < = > ? @
+    {0x0660, 10},     // Arabic-Indic digits
+    {0x0966, 10},     // Devanagari digits
+    {0x1D7CE, 50},    // mathematical digits, outside the BMP
+    {0x00B2, 2},      // superscript two and three
+    {0x2160, 16},     // Roman numerals
+    {0x2460, 20},     // circled numbers
+    {0x00C0, 64},     // Latin-1 letters
+    {0x3041, 86},     // hiragana
+    {0x4E00, 0x5200}, // CJK ideographs
+    {0x20000, 4096},  // CJK ideographs outside the BMP
+    {0x1F600, 80},    // emoji, outside the BMP
+    {0x0300, 112},    // combining marks
+};
+// Spaces and format characters that look like nothing: no-break space,
+// ideographic space, zero-width space, line separator, next line,
+// byte-order mark, replacement character.
+const char16_t kInvisible[] = {0x00A0, 0x3000, 0x200B, 0x2028, 0x0085, 0xFEFF, 0xFFFD};
+
+// Zeros of other scripts, for a digit in another script: full-width,
+// Arabic-Indic, Extended Arabic-Indic, Devanagari, mathematical (outside the
+// BMP).
+const char32_t kOtherZeros[] = {0xFF10, 0x0660, 0x06F0, 0x0966, 0x1D7CE};
+
 // Text repeated by the repetition mutation, with the counts tried: long
 // binary chains, deep nesting, long texts.
 const int kCounts[] = {2, 10, 100, 1000, 3000, 10000, 20000, 50000, 100000};
@@ -29,10 +66,25 @@ QString Mutator::mutate(const QString& text, const QString& other, const QString
   return out;
 }
 
+QString Mutator::beyondAscii() {
+  if (below(8) == 0) return QString(QChar(kInvisible[below(std::size(kInvisible))]));
+  const CodeRange& range = kBeyondAscii[below(std::size(kBeyondAscii))];
+  const char32_t code = range.first + static_cast<char32_t>(below(range.count));
+  return QString::fromUcs4(&code, 1);
+}
+
+QString Mutator::lookAlike(QChar c) {
+  if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
+    const char32_t code = kOtherZeros[below(std::size(kOtherZeros))] + (c.unicode() - u'0');
+    return QString::fromUcs4(&code, 1);
+  }
+  return QString(QChar(static_cast<char16_t>(c.unicode() + 0xFEE0)));  // its full-width form
+}
+
 QString Mutator::mutateOnce(const QString& text, const QString& other, const QStringList& words) {
   QString s = text;
   const int at = below(static_cast<int>(s.size()) + 1);
-  switch (below(11)) {
+  switch (below(13)) {
     case 0: {  // flip a bit of one character's low byte
       if (s.isEmpty()) return s;
       const int i = below(static_cast<int>(s.size()));
@@ -84,6 +136,13 @@ QString Mutator::mutateOnce(const QString& text, const QString& other, const QSt
       if (other.isEmpty()) return s;
       const int from = below(static_cast<int>(other.size()));
       return s.insert(at, other.mid(from, 1 + below(40)));
+    }
+    case 11:  // a character beyond ASCII
+      return s.insert(at, beyondAscii());
+    case 12: {  // a printable ASCII character from here on in a form beyond ASCII that looks like it
+      for (int i = at; i < s.size(); ++i)
+        if (s[i].unicode() > 0x20 && s[i].unicode() < 0x7F) return s.replace(i, 1, lookAlike(s[i]));
+      return s.insert(at, beyondAscii());
     }
     default: {  // a random character, ASCII or not
       static const char16_t odd[] = {0x00A0, 0x3000, 0xFFFD, 0xFFFF, 0x0085, 0x2028, 0x00E9, 0x87BA};

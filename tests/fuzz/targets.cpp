@@ -105,6 +105,9 @@ class TsqlTarget : public Target {
         QStringLiteral("select identity(int,1,1) as k, cInvCode into #t from Inventory where 1 = 0 drop table #t"),
         QStringLiteral("if exists (select 1 from Inventory where iid in (1, 2)) select 'y' else select 'n'"),
         QStringLiteral("select ((((iid)))) * (q - (1 + 2)) from Inventory where not (iid between 1 and 2)"),
+        // a digit of another script outside a literal is no number
+        QStringLiteral("select ０"),
+        QStringLiteral("select cInvName as 名称１, N'０１Ａ😀' + cInvCode from Inventory where cInvCode <> N'Ａ'"),
     };
   }
   Outcome run(const QString& input) override {

@@ -1,5 +1,6 @@
 #include "host/colset/column_set.h"
 
+#include "platform/values/quoting.h"
 #include "platform/xml/dom.h"
 
 #include <QHash>
@@ -110,37 +111,8 @@ bool samePresentation(const ColumnSet& a, const ColumnSet& b) {
 
 namespace {
 
-constexpr qsizetype kMaxFieldLength = 100;        // AA_ColumnSetItem.cFld
 constexpr qsizetype kMaxExpressionLength = 1000;  // AA_ColumnSetItem.cExpression
 constexpr int kMaxNesting = 32;
-
-// Words that may not stand as a column name: with them a text could start
-// another clause or statement.
-bool isReserved(const QString& lower) {
-  static const QStringList words = {
-      QStringLiteral("select"), QStringLiteral("from"),     QStringLiteral("where"),    QStringLiteral("union"),
-      QStringLiteral("insert"), QStringLiteral("update"),   QStringLiteral("delete"),   QStringLiteral("drop"),
-      QStringLiteral("exec"),   QStringLiteral("execute"),  QStringLiteral("into"),     QStringLiteral("as"),
-      QStringLiteral("and"),    QStringLiteral("or"),       QStringLiteral("not"),      QStringLiteral("case"),
-      QStringLiteral("when"),   QStringLiteral("then"),     QStringLiteral("else"),     QStringLiteral("end"),
-      QStringLiteral("null"),   QStringLiteral("is"),       QStringLiteral("like"),     QStringLiteral("in"),
-      QStringLiteral("exists"), QStringLiteral("between"),  QStringLiteral("join"),     QStringLiteral("on"),
-      QStringLiteral("order"),  QStringLiteral("group"),    QStringLiteral("by"),       QStringLiteral("having"),
-      QStringLiteral("top"),    QStringLiteral("distinct"), QStringLiteral("create"),   QStringLiteral("alter"),
-      QStringLiteral("truncate"), QStringLiteral("declare"), QStringLiteral("set"),     QStringLiteral("begin"),
-      QStringLiteral("commit"), QStringLiteral("rollback"), QStringLiteral("grant"),    QStringLiteral("go"),
-      QStringLiteral("waitfor"), QStringLiteral("shutdown"), QStringLiteral("table"),   QStringLiteral("values"),
-      QStringLiteral("desc"),   QStringLiteral("asc"),      QStringLiteral("with"),     QStringLiteral("over")};
-  return words.contains(lower);
-}
-
-bool isNameStart(QChar c) { return c == QLatin1Char('_') || c.isLetter(); }
-bool isNamePart(QChar c) { return c == QLatin1Char('_') || c.isLetterOrNumber(); }
-
-bool isPlainName(const QString& text) {
-  if (text.isEmpty() || !isNameStart(text.front())) return false;
-  return std::all_of(text.begin(), text.end(), isNamePart);
-}
 
 enum class Tok { Name, Number, Text, Symbol, End };
 
@@ -184,12 +156,12 @@ std::vector<Token> tokenize(const QString& text) {
       while (k < n && text[k].unicode() < 0x80 && text[k].isDigit()) ++k;
       if (at(k) == QLatin1Char('.'))
         for (++k; k < n && text[k].unicode() < 0x80 && text[k].isDigit(); ++k) {}
-      if (isNamePart(at(k))) refuse(QStringLiteral("数字后紧跟字母"));
+      if (values::isSqlNamePart(at(k))) refuse(QStringLiteral("数字后紧跟字母"));
       tokens.push_back({Tok::Number, text.mid(i, k - i)});
       i = k;
-    } else if (isNameStart(c)) {
+    } else if (values::isSqlNameStart(c)) {
       qsizetype k = i;
-      while (k < n && isNamePart(text[k])) ++k;
+      while (k < n && values::isSqlNamePart(text[k])) ++k;
       tokens.push_back({Tok::Name, text.mid(i, k - i).toLower()});
       i = k;
     } else {
@@ -265,10 +237,10 @@ class ExpressionCheck {
     ++pos_;
     if (token.text == QLatin1String("null")) return;
     if (token.text == QLatin1String("case")) return caseExpression(depth + 1);
-    if (isReserved(token.text)) refuse(QStringLiteral("不允许的关键字“%1”").arg(token.text));
+    if (values::isReservedSqlWord(token.text)) refuse(QStringLiteral("不允许的关键字“%1”").arg(token.text));
     if (accept("(")) return call(token.text, depth + 1);
     if (accept(".")) {
-      if (peek().kind != Tok::Name || isReserved(peek().text)) refuse(QStringLiteral("“.”后缺少列名"));
+      if (peek().kind != Tok::Name || values::isReservedSqlWord(peek().text)) refuse(QStringLiteral("“.”后缺少列名"));
       ++pos_;
     }
   }
@@ -363,9 +335,12 @@ class ExpressionCheck {
 }  // namespace
 
 QString columnTextProblem(const ColumnItem& item) {
-  if (item.field.size() > kMaxFieldLength) return QStringLiteral("列名过长");
-  if (!isPlainName(item.field)) return QStringLiteral("列名“%1”不是合法的名称").arg(item.field);
-  if (isReserved(item.field.toLower())) return QStringLiteral("列名“%1”是保留字").arg(item.field);
+  switch (values::sqlNameProblem(item.field)) {
+    case values::SqlNameProblem::None: break;
+    case values::SqlNameProblem::TooLong: return QStringLiteral("列名过长");
+    case values::SqlNameProblem::NotAName: return QStringLiteral("列名“%1”不是合法的名称").arg(item.field);
+    case values::SqlNameProblem::Reserved: return QStringLiteral("列名“%1”是保留字").arg(item.field);
+  }
   if (item.expression.size() > kMaxExpressionLength) return QStringLiteral("表达式过长");
   if (!QStringView(item.expression).isValidUtf16()) return QStringLiteral("表达式中有不成对的代理字符");
   if (item.expression.trimmed().isEmpty()) return QString();

@@ -6,6 +6,7 @@
 #include "platform/db/recordset.h"
 #include "platform/values/dates.h"
 #include "platform/values/quoting.h"
+#include "platform/values/text.h"
 
 #include <QDate>
 
@@ -36,10 +37,61 @@ QString textOf(const db::Recordset& rs, const char* field) {
   return rs.Fields(QString::fromLatin1(field)).Value().toString();
 }
 
+// Why `part` of `key`, starting at `offset`, cannot stand in SQL as a name;
+// "" when it can.
+QString keyPartProblem(const QString& key, qsizetype offset, qsizetype length) {
+  const QString part = key.mid(offset, length);
+  switch (values::sqlNameProblem(part)) {
+    case values::SqlNameProblem::None:
+      return QString();
+    case values::SqlNameProblem::TooLong:
+      return QStringLiteral("\"%1\" is longer than %2 characters").arg(part).arg(values::kMaxSqlNameLength);
+    case values::SqlNameProblem::Reserved:
+      return QStringLiteral("\"%1\" is an SQL keyword").arg(part);
+    case values::SqlNameProblem::NotAName: {
+      if (part.isEmpty()) return QStringLiteral("a name is missing before or after a \".\"");
+      // The first character out of place, by its code: it may be one that
+      // does not show.
+      qsizetype at = 0;
+      if (values::isSqlNameStart(part.front())) {
+        at = 1;
+        while (at + 1 < part.size() && values::isSqlNamePart(part[at])) ++at;
+      }
+      return QStringLiteral("%1 at position %2 cannot stand in a name, which holds letters, digits and \"_\" "
+                            "and does not start with a digit")
+          .arg(values::characterCode(key, offset + at))
+          .arg(offset + at + 1);
+    }
+  }
+  return QString();
+}
+
+// The key goes into the item's condition as the column it compares, so it
+// must be one: a column name, or a table or alias, ".", and a column name,
+// each held to the rule for names pasted into SQL.
+void checkKey(const QString& key) {
+  QString problem;
+  const qsizetype dot = key.indexOf(QLatin1Char('.'));
+  if (key.isEmpty()) {
+    problem = QStringLiteral("it is empty");
+  } else if (dot >= 0 && key.indexOf(QLatin1Char('.'), dot + 1) >= 0) {
+    problem = QStringLiteral("it has more than one \".\"");
+  } else if (dot < 0) {
+    problem = keyPartProblem(key, 0, key.size());
+  } else {
+    problem = keyPartProblem(key, 0, dot);
+    if (problem.isEmpty()) problem = keyPartProblem(key, dot + 1, key.size() - dot - 1);
+  }
+  if (!problem.isEmpty())
+    throw com::Error(QStringLiteral("The filter item key \"%1\" is not a column name: %2.").arg(key, problem), 5);
+}
+
 }  // namespace
 
 Item::Item(QString key, QString caption, ItemKind kind, QStringList offered)
-    : key_(std::move(key)), caption_(std::move(caption)), kind_(kind), offered_(std::move(offered)) {}
+    : key_(std::move(key)), caption_(std::move(caption)), kind_(kind), offered_(std::move(offered)) {
+  checkKey(key_);
+}
 
 QString Item::normalisedDate(const QString& text) {
   const auto parsed = values::parseDateText(text);
@@ -170,8 +222,13 @@ Items Items::load(const db::Connection& connection, const QString& filterId, con
   if (rows.State() == db::adStateOpen) {
     for (; !rows.Eof(); rows.MoveNext()) {
       const ItemKind kind = kindOf(textOf(rows, "cKind"));
-      out.append(std::make_unique<Item>(textOf(rows, "cKey").trimmed(), textOf(rows, "cCaption"), kind,
-                                        splitValues(textOf(rows, "cValues"))));
+      try {
+        out.append(std::make_unique<Item>(textOf(rows, "cKey").trimmed(), textOf(rows, "cCaption"), kind,
+                                          splitValues(textOf(rows, "cValues"))));
+      } catch (const com::Error& e) {
+        throw com::Error(QStringLiteral("The filter \"%1\" cannot be used. %2").arg(out.name, e.message()),
+                         e.number());
+      }
     }
   }
   return out;

@@ -25,6 +25,10 @@ enum class ItemKind { Text, DateRange, ValueList };
 
 class Item final : public hostapi::FilterItem {
  public:
+  // The key is the column the condition compares, pasted into it as it is:
+  // a column name, or a table or alias, ".", and a column name, each of
+  // letters, digits and "_" (values::sqlNameProblem). Any other key throws
+  // com::Error (5) naming it, so that it never reaches SQL.
   Item(QString key, QString caption, ItemKind kind, QStringList offered = {});
 
   QString Key() const override { return key_; }
@@ -87,7 +91,8 @@ class Items {
 
   // Reads the filter of id `filterId`, or when that is empty the filter
   // called `name` in `subsystem`, from the account's filter tables. Throws
-  // com::Error (32811) when there is none.
+  // com::Error (32811) when there is none, and (5) naming the filter and the
+  // key when an item's key is refused.
   static Items load(const db::Connection& connection, const QString& filterId, const QString& name,
                     const QString& subsystem);
 

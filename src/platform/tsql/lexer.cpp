@@ -1,8 +1,7 @@
 #include "platform/tsql/lexer.h"
 
 #include "platform/sqlite/types.h"
-
-#include <cctype>
+#include "platform/values/text.h"
 
 namespace tsql {
 
@@ -11,6 +10,15 @@ QString positionText(const Token& token) {
 }
 
 namespace {
+
+// Numbers are written in ASCII digits only. A digit of another script is no
+// number (a name may hold one after its first letter, as T-SQL allows), so
+// every branch that starts on a digit consumes the digit it started on.
+bool isAsciiDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+bool isAsciiHexDigit(QChar c) {
+  return isAsciiDigit(c) || (c >= QLatin1Char('a') && c <= QLatin1Char('f')) ||
+         (c >= QLatin1Char('A') && c <= QLatin1Char('F'));
+}
 
 bool isIdentStart(QChar c) { return c.isLetter() || c == QLatin1Char('_') || c == QLatin1Char('#'); }
 bool isIdentPart(QChar c) {
@@ -54,6 +62,25 @@ class Lexer {
       }
     }
     throw db::Error(QStringLiteral("%1 at line %2, column %3").arg(what).arg(line).arg(col), s_);
+  }
+
+  // The character at `at` for a message: itself in quotes where it shows,
+  // with its code beyond ASCII; a surrogate pair as the one character it is.
+  QString characterName(int at) const {
+    const QChar c = s_[at];
+    if (c.unicode() > 0x20 && c.unicode() < 0x7F) return QStringLiteral("'%1'").arg(c);
+    const bool pair = c.isHighSurrogate() && at + 1 < n_ && s_[at + 1].isLowSurrogate();
+    const QString code = values::characterCode(s_, at);
+    if (c.isSurrogate() && !pair) return code + QStringLiteral(" (half of a surrogate pair)");
+    switch (QChar::category(pair ? QChar::surrogateToUcs4(c, s_[at + 1]) : char32_t(c.unicode()))) {
+      case QChar::Mark_NonSpacing: case QChar::Mark_SpacingCombining: case QChar::Mark_Enclosing:
+      case QChar::Separator_Space: case QChar::Separator_Line: case QChar::Separator_Paragraph:
+      case QChar::Other_Control: case QChar::Other_Format: case QChar::Other_Surrogate:
+      case QChar::Other_PrivateUse: case QChar::Other_NotAssigned:
+        return code;  // nothing to see, or it would join the quote
+      default:
+        return QStringLiteral("'%1' (%2)").arg(s_.mid(at, pair ? 2 : 1), code);
+    }
   }
 
   void newline() {
@@ -156,16 +183,16 @@ class Lexer {
     }
     if (c == QLatin1Char('0') && i_ + 1 < n_ && (s_[i_ + 1] == QLatin1Char('x') || s_[i_ + 1] == QLatin1Char('X'))) {
       i_ += 2;
-      while (i_ < n_ && isxdigit(s_[i_].toLatin1())) ++i_;
+      while (i_ < n_ && isAsciiHexDigit(s_[i_])) ++i_;
       t.kind = TokenKind::Binary;
       t.text = s_.mid(start + 2, i_ - start - 2);
       return;
     }
-    if (c.isDigit() || (c == QLatin1Char('.') && i_ + 1 < n_ && s_[i_ + 1].isDigit())) {
+    if (isAsciiDigit(c) || (c == QLatin1Char('.') && i_ + 1 < n_ && isAsciiDigit(s_[i_ + 1]))) {
       bool dot = false, exp = false;
       while (i_ < n_) {
         const QChar d = s_[i_];
-        if (d.isDigit() && d.unicode() < 128) {
+        if (isAsciiDigit(d)) {
           ++i_;
         } else if (d == QLatin1Char('.') && !dot && !exp) {
           dot = true;
@@ -173,7 +200,7 @@ class Lexer {
         } else if ((d == QLatin1Char('e') || d == QLatin1Char('E')) && !exp) {
           int k = i_ + 1;
           if (k < n_ && (s_[k] == QLatin1Char('+') || s_[k] == QLatin1Char('-'))) ++k;
-          if (k < n_ && s_[k].isDigit()) {
+          if (k < n_ && isAsciiDigit(s_[k])) {
             exp = true;
             i_ = k;
           } else {
@@ -232,7 +259,7 @@ class Lexer {
         }
         return;
       default:
-        fail(QStringLiteral("Unexpected character '%1'").arg(c), start);
+        fail(QStringLiteral("Unexpected character %1").arg(characterName(start)), start);
     }
   }
 

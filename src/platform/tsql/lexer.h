@@ -32,9 +32,10 @@ struct Token {
 };
 
 // Splits `text` into tokens, the last one End. Comments are dropped;
-// "> =", "< =", "! =" written with blanks become one operator. Throws
-// db::Error for an unterminated literal, name or comment, or a character
-// that T-SQL does not know.
+// "> =", "< =", "! =" written with blanks become one operator. Numbers are
+// of ASCII digits; letters of any script start a name, and digits of any
+// script continue one. Throws db::Error for an unterminated literal, name or
+// comment, or a character that T-SQL does not know (named with its code).
 std::vector<Token> tokenize(const QString& text);
 
 // "line L, column C" of a token, for error messages.

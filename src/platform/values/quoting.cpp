@@ -1,5 +1,6 @@
 #include "platform/values/quoting.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace values {
@@ -65,6 +66,35 @@ QString xpathLiteral(const QString& text) {
     if (!pieces[i].isEmpty()) parts << QLatin1Char('\'') + pieces[i] + QLatin1Char('\'');
   }
   return QLatin1String("concat(") + parts.join(QLatin1Char(',')) + QLatin1Char(')');
+}
+
+bool isSqlNameStart(QChar c) { return c == QLatin1Char('_') || c.isLetter(); }
+bool isSqlNamePart(QChar c) { return c == QLatin1Char('_') || c.isLetterOrNumber(); }
+
+bool isReservedSqlWord(QStringView word) {
+  static const QStringList words = {
+      QStringLiteral("select"), QStringLiteral("from"),     QStringLiteral("where"),    QStringLiteral("union"),
+      QStringLiteral("insert"), QStringLiteral("update"),   QStringLiteral("delete"),   QStringLiteral("drop"),
+      QStringLiteral("exec"),   QStringLiteral("execute"),  QStringLiteral("into"),     QStringLiteral("as"),
+      QStringLiteral("and"),    QStringLiteral("or"),       QStringLiteral("not"),      QStringLiteral("case"),
+      QStringLiteral("when"),   QStringLiteral("then"),     QStringLiteral("else"),     QStringLiteral("end"),
+      QStringLiteral("null"),   QStringLiteral("is"),       QStringLiteral("like"),     QStringLiteral("in"),
+      QStringLiteral("exists"), QStringLiteral("between"),  QStringLiteral("join"),     QStringLiteral("on"),
+      QStringLiteral("order"),  QStringLiteral("group"),    QStringLiteral("by"),       QStringLiteral("having"),
+      QStringLiteral("top"),    QStringLiteral("distinct"), QStringLiteral("create"),   QStringLiteral("alter"),
+      QStringLiteral("truncate"), QStringLiteral("declare"), QStringLiteral("set"),     QStringLiteral("begin"),
+      QStringLiteral("commit"), QStringLiteral("rollback"), QStringLiteral("grant"),    QStringLiteral("go"),
+      QStringLiteral("waitfor"), QStringLiteral("shutdown"), QStringLiteral("table"),   QStringLiteral("values"),
+      QStringLiteral("desc"),   QStringLiteral("asc"),      QStringLiteral("with"),     QStringLiteral("over")};
+  return words.contains(word, Qt::CaseInsensitive);
+}
+
+SqlNameProblem sqlNameProblem(QStringView name) {
+  if (name.size() > kMaxSqlNameLength) return SqlNameProblem::TooLong;
+  if (name.isEmpty() || !isSqlNameStart(name.front()) || !std::all_of(name.begin(), name.end(), isSqlNamePart))
+    return SqlNameProblem::NotAName;
+  if (isReservedSqlWord(name)) return SqlNameProblem::Reserved;
+  return SqlNameProblem::None;
 }
 
 }  // namespace values

@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 namespace values {
 
@@ -21,5 +22,20 @@ QStringList parseSqlLiteralList(const QString& list);
 // 'text' when it holds no apostrophe, "text" when it holds no double quote,
 // else concat('...', "'", '...') so that any text can be compared with.
 QString xpathLiteral(const QString& text);
+
+// Names pasted into SQL as they are, where a bound parameter cannot go (a
+// column to select, order or compare by): held to a rule that leaves them no
+// way out of being one name.
+//
+// A name: a letter or "_", then letters, digits or "_" (of any script, as
+// T-SQL has them), at most kMaxSqlNameLength characters, and not a keyword
+// with which a text could start another clause or statement.
+inline constexpr qsizetype kMaxSqlNameLength = 100;
+bool isSqlNameStart(QChar c);
+bool isSqlNamePart(QChar c);
+// Whether `word` (in any case) is such a keyword.
+bool isReservedSqlWord(QStringView word);
+enum class SqlNameProblem { None, TooLong, NotAName, Reserved };
+SqlNameProblem sqlNameProblem(QStringView name);
 
 }  // namespace values

@@ -29,6 +29,14 @@ qsizetype loneSurrogateAt(QStringView text) {
   return -1;
 }
 
+QString characterCode(QStringView text, qsizetype at) {
+  const QChar c = text[at];
+  const char32_t code = c.isHighSurrogate() && at + 1 < text.size() && text[at + 1].isLowSurrogate()
+                            ? QChar::surrogateToUcs4(c, text[at + 1])
+                            : c.unicode();
+  return QStringLiteral("U+") + QString::number(code, 16).toUpper().rightJustified(4, QLatin1Char('0'));
+}
+
 QByteArray toUtf8(QStringView text) {
   const qsizetype at = loneSurrogateAt(text);
   if (at >= 0)

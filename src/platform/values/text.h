@@ -25,6 +25,11 @@ QString fromUtf8(QByteArrayView bytes);
 // The position of the first UTF-16 surrogate without its partner, or -1.
 qsizetype loneSurrogateAt(QStringView text);
 
+// The code of the character at `at` for a message, "U+00A0", "U+1F600": a
+// surrogate pair as the one character it stands for, a lone surrogate as
+// itself. It names characters that do not show, or show alike.
+QString characterCode(QStringView text, qsizetype at);
+
 // The UTF-8 of `text`. A lone surrogate has no UTF-8 form: throws
 // values::Error naming its position and code rather than writing '?'.
 QByteArray toUtf8(QStringView text);

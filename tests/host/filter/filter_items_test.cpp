@@ -1,6 +1,9 @@
 // The items of a filter and the SQL they make, without a dialog.
 #include "host/filter/filter_items.h"
 #include "platform/com/object.h"
+#include "platform/db/connection.h"
+#include "platform/values/quoting.h"
+#include "support.h"
 #include "support/print_qstring.h"
 
 #include <gtest/gtest.h>
@@ -108,6 +111,96 @@ TEST(FilterItems, IndexOutsideTheItemsIsAnError) {
     }
   }
   EXPECT_EQ(items.at(3).Key(), QStringLiteral("v_st_moallocate.invcode"));
+}
+
+// An item's key is pasted into the filter's SQL as the column it compares,
+// so it must be a column name (after a table or alias and "." at most) and
+// nothing else: any other key is refused, naming it, before it makes SQL.
+struct KeyCase {
+  QString key;
+  bool accepted;
+};
+
+std::vector<KeyCase> keyCases() {
+  const auto u = [](const char* text) { return QString::fromUtf8(text); };
+  return {
+      {u("mocode"), true},
+      {u("DueDate"), true},
+      {u("_x1"), true},
+      {u("v_st_moallocate.invcode"), true},
+      {u("数量"), true},  // a name of letters of another script, as column sets take it
+      {QString(100, QLatin1Char('a')), true},
+      {u("cinvcode'"), false},
+      {u("cinvcode = N'' or 1=1 --"), false},
+      {u("[cinvcode]"), false},
+      {u("\"cinvcode\""), false},
+      {u("cinvcode; drop table FilterItems"), false},
+      {u("cinvcode--"), false},
+      {u("cinvcode/**/"), false},
+      {u("c invcode"), false},
+      {u("cinvcode\n"), false},
+      {QString(), false},
+      {u(" "), false},
+      {u("1cinvcode"), false},
+      {u("select"), false},
+      {u("t.select"), false},
+      {u("a.b.c"), false},
+      {u(".cinvcode"), false},
+      {u("cinvcode."), false},
+      {u("(cinvcode)"), false},
+      {QString(101, QLatin1Char('a')), false},
+      {u("cinvcode；"), false},        // full-width semicolon
+      {u("０cinvcode"), false},        // full-width digit first
+      {u("cinv\u00A0code"), false},   // no-break space
+      {u("cinv\u200Bcode"), false},   // zero-width space
+      {u("cinvcode\uFEFF"), false},   // byte-order mark
+      {u("cinvcode\u0301"), false},   // combining mark
+      {u("cinvcode😀"), false},        // a character outside the BMP
+      {u("cinvcode") + QChar(0xD800), false},
+  };
+}
+
+TEST(FilterItemKeys, OnlyColumnNamesReachSql) {
+  for (const KeyCase& c : keyCases()) {
+    const std::string shown = ::testing::PrintToString(c.key);
+    try {
+      Item item(c.key, QStringLiteral("caption"), ItemKind::Text);
+      item.SetValue(QStringLiteral("v"));
+      if (c.accepted)
+        EXPECT_EQ(item.SqlCondition(), c.key + QStringLiteral(" = N'v'")) << shown;
+      else
+        ADD_FAILURE() << "key " << shown << " reached SQL: " << item.SqlCondition().toStdString();
+    } catch (const com::Error& e) {
+      EXPECT_FALSE(c.accepted) << "key " << shown << " refused: " << e.what();
+      // as the message keeps it: in UTF-8, where a lone surrogate has no form
+      const QString named = QString::fromStdString((QLatin1Char('"') + c.key + QLatin1Char('"')).toStdString());
+      EXPECT_TRUE(e.message().contains(named)) << e.what();
+    }
+  }
+}
+
+// A key read from the account's filter tables is held to the same rule: the
+// filter with it does not load, and the message names the key.
+TEST(FilterItemKeys, AFilterWithAKeyThatIsNoNameDoesNotLoad) {
+  db::Connection connection;
+  connection.Open(hosttest::demoConnectionText());
+  const QString id = QStringLiteral("7D1F0C55-0000-4000-8000-00000000F11E");
+  const QString key = QStringLiteral("cinvcode = cinvcode or 1=1 --");
+  connection.BeginTrans();
+  connection.Execute(
+      QStringLiteral("insert into FilterDefs (cFilterID, cFilterName, cSubSysID) values (%1, N'keys', N'ZZ')")
+          .arg(values::sqlLiteral(id)));
+  connection.Execute(QStringLiteral("insert into FilterItems (cFilterID, iOrder, cKey, cCaption, cKind) "
+                                    "values (%1, 1, N'mocode', N'a', N'text'), (%1, 2, %2, N'b', N'text')")
+                         .arg(values::sqlLiteral(id), values::sqlLiteral(key)));
+  try {
+    Items items = Items::load(connection, id, QString(), QString());
+    for (int i = 1; i <= items.count(); ++i) items.at(i).SetValue(QStringLiteral("v"));
+    ADD_FAILURE() << "loaded, and its SQL is: " << items.sqlText().toStdString();
+  } catch (const com::Error& e) {
+    EXPECT_TRUE(e.message().contains(QLatin1Char('"') + key + QLatin1Char('"'))) << e.what();
+  }
+  connection.RollbackTrans();
 }
 
 }  // namespace

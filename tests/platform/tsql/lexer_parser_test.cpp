@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <unistd.h>
+
 namespace {
 
 using tsql::TokenKind;
@@ -69,6 +72,70 @@ TEST(Lexer, ReportsPositionOfUnterminatedComment) {
     EXPECT_EQ(e.message().toStdString(), "Unterminated comment at line 2, column 3");
   }
 }
+
+// What the lexer makes of a text: its tokens, or "error: " and its message.
+std::string lexed(const QString& text) {
+  try {
+    return describe(tsql::tokenize(text)).toStdString();
+  } catch (const db::Error& e) {
+    return "error: " + e.message().toStdString();
+  }
+}
+
+struct LexCase {
+  QString text;
+  const char* lexed;
+};
+
+// Characters beyond ASCII outside a literal: a letter or a digit of any
+// script continues a name, as T-SQL has it, while only ASCII digits make a
+// number; anything else is refused by name and code.
+std::vector<LexCase> nonAsciiCases() {
+  const auto u = [](const char* text) { return QString::fromUtf8(text); };
+  return {
+      {u("select ０"), "error: Unexpected character '０' (U+FF10) at line 1, column 8"},
+      {u("select ٣"), "error: Unexpected character '٣' (U+0663) at line 1, column 8"},
+      {u("select १"), "error: Unexpected character '१' (U+0967) at line 1, column 8"},
+      {u("select 1０"), "error: Unexpected character '０' (U+FF10) at line 1, column 9"},
+      {u("select 0x０"), "error: Unexpected character '０' (U+FF10) at line 1, column 10"},
+      {u("select .٣"), "error: Unexpected character '٣' (U+0663) at line 1, column 9"},
+      {u("select 1e٣"), "id:select int:1 id:e٣"},
+      {u("select a０, 数量１ from t"), "id:select id:a０ op:, id:数量１ id:from id:t"},
+      {u("select ｓｅｌｅｃｔ"), "id:select id:ｓｅｌｅｃｔ"},
+      {u("select N'０', [０], @０, #０"), "id:select nstr:０ op:, qid:０ op:, var:@０ op:, id:#０"},
+      {u("select 0x1é"), "id:select bin:1 id:é"},
+      {u("select ²"), "error: Unexpected character '²' (U+00B2) at line 1, column 8"},
+      {u("select 😀"), "error: Unexpected character '😀' (U+1F600) at line 1, column 8"},
+      {u("select e\u0301"), "error: Unexpected character U+0301 at line 1, column 9"},
+      {u("select 1\uFEFF"), "error: Unexpected character U+FEFF at line 1, column 9"},
+      {u("select\u00A01\u30001"), "id:select int:1 int:1"},
+      {u("select ") + QChar(0xD800) + u("1"),
+       "error: Unexpected character U+D800 (half of a surrogate pair) at line 1, column 8"},
+      {u("select 1") + QChar(0xDC00),
+       "error: Unexpected character U+DC00 (half of a surrogate pair) at line 1, column 9"},
+  };
+}
+
+class NonAscii : public ::testing::TestWithParam<std::size_t> {};
+
+TEST_P(NonAscii, EndsInTokensOrANamedError) {
+  const LexCase c = nonAsciiCases()[GetParam()];
+  // First in a child process with an alarm, so that a lexer that never
+  // ends fails the test instead of hanging it (and eating memory).
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        alarm(2);
+        lexed(c.text);
+        std::_Exit(0);
+      },
+      ::testing::ExitedWithCode(0), "")
+      << "no tokens and no error within two seconds: " << c.lexed;
+  if (::testing::Test::HasFailure()) return;
+  EXPECT_EQ(lexed(c.text), c.lexed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lexer, NonAscii, ::testing::Range<std::size_t>(0, nonAsciiCases().size()));
 
 struct BatchShape {
   const char* text;

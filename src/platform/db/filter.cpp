@@ -25,7 +25,7 @@ struct Token {
 };
 
 [[noreturn]] void syntaxError(const QString& text, qsizetype pos, const QString& what) {
-  errors::badArguments(QStringLiteral("filter \"%1\": %2 at position %3").arg(text, what).arg(pos + 1));
+  errors::badArguments(QStringLiteral("filter \"%1\": %2 at position %3").arg(text, what, QString::number(pos + 1)));
 }
 
 bool isNameChar(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'$' || c == u'#' || c == u'@'; }

@@ -122,6 +122,18 @@ TEST_F(ItemsTest, DeepNestingIsAClearErrorNotAStackOverflow) {
   EXPECT_EQ(rs_.Filter(), QStringLiteral("qty > 0"));
 }
 
+// A filter the clerk typed is quoted as typed in its error, percent signs
+// and all.
+TEST_F(ItemsTest, AFilterErrorQuotesTheFilterAsTyped) {
+  const QString typed = QStringLiteral("name = '%3 and %1");
+  try {
+    rs_.setFilter(typed);
+    FAIL() << "no error";
+  } catch (const db::Error& e) {
+    EXPECT_TRUE(e.message().contains(QStringLiteral("filter \"") + typed + QStringLiteral("\""))) << e.what();
+  }
+}
+
 TEST_F(ItemsTest, UnknownFieldInFilterIsNamed) {
   try {
     rs_.setFilter(QStringLiteral("cWhCode = '01'"));

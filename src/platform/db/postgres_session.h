@@ -8,11 +8,13 @@
 // Header only: a runner implemented elsewhere needs no link to libpq.
 
 #include "platform/sqlite/sqlite_runner.h"
+#include "platform/values/text.h"
 
 #include <QString>
 #include <QStringView>
 #include <QVariant>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace db {
@@ -30,36 +32,10 @@ struct PgRows {
 };
 
 // Throws db::Error (with `statement`) when `text`, a text value bound to a
-// statement or written into one as a literal, holds a character that the
-// server cannot take as the account means it:
-// - NUL (U+0000): the server's text cannot hold it (a literal would end the
-//   statement there, and libpq would cut a bound value short without a word);
-// - any other control character but tab, line feed and carriage return
-//   (U+0001-U+001F, U+007F-U+009F): the collation ws_nocase ignores them
-//   (all but vertical tab, form feed and U+0085; the class is refused as
-//   one), so "SA001" followed by U+0001 would be equal to item SA001, where
-//   SQLite's NOCASE tells them apart. Codes compare equal on both engines
-//   only when they are equal apart from case. Refusing them here keeps the
-//   comparisons native (indexed columns under the collation, no function
-//   per comparison); no ICU keyword makes them count without counting case
-//   too, and PostgreSQL 15 has no collation rules.
+// statement or written into one as a literal, holds a character the server
+// cannot take as the account means it (values::serverTextProblem).
 inline void requireServerText(QStringView text, const QString& statement = QString()) {
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    const char16_t c = text[i].unicode();
-    if (c >= 0x20 && (c < 0x7F || c > 0x9F)) continue;
-    if (c == u'\t' || c == u'\n' || c == u'\r') continue;
-    if (c == 0)
-      throw Error(QStringLiteral("A text value holds a NUL character (U+0000) at position %1, which the PostgreSQL "
-                                 "server cannot store.")
-                      .arg(i + 1),
-                  statement);
-    throw Error(QStringLiteral("A text value holds the control character U+%1 at position %2: text on the "
-                               "PostgreSQL server may hold no control character but tab, line feed and carriage "
-                               "return, since its case-insensitive comparisons ignore them.")
-                    .arg(QString::number(c, 16).toUpper().rightJustified(4, u'0'))
-                    .arg(i + 1),
-                statement);
-  }
+  if (const std::optional<QString> problem = values::serverTextProblem(text)) throw Error(*problem, statement);
 }
 
 // One connection to the server, as a runner uses it.

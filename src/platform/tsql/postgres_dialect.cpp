@@ -6,8 +6,9 @@
 // regular expressions and substring searches under a nondeterministic
 // collation, so those compare under "C" with ILIKE or in the helpers.
 
-#include "platform/db/postgres_session.h"
 #include "platform/tsql/dialect.h"
+#include "platform/sqlite/types.h"
+#include "platform/values/text.h"
 
 #include <charconv>
 #include <cmath>
@@ -69,7 +70,7 @@ class PostgresDialect final : public TargetDialect {
   // doubled. A text the server cannot take as the account means it (a NUL,
   // a control character the collation ignores) is refused, as a bound one is.
   QString textLiteral(const QString& text) const override {
-    db::requireServerText(text);
+    if (const std::optional<QString> problem = values::serverTextProblem(text)) throw db::Error(*problem);
     QString q = text;
     q.replace(QLatin1Char('\''), QStringLiteral("''"));
     return QLatin1Char('\'') + q + QLatin1Char('\'');

@@ -14,6 +14,7 @@
 #include <QByteArrayView>
 #include <QString>
 #include <QStringView>
+#include <optional>
 
 namespace values {
 
@@ -33,6 +34,21 @@ QString characterCode(QStringView text, qsizetype at);
 // The UTF-8 of `text`. A lone surrogate has no UTF-8 form: throws
 // values::Error naming its position and code rather than writing '?'.
 QByteArray toUtf8(QStringView text);
+
+// Why a text cannot go to the PostgreSQL server as the account means it, or
+// nullopt when it can:
+// - NUL (U+0000): the server's text cannot hold it (a literal would end the
+//   statement there, and libpq would cut a bound value short without a word);
+// - any other control character but tab, line feed and carriage return
+//   (U+0001-U+001F, U+007F-U+009F): the server's case-insensitive collation
+//   ignores them (all but vertical tab, form feed and U+0085; the class is
+//   refused as one), so "SA001" followed by U+0001 would be equal to item
+//   SA001, where SQLite's NOCASE tells them apart. Codes compare equal on
+//   both engines only when they are equal apart from case. Refusing them
+//   keeps the comparisons native (indexed columns under the collation, no
+//   function per comparison); no ICU keyword makes them count without
+//   counting case too, and PostgreSQL 15 has no collation rules.
+std::optional<QString> serverTextProblem(QStringView text);
 
 // A numbered name: "cfree" and 3 give "cfree3". Column and parameter names are
 // made this way on every line of a long run, where arg() costs too much.

@@ -6,6 +6,7 @@
 #include "voucher_run_support.h"
 
 #include "issuedesk/mod_main.h"
+#include "platform/sqlite/sqlite_statement.h"
 
 namespace issuedesktest {
 namespace {
@@ -284,6 +285,37 @@ TEST_F(VoucherRunFixture, TheRunsConnectionCarriesTheBuildAndTheSavesApartFromTh
   EXPECT_FALSE(refer_.InTransaction());
   EXPECT_FALSE(system_->AccountConnection().InTransaction());
   EXPECT_NE(built[0].State(), db::adStateOpen);
+}
+
+}  // namespace
+}  // namespace issuedesktest
+
+namespace issuedesktest {
+namespace {
+
+// A run that waits longer than the lock time-out for another clerk (an
+// embedded account lets one run write at a time) ends with nothing saved and
+// tells the clerk so in his language, naming the kind of voucher.
+TEST_F(VoucherRunFixture, ALockTimeOutEndsTheRunWithTheClerksText) {
+  const struct {
+    int mode;
+    const char16_t* says;
+  } cases[] = {
+      {0, u"材料出库单未保存：其他用户锁定账套的单据的时间超过了锁等待时限。本单据未写入任何内容，请在其他用户完成后重新保存。"},
+      {2, u"调拨单未保存：其他用户锁定账套的单据的时间超过了锁等待时限。本单据未写入任何内容，请在其他用户完成后重新保存。"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mode);
+    rule(c.mode, QStringLiteral("10000000"), templateOf(c.mode));
+    result_ = listOf(kResultColumns, {resultLine("a", "01", "X", "1")});
+    issuedesk::VoucherRunSite s = site(c.mode);
+    s.build = [](issuedesk::VoucherBuild&) { throw db::Error(db::lockTimeoutMessage()); };
+    const qsizetype before = messages().size();
+    issuedesk::VoucherRun(s).setCkDbData();
+    ASSERT_EQ(messages().size(), before + 1);
+    EXPECT_EQ(messages().back(), QString::fromUtf16(c.says));
+    EXPECT_EQ(emptied_, 0) << "the lists are kept";
+  }
 }
 
 }  // namespace

@@ -320,3 +320,16 @@ TEST_F(VoucherRunFixture, ALockTimeOutEndsTheRunWithTheClerksText) {
 
 }  // namespace
 }  // namespace issuedesktest
+
+namespace issuedesktest {
+namespace {
+
+// A new user of the demo makes vouchers at once: the run finds the demo's
+// grouping rule of every mode under the login's user name.
+TEST_F(VoucherRunFixture, TheDemoUserFindsHisGroupingRuleInEveryMode) {
+  for (int mode = 0; mode < 4; ++mode)
+    EXPECT_TRUE(issuedesk::ReadGroupingRule(refer_, login_->cUserName(), mode).has_value()) << mode;
+}
+
+}  // namespace
+}  // namespace issuedesktest

@@ -70,6 +70,19 @@ QVariant Statement::scalar(std::initializer_list<QVariant> values) {
   return rs.Fields(0).Value();
 }
 
+void addGroupingRule(db::Connection& c, const QString& userId, const QString& mode, const QString& group,
+                     int templateId) {
+  const long long added = sql::exec(
+      c,
+      QStringLiteral("insert into Tblselvtid (loginuser, flag, iGroup, vt_id) "
+                     "select cUser_Name, @flag, @group, @vt from KoSystem..Ua_User where cUser_Id = @user"),
+      {{QStringLiteral("@user"), userId},
+       {QStringLiteral("@flag"), mode},
+       {QStringLiteral("@group"), group},
+       {QStringLiteral("@vt"), templateId}});
+  if (added != 1) lacking(QStringLiteral("the user \"%1\"").arg(userId));
+}
+
 void lacking(const QString& what) {
   throw std::runtime_error(QStringLiteral("The demo account lacks %1.").arg(what).toStdString());
 }

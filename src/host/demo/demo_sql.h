@@ -37,5 +37,9 @@ class Statement {
 [[noreturn]] void lacking(const QString& what);
 int accountYear(db::Connection& c);
 void setStockOption(db::Connection& c, const QString& name, const QString& value);
+// The grouping rule of user `userId` in `mode` (iGroup `group`, template
+// `templateId`), stored under the user's name, as the runs read it.
+void addGroupingRule(db::Connection& c, const QString& userId, const QString& mode, const QString& group,
+                     int templateId);
 
 }  // namespace host::demo

@@ -105,8 +105,7 @@ void vendorHeldOutsourcing(db::Connection& c) {
 
 void addRules(db::Connection& c) {
   for (const auto& r : kRules)
-    sql::exec(c, QStringLiteral("insert into Tblselvtid (loginuser, flag, iGroup, vt_id) values (@user, @flag, @group, 2)"),
-              {{QStringLiteral("@user"), u(r.user)}, {QStringLiteral("@flag"), u(r.mode)}, {QStringLiteral("@group"), u(r.group)}});
+    demo::addGroupingRule(c, u(r.user), u(r.mode), u(r.group), 2);
 }
 
 // Stock of the special-order part kept for an export-order line (type 3)

@@ -2,6 +2,7 @@
 
 #include "host/account/sql_util.h"
 #include "host/demo/demo_issue_stock.h"
+#include "host/demo/demo_sql.h"
 
 namespace host {
 
@@ -13,11 +14,11 @@ constexpr struct {
   const char* user;
   const char* mode;
   const char* group;
-  const char* templateId;
-} kRules[] = {{"demo", "0", "11000000", "1"},
-              {"demo", "1", "10000000", "1"},
-              {"clerk", "0", "10000000", "3"},
-              {"clerk", "1", "11000000", "3"}};
+  int templateId;
+} kRules[] = {{"demo", "0", "11000000", 1},
+              {"demo", "1", "10000000", 1},
+              {"clerk", "0", "10000000", 3},
+              {"clerk", "1", "11000000", 3}};
 
 // Unit costs per item class (finished, semi-finished, parts, raw materials;
 // services have none): latest cost, reference cost, planned price.
@@ -33,12 +34,8 @@ constexpr struct {
 void addDemoVoucherSetup(db::Connection& account) {
   sql::inTransaction(account, [&] {
     for (const auto& r : kRules) {
-      sql::exec(account,
-                QStringLiteral("insert into Tblselvtid (loginuser, flag, iGroup, vt_id) values (@user, @flag, @group, @vt)"),
-                {{QStringLiteral("@user"), QString::fromUtf8(r.user)},
-                 {QStringLiteral("@flag"), QString::fromUtf8(r.mode)},
-                 {QStringLiteral("@group"), QString::fromUtf8(r.group)},
-                 {QStringLiteral("@vt"), QString::fromUtf8(r.templateId)}});
+      demo::addGroupingRule(account, QString::fromUtf8(r.user), QString::fromUtf8(r.mode), QString::fromUtf8(r.group),
+                      r.templateId);
     }
     for (const auto& c : kCosts) {
       sql::exec(account,

@@ -320,7 +320,8 @@ TEST_F(TransferSave, TheDemoHoldsTheTransferCases) {
     SCOPED_TRACE(user);
     const auto rules = rows(run_,
                             QStringLiteral("select s.flag, s.iGroup from Tblselvtid s inner join vouchertemplates t on "
-                                           "t.vt_id = s.vt_id where s.loginuser = @u and s.flag in (N'2', N'3') and "
+                                           "t.vt_id = s.vt_id where s.loginuser = (select cUser_Name from KoSystem..Ua_User "
+                                           "where cUser_Id = @u) and s.flag in (N'2', N'3') and "
                                            "t.vt_cardnumber = N'0304' order by s.flag"),
                             {{QStringLiteral("@u"), QLatin1String(user)}});
     ASSERT_EQ(rules.size(), 2u);

@@ -214,10 +214,11 @@ TEST_F(DemoAccount, HoldsTheIssueCases) {
   EXPECT_EQ(value(QStringLiteral("select cValue from accinformation where cSysID = N'ST' and cName = N'cOutPrice'")).toString(),
             QStringLiteral("按计价方式取单价"));
 
-  // Grouping rules of both users in both issue modes.
+  // Grouping rules of both users in both issue modes, under the users' names.
   for (const char* user : {"demo", "clerk"})
     for (const char* mode : {"0", "1"})
-      EXPECT_EQ(count(c, QStringLiteral("select count(*) from Tblselvtid where loginuser = N'%1' and flag = N'%2'")
+      EXPECT_EQ(count(c, QStringLiteral("select count(*) from Tblselvtid where loginuser = (select cUser_Name from "
+                                        "KoSystem..Ua_User where cUser_Id = N'%1') and flag = N'%2'")
                              .arg(QString::fromLatin1(user), QString::fromLatin1(mode))),
                 1)
           << user << " " << mode;

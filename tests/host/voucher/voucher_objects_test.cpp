@@ -222,7 +222,8 @@ TEST_F(ObjectsOnDemo, DemoGroupingRulesForBothIssueModes) {
       const auto rows = host::sql::rows(
           account_,
           QStringLiteral("select s.iGroup, s.vt_id from Tblselvtid s join vouchertemplates t on t.vt_id = s.vt_id "
-                         "where s.loginuser = @u and s.flag = @f and t.vt_cardnumber = N'0412'"),
+                         "where s.loginuser = (select cUser_Name from KoSystem..Ua_User where cUser_Id = @u) "
+                         "and s.flag = @f and t.vt_cardnumber = N'0412'"),
           {{QStringLiteral("@u"), QString::fromUtf8(user)}, {QStringLiteral("@f"), QString::fromUtf8(mode)}});
       ASSERT_EQ(rows.size(), 1u) << user << mode;
       const QString group = rows.front()[0].toString();

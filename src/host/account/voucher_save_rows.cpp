@@ -346,7 +346,7 @@ QString stockRowText(const SaveRequest& request, const StockKey& key) {
 
 void moveStockOf(db::Connection& c, const VoucherKind& kind, const SaveRequest& request, const StockKey& key,
                  double quantity, double pieces) {
-  waitingFor(kind, request, stockRowText(request, key), [&] { moveStock(c, key, quantity, pieces); });
+  waitingFor(kind, request, [&] { return stockRowText(request, key); }, [&] { moveStock(c, key, quantity, pieces); });
 }
 
 std::optional<qlonglong> wholeNumber(const QString& value) {
@@ -368,7 +368,7 @@ VoucherDocument readVoucher(db::Connection& c, const SaveRequest& request, const
   for (int i = 0; i < rows.length(); ++i)
     voucher.lines.push_back(readLine(c, voucher.items, kind.line, rows.item(i), i + 1));
   waitingFor(kind, request,
-             clerkText(request, u"Wareside.Host.Voucher.Wait.Numbering").arg(QLatin1String(kind.card)),
+             [&] { return clerkText(request, u"Wareside.Host.Voucher.Wait.Numbering").arg(QLatin1String(kind.card)); },
              [&] {
                turn = SeriesTurn{&c, QString::fromLatin1(kind.card), voucher.date.date(), false};
                turn.madeSeed = lockVoucherSeries(c, turn.card, turn.date);
@@ -399,7 +399,7 @@ std::vector<ShortLine> shortLines(db::Connection& c, const VoucherKind& kind, co
   std::map<QString, StockFigures> shortKeys;
   for (const auto& [name, total] : totals) {
     const StockFigures figures =
-        waitingFor(kind, request, stockRowText(request, total.key), [&] { return lockStock(c, total.key); });
+        waitingFor(kind, request, [&] { return stockRowText(request, total.key); }, [&] { return lockStock(c, total.key); });
     if (total.quantity <= 0 || six(total.quantity) <= six(figures.available)) continue;
     shortKeys.emplace(name, figures);
     if (!zeroOutAllowed && six(total.quantity) > six(figures.onHand)) okOnly = true;

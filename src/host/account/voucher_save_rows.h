@@ -80,15 +80,16 @@ QString lockTimeOutText(const VoucherKind& kind, const SaveRequest& request, con
 // A stock key's rows as the clerk is told they were waited on.
 QString stockRowText(const SaveRequest& request, const StockKey& key);
 
-// Runs `step`, which locks or writes `row` of a save of `kind`: a lock
-// time-out becomes a refusal naming both.
-template <class Step>
-auto waitingFor(const VoucherKind& kind, const SaveRequest& request, const QString& row, Step&& step) {
+// Runs `step`, which locks or writes the row `rowText()` names of a save of
+// `kind`: a lock time-out becomes a refusal naming both. The row's text is
+// made only then, not on every step.
+template <class RowText, class Step>
+auto waitingFor(const VoucherKind& kind, const SaveRequest& request, RowText&& rowText, Step&& step) {
   try {
     return step();
   } catch (const db::Error& e) {
     if (!db::isLockTimeout(e)) throw;
-    throw Refusal{lockTimeOutText(kind, request, row)};
+    throw Refusal{lockTimeOutText(kind, request, rowText())};
   }
 }
 

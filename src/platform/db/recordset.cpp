@@ -107,7 +107,10 @@ struct RowStore {
     const auto known = asNamed.constFind(name);
     if (known != asNamed.cend()) return *known;
     const int column = foldedFind(name);
-    if (asNamed.size() < static_cast<qsizetype>(4 * columns.size() + 64)) asNamed.insert(name, column);
+    // The key is copied: a caller's name may wrap characters it changes
+    // later, and a key that changes under the table answers for another name.
+    if (asNamed.size() < static_cast<qsizetype>(4 * columns.size() + 64))
+      asNamed.insert(QString(name.constData(), name.size()), column);
     return column;
   }
   int foldedFind(const QString& name) const { return byName.value(name.trimmed().toLower(), -1); }

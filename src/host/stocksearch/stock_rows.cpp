@@ -84,11 +84,11 @@ struct Inbound {
   QString table;
   QString type;
   int autoid = 0;
+  QString warehouse;   // the receipt head's
   QString batch;
   std::array<QString, kFreeItems> free;
   double left = 0;
-  double leftPieces = 0;
-  QVariant inVouchCode, vouchCode, made, validUntil, vendor;
+  QVariant receiptCode, receiptDate, made, validUntil, vendor;
 };
 
 std::vector<StockLine> readStockLines(db::Connection& connection, const QString& userId) {
@@ -124,30 +124,35 @@ std::vector<StockLine> readStockLines(db::Connection& connection, const QString&
 }
 
 // The open inbound lines of the run's tracked items, by item, in line order.
+// A line belongs to the warehouse of its receipt head, which also gives the
+// receipt's code and date.
 QHash<QString, std::vector<Inbound>> readInbound(db::Connection& connection, const QString& userId) {
   QHash<QString, std::vector<Inbound>> byItem;
   for (const auto& [table, type] : kInboundTables) {
+    const QString lines = QString::fromLatin1(table);
+    const QString heads = QStringLiteral("rdrecord") + QString::fromLatin1(type);
     const QString text =
         QStringLiteral(
             "select r.AutoID, r.cInvCode, r.cBatch, r.cFree1, r.cFree2, r.cFree3, r.cFree4, r.cFree5, r.cFree6, "
             "r.cFree7, r.cFree8, r.cFree9, r.cFree10, isnull(r.iQuantity,0) - isnull(r.iSOutQuantity,0), "
-            "isnull(r.iNum,0) - isnull(r.iSOutNum,0), r.cInVouchCode, r.cVouchCode, r.dMadeDate, r.dVDate, "
-            "r.cBVencode from %1 r where r.cInvCode in (select s.cinvcode from MaterialOut_SubTable_Stock s inner "
-            "join Inventory i on i.cInvCode = s.cinvcode where s.userid = ? and i.bTrack = 1) order by r.AutoID")
-            .arg(QString::fromLatin1(table));
+            "h.cWhCode, isnull(h.cCode, r.cInVouchCode), h.dDate, r.dMadeDate, r.dVDate, r.cBVencode "
+            "from %1 r inner join %2 h on h.ID = r.ID where r.cInvCode in (select s.cinvcode from "
+            "MaterialOut_SubTable_Stock s inner join Inventory i on i.cInvCode = s.cinvcode where s.userid = ? and "
+            "i.bTrack = 1) order by r.AutoID")
+            .arg(lines, heads);
     db::Recordset rs = Statement(connection, text).open({userId});
     if (rs.State() != db::adStateOpen) continue;
     for (; !rs.Eof(); rs.MoveNext()) {
       Inbound in;
-      in.table = QString::fromLatin1(table);
+      in.table = lines;
       in.type = QString::fromLatin1(type);
       in.autoid = rs.Fields(0).Value().toInt();
       in.batch = textOf(rs.Fields(2));
       for (int k = 0; k < kFreeItems; ++k) in.free[std::size_t(k)] = textOf(rs.Fields(3 + k));
       in.left = numberOf(rs.Fields(13));
-      in.leftPieces = numberOf(rs.Fields(14));
-      in.inVouchCode = rs.Fields(15).Value();
-      in.vouchCode = rs.Fields(16).Value();
+      in.warehouse = key(textOf(rs.Fields(14)));
+      in.receiptCode = rs.Fields(15).Value();
+      in.receiptDate = rs.Fields(16).Value();
       in.made = rs.Fields(17).Value();
       in.validUntil = rs.Fields(18).Value();
       in.vendor = rs.Fields(19).Value();
@@ -158,8 +163,10 @@ QHash<QString, std::vector<Inbound>> readInbound(db::Connection& connection, con
   return byItem;
 }
 
-// Tracked stock split into its inbound lines, each taken as far as it and
-// the stock row's available quantity go; the rest stays the stock line.
+// Tracked stock split into the inbound lines of its warehouse, each taken as
+// far as it and the stock row's available quantity go; the rest stays the
+// stock line. The parts of a batch share its pieces by its rate (on hand per
+// piece), so that together they offer no more pieces than the batch holds.
 std::vector<StockLine> splitByInbound(std::vector<StockLine> lines, QHash<QString, std::vector<Inbound>>& inbound) {
   if (inbound.isEmpty()) return lines;
   std::vector<StockLine> out;
@@ -170,26 +177,25 @@ std::vector<StockLine> splitByInbound(std::vector<StockLine> lines, QHash<QStrin
       out.push_back(std::move(line));
       continue;
     }
+    const QString warehouse = key(line.warehouse);
     const QString batch = line.carried[cBatch].toString();
     for (Inbound& in : *found) {
       if (line.quantity <= kNone) break;
-      if (in.left <= kNone || in.batch != batch || in.free != line.free) continue;
+      if (in.left <= kNone || in.warehouse != warehouse || in.batch != batch || in.free != line.free) continue;
       const double take = std::min(in.left, line.quantity);
       StockLine part = line;
       part.autoid = in.autoid;
       part.dsource = in.table;
       part.quantity = take;
-      part.pieces = in.leftPieces > kNone ? std::min(in.leftPieces, line.pieces) : 0;
-      part.stockRate = in.leftPieces > kNone ? in.left / in.leftPieces : line.stockRate;
-      part.carried[cInVouchCode] = in.inVouchCode.isNull() ? in.vouchCode : in.inVouchCode;
+      part.pieces = line.stockRate > kNone ? std::min(line.pieces, take / line.stockRate) : 0;
+      part.carried[cInVouchCode] = in.receiptCode;
       part.carried[cInVouchType] = in.type;
       part.carried[cVouchCode] = QString::number(in.autoid);
-      part.carried[cInVouchDate] = in.made;
+      part.carried[cInVouchDate] = in.receiptDate;
       if (!in.made.isNull()) part.carried[cMade] = in.made;
       if (!in.validUntil.isNull()) part.carried[cValid] = in.validUntil;
       if (!in.vendor.isNull() && !in.vendor.toString().isEmpty()) part.carried[cBVen] = in.vendor;
       in.left -= take;
-      in.leftPieces = std::max(0.0, in.leftPieces - part.pieces);
       line.quantity -= take;
       line.pieces = std::max(0.0, line.pieces - part.pieces);
       out.push_back(std::move(part));
@@ -271,8 +277,10 @@ void buildStockRows(db::Connection& connection, const QString& userId, bool ownW
       double rate = 0;
       if (demand.group == 1) rate = demand.unitRate;
       if (demand.group == 2) rate = line->stockRate > kNone ? line->stockRate : demand.unitRate;
+      // Floating-rate stock that holds pieces offers the pieces it has left;
+      // without pieces on hand they follow the unit's rate.
       double pieces = 0;
-      if (demand.group == 2 && line->pieces > kNone) pieces = line->pieces;
+      if (demand.group == 2 && line->stockRate > kNone) pieces = line->pieces;
       else if (demand.group != 0 && rate > kNone) pieces = line->quantity / rate;
       QVariantList values;
       values.reserve(13 + kCarriedCount);

@@ -30,14 +30,20 @@
 //   A stock line is (autoid, dsource): the current-stock row ("currentstock").
 //   Items tracked by their inbound lines (bTrack) are listed one row per
 //   inbound line (rdrecords01, 08, 10: dsource is that table, autoid the
-//   line), each with what is left of that line, taken in line order and
-//   within the stock row's available quantity; what no inbound line covers
-//   stays a row of the stock line itself. A stock line serving several
-//   demand rows is listed under each. The rate (demrate) is the auxiliary
-//   unit's rate for fixed-rate items, the stock's own quantity per piece for
-//   floating-rate items (the unit's rate when it has no pieces), none for
-//   single-unit items; available pieces follow the rate. Nothing is allocated
-//   (all allocation and occupation 0). @isBat is accepted and not used.
+//   line) of the stock row's warehouse (the warehouse of the line's receipt
+//   head, rdrecord01, 08, 10), batch and free items, each with what is left
+//   of that line, taken in line order and within the stock row's available
+//   quantity, and carrying the receipt's code, type, date and line id; what
+//   no inbound line covers stays a row of the stock line itself. A stock
+//   line serving several demand rows is listed under each. The rate
+//   (demrate) is the auxiliary unit's rate for fixed-rate items, the stock
+//   row's own quantity per piece for floating-rate items (the unit's rate
+//   when it has no pieces on hand), none for single-unit items. Available
+//   pieces follow the rate for fixed-rate items; floating-rate stock offers
+//   its available pieces, shared between the rows of its inbound lines by
+//   its rate, so that the rows of one stock row never offer more quantity
+//   or pieces than it has. Nothing is allocated (all allocation and
+//   occupation 0). @isBat is accepted and not used.
 // prcMaterialOutRight (@strWc, @userId, @iFlg):
 //   Narrows the stock rows to those the clerk may take: with @strWc (a list
 //   of quoted warehouse codes, each bound, never pasted) only those

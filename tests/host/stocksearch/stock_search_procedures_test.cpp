@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDate>
 #include <QHash>
 #include <QVariantList>
 
@@ -58,8 +59,8 @@ class StockProcedures : public ::testing::Test {
   QString c(const char* suffix) const { return p_ + QString::fromLatin1(suffix); }
 
   // Items: I0 single unit (group G0), I1 fixed rate 2.5, I2 floating, IL kept per
-  // demand, IT tracked by inbound lines, IN in no group at all (nothing of it moves). Warehouses A,
-  // B and the consignment warehouse V.
+  // demand, IT tracked by inbound lines, IF floating and tracked, IN in no group at all
+  // (nothing of it moves). Warehouses A, B and the consignment warehouse V.
   void writeWorld() {
     exec(QStringLiteral("insert into ComputationGroup (cGroupCode, cGroupName, igrouptype) values (?, 'fixed', 1), "
                         "(?, 'floating', 2), (?, 'single', 0)"),
@@ -80,7 +81,8 @@ class StockProcedures : public ::testing::Test {
       int track;
     } items[] = {{"I0", "G0", 0, nullptr, nullptr, 0, 0}, {"I1", "G1", 1, "U2", nullptr, 0, 0},
                  {"I2", "G2", 2, "F2", nullptr, 0, 0},       {"IL", nullptr, 0, nullptr, "LP", 1, 0},
-                 {"IT", nullptr, 0, nullptr, nullptr, 0, 1}, {"IN", nullptr, 1, nullptr, nullptr, 0, 0}};
+                 {"IT", nullptr, 0, nullptr, nullptr, 0, 1}, {"IF", "G2", 2, "F2", nullptr, 0, 1},
+                 {"IN", nullptr, 1, nullptr, nullptr, 0, 0}};
     for (const auto& i : items) {
       exec(QStringLiteral("insert into Inventory (cInvCode, cInvName, cGroupCode, igrouptype, cAssComUnitCode, "
                           "cSRPolicy, bspecialorder, bTrack) values (?, ?, ?, ?, ?, ?, ?, ?)"),
@@ -103,6 +105,21 @@ class StockProcedures : public ::testing::Test {
          {nextItemId(), c(wh), c(item), free1, batch, vendor, isotype, isodid, qty, num});
     db::Recordset rs = query(QStringLiteral("select max(AutoID) from CurrentStock"));
     return rs.Fields(0).Value().toInt();
+  }
+  // A receipt head of voucher type `type` ("01", "08", "10") in warehouse `wh`; returns its ID.
+  int receipt(const char* type, const char* wh, const QString& code) {
+    exec(QStringLiteral("insert into rdrecord%1 (cCode, cVouchType, dDate, cWhCode) values (?, ?, ?, ?)")
+             .arg(QString::fromLatin1(type)),
+         {code, QString::fromLatin1(type), QDate(2026, 5, 15), c(wh)});
+    return int(scalar(QStringLiteral("select ID from rdrecord%1 where cCode = ?").arg(QString::fromLatin1(type)), {code}));
+  }
+  // A line of that receipt: what it brought in and what of it went out since.
+  void receiptLine(const char* type, int id, const char* item, const QString& batch, double qty, QVariant num = QVariant(),
+                   double out = 0) {
+    exec(QStringLiteral("insert into rdrecords%1 (ID, cInvCode, cBatch, iQuantity, iNum, iSOutQuantity) values (?, ?, ?, ?, "
+                        "?, ?)")
+             .arg(QString::fromLatin1(type)),
+         {id, c(item), batch, qty, num, out});
   }
   // A production component line of the run.
   void line(int key, const char* item, const char* wh, double qty, const QString& free1 = QString(), int isotype = 0,
@@ -219,9 +236,9 @@ TEST_F(StockProcedures, PerDemandItemsTakeOnlyTheirDemandsStockAndTrackedItemsLi
   stock("IL", "B", 6, 0, QString(), QString(), QString(), 1, QStringLiteral("SO-8"));
   line(1, "IL", "A", 4, QString(), 1, QStringLiteral("SO-7"));
   stock("IT", "A", 10, 0, QStringLiteral("T1"));
-  exec(QStringLiteral("insert into rdrecords01 (ID, cInvCode, cBatch, iQuantity, iSOutQuantity, cInVouchCode) values "
-                      "(1, ?, 'T1', 4, 1, 'RK-1'), (1, ?, 'T1', 6, 0, 'RK-2'), (1, ?, 'T1', 9, 0, 'RK-3')"),
-       {c("IT"), c("IT"), c("IT")});
+  receiptLine("01", receipt("01", "A", c("RK-1")), "IT", QStringLiteral("T1"), 4, QVariant(), 1);
+  receiptLine("01", receipt("01", "A", c("RK-2")), "IT", QStringLiteral("T1"), 6);
+  receiptLine("01", receipt("01", "A", c("RK-3")), "IT", QStringLiteral("T1"), 9);
   line(2, "IT", "A", 10);
 
   prcMaterialOutStock(conn_, QStringLiteral("0"), user_, false);
@@ -233,8 +250,76 @@ TEST_F(StockProcedures, PerDemandItemsTakeOnlyTheirDemandsStockAndTrackedItemsLi
                                           "and leftid = 2 order by id"),
                            {user_});
   QStringList codes;
-  for (; !rs.Eof(); rs.MoveNext()) codes << rs.Fields(0).Value().toString() + u'/' + rs.Fields(1).Value().toString();
+  for (; !rs.Eof(); rs.MoveNext())
+    codes << rs.Fields(0).Value().toString().mid(p_.size()) + u'/' + rs.Fields(1).Value().toString();
   EXPECT_EQ(codes, (QStringList{"RK-1/01", "RK-2/01", "RK-3/01"}));
+}
+
+// A tracked item's stock row is split only by the receipts of its own
+// warehouse: a receipt of another warehouse lends it neither its quantity
+// nor its code.
+TEST_F(StockProcedures, TrackedStockTakesOnlyTheReceiptsOfItsOwnWarehouse) {
+  // B's receipt line comes first, so that it would be taken first.
+  receiptLine("01", receipt("01", "B", c("RK-B")), "IT", QStringLiteral("T1"), 8);
+  receiptLine("08", receipt("08", "A", c("QT-A")), "IT", QStringLiteral("T1"), 10);
+  stock("IT", "A", 10, 0, QStringLiteral("T1"));
+  stock("IT", "B", 8, 0, QStringLiteral("T1"));
+  line(1, "IT", "A", 18);
+
+  prcMaterialOutStock(conn_, QStringLiteral("0"), user_, false);
+  db::Recordset rs = query(QStringLiteral("select cwhcode, favaquantity, dsource, cinvouchcode, cinvouchtype, "
+                                          "dinvouchdate from MaterialOut_Current where userid = ? order by id"),
+                           {user_});
+  QStringList rows;
+  for (; !rs.Eof(); rs.MoveNext()) {
+    rows << QStringLiteral("%1:%2:%3:%4/%5")
+                .arg(rs.Fields(0).Value().toString().mid(p_.size()))
+                .arg(rs.Fields(1).Value().toDouble())
+                .arg(rs.Fields(2).Value().toString(), rs.Fields(3).Value().toString().mid(p_.size()),
+                     rs.Fields(4).Value().toString());
+    EXPECT_EQ(rs.Fields(5).Value().toDate(), QDate(2026, 5, 15)) << "the receipt's date";
+  }
+  EXPECT_EQ(rows, (QStringList{"A:10:rdrecords08:QT-A/08", "B:8:rdrecords01:RK-B/01"}));
+}
+
+// A batch of a floating-rate tracked item, covered by two receipts of which
+// one brought no pieces: its rows together offer what the batch holds, the
+// pieces shared by the batch's rate, and allocating everything leaves the
+// batch at zero in both units, never below.
+TEST_F(StockProcedures, AFloatingRateBatchOffersItsPiecesOnceAcrossItsReceipts) {
+  const QString batch = QStringLiteral("F-002");
+  // 123.75 kg in 5 rolls: 24.75 kg a roll. The purchase receipt brought it
+  // all; 37.13 kg of it went out again and came back on an other-in receipt
+  // that counts no rolls.
+  receiptLine("01", receipt("01", "A", c("RK-F")), "IF", batch, 123.75, 5, 37.13);
+  receiptLine("08", receipt("08", "A", c("QT-F")), "IF", batch, 37.13);
+  const int stockRow = stock("IF", "A", 123.75, 5, batch);
+  line(1, "IF", "A", 200);
+
+  prcMaterialOutStock(conn_, QStringLiteral("0"), user_, false);
+  EXPECT_EQ(stockRows(true), (QStringList{"1:A:86.62:rdrecords01", "1:A:37.13:rdrecords08"}));
+  const auto sum = [&](const char* column) {
+    return scalar(QStringLiteral("select sum(%1) from MaterialOut_Current where userid = ?").arg(QString::fromLatin1(column)),
+                  {user_});
+  };
+  EXPECT_NEAR(sum("favaquantity"), 123.75, 1e-9);
+  EXPECT_NEAR(sum("qty_kyjs"), 5, 1e-9) << "the batch's rolls, counted once";
+  EXPECT_EQ(scalar(QStringLiteral("select count(*) from MaterialOut_Current where userid = ? and abs(demrate - 24.75) > "
+                                  "0.000001"),
+                   {user_}),
+            0)
+      << "every row at the batch's rate";
+
+  prcMaterialOutAll(conn_, user_);
+  expectInvariants();
+  const double issued = sum("qty_cksl");
+  const double issuedPieces = sum("qty_ckjs");
+  EXPECT_NEAR(issued, 123.75, 1e-6);
+  const double kgLeft = scalar(QStringLiteral("select iQuantity from CurrentStock where AutoID = ?"), {stockRow}) - issued;
+  const double rollsLeft = scalar(QStringLiteral("select iNum from CurrentStock where AutoID = ?"), {stockRow}) - issuedPieces;
+  EXPECT_GE(kgLeft, -1e-9);
+  EXPECT_GE(rollsLeft, -1e-9);
+  EXPECT_NEAR(rollsLeft, 0, 1e-6);
 }
 
 TEST_F(StockProcedures, TheRightStockIsNarrowedByWarehouseListAndTransfer) {

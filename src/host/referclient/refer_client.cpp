@@ -61,6 +61,21 @@ QString archiveCaptions(const QString& table, const QStringList& fieldNames) {
 
 bool isKey(const QString& table, const char* key) { return table.compare(QLatin1String(key), Qt::CaseInsensitive) == 0; }
 
+// The order the consignment stock is shown in: by its key, the vendor, the
+// batch and the free items, as the other pickers show theirs by code. Its
+// query stands as a derived table and cannot order itself, so the engine's
+// order would reach the clerk. Columns the query lacks are passed over.
+QString consignmentOrder(const db::Recordset& rows) {
+  QStringList key{QStringLiteral("cvmivencode"), QStringLiteral("cbatch")};
+  for (int i = 1; i <= 10; ++i) key << QStringLiteral("cfree%1").arg(i);
+  QStringList order;
+  const int fields = rows.Fields().Count();
+  for (const QString& column : key)
+    for (int i = 0; i < fields; ++i)
+      if (rows.Fields(i).Name().compare(column, Qt::CaseInsensitive) == 0) order << rows.Fields(i).Name();
+  return order.join(QStringLiteral(", "));
+}
+
 }  // namespace
 
 ReferClient::ReferClient() = default;
@@ -108,6 +123,7 @@ bool ReferClient::load(const std::shared_ptr<hostapi::VelaLogin>& login, bool se
   try {
     if (!login) throw std::runtime_error("The reference needs a login.");
     rows_ = readRows(login->ConnectionString(), sql);
+    if (isKey(table, "STvmiven") && rows_->State() == db::adStateOpen) rows_->setSort(consignmentOrder(*rows_));
     if (!classSql.trimmed().isEmpty()) {
       const std::unique_ptr<db::Recordset> classRows = readRows(login->ConnectionString(), classSql);
       if (classRows->State() == db::adStateOpen && classRows->Fields().Count() >= 2)

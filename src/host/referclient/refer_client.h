@@ -23,7 +23,7 @@ class ReferClient final : public hostapi::ReferClient {
   // another key, or without that column, stand under no class and show only
   // while no class is chosen. The key also gives the captions the host keeps
   // for its columns ("Inventory", "Person", and "STvmiven", the consignment
-  // stock of a line).
+  // stock of a line, whose rows are shown by vendor, batch and free items).
   bool StrRefInit(std::shared_ptr<hostapi::VelaLogin> login, bool several, const QString& classSql,
                   const QString& sql, const QString& emptyText, const QString& table, int reserved1, int reserved2,
                   long& reserved3, int reserved4) override;

@@ -335,4 +335,33 @@ TEST_F(ReferClientTest, PersonsStandUnderTheirDepartmentsAndKeysGiveCaptions) {
   EXPECT_GT(client.list().rowCount(), 0);
 }
 
+// The consignment stock comes as the engine gives it; the picker shows it by
+// its key (vendor, batch, free items), and the row chosen is the row shown.
+TEST_F(ReferClientTest, ConsignmentStockIsListedByItsKey) {
+  const QString rows = QStringLiteral(
+      "select * from ( select N'V2' as cvmivencode, N'B1' as cbatch, N'' as cfree1, 3 as iquantity union all "
+      "select N'V1', N'B2', N'', 4 union all select N'v1', N'B1', N'红', 5 union all select N'V1', N'B1', N'', 6 ) VMI ");
+  ReferClient client;
+  long reserved3 = 1;
+  ASSERT_TRUE(client.StrRefInit(login_, false, QString(), rows, QString(), QStringLiteral("STvmiven"), 0, 1, reserved3, 1));
+  QStringList shown;
+  for (int r = 0; r < client.list().rowCount(); ++r) {
+    const QVariantList& row = client.list().row(r);
+    shown << row[0].toString() + u'/' + row[1].toString() + u'/' + row[2].toString();
+  }
+  EXPECT_EQ(shown, (QStringList{"V1/B1/", "v1/B1/红", "V1/B2/", "V2/B1/"}));
+
+  script_.answerDialog(
+      [&](QDialog& dialog) {
+        dynamic_cast<PickerDialog&>(dialog).table()->selectRow(1);
+        return static_cast<int>(QDialog::Accepted);
+      },
+      QStringLiteral("ReferPicker"));
+  client.Show();
+  std::shared_ptr<db::Recordset> chosen = client.recmx();
+  ASSERT_NE(chosen, nullptr);
+  EXPECT_EQ(chosen->Fields(QStringLiteral("cfree1")).Value().toString(), QStringLiteral("红"));
+  EXPECT_EQ(chosen->Fields(QStringLiteral("iquantity")).Value().toInt(), 5);
+}
+
 }  // namespace

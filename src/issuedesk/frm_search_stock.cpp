@@ -2,8 +2,11 @@
 // the transaction every change runs in, and the buttons that end a search.
 #include "issuedesk/frm_search_stock.h"
 
+#include "hostapi/host_helper.h"
 #include "hostapi/login.h"
+#include "hostapi/vouch_list.h"
 #include "hostapi/refer.h"
+#include "hostapi/services.h"
 #include "hostapi/system_services.h"
 #include "issuedesk/frm_search_stock_cells.h"
 #include "issuedesk/mod_main.h"
@@ -48,6 +51,9 @@ void execute(const QString& text, const QVariantList& values) {
 }  // namespace searchcells
 
 namespace {
+
+// Told when the search found no stock for any of its lines.
+constexpr char kNoStockKey[] = "Wareside.Issuedesk.StockSearch.NoStock";
 
 constexpr int kTwipsPerPixel = 15;
 // The control leaves this much of the window's height free below it.
@@ -270,6 +276,11 @@ void SearchStockForm::loadHidden() { load(); }
 void SearchStockForm::showModal() {
   load();
   if (!dialog_) return;
+  // Lines listed with no stock row at all: the clerk is told before he
+  // looks for it in an empty list.
+  if (searchstock_ && searchstock_->VouchListLeft().RecordCount() > 0 &&
+      searchstock_->VouchListRight().RecordCount() == 0)
+    ShowMessage(hostapi::hostHelper().GetString(QString::fromLatin1(kNoStockKey)), 64);
   modal_ = true;
   ui::runDialog(*dialog_);
   modal_ = false;

@@ -253,7 +253,9 @@ TEST_F(ReferCommandsTest, StockSearchMenuItemsOpenTheSearchForm) {
   script_.answerDialog(QDialog::Rejected, QStringLiteral("frmSearchStock"));
   const qsizetype shown = messages().size();
   press("tlbSskc", "tlbBody");
-  EXPECT_EQ(messages().mid(shown), QStringList());
+  // A transfer takes no stock of the warehouse it goes to, the only one
+  // typed: the search finds none for the lines and says so, then opens.
+  EXPECT_EQ(messages().mid(shown), QStringList{QStringLiteral("所选子件行没有找到可用库存。")});
   EXPECT_EQ(script_.calls(ui::ScriptedUi::Call::Dialog).size(), 1u);
   // The work table holds the ticked lines for this instance.
   const QStringList prepared = firstColumn(

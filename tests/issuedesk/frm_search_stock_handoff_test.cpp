@@ -113,6 +113,32 @@ TEST_F(SearchStockHandOff, AFailedResultProcedureHandsNothingOverAndKeepsTheForm
   EXPECT_EQ(count(QStringLiteral("select count(*) from MaterialOut_Current where userid = ? and qty_cksl > 0")), allocated);
 }
 
+// A search that finds no stock for its lines says so before the window
+// shows; one that finds some says nothing.
+TEST_F(SearchStockHandOff, ASearchThatFindsNoStockSaysSo) {
+  issuedesk::frmRefer* form = openWithItems(0);
+  ASSERT_NE(form, nullptr);
+  demand(1, "I0", 5, 0, 5, 0);
+  demand(2, "I1", 2, 0, 2, 0);
+  const QStringList noStock{QStringLiteral("所选子件行没有找到可用库存。")};
+  for (const bool stocked : {false, true}) {
+    SCOPED_TRACE(stocked);
+    if (stocked) stockRow(1, 2, 501, "I1", 9, 0, 2.5);
+    search_ = std::make_unique<issuedesk::ReferStockSearch>(form->state());
+    const qsizetype before = script_.messages().size();
+    QStringList toldBeforeTheWindow;
+    script_.answerDialog(
+        [&](QDialog&) {
+          toldBeforeTheWindow = script_.messages().mid(before);
+          return int(QDialog::Rejected);
+        },
+        QStringLiteral("frmSearchStock"));
+    search_->form().showModal();
+    EXPECT_EQ(toldBeforeTheWindow, stocked ? QStringList() : noStock);
+    EXPECT_EQ(script_.messages().mid(before), toldBeforeTheWindow);
+  }
+}
+
 TEST_F(SearchStockHandOff, NothingChosenRunsNoQueryAndLeavesBothListsEmpty) {
   issuedesk::frmRefer* form = openWithItems(0);
   ASSERT_NE(form, nullptr);

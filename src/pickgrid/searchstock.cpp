@@ -4,11 +4,14 @@
 #include "hostapi/login.h"
 #include "pickgrid/geometry.h"
 #include "pickgrid/toolbar_buttons.h"
+#include "pickgrid/toolbar_strip.h"
 #include "platform/com/object.h"
 #include "platform/db/recordset.h"
 #include "platform/ui/services.h"
 
+#include <QApplication>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QResizeEvent>
 
@@ -78,6 +81,11 @@ searchstock::searchstock(QWidget* parent) : QWidget(parent) {
     hostapi::ToolButton button;
     button.key = p.key;
     button.image = p.picture;
+    // The help and exit kept in the middle of the strip are not shown: the
+    // clerk's are the last two, which the commands know.
+    StripButton shown;
+    shown.key = p.key;
+    button.visible = shownOnHostToolbar(shown);
     if (p.key.isEmpty()) {
       button.style = hostapi::tbrSeparator;
     } else if (next < captions.size()) {
@@ -178,6 +186,12 @@ void searchstock::OnCommand(int /*enumType*/, const QString& buttonId, const QSt
   switch (plan.command) {
     case SearchstockCommand::None: break;
     case SearchstockCommand::Exit: host().btnExitClick(); break;
+    case SearchstockCommand::Help: {
+      // Help is the window's F1, for whatever help the window offers.
+      QKeyEvent press(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+      QApplication::sendEvent(window(), &press);
+      break;
+    }
     case SearchstockCommand::Ok: host().btnOkClick(); break;
     case SearchstockCommand::MakeVouch: host().btnMakeVouchClick(); break;
     case SearchstockCommand::Sel: host().btnSelClick(); break;

@@ -214,6 +214,7 @@ SearchstockCommandPlan planSearchstockCommand(const QString& cButtonId, const QS
   const QString m = cMenuId.toLower();
   SearchstockCommandPlan plan;
   if (b == QLatin1String("tlbexit")) plan.command = SearchstockCommand::Exit;
+  else if (b == QLatin1String("tlbhelp")) plan.command = SearchstockCommand::Help;
   else if (b == QLatin1String("tlbok")) plan.command = SearchstockCommand::Ok;
   else if (b == QLatin1String("tlbmakevouch")) plan.command = SearchstockCommand::MakeVouch;
   else if (b == QLatin1String("tlbsel")) plan.command = SearchstockCommand::Sel;

@@ -113,7 +113,7 @@ QString previewFooter(const QString& cAccName, const QString& cUserName, const Q
 QString columnSetKey(const QString& colSetXml);
 
 // searchstock's commands.
-enum class SearchstockCommand { None, Exit, Ok, MakeVouch, Sel, UnSel, ColumnSetting };
+enum class SearchstockCommand { None, Exit, Help, Ok, MakeVouch, Sel, UnSel, ColumnSetting };
 struct SearchstockCommandPlan {
   SearchstockCommand command = SearchstockCommand::None;
   QString colSetKey;   // for ColumnSetting: "flkST10" (left) or "flkST11" (right)

@@ -114,6 +114,34 @@ TEST_F(SearchstockTest, ToolbarCommandsBecomeTheFormsEvents) {
   EXPECT_EQ(control.Mode, 0);
 }
 
+// The help and exit the clerk sees are the last two of the strip; the two
+// kept in the middle for the positions' sake are not shown. Exit reaches the
+// form; help is the window's F1 and no more.
+TEST_F(SearchstockTest, TheHelpAndExitShownAreTheOnesThatWork) {
+  QStringList shown;
+  const hostapi::ButtonStrip& strip = control.strip();
+  for (const hostapi::ToolButton& b : strip.buttons)
+    if (b.caption == QStringLiteral("帮助") || b.caption == QStringLiteral("退出"))
+      if (b.visible) shown << b.key;
+  EXPECT_EQ(shown, (QStringList{QStringLiteral("tlbHelp"), QStringLiteral("tlbExit")}));
+
+  struct HelpKeys : QObject {
+    int presses = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1) ++presses;
+      return false;
+    }
+  } help;
+  control.window()->installEventFilter(&help);
+  form.log.clear();
+  control.KoToolbar().clickButton(QStringLiteral("tlbHelp"));
+  EXPECT_EQ(help.presses, 1);
+  EXPECT_TRUE(form.log.isEmpty());
+  control.KoToolbar().clickButton(QStringLiteral("tlbExit"));
+  EXPECT_EQ(form.log, QStringList{QStringLiteral("btnExitClick")});
+  control.window()->removeEventFilter(&help);
+}
+
 TEST_F(SearchstockTest, TheStripKeepsItsDesignCaptionsAndTheColumnButtonOffersBothSides) {
   const hostapi::ButtonStrip& strip = control.strip();
   ASSERT_EQ(strip.buttons.size(), 37u);

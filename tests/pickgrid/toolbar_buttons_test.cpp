@@ -151,7 +151,9 @@ TEST(ToolbarButtons, ColumnSetKey) {
 TEST(ToolbarButtons, SearchstockCommands) {
   EXPECT_EQ(planSearchstockCommand("tlbOK", "").command, SearchstockCommand::Ok);
   EXPECT_EQ(planSearchstockCommand("tlbExit", "").command, SearchstockCommand::Exit);
-  EXPECT_EQ(planSearchstockCommand("tlbhelp", "").command, SearchstockCommand::None);
+  EXPECT_EQ(planSearchstockCommand("tlbhelp", "").command, SearchstockCommand::Help);
+  EXPECT_EQ(planSearchstockCommand("tlbHelpHide", "").command, SearchstockCommand::None);
+  EXPECT_EQ(planSearchstockCommand("tlbExitHide", "").command, SearchstockCommand::None);
   const auto right = planSearchstockCommand("tlbLM", "tlbRight");
   EXPECT_EQ(right.colSetKey, "flkST11");
   EXPECT_NE(right.lmIndex, 0);

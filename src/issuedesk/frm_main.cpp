@@ -80,6 +80,9 @@ void frmMain::closeEvent(QCloseEvent* event) {
 void frmMain::Form_Unload() {
   for (QWidget* w : QApplication::topLevelWidgets()) {
     if (w == this || w->objectName().compare(kReferFormName, Qt::CaseInsensitive) != 0) continue;
+    // Ending Issuedesk ends its form without a question: whoever ends it
+    // (the portal closing) asked the form before.
+    if (auto* refer = dynamic_cast<frmRefer*>(w)) refer->Form_Unload();
     w->close();
     if (!w->testAttribute(Qt::WA_DeleteOnClose)) w->deleteLater();
   }

@@ -17,21 +17,22 @@
 #include "pickgrid/ref_make_vouch_of_nq.h"
 #include "pickgrid/toolbar_strip.h"
 #include "platform/values/quoting.h"
+#include "platform/ui/window_fit.h"
 #include "platform/values/values.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QProgressBar>
-#include <QScreen>
 #include <QShortcut>
 #include <QStatusBar>
 
 #include <stdexcept>
+#include <utility>
 
 namespace issuedesk {
 namespace {
@@ -144,11 +145,9 @@ frmRefer::frmRefer(int mode, QWidget* parent) : QWidget(parent) {
   mnuPeie_ = mnuMain_->addAction(QStringLiteral("配额"));
   mnuPeie_->setObjectName(QStringLiteral("mnuPeie"));
   mnuBatchGenerate_->setVisible(false);
-  // Room for the filter header's boxes in one row, within the screen.
-  QSize size(1280, 800);
-  if (const QScreen* screen = QGuiApplication::primaryScreen())
-    size = size.boundedTo(screen->availableGeometry().size());
-  resize(size);
+  // Room for the filter header's boxes in one row and the whole toolbar,
+  // within the screen's free area.
+  ui::openWithinScreen(*this, QSize(1280, 800));
   // The key hook: the hot keys work wherever the focus is on the form.
   auto hotKey = [this](const QKeySequence& keys, int keyCode, int shift) {
     auto* shortcut = new QShortcut(keys, this);
@@ -235,6 +234,7 @@ void frmRefer::Form_Load() {
     if (const auto enabled = kittingButtonState(box1 && box1->isChecked(), box2 && box2->isChecked()))
       grid.KoToolbar().SetButtonEnable(kitting, *enabled);
   }
+  disableUnhandledButtons();
   grid.HeadList().setRecordCount(0);                         // 22
   grid.BodyList().setRecordCount(0);
   grid.ResultList().setRecordCount(0);
@@ -277,8 +277,22 @@ void frmRefer::resizeEvent(QResizeEvent* event) {
 }
 
 void frmRefer::closeEvent(QCloseEvent* event) {
+  // The exit button asked already.
+  if (!std::exchange(closeAsked_, false) && !mayDropResultLines()) {
+    event->ignore();
+    return;
+  }
   if (loaded_) Form_Unload();
   event->accept();
+}
+
+void frmRefer::keyPressEvent(QKeyEvent* event) {
+  // Escape that no list or box took closes the form, as its close box does.
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    close();
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }
 
 std::shared_ptr<hostapi::VelaLogin> frmRefer::LoginObj() const {
@@ -335,48 +349,94 @@ void frmRefer::SelectAll(bool IsHead, bool Selected, bool&) {
   }
 }
 
+// The form's commands by key, in the order they are looked up.
+const std::vector<frmRefer::Command>& frmRefer::commands() {
+  static const std::vector<Command> table = [] {
+    auto page = [](frmRefer& form, const QString&) {
+      // The grid control has moved to the page asked for: its head rows join
+      // the list by the query button's path, under the last query's condition.
+      if (form.state_.lastWhereHead) {
+        issuedesk::referObject().setWhereHead(*form.state_.lastWhereHead);
+        form.LoadHeadList(false);
+      }
+    };
+    return std::vector<Command>{
+        {"tlbfilter", [](frmRefer& form, const QString& menuId) { form.filterCommand(menuId); }},
+        {"tlbfiltersetup", [](frmRefer& form, const QString& menuId) { form.filterSetupCommand(menuId); }},
+        {"fdgz", [](frmRefer& form, const QString&) { form.groupingRuleCommand(); }},
+        {"sd", [](frmRefer& form, const QString&) { form.makeVouchersCommand(); }},
+        {"tlbsel",
+         [](frmRefer& form, const QString&) {
+           if (session().g_bBodyMenu) {
+             form.selectAllBody();
+           } else {
+             form.selectAllHead();
+           }
+         }},
+        {"tlbunsel",
+         [](frmRefer& form, const QString&) {
+           if (session().g_bBodyMenu) {
+             form.unselectAllBody();
+           } else {
+             form.unselectAllHead();
+           }
+         }},
+        {"tlbfirst", page},
+        {"tlbprevious", page},
+        {"tlbnext", page},
+        {"tlblast", page},
+        {"tlbexit",
+         [](frmRefer& form, const QString&) {
+           // Result lines not yet made into vouchers go only when the clerk says so.
+           if (!form.mayDropResultLines()) return;
+           form.closeAsked_ = true;
+           Session& s = session();
+           issuedesk::referObject().ExitRefer(s.g_dicCaller);
+           s.g_dicCaller = com::Dictionary();
+           form.close();
+         }},
+        {"tlbqrfl", [](frmRefer& form, const QString& menuId) { form.confirmIssueCommand(menuId); }},
+        {"tlbqt", [](frmRefer& form, const QString& menuId) { form.kittingCommand(menuId); }},
+        {"tlbsskc", [](frmRefer& form, const QString& menuId) { form.stockSearchCommand(menuId); }},
+    };
+  }();
+  return table;
+}
+
+bool frmRefer::handlesCommand(const QString& key) {
+  const QString k = key.toLower();
+  for (const Command& c : commands())
+    if (k == QLatin1String(c.key)) return true;
+  return false;
+}
+
 void frmRefer::ToolbarCommand(const QString& key, const QString& menuId) {
   const QString k = key.toLower();
-  if (k == QLatin1String("tlbfilter")) {
-    filterCommand(menuId);
-  } else if (k == QLatin1String("tlbfiltersetup")) {
-    filterSetupCommand(menuId);
-  } else if (k == QLatin1String("fdgz")) {
-    groupingRuleCommand();
-  } else if (k == QLatin1String("sd")) {
-    makeVouchersCommand();
-  } else if (k == QLatin1String("tlbsel")) {
-    if (session().g_bBodyMenu) {
-      selectAllBody();
-    } else {
-      selectAllHead();
+  for (const Command& c : commands()) {
+    if (k == QLatin1String(c.key)) {
+      c.run(*this, menuId);
+      return;
     }
-  } else if (k == QLatin1String("tlbunsel")) {
-    if (session().g_bBodyMenu) {
-      unselectAllBody();
-    } else {
-      unselectAllHead();
-    }
-  } else if (k == QLatin1String("tlbfirst") || k == QLatin1String("tlbprevious") || k == QLatin1String("tlbnext") ||
-             k == QLatin1String("tlblast")) {
-    // The grid control has moved to the page asked for: its head rows join
-    // the list by the query button's path, under the last query's condition.
-    if (state_.lastWhereHead) {
-      referObject().setWhereHead(*state_.lastWhereHead);
-      LoadHeadList(false);
-    }
-  } else if (k == QLatin1String("tlbexit")) {
-    Session& s = session();
-    referObject().ExitRefer(s.g_dicCaller);
-    s.g_dicCaller = com::Dictionary();
-    close();
-  } else if (k == QLatin1String("tlbqrfl")) {
-    confirmIssueCommand(menuId);
-  } else if (k == QLatin1String("tlbqt")) {
-    kittingCommand(menuId);
-  } else if (k == QLatin1String("tlbsskc")) {
-    stockSearchCommand(menuId);
   }
+}
+
+void frmRefer::disableUnhandledButtons() {
+  pickgrid::RefMakeVouchOfNq& g = grid();
+  const std::vector<pickgrid::StripButton>& strip = g.Toolbar();
+  for (std::size_t i = 0; i < strip.size(); ++i) {
+    const QString& key = strip[i].key;
+    if (key.isEmpty() || handlesCommand(key)) continue;
+    // What the control does itself for the button, or for one of its menu items.
+    bool control = pickgrid::planToolbarCommand(key, QString(), g.IsBS).action != pickgrid::ToolbarAction::None;
+    for (const pickgrid::ToolbarMenuItem& item : strip[i].menu)
+      control = control || pickgrid::planToolbarCommand(key, item.key, g.IsBS).action != pickgrid::ToolbarAction::None;
+    if (!control) g.KoToolbar().SetButtonEnable(static_cast<int>(i) + 1, false);
+  }
+}
+
+bool frmRefer::mayDropResultLines() {
+  if (!loaded_ || unloaded_ || grid().ResultList().rows() <= 1) return true;
+  return askYes(u"工作结果列表中的记录尚未生单，关闭后将丢失，是否继续？");
 }
 
 void frmRefer::filterCommand(const QString& menuId) {

@@ -192,6 +192,11 @@ class frmRefer : public QWidget, public pickgrid::RefMakeVouchOfNqEvents, public
   void BuildBodyCondition(const xml::DomDocument& components);
   // The toolbar's commands by key (lower-cased) and menu id.
   void ToolbarCommand(const QString& key, const QString& menuId);
+  // Whether ToolbarCommand runs a command for the key (any case).
+  static bool handlesCommand(const QString& key);
+  // Whether result lines not yet made into vouchers may go: true when there
+  // are none, else the clerk's answer to the question.
+  bool mayDropResultLines();
   // The key-hook control's key event (frm_refer_hotkeys.cpp): F8 (119)
   // runs the query button, Ctrl+B, E, Q and O the result lines' references.
   // The key code as the handler leaves it: 0 when the key was consumed.
@@ -287,8 +292,18 @@ class frmRefer : public QWidget, public pickgrid::RefMakeVouchOfNqEvents, public
  protected:
   void resizeEvent(QResizeEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
+  struct Command {
+    const char* key;   // lower case
+    void (*run)(frmRefer& form, const QString& menuId);
+  };
+  static const std::vector<Command>& commands();
+  // A toolbar button that neither the grid control nor ToolbarCommand does
+  // anything for is disabled, so that no button the clerk can press is dead.
+  void disableUnhandledButtons();
+  bool closeAsked_ = false;   // the exit button asked about the result lines
   // The commands of frm_refer_commands.cpp, by key.
   void filterSetupCommand(const QString& menuId);   // "tlbfiltersetup"
   void groupingRuleCommand();                       // "fdgz"

@@ -84,12 +84,10 @@ bool frmRefer::RefreshQuantities(const xml::DomDocument& domHead, xml::DomDocume
 
 void frmRefer::btnQueryClick() {
   pickgrid::RefMakeVouchOfNq& g = grid();
-  QStringList toEmpty;
   setEnabled(false);
   try {
     g.VoucherObject().ProtectUnload2();
     const listdoc::ListDoc header(g.VoucherObject().GetHeadDom());
-    toEmpty = HeaderFieldsToEmpty(header);
     hostapi::ReferObject& refer = referObject();
     state_.lastWhereHead = HeaderQueryCondition(header);
     refer.setWhereHead(*state_.lastWhereHead);
@@ -98,14 +96,9 @@ void frmRefer::btnQueryClick() {
   } catch (const std::exception& error) {
     ShowError(error);
   }
+  // The header keeps what the clerk typed, so that the next query can start
+  // from it.
   setEnabled(true);
-  // The header is left empty for the next query.
-  for (const QString& field : toEmpty) {
-    try {
-      g.VoucherObject().setHeaderText(field, QString());
-    } catch (const std::exception&) {
-    }
-  }
 }
 
 void frmRefer::LoadHeadList(bool bAll) {

@@ -56,7 +56,7 @@ TEST_F(ReferFormListsTest, SecondQueryAddsOnlyNewHeadsCheckedWithTheirComponents
   query({{QStringLiteral("mocode"), a}});
   EXPECT_EQ(column(grid().HeadList(), QStringLiteral("modid")), keysA);
   EXPECT_EQ(ticks(grid().HeadList()), repeated(QString(), keysA.size()));
-  EXPECT_EQ(grid().VoucherObject().headerText(QStringLiteral("mocode")), QString()) << "the header is emptied";
+  EXPECT_EQ(grid().VoucherObject().headerText(QStringLiteral("mocode")), a) << "the header keeps what was typed";
 
   // Two codes separated by a comma: an in-list of both.
   query({{QStringLiteral("mocode"), a + QLatin1Char(',') + b}});
@@ -93,7 +93,7 @@ TEST_F(ReferFormListsTest, KitCountTypedWithBoxTwoOrNegatedForAReturn) {
   const QStringList typed = column(grid().HeadList(), QStringLiteral("iqty"));
   ASSERT_FALSE(typed.isEmpty());
   for (const QString& kits : typed) EXPECT_EQ(values::val(kits), 5);
-  EXPECT_EQ(grid().VoucherObject().headerText(QStringLiteral("iqty")), QString());
+  EXPECT_EQ(grid().VoucherObject().headerText(QStringLiteral("iqty")), QStringLiteral("5"));
 
   // Box 1 with box 4, a return: the heads come with their kit counts negated.
   ASSERT_NE(open(0), nullptr);

@@ -201,6 +201,8 @@ TEST_F(ReferFormLoadTest, ResizePutsTheGridAboveTheStatusBarAndCentresTheProgres
   }
   issuedesk::frmRefer* form = open("ST02110302");
   ASSERT_NE(form, nullptr);
+  // The form opens maximized on a screen smaller than it would like to be.
+  form->setWindowState(Qt::WindowNoState);
   form->resize(900, 600);
   QApplication::processEvents();
   const int status = form->statusBar()->sizeHint().height();

@@ -56,6 +56,8 @@ issuedesk::frmRefer* openReferForm() {
 void closeReferForm() {
   QPointer<issuedesk::frmRefer> form = openReferForm();
   if (!form) return;
+  // Unloaded first, so that result lines a test left behind raise no question.
+  form->Form_Unload();
   form->close();
   QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   delete form.data();

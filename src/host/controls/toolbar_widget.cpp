@@ -3,20 +3,142 @@
 #include "host/controls/host_pictures.h"
 
 #include <QAction>
+#include <QFont>
+#include <QApplication>
 #include <QIcon>
 #include <QMenu>
+#include <QProxyStyle>
+#include <QResizeEvent>
+#include <QStyleFactory>
+#include <QStyleOptionToolButton>
 #include <QTimer>
 #include <QToolButton>
 
 #include <utility>
 
 namespace host {
+namespace {
+
+// A caption of several words on two lines, broken at the blank nearest its
+// middle; a caption without blanks as it is.
+QString twoLines(const QString& caption) {
+  int best = -1;
+  for (int i = 0; i < caption.size(); ++i)
+    if (caption[i] == QLatin1Char(' ') && (best < 0 || qAbs(2 * i - caption.size()) < qAbs(2 * best - caption.size())))
+      best = i;
+  if (best < 0) return caption;
+  QString wrapped = caption;
+  wrapped[best] = QLatin1Char('\n');
+  return wrapped;
+}
+
+// The compact looks: the application's style with the buttons' padding, the
+// spacing between them and the drop-down arrows narrowed. The text stays
+// under the icon, so every caption can still be read; in the narrowest look
+// a caption of several words takes two lines.
+class CompactToolStyle final : public QProxyStyle {
+ public:
+  CompactToolStyle(QStyle* base, bool wrapCaptions) : QProxyStyle(base), wrap_(wrapCaptions) {}
+
+  int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
+    switch (metric) {
+      case PM_ToolBarItemSpacing:
+      case PM_ToolBarItemMargin:
+        return 0;
+      case PM_ToolBarSeparatorExtent:
+        return 5;
+      case PM_MenuButtonIndicator:
+        return qMin(QProxyStyle::pixelMetric(metric, option, widget), 10);
+      default:
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+  }
+  QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& contents,
+                         const QWidget* widget) const override {
+    QSize size = QProxyStyle::sizeFromContents(type, option, contents, widget);
+    const auto* button = qstyleoption_cast<const QStyleOptionToolButton*>(option);
+    if (type != CT_ToolButton || button == nullptr) return size;
+    // The wider of caption and icon, the drop-down arrow, and three pixels on
+    // each side: the button's own room of two blanks around the caption goes.
+    int width = button->iconSize.width();
+    const bool captioned = button->toolButtonStyle != Qt::ToolButtonIconOnly && !button->text.isEmpty();
+    if (captioned) width = qMax(width, button->fontMetrics.size(Qt::TextShowMnemonic, caption(button->text)).width());
+    if (button->features & (QStyleOptionToolButton::MenuButtonPopup | QStyleOptionToolButton::HasMenu))
+      width += pixelMetric(PM_MenuButtonIndicator, option, widget);
+    size.setWidth(qMin(size.width(), width + 6));
+    if (wrap_ && captioned) size.rheight() += button->fontMetrics.lineSpacing();
+    return size;
+  }
+  void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                   const QWidget* widget) const override {
+    const auto* button = qstyleoption_cast<const QStyleOptionToolButton*>(option);
+    if (element == CE_ToolButtonLabel && button != nullptr && wrap_) {
+      QStyleOptionToolButton wrapped = *button;
+      wrapped.text = caption(button->text);
+      QProxyStyle::drawControl(element, &wrapped, painter, widget);
+      return;
+    }
+    QProxyStyle::drawControl(element, option, painter, widget);
+  }
+
+ private:
+  QString caption(const QString& text) const { return wrap_ ? twoLines(text) : text; }
+  bool wrap_;
+};
+
+bool restyled(const QObject* child) {
+  return qobject_cast<const QToolButton*>(child) != nullptr || child->inherits("QToolBarSeparator");
+}
+
+}  // namespace
 
 KoToolbarWidget::KoToolbarWidget(QWidget* parent) : QToolBar(parent) {
   setMovable(false);
   setFloatable(false);
   setIconSize(QSize(16, 16));
   setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+  for (int look = kCompact; look < kLooks; ++look) {
+    looks_[look] = new CompactToolStyle(QStyleFactory::create(QApplication::style()->name()), look >= kWrapped);
+    looks_[look]->setParent(this);
+  }
+}
+
+void KoToolbarWidget::setLook(int look) {
+  look_ = look;
+  QStyle* style = looks_[look];   // null: the application's style
+  // The smallest look takes a smaller font; the others the toolbar's own.
+  QFont font;
+  if (look == kSmall) {
+    font = this->font();
+    font.setPointSizeF(font.pointSizeF() * 0.85);
+  }
+  setStyle(style);
+  for (QObject* child : children()) {
+    if (!restyled(child)) continue;
+    auto* widget = static_cast<QWidget*>(child);
+    widget->setStyle(style);
+    widget->setFont(font);
+  }
+}
+
+void KoToolbarWidget::measure() {
+  // The smallest look is the last resort, whatever it needs.
+  for (int look = kOrdinary; look < kSmall; ++look) {
+    setLook(look);
+    widths_[look] = sizeHint().width();
+  }
+  fitLook();
+}
+
+void KoToolbarWidget::fitLook() {
+  int look = 0;
+  while (look < kSmall && widths_[look] > width()) ++look;
+  if (look != look_) setLook(look);
+}
+
+void KoToolbarWidget::resizeEvent(QResizeEvent* event) {
+  fitLook();
+  QToolBar::resizeEvent(event);
 }
 
 void KoToolbarWidget::SetToolbar(const hostapi::ButtonStrip& strip) {
@@ -26,6 +148,7 @@ void KoToolbarWidget::SetToolbar(const hostapi::ButtonStrip& strip) {
 
 void KoToolbarWidget::SetDisplayStyle(int style) {
   setToolButtonStyle(style == 1 ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonIconOnly);
+  measure();
 }
 
 void KoToolbarWidget::Refresh() { update(); }
@@ -108,6 +231,7 @@ void KoToolbarWidget::rebuild() {
     }
     actions_.push_back(action);
   }
+  measure();
 }
 
 hostapi::ButtonGeometry KoToolbarWidget::buttonGeometry(const QString& buttonId) const {

@@ -7,7 +7,9 @@
 #include "host/services/text_service.h"
 #include "hostapi/portal.h"
 #include "platform/ui/services.h"
+#include "platform/ui/window_fit.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
 #include <QFileInfo>
@@ -63,7 +65,7 @@ class FormFrame final : public QDialog {
     layout->addWidget(form);
     form->show();
     form->installEventFilter(this);
-    resize(form->size().expandedTo(QSize(640, 420)));
+    ui::openWithinScreen(*this, form->size().expandedTo(QSize(640, 420)));
   }
   ~FormFrame() override {
     // The caller keeps its form: take it out before the frame goes.
@@ -174,7 +176,7 @@ PortalWindow::PortalWindow(std::shared_ptr<ClientLogin> login, QWidget* parent)
   buildMenu();
   buildStatusBar();
   updateWorkArea();
-  resize(1280, 800);
+  ui::openWithinScreen(*this, QSize(1280, 800));
 }
 
 PortalWindow::~PortalWindow() {
@@ -405,6 +407,12 @@ bool PortalWindow::runFunction(const QString& menuId, const QString& cmdLine) {
 
 bool PortalWindow::endSession() {
   if (ended_) return true;
+  // Work windows a component opened on their own are asked first as well:
+  // one with unsaved work may refuse.
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    if (window == this || !window->isVisible() || window->windowType() != Qt::Window) continue;
+    if (!window->close()) return false;
+  }
   while (tabs_->count() > 0) {
     QWidget* form = tabs_->widget(tabs_->count() - 1);
     tabs_->setCurrentWidget(form);

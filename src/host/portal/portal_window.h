@@ -9,8 +9,9 @@
 // (GetActiveForm) and ShowForm, which shows a modeless window as a tab and
 // runs a modal one over the portal.
 //
-// Closing the portal closes the work windows (a window that refuses keeps the
-// portal open), then logs off the ILoginable entry objects, releases the
+// Closing the portal closes the work windows, its tabs and the windows that
+// components opened on their own (a window that refuses keeps the portal
+// open), then logs off the ILoginable entry objects, releases the
 // others through their adapters, and ends the login session.
 
 #include <QMainWindow>

@@ -130,7 +130,10 @@ void frmRefer::ResultCellValueChanged(int Row, int col, QVariant& NewValue, QVar
       NewValue = oldValue;
       return;
     case resultlines::End::Leave:
-      return;
+      // An emptied quantity or pieces cell leaves its line out of what the
+      // result lines cover: the component's pending quantity follows it.
+      if (!resultlines::isQuantityColumn(column)) return;
+      break;
     case resultlines::End::Accept:
       break;
   }

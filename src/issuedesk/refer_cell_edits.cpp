@@ -118,12 +118,14 @@ void BodyCellValueChanged(CellEditContext& context, int row, int col, QVariant& 
     const QString quantityText_ = cell(body, row, kQtyCksl);
     if (!values::isNumeric(quantityText_)) return refuse(u"只允许输入数字！", newValue, oldValue);
     const double quantity = values::readNumber(quantityText_);
+    if (beyondQuantityPrecision(quantity)) return refuse(u"只允许输入数字！", newValue, oldValue);
     const hostapi::HostHelper& helper = helperOf(context);
     double pieces = 0;
     if (key == kQtyCkjs) {
       const QString piecesText = cell(body, row, kQtyCkjs);
       if (!values::isNumeric(piecesText)) return refuse(u"只允许输入数字！", newValue, oldValue);
       pieces = values::readNumber(piecesText);
+      if (beyondQuantityPrecision(pieces)) return refuse(u"只允许输入数字！", newValue, oldValue);
       if (helper.RoundByFormat(pieces - numberOf(oldValue), context.piecesFormat) == 0) {
         newValue = oldValue;
         return;

@@ -338,7 +338,8 @@ class LineWriter {
     // The issue warehouse and its keeper.
     QString warehouse = typedWarehouse;
     if (!ownWarehouse_.isEmpty())
-      if (const std::optional<QString> own = ListDoc::value(row, ownWarehouse_); own && !own->isEmpty()) warehouse = *own;
+      // An own warehouse that is there, even empty, stands for the typed one.
+      if (const std::optional<QString> own = ListDoc::value(row, ownWarehouse_)) warehouse = *own;
     const QString warehouseCode = warehouse.isEmpty() ? QString() : look.warehouseCode(warehouse);
     setText(cwhname_, warehouse);
     setText(cwhcode_, warehouseCode);

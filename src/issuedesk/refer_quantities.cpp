@@ -384,6 +384,8 @@ QString GetInvCodeList(const ReferLists& lists, int mode, ListDoc& domHead, List
   return keyList(lists, mode, domHead, domBody, orderColumnsOf(mode).invKey);
 }
 
+bool beyondQuantityPrecision(double value) { return !(std::abs(value) < 1e15); }
+
 QString quantityText(double value) {
   if (value == 0) return QStringLiteral("0.00");
   return values::format(value, QString());

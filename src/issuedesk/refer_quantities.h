@@ -152,5 +152,10 @@ QString GetInvCodeList(const ReferLists& lists, int mode, listdoc::ListDoc& domH
 // A quantity as the component rows hold it: zero as "0.00", else the plain
 // decimal number (up to 15 significant digits).
 QString quantityText(double value);
+// Whether a typed quantity, pieces figure or rate is too large to be kept:
+// the lists carry them as numbers of 15 significant digits, so a whole part
+// of more than 15 digits (99999999999999999 would become 1E+17) would not be
+// what the clerk typed. Such a figure is refused as a bad number.
+bool beyondQuantityPrecision(double value);
 
 }  // namespace issuedesk

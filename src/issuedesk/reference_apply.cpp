@@ -91,7 +91,8 @@ void applyInPlace(const ApplyTables& tables, db::Recordset& chosen, int row, xml
                   const ApplySite& site) {
   xml::Node line = list.selectNodes(QStringLiteral("//z:row")).item(row - 1);
   if (line.isNull()) return;
-  const QStringList schema = listdoc::ListDoc(list).columnNames();
+  const listdoc::ListDoc doc(list);
+  const QStringList schema = doc.columnNames();
   const hostapi::HostHelper& helper = *site.helper;
   const bool returning = returnCase(site);
   for (const Step& s : tables.inPlace) {
@@ -100,7 +101,13 @@ void applyInPlace(const ApplyTables& tables, db::Recordset& chosen, int row, xml
       const QString value = s.from == From::Expiry
                                 ? expiryOf(tables, s, chosen, helper, site.raiseFailures)
                                 : helper.FieldText(chosen.Fields(fieldOf(s, returning)));
-      line.setAttribute(attributeFor(line, schema, s.column), value);
+      const QString attribute = attributeFor(line, schema, s.column);
+      // A number or a date the chosen row lacks leaves the cell empty: null,
+      // which is what an empty cell of such a column is in the document.
+      if (value.isEmpty() && !doc.holdsText(attribute))
+        line.removeAttribute(attribute);
+      else
+        line.setAttribute(attribute, value);
     });
   }
 }

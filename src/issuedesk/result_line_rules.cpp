@@ -4,6 +4,7 @@
 #include "issuedesk/result_line_rules.h"
 
 #include "issuedesk/frm_refer_line_services.h"
+#include "issuedesk/refer_quantities.h"
 #include "platform/db/command.h"
 #include "platform/db/recordset.h"
 #include "platform/values/format.h"
@@ -121,21 +122,25 @@ Outcome rateRule(LineCells& line, const QVariant& newValue, const RuleContext& c
   if (conversionGroup(context.conn, line.cell(kItem)) != 2)
     return Outcome::refuse(QStringLiteral("非浮动换算率存货不可修改！"));
   const QString text = textOf(newValue);
-  // A rate of 0 in any spelling clears the figure it would divide; the
-  // quotient would otherwise be infinite.
-  if (text.isEmpty() || text == QLatin1String("0") || values::toNumber(text) == 0.0) {
+  // Only these two texts clear the figure the rate leads to; another
+  // spelling of 0 ("0.00") is a rate like any other.
+  if (text.isEmpty() || text == QLatin1String("0")) {
     line.setCell(context.floatRateRule ? kPieces : kQuantity, QString());
     return Outcome::leave();
   }
-  if (!values::isNumeric(text)) return Outcome::refuse(QStringLiteral("输入的值不合法，必须是数值！"));
+  if (!values::isNumeric(text) || beyondQuantityPrecision(values::readNumber(text)))
+    return Outcome::refuse(QStringLiteral("输入的值不合法，必须是数值！"));
   const double rate = values::readNumber(text);
   if (rate < 0) return Outcome::refuse(QStringLiteral("只允许录入正数！"));
   const double quantity = values::val(line.cell(kQuantity));
   if (quantity == 0) return Outcome::refuse(QStringLiteral("请先录入出库数量！"));
-  if (context.floatRateRule)
+  if (context.floatRateRule) {
+    // The pieces would be the quantity over no rate.
+    if (rate == 0) return Outcome::refuse(QStringLiteral("以数量为主时换算率不能为零！"));
     line.setCell(kPieces, numberText(quantity / rate));
-  else
+  } else {
     line.setCell(kQuantity, numberText(rate * values::val(line.cell(kPieces))));
+  }
   return Outcome::accept();
 }
 
@@ -162,7 +167,8 @@ Outcome quantityRule(const QString& column, LineCells& line, const QVariant& new
     }
     return Outcome::leave();
   }
-  if (!values::isNumeric(text)) return Outcome::refuse(QStringLiteral("输入的值不合法，必须是数值！"));
+  if (!values::isNumeric(text) || beyondQuantityPrecision(values::readNumber(text)))
+    return Outcome::refuse(QStringLiteral("输入的值不合法，必须是数值！"));
   if (unchangedAt(context, newValue, oldValue, formatOf(context, column))) return Outcome::restore();
   const double value = values::readNumber(text);
   if (const QString refusal = signRefusal(context, value); !refusal.isEmpty()) return Outcome::refuse(refusal);

@@ -230,5 +230,42 @@ TEST_F(ReferEditsTest, TypedHeaderEntriesAreCheckedThroughTheHeadPanel) {
   EXPECT_EQ(grid().VoucherObject().headerText(QStringLiteral("qty_xy")), QStringLiteral("5"));
 }
 
+// Quantities typed into the component list and the result list: a figure
+// too large to be kept is refused as a bad number, and an emptied result
+// quantity takes its line out of what covers the component line.
+TEST_F(ReferEditsTest, TooLargeQuantitiesAreRefusedAndAnEmptiedResultQuantityCoversNothing) {
+  ASSERT_GT(openWithOneHead(), 0);
+  hostapi::VouchList& body = grid().BodyList();
+  hostapi::VouchList& result = grid().ResultList();
+  auto bodyCell = [&](const char* key) { return values::val(grid().BodyTextMatrix(1, QLatin1String(key))); };
+  typeInto(body, 1, QStringLiteral("qty_cksl"), QStringLiteral("40"));
+  ASSERT_EQ(bodyCell("qty_cksl"), 40);
+  qsizetype before = messages().size();
+  typeInto(body, 1, QStringLiteral("qty_cksl"), QStringLiteral("99999999999999999"));
+  EXPECT_EQ(messages().size(), before + 1);
+  EXPECT_EQ(lastMessage(), QStringLiteral("只允许输入数字！"));
+  EXPECT_EQ(bodyCell("qty_cksl"), 40);
+  EXPECT_EQ(bodyCell("qty_sub"), 40);
+
+  // Result lines for the ticked component lines; the first takes 30 of 40.
+  grid().Getckck()->setText(firstColumn(QStringLiteral("select min(cWhName) from Warehouse")).value(0));
+  form_->ButtonOnCommand(1, QStringLiteral("tlbqrfl"), QStringLiteral("tlbbody"));
+  ASSERT_GT(result.rows(), 1);
+  ASSERT_EQ(grid().ResultTextMatrix(1, result.GetColIndex(QStringLiteral("allocateid"))),
+            grid().BodyTextMatrix(1, QStringLiteral("allocateid")));
+  typeInto(result, 1, QStringLiteral("iquantity"), QStringLiteral("30"));
+  EXPECT_EQ(bodyCell("qty_sub"), 10);
+  before = messages().size();
+  typeInto(result, 1, QStringLiteral("iquantity"), QStringLiteral("99999999999999999"));
+  EXPECT_EQ(messages().mid(before), QStringList{QStringLiteral("输入的值不合法，必须是数值！")});
+  EXPECT_EQ(values::val(grid().ResultTextMatrix(1, result.GetColIndex(QStringLiteral("iquantity")))), 30);
+  EXPECT_EQ(bodyCell("qty_sub"), 10);
+  // Emptied, the result line covers nothing: all 40 are pending again.
+  before = messages().size();
+  typeInto(result, 1, QStringLiteral("iquantity"), QString());
+  EXPECT_EQ(messages().size(), before);
+  EXPECT_EQ(bodyCell("qty_sub"), 40);
+}
+
 }  // namespace
 }  // namespace issuedesktest

@@ -7,6 +7,7 @@
 #include "frm_refer_lists_support.h"
 
 #include "host/referclient/picker_dialog.h"
+#include "host/stockrefer/stock_refer_dialog.h"
 #include "host/stockrefer/stock_refer_service.h"
 #include "host/voucher/voucher_objects.h"
 #include "hostapi/stock_refer.h"
@@ -14,6 +15,7 @@
 #include "platform/values/values.h"
 
 #include <QDir>
+#include <QTableView>
 #include <QTableWidget>
 
 namespace issuedesktest {
@@ -38,14 +40,14 @@ class ReferencesE2ETest : public ReferFormListsTest {
     account_.Execute(QStringLiteral("insert into Inventory (cInvCode, cInvName, bInvBatch, bTrack) values (%1, N'batch "
                                     "item', 1, 0)")
                          .arg(values::sqlLiteral(kItem)));
-    const char* stock[][3] = {{"E2E-B1", "10", "2030-01-01"}, {"E2E-B2", "100", "2031-01-01"}};
+    const char* stock[][4] = {{"E2E-B1", "10", "2029-01-01", "2030-01-01"}, {"E2E-B2", "100", "2030-01-01", "2031-01-01"}};
     int itemId = 990001;
-    for (const auto& [batch, quantity, expiry] : stock)
-      account_.Execute(QStringLiteral("insert into CurrentStock (ItemId, cWhCode, cInvCode, cBatch, iQuantity, dVDate) "
-                                      "values (%1, %2, %3, N'%4', %5, '%6')")
+    for (const auto& [batch, quantity, made, expiry] : stock)
+      account_.Execute(QStringLiteral("insert into CurrentStock (ItemId, cWhCode, cInvCode, cBatch, iQuantity, dMdate, "
+                                      "dVDate) values (%1, %2, %3, N'%4', %5, '%6', '%7')")
                            .arg(itemId++)
                            .arg(values::sqlLiteral(warehouse_), values::sqlLiteral(kItem), QLatin1String(batch),
-                                QLatin1String(quantity), QLatin1String(expiry)));
+                                QLatin1String(quantity), QLatin1String(made), QLatin1String(expiry)));
   }
   void TearDown() override {
     account_.Execute(QStringLiteral("delete from CurrentStock where cInvCode = %1").arg(values::sqlLiteral(kItem)));
@@ -58,10 +60,31 @@ class ReferencesE2ETest : public ReferFormListsTest {
     return {{"cinvcode", kItem},   {"cwhcode", warehouse_}, {"iquantity", quantity}, {"isotype", "0"},
             {"isodid", ""},        {"allocateid", allocation}, {"cbatch", ""},        {"editprop", "A"}};
   }
+  // Result lines as the form makes them: the result list's own columns, typed
+  // as the work table holds them, each line's other cells null.
+  void loadTypedResultLines(const std::vector<Cells>& lines) {
+    db::Recordset rs;
+    rs.Open(QStringLiteral("select ") + refer().ColSetSqlResult() +
+                QStringLiteral(" from MaterialRecordOutList where 1 = 0"),
+            refer().conn(), db::adOpenStatic, db::adLockBatchOptimistic);
+    for (const Cells& cells : lines) {
+      rs.AddNew();
+      for (const xml::Attribute& a : cells) rs.Fields(a.name).setValue(a.value);
+      rs.Update();
+    }
+    grid().SetResultDom(QVariant::fromValue(listdoc::ListDoc::fromRecordset(rs).document()));
+    grid().ResultList().setRecordCount(static_cast<int>(lines.size()));
+    ASSERT_EQ(grid().ResultList().rows(), static_cast<int>(lines.size()) + 1);
+  }
   QStringList resultColumn(const char* name) { return column(grid().ResultList(), QString::fromLatin1(name)); }
   static QStringList numbers(const QStringList& texts) {
     QStringList out;
     for (const QString& t : texts) out << QString::number(values::val(QString(t).remove(QLatin1Char(','))));
+    return out;
+  }
+  static QStringList days(const QStringList& texts) {
+    QStringList out;
+    for (const QString& t : texts) out << t.left(10);
     return out;
   }
   // A picture of the form for a look, when asked for.
@@ -130,6 +153,60 @@ TEST_F(ReferencesE2ETest, TheDepartmentPickerOfAResultCellFillsTheLine) {
   EXPECT_EQ(resultColumn("cdepcode"), QStringList{code});
   EXPECT_EQ(resultColumn("cdepname"), QStringList{name});
   keepPicture(QStringLiteral("refer-after-department-picker.png"));
+}
+
+// A batch typed into a result line, or chosen in the cell's batch picker,
+// takes that batch's stock: the batch, its dates, and the pieces of the
+// quantity by the line's rate; a number the stock row lacks stays empty.
+TEST_F(ReferencesE2ETest, ABatchTypedOrPickedIntoAResultLineFillsItsStock) {
+  for (const int mode : {0, 2}) {
+    for (const bool picked : {false, true}) {
+      SCOPED_TRACE(QStringLiteral("mode %1, %2").arg(mode).arg(picked ? "picked" : "typed").toStdString());
+      ASSERT_NE(open(mode), nullptr);
+      Cells typed = line("5", "990001");
+      typed.push_back({"iinvexchrate", "2"});
+      typed.push_back({"inum", "0"});
+      Cells bare = line("3", "990002");   // no rate: the stock row has no pieces
+      loadTypedResultLines({typed, bare});
+      hostapi::VouchList& result = grid().ResultList();
+      const int col = result.GridColIndex(QStringLiteral("cbatch"));
+      ASSERT_GE(col, 0);
+      const qsizetype before = messages().size();
+      for (const int row : {1, 2}) {
+        if (picked) {
+          // The clerk ticks the batch and takes what the line needs of it.
+          script_.answerDialog(
+              [take = row == 1 ? "5" : "3"](QDialog& dialog) {
+                QTableWidget* table = dynamic_cast<host::stockrefer::StockReferDialog&>(dialog).table();
+                int quantity = -1;
+                for (int c = 1; c < table->columnCount(); ++c)
+                  if (table->horizontalHeaderItem(c)->text() == QStringLiteral("出库数量")) quantity = c;
+                for (int r = 0; r < table->rowCount(); ++r)
+                  if (table->item(r, 1)->text() == QLatin1String("E2E-B2")) {
+                    table->item(r, 0)->setCheckState(Qt::Checked);
+                    if (quantity > 0) table->item(r, quantity)->setText(QLatin1String(take));
+                  }
+                return static_cast<int>(QDialog::Accepted);
+              },
+              QStringLiteral("StockReferDialog"));
+          result.setRow(row);
+          result.setCol(col);
+          ASSERT_TRUE(result.browseCell(row, col));
+        } else {
+          auto* view = qobject_cast<QTableView*>(result.widget());
+          ASSERT_NE(view, nullptr);
+          view->model()->setData(view->model()->index(row - 1, col), QStringLiteral("E2E-B2"), Qt::EditRole);
+        }
+      }
+      EXPECT_EQ(messages().mid(before), QStringList());
+      EXPECT_EQ(resultColumn("cbatch"), (QStringList{"E2E-B2", "E2E-B2"}));
+      EXPECT_EQ(numbers(resultColumn("iquantity")), (QStringList{"5", "3"}));
+      EXPECT_EQ(numbers(resultColumn("inum")), (QStringList{"2.5", "0"}));
+      EXPECT_EQ(resultColumn("inum").value(1), QString());
+      EXPECT_EQ(days(resultColumn("dmadedate")), (QStringList{"2030-01-01", "2030-01-01"}));
+      EXPECT_EQ(days(resultColumn("dvdate")), (QStringList{"2031-01-01", "2031-01-01"}));
+    }
+  }
 }
 
 }  // namespace

@@ -110,6 +110,9 @@ TEST_F(CellEditTest, BodyRefusals) {
       {"return, negative", 0, true, 1, "qty_cksl", "-30", ""},
       {"transfer, positive", 2, false, 1, "qty_cksl", "30", ""},
       {"quantity without a rate", 0, false, 2, "qty_cksl", "30", ""},
+      {"quantity beyond the precision", 0, false, 1, "qty_cksl", "99999999999999999", "只允许输入数字！"},
+      {"pieces beyond the precision", 0, false, 1, "qty_ckjs", "1e15", "只允许输入数字！"},
+      {"the largest quantity kept", 0, false, 1, "qty_cksl", "999999999999999", ""},
   };
   for (const BodyCase& c : cases) {
     SCOPED_TRACE(c.name);

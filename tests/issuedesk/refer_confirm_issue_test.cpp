@@ -74,6 +74,7 @@ struct Comp {
   QString item = QStringLiteral("CI-A");
   QString batch;
   QString ownWh, ownWhCode;
+  bool ownWhPresent = false;   // the own warehouse is written even when empty
   QString dept, deptName;
   QString qty = QStringLiteral("5");
   QString pieces = QStringLiteral("0.5");
@@ -109,7 +110,7 @@ ListDoc componentsOf(int mode, const std::vector<Comp>& comps) {
              {"cinva_unit", "盒"}, {"iinvexchrate", "10"}, {"isodid", "SO" + c.key}, {"isotype", "1"},
              {columns[13], c.qty}, {columns[14], c.pieces}};
     if (!c.batch.isEmpty()) r.push_back({columns[6], c.batch});
-    if (!c.ownWh.isEmpty()) r.push_back({columns[7], c.ownWh});
+    if (!c.ownWh.isEmpty() || c.ownWhPresent) r.push_back({columns[7], c.ownWh});
     if (!c.ownWhCode.isEmpty()) r.push_back({columns[8], c.ownWhCode});
     if (!c.free1.isEmpty()) r.push_back({om ? "cfree1" : "free1", c.free1});
     if (!om) {
@@ -289,7 +290,7 @@ TEST_F(ConfirmIssueTest, TheWarehouseRule) {
     int mode;
     const char* box;
     bool box5;
-    const char* own;       // the component's own warehouse; "" none
+    const char* own;       // the component's own warehouse; "" none, "<empty>" present but empty
     const char* name;      // cwhname
     const char* code;      // cwhcode
   } const cases[] = {
@@ -297,6 +298,8 @@ TEST_F(ConfirmIssueTest, TheWarehouseRule) {
       {0, " 确认仓一 ", false, "确认仓二", "确认仓一", "CW1"},
       {0, "确认仓一", true, "确认仓二", "确认仓二", "CW2"},
       {0, "确认仓一", true, "", "确认仓一", "CW1"},
+      {0, "确认仓一", true, "<empty>", "", ""},
+      {0, "确认仓一", false, "<empty>", "确认仓一", "CW1"},
       {0, "确认仓一 , 确认仓二", true, "确认仓二", "确认仓二", "CW2"},
       {0, "确认仓一 , 确认仓二", true, "", "", ""},
       {0, "确认仓一,", false, "", "", ""},
@@ -304,6 +307,7 @@ TEST_F(ConfirmIssueTest, TheWarehouseRule) {
       {0, "没有的仓", false, "", "没有的仓", ""},
       {1, "确认仓一", true, "确认仓二", "确认仓二", "CW2"},
       {1, "确认仓一", false, "确认仓二", "确认仓一", "CW1"},
+      {1, "确认仓一", true, "<empty>", "", ""},
       {2, "确认仓一", true, "确认仓二", "确认仓一", "CW1"},
       {3, "确认仓二", true, "确认仓一", "确认仓二", "CW2"},
   };
@@ -319,7 +323,8 @@ TEST_F(ConfirmIssueTest, TheWarehouseRule) {
     context.warehouseText = QString::fromUtf8(c.box);
     context.ownWarehouse = c.box5;
     Comp comp{QStringLiteral("41"), QStringLiteral("11")};
-    comp.ownWh = QString::fromUtf8(c.own);
+    comp.ownWhPresent = std::string(c.own) == "<empty>";
+    comp.ownWh = comp.ownWhPresent ? QString() : QString::fromUtf8(c.own);
     const std::optional<ListDoc> out =
         issuedesk::BuildConfirmIssue(context, headsOf(c.mode, {"11"}), componentsOf(c.mode, {comp}), noResults());
     ASSERT_TRUE(out);

@@ -223,6 +223,17 @@ QString ListDoc::findColumn(std::initializer_list<QAnyStringView> spellings) con
   return {};
 }
 
+bool ListDoc::holdsText(QStringView column) const {
+  for (const xml::Node& at : state_->doc.selectNodes(QStringLiteral("//s:AttributeType"))) {
+    if (at.getAttribute("name") != column.toString()) continue;
+    const xml::Node datatype = at.selectSingleNode(QStringLiteral("s:datatype"));
+    std::optional<QString> type = datatype ? datatype.getAttribute("dt:type") : std::nullopt;
+    if (!type) type = at.getAttribute("dt:type");
+    return !type || type->trimmed().compare(QLatin1String("string"), Qt::CaseInsensitive) == 0;
+  }
+  return true;
+}
+
 bool ListDoc::makeEditPropWritable() {
   State& s = *state_;
   s.sync();

@@ -83,6 +83,11 @@ class ListDoc {
   QStringList columnNames() const;
   // The first of the spellings that names a column of the schema; empty when none does.
   QString findColumn(std::initializer_list<QAnyStringView> spellings) const;
+  // Whether the schema declares `column` as text (dt:type "string" or none,
+  // on s:datatype or on the s:AttributeType itself): only there is the empty
+  // text a value; a number's or a date's empty cell is null. A column the
+  // schema lacks counts as text.
+  bool holdsText(QStringView column) const;
 
   // Makes `editprop` writable and two characters long: rs:writeunknown="true"
   // on its s:AttributeType, dt:maxLength="2" on its s:datatype. False when the

@@ -99,6 +99,22 @@ TEST(ListDocRows, ColumnsAreCaseSensitiveAndFoundUnderSpellings) {
   EXPECT_EQ(list.columnNames(), (QStringList{"selcol", "modid", "cInvCode", "editprop"}));
 }
 
+TEST(ListDocRows, OnlyTextColumnsHoldTheEmptyText) {
+  const ListDoc list = ListDoc::fromXml(
+      QString::fromUtf8(kHeader)
+          .replace(QStringLiteral("<s:extends"),
+                   QStringLiteral("<s:AttributeType name='inum' rs:number='5' dt:type='number'/>"
+                                  "<s:AttributeType name='dvdate' rs:number='6'><s:datatype dt:type='dateTime'/></s:AttributeType>"
+                                  "<s:AttributeType name='cmemo' rs:number='7'/><s:extends")) +
+      QStringLiteral("<rs:data/></xml>"));
+  const struct {
+    const char16_t* column;
+    bool text;
+  } cases[] = {{u"selcol", true}, {u"cInvCode", true}, {u"cmemo", true},  {u"absent", true},
+               {u"modid", false}, {u"inum", false},    {u"dvdate", false}, {u"cinvcode", true}};
+  for (const auto& c : cases) EXPECT_EQ(list.holdsText(QStringView(c.column)), c.text) << QString::fromUtf16(c.column).toStdString();
+}
+
 // ------------------------------------------------------------------ voucher documents: editprop, pending inserts, default row
 
 // An empty voucher document as "Select *,'A' as editprop From t where 1=2" gives it.

@@ -55,8 +55,11 @@ TEST_F(HelpTest, TheHelpButtonAndF1OpenThePageOfTheModeInTheLoginsLanguage) {
     logInIn(QString::fromLatin1(c.language));
     QPointer<issuedesk::frmRefer> form = openMode(c.mode);
     ASSERT_NE(form, nullptr);
-    form->activateWindow();
-    QApplication::setActiveWindow(form);
+    // Another window is the active one when the command comes (as when the
+    // button was chosen from the toolbar's overflow menu).
+    QWidget other;
+    other.show();
+    QApplication::setActiveWindow(&other);
     QApplication::processEvents();
 
     const QString helpFile = issuedesk::session().helpFile;

@@ -10,6 +10,10 @@ class QWidget;
 
 namespace issuedesk {
 
+// The help context of the stock search form (the refer form's modes have
+// theirs, referModeInfo).
+inline constexpr int kSearchStockHelpContext = 15031520;
+
 // Watches `window` for F1; `contextId` gives the form's help context when
 // the key comes (a mode decides it only once the form is loaded).
 void installHelpKey(QWidget* window, std::function<int()> contextId);

@@ -8,6 +8,7 @@
 #include "host/portal/demo_account.h"
 #include "host/portal/login_dialog.h"
 #include "host/portal/portal_window.h"
+#include "host/services/qt_translations.h"
 #include "host/services/text_service.h"
 #include "options.h"
 #include "platform/db/postgres_options.h"
@@ -208,6 +209,8 @@ int runPortal(const Options& options, QApplication& app) {
     host::rememberAccount({login->ConnectionString(), login->cAcc_Id(), login->cAccName()});
   }
 
+  // Qt's own texts in the language the user logged in with.
+  host::installQtTranslations(login->LanguageRegion());
   host::PortalWindow portal(login);
   if (!options.screenshot.isEmpty()) return saveScreenshot(portal, options.screenshot, login->LanguageRegion());
   portal.show();
@@ -261,6 +264,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     qInstallMessageHandler(g_previousHandler);
     setApplicationNames();
+    host::installQtTranslations(language);
     registerHostClasses();
     registerDeliverableClasses();
     return runPortal(options, app);

@@ -4,6 +4,7 @@
 #include "host/colset/colset_service.h"
 #include "host/controls/register_controls.h"
 #include "host/filter/filter_service.h"
+#include "host/help/help_viewer.h"
 #include "host/kitting/kitting_service.h"
 #include "host/portal/portal_functions.h"
 #include "host/portal/voucher_list_window.h"
@@ -32,6 +33,7 @@ void registerHostClasses() {
   host::stocksearch::registerStockSearchProcedures();
   host::registerVoucherListClass();
   host::registerLineServiceClasses();
+  host::registerHelpViewerClass();
 }
 
 void registerDeliverableClasses() {

@@ -6,6 +6,8 @@
 #include "issuedesk/mod_main.h"
 #include "issuedesk/session.h"
 
+#include <QDir>
+
 #include <stdexcept>
 
 namespace issuedesk {
@@ -38,10 +40,12 @@ bool clsProductFacade::InitEnvironment() {
     delete s.g_frmMain.data();
     s.g_frmMain = new frmMain;
     s.g_bEnvReady = true;
-    QString path = s.g_oLogin->GetIstallPath();
-    if (!path.endsWith(QLatin1Char('\\')) && !path.endsWith(QLatin1Char('/'))) path += QLatin1Char('\\');
+    // The help file in the login's language, with the separators of the
+    // platform's paths: the help viewer finds its pages by its name.
+    QString path = QDir::fromNativeSeparators(s.g_oLogin->GetIstallPath());
+    if (!path.endsWith(QLatin1Char('/'))) path += QLatin1Char('/');
     const auto old = s.g_oSys->OldLogin();
-    s.helpFile = path + QStringLiteral("Help\\ST_") + (old ? old->LanguageRegion().toLower() : QString()) +
+    s.helpFile = path + QStringLiteral("Help/ST_") + (old ? old->LanguageRegion().toLower() : QString()) +
                  QStringLiteral(".chm");
     return true;
   } catch (const std::runtime_error&) {

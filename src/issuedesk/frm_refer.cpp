@@ -11,6 +11,7 @@
 #include "hostapi/toolbar.h"
 #include "hostapi/vouch_list.h"
 #include "issuedesk/filter_condition.h"
+#include "issuedesk/help_key.h"
 #include "issuedesk/mod_main.h"
 #include "issuedesk/refer_stock_search.h"
 #include "issuedesk/session.h"
@@ -165,6 +166,7 @@ frmRefer::frmRefer(int mode, QWidget* parent) : QWidget(parent) {
   for (const auto& [key, code] : {std::pair{Qt::Key_B, 66}, std::pair{Qt::Key_E, 69}, std::pair{Qt::Key_O, 79},
                                   std::pair{Qt::Key_Q, 81}})
     hotKey(QKeySequence(Qt::CTRL | key), code, 2);
+  installHelpKey(this, [this] { return state_.helpContextId; });
 }
 
 frmRefer::~frmRefer() {

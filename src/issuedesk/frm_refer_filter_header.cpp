@@ -28,6 +28,7 @@ namespace {
 
 constexpr char16_t kAskClearResult[] = u"此操作将清空工作结果列表数据，是否继续？";
 constexpr char16_t kNoSuchWarehouse[] = u"输入的仓库不存在，请重新录入！";
+constexpr char kWarehouseWithoutRightKey[] = "Wareside.Issuedesk.Refer.WarehouseWithoutRight";
 constexpr char16_t kBadDate[] = u"输入的日期不合法!";
 
 hostapi::ReferObject& referObject() {
@@ -117,7 +118,12 @@ void frmRefer::CkckLostFoucs() {
       setdataBodyUpdate();
     }
     const WarehouseEntry entry = CheckWarehouseEntry(referObject().conn(), box->text(), WarehouseRights(*oldLogin()));
-    if (!entry.accepted) ShowMessage(QString::fromUtf16(kNoSuchWarehouse), 64);
+    if (!entry.accepted) {
+      ShowMessage(entry.withoutRight ? hostapi::hostHelper().GetString(QString::fromLatin1(kWarehouseWithoutRightKey))
+                                           .arg(entry.refusedPart)
+                                     : QString::fromUtf16(kNoSuchWarehouse),
+                  64);
+    }
     QString text = box->text();
     TakeWarehouseEntry(entry, state_.sOldCkck, text, state_.sCkck);
     box->setText(text);

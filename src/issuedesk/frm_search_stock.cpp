@@ -9,6 +9,7 @@
 #include "hostapi/services.h"
 #include "hostapi/system_services.h"
 #include "issuedesk/frm_search_stock_cells.h"
+#include "issuedesk/help_key.h"
 #include "issuedesk/mod_main.h"
 #include "issuedesk/session.h"
 #include "pickgrid/searchstock.h"
@@ -72,6 +73,7 @@ class SearchStockWindow final : public QDialog {
       size = size.boundedTo(QSize(free.width() * 96 / 100, free.height() * 88 / 100));
     }
     resize(size);
+    installHelpKey(this, [] { return kSearchStockHelpContext; });
   }
 
  protected:

@@ -132,7 +132,17 @@ WarehouseEntry CheckWarehouseEntry(const db::Connection& conn, const QString& bo
   QStringList codes;
   for (const QString& typed : boxText.split(QLatin1Char(','))) {
     const QString part = typed.trimmed();
-    if (!allowed.contains(QLatin1Char(',') + part + QLatin1Char(','), Qt::CaseInsensitive)) return WarehouseEntry{};
+    if (!allowed.contains(QLatin1Char(',') + part + QLatin1Char(','), Qt::CaseInsensitive)) {
+      WarehouseEntry refused;
+      refused.refusedPart = part;
+      // Under data rights the warehouse may exist and still not be offered.
+      if (!authList.isEmpty() && !part.isEmpty()) {
+        db::Recordset found = runBound(conn, QStringLiteral("select cwhcode from Warehouse where cwhcode = ? or cwhname = ?"),
+                                       {part, part});
+        refused.withoutRight = found.State() == db::adStateOpen && !found.Eof();
+      }
+      return refused;
+    }
     db::Recordset rs = runBound(conn,
                                 QStringLiteral("select cwhname,cwhcode from Warehouse where cwhcode = ? or cwhname = ? "
                                                "order by cwhcode"),

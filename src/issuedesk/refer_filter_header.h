@@ -44,11 +44,16 @@ struct WarehouseEntry {
   QString names;          // the box's new text: the warehouses' names joined by ","
   QStringList codes;      // their codes, in the order found
   QString sCkck;          // the codes as an in-list of N'' literals; empty for an emptied box
+  // Of a refused entry: the first part refused, and whether it names a
+  // warehouse that exists but that the clerk holds no right to.
+  QString refusedPart;
+  bool withoutRight = false;
 };
 
 // Checks what the clerk typed into the issue-warehouse box. Each part (split
 // at ",", trimmed) must be the code or the name, in any case, of a warehouse
-// the picker offers; the first that is not refuses the whole entry. Codes are
+// the picker offers; the first that is not refuses the whole entry, telling
+// whether it names a warehouse outside the clerk's rights. Codes are
 // gathered aside and handed back only when every part is accepted, so a
 // refused entry leaves the accepted codes as they were; an emptied box is
 // accepted with no warehouse. Parts reach the database as bound parameters.

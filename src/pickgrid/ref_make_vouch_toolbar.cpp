@@ -123,7 +123,9 @@ void RefMakeVouchOfNq::OnCommand(int enumType, const QString& buttonId, const QS
     switch (plan.action) {
       case ToolbarAction::None: break;
       case ToolbarAction::PressHelpKey:
-        if (QWidget* window = QApplication::activeWindow()) {
+        // To the window holding the button: the menu it was chosen from may
+        // still hold the activation when the command comes.
+        if (QWidget* window = this->window()) {
           QKeyEvent press(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
           QApplication::sendEvent(window, &press);
         }

@@ -101,7 +101,8 @@ TEST_F(EntryTest, PortalEnablesTheFourCommandsAndEachOpensTheReferFormHoldingIts
     ASSERT_NE(session().g_oSys, nullptr);
     EXPECT_EQ(session().g_oSys->cUserId(), QStringLiteral("demo"));
     EXPECT_EQ(session().g_Conn.State(), db::adStateOpen);
-    EXPECT_TRUE(session().helpFile.endsWith(QStringLiteral("Help\\ST_zh-cn.chm"))) << session().helpFile.toStdString();
+    EXPECT_TRUE(session().helpFile.endsWith(QStringLiteral("/Help/ST_zh-cn.chm"))) << session().helpFile.toStdString();
+    EXPECT_FALSE(session().helpFile.contains(QLatin1Char('\\'))) << session().helpFile.toStdString();
     EXPECT_TRUE(portal.endSession());
   }
   EXPECT_FALSE(session().g_bLoggedIn) << "the portal's end logs the entry off";

@@ -43,6 +43,37 @@ TEST_F(ReferFormListsTest, WarehouseBoxTakesNamesAndCodesAndRefusesAWholeEntry) 
   }
 }
 
+// A warehouse that exists but lies outside the clerk's data rights is
+// refused as such, naming it; one that does not exist as not existing.
+TEST_F(ReferFormListsTest, AWarehouseOutsideTheClerksRightsIsRefusedAsSuch) {
+  QString error;
+  login_ = host::ClientLogin::logIn(demoConnectionText(), QStringLiteral("clerk"), QStringLiteral("clerk"),
+                                    QStringLiteral("2024-06-03"), QStringLiteral("zh-cn"), &error);
+  ASSERT_NE(login_, nullptr) << error.toStdString();
+  ASSERT_TRUE(facade_->Login(login_));
+  ASSERT_NE(open(0), nullptr);
+  QLineEdit* box = grid().Getckck();
+  struct Case {
+    const char* typed;
+    const char16_t* shown;     // the box afterwards
+    const char16_t* message;   // empty: none
+  };
+  const Case cases[] = {
+      {"01", u"原材料库", u""},
+      {"05", u"原材料库", u"您没有仓库“05”的权限，请重新录入！"},   // he may only read it
+      {"02,成品库", u"原材料库", u"您没有仓库“成品库”的权限，请重新录入！"},
+      {"ZZ", u"原材料库", u"输入的仓库不存在，请重新录入！"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    const qsizetype before = messages().size();
+    typeWarehouse(QString::fromUtf8(c.typed));
+    EXPECT_EQ(box->text(), QString::fromUtf16(c.shown));
+    const QString message = QString::fromUtf16(c.message);
+    EXPECT_EQ(messages().mid(before), message.isEmpty() ? QStringList() : QStringList{message});
+  }
+}
+
 TEST_F(ReferFormListsTest, WarehouseCodesCompareWithoutCase) {
   ASSERT_NE(open(0), nullptr);
   // A code with letters, added for this test and taken away after it.

@@ -6,11 +6,14 @@
 
 #include "stock_search_support.h"
 
+#include "host/help/help_viewer.h"
 #include "pickgrid/ref_make_vouch_of_nq.h"
 #include "pickgrid/searchstock.h"
 
 #include <QCheckBox>
+#include <QApplication>
 #include <QDialog>
+#include <QKeyEvent>
 #include <QLineEdit>
 
 namespace issuedesktest {
@@ -115,15 +118,22 @@ TEST_F(SearchStockSeamTest, TheSearchOpensOverThePreparedRunAndTheSilentRunHands
     // The batch search shows the form over the run: one demand row per line.
     loadBody(*form, {{keys[0], true, "5", "5"}, {keys[1], true, "6", "4"}});
     int demandRows = -1;
+    QString helpPage;
+    host::registerHelpViewerClass();
     script_.answerDialog(
         [&](QDialog& dialog) {
           auto* control = dialog.findChild<pickgrid::searchstock*>();
           demandRows = control ? control->VouchListLeft().rows() - 1 : -1;
+          // F1 opens the form's help page beside it.
+          QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+          QApplication::sendEvent(&dialog, &f1);
+          if (auto* help = dialog.findChild<host::HelpWindow*>()) helpPage = help->page();
           return int(QDialog::Rejected);
         },
         QStringLiteral("frmSearchStock"));
     EXPECT_TRUE(search.plss(false));
     EXPECT_EQ(demandRows, 2);
+    EXPECT_EQ(helpPage, QStringLiteral(":/help/st_zh-cn/15031520.html"));
     EXPECT_EQ(workRows(mode, instance()), (QStringList{keys[0] + ":5:0:5:0", keys[1] + ":6:0:4:0"}));
     EXPECT_EQ(form->state().iSearchOk, 0) << "exit hands nothing over";
 

@@ -208,6 +208,31 @@ TEST_F(WarehouseBoxTest, DataRightsLimitTheEntry) {
   EXPECT_TRUE(check(QStringLiteral("Alpha库"), QStringLiteral("'01','ab1'")).accepted);
 }
 
+// A refused entry names its first refused part and tells a warehouse outside
+// the rights from one that does not exist.
+TEST_F(WarehouseBoxTest, ARefusalTellsAWarehouseWithoutRightFromAMissingOne) {
+  const struct {
+    QString typed;
+    QString auth;
+    QString refusedPart;
+    bool withoutRight;
+  } cases[] = {
+      {"ab1", "'01'", "ab1", true},
+      {"01, alpha库 ,zz", "'01'", "alpha库", true},
+      {"01,zz,ab1", "'01'", "zz", false},
+      {"zz", "", "zz", false},
+      {"01,,ab1", "'01'", "", false},
+      {"x' or '1'='1", "'01'", "x' or '1'='1", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed.toStdString());
+    const issuedesk::WarehouseEntry entry = check(c.typed, c.auth);
+    EXPECT_FALSE(entry.accepted);
+    EXPECT_EQ(entry.refusedPart, c.refusedPart);
+    EXPECT_EQ(entry.withoutRight, c.withoutRight);
+  }
+}
+
 TEST_F(WarehouseBoxTest, TheBoxAndTheCodesMoveTogether) {
   QString box = QStringLiteral("ab1");
   QString sCkck;
@@ -242,7 +267,10 @@ TEST(WarehouseRights, ALimitedClerkChoosesAmongHisWarehouses) {
   // The clerk writes to 01 and 02 only (05 he may only read).
   EXPECT_EQ(firstColumn(conn, issuedesk::WarehousePickerSql(rights)), (QStringList{"01", "02"}));
   EXPECT_TRUE(issuedesk::CheckWarehouseEntry(conn, QStringLiteral("02"), rights).accepted);
-  EXPECT_FALSE(issuedesk::CheckWarehouseEntry(conn, QStringLiteral("02,05"), rights).accepted);
+  const issuedesk::WarehouseEntry readOnly = issuedesk::CheckWarehouseEntry(conn, QStringLiteral("02,05"), rights);
+  EXPECT_FALSE(readOnly.accepted);
+  EXPECT_TRUE(readOnly.withoutRight);
+  EXPECT_EQ(readOnly.refusedPart, QStringLiteral("05"));
   const auto demoUser = logIn();
   ASSERT_NE(demoUser, nullptr);
   EXPECT_EQ(issuedesk::WarehouseRights(*demoUser), QString());

@@ -5,13 +5,18 @@
 #include "host/account/account.h"
 #include "host/demo/demo_data.h"
 
+#include <QDate>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace testsupport {
 
 bool makeDemoAccount(const QString& target, QString* error) {
-  return host::createDemoAccount(target, host::DemoOptions{}, error);
+  // The tests read the demo on a day of their own: the demo is dated around
+  // June 1st, whatever day they run.
+  host::DemoOptions options;
+  options.today = QDate(QDate::currentDate().year(), 6, 1);
+  return host::createDemoAccount(target, options, error);
 }
 
 QString demoAccount() {

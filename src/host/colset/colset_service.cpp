@@ -2,6 +2,8 @@
 
 #include "host/colset/column_set_dialog.h"
 #include "host/colset/column_set_store.h"
+#include "host/services/captions.h"
+#include "host/services/host_helper_service.h"
 #include "platform/ui/services.h"
 
 #include <map>
@@ -75,7 +77,17 @@ QString ColSetService::GetSqlString() const { return selectList(loaded()); }
 
 QString ColSetService::GetOrderString() const { return orderList(loaded()); }
 
-QString ColSetService::getColInfo() const { return columnSetDocument(loaded()); }
+QString ColSetService::getColInfo() const {
+  // The list shows the captions in the user's language where the account
+  // has them; the set itself (and what the setting dialog saves) keeps its own.
+  host::ColumnSet shown = loaded();
+  const QHash<QString, QString> captions = localCaptions(connection_, shown.key, defaultHostHelper().languageRegion());
+  for (ColumnItem& item : shown.items) {
+    const auto found = captions.constFind(item.field.toLower());
+    if (found != captions.constEnd()) item.caption = found.value();
+  }
+  return columnSetDocument(shown);
+}
 
 int ColSetService::colIndex(const QString& field) const { return columnIndex(loaded(), field); }
 

@@ -7,9 +7,11 @@
 #include "host/account/sql_util.h"
 #include "host/account/staging.h"
 #include "host/colset/demo_column_sets.h"
+#include "host/demo/demo_captions.h"
 #include "host/demo/demo_data.h"
 #include "host/demo/demo_stock_search.h"
 #include "host/demo/demo_references.h"
+#include "host/demo/demo_sql.h"
 #include "host/demo/demo_result_lines.h"
 #include "host/demo/demo_transfers.h"
 #include "host/demo/demo_vouchers.h"
@@ -107,22 +109,26 @@ void fillDemoAccount(const QString& connectionText, const DemoOptions& options,
   auto opened = openAccount(connectionText, &why);
   if (!opened) throw std::runtime_error(why.toStdString());
   try {
+    // One day for every step of the demo.
+    const QDate today = demo::demoDay(options.today, demo::accountYear(opened->connection));
     DemoOptions inner;
     inner.scale = options.scale;
+    inner.today = today;
     if (options.progress) {
       inner.progress = [&](int percent, const QString& step) { report(5 + percent * 85 / 100, step); };
     }
     generateDemoData(opened->connection, inner);
     report(90, QStringLiteral("Wareside.Host.Demo.Step.ColumnSets"));
     installDemoColumnSets(opened->connection);
+    addDemoCaptions(opened->connection);
     report(95, QStringLiteral("Wareside.Host.Demo.Step.Users"));
     addDemoUsers(opened->connection, opened->record.accountId);
     // Stock first: the issue cases receive every stock row that is there.
     addDemoStockSearch(opened->connection);
-    addDemoTransfers(opened->connection);
-    addDemoVoucherSetup(opened->connection);
+    addDemoTransfers(opened->connection, today);
+    addDemoVoucherSetup(opened->connection, today);
     addDemoResultLines(opened->connection);
-    addDemoReferences(opened->connection);
+    addDemoReferences(opened->connection, today);
   } catch (...) {
     opened->connection.Close();
     throw;

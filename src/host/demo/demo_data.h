@@ -12,10 +12,12 @@
 // (motor assemblies, stators, rotors, control boards ...) have orders of
 // their own, three levels down from the finished fans.
 //
-// The data is deterministic: the same scale on an account of the same year
-// gives the same rows. Dates lie in the account's year (its latest period),
-// around June 1st, which is the demo's "today".
+// The data is deterministic: the same scale and the same day give the same
+// rows. Dates lie around the demo's "today", the day it is made (or the day
+// DemoOptions names): orders of the last two months, stock received before
+// it and fresh, a few batches out of shelf life on purpose.
 
+#include <QDate>
 #include <QString>
 #include <functional>
 
@@ -31,6 +33,9 @@ struct DemoOptions {
   // key of the step ("Wareside.Host.Demo.Step.<step>"; the text service
   // gives it in the user's language); may be empty.
   std::function<void(int percent, const QString& step)> progress;
+  // The demo's "today"; null: the day it is made. A day outside the
+  // account's year gives June 1st of that year.
+  QDate today;
 };
 
 // Fills an empty account (no items yet) with demo data, in one transaction:

@@ -201,7 +201,7 @@ class Generator {
     Statement year(c_, QStringLiteral("select max(iYear) from KoSystem..Ua_Period"), {});
     const QVariant y = year.scalar({});
     year_ = y.isNull() ? kFallbackYear : y.toInt();
-    today_ = QDate(year_, 6, 1);
+    today_ = demoDay(options_.today, year_);
   }
 
   // ---------------------------------------------------------------- parts
@@ -814,6 +814,18 @@ class Generator {
                        shelfLife ? r.validUntil : QVariant()});
   }
 
+  // Every other item with a shelf life, in the catalogue's order, from the
+  // first.
+  static bool expiredOnPurpose(const ItemDef& item) {
+    int seen = 0;
+    for (const ItemDef& other : items()) {
+      if (other.massUnit == 0) continue;
+      if (&other == &item) return seen % 2 == 0;
+      ++seen;
+    }
+    return false;
+  }
+
   static QDate plusShelfLife(const ItemDef& item, const QDate& made) {
     switch (item.massUnit) {
       case 1: return made.addYears(item.massDate);
@@ -878,8 +890,11 @@ class Generator {
         QDate received = today_.addDays(-(20 + (batches - k) * spacing));
         QDate made = received.addDays(-rng.between(0, 10));
         if (item.massUnit != 0 && k == 0) {
-          // The oldest batch runs out of shelf life three weeks from today.
-          made = today_.addDays(20 + plusShelfLife(item, today_).daysTo(today_));
+          // The oldest batch runs out of shelf life three weeks from today;
+          // of every other item with a shelf life it ran out ten days ago,
+          // kept so that the clerk meets an expired batch.
+          const int left = expiredOnPurpose(item) ? -10 : 20;
+          made = today_.addDays(left + plusShelfLife(item, today_).daysTo(today_));
           received = std::min(made.addDays(rng.between(0, 10)), received);
         }
         if (item.massUnit != 0) r.validUntil = plusShelfLife(item, made);

@@ -73,8 +73,8 @@ void addStockLimits(db::Connection& c) {
 }
 
 // One audited purchase receipt per warehouse with stock, a line per stock row.
-void addReceipts(db::Connection& c, int year) {
-  const QDate received(year, 5, 15);
+void addReceipts(db::Connection& c, int year, const QDate& today) {
+  const QDate received = today.addDays(-17);
   auto head = Statement::insert(c, QStringLiteral("rdrecord01"),
                                 {QStringLiteral("cCode"), QStringLiteral("cVouchType"), QStringLiteral("bRdFlag"),
                                  QStringLiteral("cSource"), QStringLiteral("cBusType"), QStringLiteral("dDate"),
@@ -116,12 +116,12 @@ void addReceipts(db::Connection& c, int year) {
 
 }  // namespace
 
-void addDemoIssueCases(db::Connection& account) {
+void addDemoIssueCases(db::Connection& account, const QDate& today) {
   const int year = accountYear(account);
   addReworkSource(account);
   addStockLimits(account);
   addShortages(account);
-  addReceipts(account, year);
+  addReceipts(account, year, today);
   // Material-out lines take the out price of the issuing warehouse's
   // valuation style from the receipts.
   setStockOption(account, QStringLiteral("bAutoPriceMatout"), QStringLiteral("true"));

@@ -3,6 +3,7 @@
 // the stock, a rework order line issuing rejects, two kinds of shortage, an
 // item with stock limits, and automatic out prices.
 
+#include <QDate>
 #include <QString>
 
 namespace db { class Connection; }
@@ -17,8 +18,8 @@ inline constexpr char kDemoRejectCode[] = "QC-REWORK-0001";
 
 // Adds, to a demo account whose items carry their costs (call inside the
 // caller's transaction):
-// - a purchase receipt (rdrecord01/rdrecords01, audited, dated May 15th of
-//   the account's year) per warehouse holding stock, one line per stock row
+// - a purchase receipt (rdrecord01/rdrecords01, audited, dated 17 days
+//   before the demo's today) per warehouse holding stock, one line per stock row
 //   at the item's latest cost (the tracked item's lines a little apart, so
 //   that a tracked issue's cost shows where it came from);
 // - on the first released production order line with open materials: a
@@ -33,6 +34,6 @@ inline constexpr char kDemoRejectCode[] = "QC-REWORK-0001";
 //   on hand, so that any issue goes below it;
 // - automatic out prices of material-out vouchers by valuation method.
 // Throws std::runtime_error when the account lacks what these rest on.
-void addDemoIssueCases(db::Connection& account);
+void addDemoIssueCases(db::Connection& account, const QDate& today);
 
 }  // namespace host

@@ -67,9 +67,9 @@ std::vector<Batch> trackedBatches(db::Connection& c) {
 // An other-in receipt of part of two batches: what it brought in had gone
 // out of the purchase receipt's lines before, so each batch's receipts still
 // add up to its stock.
-void addOtherReceipt(db::Connection& c, const std::vector<Batch>& batches, int year) {
+void addOtherReceipt(db::Connection& c, const std::vector<Batch>& batches, int year, const QDate& today) {
   const QString code = QStringLiteral("QT%1%2").arg(year).arg(1, 6, 10, QLatin1Char('0'));
-  const QDateTime date(QDate(year, 5, 20), QTime(0, 0));
+  const QDateTime date(today.addDays(-12), QTime(0, 0));
   sql::exec(c,
             QStringLiteral("insert into rdrecord08 (cCode, cVouchType, bRdFlag, cSource, cBusType, dDate, cWhCode, cRdCode, "
                            "cVenCode, cMaker, cHandler, dVeriDate) values (@code, N'08', 1, N'库存', N'其他入库', @date, "
@@ -101,7 +101,7 @@ void addOtherReceipt(db::Connection& c, const std::vector<Batch>& batches, int y
 // tracked wire goes to the stator winder), a third of it already returned.
 // The stock and the receipts stand as they are after it: each batch's
 // receipts still hold as much to issue as the batch has on hand.
-void addReturnableIssue(db::Connection& c, const Batch& batch, int year) {
+void addReturnableIssue(db::Connection& c, const Batch& batch, int year, const QDate& today) {
   // A line that sent some already takes the issue as part of it; else the
   // line's sent quantity grows by it.
   const auto lines = sql::rows(
@@ -120,7 +120,7 @@ void addReturnableIssue(db::Connection& c, const Batch& batch, int year) {
     sql::exec(c, QStringLiteral("update OM_MOMaterials set iSendQTY = @qty where MOMaterialsID = @id"),
               {{QStringLiteral("@qty"), issued}, {QStringLiteral("@id"), material}});
   const double returned = values::roundHalfAway(issued / 3, 2);
-  const QDateTime date(QDate(year, 5, 25), QTime(0, 0));
+  const QDateTime date(today.addDays(-7), QTime(0, 0));
   const QString code = QStringLiteral("CKR%1-0001").arg(year);
   sql::exec(c,
             QStringLiteral("insert into rdrecord11 (cCode, cVouchType, bRdFlag, cSource, cBusType, dDate, cWhCode, cDepCode, "
@@ -226,7 +226,7 @@ void limitTheClerk(db::Connection& c) {
 
 }  // namespace
 
-void addDemoReferences(db::Connection& account) {
+void addDemoReferences(db::Connection& account, const QDate& today) {
   sql::inTransaction(account, [&] {
     const QVariant year = sql::scalar(account, QStringLiteral("select max(iYear) from KoSystem..Ua_Period"));
     if (year.isNull()) lacking(QStringLiteral("an accounting period"));
@@ -243,8 +243,8 @@ void addDemoReferences(db::Connection& account) {
                                "where AutoID = @line"),
                 {{QStringLiteral("@item"), tracked()}, {QStringLiteral("@batch"), b.batch},
                  {QStringLiteral("@line"), b.receiptLine}});
-    addOtherReceipt(account, batches, year.toInt());
-    addReturnableIssue(account, batches.front(), year.toInt());
+    addOtherReceipt(account, batches, year.toInt(), today);
+    addReturnableIssue(account, batches.front(), year.toInt(), today);
     addShelfLifeElsewhere(account);
     sql::exec(account, QStringLiteral("update Inventory set BConfigFree1 = 1 where cInvCode = @item and bfree1 = 1"),
               {{QStringLiteral("@item"), u(kConfiguredComponent)}});

@@ -20,6 +20,7 @@
 // warehouse "05", several batches of an item in one warehouse and a
 // non-leaf department are the generator's.
 
+class QDate;
 namespace db { class Connection; }
 
 namespace host {
@@ -27,6 +28,6 @@ namespace host {
 // Adds the above to a demo account that holds the issue cases
 // (addDemoIssueCases), in one transaction. Throws std::runtime_error when
 // the account lacks what they rest on.
-void addDemoReferences(db::Connection& account);
+void addDemoReferences(db::Connection& account, const QDate& today);
 
 }  // namespace host

@@ -93,6 +93,11 @@ int accountYear(db::Connection& c) {
   return y.toInt();
 }
 
+QDate demoDay(const QDate& wanted, int accountYear) {
+  const QDate day = wanted.isValid() ? wanted : QDate::currentDate();
+  return day.year() == accountYear ? day : QDate(accountYear, 6, 1);
+}
+
 void setStockOption(db::Connection& c, const QString& name, const QString& value) {
   if (sql::exec(c, QStringLiteral("update accinformation set cValue = @value where cSysID = N'ST' and cName = @name"),
                 {{QStringLiteral("@value"), value}, {QStringLiteral("@name"), name}}) != 1)

@@ -5,6 +5,7 @@
 
 #include "platform/db/command.h"
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -36,6 +37,10 @@ class Statement {
 // lacks, the account's year and the stock options it sets.
 [[noreturn]] void lacking(const QString& what);
 int accountYear(db::Connection& c);
+// The day the demo is dated around, its "today": `wanted`, or the day it is
+// made when `wanted` is null, so that a new user finds current orders and
+// fresh stock. A day outside the account's year gives June 1st of that year.
+QDate demoDay(const QDate& wanted, int accountYear);
 void setStockOption(db::Connection& c, const QString& name, const QString& value);
 // The grouping rule of user `userId` in `mode` (iGroup `group`, template
 // `templateId`), stored under the user's name, as the runs read it.

@@ -18,7 +18,6 @@ using demo::Statement;
 
 QString u(const char* text) { return QString::fromUtf8(text); }
 
-using demo::accountYear;
 using demo::lacking;
 using demo::setStockOption;
 
@@ -111,14 +110,14 @@ void addRules(db::Connection& c) {
 // Stock of the special-order part kept for an export-order line (type 3)
 // and for a demand class (type 4), in the part's warehouse, next to what it
 // keeps for sales-order lines.
-void keptStock(db::Connection& c) {
+void keptStock(db::Connection& c, const QDate& today) {
   const auto free = sql::rows(
       c, QStringLiteral("select top 1 ItemId, cWhCode, cBatch, dMdate, dVDate from CurrentStock where cInvCode = @item "
                         "order by AutoID"),
       {{QStringLiteral("@item"), u(kKeptPart)}});
   if (free.empty()) lacking(QStringLiteral("stock of the special-order part"));
   sql::exec(c, QStringLiteral("insert into ex_order (cCode, dDate, cCusCode) values (N'EX0001', @date, N'C004')"),
-            {{QStringLiteral("@date"), QDate(accountYear(c), 5, 20).startOfDay()}});
+            {{QStringLiteral("@date"), today.addDays(-12).startOfDay()}});
   const QVariant order = sql::scalar(c, QStringLiteral("select id from ex_order where cCode = N'EX0001'"));
   sql::exec(c,
             QStringLiteral("insert into ex_orderdetail (id, iRowNo, cInvCode, iQuantity) values (@order, 1, @item, 40)"),
@@ -171,13 +170,13 @@ void clerkTypes(db::Connection& c) {
 
 }  // namespace
 
-void addDemoTransfers(db::Connection& account) {
+void addDemoTransfers(db::Connection& account, const QDate& today) {
   sql::inTransaction(account, [&] {
     addWarehouses(account);
     lineSideProduction(account);
     vendorHeldOutsourcing(account);
     addRules(account);
-    keptStock(account);
+    keptStock(account, today);
     undatedStock(account);
     transferShortage(account);
     setStockOption(account, QStringLiteral("bAutoPriceTrans"), QStringLiteral("true"));

@@ -7,6 +7,7 @@
 // automatic transfer prices, a shortage, and the receive and send types the
 // clerk may use.
 
+class QDate;
 namespace db { class Connection; }
 
 namespace host {
@@ -36,6 +37,6 @@ inline constexpr char kDemoVendorWarehouse[] = "08";            // held by the o
 //   transfers, in force once an administrator turns the control of these
 //   rights on (the demo leaves it off; the administrator is never limited).
 // Throws std::runtime_error when the account lacks what these rest on.
-void addDemoTransfers(db::Connection& account);
+void addDemoTransfers(db::Connection& account, const QDate& today);
 
 }  // namespace host

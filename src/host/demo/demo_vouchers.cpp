@@ -31,7 +31,7 @@ constexpr struct {
 
 }  // namespace
 
-void addDemoVoucherSetup(db::Connection& account) {
+void addDemoVoucherSetup(db::Connection& account, const QDate& today) {
   sql::inTransaction(account, [&] {
     for (const auto& r : kRules) {
       demo::addGroupingRule(account, QString::fromUtf8(r.user), QString::fromUtf8(r.mode), QString::fromUtf8(r.group),
@@ -51,7 +51,7 @@ void addDemoVoucherSetup(db::Connection& account) {
     // month's average.
     sql::exec(account, QStringLiteral("update Warehouse set cWhValueStyle = case when bProxyWh = 1 then @moving else @monthly end"),
               {{QStringLiteral("@moving"), QStringLiteral("移动平均法")}, {QStringLiteral("@monthly"), QStringLiteral("全月平均法")}});
-    addDemoIssueCases(account);
+    addDemoIssueCases(account, today);
   });
 }
 

@@ -2,6 +2,7 @@
 // The demo account's set-up of the voucher run: the grouping rules of the
 // demo users, the items' costs and the warehouses' valuation styles.
 
+class QDate;
 namespace db { class Connection; }
 
 namespace host {
@@ -10,6 +11,6 @@ namespace host {
 // (production orders) and 1 (outsourcing orders), unit costs for every item
 // but services, a valuation style for every warehouse and the issue cases of
 // demo_issue_stock.h, in one transaction.
-void addDemoVoucherSetup(db::Connection& account);
+void addDemoVoucherSetup(db::Connection& account, const QDate& today);
 
 }  // namespace host

@@ -1,5 +1,8 @@
 #include "host/services/host_objects.h"
 
+#include "host/services/captions.h"
+#include "host/services/host_helper_service.h"
+
 #include "platform/db/command.h"
 #include "platform/db/recordset.h"
 
@@ -24,10 +27,15 @@ class VoucherFormat final : public hostapi::VoucherFormatService {
     command.setActiveConnection(connection);
     command.setCommandType(db::adCmdText);
     command.setCommandText(QStringLiteral(
-        "select i.cFieldName as FieldName, i.cCaption as CardItemName, i.iOrder as ItemOrder, "
+        "select i.cFieldName as FieldName, isnull(d.ccaption, i.cCaption) as CardItemName, i.iOrder as ItemOrder, "
         "i.bDate as IsDate, i.bRef as HasRef "
         "from voucheritems i inner join vouchertemplates t on t.vt_id = i.vt_id "
+        "left join aa_columndic_base d on d.ckey = ? and d.LocaleID = ? and d.cfld = i.cFieldName "
         "where i.vt_id = ? and t.vt_cardnumber = ? order by i.iOrder"));
+    // The fields' captions in the user's language where the account has them.
+    for (const QString& value : {templateCaptionKey(templateId), captionLocale(defaultHostHelper().languageRegion())})
+      command.Parameters().Append(
+          command.CreateParameter(QString(), db::DataType::VarWChar, db::ParameterDirection::Input, 0, value));
     command.Parameters().Append(command.CreateParameter(QString(), db::DataType::BigInt, db::ParameterDirection::Input,
                                                         0, numeric ? QVariant(id) : QVariant()));
     command.Parameters().Append(command.CreateParameter(QString(), db::DataType::VarWChar,

@@ -2,8 +2,10 @@
 // other soundly, that it is the same every time, and that a failed run
 // leaves nothing behind.
 #include "host/demo/demo_data.h"
+#include "host/demo/demo_sql.h"
 #include "support.h"
 
+#include <QDate>
 #include <QElapsedTimer>
 #include <cstdio>
 #include <memory>
@@ -295,6 +297,49 @@ TEST_F(DemoData, TwoGenerationsAreIdentical) {
   // The digest tells different data apart.
   EXPECT_NE(demotest::tableDigest(three(), QStringLiteral("mom_moallocate"), QStringLiteral("AllocateId")),
             demotest::tableDigest(one(), QStringLiteral("mom_moallocate"), QStringLiteral("AllocateId")));
+}
+
+TEST(DemoDataDates, TodayIsTheDayItIsMadeInTheAccountsYear) {
+  const int year = QDate::currentDate().year();
+  struct Case {
+    QDate wanted;
+    int accountYear;
+    QDate today;
+  };
+  const Case cases[] = {
+      {QDate(), year, QDate::currentDate()},
+      {QDate(2024, 10, 15), 2024, QDate(2024, 10, 15)},
+      {QDate(2024, 1, 2), 2024, QDate(2024, 1, 2)},
+      {QDate(2031, 3, 3), 2024, QDate(2024, 6, 1)},   // outside the account's year
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(host::demo::demoDay(c.wanted, c.accountYear).toString(Qt::ISODate), c.today.toString(Qt::ISODate))
+        << c.wanted.toString(Qt::ISODate).toStdString();
+}
+
+// A new user sees the orders of the last two months and fresh stock, with a
+// few batches out of shelf life kept on purpose.
+TEST(DemoDataDates, OrdersAndBatchesLieAroundTheDemosToday) {
+  EmptyAccount account;
+  ASSERT_TRUE(account.ok());
+  host::DemoOptions options;
+  options.today = QDate(2024, 10, 15);
+  host::generateDemoData(account.conn(), options);
+  db::Connection& c = account.conn();
+  const QString today = QStringLiteral("'2024-10-15'");
+  const QString twoMonthsBefore = QStringLiteral("'2024-08-16'");
+  EXPECT_EQ(count(c, QStringLiteral("select count(*) from mom_order where CreateDate < %1 or CreateDate > %2")
+                         .arg(twoMonthsBefore, today)),
+            0);
+  EXPECT_EQ(count(c, QStringLiteral("select count(*) from OM_MOMain where dDate < %1 or dDate > %2").arg(twoMonthsBefore, today)),
+            0);
+  EXPECT_GT(count(c, QStringLiteral("select count(*) from mom_order where CreateDate >= '2024-10-01'")), 0);
+  EXPECT_EQ(count(c, QStringLiteral("select count(*) from CurrentStock where dMdate > %1").arg(today)), 0);
+  const long long expired = count(c, QStringLiteral("select count(*) from CurrentStock where dVDate < %1").arg(today));
+  const long long fresh = count(c, QStringLiteral("select count(*) from CurrentStock where dVDate >= %1").arg(today));
+  EXPECT_GE(expired, 2);
+  EXPECT_LE(expired, 5);
+  EXPECT_GT(fresh, 3 * expired);
 }
 
 TEST(DemoDataRefusal, AnAccountWithItemsIsLeftAlone) {

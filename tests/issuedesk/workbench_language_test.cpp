@@ -1,0 +1,81 @@
+// The workbench in the login's language: the filter header's labels, the
+// lists' column headers and the toolbar's buttons come in the user's
+// language where the account (or the program's texts) hold them.
+
+#include "support.h"
+
+#include "host/account/login.h"
+#include "host/services/host_helper_service.h"
+#include "hostapi/voucher_head.h"
+#include "hostapi/vouch_list.h"
+#include "issuedesk/frm_refer.h"
+#include "pickgrid/ref_make_vouch_of_nq.h"
+#include "pickgrid/toolbar_strip.h"
+
+namespace issuedesktest {
+namespace {
+
+class WorkbenchLanguageTest : public EntryFixture {
+ protected:
+  void TearDown() override {
+    host::defaultHostHelper().setLanguageRegion(QStringLiteral("zh-cn"));
+    EntryFixture::TearDown();
+  }
+  // Logs in in `language`, as the portal does: the host's texts follow it.
+  void logInIn(const QString& language) {
+    host::defaultHostHelper().setLanguageRegion(language);
+    QString error;
+    login_ = host::ClientLogin::logIn(demoConnectionText(), QStringLiteral("demo"), QString(), QStringLiteral("2024-06-03"),
+                                      language, &error);
+    ASSERT_NE(login_, nullptr) << error.toStdString();
+    ASSERT_TRUE(facade_->Login(login_));
+  }
+  static QString label(const hostapi::VoucherHead& head, const QString& field) {
+    for (int i = 0; i < head.itemCount(); ++i)
+      if (head.ItemState(i).sFieldname.compare(field, Qt::CaseInsensitive) == 0) return head.ItemState(i).caption;
+    return QStringLiteral("<none>");
+  }
+  static QString heading(const hostapi::VouchList& list, const QString& field) {
+    const int col = list.GridColIndex(field);
+    return col < 0 ? QStringLiteral("<none>") : list.TextMatrix(0, col);
+  }
+  static QString button(const pickgrid::RefMakeVouchOfNq& grid, const QString& key) {
+    for (const pickgrid::StripButton& b : grid.Toolbar())
+      if (b.key.compare(key, Qt::CaseInsensitive) == 0) return b.caption;
+    return QStringLiteral("<none>");
+  }
+};
+
+TEST_F(WorkbenchLanguageTest, LabelsColumnHeadersAndButtonsFollowTheLogin) {
+  struct Case {
+    const char* language;
+    const char16_t* orderLabel;      // the header's production order field
+    const char16_t* componentLabel;  // the header's component code field
+    const char16_t* orderHeading;    // the order list's order number column
+    const char16_t* itemHeading;     // the component list's component code column
+    const char16_t* resultHeading;   // the result list's batch column
+    const char16_t* filterButton;
+  };
+  const Case cases[] = {
+      {"en-us", u"Production order no.", u"Component code", u"Production order no.", u"Component code", u"Batch", u"Filter"},
+      {"zh-tw", u"生產訂單號", u"子件編碼", u"生產訂單號", u"子件編碼", u"批號", u"過濾"},
+      {"zh-cn", u"生产订单号", u"子件编码", u"生产订单号", u"子件编码", u"批号", u"过滤"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.language);
+    logInIn(QString::fromLatin1(c.language));
+    issuedesk::frmRefer* form = openMode(0);
+    ASSERT_NE(form, nullptr);
+    pickgrid::RefMakeVouchOfNq& grid = form->grid();
+    EXPECT_EQ(label(grid.VoucherObject(), QStringLiteral("mocode")), QString::fromUtf16(c.orderLabel));
+    EXPECT_EQ(label(grid.VoucherObject(), QStringLiteral("m_invcode")), QString::fromUtf16(c.componentLabel));
+    EXPECT_EQ(heading(grid.HeadList(), QStringLiteral("mocode")), QString::fromUtf16(c.orderHeading));
+    EXPECT_EQ(heading(grid.BodyList(), QStringLiteral("invcode")), QString::fromUtf16(c.itemHeading));
+    EXPECT_EQ(heading(grid.ResultList(), QStringLiteral("cbatch")), QString::fromUtf16(c.resultHeading));
+    EXPECT_EQ(button(grid, QStringLiteral("tlbFilter")), QString::fromUtf16(c.filterButton));
+    closeReferForm();
+  }
+}
+
+}  // namespace
+}  // namespace issuedesktest

@@ -185,7 +185,12 @@ void RunSetup::stockUp(const std::vector<QVariantList>& keys, bool pieces) {
 }
 
 // Boxes 1 to 7 of the rule's text; 0 stands for no box.
-void RunSetup::chooseRule(int wanted, int vtId) {
+void RunSetup::chooseRule(int wanted, int vtId, bool atLeast) {
+  // Better: as many as wanted or more (when asked for), then closer.
+  auto better = [&](int n, int than) {
+    if (atLeast && (n >= wanted) != (than >= wanted)) return n >= wanted;
+    return std::abs(n - wanted) < std::abs(than - wanted);
+  };
   bool first = true;
   for (int one = 0; one < issuedesk::kGroupBoxCount; ++one) {
     for (int two = one; two < issuedesk::kGroupBoxCount; ++two) {
@@ -195,7 +200,7 @@ void RunSetup::chooseRule(int wanted, int vtId) {
       const QStringList columns = issuedesk::VoucherGroupColumns(text, options.mode);
       const xml::DomDocument sorted = issuedesk::SortResultLines(results.document(), columns).document;
       const int n = static_cast<int>(issuedesk::CutGroups(sorted.selectNodes(QStringLiteral("//z:row")), columns).size());
-      if (first || std::abs(n - wanted) < std::abs(groups - wanted)) {
+      if (first || better(n, groups)) {
         first = false;
         groups = n;
         iGroup = text;

@@ -58,9 +58,11 @@ class RunSetup {
   void stockUp(const std::vector<QVariantList>& keys, bool pieces);
 
   // The rule of the issuing warehouse (and, by the mode, the receiving one)
-  // and at most two more columns whose vouchers come closest to `wanted`;
-  // saved as the clerk's rule for the mode with the voucher type `vtId`.
-  void chooseRule(int wanted, int vtId);
+  // and at most two more columns whose vouchers come closest to `wanted`
+  // (with `atLeast`, the fewest vouchers not below `wanted`, when a rule
+  // makes as many); saved as the clerk's rule for the mode with the voucher
+  // type `vtId`.
+  void chooseRule(int wanted, int vtId, bool atLeast = false);
 
   // The builder's context as the form fills it for the mode (the
   // material-out boxes left to the caller).

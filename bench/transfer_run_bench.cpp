@@ -8,7 +8,12 @@
 // default, lists enough), confirmed for transfer out of the warehouse that
 // holds most, given plenty of stock of every item there, and cut by the
 // grouping rule (the receiving warehouse always, and up to two more columns)
-// that gives closest to N/50 vouchers (20 for 1,000 lines). The run then
+// that gives the fewest vouchers not below N/50 (a clerk's run of 1,000
+// lines makes about 20): the demo's lines differ in only three receiving
+// warehouses, three workshops and their items, so the rule by item (38
+// vouchers for 1,000 lines) is the nearest, where the rules of warehouses
+// and workshops give 6, fewer than a clerk's run and kinder to the run's
+// cost per voucher. The run then
 // goes through VoucherRun with the real transfer builder and the host's real
 // save, no window: builders, voucher documents, save and barcodes.
 //
@@ -65,7 +70,7 @@ struct Bench {
                .resultColumnSet = QStringLiteral("ST_MOResultTrans"),
                .server = server}) {
     stockUp();
-    setup.chooseRule(std::max(1, rows / 50), 2);
+    setup.chooseRule(std::max(1, rows / 50), 2, true);
   }
 
   // Plenty of free stock of every result line's item (with its free items)

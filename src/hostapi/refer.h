@@ -100,4 +100,23 @@ class ReferFactory : public com::Object {
   virtual std::shared_ptr<ReferObject> GetReferObject(long mode) = 0;
 };
 
+// An order kind of the account: the source orders a refer form works on.
+class OrderKind : public com::Object {
+ public:
+  virtual QString Kind() const = 0;       // "scdd" production orders, "wwdd" outsourcing orders
+  virtual QString Caption() const = 0;    // the kind's name for the clerk
+  virtual QString HeadView() const = 0;   // the view of its order lines
+};
+
+// The host's order-kind factory, created by class name on first use: the
+// object of an order kind (compared without regard to case) for the account
+// of `system`. Throws std::invalid_argument for another kind or without a
+// system object.
+inline constexpr const char* kOrderKindFactoryClassName = "VelaRefer.clsOrderKindFactory";
+
+class OrderKindFactory : public com::Object {
+ public:
+  virtual std::shared_ptr<OrderKind> GetOrderKind(const QString& kind, std::shared_ptr<QsLogin> system) = 0;
+};
+
 }  // namespace hostapi

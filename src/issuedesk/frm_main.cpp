@@ -142,15 +142,17 @@ bool frmMain::miBJD_Click(int mode, const QString&, const QString&) {
   return true;
 }
 
-void frmMain::tlbMakeVouch(int mode, const QString&, const QString&, bool& ok) {
-  // The order kind and voucher kind are not needed: the refer factory's
-  // object of a mode already works on that mode's source orders, and the
-  // host has no order-kind object that Issuedesk would keep.
+void frmMain::tlbMakeVouch(int mode, const QString& orderKind, const QString&, bool& ok) {
+  // The voucher kind is not used here.
   ok = false;
   Session& s = session();
   com::Dictionary caller;
   std::shared_ptr<hostapi::ReferObject> refer;
   try {
+    // The host prepares the order kind for the account; Issuedesk does not
+    // keep its object.
+    com::create<hostapi::OrderKindFactory>(QString::fromLatin1(hostapi::kOrderKindFactoryClassName))
+        ->GetOrderKind(orderKind, s.g_oSys);
     auto factory = com::create<hostapi::ReferFactory>(QString::fromLatin1(hostapi::kReferFactoryClassName));
     refer = factory->GetReferObject(mode);
     if (!refer) throw std::runtime_error("The refer factory gave no refer object.");

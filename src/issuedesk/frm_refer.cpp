@@ -341,10 +341,17 @@ void frmRefer::ButtonOnCommand(const QVariant& enumType, const QString& cButtonI
   }
 }
 
-void frmRefer::SelectAll(bool IsHead, bool Selected, bool&) {
+void frmRefer::SelectAll(bool IsHead, bool Selected, bool& IsOverWrite) {
   session().g_bBodyMenu = !IsHead;
   try {
-    ToolbarCommand(Selected ? QStringLiteral("tlbsel") : QStringLiteral("tlbunsel"), QString());
+    if (Selected) {
+      ToolbarCommand(QStringLiteral("tlbsel"), QString());
+    } else {
+      // A removal the clerk declines leaves every tick as it was: the grid
+      // must not clear them after all, or heads would stand unticked beside
+      // their lines (and ticking one again would bring none).
+      IsOverWrite = IsHead ? unselectAllHead() : unselectAllBody();
+    }
   } catch (const std::exception& error) {
     // The grid control cannot take an error back: it is shown here.
     ShowError(error);
@@ -513,11 +520,11 @@ void frmRefer::selectAllHead() {
   LoadBodyList(heads);
 }
 
-void frmRefer::unselectAllBody() {
+bool frmRefer::unselectAllBody() {
   pickgrid::RefMakeVouchOfNq& g = grid();
   if (anyBodyChecked()) {
     if (g.ResultList().rows() > 1) {
-      if (!askYes(u"此操作将删除工作结果列表所有记录，是否继续？")) return;
+      if (!askYes(u"此操作将删除工作结果列表所有记录，是否继续？")) return false;
       g.ResultList().SetVchLstRst(nullptr);
     }
     g.UnSelectBodyAll();
@@ -529,20 +536,22 @@ void frmRefer::unselectAllBody() {
     g.setBodyTextMatrix(i, QStringLiteral("js_sub"), QStringLiteral("0.00"));
   }
   g.BodyList().CalcSum();
+  return true;
 }
 
-void frmRefer::unselectAllHead() {
+bool frmRefer::unselectAllHead() {
   pickgrid::RefMakeVouchOfNq& g = grid();
   if (g.ResultList().rows() > 1) {
-    if (!askYes(u"此操作将删除子件和工作结果列表所有记录，是否继续？")) return;
+    if (!askYes(u"此操作将删除子件和工作结果列表所有记录，是否继续？")) return false;
     g.BodyList().SetVchLstRst(nullptr);
     g.ResultList().SetVchLstRst(nullptr);
     g.UnSelectHeadAll();
-    return;
+    return true;
   }
-  if (g.BodyList().rows() > 1 && !askYes(u"此操作将删除子件列表所有记录，是否继续？")) return;
+  if (g.BodyList().rows() > 1 && !askYes(u"此操作将删除子件列表所有记录，是否继续？")) return false;
   g.BodyList().SetVchLstRst(nullptr);
   g.UnSelectHeadAll();
+  return true;
 }
 
 }  // namespace issuedesk

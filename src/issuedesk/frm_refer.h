@@ -321,8 +321,10 @@ class frmRefer : public QWidget, public pickgrid::RefMakeVouchOfNqEvents, public
 
   void selectAllBody();
   void selectAllHead();
-  void unselectAllBody();
-  void unselectAllHead();
+  // Unselect-all of the component or head list; false when the clerk
+  // declined to have the lines that hang on them removed (nothing changed).
+  bool unselectAllBody();
+  bool unselectAllHead();
   bool anyBodyChecked() const;
   void filterCommand(const QString& menuId);
   // Loads a list document into a list (emptied when it has no rows) and sets its row count.

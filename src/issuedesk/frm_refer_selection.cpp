@@ -131,10 +131,7 @@ void frmRefer::CheckValueChangeBefore(int, const QString& strName, const QString
     if (bl && before.box3) clear(4);
     if (tl && before.box4) clear(3);
     if (bl || tl || way) {
-      // Lists that were emptied keep their columns: only rows make the head
-      // list hold data worth a question.
-      const listdoc::ListDoc heads(g.GetHeadDom(false));
-      const bool listed = !IsEmptyListDocument(heads) && heads.rowCount() > 0;
+      const bool listed = !IsEmptyListDocument(listdoc::ListDoc(g.GetHeadDom(false)));
       if (listed && !bl) {
         if (ShowMessage(QString::fromUtf16(kAskClearAllLists), 68) == 7) {
           bCancel = true;

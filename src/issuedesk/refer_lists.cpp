@@ -103,7 +103,10 @@ QStringList HeaderFieldsToEmpty(const listdoc::ListDoc& header) {
 
 bool IsEmptyListDocument(const listdoc::ListDoc& list) {
   const xml::DomDocument document = list.document();
-  return document.isNull() || document.documentElement().isNull();
+  if (document.isNull() || document.documentElement().isNull()) return true;
+  // A grid emptied with no recordset keeps the schema of what it showed;
+  // it holds no data all the same.
+  return list.rows().isEmpty();
 }
 
 int MergeListRows(listdoc::ListDoc& current, const listdoc::ListDoc& fresh, const QString& keyColumn) {

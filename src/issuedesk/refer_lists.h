@@ -46,7 +46,10 @@ QString HeaderQueryCondition(const listdoc::ListDoc& header);
 // attributes left out): the ones the query button empties afterwards.
 QStringList HeaderFieldsToEmpty(const listdoc::ListDoc& header);
 
-// Whether a list the grid handed out is empty: its document has no text.
+// Whether a list the grid handed out is empty: its document has no text, or
+// no row (an emptied grid keeps the columns of what it showed, so that a list
+// the form emptied, after a run or a change of working way, counts as empty
+// as on a fresh form).
 bool IsEmptyListDocument(const listdoc::ListDoc& list);
 
 // Merges the rows of `fresh` into `current` by the key column: the fresh rows

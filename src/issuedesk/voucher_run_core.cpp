@@ -188,6 +188,27 @@ std::vector<VoucherGroup> CutGroups(const xml::NodeList& sortedRows, const QStri
   return groups;
 }
 
+xml::DomDocument MergeCheckDocuments(const std::vector<xml::DomDocument>& checks) {
+  const QString block = QStringLiteral("//rs:data/zeroout");
+  xml::DomDocument merged;
+  xml::Node into;
+  bool okOnly = false;
+  for (const xml::DomDocument& check : checks) {
+    const xml::Node zeroout = check.isNull() ? xml::Node() : check.selectSingleNode(block);
+    if (zeroout.isNull()) continue;
+    okOnly = okOnly || zeroout.getAttribute(u"okonly").value_or(QString()) == QLatin1String("1");
+    if (into.isNull()) {
+      merged = check.cloneDocument();
+      into = merged.selectSingleNode(block);
+      continue;
+    }
+    for (const xml::Node& row : zeroout.selectNodes(QStringLiteral("z:row"))) into.appendChild(row.cloneNode(true));
+  }
+  if (into.isNull()) return checks.empty() || checks.front().isNull() ? xml::DomDocument() : checks.front().cloneDocument();
+  if (okOnly) into.setAttribute(u"okonly", QStringLiteral("1"));
+  return merged;
+}
+
 // ---- the run ---------------------------------------------------------------
 
 // A voucher of the run as it was saved first: its documents stay as they
@@ -215,6 +236,9 @@ struct VoucherRun::Run {
   std::vector<VoucherDocuments> vouchers;
   bool bNoResave = true;
   QString sCapMsg;
+  // The check documents of the saves refused for short stock (without the
+  // cap), shown together once every voucher was tried.
+  std::vector<xml::DomDocument> shortChecks;
 
   // Releases the component, rolls back what is open and closes the connection.
   void close() {
@@ -317,9 +341,10 @@ VoucherRun::End VoucherRun::runSteps(Run& run) {
   run.bNoResave = true;
   run.autoCap = materialOut() && site_.checkBox && site_.checkBox(6) == 1;
   run.cnRun.BeginTrans();
-  for (const VoucherGroup& group : groups) {
-    saveGroup(run, group, sortedLines);
-    if (!run.cnRun.InTransaction()) return End::Stopped;   // the clerk stopped in the dialog
+  for (const VoucherGroup& group : groups) saveGroup(run, group, sortedLines);
+  if (!run.shortChecks.empty() && !clerkGoesOn(run)) {
+    run.cnRun.RollbackTrans();
+    return End::Stopped;
   }
 
   if (!run.bNoResave) {
@@ -387,19 +412,14 @@ void VoucherRun::saveGroup(Run& run, const VoucherGroup& group, const db::Record
   const bool autoCap = run.autoCap;
   if (!saved) {
     if (!error.isEmpty()) throw VoucherRunError(error);
-    ReferState& state = *site_.state;
-    state.bOkOnly = false;
-    state.bGoOn = false;
-    state.domCheck = domSaveCheck;
     if (!autoCap) {
-      frmSysCheck dialog(domSaveCheck, site_.system->GetAccount(), site_.dialogParent);
-      ui::services().runDialog(dialog);
-      dialog.StoreAnswer(state);
-      if (!state.bGoOn || state.bOkOnly) {
-        run.cnRun.RollbackTrans();
-        return;
-      }
+      // The clerk is asked once every voucher was tried (clerkGoesOn).
+      run.shortChecks.push_back(domSaveCheck);
     } else {
+      ReferState& state = *site_.state;
+      state.bOkOnly = false;
+      state.bGoOn = false;
+      state.domCheck = domSaveCheck;
       if (!hasRows(domSaveCheck, QStringLiteral("//rs:data/zeroout/z:row"))) throw VoucherRunError(QString());
       lines::LimitToAvailableStock(domVouchBody, domSaveCheck, run.sCapMsg);
       run.bNoResave = false;
@@ -407,6 +427,30 @@ void VoucherRun::saveGroup(Run& run, const VoucherGroup& group, const db::Record
   }
   if (hasLines) run.arrVouchIds << voucherId;
   if (autoCap) run.vouchers.push_back(VoucherDocuments{group.key, domVouchHead, domVouchBody});
+}
+
+bool VoucherRun::clerkGoesOn(Run& run) {
+  ReferState& state = *site_.state;
+  state.bOkOnly = false;
+  state.bGoOn = false;
+  state.domCheck = MergeCheckDocuments(run.shortChecks);
+  frmSysCheck dialog(state.domCheck, site_.system->GetAccount(), site_.dialogParent);
+  ui::services().runDialog(dialog);
+  dialog.StoreAnswer(state);
+  if (state.bGoOn && !state.bOkOnly) return true;
+  // Nothing of the run is kept: the clerk hears so, and why.
+  const int shortLines = static_cast<int>(ReadCheckDocument(state.domCheck).rows.size());
+  const hostapi::HostHelper& helper = hostapi::hostHelper();
+  QString message;
+  if (shortLines == 0) {
+    message = text(kSaveFailed);
+  } else {
+    message = helper.GetString(state.bOkOnly ? QStringLiteral("Wareside.Host.Voucher.NothingSaved.ShortNotAllowed")
+                                             : QStringLiteral("Wareside.Host.Voucher.NothingSaved.ShortStopped"))
+                  .arg(shortLines);
+  }
+  ShowMessage(message, ui::Information);
+  return false;
 }
 
 QString VoucherRun::Shengdan(const std::vector<VoucherTexts>& vouchers, db::Connection& cnRun,

@@ -6,8 +6,10 @@
 // own. A shortage goes to the check-result dialog or is capped at the
 // available stock (then everything is rolled back and saved again by the save
 // loop); material-out vouchers are audited after the commit when the clerk
-// asked for it. The run ends with one message; only a committed run empties
-// the lists.
+// asked for it. Saves short of stock are shown together once every voucher
+// was tried, so that the clerk sees all the short lines of the run at once.
+// The run ends with one message, also when it saved nothing; only a
+// committed run empties the lists.
 //
 // The form (frm_refer_vouchers.cpp) fills a VoucherRunSite with what the run
 // reads of it; tests fill one with scripted parts.
@@ -82,6 +84,14 @@ struct VoucherGroup {
 // empty list gives no group. A quantity that is no number throws.
 std::vector<VoucherGroup> CutGroups(const xml::NodeList& sortedRows, const QStringList& keyColumns);
 
+// The check documents of the saves a run found short of stock, as one for
+// the check-result dialog: the first that has a zero-out block, with the
+// short lines of every later block appended to it, acknowledge-only
+// (okonly "1") when any of them is. Without any block, a copy of the first
+// document (an empty document when there is none). The given documents are
+// left as they are.
+xml::DomDocument MergeCheckDocuments(const std::vector<xml::DomDocument>& checks);
+
 // The documents of one voucher as XML texts, as the save loop takes them from
 // a caller (the run itself keeps its vouchers' documents as they are).
 struct VoucherTexts {
@@ -136,6 +146,10 @@ class VoucherRun {
   enum class End { Committed, Stopped };
   End runSteps(Run& run);
   void saveGroup(Run& run, const VoucherGroup& group, const db::Recordset& sortedLines);
+  // Shows the short lines of every refused save in the check-result dialog;
+  // false, after telling the clerk that nothing was saved and why, when he
+  // stopped or could only acknowledge.
+  bool clerkGoesOn(Run& run);
   // The save loop over `count` vouchers, whose documents `documents` gives
   // (it may throw) as each one's turn comes.
   using DocumentsOf = std::function<void(std::size_t index, xml::DomDocument& head, xml::DomDocument& body)>;

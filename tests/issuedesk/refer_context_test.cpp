@@ -7,7 +7,9 @@
 #include "support.h"
 
 #include "host/refer/refer_factory.h"
+#include "host/refer/refer_modes.h"
 #include "host/refer/refer_object.h"
+#include "host/account/qs_login.h"
 #include "hostapi/login.h"
 #include "hostapi/refer.h"
 #include "issuedesk/cls_product_facade.h"
@@ -45,6 +47,7 @@ struct Script {
   bool factoryGivesNothing = false;
   bool initFails = false;
   bool badRules = false;   // selection rules the grid control refuses
+  bool orderKindFails = false;
 };
 Script* g_script = nullptr;
 
@@ -133,6 +136,21 @@ class RecordingFactory final : public hostapi::ReferFactory {
   }
 };
 
+const QString kOrderKindFactory = QString::fromLatin1(hostapi::kOrderKindFactoryClassName);
+
+// The host's order-kind factory, recording the kinds asked for (and failing
+// when the script says so).
+class RecordingOrderKindFactory final : public hostapi::OrderKindFactory {
+ public:
+  std::shared_ptr<hostapi::OrderKind> GetOrderKind(const QString& kind,
+                                                   std::shared_ptr<hostapi::QsLogin> system) override {
+    g_script->events << QStringLiteral("order kind ") + kind;
+    g_script->system = system;
+    if (g_script->orderKindFails) throw std::invalid_argument("The order kind is unknown to the account.");
+    return host::refer::OrderKindFactory().GetOrderKind(kind, system);
+  }
+};
+
 class ReferContextTest : public EntryFixture {
  protected:
   void TearDown() override {
@@ -141,6 +159,7 @@ class ReferContextTest : public EntryFixture {
       com::unregisterClass(kFactory);
       g_script = nullptr;
     }
+    if (recordingKinds_) com::unregisterClass(kOrderKindFactory);
     host::refer::registerReferClasses();
   }
   // Puts the recording factory in place of the host's.
@@ -155,9 +174,66 @@ class ReferContextTest : public EntryFixture {
   }
   int tasksLeft() { return registeredTasks(QStringLiteral("ASM0402")) + registeredTasks(QStringLiteral("ST010102")); }
 
+  // The same for the order-kind factory (after record()).
+  void recordOrderKinds() {
+    ASSERT_TRUE(com::unregisterClass(kOrderKindFactory));
+    com::registerClass(kOrderKindFactory, [] { return std::make_shared<RecordingOrderKindFactory>(); });
+    recordingKinds_ = true;
+  }
+
   Script recorded_;
   bool recording_ = false;
+  bool recordingKinds_ = false;
 };
+
+// Each command asks the host's order-kind factory for its mode's order kind,
+// with the session's system object, before the refer object is made; a
+// factory that refuses shows why and opens nothing.
+TEST_F(ReferContextTest, EachCommandAsksTheOrderKindFactoryForItsKindBeforeTheReferObject) {
+  record();
+  recordOrderKinds();
+  const char* kinds[] = {"scdd", "wwdd", "scdd", "wwdd"};
+  for (const ModeCase& c : kModes) {
+    SCOPED_TRACE(c.menuId);
+    recorded_.events.clear();
+    run(c.menuId);
+    ASSERT_NE(openReferForm(), nullptr);
+    ASSERT_GE(recorded_.events.size(), 2);
+    EXPECT_EQ(recorded_.events.mid(0, 2),
+              QStringList({QStringLiteral("order kind ") + QLatin1String(kinds[c.mode]), QStringLiteral("mode %1").arg(c.mode)}));
+    EXPECT_EQ(recorded_.system, session().g_oSys);
+    closeReferForm();
+  }
+  recorded_.orderKindFails = true;
+  recorded_.events.clear();
+  run("ST02110301");
+  EXPECT_EQ(openReferForm(), nullptr);
+  EXPECT_EQ(recorded_.events, QStringList{QStringLiteral("order kind scdd")}) << "no refer object was made";
+  ASSERT_FALSE(script_.calls().empty());
+  EXPECT_EQ(script_.calls().back().prompt, QStringLiteral("The order kind is unknown to the account."));
+  EXPECT_EQ(session().g_oRefer, nullptr);
+  EXPECT_EQ(tasksLeft(), 0);
+}
+
+TEST(OrderKindFactory, KnowsTheOrderKindsOfTheModesAndRefusesOthers) {
+  host::refer::OrderKindFactory factory;
+  const auto system = std::make_shared<host::QsLogin>();
+  struct Case {
+    const char* asked;
+    const char* kind;
+    int mode;   // whose head view the kind's orders are listed in
+  };
+  for (const Case& c : {Case{"scdd", "scdd", 0}, Case{"WWDD", "wwdd", 1}}) {
+    SCOPED_TRACE(c.asked);
+    const auto kind = factory.GetOrderKind(QString::fromLatin1(c.asked), system);
+    ASSERT_NE(kind, nullptr);
+    EXPECT_EQ(kind->Kind(), QLatin1String(c.kind));
+    EXPECT_FALSE(kind->Caption().isEmpty());
+    EXPECT_EQ(kind->HeadView(), host::refer::modeInfo(c.mode).headView);
+  }
+  EXPECT_THROW(factory.GetOrderKind(QStringLiteral("xsdd"), system), std::invalid_argument);
+  EXPECT_THROW(factory.GetOrderKind(QStringLiteral("scdd"), nullptr), std::invalid_argument);
+}
 
 TEST_F(ReferContextTest, EachCommandOpensTheFormOnTheHostsReferObjectOfItsModeWhichOutlivesTheForm) {
   std::shared_ptr<hostapi::ReferObject> previous;

@@ -121,9 +121,14 @@ const QStringList kHeadColumns{QStringLiteral("selcol"), QStringLiteral("modid")
 
 TEST(MergeLists, AFirstHeadLoadComesUnchecked) {
   const ListDoc fresh = listOf(kHeadColumns, {{{"modid", "1"}, {"iqty", "2"}}, {{"modid", "2"}, {"iqty", "3"}}});
-  const ListDoc merged = issuedesk::MergeHeadList(ListDoc(), fresh, QStringLiteral("modid"));
-  EXPECT_EQ(column(merged, "modid"), (QStringList{"1", "2"}));
-  EXPECT_EQ(merged.chosenCount(), 0);
+  // Nothing listed yet, and a list the grid emptied (its columns kept, no row).
+  for (const ListDoc& listed : {ListDoc(), listOf(kHeadColumns, {})}) {
+    EXPECT_TRUE(issuedesk::IsEmptyListDocument(listed));
+    const ListDoc merged = issuedesk::MergeHeadList(listed, fresh, QStringLiteral("modid"));
+    EXPECT_EQ(column(merged, "modid"), (QStringList{"1", "2"}));
+    EXPECT_EQ(merged.chosenCount(), 0);
+  }
+  EXPECT_FALSE(issuedesk::IsEmptyListDocument(fresh));
 }
 
 TEST(MergeLists, TwoMergedQueries) {

@@ -95,7 +95,9 @@ class TransferE2ETest : public TransferE2EFixture {
     EXPECT_EQ(resultRows(), 0);
     EXPECT_EQ(bodyRows(), 0);
     EXPECT_EQ(headRows(), 0);
-    return firstColumn(QStringLiteral("select cIWhCode from TransVouch where ID > %1 order by ID").arg(last));
+    const QStringList into = firstColumn(QStringLiteral("select cIWhCode from TransVouch where ID > %1 order by ID").arg(last));
+    expectFreshQuery();
+    return into;
   }
 };
 

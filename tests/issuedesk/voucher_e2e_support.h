@@ -136,6 +136,16 @@ class VoucherE2EFixture : public ReferFormListsTest {
     return cut;
   }
 
+  // After a run the form is as a fresh one: a query lists the orders again,
+  // none of them ticked, and no component line comes with them.
+  void expectFreshQuery() {
+    query();
+    EXPECT_GT(headRows(), 0);
+    EXPECT_EQ(ticks(grid().HeadList()), repeated(QString(), headRows()));
+    EXPECT_EQ(bodyRows(), 0);
+    EXPECT_EQ(resultRows(), 0);
+  }
+
   QStringList resultKeys(int mode) { return column(grid().ResultList(), bodyKey(mode)); }
   int resultRows() const { return form_->grid().ResultList().rows() - 1; }
   int headRows() const { return form_->grid().HeadList().rows() - 1; }

@@ -81,6 +81,7 @@ class VoucherE2ETest : public VoucherE2EFixture {
     EXPECT_EQ(resultRows(), 0);
     EXPECT_EQ(bodyRows(), 0);
     EXPECT_EQ(headRows(), 0);
+    expectFreshQuery();
   }
 };
 

@@ -6,6 +6,9 @@
 
 #include "voucher_run_support.h"
 
+#include <QPushButton>
+#include <QTableWidget>
+
 namespace issuedesktest {
 namespace {
 
@@ -35,6 +38,12 @@ class VoucherDecisionTest : public VoucherRunFixture {
   }
 };
 
+// What the clerk is told when a run short of stock saved nothing.
+const QString kStoppedOne = QString::fromUtf16(
+    u"未生成任何单据：1 行存货的可用量不足，您在零出库控制中选择了不继续，本次生单已全部撤销。");
+const QString kNotAllowedOne = QString::fromUtf16(
+    u"未生成任何单据：1 行的出库数量超过现存量，而账套不允许零出库，本次生单已全部撤销。请调整这些行的数量或补足库存后重新生单。");
+
 const QString kNoB = QString::fromUtf16(u"第2行数据:存货:B(B)无可用量,没有生成单据!\r\n");
 const QString kNoX = QString::fromUtf16(u"第1行数据:存货:X(X)无可用量,没有生成单据!\r\n");
 
@@ -63,10 +72,10 @@ TEST_F(VoucherDecisionTest, EachSaveOutcomeOfTheSecondOfThreeVouchers) {
       {"a refusal text ends the run with the cap too", refused(QStringLiteral("存货不存在")), true, NoDialog,
        {QStringLiteral("存货不存在")}, 2, 0, false},
       {"shortage, the clerk goes on", refused("", zeroout(shortA), true), false, GoOn, {kSuccess}, 3, 3, true},
-      {"shortage, the clerk stops: all rolled back, no message", refused("", zeroout(shortA), true), false, Stop, {}, 2,
-       0, false},
-      {"acknowledge only: all rolled back, also the first", refused("", zeroout(shortA, "1")), false, GoOn, {}, 2, 0,
-       false},
+      {"shortage, the clerk stops: all rolled back, and he is told", refused("", zeroout(shortA), true), false, Stop,
+       {kStoppedOne}, 3, 0, false},
+      {"acknowledge only: all rolled back, also the first, and he is told", refused("", zeroout(shortA, "1")), false,
+       GoOn, {kNotAllowedOne}, 3, 0, false},
       {"refused without a reason: the dialog, go on", refused(""), false, GoOn, {kSuccess}, 3, 2, true},
       {"refused without a reason under the cap: the generic text", refused(""), true, NoDialog, {kGeneric}, 2, 0, false},
   };
@@ -94,6 +103,34 @@ TEST_F(VoucherDecisionTest, EachSaveOutcomeOfTheSecondOfThreeVouchers) {
     ScriptedVoucherCO::run(refer_, QStringLiteral("delete from rdrecord11 where cCode like ?"),
                            {kScriptedCode + QLatin1Char('%')});
   }
+}
+
+// Two of three vouchers short of stock, one of them beyond what is on hand:
+// every voucher is tried first, then one dialog lists the short lines of both
+// and offers only to acknowledge; nothing is kept and the clerk is told why.
+TEST_F(VoucherDecisionTest, TheDialogListsTheShortLinesOfEveryVoucherOfTheRun) {
+  threeVouchers(0);
+  saves_ = {refused("", zeroout(zerooutRow(QStringLiteral("X"), QStringLiteral("1"))), true), SaveAnswer(),
+            refused("", zeroout(zerooutRow(QStringLiteral("Z"), QStringLiteral("0")), QStringLiteral("1")))};
+  QStringList listed;
+  bool cancelOffered = true;
+  script_.answerDialog([&](QDialog& dialog) {
+    auto& check = dynamic_cast<issuedesk::frmSysCheck&>(dialog);
+    for (int r = 0; r < check.SuperGrid1()->rowCount(); ++r) listed << check.SuperGrid1()->item(r, 1)->text();
+    cancelOffered = !check.cmdCommand2()->isHidden();
+    check.cmdCommand1_Click();
+    return check.result();
+  });
+  runIn(0);
+  EXPECT_EQ(listed, (QStringList{"X", "Z"}));
+  EXPECT_FALSE(cancelOffered);
+  EXPECT_EQ(component_->saveCalls.size(), 3u);
+  EXPECT_EQ(messages(),
+            QStringList{QString::fromUtf16(u"未生成任何单据：2 行的出库数量超过现存量，而账套不允许零出库，本次生单已全部撤销。"
+                                           u"请调整这些行的数量或补足库存后重新生单。")});
+  EXPECT_EQ(savedHeads(), 0);
+  EXPECT_EQ(emptied_, 0);
+  EXPECT_EQ(state_.domCheck.selectNodes(QStringLiteral("//rs:data/zeroout/z:row")).length(), 2);
 }
 
 TEST_F(VoucherDecisionTest, ACapInTheSecondOfThreeSavesAllThreeAgainInGroupOrder) {

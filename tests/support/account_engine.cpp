@@ -189,7 +189,11 @@ QString newAccount(const QString& folder, const QString& name, const QString& ki
     if (source.isEmpty()) return QString();
     return copyAccount(source, path, error) ? path : QString();
   }
-  if (accountServerMissing()) {
+  return newServerAccount(name, kind, make, error);
+}
+
+QString newServerAccount(const QString& name, const QString& kind, const AccountMaker& make, QString* error) {
+  if (dbtest::postgresServer().isEmpty()) {
     if (error) *error = QStringLiteral("WARESIDE_PG is not set");
     return QString();
   }

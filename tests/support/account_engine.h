@@ -54,4 +54,10 @@ using AccountMaker = std::function<bool(const QString& target, QString* error)>;
 QString newAccount(const QString& folder, const QString& name, const QString& kind, const AccountMaker& make,
                    QString* error);
 
+// The same on the PostgreSQL server whichever engine the binary's accounts
+// are on, for a test that compares the engines: the connection text of the
+// new database; empty, with `error` set, when it cannot be made or no
+// server was given.
+QString newServerAccount(const QString& name, const QString& kind, const AccountMaker& make, QString* error);
+
 }  // namespace testsupport

@@ -11,7 +11,7 @@ function(wareside_library target)
   endif()
 endfunction()
 
-# wareside_test(<target> SOURCES ... DEPS ... [POSTGRES_FILTER <patterns>])
+# wareside_test(<target> SOURCES ... DEPS ... [POSTGRES_FILTER <patterns>] [SLOW <regex>])
 # One GoogleTest binary; each test case becomes a ctest test. Tests run with
 # the offscreen Qt platform so that forms work without a display.
 #
@@ -23,8 +23,13 @@ endfunction()
 # cannot run there; the binary's CMakeLists says why beside it. Tests already
 # about PostgreSQL (with "Postgres" in their name) run once, in the first
 # registration.
+#
+# SLOW matches the names of the binary's tests that take far longer than the
+# others (the all-or-nothing sweeps): ctest starts them first, so that on a
+# clean build, where ctest has no times of an earlier run to order by, none
+# of them is left to run alone at the end.
 function(wareside_test target)
-  cmake_parse_arguments(ARG "" "POSTGRES_FILTER" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "POSTGRES_FILTER;SLOW" "SOURCES;DEPS" ${ARGN})
   add_executable(${target} ${ARG_SOURCES})
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
@@ -33,6 +38,7 @@ function(wareside_test target)
     DISCOVERY_MODE PRE_TEST
     NO_PRETTY_VALUES
     PROPERTIES ENVIRONMENT "${environment}"
+    TEST_LIST ${target}_TESTS
     DISCOVERY_TIMEOUT 60)
 
   set(takes_accounts FALSE)
@@ -54,6 +60,19 @@ function(wareside_test target)
       # A property of its own, first: the discovery passes the properties on
       # as one flat list, where a second variable of ENVIRONMENT is lost.
       PROPERTIES ENVIRONMENT_MODIFICATION "WARESIDE_TEST_ENGINE=set:postgres" ENVIRONMENT "${environment}"
+      TEST_LIST ${target}_POSTGRES_TESTS
       DISCOVERY_TIMEOUT 60)
+  endif()
+
+  if(ARG_SLOW)
+    # Runs in ctest after the discovery above has listed the tests.
+    set(cost_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_slow.cmake")
+    file(WRITE "${cost_file}"
+         "foreach(test IN LISTS ${target}_TESTS ${target}_POSTGRES_TESTS)\n"
+         "  if(test MATCHES [==[${ARG_SLOW}]==])\n"
+         "    set_tests_properties(\"\${test}\" PROPERTIES COST 10000)\n"
+         "  endif()\n"
+         "endforeach()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${cost_file}")
   endif()
 endfunction()

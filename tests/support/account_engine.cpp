@@ -5,9 +5,12 @@
 #include "platform/db/postgres_options.h"
 
 #include <QCryptographicHash>
+#include <QDate>
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -64,15 +67,27 @@ QString newAccountTarget(const QString& folder, const QString& name) {
 
 namespace {
 
-// The template of `kind` for this build of the binary, made when missing;
-// other binaries' processes and this binary's other tests wait while one of
-// them makes it.
-QString accountTemplate(const QString& kind, const AccountMaker& make, QString* error) {
+// A template's names: `family` is the same for every build of the binary
+// (templates of the family but of another build are stale), `name` this
+// build's and today's (the demo data is dated by the day it is made).
+struct TemplateName {
+  QString family, name;
+};
+TemplateName templateName(const QString& prefix, const QString& kind) {
   const QFileInfo exe(QStringLiteral("/proc/self/exe"));
   const QString binary = exe.canonicalFilePath() + u'\n' + kind;
   const QByteArray key = QCryptographicHash::hash(binary.toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
-  const QString family = QStringLiteral("wstpl_") + QString::fromLatin1(key);
-  const QString name = family + QStringLiteral("_%1").arg(exe.lastModified().toMSecsSinceEpoch());
+  const QString family = prefix + QString::fromLatin1(key);
+  return {family, family + QStringLiteral("_%1_%2")
+                               .arg(exe.lastModified().toMSecsSinceEpoch())
+                               .arg(QDate::currentDate().toString(QStringLiteral("yyyyMMdd")))};
+}
+
+// The template of `kind` for this build of the binary, made when missing;
+// other binaries' processes and this binary's other tests wait while one of
+// them makes it.
+QString serverTemplate(const QString& kind, const AccountMaker& make, QString* error) {
+  const auto [family, name] = templateName(QStringLiteral("wstpl_"), kind);
   db::Connection admin;
   admin.Open(dbtest::postgresConnectionString(QStringLiteral("postgres"), QStringLiteral("postgres")));
   const QString lockKey = QStringLiteral("hashtext('%1')").arg(family);  // a hex name: no quote in it
@@ -109,19 +124,80 @@ QString accountTemplate(const QString& kind, const AccountMaker& make, QString* 
   return made;
 }
 
+
+// The SQLite side of the same: the account file `fileName` of `kind`, made
+// once per build of the binary in a folder beside it, from where each
+// account is a copy of its files. The file name is part of the template (an
+// account registers its file's name).
+QString fileTemplate(const QString& fileName, const QString& kind, const AccountMaker& make, QString* error) {
+  const QDir root(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath() + QStringLiteral("/account-templates"));
+  if (!root.mkpath(QStringLiteral("."))) {
+    if (error) *error = QStringLiteral("the folder %1 cannot be made").arg(root.path());
+    return QString();
+  }
+  const auto [family, name] = templateName(QStringLiteral("wstpl_"), kind + u'\n' + fileName);
+  const QString made = root.filePath(name + u'/' + fileName);
+  QLockFile lock(root.filePath(family + QStringLiteral(".lock")));
+  lock.setStaleLockTime(0);
+  if (!lock.lock()) {
+    if (error) *error = QStringLiteral("the template lock %1 cannot be taken").arg(root.filePath(family));
+    return QString();
+  }
+  if (QFileInfo::exists(made)) return made;
+  for (const QString& stale : root.entryList({family + QStringLiteral("_*")}, QDir::Dirs | QDir::Hidden))
+    QDir(root.filePath(stale)).removeRecursively();
+  // Made under another name and renamed whole: a maker killed half-way
+  // leaves only a folder the next one removes.
+  const QString building = root.filePath(family + QStringLiteral("_building"));
+  QDir(building).removeRecursively();
+  if (!QDir().mkpath(building)) {
+    if (error) *error = QStringLiteral("the folder %1 cannot be made").arg(building);
+    return QString();
+  }
+  if (!make(QDir(building).filePath(fileName), error)) {
+    QDir(building).removeRecursively();
+    return QString();
+  }
+  if (!QDir().rename(building, root.filePath(name))) {
+    if (error) *error = QStringLiteral("the template %1 cannot be put in place").arg(root.filePath(name));
+    return QString();
+  }
+  return made;
+}
+
+// Copies the account file `source` with its companions to `target`.
+bool copyAccount(const QString& source, const QString& target, QString* error) {
+  const QStringList from{source, host::accountTempdbPath(source), host::accountSystemDatabasePath(source)};
+  const QStringList to{target, host::accountTempdbPath(target), host::accountSystemDatabasePath(target)};
+  for (qsizetype i = from.size() - 1; i >= 0; --i) {
+    if (!QFileInfo::exists(from[i])) continue;
+    if (!QFile::copy(from[i], to[i])) {
+      if (error) *error = QStringLiteral("%1 cannot be copied to %2").arg(from[i], to[i]);
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 QString newAccount(const QString& folder, const QString& name, const QString& kind, const AccountMaker& make,
                    QString* error) {
   if (!onPostgres()) {
     const QString path = newAccountTarget(folder, name);
-    return make(path, error) ? path : QString();
+    const QString source = fileTemplate(QFileInfo(path).fileName(), kind, make, error);
+    if (source.isEmpty()) return QString();
+    return copyAccount(source, path, error) ? path : QString();
   }
-  if (accountServerMissing()) {
+  return newServerAccount(name, kind, make, error);
+}
+
+QString newServerAccount(const QString& name, const QString& kind, const AccountMaker& make, QString* error) {
+  if (dbtest::postgresServer().isEmpty()) {
     if (error) *error = QStringLiteral("WARESIDE_PG is not set");
     return QString();
   }
-  const QString source = accountTemplate(kind, make, error);
+  const QString source = serverTemplate(kind, make, error);
   if (source.isEmpty()) return QString();
   static int made = 0;
   if (!serverDatabases()) serverDatabases() = std::make_unique<dbtest::PostgresDatabases>();

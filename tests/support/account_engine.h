@@ -40,14 +40,24 @@ db::Connection openAccountNative(const QString& target);
 
 // Makes an account with `make` (createAccount, createDemoAccount ... at the
 // target it is given) at a new target and returns that target; empty, with
-// `error` set, when it cannot be made. On PostgreSQL the first account of a
-// `kind` that a build of the test binary asks for is made once into a
-// template database of the server (its name starts "wstpl_"; the templates
-// of earlier builds of the binary are dropped), and every account of that
-// kind is a copy of it: making a demo account anew for each test would cost
-// seconds on a server.
+// `error` set, when it cannot be made. The first account of a `kind` that a
+// build of the test binary asks for on a day is made once into a template,
+// and every account of that kind is a copy of it: making a demo account anew
+// for each test would cost most of the test's time. On PostgreSQL the
+// template is a database of the server (its name starts "wstpl_"), on SQLite
+// the account's files in a folder "account-templates" beside the binary
+// (there the file name is part of the kind: an account registers it); the
+// templates of earlier builds of the binary are removed. `make` must give
+// the same account each time it is called on the same day: it is not
+// called for every account.
 using AccountMaker = std::function<bool(const QString& target, QString* error)>;
 QString newAccount(const QString& folder, const QString& name, const QString& kind, const AccountMaker& make,
                    QString* error);
+
+// The same on the PostgreSQL server whichever engine the binary's accounts
+// are on, for a test that compares the engines: the connection text of the
+// new database; empty, with `error` set, when it cannot be made or no
+// server was given.
+QString newServerAccount(const QString& name, const QString& kind, const AccountMaker& make, QString* error);
 
 }  // namespace testsupport

@@ -9,8 +9,8 @@
 namespace testsupport {
 
 // The demo account's connection text; the account is made once per test
-// binary, in a temporary folder. Empty, with a test failure added, when it
-// cannot be made.
+// process, in a temporary folder (a copy of the binary's template, newAccount).
+// Empty, with a test failure added, when it cannot be made.
 QString demoAccount();
 
 // Makes the demo account at `target` (an AccountMaker, account_engine.h).

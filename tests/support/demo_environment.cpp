@@ -7,13 +7,35 @@
 #include "host/demo/demo_data.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QTemporaryDir>
 
 namespace testsupport {
 namespace {
 
 QTemporaryDir* g_dir = nullptr;
-QString g_path;
+QString g_path;   // the account of the running suite; empty until it asks
+int g_made = 0;   // the accounts made, each in a folder of its own
+
+// Each account in a folder of its own under the same file name (an account
+// registers its file's name); empty, with a failure added, when it cannot
+// be made.
+QString makeAccount() {
+  if (g_dir == nullptr || accountServerMissing()) return QString();
+  const QString folder = g_dir->filePath(QStringLiteral("account-%1").arg(++g_made));
+  QString error;
+  const QString path = QDir().mkpath(folder) ? newAccount(folder, QStringLiteral("demo.wsa"), QStringLiteral("demo"),
+                                                          &makeDemoAccount, &error)
+                                             : QString();
+  if (path.isEmpty()) ADD_FAILURE() << "demo account: " << error.toStdString();
+  return path;
+}
+
+// A new suite starts without an account: it gets a fresh copy when it asks.
+class FreshAccountPerSuite : public ::testing::EmptyTestEventListener {
+ public:
+  void OnTestSuiteStart(const ::testing::TestSuite&) override { g_path.clear(); }
+};
 
 }  // namespace
 
@@ -30,9 +52,7 @@ void DemoEnvironment::SetUp() {
   app_ = new QApplication(argc_, argv_);
   if (registerClasses_) registerClasses_();
   if (accountServerMissing()) GTEST_SKIP() << "WARESIDE_PG is not set: no PostgreSQL server for the accounts";
-  QString error;
-  g_path = newAccount(g_dir->path(), QStringLiteral("demo.wsa"), QStringLiteral("demo"), &makeDemoAccount, &error);
-  ASSERT_FALSE(g_path.isEmpty()) << error.toStdString();
+  ::testing::UnitTest::GetInstance()->listeners().Append(new FreshAccountPerSuite);
 }
 
 void DemoEnvironment::TearDown() {
@@ -42,8 +62,14 @@ void DemoEnvironment::TearDown() {
   g_dir = nullptr;
 }
 
-QString DemoEnvironment::path() { return g_path; }
+QString DemoEnvironment::path() {
+  if (g_path.isEmpty()) g_path = makeAccount();
+  return g_path;
+}
 QString DemoEnvironment::folder() { return g_dir != nullptr ? g_dir->path() : QString(); }
-QString DemoEnvironment::connectionText() { return accountConnectionText(g_path); }
+QString DemoEnvironment::connectionText() {
+  const QString account = path();
+  return account.isEmpty() ? QString() : accountConnectionText(account);
+}
 
 }  // namespace testsupport

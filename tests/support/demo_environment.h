@@ -2,7 +2,10 @@
 // A test binary's world: a temporary folder holding the program's data and
 // configuration folders (so that nothing a test writes leaves it), one
 // QApplication on the offscreen platform unless QT_QPA_PLATFORM names
-// another, the classes the binary registers, and one demo account.
+// another, the classes the binary registers, and a demo account for each
+// test suite: the tests of a suite share it (a suite may add rows for all
+// its tests), and no suite sees what another wrote, whether the binary runs
+// one test or all of them.
 
 #include <gtest/gtest.h>
 
@@ -22,7 +25,9 @@ class DemoEnvironment : public ::testing::Environment {
   void SetUp() override;
   void TearDown() override;
 
-  // The account file, the temporary folder and the account's connection text.
+  // The current suite's account file (a copy of the binary's template demo
+  // account, made when the suite first asks), the temporary folder and the
+  // account's connection text.
   static QString path();
   static QString folder();
   static QString connectionText();

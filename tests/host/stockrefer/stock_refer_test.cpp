@@ -18,6 +18,8 @@
 #include "platform/db/db_fixture.h"
 #include "platform/db/recordset.h"
 #include "platform/ui/scripted_ui.h"
+#include "support/account_engine.h"
+#include "support/demo_account.h"
 #include "support/demo_environment.h"
 #include "support/print_qstring.h"
 
@@ -46,30 +48,21 @@ using host::sql::Args;
 
 QString u(const char* text) { return QString::fromUtf8(text); }
 
-// The demo account on the PostgreSQL server, made on first use and dropped
-// when the binary's tests are done.
-class ServerAccount : public ::testing::Environment {
+// The demo account on the PostgreSQL server, a copy of the binary's template
+// made on first use and dropped when the binary's tests are done.
+class ServerAccount {
  public:
   static QString text() {
-    if (!database_) {
-      database_ = std::make_unique<dbtest::TempDatabase>(Engine::Postgres);
-      text_ = database_->connectionString(QStringLiteral("stockrefer")).replace(QLatin1String("?dialect=postgres"), QString());
+    static const QString text = [] {
       QString error;
-      if (!host::createDemoAccount(text_, host::DemoOptions{}, &error)) {
-        ADD_FAILURE() << "demo account on the server: " << error.toStdString();
-        text_.clear();
-      }
-    }
-    return text_;
+      const QString made =
+          testsupport::newServerAccount(QStringLiteral("stockrefer"), QStringLiteral("demo"), &testsupport::makeDemoAccount, &error);
+      if (made.isEmpty()) ADD_FAILURE() << "demo account on the server: " << error.toStdString();
+      return made;
+    }();
+    return text;
   }
-  void TearDown() override { database_.reset(); }
-
- private:
-  static inline std::unique_ptr<dbtest::TempDatabase> database_;
-  static inline QString text_;
 };
-
-[[maybe_unused]] ::testing::Environment* const serverAccount = ::testing::AddGlobalTestEnvironment(new ServerAccount);
 
 // The demo account of an engine: the environment's SQLite file, or the one
 // on the PostgreSQL server.

@@ -151,7 +151,7 @@ TEST_F(LoginSecurityTest, AnUnknownUserTakesAboutAsLongAsAWrongPassword) {
           host::password::kDefaultIterations);
   auto fastest = [&](const QString& user) {
     qint64 best = std::numeric_limits<qint64>::max();
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 5; ++i) {  // the best of several: a loaded machine stretches single tries
       QElapsedTimer timer;
       timer.start();
       QString error;

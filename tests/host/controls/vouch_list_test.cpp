@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
@@ -15,6 +16,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QToolButton>
 
 #include <functional>
 #include <memory>
@@ -69,8 +71,15 @@ struct Recorder : hostapi::VouchListEvents {
   void BatchModify(QString& itemXml) override {
     log << QStringLiteral("BatchModify ") + itemXml;
     if (markDate) itemXml.replace(QStringLiteral(" caption="), QStringLiteral(" reftype=\"3\" caption="));
+    if (markRef) itemXml.replace(QStringLiteral(" caption="), QStringLiteral(" reftype=\"ref\" caption="));
+  }
+  void BatchModifyBrowse(QString& retValue, const QString& colKey) override {
+    log << QStringLiteral("BatchModifyBrowse %1 %2").arg(colKey, retValue);
+    retValue = browseAnswer;
   }
   bool markDate = false;
+  bool markRef = false;
+  QString browseAnswer;
 };
 
 class VouchListTest : public ::testing::Test {
@@ -394,6 +403,43 @@ TEST_F(VouchListTest, BatchModifyOfAColumnMarkedAsADateTakesOnlyDates) {
   grid.ShowBatchModify();
   ui::install(previous);
   EXPECT_EQ(grid.TextMatrix(1, "cInvName"), "2024-03-05");
+}
+
+TEST_F(VouchListTest, BatchModifyOfAReferenceColumnTakesTheValueItsReferenceButtonChose) {
+  grid.selectAll(true);
+  grid.setRow(1);
+  grid.setCol(2);
+  events.markRef = true;
+  events.browseAnswer = "Picked";
+  events.log.clear();
+  ui::ScriptedUi scripted;
+  ui::Services* previous = ui::install(&scripted);
+  QString shown;
+  scripted.answerDialog(
+      [&](QDialog& dialog) {
+        auto* value = dialog.findChild<QLineEdit*>("value");
+        auto* browse = dialog.findChild<QToolButton*>("browse");
+        if (!value || !browse) return static_cast<int>(QDialog::Rejected);
+        value->setText("typed");
+        browse->click();
+        shown = value->text();
+        return static_cast<int>(QDialog::Accepted);
+      },
+      "BatchModifyDialog");
+  grid.ShowBatchModify();
+  // Cancelled, the dialog writes nothing.
+  scripted.answerDialog(QDialog::Rejected, "BatchModifyDialog");
+  grid.setCol(1);
+  grid.ShowBatchModify();
+  ui::install(previous);
+  EXPECT_TRUE(scripted.faults().isEmpty()) << scripted.faults().join('\n').toStdString();
+  EXPECT_TRUE(scripted.unusedAnswers().isEmpty());
+  EXPECT_TRUE(events.log.contains("BatchModifyBrowse cInvName typed"));
+  EXPECT_EQ(shown, "Picked");
+  EXPECT_EQ(grid.TextMatrix(1, "cInvName"), "Picked");
+  EXPECT_EQ(grid.TextMatrix(2, "cInvName"), "Picked");
+  EXPECT_EQ(grid.TextMatrix(3, "cInvName"), "Washer");
+  EXPECT_EQ(grid.TextMatrix(1, "cInvCode"), "A01");
 }
 
 TEST_F(VouchListTest, ExportWritesTheShownColumns) {

@@ -3,6 +3,7 @@
 #include "host/controls/vouch_list_widget.h"
 
 #include "common/listdoc/listdoc.h"
+#include "platform/db/recordset.h"
 #include "platform/ui/scripted_ui.h"
 
 #include <gtest/gtest.h>
@@ -132,6 +133,32 @@ TEST_F(VouchListTest, DocumentInEditsAndDocumentOut) {
   // The document handed out is a copy: editing it leaves the grid alone.
   ListDoc(out).rows().item(0).setAttribute(u"cInvName", "changed");
   EXPECT_EQ(grid.TextMatrix(1, "cInvName"), "Hex bolt");
+}
+
+TEST_F(VouchListTest, AnEmptiedNumberOrDateCellIsNullAndTheListStillReads) {
+  // Typed empty by the clerk (row 1) or written empty by the form (row 2).
+  for (const char* field : {"iQty", "dDate", "cInvName"})
+    ASSERT_TRUE(grid.model().setData(grid.model().index(0, grid.GetColIndex(field)), QString(), Qt::EditRole)) << field;
+  grid.setTextMatrix(2, "iQty", QString());
+  const xml::DomDocument out = grid.GetListDom(false);
+  EXPECT_EQ(attr(out, 0, "iQty"), "<null>");
+  EXPECT_EQ(attr(out, 0, "dDate"), "<null>");
+  EXPECT_EQ(attr(out, 0, "cInvName"), "");   // a text's empty cell is a value
+  EXPECT_EQ(attr(out, 1, "iQty"), "<null>");
+  db::Recordset rs;
+  ASSERT_NO_THROW(ListDoc(out).toRecordset(rs));
+  ASSERT_EQ(rs.RecordCount(), 3);
+  rs.MoveFirst();
+  EXPECT_TRUE(rs.Fields("iQty").Value().isNull());
+  EXPECT_TRUE(rs.Fields("dDate").Value().isNull());
+  EXPECT_FALSE(rs.Fields("cInvName").Value().isNull());
+  EXPECT_EQ(rs.Fields("cInvName").Value().toString(), "");
+  rs.MoveNext();
+  EXPECT_TRUE(rs.Fields("iQty").Value().isNull());
+  // The grid shows the emptied cells empty, and takes the list again.
+  EXPECT_EQ(grid.TextMatrix(1, "iQty"), "");
+  grid.SetListDom(out);
+  EXPECT_EQ(grid.TextMatrix(3, "iQty"), "10");
 }
 
 TEST_F(VouchListTest, AddUpdateRemoveAndBodyLineKeepTheDocumentInGridOrder) {

@@ -77,6 +77,11 @@ class VouchListEvents {
   // Batch modification: the item XML may be rewritten by the handler.
   virtual void BatchModify(QString& /*itemXml*/) {}
   virtual void AllowBatchModify(bool& /*canModify*/, int /*row*/, const QString& /*colKey*/) {}
+  // The reference button of the batch-modify dialog, offered for a column
+  // the handler marked with reftype "ref": retValue starts as the dialog's
+  // value and takes what the clerk chose (left as it is when nothing was).
+  // No row is touched: the dialog's value reaches the rows as their edits.
+  virtual void BatchModifyBrowse(QString& /*retValue*/, const QString& /*colKey*/) {}
   // The tick of every row is about to be set to `selected`; isOverWrite =
   // false leaves the rows as they are.
   virtual void SelectAll(bool /*selected*/, bool& /*isOverWrite*/) {}

@@ -267,6 +267,7 @@ class frmRefer : public QWidget, public pickgrid::RefMakeVouchOfNqEvents, public
   void ReloadResultList(const xml::DomDocument& document, bool emptyFirst);
   void BatchModify(QString& sItemXML) override;
   void IsAllowBatchModify(bool& bCanModify, int Row, const QString& colkey) override;
+  void BatchModifyBrowUser(QVariant& RetValue, const QString& colkey) override;
   // ---- Result-line references (frm_refer_references.cpp, pickers in
   // frm_refer_pickers.cpp, hot keys in frm_refer_hotkeys.cpp) ----
   // The batch ("cBatch") or inbound-voucher ("cinvouchcode") reference of

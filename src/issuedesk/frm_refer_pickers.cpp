@@ -323,6 +323,23 @@ void browseResultCell(PickerContext& context, const QString& column, resultlines
   }
 }
 
+namespace {
+
+// A line that reads empty and keeps nothing written to it.
+class NoLine final : public resultlines::LineCells {
+ public:
+  QString cell(const QString&) const override { return QString(); }
+  void setCell(const QString&, const QString&) override {}
+};
+
+}  // namespace
+
+void browseBatchModifyValue(PickerContext& context, const QString& column, QVariant& retValue) {
+  if (pickerKindOf(column) != PickerKind::List) return;
+  NoLine none;
+  listPicker(context, column, none, retValue);
+}
+
 }  // namespace issuedesk::pickers
 
 // ---- the refer form's side -------------------------------------------------
@@ -386,6 +403,17 @@ void frmRefer::ResultBrowUser(QVariant& RetValue, int& Row, int& col) {
   ResultRowCells row(g, Row);
   CurrentLineCells current(*this);
   pickers::browseResultCell(context, column, row, current, RetValue);
+}
+
+void frmRefer::BatchModifyBrowUser(QVariant& RetValue, const QString& colkey) {
+  pickers::PickerContext context;
+  try {
+    context.rules = resultRuleContext();
+  } catch (const std::exception&) {
+    return;
+  }
+  context.login = LoginObj();
+  pickers::browseBatchModifyValue(context, colkey, RetValue);
 }
 
 void frmRefer::ReloadResultList(const xml::DomDocument& document, bool emptyFirst) {

@@ -99,4 +99,11 @@ struct PickerContext {
 void browseResultCell(PickerContext& context, const QString& column, resultlines::LineCells& row,
                       const resultlines::LineCells& current, QVariant& retValue);
 
+// The batch-modify dialog's reference button of `column`: the list picker
+// that the column's cells open, with the same rights. The chosen value goes
+// into `retValue` (left as passed when nothing was chosen) and nothing else
+// is written: each line then takes the value through its own cell rule.
+// Columns without a list picker open nothing.
+void browseBatchModifyValue(PickerContext& context, const QString& column, QVariant& retValue);
+
 }  // namespace issuedesk::pickers

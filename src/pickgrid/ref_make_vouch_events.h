@@ -33,6 +33,9 @@ class RefMakeVouchOfNqEvents {
   virtual void onBodyUnSelected(int /*Row*/, QString& /*sErr*/) {}
   virtual void BatchModify(QString& /*sItemXML*/) {}
   virtual void IsAllowBatchModify(bool& /*bCanModify*/, int /*Row*/, const QString& /*colkey*/) {}
+  // The batch-modify dialog's reference button for column `colkey`: the
+  // chosen value goes into RetValue, no line is written.
+  virtual void BatchModifyBrowUser(QVariant& /*RetValue*/, const QString& /*colkey*/) {}
   virtual void SelectAll(bool /*IsHead*/, bool /*Selected*/, bool& /*IsOverWrite*/) {}
   virtual void onHeadUnSelected(int /*Row*/, QString& /*sErr*/) {}
 

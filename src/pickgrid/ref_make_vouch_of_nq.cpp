@@ -106,6 +106,9 @@ class RefMakeVouchOfNq::Relay : public VchLstForRefofNqEvents {
   void ListIsAllowBatchModify(bool& bCanModify, int Row, const QString& colkey) override {
     if (kind_ == ListKind::Result) owner_.host().IsAllowBatchModify(bCanModify, Row, colkey);
   }
+  void ListBatchModifyBrowUser(QVariant& RetValue, const QString& colkey) override {
+    if (kind_ == ListKind::Result) owner_.host().BatchModifyBrowUser(RetValue, colkey);
+  }
   void ListSelectAll(bool Selected, bool& IsOverWrite) override {
     if (kind_ != ListKind::Result) owner_.host().SelectAll(kind_ == ListKind::Head, Selected, IsOverWrite);
   }

@@ -205,6 +205,12 @@ void VchLstForRefofNq::BatchModify(QString& itemXml) {
 void VchLstForRefofNq::AllowBatchModify(bool& canModify, int row, const QString& colKey) {
   if (events_) events_->ListIsAllowBatchModify(canModify, row, colKey);
 }
+void VchLstForRefofNq::BatchModifyBrowse(QString& retValue, const QString& colKey) {
+  if (!events_) return;
+  QVariant value = retValue;
+  events_->ListBatchModifyBrowUser(value, colKey);
+  retValue = value.toString();
+}
 void VchLstForRefofNq::SelectAll(bool selected, bool& isOverWrite) {
   if (events_) events_->ListSelectAll(selected, isOverWrite);
 }

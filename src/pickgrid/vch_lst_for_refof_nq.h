@@ -49,6 +49,7 @@ class VchLstForRefofNqEvents {
   virtual void ListSumStyle(bool /*Selected*/) {}
   virtual void BatchModfiy(QString& /*sItemXML*/) {}
   virtual void ListIsAllowBatchModify(bool& /*bCanModify*/, int /*Row*/, const QString& /*colkey*/) {}
+  virtual void ListBatchModifyBrowUser(QVariant& /*RetValue*/, const QString& /*colkey*/) {}
   virtual void ListSelectAll(bool /*Selected*/, bool& /*IsOverWrite*/) {}
 };
 
@@ -103,6 +104,7 @@ class VchLstForRefofNq : public QWidget, private hostapi::VouchListEvents {
   void AfterSort(int col, bool ascending) override;
   void BatchModify(QString& itemXml) override;
   void AllowBatchModify(bool& canModify, int row, const QString& colKey) override;
+  void BatchModifyBrowse(QString& retValue, const QString& colKey) override;
   void SelectAll(bool selected, bool& isOverWrite) override;
 
   void showRuleMessage(const QString& text) const;

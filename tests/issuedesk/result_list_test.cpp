@@ -6,6 +6,7 @@
 #include "frm_refer_lists_support.h"
 #include "refer_lists_support.h"
 
+#include "host/referclient/picker_dialog.h"
 #include "host/voucher/line_services.h"
 #include "host/voucher/voucher_objects.h"
 #include "hostapi/popup_menu.h"
@@ -18,8 +19,11 @@
 #include <QAbstractItemModel>
 #include <QAction>
 #include <QDialog>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTableView>
+#include <QTableWidget>
+#include <QToolButton>
 
 namespace issuedesktest {
 namespace {
@@ -353,6 +357,64 @@ TEST_F(ResultListTest, BatchModifyOfADateColumnRefusesWhatIsNoDate) {
   EXPECT_EQ(lastMessage(), QStringLiteral("录入的日期不合法，请重新录入！"));
   EXPECT_EQ(cell(1, "dvdate"), QString());
   EXPECT_EQ(cell(2, "dvdate"), QString());
+}
+
+// The dialog's reference button opens the picker the column's cells open;
+// the chosen department goes through each ticked line's cell rule.
+TEST_F(ResultListTest, BatchModifyOfAReferenceColumnOffersItsPickerAndFillsTheTickedLines) {
+  const QStringList departments =
+      firstColumn(QStringLiteral("select cDepCode from Department where bDepEnd = 1 order by cDepCode"));
+  ASSERT_GE(departments.size(), 2);
+  const QString code = departments.at(1);
+  const QString name =
+      firstColumn(QStringLiteral("select cDepName from Department where cDepCode = %1").arg(values::sqlLiteral(code)))
+          .value(0);
+  auto withDepartment = [](Cells cells) {
+    cells.push_back({QStringLiteral("cdepname"), QString()});
+    cells.push_back({QStringLiteral("cdepcode"), QString()});
+    return cells;
+  };
+  loadLines(0, {withDepartment(line("FG001", "4", "1")), withDepartment(line("FG001", "6", "2")),
+                withDepartment(line("FG001", "3", "3"))});
+  tick(result(), 1, true);
+  tick(result(), 3, true);
+  const int col = result().GridColIndex(QStringLiteral("cdepname"));
+  ASSERT_GE(col, 0);
+  result().setRow(1);
+  result().setCol(col);
+  QStringList offered;
+  QString shown;
+  script_.answerDialog(
+      [&](QDialog& dialog) {
+        auto* browse = dialog.findChild<QToolButton*>(QStringLiteral("browse"));
+        auto* value = dialog.findChild<QLineEdit*>(QStringLiteral("value"));
+        if (!browse || !value) return static_cast<int>(QDialog::Rejected);
+        browse->click();
+        shown = value->text();
+        return static_cast<int>(QDialog::Accepted);
+      },
+      QStringLiteral("BatchModifyDialog"));
+  script_.answerDialog(
+      [&](QDialog& dialog) {
+        auto& picker = dynamic_cast<host::referclient::PickerDialog&>(dialog);
+        QTableWidget* table = picker.table();
+        const int first = picker.firstDataColumn();
+        for (int r = 0; r < table->rowCount(); ++r) {
+          offered << table->item(r, first)->text();
+          if (table->item(r, first)->text() == code) table->selectRow(r);
+        }
+        return static_cast<int>(QDialog::Accepted);
+      },
+      QStringLiteral("ReferPicker"));
+  const qsizetype before = messages().size();
+  form_->ResultMouseDown(2, 0, 5, 5);
+  entry("mnuPiGai")->trigger();
+  EXPECT_TRUE(script_.unusedAnswers().isEmpty()) << script_.unusedAnswers().join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(messages().size(), before) << lastMessage().toStdString();
+  EXPECT_EQ(offered, departments);
+  EXPECT_EQ(shown, name);
+  EXPECT_EQ(column("cdepcode"), (QStringList{code, QString(), code}));
+  EXPECT_EQ(column("cdepname"), (QStringList{name, QString(), name}));
 }
 
 }  // namespace

@@ -205,7 +205,13 @@ QString VouchListModel::displayText(int dataIndex, int col) const {
 void VouchListModel::storeCell(int dataIndex, int col, const QString& text) {
   xml::Node row = rowNode(dataIndex);
   if (row.isNull() || col < 0 || col >= columnCount()) return;
-  row.setAttribute(columns_[static_cast<std::size_t>(col)].field, text);
+  const QString& field = columns_[static_cast<std::size_t>(col)].field;
+  // Only a text column holds the empty text; an emptied number or date cell
+  // is null (no attribute), as the list's reader takes it.
+  if (text.isEmpty() && !doc_.holdsText(field))
+    row.removeAttribute(field);
+  else
+    row.setAttribute(field, text);
   if (columns_[static_cast<std::size_t>(col)].needSum) sumsDirty();
   const QModelIndex i = index(dataIndex, col);
   emit dataChanged(i, i);

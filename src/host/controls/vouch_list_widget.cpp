@@ -1,5 +1,6 @@
 #include "host/controls/vouch_list_widget.h"
 
+#include "host/controls/batch_modify_dialog.h"
 #include "platform/db/recordset.h"
 #include "platform/ui/services.h"
 #include "platform/values/dates.h"
@@ -497,7 +498,8 @@ void VouchListWidget::ShowBatchModify() {
   if (c <= VouchListModel::kTickColumn || c >= cols()) return;
   const QString key = GetColName(c);
   // One item, the element named by the column's key; the form may mark it
-  // (reftype "3": a date; "ref": a value looked up by the form's cell rules).
+  // (reftype "3": a date; "ref": a value from a reference, which the dialog
+  // offers through its reference button).
   QString itemXml = QStringLiteral("<items><") + key + QStringLiteral(" caption=\"") + TextMatrix(0, c).toHtmlEscaped() +
                     QStringLiteral("\"/></items>");
   if (events()) events()->BatchModify(itemXml);
@@ -506,7 +508,18 @@ void VouchListWidget::ShowBatchModify() {
   if (items.loadXML(itemXml))
     if (const xml::Node item = items.selectSingleNode(QStringLiteral("//") + key))
       reftype = item.getAttribute(QStringLiteral("reftype")).value_or(QString());
-  std::optional<QString> value = ui::inputBox(TextMatrix(0, c), QStringLiteral("批量修改"));
+  std::optional<QString> value;
+  if (reftype == QLatin1String("ref")) {
+    BatchModifyDialog dialog(TextMatrix(0, c), [this, key](const QString& shown) {
+      QString chosen = shown;
+      if (events()) events()->BatchModifyBrowse(chosen, key);
+      return chosen;
+    }, this);
+    if (ui::runDialog(dialog) != QDialog::Accepted) return;
+    value = dialog.value();
+  } else {
+    value = ui::inputBox(TextMatrix(0, c), QStringLiteral("批量修改"));
+  }
   if (!value) return;
   if (reftype == QLatin1String("3") && !value->trimmed().isEmpty()) {
     const QDateTime date = values::dateTimeFromText(*value);

@@ -3,11 +3,13 @@
 #include "host/controls/vouch_list_widget.h"
 
 #include "common/listdoc/listdoc.h"
+#include "platform/db/recordset.h"
 #include "platform/ui/scripted_ui.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
@@ -15,6 +17,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QToolButton>
 
 #include <functional>
 #include <memory>
@@ -69,8 +72,15 @@ struct Recorder : hostapi::VouchListEvents {
   void BatchModify(QString& itemXml) override {
     log << QStringLiteral("BatchModify ") + itemXml;
     if (markDate) itemXml.replace(QStringLiteral(" caption="), QStringLiteral(" reftype=\"3\" caption="));
+    if (markRef) itemXml.replace(QStringLiteral(" caption="), QStringLiteral(" reftype=\"ref\" caption="));
+  }
+  void BatchModifyBrowse(QString& retValue, const QString& colKey) override {
+    log << QStringLiteral("BatchModifyBrowse %1 %2").arg(colKey, retValue);
+    retValue = browseAnswer;
   }
   bool markDate = false;
+  bool markRef = false;
+  QString browseAnswer;
 };
 
 class VouchListTest : public ::testing::Test {
@@ -123,6 +133,32 @@ TEST_F(VouchListTest, DocumentInEditsAndDocumentOut) {
   // The document handed out is a copy: editing it leaves the grid alone.
   ListDoc(out).rows().item(0).setAttribute(u"cInvName", "changed");
   EXPECT_EQ(grid.TextMatrix(1, "cInvName"), "Hex bolt");
+}
+
+TEST_F(VouchListTest, AnEmptiedNumberOrDateCellIsNullAndTheListStillReads) {
+  // Typed empty by the clerk (row 1) or written empty by the form (row 2).
+  for (const char* field : {"iQty", "dDate", "cInvName"})
+    ASSERT_TRUE(grid.model().setData(grid.model().index(0, grid.GetColIndex(field)), QString(), Qt::EditRole)) << field;
+  grid.setTextMatrix(2, "iQty", QString());
+  const xml::DomDocument out = grid.GetListDom(false);
+  EXPECT_EQ(attr(out, 0, "iQty"), "<null>");
+  EXPECT_EQ(attr(out, 0, "dDate"), "<null>");
+  EXPECT_EQ(attr(out, 0, "cInvName"), "");   // a text's empty cell is a value
+  EXPECT_EQ(attr(out, 1, "iQty"), "<null>");
+  db::Recordset rs;
+  ASSERT_NO_THROW(ListDoc(out).toRecordset(rs));
+  ASSERT_EQ(rs.RecordCount(), 3);
+  rs.MoveFirst();
+  EXPECT_TRUE(rs.Fields("iQty").Value().isNull());
+  EXPECT_TRUE(rs.Fields("dDate").Value().isNull());
+  EXPECT_FALSE(rs.Fields("cInvName").Value().isNull());
+  EXPECT_EQ(rs.Fields("cInvName").Value().toString(), "");
+  rs.MoveNext();
+  EXPECT_TRUE(rs.Fields("iQty").Value().isNull());
+  // The grid shows the emptied cells empty, and takes the list again.
+  EXPECT_EQ(grid.TextMatrix(1, "iQty"), "");
+  grid.SetListDom(out);
+  EXPECT_EQ(grid.TextMatrix(3, "iQty"), "10");
 }
 
 TEST_F(VouchListTest, AddUpdateRemoveAndBodyLineKeepTheDocumentInGridOrder) {
@@ -394,6 +430,43 @@ TEST_F(VouchListTest, BatchModifyOfAColumnMarkedAsADateTakesOnlyDates) {
   grid.ShowBatchModify();
   ui::install(previous);
   EXPECT_EQ(grid.TextMatrix(1, "cInvName"), "2024-03-05");
+}
+
+TEST_F(VouchListTest, BatchModifyOfAReferenceColumnTakesTheValueItsReferenceButtonChose) {
+  grid.selectAll(true);
+  grid.setRow(1);
+  grid.setCol(2);
+  events.markRef = true;
+  events.browseAnswer = "Picked";
+  events.log.clear();
+  ui::ScriptedUi scripted;
+  ui::Services* previous = ui::install(&scripted);
+  QString shown;
+  scripted.answerDialog(
+      [&](QDialog& dialog) {
+        auto* value = dialog.findChild<QLineEdit*>("value");
+        auto* browse = dialog.findChild<QToolButton*>("browse");
+        if (!value || !browse) return static_cast<int>(QDialog::Rejected);
+        value->setText("typed");
+        browse->click();
+        shown = value->text();
+        return static_cast<int>(QDialog::Accepted);
+      },
+      "BatchModifyDialog");
+  grid.ShowBatchModify();
+  // Cancelled, the dialog writes nothing.
+  scripted.answerDialog(QDialog::Rejected, "BatchModifyDialog");
+  grid.setCol(1);
+  grid.ShowBatchModify();
+  ui::install(previous);
+  EXPECT_TRUE(scripted.faults().isEmpty()) << scripted.faults().join('\n').toStdString();
+  EXPECT_TRUE(scripted.unusedAnswers().isEmpty());
+  EXPECT_TRUE(events.log.contains("BatchModifyBrowse cInvName typed"));
+  EXPECT_EQ(shown, "Picked");
+  EXPECT_EQ(grid.TextMatrix(1, "cInvName"), "Picked");
+  EXPECT_EQ(grid.TextMatrix(2, "cInvName"), "Picked");
+  EXPECT_EQ(grid.TextMatrix(3, "cInvName"), "Washer");
+  EXPECT_EQ(grid.TextMatrix(1, "cInvCode"), "A01");
 }
 
 TEST_F(VouchListTest, ExportWritesTheShownColumns) {

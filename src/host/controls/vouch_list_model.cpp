@@ -20,6 +20,11 @@ bool isTickText(const QString& text) { return text == kYes; }
 
 }  // namespace
 
+int fittedColumnWidth(int setWidth, int contentWidth, int viewWidth) {
+  const int byContent = viewWidth > 0 ? std::min(contentWidth, viewWidth * 2 / 5) : contentWidth;
+  return std::max(setWidth, byContent);
+}
+
 VouchListModel::VouchListModel(QObject* parent) : QAbstractTableModel(parent) {
   GridColumn tick;
   tick.field = kTickField;

@@ -29,6 +29,11 @@ struct GridColumn {
   bool disabled = false;   // the whole column refuses edits
 };
 
+// The width a column is shown at: the column set's width, widened to what its
+// caption and values need, but by content to no more than 40% of the view's
+// width (a view not yet laid out, width 0 or less, sets no bound).
+int fittedColumnWidth(int setWidth, int contentWidth, int viewWidth);
+
 class VouchListModel : public QAbstractTableModel {
   Q_OBJECT
  public:

@@ -202,9 +202,11 @@ bool isNumberColumn(const GridColumn& c) {
 
 }  // namespace
 
-QString VouchListModel::displayText(int dataIndex, int col) const {
+QString VouchListModel::displayText(int dataIndex, int col) const { return formattedText(col, cellText(dataIndex, col)); }
+
+QString VouchListModel::formattedText(int col, const QString& text) const {
   if (col < 0 || col >= columnCount()) return {};
-  return formatted(cellText(dataIndex, col), columns_[static_cast<std::size_t>(col)]);
+  return formatted(text, columns_[static_cast<std::size_t>(col)]);
 }
 
 void VouchListModel::storeCell(int dataIndex, int col, const QString& text) {

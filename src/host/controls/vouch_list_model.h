@@ -66,6 +66,7 @@ class VouchListModel : public QAbstractTableModel {
   // Cells by data row (0-based) and grid column.
   QString cellText(int dataIndex, int col) const;        // as stored
   QString displayText(int dataIndex, int col) const;     // formatted
+  QString formattedText(int col, const QString& text) const;   // how the column shows a text
   void storeCell(int dataIndex, int col, const QString& text);   // no event
   // A committed edit: stores the text, raises CellValueChanged, then stores
   // the handler's answer. False when the cell may not be edited.

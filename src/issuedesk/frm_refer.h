@@ -373,6 +373,16 @@ void LoadLMString(ReferState& state, long selector);
 void InitResultColumns(ReferState& state);
 void ApplyColumnFormats(hostapi::VouchList& list);
 void ApplyDictionaryFormats(hostapi::VouchList& list, hostapi::VouchList& bodyList, const QString& key);
+// The kinds of list column whose format the account gives. One rule for the
+// head, body and result lists and the stock search's lists, so that a column
+// of one kind shows alike in each of them.
+enum class ColumnKind { None, Quantity, Pieces, Price, Rate, Amount, Date };
+// By the column dictionary's caption: the first family the caption matches.
+ColumnKind ColumnKindOfCaption(const QString& caption);
+// By the column's name, compared in lower case (user-defined items aside).
+ColumnKind ColumnKindOfName(const QString& name);
+// The account's format of a kind; empty for None.
+QString FormatOfKind(ColumnKind kind);
 xml::DomDocument& CleanSingleUnitRows(ReferState& state, xml::DomDocument& document);
 // The column-set user: "asuser" for the three batch refer objects, else the login's user id.
 QString columnSetUser(const QString& referType, const QString& userId);

@@ -19,6 +19,8 @@
 #include "platform/db/recordset.h"
 #include "platform/values/values.h"
 
+#include <QHash>
+
 #include <array>
 #include <stdexcept>
 
@@ -79,12 +81,6 @@ QString withTitle(const QString& colSetXml, const char16_t* title) {
 }
 
 QString modeKey(const ReferState& state) { return QString::number(state.iMode); }
-
-bool inList(const QString& name, std::initializer_list<const char*> names) {
-  for (const char* n : names)
-    if (name == QLatin1String(n)) return true;
-  return false;
-}
 
 // The user-defined item definitions, kept for the component's life.
 hostapi::UserDefine& userDefine() {
@@ -198,6 +194,53 @@ void InitResultColumns(ReferState& state) {
   }
 }
 
+ColumnKind ColumnKindOfCaption(const QString& caption) {
+  if (values::like(caption, QStringLiteral("*数量*"))) return ColumnKind::Quantity;
+  if (values::like(caption, QStringLiteral("*件数*"))) return ColumnKind::Pieces;
+  if (values::like(caption, QStringLiteral("*单价*"))) return ColumnKind::Price;
+  if (values::like(caption, QStringLiteral("*率"))) return ColumnKind::Rate;
+  if (values::like(caption, QStringLiteral("*额")) || values::like(caption, QStringLiteral("*费"))) return ColumnKind::Amount;
+  if (values::like(caption, QStringLiteral("*日期*"))) return ColumnKind::Date;
+  return ColumnKind::None;
+}
+
+ColumnKind ColumnKindOfName(const QString& name) {
+  // Besides the quantity, pieces and rate columns every list formats by name,
+  // the columns that other rules give the quantity or rate format in some
+  // lists only (the fixed stock and replenishment columns, the refer object's
+  // list formats) and the lists' other quantities of the main unit, so that
+  // no list shows one of them as stored.
+  static const QHash<QString, ColumnKind> byName = [] {
+    QHash<QString, ColumnKind> kinds;
+    for (const char* n : {"qty", "qty_cksl", "qty_sub", "qty_xy", "qty_yzsl", "iqty", "iquantity", "isnqty", "replenishqty",
+                          "icomplementqty", "favaquantity", "iissqty", "isendqty", "issqty", "qualifiedinqty", "ireceivedqty"})
+      kinds.insert(QString::fromLatin1(n), ColumnKind::Quantity);
+    for (const char* n : {"qty_ckjs", "qty_xyjs", "js_sub", "qty_kyjs", "qty_yzjs", "inum", "isnum", "itnum", "iunnum", "fcurnum"})
+      kinds.insert(QString::fromLatin1(n), ColumnKind::Pieces);
+    for (const char* n : {"iinvexchrate", "demrate"}) kinds.insert(QString::fromLatin1(n), ColumnKind::Rate);
+    return kinds;
+  }();
+  const QString lower = name.toLower();
+  if (const auto found = byName.constFind(lower); found != byName.constEnd()) return *found;
+  if (values::like(lower, QStringLiteral("*date")) && lower != QLatin1String("cexpirationdate") &&
+      lower != QLatin1String("imassdate"))
+    return ColumnKind::Date;
+  return ColumnKind::None;
+}
+
+QString FormatOfKind(ColumnKind kind) {
+  switch (kind) {
+    case ColumnKind::Quantity: return account()->FormatQuanDecString();
+    case ColumnKind::Pieces: return account()->FormatNumDecString();
+    case ColumnKind::Price: return account()->FormatPriceDecString();
+    case ColumnKind::Rate: return account()->FormatExchDecString();
+    case ColumnKind::Amount: return QStringLiteral("#,##0.00");
+    case ColumnKind::Date: return kDateFormat;
+    case ColumnKind::None: break;
+  }
+  return QString();
+}
+
 void ApplyColumnFormats(hostapi::VouchList& list) {
   int columns = 0;
   try {
@@ -209,20 +252,15 @@ void ApplyColumnFormats(hostapi::VouchList& list) {
     try {
       const QString column = list.GetColName(i);
       const QString name = column.toLower();
-      if (inList(name, {"qty", "qty_cksl", "qty_sub", "qty_xy", "qty_yzsl", "iqty", "iquantity", "isnqty"})) {
-        list.SetFormatString(column, account()->FormatQuanDecString());
+      const ColumnKind kind = ColumnKindOfName(name);
+      if (kind != ColumnKind::None) list.SetFormatString(column, FormatOfKind(kind));
+      if (kind == ColumnKind::Quantity) {
         list.setColPoint(column, account()->QuanDecDgt());
-      } else if (inList(name, {"qty_ckjs", "qty_xyjs", "js_sub", "qty_kyjs", "qty_yzjs", "inum", "isnum", "itnum",
-                               "iunnum", "fcurnum"})) {
-        list.SetFormatString(column, account()->FormatNumDecString());
+      } else if (kind == ColumnKind::Pieces) {
         list.setColPoint(column, account()->NumDecDgt());
-      } else if (values::like(name, QStringLiteral("*date")) && name != QLatin1String("cexpirationdate") &&
-                 name != QLatin1String("imassdate")) {
-        list.SetFormatString(column, kDateFormat);
-      } else if (name == QLatin1String("iinvexchrate")) {
-        list.SetFormatString(column, account()->FormatExchDecString());
+      } else if (kind == ColumnKind::Rate) {
         list.setColPoint(column, account()->ExchRateDecDgt());
-      } else if (values::like(name, QStringLiteral("*define*"))) {
+      } else if (kind == ColumnKind::None && values::like(name, QStringLiteral("*define*"))) {
         const QString entry = userDefine().Item(QStringLiteral("def") + name);
         if (!entry.isEmpty()) {
           const int decimals = static_cast<int>(values::roundHalfEven(values::val(entry)));
@@ -239,11 +277,11 @@ void ApplyColumnFormats(hostapi::VouchList& list) {
 }
 
 void ApplyDictionaryFormats(hostapi::VouchList& list, hostapi::VouchList& bodyList, const QString& key) {
-  auto acc = account();
-  const QString quantity = acc->FormatQuanDecString();
-  const QString pieces = acc->FormatNumDecString();
-  const QString price = acc->FormatPriceDecString();
-  const QString rate = acc->FormatExchDecString();
+  // The account's formats are read once, before the captions.
+  std::array<QString, 7> formatOf;
+  for (ColumnKind kind : {ColumnKind::Quantity, ColumnKind::Pieces, ColumnKind::Price, ColumnKind::Rate,
+                          ColumnKind::Amount, ColumnKind::Date})
+    formatOf[static_cast<std::size_t>(kind)] = FormatOfKind(kind);
   db::Command command;
   command.setActiveConnection(sys().AccountConnection());
   command.setCommandType(db::adCmdText);
@@ -255,18 +293,9 @@ void ApplyDictionaryFormats(hostapi::VouchList& list, hostapi::VouchList& bodyLi
   for (; rs.State() == db::adStateOpen && !rs.Eof(); rs.MoveNext()) {
     const QString field = rs.Fields(QStringLiteral("cfld")).Value().toString();
     const QString caption = rs.Fields(QStringLiteral("ccaption")).Value().toString();
-    if (values::like(caption, QStringLiteral("*数量*"))) {
-      list.SetFormatString(field, quantity);
-    } else if (values::like(caption, QStringLiteral("*件数*"))) {
-      list.SetFormatString(field, pieces);
-    } else if (values::like(caption, QStringLiteral("*单价*"))) {
-      list.SetFormatString(field, price);
-    } else if (values::like(caption, QStringLiteral("*率"))) {
-      list.SetFormatString(field, rate);
-    } else if (values::like(caption, QStringLiteral("*额")) || values::like(caption, QStringLiteral("*费"))) {
-      list.SetFormatString(field, QStringLiteral("#,##0.00"));
-    } else if (values::like(caption, QStringLiteral("*日期*"))) {
-      list.SetFormatString(field, kDateFormat);
+    const ColumnKind kind = ColumnKindOfCaption(caption);
+    if (kind != ColumnKind::None) {
+      list.SetFormatString(field, formatOf[static_cast<std::size_t>(kind)]);
     } else {
       // A caption of no family sets the body list's six quantity columns,
       // whichever list is being prepared.

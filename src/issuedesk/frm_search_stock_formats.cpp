@@ -23,7 +23,6 @@ namespace issuedesk {
 namespace {
 
 const QString kColumnSetClass = QStringLiteral("VelaColset.clsColSet");
-const QString kDateFormat = QStringLiteral("YYYY-MM-DD");
 
 hostapi::QsLogin& sys() {
   if (!session().g_oSys) throw std::runtime_error("Issuedesk's environment is not prepared.");
@@ -77,18 +76,18 @@ void SearchStockForm::FormatByCaptions(hostapi::VouchList& list, const QString& 
   for (; rs.State() == db::adStateOpen && !rs.Eof(); rs.MoveNext()) {
     const QString field = rs.Fields(QStringLiteral("cfld")).Value().toString();
     const QString caption = rs.Fields(QStringLiteral("ccaption")).Value().toString();
-    if (values::like(caption, QStringLiteral("*数量*"))) {
+    // The account's formats as read before the captions; amounts and dates have fixed ones.
+    const ColumnKind kind = ColumnKindOfCaption(caption);
+    if (kind == ColumnKind::Quantity) {
       list.SetFormatString(field, f.quantity);
-    } else if (values::like(caption, QStringLiteral("*件数*"))) {
+    } else if (kind == ColumnKind::Pieces) {
       list.SetFormatString(field, f.pieces);
-    } else if (values::like(caption, QStringLiteral("*单价*"))) {
+    } else if (kind == ColumnKind::Price) {
       list.SetFormatString(field, f.price);
-    } else if (values::like(caption, QStringLiteral("*率"))) {
+    } else if (kind == ColumnKind::Rate) {
       list.SetFormatString(field, f.rate);
-    } else if (values::like(caption, QStringLiteral("*额")) || values::like(caption, QStringLiteral("*费"))) {
-      list.SetFormatString(field, QStringLiteral("#,##0.00"));
-    } else if (values::like(caption, QStringLiteral("*日期*"))) {
-      list.SetFormatString(field, kDateFormat);
+    } else if (kind != ColumnKind::None) {
+      list.SetFormatString(field, FormatOfKind(kind));
     } else {
       // A caption of no family sets the stock columns: the right list's
       // whichever list is being prepared, the allocation on this one.

@@ -3,6 +3,7 @@
 // titles, and the clean-up of rows of items without an auxiliary unit.
 
 #include "support.h"
+#include "frm_search_stock_support.h"
 
 #include "hostapi/host_objects.h"
 #include "hostapi/login.h"
@@ -16,6 +17,9 @@
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "platform/ui/scripted_ui.h"
+#include "platform/values/format.h"
+
+#include <QSet>
 
 #include <map>
 #include <memory>
@@ -341,6 +345,65 @@ TEST_F(ReferColumnsTest, SingleUnitRowsLoseTheirPiecesAndRatesOnceLookedUpPerCod
   issuedesk::CleanSingleUnitRows(state, again);
   EXPECT_TRUE(again.selectSingleNode(QStringLiteral("//z:row")).hasAttribute(u"inum"));
   exec(QStringLiteral("update inventory set igrouptype = 1 where cinvcode = ?"), {fixed});
+}
+
+class ListFormatsTest : public SearchFormFixture {};
+
+TEST_F(ListFormatsTest, AColumnKindShowsAlikeInTheHeadBodyResultAndStockLists) {
+  const QString sample = QStringLiteral("1234.56789");
+  struct Kind {
+    const char* name;
+    QStringList columns;
+    QString (hostapi::Account::*format)() const;
+  };
+  const Kind kinds[] = {
+      {"quantity",
+       {"qty", "iqty", "qualifiedinqty", "ireceivedqty", "issqty", "isnqty", "isendqty", "qty_xy", "qty_cksl", "qty_sub",
+        "iquantity", "favaquantity", "qty_yzsl", "replenishqty", "icomplementqty"},
+       &hostapi::Account::FormatQuanDecString},
+      {"pieces", {"qty_xyjs", "qty_ckjs", "js_sub", "inum", "qty_kyjs", "qty_yzjs"}, &hostapi::Account::FormatNumDecString},
+      {"rate", {"iinvexchrate", "demrate"}, &hostapi::Account::FormatExchDecString},
+  };
+  std::map<QString, std::pair<std::string, QString>> shownBefore;   // column -> (list, text)
+  QSet<QString> seen;
+  for (int mode : {0, 1}) {
+    SCOPED_TRACE(mode);
+    issuedesk::frmRefer* form = openWithItems(mode);
+    ASSERT_NE(form, nullptr);
+    if (mode == 0) {
+      demand(1, "I1", 10, 4, 10, 4);
+      stockRow(1, 1, 11, "I1", 100, 40, 2.5);
+    }
+    loadForm(*form);
+    auto account = issuedesk::session().g_oSys->GetAccount();
+    const std::pair<const char*, hostapi::VouchList*> lists[] = {{"head", &form->grid().HeadList()},
+                                                                 {"body", &form->grid().BodyList()},
+                                                                 {"result", &form->grid().ResultList()},
+                                                                 {"stock left", &left()},
+                                                                 {"stock right", &right()}};
+    for (const auto& [listName, list] : lists) {
+      auto* grid = dynamic_cast<host::VouchListWidget*>(list);
+      ASSERT_NE(grid, nullptr);
+      for (int c = 1; c < list->cols(); ++c) {
+        const QString column = list->GetColName(c).toLower();
+        const QString shown = grid->model().formattedText(c, sample);
+        const std::string where = std::string(listName) + " of mode " + std::to_string(mode) + ": " + column.toStdString();
+        for (const Kind& kind : kinds)
+          if (kind.columns.contains(column)) {
+            seen.insert(column);
+            EXPECT_EQ(shown, values::format(sample.toDouble(), ((*account).*kind.format)())) << kind.name << " in " << where;
+          }
+        // The same column shows the same in every list.
+        const auto [before, first] = shownBefore.try_emplace(column, where, shown);
+        if (!first) {
+          EXPECT_EQ(shown, before->second.second) << where << " against " << before->second.first;
+        }
+      }
+    }
+    search_.reset();
+  }
+  for (const Kind& kind : kinds)
+    for (const QString& column : kind.columns) EXPECT_TRUE(seen.contains(column)) << column.toStdString() << " is listed";
 }
 
 }  // namespace

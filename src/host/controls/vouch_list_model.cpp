@@ -20,6 +20,11 @@ bool isTickText(const QString& text) { return text == kYes; }
 
 }  // namespace
 
+int fittedColumnWidth(int setWidth, int contentWidth, int viewWidth) {
+  const int byContent = viewWidth > 0 ? std::min(contentWidth, viewWidth * 2 / 5) : contentWidth;
+  return std::max(setWidth, byContent);
+}
+
 VouchListModel::VouchListModel(QObject* parent) : QAbstractTableModel(parent) {
   GridColumn tick;
   tick.field = kTickField;
@@ -197,9 +202,11 @@ bool isNumberColumn(const GridColumn& c) {
 
 }  // namespace
 
-QString VouchListModel::displayText(int dataIndex, int col) const {
+QString VouchListModel::displayText(int dataIndex, int col) const { return formattedText(col, cellText(dataIndex, col)); }
+
+QString VouchListModel::formattedText(int col, const QString& text) const {
   if (col < 0 || col >= columnCount()) return {};
-  return formatted(cellText(dataIndex, col), columns_[static_cast<std::size_t>(col)]);
+  return formatted(text, columns_[static_cast<std::size_t>(col)]);
 }
 
 void VouchListModel::storeCell(int dataIndex, int col, const QString& text) {

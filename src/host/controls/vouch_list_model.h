@@ -29,6 +29,11 @@ struct GridColumn {
   bool disabled = false;   // the whole column refuses edits
 };
 
+// The width a column is shown at: the column set's width, widened to what its
+// caption and values need, but by content to no more than 40% of the view's
+// width (a view not yet laid out, width 0 or less, sets no bound).
+int fittedColumnWidth(int setWidth, int contentWidth, int viewWidth);
+
 class VouchListModel : public QAbstractTableModel {
   Q_OBJECT
  public:
@@ -61,6 +66,7 @@ class VouchListModel : public QAbstractTableModel {
   // Cells by data row (0-based) and grid column.
   QString cellText(int dataIndex, int col) const;        // as stored
   QString displayText(int dataIndex, int col) const;     // formatted
+  QString formattedText(int col, const QString& text) const;   // how the column shows a text
   void storeCell(int dataIndex, int col, const QString& text);   // no event
   // A committed edit: stores the text, raises CellValueChanged, then stores
   // the handler's answer. False when the cell may not be edited.

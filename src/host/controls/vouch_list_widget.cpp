@@ -187,11 +187,50 @@ void VouchListWidget::InitHead(const QString& colSetXml) {
 }
 
 void VouchListWidget::applyColumnWidths() {
-  for (int c = 0; c < model_.columnCount(); ++c) {
-    const GridColumn& column = model_.columns()[static_cast<std::size_t>(c)];
-    setColumnWidth(c, column.width);
-    setColumnHidden(c, !column.visible);
+  for (int c = 0; c < model_.columnCount(); ++c) setColumnHidden(c, !model_.columns()[static_cast<std::size_t>(c)].visible);
+  fitColumns(0, model_.dataRowCount() - 1, true);
+}
+
+void VouchListWidget::fitColumns(int first, int last, bool reset) {
+  // A long page is measured on its first rows, so that loading stays quick.
+  constexpr int kMeasuredRows = 1000;
+  const int n = model_.columnCount();
+  contentWidths_.resize(static_cast<std::size_t>(n), 0);
+  placedWidths_.resize(static_cast<std::size_t>(n), -1);
+  first = std::max(first, 0);
+  last = std::min({last, model_.dataRowCount() - 1, first + kMeasuredRows - 1});
+  QStyleOptionViewItem option;
+  initViewItemOption(&option);
+  const int gridLine = showGrid() ? 1 : 0;
+  for (int c = 0; c < n; ++c) {
+    int& content = contentWidths_[static_cast<std::size_t>(c)];
+    if (c == VouchListModel::kTickColumn || isColumnHidden(c)) {
+      content = 0;
+      if (reset) placeColumn(c);
+      continue;
+    }
+    int need = std::max(reset ? 0 : content, horizontalHeader()->sectionSizeHint(c));
+    const auto measure = [&](int row) {
+      const QModelIndex at = model_.index(row, c);
+      if (QAbstractItemDelegate* delegate = itemDelegateForIndex(at))
+        need = std::max(need, delegate->sizeHint(option, at).width() + gridLine);
+    };
+    for (int r = first; r <= last; ++r) measure(r);
+    if (model_.sumShown()) measure(model_.dataRowCount());
+    if (!reset && need == content) continue;
+    content = need;
+    placeColumn(c);
   }
+}
+
+void VouchListWidget::placeColumn(int col) {
+  const auto c = static_cast<std::size_t>(col);
+  // A view not shown yet has no width of its own to bound the columns by;
+  // when it is shown, resizeEvent bounds them.
+  const int view = isVisible() ? viewport()->width() : 0;
+  const int width = fittedColumnWidth(model_.columns()[c].width, contentWidths_[c], view);
+  setColumnWidth(col, width);
+  placedWidths_[c] = width;
 }
 
 void VouchListWidget::SetListDom(const xml::DomDocument& listDocument) {
@@ -204,11 +243,11 @@ void VouchListWidget::SetListDom(const xml::DomDocument& listDocument) {
       columns.push_back(c);
     }
     model_.setColumns(std::move(columns));
-    applyColumnWidths();
   }
   model_.setDocument(listdoc::ListDoc(listDocument));
   row_ = model_.dataRowCount() > 0 ? 1 : 0;
   recordCount_ = model_.dataRowCount();
+  applyColumnWidths();
 }
 
 void VouchListWidget::SetVchLstRst(db::Recordset* recordset) {
@@ -219,6 +258,7 @@ void VouchListWidget::SetVchLstRst(db::Recordset* recordset) {
     model_.setDocument(empty);
     row_ = 0;
     recordCount_ = 0;
+    applyColumnWidths();
     return;
   }
   SetListDom(listdoc::ListDoc::fromRecordset(*recordset).document());
@@ -250,15 +290,19 @@ xml::DomDocument VouchListWidget::GetBodyLine(int row) const {
 QVariant VouchListWidget::AddLine(int row, const xml::DomDocument& rows) {
   std::vector<std::vector<xml::Attribute>> values;
   for (const xml::Node& r : listdoc::ListDoc(rows).rows()) values.push_back(listdoc::ListDoc::columnValues(r));
-  model_.insertRows(std::max(row, 1) - 1, values);
+  const int at = std::clamp(std::max(row, 1) - 1, 0, model_.dataRowCount());
+  model_.insertRows(at, values);
   recordCount_ = model_.dataRowCount();
+  fitColumns(at, at + static_cast<int>(values.size()) - 1, false);
   return static_cast<int>(values.size());
 }
 
 QVariant VouchListWidget::UpdateLine(int row, const xml::DomDocument& line) {
   const xml::NodeList rows = listdoc::ListDoc(line).rows();
   if (rows.isEmpty()) return false;
-  return model_.replaceRow(row - 1, listdoc::ListDoc::columnValues(rows.item(0)));
+  if (!model_.replaceRow(row - 1, listdoc::ListDoc::columnValues(rows.item(0)))) return false;
+  fitColumns(row - 1, row - 1, false);
+  return true;
 }
 
 void VouchListWidget::RemoveItem(int row) {
@@ -302,6 +346,7 @@ void VouchListWidget::setTextMatrix(int row, int col, const QString& text) {
     if (GridColumn* c = model_.column(col)) {
       c->caption = text;
       emit model_.headerDataChanged(Qt::Horizontal, col, col);
+      fitColumns(0, -1, false);
     }
     return;
   }
@@ -488,7 +533,15 @@ void VouchListWidget::setSumStyle(int style) {
 
 void VouchListWidget::CalcSum() {
   model_.recalcSums();
-  if (model_.sumShown()) model_.refreshFormats();
+  if (!model_.sumShown()) return;
+  model_.refreshFormats();
+  fitColumns(0, -1, false);
+}
+
+void VouchListWidget::DoFormat() {
+  model_.refreshFormats();
+  // Formatted values may need other widths than the stored ones.
+  fitColumns(0, model_.dataRowCount() - 1, true);
 }
 
 void VouchListWidget::ShowBatchModify() {
@@ -665,6 +718,10 @@ void VouchListWidget::focusOutEvent(QFocusEvent* event) {
 
 void VouchListWidget::resizeEvent(QResizeEvent* event) {
   QTableView::resizeEvent(event);
+  // The bound follows the view; a column the clerk sized himself keeps his width.
+  if (event->size().width() != event->oldSize().width())
+    for (int c = 0; c < std::min(model_.columnCount(), static_cast<int>(placedWidths_.size())); ++c)
+      if (!isColumnHidden(c) && columnWidth(c) == placedWidths_[static_cast<std::size_t>(c)]) placeColumn(c);
   if (events()) events()->Resize();
 }
 

@@ -71,7 +71,7 @@ class VouchListWidget : public QTableView, public hostapi::VouchList, private ho
   void SetFormatString(const QString& column, const QString& format) override { model_.setFormat(column, format); }
   int ColPoint(const QString& column) const override;
   void setColPoint(const QString& column, int decimals) override { model_.setPoint(column, decimals); }
-  void DoFormat() override { model_.refreshFormats(); }
+  void DoFormat() override;
   int firstVisibleRow() const override { return TopRow(); }
   int headerOffset() const override;
   void clearMarks() override { clearSelection(); }
@@ -117,7 +117,14 @@ class VouchListWidget : public QTableView, public hostapi::VouchList, private ho
   friend class CellDelegate;
 
   hostapi::VouchListEvents* events() const { return model_.events(); }
+  // Shows and hides the columns as the column set says and sizes them to
+  // their captions and the loaded rows (fittedColumnWidth).
   void applyColumnWidths();
+  // Measures the captions and the data rows first..last (0-based; the sum
+  // line too when shown); `reset` starts from the captions alone, otherwise
+  // a column only grows. Then sizes the columns whose needs changed.
+  void fitColumns(int first, int last, bool reset);
+  void placeColumn(int col);
   // The printer takes the grid's settings; after the clerk's dialog the
   // settings are read back and, when they changed, reported.
   void applyPrintSettings(QPrinter& printer) const;
@@ -135,6 +142,8 @@ class VouchListWidget : public QTableView, public hostapi::VouchList, private ho
   QString printSettings_;   // "orientation=...;paper=...;printer=..."
   QString lastLocate_;
   hostapi::VelaLogin* login_ = nullptr;
+  std::vector<int> contentWidths_;   // per column: what caption and values need
+  std::vector<int> placedWidths_;    // per column: the width last given; the clerk's own stays
 };
 
 }  // namespace host

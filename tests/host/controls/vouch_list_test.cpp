@@ -16,6 +16,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -338,6 +339,65 @@ TEST_F(VouchListTest, FormatsShowValuesWithoutChangingThem) {
   // A picture that does not fit the value shows it as stored.
   grid.SetFormatString("cInvName", "YYYY-MM-DD");
   EXPECT_EQ(grid.model().displayText(0, 2), "Bolt");
+}
+
+TEST(VouchListWidths, AColumnSetsWidthGrowsToItsContentUpToTwoFifthsOfTheView) {
+  struct Case {
+    int setWidth, content, view, expected;
+  };
+  const Case cases[] = {
+      {80, 50, 1000, 80},     // content narrower than the set width
+      {80, 200, 1000, 200},   // wider content widens
+      {80, 900, 1000, 400},   // by content, two fifths of the view at most
+      {500, 900, 1000, 500},  // the set's own width is never cut
+      {80, 900, 0, 900},      // a view not laid out sets no bound
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(host::fittedColumnWidth(c.setWidth, c.content, c.view), c.expected)
+        << c.setWidth << " " << c.content << " " << c.view;
+}
+
+TEST(VouchListWidths, LoadedAndAddedValuesAndCaptionsFitTheirColumns) {
+  VouchListWidget grid;
+  grid.resize(1280, 400);
+  grid.show();
+  grid.InitHead(QStringLiteral(
+      "<VelaColSet cKey='T02' cName='Wide'><Data>"
+      "<ColSet cFld='cInvCode' iColPos='1' cCaption='批号' iWidth='60' bVisible='True' bNeedSum='False'/>"
+      "<ColSet cFld='cInvName' iColPos='2' cCaption='存货名称' iWidth='60' bVisible='True' bNeedSum='False'/>"
+      "<ColSet cFld='iQty' iColPos='3' cCaption='本次领料数量（主计量单位）' iWidth='40' bVisible='True' bNeedSum='True'/>"
+      "</Data></VelaColSet>"));
+  grid.setSumStyle(2);
+  grid.SetListDom(dom(gridtest::listDocument(
+      "<z:row modid='1' cInvCode='LOT-2026-12-000123456789' cInvName='精密不锈钢六角头螺栓 M12×80 镀锌' iQty='123456789.125'/>"
+      "<z:row modid='2' cInvCode='L2' cInvName='Nut' iQty='4'/>")));
+  grid.SetFormatString("iQty", "#,##0.000");
+  grid.DoFormat();
+  const QFontMetrics cells = grid.fontMetrics();
+  const QFontMetrics captions = grid.horizontalHeader()->fontMetrics();
+  // The text with the margins the style puts around a cell's and a heading's text.
+  const int cellMargin = 2 * (grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1);
+  const int captionMargin = 2 * grid.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, grid.horizontalHeader());
+  const auto widest = [&](int col) {
+    int need = captions.horizontalAdvance(grid.TextMatrix(0, col)) + captionMargin;
+    for (int r = 0; r < grid.model().rowCount(); ++r)
+      need = std::max(need, cells.horizontalAdvance(grid.model().data(grid.model().index(r, col), Qt::DisplayRole).toString()) +
+                                cellMargin);
+    return need;
+  };
+  ASSERT_EQ(grid.model().displayText(0, 3), "123,456,789.125");
+  for (int col = 1; col <= 3; ++col) EXPECT_GE(grid.columnWidth(col), widest(col)) << grid.GetColName(col).toStdString();
+
+  // A line added later widens its column too.
+  grid.AddLine(3, dom(gridtest::listDocument("<z:row modid='3' cInvCode='LOT-2026-12-000123456789-RETURNED-01' iQty='1'/>")));
+  EXPECT_GE(grid.columnWidth(1), widest(1));
+
+  // A name longer than the view takes two fifths of it; narrowing the view narrows it.
+  grid.UpdateLine(2, dom(gridtest::listDocument(QStringLiteral("<z:row modid='2' cInvName='%1'/>").arg(QString(300, QChar(u'螺'))))));
+  EXPECT_EQ(grid.columnWidth(2), grid.viewport()->width() * 2 / 5);
+  grid.resize(900, 400);
+  QApplication::processEvents();
+  EXPECT_EQ(grid.columnWidth(2), grid.viewport()->width() * 2 / 5);
 }
 
 TEST_F(VouchListTest, ATickBoxClickedWithTheMouseMakesItsRowTheGridsRowBeforeSelectClick) {

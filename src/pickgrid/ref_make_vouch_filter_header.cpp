@@ -50,29 +50,23 @@ void RefMakeVouchOfNq::buildFilterHeader() {
     button->setFixedSize(rowHeight + 4, rowHeight);
     return button;
   };
-  auto caption = [this](const QString& text) {
-    auto* label = new QLabel(text, this);
-    label->adjustSize();
-    return label;
-  };
-  ctlckrq_ = caption(QStringLiteral("出库日期"));
+  auto caption = [this] { return new QLabel(this); };
+  ctlckrq_ = caption();
   txtckrq_ = box("txtckrq", 90);
   ctlBtnCkrq_ = dots("ctlBtnCkrq");
-  ctlckck_ = caption(QStringLiteral("出库仓库"));
+  ctlckck_ = caption();
   txtckck_ = box("txtckck", 90);
   ctlBtnCkck_ = dots("ctlBtnCkck");
-  btnQuery_ = new QPushButton(QStringLiteral("查询"), this);
+  btnQuery_ = new QPushButton(this);
   btnQuery_->setObjectName(QStringLiteral("btnQuery"));
   // Narrower than the 1000 twips between it and the date caption.
   btnQuery_->setFixedSize(qRound(900 / twipsPerPixel(*this)), rowHeight + 2);
-  chkShowBody_ = new QCheckBox(resText(QStringLiteral("Vela.SCM.ST.QsCONTROL.frmMakeVouchSelect.chkShowBody.Caption")),
-                               this);
-  chkShowBody_->setToolTip(chkShowBody_->text());
-  lblSize_ = caption(resText(QStringLiteral("Vela.SCM.OM.Main.frmVoucherList.labPageSize.Caption")));
+  chkShowBody_ = new QCheckBox(this);
+  lblSize_ = caption();
   edtSize_ = new QLineEdit(this);
   edtSize_->setObjectName(QStringLiteral("edtSize"));
   edtSize_->setFixedWidth(44);
-  sizeToCaption(chkShowBody_);
+  captionFilterHeader();
 
   QObject::connect(btnQuery_, &QPushButton::clicked, this, [this] { host().btnQueryClick(); });
   QObject::connect(ctlBtnCkrq_, &QPushButton::clicked, this, [this] { pickDate(); });
@@ -81,6 +75,20 @@ void RefMakeVouchOfNq::buildFilterHeader() {
   QObject::connect(chkShowBody_, &QCheckBox::clicked, this, [this](bool on) { host().ShowBody(on ? 1 : 0); });
   QObject::connect(edtSize_, &QLineEdit::editingFinished, this, [this] { pageSizeEdited(); });
   for (QObject* o : std::initializer_list<QObject*>{txtckrq_, txtckck_, ctlBtnCkck_}) o->installEventFilter(this);
+}
+
+void RefMakeVouchOfNq::captionFilterHeader() {
+  const auto label = [this](QLabel* to, const char* key) {
+    to->setText(resText(QString::fromLatin1(key)));
+    to->adjustSize();
+  };
+  label(ctlckrq_, "Wareside.Pickgrid.Header.IssueDate");
+  label(ctlckck_, "Wareside.Pickgrid.Header.IssueWarehouse");
+  label(lblSize_, "Vela.SCM.OM.Main.frmVoucherList.labPageSize.Caption");
+  btnQuery_->setText(resText(QStringLiteral("Wareside.Pickgrid.Header.Query")));
+  chkShowBody_->setText(resText(QStringLiteral("Vela.SCM.ST.QsCONTROL.frmMakeVouchSelect.chkShowBody.Caption")));
+  chkShowBody_->setToolTip(chkShowBody_->text());
+  sizeToCaption(chkShowBody_);
 }
 
 bool RefMakeVouchOfNq::eventFilter(QObject* watched, QEvent* event) {

@@ -340,6 +340,7 @@ void RefMakeVouchOfNq::setLanguageID(const QString& id) {
   languageId_ = id;
   applyLanguageStep(strip_, [this](const QString& key) { return resText(key); });
   bindToolbar();
+  captionFilterHeader();
   for (VchLstForRefofNq* l : lists_) {
     l->LocalID = id;
     l->VouchList().setLocalID(id);

@@ -257,6 +257,8 @@ class RefMakeVouchOfNq : public QWidget, private hostapi::KoToolbarEvents {
   void bindToolbar();
   void fillStyleCombo();   // the style box's entries in LanguageID, entry 1 chosen
   void buildFilterHeader();
+  // The header's own captions, in the control's language (again when it changes).
+  void captionFilterHeader();
   void buildLayoutControls();
   void sizeToCaption(QCheckBox* box);
   void buildSplitters();

@@ -10,11 +10,14 @@ namespace {
 
 const QString kFs = QStringLiteral("Vela.SCM.ST.QsCONTROL.frmMakeVouchSelect.Toolbar1.");
 const QString kInv = QStringLiteral("Vela.SCM.ST.QsCONTROL.frmReturnInvSet.tlbInvClass.");
+// The control's own captions and menu entries, in the texts of every language.
+const QString kOwn = QStringLiteral("Wareside.Pickgrid.Toolbar.");
+const QString kMenu = QStringLiteral("Wareside.Pickgrid.Toolbar.Menu.");
 
 std::vector<ToolbarMenuItem> headBodyResult() {
-  return {{"tlbHead", "父件选择"}, {"tlbBody", "所属子件"}, {"tlbResult", "工作结果"}};
+  return {{"tlbHead", kMenu + "Head"}, {"tlbBody", kMenu + "Body"}, {"tlbResult", kMenu + "Result"}};
 }
-std::vector<ToolbarMenuItem> headBody() { return {{"tlbHead", "父件选择"}, {"tlbBody", "所属子件"}}; }
+std::vector<ToolbarMenuItem> headBody() { return {{"tlbHead", kMenu + "Head"}, {"tlbBody", kMenu + "Body"}}; }
 
 std::vector<ToolbarPosition> buildStrip() {
   std::vector<ToolbarPosition> s = {
@@ -49,10 +52,10 @@ std::vector<ToolbarPosition> buildStrip() {
       {29, "tlbLast", "Vela.SCM.ST.KCGLSQL.FrmList.cmdLast.Caption", false, {}, "tlblast"},
       {30, "tlbPageSize", "Vela.SCM.OM.Main.frmVoucherList.labPageSize.Caption", false, {}, "tlbpagesize"},
       {31, "", "", false, {}, ""},
-      {32, "tlbSskc", "库存", false, {{"tlbHead", "按行搜索库存"}, {"tlbBody", "批量搜索库存"}}, "sskc"},
-      {33, "tlbQt", "齐套", false, {{"tlbHead", "齐套模拟"}, {"tlbBody", "齐套发料"}}, "qtjs"},
+      {32, "tlbSskc", kOwn + "Stock", false, {{"tlbHead", kOwn + "StockByLine"}, {"tlbBody", kOwn + "StockAll"}}, "sskc"},
+      {33, "tlbQt", kOwn + "Kitting", false, {{"tlbHead", kOwn + "KittingTrial"}, {"tlbBody", kOwn + "KittingIssue"}}, "qtjs"},
       {34, "", "", false, {}, ""},
-      {35, "tlbQrfl", "发料", false, {{"tlbHead", "按行确认发料"}, {"tlbBody", "批量确认发料"}}, "qrfl"},
+      {35, "tlbQrfl", kOwn + "Issue", false, {{"tlbHead", kOwn + "IssueByLine"}, {"tlbBody", kOwn + "IssueAll"}}, "qrfl"},
       {36, "tlbHelp", kFs + "Button21_21.Caption", false, {}, "help"},
       {37, "tlbExit", kInv + "Button5_5.Caption", false, {}, "close"},
   };

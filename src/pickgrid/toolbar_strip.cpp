@@ -19,6 +19,8 @@ void applyLanguageStep(std::vector<StripButton>& strip, const ResourceText& text
       if (becomesDropDown(table[i].position)) {
         b.dropDown = true;
         b.menu = table[i].menu;
+        if (text)
+          for (ToolbarMenuItem& item : b.menu) item.caption = text(item.caption);
       }
     }
     b.toolTip = b.caption;

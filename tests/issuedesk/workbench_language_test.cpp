@@ -12,6 +12,8 @@
 #include "pickgrid/ref_make_vouch_of_nq.h"
 #include "pickgrid/toolbar_strip.h"
 
+#include <QPushButton>
+
 namespace issuedesktest {
 namespace {
 
@@ -44,6 +46,11 @@ class WorkbenchLanguageTest : public EntryFixture {
       if (b.key.compare(key, Qt::CaseInsensitive) == 0) return b.caption;
     return QStringLiteral("<none>");
   }
+  static QString menuEntry(const pickgrid::RefMakeVouchOfNq& grid, const QString& key, std::size_t index) {
+    for (const pickgrid::StripButton& b : grid.Toolbar())
+      if (b.key.compare(key, Qt::CaseInsensitive) == 0 && index < b.menu.size()) return b.menu[index].caption;
+    return QStringLiteral("<none>");
+  }
 };
 
 TEST_F(WorkbenchLanguageTest, LabelsColumnHeadersAndButtonsFollowTheLogin) {
@@ -55,11 +62,15 @@ TEST_F(WorkbenchLanguageTest, LabelsColumnHeadersAndButtonsFollowTheLogin) {
     const char16_t* itemHeading;     // the component list's component code column
     const char16_t* resultHeading;   // the result list's batch column
     const char16_t* filterButton;
+    const char16_t* stockButton;     // the control's own caption
+    const char16_t* stockAllEntry;   // and the second entry of its menu
+    const char16_t* queryButton;     // the filter header's own button
   };
   const Case cases[] = {
-      {"en-us", u"Production order no.", u"Component code", u"Production order no.", u"Component code", u"Batch", u"Filter"},
-      {"zh-tw", u"生產訂單號", u"子件編碼", u"生產訂單號", u"子件編碼", u"批號", u"過濾"},
-      {"zh-cn", u"生产订单号", u"子件编码", u"生产订单号", u"子件编码", u"批号", u"过滤"},
+      {"en-us", u"Production order no.", u"Component code", u"Production order no.", u"Component code", u"Batch", u"Filter",
+       u"Stock", u"Search stock for all lines", u"Query"},
+      {"zh-tw", u"生產訂單號", u"子件編碼", u"生產訂單號", u"子件編碼", u"批號", u"過濾", u"庫存", u"批量搜尋庫存", u"查詢"},
+      {"zh-cn", u"生产订单号", u"子件编码", u"生产订单号", u"子件编码", u"批号", u"过滤", u"库存", u"批量搜索库存", u"查询"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.language);
@@ -73,6 +84,11 @@ TEST_F(WorkbenchLanguageTest, LabelsColumnHeadersAndButtonsFollowTheLogin) {
     EXPECT_EQ(heading(grid.BodyList(), QStringLiteral("invcode")), QString::fromUtf16(c.itemHeading));
     EXPECT_EQ(heading(grid.ResultList(), QStringLiteral("cbatch")), QString::fromUtf16(c.resultHeading));
     EXPECT_EQ(button(grid, QStringLiteral("tlbFilter")), QString::fromUtf16(c.filterButton));
+    EXPECT_EQ(button(grid, QStringLiteral("tlbSskc")), QString::fromUtf16(c.stockButton));
+    EXPECT_EQ(menuEntry(grid, QStringLiteral("tlbSskc"), 1), QString::fromUtf16(c.stockAllEntry));
+    const auto* query = grid.findChild<QPushButton*>(QStringLiteral("btnQuery"));
+    ASSERT_NE(query, nullptr);
+    EXPECT_EQ(query->text(), QString::fromUtf16(c.queryButton));
     closeReferForm();
   }
 }

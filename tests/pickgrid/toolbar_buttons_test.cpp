@@ -30,7 +30,7 @@ TEST(ToolbarButtons, LanguageStepStyles) {
   }
   EXPECT_EQ(refMakeVouchToolbar()[11].menu.size(), 3u);   // tlbLocal: head, body, result
   EXPECT_EQ(refMakeVouchToolbar()[12].menu.size(), 2u);   // tlbSel: head, body
-  EXPECT_EQ(refMakeVouchToolbar()[34].menu[1].caption, "批量确认发料");
+  EXPECT_EQ(refMakeVouchToolbar()[34].menu[1].caption, "Wareside.Pickgrid.Toolbar.IssueAll");  // a text key
 }
 
 TEST(ToolbarButtons, EveryButtonPictureIsInTheImageList) {

@@ -19,7 +19,10 @@ TEST(ToolbarStrip, LanguageStepSetsCaptionsStylesAndMenusByPosition) {
   EXPECT_EQ(strip[0].toolTip, strip[0].caption);
   EXPECT_TRUE(strip[0].dropDown);
   EXPECT_FALSE(strip[4].dropDown);          // tlbMakeVouch keeps its style
-  EXPECT_EQ(strip[31].caption, "[库存]");    // a text looked up like a key
+  EXPECT_EQ(strip[31].caption, "[Wareside.Pickgrid.Toolbar.Stock]");
+  ASSERT_EQ(strip[31].menu.size(), 2u);     // its menu entries are looked up too
+  EXPECT_EQ(strip[31].menu[1].caption, "[Wareside.Pickgrid.Toolbar.StockAll]");
+  EXPECT_EQ(strip[31].menu[1].key, "tlbBody");
   EXPECT_EQ(strip[19].menu.size(), 3u);     // tlbLM
   EXPECT_TRUE(strip[3].caption.isEmpty());  // separator
   EXPECT_FALSE(strip[3].dropDown);

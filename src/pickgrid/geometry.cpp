@@ -5,6 +5,7 @@
 #include <QPaintDevice>
 
 #include <algorithm>
+#include <limits>
 
 namespace pickgrid {
 
@@ -15,6 +16,10 @@ Rect at(double left, double top, const Extent& e) { return {left, top, e.width, 
 // A part never gets a negative height: a control too small to hold its parts
 // gives them none.
 double nonNegative(double x) { return std::max(0.0, x); }
+
+// The least room, in twips, between the warehouse box's button and the check
+// boxes beside it.
+constexpr double kCheckBoxGap = 150;
 
 }  // namespace
 
@@ -47,12 +52,22 @@ RefMakeVouchLayout layoutRefMakeVouch(const RefMakeVouchLayoutInput& in) {
     f.ctlckrq = at(captionLeft, out.chkShowBody.top + 300, in.ctlckrq);
     f.ctlckck = at(captionLeft, f.ctlckrq.top + 300, in.ctlckck);
     f.btnQuery = at(f.ctlckrq.left - 1000, f.ctlckrq.top + 600, in.btnQuery);
-    f.txtckrq = at(f.ctlckrq.right() + 50, f.ctlckrq.top, in.txtckrq);
-    f.txtckck = at(f.ctlckck.right() + 50, f.ctlckck.top, in.txtckck);
+    // The two boxes start after the wider caption, one under the other: in a
+    // language whose captions differ in width they stay aligned.
+    const double boxLeft = std::max(f.ctlckrq.right(), f.ctlckck.right()) + 50;
+    f.txtckrq = at(boxLeft, f.ctlckrq.top, in.txtckrq);
+    f.txtckck = at(boxLeft, f.ctlckck.top, in.txtckck);
     f.btnCkrq = at(f.txtckrq.right(), f.txtckrq.top - 10, in.btnCkrq);
     f.btnCkck = at(f.txtckck.right(), f.txtckck.top - 10, in.btnCkck);
     for (std::size_t i = 0; i < in.checkBoxes.size(); ++i)
       f.checkBoxes.push_back(layoutCheckBoxRect(static_cast<int>(i) + 1, in.checkBoxes[i], f.ctlckrq, f.ctlckck));
+    // The check boxes beside the two rows (the first four) make way for a
+    // caption longer than the boxes' places allow, keeping their spacing.
+    const double buttonsRight = std::max(f.btnCkrq.right(), f.btnCkck.right()) + kCheckBoxGap;
+    double besideLeft = std::numeric_limits<double>::max();
+    for (std::size_t i = 0; i < f.checkBoxes.size() && i < 4; ++i) besideLeft = std::min(besideLeft, f.checkBoxes[i].left);
+    if (buttonsRight > besideLeft)
+      for (std::size_t i = 0; i < f.checkBoxes.size() && i < 4; ++i) f.checkBoxes[i].left += buttonsRight - besideLeft;
     out.filter = f;
   }
 

@@ -75,6 +75,24 @@ TEST(Geometry, FilterHeaderParts) {
   EXPECT_EQ(f.checkBoxes[5].left - f.checkBoxes[4].left, 1800);
 }
 
+// Captions of different widths (another language): the boxes stand after the
+// wider one, aligned, and the four check boxes beside them make way for the
+// warehouse box's button, keeping their spacing; the rest stays in place.
+TEST(Geometry, ALongerWarehouseCaptionMovesTheBoxesNotOverTheCheckBoxes) {
+  RefMakeVouchLayoutInput in = sample(4);
+  in.ctlckck = {1900, 250};  // 1000 wider than the date caption
+  const FilterHeaderRects f = *layoutRefMakeVouch(in).filter;
+  EXPECT_EQ(f.txtckrq, (Rect{9250, 900, 1200, 300}));
+  EXPECT_EQ(f.txtckck, (Rect{9250, 1200, 1200, 300}));
+  EXPECT_EQ(f.btnCkck, (Rect{10450, 1190, 300, 300}));
+  // Box 1 stood at 10300 and would cover the button ending at 10750.
+  const double shift = 10750 + 150 - 10300;
+  const Rect expected[] = {{10300 + shift, 900, 1000, 240}, {10400 + shift, 1200, 1100, 240},
+                           {12500 + shift, 900, 1200, 240}, {12600 + shift, 1200, 1300, 240},
+                           {7300, 1500, 1400, 240},         {9100, 1500, 1500, 240}};
+  for (int k = 0; k < 6; ++k) EXPECT_EQ(f.checkBoxes[k], expected[k]) << "box " << k + 1;
+}
+
 TEST(Geometry, NoLayoutDocumentNoFilterHeaderPlaces) {
   RefMakeVouchLayoutInput in = sample(4);
   in.hasLayout = false;

@@ -3,7 +3,7 @@
 // runners use (postgres_session.h).
 
 #include "platform/db/postgres_options.h"
-#include "platform/db/postgres_session.h"
+#include "platform/tsql/postgres_session.h"
 
 #include <QHash>
 #include <QSet>

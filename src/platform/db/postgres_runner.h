@@ -2,7 +2,7 @@
 // Internal: the runners of the PostgreSQL driver, one per dialect of the
 // connection string (postgres_options.h).
 
-#include "platform/db/postgres_session.h"
+#include "platform/tsql/postgres_session.h"
 
 #include <memory>
 

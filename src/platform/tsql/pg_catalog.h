@@ -3,7 +3,7 @@
 // the T-SQL type of a column or result column, the tables the translator
 // resolves names against, and the objects translated texts rely on.
 
-#include "platform/db/postgres_session.h"
+#include "platform/tsql/postgres_session.h"
 #include "platform/tsql/schema.h"
 
 #include <QString>

@@ -16,7 +16,7 @@
 // process, shared with the SQLite runner); a statement is translated again
 // when the catalog changed.
 
-#include "platform/db/postgres_session.h"
+#include "platform/tsql/postgres_session.h"
 
 #include <QStringList>
 #include <memory>

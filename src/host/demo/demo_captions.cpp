@@ -129,7 +129,7 @@ const Translation kTranslations[] = {
     {u"补料数量", u"補料數量", "Replenish quantity"},
     {u"表体自定义项", u"表體自定義項", "Line user field"},
     {u"表头自定义项", u"表頭自定義項", "Head user field"},
-    {u"规格型号", u"規格型號", "Specification"},
+    {u"规格型号", u"規格型號", "Size and model"},
     {u"计划批号", u"計劃批號", "Planned batch"},
     {u"计划编号", u"計劃編號", "Plan no."},
     {u"计量单位", u"計量單位", "Unit"},

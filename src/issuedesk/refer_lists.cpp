@@ -89,18 +89,6 @@ QString HeaderQueryCondition(const listdoc::ListDoc& header) {
   return condition.mid(4);
 }
 
-QStringList HeaderFieldsToEmpty(const listdoc::ListDoc& header) {
-  QStringList names;
-  const xml::Node row = firstRow(header);
-  if (!row) return names;
-  for (const xml::Attribute& field : listdoc::ListDoc::columnValues(row)) {
-    const QString name = field.name.toLower();
-    if (field.value.isEmpty() || name == QLatin1String("editprop")) continue;
-    names << field.name;
-  }
-  return names;
-}
-
 bool IsEmptyListDocument(const listdoc::ListDoc& list) {
   const xml::DomDocument document = list.document();
   if (document.isNull() || document.documentElement().isNull()) return true;

@@ -42,9 +42,6 @@ HeadQueryFlags HeadQueryFlagsOf(int mode, const WorkingWay& boxes);
 // ".") throws std::invalid_argument, as it cannot be written into a condition.
 QString HeaderQueryCondition(const listdoc::ListDoc& header);
 
-// The fields of the header's first row that held a value (bookkeeping
-// attributes left out): the ones the query button empties afterwards.
-QStringList HeaderFieldsToEmpty(const listdoc::ListDoc& header);
 
 // Whether a list the grid handed out is empty: its document has no text, or
 // no row (an emptied grid keeps the columns of what it showed, so that a list

@@ -99,20 +99,11 @@ TEST(HeaderQueryCondition, OnlyTheFirstRowCounts) {
 
 TEST(HeaderQueryCondition, AnEmptyDocumentQueriesEverything) {
   EXPECT_EQ(issuedesk::HeaderQueryCondition(ListDoc()), QStringLiteral(" 1=1 "));
-  EXPECT_EQ(issuedesk::HeaderFieldsToEmpty(ListDoc()), QStringList());
 }
 
 TEST(HeaderQueryCondition, AFieldNameThatIsNoColumnIsRefused) {
   const ListDoc header = listOf({QStringLiteral("a-b")}, {{{"a-b", "1"}}});
   EXPECT_THROW(issuedesk::HeaderQueryCondition(header), std::invalid_argument);
-}
-
-TEST(HeaderQueryCondition, FieldsToEmptyAreThoseWithValues) {
-  const ListDoc header = listOf({QStringLiteral("cmocode"), QStringLiteral("iqty"), QStringLiteral("editprop"),
-                                 QStringLiteral("m_whcode"), QStringLiteral("DueDateS")},
-                                {{{"cmocode", "M1"}, {"iqty", "3"}, {"editprop", "A"}, {"m_whcode", ""}, {"DueDateS", "2024-01-01"}}});
-  EXPECT_EQ(issuedesk::HeaderFieldsToEmpty(header),
-            (QStringList{QStringLiteral("cmocode"), QStringLiteral("iqty"), QStringLiteral("DueDateS")}));
 }
 
 // ------------------------------------------------------------------ merge

@@ -1,5 +1,6 @@
 #include "host/account/account.h"
 
+#include "host/account/account_upgrade.h"
 #include "host/account/file_access.h"
 #include "host/account/password.h"
 #include "host/account/sql_util.h"
@@ -20,6 +21,7 @@
 static void initAccountResources() {
   Q_INIT_RESOURCE(schema);
   Q_INIT_RESOURCE(account_sql);
+  Q_INIT_RESOURCE(steps);
 }
 
 namespace host {
@@ -36,19 +38,6 @@ QStringList scriptsIn(const QString& folder) {
 
 bool isSystemScript(const QString& resourcePath) {
   return QFileInfo(resourcePath).fileName().startsWith(QLatin1Char('s'), Qt::CaseInsensitive);
-}
-
-void runScript(db::Connection& connection, const QString& resourcePath) {
-  QFile file(resourcePath);
-  if (!file.open(QIODevice::ReadOnly))
-    throw std::runtime_error(QStringLiteral("The script %1 cannot be read.").arg(resourcePath).toStdString());
-  try {
-    const QString text = sql::expandScript(QString::fromUtf8(file.readAll()));
-    for (const QString& batch : sql::batches(text)) connection.Execute(batch);
-  } catch (const db::Error& e) {
-    throw std::runtime_error(
-        QStringLiteral("The script %1 failed: %2").arg(QFileInfo(resourcePath).fileName(), e.message()).toStdString());
-  }
 }
 
 // Marks every database file of an account (the account, its tempdb and its
@@ -118,7 +107,7 @@ void buildSystemDatabase(const QString& scratchPath) {
   c.Open(db::sqliteConnectionString(o));
   sql::inTransaction(c, [&] {
     for (const QString& script : scriptsIn(QStringLiteral(":/schema"))) {
-      if (isSystemScript(script)) runScript(c, script);
+      if (isSystemScript(script)) sql::runScript(c, script);
     }
   });
   c.Close();
@@ -165,9 +154,10 @@ void buildAccountDatabase(const QString& accountPath, const AccountOptions& o, c
   c.Open(db::sqliteConnectionString(accountOpenOptions(accountPath, true)));
   sql::inTransaction(c, [&] {
     for (const QString& script : scriptsIn(QStringLiteral(":/schema"))) {
-      if (!isSystemScript(script)) runScript(c, script);
+      if (!isSystemScript(script)) sql::runScript(c, script);
     }
-    for (const QString& script : scriptsIn(QStringLiteral(":/account"))) runScript(c, script);
+    for (const QString& script : scriptsIn(QStringLiteral(":/account"))) sql::runScript(c, script);
+    applySchemaSteps(c, 0, o.schemaVersion);
     const QString name = o.accountName.trimmed().isEmpty() ? QFileInfo(accountPath).completeBaseName() : o.accountName.trimmed();
     registerAccount(c, o, name, databaseName);
   });
@@ -212,12 +202,38 @@ bool readAccountRecord(OpenedAccount& opened, const QString& databaseName, QStri
   return true;
 }
 
+// Brings the opened account (`shown` names it in messages) up to this
+// program's schema, or refuses it, unchanged, when a later build made it.
+bool bringUpToDate(OpenedAccount& opened, const QString& shown, QString* error, OpenProblem* problem) {
+  QString message;
+  try {
+    const SchemaUpgrade upgrade = upgradeAccount(opened.connection, opened.record.accountId);
+    if (!upgrade.newer) return true;
+    if (problem) {
+      problem->kind = OpenProblem::Newer;
+      problem->accountVersion = upgrade.from;
+      problem->programVersion = programSchemaVersion();
+    }
+    message = QStringLiteral("%1 was made by a later version of Wareside (schema version %2, this program knows up to %3); "
+                             "it was left unchanged.")
+                  .arg(shown)
+                  .arg(upgrade.from)
+                  .arg(programSchemaVersion());
+  } catch (const std::exception& e) {
+    message = QStringLiteral("%1 could not be brought up to this program's schema; it was left unchanged: %2")
+                  .arg(shown, QString::fromStdString(e.what()));
+  }
+  opened.connection.Close();
+  if (error) *error = message;
+  return false;
+}
+
 // An account on a PostgreSQL server: its database holds the account's tables,
 // the system database's as schema kosystem and the work tables' as schema
 // tempdb. The database is looked at before anything is made in it (the
 // T-SQL connection makes tempdb when missing), so that another database is
 // refused unchanged.
-std::optional<OpenedAccount> openServerAccount(const QString& connectionText, QString* error) {
+std::optional<OpenedAccount> openServerAccount(const QString& connectionText, QString* error, OpenProblem* problem) {
   auto fail = [&](const QString& message) -> std::optional<OpenedAccount> {
     if (error) *error = message;
     return std::nullopt;
@@ -261,6 +277,7 @@ std::optional<OpenedAccount> openServerAccount(const QString& connectionText, QS
     opened.connection.Close();
     return fail(QStringLiteral("The database \"%1\" %2").arg(database, why));
   }
+  if (!bringUpToDate(opened, QStringLiteral("The database \"%1\"").arg(database), error, problem)) return std::nullopt;
   return opened;
 }
 
@@ -307,7 +324,7 @@ void createServerAccount(const QString& connectionText, const AccountOptions& o)
     c.Open(db::postgresConnectionString(options));
     sql::inTransaction(c, [&] {
       for (const QString& script : scriptsIn(QStringLiteral(":/schema"))) {
-        if (isSystemScript(script)) runScript(c, script);
+        if (isSystemScript(script)) sql::runScript(c, script);
       }
     });
     sql::inTransaction(plain, [&] {
@@ -319,9 +336,10 @@ void createServerAccount(const QString& connectionText, const AccountOptions& o)
     });
     sql::inTransaction(c, [&] {
       for (const QString& script : scriptsIn(QStringLiteral(":/schema"))) {
-        if (!isSystemScript(script)) runScript(c, script);
+        if (!isSystemScript(script)) sql::runScript(c, script);
       }
-      for (const QString& script : scriptsIn(QStringLiteral(":/account"))) runScript(c, script);
+      for (const QString& script : scriptsIn(QStringLiteral(":/account"))) sql::runScript(c, script);
+      applySchemaSteps(c, 0, o.schemaVersion);
       registerAccount(c, o, o.accountName.trimmed().isEmpty() ? database : o.accountName.trimmed(), database);
     });
     c.Close();
@@ -444,12 +462,13 @@ bool createAccount(const QString& path, const AccountOptions& options, QString* 
   }
 }
 
-std::optional<OpenedAccount> openAccount(const QString& connectionText, QString* error) {
+std::optional<OpenedAccount> openAccount(const QString& connectionText, QString* error, OpenProblem* problem) {
+  if (problem) *problem = OpenProblem();
   auto fail = [&](const QString& message) -> std::optional<OpenedAccount> {
     if (error) *error = message;
     return std::nullopt;
   };
-  if (db::isPostgresConnectionString(connectionText)) return openServerAccount(connectionText, error);
+  if (db::isPostgresConnectionString(connectionText)) return openServerAccount(connectionText, error, problem);
   const QString rawPath = accountPathOf(connectionText);
   if (rawPath.isEmpty())
     return fail(QStringLiteral("\"%1\" is not the connection text of an account: expected \"sqlite:<account file>\".")
@@ -478,6 +497,7 @@ std::optional<OpenedAccount> openAccount(const QString& connectionText, QString*
     opened.connection.Close();
     return fail(QStringLiteral("\"%1\" %2").arg(path, why));
   }
+  if (!bringUpToDate(opened, QStringLiteral("\"%1\"").arg(path), error, problem)) return std::nullopt;
   return opened;
 }
 

@@ -24,6 +24,10 @@ struct AccountOptions {
   QString adminUserId = QStringLiteral("demo");
   QString adminUserName = QStringLiteral("demo");
   QString adminPassword;
+  // The schema steps the account takes (account_upgrade.h): every one when
+  // negative; fewer only to make, in tests, an account as an earlier build
+  // made it (0: before versions were recorded).
+  int schemaVersion = -1;
 };
 
 // What an account is, as its system database registers it.
@@ -67,12 +71,24 @@ bool createAccount(const QString& path, const AccountOptions& options, QString* 
 // that failed after createAccount; throws db::Error when the server cannot.
 void removeServerAccount(const QString& connectionText);
 
+// Why openAccount gave no account, for a message in the user's language.
+struct OpenProblem {
+  enum Kind { Unusable, Newer } kind = Unusable;
+  // Newer: the account's schema version, and the newest this program knows.
+  int accountVersion = 0;
+  int programVersion = 0;
+};
+
 // Opens an existing account: an embedded one by its "sqlite:" text, or one
 // on a PostgreSQL server by its "postgresql://user@host:port/database" text
 // (record.path stays empty). A missing, damaged or foreign file or database,
 // a server that cannot be reached, or a connection text of another kind,
 // gives no value and a clear `error`; a foreign database is left unchanged.
-std::optional<OpenedAccount> openAccount(const QString& connectionText, QString* error = nullptr);
+// An account made by an earlier build is brought up to this program's schema
+// first (upgradeAccount); one made by a later build is refused unchanged
+// (problem: Newer), as is one whose upgrade fails.
+std::optional<OpenedAccount> openAccount(const QString& connectionText, QString* error = nullptr,
+                                         OpenProblem* problem = nullptr);
 
 // Registers the compiled-in scripts (":/schema/...", ":/account/...") with
 // Qt's resource system; createAccount does it itself.

@@ -38,6 +38,7 @@ enum class Msg {
   BadDate,
   BadLanguage,
   AccountUnusable,
+  AccountNewer,
   NotLoggedIn,
   NoRight,
   TaskInUse,
@@ -58,6 +59,7 @@ QString msg(const QString& language, Msg m) {
     case Msg::BadDate: name = "InvalidDate"; break;
     case Msg::BadLanguage: name = "BadLanguage"; break;
     case Msg::AccountUnusable: name = "AccountUnusable"; break;
+    case Msg::AccountNewer: name = "AccountNewer"; break;
     case Msg::NotLoggedIn: name = "NotLoggedIn"; break;
     case Msg::NoRight: name = "NoRight"; break;
     case Msg::TaskInUse: name = "TaskInUse"; break;
@@ -500,7 +502,10 @@ bool ClientLogin::logOn(const QString& connectionText, const QString& userIdIn, 
     if (!date.isValid()) return fail(msg(textLang, Msg::BadDate).arg(loginDate));
   }
   QString accountError;
-  std::optional<OpenedAccount> account = openAccount(connectionText, &accountError);
+  OpenProblem problem;
+  std::optional<OpenedAccount> account = openAccount(connectionText, &accountError, &problem);
+  if (!account && problem.kind == OpenProblem::Newer)
+    return fail(msg(textLang, Msg::AccountNewer).arg(problem.accountVersion).arg(problem.programVersion));
   if (!account) return fail(msg(textLang, Msg::AccountUnusable).arg(accountError));
 
   const QString userId = userIdIn.trimmed();

@@ -3,6 +3,8 @@
 #include "platform/db/recordset.h"
 
 #include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <stdexcept>
@@ -62,6 +64,19 @@ QString expandScript(const QString& script) {
     copies << QString(body).replace(placeholder, value);
   }
   return copies.join(QLatin1Char('\n'));
+}
+
+void runScript(db::Connection& connection, const QString& resourcePath) {
+  QFile file(resourcePath);
+  if (!file.open(QIODevice::ReadOnly))
+    throw std::runtime_error(QStringLiteral("The script %1 cannot be read.").arg(resourcePath).toStdString());
+  try {
+    const QString text = expandScript(QString::fromUtf8(file.readAll()));
+    for (const QString& batch : batches(text)) connection.Execute(batch);
+  } catch (const db::Error& e) {
+    throw std::runtime_error(
+        QStringLiteral("The script %1 failed: %2").arg(QFileInfo(resourcePath).fileName(), e.message()).toStdString());
+  }
 }
 
 }  // namespace host::sql

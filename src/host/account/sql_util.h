@@ -34,6 +34,11 @@ QStringList batches(const QString& script);
 // std::runtime_error when a value is not a plain name.
 QString expandScript(const QString& script);
 
+// Runs the schema script at `resourcePath` (":/schema/..."), its foreach line
+// applied, batch by batch. Throws std::runtime_error naming the script when it
+// cannot be read or a batch fails.
+void runScript(db::Connection& connection, const QString& resourcePath);
+
 // Runs `work` inside a transaction of `connection`: committed when it
 // returns, rolled back when it throws (and the exception goes on).
 template <class Work>

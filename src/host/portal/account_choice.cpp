@@ -23,6 +23,11 @@ QString text(const char* key, const QString& language) {
   return textService().GetResString(QString::fromLatin1(key), language);
 }
 
+// An account a later version of Wareside made: the login's own refusal.
+QString newerAccount(const OpenProblem& problem, const QString& language) {
+  return text("Wareside.Host.Login.AccountNewer", language).arg(problem.accountVersion).arg(problem.programVersion);
+}
+
 bool sameAccount(const QString& a, const QString& b) { return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0; }
 
 std::vector<KnownAccount> readRemembered() {
@@ -104,7 +109,9 @@ QString accountProblem(const QString& connectionText, const QString& languageReg
   if (db::isPostgresConnectionString(connectionText)) {
     // An account on a database server: what the server or the account check says.
     QString detail;
-    std::optional<OpenedAccount> account = openAccount(connectionText, &detail);
+    OpenProblem problem;
+    std::optional<OpenedAccount> account = openAccount(connectionText, &detail, &problem);
+    if (!account && problem.kind == OpenProblem::Newer) return newerAccount(problem, languageRegion);
     if (!account) return text("Wareside.Host.Portal.Account.ServerUnusable", languageRegion).arg(detail);
     if (opened) {
       opened->connectionText = account->record.connectionText;
@@ -124,7 +131,9 @@ QString accountProblem(const QString& connectionText, const QString& languageReg
   if (!file.isWritable() || !folder.isWritable())
     return text("Wareside.Host.Portal.Account.ReadOnly", languageRegion).arg(file.absoluteFilePath());
   QString detail;
-  std::optional<OpenedAccount> account = openAccount(connectionText, &detail);
+  OpenProblem problem;
+  std::optional<OpenedAccount> account = openAccount(connectionText, &detail, &problem);
+  if (!account && problem.kind == OpenProblem::Newer) return newerAccount(problem, languageRegion);
   if (!account) {
     writeHostLog(QStringLiteral("portal: the account %1 cannot be opened: %2").arg(connectionText.trimmed(), detail));
     return text("Wareside.Host.Portal.Account.Unusable", languageRegion).arg(file.absoluteFilePath());

@@ -3,6 +3,7 @@
 
 #include "host/account/sql_util.h"
 #include "host/account/voucher_stock_check.h"
+#include "platform/values/values.h"
 
 #include <cmath>
 
@@ -44,7 +45,9 @@ std::vector<LimitLine> limitLines(db::Connection& c, const VoucherDocument& vouc
       if (item.top > 0 || item.low > 0) {
         const double now = readItemStock(c, code, byWarehouse ? warehouse : QString());
         const double after = now - taken.value(code);
-        if ((item.low > 0 && six(after) < six(item.low)) || (item.top > 0 && six(after) > six(item.top)))
+        const double stored = values::roundStored(after);
+        if ((item.low > 0 && stored < values::roundStored(item.low)) ||
+            (item.top > 0 && stored > values::roundStored(item.top)))
           limit = LimitLine{code, item.name, QString(), now, item.top, item.low, after};
       }
       beyond.insert(code, limit);

@@ -316,8 +316,6 @@ KeptColumns mapColumns(db::Connection& c, const QString& view, const QString& ta
 
 }  // namespace
 
-double six(double x) { return values::roundHalfEven(x, 6); }
-
 QString text(const xml::Node& row, const char* column) {
   return ListDoc::value(row, QLatin1String(column)).value_or(QString());
 }
@@ -400,9 +398,9 @@ std::vector<ShortLine> shortLines(db::Connection& c, const VoucherKind& kind, co
   for (const auto& [name, total] : totals) {
     const StockFigures figures =
         waitingFor(kind, request, [&] { return stockRowText(request, total.key); }, [&] { return lockStock(c, total.key); });
-    if (total.quantity <= 0 || six(total.quantity) <= six(figures.available)) continue;
+    if (total.quantity <= 0 || values::roundStored(total.quantity) <= values::roundStored(figures.available)) continue;
     shortKeys.emplace(name, figures);
-    if (!zeroOutAllowed && six(total.quantity) > six(figures.onHand)) okOnly = true;
+    if (!zeroOutAllowed && values::roundStored(total.quantity) > values::roundStored(figures.onHand)) okOnly = true;
   }
   std::vector<ShortLine> result;
   for (const Line& line : voucher.lines) {

@@ -61,9 +61,6 @@ struct VoucherKind {
   CountedColumns counted;
 };
 
-// Quantities are compared at the six places the stock tables keep.
-double six(double x);
-
 // A document row's value of `column`; "" when the row lacks it.
 QString text(const xml::Node& row, const char* column);
 

@@ -135,7 +135,7 @@ void keepStockDates(db::Connection& c, const StockKey& key, const QVariant& made
             args);
 }
 
-QString numberText(double value) { return values::format(values::roundHalfEven(value, 6), QString()); }
+QString numberText(double value) { return values::format(values::roundStored(value), QString()); }
 
 void writeCheckDocument(xml::DomDocument& check, bool okOnly, const std::vector<ShortLine>& shortLines,
                         const std::vector<LimitLine>& limitLines) {

@@ -46,7 +46,6 @@ QVariant textOrNull(const QString& text) { return text.isEmpty() ? QVariant() : 
 QVariant numberOrNull(double value, bool present) { return present ? QVariant(value) : QVariant(); }
 
 double round2(double v) { return values::roundHalfAway(v, 2); }
-double round6(double v) { return values::roundHalfAway(v, 6); }
 
 bool has(const ItemDef& item, unsigned flag) { return (item.flags & flag) != 0; }
 
@@ -153,7 +152,7 @@ struct MaterialLine {
   // A main-unit quantity in the auxiliary unit; null without one.
   QVariant inAux(double quantity) const { return numberOrNull(round2(quantity / (aux ? rate : 1)), aux); }
   // The quantity per parent unit in the auxiliary unit; null without one.
-  QVariant perUnitInAux(double perUnit) const { return numberOrNull(round6(perUnit / (aux ? rate : 1)), aux); }
+  QVariant perUnitInAux(double perUnit) const { return numberOrNull(values::roundStored(perUnit / (aux ? rate : 1)), aux); }
 };
 
 struct Demand {

@@ -23,7 +23,7 @@ int compareDates(const QDateTime& a, const QDateTime& b) {
 }  // namespace
 
 QString quantityText(double v) {
-  QString t = QString::number(values::roundHalfAway(v, 6), 'f', 6);
+  QString t = QString::number(values::roundStored(v), 'f', values::kStoredDecimals);
   while (t.endsWith(QLatin1Char('0'))) t.chop(1);
   if (t.endsWith(QLatin1Char('.'))) t.chop(1);
   return t;
@@ -48,8 +48,8 @@ void lessTaken(std::vector<ReferRow>& rows, QHash<QString, Taken> taken) {
     if (it != taken.end()) {
       const double q = std::min(row.quantity, std::max(0.0, it->quantity));
       const double p = std::min(row.pieces, std::max(0.0, it->pieces));
-      row.quantity = values::roundHalfAway(row.quantity - q, 6);
-      row.pieces = values::roundHalfAway(row.pieces - p, 6);
+      row.quantity = values::roundStored(row.quantity - q);
+      row.pieces = values::roundStored(row.pieces - p);
       it->quantity -= q;
       it->pieces -= p;
     }
@@ -60,24 +60,24 @@ void lessTaken(std::vector<ReferRow>& rows, QHash<QString, Taken> taken) {
 
 double neededQuantity(double quantity, double pieces, double rate) {
   if (std::abs(quantity) > kNone) return std::abs(quantity);
-  if (rate > kNone) return values::roundHalfAway(std::abs(pieces) * rate, 6);
+  if (rate > kNone) return values::roundStored(std::abs(pieces) * rate);
   return 0;
 }
 
 QVariant piecesAtRate(double quantity, double rate) {
   if (rate <= kNone) return QVariant();
-  return values::roundHalfAway(quantity / rate, 6);
+  return values::roundStored(quantity / rate);
 }
 
 AutoChoice autoChoose(const std::vector<ReferRow>& rows, double needed, double rate) {
   AutoChoice choice;
   for (const ReferRow& row : rows) {
-    const double still = values::roundHalfAway(needed - choice.covered, 6);
+    const double still = values::roundStored(needed - choice.covered);
     if (still <= kNone) break;
     const double take = std::min(row.quantity, still);
     if (take <= kNone) continue;
     choice.chosen.push_back({&row, take, piecesAtRate(take, rate)});
-    choice.covered = values::roundHalfAway(choice.covered + take, 6);
+    choice.covered = values::roundStored(choice.covered + take);
   }
   return choice;
 }
@@ -90,7 +90,7 @@ QString shortageNote(RowKind kind, bool anyRow, double needed, double covered) {
       case RowKind::Returnable: return QStringLiteral("没有可退回的出库记录！");
     }
   }
-  const double missing = values::roundHalfAway(needed - covered, 6);
+  const double missing = values::roundStored(needed - covered);
   if (missing <= kNone) return QString();
   QString what;
   switch (kind) {

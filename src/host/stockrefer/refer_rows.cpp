@@ -142,9 +142,6 @@ QString expiryCalcText(const QVariant& v) {
   return QStringLiteral("不推算");
 }
 
-// Quantities of six places, as the account keeps them.
-double sixPlaces(double v) { return values::roundHalfAway(v, 6); }
-
 }  // namespace
 
 RowKind rowKindOf(hostapi::ReferKind kind, bool returning) {
@@ -198,8 +195,8 @@ std::vector<ReferRow> readReferRows(const QString& connectionText, RowKind kind,
       row.outVouchType = QStringLiteral("11");
       row.outVouchId = f("outvouchid");
     }
-    row.quantity = sixPlaces(numberOf(f("qty")));
-    row.pieces = sixPlaces(numberOf(f("num")));
+    row.quantity = values::roundStored(numberOf(f("qty")));
+    row.pieces = values::roundStored(numberOf(f("num")));
     if (row.quantity > 0) rows.push_back(std::move(row));
   }
   return rows;

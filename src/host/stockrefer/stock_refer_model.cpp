@@ -49,7 +49,7 @@ QString StockReferModel::text(int index, int column) const {
 }
 
 bool StockReferModel::setQuantity(int index, double quantity) {
-  const double q = values::roundHalfAway(quantity, 6);
+  const double q = values::roundStored(quantity);
   if (q <= 0 || q > row(index).quantity) return false;
   quantities_.at(std::size_t(index)) = q;
   return true;

@@ -13,12 +13,6 @@
 namespace host::stocksearch {
 namespace {
 
-// Quantities are kept to the account's six places.
-double six(double x) {
-  const double r = values::roundHalfAway(x, 6);
-  return r == 0.0 ? 0.0 : r;
-}
-
 struct StockRow {
   int id = 0;
   int leftid = 0;
@@ -100,17 +94,17 @@ void prcMaterialOutAll(db::Connection& connection, const QString& userId) {
           continue;
         Line& line = lines[row.line];
         const double free = row.available - line.occupied;
-        const double take = six(std::max(0.0, std::min(free, demand.open)));
+        const double take = values::roundStored(std::max(0.0, std::min(free, demand.open)));
         if (take <= 0) continue;
         double pieces = 0;
-        if (row.group != QLatin1String("0") && six(row.rate) != 0) pieces = six(take / row.rate);
-        line.occupied = six(line.occupied + take);
+        if (row.group != QLatin1String("0") && values::roundStored(row.rate) != 0) pieces = values::roundStored(take / row.rate);
+        line.occupied = values::roundStored(line.occupied + take);
         line.changed = true;
-        demand.open = six(demand.open - take);
+        demand.open = values::roundStored(demand.open - take);
         demand.changed = true;
         if (row.group != QLatin1String("0")) {
-          line.occupiedPieces = six(line.occupiedPieces + pieces);
-          demand.openPieces = six(demand.openPieces - pieces);
+          line.occupiedPieces = values::roundStored(line.occupiedPieces + pieces);
+          demand.openPieces = values::roundStored(demand.openPieces - pieces);
         }
         row.allocated = take;
         allocate.run({take, pieces, userId, row.id});

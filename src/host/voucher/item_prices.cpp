@@ -133,7 +133,7 @@ std::optional<double> planned(db::Connection& c, const QString& itemCode) {
 
 QString priceText(const std::optional<double>& price) {
   if (!price) return {};
-  return values::format(values::roundHalfAway(*price, 6), QString());
+  return values::format(values::roundStored(*price), QString());
 }
 
 // The method to price by: the one given, else the warehouse's, else the item's.

@@ -68,7 +68,7 @@ class Quota final : public hostapi::QuotaService {
         if (!lot || !quantity) continue;
         const double q = values::val(*quantity);
         // Whole lots, away from zero; a quantity already whole stays.
-        const double lots_ = std::ceil(values::roundHalfAway(std::fabs(q) / *lot, 6));
+        const double lots_ = std::ceil(values::roundStored(std::fabs(q) / *lot));
         const double settled = std::copysign(lots_ * *lot, q);
         row.setAttribute(QStringLiteral("iquantity"), values::format(settled, QString()));
       }

@@ -241,6 +241,8 @@ double roundHalfAway(double x, int decimals) {
   return roundTo(x, decimals, Rounding::HalfAway);
 }
 
+double roundStored(double x) { return roundTo(x, kStoredDecimals, Rounding::HalfAway); }
+
 double floorInt(double x) {
   const double f = std::floor(x);
   return f == 0.0 ? 0.0 : f;

@@ -66,6 +66,13 @@ double roundHalfEven(double x, int decimals = 0);
 // Half away from zero at n decimal places (the rounding of Format). Throws
 // Error for n < 0.
 double roundHalfAway(double x, int decimals = 0);
+// Stock quantities and amounts as an account keeps them: to the places of
+// its decimal(28,6) columns, half away from zero, as the database rounds a
+// value it stores (0.0000005 is 0.000001, -0.0000005 is -0.000001). Every
+// comparison or figure of a stored quantity or amount is rounded here, so
+// that a save, a stock search and a reference agree on a tie.
+constexpr int kStoredDecimals = 6;
+double roundStored(double x);
 // Int(x): the largest whole number not above x (toward minus infinity).
 double floorInt(double x);
 

@@ -220,6 +220,24 @@ TEST_F(VoucherSave, ShortOfAvailableStockIsWrittenAndReported) {
   EXPECT_EQ(caption.attributeCount(), short_.item(0).attributeCount()) << "one caption per column";
 }
 
+// A quantity is compared at the six places the account stores, half away
+// from zero as the database and the stock search round: 1.0000005 is
+// 1.000001, more than an available 1.
+TEST_F(VoucherSave, AQuantityHalfwayPastTheSixthPlaceRoundsAwayFromZeroAgainstTheStock) {
+  const struct {
+    double quantity;
+    bool isShort;
+  } cases[] = {{1.0000004, false}, {1.0000005, true}, {0.9999995, false}, {1.0000015, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.quantity);
+    holdAllBut(1);
+    const Result r = save(head(), body({productionLine(c.quantity)}));
+    EXPECT_TRUE(r.error.isEmpty()) << r.error.toStdString();
+    EXPECT_EQ(r.ok, !c.isShort);
+    EXPECT_EQ(checkRows("zeroout"), c.isShort ? 1 : 0);
+  }
+}
+
 TEST_F(VoucherSave, ShortOfStockOnHandIsNotWrittenUnlessZeroOutIsAllowed) {
   const double onHand = stock(QStringLiteral("03"), QStringLiteral("SA001"));
   for (const auto& c : vouchertest::kZeroOutCases) {

@@ -428,6 +428,18 @@ TEST_F(StockProcedures, AllocateAllKeepsTheInvariantsOfTheHandAllocation) {
   }
 }
 
+// The stock search rounds what it works out at the six places the account
+// stores, half away from zero as the voucher save compares: 1.000005 taken at
+// the stock's floating rate of 10 is 0.100001 pieces, not 0.1.
+TEST_F(StockProcedures, AllocateAllRoundsATieAtTheSixthPlaceAwayFromZero) {
+  stock("I2", "B", 30, 3);
+  line(1, "I2", "B", 1.000005);
+  prcMaterialOutStock(conn_, QStringLiteral("0"), user_, false);
+  prcMaterialOutAll(conn_, user_);
+  EXPECT_DOUBLE_EQ(scalar(QStringLiteral("select qty_cksl from MaterialOut_Current where userid = ?"), {user_}), 1.000005);
+  EXPECT_DOUBLE_EQ(scalar(QStringLiteral("select qty_ckjs from MaterialOut_Current where userid = ?"), {user_}), 0.100001);
+}
+
 TEST_F(StockProcedures, AFailingStatementLeavesTheRunAsItWas) {
   stock("I0", "A", 10);
   line(1, "I0", "A", 4);

@@ -121,6 +121,16 @@ TEST(Rounding, HalfEvenAndHalfAway) {
   EXPECT_THROW(values::roundHalfAway(1.5, -1), values::Error);
 }
 
+TEST(Rounding, StoredQuantitiesAndAmountsRoundHalfAwayAtSixPlaces) {
+  const struct {
+    double x;
+    double stored;
+  } cases[] = {{0.0000005, 0.000001}, {-0.0000005, -0.000001}, {0.0000004, 0},  {1.0000005, 1.000001},
+               {2.0000025, 2.000003}, {0.0000015, 0.000002},  {12.3456785, 12.345679}, {1e-9, 0}};
+  for (const auto& c : cases) EXPECT_DOUBLE_EQ(values::roundStored(c.x), c.stored) << c.x;
+  EXPECT_FALSE(std::signbit(values::roundStored(-0.0000004)));
+}
+
 struct RoundToCase {
   double x;
   int scale;

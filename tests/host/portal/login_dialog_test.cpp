@@ -7,6 +7,10 @@
 #include "platform/ui/scripted_ui.h"
 
 #include "host/account/account.h"
+#include "host/account/account_upgrade.h"
+#include "host/account/sql_util.h"
+#include "host/portal/account_choice.h"
+#include "support/account_engine.h"
 #include "platform/sys/registry.h"
 
 #include <QComboBox>
@@ -270,6 +274,36 @@ TEST(LoginDialogTest, AccountFaultsAreToldInTheChosenLanguage) {
       EXPECT_FALSE(dialog.tryLogIn()) << c.what;
       EXPECT_EQ(dialog.errorText(), text(QString::fromLatin1(c.key), language).arg(c.argument)) << c.what;
     }
+  }
+}
+
+TEST(LoginDialogTest, AnAccountOfALaterVersionIsRefusedInTheChosenLanguage) {
+  QString error;
+  const QString target = testsupport::newAccount(scratchFolder(), QStringLiteral("newer.wsa"), QStringLiteral("newer"),
+                                                 [](const QString& where, QString* why) {
+                                                   return host::createAccount(where, host::AccountOptions(), why);
+                                                 },
+                                                 &error);
+  ASSERT_FALSE(target.isEmpty()) << error.toStdString();
+  const QString connectionText = testsupport::accountConnectionText(target);
+  const int newer = host::programSchemaVersion() + 1;
+  {
+    db::Connection c;
+    c.Open(connectionText);
+    host::sql::exec(c, QStringLiteral("insert into WS_SchemaStep (iVersion, cName) values (@v, N'later')"),
+                    {{QStringLiteral("@v"), newer}});
+    c.Close();
+  }
+  for (const QString& language : {QStringLiteral("zh-cn"), QStringLiteral("zh-tw"), QStringLiteral("en-us")}) {
+    SCOPED_TRACE(language.toStdString());
+    const QString expected =
+        text(QStringLiteral("Wareside.Host.Login.AccountNewer"), language).arg(newer).arg(host::programSchemaVersion());
+    EXPECT_EQ(host::accountProblem(connectionText, language), expected);
+    auto fields = demoFields(QStringLiteral("demo"), QString(), language);
+    fields.connectionText = connectionText;
+    host::LoginDialog dialog(fields);
+    EXPECT_FALSE(dialog.tryLogIn());
+    EXPECT_EQ(dialog.errorText(), expected);
   }
 }
 

@@ -74,6 +74,12 @@ ScopedClass::ScopedClass(QString className, Factory factory) : className_(std::m
   previous_ = std::exchange(slot, std::move(factory));
 }
 
+ScopedClass::ScopedClass(QString className) : className_(std::move(className)) {
+  ClassTable& t = table();
+  std::lock_guard lock(t.mutex);
+  previous_ = t.factories.take(keyOf(className_));
+}
+
 ScopedClass::~ScopedClass() {
   ClassTable& t = table();
   std::lock_guard lock(t.mutex);

@@ -52,6 +52,9 @@ class ScopedClass {
  public:
   // Throws com::Error for an empty name or an empty factory.
   ScopedClass(QString className, Factory factory);
+  // Takes the class under the name out (the name is free to register
+  // anything) until the scope ends.
+  explicit ScopedClass(QString className);
   ~ScopedClass();
   ScopedClass(const ScopedClass&) = delete;
   ScopedClass& operator=(const ScopedClass&) = delete;

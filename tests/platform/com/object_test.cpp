@@ -98,6 +98,18 @@ TEST_F(ClassRegistry, AScopedClassPutsBackWhatWasThereBefore) {
     EXPECT_TRUE(isBar(fresh));
   }
   EXPECT_FALSE(com::isRegistered(fresh)) << "a name that had no class has none again";
+  {
+    const com::ScopedClass without(parser);
+    EXPECT_FALSE(com::isRegistered(parser)) << "taken out for the scope";
+    com::registerClass(parser, [] { return std::make_shared<Other>(); });
+    EXPECT_FALSE(isBar(parser));
+  }
+  EXPECT_TRUE(isBar(parser)) << "what the scope registered goes, the class before is back";
+  {
+    const com::ScopedClass without(fresh);
+    com::registerClass(fresh, [] { return std::make_shared<BarParser>(); });
+  }
+  EXPECT_FALSE(com::isRegistered(fresh));
   EXPECT_THROW(com::ScopedClass(QString(), [] { return std::make_shared<Other>(); }), com::Error);
   EXPECT_THROW(com::ScopedClass(parser, com::Factory()), com::Error);
   EXPECT_TRUE(isBar(parser)) << "a refused scope changes nothing";

@@ -2,19 +2,11 @@
 
 #include "bench_rows.h"
 
-#include "host/account/register.h"
-#include "host/colset/colset_service.h"
 #include "host/colset/column_set.h"
 #include "host/colset/demo_column_sets.h"
-#include "host/controls/register_controls.h"
 #include "host/refer/refer_factory.h"
-#include "host/services/service_classes.h"
-#include "host/stocksearch/stock_search_procedures.h"
-#include "host/voucher/line_services.h"
-#include "host/voucher/voucher_objects.h"
 #include "hostapi/services.h"
 #include "hostapi/voucher_services.h"
-#include "issuedesk/cls_product_facade.h"
 #include "issuedesk/frm_refer.h"
 #include "issuedesk/frm_sel_vtid.h"
 #include "issuedesk/refer_confirm_issue.h"
@@ -22,6 +14,7 @@
 #include "platform/com/object.h"
 #include "platform/db/recordset.h"
 #include "platform/values/quoting.h"
+#include "wareside/registration.h"
 
 #include <QSet>
 
@@ -44,17 +37,9 @@ std::function<std::shared_ptr<T>()> factory(const char16_t* className) {
 }  // namespace
 
 RunSetup::Registered::Registered() {
-  host::registerServiceClasses();
-  host::registerAccountClasses();
-  host::refer::registerReferClasses();
-  host::registerColumnSetClass();
-  host::registerControls();
-  host::stocksearch::registerStockSearchProcedures();
-  // The builders' item, warehouse and dispatch-type objects and the line
-  // services, as the program registers them: without them a run skips work.
-  host::registerVoucherClasses();
-  host::registerLineServiceClasses();
-  issuedesk::registerIssuedeskClasses();
+  // As the program registers them: without the builders' item, warehouse
+  // and dispatch-type objects and the line services a run skips work.
+  host::registerAll();
 }
 
 RunSetup::RunSetup(const Options& o) : options(o), account(o.name, o.scale, o.server) {

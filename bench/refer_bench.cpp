@@ -27,13 +27,13 @@
 #include "bench_support.h"
 
 #include "common/listdoc/listdoc.h"
-#include "host/controls/register_controls.h"
 #include "host/refer/refer_object.h"
 #include "hostapi/vouch_list.h"
 #include "issuedesk/refer_lists.h"
 #include "issuedesk/refer_quantities.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
+#include "wareside/registration.h"
 
 #include <benchmark/benchmark.h>
 
@@ -277,7 +277,7 @@ int growthCheck() {
 
 int main(int argc, char** argv) {
   const benchsupport::FormBench gui(argv);
-  host::registerControls();
+  host::registerAll();
 
   std::vector<char*> args;
   const int rows = benchmain::takeRows(argc, argv, 10000, args);

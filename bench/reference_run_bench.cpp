@@ -21,13 +21,6 @@
 #include "common/listdoc/listdoc.h"
 #include "host/account/account.h"
 #include "host/account/login.h"
-#include "host/account/register.h"
-#include "host/colset/colset_service.h"
-#include "host/controls/register_controls.h"
-#include "host/refer/refer_factory.h"
-#include "host/services/service_classes.h"
-#include "host/stockrefer/stock_refer_service.h"
-#include "host/voucher/voucher_objects.h"
 #include "hostapi/stock_refer.h"
 #include "hostapi/vouch_list.h"
 #include "hostapi/voucher_co.h"
@@ -42,6 +35,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "platform/values/quoting.h"
+#include "wareside/registration.h"
 
 #include <QApplication>
 #include <QStringList>
@@ -237,14 +231,7 @@ int main(int argc, char** argv) {
   const int rows = benchmain::takeRows(argc, argv, 1000, args);
   const int limit = benchmain::intOption(args, "--limit=", 5);
   const int turns = std::max(1, benchmain::intOption(args, "--turns=", 3));
-  host::registerServiceClasses();
-  host::registerAccountClasses();
-  host::refer::registerReferClasses();
-  host::registerColumnSetClass();
-  host::registerControls();
-  host::registerVoucherClasses();
-  host::stockrefer::registerStockReferClass();
-  issuedesk::registerIssuedeskClasses();
+  host::registerAll();
   gui.script().setAcknowledgeOkOnly(true);
 
   int result = 1;

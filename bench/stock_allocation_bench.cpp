@@ -21,11 +21,6 @@
 
 #include "host/account/account.h"
 #include "host/account/login.h"
-#include "host/account/register.h"
-#include "host/colset/colset_service.h"
-#include "host/controls/register_controls.h"
-#include "host/refer/refer_factory.h"
-#include "host/services/service_classes.h"
 #include "host/stocksearch/stock_search_procedures.h"
 #include "hostapi/refer.h"
 #include "issuedesk/cls_product_facade.h"
@@ -38,6 +33,7 @@
 #include "platform/db/command.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
+#include "wareside/registration.h"
 
 #include <benchmark/benchmark.h>
 
@@ -100,7 +96,6 @@ struct Account {
 
   Account(int scale, int count) {
     conn = benchsupport::openDemoAccount(dir, QStringLiteral("scaled.wsa"), scale);
-    host::stocksearch::registerStockSearchProcedures();
     db::Recordset keys;
     keys.Open(QStringLiteral("select top %1 AllocateId, MoDId, InvCode, WhCode from v_st_moallocate_fl order by AllocateId")
                   .arg(count),
@@ -311,12 +306,7 @@ int main(int argc, char** argv) {
   const int scale = benchmain::intOption(args, "--scale=", 12);
   const bool check = benchmain::flagOption(args, "--ratio-check");
   const bool selectAll = benchmain::flagOption(args, "--select-all-check");
-  host::registerServiceClasses();
-  host::registerAccountClasses();
-  host::refer::registerReferClasses();
-  host::registerColumnSetClass();
-  host::registerControls();
-  issuedesk::registerIssuedeskClasses();
+  host::registerAll();
 
   static Account account(scale, lines);
   g_account = &account;

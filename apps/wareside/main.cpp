@@ -8,6 +8,7 @@
 #include "host/portal/demo_account.h"
 #include "host/portal/login_dialog.h"
 #include "host/portal/portal_window.h"
+#include "host/registration.h"
 #include "host/services/qt_translations.h"
 #include "host/services/text_service.h"
 #include "options.h"
@@ -252,7 +253,7 @@ int main(int argc, char** argv) {
     if (!options.newDemo.isEmpty()) {
       QCoreApplication app(argc, argv);
       setApplicationNames();
-      registerHostClasses();
+      host::registerClasses();
       return createDemoOnly(options, language);
     }
     g_noDisplayText = text("Wareside.Host.Portal.NoDisplay", language);
@@ -265,8 +266,7 @@ int main(int argc, char** argv) {
     qInstallMessageHandler(g_previousHandler);
     setApplicationNames();
     host::installQtTranslations(language);
-    registerHostClasses();
-    registerDeliverableClasses();
+    host::registerAll();
     return runPortal(options, app);
   } catch (const std::exception& e) {
     return fail(ExitInternal, text("Wareside.Host.Portal.UnexpectedError", language).arg(QString::fromUtf8(e.what())));

@@ -1,15 +1,16 @@
 #pragma once
-// The classes the program registers with the class registry at start.
+// The one list of the classes the program offers by class name, used alike
+// by the program, the benchmarks and the tests.
+//
+// It lives beside the program because only the program may know every
+// component: the host creates the components by class name and never
+// includes them. A new component adds its registerClasses() here and its
+// library to ws_registration.
 
-namespace wareside {
+namespace host {
 
-// The host's classes: services, login objects, column sets; also installs
-// the host helper and the text service.
-void registerHostClasses();
+// Registers the host's classes (host::registerClasses) and then every
+// component's (pickgrid, issuedesk). A second call changes nothing.
+void registerAll();
 
-// The deliverables' entry classes (and the launch adapters and business
-// binders the portal needs to call them). The portal offers a function only
-// when its entry class is registered here.
-void registerDeliverableClasses();
-
-}  // namespace wareside
+}  // namespace host

@@ -8,11 +8,21 @@
 
 class QWidget;
 
+namespace db { class Connection; }
+namespace xml { class DomDocument; }
+
 namespace hostapi {
 
+class Business;
 class VelaLogin;
 
-// The host interface of an entry class the portal creates by class name.
+// The entry classes the portal starts its menu functions with, one interface
+// for each way of calling them. The portal creates an entry class by class
+// name, once per portal session, and calls it through the interface of the
+// function's launch kind.
+
+// An entry class run by menu commands: Login once, CallFunction per command,
+// LogOff when the portal ends.
 class ILoginable {
  public:
   virtual ~ILoginable() = default;
@@ -23,6 +33,48 @@ class ILoginable {
   virtual void CallFunction(const QString& cMenuId, const QString& cMenuName, const QString& cAuthId,
                             const QString& cCmdLine) = 0;
   virtual bool LogOff() = 0;
+};
+
+// An entry class that takes the portal's business object: the portal hands
+// it over right after creating the object, before any other call.
+class IBusinessAware {
+ public:
+  virtual ~IBusinessAware() = default;
+  virtual void setBusiness(std::shared_ptr<Business> business) = 0;
+};
+
+// A reservation entry class: opens its reservation workbench for an order
+// type ("销售", "出口", "生产", "委外").
+class IReservationEntry {
+ public:
+  virtual ~IReservationEntry() = default;
+  // Reserve (true) or release (false) mode of the next Showform. An entry
+  // class whose workbench chooses the mode itself ignores it.
+  virtual void SetReservFlag(bool bReservFlag) { (void)bReservFlag; }
+  // Lets the clerk filter the orders and opens (or refreshes) the workbench
+  // on them. False when another module holds the workbench.
+  virtual bool Showform(std::shared_ptr<Business> g_Business, std::shared_ptr<VelaLogin> oLogin,
+                        QString& cOrderType) = 0;
+};
+
+// An archive entry class: shows its archive window inside the portal.
+class IArchiveEntry {
+ public:
+  virtual ~IArchiveEntry() = default;
+  // The business object through which the window is shown in the portal.
+  virtual void SetbusinessObject(std::shared_ptr<Business> oBusiness) = 0;
+  // Opens the window on the account of the connection (its connection text
+  // is what the class opens its own connection with), limited by `sWhere`;
+  // `oDomSN` (may be null) lists serials to show, `sMode` "add" or empty.
+  virtual void Show(std::shared_ptr<VelaLogin> objLogin, db::Connection& CN, const QString& sWhere,
+                    const xml::DomDocument* oDomSN, const QString& sMode) = 0;
+};
+
+// An entry class that opens its own work window in the portal.
+class IBusinessFormEntry {
+ public:
+  virtual ~IBusinessFormEntry() = default;
+  virtual void ShowForm(std::shared_ptr<Business> o_Business) = 0;
 };
 
 // The portal's business object, given to entry classes before Login.

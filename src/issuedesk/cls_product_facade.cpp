@@ -130,9 +130,4 @@ bool clsProductFacade::LogOff() {
   return ok;
 }
 
-void registerIssuedeskClasses() {
-  const QString name = QString::fromUtf16(kEntryClassName);
-  if (!com::isRegistered(name)) com::registerClass(name, [] { return std::make_shared<clsProductFacade>(); });
-}
-
 }  // namespace issuedesk

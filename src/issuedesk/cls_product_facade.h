@@ -20,7 +20,7 @@ namespace issuedesk {
 
 inline constexpr char16_t kEntryClassName[] = u"Issuedesk.clsProductFacade";
 
-class clsProductFacade final : public com::Object, public hostapi::ILoginable {
+class clsProductFacade final : public com::Object, public hostapi::ILoginable, public hostapi::IBusinessAware {
  public:
   clsProductFacade();  // makes the instance id
 
@@ -46,7 +46,8 @@ class clsProductFacade final : public com::Object, public hostapi::ILoginable {
   void Create_Report_Object();
   bool bSuccessShowVoucher() const { return false; }
   std::shared_ptr<hostapi::Business> Business() const;
-  void setBusiness(std::shared_ptr<hostapi::Business> business);
+  // IBusinessAware: the portal hands its business object over before Login.
+  void setBusiness(std::shared_ptr<hostapi::Business> business) override;
 
   // ILoginable.
   bool Login() override;
@@ -56,8 +57,5 @@ class clsProductFacade final : public com::Object, public hostapi::ILoginable {
   // The one-time set-up of the first command; false (silently) when it failed.
   bool InitEnvironment();
 };
-
-// Registers the entry class in the class registry (once).
-void registerIssuedeskClasses();
 
 }  // namespace issuedesk

@@ -3,10 +3,8 @@
 
 #include "support.h"
 
-#include "host/portal/portal_functions.h"
 #include "host/portal/portal_window.h"
 #include "host/account/account_admin.h"
-#include "host/account/register.h"
 #include "hostapi/host_helper.h"
 #include "hostapi/services.h"
 #include "hostapi/login.h"
@@ -68,9 +66,6 @@ class EntryTest : public ::testing::Test {
 };
 
 TEST_F(EntryTest, PortalEnablesTheFourCommandsAndEachOpensTheReferFormHoldingItsTaskUntilItCloses) {
-  host::setBusinessBinder(kEntry, [](com::Object& entry, const std::shared_ptr<hostapi::Business>& business) {
-    dynamic_cast<clsProductFacade&>(entry).setBusiness(business);
-  });
   {
     host::PortalWindow portal(login_);
     for (const auto& e : portal.menuEntries())
@@ -107,7 +102,6 @@ TEST_F(EntryTest, PortalEnablesTheFourCommandsAndEachOpensTheReferFormHoldingIts
   }
   EXPECT_FALSE(session().g_bLoggedIn) << "the portal's end logs the entry off";
   EXPECT_EQ(session().g_frmMain, nullptr);
-  host::setBusinessBinder(kEntry, {});
 }
 
 TEST_F(EntryTest, OtherIdsPrepareTheEnvironmentAndDispatchNothing) {
@@ -229,9 +223,10 @@ TEST_F(EntryTest, AFailedSetUpIsSilentAndTheNextCommandTriesAgain) {
   ASSERT_TRUE(facade->Login(login_));
   // Without the voucher component the set-up fails.
   const QString voucherCO = QString::fromUtf16(hostapi::kVoucherCOClassName);
-  ASSERT_TRUE(com::unregisterClass(voucherCO));
-  facade->CallFunction(QStringLiteral("ST02110301"), QString(), QString(), QString());
-  host::registerAccountClasses();
+  {
+    const com::ScopedClass without(voucherCO);
+    facade->CallFunction(QStringLiteral("ST02110301"), QString(), QString(), QString());
+  }
   EXPECT_FALSE(session().g_bEnvReady);
   EXPECT_EQ(session().g_frmMain, nullptr);
   EXPECT_TRUE(script_.calls().empty()) << "nothing is shown";

@@ -419,10 +419,8 @@ TEST_F(FilterConditionTest, WithoutAReferObjectNothingOpens) {
 }
 
 TEST_F(FilterConditionTest, TheFilterIsMadeByClassName) {
-  const QString className = QString::fromUtf16(hostapi::kFilterSrvClassName);
-  if (com::isRegistered(className)) GTEST_SKIP() << "the host's own filter is registered in this binary";
   static FakeFilter* made = nullptr;
-  com::registerClass(className, [] {
+  const com::ScopedClass fake(QString::fromUtf16(hostapi::kFilterSrvClassName), [] {
     auto filter = std::make_shared<FakeFilter>();
     filter->confirm = false;
     made = filter.get();
@@ -431,7 +429,6 @@ TEST_F(FilterConditionTest, TheFilterIsMadeByClassName) {
   QString body;
   int result = -1;
   const std::optional<QString> head = issuedesk::GetFilterCondition(body, result);
-  com::unregisterClass(className);
   EXPECT_NE(made, nullptr);
   EXPECT_FALSE(head.has_value());
   EXPECT_EQ(result, 0);

@@ -5,7 +5,6 @@
 
 #include "frm_refer_lists_support.h"
 
-#include "host/kitting/kitting_service.h"
 #include "hostapi/host_helper.h"
 #include "hostapi/kitting.h"
 #include "hostapi/login.h"
@@ -40,15 +39,6 @@ QString bodyKeyOf(int mode) {
 
 class ReferCommandsTest : public ReferFormListsTest {
  protected:
-  void SetUp() override {
-    ReferFormListsTest::SetUp();
-    host::kitting::registerKittingClass();
-  }
-  void TearDown() override {
-    com::unregisterClass(QString::fromUtf16(hostapi::kKittingServiceClassName));
-    ReferFormListsTest::TearDown();
-  }
-
   // The toolbar's button (menu id "") or one of its menu items.
 
   QString noTickedText() const { return hostapi::hostHelper().GetString(kNoTicked); }

@@ -6,8 +6,6 @@
 #include "support.h"
 #include "refer_lists_support.h"
 
-#include "host/filter/filter_service.h"
-#include "host/referclient/refer_client.h"
 #include "hostapi/filter.h"
 #include "hostapi/refer.h"
 #include "hostapi/refer_client.h"
@@ -32,10 +30,6 @@ namespace issuedesktest {
 class ReferFormListsTest : public EntryFixture {
  protected:
   void SetUp() override {
-    // The host's general filter and picker, for these tests only: other tests
-    // of this binary put stand-ins of their own under the same names.
-    host::filter::registerFilterClass();
-    host::referclient::registerReferClientClass();
     EntryFixture::SetUp();
     if (HasFatalFailure()) return;
     account_.Open(demoConnectionText());
@@ -43,8 +37,6 @@ class ReferFormListsTest : public EntryFixture {
   void TearDown() override {
     EntryFixture::TearDown();
     EXPECT_TRUE(script_.unusedAnswers().isEmpty());
-    com::unregisterClass(QString::fromUtf16(hostapi::kFilterSrvClassName));
-    com::unregisterClass(QString::fromUtf16(hostapi::kReferClientClassName));
   }
 
   issuedesk::frmRefer* open(int mode) {

@@ -110,20 +110,20 @@ TEST_F(ReferLookupsTest, TemplatesByCardAndTheFormatServicesAnswer) {
   auto format = openReferForm()->GetVoucherFormat(QStringLiteral("11"), QStringLiteral("ST10"));
   ASSERT_NE(format, nullptr);
   EXPECT_FALSE(format->Eof());
-  const QString name = QString::fromUtf16(hostapi::kVoucherFormatClassName);
-  com::ObjectPtr kept = com::createObject(name);
-  ASSERT_TRUE(com::unregisterClass(name));
-  EXPECT_EQ(openReferForm()->GetVoucherFormat(QStringLiteral("11"), QStringLiteral("ST10")), nullptr);
-  ASSERT_EQ(script_.calls().size(), 1u);
-  EXPECT_TRUE(script_.calls().back().prompt.startsWith(QStringLiteral("429 "))) << script_.calls().back().prompt.toStdString();
-  // A form opened without the service shows why, and its head panel has no items.
-  closeReferForm();
-  ASSERT_NE(open("ST02110303"), nullptr);
-  ASSERT_EQ(script_.calls().size(), 2u);
-  EXPECT_TRUE(script_.calls().back().prompt.startsWith(QStringLiteral("429 ")));
-  EXPECT_EQ(openReferForm()->grid().VoucherObject().itemCount(), 0);
-  closeReferForm();
-  com::registerClass(name, [kept] { return kept; });
+  {
+    const com::ScopedClass without(QString::fromUtf16(hostapi::kVoucherFormatClassName));
+    EXPECT_EQ(openReferForm()->GetVoucherFormat(QStringLiteral("11"), QStringLiteral("ST10")), nullptr);
+    ASSERT_EQ(script_.calls().size(), 1u);
+    EXPECT_TRUE(script_.calls().back().prompt.startsWith(QStringLiteral("429 ")))
+        << script_.calls().back().prompt.toStdString();
+    // A form opened without the service shows why, and its head panel has no items.
+    closeReferForm();
+    ASSERT_NE(open("ST02110303"), nullptr);
+    ASSERT_EQ(script_.calls().size(), 2u);
+    EXPECT_TRUE(script_.calls().back().prompt.startsWith(QStringLiteral("429 ")));
+    EXPECT_EQ(openReferForm()->grid().VoucherObject().itemCount(), 0);
+    closeReferForm();
+  }
   ASSERT_NE(open("ST02110303"), nullptr);
   auto items = openReferForm()->GetVoucherFormat(QStringLiteral("11"), QStringLiteral("ST10"));
   ASSERT_NE(items, nullptr);

@@ -8,8 +8,6 @@
 
 #include "host/referclient/picker_dialog.h"
 #include "host/stockrefer/stock_refer_dialog.h"
-#include "host/stockrefer/stock_refer_service.h"
-#include "host/voucher/voucher_objects.h"
 #include "hostapi/stock_refer.h"
 #include "issuedesk/frm_refer_hotkeys.h"
 #include "platform/values/values.h"
@@ -23,7 +21,6 @@ namespace {
 
 using Cells = std::vector<xml::Attribute>;
 
-const QString kServiceClass = QString::fromUtf16(hostapi::kStockReferServiceClassName);
 const QString kItem = QStringLiteral("E2E-BAT");
 
 class ReferencesE2ETest : public ReferFormListsTest {
@@ -31,9 +28,6 @@ class ReferencesE2ETest : public ReferFormListsTest {
   void SetUp() override {
     ReferFormListsTest::SetUp();
     if (HasFatalFailure()) return;
-    host::registerVoucherClasses();   // the item loader, whatever a test before put in its place
-    com::unregisterClass(kServiceClass);
-    com::registerClass(kServiceClass, [] { return host::stockrefer::makeStockReferService(); });
     warehouse_ = firstColumn(QStringLiteral("select min(cWhCode) from Warehouse where isnull(bProxyWh, 0) = 0")).value(0);
     ASSERT_FALSE(warehouse_.isEmpty());
     // A batch item of its own: ten of the batch that expires first, a hundred of the next.
@@ -52,7 +46,6 @@ class ReferencesE2ETest : public ReferFormListsTest {
   void TearDown() override {
     account_.Execute(QStringLiteral("delete from CurrentStock where cInvCode = %1").arg(values::sqlLiteral(kItem)));
     account_.Execute(QStringLiteral("delete from Inventory where cInvCode = %1").arg(values::sqlLiteral(kItem)));
-    com::unregisterClass(kServiceClass);
     ReferFormListsTest::TearDown();
   }
 

@@ -9,8 +9,6 @@
 #include "reference_fakes.h"
 
 #include "host/services/host_helper_service.h"
-#include "host/stockrefer/stock_refer_service.h"
-#include "host/voucher/voucher_objects.h"
 #include "hostapi/stock_refer.h"
 #include "hostapi/voucher_co.h"
 #include "hostapi/voucher_services.h"
@@ -101,21 +99,15 @@ class ReferenceTest : public ReferFormListsTest {
   void SetUp() override {
     ReferFormListsTest::SetUp();
     g_script = &script;
-    com::unregisterClass(kServiceClass);
-    com::unregisterClass(kLoaderClass);
-    com::registerClass(kServiceClass, [] { return std::make_shared<FakeService>(); });
-    com::registerClass(kLoaderClass, [] { return std::make_shared<FakeItemLoader>(g_script, &g_script->log); });
   }
   void TearDown() override {
-    com::unregisterClass(kServiceClass);
-    com::unregisterClass(kLoaderClass);
-    // The host's item loader and reference service again, for the tests that
-    // follow in this process.
-    host::registerVoucherClasses();
-    host::stockrefer::registerStockReferClass();
     g_script = nullptr;
     ReferFormListsTest::TearDown();
   }
+  // The fakes in place of the host's reference service and item loader.
+  const com::ScopedClass service_{kServiceClass, [] { return std::make_shared<FakeService>(); }};
+  const com::ScopedClass loader_{kLoaderClass,
+                                 [] { return std::make_shared<FakeItemLoader>(g_script, &g_script->log); }};
   hostapi::VouchList& result() { return grid().ResultList(); }
 
   // Opens mode `mode` with `lines` in its result list and the voucher fake in the session.

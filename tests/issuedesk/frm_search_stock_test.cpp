@@ -119,7 +119,6 @@ TEST_F(SearchStockSeamTest, TheSearchOpensOverThePreparedRunAndTheSilentRunHands
     loadBody(*form, {{keys[0], true, "5", "5"}, {keys[1], true, "6", "4"}});
     int demandRows = -1;
     QString helpPage;
-    host::registerHelpViewerClass();
     script_.answerDialog(
         [&](QDialog& dialog) {
           auto* control = dialog.findChild<pickgrid::searchstock*>();

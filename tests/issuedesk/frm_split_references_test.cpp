@@ -5,7 +5,6 @@
 
 #include "frm_split_support.h"
 
-#include "host/voucher/voucher_objects.h"
 #include "hostapi/host_helper.h"
 #include "hostapi/services.h"
 #include "hostapi/stock_refer.h"
@@ -107,10 +106,6 @@ class SplitReferencesTest : public SplitFixture {
   void SetUp() override {
     SplitFixture::SetUp();
     if (HasFatalFailure()) return;
-    host::registerVoucherClasses();
-    com::unregisterClass(QString::fromUtf16(hostapi::kStockReferServiceClassName));
-    com::registerClass(QString::fromUtf16(hostapi::kStockReferServiceClassName),
-                       [this] { return std::make_shared<ScriptedReferService>(script_refer_); });
     change(QStringLiteral("insert into ComputationGroup (cGroupCode, cGroupName, igrouptype) values (N'SPR-G1', N'fixed', 1)"),
            QStringLiteral("delete from ComputationGroup where cGroupCode = N'SPR-G1'"));
     change(QStringLiteral("insert into Inventory (cInvCode, cInvName, bInvBatch, bTrack) values (N'SPR-B', N'batch', 1, 1)"),
@@ -121,10 +116,9 @@ class SplitReferencesTest : public SplitFixture {
     change(QStringLiteral("insert into Warehouse (cWhCode, cWhName, bProxyWh, iSTConMode) values (N'SPR0', N'Zero', 0, 0)"),
            QStringLiteral("delete from Warehouse where cWhCode = N'SPR0'"));
   }
-  void TearDown() override {
-    com::unregisterClass(QString::fromUtf16(hostapi::kStockReferServiceClassName));
-    SplitFixture::TearDown();
-  }
+  // The scripted reference service in the host's place.
+  const com::ScopedClass service_{QString::fromUtf16(hostapi::kStockReferServiceClassName),
+                                  [this] { return std::make_shared<ScriptedReferService>(script_refer_); }};
   // A line of the batch item in the zero-mode warehouse.
   SplitCells lineOf(const char* quantity, const char* batch = "") {
     return {{"cinvcode", "SPR-B"}, {"cwhcode", "SPR0"}, {"iquantity", quantity}, {"inum", "2"},

@@ -20,10 +20,6 @@ namespace {
 
 class HelpTest : public EntryFixture {
  protected:
-  void SetUp() override {
-    host::registerHelpViewerClass();
-    EntryFixture::SetUp();
-  }
   // Logs the entry class in again in `language`.
   void logInIn(const QString& language) {
     QString error;

@@ -7,7 +7,6 @@
 #include "support.h"
 
 #include "host/account/qs_login.h"
-#include "host/services/service_classes.h"
 #include "issuedesk/frm_refer_line_services.h"
 #include "platform/db/command.h"
 #include "platform/db/fault_switch.h"
@@ -27,7 +26,6 @@ namespace lines = issuedesk::lines;
 class LineServicesDbTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    host::registerServiceClasses();
     login_ = logIn();
     ASSERT_NE(login_, nullptr);
     system_ = std::make_shared<host::QsLogin>();

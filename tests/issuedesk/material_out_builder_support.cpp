@@ -1,7 +1,6 @@
 #include "material_out_builder_support.h"
 
 #include "host/services/host_helper_service.h"
-#include "host/services/service_classes.h"
 #include "host/voucher/voucher_objects.h"
 #include "hostapi/toolbar.h"
 #include "platform/com/object.h"
@@ -94,8 +93,6 @@ void RecordingHelper::LoadImage(hostapi::ImageList& images, int index, const QSt
 // ---- fixture ------------------------------------------------------------------
 
 void MaterialOutFixture::SetUp() {
-  host::registerServiceClasses();
-  host::registerVoucherClasses();
   login_ = logIn();
   ASSERT_NE(login_, nullptr);
   system_ = std::make_shared<host::QsLogin>();

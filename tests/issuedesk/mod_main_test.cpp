@@ -3,7 +3,6 @@
 
 #include "support.h"
 
-#include "host/services/service_classes.h"
 #include "hostapi/system_services.h"
 #include "issuedesk/mod_main.h"
 #include "issuedesk/session.h"
@@ -108,10 +107,12 @@ TEST(InstanceIdTest, EndsInAnUnderscoreWithoutTheTerminalService) {
   const QString terminal = QString::fromUtf16(hostapi::kTerminalClassName);
   const QString withSession = issuedesk::GetInstanceId();
   EXPECT_FALSE(withSession.endsWith(QLatin1Char('_')));
-  ASSERT_TRUE(com::unregisterClass(terminal));
-  EXPECT_EQ(issuedesk::GetSessionId(), QString());
-  const QString without = issuedesk::GetInstanceId();
-  host::registerServiceClasses();
+  QString without;
+  {
+    const com::ScopedClass noTerminal(terminal);
+    EXPECT_EQ(issuedesk::GetSessionId(), QString());
+    without = issuedesk::GetInstanceId();
+  }
   EXPECT_TRUE(without.endsWith(QLatin1Char('_'))) << without.toStdString();
   EXPECT_EQ(without + issuedesk::GetSessionId(), withSession) << "the same GUID throughout the process";
 }

@@ -21,6 +21,7 @@
 
 #include <QWidget>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 namespace issuedesktest {
@@ -155,19 +156,18 @@ class ReferContextTest : public EntryFixture {
  protected:
   void TearDown() override {
     EntryFixture::TearDown();
-    if (recording_) {
-      com::unregisterClass(kFactory);
-      g_script = nullptr;
-    }
-    if (recordingKinds_) com::unregisterClass(kOrderKindFactory);
-    host::refer::registerReferClasses();
+    stopRecording();
+    orderKindFactory_.reset();
   }
   // Puts the recording factory in place of the host's.
   void record() {
-    ASSERT_TRUE(com::unregisterClass(kFactory));
-    com::registerClass(kFactory, [] { return std::make_shared<RecordingFactory>(); });
+    factory_.emplace(kFactory, [] { return std::make_shared<RecordingFactory>(); });
     g_script = &recorded_;
-    recording_ = true;
+  }
+  // The host's factory back in place.
+  void stopRecording() {
+    factory_.reset();
+    g_script = nullptr;
   }
   void run(const char* menuId) {
     facade_->CallFunction(QString::fromLatin1(menuId), QString(), QString(), QString());
@@ -176,14 +176,13 @@ class ReferContextTest : public EntryFixture {
 
   // The same for the order-kind factory (after record()).
   void recordOrderKinds() {
-    ASSERT_TRUE(com::unregisterClass(kOrderKindFactory));
-    com::registerClass(kOrderKindFactory, [] { return std::make_shared<RecordingOrderKindFactory>(); });
-    recordingKinds_ = true;
+    orderKindFactory_.emplace(kOrderKindFactory, [] { return std::make_shared<RecordingOrderKindFactory>(); });
   }
 
   Script recorded_;
-  bool recording_ = false;
-  bool recordingKinds_ = false;
+  // The recording factories in the host's place while they are set.
+  std::optional<com::ScopedClass> factory_;
+  std::optional<com::ScopedClass> orderKindFactory_;
 };
 
 // Each command asks the host's order-kind factory for its mode's order kind,
@@ -338,12 +337,7 @@ TEST_F(ReferContextTest, AReferObjectThatCannotBeMadeShowsTheErrorAndLeavesNoTas
     SCOPED_TRACE(f.name);
     issuedesk::resetSession();
     ASSERT_TRUE(facade_->Login(login_));
-    if (recording_) {
-      com::unregisterClass(kFactory);
-      g_script = nullptr;
-      recording_ = false;
-    }
-    host::refer::registerReferClasses();
+    stopRecording();
     // A good command first: its refer object must not outlive the failure.
     run("ST02110301");
     ASSERT_NE(session().g_oRefer, nullptr);
@@ -353,7 +347,7 @@ TEST_F(ReferContextTest, AReferObjectThatCannotBeMadeShowsTheErrorAndLeavesNoTas
       recorded_ = Script();
       f.arrange(recorded_);
     } else {
-      ASSERT_TRUE(com::unregisterClass(kFactory));
+      factory_.emplace(kFactory);  // no factory at all
     }
     const size_t before = script_.calls().size();
     run("ST02110302");
@@ -378,12 +372,7 @@ TEST_F(ReferContextTest, AReferObjectThatCannotBeMadeShowsTheErrorAndLeavesNoTas
     EXPECT_EQ(session().g_dicCaller.Count(), 0);
     EXPECT_EQ(tasksLeft(), 0) << "the task begun for the command is ended";
     // The host's factory back in place, the next command works again.
-    if (recording_) {
-      com::unregisterClass(kFactory);
-      g_script = nullptr;
-      recording_ = false;
-    }
-    host::refer::registerReferClasses();
+    stopRecording();
     const size_t shownBefore = script_.calls().size();
     run("ST02110303");
     EXPECT_EQ(script_.calls().size(), shownBefore);

@@ -88,12 +88,10 @@ class KittingTest : public ::testing::Test {
  protected:
   void SetUp() override {
     serviceLog = ServiceLog{};
-    const QString name = QString::fromUtf16(hostapi::kKittingServiceClassName);
-    com::unregisterClass(name);
-    com::registerClass(name, [] { return std::make_shared<RecordingService>(); });
     script.setAcknowledgeOkOnly(true);
   }
-  void TearDown() override { com::unregisterClass(QString::fromUtf16(hostapi::kKittingServiceClassName)); }
+  const com::ScopedClass service_{QString::fromUtf16(hostapi::kKittingServiceClassName),
+                                  [] { return std::make_shared<RecordingService>(); }};
 
   void load(const std::vector<Row>& heads, const std::vector<Row>& lines, const std::vector<Row>& results = {}) {
     grids.load(*grids.lists.head, listOf(kHeadColumns, heads));

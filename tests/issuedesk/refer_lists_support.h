@@ -5,7 +5,6 @@
 // voucher-list grid, offscreen.
 
 #include "common/listdoc/listdoc.h"
-#include "host/controls/register_controls.h"
 #include "hostapi/vouch_list.h"
 #include "issuedesk/refer_rows.h"
 
@@ -63,7 +62,6 @@ inline QStringList gridColumn(const hostapi::VouchList& grid, const QString& col
 class ReferGrids {
  public:
   ReferGrids() {
-    host::registerControls();
     for (auto& g : grids_) g.reset(hostapi::createVouchList());
     lists.head = grids_[0].get();
     lists.body = grids_[1].get();

@@ -9,8 +9,6 @@
 #include "reference_fakes.h"
 #include "support/print_qstring.h"
 
-#include "host/stockrefer/stock_refer_service.h"
-#include "host/voucher/voucher_objects.h"
 #include "hostapi/host_helper.h"
 #include "hostapi/services.h"
 #include "hostapi/stock_refer.h"
@@ -156,21 +154,16 @@ class ReferenceCallTest : public ::testing::Test {
  protected:
   void SetUp() override {
     g_script = &script_;
-    com::unregisterClass(kService);
-    com::unregisterClass(kLoader);
-    com::registerClass(kService, [] { return std::make_shared<FakeService>(); });
-    com::registerClass(kLoader, [] { return std::make_shared<FakeItemLoader>(g_script, &g_script->log); });
     voucher_ = issuedesk::session().g_oVoucherCO;
     issuedesk::session().g_oVoucherCO = std::make_shared<FakeVoucherCO>();
   }
   void TearDown() override {
     issuedesk::session().g_oVoucherCO = voucher_;
-    com::unregisterClass(kService);
-    com::unregisterClass(kLoader);
-    host::registerVoucherClasses();
-    host::stockrefer::registerStockReferClass();
     g_script = nullptr;
   }
+  // The fakes in place of the host's reference service and item loader.
+  const com::ScopedClass service_{kService, [] { return std::make_shared<FakeService>(); }};
+  const com::ScopedClass loader_{kLoader, [] { return std::make_shared<FakeItemLoader>(g_script, &g_script->log); }};
   // A call on a line of item I1 in W1, quantity "1,200", in `mode`.
   references::CallSite site(int mode, bool returning = false, const char* soType = "3") {
     references::CallSite s;

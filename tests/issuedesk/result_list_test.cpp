@@ -7,8 +7,6 @@
 #include "refer_lists_support.h"
 
 #include "host/referclient/picker_dialog.h"
-#include "host/voucher/line_services.h"
-#include "host/voucher/voucher_objects.h"
 #include "hostapi/popup_menu.h"
 #include "issuedesk/frm_split.h"
 #include "issuedesk/refer_cell_edits.h"
@@ -60,8 +58,6 @@ class ResultListTest : public ReferFormListsTest {
  protected:
   void SetUp() override {
     ReferFormListsTest::SetUp();
-    host::registerVoucherClasses();
-    host::registerLineServiceClasses();
   }
   void TearDown() override {
     issuedesk::setSplitFormMaker(nullptr);

@@ -3,17 +3,12 @@
 #include "support/demo_environment.h"
 
 #include "host/account/account.h"
-#include "host/account/register.h"
-#include "host/colset/colset_service.h"
-#include "host/controls/register_controls.h"
 #include "host/demo/demo_data.h"
-#include "host/refer/refer_factory.h"
-#include "host/services/service_classes.h"
-#include "host/stocksearch/stock_search_procedures.h"
 #include "issuedesk/cls_product_facade.h"
 #include "issuedesk/session.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
+#include "wareside/registration.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -24,15 +19,7 @@ namespace issuedesktest {
 namespace {
 
 [[maybe_unused]] ::testing::Environment* const environment =
-    ::testing::AddGlobalTestEnvironment(new testsupport::DemoEnvironment("test_issuedesk", [] {
-      host::registerServiceClasses();
-      host::registerAccountClasses();
-      host::refer::registerReferClasses();
-      host::registerColumnSetClass();
-      host::registerControls();
-      host::stocksearch::registerStockSearchProcedures();
-      issuedesk::registerIssuedeskClasses();
-    }));
+    ::testing::AddGlobalTestEnvironment(new testsupport::DemoEnvironment("test_issuedesk", &host::registerAll));
 
 }  // namespace
 

@@ -1,21 +1,18 @@
 // One QApplication for the whole test binary (offscreen platform), and the
-// host's controls and services that the widgets reach through hostapi.
-#include "host/controls/register_controls.h"
-#include "host/services/service_classes.h"
+// classes the program registers: the host's controls and services that the
+// widgets reach through hostapi.
 #include "support/qt_application.h"
+#include "wareside/registration.h"
 
 namespace {
 
-class HostControls : public ::testing::Environment {
+class Registration : public ::testing::Environment {
  public:
-  void SetUp() override {
-    host::registerServiceClasses();
-    host::registerControls();
-  }
+  void SetUp() override { host::registerAll(); }
 };
 
 [[maybe_unused]] ::testing::Environment* const application =
     ::testing::AddGlobalTestEnvironment(new testsupport::QtApplication("test_pickgrid"));
-[[maybe_unused]] ::testing::Environment* const controls = ::testing::AddGlobalTestEnvironment(new HostControls);
+[[maybe_unused]] ::testing::Environment* const registration = ::testing::AddGlobalTestEnvironment(new Registration);
 
 }  // namespace

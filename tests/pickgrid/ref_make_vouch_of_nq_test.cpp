@@ -575,12 +575,12 @@ TEST_F(RefMakeVouchTest, APageSizeTheClerkEntersIsAcceptedOnlyWhenUsable) {
 }
 
 TEST_F(RefMakeVouchTest, SetKeyTakesTheColumnSetsOfTheKeysGiven) {
-  com::unregisterClass(QStringLiteral("VelaColset.clsColSet"));
-  com::registerClass(QStringLiteral("VelaColset.clsColSet"), [] { return std::make_shared<ColumnSets>(); });
-  ColumnSets::keys.clear();
-  make();
-  control->SetKey(QStringLiteral("ST_MOHead"), QStringLiteral("  "), QStringLiteral("ST_MOResultOut"));
-  com::unregisterClass(QStringLiteral("VelaColset.clsColSet"));
+  {
+    const com::ScopedClass columnSets(QStringLiteral("VelaColset.clsColSet"), [] { return std::make_shared<ColumnSets>(); });
+    ColumnSets::keys.clear();
+    make();
+    control->SetKey(QStringLiteral("ST_MOHead"), QStringLiteral("  "), QStringLiteral("ST_MOResultOut"));
+  }
   EXPECT_EQ(ColumnSets::keys, (QStringList{QStringLiteral("ST_MOHead"), QStringLiteral("ST_MOResultOut")}));
   EXPECT_TRUE(control->HeadColSetXml().contains(QStringLiteral("cKey='ST_MOHead'")));
   EXPECT_TRUE(control->BodyColSetXml().isEmpty());

@@ -19,6 +19,7 @@
 #include <QTableView>
 
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 namespace {
@@ -60,10 +61,11 @@ struct Form : pickgrid::searchstockEvents {
 class SearchstockTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    com::unregisterClass(QStringLiteral("VelaColset.clsColSet"));
-    com::registerClass(QStringLiteral("VelaColset.clsColSet"), [] { return std::make_shared<ColumnSets>(); });
+    columnSets_.emplace(QStringLiteral("VelaColset.clsColSet"), [] { return std::make_shared<ColumnSets>(); });
   }
-  static void TearDownTestSuite() { com::unregisterClass(QStringLiteral("VelaColset.clsColSet")); }
+  static void TearDownTestSuite() { columnSets_.reset(); }
+  // The column sets of the tests in place of the host's, for the suite.
+  static inline std::optional<com::ScopedClass> columnSets_;
   void SetUp() override {
     ColumnSets::keys.clear();
     control.setEvents(&form);

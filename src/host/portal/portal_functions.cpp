@@ -1,10 +1,7 @@
 #include "host/portal/portal_functions.h"
 
 #include "host/portal/voucher_list_window.h"
-
-#include <QHash>
-#include <map>
-#include <stdexcept>
+#include "platform/com/object.h"
 
 namespace host {
 namespace {
@@ -52,16 +49,6 @@ std::vector<PortalFunction> makeFunctions() {
   };
 }
 
-std::map<LaunchKind, LaunchAdapter>& adapters() {
-  static std::map<LaunchKind, LaunchAdapter> map;
-  return map;
-}
-
-QHash<QString, BusinessBinder>& binders() {
-  static QHash<QString, BusinessBinder> map;
-  return map;
-}
-
 }  // namespace
 
 const std::vector<PortalFunction>& portalFunctions() {
@@ -78,37 +65,8 @@ const PortalFunction* findPortalFunction(const QString& menuId) {
 QString menuNameKey(const QString& menuId) { return QStringLiteral("Wareside.Host.Portal.Menu.") + menuId; }
 QString menuGroupKey(const QString& deliverable) { return QStringLiteral("Wareside.Host.Portal.Group.") + deliverable; }
 
-void setLaunchAdapter(LaunchKind kind, LaunchAdapter adapter) {
-  if (kind == LaunchKind::Loginable)
-    throw std::logic_error("the portal calls ILoginable entry classes itself; its launch cannot be replaced");
-  if (!adapter.launch)
-    adapters().erase(kind);
-  else
-    adapters()[kind] = std::move(adapter);
-}
-
-bool hasLaunchAdapter(LaunchKind kind) { return kind == LaunchKind::Loginable || adapters().count(kind) > 0; }
-
-const LaunchAdapter* launchAdapter(LaunchKind kind) {
-  const auto it = adapters().find(kind);
-  return it == adapters().end() ? nullptr : &it->second;
-}
-
-void setBusinessBinder(const QString& entryClass, BusinessBinder binder) {
-  const QString key = entryClass.toLower();
-  if (!binder)
-    binders().remove(key);
-  else
-    binders().insert(key, std::move(binder));
-}
-
-const BusinessBinder* businessBinder(const QString& entryClass) {
-  const auto it = binders().constFind(entryClass.toLower());
-  return it == binders().constEnd() ? nullptr : &it.value();
-}
-
 bool isFunctionAvailable(const PortalFunction& function) {
-  return com::isRegistered(function.entryClass) && hasLaunchAdapter(function.kind);
+  return com::isRegistered(function.entryClass);
 }
 
 }  // namespace host

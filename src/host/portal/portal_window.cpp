@@ -6,6 +6,7 @@
 #include "host/services/messages.h"
 #include "host/services/text_service.h"
 #include "hostapi/portal.h"
+#include "platform/db/connection.h"
 #include "platform/ui/services.h"
 #include "platform/ui/window_fit.h"
 
@@ -26,11 +27,14 @@
 
 namespace host {
 
+// An entry object and, inside it, the interface its launch kind calls.
 struct PortalWindow::Entry {
   QString className;
-  LaunchKind kind = LaunchKind::Loginable;
   com::ObjectPtr object;
-  hostapi::ILoginable* loginable = nullptr;  // inside `object`, for Loginable entries
+  hostapi::ILoginable* loginable = nullptr;
+  hostapi::IReservationEntry* reservation = nullptr;
+  hostapi::IArchiveEntry* archive = nullptr;
+  hostapi::IBusinessFormEntry* businessForm = nullptr;
 };
 
 namespace {
@@ -350,18 +354,30 @@ std::shared_ptr<PortalWindow::Entry> PortalWindow::entryFor(const PortalFunction
 
   auto entry = std::make_shared<Entry>();
   entry->className = function.entryClass;
-  entry->kind = function.kind;
   entry->object = com::createObject(function.entryClass);
-  if (function.kind == LaunchKind::Loginable) {
-    entry->loginable = dynamic_cast<hostapi::ILoginable*>(entry->object.get());
-    if (!entry->loginable)
-      throw std::runtime_error(text(QStringLiteral("Wareside.Host.Portal.NotLoginable")).arg(function.entryClass).toStdString());
-    if (const BusinessBinder* bind = businessBinder(function.entryClass)) (*bind)(*entry->object, business_);
-    if (!entry->loginable->Login()) {
-      showMessage(text(QStringLiteral("Wareside.Host.Portal.EntryLoginFailed")).arg(text(menuNameKey(function.menuId))),
-                  ui::Exclamation);
-      return nullptr;
-    }
+  com::Object* object = entry->object.get();
+  bool callable = false;
+  switch (function.kind) {
+    case LaunchKind::Loginable:
+      callable = (entry->loginable = dynamic_cast<hostapi::ILoginable*>(object)) != nullptr;
+      break;
+    case LaunchKind::ReservationShowform:
+      callable = (entry->reservation = dynamic_cast<hostapi::IReservationEntry*>(object)) != nullptr;
+      break;
+    case LaunchKind::ArchiveShow:
+      callable = (entry->archive = dynamic_cast<hostapi::IArchiveEntry*>(object)) != nullptr;
+      break;
+    case LaunchKind::BusinessShowForm:
+      callable = (entry->businessForm = dynamic_cast<hostapi::IBusinessFormEntry*>(object)) != nullptr;
+      break;
+  }
+  if (!callable)
+    throw std::runtime_error(text(QStringLiteral("Wareside.Host.Portal.NotLoginable")).arg(function.entryClass).toStdString());
+  if (auto* aware = dynamic_cast<hostapi::IBusinessAware*>(object)) aware->setBusiness(business_);
+  if (entry->loginable && !entry->loginable->Login()) {
+    showMessage(text(QStringLiteral("Wareside.Host.Portal.EntryLoginFailed")).arg(text(menuNameKey(function.menuId))),
+                ui::Exclamation);
+    return nullptr;
   }
   entries_.push_back(entry);
   return entry;
@@ -370,18 +386,21 @@ std::shared_ptr<PortalWindow::Entry> PortalWindow::entryFor(const PortalFunction
 bool PortalWindow::launch(const PortalFunction& function, const QString& cmdLine) {
   const std::shared_ptr<Entry> entry = entryFor(function);
   if (!entry) return false;
-  LaunchContext context;
-  context.business = business_;
-  context.login = login_;
-  context.menuName = text(menuNameKey(function.menuId));
-  context.cmdLine = cmdLine;
   if (entry->loginable) {
-    entry->loginable->CallFunction(function.menuId, context.menuName, function.authId, cmdLine);
-    return true;
+    entry->loginable->CallFunction(function.menuId, text(menuNameKey(function.menuId)), function.authId, cmdLine);
+  } else if (entry->reservation) {
+    QString orderType = function.orderType;
+    entry->reservation->SetReservFlag(function.reserve);
+    entry->reservation->Showform(business_, login_, orderType);
+  } else if (entry->archive) {
+    // The archive opens its own connection with the connection's text.
+    db::Connection account;
+    account.setConnectionString(login_->ConnectionString());
+    entry->archive->SetbusinessObject(business_);
+    entry->archive->Show(login_, account, QString(), nullptr, QString());
+  } else if (entry->businessForm) {
+    entry->businessForm->ShowForm(business_);
   }
-  const LaunchAdapter* adapter = launchAdapter(function.kind);
-  if (!adapter) throw std::runtime_error(text(QStringLiteral("Wareside.Host.Portal.NotBuilt")).toStdString());
-  adapter->launch(*entry->object, function, context);
   return true;
 }
 
@@ -431,11 +450,7 @@ void PortalWindow::endEntriesAndLogin() {
   for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) {
     const Entry& entry = **it;
     try {
-      if (entry.loginable) {
-        entry.loginable->LogOff();
-      } else if (const LaunchAdapter* adapter = launchAdapter(entry.kind); adapter && adapter->release) {
-        adapter->release(*entry.object);
-      }
+      if (entry.loginable) entry.loginable->LogOff();
     } catch (const std::runtime_error& e) {
       writeHostLog(QStringLiteral("portal: %1 did not end cleanly: %2").arg(entry.className, QString::fromUtf8(e.what())));
     }

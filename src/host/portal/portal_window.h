@@ -3,16 +3,17 @@
 // on the right, account, user and login date in the status bar.
 //
 // Choosing a function creates its deliverable's entry class by class name
-// (one object per class for the portal's session) and calls it as its launch
-// kind says (portal_functions.h). Components reach the portal through its
+// (one object per class for the portal's session), hands it the business
+// object when it takes one (hostapi::IBusinessAware) and calls it through the
+// entry interface of its launch kind (portal_functions.h). Components reach the portal through its
 // business object: the login (GetVBclsLogin), the work window in front
 // (GetActiveForm) and ShowForm, which shows a modeless window as a tab and
 // runs a modal one over the portal.
 //
 // Closing the portal closes the work windows, its tabs and the windows that
 // components opened on their own (a window that refuses keeps the portal
-// open), then logs off the ILoginable entry objects, releases the
-// others through their adapters, and ends the login session.
+// open), then logs off the ILoginable entry objects, lets go of the others
+// and ends the login session.
 
 #include <QMainWindow>
 #include <QString>
@@ -50,9 +51,9 @@ class PortalWindow : public QMainWindow {
     QString toolTip;
   };
   std::vector<MenuEntry> menuEntries() const;
-  // Enables and disables the functions again (after classes were registered,
-  // adapters installed or rights changed). A function is enabled when it can
-  // be called and the user holds its right; a greyed one says why in its
+  // Enables and disables the functions again (after classes were registered
+  // or rights changed). A function is enabled when its entry class is
+  // registered and the user holds its right; a greyed one says why in its
   // tool tip and status tip.
   void refreshFunctions();
 

@@ -1,6 +1,5 @@
 #include "host/portal/voucher_list_window.h"
 
-#include "host/portal/portal_functions.h"
 #include "host/portal/voucher_list.h"
 #include "host/services/text_service.h"
 #include "hostapi/login.h"
@@ -51,9 +50,9 @@ void fill(QTableWidget* table, const VoucherListTable& data, const std::function
 }
 
 // The entry class the portal creates: it opens one window per call.
-class VoucherListEntry final : public com::Object, public hostapi::ILoginable {
+class VoucherListEntry final : public com::Object, public hostapi::ILoginable, public hostapi::IBusinessAware {
  public:
-  void setBusiness(std::shared_ptr<hostapi::Business> business) { business_ = std::move(business); }
+  void setBusiness(std::shared_ptr<hostapi::Business> business) override { business_ = std::move(business); }
   bool Login() override {
     if (!business_) return false;
     login_ = business_->GetVBclsLogin();
@@ -130,9 +129,6 @@ void MaterialOutVoucherList::showEvent(QShowEvent* event) {
 void registerVoucherListClass() {
   const QString name = QString::fromLatin1(kVoucherListClassName);
   if (!com::isRegistered(name)) com::registerClass(name, [] { return std::make_shared<VoucherListEntry>(); });
-  setBusinessBinder(name, [](com::Object& entry, const std::shared_ptr<hostapi::Business>& business) {
-    dynamic_cast<VoucherListEntry&>(entry).setBusiness(business);
-  });
 }
 
 }  // namespace host

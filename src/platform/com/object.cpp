@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <mutex>
+#include <utility>
 
 #if defined(__GNUG__)
 #include <cxxabi.h>
@@ -22,6 +23,11 @@ ClassTable& table() {
 }
 
 QString keyOf(const QString& className) { return className.toCaseFolded(); }
+
+void checkRegistration(const QString& className, const Factory& factory) {
+  if (className.trimmed().isEmpty()) throw Error(QStringLiteral("A class needs a name to be registered"), 5);
+  if (!factory) throw Error(QStringLiteral("Class \"%1\" registered without a factory").arg(className), 5);
+}
 
 }  // namespace
 
@@ -46,8 +52,7 @@ QString className(const Object& object) {
 }
 
 void registerClass(const QString& className, Factory factory) {
-  if (className.trimmed().isEmpty()) throw Error(QStringLiteral("A class needs a name to be registered"), 5);
-  if (!factory) throw Error(QStringLiteral("Class \"%1\" registered without a factory").arg(className), 5);
+  checkRegistration(className, factory);
   ClassTable& t = table();
   std::lock_guard lock(t.mutex);
   const QString key = keyOf(className);
@@ -59,6 +64,29 @@ bool unregisterClass(const QString& className) {
   ClassTable& t = table();
   std::lock_guard lock(t.mutex);
   return t.factories.remove(keyOf(className)) > 0;
+}
+
+ScopedClass::ScopedClass(QString className, Factory factory) : className_(std::move(className)) {
+  checkRegistration(className_, factory);
+  ClassTable& t = table();
+  std::lock_guard lock(t.mutex);
+  Factory& slot = t.factories[keyOf(className_)];
+  previous_ = std::exchange(slot, std::move(factory));
+}
+
+ScopedClass::ScopedClass(QString className) : className_(std::move(className)) {
+  ClassTable& t = table();
+  std::lock_guard lock(t.mutex);
+  previous_ = t.factories.take(keyOf(className_));
+}
+
+ScopedClass::~ScopedClass() {
+  ClassTable& t = table();
+  std::lock_guard lock(t.mutex);
+  if (previous_)
+    t.factories.insert(keyOf(className_), std::move(previous_));
+  else
+    t.factories.remove(keyOf(className_));
 }
 
 bool isRegistered(const QString& className) {

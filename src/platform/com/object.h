@@ -44,6 +44,26 @@ void registerClass(const QString& className, Factory factory);
 bool unregisterClass(const QString& className);
 bool isRegistered(const QString& className);
 
+// Registers a class for as long as it lives, in place of whatever class was
+// registered under the name before, which it puts back when it ends (or
+// leaves the name unregistered when there was none). Tests put their fakes in
+// with it; scopes over one name end in the reverse order of their start.
+class ScopedClass {
+ public:
+  // Throws com::Error for an empty name or an empty factory.
+  ScopedClass(QString className, Factory factory);
+  // Takes the class under the name out (the name is free to register
+  // anything) until the scope ends.
+  explicit ScopedClass(QString className);
+  ~ScopedClass();
+  ScopedClass(const ScopedClass&) = delete;
+  ScopedClass& operator=(const ScopedClass&) = delete;
+
+ private:
+  QString className_;
+  Factory previous_;  // empty when the name was not registered
+};
+
 // The C++ name of a type as written in the source ("ns::Type"), and the
 // class name of an object: its type's name without namespaces.
 QString typeName(const std::type_info& type);

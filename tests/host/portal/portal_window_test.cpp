@@ -11,6 +11,7 @@
 #include "host/portal/portal_window.h"
 #include "hostapi/portal.h"
 #include "platform/com/object.h"
+#include "platform/db/connection.h"
 #include "platform/ui/scripted_ui.h"
 
 #include <QCloseEvent>
@@ -21,6 +22,7 @@
 #include <QTabWidget>
 #include <array>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 
 namespace portaltest {
@@ -40,9 +42,10 @@ struct EntryLog {
   std::function<void(hostapi::Business&)> onCall;  // what CallFunction does besides recording
 };
 
-class FakeEntry : public com::Object, public hostapi::ILoginable {
+class FakeEntry : public com::Object, public hostapi::ILoginable, public hostapi::IBusinessAware {
  public:
   explicit FakeEntry(EntryLog& log) : log_(log) {}
+  void setBusiness(std::shared_ptr<hostapi::Business> b) override { business = std::move(b); }
   bool Login() override {
     ++log_.login;
     if (business) log_.loginSeen = business->GetVBclsLogin();
@@ -88,21 +91,12 @@ class PortalWindowTest : public ::testing::Test {
     login_ = logIn();
     ASSERT_NE(login_, nullptr);
   }
-  void TearDown() override {
-    com::unregisterClass(kIssuedesk);
-    com::unregisterClass(kWeighout);
-    host::setBusinessBinder(kIssuedesk, {});
-    host::setLaunchAdapter(host::LaunchKind::BusinessShowForm, {});
-  }
-  // Registers the fake under Issuedesk's entry class, with its binder.
+  // Registers the fake under Issuedesk's entry class until the test ends.
   void registerFakeIssuedesk() {
     EntryLog* log = &log_;
-    com::registerClass(kIssuedesk, [log] {
+    issuedesk_.emplace(kIssuedesk, [log] {
       ++log->created;
       return std::make_shared<FakeEntry>(*log);
-    });
-    host::setBusinessBinder(kIssuedesk, [](com::Object& entry, const std::shared_ptr<hostapi::Business>& business) {
-      dynamic_cast<FakeEntry&>(entry).business = business;
     });
   }
   static const host::PortalWindow::MenuEntry* entry(const std::vector<host::PortalWindow::MenuEntry>& entries,
@@ -116,6 +110,7 @@ class PortalWindowTest : public ::testing::Test {
   ui::ScopedServices use_{script_};
   std::shared_ptr<host::ClientLogin> login_;
   EntryLog log_;
+  std::optional<com::ScopedClass> issuedesk_;
 };
 
 const char* const kIssueIds[] = {"ST02110301", "ST02110302", "ST02110303", "ST02110304"};
@@ -313,7 +308,7 @@ TEST_F(PortalWindowTest, ReportsEntriesThatCannotBeCalled) {
        },
        QStringLiteral("no refer object")},
       {"the class is no ILoginable",
-       [](PortalWindowTest&) { com::registerClass(kIssuedesk, [] { return std::make_shared<NotAnEntry>(); }); },
+       [](PortalWindowTest& t) { t.issuedesk_.emplace(kIssuedesk, [] { return std::make_shared<NotAnEntry>(); }); },
        kIssuedesk},
   };
   for (const Case& c : cases) {
@@ -327,50 +322,110 @@ TEST_F(PortalWindowTest, ReportsEntriesThatCannotBeCalled) {
       EXPECT_TRUE(script_.messages().last().contains(c.expectedPart)) << c.what << ": "
                                                                       << script_.messages().last().toStdString();
     }
-    com::unregisterClass(kIssuedesk);
-    host::setBusinessBinder(kIssuedesk, {});
+    issuedesk_.reset();
   }
   // An entry whose login was refused is not kept, and so not logged off.
   EXPECT_EQ(log_.logOff, 0);
 }
 
-TEST_F(PortalWindowTest, OtherLaunchKindsNeedTheirAdapter) {
-  struct Seen {
-    int launched = 0;
-    int released = 0;
-    QString menuName, menuId;
+// An entry class of every other launch kind, recording how it was called.
+class FakeLauncher : public com::Object,
+                     public hostapi::IReservationEntry,
+                     public hostapi::IArchiveEntry,
+                     public hostapi::IBusinessFormEntry {
+ public:
+  struct Log {
+    QStringList calls;
     std::shared_ptr<hostapi::VelaLogin> login;
-    QWidget* shown = nullptr;
-  } seen;
-  com::registerClass(kWeighout, [] { return std::make_shared<NotAnEntry>(); });
-  host::PortalWindow portal(login_);
-  EXPECT_FALSE(entry(portal.menuEntries(), QStringLiteral("ST021099"))->enabled) << "registered, but no adapter";
+    QString connectionText;
+  };
+  explicit FakeLauncher(Log& log) : log_(log) {}
+  void SetReservFlag(bool reserve) override { log_.calls << QStringLiteral("SetReservFlag %1").arg(reserve); }
+  bool Showform(std::shared_ptr<hostapi::Business> business, std::shared_ptr<hostapi::VelaLogin> login,
+                QString& orderType) override {
+    log_.calls << QStringLiteral("Showform %1").arg(orderType);
+    log_.login = login;
+    showWindow(*business);
+    return true;
+  }
+  void SetbusinessObject(std::shared_ptr<hostapi::Business> business) override {
+    business_ = std::move(business);
+    log_.calls << QStringLiteral("SetbusinessObject");
+  }
+  void Show(std::shared_ptr<hostapi::VelaLogin> login, db::Connection& cn, const QString& where,
+            const xml::DomDocument* serials, const QString& mode) override {
+    log_.calls << QStringLiteral("Show [%1] %2 [%3]").arg(where, serials ? u"serials" : u"nothing", mode);
+    log_.login = login;
+    log_.connectionText = cn.ConnectionString();
+    if (business_) showWindow(*business_);
+  }
+  void ShowForm(std::shared_ptr<hostapi::Business> business) override {
+    log_.calls << QStringLiteral("ShowForm");
+    log_.login = business->GetVBclsLogin();
+    showWindow(*business);
+  }
 
-  host::setLaunchAdapter(
-      host::LaunchKind::BusinessShowForm,
-      host::LaunchAdapter{[&seen](com::Object& entry, const host::PortalFunction& f, const host::LaunchContext& c) {
-                            EXPECT_NE(dynamic_cast<NotAnEntry*>(&entry), nullptr);
-                            ++seen.launched;
-                            seen.menuId = f.menuId;
-                            seen.menuName = c.menuName;
-                            seen.login = c.business->GetVBclsLogin();
-                            auto* form = new WorkForm(QStringLiteral("Weighing"));
-                            c.business->ShowForm(form, QStringLiteral("KC"), QStringLiteral("w"), false);
-                            seen.shown = c.business->GetActiveForm();
-                          },
-                          [&seen](com::Object&) { ++seen.released; }});
-  portal.refreshFunctions();
-  EXPECT_TRUE(entry(portal.menuEntries(), QStringLiteral("ST021099"))->enabled);
-  ASSERT_TRUE(portal.runFunction(QStringLiteral("ST021099")));
-  EXPECT_EQ(seen.launched, 1);
-  EXPECT_EQ(seen.menuId, QStringLiteral("ST021099"));
-  EXPECT_EQ(seen.menuName, QStringLiteral("Outbound weighing"));
-  EXPECT_EQ(seen.login, login_);
-  EXPECT_NE(seen.shown, nullptr);
-  EXPECT_EQ(portal.workArea()->count(), 1);
-  EXPECT_TRUE(portal.close());
-  EXPECT_EQ(seen.released, 1);
-  EXPECT_THROW(host::setLaunchAdapter(host::LaunchKind::Loginable, {}), std::logic_error);
+ private:
+  void showWindow(hostapi::Business& business) {
+    business.ShowForm(new WorkForm(QStringLiteral("Work")), QStringLiteral("ST"), QStringLiteral("w"), false);
+  }
+  Log& log_;
+  std::shared_ptr<hostapi::Business> business_;
+};
+
+TEST_F(PortalWindowTest, OtherLaunchKindsAreCalledThroughTheirEntryInterfaces) {
+  struct Case {
+    const char* menuId;
+    const char* entryClass;
+    QStringList calls;
+  };
+  const Case cases[] = {
+      {"ST03080102", "Earmarklot.clsStockReservBatch",
+       {QStringLiteral("SetReservFlag 0"), QString::fromUtf8("Showform 销售")}},
+      {"ST030804", "Earmarkorder.clsStockReservBatch",
+       {QStringLiteral("SetReservFlag 1"), QString::fromUtf8("Showform 委外")}},
+      {"ST070201", "Serialbook.clsSNArchives", {QStringLiteral("SetbusinessObject"), QStringLiteral("Show [] nothing []")}},
+      {"ST021099", "Weighout.clsCKCZClient", {QStringLiteral("ShowForm")}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.menuId);
+    // The stock clerk holds the rights of all of them; a portal's close ends his session.
+    const auto clerk = logIn(QStringLiteral("clerk"), QStringLiteral("clerk"));
+    ASSERT_NE(clerk, nullptr);
+    const QString menuId = QString::fromLatin1(c.menuId);
+    FakeLauncher::Log log;
+    int created = 0;
+    {
+      host::PortalWindow portal(clerk);
+      EXPECT_FALSE(entry(portal.menuEntries(), menuId)->enabled) << "not registered";
+      const com::ScopedClass fake(QString::fromLatin1(c.entryClass), [&log, &created] {
+        ++created;
+        return std::make_shared<FakeLauncher>(log);
+      });
+      portal.refreshFunctions();
+      EXPECT_TRUE(entry(portal.menuEntries(), menuId)->enabled);
+      ASSERT_TRUE(portal.runFunction(menuId));
+      EXPECT_EQ(log.calls, c.calls);
+      EXPECT_EQ(log.login, clerk);
+      if (c.calls.last().startsWith(QStringLiteral("Show "))) {
+        EXPECT_EQ(log.connectionText, clerk->ConnectionString());
+      }
+      EXPECT_EQ(portal.workArea()->count(), 1) << "the window is shown in the portal";
+      ASSERT_TRUE(portal.runFunction(menuId));
+      EXPECT_EQ(created, 1) << "one entry object per class and session";
+      EXPECT_EQ(log.calls.size(), 2 * c.calls.size());
+      EXPECT_TRUE(portal.close());
+    }
+    EXPECT_EQ(log.calls.size(), 2 * c.calls.size()) << "nothing more is called at the end";
+  }
+  EXPECT_TRUE(script_.messages().isEmpty()) << script_.messages().join(u'\n').toStdString();
+
+  // A registered class without the interface of its launch kind is refused.
+  const com::ScopedClass notAnEntry(kWeighout, [] { return std::make_shared<NotAnEntry>(); });
+  host::PortalWindow portal(login_);
+  EXPECT_FALSE(portal.runFunction(QStringLiteral("ST021099")));
+  ASSERT_EQ(script_.messages().size(), 1);
+  EXPECT_TRUE(script_.messages().last().contains(kWeighout)) << script_.messages().last().toStdString();
 }
 
 TEST_F(PortalWindowTest, StatusBarShowsAccountUserAndDate) {

@@ -150,17 +150,17 @@ TEST(VoucherListCells, ValuesShowByTheirColumnsKind) {
 
 class VoucherListWindow : public ::testing::Test {
  protected:
+  // The list's entry class for these tests only: the portal's other tests
+  // start with no entry class registered.
   void SetUp() override { host::registerVoucherListClass(); }
   void TearDown() override {
-    const QString name = QString::fromLatin1(host::kVoucherListClassName);
-    com::unregisterClass(name);
-    host::setBusinessBinder(name, {});
     db::Connection c;
     c.Open(portaltest::demoConnectionText());
     host::sql::exec(c, QStringLiteral("delete from rdrecords11 where ID in (select ID from rdrecord11 where cCode like N'WIN%')"));
     host::sql::exec(c, QStringLiteral("delete from rdrecord11 where cCode like N'WIN%'"));
     c.Close();
   }
+  com::ScopedClass entryClass_{QString::fromLatin1(host::kVoucherListClassName)};
 };
 
 TEST_F(VoucherListWindow, OpensFromTheMenuAndReadsAgainWhenShown) {

@@ -76,4 +76,43 @@ TEST_F(ClassRegistry, RegistrationRules) {
   EXPECT_THROW(com::createObject(QStringLiteral("TestLib.Null")), com::Error);
 }
 
+TEST_F(ClassRegistry, AScopedClassPutsBackWhatWasThereBefore) {
+  const QString parser = QStringLiteral("TestLib.BarParser");
+  const QString fresh = QStringLiteral("TestLib.Fresh");
+  const auto isBar = [](const QString& name) {
+    return dynamic_cast<BarParser*>(com::createObject(name).get()) != nullptr;
+  };
+  {
+    const com::ScopedClass fake(QStringLiteral("TESTLIB.barparser"), [] { return std::make_shared<Other>(); });
+    EXPECT_FALSE(isBar(parser)) << "the fake stands in for the class";
+    {
+      const com::ScopedClass inner(parser, [] { return std::make_shared<BarParser>(); });
+      EXPECT_TRUE(isBar(parser));
+    }
+    EXPECT_FALSE(isBar(parser)) << "the inner scope puts back the outer fake";
+    EXPECT_THROW(com::registerClass(parser, [] { return std::make_shared<Other>(); }), com::Error);
+  }
+  EXPECT_TRUE(isBar(parser)) << "the class registered before is back";
+  {
+    const com::ScopedClass fake(fresh, [] { return std::make_shared<BarParser>(); });
+    EXPECT_TRUE(isBar(fresh));
+  }
+  EXPECT_FALSE(com::isRegistered(fresh)) << "a name that had no class has none again";
+  {
+    const com::ScopedClass without(parser);
+    EXPECT_FALSE(com::isRegistered(parser)) << "taken out for the scope";
+    com::registerClass(parser, [] { return std::make_shared<Other>(); });
+    EXPECT_FALSE(isBar(parser));
+  }
+  EXPECT_TRUE(isBar(parser)) << "what the scope registered goes, the class before is back";
+  {
+    const com::ScopedClass without(fresh);
+    com::registerClass(fresh, [] { return std::make_shared<BarParser>(); });
+  }
+  EXPECT_FALSE(com::isRegistered(fresh));
+  EXPECT_THROW(com::ScopedClass(QString(), [] { return std::make_shared<Other>(); }), com::Error);
+  EXPECT_THROW(com::ScopedClass(parser, com::Factory()), com::Error);
+  EXPECT_TRUE(isBar(parser)) << "a refused scope changes nothing";
+}
+
 }  // namespace

@@ -1,0 +1,37 @@
+#include "host/registration.h"
+
+#include "host/account/register.h"
+#include "host/colset/colset_service.h"
+#include "host/controls/register_controls.h"
+#include "host/filter/filter_service.h"
+#include "host/help/help_viewer.h"
+#include "host/kitting/kitting_service.h"
+#include "host/portal/voucher_list_window.h"
+#include "host/refer/refer_factory.h"
+#include "host/referclient/refer_client.h"
+#include "host/services/service_classes.h"
+#include "host/stockrefer/stock_refer_service.h"
+#include "host/stocksearch/stock_search_procedures.h"
+#include "host/voucher/line_services.h"
+#include "host/voucher/voucher_objects.h"
+
+namespace host {
+
+void registerClasses() {
+  registerServiceClasses();
+  registerAccountClasses();
+  registerColumnSetClass();
+  refer::registerReferClasses();
+  registerControls();
+  filter::registerFilterClass();
+  referclient::registerReferClientClass();
+  kitting::registerKittingClass();
+  stockrefer::registerStockReferClass();
+  registerVoucherClasses();
+  stocksearch::registerStockSearchProcedures();
+  registerVoucherListClass();
+  registerLineServiceClasses();
+  registerHelpViewerClass();
+}
+
+}  // namespace host

@@ -1,0 +1,14 @@
+#pragma once
+// The classes the host offers by class name.
+
+namespace host {
+
+// Registers every class and stored procedure of the host: services (with the
+// host helper and the text service), login objects and the voucher component,
+// column sets, refer objects, controls, filter, reference and kitting
+// services, voucher objects and line services, the stock search procedures,
+// the portal's voucher list and the help viewer. A class already registered
+// is kept, so a second call changes nothing.
+void registerClasses();
+
+}  // namespace host

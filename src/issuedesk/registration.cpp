@@ -1,0 +1,12 @@
+#include "issuedesk/registration.h"
+
+#include "issuedesk/cls_product_facade.h"
+
+namespace issuedesk {
+
+void registerClasses() {
+  const QString name = QString::fromUtf16(kEntryClassName);
+  if (!com::isRegistered(name)) com::registerClass(name, [] { return std::make_shared<clsProductFacade>(); });
+}
+
+}  // namespace issuedesk

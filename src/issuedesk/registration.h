@@ -1,0 +1,10 @@
+#pragma once
+// The classes Issuedesk offers by class name.
+
+namespace issuedesk {
+
+// Registers Issuedesk's classes in the class registry: its entry class
+// ("Issuedesk.clsProductFacade"). A class already registered is kept.
+void registerClasses();
+
+}  // namespace issuedesk

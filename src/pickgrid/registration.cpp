@@ -1,0 +1,7 @@
+#include "pickgrid/registration.h"
+
+namespace pickgrid {
+
+void registerClasses() {}
+
+}  // namespace pickgrid

@@ -67,7 +67,7 @@ bool saveMaterialOut(db::Connection& c, ColumnMap& columns, const SaveRequest& r
     QString warehouse;
     VoucherDocument voucher = readVoucher(c, request, kMaterialOut, turn, [&](const xml::Node& head) {
       warehouse = text(head, "cwhcode").trimmed();
-      if (warehouse.isEmpty()) throw Refusal{QStringLiteral("The voucher has no warehouse.")};
+      if (warehouse.isEmpty()) throw Refusal{clerkText(request, u"Wareside.Host.Voucher.Refused.NoWarehouse")};
     });
     for (Line& line : voucher.lines) line.key.warehouse = warehouse;
     // What the voucher takes from each stock key.
@@ -85,7 +85,7 @@ bool saveMaterialOut(db::Connection& c, ColumnMap& columns, const SaveRequest& r
     }
 
     // Written from here on: number, head, lines, stock, issued quantities.
-    const QVariant id = writeVoucher(c, kMaterialOut, columns, voucher, request.red, [&](db::Recordset& head) {
+    const QVariant id = writeVoucher(c, request, kMaterialOut, columns, voucher, request.red, [&](db::Recordset& head) {
       head.Fields(QStringLiteral("cVouchType")).setValue(QStringLiteral("11"));
       head.Fields(QStringLiteral("iswfcontrolled"))
           .setValue(option(c, QStringLiteral("ST"), QStringLiteral("bMaterialOutWorkflow")) ? 1 : 0);

@@ -194,6 +194,39 @@ TEST_F(VoucherSave, RefusesWithATextAndWritesNothing) {
   }
 }
 
+// A refusal reaches the clerk in the language he logged in with.
+TEST_F(VoucherSave, RefusesInTheClerksLanguage) {
+  const struct {
+    const char* language;
+    const char16_t* noDate;
+    const char16_t* noItem;
+  } cases[] = {
+      {"zh-cn", u"单据没有日期。", u"第 1 行：存货“NO-SUCH”不存在。"},
+      {"zh-tw", u"單據沒有日期。", u"第 1 行：存貨「NO-SUCH」不存在。"},
+      {"en-us", u"The voucher has no date.", u"Line 1: the item \"NO-SUCH\" does not exist."},
+  };
+  // A login writes its session as it begins and ends: outside the test's
+  // transaction, so each one is kept until that has ended.
+  std::vector<std::shared_ptr<host::Login>> logins;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.language);
+    run_.RollbackTrans();
+    QString why;
+    logins.push_back(host::Login::logIn(text_, QStringLiteral("demo"), QString(), QStringLiteral("2026-06-01"),
+                                        QString::fromLatin1(c.language), &why));
+    run_.BeginTrans();
+    ASSERT_NE(logins.back(), nullptr) << why.toStdString();
+    ASSERT_TRUE(co_->IniLogin(logins.back(), why)) << why.toStdString();
+    const Result noDate = save(head({{QStringLiteral("ddate"), QVariant()}}), body({productionLine(5)}));
+    EXPECT_FALSE(noDate.ok);
+    EXPECT_EQ(noDate.error, QString::fromUtf16(c.noDate));
+    const Result noItem = save(head(), body({productionLine(5, {{QStringLiteral("cinvcode"), QStringLiteral("NO-SUCH")}})}));
+    EXPECT_FALSE(noItem.ok);
+    EXPECT_EQ(noItem.error, QString::fromUtf16(c.noItem));
+  }
+  run_.RollbackTrans();
+}
+
 TEST_F(VoucherSave, ShortOfAvailableStockIsWrittenAndReported) {
   holdAllBut(3);
   const double before = stock(QStringLiteral("03"), QStringLiteral("SA001"));

@@ -80,7 +80,7 @@ bool saveMaterialOut(db::Connection& c, ColumnMap& columns, const SaveRequest& r
     if (request.checkStock && !request.red) shortage = shortLines(c, kMaterialOut, request, voucher, keys, okOnly);
     if (request.checkLimits && !request.red) limits = limitLines(c, voucher, warehouse);
     if (okOnly) {
-      writeCheckDocument(check, true, shortage, limits);
+      writeCheckDocument(check, true, shortage, limits, request.language);
       return false;
     }
 
@@ -100,7 +100,7 @@ bool saveMaterialOut(db::Connection& c, ColumnMap& columns, const SaveRequest& r
 
     voucherId = id.toString();
     if (shortage.empty() && limits.empty()) return true;
-    writeCheckDocument(check, false, shortage, limits);
+    writeCheckDocument(check, false, shortage, limits, request.language);
     return false;
   });
 }

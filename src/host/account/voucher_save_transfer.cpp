@@ -114,7 +114,7 @@ bool saveTransfer(db::Connection& c, ColumnMap& columns, const SaveRequest& requ
     bool okOnly = false;
     if (request.checkStock) shortage = shortLines(c, kTransfer, request, voucher, out, okOnly);
     if (okOnly) {
-      writeCheckDocument(check, true, shortage, {});
+      writeCheckDocument(check, true, shortage, {}, request.language);
       return false;
     }
 
@@ -129,7 +129,7 @@ bool saveTransfer(db::Connection& c, ColumnMap& columns, const SaveRequest& requ
 
     voucherId = id.toString();
     if (shortage.empty()) return true;
-    writeCheckDocument(check, false, shortage, {});
+    writeCheckDocument(check, false, shortage, {}, request.language);
     return false;
   });
 }

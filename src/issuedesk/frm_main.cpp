@@ -104,7 +104,7 @@ void frmMain::m_oMenu_OnCommand(QString& cMenuId, QString&, QString& cAuthId, QS
   // A second refer form is refused before its task is registered, so the
   // refusal leaves the open form's task as the only one.
   if (isReferFormLoaded()) {
-    ShowMessage(QString::fromUtf16(kSecondReferForm), ui::Information);
+    ShowMessage(ClerkText(kSecondReferForm), ui::Information);
     return;
   }
   if (!TaskBeginEnd(taskCode_, false)) {
@@ -118,7 +118,7 @@ void frmMain::m_oMenu_OnCommand(QString& cMenuId, QString&, QString& cAuthId, QS
 
 bool frmMain::miBJD_Click(int mode, const QString&, const QString&) {
   if (isReferFormLoaded()) {
-    ShowMessage(QString::fromUtf16(kSecondReferForm), ui::Information);
+    ShowMessage(ClerkText(kSecondReferForm), ui::Information);
     return false;
   }
   const MenuCommand* command = findModeCommand(mode);

@@ -28,7 +28,7 @@ const MenuCommand* findMenuCommand(const QString& menuId);
 const MenuCommand* findModeCommand(int mode);
 
 // The refusal of a second refer form.
-inline constexpr char16_t kSecondReferForm[] = u"批量发料窗体不能同时打开多个！";
+inline constexpr char kSecondReferForm[] = "Wareside.Issuedesk.Main.SecondReferForm";
 
 // Whether a refer form ("frmRefer", any case) is open: one that has not unloaded yet.
 bool isReferFormLoaded();

@@ -47,7 +47,8 @@ hostapi::ReferObject& referObject() {
 }
 
 // A question with Yes and No; true for Yes.
-bool askYes(const char16_t* question) { return ShowMessage(QString::fromUtf16(question), 68) != 7; }
+// A question by its message key; true unless the clerk answers No.
+bool askYes(const char* questionKey) { return ShowMessage(ClerkText(questionKey), 68) != 7; }
 
 bool optionIsTrue(const QVariant& value) {
   if (value.isNull()) return false;
@@ -62,10 +63,11 @@ bool optionIsTrue(const QVariant& value) {
 
 const ReferModeInfo& referModeInfo(int mode) {
   static const ReferModeInfo modes[] = {
-      {u"按生产订单发料", 15031500},
-      {u"按委外订单发料", 15031505},
-      {u"按生产订单调拨", 15031510},
-      {u"按委外订单调拨", 15031515},
+      // The window is titled as the portal names its function.
+      {"Wareside.Host.Portal.Menu.ST02110301", 15031500},
+      {"Wareside.Host.Portal.Menu.ST02110302", 15031505},
+      {"Wareside.Host.Portal.Menu.ST02110303", 15031510},
+      {"Wareside.Host.Portal.Menu.ST02110304", 15031515},
   };
   if (mode < 0 || mode > 3) throw std::invalid_argument("refer form: mode must be 0 to 3");
   return modes[mode];
@@ -137,13 +139,13 @@ frmRefer::frmRefer(int mode, QWidget* parent) : QWidget(parent) {
   ProgressBar1_->setObjectName(QStringLiteral("ProgressBar1"));
   ProgressBar1_->hide();   // shown only while a long run reports its progress
   // The result list's context menu, shown by the popup control.
-  mnuMain_ = new QMenu(QStringLiteral("批号"), this);
+  mnuMain_ = new QMenu(ClerkText("Wareside.Issuedesk.Refer.Menu.Batch"), this);
   mnuMain_->setObjectName(QStringLiteral("mnuMain"));
-  mnuBatchGenerate_ = mnuMain_->addAction(QStringLiteral("拆分行"));
+  mnuBatchGenerate_ = mnuMain_->addAction(ClerkText("Wareside.Issuedesk.Refer.Menu.Split"));
   mnuBatchGenerate_->setObjectName(QStringLiteral("mnuBatchGenerate"));
-  mnuPiGai_ = mnuMain_->addAction(QStringLiteral("批改"));
+  mnuPiGai_ = mnuMain_->addAction(ClerkText("Wareside.Issuedesk.Refer.Menu.BatchModify"));
   mnuPiGai_->setObjectName(QStringLiteral("mnuPiGai"));
-  mnuPeie_ = mnuMain_->addAction(QStringLiteral("配额"));
+  mnuPeie_ = mnuMain_->addAction(ClerkText("Wareside.Issuedesk.Refer.Menu.Quota"));
   mnuPeie_->setObjectName(QStringLiteral("mnuPeie"));
   mnuBatchGenerate_->setVisible(false);
   // Room for the filter header's boxes in one row and the whole toolbar,
@@ -197,7 +199,7 @@ void frmRefer::Form_Load() {
   KoFrmCaption1_->setText(refer.Caption());                  // 6
   setWindowTitle(KoFrmCaption1_->text());
   const ReferModeInfo& info = referModeInfo(state_.iMode);   // 7
-  KoFrmCaption1_->setText(QString::fromUtf16(info.title));
+  KoFrmCaption1_->setText(ClerkText(info.titleKey));
   setWindowTitle(KoFrmCaption1_->text());
   state_.helpContextId = info.helpContextId;
   setModeKeys(state_);
@@ -445,7 +447,7 @@ void frmRefer::disableUnhandledButtons() {
 
 bool frmRefer::mayDropResultLines() {
   if (!loaded_ || unloaded_ || grid().ResultList().rows() <= 1) return true;
-  return askYes(u"工作结果列表中的记录尚未生单，关闭后将丢失，是否继续？");
+  return askYes("Wareside.Issuedesk.Refer.AskCloseUnmade");
 }
 
 void frmRefer::filterCommand(const QString& menuId) {
@@ -524,7 +526,7 @@ bool frmRefer::unselectAllBody() {
   pickgrid::RefMakeVouchOfNq& g = grid();
   if (anyBodyChecked()) {
     if (g.ResultList().rows() > 1) {
-      if (!askYes(u"此操作将删除工作结果列表所有记录，是否继续？")) return false;
+      if (!askYes("Wareside.Issuedesk.Refer.AskClearResult")) return false;
       g.ResultList().SetVchLstRst(nullptr);
     }
     g.UnSelectBodyAll();
@@ -542,13 +544,13 @@ bool frmRefer::unselectAllBody() {
 bool frmRefer::unselectAllHead() {
   pickgrid::RefMakeVouchOfNq& g = grid();
   if (g.ResultList().rows() > 1) {
-    if (!askYes(u"此操作将删除子件和工作结果列表所有记录，是否继续？")) return false;
+    if (!askYes("Wareside.Issuedesk.Refer.AskClearBodyAndResult")) return false;
     g.BodyList().SetVchLstRst(nullptr);
     g.ResultList().SetVchLstRst(nullptr);
     g.UnSelectHeadAll();
     return true;
   }
-  if (g.BodyList().rows() > 1 && !askYes(u"此操作将删除子件列表所有记录，是否继续？")) return false;
+  if (g.BodyList().rows() > 1 && !askYes("Wareside.Issuedesk.Refer.AskClearBody")) return false;
   g.BodyList().SetVchLstRst(nullptr);
   g.UnSelectHeadAll();
   return true;

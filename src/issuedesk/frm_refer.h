@@ -55,7 +55,7 @@ struct VoucherTexts;
 
 // The title text, help context id and keys of each mode.
 struct ReferModeInfo {
-  const char16_t* title;
+  const char* titleKey;  // the message key of the title
   int helpContextId;
 };
 const ReferModeInfo& referModeInfo(int mode);   // throws std::invalid_argument outside 0..3

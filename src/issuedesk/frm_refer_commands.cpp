@@ -55,13 +55,13 @@ QString frmRefer::GetRateFlg(const QString& cInvCode) { return stockSearch().for
 void frmRefer::AddFilterMenus() {
   pickgrid::RefMakeVouchOfNq& g = grid();
   if (state_.iMode == 0) {
-    g.AddButtonMenu(kFilterSetupButton, 1, QStringLiteral("tlbBody"), QStringLiteral("复杂过滤条件"));
+    g.AddButtonMenu(kFilterSetupButton, 1, QStringLiteral("tlbBody"), ClerkText("Wareside.Issuedesk.Refer.FilterSetup.Complex"));
   } else {
-    g.AddButtonMenu(kFilterSetupButton, 1, QStringLiteral("tlbBody"), QStringLiteral("父件选择过滤条件"));
-    g.AddButtonMenu(kFilterSetupButton, 2, QStringLiteral("tlbResult"), QStringLiteral("所属子件过滤条件"));
+    g.AddButtonMenu(kFilterSetupButton, 1, QStringLiteral("tlbBody"), ClerkText("Wareside.Issuedesk.Refer.FilterSetup.Head"));
+    g.AddButtonMenu(kFilterSetupButton, 2, QStringLiteral("tlbResult"), ClerkText("Wareside.Issuedesk.Refer.FilterSetup.Body"));
   }
-  g.AddButtonMenu(kFilterButton, 1, QStringLiteral("tlbHead"), QStringLiteral("父件选择"));
-  g.AddButtonMenu(kFilterButton, 2, QStringLiteral("tlbBody"), QStringLiteral("所属子件"));
+  g.AddButtonMenu(kFilterButton, 1, QStringLiteral("tlbHead"), ClerkText("Wareside.Pickgrid.Toolbar.Menu.Head"));
+  g.AddButtonMenu(kFilterButton, 2, QStringLiteral("tlbBody"), ClerkText("Wareside.Pickgrid.Toolbar.Menu.Body"));
 }
 
 void frmRefer::tellNoComponentTicked() {

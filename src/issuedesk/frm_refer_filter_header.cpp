@@ -26,10 +26,10 @@
 namespace issuedesk {
 namespace {
 
-constexpr char16_t kAskClearResult[] = u"此操作将清空工作结果列表数据，是否继续？";
-constexpr char16_t kNoSuchWarehouse[] = u"输入的仓库不存在，请重新录入！";
+constexpr char kAskClearResult[] = "Wareside.Issuedesk.Refer.AskEmptyResult";
+constexpr char kNoSuchWarehouse[] = "Wareside.Issuedesk.Refer.NoSuchWarehouse";
 constexpr char kWarehouseWithoutRightKey[] = "Wareside.Issuedesk.Refer.WarehouseWithoutRight";
-constexpr char16_t kBadDate[] = u"输入的日期不合法!";
+constexpr char kBadDate[] = "Wareside.Issuedesk.Refer.BadDate";
 
 hostapi::ReferObject& referObject() {
   if (!session().g_oRefer) throw std::runtime_error("No refer object is open.");
@@ -109,7 +109,7 @@ void frmRefer::CkckLostFoucs() {
     pickgrid::RefMakeVouchOfNq& g = grid();
     QLineEdit* box = g.Getckck();
     if (g.ResultList().rows() > 1) {
-      if (ShowMessage(QString::fromUtf16(kAskClearResult), 68) != 6) {
+      if (ShowMessage(ClerkText(kAskClearResult), 68) != 6) {
         box->setText(state_.sOldCkck);
         return;
       }
@@ -121,7 +121,7 @@ void frmRefer::CkckLostFoucs() {
     if (!entry.accepted) {
       ShowMessage(entry.withoutRight ? hostapi::hostHelper().GetString(QString::fromLatin1(kWarehouseWithoutRightKey))
                                            .arg(entry.refusedPart)
-                                     : QString::fromUtf16(kNoSuchWarehouse),
+                                     : ClerkText(kNoSuchWarehouse),
                   64);
     }
     QString text = box->text();
@@ -140,7 +140,7 @@ void frmRefer::CkrqLostFocus() {
     if (box->text().trimmed().isEmpty()) return;
     const QString date = CheckDate(box->text());
     if (date.isEmpty()) {
-      ShowMessage(QString::fromUtf16(kBadDate), 64);
+      ShowMessage(ClerkText(kBadDate), 64);
       box->clear();
     } else {
       box->setText(date);

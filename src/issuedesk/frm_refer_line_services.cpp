@@ -159,8 +159,7 @@ short LimitToAvailableStock(xml::DomDocument& body, const xml::DomDocument& chec
         if (a <= 0) {
           const QString name = needed(line, "cinvname");
           line.parentNode().removeChild(line);
-          message += QString::fromUtf16(u"第") + QString::number(n + 1) + QString::fromUtf16(u"行数据:存货:") + name +
-                     QLatin1Char('(') + name + QLatin1Char(')') + QString::fromUtf16(u"无可用量,没有生成单据!") +
+          message += ClerkText("Wareside.Issuedesk.Line.NoStockNoVoucher").arg(n + 1).arg(name) +
                      QStringLiteral("\r\n");
           result = 1;
         } else if (fourPlaces(a) > q) {
@@ -199,9 +198,10 @@ QString CheckZeroOut(const xml::DomDocument& check) {
   if (flag != 1) return QString();
   QString text;
   for (const xml::Node& row : check.selectNodes(QStringLiteral("//zeroout//z:row"))) {
-    text += QString::fromUtf16(u"存货") + row.getAttribute(QLatin1String("cinvcode")).value_or(QString()) +
-            QString::fromUtf16(u"【") + row.getAttribute(QLatin1String("cinvname")).value_or(QString()) +
-            QString::fromUtf16(u"】可用量小于出库数量,不能出库!") + QStringLiteral("\r\n");
+    text += ClerkText("Wareside.Issuedesk.Line.ShortOfAvailable")
+                .arg(row.getAttribute(QLatin1String("cinvcode")).value_or(QString()),
+                     row.getAttribute(QLatin1String("cinvname")).value_or(QString())) +
+            QStringLiteral("\r\n");
   }
   return text;
 }

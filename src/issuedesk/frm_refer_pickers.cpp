@@ -177,7 +177,7 @@ void vendorPicker(PickerContext& context, resultlines::LineCells& row, const res
     peItem = (policy.isNull() ? QString() : policy.toString()).toLower() == QLatin1String("pe");
   });
   if (tracked && !transfer && !context.rules.tl) {
-    ShowMessage(QStringLiteral("出库跟踪入库管理存货，不可编辑！"), kInfo);
+    ShowMessage(ClerkText("Wareside.Issuedesk.Line.TrackedNotEditable"), kInfo);
     return;
   }
   bool proxy = false;
@@ -187,7 +187,7 @@ void vendorPicker(PickerContext& context, resultlines::LineCells& row, const res
     step([&] { proxyReceiving = context.rules.proxyWarehouse(receiving); });
   }
   if (!proxy && !proxyReceiving) {
-    ShowMessage(QStringLiteral("非代管仓库，不可编辑！"), kInfo);
+    ShowMessage(ClerkText("Wareside.Issuedesk.Line.NotProxyWarehouse"), kInfo);
     return;
   }
   if (proxy) {
@@ -221,7 +221,7 @@ void freeItemPicker(PickerContext& context, const QString& column, resultlines::
   if (context.configFree)
     step([&] { structural = context.configFree(row.cell(QStringLiteral("cinvcode")), freeItemNumber(column)); });
   if (structural) {
-    ShowMessage(QStringLiteral("结构自由项不可以修改！"), kInfo);
+    ShowMessage(ClerkText("Wareside.Issuedesk.Line.StructureFreeItem"), kInfo);
     return;
   }
   std::optional<QString> value;

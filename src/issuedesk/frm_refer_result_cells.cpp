@@ -88,7 +88,7 @@ bool frmRefer::CheckWhInvContrapose(const QString& warehouse, const QString& ite
         QStringLiteral("select cinvcode FROM  WhInvContrapose where cwhcode=? and cinvcode=?"), {warehouse, item});
     if (!rs.Eof()) return true;
     const QString question =
-        QStringLiteral("存货") + item + QStringLiteral("在仓库存货对照表中不存在,是否继续?");
+        ClerkText("Wareside.Issuedesk.Refer.AskItemNotInWarehouse").arg(item);
     return ShowMessage(question, kQuestion) != kNo;
   } catch (const std::exception& error) {
     ShowError(error);

@@ -131,7 +131,7 @@ void frmRefer::BatchModify(QString& sItemXML) {
     }
   }
   if (!resultlines::markBatchModifyItems(sItemXML, checks))
-    ShowMessage(QStringLiteral("批量修改的条目XML非法！"), 0);
+    ShowMessage(ClerkText("Wareside.Issuedesk.Refer.BadBatchModify"), 0);
 }
 
 void frmRefer::IsAllowBatchModify(bool& /*bCanModify*/, int /*Row*/, const QString& /*colkey*/) {

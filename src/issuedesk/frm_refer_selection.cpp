@@ -22,8 +22,7 @@
 namespace issuedesk {
 namespace {
 
-constexpr char16_t kAskClearAllLists[] =
-    u"此操作将清空父件选择列表、所属子件列表以及工作结果列表中的所有记录,是否继续?";
+constexpr char kAskClearAllLists[] = "Wareside.Issuedesk.Refer.AskClearAllLists";
 
 hostapi::ReferObject& referObject() {
   if (!session().g_oRefer) throw std::runtime_error("No refer object is open.");
@@ -133,7 +132,7 @@ void frmRefer::CheckValueChangeBefore(int, const QString& strName, const QString
     if (bl || tl || way) {
       const bool listed = !IsEmptyListDocument(listdoc::ListDoc(g.GetHeadDom(false)));
       if (listed && !bl) {
-        if (ShowMessage(QString::fromUtf16(kAskClearAllLists), 68) == 7) {
+        if (ShowMessage(ClerkText(kAskClearAllLists), 68) == 7) {
           bCancel = true;
           return;
         }

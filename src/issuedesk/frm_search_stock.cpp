@@ -65,7 +65,7 @@ class SearchStockWindow final : public QDialog {
  public:
   explicit SearchStockWindow(std::function<void()> onClose) : onClose_(std::move(onClose)) {
     setObjectName(QStringLiteral("frmSearchStock"));
-    setWindowTitle(QString::fromUtf16(kSearchStockCaption));
+    setWindowTitle(ClerkText(kSearchStockCaptionKey));
     // Wide enough for the whole toolbar, OK at its end, where the screen allows.
     QSize size(1560, 760);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {

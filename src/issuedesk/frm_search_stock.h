@@ -88,7 +88,7 @@ inline constexpr char16_t kNotNumeric[] = u"输入的值不合法，必须是数
 inline constexpr char16_t kAboveAvailable[] = u"输入数据不可以大于可用量！";
 inline constexpr char16_t kNoRateNoPieces[] = u"无换算率存货，不可以修改出库件数！";
 inline constexpr char16_t kOnlyPositive[] = u"只允许录入正数！";
-inline constexpr char16_t kSearchStockCaption[] = u"搜索库存";
+inline constexpr char kSearchStockCaptionKey[] = "Wareside.Issuedesk.SearchStock.Title";
 
 // The form. Its procedures and GetRateFlg work whether it is loaded or not;
 // loading makes the window and fills both lists, unloading drops the window

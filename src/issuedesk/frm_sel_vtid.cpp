@@ -30,15 +30,19 @@ namespace {
 
 struct BoxInfo {
   const char16_t* key;
-  const char16_t* caption;
+  const char* captionKey;
   const char16_t* column;  // the grouping column voucher generation adds
 };
 
 constexpr BoxInfo kBoxes[kGroupBoxCount] = {
-    {u"ackck", u"按出库仓库", u"cwhcode"},   {u"akgy", u"按库管员", u"cwhpersoncode"},
-    {u"acl", u"按材料", u"cinvcode"},         {u"aylgx", u"按用料工序", u"iopseq"},
-    {u"acklb", u"按出库类别", u"crdcode"},    {u"allbm", u"按领料部门", u"cdepcode"},
-    {u"arkck", u"按入库仓库", u"cwhcode1"},   {u"arklb", u"按入库类别", u"crdcode1"},
+    {u"ackck", "Wareside.Issuedesk.SelVtid.ByIssueWarehouse", u"cwhcode"},
+    {u"akgy", "Wareside.Issuedesk.SelVtid.ByKeeper", u"cwhpersoncode"},
+    {u"acl", "Wareside.Issuedesk.SelVtid.ByMaterial", u"cinvcode"},
+    {u"aylgx", "Wareside.Issuedesk.SelVtid.ByOperation", u"iopseq"},
+    {u"acklb", "Wareside.Issuedesk.SelVtid.ByIssueType", u"crdcode"},
+    {u"allbm", "Wareside.Issuedesk.SelVtid.ByDepartment", u"cdepcode"},
+    {u"arkck", "Wareside.Issuedesk.SelVtid.ByReceiveWarehouse", u"cwhcode1"},
+    {u"arklb", "Wareside.Issuedesk.SelVtid.ByReceiveType", u"crdcode1"},
 };
 
 constexpr int kDepartmentBox = 5;
@@ -70,7 +74,7 @@ QString userOf(const hostapi::QsLogin& system) {
 
 QString GroupBoxKey(int box) { return validBox(box) ? QString::fromUtf16(kBoxes[box].key) : QString(); }
 
-QString GroupBoxCaption(int box) { return validBox(box) ? QString::fromUtf16(kBoxes[box].caption) : QString(); }
+QString GroupBoxCaption(int box) { return validBox(box) ? ClerkText(kBoxes[box].captionKey) : QString(); }
 
 QString VouchTypeOfMode(int iMode) {
   return iMode == 2 || iMode == 3 ? QStringLiteral("12") : QStringLiteral("11");
@@ -136,7 +140,7 @@ std::optional<GroupingRule> ReadGroupingRule(const db::Connection& connection, c
 
 std::optional<GroupingRule> LoadGroupingRule(const db::Connection& connection, const QString& user, int iMode) {
   std::optional<GroupingRule> rule = ReadGroupingRule(connection, user, iMode);
-  if (!rule) ShowMessage(QStringLiteral("请先设置分单规则！"), ui::Information);
+  if (!rule) ShowMessage(ClerkText("Wareside.Issuedesk.SelVtid.NoRule"), ui::Information);
   return rule;
 }
 
@@ -248,14 +252,14 @@ void SelVtidEditor::Unload() {
 
 frmSelVTID::frmSelVTID(const ReferState& state, QWidget* parent) : QDialog(parent), state_(state) {
   setObjectName(QStringLiteral("frmSelVTID"));
-  setWindowTitle(QStringLiteral("分单方式"));
+  setWindowTitle(ClerkText("Wareside.Issuedesk.SelVtid.Title"));
   setModal(true);
 
-  auto* frame = new QGroupBox(QStringLiteral("请选择分单方式"), this);
+  auto* frame = new QGroupBox(ClerkText("Wareside.Issuedesk.SelVtid.Choose"), this);
   frame->setObjectName(QStringLiteral("Frame1"));
   auto* frameLayout = new QVBoxLayout(frame);
   auto* templateRow = new QHBoxLayout;
-  auto* label = new QLabel(QStringLiteral("单据模版"), frame);
+  auto* label = new QLabel(ClerkText("Wareside.Issuedesk.SelVtid.Template"), frame);
   label->setObjectName(QStringLiteral("lblTemp"));
   cmbVtid_ = new QComboBox(frame);
   cmbVtid_->setObjectName(QStringLiteral("CmbVTID"));
@@ -276,10 +280,10 @@ frmSelVTID::frmSelVTID(const ReferState& state, QWidget* parent) : QDialog(paren
   }
   frameLayout->addLayout(grid);
 
-  auto* ok = new QPushButton(QStringLiteral("确认"), this);
+  auto* ok = new QPushButton(ClerkText("Wareside.Issuedesk.Ok"), this);
   ok->setObjectName(QStringLiteral("CmdOk"));
   ok->setDefault(true);
-  auto* cancel = new QPushButton(QStringLiteral("取消"), this);
+  auto* cancel = new QPushButton(ClerkText("Wareside.Issuedesk.Cancel"), this);
   cancel->setObjectName(QStringLiteral("CmdCancel"));
   connect(ok, &QPushButton::clicked, this, &frmSelVTID::CmdOk_Click);
   connect(cancel, &QPushButton::clicked, this, &frmSelVTID::CmdCancel_Click);

@@ -64,19 +64,19 @@ const QString kWarehouse = QStringLiteral("cwhcode");
 Outcome splitDateRule(const QString& column, resultlines::LineCells& line, const QVariant& newValue,
                  const resultlines::RuleContext& context) {
   const QString item = line.cell(kItem);
-  if (item.isEmpty()) return Outcome::refuse(QStringLiteral("请先录入存货！"));
+  if (item.isEmpty()) return Outcome::refuse(ClerkText("Wareside.Issuedesk.Split.ItemFirst"));
   if (!resultlines::itemFlag(context.conn, QStringLiteral("bInvQuality"), item).value_or(false))
-    return Outcome::refuse(QStringLiteral("非保质期管理存货，不可修改！"));
+    return Outcome::refuse(ClerkText("Wareside.Issuedesk.Split.NoShelfLife"));
   const QString warehouse = line.cell(kWarehouse);
-  if (warehouse.isEmpty()) return Outcome::refuse(QStringLiteral("请先录入出库仓库！"));
+  if (warehouse.isEmpty()) return Outcome::refuse(ClerkText("Wareside.Issuedesk.Split.WarehouseFirst"));
   const QString typed = newValue.isNull() ? QString() : newValue.toString();
   const std::optional<QDate> date = dateOf(typed);
   if (!resultlines::stockControlModeZero(context, warehouse)) {
-    if (!typed.trimmed().isEmpty() && !date) return Outcome::refuse(QStringLiteral("录入的日期不合法，请重新录入！"));
+    if (!typed.trimmed().isEmpty() && !date) return Outcome::refuse(ClerkText("Wareside.Issuedesk.Split.BadDate"));
     return Outcome::accept();
   }
-  if (!resultlines::zeroOutAllowed(context)) return Outcome::refuse(QStringLiteral("库存选项设置不允许零出库时，不可修改！"));
-  if (!date) return Outcome::refuse(QStringLiteral("录入的日期不合法，请重新录入！"));
+  if (!resultlines::zeroOutAllowed(context)) return Outcome::refuse(ClerkText("Wareside.Issuedesk.Split.NoZeroOut"));
+  if (!date) return Outcome::refuse(ClerkText("Wareside.Issuedesk.Split.BadDate"));
   int days = 0;
   try {
     days = static_cast<int>(values::roundHalfEven(values::val(line.cell(QStringLiteral("imassdate")))));
@@ -98,7 +98,7 @@ Outcome splitFreeItemRule(const QString& column, resultlines::LineCells& line, c
     has = n && resultlines::itemFlag(context.conn, QStringLiteral("bfree") + number, line.cell(kItem)).value_or(false);
   } catch (const std::exception&) {
   }
-  if (!has) return Outcome::refuse(QStringLiteral("该存货没有自由项") + number + QStringLiteral("，不可以录入！"));
+  if (!has) return Outcome::refuse(ClerkText("Wareside.Issuedesk.Split.NoFreeItem").arg(number));
   return Outcome::accept();
 }
 
@@ -185,7 +185,7 @@ void SplitForm::CellValueChanged(int row, int col, QString& newValue, QString& o
   }
   if (column == QLatin1String("cinvouchcode")) {
     o = run([&] { return resultlines::inboundVoucherRule(line, context); },
-            QStringLiteral("非出库跟踪入库管理存货，不可以录入对应入库单号！"));
+            ClerkText("Wareside.Issuedesk.Split.NotTracked"));
     if (refused(o)) return;
   }
   if (column.startsWith(QLatin1String("cfree"))) {
@@ -194,34 +194,34 @@ void SplitForm::CellValueChanged(int row, int col, QString& newValue, QString& o
   }
   // 5 to 10: the lookups.
   if (column == QLatin1String("cdepname")) {
-    o = run([&] { return resultlines::departmentRule(line, value, context); }, QStringLiteral("录入的领料部门无效！"));
+    o = run([&] { return resultlines::departmentRule(line, value, context); }, ClerkText("Wareside.Issuedesk.Split.BadDepartment"));
     if (refused(o)) return;
   }
   if (column == QLatin1String("cwhname1")) {
     o = run([&] { return resultlines::warehouseRule(column, line, value, context); },
-            QStringLiteral("录入的转入仓库无效！"));
+            ClerkText("Wareside.Issuedesk.Split.BadReceivingWarehouse"));
     if (refused(o)) return;
   }
   if (column == QLatin1String("crdname") || column == QLatin1String("crdname1")) {
     o = run([&] { return resultlines::styleRule(column, line, value, context); },
-            column == QLatin1String("crdname") ? QStringLiteral("录入的出库类别无效！")
-                                               : QStringLiteral("录入的入库类别无效！"));
+            column == QLatin1String("crdname") ? ClerkText("Wareside.Issuedesk.Split.BadIssueType")
+                                               : ClerkText("Wareside.Issuedesk.Split.BadReceiptType"));
     if (refused(o)) return;
   }
   if (column == QLatin1String("cwhpersoncode")) {
     o = run([&] { return resultlines::storekeeperRule(line, value, context); },
-            QStringLiteral("录入的库管员编码无效！"));
+            ClerkText("Wareside.Issuedesk.Split.BadKeeper"));
     if (refused(o)) return;
   }
   if (column == QLatin1String("cwhname")) {
     o = run([&] { return resultlines::warehouseRule(column, line, value, context); },
-            QStringLiteral("录入的出库仓库无效！"));
+            ClerkText("Wareside.Issuedesk.Split.BadIssueWarehouse"));
     if (refused(o)) return;
   }
   // 11 to 15: the numbers, the balance, the rate and the unit.
   const double rate = split::leadingNumberWithoutSeparators(line.cell(QStringLiteral("iinvexchrate")));
   if (column == QLatin1String("inum") && rate == 0) {
-    refused(Outcome::refuse(QStringLiteral("无换算率存货，不可以修改！")));
+    refused(Outcome::refuse(ClerkText("Wareside.Issuedesk.Split.NoRate")));
     return;
   }
   if (column == QLatin1String("iquantity") || column == QLatin1String("inum")) {
@@ -236,16 +236,16 @@ void SplitForm::CellValueChanged(int row, int col, QString& newValue, QString& o
   } catch (const std::exception&) {
   }
   if (column == QLatin1String("iinvexchrate")) {
-    o = run([&] { return rateRule(line, value.toString(), context); }, QStringLiteral("非浮动换算率存货不可修改！"));
+    o = run([&] { return rateRule(line, value.toString(), context); }, ClerkText("Wareside.Issuedesk.Split.NotFloatingRate"));
     if (refused(o)) return;
   }
   if (column == QLatin1String("cinva_unit")) {
-    o = run([&] { return resultlines::unitRule(line, context); }, QStringLiteral("非固定换算率存货不可修改！"));
+    o = run([&] { return resultlines::unitRule(line, context); }, ClerkText("Wareside.Issuedesk.Split.NotFixedRate"));
     if (refused(o)) return;
   }
   // 16: the vendor of a proxy warehouse.
   if (column == QLatin1String("cvenname")) {
-    o = run([&] { return resultlines::vendorRule(line, value, context); }, QStringLiteral("录入的供应商无效！"));
+    o = run([&] { return resultlines::vendorRule(line, value, context); }, ClerkText("Wareside.Issuedesk.Split.BadVendor"));
     if (refused(o)) return;
   }
   newValue = value.toString();
@@ -253,7 +253,7 @@ void SplitForm::CellValueChanged(int row, int col, QString& newValue, QString& o
 
 resultlines::Outcome SplitForm::quantityRule(const QString& column, resultlines::LineCells& line, const QString& typed,
                                              double rate, const resultlines::RuleContext& context) {
-  if (!values::isNumeric(typed)) return Outcome::refuse(QStringLiteral("输入的值不合法，必须是数值！"));
+  if (!values::isNumeric(typed)) return Outcome::refuse(ClerkText("Wareside.Issuedesk.Split.NotNumeric"));
   const double value = values::toNumber(typed).value_or(0);
   if (const QString refusal = resultlines::signRefusal(context, value, true); !refusal.isEmpty())
     return Outcome::refuse(refusal);
@@ -267,11 +267,11 @@ resultlines::Outcome SplitForm::quantityRule(const QString& column, resultlines:
 
 resultlines::Outcome SplitForm::rateRule(resultlines::LineCells& line, const QString& typed,
                                          const resultlines::RuleContext& context) {
-  if (!values::isNumeric(typed)) return Outcome::refuse(QStringLiteral("输入的值不合法，必须是数值！"));
+  if (!values::isNumeric(typed)) return Outcome::refuse(ClerkText("Wareside.Issuedesk.Split.NotNumeric"));
   if (resultlines::conversionGroup(context.conn, line.cell(kItem)) != 2)
-    return Outcome::refuse(QStringLiteral("非浮动换算率存货不可修改！"));
+    return Outcome::refuse(ClerkText("Wareside.Issuedesk.Split.NotFloatingRate"));
   const double rate = values::toNumber(typed).value_or(0);
-  if (rate <= 0) return Outcome::refuse(QStringLiteral("只允许录入正数！"));
+  if (rate <= 0) return Outcome::refuse(ClerkText("Wareside.Issuedesk.Split.OnlyPositive"));
   const std::optional<double> quantity = values::toNumber(line.cell(QStringLiteral("iquantity")));
   if (quantity) line.setCell(QStringLiteral("inum"), resultlines::numberText(*quantity / rate));
   return Outcome::accept();

@@ -60,7 +60,7 @@ class EnterKeyHook final : public QObject {
 SplitForm::SplitForm() {
   dialog_ = new QDialog(nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   dialog_->setObjectName(QStringLiteral("frmSplit"));
-  dialog_->setWindowTitle(QString::fromUtf16(split::kCaption));
+  dialog_->setWindowTitle(ClerkText(split::kCaptionKey));
   dialog_->setModal(true);
   dialog_->setFixedSize(px(split::kFormWidth), px(split::kFormHeight));
   toolbar_ = hostapi::createKoToolbar(dialog_);
@@ -116,7 +116,7 @@ void SplitForm::SetHostToolbar() {
   for (const split::Button& b : split::buttons()) {
     hostapi::ToolButton button;
     button.key = QString::fromUtf16(b.key);
-    button.caption = QString::fromUtf16(b.caption);
+    button.caption = ClerkText(b.captionKey);
     button.toolTip = button.caption;
     button.image = QString::fromUtf16(b.imageKey);
     strip.buttons.push_back(button);
@@ -253,10 +253,10 @@ void SplitForm::addRow(xml::DomDocument& doc) {
 void SplitForm::deleteRow(xml::DomDocument& doc) {
   const int current = list_->Row();
   if (current == 1) {
-    ShowMessage(QString::fromUtf16(split::kFirstRowStays), 64);
+    ShowMessage(ClerkText(split::kFirstRowStays), 64);
     return;
   }
-  if (ShowMessage(QString::fromUtf16(split::kAskDelete), 1) == kOkAnswer) {
+  if (ShowMessage(ClerkText(split::kAskDelete), 1) == kOkAnswer) {
     const xml::Node row = doc.selectNodes(QStringLiteral("//z:row")).item(current - 1);
     xml::Node data = doc.selectSingleNode(QStringLiteral("//rs:data"));
     if (row.isNull() || data.isNull()) throw std::runtime_error("The split list has no such row.");

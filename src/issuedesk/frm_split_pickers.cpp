@@ -181,11 +181,11 @@ void SplitForm::pickInto(QString& retValue, int row, const QString& column) {
     // Without the item the picker cannot tell its policy: nothing is offered.
     if (!known) return;
     if (tracked) {
-      ShowMessage(QStringLiteral("出库跟踪入库管理存货，不可编辑！"), 64);
+      ShowMessage(ClerkText("Wareside.Issuedesk.Line.TrackedNotEditable"), 64);
       return;
     }
     if (!caller_ || !caller_->BProxyWh(warehouse)) {
-      ShowMessage(QStringLiteral("非代管仓库，不可编辑！"), 64);
+      ShowMessage(ClerkText("Wareside.Issuedesk.Line.NotProxyWarehouse"), 64);
       return;
     }
     int soType = 0;
@@ -250,7 +250,7 @@ void SplitForm::pickInto(QString& retValue, int row, const QString& column) {
     bool configured = false;
     step([&] { configured = caller_ && caller_->BConfigFree(cellOf(QStringLiteral("cinvcode")), *n); });
     if (configured) {
-      ShowMessage(QStringLiteral("结构自由项不可以修改！"), 64);
+      ShowMessage(ClerkText("Wareside.Issuedesk.Line.StructureFreeItem"), 64);
       return;
     }
     pickFreeItem(retValue, row, column);

@@ -18,10 +18,10 @@ Geometry layout(int formWidth, int formHeight, int toolbarHeight) {
 
 const std::vector<Button>& buttons() {
   static const std::vector<Button> table{
-      {u"tlbOK", u"确认", u"ok", 1, 1},
-      {u"tlbAdd", u"增行", u"tlbaddline", 2, 214},
-      {u"tlbDel", u"删行", u"tlbdelline", 3, 347},
-      {u"tlbCancel", u"退出", u"close", 4, 1118},
+      {u"tlbOK", "Wareside.Issuedesk.Ok", u"ok", 1, 1},
+      {u"tlbAdd", "Wareside.Issuedesk.Split.AddLine", u"tlbaddline", 2, 214},
+      {u"tlbDel", "Wareside.Issuedesk.Split.DeleteLine", u"tlbdelline", 3, 347},
+      {u"tlbCancel", "Wareside.Issuedesk.Exit", u"close", 4, 1118},
   };
   return table;
 }

@@ -17,7 +17,7 @@ namespace issuedesk::split {
 // The dialog's designed size, in twips.
 inline constexpr int kFormWidth = 10755;
 inline constexpr int kFormHeight = 7335;
-inline constexpr char16_t kCaption[] = u"拆分行";
+inline constexpr char kCaptionKey[] = "Wareside.Issuedesk.Refer.Menu.Split";
 
 // Where the toolbar and the list stand, in twips, for a form of the given
 // outer size and a toolbar of the height it has after taking its buttons.
@@ -27,11 +27,11 @@ struct Geometry {
 };
 Geometry layout(int formWidth, int formHeight, int toolbarHeight);
 
-// The four buttons, in their order: key, caption, image key, image-list
-// index and the host's image number.
+// The four buttons, in their order: key, the message key of the caption,
+// image key, image-list index and the host's image number.
 struct Button {
   const char16_t* key;
-  const char16_t* caption;
+  const char* captionKey;
   const char16_t* imageKey;
   int index;
   int hostImage;
@@ -39,8 +39,8 @@ struct Button {
 const std::vector<Button>& buttons();
 
 // The messages of the form's own commands.
-inline constexpr char16_t kFirstRowStays[] = u"该行不允许删除！";
-inline constexpr char16_t kAskDelete[] = u"确定删除该行数据吗？";
+inline constexpr char kFirstRowStays[] = "Wareside.Issuedesk.Split.FirstRowStays";
+inline constexpr char kAskDelete[] = "Wareside.Issuedesk.Split.AskDelete";
 
 // Whether the add command refuses, for the remaining quantity in a mode
 // (0, 1 issue; 2, 3 transfer) with the return box: the issue modes refuse the

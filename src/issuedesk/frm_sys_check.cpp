@@ -1,3 +1,4 @@
+#include "issuedesk/mod_main.h"
 #include "issuedesk/frm_sys_check.h"
 
 #include "issuedesk/frm_refer_state.h"
@@ -104,7 +105,7 @@ frmSysCheck::frmSysCheck(const xml::DomDocument& domCheck, std::shared_ptr<hosta
                          QWidget* parent)
     : QDialog(parent) {
   setObjectName(QStringLiteral("frmSysCheck"));
-  setWindowTitle(QStringLiteral("系统提示"));
+  setWindowTitle(ClerkText("Wareside.Issuedesk.SysCheck.Title"));
   setModal(true);
   resize(px(kFormWidth), px(kFormHeight));
 
@@ -114,10 +115,10 @@ frmSysCheck::frmSysCheck(const xml::DomDocument& domCheck, std::shared_ptr<hosta
   grid_->setObjectName(QStringLiteral("SuperGrid1"));
   grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   grid_->verticalHeader()->hide();
-  tabs->addTab(grid_, QStringLiteral("零出库控制"));
-  ok_ = new QPushButton(QStringLiteral("确认"), this);
+  tabs->addTab(grid_, ClerkText("Wareside.Issuedesk.SysCheck.ZeroOut"));
+  ok_ = new QPushButton(ClerkText("Wareside.Issuedesk.Ok"), this);
   ok_->setObjectName(QStringLiteral("cmdCommand1"));
-  cancel_ = new QPushButton(QStringLiteral("取消"), this);
+  cancel_ = new QPushButton(ClerkText("Wareside.Issuedesk.Cancel"), this);
   cancel_->setObjectName(QStringLiteral("cmdCommand2"));
   connect(ok_, &QPushButton::clicked, this, &frmSysCheck::cmdCommand1_Click);
   connect(cancel_, &QPushButton::clicked, this, &frmSysCheck::cmdCommand2_Click);

@@ -143,10 +143,12 @@ bool HasTaskRight(const QString& taskCode) {
 
 void ShowError(const std::exception& error) { ShowMessage(QString::fromUtf8(error.what()), 0); }
 
+QString ClerkText(const char* key) { return hostapi::hostHelper().GetString(QString::fromLatin1(key)); }
+
 int ShowMessage(const QString& prompt, int style, const QString&, const QString&, int) {
   try {
-    return ui::services().msgBox(prompt, style, QString::fromUtf16(kMessageTitle));
-  } catch (const std::runtime_error&) {
+    return ui::services().msgBox(prompt, style, ClerkText(kMessageTitleKey));
+  } catch (const std::exception&) {
     return ui::NoAnswer;
   }
 }

@@ -23,8 +23,14 @@ class ReferObject;
 
 namespace issuedesk {
 
-// The message box title of every Issuedesk message.
+// The message box title of every Issuedesk message: the message key, and its
+// simplified Chinese text.
+inline constexpr char kMessageTitleKey[] = "Vela.ST.QsKCGLSQL.frmvaliddate.01175";
 inline constexpr char16_t kMessageTitle[] = u"库存管理";
+
+// A text the clerk reads, by message key, in the login's language (the
+// host's texts; simplified Chinese where a language lacks the key).
+QString ClerkText(const char* key);
 
 // The GUID text made once per process; with `replace`, "-" becomes "_".
 QString GetGuid(bool replace);
@@ -42,7 +48,7 @@ bool TaskBeginEnd(const QString& taskCode, bool endTask);
 // Whether the user may run the task (checked, never left registered).
 bool HasTaskRight(const QString& taskCode);
 
-// A message box titled "库存管理" (title, help file and context are accepted
+// A message box titled "库存管理" in the login's language (title, help file and context are accepted
 // and ignored); the button pressed, 0 when no box could be shown. Never throws.
 int ShowMessage(const QString& prompt, int style = 0, const QString& title = QString(),
                 const QString& helpFile = QString(), int context = 0);

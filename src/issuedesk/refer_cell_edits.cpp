@@ -19,7 +19,6 @@ namespace issuedesk {
 namespace {
 
 constexpr int kInfo = 64;
-const QString kSumRow = QStringLiteral("合计");
 const QString kQtyCksl = QStringLiteral("qty_cksl");
 const QString kQtyCkjs = QStringLiteral("qty_ckjs");
 const QString kQtySub = QStringLiteral("qty_sub");
@@ -39,6 +38,11 @@ void refuse(const char16_t* message, QVariant& newValue, const QVariant& oldValu
 const hostapi::HostHelper& helperOf(const CellEditContext& context) {
   return context.helper ? *context.helper : hostapi::hostHelper();
 }
+
+// Whether a row the grid reports an edit for is one of its data rows: the
+// header and the sum line under the data (captioned in the clerk's
+// language) are not.
+bool isDataRow(const hostapi::VouchList& list, int row) { return row >= 1 && row < list.rows(); }
 
 QString textOf(const QVariant& value) { return value.isNull() ? QString() : value.toString(); }
 
@@ -111,7 +115,7 @@ void setBodyTick(hostapi::VouchList& body, int row, bool tick) {
 void BodyCellValueChanged(CellEditContext& context, int row, int col, QVariant& newValue, QVariant& oldValue) {
   try {
     hostapi::VouchList& body = *context.lists.body;
-    if (body.TextMatrix(row, 0) == kSumRow) return;
+    if (!isDataRow(body, row)) return;
     const QString key = body.FieldName(col + 1).toLower();
     if (key != kQtyCksl && key != kQtyCkjs) return;
     if (!checked(body, row)) return refuse(u"先选中当前行！", newValue, oldValue);
@@ -164,7 +168,7 @@ void BodyCellValueChanged(CellEditContext& context, int row, int col, QVariant& 
 void HeadCellValueChanged(CellEditContext& context, int row, int col, QVariant& newValue, QVariant& oldValue) {
   try {
     hostapi::VouchList& head = *context.lists.head;
-    if (head.TextMatrix(row, 0) == kSumRow) return;
+    if (!isDataRow(head, row)) return;
     const QString key = head.FieldName(col + 1).toLower();
     const bool ticked = checked(head, row);
     if (key == QLatin1String("yxj")) {

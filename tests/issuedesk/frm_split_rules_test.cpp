@@ -2,6 +2,7 @@
 // the remaining balance, the Enter bounds, the hot keys and the pass report.
 
 #include "issuedesk/frm_split_rules.h"
+#include "issuedesk/mod_main.h"
 #include "refer_lists_support.h"
 #include "support/print_qstring.h"
 
@@ -30,7 +31,7 @@ TEST(SplitRules, FourButtonsWithTheirHostImages) {
   QList<int> numbers, indexes;
   for (const split::Button& b : split::buttons()) {
     keys << QString::fromUtf16(b.key);
-    captions << QString::fromUtf16(b.caption);
+    captions << issuedesk::ClerkText(b.captionKey);
     images << QString::fromUtf16(b.imageKey);
     numbers << b.hostImage;
     indexes << b.index;

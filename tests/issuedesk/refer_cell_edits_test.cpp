@@ -184,11 +184,28 @@ TEST_F(CellEditTest, SamePiecesAfterRoundingChangesNothing) {
   EXPECT_TRUE(script.messages().isEmpty());
 }
 
+// The sum line is told by its place under the data rows, not by its caption,
+// which follows the clerk's language.
 TEST_F(CellEditTest, SumRowIsNotEdited) {
-  body().setTextMatrix(3, 0, "合计");
-  EXPECT_EQ(editBody(3, "qty_cksl", "30"), "30");
+  const int col = body().GridColIndex("qty_cksl");
+  for (const int row : {0, body().rows()}) {
+    SCOPED_TRACE(row);
+    QVariant old = QString();
+    QVariant answer = QStringLiteral("30");
+    issuedesk::BodyCellValueChanged(context, row, col, answer, old);
+    EXPECT_EQ(answer.toString(), "30");
+    QVariant headOld = QString();
+    QVariant headAnswer = QStringLiteral("3");
+    issuedesk::HeadCellValueChanged(context, row, head().GridColIndex("yxj"), headAnswer, headOld);
+    EXPECT_EQ(headAnswer.toString(), "3");
+  }
   EXPECT_TRUE(script.messages().isEmpty());
   EXPECT_EQ(bodyCell(3, "qty_sub"), "24");
+  // A data row is one whatever its tick cell reads: unticked, it is refused.
+  body().setTextMatrix(3, 0, "合计");
+  const QString kept = bodyCell(3, "qty_cksl");
+  EXPECT_EQ(editBody(3, "qty_cksl", "30"), kept);
+  EXPECT_EQ(script.messages(), QStringList{"先选中当前行！"});
 }
 
 struct HeadCase {

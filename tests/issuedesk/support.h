@@ -18,7 +18,7 @@ namespace issuedesktest {
 
 // The entry class's name and the refusal of a second refer form.
 inline const QString kEntry = QString::fromUtf16(issuedesk::kEntryClassName);
-inline const QString kSecondForm = QString::fromUtf16(issuedesk::kSecondReferForm);
+inline const QString kSecondForm = QStringLiteral("批量发料窗体不能同时打开多个！");
 
 QString demoConnectionText();
 QString scratchFolder();

@@ -70,7 +70,7 @@ bool saveMaterialOut(db::Connection& c, ColumnMap& columns, const SaveRequest& r
     QString warehouse;
     VoucherDocument voucher = readVoucher(c, request, kMaterialOut, turn, [&](const xml::Node& head) {
       warehouse = text(head, "cwhcode").trimmed();
-      if (warehouse.isEmpty()) throw Refusal{QStringLiteral("The voucher has no warehouse.")};
+      if (warehouse.isEmpty()) throw Refusal{clerkText(request, u"Wareside.Host.Voucher.Refused.NoWarehouse")};
     });
     for (Line& line : voucher.lines) line.key.warehouse = warehouse;
     // What the voucher takes from each stock key.
@@ -83,12 +83,12 @@ bool saveMaterialOut(db::Connection& c, ColumnMap& columns, const SaveRequest& r
     if (request.checkStock && !request.red) shortage = shortLines(c, kMaterialOut, request, voucher, keys, okOnly);
     if (request.checkLimits && !request.red) limits = limitLines(c, voucher, warehouse);
     if (okOnly) {
-      writeCheckDocument(check, true, shortage, limits);
+      writeCheckDocument(check, true, shortage, limits, request.language);
       return false;
     }
 
     // Written from here on: number, head, lines, stock, issued quantities.
-    const QVariant id = writeVoucher(c, kMaterialOut, columns, voucher, request.red, [&](db::Recordset& head) {
+    const QVariant id = writeVoucher(c, request, kMaterialOut, columns, voucher, request.red, [&](db::Recordset& head) {
       head.Fields(QStringLiteral("cVouchType")).setValue(QStringLiteral("11"));
       head.Fields(QStringLiteral("iswfcontrolled"))
           .setValue(option(c, QStringLiteral("ST"), QStringLiteral("bMaterialOutWorkflow")) ? 1 : 0);
@@ -103,7 +103,7 @@ bool saveMaterialOut(db::Connection& c, ColumnMap& columns, const SaveRequest& r
 
     voucherId = id.toString();
     if (shortage.empty() && limits.empty()) return true;
-    writeCheckDocument(check, false, shortage, limits);
+    writeCheckDocument(check, false, shortage, limits, request.language);
     return false;
   });
 }

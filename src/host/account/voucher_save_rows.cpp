@@ -22,17 +22,17 @@ namespace {
 
 using listdoc::ListDoc;
 
-xml::Node headRow(const xml::DomDocument& head) {
-  const xml::Node row = head.selectSingleNode(QStringLiteral("//z:row"));
-  if (row.isNull()) throw Refusal{QStringLiteral("The voucher has no head row.")};
+xml::Node headRow(const SaveRequest& request) {
+  const xml::Node row = request.head->selectSingleNode(QStringLiteral("//z:row"));
+  if (row.isNull()) throw Refusal{clerkText(request, u"Wareside.Host.Voucher.Refused.NoHead")};
   return row;
 }
 
-QDateTime voucherDate(const xml::Node& head, const char* column) {
+QDateTime voucherDate(const SaveRequest& request, const xml::Node& head, const char* column) {
   const QString dateText = text(head, column).trimmed();
-  if (dateText.isEmpty()) throw Refusal{QStringLiteral("The voucher has no date.")};
+  if (dateText.isEmpty()) throw Refusal{clerkText(request, u"Wareside.Host.Voucher.Refused.NoDate")};
   const QDateTime date = values::dateTimeFromText(dateText);
-  if (!date.isValid()) throw Refusal{QStringLiteral("The voucher date \"%1\" is not a date.").arg(dateText)};
+  if (!date.isValid()) throw Refusal{clerkText(request, u"Wareside.Host.Voucher.Refused.BadDate").arg(dateText)};
   return date;
 }
 
@@ -41,11 +41,6 @@ QString rowVersionText(const QVariant& v) {
   if (v.isNull()) return QString();
   if (v.typeId() == QMetaType::QByteArray) return QString::fromLatin1(v.toByteArray().toHex());
   return v.toString();
-}
-
-// A text of the clerk's language, by its message key.
-QString clerkText(const SaveRequest& request, const char16_t* key) {
-  return textService().GetResString(QString::fromUtf16(key), request.language);
 }
 
 QString componentRowText(const SaveRequest& request, bool production, qlonglong id) {
@@ -80,36 +75,38 @@ Item readItem(db::Connection& c, Items& items, const QString& code) {
 
 // The component line a voucher line moves stock for: the production
 // allocation line or the outsourcing material line.
-void readComponent(const LineColumns& columns, Line& line) {
+void readComponent(const SaveRequest& request, const LineColumns& columns, Line& line) {
   const QString allocation = text(line.row, columns.allocation).trimmed();
   const QString material = text(line.row, columns.material).trimmed();
   const QString id = !allocation.isEmpty() ? allocation : material;
   if (id.isEmpty()) return;
   const std::optional<qlonglong> n = wholeNumber(id);
   if (!n)
-    throw Refusal{QStringLiteral("Line %1: the component line \"%2\" is not a whole number.").arg(line.number).arg(id)};
+    throw Refusal{clerkText(request, u"Wareside.Host.Voucher.Refused.ComponentNotWhole").arg(line.number).arg(id)};
   line.component = !allocation.isEmpty() ? Component::Production : Component::Outsourcing;
   line.componentId = *n;
 }
 
 // A document line: its item, quantity, stock key (but the warehouse) and
 // component line.
-Line readLine(db::Connection& c, Items& items, const LineColumns& columns, const xml::Node& row, int number) {
+Line readLine(db::Connection& c, const SaveRequest& request, Items& items, const LineColumns& columns,
+              const xml::Node& row, int number) {
   Line line;
   line.number = number;
   line.row = row;
   const QString code = text(row, "cinvcode");
-  if (code.isEmpty()) throw Refusal{QStringLiteral("Line %1 has no item.").arg(number)};
+  if (code.isEmpty()) throw Refusal{clerkText(request, u"Wareside.Host.Voucher.Refused.NoItem").arg(number)};
   Item item;
   try {
     item = readItem(c, items, code);
   } catch (const Refusal&) {
-    throw Refusal{QStringLiteral("Line %1: the item \"%2\" does not exist.").arg(number).arg(code)};
+    throw Refusal{clerkText(request, u"Wareside.Host.Voucher.Refused.NoSuchItem").arg(number).arg(code)};
   }
   line.quantityText = text(row, columns.quantity);
   const std::optional<double> quantity = values::toNumber(line.quantityText);
   if (!quantity)
-    throw Refusal{QStringLiteral("Line %1: the quantity \"%2\" is not a number.").arg(number).arg(line.quantityText)};
+    throw Refusal{
+        clerkText(request, u"Wareside.Host.Voucher.Refused.QuantityNotNumber").arg(number).arg(line.quantityText)};
   line.quantity = *quantity;
   line.pieces = values::toNumber(text(row, columns.pieces)).value_or(0);
   line.key.item = code;
@@ -120,7 +117,7 @@ Line readLine(db::Connection& c, Items& items, const LineColumns& columns, const
     line.key.demandType = static_cast<int>(values::toNumber(text(row, columns.demandType)).value_or(0));
     line.key.demandId = text(row, columns.demandId);
   }
-  readComponent(columns, line);
+  readComponent(request, columns, line);
   return line;
 }
 
@@ -204,21 +201,20 @@ ComponentVersions readComponentVersions(db::Connection& c, const VoucherKind& vo
 
 // Refuses a line whose component line is gone or, when the line carries the
 // row version the list read, was changed since.
-void checkComponent(const ComponentVersions& versions, const Line& line) {
+void checkComponent(const SaveRequest& request, const ComponentVersions& versions, const Line& line) {
   if (line.component == Component::None) return;
   const bool production = line.component == Component::Production;
   const QHash<qlonglong, QVariant>& found = production ? versions.production : versions.outsourcing;
   const auto version = found.constFind(line.componentId);
   if (version == found.constEnd())
-    throw Refusal{QStringLiteral("Line %1: the %2 component line %3 does not exist.")
+    throw Refusal{clerkText(request, production ? u"Wareside.Host.Voucher.Refused.NoProductionComponent"
+                                                : u"Wareside.Host.Voucher.Refused.NoOutsourcingComponent")
                       .arg(line.number)
-                      .arg(production ? QStringLiteral("production") : QStringLiteral("outsourcing"))
                       .arg(line.componentId)};
   const QString listed = text(line.row, "corkots").trimmed();
   if (listed.isEmpty()) return;
   if (listed.compare(rowVersionText(*version), Qt::CaseInsensitive) != 0)
-    throw Refusal{QStringLiteral("Line %1: the component line %2 was changed by someone else since it was listed; "
-                                 "list the orders again.")
+    throw Refusal{clerkText(request, u"Wareside.Host.Voucher.Refused.ComponentChanged")
                       .arg(line.number)
                       .arg(line.componentId)};
 }
@@ -238,19 +234,21 @@ bool isTextType(db::DataType type) {
 
 // Writes a document value into the current record's column; an empty text
 // in a column that holds no text is null. A value the column cannot hold is
-// a refusal naming it.
-void setColumn(db::Field& field, const QString& column, const QString& value, const QString& where) {
+// a refusal naming it and the head (line 0) or the line it was for.
+void setColumn(const SaveRequest& request, db::Field& field, const QString& column, const QString& value, int line) {
   try {
     if (value.isEmpty() && !isTextType(field.Type())) field.setValue(QVariant());
     else field.setValue(value);
   } catch (const db::Error&) {
-    throw Refusal{QStringLiteral("%1: the value \"%2\" does not fit the column %3.").arg(where, value, column)};
+    const QString where = line == 0 ? clerkText(request, u"Wareside.Host.Voucher.Where.Head")
+                                    : clerkText(request, u"Wareside.Host.Voucher.Where.Line").arg(line);
+    throw Refusal{clerkText(request, u"Wareside.Host.Voucher.Refused.DoesNotFit").arg(where, value, column)};
   }
 }
 
-void setColumn(db::Recordset& rs, const QString& column, const QString& value, const QString& where) {
+void setColumn(const SaveRequest& request, db::Recordset& rs, const QString& column, const QString& value, int line) {
   db::Field field = rs.Fields(column);
-  setColumn(field, column, value, where);
+  setColumn(request, field, column, value, line);
 }
 
 // The fields of a recordset's kept columns, by KeptColumns::Column::ordinal,
@@ -265,9 +263,9 @@ const QSet<QString> kSignedLineColumns{QStringLiteral("iquantity"), QStringLiter
 
 // Writes every document column of `row` that `kept` names into the current
 // record, except the columns in `own`; `negate` holds the signed line
-// columns negative.
-void fillRow(db::Recordset& rs, KeptFields& fields, const xml::Node& row, const KeptColumns& kept,
-             const QSet<QString>& own, const QString& where, bool negate) {
+// columns negative. `line` is the line's number, 0 for the head.
+void fillRow(const SaveRequest& request, db::Recordset& rs, KeptFields& fields, const xml::Node& row,
+             const KeptColumns& kept, const QSet<QString>& own, int line, bool negate) {
   // A document line has many more columns than the table keeps: only the
   // values of kept ones are made into text. Written in document order.
   struct Write {
@@ -288,7 +286,7 @@ void fillRow(db::Recordset& rs, KeptFields& fields, const xml::Node& row, const 
     }
     std::optional<db::Field>& field = fields[static_cast<std::size_t>(w.target->ordinal)];
     if (!field) field.emplace(rs.Fields(w.target->column));
-    setColumn(*field, w.target->column, w.value, where);
+    setColumn(request, *field, w.target->column, w.value, line);
   }
 }
 
@@ -334,6 +332,10 @@ bool option(db::Connection& c, const QString& system, const QString& name) {
   }
 }
 
+QString clerkText(const SaveRequest& request, const char16_t* key) {
+  return textService().GetResString(QString::fromUtf16(key), request.language);
+}
+
 QString lockTimeOutText(const VoucherKind& kind, const SaveRequest& request, const QString& row) {
   return clerkText(request, u"Wareside.Host.Voucher.LockTimeOut").arg(clerkText(request, kind.nameKey), row);
 }
@@ -357,14 +359,14 @@ std::optional<qlonglong> wholeNumber(const QString& value) {
 VoucherDocument readVoucher(db::Connection& c, const SaveRequest& request, const VoucherKind& kind, SeriesTurn& turn,
                             const std::function<void(const xml::Node& head)>& checkHead) {
   VoucherDocument voucher;
-  voucher.head = headRow(*request.head);
-  voucher.date = voucherDate(voucher.head, kind.dateColumn);
+  voucher.head = headRow(request);
+  voucher.date = voucherDate(request, voucher.head, kind.dateColumn);
   checkHead(voucher.head);
   const xml::NodeList rows = request.body->selectNodes(QStringLiteral("//z:row"));
-  if (rows.isEmpty()) throw Refusal{QStringLiteral("The voucher has no lines.")};
+  if (rows.isEmpty()) throw Refusal{clerkText(request, u"Wareside.Host.Voucher.Refused.NoLines")};
   voucher.lines.reserve(rows.length());
   for (int i = 0; i < rows.length(); ++i)
-    voucher.lines.push_back(readLine(c, voucher.items, kind.line, rows.item(i), i + 1));
+    voucher.lines.push_back(readLine(c, request, voucher.items, kind.line, rows.item(i), i + 1));
   waitingFor(kind, request,
              [&] { return clerkText(request, u"Wareside.Host.Voucher.Wait.Numbering").arg(QLatin1String(kind.card)); },
              [&] {
@@ -372,7 +374,7 @@ VoucherDocument readVoucher(db::Connection& c, const SaveRequest& request, const
                turn.madeSeed = lockVoucherSeries(c, turn.card, turn.date);
              });
   const ComponentVersions versions = readComponentVersions(c, kind, request, voucher.lines);
-  for (const Line& line : voucher.lines) checkComponent(versions, line);
+  for (const Line& line : voucher.lines) checkComponent(request, versions, line);
   return voucher;
 }
 
@@ -425,18 +427,17 @@ std::vector<ShortLine> shortLines(db::Connection& c, const VoucherKind& kind, co
   return result;
 }
 
-QVariant writeVoucher(db::Connection& c, const VoucherKind& kind, ColumnMap& columns,
+QVariant writeVoucher(db::Connection& c, const SaveRequest& request, const VoucherKind& kind, ColumnMap& columns,
                       const VoucherDocument& voucher, bool negate,
                       const std::function<void(db::Recordset& head)>& fillOwnHead) {
   const QString numberField = QLatin1String(kind.numberField);
   db::Recordset headRs = columns.emptyRows(c, kind.tables.headTable);
   headRs.AddNew();
   KeptFields headFields(static_cast<std::size_t>(columns.head.size()));
-  fillRow(headRs, headFields, voucher.head, columns.head, kind.ownHeadColumns, QStringLiteral("The voucher head"),
-          false);
+  fillRow(request, headRs, headFields, voucher.head, columns.head, kind.ownHeadColumns, 0, false);
   // The proposal must fit the number's column before a number is taken.
   const QString proposal = text(voucher.head, kind.codeColumn);
-  setColumn(headRs, numberField, proposal, QStringLiteral("The voucher head"));
+  setColumn(request, headRs, numberField, proposal, 0);
   fillOwnHead(headRs);
   db::Recordset lineRs = columns.emptyRows(c, kind.tables.lineTable);
   KeptFields lineFields(static_cast<std::size_t>(columns.line.size()));
@@ -444,8 +445,7 @@ QVariant writeVoucher(db::Connection& c, const VoucherKind& kind, ColumnMap& col
   db::Field lineHead = lineRs.Fields(QStringLiteral("ID"));
   for (const Line& line : voucher.lines) {
     lineRs.AddNew();
-    fillRow(lineRs, lineFields, line.row, columns.line, kOwnLineColumns, QStringLiteral("Line %1").arg(line.number),
-            negate);
+    fillRow(request, lineRs, lineFields, line.row, columns.line, kOwnLineColumns, line.number, negate);
     rowNumber.setValue(line.number);
     lineHead.setValue(0);
     lineRs.Update();

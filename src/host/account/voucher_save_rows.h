@@ -70,6 +70,9 @@ bool option(db::Connection& c, const QString& system, const QString& name);
 
 std::optional<qlonglong> wholeNumber(const QString& value);
 
+// A text of the clerk's language (the request's), by its message key.
+QString clerkText(const SaveRequest& request, const char16_t* key);
+
 // The refusal text of a save of `kind` that waited longer than the lock
 // time-out for `row` (a text of stockRowText's kind), in the clerk's language.
 QString lockTimeOutText(const VoucherKind& kind, const SaveRequest& request, const QString& row);
@@ -175,7 +178,7 @@ std::vector<ShortLine> shortLines(db::Connection& c, const VoucherKind& kind, co
 // proposal when it is free) and head and lines are written, the lines
 // numbered 1..n. `fillOwnHead` sets the kind's own head columns. `negate`
 // holds the signed line columns negative (a red voucher). The new head's ID.
-QVariant writeVoucher(db::Connection& c, const VoucherKind& kind, ColumnMap& columns,
+QVariant writeVoucher(db::Connection& c, const SaveRequest& request, const VoucherKind& kind, ColumnMap& columns,
                       const VoucherDocument& voucher, bool negate,
                       const std::function<void(db::Recordset& head)>& fillOwnHead);
 

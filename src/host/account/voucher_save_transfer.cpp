@@ -33,11 +33,17 @@ QVariant dateOf(const xml::Node& row, const char* column) {
 }
 
 // A warehouse of the voucher; true when it keeps vendors' consignment stock.
-bool checkWarehouse(db::Connection& c, const QString& code, const QString& what) {
-  if (code.isEmpty()) throw Refusal{QStringLiteral("The voucher has no %1 warehouse.").arg(what)};
+// `issuing` tells the issuing warehouse from the receiving one.
+bool checkWarehouse(db::Connection& c, const SaveRequest& request, const QString& code, bool issuing) {
+  if (code.isEmpty())
+    throw Refusal{clerkText(request, issuing ? u"Wareside.Host.Voucher.Refused.NoIssuingWarehouse"
+                                             : u"Wareside.Host.Voucher.Refused.NoReceivingWarehouse")};
   const auto found = sql::rows(c, QStringLiteral("select isnull(bProxyWh, 0) from Warehouse where cWhCode = @wh"),
                                {{QStringLiteral("@wh"), code}});
-  if (found.empty()) throw Refusal{QStringLiteral("The %1 warehouse \"%2\" does not exist.").arg(what, code)};
+  if (found.empty())
+    throw Refusal{clerkText(request, issuing ? u"Wareside.Host.Voucher.Refused.NoSuchIssuingWarehouse"
+                                             : u"Wareside.Host.Voucher.Refused.NoSuchReceivingWarehouse")
+                      .arg(code)};
   return found[0][0].toInt() != 0;
 }
 
@@ -93,8 +99,8 @@ bool saveTransfer(db::Connection& c, ColumnMap& columns, const SaveRequest& requ
     VoucherDocument voucher = readVoucher(c, request, kTransfer, turn, [&](const xml::Node& head) {
       wh.from = text(head, "cowhcode").trimmed();
       wh.to = text(head, "ciwhcode").trimmed();
-      wh.fromProxy = checkWarehouse(c, wh.from, QStringLiteral("issuing"));
-      wh.toProxy = checkWarehouse(c, wh.to, QStringLiteral("receiving"));
+      wh.fromProxy = checkWarehouse(c, request, wh.from, true);
+      wh.toProxy = checkWarehouse(c, request, wh.to, false);
     });
     const std::vector<Receipt> receipts = receiptsOf(voucher, wh);
     const KeyTotals out = totalsOf(voucher.lines);
@@ -108,12 +114,12 @@ bool saveTransfer(db::Connection& c, ColumnMap& columns, const SaveRequest& requ
     bool okOnly = false;
     if (request.checkStock) shortage = shortLines(c, kTransfer, request, voucher, out, okOnly);
     if (okOnly) {
-      writeCheckDocument(check, true, shortage, {});
+      writeCheckDocument(check, true, shortage, {}, request.language);
       return false;
     }
 
     // Written from here on: number, head, lines, stock, transferred quantities.
-    const QVariant id = writeVoucher(c, kTransfer, columns, voucher, false, [](db::Recordset&) {});
+    const QVariant id = writeVoucher(c, request, kTransfer, columns, voucher, false, [](db::Recordset&) {});
     for (const auto& [name, total] : out) moveStockOf(c, kTransfer, request, total.key, -total.quantity, -total.pieces);
     for (const auto& [name, total] : in) {
       moveStockOf(c, kTransfer, request, total.key, total.quantity, total.pieces);
@@ -123,7 +129,7 @@ bool saveTransfer(db::Connection& c, ColumnMap& columns, const SaveRequest& requ
 
     voucherId = id.toString();
     if (shortage.empty()) return true;
-    writeCheckDocument(check, false, shortage, {});
+    writeCheckDocument(check, false, shortage, {}, request.language);
     return false;
   });
 }

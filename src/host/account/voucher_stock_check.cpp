@@ -1,6 +1,7 @@
 #include "host/account/voucher_stock_check.h"
 
 #include "host/account/sql_util.h"
+#include "host/services/text_service.h"
 #include "platform/values/format.h"
 #include "platform/values/values.h"
 #include "platform/values/text.h"
@@ -50,17 +51,17 @@ int stockItemId(db::Connection& c, const StockKey& key) {
 // captions the check dialog shows over them.
 struct Column {
   const char* name;
-  const char16_t* caption;
+  const char* captionKey;  // below Wareside.Host.Voucher.Short.; "Free" takes the free item's number
 };
 constexpr Column kShortColumns[] = {
-    {"cinvcode", u"存货编码"},      {"cinvname", u"存货名称"},     {"cinvouchcode", u"入库单号"},
-    {"cvmivencode", u"代管商"},     {"cbatch", u"批号"},           {"cfree1", u"自由项1"},
-    {"cfree2", u"自由项2"},         {"cfree3", u"自由项3"},        {"cfree4", u"自由项4"},
-    {"cfree5", u"自由项5"},         {"cfree6", u"自由项6"},        {"cfree7", u"自由项7"},
-    {"cfree8", u"自由项8"},         {"cfree9", u"自由项9"},        {"cfree10", u"自由项10"},
-    {"iquantity", u"出库数量"},     {"icurquantity", u"现存数量"}, {"iavaquantity", u"可用数量"},
-    {"iforquantity", u"出库后可用数量"}, {"inum", u"出库件数"},     {"icurnum", u"现存件数"},
-    {"iavanum", u"可用件数"},       {"ifornum", u"出库后可用件数"}, {"iinvexchrate", u"换算率"}};
+    {"cinvcode", "Item"},           {"cinvname", "ItemName"},      {"cinvouchcode", "Receipt"},
+    {"cvmivencode", "Vendor"},      {"cbatch", "Batch"},           {"cfree1", "Free"},
+    {"cfree2", "Free"},             {"cfree3", "Free"},            {"cfree4", "Free"},
+    {"cfree5", "Free"},             {"cfree6", "Free"},            {"cfree7", "Free"},
+    {"cfree8", "Free"},             {"cfree9", "Free"},            {"cfree10", "Free"},
+    {"iquantity", "Quantity"},      {"icurquantity", "OnHand"},    {"iavaquantity", "Available"},
+    {"iforquantity", "AvailableAfter"}, {"inum", "Pieces"},        {"icurnum", "OnHandPieces"},
+    {"iavanum", "AvailablePieces"}, {"ifornum", "AvailablePiecesAfter"}, {"iinvexchrate", "Rate"}};
 
 }  // namespace
 
@@ -138,7 +139,7 @@ void keepStockDates(db::Connection& c, const StockKey& key, const QVariant& made
 QString numberText(double value) { return values::format(values::roundStored(value), QString()); }
 
 void writeCheckDocument(xml::DomDocument& check, bool okOnly, const std::vector<ShortLine>& shortLines,
-                        const std::vector<LimitLine>& limitLines) {
+                        const std::vector<LimitLine>& limitLines, const QString& languageRegion) {
   check.loadXML(QStringLiteral(
       "<xml xmlns:s='uuid:BDC6E3F0-6DA3-11d1-A2A3-00AA00C14882' xmlns:dt='uuid:C2F41010-65B3-11d1-A29F-00AA00C14882' "
       "xmlns:rs='urn:schemas-microsoft-com:rowset' xmlns:z='#RowsetSchema'><rs:data/></xml>"));
@@ -147,8 +148,13 @@ void writeCheckDocument(xml::DomDocument& check, bool okOnly, const std::vector<
   xml::Node zeroout = data.appendChild(check.createElement(u"zeroout"));
   zeroout.setAttribute(u"okonly", okOnly ? QStringLiteral("1") : QStringLiteral("0"));
   xml::Node caption = zeroout.appendChild(check.createElement(u"zerocaption"));
-  for (const Column& column : kShortColumns)
-    caption.setAttribute(QLatin1String(column.name), QString::fromUtf16(column.caption));
+  const TableTextService& texts = textService();
+  for (const Column& column : kShortColumns) {
+    QString text = texts.GetResString(QStringLiteral("Wareside.Host.Voucher.Short.") + QLatin1String(column.captionKey),
+                                      languageRegion);
+    if (qstrcmp(column.captionKey, "Free") == 0) text = text.arg(QLatin1String(column.name).mid(5));
+    caption.setAttribute(QLatin1String(column.name), text);
+  }
   for (const ShortLine& line : shortLines) {
     xml::Node row = zeroout.appendChild(check.createElement(u"z:row"));
     row.setAttribute(u"cinvcode", line.item);

@@ -87,9 +87,11 @@ struct LimitLine {
 // Replaces `check` with the check document: rs:data holding a zeroout
 // element (attribute okonly "1" or "0", a zerocaption element naming the
 // columns, one z:row per short line) and a toplow element (one z:row per
-// line beyond its item's limits).
+// line beyond its item's limits). The column captions are in the language of
+// `languageRegion` ("zh-cn", "zh-tw", "en-us"): the clerk reads them.
 void writeCheckDocument(xml::DomDocument& check, bool okOnly, const std::vector<ShortLine>& shortLines,
-                        const std::vector<LimitLine>& limitLines);
+                        const std::vector<LimitLine>& limitLines,
+                        const QString& languageRegion = QStringLiteral("zh-cn"));
 
 // A number as the check document writes it.
 QString numberText(double value);

@@ -1,5 +1,7 @@
 #include "host/controls/vouch_list_model.h"
 
+#include "hostapi/host_helper.h"
+#include "hostapi/services.h"
 #include "platform/values/format.h"
 #include "platform/values/values.h"
 
@@ -327,6 +329,20 @@ int VouchListModel::columnCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : static_cast<int>(columns_.size());
 }
 
+namespace {
+
+// The sum line's caption in the login's language; a grid shown before the
+// host has installed its helper captions it in simplified Chinese.
+QString sumCaption() {
+  try {
+    return hostapi::hostHelper().GetString(QStringLiteral("Vela.ST.Default.00418"));
+  } catch (const std::logic_error&) {
+    return QStringLiteral("合计");
+  }
+}
+
+}  // namespace
+
 QVariant VouchListModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid()) return {};
   const int r = index.row();
@@ -334,7 +350,7 @@ QVariant VouchListModel::data(const QModelIndex& index, int role) const {
   const GridColumn& column = columns_[static_cast<std::size_t>(c)];
   if (sumShown_ && r == dataRowCount()) {
     if (role == Qt::DisplayRole) {
-      if (c == kTickColumn) return QStringLiteral("合计");
+      if (c == kTickColumn) return sumCaption();
       if (!column.needSum) return {};
       return formatted(values::format(columnSum(c), QString()), column);
     }

@@ -1,5 +1,7 @@
 #include "host/refer/refer_modes.h"
 
+#include "hostapi/services.h"
+#include "hostapi/text.h"
 #include "platform/xml/dom.h"
 
 #include <array>
@@ -65,36 +67,37 @@ const ModeInfo& modeInfo(int mode) {
   return modes[static_cast<size_t>(mode)];
 }
 
-QString layoutXml(const ModeInfo& mode) {
+QString layoutXml(const ModeInfo& mode, const QString& languageRegion) {
+  const hostapi::TextService& texts = hostapi::textService();
+  const auto text = [&](const QString& key) { return texts.GetResString(QStringLiteral("Wareside.Host.Refer.") + key, languageRegion); };
   xml::DomDocument doc;
   xml::Node root = doc.appendChild(doc.createElement("layout"));
   struct Box {
     const char* name;
-    const char16_t* caption;
+    const char* captionKey;  // below Wareside.Host.Refer.
     const char* value;
   };
   // The box positions are fixed: the form and the voucher generation read
-  // boxes by number. Boxes 1 and 2 are two ways of issuing and start opposite.
-  const QString issueOrTransfer = mode.transfer ? QStringLiteral("调拨") : QStringLiteral("发料");
+  // boxes by number. Boxes 1 and 2 are two ways of issuing (or
+  // transferring) and start opposite.
   const std::array<Box, 7> boxes = {{
-      {"ylll", u"按用量", "1"},
-      {"atfl", u"按套数", "0"},
-      {"bl", u"补料", "0"},
-      {"tl", u"退料", "0"},
-      {"bck", u"本仓库", "0"},
-      {"qlkz", u"缺料按现存量", "0"},
-      {"sh", u"生单后审核", "0"},
+      {"ylll", mode.transfer ? "Box.ByUsage.Transfer" : "Box.ByUsage.Issue", "1"},
+      {"atfl", mode.transfer ? "Box.ByKits.Transfer" : "Box.ByKits.Issue", "0"},
+      {"bl", "Box.Replenish", "0"},
+      {"tl", "Box.Return", "0"},
+      {"bck", "Box.OwnWarehouses", "0"},
+      {"qlkz", "Box.CapAtStock", "0"},
+      {"sh", "Box.Audit", "0"},
   }};
   for (const Box& box : boxes) {
-    QString caption = QString::fromUtf16(box.caption);
-    if (qstrcmp(box.name, "ylll") == 0 || qstrcmp(box.name, "atfl") == 0) caption += issueOrTransfer;
-    xml::Node row = addRow(doc, root, QStringLiteral("checkbox"), QString::fromLatin1(box.name), caption);
+    xml::Node row = addRow(doc, root, QStringLiteral("checkbox"), QString::fromLatin1(box.name),
+                           text(QString::fromLatin1(box.captionKey)));
     row.setAttribute("default", QString::fromLatin1(box.value));
   }
   // Inserted before the strip's help and exit buttons.
-  addRow(doc, root, QStringLiteral("toolbar"), QStringLiteral("fdgz"), QStringLiteral("分单规则"))
+  addRow(doc, root, QStringLiteral("toolbar"), QStringLiteral("fdgz"), text(QStringLiteral("Toolbar.SplitRules")))
       .setAttribute("index", QStringLiteral("36"));
-  addRow(doc, root, QStringLiteral("toolbar"), QStringLiteral("sd"), QStringLiteral("生单"))
+  addRow(doc, root, QStringLiteral("toolbar"), QStringLiteral("sd"), text(QStringLiteral("Toolbar.Make")))
       .setAttribute("index", QStringLiteral("37"));
   return doc.xml();
 }

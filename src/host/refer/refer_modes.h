@@ -34,8 +34,9 @@ const ModeInfo& modeInfo(int mode);
 // The filter-header layout: seven check boxes (1 "ylll", 2 "atfl", 3 "bl",
 // 4 "tl", 5 issue from the clerk's own warehouses, 6 cap a shortage at the
 // available stock, 7 audit the vouchers made) and the toolbar rows "fdgz"
-// and "sd".
-QString layoutXml(const ModeInfo& mode);
+// and "sd", captioned in the language of `languageRegion` ("zh-cn", "zh-tw",
+// "en-us") through the host's text service.
+QString layoutXml(const ModeInfo& mode, const QString& languageRegion);
 
 // The selection rules of the head and body lists.
 QString rulesXml(const ModeInfo& mode);

@@ -122,7 +122,12 @@ xml::DomDocument ReferObject::emptyDocument(const Source& source) {
 }
 
 QString ReferObject::ControlXmlString(int& mode) const {
-  return layoutXml(modeInfo(mode >= 0 && mode <= 3 ? mode : info_.mode));
+  // The captions in the login's language; simplified Chinese before a login.
+  QString language = QStringLiteral("zh-cn");
+  if (system_) {
+    if (const auto login = system_->OldLogin()) language = login->LanguageRegion();
+  }
+  return layoutXml(modeInfo(mode >= 0 && mode <= 3 ? mode : info_.mode), language);
 }
 
 QString ReferObject::RulesXmlString() const { return rulesXml(info_); }

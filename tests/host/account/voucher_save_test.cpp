@@ -194,6 +194,52 @@ TEST_F(VoucherSave, RefusesWithATextAndWritesNothing) {
   }
 }
 
+// A refusal, and the captions of the lines short of stock, reach the clerk
+// in the language he logged in with.
+TEST_F(VoucherSave, RefusesAndReportsInTheClerksLanguage) {
+  const struct {
+    const char* language;
+    const char16_t* noDate;
+    const char16_t* noItem;
+    const char16_t* itemCaption;
+    const char16_t* freeCaption;  // of the second free item
+  } cases[] = {
+      {"zh-cn", u"单据没有日期。", u"第 1 行：存货“NO-SUCH”不存在。", u"存货编码", u"自由项2"},
+      {"zh-tw", u"單據沒有日期。", u"第 1 行：存貨「NO-SUCH」不存在。", u"存貨編碼", u"自由項2"},
+      {"en-us", u"The voucher has no date.", u"Line 1: the item \"NO-SUCH\" does not exist.", u"Item code",
+       u"Free item 2"},
+  };
+  // A login writes its session as it begins and ends: outside the test's
+  // transaction, so each one is kept until that has ended.
+  std::vector<std::shared_ptr<host::Login>> logins;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.language);
+    run_.RollbackTrans();
+    QString why;
+    logins.push_back(host::Login::logIn(text_, QStringLiteral("demo"), QString(), QStringLiteral("2026-06-01"),
+                                        QString::fromLatin1(c.language), &why));
+    run_.BeginTrans();
+    ASSERT_NE(logins.back(), nullptr) << why.toStdString();
+    ASSERT_TRUE(co_->IniLogin(logins.back(), why)) << why.toStdString();
+    const Result noDate = save(head({{QStringLiteral("ddate"), QVariant()}}), body({productionLine(5)}));
+    EXPECT_FALSE(noDate.ok);
+    EXPECT_EQ(noDate.error, QString::fromUtf16(c.noDate));
+    const Result noItem = save(head(), body({productionLine(5, {{QStringLiteral("cinvcode"), QStringLiteral("NO-SUCH")}})}));
+    EXPECT_FALSE(noItem.ok);
+    EXPECT_EQ(noItem.error, QString::fromUtf16(c.noItem));
+    // Written short of available stock: reported, not refused.
+    holdAllBut(3);
+    const Result shortSave = save(head(), body({productionLine(5)}));
+    EXPECT_FALSE(shortSave.ok);
+    EXPECT_TRUE(shortSave.error.isEmpty()) << shortSave.error.toStdString();
+    const xml::Node caption = check_.selectSingleNode(QStringLiteral("//rs:data/zeroout/zerocaption"));
+    ASSERT_FALSE(caption.isNull());
+    EXPECT_EQ(caption.getAttribute(u"cinvcode"), QString::fromUtf16(c.itemCaption));
+    EXPECT_EQ(caption.getAttribute(u"cfree2"), QString::fromUtf16(c.freeCaption));
+  }
+  run_.RollbackTrans();
+}
+
 TEST_F(VoucherSave, ShortOfAvailableStockIsWrittenAndReported) {
   holdAllBut(3);
   const double before = stock(QStringLiteral("03"), QStringLiteral("SA001"));

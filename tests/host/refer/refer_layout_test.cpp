@@ -4,6 +4,7 @@
 #include "host/refer/refer_factory.h"
 #include "host/refer/refer_modes.h"
 #include "host/refer/refer_object.h"
+#include "host/services/service_classes.h"
 
 #include "platform/xml/dom.h"
 #include "support/print_qstring.h"
@@ -63,6 +64,7 @@ TEST(ReferModes, KeysPerMode) {
 }
 
 TEST(ReferLayout, SevenBoxesAndTwoToolbarRowsInEveryMode) {
+  host::registerServiceClasses();  // the captions come from the host's texts
   const char* names[] = {"ylll", "atfl", "bl", "tl", "bck", "qlkz", "sh"};
   const char* defaults[] = {"1", "0", "0", "0", "0", "0", "0"};
   for (int mode = 0; mode < 4; ++mode) {
@@ -85,9 +87,41 @@ TEST(ReferLayout, SevenBoxesAndTwoToolbarRowsInEveryMode) {
       tools.item(i).getAttribute("index").value_or(QString()).toInt(&numeric);
       EXPECT_TRUE(numeric);
     }
-    // The captions of the two ways of issuing follow the mode.
+    // The captions of the two ways of issuing follow the mode; before a
+    // login they are simplified Chinese.
     const QString way = boxes.item(0).getAttribute("caption").value_or(QString());
     EXPECT_EQ(way.contains(QStringLiteral("调拨")), mode >= 2) << way.toStdString();
+    EXPECT_EQ(tools.item(1).getAttribute("caption"), QStringLiteral("生单"));
+  }
+}
+
+TEST(ReferLayout, CaptionsInTheLanguageAsked) {
+  host::registerServiceClasses();
+  const struct {
+    const char* language;
+    int mode;
+    const char16_t* firstBox;
+    const char16_t* returnBox;
+    const char16_t* splitRules;
+    const char16_t* make;
+  } cases[] = {
+      {"zh-cn", 0, u"按用量发料", u"退料", u"分单规则", u"生单"},
+      {"zh-cn", 2, u"按用量调拨", u"退料", u"分单规则", u"生单"},
+      {"zh-tw", 0, u"按用量發料", u"退料", u"分單規則", u"生單"},
+      {"en-us", 0, u"By usage", u"Return", u"Split rules", u"Make vouchers"},
+      {"en-us", 3, u"By usage", u"Return", u"Split rules", u"Make vouchers"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.language) + " mode " + std::to_string(c.mode));
+    const xml::DomDocument doc =
+        load(host::refer::layoutXml(host::refer::modeInfo(c.mode), QString::fromLatin1(c.language)));
+    const auto caption = [&](const char* name) {
+      return doc.selectSingleNode(QStringLiteral("//row[@name='%1']").arg(QLatin1String(name))).getAttribute("caption");
+    };
+    EXPECT_EQ(caption("ylll"), QString::fromUtf16(c.firstBox));
+    EXPECT_EQ(caption("tl"), QString::fromUtf16(c.returnBox));
+    EXPECT_EQ(caption("fdgz"), QString::fromUtf16(c.splitRules));
+    EXPECT_EQ(caption("sd"), QString::fromUtf16(c.make));
   }
 }
 

@@ -8,6 +8,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSet>
 
 namespace {
@@ -158,6 +159,36 @@ TEST_F(BuiltInTexts, EveryTableIsWellFormedAndHasEverySimplifiedChineseKey) {
     for (const QString& key : zhCN.keys) EXPECT_TRUE(keys.contains(key)) << "missing " << key.toStdString();
     for (const QString& key : table.keys)
       EXPECT_TRUE(complete.contains(key)) << key.toStdString() << " is not in zh-CN.tsv";
+  }
+}
+
+// Every language fills in the same placeholders (%1, %2 ...) of a key, so
+// that a text built with arg() reads alike in each; and the English table
+// holds no Chinese, but for the names of the Chinese languages themselves.
+TEST_F(BuiltInTexts, EveryLanguageHasTheSamePlaceholdersAndEnglishIsEnglish) {
+  const QRegularExpression placeholder(QStringLiteral("%(\\d+)"));
+  const QRegularExpression chinese(QStringLiteral("[\\x{4e00}-\\x{9fff}]"));
+  const auto placeholders = [&](const QString& text) {
+    QStringList found;
+    for (auto it = placeholder.globalMatch(text); it.hasNext();) found << it.next().captured(1);
+    found.sort();
+    found.removeDuplicates();
+    return found;
+  };
+  const host::TextTable zhCN =
+      host::parseTextTable(host::builtInTextTable(Language::ZhCN), QStringLiteral("zh-CN.tsv"));
+  for (Language other : {Language::ZhTW, Language::EnUS}) {
+    const QString name = host::languageTag(other) + QStringLiteral(".tsv");
+    SCOPED_TRACE(name.toStdString());
+    const host::TextTable table = host::parseTextTable(host::builtInTextTable(other), name);
+    for (const QString& key : zhCN.keys) {
+      if (!table.texts.contains(key)) continue;  // the check above reports it
+      const QString text = table.texts.value(key);
+      EXPECT_EQ(placeholders(text), placeholders(zhCN.texts.value(key))) << key.toStdString();
+      if (other == Language::EnUS && !key.startsWith(QStringLiteral("Wareside.Host.Login.Language."))) {
+        EXPECT_FALSE(text.contains(chinese)) << key.toStdString() << ": " << text.toStdString();
+      }
+    }
   }
 }
 

@@ -12,6 +12,7 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
+#include "platform/error.h"
 #include "platform/xml/dom.h"
 
 #include <QHash>
@@ -39,14 +40,9 @@ struct VoucherBuild {
 // text and keeps the lists. Builders throw it for a line they cannot build
 // soundly (a result line whose component or order line is gone, say); a
 // db::Error ends the run the same way.
-class VoucherRunError : public std::runtime_error {
+class VoucherRunError : public platform::Error {
  public:
-  explicit VoucherRunError(const QString& message)
-      : std::runtime_error(message.toStdString()), message_(message) {}
-  const QString& message() const { return message_; }
-
- private:
-  QString message_;
+  explicit VoucherRunError(const QString& message) : platform::Error(message) {}
 };
 
 }  // namespace issuedesk

@@ -11,21 +11,17 @@
 #include <functional>
 #include <memory>
 #include <stdexcept>
+
+#include "platform/error.h"
 #include <typeinfo>
 
 namespace com {
 
-class Error : public std::runtime_error {
+class Error : public platform::Error {
  public:
   // Numbers follow the runtime's: 429 cannot create object, 13 type mismatch,
   // 457 duplicate key, 32811 element not found, 5 invalid call.
-  explicit Error(const QString& message, long number = 0)
-      : std::runtime_error(message.toStdString()), number_(number) {}
-  QString message() const { return QString::fromStdString(what()); }
-  long number() const { return number_; }
-
- private:
-  long number_;
+  explicit Error(const QString& message, long number = 0) : platform::Error(message, number) {}
 };
 
 // Common base of every object created by class name.

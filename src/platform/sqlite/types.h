@@ -5,6 +5,8 @@
 #include <QString>
 #include <QVariant>
 #include <stdexcept>
+
+#include "platform/error.h"
 #include <string>
 #include <vector>
 
@@ -67,22 +69,18 @@ struct ColumnInfo {
 
 // The database layer's one error: driver message, the statement that failed
 // (empty when none) and a number (the driver's or ADO's error code).
-class Error : public std::runtime_error {
+class Error : public platform::Error {
  public:
   Error(const QString& message, const QString& statement = QString(), long number = DefaultNumber)
-      : std::runtime_error(message.toStdString()), message_(message), statement_(statement), number_(number) {}
+      : platform::Error(message, number), statement_(statement) {}
 
-  const QString& message() const { return message_; }
   const QString& statement() const { return statement_; }
-  long number() const { return number_; }
 
   // E_FAIL, what ADO reports when a provider gives no number of its own.
   static constexpr long DefaultNumber = static_cast<long>(0x80004005L);
 
  private:
-  QString message_;
   QString statement_;
-  long number_;
 };
 
 }  // namespace db

@@ -8,16 +8,14 @@
 #include <QString>
 #include <stdexcept>
 
+#include "platform/error.h"
+
 namespace tsql::value {
 
 // A run-time error with SQL Server's message ("Divide by zero error encountered.").
-class SqlError : public std::runtime_error {
+class SqlError : public platform::Error {
  public:
-  explicit SqlError(const QString& message) : std::runtime_error(message.toStdString()), message_(message) {}
-  const QString& message() const { return message_; }
-
- private:
-  QString message_;
+  explicit SqlError(const QString& message) : platform::Error(message) {}
 };
 
 // One value as SQLite holds it.

@@ -10,14 +10,15 @@
 #include <optional>
 #include <stdexcept>
 
+#include "platform/error.h"
+
 namespace values {
 
 // Conversion failures ("Type mismatch", "Overflow", "Invalid use of Null",
 // "Invalid procedure call or argument").
-class Error : public std::runtime_error {
+class Error : public platform::Error {
  public:
-  explicit Error(const QString& message) : std::runtime_error(message.toStdString()) {}
-  QString message() const { return QString::fromStdString(what()); }
+  explicit Error(const QString& message) : platform::Error(message) {}
 };
 
 // Numeric test. A text is numeric when, after blanks (spaces, tabs) around it,

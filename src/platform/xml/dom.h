@@ -34,6 +34,8 @@
 #include <optional>
 #include <string>
 #include <stdexcept>
+
+#include "platform/error.h"
 #include <string_view>
 #include <type_traits>
 #include <vector>
@@ -44,13 +46,9 @@ namespace xml {
 
 // Misuse of the DOM (an XPath syntax error, a node inserted where it cannot go,
 // an invalid name) and file errors.
-class Error : public std::runtime_error {
+class Error : public platform::Error {
  public:
-  explicit Error(const QString& message) : std::runtime_error(message.toStdString()), message_(message) {}
-  const QString& message() const { return message_; }
-
- private:
-  QString message_;
+  explicit Error(const QString& message) : platform::Error(message) {}
 };
 
 namespace detail { struct Tree; struct Doc; }

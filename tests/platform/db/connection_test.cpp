@@ -2,10 +2,16 @@
 
 #include "db_fixture.h"
 
+#include "platform/com/object.h"
+#include "platform/error.h"
 #include "platform/sqlite/sqlite_statement.h"
 #include "platform/sqlite/types.h"
 
+#include "platform/values/values.h"
+#include "platform/xml/dom.h"
+
 #include <QFile>
+#include <functional>
 
 namespace {
 
@@ -123,6 +129,34 @@ TEST_F(ExecuteTest, ErrorCarriesTheStatement) {
   } catch (const db::Error& e) {
     EXPECT_TRUE(e.message().contains(QStringLiteral("nosuch"))) << e.what();
     EXPECT_EQ(e.statement(), QStringLiteral("UPDATE nosuch SET v = 1"));
+  }
+}
+
+// Whoever shows an error reads its message and number through the one base,
+// whichever layer raised it.
+TEST_F(ExecuteTest, EveryLayersErrorIsReadThroughTheOneBase) {
+  struct Case {
+    const char* layer;
+    std::function<void()> fail;
+    QString inMessage;
+    long number;
+  };
+  const Case cases[] = {
+      {"database", [&] { connection_.Execute(QStringLiteral("UPDATE nosuch SET v = 1")); }, QStringLiteral("nosuch"),
+       db::Error::DefaultNumber},
+      {"values", [] { values::toBool(QStringLiteral("maybe")); }, QStringLiteral("Type mismatch"), 0},
+      {"xml", [] { xml::DomDocument().createElement(u"1bad"); }, QStringLiteral("1bad"), 0},
+      {"classes", [] { com::createObject(QStringLiteral("No.Such.Class")); }, QStringLiteral("No.Such.Class"), 429},
+  };
+  for (const Case& c : cases) {
+    try {
+      c.fail();
+      ADD_FAILURE() << c.layer << ": no error";
+    } catch (const platform::Error& e) {
+      EXPECT_TRUE(e.message().contains(c.inMessage)) << c.layer << ": " << e.what();
+      EXPECT_EQ(e.number(), c.number) << c.layer;
+      EXPECT_EQ(QString::fromUtf8(e.what()), e.message()) << c.layer;
+    }
   }
 }
 

@@ -68,10 +68,13 @@ bool changesData(const QString& tag) {
          tag.startsWith(QLatin1String("DELETE")) || tag.startsWith(QLatin1String("MERGE"));
 }
 
-bool changesSchema(const QString& tag) {
+// SELECT INTO and CREATE TABLE AS are tagged "SELECT n" as a query is, but
+// return no rows: only such a SELECT made a table.
+bool changesSchema(const QString& tag, bool returnedRows) {
+  if (tag.startsWith(QLatin1String("SELECT"))) return !returnedRows;
   return tag.startsWith(QLatin1String("CREATE")) || tag.startsWith(QLatin1String("ALTER")) ||
-         tag.startsWith(QLatin1String("DROP")) || tag.startsWith(QLatin1String("SELECT")) ||
-         tag.startsWith(QLatin1String("TRUNCATE")) || tag.startsWith(QLatin1String("COMMENT"));
+         tag.startsWith(QLatin1String("DROP")) || tag.startsWith(QLatin1String("TRUNCATE")) ||
+         tag.startsWith(QLatin1String("COMMENT"));
 }
 
 PGconn* connectWith(const QByteArray& conninfo, const QByteArray* password) {
@@ -294,7 +297,7 @@ PgRows PgConnection::collect(PGresult* result, const QString&) {
   PgRows rows;
   rows.commandTag = fromUtf8(PQcmdStatus(result));
   if (changesData(rows.commandTag)) rows.affected = QByteArray(PQcmdTuples(result)).toLongLong();
-  if (changesSchema(rows.commandTag)) forgetSchema();
+  if (changesSchema(rows.commandTag, PQresultStatus(result) == PGRES_TUPLES_OK)) forgetSchema();
   if (PQresultStatus(result) != PGRES_TUPLES_OK) return rows;
   rows.returnsRows = true;
   const int columns = PQnfields(result);

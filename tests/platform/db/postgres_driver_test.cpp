@@ -366,6 +366,27 @@ TEST_F(PostgresTest, ATextThatComesAgainIsPreparedOnceAndBound) {
   EXPECT_EQ(preparedHolding(connection_, QStringLiteral("INSERT INTO t")), 1);
 }
 
+// A query changes no schema: what the connection prepared stays prepared. A
+// SELECT that makes a table (tagged as a query is) changes it.
+TEST_F(PostgresTest, AQueryKeepsThePreparedTextsAndASelectIntoDropsThem) {
+  connection_.Execute(QStringLiteral("CREATE TABLE t (id int PRIMARY KEY)"));
+  db::Command insert;
+  insert.setActiveConnection(connection_);
+  insert.setCommandText(QStringLiteral("INSERT INTO t (id) VALUES (?)"));
+  insert.Parameters().Append(insert.CreateParameter(QString(), db::DataType::Integer, db::ParameterDirection::Input, 0, 1));
+  for (int id = 1; id <= 3; ++id) {
+    insert.Parameters()[0].setValue(id);
+    insert.Execute();
+  }
+  db::Recordset rs;
+  connection_.Execute(QStringLiteral("SELECT id FROM t ORDER BY id"), rs);
+  EXPECT_EQ(rs.RecordCount(), 3);
+  EXPECT_EQ(preparedHolding(connection_, QStringLiteral("INSERT INTO t")), 1);
+  EXPECT_EQ(preparedHolding(connection_, QStringLiteral("INSERT INTO t")), 1) << "after a query of the catalog";
+  connection_.Execute(QStringLiteral("SELECT id INTO t2 FROM t"));
+  EXPECT_EQ(preparedHolding(connection_, QStringLiteral("INSERT INTO t")), 0);
+}
+
 TEST_F(PostgresTest, ProceduresRunOnTheCallersConnectionInsideItsTransaction) {
   connection_.Execute(QStringLiteral("CREATE TABLE t (id int PRIMARY KEY)"));
   long long procedureBackend = 0;

@@ -7,6 +7,7 @@
 #include "platform/values/values.h"
 
 #include <libpq-fe.h>
+#include <poll.h>
 
 namespace db {
 
@@ -119,15 +120,52 @@ PgConnection::PgConnection(const PgOpenOptions& options) {
   // Notices (a table that did not exist was not dropped, ...) are not errors.
   PQsetNoticeProcessor(conn_, [](void*, const char*) {}, nullptr);
   try {
-    // Dates in ISO form; a lock wait ends after 30 seconds, as on SQLite,
-    // until the connection sets its own time-out.
-    command(QStringLiteral("SET datestyle = ISO, YMD; SET lock_timeout = %1").arg(lockTimeout_));
-    requireStandardStrings();
+    applySessionSettings();
   } catch (...) {
     PQfinish(conn_);
     conn_ = nullptr;
     throw;
   }
+}
+
+// Dates in ISO form; a lock wait ends after 30 seconds, as on SQLite, until
+// the connection sets its own time-out.
+void PgConnection::applySessionSettings() {
+  command(QStringLiteral("SET datestyle = ISO, YMD; SET lock_timeout = %1").arg(lockTimeout_));
+  requireStandardStrings();
+}
+
+bool PgConnection::resetSession() {
+  if (!alive()) return false;
+  if (PQtransactionStatus(conn_) != PQTRANS_IDLE) {
+    ResultGuard rolledBack{PQexec(conn_, "ROLLBACK")};
+    if (!succeeded(rolledBack.result)) return false;
+  }
+  ResultGuard discarded{PQexec(conn_, "DISCARD ALL")};
+  if (!succeeded(discarded.result)) return false;
+  prepared_.clear();
+  preparedCount_ = 0;
+  tables_.clear();
+  lockTimeout_ = kDefaultLockTimeoutMs;
+  try {
+    applySessionSettings();
+  } catch (const Error&) {
+    return false;
+  }
+  return PQtransactionStatus(conn_) == PQTRANS_IDLE;
+}
+
+bool PgConnection::stillConnected() {
+  if (!alive()) return false;
+  // Takes in what the server sent while the session was kept, never waiting
+  // for more: the message of a session the server ended, then its end,
+  // which marks the connection lost.
+  for (int pending = 0; pending < 16; ++pending) {
+    pollfd socket{PQsocket(conn_), POLLIN, 0};
+    if (::poll(&socket, 1, 0) <= 0) break;
+    if (!PQconsumeInput(conn_)) return false;
+  }
+  return alive() && PQtransactionStatus(conn_) == PQTRANS_IDLE && !PQisBusy(conn_);
 }
 
 // Text literals double their quotes and nothing else (the T-SQL dialect and

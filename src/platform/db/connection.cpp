@@ -5,9 +5,110 @@
 #include "platform/db/procedures.h"
 #include "platform/db/recordset.h"
 
+#include <atomic>
+#include <chrono>
+#include <deque>
+#include <mutex>
+
 namespace db {
 
 namespace {
+
+// Closed connections kept for the next open of the same connection string,
+// as a database provider pools its sessions. A server session costs far more
+// to open than the statements of a short task (a server process started,
+// its catalog read cold, the schema of every table a text names read
+// again), and a clerk's task opens and closes several connections. A kept
+// connection holds nothing of its session (its driver's park()), is checked
+// again when it is taken (resume()), and is closed after a minute unused or
+// when newer ones take its place.
+class IdleConnections {
+ public:
+  // Null once the program is ending and the kept connections are closed (a
+  // connection held by a static object may close after that).
+  static IdleConnections* instance() {
+    static IdleConnections idle;
+    return gone_ ? nullptr : &idle;
+  }
+  ~IdleConnections() { gone_ = true; }
+  IdleConnections(const IdleConnections&) = delete;
+  IdleConnections& operator=(const IdleConnections&) = delete;
+
+  // A kept driver for `text`, taken up with `dispatcher`; null when none serves.
+  std::unique_ptr<Driver> take(const QString& text, const ProcedureDispatcher& dispatcher) {
+    std::vector<std::unique_ptr<Driver>> closing;
+    std::unique_ptr<Driver> found;
+    {
+      std::lock_guard lock(mutex_);
+      dropStale(closing);
+      for (auto it = kept_.rbegin(); it != kept_.rend(); ++it) {
+        if (it->text != text) continue;
+        found = std::move(it->driver);
+        kept_.erase(std::next(it).base());
+        break;
+      }
+    }
+    if (found && !found->resume(dispatcher)) closing.push_back(std::move(found));
+    return found;
+  }
+
+  // Keeps `driver` of a connection to `text` that was closed, when it can be kept.
+  void keep(const QString& text, std::unique_ptr<Driver> driver) noexcept {
+    std::vector<std::unique_ptr<Driver>> closing;
+    bool parked = false;
+    try {
+      parked = driver->park();
+    } catch (...) {
+    }
+    if (!parked) return;
+    std::lock_guard lock(mutex_);
+    dropStale(closing);
+    kept_.push_back(Kept{text, std::move(driver), Clock::now()});
+    while (kept_.size() > kMaxKept) {
+      closing.push_back(std::move(kept_.front().driver));
+      kept_.pop_front();
+    }
+  }
+
+  void closeAll() {
+    std::deque<Kept> closing;
+    std::lock_guard lock(mutex_);
+    closing.swap(kept_);
+  }
+
+ private:
+  using Clock = std::chrono::steady_clock;
+  static constexpr std::size_t kMaxKept = 4;
+  static constexpr auto kMaxIdle = std::chrono::seconds(60);
+  struct Kept {
+    QString text;
+    std::unique_ptr<Driver> driver;
+    Clock::time_point since;
+  };
+
+  void dropStale(std::vector<std::unique_ptr<Driver>>& closing) {
+    const Clock::time_point now = Clock::now();
+    while (!kept_.empty() && now - kept_.front().since > kMaxIdle) {
+      closing.push_back(std::move(kept_.front().driver));
+      kept_.pop_front();
+    }
+  }
+
+  IdleConnections() = default;
+
+  static inline std::atomic<bool> gone_{false};
+  std::mutex mutex_;
+  std::deque<Kept> kept_;  // oldest first
+};
+
+std::unique_ptr<Driver> takeIdle(const QString& text, const ProcedureDispatcher& dispatcher) {
+  IdleConnections* idle = IdleConnections::instance();
+  return idle ? idle->take(text, dispatcher) : nullptr;
+}
+
+void keepIdle(const QString& text, std::unique_ptr<Driver> driver) noexcept {
+  if (IdleConnections* idle = IdleConnections::instance()) idle->keep(text, std::move(driver));
+}
 
 // Picks the driver by the connection string's scheme.
 std::unique_ptr<Driver> openDriver(const QString& connectionString, ProcedureDispatcher dispatcher) {
@@ -23,6 +124,10 @@ std::unique_ptr<Driver> openDriver(const QString& connectionString, ProcedureDis
 }
 
 }  // namespace
+
+ConnectionImpl::~ConnectionImpl() {
+  if (driver) keepIdle(connectionString, std::move(driver));
+}
 
 Driver& ConnectionImpl::openDriver() const {
   if (!driver) errors::objectClosed();
@@ -52,7 +157,8 @@ void Connection::Open(const QString& connectionString, const QString&, const QSt
     Connection connection = impl->handle();
     return callRegisteredProcedure(connection, name, params, byPosition);
   };
-  d_->driver = openDriver(text, std::move(dispatcher));
+  std::unique_ptr<Driver> kept = takeIdle(text, dispatcher);
+  d_->driver = kept ? std::move(kept) : openDriver(text, std::move(dispatcher));
   d_->connectionString = text;
 }
 
@@ -60,6 +166,11 @@ void Connection::Close() {
   if (!d_->driver) return;
   std::unique_ptr<Driver> driver = std::move(d_->driver);
   driver->rollbackTransaction();
+  keepIdle(d_->connectionString, std::move(driver));
+}
+
+void closeIdleConnections() {
+  if (IdleConnections* idle = IdleConnections::instance()) idle->closeAll();
 }
 
 int Connection::State() const { return d_->driver ? adStateOpen : adStateClosed; }

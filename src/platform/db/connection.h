@@ -80,4 +80,10 @@ class Connection {
   std::shared_ptr<ConnectionImpl> d_;
 };
 
+// A closed connection to a database server may be kept a while to serve the
+// next open of the same connection string (nothing of its session is kept).
+// Closes those kept now: the server refuses to copy or drop a database while
+// a session is connected to it.
+void closeIdleConnections();
+
 }  // namespace db

@@ -14,6 +14,9 @@ class ConnectionImpl : public std::enable_shared_from_this<ConnectionImpl> {
   int connectionTimeout = 15;
   std::unique_ptr<Driver> driver;
 
+  // An open connection whose last handle goes closes as Close does.
+  ~ConnectionImpl();
+
   Driver& openDriver() const;  // throws the object-closed error when closed
   Connection handle() { return Connection(shared_from_this()); }
 };

@@ -57,6 +57,16 @@ class Driver {
   // is one, else in a transaction of its own. An update or delete that finds
   // no row throws the row-cannot-be-located error.
   virtual void applyChanges(TableChanges& changes) = 0;
+
+  // A closed connection's driver may be kept to serve the next open of the
+  // same connection string (connection.cpp). park() makes it as a new
+  // connection's: what is open is rolled back and nothing of the session is
+  // left; false when the driver cannot be kept (it is then closed). resume()
+  // takes a parked driver up for a new connection with that connection's
+  // dispatcher; false when it no longer serves as a new open would (it is
+  // then closed, and the connection opened anew).
+  virtual bool park() { return false; }
+  virtual bool resume(ProcedureDispatcher) { return false; }
 };
 
 // Opens the SQLite database the options name, in the dialect they name. A

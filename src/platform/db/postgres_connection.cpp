@@ -7,6 +7,7 @@
 #include "platform/values/values.h"
 
 #include <libpq-fe.h>
+#include <poll.h>
 
 namespace db {
 
@@ -68,10 +69,13 @@ bool changesData(const QString& tag) {
          tag.startsWith(QLatin1String("DELETE")) || tag.startsWith(QLatin1String("MERGE"));
 }
 
-bool changesSchema(const QString& tag) {
+// SELECT INTO and CREATE TABLE AS are tagged "SELECT n" as a query is, but
+// return no rows: only such a SELECT made a table.
+bool changesSchema(const QString& tag, bool returnedRows) {
+  if (tag.startsWith(QLatin1String("SELECT"))) return !returnedRows;
   return tag.startsWith(QLatin1String("CREATE")) || tag.startsWith(QLatin1String("ALTER")) ||
-         tag.startsWith(QLatin1String("DROP")) || tag.startsWith(QLatin1String("SELECT")) ||
-         tag.startsWith(QLatin1String("TRUNCATE")) || tag.startsWith(QLatin1String("COMMENT"));
+         tag.startsWith(QLatin1String("DROP")) || tag.startsWith(QLatin1String("TRUNCATE")) ||
+         tag.startsWith(QLatin1String("COMMENT"));
 }
 
 PGconn* connectWith(const QByteArray& conninfo, const QByteArray* password) {
@@ -116,15 +120,52 @@ PgConnection::PgConnection(const PgOpenOptions& options) {
   // Notices (a table that did not exist was not dropped, ...) are not errors.
   PQsetNoticeProcessor(conn_, [](void*, const char*) {}, nullptr);
   try {
-    // Dates in ISO form; a lock wait ends after 30 seconds, as on SQLite,
-    // until the connection sets its own time-out.
-    command(QStringLiteral("SET datestyle = ISO, YMD; SET lock_timeout = %1").arg(lockTimeout_));
-    requireStandardStrings();
+    applySessionSettings();
   } catch (...) {
     PQfinish(conn_);
     conn_ = nullptr;
     throw;
   }
+}
+
+// Dates in ISO form; a lock wait ends after 30 seconds, as on SQLite, until
+// the connection sets its own time-out.
+void PgConnection::applySessionSettings() {
+  command(QStringLiteral("SET datestyle = ISO, YMD; SET lock_timeout = %1").arg(lockTimeout_));
+  requireStandardStrings();
+}
+
+bool PgConnection::resetSession() {
+  if (!alive()) return false;
+  if (PQtransactionStatus(conn_) != PQTRANS_IDLE) {
+    ResultGuard rolledBack{PQexec(conn_, "ROLLBACK")};
+    if (!succeeded(rolledBack.result)) return false;
+  }
+  ResultGuard discarded{PQexec(conn_, "DISCARD ALL")};
+  if (!succeeded(discarded.result)) return false;
+  prepared_.clear();
+  preparedCount_ = 0;
+  tables_.clear();
+  lockTimeout_ = kDefaultLockTimeoutMs;
+  try {
+    applySessionSettings();
+  } catch (const Error&) {
+    return false;
+  }
+  return PQtransactionStatus(conn_) == PQTRANS_IDLE;
+}
+
+bool PgConnection::stillConnected() {
+  if (!alive()) return false;
+  // Takes in what the server sent while the session was kept, never waiting
+  // for more: the message of a session the server ended, then its end,
+  // which marks the connection lost.
+  for (int pending = 0; pending < 16; ++pending) {
+    pollfd socket{PQsocket(conn_), POLLIN, 0};
+    if (::poll(&socket, 1, 0) <= 0) break;
+    if (!PQconsumeInput(conn_)) return false;
+  }
+  return alive() && PQtransactionStatus(conn_) == PQTRANS_IDLE && !PQisBusy(conn_);
 }
 
 // Text literals double their quotes and nothing else (the T-SQL dialect and
@@ -294,7 +335,7 @@ PgRows PgConnection::collect(PGresult* result, const QString&) {
   PgRows rows;
   rows.commandTag = fromUtf8(PQcmdStatus(result));
   if (changesData(rows.commandTag)) rows.affected = QByteArray(PQcmdTuples(result)).toLongLong();
-  if (changesSchema(rows.commandTag)) forgetSchema();
+  if (changesSchema(rows.commandTag, PQresultStatus(result) == PGRES_TUPLES_OK)) forgetSchema();
   if (PQresultStatus(result) != PGRES_TUPLES_OK) return rows;
   rows.returnsRows = true;
   const int columns = PQnfields(result);

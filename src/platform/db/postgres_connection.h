@@ -37,6 +37,18 @@ class PgConnection final : public PgSession {
   // Whether the connection to the server still stands.
   bool alive() const;
 
+  // Makes the session as a new connection's, to serve another open of the
+  // same connection string: what is open is rolled back, and what the
+  // session set or made (temporary tables, prepared statements, settings,
+  // session locks, cursors) is discarded. False when it cannot be done (the
+  // connection is lost, or the server refused): then the connection is
+  // closed, not kept.
+  bool resetSession();
+  // Whether a session kept since its reset still stands: the server may have
+  // ended it meanwhile (the database dropped, the server stopped). Reads
+  // what the server sent, never waits for it.
+  bool stillConnected();
+
   // "user@host:port/dbname", for messages (never a password).
   QString target() const;
 
@@ -59,6 +71,7 @@ class PgConnection final : public PgSession {
                  const QString& statement);
   PgRows collect(pg_result* result, const QString& statement);
   [[noreturn]] void raise(pg_result* result, const QString& statement);
+  void applySessionSettings();
   void requireStandardStrings();
   const std::vector<TableColumn>& tableColumns(unsigned tableOid);
   void forgetSchema();
@@ -68,7 +81,8 @@ class PgConnection final : public PgSession {
   int preparedCount_ = 0;
   // The server undoes a SET with the transaction it ran in; T-SQL keeps
   // set lock_timeout for the session. The value to put back after a rollback.
-  long long lockTimeout_ = 30000;
+  static constexpr long long kDefaultLockTimeoutMs = 30000;
+  long long lockTimeout_ = kDefaultLockTimeoutMs;
   QHash<unsigned, std::vector<TableColumn>> tables_;
 };
 

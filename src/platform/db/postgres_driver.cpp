@@ -37,7 +37,10 @@ std::unique_ptr<PgBatchRunner> makeRunner(PgDialect dialect) {
 class PostgresDriver final : public Driver {
  public:
   PostgresDriver(const PgOpenOptions& options, ProcedureDispatcher dispatcher)
-      : connection_(options), dispatcher_(std::move(dispatcher)), runner_(makeRunner(options.dialect)) {
+      : connection_(options),
+        dispatcher_(std::move(dispatcher)),
+        runner_(makeRunner(options.dialect)),
+        reusable_(options.dialect == PgDialect::Tsql) {
     if (options.dialect == PgDialect::Tsql) ensureTempdb();
     runner_->connectionOpened(connection_);
   }
@@ -91,6 +94,21 @@ class PostgresDriver final : public Driver {
   }
 
   bool inTransaction() const override { return connection_.inTransaction(); }
+
+  // Only the account's own connections (T-SQL), which a clerk's task opens
+  // and closes again and again, are kept; one in the server's own SQL (a
+  // tool's, a watcher's) ends with its close as before.
+  bool park() override {
+    if (!reusable_ || !connection_.resetSession()) return false;
+    runner_->sessionReset(connection_);
+    return true;
+  }
+
+  bool resume(ProcedureDispatcher dispatcher) override {
+    if (!connection_.stillConnected()) return false;
+    dispatcher_ = std::move(dispatcher);
+    return true;
+  }
 
   QStringList primaryKey(const QString& catalog, const QString& table) override {
     static const QString sql = QStringLiteral(
@@ -224,6 +242,7 @@ class PostgresDriver final : public Driver {
   pg::PgConnection connection_;
   ProcedureDispatcher dispatcher_;
   std::unique_ptr<PgBatchRunner> runner_;
+  bool reusable_ = false;
 };
 
 }  // namespace

@@ -111,6 +111,7 @@ void add(BatchResult& result, PgRows&& rows) {
 class PlainPgRunner final : public PgBatchRunner {
  public:
   void connectionOpened(PgSession&) override {}
+  void sessionReset(PgSession&) override {}
 
   BatchResult run(PgRunContext& context, const QString& text, std::vector<ParamValue>& params) override {
     if (!context.session) throw Error(QStringLiteral("The connection is not open."), text);

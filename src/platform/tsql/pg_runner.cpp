@@ -223,6 +223,10 @@ db::BatchResult PgRunner::run(db::PgRunContext& context, const QString& text, st
   return d->connection(*context.session, *this).run(text, params, context.callProcedure);
 }
 
+void PgRunner::sessionReset(db::PgSession& session) {
+  if (RunnerConnection* c = d->connections.find(&session)) c->resetSession();
+}
+
 QStringList PgRunner::translate(db::PgSession& session, const QString& text) {
   return d->connection(session, *this).translate(text, Translation::ParsedOnce);
 }

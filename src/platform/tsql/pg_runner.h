@@ -39,6 +39,7 @@ class PgRunner final : public db::PgBatchRunner {
   // by name, "?" markers by position. Throws db::Error with the server's
   // message and the failing statement.
   db::BatchResult run(db::PgRunContext& context, const QString& text, std::vector<db::ParamValue>& params) override;
+  void sessionReset(db::PgSession& session) override;
 
   // The PostgreSQL statements the top-level statements of `text` translate to
   // on `session`, without running them (tests and benchmarks).

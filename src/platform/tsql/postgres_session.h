@@ -87,6 +87,11 @@ class PgBatchRunner {
   // Runs `text` (one statement or a batch) inside whatever transaction is
   // open. Throws db::Error with the server's message and the failing statement.
   virtual BatchResult run(PgRunContext& context, const QString& text, std::vector<ParamValue>& params) = 0;
+  // The driver made `session` as a new connection's again, to serve another
+  // open of the same connection string: forget whatever its texts set for
+  // the session. What the runner keeps of the database (its schema, the
+  // translations made for it) stays as long as the database is unchanged.
+  virtual void sessionReset(PgSession& session) = 0;
 };
 
 }  // namespace db

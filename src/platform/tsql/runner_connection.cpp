@@ -442,6 +442,8 @@ db::BatchResult RunnerConnection::run(const QString& text, std::vector<db::Param
   return ex.run();
 }
 
+void RunnerConnection::resetSession() { d->nocount = false; }
+
 QStringList RunnerConnection::translate(const QString& text, Translation how) {
   std::shared_ptr<BatchPlans> cached = how == Translation::Shared ? d->plansFor(text) : nullptr;
   std::shared_ptr<const Batch> batch =

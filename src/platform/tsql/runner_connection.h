@@ -44,6 +44,10 @@ class RunnerConnection {
   // those nested in IF/ELSE and BEGIN/END), without running them.
   QStringList translate(const QString& text, Translation how);
 
+  // The session is as a new connection's again: what texts set for it
+  // (SET NOCOUNT) is forgotten.
+  void resetSession();
+
   struct State;
 
  private:

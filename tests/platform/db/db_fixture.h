@@ -119,7 +119,12 @@ class PostgresDatabases {
     const QString database = prefix_ + suffix;
     if (!made_.contains(database)) {
       if (source.isEmpty()) onServer(QStringLiteral("CREATE DATABASE \"%1\"").arg(database));
-      else onServer(QStringLiteral("CREATE DATABASE \"%1\" TEMPLATE \"%2\" STRATEGY FILE_COPY").arg(database, source));
+      else {
+        // The server copies no database a session is connected to: the
+        // connections to it this process closed are closed for good first.
+        db::closeIdleConnections();
+        onServer(QStringLiteral("CREATE DATABASE \"%1\" TEMPLATE \"%2\" STRATEGY FILE_COPY").arg(database, source));
+      }
       made_ << database;
     }
     return database;

@@ -366,6 +366,75 @@ TEST_F(PostgresTest, ATextThatComesAgainIsPreparedOnceAndBound) {
   EXPECT_EQ(preparedHolding(connection_, QStringLiteral("INSERT INTO t")), 1);
 }
 
+// A query changes no schema: what the connection prepared stays prepared. A
+// SELECT that makes a table (tagged as a query is) changes it.
+TEST_F(PostgresTest, AQueryKeepsThePreparedTextsAndASelectIntoDropsThem) {
+  connection_.Execute(QStringLiteral("CREATE TABLE t (id int PRIMARY KEY)"));
+  db::Command insert;
+  insert.setActiveConnection(connection_);
+  insert.setCommandText(QStringLiteral("INSERT INTO t (id) VALUES (?)"));
+  insert.Parameters().Append(insert.CreateParameter(QString(), db::DataType::Integer, db::ParameterDirection::Input, 0, 1));
+  for (int id = 1; id <= 3; ++id) {
+    insert.Parameters()[0].setValue(id);
+    insert.Execute();
+  }
+  db::Recordset rs;
+  connection_.Execute(QStringLiteral("SELECT id FROM t ORDER BY id"), rs);
+  EXPECT_EQ(rs.RecordCount(), 3);
+  EXPECT_EQ(preparedHolding(connection_, QStringLiteral("INSERT INTO t")), 1);
+  EXPECT_EQ(preparedHolding(connection_, QStringLiteral("INSERT INTO t")), 1) << "after a query of the catalog";
+  connection_.Execute(QStringLiteral("SELECT id INTO t2 FROM t"));
+  EXPECT_EQ(preparedHolding(connection_, QStringLiteral("INSERT INTO t")), 0);
+}
+
+// The server sessions connected to the database besides `watcher`'s own.
+QList<long long> otherSessions(db::Connection& watcher) {
+  db::Recordset rs;
+  watcher.Execute(QStringLiteral("SELECT pid FROM pg_stat_activity WHERE datname = current_database() "
+                                 "AND pid <> pg_backend_pid() ORDER BY pid"),
+                  rs);
+  QList<long long> pids;
+  for (; !rs.Eof(); rs.MoveNext()) pids << rs.Fields(0).Value().toLongLong();
+  return pids;
+}
+
+// A closed account connection's server session serves the next open of the
+// same connection string as a new session would: nothing it set, made or
+// left open comes with it. One the server ended meanwhile is not taken.
+TEST_F(PostgresTest, AClosedAccountConnectionServesTheNextOpenAsANewOne) {
+  connection_.Execute(QStringLiteral("CREATE TABLE t (id int PRIMARY KEY)"));
+  const QString text = database_->connectionString(QStringLiteral("account.db"), db::SqlDialect::Tsql);
+  db::Connection first;
+  first.Open(text);
+  first.Execute(QStringLiteral("create table #work (n int)"));
+  first.Execute(QStringLiteral("set nocount on"));
+  first.BeginTrans();
+  first.Execute(QStringLiteral("insert into t values (1)"));
+  const QList<long long> session = otherSessions(connection_);
+  ASSERT_EQ(session.size(), 1);
+  first.Close();
+
+  db::Connection second;
+  second.Open(text);
+  EXPECT_EQ(otherSessions(connection_), session) << "the same server session";
+  EXPECT_EQ(second.Execute(QStringLiteral("insert into t values (2)")), 1) << "rows counted again";
+  db::Recordset rs;
+  second.Execute(QStringLiteral("select count(*) from t"), rs);
+  EXPECT_EQ(rs.Fields(0).Value().toLongLong(), 1) << "the open transaction was rolled back";
+  rs.Close();
+  EXPECT_THROW(second.Execute(QStringLiteral("select count(*) from #work")), db::Error) << "temporary tables are gone";
+  second.Close();
+
+  connection_.Execute(QStringLiteral("SELECT pg_terminate_backend(%1, 10000)").arg(session.front()));
+  db::Connection third;
+  third.Open(text);
+  third.Execute(QStringLiteral("select count(*) from t"), rs);
+  EXPECT_EQ(rs.Fields(0).Value().toLongLong(), 1);
+  const QList<long long> now = otherSessions(connection_);
+  ASSERT_EQ(now.size(), 1);
+  EXPECT_NE(now.front(), session.front());
+}
+
 TEST_F(PostgresTest, ProceduresRunOnTheCallersConnectionInsideItsTransaction) {
   connection_.Execute(QStringLiteral("CREATE TABLE t (id int PRIMARY KEY)"));
   long long procedureBackend = 0;

@@ -172,9 +172,8 @@ TEST(FilterItemKeys, OnlyColumnNamesReachSql) {
         ADD_FAILURE() << "key " << shown << " reached SQL: " << item.SqlCondition().toStdString();
     } catch (const com::Error& e) {
       EXPECT_FALSE(c.accepted) << "key " << shown << " refused: " << e.what();
-      // as the message keeps it: in UTF-8, where a lone surrogate has no form
-      const QString named = QString::fromStdString((QLatin1Char('"') + c.key + QLatin1Char('"')).toStdString());
-      EXPECT_TRUE(e.message().contains(named)) << e.what();
+      // the key as it came, a lone surrogate included: the message is kept as text
+      EXPECT_TRUE(e.message().contains(QLatin1Char('"') + c.key + QLatin1Char('"'))) << e.what();
     }
   }
 }

@@ -21,7 +21,7 @@
 #include "platform/db/postgres_options.h"
 #include "platform/sqlite/sqlite_columns.h"
 #include "platform/sqlite/sqlite_runner.h"
-#include "platform/sqlite/types.h"
+#include "platform/dbcore/types.h"
 #include "platform/tsql/pg_runner.h"
 #include "platform/tsql/tsql_runner.h"
 

@@ -14,12 +14,14 @@
 #include "host/stocksearch/stock_search_procedures.h"
 #include "host/voucher/line_services.h"
 #include "host/voucher/voucher_objects.h"
+#include "host/voucherco/register.h"
 
 namespace host {
 
 void registerClasses() {
   registerServiceClasses();
   registerAccountClasses();
+  registerVoucherCOClass();
   registerColumnSetClass();
   refer::registerReferClasses();
   registerControls();

@@ -4,7 +4,7 @@
 
 #include "support.h"
 
-#include "host/account/voucher_co.h"
+#include "host/voucherco/voucher_co.h"
 #include "hostapi/login.h"
 #include "issuedesk/frm_refer_state.h"
 #include "issuedesk/frm_sys_check.h"

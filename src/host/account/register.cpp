@@ -2,7 +2,6 @@
 
 #include "host/account/login.h"
 #include "host/account/qs_login.h"
-#include "host/account/voucher_co.h"
 #include "platform/com/object.h"
 
 namespace host {
@@ -12,8 +11,6 @@ void registerAccountClasses() {
     com::registerClass(QStringLiteral("QsCOMMON.Login"), [] { return std::make_shared<QsLogin>(); });
   if (!com::isRegistered(QStringLiteral("VelaLogin.clsLogin")))
     com::registerClass(QStringLiteral("VelaLogin.clsLogin"), [] { return std::make_shared<ClientLogin>(); });
-  const QString voucherCO = QString::fromUtf16(hostapi::kVoucherCOClassName);
-  if (!com::isRegistered(voucherCO)) com::registerClass(voucherCO, [] { return std::make_shared<VoucherCO>(); });
 }
 
 }  // namespace host

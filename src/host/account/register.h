@@ -4,9 +4,8 @@
 namespace host {
 
 // Registers "QsCOMMON.Login" (a server-side login wrapper, not loaded) and
-// "VelaLogin.clsLogin" (a login object, not logged in) and the voucher
-// component "QsERPCO.VoucherCO" (not logged in). Registering twice
-// does nothing.
+// "VelaLogin.clsLogin" (a login object, not logged in); the voucher component
+// registers itself (host/voucherco/register.h). Registering twice does nothing.
 void registerAccountClasses();
 
 }  // namespace host

@@ -1,6 +1,6 @@
 #include "host/stockrefer/refer_rows.h"
 
-#include "host/account/voucher_refer_where.h"
+#include "host/voucherco/voucher_refer_where.h"
 #include "host/referclient/refer_client.h"
 #include "platform/db/recordset.h"
 #include "platform/db/rowset_xml.h"

@@ -4,7 +4,7 @@
 //
 // Every kind of row is read as a derived table whose key columns are named
 // alike (cwhcode, cinvcode, cfree1..cfree10, cbatch, cvmivencode, isotype,
-// isodid: see host/account/voucher_refer_where.h), so that one reference
+// isodid: see host/voucherco/voucher_refer_where.h), so that one reference
 // condition serves them all:
 // - batch stock: the CurrentStock rows with an available quantity (on hand
 //   less locked, stopped and on its way out), with their shelf life, batch

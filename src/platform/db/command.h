@@ -3,7 +3,7 @@
 // a connection.
 
 #include "platform/db/connection.h"
-#include "platform/sqlite/sqlite_runner.h"
+#include "platform/dbcore/batch.h"
 
 #include <deque>
 

@@ -4,7 +4,7 @@
 
 #include "platform/db/postgres_options.h"
 #include "platform/db/sqlite_options.h"
-#include "platform/sqlite/sqlite_runner.h"
+#include "platform/dbcore/batch.h"
 
 #include <QStringList>
 #include <functional>

@@ -2,7 +2,7 @@
 // The errors the database objects raise with ADO's own texts and numbers, so
 // that a caller that shows or tests them sees what it would have seen.
 
-#include "platform/sqlite/types.h"
+#include "platform/dbcore/types.h"
 
 namespace db::errors {
 

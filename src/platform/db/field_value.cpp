@@ -1,6 +1,6 @@
 #include "platform/db/field_value.h"
 
-#include "platform/sqlite/date_text.h"
+#include "platform/dbcore/date_text.h"
 #include "platform/db/errors.h"
 #include "platform/values/values.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 // Internal: how a field's type decides what its values are and what it accepts.
 
-#include "platform/sqlite/types.h"
-#include "platform/sqlite/value_kind.h"
+#include "platform/dbcore/types.h"
+#include "platform/dbcore/value_kind.h"
 
 #include <QVariant>
 

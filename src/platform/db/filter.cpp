@@ -1,6 +1,6 @@
 #include "platform/db/filter.h"
 
-#include "platform/sqlite/date_text.h"
+#include "platform/dbcore/date_text.h"
 #include "platform/db/errors.h"
 #include "platform/values/dates.h"
 #include "platform/values/values.h"

@@ -4,7 +4,7 @@
 // declared type (sqlite_columns.h), so that a recordset looks the same on
 // both engines.
 
-#include "platform/sqlite/types.h"
+#include "platform/dbcore/types.h"
 
 #include <QByteArray>
 #include <QVariant>

@@ -1,6 +1,6 @@
 #include "platform/db/postgres_options.h"
 
-#include "platform/sqlite/types.h"
+#include "platform/dbcore/types.h"
 
 #include <QMutex>
 #include <QRegularExpression>

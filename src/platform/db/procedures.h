@@ -6,7 +6,7 @@
 // are ignored.
 
 #include "platform/db/connection.h"
-#include "platform/sqlite/sqlite_runner.h"
+#include "platform/dbcore/batch.h"
 
 #include <QStringList>
 #include <functional>

@@ -7,7 +7,7 @@
 // A Recordset is not copied; Clone gives a second cursor over the same rows
 // (its own position, filter and sort, no filter or sort to begin with).
 
-#include "platform/sqlite/types.h"
+#include "platform/dbcore/types.h"
 
 #include <QStringList>
 #include <QVariant>

@@ -3,7 +3,7 @@
 // The recordset's Save and Open go through these two functions.
 
 #include "platform/db/row_cells.h"
-#include "platform/sqlite/types.h"
+#include "platform/dbcore/types.h"
 
 #include <QVariant>
 #include <vector>

@@ -1,7 +1,7 @@
 #pragma once
 // Private to the list document's writer and reader: column value kinds and the value-text readers both use.
 
-#include "platform/sqlite/types.h"
+#include "platform/dbcore/types.h"
 
 #include <QDateTime>
 

@@ -1,6 +1,6 @@
 #include "platform/db/sqlite_options.h"
 
-#include "platform/sqlite/types.h"
+#include "platform/dbcore/types.h"
 
 #include <QStringList>
 #include <algorithm>

@@ -9,7 +9,7 @@
 // catches, retries or reports.
 
 #include "platform/db/connection.h"
-#include "platform/sqlite/types.h"
+#include "platform/dbcore/types.h"
 
 #include <QString>
 #include <QVariant>

@@ -1,6 +1,6 @@
 #pragma once
 // The database layer's vocabulary (data types, column descriptions, db::Error)
-// lives with the SQLite plumbing, the lowest layer that speaks it; users of
-// the database objects include it from here.
+// lives in platform/dbcore, below both engines and the translator; users of
+// the database objects may include it from here.
 
-#include "platform/sqlite/types.h"
+#include "platform/dbcore/types.h"

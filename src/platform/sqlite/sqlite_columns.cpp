@@ -1,7 +1,7 @@
 #include "platform/sqlite/sqlite_columns.h"
 
-#include "platform/sqlite/date_text.h"
-#include "platform/sqlite/value_kind.h"
+#include "platform/dbcore/date_text.h"
+#include "platform/dbcore/value_kind.h"
 
 #include "platform/values/dates.h"
 #include "platform/values/text.h"

@@ -2,7 +2,7 @@
 // Column descriptions and values read off prepared SQLite statements, shared
 // by every runner so that a result set looks the same whichever dialect ran it.
 
-#include "platform/sqlite/types.h"
+#include "platform/dbcore/types.h"
 
 #include <QVariant>
 

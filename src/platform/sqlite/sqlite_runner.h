@@ -5,39 +5,15 @@
 // The plain runner passes SQLite's own SQL through; the T-SQL runner
 // translates T-SQL first. Every text the driver runs goes through a runner.
 
-#include "platform/sqlite/types.h"
+#include "platform/dbcore/batch.h"
 
 #include <QString>
-#include <QVariant>
 #include <functional>
 #include <vector>
 
 struct sqlite3;
 
 namespace db {
-
-enum class ParameterDirection : int { Input = 1, Output = 2, InputOutput = 3, ReturnValue = 4 };
-
-// A command parameter as a runner or a procedure sees it. Output and
-// input-output values are written back into `value`.
-struct ParamValue {
-  QString name;                 // "@qty"; empty for a positional "?" marker
-  DataType type = DataType::Variant;
-  ParameterDirection direction = ParameterDirection::Input;
-  int size = 0;
-  QVariant value;
-};
-
-struct ResultSet {
-  std::vector<ColumnInfo> columns;
-  std::vector<std::vector<QVariant>> rows;
-};
-
-struct BatchResult {
-  std::vector<ResultSet> resultSets;  // row-returning statements, in the order they ran
-  long long recordsAffected = -1;     // rows changed by the data-changing statements, -1 when none ran
-  QVariant returnValue;               // a procedure's return value, when one was called
-};
 
 // What a runner may call back while it runs a text.
 struct RunContext {

@@ -1,6 +1,6 @@
 #include "platform/sqlite/sqlite_statement.h"
 
-#include "platform/sqlite/date_text.h"
+#include "platform/dbcore/date_text.h"
 #include "platform/sqlite/sqlite_columns.h"
 #include "platform/values/text.h"
 #include "platform/values/values.h"

@@ -3,7 +3,7 @@
 
 #include "platform/tsql/emitter.h"
 
-#include "platform/sqlite/types.h"
+#include "platform/dbcore/types.h"
 #include "platform/tsql/translator.h"
 
 namespace tsql {

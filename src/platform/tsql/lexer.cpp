@@ -1,6 +1,6 @@
 #include "platform/tsql/lexer.h"
 
-#include "platform/sqlite/types.h"
+#include "platform/dbcore/types.h"
 #include "platform/values/text.h"
 
 namespace tsql {

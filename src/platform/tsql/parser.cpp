@@ -2,7 +2,7 @@
 
 #include "platform/tsql/parser.h"
 
-#include "platform/sqlite/types.h"
+#include "platform/dbcore/types.h"
 #include "platform/tsql/parser_impl.h"
 #include "platform/tsql/sql_type.h"
 

@@ -1,6 +1,6 @@
 #include "platform/tsql/pg_catalog.h"
 
-#include "platform/sqlite/types.h"
+#include "platform/dbcore/types.h"
 
 #include <QRegularExpression>
 

@@ -1,6 +1,6 @@
 #include "platform/tsql/pg_runner.h"
 
-#include "platform/sqlite/date_text.h"
+#include "platform/dbcore/date_text.h"
 #include "platform/sqlite/sqlite_columns.h"
 #include "platform/tsql/dialect.h"
 #include "platform/tsql/pg_catalog.h"

@@ -7,7 +7,7 @@
 // collation, so those compare under "C" with ILIKE or in the helpers.
 
 #include "platform/tsql/dialect.h"
-#include "platform/sqlite/types.h"
+#include "platform/dbcore/types.h"
 #include "platform/values/text.h"
 
 #include <charconv>

@@ -7,7 +7,7 @@
 //
 // Header only: a runner implemented elsewhere needs no link to libpq.
 
-#include "platform/sqlite/sqlite_runner.h"
+#include "platform/dbcore/batch.h"
 #include "platform/values/text.h"
 
 #include <QString>

@@ -4,7 +4,7 @@
 // else a batch does (plans, variables, IF/ELSE, EXEC, errors in SQL Server's
 // words) is the same on every engine and lives in runner_connection.h.
 
-#include "platform/sqlite/sqlite_runner.h"
+#include "platform/dbcore/batch.h"
 #include "platform/tsql/emitter.h"
 #include "platform/tsql/values.h"
 

@@ -3,7 +3,7 @@
 
 #include "platform/tsql/run_values.h"
 
-#include "platform/sqlite/date_text.h"
+#include "platform/dbcore/date_text.h"
 
 #include <QDateTime>
 #include <QRegularExpression>

@@ -2,7 +2,7 @@
 // Values between the callers' QVariants, the batch's variables and the
 // translator's types, shared by the runners of every engine.
 
-#include "platform/sqlite/sqlite_runner.h"
+#include "platform/dbcore/batch.h"
 #include "platform/tsql/sql_type.h"
 #include "platform/tsql/values.h"
 

@@ -6,7 +6,7 @@
 // SET NOCOUNT and EXEC run here, the translated SQL through the connection's
 // RunEngine (run_engine.h).
 
-#include "platform/sqlite/sqlite_runner.h"
+#include "platform/dbcore/batch.h"
 
 #include <QString>
 #include <QStringList>

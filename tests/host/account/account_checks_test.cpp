@@ -5,6 +5,7 @@
 
 #include "host/account/qs_login.h"
 #include "host/account/register.h"
+#include "host/voucherco/register.h"
 #include "hostapi/voucher_co.h"
 #include "platform/com/object.h"
 #include "platform/xml/dom.h"
@@ -29,6 +30,7 @@ TEST_F(AccountChecksTest, TheRightsChecksFollowTheKindsControlSwitches) {
 
 TEST_F(AccountChecksTest, TypeFiftyHasTheMaterialOutHeadColumnsAndNoRows) {
   host::registerAccountClasses();
+  host::registerVoucherCOClass();
   auto co = com::create<hostapi::VoucherCO>(QString::fromUtf16(hostapi::kVoucherCOClassName));
   xml::DomDocument head, body;
   QString error;

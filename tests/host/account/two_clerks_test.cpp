@@ -10,6 +10,7 @@
 #include "host/account/login.h"
 #include "host/account/register.h"
 #include "host/account/sql_util.h"
+#include "host/voucherco/register.h"
 #include "hostapi/voucher_co.h"
 #include "platform/com/object.h"
 #include "platform/db/errors.h"
@@ -136,6 +137,7 @@ class TwoClerks : public ::testing::Test {
     account_ = testsupport::demoAccount();
     ASSERT_FALSE(account_.isEmpty());
     host::registerAccountClasses();
+    host::registerVoucherCOClass();
     admin_.Open(account_);
   }
   double stock() {

@@ -3,6 +3,7 @@
 #include "fixture.h"
 
 #include "host/account/register.h"
+#include "host/voucherco/register.h"
 #include "hostapi/voucher_co.h"
 #include "platform/com/object.h"
 
@@ -13,6 +14,7 @@ using VoucherCOTest = AccountTest;
 
 TEST_F(VoucherCOTest, LogsInWithALoggedInLoginAndHandsOutItsSystemObject) {
   host::registerAccountClasses();
+  host::registerVoucherCOClass();
   auto co = com::create<hostapi::VoucherCO>(QString::fromUtf16(hostapi::kVoucherCOClassName));
   EXPECT_EQ(co->Login(), nullptr) << "no system object before a log-in";
 

@@ -9,6 +9,7 @@
 #include "host/account/login.h"
 #include "host/account/register.h"
 #include "host/account/sql_util.h"
+#include "host/voucherco/register.h"
 #include "hostapi/voucher_co.h"
 #include "platform/com/object.h"
 #include "platform/db/recordset.h"
@@ -70,6 +71,7 @@ class VoucherSaveFixture : public ::testing::Test {
     text_ = testsupport::demoAccount();
     ASSERT_FALSE(text_.isEmpty());
     host::registerAccountClasses();
+    host::registerVoucherCOClass();
     QString why;
     login_ = host::Login::logIn(text_, QStringLiteral("demo"), QString(), QStringLiteral("2026-06-01"),
                                 QStringLiteral("en-us"), &why);

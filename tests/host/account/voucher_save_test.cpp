@@ -4,10 +4,10 @@
 
 #include "voucher_save_support.h"
 
+#include "host/voucherco/voucher_save.h"
 #include "platform/db/command.h"
 #include "platform/db/errors.h"
 #include "platform/db/fault_switch.h"
-#include "host/account/voucher_save.h"
 
 #include <QDate>
 

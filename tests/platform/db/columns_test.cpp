@@ -2,9 +2,9 @@
 
 #include "db_fixture.h"
 
-#include "platform/sqlite/date_text.h"
+#include "platform/dbcore/date_text.h"
 #include "platform/sqlite/sqlite_columns.h"
-#include "platform/sqlite/types.h"
+#include "platform/dbcore/types.h"
 
 namespace {
 

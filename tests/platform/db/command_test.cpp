@@ -4,7 +4,7 @@
 
 #include "platform/db/command.h"
 #include "platform/db/procedures.h"
-#include "platform/sqlite/types.h"
+#include "platform/dbcore/types.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "platform/com/object.h"
 #include "platform/error.h"
 #include "platform/sqlite/sqlite_statement.h"
-#include "platform/sqlite/types.h"
+#include "platform/dbcore/types.h"
 
 #include "platform/values/values.h"
 #include "platform/xml/dom.h"

@@ -2,7 +2,7 @@
 
 #include "db_fixture.h"
 
-#include "platform/sqlite/types.h"
+#include "platform/dbcore/types.h"
 
 #include <QDateTime>
 

@@ -9,7 +9,7 @@
 #include "platform/db/procedures.h"
 #include "platform/db/postgres_options.h"
 #include "platform/sqlite/sqlite_statement.h"
-#include "platform/sqlite/types.h"
+#include "platform/dbcore/types.h"
 #include "platform/values/quoting.h"
 #include "platform/xml/dom.h"
 

@@ -3,7 +3,7 @@
 #include "db_fixture.h"
 
 #include "platform/db/rowset_xml.h"
-#include "platform/sqlite/types.h"
+#include "platform/dbcore/types.h"
 #include "platform/xml/dom.h"
 
 #include <QUuid>

@@ -5,7 +5,7 @@
 #include "support/sqlite_file.h"
 
 #include "platform/db/sqlite_options.h"
-#include "platform/sqlite/types.h"
+#include "platform/dbcore/types.h"
 
 #include <QFile>
 #include <QFileInfo>

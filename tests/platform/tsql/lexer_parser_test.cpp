@@ -1,7 +1,7 @@
 // Tokenizer and parser: token forms, statement boundaries, unsupported
 // constructs with their position, and the parse-once cache.
 
-#include "platform/sqlite/types.h"
+#include "platform/dbcore/types.h"
 #include "platform/tsql/lexer.h"
 #include "platform/tsql/parser.h"
 #include "platform/tsql/tsql_runner.h"

@@ -1,7 +1,7 @@
 #include "support.h"
 
-#include "platform/sqlite/date_text.h"
-#include "platform/sqlite/types.h"
+#include "platform/dbcore/date_text.h"
+#include "platform/dbcore/types.h"
 
 #include "platform/db/postgres_connection.h"
 #include "platform/tsql/pg_catalog.h"

@@ -7,9 +7,9 @@
 //
 // Lines holding only "GO" split the file into batches, run one after another.
 
-#include "platform/sqlite/date_text.h"
+#include "platform/dbcore/date_text.h"
 #include "platform/sqlite/sqlite_runner.h"
-#include "platform/sqlite/types.h"
+#include "platform/dbcore/types.h"
 #include "platform/tsql/tsql_runner.h"
 
 #include <QCoreApplication>

@@ -6,7 +6,7 @@
 // quantities count as transferred on the order's component lines. VoucherCO
 // is the entry; this is the work.
 
-#include "host/account/voucher_save.h"
+#include "host/voucherco/voucher_save.h"
 
 namespace host::vouchersave {
 

@@ -1,7 +1,7 @@
-#include "host/account/voucher_co.h"
+#include "host/voucherco/voucher_co.h"
 
 #include "host/account/qs_login.h"
-#include "host/account/voucher_stock_check.h"
+#include "host/voucherco/voucher_stock_check.h"
 #include "hostapi/login.h"
 #include "platform/db/command.h"
 #include "platform/db/errors.h"

@@ -1,4 +1,4 @@
-#include "host/account/voucher_stock_check.h"
+#include "host/voucherco/voucher_stock_check.h"
 
 #include "host/account/sql_util.h"
 #include "host/services/text_service.h"

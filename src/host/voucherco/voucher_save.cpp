@@ -1,8 +1,8 @@
-#include "host/account/voucher_save.h"
-#include "host/account/voucher_save_rows.h"
+#include "host/voucherco/voucher_save.h"
+#include "host/voucherco/voucher_save_rows.h"
 
 #include "host/account/sql_util.h"
-#include "host/account/voucher_stock_check.h"
+#include "host/voucherco/voucher_stock_check.h"
 #include "platform/values/values.h"
 
 #include <cmath>

@@ -1,6 +1,6 @@
-#include "host/account/voucher_refer_where.h"
+#include "host/voucherco/voucher_refer_where.h"
 
-#include "host/account/voucher_co.h"
+#include "host/voucherco/voucher_co.h"
 
 #include "platform/values/quoting.h"
 

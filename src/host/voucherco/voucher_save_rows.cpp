@@ -1,4 +1,4 @@
-#include "host/account/voucher_save_rows.h"
+#include "host/voucherco/voucher_save_rows.h"
 
 #include "common/listdoc/listdoc.h"
 #include "host/account/sql_util.h"

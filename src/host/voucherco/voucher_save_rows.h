@@ -5,8 +5,8 @@
 // voucher takes and what falls short of it, writing the voucher's rows, and
 // counting its quantities on the order's component lines.
 
-#include "host/account/voucher_save.h"
-#include "host/account/voucher_stock_check.h"
+#include "host/voucherco/voucher_save.h"
+#include "host/voucherco/voucher_stock_check.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "platform/sqlite/sqlite_statement.h"

@@ -4,8 +4,8 @@
 // of material-out (voucher_save.h) and transfer vouchers
 // (voucher_save_transfer.h), and the audit of material-out vouchers.
 
-#include "host/account/voucher_save.h"
-#include "host/account/voucher_save_transfer.h"
+#include "host/voucherco/voucher_save.h"
+#include "host/voucherco/voucher_save_transfer.h"
 #include "hostapi/voucher_co.h"
 
 namespace host {

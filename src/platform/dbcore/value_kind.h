@@ -2,7 +2,7 @@
 // Internal: what kind of value each column type holds. Reading values off
 // SQLite and converting values into fields both go by it.
 
-#include "platform/sqlite/types.h"
+#include "platform/dbcore/types.h"
 
 namespace db::detail {
 

@@ -1,7 +1,7 @@
 // The voucher component's empty voucher documents: the head and body columns
 // of a voucher type, with the rows a condition selects.
 
-#include "host/account/voucher_co.h"
+#include "host/voucherco/voucher_co.h"
 
 #include "hostapi/login.h"
 #include "platform/db/connection.h"

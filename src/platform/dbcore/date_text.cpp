@@ -1,4 +1,4 @@
-#include "platform/sqlite/date_text.h"
+#include "platform/dbcore/date_text.h"
 
 #include "platform/values/dates.h"
 

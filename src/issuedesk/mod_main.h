@@ -3,6 +3,8 @@
 // log, text replacement, archive names, the registry read and the toolbar
 // restyling. Every Issuedesk form and class calls them.
 
+#include "common/module/module_services.h"
+
 #include <QString>
 
 #include <exception>
@@ -25,7 +27,7 @@ namespace issuedesk {
 
 // The message box title of every Issuedesk message: the message key, and its
 // simplified Chinese text.
-inline constexpr char kMessageTitleKey[] = "Vela.ST.QsKCGLSQL.frmvaliddate.01175";
+using modsvc::kMessageTitleKey;
 inline constexpr char16_t kMessageTitle[] = u"库存管理";
 
 // A text the clerk reads, by message key, in the login's language (the
@@ -49,7 +51,8 @@ bool TaskBeginEnd(const QString& taskCode, bool endTask);
 bool HasTaskRight(const QString& taskCode);
 
 // A message box titled "库存管理" in the login's language (title, help file and context are accepted
-// and ignored); the button pressed, 0 when no box could be shown. Never throws.
+// and ignored): `style` a sum of ui::Style values, the answer a ui::Answer,
+// ui::NoAnswer when no box could be shown. Never throws.
 int ShowMessage(const QString& prompt, int style = 0, const QString& title = QString(),
                 const QString& helpFile = QString(), int context = 0);
 
@@ -58,11 +61,7 @@ int ShowMessage(const QString& prompt, int style = 0, const QString& title = QSt
 void ShowError(const std::exception& error);
 
 // The error an error-log record describes.
-struct ErrorInfo {
-  QString source;
-  long number = 0;
-  QString description;
-};
+using modsvc::ErrorInfo;
 // Appends a record to error.log in the program folder when `write` is set; a
 // file past 2 MiB (2097152 bytes) is started afresh.
 void WriteErrLog(const QString& procName, bool write, const ErrorInfo& error);

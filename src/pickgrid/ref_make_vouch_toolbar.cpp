@@ -3,6 +3,7 @@
 
 #include "pickgrid/ref_make_vouch_of_nq.h"
 
+#include "common/module/module_services.h"
 #include "hostapi/colset.h"
 #include "hostapi/services.h"
 #include "hostapi/text.h"
@@ -27,7 +28,7 @@ QString RefMakeVouchOfNq::resText(const QString& key) const {
 }
 
 int RefMakeVouchOfNq::MsgBox(const QString& text, int buttons) {
-  return ui::msgBox(text, buttons, resText(QStringLiteral("Vela.ST.QsKCGLSQL.frmvaliddate.01175")));
+  return modsvc::showMessage(text, buttons, resText(QString::fromLatin1(modsvc::kMessageTitleKey)));
 }
 
 void RefMakeVouchOfNq::bindToolbar() {

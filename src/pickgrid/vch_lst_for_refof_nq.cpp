@@ -1,5 +1,6 @@
 #include "pickgrid/vch_lst_for_refof_nq.h"
 
+#include "common/module/module_services.h"
 #include "hostapi/services.h"
 #include "hostapi/text.h"
 #include "pickgrid/geometry.h"
@@ -59,9 +60,8 @@ VchLstForRefofNq::~VchLstForRefofNq() {
 void VchLstForRefofNq::setIsShowSum(bool /*show*/) { chkSumStyle_->hide(); }
 
 void VchLstForRefofNq::showRuleMessage(const QString& text) const {
-  const QString caption =
-      hostapi::textService().GetResString(QStringLiteral("Vela.ST.QsKCGLSQL.frmvaliddate.01175"), LocalID);
-  ui::msgBox(text, ui::Information, caption);
+  const QString caption = hostapi::textService().GetResString(QString::fromLatin1(modsvc::kMessageTitleKey), LocalID);
+  modsvc::showMessage(text, ui::Information, caption);
 }
 
 void VchLstForRefofNq::SelectAll() {

@@ -1,0 +1,170 @@
+#include "common/module/module_services.h"
+
+#include "hostapi/host_helper.h"
+#include "hostapi/login.h"
+#include "hostapi/services.h"
+#include "hostapi/system_services.h"
+#include "platform/com/object.h"
+#include "platform/db/command.h"
+#include "platform/db/connection.h"
+#include "platform/db/recordset.h"
+#include "platform/sys/files.h"
+#include "platform/ui/services.h"
+
+#include <QDateTime>
+#include <stdexcept>
+
+namespace modsvc {
+namespace {
+
+struct ArchiveKind {
+  const char* kind;
+  const char* table;
+  const char* nameColumn;
+  const char* codeColumn;
+};
+
+constexpr ArchiveKind kArchiveKinds[] = {
+    {"INVENTORY", "Inventory", "cInvName", "cInvCode"},
+    {"INVENTORYC", "Inventory", "cInvCCode", "cInvCode"},
+    {"INVENTORYstd", "Inventory", "cInvStd", "cInvCode"},
+    {"INVENTORYAdd", "Inventory", "cInvAddCode", "cInvCode"},
+    {"VENDOR", "Vendor", "cVenAbbName", "cVenCode"},
+    {"CUSTOMER", "Customer", "cCusAbbName", "cCusCode"},
+    {"CUSTOMERALL", "Customer", "cCusAbbName", "cCusCode"},
+    {"WAREHOUSE", "Warehouse", "cWhName", "cWhCode"},
+    {"WAREHOUSE1", "Warehouse", "cWhCode", "cWhName"},  // reverse: the code of a name
+    {"RDSTYLE", "Rd_Style", "cRdName", "cRdCode"},
+    {"PERSON", "Person", "cPersonName", "cPersonCode"},
+    {"SETTLESTYLE", "SettleStyle", "cSSName", "cSSCode"},
+    {"INVENTORYCLASS", "InventoryClass", "cInvCName", "cInvCCode"},
+    {"VENDORCLASS", "VendorClass", "cSCName", "cSCCode"},
+    {"CUSTOMERCLASS", "CustomerClass", "cCCName", "cCCCode"},
+    {"BANK", "Bank", "cBName", "cBCode"},
+    {"FOREIGNCURRENCY", "ForeignCurrency", "cExchName", "cExchCode"},
+    {"DEPARTMENT", "Department", "cDepName", "cDepCode"},
+    {"EXPENSEITEM", "ExpenseItem", "cExpName", "cExpCode"},
+    {"ECOCLASS", "EcoClass", "cEcoName", "cEcoCode"},
+    {"PURCHASETYPE", "PurchaseType", "cPTName", "cPTCode"},
+    {"SALETYPE", "SaleType", "cSTName", "cSTCode"},
+    {"SHIPPINGCHOICE", "ShippingChoice", "cSCName", "cSCCode"},
+    {"PAYCONDITION", "PayCondition", "cPayName", "cPayCode"},
+};
+
+// The name column's trimmed value of the first row; the empty text when there
+// is none. The code is bound as a parameter, so a quote in a typed code
+// cannot change the statement.
+QString queryArchiveName(db::Connection& conn, const ArchiveKind& kind, const QString& code) {
+  db::Command command;
+  command.setActiveConnection(conn);
+  command.setCommandType(db::adCmdText);
+  command.setCommandText(QStringLiteral("select ") + QLatin1String(kind.nameColumn) + QStringLiteral(" as name from ") +
+                         QLatin1String(kind.table) + QStringLiteral(" where ") + QLatin1String(kind.codeColumn) +
+                         QStringLiteral("=?"));
+  command.Parameters().Append(
+      command.CreateParameter(QString(), db::DataType::VarWChar, db::ParameterDirection::Input, 0, code));
+  db::Recordset rs = command.Execute();
+  if (rs.State() != db::adStateOpen || rs.Eof()) return QString();
+  const QVariant value = rs.Fields(QStringLiteral("Name")).Value();
+  return value.isNull() ? QString() : value.toString().trimmed();
+}
+
+QString hostText(const char* key) { return hostapi::hostHelper().GetString(QString::fromLatin1(key)); }
+
+}  // namespace
+
+int showMessage(const QString& prompt, int style, const QString& title) {
+  try {
+    return ui::services().msgBox(prompt, style, title);
+  } catch (const std::exception&) {
+    return ui::NoAnswer;
+  }
+}
+
+void showError(const std::exception& error, const QString& title) {
+  showMessage(QString::fromUtf8(error.what()), ui::OkOnly, title);
+}
+
+bool beginEndTask(hostapi::VelaLogin& login, const QString& taskCode, bool endTask, const QString& title) {
+  if (endTask) {
+    login.TaskExec(taskCode, hostapi::TaskEnd, 0);
+    login.ClearError();
+    return true;
+  }
+  if (!login.TaskExec(taskCode, hostapi::TaskCheck, 0)) {
+    showMessage(hostText("Vela.ST.QsKCGLSQL.modmain.03079"), ui::Exclamation, title);
+    login.ClearError();
+    return false;
+  }
+  login.ClearError();
+  if (login.TaskExec(taskCode, hostapi::TaskBegin, 0)) return true;
+  showMessage(hostText("Vela.ST.QsKCGLSQL.modmain.03080") + QStringLiteral("\r\n") + login.ShareString(), ui::OkOnly,
+              title);
+  login.ClearError();
+  return false;
+}
+
+bool hasTaskRight(hostapi::VelaLogin& login, const QString& taskCode) {
+  const bool granted = login.TaskExec(taskCode, hostapi::TaskCheck, 0);
+  if (granted) login.TaskExec(taskCode, hostapi::TaskEnd, 0);
+  login.ClearError();
+  return granted;
+}
+
+void writeErrorLog(const QString& programName, const QString& procName, const ErrorInfo& error) {
+  const QString crlf = QStringLiteral("\r\n");
+  QString record;
+  record += QString(70, QLatin1Char('-')) + crlf;
+  record += QStringLiteral("Time             : ") +
+            QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + crlf;
+  record += QStringLiteral("[Program Information]") + crlf;
+  record += QStringLiteral("  Name           : ") + programName + crlf;
+  record += QStringLiteral("  Function       : ") + procName + crlf;
+  record += QStringLiteral("[Error Information]") + crlf;
+  record += QStringLiteral("  Source         : ") + error.source + crlf;
+  record += QStringLiteral("  Number         : ") + QString::number(error.number) + crlf;
+  record += QStringLiteral("  Description    : ") + error.description;
+  sys::appendTextCapped(sys::programFile(QStringLiteral("error.log")), record + crlf, sys::LogCapBytes);
+}
+
+QString regString(const QString& keyPath, const QString& valueName) {
+  auto registry = com::create<hostapi::RegistryService>(QString::fromUtf16(hostapi::kRegistryClassName));
+  long type = 0;
+  long size = 128;
+  QString data;
+  if (registry->RegQueryValueExA(keyPath, valueName, 0, type, data, size) != hostapi::RegOk) return QString();
+  const qsizetype nul = data.indexOf(QChar(u'\0'));
+  return nul < 0 ? data : data.left(nul);
+}
+
+QString sessionGuid(QString& kept) {
+  if (kept.isEmpty()) kept = hostapi::hostHelper().NewGuid();
+  return kept;
+}
+
+QString terminalSessionId() {
+  try {
+    auto terminal = com::create<hostapi::TerminalService>(QString::fromUtf16(hostapi::kTerminalClassName));
+    return terminal->GetSessionID();
+  } catch (const std::runtime_error&) {
+    return QString();
+  }
+}
+
+QString instanceId(const QString& prefix, const QString& guid) {
+  return prefix + QString(guid).replace(QLatin1Char('-'), QLatin1Char('_')) + QLatin1Char('_') + terminalSessionId();
+}
+
+QString archiveName(db::Connection& conn, const QString& code, const QString& kind) {
+  for (const ArchiveKind& k : kArchiveKinds) {
+    if (kind != QLatin1String(k.kind)) continue;
+    try {
+      return queryArchiveName(conn, k, code);
+    } catch (const std::runtime_error&) {
+      return QString();
+    }
+  }
+  return QString();
+}
+
+}  // namespace modsvc

@@ -1,0 +1,184 @@
+// The common module services: the message box, task registration with a
+// login, the error log, the instance id, archive names and registry texts.
+
+#include "common/module/module_services.h"
+
+#include "support/demo_environment.h"
+#include "wareside/registration.h"
+
+#include "host/account/account_admin.h"
+#include "host/account/login.h"
+#include "hostapi/system_services.h"
+#include "platform/com/object.h"
+#include "platform/db/connection.h"
+#include "platform/db/recordset.h"
+#include "platform/sys/files.h"
+#include "platform/ui/scripted_ui.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace {
+
+[[maybe_unused]] ::testing::Environment* const environment =
+    ::testing::AddGlobalTestEnvironment(new testsupport::DemoEnvironment("test_common_module", &host::registerAll));
+
+const QString kTitle = QStringLiteral("Title");
+
+std::shared_ptr<host::ClientLogin> logIn(const QString& user) {
+  QString error;
+  auto login = host::ClientLogin::logIn(testsupport::DemoEnvironment::connectionText(), user, QString(),
+                                        QStringLiteral("2024-06-03"), QStringLiteral("zh-cn"), &error);
+  EXPECT_NE(login, nullptr) << error.toStdString();
+  return login;
+}
+
+int registeredTasks(const QString& taskCode) {
+  db::Connection conn;
+  conn.Open(testsupport::DemoEnvironment::connectionText());
+  db::Recordset rs;
+  rs.Open(QStringLiteral("select count(*) as n from KoSystem..Ua_Task where cAuth_Id = '") + taskCode +
+              QLatin1Char('\''),
+          conn);
+  return rs.Fields(QStringLiteral("n")).Value().toInt();
+}
+
+TEST(MessageBoxTest, StyleTitleAndAnswerPassThroughAndNoBoxAnswersNoAnswer) {
+  ui::ScriptedUi script;
+  ui::ScopedServices use(script);
+  script.answerMsgBox(ui::No);
+  EXPECT_EQ(modsvc::showMessage(QStringLiteral("Go on?"), ui::YesNo + ui::Information, kTitle), ui::No);
+  ASSERT_EQ(script.calls().size(), 1u);
+  EXPECT_EQ(script.calls()[0].style, ui::YesNo + ui::Information);
+  EXPECT_EQ(script.calls()[0].title, kTitle);
+  // No answer scripted: the service fails, and the box answers NoAnswer
+  // instead of throwing into the caller's handler.
+  EXPECT_EQ(modsvc::showMessage(QStringLiteral("Unscripted"), ui::OkCancel, kTitle), ui::NoAnswer);
+  EXPECT_EQ(script.faults().size(), 1);
+}
+
+TEST(TaskRegistrationTest, BeginRegistersEndReleasesARefusalShowsTheHostText) {
+  const QString task = QStringLiteral("ASM0402");
+  ui::ScriptedUi script;
+  ui::ScopedServices use(script);
+  auto login = logIn(QStringLiteral("demo"));
+  ASSERT_NE(login, nullptr);
+  ASSERT_EQ(registeredTasks(task), 0);
+
+  EXPECT_TRUE(modsvc::hasTaskRight(*login, task));
+  EXPECT_EQ(registeredTasks(task), 0) << "a check leaves nothing registered";
+  EXPECT_TRUE(modsvc::beginEndTask(*login, task, false, kTitle));
+  EXPECT_EQ(registeredTasks(task), 1);
+  EXPECT_TRUE(modsvc::beginEndTask(*login, task, true, kTitle));
+  EXPECT_EQ(registeredTasks(task), 0);
+  EXPECT_TRUE(script.calls().empty());
+
+  {
+    db::Connection conn;
+    conn.Open(testsupport::DemoEnvironment::connectionText());
+    host::admin::UserSpec clerk;
+    clerk.id = QStringLiteral("norights");
+    host::admin::addUser(conn, clerk, QStringLiteral("001"));
+  }
+  auto clerk = logIn(QStringLiteral("norights"));
+  ASSERT_NE(clerk, nullptr);
+  EXPECT_FALSE(modsvc::hasTaskRight(*clerk, task));
+  script.answerMsgBox(ui::Ok);
+  EXPECT_FALSE(modsvc::beginEndTask(*clerk, task, false, kTitle));
+  ASSERT_EQ(script.calls().size(), 1u);
+  EXPECT_EQ(script.calls()[0].style, ui::Exclamation);
+  EXPECT_EQ(script.calls()[0].title, kTitle);
+  EXPECT_FALSE(script.calls()[0].prompt.isEmpty());
+  EXPECT_EQ(clerk->ShareString(), QString()) << "the refusal is cleared once shown";
+  EXPECT_EQ(registeredTasks(task), 0);
+}
+
+TEST(ErrorLogTest, RecordNamesTheProgramAndIsCappedAtTwoMebibytes) {
+  const QString path = sys::programFile(QStringLiteral("error.log"));
+  QFile::remove(path);
+  const modsvc::ErrorInfo error{QStringLiteral("Pickgrid.Grid"), 5, QStringLiteral("Invalid procedure call")};
+  modsvc::writeErrorLog(QStringLiteral("Pickgrid"), QStringLiteral("SelectAll"), error);
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QStringList lines = QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n"));
+  f.close();
+  ASSERT_EQ(lines.size(), 10);
+  EXPECT_TRUE(lines[1].contains(QRegularExpression(QStringLiteral("^Time             : \\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d$"))));
+  EXPECT_EQ(lines[3], QStringLiteral("  Name           : Pickgrid"));
+  EXPECT_EQ(lines[4], QStringLiteral("  Function       : SelectAll"));
+  EXPECT_EQ(lines[6], QStringLiteral("  Source         : Pickgrid.Grid"));
+  EXPECT_EQ(lines[7], QStringLiteral("  Number         : 5"));
+  EXPECT_EQ(lines[8], QStringLiteral("  Description    : Invalid procedure call"));
+  const qint64 record = QFileInfo(path).size();
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  ASSERT_TRUE(f.resize(sys::LogCapBytes + 1));
+  f.close();
+  modsvc::writeErrorLog(QStringLiteral("Pickgrid"), QStringLiteral("SelectAll"), error);
+  EXPECT_EQ(QFileInfo(path).size(), record);
+}
+
+class FixedTerminal : public hostapi::TerminalService {
+ public:
+  QString GetSessionID() const override { return QStringLiteral("3"); }
+};
+
+TEST(InstanceIdTest, PrefixGuidWithUnderscoresAndTheTerminalSession) {
+  const QString terminal = QString::fromUtf16(hostapi::kTerminalClassName);
+  const QString guid = QStringLiteral("1b4e28ba-2fa1-11d2-883f-0016d3cca427");
+  {
+    const com::ScopedClass fixed(terminal, [] { return std::make_shared<FixedTerminal>(); });
+    EXPECT_EQ(modsvc::terminalSessionId(), QStringLiteral("3"));
+    EXPECT_EQ(modsvc::instanceId(QStringLiteral("Korvane_"), guid),
+              QStringLiteral("Korvane_1b4e28ba_2fa1_11d2_883f_0016d3cca427_3"));
+  }
+  {
+    const com::ScopedClass none(terminal);
+    EXPECT_EQ(modsvc::instanceId(QStringLiteral("P_"), guid), QStringLiteral("P_1b4e28ba_2fa1_11d2_883f_0016d3cca427_"));
+  }
+  QString kept;
+  const QString made = modsvc::sessionGuid(kept);
+  EXPECT_FALSE(made.isEmpty());
+  EXPECT_EQ(kept, made);
+  EXPECT_EQ(modsvc::sessionGuid(kept), made) << "made once, then kept";
+}
+
+TEST(ArchiveNameTest, ReadOnTheConnectionGivenKindsExactAnErrorIsEmpty) {
+  db::Connection conn;
+  conn.Open(testsupport::DemoEnvironment::connectionText());
+  db::Recordset rs;
+  rs.Open(QStringLiteral("select top 1 cInvCode, cInvName from Inventory order by cInvCode"), conn);
+  ASSERT_FALSE(rs.Eof());
+  const QString code = rs.Fields(QStringLiteral("cInvCode")).Value().toString();
+  const QString name = rs.Fields(QStringLiteral("cInvName")).Value().toString().trimmed();
+  struct Case {
+    QString code;
+    const char* kind;
+    QString expected;
+  };
+  const Case cases[] = {
+      {code, "INVENTORY", name},
+      {code, "inventory", QString()},
+      {code, "NOSUCHKIND", QString()},
+      {QStringLiteral("no such code"), "INVENTORY", QString()},
+      {QStringLiteral("x' or '1'='1"), "INVENTORY", QString()},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(modsvc::archiveName(conn, c.code, QString::fromLatin1(c.kind)), c.expected) << c.kind;
+  conn.Close();
+  EXPECT_EQ(modsvc::archiveName(conn, code, QStringLiteral("INVENTORY")), QString()) << "a failed read is empty";
+}
+
+TEST(RegistryTextTest, ValuesUpTo128BytesWithTheirNulAreRead) {
+  auto registry = com::create<hostapi::RegistryService>(QString::fromUtf16(hostapi::kRegistryClassName));
+  const QString key = QStringLiteral("SOFTWARE\\KoSoft\\Lq\\V8.700\\Common");
+  registry->SetRegString(key, QStringLiteral("fits"), QString(127, QLatin1Char('7')));
+  registry->SetRegString(key, QStringLiteral("toolong"), QString(128, QLatin1Char('8')));
+  EXPECT_EQ(modsvc::regString(key, QStringLiteral("fits")), QString(127, QLatin1Char('7')));
+  EXPECT_EQ(modsvc::regString(key, QStringLiteral("toolong")), QString());
+  EXPECT_EQ(modsvc::regString(key, QStringLiteral("missing")), QString());
+}
+
+}  // namespace

@@ -75,7 +75,7 @@ const ReferModeInfo& referModeInfo(int mode) {
 
 int pageSizeFromRegistry(const QString& text) {
   try {
-    return static_cast<int>(values::roundHalfEven(values::val(text)));
+    return values::wholeNumber(text);
   } catch (const std::exception&) {
     return 0;
   }

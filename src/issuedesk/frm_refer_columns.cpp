@@ -17,6 +17,7 @@
 #include "pickgrid/ref_make_vouch_of_nq.h"
 #include "platform/db/command.h"
 #include "platform/db/recordset.h"
+#include "platform/db/text_command.h"
 #include "platform/values/values.h"
 
 #include <QHash>
@@ -263,7 +264,7 @@ void ApplyColumnFormats(hostapi::VouchList& list) {
       } else if (kind == ColumnKind::None && values::like(name, QStringLiteral("*define*"))) {
         const QString entry = userDefine().Item(QStringLiteral("def") + name);
         if (!entry.isEmpty()) {
-          const int decimals = static_cast<int>(values::roundHalfEven(values::val(entry)));
+          const int decimals = values::wholeNumber(entry);
           list.SetFormatString(column, hostapi::hostHelper().FormatOfDecimals(decimals));
         }
       }
@@ -282,14 +283,10 @@ void ApplyDictionaryFormats(hostapi::VouchList& list, hostapi::VouchList& bodyLi
   for (ColumnKind kind : {ColumnKind::Quantity, ColumnKind::Pieces, ColumnKind::Price, ColumnKind::Rate,
                           ColumnKind::Amount, ColumnKind::Date})
     formatOf[static_cast<std::size_t>(kind)] = FormatOfKind(kind);
-  db::Command command;
-  command.setActiveConnection(sys().AccountConnection());
-  command.setCommandType(db::adCmdText);
-  command.setCommandText(QStringLiteral(
-      "select distinct cfld,ccaption from aa_columndic_base where LocaleID=N'zh-CN' and ckey=?"));
-  command.Parameters().Append(
-      command.CreateParameter(QString(), db::DataType::VarWChar, db::ParameterDirection::Input, 0, key));
-  db::Recordset rs = command.Execute();
+  db::Recordset rs = db::openText(
+      sys().AccountConnection(),
+      QStringLiteral("select distinct cfld,ccaption from aa_columndic_base where LocaleID=N'zh-CN' and ckey=?"),
+      {{QString(), key, db::DataType::VarWChar}});
   for (; rs.State() == db::adStateOpen && !rs.Eof(); rs.MoveNext()) {
     const QString field = rs.Fields(QStringLiteral("cfld")).Value().toString();
     const QString caption = rs.Fields(QStringLiteral("ccaption")).Value().toString();

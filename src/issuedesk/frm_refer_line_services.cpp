@@ -6,6 +6,7 @@
 #include "platform/com/object.h"
 #include "platform/db/command.h"
 #include "platform/db/recordset.h"
+#include "platform/db/text_command.h"
 #include "platform/values/format.h"
 #include "platform/values/values.h"
 #include "platform/values/text.h"
@@ -20,28 +21,12 @@ namespace {
 
 bool materialOut(int iMode) { return iMode == 0 || iMode == 1; }
 
-QString textOf(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
-
 // Runs a statement with its "?" markers bound to `values` in order.
 db::Recordset query(const db::Connection& connection, const QString& statement, const QVariantList& values) {
-  db::Command command;
-  command.setActiveConnection(connection);
-  command.setCommandType(db::adCmdText);
-  command.setCommandText(statement);
-  for (const QVariant& v : values) {
-    db::DataType type = db::DataType::VarWChar;
-    if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int) type = db::DataType::BigInt;
-    command.Parameters().Append(command.CreateParameter(QString(), type, db::ParameterDirection::Input, 0, v));
-  }
-  return command.Execute();
-}
-
-// A whole-number id as the text gives it; nullopt for anything else.
-std::optional<qlonglong> integerId(const QString& text) {
-  bool ok = false;
-  const qlonglong id = text.trimmed().toLongLong(&ok);
-  if (!ok) return std::nullopt;
-  return id;
+  return db::openText(connection, statement, db::positional(values, [](const QVariant& v) {
+    const bool whole = v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int;
+    return whole ? db::DataType::BigInt : db::DataType::VarWChar;
+  }));
 }
 
 // ---- stock cap -------------------------------------------------------------
@@ -107,7 +92,7 @@ bool hasField(const db::Recordset& rs, const QString& name) { return rs.Fields()
 
 // A key value as text ("" for a missing column or a null).
 QString keyText(const db::Recordset& rs, const QString& name) {
-  return hasField(rs, name) ? textOf(rs.Fields(name).Value()) : QString();
+  return hasField(rs, name) ? values::text(rs.Fields(name).Value()) : QString();
 }
 
 // Writes a column the body has; a column it lacks or refuses is left alone.
@@ -353,7 +338,7 @@ bool GetOutCostPrice(int iMode, const hostapi::Account& account, const QString& 
 }
 
 QString GetRejectCode(const QString& allocateId, const db::Connection& connection) {
-  const std::optional<qlonglong> id = integerId(allocateId);
+  const std::optional<qlonglong> id = values::wholeId(allocateId);
   if (!id) return QString();
   db::Recordset rs = query(
       connection,
@@ -364,7 +349,7 @@ QString GetRejectCode(const QString& allocateId, const db::Connection& connectio
       {QVariant(*id)});
   QString code;
   if (rs.State() == db::adStateOpen) {
-    if (!rs.Eof()) code = textOf(rs.Fields(QStringLiteral("crejectcode")).Value()).trimmed();
+    if (!rs.Eof()) code = values::text(rs.Fields(QStringLiteral("crejectcode")).Value()).trimmed();
     rs.Close();
   }
   return code;
@@ -383,7 +368,7 @@ bool MakeSystemBarcodes(const hostapi::QsLogin* system, const QString& voucherId
   const QString bodyTable = out ? QStringLiteral("rdrecords11") : QStringLiteral("transvouchs");
   const QString codeColumn = out ? QStringLiteral("ccode") : QStringLiteral("ctvcode");
   if (voucherId.isEmpty()) return false;
-  const std::optional<qlonglong> id = integerId(voucherId);
+  const std::optional<qlonglong> id = values::wholeId(voucherId);
   if (!id) return false;
 
   db::Recordset head = query(connection,
@@ -394,7 +379,7 @@ bool MakeSystemBarcodes(const hostapi::QsLogin* system, const QString& voucherId
     head.Close();
     return false;
   }
-  QString code = textOf(head.Fields(QStringLiteral("ccode")).Value());
+  QString code = values::text(head.Fields(QStringLiteral("ccode")).Value());
   head.Close();
 
   if (!system || !system->OldLogin()) return false;
@@ -430,7 +415,7 @@ QString getComunitCode(const db::Connection& connection, const QString& itemCode
                            {itemCode});
   QString unit;
   if (rs.State() == db::adStateOpen) {
-    if (!rs.Eof()) unit = textOf(rs.Fields(QStringLiteral("cComunitCode")).Value());
+    if (!rs.Eof()) unit = values::text(rs.Fields(QStringLiteral("cComunitCode")).Value());
     rs.Close();
   }
   return unit;

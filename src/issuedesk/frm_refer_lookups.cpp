@@ -14,6 +14,7 @@
 #include "hostapi/vouch_list.h"
 #include "platform/db/command.h"
 #include "platform/db/recordset.h"
+#include "platform/db/text_command.h"
 #include "platform/values/values.h"
 
 #include <QVariantList>
@@ -32,15 +33,9 @@ db::Connection referConnection() {
 
 // Runs a statement with its "?" markers bound to `values` in order.
 db::Recordset query(const db::Connection& connection, const QString& statement, const QVariantList& values) {
-  db::Command command;
-  command.setActiveConnection(connection);
-  command.setCommandType(db::adCmdText);
-  command.setCommandText(statement);
-  for (const QVariant& v : values) {
-    const auto type = v.typeId() == QMetaType::Int ? db::DataType::Integer : db::DataType::VarWChar;
-    command.Parameters().Append(command.CreateParameter(QString(), type, db::ParameterDirection::Input, 0, v));
-  }
-  return command.Execute();
+  return db::openText(connection, statement, db::positional(values, [](const QVariant& v) {
+                        return v.typeId() == QMetaType::Int ? db::DataType::Integer : db::DataType::VarWChar;
+                      }));
 }
 
 // The first column of the first row; a null value when there is no row.
@@ -63,8 +58,6 @@ T shown(F&& run, T fallback) {
   }
 }
 
-QString textOf(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
-
 }  // namespace
 
 int accountDigits(int optionId) {
@@ -72,7 +65,7 @@ int accountDigits(int optionId) {
                                 QStringLiteral("select cvalue from accinformation where csysid = 'AA' and cid =?"),
                                 {QVariant(optionId)});
   if (v.isNull()) throw std::runtime_error("The account has no decimal-places option " + std::to_string(optionId) + ".");
-  return static_cast<int>(values::roundHalfEven(values::val(v.toString())));
+  return values::wholeNumber(v.toString());
 }
 
 bool BConfigFree(const QString& itemCode, int number) {
@@ -104,7 +97,7 @@ bool BProxyWh(const QString& warehouseCode) {
 QString CkCode(const QString& businessType) {
   return shown<QString>(
       [&] {
-        return textOf(firstValue(referConnection(),
+        return values::text(firstValue(referConnection(),
                                  QStringLiteral("select cVRSCode from VouchRdContrapose where cVBTID =?"),
                                  {businessType}));
       },
@@ -114,7 +107,7 @@ QString CkCode(const QString& businessType) {
 QString RkCode(const QString& businessType) {
   return shown<QString>(
       [&] {
-        return textOf(firstValue(referConnection(),
+        return values::text(firstValue(referConnection(),
                                  QStringLiteral("select cVRRCode from VouchRdContrapose where cVBTID =?"),
                                  {businessType}));
       },
@@ -124,7 +117,7 @@ QString RkCode(const QString& businessType) {
 QString RdName(const QString& typeCode) {
   return shown<QString>(
       [&] {
-        return textOf(firstValue(referConnection(), QStringLiteral("select crdname from Rd_Style where crdcode=?"),
+        return values::text(firstValue(referConnection(), QStringLiteral("select crdname from Rd_Style where crdcode=?"),
                                  {typeCode}));
       },
       QString());

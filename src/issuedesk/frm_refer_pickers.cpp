@@ -174,7 +174,7 @@ void vendorPicker(PickerContext& context, resultlines::LineCells& row, const res
     const QVariant track = rs.Fields(QStringLiteral("bTrack")).Value();
     tracked = !track.isNull() && values::toBool(track);
     const QVariant policy = rs.Fields(QStringLiteral("cSRPolicy")).Value();
-    peItem = (policy.isNull() ? QString() : policy.toString()).toLower() == QLatin1String("pe");
+    peItem = values::text(policy).toLower() == QLatin1String("pe");
   });
   if (tracked && !transfer && !context.rules.tl) {
     ShowMessage(ClerkText("Wareside.Issuedesk.Line.TrackedNotEditable"), kInfo);
@@ -302,7 +302,7 @@ QString pickerRights(const QString& column, const resultlines::RuleContext& cont
 
 Demand vmiDemand(int mode, bool peItem, const resultlines::LineCells& current) {
   if (peItem) return references::orderLineDemand(mode, [&current](const QString& column) { return current.cell(column); });
-  return {static_cast<int>(values::roundHalfEven(values::val(current.cell(QStringLiteral("isotype"))))),
+  return {values::wholeNumber(current.cell(QStringLiteral("isotype"))),
           current.cell(QStringLiteral("isodid"))};
 }
 

@@ -15,6 +15,7 @@
 #include "pickgrid/searchstock.h"
 #include "platform/db/command.h"
 #include "platform/db/recordset.h"
+#include "platform/db/text_command.h"
 #include "platform/ui/services.h"
 #include "platform/values/format.h"
 
@@ -39,14 +40,7 @@ db::Connection referConnection() {
 QString runId() { return session().g_sInstanceId; }
 
 void execute(const QString& text, const QVariantList& values) {
-  db::Command command;
-  command.setActiveConnection(referConnection());
-  command.setCommandType(db::adCmdText);
-  command.setCommandText(text);
-  for (const QVariant& v : values)
-    command.Parameters().Append(
-        command.CreateParameter(QString(), db::DataType::Variant, db::ParameterDirection::Input, 0, v));
-  command.Execute();
+  db::executeText(referConnection(), text, db::positional(values, db::DataType::Variant));
 }
 
 }  // namespace searchcells
@@ -98,15 +92,11 @@ std::shared_ptr<hostapi::VelaLogin> hostLogin() {
 
 QString GetRateFlg(const db::Connection& conn, const QString& cInvCode) {
   try {
-    db::Command command;
-    command.setActiveConnection(conn);
-    command.setCommandType(db::adCmdText);
-    command.setCommandText(QStringLiteral(
-        "select a.igrouptype as igrouptype from ComputationGroup a inner join (select cgroupcode from  Inventory "
-        "where 1 = 1 and cinvcode in(?) ) b on a.cgroupcode = b.cgroupcode"));
-    command.Parameters().Append(
-        command.CreateParameter(QString(), db::DataType::VarWChar, db::ParameterDirection::Input, 60, cInvCode));
-    db::Recordset rs = command.Execute();
+    db::Recordset rs = db::openText(
+        conn,
+        QStringLiteral("select a.igrouptype as igrouptype from ComputationGroup a inner join (select cgroupcode from  "
+                       "Inventory where 1 = 1 and cinvcode in(?) ) b on a.cgroupcode = b.cgroupcode"),
+        {{QString(), cInvCode, db::DataType::VarWChar, 60}});
     QString kind;
     if (rs.State() == db::adStateOpen) {
       if (!rs.Eof()) {

@@ -14,6 +14,7 @@
 #include "platform/com/object.h"
 #include "platform/db/command.h"
 #include "platform/db/recordset.h"
+#include "platform/db/text_command.h"
 #include "platform/values/values.h"
 
 #include <stdexcept>
@@ -65,14 +66,10 @@ void SearchStockForm::LoadLMString(short side) {
 void SearchStockForm::FormatByCaptions(hostapi::VouchList& list, const QString& key) {
   const Formats f = formats();
   hostapi::VouchList& right = searchstock_->VouchListRight();
-  db::Command command;
-  command.setActiveConnection(sys().AccountConnection());
-  command.setCommandType(db::adCmdText);
-  command.setCommandText(
-      QStringLiteral("select distinct cfld,ccaption from aa_columndic_base where LocaleID=N'zh-CN' and ckey=?"));
-  command.Parameters().Append(
-      command.CreateParameter(QString(), db::DataType::VarWChar, db::ParameterDirection::Input, 0, key));
-  db::Recordset rs = command.Execute();
+  db::Recordset rs = db::openText(
+      sys().AccountConnection(),
+      QStringLiteral("select distinct cfld,ccaption from aa_columndic_base where LocaleID=N'zh-CN' and ckey=?"),
+      {{QString(), key, db::DataType::VarWChar}});
   for (; rs.State() == db::adStateOpen && !rs.Eof(); rs.MoveNext()) {
     const QString field = rs.Fields(QStringLiteral("cfld")).Value().toString();
     const QString caption = rs.Fields(QStringLiteral("ccaption")).Value().toString();

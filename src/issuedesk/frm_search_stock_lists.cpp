@@ -13,6 +13,7 @@
 #include "pickgrid/searchstock.h"
 #include "platform/db/command.h"
 #include "platform/db/recordset.h"
+#include "platform/db/text_command.h"
 #include "platform/values/values.h"
 
 #include <limits>
@@ -34,14 +35,7 @@ bool nothingChosen() { return refer().AppendCondition() == QLatin1String(" 1=2 "
 
 // The rows of a query on the refer object's connection, the run's id bound.
 xml::DomDocument rowsOf(const QString& text, const QVariantList& values) {
-  db::Command command;
-  command.setActiveConnection(refer().conn());
-  command.setCommandType(db::adCmdText);
-  command.setCommandText(text);
-  for (const QVariant& v : values)
-    command.Parameters().Append(
-        command.CreateParameter(QString(), db::DataType::Variant, db::ParameterDirection::Input, 0, v));
-  db::Recordset rs = command.Execute();
+  db::Recordset rs = db::openText(refer().conn(), text, db::positional(values, db::DataType::Variant));
   if (rs.State() != db::adStateOpen) return xml::DomDocument();
   xml::DomDocument doc = hostapi::hostHelper().RecordsetToListDom(rs);
   rs.Close();

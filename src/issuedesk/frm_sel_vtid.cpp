@@ -10,9 +10,10 @@
 #include "hostapi/services.h"
 #include "hostapi/voucher_co.h"
 #include "platform/com/object.h"
-#include "platform/db/command.h"
 #include "platform/db/recordset.h"
+#include "platform/db/text_command.h"
 #include "platform/ui/services.h"
+#include "platform/values/values.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -50,19 +51,6 @@ constexpr int kDepartmentBox = 5;
 bool validBox(int box) { return box >= 0 && box < kGroupBoxCount; }
 
 QString modeDigit(int iMode) { return QString::number(iMode); }
-
-void bindText(db::Command& command, const QString& value) {
-  command.Parameters().Append(
-      command.CreateParameter(QString(), db::DataType::VarWChar, db::ParameterDirection::Input, 0, value));
-}
-
-db::Command textCommand(const db::Connection& connection, const QString& text) {
-  db::Command command;
-  command.setActiveConnection(connection);
-  command.setCommandType(db::adCmdText);
-  command.setCommandText(text);
-  return command;
-}
 
 QString userOf(const hostapi::QsLogin& system) {
   const std::shared_ptr<hostapi::VelaLogin> login = system.OldLogin();
@@ -124,17 +112,15 @@ int SelectTemplate(const std::vector<VoucherTemplateEntry>& templates, const std
 }
 
 std::optional<GroupingRule> ReadGroupingRule(const db::Connection& connection, const QString& user, int iMode) {
-  db::Command command =
-      textCommand(connection, QStringLiteral("select iGroup,vt_id from Tblselvtid where loginuser=? and flag =?"));
-  bindText(command, user);
-  bindText(command, modeDigit(iMode));
-  db::Recordset rs = command.Execute();
+  db::Recordset rs =
+      db::openText(connection, QStringLiteral("select iGroup,vt_id from Tblselvtid where loginuser=? and flag =?"),
+                   db::positional({user, modeDigit(iMode)}));
   if (rs.State() != db::adStateOpen || rs.Eof()) return std::nullopt;
   GroupingRule rule;
   const QVariant group = rs.Fields(0).Value();
   const QVariant vtId = rs.Fields(1).Value();
-  rule.iGroup = group.isNull() ? QString() : group.toString();
-  rule.vt_id = vtId.isNull() ? QString() : vtId.toString();
+  rule.iGroup = values::text(group);
+  rule.vt_id = values::text(vtId);
   return rule;
 }
 
@@ -149,18 +135,10 @@ void SaveGroupingRule(const db::Connection& connection, const QString& user, int
   db::Connection conn = connection;
   conn.BeginTrans();
   try {
-    db::Command remove =
-        textCommand(conn, QStringLiteral("delete from Tblselvtid where loginuser = ? and flag = ?"));
-    bindText(remove, user);
-    bindText(remove, modeDigit(iMode));
-    remove.Execute();
-    db::Command insert = textCommand(
-        conn, QStringLiteral("insert into  Tblselvtid(loginuser,iGroup,flag,vt_id) values(?,?,?,?)"));
-    bindText(insert, user);
-    bindText(insert, iGroup);
-    bindText(insert, modeDigit(iMode));
-    bindText(insert, QString::number(vtId));
-    insert.Execute();
+    db::executeText(conn, QStringLiteral("delete from Tblselvtid where loginuser = ? and flag = ?"),
+                    db::positional({user, modeDigit(iMode)}));
+    db::executeText(conn, QStringLiteral("insert into  Tblselvtid(loginuser,iGroup,flag,vt_id) values(?,?,?,?)"),
+                    db::positional({user, iGroup, modeDigit(iMode), QString::number(vtId)}));
     conn.CommitTrans();
   } catch (...) {
     try {

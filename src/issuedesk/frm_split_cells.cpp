@@ -79,7 +79,7 @@ Outcome splitDateRule(const QString& column, resultlines::LineCells& line, const
   if (!date) return Outcome::refuse(ClerkText("Wareside.Issuedesk.Split.BadDate"));
   int days = 0;
   try {
-    days = static_cast<int>(values::roundHalfEven(values::val(line.cell(QStringLiteral("imassdate")))));
+    days = values::wholeNumber(line.cell(QStringLiteral("imassdate")));
   } catch (const values::Error&) {
   }
   const bool made = column == QLatin1String("dmadedate");

@@ -190,7 +190,7 @@ void SplitForm::pickInto(QString& retValue, int row, const QString& column) {
     }
     int soType = 0;
     QString soDid = cellOf(QStringLiteral("isodid"));
-    step([&] { soType = static_cast<int>(values::roundHalfEven(values::val(cellOf(QStringLiteral("isotype"))))); });
+    step([&] { soType = values::wholeNumber(cellOf(QStringLiteral("isotype"))); });
     if (!pe) {
       const references::Demand demand = references::orderLineDemand(mode(), cellOf);
       soType = demand.type;

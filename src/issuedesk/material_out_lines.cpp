@@ -14,6 +14,7 @@
 #include "platform/db/recordset.h"
 #include "platform/values/dates.h"
 #include "platform/values/text.h"
+#include "platform/values/values.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -23,15 +24,11 @@ namespace issuedesk::materialout {
 
 namespace {
 
-using buildsupport::integerId;
 using buildsupport::query;
 
 QDate dateOf(const QVariant& value) {
   if (value.isNull()) throw values::Error(QStringLiteral("Invalid use of Null"));
-  QDate date;
-  if (value.typeId() == QMetaType::QDate) date = value.toDate();
-  else if (value.typeId() == QMetaType::QDateTime) date = value.toDateTime().date();
-  else date = values::dateTimeFromText(value.toString()).date();
+  const QDate date = values::dateOf(value);
   if (!date.isValid()) throw values::Error(QStringLiteral("Type mismatch"));
   return date;
 }
@@ -83,8 +80,7 @@ void MaterialOutBuilder::writeItemAndUnits() {
     });
     if (useDefault) {
       step([&] {
-        const QVariant item = bodyAttr("invcode");
-        const QString code = item.isNull() ? QString() : item.toString();
+        const QString code = values::text(bodyAttr("invcode"));
         setLine(QStringLiteral("cassunit"), unitGroupUnit(code));
       });
     } else {
@@ -175,8 +171,7 @@ void MaterialOutBuilder::writeTrackingCost() {
   // An item the account does not hold is untracked and under no policy.
   bool tracked = false;
   step([&] {
-    const QVariant code = line(QStringLiteral("cinvcode"));
-    const buildsupport::ItemPolicy policy = itemPolicy(code.isNull() ? QString() : code.toString());
+    const buildsupport::ItemPolicy policy = itemPolicy(values::text(line(QStringLiteral("cinvcode"))));
     bLp_ = policy.reservedByBatch;
     tracked = policy.tracked;
   });
@@ -334,7 +329,7 @@ void MaterialOutBuilder::writeSalesOrderRow() {
   // (outside the run's transaction); 0 when there is none.
   QVariant rowNo(0);
   const bool ran = step([&] {
-    const std::optional<qlonglong> id = integerId(line(QStringLiteral("isodid")));
+    const std::optional<qlonglong> id = values::wholeId(line(QStringLiteral("isodid")));
     if (!id) return;
     db::Recordset rs = onDatabase([&] {
       return query(ctx_.referConnection, QStringLiteral("select irowno from SO_SODetails where isosid =?"),
@@ -383,7 +378,7 @@ void MaterialOutBuilder::writeTimestamp() {
   // carries its timestamp: the entry is taken out of the dictionary.
   step([&] {
     QString kots;
-    const std::optional<qlonglong> id = integerId(bodyAttr(mode_.bodyKey));
+    const std::optional<qlonglong> id = values::wholeId(bodyAttr(mode_.bodyKey));
     if (id && ctx_.bodyKots) {
       QVariant key(*id);
       if (mode_.kotsByMaterialId) {

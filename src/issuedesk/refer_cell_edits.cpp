@@ -44,10 +44,8 @@ const hostapi::HostHelper& helperOf(const CellEditContext& context) {
 // language) are not.
 bool isDataRow(const hostapi::VouchList& list, int row) { return row >= 1 && row < list.rows(); }
 
-QString textOf(const QVariant& value) { return value.isNull() ? QString() : value.toString(); }
-
 // The number of a value as a lenient read gives it (a blank or a null is 0).
-double numberOf(const QVariant& value) { return values::readNumber(textOf(value)); }
+double numberOf(const QVariant& value) { return values::readNumber(values::text(value)); }
 
 QString cell(const hostapi::VouchList& grid, int row, const QString& key) {
   const int col = grid.GridColIndex(key);

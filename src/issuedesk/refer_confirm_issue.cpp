@@ -10,6 +10,7 @@
 #include "pickgrid/ref_make_vouch_of_nq.h"
 #include "platform/db/command.h"
 #include "platform/db/recordset.h"
+#include "platform/db/text_command.h"
 #include "platform/ui/services.h"
 #include "platform/values/values.h"
 
@@ -225,14 +226,7 @@ class Lookups {
 
  private:
   db::Recordset run(const QString& statement, const QVariantList& values) {
-    db::Command command;
-    command.setActiveConnection(conn_);
-    command.setCommandType(db::adCmdText);
-    command.setCommandText(statement);
-    for (const QVariant& v : values)
-      command.Parameters().Append(
-          command.CreateParameter(QString(), db::DataType::VarWChar, db::ParameterDirection::Input, 0, v));
-    return command.Execute();
+    return db::openText(conn_, statement, db::positional(values, db::DataType::VarWChar));
   }
   QVariant first(const QString& statement, const QVariantList& values) {
     db::Recordset rs = run(statement, values);

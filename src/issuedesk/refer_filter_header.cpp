@@ -4,6 +4,7 @@
 #include "issuedesk/mod_main.h"
 #include "platform/db/command.h"
 #include "platform/db/recordset.h"
+#include "platform/db/text_command.h"
 #include "platform/values/format.h"
 #include "platform/values/quoting.h"
 #include "platform/values/values.h"
@@ -17,14 +18,9 @@ namespace {
 
 // The rows of a query run with its values bound by position.
 db::Recordset runBound(const db::Connection& conn, const QString& text, const QStringList& parameters) {
-  db::Command command;
-  command.setActiveConnection(conn);
-  command.setCommandType(db::adCmdText);
-  command.setCommandText(text);
-  for (const QString& value : parameters)
-    command.Parameters().Append(
-        command.CreateParameter(QString(), db::DataType::VarWChar, db::ParameterDirection::Input, 0, value));
-  return command.Execute();
+  db::BoundValues bound;
+  for (const QString& value : parameters) bound.push_back({QString(), value, db::DataType::VarWChar});
+  return db::openText(conn, text, bound);
 }
 
 QString markers(qsizetype count) {
@@ -35,8 +31,7 @@ QString markers(qsizetype count) {
 }
 
 QString textOf(const db::Recordset& rs, const QString& column) {
-  const QVariant value = rs.Fields(column).Value();
-  return value.isNull() ? QString() : value.toString();
+  return values::text(rs.Fields(column).Value());
 }
 
 // Inventory codes per query: well inside the bound-parameter limit of every engine.

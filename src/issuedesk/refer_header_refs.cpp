@@ -6,6 +6,7 @@
 #include "platform/com/object.h"
 #include "platform/db/command.h"
 #include "platform/db/recordset.h"
+#include "platform/db/text_command.h"
 #include "platform/values/quoting.h"
 #include "platform/values/values.h"
 
@@ -96,8 +97,6 @@ void refuse(const char16_t* message, QVariant& bChanged) {
   bChanged = 0;
 }
 
-QString fieldText(const QVariant& value) { return value.isNull() ? QString() : value.toString(); }
-
 // A name look-up: its statement up to "in (" and the key it is ordered by.
 struct NameQuery {
   QString head;
@@ -109,17 +108,13 @@ struct NameQuery {
 QString lookUpNames(const db::Connection& conn, const NameQuery& query, const QStringList& codes) {
   QStringList marks;
   for (qsizetype i = 0; i < codes.size(); ++i) marks << QStringLiteral("?");
-  db::Command command;
-  command.setActiveConnection(conn);
-  command.setCommandType(db::adCmdText);
-  command.setCommandText(query.head + marks.join(QLatin1Char(',')) + QStringLiteral(") order by ") + query.order);
-  for (const QString& code : codes)
-    command.Parameters().Append(
-        command.CreateParameter(QString(), db::DataType::VarWChar, db::ParameterDirection::Input, 0, code));
-  db::Recordset rs = command.Execute();
+  db::BoundValues bound;
+  for (const QString& code : codes) bound.push_back({QString(), code, db::DataType::VarWChar});
+  db::Recordset rs = db::openText(
+      conn, query.head + marks.join(QLatin1Char(',')) + QStringLiteral(") order by ") + query.order, bound);
   QStringList names;
   if (rs.State() == db::adStateOpen)
-    for (; !rs.Eof(); rs.MoveNext()) names << fieldText(rs.Fields(0).Value());
+    for (; !rs.Eof(); rs.MoveNext()) names << values::text(rs.Fields(0).Value());
   return names.join(QLatin1Char(','));
 }
 
@@ -230,8 +225,8 @@ void VoucherHeadBrowUser(HeaderRefContext& context, const QString& key, QVariant
     if (chosen->State() == db::adStateOpen) {
       if (!chosen->Bof() || !chosen->Eof()) chosen->MoveFirst();
       for (; !chosen->Eof(); chosen->MoveNext()) {
-        codes << fieldText(chosen->Fields(picker->valueField).Value());
-        if (!picker->nameField.isEmpty()) names << fieldText(chosen->Fields(picker->nameField).Value());
+        codes << values::text(chosen->Fields(picker->valueField).Value());
+        if (!picker->nameField.isEmpty()) names << values::text(chosen->Fields(picker->nameField).Value());
       }
     }
     retValue = codes.join(QLatin1Char(','));

@@ -6,6 +6,7 @@
 #include "platform/com/dictionary.h"
 #include "platform/db/command.h"
 #include "platform/db/recordset.h"
+#include "platform/db/text_command.h"
 #include "platform/ui/services.h"
 #include "platform/values/format.h"
 #include "platform/values/quoting.h"
@@ -177,15 +178,9 @@ QuantityOptions ReadQuantityOptions(const db::Connection& conn, int mode) {
   const bool transfer = mode == 2 || mode == 3;
   const QString batchName = transfer ? QStringLiteral("bBatchTransVouch") : QStringLiteral("bBatchMaterialOut");
   const QString cutName = transfer ? QStringLiteral("bCutTransVouch") : QStringLiteral("bCutMaterialOut");
-  db::Command command;
-  command.setActiveConnection(conn);
-  command.setCommandType(db::adCmdText);
-  command.setCommandText(
-      QStringLiteral("select cName, cValue from accinformation where cSysID = N'ST' and (cName = ? or cName = ?)"));
-  for (const QString& name : {batchName, cutName})
-    command.Parameters().Append(
-        command.CreateParameter(QString(), db::DataType::VarWChar, db::ParameterDirection::Input, 60, name));
-  db::Recordset rs = command.Execute();
+  db::Recordset rs = db::openText(
+      conn, QStringLiteral("select cName, cValue from accinformation where cSysID = N'ST' and (cName = ? or cName = ?)"),
+      db::positional({batchName, cutName}, db::DataType::VarWChar, 60));
   QuantityOptions options;
   for (; rs.State() == db::adStateOpen && !rs.Eof(); rs.MoveNext()) {
     const QString name = rs.Fields(QStringLiteral("cName")).Value().toString();
@@ -199,13 +194,8 @@ QuantityOptions ReadQuantityOptions(const db::Connection& conn, int mode) {
 
 ItemRuleLookup InventoryRuleLookup(const db::Connection& conn) {
   return [conn](const QString& invCode) -> std::optional<ItemRule> {
-    db::Command command;
-    command.setActiveConnection(conn);
-    command.setCommandType(db::adCmdText);
-    command.setCommandText(QStringLiteral("select iDrawBatch, bKCCutMantissa from Inventory where cInvCode = ?"));
-    command.Parameters().Append(
-        command.CreateParameter(QString(), db::DataType::VarWChar, db::ParameterDirection::Input, 60, invCode));
-    db::Recordset rs = command.Execute();
+    db::Recordset rs = db::openText(conn, QStringLiteral("select iDrawBatch, bKCCutMantissa from Inventory where cInvCode = ?"),
+                                    {{QString(), invCode, db::DataType::VarWChar, 60}});
     if (rs.State() != db::adStateOpen || rs.Eof()) return std::nullopt;
     const QVariant batch = rs.Fields(QStringLiteral("iDrawBatch")).Value();
     const QVariant cut = rs.Fields(QStringLiteral("bKCCutMantissa")).Value();
@@ -227,13 +217,8 @@ int GroupTypeCache::kind(const QString& invCode) {
 
 GroupTypeCache::Lookup GroupTypeLookup(const db::Connection& conn) {
   return [conn](const QString& invCode) -> std::optional<int> {
-    db::Command command;
-    command.setActiveConnection(conn);
-    command.setCommandType(db::adCmdText);
-    command.setCommandText(QStringLiteral("select igrouptype from inventory where cinvcode = ?"));
-    command.Parameters().Append(
-        command.CreateParameter(QString(), db::DataType::VarWChar, db::ParameterDirection::Input, 60, invCode));
-    db::Recordset rs = command.Execute();
+    db::Recordset rs = db::openText(conn, QStringLiteral("select igrouptype from inventory where cinvcode = ?"),
+                                    {{QString(), invCode, db::DataType::VarWChar, 60}});
     if (rs.State() != db::adStateOpen || rs.Eof()) return std::nullopt;
     const QVariant kind = rs.Fields(QStringLiteral("igrouptype")).Value();
     if (kind.isNull()) return std::nullopt;

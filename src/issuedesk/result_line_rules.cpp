@@ -7,6 +7,7 @@
 #include "issuedesk/refer_quantities.h"
 #include "platform/db/command.h"
 #include "platform/db/recordset.h"
+#include "platform/db/text_command.h"
 #include "platform/values/format.h"
 #include "platform/values/values.h"
 
@@ -21,8 +22,7 @@ const QString kRate = QStringLiteral("iinvexchrate");
 const QString kUnit = QStringLiteral("cinva_unit");
 const QString kItem = QStringLiteral("cinvcode");
 
-QString textOf(const QVariant& value) { return value.isNull() ? QString() : value.toString(); }
-double numberOf(const QVariant& value) { return values::readNumber(textOf(value)); }
+double numberOf(const QVariant& value) { return values::readNumber(values::text(value)); }
 
 double roundedBy(const RuleContext& context, double value, const QString& format) {
   if (!context.roundByFormat) throw std::logic_error("The result-line rules need the host's rounding.");
@@ -51,14 +51,7 @@ void UndoableCells::undo() {
 }
 
 db::Recordset boundQuery(const db::Connection& conn, const QString& statement, const QVariantList& values) {
-  db::Command command;
-  command.setActiveConnection(conn);
-  command.setCommandType(db::adCmdText);
-  command.setCommandText(statement);
-  for (const QVariant& v : values)
-    command.Parameters().Append(
-        command.CreateParameter(QString(), db::DataType::VarWChar, db::ParameterDirection::Input, 0, v));
-  return command.Execute();
+  return db::openText(conn, statement, db::positional(values, db::DataType::VarWChar));
 }
 
 std::optional<int> conversionGroup(const db::Connection& conn, const QString& itemCode) {
@@ -121,7 +114,7 @@ Outcome reworkCheck(const QString& column, LineCells& line, const QVariant& newV
 Outcome rateRule(LineCells& line, const QVariant& newValue, const RuleContext& context) {
   if (conversionGroup(context.conn, line.cell(kItem)) != 2)
     return Outcome::refuse(QStringLiteral("非浮动换算率存货不可修改！"));
-  const QString text = textOf(newValue);
+  const QString text = values::text(newValue);
   // Only these two texts clear the figure the rate leads to; another
   // spelling of 0 ("0.00") is a rate like any other.
   if (text.isEmpty() || text == QLatin1String("0")) {
@@ -156,7 +149,7 @@ Outcome quantityRule(const QString& column, LineCells& line, const QVariant& new
   const double rate = values::val(line.cell(kRate));
   const std::optional<int> group = conversionGroup(context.conn, line.cell(kItem));
   if (!quantityLeads && group == 0) return Outcome::refuse(QStringLiteral("无换算率存货，不可以修改！"));
-  const QString text = textOf(newValue);
+  const QString text = values::text(newValue);
   if (text.isEmpty()) {
     if (quantityLeads) {
       if (group == 2 || group == 1) line.setCell(kPieces, QString());

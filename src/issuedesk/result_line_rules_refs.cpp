@@ -12,11 +12,8 @@
 namespace issuedesk::resultlines {
 namespace {
 
-QString textOf(const QVariant& value) { return value.isNull() ? QString() : value.toString(); }
-
 QString field(const db::Recordset& rs, const QString& name) {
-  const QVariant v = rs.Fields(name).Value();
-  return v.isNull() ? QString() : v.toString();
+  return values::text(rs.Fields(name).Value());
 }
 
 QString rightsOf(const RuleContext& context, const QString& kind) {
@@ -27,7 +24,7 @@ QString rightsOf(const RuleContext& context, const QString& kind) {
 }  // namespace
 
 Outcome departmentRule(LineCells& line, QVariant& newValue, const RuleContext& context) {
-  const QString typed = textOf(newValue);
+  const QString typed = values::text(newValue);
   if (typed.isEmpty()) {
     line.setCell(QStringLiteral("cdepcode"), QString());
     return Outcome::accept();
@@ -47,7 +44,7 @@ Outcome departmentRule(LineCells& line, QVariant& newValue, const RuleContext& c
 Outcome warehouseRule(const QString& column, LineCells& line, QVariant& newValue, const RuleContext& context) {
   const bool receiving = column == QLatin1String("cwhname1");
   const QString codeCell = receiving ? QStringLiteral("cwhcode1") : QStringLiteral("cwhcode");
-  const QString typed = textOf(newValue);
+  const QString typed = values::text(newValue);
   if (typed.isEmpty()) {
     line.setCell(codeCell, QString());
     return Outcome::accept();
@@ -99,7 +96,7 @@ Outcome warehouseRule(const QString& column, LineCells& line, QVariant& newValue
 Outcome styleRule(const QString& column, LineCells& line, QVariant& newValue, const RuleContext& context) {
   const bool receive = column == QLatin1String("crdname1");
   const QString codeCell = receive ? QStringLiteral("crdcode1") : QStringLiteral("crdcode");
-  const QString typed = textOf(newValue);
+  const QString typed = values::text(newValue);
   if (typed.isEmpty()) {
     line.setCell(codeCell, QString());
     return Outcome::accept();
@@ -118,7 +115,7 @@ Outcome styleRule(const QString& column, LineCells& line, QVariant& newValue, co
 }
 
 Outcome storekeeperRule(LineCells& line, QVariant& newValue, const RuleContext& context) {
-  const QString typed = textOf(newValue);
+  const QString typed = values::text(newValue);
   if (typed.isEmpty()) {
     line.setCell(QStringLiteral("cwhpersonname"), QString());
     return Outcome::accept();
@@ -151,7 +148,7 @@ Outcome vendorRule(LineCells& line, QVariant& newValue, const RuleContext& conte
   // Even a clearing is refused: the vendor of a line means nothing outside
   // a proxy warehouse.
   if (!proxy && !proxyReceiving) return Outcome::refuse(QStringLiteral("非代管仓库，不可编辑！"));
-  const QString typed = textOf(newValue);
+  const QString typed = values::text(newValue);
   if (typed.isEmpty()) {
     line.setCell(QStringLiteral("cbvencode"), QString());
     return Outcome::accept();

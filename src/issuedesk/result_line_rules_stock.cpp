@@ -22,8 +22,6 @@ const QString kWarehouse = QStringLiteral("cwhcode");
 const QString kMade = QStringLiteral("dmadedate");
 const QString kExpiry = QStringLiteral("dvdate");
 
-QString textOf(const QVariant& value) { return value.isNull() ? QString() : value.toString(); }
-
 std::optional<QDate> dateOf(const QString& text) {
   if (text.trimmed().isEmpty()) return std::nullopt;
   const QDateTime dt = values::dateTimeFromText(text);
@@ -79,7 +77,7 @@ Outcome dateRule(const QString& column, LineCells& line, const QVariant& newValu
   if (!itemSwitch(context, QStringLiteral("bInvQuality"), item))
     return Outcome::refuse(QStringLiteral("非保质期管理存货，不可修改！"));
   if (line.cell(kWarehouse).isEmpty()) return Outcome::refuse(QStringLiteral("请先录入出库仓库！"));
-  const QString typed = textOf(newValue);
+  const QString typed = values::text(newValue);
   const std::optional<QDate> date = dateOf(typed);
   if (!typed.isEmpty() && !date) return Outcome::refuse(QStringLiteral("录入的日期不合法，请重新录入！"));
   const bool madeEdited = column == kMade;
@@ -92,7 +90,7 @@ Outcome dateRule(const QString& column, LineCells& line, const QVariant& newValu
       if (madeEdited && ymd(*date) > ymd(*other)) return Outcome::refuse(QStringLiteral("生产日期不能大于失效日期！"));
     }
   }
-  const int n = static_cast<int>(values::roundHalfEven(values::val(line.cell(QStringLiteral("imassdate")))));
+  const int n = values::wholeNumber(line.cell(QStringLiteral("imassdate")));
   if (date) {
     if (const std::optional<QString> derived = shiftedDate(ymd(*date), unit, n, madeEdited))
       line.setCell(madeEdited ? kExpiry : kMade, *derived);
@@ -127,7 +125,7 @@ bool zeroOutAllowed(const RuleContext& context) {
 }
 
 Outcome batchRule(LineCells& line, QVariant& newValue, const RuleContext& context) {
-  const QString typed = textOf(newValue);
+  const QString typed = values::text(newValue);
   if (typed.isEmpty()) return Outcome::leave();
   const QString item = line.cell(kItem);
   if (item.isEmpty()) return Outcome::refuse(QStringLiteral("请先录入存货！"));
@@ -175,7 +173,7 @@ Outcome freeItemRule(const QString& column, LineCells& line, QVariant& newValue,
   if (!context.makeDefPro) throw std::logic_error("The result-line rules need the free-item service.");
   const std::shared_ptr<hostapi::DefPro> service = context.makeDefPro();
   if (!service) throw std::runtime_error("The free-item service cannot be created.");
-  QString value = textOf(newValue);
+  QString value = values::text(newValue);
   int result = 0;
   if (service->Init(false, context.connectionText, context.userId))
     result = service->ValidateFreeArEx(item, QString(), column, value, archived);

@@ -270,8 +270,7 @@ void TransferBuilder::writeVmiAndSalesOrder() {
   auto proxy = [&](const char* column) {
     QString code;
     step([&] {
-      const QVariant v = result(column);
-      code = v.isNull() ? QString() : v.toString();
+      code = values::text(result(column));
     });
     if (!ctx_.isProxyWarehouse) return false;
     return proxyWarehouse(code);
@@ -335,7 +334,7 @@ void TransferBuilder::writeRowNumbers() {
   QVariant rowNo(static_cast<short>(0));
   QVariant demandLine;
   step([&] { demandLine = line(QStringLiteral("issodid")); });
-  if (const std::optional<qlonglong> id = buildsupport::integerId(demandLine)) {
+  if (const std::optional<qlonglong> id = values::wholeId(demandLine)) {
     const QString statement = type == 1 ? QStringLiteral("select irowno from SO_SODetails where isosid =?")
                                         : QStringLiteral("select irowno from ex_orderdetail where autoid =?");
     try {
@@ -362,7 +361,7 @@ void TransferBuilder::writeVersion() {
   // Only the first line a run builds from a ticked component line, in
   // whichever voucher, carries its version: the entry is used up.
   step([&] {
-    const std::optional<qlonglong> id = buildsupport::integerId(bodyAttr(mode_.bodyKey));
+    const std::optional<qlonglong> id = values::wholeId(bodyAttr(mode_.bodyKey));
     if (!id) throw values::Error(QStringLiteral("Type mismatch"));
     QString kots;
     QVariant key(*id);

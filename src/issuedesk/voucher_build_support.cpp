@@ -2,29 +2,16 @@
 
 #include "hostapi/voucher_services.h"
 #include "platform/db/command.h"
+#include "platform/db/text_command.h"
 #include "platform/values/values.h"
 
 namespace issuedesk::buildsupport {
 
 db::Recordset query(const db::Connection& connection, const QString& statement, const QVariantList& values) {
-  db::Command command;
-  command.setActiveConnection(connection);
-  command.setCommandType(db::adCmdText);
-  command.setCommandText(statement);
-  for (const QVariant& v : values) {
+  return db::openText(connection, statement, db::positional(values, [](const QVariant& v) {
     const bool whole = v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int;
-    command.Parameters().Append(command.CreateParameter(
-        QString(), whole ? db::DataType::BigInt : db::DataType::VarWChar, db::ParameterDirection::Input, 0, v));
-  }
-  return command.Execute();
-}
-
-std::optional<qlonglong> integerId(const QVariant& value) {
-  if (value.isNull()) return std::nullopt;
-  bool ok = false;
-  const qlonglong id = value.toString().trimmed().toLongLong(&ok);
-  if (!ok) return std::nullopt;
-  return id;
+    return whole ? db::DataType::BigInt : db::DataType::VarWChar;
+  }));
 }
 
 std::optional<double> costOf(const QVariant& value) {
@@ -76,7 +63,7 @@ std::optional<QString> StockRecordTables::find(const db::Connection& connection,
 std::optional<QVariant> StockRecordTables::unitCost(const db::Connection& connection, const QString& voucherType,
                                                     const QVariant& lineId) {
   const std::optional<QString> table = find(connection, voucherType);
-  const std::optional<qlonglong> id = integerId(lineId);
+  const std::optional<qlonglong> id = values::wholeId(lineId);
   if (!table || !id) return std::nullopt;
   db::Recordset rs = query(connection, QStringLiteral("select iunitcost from %1 where autoid =?").arg(*table), {QVariant(*id)});
   if (rs.State() != db::adStateOpen) return std::nullopt;

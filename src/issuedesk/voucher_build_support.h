@@ -27,10 +27,6 @@ namespace issuedesk::buildsupport {
 // Runs a statement with its "?" markers bound to `values` in order.
 db::Recordset query(const db::Connection& connection, const QString& statement, const QVariantList& values);
 
-// A whole-number id as the value gives it (blanks around it allowed);
-// nullopt for anything else, Null included.
-std::optional<qlonglong> integerId(const QVariant& value);
-
 // A cost as the item object gives it; nullopt for Null or no number.
 std::optional<double> costOf(const QVariant& value);
 

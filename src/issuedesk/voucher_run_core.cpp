@@ -12,6 +12,7 @@
 #include "issuedesk/mod_main.h"
 #include "platform/db/command.h"
 #include "platform/db/recordset.h"
+#include "platform/db/text_command.h"
 #include "platform/sqlite/sqlite_statement.h"
 #include "platform/ui/services.h"
 #include "platform/values/values.h"
@@ -46,22 +47,9 @@ QString describe(const std::exception& error, bool transfer) {
   return QString::fromUtf8(error.what());
 }
 
-// A whole-number id as its text gives it; none for anything else.
-std::optional<qlonglong> integerId(const QString& id) {
-  bool ok = false;
-  const qlonglong n = id.trimmed().toLongLong(&ok);
-  if (!ok) return std::nullopt;
-  return n;
-}
-
 db::Recordset runQuery(const db::Connection& connection, const QString& statement, const QVariant& value) {
-  db::Command command;
-  command.setActiveConnection(connection);
-  command.setCommandType(db::adCmdText);
-  command.setCommandText(statement);
   const db::DataType type = value.typeId() == QMetaType::LongLong ? db::DataType::BigInt : db::DataType::VarWChar;
-  command.Parameters().Append(command.CreateParameter(QString(), type, db::ParameterDirection::Input, 0, value));
-  return command.Execute();
+  return db::openText(connection, statement, {{QString(), value, type}});
 }
 
 bool hasRows(const xml::DomDocument& document, const QString& xpath) {
@@ -308,7 +296,7 @@ VoucherRun::End VoucherRun::runSteps(Run& run) {
   }
   const QStringList keyColumns = VoucherGroupColumns(rule->iGroup, site_.iMode);
   run.sVtId = rule->vt_id.trimmed();
-  const std::optional<qlonglong> templateId = integerId(run.sVtId);
+  const std::optional<qlonglong> templateId = values::wholeId(run.sVtId);
   bool templateFound = false;
   if (templateId) {
     db::Recordset rs = runQuery(
@@ -510,7 +498,7 @@ void VoucherRun::audit(Run& run) {
     // A voucher the clerk went on without has no id: nothing to audit.
     if (id.trimmed().isEmpty()) continue;
     try {
-      if (const std::optional<qlonglong> number = integerId(id)) {
+      if (const std::optional<qlonglong> number = values::wholeId(id)) {
         db::Recordset rs = runQuery(
             run.cnRun,
             QStringLiteral("select isnull(iswfcontrolled,0) as iswfcontrolled  from rdrecord11 with (nolock) where id =?"),

@@ -9,6 +9,7 @@
 #include "platform/db/types.h"
 #include "platform/sys/system.h"
 #include "platform/values/dates.h"
+#include "platform/values/values.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -680,9 +681,7 @@ QString ClientLogin::GetAuthString(const QString& kind, const QString& condition
   if (k->byId) {
     std::vector<long long> ids;
     for (const auto& row : granted) {
-      bool ok = false;
-      const long long id = row[0].toString().trimmed().toLongLong(&ok);
-      if (ok) ids.push_back(id);
+      if (const std::optional<qlonglong> id = values::wholeId(row[0])) ids.push_back(*id);
       else qCWarning(lcLogin) << "a data right of kind" << k->kind << "names no record id:" << row[0].toString();
     }
     std::sort(ids.begin(), ids.end());

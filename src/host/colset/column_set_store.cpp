@@ -2,6 +2,8 @@
 
 #include "platform/db/command.h"
 #include "platform/db/recordset.h"
+#include "platform/db/text_command.h"
+#include "platform/values/values.h"
 
 #include <QDateTime>
 #include <initializer_list>
@@ -14,25 +16,18 @@ namespace {
 // markers bound by position.
 db::Recordset run(const db::Connection& connection, const QString& text, std::initializer_list<QVariant> values,
                   long long* affected = nullptr) {
-  db::Command command;
-  command.setActiveConnection(connection);
-  command.setCommandType(db::adCmdText);
-  command.setCommandText(text);
-  for (const QVariant& value : values) {
-    db::DataType type = db::DataType::VarWChar;
+  const db::BoundValues bound = db::positional(QVariantList(values), [](const QVariant& value) {
     switch (value.typeId()) {
-      case QMetaType::Int: type = db::DataType::Integer; break;
-      case QMetaType::QDateTime: type = db::DataType::DBTimeStamp; break;
-      default: break;
+      case QMetaType::Int: return db::DataType::Integer;
+      case QMetaType::QDateTime: return db::DataType::DBTimeStamp;
+      default: return db::DataType::VarWChar;
     }
-    command.Parameters().Append(command.CreateParameter(QString(), type, db::ParameterDirection::Input, 0, value));
-  }
-  return command.Execute(affected);
+  });
+  return db::textCommand(connection, text, bound).Execute(affected);
 }
 
 QString text(const db::Recordset& rows, const char* name) {
-  const QVariant value = rows.Fields(QLatin1String(name)).Value();
-  return value.isNull() ? QString() : value.toString();
+  return values::text(rows.Fields(QLatin1String(name)).Value());
 }
 
 bool flag(const db::Recordset& rows, const char* name) {

@@ -4,6 +4,7 @@
 #include "platform/db/command.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
+#include "platform/db/text_command.h"
 #include "platform/values/dates.h"
 #include "platform/values/quoting.h"
 #include "platform/values/text.h"
@@ -190,14 +191,9 @@ void Items::setFlag(const QString& key, bool flag) {
 Items Items::load(const db::Connection& connection, const QString& filterId, const QString& name,
                   const QString& subsystem) {
   auto query = [&](const QString& text, const QStringList& args) {
-    db::Command command;
-    command.setActiveConnection(connection);
-    command.setCommandType(db::adCmdText);
-    command.setCommandText(text);
-    for (const QString& arg : args)
-      command.Parameters().Append(
-          command.CreateParameter(QString(), db::DataType::VarWChar, db::ParameterDirection::Input, 0, arg));
-    return command.Execute();
+    db::BoundValues bound;
+    for (const QString& arg : args) bound.push_back({QString(), arg, db::DataType::VarWChar});
+    return db::openText(connection, text, bound);
   };
 
   db::Recordset def = filterId.trimmed().isEmpty()

@@ -4,6 +4,8 @@
 #include "platform/db/command.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
+#include "platform/db/text_command.h"
+#include "platform/values/values.h"
 
 #include <QSet>
 
@@ -14,15 +16,9 @@ namespace host::filter {
 namespace {
 
 db::Recordset run(const db::Connection& connection, const QString& text, std::initializer_list<QVariant> values) {
-  db::Command command;
-  command.setActiveConnection(connection);
-  command.setCommandType(db::adCmdText);
-  command.setCommandText(text);
-  for (const QVariant& value : values) {
-    const db::DataType type = value.typeId() == QMetaType::Int ? db::DataType::Integer : db::DataType::VarWChar;
-    command.Parameters().Append(command.CreateParameter(QString(), type, db::ParameterDirection::Input, 0, value));
-  }
-  return command.Execute();
+  return db::openText(connection, text, db::positional(QVariantList(values), [](const QVariant& value) {
+                        return value.typeId() == QMetaType::Int ? db::DataType::Integer : db::DataType::VarWChar;
+                      }));
 }
 
 bool isTrue(const QVariant& value) {
@@ -49,7 +45,7 @@ void applyUserDefaults(const db::Connection& connection, Items& items, const QSt
     for (int i = 1; i <= items.count(); ++i) {
       Item& item = items.at(i);
       if (item.Key().compare(key, Qt::CaseInsensitive) != 0) continue;
-      item.SetValue(value.isNull() ? QString() : value.toString());
+      item.SetValue(values::text(value));
       item.setShown(shown);
     }
   }

@@ -4,6 +4,7 @@
 #include "hostapi/refer.h"
 #include "platform/db/command.h"
 #include "platform/db/recordset.h"
+#include "platform/db/text_command.h"
 #include "platform/values/quoting.h"
 #include "platform/values/values.h"
 
@@ -61,17 +62,12 @@ void readIn(const db::Connection& conn, const QString& select, const QStringList
             const QVariantList& trailing, bool asKeys, const std::function<void(db::Recordset&)>& row) {
   for (qsizetype from = 0; from < values.size(); from += kChunk) {
     const QStringList part = values.mid(from, kChunk);
-    db::Command command;
-    command.setActiveConnection(conn);
-    command.setCommandType(db::adCmdText);
-    command.setCommandText(select + QStringLiteral(" in (") + markers(part.size()) + QStringLiteral(")") + tail);
-    for (const QString& value : part)
-      command.Parameters().Append(command.CreateParameter(QString(), db::DataType::Variant, db::ParameterDirection::Input,
-                                                          0, asKeys ? keyValue(value) : QVariant(value)));
-    for (const QVariant& value : trailing)
-      command.Parameters().Append(
-          command.CreateParameter(QString(), db::DataType::Variant, db::ParameterDirection::Input, 0, value));
-    db::Recordset rs = command.Execute();
+    QVariantList bound;
+    for (const QString& value : part) bound.push_back(asKeys ? keyValue(value) : QVariant(value));
+    bound.append(trailing);
+    db::Recordset rs =
+        db::openText(conn, select + QStringLiteral(" in (") + markers(part.size()) + QStringLiteral(")") + tail,
+                     db::positional(bound, db::DataType::Variant));
     if (rs.State() != db::adStateOpen) continue;
     for (; !rs.Eof(); rs.MoveNext()) row(rs);
   }

@@ -6,6 +6,7 @@
 #include "platform/db/command.h"
 #include "platform/db/errors.h"
 #include "platform/db/recordset.h"
+#include "platform/db/text_command.h"
 #include "platform/values/quoting.h"
 
 #include <QRegularExpression>
@@ -30,17 +31,14 @@ struct Query {
 };
 
 db::Recordset run(db::Connection& connection, const Query& query) {
-  db::Command cmd;
-  cmd.setActiveConnection(connection);
-  cmd.setCommandType(db::adCmdText);
-  cmd.setCommandTimeout(0);
-  cmd.setCommandText(query.text);
+  db::BoundValues bound;
   for (size_t i = 0; i < query.values.size(); ++i) {
     const QVariant& v = query.values[i];
-    const db::DataType type = v.typeId() == QMetaType::LongLong ? db::DataType::BigInt : db::DataType::VarWChar;
-    cmd.Parameters().Append(cmd.CreateParameter(QStringLiteral("@p%1").arg(i), type,
-                                                db::ParameterDirection::Input, 0, v));
+    bound.push_back({QStringLiteral("@p%1").arg(i), v,
+                     v.typeId() == QMetaType::LongLong ? db::DataType::BigInt : db::DataType::VarWChar});
   }
+  db::Command cmd = db::textCommand(connection, query.text, bound);
+  cmd.setCommandTimeout(0);
   return cmd.Execute();
 }
 

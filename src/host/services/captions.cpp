@@ -3,6 +3,7 @@
 #include "host/services/text_table.h"
 #include "platform/db/command.h"
 #include "platform/db/recordset.h"
+#include "platform/db/text_command.h"
 
 namespace host {
 
@@ -15,14 +16,9 @@ QHash<QString, QString> localCaptions(const db::Connection& connection, const QS
   QHash<QString, QString> captions;
   const QString locale = captionLocale(languageRegion);
   if (locale.isEmpty()) return captions;
-  db::Command command;
-  command.setActiveConnection(connection);
-  command.setCommandType(db::adCmdText);
-  command.setCommandText(QStringLiteral("select cfld, ccaption from aa_columndic_base where ckey = ? and LocaleID = ?"));
-  for (const QString& value : {key, locale})
-    command.Parameters().Append(
-        command.CreateParameter(QString(), db::DataType::VarWChar, db::ParameterDirection::Input, 0, value));
-  db::Recordset rs = command.Execute();
+  db::Recordset rs =
+      db::openText(connection, QStringLiteral("select cfld, ccaption from aa_columndic_base where ckey = ? and LocaleID = ?"),
+                   db::positional({key, locale}, db::DataType::VarWChar));
   for (; rs.State() == db::adStateOpen && !rs.Eof(); rs.MoveNext()) {
     const QVariant caption = rs.Fields(1).Value();
     if (!caption.isNull() && !caption.toString().trimmed().isEmpty())

@@ -5,6 +5,8 @@
 
 #include "platform/db/command.h"
 #include "platform/db/recordset.h"
+#include "platform/db/text_command.h"
+#include "platform/values/values.h"
 
 #include <QVariant>
 
@@ -21,26 +23,20 @@ class VoucherFormat final : public hostapi::VoucherFormatService {
  public:
   std::shared_ptr<db::Recordset> GetVoucherFormat(const db::Connection& connection, const QString& cardNumber,
                                                   const QString& templateId) override {
-    bool numeric = false;
-    const long long id = templateId.trimmed().toLongLong(&numeric);
-    db::Command command;
-    command.setActiveConnection(connection);
-    command.setCommandType(db::adCmdText);
-    command.setCommandText(QStringLiteral(
-        "select i.cFieldName as FieldName, isnull(d.ccaption, i.cCaption) as CardItemName, i.iOrder as ItemOrder, "
-        "i.bDate as IsDate, i.bRef as HasRef "
-        "from voucheritems i inner join vouchertemplates t on t.vt_id = i.vt_id "
-        "left join aa_columndic_base d on d.ckey = ? and d.LocaleID = ? and d.cfld = i.cFieldName "
-        "where i.vt_id = ? and t.vt_cardnumber = ? order by i.iOrder"));
+    const std::optional<qlonglong> id = values::wholeId(templateId);
     // The fields' captions in the user's language where the account has them.
-    for (const QString& value : {templateCaptionKey(templateId), captionLocale(defaultHostHelper().languageRegion())})
-      command.Parameters().Append(
-          command.CreateParameter(QString(), db::DataType::VarWChar, db::ParameterDirection::Input, 0, value));
-    command.Parameters().Append(command.CreateParameter(QString(), db::DataType::BigInt, db::ParameterDirection::Input,
-                                                        0, numeric ? QVariant(id) : QVariant()));
-    command.Parameters().Append(command.CreateParameter(QString(), db::DataType::VarWChar,
-                                                        db::ParameterDirection::Input, 0, cardNumber.trimmed()));
-    return std::make_shared<db::Recordset>(command.Execute());
+    return std::make_shared<db::Recordset>(db::openText(
+        connection,
+        QStringLiteral(
+            "select i.cFieldName as FieldName, isnull(d.ccaption, i.cCaption) as CardItemName, i.iOrder as ItemOrder, "
+            "i.bDate as IsDate, i.bRef as HasRef "
+            "from voucheritems i inner join vouchertemplates t on t.vt_id = i.vt_id "
+            "left join aa_columndic_base d on d.ckey = ? and d.LocaleID = ? and d.cfld = i.cFieldName "
+            "where i.vt_id = ? and t.vt_cardnumber = ? order by i.iOrder"),
+        {{QString(), templateCaptionKey(templateId), db::DataType::VarWChar},
+         {QString(), captionLocale(defaultHostHelper().languageRegion()), db::DataType::VarWChar},
+         {QString(), id ? QVariant(*id) : QVariant(), db::DataType::BigInt},
+         {QString(), cardNumber.trimmed(), db::DataType::VarWChar}}));
   }
 };
 
@@ -57,15 +53,11 @@ class UserDefine final : public hostapi::UserDefine {
     if (!connected_) throw com::Error(QStringLiteral("The user-defined items have no connection yet."), 5);
     const QString lower = key.trimmed().toLower();
     if (!lower.startsWith(QLatin1String("def")) || lower.size() <= 3) return QString();
-    db::Command command;
-    command.setActiveConnection(connection_);
-    command.setCommandType(db::adCmdText);
-    command.setCommandText(QStringLiteral(
-        "select top 1 idecimaldigits from UserDef where lower(cdicdbname) = ? and idecimaldigits is not null "
-        "order by cID"));
-    command.Parameters().Append(command.CreateParameter(QString(), db::DataType::VarWChar,
-                                                        db::ParameterDirection::Input, 0, lower.mid(3)));
-    db::Recordset rs = command.Execute();
+    db::Recordset rs = db::openText(
+        connection_,
+        QStringLiteral("select top 1 idecimaldigits from UserDef where lower(cdicdbname) = ? and idecimaldigits is not "
+                       "null order by cID"),
+        {{QString(), lower.mid(3), db::DataType::VarWChar}});
     if (rs.State() != db::adStateOpen || rs.Eof()) return QString();
     const QVariant places = rs.Fields(0).Value();
     rs.Close();

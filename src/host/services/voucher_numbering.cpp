@@ -2,6 +2,7 @@
 
 #include "platform/db/command.h"
 #include "platform/db/recordset.h"
+#include "platform/db/text_command.h"
 
 #include <initializer_list>
 #include <stdexcept>
@@ -28,16 +29,11 @@ const CardTable& tableOf(const QString& cardNumber) {
 using Params = std::initializer_list<std::pair<const char*, QVariant>>;
 
 db::Recordset run(db::Connection& c, const QString& text, Params params, long long* affected = nullptr) {
-  db::Command cmd;
-  cmd.setActiveConnection(c);
-  cmd.setCommandType(db::adCmdText);
-  cmd.setCommandText(text);
-  for (const auto& [name, value] : params) {
-    const db::DataType type = value.typeId() == QMetaType::Int ? db::DataType::Integer : db::DataType::VarWChar;
-    cmd.Parameters().Append(
-        cmd.CreateParameter(QString::fromLatin1(name), type, db::ParameterDirection::Input, 0, value));
-  }
-  return cmd.Execute(affected);
+  db::BoundValues bound;
+  for (const auto& [name, value] : params)
+    bound.push_back({QString::fromLatin1(name), value,
+                     value.typeId() == QMetaType::Int ? db::DataType::Integer : db::DataType::VarWChar});
+  return db::textCommand(c, text, bound).Execute(affected);
 }
 
 QVariant firstValue(db::Recordset rs, int column = 0) {

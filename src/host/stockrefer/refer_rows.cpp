@@ -122,7 +122,6 @@ QString kindQuery(RowKind kind) {
   return QString();
 }
 
-QString textOf(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
 double numberOf(const QVariant& v) { return v.isNull() ? 0.0 : v.toDouble(); }
 
 // Shelf-life units as the result line spells them.
@@ -168,12 +167,12 @@ std::vector<ReferRow> readReferRows(const QString& connectionText, RowKind kind,
     auto f = [&](const char* name) { return rs->Fields(QString::fromLatin1(name)).Value(); };
     ReferRow row;
     row.lineId = f("lineid").toLongLong();
-    row.warehouse = textOf(f("cwhcode"));
-    row.item = textOf(f("cinvcode"));
+    row.warehouse = values::text(f("cwhcode"));
+    row.item = values::text(f("cinvcode"));
     for (int i = 0; i < kFreeItems; ++i)
-      row.free[std::size_t(i)] = textOf(rs->Fields(QStringLiteral("cfree%1").arg(i + 1)).Value());
-    row.batch = textOf(f("cbatch"));
-    row.vmiVendor = textOf(f("cvmivencode"));
+      row.free[std::size_t(i)] = values::text(rs->Fields(QStringLiteral("cfree%1").arg(i + 1)).Value());
+    row.batch = values::text(f("cbatch"));
+    row.vmiVendor = values::text(f("cvmivencode"));
     row.vmiVendorName = f("vmivenname");
     row.massUnit = massUnitText(f("massunit"));
     row.massDate = f("massdate");

@@ -1,6 +1,7 @@
 #include "host/stocksearch/stock_search_procedures.h"
 
 #include "platform/db/procedures.h"
+#include "platform/values/values.h"
 
 #include <mutex>
 
@@ -8,8 +9,7 @@ namespace host::stocksearch {
 namespace {
 
 QString text(db::ProcedureArgs& args, const char* name) {
-  const QVariant v = args.value(QString::fromLatin1(name));
-  return v.isNull() ? QString() : v.toString();
+  return values::text(args.value(QString::fromLatin1(name)));
 }
 
 int number(db::ProcedureArgs& args, const char* name) {

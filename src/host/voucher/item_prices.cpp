@@ -29,13 +29,6 @@ struct Receipt {
   double unitCost() const { return amount / quantity; }
 };
 
-QDate dateOf(const QVariant& v) {
-  if (v.isNull()) return {};
-  if (v.metaType().id() == QMetaType::QDateTime) return v.toDateTime().date();
-  if (v.metaType().id() == QMetaType::QDate) return v.toDate();
-  return values::dateTimeFromText(v.toString()).date();
-}
-
 std::optional<double> numberOf(const QVariant& v) {
   if (v.isNull()) return std::nullopt;
   bool ok = false;
@@ -75,7 +68,7 @@ std::vector<Receipt> receipts(db::Connection& c, const QString& warehouse, const
         freeCondition(freeKeys, args);
     for (const auto& r : sql::rows(c, text, args)) {
       Receipt x;
-      x.date = dateOf(r[0]);
+      x.date = values::dateOf(r[0]);
       x.source = source;
       x.id = r[1].toLongLong();
       x.quantity = numberOf(r[2]).value_or(0);

@@ -8,6 +8,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/errors.h"
 #include "platform/db/recordset.h"
+#include "platform/db/text_command.h"
 #include "platform/values/format.h"
 #include "platform/values/values.h"
 #include "platform/xml/dom.h"
@@ -22,14 +23,7 @@ namespace host {
 namespace {
 
 db::Recordset bound(const db::Connection& conn, const QString& sql, const QVariantList& values) {
-  db::Command command;
-  command.setActiveConnection(conn);
-  command.setCommandType(db::adCmdText);
-  command.setCommandText(sql);
-  for (const QVariant& v : values)
-    command.Parameters().Append(
-        command.CreateParameter(QString(), db::DataType::VarWChar, db::ParameterDirection::Input, 0, v));
-  return command.Execute();
+  return db::openText(conn, sql, db::positional(values, db::DataType::VarWChar));
 }
 
 class Quota final : public hostapi::QuotaService {

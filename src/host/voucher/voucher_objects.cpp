@@ -5,6 +5,7 @@
 #include "hostapi/login.h"
 #include "platform/db/recordset.h"
 #include "platform/values/quoting.h"
+#include "platform/values/values.h"
 
 #include <array>
 #include <mutex>
@@ -13,7 +14,7 @@
 namespace host {
 namespace {
 
-QString text(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
+using values::text;
 bool flag(const QVariant& v) { return !v.isNull() && v.toInt() != 0; }
 
 db::Connection connectionOf(const std::shared_ptr<hostapi::QsLogin>& login, const char* who) {

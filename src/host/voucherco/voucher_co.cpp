@@ -6,6 +6,7 @@
 #include "platform/db/command.h"
 #include "platform/db/errors.h"
 #include "platform/db/recordset.h"
+#include "platform/db/text_command.h"
 
 namespace host {
 
@@ -43,20 +44,15 @@ bool VoucherCO::GetVoucherTemplates(const QString& vouchType, db::Recordset& tem
   const QString card = cardNumber.trimmed().isEmpty() ? voucherCardOfType(vouchType) : cardNumber.trimmed();
   if (card.isEmpty()) return false;
   try {
-    db::Command command;
-    command.setActiveConnection(system_->AccountConnection());
-    command.setCommandType(db::adCmdText);
     // The default template leads, so that a caller that takes the first row
     // gets the card's default.
-    command.setCommandText(QStringLiteral(
-        "select t.vt_id as vt_id, t.vt_name as vt_name, v.def_id as def_id from vouchertemplates t "
-        "left join vouchers v on v.cardnumber = t.vt_cardnumber "
-        "where t.vt_cardnumber = ? and t.vt_templatemode = ? "
-        "order by case when t.vt_id = v.def_id then 0 else 1 end, t.vt_id"));
-    command.Parameters().Append(
-        command.CreateParameter(QString(), db::DataType::VarWChar, db::ParameterDirection::Input, 20, card));
-    command.Parameters().Append(
-        command.CreateParameter(QString(), db::DataType::Integer, db::ParameterDirection::Input, 0, templateMode));
+    db::Command command = db::textCommand(
+        system_->AccountConnection(),
+        QStringLiteral("select t.vt_id as vt_id, t.vt_name as vt_name, v.def_id as def_id from vouchertemplates t "
+                       "left join vouchers v on v.cardnumber = t.vt_cardnumber "
+                       "where t.vt_cardnumber = ? and t.vt_templatemode = ? "
+                       "order by case when t.vt_id = v.def_id then 0 else 1 end, t.vt_id"),
+        {{QString(), card, db::DataType::VarWChar, 20}, {QString(), templateMode, db::DataType::Integer}});
     templates.Open(command);
     if (templates.State() != db::adStateOpen) return false;
     count = static_cast<long>(templates.RecordCount());

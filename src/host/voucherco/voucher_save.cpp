@@ -111,7 +111,7 @@ bool saveMaterialOut(db::Connection& c, ColumnMap& columns, const SaveRequest& r
 bool auditMaterialOut(db::Connection& c, const QString& voucherId, const QString& handler, const QDate& date,
                       QString& error) {
   error.clear();
-  const std::optional<qlonglong> id = wholeNumber(voucherId);
+  const std::optional<qlonglong> id = values::wholeId(voucherId);
   if (!id) {
     error = QStringLiteral("There is no material-out voucher \"%1\".").arg(voucherId);
     return false;

@@ -80,7 +80,7 @@ void readComponent(const SaveRequest& request, const LineColumns& columns, Line&
   const QString material = text(line.row, columns.material).trimmed();
   const QString id = !allocation.isEmpty() ? allocation : material;
   if (id.isEmpty()) return;
-  const std::optional<qlonglong> n = wholeNumber(id);
+  const std::optional<qlonglong> n = values::wholeId(id);
   if (!n)
     throw Refusal{clerkText(request, u"Wareside.Host.Voucher.Refused.ComponentNotWhole").arg(line.number).arg(id)};
   line.component = !allocation.isEmpty() ? Component::Production : Component::Outsourcing;
@@ -347,13 +347,6 @@ QString stockRowText(const SaveRequest& request, const StockKey& key) {
 void moveStockOf(db::Connection& c, const VoucherKind& kind, const SaveRequest& request, const StockKey& key,
                  double quantity, double pieces) {
   waitingFor(kind, request, [&] { return stockRowText(request, key); }, [&] { moveStock(c, key, quantity, pieces); });
-}
-
-std::optional<qlonglong> wholeNumber(const QString& value) {
-  bool ok = false;
-  const qlonglong id = value.trimmed().toLongLong(&ok);
-  if (!ok) return std::nullopt;
-  return id;
 }
 
 VoucherDocument readVoucher(db::Connection& c, const SaveRequest& request, const VoucherKind& kind, SeriesTurn& turn,

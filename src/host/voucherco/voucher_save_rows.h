@@ -68,8 +68,6 @@ QString text(const xml::Node& row, const char* column);
 // it is missing or no Boolean.
 bool option(db::Connection& c, const QString& system, const QString& name);
 
-std::optional<qlonglong> wholeNumber(const QString& value);
-
 // A text of the clerk's language (the request's), by its message key.
 QString clerkText(const SaveRequest& request, const char16_t* key);
 

@@ -21,6 +21,20 @@ DataType boundType(const QVariant& value) {
   }
 }
 
+BoundValues positional(const QVariantList& values, DataType type, int size) {
+  BoundValues bound;
+  bound.reserve(static_cast<std::size_t>(values.size()));
+  for (const QVariant& value : values) bound.push_back({QString(), value, type, size});
+  return bound;
+}
+
+BoundValues positional(const QVariantList& values, DataType (*typeOf)(const QVariant&)) {
+  BoundValues bound;
+  bound.reserve(static_cast<std::size_t>(values.size()));
+  for (const QVariant& value : values) bound.push_back({QString(), value, typeOf(value), 0});
+  return bound;
+}
+
 Command textCommand(const Connection& connection, const QString& text, const BoundValues& values) {
   Command command;
   command.setActiveConnection(connection);
@@ -28,7 +42,7 @@ Command textCommand(const Connection& connection, const QString& text, const Bou
   command.setCommandText(text);
   for (const BoundValue& v : values)
     command.Parameters().Append(
-        command.CreateParameter(v.name, boundType(v.value), ParameterDirection::Input, 0, v.value));
+        command.CreateParameter(v.name, v.type.value_or(boundType(v.value)), ParameterDirection::Input, v.size, v.value));
   return command;
 }
 

@@ -13,6 +13,8 @@
 
 #include <QString>
 #include <QVariant>
+#include <QVariantList>
+#include <optional>
 #include <vector>
 
 namespace db {
@@ -20,10 +22,13 @@ namespace db {
 class Command;
 
 // A value of the text: bound to the marker of its name ("@id"), or, when the
-// name is empty, to the next "?" marker.
+// name is empty, to the next "?" marker. It is bound as the parameter type
+// given, with its size, or else as boundType gives it from the value.
 struct BoundValue {
   QString name;
   QVariant value;
+  std::optional<DataType> type = std::nullopt;
+  int size = 0;
 };
 using BoundValues = std::vector<BoundValue>;
 
@@ -32,6 +37,12 @@ using BoundValues = std::vector<BoundValue>;
 // DBTimeStamp (date and date-time); text (VarWChar) for every other value,
 // a null one included.
 DataType boundType(const QVariant& value);
+
+// `values` bound in their order to the "?" markers, each as `type` with
+// `size` (every value of one type, as text say) ...
+BoundValues positional(const QVariantList& values, DataType type, int size = 0);
+// ... or each as `typeOf` gives it for the value (boundType by default).
+BoundValues positional(const QVariantList& values, DataType (*typeOf)(const QVariant&) = boundType);
 
 // A text command on `connection` holding `values` as input parameters, in
 // their order.

@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QHash>
 #include <QTime>
+#include <QVariant>
 #include <algorithm>
 #include <iterator>
 
@@ -260,6 +261,15 @@ QDateTime dateTimeFromText(QStringView text, DayOrder order) { return localDateT
 
 QDateTime dateTimeFromUtf8(std::string_view utf8, DayOrder order) {
   return localDateTimeOf(parseDateTextUtf8(utf8, order));
+}
+
+QDate dateOf(const QVariant& value) {
+  if (value.isNull()) return QDate();
+  switch (value.typeId()) {
+    case QMetaType::QDate: return value.toDate();
+    case QMetaType::QDateTime: return value.toDateTime().date();
+    default: return dateTimeFromText(value.toString()).date();
+  }
 }
 
 }  // namespace values

@@ -37,6 +37,8 @@
 #include <optional>
 #include <string_view>
 
+class QVariant;
+
 namespace values {
 
 // What a date text gives. Fields the text does not give are 0.
@@ -62,6 +64,12 @@ std::optional<DateText> parseDateTextUtf8(std::string_view utf8, DayOrder order 
 // runtime's dates. An invalid QDateTime when `text` is not a date text.
 QDateTime dateTimeFromText(QStringView text, DayOrder order = DayOrder::MonthFirst);
 QDateTime dateTimeFromUtf8(std::string_view utf8, DayOrder order = DayOrder::MonthFirst);
+
+// The date of a value, with one rule for a missing one: a QDate as it is,
+// the date of a QDateTime, the date of a date text (as parseDateText reads
+// it); an invalid QDate for a null, an empty text or anything that is not a
+// date.
+QDate dateOf(const QVariant& value);
 
 // The local date-time of a date and a time (cached: building one asks the C
 // library for the time zone each time, and columns of dates repeat a few).

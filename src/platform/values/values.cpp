@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <system_error>
 
@@ -289,6 +290,27 @@ bool like(const QString& text, const QString& pattern, Qt::CaseSensitivity cs) {
   }
   while (pi < m && p[pi] == u'*') ++pi;
   return pi == m;
+}
+
+QString text(const QVariant& value) { return value.isNull() ? QString() : value.toString(); }
+
+std::optional<qlonglong> wholeId(const QString& text) {
+  bool ok = false;
+  const qlonglong id = text.trimmed().toLongLong(&ok);
+  if (!ok) return std::nullopt;
+  return id;
+}
+
+std::optional<qlonglong> wholeId(const QVariant& value) {
+  if (value.isNull()) return std::nullopt;
+  return wholeId(value.toString());
+}
+
+int wholeNumber(const QString& text) {
+  const double n = roundHalfEven(val(text));
+  if (!(n >= double(std::numeric_limits<int>::min()) && n <= double(std::numeric_limits<int>::max())))
+    throw Error(QStringLiteral("Overflow"));
+  return static_cast<int>(n);
 }
 
 }  // namespace values

@@ -21,6 +21,16 @@ class Error : public platform::Error {
   explicit Error(const QString& message) : platform::Error(message) {}
 };
 
+// The text of a value: the empty text for a null (or invalid) value, its
+// QVariant text otherwise. Fields and cells are read as text through here.
+QString text(const QVariant& value);
+
+// A whole-number id as its text gives it (blanks around allowed, an optional
+// sign, digits only: "12", " 7 ", "-3"); nullopt for anything else: a null,
+// an empty text, "12.5", "1e3", "12abc", a number beyond 64 bits.
+std::optional<qlonglong> wholeId(const QString& text);
+std::optional<qlonglong> wholeId(const QVariant& value);
+
 // Numeric test. A text is numeric when, after blanks (spaces, tabs) around it,
 // it is: an optional sign (blanks may follow it), digits, an optional decimal
 // point with digits, and an optional exponent (E or D, optional sign, digits);
@@ -74,6 +84,11 @@ double roundHalfAway(double x, int decimals = 0);
 // that a save, a stock search and a reference agree on a tie.
 constexpr int kStoredDecimals = 6;
 double roundStored(double x);
+// CInt(Val(text)): the leading number of the text (as val reads it), rounded
+// half to even to a whole number ("2.5" -> 2, "3.5x" -> 4, "" -> 0). Throws
+// Error("Overflow") when it does not fit an int.
+int wholeNumber(const QString& text);
+
 // Int(x): the largest whole number not above x (toward minus infinity).
 double floorInt(double x);
 

@@ -49,6 +49,53 @@ TEST(TextCommand, HoldsTheValuesAsInputParametersInTheirOrder) {
   EXPECT_EQ(command.Parameters().Item(1).Value(), QVariant(QStringLiteral("x")));
 }
 
+TEST(TextCommand, BindsAGivenTypeAndSizeElseTheValuesType) {
+  db::Connection connection;
+  const db::Command command = db::textCommand(
+      connection, QStringLiteral("select 1 where a = ? and b = ? and c = ?"),
+      {{QString(), 3, db::DataType::VarWChar, 60}, {QString(), 4, db::DataType::BigInt}, {QString(), 5}});
+  ASSERT_EQ(command.Parameters().Count(), 3);
+  const struct {
+    db::DataType type;
+    int size;
+  } expected[] = {{db::DataType::VarWChar, 60}, {db::DataType::BigInt, 0}, {db::DataType::Integer, 0}};
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(command.Parameters().Item(i).Type(), expected[i].type);
+    EXPECT_EQ(command.Parameters().Item(i).Size(), expected[i].size);
+    EXPECT_EQ(command.Parameters().Item(i).Value(), QVariant(3 + i)) << "the value stays as it was given";
+  }
+}
+
+TEST(Positional, BindsEachValueInOrderByOneTypeOrARule) {
+  const QVariantList values{QVariant(7), QVariant(7ll), QVariant(QStringLiteral("A01")), QVariant()};
+  const struct {
+    const char* what;
+    db::BoundValues bound;
+    std::vector<db::DataType> types;
+    int size;
+  } cases[] = {
+      {"by the value", db::positional(values),
+       {db::DataType::Integer, db::DataType::BigInt, db::DataType::VarWChar, db::DataType::VarWChar}, 0},
+      {"one type", db::positional(values, db::DataType::VarWChar, 60),
+       {db::DataType::VarWChar, db::DataType::VarWChar, db::DataType::VarWChar, db::DataType::VarWChar}, 60},
+      {"a rule", db::positional(values, [](const QVariant& v) {
+         return v.typeId() == QMetaType::LongLong ? db::DataType::BigInt : db::DataType::Variant;
+       }),
+       {db::DataType::Variant, db::DataType::BigInt, db::DataType::Variant, db::DataType::Variant}, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(c.bound.size(), values.size());
+    for (std::size_t i = 0; i < c.bound.size(); ++i) {
+      EXPECT_TRUE(c.bound[i].name.isEmpty());
+      EXPECT_EQ(c.bound[i].value, values[qsizetype(i)]);
+      EXPECT_EQ(c.bound[i].type, c.types[i]) << i;
+      EXPECT_EQ(c.bound[i].size, c.size) << i;
+    }
+  }
+}
+
 class TextCommandTest : public dbtest::EngineItemsTest {};
 
 INSTANTIATE_TEST_SUITE_P(Engines, TextCommandTest, ::testing::Values(Engine::Sqlite, Engine::Postgres),
@@ -80,6 +127,33 @@ TEST_P(TextCommandTest, OpensTheRowsOfBoundValuesByNameAndPosition) {
   }
   db::Recordset all = db::openText(connection_, QStringLiteral("SELECT id FROM items"));
   EXPECT_EQ(all.RecordCount(), 6) << "nothing was deleted";
+}
+
+TEST_P(TextCommandTest, OpensTheRowsOfValuesBoundAsTheTypesGiven) {
+  const struct {
+    const char* what;
+    QString text;
+    db::BoundValues values;
+    std::vector<int> ids;
+  } cases[] = {
+      {"texts of one size", QStringLiteral("SELECT id FROM items WHERE code = ? OR code = ? ORDER BY id"),
+       db::positional({QStringLiteral("B01"), QStringLiteral("D01")}, db::DataType::VarWChar, 60), {3, 6}},
+      {"a whole number as a big integer", QStringLiteral("SELECT id FROM items WHERE n = ? ORDER BY id"),
+       {{QString(), 12, db::DataType::BigInt}}, {6}},
+      {"a text and a whole number by name",
+       QStringLiteral("SELECT id FROM items WHERE code = @code OR n = @n ORDER BY id"),
+       {{QStringLiteral("@code"), QStringLiteral("A01"), db::DataType::VarWChar, 20},
+        {QStringLiteral("@n"), 7, db::DataType::Integer}},
+       {1, 3}},
+      {"values of any type", QStringLiteral("SELECT id FROM items WHERE code = ? OR qty > ? ORDER BY id"),
+       db::positional({QStringLiteral("B02"), 50.0}, db::DataType::Variant), {4, 5}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    db::Recordset rows = db::openText(connection_, c.text, c.values);
+    ASSERT_EQ(rows.State(), db::adStateOpen);
+    EXPECT_EQ(dbtest::visibleIds(rows), c.ids);
+  }
 }
 
 TEST_P(TextCommandTest, ExecutesAndCountsTheRecordsItChanged) {

@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QTime>
+#include <QVariant>
 
 namespace {
 
@@ -163,6 +164,30 @@ TEST(DateText, FormatTakesEveryForm) {
     EXPECT_EQ(values::format(QVariant(QString::fromUtf8(text)), QStringLiteral("yyyy-mm-dd hh:nn")),
               QString::fromUtf8(expected))
         << text;
+}
+
+TEST(DateOf, OneRuleForEveryKindOfValue) {
+  const QDate march5(2024, 3, 5);
+  const std::pair<QVariant, QDate> cases[] = {
+      {QVariant(march5), march5},
+      {QVariant(QDateTime(march5, QTime(23, 59, 59))), march5},
+      {QVariant(QStringLiteral("2024-03-05")), march5},
+      {QVariant(QStringLiteral(" 2024-03-05 08:30:00 ")), march5},
+      {QVariant(QStringLiteral("3/5/2024")), march5},
+      {QVariant(QStringLiteral("20240305")), march5},
+      // No date: a null of any type, an empty text, a day not in the calendar.
+      {QVariant(), QDate()},
+      {QVariant(QMetaType::fromType<QDateTime>()), QDate()},
+      {QVariant(QMetaType::fromType<QString>()), QDate()},
+      {QVariant(QString()), QDate()},
+      {QVariant(QStringLiteral("  ")), QDate()},
+      {QVariant(QStringLiteral("2023-02-29")), QDate()},
+      {QVariant(QStringLiteral("abc")), QDate()},
+      // A time alone falls on the zero date, as dateTimeFromText gives it.
+      {QVariant(QStringLiteral("08:30")), QDate(1899, 12, 30)},
+  };
+  for (const auto& [value, expected] : cases)
+    EXPECT_EQ(values::dateOf(value), expected) << value.typeName() << " " << value.toString().toStdString();
 }
 
 }  // namespace

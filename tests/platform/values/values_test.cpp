@@ -185,6 +185,51 @@ TEST(Int, TowardMinusInfinity) {
   for (const auto& [x, expected] : cases) EXPECT_DOUBLE_EQ(values::floorInt(x), expected) << x;
 }
 
+TEST(Text, NullIsEmptyElseTheValuesText) {
+  const std::pair<QVariant, const char*> cases[] = {
+      {QVariant(), ""},
+      {QVariant(QMetaType::fromType<QString>()), ""},
+      {QVariant(QMetaType::fromType<int>()), ""},
+      {QVariant(QString()), ""},
+      {QVariant(QStringLiteral(" A01 ")), " A01 "},
+      {QVariant(12), "12"},
+      {QVariant(0), "0"},
+      {QVariant(2.5), "2.5"},
+      {QVariant(true), "true"},
+  };
+  for (const auto& [value, expected] : cases)
+    EXPECT_EQ(values::text(value), QString::fromUtf8(expected)) << value.typeName() << " " << expected;
+}
+
+TEST(WholeId, OnlyAWholeNumberText) {
+  const std::pair<const char*, std::optional<qlonglong>> cases[] = {
+      {"12", 12},     {" 7 ", 7},          {"-3", -3},         {"+4", 4},           {"0", 0},
+      {"", {}},       {"  ", {}},          {"12.5", {}},       {"12.0", {}},        {"1e3", {}},
+      {"12abc", {}},  {"abc", {}},         {"1,000", {}},      {"1 2", {}},         {"99999999999999999999", {}},
+      {"9223372036854775807", 9223372036854775807LL},
+  };
+  for (const auto& [text, expected] : cases) {
+    EXPECT_EQ(values::wholeId(QString::fromUtf8(text)), expected) << '"' << text << '"';
+    EXPECT_EQ(values::wholeId(QVariant(QString::fromUtf8(text))), expected) << '"' << text << '"';
+  }
+  EXPECT_EQ(values::wholeId(QVariant()), std::nullopt);
+  EXPECT_EQ(values::wholeId(QVariant(QMetaType::fromType<qlonglong>())), std::nullopt) << "a typed null";
+  EXPECT_EQ(values::wholeId(QVariant(42)), 42);
+  EXPECT_EQ(values::wholeId(QVariant(42LL)), 42);
+}
+
+TEST(WholeNumber, LeadingNumberRoundedHalfToEven) {
+  const std::pair<const char*, int> cases[] = {
+      {"2", 2},   {"2.5", 2},   {"3.5", 4},    {"-2.5", -2},       {"2.51", 3},  {" 1 2 ", 12}, {"3.5x", 4},
+      {"", 0},    {"abc", 0},   {"1,000", 1},  {"0.4999", 0},      {"-0.6", -1}, {"1e3", 1000}, {"12abc", 12},
+      {"2147483647", 2147483647}, {"-2147483648", -2147483647 - 1}, {"2147483647.4", 2147483647},
+  };
+  for (const auto& [text, expected] : cases)
+    EXPECT_EQ(values::wholeNumber(QString::fromUtf8(text)), expected) << '"' << text << '"';
+  for (const char* beyond : {"2147483648", "-2147483649", "2147483647.5", "1e300"})
+    EXPECT_THROW(values::wholeNumber(QString::fromUtf8(beyond)), values::Error) << beyond;
+}
+
 TEST(ToBool, Texts) {
   const std::pair<const char*, bool> cases[] = {
       {"True", true}, {"FALSE", false}, {"true", true}, {" false ", false}, {"1", true},

@@ -69,18 +69,6 @@ inline TableRows readRows(const db::Connection& conn, const QString& table, cons
   return t;
 }
 
-// Inserts the rows with one prepared statement.
-inline void insertAll(const db::Connection& conn, const TableRows& t) {
-  QStringList marks;
-  for (qsizetype i = 0; i < t.columns.size(); ++i) marks << QStringLiteral("?");
-  db::Command insert = prepared(conn, QStringLiteral("insert into %1 (%2) values (%3)")
-                                          .arg(t.table, t.columns.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
-  for (const QVariantList& row : t.rows) {
-    bindAll(insert, row);
-    insert.Execute();
-  }
-}
-
 using Quantities = std::vector<std::pair<long long, double>>;  // row id, quantity
 
 // The first two columns of `sql`'s rows: an id and a quantity.

@@ -123,6 +123,29 @@ std::pair<double, double> bestSeconds(const std::function<void()>& a, const std:
   return {bestA, bestB};
 }
 
+std::vector<double> medianSeconds(const std::vector<std::function<void()>>& operations, int runs, bool cpuTime) {
+  double (*const now)() = cpuTime ? threadCpuSeconds : wallSeconds;
+  for (const auto& operation : operations) operation();
+  std::vector<std::vector<double>> times(operations.size());
+  for (int run = 0; run < runs; ++run) {
+    for (std::size_t i = 0; i < operations.size(); ++i) {
+      const double t0 = now();
+      operations[i]();
+      times[i].push_back(now() - t0);
+    }
+  }
+  std::vector<double> medians;
+  for (std::vector<double>& t : times) {
+    if (t.empty()) {
+      medians.push_back(0);
+      continue;
+    }
+    std::sort(t.begin(), t.end());
+    medians.push_back(t.size() % 2 ? t[t.size() / 2] : (t[t.size() / 2 - 1] + t[t.size() / 2]) / 2);
+  }
+  return medians;
+}
+
 bool withinTimes(const std::string& slowWhat, double slow, const std::string& fastWhat, double fast, double limit) {
   const double ratio = slow / fast;
   const bool ok = ratio <= limit;

@@ -21,6 +21,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 class QTemporaryDir;
 
@@ -99,6 +100,11 @@ struct Turns {
 // moment of the machine falls on both alike.
 std::pair<double, double> bestSeconds(const std::function<void()>& a, const std::function<void()>& b,
                                       const Turns& turns);
+
+// The median times, in seconds, of each of `operations` run `runs` times in
+// turns after one warm run each (not counted), so that a busy moment of the
+// machine falls on all alike. `cpuTime` as in Turns.
+std::vector<double> medianSeconds(const std::vector<std::function<void()>>& operations, int runs, bool cpuTime);
 
 // Whether `slow` seconds are at most `limit` times `fast` seconds; prints
 // both, in milliseconds after their descriptions, with the ratio and the

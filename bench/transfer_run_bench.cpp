@@ -18,21 +18,25 @@
 // save, no window: builders, voucher documents, save and barcodes.
 //
 // Beside it, the writes the run left are replayed bare in one transaction
-// that is rolled back: prepared inserts of every column of the same
-// TransVouch and TransVouchs rows, of the current-stock rows it added, and
-// prepared updates of the same current-stock rows and component lines.
+// that is rolled back (run_replay.h): prepared inserts of every column of the
+// same TransVouch and TransVouchs rows, of the current-stock rows it added,
+// and prepared updates of the same current-stock rows and component lines;
+// on a server through libpq directly, one by one and pipelined, and through
+// the project's connection.
 //
 // The run changes the account, so it is timed once, first (thread CPU time;
-// on a server the wall clock, so that the server's work counts);
-// the replay is timed best of several after it. The program fails (exit 1)
-// when the run takes more than 10 times as long as the replay, when a
-// message other than the run's success was shown, or when the run made no
-// voucher. --limit=X changes the 10.
+// on a server the wall clock, so that the server's work counts); each replay
+// is timed by its median of five after it. The program fails (exit 1) when
+// the run takes more than 10 times as long as its baseline (on a server the
+// replay through libpq one by one, on SQLite the replay through the project's
+// connection), when a message other than the run's success was shown, or
+// when the run made no voucher. --limit=X changes the 10.
 
 #include "bench_main.h"
 #include "bench_rows.h"
 #include "bench_support.h"
 #include "issue_run_setup.h"
+#include "run_replay.h"
 #include "server_database.h"
 
 #include "common/listdoc/listdoc.h"
@@ -106,42 +110,6 @@ struct Bench {
   }
 };
 
-// What the run wrote, read back after it, and its bare replay.
-struct Writes {
-  TableRows heads, lines, newStock;
-  long long lastStock = 0;  // the stock rows past it are the run's own
-  Quantities stock;        // AutoID, quantity moved
-  Quantities allocations;  // AllocateId, quantity transferred
-
-  int statements() const {
-    return static_cast<int>(heads.rows.size() + lines.rows.size() + newStock.rows.size() + stock.size() +
-                            allocations.size());
-  }
-
-  // Every write in one transaction, rolled back.
-  void replay(db::Connection& conn) const {
-    conn.BeginTrans();
-    // The stock rows the run added hold their keys still: they make way for
-    // their replay (one statement, counted with the bare writes).
-    db::Command clear = prepared(conn, QStringLiteral("delete from CurrentStock where AutoID > ?"));
-    bindAll(clear, {lastStock});
-    clear.Execute();
-    for (const TableRows* t : {&heads, &lines, &newStock}) insertAll(conn, *t);
-    db::Command stockUpdate = prepared(conn, QStringLiteral("update CurrentStock set iQuantity = iQuantity + ? where AutoID = ?"));
-    for (const auto& [id, qty] : stock) {
-      bindAll(stockUpdate, {qty, id});
-      stockUpdate.Execute();
-    }
-    db::Command transfer =
-        prepared(conn, QStringLiteral("update mom_moallocate set TransQty = isnull(TransQty, 0) + ? where AllocateId = ?"));
-    for (const auto& [id, qty] : allocations) {
-      bindAll(transfer, {qty, id});
-      transfer.Execute();
-    }
-    conn.RollbackTrans();
-  }
-};
-
 int run(Bench& b, double limit, benchsupport::FormBench& gui) {
   // The run ends with one message box of OK alone: acknowledged and kept.
   gui.script().setAcknowledgeOkOnly(true);
@@ -151,45 +119,40 @@ int run(Bench& b, double limit, benchsupport::FormBench& gui) {
   const auto stockBefore = quantities(b.conn, QStringLiteral("select AutoID, iQuantity from CurrentStock"));
   const auto transferredBefore = quantities(b.conn, QStringLiteral("select AllocateId, isnull(TransQty, 0) from mom_moallocate"));
 
-  const auto [ignored, runSeconds] = benchsupport::bestSeconds(
-      [] {}, [&] { issuedesk::VoucherRun(b.site()).setCkDbData(); },
-      {.least = 1, .most = 1, .budget = std::chrono::milliseconds(0), .warm = false, .cpuTime = !b.setup.onServer()});
-  (void)ignored;
+  const double runSeconds = runreplay::timeOnce([&] { issuedesk::VoucherRun(b.site()).setCkDbData(); }, b.setup.onServer());
 
-  Writes w;
-  w.heads = readRows(b.conn, QStringLiteral("TransVouch"), QStringLiteral("ID"), QStringLiteral("ID > %1").arg(lastHead));
-  w.lines = readRows(b.conn, QStringLiteral("TransVouchs"), QStringLiteral("autoID"), QStringLiteral("autoID > %1").arg(lastLine));
-  w.lastStock = lastStock;
-  w.newStock = readRows(b.conn, QStringLiteral("CurrentStock"), QStringLiteral("AutoID"), QStringLiteral("AutoID > %1").arg(lastStock));
-  w.stock = changes(stockBefore, quantities(b.conn, QStringLiteral("select AutoID, iQuantity from CurrentStock where AutoID <= %1").arg(lastStock)), 1);
-  w.allocations = changes(transferredBefore,
-                          quantities(b.conn, QStringLiteral("select AllocateId, isnull(TransQty, 0) from mom_moallocate")), 1);
-  const auto [bare, unused] = benchsupport::bestSeconds([&] { w.replay(b.conn); }, [] {},
-                                                        {.least = 5, .most = 20, .budget = std::chrono::seconds(3), .cpuTime = !b.setup.onServer()});
-  (void)unused;
+  const TableRows heads =
+      readRows(b.conn, QStringLiteral("TransVouch"), QStringLiteral("ID"), QStringLiteral("ID > %1").arg(lastHead));
+  const TableRows lines =
+      readRows(b.conn, QStringLiteral("TransVouchs"), QStringLiteral("autoID"), QStringLiteral("autoID > %1").arg(lastLine));
+  const TableRows newStock =
+      readRows(b.conn, QStringLiteral("CurrentStock"), QStringLiteral("AutoID"), QStringLiteral("AutoID > %1").arg(lastStock));
+  const Quantities stock = changes(
+      stockBefore,
+      quantities(b.conn, QStringLiteral("select AutoID, iQuantity from CurrentStock where AutoID <= %1").arg(lastStock)), 1);
+  const Quantities allocations = changes(
+      transferredBefore, quantities(b.conn, QStringLiteral("select AllocateId, isnull(TransQty, 0) from mom_moallocate")), 1);
+  // The stock rows the run added hold their keys still: they make way for
+  // their replay (one statement, counted with the bare writes).
+  const runreplay::Statement clear{QStringLiteral("delete from CurrentStock where AutoID > ?"),
+                                   QStringLiteral("delete from currentstock where autoid > $1"),
+                                   {{lastStock}}};
+  const runreplay::Writes writes{
+      {clear, runreplay::inserts(heads), runreplay::inserts(lines), runreplay::inserts(newStock),
+       runreplay::updates(QStringLiteral("update CurrentStock set iQuantity = iQuantity + ? where AutoID = ?"),
+                          QStringLiteral("update currentstock set iquantity = iquantity + $1 where autoid = $2"), stock),
+       runreplay::updates(
+           QStringLiteral("update mom_moallocate set TransQty = isnull(TransQty, 0) + ? where AllocateId = ?"),
+           QStringLiteral("update mom_moallocate set transqty = coalesce(transqty, 0) + $1 where allocateid = $2"),
+           allocations)}};
 
-  int passed = 0, failed = 0;
-  const int made = static_cast<int>(w.heads.rows.size());
+  const int made = static_cast<int>(heads.rows.size());
   std::printf("result lines %d, rule %s, groups %d; vouchers %d, lines %d, stock rows %zu changed and %zu added, "
               "component lines %zu\n",
-              b.setup.results.rowCount(), qPrintable(b.setup.iGroup), b.setup.groups, made, static_cast<int>(w.lines.rows.size()),
-              w.stock.size(), w.newStock.rows.size(), w.allocations.size());
-  ++(made > 0 ? passed : failed);
-  if (made == 0) std::printf("FAILED: the run made no voucher\n");
-  const QStringList shown = gui.script().messages();
-  if (shown.size() != 1 || !shown[0].startsWith(QString::fromUtf16(issuedesk::kRunSucceeded)) ||
-      !gui.script().faults().isEmpty()) {
-    std::printf("FAILED: the run showed %s%s\n", qPrintable(shown.join(QStringLiteral(" | "))),
-                qPrintable(gui.script().faults().join(QStringLiteral(" | "))));
-    ++failed;
-  } else {
-    ++passed;
-  }
-  const bool ok = benchsupport::withinTimes("transfer run of " + std::to_string(b.setup.results.rowCount()) + " lines",
-                                            runSeconds, "its " + std::to_string(w.statements()) + " writes replayed bare",
-                                            bare, limit);
-  ++(ok ? passed : failed);
-  return benchsupport::summary(passed, failed);
+              b.setup.results.rowCount(), qPrintable(b.setup.iGroup), b.setup.groups, made, static_cast<int>(lines.rows.size()),
+              stock.size(), newStock.rows.size(), allocations.size());
+  return runreplay::report({"transfer run of " + std::to_string(b.setup.results.rowCount()) + " lines", runSeconds, made},
+                           writes, b.conn, b.setup.account.connectionText(), b.setup.onServer(), limit, gui);
 }
 
 }  // namespace

@@ -14,22 +14,25 @@
 //
 // Beside it, the writes the run left (its voucher heads and lines, the
 // current-stock rows and component lines it changed) are replayed bare in one
-// transaction that is rolled back: prepared inserts of every column of the
-// same rdrecord11 and rdrecords11 rows, and prepared updates of the same
-// CurrentStock and mom_moallocate rows.
+// transaction that is rolled back (run_replay.h): prepared inserts of every
+// column of the same rdrecord11 and rdrecords11 rows, and prepared updates of
+// the same CurrentStock and mom_moallocate rows; on a server through libpq
+// directly, one by one and pipelined, and through the project's connection.
 //
 // The run changes the account, so it is timed once, first (thread CPU time;
-// on a server the wall clock, so that the server's work counts);
-// the replay is timed best of several after it. The program fails (exit 1)
-// when the run takes more than 5 times as long as the replay, when a message
-// other than the run's success was shown, or when the run made no voucher.
-// --limit=X changes the 5; --parts prints the run's time in the builder, the
-// save and the audit.
+// on a server the wall clock, so that the server's work counts); each replay
+// is timed by its median of five after it. The program fails (exit 1) when
+// the run takes more than 5 times as long as its baseline (on a server the
+// replay through libpq one by one, on SQLite the replay through the project's
+// connection), when a message other than the run's success was shown, or
+// when the run made no voucher. --limit=X changes the 5; --parts prints the
+// run's time in the builder, the save and the audit.
 
 #include "bench_main.h"
 #include "bench_rows.h"
 #include "bench_support.h"
 #include "issue_run_setup.h"
+#include "run_replay.h"
 #include "server_database.h"
 
 #include "common/listdoc/listdoc.h"
@@ -157,35 +160,6 @@ struct Bench {
   }
 };
 
-// What the run wrote, read back after it, and its bare replay.
-struct Writes {
-  TableRows heads, lines;
-  Quantities stock;        // AutoID, quantity taken
-  Quantities allocations;  // AllocateId, quantity issued
-
-  int statements() const {
-    return static_cast<int>(heads.rows.size() + lines.rows.size() + stock.size() + allocations.size());
-  }
-
-  // Every write in one transaction, rolled back.
-  void replay(db::Connection& conn) const {
-    conn.BeginTrans();
-    for (const TableRows* t : {&heads, &lines}) insertAll(conn, *t);
-    db::Command stockUpdate = prepared(conn, QStringLiteral("update CurrentStock set iQuantity = iQuantity - ? where AutoID = ?"));
-    for (const auto& [id, qty] : stock) {
-      bindAll(stockUpdate, {qty, id});
-      stockUpdate.Execute();
-    }
-    db::Command issue =
-        prepared(conn, QStringLiteral("update mom_moallocate set IssQty = isnull(IssQty, 0) + ? where AllocateId = ?"));
-    for (const auto& [id, qty] : allocations) {
-      bindAll(issue, {qty, id});
-      issue.Execute();
-    }
-    conn.RollbackTrans();
-  }
-};
-
 int run(Bench& b, double limit, benchsupport::FormBench& gui) {
   // The run ends with one message box of OK alone: acknowledged and kept.
   gui.script().setAcknowledgeOkOnly(true);
@@ -212,52 +186,35 @@ int run(Bench& b, double limit, benchsupport::FormBench& gui) {
   const auto stockBefore = quantities(b.conn, QStringLiteral("select AutoID, iQuantity from CurrentStock"));
   const auto issuedBefore = quantities(b.conn, QStringLiteral("select AllocateId, isnull(IssQty, 0) from mom_moallocate"));
 
-  double runSeconds = 0;
-  const auto [ignored, seconds] = benchsupport::bestSeconds(
-      [] {}, [&] { issuedesk::VoucherRun(b.site()).setCkDbData(); },
-      {.least = 1, .most = 1, .budget = std::chrono::milliseconds(0), .warm = false, .cpuTime = !b.setup.onServer()});
-  (void)ignored;
-  runSeconds = seconds;
+  const double runSeconds = runreplay::timeOnce([&] { issuedesk::VoucherRun(b.site()).setCkDbData(); }, b.setup.onServer());
   if (std::getenv("VRB_DEBUG")) std::printf("%s\n", qPrintable(b.setup.state.domCheck.xml().left(3000)));
 
-  Writes w;
-  w.heads = readRows(b.conn, QStringLiteral("rdrecord11"), QStringLiteral("ID"), QStringLiteral("ID > %1").arg(lastHead));
-  w.lines = readRows(b.conn, QStringLiteral("rdrecords11"), QStringLiteral("AutoID"), QStringLiteral("AutoID > %1").arg(lastLine));
-  w.stock = changes(stockBefore, quantities(b.conn, QStringLiteral("select AutoID, iQuantity from CurrentStock")), -1);
-  w.allocations =
+  const TableRows heads =
+      readRows(b.conn, QStringLiteral("rdrecord11"), QStringLiteral("ID"), QStringLiteral("ID > %1").arg(lastHead));
+  const TableRows lines =
+      readRows(b.conn, QStringLiteral("rdrecords11"), QStringLiteral("AutoID"), QStringLiteral("AutoID > %1").arg(lastLine));
+  const Quantities stock = changes(stockBefore, quantities(b.conn, QStringLiteral("select AutoID, iQuantity from CurrentStock")), -1);
+  const Quantities allocations =
       changes(issuedBefore, quantities(b.conn, QStringLiteral("select AllocateId, isnull(IssQty, 0) from mom_moallocate")), 1);
-  const auto [bare, unused] = benchsupport::bestSeconds([&] { w.replay(b.conn); }, [] {},
-                                                        {.least = 5, .most = 20, .budget = std::chrono::seconds(3), .cpuTime = !b.setup.onServer()});
-  (void)unused;
+  const runreplay::Writes writes{
+      {runreplay::inserts(heads), runreplay::inserts(lines),
+       runreplay::updates(QStringLiteral("update CurrentStock set iQuantity = iQuantity - ? where AutoID = ?"),
+                          QStringLiteral("update currentstock set iquantity = iquantity - $1 where autoid = $2"), stock),
+       runreplay::updates(
+           QStringLiteral("update mom_moallocate set IssQty = isnull(IssQty, 0) + ? where AllocateId = ?"),
+           QStringLiteral("update mom_moallocate set issqty = coalesce(issqty, 0) + $1 where allocateid = $2"),
+           allocations)}};
 
   if (b.timeParts)
     std::printf("of the run: building %.2f ms, saving %.2f ms, auditing %.2f ms, the rest %.2f ms\n", b.parts.build * 1e3,
                 b.parts.save * 1e3, b.parts.audit * 1e3,
                 (runSeconds - b.parts.build - b.parts.save - b.parts.audit) * 1e3);
-  int passed = 0, failed = 0;
-  const int made = static_cast<int>(w.heads.rows.size());
+  const int made = static_cast<int>(heads.rows.size());
   std::printf("result lines %d, rule %s, groups %d; vouchers %d, lines %d, stock rows %zu, component lines %zu\n",
-              b.setup.results.rowCount(), qPrintable(b.setup.iGroup), b.setup.groups, made, static_cast<int>(w.lines.rows.size()),
-              w.stock.size(), w.allocations.size());
-  if (made == 0) {
-    std::printf("FAILED: the run made no voucher\n");
-    ++failed;
-  } else {
-    ++passed;
-  }
-  const QStringList shown = gui.script().messages();
-  if (shown.size() != 1 || !shown[0].startsWith(QString::fromUtf16(issuedesk::kRunSucceeded)) ||
-      !gui.script().faults().isEmpty()) {
-    std::printf("FAILED: the run showed %s%s\n", qPrintable(shown.join(QStringLiteral(" | "))),
-                qPrintable(gui.script().faults().join(QStringLiteral(" | "))));
-    ++failed;
-  } else {
-    ++passed;
-  }
-  const bool ok = benchsupport::withinTimes("voucher run of " + std::to_string(b.setup.results.rowCount()) + " lines", runSeconds,
-                                            "its " + std::to_string(w.statements()) + " writes replayed bare", bare, limit);
-  ++(ok ? passed : failed);
-  return benchsupport::summary(passed, failed);
+              b.setup.results.rowCount(), qPrintable(b.setup.iGroup), b.setup.groups, made, static_cast<int>(lines.rows.size()),
+              stock.size(), allocations.size());
+  return runreplay::report({"voucher run of " + std::to_string(b.setup.results.rowCount()) + " lines", runSeconds, made},
+                           writes, b.conn, b.setup.account.connectionText(), b.setup.onServer(), limit, gui);
 }
 
 }  // namespace

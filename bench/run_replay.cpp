@@ -1,0 +1,243 @@
+#include "run_replay.h"
+
+#include "issuedesk/voucher_run_core.h"
+#include "platform/db/command.h"
+#include "platform/db/postgres_columns.h"
+#include "platform/db/postgres_options.h"
+
+#include <libpq-fe.h>
+#include <poll.h>
+
+#include <cstdio>
+#include <optional>
+#include <stdexcept>
+
+namespace runreplay {
+
+namespace {
+
+using benchrows::bindAll;
+using benchrows::prepared;
+
+// The project's connection: each statement a prepared command, one
+// transaction rolled back.
+void replayOnConnection(db::Connection& conn, const Writes& writes) {
+  conn.BeginTrans();
+  for (const Statement& s : writes.statements) {
+    db::Command command = prepared(conn, s.sql);
+    for (const QVariantList& row : s.rows) {
+      bindAll(command, row);
+      command.Execute();
+    }
+  }
+  conn.RollbackTrans();
+}
+
+// The writes through libpq alone, on a connection of their own. The values
+// are put in the server's text form once, as the driver would send them
+// (the driver's own rule for it), so that a replay times the wire and the
+// server only.
+class LibpqReplay {
+ public:
+  LibpqReplay(const QString& connectionText, const Writes& writes) {
+    const QByteArray conninfo = db::parsePostgresConnectionString(connectionText).conninfo.toUtf8();
+    conn_ = PQconnectdb(conninfo.constData());
+    if (PQstatus(conn_) != CONNECTION_OK) fail("connect");
+    int n = 0;
+    for (const Statement& s : writes.statements) {
+      Prepared p;
+      p.name = "replay_" + QByteArray::number(++n);
+      const int markers = s.rows.empty() ? 0 : static_cast<int>(s.rows.front().size());
+      PGresult* made = PQprepare(conn_, p.name.constData(), s.pgSql.toUtf8().constData(), markers, nullptr);
+      check(made, PGRES_COMMAND_OK, "prepare");
+      for (const QVariantList& values : s.rows) p.rows.push_back(encode(values));
+      statements_.push_back(std::move(p));
+    }
+  }
+  ~LibpqReplay() { PQfinish(conn_); }
+  LibpqReplay(const LibpqReplay&) = delete;
+  LibpqReplay& operator=(const LibpqReplay&) = delete;
+
+  // One statement sent and answered at a time.
+  void oneByOne() {
+    check(PQexec(conn_, "BEGIN"), PGRES_COMMAND_OK, "begin");
+    for (const Prepared& p : statements_)
+      for (const Row& r : p.rows)
+        check(PQexecPrepared(conn_, p.name.constData(), r.count(), r.pointers.data(), r.lengths.data(), r.formats.data(), 0),
+              PGRES_COMMAND_OK, "execute");
+    check(PQexec(conn_, "ROLLBACK"), PGRES_COMMAND_OK, "roll back");
+  }
+
+  // Everything sent in one pipeline ended by one sync, then every answer read.
+  void pipelined() {
+    if (PQsetnonblocking(conn_, 1) != 0 || !PQenterPipelineMode(conn_)) fail("enter pipeline mode");
+    bool sent = PQsendQueryParams(conn_, "BEGIN", 0, nullptr, nullptr, nullptr, nullptr, 0);
+    for (const Prepared& p : statements_)
+      for (const Row& r : p.rows)
+        sent = sent && PQsendQueryPrepared(conn_, p.name.constData(), r.count(), r.pointers.data(), r.lengths.data(),
+                                           r.formats.data(), 0);
+    sent = sent && PQsendQueryParams(conn_, "ROLLBACK", 0, nullptr, nullptr, nullptr, nullptr, 0) &&
+           PQpipelineSync(conn_);
+    if (!sent) fail("send to the pipeline");
+    // Sends what libpq still holds, taking in the answers meanwhile, so that
+    // neither side waits for the other to read.
+    for (int flushed = PQflush(conn_); flushed != 0; flushed = PQflush(conn_)) {
+      if (flushed < 0) fail("flush the pipeline");
+      pollfd socket{PQsocket(conn_), POLLIN | POLLOUT, 0};
+      if (poll(&socket, 1, -1) < 0) fail("wait for the server");
+      if ((socket.revents & POLLIN) && !PQconsumeInput(conn_)) fail("read the answers");
+    }
+    PQsetnonblocking(conn_, 0);
+    QString firstError;
+    for (int nulls = 0;;) {
+      PGresult* result = PQgetResult(conn_);
+      // One null ends each statement's answers; two in a row, none is left.
+      if (!result) {
+        if (++nulls > 1) fail("read the pipeline's answers");
+        continue;
+      }
+      nulls = 0;
+      const ExecStatusType status = PQresultStatus(result);
+      if (status == PGRES_FATAL_ERROR && firstError.isEmpty())
+        firstError = QString::fromUtf8(PQresultErrorMessage(result)).trimmed();
+      PQclear(result);
+      if (status == PGRES_PIPELINE_SYNC) break;
+    }
+    if (!PQexitPipelineMode(conn_)) fail("leave pipeline mode");
+    if (!firstError.isEmpty()) throw std::runtime_error("libpq replay, pipelined: " + firstError.toStdString());
+  }
+
+ private:
+  // One execution's values as libpq takes them; the pointers point into `values`.
+  struct Row {
+    std::vector<QByteArray> values;
+    std::vector<const char*> pointers;
+    std::vector<int> lengths, formats;
+    int count() const { return static_cast<int>(values.size()); }
+  };
+  struct Prepared {
+    QByteArray name;
+    std::vector<Row> rows;
+  };
+
+  static Row encode(const QVariantList& values) {
+    Row r;
+    r.values.reserve(values.size());
+    for (const QVariant& v : values) {
+      bool binary = false;
+      r.values.push_back(db::pg::parameterText(v, binary));
+      r.lengths.push_back(static_cast<int>(r.values.back().size()));
+      r.formats.push_back(binary ? 1 : 0);
+    }
+    for (qsizetype i = 0; i < values.size(); ++i) {
+      // An empty text is a value, not NULL.
+      const bool null = !values[i].isValid() || values[i].isNull();
+      r.pointers.push_back(null ? nullptr : (r.values[i].isNull() ? "" : r.values[i].constData()));
+    }
+    return r;
+  }
+
+  void check(PGresult* result, ExecStatusType wanted, const char* what) {
+    const bool ok = PQresultStatus(result) == wanted;
+    std::string message = ok ? std::string() : PQresultErrorMessage(result);
+    if (!ok && message.empty()) message = PQerrorMessage(conn_);
+    PQclear(result);
+    if (!ok) throw std::runtime_error(std::string("libpq replay, ") + what + ": " + message);
+  }
+  [[noreturn]] void fail(const char* what) {
+    throw std::runtime_error(std::string("libpq replay, ") + what + ": " + PQerrorMessage(conn_));
+  }
+
+  PGconn* conn_ = nullptr;
+  std::vector<Prepared> statements_;
+};
+
+QString quoted(const QString& name) { return u'"' + name.toLower() + u'"'; }
+
+}  // namespace
+
+Statement inserts(const benchrows::TableRows& t) {
+  QStringList marks, pgMarks, pgColumns;
+  for (qsizetype i = 0; i < t.columns.size(); ++i) {
+    marks << QStringLiteral("?");
+    pgMarks << QStringLiteral("$%1").arg(i + 1);
+    pgColumns << quoted(t.columns[i]);
+  }
+  return {QStringLiteral("insert into %1 (%2) values (%3)")
+              .arg(t.table, t.columns.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
+          QStringLiteral("insert into %1 (%2) values (%3)")
+              .arg(quoted(t.table), pgColumns.join(QLatin1Char(',')), pgMarks.join(QLatin1Char(','))),
+          t.rows};
+}
+
+Statement updates(const QString& sql, const QString& pgSql, const benchrows::Quantities& changed) {
+  Statement s{sql, pgSql, {}};
+  for (const auto& [id, quantity] : changed) s.rows.push_back({quantity, id});
+  return s;
+}
+
+int Writes::executions() const {
+  std::size_t n = 0;
+  for (const Statement& s : statements) n += s.rows.size();
+  return static_cast<int>(n);
+}
+
+double timeOnce(const std::function<void()>& run, bool onServer) {
+  return benchsupport::bestSeconds(
+             [] {}, run, {.least = 1, .most = 1, .budget = std::chrono::milliseconds(0), .warm = false, .cpuTime = !onServer})
+      .second;
+}
+
+int report(const Run& run, const Writes& writes, db::Connection& conn, const QString& connectionText, bool onServer,
+           double limit, benchsupport::FormBench& gui) {
+  constexpr int kRuns = 5;
+  std::vector<std::function<void()>> replays{[&] { replayOnConnection(conn, writes); }};
+  std::optional<LibpqReplay> libpq;
+  if (onServer) {
+    libpq.emplace(connectionText, writes);
+    replays.push_back([&] { libpq->oneByOne(); });
+    replays.push_back([&] { libpq->pipelined(); });
+  }
+  const std::vector<double> medians = benchsupport::medianSeconds(replays, kRuns, !onServer);
+
+  const std::string writesWhat = "its " + std::to_string(writes.executions()) + " writes";
+  std::printf("%s: %.2f ms, once\n", run.what.c_str(), run.seconds * 1e3);
+  const auto figure = [&](const char* how, double seconds) {
+    std::printf("%s %s: %.2f ms (median of %d); the run %.2f times\n", writesWhat.c_str(), how, seconds * 1e3, kRuns,
+                run.seconds / seconds);
+  };
+  if (onServer) {
+    figure("through libpq, prepared", medians[1]);
+    figure("through libpq, pipelined", medians[2]);
+    figure("through the project's connection", medians[0]);
+    std::printf("the project's connection: %.2f times libpq prepared, %.2f times libpq pipelined\n",
+                medians[0] / medians[1], medians[0] / medians[2]);
+  } else {
+    figure("through the project's connection", medians[0]);
+  }
+
+  int passed = 0, failed = 0;
+  if (run.vouchers == 0) {
+    std::printf("FAILED: the run made no voucher\n");
+    ++failed;
+  } else {
+    ++passed;
+  }
+  const QStringList shown = gui.script().messages();
+  if (shown.size() != 1 || !shown[0].startsWith(QString::fromUtf16(issuedesk::kRunSucceeded)) ||
+      !gui.script().faults().isEmpty()) {
+    std::printf("FAILED: the run showed %s%s\n", qPrintable(shown.join(QStringLiteral(" | "))),
+                qPrintable(gui.script().faults().join(QStringLiteral(" | "))));
+    ++failed;
+  } else {
+    ++passed;
+  }
+  const bool within =
+      onServer ? benchsupport::withinTimes(run.what, run.seconds, writesWhat + " through libpq, prepared", medians[1], limit)
+               : benchsupport::withinTimes(run.what, run.seconds, writesWhat + " through the project's connection",
+                                           medians[0], limit);
+  ++(within ? passed : failed);
+  return benchsupport::summary(passed, failed);
+}
+
+}  // namespace runreplay

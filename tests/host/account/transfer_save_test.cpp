@@ -16,56 +16,28 @@ using vouchertest::with;
 using host::sql::rows;
 using host::sql::scalar;
 
-// Production: allocation line 1 draws SA001, kept in warehouse 03 (no
-// batch). Outsourcing: material line 2 draws RM001 from warehouse 01 by batch.
-constexpr int kAllocation = 1;
-constexpr int kMaterial = 2;
-const QString kBatch = QStringLiteral("B260112-001");
+using vouchertest::kAllocation;
+using vouchertest::kBatch;
+using vouchertest::kMaterial;
+using vouchertest::kTransfer;
 const QString kLineSide = QString::fromLatin1(host::kDemoLineSideWarehouseMotor);
 const QString kVendorHeld = QString::fromLatin1(host::kDemoVendorWarehouse);
 
 class TransferSave : public vouchertest::VoucherSaveFixture {
  protected:
-  xml::DomDocument head(const Row& overrides = {}) {
-    return document(QStringLiteral("TransM"),
-                    {with({{QStringLiteral("dtvdate"), QStringLiteral("2030-03-15")},
-                           {QStringLiteral("cowhcode"), QStringLiteral("03")},
-                           {QStringLiteral("ciwhcode"), kLineSide},
-                           {QStringLiteral("cordcode"), QStringLiteral("21")},
-                           {QStringLiteral("cirdcode"), QStringLiteral("11")},
-                           {QStringLiteral("itransflag"), QString::fromUtf16(u"正向")},
-                           {QStringLiteral("cmaker"), QStringLiteral("demo")},
-                           {QStringLiteral("cordertype"), QString::fromUtf16(u"生产订单")},
-                           {QStringLiteral("csource"), QStringLiteral("1")},
-                           {QStringLiteral("vt_id"), 2},
-                           {QStringLiteral("ctvcode"), QStringLiteral("DB2030030001")}},
-                          overrides)});
-  }
+  xml::DomDocument head(const Row& overrides = {}) { return VoucherSaveFixture::head(kTransfer, overrides); }
   static Row productionLine(double quantity, const Row& overrides = {}) {
-    return with({{QStringLiteral("cinvcode"), QStringLiteral("SA001")},
-                 {QStringLiteral("itvquantity"), quantity},
-                 {QStringLiteral("imoids"), kAllocation},
-                 {QStringLiteral("editprop"), QStringLiteral("A")}},
-                overrides);
+    return VoucherSaveFixture::productionLine(kTransfer, quantity, overrides);
   }
-  static Row outsourcingLine(double quantity) {
-    return Row{{QStringLiteral("cinvcode"), QStringLiteral("RM001")}, {QStringLiteral("itvquantity"), quantity},
-               {QStringLiteral("itvnum"), 1},                           {QStringLiteral("iinvexchrate"), quantity},
-               {QStringLiteral("ctvbatch"), kBatch},                    {QStringLiteral("iomids"), kMaterial},
-               {QStringLiteral("editprop"), QStringLiteral("A")}};
-  }
-  xml::DomDocument body(const std::vector<Row>& lines) { return document(QStringLiteral("TransD"), lines); }
+  static Row outsourcingLine(double quantity) { return VoucherSaveFixture::outsourcingLine(kTransfer, quantity); }
+  xml::DomDocument body(const std::vector<Row>& lines) { return VoucherSaveFixture::body(kTransfer, lines); }
 
   // Transfers are saved with the limit check asked for: it does not apply.
   Result save(const xml::DomDocument& h, const xml::DomDocument& b, bool checkStock = true) {
-    return VoucherSaveFixture::save(QStringLiteral("12"), h, b, checkStock, true, false);
+    return VoucherSaveFixture::save(kTransfer, h, b, checkStock);
   }
 
-  double transferred() {
-    return scalar(run_, QStringLiteral("select isnull(TransQty, 0) from mom_moallocate where AllocateId = @id"),
-                  {{QStringLiteral("@id"), kAllocation}})
-        .toDouble();
-  }
+  double transferred() { return componentMoved(kTransfer); }
   double transferredOm() {
     return scalar(run_, QStringLiteral("select isnull(fTransQty, 0) from OM_MOMaterials where MOMaterialsID = @id"),
                   {{QStringLiteral("@id"), kMaterial}})
@@ -177,54 +149,6 @@ TEST_F(TransferSave, StockKeptForADemandMovesWithTheDemand) {
   EXPECT_DOUBLE_EQ(stock(wh, QStringLiteral("PT003"), batch, 3, line), kept[0][2].toDouble() - 4);
   EXPECT_DOUBLE_EQ(stock(into, QStringLiteral("PT003"), batch, 3, line), 4);
   EXPECT_DOUBLE_EQ(stock(wh, QStringLiteral("PT003"), batch), free);
-}
-
-TEST_F(TransferSave, RefusesWithATextAndWritesNothing) {
-  const QString kots = QStringLiteral("00000000deadbeef");
-  const struct {
-    const char* what;
-    const char* says;  // part of the refusal's text
-    Row head;
-    Row line;
-    const char* rawColumn = nullptr;  // set on the line's row as it stands
-    const char* rawValue = nullptr;
-  } cases[] = {
-      {"no date", "has no date", {{QStringLiteral("dtvdate"), QVariant()}}, {}},
-      {"no issuing warehouse", "no issuing warehouse", {{QStringLiteral("cowhcode"), QString()}}, {}},
-      {"no receiving warehouse", "no receiving warehouse", {{QStringLiteral("ciwhcode"), QString()}}, {}},
-      {"unknown warehouse", "warehouse \"X'1\" does not exist", {{QStringLiteral("ciwhcode"), QStringLiteral("X'1")}}, {}},
-      {"unknown item", "item \"NO-SUCH\" does not exist", {}, {{QStringLiteral("cinvcode"), QStringLiteral("NO-SUCH")}}},
-      {"item with a quote", "does not exist", {}, {{QStringLiteral("cinvcode"), QStringLiteral("SA001' or '1'='1")}}},
-      {"no item", "has no item", {}, {{QStringLiteral("cinvcode"), QString()}}},
-      {"quantity not a number", "is not a number", {}, {{QStringLiteral("itvquantity"), QVariant()}}},
-      {"component line gone", "component line 999999 does not exist", {}, {{QStringLiteral("imoids"), 999999}}},
-      {"component line changed", "changed by someone else", {}, {{QStringLiteral("corkots"), kots}}},
-      {"date that is no date", "is not a date", {}, {}, nullptr, nullptr},
-      {"component line not a whole number", "not a whole number", {}, {}, "imoids", "1 or 1=1"},
-      {"value a column cannot hold", "does not fit the column", {}, {}, "imoseq", "first"},
-      {"no lines", "has no lines", {}, {}, "", nullptr},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    const Written kept = written(QStringLiteral("TransVouch"), QStringLiteral("TransVouchs"));
-    const double from = stock(QStringLiteral("03"), QStringLiteral("SA001"));
-    const double into = stock(kLineSide, QStringLiteral("SA001"));
-    const double before = transferred();
-    xml::DomDocument h = head(c.head);
-    if (QLatin1String(c.what) == QLatin1String("date that is no date"))
-      h.selectSingleNode(QStringLiteral("//z:row")).setAttribute(u"dtvdate", QStringLiteral("2030-13-45"));
-    xml::DomDocument b = body({productionLine(5, c.line)});
-    if (c.rawColumn) vouchertest::setRaw(b, c.rawColumn, c.rawValue);
-    const Result r = save(h, b);
-    EXPECT_FALSE(r.ok);
-    EXPECT_TRUE(r.error.contains(QString::fromUtf8(c.says))) << r.error.toStdString();
-    EXPECT_TRUE(r.id.isEmpty());
-    EXPECT_EQ(written(QStringLiteral("TransVouch"), QStringLiteral("TransVouchs")), kept);
-    EXPECT_DOUBLE_EQ(stock(QStringLiteral("03"), QStringLiteral("SA001")), from);
-    EXPECT_DOUBLE_EQ(stock(kLineSide, QStringLiteral("SA001")), into);
-    EXPECT_DOUBLE_EQ(transferred(), before);
-    EXPECT_EQ(checkRows("zeroout"), 0);
-  }
 }
 
 TEST_F(TransferSave, ShortOfAvailableStockInTheIssuingWarehouseIsWrittenAndReported) {

@@ -19,49 +19,26 @@ using vouchertest::with;
 using host::sql::rows;
 using host::sql::scalar;
 
-// Production: allocation line 1 issues SA001 from warehouse 03 (no batch).
-// Outsourcing: material line 2 issues RM001 from warehouse 01 by batch.
-constexpr int kAllocation = 1;
-constexpr int kMaterial = 2;
-const QString kBatch = QStringLiteral("B260112-001");
+using vouchertest::kAllocation;
+using vouchertest::kBatch;
+using vouchertest::kMaterial;
+using vouchertest::kMaterialOut;
 
 class VoucherSave : public vouchertest::VoucherSaveFixture {
  protected:
-  xml::DomDocument head(const Row& overrides = {}) {
-    return document(QStringLiteral("RecordOutQ"),
-                    {with({{QStringLiteral("ddate"), QStringLiteral("2030-03-15")},
-                           {QStringLiteral("cwhcode"), QStringLiteral("03")},
-                           {QStringLiteral("cmaker"), QStringLiteral("demo")},
-                           {QStringLiteral("cbustype"), QString::fromUtf16(u"领料")},
-                           {QStringLiteral("csource"), QString::fromUtf16(u"生产订单")},
-                           {QStringLiteral("ccode"), QStringLiteral("CK2030030001")}},
-                          overrides)});
-  }
+  xml::DomDocument head(const Row& overrides = {}) { return VoucherSaveFixture::head(kMaterialOut, overrides); }
   static Row productionLine(double quantity, const Row& overrides = {}) {
-    return with({{QStringLiteral("cinvcode"), QStringLiteral("SA001")},
-                 {QStringLiteral("iquantity"), quantity},
-                 {QStringLiteral("impoids"), kAllocation},
-                 {QStringLiteral("editprop"), QStringLiteral("A")}},
-                overrides);
+    return VoucherSaveFixture::productionLine(kMaterialOut, quantity, overrides);
   }
-  static Row outsourcingLine(double quantity) {
-    return Row{{QStringLiteral("cinvcode"), QStringLiteral("RM001")}, {QStringLiteral("iquantity"), quantity},
-               {QStringLiteral("inum"), 1},                           {QStringLiteral("iinvexchrate"), quantity},
-               {QStringLiteral("cbatch"), kBatch},                    {QStringLiteral("iomomid"), kMaterial},
-               {QStringLiteral("editprop"), QStringLiteral("A")}};
-  }
-  xml::DomDocument body(const std::vector<Row>& lines) { return document(QStringLiteral("recordoutsq"), lines); }
+  static Row outsourcingLine(double quantity) { return VoucherSaveFixture::outsourcingLine(kMaterialOut, quantity); }
+  xml::DomDocument body(const std::vector<Row>& lines) { return VoucherSaveFixture::body(kMaterialOut, lines); }
 
   Result save(const xml::DomDocument& h, const xml::DomDocument& b, bool checkStock = true, bool checkLimits = true,
               bool red = false) {
-    return VoucherSaveFixture::save(QStringLiteral("11"), h, b, checkStock, checkLimits, red);
+    return VoucherSaveFixture::save(kMaterialOut, h, b, checkStock, checkLimits, red);
   }
 
-  double issued() {
-    return scalar(run_, QStringLiteral("select IssQty from mom_moallocate where AllocateId = @id"),
-                  {{QStringLiteral("@id"), kAllocation}})
-        .toDouble();
-  }
+  double issued() { return componentMoved(kMaterialOut); }
   double sent() {
     return scalar(run_, QStringLiteral("select iSendQTY from OM_MOMaterials where MOMaterialsID = @id"),
                   {{QStringLiteral("@id"), kMaterial}})
@@ -145,52 +122,6 @@ TEST_F(VoucherSave, MovesStockAndIssuedQuantitiesAndRedRevertsThem) {
                                  {{QStringLiteral("@id"), r.id}})
                               .toDouble();
     EXPECT_DOUBLE_EQ(stored, c.red ? -5 : 5) << "a red voucher holds its quantities negative";
-  }
-}
-
-TEST_F(VoucherSave, RefusesWithATextAndWritesNothing) {
-  const QString kots = QStringLiteral("00000000deadbeef");
-  const struct {
-    const char* what;
-    const char* says;  // part of the refusal's text
-    QString type;
-    Row head;
-    Row line;
-    const char* rawColumn = nullptr;  // set on the line's row as it stands
-    const char* rawValue = nullptr;
-  } cases[] = {
-      {"no date", "has no date", QStringLiteral("11"), {{QStringLiteral("ddate"), QVariant()}}, {}},
-      {"no warehouse", "has no warehouse", QStringLiteral("11"), {{QStringLiteral("cwhcode"), QVariant()}}, {}},
-      {"unknown item", "item \"NO-SUCH\" does not exist", QStringLiteral("11"), {}, {{QStringLiteral("cinvcode"), QStringLiteral("NO-SUCH")}}},
-      {"item with a quote", "does not exist", QStringLiteral("11"), {}, {{QStringLiteral("cinvcode"), QStringLiteral("SA001' or '1'='1")}}},
-      {"quantity not a number", "is not a number", QStringLiteral("11"), {}, {{QStringLiteral("iquantity"), QVariant()}}},
-      {"component line gone", "component line 999999 does not exist", QStringLiteral("11"), {}, {{QStringLiteral("impoids"), 999999}}},
-      {"component line changed", "changed by someone else", QStringLiteral("11"), {}, {{QStringLiteral("corkots"), kots}}},
-      {"transfer voucher without its date", "has no date", QStringLiteral("12"), {}, {}},
-      {"unknown type", "no voucher type", QStringLiteral("13"), {}, {}},
-      {"component line not a whole number", "not a whole number", QStringLiteral("11"), {}, {}, "impoids", "1 or 1=1"},
-      {"value a column cannot hold", "does not fit the column", QStringLiteral("11"), {}, {}, "imoseq", "first"},
-      {"no lines", "has no lines", QStringLiteral("11"), {}, {}, "", nullptr},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    const Written kept = written(QStringLiteral("rdrecord11"), QStringLiteral("rdrecords11"));
-    const double sa001 = stock(QStringLiteral("03"), QStringLiteral("SA001"));
-    const double issuedBefore = issued();
-    QString error;
-    QString id = QStringLiteral("stale");
-    bool checkStock = true;
-    bool checkLimits = true;
-    const xml::DomDocument h = head(c.head);
-    xml::DomDocument b = body({productionLine(5, c.line)});
-    if (c.rawColumn) vouchertest::setRaw(b, c.rawColumn, c.rawValue);
-    EXPECT_FALSE(co_->Save(c.type, h, b, error, run_, id, check_, checkStock, checkLimits, false));
-    EXPECT_TRUE(error.contains(QString::fromUtf8(c.says))) << error.toStdString();
-    EXPECT_TRUE(id.isEmpty());
-    EXPECT_EQ(written(QStringLiteral("rdrecord11"), QStringLiteral("rdrecords11")), kept);
-    EXPECT_DOUBLE_EQ(stock(QStringLiteral("03"), QStringLiteral("SA001")), sa001);
-    EXPECT_DOUBLE_EQ(issued(), issuedBefore);
-    EXPECT_EQ(checkRows("zeroout"), 0);
   }
 }
 

@@ -18,6 +18,10 @@
 // look, once the watch has run that long, finds its heartbeat stopped. A
 // session that was cleared all the same (its heartbeat stalled that long)
 // does not open itself again: its task calls fail with SessionLost.
+//
+// This object signs the user in and answers for him; the work behind it has
+// a file each: the session record and its heartbeat (login_sessions.h), task
+// registration (login_tasks.h) and function and data rights (login_rights.h).
 
 #include "hostapi/login.h"
 

@@ -82,12 +82,13 @@ class frmSearchStock {
 // the workbench message box and gives the empty text.
 QString GetRateFlg(const db::Connection& conn, const QString& cInvCode);
 
-// The refusals of a typed quantity or pieces (information icon, "库存管理").
-inline constexpr char16_t kTickRowFirst[] = u"请先选中该条数据！";
-inline constexpr char16_t kNotNumeric[] = u"输入的值不合法，必须是数值！";
-inline constexpr char16_t kAboveAvailable[] = u"输入数据不可以大于可用量！";
-inline constexpr char16_t kNoRateNoPieces[] = u"无换算率存货，不可以修改出库件数！";
-inline constexpr char16_t kOnlyPositive[] = u"只允许录入正数！";
+// The message keys of the refusals of a typed quantity or pieces
+// (information icon, "库存管理"), shown in the clerk's language.
+inline constexpr char kTickRowFirst[] = "Wareside.Issuedesk.SearchStock.TickRowFirst";
+inline constexpr char kNotNumeric[] = "Wareside.Issuedesk.Edit.NotNumeric";
+inline constexpr char kAboveAvailable[] = "Wareside.Issuedesk.SearchStock.AboveAvailable";
+inline constexpr char kNoRateNoPieces[] = "Wareside.Issuedesk.SearchStock.NoRateNoPieces";
+inline constexpr char kOnlyPositive[] = "Wareside.Issuedesk.Edit.OnlyPositive";
 inline constexpr char kSearchStockCaptionKey[] = "Wareside.Issuedesk.SearchStock.Title";
 
 // The form. Its procedures and GetRateFlg work whether it is loaded or not;

@@ -32,8 +32,8 @@ void SearchStockForm::VouchList2CellValueChanged(int Row, int col, QVariant& New
   if (!searchstock_) return;
   hostapi::VouchList& right = searchstock_->VouchListRight();
   hostapi::VouchList& left = searchstock_->VouchListLeft();
-  const auto refuse = [&](const char16_t* text) {
-    ShowMessage(QString::fromUtf16(text), 64);
+  const auto refuse = [&](const char* key) {
+    ShowMessage(ClerkText(key), 64);
     NewValue = oldValue;
   };
 

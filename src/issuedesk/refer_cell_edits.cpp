@@ -28,15 +28,28 @@ const QString kZero = QStringLiteral("0.00");
 
 bool transferMode(int mode) { return mode == 2 || mode == 3; }
 
-// Shows why an edit is refused and hands the old value back to the grid.
-void refuse(const char16_t* message, QVariant& newValue, const QVariant& oldValue) {
-  ShowMessage(QString::fromUtf16(message), kInfo);
-  newValue = oldValue;
-}
-
+// The refusals' message keys.
+constexpr char kTickLineFirst[] = "Wareside.Issuedesk.Edit.TickLineFirst";
+constexpr char kTickRecordFirst[] = "Wareside.Issuedesk.Edit.TickRecordFirst";
+constexpr char kNumbersOnly[] = "Wareside.Issuedesk.Edit.NumbersOnly";
+constexpr char kOnlyPositive[] = "Wareside.Issuedesk.Edit.OnlyPositive";
+constexpr char kWholeOrZeroOnly[] = "Wareside.Issuedesk.Edit.WholeOrZeroOnly";
+constexpr char kTooBig[] = "Wareside.Issuedesk.Edit.TooBig";
+constexpr char kReturnNegative[] = "Wareside.Issuedesk.Edit.ReturnNegative";
+constexpr char kIssuePositive[] = "Wareside.Issuedesk.Edit.IssuePositive";
+constexpr char kLineReturnNegative[] = "Wareside.Issuedesk.Edit.Line.ReturnNegative";
+constexpr char kLineIssuePositive[] = "Wareside.Issuedesk.Edit.Line.IssuePositive";
+constexpr char kNoRateQuantityOnly[] = "Wareside.Issuedesk.Edit.Line.NoRateQuantityOnly";
 
 const hostapi::HostHelper& helperOf(const CellEditContext& context) {
   return context.helper ? *context.helper : hostapi::hostHelper();
+}
+
+// Shows why an edit is refused, in the clerk's language, and hands the old
+// value back to the grid.
+void refuse(const CellEditContext& context, const char* key, QVariant& newValue, const QVariant& oldValue) {
+  ShowMessage(helperOf(context).GetString(QString::fromLatin1(key)), kInfo);
+  newValue = oldValue;
 }
 
 // Whether a row the grid reports an edit for is one of its data rows: the
@@ -80,18 +93,18 @@ void checkWarehouses(const CellEditContext& context, const listdoc::ListDoc& row
 
 // The sign a component value must have: transfers and issues take positive
 // values, returns (the "tl" box in an issue mode) negative ones.
-const char16_t* bodySignRefusal(const CellEditContext& context, double value) {
-  if (transferMode(context.mode)) return value <= 0 ? u"只允许录入正数！" : nullptr;
-  if (context.tl) return value >= 0 ? u"退料选中时，只可以录入负数！" : nullptr;
-  return value <= 0 ? u"退料未选中时，只可以录入正数！" : nullptr;
+const char* bodySignRefusal(const CellEditContext& context, double value) {
+  if (transferMode(context.mode)) return value <= 0 ? kOnlyPositive : nullptr;
+  if (context.tl) return value >= 0 ? kLineReturnNegative : nullptr;
+  return value <= 0 ? kLineIssuePositive : nullptr;
 }
 
 // The same for a head kit count, where 0 always passes.
-const char16_t* kitSignRefusal(const CellEditContext& context, const QVariant& value) {
+const char* kitSignRefusal(const CellEditContext& context, const QVariant& value) {
   const std::optional<double> number = values::isNumeric(value) ? std::optional<double>(numberOf(value)) : std::nullopt;
-  if (transferMode(context.mode)) return !number || *number < 0 ? u"只允许录入正数！" : nullptr;
-  if (context.tl) return !number || *number > 0 ? u"退料选中时，只允许录入负数！" : nullptr;
-  return !number || *number < 0 ? u"退料未选中时，只允许录入正数！" : nullptr;
+  if (transferMode(context.mode)) return !number || *number < 0 ? kOnlyPositive : nullptr;
+  if (context.tl) return !number || *number > 0 ? kReturnNegative : nullptr;
+  return !number || *number < 0 ? kIssuePositive : nullptr;
 }
 
 // The grid rows from..to in ascending order, kept within the data rows.
@@ -116,28 +129,28 @@ void BodyCellValueChanged(CellEditContext& context, int row, int col, QVariant& 
     if (!isDataRow(body, row)) return;
     const QString key = body.FieldName(col + 1).toLower();
     if (key != kQtyCksl && key != kQtyCkjs) return;
-    if (!checked(body, row)) return refuse(u"先选中当前行！", newValue, oldValue);
+    if (!checked(body, row)) return refuse(context, kTickLineFirst, newValue, oldValue);
     const QString quantityText_ = cell(body, row, kQtyCksl);
-    if (!values::isNumeric(quantityText_)) return refuse(u"只允许输入数字！", newValue, oldValue);
+    if (!values::isNumeric(quantityText_)) return refuse(context, kNumbersOnly, newValue, oldValue);
     const double quantity = values::readNumber(quantityText_);
-    if (beyondQuantityPrecision(quantity)) return refuse(u"只允许输入数字！", newValue, oldValue);
+    if (beyondQuantityPrecision(quantity)) return refuse(context, kNumbersOnly, newValue, oldValue);
     const hostapi::HostHelper& helper = helperOf(context);
     double pieces = 0;
     if (key == kQtyCkjs) {
       const QString piecesText = cell(body, row, kQtyCkjs);
-      if (!values::isNumeric(piecesText)) return refuse(u"只允许输入数字！", newValue, oldValue);
+      if (!values::isNumeric(piecesText)) return refuse(context, kNumbersOnly, newValue, oldValue);
       pieces = values::readNumber(piecesText);
-      if (beyondQuantityPrecision(pieces)) return refuse(u"只允许输入数字！", newValue, oldValue);
+      if (beyondQuantityPrecision(pieces)) return refuse(context, kNumbersOnly, newValue, oldValue);
       if (helper.RoundByFormat(pieces - numberOf(oldValue), context.piecesFormat) == 0) {
         newValue = oldValue;
         return;
       }
     }
-    if (const char16_t* refusal = bodySignRefusal(context, numberOf(newValue)))
-      return refuse(refusal, newValue, oldValue);
+    if (const char* refusal = bodySignRefusal(context, numberOf(newValue)))
+      return refuse(context, refusal, newValue, oldValue);
     const QString rateText = cell(body, row, kRate);
     if (rateText.trimmed().isEmpty() && key == kQtyCkjs)
-      return refuse(u"无换算率存货，只可以修改出库数量！", newValue, oldValue);
+      return refuse(context, kNoRateQuantityOnly, newValue, oldValue);
     const double rate = values::val(rateText);
     if (key == kQtyCksl) {
       if (helper.RoundByFormat(quantity - numberOf(oldValue), context.quantityFormat) == 0) {
@@ -170,14 +183,14 @@ void HeadCellValueChanged(CellEditContext& context, int row, int col, QVariant& 
     const QString key = head.FieldName(col + 1).toLower();
     const bool ticked = checked(head, row);
     if (key == QLatin1String("yxj")) {
-      if (!ticked && !newValue.isNull()) return refuse(u"请先选中该条记录！", newValue, oldValue);
-      if (!values::isNumeric(newValue)) return refuse(u"只允许录入正整数和零！", newValue, oldValue);
+      if (!ticked && !newValue.isNull()) return refuse(context, kTickRecordFirst, newValue, oldValue);
+      if (!values::isNumeric(newValue)) return refuse(context, kWholeOrZeroOnly, newValue, oldValue);
       const double priority = numberOf(newValue);
-      if (priority > 32766) return refuse(u"输入的值太大,请重新录入！", newValue, oldValue);
-      if (priority < 0 || std::floor(priority) != priority) return refuse(u"只允许录入正整数和零！", newValue, oldValue);
+      if (priority > 32766) return refuse(context, kTooBig, newValue, oldValue);
+      if (priority < 0 || std::floor(priority) != priority) return refuse(context, kWholeOrZeroOnly, newValue, oldValue);
     } else if (key == QLatin1String("iqty")) {
-      if (!ticked) return refuse(u"请先选中该条记录！", newValue, oldValue);
-      if (const char16_t* refusal = kitSignRefusal(context, newValue)) return refuse(refusal, newValue, oldValue);
+      if (!ticked) return refuse(context, kTickRecordFirst, newValue, oldValue);
+      if (const char* refusal = kitSignRefusal(context, newValue)) return refuse(context, refusal, newValue, oldValue);
       listdoc::ListDoc domHead(head.GetBodyLine(row));
       listdoc::ListDoc domBody(context.lists.body->GetListDom(true));
       // Lines that already have result lines keep their quantities.

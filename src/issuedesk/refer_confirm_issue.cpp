@@ -432,7 +432,7 @@ std::optional<ListDoc> BuildConfirmIssue(const ConfirmIssueContext& context, con
   const Columns body(components, "component list");
 
   if (context.currentOnly && KeepCurrentBodyRows(components, body.name(rules.bodyKey), context.sCurBodyId)) {
-    ShowMessage(QString::fromUtf16(kNoCurrentComponent), ui::Information);
+    ShowMessage(ClerkText(kNoCurrentComponent), ui::Information);
     return std::nullopt;
   }
   if (results.rowCount() > 0 && RemoveRowsKeyedInOther(components, results, body.name(rules.bodyKey)) &&

@@ -21,7 +21,8 @@ using listdoc::ListDoc;
 
 const QString kPriority = QStringLiteral("yxj");
 
-void inform(const char16_t* text) { ShowMessage(QString::fromUtf16(text), ui::OkOnly | ui::Information); }
+void inform(const QString& text) { ShowMessage(text, ui::OkOnly | ui::Information); }
+void inform(const char16_t* text) { inform(QString::fromUtf16(text)); }
 
 
 std::optional<double> priorityOf(const QString& text) { return values::toNumber(text.trimmed()); }
@@ -99,7 +100,7 @@ KittingOutcome RunKitting(const KittingContext& context, const QString& menuId,
                           std::shared_ptr<hostapi::KittingService>& service) {
   service = com::create<hostapi::KittingService>(QString::fromUtf16(hostapi::kKittingServiceClassName));
   if (context.warehouseBox.trimmed().isEmpty()) {
-    inform(kNoIssueWarehouse);
+    inform(ClerkText(kNoIssueWarehouse));
     return KittingOutcome::NoWarehouse;
   }
   if (!CheckPriority(context.lists)) return KittingOutcome::CheckFailed;

@@ -1,10 +1,11 @@
 #pragma once
-// Messages that several of the refer form's commands give, defined once so
-// that the commands' headers can be included together.
+// The message keys of messages that several of the refer form's commands
+// give, defined once so that the commands' headers can be included together.
+// The clerk reads their ClerkText.
 
 namespace issuedesk {
 
-inline constexpr char16_t kNoIssueWarehouse[] = u"出库仓库不可以为空！";
-inline constexpr char16_t kNoCurrentComponent[] = u"没有选中子件！";
+inline constexpr char kNoIssueWarehouse[] = "Wareside.Issuedesk.Refer.NoIssueWarehouse";
+inline constexpr char kNoCurrentComponent[] = "Wareside.Issuedesk.Refer.NoCurrentComponent";
 
 }  // namespace issuedesk

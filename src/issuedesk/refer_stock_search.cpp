@@ -120,7 +120,8 @@ db::Command textCommand(const db::Connection& conn, const QString& text) {
   return command;
 }
 
-int message(const char16_t* text) { return ShowMessage(QString::fromUtf16(text), 64); }
+int message(const QString& text) { return ShowMessage(text, 64); }
+int message(const char16_t* text) { return message(QString::fromUtf16(text)); }
 
 // What `step` gives; an error it throws is shown as a message and gives false.
 template <class Step>
@@ -146,7 +147,7 @@ ListDoc copyOf(const ListDoc& doc) { return ListDoc(doc.document().cloneDocument
 bool prepareAndOpen(const StockSearchInput& input, const ListDoc& lines, frmSearchStock& search, bool batch,
                     bool silent) {
   if (warehouseMissing(input)) {
-    message(kNoIssueWarehouse);
+    message(ClerkText(kNoIssueWarehouse));
     return false;
   }
   const std::vector<WorkTableLine> rows = workTableLines(lines, referKeysOf(input.mode).bodyKey);
@@ -317,7 +318,7 @@ bool ahss(const StockSearchInput& input, frmSearchStock& search) {
     const QString bodyKey = referKeysOf(input.mode).bodyKey;
     ListDoc lines = copyOf(input.checkedBody);
     if (KeepCurrentBodyRows(lines, bodyKey, input.currentBodyId)) {
-      message(kNoCurrentComponent);
+      message(ClerkText(kNoCurrentComponent));
       return false;
     }
     if (input.results.rowCount() > 0 && RemoveRowsKeyedInOther(lines, input.results, bodyKey)) {

@@ -74,7 +74,7 @@ searchstock::searchstock(QWidget* parent) : QWidget(parent) {
   left_->setEvents(leftEvents_.get());
   right_->setEvents(rightEvents_.get());
 
-  // The strip keeps its design captions: the stock search has no language step.
+  // The strip's captions come in the clerk's language; there is no language step.
   const std::vector<QString>& captions = searchstockCaptions();
   std::size_t next = 0;
   for (const ToolbarPosition& p : searchstockToolbar()) {

@@ -1,5 +1,7 @@
 #include "pickgrid/toolbar_buttons.h"
 
+#include "hostapi/host_helper.h"
+#include "hostapi/services.h"
 #include "platform/xml/dom.h"
 
 #include <QFile>
@@ -13,6 +15,23 @@ const QString kInv = QStringLiteral("Vela.SCM.ST.QsCONTROL.frmReturnInvSet.tlbIn
 // The control's own captions and menu entries, in the texts of every language.
 const QString kOwn = QStringLiteral("Wareside.Pickgrid.Toolbar.");
 const QString kMenu = QStringLiteral("Wareside.Pickgrid.Toolbar.Menu.");
+// The stock search's captions, in the texts of every language.
+const QString kSearch = QStringLiteral("Wareside.Pickgrid.SearchStock.");
+
+// The message keys of the stock search's captions, in position order
+// (separators skipped).
+const std::vector<QString>& searchstockCaptionKeys() {
+  static const std::vector<QString> keys = [] {
+    std::vector<QString> k;
+    for (const char* name : {"Print", "Preview", "Export", "Auto", "BatchPrint", "Verify", "Unverify", "Delete", "Bin",
+                             "Locate", "SelectAll", "ClearAll", "Query", "Trial", "Link", "Refresh", "Columns",
+                             "FilterSetup", "Help", "Exit", "Parent", "First", "Previous", "Next", "Last", "PageSize",
+                             "Stock", "Kitting", "Confirm", "Help", "Exit"})
+      k.push_back(kSearch + QLatin1String(name));
+    return k;
+  }();
+  return keys;
+}
 
 std::vector<ToolbarMenuItem> headBodyResult() {
   return {{"tlbHead", kMenu + "Head"}, {"tlbBody", kMenu + "Body"}, {"tlbResult", kMenu + "Result"}};
@@ -95,20 +114,19 @@ const std::vector<ToolbarPosition>& searchstockToolbar() {
     }
     s[34].key = QStringLiteral("tlbOk");
     s[34].captionKey.clear();
-    const auto& captions = searchstockCaptions();
+    const auto& keys = searchstockCaptionKeys();
     std::size_t c = 0;
     for (auto& p : s)
-      if (!p.key.isEmpty()) p.captionKey = captions[c++];   // the design text stands as the caption
+      if (!p.key.isEmpty()) p.captionKey = keys[c++];
     return s;
   }();
   return strip;
 }
 
-const std::vector<QString>& searchstockCaptions() {
-  static const std::vector<QString> captions = {
-      "打印", "预览", "输出", "自动", "批打", "审核", "弃审", "删除", "货位", "定位", "全选",
-      "全消", "查询", "试算", "联查", "刷新", "栏目", "滤设", "帮助", "退出", "父项", "首页",
-      "上页", "下页", "末页", "页大小", "库存", "齐套", "确认", "帮助", "退出"};
+std::vector<QString> searchstockCaptions() {
+  std::vector<QString> captions;
+  const hostapi::HostHelper& helper = hostapi::hostHelper();
+  for (const QString& key : searchstockCaptionKeys()) captions.push_back(helper.GetString(key));
   return captions;
 }
 

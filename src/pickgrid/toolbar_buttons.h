@@ -20,7 +20,7 @@ struct ToolbarMenuItem {
 struct ToolbarPosition {
   int position = 0;            // 1 .. 37
   QString key;                 // empty for a separator
-  QString captionKey;          // resource key (for 32, 33, 35 a text looked up like a key); empty for a separator
+  QString captionKey;          // message key of the caption; empty for a separator
   bool dropDown = false;       // the style after the language step
   std::vector<ToolbarMenuItem> menu;
   QString picture;             // image-list key of its picture; empty when it has none
@@ -29,10 +29,12 @@ struct ToolbarPosition {
 // RefMakeVouchOfNq's strip, by position.
 const std::vector<ToolbarPosition>& refMakeVouchToolbar();
 // searchstock's strip: the same keys and separators, position 35 is tlbOk
-// (picture qrfl); captions are the design texts and there is no language step.
+// (picture qrfl); its captions are keys of its own, and there is no language
+// step (no drop-down buttons, no menus).
 const std::vector<ToolbarPosition>& searchstockToolbar();
-// The design captions of searchstock's buttons, in position order (separators skipped).
-const std::vector<QString>& searchstockCaptions();
+// The captions of searchstock's buttons in the clerk's language, in position
+// order (separators skipped).
+std::vector<QString> searchstockCaptions();
 
 // Whether the language step turns position i into a drop-down button.
 bool becomesDropDown(int position);

@@ -11,6 +11,7 @@
 #include "hostapi/services.h"
 #include "issuedesk/frm_search_stock.h"
 #include "issuedesk/frm_sel_vtid.h"
+#include "issuedesk/mod_main.h"
 #include "issuedesk/refer_confirm_issue.h"
 #include "issuedesk/refer_filter_header.h"
 #include "issuedesk/refer_kitting.h"
@@ -105,7 +106,7 @@ TEST_F(ReferCommandsTest, ConfirmIssueRefusalsAndMenuIds) {
   ASSERT_EQ(tickOrders(0, 1).size(), 1);
   // "tlbhead" confirms the line clicked last: none was clicked.
   press("tlbQrfl", "tlbHead");
-  EXPECT_EQ(messages(), QStringList{QString::fromUtf16(issuedesk::kNoCurrentComponent)});
+  EXPECT_EQ(messages(), QStringList{issuedesk::ClerkText(issuedesk::kNoCurrentComponent)});
   EXPECT_EQ(grid().ResultList().rows(), 1);
   // Another menu id only resets iSearchOk.
   form_->state().iSearchOk = 1;
@@ -178,7 +179,7 @@ TEST_F(ReferCommandsTest, KittingByPriorityWritesTheServicesKitCountsInPriorityO
     ASSERT_EQ(heads.size(), 2);
     // Blank warehouse box first.
     press("tlbQt");
-    EXPECT_EQ(messages().value(messages().size() - 1), QString::fromUtf16(issuedesk::kNoIssueWarehouse));
+    EXPECT_EQ(messages().value(messages().size() - 1), issuedesk::ClerkText(issuedesk::kNoIssueWarehouse));
     // Every warehouse; items the warehouse-item table lists for none are kept.
     const QStringList warehouses = firstColumn(QStringLiteral("select cWhCode from Warehouse order by cWhCode"));
     ASSERT_FALSE(warehouses.isEmpty());
@@ -238,7 +239,7 @@ TEST_F(ReferCommandsTest, StockSearchMenuItemsOpenTheSearchForm) {
   press("tlbSskc");   // the button itself does nothing
   EXPECT_TRUE(messages().isEmpty());
   press("tlbSskc", "tlbBody");
-  EXPECT_EQ(messages().value(0), QString::fromUtf16(issuedesk::kNoIssueWarehouse));
+  EXPECT_EQ(messages().value(0), issuedesk::ClerkText(issuedesk::kNoIssueWarehouse));
   typeWarehouses({stockedWarehouse(2)});
   script_.answerDialog(QDialog::Rejected, QStringLiteral("frmSearchStock"));
   const qsizetype shown = messages().size();
@@ -254,7 +255,7 @@ TEST_F(ReferCommandsTest, StockSearchMenuItemsOpenTheSearchForm) {
   EXPECT_EQ(prepared.value(0).toInt(), ticks(grid().BodyList()).count(QStringLiteral("Y")));
   // The one-line search needs the line clicked last.
   press("tlbSskc", "tlbHead");
-  EXPECT_EQ(messages().value(messages().size() - 1), QString::fromUtf16(issuedesk::kNoCurrentComponent));
+  EXPECT_EQ(messages().value(messages().size() - 1), issuedesk::ClerkText(issuedesk::kNoCurrentComponent));
 }
 
 // For the length of a scope the user's rule of a mode names no template, so

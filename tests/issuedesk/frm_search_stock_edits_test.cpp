@@ -5,6 +5,8 @@
 
 #include "frm_search_stock_support.h"
 
+#include "host/services/host_helper_service.h"
+#include "issuedesk/mod_main.h"
 #include "platform/db/fault_switch.h"
 
 namespace issuedesktest {
@@ -35,7 +37,7 @@ TEST_F(SearchStockEdits, RefusalsComeInTheirOrderAndPutTheFormerValueBack) {
     const char* column;
     const char* typed;
     double rate;
-    const char16_t* message;
+    const char* message;  // the key of the refusal
   } cases[] = {
       {"not ticked", 2, "qty_cksl", "abc", 2, issuedesk::kTickRowFirst},
       {"no number", 1, "qty_cksl", "abc", 2, issuedesk::kNotNumeric},
@@ -52,7 +54,7 @@ TEST_F(SearchStockEdits, RefusalsComeInTheirOrderAndPutTheFormerValueBack) {
     const QString before = cellText(k.stockId, k.column);
     const qsizetype shown = script_.messages().size();
     type(k.stockId, k.column, QString::fromLatin1(k.typed));
-    EXPECT_EQ(script_.messages().mid(shown), QStringList{QString::fromUtf16(k.message)});
+    EXPECT_EQ(script_.messages().mid(shown), QStringList{issuedesk::ClerkText(k.message)});
     EXPECT_EQ(cellText(k.stockId, k.column), before);
     EXPECT_EQ(stockInTable(1), QStringLiteral("4/2 4/2"));
     EXPECT_EQ(demandInTable(1), QStringLiteral("6/3"));
@@ -61,6 +63,25 @@ TEST_F(SearchStockEdits, RefusalsComeInTheirOrderAndPutTheFormerValueBack) {
     exec(QStringLiteral("delete from MaterialOut_SubTable_Stock where userid = ?"), {instance()});
     exec(QStringLiteral("delete from MaterialOut_Current where userid = ?"), {instance()});
   }
+}
+
+// An English-speaking clerk reads the refusals of the stock rows in English.
+TEST_F(SearchStockEdits, RefusalsComeInTheClerksLanguage) {
+  struct English {
+    English() { host::defaultHostHelper().setLanguageRegion(QStringLiteral("en-us")); }
+    ~English() { host::defaultHostHelper().setLanguageRegion(QStringLiteral("zh-cn")); }
+  } english;
+  allocated("I1", 2);
+  const qsizetype shown = script_.messages().size();
+  type(2, "qty_cksl", QStringLiteral("1"));
+  type(1, "qty_cksl", QStringLiteral("abc"));
+  type(1, "qty_cksl", QStringLiteral("-1"));
+  type(1, "qty_cksl", QStringLiteral("20.01"));
+  EXPECT_EQ(script_.messages().mid(shown), (QStringList{QStringLiteral("Please tick this stock line first!"),
+                                                        QStringLiteral("The value entered is not valid: it must be a number!"),
+                                                        QStringLiteral("Only a positive number can be entered!"),
+                                                        QStringLiteral("The value entered may not exceed the available quantity!")}));
+  EXPECT_EQ(cellText(1, "qty_cksl"), QStringLiteral("4"));
 }
 
 TEST_F(SearchStockEdits, TheEdgesOfWhatMayBeTypedAreTaken) {

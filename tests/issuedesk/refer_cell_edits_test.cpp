@@ -257,6 +257,49 @@ TEST_F(CellEditTest, HeadRefusals) {
   }
 }
 
+// An English-speaking clerk reads every refusal in English: one case for
+// each refusal text, on the component list and on the parent item list.
+TEST_F(CellEditTest, RefusalsComeInTheClerksLanguage) {
+  struct Case {
+    const char* name;
+    bool head;
+    int mode;
+    bool tl;
+    int row;
+    const char* key;
+    const char* value;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"unchecked line", false, 0, false, 3, "qty_cksl", "30", "Tick the current line first!"},
+      {"quantity not a number", false, 0, false, 1, "qty_cksl", "abc", "Only numbers can be entered!"},
+      {"transfer, zero", false, 2, false, 1, "qty_cksl", "0", "Only a positive number can be entered!"},
+      {"return, positive", false, 0, true, 1, "qty_cksl", "30",
+       "While Return is ticked, only a negative quantity can be entered!"},
+      {"issue, negative", false, 1, false, 1, "qty_cksl", "-30",
+       "While Return is not ticked, only a positive quantity can be entered!"},
+      {"pieces without a rate", false, 0, false, 2, "qty_ckjs", "3",
+       "The item has no conversion rate: only its issue quantity can be changed!"},
+      {"priority on an unchecked row", true, 0, false, 2, "yxj", "3", "Please tick this line first!"},
+      {"priority too big", true, 0, false, 1, "yxj", "40000", "The value entered is too large; please enter it again!"},
+      {"priority a fraction", true, 0, false, 1, "yxj", "1.5", "Only a positive whole number or zero can be entered!"},
+      {"kits positive in a return", true, 1, true, 1, "iqty", "2",
+       "While Return is ticked, only a negative number can be entered!"},
+      {"kits negative in an issue", true, 0, false, 1, "iqty", "-2",
+       "While Return is not ticked, only a positive number can be entered!"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    helper.setLanguageRegion(QStringLiteral("en-us"));
+    context.mode = c.mode;
+    context.tl = c.tl;
+    const QString answer = c.head ? editHead(c.row, c.key, c.value) : editBody(c.row, c.key, c.value);
+    EXPECT_NE(answer, QString(c.value));
+    EXPECT_EQ(script.messages().value(script.messages().size() - 1), QString(c.message));
+  }
+}
+
 TEST_F(CellEditTest, NewKitCountRecomputesOnlyCheckedLinesWithoutResultLines) {
   // Row 1 and row 2 are checked components of H1; row 2 has a result line.
   grids.load(result(), listOf({"selcol", "allocateid", "iquantity"}, {{{"allocateid", "2"}, {"iquantity", "5"}}}));

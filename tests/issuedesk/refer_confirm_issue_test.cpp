@@ -12,6 +12,7 @@
 
 #include "hostapi/refer.h"
 #include "issuedesk/frm_main.h"
+#include "issuedesk/mod_main.h"
 #include "issuedesk/session.h"
 #include "pickgrid/ref_make_vouch_of_nq.h"
 #include "platform/db/command.h"
@@ -272,7 +273,7 @@ TEST_F(ConfirmIssueTest, LinesConfirmedBeforeAreSkippedAndTheStopsSaySo) {
     EXPECT_FALSE(issuedesk::BuildConfirmIssue(current, heads,
                                               componentsOf(mode, {{QStringLiteral("31"), QStringLiteral("11")}}),
                                               noResults()));
-    EXPECT_EQ(messages(), QStringList{QString::fromUtf16(issuedesk::kNoCurrentComponent)});
+    EXPECT_EQ(messages(), QStringList{issuedesk::ClerkText(issuedesk::kNoCurrentComponent)});
     current.sCurBodyId = QStringLiteral("32");
     const std::optional<ListDoc> one = issuedesk::BuildConfirmIssue(
         current, heads,

@@ -9,6 +9,7 @@
 
 #include "host/refer/refer_object.h"
 #include "hostapi/kitting.h"
+#include "issuedesk/mod_main.h"
 #include "platform/com/dictionary.h"
 #include "platform/com/object.h"
 #include "platform/db/recordset.h"
@@ -226,7 +227,7 @@ TEST_F(KittingTest, StopsBeforeTheServiceWhenAPreCheckFails) {
   issuedesk::KittingContext blank = context(0);
   blank.warehouseBox = QStringLiteral("   ");
   EXPECT_EQ(run(blank), KittingOutcome::NoWarehouse);
-  EXPECT_EQ(script.messages(), QStringList{QString::fromUtf16(issuedesk::kNoIssueWarehouse)})
+  EXPECT_EQ(script.messages(), QStringList{issuedesk::ClerkText(issuedesk::kNoIssueWarehouse)})
       << "the box is checked before the priorities";
   EXPECT_EQ(run(context(0)), KittingOutcome::CheckFailed);
   EXPECT_EQ(script.messages().back(), QString::fromUtf16(issuedesk::kPriorityRepeated));

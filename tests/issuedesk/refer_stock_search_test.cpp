@@ -7,6 +7,8 @@
 #include "stock_search_support.h"
 #include "support/account_engine.h"
 
+#include "host/services/host_helper_service.h"
+#include "issuedesk/mod_main.h"
 #include "platform/db/fault_switch.h"
 
 #include <map>
@@ -191,23 +193,23 @@ TEST_F(ReferStockSearchTest, RefusalsAreToldInOrderAndChangeNothing) {
     const char* warehouse;
     bool box5;
     int current;          // index of the current line; -1 none
-    const char16_t* message;   // nullptr: the search goes on
+    QString message;      // empty: the search goes on
   };
   const Case cases[] = {
-      {"nothing checked", 0, false, 0, 0, "01", false, -1, issuedesk::kNoCheckedComponent},
-      {"nothing checked, results", 1, false, 0, 0, "01", false, -1, issuedesk::kNoCheckedComponent},
-      {"every line has results", 1, false, 2, 2, "01", false, -1, issuedesk::kAlreadyIssued},
-      {"results come before the warehouse", 2, false, 1, 1, "", false, -1, issuedesk::kAlreadyIssued},
-      {"transfer without warehouse", 2, false, 2, 0, "", false, -1, issuedesk::kNoIssueWarehouse},
-      {"transfer without warehouse, box 5", 3, false, 2, 0, "", true, -1, issuedesk::kNoIssueWarehouse},
-      {"issue with blanks for a warehouse", 0, false, 2, 0, "  ", false, -1, issuedesk::kNoIssueWarehouse},
-      {"issue from the lines' warehouses", 0, false, 2, 0, "", true, -1, nullptr},
-      {"outsourced issue from the lines' warehouses", 1, false, 2, 1, "", true, -1, nullptr},
-      {"no current line", 0, true, 2, 0, "01", false, -1, issuedesk::kNoCurrentComponent},
-      {"current line not checked", 1, true, 1, 0, "01", false, 1, issuedesk::kNoCurrentComponent},
-      {"current line has results", 2, true, 2, 1, "01", false, 0, issuedesk::kAlreadyIssued},
-      {"current line without a warehouse", 3, true, 2, 0, "", false, 1, issuedesk::kNoIssueWarehouse},
-      {"current line", 3, true, 2, 1, "01", false, 1, nullptr},
+      {"nothing checked", 0, false, 0, 0, "01", false, -1, QString::fromUtf16(issuedesk::kNoCheckedComponent)},
+      {"nothing checked, results", 1, false, 0, 0, "01", false, -1, QString::fromUtf16(issuedesk::kNoCheckedComponent)},
+      {"every line has results", 1, false, 2, 2, "01", false, -1, QString::fromUtf16(issuedesk::kAlreadyIssued)},
+      {"results come before the warehouse", 2, false, 1, 1, "", false, -1, QString::fromUtf16(issuedesk::kAlreadyIssued)},
+      {"transfer without warehouse", 2, false, 2, 0, "", false, -1, issuedesk::ClerkText(issuedesk::kNoIssueWarehouse)},
+      {"transfer without warehouse, box 5", 3, false, 2, 0, "", true, -1, issuedesk::ClerkText(issuedesk::kNoIssueWarehouse)},
+      {"issue with blanks for a warehouse", 0, false, 2, 0, "  ", false, -1, issuedesk::ClerkText(issuedesk::kNoIssueWarehouse)},
+      {"issue from the lines' warehouses", 0, false, 2, 0, "", true, -1, {}},
+      {"outsourced issue from the lines' warehouses", 1, false, 2, 1, "", true, -1, {}},
+      {"no current line", 0, true, 2, 0, "01", false, -1, issuedesk::ClerkText(issuedesk::kNoCurrentComponent)},
+      {"current line not checked", 1, true, 1, 0, "01", false, 1, issuedesk::ClerkText(issuedesk::kNoCurrentComponent)},
+      {"current line has results", 2, true, 2, 1, "01", false, 0, QString::fromUtf16(issuedesk::kAlreadyIssued)},
+      {"current line without a warehouse", 3, true, 2, 0, "", false, 1, issuedesk::ClerkText(issuedesk::kNoIssueWarehouse)},
+      {"current line", 3, true, 2, 1, "01", false, 1, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -221,10 +223,10 @@ TEST_F(ReferStockSearchTest, RefusalsAreToldInOrderAndChangeNothing) {
     RecordingSearch search;
     const std::size_t shown = script_.calls().size();
     const bool prepared = c.single ? issuedesk::ahss(in, search) : issuedesk::plss(in, search, false);
-    if (c.message) {
+    if (!c.message.isEmpty()) {
       EXPECT_FALSE(prepared);
       ASSERT_EQ(script_.calls().size(), shown + 1);
-      EXPECT_EQ(script_.calls().back().prompt, QString::fromUtf16(c.message));
+      EXPECT_EQ(script_.calls().back().prompt, c.message);
       EXPECT_EQ(script_.calls().back().style, 64);
       EXPECT_TRUE(search.calls.isEmpty());
       EXPECT_EQ(workRows(0, instance()), before0);
@@ -238,6 +240,28 @@ TEST_F(ReferStockSearchTest, RefusalsAreToldInOrderAndChangeNothing) {
       before1 = workRows(1, instance());
     }
   }
+}
+
+// The refusals the refer form's commands share reach an English-speaking
+// clerk in English.
+TEST_F(ReferStockSearchTest, SharedRefusalsComeInTheClerksLanguage) {
+  struct English {
+    English() { host::defaultHostHelper().setLanguageRegion(QStringLiteral("en-us")); }
+    ~English() { host::defaultHostHelper().setLanguageRegion(QStringLiteral("zh-cn")); }
+  } english;
+  const QStringList keys = demoKeys(2, 2);
+  StockSearchInput in = input(2, components(2, {line(2, keys[0], "4", "0", "4", "0"), line(2, keys[1], "4", "0", "4", "0")}));
+  RecordingSearch search;
+  in.warehouseText = QString();
+  EXPECT_FALSE(issuedesk::plss(in, search, false));
+  in.warehouseText = QStringLiteral("01");
+  in.currentBodyId = QString();
+  EXPECT_FALSE(issuedesk::ahss(in, search));
+  const std::size_t shown = script_.calls().size();
+  ASSERT_GE(shown, 2u);
+  EXPECT_EQ(script_.calls()[shown - 2].prompt, QStringLiteral("The issue warehouse may not be empty!"));
+  EXPECT_EQ(script_.calls()[shown - 1].prompt, QStringLiteral("No component line is selected!"));
+  EXPECT_TRUE(search.calls.isEmpty());
 }
 
 TEST_F(ReferStockSearchTest, KeysAndQuantitiesAreCheckedAndBound) {

@@ -3,6 +3,7 @@
 #include "pickgrid/list_support.h"
 
 #include "common/listdoc/listdoc.h"
+#include "host/services/host_helper_service.h"
 #include "hostapi/colset.h"
 #include "platform/com/object.h"
 #include "platform/ui/scripted_ui.h"
@@ -154,6 +155,40 @@ TEST_F(SearchstockTest, TheStripKeepsItsDesignCaptionsAndTheColumnButtonOffersBo
   ASSERT_GT(lm, 0);
   EXPECT_EQ(strip.buttons[static_cast<std::size_t>(lm - 1)].style, hostapi::tbrDropdown);
   EXPECT_EQ(strip.buttons[static_cast<std::size_t>(lm - 1)].menus.size(), 2u);
+}
+
+// The strip's captions are the clerk's language's; the keys the commands
+// dispatch on stay as they are.
+TEST_F(SearchstockTest, TheStripsCaptionsFollowTheClerksLanguage) {
+  struct Case {
+    const char* language;
+    const char16_t* print;
+    const char16_t* stock;
+    const char16_t* ok;
+    const char16_t* exit;
+  };
+  const Case cases[] = {{"zh-cn", u"打印", u"库存", u"确认", u"退出"},
+                        {"zh-tw", u"打印", u"庫存", u"確認", u"退出"},
+                        {"en-us", u"Print", u"Stock", u"Confirm", u"Exit"}};
+  struct Language {
+    ~Language() { host::defaultHostHelper().setLanguageRegion(QStringLiteral("zh-cn")); }
+  } restored;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.language);
+    host::defaultHostHelper().setLanguageRegion(QString::fromLatin1(c.language));
+    searchstock shown;
+    const hostapi::ButtonStrip& strip = shown.strip();
+    ASSERT_EQ(strip.buttons.size(), 37u);
+    const auto caption = [&](const char* key) {
+      const int at = strip.indexOf(QString::fromLatin1(key));
+      return at > 0 ? strip.buttons[static_cast<std::size_t>(at - 1)].caption : QStringLiteral("<none>");
+    };
+    EXPECT_EQ(caption("tlbPrint"), QString::fromUtf16(c.print));
+    EXPECT_EQ(caption("tlbSskc"), QString::fromUtf16(c.stock));
+    EXPECT_EQ(caption("tlbOk"), QString::fromUtf16(c.ok));
+    EXPECT_EQ(caption("tlbExit"), QString::fromUtf16(c.exit));
+    EXPECT_EQ(strip.buttons[34].toolTip, strip.buttons[34].caption);
+  }
 }
 
 TEST_F(SearchstockTest, ListsClicksAndEdits) {

@@ -83,10 +83,10 @@ TEST(ToolbarButtons, SearchstockStrip) {
   const auto& strip = searchstockToolbar();
   ASSERT_EQ(strip.size(), 37u);
   EXPECT_EQ(strip[34].key, "tlbOk");
-  EXPECT_EQ(strip[34].captionKey, "确认");
+  EXPECT_EQ(strip[34].captionKey, "Wareside.Pickgrid.SearchStock.Confirm");
   EXPECT_EQ(strip[34].picture, "qrfl");
-  EXPECT_EQ(strip[0].captionKey, "打印");
-  EXPECT_EQ(strip[36].captionKey, "退出");
+  EXPECT_EQ(strip[0].captionKey, "Wareside.Pickgrid.SearchStock.Print");
+  EXPECT_EQ(strip[36].captionKey, "Wareside.Pickgrid.SearchStock.Exit");
   for (const auto& p : strip) EXPECT_TRUE(p.menu.empty());
 }
 

@@ -7,6 +7,7 @@
 #include "host/services/text_service.h"
 #include "hostapi/portal.h"
 #include "platform/db/connection.h"
+#include "platform/error.h"
 #include "platform/ui/services.h"
 #include "platform/ui/window_fit.h"
 
@@ -372,7 +373,7 @@ std::shared_ptr<PortalWindow::Entry> PortalWindow::entryFor(const PortalFunction
       break;
   }
   if (!callable)
-    throw std::runtime_error(text(QStringLiteral("Wareside.Host.Portal.NotLoginable")).arg(function.entryClass).toStdString());
+    throw platform::Error(text(QStringLiteral("Wareside.Host.Portal.NotLoginable")).arg(function.entryClass));
   if (auto* aware = dynamic_cast<hostapi::IBusinessAware*>(object)) aware->setBusiness(business_);
   if (entry->loginable && !entry->loginable->Login()) {
     showMessage(text(QStringLiteral("Wareside.Host.Portal.EntryLoginFailed")).arg(text(menuNameKey(function.menuId))),

@@ -1,17 +1,17 @@
 #include "host/portal/voucher_list_window.h"
 
 #include "host/portal/voucher_list.h"
+#include "host/services/host_helper_service.h"
 #include "host/services/text_service.h"
 #include "hostapi/login.h"
 #include "hostapi/portal.h"
+#include "platform/error.h"
 
 #include <QHeaderView>
 #include <QLabel>
 #include <QSplitter>
 #include <QTableWidget>
 #include <QVBoxLayout>
-
-#include <stdexcept>
 
 namespace host {
 namespace {
@@ -61,7 +61,8 @@ class VoucherListEntry final : public com::Object, public hostapi::ILoginable, p
     return true;
   }
   void CallFunction(const QString&, const QString& cMenuName, const QString&, const QString&) override {
-    if (!business_ || !login_) throw std::runtime_error("The voucher list is not logged in.");
+    if (!business_ || !login_)
+      throw platform::Error(hostHelper().GetString(QStringLiteral("Wareside.Host.Portal.VoucherListNotLoggedIn")));
     auto* window = new MaterialOutVoucherList(account_, login_->LanguageRegion());
     window->setWindowTitle(cMenuName);
     if (!business_->ShowForm(window, QStringLiteral("ST"), QStringLiteral("MaterialOutVouchers"), false)) delete window;

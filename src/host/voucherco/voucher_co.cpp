@@ -1,6 +1,8 @@
 #include "host/voucherco/voucher_co.h"
 
 #include "host/account/qs_login.h"
+#include "host/services/host_helper_service.h"
+#include "host/voucherco/voucher_save_rows.h"
 #include "host/voucherco/voucher_stock_check.h"
 #include "hostapi/login.h"
 #include "platform/db/command.h"
@@ -71,26 +73,36 @@ bool VoucherCO::GetVoucherTemplates(const QString& vouchType, db::Recordset& tem
 
 namespace {
 
-// The reason a voucher type cannot be saved here; empty for a material-out
-// or transfer voucher.
-QString unsavedType(const QString& vouchType) {
+constexpr char16_t kNoSuchType[] = u"Wareside.Host.Voucher.NoSuchType";
+
+// The message key of the reason a voucher type cannot be saved here; null
+// for a material-out or transfer voucher.
+const char16_t* unsavedType(const QString& vouchType) {
   const QString type = vouchType.trimmed();
-  if (type == QLatin1String("11") || type == QLatin1String("12")) return QString();
-  return QStringLiteral("There is no voucher type \"%1\".").arg(type);
+  if (type == QLatin1String("11") || type == QLatin1String("12")) return nullptr;
+  return kNoSuchType;
 }
 
-// The reason a voucher type cannot be audited here; empty for a material-out
-// voucher. Transfer runs never audit.
-QString unauditedType(const QString& vouchType) {
+// The same for an audit: null for a material-out voucher. Transfer runs
+// never audit.
+const char16_t* unauditedType(const QString& vouchType) {
   const QString type = vouchType.trimmed();
-  if (type == QLatin1String("11")) return QString();
-  if (type == QLatin1String("12")) return QStringLiteral("Transfer vouchers (type 12) are not audited here.");
-  return QStringLiteral("There is no voucher type \"%1\".").arg(type);
+  if (type == QLatin1String("11")) return nullptr;
+  if (type == QLatin1String("12")) return u"Wareside.Host.Voucher.TransferNotAudited";
+  return kNoSuchType;
 }
-
-QString notLoggedIn() { return QStringLiteral("The voucher component is not logged in."); }
 
 }  // namespace
+
+QString VoucherCO::language() const {
+  const auto login = system_ ? system_->OldLogin() : nullptr;
+  return login ? login->LanguageRegion() : QString();
+}
+
+QString VoucherCO::clerkText(const char16_t* key) const {
+  if (system_ && system_->OldLogin()) return vouchersave::rows::clerkText(language(), key);
+  return hostHelper().GetString(QString::fromUtf16(key));
+}
 
 bool VoucherCO::Save(const QString& vouchType, const xml::DomDocument& head, const xml::DomDocument& body,
                      QString& error, db::Connection& connection, QString& voucherId, xml::DomDocument& check,
@@ -99,12 +111,12 @@ bool VoucherCO::Save(const QString& vouchType, const xml::DomDocument& head, con
   error.clear();
   if (!system_) {
     vouchersave::writeCheckDocument(check, false, {}, {});
-    error = notLoggedIn();
+    error = clerkText(u"Wareside.Host.Voucher.NotLoggedIn");
     return false;
   }
-  error = unsavedType(vouchType);
-  if (!error.isEmpty()) {
+  if (const char16_t* refusal = unsavedType(vouchType)) {
     vouchersave::writeCheckDocument(check, false, {}, {});
+    error = clerkText(refusal).arg(vouchType.trimmed());
     return false;
   }
   vouchersave::SaveRequest request;
@@ -113,7 +125,7 @@ bool VoucherCO::Save(const QString& vouchType, const xml::DomDocument& head, con
   request.checkStock = checkStock;
   request.checkLimits = checkLimits;
   request.red = red;
-  if (const auto login = system_->OldLogin()) request.language = login->LanguageRegion();
+  request.language = language();
   if (vouchType.trimmed() == QLatin1String("12")) {
     return vouchersave::saveTransfer(connection, transferColumns_, request, error, voucherId, check);
   }
@@ -123,15 +135,17 @@ bool VoucherCO::Save(const QString& vouchType, const xml::DomDocument& head, con
 bool VoucherCO::Audit(const QString& vouchType, const QString& voucherId, QString& error, db::Connection& connection) {
   error.clear();
   if (!system_) {
-    error = notLoggedIn();
+    error = clerkText(u"Wareside.Host.Voucher.NotLoggedIn");
     return false;
   }
-  error = unauditedType(vouchType);
-  if (!error.isEmpty()) return false;
+  if (const char16_t* refusal = unauditedType(vouchType)) {
+    error = clerkText(refusal).arg(vouchType.trimmed());
+    return false;
+  }
   const auto login = system_->OldLogin();
   const QDate date = QDate::fromString(login->CurDate(), Qt::ISODate);
   return vouchersave::auditMaterialOut(connection, voucherId, login->cUserName(),
-                                       date.isValid() ? date : QDate::currentDate(), error);
+                                       date.isValid() ? date : QDate::currentDate(), language(), error);
 }
 
 }  // namespace host

@@ -36,6 +36,12 @@ class VoucherCO final : public hostapi::VoucherCO {
                       bool flag) override;
 
  private:
+  // A text of the clerk's language by its message key: the language of the
+  // login the component was loaded with; before that, the host's.
+  QString clerkText(const char16_t* key) const;
+  // The login's language; empty before a login.
+  QString language() const;
+
   std::shared_ptr<hostapi::QsLogin> system_;
   // The document columns the saves write, read on each kind's first save.
   vouchersave::ColumnMap columns_;

@@ -16,13 +16,13 @@ bool VoucherCO::LoadVoucherDoms(const QString& vouchType, const QString& conditi
                                 bool /*flag*/, const QString& /*text*/) {
   error.clear();
   if (!system_) {
-    error = QStringLiteral("The voucher component is not logged in.");
+    error = clerkText(u"Wareside.Host.Voucher.NotLoggedIn");
     return false;
   }
   // Type 50, the lines planned from orders, takes the material-out head and
   // body views. The condition is the caller's own text, never a typed value.
   if (vouchType.trimmed() != QLatin1String("50")) {
-    error = QStringLiteral("The voucher type %1 has no voucher documents.").arg(vouchType);
+    error = clerkText(u"Wareside.Host.Voucher.NoDocuments").arg(vouchType);
     return false;
   }
   const QString where = condition.trimmed().isEmpty() ? QStringLiteral(" (1=2) ") : condition;

@@ -109,21 +109,19 @@ bool saveMaterialOut(db::Connection& c, ColumnMap& columns, const SaveRequest& r
 }
 
 bool auditMaterialOut(db::Connection& c, const QString& voucherId, const QString& handler, const QDate& date,
-                      QString& error) {
+                      const QString& language, QString& error) {
   error.clear();
-  const std::optional<qlonglong> id = values::wholeId(voucherId);
-  if (!id) {
-    error = QStringLiteral("There is no material-out voucher \"%1\".").arg(voucherId);
+  const auto noSuchVoucher = [&] {
+    error = clerkText(language, u"Wareside.Host.Voucher.Audit.NoSuchVoucher").arg(voucherId);
     return false;
-  }
+  };
+  const std::optional<qlonglong> id = values::wholeId(voucherId);
+  if (!id) return noSuchVoucher();
   const auto rows = sql::rows(c, QStringLiteral("select isnull(cHandler, N'') from rdrecord11 where ID = @id"),
                               {{QStringLiteral("@id"), *id}});
-  if (rows.empty()) {
-    error = QStringLiteral("There is no material-out voucher \"%1\".").arg(voucherId);
-    return false;
-  }
+  if (rows.empty()) return noSuchVoucher();
   const auto alreadyAudited = [&] {
-    error = QStringLiteral("The material-out voucher \"%1\" is already audited.").arg(voucherId);
+    error = clerkText(language, u"Wareside.Host.Voucher.Audit.AlreadyAudited").arg(voucherId);
     return false;
   };
   if (!rows[0][0].toString().isEmpty()) return alreadyAudited();

@@ -97,8 +97,9 @@ bool saveMaterialOut(db::Connection& c, ColumnMap& columns, const SaveRequest& r
                      QString& voucherId, xml::DomDocument& check);
 
 // Audits a saved material-out voucher: handler and audit date. False with
-// `error` naming the reason when there is no such voucher or it is audited.
+// `error` naming the reason, in `language`, when there is no such voucher or
+// it is audited.
 bool auditMaterialOut(db::Connection& c, const QString& voucherId, const QString& handler, const QDate& date,
-                      QString& error);
+                      const QString& language, QString& error);
 
 }  // namespace host::vouchersave

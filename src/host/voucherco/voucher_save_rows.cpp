@@ -332,8 +332,10 @@ bool option(db::Connection& c, const QString& system, const QString& name) {
   }
 }
 
-QString clerkText(const SaveRequest& request, const char16_t* key) {
-  return textService().GetResString(QString::fromUtf16(key), request.language);
+QString clerkText(const SaveRequest& request, const char16_t* key) { return clerkText(request.language, key); }
+
+QString clerkText(const QString& language, const char16_t* key) {
+  return textService().GetResString(QString::fromUtf16(key), language);
 }
 
 QString lockTimeOutText(const VoucherKind& kind, const SaveRequest& request, const QString& row) {

@@ -70,6 +70,8 @@ bool option(db::Connection& c, const QString& system, const QString& name);
 
 // A text of the clerk's language (the request's), by its message key.
 QString clerkText(const SaveRequest& request, const char16_t* key);
+// The same in `language` ("zh-cn", "zh-tw" or "en-us").
+QString clerkText(const QString& language, const char16_t* key);
 
 // The refusal text of a save of `kind` that waited longer than the lock
 // time-out for `row` (a text of stockRowText's kind), in the clerk's language.

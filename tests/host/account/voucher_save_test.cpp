@@ -407,6 +407,58 @@ TEST_F(VoucherSave, AuditSetsHandlerAndDateOnce) {
   }
 }
 
+// The audit's refusals and the refusal of a voucher type reach the clerk in
+// the language he logged in with.
+TEST_F(VoucherSave, AuditAndTypeRefusalsComeInTheClerksLanguage) {
+  const struct {
+    const char* language;
+    const char16_t* audited;
+    const char16_t* missing;
+    const char16_t* transfer;
+    const char16_t* noType;
+  } cases[] = {
+      {"zh-cn", u"材料出库单“%1”已经审核。", u"材料出库单“987654”不存在。", u"调拨单（单据类型 12）不在此审核。",
+       u"没有单据类型“99”。"},
+      {"zh-tw", u"材料出庫單「%1」已經審核。", u"材料出庫單「987654」不存在。", u"調撥單（單據類型 12）不在此審核。",
+       u"沒有單據類型「99」。"},
+      {"en-us", u"The material-out voucher \"%1\" is already audited.", u"There is no material-out voucher \"987654\".",
+       u"Transfer vouchers (type 12) are not audited here.", u"There is no voucher type \"99\"."},
+  };
+  // A login writes its session outside the test's transaction: all of them
+  // first, then the voucher.
+  run_.RollbackTrans();
+  std::vector<std::shared_ptr<host::Login>> logins;
+  for (const auto& c : cases) {
+    QString why;
+    logins.push_back(host::Login::logIn(text_, QStringLiteral("demo"), QString(), QStringLiteral("2026-06-01"),
+                                        QString::fromLatin1(c.language), &why));
+    ASSERT_NE(logins.back(), nullptr) << why.toStdString();
+  }
+  run_.BeginTrans();
+  const Result r = save(head(), body({productionLine(1)}));
+  ASSERT_TRUE(r.ok) << r.error.toStdString();
+  QString error;
+  ASSERT_TRUE(co_->Audit(QStringLiteral("11"), r.id, error, run_)) << error.toStdString();
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const auto& c = cases[i];
+    SCOPED_TRACE(c.language);
+    QString why;
+    ASSERT_TRUE(co_->IniLogin(logins[i], why)) << why.toStdString();
+    EXPECT_FALSE(co_->Audit(QStringLiteral("11"), r.id, error, run_));
+    EXPECT_EQ(error, QString::fromUtf16(c.audited).arg(r.id));
+    EXPECT_FALSE(co_->Audit(QStringLiteral("11"), QStringLiteral("987654"), error, run_));
+    EXPECT_EQ(error, QString::fromUtf16(c.missing));
+    EXPECT_FALSE(co_->Audit(QStringLiteral("12"), r.id, error, run_));
+    EXPECT_EQ(error, QString::fromUtf16(c.transfer));
+    QString id;
+    bool on = true;
+    EXPECT_FALSE(co_->Save(QStringLiteral("99"), head(), body({productionLine(1)}), error, run_, id, check_, on, on, false));
+    EXPECT_EQ(error, QString::fromUtf16(c.noType));
+    EXPECT_TRUE(id.isEmpty());
+  }
+  run_.RollbackTrans();
+}
+
 TEST_F(VoucherSave, RefusesBeforeALogIn) {
   auto fresh = com::create<hostapi::VoucherCO>(QString::fromUtf16(hostapi::kVoucherCOClassName));
   QString error;

@@ -9,7 +9,10 @@
 #include "host/portal/portal_window.h"
 #include "host/portal/voucher_list.h"
 #include "host/portal/voucher_list_window.h"
+#include "host/services/host_helper_service.h"
+#include "hostapi/portal.h"
 #include "platform/com/object.h"
+#include "platform/error.h"
 
 #include <QDate>
 #include <QTabWidget>
@@ -162,6 +165,33 @@ class VoucherListWindow : public ::testing::Test {
   }
   com::ScopedClass entryClass_{QString::fromLatin1(host::kVoucherListClassName)};
 };
+
+// Called before its login, the entry refuses with the error the portal
+// shows, in the clerk's language.
+TEST_F(VoucherListWindow, ACallBeforeTheLoginIsRefusedInTheClerksLanguage) {
+  struct Case {
+    const char* language;
+    const char16_t* message;
+  };
+  const Case cases[] = {{"zh-cn", u"单据列表尚未登录。"}, {"en-us", u"The voucher list is not logged in."}};
+  struct Language {
+    ~Language() { host::defaultHostHelper().setLanguageRegion(QStringLiteral("zh-cn")); }
+  } restored;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.language);
+    host::defaultHostHelper().setLanguageRegion(QString::fromLatin1(c.language));
+    auto entry = com::create<hostapi::ILoginable>(QString::fromLatin1(host::kVoucherListClassName));
+    QString refusal;
+    try {
+      entry->CallFunction(QStringLiteral("ST021101"), QStringLiteral("Vouchers"), QString(), QString());
+    } catch (const platform::Error& error) {
+      refusal = error.message();
+    } catch (const std::exception& error) {
+      refusal = QStringLiteral("not a platform::Error: ") + QString::fromUtf8(error.what());
+    }
+    EXPECT_EQ(refusal, QString::fromUtf16(c.message));
+  }
+}
 
 TEST_F(VoucherListWindow, OpensFromTheMenuAndReadsAgainWhenShown) {
   db::Connection c;

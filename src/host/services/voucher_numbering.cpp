@@ -118,6 +118,8 @@ bool lockSeries(db::Connection& c, const Numbering& n) {
   long long affected = 0;
   run(c, touch, {{"@card", n.card}, {"@prefix", n.prefix}}, &affected);
   if (affected > 0) return false;
+  // The transaction goes on after a refused insert.
+  db::StatementGuard guard(c);
   try {
     run(c, QStringLiteral("insert into VoucherCodeSeed (cCardNumber, cPrefix, iNextNumber) values (@card, @prefix, @next)"),
         {{"@card", n.card}, {"@prefix", n.prefix}, {"@next", n.next}});

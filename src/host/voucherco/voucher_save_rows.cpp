@@ -184,6 +184,8 @@ ComponentVersions readComponentVersions(db::Connection& c, const VoucherKind& vo
         args.push_back({mark, ids[from + std::min(i, count - 1)]});
       }
       std::vector<std::vector<QVariant>> rows;
+      // A lock time-out is followed by probes in the same transaction.
+      db::StatementGuard guard(c);
       try {
         rows = sql::rows(c, select.arg(marks.join(QStringLiteral(", "))), args);
       } catch (const db::Error& e) {

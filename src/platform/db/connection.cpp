@@ -159,6 +159,8 @@ void Connection::Open(const QString& connectionString, const QString&, const QSt
   };
   std::unique_ptr<Driver> kept = takeIdle(text, dispatcher);
   d_->driver = kept ? std::move(kept) : openDriver(text, std::move(dispatcher));
+  // A kept driver may come from a connection that held a guard.
+  d_->driver->guardStatements(d_->statementGuards > 0);
   d_->connectionString = text;
 }
 
@@ -167,6 +169,14 @@ void Connection::Close() {
   std::unique_ptr<Driver> driver = std::move(d_->driver);
   driver->rollbackTransaction();
   keepIdle(d_->connectionString, std::move(driver));
+}
+
+StatementGuard::StatementGuard(Connection& connection) : d_(connection.d_) {
+  if (++d_->statementGuards == 1 && d_->driver) d_->driver->guardStatements(true);
+}
+
+StatementGuard::~StatementGuard() {
+  if (--d_->statementGuards == 0 && d_->driver) d_->driver->guardStatements(false);
 }
 
 void closeIdleConnections() {

@@ -76,6 +76,7 @@ class Connection {
   friend class Command;
   friend class Recordset;
   friend class RecordsetImpl;
+  friend class StatementGuard;
   explicit Connection(std::shared_ptr<ConnectionImpl> d);
   std::shared_ptr<ConnectionImpl> d_;
 };
@@ -85,5 +86,25 @@ class Connection {
 // Closes those kept now: the server refuses to copy or drop a database while
 // a session is connected to it.
 void closeIdleConnections();
+
+// A statement that fails inside a transaction spoils the transaction on
+// PostgreSQL: everything after it is refused until the rollback, and the
+// commit is refused too. A caller that goes on in the transaction after a
+// failed statement (it passes over the failure, or asks what caused it)
+// holds a StatementGuard around those statements: while one lives, each
+// statement on the connection runs under a savepoint of its own, and its
+// failure leaves the transaction as it was before it. Without one,
+// statements cost no more than themselves; a transaction that ends on any
+// error needs none.
+class StatementGuard {
+ public:
+  explicit StatementGuard(Connection& connection);
+  ~StatementGuard();
+  StatementGuard(const StatementGuard&) = delete;
+  StatementGuard& operator=(const StatementGuard&) = delete;
+
+ private:
+  std::shared_ptr<ConnectionImpl> d_;
+};
 
 }  // namespace db

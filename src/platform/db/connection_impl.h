@@ -13,6 +13,7 @@ class ConnectionImpl : public std::enable_shared_from_this<ConnectionImpl> {
   int commandTimeout = 30;
   int connectionTimeout = 15;
   std::unique_ptr<Driver> driver;
+  int statementGuards = 0;  // StatementGuards alive on the connection
 
   // An open connection whose last handle goes closes as Close does.
   ~ConnectionImpl();

@@ -51,6 +51,10 @@ class Driver {
   // Does nothing when no transaction is open.
   virtual void rollbackTransaction() = 0;
   virtual bool inTransaction() const = 0;
+  // While on, a statement that fails inside the open transaction leaves the
+  // transaction as it was before the statement. Engines whose failed
+  // statements never spoil the transaction need nothing for it.
+  virtual void guardStatements(bool) {}
   // The base table's primary key columns, in key order; empty when it has none.
   virtual QStringList primaryKey(const QString& catalog, const QString& table) = 0;
   // Writes every row change or none: inside the open transaction when there

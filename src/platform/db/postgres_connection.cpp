@@ -286,9 +286,10 @@ PgRows PgConnection::query(const QString& sql, const std::vector<QVariant>& para
   for (const QVariant& param : params) {
     if (param.typeId() == QMetaType::QString) requireServerText(param.toString(), statement);
   }
-  // A failed statement leaves the transaction as it was before it, as on the
-  // other engines: PostgreSQL would otherwise refuse everything up to the rollback.
-  const bool guarded = inTransaction() && !transactionFailed();
+  // Under a statement guard a failed statement leaves the transaction as it
+  // was before it, as on the other engines: PostgreSQL would otherwise refuse
+  // everything up to the rollback.
+  const bool guarded = guardStatements_ && inTransaction() && !transactionFailed();
   if (guarded) command(QString::fromLatin1(kStatementSavepoint));
   PGresult* result = run(sql, params, typeOids, statement);
   ResultGuard guard{result};
@@ -305,7 +306,7 @@ PgRows PgConnection::query(const QString& sql, const std::vector<QVariant>& para
 }
 
 std::vector<PgRows> PgConnection::exec(const QString& sql, const QString& statement) {
-  const bool guarded = inTransaction() && !transactionFailed();
+  const bool guarded = guardStatements_ && inTransaction() && !transactionFailed();
   if (guarded) command(QString::fromLatin1(kStatementSavepoint));
   if (!PQsendQuery(conn_, utf8(sql, statement).constData())) raise(nullptr, statement);
   std::vector<PgRows> results;

@@ -32,6 +32,9 @@ class PgConnection final : public PgSession {
   // Runs a statement of the driver's own (BEGIN, COMMIT, SAVEPOINT ...) with
   // no statement-level savepoint of its own.
   void command(const QString& sql);
+  // Whether each statement in a transaction runs under a savepoint of its
+  // own, so that its failure leaves the transaction usable (db::StatementGuard).
+  void setStatementGuard(bool on) { guardStatements_ = on; }
   // Whether the open transaction has failed (only a rollback is possible).
   bool transactionFailed() const;
   // Whether the connection to the server still stands.
@@ -53,6 +56,7 @@ class PgConnection final : public PgSession {
   QString target() const;
 
  private:
+  bool guardStatements_ = false;
   struct TableColumn {
     QString name;
     QString schema;

@@ -94,6 +94,7 @@ class PostgresDriver final : public Driver {
   }
 
   bool inTransaction() const override { return connection_.inTransaction(); }
+  void guardStatements(bool on) override { connection_.setStatementGuard(on); }
 
   // Only the account's own connections (T-SQL), which a clerk's task opens
   // and closes again and again, are kept; one in the server's own SQL (a

@@ -191,9 +191,12 @@ TEST_F(PostgresTest, TransactionsCommitAndRollBack) {
   connection_.RollbackTrans();
   connection_.BeginTrans();
   connection_.Execute(QStringLiteral("INSERT INTO t VALUES (2)"));
-  // a failed statement leaves the transaction as it was, as on SQLite
-  EXPECT_THROW(connection_.Execute(QStringLiteral("INSERT INTO t VALUES (2)")), db::Error);
-  connection_.Execute(QStringLiteral("INSERT INTO t VALUES (3)"));
+  {
+    // under a guard a failed statement leaves the transaction as it was, as on SQLite
+    db::StatementGuard guard(connection_);
+    EXPECT_THROW(connection_.Execute(QStringLiteral("INSERT INTO t VALUES (2)")), db::Error);
+    connection_.Execute(QStringLiteral("INSERT INTO t VALUES (3)"));
+  }
   connection_.CommitTrans();
   EXPECT_FALSE(connection_.InTransaction());
   EXPECT_THROW(connection_.CommitTrans(), db::Error);
@@ -201,6 +204,45 @@ TEST_F(PostgresTest, TransactionsCommitAndRollBack) {
   db::Recordset rs;
   connection_.Execute(QStringLiteral("SELECT string_agg(id::text, ',' ORDER BY id) FROM t"), rs);
   EXPECT_EQ(rs.Fields(0).Value().toString(), QStringLiteral("2,3"));
+}
+
+TEST_F(PostgresTest, WithoutAGuardAFailedStatementSpoilsTheTransactionAndItsCommitIsRefused) {
+  connection_.Execute(QStringLiteral("CREATE TABLE t (id int PRIMARY KEY)"));
+  connection_.BeginTrans();
+  connection_.Execute(QStringLiteral("INSERT INTO t VALUES (1)"));
+  EXPECT_THROW(connection_.Execute(QStringLiteral("INSERT INTO t VALUES (1)")), db::Error);
+  EXPECT_THROW(connection_.Execute(QStringLiteral("INSERT INTO t VALUES (2)")), db::Error);
+  try {
+    connection_.CommitTrans();
+    ADD_FAILURE() << "a spoilt transaction was committed";
+  } catch (const db::Error& e) {
+    EXPECT_TRUE(e.message().contains(QLatin1String("rolled back"))) << e.message().toStdString();
+  }
+  EXPECT_FALSE(connection_.InTransaction());
+  db::Recordset rs;
+  connection_.Execute(QStringLiteral("SELECT count(*) FROM t"), rs);
+  EXPECT_EQ(rs.Fields(0).Value().toInt(), 0);
+}
+
+TEST_F(PostgresTest, AGuardHeldOverAReopenAppliesToTheNewSessionAndEndsWithIt) {
+  connection_.Execute(QStringLiteral("CREATE TABLE t (id int PRIMARY KEY)"));
+  const QString text = connection_.ConnectionString();
+  {
+    db::StatementGuard guard(connection_);
+    connection_.Close();
+    connection_.Open(text);
+    connection_.BeginTrans();
+    connection_.Execute(QStringLiteral("INSERT INTO t VALUES (1)"));
+    EXPECT_THROW(connection_.Execute(QStringLiteral("INSERT INTO t VALUES (1)")), db::Error);
+    connection_.Execute(QStringLiteral("INSERT INTO t VALUES (2)"));
+    connection_.CommitTrans();
+  }
+  connection_.BeginTrans();
+  EXPECT_THROW(connection_.Execute(QStringLiteral("INSERT INTO t VALUES (2)")), db::Error);
+  EXPECT_THROW(connection_.CommitTrans(), db::Error);
+  db::Recordset rs;
+  connection_.Execute(QStringLiteral("SELECT count(*) FROM t"), rs);
+  EXPECT_EQ(rs.Fields(0).Value().toInt(), 2);
 }
 
 TEST_F(PostgresTest, GivesTheServersMessage) {

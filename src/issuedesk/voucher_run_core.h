@@ -29,9 +29,8 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
-
-class QWidget;
 
 namespace hostapi {
 class QsLogin;
@@ -120,7 +119,11 @@ struct VoucherRunSite {
   std::function<void(int maximum)> progressShow;
   std::function<void(int value)> progressValue;
   std::function<void()> progressHide;
-  QWidget* dialogParent = nullptr;                // parent of the check-result dialog
+  // The check-result question: the short lines of the run's refused saves
+  // (one check document) put to the clerk; his answer whether to go on, none
+  // when he closed the question without one. The form shows the check-result
+  // dialog; tests answer as scripted.
+  std::function<std::optional<bool>(const xml::DomDocument& check)> askCheckResult;
 };
 
 class VoucherRun {

@@ -12,6 +12,10 @@
 #include "issuedesk/mod_main.h"
 #include "issuedesk/session.h"
 #include "pickgrid/ref_make_vouch_of_nq.h"
+#include "issuedesk/refer_cell_edits.h"
+#include "issuedesk/refer_header_refs.h"
+#include "issuedesk/refer_lists.h"
+#include "common/listdoc/listdoc.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -12,6 +12,9 @@
 #include "issuedesk/session.h"
 #include "pickgrid/ref_make_vouch_of_nq.h"
 #include "platform/values/quoting.h"
+#include "issuedesk/refer_lists.h"
+#include "issuedesk/refer_rows.h"
+#include "common/listdoc/listdoc.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

@@ -15,6 +15,9 @@
 #include "platform/com/object.h"
 #include "platform/db/recordset.h"
 #include "platform/values/values.h"
+#include "issuedesk/refer_cell_edits.h"
+#include "issuedesk/refer_rows.h"
+#include "common/listdoc/listdoc.h"
 
 #include <exception>
 #include <stdexcept>

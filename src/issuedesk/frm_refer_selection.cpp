@@ -14,6 +14,9 @@
 #include "pickgrid/ref_make_vouch_of_nq.h"
 #include "pickgrid/toolbar_strip.h"
 #include "platform/values/quoting.h"
+#include "issuedesk/refer_lists.h"
+#include "issuedesk/refer_rows.h"
+#include "common/listdoc/listdoc.h"
 
 #include <QCheckBox>
 

@@ -7,11 +7,13 @@
 #include "hostapi/refer.h"
 #include "hostapi/vouch_list.h"
 #include "hostapi/voucher_co.h"
+#include "issuedesk/frm_sys_check.h"
 #include "issuedesk/session.h"
 #include "issuedesk/voucher_build_context.h"
 #include "issuedesk/voucher_run_core.h"
 #include "pickgrid/ref_make_vouch_of_nq.h"
 #include "platform/com/object.h"
+#include "platform/ui/services.h"
 
 #include <QCheckBox>
 #include <QProgressBar>
@@ -63,7 +65,11 @@ VoucherRunSite frmRefer::voucherRunSite() {
   };
   site.progressValue = [this](int value) { ProgressBar1_->setValue(value); };
   site.progressHide = [this] { ProgressBar1_->hide(); };
-  site.dialogParent = this;
+  site.askCheckResult = [this, system = site.system](const xml::DomDocument& check) {
+    frmSysCheck dialog(check, system ? system->GetAccount() : nullptr, this);
+    ui::services().runDialog(dialog);
+    return dialog.bGoOn;
+  };
   return site;
 }
 

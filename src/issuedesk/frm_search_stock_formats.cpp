@@ -7,7 +7,7 @@
 #include "hostapi/login.h"
 #include "hostapi/refer.h"
 #include "hostapi/system_services.h"
-#include "issuedesk/frm_refer.h"
+#include "issuedesk/frm_refer_rules.h"
 #include "issuedesk/mod_main.h"
 #include "issuedesk/session.h"
 #include "pickgrid/searchstock.h"

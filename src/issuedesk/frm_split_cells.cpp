@@ -9,7 +9,7 @@
 
 #include "hostapi/login.h"
 #include "hostapi/refer.h"
-#include "issuedesk/frm_refer.h"
+#include "issuedesk/frm_refer_rules.h"
 #include "issuedesk/mod_main.h"
 #include "issuedesk/result_line_rules.h"
 #include "issuedesk/result_line_zero_out.h"

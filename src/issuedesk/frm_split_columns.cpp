@@ -6,7 +6,7 @@
 #include "hostapi/colset.h"
 #include "hostapi/login.h"
 #include "hostapi/refer.h"
-#include "issuedesk/frm_refer.h"
+#include "issuedesk/frm_refer_rules.h"
 #include "issuedesk/session.h"
 #include "platform/com/object.h"
 

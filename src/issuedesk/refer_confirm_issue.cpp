@@ -2,7 +2,8 @@
 
 #include "hostapi/refer.h"
 #include "hostapi/vouch_list.h"
-#include "issuedesk/frm_refer.h"
+#include "issuedesk/frm_refer_rules.h"
+#include "issuedesk/frm_refer_state.h"
 #include "issuedesk/mod_main.h"
 #include "issuedesk/refer_quantities.h"
 #include "issuedesk/refer_rows.h"

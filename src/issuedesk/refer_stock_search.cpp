@@ -5,7 +5,7 @@
 #include "hostapi/services.h"
 #include "hostapi/login.h"
 #include "hostapi/vouch_list.h"
-#include "issuedesk/frm_refer.h"
+#include "issuedesk/frm_refer_rules.h"
 #include "issuedesk/frm_refer_state.h"
 #include "issuedesk/mod_main.h"
 #include "issuedesk/refer_quantities.h"

@@ -7,8 +7,8 @@
 #include "hostapi/voucher_co.h"
 #include "issuedesk/frm_refer_line_services.h"
 #include "issuedesk/frm_refer_state.h"
-#include "issuedesk/frm_sel_vtid.h"
-#include "issuedesk/frm_sys_check.h"
+#include "issuedesk/frm_sel_vtid_rules.h"
+#include "issuedesk/frm_sys_check_rules.h"
 #include "issuedesk/mod_main.h"
 #include "platform/db/command.h"
 #include "platform/db/recordset.h"
@@ -422,20 +422,22 @@ bool VoucherRun::clerkGoesOn(Run& run) {
   state.bOkOnly = false;
   state.bGoOn = false;
   state.domCheck = MergeCheckDocuments(run.shortChecks);
-  frmSysCheck dialog(state.domCheck, site_.system->GetAccount(), site_.dialogParent);
-  ui::services().runDialog(dialog);
-  dialog.StoreAnswer(state);
+  if (!site_.askCheckResult) throw VoucherRunError(QStringLiteral("No one to ask about the short lines."));
+  const std::optional<bool> goOn = site_.askCheckResult(state.domCheck);
+  if (goOn) state.bGoOn = *goOn;
+  // A document that allows only acknowledging stops the run whatever the answer.
+  const SysCheckContent shortLines = ReadCheckDocument(state.domCheck);
+  if (shortLines.okOnly) state.bOkOnly = true;
   if (state.bGoOn && !state.bOkOnly) return true;
   // Nothing of the run is kept: the clerk hears so, and why.
-  const int shortLines = static_cast<int>(ReadCheckDocument(state.domCheck).rows.size());
   const hostapi::HostHelper& helper = hostapi::hostHelper();
   QString message;
-  if (shortLines == 0) {
+  if (shortLines.rows.empty()) {
     message = text(kSaveFailed);
   } else {
     message = helper.GetString(state.bOkOnly ? QStringLiteral("Wareside.Host.Voucher.NothingSaved.ShortNotAllowed")
                                              : QStringLiteral("Wareside.Host.Voucher.NothingSaved.ShortStopped"))
-                  .arg(shortLines);
+                  .arg(static_cast<int>(shortLines.rows.size()));
   }
   ShowMessage(message, ui::Information);
   return false;

@@ -3,7 +3,7 @@
 // cut into groups by the clerk's grouping rule, each group is built into one
 // voucher by the builder of the form's mode and saved through the host's
 // voucher component, all inside one transaction on a connection of the run's
-// own. A shortage goes to the check-result dialog or is capped at the
+// own. A shortage goes to the check-result question or is capped at the
 // available stock (then everything is rolled back and saved again by the save
 // loop); material-out vouchers are audited after the commit when the clerk
 // asked for it. Saves short of stock are shown together once every voucher
@@ -12,13 +12,44 @@
 // committed run empties the lists.
 //
 // The form (frm_refer_vouchers.cpp) fills a VoucherRunSite with what the run
-// reads of it; tests fill one with scripted parts.
+// reads of it and what it asks of the clerk through it (progress, the
+// check-result question); tests fill one with scripted parts. The run shows
+// its messages through the message-box service and opens no dialog itself.
 //
 // Connections are kept apart: the refer object's connection reads the rule
 // and the template check (values bound), the account connection's string
 // opens the template queries' own connection, and the run's connection
 // (opened with the login's connection string) carries the transaction: every
 // builder write, save, barcode and audit.
+//
+// The road of the result lines, which every voucher maker takes:
+//  1. Grid: the site's resultDom gives the result list as a list document,
+//     every row (a copy; the grid is not touched until the run ends).
+//  2. Recordset: SortResultLines opens it as a client-side recordset, sorts
+//     it by the grouping columns and copies the rows out as plain rows (a
+//     pending insert too), as a recordset and a document at the same
+//     positions. CutGroups cuts the document into groups by position; the
+//     document is then let go, and each group's lines are copied from the
+//     sorted recordset (CopyRows) into the recordset its builder gets.
+//  3. Documents: the builder fills empty head and line recordsets copied
+//     from the voucher's templates (CopyWithoutRows); they become list
+//     documents (listdoc::ListDoc::fromRecordset) with every line marked
+//     added (editprop "A") and no rs:insert wrappers left.
+//  4. Save: the host's voucher component saves the two documents on the
+//     run's connection, inside the run's one transaction, then the system
+//     barcode is made; nothing is committed before every voucher was tried.
+//     Under the cap the documents are kept as they are, so that the save
+//     loop saves them again without a trip through their text.
+//
+// The caches on that road, each made once per run and dropped with it: the
+// head and line templates (read once, copied per voucher); the head and
+// component lists, each read once from the grid and indexed by key
+// (ListRowsByKey, the first row of a key wins); what the builders read of
+// the form (VoucherBuildContext), read at the first voucher while the form
+// stands still; and inside a builder, items, prices and the account's
+// stock-record tables, once per voucher or builder call
+// (voucher_builder_base.h, voucher_build_support.h). A new kind of voucher
+// adds its builder and its template tables and keeps this road.
 
 #include "issuedesk/voucher_run.h"
 #include "platform/db/connection.h"
@@ -29,9 +60,8 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
-
-class QWidget;
 
 namespace hostapi {
 class QsLogin;
@@ -120,7 +150,11 @@ struct VoucherRunSite {
   std::function<void(int maximum)> progressShow;
   std::function<void(int value)> progressValue;
   std::function<void()> progressHide;
-  QWidget* dialogParent = nullptr;                // parent of the check-result dialog
+  // The check-result question: the short lines of the run's refused saves
+  // (one check document) put to the clerk; his answer whether to go on, none
+  // when he closed the question without one. The form shows the check-result
+  // dialog; tests answer as scripted.
+  std::function<std::optional<bool>(const xml::DomDocument& check)> askCheckResult;
 };
 
 class VoucherRun {

@@ -11,6 +11,7 @@
 #include "hostapi/services.h"
 #include "issuedesk/frm_refer.h"
 #include "platform/values/values.h"
+#include "issuedesk/refer_cell_edits.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>

@@ -21,6 +21,7 @@
 #include "platform/ui/scripted_ui.h"
 #include "platform/values/quoting.h"
 #include "platform/values/values.h"
+#include "platform/db/recordset.h"
 
 #include <QApplication>
 #include <QFile>

@@ -6,7 +6,6 @@
 
 #include "host/voucherco/voucher_co.h"
 #include "hostapi/login.h"
-#include "issuedesk/frm_refer_state.h"
 #include "issuedesk/frm_sys_check.h"
 
 #include <QHeaderView>
@@ -133,9 +132,7 @@ TEST_F(SysCheckTest, MissingBlocksGiveAnEmptyGridWithBothButtons) {
 }
 
 TEST_F(SysCheckTest, OkOnlyShowsOneButtonAtTheCancelPlaceAndAnswersGoOn) {
-  issuedesk::ReferState state;
-  state.domCheck = load(checkDocument(kThreeByTwo));
-  frmSysCheck dialog(state.domCheck, account_);
+  frmSysCheck dialog(load(checkDocument(kThreeByTwo)), account_);
   dialog.show();
   EXPECT_EQ(dialog.windowTitle(), QStringLiteral("系统提示"));
   EXPECT_TRUE(dialog.bOkOnly);
@@ -155,15 +152,11 @@ TEST_F(SysCheckTest, OkOnlyShowsOneButtonAtTheCancelPlaceAndAnswersGoOn) {
 
   dialog.cmdCommand1_Click();
   EXPECT_FALSE(dialog.isVisible());
-  ASSERT_TRUE(dialog.bGoOn.has_value());
-  dialog.StoreAnswer(state);
-  EXPECT_TRUE(state.bGoOn);
-  EXPECT_TRUE(state.bOkOnly);
+  EXPECT_EQ(dialog.bGoOn, std::optional<bool>(true));
+  EXPECT_TRUE(dialog.bOkOnly);
 }
 
 TEST_F(SysCheckTest, BothButtonsOtherwiseAndCancelStops) {
-  issuedesk::ReferState state;
-  state.bGoOn = true;
   const xml::DomDocument doc = load(checkDocument(QStringLiteral(
       "<zeroout okonly='0'><zerocaption cinvcode='存货编码' iquantity='数量'/>"
       "<z:row cinvcode='01001' iquantity='5'/></zeroout>")));
@@ -174,30 +167,21 @@ TEST_F(SysCheckTest, BothButtonsOtherwiseAndCancelStops) {
   EXPECT_EQ(dialog.cmdCommand1()->x(), issuedesk::kOkButtonLeft / issuedesk::kTwipsPerPixel);
   EXPECT_EQ(dialog.cmdCommand2()->x(), 8280 / issuedesk::kTwipsPerPixel);
   dialog.cmdCommand2_Click();
-  dialog.StoreAnswer(state);
-  EXPECT_FALSE(state.bGoOn);
-  EXPECT_FALSE(state.bOkOnly);
+  EXPECT_EQ(dialog.bGoOn, std::optional<bool>(false));
+  EXPECT_FALSE(dialog.bOkOnly);
 
-  // An earlier acknowledge-only answer is never taken back here.
-  state.bOkOnly = true;
   frmSysCheck again(doc, account_);
   again.cmdCommand1_Click();
-  again.StoreAnswer(state);
-  EXPECT_TRUE(state.bGoOn);
-  EXPECT_TRUE(state.bOkOnly);
+  EXPECT_EQ(again.bGoOn, std::optional<bool>(true));
+  EXPECT_FALSE(again.bOkOnly);
 }
 
 TEST_F(SysCheckTest, ClosingTheWindowSetsNeither) {
-  issuedesk::ReferState state;
-  state.bGoOn = true;
   frmSysCheck dialog(load(checkDocument(kThreeByTwo)), account_);
   dialog.show();
   dialog.close();
   EXPECT_FALSE(dialog.bGoOn.has_value());
-  state.bOkOnly = false;
-  dialog.StoreAnswer(state);
-  EXPECT_TRUE(state.bGoOn) << "left as it was";
-  EXPECT_TRUE(state.bOkOnly) << "the document allowed only acknowledging";
+  EXPECT_TRUE(dialog.bOkOnly) << "the document allowed only acknowledging";
 }
 
 }  // namespace

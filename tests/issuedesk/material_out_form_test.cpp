@@ -10,6 +10,7 @@
 #include "issuedesk/voucher_build_context.h"
 #include "pickgrid/ref_make_vouch_of_nq.h"
 #include "platform/db/recordset.h"
+#include "issuedesk/voucher_run.h"
 
 #include <QCheckBox>
 #include <QDate>

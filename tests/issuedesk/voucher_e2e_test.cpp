@@ -6,6 +6,9 @@
 
 #include "voucher_e2e_support.h"
 
+#include <QPushButton>
+#include <QTableWidget>
+
 namespace issuedesktest {
 namespace {
 
@@ -84,6 +87,39 @@ class VoucherE2ETest : public VoucherE2EFixture {
     expectFreshQuery();
   }
 };
+
+// Without the cap a short line is put to the clerk in the form's check-result
+// dialog; he stops (or may only acknowledge): nothing of the run is kept, he
+// is told so, and the result lines stay.
+TEST_F(VoucherE2ETest, AShortLineIsPutToTheClerkInTheCheckResultDialog) {
+  ASSERT_EQ(tickOrders(0, 2).size(), 2);
+  typeStockedWarehouse(0);
+  confirmIssue();
+  ASSERT_GT(resultRows(), 1) << messages().join(QLatin1Char('\n')).toStdString();
+  setRule({2});
+  const StockCut cut = cutStock(0.5);
+  ASSERT_FALSE(cut.item.isEmpty());
+  const int lines = resultRows();
+  const AccountSnapshot before = snapshot();
+  QStringList listed;
+  script_.answerDialog(
+      [&listed](QDialog& dialog) {
+        auto& check = dynamic_cast<issuedesk::frmSysCheck&>(dialog);
+        for (int r = 0; r < check.SuperGrid1()->rowCount(); ++r) listed << check.SuperGrid1()->item(r, 1)->text();
+        if (check.cmdCommand2()->isHidden())
+          check.cmdCommand1_Click();
+        else
+          check.cmdCommand2_Click();
+        return check.result();
+      },
+      QStringLiteral("frmSysCheck"));
+  makeVouchers();
+  EXPECT_TRUE(listed.contains(cut.item)) << listed.join(QLatin1Char(',')).toStdString();
+  ASSERT_EQ(messages().size(), 1) << messages().join(QLatin1Char('\n')).toStdString();
+  EXPECT_TRUE(messages()[0].startsWith(QString::fromUtf16(u"未生成任何单据"))) << messages()[0].toStdString();
+  EXPECT_EQ(snapshot(), before);
+  EXPECT_EQ(resultRows(), lines);
+}
 
 TEST_F(VoucherE2ETest, IssueByProductionOrder) { runBothWays(0); }
 

@@ -1,13 +1,10 @@
 // The voucher run's answer to each outcome of a save, with a scripted host
 // component over three vouchers: saved, saved with limit warnings only,
-// refused with a text, short of stock (check-result dialog: go on, stop,
-// acknowledge only), short of stock with the automatic cap (everything rolled
+// refused with a text, short of stock (the check-result question put through
+// the site: go on, stop, closed without an answer, acknowledge only), short of stock with the automatic cap (everything rolled
 // back and saved again, capped), and what the transfer modes ignore.
 
 #include "voucher_run_support.h"
-
-#include <QPushButton>
-#include <QTableWidget>
 
 namespace issuedesktest {
 namespace {
@@ -48,7 +45,7 @@ const QString kNoB = QString::fromUtf16(u"第2行数据:存货:B(B)无可用量,
 const QString kNoX = QString::fromUtf16(u"第1行数据:存货:X(X)无可用量,没有生成单据!\r\n");
 
 TEST_F(VoucherDecisionTest, EachSaveOutcomeOfTheSecondOfThreeVouchers) {
-  enum Dialog { NoDialog, GoOn, Stop };
+  enum Dialog { NoDialog, GoOn, Stop, Closed };
   struct Case {
     const char* name;
     SaveAnswer second;
@@ -74,6 +71,8 @@ TEST_F(VoucherDecisionTest, EachSaveOutcomeOfTheSecondOfThreeVouchers) {
       {"shortage, the clerk goes on", refused("", zeroout(shortA), true), false, GoOn, {kSuccess}, 3, 3, true},
       {"shortage, the clerk stops: all rolled back, and he is told", refused("", zeroout(shortA), true), false, Stop,
        {kStoppedOne}, 3, 0, false},
+      {"shortage, the question closed without an answer: as stopped", refused("", zeroout(shortA), true), false,
+       Closed, {kStoppedOne}, 3, 0, false},
       {"acknowledge only: all rolled back, also the first, and he is told", refused("", zeroout(shortA, "1")), false,
        GoOn, {kNotAllowedOne}, 3, 0, false},
       {"refused without a reason: the dialog, go on", refused(""), false, GoOn, {kSuccess}, 3, 2, true},
@@ -88,14 +87,18 @@ TEST_F(VoucherDecisionTest, EachSaveOutcomeOfTheSecondOfThreeVouchers) {
     boxes_.clear();
     if (c.autoCap) boxes_[6] = 1;
     saves_ = {SaveAnswer(), c.second, SaveAnswer()};
-    if (c.dialog != NoDialog) answerCheck(c.dialog == GoOn);
+    checkAnswers_.clear();
+    asked_.clear();
+    if (c.dialog != NoDialog) answerCheck(c.dialog == Closed ? std::nullopt : std::optional<bool>(c.dialog == GoOn));
     runIn(0);
     EXPECT_EQ(messages(), c.messages);
     ASSERT_NE(component_, nullptr);
     EXPECT_EQ(static_cast<int>(component_->saveCalls.size()), c.saves);
     EXPECT_EQ(savedHeads(), c.kept);
     EXPECT_EQ(emptied_, c.emptied ? 1 : 0);
-    EXPECT_TRUE(script_.unusedAnswers().isEmpty()) << "the dialog was shown when scripted";
+    EXPECT_TRUE(script_.unusedAnswers().isEmpty());
+    EXPECT_EQ(asked_.size(), c.dialog != NoDialog ? 1u : 0u) << "the question is put through the site, once";
+    EXPECT_TRUE(checkAnswers_.empty());
     EXPECT_FALSE(component_->saveCalls[0].connection.State() == db::adStateOpen);
     if (c.dialog != NoDialog) {
       EXPECT_FALSE(state_.domCheck.selectNodes(QStringLiteral("//rs:data")).isEmpty());
@@ -106,24 +109,21 @@ TEST_F(VoucherDecisionTest, EachSaveOutcomeOfTheSecondOfThreeVouchers) {
 }
 
 // Two of three vouchers short of stock, one of them beyond what is on hand:
-// every voucher is tried first, then one dialog lists the short lines of both
-// and offers only to acknowledge; nothing is kept and the clerk is told why.
+// every voucher is tried first, then one question lists the short lines of
+// both and offers only to acknowledge; nothing is kept and the clerk is told
+// why.
 TEST_F(VoucherDecisionTest, TheDialogListsTheShortLinesOfEveryVoucherOfTheRun) {
   threeVouchers(0);
   saves_ = {refused("", zeroout(zerooutRow(QStringLiteral("X"), QStringLiteral("1"))), true), SaveAnswer(),
             refused("", zeroout(zerooutRow(QStringLiteral("Z"), QStringLiteral("0")), QStringLiteral("1")))};
-  QStringList listed;
-  bool cancelOffered = true;
-  script_.answerDialog([&](QDialog& dialog) {
-    auto& check = dynamic_cast<issuedesk::frmSysCheck&>(dialog);
-    for (int r = 0; r < check.SuperGrid1()->rowCount(); ++r) listed << check.SuperGrid1()->item(r, 1)->text();
-    cancelOffered = !check.cmdCommand2()->isHidden();
-    check.cmdCommand1_Click();
-    return check.result();
-  });
+  answerCheck(true);
   runIn(0);
+  ASSERT_EQ(asked_.size(), 1u);
+  const issuedesk::SysCheckContent put = issuedesk::ReadCheckDocument(asked_[0]);
+  QStringList listed;
+  for (const auto& row : put.rows) listed << row.at(0).value;
   EXPECT_EQ(listed, (QStringList{"X", "Z"}));
-  EXPECT_FALSE(cancelOffered);
+  EXPECT_TRUE(put.okOnly) << "only acknowledging is offered";
   EXPECT_EQ(component_->saveCalls.size(), 3u);
   EXPECT_EQ(messages(),
             QStringList{QString::fromUtf16(u"未生成任何单据：2 行的出库数量超过现存量，而账套不允许零出库，本次生单已全部撤销。"

@@ -3,7 +3,7 @@
 // component (what each save and audit answers, and whether it writes a
 // voucher head on the run's connection), the builder (one head row and one
 // line per result line), the grid's lists and check boxes, the progress bar
-// and the dialogs. The run's own connections are real, so that what a
+// and the clerk's answers. The run's own connections are real, so that what a
 // rolled-back run leaves is read back from the account.
 
 #include "support.h"
@@ -12,8 +12,8 @@
 #include "hostapi/login.h"
 #include "hostapi/voucher_co.h"
 #include "issuedesk/frm_refer_state.h"
-#include "issuedesk/frm_sel_vtid.h"
-#include "issuedesk/frm_sys_check.h"
+#include "issuedesk/frm_sel_vtid_rules.h"
+#include "issuedesk/frm_sys_check_rules.h"
 #include "issuedesk/voucher_run_core.h"
 #include "platform/db/command.h"
 #include "platform/db/recordset.h"
@@ -208,6 +208,7 @@ class VoucherRunFixture : public ::testing::Test {
     refer_.Close();
     EXPECT_TRUE(script_.faults().isEmpty()) << script_.faults().join(u'\n').toStdString();
     EXPECT_TRUE(script_.unusedAnswers().isEmpty()) << script_.unusedAnswers().join(u'\n').toStdString();
+    EXPECT_TRUE(checkAnswers_.empty()) << "a scripted check-result answer was not asked for";
   }
 
   // The user's rule of a mode for this test (the demo's is put back).
@@ -243,6 +244,16 @@ class VoucherRunFixture : public ::testing::Test {
     s.progressShow = [this](int maximum) { progress_ << QStringLiteral("show %1").arg(maximum); };
     s.progressValue = [this](int value) { progress_ << QString::number(value); };
     s.progressHide = [this] { progress_ << QStringLiteral("hide"); };
+    s.askCheckResult = [this](const xml::DomDocument& check) -> std::optional<bool> {
+      asked_.push_back(check.cloneDocument());
+      if (checkAnswers_.empty()) {
+        ADD_FAILURE() << "the check-result question was put unscripted";
+        return std::nullopt;
+      }
+      const std::optional<bool> answer = checkAnswers_.front();
+      checkAnswers_.pop_front();
+      return answer;
+    };
     return s;
   }
   void runIn(int mode) { issuedesk::VoucherRun(site(mode)).setCkDbData(); }
@@ -292,15 +303,9 @@ class VoucherRunFixture : public ::testing::Test {
     return ids;
   }
   QStringList messages() const { return script_.messages(); }
-  // The check-result dialog answered: go on (true) or stop (false).
-  void answerCheck(bool goOn) {
-    script_.answerDialog([goOn](QDialog& dialog) {
-      auto& check = dynamic_cast<issuedesk::frmSysCheck&>(dialog);
-      if (goOn) check.cmdCommand1_Click();
-      else check.cmdCommand2_Click();
-      return check.result();
-    });
-  }
+  // The check-result question answered through the site: go on (true),
+  // stop (false), or closed without an answer (none).
+  void answerCheck(std::optional<bool> goOn) { checkAnswers_.push_back(goOn); }
 
   ui::ScriptedUi script_;
   ui::ScopedServices use_{script_};
@@ -327,6 +332,8 @@ class VoucherRunFixture : public ::testing::Test {
   QStringList groups_;
   int emptied_ = 0;
   QStringList progress_;
+  std::deque<std::optional<bool>> checkAnswers_;
+  std::vector<xml::DomDocument> asked_;   // the check documents the run put to the clerk
 };
 
 }  // namespace issuedesktest

@@ -10,6 +10,7 @@
 #include "issuedesk/mod_main.h"
 #include "pickgrid/searchstock.h"
 #include "platform/values/values.h"
+#include "platform/ui/services.h"
 
 #include <stdexcept>
 
@@ -33,7 +34,7 @@ void SearchStockForm::VouchList2CellValueChanged(int Row, int col, QVariant& New
   hostapi::VouchList& right = searchstock_->VouchListRight();
   hostapi::VouchList& left = searchstock_->VouchListLeft();
   const auto refuse = [&](const char16_t* text) {
-    ShowMessage(QString::fromUtf16(text), 64);
+    ShowMessage(QString::fromUtf16(text), ui::Information);
     NewValue = oldValue;
   };
 

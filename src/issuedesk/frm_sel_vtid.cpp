@@ -1,5 +1,6 @@
 #include "issuedesk/frm_sel_vtid.h"
 
+#include "common/module/pass_over.h"
 #include "issuedesk/frm_refer_state.h"
 #include "issuedesk/mod_main.h"
 #include "issuedesk/session.h"
@@ -141,11 +142,10 @@ void SaveGroupingRule(const db::Connection& connection, const QString& user, int
                     db::positional({user, iGroup, modeDigit(iMode), QString::number(vtId)}));
     conn.CommitTrans();
   } catch (...) {
-    try {
-      conn.RollbackTrans();
-    } catch (const std::exception&) {
-      // The original error is the one the clerk must see.
-    }
+    // The original error is the one the clerk must see, unless the rollback
+    // meets a database fault: then the transaction's end is unknown, and
+    // that fault goes on in its place.
+    modsvc::passOver([&] { conn.RollbackTrans(); });
     throw;
   }
 }
@@ -334,12 +334,11 @@ void frmSelVTID::done(int result) {
 void frmSelVTID::Unload() {
   if (unloaded_) return;
   unloaded_ = true;
-  try {
+  // Unloading passes over its errors.
+  modsvc::passOverOrShow([&] {
     auto resLog = com::create<hostapi::ResLog>(QString::fromUtf16(hostapi::kResLogClassName));
     if (resLog) resLog->Unload();
-  } catch (...) {
-    // Unloading passes over its errors.
-  }
+  }, ShowError);
   editor_.Unload();
   bLoadFailed = false;
 }

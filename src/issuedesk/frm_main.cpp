@@ -1,5 +1,6 @@
 #include "issuedesk/frm_main.h"
 
+#include "common/module/pass_over.h"
 #include "hostapi/refer.h"
 #include "issuedesk/frm_refer.h"
 #include "issuedesk/mod_main.h"
@@ -28,15 +29,15 @@ QString commandField(const QString& cCmdLine) {
 }
 
 // Hands the caller dictionary back to the refer object, as the refer form's
-// unload does; the refer object then closes its connection. Errors are
-// ignored, as in that unload. The refer object itself stays in the context.
+// unload does; the refer object then closes its connection. Its failures are
+// passed over, as in that unload, but a database fault is shown. The refer
+// object itself stays in the context.
 void ExitReferContext() {
   Session& s = session();
   if (!s.g_oRefer) return;
-  try {
+  modsvc::passOverOrShow([&] {
     s.g_oRefer->ExitRefer(s.g_dicCaller);
-  } catch (const std::exception&) {
-  }
+  }, ShowError);
 }
 
 }  // namespace
@@ -163,12 +164,7 @@ void frmMain::tlbMakeVouch(int mode, const QString& orderKind, const QString&, b
     // No half-prepared refer object is left behind: one whose init failed
     // gives back what it opened, and the context is emptied so that nothing
     // later works on it.
-    if (refer) {
-      try {
-        refer->ExitRefer(caller);
-      } catch (const std::exception&) {
-      }
-    }
+    if (refer) modsvc::passOverOrShow([&] { refer->ExitRefer(caller); }, ShowError);
     s.g_oRefer.reset();
     s.g_dicCaller = com::Dictionary();
     s.g_sReferType.clear();

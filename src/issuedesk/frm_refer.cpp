@@ -4,6 +4,7 @@
 
 #include "issuedesk/frm_refer.h"
 
+#include "common/module/pass_over.h"
 #include "hostapi/host_objects.h"
 #include "hostapi/login.h"
 #include "hostapi/popup_menu.h"
@@ -20,6 +21,7 @@
 #include "platform/values/quoting.h"
 #include "platform/ui/window_fit.h"
 #include "platform/values/values.h"
+#include "platform/ui/services.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -48,7 +50,7 @@ hostapi::ReferObject& referObject() {
 
 // A question with Yes and No; true for Yes.
 // A question by its message key; true unless the clerk answers No.
-bool askYes(const char* questionKey) { return ShowMessage(ClerkText(questionKey), 68) != 7; }
+bool askYes(const char* questionKey) { return ShowMessage(ClerkText(questionKey), ui::YesNo + ui::Information) != ui::No; }
 
 bool optionIsTrue(const QVariant& value) {
   if (value.isNull()) return false;
@@ -259,18 +261,15 @@ void frmRefer::Form_Unload() {
   setProperty("unloaded", true);   // no longer counts as an open refer form
   Session& s = session();
   state_.g_dicGroupTypes.reset();
-  try {
+  modsvc::passOverOrShow([&] {
     if (s.g_oRefer) s.g_oRefer->ExitRefer(s.g_dicCaller);
-  } catch (const std::exception&) {
-  }
-  try {
+  }, ShowError);
+  modsvc::passOverOrShow([&] {
     com::create<hostapi::ResLog>(QString::fromUtf16(hostapi::kResLogClassName))->Unload();
-  } catch (const std::exception&) {
-  }
-  try {
+  }, ShowError);
+  modsvc::passOverOrShow([&] {
     TaskBeginEnd(referTaskCode(state_.iMode), true);
-  } catch (const std::exception&) {
-  }
+  }, ShowError);
   state_.dicBodyIdsOm.reset();
   state_.dicBodyIds.reset();
 }

@@ -4,6 +4,7 @@
 
 #include "issuedesk/frm_refer.h"
 
+#include "common/module/pass_over.h"
 #include "hostapi/colset.h"
 #include "hostapi/host_helper.h"
 #include "hostapi/host_objects.h"
@@ -244,13 +245,12 @@ QString FormatOfKind(ColumnKind kind) {
 
 void ApplyColumnFormats(hostapi::VouchList& list) {
   int columns = 0;
-  try {
+  modsvc::passOver([&] {
     columns = list.cols();
-  } catch (const std::exception&) {
-  }
+  });
   for (int i = 0; i < columns; ++i) {
     // A column whose format fails keeps the grid's own.
-    try {
+    modsvc::passOver([&] {
       const QString column = list.GetColName(i);
       const QString name = column.toLower();
       const ColumnKind kind = ColumnKindOfName(name);
@@ -268,13 +268,11 @@ void ApplyColumnFormats(hostapi::VouchList& list) {
           list.SetFormatString(column, hostapi::hostHelper().FormatOfDecimals(decimals));
         }
       }
-    } catch (const std::exception&) {
-    }
+    });
   }
-  try {
+  modsvc::passOver([&] {
     list.DoFormat();
-  } catch (const std::exception&) {
-  }
+  });
 }
 
 void ApplyDictionaryFormats(hostapi::VouchList& list, hostapi::VouchList& bodyList, const QString& key) {
@@ -315,7 +313,7 @@ xml::DomDocument& CleanSingleUnitRows(ReferState& state, xml::DomDocument& docum
                                                               QLatin1String("INVCODE"), QLatin1String("invcode")};
   for (const xml::Node& row : document.selectNodes(QStringLiteral("//rs:data/z:row"))) {
     // A row that fails keeps its attributes.
-    try {
+    modsvc::passOver([&] {
       QString code;
       for (const auto& a : codeAttributes)
         if (auto v = row.getAttribute(a)) {
@@ -323,25 +321,23 @@ xml::DomDocument& CleanSingleUnitRows(ReferState& state, xml::DomDocument& docum
           break;
         }
       // An unknown item counts as a single-unit one.
-      if (cache.kind(code) != 0) continue;
+      if (cache.kind(code) != 0) return;
       for (const xml::Attribute& a : row.attributes()) {
         const QString name = a.name.toLower();
         if (values::like(name, QStringLiteral("*num")) || values::like(name, QStringLiteral("*number")) ||
             values::like(name, QStringLiteral("*exchrate")) || values::like(name, QStringLiteral("*chang*rate")))
           xml::Node(row).removeAttribute(a.name);
       }
-    } catch (const std::exception&) {
-    }
+    });
   }
   for (const xml::Node& type : document.selectNodes(QStringLiteral("//s:Schema/s:ElementType/s:AttributeType"))) {
-    try {
+    modsvc::passOver([&] {
       const QString name = type.getAttribute(u"name").value_or(QString()).toLower();
-      if (!values::like(name, QStringLiteral("*num")) && !values::like(name, QStringLiteral("*number"))) continue;
+      if (!values::like(name, QStringLiteral("*num")) && !values::like(name, QStringLiteral("*number"))) return;
       xml::Node child = type.firstChild();
       while (child && child.nodeType() != xml::NodeType::Element) child = child.nextSibling();
       if (child) child.removeAttribute(u"rs:maybenull");
-    } catch (const std::exception&) {
-    }
+    });
   }
   return document;
 }

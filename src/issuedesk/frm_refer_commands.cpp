@@ -65,7 +65,7 @@ void frmRefer::AddFilterMenus() {
 }
 
 void frmRefer::tellNoComponentTicked() {
-  ShowMessage(hostapi::hostHelper().GetString(QString::fromLatin1(kNoComponentTickedKey)), 64);
+  ShowMessage(hostapi::hostHelper().GetString(QString::fromLatin1(kNoComponentTickedKey)), ui::Information);
 }
 
 void frmRefer::filterSetupCommand(const QString& menuId) {

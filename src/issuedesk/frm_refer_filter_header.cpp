@@ -18,6 +18,7 @@
 #include "issuedesk/session.h"
 #include "pickgrid/ref_make_vouch_of_nq.h"
 #include "platform/db/recordset.h"
+#include "platform/ui/services.h"
 
 #include <QLineEdit>
 
@@ -109,7 +110,7 @@ void frmRefer::CkckLostFoucs() {
     pickgrid::RefMakeVouchOfNq& g = grid();
     QLineEdit* box = g.Getckck();
     if (g.ResultList().rows() > 1) {
-      if (ShowMessage(ClerkText(kAskClearResult), 68) != 6) {
+      if (ShowMessage(ClerkText(kAskClearResult), ui::YesNo + ui::Information) != ui::Yes) {
         box->setText(state_.sOldCkck);
         return;
       }
@@ -122,7 +123,7 @@ void frmRefer::CkckLostFoucs() {
       ShowMessage(entry.withoutRight ? hostapi::hostHelper().GetString(QString::fromLatin1(kWarehouseWithoutRightKey))
                                            .arg(entry.refusedPart)
                                      : ClerkText(kNoSuchWarehouse),
-                  64);
+                  ui::Information);
     }
     QString text = box->text();
     TakeWarehouseEntry(entry, state_.sOldCkck, text, state_.sCkck);
@@ -140,7 +141,7 @@ void frmRefer::CkrqLostFocus() {
     if (box->text().trimmed().isEmpty()) return;
     const QString date = CheckDate(box->text());
     if (date.isEmpty()) {
-      ShowMessage(ClerkText(kBadDate), 64);
+      ShowMessage(ClerkText(kBadDate), ui::Information);
       box->clear();
     } else {
       box->setText(date);
@@ -159,7 +160,7 @@ void frmRefer::ChkInv(const xml::DomDocument& rows) {
     if (doc.rowCount() == 0) return;
     if (!g.Getckck()->text().trimmed().isEmpty()) {
       const QStringList codes = ChkInvCodes(referObject().conn(), doc, state_.sInvKey, state_.sCkck);
-      if (!codes.isEmpty() && ShowMessage(ChkInvQuestion(codes), 68) == 7) {
+      if (!codes.isEmpty() && ShowMessage(ChkInvQuestion(codes), ui::YesNo + ui::Information) == ui::No) {
         const listdoc::ListDoc all(g.GetBodyDom(false));
         for (int row : ChkInvRowsToUncheck(all, state_.sInvKey, codes)) {
           g.setBodyTextMatrix(row, 0, QString());

@@ -2,6 +2,7 @@
 
 #include "issuedesk/frm_refer_hotkeys.h"
 
+#include "common/module/pass_over.h"
 #include "hostapi/stock_refer.h"
 #include "hostapi/vouch_list.h"
 #include "issuedesk/frm_refer.h"
@@ -9,6 +10,7 @@
 #include "pickgrid/ref_make_vouch_of_nq.h"
 #include "platform/com/object.h"
 #include "platform/xml/dom.h"
+#include "platform/ui/services.h"
 
 #include <QCheckBox>
 
@@ -63,10 +65,9 @@ void referAllLines(HotKeySite& site, Action action, int& keyCode) {
   const auto stopRun = [&] {
     if (!running) return;
     running = false;
-    try {
+    modsvc::passOver([&] {
       site.setRun(batch, false);
-    } catch (const std::exception&) {
-    }
+    });
   };
   try {
     site.setRun(batch, true);
@@ -98,7 +99,7 @@ void referAllLines(HotKeySite& site, Action action, int& keyCode) {
     site.redraw(document);
     stopRun();
     site.setFormEnabled(true);
-    if (!notes.isEmpty()) ShowMessage(notes, 0);
+    if (!notes.isEmpty()) ShowMessage(notes, ui::OkOnly);
     keyCode = 0;
   } catch (const std::exception&) {
     stopRun();
@@ -135,10 +136,7 @@ void handleHotKey(HotKeySite& site, int& keyCode, int shift) {
       referAllLines(site, action, keyCode);
   } catch (const std::exception& error) {
     ShowError(error);
-    try {
-      site.setFormEnabled(true);
-    } catch (const std::exception&) {
-    }
+    modsvc::passOverOrShow([&] { site.setFormEnabled(true); }, ShowError);
   }
 }
 

@@ -1,5 +1,6 @@
 #include "issuedesk/frm_refer_line_services.h"
 
+#include "common/module/pass_over.h"
 #include "hostapi/login.h"
 #include "hostapi/voucher_barcode.h"
 #include "issuedesk/mod_main.h"
@@ -62,12 +63,7 @@ QString numberText(double x) { return values::format(x, QString()); }
 // skipped; a database failure still ends the run.
 template <class F>
 void tolerated(F&& step) {
-  try {
-    step();
-  } catch (const db::Error&) {
-    throw;
-  } catch (const std::exception&) {
-  }
+  modsvc::passOver(std::forward<F>(step));
 }
 
 // Writes the capped quantity v (as its text) and recomputes pieces and amount.

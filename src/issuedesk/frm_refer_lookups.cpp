@@ -4,6 +4,7 @@
 
 #include "issuedesk/frm_refer.h"
 
+#include "common/module/pass_over.h"
 #include "hostapi/host_helper.h"
 #include "hostapi/host_objects.h"
 #include "hostapi/refer.h"
@@ -16,6 +17,7 @@
 #include "platform/db/recordset.h"
 #include "platform/db/text_command.h"
 #include "platform/values/values.h"
+#include "platform/ui/services.h"
 
 #include <QVariantList>
 
@@ -146,7 +148,8 @@ xml::DomDocument GetDataResult(int mode) {
 
 long GetVTID(const QString& cardNumber) {
   long id = 0;
-  try {
+  // The template is optional: no answer is the default template 0.
+  modsvc::passOver([&] {
     const QVariant v = firstValue(
         session().g_Conn,
         QStringLiteral("select vt_id from vouchertemplates a left join vouchers b on "
@@ -154,9 +157,7 @@ long GetVTID(const QString& cardNumber) {
                        "and vt_templatemode=0 order by b.cardnumber desc, vt_id"),
         {cardNumber});
     if (!v.isNull()) id = static_cast<long>(v.toLongLong());
-  } catch (const std::exception&) {
-    // The template is optional: no answer is the default template 0.
-  }
+  });
   return id;
 }
 
@@ -165,11 +166,11 @@ std::shared_ptr<db::Recordset> GetVoucherFormat(const QString& templateId, const
     auto service = com::create<hostapi::VoucherFormatService>(QString::fromUtf16(hostapi::kVoucherFormatClassName));
     return service->GetVoucherFormat(session().g_Conn, cardNumber, templateId);
   } catch (const db::Error& error) {
-    ShowMessage(QString::number(error.number()) + QLatin1Char(' ') + error.message(), 0);
+    ShowMessage(QString::number(error.number()) + QLatin1Char(' ') + error.message(), ui::OkOnly);
   } catch (const com::Error& error) {
-    ShowMessage(QString::number(error.number()) + QLatin1Char(' ') + error.message(), 0);
+    ShowMessage(QString::number(error.number()) + QLatin1Char(' ') + error.message(), ui::OkOnly);
   } catch (const std::exception& error) {
-    ShowMessage(QStringLiteral("0 ") + QString::fromUtf8(error.what()), 0);
+    ShowMessage(QStringLiteral("0 ") + QString::fromUtf8(error.what()), ui::OkOnly);
   }
   return nullptr;
 }
@@ -208,7 +209,7 @@ QVariant frmRefer::init() {
   } catch (const std::exception& error) {
     sErr = QString::fromUtf8(error.what());
   }
-  if (!ok) ShowMessage(sErr.isEmpty() ? QStringLiteral("The lists could not be prepared.") : sErr, 0);
+  if (!ok) ShowMessage(sErr.isEmpty() ? QStringLiteral("The lists could not be prepared.") : sErr, ui::OkOnly);
   return QVariant();
 }
 

@@ -3,6 +3,7 @@
 
 #include "issuedesk/frm_refer.h"
 
+#include "common/module/pass_over.h"
 #include "hostapi/def_pro.h"
 #include "hostapi/host_helper.h"
 #include "hostapi/login.h"
@@ -152,10 +153,9 @@ void frmRefer::ResultCellValueChanged(int Row, int col, QVariant& NewValue, QVar
 void frmRefer::ResultClick() {
   // Each step goes on after a failing one; nothing is shown.
   auto step = [](auto&& run) {
-    try {
+    modsvc::passOver([&] {
       run();
-    } catch (const std::exception&) {
-    }
+    });
   };
   int cur = 0;
   step([&] { cur = FindBodyRowOfResult(lists(), state_.iMode); });

@@ -4,6 +4,8 @@
 // (frm_refer_result_quota.cpp).
 
 #include "issuedesk/frm_refer.h"
+
+#include "common/module/pass_over.h"
 #include "issuedesk/frm_split.h"
 #include "issuedesk/frm_split_form.h"
 
@@ -16,6 +18,7 @@
 #include "issuedesk/session.h"
 #include "pickgrid/ref_make_vouch_of_nq.h"
 #include "platform/db/recordset.h"
+#include "platform/ui/services.h"
 
 #include <QAction>
 #include <QWidget>
@@ -68,8 +71,9 @@ void frmRefer::PopMenuItemClick(QString& key) {
 }
 
 void frmRefer::mnuBatchGenerate_Click() {
-  // Nothing is reported: a failing step leaves the list as it was.
-  try {
+  // A failing step leaves the list as it was and is not reported; a database
+  // fault is shown.
+  modsvc::passOverOrShow([&] {
     const xml::DomDocument result = grid().GetResultDom(false);
     std::optional<xml::DomDocument> split = resultlines::splitDocument(result, grid().NowResultRow() - 1);
     if (!split) return;
@@ -79,8 +83,7 @@ void frmRefer::mnuBatchGenerate_Click() {
     splitter->setDomListFormat(state_.domListFormat);
     splitter->init(*split);
     splitter->showModal(*this);
-  } catch (const std::exception&) {
-  }
+  }, ShowError);
 }
 
 void frmRefer::SetResultDataHcf(const xml::DomDocument& returned) {
@@ -95,10 +98,9 @@ void frmRefer::SetResultDataHcf(const xml::DomDocument& returned) {
     return;
   }
   auto step = [](auto&& run) {
-    try {
+    modsvc::passOver([&] {
       run();
-    } catch (const std::exception&) {
-    }
+    });
   };
   step([&] { g.ResultList().SetVchLstRst(nullptr); });
   step([&] { g.SetResultDom(QVariant::fromValue(result)); });
@@ -131,7 +133,7 @@ void frmRefer::BatchModify(QString& sItemXML) {
     }
   }
   if (!resultlines::markBatchModifyItems(sItemXML, checks))
-    ShowMessage(ClerkText("Wareside.Issuedesk.Refer.BadBatchModify"), 0);
+    ShowMessage(ClerkText("Wareside.Issuedesk.Refer.BadBatchModify"), ui::OkOnly);
 }
 
 void frmRefer::IsAllowBatchModify(bool& /*bCanModify*/, int /*Row*/, const QString& /*colkey*/) {

@@ -5,6 +5,7 @@
 #include "issuedesk/frm_refer.h"
 
 #include "common/listdoc/listdoc.h"
+#include "common/module/pass_over.h"
 #include "hostapi/host_helper.h"
 #include "hostapi/login.h"
 #include "hostapi/quota.h"
@@ -45,10 +46,9 @@ void fill(db::Recordset& rs, const resultlines::ColumnValues& values) {
   for (const auto& [column, value] : values) {
     if (!rs.Fields().Exists(column)) continue;
     // A value the column cannot take (an empty text for a number) leaves it Null.
-    try {
+    modsvc::passOver([&] {
       rs.Fields(column).setValue(value);
-    } catch (const std::exception&) {
-    }
+    });
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include "issuedesk/frm_refer.h"
 
+#include "common/module/pass_over.h"
 #include "hostapi/refer.h"
 #include "hostapi/toolbar.h"
 #include "hostapi/vouch_list.h"
@@ -17,6 +18,7 @@
 #include "issuedesk/refer_lists.h"
 #include "issuedesk/refer_rows.h"
 #include "common/listdoc/listdoc.h"
+#include "platform/ui/services.h"
 
 #include <QCheckBox>
 
@@ -50,21 +52,18 @@ void frmRefer::onHeadSelected(int Row, QString&) {
 void frmRefer::onHeadUnSelected(int Row, QString&) {
   pickgrid::RefMakeVouchOfNq& g = grid();
   // Each step goes on when the one before failed.
-  try {
+  modsvc::passOver([&] {
     g.setHeadTextMatrix(Row, QStringLiteral("yxj"), QStringLiteral("0"));
-  } catch (const std::exception&) {
-  }
+  });
   bool declined = false;
-  try {
+  modsvc::passOver([&] {
     declined = RemoveBodyRowsOfHead(lists(), state_.sHeadKey, state_.sBodyKey, g.HeadTextMatrix(Row, state_.sHeadKey));
-  } catch (const std::exception&) {
-  }
+  });
   if (!declined) return;
-  try {
+  modsvc::passOver([&] {
     g.setHeadTextMatrix(Row, 0, QStringLiteral("Y"));
     g.UpdateSumline(false);
-  } catch (const std::exception&) {
-  }
+  });
 }
 
 void frmRefer::onBodyUnSelected(int Row, QString&) {
@@ -135,7 +134,7 @@ void frmRefer::CheckValueChangeBefore(int, const QString& strName, const QString
     if (bl || tl || way) {
       const bool listed = !IsEmptyListDocument(listdoc::ListDoc(g.GetHeadDom(false)));
       if (listed && !bl) {
-        if (ShowMessage(ClerkText(kAskClearAllLists), 68) == 7) {
+        if (ShowMessage(ClerkText(kAskClearAllLists), ui::YesNo + ui::Information) == ui::No) {
           bCancel = true;
           return;
         }

@@ -2,6 +2,7 @@
 // the transaction every change runs in, and the buttons that end a search.
 #include "issuedesk/frm_search_stock.h"
 
+#include "common/module/pass_over.h"
 #include "hostapi/host_helper.h"
 #include "hostapi/login.h"
 #include "hostapi/vouch_list.h"
@@ -203,10 +204,9 @@ bool SearchStockForm::saving(const std::function<void()>& work) {
     conn.CommitTrans();
     return true;
   } catch (const std::exception& error) {
-    try {
+    modsvc::passOverOrShow([&] {
       if (conn.InTransaction()) conn.RollbackTrans();
-    } catch (const std::exception&) {
-    }
+    }, ShowError);
     ShowError(error);
     reloadLists();
     return false;
@@ -256,11 +256,10 @@ void SearchStockForm::unload() {
 
 void SearchStockForm::Resize() {
   if (!dialog_ || !searchstock_) return;
-  try {
+  modsvc::passOver([&] {
     const int height = std::max(0, dialog_->height() - kBottomTwips / kTwipsPerPixel);
     searchstock_->setGeometry(0, 0, dialog_->width(), height);
-  } catch (const std::exception&) {
-  }
+  });
 }
 
 void SearchStockForm::loadHidden() { load(); }
@@ -272,7 +271,7 @@ void SearchStockForm::showModal() {
   // looks for it in an empty list.
   if (searchstock_ && searchstock_->VouchListLeft().RecordCount() > 0 &&
       searchstock_->VouchListRight().RecordCount() == 0)
-    ShowMessage(hostapi::hostHelper().GetString(QString::fromLatin1(kNoStockKey)), 64);
+    ShowMessage(hostapi::hostHelper().GetString(QString::fromLatin1(kNoStockKey)), ui::Information);
   modal_ = true;
   ui::runDialog(*dialog_);
   modal_ = false;

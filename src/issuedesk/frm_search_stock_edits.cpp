@@ -10,6 +10,7 @@
 #include "issuedesk/mod_main.h"
 #include "pickgrid/searchstock.h"
 #include "platform/values/values.h"
+#include "platform/ui/services.h"
 
 #include <stdexcept>
 
@@ -33,7 +34,7 @@ void SearchStockForm::VouchList2CellValueChanged(int Row, int col, QVariant& New
   hostapi::VouchList& right = searchstock_->VouchListRight();
   hostapi::VouchList& left = searchstock_->VouchListLeft();
   const auto refuse = [&](const char* key) {
-    ShowMessage(ClerkText(key), 64);
+    ShowMessage(ClerkText(key), ui::Information);
     NewValue = oldValue;
   };
 

@@ -3,6 +3,7 @@
 // column name, in that order, so that the last one given for a column holds.
 #include "issuedesk/frm_search_stock.h"
 
+#include "common/module/pass_over.h"
 #include "hostapi/colset.h"
 #include "hostapi/login.h"
 #include "hostapi/refer.h"
@@ -101,20 +102,18 @@ void SearchStockForm::FormatByCaptions(hostapi::VouchList& list, const QString& 
 }
 
 void SearchStockForm::FormatColumns(hostapi::VouchList& list) {
-  try {
+  modsvc::passOver([&] {
     if (!domFormat_.isNull()) {
       for (const xml::Node& col : domFormat_.selectNodes(QStringLiteral("//formats/col"))) {
         // A column without a name or a format is passed over.
-        try {
+        modsvc::passOver([&] {
           const std::optional<QString> name = col.getAttribute(u"name");
           const std::optional<QString> format = col.getAttribute(u"format");
           if (name && format) list.SetFormatString(*name, *format);
-        } catch (const std::exception&) {
-        }
+        });
       }
     }
-  } catch (const std::exception&) {
-  }
+  });
   // The name rules the refer form's lists use, the user-defined fields'
   // formats among them, then DoFormat.
   ApplyColumnFormats(list);

@@ -3,6 +3,7 @@
 #include "issuedesk/frm_search_stock.h"
 
 #include "common/listdoc/listdoc.h"
+#include "common/module/pass_over.h"
 #include "hostapi/host_helper.h"
 #include "hostapi/refer.h"
 #include "hostapi/services.h"
@@ -81,41 +82,39 @@ xml::DomDocument SearchStockForm::GetDataBodyRight(bool byLeft, short leftId) {
 
 xml::DomDocument& SearchStockForm::DropRateColumns(xml::DomDocument& document) {
   GroupTypeCache* cache = nullptr;
-  try {
+  modsvc::passOver([&] {
     cache = &caller_.groupTypes();
-  } catch (const std::exception&) {
-  }
+  });
   xml::NodeList rows;
-  try {
+  modsvc::passOver([&] {
     rows = document.selectNodes(QStringLiteral("//rs:data/z:row"));
-  } catch (const std::exception&) {
-  }
+  });
   for (const xml::Node& row : rows) {
-    try {
+    bool noCode = false;
+    modsvc::passOver([&] {
       const std::optional<QString> code = listdoc::ListDoc::valueOf(
           row, {QStringLiteral("CINVCODE"), QStringLiteral("cinvcode"), QStringLiteral("INVCODE"), QStringLiteral("invcode")});
-      // A row without an item code ends the cleaning: the rest stays as it is.
-      if (!code) return document;
+      noCode = !code;
+      if (noCode) return;
       // An item the account does not know counts as a single-unit one.
-      if (cache && cache->kind(*code) != 0) continue;
+      if (cache && cache->kind(*code) != 0) return;
       for (const xml::Attribute& a : row.attributes())
         if (isRateColumn(a.name.toLower())) xml::Node(row).removeAttribute(a.name);
-    } catch (const std::exception&) {
-    }
+    });
+    // A row without an item code ends the cleaning: the rest stays as it is.
+    if (noCode) return document;
   }
-  try {
+  modsvc::passOver([&] {
     for (const xml::Node& type : document.selectNodes(QStringLiteral("//s:Schema/s:ElementType/s:AttributeType"))) {
-      try {
+      modsvc::passOver([&] {
         const QString name = type.getAttribute(u"name").value_or(QString()).toLower();
-        if (!values::like(name, QStringLiteral("*num")) && !values::like(name, QStringLiteral("*number"))) continue;
+        if (!values::like(name, QStringLiteral("*num")) && !values::like(name, QStringLiteral("*number"))) return;
         xml::Node child = type.firstChild();
         while (child && child.nodeType() != xml::NodeType::Element) child = child.nextSibling();
         if (child) child.removeAttribute(u"rs:maybenull");
-      } catch (const std::exception&) {
-      }
+      });
     }
-  } catch (const std::exception&) {
-  }
+  });
   return document;
 }
 

@@ -2,6 +2,7 @@
 
 #include "hostapi/host_objects.h"
 #include "hostapi/refer.h"
+#include "common/module/pass_over.h"
 #include "issuedesk/frm_refer_state.h"
 #include "issuedesk/mod_main.h"
 #include "issuedesk/session.h"
@@ -125,12 +126,11 @@ void frmSelVTID::done(int result) {
 void frmSelVTID::Unload() {
   if (unloaded_) return;
   unloaded_ = true;
-  try {
+  // Unloading passes over its errors.
+  modsvc::passOverOrShow([&] {
     auto resLog = com::create<hostapi::ResLog>(QString::fromUtf16(hostapi::kResLogClassName));
     if (resLog) resLog->Unload();
-  } catch (...) {
-    // Unloading passes over its errors.
-  }
+  }, ShowError);
   editor_.Unload();
   bLoadFailed = false;
 }

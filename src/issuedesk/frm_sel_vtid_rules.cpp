@@ -1,5 +1,6 @@
 #include "issuedesk/frm_sel_vtid_rules.h"
 
+#include "common/module/pass_over.h"
 #include "hostapi/host_helper.h"
 #include "hostapi/login.h"
 #include "hostapi/services.h"
@@ -127,11 +128,10 @@ void SaveGroupingRule(const db::Connection& connection, const QString& user, int
                     db::positional({user, iGroup, modeDigit(iMode), QString::number(vtId)}));
     conn.CommitTrans();
   } catch (...) {
-    try {
-      conn.RollbackTrans();
-    } catch (const std::exception&) {
-      // The original error is the one the clerk must see.
-    }
+    // The original error is the one the clerk must see, unless the rollback
+    // meets a database fault: then the transaction's end is unknown, and
+    // that fault goes on in its place.
+    modsvc::passOver([&] { conn.RollbackTrans(); });
     throw;
   }
 }

@@ -7,6 +7,7 @@
 
 #include "issuedesk/frm_split_form.h"
 
+#include "common/module/pass_over.h"
 #include "hostapi/login.h"
 #include "hostapi/refer.h"
 #include "issuedesk/frm_refer_rules.h"
@@ -17,6 +18,7 @@
 #include "platform/db/recordset.h"
 #include "platform/values/dates.h"
 #include "platform/values/values.h"
+#include "platform/ui/services.h"
 
 #include <QDate>
 
@@ -94,10 +96,9 @@ Outcome splitFreeItemRule(const QString& column, resultlines::LineCells& line, c
   const std::optional<int> n = split::freeItemNumber(column);
   const QString number = n ? QString::number(*n) : column.right(1);
   bool has = false;
-  try {
+  modsvc::passOver([&] {
     has = n && resultlines::itemFlag(context.conn, QStringLiteral("bfree") + number, line.cell(kItem)).value_or(false);
-  } catch (const std::exception&) {
-  }
+  });
   if (!has) return Outcome::refuse(ClerkText("Wareside.Issuedesk.Split.NoFreeItem").arg(number));
   return Outcome::accept();
 }
@@ -123,11 +124,10 @@ resultlines::RuleContext SplitForm::ruleContext() {
   c.checkBatchStock = [this](const QString& batch, QString& /*shown*/) {
     QString err;
     QString info;
-    try {
+    modsvc::passOver([&] {
       xml::DomDocument doc = list_->GetListDom(false);
       RefrenceBatch(true, QStringLiteral("cbatch"), false, batch, err, info, list_->Row(), doc);
-    } catch (const std::exception&) {
-    }
+    });
     return err;
   };
   c.missingItemRefuses = true;
@@ -159,7 +159,7 @@ void SplitForm::CellValueChanged(int row, int col, QString& newValue, QString& o
   auto refused = [&](const Outcome& outcome) {
     if (outcome.end == End::Accept) return false;
     line.undo();
-    if (outcome.end == End::Refuse) ShowMessage(outcome.message, 64);
+    if (outcome.end == End::Refuse) ShowMessage(outcome.message, ui::Information);
     newValue = oldValue;
     return true;
   };
@@ -230,11 +230,10 @@ void SplitForm::CellValueChanged(int row, int col, QString& newValue, QString& o
   }
   newValue = value.toString();
   // The grid holds the edited text already; the balance reads it from there.
-  try {
+  modsvc::passOver([&] {
     list_->setTextMatrix(row, col, newValue);
     recomputeRemaining();
-  } catch (const std::exception&) {
-  }
+  });
   if (column == QLatin1String("iinvexchrate")) {
     o = run([&] { return rateRule(line, value.toString(), context); }, ClerkText("Wareside.Issuedesk.Split.NotFloatingRate"));
     if (refused(o)) return;

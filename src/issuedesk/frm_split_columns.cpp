@@ -3,6 +3,7 @@
 
 #include "issuedesk/frm_split_form.h"
 
+#include "common/module/pass_over.h"
 #include "hostapi/colset.h"
 #include "hostapi/login.h"
 #include "hostapi/refer.h"
@@ -55,25 +56,22 @@ void SplitForm::LoadLMString() {
 
 void SplitForm::SetListFormats(hostapi::VouchList& list) {
   // Step by step: a column without a name or a format is passed over.
-  try {
+  modsvc::passOver([&] {
     if (!domListFormat_.isNull() && !domListFormat_.documentElement().isNull()) {
       for (const xml::Node& col : domListFormat_.documentElement().selectNodes(QStringLiteral("//formats/col"))) {
         const std::optional<QString> name = col.getAttribute(u"name");
         const std::optional<QString> format = col.getAttribute(u"format");
         if (!name || !format) continue;
-        try {
+        modsvc::passOver([&] {
           list.SetFormatString(*name, *format);
-        } catch (const std::exception&) {
-        }
+        });
       }
     }
-  } catch (const std::exception&) {
-  }
-  try {
+  });
+  modsvc::passOver([&] {
     if (session().g_sReferType == QLatin1String("clseqworkapprefer"))
       list.SetFormatString(QStringLiteral("fCurNum"), session().g_oSys->GetAccount()->FormatQuanDecString());
-  } catch (const std::exception&) {
-  }
+  });
 }
 
 bool SplitForm::BProxyWh(const QString& warehouseCode) { return lookups::BProxyWh(warehouseCode); }

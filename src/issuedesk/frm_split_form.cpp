@@ -2,6 +2,7 @@
 
 #include "issuedesk/frm_split_form.h"
 
+#include "common/module/pass_over.h"
 #include "hostapi/host_helper.h"
 #include "hostapi/services.h"
 #include "issuedesk/frm_refer.h"
@@ -27,8 +28,6 @@ namespace {
 constexpr int kTwipsPerPixel = 15;
 int px(int twips) { return twips / kTwipsPerPixel; }
 int twips(int pixels) { return pixels * kTwipsPerPixel; }
-
-constexpr int kOkAnswer = 1;
 
 // Enter on the list (not inside a cell editor) goes to the key hook.
 class EnterKeyHook final : public QObject {
@@ -233,10 +232,9 @@ void SplitForm::addRow(xml::DomDocument& doc) {
   if (remainingNumber_ != 0) row.setAttribute(u"inum", resultlines::numberText(remainingNumber_));
   // From here a failing step is passed over and the command goes on.
   auto step = [](auto&& run) {
-    try {
+    modsvc::passOver([&] {
       run();
-    } catch (const std::exception&) {
-    }
+    });
   };
   step([&] {
     xml::Node data = doc.selectSingleNode(QStringLiteral("//rs:data"));
@@ -253,10 +251,10 @@ void SplitForm::addRow(xml::DomDocument& doc) {
 void SplitForm::deleteRow(xml::DomDocument& doc) {
   const int current = list_->Row();
   if (current == 1) {
-    ShowMessage(ClerkText(split::kFirstRowStays), 64);
+    ShowMessage(ClerkText(split::kFirstRowStays), ui::Information);
     return;
   }
-  if (ShowMessage(ClerkText(split::kAskDelete), 1) == kOkAnswer) {
+  if (ShowMessage(ClerkText(split::kAskDelete), ui::OkCancel) == ui::Ok) {
     const xml::Node row = doc.selectNodes(QStringLiteral("//z:row")).item(current - 1);
     xml::Node data = doc.selectSingleNode(QStringLiteral("//rs:data"));
     if (row.isNull() || data.isNull()) throw std::runtime_error("The split list has no such row.");

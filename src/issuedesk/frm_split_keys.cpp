@@ -5,9 +5,11 @@
 
 #include "issuedesk/frm_split_form.h"
 
+#include "common/module/pass_over.h"
 #include "hostapi/stock_refer.h"
 #include "issuedesk/mod_main.h"
 #include "platform/com/object.h"
+#include "platform/ui/services.h"
 
 #include <QDialog>
 
@@ -27,10 +29,9 @@ class ReferencePass {
     window_->setEnabled(false);
   }
   ~ReferencePass() {
-    try {
+    modsvc::passOverOrShow([&] {
       switchTo(false);
-    } catch (const std::exception&) {
-    }
+    }, ShowError);
     window_->setEnabled(true);
   }
   ReferencePass(const ReferencePass&) = delete;
@@ -89,7 +90,7 @@ void SplitForm::HotKey(int& keyCode, int shift) {
       }
       redisplay(doc);
     }
-    if (!report.isEmpty()) ShowMessage(report, 0);
+    if (!report.isEmpty()) ShowMessage(report, ui::OkOnly);
     keyCode = 0;
   } catch (const std::exception& error) {
     ShowError(error);

@@ -6,6 +6,7 @@
 
 #include "issuedesk/frm_split_form.h"
 
+#include "common/module/pass_over.h"
 #include "hostapi/def_pro.h"
 #include "hostapi/host_helper.h"
 #include "hostapi/login.h"
@@ -20,6 +21,7 @@
 #include "platform/com/object.h"
 #include "platform/db/recordset.h"
 #include "platform/values/values.h"
+#include "platform/ui/services.h"
 
 #include <exception>
 #include <functional>
@@ -28,10 +30,9 @@ namespace issuedesk {
 namespace {
 
 void step(const std::function<void()>& run) {
-  try {
+  modsvc::passOver([&] {
     run();
-  } catch (const std::exception&) {
-  }
+  });
 }
 
 // A code-and-name picker: its grid query by the rights list, captions, the
@@ -181,11 +182,11 @@ void SplitForm::pickInto(QString& retValue, int row, const QString& column) {
     // Without the item the picker cannot tell its policy: nothing is offered.
     if (!known) return;
     if (tracked) {
-      ShowMessage(ClerkText("Wareside.Issuedesk.Line.TrackedNotEditable"), 64);
+      ShowMessage(ClerkText("Wareside.Issuedesk.Line.TrackedNotEditable"), ui::Information);
       return;
     }
     if (!caller_ || !caller_->BProxyWh(warehouse)) {
-      ShowMessage(ClerkText("Wareside.Issuedesk.Line.NotProxyWarehouse"), 64);
+      ShowMessage(ClerkText("Wareside.Issuedesk.Line.NotProxyWarehouse"), ui::Information);
       return;
     }
     int soType = 0;
@@ -250,7 +251,7 @@ void SplitForm::pickInto(QString& retValue, int row, const QString& column) {
     bool configured = false;
     step([&] { configured = caller_ && caller_->BConfigFree(cellOf(QStringLiteral("cinvcode")), *n); });
     if (configured) {
-      ShowMessage(ClerkText("Wareside.Issuedesk.Line.StructureFreeItem"), 64);
+      ShowMessage(ClerkText("Wareside.Issuedesk.Line.StructureFreeItem"), ui::Information);
       return;
     }
     pickFreeItem(retValue, row, column);

@@ -11,6 +11,7 @@
 #include "issuedesk/reference_call.h"
 #include "issuedesk/session.h"
 #include "platform/com/object.h"
+#include "platform/ui/services.h"
 
 namespace issuedesk {
 
@@ -47,7 +48,7 @@ void SplitForm::Refrence(bool bWithInfo, const QString& sColName, bool bTrackTak
                          QString& sInfo, int iRow, xml::DomDocument& domList) {
   references::ReferenceCall call(references::splitListRules(), referenceSite(), sInfo);
   if (const QString refusal = call.refer(sColName, bWithInfo, bTrackTaken, iRow, domList); !refusal.isEmpty())
-    ShowMessage(refusal, 64);
+    ShowMessage(refusal, ui::Information);
 }
 
 }  // namespace issuedesk

@@ -1,6 +1,7 @@
 #include "issuedesk/refer_cell_edits.h"
 
 #include "common/listdoc/listdoc.h"
+#include "common/module/pass_over.h"
 #include "hostapi/host_helper.h"
 #include "hostapi/services.h"
 #include "hostapi/vouch_list.h"
@@ -234,7 +235,8 @@ void BodySelectClick(CellEditContext& context, bool selected, int row) {
 void BodyShiftSelect(CellEditContext& context, int fromRow, int toRow) {
   hostapi::VouchList& body = *context.lists.body;
   QStringList ids;
-  try {
+  // A failing step is passed over; the warehouse check and the sums follow.
+  modsvc::passOver([&] {
     const auto [first, last] = rangeOf(body, fromRow, toRow);
     for (int r = first; r <= last; ++r)
       if (checked(body, r)) ids << cell(body, r, context.sBodyKey);
@@ -247,17 +249,13 @@ void BodyShiftSelect(CellEditContext& context, int fromRow, int toRow) {
       const bool anyTicked = !ids.isEmpty();
       for (int r = first; r <= last; ++r) setBodyTick(body, r, anyTicked ? !checked(body, r) : true);
     }
-  } catch (const std::exception&) {
-    // A failing step is passed over; the warehouse check and the sums follow.
-  }
-  try {
+  });
+  modsvc::passOver([&] {
     checkWarehouses(context, listdoc::ListDoc(body.GetListDom(true)));
-  } catch (const std::exception&) {
-  }
-  try {
+  });
+  modsvc::passOver([&] {
     refreshBodySum(context);
-  } catch (const std::exception&) {
-  }
+  });
 }
 
 void HeadShiftSelect(CellEditContext& context, int fromRow, int toRow) {
@@ -303,23 +301,20 @@ void HeadShiftSelect(CellEditContext& context, int fromRow, int toRow) {
 
 void BodyClick(CellEditContext& context) {
   int found = 0;
-  try {
+  modsvc::passOver([&] {
     found = FindHeadRowOfBody(context.lists, context.mode);
-  } catch (const std::exception&) {
-  }
+  });
   hostapi::VouchList& head = *context.lists.head;
   const long marked = context.lMarkedHeadRow ? *context.lMarkedHeadRow : 0;
-  try {
+  modsvc::passOver([&] {
     if (marked > 0 && marked < head.rows()) head.GetGridBody().setCellBackColor(static_cast<int>(marked), 0, kNormalHeadColor);
-  } catch (const std::exception&) {
-  }
-  try {
+  });
+  modsvc::passOver([&] {
     if (found > 0) {
       head.GetGridBody().setCellBackColor(found, 0, kMarkedHeadColor);
       head.setTopRow(found);
     }
-  } catch (const std::exception&) {
-  }
+  });
   if (context.lMarkedHeadRow) *context.lMarkedHeadRow = found;
 }
 

@@ -1,6 +1,7 @@
 #include "issuedesk/refer_rows.h"
 
 #include "common/listdoc/listdoc.h"
+#include "common/module/pass_over.h"
 #include "hostapi/vouch_list.h"
 #include "issuedesk/mod_main.h"
 #include "platform/ui/services.h"
@@ -179,10 +180,9 @@ void RemoveGridRows(hostapi::VouchList& grid) {
       continue;
     }
     const int before = grid.rows();
-    try {
+    modsvc::passOver([&] {
       grid.RemoveItem(row);
-    } catch (const std::runtime_error&) {
-    }
+    });
     // The row that moved up is looked at next; a row that would not go is
     // passed over.
     if (grid.rows() >= before) ++row;

@@ -1,5 +1,6 @@
 #include "issuedesk/refer_stock_search.h"
 
+#include "common/module/pass_over.h"
 #include "hostapi/host_helper.h"
 #include "hostapi/refer.h"
 #include "hostapi/services.h"
@@ -15,6 +16,7 @@
 #include "platform/db/command.h"
 #include "platform/db/recordset.h"
 #include "platform/values/values.h"
+#include "platform/ui/services.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -120,7 +122,7 @@ db::Command textCommand(const db::Connection& conn, const QString& text) {
   return command;
 }
 
-int message(const QString& text) { return ShowMessage(text, 64); }
+int message(const QString& text) { return ShowMessage(text, ui::Information); }
 int message(const char16_t* text) { return message(QString::fromUtf16(text)); }
 
 // What `step` gives; an error it throws is shown as a message and gives false.
@@ -361,38 +363,33 @@ void setResultData(ReferState& state) {
     } catch (const std::exception&) {
       return;
     }
-    try {
+    modsvc::passOver([&] {
       list.setRecordCount(count);
       if (count > 0) {
         RemoveGridRows(list);
         list.setRecordCount(count);
       }
-    } catch (const std::exception&) {
-    }
+    });
   };
   xml::Node data;
-  try {
+  modsvc::passOver([&] {
     if (!current.isNull() && !current.xml().isEmpty()) data = current.selectSingleNode(QStringLiteral("//rs:data"));
-  } catch (const std::exception&) {
-  }
+  });
   if (!data.isNull()) {
-    try {
+    modsvc::passOver([&] {
       // The new lines go after the existing ones, which stay as they are.
       const ListDoc fresh(helper.RecordsetToDom(added));
       for (const xml::Node& row : fresh.rows()) {
-        try {
+        modsvc::passOver([&] {
           xml::Node(data).appendChild(row.cloneNode(true));
-        } catch (const std::exception&) {
-        }
+        });
       }
-    } catch (const std::exception&) {
-    }
+    });
     load(current);
   } else {
-    try {
+    modsvc::passOver([&] {
       load(helper.RecordsetToDom(added));
-    } catch (const std::exception&) {
-    }
+    });
   }
 
   ReferLists lists;

@@ -4,6 +4,7 @@
 #include "issuedesk/reference_apply.h"
 
 #include "common/listdoc/listdoc.h"
+#include "common/module/pass_over.h"
 #include "hostapi/host_helper.h"
 #include "platform/db/recordset.h"
 #include "platform/values/values.h"
@@ -57,10 +58,9 @@ void step(const ApplySite& site, Run&& run) {
     run();
     return;
   }
-  try {
+  modsvc::passOver([&] {
     run();
-  } catch (const std::exception&) {
-  }
+  });
 }
 
 QString expiryOf(const ApplyTables& tables, const Step& s, db::Recordset& chosen, const hostapi::HostHelper& helper,

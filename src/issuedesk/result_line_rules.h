@@ -13,6 +13,7 @@
 // bound parameter. A failing query or host call leaves as an exception.
 
 #include "platform/db/connection.h"
+#include "platform/ui/services.h"
 #include "platform/xml/dom.h"
 
 #include <QString>
@@ -62,12 +63,12 @@ enum class End { Refuse, Restore, Leave, Accept };
 struct Outcome {
   End end = End::Accept;
   QString message;
-  int style = 64;   // information icon, OK
+  int style = ui::Information;   // information icon, OK
 
   static Outcome accept() { return {}; }
   static Outcome leave() { return {End::Leave, QString(), 0}; }
   static Outcome restore() { return {End::Restore, QString(), 0}; }
-  static Outcome refuse(const QString& message, int style = 64) { return {End::Refuse, message, style}; }
+  static Outcome refuse(const QString& message, int style = ui::Information) { return {End::Refuse, message, style}; }
 };
 
 // What the rules read beyond the line, as the form (or the splitter) stands

@@ -1,7 +1,9 @@
 #include "pickgrid/searchstock.h"
 
 #include "hostapi/colset.h"
+#include "hostapi/host_helper.h"
 #include "hostapi/login.h"
+#include "hostapi/services.h"
 #include "pickgrid/geometry.h"
 #include "pickgrid/toolbar_buttons.h"
 #include "pickgrid/toolbar_strip.h"
@@ -142,7 +144,9 @@ bool searchstock::eventFilter(QObject* watched, QEvent* event) {
 void searchstock::InintCaption() {
   if (hostapi::ToolButton* lm = strip_.button(QStringLiteral("tlbLM"))) {
     lm->style = hostapi::tbrDropdown;
-    lm->menus = {{QStringLiteral("tlbLeft"), QStringLiteral("左侧栏目")}, {QStringLiteral("tlbRight"), QStringLiteral("右侧栏目")}};
+    const hostapi::HostHelper& helper = hostapi::hostHelper();
+    lm->menus = {{QStringLiteral("tlbLeft"), helper.GetString(QStringLiteral("Wareside.Pickgrid.SearchStock.Menu.LeftColumns"))},
+                 {QStringLiteral("tlbRight"), helper.GetString(QStringLiteral("Wareside.Pickgrid.SearchStock.Menu.RightColumns"))}};
     lm->toolTip = lm->caption;
   }
   toolbar_->SetToolbar(strip_);

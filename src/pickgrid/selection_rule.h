@@ -26,7 +26,7 @@ class SelectionGrid {
   virtual void clearMarks() = 0;                           // every row's mark cleared
 };
 
-// Shows a rule's error text (buttons 64).
+// Shows a rule's error text (ui::Information, OK only).
 using ShowRuleMessage = std::function<void(const QString& text)>;
 
 class SelectionRule {

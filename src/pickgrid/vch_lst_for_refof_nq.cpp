@@ -1,6 +1,7 @@
 #include "pickgrid/vch_lst_for_refof_nq.h"
 
 #include "common/module/module_services.h"
+#include "hostapi/host_helper.h"
 #include "hostapi/services.h"
 #include "hostapi/text.h"
 #include "pickgrid/geometry.h"
@@ -43,7 +44,7 @@ VchLstForRefofNq::VchLstForRefofNq(QWidget* parent) : QWidget(parent) {
   grid_ = hostapi::createVouchList(this);
   grid_->setEvents(this);
   grid_->setDisplayOption(1);
-  chkSumStyle_ = new QCheckBox(QStringLiteral("合计"), this);
+  chkSumStyle_ = new QCheckBox(hostapi::hostHelper().GetString(QStringLiteral("Wareside.Pickgrid.List.Sum")), this);
   chkSumStyle_->setChecked(false);
   chkSumStyle_->setToolTip(chkSumStyle_->text());
   chkSumStyle_->hide();

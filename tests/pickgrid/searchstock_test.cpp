@@ -166,10 +166,11 @@ TEST_F(SearchstockTest, TheStripsCaptionsFollowTheClerksLanguage) {
     const char16_t* stock;
     const char16_t* ok;
     const char16_t* exit;
+    const char16_t* rightColumns;
   };
-  const Case cases[] = {{"zh-cn", u"打印", u"库存", u"确认", u"退出"},
-                        {"zh-tw", u"打印", u"庫存", u"確認", u"退出"},
-                        {"en-us", u"Print", u"Stock", u"Confirm", u"Exit"}};
+  const Case cases[] = {{"zh-cn", u"打印", u"库存", u"确认", u"退出", u"右侧栏目"},
+                        {"zh-tw", u"打印", u"庫存", u"確認", u"退出", u"右側欄目"},
+                        {"en-us", u"Print", u"Stock", u"Confirm", u"Exit", u"Columns of the right list"}};
   struct Language {
     ~Language() { host::defaultHostHelper().setLanguageRegion(QStringLiteral("zh-cn")); }
   } restored;
@@ -188,6 +189,9 @@ TEST_F(SearchstockTest, TheStripsCaptionsFollowTheClerksLanguage) {
     EXPECT_EQ(caption("tlbOk"), QString::fromUtf16(c.ok));
     EXPECT_EQ(caption("tlbExit"), QString::fromUtf16(c.exit));
     EXPECT_EQ(strip.buttons[34].toolTip, strip.buttons[34].caption);
+    const hostapi::ToolButton& columns = strip.buttons[static_cast<std::size_t>(strip.indexOf(QStringLiteral("tlbLM")) - 1)];
+    ASSERT_EQ(columns.menus.size(), 2u);
+    EXPECT_EQ(columns.menus[1].text, QString::fromUtf16(c.rightColumns));
   }
 }
 

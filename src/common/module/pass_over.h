@@ -4,10 +4,12 @@
 // fault is never passed over: it ends the procedure, so that its transaction
 // rolls back and the error reaches the clerk.
 //
-// Forms use passOver around a call whose failure they may ignore. Builders
-// that run many steps inside a transaction route their database calls
-// through onDatabase, which turns a db::Error into a DatabaseFault: that is
-// no std::exception, so no tolerant catch, however wide, can take it.
+// Forms use passOver around a call whose failure they may ignore; it tells a
+// database fault from the database objects' usage refusals by the error's
+// kind (db::Error::Kind). Builders that run many steps inside a transaction
+// route their database calls through onDatabase, which turns a db::Error
+// into a DatabaseFault: that is no std::exception, so no tolerant catch,
+// however wide, can take it.
 
 #include "platform/db/types.h"
 
@@ -62,11 +64,37 @@ bool test(F&& condition) {
 }
 
 // A form's tolerant call, for a procedure that carries on past a failing
-// call: the call's own failure is passed over (false), a database fault
-// (db::Error, DatabaseFault) goes through to the form's handler.
+// call: the call's own failure is passed over (false), and so is a usage
+// refusal of the database objects (no current record, an unknown field, a
+// value a field cannot hold); a database fault (a db::Error the engine
+// raised, a DatabaseFault) goes through to the form's handler.
 template <class F>
 bool passOver(F&& call) {
-  return step<db::Error>(std::forward<F>(call));
+  try {
+    std::forward<F>(call)();
+    return true;
+  } catch (const db::Error& error) {
+    if (error.isDatabaseFault()) throw;
+    return false;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+// passOver where a database fault has no handler to go on to: an unload, a
+// destructor, a clean-up after a failure that is being reported. The call's
+// own failure is passed over (false); a database fault is handed to `show`,
+// so that the clerk sees it, and the caller goes on.
+template <class F, class Show>
+bool passOverOrShow(F&& call, Show&& show) {
+  try {
+    return passOver(std::forward<F>(call));
+  } catch (const db::Error& fault) {
+    show(fault);
+  } catch (const DatabaseFault& fault) {
+    show(fault.error());
+  }
+  return false;
 }
 
 }  // namespace modsvc

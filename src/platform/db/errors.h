@@ -1,6 +1,8 @@
 #pragma once
 // The errors the database objects raise with ADO's own texts and numbers, so
-// that a caller that shows or tests them sees what it would have seen.
+// that a caller that shows or tests them sees what it would have seen. The
+// objects' own refusals of a call are usage refusals; a write the engine
+// would not make (no row located, no key to locate it by) is a database fault.
 
 #include "platform/dbcore/types.h"
 
@@ -18,43 +20,50 @@ constexpr long kBadBookmark = static_cast<long>(0x80040E0EL);       // DB_E_BADB
 constexpr long kTransactionExists = static_cast<long>(0x8004D013L); // XACT_E_XTIONEXISTS
 constexpr long kNoTransaction = static_cast<long>(0x8004D00EL);     // XACT_E_NOTRANSACTION
 
+// A refusal by the database objects themselves, raised without the engine.
+inline Error usageRefusal(const QString& message, long number) {
+  return Error(message, QString(), number, Error::Kind::UsageRefusal);
+}
+
 [[noreturn]] inline void noCurrentRecord() {
-  throw Error(QStringLiteral("Either BOF or EOF is True, or the current record has been deleted. Requested "
-                             "operation requires a current record."),
-              QString(), kNoCurrentRecord);
+  throw usageRefusal(QStringLiteral("Either BOF or EOF is True, or the current record has been deleted. Requested "
+                                    "operation requires a current record."),
+                     kNoCurrentRecord);
 }
 
 [[noreturn]] inline void objectClosed() {
-  throw Error(QStringLiteral("Operation is not allowed when the object is closed."), QString(), kObjectClosed);
+  throw usageRefusal(QStringLiteral("Operation is not allowed when the object is closed."), kObjectClosed);
 }
 
 [[noreturn]] inline void objectOpen() {
-  throw Error(QStringLiteral("Operation is not allowed when the object is open."), QString(), kObjectOpen);
+  throw usageRefusal(QStringLiteral("Operation is not allowed when the object is open."), kObjectOpen);
 }
 
 [[noreturn]] inline void itemNotFound(const QString& name) {
-  throw Error(QStringLiteral("Item cannot be found in the collection corresponding to the requested name or "
-                             "ordinal. (%1)")
-                  .arg(name),
-              QString(), kItemNotFound);
+  throw usageRefusal(QStringLiteral("Item cannot be found in the collection corresponding to the requested name or "
+                                    "ordinal. (%1)")
+                         .arg(name),
+                     kItemNotFound);
 }
 
 [[noreturn]] inline void badArguments(const QString& detail) {
-  throw Error(QStringLiteral("Arguments are of the wrong type, are out of acceptable range, or are in conflict "
-                             "with one another. (%1)")
-                  .arg(detail),
-              QString(), kArguments);
+  throw usageRefusal(QStringLiteral("Arguments are of the wrong type, are out of acceptable range, or are in conflict "
+                                    "with one another. (%1)")
+                         .arg(detail),
+                     kArguments);
 }
 
 [[noreturn]] inline void typeMismatch(const QString& field, const QString& detail) {
-  throw Error(QStringLiteral("Type mismatch. (%1: %2)").arg(field, detail), QString(), kTypeMismatch);
+  throw usageRefusal(QStringLiteral("Type mismatch. (%1: %2)").arg(field, detail), kTypeMismatch);
 }
 
 [[noreturn]] inline void multipleStep(const QString& field, const QString& detail) {
-  throw Error(QStringLiteral("Multiple-step operation generated errors. Check each status value. (%1: %2)")
-                  .arg(field, detail),
-              QString(), kMultipleStep);
+  throw usageRefusal(QStringLiteral("Multiple-step operation generated errors. Check each status value. (%1: %2)")
+                         .arg(field, detail),
+                     kMultipleStep);
 }
+
+[[noreturn]] inline void badBookmark() { throw usageRefusal(QStringLiteral("Bookmark is invalid."), kBadBookmark); }
 
 [[noreturn]] inline void rowNotLocated(const QString& statement) {
   throw Error(QStringLiteral("Row cannot be located for updating. Some values may have been changed since it "

@@ -289,7 +289,7 @@ class RecordsetImpl {
     const double value = bookmark.toDouble(&ok);
     const long long row = static_cast<long long>(value) - 1;
     if (!ok || value != static_cast<double>(row + 1) || row < 0 || row >= static_cast<long long>(store->rows.size()))
-      throw Error(QStringLiteral("Bookmark is invalid."), QString(), errors::kBadBookmark);
+      errors::badBookmark();
     return static_cast<int>(row);
   }
 };
@@ -611,7 +611,7 @@ void Recordset::setBookmark(const QVariant& bookmark) {
   d_->sync();
   const int row = d_->bookmarkRow(bookmark);
   const int index = d_->findViewIndex(row);
-  if (index < 0) throw Error(QStringLiteral("Bookmark is invalid."), QString(), errors::kBadBookmark);
+  if (index < 0) errors::badBookmark();
   d_->detached = -1;
   d_->pos = index;
 }
@@ -669,7 +669,7 @@ void Recordset::Find(const QString& criteria, long long skip, int direction, con
   const int startConstant = startIsConstant && start.isValid() && !start.isNull() ? start.toInt() : adBookmarkCurrent;
   if (!startIsConstant) {
     const int index = d_->findViewIndex(d_->bookmarkRow(start));
-    if (index < 0) throw Error(QStringLiteral("Bookmark is invalid."), QString(), errors::kBadBookmark);
+    if (index < 0) errors::badBookmark();
     from = forward ? index + skip : index - skip;
   } else if (startConstant == adBookmarkFirst) {
     from = forward ? skip : -skip;

@@ -68,19 +68,32 @@ struct ColumnInfo {
 };
 
 // The database layer's one error: driver message, the statement that failed
-// (empty when none) and a number (the driver's or ADO's error code).
+// (empty when none), a number (the driver's or ADO's error code) and its kind.
 class Error : public platform::Error {
  public:
-  Error(const QString& message, const QString& statement = QString(), long number = DefaultNumber)
-      : platform::Error(message, number), statement_(statement) {}
+  // A database fault: the engine refused or failed (an SQL error, a broken
+  // constraint, a lock time-out, a lost connection, a write that changed no
+  // row). A usage refusal: the database objects refused a call on their own,
+  // without the engine (a move past the last record, an unknown field or
+  // parameter, a value a field cannot hold, a closed object). Callers that
+  // pass over failing calls pass over usage refusals, never database faults;
+  // every error is a fault unless the object that raises it says otherwise.
+  enum class Kind { DatabaseFault, UsageRefusal };
+
+  Error(const QString& message, const QString& statement = QString(), long number = DefaultNumber,
+        Kind kind = Kind::DatabaseFault)
+      : platform::Error(message, number), statement_(statement), kind_(kind) {}
 
   const QString& statement() const { return statement_; }
+  Kind kind() const { return kind_; }
+  bool isDatabaseFault() const { return kind_ == Kind::DatabaseFault; }
 
   // E_FAIL, what ADO reports when a provider gives no number of its own.
   static constexpr long DefaultNumber = static_cast<long>(0x80004005L);
 
  private:
   QString statement_;
+  Kind kind_;
 };
 
 }  // namespace db

@@ -2,10 +2,15 @@
 // never is.
 
 #include "common/module/pass_over.h"
+#include "platform/db/errors.h"
 
 #include <gtest/gtest.h>
 
+#include <QStringList>
+
+#include <functional>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -26,6 +31,42 @@ TEST(PassOverTest, AnOrdinaryFailureIsPassedOverADatabaseFaultIsNot) {
                  modsvc::onDatabase([]() -> int { throw db::Error(QStringLiteral("connection lost")); });
                }),
                modsvc::DatabaseFault);
+}
+
+TEST(PassOverTest, TheDatabaseObjectsOwnRefusalsArePassedOverTheEnginesFaultsAreNot) {
+  // Each refusal a recordset or command raises on its own, without the engine.
+  const std::vector<std::function<void()>> refusals = {
+      [] { db::errors::noCurrentRecord(); },
+      [] { db::errors::itemNotFound(QStringLiteral("nosuch")); },
+      [] { db::errors::typeMismatch(QStringLiteral("iquantity"), QStringLiteral("letters")); },
+      [] { db::errors::multipleStep(QStringLiteral("cinvcode"), QStringLiteral("too long")); },
+      [] { db::errors::badArguments(QStringLiteral("filter")); },
+      [] { db::errors::badBookmark(); },
+      [] { db::errors::objectClosed(); },
+  };
+  for (std::size_t i = 0; i < refusals.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_FALSE(modsvc::passOver(refusals[i]));
+  }
+  // A write the engine would not make is a fault, as is any error the engine raised.
+  EXPECT_THROW(modsvc::passOver([] { db::errors::rowNotLocated(QStringLiteral("UPDATE t SET a = 1")); }), db::Error);
+  EXPECT_THROW(modsvc::passOver([] { db::errors::insufficientKey(QString()); }), db::Error);
+  EXPECT_THROW(modsvc::passOver([] {
+                 throw db::Error(QStringLiteral("UNIQUE constraint failed"), QStringLiteral("INSERT"), 19);
+               }),
+               db::Error);
+}
+
+TEST(PassOverTest, WhereNoHandlerFollowsADatabaseFaultIsShownAndTheCallerGoesOn) {
+  QStringList shown;
+  const auto show = [&](const db::Error& fault) { shown << fault.message(); };
+  EXPECT_FALSE(modsvc::passOverOrShow([] { throw db::Error(QStringLiteral("connection lost")); }, show));
+  EXPECT_FALSE(modsvc::passOverOrShow(
+      [] { modsvc::onDatabase([] { throw db::Error(QStringLiteral("deadlock"), QString(), 1205); }); }, show));
+  EXPECT_FALSE(modsvc::passOverOrShow([] { db::errors::noCurrentRecord(); }, show));
+  EXPECT_FALSE(modsvc::passOverOrShow([] { throw std::runtime_error("a refused write"); }, show));
+  EXPECT_TRUE(modsvc::passOverOrShow([] {}, show));
+  EXPECT_EQ(shown, (QStringList{QStringLiteral("connection lost"), QStringLiteral("deadlock")}));
 }
 
 TEST(PassOverTest, StepsPassOverAllButMarkedFaultsAndTheirOwnFatalErrors) {

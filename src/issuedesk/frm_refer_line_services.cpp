@@ -6,6 +6,7 @@
 #include "issuedesk/mod_main.h"
 #include "platform/com/object.h"
 #include "platform/db/command.h"
+#include "platform/db/key_list.h"
 #include "platform/db/recordset.h"
 #include "platform/db/text_command.h"
 #include "platform/values/format.h"
@@ -15,6 +16,7 @@
 #include <QHash>
 #include <QVariantList>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace issuedesk::lines {
@@ -349,6 +351,41 @@ QString GetRejectCode(const QString& allocateId, const db::Connection& connectio
     rs.Close();
   }
   return code;
+}
+
+QHash<qlonglong, QString> GetRejectCodes(const QList<qlonglong>& allocateIds, const db::Connection& connection) {
+  QHash<qlonglong, QString> codes;
+  QList<qlonglong> ids;
+  for (const qlonglong id : allocateIds) {
+    if (codes.contains(id)) continue;
+    codes.insert(id, QString());
+    ids.push_back(id);
+  }
+  constexpr qsizetype kIdsPerQuery = 256;
+  for (qsizetype from = 0; from < ids.size(); from += kIdsPerQuery) {
+    const qsizetype count = std::min(ids.size() - from, kIdsPerQuery);
+    const auto length = static_cast<qsizetype>(db::keyListLength(static_cast<std::size_t>(count)));
+    QStringList marks;
+    QVariantList values;
+    for (qsizetype i = 0; i < length; ++i) {
+      marks << QStringLiteral("?");
+      values << QVariant(ids[from + std::min(i, count - 1)]);
+    }
+    db::Recordset rs = query(
+        connection,
+        QStringLiteral("select a.allocateid, (case when (isnull(b.sourceqcvouchtype,0)=2  or "
+                       "isnull(b.sourceqcvouchtype,0)=3)  and isnull(a.qmflag,0) = 1 then b.sourceqccode else '' end) "
+                       "as crejectcode  from mom_moallocate a with (nolock) inner join mom_orderdetail b with (nolock) "
+                       "on a.modid = b.modid where a.allocateid in (%1)")
+            .arg(marks.join(QStringLiteral(", "))),
+        values);
+    if (rs.State() != db::adStateOpen) continue;
+    for (; !rs.Eof(); rs.MoveNext())
+      codes.insert(rs.Fields(0).Value().toLongLong(),
+                   values::text(rs.Fields(QStringLiteral("crejectcode")).Value()).trimmed());
+    rs.Close();
+  }
+  return codes;
 }
 
 bool MakeSystemBarcodes(const hostapi::QsLogin* system, const QString& voucherId, const QString& voucherType,

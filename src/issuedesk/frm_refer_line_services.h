@@ -78,6 +78,11 @@ bool GetOutCostPrice(int iMode, const hostapi::Account& account, const QString& 
 // and for an id that is not a whole number).
 QString GetRejectCode(const QString& allocateId, const db::Connection& connection);
 
+// The reject codes of the allocation lines `allocateIds`, by id, as
+// GetRejectCode gives each ("" for a line that has none or is gone), read
+// in one statement for some hundreds of ids.
+QHash<qlonglong, QString> GetRejectCodes(const QList<qlonglong>& allocateIds, const db::Connection& connection);
+
 // Gives the saved voucher `voucherId` ("11": material-out, any other type:
 // transfer) its system barcode and every line its row barcode, on
 // `connection` inside the caller's transaction. False when no barcode was

@@ -41,6 +41,7 @@ void MaterialOutBuilder::run() {
   writeHeadClassification();
   if (b_.rsHead.EditMode() != db::adEditNone) b_.rsHead.Update();
   firstLine_ = true;
+  readRejectCodes();
 
   long long position = 0;
   while (!b_.rsResult.Eof()) {

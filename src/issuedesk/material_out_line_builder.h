@@ -61,6 +61,10 @@ class MaterialOutBuilder : private buildsteps::VoucherBuilderBase {
   void writeExpiry();
   void writeSalesOrderRow();
   void writeRejectAndPegging();
+  // The reject codes of the voucher's lines, read in one set before its
+  // first line; a code is read alone for a line the set did not foresee.
+  void readRejectCodes();
+  QString rejectCode(const QString& allocateId);
   void writeTimestamp();
 
   const MaterialOutMode& mode_;
@@ -79,6 +83,7 @@ class MaterialOutBuilder : private buildsteps::VoucherBuilderBase {
   QString sOrderInvCode_;
   com::Dictionary orderCodes_;
   com::Dictionary batchCodes_;
+  QHash<qlonglong, QString> rejectCodes_;
 };
 
 }  // namespace issuedesk::materialout

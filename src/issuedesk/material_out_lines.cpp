@@ -348,7 +348,7 @@ void MaterialOutBuilder::writeRejectAndPegging() {
   if (mode_.rejectCodeOf) {
     step([&] {
       const QString allocation = nz(line(text(mode_.rejectCodeOf))).toString();
-      sRejectCode_ = onDatabase([&] { return lines::GetRejectCode(allocation, b_.cnRun); });
+      sRejectCode_ = rejectCode(allocation);
     });
     lineStep(QStringLiteral("crejectcode"), [&] { return QVariant(sRejectCode_); });
   }
@@ -371,6 +371,36 @@ void MaterialOutBuilder::writeRejectAndPegging() {
   lineStep(QStringLiteral("ipesodid"), [&] { return nz(line(text(mode_.pegId))); });
   lineStep(QStringLiteral("cpesocode"), [&] { return nz(line(text(mode_.pegCode))); });
   lineStep(QStringLiteral("ipesoseq"), [&] { return mode_.pegSeq ? nz(line(text(mode_.pegSeq))) : QVariant(); });
+}
+
+void MaterialOutBuilder::readRejectCodes() {
+  rejectCodes_.clear();
+  if (!mode_.rejectCodeOf) return;
+  // The line column takes its value from the component row of each result
+  // line; the ids are read from those rows the way the lines will take them.
+  const Copy* link = nullptr;
+  for (const Copy& copy : mode_.orderLinks)
+    if (qstrcmp(copy.target, mode_.rejectCodeOf) == 0) link = &copy;
+  if (!link || link->source.from != From::BodyAttr) return;
+  QList<qlonglong> ids;
+  for (b_.rsResult.MoveFirst(); !b_.rsResult.Eof(); b_.rsResult.MoveNext()) {
+    step([&] {
+      const auto body = b_.dictBodyRows.constFind(nzResult(mode_.bodyKey).toString());
+      if (body == b_.dictBodyRows.constEnd()) return;
+      if (const std::optional<qlonglong> id = values::wholeId(attribute(body.value(), text(link->source.name)).toString()))
+        ids.push_back(*id);
+    });
+  }
+  b_.rsResult.MoveFirst();
+  if (!ids.isEmpty()) rejectCodes_ = onDatabase([&] { return lines::GetRejectCodes(ids, b_.cnRun); });
+}
+
+QString MaterialOutBuilder::rejectCode(const QString& allocateId) {
+  if (const std::optional<qlonglong> id = values::wholeId(allocateId)) {
+    const auto known = rejectCodes_.constFind(*id);
+    if (known != rejectCodes_.constEnd()) return *known;
+  }
+  return onDatabase([&] { return lines::GetRejectCode(allocateId, b_.cnRun); });
 }
 
 void MaterialOutBuilder::writeTimestamp() {

@@ -212,6 +212,8 @@ TEST_F(LineServicesDbTest, RejectCodeOfAnAllocationLine) {
       {"null flag", 2, {}, "QC-06", ""},
       {"null code", 2, 1, {}, ""},
   };
+  QList<qlonglong> ids;
+  QHash<qlonglong, QString> expected;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     run(QStringLiteral("insert into mom_orderdetail (MoId, InvCode, SourceQCVouchType, SourceQCCode) values (1, N'X', ?, ?)"),
@@ -220,6 +222,18 @@ TEST_F(LineServicesDbTest, RejectCodeOfAnAllocationLine) {
     run(QStringLiteral("insert into mom_moallocate (MoDId, InvCode, qmflag) values (?, N'X', ?)"), {modid, c.flag});
     const QString id = QString::number(lastId("mom_moallocate", "AllocateId"));
     EXPECT_EQ(lines::GetRejectCode(id, conn_), c.expected);
+    ids.push_back(id.toLongLong());
+    expected.insert(id.toLongLong(), c.expected);
+  }
+  // The set read gives every line the code it gives alone, in one statement;
+  // an id asked twice is one entry, an unknown id has no code.
+  ids.push_back(ids.front());
+  ids.push_back(987654321);
+  expected.insert(987654321, QString());
+  {
+    db::testing::StatementFault second(2);
+    EXPECT_EQ(lines::GetRejectCodes(ids, conn_), expected);
+    EXPECT_FALSE(second.fired());
   }
   // Ids that are no whole number ask nothing; an unknown id has no code.
   for (const QString& id : {QString(), QStringLiteral("1 or 1=1"), QStringLiteral("x")}) {

@@ -5,6 +5,7 @@
 #include "host/services/text_service.h"
 #include "host/services/voucher_numbering.h"
 #include "platform/db/errors.h"
+#include "platform/db/key_list.h"
 #include "platform/sqlite/sqlite_statement.h"
 #include "platform/values/dates.h"
 #include "platform/values/text.h"
@@ -167,15 +168,11 @@ ComponentVersions readComponentVersions(db::Connection& c, const VoucherKind& vo
                                     "where MOMaterialsID in (%1) order by MOMaterialsID");
     QHash<qlonglong, QVariant>& found = production ? versions.production : versions.outsourcing;
     // Some hundreds of ids a query, well inside every engine's count of
-    // parameters. A list is a power of two long, its last id repeated to
-    // fill it: vouchers of about as many lines then share the statement's
-    // text, whose translation and plan the connection keeps, where a list
-    // as long as each voucher's would be made anew for most vouchers.
+    // parameters, as long as db::keyListLength says.
     constexpr std::size_t kIdsPerQuery = 512;
     for (std::size_t from = 0; from < ids.size(); from += kIdsPerQuery) {
       const std::size_t count = std::min(ids.size() - from, kIdsPerQuery);
-      std::size_t length = 8;
-      while (length < count) length *= 2;
+      const std::size_t length = db::keyListLength(count);
       sql::Args args;
       QStringList marks;
       for (std::size_t i = 0; i < length; ++i) {
@@ -464,25 +461,60 @@ QVariant writeVoucher(db::Connection& c, const SaveRequest& request, const Vouch
 }
 
 void countOnComponents(db::Connection& c, const VoucherKind& kind, const std::vector<Line>& lines, bool red) {
-  // The column names are the kind's own constants, never outside values.
-  const QString allocation =
-      QStringLiteral("update mom_moallocate set %1 = isnull(%1, 0) + @qty where AllocateId = @id")
-          .arg(QLatin1String(kind.counted.allocationQuantity));
-  const QString material = QStringLiteral("update OM_MOMaterials set %1 = isnull(%1, 0) + @qty, "
-                                          "%2 = isnull(%2, 0) + @num where MOMaterialsID = @id")
-                               .arg(QLatin1String(kind.counted.materialQuantity),
-                                    QLatin1String(kind.counted.materialPieces));
+  // What the voucher moves on each component line, summed over its lines in
+  // the order of their ids (the order the save locked them in).
+  struct Counted {
+    double quantity = 0;
+    double pieces = 0;
+  };
+  std::map<qlonglong, Counted> production, outsourcing;
   for (const Line& line : lines) {
     if (line.component == Component::None) continue;
-    const double quantity = red ? -std::fabs(line.quantity) : line.quantity;
-    const double pieces = red ? -std::fabs(line.pieces) : line.pieces;
-    if (line.component == Component::Production)
-      sql::exec(c, allocation, {{QStringLiteral("@qty"), quantity}, {QStringLiteral("@id"), line.componentId}});
-    else
-      sql::exec(c, material,
-                {{QStringLiteral("@qty"), quantity}, {QStringLiteral("@num"), pieces},
-                 {QStringLiteral("@id"), line.componentId}});
+    Counted& counted = (line.component == Component::Production ? production : outsourcing)[line.componentId];
+    counted.quantity += red ? -std::fabs(line.quantity) : line.quantity;
+    counted.pieces += red ? -std::fabs(line.pieces) : line.pieces;
   }
+  // One statement a kind of component line for up to some hundreds of
+  // lines: each line's row picks its own figure out of the list. The column
+  // names are the kind's own constants, never outside values.
+  constexpr std::size_t kIdsPerStatement = 256;
+  const auto count = [&](const std::map<qlonglong, Counted>& counted, bool isProduction) {
+    std::vector<std::pair<qlonglong, Counted>> entries(counted.begin(), counted.end());
+    for (std::size_t from = 0; from < entries.size(); from += kIdsPerStatement) {
+      const std::size_t n = std::min(entries.size() - from, kIdsPerStatement);
+      const std::size_t length = db::keyListLength(n);
+      const QString idColumn = isProduction ? QStringLiteral("AllocateId") : QStringLiteral("MOMaterialsID");
+      QStringList ids, quantities, pieces;
+      sql::Args args;
+      for (std::size_t i = 0; i < length; ++i) {
+        // The padding repeats the last line, which its first case already
+        // answers: a row is counted once.
+        const auto& [id, figures] = entries[from + std::min(i, n - 1)];
+        const QString mark = values::numbered(u"@id", i);
+        ids << mark;
+        quantities << QStringLiteral("when %1 = %2 then %3").arg(idColumn, mark, values::numbered(u"@q", i));
+        args.push_back({mark, id});
+        args.push_back({values::numbered(u"@q", i), figures.quantity});
+        if (!isProduction) {
+          pieces << QStringLiteral("when %1 = %2 then %3").arg(idColumn, mark, values::numbered(u"@n", i));
+          args.push_back({values::numbered(u"@n", i), figures.pieces});
+        }
+      }
+      const QString statement =
+          isProduction
+              ? QStringLiteral("update mom_moallocate set %1 = isnull(%1, 0) + case %2 end where AllocateId in (%3)")
+                    .arg(QLatin1String(kind.counted.allocationQuantity), quantities.join(QLatin1Char(' ')),
+                         ids.join(QStringLiteral(", ")))
+              : QStringLiteral("update OM_MOMaterials set %1 = isnull(%1, 0) + case %2 end, "
+                               "%3 = isnull(%3, 0) + case %4 end where MOMaterialsID in (%5)")
+                    .arg(QLatin1String(kind.counted.materialQuantity), quantities.join(QLatin1Char(' ')),
+                         QLatin1String(kind.counted.materialPieces), pieces.join(QLatin1Char(' ')),
+                         ids.join(QStringLiteral(", ")));
+      sql::exec(c, statement, args);
+    }
+  };
+  count(production, true);
+  count(outsourcing, false);
 }
 
 bool runSave(QString& error, QString& voucherId, xml::DomDocument& check,

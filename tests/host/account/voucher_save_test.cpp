@@ -106,22 +106,23 @@ TEST_F(VoucherSave, MovesStockAndIssuedQuantitiesAndRedRevertsThem) {
     const double issuedBefore = issued();
     const double sentBefore = sent();
     // One warehouse per voucher: the production issue from 03, the
-    // outsourcing issue from 01.
-    const Result r = save(head(), body({productionLine(5)}), true, true, c.red);
+    // outsourcing issue from 01; two lines of each voucher count on one
+    // component line.
+    const Result r = save(head(), body({productionLine(5), productionLine(3)}), true, true, c.red);
     ASSERT_TRUE(r.ok) << r.error.toStdString();
     const Result om = save(head({{QStringLiteral("cwhcode"), QStringLiteral("01")},
                                  {QStringLiteral("ccode"), QString()},
                                  {QStringLiteral("csource"), QString::fromUtf16(u"委外订单")}}),
-                           body({outsourcingLine(2)}), true, true, c.red);
+                           body({outsourcingLine(2), outsourcingLine(1)}), true, true, c.red);
     ASSERT_TRUE(om.ok) << om.error.toStdString();
-    EXPECT_DOUBLE_EQ(stock(QStringLiteral("03"), QStringLiteral("SA001")), sa001 + 5 * c.stockMove);
-    EXPECT_DOUBLE_EQ(stock(QStringLiteral("01"), QStringLiteral("RM001"), kBatch), rm001 + 2 * c.stockMove);
-    EXPECT_DOUBLE_EQ(issued(), issuedBefore + 5 * c.issuedMove);
-    EXPECT_DOUBLE_EQ(sent(), sentBefore + 2 * c.issuedMove);
+    EXPECT_DOUBLE_EQ(stock(QStringLiteral("03"), QStringLiteral("SA001")), sa001 + 8 * c.stockMove);
+    EXPECT_DOUBLE_EQ(stock(QStringLiteral("01"), QStringLiteral("RM001"), kBatch), rm001 + 3 * c.stockMove);
+    EXPECT_DOUBLE_EQ(issued(), issuedBefore + 8 * c.issuedMove);
+    EXPECT_DOUBLE_EQ(sent(), sentBefore + 3 * c.issuedMove);
     const double stored = scalar(run_, QStringLiteral("select sum(iQuantity) from rdrecords11 where ID = @id"),
                                  {{QStringLiteral("@id"), r.id}})
                               .toDouble();
-    EXPECT_DOUBLE_EQ(stored, c.red ? -5 : 5) << "a red voucher holds its quantities negative";
+    EXPECT_DOUBLE_EQ(stored, c.red ? -8 : 8) << "a red voucher holds its quantities negative";
   }
 }
 

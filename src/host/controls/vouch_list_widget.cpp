@@ -205,7 +205,8 @@ void VouchListWidget::fitColumns(int first, int last, bool reset) {
   for (int c = 0; c < n; ++c) {
     int& content = contentWidths_[static_cast<std::size_t>(c)];
     if (c == VouchListModel::kTickColumn || isColumnHidden(c)) {
-      content = 0;
+      // The tick column holds only ticks: its header's caption is its widest text.
+      content = isColumnHidden(c) ? 0 : horizontalHeader()->sectionSizeHint(c);
       if (reset) placeColumn(c);
       continue;
     }

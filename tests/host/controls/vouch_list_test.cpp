@@ -363,6 +363,7 @@ TEST(VouchListWidths, LoadedAndAddedValuesAndCaptionsFitTheirColumns) {
   grid.show();
   grid.InitHead(QStringLiteral(
       "<VelaColSet cKey='T02' cName='Wide'><Data>"
+      "<ColSet cFld='selcol' iColPos='0' cCaption='Select lines' iWidth='36' bVisible='True' bNeedSum='False'/>"
       "<ColSet cFld='cInvCode' iColPos='1' cCaption='批号' iWidth='60' bVisible='True' bNeedSum='False'/>"
       "<ColSet cFld='cInvName' iColPos='2' cCaption='存货名称' iWidth='60' bVisible='True' bNeedSum='False'/>"
       "<ColSet cFld='iQty' iColPos='3' cCaption='本次领料数量（主计量单位）' iWidth='40' bVisible='True' bNeedSum='True'/>"
@@ -387,6 +388,9 @@ TEST(VouchListWidths, LoadedAndAddedValuesAndCaptionsFitTheirColumns) {
   };
   ASSERT_EQ(grid.model().displayText(0, 3), "123,456,789.125");
   for (int col = 1; col <= 3; ++col) EXPECT_GE(grid.columnWidth(col), widest(col)) << grid.GetColName(col).toStdString();
+  // The tick column holds no text, but its caption fits too.
+  EXPECT_EQ(grid.TextMatrix(0, 0), "Select lines");
+  EXPECT_GE(grid.columnWidth(0), captions.horizontalAdvance(grid.TextMatrix(0, 0)) + captionMargin);
 
   // A line added later widens its column too.
   grid.AddLine(3, dom(gridtest::listDocument("<z:row modid='3' cInvCode='LOT-2026-12-000123456789-RETURNED-01' iQty='1'/>")));

@@ -55,6 +55,10 @@ class PgConnection final : public PgSession {
   // "user@host:port/dbname", for messages (never a password).
   QString target() const;
 
+  // The libpq connection underneath, for benchmarks that send the same SQL
+  // on the same session with nothing of the driver between.
+  pg_conn* handle() const { return conn_; }
+
  private:
   bool guardStatements_ = false;
   struct TableColumn {

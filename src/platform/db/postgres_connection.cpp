@@ -130,8 +130,16 @@ PgConnection::PgConnection(const PgOpenOptions& options) {
 
 // Dates in ISO form; a lock wait ends after 30 seconds, as on SQLite, until
 // the connection sets its own time-out.
+//
+// A text is prepared when it comes again so that it is planned once. The
+// server would otherwise plan each of a prepared statement's first five
+// runs afresh for its values, and keep doing so wherever that plan looks
+// cheaper than the general one: always, for a translated statement whose
+// helper functions a plan for known values folds into constants. Planning a
+// 250-column insert that way costs ten times what running it does.
 void PgConnection::applySessionSettings() {
-  command(QStringLiteral("SET datestyle = ISO, YMD; SET lock_timeout = %1").arg(lockTimeout_));
+  command(QStringLiteral("SET datestyle = ISO, YMD; SET lock_timeout = %1; SET plan_cache_mode = force_generic_plan")
+              .arg(lockTimeout_));
   requireStandardStrings();
 }
 

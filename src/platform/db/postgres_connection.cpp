@@ -78,6 +78,13 @@ bool changesSchema(const QString& tag, bool returnedRows) {
          tag.startsWith(QLatin1String("COMMENT"));
 }
 
+// A statement that begins or ends a transaction, or rolls back to a savepoint.
+bool changesTransaction(const QString& tag) {
+  return tag.startsWith(QLatin1String("BEGIN")) || tag.startsWith(QLatin1String("START")) ||
+         tag.startsWith(QLatin1String("COMMIT")) || tag.startsWith(QLatin1String("ROLLBACK")) ||
+         tag.startsWith(QLatin1String("PREPARE TRANSACTION")) || tag.startsWith(QLatin1String("DISCARD"));
+}
+
 PGconn* connectWith(const QByteArray& conninfo, const QByteArray* password) {
   // The connection string's own settings win over these defaults; a
   // password comes last, for the prompt's answer.
@@ -150,6 +157,7 @@ bool PgConnection::resetSession() {
     if (!succeeded(rolledBack.result)) return false;
   }
   ResultGuard discarded{PQexec(conn_, "DISCARD ALL")};
+  newLockSpan();
   if (!succeeded(discarded.result)) return false;
   prepared_.clear();
   preparedCount_ = 0;
@@ -214,7 +222,12 @@ bool PgConnection::alive() const { return PQstatus(conn_) == CONNECTION_OK; }
 
 bool PgConnection::transactionFailed() const { return PQtransactionStatus(conn_) == PQTRANS_INERROR; }
 
+unsigned long long PgConnection::lockSpan() const {
+  return PQtransactionStatus(conn_) == PQTRANS_INTRANS ? lockSpan_ : 0;
+}
+
 void PgConnection::raise(PGresult* result, const QString& statement) {
+  newLockSpan();
   const char* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
   if (state && qstrcmp(state, kLockNotAvailable) == 0) throw Error(lockTimeoutMessage(), statement);
   if (PQstatus(conn_) == CONNECTION_BAD)
@@ -229,6 +242,8 @@ void PgConnection::raise(PGresult* result, const QString& statement) {
 }
 
 void PgConnection::command(const QString& sql) {
+  // Taking or letting go of a savepoint keeps every lock.
+  if (!sql.startsWith(QLatin1String("SAVEPOINT")) && !sql.startsWith(QLatin1String("RELEASE"))) newLockSpan();
   ResultGuard guard{PQexec(conn_, utf8(sql, sql).constData())};
   if (!succeeded(guard.result)) raise(guard.result, sql);
   // What the rollback undid of the session's settings is put back.
@@ -345,6 +360,7 @@ PgRows PgConnection::collect(PGresult* result, const QString&) {
   rows.commandTag = fromUtf8(PQcmdStatus(result));
   if (changesData(rows.commandTag)) rows.affected = QByteArray(PQcmdTuples(result)).toLongLong();
   if (changesSchema(rows.commandTag, PQresultStatus(result) == PGRES_TUPLES_OK)) forgetSchema();
+  if (changesTransaction(rows.commandTag)) newLockSpan();
   if (PQresultStatus(result) != PGRES_TUPLES_OK) return rows;
   rows.returnsRows = true;
   const int columns = PQnfields(result);
@@ -441,6 +457,7 @@ const std::vector<PgConnection::TableColumn>& PgConnection::tableColumns(unsigne
 }
 
 void PgConnection::forgetSchema() {
+  newLockSpan();
   tables_.clear();
   // A prepared statement whose result columns changed would fail: every text
   // is prepared afresh after a change the connection made to the schema.

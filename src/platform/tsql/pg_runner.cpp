@@ -183,6 +183,8 @@ class PgEngine final : public RunEngine {
     session_.setLockTimeout(pg, statement);
   }
 
+  unsigned long long lockSpan() const override { return session_.lockSpan(); }
+
  private:
   db::PgRows query(const QString& sql, const BoundValues& values, const QString& statement) {
     std::vector<QVariant> params;

@@ -262,13 +262,14 @@ void PgConnection::setLockTimeout(long long milliseconds, const QString& stateme
 
 PGresult* PgConnection::run(const QString& sql, const std::vector<QVariant>& params,
                             const std::vector<unsigned>& typeOids, const QString& statement) {
-  const QByteArray text = utf8(sql, statement);
   std::vector<QByteArray> values(params.size());
   std::vector<const char*> pointers(params.size());
   std::vector<int> lengths(params.size());
   std::vector<int> formats(params.size());
   std::vector<::Oid> types(params.size(), 0);
+  // The text and the types given for its parameters: the statement prepared.
   QString key = sql;
+  key += u'\x1f' + QString::number(params.size());
   for (size_t k = 0; k < params.size(); ++k) {
     bool binary = false;
     try {
@@ -282,7 +283,7 @@ PGresult* PgConnection::run(const QString& sql, const std::vector<QVariant>& par
     lengths[k] = static_cast<int>(values[k].size());
     formats[k] = binary ? 1 : 0;
     if (k < typeOids.size()) types[k] = typeOids[k];
-    key += u'\x1f' + QString::number(types[k]);
+    if (types[k] != 0) key += QStringLiteral("\x1f%1:%2").arg(k).arg(types[k]);
   }
   const int count = static_cast<int>(params.size());
 
@@ -292,7 +293,11 @@ PGresult* PgConnection::run(const QString& sql, const std::vector<QVariant>& par
   }
   Prepared& entry = prepared_[key];
   ++entry.uses;
-  if (entry.name.isEmpty() && entry.uses >= kPrepareAfterUses && preparedCount_ < kMaxPrepared) {
+  if (!entry.name.isEmpty())
+    return PQexecPrepared(conn_, entry.name.constData(), count, pointers.data(), lengths.data(), formats.data(), 0);
+  // A prepared text was put in the server's form when it was prepared.
+  const QByteArray text = utf8(sql, statement);
+  if (entry.uses >= kPrepareAfterUses && preparedCount_ < kMaxPrepared) {
     const QByteArray name = "ws_" + QByteArray::number(++preparedCount_);
     ResultGuard prepared{PQprepare(conn_, name.constData(), text.constData(), count, types.data())};
     if (!succeeded(prepared.result)) raise(prepared.result, statement);

@@ -8,10 +8,15 @@
 // names another) the same tables are made in a database of its own on the
 // server, and the query runs there too: through the T-SQL runner for
 // PostgreSQL, beside the same query written by hand for PostgreSQL, run on
-// the same connection, prepared alike. --pg-check times the two in turns
-// (best of several, wall clock: the server's time counts) and fails past
-// --limit-percent=P percent (110); --show-pg prints what the query
-// translates to.
+// the same connection, prepared alike, and beside the SQL the query
+// translates to sent through libpq directly (prepared once, every value of
+// every row read as the server sent it, on the same session): the wire's
+// own limit. --pg-check
+// times the translated query against the hand-written one in turns (best of
+// several, wall clock: the server's time counts) and fails past
+// --limit-percent=P percent (110); then against the same SQL through libpq
+// (median of five) and fails past --libpq-limit-percent=P percent (120);
+// --show-pg prints what the query translates to.
 
 #include "bench_main.h"
 #include "bench_support.h"
@@ -26,11 +31,13 @@
 #include "platform/tsql/tsql_runner.h"
 
 #include <QTemporaryDir>
+#include <libpq-fe.h>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <functional>
 #include <memory>
 #include <sqlite3.h>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -284,12 +291,63 @@ struct ServerAccount {
   }
 };
 
+// The SQL the query translates to, prepared once on the session's own libpq
+// connection and run with nothing of the project between: what the server
+// and the wire take for it.
+class LibpqQuery {
+ public:
+  LibpqQuery(PGconn* conn, const QString& sql) : conn_(conn) {
+    PGresult* made = PQprepare(conn_, kName, sql.toUtf8().constData(), 0, nullptr);
+    if (PQresultStatus(made) != PGRES_COMMAND_OK) fail("prepare", made);
+    PQclear(made);
+  }
+  ~LibpqQuery() { PQclear(PQexec(conn_, (std::string("DEALLOCATE ") + kName).c_str())); }
+  LibpqQuery(const LibpqQuery&) = delete;
+  LibpqQuery& operator=(const LibpqQuery&) = delete;
+
+  // The rows it gave; every value is read, as a caller of libpq would.
+  size_t run() {
+    PGresult* result = PQexecPrepared(conn_, kName, 0, nullptr, nullptr, nullptr, 0);
+    if (PQresultStatus(result) != PGRES_TUPLES_OK) fail("run", result);
+    const int rows = PQntuples(result), columns = PQnfields(result);
+    size_t bytes = 0;
+    for (int r = 0; r < rows; ++r)
+      for (int c = 0; c < columns; ++c)
+        if (!PQgetisnull(result, r, c)) bytes += size_t(PQgetlength(result, r, c)) + (PQgetvalue(result, r, c)[0] != 0);
+    benchmark::DoNotOptimize(bytes);
+    PQclear(result);
+    return size_t(rows);
+  }
+
+ private:
+  static constexpr const char* kName = "bench_libpq_query";
+
+  [[noreturn]] void fail(const char* what, PGresult* result) {
+    const std::string message = result ? PQresultErrorMessage(result) : PQerrorMessage(conn_);
+    PQclear(result);
+    throw std::runtime_error(std::string("libpq query, ") + what + ": " + message);
+  }
+
+  PGconn* conn_;
+};
+
 QString g_server;
 std::unique_ptr<ServerAccount> g_serverAccount;
+std::unique_ptr<LibpqQuery> g_libpqQuery;
 
 ServerAccount& serverAccount() {
   if (!g_serverAccount) g_serverAccount = std::make_unique<ServerAccount>(g_server);
   return *g_serverAccount;
+}
+
+LibpqQuery& libpqQuery() {
+  if (!g_libpqQuery) {
+    ServerAccount& a = serverAccount();
+    const QStringList sql = a.runner.translate(a.session, QString::fromUtf8(kQuery));
+    if (sql.size() != 1) throw std::runtime_error("the query does not translate to one statement");
+    g_libpqQuery = std::make_unique<LibpqQuery>(a.session.handle(), sql.front());
+  }
+  return *g_libpqQuery;
 }
 
 void BM_PgTranslateCached(benchmark::State& state) {
@@ -315,10 +373,19 @@ void BM_PgQueryHandWritten(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * g_rows);
 }
 
+void BM_PgQueryLibpq(benchmark::State& state) {
+  LibpqQuery& q = libpqQuery();
+  size_t rows = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(rows = q.run());
+  state.counters["rows"] = double(rows);
+  state.SetItemsProcessed(state.iterations() * g_rows);
+}
+
 void registerServerBenchmarks() {
   benchmark::RegisterBenchmark("BM_PgTranslateCached", BM_PgTranslateCached);
   benchmark::RegisterBenchmark("BM_PgQueryTranslated", BM_PgQueryTranslated)->UseRealTime();
   benchmark::RegisterBenchmark("BM_PgQueryHandWritten", BM_PgQueryHandWritten)->UseRealTime();
+  benchmark::RegisterBenchmark("BM_PgQueryLibpq", BM_PgQueryLibpq)->UseRealTime();
 }
 
 // The keys of `rows` in order.
@@ -329,8 +396,9 @@ QStringList keysOf(const std::vector<std::vector<QVariant>>& rows) {
 }
 
 // The translated query beside the hand-written one, timed in turns; both
-// must give the same rows in the same order.
-int serverCheck(double limit) {
+// must give the same rows in the same order. Then the translated query, its
+// translation cached, beside the same SQL through libpq.
+int serverCheck(double limit, double libpqLimit) {
   ServerAccount& a = serverAccount();
   const QStringList translatedKeys = keysOf(a.translated()), handKeys = keysOf(a.handWritten());
   int passed = 0, failed = 0;
@@ -348,6 +416,17 @@ int serverCheck(double limit) {
   ++(benchsupport::withinTimes("translated query over " + what, translated, "hand-written query", hand, limit)
          ? passed
          : failed);
+  LibpqQuery& libpq = libpqQuery();
+  if (libpq.run() != size_t(translatedKeys.size())) {
+    std::printf("FAILED: the translated SQL through libpq gives another number of rows\n");
+    ++failed;
+  }
+  const std::vector<double> medians =
+      benchsupport::medianSeconds({[&] { a.translated(); }, [&] { libpq.run(); }}, 5, false);
+  ++(benchsupport::withinTimes("translated query over " + what + " (median of 5)", medians[0],
+                               "the same SQL through libpq", medians[1], libpqLimit)
+         ? passed
+         : failed);
   return benchsupport::summary(passed, failed);
 }
 
@@ -361,13 +440,17 @@ int main(int argc, char** argv) {
   const bool check = benchmain::flagOption(args, "--pg-check");
   const bool show = benchmain::flagOption(args, "--show-pg");
   const double limit = benchmain::intOption(args, "--limit-percent=", 110) / 100.0;
+  const double libpqLimit = benchmain::intOption(args, "--libpq-limit-percent=", 120) / 100.0;
   if ((onServer || check || show) && g_server.isEmpty()) {
     std::printf("skipped: no PostgreSQL server (--pg, WARESIDE_PG)\n");
     return benchmain::kSkipped;
   }
   // The server's database goes before the program ends.
   struct DropServerAccount {
-    ~DropServerAccount() { g_serverAccount.reset(); }
+    ~DropServerAccount() {
+      g_libpqQuery.reset();
+      g_serverAccount.reset();
+    }
   } drop;
   try {
     if (show) {
@@ -375,7 +458,7 @@ int main(int argc, char** argv) {
         std::printf("%s\n", qPrintable(statement));
       return 0;
     }
-    if (check) return serverCheck(limit);
+    if (check) return serverCheck(limit, libpqLimit);
     account();  // build the data before timing
     if (!g_server.isEmpty()) {
       registerServerBenchmarks();

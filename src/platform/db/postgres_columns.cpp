@@ -53,10 +53,10 @@ QVariant plainValue(const char* data, int length, unsigned oid) {
     case kInt2:
     case kInt4:
     case kInt8:
-    case kOid: return QVariant(QByteArray(data, length).toLongLong());
+    case kOid: return QVariant(QByteArrayView(data, length).toLongLong());
     case kFloat4:
     case kFloat8:
-    case kNumeric: return QVariant(QByteArray(data, length).toDouble());
+    case kNumeric: return QVariant(QByteArrayView(data, length).toDouble());
     case kBytea: return QVariant(byteaOf(data, length));
     case kDate:
     case kTimestamp:
@@ -116,20 +116,20 @@ QString declaredTypeOfDomain(const QString& domainName, unsigned oid, int typmod
 QVariant readValue(const char* data, int length, unsigned oid, const ColumnInfo& info) {
   switch (detail::valueKind(info.type)) {
     case detail::ValueKind::Integer:
-      if (isIntegerOid(oid)) return QVariant(QByteArray(data, length).toLongLong());
+      if (isIntegerOid(oid)) return QVariant(QByteArrayView(data, length).toLongLong());
       if (isNumberOid(oid)) {
-        const double value = QByteArray(data, length).toDouble();
+        const double value = QByteArrayView(data, length).toDouble();
         if (value == static_cast<double>(static_cast<qlonglong>(value))) return QVariant(qlonglong(value));
         return QVariant(value);
       }
       break;
     case detail::ValueKind::Boolean:
       if (oid == kBool) return QVariant(length > 0 && data[0] == 't');
-      if (isNumberOid(oid)) return QVariant(QByteArray(data, length).toDouble() != 0.0);
+      if (isNumberOid(oid)) return QVariant(QByteArrayView(data, length).toDouble() != 0.0);
       break;
     case detail::ValueKind::Real:
       if (oid == kMoney) break;  // money's text carries a currency sign: kept as text
-      if (isNumberOid(oid)) return QVariant(QByteArray(data, length).toDouble());
+      if (isNumberOid(oid)) return QVariant(QByteArrayView(data, length).toDouble());
       break;
     case detail::ValueKind::DateTime:
       return plainValue(data, length, oid == kDate || oid == kTimestampTz ? oid : kTimestamp);
@@ -138,11 +138,11 @@ QVariant readValue(const char* data, int length, unsigned oid, const ColumnInfo&
       break;
     case detail::ValueKind::Binary:
       // A row version kept as a counter reads as SQL Server shows it: eight bytes, most significant first.
-      if (isIntegerOid(oid) && info.rowVersion) return QVariant(bigEndian(QByteArray(data, length).toLongLong()));
+      if (isIntegerOid(oid) && info.rowVersion) return QVariant(bigEndian(QByteArrayView(data, length).toLongLong()));
       if (oid == kBytea) return QVariant(byteaOf(data, length));
       break;
     case detail::ValueKind::Text:
-      if (oid == kFloat4 || oid == kFloat8) return QVariant(QString::number(QByteArray(data, length).toDouble(), 'g', 15));
+      if (oid == kFloat4 || oid == kFloat8) return QVariant(QString::number(QByteArrayView(data, length).toDouble(), 'g', 15));
       if (oid != kBytea) return QVariant(text(data, length));
       break;
     case detail::ValueKind::Any:

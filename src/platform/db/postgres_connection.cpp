@@ -78,6 +78,13 @@ bool changesSchema(const QString& tag, bool returnedRows) {
          tag.startsWith(QLatin1String("COMMENT"));
 }
 
+// A statement that begins or ends a transaction, or rolls back to a savepoint.
+bool changesTransaction(const QString& tag) {
+  return tag.startsWith(QLatin1String("BEGIN")) || tag.startsWith(QLatin1String("START")) ||
+         tag.startsWith(QLatin1String("COMMIT")) || tag.startsWith(QLatin1String("ROLLBACK")) ||
+         tag.startsWith(QLatin1String("PREPARE TRANSACTION")) || tag.startsWith(QLatin1String("DISCARD"));
+}
+
 PGconn* connectWith(const QByteArray& conninfo, const QByteArray* password) {
   // The connection string's own settings win over these defaults; a
   // password comes last, for the prompt's answer.
@@ -130,8 +137,16 @@ PgConnection::PgConnection(const PgOpenOptions& options) {
 
 // Dates in ISO form; a lock wait ends after 30 seconds, as on SQLite, until
 // the connection sets its own time-out.
+//
+// A text is prepared when it comes again so that it is planned once. The
+// server would otherwise plan each of a prepared statement's first five
+// runs afresh for its values, and keep doing so wherever that plan looks
+// cheaper than the general one: always, for a translated statement whose
+// helper functions a plan for known values folds into constants. Planning a
+// 250-column insert that way costs ten times what running it does.
 void PgConnection::applySessionSettings() {
-  command(QStringLiteral("SET datestyle = ISO, YMD; SET lock_timeout = %1").arg(lockTimeout_));
+  command(QStringLiteral("SET datestyle = ISO, YMD; SET lock_timeout = %1; SET plan_cache_mode = force_generic_plan")
+              .arg(lockTimeout_));
   requireStandardStrings();
 }
 
@@ -142,6 +157,7 @@ bool PgConnection::resetSession() {
     if (!succeeded(rolledBack.result)) return false;
   }
   ResultGuard discarded{PQexec(conn_, "DISCARD ALL")};
+  newLockSpan();
   if (!succeeded(discarded.result)) return false;
   prepared_.clear();
   preparedCount_ = 0;
@@ -206,7 +222,12 @@ bool PgConnection::alive() const { return PQstatus(conn_) == CONNECTION_OK; }
 
 bool PgConnection::transactionFailed() const { return PQtransactionStatus(conn_) == PQTRANS_INERROR; }
 
+unsigned long long PgConnection::lockSpan() const {
+  return PQtransactionStatus(conn_) == PQTRANS_INTRANS ? lockSpan_ : 0;
+}
+
 void PgConnection::raise(PGresult* result, const QString& statement) {
+  newLockSpan();
   const char* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
   if (state && qstrcmp(state, kLockNotAvailable) == 0) throw Error(lockTimeoutMessage(), statement);
   if (PQstatus(conn_) == CONNECTION_BAD)
@@ -221,6 +242,8 @@ void PgConnection::raise(PGresult* result, const QString& statement) {
 }
 
 void PgConnection::command(const QString& sql) {
+  // Taking or letting go of a savepoint keeps every lock.
+  if (!sql.startsWith(QLatin1String("SAVEPOINT")) && !sql.startsWith(QLatin1String("RELEASE"))) newLockSpan();
   ResultGuard guard{PQexec(conn_, utf8(sql, sql).constData())};
   if (!succeeded(guard.result)) raise(guard.result, sql);
   // What the rollback undid of the session's settings is put back.
@@ -239,13 +262,14 @@ void PgConnection::setLockTimeout(long long milliseconds, const QString& stateme
 
 PGresult* PgConnection::run(const QString& sql, const std::vector<QVariant>& params,
                             const std::vector<unsigned>& typeOids, const QString& statement) {
-  const QByteArray text = utf8(sql, statement);
   std::vector<QByteArray> values(params.size());
   std::vector<const char*> pointers(params.size());
   std::vector<int> lengths(params.size());
   std::vector<int> formats(params.size());
   std::vector<::Oid> types(params.size(), 0);
+  // The text and the types given for its parameters: the statement prepared.
   QString key = sql;
+  key += u'\x1f' + QString::number(params.size());
   for (size_t k = 0; k < params.size(); ++k) {
     bool binary = false;
     try {
@@ -259,7 +283,7 @@ PGresult* PgConnection::run(const QString& sql, const std::vector<QVariant>& par
     lengths[k] = static_cast<int>(values[k].size());
     formats[k] = binary ? 1 : 0;
     if (k < typeOids.size()) types[k] = typeOids[k];
-    key += u'\x1f' + QString::number(types[k]);
+    if (types[k] != 0) key += QStringLiteral("\x1f%1:%2").arg(k).arg(types[k]);
   }
   const int count = static_cast<int>(params.size());
 
@@ -269,7 +293,11 @@ PGresult* PgConnection::run(const QString& sql, const std::vector<QVariant>& par
   }
   Prepared& entry = prepared_[key];
   ++entry.uses;
-  if (entry.name.isEmpty() && entry.uses >= kPrepareAfterUses && preparedCount_ < kMaxPrepared) {
+  if (!entry.name.isEmpty())
+    return PQexecPrepared(conn_, entry.name.constData(), count, pointers.data(), lengths.data(), formats.data(), 0);
+  // A prepared text was put in the server's form when it was prepared.
+  const QByteArray text = utf8(sql, statement);
+  if (entry.uses >= kPrepareAfterUses && preparedCount_ < kMaxPrepared) {
     const QByteArray name = "ws_" + QByteArray::number(++preparedCount_);
     ResultGuard prepared{PQprepare(conn_, name.constData(), text.constData(), count, types.data())};
     if (!succeeded(prepared.result)) raise(prepared.result, statement);
@@ -337,6 +365,7 @@ PgRows PgConnection::collect(PGresult* result, const QString&) {
   rows.commandTag = fromUtf8(PQcmdStatus(result));
   if (changesData(rows.commandTag)) rows.affected = QByteArray(PQcmdTuples(result)).toLongLong();
   if (changesSchema(rows.commandTag, PQresultStatus(result) == PGRES_TUPLES_OK)) forgetSchema();
+  if (changesTransaction(rows.commandTag)) newLockSpan();
   if (PQresultStatus(result) != PGRES_TUPLES_OK) return rows;
   rows.returnsRows = true;
   const int columns = PQnfields(result);
@@ -433,6 +462,7 @@ const std::vector<PgConnection::TableColumn>& PgConnection::tableColumns(unsigne
 }
 
 void PgConnection::forgetSchema() {
+  newLockSpan();
   tables_.clear();
   // A prepared statement whose result columns changed would fail: every text
   // is prepared afresh after a change the connection made to the schema.

@@ -28,6 +28,7 @@ class PgConnection final : public PgSession {
   bool inTransaction() const override;
   void setLockTimeout(long long milliseconds, const QString& statement) override;
   QString tempdbSchema() const override { return QStringLiteral("tempdb"); }
+  unsigned long long lockSpan() const override;
 
   // Runs a statement of the driver's own (BEGIN, COMMIT, SAVEPOINT ...) with
   // no statement-level savepoint of its own.
@@ -55,6 +56,10 @@ class PgConnection final : public PgSession {
   // "user@host:port/dbname", for messages (never a password).
   QString target() const;
 
+  // The libpq connection underneath, for benchmarks that send the same SQL
+  // on the same session with nothing of the driver between.
+  pg_conn* handle() const { return conn_; }
+
  private:
   bool guardStatements_ = false;
   struct TableColumn {
@@ -80,7 +85,13 @@ class PgConnection final : public PgSession {
   const std::vector<TableColumn>& tableColumns(unsigned tableOid);
   void forgetSchema();
 
+  // A new span begins with each transaction, with each rollback to a
+  // savepoint (which lets go of the locks taken after it), with each failed
+  // statement and with each change of the schema the connection makes.
+  void newLockSpan() { ++lockSpan_; }
+
   pg_conn* conn_ = nullptr;
+  unsigned long long lockSpan_ = 1;
   QHash<QString, Prepared> prepared_;
   int preparedCount_ = 0;
   // The server undoes a SET with the transaction it ran in; T-SQL keeps

@@ -91,6 +91,33 @@ QVariant cellVariant(const Value& v, const db::ColumnInfo& info) {
   return plainVariant(v);
 }
 
+// Whether `v`, as the session read it, is already what cellVariant() makes of
+// it for a column described by `info`: most cells of a column the translator
+// only renamed or resized.
+bool alreadyCell(const QVariant& v, const db::ColumnInfo& info) {
+  if (!v.isValid()) return true;
+  switch (info.type) {
+    case db::DataType::Boolean: return v.typeId() == QMetaType::Bool;
+    case db::DataType::SmallInt:
+    case db::DataType::Integer:
+    case db::DataType::TinyInt:
+    case db::DataType::UnsignedTinyInt:
+    case db::DataType::BigInt: return v.typeId() == QMetaType::LongLong;
+    case db::DataType::Double:
+    case db::DataType::Single:
+    case db::DataType::Currency:
+    case db::DataType::Decimal:
+    case db::DataType::Numeric: return v.typeId() == QMetaType::Double;
+    case db::DataType::Date:
+    case db::DataType::DBDate:
+    case db::DataType::DBTimeStamp:
+    case db::DataType::Binary:
+    case db::DataType::VarBinary:
+    case db::DataType::LongVarBinary: return false;
+    default: return v.typeId() == QMetaType::QString;
+  }
+}
+
 // ---------------------------------------------------------------------------
 // Translated SQL on one session. The session leaves the transaction as it was
 // before a statement that fails, as SQL Server does.
@@ -132,7 +159,8 @@ class PgEngine final : public RunEngine {
     }
     for (std::vector<QVariant>& line : r.rows)
       for (int k = 0; k < n; ++k)
-        if (converted[size_t(k)]) line[size_t(k)] = cellVariant(fromVariant(line[size_t(k)]), rs.columns[size_t(k)]);
+        if (converted[size_t(k)] && !alreadyCell(line[size_t(k)], rs.columns[size_t(k)]))
+          line[size_t(k)] = cellVariant(fromVariant(line[size_t(k)]), rs.columns[size_t(k)]);
     rs.rows = std::move(r.rows);
     return rs;
   }
@@ -182,6 +210,8 @@ class PgEngine final : public RunEngine {
     const long long pg = ms < 0 ? 0 : (ms == 0 ? 1 : std::min<long long>(ms, INT_MAX));
     session_.setLockTimeout(pg, statement);
   }
+
+  unsigned long long lockSpan() const override { return session_.lockSpan(); }
 
  private:
   db::PgRows query(const QString& sql, const BoundValues& values, const QString& statement) {

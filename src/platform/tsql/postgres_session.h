@@ -69,6 +69,13 @@ class PgSession {
 
   // The account's tempdb schema ("tempdb"), shared by every connection.
   virtual QString tempdbSchema() const = 0;
+
+  // A number that stays the same while the open transaction keeps every
+  // lock it took since and the connection changes no schema; 0 outside a
+  // transaction (or in a failed one). A statement that ran under the same
+  // number found its tables as they still are: the locks it took keep
+  // other connections from changing them until the transaction ends.
+  virtual unsigned long long lockSpan() const { return 0; }
 };
 
 // What a runner may call back while it runs a text.

@@ -64,6 +64,10 @@ class RunEngine {
 
   // SET LOCK_TIMEOUT: how long a statement waits for a lock (-1 for ever).
   virtual void setLockTimeout(long long milliseconds, const QString& statement) = 0;
+
+  // The connection's lock span (postgres_session.h), or 0 where reading the
+  // schema's versions costs next to nothing and is always done.
+  virtual unsigned long long lockSpan() const { return 0; }
 };
 
 }  // namespace tsql

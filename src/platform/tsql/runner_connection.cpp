@@ -65,6 +65,7 @@ namespace {
 
 struct Plan {
   SchemaStamp stamp;
+  unsigned long long lockSpan = 0;  // the engine's lock span it last ran under (0: none)
   QString signature;  // the types of the caller's parameters it was made for
   EmittedSql main;
   SelectIntoPlan into;
@@ -168,15 +169,23 @@ class Execution {
 
   // The translation of `s`, made now unless a valid one is cached.
   // Schema versions are read once per run, and again after a statement that
-  // may have changed the schema (DDL, SELECT INTO, EXEC).
+  // may have changed the schema (DDL, SELECT INTO, EXEC); not at all for a
+  // statement that ran before in the engine's current lock span, whose
+  // tables nobody can have changed since (on a server, reading the versions
+  // is a round trip and a scan of the catalog).
   Plan& plan(const Stmt& s) {
     std::shared_ptr<Plan>& slot = plans_.plans[size_t(s.id)];
+    const unsigned long long span = engine().lockSpan();
+    if (slot && span != 0 && slot->lockSpan == span && slot->signature == signature_) return *slot;
     if (!schemaChecked_) {
       c_.schema->refresh();
       schemaChecked_ = true;
     }
     const SchemaStamp& now = c_.schema->stamp();
-    if (slot && slot->stamp == now && slot->signature == signature_) return *slot;
+    if (slot && slot->stamp == now && slot->signature == signature_) {
+      slot->lockSpan = span;
+      return *slot;
+    }
     auto p = std::make_shared<Plan>();
     Emitter em(env(), batch_);
     StatementSql sql = em.statement(s);
@@ -184,6 +193,7 @@ class Execution {
     p->into = std::move(sql.into);
     p->ddl = std::move(sql.ddl);
     p->stamp = c_.schema->stamp();
+    p->lockSpan = span;
     p->signature = signature_;
     slot = p;
     return *slot;

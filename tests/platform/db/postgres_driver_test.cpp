@@ -408,6 +408,29 @@ TEST_F(PostgresTest, ATextThatComesAgainIsPreparedOnceAndBound) {
   EXPECT_EQ(preparedHolding(connection_, QStringLiteral("INSERT INTO t")), 1);
 }
 
+// A prepared text is planned once, not again for each run's values: the
+// server's plans for given values cost more to make than they save.
+TEST_F(PostgresTest, APreparedTextIsPlannedOnceForAllItsValues) {
+  connection_.Execute(QStringLiteral("CREATE TABLE t (id int PRIMARY KEY, name varchar(10))"));
+  db::Command insert;
+  insert.setActiveConnection(connection_);
+  insert.setCommandText(QStringLiteral("INSERT INTO t (id, name) VALUES (?, upper(?))"));
+  insert.Parameters().Append(insert.CreateParameter(QString(), db::DataType::Integer, db::ParameterDirection::Input, 0, 0));
+  insert.Parameters().Append(
+      insert.CreateParameter(QString(), db::DataType::VarWChar, db::ParameterDirection::Input, 10, QStringLiteral("a")));
+  for (int id = 1; id <= 8; ++id) {
+    insert.Parameters()[0].setValue(id);
+    insert.Execute();
+  }
+  db::Recordset rs;
+  connection_.Execute(QStringLiteral("SELECT generic_plans, custom_plans FROM pg_prepared_statements "
+                                     "WHERE statement LIKE 'INSERT INTO t%'"),
+                      rs);
+  ASSERT_EQ(rs.RecordCount(), 1);
+  EXPECT_EQ(rs.Fields(0).Value().toLongLong(), 7) << "every run after the first, prepared";
+  EXPECT_EQ(rs.Fields(1).Value().toLongLong(), 0);
+}
+
 // A query changes no schema: what the connection prepared stays prepared. A
 // SELECT that makes a table (tagged as a query is) changes it.
 TEST_F(PostgresTest, AQueryKeepsThePreparedTextsAndASelectIntoDropsThem) {

@@ -4,6 +4,8 @@
 
 #include "support.h"
 
+#include "platform/db/postgres_connection.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -67,6 +69,91 @@ TEST_P(Connections, WriterThatCannotLockGetsTheLockTimeOutError) {
   a.sqlite("COMMIT");
   b.run(QStringLiteral("update Locked set a = 3 where a = 2"));
   EXPECT_EQ(a.rows(QStringLiteral("select a from Locked")), QStringList{QStringLiteral("3")});
+}
+
+// A translation kept from an earlier transaction is not taken on trust: the
+// other connection changed the table's columns in between.
+TEST_P(Connections, ATextRunAgainFollowsATableAnotherConnectionChanged) {
+  Session a(account), b(account);
+  b.run(QStringLiteral("create table Pair (x nvarchar(10), y nvarchar(10)) insert into Pair values ('1', '2')"));
+  const QString sum = QStringLiteral("select x + y from Pair");
+  a.sqlite("BEGIN");
+  EXPECT_EQ(a.rows(sum), QStringList{QStringLiteral("12")});
+  EXPECT_EQ(a.rows(sum), QStringList{QStringLiteral("12")});
+  a.sqlite("COMMIT");
+  b.run(QStringLiteral("drop table Pair create table Pair (x int, y int) insert into Pair values (1, 2)"));
+  a.sqlite("BEGIN");
+  EXPECT_EQ(a.rows(sum), QStringList{QStringLiteral("3")});
+  EXPECT_EQ(a.rows(sum), QStringList{QStringLiteral("3")});
+  a.sqlite("COMMIT");
+}
+
+// A session that counts the statements it sends to the server.
+class CountingSession final : public db::PgSession {
+ public:
+  explicit CountingSession(db::pg::PgConnection& inner) : inner_(inner) {}
+  db::PgRows query(const QString& sql, const std::vector<QVariant>& params, const QString& statement,
+                   const std::vector<unsigned>& typeOids) override {
+    ++sent;
+    return inner_.query(sql, params, statement, typeOids);
+  }
+  std::vector<db::PgRows> exec(const QString& sql, const QString& statement) override {
+    ++sent;
+    return inner_.exec(sql, statement);
+  }
+  bool inTransaction() const override { return inner_.inTransaction(); }
+  void setLockTimeout(long long milliseconds, const QString& statement) override {
+    inner_.setLockTimeout(milliseconds, statement);
+  }
+  QString tempdbSchema() const override { return inner_.tempdbSchema(); }
+  unsigned long long lockSpan() const override { return inner_.lockSpan(); }
+  int sent = 0;
+
+ private:
+  db::pg::PgConnection& inner_;
+};
+
+// Inside a transaction, a statement that ran before in it is sent alone: the
+// tables it names stay locked as they were, so the schema is not read again.
+// Its first run in each transaction, and every run after the connection
+// changed the schema, read it first.
+TEST(ServerRoundTrips, AStatementRunAgainInATransactionIsItsOnlyRoundTrip) {
+  if (const QString why = tsqltest::skipReason(Engine::PostgreSQL); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
+  Account account(Engine::PostgreSQL);
+  const std::unique_ptr<db::pg::PgConnection> connection = tsqltest::connectPostgres(account.database());
+  CountingSession session(*connection);
+  tsql::PgRunner runner;
+  runner.connectionOpened(session);
+  const auto run = [&](const QString& text, std::vector<db::ParamValue> params = {}) {
+    db::PgRunContext context;
+    context.session = &session;
+    runner.run(context, text, params);
+  };
+  const auto insert = [&](int id) {
+    run(QStringLiteral("insert into Moves (id, qty) values (?, ?)"),
+        {{QString(), db::DataType::Integer, db::ParameterDirection::Input, 0, QVariant(id)},
+         {QString(), db::DataType::Double, db::ParameterDirection::Input, 0, QVariant(id * 1.5)}});
+  };
+  run(QStringLiteral("create table Moves (id int primary key, qty decimal(18,6))"));
+  for (int pass = 0; pass < 2; ++pass) {
+    connection->command(QStringLiteral("BEGIN"));
+    session.sent = 0;
+    insert(10 * pass + 1);
+    EXPECT_GT(session.sent, 1) << "the first run in a transaction reads the schema's versions";
+    session.sent = 0;
+    for (int id = 2; id <= 6; ++id) insert(10 * pass + id);
+    EXPECT_EQ(session.sent, 5);
+    run(QStringLiteral("create table #scratch (a int)"));
+    session.sent = 0;
+    insert(10 * pass + 7);
+    EXPECT_GT(session.sent, 1) << "after the connection changed the schema";
+    connection->command(pass == 0 ? QStringLiteral("ROLLBACK") : QStringLiteral("COMMIT"));
+  }
+  session.sent = 0;
+  run(QStringLiteral("select count(*) from Moves"));
+  session.sent = 0;
+  run(QStringLiteral("select count(*) from Moves"));
+  EXPECT_EQ(session.sent, 2) << "outside a transaction, every run reads them";
 }
 
 TEST_P(Connections, SeeTheSystemDatabase) {

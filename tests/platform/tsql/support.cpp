@@ -16,14 +16,13 @@
 
 namespace tsqltest {
 
-namespace {
-
-// A connection to `database` of the test server (its own database when empty).
 std::unique_ptr<db::pg::PgConnection> connectPostgres(const QString& database) {
   QUrl url(postgresTarget());
   if (!database.isEmpty()) url.setPath(QLatin1Char('/') + database);
   return std::make_unique<db::pg::PgConnection>(db::parsePostgresConnectionString(url.toString()));
 }
+
+namespace {
 
 void execPostgres(db::PgSession& c, const QString& sql) { c.exec(sql, sql); }
 

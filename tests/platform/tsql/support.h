@@ -33,6 +33,9 @@ enum class Engine { SQLite, PostgreSQL };
 const char* engineName(Engine e);
 // The connection string of the PostgreSQL server for tests ("" when WARESIDE_PG is not set).
 QString postgresTarget();
+// A connection to `database` of the test server (its own database when empty).
+std::unique_ptr<db::pg::PgConnection> connectPostgres(const QString& database);
+
 // Why a PostgreSQL test is skipped, or "" when it can run.
 QString skipReason(Engine e);
 // `e` when its tests can run, else SQLite (for a fixture whose test is skipped).

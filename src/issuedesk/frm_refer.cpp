@@ -11,7 +11,6 @@
 #include "hostapi/toolbar.h"
 #include "hostapi/vouch_list.h"
 #include "issuedesk/filter_condition.h"
-#include "issuedesk/help_key.h"
 #include "issuedesk/mod_main.h"
 #include "issuedesk/refer_stock_search.h"
 #include "issuedesk/session.h"

@@ -14,7 +14,7 @@
 #include "hostapi/vouch_list.h"
 #include "issuedesk/frm_sel_vtid.h"
 #include "issuedesk/mod_main.h"
-#include "issuedesk/refer_confirm_issue.h"
+#include "issuedesk/frm_refer_confirm_issue.h"
 #include "issuedesk/refer_filter_header.h"
 #include "issuedesk/refer_kitting.h"
 #include "issuedesk/refer_stock_search.h"

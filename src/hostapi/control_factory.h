@@ -6,10 +6,14 @@
 // Asking before the host has installed the factory is a programming error
 // (std::logic_error).
 
-#include <QWidget>
 #include <functional>
 #include <stdexcept>
 #include <string>
+
+// Controls are only handed their parent here: users that need more of a
+// widget include QtWidgets themselves, so that window-free code including a
+// control's interface does not pull QtWidgets in.
+class QWidget;
 
 namespace hostapi {
 

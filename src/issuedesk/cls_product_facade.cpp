@@ -12,6 +12,12 @@
 
 namespace issuedesk {
 
+void resetSession() {
+  Session& s = session();
+  delete s.g_frmMain.data();
+  s = Session();
+}
+
 clsProductFacade::clsProductFacade() { session().g_sInstanceId = GetInstanceId(); }
 
 void clsProductFacade::CallFunction(const QString& cMenuId, const QString& cMenuName, const QString& cAuthId,

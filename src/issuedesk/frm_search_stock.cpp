@@ -10,7 +10,6 @@
 #include "hostapi/services.h"
 #include "hostapi/system_services.h"
 #include "issuedesk/frm_search_stock_cells.h"
-#include "issuedesk/help_key.h"
 #include "issuedesk/mod_main.h"
 #include "issuedesk/session.h"
 #include "pickgrid/searchstock.h"

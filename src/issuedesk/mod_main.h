@@ -1,14 +1,14 @@
 #pragma once
 // Issuedesk's module procedures: ids, task registration, messages, the error
-// log, text replacement, archive names, the registry read and the toolbar
-// restyling. Every Issuedesk form and class calls them.
+// log, text replacement, archive names, the registry read, the toolbar
+// restyling and the help key. Every Issuedesk form and class calls them.
 
 #include "common/module/module_services.h"
 
 #include <QString>
 
 #include <exception>
-
+#include <functional>
 #include <memory>
 
 class QWidget;
@@ -101,5 +101,22 @@ QString ClassName(const com::Object& object);
 // Puts the host toolbar in place of the standard toolbar on every top-level
 // form that has both.
 void RestyleToolbars();
+
+// Help on a form: F1 anywhere in the form's window, and the F1 that the
+// toolbar's help button sends to the active window, open the host's help
+// viewer on the page of the form's help context, in the help file the entry
+// class prepared (the login's language).
+
+// The help context of the stock search form (the refer form's modes have
+// theirs, referModeInfo).
+inline constexpr int kSearchStockHelpContext = 15031520;
+
+// Watches `window` for F1; `contextId` gives the form's help context when
+// the key comes (a mode decides it only once the form is loaded).
+void installHelpKey(QWidget* window, std::function<int()> contextId);
+
+// Opens the help of `contextId` beside `window`. A viewer that cannot be made
+// or a help file without pages is told in the workbench's message box.
+void showHelp(QWidget* window, int contextId);
 
 }  // namespace issuedesk

@@ -9,6 +9,8 @@
 // share one routine; ConfirmIssueRules holds everything in which they differ.
 // The lookups (item, warehouse code, keeper, batch dates, receive/dispatch
 // types) bind their values and are made once per run for each key.
+// Plain values in, a list out: the form reads its boxes and lists and hands
+// them in (frm_refer_confirm_issue.h).
 
 #include "common/listdoc/listdoc.h"
 #include "issuedesk/refer_messages.h"
@@ -20,8 +22,6 @@
 #include <vector>
 
 namespace issuedesk {
-
-struct ReferState;
 
 // A result-line column filled from a column of a head or component row.
 // With `emptyWhenNull` a null source gives the empty text, else the column
@@ -90,15 +90,5 @@ QString massUnitText(const QVariant& unit);
 // are thrown (db::Error, std::runtime_error) and change nothing.
 std::optional<listdoc::ListDoc> BuildConfirmIssue(const ConfirmIssueContext& context, const listdoc::ListDoc& heads,
                                                   const listdoc::ListDoc& bodies, const listdoc::ListDoc& results);
-
-// The refer form's confirm issue over its grid control: the ticked rows, the
-// warehouse box, box 5 and the current component row; the new result list is
-// shown, its columns set up again and the component lines' pending
-// quantities brought in line. Errors reach the caller (the toolbar handler).
-// ConfirmIssueMo serves modes 0 and 2, ConfirmIssueOm modes 1 and 3; both
-// are the same routine over the state's mode.
-void ConfirmIssue(ReferState& state, bool bCurrentOnly);
-inline void ConfirmIssueMo(ReferState& state, bool bCurrentOnly) { ConfirmIssue(state, bCurrentOnly); }
-inline void ConfirmIssueOm(ReferState& state, bool bCurrentOnly) { ConfirmIssue(state, bCurrentOnly); }
 
 }  // namespace issuedesk

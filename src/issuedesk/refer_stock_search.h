@@ -1,7 +1,9 @@
 #pragma once
 // The refer form's hand-off to the stock search: plss searches stock for
 // every checked component line without result lines, ahss for the one the
-// clerk clicked last; setResultData takes the search's result lines back.
+// clerk clicked last. Both take what the form shows as plain values
+// (StockSearchInput); the form's side, which reads its grid control and
+// takes the search's result lines back, is frm_refer_stock_search.h.
 //
 // A search copies the chosen lines, with the quantities the component list
 // shows, into the work table of the mode under this instance's id: the
@@ -17,20 +19,17 @@
 // om_momaterialsbody_fl.
 
 #include "common/listdoc/listdoc.h"
-#include "issuedesk/frm_search_stock.h"
 #include "issuedesk/refer_messages.h"
 #include "platform/db/connection.h"
 
 #include <QString>
 #include <QStringList>
 
-#include <functional>
-#include <memory>
 #include <vector>
 
 namespace issuedesk {
 
-struct ReferState;
+class frmSearchStock;
 
 // Messages (information icon, title "库存管理"), with kNoIssueWarehouse and
 // kNoCurrentComponent.
@@ -48,10 +47,6 @@ struct StockSearchInput {
   bool ownWarehouse = false;      // check box 5: issue from the line's own warehouse
   QString currentBodyId;          // the component line clicked last (ahss)
 };
-// The input as the refer form stands: its grid control, the session's
-// instance id and refer object. Throws std::runtime_error without them.
-StockSearchInput stockSearchInputOf(const ReferState& state);
-
 // The copy's select list after userid: the source view's columns in the work
 // table's order (115 production, 105 outsourcing). With `transferred` (ahss)
 // the issued quantities are selected under their own names, and in the
@@ -93,34 +88,5 @@ bool plss(const StockSearchInput& input, frmSearchStock& search, bool bSilent);
 // frmRefer.ahss: the same for the current component line, with the flag "0"
 // and the form always shown modally.
 bool ahss(const StockSearchInput& input, frmSearchStock& search);
-
-// frmRefer.setResultData: the instance's result lines (MaterialRecordOutList)
-// appended after the result list's lines, then the component lines' open
-// quantities brought in line.
-void setResultData(ReferState& state);
-
-// The refer form's side of the stock search over its state: the form holds
-// one and calls plss / ahss for "tlbsskc"; the kitting command calls
-// form().qtjs().
-class ReferStockSearch final : public StockSearchCaller {
- public:
-  using Factory = std::function<std::unique_ptr<frmSearchStock>(StockSearchCaller&)>;
-  explicit ReferStockSearch(ReferState& state, const Factory& makeForm = makeSearchStock);
-
-  frmSearchStock& form() { return *form_; }
-
-  int mode() const override;
-  bool ownWarehouseBox() const override;
-  QString acceptedWarehouses() const override;
-  bool plss(bool bSilent) override;
-  bool ahss();
-  void setResultData() override;
-  void setSearchOk(int value) override;
-  GroupTypeCache& groupTypes() override;
-
- private:
-  ReferState& state_;
-  std::unique_ptr<frmSearchStock> form_;
-};
 
 }  // namespace issuedesk

@@ -63,6 +63,7 @@ struct Session {
 Session& session();
 
 // Drops the main window and every value (tests start each case afresh).
+// Defined with the entry class, which makes and drops that window.
 void resetSession();
 
 }  // namespace issuedesk

@@ -7,8 +7,8 @@
 #include "stock_search_support.h"
 
 #include "host/controls/vouch_list_widget.h"
+#include "issuedesk/frm_refer_stock_search.h"
 #include "issuedesk/frm_search_stock.h"
-#include "issuedesk/refer_stock_search.h"
 #include "pickgrid/searchstock.h"
 #include "support/print_qstring.h"
 

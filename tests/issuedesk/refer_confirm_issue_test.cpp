@@ -12,6 +12,7 @@
 
 #include "hostapi/refer.h"
 #include "issuedesk/frm_main.h"
+#include "issuedesk/frm_refer_confirm_issue.h"
 #include "issuedesk/mod_main.h"
 #include "issuedesk/session.h"
 #include "pickgrid/ref_make_vouch_of_nq.h"

@@ -391,9 +391,24 @@ std::vector<ShortLine> shortLines(db::Connection& c, const VoucherKind& kind, co
                                   const VoucherDocument& voucher, const KeyTotals& totals, bool& okOnly) {
   const bool zeroOutAllowed = option(c, QStringLiteral("ST"), QStringLiteral("bAllowZeroOut"));
   std::map<QString, StockFigures> shortKeys;
+  // Locked in the order of the keys' texts, as every save locks them.
+  std::vector<StockKey> keys;
+  keys.reserve(totals.size());
+  for (const auto& [name, total] : totals) keys.push_back(total.key);
+  std::vector<StockFigures> locked;
+  {
+    // A lock time-out is followed by probes in the same transaction.
+    db::StatementGuard guard(c);
+    try {
+      locked = lockStocks(c, keys);
+    } catch (const db::Error& e) {
+      if (!db::isLockTimeout(e)) throw;
+      throw Refusal{lockTimeOutText(kind, request, stockRowText(request, keys[heldStockKey(c, keys)]))};
+    }
+  }
+  std::size_t k = 0;
   for (const auto& [name, total] : totals) {
-    const StockFigures figures =
-        waitingFor(kind, request, [&] { return stockRowText(request, total.key); }, [&] { return lockStock(c, total.key); });
+    const StockFigures& figures = locked[k++];
     if (total.quantity <= 0 || values::roundStored(total.quantity) <= values::roundStored(figures.available)) continue;
     shortKeys.emplace(name, figures);
     if (!zeroOutAllowed && values::roundStored(total.quantity) > values::roundStored(figures.onHand)) okOnly = true;

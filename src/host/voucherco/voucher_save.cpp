@@ -29,10 +29,10 @@ const VoucherKind kMaterialOut{
 };
 
 // The lines of items that the voucher takes beyond their stock limits: the
-// item's stock in the voucher's warehouse (bTopLowByWh) or in all, less all
+// item's stock in the voucher's warehouse (`byWarehouse`, bTopLowByWh) or in all, less all
 // the voucher takes of it, below its low or above its top limit.
-std::vector<LimitLine> limitLines(db::Connection& c, const VoucherDocument& voucher, const QString& warehouse) {
-  const bool byWarehouse = option(c, QStringLiteral("ST"), QStringLiteral("bTopLowByWh"));
+std::vector<LimitLine> limitLines(db::Connection& c, const VoucherDocument& voucher, const QString& warehouse,
+                                  bool byWarehouse) {
   QHash<QString, double> taken;
   for (const Line& line : voucher.lines) taken[line.key.item] += line.quantity;
   QHash<QString, std::optional<LimitLine>> beyond;
@@ -75,13 +75,18 @@ bool saveMaterialOut(db::Connection& c, ColumnMap& columns, const SaveRequest& r
     for (Line& line : voucher.lines) line.key.warehouse = warehouse;
     // What the voucher takes from each stock key.
     const KeyTotals keys = totalsOf(voucher.lines);
+    // The account's options the save follows, read together.
+    const std::vector<bool> options =
+        rows::options(c, QStringLiteral("ST"),
+                      {QStringLiteral("bAllowZeroOut"), QStringLiteral("bTopLowByWh"), QStringLiteral("bMaterialOutWorkflow")});
+    const bool zeroOutAllowed = options[0], topLowByWarehouse = options[1], workflow = options[2];
 
     // Stock checks: a red voucher brings stock back and is not checked.
     std::vector<ShortLine> shortage;
     std::vector<LimitLine> limits;
     bool okOnly = false;
-    if (request.checkStock && !request.red) shortage = shortLines(c, kMaterialOut, request, voucher, keys, okOnly);
-    if (request.checkLimits && !request.red) limits = limitLines(c, voucher, warehouse);
+    if (request.checkStock && !request.red) shortage = shortLines(c, kMaterialOut, request, voucher, keys, zeroOutAllowed, okOnly);
+    if (request.checkLimits && !request.red) limits = limitLines(c, voucher, warehouse, topLowByWarehouse);
     if (okOnly) {
       writeCheckDocument(check, true, shortage, limits, request.language);
       return false;
@@ -91,7 +96,7 @@ bool saveMaterialOut(db::Connection& c, ColumnMap& columns, const SaveRequest& r
     const QVariant id = writeVoucher(c, request, kMaterialOut, columns, voucher, request.red, [&](db::Recordset& head) {
       head.Fields(QStringLiteral("cVouchType")).setValue(QStringLiteral("11"));
       head.Fields(QStringLiteral("iswfcontrolled"))
-          .setValue(option(c, QStringLiteral("ST"), QStringLiteral("bMaterialOutWorkflow")) ? 1 : 0);
+          .setValue(workflow ? 1 : 0);
     });
     const double sign = request.red ? 1 : -1;
     for (const auto& [name, total] : keys) {

@@ -317,18 +317,37 @@ QString text(const xml::Node& row, const char* column) {
   return ListDoc::value(row, QLatin1String(column)).value_or(QString());
 }
 
-bool option(db::Connection& c, const QString& system, const QString& name) {
-  const QVariant v =
-      sql::scalar(c,
-                  QStringLiteral("select case when isnull(cValue, N'') = N'' then isnull(cDefault, N'') else cValue end "
-                                 "from accinformation where cSysID = @sys and cName = @name"),
-                  {{QStringLiteral("@sys"), system}, {QStringLiteral("@name"), name}});
-  if (v.isNull()) return false;
-  try {
-    return values::toBool(v.toString());
-  } catch (const values::Error&) {
-    return false;
+bool option(db::Connection& c, const QString& system, const QString& name) { return options(c, system, {name}).front(); }
+
+std::vector<bool> options(db::Connection& c, const QString& system, const QStringList& names) {
+  sql::Args args{{QStringLiteral("@sys"), system}};
+  QStringList marks;
+  for (int i = 0; i < names.size(); ++i) {
+    marks << values::numbered(u"@name", i);
+    args.push_back({marks.back(), names[i]});
   }
+  const auto rows = sql::rows(
+      c,
+      QStringLiteral("select cName, case when isnull(cValue, N'') = N'' then isnull(cDefault, N'') else cValue end "
+                     "from accinformation where cSysID = @sys and cName in (%1)")
+          .arg(marks.join(QStringLiteral(", "))),
+      args);
+  std::vector<bool> result(static_cast<std::size_t>(names.size()), false);
+  std::vector<bool> seen(result.size(), false);
+  for (const auto& row : rows) {
+    const QString name = row[0].toString();
+    for (std::size_t i = 0; i < result.size(); ++i) {
+      // The first row of a name counts, as a single read takes it.
+      if (seen[i] || name.compare(names[static_cast<int>(i)], Qt::CaseInsensitive) != 0) continue;
+      seen[i] = true;
+      try {
+        result[i] = !row[1].isNull() && values::toBool(row[1].toString());
+      } catch (const values::Error&) {
+        result[i] = false;
+      }
+    }
+  }
+  return result;
 }
 
 QString clerkText(const SaveRequest& request, const char16_t* key) { return clerkText(request.language, key); }
@@ -388,12 +407,27 @@ KeyTotals totalsOf(const std::vector<Line>& lines) {
 }
 
 std::vector<ShortLine> shortLines(db::Connection& c, const VoucherKind& kind, const SaveRequest& request,
-                                  const VoucherDocument& voucher, const KeyTotals& totals, bool& okOnly) {
-  const bool zeroOutAllowed = option(c, QStringLiteral("ST"), QStringLiteral("bAllowZeroOut"));
+                                  const VoucherDocument& voucher, const KeyTotals& totals, bool zeroOutAllowed,
+                                  bool& okOnly) {
   std::map<QString, StockFigures> shortKeys;
+  // Locked in the order of the keys' texts, as every save locks them.
+  std::vector<StockKey> keys;
+  keys.reserve(totals.size());
+  for (const auto& [name, total] : totals) keys.push_back(total.key);
+  std::vector<StockFigures> locked;
+  {
+    // A lock time-out is followed by probes in the same transaction.
+    db::StatementGuard guard(c);
+    try {
+      locked = lockStocks(c, keys);
+    } catch (const db::Error& e) {
+      if (!db::isLockTimeout(e)) throw;
+      throw Refusal{lockTimeOutText(kind, request, stockRowText(request, keys[heldStockKey(c, keys)]))};
+    }
+  }
+  std::size_t k = 0;
   for (const auto& [name, total] : totals) {
-    const StockFigures figures =
-        waitingFor(kind, request, [&] { return stockRowText(request, total.key); }, [&] { return lockStock(c, total.key); });
+    const StockFigures& figures = locked[k++];
     if (total.quantity <= 0 || values::roundStored(total.quantity) <= values::roundStored(figures.available)) continue;
     shortKeys.emplace(name, figures);
     if (!zeroOutAllowed && values::roundStored(total.quantity) > values::roundStored(figures.onHand)) okOnly = true;

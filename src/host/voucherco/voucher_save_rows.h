@@ -67,6 +67,9 @@ QString text(const xml::Node& row, const char* column);
 // The value of an option of the account (cValue, else cDefault), false when
 // it is missing or no Boolean.
 bool option(db::Connection& c, const QString& system, const QString& name);
+// The same for several options of one system, in one read: their values in
+// the order of `names`.
+std::vector<bool> options(db::Connection& c, const QString& system, const QStringList& names);
 
 // A text of the clerk's language (the request's), by its message key.
 QString clerkText(const SaveRequest& request, const char16_t* key);
@@ -167,10 +170,12 @@ KeyTotals totalsOf(const std::vector<Line>& lines);
 
 // The lines whose key (`totals` holds their totals) the voucher takes beyond
 // what is available there, one row each; `okOnly` set when a key goes below
-// what is on hand while the account forbids negative stock. Each key's stock
-// rows are locked as they are read, in the order of the keys' texts.
+// what is on hand while the account forbids negative stock (its option
+// bAllowZeroOut is `zeroOutAllowed`). Each key's stock rows are locked as
+// they are read, in the order of the keys' texts.
 std::vector<ShortLine> shortLines(db::Connection& c, const VoucherKind& kind, const SaveRequest& request,
-                                  const VoucherDocument& voucher, const KeyTotals& totals, bool& okOnly);
+                                  const VoucherDocument& voucher, const KeyTotals& totals, bool zeroOutAllowed,
+                                  bool& okOnly);
 
 // Writes the voucher's head and lines into the kind's tables. Both rows are
 // filled first, so that a value a column refuses (a refusal naming it)

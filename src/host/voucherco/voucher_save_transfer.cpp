@@ -112,7 +112,9 @@ bool saveTransfer(db::Connection& c, ColumnMap& columns, const SaveRequest& requ
     // warehouse's stock is checked, never the item's limits.
     std::vector<ShortLine> shortage;
     bool okOnly = false;
-    if (request.checkStock) shortage = shortLines(c, kTransfer, request, voucher, out, okOnly);
+    if (request.checkStock)
+      shortage = shortLines(c, kTransfer, request, voucher, out,
+                            option(c, QStringLiteral("ST"), QStringLiteral("bAllowZeroOut")), okOnly);
     if (okOnly) {
       writeCheckDocument(check, true, shortage, {}, request.language);
       return false;

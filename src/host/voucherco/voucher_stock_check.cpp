@@ -5,6 +5,12 @@
 #include "platform/values/format.h"
 #include "platform/values/values.h"
 #include "platform/values/text.h"
+#include "platform/db/errors.h"
+#include "platform/sqlite/sqlite_statement.h"
+#include "platform/db/key_list.h"
+
+#include <QRegularExpression>
+#include <algorithm>
 
 namespace host::vouchersave {
 namespace {
@@ -21,6 +27,41 @@ const QString kKeyCondition = QStringLiteral(
     "cWhCode = @wh and cInvCode = @inv and cFree1 = @f1 and cFree2 = @f2 and cFree3 = @f3 and cFree4 = @f4 "
     "and cFree5 = @f5 and cFree6 = @f6 and cFree7 = @f7 and cFree8 = @f8 and cFree9 = @f9 and cFree10 = @f10 "
     "and cBatch = @batch and cvmivencode = @vendor and isotype = @sotype and isodid = @sodid");
+
+// The same condition over key number `n`'s arguments (keyArgsOf), for a
+// statement that names several keys.
+QString keyCondition(std::size_t n) {
+  QString condition = kKeyCondition;
+  static const QRegularExpression marker(QStringLiteral("@([a-z0-9]+)"));
+  return condition.replace(marker, QStringLiteral("@k%1_\\1").arg(n));
+}
+
+void addKeyArgs(sql::Args& args, const StockKey& key, std::size_t n) {
+  const QString prefix = QStringLiteral("@k%1_").arg(n);
+  args.push_back({prefix + QStringLiteral("wh"), key.warehouse});
+  args.push_back({prefix + QStringLiteral("inv"), key.item});
+  for (int i = 0; i < 10; ++i) args.push_back({values::numbered(QString(prefix + u'f'), i + 1), key.frees[i]});
+  args.push_back({prefix + QStringLiteral("batch"), key.batch});
+  args.push_back({prefix + QStringLiteral("vendor"), key.vendor});
+  args.push_back({prefix + QStringLiteral("sotype"), key.demandType});
+  args.push_back({prefix + QStringLiteral("sodid"), key.demandId});
+}
+
+// A stock row's figures: on hand and available, in quantity and pieces.
+const QString kFigures = QStringLiteral(
+    "isnull(iQuantity, 0), isnull(iNum, 0), "
+    "isnull(iQuantity, 0) - isnull(ipeqty, 0) - isnull(fStopQuantity, 0) "
+    "- isnull(fOutQuantity, 0) - isnull(fTransOutQuantity, 0), "
+    "isnull(iNum, 0) - isnull(ipenum, 0) - isnull(fStopNum, 0) "
+    "- isnull(fOutNum, 0) - isnull(fTransOutNum, 0)");
+
+void addFigures(StockFigures& f, const std::vector<QVariant>& row, std::size_t from) {
+  f.onHand += number(row[from]);
+  f.onHandPieces += number(row[from + 1]);
+  f.available += number(row[from + 2]);
+  f.availablePieces += number(row[from + 3]);
+  ++f.rows;
+}
 
 sql::Args keyArgs(const StockKey& key) {
   sql::Args args{{QStringLiteral("@wh"), key.warehouse}, {QStringLiteral("@inv"), key.item}};
@@ -72,26 +113,53 @@ QString StockKey::text() const {
   return parts.join(QChar(0x1f));
 }
 
-StockFigures lockStock(db::Connection& c, const StockKey& key) {
-  // Rows are locked one by one, so they are summed here rather than by the
-  // engine.
-  const auto rows = sql::rows(
-      c,
-      QStringLiteral("select isnull(iQuantity, 0), isnull(iNum, 0), "
-                     "isnull(iQuantity, 0) - isnull(ipeqty, 0) - isnull(fStopQuantity, 0) "
-                     "- isnull(fOutQuantity, 0) - isnull(fTransOutQuantity, 0), "
-                     "isnull(iNum, 0) - isnull(ipenum, 0) - isnull(fStopNum, 0) "
-                     "- isnull(fOutNum, 0) - isnull(fTransOutNum, 0) from CurrentStock with (updlock) where ") +
-          kKeyCondition + QStringLiteral(" order by AutoID"),
-      keyArgs(key));
-  StockFigures f;
-  for (const auto& row : rows) {
-    f.onHand += number(row[0]);
-    f.onHandPieces += number(row[1]);
-    f.available += number(row[2]);
-    f.availablePieces += number(row[3]);
+StockFigures lockStock(db::Connection& c, const StockKey& key) { return lockStocks(c, {key}).front(); }
+
+std::vector<StockFigures> lockStocks(db::Connection& c, const std::vector<StockKey>& keys) {
+  std::vector<StockFigures> figures(keys.size());
+  // Some tens of keys a statement, well inside every engine's count of
+  // parameters. A row answers each key it is of (a column a key), and rows
+  // are locked key after key, each key's by AutoID, as one statement a key
+  // would lock them.
+  constexpr std::size_t kKeysPerStatement = 32;
+  for (std::size_t from = 0; from < keys.size(); from += kKeysPerStatement) {
+    const std::size_t count = std::min(keys.size() - from, kKeysPerStatement);
+    const std::size_t length = db::keyListLength(count);
+    sql::Args args;
+    QStringList of, where, order;
+    for (std::size_t i = 0; i < length; ++i) {
+      // The padding repeats the last key; its columns are not read.
+      addKeyArgs(args, keys[from + std::min(i, count - 1)], i);
+      const QString condition = keyCondition(i);
+      of << QStringLiteral("case when %1 then 1 else 0 end").arg(condition);
+      where << u'(' + condition + u')';
+      order << QStringLiteral("when %1 then %2").arg(condition).arg(i);
+    }
+    const auto rows = sql::rows(c,
+                                QStringLiteral("select %1, %2 from CurrentStock with (updlock) where %3 "
+                                               "order by case %4 end, AutoID")
+                                    .arg(kFigures, of.join(QStringLiteral(", ")), where.join(QStringLiteral(" or ")),
+                                         order.join(u' ')),
+                                args);
+    for (const auto& row : rows) {
+      for (std::size_t i = 0; i < count; ++i)
+        if (number(row[4 + i]) != 0) addFigures(figures[from + i], row, 0);
+    }
   }
-  return f;
+  return figures;
+}
+
+std::size_t heldStockKey(db::Connection& c, const std::vector<StockKey>& keys) {
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    try {
+      sql::rows(c, QStringLiteral("select AutoID from CurrentStock with (updlock, nowait) where ") + kKeyCondition,
+                keyArgs(keys[i]));
+    } catch (const db::Error& e) {
+      if (db::isLockTimeout(e)) return i;
+      throw;
+    }
+  }
+  return 0;
 }
 
 double readItemStock(db::Connection& c, const QString& item, const QString& warehouse) {

@@ -36,12 +36,24 @@ struct StockFigures {
   double onHandPieces = 0;
   double available = 0;
   double availablePieces = 0;
+  int rows = 0;  // the key's stock rows
 };
 
 // The stock of `key`, its rows locked until the transaction ends (on an
 // engine that locks rows), so that no other save moves them between this
 // check and the caller's write.
 StockFigures lockStock(db::Connection& c, const StockKey& key);
+
+// The stock of each of `keys`, in their order, their rows locked as
+// lockStock locks them: key after key in the order given, in one statement
+// for some tens of keys.
+std::vector<StockFigures> lockStocks(db::Connection& c, const std::vector<StockKey>& keys);
+
+// After lockStocks ran out of the lock time-out: the first of `keys` whose
+// rows another transaction holds, asked key by key without waiting (inside a
+// db::StatementGuard, so that the transaction goes on after a refusal); the
+// first key when none is held (any more).
+std::size_t heldStockKey(db::Connection& c, const std::vector<StockKey>& keys);
 
 // The item's stock on hand, in one warehouse or (empty `warehouse`) in all.
 double readItemStock(db::Connection& c, const QString& item, const QString& warehouse);

@@ -8,7 +8,8 @@
 //
 // A statement is what a driver is handed to run: a command text or batch
 // (Connection::Execute, Command::Execute, Recordset::Open), a stored
-// procedure called by name, or one row change of a batch update.
+// procedure called by name, or one statement of a batch update (one row
+// change; on a server, several new rows may go in one statement).
 // Beginning, committing and rolling back a transaction are not statements.
 //
 // This header and its library (ws_db_fault_switch) are for tests only: the

@@ -8,6 +8,7 @@
 #include "platform/db/postgres_runner.h"
 #include "platform/db/statement_fault.h"
 
+#include <QHash>
 #include <QStringList>
 
 namespace db {
@@ -28,6 +29,12 @@ QString quoteIdentifier(const QString& name) {
   quoted.replace(u'"', QStringLiteral("\"\""));
   return u'"' + quoted + u'"';
 }
+
+// The server takes at most this many parameters in one statement.
+constexpr std::size_t kMaxParameters = 65535;
+// Rows of one multi-row insert at most, so that a statement's text stays a
+// size the server parses quickly and a repeated chunk size is prepared once.
+constexpr std::size_t kMaxInsertRows = 500;
 
 std::unique_ptr<PgBatchRunner> makeRunner(PgDialect dialect) {
   if (dialect == PgDialect::Postgres) return makePlainPgRunner();
@@ -112,12 +119,15 @@ class PostgresDriver final : public Driver {
   }
 
   QStringList primaryKey(const QString& catalog, const QString& table) override {
+    // Read each time: another connection may have made the table again
+    // with another key, and nothing tells this one.
+    const QString name = target(catalog, table);
     static const QString sql = QStringLiteral(
         "SELECT a.attname FROM pg_index i "
         "JOIN LATERAL unnest(i.indkey) WITH ORDINALITY AS k(attnum, ord) ON true "
         "JOIN pg_attribute a ON a.attrelid = i.indrelid AND a.attnum = k.attnum "
         "WHERE i.indisprimary AND i.indrelid = to_regclass($1) ORDER BY k.ord");
-    const PgRows rows = connection_.query(sql, {target(catalog, table)}, sql);
+    const PgRows rows = connection_.query(sql, {name}, sql);
     QStringList keys;
     for (const auto& row : rows.rows) keys << row[0].toString();
     return keys;
@@ -130,7 +140,20 @@ class PostgresDriver final : public Driver {
     connection_.command(outer ? QStringLiteral("SAVEPOINT ") + kSavepoint : QStringLiteral("BEGIN"));
     try {
       const QString name = target(changes.catalog, changes.table);
-      for (RowChange& change : changes.rows) applyOne(name, change);
+      std::vector<RowChange>& rows = changes.rows;
+      for (std::size_t i = 0; i < rows.size();) {
+        if (rows[i].kind != RowChange::Kind::Insert) {
+          applyOne(name, rows[i++]);
+          continue;
+        }
+        // A run of inserts reading back the same columns goes in together.
+        std::size_t end = i + 1;
+        while (end < rows.size() && rows[end].kind == RowChange::Kind::Insert &&
+               rows[end].fetchBack == rows[i].fetchBack)
+          ++end;
+        insertRows(name, rows, i, end);
+        i = end;
+      }
     } catch (...) {
       if (connection_.alive()) {
         if (outer) {
@@ -166,11 +189,81 @@ class PostgresDriver final : public Driver {
   // name carried by a list document, means the connection's search path).
   QString target(const QString& catalog, const QString& table) {
     if (!catalog.isEmpty()) {
-      static const QString sql = QStringLiteral("SELECT nspname FROM pg_namespace WHERE lower(nspname) = lower($1)");
-      const PgRows rows = connection_.query(sql, {catalog}, sql);
-      if (!rows.rows.empty()) return quoteIdentifier(rows.rows[0][0].toString()) + u'.' + quoteIdentifier(table);
+      // A schema found is kept for the connection: the catalog a recordset
+      // carries is the schema its table is in, and an account's schemas
+      // stay. One not found is asked again, as another connection may make it.
+      const QString key = catalog.toLower();
+      auto known = schemas_.constFind(key);
+      if (known == schemas_.constEnd()) {
+        static const QString sql = QStringLiteral("SELECT nspname FROM pg_namespace WHERE lower(nspname) = lower($1)");
+        const PgRows rows = connection_.query(sql, {catalog}, sql);
+        if (rows.rows.empty()) return quoteIdentifier(table);
+        known = schemas_.insert(key, rows.rows[0][0].toString());
+      }
+      return quoteIdentifier(*known) + u'.' + quoteIdentifier(table);
     }
     return quoteIdentifier(table);
+  }
+
+  // Inserts rows[from, to), which all read back the same columns, in as few
+  // statements as the server's count of parameters allows: one INSERT of
+  // several rows (a column a row was not given takes its default, as it
+  // would alone), returning what each row reads back in the order of the
+  // rows.
+  void insertRows(const QString& target, std::vector<RowChange>& rows, std::size_t from, std::size_t to) {
+    QStringList returning;
+    for (const QString& column : rows[from].fetchBack) returning << quoteIdentifier(column);
+    while (from < to) {
+      // The chunk: rows while their values fit the count of parameters.
+      std::size_t end = from;
+      std::size_t parameters = 0;
+      while (end < to && end - from < kMaxInsertRows &&
+             (end == from || parameters + rows[end].values.size() <= kMaxParameters)) {
+        parameters += rows[end].values.size();
+        ++end;
+      }
+      if (end - from == 1 || parameters == 0) {
+        // One row, or rows with no values at all (only DEFAULT VALUES).
+        for (; from < end; ++from) applyOne(target, rows[from]);
+        continue;
+      }
+      // The columns any row of the chunk gives, in the order first given.
+      QStringList columns;
+      QHash<QString, int> position;
+      for (std::size_t r = from; r < end; ++r) {
+        for (const ChangeValue& value : rows[r].values) {
+          if (position.contains(value.column)) continue;
+          position.insert(value.column, static_cast<int>(columns.size()));
+          columns << quoteIdentifier(value.column);
+        }
+      }
+      std::vector<QVariant> params;
+      params.reserve(parameters);
+      QStringList tuples;
+      QStringList cells;
+      for (std::size_t r = from; r < end; ++r) {
+        cells.fill(QStringLiteral("DEFAULT"), columns.size());
+        for (const ChangeValue& value : rows[r].values) {
+          params.push_back(value.value);
+          cells[position.value(value.column)] = QStringLiteral("$%1").arg(params.size());
+        }
+        tuples << u'(' + cells.join(u',') + u')';
+      }
+      QString text = QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
+                         .arg(target, columns.join(u','), tuples.join(u','));
+      if (!returning.isEmpty()) text += QStringLiteral(" RETURNING ") + returning.join(u',');
+      failWhenPicked(text);
+      const PgRows inserted = connection_.query(text, params, text);
+      // The server returns the rows of an INSERT ... VALUES in the order of
+      // the values.
+      if (!returning.isEmpty() && inserted.rows.size() != end - from)
+        throw Error(QStringLiteral("The inserted row cannot be read back."), text);
+      for (std::size_t r = from; r < end; ++r) {
+        rows[r].fetched.clear();
+        if (!returning.isEmpty()) rows[r].fetched = inserted.rows[r - from];
+      }
+      from = end;
+    }
   }
 
   static QString whereClause(const std::vector<ChangeValue>& where, std::vector<QVariant>& params) {
@@ -241,6 +334,7 @@ class PostgresDriver final : public Driver {
   }
 
   pg::PgConnection connection_;
+  QHash<QString, QString> schemas_;  // lower-case catalog -> the schema of that name
   ProcedureDispatcher dispatcher_;
   std::unique_ptr<PgBatchRunner> runner_;
   bool reusable_ = false;

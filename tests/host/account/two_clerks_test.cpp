@@ -52,12 +52,18 @@ struct Clerk {
   }
 
   xml::DomDocument document(const QString& view, const std::map<QString, QVariant>& values) {
+    return documentOf(view, {values});
+  }
+
+  xml::DomDocument documentOf(const QString& view, const std::vector<std::map<QString, QVariant>>& rows) {
     db::Recordset rs;
     rs.Open(QStringLiteral("select *, 'A' as editprop from %1 where 1=2").arg(view), run, db::adOpenStatic,
             db::adLockBatchOptimistic);
-    rs.AddNew();
-    for (const auto& [name, value] : values) rs.Fields(name).setValue(value);
-    rs.Update();
+    for (const auto& values : rows) {
+      rs.AddNew();
+      for (const auto& [name, value] : values) rs.Fields(name).setValue(value);
+      rs.Update();
+    }
     listdoc::ListDoc doc = listdoc::ListDoc::fromRecordset(rs);
     doc.removeInsertWrappers();
     return doc.document();
@@ -68,14 +74,18 @@ struct Clerk {
   // `error` set (empty too when the stock check refused it). Throws what the
   // database throws.
   QString save(const QString& code, const std::map<QString, QVariant>& line, bool checkStock) {
+    return saveLines(code, {line}, checkStock);
+  }
+
+  // The same with several lines.
+  QString saveLines(const QString& code, std::vector<std::map<QString, QVariant>> lines, bool checkStock) {
     const xml::DomDocument head = document(QStringLiteral("RecordOutQ"),
                                            {{QStringLiteral("ddate"), QStringLiteral("2030-03-15")},
                                             {QStringLiteral("cwhcode"), QStringLiteral("03")},
                                             {QStringLiteral("cmaker"), QStringLiteral("demo")},
                                             {QStringLiteral("ccode"), code}});
-    std::map<QString, QVariant> row = line;
-    row[QStringLiteral("editprop")] = QStringLiteral("A");
-    const xml::DomDocument body = document(QStringLiteral("recordoutsq"), row);
+    for (auto& row : lines) row[QStringLiteral("editprop")] = QStringLiteral("A");
+    const xml::DomDocument body = documentOf(QStringLiteral("recordoutsq"), lines);
     QString id;
     xml::DomDocument check;
     bool checkLimits = false;
@@ -346,6 +356,39 @@ TEST_F(TwoClerks, ALockTimeOutNamesTheVoucherKindAndTheRowInTheClerksLanguage) {
     EXPECT_EQ(message, kLockTimeOut);
   }
   EXPECT_EQ(scalar(admin_, QStringLiteral("select count(*) from rdrecord11")).toLongLong(), vouchersBefore);
+}
+
+// The stock rows of a voucher's keys are locked together; when another
+// clerk holds one of them, the time-out names that one, not the first the
+// voucher checks.
+TEST_F(TwoClerks, ALockTimeOutOnTheStockNamesTheStockRowWaitedOn) {
+  for (const char* item : {"SA001", "SA002"}) setFreeStock(admin_, item, 10);
+  Clerk clerk(account_);
+  ASSERT_TRUE(clerk.co);
+  clerk.run.Execute(QStringLiteral("set lock_timeout 300"));
+  db::Connection holder;
+  holder.Open(account_);
+  holder.BeginTrans();
+  holder.Execute(QStringLiteral("update CurrentStock set iQuantity = iQuantity where cWhCode = N'03' and cInvCode = N'SA002'"));
+
+  QString message;
+  try {
+    // (an embedded account's transaction waits for the writer as it begins)
+    clerk.run.BeginTrans();
+    EXPECT_TRUE(clerk.saveLines(QString(), {issue("SA002", 1), issue("SA001", 1)}, true).isEmpty());
+    message = clerk.error;
+  } catch (const db::Error& e) {
+    message = e.message();
+  }
+  if (clerk.run.InTransaction()) clerk.run.RollbackTrans();
+  holder.RollbackTrans();
+  if (onPostgres()) {
+    EXPECT_EQ(message, QStringLiteral("The material-out voucher was not saved: another user kept the stock of item "
+                                      "SA002 in warehouse 03 locked longer than the lock time-out allows. Nothing of "
+                                      "it was written; save it again when the other user has finished."));
+  } else {
+    EXPECT_EQ(message, kLockTimeOut);
+  }
 }
 
 TEST_F(TwoClerks, ALockTimeOutReachesTheClerkAndTheTimeOutOutlivesARollback) {

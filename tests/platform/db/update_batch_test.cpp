@@ -3,6 +3,7 @@
 
 #include "db_fixture.h"
 
+#include "platform/db/fault_switch.h"
 #include "platform/dbcore/types.h"
 
 namespace {
@@ -241,6 +242,91 @@ TEST_P(UpdateBatchTest, KeyIsTheTablesAfterItWasMadeAgain) {
   makeAndEdit(connection_, 2, false);
   makeAndEdit(other, 3, false);
   makeAndEdit(connection_, 4, true);
+}
+
+// Many new rows in one batch, given different columns (a column a row is not
+// given takes its default): each row reads back its own identity, in the
+// order the rows were added. On a server they go in a few statements of many
+// rows, not one statement a row.
+TEST_P(UpdateBatchTest, ManyNewRowsReadBackTheirOwnIdentities) {
+  constexpr int kRows = 1200;
+  openStock();
+  for (int i = 0; i < kRows; ++i) {
+    QStringList columns{QStringLiteral("cwhcode"), QStringLiteral("cinvcode")};
+    QVariantList values{QStringLiteral("05"), QStringLiteral("N-%1").arg(i)};
+    if (i % 3 != 0) {
+      columns << QStringLiteral("iquantity");
+      values << i;
+    }
+    if (i % 4 == 1) {
+      columns << QStringLiteral("cmemo");
+      values << QStringLiteral("m%1").arg(i);
+    }
+    rs_.AddNew(columns, values);
+  }
+  {
+    // On a server, 1,200 rows as three statements: the fourth is never reached.
+    db::testing::StatementFault counter(GetParam() == Engine::Postgres ? 4 : 0);
+    rs_.UpdateBatch();
+    EXPECT_FALSE(counter.fired());
+  }
+  QHash<QString, QString> stored;  // cinvcode -> "autoid:iquantity:cmemo"
+  db::Recordset rows;
+  rows.Open(QStringLiteral("SELECT autoid, cinvcode, iquantity, cmemo FROM stock WHERE cwhcode = '05'"), connection_);
+  for (; !rows.Eof(); rows.MoveNext())
+    stored.insert(rows.Fields(1).Value().toString(), QStringLiteral("%1:%2:%3").arg(rows.Fields(0).Value().toString(),
+                                                                                     rows.Fields(2).Value().toString(),
+                                                                                     rows.Fields(3).Value().toString()));
+  ASSERT_EQ(stored.size(), kRows);
+  int seen = 0;
+  for (rs_.MoveFirst(); !rs_.Eof(); rs_.MoveNext()) {
+    const QString code = rs_.Fields(QStringLiteral("cinvcode")).Value().toString();
+    if (!code.startsWith(QLatin1String("N-"))) continue;
+    const int i = code.mid(2).toInt();
+    SCOPED_TRACE(code.toStdString());
+    EXPECT_EQ(rs_.Status(), db::adRecUnmodified);
+    EXPECT_EQ(stored.value(code),
+              QStringLiteral("%1:%2:%3")
+                  .arg(rs_.Fields(QStringLiteral("autoid")).Value().toString(),
+                       i % 3 != 0 ? QString::number(i) : QString(),
+                       i % 4 == 1 ? QStringLiteral("m%1").arg(i) : QString()));
+    ++seen;
+  }
+  EXPECT_EQ(seen, kRows);
+}
+
+// One bad row among many new ones (a code the table already holds, which
+// its unique key refuses) fails the whole batch: none of the rows stays, in
+// a transaction of the batch's own or in the caller's, whose earlier work is
+// kept.
+TEST_P(UpdateBatchTest, OneBadRowAmongManyNewOnesWritesNone) {
+  connection_.Execute(table(QStringLiteral("CREATE TABLE parts (autoid INTEGER PRIMARY KEY, "
+                                           "code nvarchar(10) NOT NULL UNIQUE, qty real)")));
+  connection_.Execute(QStringLiteral("INSERT INTO parts (code, qty) VALUES ('B-700', 1)"));
+  const auto partRows = [&] {
+    db::Recordset rows;
+    rows.Open(QStringLiteral("SELECT count(*) FROM parts"), connection_);
+    return rows.Fields(0).Value().toInt();
+  };
+  for (const bool inTransaction : {false, true}) {
+    SCOPED_TRACE(inTransaction);
+    db::Recordset rs;
+    rs.Open(QStringLiteral("SELECT * FROM parts WHERE 1 = 2"), connection_, db::adOpenStatic, db::adLockBatchOptimistic);
+    for (int i = 0; i < 900; ++i)
+      rs.AddNew({QStringLiteral("code"), QStringLiteral("qty")}, {QStringLiteral("B-%1").arg(i), i});
+    if (inTransaction) {
+      connection_.BeginTrans();
+      connection_.Execute(QStringLiteral("UPDATE stock SET cmemo = 'kept' WHERE autoid = 3"));
+    }
+    EXPECT_THROW(rs.UpdateBatch(), db::Error);
+    if (inTransaction) {
+      EXPECT_TRUE(connection_.InTransaction());
+      connection_.CommitTrans();
+    }
+    EXPECT_EQ(partRows(), 1);
+    EXPECT_EQ(tableRows(), (QStringList{QStringLiteral("1:P-1:10"), QStringLiteral("2:P-2:20"),
+                                        inTransaction ? QStringLiteral("3:P-3:30:kept") : QStringLiteral("3:P-3:30")}));
+  }
 }
 
 TEST_P(UpdateBatchTest, TableWithoutKeyIsLocatedByAllOriginalValues) {

@@ -8,6 +8,7 @@
 #include "host/services/host_helper_service.h"
 #include "issuedesk/mod_main.h"
 #include "platform/db/fault_switch.h"
+#include "support/clerk_language.h"
 
 namespace issuedesktest {
 namespace {
@@ -67,10 +68,7 @@ TEST_F(SearchStockEdits, RefusalsComeInTheirOrderAndPutTheFormerValueBack) {
 
 // An English-speaking clerk reads the refusals of the stock rows in English.
 TEST_F(SearchStockEdits, RefusalsComeInTheClerksLanguage) {
-  struct English {
-    English() { host::defaultHostHelper().setLanguageRegion(QStringLiteral("en-us")); }
-    ~English() { host::defaultHostHelper().setLanguageRegion(QStringLiteral("zh-cn")); }
-  } english;
+  const testsupport::ClerkLanguage english("en-us");
   allocated("I1", 2);
   const qsizetype shown = script_.messages().size();
   type(2, "qty_cksl", QStringLiteral("1"));

@@ -10,6 +10,7 @@
 #include "host/services/host_helper_service.h"
 #include "issuedesk/mod_main.h"
 #include "platform/db/fault_switch.h"
+#include "support/clerk_language.h"
 
 #include <map>
 #include <memory>
@@ -245,10 +246,7 @@ TEST_F(ReferStockSearchTest, RefusalsAreToldInOrderAndChangeNothing) {
 // The refusals the refer form's commands share reach an English-speaking
 // clerk in English.
 TEST_F(ReferStockSearchTest, SharedRefusalsComeInTheClerksLanguage) {
-  struct English {
-    English() { host::defaultHostHelper().setLanguageRegion(QStringLiteral("en-us")); }
-    ~English() { host::defaultHostHelper().setLanguageRegion(QStringLiteral("zh-cn")); }
-  } english;
+  const testsupport::ClerkLanguage english("en-us");
   const QStringList keys = demoKeys(2, 2);
   StockSearchInput in = input(2, components(2, {line(2, keys[0], "4", "0", "4", "0"), line(2, keys[1], "4", "0", "4", "0")}));
   RecordingSearch search;

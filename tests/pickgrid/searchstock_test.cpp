@@ -8,6 +8,7 @@
 #include "platform/com/object.h"
 #include "platform/ui/scripted_ui.h"
 #include "support/print_qstring.h"
+#include "support/clerk_language.h"
 
 #include <gtest/gtest.h>
 
@@ -171,12 +172,10 @@ TEST_F(SearchstockTest, TheStripsCaptionsFollowTheClerksLanguage) {
   const Case cases[] = {{"zh-cn", u"打印", u"库存", u"确认", u"退出", u"右侧栏目"},
                         {"zh-tw", u"打印", u"庫存", u"確認", u"退出", u"右側欄目"},
                         {"en-us", u"Print", u"Stock", u"Confirm", u"Exit", u"Columns of the right list"}};
-  struct Language {
-    ~Language() { host::defaultHostHelper().setLanguageRegion(QStringLiteral("zh-cn")); }
-  } restored;
+  testsupport::ClerkLanguage language;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.language);
-    host::defaultHostHelper().setLanguageRegion(QString::fromLatin1(c.language));
+    language.set(c.language);
     searchstock shown;
     const hostapi::ButtonStrip& strip = shown.strip();
     ASSERT_EQ(strip.buttons.size(), 37u);

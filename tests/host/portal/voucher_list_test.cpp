@@ -13,6 +13,7 @@
 #include "hostapi/portal.h"
 #include "platform/com/object.h"
 #include "platform/error.h"
+#include "support/clerk_language.h"
 
 #include <QDate>
 #include <QTabWidget>
@@ -174,12 +175,10 @@ TEST_F(VoucherListWindow, ACallBeforeTheLoginIsRefusedInTheClerksLanguage) {
     const char16_t* message;
   };
   const Case cases[] = {{"zh-cn", u"单据列表尚未登录。"}, {"en-us", u"The voucher list is not logged in."}};
-  struct Language {
-    ~Language() { host::defaultHostHelper().setLanguageRegion(QStringLiteral("zh-cn")); }
-  } restored;
+  testsupport::ClerkLanguage language;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.language);
-    host::defaultHostHelper().setLanguageRegion(QString::fromLatin1(c.language));
+    language.set(c.language);
     auto entry = com::create<hostapi::ILoginable>(QString::fromLatin1(host::kVoucherListClassName));
     QString refusal;
     try {

@@ -1,5 +1,6 @@
 #include "registration.h"
 
+#include "earmarklot/registration.h"
 #include "host/registration.h"
 #include "issuedesk/registration.h"
 #include "pickgrid/registration.h"
@@ -10,6 +11,7 @@ void registerAll() {
   registerClasses();
   pickgrid::registerClasses();
   issuedesk::registerClasses();
+  earmarklot::registerClasses();
 }
 
 }  // namespace host

@@ -1,0 +1,7 @@
+#include "earmarklot/registration.h"
+
+namespace earmarklot {
+
+void registerClasses() {}
+
+}  // namespace earmarklot

@@ -1,0 +1,38 @@
+#pragma once
+// Earmarklot's module state: the open reservation, shared by every Earmarklot
+// object on one thread and reached through session(). The workbench makes a
+// new entry object whenever the clerk switches mode or filters again, so the
+// reservation's state lives here, not in the entry object.
+#include <QString>
+#include <memory>
+
+namespace hostapi {
+class FilterSrv;
+class VelaLogin;
+}  // namespace hostapi
+
+namespace earmarklot {
+
+class ReservationDataSource;
+class frmStockReserv;
+
+struct Session {
+  std::shared_ptr<hostapi::VelaLogin> g_oLogin;  // the voucher component's login
+  QString g_cOrderType;                          // "销售" for sales orders; any other text: export
+  std::shared_ptr<hostapi::FilterSrv> g_oFilter;
+  QString g_sWhere;  // the WHERE text of the chosen orders
+  std::shared_ptr<ReservationDataSource> g_oDataSource;
+  std::shared_ptr<frmStockReserv> g_frmReserv;  // the open workbench, or none
+  bool g_bForMO = false;                        // production-order lines handed over by a caller
+  QString g_sTableNameForMO;                    // the caller's table of those lines
+  bool g_bFilterOk = false;                     // the filter was confirmed (or skipped)
+  bool g_bReserveMode = false;
+};
+
+// The state of the calling thread.
+Session& session();
+
+// Puts every value back as it was at the start (tests start each case afresh).
+void resetSession();
+
+}  // namespace earmarklot

@@ -95,6 +95,10 @@ class TargetDialect {
   virtual QString columnType(const QString& declared) const = 0;
   // The definition of an identity column named `quotedName`.
   virtual QString identityColumn(const QString& quotedName) const = 0;
+  // The quoted name an index is made and dropped under. An engine that cuts
+  // long names keeps two long index names apart here, where cutting alone
+  // would make them one.
+  virtual QString indexName(const QString& index) const { return quoteIdentifier(index); }
   // CREATE [UNIQUE] INDEX `index` on `table` of `schema`; `columns` quoted, each with its DESC.
   virtual QString createIndex(bool unique, const QString& schema, const QString& index, const QString& table,
                               const QStringList& columns) const = 0;

@@ -103,7 +103,7 @@ QStringList Translator::drop(const Stmt& s) {
   const QString ifExists = s.ifExists ? QStringLiteral("IF EXISTS ") : QString();
   if (s.dropKind == QLatin1String("INDEX")) {
     const QString schema = schemaOf(s.target, s.pos);
-    out << QStringLiteral("DROP INDEX %1%2.%3").arg(ifExists, quote(schema), quote(s.indexName));
+    out << QStringLiteral("DROP INDEX %1%2.%3").arg(ifExists, quote(schema), dialect.indexName(s.indexName));
     return out;
   }
   for (const ObjectName& n : s.names) {

@@ -438,6 +438,20 @@ const Case kStatements[] = {
      "insert into tempdb..ix_t values (1,'x') drop table tempdb..ix_t "
      "select count(*) from tempdb..sysobjects where name = 'ix_t'",
      "0"},
+    // Work-table index names run past the server's 63-byte limit, and two of
+    // one table can differ only past it: both are made, and dropped by name.
+    {"long_index_names_stay_apart", nullptr,
+     "create table tempdb..[Ko_0123456789ABCDEF0123456789ABCDEF_1234567890BomSpread] (a int, b int) "
+     "create index ix_Ko_0123456789ABCDEF0123456789ABCDEF_1234567890BomSpread_partid "
+     "on tempdb..[Ko_0123456789ABCDEF0123456789ABCDEF_1234567890BomSpread] (a) "
+     "create index ix_Ko_0123456789ABCDEF0123456789ABCDEF_1234567890BomSpread_partid_demand "
+     "on tempdb..[Ko_0123456789ABCDEF0123456789ABCDEF_1234567890BomSpread] (a, b) "
+     "drop index ix_Ko_0123456789ABCDEF0123456789ABCDEF_1234567890BomSpread_partid "
+     "on tempdb..[Ko_0123456789ABCDEF0123456789ABCDEF_1234567890BomSpread] "
+     "insert into tempdb..[Ko_0123456789ABCDEF0123456789ABCDEF_1234567890BomSpread] values (1, 2) "
+     "select count(*) from tempdb..[Ko_0123456789ABCDEF0123456789ABCDEF_1234567890BomSpread] "
+     "drop table tempdb..[Ko_0123456789ABCDEF0123456789ABCDEF_1234567890BomSpread]",
+     "1"},
     {"timestamp_declared_not_null", nullptr,
      "create table #tn (id int not null, kots timestamp not null) insert into #tn (id) values (1) "
      "select count(*) from #tn where kots is not null",

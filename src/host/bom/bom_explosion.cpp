@@ -84,7 +84,7 @@ bool isAncestor(const ExplosionRequest& request, const std::vector<BomNode>& nod
 std::vector<BomNode> explode(const ExplosionRequest& request, BomSource& source) {
   std::vector<BomNode> nodes;
   std::vector<Parent> level{{-1, request.rootPartId, request.qty}};
-  for (int depth = 1; !level.empty() && (request.maxLevels <= 0 || depth <= request.maxLevels); ++depth) {
+  for (int depth = 1; !level.empty(); ++depth) {
     std::vector<int> parts;
     for (const Parent& p : level)
       if (std::find(parts.begin(), parts.end(), p.partId) == parts.end()) parts.push_back(p.partId);

@@ -89,7 +89,6 @@ struct ExplosionRequest {
   QDate date;
   int places = 2;  // the account's quantity places
   OrderDemand order;
-  int maxLevels = 0;  // 0: every level; 1: the components of the item only
 };
 
 // One node of the exploded tree.

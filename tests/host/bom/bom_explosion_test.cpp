@@ -125,11 +125,6 @@ TEST(BomExplosion, LevelsNumberTheNodesAndCarryTheParentQuantityDown) {
   }
   // Two reads a level for levels 1 and 2, and the versions of level 3's part (400 has none).
   EXPECT_EQ(s.reads, 5);
-
-  // One level only: the service's call.
-  ExplosionRequest one = request(100, 4);
-  one.maxLevels = 1;
-  EXPECT_EQ(explode(one, s).size(), 2u);
 }
 
 TEST(BomExplosion, TheVersionValidAtTheDateAndTheLatestOfThose) {

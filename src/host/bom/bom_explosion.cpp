@@ -34,12 +34,20 @@ ComponentQuantity componentQuantity(const BomLine& line, double parentQty, int p
           values::roundTo(whole, places, values::Rounding::HalfAway)};
 }
 
+namespace {
+
+bool validAt(const QDate& effective, const QDate& end, const QDate& date) {
+  if (effective.isValid() && effective > date) return false;
+  return !end.isValid() || date < end;
+}
+
+}  // namespace
+
 std::optional<int> chooseVersion(const std::vector<BomVersion>& versions, int parentPartId, const QDate& date) {
   const BomVersion* best = nullptr;
   for (const BomVersion& v : versions) {
     if (v.parentPartId != parentPartId) continue;
-    if (v.effective.isValid() && date.isValid() && v.effective > date) continue;
-    if (v.end.isValid() && date.isValid() && !(date < v.end)) continue;
+    if (!validAt(v.effective, v.end, date)) continue;
     if (!best) {
       best = &v;
       continue;
@@ -82,6 +90,9 @@ bool isAncestor(const ExplosionRequest& request, const std::vector<BomNode>& nod
 }  // namespace
 
 std::vector<BomNode> explode(const ExplosionRequest& request, BomSource& source) {
+  if (!request.date.isValid())
+    throw std::runtime_error(
+        QStringLiteral("The bill of materials of %1 has no date to be valid at.").arg(request.rootInvCode).toStdString());
   std::vector<BomNode> nodes;
   std::vector<Parent> level{{-1, request.rootPartId, request.qty}};
   for (int depth = 1; !level.empty(); ++depth) {
@@ -102,7 +113,8 @@ std::vector<BomNode> explode(const ExplosionRequest& request, BomSource& source)
     std::stable_sort(lines.begin(), lines.end(),
                      [](const BomLine& a, const BomLine& b) { return a.opComponentId < b.opComponentId; });
     QHash<int, std::vector<const BomLine*>> linesOfBom;
-    for (const BomLine& line : lines) linesOfBom[line.bomId].push_back(&line);
+    for (const BomLine& line : lines)
+      if (validAt(line.effective, line.end, request.date)) linesOfBom[line.bomId].push_back(&line);
 
     std::vector<Parent> next;
     for (const Parent& p : level) {

@@ -33,6 +33,8 @@ struct BomLine {
   int fvFlag = 0;        // 1: follows the parent quantity; else fixed
   int demandMergeType = 0;
   QString policy;
+  QDate effective;  // the line's own validity, as a version's
+  QDate end;
 };
 
 // The demand of the order line being exploded, from which the components'
@@ -101,10 +103,12 @@ struct BomNode {
   ComponentDemand demand;
 };
 
-// The tree of the item's standard bill of materials valid at the date: level
+// The tree of the item's standard bill of materials valid at the date, of
+// its lines those valid then too (as a version is valid): level
 // after level, and within a level by parent node, then by component line id.
 // A part whose bill of materials contains itself, at any depth, throws
-// std::runtime_error naming the path; so does a line without a base quantity.
+// std::runtime_error naming the path; so does a line without a base quantity,
+// and a request without a valid date.
 // An item with no valid standard bill of materials has no node.
 std::vector<BomNode> explode(const ExplosionRequest& request, BomSource& source);
 

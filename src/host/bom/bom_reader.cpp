@@ -30,7 +30,7 @@ std::vector<BomVersion> AccountBomSource::versionsOf(const std::vector<int>& par
       connection_,
       QStringLiteral("select b.BomId, p.ParentId, b.VersionEffDate, b.VersionEndDate from bom_bom b "
                      "inner join bom_parent p on p.BomId = b.BomId "
-                     "where isnull(b.BomType, 1) = 1 and p.ParentId in (%1) order by b.BomId")
+                     "where b.bomtype = 1 and b.status = 3 and p.ParentId in (%1) order by b.BomId")
           .arg(idList(parentPartIds)));
   if (rs.State() == db::adStateClosed) return out;
   for (; !rs.Eof(); rs.MoveNext())
@@ -46,7 +46,7 @@ std::vector<BomLine> AccountBomSource::linesOf(const std::vector<int>& bomIds) {
       connection_,
       QStringLiteral("select d.BomId, d.OpComponentId, d.ComponentId, c.InvCode, c.Free1, c.Free2, c.Free3, c.Free4, "
                      "c.Free5, c.Free6, c.Free7, c.Free8, c.Free9, c.Free10, d.BaseQtyN, d.BaseQtyD, d.CompScrap, "
-                     "d.FVFlag, vi.DemandMergeType, i.cSRPolicy from bom_opcomponent d "
+                     "d.FVFlag, vi.DemandMergeType, i.cSRPolicy, d.EffBegDate, d.EffEndDate from bom_opcomponent d "
                      "inner join bas_part c on c.PartId = d.ComponentId "
                      "left join v_bas_Inventory vi on vi.InvCode = c.InvCode "
                      "left join Inventory i on i.cInvCode = c.InvCode "
@@ -66,6 +66,8 @@ std::vector<BomLine> AccountBomSource::linesOf(const std::vector<int>& bomIds) {
     l.fvFlag = whole(rs.Fields(17).Value());
     l.demandMergeType = whole(rs.Fields(18).Value());
     l.policy = values::text(rs.Fields(19).Value());
+    l.effective = values::dateOf(rs.Fields(20).Value());
+    l.end = values::dateOf(rs.Fields(21).Value());
     out.push_back(l);
   }
   return out;

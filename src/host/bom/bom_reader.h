@@ -1,6 +1,6 @@
 #pragma once
 // The explosion's rows as the account database holds them: standard bills
-// of materials (bom_bom with bom_parent), their component lines
+// of materials in force (bom_bom with bom_parent), their component lines
 // (bom_opcomponent) with the component's part (bas_part), demand-merge type
 // (v_bas_Inventory) and reservation policy (Inventory); each read for a whole
 // level in one statement.

@@ -127,7 +127,7 @@ TEST(BomExplosion, LevelsNumberTheNodesAndCarryTheParentQuantityDown) {
   EXPECT_EQ(s.reads, 5);
 }
 
-TEST(BomExplosion, TheVersionValidAtTheDateAndTheLatestOfThose) {
+TEST(BomExplosion, TheVersionAndLinesValidAtTheDateAndTheLatestVersionOfThose) {
   RowSource s;
   s.bom(1, 100, QDate(2026, 1, 1), QDate(2026, 7, 1));
   s.line(1, 1, 201, 1, 1);
@@ -152,6 +152,15 @@ TEST(BomExplosion, TheVersionValidAtTheDateAndTheLatestOfThose) {
       EXPECT_EQ(nodes[0].line.componentPartId, c.part) << c.date.toString(Qt::ISODate).toStdString();
     }
   }
+  // A line valid for part of a version's time: only then.
+  s.line(2, 6, 206, 1, 1);
+  s.lines.back().effective = QDate(2026, 10, 1);
+  s.lines.back().end = QDate(2026, 11, 1);
+  EXPECT_EQ(explode(request(100, 1, 2, QDate(2026, 9, 30)), s).size(), 1u);
+  EXPECT_EQ(explode(request(100, 1, 2, QDate(2026, 10, 1)), s).size(), 2u);
+  EXPECT_EQ(explode(request(100, 1, 2, QDate(2026, 11, 1)), s).size(), 1u);
+  // No date: refused.
+  EXPECT_THROW(explode(request(100, 1, 2, QDate()), s), std::runtime_error);
   // Two versions effective the same day: the higher id.
   s.bom(5, 100, QDate(2027, 1, 1));
   s.line(5, 5, 205, 1, 1);

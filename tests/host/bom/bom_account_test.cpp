@@ -73,10 +73,10 @@ class BomAccount : public ::testing::Test {
     exec(QStringLiteral("insert into bas_part (PartId, InvCode, Free1) values (?, ?, ?)"),
          {id(n), code(suffix), free1.isNull() ? QStringLiteral("") : free1});
   }
-  void bom(int n, int parent, const QVariant& from, const QVariant& to = QVariant()) {
+  void bom(int n, int parent, const QVariant& from, const QVariant& to = QVariant(), int status = 3) {
     exec(QStringLiteral("insert into bom_bom (BomId, bomtype, status, VersionEffDate, VersionEndDate) "
-                        "values (?, 1, 3, ?, ?)"),
-         {id(n), from, to});
+                        "values (?, 1, ?, ?, ?)"),
+         {id(n), status, from, to});
     exec(QStringLiteral("insert into bom_parent (BomId, ParentId) values (?, ?)"), {id(n), id(parent)});
   }
   void line(int bomN, int lineN, int componentN, double n, double d, double scrap, int fv) {
@@ -90,7 +90,8 @@ class BomAccount : public ::testing::Test {
   // T (part 1) has an old version (bom 10, up to 2026-06-01, line to D) and
   // the version in force (bom 11): A/red x2 variable with 10% scrap, B x3
   // fixed. A/red (part 2) -> C x0.5 variable; B (part 4) -> D x1 variable.
-  // A/blue (part 3) has a bill of its own that is never reached.
+  // A/blue (part 3) has a bill of its own that is never reached. A later
+  // version of T not yet in force (status 1, bom 16) is passed over.
   void writeWorld() {
     item("T", 0, "LP");
     item("A", 2, "LP");
@@ -114,6 +115,8 @@ class BomAccount : public ::testing::Test {
     line(13, 54, 6, 1, 1, 0, 1);
     bom(14, 3, QDate(2026, 1, 1));
     line(14, 55, 6, 9, 1, 0, 1);
+    bom(16, 1, QDate(2026, 11, 1), QVariant(), 1);
+    line(16, 57, 5, 1, 1, 0, 1);
   }
 
   void makeTempTables(int rootPart, double qty, const QString& date) {

@@ -1,6 +1,7 @@
 #include "host/registration.h"
 
 #include "host/account/register.h"
+#include "host/bom/bom_service.h"
 #include "host/colset/colset_service.h"
 #include "host/controls/register_controls.h"
 #include "host/filter/filter_service.h"
@@ -34,6 +35,7 @@ void registerClasses() {
   registerVoucherListClass();
   registerLineServiceClasses();
   registerHelpViewerClass();
+  bom::registerBomClasses();
 }
 
 }  // namespace host

@@ -1,0 +1,111 @@
+#include "host/bom/bom_service.h"
+
+#include "host/bom/bom_explosion.h"
+#include "host/bom/bom_procedure.h"
+#include "host/bom/bom_reader.h"
+#include "platform/db/recordset.h"
+#include "platform/db/rowset_xml.h"
+#include "platform/xml/dom.h"
+
+#include <mutex>
+#include <stdexcept>
+
+namespace host::bom {
+
+namespace {
+
+db::ColumnInfo column(const QString& name, db::DataType type) {
+  db::ColumnInfo c;
+  c.name = name;
+  c.type = type;
+  c.definedSize = type == db::DataType::VarWChar ? 255 : 0;
+  c.updatable = false;
+  return c;
+}
+
+// The components as the callers read them, one row per node.
+void fill(db::Recordset& out, const std::vector<BomNode>& nodes) {
+  db::PersistedRowset rows;
+  rows.columns.push_back(column(QStringLiteral("invcode"), db::DataType::VarWChar));
+  for (int k = 1; k <= 10; ++k) rows.columns.push_back(column(QStringLiteral("free%1").arg(k), db::DataType::VarWChar));
+  rows.columns.push_back(column(QStringLiteral("CompId"), db::DataType::Integer));
+  rows.columns.push_back(column(QStringLiteral("SoType"), db::DataType::Integer));
+  rows.columns.push_back(column(QStringLiteral("Policy"), db::DataType::VarWChar));
+  rows.columns.push_back(column(QStringLiteral("SoDId"), db::DataType::VarWChar));
+  rows.columns.push_back(column(QStringLiteral("SoCode"), db::DataType::VarWChar));
+  rows.columns.push_back(column(QStringLiteral("Cqty"), db::DataType::Double));
+  rows.columns.push_back(column(QStringLiteral("fvqty"), db::DataType::Integer));
+  rows.columns.push_back(column(QStringLiteral("useqty"), db::DataType::Double));
+  for (const BomNode& n : nodes) {
+    db::PersistedRow row;
+    row.values.push_back(n.line.invCode);
+    for (int k = 0; k < 10; ++k) row.values.push_back(n.line.free.value(k));
+    row.values.push_back(n.line.componentPartId);
+    row.values.push_back(n.demand.soType);
+    row.values.push_back(n.line.policy);
+    row.values.push_back(n.demand.soDId);
+    row.values.push_back(n.demand.soCode);
+    row.values.push_back(n.quantity.cqty);
+    row.values.push_back(n.line.fvFlag);
+    row.values.push_back(n.quantity.useQty);
+    rows.rows.push_back(std::move(row));
+  }
+  xml::DomDocument doc;
+  db::writeRowsetXml(rows, doc);
+  out.Close();
+  out.Open(doc);
+}
+
+class BomService final : public hostapi::clsBom {
+ public:
+  void GetBomComponent(std::shared_ptr<hostapi::VelaLogin>& /*login*/, QString& invCode, QString& free1,
+                       QString& free2, QString& free3, QString& free4, QString& free5, QString& free6, QString& free7,
+                       QString& free8, QString& free9, QString& free10, bool& /*reserved13*/,
+                       db::Recordset& components, QString& error, double& parentQty, int& /*reserved17*/,
+                       QDate& bomDate, int& /*reserved19*/, bool& /*reserved20*/, int& /*reserved21*/,
+                       double& /*reserved22*/, int& /*reserved23*/, int& /*reserved24*/, db::Connection& connection,
+                       int& /*orderKind*/, int& orderLineId, int& /*demandType*/, QString& /*demandId*/,
+                       QString& demandCode, QString& demandClassCode, QString& /*demandMemo*/,
+                       int& /*reserved33*/, QString& /*reserved34*/, bool& success) override {
+    success = false;
+    try {
+      const QStringList free{free1, free2, free3, free4, free5, free6, free7, free8, free9, free10};
+      ExplosionRequest r;
+      r.rootInvCode = invCode;
+      r.rootPartId = partOf(connection, invCode, free);
+      r.qty = parentQty;
+      r.date = bomDate;
+      r.order = {orderLineId, demandCode, demandClassCode};
+      std::vector<BomNode> firstLevel;
+      if (r.rootPartId != 0) {
+        r.places = quantityPlaces(connection);
+        AccountBomSource source(connection);
+        // The whole tree, though only its first level is answered: a bill that
+        // contains itself deeper down is refused here, before a caller that
+        // walks it level by level would go round it for ever.
+        for (BomNode& n : explode(r, source))
+          if (n.level == 1) firstLevel.push_back(std::move(n));
+      }
+      fill(components, firstLevel);
+      success = true;
+    } catch (const std::exception& e) {
+      error = QString::fromStdString(e.what());
+      fill(components, {});
+    }
+  }
+};
+
+}  // namespace
+
+std::shared_ptr<hostapi::clsBom> makeBomService() { return std::make_shared<BomService>(); }
+
+void registerBomClasses() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    const QString name = QString::fromUtf16(hostapi::kBomServiceClassName);
+    if (!com::isRegistered(name)) com::registerClass(name, [] { return makeBomService(); });
+    registerBomProcedure();
+  });
+}
+
+}  // namespace host::bom

@@ -47,6 +47,7 @@ const std::vector<SchemaStep>& schemaSteps() {
     ensureAccountResources();
     std::vector<SchemaStep> s = {
         scriptStep(1, "0001_schema_steps.sql"),
+        scriptStep(2, "0002_sales_reservation.sql"),
     };
     checkOrder(s);
     return s;

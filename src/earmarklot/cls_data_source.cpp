@@ -1,0 +1,187 @@
+#include "earmarklot/cls_data_source.h"
+
+#include "common/module/module_services.h"
+#include "earmarklot/order_filter.h"
+#include "hostapi/host_helper.h"
+#include "hostapi/login.h"
+#include "hostapi/services.h"
+#include "hostapi/text.h"
+#include "platform/db/types.h"
+
+#include <QLoggingCategory>
+
+namespace earmarklot {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcDataSource, "wareside.earmarklot.datasource")
+
+constexpr char kOpenFilterFailed[] = "Vela.ST.V870.00461";
+constexpr char kNotInThisBuild[] = "Wareside.Earmarklot.NotInThisBuild";
+
+// Suffixes of the work tables, in WorkTable order.
+constexpr const char* kSuffixes[kWorkTableCount] = {
+    "_OrderHead]", "_OrderBody]", "_ReservInv]", "_ReservResult]", "_ReservDetail]", "_Stock]",
+    "_BomSpread]", "_StockFill]", "_Parentid]",  "_peList]",       "_peSum]",
+};
+
+// Drops a table; a table that is not there, or any other failure, is passed
+// over (the drop only clears the way, or tidies up).
+void dropTable(db::Connection& c, const QString& table) {
+  try {
+    c.Execute(QStringLiteral("Drop table ") + table);
+  } catch (const std::exception&) {
+  }
+}
+
+}  // namespace
+
+QString NewTempTablePrefix() { return modsvc::instanceId(QStringLiteral("Ko_"), hostapi::hostHelper().NewGuid()); }
+
+clsDataSource::clsDataSource() : m_sPrefix(NewTempTablePrefix()) {
+  for (std::size_t i = 0; i < kWorkTableCount; ++i)
+    m_tables[i] = QStringLiteral("tempdb..[") + m_sPrefix + QLatin1String(kSuffixes[i]);
+}
+
+clsDataSource::~clsDataSource() {
+  if (!m_conn || m_conn->State() != db::adStateOpen) return;
+  for (const QString& table : m_tables) dropTable(*m_conn, table);
+  // The login's connection serves others after this object: only one
+  // opened here is closed.
+  if (m_bOpenedConn) {
+    try {
+      m_conn->Close();
+    } catch (const std::exception& e) {
+      qCWarning(lcDataSource) << "closing the data source's connection failed:" << e.what();
+    }
+  }
+}
+
+std::shared_ptr<hostapi::QsLogin> clsDataSource::Login() const { return m_login; }
+void clsDataSource::setLogin(std::shared_ptr<hostapi::QsLogin> vNewValue) { m_login = std::move(vNewValue); }
+
+void clsDataSource::setConn(const db::Connection& vNewValue) {
+  m_conn = vNewValue;
+  m_bOpenedConn = false;
+}
+
+db::Connection clsDataSource::conn() {
+  if (!m_conn) {
+    m_conn = db::Connection();
+    m_bOpenedConn = false;
+  }
+  if (m_conn->State() == db::adStateClosed) {
+    const std::shared_ptr<hostapi::VelaLogin> login = m_login ? m_login->OldLogin() : nullptr;
+    if (!login) throw db::Error(QStringLiteral("The data source has no login to open its connection with."));
+    m_conn->setCursorLocation(db::adUseClient);
+    m_conn->setCommandTimeout(0);
+    m_conn->Open(login->ConnectionString(), QString(), QString());
+    m_bOpenedConn = true;
+    m_conn->Execute(QStringLiteral("Set lock_timeout 300000"));
+  }
+  return *m_conn;
+}
+
+QString clsDataSource::userText(const char* key) const {
+  const std::shared_ptr<hostapi::VelaLogin> login = m_login ? m_login->OldLogin() : nullptr;
+  return hostapi::textService().GetResString(QLatin1String(key), login ? login->LanguageRegion() : QString());
+}
+
+bool clsDataSource::notAvailable(const char* step, QString* sErrMsg) const {
+  *sErrMsg = userText(kNotInThisBuild).arg(QLatin1String(step));
+  return false;
+}
+
+bool clsDataSource::OpenFilter(const QString& sFilter, QString& sErrMsg) {
+  std::optional<db::Connection> c;
+  try {
+    c = conn();
+    dropTable(*c, OrderHeadTable());
+    dropTable(*c, OrderBodyTable());
+    if (!m_login) throw db::Error(QStringLiteral("The data source has no login."));
+    const QString rights = orderfilter::rightsCondition(orderfilter::readRights(*m_login));
+    const bool release = m_isRelease && m_isRelease();
+    if (release) {
+      const std::shared_ptr<hostapi::Account> account = m_login->GetAccount();
+      if (!account) throw db::Error(QStringLiteral("The login has no account object."));
+      dropTable(*c, QStringLiteral("#releasedid"));
+      c->Execute(orderfilter::releasedIdBatch(account->QuanDecDgt(), account->NumDecDgt()));
+    }
+    c->Execute(orderfilter::copyBatch(OrderHeadTable(), OrderBodyTable(), sFilter, rights, release));
+    if (release) dropTable(*c, QStringLiteral("#releasedid"));
+    return true;
+  } catch (const std::exception& e) {
+    qCWarning(lcDataSource) << "copying the chosen orders failed:" << e.what();
+    // No order table is left half made: the workbench would show a head
+    // without its lines.
+    if (c && c->State() == db::adStateOpen) {
+      dropTable(*c, OrderHeadTable());
+      dropTable(*c, OrderBodyTable());
+    }
+    sErrMsg = userText(kOpenFilterFailed);
+    return false;
+  }
+}
+
+// The steps below come with the reservation run, the lists, the allocations
+// and the saves; until then each refuses plainly.
+
+bool clsDataSource::StockResverv(long, const QString&, const QString&, QString& sErrMsg, int, bool) {
+  return notAvailable("StockResverv", &sErrMsg);
+}
+bool clsDataSource::autoFillReservDetail(QString& sErrMsg, db::Recordset&, db::Recordset&, db::Recordset&, bool,
+                                         bool) {
+  return notAvailable("autoFillReservDetail", &sErrMsg);
+}
+bool clsDataSource::updateReservResultQty(long, double, QString& sErrMsg, db::Recordset&, db::Recordset&,
+                                          db::Recordset&) {
+  return notAvailable("updateReservResultQty", &sErrMsg);
+}
+bool clsDataSource::updateReservInvQty(long, double, QString& sErrMsg, db::Recordset&) {
+  return notAvailable("updateReservInvQty", &sErrMsg);
+}
+bool clsDataSource::updateReservDetailQty(long, double, QString& sErrMsg, db::Recordset&, db::Recordset&,
+                                          db::Recordset&, const QString&) {
+  return notAvailable("updateReservDetailQty", &sErrMsg);
+}
+bool clsDataSource::getHeadDate(QString& sErrMsg, db::Recordset&, const QString&) {
+  return notAvailable("getHeadDate", &sErrMsg);
+}
+bool clsDataSource::getBodyDate(QString& sErrMsg, db::Recordset&, const QString&) {
+  return notAvailable("getBodyDate", &sErrMsg);
+}
+bool clsDataSource::getReservInvDate(QString& sErrMsg, db::Recordset&, const QString&) {
+  return notAvailable("getReservInvDate", &sErrMsg);
+}
+bool clsDataSource::getReservResultDate(QString& sErrMsg, db::Recordset&, const QString&, bool) {
+  return notAvailable("getReservResultDate", &sErrMsg);
+}
+bool clsDataSource::getReleaseResultDate(QString& sErrMsg, db::Recordset&, const QString&) {
+  return notAvailable("getReleaseResultDate", &sErrMsg);
+}
+bool clsDataSource::getReservDetailDate(QString& sErrMsg, db::Recordset&, const QString&, bool) {
+  return notAvailable("getReservDetailDate", &sErrMsg);
+}
+bool clsDataSource::StockRelease(long, const QString&, QString& sErrMsg) {
+  return notAvailable("StockRelease", &sErrMsg);
+}
+bool clsDataSource::autoFillRelease(QString& sErrMsg, db::Recordset&) {
+  return notAvailable("autoFillRelease", &sErrMsg);
+}
+bool clsDataSource::ReservSave(bool, QString& sErrMsg) { return notAvailable("ReservSave", &sErrMsg); }
+bool clsDataSource::ReleaseSave(QString& sErrMsg) { return notAvailable("ReleaseSave", &sErrMsg); }
+bool clsDataSource::GetOriTRackID(db::Connection&, long, const QString&, long& iOritrackId, QString& sOritracktype) {
+  iOritrackId = 0;
+  sOritracktype.clear();
+  return false;
+}
+bool clsDataSource::updateReleaseResultQty(long, double, QString& sErrMsg, db::Recordset&) {
+  return notAvailable("updateReleaseResultQty", &sErrMsg);
+}
+QString clsDataSource::getDefaultWhInfo() { return QString(); }
+void clsDataSource::SaveDefaultWhInfo(const QString&) {}
+bool clsDataSource::updateReservdvDate(long, const QVariant&, QString& sErrMsg) {
+  return notAvailable("updateReservdvDate", &sErrMsg);
+}
+
+}  // namespace earmarklot

@@ -1,5 +1,7 @@
 #include "earmarklot/cls_data_source.h"
 
+#include "earmarklot/mod_public.h"
+
 #include "common/module/module_services.h"
 #include "earmarklot/order_filter.h"
 #include "hostapi/host_helper.h"
@@ -25,18 +27,7 @@ constexpr const char* kSuffixes[kWorkTableCount] = {
     "_BomSpread]", "_StockFill]", "_Parentid]",  "_peList]",       "_peSum]",
 };
 
-// Drops a table; a table that is not there, or any other failure, is passed
-// over (the drop only clears the way, or tidies up).
-void dropTable(db::Connection& c, const QString& table) {
-  try {
-    c.Execute(QStringLiteral("Drop table ") + table);
-  } catch (const std::exception&) {
-  }
-}
-
 }  // namespace
-
-QString NewTempTablePrefix() { return modsvc::instanceId(QStringLiteral("Ko_"), hostapi::hostHelper().NewGuid()); }
 
 clsDataSource::clsDataSource() : m_sPrefix(NewTempTablePrefix()) {
   for (std::size_t i = 0; i < kWorkTableCount; ++i)
@@ -45,7 +36,7 @@ clsDataSource::clsDataSource() : m_sPrefix(NewTempTablePrefix()) {
 
 clsDataSource::~clsDataSource() {
   if (!m_conn || m_conn->State() != db::adStateOpen) return;
-  for (const QString& table : m_tables) dropTable(*m_conn, table);
+  for (const QString& table : m_tables) DropTable(*m_conn, table);
   // The login's connection serves others after this object: only one
   // opened here is closed.
   if (m_bOpenedConn) {
@@ -96,27 +87,27 @@ bool clsDataSource::OpenFilter(const QString& sFilter, QString& sErrMsg) {
   std::optional<db::Connection> c;
   try {
     c = conn();
-    dropTable(*c, OrderHeadTable());
-    dropTable(*c, OrderBodyTable());
+    DropTable(*c, OrderHeadTable());
+    DropTable(*c, OrderBodyTable());
     if (!m_login) throw db::Error(QStringLiteral("The data source has no login."));
     const QString rights = orderfilter::rightsCondition(orderfilter::readRights(*m_login));
     const bool release = m_isRelease && m_isRelease();
     if (release) {
       const std::shared_ptr<hostapi::Account> account = m_login->GetAccount();
       if (!account) throw db::Error(QStringLiteral("The login has no account object."));
-      dropTable(*c, QStringLiteral("#releasedid"));
+      DropTable(*c, QStringLiteral("#releasedid"));
       c->Execute(orderfilter::releasedIdBatch(account->QuanDecDgt(), account->NumDecDgt()));
     }
     c->Execute(orderfilter::copyBatch(OrderHeadTable(), OrderBodyTable(), sFilter, rights, release));
-    if (release) dropTable(*c, QStringLiteral("#releasedid"));
+    if (release) DropTable(*c, QStringLiteral("#releasedid"));
     return true;
   } catch (const std::exception& e) {
     qCWarning(lcDataSource) << "copying the chosen orders failed:" << e.what();
     // No order table is left half made: the workbench would show a head
     // without its lines.
     if (c && c->State() == db::adStateOpen) {
-      dropTable(*c, OrderHeadTable());
-      dropTable(*c, OrderBodyTable());
+      DropTable(*c, OrderHeadTable());
+      DropTable(*c, OrderBodyTable());
     }
     sErrMsg = userText(kOpenFilterFailed);
     return false;

@@ -34,10 +34,6 @@ enum class WorkTable {
 };
 inline constexpr std::size_t kWorkTableCount = 11;
 
-// A new prefix for one data source's work tables: "Ko_", a new GUID with
-// "-" as "_", "_" and the terminal session id.
-QString NewTempTablePrefix();
-
 class clsDataSource final : public ReservationDataSource {
  public:
   clsDataSource();

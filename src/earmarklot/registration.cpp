@@ -1,7 +1,13 @@
 #include "earmarklot/registration.h"
 
+#include "earmarklot/cls_stock_reserv_batch.h"
+#include "platform/com/object.h"
+
 namespace earmarklot {
 
-void registerClasses() {}
+void registerClasses() {
+  const QString name = QString::fromUtf16(kEntryClassName);
+  if (!com::isRegistered(name)) com::registerClass(name, [] { return std::make_shared<clsStockReservBatch>(); });
+}
 
 }  // namespace earmarklot

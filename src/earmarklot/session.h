@@ -8,7 +8,7 @@
 
 namespace hostapi {
 class FilterSrv;
-class VelaLogin;
+class QsLogin;
 }  // namespace hostapi
 
 namespace earmarklot {
@@ -17,7 +17,7 @@ class ReservationDataSource;
 class frmStockReserv;
 
 struct Session {
-  std::shared_ptr<hostapi::VelaLogin> g_oLogin;  // the voucher component's login
+  std::shared_ptr<hostapi::QsLogin> g_oLogin;    // the voucher component's server-side login
   QString g_cOrderType;                          // "销售" for sales orders; any other text: export
   std::shared_ptr<hostapi::FilterSrv> g_oFilter;
   QString g_sWhere;  // the WHERE text of the chosen orders
@@ -27,6 +27,8 @@ struct Session {
   QString g_sTableNameForMO;                    // the caller's table of those lines
   bool g_bFilterOk = false;                     // the filter was confirmed (or skipped)
   bool g_bReserveMode = false;
+  bool g_bShowZeroResult = false;  // the workbench's stock list shows zero rows
+  bool g_bShowZeroDetail = false;  // the workbench's allocation list shows zero rows
 };
 
 // The state of the calling thread.

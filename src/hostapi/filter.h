@@ -32,7 +32,8 @@ class FilterItem {
   virtual QString Caption() const = 0;
   virtual QString ValueText() const = 0;     // what the clerk gave; "" when nothing
   virtual QString SqlCondition() const = 0;  // the item's own condition; "" without a value
-  // Marks the item as handled by the caller (1): it no longer adds to SqlText().
+  // Marks the item as handled by the caller (1): it no longer adds to
+  // SqlText(); 0 gives it back.
   virtual void Mark(int value) = 0;
   virtual void SetValue(const QString& text) = 0;
   // Offers a fixed list of values ("0,1,3"); the clerk then picks among them
@@ -42,10 +43,16 @@ class FilterItem {
 
 class FilterSrv;
 
-// The caller's object the filter calls before its dialog shows.
+// The caller's object the filter calls before its dialog shows, and on OK.
 class FilterCallBack : public com::Object {
  public:
   virtual QVariant CallBack_FilterInit(FilterSrv& objFilter) = 0;
+  // On OK, with the clerk's values in the items: setting `Cancel` keeps the
+  // dialog open with them.
+  virtual QVariant CallBack_FilterClick(FilterSrv& objFilter, bool& Cancel) {
+    (void)objFilter, (void)Cancel;
+    return QVariant();
+  }
 };
 
 class FilterSrv : public com::Object {

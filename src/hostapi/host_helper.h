@@ -50,6 +50,11 @@ class HostHelper {
   virtual QVariant NullToEmpty(const QVariant& value) const = 0;
   // A new GUID text ("{XXXXXXXX-...}").
   virtual QString NewGuid() const = 0;
+  // The second text of a work-table prefix, after the GUID: the terminal
+  // session the program runs in ("0" for the console), so that two clerks'
+  // work tables in one shared tempdb stay apart and a reader sees whose they
+  // are. Letters and digits only.
+  virtual QString WorkTableSessionText() const { return QStringLiteral("0"); }
   // Whether one material-out voucher may gather the lines of several
   // departments (option "bMaterialOutMultiDept" of the system object's
   // account; an account without the option allows it). `condition` is kept

@@ -21,9 +21,16 @@ bool FilterService::OpenFilter(std::shared_ptr<hostapi::VelaLogin> login, const 
 
   if (callBack_) callBack_->CallBack_FilterInit(*this);
 
-  FilterDialog dialog(items_, items_.name);
-  if (ui::runDialog(dialog) != QDialog::Accepted) return false;
-  dialog.commit();
+  // OK asks the call-back; a refusal shows the dialog again on the values
+  // the clerk gave, until OK is accepted or the clerk cancels.
+  for (;;) {
+    FilterDialog dialog(items_, items_.name);
+    if (ui::runDialog(dialog) != QDialog::Accepted) return false;
+    dialog.commit();
+    bool cancel = false;
+    if (callBack_) callBack_->CallBack_FilterClick(*this, cancel);
+    if (!cancel) break;
+  }
   text = items_.sqlText();
   return true;
 }

@@ -150,6 +150,8 @@ QVariant HostHelperService::NullToEmpty(const QVariant& value) const {
 
 QString HostHelperService::NewGuid() const { return sys::newGuidText(); }
 
+QString HostHelperService::WorkTableSessionText() const { return QString::number(sys::terminalSessionId()); }
+
 bool HostHelperService::IsMultiDepartmentOut(const hostapi::QsLogin& system, const QString&) const {
   const std::shared_ptr<hostapi::Account> account = system.GetAccount();
   if (!account) return true;

@@ -53,6 +53,7 @@ class HostHelperService : public hostapi::HostHelper {
   // returned as it is.
   QVariant NullToEmpty(const QVariant& value) const override;
   QString NewGuid() const override;
+  QString WorkTableSessionText() const override;
   // The option's value read as a Boolean; a missing account, a missing option
   // or one left empty allows several departments.
   bool IsMultiDepartmentOut(const hostapi::QsLogin& system, const QString& condition) const override;

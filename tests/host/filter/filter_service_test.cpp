@@ -305,3 +305,61 @@ TEST(FilterDefinitions, EveryItemRunsOnItsView) {
 }
 
 }  // namespace
+
+namespace {
+
+// Refuses OK while the first item holds "no", as a caller refuses a value.
+class RefusingCallBack final : public hostapi::FilterCallBack {
+ public:
+  QVariant CallBack_FilterInit(hostapi::FilterSrv&) override { return QVariant(); }
+  QVariant CallBack_FilterClick(hostapi::FilterSrv& filter, bool& cancel) override {
+    seen << filter.Item(1).ValueText();
+    if (filter.Item(1).ValueText() == QStringLiteral("no")) cancel = true;
+    return QVariant();
+  }
+  QStringList seen;
+};
+
+TEST_F(FilterServiceTest, OkAsksTheCallBackARefusalKeepsTheDialogOpenOnTheClerksValues) {
+  struct Case {
+    const char* name;
+    QStringList typed;  // what the clerk types at each showing; "" cancels
+    bool expected;
+    QStringList seen;
+  };
+  const Case cases[] = {
+      {"accepted", {QStringLiteral("MO1")}, true, {QStringLiteral("MO1")}},
+      {"refused, then changed", {QStringLiteral("no"), QStringLiteral("MO2")}, true, {QStringLiteral("no"), QStringLiteral("MO2")}},
+      {"refused, then cancelled", {QStringLiteral("no"), QString()}, false, {QStringLiteral("no")}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto callBack = std::make_shared<RefusingCallBack>();
+    FilterService filter;
+    filter.SetCallBack(callBack);
+    QStringList shownWith;
+    for (const QString& typed : c.typed)
+      script_.answerDialog(
+          [&, typed](QDialog& dialog) {
+            auto* line = editor<QLineEdit>(dialog, QStringLiteral("item1"));
+            shownWith << line->text();
+            if (typed.isEmpty()) return static_cast<int>(QDialog::Rejected);
+            line->setText(typed);
+            return static_cast<int>(QDialog::Accepted);
+          },
+          QStringLiteral("FilterDialog"));
+    QString text;
+    long reserved = 0;
+    EXPECT_EQ(filter.OpenFilter(login_, QString(), kHeadName, QStringLiteral("ST"), text, reserved), c.expected);
+    EXPECT_EQ(callBack->seen, c.seen);
+    // A dialog shown again starts from what the clerk gave.
+    if (c.typed.size() > 1) {
+      EXPECT_EQ(shownWith.value(1), QStringLiteral("no"));
+    }
+    if (c.expected) {
+      EXPECT_EQ(text, QStringLiteral("mocode = N'") + c.typed.last() + QLatin1Char('\''));
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,219 @@
+#include "earmarklot/cls_stock_reserv_batch.h"
+
+#include "earmarklot/cls_data_source.h"
+
+#include "earmarklot/frm_stock_reserv.h"
+#include "earmarklot/mod_public.h"
+#include "earmarklot/order_where.h"
+#include "earmarklot/session.h"
+#include "hostapi/host_helper.h"
+#include "hostapi/login.h"
+#include "hostapi/services.h"
+#include "hostapi/voucher_co.h"
+#include "platform/com/object.h"
+
+#include <vector>
+
+namespace earmarklot {
+namespace {
+
+constexpr int kInformation = 64;
+constexpr int kMinimised = 1;
+constexpr int kMaximised = 2;
+
+QString text(const char* key) { return hostapi::hostHelper().GetString(QString::fromLatin1(key)); }
+
+bool isSales(const QString& orderType) { return orderType == QString::fromUtf16(kSalesKind); }
+
+bool releaseMode() {
+  const auto& form = session().g_frmReserv;
+  return form && form->IsRelease();
+}
+
+// The host's objects.
+class HostSite final : public EntrySite {
+ public:
+  std::shared_ptr<hostapi::QsLogin> logIn(std::shared_ptr<hostapi::VelaLogin> login) override {
+    auto voucher = com::create<hostapi::VoucherCO>(QString::fromUtf16(hostapi::kVoucherCOClassName));
+    QString error;  // the component's reason is not examined: no login follows
+    voucher->IniLogin(std::move(login), error);
+    return voucher->Login();
+  }
+  std::shared_ptr<hostapi::FilterSrv> newFilter() override {
+    return com::create<hostapi::FilterSrv>(QString::fromUtf16(hostapi::kFilterSrvClassName));
+  }
+  bool openDataSource(const QString& kind, std::shared_ptr<hostapi::QsLogin> login, const QString& where,
+                      QString& error) override {
+    if (kind != QLatin1String("SO")) {
+      error = text("Wareside.Earmarklot.NoDataSource");
+      return false;
+    }
+    auto source = std::make_shared<clsDataSource>();
+    source->setLogin(login);
+    if (login) source->setConn(login->AccountConnection());
+    source->setOrderType(kind);
+    source->setReleaseModeQuery(&releaseMode);
+    session().g_oDataSource = source;
+    return source->OpenFilter(where, error);
+  }
+  std::shared_ptr<frmStockReserv> newWorkbench() override { return earmarklot::newWorkbench(); }
+};
+
+}  // namespace
+
+clsStockReservBatch::clsStockReservBatch() : site_(std::make_shared<HostSite>()) {}
+
+clsStockReservBatch::clsStockReservBatch(std::shared_ptr<EntrySite> site) : site_(std::move(site)) {}
+
+bool clsStockReservBatch::Showform(std::shared_ptr<hostapi::Business> g_Business,
+                                   std::shared_ptr<hostapi::VelaLogin> oLogin, QString& cOrderType) {
+  return Showform(std::move(g_Business), std::move(oLogin), cOrderType, nullptr, false, QString(), QString());
+}
+
+bool clsStockReservBatch::logIn(std::shared_ptr<hostapi::VelaLogin> oLogin, const QString& cOrderType) {
+  Session& s = session();
+  s.g_oLogin = site_->logIn(std::move(oLogin));
+  s.g_cOrderType = cOrderType;
+  return s.g_oLogin != nullptr;
+}
+
+bool clsStockReservBatch::Showform(std::shared_ptr<hostapi::Business> g_Business,
+                                   std::shared_ptr<hostapi::VelaLogin> oLogin, QString& cOrderType,
+                                   std::shared_ptr<hostapi::FilterSrv> oFilterSrv, bool bChangType,
+                                   const QString& sOptWhere, const QString& sTableNameForMO) {
+  Session& s = session();
+  if (sTableNameForMO.isEmpty()) {
+    s.g_sTableNameForMO.clear();
+    s.g_bForMO = false;
+  } else {
+    cOrderType = QString::fromUtf16(kSalesKind);
+  }
+  if (s.g_frmReserv && s.g_frmReserv->m_SubID != oLogin->cSub_Id()) {
+    ShowMessage(text("Wareside.Earmarklot.WorkbenchInUse"), kInformation);
+    return false;
+  }
+  if (!sTableNameForMO.isEmpty()) return ShowformForMO(g_Business, oLogin, cOrderType, sTableNameForMO);
+  if (s.g_frmReserv && !bChangType) {
+    s.g_frmReserv->ZOrder();
+    if (s.g_frmReserv->WindowState() == kMinimised) s.g_frmReserv->setWindowState(kMaximised);
+    return true;
+  }
+  const bool release = releaseMode();
+  if (!logIn(oLogin, cOrderType)) return true;  // the voucher component refused: nothing to filter on
+  const bool sales = isSales(cOrderType);
+
+  if (!oFilterSrv) {
+    s.g_oFilter = site_->newFilter();
+    s.g_oFilter->SetCallBack(std::make_shared<clsStockReservBatch>(site_));
+    QString filterText;
+    long reserved = 0;
+    s.g_bFilterOk = s.g_oFilter->OpenFilter(
+        s.g_oLogin->OldLogin(), QString(), sales ? QStringLiteral("订单预留过滤条件") : QStringLiteral("出口订单预留过滤条件"),
+        QStringLiteral("ST"), filterText, reserved);
+  } else {
+    s.g_oFilter = oFilterSrv;
+    s.g_oFilter->SetCallBack(std::make_shared<clsStockReservBatch>(site_));
+    s.g_bFilterOk = true;
+  }
+  if (!s.g_bFilterOk) return true;
+
+  OrderWhereInput input;
+  input.salesKind = sales;
+  input.releaseMode = release;
+  input.quanDecDgt = s.g_oLogin->GetAccount()->QuanDecDgt();
+  input.optWhere = sOptWhere;
+  hostapi::FilterSrv& filter = *s.g_oFilter;
+  for (int i = 1; i <= filter.Count(); ++i) {
+    hostapi::FilterItem& item = filter.Item(i);
+    if (!isOwnFilterItem(item.Key())) continue;
+    item.Mark(1);  // its condition is built here, not by the filter
+    input.items.emplace_back(item.Key(), item.ValueText());
+  }
+  input.filterWhere = filter.SqlText();
+  QString refused;
+  const std::optional<QString> where = orderWhere(input, refused);
+  if (!where) {
+    ShowMessage(text("Wareside.Earmarklot.DemandTypeNotWhole").arg(refused), kInformation);
+    return true;
+  }
+  s.g_sWhere = *where;
+
+  if (!sales) {
+    ShowMessage(text("Wareside.Earmarklot.ExportNotAvailable"), kInformation);
+    return true;
+  }
+  if (!site_->openDataSource(QStringLiteral("SO"), s.g_oLogin, s.g_sWhere, m_sErrMsg)) {
+    ShowMessage(m_sErrMsg, kInformation);
+    m_sErrMsg.clear();
+    return true;
+  }
+  if (!s.g_frmReserv) {
+    s.g_frmReserv = site_->newWorkbench();
+    s.g_frmReserv->m_SubID = oLogin->cSub_Id();
+    s.g_frmReserv->Showform();
+  } else {
+    s.g_frmReserv->InitData();
+    s.g_frmReserv->ZOrder();
+  }
+  return true;
+}
+
+bool clsStockReservBatch::ShowformForMO(std::shared_ptr<hostapi::Business> /*g_Business*/,
+                                        std::shared_ptr<hostapi::VelaLogin> oLogin, const QString& cOrderType,
+                                        const QString& sTableNameForMO) {
+  Session& s = session();
+  // Another module's open reservation is refused before anything of it is
+  // replaced: its login and data source stay as they are.
+  if (s.g_frmReserv && s.g_frmReserv->m_SubID != oLogin->cSub_Id()) {
+    ShowMessage(text("Wareside.Earmarklot.WorkbenchInUse"), kInformation);
+    return false;
+  }
+  s.g_bForMO = true;
+  s.g_sTableNameForMO = sTableNameForMO;
+  if (!logIn(oLogin, cOrderType)) return false;
+  s.g_bFilterOk = true;
+  s.g_sWhere = QStringLiteral(" (1=1) ");
+  if (!isSales(cOrderType)) {
+    ShowMessage(text("Wareside.Earmarklot.ExportNotSupported"), kInformation);
+    return false;
+  }
+  if (!site_->openDataSource(QStringLiteral("SO"), s.g_oLogin, s.g_sWhere, m_sErrMsg)) {
+    ShowMessage(m_sErrMsg, kInformation);
+    m_sErrMsg.clear();
+    return false;
+  }
+  if (s.g_frmReserv) {
+    s.g_frmReserv->Unload();
+    s.g_frmReserv.reset();
+  }
+  s.g_bReserveMode = true;
+  s.g_frmReserv = site_->newWorkbench();
+  s.g_frmReserv->m_SubID = oLogin->cSub_Id();
+  s.g_frmReserv->Showform();
+  return true;
+}
+
+QVariant clsStockReservBatch::CallBack_FilterInit(hostapi::FilterSrv& /*objFilter*/) { return QVariant(); }
+
+QVariant clsStockReservBatch::CallBack_FilterClick(hostapi::FilterSrv& objFilter, bool& Cancel) {
+  const bool release = releaseMode();
+  for (int i = 1; i <= objFilter.Count(); ++i) {
+    hostapi::FilterItem& item = objFilter.Item(i);
+    if (item.Key().toLower() != QLatin1String("cvouchstate")) continue;
+    if (item.ValueText() == QStringLiteral("关闭") && !release) {
+      ShowMessage(text("Vela.ST.V870.00502"), kInformation);
+      Cancel = true;
+    }
+    break;
+  }
+  return QVariant();
+}
+
+void clsStockReservBatch::CloseWin() {
+  Session& s = session();
+  if (!s.g_frmReserv) return;
+  s.g_frmReserv->Unload();
+  s.g_frmReserv.reset();
+}
+
+}  // namespace earmarklot

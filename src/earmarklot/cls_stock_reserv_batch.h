@@ -1,0 +1,75 @@
+#pragma once
+// The entry class of sales-order reservation: the portal's reservation entry
+// and the order filter's call-back. Showform logs in, lets the clerk choose
+// orders in the host filter, has the data source of the order kind copy them
+// into its work tables and opens (or refreshes) the one workbench of the
+// thread. Everything that outlives a call is the thread's session: the
+// workbench makes a new entry object whenever the clerk switches mode or
+// filters again.
+
+#include "hostapi/filter.h"
+#include "hostapi/portal.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+namespace db { class Connection; }
+namespace hostapi {
+class QsLogin;
+class VelaLogin;
+}  // namespace hostapi
+
+namespace earmarklot {
+
+class frmStockReserv;
+
+inline constexpr char16_t kEntryClassName[] = u"Earmarklot.clsStockReservBatch";
+inline constexpr char16_t kSalesKind[] = u"销售";
+
+// What the entry reaches outside itself; the host's objects in the program,
+// fakes in tests.
+class EntrySite {
+ public:
+  virtual ~EntrySite() = default;
+  // The server-side login the host's voucher component gives for the login.
+  virtual std::shared_ptr<hostapi::QsLogin> logIn(std::shared_ptr<hostapi::VelaLogin> login) = 0;
+  virtual std::shared_ptr<hostapi::FilterSrv> newFilter() = 0;
+  // Makes the data source of the kind ("SO" or "EX") in place of the
+  // session's, gives it the login, the connection and the kind, and has it
+  // copy the orders of `where`: false with its message in `error`.
+  virtual bool openDataSource(const QString& kind, std::shared_ptr<hostapi::QsLogin> login, const QString& where,
+                              QString& error) = 0;
+  virtual std::shared_ptr<frmStockReserv> newWorkbench() = 0;
+};
+
+class clsStockReservBatch final : public hostapi::IReservationEntry, public hostapi::FilterCallBack {
+ public:
+  clsStockReservBatch();  // on the host's objects
+  explicit clsStockReservBatch(std::shared_ptr<EntrySite> site);
+
+  // IReservationEntry: the portal's call (no optional arguments).
+  bool Showform(std::shared_ptr<hostapi::Business> g_Business, std::shared_ptr<hostapi::VelaLogin> oLogin,
+                QString& cOrderType) override;
+  // The full call: a given filter (no dialog), re-filtering an open
+  // workbench, an extra condition, a table of production-order lines.
+  bool Showform(std::shared_ptr<hostapi::Business> g_Business, std::shared_ptr<hostapi::VelaLogin> oLogin,
+                QString& cOrderType, std::shared_ptr<hostapi::FilterSrv> oFilterSrv, bool bChangType,
+                const QString& sOptWhere, const QString& sTableNameForMO);
+  // Reservation of production-order lines the caller put in a table: true
+  // once the workbench is shown.
+  bool ShowformForMO(std::shared_ptr<hostapi::Business> g_Business, std::shared_ptr<hostapi::VelaLogin> oLogin,
+                     const QString& cOrderType, const QString& sTableNameForMO);
+
+  QVariant CallBack_FilterInit(hostapi::FilterSrv& objFilter) override;
+  QVariant CallBack_FilterClick(hostapi::FilterSrv& objFilter, bool& Cancel) override;
+  void CloseWin();
+
+ private:
+  bool logIn(std::shared_ptr<hostapi::VelaLogin> oLogin, const QString& cOrderType);
+  std::shared_ptr<EntrySite> site_;
+  QString m_sErrMsg;
+};
+
+}  // namespace earmarklot

@@ -1,0 +1,43 @@
+#pragma once
+// The reservation workbench as the entry class drives it. The workbench form
+// implements this; until it exists a placeholder names what was loaded.
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+namespace earmarklot {
+
+class frmStockReserv {
+ public:
+  virtual ~frmStockReserv() = default;
+
+  // The sub-system of the host module that opened the workbench; compared
+  // with the caller's on every later entry call.
+  QString m_SubID;
+
+  // True while the workbench is in release mode.
+  virtual bool IsRelease() const = 0;
+  // Lays out and shows the workbench (modeless for sales orders; for
+  // production-order lines it runs all reservation steps first and shows
+  // itself modally).
+  virtual void Showform() = 0;
+  // Rebuilds the grids and reloads the order lists from the data source.
+  virtual void InitData() = 0;
+  // Brings the workbench to the front.
+  virtual void ZOrder() = 0;
+  // 0 normal, 1 minimised, 2 maximised.
+  virtual int WindowState() const = 0;
+  virtual void setWindowState(int state) = 0;
+  // Closes the workbench with its own unload work.
+  virtual void Unload() = 0;
+};
+
+// What makes a new workbench (the workbench's own constructor once it
+// exists; the placeholder until then).
+using WorkbenchMaker = std::function<std::shared_ptr<frmStockReserv>()>;
+void setWorkbenchMaker(WorkbenchMaker maker);
+std::shared_ptr<frmStockReserv> newWorkbench();
+
+}  // namespace earmarklot

@@ -1,0 +1,199 @@
+#include "earmarklot/mod_public.h"
+
+#include "common/module/module_services.h"
+#include "hostapi/colset.h"
+#include "hostapi/host_helper.h"
+#include "hostapi/login.h"
+#include "hostapi/services.h"
+#include "hostapi/system_services.h"
+#include "platform/com/object.h"
+#include "platform/db/command.h"
+#include "platform/db/connection.h"
+#include "platform/db/recordset.h"
+#include "platform/values/quoting.h"
+
+#include <QGuiApplication>
+#include <QUuid>
+
+#include <exception>
+
+namespace earmarklot {
+namespace {
+
+QString hostText(const char* key) { return hostapi::hostHelper().GetString(QString::fromLatin1(key)); }
+
+// The first row of a statement whose texts are bound parameters, or a
+// closed recordset when it returned none.
+db::Recordset openBound(db::Connection& connection, const QString& text, const QStringList& params) {
+  db::Command command;
+  command.setActiveConnection(connection);
+  command.setCommandType(db::adCmdText);
+  command.setCommandText(text);
+  for (const QString& p : params)
+    command.Parameters().Append(
+        command.CreateParameter(QString(), db::DataType::VarWChar, db::ParameterDirection::Input, 0, p));
+  return command.Execute();
+}
+
+bool hasRow(const db::Recordset& rs) { return rs.State() == db::adStateOpen && !rs.Eof(); }
+
+}  // namespace
+
+int ShowMessage(const QString& message, int style, const QString& /*title*/, const QString& /*helpFile*/,
+                const QVariant& /*helpContext*/) {
+  QString caption;
+  try {
+    if (QGuiApplication::instance()) QGuiApplication::restoreOverrideCursor();
+    caption = hostText(kMessageCaptionKey);
+  } catch (const std::exception&) {
+    // The box shows without its caption rather than not at all.
+  }
+  return modsvc::showMessage(message, style, caption);
+}
+
+QString GetRegString(const QString& keyPath, const QString& valueName) {
+  try {
+    return modsvc::regString(keyPath, valueName);
+  } catch (const std::exception&) {
+    return QString();
+  }
+}
+
+void SaveRegString(const QString& keyPath, const QString& valueName, const QString& value) {
+  try {
+    auto registry = com::create<hostapi::RegistryService>(QString::fromUtf16(hostapi::kRegistryClassName));
+    // The length the service counts in: the text's bytes with its NUL, so
+    // that a text of wide characters is written whole.
+    const long size = static_cast<long>(value.toUtf8().size()) + 1;
+    registry->RegSetValueExA(keyPath, valueName, 0, hostapi::kRegSz, value, size);
+  } catch (const std::exception&) {
+    // Nothing is written when the registry cannot be had.
+  }
+}
+
+bool TaskBeginEnd(hostapi::VelaLogin& login, const QString& taskId, const QString& mode) {
+  if (mode == QLatin1String("-1")) {
+    const bool granted = login.TaskExec(taskId, hostapi::TaskBegin, 0);
+    if (!granted) ShowMessage(login.ShareString(), 64);
+    return granted;
+  }
+  if (mode == QLatin1String("1")) return login.TaskExec(taskId, hostapi::TaskCheck, 0);
+  if (mode == QLatin1String("0")) {
+    login.TaskExec(taskId, hostapi::TaskEnd, 0);
+    return true;
+  }
+  return false;
+}
+
+QString NewGuidString(const QString& remove) {
+  QString text = QUuid::createUuid().toString(QUuid::WithBraces).toUpper();
+  for (const QChar c : remove) text.remove(c);
+  for (const QChar c : {QChar(u'-'), QChar(u'{'), QChar(u'}')}) text.remove(c);
+  return text;
+}
+
+QString NewGuidToken() {
+  QString guid = hostapi::hostHelper().NewGuid();
+  guid.remove(QLatin1Char('{')).remove(QLatin1Char('}'));
+  return guid.replace(QLatin1Char('-'), QLatin1Char('_'));
+}
+
+QString NewTempTablePrefix() {
+  return QStringLiteral("Ko_") + NewGuidToken() + QLatin1Char('_') + hostapi::hostHelper().WorkTableSessionText();
+}
+
+QVariant SqlStr(db::DataType type, const QVariant& value) {
+  // ADO's type codes: the integer, floating, currency, decimal and numeric
+  // types; the date and time types; the character types; Boolean.
+  switch (static_cast<int>(type)) {
+    case 2: case 3: case 4: case 5: case 6: case 14: case 16: case 17: case 18: case 19: case 20: case 21:
+    case 131: case 139:
+      return value.isNull() ? QVariant(0.0) : QVariant(value.toDouble());
+    case 7: case 133: case 134: case 135:
+    case 8: case 129: case 130: case 200: case 201: case 202: case 203:
+      return value.isNull() ? QVariant(QString()) : value;
+    case 11:
+      // A Null truth value counts as false: the callers add it up and compare.
+      return QVariant(value.isNull() ? 0 : (value.toBool() ? 1 : 0));
+    default:
+      return value.isNull() ? QVariant(QStringLiteral("NULL")) : QVariant(values::sqlLiteral(value.toString()));
+  }
+}
+
+QVariant SqlStr(const db::Field& field) { return SqlStr(field.Type(), field.Value()); }
+
+void DropTable(db::Connection& connection, const QString& tableName) {
+  try {
+    db::StatementGuard guard(connection);
+    connection.Execute(QStringLiteral("Drop table ") + tableName);
+  } catch (const std::exception&) {
+    // A table that is not there is no failure.
+  }
+}
+
+bool TableHasRows(db::Connection& connection, const QString& tableName) {
+  try {
+    db::StatementGuard guard(connection);
+    db::Recordset rs;
+    connection.Execute(QStringLiteral("select top 1 * from ") + tableName + QStringLiteral(" with (nolock) "), rs);
+    return hasRow(rs);
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+bool HasPositiveQty(const hostapi::Account& account, db::Connection& connection, const QString& tableName,
+                    const QString& qtyColumn, const QString& numColumn, QString& errMsg) {
+  QString condition = QStringLiteral("convert(decimal(38,") + QString::number(account.QuanDecDgt()) +
+                      QStringLiteral("),isnull(") + qtyColumn + QStringLiteral(",0))>0 ");
+  if (!numColumn.isEmpty())
+    condition += QStringLiteral(" or (igrouptype = 2 and convert(decimal(38,") + QString::number(account.NumDecDgt()) +
+                 QStringLiteral("),isnull(") + numColumn + QStringLiteral(",0))>0 )");
+  errMsg.clear();
+  try {
+    db::StatementGuard guard(connection);
+    db::Recordset rs;
+    connection.Execute(QStringLiteral("select top 1 * from ") + tableName + QStringLiteral(" where ") + condition, rs);
+    if (hasRow(rs)) return true;
+  } catch (const std::exception&) {
+    // Told as nothing to work on, as an empty table is.
+  }
+  errMsg = hostText(kNothingPositiveKey);
+  return false;
+}
+
+QString GetAccOption(db::Connection& connection, const QString& systemId, const QString& optionName) {
+  try {
+    db::StatementGuard guard(connection);
+    db::Recordset rs = openBound(connection,
+                                 QStringLiteral("Select isnull(cvalue,'') as cvalue  From Accinformation with (nolock) "
+                                                "Where cSysId=? And cName=?"),
+                                 {systemId, optionName});
+    if (hasRow(rs)) return SqlStr(rs.Fields(QStringLiteral("cvalue"))).toString();
+  } catch (const std::exception&) {
+    // An option that cannot be read reads as unset.
+  }
+  return QString();
+}
+
+QString GetAccountUnitName(const hostapi::QsLogin& login) {
+  db::Connection connection = login.AccountConnection();
+  db::Recordset rs = openBound(connection, QStringLiteral(" Select * From KoSystem..Ua_Account Where cAcc_Id =?"),
+                               {login.OldLogin()->cAcc_Id()});
+  return rs.Fields(QStringLiteral("cUnitName")).Value().toString();
+}
+
+QString GetPrintFormatXml(const hostapi::QsLogin& login, const QString& moduleId) {
+  db::Connection connection = login.AccountConnection();
+  db::Recordset rs = openBound(connection, QStringLiteral("select * from prn_format where moduleid=?"),
+                               {moduleId + QStringLiteral("_Print_") + login.OldLogin()->cUserId()});
+  return hasRow(rs) ? rs.Fields(QStringLiteral("formatxml")).Value().toString() : QString();
+}
+
+void InitListControl(const QString& columnSetKey, hostapi::ColumnSetService& columnSet,
+                     const hostapi::VelaLogin& login) {
+  columnSet.init(login.KoDbName(), login.cUserId());
+  columnSet.setColMode(columnSetKey);
+}
+
+}  // namespace earmarklot

@@ -1,0 +1,94 @@
+#pragma once
+// Earmarklot's module procedures: the message box, registry texts, task
+// registration, GUID texts and the work-table prefix, reading a field's value
+// safely, dropping and testing work tables, account options, the account's
+// unit name, the user's print format and the preparing of a column set.
+//
+// Procedures that need the login take the one they serve, so that a caller
+// with a login of its own (another reservation component) uses them alike.
+
+#include "platform/db/types.h"
+
+#include <QString>
+#include <QVariant>
+
+namespace db {
+class Connection;
+class Field;
+}  // namespace db
+
+namespace hostapi {
+class Account;
+class ColumnSetService;
+class QsLogin;
+class VelaLogin;
+}  // namespace hostapi
+
+namespace earmarklot {
+
+// Message keys the procedures show.
+inline constexpr char kMessageCaptionKey[] = "Vela.ST.QsKCGLSQL.modmain.03048";
+inline constexpr char kNothingPositiveKey[] = "Vela.ST.V870.00503";
+
+// Registry key of the workbench's layout values.
+inline constexpr char kLayoutKeyPath[] = "SOFTWARE\\KoSoft\\Lq\\V8.700\\KCGL";
+
+// Shows the message in the host's box; `style` holds the message-box flags
+// (64 information, 36 question with Yes and No, 16 error). The caption is
+// always the text of kMessageCaptionKey, whatever `title` says. Returns the
+// button pressed (1 OK, 6 Yes, 7 No); never throws.
+int ShowMessage(const QString& message, int style, const QString& title = QString(),
+                const QString& helpFile = QString(), const QVariant& helpContext = QVariant());
+
+// A string value under HKEY_LOCAL_MACHINE; the empty text when the key or
+// value is missing or does not fit the 128-character buffer.
+QString GetRegString(const QString& keyPath, const QString& valueName);
+// Writes a string value under HKEY_LOCAL_MACHINE, creating the key; writes
+// nothing when the registry cannot be written.
+void SaveRegString(const QString& keyPath, const QString& valueName, const QString& value);
+
+// Task registration through the login: mode "-1" begins (the host's refusal
+// text is shown and false answered when refused), "1" asks, "0" ends (always
+// true); any other mode text calls nothing and answers false.
+bool TaskBeginEnd(hostapi::VelaLogin& login, const QString& taskId, const QString& mode);
+
+// A new GUID as 32 upper-case hexadecimal digits, the characters of
+// `remove` taken out as well.
+QString NewGuidString(const QString& remove = QString());
+// A new GUID text of the host, "-" as "_" (braces left out).
+QString NewGuidToken();
+// "Ko_" + a new GUID token + "_" + the host's session text: the prefix of a
+// data source's work tables, new on every call.
+QString NewTempTablePrefix();
+
+// A field's value made safe when it is Null, by the field's type: numbers
+// (Null 0) as doubles, dates and texts (Null "") as they are, a Boolean as 1
+// or 0 (Null 0), anything else (a GUID, binary) as an N'' literal ("NULL"
+// when Null).
+QVariant SqlStr(db::DataType type, const QVariant& value);
+QVariant SqlStr(const db::Field& field);
+
+// Drops the table (a complete name such as tempdb..[name]); every error is
+// passed over, so a table that does not exist is no failure.
+void DropTable(db::Connection& connection, const QString& tableName);
+// Whether the table holds a row; false as well when it cannot be read.
+bool TableHasRows(db::Connection& connection, const QString& tableName);
+// Whether the table holds a row of positive quantity (rounded to the
+// account's places) or, when `numColumn` is named, a row of conversion group
+// 2 with a positive number. False with the text of kNothingPositiveKey in
+// `errMsg` otherwise, and when the table cannot be read.
+bool HasPositiveQty(const hostapi::Account& account, db::Connection& connection, const QString& tableName,
+                    const QString& qtyColumn, const QString& numColumn, QString& errMsg);
+
+// The value of an account option of a system; "" when it has no row, is
+// Null, or cannot be read.
+QString GetAccOption(db::Connection& connection, const QString& systemId, const QString& optionName);
+// The unit name of the login's account. Throws when the account has no row.
+QString GetAccountUnitName(const hostapi::QsLogin& login);
+// The user's stored print format of a module; "" when there is none.
+QString GetPrintFormatXml(const hostapi::QsLogin& login, const QString& moduleId);
+// Prepares a column set for one list of the login's user.
+void InitListControl(const QString& columnSetKey, hostapi::ColumnSetService& columnSet,
+                     const hostapi::VelaLogin& login);
+
+}  // namespace earmarklot

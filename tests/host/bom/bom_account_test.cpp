@@ -20,12 +20,11 @@
 
 namespace {
 
-// The caller's template of the procedure's result: its column types come
-// from the BOM tables it names. Its first two ids are qualified here: the
-// account's bom_opcomponentopt keys its rows by an OpComponentId column too,
-// which makes them ambiguous unqualified.
+// The caller's template of the procedure's result, as the caller sends it:
+// its column types come from the BOM tables it names, some of them
+// unqualified, so each of those names belongs to one table only.
 const char* const kResultTemplate =
-    "Select  autoid=d.OpComponentId,parentautoid=d.OpComponentId,level=i.llc,d.OpComponentId,d.OpSeq,"
+    "Select  autoid=OpComponentId,parentautoid=OpComponentId,level=i.llc,d.OpComponentId,d.OpSeq,"
     "CompId=d.ComponentId,UnitId=replicate(N' ',60),d.BaseQtyN,d.BaseQtyD,h.ParentScrap,d.CompScrap,FVQty=FVFlag,"
     "Cqty=d.BaseQtyN,UseQty=d.BaseQtyN,d1.Offset,d1.WIPType,d1.Whcode,i.InvCode,i.Free1,i.Free2,i.Free3,i.Free4,"
     "i.Free5,i.Free6,i.Free7,i.Free8,i.Free9,i.Free10,Dept=d1.DrawDeptCode,DepName=replicate(N' ',20), "

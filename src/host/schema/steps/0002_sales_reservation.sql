@@ -152,15 +152,17 @@ create table bom_opcomponent (
 
 create index IX_bom_opcomponent_Bom on bom_opcomponent (BomId);
 
--- A component line's issue settings (one row per component line).
+-- A component line's issue settings (one row per component line, keyed by
+-- OptionsId = the line's OpComponentId). The key has a name of its own: the
+-- component-quantity template selects OpComponentId unqualified over both.
 create table bom_opcomponentopt (
-    OpComponentId int not null,
+    OptionsId     int not null,
     Offset        int null default 0,
     WIPType       smallint null default 3,
     Whcode        nvarchar(10) null,
     DrawDeptCode  nvarchar(12) null,
     AccuCostFlag  bit null default 1,
-    constraint PK_bom_opcomponentopt primary key (OpComponentId)
+    constraint PK_bom_opcomponentopt primary key (OptionsId)
 );
 
 -- Customer BOMs: one configuration of an assemble-to-order product.

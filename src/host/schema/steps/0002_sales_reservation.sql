@@ -147,20 +147,23 @@ create table bom_opcomponent (
     EffEndDate    datetime null,
     Define22      nvarchar(60) null,
     Remark        nvarchar(255) null,
+    OptionsId     int null,
     constraint PK_bom_opcomponent primary key (OpComponentId)
 );
 
 create index IX_bom_opcomponent_Bom on bom_opcomponent (BomId);
 
--- A component line's issue settings (one row per component line).
+-- A component line's issue settings, found by the line's OptionsId. The
+-- line's own id is not repeated here: a statement over both tables names it
+-- unqualified.
 create table bom_opcomponentopt (
-    OpComponentId int not null,
+    OptionsId     int not null,
     Offset        int null default 0,
     WIPType       smallint null default 3,
     Whcode        nvarchar(10) null,
     DrawDeptCode  nvarchar(12) null,
     AccuCostFlag  bit null default 1,
-    constraint PK_bom_opcomponentopt primary key (OpComponentId)
+    constraint PK_bom_opcomponentopt primary key (OptionsId)
 );
 
 -- Customer BOMs: one configuration of an assemble-to-order product.

@@ -3,6 +3,7 @@
 #include "support.h"
 #include "support/print_qstring.h"
 
+#include "host/account/account_admin.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 
@@ -120,16 +121,22 @@ TEST(EarmarklotOpenFilter, LimitedRightsCopyOnlyPermittedOrders) {
              c);
   const int customer = first.Fields(QStringLiteral("cusiid")).Value().toInt();
   ASSERT_GT(first.Fields(QStringLiteral("n")).Value().toInt(), 1) << "the demo needs orders of two customers";
-  c.Execute(QStringLiteral("insert into KoSystem..Ua_User (cUser_Id, cUser_Name, bAdmin, bDisabled) values "
-                           "(N'limited', N'limited', 0, 0)"));
-  c.Execute(QStringLiteral("update AA_DataAuthKind set bControl = 1 where cAuthKind = N'customer'"));
-  c.Execute(QStringLiteral("insert into AA_DataAuth (cUser_Id, cAuthKind, cAuthType, cValue) values (N'limited', "
-                           "N'customer', N'R', N'") +
-            QString::number(customer) + QStringLiteral("')"));
+  host::admin::UserSpec user;
+  user.id = QStringLiteral("limited");
+  host::admin::addUser(c, user, login->cAcc_Id());
+  host::admin::setDataRightControl(c, QStringLiteral("customer"), true);
+  host::admin::grantDataRight(c, user.id, QStringLiteral("customer"), QString::number(customer), QStringLiteral("R"));
+  // The demo controls departments: he holds every one the orders name, so
+  // that only the customer sets him apart.
+  db::Recordset departments;
+  departments.Open(QStringLiteral("select distinct cdepcode from SA_SaleOrderPreKeep_Batch where cdepcode is not null"), c);
+  for (; !departments.Eof(); departments.MoveNext())
+    host::admin::grantDataRight(c, user.id, QStringLiteral("department"),
+                                departments.Fields(QStringLiteral("cdepcode")).Value().toString(), QStringLiteral("R"));
   const auto limited = serverLogin(QStringLiteral("limited"));
   ASSERT_NE(limited, nullptr);
   const CopiedOrders seen = copyOrders(limited, QString(), false);
-  c.Execute(QStringLiteral("update AA_DataAuthKind set bControl = 0 where cAuthKind = N'customer'"));
+  host::admin::setDataRightControl(c, QStringLiteral("customer"), false);
   ASSERT_TRUE(seen.ok) << seen.message.toStdString();
   const QString permitted = QStringLiteral(" from SA_SaleOrderPreKeep_Batch where cusiid = ") +
                             QString::number(customer) + QStringLiteral(" or isnull(ccuscode,'') = ''");

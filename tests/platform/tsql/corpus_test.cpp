@@ -724,4 +724,97 @@ const Case kComponents[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Components, Corpus, onBothEngines(kComponents), caseName);
 
+// ---------------------------------------------------------------------------
+// Statements of the sales-order reservation run: work tables, the stock pool,
+// availability and the order-change check.
+const char* const kReservBase =
+    "create table bom_opcomponent (OpComponentId int, ComponentId int, BaseQtyN decimal(28,6), "
+    "BaseQtyD decimal(28,6), CompScrap decimal(28,6), FVFlag tinyint, AuxUnitCode nvarchar(35)) "
+    "insert into bom_opcomponent values (11, 1, 2, 3, 10, 1, null), (12, 2, 1, 8, 0, 0, 'KG') "
+    "create view v_reservStock_batch as select autoid, cWhCode as cwhcode, cInvCode as cinvcode, cBatch as cbatch, "
+    "iQuantity as fcurqty, iQuantity as iquantity, isnull(isotype,0) as isotype, isnull(isodid,'') as isodid "
+    "from CurrentStock "
+    "create table tempdb..[r1_BomSpread] (keyid int, partid int, isotype smallint, isodid nvarchar(40), "
+    "ibomclass int) "
+    "insert into tempdb..[r1_BomSpread] values (1, 1, 1, '17', 0), (2, 1, 1, '17', 1), (3, 2, 5, 'S9', 2)";
+
+const Case kReservation[] = {
+    {"assignment_aliases_with_round", kReservBase,
+     "Select autoid=OpComponentId, cQty = round((case when d.AuxUnitCode is null then d.BaseQtyN else 0 end)"
+     "/d.BaseQtyD * ( 1 + d.CompScrap/100) / (case when d.FVFlag = 1 then (1 - 0/100) *1 else 1 end) * "
+     "(case when d.FVFlag = 1 then 3 else 1 end) ,4), [useqty] = d.BaseQtyN from bom_opcomponent d order by autoid",
+     "11|2.2|2\n12|0|1"},
+    {"replicate_and_space", nullptr,
+     "select replicate(N'ab',3), '[' + replicate(N' ',3) + ']', '[' + space(2) + ']', len(space(4)), "
+     "len('[' + replicate(N' ',60) + ']'), replace(space(3),' ','+'), replicate('x',0), space(-1)",
+     "ababab|[   ]|[  ]|0|62|+++||NULL"},
+    {"replicate_sizes_select_into_column", nullptr,
+     "select UnitId=replicate(N' ',60), Policy=replicate(N' ',20), n=1 into #sized where 1 = 2 "
+     "insert into #sized (UnitId, Policy, n) values (N'个', 'lp', 1) select UnitId, Policy, n from #sized",
+     "个|lp|1"},
+    {"view_as_outer_reference_in_not_exists", kReservBase,
+     "select autoid from v_reservStock_batch where isotype <> 0 and not exists ( select isotype from "
+     "tempdb..[r1_BomSpread]  where isnull(v_reservStock_batch.isotype,0) =isnull(isotype,0) and "
+     "isnull(v_reservStock_batch.isodid,'') = isnull(isodid,'') ) order by autoid",
+     ""},
+    {"view_as_outer_reference_keeps_unknown_demands", kReservBase,
+     "update tempdb..[r1_BomSpread] set isodid = '18' "
+     "select autoid, cinvcode from v_reservStock_batch where isnull(isotype,0) = 0 or not exists ( select isotype from "
+     "tempdb..[r1_BomSpread]  where isnull(v_reservStock_batch.isotype,0) =isnull(isotype,0) and "
+     "isnull(v_reservStock_batch.isodid,'') = isnull(isodid,'') ) order by autoid",
+     "1|A001\n2|A001\n3|a002\n4|B001"},
+    {"indexes_on_work_tables", kReservBase,
+     " create index ix_r1BomSpread_keyid on tempdb..[r1_BomSpread] (keyid)  create index ix_r1BomSpread_partid on "
+     "tempdb..[r1_BomSpread] (partid)  create index ix_r1BomSpread_partid_demand on tempdb..[r1_BomSpread] "
+     "(partid,isotype,isodid) \r\n"
+     "select count(*) from tempdb..[r1_BomSpread] where partid = 1 and isotype = 1 and isodid = '17'",
+     "2"},
+    {"index_on_temp_table", nullptr,
+     "create table #w (a int, b int) create index ix_w_a on #w (a) insert into #w values (2, 1), (1, 2) "
+     "select b from #w where a = 1",
+     "2"},
+    {"select_into_three_part_name_numbered_in_order", nullptr,
+     "select identity(int,1,1) as keyid ,convert(nvarchar(2), '') As selcol, cInvCode as cinvcode, iQuantity "
+     "into tempdb.dbo.[r2_Pool] from CurrentStock with (nolock) where iQuantity > 1 order by iQuantity desc "
+     "select keyid, cinvcode, iQuantity from tempdb..[r2_Pool] order by keyid",
+     "1|A001|10\n2|B001|7\n3|A001|5.5"},
+    {"comma_join_of_four_tables", kReservBase,
+     "select count(*) from tempdb..[r1_BomSpread] h,bom_opcomponent d,Inventory i,Warehouse w "
+     "where h.partid = d.ComponentId and i.iid = d.ComponentId and w.cWhCode = '01'",
+     "3"},
+    {"update_from_left_join_with_nested_case", kReservBase,
+     "alter table tempdb..[r1_BomSpread] add qty decimal(38,6) "
+     "update a set qty = case when b.autoid is null then -1 else case when b.fcurqty > 6 then b.fcurqty else 0 "
+     "end end from tempdb..[r1_BomSpread] a left join v_reservStock_batch b on a.isotype = b.isotype and "
+     "a.isodid = b.isodid and b.autoid = 2 "
+     "select keyid, qty from tempdb..[r1_BomSpread] order by keyid",
+     "1|0\n2|0\n3|-1"},
+    {"delete_without_from_keeps_levels", kReservBase,
+     "delete tempdb..[r1_BomSpread] where isnull(ibomclass,0) >1 "
+     "select keyid from tempdb..[r1_BomSpread] order by keyid",
+     "1\n2"},
+    {"decimal_conversion_rounds_before_compare",
+     "create table #q (k int, x float) insert into #q values (1, 0.0000001), (2, 0.00005), (3, -0.00004), (4, null), "
+     "(5, 0.00004999)",
+     "select k from #q where convert(decimal(38,4),isnull(x,0)) > 0 or convert(decimal(38,4),isnull(x,0)) < 0 "
+     "order by k",
+     "2"},
+    {"row_version_changed_since_copied",
+     "create table SaleOrderQ (id int, csocode nvarchar(30), kots timestamp) "
+     "insert into SaleOrderQ (id, csocode) values (1, 'S1'), (2, 'S2'), (3, 'S3') "
+     "create table tempdb..[r3_OrderHead] (id int, selcol nvarchar(2), kots binary(8)) "
+     "insert into tempdb..[r3_OrderHead] (id, selcol, kots) select id, N'Y', case when id = 3 then null else kots end "
+     "from SaleOrderQ "
+     "update SaleOrderQ set csocode = csocode where id in (2, 3)",
+     " select distinct a.csocode as ccode from SaleOrderQ a  left join tempdb..[r3_OrderHead] b on a.id= b.id "
+     " where isnull(a.kots,'') <> isnull(b.kots,'') and isnull(b.kots,'')<> '' and isnull(b.selcol ,'') =N'Y' ",
+     "S2"},
+    {"binary_compare_pads_with_zero_bytes", nullptr,
+     "select case when 0x0100 = 0x01 then 1 else 0 end, case when 0x01 < 0x0101 then 1 else 0 end, "
+     "case when 0x02 > 0x0100 then 1 else 0 end, case when convert(varbinary(4), 1) = 0x00000001 then 1 else 0 end, "
+     "case when isnull(convert(binary(8), null), '') = '' then 1 else 0 end",
+     "1|1|1|1|1"},
+};
+INSTANTIATE_TEST_SUITE_P(Reservation, Corpus, onBothEngines(kReservation), caseName);
+
 }  // namespace

@@ -814,6 +814,39 @@ const Case kReservation[] = {
      "case when 0x02 > 0x0100 then 1 else 0 end, case when convert(varbinary(4), 1) = 0x00000001 then 1 else 0 end, "
      "case when isnull(convert(binary(8), null), '') = '' then 1 else 0 end",
      "1|1|1|1|1"},
+    {"update_named_table_aliased_in_from", kReservBase,
+     "select keyid, partid, convert(decimal(38,6),null) as favaqty into tempdb..[r4_Result] from tempdb..[r1_BomSpread] "
+     " update tempdb..[r4_Result] set favaqty = case when isnull(i.iid,0) = 1  then  convert(decimal(38,6),(10)) "
+     "else convert(decimal(38,6),(20)) end  from tempdb..[r4_Result] a inner join Inventory I on a.partid = I.iid "
+     " where isnull(I.bInvBatch,0) = 1 or a.keyid = 3 "
+     "select keyid, favaqty from tempdb..[r4_Result] order by keyid",
+     "1|10\n2|10\n3|20"},
+    {"demand_union_grouped_by_expressions",
+     "create table #OrderBody (selcol nvarchar(2), idemandtype int, cdemandid nvarchar(40), cdemandtypecode "
+     "nvarchar(40), csocode nvarchar(30), isosid int, csrpolicy nvarchar(2)) "
+     "insert into #OrderBody values (N'Y', 4, 'D4', '', 'S1', 7, 'lp'), (N'Y', 1, null, 'C1', 'S1', 8, 'LP'), "
+     "(N'Y', 1, null, null, 'S1', 9, 'lp'), ('', 5, 'D5', 'C2', 'S2', 10, 'lp'), (N'Y', 5, 'D6', null, 'S3', 11, 'pe')",
+     "select b.isotype, b.isodid from ( select isnull(k.isotype,0) as isotype,isnull(k.isodid,'') as isodid from "
+     "     ( select isnull(idemandtype,0) as isotype,isnull(cdemandid,'') as isodid from #OrderBody with (nolock) "
+     "where isnull(selcol,'') =N'Y' and isnull(idemandtype,0)  in (4,5)  and isnull(csrpolicy,'')=N'lp' "
+     "       union all        select 4 as isotype,isnull(cdemandtypecode,'') as isodid  from #OrderBody with (nolock) "
+     "where isnull(selcol,'') =N'Y' and isnull(cdemandtypecode,'') <>'' and isnull(csrpolicy,'')=N'lp' "
+     "       union all        select 5 as isotype,isnull(csocode,'') as isodid  from #OrderBody with (nolock) "
+     "where isnull(selcol,'') =N'Y' and isnull(idemandtype,0) =1 and isnull(csrpolicy,'')=N'lp' "
+     "      ) k  group by isnull(k.isotype,0),isnull(k.isodid,'')   ) b order by b.isotype, b.isodid",
+     "4|C1\n4|D4\n5|S1"},
+    {"in_subquery_of_converted_ids",
+     "create table #OrderBody (selcol nvarchar(2), idemandtype int, isosid int, csrpolicy nvarchar(2))"
+     "insert into #OrderBody values (N'Y', 1, 17, 'pe'), (N'Y', 1, 18, 'lp')",
+     "select a.autoid from CurrentStock a with (nolock) where a.isodid in ( select convert(nvarchar(40),isosid) as "
+     "isodid from #OrderBody with (nolock)  where isnull(csrpolicy,'') =N'pe' and isnull(selcol,'') =N'Y' and "
+     "isnull(idemandtype,0) =1 )  and  (convert(decimal(38,2),isnull(iquantity,0)) > 0 or "
+     "(convert(decimal(38,2),isnull(inum,0)) > 0 and a.isotype = 2)) and isnull(a.isotype,0) =1 ",
+     "2"},
+    {"nullif_coalesce_and_lock_timeout", nullptr,
+     "Set lock_timeout 300000 select nullif(iNum, 0), coalesce(cBatch, cFree1, 'x'), "
+     "convert(decimal(38,6),iQuantity / nullif(iNum,0)) from CurrentStock order by autoid",
+     "1|B1|10\nNULL|B2|NULL\nNULL||NULL\n2||3.5"},
 };
 INSTANTIATE_TEST_SUITE_P(Reservation, Corpus, onBothEngines(kReservation), caseName);
 

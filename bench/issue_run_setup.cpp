@@ -12,11 +12,13 @@
 #include "issuedesk/refer_confirm_issue.h"
 #include "issuedesk/session.h"
 #include "platform/com/object.h"
+#include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "platform/values/quoting.h"
 #include "wareside/registration.h"
 
 #include <QSet>
+#include <QUrl>
 
 #include <cmath>
 #include <cstdio>
@@ -167,6 +169,20 @@ void RunSetup::stockUp(const std::vector<QVariantList>& keys, bool pieces) {
     noTop.Execute();
   }
   conn.CommitTrans();
+  if (onServer()) gatherStatistics();
+}
+
+// A site's server gathers its tables' statistics soon after they grow
+// (autovacuum); a database filled a moment ago has none yet, and the planner
+// then takes every table for a few pages, and scans it whole for a list of
+// keys. The run is measured on the account as the site would have it.
+void RunSetup::gatherStatistics() {
+  QUrl native(account.connectionText());
+  native.setQuery(QStringLiteral("dialect=postgres"));
+  db::Connection server;
+  server.Open(native.toString());
+  server.Execute(QStringLiteral("ANALYZE"));
+  server.Close();
 }
 
 // Boxes 1 to 7 of the rule's text; 0 stands for no box.

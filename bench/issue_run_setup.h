@@ -54,7 +54,8 @@ class RunSetup {
   // a million more on the key's stock row, made when missing, and with
   // `pieces` a million pieces too. The items lose their top limit, which
   // such stock would pass (the run would stop with the limits dialog; the
-  // limits stay read and checked). One transaction.
+  // limits stay read and checked). One transaction; on a server, the
+  // tables' statistics are gathered after it.
   void stockUp(const std::vector<QVariantList>& keys, bool pieces);
 
   // The rule of the issuing warehouse (and, by the mode, the receiving one)
@@ -76,6 +77,9 @@ class RunSetup {
   bool onServer() const { return !options.server.isEmpty(); }
 
  private:
+  // ANALYZE of the account's database on the server.
+  void gatherStatistics();
+
   // The host's classes, registered before anything of the account is made.
   struct Registered {
     Registered();

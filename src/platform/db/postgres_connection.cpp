@@ -9,6 +9,9 @@
 #include <libpq-fe.h>
 #include <poll.h>
 
+#include <mutex>
+#include <optional>
+
 namespace db {
 
 namespace detail {
@@ -418,12 +421,67 @@ PgRows PgConnection::collect(PGresult* result, const QString&) {
   return rows;
 }
 
+namespace {
+
+// The columns of tables as the catalog describes them, by database and table
+// oid, shared by the connections of the process: read by one, they serve the
+// others until a connection of the process changes the database's schema.
+template <typename Columns>
+class SharedTableColumns {
+ public:
+  static SharedTableColumns& instance() {
+    static SharedTableColumns shared;
+    return shared;
+  }
+  std::optional<Columns> find(const QString& database, unsigned table) {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    const auto known = tables_.constFind(database);
+    if (known == tables_.constEnd()) return std::nullopt;
+    const auto columns = known->constFind(table);
+    if (columns == known->constEnd()) return std::nullopt;
+    return *columns;
+  }
+  void keep(const QString& database, unsigned table, const Columns& columns) {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    tables_[database].insert(table, columns);
+  }
+  void forget(const QString& database) {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    tables_.remove(database);
+  }
+
+ private:
+  std::mutex mutex_;
+  QHash<QString, QHash<unsigned, Columns>> tables_;
+};
+
+}  // namespace
+
+const QString& PgConnection::databaseKey() {
+  if (databaseKey_.isEmpty() && conn_) {
+    ResultGuard guard{PQexec(conn_,
+                             "SELECT (SELECT oid FROM pg_database WHERE datname = current_database())::text "
+                             "|| '/' || pg_postmaster_start_time()::text")};
+    if (succeeded(guard.result) && PQntuples(guard.result) == 1)
+      databaseKey_ = fromUtf8(PQgetvalue(guard.result, 0, 0)) + u'@' + fromUtf8(PQhost(conn_)) + u':' +
+                     fromUtf8(PQport(conn_));
+  }
+  return databaseKey_;
+}
+
 // What the catalog says of the columns of table `tableOid`, by column
-// number (dropped columns left empty); read once per connection until the
-// schema changes.
+// number (dropped columns left empty); read once per database until a
+// connection of the process changes the schema.
 const std::vector<PgConnection::TableColumn>& PgConnection::tableColumns(unsigned tableOid) {
   auto it = tables_.find(tableOid);
   if (it != tables_.end()) return it.value();
+  using Shared = SharedTableColumns<std::vector<TableColumn>>;
+  if (!inTransaction()) schemaChangedInTransaction_ = false;
+  const bool shareable = !schemaChangedInTransaction_ && !databaseKey().isEmpty();
+  if (shareable) {
+    if (std::optional<std::vector<TableColumn>> known = Shared::instance().find(databaseKey_, tableOid))
+      return tables_.insert(tableOid, std::move(*known)).value();
+  }
   static const QString sql = QStringLiteral(
       "SELECT a.attnum, a.attname, n.nspname, c.relname, a.attnotnull, "
       "a.attidentity <> '' OR coalesce(pg_get_expr(d.adbin, d.adrelid) LIKE 'nextval(%', false), "
@@ -458,12 +516,15 @@ const std::vector<PgConnection::TableColumn>& PgConnection::tableColumns(unsigne
                                : declaredTypeOf(base, typmod);
     }
   }
+  if (shareable && succeeded(guard.result)) Shared::instance().keep(databaseKey_, tableOid, columns);
   return tables_.insert(tableOid, std::move(columns)).value();
 }
 
 void PgConnection::forgetSchema() {
   newLockSpan();
   tables_.clear();
+  if (inTransaction()) schemaChangedInTransaction_ = true;
+  if (!databaseKey_.isEmpty()) SharedTableColumns<std::vector<TableColumn>>::instance().forget(databaseKey_);
   // A prepared statement whose result columns changed would fail: every text
   // is prepared afresh after a change the connection made to the schema.
   if (preparedCount_ > 0 && !transactionFailed()) {

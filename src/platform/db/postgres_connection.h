@@ -84,6 +84,10 @@ class PgConnection final : public PgSession {
   void requireStandardStrings();
   const std::vector<TableColumn>& tableColumns(unsigned tableOid);
   void forgetSchema();
+  // The database the connection is on, told apart from every other one the
+  // process may reach (its oid, the server and the server's start); empty
+  // when the server does not say.
+  const QString& databaseKey();
 
   // A new span begins with each transaction, with each rollback to a
   // savepoint (which lets go of the locks taken after it), with each failed
@@ -99,6 +103,10 @@ class PgConnection final : public PgSession {
   static constexpr long long kDefaultLockTimeoutMs = 30000;
   long long lockTimeout_ = kDefaultLockTimeoutMs;
   QHash<unsigned, std::vector<TableColumn>> tables_;
+  QString databaseKey_;
+  // Whether the connection changed the schema in the transaction it is in:
+  // what it then reads of the catalog is its own until it commits.
+  bool schemaChangedInTransaction_ = false;
 };
 
 }  // namespace db::pg

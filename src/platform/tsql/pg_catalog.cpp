@@ -2,7 +2,11 @@
 
 #include "platform/dbcore/types.h"
 
+#include <QHash>
 #include <QRegularExpression>
+
+#include <mutex>
+#include <optional>
 
 namespace tsql::pgcatalog {
 
@@ -21,6 +25,46 @@ bool helpersPresent(db::PgSession& session) {
 
 QString text(const QVariant& v) { return v.toString(); }
 
+// Descriptions of tables and views, shared by every connection of the process
+// to one database: they hold for as long as the catalog keeps the stamp
+// (versions()) they were read under, whichever connection read it. Only the
+// latest stamp read per database is kept. A connection's own temporary
+// tables (pg_temp) are its own and never shared.
+class SharedTables {
+ public:
+  static SharedTables& instance() {
+    static SharedTables tables;
+    return tables;
+  }
+
+  std::optional<TableMeta> find(const QString& database, const std::vector<long long>& stamp, const QString& key) {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    const auto generation = generations_.constFind(database);
+    if (generation == generations_.constEnd() || generation->stamp != stamp) return std::nullopt;
+    const auto table = generation->tables.constFind(key);
+    if (table == generation->tables.constEnd()) return std::nullopt;
+    return *table;
+  }
+
+  void keep(const QString& database, const std::vector<long long>& stamp, const QString& key, const TableMeta& meta) {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    Generation& generation = generations_[database];
+    if (generation.stamp != stamp) {
+      generation.stamp = stamp;
+      generation.tables.clear();
+    }
+    generation.tables.insert(key, meta);
+  }
+
+ private:
+  struct Generation {
+    std::vector<long long> stamp;
+    QHash<QString, TableMeta> tables;
+  };
+  std::mutex mutex_;
+  QHash<QString, Generation> generations_;
+};
+
 class PgCatalog final : public SchemaSource {
  public:
   explicit PgCatalog(db::PgSession& session) : session_(session) {}
@@ -38,11 +82,38 @@ class PgCatalog final : public SchemaSource {
     const QString sql = QStringLiteral(
         "SELECT count(*), coalesce(sum(xmin::text::bigint), 0) FROM pg_class WHERE relkind IN ('r','v','p')");
     const db::PgRows r = session_.query(sql, {}, sql);
+    stamp_.clear();
     if (r.rows.size() != 1) return {-1};
-    return {r.rows[0][0].toLongLong(), r.rows[0][1].toLongLong()};
+    stamp_ = {r.rows[0][0].toLongLong(), r.rows[0][1].toLongLong()};
+    return stamp_;
   }
 
   TableMeta load(const QString& schema, const QString& name) override {
+    // Without a stamp read, or for a temporary table, the description is the connection's own.
+    if (stamp_.empty() || schema == QLatin1String("pg_temp") || database().isEmpty()) return describe(schema, name);
+    const QString key = schema + QLatin1Char('\x1f') + name.toLower();
+    if (std::optional<TableMeta> known = SharedTables::instance().find(database(), stamp_, key)) return *known;
+    TableMeta meta = describe(schema, name);
+    SharedTables::instance().keep(database(), stamp_, key, meta);
+    return meta;
+  }
+
+ private:
+  // The database the session is on, told apart from every other this
+  // process may reach: its name and oid, and the server's address and start.
+  const QString& database() {
+    if (database_.isEmpty()) {
+      const QString sql = QStringLiteral(
+          "SELECT current_database()::text || '/' || (SELECT oid FROM pg_database WHERE datname = current_database()) "
+          "|| '@' || coalesce(host(inet_server_addr()), 'socket') || ':' || coalesce(inet_server_port(), 0) || '/' "
+          "|| pg_postmaster_start_time()::text");
+      const db::PgRows r = session_.query(sql, {}, sql);
+      if (r.rows.size() == 1 && !r.rows[0].empty()) database_ = text(r.rows[0][0]);
+    }
+    return database_;
+  }
+
+  TableMeta describe(const QString& schema, const QString& name) {
     TableMeta meta;
     meta.schema = schema;
     meta.name = name;
@@ -87,8 +158,9 @@ class PgCatalog final : public SchemaSource {
     return meta;
   }
 
- private:
   db::PgSession& session_;
+  std::vector<long long> stamp_;  // as versions() last read it
+  QString database_;
 };
 
 }  // namespace

@@ -95,10 +95,12 @@ class CountingSession final : public db::PgSession {
   db::PgRows query(const QString& sql, const std::vector<QVariant>& params, const QString& statement,
                    const std::vector<unsigned>& typeOids) override {
     ++sent;
+    texts << sql;
     return inner_.query(sql, params, statement, typeOids);
   }
   std::vector<db::PgRows> exec(const QString& sql, const QString& statement) override {
     ++sent;
+    texts << sql;
     return inner_.exec(sql, statement);
   }
   bool inTransaction() const override { return inner_.inTransaction(); }
@@ -108,6 +110,7 @@ class CountingSession final : public db::PgSession {
   QString tempdbSchema() const override { return inner_.tempdbSchema(); }
   unsigned long long lockSpan() const override { return inner_.lockSpan(); }
   int sent = 0;
+  QStringList texts;  // what was sent, in order
 
  private:
   db::pg::PgConnection& inner_;
@@ -154,6 +157,47 @@ TEST(ServerRoundTrips, AStatementRunAgainInATransactionIsItsOnlyRoundTrip) {
   session.sent = 0;
   run(QStringLiteral("select count(*) from Moves"));
   EXPECT_EQ(session.sent, 2) << "outside a transaction, every run reads them";
+}
+
+// A table's description read on one connection serves every other
+// connection of the process to the same database while the catalog stays as
+// it was; after a change of the table, the new description serves.
+TEST(ServerRoundTrips, ATableDescribedOnOneConnectionIsNotDescribedAgainOnAnother) {
+  if (const QString why = tsqltest::skipReason(Engine::PostgreSQL); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
+  Account account(Engine::PostgreSQL);
+  const std::unique_ptr<db::pg::PgConnection> first = tsqltest::connectPostgres(account.database());
+  const std::unique_ptr<db::pg::PgConnection> second = tsqltest::connectPostgres(account.database());
+  CountingSession one(*first), two(*second);
+  tsql::PgRunner runner;
+  runner.connectionOpened(one);
+  runner.connectionOpened(two);
+  const auto rows = [&](CountingSession& session, const QString& text) {
+    db::PgRunContext context;
+    context.session = &session;
+    std::vector<db::ParamValue> params;
+    return runner.run(context, text, params);
+  };
+  const auto describes = [](const CountingSession& session) {
+    return static_cast<int>(session.texts.filter(QStringLiteral("pg_attribute")).size());
+  };
+  rows(one, QStringLiteral("create table Shelf (code nvarchar(10), qty nvarchar(10))"));
+  rows(one, QStringLiteral("insert into Shelf values ('5', '1')"));
+  rows(one, QStringLiteral("select code, qty from Shelf"));
+  two.texts.clear();
+  const db::BatchResult joined = rows(two, QStringLiteral("select code + qty from Shelf"));
+  EXPECT_EQ(describes(two), 0) << two.texts.join(QLatin1Char('\n')).toStdString();
+  ASSERT_FALSE(joined.resultSets.empty());
+  ASSERT_EQ(joined.resultSets.front().rows.size(), 1u);
+  EXPECT_EQ(joined.resultSets.front().rows.front().front().toString().toStdString(), "51");
+
+  // the other connection changes the table: the text follows its new columns
+  rows(one, QStringLiteral("drop table Shelf create table Shelf (code int, qty int) insert into Shelf values (5, 1)"));
+  two.texts.clear();
+  const db::BatchResult changed = rows(two, QStringLiteral("select code + qty from Shelf"));
+  ASSERT_FALSE(changed.resultSets.empty());
+  ASSERT_EQ(changed.resultSets.front().rows.size(), 1u);
+  EXPECT_EQ(changed.resultSets.front().rows.front().front().toString().toStdString(), "6")
+      << "the text was translated for the new column types";
 }
 
 TEST_P(Connections, SeeTheSystemDatabase) {

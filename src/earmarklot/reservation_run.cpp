@@ -1,6 +1,11 @@
 #include "earmarklot/reservation_run.h"
 
-#include "platform/db/connection.h"
+#include "earmarklot/frm_progress.h"
+#include "earmarklot/mod_public.h"
+#include "earmarklot/spread_sources.h"
+
+#include "platform/db/recordset.h"
+#include "platform/error.h"
 
 namespace earmarklot::run {
 
@@ -53,6 +58,66 @@ void createSpreadTable(db::Connection& c, const QString& spreadTable, const QStr
 void copyTickedLines(db::Connection& c, const QString& spreadTable, const QString& lineTable) {
   c.Execute(copyTickedLinesSql(spreadTable, lineTable));
   c.Execute(markPeLinesEndedSql(spreadTable));
+}
+
+namespace {
+
+[[noreturn]] void stepFailed(const QString& text) { throw platform::Error(text, kRunStepError); }
+
+}  // namespace
+
+bool StockResverv(RunSite& site, const RunSteps& steps, long iReservType, const QString& sBomDate,
+                  const QString& sWhInfo, QString& sErrMsg, int iBomClass, bool bisNl) {
+  sErrMsg.clear();
+  frmProgress progress;
+  try {
+    for (const QString* t : {&site.stockTable, &site.spreadTable, &site.stockFillTable, &site.reservInvTable,
+                             &site.reservResultTable, &site.reservDetailTable, &site.parentTable})
+      DropTable(site.conn, *t);
+    if (!site.forMO) {
+      db::Recordset ticked;
+      ticked.Open(QStringLiteral("select cinvcode from ") + site.lineTable + QStringLiteral(" where selcol =N'Y'  "),
+                  site.conn, db::adOpenStatic, db::adLockReadOnly);
+      if (ticked.Eof()) stepFailed(site.userText(kNoTickedLineKey));
+      ticked.Close();
+    }
+    progress.Show(site.forMO ? QStringLiteral("正在处理数据") : site.userText(kPhaseKeys[0]));
+    createSpreadTable(site.conn, site.spreadTable, site.lineTable, site.prefix);
+    QString stepError;
+    if (!site.forMO) {
+      copyTickedLines(site.conn, site.spreadTable, site.lineTable);
+      progress.setLabel1(site.userText(kPhaseKeys[1]));
+      const bool byProcedure =
+          GetAccOption(site.conn, QStringLiteral("ST"), QLatin1String(kSpreadByProcedureOption)).toLower() ==
+          QStringLiteral("true");
+      const bool ok = byProcedure ? steps.spreadBomByCompQty(iReservType, sBomDate, stepError, iBomClass)
+                                  : steps.spreadBom(iReservType, sBomDate, stepError, iBomClass);
+      if (!ok) stepFailed(stepError);
+    } else if (!steps.addSpecialOrderLpLines(stepError)) {
+      stepFailed(stepError);
+    }
+    progress.setLabel1(site.userText(kPhaseKeys[2]));
+    if (!steps.buildStockPool(sWhInfo, stepError, bisNl)) stepFailed(stepError);
+    progress.setLabel1(site.userText(kPhaseKeys[3]));
+    if (!steps.consumeStockByLevel(iReservType, stepError, iBomClass)) stepFailed(stepError);
+    if (iReservType == 1)
+      site.conn.Execute(QStringLiteral("delete ") + site.spreadTable + QStringLiteral(" where isnull(ibomclass,0) >") +
+                        QString::number(iBomClass));
+    progress.setLabel1(site.userText(kPhaseKeys[4]));
+    steps.reservInv(iReservType, sWhInfo, iBomClass);
+    progress.setLabel1(site.userText(kPhaseKeys[5]));
+    steps.reservResult(iReservType, sWhInfo, iBomClass);
+    progress.setLabel1(site.userText(kPhaseKeys[6]));
+    steps.reservDetail(iReservType, sWhInfo, iBomClass);
+    progress.Unload();
+    return true;
+  } catch (const platform::Error& e) {
+    sErrMsg = e.message();
+  } catch (const std::exception& e) {
+    sErrMsg = QString::fromStdString(e.what());
+  }
+  progress.Unload();
+  return false;
 }
 
 }  // namespace earmarklot::run

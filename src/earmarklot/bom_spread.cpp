@@ -42,6 +42,8 @@ struct Parent {
   int bcustombom = 0;
   int sequence = 0;
   int bomautoid = 0;
+  QString item;
+  QString free[10];
   // The row's demand as stored (read only where a bill of materials spreads it).
   int isotype = 0;
   QString isodid;
@@ -57,6 +59,8 @@ Parent readParent(const db::Recordset& rs, int level) {
   p.bcustombom = wholeOf(rs, QStringLiteral("bcustombom"));
   p.sequence = wholeOf(rs, QStringLiteral("sequence"));
   p.bomautoid = wholeOf(rs, QStringLiteral("bomautoid"));
+  p.item = textOf(rs, QStringLiteral("cinvcode"));
+  for (int i = 0; i < 10; ++i) p.free[i] = textOf(rs, QStringLiteral("cfree") + QString::number(i + 1));
   if (p.modid == 0) {
     p.isotype = storedOf(rs, QStringLiteral("isotype")).toString().trimmed().toInt();
     p.isodid = storedOf(rs, QStringLiteral("isodid")).toString();
@@ -177,13 +181,9 @@ class HostBomSource : public StandardSource {
     QDate date = values::dateOf(bomDateText_);
     if (!date.isValid())
       throw platform::Error(QStringLiteral("\"%1\" is not a date.").arg(bomDateText_), kRunStepError);
-    db::Recordset row;
-    row.Open(QStringLiteral("select * from ") + ctx_.spreadTable + QStringLiteral(" where keyid =") +
-                 QString::number(p.keyid),
-             ctx_.conn, db::adOpenDynamic, db::adLockReadOnly);
-    QString inv = textOf(row, QStringLiteral("cinvcode"));
+    QString inv = p.item;
     QString f[10];
-    for (int i = 0; i < 10; ++i) f[i] = textOf(row, QStringLiteral("cfree") + QString::number(i + 1));
+    for (int i = 0; i < 10; ++i) f[i] = p.free[i];
     bool r13 = false, r20 = true, success = false;
     double qty = p.mxqqty, r22 = 0;
     int r17 = 0, r19 = 0, r21 = 0, r23 = 0, r24 = 0, r33 = 0;

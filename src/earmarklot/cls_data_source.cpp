@@ -2,6 +2,8 @@
 
 #include "earmarklot/mod_public.h"
 
+#include "earmarklot/data_source_run.h"
+
 #include "common/module/module_services.h"
 #include "earmarklot/order_filter.h"
 #include "hostapi/host_helper.h"
@@ -117,8 +119,16 @@ bool clsDataSource::OpenFilter(const QString& sFilter, QString& sErrMsg) {
 // The steps below come with the reservation run, the lists, the allocations
 // and the saves; until then each refuses plainly.
 
-bool clsDataSource::StockResverv(long, const QString&, const QString&, QString& sErrMsg, int, bool) {
-  return notAvailable("StockResverv", &sErrMsg);
+bool clsDataSource::StockResverv(long iReservType, const QString& sBomDate, const QString& sWhInfo, QString& sErrMsg,
+                                 int iBomClass, bool bisNl) {
+  try {
+    run::RunSite site = runSiteOf(*this);
+    return run::StockResverv(site, runStepsOf(*this), iReservType, sBomDate, sWhInfo, sErrMsg, iBomClass, bisNl);
+  } catch (const std::exception& e) {
+    // Only the connection can fail before the run's own handler.
+    sErrMsg = QString::fromStdString(e.what());
+    return false;
+  }
 }
 bool clsDataSource::autoFillReservDetail(QString& sErrMsg, db::Recordset&, db::Recordset&, db::Recordset&, bool,
                                          bool) {

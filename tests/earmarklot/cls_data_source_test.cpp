@@ -112,8 +112,8 @@ TEST(EarmarklotDataSource, StepsNotYetBuiltRefuseWithAText) {
   source.setLogin(serverLogin(QStringLiteral("demo"), QStringLiteral("en-us")));
   QString message;
   db::Recordset a, b, c;
-  EXPECT_FALSE(source.StockResverv(3, QStringLiteral("2024-06-03"), QString(), message));
-  EXPECT_EQ(message, QStringLiteral("\"StockResverv\" is not available in this build."));
+  EXPECT_FALSE(source.StockRelease(4, QString(), message));
+  EXPECT_EQ(message, QStringLiteral("\"StockRelease\" is not available in this build."));
   message.clear();
   EXPECT_FALSE(source.autoFillReservDetail(message, a, b, c, false, false));
   EXPECT_TRUE(message.contains(QStringLiteral("autoFillReservDetail")));

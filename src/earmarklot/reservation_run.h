@@ -1,0 +1,78 @@
+#pragma once
+// The reservation run's own statements: the spread table the run rebuilds
+// from the ticked order lines, and the copy of those lines into it as the
+// top rows that the spreads, the stock netting and the lists work on.
+//
+// Table names are the data source's work-table names, made of generated ids
+// only; nothing typed by a clerk reaches these texts.
+
+#include "platform/db/connection.h"
+
+#include <QString>
+#include <functional>
+
+namespace earmarklot::run {
+
+// The batch that creates the spread table empty (its columns taken from the
+// line table with a false condition) and its three indexes, named after
+// `prefix` so that the indexes of two clerks' runs never collide.
+QString spreadTableBatch(const QString& spreadTable, const QString& lineTable, const QString& prefix);
+
+// Copies the ticked lines (selcol 'Y') into the spread table as level-0 rows,
+// numbered by due date, then by order-line id: parentid is the line's keyid,
+// ifhqty its pegged quantity for PE lines (0 otherwise), bcustombom its
+// assemble-to-order flag.
+QString copyTickedLinesSql(const QString& spreadTable, const QString& lineTable);
+// PE lines are final demand: they are never spread.
+QString markPeLinesEndedSql(const QString& spreadTable);
+
+// Runs spreadTableBatch on `c`. Throws on a failed statement.
+void createSpreadTable(db::Connection& c, const QString& spreadTable, const QString& lineTable,
+                       const QString& prefix);
+// Runs copyTickedLinesSql, then markPeLinesEndedSql. Throws on a failed
+// statement.
+void copyTickedLines(db::Connection& c, const QString& spreadTable, const QString& lineTable);
+
+// Message keys of the run: no ticked line, and the progress captions of its
+// phases in order (preparing, spreading, stock pool, netting, the three lists).
+inline constexpr char kNoTickedLineKey[] = "Vela.ST.V870.00462";
+inline constexpr const char* kPhaseKeys[] = {"Vela.ST.V870.00463", "Vela.ST.V870.00464", "Vela.ST.V870.00465",
+                                             "Vela.ST.V870.00466", "Vela.ST.V870.00467", "Vela.ST.V870.00468",
+                                             "Vela.ST.V870.00469"};
+// The account option (system "ST") that asks for the spread by the
+// component-quantity procedure when it reads "true" in any case.
+inline constexpr char kSpreadByProcedureOption[] = "bSpreadBomByNewFun";
+
+// What the run works on.
+struct RunSite {
+  db::Connection conn;
+  QString prefix;  // the data source's work-table prefix
+  QString lineTable, spreadTable, parentTable, stockTable, stockFillTable, reservInvTable, reservResultTable,
+      reservDetailTable;
+  bool forMO = false;  // production-order lines handed over by a caller instead of ticked order lines
+  std::function<QString(const char* key)> userText;  // the clerk's text of a message key
+};
+
+// The run's steps, each with the run's own arguments.
+struct RunSteps {
+  std::function<bool(long iReservType, const QString& sBomDate, QString& sErrMsg, int iBomClass)> spreadBom;
+  std::function<bool(long iReservType, const QString& sBomDate, QString& sErrMsg, int iBomClass)>
+      spreadBomByCompQty;
+  std::function<bool(QString& sErrMsg)> addSpecialOrderLpLines;
+  std::function<bool(const QString& sWhInfo, QString& sErrMsg, bool bisNl)> buildStockPool;
+  std::function<bool(long iReservType, QString& sErrMsg, int iBomClass)> consumeStockByLevel;
+  std::function<void(long iReservType, const QString& sWhInfo, int iBomClass)> reservInv, reservResult,
+      reservDetail;
+};
+
+// The reservation run: drops the previous run's tables, checks that a line is
+// ticked (not for production-order lines), shows the progress form, makes the
+// spread table, fills it (ticked lines and a spread, or the production-order
+// lines), builds the stock pool, nets the demand, keeps only the levels down
+// to iBomClass for a single step (iReservType 1), and builds the three lists.
+// True with sErrMsg empty when every step ran; false with the failing step's
+// text (or the error's) otherwise. The progress form is closed either way.
+bool StockResverv(RunSite& site, const RunSteps& steps, long iReservType, const QString& sBomDate,
+                  const QString& sWhInfo, QString& sErrMsg, int iBomClass, bool bisNl);
+
+}  // namespace earmarklot::run

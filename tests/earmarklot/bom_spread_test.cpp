@@ -11,12 +11,35 @@
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 
+#include <QDate>
 #include <QStringList>
 #include <gtest/gtest.h>
 #include <map>
 
 namespace earmarklot {
 namespace {
+
+// The demo numbers its orders and demand classes by the year it was made in
+// ("SO<year>000003", "XQ<year>-01"); the cases below are written for 2026
+// and read in the demo's own year.
+QString inDemoYear(const QString& text) {
+  static const QString year = [] {
+    db::Connection c;
+    c.Open(earmarklottest::demoConnectionText());
+    db::Recordset rs;
+    rs.Open(QStringLiteral("select min(cSOCode) as code from SO_SOMain where cSOCode like N'SO%'"), c);
+    return rs.Fields(QStringLiteral("code")).Value().toString().mid(2, 4);
+  }();
+  QString out = text;
+  out.replace(QStringLiteral("SO2026"), QStringLiteral("SO") + year);
+  out.replace(QStringLiteral("XQ2026"), QStringLiteral("XQ") + year);
+  return out;
+}
+QString inDemoYear(const char* text) { return inDemoYear(QString::fromUtf8(text)); }
+
+// A bill-of-materials date inside the demo's current versions, which run
+// from a year before the day it was made.
+QString bomDate() { return QDate::currentDate().toString(Qt::ISODate); }
 
 using earmarklottest::serverLogin;
 
@@ -123,8 +146,8 @@ class SpreadFixture : public ::testing::Test {
     fill();
     SpreadContext ctx = spreadContextOf(*source);
     QString message;
-    const bool ok = byProcedure ? SpreadBomByCompQty(ctx, type, QStringLiteral("2026-06-01"), message, limit)
-                                : SpreadBom(ctx, type, QStringLiteral("2026-06-01"), message, limit);
+    const bool ok = byProcedure ? SpreadBomByCompQty(ctx, type, bomDate(), message, limit)
+                                : SpreadBom(ctx, type, bomDate(), message, limit);
     EXPECT_TRUE(ok) << message.toStdString();
     return rows();
   }
@@ -179,7 +202,7 @@ const char* const kFullSpread[] = {
 QStringList limitedSpread(int limit) {
   QStringList out;
   for (const char* row : kFullSpread) {
-    QString r = QLatin1String(row);
+    QString r = inDemoYear(row);
     const int level = r.section(QLatin1Char(' '), 0, 0).toInt();
     if (level > limit) continue;
     const bool writtenEnded = r.contains(QStringLiteral(" m6 ")) || r.contains(QStringLiteral("FG003<"));
@@ -204,7 +227,7 @@ TEST_F(SpreadFixture, BothSpreadsWriteTheSameRowsDownToTheLimit) {
     QStringList expected;
   };
   QStringList full;
-  for (const char* r : kFullSpread) full << QLatin1String(r);
+  for (const char* r : kFullSpread) full << inDemoYear(r);
   const Case cases[] = {{3, 0, full}, {2, 1, full}, {1, 0, limitedSpread(0)}, {1, 2, limitedSpread(2)}};
   for (const Case& k : cases) {
     SCOPED_TRACE(testing::Message() << "type " << k.type << " limit " << k.limit);
@@ -219,7 +242,7 @@ TEST_F(SpreadFixture, BothSpreadsWriteTheSameRowsDownToTheLimit) {
       // Rows of the order line's standard tree (not under a production order
       // or a customer bill of materials) carry their node; no two the same.
       const bool node = r.level > 0 && r.modid == 0 && !r.isodid.startsWith(QStringLiteral("14")) &&
-                        r.csocode != QStringLiteral("SO2026000012");
+                        r.csocode != inDemoYear("SO2026000012");
       if (node)
         EXPECT_GT(r.bomautoid.toInt(), 0) << r.key().toStdString();
       else
@@ -250,8 +273,8 @@ TEST_F(SpreadFixture, CustomerBomComponentsTakeTheParentsDemand) {
   for (const Case& k : cases) {
     SCOPED_TRACE(k.type);
     c.Execute(QStringLiteral("update ") + source->OrderBodyTable() + QStringLiteral(" set idemandtype = ") +
-              QString::number(k.type) + QStringLiteral(", cdemandid = N'") + QLatin1String(k.id) +
-              QStringLiteral("', cdemandcode = N'") + QLatin1String(k.code) + QStringLiteral("', cdemandtypecode = N'") +
+              QString::number(k.type) + QStringLiteral(", cdemandid = N'") + inDemoYear(k.id) +
+              QStringLiteral("', cdemandcode = N'") + inDemoYear(k.code) + QStringLiteral("', cdemandtypecode = N'") +
               QLatin1String(k.demandClass) + QStringLiteral("' where iSOsID = 14"));
     for (bool byProcedure : {false, true}) {
       QStringList got;
@@ -262,7 +285,9 @@ TEST_F(SpreadFixture, CustomerBomComponentsTakeTheParentsDemand) {
           got << QStringLiteral("%1 %2/%3/%4/%5").arg(r.item).arg(r.isotype).arg(r.isodid, r.csocode, r.isoseq);
       }
       got << fanBend;
-      EXPECT_EQ(got, k.rows) << byProcedure;
+      QStringList expected;
+      for (const QString& r : k.rows) expected << inDemoYear(r);
+      EXPECT_EQ(got, expected) << byProcedure;
     }
   }
 }
@@ -277,15 +302,15 @@ TEST_F(SpreadFixture, AFailingSourceEndsTheSpreadWithItsText) {
   c.Execute(QStringLiteral("update ") + spreadTable + QStringLiteral(" set modid = 999999 where modid = 6"));
   for (bool byProcedure : {false, true}) {
     QString message;
-    EXPECT_FALSE(byProcedure ? SpreadBomByCompQty(ctx, 3, QStringLiteral("2026-06-01"), message, 0)
-                             : SpreadBom(ctx, 3, QStringLiteral("2026-06-01"), message, 0));
+    EXPECT_FALSE(byProcedure ? SpreadBomByCompQty(ctx, 3, bomDate(), message, 0)
+                             : SpreadBom(ctx, 3, bomDate(), message, 0));
     EXPECT_EQ(message, QStringLiteral("no lines"));
   }
   c.Execute(QStringLiteral("delete ") + source->OrderBodyTable() + QStringLiteral(" where iSOsID = 1"));
   for (bool byProcedure : {false, true}) {
     QString message;
-    EXPECT_FALSE(byProcedure ? SpreadBomByCompQty(ctx, 3, QStringLiteral("2026-06-01"), message, 0)
-                             : SpreadBom(ctx, 3, QStringLiteral("2026-06-01"), message, 0));
+    EXPECT_FALSE(byProcedure ? SpreadBomByCompQty(ctx, 3, bomDate(), message, 0)
+                             : SpreadBom(ctx, 3, bomDate(), message, 0));
     EXPECT_EQ(message, QStringLiteral("getOrderInfo:订单行没有记录!"));
   }
 }

@@ -9,7 +9,9 @@
 
 namespace earmarklot {
 
-QString DueDate::text() const { return isDate && day.isValid() ? values::format(day, QStringLiteral("yyyy-mm-dd")) : QString(); }
+QString DueDate::text() const {
+  return isDate && day.isValid() ? values::format(day, QStringLiteral("yyyy-mm-dd")) : QString();
+}
 
 DueDate dueDateOf(const QVariant& vDate) {
   DueDate due;
@@ -45,7 +47,8 @@ void save(db::Connection& connection, const QString& user, const QString& orderT
   try {
     db::executeText(connection, QStringLiteral("delete from ST_ReserveWhInfo where cMaker = ? and ctype = ?"),
                     userAndKind(user, orderType));
-    db::executeText(connection, QStringLiteral("insert into ST_ReserveWhInfo (cMaker, ctype, cWhInfo) values (?, ?, ?)"),
+    db::executeText(connection,
+                    QStringLiteral("insert into ST_ReserveWhInfo (cMaker, ctype, cWhInfo) values (?, ?, ?)"),
                     db::positional({user, orderType, list}, db::DataType::VarWChar));
     connection.CommitTrans();
   } catch (...) {
@@ -60,9 +63,10 @@ const char* setReservDueDate(db::Connection& connection, const QString& reservIn
   if (!due.isDate) return kDueDateNotADateKey;
   const db::BoundValues key{{QString(), QVariant::fromValue(static_cast<int>(keyId)), db::DataType::Integer}};
   {
-    db::Recordset rs = db::openText(
-        connection, QStringLiteral("select reservdvdate, csrpolicy from ") + reservInvTable + QStringLiteral(" with (nolock) where keyid = ?"),
-        key);
+    db::Recordset rs = db::openText(connection,
+                                    QStringLiteral("select reservdvdate, csrpolicy from ") + reservInvTable +
+                                        QStringLiteral(" with (nolock) where keyid = ?"),
+                                    key);
     if (rs.State() != db::adStateOpen || rs.Eof()) return kDueDateNoDemandRowKey;
     if (values::text(rs.Fields(QStringLiteral("csrpolicy")).Value()).toLower() == QLatin1String("lp"))
       return kDueDateOnLotRowKey;

@@ -5,11 +5,17 @@
 #include "support.h"
 #include "support/print_qstring.h"
 
+#include "host/account/account_admin.h"
 #include "hostapi/services.h"
 #include "hostapi/text.h"
 #include "platform/db/connection.h"
+#include "platform/db/fault_switch.h"
 #include "platform/db/recordset.h"
+#include "platform/db/text_command.h"
+#include "platform/sys/files.h"
 #include "platform/values/dates.h"
+
+#include <QFile>
 
 #include <QDateTime>
 #include <gtest/gtest.h>
@@ -144,6 +150,138 @@ TEST_F(EarmarklotDueDateTable, DatabaseFailureIsTheResult) {
   QString message;
   EXPECT_FALSE(source_.updateReservdvDate(1, QStringLiteral("2024-03-05"), message));
   EXPECT_FALSE(message.isEmpty());
+}
+
+// Clerks' stored warehouse lists, on a table emptied for each test.
+class EarmarklotDefaultWarehouses : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    demo_ = serverLogin();
+    ASSERT_NE(demo_, nullptr);
+    account_ = demo_->AccountConnection();
+    db::Recordset known;
+    known.Open(QStringLiteral("select count(*) from KoSystem..Ua_User where cUser_Id = N'whclerk'"), account_);
+    if (known.Fields(0).Value().toInt() == 0) {
+      host::admin::UserSpec user;
+      user.id = QStringLiteral("whclerk");
+      host::admin::addUser(account_, user, demo_->cAcc_Id());
+    }
+    clerk_ = serverLogin(QStringLiteral("whclerk"));
+    ASSERT_NE(clerk_, nullptr);
+    // Rows are kept under the user's name.
+    demoName_ = demo_->OldLogin()->cUserName();
+    ASSERT_EQ(clerk_->OldLogin()->cUserName(), QStringLiteral("whclerk"));
+    account_.Execute(QStringLiteral("delete from ST_ReserveWhInfo"));
+  }
+  std::unique_ptr<clsDataSource> source(const std::shared_ptr<hostapi::QsLogin>& login, const char* orderType) {
+    auto s = std::make_unique<clsDataSource>();
+    s->setLogin(login);
+    s->setOrderType(QLatin1String(orderType));
+    return s;
+  }
+  QString stored(const std::shared_ptr<hostapi::QsLogin>& login, const char* orderType) {
+    return source(login, orderType)->getDefaultWhInfo();
+  }
+  void save(const std::shared_ptr<hostapi::QsLogin>& login, const char* orderType, const QString& list) {
+    source(login, orderType)->SaveDefaultWhInfo(list);
+  }
+  // Every row: user, kind, list, in autoid order.
+  QStringList rows() {
+    db::Recordset rs;
+    rs.Open(QStringLiteral("select cMaker, ctype, cWhInfo from ST_ReserveWhInfo order by autoid"), account_);
+    QStringList all;
+    for (; !rs.Eof(); rs.MoveNext())
+      all << rs.Fields(0).Value().toString() + u'|' + rs.Fields(1).Value().toString() + u'|' +
+                 (rs.Fields(2).Value().isNull() ? QStringLiteral("<null>") : rs.Fields(2).Value().toString());
+    return all;
+  }
+
+  // "demo|SO|list" with the demo user's name in place of "demo".
+  QStringList named(QStringList rows) const {
+    for (QString& row : rows)
+      if (row.startsWith(QStringLiteral("demo|"))) row.replace(0, 4, demoName_);
+    return rows;
+  }
+
+  std::shared_ptr<hostapi::QsLogin> demo_, clerk_;
+  QString demoName_;
+  db::Connection account_;
+};
+
+// Users and kinds keep lists of their own; one without reads an empty text.
+TEST_F(EarmarklotDefaultWarehouses, ListsKeptPerUserAndKind) {
+  save(demo_, "SO", QStringLiteral("01,02"));
+  save(demo_, "EX", QStringLiteral("03"));
+  save(clerk_, "SO", QStringLiteral("04"));
+  EXPECT_EQ(stored(demo_, "SO"), QStringLiteral("01,02"));
+  EXPECT_EQ(stored(demo_, "EX"), QStringLiteral("03"));
+  EXPECT_EQ(stored(clerk_, "SO"), QStringLiteral("04"));
+  EXPECT_EQ(stored(clerk_, "EX"), QString());
+
+  save(demo_, "SO", QStringLiteral("05"));
+  EXPECT_EQ(stored(demo_, "SO"), QStringLiteral("05"));
+  EXPECT_EQ(rows(), named({"demo|EX|03", "whclerk|SO|04", "demo|SO|05"}));
+}
+
+// The list is kept as typed: an empty box, quotes and SQL in it alike.
+TEST_F(EarmarklotDefaultWarehouses, ListStoredAsTyped) {
+  save(clerk_, "SO", QStringLiteral("04"));
+  const QString typed = QStringLiteral("01,'02'); delete from ST_ReserveWhInfo; --,N'仓库'");
+  save(demo_, "SO", typed);
+  EXPECT_EQ(stored(demo_, "SO"), typed);
+  save(demo_, "SO", QString());
+  EXPECT_EQ(stored(demo_, "SO"), QString());
+  EXPECT_EQ(rows(), named({"whclerk|SO|04", "demo|SO|"}));
+}
+
+// Of several rows the newest is read, and the next save leaves one; a Null
+// list (which no save writes) is an error to the reader.
+TEST_F(EarmarklotDefaultWarehouses, NewestRowReadAndReplacedWithTheOthers) {
+  const auto insert = [&](const char* list) {
+    db::executeText(account_,
+                    QStringLiteral("insert into ST_ReserveWhInfo (cMaker, ctype, cWhInfo) values (?, N'SO', ?)"),
+                    {{QString(), demoName_}, {QString(), list ? QVariant(QLatin1String(list)) : QVariant()}});
+  };
+  insert("A");
+  insert("B");
+  EXPECT_EQ(stored(demo_, "SO"), QStringLiteral("B"));
+  save(demo_, "SO", QStringLiteral("C"));
+  EXPECT_EQ(rows(), named({"demo|SO|C"}));
+
+  insert(nullptr);
+  EXPECT_THROW(stored(demo_, "SO"), std::exception);
+}
+
+// Each statement of a save failing in turn keeps the lists as they were;
+// the save after them goes through.
+TEST_F(EarmarklotDefaultWarehouses, FailedSaveKeepsTheOldList) {
+  save(demo_, "SO", QStringLiteral("old"));
+  save(clerk_, "SO", QStringLiteral("other"));
+  const QStringList before = rows();
+  auto s = source(demo_, "SO");
+  s->conn();
+  // The clerk is not told (the window is closing), the error log is.
+  const auto logged = [] {
+    QFile log(sys::programFile(QStringLiteral("error.log")));
+    return log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()).count(QStringLiteral("SaveDefaultWhInfo"))
+                                         : 0;
+  };
+  int failed = 0;
+  for (int n = 1;; ++n) {
+    const qsizetype loggedBefore = logged();
+    {
+      db::testing::StatementFault fault(n);
+      s->SaveDefaultWhInfo(QStringLiteral("new"));
+      if (!fault.fired()) break;
+    }
+    ++failed;
+    EXPECT_EQ(rows(), before) << "statement " << n;
+    EXPECT_FALSE(s->conn().InTransaction());
+    EXPECT_EQ(logged(), loggedBefore + 1) << "statement " << n;
+  }
+  EXPECT_EQ(failed, 2);
+  EXPECT_EQ(stored(demo_, "SO"), QStringLiteral("new"));
+  EXPECT_EQ(stored(clerk_, "SO"), QStringLiteral("other"));
 }
 
 }  // namespace

@@ -79,8 +79,10 @@ const QRegularExpression kTag(QStringLiteral(
 
 TaggedButtonList workbenchButtons() {
   return TaggedButtonList({
-      {QStringLiteral("tlbPrint"), QStringLiteral("打印"), hostapi::tbrDefault, QStringLiteral("old"), QStringLiteral("tip")},
-      {QStringLiteral("sep1"), QStringLiteral("-"), hostapi::tbrSeparator, QStringLiteral("keep"), QStringLiteral("keep tip")},
+      {QStringLiteral("tlbPrint"), QStringLiteral("打印"), hostapi::tbrDefault, QStringLiteral("old"),
+       QStringLiteral("tip")},
+      {QStringLiteral("sep1"), QStringLiteral("-"), hostapi::tbrSeparator, QStringLiteral("keep"),
+       QStringLiteral("keep tip")},
       {QStringLiteral("tlbClose"), QStringLiteral("退出"), hostapi::tbrDefault, QString(), QString()},
       {QStringLiteral("tlbReserv"), QStringLiteral("预留"), hostapi::tbrDropdown, QString(), QString()},
   });
@@ -126,8 +128,8 @@ TEST(EarmarklotPortalToolbar, ButtonsTaggedSeparatorsKept) {
 }
 
 TEST(EarmarklotPortalToolbar, TagNamesItsPartsInOrder) {
-  const QRegularExpressionMatch m =
-      kTag.match(BuildToolbarTag(QStringLiteral("Print Preview"), QStringLiteral("ifile"), QStringLiteral("PortalToolbar")));
+  const QRegularExpressionMatch m = kTag.match(
+      BuildToolbarTag(QStringLiteral("Print Preview"), QStringLiteral("ifile"), QStringLiteral("PortalToolbar")));
   ASSERT_TRUE(m.hasMatch());
   EXPECT_EQ(m.captured(2), QStringLiteral("Print Preview"));
   EXPECT_EQ(m.captured(3), QStringLiteral("ifile"));

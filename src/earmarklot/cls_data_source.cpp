@@ -3,6 +3,7 @@
 #include "earmarklot/mod_public.h"
 
 #include "earmarklot/data_source_run.h"
+#include "earmarklot/default_wh.h"
 
 #include "common/module/module_services.h"
 #include "earmarklot/order_filter.h"
@@ -179,10 +180,46 @@ bool clsDataSource::GetOriTRackID(db::Connection&, long, const QString&, long& i
 bool clsDataSource::updateReleaseResultQty(long, double, QString& sErrMsg, db::Recordset&) {
   return notAvailable("updateReleaseResultQty", &sErrMsg);
 }
-QString clsDataSource::getDefaultWhInfo() { return QString(); }
-void clsDataSource::SaveDefaultWhInfo(const QString&) {}
-bool clsDataSource::updateReservdvDate(long, const QVariant&, QString& sErrMsg) {
-  return notAvailable("updateReservdvDate", &sErrMsg);
+
+QString clsDataSource::userName() const {
+  const std::shared_ptr<hostapi::VelaLogin> login = m_login ? m_login->OldLogin() : nullptr;
+  if (!login) throw db::Error(QStringLiteral("The data source has no login."));
+  return login->cUserName();
+}
+
+// Errors reach the caller: the workbench fills its warehouse box from here.
+QString clsDataSource::getDefaultWhInfo() {
+  db::Connection c = conn();
+  return defaultwh::read(c, userName(), m_sOrderType);
+}
+
+// The workbench stores its box as it closes and has no one to tell of a
+// failure: the old list stays (the save is one transaction) and the failure
+// goes to the error log.
+void clsDataSource::SaveDefaultWhInfo(const QString& sWhlist) {
+  try {
+    db::Connection c = conn();
+    defaultwh::save(c, userName(), m_sOrderType, sWhlist);
+  } catch (const std::exception& e) {
+    const QString description = QString::fromStdString(e.what());
+    qCWarning(lcDataSource) << "storing the default warehouses failed:" << description;
+    modsvc::writeErrorLog(QStringLiteral("Earmarklot"), QStringLiteral("clsDataSource.SaveDefaultWhInfo"),
+                          modsvc::ErrorInfo{QString(), db::Error::DefaultNumber, description});
+  }
+}
+
+bool clsDataSource::updateReservdvDate(long iKeyId, const QVariant& vDate, QString& sErrMsg) {
+  try {
+    db::Connection c = conn();
+    if (const char* refusal = defaultwh::setReservDueDate(c, ReservInvTable(), iKeyId, vDate)) {
+      sErrMsg = userText(refusal);
+      return false;
+    }
+    return true;
+  } catch (const std::exception& e) {
+    sErrMsg = QString::fromStdString(e.what());
+    return false;
+  }
 }
 
 }  // namespace earmarklot

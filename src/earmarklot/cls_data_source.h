@@ -114,6 +114,8 @@ class clsDataSource final : public ReservationDataSource {
  private:
   // The clerk's text of a message key, in the login's language.
   QString userText(const char* key) const;
+  // The logged-in user's name; throws without a login.
+  QString userName() const;
   // False with the text that `step` is not available in this build.
   bool notAvailable(const char* step, QString* sErrMsg) const;
 

@@ -48,6 +48,7 @@ const std::vector<SchemaStep>& schemaSteps() {
     std::vector<SchemaStep> s = {
         scriptStep(1, "0001_schema_steps.sql"),
         scriptStep(2, "0002_sales_reservation.sql"),
+        scriptStep(3, "0003_reservation_vouchers.sql"),
     };
     checkOrder(s);
     return s;

@@ -21,6 +21,7 @@
 
 #include <QStringList>
 #include <chrono>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -398,30 +399,54 @@ TEST_F(PELockWriterTest, ADemandThatIsNoOrderLineIsRefused) {
 
 // ---- all or nothing -----------------------------------------------------------
 
-TEST_F(PELockWriterTest, EveryFailingStatementLeavesNothing) {
-  writeStock({{.qty = 10, .locked = 2}, {.item = "B", .qty = 10, .num = 4}});
-  writeTotal(0, 0, 2);
-  writeWorkTables({{0, 0, 3}, {0, 1, 1}, {1, 0, 5, 2}}, true);
+// Fails each statement in turn inside the caller's transaction: the write
+// reports the failure and the rollback leaves everything as it was; then
+// the write goes through. The number of statements.
+int failEveryStatement(bool reserve, const std::function<QString()>& snapshot,
+                       const std::function<QString()>& save) {
   const QString before = snapshot();
   for (int n = 1; n < 100; ++n) {
     QString error;
     bool fired = false;
     {
       db::testing::StatementFault fault(n);
-      error = save(true, setup());
+      error = save();
       fired = fault.fired();
     }
     if (!fired) {
       EXPECT_EQ(error, QString());
-      EXPECT_GT(n, 10) << "the write runs its statements";
-      EXPECT_DOUBLE_EQ(freeOf(0), 6);
-      EXPECT_DOUBLE_EQ(totalOf(0, 0), 5);
-      return;
+      return n - 1;
     }
     EXPECT_EQ(error, testsupport::failedWriteMessage()) << "statement " << n;
-    ASSERT_EQ(snapshot(), before) << "statement " << n;
+    EXPECT_EQ(snapshot(), before) << "statement " << n << (reserve ? " of a reservation" : " of a release");
+    if (::testing::Test::HasFailure()) return -1;
   }
   ADD_FAILURE() << "the write never went through";
+  return -1;
+}
+
+TEST_F(PELockWriterTest, EveryFailingStatementOfAReservationLeavesNothing) {
+  writeStock({{.qty = 10, .locked = 2}, {.item = "B", .qty = 10, .num = 4}});
+  writeTotal(0, 0, 2);
+  writeWorkTables({{0, 0, 3}, {0, 1, 1}, {1, 0, 5, 2}}, true);
+  EXPECT_GT(failEveryStatement(true, [&] { return snapshot(); }, [&] { return save(true, setup()); }), 10);
+  EXPECT_DOUBLE_EQ(freeOf(0), 6);
+  EXPECT_DOUBLE_EQ(totalOf(0, 0), 5);
+  EXPECT_DOUBLE_EQ(totalOf(0, 1), 1);
+}
+
+TEST_F(PELockWriterTest, EveryFailingStatementOfAReleaseLeavesNothing) {
+  writeStock({{.qty = 2, .locked = 8}, {.item = "B", .qty = 5, .num = 2, .locked = 5, .lockedNum = 2}});
+  writeTotal(0, 0, 6);
+  writeTotal(0, 1, 2);
+  writeTotal(1, 0, 5);
+  writeWorkTables({{0, 0, 3}, {0, 1, 2}, {1, 0, 5}}, false);
+  EXPECT_GT(failEveryStatement(false, [&] { return snapshot(); }, [&] { return save(false, setup()); }), 10);
+  EXPECT_DOUBLE_EQ(freeOf(0), 7);
+  EXPECT_DOUBLE_EQ(lockedOf(0), 3);
+  EXPECT_DOUBLE_EQ(totalOf(0, 0), 3);
+  EXPECT_DOUBLE_EQ(totalOf(0, 1), 0);
+  EXPECT_DOUBLE_EQ(freeOf(1), 10);
 }
 
 // ---- two clerks -----------------------------------------------------------------

@@ -89,11 +89,10 @@ class PELockWriter {
 
   bool SavePELockInfo(bool bReservPE, QString& sErrMsg);
 
-  // The statements' texts, for the tests.
+ private:
+  // The condition that rows `a` and `b` share a stock key, and a lock key.
   QString stockKeyJoin(const QString& a, const QString& b) const;
   QString lockKeyJoin(const QString& a, const QString& b) const;
-
- private:
   void write(bool reserve);
   void lockRows();
   void checkFreeRowsFound(bool reserve);

@@ -1,5 +1,6 @@
 #include "host/reservation/lock_procedures.h"
 
+#include "common/reservation/pe_lock_writer.h"
 #include "platform/db/procedures.h"
 #include "platform/db/recordset.h"
 #include "platform/values/values.h"
@@ -20,8 +21,8 @@ struct OrderKind {
 };
 
 constexpr OrderKind kKinds[] = {
-    {kKeepQtySalesProcedure, 1, "SO_SODetails", "iSOsID", u"预留的需求不是销售订单行："},
-    {kKeepQtyExportProcedure, 3, "ex_orderdetail", "autoid", u"预留的需求不是出口订单行："},
+    {::reservation::kKeepQtySales, 1, "SO_SODetails", "iSOsID", u"预留的需求不是销售订单行："},
+    {::reservation::kKeepQtyExport, 3, "ex_orderdetail", "autoid", u"预留的需求不是出口订单行："},
 };
 
 }  // namespace
@@ -57,7 +58,7 @@ void USP_SCMUpdOrderKeepQty(db::Connection& connection, bool exportOrders) {
 void registerLockProcedures() {
   static std::once_flag once;
   std::call_once(once, [] {
-    db::registerProcedure(QString::fromLatin1(kLockCalProcedure), {QStringLiteral("@cCondition")},
+    db::registerProcedure(QString::fromLatin1(::reservation::kLockCalProcedure), {QStringLiteral("@cCondition")},
                           [](db::Connection& c, db::ProcedureArgs&) {
                             USP_STPELockCal(c);
                             return QVariant();

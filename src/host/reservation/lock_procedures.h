@@ -23,13 +23,7 @@
 
 #include "platform/db/connection.h"
 
-#include <QString>
-
 namespace host::reservation {
-
-inline constexpr char kLockCalProcedure[] = "USP_STPELockCal";
-inline constexpr char kKeepQtySalesProcedure[] = "USP_SCMUpdOrderKeepQty_SA";
-inline constexpr char kKeepQtyExportProcedure[] = "USP_SCMUpdOrderKeepQty_EX";
 
 // The lock totals that were set anew.
 long long USP_STPELockCal(db::Connection& connection);

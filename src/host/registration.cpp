@@ -9,6 +9,7 @@
 #include "host/kitting/kitting_service.h"
 #include "host/portal/voucher_list_window.h"
 #include "host/refer/refer_factory.h"
+#include "host/reservation/lock_procedures.h"
 #include "host/referclient/refer_client.h"
 #include "host/services/service_classes.h"
 #include "host/stockrefer/stock_refer_service.h"
@@ -36,6 +37,7 @@ void registerClasses() {
   registerLineServiceClasses();
   registerHelpViewerClass();
   bom::registerBomClasses();
+  reservation::registerLockProcedures();
 }
 
 }  // namespace host

@@ -1,0 +1,228 @@
+#include "common/reservation/pe_lock_writer.h"
+
+#include "platform/db/recordset.h"
+#include "platform/db/text_command.h"
+#include "platform/error.h"
+#include "platform/values/quoting.h"
+#include "platform/values/values.h"
+#include "platform/xml/dom.h"
+
+#include <stdexcept>
+
+namespace reservation {
+
+namespace {
+
+// A refusal of the write: its text reaches the clerk as it stands.
+[[noreturn]] void refuse(const QString& text) { throw platform::Error(text, 0x80040064); }
+
+QString itemText(db::Recordset& rs, const QString& stockText) {
+  return values::text(rs.Fields(QStringLiteral("cinvname")).Value()) + QLatin1Char('(') +
+         values::text(rs.Fields(QStringLiteral("cinvcode")).Value()) + QStringLiteral(")\r\n") + stockText;
+}
+
+bool hasRow(db::Recordset& rs) { return rs.State() != db::adStateClosed && !rs.Eof(); }
+
+// A free-stock row: no demand.
+QString freeRow(const QString& a) {
+  return QStringLiteral("isnull(%1.isotype,0) = 0 and isnull(%1.isodid,'') = ''").arg(a);
+}
+
+}  // namespace
+
+PELockWriter::PELockWriter(db::Connection connection, PELockSetup setup)
+    : conn_(std::move(connection)), s_(std::move(setup)) {}
+
+QString PELockWriter::q() const { return QString::number(s_.quantityPlaces); }
+QString PELockWriter::n() const { return QString::number(s_.numberPlaces); }
+
+QString PELockWriter::stockKeyJoin(const QString& a, const QString& b) const {
+  return QStringLiteral(
+             "%1.itemid = %2.itemid and isnull(%1.cwhcode,'') = isnull(%2.cwhcode,'') and "
+             "isnull(%1.cbatch,'') = isnull(%2.cbatch,'') and isnull(%1.cvmivencode,'') = isnull(%2.cvmivencode,'')")
+      .arg(a, b);
+}
+
+QString PELockWriter::lockKeyJoin(const QString& a, const QString& b) const {
+  return stockKeyJoin(a, b) +
+         QStringLiteral(" and isnull(%1.isotype,0) = isnull(%2.isotype,0) and isnull(%1.isodid,'') = isnull(%2.isodid,'')")
+             .arg(a, b);
+}
+
+bool PELockWriter::SavePELockInfo(bool bReservPE, QString& sErrMsg) {
+  try {
+    write(bReservPE);
+    return true;
+  } catch (const platform::Error& e) {
+    sErrMsg = e.message();
+  } catch (const std::exception& e) {
+    sErrMsg = QString::fromStdString(e.what());
+  }
+  return false;
+}
+
+void PELockWriter::lockRows() {
+  // Free stock first, then lock totals: every save takes them in this order
+  // and each table in its key order, so two saves wait, never deadlock.
+  db::Recordset rows;
+  conn_.Execute(QStringLiteral("select a.AutoID from currentstock a with (updlock) where ") + freeRow(QStringLiteral("a")) +
+                    QStringLiteral(" and exists (select 1 from ") + s_.peSum + QStringLiteral(" b where ") +
+                    stockKeyJoin(QStringLiteral("a"), QStringLiteral("b")) + QStringLiteral(") order by a.AutoID"),
+                rows);
+  conn_.Execute(QStringLiteral("select a.autoid from ST_PELockedSum a with (updlock) where exists (select 1 from ") +
+                    s_.peSum + QStringLiteral(" b where ") + lockKeyJoin(QStringLiteral("a"), QStringLiteral("b")) +
+                    QStringLiteral(") order by a.autoid"),
+                rows);
+}
+
+void PELockWriter::write(bool reserve) {
+  // The rules are read before anything is written: without them nothing
+  // can be checked.
+  xml::DomDocument formulaDocument;
+  if (!formulaDocument.loadXML(s_.controlFormulaXml))
+    throw std::runtime_error("The account's availability formula cannot be read.");
+  const ControlFormula formula = readControlFormula(formulaDocument);
+
+  lockRows();
+  if (reserve) {
+    db::Recordset any;
+    conn_.Execute(QStringLiteral("select top 1 1 from ") + s_.peList, any);
+    if (hasRow(any)) conn_.Execute(QStringLiteral(" exec ") + QLatin1String(kLockCalProcedure) + QStringLiteral(" '' "));
+  }
+
+  const QString freeColumns = QStringLiteral(
+      " isnull(cfree1,''), isnull(cfree2,''),isnull(cfree3,''),isnull(cfree4,''),isnull(cfree5,''),isnull(cfree6,''), "
+      " isnull(cfree7,''),isnull(cfree8,''),isnull(cfree9,''),isnull(cfree10,'')");
+  conn_.Execute(
+      QStringLiteral("insert into ST_PELockedSum (cwhcode,cinvcode,itemid,cbatch,cvmivencode,isotype,isodid,iquantity,"
+                     "inum,cfree1,cfree2,cfree3,cfree4,cfree5,cfree6,cfree7,cfree8,cfree9,cfree10,dvdate,dmdate,imassdate,"
+                     "cmassunit,iexpiratdatecalcu,cexpirationdate,dexpirationdate) "
+                     " select cwhcode ,cinvcode, itemid, isnull(cbatch,''),isnull(cvmivencode,''),isnull(iSotype,0), "
+                     "isnull(iSoDID,''),0,0,") +
+      freeColumns +
+      QStringLiteral(",max(dvdate),max(dmdate),max(imassdate),max(cmassunit),"
+                     " max(iExpiratDateCalcu),max(cExpirationdate),max(dexpirationdate) from ") +
+      s_.peSum + QStringLiteral(" a  where not exists (select * from ST_PELockedSum s where ") +
+      lockKeyJoin(QStringLiteral("s"), QStringLiteral("a")) +
+      QStringLiteral(") group by cwhcode ,cinvcode, itemid, isnull(cbatch,''),isnull(cvmivencode,''),isnull(iSotype,0), "
+                     "isnull(iSoDID,''),") +
+      freeColumns);
+
+  conn_.Execute(QStringLiteral("update  a  set iquantity =isnull(a.iquantity,0) + isnull(b.iquantity,0),"
+                               "inum=isnull(a.inum,0) + isnull(b.inum,0)  from ST_PELockedSum a inner join ") +
+                s_.peSum + QStringLiteral(" b  on ") + lockKeyJoin(QStringLiteral("a"), QStringLiteral("b")));
+
+  const QString journalColumns = QStringLiteral(
+      "denddate,itype,cWhCode,cInvCode,ItemId,cBatch,cVMIVenCode,iSoType,isodid,iQuantity,iNum,cFree1,cFree2,cFree3,"
+      "cFree4,cFree5,cFree6,cFree7,cFree8,cFree9,cFree10,dVDate,dMdate,iMassDate,cMassUnit,iExpiratDateCalcu,"
+      "cExpirationdate,dExpirationdate");
+  conn_.Execute(QStringLiteral("insert into ST_PELockedDetail (ddate,cmaker,") + journalColumns +
+                QStringLiteral(") select getdate(),") + values::sqlLiteral(s_.userName) + QLatin1Char(',') +
+                journalColumns + QStringLiteral(" from ") + s_.peList);
+
+  const QString perStockKey =
+      QStringLiteral(" ( select itemid,isnull(cwhcode,'') as cwhcode,isnull(cbatch,'') as cbatch,"
+                     "isnull(cvmivencode,'') as cvmivencode,sum(isnull(iquantity,0)) as iquantity,"
+                     "sum(isnull(inum,0)) as inum from ") +
+      s_.peSum +
+      QStringLiteral(" group by itemid,isnull(cwhcode,''),isnull(cbatch,''),isnull(cvmivencode,'') ) b ");
+  conn_.Execute(QStringLiteral(" update a set iquantity = isnull(a.iquantity,0) - isnull(b.iquantity,0),"
+                               "inum=isnull(a.inum,0) -isnull(b.inum,0), ipeqty = isnull(a.ipeqty,0) + "
+                               "isnull(b.iquantity,0),ipenum = isnull(a.ipenum,0) + isnull(b.inum,0 ) "
+                               " from currentstock a inner join ") +
+                perStockKey + QStringLiteral(" on ") + stockKeyJoin(QStringLiteral("a"), QStringLiteral("b")) +
+                QStringLiteral(" where ") + freeRow(QStringLiteral("a")));
+  checkFreeRowsFound(reserve);
+
+  if (!s_.keepQuantityProcedure.isEmpty()) keepQuantities();
+
+  const bool numbersOff = quantitiesOnly();
+  checkStock(reserve, formula, numbersOff);
+  checkTotals(reserve, numbersOff);
+}
+
+void PELockWriter::checkFreeRowsFound(bool reserve) {
+  // A lock is its stock move: a movement whose free stock is not there
+  // would lock nothing.
+  db::Recordset rs;
+  conn_.Execute(QStringLiteral("select top 1 b.cinvcode, i.cinvname from ") + s_.peSum +
+                    QStringLiteral(" b left join inventory i on i.cinvcode = b.cinvcode where not exists "
+                                   "(select 1 from currentstock a where ") +
+                    stockKeyJoin(QStringLiteral("a"), QStringLiteral("b")) + QStringLiteral(" and ") +
+                    freeRow(QStringLiteral("a")) + QStringLiteral(") order by b.cinvcode"),
+                rs);
+  if (hasRow(rs)) refuse(itemText(rs, reserve ? s_.texts.stockReserve : s_.texts.stockRelease));
+}
+
+void PELockWriter::keepQuantities() {
+  const QString procedure = s_.keepQuantityProcedure;
+  if (values::sqlNameProblem(procedure) != values::SqlNameProblem::None)
+    throw std::runtime_error("The keep-quantity procedure's name is not a name.");
+  conn_.Execute(QStringLiteral("if object_id('tempdb..#STStockPElockWB') is not null drop table #STStockPElockWB"));
+  conn_.Execute(QStringLiteral("select cinvcode,cfree1,cfree2,cfree3,cfree4,cfree5,cfree6,cfree7,cfree8,cfree9,"
+                               "cfree10,isotype,isodid,   sum(iquantity) as iquantity,sum(inum) as inum"
+                               "    into #STStockPElockWB from ") +
+                s_.peList +
+                QStringLiteral(" group by cinvcode,cfree1,cfree2,cfree3,cfree4,cfree5,cfree6,cfree7,cfree8,cfree9,"
+                               "cfree10,isotype,isodid"));
+  db::Recordset rs;
+  conn_.Execute(QStringLiteral("declare @errmsg as nvarchar(4000) \r\n exec ") + procedure +
+                    QStringLiteral(" @errmsg output\r\n select @errmsg as errmsg"),
+                rs);
+  // What the procedure says is wrong fails the write, as an error it raises does.
+  const QString said = hasRow(rs) ? values::text(rs.Fields(0).Value()).trimmed() : QString();
+  if (!said.isEmpty()) refuse(said);
+}
+
+bool PELockWriter::quantitiesOnly() {
+  db::Recordset rs = db::openText(conn_,
+                                  QStringLiteral("Select isnull(cvalue,'') as cvalue  From Accinformation with (nolock) "
+                                                 "Where cSysId=? And cName=?"),
+                                  db::positional({QStringLiteral("ST"), QLatin1String(kUncheckNumOption)}));
+  return hasRow(rs) && values::text(rs.Fields(0).Value()).toLower() == QLatin1String("true");
+}
+
+void PELockWriter::checkStock(bool reserve, const ControlFormula& formula, bool numbersOff) {
+  StockRow row;
+  row.quantity = QStringLiteral("iquantity");
+  row.number = QStringLiteral("inum");
+  row.quantityScale = s_.quantityPlaces;
+  row.numberScale = s_.numberPlaces;
+  QString sql = QStringLiteral("select top 1 a.cinvcode,i.cinvname  from currentstock a inner join  ") +
+                QStringLiteral(" ( select itemid,isnull(cwhcode,'') as cwhcode,isnull(cbatch,'') as cbatch,"
+                               "isnull(cvmivencode,'') as cvmivencode from ") +
+                s_.peSum +
+                QStringLiteral(" group by itemid,isnull(cwhcode,''),isnull(cbatch,''),isnull(cvmivencode,'') ) b  on ") +
+                stockKeyJoin(QStringLiteral("a"), QStringLiteral("b")) + QStringLiteral(" and ") +
+                freeRow(QStringLiteral("a")) +
+                QStringLiteral(" inner join inventory i  on a.cinvcode = i.cinvcode  where (convert(decimal(38,") + q() +
+                QStringLiteral("),isnull(a.iquantity,0)) < 0  or convert(decimal(38,") + q() +
+                QStringLiteral("),isnull(a.ipeqty,0))<0) ");
+  if (!numbersOff)
+    sql += QStringLiteral(" or (i.igrouptype = 2 and (convert(decimal(38,") + n() +
+           QStringLiteral("),isnull(a.inum,0)) < 0  or convert(decimal(38,") + n() +
+           QStringLiteral("),isnull(a.ipenum,0))<0)) ");
+  sql += QStringLiteral(" or (") + availableQuantityByBatch(formula, row) + QStringLiteral(" < 0 ) ");
+  if (!numbersOff)
+    sql += QStringLiteral(" or (i.igrouptype = 2  and ") + availableNumberByBatch(formula, row) +
+           QStringLiteral(" < 0 ) ");
+  sql += QStringLiteral(" order by a.cinvcode");
+  db::Recordset rs;
+  conn_.Execute(sql, rs);
+  if (hasRow(rs)) refuse(itemText(rs, reserve ? s_.texts.stockReserve : s_.texts.stockRelease));
+}
+
+void PELockWriter::checkTotals(bool reserve, bool numbersOff) {
+  QString sql = QStringLiteral("select top 1 a.autoid from ST_PELockedSum a inner join ") + s_.peSum +
+                QStringLiteral(" b  on ") + lockKeyJoin(QStringLiteral("a"), QStringLiteral("b")) +
+                QStringLiteral(" inner join inventory  i  on a.cinvcode =  i.cinvcode  where convert(decimal(38,") + q() +
+                QStringLiteral("),isnull(a.iquantity,0)) < 0  ");
+  if (!numbersOff)
+    sql += QStringLiteral(" or (i.igrouptype = 2 and convert(decimal(38,") + n() +
+           QStringLiteral("),isnull(a.inum,0)) < 0)");
+  db::Recordset rs;
+  conn_.Execute(sql, rs);
+  if (hasRow(rs)) refuse(reserve ? s_.texts.totalReserve : s_.texts.totalRelease);
+}
+
+}  // namespace reservation

@@ -45,6 +45,18 @@ constexpr struct {
 
 const char* const kAccountId = "001";
 
+// The sales clerk reserves and releases sales orders, writes to the parts
+// and finished-goods warehouses, and holds data rights on the industrial
+// fans and their special-order parts, three customers and the sales
+// department only. Those rights restrict him once the account controls
+// items, customers and departments (the demo leaves that off, as it would
+// restrict every user).
+constexpr const char* kSalesRights[] = {"ST03080101", "ST03080102"};
+constexpr const char* kSalesWarehouses[] = {"02", "04"};
+constexpr const char* kSalesItems[] = {"FG004", "FG007", "SA003", "PT003", "PT031"};
+constexpr const char* kSalesCustomers[] = {"C001", "C002", "C003"};
+constexpr const char* kSalesDepartments[] = {"05"};
+
 QString u(const char* text) { return text ? QString::fromUtf8(text) : QString(); }
 
 void addDemoUsers(db::Connection& c, const QString& accountId) {
@@ -59,6 +71,26 @@ void addDemoUsers(db::Connection& c, const QString& accountId) {
     admin::setDataRightControl(c, QStringLiteral("warehouse"), true);
     for (const auto& w : kClerkWarehouses)
       admin::grantDataRight(c, clerk.id, QStringLiteral("warehouse"), u(w.warehouse), u(w.type));
+
+    admin::UserSpec sales;
+    sales.id = QStringLiteral("sales");
+    sales.name = QStringLiteral("孙丽娟");
+    sales.password = QStringLiteral("sales");
+    admin::addUser(c, sales, accountId);
+    for (const char* right : kSalesRights) admin::grantRight(c, accountId, sales.id, u(right));
+    for (const char* w : kSalesWarehouses) admin::grantDataRight(c, sales.id, QStringLiteral("warehouse"), u(w), QStringLiteral("W"));
+    const auto grantIds = [&](const QString& kind, const QString& table, const QString& key, const auto& codes) {
+      for (const char* code : codes) {
+        const QVariant id = sql::scalar(c, QStringLiteral("select iId from %1 where %2 = @code").arg(table, key),
+                                        {{QStringLiteral("@code"), u(code)}});
+        if (id.isNull()) demo::lacking(QStringLiteral("%1 %2").arg(table, u(code)));
+        admin::grantDataRight(c, sales.id, kind, id.toString(), QStringLiteral("W"));
+      }
+    };
+    grantIds(QStringLiteral("inventory"), QStringLiteral("Inventory"), QStringLiteral("cInvCode"), kSalesItems);
+    grantIds(QStringLiteral("customer"), QStringLiteral("Customer"), QStringLiteral("cCusCode"), kSalesCustomers);
+    for (const char* d : kSalesDepartments)
+      admin::grantDataRight(c, sales.id, QStringLiteral("department"), u(d), QStringLiteral("W"));
   });
 }
 

@@ -4,6 +4,7 @@
 #include "host/demo/demo_catalog.h"
 #include "host/demo/demo_data.h"
 #include "host/demo/demo_random.h"
+#include "host/demo/demo_reservation.h"
 #include "host/demo/demo_sql.h"
 
 #include "platform/db/connection.h"
@@ -182,6 +183,7 @@ class Generator {
     writeOutsourcingOrders(55, 75);
     report(75, QStringLiteral("Wareside.Host.Demo.Step.Stock"));
     writeStock(75, 99);
+    writeReservation();
   }
 
  private:
@@ -236,6 +238,23 @@ class Generator {
     if (has(item, kColor)) out.colour = values.colour.isEmpty() ? u(colours()[0]) : values.colour;
     if (has(item, kPlug)) out.plug = values.plug.isEmpty() ? u(plugs()[0]) : values.plug;
     return out;
+  }
+
+  // The sales side: parts, BOMs, sales orders and their reservations.
+  void writeReservation() {
+    ReservationDemoInput in;
+    in.today = today_;
+    in.year = year_;
+    in.scale = scale_;
+    for (auto it = partIds_.cbegin(); it != partIds_.cend(); ++it) {
+      const QStringList key = it.key().split(QLatin1Char('|'));
+      in.parts.push_back({it.value(), key.value(0), key.value(1), key.value(2)});
+    }
+    in.componentPart = [this](const ItemDef& component, const DemoPart& parent) {
+      const FreeValues free = freeOf(component, FreeValues{parent.colour, parent.plug});
+      return partId(component, free.colour, free.plug);
+    };
+    writeReservationDemo(c_, in);
   }
 
   // ---------------------------------------------------------------- master data

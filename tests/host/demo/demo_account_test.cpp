@@ -236,6 +236,8 @@ TEST_F(DemoAccount, UsersLogInWithTheirPasswords) {
       {"clerk", "", false},
       {"clerk", "Clerk", false},
       {"demo", "clerk", false},
+      {"sales", "sales", true},
+      {"sales", "clerk", false},
   };
   for (const auto& c : cases) {
     QString error;
@@ -259,6 +261,43 @@ TEST_F(DemoAccount, TheClerksWarehousesAreRestrictedAndTheAdministratorsAreNot) 
   EXPECT_EQ(demo->GetAuthString(QStringLiteral("warehouse"), QString(), QStringLiteral("W")), QString());
   EXPECT_TRUE(demo->isAdmin());
   EXPECT_FALSE(clerk->isAdmin());
+}
+
+// The sales clerk's data rights name only some items, customers and
+// departments; his warehouses restrict him now.
+TEST_F(DemoAccount, TheSalesClerksRightsAreLimited) {
+  auto sales = logIn(QStringLiteral("sales"), QStringLiteral("sales"));
+  ASSERT_TRUE(sales);
+  EXPECT_FALSE(sales->isAdmin());
+  EXPECT_EQ(sales->GetAuthString(QStringLiteral("warehouse"), QString(), QStringLiteral("W")), QStringLiteral("'02','04'"));
+  QString error;
+  auto opened = host::openAccount(testsupport::accountConnectionText(path_), &error);
+  ASSERT_TRUE(opened.has_value()) << error.toStdString();
+  db::Connection& c = opened->connection;
+  const struct {
+    const char* kind;
+    const char* all;
+    long long granted;
+  } kinds[] = {
+      {"inventory", "select count(*) from Inventory", 5},
+      {"customer", "select count(*) from Customer", 3},
+      {"department", "select count(*) from Department where bDepEnd = 1", 1},
+  };
+  for (const auto& k : kinds) {
+    const long long granted = count(c, QStringLiteral("select count(*) from AA_DataAuth where cUser_Id = N'sales' and "
+                                                      "cAuthKind = N'%1'")
+                                           .arg(QString::fromLatin1(k.kind)));
+    EXPECT_EQ(granted, k.granted) << k.kind;
+    EXPECT_LT(granted, count(c, QString::fromLatin1(k.all))) << k.kind;
+  }
+  // the reservation of sales orders is his, the issue workbench is not
+  EXPECT_EQ(count(c, QStringLiteral("select count(*) from KoSystem..Ua_HoldAuth where cUser_Id = N'sales' and "
+                                    "cAuth_Id in (N'ST03080101', N'ST03080102')")),
+            2);
+  EXPECT_EQ(count(c, QStringLiteral("select count(*) from KoSystem..Ua_HoldAuth where cUser_Id = N'sales' and "
+                                    "cAuth_Id = N'ST010102'")),
+            0);
+  c.Close();
 }
 
 TEST_F(DemoAccount, FunctionRightsOfTheComponents) {
@@ -416,7 +455,7 @@ TEST(DemoAccountInterrupted, CompanionsMovedBeforeAKillAreGarbageToo) {
   ASSERT_TRUE(host::createDemoAccount(path, host::DemoOptions{}, &error)) << error.toStdString();
   auto opened = host::openAccount(host::sqliteConnectionText(path), &error);
   ASSERT_TRUE(opened.has_value()) << error.toStdString();
-  EXPECT_EQ(count(opened->connection, QStringLiteral("select count(*) from KoSystem..Ua_User")), 2);
+  EXPECT_EQ(count(opened->connection, QStringLiteral("select count(*) from KoSystem..Ua_User")), 3);
   opened->connection.Close();
   EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral(".demo.wsa.building-AbC123"))));
 }

@@ -50,8 +50,9 @@ TEST_F(DemoData, MasterDataHasTheCompanysRecords) {
     const char* query;
     long long expected;
   } cases[] = {
-      {"select count(*) from Inventory", 60},
-      {"select count(*) from Inventory_sub", 60},
+      // the catalogue's 60 items and the sales side's 3
+      {"select count(*) from Inventory", 63},
+      {"select count(*) from Inventory_sub", 63},
       {"select count(*) from Warehouse", 5},
       {"select count(*) from Warehouse where bProxyWh = 1", 1},
       {"select count(*) from Department", 10},
@@ -207,8 +208,14 @@ TEST_F(DemoData, RowsReferToEachOtherSoundly) {
       "convert(nvarchar(40), s.iSOsID) = d.SoDId and s.cSOCode = d.SoCode)",
       "select count(*) from mom_moallocate a inner join mom_orderdetail d on d.MoDId = a.MoDId "
       "where isnull(a.SoDId, N'') <> isnull(d.SoDId, N'')",
-      "select count(*) from CurrentStock c where c.isotype <> 0 and not exists (select 1 from SO_SODetails s where "
+      "select count(*) from CurrentStock c where c.isotype = 1 and not exists (select 1 from SO_SODetails s where "
       "convert(nvarchar(40), s.iSOsID) = c.isodid and s.cSOCode = c.csocode)",
+      // Stock kept for a whole order names the order, for a demand class a class its lines name.
+      "select count(*) from CurrentStock c where c.isotype = 5 and not exists (select 1 from SO_SOMain m where "
+      "m.cSOCode = c.isodid and c.csocode = c.isodid)",
+      "select count(*) from CurrentStock c where c.isotype = 4 and not exists (select 1 from SO_SODetails s where "
+      "s.idemandtype = 4 and s.cdemandcode = c.isodid and c.csocode = c.isodid)",
+      "select count(*) from CurrentStock where isotype not in (0, 1, 4, 5)",
       "select count(*) from CurrentStock c inner join Inventory i on i.cInvCode = c.cInvCode "
       "where c.isotype <> 0 and not (i.cSRPolicy = N'LP' and i.bspecialorder = 1)",
       // Stock.

@@ -1,0 +1,119 @@
+// The demo's sales orders and what reserving them reads: every road of a
+// reservation has rows to walk, and the figures a clerk relies on agree
+// (locked quantities with the lock totals and their journal, the BOM valid
+// at a day, what a line already keeps).
+#include "host/demo/demo_data.h"
+#include "support.h"
+
+#include <memory>
+
+namespace {
+
+using demotest::count;
+using demotest::EmptyAccount;
+
+class ReservationDemo : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    account_ = std::make_unique<EmptyAccount>(QStringLiteral("reservation.wsa"));
+    ASSERT_TRUE(account_->ok());
+    host::DemoOptions options;
+    options.today = QDate(2024, 10, 15);
+    host::generateDemoData(account_->conn(), options);
+  }
+  static void TearDownTestSuite() { account_.reset(); }
+  static db::Connection& c() { return account_->conn(); }
+  static std::unique_ptr<EmptyAccount> account_;
+};
+
+std::unique_ptr<EmptyAccount> ReservationDemo::account_;
+
+// The BOM of a part valid at a day, as the spread takes it: the latest
+// version in force that day.
+const char* const kBomAt =
+    "select count(*) from bom_opcomponent d inner join bom_parent h on h.BomId = d.BomId "
+    "inner join bom_bom b on b.BomId = h.BomId inner join bas_part p on p.PartId = h.ParentId "
+    "inner join bas_part c on c.PartId = d.ComponentId "
+    "where p.InvCode = N'FG004' and b.bomtype = 1 and b.VersionEffDate <= '%1' and '%1' < b.VersionEndDate %2";
+
+TEST_F(ReservationDemo, EveryRoadOfAReservationHasRows) {
+  const struct {
+    const char* what;
+    const char* query;
+  } present[] = {
+      {"verified orders", "select count(*) from SA_SaleOrderPreKeep_Batch where isnull(cverifier,N'') <> N'' and isnull(cscloser,N'')=N''"},
+      {"locked orders", "select count(*) from SA_SaleOrderPreKeep_Batch where isnull(clocker,N'') <> N'' and isnull(cscloser,N'')=N'' and isnull(cverifier,N'') =N''"},
+      {"closed LP orders", "select count(*) from SA_SaleOrderPreKeep_Batch where isnull(csrpolicy,'') =N'lp' and isnull(cscloser,N'')<>N''"},
+      {"order heads of the lines", "select count(*) from SaleOrderQ where id in (select id from SA_SaleOrderPreKeep_Batch)"},
+      {"LP lines of FG004", "select count(*) from SA_SaleOrderPreKeep_Batch where cinvcode = N'FG004' and csrpolicy = N'lp'"},
+      {"PE lines", "select count(*) from SA_SaleOrderPreKeep_Batch where csrpolicy = N'pe'"},
+      {"demand type 1", "select count(*) from SA_SaleOrderPreKeep_Batch where idemandtype = 1"},
+      {"demand type 4", "select count(*) from SA_SaleOrderPreKeep_Batch where idemandtype = 4 and cdemandid = cdemandtypecode"},
+      {"demand type 5", "select count(*) from SA_SaleOrderPreKeep_Batch where idemandtype = 5 and cdemandid = cSOCode"},
+      {"FG004 components reserved per order", "select count(*) from v_bas_Inventory where DemandMergeType = 1"},
+      {"... per line", "select count(*) from v_bas_Inventory where DemandMergeType = 2"},
+      {"... per demand class", "select count(*) from v_bas_Inventory where DemandMergeType = 3"},
+      {"an ATO line with its customer BOM",
+       "select count(*) from SA_SaleOrderPreKeep_Batch l inner join bom_cbom h on h.CustBomId = l.iCusBomID "
+       "inner join bom_cbomcomponent d on d.CustBomId = h.CustBomId where l.bATOModel = 1 and l.binvmodel = 1 "
+       "and h.ParentId = l.partid"},
+      {"LP stock plain", "select count(*) from v_reservStock_batch where csrpolicy = N'lp' and btrack = 0 and binvbatch = 0 and isotype = 0 and fcurqty > 0"},
+      {"LP stock batched", "select count(*) from v_reservStock_batch where csrpolicy = N'lp' and btrack = 0 and binvbatch = 1 and isotype = 0 and fcurqty > 0"},
+      {"LP stock tracked by receipt", "select count(*) from v_reserv_track_rdrecords where csrpolicy = N'lp' and iquantity > 0 and autoid > 0"},
+      {"PE stock with pending moves", "select count(*) from v_reservStock_batch where csrpolicy = N'pe' and (fInQuantity > 0 or fTransOutQuantity > 0)"},
+      {"VMI stock", "select count(*) from v_reservStock_batch where cvmivencode <> N'' and cVmiVenName is not null"},
+      {"stock reserved to lines", "select count(*) from v_reservStock_batch where isotype = 1 and fcurqty > 0"},
+      {"stock kept for orders and classes", "select count(*) from v_ST_reserv_DemandKeepInfo where idemandtype in (4, 5) and iquantity > 0"},
+      {"stock reserved to a closed order outside the run",
+       "select count(*) from CurrentStock s inner join SA_SaleOrderPreKeep_Batch l on l.cdemandid = s.isodid and "
+       "l.idemandtype = s.isotype where isnull(l.cscloser, N'') <> N'' and s.iQuantity > 0"},
+      {"LP lines that keep stock", "select count(*) from SA_SaleOrderPreKeep_Batch where csrpolicy = N'lp' and iPreKeepQuantity > 0"},
+      {"PE lines that hold locks", "select count(*) from SA_SaleOrderPreKeep_Batch where csrpolicy = N'pe' and iPreKeepQuantity > 0"},
+      {"PE locks with their orders", "select count(*) from v_ST_PELockedSum where isotype = 1 and csocode is not null and iquantity > 0"},
+      {"a lock journal", "select count(*) from ST_PELockedDetail where itype = 0 and iQuantity > 0"},
+      {"parts of every stocked item", "select count(*) from bas_part"},
+  };
+  for (const auto& p : present) EXPECT_GT(count(c(), QString::fromUtf8(p.query)), 0) << p.what;
+
+  const struct {
+    const char* what;
+    const char* query;
+  } violations[] = {
+      {"a free stock row whose locked quantity is not its lock totals",
+       "select count(*) from CurrentStock s where s.isotype = 0 and abs(isnull(s.ipeqty, 0) - isnull((select sum(l.iquantity) "
+       "from ST_PELockedSum l where l.itemid = s.ItemId and l.cwhcode = s.cWhCode and l.cbatch = s.cBatch and "
+       "l.cvmivencode = s.cvmivencode), 0)) > 0.000001"},
+      {"a lock total that is not its journal",
+       "select count(*) from ST_PELockedSum l where abs(l.iquantity - isnull((select sum(d.iQuantity) from ST_PELockedDetail d "
+       "where d.ItemId = l.itemid and d.cWhCode = l.cwhcode and d.cBatch = l.cbatch and d.cVMIVenCode = l.cvmivencode and "
+       "d.iSoType = l.isotype and d.isodid = l.isodid), 0)) > 0.000001"},
+      {"a lock on no line", "select count(*) from ST_PELockedSum l where not exists (select 1 from SO_SODetails d where "
+                            "convert(nvarchar(40), d.iSOsID) = l.isodid)"},
+      {"stock or a part without its part row",
+       "select count(*) from CurrentStock s where not exists (select 1 from bas_part p where p.PartId = s.ItemId and "
+       "p.InvCode = s.cInvCode and p.Free1 = s.cFree1 and p.Free2 = s.cFree2)"},
+      {"a BOM line on no part", "select count(*) from bom_opcomponent d where not exists (select 1 from bas_part p where p.PartId = d.ComponentId)"},
+      {"a sales line without its head", "select count(*) from SO_SODetails d where not exists (select 1 from SO_SOMain m where m.ID = d.ID)"},
+      {"a part whose BOM contains itself",
+       "select count(*) from bom_opcomponent d inner join bom_parent h on h.BomId = d.BomId where h.ParentId = d.ComponentId"},
+  };
+  for (const auto& v : violations) EXPECT_EQ(count(c(), QString::fromUtf8(v.query)), 0) << v.what;
+}
+
+TEST_F(ReservationDemo, TheIndustrialFansBomIsTheVersionValidAtTheDay) {
+  const QString at = QString::fromLatin1(kBomAt);
+  // Now: the catalogue's eight components and the guard.
+  EXPECT_EQ(count(c(), at.arg(QStringLiteral("2024-10-15"), QString())), 9);
+  EXPECT_EQ(count(c(), at.arg(QStringLiteral("2024-10-15"), QStringLiteral("and c.InvCode = N'PT020' and d.BaseQtyN = 12"))), 1);
+  // Two years ago the version before: no guard, ten screws.
+  EXPECT_EQ(count(c(), at.arg(QStringLiteral("2022-12-01"), QString())), 8);
+  EXPECT_EQ(count(c(), at.arg(QStringLiteral("2022-12-01"), QStringLiteral("and c.InvCode = N'PT020' and d.BaseQtyN = 10"))), 1);
+  // Before either: none.
+  EXPECT_EQ(count(c(), at.arg(QStringLiteral("2022-01-01"), QString())), 0);
+  // Scrap, a fixed quantity and a quantity per thousand are there to spread.
+  EXPECT_GT(count(c(), QStringLiteral("select count(*) from bom_opcomponent where CompScrap > 0")), 0);
+  EXPECT_GT(count(c(), QStringLiteral("select count(*) from bom_opcomponent where FVFlag = 0")), 0);
+  EXPECT_GT(count(c(), QStringLiteral("select count(*) from bom_opcomponent where BaseQtyD = 1000")), 0);
+}
+
+}  // namespace

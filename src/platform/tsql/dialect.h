@@ -71,6 +71,11 @@ class TargetDialect {
   // A text compared without its trailing blanks, where the engine's
   // case-insensitive comparison does not ignore them itself.
   virtual QString withoutTrailingBlanks(const QString& sql) const { return sql; }
+  // A binary value without its trailing zero bytes: binary values of
+  // different lengths compare as if the shorter were padded with zeros.
+  virtual QString withoutTrailingZeroBytes(const QString& sql) const {
+    return helperCall(QStringLiteral("bin_trim"), {sql});
+  }
   // A member of a compound select with its own TOP (`limit` rows).
   virtual QString limitedMember(const QString& select, const QString& limit) const {
     return QStringLiteral("SELECT * FROM (%1 LIMIT %2)").arg(select, limit);

@@ -161,6 +161,9 @@ class PostgresDialect final : public TargetDialect {
   }
 
   QString withoutTrailingBlanks(const QString& sql) const override { return QStringLiteral("rtrim(%1)").arg(sql); }
+  QString withoutTrailingZeroBytes(const QString& sql) const override {
+    return QStringLiteral("rtrim(%1, '\\x00'::bytea)").arg(sql);
+  }
 
   QString limitedMember(const QString& select, const QString& limit) const override {
     return QStringLiteral("SELECT * FROM (%1 LIMIT %2) AS \"__ws_top\"").arg(select, limit);

@@ -97,6 +97,15 @@ void fnCmp(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
   guarded(ctx, [&] { sqlite3_result_int(ctx, value::compare(fromSqlite(argv[0]), fromSqlite(argv[1]))); });
 }
 
+// A binary value without its trailing zero bytes (anything else as it is).
+void fnBinTrim(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  if (sqlite3_value_type(argv[0]) != SQLITE_BLOB) return sqlite3_result_value(ctx, argv[0]);
+  const auto* b = static_cast<const unsigned char*>(sqlite3_value_blob(argv[0]));
+  int n = sqlite3_value_bytes(argv[0]);
+  while (n > 0 && b[n - 1] == 0) --n;
+  sqlite3_result_blob(ctx, b, n, SQLITE_TRANSIENT);
+}
+
 void fnAdd(sqlite3_context* ctx, int, sqlite3_value** argv) {
   const int ta = sqlite3_value_type(argv[0]), tb = sqlite3_value_type(argv[1]);
   if (ta == SQLITE_NULL || tb == SQLITE_NULL) return sqlite3_result_null(ctx);
@@ -354,6 +363,7 @@ struct FunctionDef {
 bool registerSqlFunctions(sqlite3* db) {
   static const FunctionDef defs[] = {
       {"ws_cmp", 2, fnCmp, true},
+      {"ws_bin_trim", 1, fnBinTrim, true},
       {"ws_add", 2, fnAdd, true},
       {"ws_num", 1, fnNum, true},
       {"ws_div", 3, fnDiv, true},

@@ -190,6 +190,7 @@ class Translator {
   E numeric(char op, const E& l, const E& r);
   E compare(const QString& op, const E& l, const E& r);
   E dateCompare(const QString& op, const E& l, const E& r);
+  E binaryCompare(const QString& op, const E& l, const E& r);
   E like(const Expr& x, const Scope& sc);
   E inList(const Expr& x, const Scope& sc);
   E caseExpr(const Expr& x, const Scope& sc);

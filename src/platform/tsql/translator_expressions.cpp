@@ -417,6 +417,7 @@ E Translator::compare(const QString& op, const E& lIn, const E& rIn) {
       const bool nocaseNative = (l.column && l.nocase) || (!l.column && r.column && r.nocase);
       return native(l.sql, r.sql, !nocaseNative);
     }
+    if (cl == Cls::Bin) return binaryCompare(op, l, r);
     return native(l.sql, r.sql, false);
   }
   if ((cl == Cls::Num && cr == Cls::Text) || (cl == Cls::Text && cr == Cls::Num))
@@ -425,9 +426,26 @@ E Translator::compare(const QString& op, const E& lIn, const E& rIn) {
   if ((cl == Cls::Bin && cr == Cls::Text && r.literal) || (cr == Cls::Bin && cl == Cls::Text && l.literal)) {
     const E& t = cl == Cls::Text ? l : r;
     const E b = literalE(value::toBinary(t.lit, -1, false), SqlType::binary(-1));
-    return cl == Cls::Text ? native(b.sql, r.sql, false) : native(l.sql, b.sql, false);
+    return cl == Cls::Text ? binaryCompare(op, b, r) : binaryCompare(op, l, b);
   }
   return boolean(QStringLiteral("(%1 %2 0)").arg(helper(QStringLiteral("cmp"), {l.sql, r.sql}), op));
+}
+
+// Binary values compare as if the shorter were padded with zero bytes (an
+// empty value equals eight zero bytes): each side loses its trailing zeros,
+// unless both have one fixed length.
+E Translator::binaryCompare(const QString& op, const E& l, const E& r) {
+  const bool sameFixed = l.type.fixed && r.type.fixed && l.type.length > 0 && l.type.length == r.type.length;
+  auto side = [&](const E& x) {
+    if (sameFixed) return x.sql;
+    if (x.literal && x.lit.kind == Value::Kind::Blob) {
+      QByteArray b = x.lit.b;
+      while (b.endsWith('\0')) b.chop(1);
+      return literalE(Value::blob(b), SqlType::binary(int(b.size()))).sql;
+    }
+    return dialect.withoutTrailingZeroBytes(x.sql);
+  };
+  return boolean(QStringLiteral("(%1 %2 %3)").arg(side(l), op, side(r)));
 }
 
 E Translator::dateCompare(const QString& op, const E& l, const E& r) {

@@ -1,7 +1,11 @@
 #include "platform/values/quoting.h"
 
+#include "platform/values/decimal.h"
+
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
+#include <string>
 
 namespace values {
 
@@ -10,6 +14,24 @@ QString sqlLiteral(const QString& text) {
   quoted.replace(QLatin1Char('\''), QLatin1String("''"));
   return QLatin1String("N'") + quoted + QLatin1Char('\'');
 }
+
+QString sqlNumber(double x) {
+  if (!std::isfinite(x)) throw std::invalid_argument("No SQL number for " + std::to_string(x));
+  const detail::Decimal d = detail::shortestDecimal(x);
+  if (d.isZero()) return QStringLiteral("0");
+  // value = 0.digits * 10^exponent
+  const int n = int(d.digits.size());
+  std::string out = d.negative ? "-" : "";
+  if (d.exponent <= 0)
+    out += "0." + std::string(std::size_t(-d.exponent), '0') + d.digits;
+  else if (d.exponent >= n)
+    out += d.digits + std::string(std::size_t(d.exponent - n), '0');
+  else
+    out += d.digits.substr(0, std::size_t(d.exponent)) + "." + d.digits.substr(std::size_t(d.exponent));
+  return QString::fromStdString(out);
+}
+
+QString inParens(double x) { return QLatin1Char('(') + sqlNumber(x) + QLatin1Char(')'); }
 
 QString sqlLiteralList(const QStringList& texts) {
   QStringList literals;

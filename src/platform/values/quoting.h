@@ -19,6 +19,14 @@ QString sqlLiteralList(const QStringList& texts);
 // blanks give no texts. Anything else throws std::invalid_argument, so a
 // list that was not made by sqlLiteralList never reaches a statement.
 QStringList parseSqlLiteralList(const QString& list);
+// A number as SQL decimal text: the shortest decimal that reads back as `x`,
+// never with an exponent, so that every engine reads it as the same exact
+// number: 1e-7 gives "0.0000001", 1e20 "100000000000000000000", -2.5 "-2.5",
+// -0 "0". NaN and the infinities have no SQL text: std::invalid_argument.
+QString sqlNumber(double x);
+// sqlNumber(x) in parentheses, so that a number, a negative one too, can
+// follow an operator: -3 gives "(-3)" (x - (-3), not x --3, a comment).
+QString inParens(double x);
 // 'text' when it holds no apostrophe, "text" when it holds no double quote,
 // else concat('...', "'", '...') so that any text can be compared with.
 QString xpathLiteral(const QString& text);

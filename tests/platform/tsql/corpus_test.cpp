@@ -738,4 +738,130 @@ const Case kComponents[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Components, Corpus, onBothEngines(kComponents), caseName);
 
+// ---------------------------------------------------------------------------
+// Statements of the sales-order reservation run: work tables, the stock pool,
+// availability and the order-change check.
+const char* const kReservBase =
+    "create table bom_opcomponent (OpComponentId int, ComponentId int, BaseQtyN decimal(28,6), "
+    "BaseQtyD decimal(28,6), CompScrap decimal(28,6), FVFlag tinyint, AuxUnitCode nvarchar(35)) "
+    "insert into bom_opcomponent values (11, 1, 2, 3, 10, 1, null), (12, 2, 1, 8, 0, 0, 'KG') "
+    "create view v_reservStock_batch as select autoid, cWhCode as cwhcode, cInvCode as cinvcode, cBatch as cbatch, "
+    "iQuantity as fcurqty, iQuantity as iquantity, isnull(isotype,0) as isotype, isnull(isodid,'') as isodid "
+    "from CurrentStock "
+    "create table tempdb..[r1_BomSpread] (keyid int, partid int, isotype smallint, isodid nvarchar(40), "
+    "ibomclass int) "
+    "insert into tempdb..[r1_BomSpread] values (1, 1, 1, '17', 0), (2, 1, 1, '17', 1), (3, 2, 5, 'S9', 2)";
+
+const Case kReservation[] = {
+    {"assignment_aliases_with_round", kReservBase,
+     "Select autoid=OpComponentId, cQty = round((case when d.AuxUnitCode is null then d.BaseQtyN else 0 end)"
+     "/d.BaseQtyD * ( 1 + d.CompScrap/100) / (case when d.FVFlag = 1 then (1 - 0/100) *1 else 1 end) * "
+     "(case when d.FVFlag = 1 then 3 else 1 end) ,4), [useqty] = d.BaseQtyN from bom_opcomponent d order by autoid",
+     "11|2.2|2\n12|0|1"},
+    {"replicate_and_space", nullptr,
+     "select replicate(N'ab',3), '[' + replicate(N' ',3) + ']', '[' + space(2) + ']', len(space(4)), "
+     "len('[' + replicate(N' ',60) + ']'), replace(space(3),' ','+'), replicate('x',0), space(-1)",
+     "ababab|[   ]|[  ]|0|62|+++||NULL"},
+    {"replicate_sizes_select_into_column", nullptr,
+     "select UnitId=replicate(N' ',60), Policy=replicate(N' ',20), n=1 into #sized where 1 = 2 "
+     "insert into #sized (UnitId, Policy, n) values (N'个', 'lp', 1) select UnitId, Policy, n from #sized",
+     "个|lp|1"},
+    {"view_as_outer_reference_in_not_exists", kReservBase,
+     "select autoid from v_reservStock_batch where isotype <> 0 and not exists ( select isotype from "
+     "tempdb..[r1_BomSpread]  where isnull(v_reservStock_batch.isotype,0) =isnull(isotype,0) and "
+     "isnull(v_reservStock_batch.isodid,'') = isnull(isodid,'') ) order by autoid",
+     ""},
+    {"view_as_outer_reference_keeps_unknown_demands", kReservBase,
+     "update tempdb..[r1_BomSpread] set isodid = '18' "
+     "select autoid, cinvcode from v_reservStock_batch where isnull(isotype,0) = 0 or not exists ( select isotype from "
+     "tempdb..[r1_BomSpread]  where isnull(v_reservStock_batch.isotype,0) =isnull(isotype,0) and "
+     "isnull(v_reservStock_batch.isodid,'') = isnull(isodid,'') ) order by autoid",
+     "1|A001\n2|A001\n3|a002\n4|B001"},
+    {"indexes_on_work_tables", kReservBase,
+     " create index ix_r1BomSpread_keyid on tempdb..[r1_BomSpread] (keyid)  create index ix_r1BomSpread_partid on "
+     "tempdb..[r1_BomSpread] (partid)  create index ix_r1BomSpread_partid_demand on tempdb..[r1_BomSpread] "
+     "(partid,isotype,isodid) \r\n"
+     "select count(*) from tempdb..[r1_BomSpread] where partid = 1 and isotype = 1 and isodid = '17'",
+     "2"},
+    {"index_on_temp_table", nullptr,
+     "create table #w (a int, b int) create index ix_w_a on #w (a) insert into #w values (2, 1), (1, 2) "
+     "select b from #w where a = 1",
+     "2"},
+    {"select_into_three_part_name_numbered_in_order", nullptr,
+     "select identity(int,1,1) as keyid ,convert(nvarchar(2), '') As selcol, cInvCode as cinvcode, iQuantity "
+     "into tempdb.dbo.[r2_Pool] from CurrentStock with (nolock) where iQuantity > 1 order by iQuantity desc "
+     "select keyid, cinvcode, iQuantity from tempdb..[r2_Pool] order by keyid",
+     "1|A001|10\n2|B001|7\n3|A001|5.5"},
+    {"comma_join_of_four_tables", kReservBase,
+     "select count(*) from tempdb..[r1_BomSpread] h,bom_opcomponent d,Inventory i,Warehouse w "
+     "where h.partid = d.ComponentId and i.iid = d.ComponentId and w.cWhCode = '01'",
+     "3"},
+    {"update_from_left_join_with_nested_case", kReservBase,
+     "alter table tempdb..[r1_BomSpread] add qty decimal(38,6) "
+     "update a set qty = case when b.autoid is null then -1 else case when b.fcurqty > 6 then b.fcurqty else 0 "
+     "end end from tempdb..[r1_BomSpread] a left join v_reservStock_batch b on a.isotype = b.isotype and "
+     "a.isodid = b.isodid and b.autoid = 2 "
+     "select keyid, qty from tempdb..[r1_BomSpread] order by keyid",
+     "1|0\n2|0\n3|-1"},
+    {"delete_without_from_keeps_levels", kReservBase,
+     "delete tempdb..[r1_BomSpread] where isnull(ibomclass,0) >1 "
+     "select keyid from tempdb..[r1_BomSpread] order by keyid",
+     "1\n2"},
+    {"decimal_conversion_rounds_before_compare",
+     "create table #q (k int, x float) insert into #q values (1, 0.0000001), (2, 0.00005), (3, -0.00004), (4, null), "
+     "(5, 0.00004999)",
+     "select k from #q where convert(decimal(38,4),isnull(x,0)) > 0 or convert(decimal(38,4),isnull(x,0)) < 0 "
+     "order by k",
+     "2"},
+    {"row_version_changed_since_copied",
+     "create table SaleOrderQ (id int, csocode nvarchar(30), kots timestamp) "
+     "insert into SaleOrderQ (id, csocode) values (1, 'S1'), (2, 'S2'), (3, 'S3') "
+     "create table tempdb..[r3_OrderHead] (id int, selcol nvarchar(2), kots binary(8)) "
+     "insert into tempdb..[r3_OrderHead] (id, selcol, kots) select id, N'Y', case when id = 3 then null else kots end "
+     "from SaleOrderQ "
+     "update SaleOrderQ set csocode = csocode where id in (2, 3)",
+     " select distinct a.csocode as ccode from SaleOrderQ a  left join tempdb..[r3_OrderHead] b on a.id= b.id "
+     " where isnull(a.kots,'') <> isnull(b.kots,'') and isnull(b.kots,'')<> '' and isnull(b.selcol ,'') =N'Y' ",
+     "S2"},
+    {"binary_compare_pads_with_zero_bytes", nullptr,
+     "select case when 0x0100 = 0x01 then 1 else 0 end, case when 0x01 < 0x0101 then 1 else 0 end, "
+     "case when 0x02 > 0x0100 then 1 else 0 end, case when convert(varbinary(4), 1) = 0x00000001 then 1 else 0 end, "
+     "case when isnull(convert(binary(8), null), '') = '' then 1 else 0 end",
+     "1|1|1|1|1"},
+    {"update_named_table_aliased_in_from", kReservBase,
+     "select keyid, partid, convert(decimal(38,6),null) as favaqty into tempdb..[r4_Result] from tempdb..[r1_BomSpread] "
+     " update tempdb..[r4_Result] set favaqty = case when isnull(i.iid,0) = 1  then  convert(decimal(38,6),(10)) "
+     "else convert(decimal(38,6),(20)) end  from tempdb..[r4_Result] a inner join Inventory I on a.partid = I.iid "
+     " where isnull(I.bInvBatch,0) = 1 or a.keyid = 3 "
+     "select keyid, favaqty from tempdb..[r4_Result] order by keyid",
+     "1|10\n2|10\n3|20"},
+    {"demand_union_grouped_by_expressions",
+     "create table #OrderBody (selcol nvarchar(2), idemandtype int, cdemandid nvarchar(40), cdemandtypecode "
+     "nvarchar(40), csocode nvarchar(30), isosid int, csrpolicy nvarchar(2)) "
+     "insert into #OrderBody values (N'Y', 4, 'D4', '', 'S1', 7, 'lp'), (N'Y', 1, null, 'C1', 'S1', 8, 'LP'), "
+     "(N'Y', 1, null, null, 'S1', 9, 'lp'), ('', 5, 'D5', 'C2', 'S2', 10, 'lp'), (N'Y', 5, 'D6', null, 'S3', 11, 'pe')",
+     "select b.isotype, b.isodid from ( select isnull(k.isotype,0) as isotype,isnull(k.isodid,'') as isodid from "
+     "     ( select isnull(idemandtype,0) as isotype,isnull(cdemandid,'') as isodid from #OrderBody with (nolock) "
+     "where isnull(selcol,'') =N'Y' and isnull(idemandtype,0)  in (4,5)  and isnull(csrpolicy,'')=N'lp' "
+     "       union all        select 4 as isotype,isnull(cdemandtypecode,'') as isodid  from #OrderBody with (nolock) "
+     "where isnull(selcol,'') =N'Y' and isnull(cdemandtypecode,'') <>'' and isnull(csrpolicy,'')=N'lp' "
+     "       union all        select 5 as isotype,isnull(csocode,'') as isodid  from #OrderBody with (nolock) "
+     "where isnull(selcol,'') =N'Y' and isnull(idemandtype,0) =1 and isnull(csrpolicy,'')=N'lp' "
+     "      ) k  group by isnull(k.isotype,0),isnull(k.isodid,'')   ) b order by b.isotype, b.isodid",
+     "4|C1\n4|D4\n5|S1"},
+    {"in_subquery_of_converted_ids",
+     "create table #OrderBody (selcol nvarchar(2), idemandtype int, isosid int, csrpolicy nvarchar(2))"
+     "insert into #OrderBody values (N'Y', 1, 17, 'pe'), (N'Y', 1, 18, 'lp')",
+     "select a.autoid from CurrentStock a with (nolock) where a.isodid in ( select convert(nvarchar(40),isosid) as "
+     "isodid from #OrderBody with (nolock)  where isnull(csrpolicy,'') =N'pe' and isnull(selcol,'') =N'Y' and "
+     "isnull(idemandtype,0) =1 )  and  (convert(decimal(38,2),isnull(iquantity,0)) > 0 or "
+     "(convert(decimal(38,2),isnull(inum,0)) > 0 and a.isotype = 2)) and isnull(a.isotype,0) =1 ",
+     "2"},
+    {"nullif_coalesce_and_lock_timeout", nullptr,
+     "Set lock_timeout 300000 select nullif(iNum, 0), coalesce(cBatch, cFree1, 'x'), "
+     "convert(decimal(38,6),iQuantity / nullif(iNum,0)) from CurrentStock order by autoid",
+     "1|B1|10\nNULL|B2|NULL\nNULL||NULL\n2||3.5"},
+};
+INSTANTIATE_TEST_SUITE_P(Reservation, Corpus, onBothEngines(kReservation), caseName);
+
 }  // namespace

@@ -8,6 +8,7 @@
 #include "platform/tsql/schema.h"
 #include "support.h"
 
+#include "platform/values/quoting.h"
 #include "platform/values/values.h"
 
 #include <gtest/gtest.h>
@@ -130,6 +131,18 @@ TEST_F(Columns, PlainColumnsKeepTheirTable) {
   EXPECT_EQ(int(cols[1].type), int(db::DataType::Numeric));
   EXPECT_EQ(cols[1].scale, 6);
   EXPECT_TRUE(cols[2].rowVersion);
+}
+
+// Quantities written into a statement as text reach the engine as the exact
+// numbers they were, tiny, huge and negative ones after an operator too.
+TEST_P(ColumnsOn, NumberTextsKeepTheirValue) {
+  const QString sql =
+      QStringLiteral("update Stock set iQuantity = iQuantity -%1 where autoid = 1 "
+                     "select iQuantity, case when convert(decimal(38,7),%2) = 0.0000001 then 1 else 0 end, "
+                     "case when convert(decimal(38,0),%3) / 4 = 25000000000000000000 then 1 else 0 end, "
+                     "case when convert(decimal(38,7),%2) > 0 then 1 else 0 end from Stock")
+          .arg(values::inParens(-3), values::inParens(1e-7), values::sqlNumber(1e20));
+  EXPECT_EQ(s.rows(sql), QStringList{QStringLiteral("4.5|1|1|1")});
 }
 
 TEST_P(ColumnsOn, RowVersionReadsAsEightBytes) {

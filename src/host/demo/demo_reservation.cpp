@@ -233,9 +233,10 @@ class ReservationWriter {
           c_, QStringLiteral("bom_opcomponent"),
           {QStringLiteral("OpComponentId"), QStringLiteral("BomId"), QStringLiteral("SortSeq"), QStringLiteral("OpSeq"),
            QStringLiteral("ComponentId"), QStringLiteral("BaseQtyN"), QStringLiteral("BaseQtyD"), QStringLiteral("CompScrap"),
-           QStringLiteral("FVFlag"), QStringLiteral("ByproductFlag"), QStringLiteral("EffBegDate"), QStringLiteral("EffEndDate")}));
+           QStringLiteral("FVFlag"), QStringLiteral("ByproductFlag"), QStringLiteral("EffBegDate"), QStringLiteral("EffEndDate"),
+           QStringLiteral("OptionsId")}));
       option_.emplace(Statement::insert(c_, QStringLiteral("bom_opcomponentopt"),
-                                        {QStringLiteral("OpComponentId"), QStringLiteral("Offset"), QStringLiteral("WIPType"),
+                                        {QStringLiteral("OptionsId"), QStringLiteral("Offset"), QStringLiteral("WIPType"),
                                          QStringLiteral("Whcode"), QStringLiteral("DrawDeptCode"), QStringLiteral("AccuCostFlag")}));
     }
     const bool product = parent.item.startsWith(QLatin1String("FG"));
@@ -254,7 +255,7 @@ class ReservationWriter {
       const int id = ++componentId_;
       component_->run({id, bomId, seq, QStringLiteral("0000"), componentPart(l.component, parent),
                        values::roundStored(perUnit * denominator), denominator, scrapOf(l.component),
-                       fixedQuantity(l.parent, l.component) ? 0 : 1, false, from, until});
+                       fixedQuantity(l.parent, l.component) ? 0 : 1, false, from, until, id});
       option_->run({id, 0, 3, warehouseOf(l.component), product ? QStringLiteral("0202") : QStringLiteral("0201"), true});
     }
   }

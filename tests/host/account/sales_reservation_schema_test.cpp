@@ -103,7 +103,8 @@ TEST_F(SalesReservationSchemaTest, EveryObjectAnswersASelectWithTheColumnsItsRea
       {"bom_bom", {"bomid", "versioneffdate", "versionenddate"}, {}},
       {"bom_parent", {"bomid", "parentid", "parentscrap"}, {}},
       {"bom_opcomponent", {"opcomponentid", "componentid", "baseqtyn", "baseqtyd", "compscrap", "fvflag", "effbegdate"}, {}},
-      {"bom_opcomponentopt", {"offset", "wiptype", "whcode", "drawdeptcode", "accucostflag"}, {"fvflag", "auxunitcode"}},
+      {"bom_opcomponentopt", {"optionsid", "offset", "wiptype", "whcode", "drawdeptcode", "accucostflag"},
+       {"opcomponentid", "fvflag", "auxunitcode", "changerate", "auxbaseqtyn", "effbegdate", "byproductflag"}},
       {"bom_cbom", {"custbomid", "parentid"}, {}},
       {"bom_cbomcomponent", {"custbomid", "componentid", "sequence", "psequence", "fvflag"}, {}},
       {"v_reservStock_batch",
@@ -131,6 +132,17 @@ TEST_F(SalesReservationSchemaTest, EveryObjectAnswersASelectWithTheColumnsItsRea
                           "from SA_SaleOrderPreKeep_Batch where 1=2"));
   exec(c_, QStringLiteral("select identity(int,1,1) as keyid, *, convert(int,0) as bz, convert(decimal(38,6),0) as "
                           "yfpqty into #stock from v_reservStock_batch where 1=2"));
+  // The spread's result template names the component columns unqualified
+  // over the BOM tables and the parts.
+  exec(c_, QStringLiteral(
+               "Select  autoid=OpComponentId,parentautoid=OpComponentId,level=i.llc,d.OpComponentId,d.OpSeq,"
+               "CompId=d.ComponentId,UnitId=replicate(N' ',60),d.BaseQtyN,d.BaseQtyD,h.ParentScrap,d.CompScrap,"
+               "FVQty=FVFlag,Cqty=d.BaseQtyN,UseQty=d.BaseQtyN,d1.Offset,d1.WIPType,d1.Whcode,i.InvCode,i.Free1,i.Free10,"
+               "Dept=d1.DrawDeptCode,d.ByproductFlag,d1.AccuCostFlag,SubFlag=d.ByproductFlag,AuxUnitCode,ChangeRate,"
+               "AuxBaseQtyN,Define4=EffBegDate,Define5=i.LLC,SoType=d.FVFlag,SoDId=d.Define22,"
+               "cDetailsDemandMemo=d.Remark,RequisitionFlag=ByproductFlag into #tmp_result from bom_parent h,"
+               "bom_opcomponent d,bom_opcomponentopt d1,bas_part i Where 1 = 2 "));
+  EXPECT_EQ(scalar(c_, QStringLiteral("select count(*) from #tmp_result")).toInt(), 0);
   EXPECT_EQ(scalar(c_, QStringLiteral("select count(*) from #lines")).toInt(), 0);
   EXPECT_EQ(scalar(c_, QStringLiteral("select count(*) from #stock")).toInt(), 0);
 }

@@ -147,14 +147,15 @@ create table bom_opcomponent (
     EffEndDate    datetime null,
     Define22      nvarchar(60) null,
     Remark        nvarchar(255) null,
+    OptionsId     int null,
     constraint PK_bom_opcomponent primary key (OpComponentId)
 );
 
 create index IX_bom_opcomponent_Bom on bom_opcomponent (BomId);
 
--- A component line's issue settings (one row per component line, keyed by
--- OptionsId = the line's OpComponentId). The key has a name of its own: the
--- component-quantity template selects OpComponentId unqualified over both.
+-- A component line's issue settings, found by the line's OptionsId. The
+-- line's own id is not repeated here: a statement over both tables names it
+-- unqualified.
 create table bom_opcomponentopt (
     OptionsId     int not null,
     Offset        int null default 0,

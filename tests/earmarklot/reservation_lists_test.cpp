@@ -13,6 +13,7 @@
 
 #include "hostapi/login.h"
 #include "platform/db/connection.h"
+#include "platform/db/fault_switch.h"
 #include "platform/db/recordset.h"
 #include "platform/values/quoting.h"
 
@@ -414,6 +415,55 @@ TEST(EarmarklotReservationLists, GridReaders) {
   r.source->setInvListCols(QStringLiteral("nosuchcolumn"));
   EXPECT_FALSE(r.source->getReservInvDate(msg, rs));
   EXPECT_EQ(msg, QString::fromUtf8("读取需求数据失败！"));
+}
+
+// Each statement of the steps fails in turn: the pool answers with its own
+// text, the walk with the database's, the lists throw; the account's own
+// stock and locks are never touched.
+TEST(EarmarklotReservationLists, AFailingStatementStopsTheStepAndTouchesNoStock) {
+  int failed = 0;
+  for (int n = 1; n < 400; ++n) {
+    RunFixture r;
+    db::StatementGuard guard(r.c);  // the fixture's transaction survives the failure
+    r.handSpread({{1, 101, 0, 27, "PT003", "LP", 4, "DC-FAN-24", 40},
+                  {2, 1, 1, 61, "RM006", "PE", 4, "DC-FAN-24", 5, 0, 0, 1, 40, 40},
+                  {3, 103, 0, 7, "FG003", "PE", 1, "12", 30, 1}});
+    const QString fingerprint =
+        QStringLiteral("select (select count(*) from CurrentStock), (select sum(iQuantity) from CurrentStock), "
+                       "(select sum(ipeqty) from CurrentStock), (select count(*) from ST_PELockedSum), "
+                       "(select sum(iquantity) from ST_PELockedSum)");
+    const QStringList before = r.column(fingerprint);
+    QString msg;
+    QString where;
+    bool fired = false;
+    {
+      db::testing::StatementFault fault(n);
+      if (!BuildStockPool(r.ctx, QString(), msg, false)) {
+        where = QStringLiteral("pool");
+        EXPECT_EQ(msg, QString::fromUtf8("生成库存数据失败！")) << n;
+      } else if (!ConsumeStockByLevel(r.ctx, 3, msg, 0)) {
+        where = QStringLiteral("walk");
+        EXPECT_FALSE(msg.isEmpty()) << n;
+      } else {
+        try {
+          BuildReservInv(r.ctx, 3, 0);
+          BuildReservResult(r.ctx);
+          BuildReservDetail(r.ctx, 3);
+        } catch (const db::Error& e) {
+          where = QStringLiteral("lists");
+          EXPECT_FALSE(QString::fromStdString(e.what()).isEmpty());
+        }
+      }
+      fired = fault.fired();
+      // Dropping the walk's own tables before it makes them passes over errors.
+      const bool passedOver = fault.failedStatement().startsWith(QStringLiteral("Drop table"), Qt::CaseInsensitive);
+      EXPECT_EQ(fired && !passedOver, !where.isEmpty()) << n << " " << fault.failedStatement().toStdString();
+    }
+    EXPECT_EQ(r.column(fingerprint), before) << n << " " << where.toStdString();
+    if (!fired) break;
+    ++failed;
+  }
+  EXPECT_GT(failed, 30);  // the pool's, the walk's and the lists' statements were all reached
 }
 
 }  // namespace

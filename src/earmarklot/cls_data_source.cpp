@@ -146,24 +146,6 @@ bool clsDataSource::updateReservDetailQty(long, double, QString& sErrMsg, db::Re
                                           db::Recordset&, const QString&) {
   return notAvailable("updateReservDetailQty", &sErrMsg);
 }
-bool clsDataSource::getHeadDate(QString& sErrMsg, db::Recordset&, const QString&) {
-  return notAvailable("getHeadDate", &sErrMsg);
-}
-bool clsDataSource::getBodyDate(QString& sErrMsg, db::Recordset&, const QString&) {
-  return notAvailable("getBodyDate", &sErrMsg);
-}
-bool clsDataSource::getReservInvDate(QString& sErrMsg, db::Recordset&, const QString&) {
-  return notAvailable("getReservInvDate", &sErrMsg);
-}
-bool clsDataSource::getReservResultDate(QString& sErrMsg, db::Recordset&, const QString&, bool) {
-  return notAvailable("getReservResultDate", &sErrMsg);
-}
-bool clsDataSource::getReleaseResultDate(QString& sErrMsg, db::Recordset&, const QString&) {
-  return notAvailable("getReleaseResultDate", &sErrMsg);
-}
-bool clsDataSource::getReservDetailDate(QString& sErrMsg, db::Recordset&, const QString&, bool) {
-  return notAvailable("getReservDetailDate", &sErrMsg);
-}
 bool clsDataSource::StockRelease(long, const QString&, QString& sErrMsg) {
   return notAvailable("StockRelease", &sErrMsg);
 }

@@ -116,6 +116,11 @@ class clsDataSource final : public ReservationDataSource {
   QString userText(const char* key) const;
   // The logged-in user's name; throws without a login.
   QString userName() const;
+  // The grids: a new recordset opened on `statement`'s text, or False with
+  // the text of `failureKey` (the database's own text is only logged).
+  bool openGrid(const char* failureKey, QString& sErrMsg, db::Recordset& oRd,
+                const std::function<QString()>& statement);
+  QString reservInvGridSql(const QString& sQueryInfo) const;
   // False with the text that `step` is not available in this build.
   bool notAvailable(const char* step, QString* sErrMsg) const;
 

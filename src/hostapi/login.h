@@ -15,6 +15,7 @@
 #include <memory>
 
 namespace db { class Connection; }
+namespace xml { class DomDocument; }
 
 namespace hostapi {
 
@@ -90,6 +91,20 @@ class Account : public com::Object {
   virtual QVariant WarehouseCheck() const { return {}; }
   virtual QVariant DepartmentCheck() const { return {}; }
   virtual QVariant RdFlagCheck() const { return {}; }
+  // The availability formula: a document with the elements `batch` (stock
+  // of batch-managed items) and `normal` (the others), each with the Boolean
+  // attributes boncheck, bondispatch, bontransout and bontransway: which
+  // pending receipts, dispatches and transfers count in available stock.
+  // Null when the account has none.
+  virtual std::shared_ptr<xml::DomDocument> ControlFormula() const { return nullptr; }
+  // The issue rule for batches ("批号先进先出", "近效期先出" or another
+  // text) and for tracked stock ("先进先出", "后进先出" or another text);
+  // "" when the account does not say.
+  virtual QString BatchOut() const { return {}; }
+  virtual QString InOutTrace() const { return {}; }
+  // For floating-rate items: True when the quantity leads, False when the
+  // auxiliary number does.
+  virtual bool FloatRateRule() const { return false; }
 };
 
 class QsLogin : public com::Object {

@@ -121,8 +121,10 @@ TEST(EarmarklotDataSource, StepsNotYetBuiltRefuseWithAText) {
   EXPECT_FALSE(source.ReservSave(true, message));
   EXPECT_TRUE(message.contains(QStringLiteral("ReservSave")));
   message.clear();
+  // The grids are built: without a column list the order lines cannot be
+  // read, and the clerk gets the grid's own text.
   EXPECT_FALSE(source.getBodyDate(message, a));
-  EXPECT_TRUE(message.contains(QStringLiteral("getBodyDate")));
+  EXPECT_EQ(message, QStringLiteral("The order lines could not be read."));
 }
 
 }  // namespace

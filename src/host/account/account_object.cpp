@@ -2,6 +2,7 @@
 
 #include "host/account/sql_util.h"
 #include "platform/values/values.h"
+#include "platform/xml/dom.h"
 
 #include <stdexcept>
 
@@ -88,6 +89,36 @@ QVariant Account::ValueStyle() const {
   if (v.isNull()) return QVariant();
   const std::optional<double> n = values::toNumber(v.toString());
   return n ? QVariant(*n) : QVariant();
+}
+
+std::shared_ptr<xml::DomDocument> Account::ControlFormula() const {
+  // A supply option counts unless it says "false" (in any case): an account
+  // that never set it counts the movement.
+  auto on = [&](const char* name) {
+    const QVariant v = AccountInfo(QStringLiteral("ST") + QLatin1String(name));
+    return v.isNull() || v.toString().trimmed().compare(QLatin1String("false"), Qt::CaseInsensitive) != 0;
+  };
+  const QString attributes = QStringLiteral("boncheck=\"%1\" bondispatch=\"%2\" bontransout=\"%3\" bontransway=\"%4\"")
+                                 .arg(on("bOnCheck") ? u"true" : u"false", on("bOnDispatch") ? u"true" : u"false",
+                                      on("bOnTransOut") ? u"true" : u"false", on("bOnTransWay") ? u"true" : u"false");
+  auto document = std::make_shared<xml::DomDocument>();
+  const QString text = QStringLiteral("<formula><batch %1/><normal %1/></formula>").arg(attributes);
+  if (!document->loadXML(text)) throw std::runtime_error("The availability formula could not be made.");
+  return document;
+}
+
+QString Account::BatchOut() const { return AccountInfo(QStringLiteral("STBatchOut")).toString().trimmed(); }
+
+QString Account::InOutTrace() const { return AccountInfo(QStringLiteral("STInOutTrace")).toString().trimmed(); }
+
+bool Account::FloatRateRule() const {
+  const QVariant v = AccountInfo(QStringLiteral("STFloatRateRule"));
+  if (v.isNull() || v.toString().trimmed().isEmpty()) return false;
+  try {
+    return values::toBool(v);
+  } catch (const std::exception&) {
+    return false;
+  }
 }
 
 }  // namespace host

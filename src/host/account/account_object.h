@@ -44,6 +44,15 @@ class Account final : public hostapi::Account {
   QVariant WarehouseCheck() const override { return checks_.value(QStringLiteral("warehouse")); }
   QVariant DepartmentCheck() const override { return checks_.value(QStringLiteral("department")); }
   QVariant RdFlagCheck() const override { return checks_.value(QStringLiteral("rd_style")); }
+  // Made afresh at each call from the stock options of available stock
+  // (bOnCheck, bOnDispatch, bOnTransOut, bOnTransWay: on unless "false"),
+  // which the account holds once for batch-managed and other items alike.
+  std::shared_ptr<xml::DomDocument> ControlFormula() const override;
+  // The stock options BatchOut and InOutTrace; "" when the account lacks them.
+  QString BatchOut() const override;
+  QString InOutTrace() const override;
+  // The stock option FloatRateRule read as a truth value; False when absent.
+  bool FloatRateRule() const override;
 
  private:
   Account() = default;

@@ -7,6 +7,7 @@
 #include "host/account/register.h"
 #include "platform/com/object.h"
 #include "platform/db/recordset.h"
+#include "platform/xml/dom.h"
 
 namespace accounttest {
 namespace {
@@ -82,6 +83,41 @@ TEST_F(AccountObjectTest, OptionsByNameOrBySystemAndName) {
   EXPECT_TRUE(account->AccountInfo(QStringLiteral("AANoSuchOption")).isNull());
   EXPECT_EQ(account->PriceDecDgt(), 2);
   EXPECT_EQ(account->FormatPriceDecString(), QStringLiteral("#,##0.00"));
+}
+
+// The availability formula follows the stock options of available stock,
+// the same for batch-managed and other items; the issue rules are the
+// options' texts and the floating-rate rule a truth value.
+TEST_F(AccountObjectTest, StockRulesComeFromTheStockOptions) {
+  conn().Execute(QStringLiteral("update accinformation set cValue = 'false' where cSysID = 'ST' and cName in ('bOnCheck', 'bOnTransOut')"));
+  conn().Execute(QStringLiteral("update accinformation set cValue = 'true' where cSysID = 'ST' and cName = 'FloatRateRule'"));
+  conn().Execute(QStringLiteral("insert into accinformation (cSysID, cID, cName, cValue, cDefault) values "
+                                "(N'ST', 901, N'BatchOut', N'近效期先出', N''), (N'ST', 902, N'InOutTrace', null, N'后进先出')"));
+  auto account = loadAccount();
+  ASSERT_NE(account, nullptr);
+  const auto formula = account->ControlFormula();
+  ASSERT_NE(formula, nullptr);
+  for (const char* element : {"//batch", "//normal"}) {
+    const xml::Node node = formula->selectSingleNode(QLatin1String(element));
+    ASSERT_FALSE(node.isNull()) << element;
+    EXPECT_EQ(node.getAttribute(u"boncheck"), QStringLiteral("false")) << element;
+    EXPECT_EQ(node.getAttribute(u"bondispatch"), QStringLiteral("true")) << element;
+    EXPECT_EQ(node.getAttribute(u"bontransout"), QStringLiteral("false")) << element;
+    EXPECT_EQ(node.getAttribute(u"bontransway"), QStringLiteral("true")) << element;
+  }
+  EXPECT_EQ(account->BatchOut(), QString::fromUtf8("近效期先出"));
+  EXPECT_EQ(account->InOutTrace(), QString::fromUtf8("后进先出"));  // cDefault
+  EXPECT_TRUE(account->FloatRateRule());
+
+  conn().Execute(QStringLiteral("delete from accinformation where cSysID = 'ST' and cName in ('BatchOut', 'InOutTrace', 'bOnDispatch')"));
+  conn().Execute(QStringLiteral("update accinformation set cValue = 'false' where cSysID = 'ST' and cName = 'FloatRateRule'"));
+  account = loadAccount();
+  ASSERT_NE(account, nullptr);
+  EXPECT_EQ(account->BatchOut(), QString());
+  EXPECT_EQ(account->InOutTrace(), QString());
+  EXPECT_FALSE(account->FloatRateRule());
+  // An option the account lacks counts the movement.
+  EXPECT_EQ(account->ControlFormula()->selectSingleNode(QStringLiteral("//normal")).getAttribute(u"bondispatch"), QStringLiteral("true"));
 }
 
 TEST_F(AccountObjectTest, TheWrapperKeepsOneOpenConnectionWithoutTimeOut) {

@@ -9,6 +9,7 @@
 #include "host/account/sql_util.h"
 #include "platform/db/connection.h"
 
+#include "schema_step_fixture.h"
 #include "support/account_engine.h"
 #include "support/print_qstring.h"
 
@@ -21,36 +22,9 @@ using host::sql::exec;
 using host::sql::rows;
 using host::sql::scalar;
 
-class ReservationVoucherSchemaTest : public ::testing::Test {
+class ReservationVoucherSchemaTest : public testsupport::SchemaStepTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(dir_.isValid());
-    if (testsupport::accountServerMissing()) GTEST_SKIP() << "no PostgreSQL server";
-    QString error;
-    target_ = testsupport::newAccount(
-        dir_.path(), QStringLiteral("vouch.wsa"), QStringLiteral("reservation vouchers"),
-        [](const QString& where, QString* why) {
-          host::AccountOptions options;
-          options.year = 2024;
-          options.schemaVersion = 2;
-          return host::createAccount(where, options, why);
-        },
-        &error);
-    ASSERT_FALSE(target_.isEmpty()) << error.toStdString();
-    c_.setCommandTimeout(0);
-    c_.Open(testsupport::accountConnectionText(target_));
-    ASSERT_EQ(host::accountSchemaVersion(c_), 2);
-    const host::SchemaUpgrade up = host::upgradeAccount(c_, QStringLiteral("001"), host::schemaSteps());
-    ASSERT_EQ(up.from, 2);
-    ASSERT_GE(up.to, 3);
-  }
-  void TearDown() override {
-    if (c_.State() != 0) c_.Close();
-  }
-
-  QTemporaryDir dir_;
-  QString target_;
-  db::Connection c_;
+  void SetUp() override { makeAndUpgrade(2, QStringLiteral("vouch.wsa"), QStringLiteral("reservation vouchers")); }
 };
 
 TEST_F(ReservationVoucherSchemaTest, TheStepIsRecordedAndTheBusinessTypeGivesBothTypes) {

@@ -10,6 +10,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 
+#include "schema_step_fixture.h"
 #include "support/account_engine.h"
 #include "support/print_qstring.h"
 
@@ -22,32 +23,9 @@ using host::sql::exec;
 using host::sql::rows;
 using host::sql::scalar;
 
-class SalesReservationSchemaTest : public ::testing::Test {
+class SalesReservationSchemaTest : public testsupport::SchemaStepTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(dir_.isValid());
-    if (testsupport::accountServerMissing()) GTEST_SKIP() << "no PostgreSQL server";
-    QString error;
-    target_ = testsupport::newAccount(
-        dir_.path(), QStringLiteral("reserv.wsa"), QStringLiteral("reservation schema"),
-        [](const QString& where, QString* why) {
-          host::AccountOptions options;
-          options.year = 2024;
-          options.schemaVersion = 1;
-          return host::createAccount(where, options, why);
-        },
-        &error);
-    ASSERT_FALSE(target_.isEmpty()) << error.toStdString();
-    c_.setCommandTimeout(0);
-    c_.Open(testsupport::accountConnectionText(target_));
-    ASSERT_EQ(host::accountSchemaVersion(c_), 1);
-    const host::SchemaUpgrade up = host::upgradeAccount(c_, QStringLiteral("001"), host::schemaSteps());
-    ASSERT_EQ(up.from, 1);
-    ASSERT_GE(up.to, 2);
-  }
-  void TearDown() override {
-    if (c_.State() != 0) c_.Close();
-  }
+  void SetUp() override { makeAndUpgrade(1, QStringLiteral("reserv.wsa"), QStringLiteral("reservation schema")); }
 
   // The column names of a view or table, as a select of none of its rows gives them.
   QStringList columnsOf(const QString& object) {
@@ -59,9 +37,6 @@ class SalesReservationSchemaTest : public ::testing::Test {
     return names;
   }
 
-  QTemporaryDir dir_;
-  QString target_;
-  db::Connection c_;
 };
 
 TEST_F(SalesReservationSchemaTest, AnAccountOfTheStepBeforeTakesTheStepAndRecordsIt) {

@@ -1,0 +1,51 @@
+#pragma once
+// A fixture for a schema step's tests: an account made at the version before
+// the step and opened, so that the upgrade brings the step in. On both
+// engines (the PostgreSQL run skips without a server).
+
+#include "host/account/account.h"
+#include "host/account/account_upgrade.h"
+#include "platform/db/connection.h"
+
+#include "support/account_engine.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace testsupport {
+
+class SchemaStepTest : public ::testing::Test {
+ protected:
+  // Makes the account at `before` in `file` and brings it up to date; the
+  // upgrade must take it past `before`.
+  void makeAndUpgrade(int before, const QString& file, const QString& title) {
+    ASSERT_TRUE(dir_.isValid());
+    if (accountServerMissing()) GTEST_SKIP() << "no PostgreSQL server";
+    QString error;
+    target_ = newAccount(
+        dir_.path(), file, title,
+        [before](const QString& where, QString* why) {
+          host::AccountOptions options;
+          options.year = 2024;
+          options.schemaVersion = before;
+          return host::createAccount(where, options, why);
+        },
+        &error);
+    ASSERT_FALSE(target_.isEmpty()) << error.toStdString();
+    c_.setCommandTimeout(0);
+    c_.Open(accountConnectionText(target_));
+    ASSERT_EQ(host::accountSchemaVersion(c_), before);
+    const host::SchemaUpgrade up = host::upgradeAccount(c_, QStringLiteral("001"), host::schemaSteps());
+    ASSERT_EQ(up.from, before);
+    ASSERT_GT(up.to, before);
+  }
+  void TearDown() override {
+    if (c_.State() != 0) c_.Close();
+  }
+
+  QTemporaryDir dir_;
+  QString target_;
+  db::Connection c_;
+};
+
+}  // namespace testsupport

@@ -9,6 +9,7 @@
 #include "earmarklot/reservation_run.h"
 #include "earmarklot/session.h"
 #include "support.h"
+#include "support/forwarding_account.h"
 #include "support/print_qstring.h"
 
 #include "hostapi/login.h"
@@ -26,30 +27,14 @@ using earmarklottest::serverLogin;
 
 // The demo account with other issue rules: the real account and login, but
 // BatchOut and InOutTrace as a case gives them.
-class RulesAccount final : public hostapi::Account {
+class RulesAccount final : public testsupport::ForwardingAccount {
  public:
   RulesAccount(std::shared_ptr<hostapi::Account> real, QString batchOut, QString inOutTrace)
-      : real_(std::move(real)), batchOut_(std::move(batchOut)), trace_(std::move(inOutTrace)) {}
-  int QuanDecDgt() const override { return real_->QuanDecDgt(); }
-  int NumDecDgt() const override { return real_->NumDecDgt(); }
-  int ExchRateDecDgt() const override { return real_->ExchRateDecDgt(); }
-  int PriceDecDgt() const override { return real_->PriceDecDgt(); }
-  QString FormatQuanDecString() const override { return real_->FormatQuanDecString(); }
-  QString FormatNumDecString() const override { return real_->FormatNumDecString(); }
-  QString FormatExchDecString() const override { return real_->FormatExchDecString(); }
-  QString FormatPriceDecString() const override { return real_->FormatPriceDecString(); }
-  QString SysVersion() const override { return real_->SysVersion(); }
-  QVariant AccountInfo(const QString& name) const override { return real_->AccountInfo(name); }
-  QVariant AutoPriceMatout() const override { return real_->AutoPriceMatout(); }
-  QVariant AutoPriceTrans() const override { return real_->AutoPriceTrans(); }
-  QString OutPrice() const override { return real_->OutPrice(); }
-  QVariant ValueStyle() const override { return real_->ValueStyle(); }
-  std::shared_ptr<xml::DomDocument> ControlFormula() const override { return real_->ControlFormula(); }
+      : ForwardingAccount(std::move(real)), batchOut_(std::move(batchOut)), trace_(std::move(inOutTrace)) {}
   QString BatchOut() const override { return batchOut_; }
   QString InOutTrace() const override { return trace_; }
 
  private:
-  std::shared_ptr<hostapi::Account> real_;
   QString batchOut_, trace_;
 };
 

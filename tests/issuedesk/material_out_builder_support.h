@@ -16,6 +16,7 @@
 #include "issuedesk/material_out_builder.h"
 #include "platform/com/dictionary.h"
 #include "platform/db/connection.h"
+#include "support/forwarding_account.h"
 #include "platform/db/recordset.h"
 
 #include <QHash>
@@ -64,30 +65,16 @@ class RecordingHelper final : public hostapi::HostHelper {
 
 // The account object with the automatic out price switched as a test says
 // (off unless set); everything else is the real account's.
-class ScriptedAccount final : public hostapi::Account {
+class ScriptedAccount final : public testsupport::ForwardingAccount {
  public:
-  explicit ScriptedAccount(std::shared_ptr<hostapi::Account> real) : real_(std::move(real)) {}
-  int QuanDecDgt() const override { return real_->QuanDecDgt(); }
-  int NumDecDgt() const override { return real_->NumDecDgt(); }
-  int ExchRateDecDgt() const override { return real_->ExchRateDecDgt(); }
-  int PriceDecDgt() const override { return real_->PriceDecDgt(); }
-  QString FormatQuanDecString() const override { return real_->FormatQuanDecString(); }
-  QString FormatNumDecString() const override { return real_->FormatNumDecString(); }
-  QString FormatExchDecString() const override { return real_->FormatExchDecString(); }
-  QString FormatPriceDecString() const override { return real_->FormatPriceDecString(); }
-  QString SysVersion() const override { return real_->SysVersion(); }
-  QVariant AccountInfo(const QString& name) const override { return real_->AccountInfo(name); }
+  using ForwardingAccount::ForwardingAccount;
   QVariant AutoPriceMatout() const override { return autoPrice; }
-  QVariant AutoPriceTrans() const override { return autoPriceTrans.isValid() ? autoPriceTrans : real_->AutoPriceTrans(); }
+  QVariant AutoPriceTrans() const override { return autoPriceTrans.isValid() ? autoPriceTrans : real().AutoPriceTrans(); }
   QString OutPrice() const override { return outPrice; }
-  QVariant ValueStyle() const override { return real_->ValueStyle(); }
 
   QVariant autoPrice = QStringLiteral("false");
   QVariant autoPriceTrans;   // invalid: the real account's
   QString outPrice = QString::fromUtf16(u"参考成本");
-
- private:
-  std::shared_ptr<hostapi::Account> real_;
 };
 
 // An in/out-type service with a scripted answer.

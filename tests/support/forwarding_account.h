@@ -1,0 +1,44 @@
+#pragma once
+// An account object that answers as a real one, for tests that change one or
+// two of its answers: derive from it and override those.
+
+#include "hostapi/login.h"
+
+#include <memory>
+#include <utility>
+
+namespace testsupport {
+
+class ForwardingAccount : public hostapi::Account {
+ public:
+  explicit ForwardingAccount(std::shared_ptr<hostapi::Account> real) : real_(std::move(real)) {}
+  int QuanDecDgt() const override { return real_->QuanDecDgt(); }
+  int NumDecDgt() const override { return real_->NumDecDgt(); }
+  int ExchRateDecDgt() const override { return real_->ExchRateDecDgt(); }
+  int PriceDecDgt() const override { return real_->PriceDecDgt(); }
+  QString FormatQuanDecString() const override { return real_->FormatQuanDecString(); }
+  QString FormatNumDecString() const override { return real_->FormatNumDecString(); }
+  QString FormatExchDecString() const override { return real_->FormatExchDecString(); }
+  QString FormatPriceDecString() const override { return real_->FormatPriceDecString(); }
+  QString SysVersion() const override { return real_->SysVersion(); }
+  QVariant AccountInfo(const QString& name) const override { return real_->AccountInfo(name); }
+  QVariant AutoPriceMatout() const override { return real_->AutoPriceMatout(); }
+  QVariant AutoPriceTrans() const override { return real_->AutoPriceTrans(); }
+  QString OutPrice() const override { return real_->OutPrice(); }
+  QVariant ValueStyle() const override { return real_->ValueStyle(); }
+  QVariant WarehouseCheck() const override { return real_->WarehouseCheck(); }
+  QVariant DepartmentCheck() const override { return real_->DepartmentCheck(); }
+  QVariant RdFlagCheck() const override { return real_->RdFlagCheck(); }
+  std::shared_ptr<xml::DomDocument> ControlFormula() const override { return real_->ControlFormula(); }
+  QString BatchOut() const override { return real_->BatchOut(); }
+  QString InOutTrace() const override { return real_->InOutTrace(); }
+  bool FloatRateRule() const override { return real_->FloatRateRule(); }
+
+ protected:
+  const hostapi::Account& real() const { return *real_; }
+
+ private:
+  std::shared_ptr<hostapi::Account> real_;
+};
+
+}  // namespace testsupport

@@ -24,7 +24,8 @@ namespace alloc {
 QString numberOf(const QString& quantity, const QString& base) {
   return QStringLiteral("case when isnull(igrouptype,0) = 0 or convert(decimal(38,6),isnull(iinvexchrate,0))<0.000001 "
                         "then null else ") +
-         base + QStringLiteral("convert(decimal(38,6),") + quantity + QStringLiteral("/isnull(iinvexchrate,0)) end");
+         base + QStringLiteral("convert(decimal(38,6),convert(decimal(38,6),") + quantity +
+         QStringLiteral(")/isnull(iinvexchrate,0)) end");
 }
 
 void refuse(const QString& text) { throw db::Error(text); }

@@ -131,21 +131,6 @@ bool clsDataSource::StockResverv(long iReservType, const QString& sBomDate, cons
     return false;
   }
 }
-bool clsDataSource::autoFillReservDetail(QString& sErrMsg, db::Recordset&, db::Recordset&, db::Recordset&, bool,
-                                         bool) {
-  return notAvailable("autoFillReservDetail", &sErrMsg);
-}
-bool clsDataSource::updateReservResultQty(long, double, QString& sErrMsg, db::Recordset&, db::Recordset&,
-                                          db::Recordset&) {
-  return notAvailable("updateReservResultQty", &sErrMsg);
-}
-bool clsDataSource::updateReservInvQty(long, double, QString& sErrMsg, db::Recordset&) {
-  return notAvailable("updateReservInvQty", &sErrMsg);
-}
-bool clsDataSource::updateReservDetailQty(long, double, QString& sErrMsg, db::Recordset&, db::Recordset&,
-                                          db::Recordset&, const QString&) {
-  return notAvailable("updateReservDetailQty", &sErrMsg);
-}
 bool clsDataSource::StockRelease(long, const QString&, QString& sErrMsg) {
   return notAvailable("StockRelease", &sErrMsg);
 }

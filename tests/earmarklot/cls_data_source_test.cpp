@@ -115,8 +115,13 @@ TEST(EarmarklotDataSource, StepsNotYetBuiltRefuseWithAText) {
   EXPECT_FALSE(source.StockRelease(4, QString(), message));
   EXPECT_EQ(message, QStringLiteral("\"StockRelease\" is not available in this build."));
   message.clear();
+  EXPECT_FALSE(source.autoFillRelease(message, a));
+  EXPECT_TRUE(message.contains(QStringLiteral("autoFillRelease")));
+  message.clear();
+  // The allocation is built: before a run it has no lists to work on.
   EXPECT_FALSE(source.autoFillReservDetail(message, a, b, c, false, false));
-  EXPECT_TRUE(message.contains(QStringLiteral("autoFillReservDetail")));
+  EXPECT_FALSE(message.isEmpty());
+  EXPECT_FALSE(message.contains(QStringLiteral("not available")));
   message.clear();
   EXPECT_FALSE(source.ReservSave(true, message));
   EXPECT_TRUE(message.contains(QStringLiteral("ReservSave")));

@@ -1,0 +1,175 @@
+#include "run_fixture.h"
+
+#include "support.h"
+
+#include "earmarklot/session.h"
+
+#include "platform/db/recordset.h"
+#include "platform/values/quoting.h"
+
+#include <QDate>
+#include <stdexcept>
+#include <gtest/gtest.h>
+
+namespace earmarklottest {
+namespace {
+
+// The demo account's own object, answering the floating-rate rule as told.
+class RuleAccount final : public hostapi::Account {
+ public:
+  RuleAccount(std::shared_ptr<hostapi::Account> real, bool rule) : real_(std::move(real)), rule_(rule) {}
+  int QuanDecDgt() const override { return real_->QuanDecDgt(); }
+  int NumDecDgt() const override { return real_->NumDecDgt(); }
+  int ExchRateDecDgt() const override { return real_->ExchRateDecDgt(); }
+  int PriceDecDgt() const override { return real_->PriceDecDgt(); }
+  QString FormatQuanDecString() const override { return real_->FormatQuanDecString(); }
+  QString FormatNumDecString() const override { return real_->FormatNumDecString(); }
+  QString FormatExchDecString() const override { return real_->FormatExchDecString(); }
+  QString FormatPriceDecString() const override { return real_->FormatPriceDecString(); }
+  QString SysVersion() const override { return real_->SysVersion(); }
+  QVariant AccountInfo(const QString& name) const override { return real_->AccountInfo(name); }
+  QVariant AutoPriceMatout() const override { return real_->AutoPriceMatout(); }
+  QVariant AutoPriceTrans() const override { return real_->AutoPriceTrans(); }
+  QString OutPrice() const override { return real_->OutPrice(); }
+  QVariant ValueStyle() const override { return real_->ValueStyle(); }
+  std::shared_ptr<xml::DomDocument> ControlFormula() const override { return real_->ControlFormula(); }
+  QString BatchOut() const override { return real_->BatchOut(); }
+  QString InOutTrace() const override { return real_->InOutTrace(); }
+  bool FloatRateRule() const override { return rule_; }
+
+ private:
+  std::shared_ptr<hostapi::Account> real_;
+  bool rule_;
+};
+
+class RuleLogin final : public hostapi::QsLogin {
+ public:
+  RuleLogin(std::shared_ptr<hostapi::QsLogin> real, bool rule)
+      : real_(std::move(real)), account_(std::make_shared<RuleAccount>(real_->GetAccount(), rule)) {}
+  bool Load(std::shared_ptr<hostapi::VelaLogin> login) override { return real_->Load(std::move(login)); }
+  std::shared_ptr<hostapi::VelaLogin> OldLogin() const override { return real_->OldLogin(); }
+  std::shared_ptr<hostapi::Account> GetAccount() const override { return account_; }
+  db::Connection AccountConnection() const override { return real_->AccountConnection(); }
+  QString SubSystem() const override { return real_->SubSystem(); }
+  QString cSub_Id() const override { return real_->cSub_Id(); }
+  QString cUserId() const override { return real_->cUserId(); }
+  QString cAcc_Id() const override { return real_->cAcc_Id(); }
+  QString GetAuthString(const QString& k, const QString& c, const QString& rw) const override {
+    return real_->GetAuthString(k, c, rw);
+  }
+  QString GetAuthStringEX(const QString& k, const QString& c, const QString& rw) const override {
+    return real_->GetAuthStringEX(k, c, rw);
+  }
+  QString GetWHAuthWithFactory(const QString& f, const QString& rw) const override {
+    return real_->GetWHAuthWithFactory(f, rw);
+  }
+
+ private:
+  std::shared_ptr<hostapi::QsLogin> real_;
+  std::shared_ptr<hostapi::Account> account_;
+};
+
+}  // namespace
+
+ListsRun::ListsRun(long type, int floatRateRule) {
+  earmarklot::resetSession();
+  login = serverLogin();
+  earmarklot::session().g_oLogin = login;
+  source = std::make_unique<earmarklot::clsDataSource>();
+  source->setLogin(floatRateRule < 0 ? login : std::make_shared<RuleLogin>(login, floatRateRule != 0));
+  source->setConn(login->AccountConnection());
+  c = source->conn();
+  inv = source->ReservInvTable();
+  result = source->ReservResultTable();
+  detail = source->ReservDetailTable();
+  source->setInvListCols(QStringLiteral("keyid,partid,bcylqty,yfpqty,ylcyqty"));
+  source->setResultListCols(QStringLiteral("keyid,partid,iquantity,yfpqty,yfpnum,jyylqty"));
+  source->setDetailListCols(QStringLiteral("keyid,invkeyid,stockkeyid,partid,bcylqty,bcylnum,iinvexchrate"));
+  QString message;
+  EXPECT_TRUE(source->OpenFilter(QString(), message)) << message.toStdString();
+  c.Execute(QStringLiteral("update ") + source->OrderBodyTable() + QStringLiteral(" set selcol = N'Y'"));
+  EXPECT_TRUE(source->StockResverv(type, QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")), QString(), message))
+      << message.toStdString();
+}
+
+ListsRun::~ListsRun() {
+  source.reset();
+  earmarklot::resetSession();
+}
+
+QStringList ListsRun::rows(const QString& sql) {
+  db::Recordset rs;
+  rs.Open(sql, c);
+  QStringList out;
+  for (; !rs.Eof(); rs.MoveNext()) {
+    QStringList cells;
+    for (int i = 0; i < rs.Fields().Count(); ++i) {
+      const QVariant v = rs.Fields(i).Value();
+      // Numbers as numbers, whatever type the engine hands back.
+      bool isNumber = false;
+      const double d = v.toString().toDouble(&isNumber);
+      cells << (v.isNull() ? QStringLiteral("null") : isNumber ? QString::number(d) : v.toString());
+    }
+    out << cells.join(QLatin1Char('|'));
+  }
+  return out;
+}
+
+double ListsRun::number(const QString& sql) {
+  db::Recordset rs;
+  rs.Open(sql, c);
+  return rs.Eof() ? -1 : rs.Fields(0).Value().toDouble();
+}
+
+QStringList ListsRun::lists() {
+  return rows(QStringLiteral("select * from ") + inv + QStringLiteral(" order by keyid")) +
+         rows(QStringLiteral("select * from ") + result + QStringLiteral(" order by keyid")) +
+         rows(QStringLiteral("select * from ") + detail + QStringLiteral(" order by keyid"));
+}
+
+QList<int> ListsRun::demandsOf(int partid) {
+  QList<int> out;
+  for (const QString& k : rows(QStringLiteral("select keyid from ") + inv + QStringLiteral(" where partid = ") +
+                              QString::number(partid) + QStringLiteral(" order by keyid")))
+    out << k.toInt();
+  return out;
+}
+
+void ListsRun::onlyDemands(const QList<QPair<int, double>>& quantities) {
+  c.Execute(QStringLiteral("update ") + inv + QStringLiteral(" set bcylqty = 0, ylcyqty = 0"));
+  for (const auto& [keyid, q] : quantities)
+    c.Execute(QStringLiteral("update ") + inv + QStringLiteral(" set bcylqty = ") + values::sqlNumber(q) +
+              QStringLiteral(", ylcyqty = ") + values::sqlNumber(q) + QStringLiteral(" where keyid = ") +
+              QString::number(keyid));
+}
+
+void ListsRun::copyStockRow(int keyid, int newKeyid, double quantity) {
+  auto columnsOf = [&](const QString& table) {
+    db::Recordset rs;
+    rs.Open(QStringLiteral("select * from ") + table + QStringLiteral(" where 1=0"), c);
+    QStringList names;
+    for (int i = 0; i < rs.Fields().Count(); ++i) names << rs.Fields(i).Name();
+    return names;
+  };
+  auto at = [](const QStringList& names, const char* name) {
+    for (int i = 0; i < names.size(); ++i)
+      if (names[i].compare(QLatin1String(name), Qt::CaseInsensitive) == 0) return i;
+    throw std::runtime_error(std::string("no column ") + name);
+  };
+  QStringList names = columnsOf(result);
+  QStringList cells = names;
+  cells[at(names, "keyid")] = QString::number(newKeyid);
+  cells[at(names, "iquantity")] = values::sqlNumber(quantity);
+  c.Execute(QStringLiteral("insert into ") + result + QStringLiteral(" (") + names.join(QLatin1Char(',')) +
+            QStringLiteral(") select ") + cells.join(QLatin1Char(',')) + QStringLiteral(" from ") + result +
+            QStringLiteral(" where keyid = ") + QString::number(keyid));
+  names = columnsOf(detail);
+  names.removeAt(at(names, "keyid"));
+  cells = names;
+  cells[at(names, "stockkeyid")] = QString::number(newKeyid);
+  c.Execute(QStringLiteral("insert into ") + detail + QStringLiteral(" (") + names.join(QLatin1Char(',')) +
+            QStringLiteral(") select ") + cells.join(QLatin1Char(',')) + QStringLiteral(" from ") + detail +
+            QStringLiteral(" where stockkeyid = ") + QString::number(keyid) + QStringLiteral(" order by keyid"));
+}
+
+}  // namespace earmarklottest

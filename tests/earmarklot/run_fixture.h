@@ -1,0 +1,45 @@
+#pragma once
+// A reservation run made on the demo account through a sales-order data
+// source, every order line ticked, and what the tests of the lists after a
+// run read and shape there. The lists are the source's work tables: the
+// account's own tables are not touched.
+
+#include "earmarklot/cls_data_source.h"
+
+#include "hostapi/login.h"
+#include "platform/db/connection.h"
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+namespace earmarklottest {
+
+struct ListsRun {
+  std::shared_ptr<hostapi::QsLogin> login;
+  std::unique_ptr<earmarklot::clsDataSource> source;
+  db::Connection c;
+  QString inv, result, detail;  // the three lists
+
+  // A run with step code `type` (2: lists with empty pairs only). With
+  // `floatRateRule` set, the source's login answers that rule as given.
+  explicit ListsRun(long type = 2, int floatRateRule = -1);
+  ~ListsRun();
+
+  // The rows of `sql`, each as its cells joined by '|'.
+  QStringList rows(const QString& sql);
+  double number(const QString& sql);
+  // Every column of the three lists, in key order: equal before and after a
+  // call that changed nothing.
+  QStringList lists();
+  // The demand rows of part `partid`, by keyid.
+  QList<int> demandsOf(int partid);
+  // Sets every demand row's quantity to reserve this time (and what it still
+  // lacks) to 0, then the listed ones to their quantities.
+  void onlyDemands(const QList<QPair<int, double>>& quantities);
+  // A copy of stock row `keyid` under `newKeyid` giving `quantity`, paired
+  // with every demand row the original is paired with.
+  void copyStockRow(int keyid, int newKeyid, double quantity);
+};
+
+}  // namespace earmarklottest

@@ -26,8 +26,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <map>
+#include <thread>
 
 namespace {
 
@@ -145,10 +148,14 @@ class LPVoucherMakerTest : public ::testing::Test {
   }
 
   LPVoucherMaker maker(std::function<std::shared_ptr<hostapi::VoucherCO>()> makeCO = {}) {
+    return makerOn(run_, co_, std::move(makeCO));
+  }
+  LPVoucherMaker makerOn(db::Connection& conn, const std::shared_ptr<hostapi::VoucherCO>& co,
+                         std::function<std::shared_ptr<hostapi::VoucherCO>()> makeCO = {}) {
     reservation::LPVoucherSite site;
-    site.login = co_->Login();
+    site.login = co->Login();
     site.helper = &host::hostHelper();
-    site.conn = run_;
+    site.conn = conn;
     site.makeVoucherCO = std::move(makeCO);
     return LPVoucherMaker(site);
   }
@@ -265,6 +272,12 @@ TEST_F(LPVoucherMakerTest, AReservationOverTwoWarehousesMakesOneVoucherEachInCod
     EXPECT_EQ(h[7].toString(), QString::fromUtf16(u"预留入库"));
     EXPECT_EQ(h[8].toInt(), 1);
     EXPECT_EQ(h[9].toDateTime().date(), QDate(2026, 6, 1));
+    EXPECT_EQ(scalar(run_, QStringLiteral("select isnull(h.cDepCode, N'') from rdrecord08 h where h.ID = @id"),
+                     {{QStringLiteral("@id"), h[0]}})
+                  .toString(),
+              scalar(run_, QStringLiteral("select isnull(cDepCode, N'') from Warehouse where cWhCode = @wh"),
+                     {{QStringLiteral("@wh"), h[1]}})
+                  .toString());
   }
   const auto lines = [&](const QVariant& id) {
     return rows(run_, QStringLiteral("select iRowNo, iQuantity, iNQuantity, isotype, isodid, iRSRowNO, iOriTrackID, "
@@ -344,9 +357,16 @@ TEST_F(LPVoucherMakerTest, FailuresGiveTheirTextsAndWriteNothing) {
     const char* what;
     std::function<db::Recordset()> rows;
     std::function<std::shared_ptr<hostapi::VoucherCO>()> co;
-    const char* key;
+    const char* key;  // of the text, or (with a space) a part of it
   };
   const Case cases[] = {
+      {"an unknown item",
+       [&] {
+         db::Recordset rs = source(true);
+         add(rs, QStringLiteral("02"), QStringLiteral("NO-SUCH"), batch_, 1, 1, demandId_);
+         return rs;
+       },
+       {}, "\"NO-SUCH\" does not exist"},
       {"an empty source", [&] { return source(true); }, {}, "Vela.SCM.ST.DataManager.lprefsource.00013"},
       {"a refusal without a text", [&] { return twoWarehouses(); }, [] { return std::make_shared<SilentRefusal>(); },
        "Vela.SCM.ST.DataManager.eqrefsource.00008"},
@@ -370,7 +390,11 @@ TEST_F(LPVoucherMakerTest, FailuresGiveTheirTextsAndWriteNothing) {
     db::Recordset rs = c.rows();
     QString error;
     EXPECT_FALSE(maker(c.co).MakeOtherVouch(run_, true, rs, error));
-    EXPECT_EQ(error, host::hostHelper().GetString(QLatin1String(c.key)));
+    if (QLatin1String(c.key).contains(u' ')) {
+      EXPECT_TRUE(error.contains(QLatin1String(c.key))) << error.toStdString();
+    } else {
+      EXPECT_EQ(error, host::hostHelper().GetString(QLatin1String(c.key)));
+    }
     EXPECT_FALSE(error.isEmpty());
     EXPECT_EQ(reservationVouchers(), 0);
   }
@@ -423,6 +447,67 @@ TEST_F(LPVoucherMakerTest, EveryFailingStatementOfARunLeavesNothingOrAWholeRun) 
   }
   EXPECT_GT(failures, 5);
   run_.BeginTrans();
+}
+
+// Two clerks reserve 30 of the same 40 guards at once, each on a connection
+// of their own: the second waits for the first and then fails whole; the
+// stock never goes below zero.
+TEST_F(LPVoucherMakerTest, TwoClerksMovingTheSameStockNeverTakeItTwice) {
+  run_.RollbackTrans();
+  QString why;
+  auto otherLogin = host::Login::logIn(account_, QStringLiteral("demo"), QString(), QStringLiteral("2026-06-01"),
+                                       QStringLiteral("en-us"), &why);
+  ASSERT_NE(otherLogin, nullptr) << why.toStdString();
+  auto otherCo = com::create<hostapi::VoucherCO>(QString::fromUtf16(hostapi::kVoucherCOClassName));
+  ASSERT_TRUE(otherCo->IniLogin(otherLogin, why)) << why.toStdString();
+  db::Connection other;
+  other.Open(account_);
+  const int before = reservationVouchers();
+  const auto thirty = [&] {
+    db::Recordset rs = source(true);
+    add(rs, QStringLiteral("02"), kGuard, batch_, 30, 1, demandId_);
+    return rs;
+  };
+
+  run_.BeginTrans();
+  db::Recordset mine = thirty();
+  QString error;
+  ASSERT_TRUE(maker().MakeOtherVouch(run_, true, mine, error)) << error.toStdString();
+  db::Recordset theirs = thirty();
+  std::atomic<bool> done{false};
+  bool secondOk = true;
+  QString secondError;
+  std::thread t([&] {
+    other.BeginTrans();
+    secondOk = makerOn(other, otherCo).MakeOtherVouch(other, true, theirs, secondError);
+    if (secondOk) other.CommitTrans();
+    else other.RollbackTrans();
+    done = true;
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  EXPECT_FALSE(done.load()) << "the second clerk did not wait for the first";
+  run_.CommitTrans();
+  t.join();
+
+  EXPECT_FALSE(secondOk);
+  EXPECT_FALSE(secondError.isEmpty());
+  EXPECT_EQ(reservationVouchers(), before + 1);
+  EXPECT_DOUBLE_EQ(stock(QStringLiteral("02"), kGuard, batch_, 0, QString()), 10);
+  EXPECT_DOUBLE_EQ(stock(QStringLiteral("02"), kGuard, batch_, 1, demandId_), 30);
+  EXPECT_EQ(scalar(run_, QStringLiteral("select count(*) from CurrentStock where iQuantity < 0")).toLongLong(), 0);
+
+  // The suite's account as it was: the stock back, no reservation voucher or number left.
+  run_.BeginTrans();
+  db::Recordset back = source(false);
+  add(back, QStringLiteral("02"), kGuard, batch_, 30, 1, demandId_, QString(), false);
+  EXPECT_TRUE(maker().MakeOtherVouch(run_, false, back, error)) << error.toStdString();
+  host::sql::exec(run_, QStringLiteral("delete from rdrecords08 where ID in (select ID from rdrecord08 where cBusType = N'预留入库')"));
+  host::sql::exec(run_, QStringLiteral("delete from rdrecord08 where cBusType = N'预留入库'"));
+  host::sql::exec(run_, QStringLiteral("delete from CurrentStock where isotype = 1 and isodid = @d and cInvCode = @inv "
+                                      "and iQuantity = 0"),
+                  {{QStringLiteral("@d"), demandId_}, {QStringLiteral("@inv"), kGuard}});
+  host::sql::exec(run_, QStringLiteral("delete from VoucherCodeSeed where cCardNumber = N'0301'"));
+  run_.CommitTrans();
 }
 
 }  // namespace

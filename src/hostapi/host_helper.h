@@ -83,6 +83,21 @@ class HostHelper {
   // as a bitmap (format 0) or an icon (1). A toolbar given the list shows the
   // picture. Throws std::invalid_argument for another format.
   virtual void LoadImage(ImageList& images, int index, const QString& key, int hostImage, int format) const = 0;
+
+  // The direction of a voucher type ("8" other in): `direction` "1" for a
+  // receipt, "0" for an issue; true when the type is known (the direction
+  // is then set), false leaving it as it is.
+  virtual bool VoucherDirection(const QString& vouchType, QString& direction) const {
+    (void)vouchType, (void)direction;
+    return false;
+  }
+  // A value written for a recordset filter condition: a quoted text with
+  // its quotes doubled ('a''b'), a number as it stands, a date as #date#,
+  // Null for a null value.
+  virtual QString FilterValue(const QVariant& value) const {
+    (void)value;
+    return QStringLiteral("Null");
+  }
 };
 
 }  // namespace hostapi

@@ -16,6 +16,7 @@ namespace hostapi {
 inline constexpr char16_t kVoucherFormatClassName[] = u"{2B508986-0872-49E9-B32C-C01D939AECA0}";
 inline constexpr char16_t kUserDefineClassName[] = u"{92AF033C-6B1D-4D3E-8537-44994B0D41BB}";
 inline constexpr char16_t kResLogClassName[] = u"Mirrond.ResLog";
+inline constexpr char16_t kVoucherServiceClassName[] = u"QsERPCO.VoucherService";
 
 // The display format of a voucher template: one row per header item, in
 // display order, with the columns the voucher-head panel loads (FieldName,
@@ -41,6 +42,16 @@ class UserDefine : public com::Object {
 class ResLog : public com::Object {
  public:
   virtual void Unload() = 0;
+};
+
+// The host's voucher service: one per process (its class name gives the
+// same object on every creation). The reservation's voucher maker sets its
+// switch before it reads a voucher template; the switch means to the host
+// that the vouchers now saved are reservation stock-in vouchers.
+class VoucherService : public com::Object {
+ public:
+  virtual bool ReservationVoucher() const = 0;
+  virtual void setReservationVoucher(bool on) = 0;
 };
 
 }  // namespace hostapi

@@ -15,6 +15,7 @@ class Connection;
 class Recordset;
 }  // namespace db
 namespace xml { class DomDocument; }
+namespace com { class Dictionary; }
 
 namespace hostapi {
 
@@ -179,6 +180,69 @@ class VoucherCO : public com::Object {
   // audited, no such voucher, already audited). True when audited. Throws db::Error when a statement fails.
   virtual bool Audit(const QString& vouchType, const QString& voucherId, QString& error,
                      db::Connection& connection) = 0;
+
+  // Saves one reservation stock-in voucher (other-in "08", business type
+  // '预留入库') from `docs`: the head's list document (its XML text) under
+  // "DomHead", the body's under "DomBody". Everything is written inside the
+  // transaction open on `connection` (a rollback there takes back the
+  // number too); LP stock moves line by line from the key it lies under to
+  // the demand's. False, with the reason in `error` and nothing written,
+  // before a log-in, without either document, or when the host refuses the
+  // voucher (a source stock row missing or going below zero, an unknown
+  // item, no warehouse, date or number). `docs` may be replaced.
+  virtual bool InsertLPVocuh(com::Dictionary& docs, QString& error, db::Connection& connection) {
+    (void)docs, (void)connection;
+    error = QStringLiteral("This voucher component saves no reservation vouchers.");
+    return false;
+  }
+};
+
+inline constexpr char16_t kVoucherBOClassName[] = u"QsERPBO.VoucherBO";
+inline constexpr char16_t kOtherInClassName[] = u"QsERPVO.OtherIn";
+inline constexpr char16_t kOtherInDataClassName[] = u"QsERPDMO.OtherInData";
+
+// An other-in voucher as a builder fills it: its head and body as
+// recordsets with the host's other-in columns, and its voucher type.
+class OtherIn : public com::Object {
+ public:
+  db::Recordset& Head() { return *head_; }
+  db::Recordset& body() { return *body_; }
+  void setHead(std::shared_ptr<db::Recordset> head) { head_ = std::move(head); }
+  void setBody(std::shared_ptr<db::Recordset> body) { body_ = std::move(body); }
+  bool loaded() const { return head_ && body_; }
+  int VouchType = 8;
+
+ private:
+  std::shared_ptr<db::Recordset> head_, body_;
+};
+
+// The host's voucher business object: the line check a builder runs on a
+// line it has just added (its item code set).
+class VoucherBO : public com::Object {
+ public:
+  virtual std::shared_ptr<QsLogin> Login() const = 0;
+  virtual void setLogin(std::shared_ptr<QsLogin> login) = 0;
+  // Checks the current line of `voucher`'s body after its column `column`
+  // was set (`mode` 3: a line being entered); `check` "batchcheck" asks for
+  // the batch's check as well. Fills no column a builder sets afterwards.
+  // Throws std::runtime_error for an item the account does not hold.
+  virtual void CheckBody(int mode, OtherIn& voucher, const QString& column, const QString& check = QString()) = 0;
+};
+
+// The host's data object of the other-in voucher: loads a voucher for a
+// condition into an OtherIn and names the voucher's template.
+class OtherInData : public com::Object {
+ public:
+  virtual std::shared_ptr<QsLogin> Login() const = 0;
+  virtual void setLogin(std::shared_ptr<QsLogin> login) = 0;
+  // Loads the vouchers the condition selects (" 1=0 ": none, the empty
+  // voucher) into `voucher`, as new recordsets detached from any
+  // connection. `connection` may be null (the login's account). False with
+  // `error` set when the account cannot be read.
+  virtual bool Load(OtherIn& voucher, const QString& condition, const db::Connection* connection, QString& error) = 0;
+  // The id of the other-in voucher's template (the card's default); null
+  // when the account has none.
+  virtual QVariant TemplateId() = 0;
 };
 
 }  // namespace hostapi

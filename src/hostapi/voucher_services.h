@@ -82,6 +82,8 @@ class WareHouse : public com::Object {
   // The warehouse's valuation style text ("" when none is set).
   virtual QString cWhValueStyle() const = 0;
   virtual bool bProxyWh() const = 0;
+  // The warehouse's department code; empty when it has none.
+  virtual QString Department() const { return QString(); }
 };
 
 // The warehouse loader, logged in like the item loader.

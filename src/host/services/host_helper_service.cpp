@@ -164,6 +164,38 @@ bool HostHelperService::IsMultiDepartmentOut(const hostapi::QsLogin& system, con
   }
 }
 
+bool HostHelperService::VoucherDirection(const QString& vouchType, QString& direction) const {
+  const std::optional<qlonglong> type = values::wholeId(vouchType);
+  if (!type) return false;
+  switch (*type) {
+    case 1:
+    case 8:
+    case 10: direction = QStringLiteral("1"); return true;
+    case 9:
+    case 11:
+    case 32: direction = QStringLiteral("0"); return true;
+    default: return false;
+  }
+}
+
+QString HostHelperService::FilterValue(const QVariant& value) const {
+  if (!value.isValid() || value.isNull()) return QStringLiteral("Null");
+  switch (value.metaType().id()) {
+    case QMetaType::Bool: return value.toBool() ? QStringLiteral("-1") : QStringLiteral("0");
+    case QMetaType::QDate: return u'#' + values::format(value.toDate(), QStringLiteral("yyyy-mm-dd")) + u'#';
+    case QMetaType::QDateTime: {
+      const QDateTime dt = value.toDateTime();
+      return u'#' +
+             values::format(dt, dt.time() == QTime(0, 0) ? QStringLiteral("yyyy-mm-dd")
+                                                         : QStringLiteral("yyyy-mm-dd hh:nn:ss")) +
+             u'#';
+    }
+    default:
+      if (values::isNumberType(value.metaType().id())) return values::format(value.toDouble(), QString());
+      return u'\'' + value.toString().replace(u'\'', QStringLiteral("''")) + u'\'';
+  }
+}
+
 QString HostHelperService::GetVoucherCode(const hostapi::QsLogin& system, const QString& cardNumber,
                                           const xml::DomDocument& head, short&, short&) const {
   QDate date;

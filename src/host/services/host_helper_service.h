@@ -56,6 +56,13 @@ class HostHelperService : public hostapi::HostHelper {
   QString WorkTableSessionText() const override;
   // The option's value read as a Boolean; a missing account, a missing option
   // or one left empty allows several departments.
+  // Receipts: "1" (purchase in), "8" (other in), "10" (product in), with or
+  // without a leading zero; issues: "9" (other out), "11" (material out),
+  // "32" (sales out).
+  bool VoucherDirection(const QString& vouchType, QString& direction) const override;
+  // Texts in single quotes (quotes doubled), numbers and Booleans as their
+  // number, dates #yyyy-mm-dd[ hh:nn:ss]#, null as Null.
+  QString FilterValue(const QVariant& value) const override;
   bool IsMultiDepartmentOut(const hostapi::QsLogin& system, const QString& condition) const override;
   // From the first row's ddate (or dtvdate); a row without a date text takes
   // the login's date, and no login the system date. Reads the account through

@@ -10,6 +10,7 @@
 
 #include <QVariant>
 
+#include <atomic>
 #include <memory>
 
 namespace host {
@@ -75,7 +76,22 @@ class ResLog final : public hostapi::ResLog {
   void Unload() override {}
 };
 
+// One voucher service for the process: every creation gives it.
+class VoucherService final : public hostapi::VoucherService {
+ public:
+  bool ReservationVoucher() const override { return reservation_.load(); }
+  void setReservationVoucher(bool on) override { reservation_.store(on); }
+
+ private:
+  std::atomic<bool> reservation_{false};
+};
+
 }  // namespace
+
+std::shared_ptr<hostapi::VoucherService> voucherService() {
+  static const std::shared_ptr<hostapi::VoucherService> service = std::make_shared<VoucherService>();
+  return service;
+}
 
 std::shared_ptr<hostapi::VoucherFormatService> makeVoucherFormatService() { return std::make_shared<VoucherFormat>(); }
 std::shared_ptr<hostapi::UserDefine> makeUserDefine() { return std::make_shared<UserDefine>(); }

@@ -13,5 +13,7 @@ namespace host {
 std::shared_ptr<hostapi::VoucherFormatService> makeVoucherFormatService();
 std::shared_ptr<hostapi::UserDefine> makeUserDefine();
 std::shared_ptr<hostapi::ResLog> makeResLog();
+// The process's one voucher service.
+std::shared_ptr<hostapi::VoucherService> voucherService();
 
 }  // namespace host

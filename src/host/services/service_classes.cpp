@@ -92,6 +92,7 @@ void registerServiceClasses() {
   registerOnce(QString::fromUtf16(hostapi::kVoucherFormatClassName), [] { return makeVoucherFormatService(); });
   registerOnce(QString::fromUtf16(hostapi::kUserDefineClassName), [] { return makeUserDefine(); });
   registerOnce(QString::fromUtf16(hostapi::kResLogClassName), [] { return makeResLog(); });
+  registerOnce(QString::fromUtf16(hostapi::kVoucherServiceClassName), [] { return voucherService(); });
   registerOnce(QString::fromUtf16(hostapi::kVoucherBarCodeClassName), [] { return makeVoucherBarCodeService(); });
   // Components reach the helper and the texts through the contract's
   // accessors; they follow whatever instance is current (tests replace it).

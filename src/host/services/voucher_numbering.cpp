@@ -18,7 +18,8 @@ struct CardTable {
   const char* table;
   const char* column;
 };
-constexpr CardTable kCardTables[] = {{"0412", "rdrecord11", "cCode"}, {"0304", "TransVouch", "cTVCode"}};
+constexpr CardTable kCardTables[] = {
+    {"0412", "rdrecord11", "cCode"}, {"0304", "TransVouch", "cTVCode"}, {"0301", "rdrecord08", "cCode"}};
 
 const CardTable& tableOf(const QString& cardNumber) {
   for (const CardTable& t : kCardTables)

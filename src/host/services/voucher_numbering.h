@@ -16,7 +16,7 @@ namespace host {
 // the seed's next serial, passed over serials whose number a saved voucher
 // already holds. Reads only; nothing is taken. Throws db::Error when the
 // account cannot be read, std::invalid_argument for a card without a voucher
-// table ("0412" material-out, "0304" transfer) or an invalid date.
+// table ("0412" material-out, "0304" transfer, "0301" other-in) or an invalid date.
 QString proposeVoucherCode(db::Connection& account, const QString& cardNumber, const QDate& voucherDate);
 
 // The number a voucher being saved on `run` gets: `proposal` when no voucher

@@ -118,15 +118,20 @@ class ItemLoader final : public hostapi::InventoryPst {
 class Warehouse final : public hostapi::WareHouse {
  public:
   Warehouse() = default;
-  Warehouse(QString code, QString name, QString style, bool proxy)
-      : code_(std::move(code)), name_(std::move(name)), style_(std::move(style)), proxy_(proxy) {}
+  Warehouse(QString code, QString name, QString style, bool proxy, QString department)
+      : code_(std::move(code)),
+        name_(std::move(name)),
+        style_(std::move(style)),
+        department_(std::move(department)),
+        proxy_(proxy) {}
   QString cWhCode() const override { return code_; }
   QString cWhName() const override { return name_; }
   QString cWhValueStyle() const override { return style_; }
   bool bProxyWh() const override { return proxy_; }
+  QString Department() const override { return department_; }
 
  private:
-  QString code_, name_, style_;
+  QString code_, name_, style_, department_;
   bool proxy_ = false;
 };
 
@@ -137,7 +142,7 @@ class WarehouseLoader final : public hostapi::WarehouseService {
   bool Load(const QString& code, std::shared_ptr<hostapi::WareHouse>& warehouse, int, int, QString& result) override {
     db::Connection c = connectionOf(login_, "The warehouse loader");
     const auto rows = sql::rows(
-        c, QStringLiteral("select cWhCode, cWhName, cWhValueStyle, bProxyWh from Warehouse where cWhCode = @code"),
+        c, QStringLiteral("select cWhCode, cWhName, cWhValueStyle, bProxyWh, cDepCode from Warehouse where cWhCode = @code"),
         {{QStringLiteral("@code"), code}});
     if (rows.empty()) {
       warehouse = std::make_shared<Warehouse>();
@@ -145,7 +150,7 @@ class WarehouseLoader final : public hostapi::WarehouseService {
       return false;
     }
     const auto& r = rows.front();
-    warehouse = std::make_shared<Warehouse>(text(r[0]), text(r[1]), text(r[2]), flag(r[3]));
+    warehouse = std::make_shared<Warehouse>(text(r[0]), text(r[1]), text(r[2]), flag(r[3]), text(r[4]));
     result.clear();
     return true;
   }

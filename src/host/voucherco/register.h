@@ -4,7 +4,8 @@
 namespace host {
 
 // Registers the voucher component "QsERPCO.VoucherCO" (not logged in).
-// Registering twice does nothing.
+// with the reservation's voucher objects ("QsERPBO.VoucherBO",
+// "QsERPDMO.OtherInData", "QsERPVO.OtherIn"). Registering twice does nothing.
 void registerVoucherCOClass();
 
 }  // namespace host

@@ -9,6 +9,8 @@
 #include "platform/db/errors.h"
 #include "platform/db/recordset.h"
 #include "platform/db/text_command.h"
+#include "platform/com/dictionary.h"
+#include "platform/xml/dom.h"
 
 namespace host {
 
@@ -16,6 +18,7 @@ bool VoucherCO::IniLogin(std::shared_ptr<hostapi::VelaLogin> login, QString& err
   system_.reset();
   columns_ = vouchersave::ColumnMap{};
   transferColumns_ = vouchersave::ColumnMap{};
+  reservationColumns_ = vouchersave::ColumnMap{};
   if (!login) {
     error = QStringLiteral("no login object");
     return false;
@@ -34,6 +37,7 @@ QString voucherCardOfType(const QString& vouchType) {
   const QString type = vouchType.trimmed();
   if (type == QLatin1String("11")) return QStringLiteral("0412");
   if (type == QLatin1String("12")) return QStringLiteral("0304");
+  if (type == QLatin1String("08")) return QStringLiteral("0301");
   return QString();
 }
 
@@ -130,6 +134,41 @@ bool VoucherCO::Save(const QString& vouchType, const xml::DomDocument& head, con
     return vouchersave::saveTransfer(connection, transferColumns_, request, error, voucherId, check);
   }
   return vouchersave::saveMaterialOut(connection, columns_, request, error, voucherId, check);
+}
+
+bool VoucherCO::InsertLPVocuh(com::Dictionary& docs, QString& error, db::Connection& connection) {
+  error.clear();
+  if (!system_) {
+    error = clerkText(u"Wareside.Host.Voucher.NotLoggedIn");
+    return false;
+  }
+  const QVariant* headText = docs.find(QStringLiteral("DomHead"));
+  const QVariant* bodyText = docs.find(QStringLiteral("DomBody"));
+  xml::DomDocument head, body;
+  if (!headText || !bodyText || !head.loadXML(headText->toString()) || !body.loadXML(bodyText->toString())) {
+    error = clerkText(u"Wareside.Host.Voucher.Refused.NoDocuments");
+    return false;
+  }
+  // The documents may carry the tables' own spellings (dDate, cWhCode):
+  // the save reads its columns by their lower-case names.
+  for (xml::DomDocument* doc : {&head, &body}) {
+    const xml::NodeList rows = doc->selectNodes(QStringLiteral("//z:row"));
+    for (int i = 0; i < rows.length(); ++i) {
+      xml::Node row = rows.item(i);
+      for (const xml::Attribute& a : row.attributes()) {
+        const QString lower = a.name.toLower();
+        if (lower == a.name) continue;
+        row.removeAttribute(a.name);
+        row.setAttribute(lower, a.value);
+      }
+    }
+  }
+  vouchersave::SaveRequest request;
+  request.head = &head;
+  request.body = &body;
+  request.language = language();
+  QString voucherId;
+  return vouchersave::saveReservationIn(connection, reservationColumns_, request, error, voucherId);
 }
 
 bool VoucherCO::Audit(const QString& vouchType, const QString& voucherId, QString& error, db::Connection& connection) {

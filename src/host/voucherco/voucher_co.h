@@ -5,6 +5,7 @@
 // (voucher_save_transfer.h), and the audit of material-out vouchers.
 
 #include "host/voucherco/voucher_save.h"
+#include "host/voucherco/voucher_save_reservation.h"
 #include "host/voucherco/voucher_save_transfer.h"
 #include "hostapi/voucher_co.h"
 
@@ -21,6 +22,8 @@ class VoucherCO final : public hostapi::VoucherCO {
             bool& checkLimits, bool red, const QString& text, long number) override;
   bool Audit(const QString& vouchType, const QString& voucherId, QString& error,
              db::Connection& connection) override;
+  // The reservation's stock-in voucher (voucher_save_reservation.h).
+  bool InsertLPVocuh(com::Dictionary& docs, QString& error, db::Connection& connection) override;
   bool LoadVoucherDoms(const QString& vouchType, const QString& condition, xml::DomDocument& head,
                        xml::DomDocument& body, const xml::DomDocument* other, QString& error, bool flag,
                        const QString& text) override;   // voucher_docs.cpp
@@ -46,10 +49,12 @@ class VoucherCO final : public hostapi::VoucherCO {
   // The document columns the saves write, read on each kind's first save.
   vouchersave::ColumnMap columns_;
   vouchersave::ColumnMap transferColumns_;
+  vouchersave::ColumnMap reservationColumns_;
 };
 
 // The card whose templates a voucher type uses: "0412" for "11"
-// (material-out), "0304" for "12" (transfer); empty for any other type.
+// (material-out), "0304" for "12" (transfer), "0301" for "08" (other in);
+// empty for any other type.
 QString voucherCardOfType(const QString& vouchType);
 
 }  // namespace host

@@ -366,4 +366,37 @@ TEST(ProcessHostHelper, IsTheDefaultUntilAnotherIsInstalled) {
   EXPECT_EQ(&host::hostHelper(), &host::defaultHostHelper());
 }
 
+TEST(HostHelperVouchers, AVoucherTypesDirectionAndAValueInFilterForm) {
+  const HostHelperService helper;
+  struct Direction {
+    const char* type;
+    bool known;
+    const char* direction;
+  };
+  const Direction directions[] = {{"8", true, "1"},  {"08", true, "1"},  {"1", true, "1"}, {"10", true, "1"},
+                                  {"9", true, "0"},  {"11", true, "0"},  {"32", true, "0"}, {"12", false, "x"},
+                                  {"", false, "x"}, {"8x", false, "x"}};
+  for (const Direction& d : directions) {
+    SCOPED_TRACE(d.type);
+    QString direction = QStringLiteral("x");
+    EXPECT_EQ(helper.VoucherDirection(QLatin1String(d.type), direction), d.known);
+    EXPECT_EQ(direction, QLatin1String(d.direction));
+  }
+  struct Value {
+    QVariant value;
+    const char* filter;
+  };
+  const Value values[] = {{QStringLiteral("01"), "'01'"},
+                          {QStringLiteral("O'Neil"), "'O''Neil'"},
+                          {QVariant(), "Null"},
+                          {2.5, "2.5"},
+                          {7, "7"},
+                          {QDate(2026, 6, 1), "#2026-06-01#"},
+                          {QDateTime(QDate(2026, 6, 1), QTime(8, 30)), "#2026-06-01 08:30:00#"}};
+  for (const Value& v : values) {
+    SCOPED_TRACE(v.filter);
+    EXPECT_EQ(helper.FilterValue(v.value), QLatin1String(v.filter));
+  }
+}
+
 }  // namespace

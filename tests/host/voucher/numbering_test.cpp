@@ -122,6 +122,7 @@ TEST_F(Numbering, TwoRunsNumberOnFromEachOther) {
 TEST_F(Numbering, QuotesInPrefixesAreValuesNotSql) {
   const QDate date(2031, 6, 1);
   const QString prefix = QStringLiteral("D'B';--");
+  const int rules = host::sql::scalar(account_, QStringLiteral("select count(*) from VoucherCodeRule")).toInt();
   host::sql::exec(account_, QStringLiteral("update VoucherCodeRule set cPrefix = @p where cCardNumber = N'0304'"),
                   {{QStringLiteral("@p"), prefix}});
   const QString expected = prefix + QStringLiteral("2031060001");
@@ -132,7 +133,7 @@ TEST_F(Numbering, QuotesInPrefixesAreValuesNotSql) {
   EXPECT_EQ(takeVoucherCode(run_, QStringLiteral("0304"), QStringLiteral("O'Neil"), date), QStringLiteral("O'Neil"));
   run_.CommitTrans();
   EXPECT_EQ(seed(QStringLiteral("0304"), prefix + QStringLiteral("203106")).toInt(), 2);
-  EXPECT_EQ(host::sql::scalar(account_, QStringLiteral("select count(*) from VoucherCodeRule")).toInt(), 2);
+  EXPECT_EQ(host::sql::scalar(account_, QStringLiteral("select count(*) from VoucherCodeRule")).toInt(), rules);
   host::sql::exec(account_, QStringLiteral("update VoucherCodeRule set cPrefix = N'DB' where cCardNumber = N'0304'"));
 }
 

@@ -18,11 +18,13 @@
 #include "host/portal/portal_window.h"
 #include "hostapi/filter.h"
 #include "hostapi/host_helper.h"
+#include "hostapi/login.h"
 #include "hostapi/services.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "platform/ui/scripted_ui.h"
 #include "platform/values/quoting.h"
+#include "platform/values/values.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -120,21 +122,39 @@ class EarmarklotReservationE2E : public ::testing::Test {
               keyids.join(QLatin1Char(',')) + QLatin1Char(')'));
   }
 
-  // The components of `part`'s standard BOM valid today (the latest version
-  // that is) that a reservation passes demand on to: items kept by the lot
-  // and merged by order, by order line or by demand class. By part id.
-  QSet<QString> componentsOf(const QString& part) {
+  // The component lines of `part`'s standard BOM valid today (the latest
+  // version that is) that a reservation passes demand on to: items kept by
+  // the lot and merged by order, by order line or by demand class. Each as
+  // part id, variable flag, quantity per parent unit and scrap in percent.
+  QString componentLinesSql(const QString& part) {
     const QString date = values::sqlLiteral(today());
-    return set(QStringLiteral("select o.ComponentId from bom_opcomponent o inner join bas_part c on c.PartId = "
-                              "o.ComponentId inner join Inventory i on i.cInvCode = c.InvCode inner join "
-                              "v_bas_Inventory v on v.InvCode = c.InvCode where i.cSRPolicy = N'LP' and "
-                              "v.DemandMergeType in (1, 2, 3) and o.BomId = (select top 1 b.BomId from "
-                              "bom_parent p inner join bom_bom b on b.BomId = p.BomId where p.ParentId = %1 and "
-                              "b.bomtype = 1 and b.status = 3 and (b.VersionEffDate is null or b.VersionEffDate <= %2) "
-                              "and (b.VersionEndDate is null or b.VersionEndDate > %2) order by b.VersionEffDate desc, "
-                              "b.BomId desc) and (o.EffBegDate is null or o.EffBegDate <= %2) and (o.EffEndDate is null "
-                              "or o.EffEndDate > %2)")
-                   .arg(part, date));
+    return QStringLiteral("select o.ComponentId, o.FVFlag, o.BaseQtyN, o.BaseQtyD, isnull(o.CompScrap, 0) from "
+                          "bom_opcomponent o inner join bas_part c on c.PartId = o.ComponentId inner join Inventory i "
+                          "on i.cInvCode = c.InvCode inner join v_bas_Inventory v on v.InvCode = c.InvCode where "
+                          "i.cSRPolicy = N'LP' and v.DemandMergeType in (1, 2, 3) and o.BomId = (select top 1 b.BomId "
+                          "from bom_parent p inner join bom_bom b on b.BomId = p.BomId where p.ParentId = %1 and "
+                          "b.bomtype = 1 and b.status = 3 and (b.VersionEffDate is null or b.VersionEffDate <= %2) "
+                          "and (b.VersionEndDate is null or b.VersionEndDate > %2) order by b.VersionEffDate desc, "
+                          "b.BomId desc) and (o.EffBegDate is null or o.EffBegDate <= %2) and (o.EffEndDate is null "
+                          "or o.EffEndDate > %2)")
+        .arg(part, date);
+  }
+  QSet<QString> componentsOf(const QString& part) { return set(componentLinesSql(part)); }
+  // What `quantity` of `part` needs of each component, by part id: per line
+  // N / D x (1 + scrap / 100), times the quantity when variable, rounded to
+  // the account's quantity places.
+  std::map<QString, double> componentNeeds(const QString& part, double quantity) {
+    const int places = source_->Login()->GetAccount()->QuanDecDgt();
+    std::map<QString, double> out;
+    db::Recordset rs;
+    rs.Open(componentLinesSql(part), account_);
+    for (; !rs.Eof(); rs.MoveNext()) {
+      const double perUnit = rs.Fields(2).Value().toDouble() / rs.Fields(3).Value().toDouble() *
+                             (1 + rs.Fields(4).Value().toDouble() / 100);
+      const bool variable = rs.Fields(1).Value().toInt() == 1;
+      out[rs.Fields(0).Value().toString()] += values::roundHalfAway(variable ? perUnit * quantity : perUnit, places);
+    }
+    return out;
   }
 
   // A ticked line's facts.
@@ -258,6 +278,15 @@ TEST_F(EarmarklotReservationE2E, FilterTickAndRunEachStepCodeOnTheDemoAccount) {
     EXPECT_TRUE(hasDemandRow(pe));
     EXPECT_FALSE(hasDemandRow(lp));
     EXPECT_EQ(demandParts(notPeLine), components);
+    // Each component's demand is what the line's quantity needs of it.
+    const double ordered = number(QStringLiteral("select iQuantity from ") + lines() + QStringLiteral(" where keyid = ") + made);
+    ASSERT_GT(ordered, 0);
+    for (const auto& [part, need] : componentNeeds(lp.partid, ordered)) {
+      EXPECT_NEAR(number(QStringLiteral("select sum(mxqqty) from ") + source_->ReservInvTable() +
+                         QStringLiteral(" where partid = ") + part),
+                  need, 1e-6)
+          << "part " << part.toStdString();
+    }
     expectStockRowsOfTheDemands();
     EXPECT_EQ(allocationRows(), 0);
     EXPECT_EQ(poolGave(), 0);

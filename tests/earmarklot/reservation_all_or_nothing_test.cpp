@@ -148,6 +148,7 @@ TEST_F(EarmarklotRunAllOrNothing, EveryFailingStatementOfARunChangesNothingOutsi
       EXPECT_TRUE(statement.startsWith(QStringLiteral("Drop table"), Qt::CaseInsensitive) ||
                   statement.contains(QStringLiteral("From Accinformation"), Qt::CaseInsensitive))
           << where;
+      EXPECT_EQ(listsNow(), lists) << where;
     } else {
       ++failed;
       EXPECT_FALSE(message.isEmpty()) << where;

@@ -10,6 +10,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 namespace tsql {
 
@@ -117,6 +118,18 @@ class TargetDialect {
     (void)table;
     (void)columns;
     return {};
+  }
+  // The select of a view, made so that the engine's catalog describes each
+  // computed column by the type the translator gave it (`names` and `types`,
+  // one per column; unknown types left as they are). A view's computed
+  // column has no declared type of its own: without this a table copied from
+  // it by SELECT ... INTO, and every later text reading that table, would no
+  // longer know a decimal or a datetime for what it is.
+  virtual QString typedViewSelect(const QString& select, const QStringList& names,
+                                  const std::vector<SqlType>& types) const {
+    (void)names;
+    (void)types;
+    return select;
   }
   // Statements that give a new column its row versions.
   virtual QStringList rowVersionSetup(const QString& schema, const QString& table, const QString& column) const = 0;

@@ -258,6 +258,25 @@ class PostgresDialect final : public TargetDialect {
     return out;
   }
 
+  // The server types a view's column by its expression, and a CASE or a
+  // function result loses a numeric's precision and scale there: each
+  // decimal column is cast to its own type once more, outside the select.
+  QString typedViewSelect(const QString& select, const QStringList& names,
+                          const std::vector<SqlType>& types) const override {
+    bool cast = false;
+    QStringList items;
+    for (qsizetype k = 0; k < names.size(); ++k) {
+      const QString column = QStringLiteral("\"__ws_v\".") + quoteIdentifier(names[k]);
+      const bool decimal = size_t(k) < types.size() && types[size_t(k)].cls == TypeClass::Decimal;
+      cast = cast || decimal;
+      items << (decimal ? QStringLiteral("CAST(%1 AS %2) AS %3")
+                              .arg(column, pgType(types[size_t(k)]), quoteIdentifier(names[k]))
+                        : column);
+    }
+    if (!cast) return select;
+    return QStringLiteral("SELECT %1 FROM (%2) AS \"__ws_v\"").arg(items.join(QStringLiteral(", ")), select);
+  }
+
   // One sequence of the database numbers every row version; a trigger stamps
   // each inserted or updated row with its next value.
   QStringList rowVersionSetup(const QString& schema, const QString& table, const QString& column) const override {

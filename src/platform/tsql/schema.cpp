@@ -1,5 +1,6 @@
 #include "platform/tsql/schema.h"
 
+#include <QUrl>
 #include <sqlite3.h>
 
 namespace tsql {
@@ -17,7 +18,38 @@ QString columnText(sqlite3_stmt* st, int col) {
   return t ? QString::fromUtf8(reinterpret_cast<const char*>(t), sqlite3_column_bytes(st, col)) : QString();
 }
 
+const QLatin1String kTypesNoteStart("/*ws_types:");
+
 }  // namespace
+
+// "/*ws_types:<name>=<declared>;...*/": names percent-encoded, so that no name
+// can end the comment or the list; declared types never hold those signs.
+QString viewTypesNote(const QStringList& names, const std::vector<SqlType>& types) {
+  QStringList items;
+  for (qsizetype k = 0; k < names.size() && size_t(k) < types.size(); ++k) {
+    const QString declared = types[size_t(k)].declared();
+    if (declared.isEmpty()) continue;
+    items << QString::fromLatin1(QUrl::toPercentEncoding(names[k])) + QLatin1Char('=') + declared;
+  }
+  if (items.isEmpty()) return QString();
+  return kTypesNoteStart + items.join(QLatin1Char(';')) + QStringLiteral("*/");
+}
+
+QHash<QString, SqlType> viewTypesNoted(const QString& viewText) {
+  QHash<QString, SqlType> out;
+  const qsizetype start = viewText.indexOf(kTypesNoteStart);
+  if (start < 0) return out;
+  const qsizetype from = start + kTypesNoteStart.size();
+  const qsizetype end = viewText.indexOf(QLatin1String("*/"), from);
+  if (end < 0) return out;
+  for (const QString& item : viewText.mid(from, end - from).split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+    const qsizetype eq = item.indexOf(QLatin1Char('='));
+    if (eq <= 0) continue;
+    const SqlType t = typeFromDeclared(item.mid(eq + 1));
+    if (t.known()) out.insert(QUrl::fromPercentEncoding(item.left(eq).toLatin1()).toLower(), t);
+  }
+  return out;
+}
 
 const ColumnMeta* TableMeta::column(const QString& name) const {
   for (const ColumnMeta& c : columns)
@@ -96,8 +128,9 @@ TableMeta SchemaCache::load(const QString& schema, const QString& name) {
   TableMeta meta;
   meta.schema = schema;
   meta.name = name;
+  QHash<QString, SqlType> noted;  // a view's computed columns, as its text notes them
   {
-    const QString sql = QStringLiteral("SELECT name, type FROM %1.sqlite_master WHERE type IN ('table','view') AND "
+    const QString sql = QStringLiteral("SELECT name, type, sql FROM %1.sqlite_master WHERE type IN ('table','view') AND "
                                        "lower(name) = lower(?1)")
                             .arg(quoteIdent(schema));
     sqlite3_stmt* st = nullptr;
@@ -112,6 +145,7 @@ TableMeta SchemaCache::load(const QString& schema, const QString& name) {
       meta.exists = true;
       meta.name = columnText(st, 0);
       meta.isView = columnText(st, 1) == QLatin1String("view");
+      if (meta.isView) noted = viewTypesNoted(columnText(st, 2));
     }
     sqlite3_finalize(st);
   }
@@ -130,6 +164,8 @@ TableMeta SchemaCache::load(const QString& schema, const QString& name) {
     c.notNull = sqlite3_column_int(st, 3) != 0;
     c.primaryKey = sqlite3_column_int(st, 5) != 0;
     c.type = typeFromDeclared(c.declaredType);
+    // the declared type stays empty: the engine gives such a column no affinity
+    if (c.declaredType.isEmpty()) c.type = noted.value(c.name.toLower(), c.type);
     c.rowVersion = c.type.rowVersion;
     meta.columns.push_back(c);
   }

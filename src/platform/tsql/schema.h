@@ -36,6 +36,13 @@ struct TableMeta {
   const ColumnMeta* column(const QString& name) const;
 };
 
+// The note an SQLite view's text carries of the types of its computed
+// columns (SQLite describes such a column without a type): a comment that
+// the engine keeps with the view's text and ignores otherwise.
+QString viewTypesNote(const QStringList& names, const std::vector<SqlType>& types);
+// The types a view's text notes, by lower-case column name.
+QHash<QString, SqlType> viewTypesNoted(const QString& viewText);
+
 // Where a SchemaCache reads an engine's catalog other than SQLite's.
 class SchemaSource {
  public:

@@ -2,6 +2,7 @@
 // functions that sql_functions.cpp registers on every connection.
 
 #include "platform/tsql/dialect.h"
+#include "platform/tsql/schema.h"
 
 #include <charconv>
 #include <cmath>
@@ -152,6 +153,14 @@ class SqliteDialect final : public TargetDialect {
     return {QStringLiteral("INSERT INTO %1.sqlite_sequence (name, seq) VALUES (%2, %3)")
                 .arg(quoteIdentifier(schema), textLiteral(table))
                 .arg(seed - 1)};
+  }
+
+  // SQLite keeps the view's text as written, so the types go into it as a
+  // note that SchemaCache reads back.
+  QString typedViewSelect(const QString& select, const QStringList& names,
+                          const std::vector<SqlType>& types) const override {
+    const QString note = viewTypesNote(names, types);
+    return note.isEmpty() ? select : note + QLatin1Char(' ') + select;
   }
 
   // A counter table per schema and triggers that stamp each inserted or

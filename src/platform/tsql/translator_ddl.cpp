@@ -95,7 +95,15 @@ QStringList Translator::createView(const Stmt& s) {
     for (const QString& n : s.columns) c << quote(n);
     cols = QStringLiteral(" (%1)").arg(c.join(QStringLiteral(", ")));
   }
-  return {QStringLiteral("CREATE VIEW %1.%2%3 AS %4").arg(quote(schema), quote(s.target.name), cols, q.sql)};
+  // the types the translator gave the columns, for the engine's description of the view
+  QStringList names;
+  std::vector<SqlType> types;
+  for (size_t k = 0; k < q.columns.size(); ++k) {
+    names << (qsizetype(k) < s.columns.size() ? s.columns[qsizetype(k)] : q.columns[k].name);
+    types.push_back(q.columns[k].type);
+  }
+  const QString select = q.columnsComplete ? dialect.typedViewSelect(q.sql, names, types) : q.sql;
+  return {QStringLiteral("CREATE VIEW %1.%2%3 AS %4").arg(quote(schema), quote(s.target.name), cols, select)};
 }
 
 QStringList Translator::drop(const Stmt& s) {

@@ -349,7 +349,13 @@ E Translator::numeric(char op, const E& l, const E& r) {
   const bool intR = r.type.cls == TypeClass::Int || r.type.cls == TypeClass::Bit;
   QString sql;
   if (op == '/') {
-    const int mode = (intL && intR) ? 1 : (l.type.isNumeric() && r.type.isNumeric() ? 0 : 2);
+    // 1: between integers; 0: real division, as soon as one side is a known
+    // decimal, money or float (whatever the other holds, T-SQL divides in
+    // that type); 2: both unknown, decided on the values at run time.
+    auto fractional = [](const SqlType& t) { return t.isNumeric() && t.cls != TypeClass::Int && t.cls != TypeClass::Bit; };
+    const int mode = (intL && intR) ? 1
+                     : ((l.type.isNumeric() && r.type.isNumeric()) || fractional(l.type) || fractional(r.type)) ? 0
+                                                                                                                 : 2;
     sql = mode == 1 ? dialect.integerDivision(l.sql, r.sql)
                     : helper(QStringLiteral("div"), {l.sql, r.sql, QString::number(mode)});
   } else if (op == '%') {

@@ -864,4 +864,44 @@ const Case kReservation[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Reservation, Corpus, onBothEngines(kReservation), caseName);
 
+// ---------------------------------------------------------------------------
+// Work tables made at run time by SELECT ... INTO from a view keep the view's
+// types: a decimal divided by a decimal is a decimal division even when the
+// values are whole numbers, and a datetime column takes CONVERT's styles. The
+// columns are read in the batch that makes the table and in a later text.
+#define WORK_TYPES_BASE                                                                                          \
+  "create table StockRate (id int, qty decimal(38,6), rate decimal(38,6), n int, d datetime) "                     \
+  "insert into StockRate values (1, 43, 6, 7, '2024-04-18 09:05:00'), (2, 12, 0, 2, '2024-12-31') "                \
+  "create view v_StockRate as select id, qty as quantity, convert(decimal(38,6), case when n > 0 then rate end) "  \
+  "as iinvexchrate1, n, convert(int, n) as m, d as dvdate, convert(datetime, case when n > 0 then d end) as dmdate " \
+  "from StockRate "
+const char* const kWorkTypesBase = WORK_TYPES_BASE;
+const char* const kWorkTypesMade = WORK_TYPES_BASE "select * into tempdb..[t2_Stock] from v_StockRate";
+#undef WORK_TYPES_BASE
+
+const Case kWorkTableTypes[] = {
+    {"select_into_from_view_same_batch", kWorkTypesBase,
+     "select * into tempdb..[t1_Stock] from v_StockRate "
+     "select a.id, a.quantity / nullif(a.iinvexchrate1,0), a.quantity / a.n, a.n / a.m, "
+     "convert(nvarchar(10), a.dvdate, 120), convert(nvarchar(10), a.dmdate, 120), convert(char(8), a.dmdate, 112) "
+     "from tempdb..[t1_Stock] a order by a.id",
+     "1|7.166667|6.142857|1|2024-04-18|2024-04-18|20240418\n2|NULL|6|1|2024-12-31|2024-12-31|20241231"},
+    {"select_into_from_view_later_text", kWorkTypesMade,
+     "select a.id, a.quantity / nullif(a.iinvexchrate1,0), a.quantity / a.n, a.n / a.m, "
+     "convert(nvarchar(10), a.dvdate, 120), convert(nvarchar(10), a.dmdate, 120), convert(char(8), a.dmdate, 112) "
+     "from tempdb..[t2_Stock] a order by a.id",
+     "1|7.166667|6.142857|1|2024-04-18|2024-04-18|20240418\n2|NULL|6|1|2024-12-31|2024-12-31|20241231"},
+    {"select_into_empty_clone_then_filled", kWorkTypesBase,
+     "select identity(int,1,1) as keyid, quantity, iinvexchrate1, dmdate into tempdb..[t3_Stock] from v_StockRate "
+     "with (nolock) where 1=2 "
+     "insert into tempdb..[t3_Stock] (quantity, iinvexchrate1, dmdate) select quantity, iinvexchrate1, dmdate "
+     "from v_StockRate order by id "
+     "select keyid, quantity / nullif(iinvexchrate1,0), convert(nvarchar(10), dmdate, 120) from tempdb..[t3_Stock] "
+     "order by keyid",
+     "1|7.166667|2024-04-18\n2|NULL|2024-12-31"},
+    {"integer_division_stays_integer", kWorkTypesMade,
+     "select 7 / 2, a.n / 2, a.m / a.n, a.n % a.m from tempdb..[t2_Stock] a where a.id = 1", "3|3|1|0"},
+};
+INSTANTIATE_TEST_SUITE_P(WorkTableTypes, Corpus, onBothEngines(kWorkTableTypes), caseName);
+
 }  // namespace

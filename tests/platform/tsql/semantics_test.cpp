@@ -191,6 +191,28 @@ TEST(HostTables, PlainSqliteTypesKeepTheirValues) {
             QStringList{QStringLiteral("0.2001")});
 }
 
+// A column SQLite holds without a declared type: the translator does not know
+// its type, and its whole numbers come back as integers. Divided by or into a
+// decimal or a float it is a real division all the same; only between
+// integers does division drop the fraction.
+TEST(HostTables, DivisionByAnUntypedColumnIsRealBesideADecimalOrFloat) {
+  Account account;
+  Session s(account);
+  s.sqlite("create table Loose (qty decimal(38,6), rate, n INTEGER)");
+  s.sqlite("insert into Loose (qty, rate, n) values (43, 6, 4)");
+  const struct {
+    const char* sql;
+    const char* expect;
+  } cases[] = {
+      {"select qty / rate from Loose", "7.16666666666667"},
+      {"select rate / convert(decimal(10,2), 4) from Loose", "1.5"},
+      {"select convert(float, 3) / rate from Loose", "0.5"},
+      {"select rate / n, n / rate, 9 / n from Loose", "1|0|2"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(s.rows(QString::fromUtf8(c.sql)).join(QLatin1Char('\n')).toStdString(), c.expect) << c.sql;
+}
+
 TEST(Translation, FollowsSchemaChanges) {
   Account account;
   Session s(account);

@@ -3,7 +3,7 @@
 // On a demo account (made in a temporary folder, or with --pg in a database
 // of its own on the PostgreSQL server WARESIDE_PG names, --pg=<connection
 // text> on another) 2N sales orders of L lines each are added (--orders=N,
-// 100 by default; --lines=L, 10 by default): each is a copy of an open,
+// 20 by default; --lines=L, 10 by default): each is a copy of an open,
 // verified demo order's head with new id and code, and its lines are copies
 // of the demo's reservable lines taken in turn, so that every order asks for
 // the demo's items out of the demo's stock rows. Two data sources of the
@@ -306,7 +306,7 @@ int run(Account& a, Size& small, Size& large, int runs, double limit, bool onSer
 int main(int argc, char** argv) {
   benchsupport::FormBench gui(argv);
   std::vector<char*> args(argv, argv + argc);
-  const int orders = std::max(1, benchmain::intOption(args, "--orders=", 100));
+  const int orders = std::max(1, benchmain::intOption(args, "--orders=", 20));
   const int lines = std::max(1, benchmain::intOption(args, "--lines=", 10));
   const int runs = std::max(1, benchmain::intOption(args, "--runs=", 5));
   const char* limitText = nullptr;

@@ -28,6 +28,10 @@ QString spreadTableBatch(const QString& spreadTable, const QString& lineTable, c
        QStringLiteral(" (partid) ");
   s += QStringLiteral("\r\n create index ix_") + prefix + QStringLiteral("BomSpread_partid_demand on ") + spreadTable +
        QStringLiteral(" (partid,isotype,isodid) ");
+  // The spread and the netting read and update a row's components by their
+  // parent, once per row and level: without it each is a scan of the table.
+  s += QStringLiteral("\r\n create index ix_") + prefix + QStringLiteral("BomSpread_parentid on ") + spreadTable +
+       QStringLiteral(" (parentid,ibomclass) ");
   return s;
 }
 

@@ -14,7 +14,7 @@
 namespace earmarklot::run {
 
 // The batch that creates the spread table empty (its columns taken from the
-// line table with a false condition) and its three indexes, named after
+// line table with a false condition) and its four indexes, named after
 // `prefix` so that the indexes of two clerks' runs never collide.
 QString spreadTableBatch(const QString& spreadTable, const QString& lineTable, const QString& prefix);
 

@@ -109,8 +109,10 @@ TEST(EarmarklotReservationRun, TickedLinesCopiedAsTopRowsInDueDateAndLineOrder) 
   }
 }
 
-// The three indexes are made with the table, their names carrying the
-// source's prefix: a second source on the same account makes its own.
+// The indexes are made with the table (the parent's among them, which the
+// spread and the netting look a row's components up by), their names
+// carrying the source's prefix: a second source on the same account makes
+// its own.
 TEST(EarmarklotReservationRun, SpreadTableAndIndexesPerSource) {
   Lines a;
   Lines b;
@@ -119,7 +121,8 @@ TEST(EarmarklotReservationRun, SpreadTableAndIndexesPerSource) {
   EXPECT_TRUE(earmarklottest::tableExists(a.spreadTable()));
   EXPECT_TRUE(earmarklottest::tableExists(b.spreadTable()));
   const QString batch = run::spreadTableBatch(a.spreadTable(), a.lineTable(), a.source->m_sGuid());
-  for (const char* suffix : {"BomSpread_keyid on ", "BomSpread_partid on ", "BomSpread_partid_demand on "})
+  for (const char* suffix :
+       {"BomSpread_keyid on ", "BomSpread_partid on ", "BomSpread_partid_demand on ", "BomSpread_parentid on "})
     EXPECT_TRUE(batch.contains(QStringLiteral("create index ix_") + a.source->m_sGuid() + QLatin1String(suffix)))
         << suffix;
   // Created empty.

@@ -38,33 +38,6 @@ class RulesAccount final : public testsupport::ForwardingAccount {
   QString batchOut_, trace_;
 };
 
-class RulesLogin final : public hostapi::QsLogin {
- public:
-  RulesLogin(std::shared_ptr<hostapi::QsLogin> real, std::shared_ptr<hostapi::Account> account)
-      : real_(std::move(real)), account_(std::move(account)) {}
-  bool Load(std::shared_ptr<hostapi::VelaLogin> login) override { return real_->Load(std::move(login)); }
-  std::shared_ptr<hostapi::VelaLogin> OldLogin() const override { return real_->OldLogin(); }
-  std::shared_ptr<hostapi::Account> GetAccount() const override { return account_; }
-  db::Connection AccountConnection() const override { return real_->AccountConnection(); }
-  QString SubSystem() const override { return real_->SubSystem(); }
-  QString cSub_Id() const override { return real_->cSub_Id(); }
-  QString cUserId() const override { return real_->cUserId(); }
-  QString cAcc_Id() const override { return real_->cAcc_Id(); }
-  QString GetAuthString(const QString& k, const QString& c, const QString& rw) const override {
-    return real_->GetAuthString(k, c, rw);
-  }
-  QString GetAuthStringEX(const QString& k, const QString& c, const QString& rw) const override {
-    return real_->GetAuthStringEX(k, c, rw);
-  }
-  QString GetWHAuthWithFactory(const QString& f, const QString& rw) const override {
-    return real_->GetWHAuthWithFactory(f, rw);
-  }
-
- private:
-  std::shared_ptr<hostapi::QsLogin> real_;
-  std::shared_ptr<hostapi::Account> account_;
-};
-
 struct RunFixture {
   std::shared_ptr<hostapi::QsLogin> login;
   std::unique_ptr<clsDataSource> source;
@@ -100,7 +73,7 @@ struct RunFixture {
     run::copyTickedLines(c, ctx.BomSpread, ctx.OrderBody);
   }
   void useRules(const QString& batchOut, const QString& trace) {
-    ctx.login = std::make_shared<RulesLogin>(login, std::make_shared<RulesAccount>(login->GetAccount(), batchOut, trace));
+    ctx.login = std::make_shared<testsupport::LoginWithAccount>(login, std::make_shared<RulesAccount>(login->GetAccount(), batchOut, trace));
   }
   // The spread made by hand: one row per entry.
   struct Row {

@@ -1,6 +1,7 @@
 #include "run_fixture.h"
 
 #include "support.h"
+#include "support/forwarding_account.h"
 
 #include "earmarklot/session.h"
 
@@ -15,58 +16,13 @@ namespace earmarklottest {
 namespace {
 
 // The demo account's own object, answering the floating-rate rule as told.
-class RuleAccount final : public hostapi::Account {
+class RuleAccount final : public testsupport::ForwardingAccount {
  public:
-  RuleAccount(std::shared_ptr<hostapi::Account> real, bool rule) : real_(std::move(real)), rule_(rule) {}
-  int QuanDecDgt() const override { return real_->QuanDecDgt(); }
-  int NumDecDgt() const override { return real_->NumDecDgt(); }
-  int ExchRateDecDgt() const override { return real_->ExchRateDecDgt(); }
-  int PriceDecDgt() const override { return real_->PriceDecDgt(); }
-  QString FormatQuanDecString() const override { return real_->FormatQuanDecString(); }
-  QString FormatNumDecString() const override { return real_->FormatNumDecString(); }
-  QString FormatExchDecString() const override { return real_->FormatExchDecString(); }
-  QString FormatPriceDecString() const override { return real_->FormatPriceDecString(); }
-  QString SysVersion() const override { return real_->SysVersion(); }
-  QVariant AccountInfo(const QString& name) const override { return real_->AccountInfo(name); }
-  QVariant AutoPriceMatout() const override { return real_->AutoPriceMatout(); }
-  QVariant AutoPriceTrans() const override { return real_->AutoPriceTrans(); }
-  QString OutPrice() const override { return real_->OutPrice(); }
-  QVariant ValueStyle() const override { return real_->ValueStyle(); }
-  std::shared_ptr<xml::DomDocument> ControlFormula() const override { return real_->ControlFormula(); }
-  QString BatchOut() const override { return real_->BatchOut(); }
-  QString InOutTrace() const override { return real_->InOutTrace(); }
+  RuleAccount(std::shared_ptr<hostapi::Account> real, bool rule) : ForwardingAccount(std::move(real)), rule_(rule) {}
   bool FloatRateRule() const override { return rule_; }
 
  private:
-  std::shared_ptr<hostapi::Account> real_;
   bool rule_;
-};
-
-class RuleLogin final : public hostapi::QsLogin {
- public:
-  RuleLogin(std::shared_ptr<hostapi::QsLogin> real, bool rule)
-      : real_(std::move(real)), account_(std::make_shared<RuleAccount>(real_->GetAccount(), rule)) {}
-  bool Load(std::shared_ptr<hostapi::VelaLogin> login) override { return real_->Load(std::move(login)); }
-  std::shared_ptr<hostapi::VelaLogin> OldLogin() const override { return real_->OldLogin(); }
-  std::shared_ptr<hostapi::Account> GetAccount() const override { return account_; }
-  db::Connection AccountConnection() const override { return real_->AccountConnection(); }
-  QString SubSystem() const override { return real_->SubSystem(); }
-  QString cSub_Id() const override { return real_->cSub_Id(); }
-  QString cUserId() const override { return real_->cUserId(); }
-  QString cAcc_Id() const override { return real_->cAcc_Id(); }
-  QString GetAuthString(const QString& k, const QString& c, const QString& rw) const override {
-    return real_->GetAuthString(k, c, rw);
-  }
-  QString GetAuthStringEX(const QString& k, const QString& c, const QString& rw) const override {
-    return real_->GetAuthStringEX(k, c, rw);
-  }
-  QString GetWHAuthWithFactory(const QString& f, const QString& rw) const override {
-    return real_->GetWHAuthWithFactory(f, rw);
-  }
-
- private:
-  std::shared_ptr<hostapi::QsLogin> real_;
-  std::shared_ptr<hostapi::Account> account_;
 };
 
 }  // namespace
@@ -76,7 +32,8 @@ ListsRun::ListsRun(long type, int floatRateRule) {
   login = serverLogin();
   earmarklot::session().g_oLogin = login;
   source = std::make_unique<earmarklot::clsDataSource>();
-  source->setLogin(floatRateRule < 0 ? login : std::make_shared<RuleLogin>(login, floatRateRule != 0));
+  source->setLogin(floatRateRule < 0 ? login : std::make_shared<testsupport::LoginWithAccount>(
+                                         login, std::make_shared<RuleAccount>(login->GetAccount(), floatRateRule != 0)));
   source->setConn(login->AccountConnection());
   c = source->conn();
   inv = source->ReservInvTable();

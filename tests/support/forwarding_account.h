@@ -1,8 +1,10 @@
 #pragma once
 // An account object that answers as a real one, for tests that change one or
-// two of its answers: derive from it and override those.
+// two of its answers: derive from it and override those. And a login that
+// answers as a real one but hands out another account object.
 
 #include "hostapi/login.h"
+#include "platform/db/connection.h"
 
 #include <memory>
 #include <utility>
@@ -39,6 +41,33 @@ class ForwardingAccount : public hostapi::Account {
 
  private:
   std::shared_ptr<hostapi::Account> real_;
+};
+
+class LoginWithAccount final : public hostapi::QsLogin {
+ public:
+  LoginWithAccount(std::shared_ptr<hostapi::QsLogin> real, std::shared_ptr<hostapi::Account> account)
+      : real_(std::move(real)), account_(std::move(account)) {}
+  bool Load(std::shared_ptr<hostapi::VelaLogin> login) override { return real_->Load(std::move(login)); }
+  std::shared_ptr<hostapi::VelaLogin> OldLogin() const override { return real_->OldLogin(); }
+  std::shared_ptr<hostapi::Account> GetAccount() const override { return account_; }
+  db::Connection AccountConnection() const override { return real_->AccountConnection(); }
+  QString SubSystem() const override { return real_->SubSystem(); }
+  QString cSub_Id() const override { return real_->cSub_Id(); }
+  QString cUserId() const override { return real_->cUserId(); }
+  QString cAcc_Id() const override { return real_->cAcc_Id(); }
+  QString GetAuthString(const QString& k, const QString& c, const QString& rw) const override {
+    return real_->GetAuthString(k, c, rw);
+  }
+  QString GetAuthStringEX(const QString& k, const QString& c, const QString& rw) const override {
+    return real_->GetAuthStringEX(k, c, rw);
+  }
+  QString GetWHAuthWithFactory(const QString& f, const QString& rw) const override {
+    return real_->GetWHAuthWithFactory(f, rw);
+  }
+
+ private:
+  std::shared_ptr<hostapi::QsLogin> real_;
+  std::shared_ptr<hostapi::Account> account_;
 };
 
 }  // namespace testsupport

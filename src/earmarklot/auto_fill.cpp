@@ -8,6 +8,7 @@
 
 #include "earmarklot/auto_fill.h"
 
+#include "earmarklot/row_values.h"
 #include "earmarklot/cls_data_source.h"
 #include "earmarklot/run_steps.h"
 
@@ -34,21 +35,16 @@ void refuse(const QString& text) { throw db::Error(text); }
 
 namespace {
 
+using rowvalues::num;
+using rowvalues::whole;
+using rowvalues::text;
+
 Q_LOGGING_CATEGORY(lcAutoFill, "wareside.earmarklot.autofill")
 
 constexpr char kNothingToAllocate[] = "Vela.ST.V870.00471";
 // Statements of at most this many allocations go to the database at once.
 constexpr int kAllocationsPerBatch = 10;
 
-double num(const db::Recordset& r, const char* name) {
-  const QVariant v = r.Fields(QLatin1String(name)).Value();
-  return v.isNull() ? 0.0 : v.toDouble();
-}
-long long whole(const db::Recordset& r, const char* name) {
-  const QVariant v = r.Fields(QLatin1String(name)).Value();
-  return v.isNull() ? 0 : static_cast<long long>(v.toDouble());
-}
-QString text(const db::Recordset& r, const char* name) { return r.Fields(QLatin1String(name)).Value().toString(); }
 
 // The stock rows that may still serve demand row `d`, in the order they serve
 // it: LP demands of a production-order line or top-level sales-order lines,

@@ -4,6 +4,7 @@
 
 #include "earmarklot/run_steps.h"
 
+#include "earmarklot/row_values.h"
 #include "earmarklot/mod_public.h"
 
 #include "hostapi/login.h"
@@ -19,20 +20,14 @@ namespace earmarklot {
 
 namespace {
 
+using rowvalues::num;
+using rowvalues::whole;
+using rowvalues::text;
+
 Q_LOGGING_CATEGORY(lcNetting, "wareside.earmarklot.netting")
 
 constexpr char kNothingToProcess[] = "Vela.ST.V870.00503";
 
-// Fields read as the module reads them: a Null number is 0, a Null text "".
-double num(const db::Recordset& r, const char* name) {
-  const QVariant v = r.Fields(QLatin1String(name)).Value();
-  return v.isNull() ? 0.0 : v.toDouble();
-}
-long long whole(const db::Recordset& r, const char* name) {
-  const QVariant v = r.Fields(QLatin1String(name)).Value();
-  return v.isNull() ? 0 : static_cast<long long>(v.toDouble());
-}
-QString text(const db::Recordset& r, const char* name) { return r.Fields(QLatin1String(name)).Value().toString(); }
 QString lit(const db::Recordset& r, const char* name) { return values::sqlLiteral(text(r, name)); }
 QString n(double x) { return values::sqlNumber(x); }
 QString n(long long x) { return QString::number(x); }

@@ -5,6 +5,7 @@
 
 #include "earmarklot/auto_fill.h"
 
+#include "earmarklot/row_values.h"
 #include "earmarklot/cls_data_source.h"
 #include "earmarklot/run_steps.h"
 #include "earmarklot/session.h"
@@ -24,6 +25,9 @@ namespace earmarklot {
 
 namespace {
 
+using rowvalues::num;
+using rowvalues::whole;
+
 Q_LOGGING_CATEGORY(lcQtyEdits, "wareside.earmarklot.qtyedits")
 
 constexpr char kNoStockRow[] = "Vela.ST.V870.00472";
@@ -32,14 +36,6 @@ constexpr char kNoAllocationOfStock[] = "Vela.ST.V870.00474";
 constexpr char kNoAllocationRow[] = "Vela.ST.V870.00475";
 constexpr char kEditNotCovered[] = "Wareside.Earmarklot.AllocationEditNotCovered";
 
-double num(const db::Recordset& r, const char* name) {
-  const QVariant v = r.Fields(QLatin1String(name)).Value();
-  return v.isNull() ? 0.0 : v.toDouble();
-}
-long long whole(const db::Recordset& r, const char* name) {
-  const QVariant v = r.Fields(QLatin1String(name)).Value();
-  return v.isNull() ? 0 : static_cast<long long>(v.toDouble());
-}
 QString n(double x) { return values::sqlNumber(x); }
 QString key(long long k) { return QString::number(k); }
 

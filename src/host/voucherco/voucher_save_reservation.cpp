@@ -93,21 +93,8 @@ bool saveReservationIn(db::Connection& c, ColumnMap& columns, const SaveRequest&
     }
     const KeyTotals totals = totalsOf(voucher.lines);
 
-    // Every stock row the voucher moves is locked before it is read, in the
-    // order of the keys' texts, as every save locks them.
-    std::vector<StockKey> keys;
-    keys.reserve(totals.size());
-    for (const auto& [name, total] : totals) keys.push_back(total.key);
-    std::vector<StockFigures> locked;
-    {
-      db::StatementGuard guard(c);
-      try {
-        locked = lockStocks(c, keys);
-      } catch (const db::Error& e) {
-        if (!db::isLockTimeout(e)) throw;
-        throw Refusal{lockTimeOutText(kReservationIn, request, stockRowText(request, keys[heldStockKey(c, keys)]))};
-      }
-    }
+    // Every stock row the voucher moves is locked before it is read.
+    const std::vector<StockFigures> locked = lockTotals(c, kReservationIn, request, totals);
     // A key that only receives takes its new row's data from the key the
     // voucher takes the same item, free items, batch and vendor from.
     const auto sameStock = [](const StockKey& a, const StockKey& b) {

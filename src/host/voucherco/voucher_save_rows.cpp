@@ -406,25 +406,26 @@ KeyTotals totalsOf(const std::vector<Line>& lines) {
   return totals;
 }
 
+std::vector<StockFigures> lockTotals(db::Connection& c, const VoucherKind& kind, const SaveRequest& request,
+                                     const KeyTotals& totals) {
+  std::vector<StockKey> keys;
+  keys.reserve(totals.size());
+  for (const auto& [name, total] : totals) keys.push_back(total.key);
+  // A lock time-out is followed by probes in the same transaction.
+  db::StatementGuard guard(c);
+  try {
+    return lockStocks(c, keys);
+  } catch (const db::Error& e) {
+    if (!db::isLockTimeout(e)) throw;
+    throw Refusal{lockTimeOutText(kind, request, stockRowText(request, keys[heldStockKey(c, keys)]))};
+  }
+}
+
 std::vector<ShortLine> shortLines(db::Connection& c, const VoucherKind& kind, const SaveRequest& request,
                                   const VoucherDocument& voucher, const KeyTotals& totals, bool zeroOutAllowed,
                                   bool& okOnly) {
   std::map<QString, StockFigures> shortKeys;
-  // Locked in the order of the keys' texts, as every save locks them.
-  std::vector<StockKey> keys;
-  keys.reserve(totals.size());
-  for (const auto& [name, total] : totals) keys.push_back(total.key);
-  std::vector<StockFigures> locked;
-  {
-    // A lock time-out is followed by probes in the same transaction.
-    db::StatementGuard guard(c);
-    try {
-      locked = lockStocks(c, keys);
-    } catch (const db::Error& e) {
-      if (!db::isLockTimeout(e)) throw;
-      throw Refusal{lockTimeOutText(kind, request, stockRowText(request, keys[heldStockKey(c, keys)]))};
-    }
-  }
+  const std::vector<StockFigures> locked = lockTotals(c, kind, request, totals);
   std::size_t k = 0;
   for (const auto& [name, total] : totals) {
     const StockFigures& figures = locked[k++];

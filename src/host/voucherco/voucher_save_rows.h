@@ -168,6 +168,13 @@ void addTo(KeyTotals& totals, const StockKey& key, const Line& line, const QVari
 // The lines' totals by their own keys.
 KeyTotals totalsOf(const std::vector<Line>& lines);
 
+// The stock of every key of `totals`, in their order, the rows locked before
+// they are read in the order of the keys' texts, as every save locks them. A
+// lock time-out is refused in the clerk's language, naming the stock row
+// waited on.
+std::vector<StockFigures> lockTotals(db::Connection& c, const VoucherKind& kind, const SaveRequest& request,
+                                     const KeyTotals& totals);
+
 // The lines whose key (`totals` holds their totals) the voucher takes beyond
 // what is available there, one row each; `okOnly` set when a key goes below
 // what is on hand while the account forbids negative stock (its option

@@ -172,16 +172,25 @@ double readItemStock(db::Connection& c, const QString& item, const QString& ware
       {{QStringLiteral("@inv"), item}, {QStringLiteral("@wh"), warehouse}}));
 }
 
+namespace {
+
+// Adds @qty and @num of `args` (which bind the key) to the key's stock row
+// in one relative update; the rows changed (0 when the key has none).
+long long addToStockRow(db::Connection& c, const sql::Args& args) {
+  return sql::exec(c,
+                   QStringLiteral("update CurrentStock set iQuantity = isnull(iQuantity, 0) + @qty, "
+                                  "iNum = isnull(iNum, 0) + @num where ") +
+                       kKeyCondition,
+                   args);
+}
+
+}  // namespace
+
 void moveStock(db::Connection& c, const StockKey& key, double quantity, double pieces) {
   sql::Args args = keyArgs(key);
   args.push_back({QStringLiteral("@qty"), quantity});
   args.push_back({QStringLiteral("@num"), pieces});
-  const long long changed = sql::exec(
-      c,
-      QStringLiteral("update CurrentStock set iQuantity = isnull(iQuantity, 0) + @qty, iNum = isnull(iNum, 0) + @num "
-                     "where ") +
-          kKeyCondition,
-      args);
+  const long long changed = addToStockRow(c, args);
   if (changed > 0) return;
   args.push_back({QStringLiteral("@item"), stockItemId(c, key)});
   sql::exec(c,
@@ -197,12 +206,7 @@ bool moveStockLike(db::Connection& c, const StockKey& key, double quantity, doub
   sql::Args args = keyArgs(key);
   args.push_back({QStringLiteral("@qty"), quantity});
   args.push_back({QStringLiteral("@num"), pieces});
-  const long long changed = sql::exec(
-      c,
-      QStringLiteral("update CurrentStock set iQuantity = isnull(iQuantity, 0) + @qty, iNum = isnull(iNum, 0) + @num "
-                     "where ") +
-          kKeyCondition,
-      args);
+  const long long changed = addToStockRow(c, args);
   if (changed > 0) return true;
   // The new row copies the source row's item and batch data; the key's own
   // values are bound, the source's condition takes the k0_ arguments.

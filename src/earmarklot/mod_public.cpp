@@ -10,10 +10,10 @@
 #include "platform/db/command.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
+#include "platform/sys/system.h"
 #include "platform/values/quoting.h"
 
 #include <QGuiApplication>
-#include <QUuid>
 
 #include <exception>
 
@@ -86,7 +86,7 @@ bool TaskBeginEnd(hostapi::VelaLogin& login, const QString& taskId, const QStrin
 }
 
 QString NewGuidString(const QString& remove) {
-  QString text = QUuid::createUuid().toString(QUuid::WithBraces).toUpper();
+  QString text = sys::newGuidText();
   for (const QChar c : remove) text.remove(c);
   for (const QChar c : {QChar(u'-'), QChar(u'{'), QChar(u'}')}) text.remove(c);
   return text;

@@ -165,11 +165,7 @@ bool HasPositiveQty(const hostapi::Account& account, db::Connection& connection,
 QString GetAccOption(db::Connection& connection, const QString& systemId, const QString& optionName) {
   try {
     db::StatementGuard guard(connection);
-    db::Recordset rs = openBound(connection,
-                                 QStringLiteral("Select isnull(cvalue,'') as cvalue  From Accinformation with (nolock) "
-                                                "Where cSysId=? And cName=?"),
-                                 {systemId, optionName});
-    if (hasRow(rs)) return SqlStr(rs.Fields(QStringLiteral("cvalue"))).toString();
+    return modsvc::accountOption(connection, systemId, optionName);
   } catch (const std::exception&) {
     // An option that cannot be read reads as unset.
   }

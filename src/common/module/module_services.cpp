@@ -8,6 +8,7 @@
 #include "platform/db/command.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
+#include "platform/db/text_command.h"
 #include "platform/sys/files.h"
 #include "platform/ui/services.h"
 
@@ -149,6 +150,14 @@ QString terminalSessionId() {
   } catch (const std::runtime_error&) {
     return QString();
   }
+}
+
+QString accountOption(db::Connection& conn, const QString& systemId, const QString& name) {
+  db::Recordset rs = db::openText(conn,
+                                  QStringLiteral("Select isnull(cvalue,'') as cvalue  From Accinformation with (nolock) "
+                                                 "Where cSysId=? And cName=?"),
+                                  db::positional({systemId, name}));
+  return rs.Eof() ? QString() : rs.Fields(0).Value().toString();
 }
 
 QString instanceId(const QString& prefix, const QString& guid) {

@@ -61,6 +61,10 @@ QString sessionGuid(QString& kept);
 // be had or fails.
 QString terminalSessionId();
 
+// The text of an account option (Accinformation) of a system; "" when it
+// has no row or a Null value. A failed read throws.
+QString accountOption(db::Connection& conn, const QString& systemId, const QString& name);
+
 // The id that keys a running instance's rows in the shared work tables:
 // prefix + the GUID with "-" as "_" + "_" + the terminal session id. Built
 // only from generated ids, never from typed input.

@@ -1,5 +1,6 @@
 #include "common/reservation/pe_lock_writer.h"
 
+#include "common/module/module_services.h"
 #include "platform/db/recordset.h"
 #include "platform/db/text_command.h"
 #include "platform/error.h"
@@ -175,11 +176,8 @@ void PELockWriter::keepQuantities() {
 }
 
 bool PELockWriter::quantitiesOnly() {
-  db::Recordset rs = db::openText(conn_,
-                                  QStringLiteral("Select isnull(cvalue,'') as cvalue  From Accinformation with (nolock) "
-                                                 "Where cSysId=? And cName=?"),
-                                  db::positional({QStringLiteral("ST"), QLatin1String(kUncheckNumOption)}));
-  return hasRow(rs) && values::text(rs.Fields(0).Value()).toLower() == QLatin1String("true");
+  return modsvc::accountOption(conn_, QStringLiteral("ST"), QLatin1String(kUncheckNumOption)).toLower() ==
+         QLatin1String("true");
 }
 
 void PELockWriter::checkStock(bool reserve, const ControlFormula& formula, bool numbersOff) {

@@ -1,6 +1,8 @@
 #include "host/filter/filter_dialog.h"
 
 #include "host/filter/filter_editors.h"
+#include "hostapi/host_helper.h"
+#include "hostapi/services.h"
 #include "platform/ui/services.h"
 
 #include <QDialogButtonBox>
@@ -26,8 +28,8 @@ FilterDialog::FilterDialog(Items& items, const QString& caption, QWidget* parent
     form->addRow(item.Caption(), makeItemEditor(this, item, nameOf(i)));
   }
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("确定"));
-  buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("取消"));
+  buttons->button(QDialogButtonBox::Ok)->setText(hostapi::hostHelper().GetString(QStringLiteral("Wareside.Host.Filter.Ok")));
+  buttons->button(QDialogButtonBox::Cancel)->setText(hostapi::hostHelper().GetString(QStringLiteral("Wareside.Host.Filter.Cancel")));
   connect(buttons, &QDialogButtonBox::accepted, this, &FilterDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &FilterDialog::reject);
   auto* layout = new QVBoxLayout(this);

@@ -1,5 +1,8 @@
 #include "host/filter/filter_editors.h"
 
+#include "hostapi/host_helper.h"
+#include "hostapi/services.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -41,7 +44,7 @@ QLayout* makeItemEditor(QWidget* owner, const Item& item, const QString& name) {
       to->setObjectName(name + QStringLiteral("to"));
       to->setPlaceholderText(QStringLiteral("yyyy-mm-dd"));
       row->addWidget(from);
-      row->addWidget(new QLabel(QStringLiteral("至"), owner));
+      row->addWidget(new QLabel(hostapi::hostHelper().GetString(QStringLiteral("Wareside.Host.Filter.To")), owner));
       row->addWidget(to);
       break;
     }

@@ -3,6 +3,8 @@
 #include "host/filter/filter_editors.h"
 #include "platform/com/object.h"
 #include "platform/db/connection.h"
+#include "hostapi/host_helper.h"
+#include "hostapi/services.h"
 #include "platform/ui/services.h"
 
 #include <QCheckBox>
@@ -41,8 +43,8 @@ FilterSetupDialog::FilterSetupDialog(FilterSetup& setup, db::Connection& connect
   }
   grid->setColumnStretch(2, 1);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("确定"));
-  buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("取消"));
+  buttons->button(QDialogButtonBox::Ok)->setText(hostapi::hostHelper().GetString(QStringLiteral("Wareside.Host.Filter.Ok")));
+  buttons->button(QDialogButtonBox::Cancel)->setText(hostapi::hostHelper().GetString(QStringLiteral("Wareside.Host.Filter.Cancel")));
   connect(buttons, &QDialogButtonBox::accepted, this, &FilterSetupDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &FilterSetupDialog::reject);
   auto* layout = new QVBoxLayout(this);

@@ -7,11 +7,14 @@
 #include "platform/db/recordset.h"
 #include "platform/ui/scripted_ui.h"
 #include "support.h"
+#include "support/clerk_language.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 
+#include <QLabel>
+#include <QPushButton>
 #include <gtest/gtest.h>
 
 namespace {
@@ -170,6 +173,35 @@ TEST_F(FilterServiceTest, OkGivesTheSqlOfWhatTheClerkTyped) {
   filter.Item(component).Mark(1);
   EXPECT_EQ(filter.SqlText(), QStringLiteral("mocode = N'MO''7' and DueDate >= N'2024-06-01' and DueDate <= N'2024-06-30'"));
   EXPECT_EQ(filter.Item(component).SqlCondition(), QStringLiteral("v_st_moallocate.invcode = N'C01'"));
+}
+
+// The dialog's own buttons and range word come in the clerk's language.
+TEST_F(FilterServiceTest, TheDialogsOwnTextsComeInTheClerksLanguage) {
+  const struct {
+    const char* language;
+    const char* ok;
+    const char* cancel;
+    const char* to;
+  } cases[] = {{"zh-cn", "确定", "取消", "至"}, {"zh-tw", "確定", "取消", "至"}, {"en-us", "OK", "Cancel", "to"}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.language);
+    testsupport::ClerkLanguage language(k.language);
+    FilterService filter;
+    QString text;
+    long reserved = 0;
+    QStringList seen;
+    script_.answerDialog(
+        [&](QDialog& dialog) {
+          for (QPushButton* b : dialog.findChildren<QPushButton*>()) seen << b->text();
+          for (QLabel* l : dialog.findChildren<QLabel*>()) seen << l->text();
+          return static_cast<int>(QDialog::Rejected);
+        },
+        QStringLiteral("FilterDialog"));
+    filter.OpenFilter(login_, QString(), kHeadName, QStringLiteral("ST"), text, reserved);
+    EXPECT_TRUE(seen.contains(QString::fromUtf8(k.ok))) << seen.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(seen.contains(QString::fromUtf8(k.cancel)));
+    EXPECT_TRUE(seen.contains(QString::fromUtf8(k.to)));
+  }
 }
 
 TEST_F(FilterServiceTest, CancelKeepsTheTextAndTakesNothingTyped) {

@@ -131,21 +131,12 @@ bool clsDataSource::StockResverv(long iReservType, const QString& sBomDate, cons
     return false;
   }
 }
-bool clsDataSource::StockRelease(long, const QString&, QString& sErrMsg) {
-  return notAvailable("StockRelease", &sErrMsg);
-}
-bool clsDataSource::autoFillRelease(QString& sErrMsg, db::Recordset&) {
-  return notAvailable("autoFillRelease", &sErrMsg);
-}
 bool clsDataSource::ReservSave(bool, QString& sErrMsg) { return notAvailable("ReservSave", &sErrMsg); }
 bool clsDataSource::ReleaseSave(QString& sErrMsg) { return notAvailable("ReleaseSave", &sErrMsg); }
 bool clsDataSource::GetOriTRackID(db::Connection&, long, const QString&, long& iOritrackId, QString& sOritracktype) {
   iOritrackId = 0;
   sOritracktype.clear();
   return false;
-}
-bool clsDataSource::updateReleaseResultQty(long, double, QString& sErrMsg, db::Recordset&) {
-  return notAvailable("updateReleaseResultQty", &sErrMsg);
 }
 
 QString clsDataSource::userName() const {

@@ -112,11 +112,15 @@ TEST(EarmarklotDataSource, StepsNotYetBuiltRefuseWithAText) {
   source.setLogin(serverLogin(QStringLiteral("demo"), QStringLiteral("en-us")));
   QString message;
   db::Recordset a, b, c;
+  // The release is built: before the orders are loaded it has no order
+  // lines, before a release run no list.
   EXPECT_FALSE(source.StockRelease(4, QString(), message));
-  EXPECT_EQ(message, QStringLiteral("\"StockRelease\" is not available in this build."));
+  EXPECT_FALSE(message.isEmpty());
+  EXPECT_FALSE(message.contains(QStringLiteral("not available")));
   message.clear();
   EXPECT_FALSE(source.autoFillRelease(message, a));
-  EXPECT_TRUE(message.contains(QStringLiteral("autoFillRelease")));
+  EXPECT_FALSE(message.isEmpty());
+  EXPECT_FALSE(message.contains(QStringLiteral("not available")));
   message.clear();
   // The allocation is built: before a run it has no lists to work on.
   EXPECT_FALSE(source.autoFillReservDetail(message, a, b, c, false, false));

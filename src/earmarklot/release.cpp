@@ -262,19 +262,6 @@ void BuildReleaseList(ReleaseContext& x, long iReleaseType, const QString& whLis
                  QStringLiteral(" a inner join inventory I on a.cinvcode = I.cinvcode  where isnull(I.btrack,0) = 0  "));
 }
 
-// The clerk's warehouse choice, "('01',N'02')", rebuilt from its codes so
-// that only quoted codes reach the statements; "" for all warehouses.
-// Anything else throws std::invalid_argument.
-QString warehouseList(const QString& sWhInfo) {
-  const QString list = sWhInfo.trimmed();
-  if (list.isEmpty()) return QString();
-  if (list.size() < 2 || !list.startsWith(QLatin1Char('(')) || !list.endsWith(QLatin1Char(')')))
-    throw std::invalid_argument("Not a parenthesised list");
-  const QStringList codes = values::parseSqlLiteralList(list.mid(1, list.size() - 2));
-  if (codes.isEmpty()) throw std::invalid_argument("An empty list");
-  return QLatin1Char('(') + values::sqlLiteralList(codes) + QLatin1Char(')');
-}
-
 }  // namespace
 
 bool clsDataSource::StockRelease(long iReleaseType, const QString& sWhInfo, QString& sErrMsg) {
@@ -290,7 +277,7 @@ bool clsDataSource::StockRelease(long iReleaseType, const QString& sWhInfo, QStr
     // codes.
     QString whList;
     try {
-      whList = warehouseList(sWhInfo);
+      whList = values::rebuildSqlLiteralList(sWhInfo);
     } catch (const std::invalid_argument&) {
       refuse(userText(kWarehouseListMalformed).arg(sWhInfo));
     }

@@ -15,6 +15,7 @@
 #include "hostapi/login.h"
 #include "hostapi/services.h"
 #include "hostapi/text.h"
+#include "platform/values/quoting.h"
 #include "platform/values/values.h"
 #include "platform/xml/dom.h"
 
@@ -29,6 +30,7 @@ namespace {
 Q_LOGGING_CATEGORY(lcPool, "wareside.earmarklot.pool")
 
 constexpr char kPoolFailed[] = "Vela.ST.V870.00470";
+constexpr char kWarehouseListMalformed[] = "Wareside.Earmarklot.WarehouseListMalformed";
 
 // The stock key of a row of the views: part (item and free items), warehouse,
 // batch, vendor, demand.
@@ -143,7 +145,19 @@ bool BuildStockPool(RunContext& ctx, const QString& sWhInfo, QString& sErrMsg, b
       venRights = QStringLiteral(" and  ( isnull(cvmivencode,'') ='' or viid in (") + V + QStringLiteral(")) ");
       venRightsA = QStringLiteral(" and  ( isnull(a.cvmivencode,'') ='' or a.viid in (") + V + QStringLiteral(")) ");
     }
-    const QString whList = sWhInfo.isEmpty() ? QString() : QStringLiteral(" and cwhcode in ") + sWhInfo;
+    // The clerk's warehouse choice reaches the statements only as quoted
+    // codes.
+    QString whList;
+    try {
+      const QString codes = values::rebuildSqlLiteralList(sWhInfo);
+      if (!codes.isEmpty()) whList = QStringLiteral(" and cwhcode in ") + codes;
+    } catch (const std::invalid_argument&) {
+      const std::shared_ptr<hostapi::VelaLogin> old = ctx.login->OldLogin();
+      sErrMsg = hostapi::textService()
+                    .GetResString(QLatin1String(kWarehouseListMalformed), old ? old->LanguageRegion() : QString())
+                    .arg(sWhInfo);
+      return false;
+    }
 
     // 2. The table and its indexes.
     ctx.conn.Execute(createStockBatch(ctx));

@@ -228,6 +228,28 @@ TEST(EarmarklotReservationLists, PoolFailureGivesItsText) {
   EXPECT_EQ(msg, QString::fromUtf8("生成库存数据失败！"));
 }
 
+// The clerk's warehouse choice narrows the candidates; a choice that is not
+// a list of quoted codes never reaches a statement and is refused with its
+// text before anything is built.
+TEST(EarmarklotReservationLists, PoolTakesOnlyAQuotedWarehouseList) {
+  const QString all = QStringLiteral("select count(*) from %1 where bz = 2");
+  {
+    RunFixture r;
+    r.handSpread({{1, 101, 0, 27, "PT003", "LP", 1, "3", 10}});
+    QString msg;
+    ASSERT_TRUE(BuildStockPool(r.ctx, QStringLiteral("(N'no such warehouse','x''y')"), msg, false)) << msg.toStdString();
+    EXPECT_EQ(r.number(all.arg(r.ctx.Stock)), 0);
+  }
+  for (const char* typed : {"01'); drop table CurrentStock; --", "('01'", "()", "(01,02)"}) {
+    RunFixture r;
+    r.handSpread({{1, 101, 0, 27, "PT003", "LP", 1, "3", 10}});
+    QString msg;
+    EXPECT_FALSE(BuildStockPool(r.ctx, QString::fromUtf8(typed), msg, false)) << typed;
+    EXPECT_TRUE(msg.contains(QString::fromUtf8(typed))) << msg.toStdString();
+    EXPECT_GT(r.number(QStringLiteral("select count(*) from CurrentStock")), 0);
+  }
+}
+
 // Netting: an LP holding covers at most the demand, a PE holding all it
 // holds; only all steps take candidates; components get the parent's open
 // quantity, fixed ones their usage, and nothing once the parent is covered.

@@ -77,6 +77,16 @@ QStringList parseSqlLiteralList(const QString& list) {
   }
 }
 
+QString rebuildSqlLiteralList(const QString& parenthesised) {
+  const QString list = parenthesised.trimmed();
+  if (list.isEmpty()) return QString();
+  if (list.size() < 2 || !list.startsWith(QLatin1Char('(')) || !list.endsWith(QLatin1Char(')')))
+    throw std::invalid_argument("Not a parenthesised list: " + list.toStdString());
+  const QStringList texts = parseSqlLiteralList(list.mid(1, list.size() - 2));
+  if (texts.isEmpty()) throw std::invalid_argument("An empty list");
+  return QLatin1Char('(') + sqlLiteralList(texts) + QLatin1Char(')');
+}
+
 QString xpathLiteral(const QString& text) {
   if (!text.contains(QLatin1Char('\''))) return QLatin1Char('\'') + text + QLatin1Char('\'');
   if (!text.contains(QLatin1Char('"'))) return QLatin1Char('"') + text + QLatin1Char('"');

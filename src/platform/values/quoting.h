@@ -19,6 +19,10 @@ QString sqlLiteralList(const QStringList& texts);
 // blanks give no texts. Anything else throws std::invalid_argument, so a
 // list that was not made by sqlLiteralList never reaches a statement.
 QStringList parseSqlLiteralList(const QString& list);
+// An in-list handed on as text, "('01',N'02')", rebuilt from its texts so
+// that only quoted literals go on: "(N'01',N'02')"; "" (or blanks) stays "".
+// Anything else, "()" too, throws std::invalid_argument.
+QString rebuildSqlLiteralList(const QString& parenthesised);
 // A number as SQL decimal text: the shortest decimal that reads back as `x`,
 // never with an exponent, so that every engine reads it as the same exact
 // number: 1e-7 gives "0.0000001", 1e20 "100000000000000000000", -2.5 "-2.5",

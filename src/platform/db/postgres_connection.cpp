@@ -24,6 +24,9 @@ namespace {
 
 // A text run this many times is prepared on the server.
 constexpr int kPrepareAfterUses = 2;
+// The name of the prepared catalog check, and the message it fails with.
+constexpr const char* kCheckName = "ws_check";
+constexpr const char* kCatalogMoved = "ws_catalog_moved";
 // At most this many prepared statements per connection; texts beyond run unprepared.
 constexpr int kMaxPrepared = 512;
 // At most this many texts counted, prepared or not.
@@ -164,6 +167,8 @@ bool PgConnection::resetSession() {
   if (!succeeded(discarded.result)) return false;
   prepared_.clear();
   preparedCount_ = 0;
+  preparedCheck_.clear();
+  check_.reset();
   tables_.clear();
   lockTimeout_ = kDefaultLockTimeoutMs;
   try {
@@ -306,14 +311,104 @@ PGresult* PgConnection::run(const QString& sql, const std::vector<QVariant>& par
     if (!succeeded(prepared.result)) raise(prepared.result, statement);
     entry.name = name;
   }
+  if (check_) {
+    // check and statement in one round trip and one implicit transaction
+    const Check check = *std::exchange(check_, std::nullopt);
+    if (preparedCheck_ != check.sql) {
+      ResultGuard made{PQprepare(conn_, kCheckName, check.sql.constData(), 0, nullptr)};
+      if (!succeeded(made.result)) raise(made.result, statement);
+      preparedCheck_ = check.sql;
+    }
+    return afterCheck(check, statement, [&] {
+      return entry.name.isEmpty() ? PQsendQueryParams(conn_, text.constData(), count, types.data(), pointers.data(),
+                                                      lengths.data(), formats.data(), 0)
+                                  : PQsendQueryPrepared(conn_, entry.name.constData(), count, pointers.data(),
+                                                        lengths.data(), formats.data(), 0);
+    });
+  }
   if (!entry.name.isEmpty())
     return PQexecPrepared(conn_, entry.name.constData(), count, pointers.data(), lengths.data(), formats.data(), 0);
   return PQexecParams(conn_, text.constData(), count, types.data(), pointers.data(), lengths.data(), formats.data(),
                       0);
 }
 
+template <typename Send>
+PGresult* PgConnection::afterCheck(const Check& check, const QString& statement, Send send) {
+  std::vector<const char*> pointers;
+  for (const QByteArray& v : check.values) pointers.push_back(v.constData());
+  if (!PQenterPipelineMode(conn_)) raise(nullptr, statement);
+  const bool sent = PQsendQueryPrepared(conn_, kCheckName, int(pointers.size()), pointers.data(), nullptr, nullptr, 0) &&
+                    send() && PQpipelineSync(conn_);
+  if (!sent) {
+    PQexitPipelineMode(conn_);
+    raise(nullptr, statement);
+  }
+  // the check's result, the statement's (aborted when the check failed),
+  // each ended by a null, then the sync
+  PGresult* checked = PQgetResult(conn_);
+  while (PGresult* extra = PQgetResult(conn_)) PQclear(extra);
+  PGresult* result = PQgetResult(conn_);
+  while (PGresult* extra = PQgetResult(conn_)) PQclear(extra);
+  const bool synced = [&] {
+    ResultGuard sync{PQgetResult(conn_)};
+    return PQresultStatus(sync.result) == PGRES_PIPELINE_SYNC;
+  }();
+  PQexitPipelineMode(conn_);
+  ResultGuard checkGuard{checked};
+  if (!synced) {
+    PQclear(result);
+    raise(checked && !succeeded(checked) ? checked : nullptr, statement);
+  }
+  if (!succeeded(checked)) {
+    PQclear(result);
+    const char* message = PQresultErrorField(checked, PG_DIAG_MESSAGE_PRIMARY);
+    if (message && qstrcmp(message, kCatalogMoved) == 0) {
+      newLockSpan();
+      throw PgCatalogMoved{};
+    }
+    raise(checked, statement);
+  }
+  return result;
+}
+
+bool PgConnection::checkWithNext(const QString& check, const std::vector<long long>& values) {
+  check_.reset();
+  if (inTransaction() || PQpipelineStatus(conn_) != PQ_PIPELINE_OFF) return false;
+  Check c;
+  c.sql = check.toUtf8();
+  for (long long v : values) c.values.push_back(QByteArray::number(v));
+  check_ = std::move(c);
+  return true;
+}
+
+bool PgConnection::dropCheck() {
+  const bool pending = check_.has_value();
+  check_.reset();
+  return pending;
+}
+
+void PgConnection::runCheckAlone(const QString& statement) {
+  const Check check = *std::exchange(check_, std::nullopt);
+  std::vector<const char*> pointers;
+  for (const QByteArray& v : check.values) pointers.push_back(v.constData());
+  ResultGuard guard{PQexecParams(conn_, check.sql.constData(), int(pointers.size()), nullptr, pointers.data(), nullptr,
+                                 nullptr, 0)};
+  if (succeeded(guard.result)) return;
+  const char* message = PQresultErrorField(guard.result, PG_DIAG_MESSAGE_PRIMARY);
+  if (message && qstrcmp(message, kCatalogMoved) == 0) {
+    newLockSpan();
+    throw PgCatalogMoved{};
+  }
+  raise(guard.result, statement);
+}
+
 PgRows PgConnection::query(const QString& sql, const std::vector<QVariant>& params, const QString& statement,
                            const std::vector<unsigned>& typeOids) {
+  // the check goes before the statement, never into a transaction (it would end it when it fails)
+  if (check_ && inTransaction()) {
+    check_.reset();
+    throw PgCatalogMoved{};
+  }
   for (const QVariant& param : params) {
     if (param.typeId() == QMetaType::QString) requireServerText(param.toString(), statement);
   }
@@ -337,6 +432,13 @@ PgRows PgConnection::query(const QString& sql, const std::vector<QVariant>& para
 }
 
 std::vector<PgRows> PgConnection::exec(const QString& sql, const QString& statement) {
+  if (check_) {
+    if (inTransaction()) {
+      check_.reset();
+      throw PgCatalogMoved{};
+    }
+    runCheckAlone(statement);
+  }
   const bool guarded = guardStatements_ && inTransaction() && !transactionFailed();
   if (guarded) command(QString::fromLatin1(kStatementSavepoint));
   if (!PQsendQuery(conn_, utf8(sql, statement).constData())) raise(nullptr, statement);
@@ -531,6 +633,7 @@ void PgConnection::forgetSchema() {
     PQclear(PQexec(conn_, "DEALLOCATE ALL"));
     prepared_.clear();
     preparedCount_ = 0;
+    preparedCheck_.clear();
   }
 }
 

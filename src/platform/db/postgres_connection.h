@@ -7,6 +7,7 @@
 
 #include <QHash>
 #include <QSet>
+#include <optional>
 
 struct pg_conn;
 struct pg_result;
@@ -29,6 +30,8 @@ class PgConnection final : public PgSession {
   void setLockTimeout(long long milliseconds, const QString& statement) override;
   QString tempdbSchema() const override { return QStringLiteral("tempdb"); }
   unsigned long long lockSpan() const override;
+  bool checkWithNext(const QString& check, const std::vector<long long>& values) override;
+  bool dropCheck() override;
 
   // Runs a statement of the driver's own (BEGIN, COMMIT, SAVEPOINT ...) with
   // no statement-level savepoint of its own.
@@ -78,6 +81,13 @@ class PgConnection final : public PgSession {
 
   pg_result* run(const QString& sql, const std::vector<QVariant>& params, const std::vector<unsigned>& typeOids,
                  const QString& statement);
+  // Sends the pending check, then what `send` sends, with one sync; the
+  // statement's result (null when it was not sent).
+  struct Check;
+  template <typename Send>
+  pg_result* afterCheck(const Check& check, const QString& statement, Send send);
+  // Runs the pending check alone (its own round trip); throws PgCatalogMoved when it fails.
+  void runCheckAlone(const QString& statement);
   PgRows collect(pg_result* result, const QString& statement);
   [[noreturn]] void raise(pg_result* result, const QString& statement);
   void applySessionSettings();
@@ -103,6 +113,14 @@ class PgConnection final : public PgSession {
   static constexpr long long kDefaultLockTimeoutMs = 30000;
   long long lockTimeout_ = kDefaultLockTimeoutMs;
   QHash<unsigned, std::vector<TableColumn>> tables_;
+  // The check sent ahead of the next statement (checkWithNext), and the
+  // text of the one prepared on the server as ws_check.
+  struct Check {
+    QByteArray sql;
+    std::vector<QByteArray> values;
+  };
+  std::optional<Check> check_;
+  QByteArray preparedCheck_;
   QString databaseKey_;
   // Whether the connection changed the schema in the transaction it is in:
   // what it then reads of the catalog is its own until it commits.

@@ -66,6 +66,10 @@ class SharedTables {
 };
 
 class PgCatalog final : public SchemaSource {
+  // The stamp: how many tables and views there are, and a sum of their rows' versions.
+  static constexpr QLatin1StringView kVersions{"count(*), coalesce(sum(xmin::text::bigint), 0)"};
+  static constexpr QLatin1StringView kRelations{"relkind IN ('r','v','p')"};
+
  public:
   explicit PgCatalog(db::PgSession& session) : session_(session) {}
 
@@ -79,13 +83,20 @@ class PgCatalog final : public SchemaSource {
 
   // Making, changing or dropping a table or view writes rows of pg_class.
   std::vector<long long> versions() override {
-    const QString sql = QStringLiteral(
-        "SELECT count(*), coalesce(sum(xmin::text::bigint), 0) FROM pg_class WHERE relkind IN ('r','v','p')");
+    const QString sql = QStringLiteral("SELECT ") + kVersions + QStringLiteral(" FROM pg_class WHERE ") + kRelations;
     const db::PgRows r = session_.query(sql, {}, sql);
     stamp_.clear();
     if (r.rows.size() != 1) return {-1};
     stamp_ = {r.rows[0][0].toLongLong(), r.rows[0][1].toLongLong()};
     return stamp_;
+  }
+
+  // The message is the one the session knows a moved catalog by.
+  QString unchangedCheck() const override {
+    return QStringLiteral("SELECT CASE WHEN (") + kVersions +
+           QStringLiteral(") = ($1::bigint, $2::bigint) THEN 0 ELSE public.ws_raise('ws_catalog_moved') END "
+                          "FROM pg_class WHERE ") +
+           kRelations;
   }
 
   TableMeta load(const QString& schema, const QString& name) override {

@@ -167,7 +167,7 @@ class PgEngine final : public RunEngine {
 
   void define(const QStringList& ddl, const QString& statement) override {
     // one text: the server runs it all or nothing
-    session_.exec(ddl.join(QStringLiteral(";\n")), statement);
+    exec(ddl.join(QStringLiteral(";\n")), statement);
   }
 
   QStringList resultTypes(const QString& sql, const BoundValues& values, const QString& statement) override {
@@ -189,13 +189,13 @@ class PgEngine final : public RunEngine {
 
   long long createAndFill(const QStringList& create, const QString& insert, const BoundValues& values,
                           const QString& schema, const QString& table, const QString& statement) override {
-    session_.exec(create.join(QStringLiteral(";\n")), statement);
+    exec(create.join(QStringLiteral(";\n")), statement);
     // the rows go in, or the table goes again
     try {
       return change(insert, values, statement);
     } catch (const db::Error&) {
       try {
-        session_.exec(QStringLiteral("DROP TABLE IF EXISTS %1.%2")
+        exec(QStringLiteral("DROP TABLE IF EXISTS %1.%2")
                           .arg(dialect().quoteIdentifier(schema), dialect().quoteIdentifier(table)),
                       statement);
       } catch (const db::Error&) {
@@ -213,12 +213,29 @@ class PgEngine final : public RunEngine {
 
   unsigned long long lockSpan() const override { return session_.lockSpan(); }
 
+  bool checkSchemaWithNext(const QString& check, const std::vector<long long>& versions) override {
+    return session_.checkWithNext(check, versions);
+  }
+  bool dropSchemaCheck() override { return session_.dropCheck(); }
+
  private:
   db::PgRows query(const QString& sql, const BoundValues& values, const QString& statement) {
     std::vector<QVariant> params;
     params.reserve(values.size());
     for (const Value& v : values) params.push_back(parameter(v));
-    return session_.query(sql, params, statement);
+    try {
+      return session_.query(sql, params, statement);
+    } catch (const db::PgCatalogMoved&) {
+      throw SchemaMoved{};
+    }
+  }
+
+  void exec(const QString& sql, const QString& statement) {
+    try {
+      session_.exec(sql, statement);
+    } catch (const db::PgCatalogMoved&) {
+      throw SchemaMoved{};
+    }
   }
 
   db::PgSession& session_;

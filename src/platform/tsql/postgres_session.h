@@ -38,6 +38,10 @@ inline void requireServerText(QStringView text, const QString& statement = QStri
   if (const std::optional<QString> problem = values::serverTextProblem(text)) throw Error(*problem, statement);
 }
 
+// Thrown by a session whose catalog check (PgSession::checkWithNext) found
+// the catalog moved on: the statement it went with did not run.
+struct PgCatalogMoved {};
+
 // One connection to the server, as a runner uses it.
 class PgSession {
  public:
@@ -76,6 +80,21 @@ class PgSession {
   // number found its tables as they still are: the locks it took keep
   // other connections from changing them until the transaction ends.
   virtual unsigned long long lockSpan() const { return 0; }
+
+  // Sends `check` (a statement with $1, $2 ... bound to `values`, that fails
+  // when the catalog is no longer as the caller last read it) ahead of the
+  // next statement query() or exec() runs, in the same round trip where the
+  // server allows it, and in the same implicit transaction: when the check
+  // fails, that statement does not run and the call throws PgCatalogMoved.
+  // Only outside a transaction (a failed check would end it): false, and
+  // nothing kept, inside one or where the session cannot.
+  virtual bool checkWithNext(const QString& check, const std::vector<long long>& values) {
+    (void)check;
+    (void)values;
+    return false;
+  }
+  // Forgets a check not sent yet; whether there was one.
+  virtual bool dropCheck() { return false; }
 };
 
 // What a runner may call back while it runs a text.

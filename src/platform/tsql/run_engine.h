@@ -19,6 +19,10 @@ class TargetDialect;
 // The values bound to the placeholders of one statement, in order.
 using BoundValues = std::vector<value::Value>;
 
+// Thrown by an engine whose schema check (RunEngine::checkSchemaWithNext)
+// found the schema changed: the statement it went with did not run.
+struct SchemaMoved {};
+
 class RunEngine {
  public:
   virtual ~RunEngine() = default;
@@ -68,6 +72,19 @@ class RunEngine {
   // The connection's lock span (postgres_session.h), or 0 where reading the
   // schema's versions costs next to nothing and is always done.
   virtual unsigned long long lockSpan() const { return 0; }
+
+  // Sends `check` (SchemaSource::unchangedCheck, bound to `versions`) with
+  // the next statement, in the same round trip: when it fails, that
+  // statement does not run and the engine throws SchemaMoved. False where
+  // the engine cannot (inside a transaction, or on an engine where reading
+  // the versions costs next to nothing).
+  virtual bool checkSchemaWithNext(const QString& check, const std::vector<long long>& versions) {
+    (void)check;
+    (void)versions;
+    return false;
+  }
+  // Forgets a check not sent yet; whether there was one.
+  virtual bool dropSchemaCheck() { return false; }
 };
 
 }  // namespace tsql

@@ -173,14 +173,30 @@ class Execution {
   // statement that ran before in the engine's current lock span, whose
   // tables nobody can have changed since (on a server, reading the versions
   // is a round trip and a scan of the catalog).
+  // Outside a transaction, where the engine can, the versions are not read
+  // first: the statement goes out translated under the stamp last read, with
+  // a check of that stamp ahead of it in the same round trip; when the check
+  // fails, the statement did not run, and execute() reads the versions and
+  // runs it again.
   Plan& plan(const Stmt& s) {
     std::shared_ptr<Plan>& slot = plans_.plans[size_t(s.id)];
     const unsigned long long span = engine().lockSpan();
     if (slot && span != 0 && slot->lockSpan == span && slot->signature == signature_) return *slot;
+    bool checkWithStatement = false;
     if (!schemaChecked_) {
-      c_.schema->refresh();
+      checkWithStatement = span == 0 && !c_.schema->unchangedCheck().isEmpty();
+      if (!checkWithStatement) c_.schema->refresh();
       schemaChecked_ = true;
     }
+    Plan& p = translated(s, slot, span);
+    if (checkWithStatement && !engine().checkSchemaWithNext(c_.schema->unchangedCheck(), c_.schema->stamp().versions)) {
+      c_.schema->refresh();
+      return translated(s, slot, span);
+    }
+    return p;
+  }
+
+  Plan& translated(const Stmt& s, std::shared_ptr<Plan>& slot, unsigned long long span) {
     const SchemaStamp& now = c_.schema->stamp();
     if (slot && slot->stamp == now && slot->signature == signature_) {
       slot->lockSpan = span;
@@ -235,7 +251,24 @@ class Execution {
                                s.kind == StmtKind::CreateView || s.kind == StmtKind::Drop ||
                                s.kind == StmtKind::AlterTableAdd || s.kind == StmtKind::Exec ||
                                (s.kind == StmtKind::Select && !s.query->cores[0].into.empty());
-    const bool more = executeStatement(s);
+    bool more = true;
+    {
+      // a check that no statement took is not left for the next text's
+      struct DropCheck {
+        Execution& run;
+        ~DropCheck() {
+          if (run.engine().dropSchemaCheck()) run.schemaChecked_ = false;
+        }
+      } dropCheck{*this};
+      try {
+        more = executeStatement(s);
+      } catch (const SchemaMoved&) {
+        // the statement did not run: translated again under the schema as it is now
+        c_.schema->refresh();
+        schemaChecked_ = true;
+        more = executeStatement(s);
+      }
+    }
     if (changesSchema) schemaChecked_ = false;
     return more;
   }

@@ -53,6 +53,9 @@ class SchemaSource {
   virtual std::vector<long long> versions() = 0;
   // The table or view `name` in `schema` (name compared case-insensitively).
   virtual TableMeta load(const QString& schema, const QString& name) = 0;
+  // A statement, with $1, $2 ... bound to a stamp versions() gave, that
+  // fails when the catalog no longer has that stamp; empty where there is none.
+  virtual QString unchangedCheck() const { return {}; }
 };
 
 // Schema versions of the databases a connection sees; translations made
@@ -76,6 +79,11 @@ class SchemaCache {
   // changed. Attached databases count once a translation has looked into them.
   const SchemaStamp& refresh();
   const SchemaStamp& stamp() const { return stamp_; }
+  // The source's check that the catalog still has stamp(); empty when there
+  // is none, or no stamp was read yet.
+  QString unchangedCheck() const {
+    return source_ && !stamp_.versions.empty() ? source_->unchangedCheck() : QString();
+  }
 
   // The table or view `name` in `schema` (name compared case-insensitively).
   std::shared_ptr<const TableMeta> table(const QString& schema, const QString& name);

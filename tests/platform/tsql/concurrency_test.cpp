@@ -88,6 +88,23 @@ TEST_P(Connections, ATextRunAgainFollowsATableAnotherConnectionChanged) {
   a.sqlite("COMMIT");
 }
 
+// Outside a transaction a text runs under the catalog it was translated
+// for: when another connection changed the catalog in between, the text is
+// translated again and runs once, a write too (never twice, never lost).
+TEST_P(Connections, AWriteAfterAnotherConnectionChangedTheCatalogRunsOnce) {
+  Session a(account), b(account);
+  b.run(QStringLiteral("create table Ledger (id int, note nvarchar(10))"));
+  const QString write = QStringLiteral("insert into Ledger (id, note) values (1, 'a') "
+                                       "update Ledger set note = note + 'b' where id = 1");
+  a.run(write);
+  b.run(QStringLiteral("create table Unrelated (v int)"));
+  a.run(write);
+  b.run(QStringLiteral("drop table Unrelated"));
+  a.run(write);
+  EXPECT_EQ(a.rows(QStringLiteral("select id, note from Ledger order by note")),
+            (QStringList{QStringLiteral("1|ab"), QStringLiteral("1|abb"), QStringLiteral("1|abbb")}));
+}
+
 // A session that counts the statements it sends to the server.
 class CountingSession final : public db::PgSession {
  public:

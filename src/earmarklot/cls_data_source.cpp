@@ -137,8 +137,6 @@ bool clsDataSource::StockRelease(long, const QString&, QString& sErrMsg) {
 bool clsDataSource::autoFillRelease(QString& sErrMsg, db::Recordset&) {
   return notAvailable("autoFillRelease", &sErrMsg);
 }
-bool clsDataSource::ReservSave(bool, QString& sErrMsg) { return notAvailable("ReservSave", &sErrMsg); }
-bool clsDataSource::ReleaseSave(QString& sErrMsg) { return notAvailable("ReleaseSave", &sErrMsg); }
 bool clsDataSource::GetOriTRackID(db::Connection&, long, const QString&, long& iOritrackId, QString& sOritracktype) {
   iOritrackId = 0;
   sOritracktype.clear();

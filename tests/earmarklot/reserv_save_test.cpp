@@ -9,10 +9,12 @@
 #include "run_fixture.h"
 #include "support.h"
 
+#include "earmarklot/mod_public.h"
 #include "earmarklot/session.h"
 #include "support/account_engine.h"
 #include "support/print_qstring.h"
 
+#include "hostapi/host_helper.h"
 #include "hostapi/login.h"
 #include "hostapi/services.h"
 #include "hostapi/text.h"
@@ -23,6 +25,7 @@
 #include "platform/values/quoting.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <thread>
@@ -244,6 +247,186 @@ TEST_F(EarmarklotReservSaveGuards, RefusalsAsATable) {
     }
     EXPECT_TRUE(script_.unusedAnswers().isEmpty());
     o.Close();
+  }
+}
+
+
+// ---- release ------------------------------------------------------------------
+
+// After a saved reservation the release list gives back 4 of FG001's lock
+// (PE) and the 3 RM011 reserved in warehouse 01 (LP, ticked); the PT003 row
+// releases 2 but is not ticked. A ticked row releasing more than it holds
+// refuses the whole release first.
+using EarmarklotReleaseSave = SaveTest;
+
+TEST_F(EarmarklotReleaseSave, PEAndLPBackUntickedLPStays) {
+  SaveRun r;
+  QString msg;
+  ASSERT_TRUE(r.source->ReservSave(true, msg)) << msg.toStdString();
+  const double fg001 = r.lockTotal("FG001", "13");
+  const QStringList journal = r.journal("FG001");
+  const double rmHeld = r.stock("RM011", "01", 1, kRM011Demand), rmFree = r.stock("RM011", "01", 0, "");
+  const double ptHeld = r.stock("PT003", "02", 5, kPT003Demand);
+  const QStringList vouchers = r.vouchers();
+
+  r.releaseNothing();
+  r.releaseRow(35, 1, "13", fg001, 4, true);
+  r.releaseRow(32, 1, kRM011Demand, 3, 4, true);  // more than it holds
+  r.releaseRow(29, 5, kPT003Demand, 4, 2, false);
+  const QStringList before = r.account();
+  EXPECT_FALSE(r.source->ReleaseSave(msg));
+  EXPECT_EQ(msg, text("Vela.ST.V870.00484"));
+  EXPECT_EQ(r.account(), before);
+
+  r.releaseRow(32, 1, kRM011Demand, 3, 3, true);
+  ASSERT_TRUE(r.source->ReleaseSave(msg)) << msg.toStdString();
+  EXPECT_TRUE(msg.isEmpty());
+  EXPECT_EQ(r.lockTotal("FG001", "13"), fg001 - 4);
+  EXPECT_EQ(r.journal("FG001"), journal + QStringList{"1|4|13|-4"});
+  EXPECT_EQ(r.stock("RM011", "01", 1, kRM011Demand), rmHeld - 3);
+  EXPECT_EQ(r.stock("RM011", "01", 0, ""), rmFree + 3);
+  EXPECT_EQ(r.stock("PT003", "02", 5, kPT003Demand), ptHeld);
+  EXPECT_EQ(r.vouchers(), (QStringList{"01/4", "02/2"}));
+  EXPECT_TRUE(script_.messages().isEmpty());
+}
+
+// ---- all or nothing -----------------------------------------------------------
+
+// Fails each statement of `save` in turn: it answers False with one text
+// and no box, and the account's stock, locks, journal, vouchers, lines and
+// numbers are as they were; once no statement is left to fail the save goes
+// through. Each round starts with the lock work tables a previous save
+// leaves behind, so that a failed drop of one is seen too. Gives the number
+// of statements failed.
+int failEachStatement(SaveRun& r, ui::ScriptedUi& script, const std::function<bool(QString&)>& save) {
+  const QStringList before = r.account();
+  // On a database server every statement is a round trip: there every
+  // third statement is failed.
+  const int step = testsupport::onPostgres() ? 3 : 1;
+  int failed = 0;
+  for (int n = 1; n < 1000; n += step) {
+    for (WorkTable t : {WorkTable::peList, WorkTable::peSum}) {
+      const QString name = r.source->table(t);
+      DropTable(r.c, name);
+      r.c.Execute(QStringLiteral("select 1 as x into ") + name);
+    }
+    QString msg;
+    bool ok = false, fired = false;
+    QString statement;
+    {
+      db::testing::StatementFault fault(n);
+      ok = save(msg);
+      fired = fault.fired();
+      statement = fault.failedStatement();
+    }
+    if (!fired) {
+      EXPECT_TRUE(ok) << msg.toStdString();
+      return failed;
+    }
+    ++failed;
+    const std::string where = QStringLiteral("statement %1: %2").arg(n).arg(statement.left(200)).toStdString();
+    EXPECT_FALSE(ok) << where;
+    EXPECT_FALSE(msg.isEmpty()) << where;
+    EXPECT_TRUE(script.messages().isEmpty()) << where;
+    EXPECT_EQ(r.account(), before) << where;
+  }
+  ADD_FAILURE() << "the save never went through";
+  return failed;
+}
+
+using EarmarklotSaveAllOrNothing = SaveTest;
+
+TEST_F(EarmarklotSaveAllOrNothing, EveryFailingStatementOfAReservationAndOfAReleaseLeavesNothing) {
+  SaveRun r;
+  EXPECT_GT(failEachStatement(r, script_, [&](QString& m) { return r.source->ReservSave(true, m); }), 10);
+  EXPECT_EQ(r.vouchers(), (QStringList{"01/2", "02/2"}));
+  r.releaseNothing();
+  r.releaseRow(35, 1, "13", r.lockTotal("FG001", "13"), 4, true);
+  r.releaseRow(32, 1, kRM011Demand, 3, 3, true);
+  EXPECT_GT(failEachStatement(r, script_, [&](QString& m) { return r.source->ReleaseSave(m); }), 10);
+  EXPECT_EQ(r.vouchers(), (QStringList{"01/4", "02/2"}));
+}
+
+// ---- two clerks ---------------------------------------------------------------
+
+// Two clerks, each with a data source on a connection of their own, reserve
+// the same free stock and save at once (a third connection holds the stock
+// rows until both wait): the stock is never reserved twice; the second
+// save fails whole, with the stock text or the lock time-out, or goes
+// through when the stock suffices for both.
+using EarmarklotSaveTwoClerks = SaveTest;
+
+TEST_F(EarmarklotSaveTwoClerks, TheSameStockIsNeverReservedTwice) {
+  struct Case {
+    const char* name;
+    const char* item;  // the item both reserve
+    const char* wh;
+    int demand;        // the demand row both allocate to
+    double each;       // what each reserves
+    bool bothFit;      // the stock suffices for both
+  };
+  const Case cases[] = {
+      {"PE, not enough for both", "FG001", "04", 1, 100, false},
+      {"LP, not enough for both", "PT003", "02", 17, 15, false},
+      {"LP, enough for both", "PT003", "02", 17, 3, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const bool pe = c.demand == 1;
+    SaveRun a(false), b(false);
+    a.allocate({{c.demand, c.each}});
+    b.allocate({{c.demand, c.each}});
+    for (SaveRun* run : {&a, &b}) run->c.Execute(QStringLiteral("set lock_timeout 30000"));
+    const QString item = QLatin1String(c.item), wh = QLatin1String(c.wh);
+    const auto reserved = [&] {
+      return pe ? a.number(QStringLiteral("select isnull(sum(ipeqty),0) from CurrentStock where cinvcode = N'") + item +
+                           QStringLiteral("' and cwhcode = N'") + wh + QStringLiteral("' and isnull(isotype,0) = 0"))
+                : a.stock(c.item, c.wh, 5, kPT003Demand);
+    };
+    const double reservedBefore = reserved();
+
+    db::Connection blocker = SaveRun::other();
+    blocker.BeginTrans();
+    blocker.Execute(QStringLiteral("update CurrentStock set iquantity = iquantity where cinvcode = N'") + item +
+                    QStringLiteral("' and cwhcode = N'") + wh + QStringLiteral("'"));
+    bool okA = false, okB = false;
+    QString msgA, msgB;
+    std::atomic<int> done{0};
+    std::thread ta([&] {
+      okA = a.source->ReservSave(true, msgA);
+      ++done;
+    });
+    std::thread tb([&] {
+      okB = b.source->ReservSave(true, msgB);
+      ++done;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_EQ(done.load(), 0) << "a save did not wait for the stock rows";
+    blocker.CommitTrans();
+    ta.join();
+    tb.join();
+    blocker.Close();
+
+    const int saved = int(okA) + int(okB);
+    EXPECT_EQ(saved, c.bothFit ? 2 : 1) << msgA.toStdString() << " / " << msgB.toStdString();
+    EXPECT_EQ(reserved(), reservedBefore + saved * c.each);
+    if (!c.bothFit) {
+      const QString refused = okA ? msgB : msgA;
+      // The stock text of the lock writer ("name(code)" and the text) or
+      // of the voucher maker, or the lock time-out.
+      const QString stockText = pe ? text("Vela.ST.V870.00490")
+                                   : hostapi::hostHelper().GetString(QStringLiteral(
+                                         "Vela.SCM.ST.STReference.frmlpreference.00102"));
+      EXPECT_TRUE((refused.endsWith(stockText) && (!pe || refused.contains(item))) ||
+                  refused == QStringLiteral("Lock request time out period exceeded."))
+          << refused.toStdString();
+    }
+    EXPECT_EQ(a.number(QStringLiteral("select count(*) from CurrentStock where iquantity < 0")), 0);
+    // One lock total per stock key and demand.
+    EXPECT_EQ(a.number(QStringLiteral("select count(*) from (select cwhcode,cinvcode,cbatch,isotype,isodid from "
+                                      "ST_PELockedSum group by cwhcode,cinvcode,cbatch,cvmivencode,isotype,isodid "
+                                      "having count(*) > 1) d")),
+              0);
   }
 }
 

@@ -370,13 +370,15 @@ TEST_F(EarmarklotSaveTwoClerks, TheSameStockIsNeverReservedTwice) {
       {"LP, not enough for both", "PT003", "02", 17, 15, false},
       {"LP, enough for both", "PT003", "02", 17, 3, true},
   };
+  // The clerks' lists are made once: each case allocates afresh, and what
+  // an earlier case saved leaves enough for the next.
+  SaveRun a(false), b(false);
+  for (SaveRun* run : {&a, &b}) run->c.Execute(QStringLiteral("set lock_timeout 30000"));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const bool pe = c.demand == 1;
-    SaveRun a(false), b(false);
     a.allocate({{c.demand, c.each}});
     b.allocate({{c.demand, c.each}});
-    for (SaveRun* run : {&a, &b}) run->c.Execute(QStringLiteral("set lock_timeout 30000"));
     const QString item = QLatin1String(c.item), wh = QLatin1String(c.wh);
     const auto reserved = [&] {
       return pe ? a.number(QStringLiteral("select isnull(sum(ipeqty),0) from CurrentStock where cinvcode = N'") + item +

@@ -212,8 +212,8 @@ bool clsDataSource::ReservSave(bool bStockReserv, QString& sErrMsg) {
                QStringLiteral(",isnull(a.bcylqty,0)) >0  and  isnull(b.csrpolicy,'') =N'pe'"));
     c->Execute(peSumSql(peList, peSum));
 
-    begun = true;
     c->BeginTrans();
+    begun = true;
     writeVouchersAndLocks(
         *c, true,
         QLatin1String(kLPItemColumns) + QLatin1String(kLPStockColumns) +
@@ -271,8 +271,8 @@ bool clsDataSource::ReleaseSave(QString& sErrMsg) {
                QStringLiteral(",isnull(a.yfpnum,0)) >0)) and  isnull(a.csrpolicy,'') =N'pe'"));
     c->Execute(peSumSql(peList, peSum));
 
-    begun = true;
     c->BeginTrans();
+    begun = true;
     writeVouchersAndLocks(
         *c, false,
         QLatin1String(kLPItemColumns) + QLatin1String(kLPStockColumns) +

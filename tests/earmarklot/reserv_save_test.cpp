@@ -276,6 +276,9 @@ TEST_F(EarmarklotReleaseSave, PEAndLPBackUntickedLPStays) {
   const QStringList before = r.account();
   EXPECT_FALSE(r.source->ReleaseSave(msg));
   EXPECT_EQ(msg, text("Vela.ST.V870.00484"));
+  // The reservation save asked for a release is the release save.
+  EXPECT_FALSE(r.source->ReservSave(false, msg));
+  EXPECT_EQ(msg, text("Vela.ST.V870.00484"));
   EXPECT_EQ(r.account(), before);
 
   r.releaseRow(32, 1, kRM011Demand, 3, 3, true);

@@ -131,8 +131,6 @@ bool clsDataSource::StockResverv(long iReservType, const QString& sBomDate, cons
     return false;
   }
 }
-bool clsDataSource::ReservSave(bool, QString& sErrMsg) { return notAvailable("ReservSave", &sErrMsg); }
-bool clsDataSource::ReleaseSave(QString& sErrMsg) { return notAvailable("ReleaseSave", &sErrMsg); }
 bool clsDataSource::GetOriTRackID(db::Connection&, long, const QString&, long& iOritrackId, QString& sOritracktype) {
   iOritrackId = 0;
   sOritracktype.clear();

@@ -121,6 +121,9 @@ class clsDataSource final : public ReservationDataSource {
   bool openGrid(const char* failureKey, QString& sErrMsg, db::Recordset& oRd,
                 const std::function<QString()>& statement);
   QString reservInvGridSql(const QString& sQueryInfo) const;
+  // Whether a ticked order head was changed (or deleted) since it was
+  // loaded; True with the message listing their codes in `sErrMsg`.
+  bool IsOrderChanged(db::Connection& c, QString& sErrMsg);
   // False with the text that `step` is not available in this build.
   bool notAvailable(const char* step, QString* sErrMsg) const;
 

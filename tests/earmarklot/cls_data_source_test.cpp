@@ -127,8 +127,14 @@ TEST(EarmarklotDataSource, StepsNotYetBuiltRefuseWithAText) {
   EXPECT_FALSE(message.isEmpty());
   EXPECT_FALSE(message.contains(QStringLiteral("not available")));
   message.clear();
+  // So are the saves: before a run there is nothing to save.
   EXPECT_FALSE(source.ReservSave(true, message));
-  EXPECT_TRUE(message.contains(QStringLiteral("ReservSave")));
+  EXPECT_FALSE(message.isEmpty());
+  EXPECT_FALSE(message.contains(QStringLiteral("not available")));
+  message.clear();
+  EXPECT_FALSE(source.ReleaseSave(message));
+  EXPECT_FALSE(message.isEmpty());
+  EXPECT_FALSE(message.contains(QStringLiteral("not available")));
   message.clear();
   // The grids are built: without a column list the order lines cannot be
   // read, and the clerk gets the grid's own text.

@@ -150,60 +150,54 @@ QString LPVoucherMaker::recordTable(const QString& vouchType) {
   return known ? table : QString();
 }
 
+// A record that is not there gives False; a read that fails throws, so
+// that no voucher is saved without the cost of the stock it moves.
 bool LPVoucherMaker::GetRdCost(const QString& autoId, const QString& vouchType, QVariant& unitCost, double& quantity,
                                QVariant& price) {
   if (autoId.isEmpty()) return false;
-  try {
-    const std::optional<qlonglong> id = values::wholeId(autoId);
-    const QString table = recordTable(vouchType);
-    if (!id || table.isEmpty()) return false;
-    // Read on the login's own connection, outside the save's transaction.
-    db::Connection account = site_.login->AccountConnection();
-    db::Recordset rs;
-    rs.Open(QStringLiteral("select iunitcost,iprice,isnull(iquantity,0) as iquantity from %1 with (nolock) where autoid = %2")
-                .arg(table)
-                .arg(*id),
-            account, db::adOpenStatic, db::adLockReadOnly);
-    if (rs.Eof()) {
-      rs.Close();
-      return false;
-    }
-    unitCost = rs.Fields(QStringLiteral("iunitcost")).Value();
-    price = rs.Fields(QStringLiteral("iprice")).Value();
-    quantity = numberOf(rs, QStringLiteral("iquantity"));
+  const std::optional<qlonglong> id = values::wholeId(autoId);
+  const QString table = recordTable(vouchType);
+  if (!id || table.isEmpty()) return false;
+  // Read on the login's own connection, outside the save's transaction.
+  db::Connection account = site_.login->AccountConnection();
+  db::Recordset rs;
+  rs.Open(QStringLiteral("select iunitcost,iprice,isnull(iquantity,0) as iquantity from %1 with (nolock) where autoid = %2")
+              .arg(table)
+              .arg(*id),
+          account, db::adOpenStatic, db::adLockReadOnly);
+  if (rs.Eof()) {
     rs.Close();
-    return true;
-  } catch (const std::exception&) {
     return false;
   }
+  unitCost = rs.Fields(QStringLiteral("iunitcost")).Value();
+  price = rs.Fields(QStringLiteral("iprice")).Value();
+  quantity = numberOf(rs, QStringLiteral("iquantity"));
+  rs.Close();
+  return true;
 }
 
+// As GetRdCost: only a record that is not there gives False; a failed read
+// throws, so that no line is saved without its origin.
 bool LPVoucherMaker::GetOriTRackID(db::Connection& cn, long trackId, const QString& vouchType, long& oriTrackId,
                                    QString& oriTrackType) {
-  try {
-    const QString table = recordTable(vouchType);
-    if (table.isEmpty()) return false;
-    // A failing read must not end the caller's transaction.
-    db::StatementGuard guard(cn);
-    db::Recordset rs;
-    rs.Open(QStringLiteral("select autoid,isnull(iOriTrackID,0) as iOriTrackID,isnull(coritracktype,'') as coritracktype "
-                           "from %1 where autoid = %2")
-                .arg(table)
-                .arg(trackId),
-            cn, db::adOpenForwardOnly, db::adLockReadOnly);
-    if (rs.Eof()) return false;
-    const long origin = static_cast<long>(numberOf(rs, QStringLiteral("iOriTrackID")));
-    if (origin == 0) {
-      oriTrackId = static_cast<long>(numberOf(rs, QStringLiteral("autoid")));
-      oriTrackType = vouchType;
-    } else {
-      oriTrackId = origin;
-      oriTrackType = textOf(rs, QStringLiteral("coritracktype"));
-    }
-    return true;
-  } catch (const std::exception&) {
-    return false;
+  const QString table = recordTable(vouchType);
+  if (table.isEmpty()) return false;
+  db::Recordset rs;
+  rs.Open(QStringLiteral("select autoid,isnull(iOriTrackID,0) as iOriTrackID,isnull(coritracktype,'') as coritracktype "
+                         "from %1 where autoid = %2")
+              .arg(table)
+              .arg(trackId),
+          cn, db::adOpenForwardOnly, db::adLockReadOnly);
+  if (rs.Eof()) return false;
+  const long origin = static_cast<long>(numberOf(rs, QStringLiteral("iOriTrackID")));
+  if (origin == 0) {
+    oriTrackId = static_cast<long>(numberOf(rs, QStringLiteral("autoid")));
+    oriTrackType = vouchType;
+  } else {
+    oriTrackId = origin;
+    oriTrackType = textOf(rs, QStringLiteral("coritracktype"));
   }
+  return true;
 }
 
 void LPVoucherMaker::GetRdStyle(hostapi::OtherIn& voucher) {

@@ -92,13 +92,15 @@ class LPVoucherMaker {
 
   // The origin of a stock record line: its own id and type when it has
   // none recorded. False, results untouched, when the record is not found
-  // or its type names no stock-record table.
+  // or its type names no stock-record table; a read that fails throws.
   bool GetOriTRackID(db::Connection& cn, long trackId, const QString& vouchType, long& oriTrackId,
                      QString& oriTrackType);
 
   // The steps, open for the tests.
   void BuildOtherInDom(bool reserve, db::Recordset& source, hostapi::OtherIn& voucher, hostapi::VoucherBO& bo);
   void GetRdStyle(hostapi::OtherIn& voucher);
+  // The source record's unit cost, quantity and price; False when there is
+  // no such record; a read that fails throws.
   bool GetRdCost(const QString& autoId, const QString& vouchType, QVariant& unitCost, double& quantity,
                  QVariant& price);
   QString BuildGroupFilter(const db::Recordset& source, const QStringList& columns) const;

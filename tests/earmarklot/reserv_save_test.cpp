@@ -50,16 +50,6 @@ constexpr const char* kSavedTables[] = {"CurrentStock", "ST_PELockedSum", "ST_PE
 // (warehouse 2). Each demand row still needs what it is given.
 struct SaveRun : ListsRun {
   explicit SaveRun(bool allocated = true) {
-    // The tracked RM011 rows name their receipt by its code where the
-    // stock list names the receipt line by its id (the line whose cost and
-    // open quantity the voucher takes): put the line's id in.
-    for (const char* type : {"01", "08"})
-      c.Execute(QStringLiteral("update ") + result +
-                QStringLiteral(" set cvouchcode = (select convert(nvarchar(30), min(l.AutoID)) from rdrecords%1 l inner "
-                               "join rdrecord%1 h on h.id = l.id where h.cCode = ")
-                    .arg(QLatin1String(type)) +
-                result + QStringLiteral(".cvouchcode and l.cInvCode = ") + result +
-                QStringLiteral(".cinvcode) where cvouchtype = N'") + QLatin1String(type) + QStringLiteral("'"));
     if (allocated) allocate({{1, 10}, {2, 5}, {31, 3}, {17, 4}});
   }
 

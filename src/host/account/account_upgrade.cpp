@@ -49,6 +49,7 @@ const std::vector<SchemaStep>& schemaSteps() {
         scriptStep(1, "0001_schema_steps.sql"),
         scriptStep(2, "0002_sales_reservation.sql"),
         scriptStep(3, "0003_reservation_vouchers.sql"),
+        scriptStep(4, "0004_tracked_receipt_lines.sql"),
     };
     checkOrder(s);
     return s;

@@ -79,9 +79,14 @@ struct Demand {
 // The demand a component row of type `t` is reserved for, or none when the
 // row is refused.
 std::optional<Demand> childDemand(const Parent& p, int t, const db::Recordset& c, const OrderInfo& line) {
-  if (p.bcustombom != 1)
-    return Demand{t, textOf(c, QStringLiteral("SoDId")), textOf(c, QStringLiteral("SoCode")),
-                  t == 1 ? std::optional<int>(line.irowno) : std::nullopt};
+  if (p.bcustombom != 1) {
+    const QString id = textOf(c, QStringLiteral("SoDId"));
+    // A component kept per demand class of a line that names no class would
+    // be reserved for no demand: no release could ever give that stock back.
+    // It is refused, as under a customer bill of materials.
+    if (t == 4 && id.trimmed().isEmpty()) return std::nullopt;
+    return Demand{t, id, textOf(c, QStringLiteral("SoCode")), t == 1 ? std::optional<int>(line.irowno) : std::nullopt};
+  }
   // Under a customer bill of materials the component takes its parent's demand.
   if (t == 4) {
     if (line.cdemandtypecode.isEmpty()) return std::nullopt;

@@ -360,6 +360,109 @@ TEST_F(EarmarklotReservationE2E, FilterTickAndRunEachStepCodeOnTheDemoAccount) {
   }
 }
 
+// The whole cycle on the demo account: the clerk ticks a made product's line
+// kept by the lot and a pegged line, runs all steps, lets the allocation be
+// filled and saves; then, in release mode, lists what the two lines hold,
+// releases all of it and saves. The save locks the pegged stock for its
+// line (total and journal) and moves the lot stock into the demands' buckets
+// by reservation vouchers; the release gives everything back, so the stock
+// ends as it began.
+TEST_F(EarmarklotReservationE2E, ReserveSaveReleaseSaveOnTheDemoAccount) {
+  openReservation();
+  if (HasFatalFailure()) return;
+  const QString made = firstLine(QStringLiteral("csrpolicy = N'LP' and isnull(modid,0) = 0 and partid in (select "
+                                                "ParentId from bom_parent)"));
+  const QString pegged = firstLine(QStringLiteral("csrpolicy = N'PE'"));
+  ASSERT_FALSE(made.isEmpty());
+  ASSERT_FALSE(pegged.isEmpty());
+  const Line pe = line(pegged);
+  tick({made, pegged});
+
+  // What the warehouses hold: free and demand stock, and what is locked.
+  const QString totalStock = QStringLiteral("select isnull(sum(isnull(iQuantity,0) + isnull(ipeqty,0)),0) from CurrentStock");
+  const double stockBefore = number(totalStock);
+  const QString lockOfPe = QStringLiteral("select isnull(sum(iquantity),0) from ST_PELockedSum where isotype = ") +
+                           pe.demandType + QStringLiteral(" and isodid = ") + values::sqlLiteral(pe.demand);
+  const QString journalOfPe = QStringLiteral(" from ST_PELockedDetail where iSoType = ") + pe.demandType +
+                              QStringLiteral(" and isodid = ") + values::sqlLiteral(pe.demand);
+  const QString keptOfPe = QStringLiteral("select isnull(sum(iPreKeepQuantity),0) from SA_SaleOrderPreKeep_Batch where "
+                                          "idemandtype = ") +
+                           pe.demandType + QStringLiteral(" and cdemandid = ") + values::sqlLiteral(pe.demand);
+  const double lockedBefore = number(lockOfPe);
+  const double keptBefore = number(keptOfPe);
+  const double journalBefore = number(QStringLiteral("select count(*)") + journalOfPe);
+  const QString lockedByJournal = QStringLiteral("select isnull(sum(iQuantity),0)") + journalOfPe;
+  const double journalLockedBefore = number(lockedByJournal + QStringLiteral(" and itype = 0"));
+  const double vouchersBefore = number(QStringLiteral("select count(*) from rdrecord08"));
+
+  // The columns the workbench's grids would show.
+  source_->setInvListCols(QStringLiteral("keyid,partid,bcylqty,yfpqty"));
+  source_->setResultListCols(QStringLiteral("keyid,partid,cinvcode,csrpolicy,iquantity,selcol,yfpqty,yfpnum"));
+  source_->setDetailListCols(QStringLiteral("keyid,partid,bcylqty"));
+  QString message;
+  ASSERT_TRUE(run(3, 0, message)) << message.toStdString();
+  {
+    db::Recordset inv, res, det;
+    ASSERT_TRUE(source_->autoFillReservDetail(message, inv, res, det, false, false)) << message.toStdString();
+  }
+  const QString res = source_->ReservResultTable();
+  const QString det = source_->ReservDetailTable();
+  const auto allocatedOn = [&](const char* policy) {
+    return number(QStringLiteral("select isnull(sum(d.bcylqty),0) from ") + det + QStringLiteral(" d inner join ") + res +
+                  QStringLiteral(" s on s.keyid = d.stockkeyid where isnull(s.csrpolicy,'') = N'") +
+                  QLatin1String(policy) + QStringLiteral("' and d.bcylqty > 0"));
+  };
+  const double peAllocated = allocatedOn("pe");
+  const double lpAllocated = allocatedOn("lp");
+  ASSERT_GT(peAllocated, 0);
+  ASSERT_GT(lpAllocated, 0);
+  const double lpWarehouses =
+      number(QStringLiteral("select count(distinct s.cwhcode) from ") + det + QStringLiteral(" d inner join ") + res +
+             QStringLiteral(" s on s.keyid = d.stockkeyid where isnull(s.csrpolicy,'') = N'lp' and d.bcylqty > 0"));
+  // What the lot stock is reserved for: the demand of each allocation.
+  const double lotStockOfDemandsBefore = number(
+      QStringLiteral("select isnull(sum(c.iQuantity),0) from CurrentStock c where exists (select 1 from ") + det +
+      QStringLiteral(" d where d.isotype = c.isotype and d.isodid = c.isodid and d.bcylqty > 0)"));
+
+  ASSERT_TRUE(source_->ReservSave(true, message)) << message.toStdString();
+  EXPECT_TRUE(message.isEmpty());
+  EXPECT_NEAR(number(lockOfPe), lockedBefore + peAllocated, 1e-6);
+  EXPECT_NEAR(number(lockedByJournal + QStringLiteral(" and itype = 0")), journalLockedBefore + peAllocated, 1e-6);
+  EXPECT_GT(number(QStringLiteral("select count(*)") + journalOfPe), journalBefore);
+  EXPECT_NEAR(number(keptOfPe), keptBefore + peAllocated, 1e-6) << "the pegged line keeps what is locked for it";
+  EXPECT_EQ(number(QStringLiteral("select count(*) from rdrecord08")), vouchersBefore + lpWarehouses)
+      << "one reservation voucher per warehouse of lot stock";
+  EXPECT_NEAR(number(QStringLiteral("select isnull(sum(c.iQuantity),0) from CurrentStock c where exists (select 1 from ") +
+                     det + QStringLiteral(" d where d.isotype = c.isotype and d.isodid = c.isodid and d.bcylqty > 0)")),
+              lotStockOfDemandsBefore + lpAllocated, 1e-6)
+      << "the lot stock moved into the buckets of the demands it serves";
+  EXPECT_EQ(number(QStringLiteral("select count(*) from CurrentStock where iQuantity < 0")), 0);
+
+  // Release: everything the two lines hold, PE locks and lot stock alike.
+  ASSERT_TRUE(source_->StockRelease(4, QString(), message)) << message.toStdString();
+  {
+    db::Recordset released;
+    ASSERT_TRUE(source_->autoFillRelease(message, released)) << message.toStdString();
+    EXPECT_GT(released.RecordCount(), 0);
+  }
+  EXPECT_NEAR(number(QStringLiteral("select isnull(sum(yfpqty),0) from ") + res +
+                     QStringLiteral(" where isnull(csrpolicy,'') = N'pe'")),
+              lockedBefore + peAllocated, 1e-6);
+  ASSERT_TRUE(source_->ReleaseSave(message)) << message.toStdString();
+  EXPECT_NEAR(number(lockOfPe), 0, 1e-6);
+  EXPECT_NEAR(number(lockedByJournal), 0, 1e-6) << "the journal adds up to the total";
+  EXPECT_GT(number(QStringLiteral("select count(*) from rdrecord08")), vouchersBefore + lpWarehouses)
+      << "the lot stock went back by vouchers of its own";
+  EXPECT_EQ(number(QStringLiteral("select count(*) from CurrentStock where iQuantity < 0")), 0);
+  // All the two lines held is free again, and the vouchers only moved
+  // stock between buckets.
+  EXPECT_EQ(number(QStringLiteral("select isnull(sum(c.iQuantity),0) from CurrentStock c where exists (select 1 from ") +
+                   det + QStringLiteral(" d where d.isotype = c.isotype and d.isodid = c.isodid and d.bcylqty > 0)")),
+            0);
+  EXPECT_NEAR(number(totalStock), stockBefore, 1e-6)
+      << "the vouchers only moved stock between buckets";
+}
+
 // "关闭" in the filter's state item serves only the release of reservations:
 // outside release mode OK is refused with the message, and the filter stays
 // open on what the clerk chose; nothing is loaded.

@@ -163,9 +163,9 @@ class SpreadFixture : public ::testing::Test {
 // - the production-order line's components are its order's material lines,
 //   ended at once and not spread further;
 // - line 3's fan goes four levels down its standard bill of materials; the
-//   PE parts (demand-merge type 0) are refused; its demand-class part takes
-//   the component's (empty) demand class, as a standard bill of materials
-//   gives it;
+//   PE parts (demand-merge type 0) are refused, and so is its demand-class
+//   part, since the line names no demand class (its stock would be kept for
+//   no demand that a release could name);
 // - the customer-configured fan takes its customer bill of materials (with
 //   each line's sequence, the demand-class part refused because the line has
 //   no demand class, the wire's quantity 1.2 x 1.05 x 8); its subassembly,
@@ -181,7 +181,6 @@ const char* const kFullSpread[] = {
     "1 PT003<FG004 1/1/SO2026000001/1 q80 e1 m6 c0 s0",
     "1 SA003<FG004 1/3/SO2026000003/1 q60 e0 m0 c0 s0",
     "1 PT003<FG004 5/SO2026000003/SO2026000003/ q60 e1 m0 c0 s0",
-    "1 PT031<FG004 4/// q60 e1 m0 c0 s0",
     "2 SA007<SA003 1/3/SO2026000003/1 q120 e0 m0 c0 s0",
     "3 PT028<SA007 5/SO2026000003/SO2026000003/ q120 e1 m0 c0 s0",
     "1 SA003<FG007 1/14/SO2026000012/1 q8 e0 m0 c0 s1",

@@ -126,28 +126,30 @@ class EarmarklotReservationE2E : public ::testing::Test {
   // version that is) that a reservation passes demand on to: items kept by
   // the lot and merged by order, by order line or by demand class. Each as
   // part id, variable flag, quantity per parent unit and scrap in percent.
-  QString componentLinesSql(const QString& part) {
+  // `withClass`: the order line names a demand class, so that components kept
+  // per demand class are reserved too.
+  QString componentLinesSql(const QString& part, bool withClass) {
     const QString date = values::sqlLiteral(today());
     return QStringLiteral("select o.ComponentId, o.FVFlag, o.BaseQtyN, o.BaseQtyD, isnull(o.CompScrap, 0) from "
                           "bom_opcomponent o inner join bas_part c on c.PartId = o.ComponentId inner join Inventory i "
                           "on i.cInvCode = c.InvCode inner join v_bas_Inventory v on v.InvCode = c.InvCode where "
-                          "i.cSRPolicy = N'LP' and v.DemandMergeType in (1, 2, 3) and o.BomId = (select top 1 b.BomId "
+                          "i.cSRPolicy = N'LP' and (v.DemandMergeType in (1, 2) or (v.DemandMergeType = 3 and %3 = 1)) and o.BomId = (select top 1 b.BomId "
                           "from bom_parent p inner join bom_bom b on b.BomId = p.BomId where p.ParentId = %1 and "
                           "b.bomtype = 1 and b.status = 3 and (b.VersionEffDate is null or b.VersionEffDate <= %2) "
                           "and (b.VersionEndDate is null or b.VersionEndDate > %2) order by b.VersionEffDate desc, "
                           "b.BomId desc) and (o.EffBegDate is null or o.EffBegDate <= %2) and (o.EffEndDate is null "
                           "or o.EffEndDate > %2)")
-        .arg(part, date);
+        .arg(part, date, withClass ? QStringLiteral("1") : QStringLiteral("0"));
   }
-  QSet<QString> componentsOf(const QString& part) { return set(componentLinesSql(part)); }
+  QSet<QString> componentsOf(const QString& part, bool withClass) { return set(componentLinesSql(part, withClass)); }
   // What `quantity` of `part` needs of each component, by part id: per line
   // N / D x (1 + scrap / 100), times the quantity when variable, rounded to
   // the account's quantity places.
-  std::map<QString, double> componentNeeds(const QString& part, double quantity) {
+  std::map<QString, double> componentNeeds(const QString& part, bool withClass, double quantity) {
     const int places = source_->Login()->GetAccount()->QuanDecDgt();
     std::map<QString, double> out;
     db::Recordset rs;
-    rs.Open(componentLinesSql(part), account_);
+    rs.Open(componentLinesSql(part, withClass), account_);
     for (; !rs.Eof(); rs.MoveNext()) {
       const double perUnit = rs.Fields(2).Value().toDouble() / rs.Fields(3).Value().toDouble() *
                              (1 + rs.Fields(4).Value().toDouble() / 100);
@@ -260,7 +262,11 @@ TEST_F(EarmarklotReservationE2E, FilterTickAndRunEachStepCodeOnTheDemoAccount) {
   ASSERT_FALSE(pegged.isEmpty());
   const Line lp = line(made);
   const Line pe = line(pegged);
-  const QSet<QString> components = componentsOf(lp.partid);
+  const bool withClass = !column(QStringLiteral("select isnull(cdemandtypecode,'') from ") + lines() +
+                                 QStringLiteral(" where keyid = ") + made)
+                              .value(0)
+                              .isEmpty();
+  const QSet<QString> components = componentsOf(lp.partid, withClass);
   ASSERT_FALSE(components.isEmpty());
   tick({made, pegged});
 
@@ -281,7 +287,7 @@ TEST_F(EarmarklotReservationE2E, FilterTickAndRunEachStepCodeOnTheDemoAccount) {
     // Each component's demand is what the line's quantity needs of it.
     const double ordered = number(QStringLiteral("select iQuantity from ") + lines() + QStringLiteral(" where keyid = ") + made);
     ASSERT_GT(ordered, 0);
-    for (const auto& [part, need] : componentNeeds(lp.partid, ordered)) {
+    for (const auto& [part, need] : componentNeeds(lp.partid, withClass, ordered)) {
       EXPECT_NEAR(number(QStringLiteral("select sum(mxqqty) from ") + source_->ReservInvTable() +
                          QStringLiteral(" where partid = ") + part),
                   need, 1e-6)
@@ -302,7 +308,7 @@ TEST_F(EarmarklotReservationE2E, FilterTickAndRunEachStepCodeOnTheDemoAccount) {
     endParts = demandParts(notPeLine);
     EXPECT_FALSE(endParts.isEmpty());
     for (const QString& part : endParts) {
-      EXPECT_TRUE(componentsOf(part).isEmpty()) << part.toStdString();
+      EXPECT_TRUE(componentsOf(part, withClass).isEmpty()) << part.toStdString();
     }
     expectStockRowsOfTheDemands();
     EXPECT_EQ(allocationRows(), 0);

@@ -1,7 +1,7 @@
 // The reservation save and the release save on a run made on the demo
 // account. The demo's lists: FG001 (demand 1) and FG003 (demand 2) are
 // pegged (PE) in warehouse 04 (FG003 holds locks already); RM011 (demand
-// 31, stock rows 32 to 34, tracked) lies under lot reservation (LP) in
+// 30, stock rows 32 to 34, tracked) lies under lot reservation (LP) in
 // warehouse 01 and PT003 (demands 17 on, stock row 29) in warehouse 02.
 // Each suite below has one test, so that each sees a demo account no other
 // test's save has touched.
@@ -50,7 +50,7 @@ constexpr const char* kSavedTables[] = {"CurrentStock", "ST_PELockedSum", "ST_PE
 // (warehouse 2). Each demand row still needs what it is given.
 struct SaveRun : ListsRun {
   explicit SaveRun(bool allocated = true) {
-    if (allocated) allocate({{1, 10}, {2, 5}, {31, 3}, {17, 4}});
+    if (allocated) allocate({{1, 10}, {2, 5}, {30, 3}, {17, 4}});
   }
 
   void allocate(const QList<QPair<int, double>>& demands) {

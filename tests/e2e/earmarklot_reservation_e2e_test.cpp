@@ -425,10 +425,22 @@ TEST_F(EarmarklotReservationE2E, ReserveSaveReleaseSaveOnTheDemoAccount) {
   const double lpWarehouses =
       number(QStringLiteral("select count(distinct s.cwhcode) from ") + det + QStringLiteral(" d inner join ") + res +
              QStringLiteral(" s on s.keyid = d.stockkeyid where isnull(s.csrpolicy,'') = N'lp' and d.bcylqty > 0"));
-  // What the lot stock is reserved for: the demand of each allocation.
-  const double lotStockOfDemandsBefore = number(
-      QStringLiteral("select isnull(sum(c.iQuantity),0) from CurrentStock c where exists (select 1 from ") + det +
-      QStringLiteral(" d where d.isotype = c.isotype and d.isodid = c.isodid and d.bcylqty > 0)"));
+  // The demands the lot stock is allocated to, as a condition on stock rows.
+  QStringList lotDemands;
+  {
+    db::Recordset rs;
+    rs.Open(QStringLiteral("select distinct d.isotype, d.isodid from ") + det + QStringLiteral(" d inner join ") + res +
+                QStringLiteral(" s on s.keyid = d.stockkeyid where isnull(s.csrpolicy,'') = N'lp' and d.bcylqty > 0"),
+            account_);
+    for (; !rs.Eof(); rs.MoveNext())
+      lotDemands << QStringLiteral("(c.isotype = %1 and c.isodid = %2)")
+                        .arg(rs.Fields(0).Value().toInt())
+                        .arg(values::sqlLiteral(rs.Fields(1).Value().toString()));
+  }
+  ASSERT_FALSE(lotDemands.isEmpty());
+  const QString lotDemandStock =
+      QStringLiteral("select isnull(sum(c.iQuantity),0) from CurrentStock c where ") + lotDemands.join(QStringLiteral(" or "));
+  const double lotStockOfDemandsBefore = number(lotDemandStock);
 
   ASSERT_TRUE(source_->ReservSave(true, message)) << message.toStdString();
   EXPECT_TRUE(message.isEmpty());
@@ -438,8 +450,7 @@ TEST_F(EarmarklotReservationE2E, ReserveSaveReleaseSaveOnTheDemoAccount) {
   EXPECT_NEAR(number(keptOfPe), keptBefore + peAllocated, 1e-6) << "the pegged line keeps what is locked for it";
   EXPECT_EQ(number(QStringLiteral("select count(*) from rdrecord08")), vouchersBefore + lpWarehouses)
       << "one reservation voucher per warehouse of lot stock";
-  EXPECT_NEAR(number(QStringLiteral("select isnull(sum(c.iQuantity),0) from CurrentStock c where exists (select 1 from ") +
-                     det + QStringLiteral(" d where d.isotype = c.isotype and d.isodid = c.isodid and d.bcylqty > 0)")),
+  EXPECT_NEAR(number(lotDemandStock),
               lotStockOfDemandsBefore + lpAllocated, 1e-6)
       << "the lot stock moved into the buckets of the demands it serves";
   EXPECT_EQ(number(QStringLiteral("select count(*) from CurrentStock where iQuantity < 0")), 0);
@@ -460,11 +471,9 @@ TEST_F(EarmarklotReservationE2E, ReserveSaveReleaseSaveOnTheDemoAccount) {
   EXPECT_GT(number(QStringLiteral("select count(*) from rdrecord08")), vouchersBefore + lpWarehouses)
       << "the lot stock went back by vouchers of its own";
   EXPECT_EQ(number(QStringLiteral("select count(*) from CurrentStock where iQuantity < 0")), 0);
-  // All the two lines held is free again, and the vouchers only moved
-  // stock between buckets.
-  EXPECT_EQ(number(QStringLiteral("select isnull(sum(c.iQuantity),0) from CurrentStock c where exists (select 1 from ") +
-                   det + QStringLiteral(" d where d.isotype = c.isotype and d.isodid = c.isodid and d.bcylqty > 0)")),
-            0);
+  // All the lot stock the two lines held is free again, and the vouchers
+  // only moved stock between buckets.
+  EXPECT_EQ(number(lotDemandStock), 0);
   EXPECT_NEAR(number(totalStock), stockBefore, 1e-6)
       << "the vouchers only moved stock between buckets";
 }

@@ -180,12 +180,12 @@ const std::vector<VoucherListColumn>& lockTotalColumns() {
       column("cbatch", "Batch"),
       lockColumn("cFree", "FreeItems"),
       lockColumn("cVmiVenName", "Vendor"),
+      lockColumn("iquantity", "LockedQuantity", VoucherListColumn::Amount),
+      lockColumn("inum", "LockedPieces", VoucherListColumn::Amount),
       lockColumn("isotype", "DemandType", VoucherListColumn::DemandType),
-      lockColumn("isodid", "DemandId"),
       column("csocode", "OrderCode"),
       lockColumn("isoseq", "OrderLine"),
-      lockColumn("iquantity", "LockedQuantity", VoucherListColumn::Amount),
-      lockColumn("inum", "LockedPieces", VoucherListColumn::Amount)};
+      lockColumn("isodid", "DemandId")};
   return columns;
 }
 
@@ -212,8 +212,8 @@ VoucherListTable lockTotals(db::Connection& account) {
   // The free items come as ten columns after the id and are joined here.
   const QString text =
       QStringLiteral("select l.autoid, %1, l.cinvcode, i.cInvName, isnull(w.cWhName, l.cwhcode) as cWhName, l.cbatch, "
-                     "N'' as cFree, isnull(v.cVenName, l.cvmivencode) as cVmiVenName, l.isotype, l.isodid, %2, "
-                     "l.iquantity, l.inum from ST_PELockedSum l left join Inventory i on i.cInvCode = l.cinvcode "
+                     "N'' as cFree, isnull(v.cVenName, l.cvmivencode) as cVmiVenName, l.iquantity, l.inum, l.isotype, %2, "
+                     "l.isodid from ST_PELockedSum l left join Inventory i on i.cInvCode = l.cinvcode "
                      "left join Warehouse w on w.cWhCode = l.cwhcode "
                      "left join Vendor v on v.cVenCode = l.cvmivencode and l.cvmivencode <> N'' "
                      "left join SO_SODetails d on l.isotype = 1 and convert(nvarchar(40), d.iSOsID) = l.isodid "

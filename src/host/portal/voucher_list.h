@@ -73,8 +73,8 @@ VoucherListTable voucherLinesOf(db::Connection& account, VoucherKind kind, int v
 
 // The PE lock totals (ST_PELockedSum) with a quantity or a journal: item,
 // item name, warehouse, batch, free items (the non-empty ones joined by
-// "/"), VMI vendor, demand type, id, order code and line, locked quantity
-// and pieces; ordered by item, warehouse, batch, free items, vendor, demand
+// "/"), VMI vendor, locked quantity and pieces, and the demand: its type,
+// order code, order line and id; ordered by item, warehouse, batch, free items, vendor, demand
 // type and id. `ids` are the totals' autoids.
 VoucherListTable lockTotals(db::Connection& account);
 // The journal (ST_PELockedDetail) of the total `totalId`, the rows of its

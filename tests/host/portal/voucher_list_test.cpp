@@ -318,8 +318,8 @@ TEST_F(VoucherListQueries, LockTotalsInKeyOrderAndTheJournalOfOneTotal) {
   const host::VoucherListTable totals = host::lockTotals(account_);
   EXPECT_EQ(fieldsOf(totals),
             (QStringList{QStringLiteral("cinvcode"), QStringLiteral("cInvName"), QStringLiteral("cWhName"), QStringLiteral("cbatch"),
-                         QStringLiteral("cFree"), QStringLiteral("cVmiVenName"), QStringLiteral("isotype"), QStringLiteral("isodid"),
-                         QStringLiteral("csocode"), QStringLiteral("isoseq"), QStringLiteral("iquantity"), QStringLiteral("inum")}));
+                         QStringLiteral("cFree"), QStringLiteral("cVmiVenName"), QStringLiteral("iquantity"), QStringLiteral("inum"),
+                         QStringLiteral("isotype"), QStringLiteral("csocode"), QStringLiteral("isoseq"), QStringLiteral("isodid")}));
   // By item, warehouse, batch and free items; a released total stays.
   EXPECT_EQ(totals.ids, (std::vector<int>{plainId, fansId, wholeId}));
   EXPECT_EQ(columnTexts(totals, QStringLiteral("cFree")), (QStringList{QString(), QStringLiteral("白色/国标"), QString()}));
@@ -492,15 +492,15 @@ TEST_F(VoucherListWindow, TheLockListOpensFromTheMenuWithTheJournalOfTheChosenTo
     ASSERT_FALSE(totals.rows.empty()) << "the demo has PE locks";
     ASSERT_EQ(list->totals()->rowCount(), int(totals.rows.size()));
     EXPECT_EQ(list->totals()->editTriggers(), QAbstractItemView::NoEditTriggers);
-    EXPECT_EQ(list->totals()->horizontalHeaderItem(10)->text(),
+    EXPECT_EQ(list->totals()->horizontalHeaderItem(6)->text(),
               portaltest::text(QStringLiteral("Wareside.Host.Locks.LockedQuantity"), language));
     // Choose the demo's order-line lock: its journal shows below.
     int row = 0;
-    while (row < int(totals.rows.size()) && totals.rows[size_t(row)][6].toInt() != 1) ++row;
+    while (row < int(totals.rows.size()) && totals.rows[size_t(row)][8].toInt() != 1) ++row;
     ASSERT_LT(row, int(totals.rows.size()));
     list->totals()->selectRow(row);
     EXPECT_EQ(host::currentListRowId(list->totals()), totals.ids[size_t(row)]);
-    EXPECT_EQ(list->totals()->item(row, 6)->text(), QString::fromUtf16(k.orderLine));
+    EXPECT_EQ(list->totals()->item(row, 8)->text(), QString::fromUtf16(k.orderLine));
     const host::VoucherListTable journal = host::lockJournal(c, totals.ids[size_t(row)]);
     c.Close();
     ASSERT_FALSE(journal.rows.empty());

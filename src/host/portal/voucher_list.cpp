@@ -128,9 +128,9 @@ const std::vector<VoucherListColumn>& voucherLineColumns(VoucherKind kind) {
       column("iUnitCost", "UnitCost", VoucherListColumn::UnitCost),
       column("iPrice", "Amount", VoucherListColumn::Amount),
       lockColumn("isotype", "DemandType", VoucherListColumn::DemandType),
-      lockColumn("isodid", "DemandId"),
       column("csocode", "OrderCode"),
-      lockColumn("isoseq", "OrderLine")};
+      lockColumn("isoseq", "OrderLine"),
+      lockColumn("isodid", "DemandId")};
   return kind == VoucherKind::ReservationIn ? reservation : materialOutLineColumns();
 }
 

@@ -63,7 +63,7 @@ VoucherListTable reservationVouchers(db::Connection& account);
 // The lines (rdrecords08) of the reservation voucher `voucherId` in row
 // order: row number, item, item name, warehouse, batch, quantity (an in line
 // positive, an out line negative), pieces, unit cost, amount, and the demand
-// the line's stock is kept for: its type, id, order code and order line.
+// the line's stock is kept for: its type, order code, order line and id.
 // Empty for an unknown voucher or one of another business type.
 VoucherListTable reservationLines(db::Connection& account, int voucherId);
 

@@ -273,8 +273,8 @@ TEST_F(VoucherListQueries, ReservationVouchersAloneNewestFirstWithTheirLinesAndD
   EXPECT_EQ(fieldsOf(lines),
             (QStringList{QStringLiteral("iRowNo"), QStringLiteral("cInvCode"), QStringLiteral("cInvName"), QStringLiteral("cWhName"),
                          QStringLiteral("cBatch"), QStringLiteral("iQuantity"), QStringLiteral("iNum"), QStringLiteral("iUnitCost"),
-                         QStringLiteral("iPrice"), QStringLiteral("isotype"), QStringLiteral("isodid"), QStringLiteral("csocode"),
-                         QStringLiteral("isoseq")}));
+                         QStringLiteral("iPrice"), QStringLiteral("isotype"), QStringLiteral("csocode"), QStringLiteral("isoseq"),
+                         QStringLiteral("isodid")}));
   EXPECT_EQ(columnTexts(lines, QStringLiteral("iRowNo")), (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
   EXPECT_EQ(columnTexts(lines, QStringLiteral("cWhName")), QStringList(2, partsStore));
   EXPECT_EQ(columnTexts(lines, QStringLiteral("cBatch")), QStringList(2, QStringLiteral("L1")));
@@ -454,7 +454,7 @@ TEST_F(VoucherListWindow, TheKindChooserShowsReservationVouchersAndTheirDemands)
   EXPECT_EQ(list->lines()->horizontalHeaderItem(9)->text(), portaltest::text(QStringLiteral("Wareside.Host.Locks.DemandType")));
   EXPECT_EQ(list->lines()->item(0, 9)->text(), QStringLiteral("Order line"));
   EXPECT_EQ(list->lines()->item(1, 9)->text(), QStringLiteral("Free stock"));
-  EXPECT_EQ(list->lines()->item(0, 11)->text(), line.code);
+  EXPECT_EQ(list->lines()->item(0, 10)->text(), line.code);
   list->kinds()->setCurrentIndex(list->kinds()->findData(int(host::VoucherKind::MaterialOut)));
   EXPECT_EQ(list->vouchers()->rowCount(), materialOut);
   EXPECT_EQ(list->lines()->columnCount(), int(host::materialOutLineColumns().size()));

@@ -58,7 +58,8 @@ bool autoFill(ListsRun& r, QString& msg, bool showZero = false) {
 // The demo's lists: PT003 (part 27) has one LP stock row of 23 (rate 20)
 // paired by part with its demand rows; PT031 (71) two LP rows without unit
 // group; FG003 (7) one PE row of 97 for two demand rows; RM011 (72), a
-// top-level sales-order line, is matched by item code.
+// top-level sales-order line, is matched by item code (kilograms, 25 to a
+// roll).
 TEST(EarmarklotAutoFill, CasesAsATable) {
   struct Case {
     const char* name;
@@ -111,7 +112,7 @@ TEST(EarmarklotAutoFill, CasesAsATable) {
          r.c.Execute(QStringLiteral("delete from ") + r.detail + QStringLiteral(" where invkeyid = ") + k(d) +
                      QStringLiteral(" and stockkeyid = ") + k(stockOf(r, 72)[0]));
        },
-       [&](ListsRun& r) { return QStringList{row({r.demandsOf(72)[0], stockOf(r, 72)[1], 5, QVariant()})}; }},
+       [&](ListsRun& r) { return QStringList{row({r.demandsOf(72)[0], stockOf(r, 72)[1], 5, 0.2})}; }},
       {"PE candidates in key order",
        [&](ListsRun& r) {
          r.copyStockRow(stockOf(r, 7)[0], 5, 10);

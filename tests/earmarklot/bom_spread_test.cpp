@@ -101,7 +101,7 @@ class SpreadFixture : public ::testing::Test {
     const QString t = source->OrderBodyTable();
     c.Execute(QStringLiteral("update ") + t + QStringLiteral(" set modid = 6 where iSOsID = 1"));
     c.Execute(QStringLiteral("update ") + t +
-              QStringLiteral(" set selcol = N'Y' where iSOsID in (1, 3, 9, 14) or keyid = (select min(keyid) from ") +
+              QStringLiteral(" set selcol = N'Y' where iSOsID in (1, 3, 9, 14) or iSOsID = (select min(iSOsID) from ") +
               t + QStringLiteral(" where csrpolicy = N'PE')"));
   }
   void TearDown() override {

@@ -11,6 +11,7 @@
 #include "host/demo/demo_data.h"
 #include "host/demo/demo_stock_search.h"
 #include "host/demo/demo_references.h"
+#include "host/demo/demo_reservation.h"
 #include "host/demo/demo_sql.h"
 #include "host/demo/demo_result_lines.h"
 #include "host/demo/demo_transfers.h"
@@ -159,6 +160,7 @@ void fillDemoAccount(const QString& connectionText, const DemoOptions& options,
     addDemoStockSearch(opened->connection);
     addDemoTransfers(opened->connection, today);
     addDemoVoucherSetup(opened->connection, today);
+    demo::addReservationWarehouses(opened->connection, QStringLiteral("demo"));
     addDemoResultLines(opened->connection);
     addDemoReferences(opened->connection, today);
   } catch (...) {

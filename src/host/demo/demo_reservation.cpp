@@ -44,7 +44,8 @@ struct NewItem {
 constexpr NewItem kNewItems[] = {
     {"FG007", "24寸定制工业扇", "FI-60C 按客户配置", "01", "03", 1, "0301", "0302", "04", false, false, true, false},
     {"PT031", "24寸加强防护网罩", "Φ600 不锈钢", "03", "00", 0, "0001", nullptr, "02", true, false, false, true},
-    {"RM011", "耐高温漆包线", "QZY-2 Φ0.35 180级", "04", "00", 0, "0004", nullptr, "01", true, true, false, true},
+    // Wire in kilograms and rolls, the rolls' weight read as received.
+    {"RM011", "耐高温漆包线", "QZY-2 Φ0.35 180级", "04", "04", 2, "0401", "0402", "01", true, true, false, true},
 };
 
 // How the BOM spread reserves a component: 1 per order, 2 per order line,
@@ -422,9 +423,11 @@ class ReservationWriter {
                  type == 1 ? QVariant(1) : QVariant(), quantity, pieces, made});
   }
 
-  // A receipt of a tracked item's batch (other in), partly issued.
-  void receipt(const QString& item, const char* warehouse, const QString& batch, double quantity, double issued,
-               const QDate& day, int type, const QString& demand) {
+  // A receipt of a tracked item's batch (other in), partly issued, at a
+  // unit cost; `origin` the receipt line it came from first (0 none). Gives
+  // the receipt line's autoid.
+  int receipt(const QString& item, const char* warehouse, const QString& batch, double quantity, double issued,
+               const QDate& day, int type, const QString& demand, double unitCost, int origin = 0) {
     const int number = ++receipts_;
     const QString code = QStringLiteral("QTX%1%2").arg(in_.year).arg(number, 4, 10, QLatin1Char('0'));
     if (!receiptHead_) {
@@ -434,16 +437,21 @@ class ReservationWriter {
            QStringLiteral("dDate"), QStringLiteral("cWhCode"), QStringLiteral("cVenCode"), QStringLiteral("cMaker"),
            QStringLiteral("cHandler"), QStringLiteral("dVeriDate")}));
       receiptId_.emplace(c_, QStringLiteral("select ID from rdrecord08 where cCode = @code"), QStringList{QStringLiteral("@code")});
+      receiptLineId_.emplace(c_, QStringLiteral("select AutoID from rdrecords08 where ID = @id"), QStringList{QStringLiteral("@id")});
       receiptLine_.emplace(Statement::insert(
           c_, QStringLiteral("rdrecords08"),
           {QStringLiteral("ID"), QStringLiteral("iRowNo"), QStringLiteral("cInvCode"), QStringLiteral("cBatch"),
            QStringLiteral("iQuantity"), QStringLiteral("iSOutQuantity"), QStringLiteral("dMadeDate"),
-           QStringLiteral("isotype"), QStringLiteral("isodid")}));
+           QStringLiteral("isotype"), QStringLiteral("isodid"), QStringLiteral("iUnitCost"), QStringLiteral("iPrice"),
+           QStringLiteral("iOriTrackID"), QStringLiteral("cOriTrackType")}));
     }
     receiptHead_->run({code, QStringLiteral("08"), true, QStringLiteral("其他入库"), day, u(warehouse), u(vendors()[1].code),
                        QStringLiteral("demo"), QStringLiteral("demo"), day});
     const QVariant id = receiptId_->scalar({code});
-    receiptLine_->run({id, 1, item, batch, quantity, issued, day.addDays(-3), type, demand});
+    receiptLine_->run({id, 1, item, batch, quantity, issued, day.addDays(-3), type, demand, unitCost,
+                       values::roundHalfAway(quantity * unitCost, 2), origin ? QVariant(origin) : QVariant(),
+                       origin ? QVariant(QStringLiteral("08")) : QVariant()});
+    return receiptLineId_->scalar({id}).toInt();
   }
 
   void writeStock() {
@@ -464,14 +472,18 @@ class ReservationWriter {
                in_.today.addDays(-20 + k % 10));
       stockRow(guard, "02", QStringLiteral("WZ") + tag + QStringLiteral("C"), 30, 4, demandClass_, demandClass_,
                in_.today.addDays(-30 + k % 10));
-      // The wire is traced back to its receipts: two receipts share a batch.
+      // The wire is traced back to its receipts: two receipts share a batch,
+      // each at its cost; the first took in wire first received at the parts
+      // store (all of it moved on since), so a reservation of it carries
+      // that origin.
       const QString lot = QStringLiteral("QZY") + tag;
       const QDate first = in_.today.addDays(-45 + k % 15);
-      receipt(wire, "01", lot, 50, 20, first, 0, QString());
-      receipt(wire, "01", lot, 40, 0, first.addDays(10), 0, QString());
+      const int firstIn = receipt(wire, "02", lot, 50, 50, first.addDays(-2), 0, QString(), 18.6);
+      receipt(wire, "01", lot, 50, 20, first, 0, QString(), 18.6, firstIn);
+      receipt(wire, "01", lot, 40, 0, first.addDays(10), 0, QString(), 19.25);
       stockRow(wire, "01", lot, 70, 0, QString(), QString(), first);
       const QString kept = QStringLiteral("QZY") + tag + QStringLiteral("K");
-      receipt(wire, "01", kept, 10, 0, first.addDays(12), 1, QString::number(atoLine_));
+      receipt(wire, "01", kept, 10, 0, first.addDays(12), 1, QString::number(atoLine_), 19.25);
       stockRow(wire, "01", kept, 10, 1, QString::number(atoLine_), atoCode_, first.addDays(12));
     }
   }
@@ -535,7 +547,7 @@ class ReservationWriter {
   const ReservationDemoInput& in_;
   std::map<QString, std::vector<DemoPart>> partsByItem_;
   std::optional<Statement> bom_, parentRow_, component_, option_, head_, line_, lineId_, stock_, rate_, receiptHead_, receiptId_,
-      receiptLine_;
+      receiptLine_, receiptLineId_;
   int bomId_ = 0;
   int componentId_ = 0;
   int nextOrder_ = 1;
@@ -555,5 +567,16 @@ class ReservationWriter {
 }  // namespace
 
 void writeReservationDemo(db::Connection& c, const ReservationDemoInput& in) { ReservationWriter(c, in).run(); }
+
+void addReservationWarehouses(db::Connection& c, const QString& userId) {
+  // The stores that hold the sales orders' LP stock: finished goods, parts,
+  // semi-finished goods and raw materials.
+  const long long added = Statement(c,
+                                    QStringLiteral("insert into ST_ReserveWhInfo (cMaker, ctype, cWhInfo) select cUser_Name, "
+                                                   "N'SO', @list from KoSystem..Ua_User where cUser_Id = @user"),
+                                    {QStringLiteral("@list"), QStringLiteral("@user")})
+                              .run({QStringLiteral("04,02,03,01"), userId});
+  if (added != 1) lacking(QStringLiteral("the user \"%1\"").arg(userId));
+}
 
 }  // namespace host::demo

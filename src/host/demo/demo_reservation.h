@@ -39,4 +39,9 @@ struct ReservationDemoInput {
 
 void writeReservationDemo(db::Connection& c, const ReservationDemoInput& in);
 
+// The warehouses the user `userId` reserves sales orders from, stored as
+// the reservation keeps them (ST_ReserveWhInfo, kind "SO"), so that a new
+// clerk finds a list he kept. Run once the account has its users.
+void addReservationWarehouses(db::Connection& c, const QString& userId);
+
 }  // namespace host::demo

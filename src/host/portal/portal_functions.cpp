@@ -1,5 +1,6 @@
 #include "host/portal/portal_functions.h"
 
+#include "host/portal/lock_list_window.h"
 #include "host/portal/voucher_list_window.h"
 #include "platform/com/object.h"
 
@@ -44,8 +45,10 @@ std::vector<PortalFunction> makeFunctions() {
       function("ST040599", "ST040599", "Kitwatch", "Kitwatch.clsInterface", LaunchKind::Loginable),
       function("ST070201", "ST070201", "Serialbook", "Serialbook.clsSNArchives", LaunchKind::ArchiveShow),
       function("ST021099", "ST021099", "Weighout", "Weighout.clsCKCZClient", LaunchKind::BusinessShowForm),
-      // The material-out vouchers the issues made, for whoever may issue.
+      // The vouchers the issues and the reservations made, for whoever may issue.
       function("ST021101", "ASM0402", "Vouchers", kVoucherListClassName, LaunchKind::Loginable),
+      // The PE lock totals and their journal, for the same clerks.
+      function("ST021102", "ASM0402", "Vouchers", kLockListClassName, LaunchKind::Loginable),
   };
 }
 

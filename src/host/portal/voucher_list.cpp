@@ -13,10 +13,38 @@ VoucherListColumn column(const char* field, const char* key, VoucherListColumn::
   return {QString::fromLatin1(field), QStringLiteral("Wareside.Host.Vouchers.") + QString::fromLatin1(key), kind};
 }
 
+VoucherListColumn lockColumn(const char* field, const char* key, VoucherListColumn::Kind kind = VoucherListColumn::Text) {
+  return {QString::fromLatin1(field), QStringLiteral("Wareside.Host.Locks.") + QString::fromLatin1(key), kind};
+}
+
+// The business type that marks an other-in voucher as a reservation's.
+QString reservationBusType() { return QStringLiteral("预留入库"); }
+
+// Rows of a list whose first selected column is the row's id.
+void takeRows(VoucherListTable& t, std::vector<std::vector<QVariant>> rows) {
+  for (auto& r : rows) {
+    t.ids.push_back(r.front().toInt());
+    r.erase(r.begin());
+    t.rows.push_back(std::move(r));
+  }
+}
+
 QString selectList(const std::vector<VoucherListColumn>& columns) {
   QStringList out;
   for (const auto& c : columns) out << c.field;
   return out.join(QStringLiteral(", "));
+}
+
+// The order code and line of a demand: the row's own when it names them
+// (`code` and `line`, empty for a row that has none), else an order line's
+// order, or the order a whole-order demand names. `l` is the row, `d`
+// SO_SODetails joined on an order-line demand.
+QString demandOrderColumns(const QString& code = {}, const QString& line = {}) {
+  const QString ownCode = code.isEmpty() ? QString() : QStringLiteral("when isnull(%1, N'') <> N'' then %1 ").arg(code);
+  const QString ownLine = line.isEmpty() ? QString() : QStringLiteral("when %1 is not null then %1 ").arg(line);
+  return QStringLiteral("case %1when l.isotype = 1 then d.cSOCode when l.isotype = 5 then l.isodid end as csocode, "
+                        "case %2when l.isotype = 1 then d.iRowNo end as isoseq")
+      .arg(ownCode, ownLine);
 }
 
 }  // namespace
@@ -31,6 +59,8 @@ QString cellText(const VoucherListColumn& column, const QVariant& value) {
     }
     case VoucherListColumn::Amount: return values::format(value.toDouble(), QStringLiteral("#,##0.00"));
     case VoucherListColumn::UnitCost: return values::format(value.toDouble(), QStringLiteral("#,##0.00####"));
+    case VoucherListColumn::DemandType:
+    case VoucherListColumn::LockMove: return QString::number(value.toInt());
     case VoucherListColumn::Text: break;
   }
   return value.toString();
@@ -61,11 +91,7 @@ VoucherListTable materialOutVouchers(db::Connection& account) {
                      "left join Warehouse w on w.cWhCode = h.cWhCode left join Department d on d.cDepCode = h.cDepCode) v "
                      "order by dDate desc, ID desc")
           .arg(selectList(t.columns));
-  for (auto& r : sql::rows(account, text)) {
-    t.ids.push_back(r.front().toInt());
-    r.erase(r.begin());
-    t.rows.push_back(std::move(r));
-  }
+  takeRows(t, sql::rows(account, text));
   return t;
 }
 
@@ -79,6 +105,146 @@ VoucherListTable materialOutLines(db::Connection& account, int voucherId) {
                      "i.cInvCode = l.cInvCode where l.ID = @id) v order by iRowNo, AutoID")
           .arg(selectList(t.columns));
   t.rows = sql::rows(account, text, {{QStringLiteral("@id"), voucherId}});
+  return t;
+}
+
+const std::vector<VoucherListColumn>& voucherColumns(VoucherKind kind) {
+  static const std::vector<VoucherListColumn> reservation = {
+      column("cCode", "Code"),          column("dDate", "Date", VoucherListColumn::Date), column("cWhName", "Warehouse"),
+      column("cRdName", "ReceiveType"), column("cMaker", "Maker"),                       column("cHandler", "Handler"),
+      column("dVeriDate", "AuditDate", VoucherListColumn::Date)};
+  return kind == VoucherKind::ReservationIn ? reservation : materialOutVoucherColumns();
+}
+
+const std::vector<VoucherListColumn>& voucherLineColumns(VoucherKind kind) {
+  static const std::vector<VoucherListColumn> reservation = {
+      column("iRowNo", "RowNo"),
+      column("cInvCode", "Item"),
+      column("cInvName", "ItemName"),
+      column("cWhName", "Warehouse"),
+      column("cBatch", "Batch"),
+      column("iQuantity", "Quantity", VoucherListColumn::Amount),
+      column("iNum", "Pieces", VoucherListColumn::Amount),
+      column("iUnitCost", "UnitCost", VoucherListColumn::UnitCost),
+      column("iPrice", "Amount", VoucherListColumn::Amount),
+      lockColumn("isotype", "DemandType", VoucherListColumn::DemandType),
+      column("csocode", "OrderCode"),
+      lockColumn("isoseq", "OrderLine"),
+      lockColumn("isodid", "DemandId")};
+  return kind == VoucherKind::ReservationIn ? reservation : materialOutLineColumns();
+}
+
+VoucherListTable reservationVouchers(db::Connection& account) {
+  VoucherListTable t;
+  t.columns = voucherColumns(VoucherKind::ReservationIn);
+  const QString text =
+      QStringLiteral("select ID, %1 from (select h.ID, h.cCode, h.dDate, isnull(w.cWhName, h.cWhCode) as cWhName, "
+                     "isnull(h.cRdName, r.cRdName) as cRdName, h.cMaker, h.cHandler, h.dVeriDate from rdrecord08 h "
+                     "left join Warehouse w on w.cWhCode = h.cWhCode left join Rd_Style r on r.cRdCode = h.cRdCode "
+                     "where h.cBusType = @bus) v order by dDate desc, ID desc")
+          .arg(selectList(t.columns));
+  takeRows(t, sql::rows(account, text, {{QStringLiteral("@bus"), reservationBusType()}}));
+  return t;
+}
+
+VoucherListTable reservationLines(db::Connection& account, int voucherId) {
+  VoucherListTable t;
+  t.columns = voucherLineColumns(VoucherKind::ReservationIn);
+  const QString text =
+      QStringLiteral("select %1 from (select l.AutoID, l.iRowNo, l.cInvCode, i.cInvName, isnull(w.cWhName, h.cWhCode) as cWhName, "
+                     "l.cBatch, l.iQuantity, l.iNum, l.iUnitCost, l.iPrice, l.isotype, l.isodid, %2 "
+                     "from rdrecords08 l inner join rdrecord08 h on h.ID = l.ID left join Inventory i on i.cInvCode = l.cInvCode "
+                     "left join Warehouse w on w.cWhCode = h.cWhCode "
+                     "left join SO_SODetails d on l.isotype = 1 and convert(nvarchar(40), d.iSOsID) = l.isodid "
+                     "where l.ID = @id and h.cBusType = @bus) v order by iRowNo, AutoID")
+          .arg(selectList(t.columns), demandOrderColumns(QStringLiteral("l.csocode"), QStringLiteral("l.isoseq")));
+  t.rows = sql::rows(account, text, {{QStringLiteral("@id"), voucherId}, {QStringLiteral("@bus"), reservationBusType()}});
+  return t;
+}
+
+VoucherListTable vouchersOf(db::Connection& account, VoucherKind kind) {
+  return kind == VoucherKind::ReservationIn ? reservationVouchers(account) : materialOutVouchers(account);
+}
+
+VoucherListTable voucherLinesOf(db::Connection& account, VoucherKind kind, int voucherId) {
+  return kind == VoucherKind::ReservationIn ? reservationLines(account, voucherId) : materialOutLines(account, voucherId);
+}
+
+namespace {
+
+const std::vector<VoucherListColumn>& lockTotalColumns() {
+  static const std::vector<VoucherListColumn> columns = {
+      column("cinvcode", "Item"),
+      column("cInvName", "ItemName"),
+      column("cWhName", "Warehouse"),
+      column("cbatch", "Batch"),
+      lockColumn("cFree", "FreeItems"),
+      lockColumn("cVmiVenName", "Vendor"),
+      lockColumn("iquantity", "LockedQuantity", VoucherListColumn::Amount),
+      lockColumn("inum", "LockedPieces", VoucherListColumn::Amount),
+      lockColumn("isotype", "DemandType", VoucherListColumn::DemandType),
+      column("csocode", "OrderCode"),
+      lockColumn("isoseq", "OrderLine"),
+      lockColumn("isodid", "DemandId")};
+  return columns;
+}
+
+const std::vector<VoucherListColumn>& lockJournalColumns() {
+  static const std::vector<VoucherListColumn> columns = {
+      lockColumn("itype", "Movement", VoucherListColumn::LockMove),
+      column("iQuantity", "Quantity", VoucherListColumn::Amount),
+      column("iNum", "Pieces", VoucherListColumn::Amount),
+      lockColumn("denddate", "DueDate", VoucherListColumn::Date),
+      column("cmaker", "Maker"),
+      column("ddate", "Date", VoucherListColumn::Date)};
+  return columns;
+}
+
+constexpr int kFreeItems = 10;
+
+}  // namespace
+
+VoucherListTable lockTotals(db::Connection& account) {
+  VoucherListTable t;
+  t.columns = lockTotalColumns();
+  QStringList frees;
+  for (int k = 1; k <= kFreeItems; ++k) frees << QStringLiteral("l.cfree%1").arg(k);
+  // The free items come as ten columns after the id and are joined here.
+  const QString text =
+      QStringLiteral("select l.autoid, %1, l.cinvcode, i.cInvName, isnull(w.cWhName, l.cwhcode) as cWhName, l.cbatch, "
+                     "N'' as cFree, isnull(v.cVenName, l.cvmivencode) as cVmiVenName, l.iquantity, l.inum, l.isotype, %2, "
+                     "l.isodid from ST_PELockedSum l left join Inventory i on i.cInvCode = l.cinvcode "
+                     "left join Warehouse w on w.cWhCode = l.cwhcode "
+                     "left join Vendor v on v.cVenCode = l.cvmivencode and l.cvmivencode <> N'' "
+                     "left join SO_SODetails d on l.isotype = 1 and convert(nvarchar(40), d.iSOsID) = l.isodid "
+                     "order by l.cinvcode, l.cwhcode, l.cbatch, %1, l.cvmivencode, l.isotype, l.isodid, l.autoid")
+          .arg(frees.join(QStringLiteral(", ")), demandOrderColumns());
+  const int freeAt = 4;  // cFree among the shown columns
+  for (auto& r : sql::rows(account, text)) {
+    t.ids.push_back(r.front().toInt());
+    QStringList set;
+    for (int k = 1; k <= kFreeItems; ++k)
+      if (const QString f = r[size_t(k)].toString(); !f.isEmpty()) set << f;
+    std::vector<QVariant> row(r.begin() + 1 + kFreeItems, r.end());
+    row[freeAt] = set.isEmpty() ? QVariant() : QVariant(set.join(QLatin1Char('/')));
+    t.rows.push_back(std::move(row));
+  }
+  return t;
+}
+
+VoucherListTable lockJournal(db::Connection& account, int totalId) {
+  VoucherListTable t;
+  t.columns = lockJournalColumns();
+  QString key = QStringLiteral(
+      "d.ItemId = s.itemid and isnull(d.cWhCode, N'') = s.cwhcode and isnull(d.cBatch, N'') = s.cbatch "
+      "and isnull(d.cVMIVenCode, N'') = s.cvmivencode and isnull(d.iSoType, 0) = s.isotype and isnull(d.isodid, N'') = s.isodid");
+  for (int k = 1; k <= kFreeItems; ++k) key += QStringLiteral(" and isnull(d.cFree%1, N'') = s.cfree%1").arg(k);
+  const QString text =
+      QStringLiteral("select %1 from (select d.autoid, d.itype, d.iQuantity, d.iNum, d.denddate, d.cmaker, d.ddate "
+                     "from ST_PELockedDetail d inner join ST_PELockedSum s on %2 where s.autoid = @id) v "
+                     "order by ddate, autoid")
+          .arg(selectList(t.columns), key);
+  t.rows = sql::rows(account, text, {{QStringLiteral("@id"), totalId}});
   return t;
 }
 

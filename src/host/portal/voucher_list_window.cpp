@@ -1,13 +1,15 @@
 #include "host/portal/voucher_list_window.h"
 
-#include "host/portal/voucher_list.h"
+#include "host/portal/list_view.h"
+#include "host/portal/lock_list_window.h"
 #include "host/services/host_helper_service.h"
 #include "host/services/text_service.h"
 #include "hostapi/login.h"
 #include "hostapi/portal.h"
 #include "platform/error.h"
 
-#include <QHeaderView>
+#include <QComboBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QSplitter>
 #include <QTableWidget>
@@ -16,41 +18,10 @@
 namespace host {
 namespace {
 
-constexpr int kIdRole = Qt::UserRole + 1;
-
-QTableWidget* newTable(QWidget* parent, const QString& name) {
-  auto* t = new QTableWidget(parent);
-  t->setObjectName(name);
-  t->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  t->setSelectionBehavior(QAbstractItemView::SelectRows);
-  t->setSelectionMode(QAbstractItemView::SingleSelection);
-  t->verticalHeader()->setVisible(false);
-  t->horizontalHeader()->setStretchLastSection(true);
-  return t;
-}
-
-void fill(QTableWidget* table, const VoucherListTable& data, const std::function<QString(const QString&)>& text) {
-  table->clear();
-  table->setColumnCount(int(data.columns.size()));
-  QStringList captions;
-  for (const auto& c : data.columns) captions << text(c.caption);
-  table->setHorizontalHeaderLabels(captions);
-  table->setRowCount(int(data.rows.size()));
-  for (int r = 0; r < int(data.rows.size()); ++r) {
-    for (int c = 0; c < int(data.columns.size()); ++c) {
-      const auto& column = data.columns[size_t(c)];
-      auto* item = new QTableWidgetItem(cellText(column, data.rows[size_t(r)][size_t(c)]));
-      if (column.kind == VoucherListColumn::Amount || column.kind == VoucherListColumn::UnitCost)
-        item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-      if (c == 0 && r < int(data.ids.size())) item->setData(kIdRole, data.ids[size_t(r)]);
-      table->setItem(r, c, item);
-    }
-  }
-  table->resizeColumnsToContents();
-}
-
-// The entry class the portal creates: it opens one window per call.
-class VoucherListEntry final : public com::Object, public hostapi::ILoginable, public hostapi::IBusinessAware {
+// An entry class the portal creates: it opens one window of `Window` per
+// call, named `formKey` among the portal's work windows.
+template <class Window>
+class ListEntry final : public com::Object, public hostapi::ILoginable, public hostapi::IBusinessAware {
  public:
   void setBusiness(std::shared_ptr<hostapi::Business> business) override { business_ = std::move(business); }
   bool Login() override {
@@ -63,9 +34,9 @@ class VoucherListEntry final : public com::Object, public hostapi::ILoginable, p
   void CallFunction(const QString&, const QString& cMenuName, const QString&, const QString&) override {
     if (!business_ || !login_)
       throw platform::Error(hostHelper().GetString(QStringLiteral("Wareside.Host.Portal.VoucherListNotLoggedIn")));
-    auto* window = new MaterialOutVoucherList(account_, login_->LanguageRegion());
+    auto* window = new Window(account_, login_->LanguageRegion());
     window->setWindowTitle(cMenuName);
-    if (!business_->ShowForm(window, QStringLiteral("ST"), QStringLiteral("MaterialOutVouchers"), false)) delete window;
+    if (!business_->ShowForm(window, QStringLiteral("ST"), Window::formKey(), false)) delete window;
   }
   bool LogOff() override {
     if (account_.State() != 0) account_.Close();
@@ -85,41 +56,49 @@ MaterialOutVoucherList::MaterialOutVoucherList(db::Connection account, QString l
   setObjectName(QStringLiteral("MaterialOutVoucherList"));
   setAttribute(Qt::WA_DeleteOnClose);
   auto* layout = new QVBoxLayout(this);
+  auto* choice = new QHBoxLayout;
+  auto* kindLabel = new QLabel(text(QStringLiteral("Wareside.Host.Vouchers.Kind")), this);
+  kinds_ = new QComboBox(this);
+  kinds_->setObjectName(QStringLiteral("kinds"));
+  kinds_->addItem(text(QStringLiteral("Wareside.Host.Vouchers.Kind.MaterialOut")), int(VoucherKind::MaterialOut));
+  kinds_->addItem(text(QStringLiteral("Wareside.Host.Vouchers.Kind.ReservationIn")), int(VoucherKind::ReservationIn));
+  kindLabel->setBuddy(kinds_);
+  choice->addWidget(kindLabel);
+  choice->addWidget(kinds_);
+  choice->addStretch(1);
+  layout->addLayout(choice);
   auto* split = new QSplitter(Qt::Vertical, this);
-  vouchers_ = newTable(split, QStringLiteral("vouchers"));
-  lines_ = newTable(split, QStringLiteral("lines"));
+  vouchers_ = newListTable(split, QStringLiteral("vouchers"));
+  lines_ = newListTable(split, QStringLiteral("lines"));
   split->addWidget(vouchers_);
   split->addWidget(lines_);
   split->setStretchFactor(0, 3);
   split->setStretchFactor(1, 2);
   layout->addWidget(split);
   connect(vouchers_, &QTableWidget::itemSelectionChanged, this, [this] { showLines(); });
+  connect(kinds_, &QComboBox::currentIndexChanged, this, [this] { refresh(); });
 }
+
+VoucherKind MaterialOutVoucherList::kind() const { return VoucherKind(kinds_->currentData().toInt()); }
 
 QString MaterialOutVoucherList::text(const QString& key) const { return textService().GetResString(key, language_); }
 
 void MaterialOutVoucherList::refresh() {
-  int chosen = -1;
-  if (const int row = vouchers_->currentRow(); row >= 0 && vouchers_->item(row, 0))
-    chosen = vouchers_->item(row, 0)->data(kIdRole).toInt();
-  const VoucherListTable data = materialOutVouchers(account_);
+  const int chosen = currentListRowId(vouchers_);
+  const VoucherListTable data = vouchersOf(account_, kind());
   {
     const QSignalBlocker quiet(vouchers_);
-    fill(vouchers_, data, [this](const QString& key) { return text(key); });
-    int row = data.rows.empty() ? -1 : 0;
-    for (int r = 0; r < int(data.ids.size()); ++r)
-      if (data.ids[size_t(r)] == chosen) row = r;
-    if (row >= 0) vouchers_->selectRow(row);
+    fillListTable(vouchers_, data, [this](const QString& key) { return text(key); });
+    selectListRow(vouchers_, chosen);
   }
   showLines();
 }
 
 void MaterialOutVoucherList::showLines() {
-  const int row = vouchers_->currentRow();
-  const QTableWidgetItem* first = row >= 0 ? vouchers_->item(row, 0) : nullptr;
-  VoucherListTable data = first ? materialOutLines(account_, first->data(kIdRole).toInt()) : VoucherListTable{};
-  if (!first) data.columns = materialOutLineColumns();
-  fill(lines_, data, [this](const QString& key) { return text(key); });
+  const int id = currentListRowId(vouchers_);
+  VoucherListTable data = id >= 0 ? voucherLinesOf(account_, kind(), id) : VoucherListTable{};
+  if (id < 0) data.columns = voucherLineColumns(kind());
+  fillListTable(lines_, data, [this](const QString& key) { return text(key); });
 }
 
 void MaterialOutVoucherList::showEvent(QShowEvent* event) {
@@ -129,7 +108,10 @@ void MaterialOutVoucherList::showEvent(QShowEvent* event) {
 
 void registerVoucherListClass() {
   const QString name = QString::fromLatin1(kVoucherListClassName);
-  if (!com::isRegistered(name)) com::registerClass(name, [] { return std::make_shared<VoucherListEntry>(); });
+  if (!com::isRegistered(name))
+    com::registerClass(name, [] { return std::make_shared<ListEntry<MaterialOutVoucherList>>(); });
+  const QString locks = QString::fromLatin1(kLockListClassName);
+  if (!com::isRegistered(locks)) com::registerClass(locks, [] { return std::make_shared<ListEntry<LockList>>(); });
 }
 
 }  // namespace host

@@ -1,14 +1,17 @@
 #pragma once
-// The portal's window of material-out vouchers (read only): the vouchers
-// above, the lines of the chosen one below. It reads the account again each
-// time it is shown. The portal opens it from its menu through the entry
-// class registered by registerVoucherListClass.
+// The portal's window of vouchers (read only): the clerk chooses the kind
+// (material out, reservation stock-in); the vouchers of that kind above, the
+// lines of the chosen one below. It reads the account again each time it is
+// shown. The portal opens it from its menu through the entry class
+// registered by registerVoucherListClass.
 
+#include "host/portal/voucher_list.h"
 #include "platform/db/connection.h"
 
 #include <QString>
 #include <QWidget>
 
+class QComboBox;
 class QTableWidget;
 
 namespace host {
@@ -25,6 +28,11 @@ class MaterialOutVoucherList : public QWidget {
   void refresh();
   QTableWidget* vouchers() const { return vouchers_; }
   QTableWidget* lines() const { return lines_; }
+  // The kind chooser; material out when the window opens.
+  QComboBox* kinds() const { return kinds_; }
+  VoucherKind kind() const;
+  // The window's key among the portal's work windows.
+  static QString formKey() { return QStringLiteral("MaterialOutVouchers"); }
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -35,12 +43,14 @@ class MaterialOutVoucherList : public QWidget {
 
   db::Connection account_;
   QString language_;
+  QComboBox* kinds_ = nullptr;
   QTableWidget* vouchers_ = nullptr;
   QTableWidget* lines_ = nullptr;
 };
 
-// Registers the entry class (an ILoginable taking the portal's business
-// object) that opens the window as a work window of the portal.
+// Registers the entry classes (ILoginables taking the portal's business
+// object) that open the voucher list and the lock list (lock_list_window.h)
+// as work windows of the portal.
 void registerVoucherListClass();
 
 }  // namespace host

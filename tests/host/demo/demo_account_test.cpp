@@ -222,6 +222,15 @@ TEST_F(DemoAccount, HoldsTheIssueCases) {
                              .arg(QString::fromLatin1(user), QString::fromLatin1(mode))),
                 1)
           << user << " " << mode;
+
+  // The demo clerk's stored warehouses for reserving sales orders, under his
+  // name, each a warehouse of the account.
+  const QString stored = value(QStringLiteral("select top 1 cWhInfo from ST_ReserveWhInfo where cMaker = (select cUser_Name from "
+                                              "KoSystem..Ua_User where cUser_Id = N'demo') and ctype = N'SO' order by autoid desc"))
+                             .toString();
+  EXPECT_FALSE(stored.isEmpty());
+  for (const QString& warehouse : stored.split(QLatin1Char(',')))
+    EXPECT_EQ(count(c, QStringLiteral("select count(*) from Warehouse where cWhCode = N'%1'").arg(warehouse)), 1) << warehouse.toStdString();
   c.Close();
 }
 

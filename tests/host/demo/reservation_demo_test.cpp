@@ -60,6 +60,13 @@ TEST_F(ReservationDemo, EveryRoadOfAReservationHasRows) {
       {"LP stock plain", "select count(*) from v_reservStock_batch where csrpolicy = N'lp' and btrack = 0 and binvbatch = 0 and isotype = 0 and fcurqty > 0"},
       {"LP stock batched", "select count(*) from v_reservStock_batch where csrpolicy = N'lp' and btrack = 0 and binvbatch = 1 and isotype = 0 and fcurqty > 0"},
       {"LP stock tracked by receipt", "select count(*) from v_reserv_track_rdrecords where csrpolicy = N'lp' and iquantity > 0 and autoid > 0"},
+      {"free LP stock of an item with a floating auxiliary unit, in both units",
+       "select count(*) from v_reservStock_batch s inner join ComputationUnit u on u.cComUnitCode = s.cassunit "
+       "where s.csrpolicy = N'lp' and s.igrouptype = 2 and s.isotype = 0 and s.fcurqty > 0 and s.fcurnum > 0 and u.iChangRate > 0"},
+      {"free LP stock from a receipt with a unit cost and the record it came from first",
+       "select count(*) from v_reserv_track_rdrecords t inner join rdrecords08 r on r.AutoID = t.autoid "
+       "inner join rdrecords08 o on o.AutoID = r.iOriTrackID and r.cOriTrackType = N'08' and o.AutoID <> r.AutoID "
+       "where t.cVouchType = N'08' and t.csrpolicy = N'lp' and t.isotype = 0 and t.iquantity > 0 and r.iUnitCost > 0"},
       {"PE stock with pending moves", "select count(*) from v_reservStock_batch where csrpolicy = N'pe' and (fInQuantity > 0 or fTransOutQuantity > 0)"},
       {"VMI stock", "select count(*) from v_reservStock_batch where cvmivencode <> N'' and cVmiVenName is not null"},
       {"stock reserved to lines", "select count(*) from v_reservStock_batch where isotype = 1 and fcurqty > 0"},

@@ -1,10 +1,12 @@
-// The portal's list of material-out vouchers: its two queries on the demo
-// account with vouchers inserted directly, and the window opened from the
-// portal's menu.
+// The portal's lists: the vouchers (material out, reservation stock-in) and
+// the PE lock totals with their journal; their queries on the demo account
+// with rows inserted directly, and the windows opened from the portal's menu.
 
 #include "support.h"
 
 #include "host/account/sql_util.h"
+#include "host/portal/list_view.h"
+#include "host/portal/lock_list_window.h"
 #include "host/portal/portal_functions.h"
 #include "host/portal/portal_window.h"
 #include "host/portal/voucher_list.h"
@@ -15,6 +17,7 @@
 #include "platform/error.h"
 #include "support/clerk_language.h"
 
+#include <QComboBox>
 #include <QDate>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -63,6 +66,119 @@ QStringList columnTexts(const host::VoucherListTable& t, const QString& field) {
   if (at == t.columns.size()) return {QStringLiteral("no column ") + field};
   for (const auto& row : t.rows) out << host::cellText(t.columns[at], row[at]);
   return out;
+}
+
+// The fields of a table's columns, in order.
+QStringList fieldsOf(const host::VoucherListTable& t) {
+  QStringList out;
+  for (const auto& c : t.columns) out << c.field;
+  return out;
+}
+
+// Inserts a reservation stock-in voucher (or, with another business type,
+// an ordinary other-in voucher); returns its id.
+int addReservationVoucher(db::Connection& c, const QString& code, const QDate& date, const QString& busType = QStringLiteral("预留入库")) {
+  host::sql::exec(c,
+                  QStringLiteral("insert into rdrecord08 (cCode, cVouchType, bRdFlag, cBusType, dDate, cWhCode, cRdCode, cMaker) "
+                                 "values (@code, N'08', 1, @bus, @date, N'02', N'12', N'demo')"),
+                  {{QStringLiteral("@code"), code}, {QStringLiteral("@bus"), busType}, {QStringLiteral("@date"), date}});
+  return host::sql::scalar(c, QStringLiteral("select max(ID) from rdrecord08")).toInt();
+}
+
+struct ReservationLine {
+  int row;
+  const char* item;
+  const char* batch;
+  double quantity;
+  double pieces;
+  double cost;
+  int demandType;
+  QString demandId;
+  QVariant orderCode;  // the line's own
+};
+
+void addReservationLine(db::Connection& c, int id, const ReservationLine& l) {
+  host::sql::exec(c,
+                  QStringLiteral("insert into rdrecords08 (ID, iRowNo, cInvCode, cBatch, iQuantity, iNum, iUnitCost, iPrice, "
+                                 "isotype, isodid, csocode) values (@id, @row, @item, @batch, @qty, @num, @cost, @amount, "
+                                 "@type, @demand, @code)"),
+                  {{QStringLiteral("@id"), id},
+                   {QStringLiteral("@row"), l.row},
+                   {QStringLiteral("@item"), QString::fromLatin1(l.item)},
+                   {QStringLiteral("@batch"), l.batch ? QVariant(QString::fromLatin1(l.batch)) : QVariant()},
+                   {QStringLiteral("@qty"), l.quantity},
+                   {QStringLiteral("@num"), l.pieces},
+                   {QStringLiteral("@cost"), l.cost},
+                   {QStringLiteral("@amount"), l.quantity * l.cost},
+                   {QStringLiteral("@type"), l.demandType},
+                   {QStringLiteral("@demand"), l.demandId},
+                   {QStringLiteral("@code"), l.orderCode}});
+}
+
+// A PE lock total as the lock writer leaves it; returns its autoid.
+struct LockKey {
+  const char* item;
+  const char* warehouse;
+  const char* batch;
+  const char* free1;
+  const char* free2;
+  const char* vendor;
+  int demandType;
+  QString demandId;
+};
+
+int addLockTotal(db::Connection& c, const LockKey& k, double quantity, double pieces) {
+  host::sql::exec(c,
+                  QStringLiteral("insert into ST_PELockedSum (itemid, cwhcode, cinvcode, cbatch, cvmivencode, isotype, isodid, "
+                                 "iquantity, inum, cfree1, cfree2) select min(PartId), @wh, @item, @batch, @ven, @type, @demand, "
+                                 "@qty, @num, @f1, @f2 from bas_part where InvCode = @item"),
+                  {{QStringLiteral("@wh"), QString::fromLatin1(k.warehouse)},
+                   {QStringLiteral("@item"), QString::fromLatin1(k.item)},
+                   {QStringLiteral("@batch"), QString::fromLatin1(k.batch)},
+                   {QStringLiteral("@ven"), QString::fromLatin1(k.vendor)},
+                   {QStringLiteral("@type"), k.demandType},
+                   {QStringLiteral("@demand"), k.demandId},
+                   {QStringLiteral("@qty"), quantity},
+                   {QStringLiteral("@num"), pieces},
+                   {QStringLiteral("@f1"), QString::fromUtf8(k.free1)},
+                   {QStringLiteral("@f2"), QString::fromUtf8(k.free2)}});
+  return host::sql::scalar(c, QStringLiteral("select max(autoid) from ST_PELockedSum")).toInt();
+}
+
+// A journal row under a key; empty texts stay null, as the writer may leave them.
+void addJournal(db::Connection& c, const LockKey& k, int movement, double quantity, const QDate& day, const QString& maker) {
+  auto orNull = [](const char* text) { return *text ? QVariant(QString::fromUtf8(text)) : QVariant(); };
+  host::sql::exec(c,
+                  QStringLiteral("insert into ST_PELockedDetail (ddate, cmaker, denddate, itype, cWhCode, cInvCode, ItemId, "
+                                 "cBatch, cVMIVenCode, iSoType, isodid, iQuantity, iNum, cFree1, cFree2) select @day, @maker, "
+                                 "@due, @move, @wh, @item, min(PartId), @batch, @ven, @type, @demand, @qty, @num, @f1, @f2 "
+                                 "from bas_part where InvCode = @item"),
+                  {{QStringLiteral("@day"), day},
+                   {QStringLiteral("@maker"), maker},
+                   {QStringLiteral("@due"), day.addDays(30)},
+                   {QStringLiteral("@move"), movement},
+                   {QStringLiteral("@wh"), QString::fromLatin1(k.warehouse)},
+                   {QStringLiteral("@item"), QString::fromLatin1(k.item)},
+                   {QStringLiteral("@batch"), orNull(k.batch)},
+                   {QStringLiteral("@ven"), orNull(k.vendor)},
+                   {QStringLiteral("@type"), k.demandType},
+                   {QStringLiteral("@demand"), k.demandId},
+                   {QStringLiteral("@qty"), quantity},
+                   {QStringLiteral("@num"), quantity / 10},
+                   {QStringLiteral("@f1"), orNull(k.free1)},
+                   {QStringLiteral("@f2"), orNull(k.free2)}});
+}
+
+// An order line of the demo: its id, order code and row number.
+struct OrderLine {
+  QString id;
+  QString code;
+  QString row;
+};
+OrderLine firstOrderLine(db::Connection& c) {
+  const auto r = host::sql::rows(c, QStringLiteral("select iSOsID, cSOCode, iRowNo from SO_SODetails order by iSOsID"));
+  if (r.empty()) return {};
+  return {r.front()[0].toString(), r.front()[1].toString(), r.front()[2].toString()};
 }
 
 class VoucherListQueries : public ::testing::Test {
@@ -127,11 +243,121 @@ TEST_F(VoucherListQueries, VouchersNewestFirstWithNamesAndTheirLinesInRowOrder) 
   EXPECT_TRUE(host::materialOutLines(account_, 999999).rows.empty());
 }
 
+TEST_F(VoucherListQueries, ReservationVouchersAloneNewestFirstWithTheirLinesAndDemands) {
+  host::sql::exec(account_, QStringLiteral("delete from rdrecords08 where ID in (select ID from rdrecord08 where cBusType = N'预留入库')"));
+  host::sql::exec(account_, QStringLiteral("delete from rdrecord08 where cBusType = N'预留入库'"));
+  EXPECT_TRUE(host::reservationVouchers(account_).rows.empty()) << "a list with none";
+  const OrderLine line = firstOrderLine(account_);
+  ASSERT_FALSE(line.id.isEmpty());
+  const int older = addReservationVoucher(account_, QStringLiteral("QT0001"), QDate(2024, 6, 1));
+  const int newer = addReservationVoucher(account_, QStringLiteral("QT0002"), QDate(2024, 6, 3));
+  const int receipt = addReservationVoucher(account_, QStringLiteral("QTX0009"), QDate(2024, 6, 5), QStringLiteral("其他入库"));
+  // In under the order line's key, out under the free key; then a whole
+  // order's demand that names its code itself.
+  addReservationLine(account_, older, {2, "RM011", "L1", -5, -0.2, 3.5, 0, QString(), QVariant()});
+  addReservationLine(account_, older, {1, "RM011", "L1", 5, 0.2, 3.5, 1, line.id, QVariant()});
+  addReservationLine(account_, newer, {1, "PT003", nullptr, 2, 0, 0, 5, QStringLiteral("SO2024000099"), QVariant()});
+  addReservationLine(account_, receipt, {1, "RM011", "L2", 9, 0, 1, 0, QString(), QVariant()});
+
+  const host::VoucherListTable vouchers = host::vouchersOf(account_, host::VoucherKind::ReservationIn);
+  EXPECT_EQ(fieldsOf(vouchers), (QStringList{QStringLiteral("cCode"), QStringLiteral("dDate"), QStringLiteral("cWhName"),
+                                             QStringLiteral("cRdName"), QStringLiteral("cMaker"), QStringLiteral("cHandler"),
+                                             QStringLiteral("dVeriDate")}));
+  EXPECT_EQ(vouchers.ids, (std::vector<int>{newer, older})) << "the other-in receipt is no reservation";
+  EXPECT_EQ(columnTexts(vouchers, QStringLiteral("cCode")), (QStringList{QStringLiteral("QT0002"), QStringLiteral("QT0001")}));
+  const QString partsStore = host::sql::scalar(account_, QStringLiteral("select cWhName from Warehouse where cWhCode = N'02'")).toString();
+  EXPECT_EQ(columnTexts(vouchers, QStringLiteral("cWhName")), QStringList(2, partsStore));
+  EXPECT_EQ(columnTexts(vouchers, QStringLiteral("cRdName")), QStringList(2, QStringLiteral("预留入库")));
+
+  const host::VoucherListTable lines = host::voucherLinesOf(account_, host::VoucherKind::ReservationIn, older);
+  EXPECT_EQ(fieldsOf(lines),
+            (QStringList{QStringLiteral("iRowNo"), QStringLiteral("cInvCode"), QStringLiteral("cInvName"), QStringLiteral("cWhName"),
+                         QStringLiteral("cBatch"), QStringLiteral("iQuantity"), QStringLiteral("iNum"), QStringLiteral("iUnitCost"),
+                         QStringLiteral("iPrice"), QStringLiteral("isotype"), QStringLiteral("csocode"), QStringLiteral("isoseq"),
+                         QStringLiteral("isodid")}));
+  EXPECT_EQ(columnTexts(lines, QStringLiteral("iRowNo")), (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
+  EXPECT_EQ(columnTexts(lines, QStringLiteral("cWhName")), QStringList(2, partsStore));
+  EXPECT_EQ(columnTexts(lines, QStringLiteral("cBatch")), QStringList(2, QStringLiteral("L1")));
+  EXPECT_EQ(columnTexts(lines, QStringLiteral("iQuantity")), (QStringList{QStringLiteral("5.00"), QStringLiteral("-5.00")}));
+  EXPECT_EQ(columnTexts(lines, QStringLiteral("iNum")), (QStringList{QStringLiteral("0.20"), QStringLiteral("-0.20")}));
+  EXPECT_EQ(columnTexts(lines, QStringLiteral("iPrice")), (QStringList{QStringLiteral("17.50"), QStringLiteral("-17.50")}));
+  EXPECT_EQ(columnTexts(lines, QStringLiteral("isotype")), (QStringList{QStringLiteral("1"), QStringLiteral("0")}));
+  EXPECT_EQ(columnTexts(lines, QStringLiteral("isodid")), (QStringList{line.id, QString()}));
+  // An order line's demand reads its order and line from the order.
+  EXPECT_EQ(columnTexts(lines, QStringLiteral("csocode")), (QStringList{line.code, QString()}));
+  EXPECT_EQ(columnTexts(lines, QStringLiteral("isoseq")), (QStringList{line.row, QString()}));
+  const host::VoucherListTable whole = host::reservationLines(account_, newer);
+  EXPECT_EQ(columnTexts(whole, QStringLiteral("csocode")), QStringList{QStringLiteral("SO2024000099")});
+  EXPECT_EQ(columnTexts(whole, QStringLiteral("isoseq")), QStringList{QString()});
+  EXPECT_TRUE(host::reservationLines(account_, receipt).rows.empty()) << "not a reservation voucher";
+  EXPECT_TRUE(host::reservationLines(account_, 999999).rows.empty());
+  // Material out keeps its own lists.
+  EXPECT_EQ(fieldsOf(host::vouchersOf(account_, host::VoucherKind::MaterialOut)), fieldsOf(host::materialOutVouchers(account_)));
+}
+
+TEST_F(VoucherListQueries, LockTotalsInKeyOrderAndTheJournalOfOneTotal) {
+  host::sql::exec(account_, QStringLiteral("delete from ST_PELockedDetail"));
+  host::sql::exec(account_, QStringLiteral("delete from ST_PELockedSum"));
+  const host::VoucherListTable none = host::lockTotals(account_);
+  EXPECT_TRUE(none.rows.empty()) << "a list with none";
+  EXPECT_EQ(none.columns.size(), 12u);
+  const OrderLine line = firstOrderLine(account_);
+  ASSERT_FALSE(line.id.isEmpty());
+  const LockKey fans{"FG001", "04", "", "白色", "国标", "", 1, line.id};
+  const LockKey plain{"FG001", "04", "", "", "", "", 5, QStringLiteral("SO2024000078")};
+  const LockKey wholeOrder{"FG003", "04", "B1", "", "", "", 5, QStringLiteral("SO2024000077")};
+  const int wholeId = addLockTotal(account_, wholeOrder, 12, 0.5);
+  const int fansId = addLockTotal(account_, fans, 30, 3);
+  const int plainId = addLockTotal(account_, plain, 0, 0);
+  addJournal(account_, fans, 0, 40, QDate(2024, 5, 20), QStringLiteral("demo"));
+  addJournal(account_, fans, 1, -10, QDate(2024, 5, 28), QStringLiteral("王芳"));
+  addJournal(account_, plain, 0, 8, QDate(2024, 5, 21), QStringLiteral("demo"));
+  addJournal(account_, plain, 1, -8, QDate(2024, 5, 22), QStringLiteral("demo"));
+  addJournal(account_, wholeOrder, 0, 12, QDate(2024, 5, 10), QStringLiteral("demo"));
+
+  const host::VoucherListTable totals = host::lockTotals(account_);
+  EXPECT_EQ(fieldsOf(totals),
+            (QStringList{QStringLiteral("cinvcode"), QStringLiteral("cInvName"), QStringLiteral("cWhName"), QStringLiteral("cbatch"),
+                         QStringLiteral("cFree"), QStringLiteral("cVmiVenName"), QStringLiteral("iquantity"), QStringLiteral("inum"),
+                         QStringLiteral("isotype"), QStringLiteral("csocode"), QStringLiteral("isoseq"), QStringLiteral("isodid")}));
+  // By item, warehouse, batch and free items; a released total stays.
+  EXPECT_EQ(totals.ids, (std::vector<int>{plainId, fansId, wholeId}));
+  EXPECT_EQ(columnTexts(totals, QStringLiteral("cFree")), (QStringList{QString(), QStringLiteral("白色/国标"), QString()}));
+  EXPECT_EQ(columnTexts(totals, QStringLiteral("cbatch")), (QStringList{QString(), QString(), QStringLiteral("B1")}));
+  EXPECT_EQ(columnTexts(totals, QStringLiteral("isotype")), (QStringList{QStringLiteral("5"), QStringLiteral("1"), QStringLiteral("5")}));
+  EXPECT_EQ(columnTexts(totals, QStringLiteral("isodid")), (QStringList{QStringLiteral("SO2024000078"), line.id, QStringLiteral("SO2024000077")}));
+  // An order line's order and line come from the order; a whole order's
+  // code is its demand id.
+  EXPECT_EQ(columnTexts(totals, QStringLiteral("csocode")),
+            (QStringList{QStringLiteral("SO2024000078"), line.code, QStringLiteral("SO2024000077")}));
+  EXPECT_EQ(columnTexts(totals, QStringLiteral("isoseq")), (QStringList{QString(), line.row, QString()}));
+  EXPECT_EQ(columnTexts(totals, QStringLiteral("iquantity")),
+            (QStringList{QStringLiteral("0.00"), QStringLiteral("30.00"), QStringLiteral("12.00")}));
+  EXPECT_EQ(columnTexts(totals, QStringLiteral("inum")), (QStringList{QStringLiteral("0.00"), QStringLiteral("3.00"), QStringLiteral("0.50")}));
+  const QString fanName = host::sql::scalar(account_, QStringLiteral("select cInvName from Inventory where cInvCode = N'FG001'")).toString();
+  EXPECT_EQ(columnTexts(totals, QStringLiteral("cInvName")).first(), fanName);
+
+  // The journal of one total: its key's rows only (the free items count),
+  // oldest first.
+  const host::VoucherListTable journal = host::lockJournal(account_, fansId);
+  EXPECT_EQ(fieldsOf(journal), (QStringList{QStringLiteral("itype"), QStringLiteral("iQuantity"), QStringLiteral("iNum"),
+                                            QStringLiteral("denddate"), QStringLiteral("cmaker"), QStringLiteral("ddate")}));
+  EXPECT_EQ(columnTexts(journal, QStringLiteral("itype")), (QStringList{QStringLiteral("0"), QStringLiteral("1")}));
+  EXPECT_EQ(columnTexts(journal, QStringLiteral("iQuantity")), (QStringList{QStringLiteral("40.00"), QStringLiteral("-10.00")}));
+  EXPECT_EQ(columnTexts(journal, QStringLiteral("cmaker")), (QStringList{QStringLiteral("demo"), QStringLiteral("王芳")}));
+  EXPECT_EQ(columnTexts(journal, QStringLiteral("ddate")), (QStringList{QStringLiteral("2024-05-20"), QStringLiteral("2024-05-28")}));
+  EXPECT_EQ(columnTexts(journal, QStringLiteral("denddate")), (QStringList{QStringLiteral("2024-06-19"), QStringLiteral("2024-06-27")}));
+  EXPECT_EQ(host::lockJournal(account_, plainId).rows.size(), 2u);
+  EXPECT_EQ(columnTexts(host::lockJournal(account_, wholeId), QStringLiteral("iQuantity")), QStringList{QStringLiteral("12.00")});
+  EXPECT_TRUE(host::lockJournal(account_, 999999).rows.empty());
+}
+
 TEST(VoucherListCells, ValuesShowByTheirColumnsKind) {
   const VoucherListColumn text{QStringLiteral("cCode"), QString(), VoucherListColumn::Text};
   const VoucherListColumn date{QStringLiteral("dDate"), QString(), VoucherListColumn::Date};
   const VoucherListColumn amount{QStringLiteral("iPrice"), QString(), VoucherListColumn::Amount};
   const VoucherListColumn cost{QStringLiteral("iUnitCost"), QString(), VoucherListColumn::UnitCost};
+  const VoucherListColumn demand{QStringLiteral("isotype"), QString(), VoucherListColumn::DemandType};
   const struct {
     const VoucherListColumn* column;
     QVariant value;
@@ -147,6 +373,9 @@ TEST(VoucherListCells, ValuesShowByTheirColumnsKind) {
       {&amount, QVariant(), ""},
       {&cost, 6.5, "6.50"},
       {&cost, 7.6666666666, "7.666667"},
+      {&demand, 5, "5"},
+      {&demand, QStringLiteral("1"), "1"},
+      {&demand, QVariant(), ""},
   };
   for (const auto& c : cases)
     EXPECT_EQ(host::cellText(*c.column, c.value), QString::fromUtf8(c.expected)) << c.value.toString().toStdString();
@@ -162,9 +391,12 @@ class VoucherListWindow : public ::testing::Test {
     c.Open(portaltest::demoConnectionText());
     host::sql::exec(c, QStringLiteral("delete from rdrecords11 where ID in (select ID from rdrecord11 where cCode like N'WIN%')"));
     host::sql::exec(c, QStringLiteral("delete from rdrecord11 where cCode like N'WIN%'"));
+    host::sql::exec(c, QStringLiteral("delete from rdrecords08 where ID in (select ID from rdrecord08 where cCode like N'WIN%')"));
+    host::sql::exec(c, QStringLiteral("delete from rdrecord08 where cCode like N'WIN%'"));
     c.Close();
   }
   com::ScopedClass entryClass_{QString::fromLatin1(host::kVoucherListClassName)};
+  com::ScopedClass lockClass_{QString::fromLatin1(host::kLockListClassName)};
 };
 
 // Called before its login, the entry refuses with the error the portal
@@ -189,6 +421,93 @@ TEST_F(VoucherListWindow, ACallBeforeTheLoginIsRefusedInTheClerksLanguage) {
       refusal = QStringLiteral("not a platform::Error: ") + QString::fromUtf8(error.what());
     }
     EXPECT_EQ(refusal, QString::fromUtf16(c.message));
+  }
+}
+
+// The clerk chooses reservation stock-in: the list reads those vouchers,
+// their lines show the demand's type by its caption; back to material out.
+TEST_F(VoucherListWindow, TheKindChooserShowsReservationVouchersAndTheirDemands) {
+  db::Connection c;
+  c.Open(portaltest::demoConnectionText());
+  const OrderLine line = firstOrderLine(c);
+  ASSERT_FALSE(line.id.isEmpty());
+  const int id = addReservationVoucher(c, QStringLiteral("WIN0801"), QDate::currentDate().addDays(1));
+  addReservationLine(c, id, {1, "RM011", "L1", 5, 0.2, 3.5, 1, line.id, QVariant()});
+  addReservationLine(c, id, {2, "RM011", "L1", -5, -0.2, 3.5, 0, QString(), QVariant()});
+  c.Close();
+
+  auto login = portaltest::logIn();
+  ASSERT_NE(login, nullptr);
+  host::PortalWindow portal(login);
+  portal.show();
+  ASSERT_TRUE(portal.runFunction(QStringLiteral("ST021101")));
+  auto* list = qobject_cast<host::MaterialOutVoucherList*>(portal.workArea()->widget(0));
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->kind(), host::VoucherKind::MaterialOut);
+  const int materialOut = list->vouchers()->rowCount();
+  list->kinds()->setCurrentIndex(list->kinds()->findData(int(host::VoucherKind::ReservationIn)));
+  ASSERT_EQ(list->kind(), host::VoucherKind::ReservationIn);
+  ASSERT_GE(list->vouchers()->rowCount(), 1);
+  EXPECT_EQ(list->vouchers()->item(0, 0)->text(), QStringLiteral("WIN0801")) << "the newest first";
+  ASSERT_EQ(list->lines()->rowCount(), 2);
+  ASSERT_EQ(list->lines()->columnCount(), int(host::voucherLineColumns(host::VoucherKind::ReservationIn).size()));
+  EXPECT_EQ(list->lines()->horizontalHeaderItem(9)->text(), portaltest::text(QStringLiteral("Wareside.Host.Locks.DemandType")));
+  EXPECT_EQ(list->lines()->item(0, 9)->text(), QStringLiteral("Order line"));
+  EXPECT_EQ(list->lines()->item(1, 9)->text(), QStringLiteral("Free stock"));
+  EXPECT_EQ(list->lines()->item(0, 10)->text(), line.code);
+  list->kinds()->setCurrentIndex(list->kinds()->findData(int(host::VoucherKind::MaterialOut)));
+  EXPECT_EQ(list->vouchers()->rowCount(), materialOut);
+  EXPECT_EQ(list->lines()->columnCount(), int(host::materialOutLineColumns().size()));
+  EXPECT_TRUE(portal.endSession());
+}
+
+// The lock list opens from the menu next to the vouchers with the demo
+// clerk's right; the chosen total's journal below, captions and codes in
+// the clerk's language.
+TEST_F(VoucherListWindow, TheLockListOpensFromTheMenuWithTheJournalOfTheChosenTotal) {
+  const host::PortalFunction* function = host::findPortalFunction(QStringLiteral("ST021102"));
+  ASSERT_NE(function, nullptr);
+  EXPECT_EQ(function->deliverable, QStringLiteral("Vouchers"));
+  struct Case {
+    const char* language;
+    const char16_t* orderLine;
+    const char16_t* reserve;
+  };
+  const Case cases[] = {{"en-us", u"Order line", u"Reserve"}, {"zh-cn", u"订单行", u"预留"}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.language);
+    const QString language = QString::fromLatin1(k.language);
+    auto login = portaltest::logIn(QStringLiteral("demo"), QString(), language);
+    ASSERT_NE(login, nullptr);
+    host::PortalWindow portal(login);
+    portal.show();
+    ASSERT_TRUE(portal.runFunction(QStringLiteral("ST021102")));
+    ASSERT_EQ(portal.workArea()->count(), 1);
+    auto* list = qobject_cast<host::LockList*>(portal.workArea()->widget(0));
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(list->isVisible());
+    db::Connection c;
+    c.Open(portaltest::demoConnectionText());
+    const host::VoucherListTable totals = host::lockTotals(c);
+    ASSERT_FALSE(totals.rows.empty()) << "the demo has PE locks";
+    ASSERT_EQ(list->totals()->rowCount(), int(totals.rows.size()));
+    EXPECT_EQ(list->totals()->editTriggers(), QAbstractItemView::NoEditTriggers);
+    EXPECT_EQ(list->totals()->horizontalHeaderItem(6)->text(),
+              portaltest::text(QStringLiteral("Wareside.Host.Locks.LockedQuantity"), language));
+    // Choose the demo's order-line lock: its journal shows below.
+    int row = 0;
+    while (row < int(totals.rows.size()) && totals.rows[size_t(row)][8].toInt() != 1) ++row;
+    ASSERT_LT(row, int(totals.rows.size()));
+    list->totals()->selectRow(row);
+    EXPECT_EQ(host::currentListRowId(list->totals()), totals.ids[size_t(row)]);
+    EXPECT_EQ(list->totals()->item(row, 8)->text(), QString::fromUtf16(k.orderLine));
+    const host::VoucherListTable journal = host::lockJournal(c, totals.ids[size_t(row)]);
+    c.Close();
+    ASSERT_FALSE(journal.rows.empty());
+    ASSERT_EQ(list->journal()->rowCount(), int(journal.rows.size()));
+    EXPECT_EQ(list->journal()->item(0, 0)->text(), QString::fromUtf16(k.reserve));
+    EXPECT_EQ(list->journal()->item(0, 1)->text(), host::cellText(journal.columns[1], journal.rows[0][1]));
+    EXPECT_TRUE(portal.endSession());
   }
 }
 

@@ -458,4 +458,14 @@ QRect toPixels(const Rect& r, double twipsPerPixel) {
   return QRect(left, top, right - left, bottom - top);
 }
 
+QRect widgetGeometry(const LayoutState& s, Ctl c, double twipsPerPixel) {
+  Rect r = s[c].rect;
+  if (c != Ctl::Form) {
+    const double border = s[s[c].parent].border;
+    r.left += border;
+    r.top += border;
+  }
+  return toPixels(r, twipsPerPixel);
+}
+
 }  // namespace earmarklot::layout

@@ -229,5 +229,9 @@ long storedHeight(const QString& text);
 // A rectangle in pixels (edges rounded, so that controls that meet in twips
 // meet in pixels).
 QRect toPixels(const Rect& r, double twipsPerPixel = kTwipsPerPixel);
+// A control's geometry for its widget inside its parent's widget: the place
+// counts from the parent's client area, so a bordered parent's border line is
+// added before the rounding.
+QRect widgetGeometry(const LayoutState& s, Ctl c, double twipsPerPixel = kTwipsPerPixel);
 
 }  // namespace earmarklot::layout

@@ -37,6 +37,7 @@ std::vector<Rect> allRects(const LayoutState& s) {
   return out;
 }
 Rect& at(std::vector<Rect>& rects, Ctl c) { return rects[static_cast<int>(c) - 1]; }
+const Rect& at(const std::vector<Rect>& rects, Ctl c) { return rects[static_cast<int>(c) - 1]; }
 
 // ---- first layout -------------------------------------------------------
 
@@ -83,6 +84,18 @@ TEST(WorkbenchLayout, FirstLayoutGivesThreeEqualBandsTwentyTwipsApart) {
     EXPECT_EQ(s[Ctl::PictureFP].rect.width, s[Ctl::picbottomright].rect.width);
     EXPECT_EQ(s[Ctl::KoCheckBoxFP].rect.width, s[Ctl::picbottomright].rect.width);
   }
+}
+
+TEST(WorkbenchLayout, FirstLayoutEndsAtItsFirstFailingStep) {
+  LayoutState s = designedLayout();
+  const std::vector<Rect> before = allRects(s);
+  windowResized(s, 6000, 1000);  // h = (1000 - 1605) / 3 < 0
+  EXPECT_FALSE(s.m_bFirstLayout);
+  std::vector<Rect> after = allRects(s);
+  EXPECT_EQ(at(after, Ctl::picwhere), (Rect{0, 240, 6000, 615}));  // step 2 ran
+  at(after, Ctl::picwhere) = at(before, Ctl::picwhere);
+  EXPECT_EQ(after, before);                                        // nothing after it
+  EXPECT_EQ(s.m_lLastHeight, 8595);
 }
 
 // ---- later resizes --------------------------------------------------------
@@ -492,6 +505,13 @@ TEST(WorkbenchLayout, ValuesToStoreAtUnload) {
 TEST(WorkbenchLayout, PixelsRoundTheEdges) {
   EXPECT_EQ(toPixels(Rect{0, 875, 12915, 2330}), QRect(0, 58, 861, 156));
   EXPECT_EQ(toPixels(Rect{15, 30, 150, 45}), QRect(1, 2, 10, 3));
+}
+
+TEST(WorkbenchLayout, WidgetGeometryCountsFromTheParentsClientArea) {
+  const LayoutState s = laidOut(true);
+  EXPECT_EQ(widgetGeometry(s, Ctl::picTop), QRect(0, 58, 861, 156));          // in the window
+  EXPECT_EQ(widgetGeometry(s, Ctl::picTopRight), QRect(444, 1, 418, 155));    // inside picTop's border
+  EXPECT_EQ(widgetGeometry(s, Ctl::ListtopRight), QRect(0, 0, 418, 155));     // in a pane without one
 }
 
 }  // namespace

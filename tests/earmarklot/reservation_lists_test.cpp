@@ -57,6 +57,15 @@ struct RunFixture {
     EXPECT_TRUE(source->OpenFilter(QString(), message)) << message.toStdString();
     ctx = runContext(*source);
   }
+  // Starts over on the same login: what the case wrote, the filter's work
+  // tables too, is rolled back and the filter opened again.
+  void restart() {
+    c.RollbackTrans();
+    c.BeginTrans();
+    QString message;
+    EXPECT_TRUE(source->OpenFilter(QString(), message)) << message.toStdString();
+    ctx = runContext(*source);
+  }
   ~RunFixture() {
     try {
       c.RollbackTrans();
@@ -399,11 +408,14 @@ TEST(EarmarklotReservationLists, GridReaders) {
 
 // Each statement of the steps fails in turn: the pool answers with its own
 // text, the walk with the database's, the lists throw; the account's own
-// stock and locks are never touched.
+// stock and locks are never touched. One login serves the sweep: each
+// statement's case starts from the filter again, in a transaction of its
+// own (logging in for each would cost most of the sweep's time).
 TEST(EarmarklotReservationLists, AFailingStatementStopsTheStepAndTouchesNoStock) {
   int failed = 0;
+  RunFixture r;
   for (int n = 1; n < 400; ++n) {
-    RunFixture r;
+    if (n > 1) r.restart();
     db::StatementGuard guard(r.c);  // the fixture's transaction survives the failure
     r.handSpread({{1, 101, 0, 27, "PT003", "LP", 4, "DC-FAN-24", 40},
                   {2, 1, 1, 61, "RM006", "PE", 4, "DC-FAN-24", 5, 0, 0, 1, 40, 40},

@@ -95,6 +95,10 @@ class PostgresDatabases {
     prefix_ = QStringLiteral("wstest_%1_%2_").arg(QCoreApplication::applicationPid()).arg(counter.fetchAndAddRelaxed(1));
   }
   ~PostgresDatabases() {
+    // A database with sessions on it is dropped only after the server has
+    // ended them, which it checks for a tenth of a second at a time: the
+    // connections this process keeps for reuse are closed first.
+    if (!made_.isEmpty()) db::closeIdleConnections();
     for (const QString& name : made_) {
       try {
         onServer(QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(name));

@@ -76,7 +76,7 @@ Account::Account(Engine engine) : engine_(engine) {
     const auto admin = connectPostgres(QString());
     const QString from = templateDatabase(*admin);
     execPostgres(*admin, QStringLiteral("DROP DATABASE IF EXISTS \"%1\"").arg(database_));
-    execPostgres(*admin, QStringLiteral("CREATE DATABASE \"%1\" TEMPLATE \"%2\"").arg(database_, from));
+    execPostgres(*admin, QStringLiteral("CREATE DATABASE \"%1\" TEMPLATE \"%2\" STRATEGY FILE_COPY").arg(database_, from));
   }
 }
 

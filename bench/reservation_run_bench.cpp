@@ -10,7 +10,11 @@
 // clerk open the first N of them and all 2N through the order filter and
 // tick every line; each then runs the reservation in all steps (spread,
 // stock pool, netting, the three lists), which touches only its own work
-// tables and so can be repeated.
+// tables and so can be repeated. Each timed cycle then lets the allocation
+// be filled automatically, saves the reservation (PE locks, LP vouchers),
+// lists what the orders hold in release mode, fills the release whole and
+// saves it, which gives back all the save took: the next cycle finds the
+// stock as the first did.
 //
 // The two runs are timed in turns after a warm run each, by their median of
 // --runs=R (5 by default; the thread's CPU time, on a server the wall clock
@@ -18,7 +22,8 @@
 // over 2N orders takes more than 2.2 times the run over N (--limit=X changes
 // the 2.2), when a run fails or shows a message, or when the two runs did not
 // draw on the same stock. --parts prints, after the timing, one run of each
-// size step by step, with the rows each level of the spread holds.
+// size step by step, with the rows each level of the spread holds, and one
+// cycle of each size by its stages.
 
 #include "bench_main.h"
 #include "bench_rows.h"
@@ -40,6 +45,9 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <functional>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -170,6 +178,7 @@ struct Size {
   std::unique_ptr<clsDataSource> source;
   db::Connection conn;
   long long ticked = 0;
+  int saved = 0;  // reservation saves made
 
   Size(Account& a, int orders_) : orders(orders_), source(std::make_unique<clsDataSource>()) {
     source->setLogin(a.login);
@@ -180,15 +189,74 @@ struct Size {
     if (!source->OpenFilter(filter, message)) throw std::runtime_error("open filter: " + message.toStdString());
     conn.Execute(QStringLiteral("update ") + source->OrderBodyTable() + QStringLiteral(" set selcol = N'Y'"));
     ticked = count(conn, source->OrderBodyTable());
+    // The columns the workbench's grids read back after each step.
+    source->setInvListCols(QStringLiteral("keyid,partid,bcylqty,yfpqty"));
+    source->setResultListCols(QStringLiteral("keyid,partid,iquantity,selcol,yfpqty,yfpnum"));
+    source->setDetailListCols(QStringLiteral("keyid,partid,bcylqty"));
   }
 
-  std::string what() const { return "reservation run over " + std::to_string(orders) + " orders"; }
+  std::string what() const { return "reservation cycle over " + std::to_string(orders) + " orders"; }
 
   // The reservation in all steps; throws with the run's text when it fails.
   void run() {
     QString message;
     if (!source->StockResverv(3, QDate::currentDate().toString(Qt::ISODate), QString(), message))
       throw std::runtime_error(what() + ": " + message.toStdString());
+  }
+
+  // The cycle's stages after the run, in order; each throws with its text
+  // when it fails.
+  std::vector<std::pair<const char*, std::function<void()>>> stages() {
+    auto check = [this](const char* stage, bool ok, const QString& message) {
+      if (!ok) throw std::runtime_error(what() + ", " + stage + ": " + message.toStdString());
+    };
+    return {
+        {"run", [this] { run(); }},
+        {"automatic allocation",
+         [this, check] {
+           QString message;
+           db::Recordset inv, res, det;
+           check("automatic allocation", source->autoFillReservDetail(message, inv, res, det, false, false), message);
+         }},
+        {"reservation save",
+         [this, check] {
+           QString message;
+           check("reservation save", source->ReservSave(true, message), message);
+           ++saved;
+         }},
+        {"release list",
+         [this, check] {
+           QString message;
+           check("release list", source->StockRelease(4, QString(), message), message);
+         }},
+        {"release fill",
+         [this, check] {
+           QString message;
+           db::Recordset res;
+           check("release fill", source->autoFillRelease(message, res), message);
+         }},
+        {"release save",
+         [this, check] {
+           QString message;
+           check("release save", source->ReleaseSave(message), message);
+         }},
+    };
+  }
+
+  // Run, allocation, save, release and its save.
+  void cycle() {
+    for (auto& [name, stage] : stages()) stage();
+  }
+
+  // One cycle by its stages.
+  void cycleParts() {
+    std::printf("%s, one cycle by its stages (%s):\n", what().c_str(), "wall clock");
+    for (auto& [name, stage] : stages()) {
+      const auto t0 = std::chrono::steady_clock::now();
+      stage();
+      std::printf("  %-32s %9.2f ms\n", name,
+                  std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    }
   }
 
   // The same run step by step, with each step's time and the rows it left.
@@ -242,13 +310,20 @@ struct Size {
   }
 
   // What the last run left: spread rows, stock pool rows (and among them the
-  // stock free to take), the stock taken, and the rows of the three lists.
+  // stock free to take, and its quantity), the stock taken, and the rows of
+  // the three lists (the stock list holds the release list after a cycle).
   struct Left {
-    long long spread, stock, freeStock, stockFill, inv, result, detail;
+    long long spread, stock, freeStock;
+    double freeQuantity;
+    long long stockFill, inv, result, detail;
   };
   Left left() const {
-    return {count(conn, source->table(WorkTable::BomSpread)), count(conn, source->table(WorkTable::Stock)),
-            count(conn, source->table(WorkTable::Stock), QStringLiteral("isnull(bz,0) = 2")),
+    const QString stock = source->table(WorkTable::Stock);
+    return {count(conn, source->table(WorkTable::BomSpread)), count(conn, stock),
+            count(conn, stock, QStringLiteral("isnull(bz,0) = 2")),
+            scalar(conn, QStringLiteral("select isnull(sum(iquantity),0) from ") + stock +
+                             QStringLiteral(" where isnull(bz,0) = 2"))
+                .toDouble(),
             count(conn, source->table(WorkTable::StockFill)), count(conn, source->ReservInvTable()),
             count(conn, source->ReservResultTable()), count(conn, source->ReservDetailTable())};
   }
@@ -267,23 +342,28 @@ int run(Account& a, Size& small, Size& large, int runs, double limit, bool onSer
   };
 
   const std::vector<double> medians =
-      benchsupport::medianSeconds({[&] { small.run(); }, [&] { large.run(); }}, runs, !onServer);
+      benchsupport::medianSeconds({[&] { small.cycle(); }, [&] { large.cycle(); }}, runs, !onServer);
 
   for (const Size* s : {&small, &large}) {
     const Size::Left l = s->left();
-    std::printf("%d orders, %lld lines ticked: spread rows %lld, pool rows %lld (%lld free stock), stock taken %lld "
-                "times; item list %lld, result list %lld, detail list %lld rows\n",
-                s->orders, s->ticked, l.spread, l.stock, l.freeStock, l.stockFill, l.inv, l.result, l.detail);
+    std::printf("%d orders, %lld lines ticked: spread rows %lld, pool rows %lld (%lld free stock, %.2f), stock taken "
+                "%lld times; item list %lld, release list %lld, detail list %lld rows\n",
+                s->orders, s->ticked, l.spread, l.stock, l.freeStock, l.freeQuantity, l.stockFill, l.inv, l.result,
+                l.detail);
   }
   const Size::Left ls = small.left(), ll = large.left();
   check(small.ticked > 0 && large.ticked == 2 * small.ticked, "the larger source does not hold twice the lines");
   // Every demo line is copied into the smaller set once it holds as many
   // lines: from there on both sets ask for the same items.
   if (small.ticked >= a.templateLines)
-    check(ls.freeStock > 0 && ls.freeStock == ll.freeStock, "the two runs did not draw on the same stock rows");
+    // A release gives the stock back by vouchers: the quantity is as it was,
+    // while tracked stock may come back under other receipt lines.
+    check(ls.freeStock > 0 && std::abs(ls.freeQuantity - ll.freeQuantity) < 1e-6,
+          "the two runs did not draw on the same stock");
   else
     std::printf("(fewer lines than the demo's %d: the larger set asks for more items)\n", a.templateLines);
   check(ls.result > 0 && ll.inv > ls.inv, "the runs' lists are empty or did not grow with the orders");
+  check(small.saved > 0 && large.saved > 0, "no reservation was saved");
   check(gui.script().messages().isEmpty() && gui.script().faults().isEmpty(),
         "a message was shown: " + gui.script().messages().join(QStringLiteral(" | ")).toStdString());
 
@@ -297,6 +377,8 @@ int run(Account& a, Size& small, Size& large, int runs, double limit, bool onSer
   if (parts) {
     small.parts();
     large.parts();
+    small.cycleParts();
+    large.cycleParts();
   }
   return benchsupport::summary(passed, failed);
 }

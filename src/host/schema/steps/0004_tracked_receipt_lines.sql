@@ -2,6 +2,10 @@
 -- receipt: a reservation voucher's out line gives that line's id so that its
 -- quantity counts as issued from that line, and its cost and origin are read
 -- from that line. The receipt's code stays in cinvouchcode.
+-- The open receipt lines of one stock row never offer more than the row
+-- holds: each takes what the row holds beyond the open lines received
+-- before it (by date, voucher type, line), so that no reservation can count
+-- the same stock twice when receipts and stock disagree.
 drop view v_reserv_track_rdrecords;
 
 create view v_reserv_track_rdrecords as
@@ -19,10 +23,10 @@ select
     convert(nvarchar(60), case when i.igrouptype in (1, 2) then au.cComUnitName end) as cinva_unit,
     convert(decimal(28,6), case when i.igrouptype in (1, 2) then au.iChangRate end) as iinvexchrate,
     convert(decimal(28,6), case when i.igrouptype = 1 then au.iChangRate end) as iinvexchrate1,
-    convert(decimal(28,6), case when isnull(r.iQuantity, 0) - isnull(r.iSOutQuantity, 0) < isnull(s.iQuantity, 0) then isnull(r.iQuantity, 0) - isnull(r.iSOutQuantity, 0) else isnull(s.iQuantity, 0) end) as fcurqty,
-    convert(decimal(28,6), case when isnull(s.iQuantity, 0) <> 0 then isnull(s.iNum, 0) * (convert(decimal(28,6), case when isnull(r.iQuantity, 0) - isnull(r.iSOutQuantity, 0) < isnull(s.iQuantity, 0) then isnull(r.iQuantity, 0) - isnull(r.iSOutQuantity, 0) else isnull(s.iQuantity, 0) end)) / s.iQuantity else 0 end) as fcurnum,
-    convert(decimal(28,6), case when isnull(r.iQuantity, 0) - isnull(r.iSOutQuantity, 0) < isnull(s.iQuantity, 0) then isnull(r.iQuantity, 0) - isnull(r.iSOutQuantity, 0) else isnull(s.iQuantity, 0) end) as iquantity,
-    convert(decimal(28,6), case when isnull(s.iQuantity, 0) <> 0 then isnull(s.iNum, 0) * (convert(decimal(28,6), case when isnull(r.iQuantity, 0) - isnull(r.iSOutQuantity, 0) < isnull(s.iQuantity, 0) then isnull(r.iQuantity, 0) - isnull(r.iSOutQuantity, 0) else isnull(s.iQuantity, 0) end)) / s.iQuantity else 0 end) as inum,
+    convert(decimal(28,6), case when (isnull(s.iQuantity, 0) - r.openBefore) <= 0 then 0 when (isnull(r.iQuantity, 0) - isnull(r.iSOutQuantity, 0)) < (isnull(s.iQuantity, 0) - r.openBefore) then (isnull(r.iQuantity, 0) - isnull(r.iSOutQuantity, 0)) else (isnull(s.iQuantity, 0) - r.openBefore) end) as fcurqty,
+    convert(decimal(28,6), case when isnull(s.iQuantity, 0) <> 0 then isnull(s.iNum, 0) * (convert(decimal(28,6), case when (isnull(s.iQuantity, 0) - r.openBefore) <= 0 then 0 when (isnull(r.iQuantity, 0) - isnull(r.iSOutQuantity, 0)) < (isnull(s.iQuantity, 0) - r.openBefore) then (isnull(r.iQuantity, 0) - isnull(r.iSOutQuantity, 0)) else (isnull(s.iQuantity, 0) - r.openBefore) end)) / s.iQuantity else 0 end) as fcurnum,
+    convert(decimal(28,6), case when (isnull(s.iQuantity, 0) - r.openBefore) <= 0 then 0 when (isnull(r.iQuantity, 0) - isnull(r.iSOutQuantity, 0)) < (isnull(s.iQuantity, 0) - r.openBefore) then (isnull(r.iQuantity, 0) - isnull(r.iSOutQuantity, 0)) else (isnull(s.iQuantity, 0) - r.openBefore) end) as iquantity,
+    convert(decimal(28,6), case when isnull(s.iQuantity, 0) <> 0 then isnull(s.iNum, 0) * (convert(decimal(28,6), case when (isnull(s.iQuantity, 0) - r.openBefore) <= 0 then 0 when (isnull(r.iQuantity, 0) - isnull(r.iSOutQuantity, 0)) < (isnull(s.iQuantity, 0) - r.openBefore) then (isnull(r.iQuantity, 0) - isnull(r.iSOutQuantity, 0)) else (isnull(s.iQuantity, 0) - r.openBefore) end)) / s.iQuantity else 0 end) as inum,
     s.fOutQuantity as fOutQuantity,
     s.fOutNum as fOutnum,
     s.fInQuantity as fInQuantity,
@@ -106,7 +110,7 @@ left join Warehouse w on w.cWhCode = s.cWhCode
 left join ComputationUnit mu on mu.cComUnitCode = i.cComUnitCode
 left join ComputationUnit au on au.cComUnitCode = i.cAssComUnitCode
 left join Vendor v on v.cVenCode = s.cvmivencode and s.cvmivencode <> N''
-inner join v_ws_inbound_lines r on r.cInvCode = s.cInvCode and r.cWhCode = s.cWhCode and r.cBatch = s.cBatch
+inner join (select l.*, (select isnull(sum(isnull(e.iQuantity, 0) - isnull(e.iSOutQuantity, 0)), 0) from v_ws_inbound_lines e where e.cInvCode = l.cInvCode and e.cWhCode = l.cWhCode and e.cBatch = l.cBatch and e.cvmivencode = l.cvmivencode and e.isotype = l.isotype and e.isodid = l.isodid and e.cFree1 = l.cFree1 and e.cFree2 = l.cFree2 and e.cFree3 = l.cFree3 and e.cFree4 = l.cFree4 and e.cFree5 = l.cFree5 and e.cFree6 = l.cFree6 and e.cFree7 = l.cFree7 and e.cFree8 = l.cFree8 and e.cFree9 = l.cFree9 and e.cFree10 = l.cFree10 and isnull(e.iQuantity, 0) - isnull(e.iSOutQuantity, 0) > 0 and (e.dDate < l.dDate or (e.dDate = l.dDate and (e.cVouchType < l.cVouchType or (e.cVouchType = l.cVouchType and e.AutoID < l.AutoID))))) as openBefore from v_ws_inbound_lines l) r on r.cInvCode = s.cInvCode and r.cWhCode = s.cWhCode and r.cBatch = s.cBatch
     and r.cvmivencode = s.cvmivencode and r.isotype = s.isotype and r.isodid = s.isodid
     and r.cFree1 = s.cFree1
     and r.cFree2 = s.cFree2

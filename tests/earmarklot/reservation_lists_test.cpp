@@ -237,6 +237,25 @@ TEST(EarmarklotReservationLists, PoolFailureGivesItsText) {
   EXPECT_EQ(msg, QString::fromUtf8("生成库存数据失败！"));
 }
 
+// The tracked wire's open receipt lines, as the pool takes them: the lines
+// of one stock row never offer more than the row holds (the demo's purchase
+// receipt and other-ins of a lot together list more than its stock), and
+// each names its receipt line by id.
+TEST(EarmarklotReservationLists, TrackedReceiptLinesOfferNoMoreThanTheirStockRow) {
+  RunFixture r;
+  EXPECT_GT(r.number(QStringLiteral("select count(*) from v_reserv_track_rdrecords where iquantity > 0")), 0);
+  EXPECT_EQ(r.number(QStringLiteral(
+                "select count(*) from (select t.cwhcode, t.cinvcode, t.cbatch, t.isotype, t.isodid, "
+                "sum(t.iquantity) as offered from v_reserv_track_rdrecords t group by t.cwhcode, t.cinvcode, "
+                "t.cbatch, t.isotype, t.isodid) o where o.offered > (select sum(s.iQuantity) from CurrentStock s "
+                "where s.cWhCode = o.cwhcode and s.cInvCode = o.cinvcode and s.cBatch = o.cbatch and s.isotype = "
+                "o.isotype and s.isodid = o.isodid) + 0.000001")),
+            0);
+  EXPECT_EQ(r.number(QStringLiteral("select count(*) from v_reserv_track_rdrecords where cvouchcode <> "
+                                    "convert(nvarchar(30), autoid)")),
+            0);
+}
+
 // The clerk's warehouse choice narrows the candidates; a choice that is not
 // a list of quoted codes never reaches a statement and is refused with its
 // text before anything is built.

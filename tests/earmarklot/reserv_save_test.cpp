@@ -1,7 +1,7 @@
 // The reservation save and the release save on a run made on the demo
 // account. The demo's lists: FG001 (demand 1) and FG003 (demand 2) are
 // pegged (PE) in warehouse 04 (FG003 holds locks already); RM011 (demand
-// 30, stock rows 32 to 34, tracked) lies under lot reservation (LP) in
+// 30, stock rows 32 and 33, tracked) lies under lot reservation (LP) in
 // warehouse 01 and PT003 (demands 17 on, stock row 29) in warehouse 02.
 // Each suite below has one test, so that each sees a demo account no other
 // test's save has touched.
@@ -260,7 +260,7 @@ TEST_F(EarmarklotReleaseSave, PEAndLPBackUntickedLPStays) {
   const QStringList vouchers = r.vouchers();
 
   r.releaseNothing();
-  r.releaseRow(35, 1, "13", fg001, 4, true);
+  r.releaseRow(34, 1, "13", fg001, 4, true);
   r.releaseRow(32, 1, kRM011Demand, 3, 4, true);  // more than it holds
   r.releaseRow(29, 5, kPT003Demand, 4, 2, false);
   const QStringList before = r.account();
@@ -334,7 +334,7 @@ TEST_F(EarmarklotSaveAllOrNothing, EveryFailingStatementOfAReservationAndOfARele
   EXPECT_GT(failEachStatement(r, script_, [&](QString& m) { return r.source->ReservSave(true, m); }), 10);
   EXPECT_EQ(r.vouchers(), (QStringList{"01/2", "02/2"}));
   r.releaseNothing();
-  r.releaseRow(35, 1, "13", r.lockTotal("FG001", "13"), 4, true);
+  r.releaseRow(34, 1, "13", r.lockTotal("FG001", "13"), 4, true);
   r.releaseRow(32, 1, kRM011Demand, 3, 3, true);
   EXPECT_GT(failEachStatement(r, script_, [&](QString& m) { return r.source->ReleaseSave(m); }), 10);
   EXPECT_EQ(r.vouchers(), (QStringList{"01/4", "02/2"}));

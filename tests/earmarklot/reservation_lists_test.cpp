@@ -154,13 +154,14 @@ TEST(EarmarklotReservationLists, PoolOrderFollowsTheAccountsRules) {
   const QString a = QStringLiteral("71|WZ2026001A"), b = QStringLiteral("71|WZ2026001B");
   const QString e1 = QStringLiteral("61|B250701-001"), e2 = QStringLiteral("61|B260221-002"),
                 e3 = QStringLiteral("61|B260402-003");
-  const QString t1 = QStringLiteral("72|QZY2026001|1"), t2 = QStringLiteral("72|QZY2026001|2"),
-                t29 = QStringLiteral("72|QZY2026001|29");
+  // The lot's purchase receipt (29) came after the two other-ins that hold
+  // all of its stock row, so it offers nothing.
+  const QString t1 = QStringLiteral("72|QZY2026001|1"), t2 = QStringLiteral("72|QZY2026001|2");
   const QString plain = QStringLiteral("27|"), pePlain = QStringLiteral("65|");
   const Case cases[] = {
-      {"", "", {plain, a, b, t1, t2, t29, pePlain, e1, e2, e3}},
-      {"批号先进先出", "先进先出", {plain, a, b, t1, t2, t29, pePlain, e1, e2, e3}},
-      {"近效期先出", "后进先出", {plain, b, a, t29, t2, t1, pePlain, e3, e1, e2}},
+      {"", "", {plain, a, b, t1, t2, pePlain, e1, e2, e3}},
+      {"批号先进先出", "先进先出", {plain, a, b, t1, t2, pePlain, e1, e2, e3}},
+      {"近效期先出", "后进先出", {plain, b, a, t2, t1, pePlain, e3, e1, e2}},
   };
   for (const Case& k : cases) {
     RunFixture r;

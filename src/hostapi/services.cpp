@@ -1,5 +1,8 @@
 #include "hostapi/services.h"
 
+#include "hostapi/host_helper.h"
+#include "hostapi/toolbar.h"
+
 #include <stdexcept>
 #include <utility>
 
@@ -17,6 +20,11 @@ std::function<const TextService&()>& textProvider() {
 }
 
 }  // namespace
+
+void HostHelper::InitToolbar(const QsLogin& /*login*/, const QString& listId, CommonToolbar& toolbar,
+                             KoToolbar& hostToolbar) const {
+  toolbar.bind(hostToolbar, listId);
+}
 
 HostHelper& hostHelper() {
   if (!helperProvider()) throw std::logic_error("the host has not installed its HostHelper");

@@ -319,6 +319,7 @@ QVariant VouchListWidget::AddLine(int row, const xml::DomDocument& rows) {
   const int at = std::clamp(std::max(row, 1) - 1, 0, model_.dataRowCount());
   model_.insertRows(at, values);
   recordCount_ = model_.dataRowCount();
+  showSortOrder();   // added rows stand where they were put: the list is no longer sorted
   fitColumns(at, at + static_cast<int>(values.size()) - 1, false);
   return static_cast<int>(values.size());
 }
@@ -752,6 +753,7 @@ void VouchListWidget::AddItem(const QString& tabbedTexts, int index) {
     values.push_back({GetColName(c), texts[c]});
   model_.insertRows(index < 1 ? model_.dataRowCount() : index - 1, {values});
   recordCount_ = model_.dataRowCount();
+  showSortOrder();
 }
 
 int VouchListWidget::rowHeight(int row) const { return row == 0 ? horizontalHeader()->height() : QTableView::rowHeight(row - 1); }

@@ -135,6 +135,13 @@ TEST_F(GridRowsTest, TheSortSettingIsTextAHeadingClickSetsItALoadForgetsItAndWri
     EXPECT_EQ(column(grid, "modid").join(' '), QString::fromLatin1(c.modidOrder));
   }
 
+  // Rows added where the form puts them leave the list unsorted.
+  grid.setSortString(QStringLiteral("iQty asc"));
+  ASSERT_TRUE(grid.horizontalHeader()->isSortIndicatorShown());
+  grid.AddLine(1, dom(gridtest::listDocument("<z:row modid='9' cInvName='z'/>")));
+  EXPECT_EQ(grid.SortString(), "");
+  EXPECT_FALSE(grid.horizontalHeader()->isSortIndicatorShown());
+
   // Written back into an empty grid, the setting is still there to read.
   grid.SetVchLstRst(nullptr);
   grid.setSortString(QStringLiteral("iQty desc"));

@@ -14,6 +14,8 @@ namespace xml { class DomDocument; }
 
 namespace hostapi {
 
+class CommonToolbar;
+class KoToolbar;
 class QsLogin;
 struct ImageList;
 
@@ -83,6 +85,12 @@ class HostHelper {
   // as a bitmap (format 0) or an icon (1). A toolbar given the list shows the
   // picture. Throws std::invalid_argument for another format.
   virtual void LoadImage(ImageList& images, int index, const QString& key, int hostImage, int format) const = 0;
+
+  // Sets up a form's host toolbar for a list ("ST_Voucher_StockReservBatch"):
+  // `hostToolbar` shows the buttons of the form's hidden strip `toolbar` and
+  // hands its commands back to it (CommonToolbar::bind). The login names
+  // the user the host sets the toolbar up for.
+  virtual void InitToolbar(const QsLogin& login, const QString& listId, CommonToolbar& toolbar, KoToolbar& hostToolbar) const;
 
   // The direction of a voucher type ("8" other in): `direction` "1" for a
   // receipt, "0" for an issue; true when the type is known (the direction

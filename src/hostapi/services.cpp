@@ -1,5 +1,9 @@
 #include "hostapi/services.h"
 
+#include "hostapi/form_controls.h"
+#include "hostapi/host_helper.h"
+#include "hostapi/toolbar.h"
+
 #include <stdexcept>
 #include <utility>
 
@@ -17,6 +21,36 @@ std::function<const TextService&()>& textProvider() {
 }
 
 }  // namespace
+
+void HostHelper::InitToolbar(const QsLogin& /*login*/, const QString& listId, CommonToolbar& toolbar,
+                             KoToolbar& hostToolbar) const {
+  toolbar.bind(hostToolbar, listId);
+}
+
+namespace {
+
+// Without the host's helper a window keeps its own look.
+class PlainWindowHelper final : public HostWindowHelper {
+ public:
+  void SetHostLook(QWidget*, bool) override {}
+  void SetCaption(QWidget*, const QString&) override {}
+  void SetStyleName(QWidget*, const QString&) override {}
+};
+
+HostWindowHelper*& installedWindowHelper() {
+  static HostWindowHelper* helper = nullptr;
+  return helper;
+}
+
+}  // namespace
+
+HostWindowHelper& hostWindowHelper() {
+  static PlainWindowHelper plain;
+  HostWindowHelper* helper = installedWindowHelper();
+  return helper ? *helper : plain;
+}
+
+void setHostWindowHelper(HostWindowHelper* helper) { installedWindowHelper() = helper; }
 
 HostHelper& hostHelper() {
   if (!helperProvider()) throw std::logic_error("the host has not installed its HostHelper");

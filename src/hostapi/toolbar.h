@@ -40,6 +40,7 @@ struct ToolButton {
   bool enabled = true;
   bool visible = true;
   std::vector<ButtonMenu> menus;
+  QString tag = {};   // free text the form or the portal keeps on the button
 };
 
 struct ButtonStrip {
@@ -136,6 +137,99 @@ class KoToolbar {
   // toolbar reports it (also for a drop-down before it opens: pre-command).
   virtual void clickButton(const QString& buttonId) = 0;
   virtual void clickMenu(const QString& buttonId, const QString& menuId) = 0;
+};
+
+// The events of a form's own button strip (CommonToolbar).
+class CommonToolbarEvents {
+ public:
+  virtual ~CommonToolbarEvents() = default;
+  virtual void ButtonClick(const ToolButton& /*button*/) {}
+  virtual void ButtonMenuClick(const ToolButton& /*button*/, const ButtonMenu& /*menu*/) {}
+};
+
+// The button strip a form designs and keeps hidden (the common-controls
+// toolbar "Toolbar1"): buttons by key with captions, tags, tool tips,
+// styles, visibility and drop-down menus. It has no window: once bound to a
+// host toolbar (HostHelper::InitToolbar), the host toolbar shows a copy of
+// its buttons and hands every command back to it, so that the form's one
+// dispatcher hears the commands as this strip's clicks, by button key.
+class CommonToolbar {
+ public:
+  CommonToolbar() = default;
+  CommonToolbar(const CommonToolbar&) = delete;
+  CommonToolbar& operator=(const CommonToolbar&) = delete;
+  // The host toolbar no longer reports here. A bound host toolbar must live
+  // as long as the binding (a widget of the same form does).
+  ~CommonToolbar() { unbind(); }
+
+  ButtonStrip Buttons;
+  bool Visible = true;
+
+  void setEvents(CommonToolbarEvents* events) { events_ = events; }   // not owned
+
+  // Raises ButtonClick with the button of the key (compared without regard
+  // to case); false, raising nothing, when the strip has no such button.
+  bool ButtonClick(const QString& buttonKey) {
+    const ToolButton* button = Buttons.button(buttonKey);
+    if (!button) return false;
+    if (events_) events_->ButtonClick(*button);
+    return true;
+  }
+  // Raises ButtonMenuClick with the menu entry of the key under the button
+  // of the key (both without regard to case); false when there is none.
+  bool ButtonMenuClick(const QString& buttonKey, const QString& menuKey) {
+    const ToolButton* button = Buttons.button(buttonKey);
+    if (!button || menuKey.isEmpty()) return false;
+    for (const ButtonMenu& menu : button->menus)
+      if (menu.key.compare(menuKey, Qt::CaseInsensitive) == 0) {
+        if (events_) events_->ButtonMenuClick(*button, menu);
+        return true;
+      }
+    return false;
+  }
+
+  // Binds the host toolbar: it shows these buttons from now on, and its
+  // commands come back here (a button, type 0, as ButtonClick; a menu
+  // entry, type 1, as ButtonMenuClick; any other type does nothing). A
+  // strip is bound to one host toolbar at a time.
+  void bind(KoToolbar& host, const QString& listId) {
+    unbind();
+    host_ = &host;
+    listId_ = listId;
+    host.setEvents(&forward_);
+    RefreshHost();
+  }
+  void unbind() {
+    if (host_) host_->setEvents(nullptr);
+    host_ = nullptr;
+  }
+  KoToolbar* host() const { return host_; }
+  // The list the host toolbar was set up for.
+  const QString& listId() const { return listId_; }
+  // The bound host toolbar shows the buttons as they now stand (captions,
+  // visibility, menus); nothing when unbound.
+  void RefreshHost() {
+    if (!host_) return;
+    host_->SetToolbar(Buttons);
+    host_->Refresh();
+  }
+
+ private:
+  struct Forward final : KoToolbarEvents {
+    explicit Forward(CommonToolbar& strip) : strip_(strip) {}
+    void OnCommand(int enumType, const QString& buttonId, const QString& menuId) override {
+      if (enumType == 0)
+        strip_.ButtonClick(buttonId);
+      else if (enumType == 1)
+        strip_.ButtonMenuClick(buttonId, menuId);
+    }
+    CommonToolbar& strip_;
+  };
+
+  CommonToolbarEvents* events_ = nullptr;
+  KoToolbar* host_ = nullptr;
+  QString listId_;
+  Forward forward_{*this};
 };
 
 // Created through the host's factory: see control_factory.h.

@@ -16,9 +16,13 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <QHash>
+
+#include <algorithm>
 #include <functional>
 #include <stdexcept>
 #include <utility>
+#include <vector>
 
 class QObject;
 class QWidget;
@@ -85,6 +89,10 @@ class VouchListEvents {
   // The tick of every row is about to be set to `selected`; isOverWrite =
   // false leaves the rows as they are.
   virtual void SelectAll(bool /*selected*/, bool& /*isOverWrite*/) {}
+  // The clerk moved the current cell to another data row (a click, a key, a
+  // tick box): raised after Row() tells the new row. A form that sets Row()
+  // itself hears nothing, and runs its own handling when it wants it.
+  virtual void CurrentRowChanged() {}
 };
 
 // The inner grid (GetGridBody): row 0 is the header, the sum line is not a row.
@@ -211,6 +219,89 @@ class VouchList {
   virtual bool isTicked(int row) const = 0;
   virtual void setTicked(int row, bool ticked) = 0;
   virtual void selectAll(bool selected) = 0;
+
+  // --- Whole lists in one pass ---
+  // The grid's own implementation does each of these in one pass over the
+  // rows with one refresh, whatever the length of the list; the defaults,
+  // built from the members above, serve test doubles.
+
+  // Locks (true) or unlocks one data cell, its column by key: a locked cell
+  // refuses edits. An unknown key or a row outside the data rows is passed
+  // over (the whole-column lock is DisableTextMatrix's).
+  virtual void LockCell(bool lock, const QString& colKey, int row) {
+    const int col = GetColIndex(colKey);
+    if (col > 0 && row >= 1 && row < rows()) DisableTextMatrix(lock, col, row);
+  }
+  // The row count as Rows is written: 1 empties the grid (its columns
+  // stay), fewer rows than now drop the last ones, more add empty rows.
+  virtual void setRows(int count) {
+    for (int r = rows() - 1; r >= std::max(count, 1); --r) RemoveItem(r);
+  }
+  // Removes the listed data rows (any order; repeats and rows outside the
+  // data rows passed over); answers how many went. The current row stays on
+  // its row where that row stays.
+  virtual int RemoveRows(std::vector<int> dataRows) {
+    std::sort(dataRows.begin(), dataRows.end());
+    dataRows.erase(std::unique(dataRows.begin(), dataRows.end()), dataRows.end());
+    int removed = 0;
+    for (auto it = dataRows.rbegin(); it != dataRows.rend(); ++it)
+      if (*it >= 1 && *it < rows()) RemoveItem(*it), ++removed;
+    return removed;
+  }
+  // Writes one text into a column of every data row, as setTextMatrix
+  // does (no CellValueChanged).
+  virtual void SetColumnText(const QString& colKey, const QString& text) {
+    const int col = GetColIndex(colKey);
+    for (int r = 1; col >= 0 && r < rows(); ++r) setTextMatrix(r, col, text);
+  }
+  // Writes texts[i] into the column at dataRows[i], as setTextMatrix does;
+  // rows outside the data rows and items past the shorter list are passed over.
+  virtual void SetCellTexts(const QString& colKey, const std::vector<int>& dataRows, const QStringList& texts) {
+    const int col = GetColIndex(colKey);
+    const std::size_t n = std::min(dataRows.size(), static_cast<std::size_t>(texts.size()));
+    for (std::size_t i = 0; col >= 0 && i < n; ++i)
+      if (dataRows[i] >= 1 && dataRows[i] < rows()) setTextMatrix(dataRows[i], col, texts[static_cast<qsizetype>(i)]);
+  }
+  // The data rows, in order, whose cell in the column is exactly one of the
+  // values; none for an unknown key.
+  virtual std::vector<int> RowsWhere(const QString& colKey, const QStringList& values) const {
+    std::vector<int> found;
+    const int col = GetColIndex(colKey);
+    for (int r = 1; col >= 0 && r < rows(); ++r)
+      if (values.contains(TextMatrix(r, col))) found.push_back(r);
+    return found;
+  }
+  // Cell text of the column -> the first data row holding it (rows are
+  // matched by a key column such as "keyid"); empty for an unknown key.
+  virtual QHash<QString, int> RowsByKey(const QString& colKey) const {
+    QHash<QString, int> byKey;
+    const int col = GetColIndex(colKey);
+    for (int r = 1; col >= 0 && r < rows(); ++r) {
+      const QString key = TextMatrix(r, col);
+      if (!byKey.contains(key)) byKey.insert(key, r);
+    }
+    return byKey;
+  }
+  // Shows again what cell writes changed (sums, formats, widths).
+  virtual void Refresh() {}
+
+  // --- Loading, sorting, input ---
+  // Row-load mode: 1 (the grid's start) a load replaces the rows; 0 a load
+  // adds its rows after the rows there are (into an empty grid it loads).
+  virtual int LoadMode() const { return 1; }
+  virtual void setLoadMode(int /*mode*/) {}
+  // The clerk's order as text: "<column key> asc" or "<column key> desc",
+  // "" when the rows stand as loaded. A load forgets it; writing it back
+  // orders the rows again (a key the grid does not have, or "", leaves the
+  // rows as they stand and the grid unsorted). A heading click sorts.
+  virtual QString SortString() const { return {}; }
+  virtual void setSortString(const QString& /*sort*/) {}
+  // Ends input: a cell editor that is open commits its text (with its
+  // CellValueChanged) and closes. The rows stay.
+  virtual void EndInput() {}
+  // Before a command that may close or reload the grid's form: input ends,
+  // so that nothing typed is lost and no editor outlives the rows.
+  virtual void ProtectUnload() { EndInput(); }
 };
 
 // Created through the host's factory: see control_factory.h.

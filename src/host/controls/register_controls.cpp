@@ -1,6 +1,7 @@
 #include "host/controls/register_controls.h"
 
 #include "host/controls/date_picker_widget.h"
+#include "host/controls/form_controls.h"
 #include "host/controls/popup_menu.h"
 #include "host/controls/toolbar_widget.h"
 #include "host/controls/voucher_head_widget.h"
@@ -17,6 +18,11 @@ void registerControls() {
   hostapi::setVoucherHeadFactory([](QWidget* parent) -> hostapi::VoucherHead* { return new VoucherHeadWidget(parent); });
   hostapi::setDatePickerFactory([](QWidget*) -> hostapi::DatePicker* { return new DatePickerWidget; });
   hostapi::setPopMenuFactory([](QWidget* parent) -> hostapi::PopMenu* { return new PopMenuControl(parent); });
+  hostapi::setKoCheckBoxFactory([](QWidget* parent) -> hostapi::KoCheckBox* { return new KoCheckBoxWidget(parent); });
+  hostapi::setKoRadioFactory([](QWidget* parent) -> hostapi::KoRadio* { return new KoRadioWidget(parent); });
+  hostapi::setRefEditFactory([](QWidget* parent) -> hostapi::RefEdit* { return new RefEditWidget(parent); });
+  static HostWindowLook look;
+  hostapi::setHostWindowHelper(&look);
 }
 
 }  // namespace host

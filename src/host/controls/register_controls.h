@@ -1,6 +1,7 @@
 #pragma once
 // Installs the host's controls behind hostapi's factories (createVouchList,
-// createKoToolbar, createVoucherHead). Calling it again changes nothing.
+// createKoToolbar, createVoucherHead, the check box, radio and reference
+// edit) and the portal's window look. Calling it again changes nothing.
 
 namespace host {
 

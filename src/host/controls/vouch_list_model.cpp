@@ -61,6 +61,7 @@ void VouchListModel::setColumns(std::vector<GridColumn> columns) {
   }
   disabledCells_.clear();
   backColors_.clear();
+  sortColumn_ = -1;
   sumsDirty();
   endResetModel();
 }
@@ -93,6 +94,7 @@ void VouchListModel::setDocument(const listdoc::ListDoc& document) {
   for (const xml::Node& r : all) rows_.push_back(r);
   disabledCells_.clear();
   backColors_.clear();
+  sortColumn_ = -1;
   sumsDirty();
   endResetModel();
 }
@@ -149,6 +151,7 @@ void VouchListModel::insertRows(int dataIndex, const std::vector<std::vector<xml
   }
   shiftCellState(at, static_cast<int>(values.size()));
   rows_.insert(rows_.begin() + at, added.begin(), added.end());
+  sortColumn_ = -1;
   sumsDirty();
   endInsertRows();
   emitSumRow();
@@ -215,16 +218,112 @@ void VouchListModel::storeCell(int dataIndex, int col, const QString& text) {
   xml::Node row = rowNode(dataIndex);
   if (row.isNull() || col < 0 || col >= columnCount()) return;
   const QString& field = columns_[static_cast<std::size_t>(col)].field;
-  // Only a text column holds the empty text; an emptied number or date cell
-  // is null (no attribute), as the list's reader takes it.
-  if (text.isEmpty() && !doc_.holdsText(field))
-    row.removeAttribute(field);
-  else
-    row.setAttribute(field, text);
+  writeCell(row, field, text, !text.isEmpty() || doc_.holdsText(field));
   if (columns_[static_cast<std::size_t>(col)].needSum) sumsDirty();
   const QModelIndex i = index(dataIndex, col);
   emit dataChanged(i, i);
   if (!sumsValid_) emitSumRow();
+}
+
+void VouchListModel::writeCell(xml::Node& row, const QString& field, const QString& text, bool holdsText) {
+  // Only a text column holds the empty text; an emptied number or date cell
+  // is null (no attribute), as the list's reader takes it.
+  if (text.isEmpty() && !holdsText)
+    row.removeAttribute(field);
+  else
+    row.setAttribute(field, text);
+}
+
+void VouchListModel::remapCellState(const std::vector<int>& newIndex) {
+  const auto moved = [&](quint64 key) {
+    const auto row = static_cast<std::size_t>(key >> 32);
+    return row < newIndex.size() ? newIndex[row] : -1;
+  };
+  QSet<quint64> cells;
+  for (quint64 key : std::as_const(disabledCells_))
+    if (const int to = moved(key); to >= 0) cells.insert(cellKey(to, static_cast<int>(key & 0xffffffffu)));
+  disabledCells_ = std::move(cells);
+  QHash<quint64, qint64> colors;
+  for (auto it = backColors_.cbegin(); it != backColors_.cend(); ++it)
+    if (const int to = moved(it.key()); to >= 0) colors.insert(cellKey(to, static_cast<int>(it.key() & 0xffffffffu)), it.value());
+  backColors_ = std::move(colors);
+}
+
+int VouchListModel::removeDataRows(std::vector<int> dataIndexes) {
+  std::vector<char> going(rows_.size(), 0);
+  int count = 0;
+  for (int i : dataIndexes)
+    if (i >= 0 && i < dataRowCount() && !going[static_cast<std::size_t>(i)]) going[static_cast<std::size_t>(i)] = 1, ++count;
+  if (count == 0) return 0;
+  beginResetModel();
+  std::vector<xml::Node> kept;
+  kept.reserve(rows_.size() - static_cast<std::size_t>(count));
+  std::vector<int> newIndex(rows_.size(), -1);
+  for (std::size_t i = 0; i < rows_.size(); ++i) {
+    if (going[i]) {
+      rows_[i].parentNode().removeChild(rows_[i]);
+      continue;
+    }
+    newIndex[i] = static_cast<int>(kept.size());
+    kept.push_back(rows_[i]);
+  }
+  rows_ = std::move(kept);
+  remapCellState(newIndex);
+  sumsDirty();
+  endResetModel();
+  return count;
+}
+
+void VouchListModel::storeColumn(int col, const std::vector<int>& dataIndexes, const QStringList& texts) {
+  if (col < 0 || col >= columnCount()) return;
+  const GridColumn& c = columns_[static_cast<std::size_t>(col)];
+  const bool holdsText = doc_.holdsText(c.field);
+  const std::size_t n = std::min(dataIndexes.size(), static_cast<std::size_t>(texts.size()));
+  int first = dataRowCount();
+  int last = -1;
+  for (std::size_t i = 0; i < n; ++i) {
+    const int r = dataIndexes[i];
+    if (r < 0 || r >= dataRowCount()) continue;
+    writeCell(rows_[static_cast<std::size_t>(r)], c.field, texts[static_cast<qsizetype>(i)], holdsText);
+    first = std::min(first, r);
+    last = std::max(last, r);
+  }
+  if (last < 0) return;
+  if (c.needSum) sumsDirty();
+  emit dataChanged(index(first, col), index(last, col));
+  emitSumRow();
+}
+
+void VouchListModel::storeColumn(int col, const QString& text) {
+  if (col < 0 || col >= columnCount() || rows_.empty()) return;
+  const GridColumn& c = columns_[static_cast<std::size_t>(col)];
+  const bool holdsText = !text.isEmpty() || doc_.holdsText(c.field);
+  for (xml::Node& row : rows_) writeCell(row, c.field, text, holdsText);
+  if (c.needSum) sumsDirty();
+  emit dataChanged(index(0, col), index(dataRowCount() - 1, col));
+  emitSumRow();
+}
+
+std::vector<int> VouchListModel::rowsWhere(int col, const QStringList& values) const {
+  std::vector<int> found;
+  if (col < 0 || col >= columnCount() || values.isEmpty()) return found;
+  const QSet<QString> wanted(values.cbegin(), values.cend());
+  const QString& field = columns_[static_cast<std::size_t>(col)].field;
+  for (int i = 0; i < dataRowCount(); ++i)
+    if (wanted.contains(rows_[static_cast<std::size_t>(i)].getAttribute(field).value_or(QString()))) found.push_back(i);
+  return found;
+}
+
+QHash<QString, int> VouchListModel::rowsByText(int col) const {
+  QHash<QString, int> byText;
+  if (col < 0 || col >= columnCount()) return byText;
+  byText.reserve(dataRowCount());
+  const QString& field = columns_[static_cast<std::size_t>(col)].field;
+  for (int i = 0; i < dataRowCount(); ++i) {
+    QString text = rows_[static_cast<std::size_t>(i)].getAttribute(field).value_or(QString());
+    if (!byText.contains(text)) byText.insert(std::move(text), i);
+  }
+  return byText;
 }
 
 bool VouchListModel::commitEdit(int dataIndex, int col, const QString& text, bool* keepFocus) {
@@ -401,7 +500,13 @@ Qt::ItemFlags VouchListModel::flags(const QModelIndex& index) const {
 }
 
 void VouchListModel::sort(int col, Qt::SortOrder order) {
-  if (col < 0 || col >= columnCount() || rows_.empty()) return;
+  if (col < 0 || col >= columnCount()) return;
+  if (rows_.empty()) {
+    // Rows loaded later stand as loaded; the order is still the clerk's choice.
+    sortColumn_ = col;
+    sortOrder_ = order;
+    return;
+  }
   const bool ascending = order == Qt::AscendingOrder;
   if (events_) events_->BeforeSort(col, ascending);
   const QString& field = columns_[static_cast<std::size_t>(col)].field;
@@ -437,14 +542,9 @@ void VouchListModel::sort(int col, Qt::SortOrder order) {
   // is in the order the clerk sees.
   for (const xml::Node& row : sorted) row.parentNode().appendChild(row);
   rows_ = std::move(sorted);
-  QSet<quint64> cells;
-  for (quint64 key : std::as_const(disabledCells_))
-    cells.insert(cellKey(newIndex[static_cast<std::size_t>(key >> 32)], static_cast<int>(key & 0xffffffffu)));
-  disabledCells_ = std::move(cells);
-  QHash<quint64, qint64> colors;
-  for (auto it = backColors_.cbegin(); it != backColors_.cend(); ++it)
-    colors.insert(cellKey(newIndex[static_cast<std::size_t>(it.key() >> 32)], static_cast<int>(it.key() & 0xffffffffu)), it.value());
-  backColors_ = std::move(colors);
+  remapCellState(newIndex);
+  sortColumn_ = col;
+  sortOrder_ = order;
   QModelIndexList from = persistentIndexList();
   QModelIndexList to;
   for (const QModelIndex& i : from)

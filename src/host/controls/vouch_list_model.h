@@ -62,6 +62,26 @@ class VouchListModel : public QAbstractTableModel {
   void insertRows(int dataIndex, const std::vector<std::vector<xml::Attribute>>& values);
   void removeDataRow(int dataIndex);
   bool replaceRow(int dataIndex, const std::vector<xml::Attribute>& values);
+  // Many rows at once, each in one pass over the rows with one notice to
+  // the views (never one per row). Removes the listed data rows (0-based, any
+  // order; repeats and rows outside passed over) and answers how many went.
+  int removeDataRows(std::vector<int> dataIndexes);
+  // Stores texts[i] into column col of data row dataIndexes[i] (items past
+  // the shorter list, and rows outside, passed over), or one text into every
+  // data row; as storeCell, without events.
+  void storeColumn(int col, const std::vector<int>& dataIndexes, const QStringList& texts);
+  void storeColumn(int col, const QString& text);
+  // The data rows (0-based, in order) whose text in the column is exactly
+  // one of the values; and each text of the column with the first data row
+  // that holds it.
+  std::vector<int> rowsWhere(int col, const QStringList& values) const;
+  QHash<QString, int> rowsByText(int col) const;
+
+  // The order the rows were last sorted in by sort(): column -1 when they
+  // stand as loaded. Loading or adding rows forgets it.
+  int sortColumn() const { return sortColumn_; }
+  Qt::SortOrder sortOrder() const { return sortOrder_; }
+  void forgetSort() { sortColumn_ = -1; }
 
   // Cells by data row (0-based) and grid column.
   QString cellText(int dataIndex, int col) const;        // as stored
@@ -105,6 +125,12 @@ class VouchListModel : public QAbstractTableModel {
   void emitSumRow();
   // Column-wise keys of per-cell state follow a row when rows move.
   void shiftCellState(int fromDataIndex, int delta);
+  // Per-cell state follows its row to a new index (-1: the row went).
+  void remapCellState(const std::vector<int>& newIndex);
+  // Writes a cell's text into its row as storeCell does; `text` says
+  // whether the column holds texts (so that an emptied cell is "" rather
+  // than null).
+  static void writeCell(xml::Node& row, const QString& field, const QString& text, bool holdsText);
 
   hostapi::VouchListEvents* events_ = nullptr;
   listdoc::ListDoc doc_;
@@ -115,6 +141,8 @@ class VouchListModel : public QAbstractTableModel {
   QHash<quint64, qint64> backColors_;
   bool sumShown_ = false;
   bool keepFocus_ = false;
+  int sortColumn_ = -1;
+  Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
   mutable bool sumsValid_ = false;
   mutable std::vector<double> sums_;
 };

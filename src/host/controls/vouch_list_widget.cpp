@@ -19,6 +19,7 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTextDocument>
@@ -142,12 +143,11 @@ VouchListWidget::VouchListWidget(QWidget* parent) : QTableView(parent) {
   // other way round.
   horizontalHeader()->setSortIndicatorShown(false);
   connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
-    const bool again = horizontalHeader()->isSortIndicatorShown() && horizontalHeader()->sortIndicatorSection() == section;
-    const Qt::SortOrder order = again && horizontalHeader()->sortIndicatorOrder() == Qt::AscendingOrder ? Qt::DescendingOrder
-                                                                                                       : Qt::AscendingOrder;
+    const Qt::SortOrder order = model_.sortColumn() == section && model_.sortOrder() == Qt::AscendingOrder
+                                    ? Qt::DescendingOrder
+                                    : Qt::AscendingOrder;
     model_.sort(section, order);
-    horizontalHeader()->setSortIndicatorShown(true);
-    horizontalHeader()->setSortIndicator(section, order);
+    showSortOrder();
   });
   applyColumnWidths();
 }
@@ -162,9 +162,13 @@ void VouchListWidget::InitHead(const QString& colSetXml) {
     int pos;
     int order;
     GridColumn column;
+    bool marked;   // carries bEditable
   };
   std::vector<Placed> placed;
   int order = 0;
+  // A set that marks columns editable (bEditable) names every column the
+  // clerk may edit; a set that marks none leaves each column editable.
+  bool marksEditable = false;
   for (const xml::Node& n : root.selectNodes(QStringLiteral("Data/ColSet"))) {
     GridColumn c;
     c.field = n.getAttribute(u"cFld").value_or(QString());
@@ -176,13 +180,20 @@ void VouchListWidget::InitHead(const QString& colSetXml) {
     c.visible = !n.hasAttribute(u"bVisible") || trueText(*n.getAttribute(u"bVisible"));
     c.needSum = trueText(n.getAttribute(u"bNeedSum").value_or(QString()));
     c.format = n.getAttribute(u"cFormat").value_or(QString());
+    const std::optional<QString> editable = n.getAttribute(u"bEditable");
+    if (editable) marksEditable = true;
+    c.revisable = !editable || trueText(*editable);
     const int pos = n.getAttribute(u"iColPos").value_or(QString()).toInt(&ok);
-    placed.push_back({ok ? pos : 1 << 20, order++, std::move(c)});
+    placed.push_back({ok ? pos : 1 << 20, order++, std::move(c), editable.has_value()});
   }
   std::stable_sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) { return a.pos < b.pos; });
   std::vector<GridColumn> columns;
-  for (Placed& p : placed) columns.push_back(std::move(p.column));
+  for (Placed& p : placed) {
+    if (marksEditable && !p.marked) p.column.revisable = false;
+    columns.push_back(std::move(p.column));
+  }
   model_.setColumns(std::move(columns));
+  showSortOrder();
   applyColumnWidths();
 }
 
@@ -248,6 +259,7 @@ void VouchListWidget::SetListDom(const xml::DomDocument& listDocument) {
   model_.setDocument(listdoc::ListDoc(listDocument));
   row_ = model_.dataRowCount() > 0 ? 1 : 0;
   recordCount_ = model_.dataRowCount();
+  showSortOrder();
   applyColumnWidths();
 }
 
@@ -259,10 +271,23 @@ void VouchListWidget::SetVchLstRst(db::Recordset* recordset) {
     model_.setDocument(empty);
     row_ = 0;
     recordCount_ = 0;
+    showSortOrder();
     applyColumnWidths();
     return;
   }
-  SetListDom(listdoc::ListDoc::fromRecordset(*recordset).document());
+  const listdoc::ListDoc loaded = listdoc::ListDoc::fromRecordset(*recordset);
+  if (loadMode_ == 0 && model_.dataRowCount() > 0) {
+    // Added after the rows there are, in one insertion.
+    std::vector<std::vector<xml::Attribute>> values;
+    for (const xml::Node& r : loaded.rows()) values.push_back(listdoc::ListDoc::columnValues(r));
+    const int at = model_.dataRowCount();
+    model_.insertRows(at, values);
+    recordCount_ = model_.dataRowCount();
+    showSortOrder();
+    fitColumns(at, at + static_cast<int>(values.size()) - 1, false);
+    return;
+  }
+  SetListDom(loaded.document());
 }
 
 xml::DomDocument VouchListWidget::GetListDom(bool bSelect) const {
@@ -294,6 +319,7 @@ QVariant VouchListWidget::AddLine(int row, const xml::DomDocument& rows) {
   const int at = std::clamp(std::max(row, 1) - 1, 0, model_.dataRowCount());
   model_.insertRows(at, values);
   recordCount_ = model_.dataRowCount();
+  showSortOrder();   // added rows stand where they were put: the list is no longer sorted
   fitColumns(at, at + static_cast<int>(values.size()) - 1, false);
   return static_cast<int>(values.size());
 }
@@ -314,12 +340,132 @@ void VouchListWidget::RemoveItem(int row) {
 
 void VouchListWidget::setRow(int row) {
   row_ = std::clamp(row, 0, rows() - 1);
+  const QScopedValueRollback byCode(movingByCode_, true);
   if (row_ > 0) setCurrentIndex(model_.index(row_ - 1, std::max(col_, 0)));
 }
 
 void VouchListWidget::setCol(int col) {
   col_ = std::clamp(col, 0, std::max(cols() - 1, 0));
+  const QScopedValueRollback byCode(movingByCode_, true);
   if (row_ > 0) setCurrentIndex(model_.index(row_ - 1, col_));
+}
+
+void VouchListWidget::moveRow(int row, bool byClerk) {
+  const int before = row_;
+  row_ = row;
+  if (byClerk && row_ != before && row_ > 0 && events()) events()->CurrentRowChanged();
+}
+
+void VouchListWidget::showSortOrder() {
+  QHeaderView* header = horizontalHeader();
+  if (model_.sortColumn() < 0) {
+    header->setSortIndicatorShown(false);
+    return;
+  }
+  header->setSortIndicatorShown(true);
+  header->setSortIndicator(model_.sortColumn(), model_.sortOrder());
+}
+
+QString VouchListWidget::SortString() const {
+  if (model_.sortColumn() < 0) return {};
+  return GetColName(model_.sortColumn()) +
+         (model_.sortOrder() == Qt::AscendingOrder ? QStringLiteral(" asc") : QStringLiteral(" desc"));
+}
+
+void VouchListWidget::setSortString(const QString& sort) {
+  const QStringList words = sort.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+  const int col = words.isEmpty() ? -1 : model_.columnOf(words.constFirst());
+  if (col < 0) {
+    model_.forgetSort();
+  } else {
+    const bool descending = words.size() > 1 && words.at(1).compare(QLatin1String("desc"), Qt::CaseInsensitive) == 0;
+    model_.sort(col, descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+  }
+  showSortOrder();
+}
+
+void VouchListWidget::LockCell(bool lock, const QString& colKey, int row) {
+  const int col = model_.columnOf(colKey);
+  if (col > VouchListModel::kTickColumn && row >= 1 && row < rows()) model_.setCellDisabled(row - 1, col, lock);
+}
+
+int VouchListWidget::RemoveRows(std::vector<int> dataRows) {
+  std::sort(dataRows.begin(), dataRows.end());
+  dataRows.erase(std::unique(dataRows.begin(), dataRows.end()), dataRows.end());
+  std::vector<int> indexes;
+  indexes.reserve(dataRows.size());
+  int above = 0;   // removed rows above the current one
+  bool currentGoes = false;
+  for (int r : dataRows) {
+    if (r < 1 || r >= rows()) continue;
+    indexes.push_back(r - 1);
+    above += r < row_ ? 1 : 0;
+    currentGoes = currentGoes || r == row_;
+  }
+  const int removed = model_.removeDataRows(std::move(indexes));
+  if (removed == 0) return 0;
+  recordCount_ = model_.dataRowCount();
+  // The current row stays on its row; a removed one gives way to the row
+  // that comes into its place (the last row at the end of the list).
+  row_ = std::min(row_ - above, rows() - 1);
+  if (currentGoes && row_ < 1) row_ = rows() > 1 ? 1 : 0;
+  const QScopedValueRollback byCode(movingByCode_, true);
+  if (row_ > 0) setCurrentIndex(model_.index(row_ - 1, std::max(col_, 0)));
+  return removed;
+}
+
+void VouchListWidget::setRows(int count) {
+  count = std::max(count, 1);
+  if (count < rows()) {
+    std::vector<int> going;
+    going.reserve(static_cast<std::size_t>(rows() - count));
+    for (int r = count; r < rows(); ++r) going.push_back(r);
+    RemoveRows(std::move(going));
+  } else if (count > rows()) {
+    const int at = model_.dataRowCount();
+    model_.insertRows(at, std::vector<std::vector<xml::Attribute>>(static_cast<std::size_t>(count - rows())));
+    recordCount_ = model_.dataRowCount();
+    showSortOrder();
+  }
+}
+
+void VouchListWidget::SetColumnText(const QString& colKey, const QString& text) {
+  model_.storeColumn(model_.columnOf(colKey), text);
+}
+
+void VouchListWidget::SetCellTexts(const QString& colKey, const std::vector<int>& dataRows, const QStringList& texts) {
+  std::vector<int> indexes;
+  indexes.reserve(dataRows.size());
+  for (int r : dataRows) indexes.push_back(r - 1);
+  model_.storeColumn(model_.columnOf(colKey), indexes, texts);
+}
+
+std::vector<int> VouchListWidget::RowsWhere(const QString& colKey, const QStringList& values) const {
+  std::vector<int> found = model_.rowsWhere(model_.columnOf(colKey), values);
+  for (int& r : found) ++r;
+  return found;
+}
+
+QHash<QString, int> VouchListWidget::RowsByKey(const QString& colKey) const {
+  QHash<QString, int> byKey = model_.rowsByText(model_.columnOf(colKey));
+  for (auto it = byKey.begin(); it != byKey.end(); ++it) ++it.value();
+  return byKey;
+}
+
+void VouchListWidget::Refresh() {
+  model_.refreshFormats();
+  fitColumns(0, model_.dataRowCount() - 1, false);
+}
+
+void VouchListWidget::EndInput() {
+  if (!isEditing()) return;
+  QWidget* editor = indexWidget(currentIndex());
+  if (!editor) return;
+  commitData(editor);
+  // Input ends here: a handler's wish to keep the cursor in the cell does
+  // not open the editor again.
+  QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+  model_.takeKeepFocus();
 }
 
 int VouchListWidget::TopRow() const {
@@ -395,9 +541,10 @@ bool VouchListWidget::Locate(bool interactive, const QString& text) {
     const int c = at % cols();
     if (isColumnHidden(c) || c == VouchListModel::kTickColumn) continue;
     if (model_.displayText(r, c).contains(wanted, Qt::CaseInsensitive)) {
+      // The clerk's search moves the cell as his keys would.
+      setCurrentIndex(model_.index(r, c));
       row_ = r + 1;
       col_ = c;
-      setCurrentIndex(model_.index(r, c));
       scrollTo(model_.index(r, c));
       return true;
     }
@@ -606,6 +753,7 @@ void VouchListWidget::AddItem(const QString& tabbedTexts, int index) {
     values.push_back({GetColName(c), texts[c]});
   model_.insertRows(index < 1 ? model_.dataRowCount() : index - 1, {values});
   recordCount_ = model_.dataRowCount();
+  showSortOrder();
 }
 
 int VouchListWidget::rowHeight(int row) const { return row == 0 ? horizontalHeader()->height() : QTableView::rowHeight(row - 1); }
@@ -619,7 +767,7 @@ void VouchListWidget::mousePressEvent(QMouseEvent* event) {
   // lands on a tick box (which moves no current cell): the tick's
   // SelectClick reads Row() to know which row it was.
   const QModelIndex at = indexAt(event->position().toPoint());
-  if (at.isValid() && at.row() < model_.dataRowCount()) row_ = at.row() + 1;
+  if (at.isValid() && at.row() < model_.dataRowCount()) moveRow(at.row() + 1, true);
   if (events()) events()->MouseDown(mouseButton(event->button()), shiftState(event->modifiers()),
                                     qRound(event->position().x()), qRound(event->position().y()));
   QTableView::mousePressEvent(event);
@@ -729,8 +877,8 @@ void VouchListWidget::resizeEvent(QResizeEvent* event) {
 void VouchListWidget::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
   QTableView::currentChanged(current, previous);
   if (current.isValid() && current.row() < model_.dataRowCount()) {
-    row_ = current.row() + 1;
     col_ = current.column();
+    moveRow(current.row() + 1, !movingByCode_);
   }
 }
 

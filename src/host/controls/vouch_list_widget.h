@@ -79,6 +79,19 @@ class VouchListWidget : public QTableView, public hostapi::VouchList, private ho
   bool isTicked(int row) const override { return model_.ticked(row - 1); }
   void setTicked(int row, bool ticked) override { model_.setTicked(row - 1, ticked, true); }
   void selectAll(bool selected) override { model_.setAllTicked(selected); }
+  void LockCell(bool lock, const QString& colKey, int row) override;
+  void setRows(int count) override;
+  int RemoveRows(std::vector<int> dataRows) override;
+  void SetColumnText(const QString& colKey, const QString& text) override;
+  void SetCellTexts(const QString& colKey, const std::vector<int>& dataRows, const QStringList& texts) override;
+  std::vector<int> RowsWhere(const QString& colKey, const QStringList& values) const override;
+  QHash<QString, int> RowsByKey(const QString& colKey) const override;
+  void Refresh() override;
+  int LoadMode() const override { return loadMode_; }
+  void setLoadMode(int mode) override { loadMode_ = mode; }
+  QString SortString() const override;
+  void setSortString(const QString& sort) override;
+  void EndInput() override;
 
   // The text of the list as the export writes it: captions, then one line a
   // data row, shown columns only, tab-separated.
@@ -129,6 +142,11 @@ class VouchListWidget : public QTableView, public hostapi::VouchList, private ho
   // settings are read back and, when they changed, reported.
   void applyPrintSettings(QPrinter& printer) const;
   void takePrintSettings(const QPrinter& printer);
+  // Makes `row` the grid's row; the clerk's moves (byClerk) to another data
+  // row raise CurrentRowChanged.
+  void moveRow(int row, bool byClerk);
+  // The heading's sort mark as the model's order says.
+  void showSortOrder();
 
   VouchListModel model_;
   int row_ = 0;
@@ -136,6 +154,8 @@ class VouchListWidget : public QTableView, public hostapi::VouchList, private ho
   int recordCount_ = 0;
   int sumStyle_ = 0;
   int displayOption_ = 0;
+  int loadMode_ = 1;
+  bool movingByCode_ = false;   // setRow and its kin move the current cell
   QString localId_ = QStringLiteral("zh-CN");
   QString footer_;
   QString colSetKey_;       // cKey of the column set given to InitHead

@@ -14,11 +14,11 @@
 #include "hostapi/login.h"
 #include "hostapi/services.h"
 #include "platform/db/recordset.h"
+#include "platform/db/scoped_transaction.h"
 #include "platform/db/types.h"
 #include "platform/values/quoting.h"
 #include "platform/values/values.h"
 
-#include <QLoggingCategory>
 #include <cmath>
 
 namespace earmarklot {
@@ -28,7 +28,6 @@ namespace {
 using rowvalues::num;
 using rowvalues::whole;
 
-Q_LOGGING_CATEGORY(lcQtyEdits, "wareside.earmarklot.qtyedits")
 
 constexpr char kNoStockRow[] = "Vela.ST.V870.00472";
 constexpr char kAboveStock[] = "Vela.ST.V870.00473";
@@ -41,35 +40,7 @@ QString key(long long k) { return QString::number(k); }
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-// One transaction on the edit's connection: rolled back unless committed.
-class Transaction {
- public:
-  explicit Transaction(db::Connection& c) : c_(c) {}
-  ~Transaction() {
-    if (!begun_) return;
-    try {
-      c_.RollbackTrans();
-    } catch (const std::exception& e) {
-      qCWarning(lcQtyEdits) << "rolling back an edit failed:" << e.what();
-    }
-  }
-  Transaction(const Transaction&) = delete;
-  Transaction& operator=(const Transaction&) = delete;
-  void begin() {
-    if (begun_) return;
-    c_.BeginTrans();
-    begun_ = true;
-  }
-  void commit() {
-    if (!begun_) return;
-    c_.CommitTrans();
-    begun_ = false;
-  }
-
- private:
-  db::Connection& c_;
-  bool begun_ = false;
-};
+using Transaction = db::ScopedTransaction;
 
 // The changes of one allocation-row edit; `covered` false when the unit
 // group gives no rule for the edited column.

@@ -18,19 +18,17 @@
 #include "common/reservation/availability.h"
 #include "hostapi/login.h"
 #include "platform/db/recordset.h"
+#include "platform/db/scoped_transaction.h"
 #include "platform/values/quoting.h"
 #include "platform/values/values.h"
 #include "platform/xml/dom.h"
 
-#include <QLoggingCategory>
 #include <optional>
 #include <stdexcept>
 
 namespace earmarklot {
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcRelease, "wareside.earmarklot.release")
 
 constexpr char kNoTickedLine[] = "Vela.ST.V870.00462";
 constexpr char kNothingToRelease[] = "Vela.ST.V870.00471";
@@ -41,33 +39,7 @@ constexpr char kWarehouseListMalformed[] = "Wareside.Earmarklot.WarehouseListMal
 // A refusal or check failure: its text reaches the clerk as it is.
 [[noreturn]] void refuse(const QString& text) { throw db::Error(text); }
 
-// One transaction on the member's connection: rolled back unless committed.
-class Transaction {
- public:
-  explicit Transaction(db::Connection& c) : c_(c) {}
-  ~Transaction() {
-    if (!begun_) return;
-    try {
-      c_.RollbackTrans();
-    } catch (const std::exception& e) {
-      qCWarning(lcRelease) << "rolling back a release step failed:" << e.what();
-    }
-  }
-  Transaction(const Transaction&) = delete;
-  Transaction& operator=(const Transaction&) = delete;
-  void begin() {
-    c_.BeginTrans();
-    begun_ = true;
-  }
-  void commit() {
-    c_.CommitTrans();
-    begun_ = false;
-  }
-
- private:
-  db::Connection& c_;
-  bool begun_ = false;
-};
+using Transaction = db::ScopedTransaction;
 
 std::shared_ptr<hostapi::Account> accountOf(const std::shared_ptr<hostapi::QsLogin>& login) {
   const std::shared_ptr<hostapi::Account> account = login ? login->GetAccount() : nullptr;

@@ -176,7 +176,7 @@ AccountOptions demoAccountOptions() {
   account.accountName = QStringLiteral("清岚电器演示账套");
   account.unitName = QStringLiteral("清岚电器制造有限公司");
   account.adminUserId = QStringLiteral("demo");
-  account.adminUserName = QStringLiteral("演示管理员");
+  account.adminUserName = QString::fromUtf8(kDemoClerkName);
   return account;
 }
 

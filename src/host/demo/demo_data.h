@@ -25,6 +25,10 @@ namespace db { class Connection; }
 
 namespace host {
 
+// The demo clerk's name, as the account's users list it and as the records
+// a clerk saves name their maker.
+inline constexpr char kDemoClerkName[] = "演示管理员";
+
 struct DemoOptions {
   // Multiplies the orders (20 production and 10 outsourcing orders at scale
   // 1), their lines and the stock (batches and quantities). 1 to 1000.

@@ -2,6 +2,7 @@
 
 #include "host/demo/demo_reservation.h"
 
+#include "host/demo/demo_data.h"
 #include "host/demo/demo_sql.h"
 
 #include "platform/db/connection.h"
@@ -489,15 +490,16 @@ class ReservationWriter {
   }
 
   // PE locks of the verified PE line: two locks on the fans' free stock in
-  // the finished-goods warehouse, journalled; the stock row moves the locked
-  // quantity from free to locked.
+  // the finished-goods warehouse, journalled by the demo clerk; the stock row
+  // moves the locked quantity from free to locked. The fans convert at a
+  // fixed rate, so their locks count the quantity only, as a lock the clerk
+  // saves does (pieces are locked for floating-rate items alone).
   void writePeLocks() {
     const auto rows = rowsOf(QStringLiteral(
         "select AutoID, ItemId, cWhCode, cInvCode, cBatch, cvmivencode, iQuantity, iNum from CurrentStock "
         "where cInvCode = N'FG003' and isotype = 0 and iQuantity >= 60 order by iQuantity desc, AutoID"));
     if (rows.empty()) lacking(QStringLiteral("free stock of FG003 to lock"));
     const auto& s = rows.front();
-    const double rate = 24;  // units per pallet of the finished fans
     const double locks[] = {36, 12};
     double total = 0;
     auto journal = Statement::insert(
@@ -508,12 +510,12 @@ class ReservationWriter {
          QStringLiteral("iNum")});
     int day = 6;
     for (double q : locks) {
-      journal.run({in_.today.addDays(-day), QStringLiteral("demo"), in_.today.addDays(10), 0, s[2], s[3], s[1], s[4], s[5], 1,
-                   QString::number(peLine_), q, values::roundStored(values::roundHalfAway(q / rate, 2))});
+      journal.run({in_.today.addDays(-day), QString::fromUtf8(host::kDemoClerkName), in_.today.addDays(10), 0, s[2], s[3], s[1], s[4],
+                   s[5], 1, QString::number(peLine_), q, 0});
       total += q;
       day -= 3;
     }
-    const double pieces = values::roundHalfAway(total / rate, 2);
+    const double pieces = 0;
     auto sum = Statement::insert(c_, QStringLiteral("ST_PELockedSum"),
                                  {QStringLiteral("itemid"), QStringLiteral("cwhcode"), QStringLiteral("cinvcode"),
                                   QStringLiteral("cbatch"), QStringLiteral("cvmivencode"), QStringLiteral("isotype"),

@@ -293,11 +293,8 @@ TEST_F(EarmarklotReleaseSave, PEAndLPBackUntickedLPStays) {
 // of statements failed.
 int failEachStatement(SaveRun& r, ui::ScriptedUi& script, const std::function<bool(QString&)>& save) {
   const QStringList before = r.account();
-  // On a database server every statement is a round trip: there every
-  // third statement is failed.
-  const int step = testsupport::onPostgres() ? 3 : 1;
   int failed = 0;
-  for (int n = 1; n < 1000; n += step) {
+  for (int n = 1; n < 1000; ++n) {
     for (WorkTable t : {WorkTable::peList, WorkTable::peSum}) {
       const QString name = r.source->table(t);
       DropTable(r.c, name);

@@ -172,6 +172,12 @@ QString GetAccOption(db::Connection& connection, const QString& systemId, const 
   return QString();
 }
 
+std::shared_ptr<hostapi::Account> AccountOf(const std::shared_ptr<hostapi::QsLogin>& login) {
+  std::shared_ptr<hostapi::Account> account = login ? login->GetAccount() : nullptr;
+  if (!account) throw std::runtime_error("The data source has no login with an account object.");
+  return account;
+}
+
 QString GetAccountUnitName(const hostapi::QsLogin& login) {
   db::Connection connection = login.AccountConnection();
   db::Recordset rs = openBound(connection, QStringLiteral(" Select * From KoSystem..Ua_Account Where cAcc_Id =?"),

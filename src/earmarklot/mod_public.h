@@ -83,6 +83,9 @@ bool HasPositiveQty(const hostapi::Account& account, db::Connection& connection,
 // The value of an account option of a system; "" when it has no row, is
 // Null, or cannot be read.
 QString GetAccOption(db::Connection& connection, const QString& systemId, const QString& optionName);
+// The login's account object (decimal places, options, formulas). Throws
+// std::runtime_error when there is no login or it has no account.
+std::shared_ptr<hostapi::Account> AccountOf(const std::shared_ptr<hostapi::QsLogin>& login);
 // The unit name of the login's account. Throws when the account has no row.
 QString GetAccountUnitName(const hostapi::QsLogin& login);
 // The user's stored print format of a module; "" when there is none.

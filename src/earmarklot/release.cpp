@@ -41,12 +41,6 @@ constexpr char kWarehouseListMalformed[] = "Wareside.Earmarklot.WarehouseListMal
 
 using Transaction = db::ScopedTransaction;
 
-std::shared_ptr<hostapi::Account> accountOf(const std::shared_ptr<hostapi::QsLogin>& login) {
-  const std::shared_ptr<hostapi::Account> account = login ? login->GetAccount() : nullptr;
-  if (!account) throw std::runtime_error("The data source has no login with an account object.");
-  return account;
-}
-
 // Column groups of the list, as the statements name them.
 const QString kUnitColumns = QStringLiteral(
     "cwhcode,cwhname,cinvcode,cInvAddCode,cInvName,cInvStd,cinvm_unit,cassunit,igrouptype,"
@@ -225,7 +219,7 @@ void BuildReleaseList(ReleaseContext& x, long iReleaseType, const QString& whLis
       positive(x) + QStringLiteral(" and isnull(a.isotype,0) =1 ") + common);
 
   // 5. Available stock by the account's rules, for items that are not tracked.
-  const std::shared_ptr<xml::DomDocument> document = accountOf(x.login)->ControlFormula();
+  const std::shared_ptr<xml::DomDocument> document = AccountOf(x.login)->ControlFormula();
   if (!document) throw std::runtime_error("The account has no availability formula.");
   const reservation::ControlFormula formula = reservation::readControlFormula(*document);
   x.conn.Execute(QStringLiteral(" update a set ") +
@@ -242,7 +236,7 @@ bool clsDataSource::StockRelease(long iReleaseType, const QString& sWhInfo, QStr
     db::Connection c = conn();
     DropTable(c, ReservResultTable());
     ReleaseContext x{c, m_login, m_sPrefix, OrderBodyTable(), ReservResultTable(), QString(), QString()};
-    const std::shared_ptr<hostapi::Account> account = accountOf(m_login);
+    const std::shared_ptr<hostapi::Account> account = AccountOf(m_login);
     x.Q = QString::number(account->QuanDecDgt());
     x.N = QString::number(account->NumDecDgt());
     // The clerk's warehouse choice reaches the statements only as quoted
@@ -296,7 +290,7 @@ bool clsDataSource::updateReleaseResultQty(long iKeyId, double fQty, QString& sE
                                            db::Recordset& oBackReleaseResultRd) {
   try {
     db::Connection c = conn();
-    const int places = accountOf(m_login)->QuanDecDgt();
+    const int places = AccountOf(m_login)->QuanDecDgt();
     const double q = values::roundHalfAway(fQty, places);
     const QString key = QString::number(iKeyId);
     {

@@ -85,13 +85,6 @@ QString peSumSql(const QString& peList, const QString& peSum) {
              " isnull(cfree7,''),isnull(cfree8,''),isnull(cfree9,''),isnull(cfree10,'') ");
 }
 
-// The login's account; throws without one.
-std::shared_ptr<hostapi::Account> accountOf(const std::shared_ptr<hostapi::QsLogin>& login) {
-  std::shared_ptr<hostapi::Account> acc = login ? login->GetAccount() : nullptr;
-  if (!acc) throw db::Error(QStringLiteral("The data source's login has no account object."));
-  return acc;
-}
-
 // What the lock writer needs of a sales-order save.
 reservation::PELockSetup lockSetup(const hostapi::Account& acc, const QString& peList, const QString& peSum,
                                    const QString& user, const std::function<QString(const char*)>& text) {
@@ -175,7 +168,7 @@ bool clsDataSource::ReservSave(bool bStockReserv, QString& sErrMsg) {
   bool begun = false;
   try {
     c = conn();
-    const std::shared_ptr<hostapi::Account> account = accountOf(m_login);
+    const std::shared_ptr<hostapi::Account> account = AccountOf(m_login);
     const hostapi::Account& acc = *account;
     const QString Q = dec(acc.QuanDecDgt());
     if (!HasPositiveQty(acc, *c, ReservResultTable(), QStringLiteral("yfpqty"), QString(), sErrMsg)) return false;
@@ -236,7 +229,7 @@ bool clsDataSource::ReleaseSave(QString& sErrMsg) {
   bool begun = false;
   try {
     c = conn();
-    const std::shared_ptr<hostapi::Account> account = accountOf(m_login);
+    const std::shared_ptr<hostapi::Account> account = AccountOf(m_login);
     const hostapi::Account& acc = *account;
     const QString Q = dec(acc.QuanDecDgt()), N = dec(acc.NumDecDgt());
     if (!HasPositiveQty(acc, *c, ReservResultTable(), QStringLiteral("yfpqty"), QStringLiteral("yfpnum"), sErrMsg))

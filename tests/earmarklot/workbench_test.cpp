@@ -1,5 +1,6 @@
 // The reservation workbench's life cycle, profiles, registry values, number
 // formats and unload, with a scripted data source on the demo account.
+#include "earmarklot/cls_stock_reserv_batch.h"
 #include "earmarklot/frm_stock_reserv_form.h"
 #include "earmarklot/frm_stock_reserv_rules.h"
 #include "earmarklot/mod_public.h"
@@ -10,6 +11,8 @@
 #include "support/print_qstring.h"
 #include "workbench_support.h"
 
+#include "host/account/login.h"
+#include "hostapi/filter.h"
 #include "hostapi/host_helper.h"
 #include "hostapi/login.h"
 #include "hostapi/services.h"
@@ -314,6 +317,45 @@ TEST_F(Workbench, UnloadReleasesOnlyWhatItsLoadOpened) {
   EXPECT_EQ(session().g_oDataSource, newer);
   EXPECT_FALSE(log->calls.contains(QStringLiteral("end source")));  // still held here
   EXPECT_TRUE(newer->savedWarehouses.isEmpty());
+}
+
+// A filter the clerk has confirmed with no condition of his own.
+class ConfirmedFilter final : public hostapi::FilterSrv {
+ public:
+  bool OpenFilter(std::shared_ptr<hostapi::VelaLogin>, const QString&, const QString&, const QString&, QString&,
+                  long&) override {
+    return true;
+  }
+  void SetCallBack(std::shared_ptr<hostapi::FilterCallBack>) override {}
+  QString FilterName() const override { return {}; }
+  int Count() const override { return 0; }
+  hostapi::FilterItem& Item(int) override { throw std::out_of_range("no items"); }
+  QString SqlText() const override { return {}; }
+  void SetItemFlag(const QString&, bool) override {}
+};
+
+TEST_F(Workbench, EntryOpensTheWorkbenchOnTheDemoAccount) {
+  QString error;
+  auto client = host::ClientLogin::logIn(earmarklottest::demoConnectionText(), QStringLiteral("demo"), QString(),
+                                         QStringLiteral("2024-06-03"), QStringLiteral("zh-cn"), &error);
+  ASSERT_NE(client, nullptr) << error.toStdString();
+  ASSERT_TRUE(client->Login(QStringLiteral("ST")));
+  QString kind = QStringLiteral("销售");
+  clsStockReservBatch entry;
+  ASSERT_TRUE(entry.Showform(nullptr, client, kind, std::make_shared<ConfirmedFilter>(), false, QString(), QString()));
+  auto* opened = dynamic_cast<StockReservForm*>(session().g_frmReserv.get());
+  ASSERT_NE(opened, nullptr);
+  EXPECT_TRUE(opened->isLoaded());
+  EXPECT_TRUE(opened->window()->isVisible());
+  EXPECT_EQ(opened->caption(), QStringLiteral("整单预留"));
+  EXPECT_GT(opened->grid(QStringLiteral("ListTopLeft")).rows(), 1);  // the demo's sales orders
+  const QString heads = session().g_oDataSource->OrderHeadTable();
+  EXPECT_TRUE(earmarklottest::tableExists(heads));
+  entry.CloseWin();
+  EXPECT_EQ(session().g_frmReserv, nullptr);
+  EXPECT_EQ(session().g_oDataSource, nullptr);
+  EXPECT_FALSE(earmarklottest::tableExists(heads));  // the source ended with the window
+  EXPECT_TRUE(script.faults().isEmpty()) << script.faults().join(QLatin1Char('\n')).toStdString();
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "platform/com/object.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDialog>
@@ -33,9 +34,6 @@ namespace earmarklot {
 namespace {
 
 constexpr int kTwipsPerPixel = 15;
-constexpr int kMinimised = 1;
-constexpr int kMaximised = 2;
-
 QString text(const char* key) { return hostapi::hostHelper().GetString(QString::fromLatin1(key)); }
 
 // The workbench's own commands, as it designs them: key, caption key, style.
@@ -118,8 +116,9 @@ StockReservForm::~StockReservForm() {
   for (auto& [name, list] : grids_) list->setEvents(nullptr);
   if (CTBCtrl1_) CTBCtrl1_->setEvents(nullptr);
   // The window may be inside its own event handler (a close that released
-  // the last reference): it goes when the event has finished.
-  if (window_) window_->deleteLater();
+  // the last reference): it goes when the event has finished. Once the
+  // application has ended there is nothing left to delete it with.
+  if (window_ && QCoreApplication::instance()) window_->deleteLater();
 }
 
 void StockReservForm::guard(const std::function<void()>& handler) {

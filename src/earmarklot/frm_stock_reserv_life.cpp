@@ -19,7 +19,6 @@
 #include "platform/ui/services.h"
 
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -130,7 +129,7 @@ void StockReservForm::applyWindowState(int state) {
 void StockReservForm::Unload() {
   if (unloaded_) return;
   window_->hide();
-  guard([this] { Form_Unload(); });  // may release this form: nothing after it
+  guard([this] { Form_Unload(); });
 }
 
 // ---- the load -----------------------------------------------------------------
@@ -293,10 +292,9 @@ void StockReservForm::Form_Unload() {
   unloaded_ = true;
   Session& s = session();
   std::shared_ptr<ReservationDataSource> source = std::move(opened_.source);
-  // The window may hold the last reference to itself through the session:
-  // it is released once the event that closes it has finished.
-  std::shared_ptr<frmStockReserv> self;
-  if (s.g_frmReserv.get() == this) self = std::move(s.g_frmReserv);
+  // The session may hold the last reference to this window, which may be
+  // inside its own close event: it is kept until the next window closes.
+  if (s.g_frmReserv.get() == this) s.g_frmClosed = std::move(s.g_frmReserv);
 
   if (loaded_) {
     if (!opened_.forProductionOrders && source)
@@ -324,8 +322,6 @@ void StockReservForm::Form_Unload() {
   }
   for (const char* name : {"ListbottomLeft", "Listbottomright", "ListMid", "ListTopLeft", "ListtopRight"})
     passOver([&] { grid(QString::fromLatin1(name)).setEvents(nullptr); });
-  if (self && QCoreApplication::instance())
-    QMetaObject::invokeMethod(QCoreApplication::instance(), [self] {}, Qt::QueuedConnection);
 }
 
 }  // namespace earmarklot

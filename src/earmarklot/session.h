@@ -24,6 +24,9 @@ struct Session {
   QString g_sWhere;  // the WHERE text of the chosen orders
   std::shared_ptr<ReservationDataSource> g_oDataSource;
   std::shared_ptr<frmStockReserv> g_frmReserv;  // the open workbench, or none
+  // The workbench closed last: kept until the next one closes, since its
+  // close may run inside its own window's event.
+  std::shared_ptr<frmStockReserv> g_frmClosed;
   bool g_bForMO = false;                        // production-order lines handed over by a caller
   QString g_sTableNameForMO;                    // the caller's table of those lines
   bool g_bFilterOk = false;                     // the filter was confirmed (or skipped)

@@ -1,6 +1,6 @@
 #pragma once
-// The reservation workbench as the entry class drives it. The workbench form
-// implements this; until it exists a placeholder names what was loaded.
+// The reservation workbench as the entry class drives it; the workbench form
+// (frm_stock_reserv_form.h) implements it.
 
 #include <QString>
 
@@ -34,8 +34,8 @@ class frmStockReserv {
   virtual void Unload() = 0;
 };
 
-// What makes a new workbench (the workbench's own constructor once it
-// exists; the placeholder until then).
+// What makes a new workbench: the workbench form, unless a maker was set
+// (another component's profile, a test's stand-in).
 using WorkbenchMaker = std::function<std::shared_ptr<frmStockReserv>()>;
 void setWorkbenchMaker(WorkbenchMaker maker);
 std::shared_ptr<frmStockReserv> newWorkbench();

@@ -7,6 +7,7 @@
 #include <memory>
 
 namespace hostapi {
+class ColumnSetService;
 class FilterSrv;
 class QsLogin;
 }  // namespace hostapi
@@ -23,12 +24,26 @@ struct Session {
   QString g_sWhere;  // the WHERE text of the chosen orders
   std::shared_ptr<ReservationDataSource> g_oDataSource;
   std::shared_ptr<frmStockReserv> g_frmReserv;  // the open workbench, or none
+  // The workbench closed last: kept until the next one closes, since its
+  // close may run inside its own window's event.
+  std::shared_ptr<frmStockReserv> g_frmClosed;
   bool g_bForMO = false;                        // production-order lines handed over by a caller
   QString g_sTableNameForMO;                    // the caller's table of those lines
   bool g_bFilterOk = false;                     // the filter was confirmed (or skipped)
   bool g_bReserveMode = false;
   bool g_bShowZeroResult = false;  // the workbench's stock list shows zero rows
   bool g_bShowZeroDetail = false;  // the workbench's allocation list shows zero rows
+  // The code of the last reservation step the clerk ran (1 single level, 2
+  // lowest level, 3 all levels, 4 and 5 release); 0 before any, never reset.
+  long g_iLastStep = 0;
+  // The workbench's column sets, one per list template; each replaced by the
+  // workbench's set-up of its mode, the other mode's kept as they were.
+  std::shared_ptr<hostapi::ColumnSetService> g_oColSetHead;        // order heads
+  std::shared_ptr<hostapi::ColumnSetService> g_oColSetBody;        // order lines
+  std::shared_ptr<hostapi::ColumnSetService> g_oColSetPreReserv;   // demand rows (reserve)
+  std::shared_ptr<hostapi::ColumnSetService> g_oColSetUnReserve;   // reserved rows (release)
+  std::shared_ptr<hostapi::ColumnSetService> g_oColSetReserved;    // stock rows
+  std::shared_ptr<hostapi::ColumnSetService> g_oColSetReservedFP;  // allocation rows
 };
 
 // The state of the calling thread.

@@ -1,0 +1,124 @@
+// The workbench's grid number formats and the captions of its controls in
+// the clerk's language.
+
+#include "earmarklot/frm_stock_reserv_form.h"
+
+#include "earmarklot/frm_stock_reserv_rules.h"
+#include "earmarklot/session.h"
+#include "hostapi/host_helper.h"
+#include "hostapi/login.h"
+#include "hostapi/services.h"
+#include "hostapi/vouch_list.h"
+#include "platform/db/connection.h"
+#include "platform/db/recordset.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+
+#include <cmath>
+#include <stdexcept>
+
+namespace earmarklot {
+namespace {
+
+template <class F>
+void passOver(F&& step) {
+  try {
+    step();
+  } catch (const std::exception&) {
+  }
+}
+
+}  // namespace
+
+void StockReservForm::SetGridFormats(hostapi::VouchList& list) {
+  const std::shared_ptr<hostapi::QsLogin>& l = session().g_oLogin;
+  AccountFormats account;
+  bool accountRead = false;
+  passOver([&] {
+    const std::shared_ptr<hostapi::Account> a = l ? l->GetAccount() : nullptr;
+    if (!a) return;
+    account = {a->FormatQuanDecString(), a->QuanDecDgt(),    a->FormatNumDecString(),
+               a->NumDecDgt(),          a->FormatExchDecString(), a->ExchRateDecDgt()};
+    accountRead = true;
+  });
+  // The user-defined columns' digits are read once per window, at the
+  // first such column; a failed read is not tried again.
+  auto definedDigits = [&](const QString& lowerKey) -> QString {
+    if (!m_dicDefineDigits) {
+      m_dicDefineDigits.emplace();
+      if (l) {
+        db::Connection conn = l->AccountConnection();
+        passOver([&] { LoadDefineDigits(conn); });
+      }
+    }
+    // A key the dictionary lacks is added empty, as the dictionary does.
+    return (*m_dicDefineDigits)[lowerKey];
+  };
+  for (int i = 0; i < list.cols(); ++i) {
+    passOver([&] {
+      const QString key = list.GetColName(i);
+      if (key.isEmpty()) return;
+      const ColumnFormat f = columnFormat(key, accountRead ? &account : nullptr, definedDigits);
+      if (f.format) list.SetFormatString(key, *f.format);
+      if (f.decimals) list.setColPoint(key, *f.decimals);
+    });
+  }
+  passOver([&] { list.DoFormat(); });
+}
+
+void StockReservForm::LoadDefineDigits(db::Connection& conn) {
+  m_dicDefineDigits.emplace();
+  db::Recordset rs;
+  rs.Open(QStringLiteral("Select isnull(idecimaldigits,0) idecimaldigits,cid,cdicdbname From UserDef Where cID In ") +
+              QStringLiteral(" (61,62,26,27,07,41,87,88,74,75,201,202,203,204,205)"),
+          conn);
+  while (!rs.Eof()) {
+    const QString key = QStringLiteral("def") + rs.Fields(QStringLiteral("cdicdbname")).Value().toString().toLower();
+    // A second row for one column stops the build, as adding a key twice does.
+    if (m_dicDefineDigits->count(key)) throw std::runtime_error("UserDef names a column twice: " + key.toStdString());
+    (*m_dicDefineDigits)[key] = rs.Fields(QStringLiteral("idecimaldigits")).Value().toString();
+    rs.MoveNext();
+  }
+  rs.Close();
+}
+
+void StockReservForm::LoadCaptions() {
+  static constexpr std::pair<const char*, const char*> kCaptions[] = {
+      {"KoLabel1", "Vela.ST.V870.00438"},       {"KoLabel2", "Vela.ST.V870.00439"},
+      {"KoLabel3", "Vela.ST.V870.00440"},       {"rReserve", "Vela.ST.V870.00443"},
+      {"rFree", "Vela.ST.V870.00445"},          {"ChkNl", "Vela.ST.V870.00444"},
+      {"AllStepButton", "Vela.ST.V870.00430"},  {"SigleStepButton", "Vela.ST.V870.00431"},
+      {"EndStepButton", "Vela.ST.V870.00441"},  {"ctlCommandButton1", "Vela.ST.V870.00442"},
+      {"KoCheckBoxJG", "Vela.ST.V870.00460"},   {"KoCheckBoxFP", "Vela.ST.V870.00460"},
+      {"tlbStock:1", "Vela.ST.V870.00458"},     {"tlbStock:2", "Vela.ST.V870.00459"},
+      {"BtnDvDate", "Vela.ST.V870.00447"},      {"KoLabel4", "Vela.ST.V870.00535"},
+      {"ChkShowAll", "Vela.ST.V870.00555"},
+  };
+  for (const auto& [name, key] : kCaptions) {
+    passOver([&, name = name, key = key] {
+      const QString caption = hostapi::hostHelper().GetString(QString::fromLatin1(key));
+      const QString target = QString::fromLatin1(name);
+      if (target.startsWith(QLatin1String("tlbStock:"))) {
+        hostapi::ToolButton* stock = toolbar1_.button(QStringLiteral("tlbStock"));
+        const int item = target.mid(9).toInt();
+        if (stock && item <= static_cast<int>(stock->menus.size())) stock->menus[static_cast<std::size_t>(item - 1)].text = caption;
+        return;
+      }
+      QWidget* w = control(target);
+      if (auto* label = qobject_cast<QLabel*>(w)) label->setText(caption);
+      else if (auto* button = qobject_cast<QAbstractButton*>(w)) button->setText(caption);
+    });
+  }
+  passOver([&] { refreshHostToolbar(); });
+  const std::shared_ptr<hostapi::QsLogin>& l = session().g_oLogin;
+  passOver([&] {
+    if (!l || !l->OldLogin() || l->OldLogin()->LanguageRegion().toLower() != QLatin1String("en-us")) return;
+    for (const char* name : {"AllStepButton", "SigleStepButton", "EndStepButton", "ctlCommandButton1"}) {
+      QWidget* w = control(QString::fromLatin1(name));
+      w->resize(static_cast<int>(std::lround(static_cast<float>(w->width()) * 2.5f)), w->height());
+    }
+  });
+}
+
+}  // namespace earmarklot

@@ -1,0 +1,327 @@
+// The workbench's life cycle: opening, the load in its order, the lock of
+// the step controls, the set-up of the grids and the unload.
+
+#include "earmarklot/frm_stock_reserv_form.h"
+
+#include "earmarklot/frm_stock_reserv_rules.h"
+#include "earmarklot/mod_public.h"
+#include "earmarklot/portal_toolbar.h"
+#include "earmarklot/reservation_data_source.h"
+#include "earmarklot/session.h"
+#include "hostapi/colset.h"
+#include "hostapi/host_helper.h"
+#include "hostapi/login.h"
+#include "hostapi/services.h"
+#include "hostapi/vouch_list.h"
+#include "platform/com/object.h"
+#include "platform/db/connection.h"
+#include "platform/db/recordset.h"
+#include "platform/ui/services.h"
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <stdexcept>
+
+namespace earmarklot {
+namespace {
+
+constexpr int kTwipsPerPixel = 15;
+constexpr int kMinimised = 1;
+constexpr int kMaximised = 2;
+constexpr char kInstallKeyPath[] = "SOFTWARE\\KoSoft\\Lq\\V8.700\\Install\\CurrentInstPath";
+
+QString text(const char* key) { return hostapi::hostHelper().GetString(QString::fromLatin1(key)); }
+
+ReservationDataSource& dataSource() {
+  const std::shared_ptr<ReservationDataSource>& source = session().g_oDataSource;
+  if (!source) throw std::runtime_error("the reservation has no data source");
+  return *source;
+}
+
+hostapi::QsLogin& login() {
+  const std::shared_ptr<hostapi::QsLogin>& l = session().g_oLogin;
+  if (!l) throw std::runtime_error("the reservation has no login");
+  return *l;
+}
+
+template <class W>
+W* as(QWidget* w) {
+  return static_cast<W*>(w);
+}
+
+// Runs one step of a procedure that carries on past its failing steps.
+template <class F>
+void passOver(F&& step) {
+  try {
+    step();
+  } catch (const std::exception&) {
+  }
+}
+
+}  // namespace
+
+// ---- public members -------------------------------------------------------
+
+bool StockReservForm::IsRelease() const {
+  return as<QRadioButton>(control(QStringLiteral("rFree")))->isChecked();
+}
+
+void StockReservForm::ensureLoaded() {
+  if (loaded_ || loading_ || unloaded_) return;
+  loading_ = true;
+  try {
+    Form_Load();
+  } catch (...) {
+    loading_ = false;
+    loaded_ = true;  // a failed load ends where it failed; it is not run again
+    throw;
+  }
+  loading_ = false;
+  loaded_ = true;
+}
+
+void StockReservForm::Showform() {
+  guard([this] {
+    if (!session().g_bForMO) {
+      window_->show();
+      ensureLoaded();
+      m_lLastWidth = window_->width() * kTwipsPerPixel;
+      m_lLastHeight = window_->height() * kTwipsPerPixel;
+      placeControls();
+      return;
+    }
+    // Production-order lines: every step runs before the window appears
+    // (the step's click loads the window), then the window is shown modal.
+    as<QPushButton>(control(QStringLiteral("AllStepButton")))->click();
+    EnableStepControls(false);
+    m_lLastWidth = window_->width() * kTwipsPerPixel;
+    m_lLastHeight = window_->height() * kTwipsPerPixel;
+    window_->setModal(true);
+    ui::runDialog(*window_);
+  });
+}
+
+void StockReservForm::ZOrder() {
+  window_->raise();
+  window_->activateWindow();
+}
+
+int StockReservForm::WindowState() const {
+  const Qt::WindowStates s = window_->windowState();
+  if (s & Qt::WindowMinimized) return kMinimised;
+  if (s & Qt::WindowMaximized) return kMaximised;
+  return 0;
+}
+
+void StockReservForm::setWindowState(int state) { applyWindowState(state); }
+
+void StockReservForm::applyWindowState(int state) {
+  window_->setWindowState(state == kMinimised   ? Qt::WindowMinimized
+                          : state == kMaximised ? Qt::WindowMaximized
+                                                : Qt::WindowNoState);
+}
+
+void StockReservForm::Unload() {
+  if (unloaded_) return;
+  window_->hide();
+  guard([this] { Form_Unload(); });
+}
+
+// ---- the load -----------------------------------------------------------------
+
+void StockReservForm::Form_Load() {
+  Session& s = session();
+  hostapi::QsLogin& l = login();
+  ReservationDataSource& source = dataSource();
+  if (!givenProfile_) profile_ = workbenchProfile(source.m_OrderType());
+  // What this window opened: its unload releases these and nothing else.
+  opened_.source = s.g_oDataSource;
+  opened_.handedOverTable = s.g_sTableNameForMO;
+  opened_.forProductionOrders = s.g_bForMO;
+
+  // 1 to 3
+  m_bFirstLayout = true;
+  s.g_bReserveMode = true;
+  toolbar1Visible_ = true;
+  control(QStringLiteral("cmdmidtopdown"))->setVisible(false);
+  control(QStringLiteral("cmdPicbottomDown"))->setVisible(false);
+  // 4: the host toolbar shows Toolbar1's commands in the portal's look.
+  TaggedButtonList tagged;
+  std::vector<TaggedButton> buttons;
+  for (const hostapi::ToolButton& b : toolbar1_.buttons) buttons.push_back({b.key, b.caption, b.style, {}, {}});
+  tagged = TaggedButtonList(std::move(buttons));
+  InitPortalToolbar(tagged, QString());
+  for (std::size_t i = 0; i < toolbar1_.buttons.size(); ++i)
+    if (toolbar1_.buttons[i].style != hostapi::tbrSeparator) toolbar1_.buttons[i].toolTip = tagged.buttons()[i].toolTipText;
+  refreshHostToolbar();
+  CTBCtrl1_->SetDisplayStyle(1);
+  CTBCtrl1_->widget()->setVisible(true);
+  toolbar1Visible_ = false;
+  // 5, 6
+  m_sActiveList = s.g_bForMO ? QStringLiteral("listmid") : QStringLiteral("listtopleft");
+  for (const char* name : {"ListTopLeft", "ListtopRight", "ListMid", "ListbottomLeft", "Listbottomright"})
+    grid(QString::fromLatin1(name)).setDisplayOption(2);
+  // 7
+  InitData();
+  // 8, 9
+  const QString today = l.OldLogin() ? l.OldLogin()->CurDate() : QString();
+  as<QLineEdit>(control(QStringLiteral("sBomDate")))->setText(today);
+  as<QLineEdit>(control(QStringLiteral("EdtDvDate")))->setText(today);
+  s.g_bShowZeroResult = as<QCheckBox>(control(QStringLiteral("KoCheckBoxJG")))->isChecked();
+  s.g_bShowZeroDetail = as<QCheckBox>(control(QStringLiteral("KoCheckBoxFP")))->isChecked();
+  // 10, 11 (the host's button setting has no effect here)
+  m_lLastWidth = window_->width() * kTwipsPerPixel;
+  m_lLastHeight = window_->height() * kTwipsPerPixel;
+  // 12, 13
+  as<QLineEdit>(control(QStringLiteral("tWHCode")))->setText(s.g_bForMO ? QString() : source.getDefaultWhInfo());
+  as<QLineEdit>(control(QStringLiteral("BomStep")))->setText(QStringLiteral("0"));
+  // 14, 15, 16
+  const QString caption = hostapi::hostHelper().GetString(
+      QString::fromLatin1(source.m_OrderType() == QLatin1String("SO") ? kSalesCaptionKey : kExportCaptionKey));
+  as<QLabel>(control(QStringLiteral("KoFrmCaption1")))->setText(caption);
+  window_->setWindowTitle(caption);
+  LoadCaptions();
+  m_bNlReverting = false;
+  m_bSkipModeClick = false;
+  // 17 to 20
+  const QString language = l.OldLogin() ? l.OldLogin()->LanguageRegion() : QString();
+  for (const auto& [strip, picture] : {std::pair{"PictureJG", "picbottomLeft"}, std::pair{"PictureFP", "picbottomright"}})
+    control(QString::fromLatin1(strip))->resize(control(QString::fromLatin1(picture))->width(),
+                                                control(QString::fromLatin1(strip))->height());
+  helpFile_ = helpFilePath(GetRegString(QString::fromLatin1(kInstallKeyPath), QString()), language);
+  helpContext_ = source.m_OrderType() == QLatin1String("SO") ? kSalesHelpContext : kExportHelpContext;
+  // 21 to 24
+  const long currentMid = control(QStringLiteral("picMid"))->height() * kTwipsPerPixel;
+  m_lMidHeight = midHeightFromRegistry(GetRegString(QString::fromLatin1(kLayoutKeyPath), QStringLiteral("midheight")),
+                                       static_cast<double>(currentMid));
+  m_bShowBottom = showBottomFromRegistry(GetRegString(QString::fromLatin1(kLayoutKeyPath), QStringLiteral("showbottom")));
+  as<QCheckBox>(control(QStringLiteral("ChkMx")))->setChecked(m_bShowBottom);
+  as<QCheckBox>(control(QStringLiteral("ChkMx")))->setText(text("Vela.ST.V870.00712"));
+  // 25, 26
+  m_bMOEntry = true;
+  QPalette palette = control(QStringLiteral("picDateSet"))->palette();
+  palette.setColor(QPalette::Window, QColor(238, 245, 252));
+  control(QStringLiteral("picDateSet"))->setPalette(palette);
+  placeControls();
+}
+
+void StockReservForm::EnableStepControls(bool enabled) {
+  for (const char* name : {"sBomDate", "BomStep", "rReserve", "ChkNl", "rFree", "tWHCode", "cmdwh"})
+    passOver([&] { control(QString::fromLatin1(name))->setEnabled(enabled); });
+  if (!enabled) passOver([&] { as<QLineEdit>(control(QStringLiteral("tWHCode")))->clear(); });
+  for (const char* name :
+       {"AllStepButton", "SigleStepButton", "EndStepButton", "ctlCommandButton1", "cmdmidtop", "cmdmidtopdown"})
+    passOver([&] { control(QString::fromLatin1(name))->setEnabled(enabled); });
+  for (const char* key : {"tlbExport", "tlbBatchPos", "tlbFilter", "tlbFilterSetup", "tlbRefresh", "tlbLocal", "tlbSel",
+                          "tlbStock", "tlbUnsel"})
+    passOver([&] {
+      if (hostapi::ToolButton* b = toolbar1_.button(QString::fromLatin1(key))) b->visible = enabled;
+    });
+  passOver([&] { refreshHostToolbar(); });
+}
+
+// ---- grid set-up --------------------------------------------------------------
+
+std::shared_ptr<hostapi::ColumnSetService> StockReservForm::newColumnSet(const QString& key) {
+  auto set = com::create<hostapi::ColumnSetService>(QStringLiteral("VelaColset.clsColSet"));
+  const std::shared_ptr<hostapi::VelaLogin> old = login().OldLogin();
+  if (!old) throw std::runtime_error("the reservation's login has no host login");
+  InitListControl(key, *set, *old);
+  return set;
+}
+
+void StockReservForm::resetColumns(hostapi::VouchList& list, hostapi::ColumnSetService& set) {
+  list.SetVchLstRst(nullptr);
+  list.InitHead(set.getColInfo());
+}
+
+void StockReservForm::InitData() {
+  Session& s = session();
+  ReservationDataSource& source = dataSource();
+  // Order heads: a fixed column list; the template's goes to the data source.
+  s.g_oColSetHead = newColumnSet(profile_.headTemplate);
+  hostapi::VouchList& heads = grid(QStringLiteral("ListTopLeft"));
+  db::Recordset rs;
+  bool found = false;
+  try {
+    rs.Open(QStringLiteral(" select ") + profile_.headColumns + QStringLiteral(" from ") + source.OrderHeadTable(),
+            login().AccountConnection(), db::adOpenStatic, db::adLockOptimistic);
+    found = !(rs.Eof() && rs.Bof());
+  } catch (const std::exception&) {
+    found = false;  // an unreadable head table shows as no heads
+  }
+  heads.InitHead(s.g_oColSetHead->getColInfo());
+  heads.SetVchLstRst(found ? &rs : nullptr);
+  SetGridFormats(heads);
+  source.setOrderHeadCols(s.g_oColSetHead->GetSqlString());
+
+  // Order lines: none shown, none ticked.
+  s.g_oColSetBody = newColumnSet(profile_.bodyTemplate);
+  resetColumns(grid(QStringLiteral("ListtopRight")), *s.g_oColSetBody);
+  db::Connection conn = source.conn();
+  conn.Execute(QStringLiteral("update ") + source.OrderBodyTable() + QStringLiteral(" set selcol=N'' where 1=1 "));
+  source.setOrderBodyCols(s.g_oColSetBody->GetSqlString());
+
+  if (s.g_bReserveMode) {
+    s.g_oColSetPreReserv = newColumnSet(profile_.preReservTemplate);
+    resetColumns(grid(QStringLiteral("ListMid")), *s.g_oColSetPreReserv);
+    source.setInvListCols(s.g_oColSetPreReserv->GetSqlString());
+    s.g_oColSetReserved = newColumnSet(profile_.reservedTemplate);
+    resetColumns(grid(QStringLiteral("ListbottomLeft")), *s.g_oColSetReserved);
+    source.setResultListCols(s.g_oColSetReserved->GetSqlString());
+    s.g_oColSetReservedFP = newColumnSet(profile_.reservedFPTemplate);
+    resetColumns(grid(QStringLiteral("Listbottomright")), *s.g_oColSetReservedFP);
+    source.setDetailListCols(s.g_oColSetReservedFP->GetSqlString());
+  } else {
+    s.g_oColSetUnReserve = newColumnSet(profile_.unReserveTemplate);
+    control(QStringLiteral("picMid"))->setVisible(true);
+    resetColumns(grid(QStringLiteral("ListMid")), *s.g_oColSetUnReserve);
+    source.setResultListCols(s.g_oColSetUnReserve->GetSqlString());
+  }
+}
+
+// ---- the unload ---------------------------------------------------------------
+
+void StockReservForm::Form_Unload() {
+  if (unloaded_) return;
+  unloaded_ = true;
+  Session& s = session();
+  std::shared_ptr<ReservationDataSource> source = std::move(opened_.source);
+  // The session may hold the last reference to this window, which may be
+  // inside its own close event: it is kept until the next window closes.
+  if (s.g_frmReserv.get() == this) s.g_frmClosed = std::move(s.g_frmReserv);
+
+  if (loaded_) {
+    if (!opened_.forProductionOrders && source)
+      passOver([&] { source->SaveDefaultWhInfo(as<QLineEdit>(control(QStringLiteral("tWHCode")))->text().trimmed()); });
+    // The handed-over lines go while the account connection is still open:
+    // ending the data source closes it.
+    if (!opened_.handedOverTable.isEmpty())
+      passOver([&] {
+        db::Connection conn = login().AccountConnection();
+        DropTable(conn, opened_.handedOverTable);
+      });
+    if (s.g_oDataSource == source) s.g_oDataSource.reset();
+    source.reset();
+    if (!opened_.forProductionOrders) {
+      const bool detail = as<QCheckBox>(control(QStringLiteral("ChkMx")))->isChecked();
+      const long band = control(QStringLiteral("picMid"))->height() * kTwipsPerPixel;
+      passOver([&] {
+        SaveRegString(QString::fromLatin1(kLayoutKeyPath), QStringLiteral("midheight"),
+                      midHeightToRegistry(detail, band, m_lMidHeight));
+      });
+      passOver([&] {
+        SaveRegString(QString::fromLatin1(kLayoutKeyPath), QStringLiteral("showbottom"), showBottomToRegistry(detail));
+      });
+    }
+  }
+  for (const char* name : {"ListbottomLeft", "Listbottomright", "ListMid", "ListTopLeft", "ListtopRight"})
+    passOver([&] { grid(QString::fromLatin1(name)).setEvents(nullptr); });
+}
+
+}  // namespace earmarklot

@@ -92,17 +92,20 @@ class EarmarklotReservationE2E : public ::testing::Test {
   }
 
   // The menu's sales reservation with the filter confirmed on its default
-  // items: the orders are loaded and the placeholder names what was loaded.
+  // items: the orders are loaded and the workbench opens on them without a
+  // message.
   void openReservation() {
     const int lines = static_cast<int>(number(QStringLiteral("select count(*)") + kReservableLines));
     const int heads = static_cast<int>(number(QStringLiteral("select count(distinct d.ID)") + kReservableLines));
     ASSERT_GT(lines, 0);
     script_.answerDialog(QDialog::Accepted, QStringLiteral("FilterDialog"));
-    script_.answerMsgBox(ui::Ok, text("Wareside.Earmarklot.WorkbenchPlaceholder").arg(heads).arg(lines));
     ASSERT_TRUE(portal_->runFunction(kSalesReservation));
     ASSERT_TRUE(script_.faults().isEmpty()) << script_.faults().join(QLatin1Char('\n')).toStdString();
+    EXPECT_NE(session().g_frmReserv, nullptr);
     source_ = session().g_oDataSource;
     ASSERT_NE(source_, nullptr);
+    EXPECT_EQ(number(QStringLiteral("select count(*) from ") + source_->OrderHeadTable()), heads);
+    EXPECT_EQ(number(QStringLiteral("select count(*) from ") + source_->OrderBodyTable()), lines);
   }
 
   QString lines() const { return source_->OrderBodyTable(); }

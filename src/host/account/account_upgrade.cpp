@@ -50,6 +50,7 @@ const std::vector<SchemaStep>& schemaSteps() {
         scriptStep(2, "0002_sales_reservation.sql"),
         scriptStep(3, "0003_reservation_vouchers.sql"),
         scriptStep(4, "0004_tracked_receipt_lines.sql"),
+        scriptStep(5, "0005_column_set_editable.sql"),
     };
     checkOrder(s);
     return s;

@@ -51,6 +51,8 @@ QString columnSetDocument(const ColumnSet& set) {
   root.setAttribute("cKey", set.key);
   root.setAttribute("cName", set.name);
   xml::Node data = root.appendChild(doc.createElement("Data"));
+  const bool marksEditable =
+      std::any_of(set.items.begin(), set.items.end(), [](const ColumnItem& item) { return item.editable; });
   int position = 0;
   for (const ColumnItem& item : set.items) {
     xml::Node column = data.appendChild(doc.createElement("ColSet"));
@@ -61,6 +63,7 @@ QString columnSetDocument(const ColumnSet& set) {
     column.setAttribute("bVisible", boolText(item.visible));
     column.setAttribute("bNeedSum", boolText(item.needSum));
     column.setAttribute("cFormat", item.format);
+    if (marksEditable) column.setAttribute("bEditable", boolText(item.editable));
   }
   return doc.xml();
 }

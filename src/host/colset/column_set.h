@@ -17,6 +17,7 @@ struct ColumnItem {
   int width = 80;       // grid width in pixels
   bool visible = true;
   bool needSum = false;  // summed in the list's sum row
+  bool editable = false;  // the clerk edits it in the grid (see columnSetDocument)
   QString format;       // display format text for the grid; empty: the grid's own
   std::optional<int> orderPos;   // place in the order list; none: not ordered by it
   bool orderDesc = false;
@@ -69,7 +70,10 @@ QString orderList(const ColumnSet& set);
 
 // The column-set document: root VelaColSet (cKey, cName), Data/ColSet per
 // column in grid order with cFld, iColPos (0-based grid column), cCaption,
-// iWidth, bVisible, bNeedSum ("True"/"False") and cFormat.
+// iWidth, bVisible, bNeedSum ("True"/"False") and cFormat. A set that marks
+// some column editable gives every column bEditable, so that the grid lets
+// the clerk edit those columns alone; a set that marks none gives no
+// bEditable at all and leaves editing to the grid's own rule.
 QString columnSetDocument(const ColumnSet& set);
 
 // Grid column of a field (compared without regard to case); -1 when the set

@@ -76,7 +76,7 @@ std::optional<ColumnSet> ColumnSetStore::read(const QString& key, const QString&
 
   db::Recordset items = run(connection_,
                             QStringLiteral("select cFld, iColPos, cExpression, cCaption, iWidth, bVisible, bNeedSum, "
-                                           "cFormat, iOrderPos, bOrderDesc from AA_ColumnSetItem "
+                                           "cFormat, iOrderPos, bOrderDesc, bEditable from AA_ColumnSetItem "
                                            "where cKey = ? and cUser_Id = ? order by iColPos, cFld"),
                             {key, user});
   if (items.State() != db::adStateOpen) return set;
@@ -93,6 +93,7 @@ std::optional<ColumnSet> ColumnSetStore::read(const QString& key, const QString&
     const QVariant orderPos = items.Fields(QStringLiteral("iOrderPos")).Value();
     if (!orderPos.isNull()) item.orderPos = orderPos.toInt();
     item.orderDesc = flag(items, "bOrderDesc");
+    item.editable = flag(items, "bEditable");
     set.items.push_back(std::move(item));
   }
   // The texts go into a component's query: a row written past write() (or
@@ -125,10 +126,11 @@ void ColumnSetStore::write(const ColumnSet& set, const QString& user) {
     for (const ColumnItem& item : set.items) {
       run(connection_,
           QStringLiteral("insert into AA_ColumnSetItem (cKey, cUser_Id, cFld, iColPos, cExpression, cCaption, iWidth, "
-                         "bVisible, bNeedSum, cFormat, iOrderPos, bOrderDesc) "
-                         "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                         "bVisible, bNeedSum, cFormat, iOrderPos, bOrderDesc, bEditable) "
+                         "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
           {set.key, user, item.field, position++, item.expression, item.caption, item.width, item.visible ? 1 : 0,
-           item.needSum ? 1 : 0, item.format, nullableInt(item.orderPos), item.orderDesc ? 1 : 0});
+           item.needSum ? 1 : 0, item.format, nullableInt(item.orderPos), item.orderDesc ? 1 : 0,
+           item.editable ? 1 : 0});
     }
   });
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The default column sets of the issue workbench's lists, written into an
-// account (empty user id: seen by every user).
+// The default column sets of the issue and reservation workbenches' lists,
+// written into an account (empty user id: seen by every user).
 //
 // Keys, by list (the refer object of each mode hands them out):
 //   order lines       "ST_MOHead" (production, modes 0 and 2), "ST_OMHead" (outsourcing, modes 1 and 3)
@@ -11,6 +11,11 @@
 // The result sets differ by order kind because the outsourcing select list
 // names the line keys momaterialsid and modetailsid, which the refer form
 // maps onto the work table's allocateid and iomodid.
+//
+// The reservation workbench's lists (sales orders), after them:
+//   order heads "StStockReservHead", order lines "StStockReservBody",
+//   demand rows "StPreStockReservList", rows to release "StStockUnReserveList",
+//   stock rows "StStockReservedList", allocation rows "StStockReservedListFP"
 
 #include "host/colset/column_set.h"
 

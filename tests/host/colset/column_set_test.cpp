@@ -103,6 +103,30 @@ TEST(ColumnSetTexts, DocumentCarriesTheNodesTheGridReads) {
   EXPECT_EQ(summed.item(1).getAttribute("iColPos").value_or(QString()), QStringLiteral("4"));
 }
 
+// A set that marks editable columns names each column's edit flag; one that
+// marks none leaves the attribute out, so that the grid keeps its own rule.
+TEST(ColumnSetTexts, DocumentCarriesEditFlagsOnlyWhenTheSetMarksSome) {
+  struct Case {
+    std::vector<int> editable;  // grid positions marked editable
+    const char* expected;       // bEditable of the five columns; "-" for none
+  };
+  const Case cases[] = {{{}, "-----"}, {{2}, "FFTFF"}, {{2, 4}, "FFTFT"}};
+  for (const Case& c : cases) {
+    ColumnSet set = sample();
+    for (int i : c.editable) set.items[static_cast<size_t>(i)].editable = true;
+    xml::DomDocument doc;
+    ASSERT_TRUE(doc.loadXML(host::columnSetDocument(set)));
+    xml::NodeList columns = doc.selectNodes(QStringLiteral("//VelaColSet/Data/ColSet"));
+    ASSERT_EQ(columns.length(), 5);
+    QString seen;
+    for (int i = 0; i < 5; ++i) {
+      const std::optional<QString> flag = columns.item(i).getAttribute("bEditable");
+      seen += !flag ? QLatin1Char('-') : *flag == QLatin1String("True") ? QLatin1Char('T') : QLatin1Char('F');
+    }
+    EXPECT_EQ(seen, QLatin1String(c.expected));
+  }
+}
+
 TEST(ColumnSetTexts, DocumentKeepsMarkupInTextsIntact) {
   ColumnSet set;
   set.key = QStringLiteral("a&b");

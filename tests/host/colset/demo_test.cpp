@@ -1,4 +1,4 @@
-// The default column sets of the issue workbench's lists: the columns the
+// The default column sets of the issue and reservation workbenches' lists: the columns the
 // lists' code reads, installation, and their select lists run against the
 // account schema's views and work tables.
 #include "host/colset/column_set_store.h"
@@ -63,6 +63,15 @@ const std::map<QString, QStringList>& requiredColumns() {
       m[QString::fromLatin1(key)] = result + words("allocateid iomodid");
     for (const char* key : {"ST_OMResultOut", "ST_OMResultTrans"})
       m[QString::fromLatin1(key)] = result + words("momaterialsid modetailsid");
+    // The reservation workbench: the row keys and ticks, the head id the
+    // lines follow, and the cells its edits read, write back and lock.
+    m[QStringLiteral("StStockReservHead")] = words("selcol id keyid csocode");
+    m[QStringLiteral("StStockReservBody")] = words("selcol id keyid csocode cinvcode");
+    m[QStringLiteral("StPreStockReservList")] =
+        words("selcol keyid cinvcode bcylqty ylcyqty wylqty yfpqty reservdvdate csrpolicy");
+    m[QStringLiteral("StStockUnReserveList")] = words("selcol keyid cinvcode yfpqty yfpnum csrpolicy");
+    m[QStringLiteral("StStockReservedList")] = words("selcol keyid cinvcode yfpqty yfpnum");
+    m[QStringLiteral("StStockReservedListFP")] = words("selcol keyid bcylqty bcylnum iinvexchrate");
     m[QStringLiteral("flkST10")] = words("selcol id qty_cksl qty_ckjs qty_sub js_sub cinvcode");
     m[QStringLiteral("flkST11")] =
         words("selcol id leftid autoid dsource cinvcode favaquantity qty_kyjs qty_yzsl qty_yzjs qty_cksl qty_ckjs demrate");
@@ -96,7 +105,10 @@ TEST(DemoColumnSets, EveryListHasTheColumnsItsCodeReads) {
 TEST(DemoColumnSets, SumsAreOnQuantityAndPiecesColumnsOnly) {
   const QRegularExpression quantity(QStringLiteral("^(qty.*|iqty|js_sub|i?quantity|inum|isnqty|issqty|isendqty|"
                                                    "ireceivedqty|qualifiedinqty|replenishqty|icomplementqty|"
-                                                   "favaquantity)$"));
+                                                   "favaquantity|"
+                                                   // the reservation workbench's quantities and pieces
+                                                   "[a-z]*qty|ifhquantity|quantity|iprekeepquantity|"
+                                                   "(yfp|jyyl|bcyl|fava)num)$"));
   for (const ColumnSet& set : host::demoColumnSets()) {
     int sums = 0;
     for (const auto& item : set.items) {
@@ -104,7 +116,9 @@ TEST(DemoColumnSets, SumsAreOnQuantityAndPiecesColumnsOnly) {
       ++sums;
       EXPECT_TRUE(quantity.match(item.field).hasMatch()) << set.key.toStdString() << " sums " << item.field.toStdString();
     }
-    EXPECT_GT(sums, 0) << set.key.toStdString();
+    // The order heads carry no quantity; every other list sums some.
+    if (set.key == QLatin1String("StStockReservHead")) EXPECT_EQ(sums, 0);
+    else EXPECT_GT(sums, 0) << set.key.toStdString();
   }
 }
 
@@ -120,6 +134,26 @@ TEST(DemoColumnSets, TextsTheListsRewriteAreThere) {
     EXPECT_EQ(list.count(QStringLiteral("modetailsid")), 1) << key;
     EXPECT_FALSE(list.contains(QStringLiteral("allocateid"))) << key;
     EXPECT_FALSE(list.contains(QStringLiteral("iomodid"))) << key;
+  }
+}
+
+// The reservation workbench's grids let the clerk edit exactly the cells its
+// edit handlers serve; the issue workbench's sets mark none.
+TEST(DemoColumnSets, EditableColumnsAreTheOnesTheWorkbenchEdits) {
+  const std::map<QString, QStringList> expected = {
+      {QStringLiteral("StStockReservHead"), {}},
+      {QStringLiteral("StStockReservBody"), {}},
+      {QStringLiteral("StPreStockReservList"), words("bcylqty reservdvdate")},
+      {QStringLiteral("StStockUnReserveList"), words("yfpqty")},
+      {QStringLiteral("StStockReservedList"), words("yfpqty")},
+      {QStringLiteral("StStockReservedListFP"), words("bcylqty bcylnum iinvexchrate")},
+  };
+  for (const ColumnSet& set : host::demoColumnSets()) {
+    QStringList editable;
+    for (const auto& item : set.items)
+      if (item.editable) editable << item.field;
+    const auto found = expected.find(set.key);
+    EXPECT_EQ(editable, found == expected.end() ? QStringList() : found->second) << set.key.toStdString();
   }
 }
 

@@ -36,7 +36,9 @@ ColumnSet threeColumns(const char* key = "ST_Test") {
   code.format = QStringLiteral("@");
   code.orderPos = 1;
   code.orderDesc = true;
-  set.items = {tick, code, item("qty", 85, false, true)};
+  ColumnItem qty = item("qty", 85, false, true);
+  qty.editable = true;
+  set.items = {tick, code, qty};
   return set;
 }
 
@@ -66,6 +68,7 @@ TEST_P(StoreTest, WriteAndReadBack) {
     EXPECT_EQ(b.format, a.format);
     EXPECT_EQ(b.orderPos, a.orderPos);
     EXPECT_EQ(b.orderDesc, a.orderDesc);
+    EXPECT_EQ(b.editable, a.editable);
   }
   EXPECT_EQ(host::selectList(*back), QStringLiteral("'' as selcol,InvCode as invcode,qty"));
   EXPECT_EQ(host::orderList(*back), QStringLiteral("InvCode desc"));

@@ -32,6 +32,7 @@ create table AA_ColumnSetItem (
     cFormat     nvarchar(60) null collate nocase,
     iOrderPos   int null,
     bOrderDesc  bit not null default 0,
+    bEditable   bit not null default 0,
     primary key (cKey, cUser_Id, cFld)
 );
 )";
@@ -49,7 +50,7 @@ Account::Account(Dialect dialect) : dialect_(dialect) {
   path_ = dir_.filePath(QStringLiteral("account.db"));
   connection_.Open(database() + QStringLiteral(";mode=create"));
   if (dialect_ == Dialect::Tsql)
-    runScripts({QStringLiteral("810_column_sets.sql")});
+    runScripts({QStringLiteral("810_column_sets.sql"), QStringLiteral("steps/0005_column_set_editable.sql")});
   else
     connection_.Execute(QString::fromLatin1(kPlainTables));
 }

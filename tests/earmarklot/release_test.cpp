@@ -4,6 +4,7 @@
 // too, and its components keep what the demo gave them (blades by the line,
 // the tracked wire by its receipt); the PE fans' line holds its locks.
 
+#include "run_fixture.h"
 #include "support.h"
 
 #include "support/forwarding_account.h"
@@ -128,22 +129,7 @@ class ReleaseRun {
   }
   bool release(long type, const QString& wh, QString& message) { return source->StockRelease(type, wh, message); }
 
-  QStringList rows(const QString& sql) {
-    db::Recordset rs;
-    rs.Open(sql, c);
-    QStringList out;
-    for (; !rs.Eof(); rs.MoveNext()) {
-      QStringList cells;
-      for (int i = 0; i < rs.Fields().Count(); ++i) {
-        const QVariant v = rs.Fields(i).Value();
-        bool isNumber = false;
-        const double d = v.toString().toDouble(&isNumber);
-        cells << (v.isNull() ? QStringLiteral("null") : isNumber ? QString::number(d) : v.toString());
-      }
-      out << cells.join(QLatin1Char('|'));
-    }
-    return out;
-  }
+  QStringList rows(const QString& sql) { return earmarklottest::rowsOf(c, sql); }
   // item|demand type|quantity|policy of every row, sorted.
   QStringList listed() {
     QStringList out = rows(QStringLiteral("select cinvcode,isotype,iquantity,lower(csrpolicy) from ") + result);

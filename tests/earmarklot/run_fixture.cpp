@@ -54,7 +54,7 @@ ListsRun::~ListsRun() {
   earmarklot::resetSession();
 }
 
-QStringList ListsRun::rows(const QString& sql) {
+QStringList rowsOf(db::Connection& c, const QString& sql) {
   db::Recordset rs;
   rs.Open(sql, c);
   QStringList out;
@@ -62,7 +62,6 @@ QStringList ListsRun::rows(const QString& sql) {
     QStringList cells;
     for (int i = 0; i < rs.Fields().Count(); ++i) {
       const QVariant v = rs.Fields(i).Value();
-      // Numbers as numbers, whatever type the engine hands back.
       bool isNumber = false;
       const double d = v.toString().toDouble(&isNumber);
       cells << (v.isNull() ? QStringLiteral("null") : isNumber ? QString::number(d) : v.toString());
@@ -71,6 +70,8 @@ QStringList ListsRun::rows(const QString& sql) {
   }
   return out;
 }
+
+QStringList ListsRun::rows(const QString& sql) { return rowsOf(c, sql); }
 
 double ListsRun::number(const QString& sql) {
   db::Recordset rs;

@@ -15,6 +15,10 @@
 
 namespace earmarklottest {
 
+// The rows of `sql` on `c`, each as its cells joined by '|': numbers as
+// numbers whatever type the engine hands back, null as "null".
+QStringList rowsOf(db::Connection& c, const QString& sql);
+
 struct ListsRun {
   std::shared_ptr<hostapi::QsLogin> login;
   std::unique_ptr<earmarklot::clsDataSource> source;

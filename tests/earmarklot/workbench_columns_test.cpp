@@ -9,6 +9,7 @@
 #include "earmarklot/workbench_profile.h"
 
 #include "run_fixture.h"
+#include "workbench_support.h"
 #include "support.h"
 #include "support/print_qstring.h"
 
@@ -28,20 +29,7 @@
 namespace earmarklot {
 namespace {
 
-// A filter the clerk has confirmed with no condition of his own.
-class ConfirmedFilter final : public hostapi::FilterSrv {
- public:
-  bool OpenFilter(std::shared_ptr<hostapi::VelaLogin>, const QString&, const QString&, const QString&, QString&,
-                  long&) override {
-    return true;
-  }
-  void SetCallBack(std::shared_ptr<hostapi::FilterCallBack>) override {}
-  QString FilterName() const override { return {}; }
-  int Count() const override { return 0; }
-  hostapi::FilterItem& Item(int) override { throw std::out_of_range("no items"); }
-  QString SqlText() const override { return {}; }
-  void SetItemFlag(const QString&, bool) override {}
-};
+using earmarklottest::ConfirmedFilter;
 
 // The account's column set of `key` for the login's user, as the workbench
 // makes it.

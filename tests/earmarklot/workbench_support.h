@@ -5,6 +5,7 @@
 
 #include "earmarklot/reservation_data_source.h"
 #include "hostapi/colset.h"
+#include "hostapi/filter.h"
 #include "hostapi/login.h"
 #include "platform/db/connection.h"
 
@@ -12,6 +13,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <stdexcept>
 
 namespace earmarklottest {
 
@@ -129,6 +131,21 @@ class OneConnectionLogin final : public hostapi::QsLogin {
  private:
   std::shared_ptr<hostapi::QsLogin> inner_;
   db::Connection conn_;
+};
+
+// A filter the clerk has confirmed with no condition of his own.
+class ConfirmedFilter final : public hostapi::FilterSrv {
+ public:
+  bool OpenFilter(std::shared_ptr<hostapi::VelaLogin>, const QString&, const QString&, const QString&, QString&,
+                  long&) override {
+    return true;
+  }
+  void SetCallBack(std::shared_ptr<hostapi::FilterCallBack>) override {}
+  QString FilterName() const override { return {}; }
+  int Count() const override { return 0; }
+  hostapi::FilterItem& Item(int) override { throw std::out_of_range("no items"); }
+  QString SqlText() const override { return {}; }
+  void SetItemFlag(const QString&, bool) override {}
 };
 
 }  // namespace earmarklottest

@@ -32,6 +32,7 @@ namespace earmarklot {
 namespace {
 
 using earmarklottest::CallLog;
+using earmarklottest::ConfirmedFilter;
 using earmarklottest::FakeColumnSet;
 using earmarklottest::FakeReservationSource;
 
@@ -318,21 +319,6 @@ TEST_F(Workbench, UnloadReleasesOnlyWhatItsLoadOpened) {
   EXPECT_FALSE(log->calls.contains(QStringLiteral("end source")));  // still held here
   EXPECT_TRUE(newer->savedWarehouses.isEmpty());
 }
-
-// A filter the clerk has confirmed with no condition of his own.
-class ConfirmedFilter final : public hostapi::FilterSrv {
- public:
-  bool OpenFilter(std::shared_ptr<hostapi::VelaLogin>, const QString&, const QString&, const QString&, QString&,
-                  long&) override {
-    return true;
-  }
-  void SetCallBack(std::shared_ptr<hostapi::FilterCallBack>) override {}
-  QString FilterName() const override { return {}; }
-  int Count() const override { return 0; }
-  hostapi::FilterItem& Item(int) override { throw std::out_of_range("no items"); }
-  QString SqlText() const override { return {}; }
-  void SetItemFlag(const QString&, bool) override {}
-};
 
 TEST_F(Workbench, EntryOpensTheWorkbenchOnTheDemoAccount) {
   QString error;

@@ -13,6 +13,7 @@
 #include "hostapi/login.h"
 #include "hostapi/services.h"
 #include "hostapi/vouch_list.h"
+#include "platform/ui/window_fit.h"
 #include "platform/com/object.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
@@ -88,6 +89,9 @@ void StockReservForm::ensureLoaded() {
 void StockReservForm::Showform() {
   guard([this] {
     if (!session().g_bForMO) {
+      // The whole window on the screen, title bar included, as the portal's
+      // other work windows open.
+      ui::openWithinScreen(*window_, QSize(1280, 800));
       window_->show();
       ensureLoaded();
       m_lLastWidth = window_->width() * kTwipsPerPixel;

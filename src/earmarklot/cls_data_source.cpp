@@ -76,10 +76,7 @@ db::Connection clsDataSource::conn() {
   return *m_conn;
 }
 
-QString clsDataSource::userText(const char* key) const {
-  const std::shared_ptr<hostapi::VelaLogin> login = m_login ? m_login->OldLogin() : nullptr;
-  return hostapi::textService().GetResString(QLatin1String(key), login ? login->LanguageRegion() : QString());
-}
+QString clsDataSource::userText(const char* key) const { return UserText(m_login, key); }
 
 bool clsDataSource::notAvailable(const char* step, QString* sErrMsg) const {
   *sErrMsg = userText(kNotInThisBuild).arg(QLatin1String(step));

@@ -1,4 +1,5 @@
 #include "earmarklot/data_source_run.h"
+#include "earmarklot/mod_public.h"
 
 #include "earmarklot/cls_data_source.h"
 #include "earmarklot/reservation_steps.h"
@@ -11,15 +12,6 @@
 
 namespace earmarklot {
 
-namespace {
-
-QString userTextOf(const std::shared_ptr<hostapi::QsLogin>& login, const char* key) {
-  const std::shared_ptr<hostapi::VelaLogin> vela = login ? login->OldLogin() : nullptr;
-  return hostapi::textService().GetResString(QLatin1String(key), vela ? vela->LanguageRegion() : QString());
-}
-
-}  // namespace
-
 SpreadContext spreadContextOf(clsDataSource& source) {
   SpreadContext ctx;
   ctx.conn = source.conn();
@@ -31,7 +23,7 @@ SpreadContext spreadContextOf(clsDataSource& source) {
   const std::shared_ptr<hostapi::Account> account = login ? login->GetAccount() : nullptr;
   if (account) ctx.quantityPlaces = account->QuanDecDgt();
   ctx.exportOrders = source.m_OrderType() == QStringLiteral("EX");
-  ctx.noMoLinesText = userTextOf(login, kNoMoLinesKey);
+  ctx.noMoLinesText = UserText(login, kNoMoLinesKey);
   return ctx;
 }
 
@@ -48,7 +40,7 @@ run::RunSite runSiteOf(clsDataSource& source) {
   site.reservResultTable = source.ReservResultTable();
   site.reservDetailTable = source.ReservDetailTable();
   site.forMO = session().g_bForMO;
-  site.userText = [login = source.Login()](const char* key) { return userTextOf(login, key); };
+  site.userText = [login = source.Login()](const char* key) { return UserText(login, key); };
   return site;
 }
 

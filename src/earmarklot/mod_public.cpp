@@ -6,6 +6,7 @@
 #include "hostapi/login.h"
 #include "hostapi/services.h"
 #include "hostapi/system_services.h"
+#include "hostapi/text.h"
 #include "platform/com/object.h"
 #include "platform/db/command.h"
 #include "platform/db/connection.h"
@@ -170,6 +171,11 @@ QString GetAccOption(db::Connection& connection, const QString& systemId, const 
     // An option that cannot be read reads as unset.
   }
   return QString();
+}
+
+QString UserText(const std::shared_ptr<hostapi::QsLogin>& login, const char* key) {
+  const std::shared_ptr<hostapi::VelaLogin> user = login ? login->OldLogin() : nullptr;
+  return hostapi::textService().GetResString(QLatin1String(key), user ? user->LanguageRegion() : QString());
 }
 
 std::shared_ptr<hostapi::Account> AccountOf(const std::shared_ptr<hostapi::QsLogin>& login) {

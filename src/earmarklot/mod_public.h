@@ -83,6 +83,9 @@ bool HasPositiveQty(const hostapi::Account& account, db::Connection& connection,
 // The value of an account option of a system; "" when it has no row, is
 // Null, or cannot be read.
 QString GetAccOption(db::Connection& connection, const QString& systemId, const QString& optionName);
+// The text of message key `key` in the language of the login's user (the
+// host's default language without a login).
+QString UserText(const std::shared_ptr<hostapi::QsLogin>& login, const char* key);
 // The login's account object (decimal places, options, formulas). Throws
 // std::runtime_error when there is no login or it has no account.
 std::shared_ptr<hostapi::Account> AccountOf(const std::shared_ptr<hostapi::QsLogin>& login);

@@ -144,10 +144,7 @@ bool ConsumeStockByLevel(RunContext& ctx, long iReservType, QString& sErrMsg, in
                    QStringLiteral(" with (nolock) where isnull(ibomclass,0) = 0  order by keyid "),
                ctx.conn);
     if (lines.Eof()) {
-      const std::shared_ptr<hostapi::VelaLogin> old = ctx.login ? ctx.login->OldLogin() : nullptr;
-      throw std::runtime_error(hostapi::textService()
-                                   .GetResString(QLatin1String(kNothingToProcess), old ? old->LanguageRegion() : QString())
-                                   .toStdString());
+      throw std::runtime_error(UserText(ctx.login, kNothingToProcess).toStdString());
     }
     for (; !lines.Eof(); lines.MoveNext()) {
       ctx.conn.Execute(QStringLiteral("delete ") + ctx.Parentid);

@@ -7,6 +7,7 @@
 // engines hand out the same stock.
 
 #include "earmarklot/run_steps.h"
+#include "earmarklot/mod_public.h"
 
 #include "earmarklot/cls_data_source.h"
 #include "earmarklot/session.h"
@@ -152,10 +153,7 @@ bool BuildStockPool(RunContext& ctx, const QString& sWhInfo, QString& sErrMsg, b
       const QString codes = values::rebuildSqlLiteralList(sWhInfo);
       if (!codes.isEmpty()) whList = QStringLiteral(" and cwhcode in ") + codes;
     } catch (const std::invalid_argument&) {
-      const std::shared_ptr<hostapi::VelaLogin> old = ctx.login->OldLogin();
-      sErrMsg = hostapi::textService()
-                    .GetResString(QLatin1String(kWarehouseListMalformed), old ? old->LanguageRegion() : QString())
-                    .arg(sWhInfo);
+      sErrMsg = UserText(ctx.login, kWarehouseListMalformed).arg(sWhInfo);
       return false;
     }
 
@@ -284,8 +282,7 @@ bool BuildStockPool(RunContext& ctx, const QString& sWhInfo, QString& sErrMsg, b
     return true;
   } catch (const std::exception& e) {
     qCWarning(lcPool) << "building the stock pool failed:" << e.what();
-    const std::shared_ptr<hostapi::VelaLogin> old = ctx.login ? ctx.login->OldLogin() : nullptr;
-    sErrMsg = hostapi::textService().GetResString(QLatin1String(kPoolFailed), old ? old->LanguageRegion() : QString());
+    sErrMsg = UserText(ctx.login, kPoolFailed);
     return false;
   }
 }

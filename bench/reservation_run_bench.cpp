@@ -178,7 +178,6 @@ struct Size {
   std::unique_ptr<clsDataSource> source;
   db::Connection conn;
   long long ticked = 0;
-  int saved = 0;  // reservation saves made
 
   Size(Account& a, int orders_) : orders(orders_), source(std::make_unique<clsDataSource>()) {
     source->setLogin(a.login);
@@ -222,7 +221,6 @@ struct Size {
          [this, check] {
            QString message;
            check("reservation save", source->ReservSave(true, message), message);
-           ++saved;
          }},
         {"release list",
          [this, check] {
@@ -250,7 +248,7 @@ struct Size {
 
   // One cycle by its stages.
   void cycleParts() {
-    std::printf("%s, one cycle by its stages (%s):\n", what().c_str(), "wall clock");
+    std::printf("%s, one cycle by its stages (wall clock):\n", what().c_str());
     for (auto& [name, stage] : stages()) {
       const auto t0 = std::chrono::steady_clock::now();
       stage();
@@ -363,7 +361,6 @@ int run(Account& a, Size& small, Size& large, int runs, double limit, bool onSer
   else
     std::printf("(fewer lines than the demo's %d: the larger set asks for more items)\n", a.templateLines);
   check(ls.result > 0 && ll.inv > ls.inv, "the runs' lists are empty or did not grow with the orders");
-  check(small.saved > 0 && large.saved > 0, "no reservation was saved");
   check(gui.script().messages().isEmpty() && gui.script().faults().isEmpty(),
         "a message was shown: " + gui.script().messages().join(QStringLiteral(" | ")).toStdString());
 

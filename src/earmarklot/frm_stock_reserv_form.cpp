@@ -292,8 +292,13 @@ void StockReservForm::placeControls() {
   QWidget* where = control(QStringLiteral("picwhere"));
   where->setGeometry(0, barHeight, width, kRow + 6);
   int x = 4;
+  // A caption, radio or check box at least the width given and never
+  // narrower than its own text needs, whatever the clerk's language.
   auto put = [&](const char* name, int w) {
-    control(QString::fromLatin1(name))->setGeometry(x, 3, w, kRow);
+    QWidget* c = control(QString::fromLatin1(name));
+    if (qobject_cast<QLabel*>(c) || qobject_cast<QCheckBox*>(c) || qobject_cast<QRadioButton*>(c))
+      w = std::max(w, c->sizeHint().width());
+    c->setGeometry(x, 3, w, kRow);
     x += w + 4;
   };
   const bool english = control(QStringLiteral("KoLabel1"))->fontMetrics().horizontalAdvance(

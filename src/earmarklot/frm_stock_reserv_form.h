@@ -82,6 +82,12 @@ class StockReservForm final : public frmStockReserv, private hostapi::KoToolbarE
   // case).
   void ButtonClick(const QString& key);
 
+  // -- public: order heads and lines, ticks, toolbar commands
+
+  // -- public: reservation steps, grid edits, save
+
+  // -- public: band layout and mode switch
+
  private:
   void OnCommand(int enumType, const QString& buttonId, const QString& menuId) override;
 
@@ -100,6 +106,13 @@ class StockReservForm final : public frmStockReserv, private hostapi::KoToolbarE
   void resetColumns(hostapi::VouchList& list, hostapi::ColumnSetService& set);
   std::shared_ptr<hostapi::ColumnSetService> newColumnSet(const QString& key);
   void applyWindowState(int state);
+
+  // -- private: order heads and lines, ticks, toolbar commands
+
+  // -- private: reservation steps, grid edits, save
+
+  // -- private: band layout and mode switch
+
 
   class Window;
   friend class Window;

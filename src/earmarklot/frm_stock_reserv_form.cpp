@@ -25,7 +25,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QShortcut>
 
 #include <stdexcept>
@@ -33,7 +32,6 @@
 namespace earmarklot {
 namespace {
 
-constexpr int kTwipsPerPixel = 15;
 QString text(const char* key) { return hostapi::hostHelper().GetString(QString::fromLatin1(key)); }
 
 // The workbench's own commands, as it designs them: key, caption key, style.
@@ -88,7 +86,12 @@ class StockReservForm::Window final : public QDialog {
   }
   void resizeEvent(QResizeEvent* event) override {
     QDialog::resizeEvent(event);
-    form_.guard([this] { form_.placeControls(); });
+    form_.guard([this] { form_.Form_Resize(); });
+  }
+  void changeEvent(QEvent* event) override {
+    QDialog::changeEvent(event);
+    // Minimising sends no resize: the layout hears of it here.
+    if (event->type() == QEvent::WindowStateChange) form_.guard([this] { form_.Form_Resize(); });
   }
   void closeEvent(QCloseEvent* event) override {
     QDialog::closeEvent(event);
@@ -185,17 +188,17 @@ void StockReservForm::buildWindow() {
   label(where, "KoLabel2", "预留仓库范围");
   edit(where, "tWHCode");
   button(where, "cmdwh", "...");
-  auto* reserve = static_cast<QRadioButton*>(named(new QRadioButton(QStringLiteral("预留"), where), "rReserve"));
-  named(new QRadioButton(QStringLiteral("释放"), where), "rFree");
-  reserve->setChecked(true);
-  check(where, "ChkNl", "挪料");
-  QCheckBox* detail = check(where, "ChkMx", "显示明细");
-  QObject::connect(detail, &QCheckBox::toggled, window_, [this] { guard([this] { placeControls(); }); });
+  // The operation strip: mode radios and display boxes.
+  QFrame* operate = picture(where, "picOperate");
+  buildModeControls(operate);
 
   // The top band: order heads | order lines.
   QFrame* top = picture(window_, "picTop");
   list(picture(top, "picTopLeft"), "ListTopLeft");
-  picture(top, "pictopmid")->setCursor(Qt::SizeHorCursor);
+  QFrame* topBar = picture(top, "pictopmid");
+  topBar->setCursor(Qt::SizeHorCursor);
+  button(topBar, "cmdTopLeft", "◀");
+  button(topBar, "cmdtopright", "▶");
   list(picture(top, "picTopRight"), "ListtopRight");
 
   // The upper bar: steps, default order, band collapse.
@@ -216,27 +219,31 @@ void StockReservForm::buildWindow() {
   label(dateSet, "KoLabel4", "预留失效日期");
   edit(dateSet, "EdtDvDate");
   button(dateSet, "BtnDvDate", "确定")->setProperty("styleName", QStringLiteral("btn.content.titlebar"));
-  check(dateSet, "ChkShowAll", "显示所有记录");
   list(mid, "ListMid");
 
   // The lower bar and the bottom band: stock rows | allocation rows.
   QFrame* midBottom = picture(window_, "picMidBottom");
   midBottom->setCursor(Qt::SizeVerCursor);
+  button(midBottom, "cmdPicbottom", "▲");
   button(midBottom, "cmdPicbottomDown", "▼");
   QFrame* bottom = picture(window_, "picbottom");
   QFrame* bottomLeft = picture(bottom, "picbottomLeft");
   check(picture(bottomLeft, "PictureJG"), "KoCheckBoxJG", "显示建议预留量为0的记录");
   list(bottomLeft, "ListbottomLeft");
-  picture(bottom, "picbottommid")->setCursor(Qt::SizeHorCursor);
+  QFrame* bottomBar = picture(bottom, "picbottommid");
+  bottomBar->setCursor(Qt::SizeHorCursor);
+  button(bottomBar, "cmdbottomLeft", "◀");
+  button(bottomBar, "cmdbottomRight", "▶");
   QFrame* bottomRight = picture(bottom, "picbottomright");
   check(picture(bottomRight, "PictureFP"), "KoCheckBoxFP", "显示建议预留量为0的记录");
   list(bottomRight, "Listbottomright");
+  check(bottomRight, "ChkShowAll", "显示所有记录");
 
   buildToolbar();
 }
 
 void StockReservForm::buildToolbar() {
-  toolbar1_.buttons.clear();
+  toolbar1_.Buttons.buttons.clear();
   for (const DesignedButton& b : kButtons) {
     hostapi::ToolButton button;
     button.key = QString::fromLatin1(b.key);
@@ -247,17 +254,11 @@ void StockReservForm::buildToolbar() {
       button.menus.push_back({QStringLiteral("tlbRow"), QStringLiteral("按行查询"), false, true});
       button.menus.push_back({QStringLiteral("tlbbatch"), QStringLiteral("批量查询"), false, true});
     }
-    toolbar1_.buttons.push_back(button);
+    toolbar1_.Buttons.buttons.push_back(button);
   }
 }
 
-void StockReservForm::refreshHostToolbar() {
-  hostapi::ButtonStrip shown;
-  for (const hostapi::ToolButton& b : toolbar1_.buttons)
-    if (b.visible) shown.buttons.push_back(b);
-  CTBCtrl1_->SetToolbar(shown);
-  CTBCtrl1_->Refresh();
-}
+void StockReservForm::refreshHostToolbar() { toolbar1_.RefreshHost(); }
 
 QWidget* StockReservForm::window() const { return window_; }
 
@@ -275,111 +276,6 @@ hostapi::VouchList& StockReservForm::grid(const QString& name) const {
 
 QString StockReservForm::caption() const {
   return static_cast<QLabel*>(control(QStringLiteral("KoFrmCaption1")))->text();
-}
-
-// A plain proportional placement: the condition strip and the bars keep
-// their height, the three bands share the rest (the middle band at its
-// kept height), each band split in half.
-void StockReservForm::placeControls() {
-  const int width = window_->width();
-  const int height = window_->height();
-  QWidget* bar = CTBCtrl1_->widget();
-  const int barHeight = bar->sizeHint().height();
-  bar->setGeometry(0, 0, width, barHeight);
-  control(QStringLiteral("KoFrmCaption1"))->setGeometry(0, 0, 0, 0);
-
-  constexpr int kRow = 26;
-  QWidget* where = control(QStringLiteral("picwhere"));
-  where->setGeometry(0, barHeight, width, kRow + 6);
-  int x = 4;
-  // A caption, radio or check box at least the width given and never
-  // narrower than its own text needs, whatever the clerk's language.
-  auto put = [&](const char* name, int w) {
-    QWidget* c = control(QString::fromLatin1(name));
-    if (qobject_cast<QLabel*>(c) || qobject_cast<QCheckBox*>(c) || qobject_cast<QRadioButton*>(c))
-      w = std::max(w, c->sizeHint().width());
-    c->setGeometry(x, 3, w, kRow);
-    x += w + 4;
-  };
-  const bool english = control(QStringLiteral("KoLabel1"))->fontMetrics().horizontalAdvance(
-                           static_cast<QLabel*>(control(QStringLiteral("KoLabel1")))->text()) > 90;
-  const int labelWidth = english ? 150 : 90;
-  put("KoLabel1", labelWidth);
-  put("sBomDate", 100);
-  put("KoLabel3", english ? 70 : 60);
-  put("BomStep", 40);
-  put("KoLabel2", labelWidth);
-  put("tWHCode", 160);
-  put("cmdwh", 26);
-  put("rReserve", english ? 90 : 60);
-  put("rFree", english ? 90 : 60);
-  put("ChkNl", english ? 130 : 70);
-  put("ChkMx", english ? 130 : 90);
-
-  const bool showBottom = static_cast<QCheckBox*>(control(QStringLiteral("ChkMx")))->isChecked();
-  const bool release = IsRelease();
-  const int firstBand = barHeight + kRow + 6;
-  const int bars = 2 * (kRow + 6);
-  const int free = std::max(0, height - firstBand - bars);
-  const int midWanted = static_cast<int>(m_lMidHeight / kTwipsPerPixel);
-  const bool bottomShown = showBottom && !release;
-  int midHeight = bottomShown ? std::min(midWanted, free / 2) : free / 2;
-  const int bottomHeight = bottomShown ? (free - midHeight) / 2 : 0;
-  const int topHeight = free - midHeight - bottomHeight;
-  if (!bottomShown) midHeight = free - topHeight;
-
-  auto split = [&](const char* band, const char* left, const char* splitter, const char* right, int top, int h) {
-    control(QString::fromLatin1(band))->setGeometry(0, top, width, h);
-    const int half = (width - 4) / 2;
-    control(QString::fromLatin1(left))->setGeometry(0, 0, half, h);
-    control(QString::fromLatin1(splitter))->setGeometry(half, 0, 4, h);
-    control(QString::fromLatin1(right))->setGeometry(half + 4, 0, width - half - 4, h);
-  };
-  split("picTop", "picTopLeft", "pictopmid", "picTopRight", firstBand, topHeight);
-  grid(QStringLiteral("ListTopLeft")).widget()->setGeometry(0, 0, control(QStringLiteral("picTopLeft"))->width(), topHeight);
-  grid(QStringLiteral("ListtopRight")).widget()->setGeometry(0, 0, control(QStringLiteral("picTopRight"))->width(), topHeight);
-
-  int y = firstBand + topHeight;
-  QWidget* midTop = control(QStringLiteral("picmidtop"));
-  midTop->setGeometry(0, y, width, kRow + 6);
-  x = 4;
-  const int stepWidth = english ? 150 : 80;
-  for (const char* name : {"AllStepButton", "SigleStepButton", "EndStepButton", "ctlCommandButton1"}) put(name, stepWidth);
-  x = width - 2 * 30;
-  put("cmdmidtop", 26);
-  put("cmdmidtopdown", 26);
-  y += kRow + 6;
-
-  QWidget* mid = control(QStringLiteral("picMid"));
-  mid->setGeometry(0, y, width, midHeight);
-  QWidget* dateSet = control(QStringLiteral("picDateSet"));
-  dateSet->setVisible(!release);
-  const int dateHeight = release ? 0 : kRow + 6;
-  dateSet->setGeometry(0, 0, width, dateHeight);
-  x = 4;
-  put("KoLabel4", labelWidth);
-  put("EdtDvDate", 100);
-  put("BtnDvDate", english ? 70 : 50);
-  put("ChkShowAll", english ? 160 : 110);
-  grid(QStringLiteral("ListMid")).widget()->setGeometry(0, dateHeight, width, std::max(0, midHeight - dateHeight));
-  y += midHeight;
-
-  QWidget* midBottom = control(QStringLiteral("picMidBottom"));
-  midBottom->setGeometry(0, y, width, kRow + 6);
-  x = width - 30;
-  put("cmdPicbottomDown", 26);
-  y += kRow + 6;
-
-  control(QStringLiteral("picbottom"))->setVisible(bottomShown);
-  split("picbottom", "picbottomLeft", "picbottommid", "picbottomright", y, bottomHeight);
-  for (const auto& [pictureName, stripName, boxName, listName] :
-       {std::tuple{"picbottomLeft", "PictureJG", "KoCheckBoxJG", "ListbottomLeft"},
-        std::tuple{"picbottomright", "PictureFP", "KoCheckBoxFP", "Listbottomright"}}) {
-    const int w = control(QString::fromLatin1(pictureName))->width();
-    control(QString::fromLatin1(stripName))->setGeometry(0, 0, w, kRow);
-    control(QString::fromLatin1(boxName))->setGeometry(4, 0, w - 4, kRow);
-    grid(QString::fromLatin1(listName)).widget()->setGeometry(0, kRow, w, std::max(0, bottomHeight - kRow));
-  }
 }
 
 // ---- commands ----------------------------------------------------------------

@@ -10,7 +10,9 @@
 // usable.
 
 #include "earmarklot/frm_stock_reserv.h"
+#include "earmarklot/workbench_layout.h"
 #include "earmarklot/workbench_profile.h"
+#include "hostapi/form_controls.h"
 #include "hostapi/toolbar.h"
 
 #include <QString>
@@ -19,6 +21,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QCheckBox;
 class QDialog;
@@ -35,6 +38,7 @@ namespace hostapi { class VouchList; class ColumnSetService; }
 namespace earmarklot {
 
 class ReservationDataSource;
+class clsStockReservBatch;
 
 class StockReservForm final : public frmStockReserv, private hostapi::KoToolbarEvents {
  public:
@@ -62,13 +66,13 @@ class StockReservForm final : public frmStockReserv, private hostapi::KoToolbarE
   hostapi::VouchList& grid(const QString& name) const;
   hostapi::KoToolbar& hostToolbar() const { return *CTBCtrl1_; }
   // The workbench's own button strip behind the host toolbar.
-  const hostapi::ButtonStrip& Toolbar1() const { return toolbar1_; }
+  const hostapi::ButtonStrip& Toolbar1() const { return toolbar1_.Buttons; }
   const WorkbenchProfile& profile() const { return profile_; }
   QString caption() const;
   QString helpFile() const { return helpFile_; }
   int helpContextId() const { return helpContext_; }
-  long midHeight() const { return m_lMidHeight; }
-  bool showBottom() const { return m_bShowBottom; }
+  long midHeight() const { return layout_.m_lMidHeight; }
+  bool showBottom() const { return layout_.m_bShowBottom; }
   QString activeList() const { return m_sActiveList; }
 
   // Applies the account's number formats to a grid's columns; errors per
@@ -87,6 +91,24 @@ class StockReservForm final : public frmStockReserv, private hostapi::KoToolbarE
   // -- public: reservation steps, grid edits, save
 
   // -- public: band layout and mode switch
+  // The window's resize: the layout gets the window's client size (none
+  // while it is minimised, so the last size stands) and the widgets take
+  // the places and visibility it gives them.
+  void Form_Resize();
+  // The show-detail box's click.
+  void ChkMx_Click();
+  // The mode radios' clicks (a radio clicks only on becoming chosen).
+  void rFree_Click();
+  void rReserve_Click();
+  // Toolbar1's menu-entry click.
+  void ButtonMenuClick(const QString& buttonKey, const QString& menuKey);
+  const layout::LayoutState& layoutState() const { return layout_; }
+  // The entry object a mode switch filters again through (the host's when
+  // none is given).
+  std::function<std::shared_ptr<clsStockReservBatch>()> newEntry;
+  // Told of each click Toolbar1 hands on (button key; menu key, empty for a
+  // button) before it is handled.
+  std::function<void(const QString&, const QString&)> toolbar1Heard;
 
  private:
   void OnCommand(int enumType, const QString& buttonId, const QString& menuId) override;
@@ -99,9 +121,6 @@ class StockReservForm final : public frmStockReserv, private hostapi::KoToolbarE
   void LoadCaptions();
   void LoadDefineDigits(db::Connection& conn);
   void refreshHostToolbar();
-  // Places the pictures and grids in the window; the band-layout model
-  // takes its place.
-  void placeControls();
   void showHelp();
   void resetColumns(hostapi::VouchList& list, hostapi::ColumnSetService& set);
   std::shared_ptr<hostapi::ColumnSetService> newColumnSet(const QString& key);
@@ -112,6 +131,23 @@ class StockReservForm final : public frmStockReserv, private hostapi::KoToolbarE
   // -- private: reservation steps, grid edits, save
 
   // -- private: band layout and mode switch
+  // Builds the host controls of the operation strip and wires the clicks.
+  void buildModeControls(QWidget* operate);
+  // Binds Toolbar1 to the host toolbar and tags its buttons for the portal.
+  void bindToolbar();
+  // What the layout reads of the form (mode, language, toolbar height).
+  void refreshLayoutInputs();
+  // Gives every placed widget its place and visibility from the layout.
+  void applyLayout();
+  // Step buttons and condition captions get the width their text needs.
+  void fitCaptions();
+  void filterAgain();
+  hostapi::KoRadio& radio(const char* name) const;
+  hostapi::KoCheckBox& checkBox(const char* name) const;
+
+  layout::LayoutState layout_ = layout::designedLayout();
+  std::vector<std::shared_ptr<hostapi::ControlClickEvents>> clickEvents_;
+  std::shared_ptr<hostapi::CommonToolbarEvents> toolbar1Events_;
 
 
   class Window;
@@ -121,8 +157,7 @@ class StockReservForm final : public frmStockReserv, private hostapi::KoToolbarE
   WorkbenchProfile profile_;
   QDialog* window_ = nullptr;  // a Window
   hostapi::KoToolbar* CTBCtrl1_ = nullptr;
-  hostapi::ButtonStrip toolbar1_;
-  bool toolbar1Visible_ = true;
+  hostapi::CommonToolbar toolbar1_;
   std::map<QString, QWidget*> controls_;  // by lower-case name
   std::map<QString, hostapi::VouchList*> grids_;
 
@@ -141,12 +176,7 @@ class StockReservForm final : public frmStockReserv, private hostapi::KoToolbarE
   int helpContext_ = 0;
   std::optional<std::map<QString, QString>> m_dicDefineDigits;
 
-  bool m_bFirstLayout = true;
-  long m_lLastWidth = 0;
-  long m_lLastHeight = 0;
   QString m_sActiveList;
-  long m_lMidHeight = 0;
-  bool m_bShowBottom = false;
   bool m_bNlReverting = false;
   bool m_bSkipModeClick = false;
   bool m_bMOEntry = false;

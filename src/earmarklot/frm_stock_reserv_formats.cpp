@@ -100,7 +100,7 @@ void StockReservForm::LoadCaptions() {
       const QString caption = hostapi::hostHelper().GetString(QString::fromLatin1(key));
       const QString target = QString::fromLatin1(name);
       if (target.startsWith(QLatin1String("tlbStock:"))) {
-        hostapi::ToolButton* stock = toolbar1_.button(QStringLiteral("tlbStock"));
+        hostapi::ToolButton* stock = toolbar1_.Buttons.button(QStringLiteral("tlbStock"));
         const int item = target.mid(9).toInt();
         if (stock && item <= static_cast<int>(stock->menus.size())) stock->menus[static_cast<std::size_t>(item - 1)].text = caption;
         return;
@@ -114,10 +114,9 @@ void StockReservForm::LoadCaptions() {
   const std::shared_ptr<hostapi::QsLogin>& l = session().g_oLogin;
   passOver([&] {
     if (!l || !l->OldLogin() || l->OldLogin()->LanguageRegion().toLower() != QLatin1String("en-us")) return;
-    for (const char* name : {"AllStepButton", "SigleStepButton", "EndStepButton", "ctlCommandButton1"}) {
-      QWidget* w = control(QString::fromLatin1(name));
-      w->resize(static_cast<int>(std::lround(static_cast<float>(w->width()) * 2.5f)), w->height());
-    }
+    for (const layout::Ctl c : {layout::Ctl::AllStepButton, layout::Ctl::SigleStepButton, layout::Ctl::EndStepButton,
+                                layout::Ctl::ctlCommandButton1})
+      layout::setWidth(layout_, c, layout_[c].rect.width * 2.5);
   });
 }
 

@@ -94,17 +94,17 @@ void StockReservForm::Showform() {
       ui::openWithinScreen(*window_, QSize(1280, 800));
       window_->show();
       ensureLoaded();
-      m_lLastWidth = window_->width() * kTwipsPerPixel;
-      m_lLastHeight = window_->height() * kTwipsPerPixel;
-      placeControls();
+      layout_.m_lLastWidth = window_->width() * kTwipsPerPixel;
+      layout_.m_lLastHeight = window_->height() * kTwipsPerPixel;
+      Form_Resize();
       return;
     }
     // Production-order lines: every step runs before the window appears
     // (the step's click loads the window), then the window is shown modal.
     as<QPushButton>(control(QStringLiteral("AllStepButton")))->click();
     EnableStepControls(false);
-    m_lLastWidth = window_->width() * kTwipsPerPixel;
-    m_lLastHeight = window_->height() * kTwipsPerPixel;
+    layout_.m_lLastWidth = window_->width() * kTwipsPerPixel;
+    layout_.m_lLastHeight = window_->height() * kTwipsPerPixel;
     window_->setModal(true);
     ui::runDialog(*window_);
   });
@@ -149,23 +149,16 @@ void StockReservForm::Form_Load() {
   opened_.forProductionOrders = s.g_bForMO;
 
   // 1 to 3
-  m_bFirstLayout = true;
+  layout_.m_bFirstLayout = true;
   s.g_bReserveMode = true;
-  toolbar1Visible_ = true;
-  control(QStringLiteral("cmdmidtopdown"))->setVisible(false);
-  control(QStringLiteral("cmdPicbottomDown"))->setVisible(false);
+  toolbar1_.Visible = true;
+  layout::setVisible(layout_, layout::Ctl::cmdmidtopdown, false);
+  layout::setVisible(layout_, layout::Ctl::cmdPicbottomDown, false);
   // 4: the host toolbar shows Toolbar1's commands in the portal's look.
-  TaggedButtonList tagged;
-  std::vector<TaggedButton> buttons;
-  for (const hostapi::ToolButton& b : toolbar1_.buttons) buttons.push_back({b.key, b.caption, b.style, {}, {}});
-  tagged = TaggedButtonList(std::move(buttons));
-  InitPortalToolbar(tagged, QString());
-  for (std::size_t i = 0; i < toolbar1_.buttons.size(); ++i)
-    if (toolbar1_.buttons[i].style != hostapi::tbrSeparator) toolbar1_.buttons[i].toolTip = tagged.buttons()[i].toolTipText;
-  refreshHostToolbar();
+  bindToolbar();
   CTBCtrl1_->SetDisplayStyle(1);
   CTBCtrl1_->widget()->setVisible(true);
-  toolbar1Visible_ = false;
+  toolbar1_.Visible = false;
   // 5, 6
   m_sActiveList = s.g_bForMO ? QStringLiteral("listmid") : QStringLiteral("listtopleft");
   for (const char* name : {"ListTopLeft", "ListtopRight", "ListMid", "ListbottomLeft", "Listbottomright"})
@@ -179,8 +172,9 @@ void StockReservForm::Form_Load() {
   s.g_bShowZeroResult = as<QCheckBox>(control(QStringLiteral("KoCheckBoxJG")))->isChecked();
   s.g_bShowZeroDetail = as<QCheckBox>(control(QStringLiteral("KoCheckBoxFP")))->isChecked();
   // 10, 11 (the host's button setting has no effect here)
-  m_lLastWidth = window_->width() * kTwipsPerPixel;
-  m_lLastHeight = window_->height() * kTwipsPerPixel;
+  refreshLayoutInputs();
+  layout_.m_lLastWidth = window_->width() * kTwipsPerPixel;
+  layout_.m_lLastHeight = window_->height() * kTwipsPerPixel;
   // 12, 13
   as<QLineEdit>(control(QStringLiteral("tWHCode")))->setText(s.g_bForMO ? QString() : source.getDefaultWhInfo());
   as<QLineEdit>(control(QStringLiteral("BomStep")))->setText(QStringLiteral("0"));
@@ -194,24 +188,28 @@ void StockReservForm::Form_Load() {
   m_bSkipModeClick = false;
   // 17 to 20
   const QString language = l.OldLogin() ? l.OldLogin()->LanguageRegion() : QString();
-  for (const auto& [strip, picture] : {std::pair{"PictureJG", "picbottomLeft"}, std::pair{"PictureFP", "picbottomright"}})
-    control(QString::fromLatin1(strip))->resize(control(QString::fromLatin1(picture))->width(),
-                                                control(QString::fromLatin1(strip))->height());
+  refreshLayoutInputs();
+  fitCaptions();
+  for (const auto& [strip, box, pane] : {std::tuple{layout::Ctl::PictureJG, layout::Ctl::KoCheckBoxJG, layout::Ctl::picbottomLeft},
+                                         std::tuple{layout::Ctl::PictureFP, layout::Ctl::KoCheckBoxFP, layout::Ctl::picbottomright}}) {
+    passOver([&] { layout::setWidth(layout_, strip, layout_[pane].rect.width); });
+    passOver([&] { layout::setWidth(layout_, box, layout_[pane].rect.width); });
+  }
   helpFile_ = helpFilePath(GetRegString(QString::fromLatin1(kInstallKeyPath), QString()), language);
   helpContext_ = source.m_OrderType() == QLatin1String("SO") ? kSalesHelpContext : kExportHelpContext;
   // 21 to 24
-  const long currentMid = control(QStringLiteral("picMid"))->height() * kTwipsPerPixel;
-  m_lMidHeight = midHeightFromRegistry(GetRegString(QString::fromLatin1(kLayoutKeyPath), QStringLiteral("midheight")),
-                                       static_cast<double>(currentMid));
-  m_bShowBottom = showBottomFromRegistry(GetRegString(QString::fromLatin1(kLayoutKeyPath), QStringLiteral("showbottom")));
-  as<QCheckBox>(control(QStringLiteral("ChkMx")))->setChecked(m_bShowBottom);
-  as<QCheckBox>(control(QStringLiteral("ChkMx")))->setText(text("Vela.ST.V870.00712"));
+  // Ticking the show-detail box runs its click.
+  const bool detail =
+      layout::applyStoredValues(layout_, GetRegString(QString::fromLatin1(kLayoutKeyPath), QStringLiteral("midheight")),
+                                GetRegString(QString::fromLatin1(kLayoutKeyPath), QStringLiteral("showbottom")));
+  checkBox("ChkMx").setValue(detail ? 1 : 0);
+  checkBox("ChkMx").setCaption(text("Vela.ST.V870.00712"));
   // 25, 26
   m_bMOEntry = true;
   QPalette palette = control(QStringLiteral("picDateSet"))->palette();
   palette.setColor(QPalette::Window, QColor(238, 245, 252));
   control(QStringLiteral("picDateSet"))->setPalette(palette);
-  placeControls();
+  applyLayout();
 }
 
 void StockReservForm::EnableStepControls(bool enabled) {
@@ -224,7 +222,7 @@ void StockReservForm::EnableStepControls(bool enabled) {
   for (const char* key : {"tlbExport", "tlbBatchPos", "tlbFilter", "tlbFilterSetup", "tlbRefresh", "tlbLocal", "tlbSel",
                           "tlbStock", "tlbUnsel"})
     passOver([&] {
-      if (hostapi::ToolButton* b = toolbar1_.button(QString::fromLatin1(key))) b->visible = enabled;
+      if (hostapi::ToolButton* b = toolbar1_.Buttons.button(QString::fromLatin1(key))) b->visible = enabled;
     });
   passOver([&] { refreshHostToolbar(); });
 }
@@ -283,7 +281,8 @@ void StockReservForm::InitData() {
     source.setDetailListCols(s.g_oColSetReservedFP->GetSqlString());
   } else {
     s.g_oColSetUnReserve = newColumnSet(profile_.unReserveTemplate);
-    control(QStringLiteral("picMid"))->setVisible(true);
+    layout::setVisible(layout_, layout::Ctl::picMid, true);
+    applyLayout();
     resetColumns(grid(QStringLiteral("ListMid")), *s.g_oColSetUnReserve);
     source.setResultListCols(s.g_oColSetUnReserve->GetSqlString());
   }
@@ -313,14 +312,12 @@ void StockReservForm::Form_Unload() {
     if (s.g_oDataSource == source) s.g_oDataSource.reset();
     source.reset();
     if (!opened_.forProductionOrders) {
-      const bool detail = as<QCheckBox>(control(QStringLiteral("ChkMx")))->isChecked();
-      const long band = control(QStringLiteral("picMid"))->height() * kTwipsPerPixel;
+      const layout::StoredValues stored = layout::valuesToStore(layout_, checkBox("ChkMx").Value());
       passOver([&] {
-        SaveRegString(QString::fromLatin1(kLayoutKeyPath), QStringLiteral("midheight"),
-                      midHeightToRegistry(detail, band, m_lMidHeight));
+        SaveRegString(QString::fromLatin1(kLayoutKeyPath), QStringLiteral("midheight"), stored.midHeight);
       });
       passOver([&] {
-        SaveRegString(QString::fromLatin1(kLayoutKeyPath), QStringLiteral("showbottom"), showBottomToRegistry(detail));
+        SaveRegString(QString::fromLatin1(kLayoutKeyPath), QStringLiteral("showbottom"), stored.showBottom);
       });
     }
   }

@@ -10,6 +10,8 @@
 // positioning and open/close buttons into the list actions and calls its
 // close button "close"; other windows call it "Exit".
 
+#include "hostapi/toolbar.h"
+
 #include <QString>
 
 #include <vector>
@@ -58,6 +60,29 @@ class TaggedButtonList final : public PortalToolbarButtons {
   const TaggedButton& at(int index) const { return buttons_.at(static_cast<std::size_t>(index - 1)); }
 
   std::vector<TaggedButton> buttons_;
+};
+
+// A form's own button strip, tagged in place: each tag and tool tip goes
+// onto the strip's button itself.
+class CommonToolbarButtons final : public PortalToolbarButtons {
+ public:
+  explicit CommonToolbarButtons(hostapi::CommonToolbar& toolbar) : toolbar_(toolbar) {}
+
+  int Count() const override { return static_cast<int>(toolbar_.Buttons.buttons.size()); }
+  QString key(int index) const override { return at(index).key; }
+  QString Caption(int index) const override { return at(index).caption; }
+  int Style(int index) const override { return at(index).style; }
+  void setTag(int index, const QString& tag) override { at(index).tag = tag; }
+  void setToolTipText(int index, const QString& text) override { at(index).toolTip = text; }
+
+ private:
+  // Throws std::out_of_range outside 1 to Count().
+  hostapi::ToolButton& at(int index) { return toolbar_.Buttons.buttons.at(static_cast<std::size_t>(index - 1)); }
+  const hostapi::ToolButton& at(int index) const {
+    return toolbar_.Buttons.buttons.at(static_cast<std::size_t>(index - 1));
+  }
+
+  hostapi::CommonToolbar& toolbar_;
 };
 
 // The toolbar type every tag names.

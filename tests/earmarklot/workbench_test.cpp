@@ -204,14 +204,17 @@ TEST_F(Workbench, RegistryValuesAreReadAtLoadAndWrittenAtUnload) {
   setLayoutValue("showbottom", QStringLiteral("0.5"));
   openRun(QStringLiteral("SO"));
   form->ensureLoaded();
-  EXPECT_EQ(form->midHeight(), 3090);
+  // The load raises the stored height; ticking the show-detail box then
+  // runs the box's click, which takes the stored height as it is.
+  EXPECT_EQ(form->midHeight(), 2589);
   EXPECT_TRUE(form->showBottom());
   EXPECT_TRUE(control<QCheckBox>("ChkMx")->isChecked());
-  const long band = control<QWidget>("picMid")->height() * 15;
+  const double band = form->layoutState()[layout::Ctl::picMid].rect.height;
   form->Unload();
   EXPECT_EQ(layoutValue("midheight"), QString::number(band));
   EXPECT_EQ(layoutValue("showbottom"), "1");
 
+  setLayoutValue("midheight", QStringLiteral("2589"));
   setLayoutValue("showbottom", QStringLiteral("abc"));
   openRun(QStringLiteral("SO"));
   form->ensureLoaded();

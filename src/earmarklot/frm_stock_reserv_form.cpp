@@ -77,29 +77,32 @@ class StockReservForm::Window final : public QDialog {
   explicit Window(StockReservForm& form)
       : QDialog(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                              Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint),
-        form_(form) {}
+        form_(&form) {}
+
+  // The form has gone; the window waits for its deletion and hands nothing on.
+  void forget() { form_ = nullptr; }
 
  protected:
   void showEvent(QShowEvent* event) override {
-    form_.guard([this] { form_.ensureLoaded(); });
+    if (form_) form_->guard([this] { form_->ensureLoaded(); });
     QDialog::showEvent(event);
   }
   void resizeEvent(QResizeEvent* event) override {
     QDialog::resizeEvent(event);
-    form_.guard([this] { form_.Form_Resize(); });
+    if (form_) form_->guard([this] { form_->Form_Resize(); });
   }
   void changeEvent(QEvent* event) override {
     QDialog::changeEvent(event);
     // Minimising sends no resize: the layout hears of it here.
-    if (event->type() == QEvent::WindowStateChange) form_.guard([this] { form_.Form_Resize(); });
+    if (form_ && event->type() == QEvent::WindowStateChange) form_->guard([this] { form_->Form_Resize(); });
   }
   void closeEvent(QCloseEvent* event) override {
     QDialog::closeEvent(event);
-    if (event->isAccepted() && !form_.unloaded_) form_.guard([this] { form_.Form_Unload(); });
+    if (form_ && event->isAccepted() && !form_->unloaded_) form_->guard([this] { form_->Form_Unload(); });
   }
   void keyPressEvent(QKeyEvent* event) override {
-    if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
-      form_.guard([this] { form_.showHelp(); });
+    if (form_ && event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
+      form_->guard([this] { form_->showHelp(); });
       return;
     }
     if (event->key() == Qt::Key_Escape) return;  // the workbench closes only by its exit or the close box
@@ -107,7 +110,7 @@ class StockReservForm::Window final : public QDialog {
   }
 
  private:
-  StockReservForm& form_;
+  StockReservForm* form_;
 };
 
 StockReservForm::StockReservForm(std::optional<WorkbenchProfile> profile) : givenProfile_(std::move(profile)) {
@@ -118,6 +121,11 @@ StockReservForm::StockReservForm(std::optional<WorkbenchProfile> profile) : give
 StockReservForm::~StockReservForm() {
   for (auto& [name, list] : grids_) list->setEvents(nullptr);
   if (CTBCtrl1_) CTBCtrl1_->setEvents(nullptr);
+  for (auto& [name, control] : controls_) {
+    if (auto* radio = dynamic_cast<hostapi::KoRadio*>(control)) radio->setEvents(nullptr);
+    if (auto* box = dynamic_cast<hostapi::KoCheckBox*>(control)) box->setEvents(nullptr);
+  }
+  if (window_) static_cast<Window*>(window_)->forget();
   // The window may be inside its own event handler (a close that released
   // the last reference): it goes when the event has finished. Once the
   // application has ended there is nothing left to delete it with.

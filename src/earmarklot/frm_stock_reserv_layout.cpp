@@ -11,7 +11,9 @@
 #include "hostapi/login.h"
 #include "hostapi/services.h"
 
-#include <QAbstractButton>
+#include <QCheckBox>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QDialog>
 #include <QLabel>
 
@@ -47,9 +49,11 @@ class Toolbar1Events final : public hostapi::CommonToolbarEvents {
   StockReservForm& form_;
 };
 
-// The width a control's caption needs, in twips (0 for other controls).
-double neededWidth(QWidget* w) {
-  if (qobject_cast<QLabel*>(w) || qobject_cast<QAbstractButton*>(w)) return w->sizeHint().width() * kTwips;
+// The width a caption, radio or check box needs for its text, in twips (0
+// for other controls); push buttons count only when asked for.
+double neededWidth(QWidget* w, bool buttons = false) {
+  const bool captioned = qobject_cast<QLabel*>(w) || qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w);
+  if (captioned || (buttons && qobject_cast<QPushButton*>(w))) return w->sizeHint().width() * kTwips;
   return 0;
 }
 
@@ -107,12 +111,17 @@ void StockReservForm::ChkMx_Click() {
 }
 
 void StockReservForm::fitCaptions() {
+  // The due-date strip holds its caption, date and button in a row.
+  const double dateStrip = 60 + neededWidth(control(QStringLiteral("KoLabel4"))) + 1500 + 60 +
+                           std::max(750.0, neededWidth(control(QStringLiteral("BtnDvDate")), true)) + 60;
+  layout::setWidth(layout_, Ctl::picDateSet, std::max(layout_[Ctl::picDateSet].rect.width, dateStrip));
   if (layout_.english) return;  // the English layout gives its own widths and rows
   // A row of controls from a left edge: each at least as wide as its
   // caption needs, the design's gap after it.
-  auto flow = [this](double left, std::initializer_list<Ctl> row, bool gaps) {
+  auto flow = [this](double left, std::initializer_list<Ctl> row, bool gaps, bool buttons = false) {
     for (const Ctl c : row) {
-      const double width = std::max(layout_[c].rect.width, neededWidth(control(QString::fromLatin1(layout::nameOf(c)))));
+      const double width =
+          std::max(layout_[c].rect.width, neededWidth(control(QString::fromLatin1(layout::nameOf(c))), buttons));
       layout::move(layout_, c, left, layout_[c].rect.top, width);
       left = layout_[c].rect.right() + (gaps ? kRowGap : 0);
     }
@@ -132,11 +141,7 @@ void StockReservForm::fitCaptions() {
   layout::setWidth(layout_, Ctl::picOperate, std::max(layout_[Ctl::picOperate].rect.width, boxes));
   // The step bar.
   flow(layout_[Ctl::AllStepButton].rect.left,
-       {Ctl::AllStepButton, Ctl::SigleStepButton, Ctl::EndStepButton, Ctl::ctlCommandButton1}, true);
-  // The due-date strip holds its caption, date and button in a row.
-  const double dateStrip = 60 + neededWidth(control(QStringLiteral("KoLabel4"))) + 1500 + 60 +
-                           std::max(750.0, neededWidth(control(QStringLiteral("BtnDvDate")))) + 60;
-  layout::setWidth(layout_, Ctl::picDateSet, std::max(layout_[Ctl::picDateSet].rect.width, dateStrip));
+       {Ctl::AllStepButton, Ctl::SigleStepButton, Ctl::EndStepButton, Ctl::ctlCommandButton1}, true, true);
 }
 
 void StockReservForm::applyLayout() {

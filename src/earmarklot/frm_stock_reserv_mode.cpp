@@ -145,6 +145,8 @@ void StockReservForm::rReserve_Click() {
     m_bSkipModeClick = true;
     radio("rReserve").setValue(false);
     checkBox("ChkNl").setEnabled(false);
+    // The release mode's state again: the (hidden) show-detail box too.
+    checkBox("ChkMx").setEnabled(false);
     s.g_bReserveMode = false;
     radio("rFree").setValue(true);
   }

@@ -112,9 +112,12 @@ void StockReservForm::ChkMx_Click() {
 
 void StockReservForm::fitCaptions() {
   // The due-date strip holds its caption, date and button in a row.
-  const double dateStrip = 60 + neededWidth(control(QStringLiteral("KoLabel4"))) + 1500 + 60 +
+  const double dateStrip = 60 + neededWidth(control(QStringLiteral("KoLabel4"))) + 60 + 1500 + 60 +
                            std::max(750.0, neededWidth(control(QStringLiteral("BtnDvDate")), true)) + 60;
   layout::setWidth(layout_, Ctl::picDateSet, std::max(layout_[Ctl::picDateSet].rect.width, dateStrip));
+  // The box over the allocation rows keeps to the grid's right edge.
+  layout::setWidth(layout_, Ctl::ChkShowAll,
+                   std::max(layout_[Ctl::ChkShowAll].rect.width, neededWidth(control(QStringLiteral("ChkShowAll")))));
   if (layout_.english) return;  // the English layout gives its own widths and rows
   // A row of controls from a left edge: each at least as wide as its
   // caption needs, the design's gap after it.
@@ -156,9 +159,9 @@ void StockReservForm::applyLayout() {
   // Inside the due-date strip: caption, date, button.
   const int rowHeight = control(QStringLiteral("picDateSet"))->height();
   int x = 4;
-  for (const auto& [name, least] : {std::pair{"KoLabel4", 0}, std::pair{"EdtDvDate", 100}, std::pair{"BtnDvDate", 50}}) {
+  for (const auto& [name, fixed] : {std::pair{"KoLabel4", 0}, std::pair{"EdtDvDate", 100}, std::pair{"BtnDvDate", 0}}) {
     QWidget* w = control(QString::fromLatin1(name));
-    const int width = std::max(least, w->sizeHint().width());
+    const int width = fixed > 0 ? fixed : std::max(50, w->sizeHint().width());
     w->setGeometry(x, 1, width, std::max(0, rowHeight - 2));
     x += width + 4;
   }

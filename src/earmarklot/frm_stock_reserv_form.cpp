@@ -67,7 +67,9 @@ constexpr DesignedButton kButtons[] = {
 // Commands whose work this window does; the others stay disabled until
 // theirs is built.
 bool commandBuilt(const QString& lowerKey) {
-  return lowerKey == QLatin1String("tlbhelp") || lowerKey == QLatin1String("tlbexit");
+  static const QStringList built = {"tlblocal", "tlbsel", "tlbunsel", "tlbfilter", "tlbrefresh",
+                                    "tlblm", "tlbfiltersetup", "tlbhelp", "tlbexit"};
+  return built.contains(lowerKey);
 }
 
 }  // namespace
@@ -233,6 +235,7 @@ void StockReservForm::buildWindow() {
   list(bottomRight, "Listbottomright");
 
   buildToolbar();
+  wireSelectionEvents();
 }
 
 void StockReservForm::buildToolbar() {
@@ -384,14 +387,44 @@ void StockReservForm::placeControls() {
 
 // ---- commands ----------------------------------------------------------------
 
-void StockReservForm::OnCommand(int /*enumType*/, const QString& buttonId, const QString& /*menuId*/) {
-  guard([&] { ButtonClick(buttonId); });
+void StockReservForm::OnCommand(int enumType, const QString& buttonId, const QString& menuId) {
+  if (enumType == 0) {
+    guard([&] { ButtonClick(buttonId); });
+  } else if (enumType == 1) {
+    guard([&] { ButtonMenuClick(buttonId, menuId); });
+  }
 }
 
 void StockReservForm::ButtonClick(const QString& key) {
   ensureLoaded();
+  // Input typed into the focused grid ends before any command reads or
+  // reloads its rows.
+  if (QWidget* focused = window_->focusWidget())
+    for (const auto& [name, list] : grids_)
+      if (focused == list->widget() || list->widget()->isAncestorOf(focused)) {
+        list->ProtectUnload();
+        break;
+      }
   const QString k = key.toLower();
-  if (k == QLatin1String("tlbhelp")) {
+  if (k == QLatin1String("tlbprint") || k == QLatin1String("tlbpre") || k == QLatin1String("tlbexport")) {
+    // Printing and export of the focused grid are not offered yet.
+  } else if (k == QLatin1String("tlblocal")) {
+    commandLocate();
+  } else if (k == QLatin1String("tlbsel")) {
+    commandSelect(true);
+  } else if (k == QLatin1String("tlbunsel")) {
+    commandSelect(false);
+  } else if (k == QLatin1String("tlbfilter")) {
+    commandFilter();
+  } else if (k == QLatin1String("tlbrefresh")) {
+    commandRefresh();
+  } else if (k == QLatin1String("tlblm")) {
+    commandColumns();
+  } else if (k == QLatin1String("tlbfiltersetup")) {
+    commandFilterSetup();
+  } else if (k == QLatin1String("tlbstock")) {
+    // The button only opens its menu.
+  } else if (k == QLatin1String("tlbhelp")) {
     showHelp();
   } else if (k == QLatin1String("tlbexit")) {
     Unload();

@@ -83,6 +83,28 @@ class StockReservForm final : public frmStockReserv, private hostapi::KoToolbarE
   void ButtonClick(const QString& key);
 
   // -- public: order heads and lines, ticks, toolbar commands
+  // The grid the toolbar's grid commands act on, by its name in any case (a
+  // click or a select-all of a grid sets it).
+  void setActiveList(const QString& name) { m_sActiveList = name; }
+  // A head's tick changed (`row` the head grid's row): its lines join the
+  // line grid or every line of its id leaves it, the ticks reach the work
+  // tables, and the demand, stock and allocation grids are emptied.
+  void HeadSelectChanged(bool selected, int row);
+  // After the clerk changed the head grid's columns: the heads again, the
+  // other grids emptied with their column sets as they are.
+  void InitDataLM();
+  // A row's tick toggled, and a grid's select-all box, by grid name.
+  void ListSelectClick(const QString& gridName, bool selected);
+  void ListSelectAll(const QString& gridName, bool selected);
+  // The display check boxes.
+  void ChkShowAll_Click();
+  void KoCheckBoxFP_Click();
+  void KoCheckBoxJG_Click();
+  void ChkNl_Click();
+  // The default order of the middle grid.
+  void ctlCommandButton1_Click();
+  // A menu entry of the toolbar (the current-stock queries come later).
+  void ButtonMenuClick(const QString& buttonKey, const QString& menuKey);
 
   // -- public: reservation steps, grid edits, save
 
@@ -108,6 +130,29 @@ class StockReservForm final : public frmStockReserv, private hostapi::KoToolbarE
   void applyWindowState(int state);
 
   // -- private: order heads and lines, ticks, toolbar commands
+  // Ticks (or unticks) the rows of a work table that `where` picks (all
+  // rows when it is empty); a failing statement changes nothing.
+  void UpdateBodySelect(const QString& where, bool select);
+  void UpdateHeadSelect(const QString& where, bool select);
+  void UpdateResultSelect(const QString& where, bool select);
+  void runSelection(const QString& table, const QString& setPart, const QString& where);
+  // Ticks every head and line and lists every line, the lower grids emptied.
+  void ReloadAllOrderLines();
+  // A grid loaded with no rows and given its column set's columns.
+  void emptyGrid(const QString& gridName, hostapi::ColumnSetService& set);
+  // The column set that serves a grid in the current mode (none: nullptr).
+  hostapi::ColumnSetService* columnSetOf(const QString& lowerGridName) const;
+  void wireSelectionEvents();
+  void commandLocate();
+  void commandSelect(bool select);
+  void commandFilter();
+  void commandRefresh();
+  void commandColumns();
+  void commandFilterSetup();
+  void reloadAllocationRows();
+  // Each grid's listener for its ticks and select-all box.
+  class SelectionEvents;
+  std::vector<std::shared_ptr<SelectionEvents>> selectionEvents_;
 
   // -- private: reservation steps, grid edits, save
 

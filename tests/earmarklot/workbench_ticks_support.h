@@ -124,7 +124,7 @@ class TickColumnSet final : public hostapi::ColumnSetService {
 // The workbench opened on fresh work tables of the demo account: three
 // order heads (ids 1, 2, 3), their lines, release rows and stock rows.
 class TickBench : public ::testing::Test {
- protected:
+ public:
   void SetUp() override;
   void TearDown() override;
   // The lines of each head: `perHead` lines, interleaved by keyid.

@@ -6,6 +6,9 @@
 #include "support/print_qstring.h"
 
 #include "earmarklot/session.h"
+#include "hostapi/filter.h"
+#include "hostapi/login.h"
+#include "hostapi/toolbar.h"
 #include "hostapi/vouch_list.h"
 #include "platform/db/recordset.h"
 
@@ -25,6 +28,31 @@ QStringList cells(const hostapi::VouchList& list, const char* key) {
   for (int r = 1; r < list.rows(); ++r) texts << list.TextMatrix(r, QString::fromLatin1(key));
   return texts;
 }
+
+// The host filter as a clerk who cancels it: records what was opened.
+class RecordingFilter final : public hostapi::FilterSrv {
+ public:
+  explicit RecordingFilter(QStringList& log) : log_(log) {}
+  bool OpenFilter(std::shared_ptr<hostapi::VelaLogin>, const QString& filterId, const QString& name,
+                  const QString& subsysId, QString&, long&) override {
+    log_ << QStringLiteral("filter %1|%2|%3").arg(filterId, name, subsysId);
+    return false;
+  }
+  bool OpenFilterConfig(std::shared_ptr<hostapi::VelaLogin> login, const QString& filterId, const QString& name,
+                        QString& subsysId, QVariant&, QVariant&) override {
+    log_ << QStringLiteral("filter setup %1|%2|%3|%4").arg(filterId, name, subsysId, login ? "login" : "none");
+    return true;
+  }
+  void SetCallBack(std::shared_ptr<hostapi::FilterCallBack>) override {}
+  QString FilterName() const override { return {}; }
+  int Count() const override { return 0; }
+  hostapi::FilterItem& Item(int) override { throw std::out_of_range("no items"); }
+  QString SqlText() const override { return {}; }
+  void SetItemFlag(const QString&, bool) override {}
+
+ private:
+  QStringList& log_;
+};
 
 class WorkbenchCommands : public TickBench {
  public:
@@ -239,6 +267,38 @@ TEST_F(WorkbenchCommands, TheSelectAllResetKeepsTheReleaseColumnListInReleaseMod
                                      "DetailListCols = cols of StStockReservedListFP"}));
     form.reset();
   }
+}
+
+TEST_F(WorkbenchCommands, TheHostToolbarsButtonsReachTheDispatcher) {
+  open();
+  form->setActiveList(QStringLiteral("ListTopLeft"));
+  form->hostToolbar().clickButton(QStringLiteral("tlbSel"));
+  EXPECT_EQ(column(tables.head, "selcol"), (QStringList{"Y", "Y", "Y"}));
+  EXPECT_EQ(grid("ListtopRight").rows(), 7);
+}
+
+TEST_F(WorkbenchCommands, FilterAgainAndFilterSetupOpenTheHostFilter) {
+  QStringList filterLog;
+  int made = 0;
+  com::ScopedClass filters{QString::fromUtf16(hostapi::kFilterSrvClassName), [&] {
+                             ++made;
+                             return std::make_shared<RecordingFilter>(filterLog);
+                           }};
+  open();
+  earmarklot::Session& s = earmarklot::session();
+  form->m_SubID = s.g_oLogin->cSub_Id();
+  s.g_cOrderType = QStringLiteral("销售");
+  // The clerk cancels the filter: the open workbench stays as it is.
+  form->ButtonClick(QStringLiteral("tlbFilter"));
+  EXPECT_EQ(filterLog, QStringList{"filter |订单预留过滤条件|ST"});
+  EXPECT_TRUE(script->calls.isEmpty());
+  EXPECT_EQ(s.g_frmReserv, form);
+
+  filterLog.clear();
+  form->ButtonClick(QStringLiteral("tlbFilterSetup"));
+  form->ButtonClick(QStringLiteral("tlbfiltersetup"));
+  EXPECT_EQ(filterLog, (QStringList{"filter setup |订单预留过滤条件|ST|login", "filter setup |订单预留过滤条件|ST|login"}));
+  EXPECT_EQ(made, 1);  // the run's filter, kept in the session
 }
 
 // ---- the check boxes ------------------------------------------------------------

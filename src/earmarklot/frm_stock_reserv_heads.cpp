@@ -69,7 +69,7 @@ bool LoadBodyRs(db::Recordset& rs, const std::vector<qlonglong>& ids) {
 qlonglong cellKey(const QString& cellText) {
   const std::optional<qlonglong> key = values::wholeId(cellText);
   if (!key)
-    throw std::runtime_error(hostapi::hostHelper()
+    throw KeyRefused(hostapi::hostHelper()
                                  .GetString(QStringLiteral("Wareside.Earmarklot.Workbench.BadKey"))
                                  .arg(cellText)
                                  .toStdString());

@@ -39,7 +39,17 @@ class StockReservForm::SelectionEvents final : public hostapi::VouchListEvents {
  public:
   SelectionEvents(StockReservForm& form, QString gridName) : form_(form), name_(std::move(gridName)) {}
   void SelectClick(bool selected) override {
-    form_.guard([&] { form_.ListSelectClick(name_, selected); });
+    form_.guard([&] {
+      hostapi::VouchList& list = form_.grid(name_);
+      const int row = list.Row();
+      try {
+        form_.ListSelectClick(name_, selected);
+      } catch (const KeyRefused&) {
+        // Nothing was written: the row's tick goes back to what it was.
+        list.setTextMatrix(row, 0, selected ? QString() : QStringLiteral("Y"));
+        throw;
+      }
+    });
   }
   void SelectAll(bool selected, bool& /*isOverWrite*/) override {
     form_.guard([&] { form_.ListSelectAll(name_, selected); });

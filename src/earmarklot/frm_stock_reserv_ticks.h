@@ -6,6 +6,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <stdexcept>
 #include <vector>
 
 namespace db { class Recordset; }
@@ -23,8 +24,13 @@ hostapi::QsLogin& workbenchLogin();
 // when there are none or the query failed.
 bool LoadBodyRs(db::Recordset& rs, const std::vector<qlonglong>& ids);
 
+// A cell's key refused: its text, for the clerk, says which.
+struct KeyRefused : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
 // A row key from a cell's text. A text that is not a whole number is refused
-// with the clerk's text (std::runtime_error).
+// with the clerk's text (KeyRefused).
 qlonglong cellKey(const QString& cellText);
 // "<column> = <key>" for a selection routine's condition.
 QString keyCondition(const char* column, qlonglong key);

@@ -123,6 +123,8 @@ TEST_F(WorkbenchCommands, AKeyCellThatIsNotAWholeNumberIsRefusedWithItsText) {
   ASSERT_EQ(ui.messages().size(), 1);
   EXPECT_TRUE(ui.messages().constFirst().contains(QStringLiteral("2 or 1=1")));
   EXPECT_EQ(column(tables.result, "selcol"), (QStringList{"", "", ""}));
+  EXPECT_EQ(cells(grid("ListMid"), "selcol"), (QStringList{"", "", ""}));
+  EXPECT_EQ(cells(grid("ListMid"), "yfpqty"), (QStringList{"0", "0", "0"}));
 }
 
 // ---- the dispatcher -------------------------------------------------------------

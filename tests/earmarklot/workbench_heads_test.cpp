@@ -115,6 +115,7 @@ TEST_F(WorkbenchHeads, AHeadIdThatIsNotAWholeNumberIsRefusedBeforeAnyStatement) 
   EXPECT_EQ(column(tables.head, "selcol"), (QStringList{"", "", ""}));
   EXPECT_EQ(column(tables.body, "selcol"), (QStringList{"", "", "", "", "", ""}));
   EXPECT_EQ(grid("ListtopRight").rows(), 1);
+  EXPECT_EQ(grid("ListTopLeft").TextMatrix(1, 0), "");  // the tick back as it was
 }
 
 TEST_F(WorkbenchHeads, ColumnSetupOfTheHeadGridReloadsTheHeadsAndUnticksTheLines) {

@@ -12,7 +12,10 @@
 #include "hostapi/vouch_list.h"
 #include "platform/db/recordset.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QLineEdit>
+#include <QTableView>
 #include <QPushButton>
 
 #include <functional>
@@ -277,6 +280,23 @@ TEST_F(WorkbenchCommands, TheHostToolbarsButtonsReachTheDispatcher) {
   form->hostToolbar().clickButton(QStringLiteral("tlbSel"));
   EXPECT_EQ(column(tables.head, "selcol"), (QStringList{"Y", "Y", "Y"}));
   EXPECT_EQ(grid("ListtopRight").rows(), 7);
+}
+
+TEST_F(WorkbenchCommands, AnyCommandEndsTheInputOfTheFocusedGridFirst) {
+  open();
+  load("ListtopRight", tables.body);
+  form->window()->show();
+  auto* view = qobject_cast<QTableView*>(grid("ListtopRight").widget());
+  ASSERT_NE(view, nullptr);
+  const int col = grid("ListtopRight").GetColIndex(QStringLiteral("csocode"));
+  view->setFocus();
+  view->setCurrentIndex(view->model()->index(0, col));
+  view->edit(view->currentIndex());
+  auto* editor = view->findChild<QLineEdit*>();
+  ASSERT_NE(editor, nullptr);
+  editor->setText(QStringLiteral("typed"));
+  form->ButtonClick(QStringLiteral("tlbNoSuchKey"));
+  EXPECT_EQ(grid("ListtopRight").TextMatrix(1, col), "typed");
 }
 
 TEST_F(WorkbenchCommands, FilterAgainAndFilterSetupOpenTheHostFilter) {

@@ -16,7 +16,6 @@
 #include "platform/com/object.h"
 #include "platform/db/recordset.h"
 
-#include <QCheckBox>
 #include <QDialog>
 
 namespace earmarklot {
@@ -266,23 +265,16 @@ void StockReservForm::ReloadAllOrderLines() {
     mid.setSortString(sort);
     SetGridFormats(mid);
   }
-  const bool bottomBand =
-      s.g_bReserveMode && static_cast<QCheckBox*>(control(QStringLiteral("ChkMx")))->isChecked();
-  if (bottomBand && s.g_oColSetReserved) {
-    hostapi::VouchList& stock = grid(QStringLiteral("ListbottomLeft"));
-    const QString sort = stock.SortString();
-    emptyGrid(QStringLiteral("ListbottomLeft"), *s.g_oColSetReserved);
-    source.setResultListCols(s.g_oColSetReserved->GetSqlString());
-    SetGridFormats(stock);
-    stock.setSortString(sort);
-  }
-  if (bottomBand && s.g_oColSetReservedFP) {
-    hostapi::VouchList& detail = grid(QStringLiteral("Listbottomright"));
-    const QString sort = detail.SortString();
-    emptyGrid(QStringLiteral("Listbottomright"), *s.g_oColSetReservedFP);
-    source.setDetailListCols(s.g_oColSetReservedFP->GetSqlString());
-    SetGridFormats(detail);
-    detail.setSortString(sort);
+  const bool bottomBand = bottomBandShown();
+  // The bottom grids keep the clerk's sort for their next rows.
+  for (const auto& [name, set, setCols] :
+       {std::tuple{"ListbottomLeft", s.g_oColSetReserved.get(), &ReservationDataSource::setResultListCols},
+        std::tuple{"Listbottomright", s.g_oColSetReservedFP.get(), &ReservationDataSource::setDetailListCols}}) {
+    if (!bottomBand) break;
+    hostapi::VouchList& list = grid(QString::fromLatin1(name));
+    const QString sort = list.SortString();
+    clearGrid(QString::fromLatin1(name), set, setCols);
+    list.setSortString(sort);
   }
 }
 

@@ -140,6 +140,16 @@ class StockReservForm final : public frmStockReserv, private hostapi::KoToolbarE
   void ReloadAllOrderLines();
   // A grid loaded with no rows and given its column set's columns.
   void emptyGrid(const QString& gridName, hostapi::ColumnSetService& set);
+  // The same when the set is there, then the source's column list of the
+  // grid (`setCols`) from the set and the grid's number formats.
+  void clearGrid(const QString& gridName, hostapi::ColumnSetService* set,
+                 void (ReservationDataSource::*setCols)(const QString&));
+  // The demand, stock and allocation grids emptied so that a step must run
+  // again (reserve mode's column sets).
+  void clearLowerGrids();
+  // The bottom band (stock and allocation grids) is there: reserve mode with
+  // the detail box ticked. Release mode keeps its rows and column list.
+  bool bottomBandShown() const;
   // The column set that serves a grid in the current mode (none: nullptr).
   hostapi::ColumnSetService* columnSetOf(const QString& lowerGridName) const;
   void wireSelectionEvents();

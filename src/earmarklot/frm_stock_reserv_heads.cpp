@@ -115,6 +115,25 @@ void StockReservForm::emptyGrid(const QString& gridName, hostapi::ColumnSetServi
   list.InitHead(set.getColInfo());
 }
 
+void StockReservForm::clearGrid(const QString& gridName, hostapi::ColumnSetService* set,
+                                void (ReservationDataSource::*setCols)(const QString&)) {
+  if (!set) return;
+  emptyGrid(gridName, *set);
+  (workbenchSource().*setCols)(set->GetSqlString());
+  SetGridFormats(grid(gridName));
+}
+
+bool StockReservForm::bottomBandShown() const {
+  return session().g_bReserveMode && static_cast<QCheckBox*>(control(QStringLiteral("ChkMx")))->isChecked();
+}
+
+void StockReservForm::clearLowerGrids() {
+  const Session& s = session();
+  clearGrid(QStringLiteral("ListMid"), s.g_oColSetPreReserv.get(), &ReservationDataSource::setInvListCols);
+  clearGrid(QStringLiteral("ListbottomLeft"), s.g_oColSetReserved.get(), &ReservationDataSource::setResultListCols);
+  clearGrid(QStringLiteral("Listbottomright"), s.g_oColSetReservedFP.get(), &ReservationDataSource::setDetailListCols);
+}
+
 void StockReservForm::HeadSelectChanged(bool selected, int row) {
   Session& s = session();
   ReservationDataSource& source = workbenchSource();
@@ -153,19 +172,11 @@ void StockReservForm::HeadSelectChanged(bool selected, int row) {
     if (s.g_bReserveMode) source.setInvListCols(midSet->GetSqlString());
     SetGridFormats(grid(QStringLiteral("ListMid")));
   }
-  // The stock and allocation grids belong to the bottom band, which release
-  // mode does not show: there they and the release column list stay.
-  const bool bottomBand =
-      s.g_bReserveMode && static_cast<QCheckBox*>(control(QStringLiteral("ChkMx")))->isChecked();
-  if (bottomBand && s.g_oColSetReserved) {
-    emptyGrid(QStringLiteral("ListbottomLeft"), *s.g_oColSetReserved);
-    source.setResultListCols(s.g_oColSetReserved->GetSqlString());
-    SetGridFormats(grid(QStringLiteral("ListbottomLeft")));
-  }
-  if (bottomBand && s.g_oColSetReservedFP) {
-    emptyGrid(QStringLiteral("Listbottomright"), *s.g_oColSetReservedFP);
-    source.setDetailListCols(s.g_oColSetReservedFP->GetSqlString());
-    SetGridFormats(grid(QStringLiteral("Listbottomright")));
+  // The stock and allocation grids belong to the bottom band.
+  if (bottomBandShown()) {
+    clearGrid(QStringLiteral("ListbottomLeft"), s.g_oColSetReserved.get(), &ReservationDataSource::setResultListCols);
+    clearGrid(QStringLiteral("Listbottomright"), s.g_oColSetReservedFP.get(),
+              &ReservationDataSource::setDetailListCols);
   }
 }
 

@@ -136,22 +136,7 @@ void StockReservForm::ListSelectClick(const QString& gridName, bool selected) {
   } else if (name == QLatin1String("listbottomright")) {
     // The allocation of the last step no longer stands: the lower grids are
     // emptied, their rows stay in the work tables.
-    ReservationDataSource& source = workbenchSource();
-    if (s.g_oColSetPreReserv) {
-      emptyGrid(QStringLiteral("ListMid"), *s.g_oColSetPreReserv);
-      source.setInvListCols(s.g_oColSetPreReserv->GetSqlString());
-      SetGridFormats(grid(QStringLiteral("ListMid")));
-    }
-    if (s.g_oColSetReserved) {
-      emptyGrid(QStringLiteral("ListbottomLeft"), *s.g_oColSetReserved);
-      source.setResultListCols(s.g_oColSetReserved->GetSqlString());
-      SetGridFormats(grid(QStringLiteral("ListbottomLeft")));
-    }
-    if (s.g_oColSetReservedFP) {
-      emptyGrid(QStringLiteral("Listbottomright"), *s.g_oColSetReservedFP);
-      source.setDetailListCols(s.g_oColSetReservedFP->GetSqlString());
-      SetGridFormats(grid(QStringLiteral("Listbottomright")));
-    }
+    clearLowerGrids();
   }
 }
 

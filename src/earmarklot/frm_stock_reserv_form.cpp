@@ -65,7 +65,9 @@ constexpr DesignedButton kButtons[] = {
 // Commands whose work this window does; the others stay disabled until
 // theirs is built.
 bool commandBuilt(const QString& lowerKey) {
-  return lowerKey == QLatin1String("tlbhelp") || lowerKey == QLatin1String("tlbexit");
+  static const QStringList built = {"tlblocal", "tlbsel", "tlbunsel", "tlbfilter", "tlbrefresh",
+                                    "tlblm", "tlbfiltersetup", "tlbhelp", "tlbexit"};
+  return built.contains(lowerKey);
 }
 
 }  // namespace
@@ -184,7 +186,6 @@ void StockReservForm::buildWindow() {
   CTBCtrl1_ = hostapi::createKoToolbar(window_);
   CTBCtrl1_->widget()->setObjectName(QStringLiteral("CTBCtrl1"));
   controls_[QStringLiteral("ctbctrl1")] = CTBCtrl1_->widget();
-  CTBCtrl1_->setEvents(this);
   named(new QLabel(window_), "KoFrmCaption1");
 
   // The condition strip.
@@ -248,6 +249,7 @@ void StockReservForm::buildWindow() {
   check(bottomRight, "ChkShowAll", "显示所有记录");
 
   buildToolbar();
+  wireSelectionEvents();
 }
 
 void StockReservForm::buildToolbar() {
@@ -288,14 +290,36 @@ QString StockReservForm::caption() const {
 
 // ---- commands ----------------------------------------------------------------
 
-void StockReservForm::OnCommand(int /*enumType*/, const QString& buttonId, const QString& /*menuId*/) {
-  guard([&] { ButtonClick(buttonId); });
-}
-
 void StockReservForm::ButtonClick(const QString& key) {
   ensureLoaded();
+  // Input typed into the focused grid ends before any command reads or
+  // reloads its rows.
+  if (QWidget* focused = window_->focusWidget())
+    for (const auto& [name, list] : grids_)
+      if (focused == list->widget() || list->widget()->isAncestorOf(focused)) {
+        list->ProtectUnload();
+        break;
+      }
   const QString k = key.toLower();
-  if (k == QLatin1String("tlbhelp")) {
+  if (k == QLatin1String("tlbprint") || k == QLatin1String("tlbpre") || k == QLatin1String("tlbexport")) {
+    // Printing and export of the focused grid are not offered yet.
+  } else if (k == QLatin1String("tlblocal")) {
+    commandLocate();
+  } else if (k == QLatin1String("tlbsel")) {
+    commandSelect(true);
+  } else if (k == QLatin1String("tlbunsel")) {
+    commandSelect(false);
+  } else if (k == QLatin1String("tlbfilter")) {
+    commandFilter();
+  } else if (k == QLatin1String("tlbrefresh")) {
+    commandRefresh();
+  } else if (k == QLatin1String("tlblm")) {
+    commandColumns();
+  } else if (k == QLatin1String("tlbfiltersetup")) {
+    commandFilterSetup();
+  } else if (k == QLatin1String("tlbstock")) {
+    // The button only opens its menu.
+  } else if (k == QLatin1String("tlbhelp")) {
     showHelp();
   } else if (k == QLatin1String("tlbexit")) {
     Unload();

@@ -40,7 +40,7 @@ namespace earmarklot {
 class ReservationDataSource;
 class clsStockReservBatch;
 
-class StockReservForm final : public frmStockReserv, private hostapi::KoToolbarEvents {
+class StockReservForm final : public frmStockReserv {
  public:
   // Without a profile the load takes the one of the data source's order type.
   explicit StockReservForm(std::optional<WorkbenchProfile> profile = std::nullopt);
@@ -87,6 +87,28 @@ class StockReservForm final : public frmStockReserv, private hostapi::KoToolbarE
   void ButtonClick(const QString& key);
 
   // -- public: order heads and lines, ticks, toolbar commands
+  // The grid the toolbar's grid commands act on, by its name in any case (a
+  // click or a select-all of a grid sets it).
+  void setActiveList(const QString& name) { m_sActiveList = name; }
+  // A head's tick changed (`row` the head grid's row): its lines join the
+  // line grid or every line of its id leaves it, the ticks reach the work
+  // tables, and the demand, stock and allocation grids are emptied.
+  void HeadSelectChanged(bool selected, int row);
+  // After the clerk changed the head grid's columns: the heads again, the
+  // other grids emptied with their column sets as they are.
+  void InitDataLM();
+  // A row's tick toggled, and a grid's select-all box, by grid name.
+  void ListSelectClick(const QString& gridName, bool selected);
+  void ListSelectAll(const QString& gridName, bool selected);
+  // The display check boxes.
+  void ChkShowAll_Click();
+  void KoCheckBoxFP_Click();
+  void KoCheckBoxJG_Click();
+  void ChkNl_Click();
+  // The default order of the middle grid.
+  void ctlCommandButton1_Click();
+  // A menu entry of the toolbar (the current-stock queries come later).
+  void ButtonMenuClick(const QString& buttonKey, const QString& menuKey);
 
   // -- public: reservation steps, grid edits, save
 
@@ -100,8 +122,6 @@ class StockReservForm final : public frmStockReserv, private hostapi::KoToolbarE
   // The mode radios' clicks (a radio clicks only on becoming chosen).
   void rFree_Click();
   void rReserve_Click();
-  // Toolbar1's menu-entry click.
-  void ButtonMenuClick(const QString& buttonKey, const QString& menuKey);
   const layout::LayoutState& layoutState() const { return layout_; }
   // The entry object a mode switch filters again through (the host's when
   // none is given).
@@ -111,7 +131,6 @@ class StockReservForm final : public frmStockReserv, private hostapi::KoToolbarE
   std::function<void(const QString&, const QString&)> toolbar1Heard;
 
  private:
-  void OnCommand(int enumType, const QString& buttonId, const QString& menuId) override;
 
   void buildWindow();
   void buildToolbar();
@@ -127,6 +146,39 @@ class StockReservForm final : public frmStockReserv, private hostapi::KoToolbarE
   void applyWindowState(int state);
 
   // -- private: order heads and lines, ticks, toolbar commands
+  // Ticks (or unticks) the rows of a work table that `where` picks (all
+  // rows when it is empty); a failing statement changes nothing.
+  void UpdateBodySelect(const QString& where, bool select);
+  void UpdateHeadSelect(const QString& where, bool select);
+  void UpdateResultSelect(const QString& where, bool select);
+  void runSelection(const QString& table, const QString& setPart, const QString& where);
+  // Ticks every head and line and lists every line, the lower grids emptied.
+  void ReloadAllOrderLines();
+  // A grid loaded with no rows and given its column set's columns.
+  void emptyGrid(const QString& gridName, hostapi::ColumnSetService& set);
+  // The same when the set is there, then the source's column list of the
+  // grid (`setCols`) from the set and the grid's number formats.
+  void clearGrid(const QString& gridName, hostapi::ColumnSetService* set,
+                 void (ReservationDataSource::*setCols)(const QString&));
+  // The demand, stock and allocation grids emptied so that a step must run
+  // again (reserve mode's column sets).
+  void clearLowerGrids();
+  // The bottom band (stock and allocation grids) is there: reserve mode with
+  // the detail box ticked. Release mode keeps its rows and column list.
+  bool bottomBandShown() const;
+  // The column set that serves a grid in the current mode (none: nullptr).
+  hostapi::ColumnSetService* columnSetOf(const QString& lowerGridName) const;
+  void wireSelectionEvents();
+  void commandLocate();
+  void commandSelect(bool select);
+  void commandFilter();
+  void commandRefresh();
+  void commandColumns();
+  void commandFilterSetup();
+  void reloadAllocationRows();
+  // Each grid's listener for its ticks and select-all box.
+  class SelectionEvents;
+  std::vector<std::shared_ptr<SelectionEvents>> selectionEvents_;
 
   // -- private: reservation steps, grid edits, save
 

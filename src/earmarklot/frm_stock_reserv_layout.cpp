@@ -72,7 +72,6 @@ void StockReservForm::bindToolbar() {
   toolbar1_.RefreshHost();
 }
 
-void StockReservForm::ButtonMenuClick(const QString& /*buttonKey*/, const QString& /*menuKey*/) { ensureLoaded(); }
 
 void StockReservForm::refreshLayoutInputs() {
   const Session& s = session();

@@ -1,0 +1,44 @@
+#pragma once
+// What the workbench's tick, selection and command handlers share inside the
+// component: the run's source and login, the order-line query, and row keys
+// read from cells (whole numbers only, so a cell's text never reaches SQL).
+
+#include <QString>
+#include <QtGlobal>
+
+#include <stdexcept>
+#include <vector>
+
+namespace db { class Recordset; }
+namespace hostapi { class QsLogin; class VouchList; }
+
+namespace earmarklot {
+
+class ReservationDataSource;
+
+// The run's data source and login; a run without them is an error.
+ReservationDataSource& workbenchSource();
+hostapi::QsLogin& workbenchLogin();
+
+// The order lines of the heads `ids` into rs (none listed: no rows); false
+// when there are none or the query failed.
+bool LoadBodyRs(db::Recordset& rs, const std::vector<qlonglong>& ids);
+
+// A cell's key refused: its text, for the clerk, says which.
+struct KeyRefused : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// A row key from a cell's text. A text that is not a whole number is refused
+// with the clerk's text (KeyRefused).
+qlonglong cellKey(const QString& cellText);
+// "<column> = <key>" for a selection routine's condition.
+QString keyCondition(const char* column, qlonglong key);
+
+// The ids of the head rows whose "selcol" cell, in upper case, is "Y", in
+// grid order; each refused as cellKey refuses.
+std::vector<qlonglong> tickedHeadIds(const hostapi::VouchList& heads);
+// The ids of every head row.
+std::vector<qlonglong> allHeadIds(const hostapi::VouchList& heads);
+
+}  // namespace earmarklot

@@ -1,0 +1,414 @@
+// The workbench's selection toggles, check boxes, toolbar dispatcher, the
+// default order and the select-all reset, on work tables of the demo
+// account with a scripted source.
+#include "workbench_ticks_support.h"
+
+#include "support/print_qstring.h"
+
+#include "earmarklot/session.h"
+#include "hostapi/filter.h"
+#include "hostapi/login.h"
+#include "hostapi/toolbar.h"
+#include "hostapi/vouch_list.h"
+#include "platform/db/recordset.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QTableView>
+#include <QPushButton>
+
+#include <functional>
+
+namespace earmarklottest {
+namespace {
+
+constexpr int kYes = 6;
+constexpr int kNo = 7;
+
+QStringList cells(const hostapi::VouchList& list, const char* key) {
+  QStringList texts;
+  for (int r = 1; r < list.rows(); ++r) texts << list.TextMatrix(r, QString::fromLatin1(key));
+  return texts;
+}
+
+// The host filter as a clerk who cancels it: records what was opened.
+class RecordingFilter final : public hostapi::FilterSrv {
+ public:
+  explicit RecordingFilter(QStringList& log) : log_(log) {}
+  bool OpenFilter(std::shared_ptr<hostapi::VelaLogin>, const QString& filterId, const QString& name,
+                  const QString& subsysId, QString&, long&) override {
+    log_ << QStringLiteral("filter %1|%2|%3").arg(filterId, name, subsysId);
+    return false;
+  }
+  bool OpenFilterConfig(std::shared_ptr<hostapi::VelaLogin> login, const QString& filterId, const QString& name,
+                        QString& subsysId, QVariant&, QVariant&) override {
+    log_ << QStringLiteral("filter setup %1|%2|%3|%4").arg(filterId, name, subsysId, login ? "login" : "none");
+    return true;
+  }
+  void SetCallBack(std::shared_ptr<hostapi::FilterCallBack>) override {}
+  QString FilterName() const override { return {}; }
+  int Count() const override { return 0; }
+  hostapi::FilterItem& Item(int) override { throw std::out_of_range("no items"); }
+  QString SqlText() const override { return {}; }
+  void SetItemFlag(const QString&, bool) override {}
+
+ private:
+  QStringList& log_;
+};
+
+class WorkbenchCommands : public TickBench {
+ public:
+  void load(const char* gridName, const QString& table) {
+    db::Recordset rs;
+    rs.Open(QStringLiteral("select * from ") + table + QStringLiteral(" order by keyid"), conn, db::adOpenStatic,
+            db::adLockReadOnly);
+    grid(gridName).SetVchLstRst(&rs);
+  }
+  QCheckBox* box(const char* name) { return static_cast<QCheckBox*>(form->control(QString::fromLatin1(name))); }
+};
+
+// ---- tick toggles ---------------------------------------------------------------
+
+TEST_F(WorkbenchCommands, ARowsTickReachesItsWorkTableByGridAndMode) {
+  struct Case {
+    const char* name;
+    bool release;
+    const char* grid;
+    bool on;
+    QStringList bodyTicks, resultTicks, resultQty;
+    QStringList gridQty;  // yfpqty cells of the middle grid
+  };
+  const QStringList none6{"", "", "", "", "", ""};
+  const QStringList none3{"", "", ""};
+  const QStringList zero3{"0", "0", "0"};
+  const Case cases[] = {
+      {"order line ticked", false, "ListtopRight", true, {"", "Y", "", "", "", ""}, none3, zero3, zero3},
+      {"reserve rows untouched", false, "ListMid", true, none6, none3, zero3, zero3},
+      {"release row ticked", true, "ListMid", true, none6, {"", "Y", ""}, {"0", "20", "0"}, {"0", "20", "0"}},
+      {"release row unticked", true, "ListMid", false, none6, none3, zero3, zero3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    exec(QStringLiteral("update ") + tables.result + QStringLiteral(" set selcol=N'', yfpqty=0, yfpnum=0"));
+    open(c.release);
+    load("ListtopRight", tables.body);
+    load("ListMid", tables.result);
+    tick(c.grid, 2, c.on);
+    EXPECT_EQ(column(tables.body, "selcol"), c.bodyTicks);
+    EXPECT_EQ(column(tables.result, "selcol"), c.resultTicks);
+    EXPECT_EQ(column(tables.result, "yfpqty"), c.resultQty);
+    EXPECT_EQ(cells(grid("ListMid"), "yfpqty"), c.gridQty);
+    form.reset();
+  }
+}
+
+TEST_F(WorkbenchCommands, AnAllocationTickEmptiesTheLowerGridsAndLeavesTheTables) {
+  open();
+  load("ListMid", tables.inv);
+  load("ListbottomLeft", tables.result);
+  load("Listbottomright", tables.detail);
+  tick("Listbottomright", 1, true);
+  EXPECT_EQ(grid("ListMid").rows(), 1);
+  EXPECT_EQ(grid("ListbottomLeft").rows(), 1);
+  EXPECT_EQ(grid("Listbottomright").rows(), 1);
+  EXPECT_EQ(script->calls, (QStringList{"InvListCols = cols of StPreStockReservList",
+                                        "ResultListCols = cols of StStockReservedList",
+                                        "DetailListCols = cols of StStockReservedListFP"}));
+  EXPECT_EQ(column(tables.detail, "selcol"), (QStringList{"", "", ""}));
+}
+
+TEST_F(WorkbenchCommands, AKeyCellThatIsNotAWholeNumberIsRefusedWithItsText) {
+  open(true);
+  load("ListMid", tables.result);
+  grid("ListMid").setTextMatrix(2, QStringLiteral("keyid"), QStringLiteral("2 or 1=1"));
+  tick("ListMid", 2, true);
+  ASSERT_EQ(ui.messages().size(), 1);
+  EXPECT_TRUE(ui.messages().constFirst().contains(QStringLiteral("2 or 1=1")));
+  EXPECT_EQ(column(tables.result, "selcol"), (QStringList{"", "", ""}));
+  EXPECT_EQ(cells(grid("ListMid"), "selcol"), (QStringList{"", "", ""}));
+  EXPECT_EQ(cells(grid("ListMid"), "yfpqty"), (QStringList{"0", "0", "0"}));
+}
+
+// ---- the dispatcher -------------------------------------------------------------
+
+TEST_F(WorkbenchCommands, TheDispatcherByKeyGridAndMode) {
+  struct Case {
+    const char* name;
+    bool release;
+    const char* key;
+    const char* active;
+    std::function<void(WorkbenchCommands&)> before;
+    QStringList headTicks, bodyTicks, resultTicks;
+    QStringList calls;
+  };
+  const QStringList none6{"", "", "", "", "", ""};
+  const QStringList all6{"Y", "Y", "Y", "Y", "Y", "Y"};
+  const QStringList none3{"", "", ""};
+  auto nothing = [](WorkbenchCommands&) {};
+  auto headTwoTicked = [](WorkbenchCommands& t) {
+    t.tick("ListTopLeft", 2, true);
+    t.script->calls.clear();
+  };
+  auto everythingTicked = [](WorkbenchCommands& t) {
+    for (const QString& table : {t.tables.head, t.tables.body, t.tables.result})
+      t.exec(QStringLiteral("update ") + table + QStringLiteral(" set selcol=N'Y'"));
+    t.load("ListMid", t.tables.result);
+  };
+  const Case cases[] = {
+      {"tick all heads", false, "tlbSel", "ListTopLeft", nothing, {"Y", "Y", "Y"}, all6, none3,
+       {"InvListCols = cols of StPreStockReservList"}},
+      {"untick all heads: lines only", false, "TLBUNSEL", "listtopleft", everythingTicked, {"Y", "Y", "Y"}, none6,
+       {"Y", "Y", "Y"}, {}},
+      {"tick all lines of the ticked heads", false, "tlbsel", "ListtopRight", headTwoTicked, {"", "Y", ""},
+       {"", "Y", "", "", "Y", ""}, none3, {}},
+      {"tick all lines with no head ticked: none", false, "tlbsel", "ListtopRight", nothing, none3, none6, none3, {}},
+      {"untick all lines", false, "tlbunsel", "ListtopRight", everythingTicked, {"Y", "Y", "Y"}, none6,
+       {"Y", "Y", "Y"}, {}},
+      {"tick all release rows", true, "tlbsel", "ListMid", [](WorkbenchCommands& t) { t.load("ListMid", t.tables.result); },
+       none3, none6, {"Y", "Y", "Y"}, {}},
+      {"untick all release rows", true, "tlbunsel", "ListMid", everythingTicked, {"Y", "Y", "Y"}, all6, none3, {}},
+      {"tick all in the demand grid: nothing", false, "tlbsel", "ListMid", nothing, none3, none6, none3, {}},
+      {"tick all in the stock grid: nothing", false, "tlbsel", "ListbottomLeft", nothing, none3, none6, none3, {}},
+      {"a key of no command", false, "tlbNone", "ListTopLeft", nothing, none3, none6, none3, {}},
+      {"printing not offered yet", false, "tlbPrint", "ListTopLeft", nothing, none3, none6, none3, {}},
+      {"refresh", false, "tlbRefresh", "ListTopLeft", nothing, none3, none6, none3,
+       {"OpenFilter where of the run", "OrderBodyCols = cols of StStockReservBody",
+        "InvListCols = cols of StPreStockReservList", "ResultListCols = cols of StStockReservedList",
+        "DetailListCols = cols of StStockReservedListFP"}},
+      {"refresh refused", false, "tlbrefresh", "ListTopLeft",
+       [](WorkbenchCommands& t) { t.script->failing << QStringLiteral("OpenFilter"); }, none3, none6, none3,
+       {"OpenFilter where of the run"}},
+      {"column setup cancelled on the lines", false, "tlblm", "ListtopRight", nothing, none3, none6, none3,
+       {"column setup StStockReservBody"}},
+      {"column setup of the stock grid", false, "tlblm", "ListbottomLeft",
+       [](WorkbenchCommands& t) { t.script->columnSetupAnswer = 1; }, none3, none6, none3,
+       {"column setup StStockReservedList", "getReservResultDate()"}},
+      {"column setup of the demand grid", false, "tlblm", "ListMid",
+       [](WorkbenchCommands& t) { t.script->columnSetupAnswer = 1; }, none3, none6, none3,
+       {"column setup StPreStockReservList", "getReservInvDate()"}},
+      {"column setup of no grid", false, "tlblm", "", nothing, none3, none6, none3, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const QString& table : {tables.head, tables.body, tables.result})
+      exec(QStringLiteral("update ") + table + QStringLiteral(" set selcol=N''"));
+    script->failing.clear();
+    script->columnSetupAnswer = 0;
+    open(c.release);
+    earmarklot::session().g_sWhere = QStringLiteral("where of the run");
+    c.before(*this);
+    script->calls.clear();
+    const qsizetype shown = ui.messages().size();
+    form->setActiveList(QString::fromLatin1(c.active));
+    form->ButtonClick(QString::fromLatin1(c.key));
+    EXPECT_EQ(column(tables.head, "selcol"), c.headTicks);
+    EXPECT_EQ(column(tables.body, "selcol"), c.bodyTicks);
+    EXPECT_EQ(column(tables.result, "selcol"), c.resultTicks);
+    EXPECT_EQ(script->calls, c.calls);
+    EXPECT_EQ(ui.messages().mid(shown), script->failing.isEmpty() ? QStringList() : QStringList{"scripted failure"});
+    form.reset();
+  }
+}
+
+TEST_F(WorkbenchCommands, TickAllReleaseRowsCopiesTheirQuantitiesIntoTheGrid) {
+  open(true);
+  load("ListMid", tables.result);
+  form->setActiveList(QStringLiteral("ListMid"));
+  form->ButtonClick(QStringLiteral("tlbSel"));
+  EXPECT_EQ(cells(grid("ListMid"), "selcol"), (QStringList{"Y", "Y", "Y"}));
+  EXPECT_EQ(cells(grid("ListMid"), "yfpqty"), (QStringList{"10", "20", "30"}));
+  EXPECT_EQ(column(tables.result, "yfpqty"), (QStringList{"10", "20", "30"}));
+  form->ButtonClick(QStringLiteral("tlbUnsel"));
+  EXPECT_EQ(cells(grid("ListMid"), "yfpqty"), (QStringList{"0", "0", "0"}));
+  EXPECT_EQ(column(tables.result, "yfpqty"), (QStringList{"0", "0", "0"}));
+}
+
+TEST_F(WorkbenchCommands, ColumnSetupOfTheReleaseRowsClearsTheTicksInTheTableAndTheGrid) {
+  exec(QStringLiteral("update ") + tables.result + QStringLiteral(" set selcol=N'Y', yfpqty=iquantity"));
+  open(true);
+  script->columnSetupAnswer = 1;
+  form->setActiveList(QStringLiteral("ListMid"));
+  form->ButtonClick(QStringLiteral("tlbLM"));
+  EXPECT_EQ(script->calls, (QStringList{"column setup StStockUnReserveList", "getReleaseResultDate()"}));
+  EXPECT_EQ(cells(grid("ListMid"), "keyid"), (QStringList{"1", "2", "3"}));
+  EXPECT_EQ(column(tables.result, "selcol"), (QStringList{"", "", ""}));
+  EXPECT_EQ(cells(grid("ListMid"), "selcol"), (QStringList{"", "", ""}));
+  EXPECT_EQ(cells(grid("ListMid"), "yfpqty"), (QStringList{"0", "0", "0"}));
+}
+
+TEST_F(WorkbenchCommands, SelectAllOfAGridRunsTheToolbarsCommandOnThatGrid) {
+  open();
+  load("ListtopRight", tables.body);
+  grid("ListtopRight").selectAll(true);  // no head ticked: no line either
+  EXPECT_EQ(form->activeList(), "ListtopRight");
+  EXPECT_EQ(column(tables.body, "selcol"), (QStringList{"", "", "", "", "", ""}));
+  grid("ListTopLeft").selectAll(true);
+  EXPECT_EQ(form->activeList(), "ListTopLeft");
+  EXPECT_EQ(column(tables.body, "selcol"), (QStringList{"Y", "Y", "Y", "Y", "Y", "Y"}));
+  EXPECT_EQ(cells(grid("ListtopRight"), "selcol"), (QStringList{"Y", "Y", "Y", "Y", "Y", "Y"}));
+  grid("ListTopLeft").selectAll(false);
+  EXPECT_EQ(grid("ListtopRight").rows(), 1);
+  EXPECT_EQ(column(tables.body, "selcol"), (QStringList{"", "", "", "", "", ""}));
+  EXPECT_EQ(column(tables.head, "selcol"), (QStringList{"Y", "Y", "Y"}));
+}
+
+TEST_F(WorkbenchCommands, TheSelectAllResetKeepsTheReleaseColumnListInReleaseMode) {
+  for (bool release : {false, true}) {
+    SCOPED_TRACE(release);
+    open(release);
+    static_cast<QCheckBox*>(form->control(QStringLiteral("ChkMx")))->setChecked(true);
+    load("ListMid", tables.result);
+    load("ListbottomLeft", tables.result);
+    script->calls.clear();
+    form->setActiveList(QStringLiteral("ListTopLeft"));
+    form->ButtonClick(QStringLiteral("tlbsel"));
+    EXPECT_EQ(grid("ListMid").rows(), 1);
+    EXPECT_EQ(grid("ListbottomLeft").rows(), release ? 4 : 1);
+    EXPECT_EQ(script->calls,
+              release ? QStringList{"InvListCols = cols of StStockUnReserveList"}
+                      : (QStringList{"InvListCols = cols of StPreStockReservList",
+                                     "ResultListCols = cols of StStockReservedList",
+                                     "DetailListCols = cols of StStockReservedListFP"}));
+    form.reset();
+  }
+}
+
+TEST_F(WorkbenchCommands, TheHostToolbarsButtonsReachTheDispatcher) {
+  open();
+  form->setActiveList(QStringLiteral("ListTopLeft"));
+  form->hostToolbar().clickButton(QStringLiteral("tlbSel"));
+  EXPECT_EQ(column(tables.head, "selcol"), (QStringList{"Y", "Y", "Y"}));
+  EXPECT_EQ(grid("ListtopRight").rows(), 7);
+}
+
+TEST_F(WorkbenchCommands, AnyCommandEndsTheInputOfTheFocusedGridFirst) {
+  open();
+  load("ListtopRight", tables.body);
+  form->window()->show();
+  auto* view = qobject_cast<QTableView*>(grid("ListtopRight").widget());
+  ASSERT_NE(view, nullptr);
+  const int col = grid("ListtopRight").GetColIndex(QStringLiteral("csocode"));
+  view->setFocus();
+  view->setCurrentIndex(view->model()->index(0, col));
+  view->edit(view->currentIndex());
+  auto* editor = view->findChild<QLineEdit*>();
+  ASSERT_NE(editor, nullptr);
+  editor->setText(QStringLiteral("typed"));
+  form->ButtonClick(QStringLiteral("tlbNoSuchKey"));
+  EXPECT_EQ(grid("ListtopRight").TextMatrix(1, col), "typed");
+}
+
+TEST_F(WorkbenchCommands, FilterAgainAndFilterSetupOpenTheHostFilter) {
+  QStringList filterLog;
+  int made = 0;
+  com::ScopedClass filters{QString::fromUtf16(hostapi::kFilterSrvClassName), [&] {
+                             ++made;
+                             return std::make_shared<RecordingFilter>(filterLog);
+                           }};
+  open();
+  earmarklot::Session& s = earmarklot::session();
+  form->m_SubID = s.g_oLogin->cSub_Id();
+  s.g_cOrderType = QStringLiteral("销售");
+  // The clerk cancels the filter: the open workbench stays as it is.
+  form->ButtonClick(QStringLiteral("tlbFilter"));
+  EXPECT_EQ(filterLog, QStringList{"filter |订单预留过滤条件|ST"});
+  EXPECT_TRUE(script->calls.isEmpty());
+  EXPECT_EQ(s.g_frmReserv, form);
+
+  filterLog.clear();
+  form->ButtonClick(QStringLiteral("tlbFilterSetup"));
+  form->ButtonClick(QStringLiteral("tlbfiltersetup"));
+  EXPECT_EQ(filterLog, (QStringList{"filter setup |订单预留过滤条件|ST|login", "filter setup |订单预留过滤条件|ST|login"}));
+  EXPECT_EQ(made, 1);  // the run's filter, kept in the session
+}
+
+// ---- the check boxes ------------------------------------------------------------
+
+TEST_F(WorkbenchCommands, ADeclinedBorrowingQuestionPutsTheBoxBackWithoutASecondQuestion) {
+  open();
+  box("ChkNl")->setChecked(true);  // an empty demand grid: no question
+  EXPECT_TRUE(ui.messages().isEmpty());
+  load("ListMid", tables.inv);
+  ui.answerMsgBox(kNo);
+  box("ChkNl")->setChecked(false);
+  EXPECT_EQ(ui.messages().size(), 1);
+  EXPECT_TRUE(box("ChkNl")->isChecked());
+  EXPECT_EQ(grid("ListMid").rows(), 4);
+  ui.answerMsgBox(kYes);
+  box("ChkNl")->setChecked(false);
+  EXPECT_EQ(ui.messages().size(), 2);
+  EXPECT_FALSE(box("ChkNl")->isChecked());
+  EXPECT_EQ(grid("ListMid").rows(), 1);
+  EXPECT_TRUE(ui.unusedAnswers().isEmpty());
+}
+
+TEST_F(WorkbenchCommands, TheZeroRowBoxesReloadTheirGrids) {
+  open();
+  box("KoCheckBoxFP")->setChecked(true);  // no stock rows: only the flag
+  EXPECT_TRUE(earmarklot::session().g_bShowZeroDetail);
+  EXPECT_TRUE(script->calls.isEmpty());
+
+  box("KoCheckBoxJG")->setChecked(true);
+  EXPECT_TRUE(earmarklot::session().g_bShowZeroResult);
+  EXPECT_EQ(script->calls, QStringList{"getReservResultDate() zero"});
+  EXPECT_EQ(cells(grid("ListbottomLeft"), "keyid"), (QStringList{"1", "2", "3"}));
+
+  script->calls.clear();
+  grid("ListbottomLeft").setRow(2);
+  box("KoCheckBoxFP")->setChecked(false);
+  EXPECT_EQ(script->calls, QStringList{"getReservDetailDate(stockkeyid = 2)"});
+  EXPECT_EQ(cells(grid("Listbottomright"), "keyid"), (QStringList{"3"}));
+  script->calls.clear();
+  box("ChkShowAll")->setChecked(true);
+  EXPECT_EQ(script->calls, QStringList{"getReservDetailDate()"});
+  EXPECT_EQ(cells(grid("Listbottomright"), "keyid"), (QStringList{"1", "2", "3"}));
+
+  // A failed stock query is passed over; a failed allocation query is shown.
+  script->failing << QStringLiteral("getReservResultDate") << QStringLiteral("getReservDetailDate");
+  box("KoCheckBoxJG")->setChecked(false);
+  EXPECT_EQ(grid("ListbottomLeft").rows(), 4);
+  EXPECT_TRUE(ui.messages().isEmpty());
+  box("ChkShowAll")->setChecked(false);
+  EXPECT_EQ(ui.messages(), QStringList{"scripted failure"});
+  EXPECT_EQ(grid("Listbottomright").rows(), 4);
+}
+
+// ---- the default order ------------------------------------------------------------
+
+TEST_F(WorkbenchCommands, TheDefaultOrderDropsTheSortAndKeepsTheReleaseTicks) {
+  open();
+  auto* button = static_cast<QPushButton*>(form->control(QStringLiteral("ctlCommandButton1")));
+  button->click();  // an empty middle grid: nothing
+  EXPECT_TRUE(script->calls.isEmpty());
+  load("ListMid", tables.inv);
+  grid("ListMid").setSortString(QStringLiteral("keyid desc"));
+  ASSERT_EQ(cells(grid("ListMid"), "keyid"), (QStringList{"3", "2", "1"}));
+  button->click();
+  EXPECT_EQ(cells(grid("ListMid"), "keyid"), (QStringList{"1", "2", "3"}));
+  EXPECT_EQ(grid("ListMid").SortString(), "");
+  EXPECT_EQ(script->calls, (QStringList{"getReservInvDate()", "InvListCols = cols of StPreStockReservList"}));
+  form.reset();
+
+  exec(QStringLiteral("update ") + tables.result + QStringLiteral(" set selcol=N'Y' where keyid = 2"));
+  open(true);
+  load("ListMid", tables.result);
+  script->resultListCols = QStringLiteral("keyid,'' as selcol");
+  script->calls.clear();
+  button = static_cast<QPushButton*>(form->control(QStringLiteral("ctlCommandButton1")));
+  button->click();
+  EXPECT_EQ(script->calls, (QStringList{"ResultListCols = keyid,selcol", "getReleaseResultDate()",
+                                        "ResultListCols = cols of StStockUnReserveList"}));
+  EXPECT_EQ(cells(grid("ListMid"), "selcol"), (QStringList{"", "Y", ""}));
+
+  // A failed read is shown, the grid keeps its rows, the list is put back.
+  script->failing << QStringLiteral("getReleaseResultDate");
+  script->calls.clear();
+  button->click();
+  EXPECT_EQ(ui.messages(), QStringList{"scripted failure"});
+  EXPECT_EQ(grid("ListMid").rows(), 4);
+  EXPECT_EQ(script->calls.constLast(), "ResultListCols = cols of StStockUnReserveList");
+}
+
+}  // namespace
+}  // namespace earmarklottest

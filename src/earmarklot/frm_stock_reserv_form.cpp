@@ -67,7 +67,8 @@ constexpr DesignedButton kButtons[] = {
 // Commands whose work this window does; the others stay disabled until
 // theirs is built.
 bool commandBuilt(const QString& lowerKey) {
-  return lowerKey == QLatin1String("tlbhelp") || lowerKey == QLatin1String("tlbexit");
+  return lowerKey == QLatin1String("tlbhelp") || lowerKey == QLatin1String("tlbexit") ||
+         lowerKey == QLatin1String("tlbok") || lowerKey == QLatin1String("tlbbatchpos");
 }
 
 }  // namespace
@@ -202,7 +203,7 @@ void StockReservForm::buildWindow() {
   QFrame* midTop = picture(window_, "picmidtop");
   midTop->setCursor(Qt::SizeVerCursor);
   QObject::connect(button(midTop, "AllStepButton", "全阶预留"), &QPushButton::clicked, window_,
-                   [this] { guard([this] { ensureLoaded(); }); });
+                   [this] { guard([this] { ensureLoaded(); AllStepButton_Click(); }); });
   button(midTop, "SigleStepButton", "单阶预留");
   button(midTop, "EndStepButton", "末阶预留");
   button(midTop, "ctlCommandButton1", "默认排序");
@@ -233,6 +234,7 @@ void StockReservForm::buildWindow() {
   list(bottomRight, "Listbottomright");
 
   buildToolbar();
+  wireStepsAndEdits();
 }
 
 void StockReservForm::buildToolbar() {
@@ -395,6 +397,10 @@ void StockReservForm::ButtonClick(const QString& key) {
     showHelp();
   } else if (k == QLatin1String("tlbexit")) {
     Unload();
+  } else if (k == QLatin1String("tlbok")) {
+    SaveReservation();
+  } else if (k == QLatin1String("tlbbatchpos")) {
+    AutoAllocate();
   }
 }
 

@@ -85,6 +85,29 @@ class StockReservForm final : public frmStockReserv, private hostapi::KoToolbarE
   // -- public: order heads and lines, ticks, toolbar commands
 
   // -- public: reservation steps, grid edits, save
+  // The step buttons: 1 single level, 2 lowest level, 3 all levels in
+  // reserve mode; 4 and 5 release. A run not refused keeps its code in the
+  // session's g_iLastStep.
+  void AllStepButton_Click();
+  void SigleStepButton_Click();
+  void EndStepButton_Click();
+  // The level box has been left: a negative level is refused and cleared.
+  void BomStep_EntryEnded();
+  // Cell edits of the three work grids: a refused edit puts the old value
+  // into newValue.
+  void ListMid_CellValueChanged(int row, int col, QString& newValue, const QString& oldValue);
+  void ListbottomLeft_CellValueChanged(int row, int col, QString& newValue, const QString& oldValue);
+  void Listbottomright_CellValueChanged(int row, int col, QString& newValue, const QString& oldValue);
+  // Row changes: the locks of the new current row; the stock grid's also
+  // shows that stock row's allocation rows.
+  void ListMid_RowChanged();
+  void ListbottomLeft_RowChanged();
+  void Listbottomright_RowChanged();
+  // "tlbok": the save as a host task; "tlbbatchpos": automatic allocation.
+  void SaveReservation();
+  void AutoAllocate();
+  // The save's task id by sub-system, order kind, mode and run.
+  static QString SaveFunctionId(const QString& subId, const QString& orderType, bool reserve, bool forProductionOrders);
 
   // -- public: band layout and mode switch
 
@@ -110,6 +133,15 @@ class StockReservForm final : public frmStockReserv, private hostapi::KoToolbarE
   // -- private: order heads and lines, ticks, toolbar commands
 
   // -- private: reservation steps, grid edits, save
+  struct StepRows;  // the rows last read for the three work grids
+  bool ReservationStepRunner(long iStep, int iLevel);
+  bool runStep(long iStep, int iLevel);
+  QString warehouseCondition() const;
+  bool hasDemandRows() const;
+  void wireStepsAndEdits();
+  StepRows& stepRows();
+  std::shared_ptr<StepRows> stepRows_;
+  QString m_sErr;
 
   // -- private: band layout and mode switch
 

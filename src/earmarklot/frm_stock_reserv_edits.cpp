@@ -31,8 +31,9 @@ QString cellText(const db::Field& field, As as) {
 
 // Writes the listed fields of the returned rows into the grid's rows of the
 // same "keyid" (only `onlyRow` when it is a data row); of several records of
-// one key the last wins. One pass over the records, one bulk write per
-// column, one refresh, whatever the length of the grid.
+// one key the last wins (the bulk write keeps the order of its items). One
+// pass over the records, one bulk write per column, one refresh, whatever
+// the length of the grid.
 void writeBack(hostapi::VouchList& list, db::Recordset& rs, const std::vector<Written>& columns, int onlyRow = 0) {
   if (!workbench::noRows(rs)) {
     QHash<QString, int> rowOfKey;
@@ -40,32 +41,29 @@ void writeBack(hostapi::VouchList& list, db::Recordset& rs, const std::vector<Wr
       rowOfKey.insert(list.TextMatrix(onlyRow, QStringLiteral("keyid")), onlyRow);
     else
       rowOfKey = list.RowsByKey(QStringLiteral("keyid"));
-    std::vector<QHash<int, QString>> texts(columns.size());
+    const db::Field key = rs.Fields(QStringLiteral("keyid"));
+    std::vector<std::optional<db::Field>> fields;
+    for (const Written& w : columns) {
+      const QString name = QString::fromLatin1(w.column);
+      fields.push_back(rs.Fields().Exists(name) ? std::optional<db::Field>(rs.Fields(name)) : std::nullopt);
+    }
+    std::vector<std::vector<int>> rows(columns.size());
+    std::vector<QStringList> texts(columns.size());
     rs.MoveFirst();
     while (!rs.Eof()) {
-      const auto found = rowOfKey.constFind(values::text(rs.Fields(QStringLiteral("keyid")).Value()));
+      const auto found = rowOfKey.constFind(values::text(key.Value()));
       if (found != rowOfKey.cend()) {
         for (std::size_t c = 0; c < columns.size(); ++c) {
-          const QString name = QString::fromLatin1(columns[c].column);
-          if (!rs.Fields().Exists(name)) continue;
-          const db::Field field = rs.Fields(name);
-          if (columns[c].as == As::TextUnlessNull && field.Value().isNull()) continue;
-          texts[c].insert(found.value(), cellText(field, columns[c].as));
+          if (!fields[c]) continue;
+          if (columns[c].as == As::TextUnlessNull && fields[c]->Value().isNull()) continue;
+          rows[c].push_back(found.value());
+          texts[c] << cellText(*fields[c], columns[c].as);
         }
       }
       rs.MoveNext();
     }
-    for (std::size_t c = 0; c < columns.size(); ++c) {
-      if (texts[c].isEmpty()) continue;
-      std::vector<int> rows;
-      QStringList values;
-      rows.reserve(static_cast<std::size_t>(texts[c].size()));
-      for (auto it = texts[c].cbegin(); it != texts[c].cend(); ++it) {
-        rows.push_back(it.key());
-        values << it.value();
-      }
-      list.SetCellTexts(QString::fromLatin1(columns[c].column), rows, values);
-    }
+    for (std::size_t c = 0; c < columns.size(); ++c)
+      if (!rows[c].empty()) list.SetCellTexts(QString::fromLatin1(columns[c].column), rows[c], texts[c]);
   }
   list.Refresh();
 }

@@ -84,6 +84,14 @@ TEST_F(WorkbenchSave, SaveRunsAsAHostTaskAlwaysEnded) {
   EXPECT_TRUE(script.faults().isEmpty()) << script.faults().join(QLatin1Char('\n')).toStdString();
 }
 
+TEST_F(WorkbenchSave, AnUnforeseenFaultInTheSaveStillEndsTheTask) {
+  withDemand();
+  source->throwsIn = QStringLiteral("ReservSave");
+  form->guard([this] { form->ButtonClick(QStringLiteral("tlbok")); });
+  EXPECT_EQ(*log, (QStringList{"TaskExec ST03080101 -1", "ReservSave 1", "TaskExec ST03080101 0"}));
+  EXPECT_EQ(shown(), QStringList{"the source failed unforeseen"});
+}
+
 TEST_F(WorkbenchSave, ProductionOrderRunSkipsTheSubSystemIdsAndClosesAfterTheSave) {
   login->subId = QStringLiteral("SA");
   session().g_bForMO = true;

@@ -7,6 +7,8 @@
 
 #include <QUuid>
 
+#include <stdexcept>
+
 namespace earmarklottest {
 namespace {
 
@@ -65,6 +67,7 @@ ScriptedSource::ScriptedSource(std::shared_ptr<QStringList> log, db::Connection 
 bool ScriptedSource::answer(const QString& member, const QString& call, QString& err,
                             std::initializer_list<db::Recordset*> outs) {
   *log_ << call;
+  if (member == throwsIn) throw std::runtime_error("the source failed unforeseen");
   const auto found = answers.find(member);
   if (found == answers.end()) return true;
   const Answer& a = found->second;

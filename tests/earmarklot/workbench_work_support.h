@@ -39,6 +39,7 @@ class ScriptedSource final : public earmarklot::ReservationDataSource {
                  QString detailTable);
 
   std::map<QString, Answer> answers;  // by member name; a member not named answers ok, no rows
+  QString throwsIn;                   // a member that throws (as an unforeseen fault would) after its record
 
   std::shared_ptr<hostapi::QsLogin> Login() const override { return nullptr; }
   void setLogin(std::shared_ptr<hostapi::QsLogin>) override {}

@@ -1,6 +1,12 @@
 // The workbench's save as a host task and its automatic allocation.
 #include "workbench_work_support.h"
 
+#include "earmarklot/cls_stock_reserv_batch.h"
+#include "host/account/login.h"
+#include "platform/db/recordset.h"
+#include "support.h"
+#include "workbench_support.h"
+
 #include "earmarklot/frm_stock_reserv_form.h"
 #include "earmarklot/session.h"
 #include "hostapi/toolbar.h"
@@ -8,6 +14,8 @@
 #include "support/print_qstring.h"
 
 #include <QCheckBox>
+#include <QDate>
+#include <QPushButton>
 
 namespace earmarklottest {
 namespace {
@@ -190,6 +198,73 @@ TEST_F(WorkbenchSave, AutoReleaseTicksEveryLoadedRow) {
   EXPECT_EQ(mid.TextMatrix(2, QStringLiteral("keyid")), "6");
   EXPECT_TRUE(mid.isTicked(1));
   EXPECT_TRUE(mid.isTicked(2));
+}
+
+}  // namespace
+}  // namespace earmarklottest
+
+namespace earmarklottest {
+namespace {
+
+using earmarklot::session;
+using earmarklot::StockReservForm;
+
+// The clerk's way on the demo account with the sales-order source: a pegged
+// order line ticked, the all-level step run through its button, the run
+// saved through the toolbar: the line's stock is locked and the workbench
+// starts over on the rebuilt orders.
+TEST(WorkbenchOnTheDemo, StepAndSaveThroughTheWindowLockThePeggedLine) {
+  earmarklot::resetSession();
+  ui::ScriptedUi script;
+  script.setAcknowledgeOkOnly(true);
+  ui::ScopedServices use(script);
+  QString error;
+  auto client = host::ClientLogin::logIn(demoConnectionText(), QStringLiteral("demo"), QString(),
+                                         QDate::currentDate().toString(Qt::ISODate), QStringLiteral("zh-cn"), &error);
+  ASSERT_NE(client, nullptr) << error.toStdString();
+  ASSERT_TRUE(client->Login(QStringLiteral("ST")));
+  QString kind = QStringLiteral("销售");
+  earmarklot::clsStockReservBatch entry;
+  ASSERT_TRUE(entry.Showform(nullptr, client, kind, std::make_shared<ConfirmedFilter>(), false, QString(), QString()));
+  auto* form = dynamic_cast<StockReservForm*>(session().g_frmReserv.get());
+  ASSERT_NE(form, nullptr);
+  std::shared_ptr<earmarklot::ReservationDataSource> source = session().g_oDataSource;
+  db::Connection c = session().g_oLogin->AccountConnection();
+  auto number = [&](const QString& sql) {
+    db::Recordset rs;
+    rs.Open(sql, c);
+    return rs.Eof() ? -1.0 : rs.Fields(0).Value().toDouble();
+  };
+  const double pegged = number(QStringLiteral("select min(keyid) from ") + source->OrderBodyTable() +
+                               QStringLiteral(" where csrpolicy = N'PE'"));
+  ASSERT_GT(pegged, 0);
+  c.Execute(QStringLiteral("update ") + source->OrderBodyTable() + QStringLiteral(" set selcol = N'Y' where keyid = ") +
+            QString::number(pegged));
+  {
+    QString message;
+    db::Recordset lines;
+    ASSERT_TRUE(source->getBodyDate(message, lines, QString())) << message.toStdString();
+    form->grid(QStringLiteral("ListtopRight")).SetVchLstRst(&lines);
+  }
+  const QString locked = QStringLiteral("select isnull(sum(iquantity),0) from ST_PELockedSum");
+  const double lockedBefore = number(locked);
+
+  static_cast<QPushButton*>(form->control(QStringLiteral("AllStepButton")))->click();
+  EXPECT_EQ(session().g_iLastStep, 3);
+  EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join(QLatin1Char('\n')).toStdString();
+  const double allocated = number(QStringLiteral("select isnull(sum(bcylqty),0) from ") + source->ReservDetailTable());
+  ASSERT_GT(allocated, 0);
+  EXPECT_GT(form->grid(QStringLiteral("ListMid")).rows(), 1);
+  EXPECT_GT(form->grid(QStringLiteral("ListbottomLeft")).rows(), 1);
+
+  form->ButtonClick(QStringLiteral("tlbok"));
+  EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join(QLatin1Char('\n')).toStdString();
+  EXPECT_NEAR(number(locked), lockedBefore + allocated, 1e-6);
+  EXPECT_EQ(form->grid(QStringLiteral("ListMid")).rows(), 1);  // rebuilt: the steps start over
+  EXPECT_GT(form->grid(QStringLiteral("ListTopLeft")).rows(), 1);
+  entry.CloseWin();
+  EXPECT_TRUE(script.faults().isEmpty()) << script.faults().join(QLatin1Char('\n')).toStdString();
+  earmarklot::resetSession();
 }
 
 }  // namespace

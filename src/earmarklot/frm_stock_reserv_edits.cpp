@@ -289,6 +289,19 @@ void StockReservForm::ListMid_RowChanged() {
   });
 }
 
+// ---- clicks -----------------------------------------------------------------------
+
+void StockReservForm::GridClicked(const QString& gridName) {
+  m_sActiveList = gridName;
+  if (gridName.toLower() != QLatin1String("listtopright")) return;
+  hostapi::VouchList& lines = grid(QStringLiteral("ListtopRight"));
+  hostapi::VouchList& heads = grid(QStringLiteral("ListTopLeft"));
+  if (lines.Row() < 1) return;
+  // Of several heads with the order's id the last one is taken.
+  const std::vector<int> found = heads.RowsWhere(QStringLiteral("id"), {lines.TextMatrix(lines.Row(), QStringLiteral("id"))});
+  if (!found.empty()) heads.setRow(found.back());
+}
+
 // ---- wiring -----------------------------------------------------------------------
 
 namespace {
@@ -299,8 +312,9 @@ class WorkGridEvents final : public hostapi::VouchListEvents {
  public:
   using Edit = void (StockReservForm::*)(int, int, QString&, const QString&);
   using RowChange = void (StockReservForm::*)();
-  WorkGridEvents(StockReservForm& form, Edit edit, RowChange rowChange)
-      : form_(form), edit_(edit), rowChange_(rowChange) {}
+  WorkGridEvents(StockReservForm& form, QString name, Edit edit, RowChange rowChange)
+      : form_(form), name_(std::move(name)), edit_(edit), rowChange_(rowChange) {}
+  void Click() override { form_.guard([&] { form_.GridClicked(name_); }); }
   void CellValueChanged(int row, int col, QString& newValue, QString& oldValue, bool& /*keepFocus*/) override {
     form_.guard([&] {
       try {
@@ -315,6 +329,7 @@ class WorkGridEvents final : public hostapi::VouchListEvents {
 
  private:
   StockReservForm& form_;
+  QString name_;
   Edit edit_;
   RowChange rowChange_;
 };
@@ -334,7 +349,7 @@ void StockReservForm::wireStepsAndEdits() {
        &StockReservForm::Listbottomright_RowChanged},
   };
   for (const auto& w : wired) {
-    rows.listeners.push_back(std::make_unique<WorkGridEvents>(*this, w.edit, w.rowChange));
+    rows.listeners.push_back(std::make_unique<WorkGridEvents>(*this, QString::fromLatin1(w.grid), w.edit, w.rowChange));
     grid(QString::fromLatin1(w.grid)).setEvents(rows.listeners.back().get());
   }
   QObject::connect(static_cast<QPushButton*>(control(QStringLiteral("SigleStepButton"))), &QPushButton::clicked, window(),

@@ -103,6 +103,10 @@ class StockReservForm final : public frmStockReserv, private hostapi::KoToolbarE
   void ListMid_RowChanged();
   void ListbottomLeft_RowChanged();
   void Listbottomright_RowChanged();
+  // A click on one of the five grids (by its name): it becomes the grid the
+  // toolbar's grid commands act on; a click on an order line also moves the
+  // order heads to the line's order.
+  void GridClicked(const QString& gridName);
   // "tlbok": the save as a host task; "tlbbatchpos": automatic allocation.
   void SaveReservation();
   void AutoAllocate();

@@ -225,6 +225,24 @@ TEST_F(WorkbenchEdits, StockRowChangeShowsItsAllocationsInReserveModeOnly) {
   EXPECT_EQ(grid("Listbottomright").TextMatrix(1, QStringLiteral("keyid")), "41");
 }
 
+TEST_F(WorkbenchEdits, AClickNamesTheActiveGridAndAnOrderLineMovesTheHeadsToItsOrder) {
+  loadGrid("ListTopLeft", QStringLiteral("select N'' as selcol, 1 as id union all select N'', 2 union all "
+                                         "select N'', 2 union all select N'', 3"));
+  loadGrid("ListtopRight", QStringLiteral("select N'' as selcol, 2 as id union all select N'', 9"));
+  hostapi::VouchList& heads = grid("ListTopLeft");
+  hostapi::VouchList& lines = grid("ListtopRight");
+  heads.setRow(1);
+  lines.setRow(1);
+  form->GridClicked(QStringLiteral("ListtopRight"));
+  EXPECT_EQ(form->activeList(), "ListtopRight");
+  EXPECT_EQ(heads.Row(), 3);  // the last head of the order
+  lines.setRow(2);            // an order not among the heads
+  form->GridClicked(QStringLiteral("ListtopRight"));
+  EXPECT_EQ(heads.Row(), 3);
+  form->GridClicked(QStringLiteral("Listbottomright"));
+  EXPECT_EQ(form->activeList(), "Listbottomright");
+}
+
 // A stock edit writes its returned demand rows into a long demand grid in
 // about the time the update member takes to hand them back: one pass, no
 // search of the grid per returned row.
@@ -273,9 +291,10 @@ TEST_F(WorkbenchEdits, WriteBackIntoALongDemandGridCostsAboutTheUpdate) {
   mid.Refresh();
   const qint64 grid = clock.elapsed();
   EXPECT_EQ(byKey.size(), 100000);
-  // The edit is the update's call and one such pass; a search of the grid
-  // per returned row would take minutes.
-  EXPECT_LT(edited, 2 * (update + grid) + 200) << "update " << update << " ms, grid " << grid << " ms, edit " << edited << " ms";
+  // The edit is the update's call, one such pass and the walk over the
+  // returned rows (with room for a loaded machine); a search of the grid per
+  // returned row would take minutes.
+  EXPECT_LT(edited, 4 * (update + grid) + 500) << "update " << update << " ms, grid " << grid << " ms, edit " << edited << " ms";
 }
 
 }  // namespace

@@ -65,8 +65,8 @@ constexpr DesignedButton kButtons[] = {
 // Commands whose work this window does; the others stay disabled until
 // theirs is built.
 bool commandBuilt(const QString& lowerKey) {
-  static const QStringList built = {"tlblocal", "tlbsel", "tlbunsel", "tlbfilter", "tlbrefresh",
-                                    "tlblm", "tlbfiltersetup", "tlbhelp", "tlbexit"};
+  static const QStringList built = {"tlbok", "tlbbatchpos", "tlblocal", "tlbsel", "tlbunsel", "tlbfilter",
+                                    "tlbrefresh", "tlblm", "tlbfiltersetup", "tlbhelp", "tlbexit"};
   return built.contains(lowerKey);
 }
 
@@ -214,7 +214,7 @@ void StockReservForm::buildWindow() {
   QFrame* midTop = picture(window_, "picmidtop");
   midTop->setCursor(Qt::SizeVerCursor);
   QObject::connect(button(midTop, "AllStepButton", "全阶预留"), &QPushButton::clicked, window_,
-                   [this] { guard([this] { ensureLoaded(); }); });
+                   [this] { guard([this] { ensureLoaded(); AllStepButton_Click(); }); });
   button(midTop, "SigleStepButton", "单阶预留");
   button(midTop, "EndStepButton", "末阶预留");
   button(midTop, "ctlCommandButton1", "默认排序");
@@ -250,6 +250,7 @@ void StockReservForm::buildWindow() {
 
   buildToolbar();
   wireSelectionEvents();
+  wireStepsAndEdits();
 }
 
 void StockReservForm::buildToolbar() {
@@ -282,6 +283,15 @@ hostapi::VouchList& StockReservForm::grid(const QString& name) const {
   const auto found = grids_.find(name.toLower());
   if (found == grids_.end()) throw std::out_of_range("the workbench has no grid " + name.toStdString());
   return *found->second;
+}
+
+void StockReservForm::listenTo(const QString& gridName, hostapi::VouchListEvents* events) {
+  std::unique_ptr<hostapi::VouchListEventFan>& fan = gridListeners_[gridName.toLower()];
+  if (!fan) {
+    fan = std::make_unique<hostapi::VouchListEventFan>();
+    grid(gridName).setEvents(fan.get());
+  }
+  fan->add(events);
 }
 
 QString StockReservForm::caption() const {
@@ -323,6 +333,10 @@ void StockReservForm::ButtonClick(const QString& key) {
     showHelp();
   } else if (k == QLatin1String("tlbexit")) {
     Unload();
+  } else if (k == QLatin1String("tlbok")) {
+    SaveReservation();
+  } else if (k == QLatin1String("tlbbatchpos")) {
+    AutoAllocate();
   }
 }
 

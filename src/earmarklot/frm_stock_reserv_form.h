@@ -33,7 +33,7 @@ class QRadioButton;
 class QWidget;
 
 namespace db { class Connection; }
-namespace hostapi { class VouchList; class ColumnSetService; }
+namespace hostapi { class VouchList; class VouchListEvents; class VouchListEventFan; class ColumnSetService; }
 
 namespace earmarklot {
 
@@ -111,6 +111,33 @@ class StockReservForm final : public frmStockReserv {
   void ButtonMenuClick(const QString& buttonKey, const QString& menuKey);
 
   // -- public: reservation steps, grid edits, save
+  // The step buttons: 1 single level, 2 lowest level, 3 all levels in
+  // reserve mode; 4 and 5 release. A run not refused keeps its code in the
+  // session's g_iLastStep.
+  void AllStepButton_Click();
+  void SigleStepButton_Click();
+  void EndStepButton_Click();
+  // The level box has been left: a negative level is refused and cleared.
+  void BomStep_EntryEnded();
+  // Cell edits of the three work grids: a refused edit puts the old value
+  // into newValue.
+  void ListMid_CellValueChanged(int row, int col, QString& newValue, const QString& oldValue);
+  void ListbottomLeft_CellValueChanged(int row, int col, QString& newValue, const QString& oldValue);
+  void Listbottomright_CellValueChanged(int row, int col, QString& newValue, const QString& oldValue);
+  // Row changes: the locks of the new current row; the stock grid's also
+  // shows that stock row's allocation rows.
+  void ListMid_RowChanged();
+  void ListbottomLeft_RowChanged();
+  void Listbottomright_RowChanged();
+  // A click on one of the five grids (by its name): it becomes the grid the
+  // toolbar's grid commands act on; a click on an order line also moves the
+  // order heads to the line's order.
+  void GridClicked(const QString& gridName);
+  // "tlbok": the save as a host task; "tlbbatchpos": automatic allocation.
+  void SaveReservation();
+  void AutoAllocate();
+  // The save's task id by sub-system, order kind, mode and run.
+  static QString SaveFunctionId(const QString& subId, const QString& orderType, bool reserve, bool forProductionOrders);
 
   // -- public: band layout and mode switch
   // The window's resize: the layout gets the window's client size (none
@@ -144,6 +171,9 @@ class StockReservForm final : public frmStockReserv {
   void resetColumns(hostapi::VouchList& list, hostapi::ColumnSetService& set);
   std::shared_ptr<hostapi::ColumnSetService> newColumnSet(const QString& key);
   void applyWindowState(int state);
+  // Adds a listener of a grid's events: every part of the form that handles
+  // a grid's events listens beside the others.
+  void listenTo(const QString& gridName, hostapi::VouchListEvents* events);
 
   // -- private: order heads and lines, ticks, toolbar commands
   // Ticks (or unticks) the rows of a work table that `where` picks (all
@@ -181,6 +211,15 @@ class StockReservForm final : public frmStockReserv {
   std::vector<std::shared_ptr<SelectionEvents>> selectionEvents_;
 
   // -- private: reservation steps, grid edits, save
+  struct StepRows;  // the rows last read for the three work grids
+  bool ReservationStepRunner(long iStep, int iLevel);
+  bool runStep(long iStep, int iLevel);
+  QString warehouseCondition() const;
+  bool hasDemandRows() const;
+  void wireStepsAndEdits();
+  StepRows& stepRows();
+  std::shared_ptr<StepRows> stepRows_;
+  QString m_sErr;
 
   // -- private: band layout and mode switch
   // Builds the host controls of the operation strip and wires the clicks.
@@ -212,6 +251,7 @@ class StockReservForm final : public frmStockReserv {
   hostapi::CommonToolbar toolbar1_;
   std::map<QString, QWidget*> controls_;  // by lower-case name
   std::map<QString, hostapi::VouchList*> grids_;
+  std::map<QString, std::unique_ptr<hostapi::VouchListEventFan>> gridListeners_;  // by lower-case name
 
   // What the load opened, released by the unload (not whatever the module's
   // globals hold by then).

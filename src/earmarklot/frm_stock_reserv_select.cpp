@@ -63,7 +63,7 @@ class StockReservForm::SelectionEvents final : public hostapi::VouchListEvents {
 void StockReservForm::wireSelectionEvents() {
   for (const char* name : {"ListTopLeft", "ListtopRight", "ListMid", "ListbottomLeft", "Listbottomright"}) {
     auto events = std::make_shared<SelectionEvents>(*this, QString::fromLatin1(name));
-    grid(QString::fromLatin1(name)).setEvents(events.get());
+    listenTo(QString::fromLatin1(name), events.get());
     selectionEvents_.push_back(std::move(events));
   }
   // A box's click also runs when code sets its value.

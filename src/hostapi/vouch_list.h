@@ -95,6 +95,54 @@ class VouchListEvents {
   virtual void CurrentRowChanged() {}
 };
 
+// Several listeners of one grid, each told of every event in the order they
+// were added (a grid reports to one listener). Not owned.
+class VouchListEventFan final : public VouchListEvents {
+ public:
+  void add(VouchListEvents* events) { listeners_.push_back(events); }
+
+  void Click() override { each([](VouchListEvents& e) { e.Click(); }); }
+  void DblClick() override { each([](VouchListEvents& e) { e.DblClick(); }); }
+  void MouseDown(int b, int s, int x, int y) override { each([&](VouchListEvents& e) { e.MouseDown(b, s, x, y); }); }
+  void MouseUp(int b, int s, int x, int y) override { each([&](VouchListEvents& e) { e.MouseUp(b, s, x, y); }); }
+  void KeyDown(int& keyCode, int shift) override { each([&](VouchListEvents& e) { e.KeyDown(keyCode, shift); }); }
+  void KeyPress(int& keyAscii) override { each([&](VouchListEvents& e) { e.KeyPress(keyAscii); }); }
+  void KeyUp(int& keyCode, int shift) override { each([&](VouchListEvents& e) { e.KeyUp(keyCode, shift); }); }
+  void Scroll() override { each([](VouchListEvents& e) { e.Scroll(); }); }
+  void Resize() override { each([](VouchListEvents& e) { e.Resize(); }); }
+  void GotFocus() override { each([](VouchListEvents& e) { e.GotFocus(); }); }
+  void LostFocus() override { each([](VouchListEvents& e) { e.LostFocus(); }); }
+  void DragDrop(QObject*& source, int x, int y) override { each([&](VouchListEvents& e) { e.DragDrop(source, x, y); }); }
+  void Validate(bool& cancel) override { each([&](VouchListEvents& e) { e.Validate(cancel); }); }
+  void SelectClick(bool selected) override { each([&](VouchListEvents& e) { e.SelectClick(selected); }); }
+  void CellValueChanged(int row, int col, QString& newValue, QString& oldValue, bool& keepFocus) override {
+    each([&](VouchListEvents& e) { e.CellValueChanged(row, col, newValue, oldValue, keepFocus); });
+  }
+  void Browse(QString& retValue, int& row, int& col) override { each([&](VouchListEvents& e) { e.Browse(retValue, row, col); }); }
+  void FillList(int row, int col, QStringList& choices) override { each([&](VouchListEvents& e) { e.FillList(row, col, choices); }); }
+  void PrintSettingsChanged(const QString& local, const QString& module) override {
+    each([&](VouchListEvents& e) { e.PrintSettingsChanged(local, module); });
+  }
+  void BeforeSort(int col, bool ascending) override { each([&](VouchListEvents& e) { e.BeforeSort(col, ascending); }); }
+  void AfterSort(int col, bool ascending) override { each([&](VouchListEvents& e) { e.AfterSort(col, ascending); }); }
+  void BatchModify(QString& itemXml) override { each([&](VouchListEvents& e) { e.BatchModify(itemXml); }); }
+  void AllowBatchModify(bool& canModify, int row, const QString& colKey) override {
+    each([&](VouchListEvents& e) { e.AllowBatchModify(canModify, row, colKey); });
+  }
+  void BatchModifyBrowse(QString& retValue, const QString& colKey) override {
+    each([&](VouchListEvents& e) { e.BatchModifyBrowse(retValue, colKey); });
+  }
+  void SelectAll(bool selected, bool& isOverWrite) override { each([&](VouchListEvents& e) { e.SelectAll(selected, isOverWrite); }); }
+  void CurrentRowChanged() override { each([](VouchListEvents& e) { e.CurrentRowChanged(); }); }
+
+ private:
+  template <class F>
+  void each(F&& f) {
+    for (VouchListEvents* e : listeners_) f(*e);
+  }
+  std::vector<VouchListEvents*> listeners_;
+};
+
 // The inner grid (GetGridBody): row 0 is the header, the sum line is not a row.
 class VouchListBody {
  public:

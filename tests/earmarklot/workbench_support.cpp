@@ -68,9 +68,11 @@ bool FakeReservationSource::updateReservDetailQty(long, double, QString&, db::Re
 bool FakeReservationSource::getHeadDate(QString&, db::Recordset&, const QString&) { return unexpected("getHeadDate"); }
 bool FakeReservationSource::getBodyDate(QString&, db::Recordset&, const QString&) { return unexpected("getBodyDate"); }
 bool FakeReservationSource::getReservInvDate(QString&, db::Recordset&, const QString&) {
+  if (stepListsEmpty) return listed("getReservInvDate");
   return unexpected("getReservInvDate");
 }
 bool FakeReservationSource::getReservResultDate(QString&, db::Recordset&, const QString&, bool) {
+  if (stepListsEmpty) return listed("getReservResultDate");
   return unexpected("getReservResultDate");
 }
 bool FakeReservationSource::getReleaseResultDate(QString&, db::Recordset&, const QString&) {
@@ -118,6 +120,12 @@ QString FakeColumnSet::getColInfo() const {
                    .arg(QString::fromLatin1(field))
                    .arg(position++);
   return QStringLiteral("<VelaColSet cKey=\"%1\" cName=\"%1\"><Data>%2</Data></VelaColSet>").arg(key_, columns);
+}
+
+// The lists of the all-level step the production-order path runs at opening.
+bool FakeReservationSource::listed(const char* member) const {
+  log_->calls << QString::fromLatin1(member);
+  return true;
 }
 
 }  // namespace earmarklottest

@@ -77,8 +77,13 @@ class FakeReservationSource final : public earmarklot::ReservationDataSource {
   void setOrderType(const QString& orderType) override { orderType_ = orderType; }
   QString m_sGuid() const override { return {}; }
 
+  // The lists of a reservation step: with this set, the demand and stock
+  // lists are answered with no rows (left unread) instead of failing.
+  bool stepListsEmpty = false;
+
  private:
   bool unexpected(const char* member) const;
+  bool listed(const char* member) const;
   std::shared_ptr<CallLog> log_;
   db::Connection conn_;
   QString orderType_, headTable_, bodyTable_, headCols_, bodyCols_;

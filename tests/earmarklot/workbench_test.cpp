@@ -132,9 +132,12 @@ TEST_F(Workbench, LoadSetsUpTheGridsAndControlsInOrder) {
 
 TEST_F(Workbench, ProductionOrderRunLoadsInsideItsStepAndLocksTheConditions) {
   openRun(QStringLiteral("SO"), QStringLiteral("zh-cn"), makeTable("MOLines"));
+  source.lock()->stepListsEmpty = true;
   script.answerDialog(0, QStringLiteral("frmStockReserv"));
   form->Showform();
   EXPECT_TRUE(form->isLoaded());
+  EXPECT_TRUE(log->calls.contains(QStringLiteral("StockResverv 3")));  // the all-level step ran
+  EXPECT_EQ(session().g_iLastStep, 3);
   EXPECT_FALSE(log->calls.contains(QStringLiteral("getDefaultWhInfo")));
   EXPECT_EQ(control<QLineEdit>("tWHCode")->text(), QString());
   EXPECT_EQ(form->activeList(), "listmid");

@@ -5,6 +5,8 @@
 #include "host/demo/demo_data.h"
 #include "support.h"
 
+#include <QElapsedTimer>
+#include <cstdio>
 #include <memory>
 
 namespace {
@@ -198,6 +200,24 @@ TEST(ReservationDemoAtScale, ExtraLinesAreListedAfterTheCasesUnchanged) {
     account.conn().Execute(QStringLiteral("delete from SO_SODetails where ID > (select max(ID) from SO_SODetails) - 3"));
     EXPECT_EQ(demotest::tableDigest(account.conn(), QStringLiteral("SO_SODetails"), QStringLiteral("iSOsID")), plainLines);
   }
+}
+
+// Measured by hand (not in CI): --gtest_also_run_disabled_tests. The
+// reservation workbench's measurements build such an account once.
+TEST(ReservationDemoAtScale, DISABLED_AHundredThousandLinesTakeUnderAMinute) {
+  EmptyAccount account(QStringLiteral("lines.wsa"));
+  ASSERT_TRUE(account.ok());
+  host::DemoOptions options;
+  options.extraSalesOrderLines = 100000;
+  QElapsedTimer timer;
+  timer.start();
+  host::generateDemoData(account.conn(), options);
+  const qint64 ms = timer.elapsed();
+  const long long listed = count(account.conn(), QStringLiteral("select count(*) from SA_SaleOrderPreKeep_Batch where "
+                                                                "isnull(cverifier, N'') <> N'' and isnull(cscloser, N'') = N''"));
+  std::printf("100,000 extra sales-order lines: %lld ms, %lld lines listed\n", (long long)ms, listed);
+  EXPECT_GE(listed, 100000);
+  EXPECT_LT(ms, 60000);
 }
 
 }  // namespace

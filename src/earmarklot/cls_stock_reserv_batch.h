@@ -44,7 +44,9 @@ class EntrySite {
   virtual std::shared_ptr<frmStockReserv> newWorkbench() = 0;
 };
 
-class clsStockReservBatch final : public hostapi::IReservationEntry, public hostapi::FilterCallBack {
+class clsStockReservBatch final : public hostapi::IReservationEntry,
+                                  public hostapi::IProductionOrderReservation,
+                                  public hostapi::FilterCallBack {
  public:
   clsStockReservBatch();  // on the host's objects
   explicit clsStockReservBatch(std::shared_ptr<EntrySite> site);
@@ -60,7 +62,7 @@ class clsStockReservBatch final : public hostapi::IReservationEntry, public host
   // Reservation of production-order lines the caller put in a table: true
   // once the workbench is shown.
   bool ShowformForMO(std::shared_ptr<hostapi::Business> g_Business, std::shared_ptr<hostapi::VelaLogin> oLogin,
-                     const QString& cOrderType, const QString& sTableNameForMO);
+                     const QString& cOrderType, const QString& sTableNameForMO) override;
 
   QVariant CallBack_FilterInit(hostapi::FilterSrv& objFilter) override;
   QVariant CallBack_FilterClick(hostapi::FilterSrv& objFilter, bool& Cancel) override;

@@ -57,6 +57,20 @@ class IReservationEntry {
                         QString& cOrderType) = 0;
 };
 
+// A reservation entry class that also reserves production-order material
+// lines another module hands over: the caller fills a shared work table
+// (tempdb..name) with the lines, in the columns invcode, free1 to free10,
+// componentid, sotype, sodid, socode, soseq and iqty (the quantity to
+// reserve), and calls ShowformForMO with its name and the order type
+// "销售". True: the entry took the table (its workbench drops it when it
+// closes); false: it refused, and the table is still the caller's.
+class IProductionOrderReservation {
+ public:
+  virtual ~IProductionOrderReservation() = default;
+  virtual bool ShowformForMO(std::shared_ptr<Business> g_Business, std::shared_ptr<VelaLogin> oLogin,
+                             const QString& cOrderType, const QString& sTableNameForMO) = 0;
+};
+
 // An archive entry class: shows its archive window inside the portal.
 class IArchiveEntry {
  public:

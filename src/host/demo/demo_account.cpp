@@ -22,6 +22,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <algorithm>
 #include <optional>
 #include <stdexcept>
 
@@ -269,6 +270,12 @@ bool createDemoAccount(const QString& path, const DemoOptions& options, QString*
   // The account is in place and whole: nothing after this may take it away.
   report(100, QStringLiteral("Wareside.Host.Demo.Step.Done"));
   return true;
+}
+
+bool createReservationScaleAccount(const QString& path, int extraOrderLines, QString* error) {
+  DemoOptions options;
+  options.extraSalesOrderLines = std::max(0, extraOrderLines);
+  return createDemoAccount(path, options, error);
 }
 
 }  // namespace host

@@ -40,7 +40,13 @@ struct DemoOptions {
   // The demo's "today"; null: the day it is made. A day outside the
   // account's year gives June 1st of that year.
   QDate today;
+  // Sales-order lines beyond the demo's cases, for reserving at scale
+  // (verified open orders of ten lines of finished fans each). Negative: by
+  // the scale, kSalesLinesPerScaleStep for every step above 1.
+  int extraSalesOrderLines = -1;
 };
+
+inline constexpr int kSalesLinesPerScaleStep = 1000;
 
 // Fills an empty account (no items yet) with demo data, in one transaction:
 // a failure throws (db::Error or std::runtime_error) and leaves the account
@@ -67,5 +73,10 @@ void generateDemoData(db::Connection& account, const DemoOptions& options);
 // Given a PostgreSQL connection text instead of a path, makes the demo
 // account in that empty database (createAccount), emptied again on failure.
 bool createDemoAccount(const QString& path, const DemoOptions& options, QString* error = nullptr);
+
+// A demo account (as createDemoAccount, at scale 1) whose sales-order
+// reservation has `extraOrderLines` more order lines to list: what a
+// measurement of the reservation workbench at scale builds once.
+bool createReservationScaleAccount(const QString& path, int extraOrderLines, QString* error = nullptr);
 
 }  // namespace host

@@ -246,6 +246,8 @@ class Generator {
     in.today = today_;
     in.year = year_;
     in.scale = scale_;
+    in.bulkOrderLines = options_.extraSalesOrderLines >= 0 ? options_.extraSalesOrderLines
+                                                           : kSalesLinesPerScaleStep * (scale_ - 1);
     for (auto it = partIds_.cbegin(); it != partIds_.cend(); ++it) {
       const QStringList key = it.key().split(QLatin1Char('|'));
       in.parts.push_back({it.value(), key.value(0), key.value(1), key.value(2)});

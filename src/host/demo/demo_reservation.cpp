@@ -15,6 +15,7 @@
 #include <cstring>
 #include <map>
 #include <optional>
+#include <utility>
 #include <stdexcept>
 
 namespace host::demo {
@@ -101,6 +102,8 @@ class ReservationWriter {
     writeStock();
     writePeLocks();
     writePendingMoves();
+    writeItemWeights();
+    writeBulkOrders();
   }
 
  private:
@@ -543,7 +546,63 @@ class ReservationWriter {
     pending.run({24, 1, 24, 1, 0, 0, 0, 0, QStringLiteral("FG001")});
   }
 
+  // The fans' unit weight, a numeric user-defined item of the item with its
+  // decimal places, so that the lists that show it format it by them.
+  void writeItemWeights() {
+    Statement(c_,
+              QStringLiteral("insert into UserDef (cID, cClass, cItem, cItemName, cdicdbname, idecimaldigits, barchive) "
+                             "values (@id, @class, @item, @name, @column, @digits, 0)"),
+              {QStringLiteral("@id"), QStringLiteral("@class"), QStringLiteral("@item"), QStringLiteral("@name"),
+               QStringLiteral("@column"), QStringLiteral("@digits")})
+        .run({kWeightDefinition, QStringLiteral("存货"), QStringLiteral("存货自定义项13"), QStringLiteral("单重(千克)"),
+              QStringLiteral("cinvdefine13"), kWeightDigits});
+    Statement weight(c_, QStringLiteral("update Inventory set cInvDefine13 = @kg where cInvCode = @item"),
+                     {QStringLiteral("@kg"), QStringLiteral("@item")});
+    for (const auto& [item, kg] : kFanWeights) weight.run({kg, u(item)});
+  }
+
+  // Orders of ten lines for work at scale, numbered after the cases'.
+  void writeBulkOrders() {
+    if (in_.bulkOrderLines <= 0) return;
+    BatchInsert heads(c_, QStringLiteral("SO_SOMain"),
+                      {QStringLiteral("ID"), QStringLiteral("cSOCode"), QStringLiteral("dDate"), QStringLiteral("cBusType"),
+                       QStringLiteral("cSTCode"), QStringLiteral("cCusCode"), QStringLiteral("cDepCode"),
+                       QStringLiteral("cPersonCode"), QStringLiteral("cMaker"), QStringLiteral("cVerifier"),
+                       QStringLiteral("dVeriDate"), QStringLiteral("iverifystate")});
+    BatchInsert lines(c_, QStringLiteral("SO_SODetails"),
+                      {QStringLiteral("ID"), QStringLiteral("cSOCode"), QStringLiteral("iRowNo"), QStringLiteral("cInvCode"),
+                       QStringLiteral("cFree1"), QStringLiteral("iQuantity"), QStringLiteral("iFHQuantity"),
+                       QStringLiteral("dPreDate"), QStringLiteral("idemandtype")});
+    const QString who = QStringLiteral("demo");
+    const int fans = int(std::size(kBulkFans));
+    for (int done = 0, k = 0; done < in_.bulkOrderLines; ++k) {
+      const int id = nextOrder_++;
+      const QString code = orderCode(id);
+      const QDate date = in_.today.addDays(-(k % 60));
+      const auto& cus = customers()[std::size_t(k) % customers().size()];
+      heads.add({id, code, date, QStringLiteral("普通销售"), QStringLiteral("01"), u(cus.code), QStringLiteral("05"),
+                 k % 2 == 0 ? QStringLiteral("P007") : QStringLiteral("P008"), who, who, date, 2});
+      for (int row = 1; row <= kBulkLinesPerOrder && done < in_.bulkOrderLines; ++row, ++done) {
+        const auto& fan = kBulkFans[(k + row) % fans];
+        const QVariant colour = fan.coloured ? QVariant(u(colours()[std::size_t(k + row) % colours().size()])) : QVariant();
+        lines.add({id, code, row, u(fan.item), colour, double(10 + (k * 7 + row) % 50), 0.0,
+                   in_.today.addDays(5 + (k + row) % 40), 1});
+      }
+    }
+    heads.flush();
+    lines.flush();
+  }
+
   static constexpr int kCustomerBomId = 1;
+  static constexpr int kWeightDefinition = 87;
+  static constexpr int kWeightDigits = 3;
+  static constexpr int kBulkLinesPerOrder = 10;
+  static constexpr std::pair<const char*, double> kFanWeights[] = {
+      {"FG001", 6.35}, {"FG002", 4.125}, {"FG003", 3.8}, {"FG004", 14.275}, {"FG007", 15.05}};
+  static constexpr struct {
+    const char* item;
+    bool coloured;
+  } kBulkFans[] = {{"FG001", true}, {"FG002", true}, {"FG003", false}, {"FG004", false}};
 
   db::Connection& c_;
   const ReservationDemoInput& in_;

@@ -31,6 +31,9 @@ struct ReservationDemoInput {
   QDate today;
   int year = 0;
   int scale = 1;
+  // Sales-order lines beyond the cases above, for work at scale: verified
+  // open orders of ten lines of finished fans each, nothing reserved yet.
+  int bulkOrderLines = 0;
   std::vector<DemoPart> parts;  // every part of the catalogue's items
   // The part a component takes on a parent part (the parent's free items
   // where the component uses them).

@@ -3,6 +3,7 @@
 #include "host/account/sql_util.h"
 #include "platform/db/recordset.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace host::demo {
@@ -41,33 +42,82 @@ Statement Statement::insert(db::Connection& connection, const QString& table, co
   return Statement(connection, text, markers);
 }
 
-void Statement::bind(std::initializer_list<QVariant> values) {
-  if (int(values.size()) != count_)
+void Statement::bind(const QVariant* values, std::size_t count) {
+  if (int(count) != count_)
     throw std::logic_error(QStringLiteral("%1 values given for the %2 parameters of \"%3\".")
-                               .arg(values.size())
+                               .arg(count)
                                .arg(count_)
                                .arg(command_.CommandText())
                                .toStdString());
-  int i = 0;
-  for (const QVariant& v : values) {
-    db::Parameter& p = command_.Parameters().Item(i++);
-    p.setType(typeOf(v));
-    p.setValue(v);
+  for (int i = 0; i < count_; ++i) {
+    db::Parameter& p = command_.Parameters().Item(i);
+    p.setType(typeOf(values[i]));
+    p.setValue(values[i]);
   }
 }
 
 long long Statement::run(std::initializer_list<QVariant> values) {
-  bind(values);
+  bind(values.begin(), values.size());
+  long long affected = -1;
+  command_.Execute(&affected);
+  return affected;
+}
+
+long long Statement::run(const std::vector<QVariant>& values) {
+  bind(values.data(), values.size());
   long long affected = -1;
   command_.Execute(&affected);
   return affected;
 }
 
 QVariant Statement::scalar(std::initializer_list<QVariant> values) {
-  bind(values);
+  bind(values.begin(), values.size());
   db::Recordset rs = command_.Execute();
   if (rs.State() != db::adStateOpen || rs.Eof()) return QVariant();
   return rs.Fields(0).Value();
+}
+
+BatchInsert::BatchInsert(db::Connection& connection, const QString& table, const QStringList& columns,
+                         int rowsPerStatement)
+    : connection_(connection), table_(table), columns_(columns), rowsPerStatement_(std::max(1, rowsPerStatement)) {
+  pending_.reserve(std::size_t(rowsPerStatement_) * std::size_t(columns_.size()));
+}
+
+Statement BatchInsert::statementFor(int rows) const {
+  QStringList tuples;
+  QStringList names;
+  for (int r = 0; r < rows; ++r) {
+    QStringList markers;
+    for (int k = 0; k < columns_.size(); ++k) markers << QStringLiteral("@p%1_%2").arg(r).arg(k);
+    names << markers;
+    tuples << QLatin1Char('(') + markers.join(QStringLiteral(", ")) + QLatin1Char(')');
+  }
+  const QString text = QStringLiteral("insert into %1 (%2) values %3")
+                           .arg(table_, columns_.join(QStringLiteral(", ")), tuples.join(QStringLiteral(", ")));
+  return Statement(connection_, text, names);
+}
+
+void BatchInsert::add(std::initializer_list<QVariant> values) {
+  if (int(values.size()) != columns_.size())
+    throw std::logic_error(QStringLiteral("%1 values given for the %2 columns of %3.")
+                               .arg(values.size())
+                               .arg(columns_.size())
+                               .arg(table_)
+                               .toStdString());
+  pending_.insert(pending_.end(), values.begin(), values.end());
+  if (pending_.size() < std::size_t(rowsPerStatement_) * std::size_t(columns_.size())) return;
+  if (!full_) full_.emplace(statementFor(rowsPerStatement_));
+  full_->run(pending_);
+  written_ += rowsPerStatement_;
+  pending_.clear();
+}
+
+void BatchInsert::flush() {
+  if (pending_.empty()) return;
+  const int rows = int(pending_.size() / std::size_t(columns_.size()));
+  statementFor(rows).run(pending_);
+  written_ += rows;
+  pending_.clear();
 }
 
 void addGroupingRule(db::Connection& c, const QString& userId, const QString& mode, const QString& group,

@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <QVariant>
 #include <initializer_list>
+#include <optional>
+#include <vector>
 
 namespace host::demo {
 
@@ -24,13 +26,37 @@ class Statement {
 
   // Runs with one value per name; returns the records affected.
   long long run(std::initializer_list<QVariant> values);
+  long long run(const std::vector<QVariant>& values);
   // Runs and gives the first column of the first row (null when no row).
   QVariant scalar(std::initializer_list<QVariant> values);
 
  private:
-  void bind(std::initializer_list<QVariant> values);
+  void bind(const QVariant* values, std::size_t count);
   db::Command command_;
   int count_ = 0;
+};
+
+// Many rows into one table: the rows are collected and written `rowsPerStatement`
+// at a time by one multi-row insert, prepared once (a shorter one, prepared
+// at the end, writes what is left). Values are bound, as for Statement.
+// flush() writes the rows still collected; rows never flushed are not
+// written.
+class BatchInsert {
+ public:
+  BatchInsert(db::Connection& connection, const QString& table, const QStringList& columns, int rowsPerStatement = 100);
+  void add(std::initializer_list<QVariant> values);
+  void flush();
+  long long rowsWritten() const { return written_; }
+
+ private:
+  Statement statementFor(int rows) const;
+  db::Connection& connection_;
+  QString table_;
+  QStringList columns_;
+  int rowsPerStatement_;
+  std::vector<QVariant> pending_;
+  std::optional<Statement> full_;
+  long long written_ = 0;
 };
 
 // What the demo's cases share: the failure of a case whose data the account

@@ -27,7 +27,9 @@ std::vector<PortalFunction> makeFunctions() {
   // The right of a function is the task its component registers when it
   // runs, so that the menu offers exactly what the component will then let
   // the user do: the issue functions register "ASM0402", the transfers
-  // "ST010102"; every other function registers its own menu id.
+  // "ST010102", a production order's lines handed over for reservation are
+  // reserved under "ST03080101"; every other function registers its own
+  // menu id.
   return {
       // Issue by order: the four modes of the refer form.
       function("ST02110301", "ASM0402", "Issuedesk", kIssuedesk, LaunchKind::Loginable),
@@ -39,6 +41,8 @@ std::vector<PortalFunction> makeFunctions() {
       function("ST03080102", "ST03080102", "Earmarklot", kEarmarklot, LaunchKind::ReservationShowform, "销售", false),
       function("ST03080201", "ST03080201", "Earmarklot", kEarmarklot, LaunchKind::ReservationShowform, "出口", true),
       function("ST03080202", "ST03080202", "Earmarklot", kEarmarklot, LaunchKind::ReservationShowform, "出口", false),
+      // A production order's material lines handed over for reservation.
+      function("ST03080103", "ST03080101", "Earmarklot", kEarmarklot, LaunchKind::ProductionOrderHandOver, "销售", true),
       // Reservation of production and outsourcing order material lines.
       function("ST030803", "ST030803", "Earmarkorder", kEarmarkorder, LaunchKind::ReservationShowform, "生产", true),
       function("ST030804", "ST030804", "Earmarkorder", kEarmarkorder, LaunchKind::ReservationShowform, "委外", true),

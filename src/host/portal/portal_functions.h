@@ -5,7 +5,8 @@
 // Entry classes are called in different ways, each through its interface in
 // hostapi/portal.h: Issuedesk and Kitwatch as ILoginable (Login once,
 // CallFunction per menu command, LogOff when the portal ends), the others
-// through IReservationEntry, IArchiveEntry or IBusinessFormEntry. A function
+// through IReservationEntry, IProductionOrderReservation, IArchiveEntry or
+// IBusinessFormEntry. A function
 // is offered when its entry class is registered.
 
 #include <QString>
@@ -22,6 +23,11 @@ enum class LaunchKind {
   // Showform(business, login, order type); `orderType` and `reserve` of the
   // function say which run it opens.
   ReservationShowform,
+  // hostapi::IProductionOrderReservation, as another module calls it: the
+  // clerk picks a production order, the portal hands its material lines
+  // over in a work table (production_order_handover.h) and calls
+  // ShowformForMO, which opens the workbench modal.
+  ProductionOrderHandOver,
   // hostapi::IArchiveEntry: SetbusinessObject(business), then Show(login,
   // the account's connection, "", nothing, "") of the serial-number archive.
   ArchiveShow,

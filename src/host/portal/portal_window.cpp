@@ -2,6 +2,7 @@
 
 #include "host/account/login.h"
 #include "host/portal/portal_functions.h"
+#include "host/portal/production_order_handover.h"
 #include "host/services/host_helper_service.h"
 #include "host/services/messages.h"
 #include "host/services/text_service.h"
@@ -34,6 +35,7 @@ struct PortalWindow::Entry {
   com::ObjectPtr object;
   hostapi::ILoginable* loginable = nullptr;
   hostapi::IReservationEntry* reservation = nullptr;
+  hostapi::IProductionOrderReservation* productionOrders = nullptr;
   hostapi::IArchiveEntry* archive = nullptr;
   hostapi::IBusinessFormEntry* businessForm = nullptr;
 };
@@ -349,30 +351,38 @@ bool PortalWindow::eventFilter(QObject* watched, QEvent* event) {
   return QMainWindow::eventFilter(watched, event);
 }
 
+bool PortalWindow::callableAs(const Entry& entry, LaunchKind kind) {
+  switch (kind) {
+    case LaunchKind::Loginable: return entry.loginable != nullptr;
+    case LaunchKind::ReservationShowform: return entry.reservation != nullptr;
+    case LaunchKind::ProductionOrderHandOver: return entry.productionOrders != nullptr;
+    case LaunchKind::ArchiveShow: return entry.archive != nullptr;
+    case LaunchKind::BusinessShowForm: return entry.businessForm != nullptr;
+  }
+  return false;
+}
+
 std::shared_ptr<PortalWindow::Entry> PortalWindow::entryFor(const PortalFunction& function) {
-  for (const auto& entry : entries_)
-    if (entry->className.compare(function.entryClass, Qt::CaseInsensitive) == 0) return entry;
+  // One object per class: functions of one class with different launch
+  // kinds share it, each through its own interface.
+  for (const auto& entry : entries_) {
+    if (entry->className.compare(function.entryClass, Qt::CaseInsensitive) != 0) continue;
+    if (!callableAs(*entry, function.kind))
+      throw platform::Error(text(QStringLiteral("Wareside.Host.Portal.NotLoginable")).arg(function.entryClass));
+    return entry;
+  }
 
   auto entry = std::make_shared<Entry>();
   entry->className = function.entryClass;
   entry->object = com::createObject(function.entryClass);
   com::Object* object = entry->object.get();
-  bool callable = false;
-  switch (function.kind) {
-    case LaunchKind::Loginable:
-      callable = (entry->loginable = dynamic_cast<hostapi::ILoginable*>(object)) != nullptr;
-      break;
-    case LaunchKind::ReservationShowform:
-      callable = (entry->reservation = dynamic_cast<hostapi::IReservationEntry*>(object)) != nullptr;
-      break;
-    case LaunchKind::ArchiveShow:
-      callable = (entry->archive = dynamic_cast<hostapi::IArchiveEntry*>(object)) != nullptr;
-      break;
-    case LaunchKind::BusinessShowForm:
-      callable = (entry->businessForm = dynamic_cast<hostapi::IBusinessFormEntry*>(object)) != nullptr;
-      break;
-  }
-  if (!callable)
+  // Only a function run by menu commands logs its entry in (and off).
+  if (function.kind == LaunchKind::Loginable) entry->loginable = dynamic_cast<hostapi::ILoginable*>(object);
+  entry->reservation = dynamic_cast<hostapi::IReservationEntry*>(object);
+  entry->productionOrders = dynamic_cast<hostapi::IProductionOrderReservation*>(object);
+  entry->archive = dynamic_cast<hostapi::IArchiveEntry*>(object);
+  entry->businessForm = dynamic_cast<hostapi::IBusinessFormEntry*>(object);
+  if (!callableAs(*entry, function.kind))
     throw platform::Error(text(QStringLiteral("Wareside.Host.Portal.NotLoginable")).arg(function.entryClass));
   if (auto* aware = dynamic_cast<hostapi::IBusinessAware*>(object)) aware->setBusiness(business_);
   if (entry->loginable && !entry->loginable->Login()) {
@@ -387,22 +397,54 @@ std::shared_ptr<PortalWindow::Entry> PortalWindow::entryFor(const PortalFunction
 bool PortalWindow::launch(const PortalFunction& function, const QString& cmdLine) {
   const std::shared_ptr<Entry> entry = entryFor(function);
   if (!entry) return false;
-  if (entry->loginable) {
-    entry->loginable->CallFunction(function.menuId, text(menuNameKey(function.menuId)), function.authId, cmdLine);
-  } else if (entry->reservation) {
-    QString orderType = function.orderType;
-    entry->reservation->SetReservFlag(function.reserve);
-    entry->reservation->Showform(business_, login_, orderType);
-  } else if (entry->archive) {
-    // The archive opens its own connection with the connection's text.
-    db::Connection account;
-    account.setConnectionString(login_->ConnectionString());
-    entry->archive->SetbusinessObject(business_);
-    entry->archive->Show(login_, account, QString(), nullptr, QString());
-  } else if (entry->businessForm) {
-    entry->businessForm->ShowForm(business_);
+  switch (function.kind) {
+    case LaunchKind::Loginable:
+      entry->loginable->CallFunction(function.menuId, text(menuNameKey(function.menuId)), function.authId, cmdLine);
+      break;
+    case LaunchKind::ReservationShowform: {
+      QString orderType = function.orderType;
+      entry->reservation->SetReservFlag(function.reserve);
+      entry->reservation->Showform(business_, login_, orderType);
+      break;
+    }
+    case LaunchKind::ProductionOrderHandOver:
+      handOverProductionOrder(*entry->productionOrders, function);
+      break;
+    case LaunchKind::ArchiveShow: {
+      // The archive opens its own connection with the connection's text.
+      db::Connection account;
+      account.setConnectionString(login_->ConnectionString());
+      entry->archive->SetbusinessObject(business_);
+      entry->archive->Show(login_, account, QString(), nullptr, QString());
+      break;
+    }
+    case LaunchKind::BusinessShowForm:
+      entry->businessForm->ShowForm(business_);
+      break;
   }
   return true;
+}
+
+void PortalWindow::handOverProductionOrder(hostapi::IProductionOrderReservation& entry, const PortalFunction& function) {
+  db::Connection account;
+  account.Open(login_->ConnectionString());
+  const std::vector<HandOverOrder> orders = handOverOrders(account);
+  if (orders.empty()) {
+    showMessage(text(QStringLiteral("Wareside.Host.Portal.HandOver.NoOrder")), ui::Information);
+    return;
+  }
+  const std::optional<int> moId = chooseHandOverOrder(orders, [this](const QString& key) { return text(key); }, this);
+  if (!moId) return;
+  const QString table = writeHandedOverLines(account, *moId);
+  bool taken = false;
+  try {
+    taken = entry.ShowformForMO(business_, login_, function.orderType, table);
+  } catch (...) {
+    dropHandedOverLines(account, table);
+    throw;
+  }
+  // A refused table is still ours; a taken one goes with the workbench.
+  if (!taken) dropHandedOverLines(account, table);
 }
 
 bool PortalWindow::runFunction(const QString& menuId, const QString& cmdLine) {

@@ -26,12 +26,16 @@ class QTabWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
 
-namespace hostapi { class Business; }
+namespace hostapi {
+class Business;
+class IProductionOrderReservation;
+}  // namespace hostapi
 
 namespace host {
 
 class ClientLogin;
 struct PortalFunction;
+enum class LaunchKind;
 
 class PortalWindow : public QMainWindow {
   Q_OBJECT
@@ -81,6 +85,8 @@ class PortalWindow : public QMainWindow {
 
  private:
   struct Entry;
+  // Whether the entry offers the interface the launch kind calls.
+  static bool callableAs(const Entry& entry, LaunchKind kind);
   void buildMenu();
   void buildStatusBar();
   // Why the user cannot start the function now (not built, or a right he
@@ -95,6 +101,9 @@ class PortalWindow : public QMainWindow {
   std::shared_ptr<Entry> entryFor(const PortalFunction& function);
   // False when the entry refused its login (the message was shown).
   bool launch(const PortalFunction& function, const QString& cmdLine);
+  // Lets the clerk pick a production order and hands its material lines to
+  // the entry (production_order_handover.h).
+  void handOverProductionOrder(hostapi::IProductionOrderReservation& entry, const PortalFunction& function);
   void endEntriesAndLogin();
 
   std::shared_ptr<ClientLogin> login_;

@@ -139,6 +139,14 @@ TEST_F(DemoData, BillsOfMaterialsGoThreeLevelsDeep) {
             0);
 }
 
+// Every step above scale 1 adds a thousand sales-order lines to reserve.
+TEST_F(DemoData, ScaleAddsSalesOrderLines) {
+  const QString lines = QStringLiteral("select count(*) from SO_SODetails");
+  EXPECT_EQ(count(three(), lines) - count(one(), lines),
+            2 * host::kSalesLinesPerScaleStep + (count(three(), QStringLiteral("select count(*) from mom_orderdetail where SoType = 1")) -
+                                                 count(one(), QStringLiteral("select count(*) from mom_orderdetail where SoType = 1"))));
+}
+
 TEST_F(DemoData, ScaleMultipliesOrdersLinesAndStock) {
   const struct {
     const char* query;

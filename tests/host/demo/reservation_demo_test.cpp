@@ -5,6 +5,8 @@
 #include "host/demo/demo_data.h"
 #include "support.h"
 
+#include <QElapsedTimer>
+#include <cstdio>
 #include <memory>
 
 namespace {
@@ -121,6 +123,101 @@ TEST_F(ReservationDemo, TheIndustrialFansBomIsTheVersionValidAtTheDay) {
   EXPECT_GT(count(c(), QStringLiteral("select count(*) from bom_opcomponent where CompScrap > 0")), 0);
   EXPECT_GT(count(c(), QStringLiteral("select count(*) from bom_opcomponent where FVFlag = 0")), 0);
   EXPECT_GT(count(c(), QStringLiteral("select count(*) from bom_opcomponent where BaseQtyD = 1000")), 0);
+}
+
+// What the reservation workbench shows a clerk: items of every kind of unit
+// group, a user-defined number with its decimal places, LP and PE lines, a
+// BOM two levels deep under an LP line, batches in two warehouses, stock
+// already reserved.
+TEST_F(ReservationDemo, TheWorkbenchHasARowOfEveryKindItFormatsAndLocks) {
+  const struct {
+    const char* what;
+    const char* query;
+  } present[] = {
+      {"free LP stock of a single-unit item", "select count(*) from v_reservStock_batch where csrpolicy = N'lp' and igrouptype = 0 and isotype = 0 and fcurqty > 0"},
+      {"free stock of a fixed-rate item", "select count(*) from v_reservStock_batch where igrouptype = 1 and isotype = 0 and fcurqty > 0"},
+      {"free LP stock of a floating-rate item", "select count(*) from v_reservStock_batch where csrpolicy = N'lp' and igrouptype = 2 and isotype = 0 and fcurqty > 0"},
+      {"sales lines of fixed-rate items", "select count(*) from SA_SaleOrderPreKeep_Batch l inner join Inventory i on i.cInvCode = l.cinvcode where i.igrouptype = 1"},
+      {"LP lines of verified open orders",
+       "select count(*) from SA_SaleOrderPreKeep_Batch where csrpolicy = N'lp' and isnull(cverifier, N'') <> N'' and isnull(cscloser, N'') = N''"},
+      {"PE lines of verified open orders",
+       "select count(*) from SA_SaleOrderPreKeep_Batch where csrpolicy = N'pe' and isnull(cverifier, N'') <> N'' and isnull(cscloser, N'') = N''"},
+      {"an LP line whose BOM has a component with a BOM of its own",
+       "select count(*) from SA_SaleOrderPreKeep_Batch l inner join bom_parent h on h.ParentId = l.partid "
+       "inner join bom_opcomponent d on d.BomId = h.BomId inner join bom_parent h2 on h2.ParentId = d.ComponentId "
+       "inner join bom_opcomponent d2 on d2.BomId = h2.BomId where l.csrpolicy = N'lp'"},
+      {"free batched LP stock in two warehouses",
+       "select count(*) from (select count(distinct cwhcode) n from v_reservStock_batch where csrpolicy = N'lp' and "
+       "binvbatch = 1 and isotype = 0 and fcurqty > 0 and cbatch <> N'') x where n >= 2"},
+      {"stock reserved to a sales line", "select count(*) from v_reservStock_batch where isotype = 1 and fcurqty > 0"},
+      {"items that carry the user-defined weight", "select count(*) from Inventory where cInvDefine13 > 0"},
+  };
+  for (const auto& p : present) EXPECT_GT(count(c(), QString::fromUtf8(p.query)), 0) << p.what;
+
+  // The workbench reads these definitions for its columns' formats: the
+  // weight (a column of the demand list's item columns) has three places.
+  const QVariant digits = demotest::scalar(c(), QStringLiteral("select idecimaldigits from UserDef where cID in "
+                                                              "(61,62,26,27,07,41,87,88,74,75,201,202,203,204,205) and "
+                                                              "cdicdbname = N'cinvdefine13'"));
+  ASSERT_FALSE(digits.isNull());
+  EXPECT_EQ(digits.toInt(), 3);
+  EXPECT_EQ(count(c(), QStringLiteral("select count(*) from (select cdicdbname from UserDef where cID in "
+                                      "(61,62,26,27,07,41,87,88,74,75,201,202,203,204,205) group by cdicdbname "
+                                      "having count(*) > 1) x")),
+            0)
+      << "a column defined twice stops the workbench's formats";
+}
+
+// Lines for work at scale come after the demo's cases and leave them as they
+// were: verified open orders of ten lines, every line listed.
+TEST(ReservationDemoAtScale, ExtraLinesAreListedAfterTheCasesUnchanged) {
+  const char* const cases = "select count(*) from SO_SODetails where cSOCode in (select cSOCode from SO_SOMain)";
+  const char* const listed =
+      "select count(*) from SA_SaleOrderPreKeep_Batch where isnull(cverifier, N'') <> N'' and isnull(cscloser, N'') = N''";
+  QByteArray plainLines;
+  long long plainListed = 0;
+  long long plainLineCount = 0;
+  for (int extra : {0, 25}) {
+    SCOPED_TRACE(extra);
+    EmptyAccount account(QStringLiteral("extra%1.wsa").arg(extra));
+    ASSERT_TRUE(account.ok());
+    host::DemoOptions options;
+    options.today = QDate(2024, 10, 15);
+    options.extraSalesOrderLines = extra;
+    host::generateDemoData(account.conn(), options);
+    if (extra == 0) {
+      plainLines = demotest::tableDigest(account.conn(), QStringLiteral("SO_SODetails"), QStringLiteral("iSOsID"));
+      plainListed = count(account.conn(), QString::fromLatin1(listed));
+      plainLineCount = count(account.conn(), QString::fromLatin1(cases));
+      continue;
+    }
+    EXPECT_EQ(count(account.conn(), QString::fromLatin1(cases)), plainLineCount + extra);
+    EXPECT_EQ(count(account.conn(), QString::fromLatin1(listed)), plainListed + extra);
+    // Ten lines an order, the last order what is left.
+    EXPECT_EQ(count(account.conn(), QStringLiteral("select count(*) from (select ID from SO_SODetails group by ID "
+                                                   "having count(*) = 10) x where ID > (select max(ID) from SO_SODetails) - 3")),
+              2);
+    account.conn().Execute(QStringLiteral("delete from SO_SODetails where ID > (select max(ID) from SO_SODetails) - 3"));
+    EXPECT_EQ(demotest::tableDigest(account.conn(), QStringLiteral("SO_SODetails"), QStringLiteral("iSOsID")), plainLines);
+  }
+}
+
+// Measured by hand (not in CI): --gtest_also_run_disabled_tests. The
+// reservation workbench's measurements build such an account once.
+TEST(ReservationDemoAtScale, DISABLED_AHundredThousandLinesTakeUnderAMinute) {
+  EmptyAccount account(QStringLiteral("lines.wsa"));
+  ASSERT_TRUE(account.ok());
+  host::DemoOptions options;
+  options.extraSalesOrderLines = 100000;
+  QElapsedTimer timer;
+  timer.start();
+  host::generateDemoData(account.conn(), options);
+  const qint64 ms = timer.elapsed();
+  const long long listed = count(account.conn(), QStringLiteral("select count(*) from SA_SaleOrderPreKeep_Batch where "
+                                                                "isnull(cverifier, N'') <> N'' and isnull(cscloser, N'') = N''"));
+  std::printf("100,000 extra sales-order lines: %lld ms, %lld lines listed\n", (long long)ms, listed);
+  EXPECT_GE(listed, 100000);
+  EXPECT_LT(ms, 60000);
 }
 
 }  // namespace

@@ -88,8 +88,7 @@ TemplateName templateName(const QString& prefix, const QString& kind) {
 // them makes it.
 QString serverTemplate(const QString& kind, const AccountMaker& make, QString* error) {
   const auto [family, name] = templateName(QStringLiteral("wstpl_"), kind);
-  db::Connection admin;
-  admin.Open(dbtest::postgresConnectionString(QStringLiteral("postgres"), QStringLiteral("postgres")));
+  db::Connection& admin = dbtest::serverAdmin();
   const QString lockKey = QStringLiteral("hashtext('%1')").arg(family);  // a hex name: no quote in it
   admin.Execute(QStringLiteral("SELECT pg_advisory_lock(%1)").arg(lockKey));
   QString made;

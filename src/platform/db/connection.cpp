@@ -38,17 +38,23 @@ class IdleConnections {
   std::unique_ptr<Driver> take(const QString& text, const ProcedureDispatcher& dispatcher) {
     std::vector<std::unique_ptr<Driver>> closing;
     std::unique_ptr<Driver> found;
+    bool other = false;
     {
       std::lock_guard lock(mutex_);
       dropStale(closing);
-      for (auto it = kept_.rbegin(); it != kept_.rend(); ++it) {
-        if (it->text != text) continue;
-        found = std::move(it->driver);
-        kept_.erase(std::next(it).base());
-        break;
+      // One of the same connection string first; else one that serves it.
+      for (int pass = 0; pass < 2 && !found; ++pass) {
+        for (auto it = kept_.rbegin(); it != kept_.rend(); ++it) {
+          if (pass == 0 ? it->text != text : !it->driver->serves(text)) continue;
+          found = std::move(it->driver);
+          other = pass == 1;
+          kept_.erase(std::next(it).base());
+          break;
+        }
       }
     }
-    if (found && !found->resume(dispatcher)) closing.push_back(std::move(found));
+    if (found && !(other ? found->resumeAs(text, dispatcher) : found->resume(dispatcher)))
+      closing.push_back(std::move(found));
     return found;
   }
 

@@ -71,6 +71,11 @@ class Driver {
   // then closed, and the connection opened anew).
   virtual bool park() { return false; }
   virtual bool resume(ProcedureDispatcher) { return false; }
+  // A parked driver may also serve another connection string that reaches
+  // the same session (a server connection in another dialect): serves()
+  // says whether it can, resumeAs() takes it up for `text` as resume() does.
+  virtual bool serves(const QString&) const { return false; }
+  virtual bool resumeAs(const QString&, ProcedureDispatcher) { return false; }
 };
 
 // Opens the SQLite database the options name, in the dialect they name. A

@@ -44,10 +44,7 @@ std::unique_ptr<PgBatchRunner> makeRunner(PgDialect dialect) {
 class PostgresDriver final : public Driver {
  public:
   PostgresDriver(const PgOpenOptions& options, ProcedureDispatcher dispatcher)
-      : connection_(options),
-        dispatcher_(std::move(dispatcher)),
-        runner_(makeRunner(options.dialect)),
-        reusable_(options.dialect == PgDialect::Tsql) {
+      : connection_(options), options_(options), dispatcher_(std::move(dispatcher)), runner_(makeRunner(options.dialect)) {
     if (options.dialect == PgDialect::Tsql) ensureTempdb();
     runner_->connectionOpened(connection_);
   }
@@ -103,17 +100,46 @@ class PostgresDriver final : public Driver {
   bool inTransaction() const override { return connection_.inTransaction(); }
   void guardStatements(bool on) override { connection_.setStatementGuard(on); }
 
-  // Only the account's own connections (T-SQL), which a clerk's task opens
-  // and closes again and again, are kept; one in the server's own SQL (a
-  // tool's, a watcher's) ends with its close as before.
+  // A clerk's task opens and closes the account's connections again and
+  // again, and opening an account looks at its database in the server's own
+  // SQL first: a session in either dialect is kept, reset as a new one (its
+  // locks released, its settings and temporary tables gone).
   bool park() override {
-    if (!reusable_ || !connection_.resetSession()) return false;
+    if (!connection_.resetSession()) return false;
     runner_->sessionReset(connection_);
     return true;
   }
 
   bool resume(ProcedureDispatcher dispatcher) override {
     if (!connection_.stillConnected()) return false;
+    dispatcher_ = std::move(dispatcher);
+    return true;
+  }
+
+  // The same server, database and user in another dialect: the session
+  // takes that dialect's runner as a new connection would.
+  bool serves(const QString& text) const override {
+    if (!isPostgresConnectionString(text)) return false;
+    try {
+      return parsePostgresConnectionString(text).conninfo == options_.conninfo;
+    } catch (const Error&) {
+      return false;
+    }
+  }
+
+  bool resumeAs(const QString& text, ProcedureDispatcher dispatcher) override {
+    if (!serves(text) || !connection_.stillConnected()) return false;
+    const PgDialect dialect = parsePostgresConnectionString(text).dialect;
+    if (dialect != options_.dialect) {
+      try {
+        runner_ = makeRunner(dialect);
+        options_.dialect = dialect;
+        if (dialect == PgDialect::Tsql) ensureTempdb();
+        runner_->connectionOpened(connection_);
+      } catch (const Error&) {
+        return false;
+      }
+    }
     dispatcher_ = std::move(dispatcher);
     return true;
   }
@@ -334,10 +360,10 @@ class PostgresDriver final : public Driver {
   }
 
   pg::PgConnection connection_;
+  PgOpenOptions options_;  // as opened, in the dialect the session now speaks
   QHash<QString, QString> schemas_;  // lower-case catalog -> the schema of that name
   ProcedureDispatcher dispatcher_;
   std::unique_ptr<PgBatchRunner> runner_;
-  bool reusable_ = false;
 };
 
 }  // namespace

@@ -79,12 +79,28 @@ inline void expectSameColumns(const db::Recordset& actual, const db::Recordset& 
   }
 }
 
-// Runs PostgreSQL's own SQL on the server's maintenance database.
-inline void onServer(const QString& sql) {
-  db::Connection admin;
+// The process's one connection to the server's maintenance database, in the
+// server's own SQL. A server session is the dearest thing a test asks of the
+// server (a process started, its catalog read cold), and a test binary's
+// process makes, copies and drops databases several times: it keeps this one
+// for all of them. A session the server lost (a test stopped or restarted
+// it, or ended the session) is opened anew.
+inline db::Connection& serverAdmin() {
+  static db::Connection admin;
+  if (admin.State() == db::adStateOpen) {
+    try {
+      admin.Execute(QStringLiteral("SELECT 1"));
+      return admin;
+    } catch (const db::Error&) {
+      admin.Close();
+    }
+  }
   admin.Open(postgresConnectionString(QStringLiteral("postgres"), QStringLiteral("postgres")));
-  admin.Execute(sql);
+  return admin;
 }
+
+// Runs PostgreSQL's own SQL on the server's maintenance database.
+inline void onServer(const QString& sql) { serverAdmin().Execute(sql); }
 
 // A database of its own on the test server for each name asked for, dropped
 // when the object goes.

@@ -124,9 +124,15 @@ class PostgresDriver final : public Driver {
   }
 
   QStringList primaryKey(const QString& catalog, const QString& table) override {
-    // Read each time: another connection may have made the table again
-    // with another key, and nothing tells this one.
+    // Read each time, but for a table this connection has written in the
+    // lock span it is in: another connection may have made the table again
+    // with another key, and nothing tells this one, while the lock a write
+    // takes keeps every other connection from changing the table until the
+    // transaction ends, and a change this one makes begins a new span.
     const QString name = target(catalog, table);
+    const unsigned long long span = connection_.lockSpan();
+    if (const auto known = keys_.constFind(name); span != 0 && known != keys_.constEnd() && known->written == span)
+      return known->keys;
     static const QString sql = QStringLiteral(
         "SELECT a.attname FROM pg_index i "
         "JOIN LATERAL unnest(i.indkey) WITH ORDINALITY AS k(attnum, ord) ON true "
@@ -135,6 +141,7 @@ class PostgresDriver final : public Driver {
     const PgRows rows = connection_.query(sql, {name}, sql);
     QStringList keys;
     for (const auto& row : rows.rows) keys << row[0].toString();
+    keys_.insert(name, {keys, span, 0});
     return keys;
   }
 
@@ -143,8 +150,9 @@ class PostgresDriver final : public Driver {
     if (outer && connection_.transactionFailed())
       throw Error(QStringLiteral("current transaction is aborted, commands ignored until end of transaction block"));
     connection_.command(outer ? QStringLiteral("SAVEPOINT ") + kSavepoint : QStringLiteral("BEGIN"));
+    QString name;
     try {
-      const QString name = target(changes.catalog, changes.table);
+      name = target(changes.catalog, changes.table);
       std::vector<RowChange>& rows = changes.rows;
       for (std::size_t i = 0; i < rows.size();) {
         if (rows[i].kind != RowChange::Kind::Insert) {
@@ -171,6 +179,12 @@ class PostgresDriver final : public Driver {
       throw;
     }
     connection_.command(outer ? QStringLiteral("RELEASE SAVEPOINT ") + kSavepoint : QStringLiteral("COMMIT"));
+    if (outer && !changes.rows.empty()) {
+      // The table is locked against other connections' changes from here
+      // on; its key holds if it was read in the same span.
+      if (auto known = keys_.find(name); known != keys_.end() && known->read == connection_.lockSpan())
+        known->written = known->read;
+    }
   }
 
  private:
@@ -430,6 +444,15 @@ class PostgresDriver final : public Driver {
 
   pg::PgConnection connection_;
   QHash<QString, QString> schemas_;  // lower-case catalog -> the schema of that name
+  // The primary key last read of each table (by its name in statements),
+  // the lock span it was read in, and the span in which this connection
+  // wrote the table since (0: not written in the span it was read in).
+  struct KnownKey {
+    QStringList keys;
+    unsigned long long read = 0;
+    unsigned long long written = 0;
+  };
+  QHash<QString, KnownKey> keys_;
   ProcedureDispatcher dispatcher_;
   std::unique_ptr<PgBatchRunner> runner_;
   bool reusable_ = false;

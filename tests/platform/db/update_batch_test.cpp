@@ -208,8 +208,9 @@ TEST_P(UpdateBatchTest, LaterBatchesOfATableWriteAfterAFailedOneAndASchemaChange
 
 // A batch locates rows by the table's key as it is now: after the table was
 // made again with a wider key, by this connection (also inside a
-// transaction) or by another. Two rows share all but the key's last column;
-// a narrower key would find both and write nothing.
+// transaction, after the table was written in it) or by another. Two rows
+// share all but the key's last column; a narrower key would find both and
+// write nothing.
 TEST_P(UpdateBatchTest, KeyIsTheTablesAfterItWasMadeAgain) {
   db::Connection other = database_.open();
   const QStringList columns{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d")};
@@ -238,6 +239,11 @@ TEST_P(UpdateBatchTest, KeyIsTheTablesAfterItWasMadeAgain) {
     for (; !check.Eof(); check.MoveNext()) values.push_back(check.Fields(0).Value().toInt());
     EXPECT_EQ(values, (std::vector<int>{0, 5}));
   };
+  // In one transaction: written with one key, then made again with a wider one.
+  connection_.BeginTrans();
+  makeAndEdit(connection_, 1, false);
+  makeAndEdit(connection_, 2, false);
+  connection_.CommitTrans();
   makeAndEdit(connection_, 1, false);
   makeAndEdit(connection_, 2, false);
   makeAndEdit(other, 3, false);

@@ -59,18 +59,25 @@ Numbering read(db::Connection& c, const QString& cardNumber, const QDate& date) 
   Numbering n;
   n.table = &tableOf(cardNumber);
   n.card = cardNumber;
-  db::Recordset rule = run(c, QStringLiteral("select cPrefix, iSerialLength from VoucherCodeRule where cCardNumber = @card"),
-                           {{"@card", cardNumber}});
+  // The card's rule (when it has one) and the seed of its series for the
+  // month, in one read.
+  const QString month = date.toString(QStringLiteral("yyyyMM"));
+  db::Recordset rule = run(c,
+                           QStringLiteral("select r.cPrefix, r.iSerialLength, s.iNextNumber "
+                                          "from (select @card as cCardNumber) k "
+                                          "left join VoucherCodeRule r on r.cCardNumber = k.cCardNumber "
+                                          "left join VoucherCodeSeed s on s.cCardNumber = k.cCardNumber "
+                                          "and s.cPrefix = isnull(r.cPrefix, '') + @month"),
+                           {{"@card", cardNumber}, {"@month", month}});
   QString rulePrefix;
+  QVariant next;
   if (rule.State() == db::adStateOpen && !rule.Eof()) {
     rulePrefix = rule.Fields().Item(0).Value().toString();
     const int length = rule.Fields().Item(1).Value().toInt();
     if (length > 0) n.serialLength = length;
+    next = rule.Fields().Item(2).Value();
   }
-  n.prefix = rulePrefix + date.toString(QStringLiteral("yyyyMM"));
-  const QVariant next = firstValue(
-      run(c, QStringLiteral("select iNextNumber from VoucherCodeSeed where cCardNumber = @card and cPrefix = @prefix"),
-          {{"@card", cardNumber}, {"@prefix", n.prefix}}));
+  n.prefix = rulePrefix + month;
   if (!next.isNull() && next.toInt() > 0) n.next = next.toInt();
   return n;
 }

@@ -162,6 +162,7 @@ bool PgConnection::resetSession() {
     ResultGuard rolledBack{PQexec(conn_, "ROLLBACK")};
     if (!succeeded(rolledBack.result)) return false;
   }
+  pending_.clear();
   ResultGuard discarded{PQexec(conn_, "DISCARD ALL")};
   newLockSpan();
   if (!succeeded(discarded.result)) return false;
@@ -251,8 +252,23 @@ void PgConnection::raise(PGresult* result, const QString& statement) {
 
 void PgConnection::command(const QString& sql) {
   // Taking or letting go of a savepoint keeps every lock.
-  if (!sql.startsWith(QLatin1String("SAVEPOINT")) && !sql.startsWith(QLatin1String("RELEASE"))) newLockSpan();
-  ResultGuard guard{PQexec(conn_, utf8(sql, sql).constData())};
+  const bool savepoint = sql.startsWith(QLatin1String("SAVEPOINT")) || sql.startsWith(QLatin1String("RELEASE"));
+  if (!savepoint) newLockSpan();
+  // A savepoint taken or let go in a working transaction cannot fail: it
+  // waits for the next statement and goes in its round trip, which the
+  // server runs after it.
+  if (savepoint && PQtransactionStatus(conn_) == PQTRANS_INTRANS) {
+    pending_.push_back(utf8(sql, sql));
+    return;
+  }
+  // A rollback of the whole transaction lets go of every savepoint; else
+  // what waits goes first, in the same round trip (the server stops at the
+  // first that fails and answers with its error).
+  if (sql.startsWith(QLatin1String("ROLLBACK")) && !sql.startsWith(QLatin1String("ROLLBACK TO"))) pending_.clear();
+  QByteArray text;
+  for (const QByteArray& command : std::exchange(pending_, {})) text += command + ';';
+  text += utf8(sql, sql);
+  ResultGuard guard{PQexec(conn_, text.constData())};
   if (!succeeded(guard.result)) raise(guard.result, sql);
   // What the rollback undid of the session's settings is put back.
   if (sql.startsWith(QLatin1String("ROLLBACK"))) {
@@ -261,7 +277,16 @@ void PgConnection::command(const QString& sql) {
   }
 }
 
+void PgConnection::flushPending(const QString& statement) {
+  if (pending_.empty()) return;
+  QByteArray sql;
+  for (const QByteArray& command : std::exchange(pending_, {})) sql += command + ';';
+  ResultGuard guard{PQexec(conn_, sql.constData())};
+  if (!succeeded(guard.result)) raise(guard.result, statement);
+}
+
 void PgConnection::setLockTimeout(long long milliseconds, const QString& statement) {
+  flushPending(statement);
   const QString sql = QStringLiteral("SET lock_timeout = %1").arg(milliseconds);
   ResultGuard guard{PQexec(conn_, utf8(sql, statement).constData())};
   if (!succeeded(guard.result)) raise(guard.result, statement);
@@ -301,11 +326,28 @@ PGresult* PgConnection::run(const QString& sql, const std::vector<QVariant>& par
   }
   Prepared& entry = prepared_[key];
   ++entry.uses;
-  if (!entry.name.isEmpty())
+  if (!entry.name.isEmpty()) {
+    if (!pending_.empty() && !check_) {
+      return afterPending(statement, [&] {
+        return PQsendQueryPrepared(conn_, entry.name.constData(), count, pointers.data(), lengths.data(),
+                                   formats.data(), 0);
+      });
+    }
+    flushPending(statement);
     return PQexecPrepared(conn_, entry.name.constData(), count, pointers.data(), lengths.data(), formats.data(), 0);
+  }
   // A prepared text was put in the server's form when it was prepared.
   const QByteArray text = utf8(sql, statement);
-  if (entry.uses >= kPrepareAfterUses && preparedCount_ < kMaxPrepared) {
+  const bool prepare = entry.uses >= kPrepareAfterUses && preparedCount_ < kMaxPrepared;
+  // What waits goes first, in the statement's round trip where it can.
+  if (prepare || check_) flushPending(statement);
+  if (!pending_.empty()) {
+    return afterPending(statement, [&] {
+      return PQsendQueryParams(conn_, text.constData(), count, types.data(), pointers.data(), lengths.data(),
+                               formats.data(), 0);
+    });
+  }
+  if (prepare) {
     const QByteArray name = "ws_" + QByteArray::number(++preparedCount_);
     ResultGuard prepared{PQprepare(conn_, name.constData(), text.constData(), count, types.data())};
     if (!succeeded(prepared.result)) raise(prepared.result, statement);
@@ -371,6 +413,42 @@ PGresult* PgConnection::afterCheck(const Check& check, const QString& statement,
   return result;
 }
 
+template <typename Send>
+PGresult* PgConnection::afterPending(const QString& statement, Send send) {
+  const std::vector<QByteArray> pending = std::exchange(pending_, {});
+  if (!PQenterPipelineMode(conn_)) raise(nullptr, statement);
+  bool sent = true;
+  for (const QByteArray& command : pending)
+    sent = sent && PQsendQueryParams(conn_, command.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0);
+  sent = sent && send() && PQpipelineSync(conn_);
+  if (!sent) {
+    PQexitPipelineMode(conn_);
+    raise(nullptr, statement);
+  }
+  // each command's result, then the statement's (aborted when a command
+  // failed), each ended by a null, then the sync
+  PGresult* failed = nullptr;
+  for (std::size_t i = 0; i < pending.size(); ++i) {
+    PGresult* result = PQgetResult(conn_);
+    while (PGresult* extra = PQgetResult(conn_)) PQclear(extra);
+    if (!failed && !succeeded(result)) failed = result;
+    else PQclear(result);
+  }
+  PGresult* result = PQgetResult(conn_);
+  while (PGresult* extra = PQgetResult(conn_)) PQclear(extra);
+  const bool synced = [&] {
+    ResultGuard sync{PQgetResult(conn_)};
+    return PQresultStatus(sync.result) == PGRES_PIPELINE_SYNC;
+  }();
+  PQexitPipelineMode(conn_);
+  ResultGuard failedGuard{failed};
+  if (failed || !synced) {
+    PQclear(result);
+    raise(failed, statement);
+  }
+  return result;
+}
+
 bool PgConnection::checkWithNext(const QString& check, const std::vector<long long>& values) {
   check_.reset();
   if (inTransaction() || PQpipelineStatus(conn_) != PQ_PIPELINE_OFF) return false;
@@ -388,6 +466,7 @@ bool PgConnection::dropCheck() {
 }
 
 void PgConnection::runCheckAlone(const QString& statement) {
+  flushPending(statement);
   const Check check = *std::exchange(check_, std::nullopt);
   std::vector<const char*> pointers;
   for (const QByteArray& v : check.values) pointers.push_back(v.constData());
@@ -441,6 +520,7 @@ std::vector<PgRows> PgConnection::exec(const QString& sql, const QString& statem
   }
   const bool guarded = guardStatements_ && inTransaction() && !transactionFailed();
   if (guarded) command(QString::fromLatin1(kStatementSavepoint));
+  flushPending(statement);
   if (!PQsendQuery(conn_, utf8(sql, statement).constData())) raise(nullptr, statement);
   std::vector<PgRows> results;
   PGresult* failed = nullptr;
@@ -561,6 +641,7 @@ class SharedTableColumns {
 
 const QString& PgConnection::databaseKey() {
   if (databaseKey_.isEmpty() && conn_) {
+    flushPending(QString());
     ResultGuard guard{PQexec(conn_,
                              "SELECT (SELECT oid FROM pg_database WHERE datname = current_database())::text "
                              "|| '/' || pg_postmaster_start_time()::text")};
@@ -597,6 +678,7 @@ const std::vector<PgConnection::TableColumn>& PgConnection::tableColumns(unsigne
       "WHERE a.attrelid = $1 AND a.attnum > 0 AND NOT a.attisdropped ORDER BY a.attnum");
   const QByteArray oidText = QByteArray::number(tableOid);
   const char* value = oidText.constData();
+  flushPending(sql);
   ResultGuard guard{PQexecParams(conn_, sql.toUtf8().constData(), 1, nullptr, &value, nullptr, nullptr, 0)};
   std::vector<TableColumn> columns;
   if (succeeded(guard.result)) {
@@ -630,6 +712,7 @@ void PgConnection::forgetSchema() {
   // A prepared statement whose result columns changed would fail: every text
   // is prepared afresh after a change the connection made to the schema.
   if (preparedCount_ > 0 && !transactionFailed()) {
+    flushPending(QString());
     PQclear(PQexec(conn_, "DEALLOCATE ALL"));
     prepared_.clear();
     preparedCount_ = 0;

@@ -34,7 +34,9 @@ class PgConnection final : public PgSession {
   bool dropCheck() override;
 
   // Runs a statement of the driver's own (BEGIN, COMMIT, SAVEPOINT ...) with
-  // no statement-level savepoint of its own.
+  // no statement-level savepoint of its own. Taking and letting go of a
+  // savepoint in a transaction goes to the server with what is sent next,
+  // in its round trip.
   void command(const QString& sql);
   // Whether each statement in a transaction runs under a savepoint of its
   // own, so that its failure leaves the transaction usable (db::StatementGuard).
@@ -81,6 +83,12 @@ class PgConnection final : public PgSession {
 
   pg_result* run(const QString& sql, const std::vector<QVariant>& params, const std::vector<unsigned>& typeOids,
                  const QString& statement);
+  // Sends the savepoint commands waiting to go, alone (one round trip).
+  void flushPending(const QString& statement);
+  // Sends the savepoint commands waiting to go, then what `send` sends,
+  // with one sync; the statement's result.
+  template <typename Send>
+  pg_result* afterPending(const QString& statement, Send send);
   // Sends the pending check, then what `send` sends, with one sync; the
   // statement's result (null when it was not sent).
   struct Check;
@@ -120,6 +128,8 @@ class PgConnection final : public PgSession {
     std::vector<QByteArray> values;
   };
   std::optional<Check> check_;
+  // Savepoint commands of the open transaction not sent yet, in order.
+  std::vector<QByteArray> pending_;
   QByteArray preparedCheck_;
   QString databaseKey_;
   // Whether the connection changed the schema in the transaction it is in:

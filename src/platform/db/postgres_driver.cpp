@@ -4,12 +4,17 @@
 
 #include "platform/db/driver.h"
 #include "platform/db/errors.h"
+#include "platform/db/postgres_columns.h"
 #include "platform/db/postgres_connection.h"
 #include "platform/db/postgres_runner.h"
 #include "platform/db/statement_fault.h"
+#include "platform/values/values.h"
 
 #include <QHash>
 #include <QStringList>
+
+#include <algorithm>
+#include <optional>
 
 namespace db {
 
@@ -145,9 +150,15 @@ class PostgresDriver final : public Driver {
   }
 
   QStringList primaryKey(const QString& catalog, const QString& table) override {
-    // Read each time: another connection may have made the table again
-    // with another key, and nothing tells this one.
+    // Read each time, but for a table this connection has written in the
+    // lock span it is in: another connection may have made the table again
+    // with another key, and nothing tells this one, while the lock a write
+    // takes keeps every other connection from changing the table until the
+    // transaction ends, and a change this one makes begins a new span.
     const QString name = target(catalog, table);
+    const unsigned long long span = connection_.lockSpan();
+    if (const auto known = keys_.constFind(name); span != 0 && known != keys_.constEnd() && known->written == span)
+      return known->keys;
     static const QString sql = QStringLiteral(
         "SELECT a.attname FROM pg_index i "
         "JOIN LATERAL unnest(i.indkey) WITH ORDINALITY AS k(attnum, ord) ON true "
@@ -156,6 +167,7 @@ class PostgresDriver final : public Driver {
     const PgRows rows = connection_.query(sql, {name}, sql);
     QStringList keys;
     for (const auto& row : rows.rows) keys << row[0].toString();
+    keys_.insert(name, {keys, span, 0});
     return keys;
   }
 
@@ -164,8 +176,9 @@ class PostgresDriver final : public Driver {
     if (outer && connection_.transactionFailed())
       throw Error(QStringLiteral("current transaction is aborted, commands ignored until end of transaction block"));
     connection_.command(outer ? QStringLiteral("SAVEPOINT ") + kSavepoint : QStringLiteral("BEGIN"));
+    QString name;
     try {
-      const QString name = target(changes.catalog, changes.table);
+      name = target(changes.catalog, changes.table);
       std::vector<RowChange>& rows = changes.rows;
       for (std::size_t i = 0; i < rows.size();) {
         if (rows[i].kind != RowChange::Kind::Insert) {
@@ -192,6 +205,12 @@ class PostgresDriver final : public Driver {
       throw;
     }
     connection_.command(outer ? QStringLiteral("RELEASE SAVEPOINT ") + kSavepoint : QStringLiteral("COMMIT"));
+    if (outer && !changes.rows.empty()) {
+      // The table is locked against other connections' changes from here
+      // on; its key holds if it was read in the same span.
+      if (auto known = keys_.find(name); known != keys_.end() && known->read == connection_.lockSpan())
+        known->written = known->read;
+    }
   }
 
  private:
@@ -263,6 +282,24 @@ class PostgresDriver final : public Driver {
           columns << quoteIdentifier(value.column);
         }
       }
+      if (const std::optional<QString> rowsText = rowsAsJson(rows, from, end, columns.size())) {
+        // Rows that all give the same columns go as one document, the rows
+        // of the table's type made of it on the server: the statement's text
+        // does not change with the count of rows, so it is prepared and
+        // planned once, where a VALUES list as long as each voucher's lines
+        // is planned anew for most vouchers, at several times the cost of
+        // running it.
+        QStringList names;
+        for (const ChangeValue& value : rows[from].values) names << quoteIdentifier(value.column);
+        QString text = QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM json_populate_recordset(NULL::%1, $1::json)")
+                           .arg(target, names.join(u','));
+        if (!returning.isEmpty()) text += QStringLiteral(" RETURNING ") + returning.join(u',');
+        failWhenPicked(text);
+        const PgRows inserted = connection_.query(text, {QVariant(*rowsText)}, text);
+        takeInserted(rows, from, end, returning, inserted, text);
+        from = end;
+        continue;
+      }
       std::vector<QVariant> params;
       params.reserve(parameters);
       QStringList tuples;
@@ -280,16 +317,88 @@ class PostgresDriver final : public Driver {
       if (!returning.isEmpty()) text += QStringLiteral(" RETURNING ") + returning.join(u',');
       failWhenPicked(text);
       const PgRows inserted = connection_.query(text, params, text);
-      // The server returns the rows of an INSERT ... VALUES in the order of
-      // the values.
-      if (!returning.isEmpty() && inserted.rows.size() != end - from)
-        throw Error(QStringLiteral("The inserted row cannot be read back."), text);
-      for (std::size_t r = from; r < end; ++r) {
-        rows[r].fetched.clear();
-        if (!returning.isEmpty()) rows[r].fetched = inserted.rows[r - from];
-      }
+      takeInserted(rows, from, end, returning, inserted, text);
       from = end;
     }
+  }
+
+  // What the server read back of rows[from, to), inserted by one statement:
+  // an INSERT returns its rows in the order it was given them.
+  static void takeInserted(std::vector<RowChange>& rows, std::size_t from, std::size_t to,
+                           const QStringList& returning, const PgRows& inserted, const QString& text) {
+    if (!returning.isEmpty() && inserted.rows.size() != to - from)
+      throw Error(QStringLiteral("The inserted row cannot be read back."), text);
+    for (std::size_t r = from; r < to; ++r) {
+      rows[r].fetched.clear();
+      if (!returning.isEmpty()) rows[r].fetched = inserted.rows[r - from];
+    }
+  }
+
+  // Rows[from, to) as a JSON array of objects, a member per column in the
+  // server's text form of its value (null for NULL), which the server reads
+  // through each column's type as it reads a parameter of unknown type; no
+  // document when a row gives other columns than the first (a column left
+  // out takes its default, where the document would give it NULL) or a
+  // value goes as bytes.
+  static std::optional<QString> rowsAsJson(const std::vector<RowChange>& rows, std::size_t from, std::size_t to,
+                                           qsizetype columnCount) {
+    const std::vector<ChangeValue>& first = rows[from].values;
+    if (static_cast<qsizetype>(first.size()) != columnCount) return std::nullopt;
+    QByteArray json;
+    json.reserve(static_cast<qsizetype>((to - from) * first.size() * 24));
+    json += '[';
+    for (std::size_t r = from; r < to; ++r) {
+      const std::vector<ChangeValue>& values = rows[r].values;
+      if (values.size() != first.size()) return std::nullopt;
+      json += r == from ? "{" : ",{";
+      for (std::size_t c = 0; c < values.size(); ++c) {
+        if (values[c].column != first[c].column) return std::nullopt;
+        if (c > 0) json += ',';
+        appendJsonString(json, values[c].column.toUtf8());
+        json += ':';
+        const QVariant& value = values[c].value;
+        if (!value.isValid() || value.isNull()) {
+          json += "null";
+          continue;
+        }
+        bool binary = false;
+        QByteArray text;
+        try {
+          text = pg::parameterText(value, binary);
+        } catch (const values::Error&) {
+          return std::nullopt;  // the statement row by row says what is wrong
+        }
+        // Bytes, and a text with a control character the server's text
+        // refuses, go as parameters: their refusal is the parameter's.
+        if (binary || std::any_of(text.cbegin(), text.cend(), [](char ch) {
+              return static_cast<unsigned char>(ch) < 0x20 && ch != '\t' && ch != '\n' && ch != '\r';
+            }))
+          return std::nullopt;
+        appendJsonString(json, text);
+      }
+      json += '}';
+    }
+    json += ']';
+    return QString::fromUtf8(json);
+  }
+
+  static void appendJsonString(QByteArray& json, const QByteArray& text) {
+    static const char hex[] = "0123456789abcdef";
+    json += '"';
+    for (const char ch : text) {
+      const auto byte = static_cast<unsigned char>(ch);
+      if (ch == '"' || ch == '\\') {
+        json += '\\';
+        json += ch;
+      } else if (byte < 0x20) {
+        json += "\\u00";
+        json += hex[byte >> 4];
+        json += hex[byte & 0xf];
+      } else {
+        json += ch;
+      }
+    }
+    json += '"';
   }
 
   static QString whereClause(const std::vector<ChangeValue>& where, std::vector<QVariant>& params) {
@@ -362,6 +471,15 @@ class PostgresDriver final : public Driver {
   pg::PgConnection connection_;
   PgOpenOptions options_;  // as opened, in the dialect the session now speaks
   QHash<QString, QString> schemas_;  // lower-case catalog -> the schema of that name
+  // The primary key last read of each table (by its name in statements),
+  // the lock span it was read in, and the span in which this connection
+  // wrote the table since (0: not written in the span it was read in).
+  struct KnownKey {
+    QStringList keys;
+    unsigned long long read = 0;
+    unsigned long long written = 0;
+  };
+  QHash<QString, KnownKey> keys_;
   ProcedureDispatcher dispatcher_;
   std::unique_ptr<PgBatchRunner> runner_;
 };

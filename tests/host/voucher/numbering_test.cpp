@@ -137,6 +137,22 @@ TEST_F(Numbering, QuotesInPrefixesAreValuesNotSql) {
   host::sql::exec(account_, QStringLiteral("update VoucherCodeRule set cPrefix = N'DB' where cCardNumber = N'0304'"));
 }
 
+// A card without a rule numbers by the month alone, with four digits, from
+// its month's seed when it has one; a rule's serial length counts.
+TEST_F(Numbering, CardWithoutRuleNumbersByTheMonthAlone) {
+  const QDate date(2031, 7, 3);
+  host::sql::exec(account_, QStringLiteral("update VoucherCodeRule set iSerialLength = 6 where cCardNumber = N'0412'"));
+  EXPECT_EQ(proposeVoucherCode(account_, QStringLiteral("0412"), date), QStringLiteral("CK203107000001"));
+  host::sql::exec(account_, QStringLiteral("update VoucherCodeRule set iSerialLength = 4 where cCardNumber = N'0412'"));
+  host::sql::exec(account_, QStringLiteral("insert into VoucherCodeSeed (cCardNumber, cPrefix, iNextNumber) "
+                                           "values (N'0304', N'DB203107', 12), (N'0304', N'203107', 5)"));
+  host::sql::exec(account_, QStringLiteral("update VoucherCodeRule set cCardNumber = N'X304' where cCardNumber = N'0304'"));
+  const QString withoutRule = proposeVoucherCode(account_, QStringLiteral("0304"), date);
+  host::sql::exec(account_, QStringLiteral("update VoucherCodeRule set cCardNumber = N'0304' where cCardNumber = N'X304'"));
+  EXPECT_EQ(withoutRule, QStringLiteral("2031070005"));
+  EXPECT_EQ(proposeVoucherCode(account_, QStringLiteral("0304"), date), QStringLiteral("DB2031070012"));
+}
+
 TEST_F(Numbering, CardWithoutVoucherTableOrDateIsRefused) {
   EXPECT_THROW(proposeVoucherCode(account_, QStringLiteral("9999"), QDate(2031, 7, 1)), std::invalid_argument);
   EXPECT_THROW(proposeVoucherCode(account_, QStringLiteral("0412"), QDate()), std::invalid_argument);

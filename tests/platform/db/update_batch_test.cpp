@@ -208,8 +208,9 @@ TEST_P(UpdateBatchTest, LaterBatchesOfATableWriteAfterAFailedOneAndASchemaChange
 
 // A batch locates rows by the table's key as it is now: after the table was
 // made again with a wider key, by this connection (also inside a
-// transaction) or by another. Two rows share all but the key's last column;
-// a narrower key would find both and write nothing.
+// transaction, after the table was written in it) or by another. Two rows
+// share all but the key's last column; a narrower key would find both and
+// write nothing.
 TEST_P(UpdateBatchTest, KeyIsTheTablesAfterItWasMadeAgain) {
   db::Connection other = database_.open();
   const QStringList columns{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d")};
@@ -238,6 +239,11 @@ TEST_P(UpdateBatchTest, KeyIsTheTablesAfterItWasMadeAgain) {
     for (; !check.Eof(); check.MoveNext()) values.push_back(check.Fields(0).Value().toInt());
     EXPECT_EQ(values, (std::vector<int>{0, 5}));
   };
+  // In one transaction: written with one key, then made again with a wider one.
+  connection_.BeginTrans();
+  makeAndEdit(connection_, 1, false);
+  makeAndEdit(connection_, 2, false);
+  connection_.CommitTrans();
   makeAndEdit(connection_, 1, false);
   makeAndEdit(connection_, 2, false);
   makeAndEdit(other, 3, false);
@@ -293,6 +299,72 @@ TEST_P(UpdateBatchTest, ManyNewRowsReadBackTheirOwnIdentities) {
     ++seen;
   }
   EXPECT_EQ(seen, kRows);
+}
+
+// New rows that all give the same columns go in one statement whose text is
+// the same whatever their count, so that it is planned once for every batch
+// of the table; every value arrives as given (quotes, backslashes, line
+// breaks, text of any script, NULL, times to the millisecond, fractions).
+TEST_P(UpdateBatchTest, NewRowsOfOneShapeKeepEveryValueInOneTextWhateverTheirCount) {
+  const QStringList columns{QStringLiteral("cwhcode"), QStringLiteral("cinvcode"), QStringLiteral("iquantity"),
+                            QStringLiteral("dvdate"), QStringLiteral("cmemo")};
+  const QVariantList memos{QStringLiteral("it's \"q\" \\ and \\\\"), QStringLiteral("tab\tline\nend\r"),
+                           QStringLiteral("库存 ä €"), QString(""), QVariant()};
+  const QVariantList quantities{1.5, -0.125, 1e-7, QVariant(), 123456789.25};
+  const QDateTime day(QDate(2024, 3, 5), QTime(13, 4, 5, 678));
+  QStringList texts;
+  for (const int count : {3, 5}) {
+    SCOPED_TRACE(count);
+    const auto add = [&](db::Recordset& rs) {
+      for (int i = 0; i < count; ++i)
+        rs.AddNew(columns, {QStringLiteral("07"), QStringLiteral("S%1-%2").arg(count).arg(i), quantities[i],
+                            i == 1 ? QVariant() : QVariant(day.addDays(i)), memos[i]});
+    };
+    {
+      db::Recordset refused;
+      refused.Open(QStringLiteral("SELECT * FROM stock WHERE 1 = 2"), connection_, db::adOpenStatic,
+                   db::adLockBatchOptimistic);
+      add(refused);
+      db::testing::StatementFault fault(1);
+      EXPECT_THROW(refused.UpdateBatch(), db::Error);
+      texts << fault.failedStatement();
+    }
+    db::Recordset rs;
+    rs.Open(QStringLiteral("SELECT * FROM stock WHERE 1 = 2"), connection_, db::adOpenStatic, db::adLockBatchOptimistic);
+    add(rs);
+    rs.UpdateBatch();
+    db::Recordset rows;
+    rows.Open(QStringLiteral("SELECT cinvcode, iquantity, dvdate, cmemo, autoid FROM stock WHERE cinvcode LIKE 'S%1-%' "
+                             "ORDER BY cinvcode")
+                  .arg(count),
+              connection_);
+    int i = 0;
+    for (rs.MoveFirst(); !rows.Eof(); rows.MoveNext(), rs.MoveNext(), ++i) {
+      ASSERT_LT(i, count);
+      EXPECT_EQ(rows.Fields(0).Value().toString(), QStringLiteral("S%1-%2").arg(count).arg(i));
+      EXPECT_EQ(rows.Fields(1).Value().isNull(), quantities[i].isNull());
+      EXPECT_DOUBLE_EQ(rows.Fields(1).Value().toDouble(), quantities[i].toDouble());
+      EXPECT_EQ(rows.Fields(2).Value().toDateTime(), i == 1 ? QDateTime() : day.addDays(i));
+      EXPECT_EQ(rows.Fields(3).Value().isNull(), memos[i].isNull());
+      EXPECT_EQ(rows.Fields(3).Value().toString(), memos[i].toString());
+      EXPECT_EQ(rs.Fields(QStringLiteral("autoid")).Value(), rows.Fields(4).Value());
+    }
+    EXPECT_EQ(i, count);
+  }
+  EXPECT_EQ(texts[0], texts[1]);
+
+  // A control character the server's text cannot hold is refused as it is
+  // in a row alone, and none of the rows is written.
+  db::Recordset bad;
+  bad.Open(QStringLiteral("SELECT * FROM stock WHERE 1 = 2"), connection_, db::adOpenStatic, db::adLockBatchOptimistic);
+  for (int i = 0; i < 3; ++i)
+    bad.AddNew(columns, {QStringLiteral("07"), QStringLiteral("X-%1").arg(i), 1, day,
+                         i == 1 ? QStringLiteral("bell\x07") : QStringLiteral("plain")});
+  if (GetParam() == Engine::Postgres) EXPECT_THROW(bad.UpdateBatch(), db::Error);
+  else EXPECT_NO_THROW(bad.UpdateBatch());
+  db::Recordset written;
+  written.Open(QStringLiteral("SELECT count(*) FROM stock WHERE cinvcode LIKE 'X-%'"), connection_);
+  EXPECT_EQ(written.Fields(0).Value().toInt(), GetParam() == Engine::Postgres ? 0 : 3);
 }
 
 // One bad row among many new ones (a code the table already holds, which

@@ -162,13 +162,15 @@ void StockReservForm::reloadAllocationRows() {
   s.g_bShowZeroDetail = static_cast<QCheckBox*>(control(QStringLiteral("KoCheckBoxFP")))->isChecked();
   // With no stock rows the allocation grid waits for the next query.
   if (!(stock.rows() > 1 && !stock.TextMatrix(1, QStringLiteral("keyid")).isEmpty())) return;
+  // Every allocation row when the box shows all; else those of the current
+  // stock row (all of them when it has no key). A key is read only when it
+  // is used.
   QString where;
   const int row = stock.Row();
-  if (row != 0) {
+  if (row != 0 && !static_cast<QCheckBox*>(control(QStringLiteral("ChkShowAll")))->isChecked()) {
     const QString key = stock.TextMatrix(row, QStringLiteral("keyid"));
     if (!key.isEmpty()) where = keyCondition("stockkeyid", cellKey(key));
   }
-  if (static_cast<QCheckBox*>(control(QStringLiteral("ChkShowAll")))->isChecked()) where.clear();
   QString error;
   db::Recordset rs;
   if (!workbenchSource().getReservDetailDate(error, rs, where, s.g_bShowZeroDetail)) {

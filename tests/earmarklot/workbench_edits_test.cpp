@@ -12,6 +12,7 @@
 
 #include <QCheckBox>
 #include <QElapsedTimer>
+#include <QSignalBlocker>
 
 namespace earmarklottest {
 namespace {
@@ -210,10 +211,20 @@ TEST_F(WorkbenchEdits, StockRowChangeShowsItsAllocationsInReserveModeOnly) {
   stock.setRow(2);
   log->clear();
   form->ListbottomLeft_RowChanged();
-  control<QCheckBox>("ChkShowAll")->setChecked(true);
+  {
+    // The box's own click reloads the allocations; only the row change is
+    // looked at here.
+    const QSignalBlocker quiet(control<QCheckBox>("ChkShowAll"));
+    control<QCheckBox>("ChkShowAll")->setChecked(true);
+  }
   stock.setRow(1);
   form->ListbottomLeft_RowChanged();
-  control<QCheckBox>("ChkShowAll")->setChecked(false);
+  {
+    // The box's own click reloads the allocations; only the row change is
+    // looked at here.
+    const QSignalBlocker quiet(control<QCheckBox>("ChkShowAll"));
+    control<QCheckBox>("ChkShowAll")->setChecked(false);
+  }
   session().g_bReserveMode = false;
   form->ListbottomLeft_RowChanged();
   EXPECT_TRUE(log->isEmpty()) << log->join(QLatin1Char('\n')).toStdString();

@@ -221,6 +221,8 @@ TEST_F(WorkbenchToolbarBinding, Toolbar1IsTaggedInPlaceAndHiddenButtonsAreNotSho
   script.answerDialog(0, QStringLiteral("frmStockReserv"));
   session().g_bForMO = true;  // the production-order window hides the commands that start other work
   session().g_sTableNameForMO = makeTable("MOLines");
+  // The window runs the all-levels step before it shows: it lists nothing.
+  std::static_pointer_cast<earmarklottest::FakeReservationSource>(session().g_oDataSource)->stepListsEmpty = true;
   form->Showform();
   ASSERT_NE(last, nullptr);
   const hostapi::ButtonStrip& strip = form->Toolbar1();

@@ -10,6 +10,7 @@
 #include "platform/db/recordset.h"
 #include "platform/values/values.h"
 
+#include <QSignalBlocker>
 #include <QRadioButton>
 #include <QUuid>
 
@@ -153,7 +154,10 @@ void TickBench::open(bool release) {
   form->ensureLoaded();
   if (release) {
     s.g_bReserveMode = false;
-    static_cast<QRadioButton*>(form->control(QStringLiteral("rFree")))->setChecked(true);
+    // The mode as a confirmed switch leaves it, without the switch's filter.
+    auto* radio = static_cast<QRadioButton*>(form->control(QStringLiteral("rFree")));
+    const QSignalBlocker quiet(radio);
+    radio->setChecked(true);
     form->InitData();
   }
   script->calls.clear();

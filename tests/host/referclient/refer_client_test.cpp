@@ -212,7 +212,7 @@ TEST_F(ReferClientTest, ClassTreeNarrowsTheRowsAndKeepsTicksOutOfSight) {
   ReferClient client;
   long reserved3 = 1;
   ASSERT_TRUE(client.StrRefInit(login_, true, QStringLiteral("select cInvCCode,cInvCName from InventoryClass"),
-                                QStringLiteral(" SELECT cInvName,cInvCode  FROM Inventory "), QString(),
+                                QStringLiteral(" SELECT cInvName,cInvCode  FROM Inventory ORDER BY cInvCode "), QString(),
                                 QStringLiteral("Inventory"), 0, 1, reserved3, 1));
   const auto selectClass = [](QTreeWidget* tree, const QString& code) {
     const QList<QTreeWidgetItem*> found = tree->findItems(QStringLiteral("(%1)").arg(code),

@@ -34,18 +34,10 @@ QString lit(const QString& s) { return values::sqlLiteral(s); }
 
 // The demo login with the data rights a case gives (an empty answer: no
 // restriction).
-class RightsLogin final : public hostapi::QsLogin {
+class RightsLogin final : public testsupport::ForwardingLogin {
  public:
   RightsLogin(std::shared_ptr<hostapi::QsLogin> real, QString warehouses, QString items, QString vendors)
-      : real_(std::move(real)), warehouses_(std::move(warehouses)), items_(std::move(items)), vendors_(std::move(vendors)) {}
-  bool Load(std::shared_ptr<hostapi::VelaLogin> login) override { return real_->Load(std::move(login)); }
-  std::shared_ptr<hostapi::VelaLogin> OldLogin() const override { return real_->OldLogin(); }
-  std::shared_ptr<hostapi::Account> GetAccount() const override { return real_->GetAccount(); }
-  db::Connection AccountConnection() const override { return real_->AccountConnection(); }
-  QString SubSystem() const override { return real_->SubSystem(); }
-  QString cSub_Id() const override { return real_->cSub_Id(); }
-  QString cUserId() const override { return real_->cUserId(); }
-  QString cAcc_Id() const override { return real_->cAcc_Id(); }
+      : ForwardingLogin(std::move(real)), warehouses_(std::move(warehouses)), items_(std::move(items)), vendors_(std::move(vendors)) {}
   QString GetAuthString(const QString& kind, const QString&, const QString&) const override { return answer(kind); }
   QString GetAuthStringEX(const QString& kind, const QString&, const QString&) const override { return answer(kind); }
   QString GetWHAuthWithFactory(const QString&, const QString&) const override { return warehouses_; }
@@ -56,7 +48,6 @@ class RightsLogin final : public hostapi::QsLogin {
     if (kind.compare(QLatin1String("Vendor"), Qt::CaseInsensitive) == 0) return vendors_;
     return QString();
   }
-  std::shared_ptr<hostapi::QsLogin> real_;
   QString warehouses_, items_, vendors_;
 };
 

@@ -8,6 +8,7 @@
 #include "hostapi/filter.h"
 #include "hostapi/login.h"
 #include "platform/db/connection.h"
+#include "support/forwarding_account.h"
 
 #include <QString>
 #include <QStringList>
@@ -111,30 +112,13 @@ class FakeColumnSet final : public hostapi::ColumnSetService {
 
 // A login that hands out one account connection as it is, never opening it
 // again once closed (as a host login may do); the rest is the inner login's.
-class OneConnectionLogin final : public hostapi::QsLogin {
+class OneConnectionLogin final : public testsupport::ForwardingLogin {
  public:
   explicit OneConnectionLogin(std::shared_ptr<hostapi::QsLogin> inner)
-      : inner_(std::move(inner)), conn_(inner_->AccountConnection()) {}
-  bool Load(std::shared_ptr<hostapi::VelaLogin> login) override { return inner_->Load(std::move(login)); }
-  std::shared_ptr<hostapi::VelaLogin> OldLogin() const override { return inner_->OldLogin(); }
-  std::shared_ptr<hostapi::Account> GetAccount() const override { return inner_->GetAccount(); }
+      : ForwardingLogin(inner), conn_(inner->AccountConnection()) {}
   db::Connection AccountConnection() const override { return conn_; }
-  QString SubSystem() const override { return inner_->SubSystem(); }
-  QString cSub_Id() const override { return inner_->cSub_Id(); }
-  QString cUserId() const override { return inner_->cUserId(); }
-  QString cAcc_Id() const override { return inner_->cAcc_Id(); }
-  QString GetAuthString(const QString& k, const QString& c, const QString& rw) const override {
-    return inner_->GetAuthString(k, c, rw);
-  }
-  QString GetAuthStringEX(const QString& k, const QString& c, const QString& rw) const override {
-    return inner_->GetAuthStringEX(k, c, rw);
-  }
-  QString GetWHAuthWithFactory(const QString& f, const QString& rw) const override {
-    return inner_->GetWHAuthWithFactory(f, rw);
-  }
 
  private:
-  std::shared_ptr<hostapi::QsLogin> inner_;
   db::Connection conn_;
 };
 

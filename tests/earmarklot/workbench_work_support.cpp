@@ -54,7 +54,7 @@ class TaskVelaLogin final : public hostapi::VelaLogin {
 }  // namespace
 
 TaskLogin::TaskLogin(std::shared_ptr<hostapi::QsLogin> inner, std::shared_ptr<QStringList> log)
-    : inner_(std::move(inner)), host_(std::make_shared<TaskVelaLogin>(inner_->OldLogin(), *this, std::move(log))) {}
+    : ForwardingLogin(std::move(inner)), host_(std::make_shared<TaskVelaLogin>(real().OldLogin(), *this, std::move(log))) {}
 
 ScriptedSource::ScriptedSource(std::shared_ptr<QStringList> log, db::Connection conn, QString headTable,
                                QString bodyTable, QString detailTable)

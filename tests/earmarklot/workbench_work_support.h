@@ -13,6 +13,7 @@
 #include "platform/com/object.h"
 #include "platform/db/connection.h"
 #include "platform/ui/scripted_ui.h"
+#include "support/forwarding_account.h"
 
 #include <QString>
 #include <QStringList>
@@ -114,31 +115,15 @@ class WorkColumnSet final : public hostapi::ColumnSetService {
 
 // The host login of the demo account, its sub-system as given, its task
 // registrations recorded ("TaskExec <id> <mode>") and refused when asked.
-class TaskLogin final : public hostapi::QsLogin {
+class TaskLogin final : public testsupport::ForwardingLogin {
  public:
   TaskLogin(std::shared_ptr<hostapi::QsLogin> inner, std::shared_ptr<QStringList> log);
   QString subId = QStringLiteral("ST");
   bool refuseTasks = false;
-  bool Load(std::shared_ptr<hostapi::VelaLogin> login) override { return inner_->Load(std::move(login)); }
   std::shared_ptr<hostapi::VelaLogin> OldLogin() const override { return host_; }
-  std::shared_ptr<hostapi::Account> GetAccount() const override { return inner_->GetAccount(); }
-  db::Connection AccountConnection() const override { return inner_->AccountConnection(); }
-  QString SubSystem() const override { return inner_->SubSystem(); }
   QString cSub_Id() const override { return subId; }
-  QString cUserId() const override { return inner_->cUserId(); }
-  QString cAcc_Id() const override { return inner_->cAcc_Id(); }
-  QString GetAuthString(const QString& k, const QString& c, const QString& rw) const override {
-    return inner_->GetAuthString(k, c, rw);
-  }
-  QString GetAuthStringEX(const QString& k, const QString& c, const QString& rw) const override {
-    return inner_->GetAuthStringEX(k, c, rw);
-  }
-  QString GetWHAuthWithFactory(const QString& f, const QString& rw) const override {
-    return inner_->GetWHAuthWithFactory(f, rw);
-  }
 
  private:
-  std::shared_ptr<hostapi::QsLogin> inner_;
   std::shared_ptr<hostapi::VelaLogin> host_;
 };
 

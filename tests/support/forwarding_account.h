@@ -43,13 +43,14 @@ class ForwardingAccount : public hostapi::Account {
   std::shared_ptr<hostapi::Account> real_;
 };
 
-class LoginWithAccount final : public hostapi::QsLogin {
+// A login that answers as a real one, for tests that change one or two of
+// its answers: derive from it and override those.
+class ForwardingLogin : public hostapi::QsLogin {
  public:
-  LoginWithAccount(std::shared_ptr<hostapi::QsLogin> real, std::shared_ptr<hostapi::Account> account)
-      : real_(std::move(real)), account_(std::move(account)) {}
+  explicit ForwardingLogin(std::shared_ptr<hostapi::QsLogin> real) : real_(std::move(real)) {}
   bool Load(std::shared_ptr<hostapi::VelaLogin> login) override { return real_->Load(std::move(login)); }
   std::shared_ptr<hostapi::VelaLogin> OldLogin() const override { return real_->OldLogin(); }
-  std::shared_ptr<hostapi::Account> GetAccount() const override { return account_; }
+  std::shared_ptr<hostapi::Account> GetAccount() const override { return real_->GetAccount(); }
   db::Connection AccountConnection() const override { return real_->AccountConnection(); }
   QString SubSystem() const override { return real_->SubSystem(); }
   QString cSub_Id() const override { return real_->cSub_Id(); }
@@ -65,8 +66,20 @@ class LoginWithAccount final : public hostapi::QsLogin {
     return real_->GetWHAuthWithFactory(f, rw);
   }
 
+ protected:
+  hostapi::QsLogin& real() const { return *real_; }
+
  private:
   std::shared_ptr<hostapi::QsLogin> real_;
+};
+
+class LoginWithAccount final : public ForwardingLogin {
+ public:
+  LoginWithAccount(std::shared_ptr<hostapi::QsLogin> real, std::shared_ptr<hostapi::Account> account)
+      : ForwardingLogin(std::move(real)), account_(std::move(account)) {}
+  std::shared_ptr<hostapi::Account> GetAccount() const override { return account_; }
+
+ private:
   std::shared_ptr<hostapi::Account> account_;
 };
 

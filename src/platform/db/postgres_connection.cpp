@@ -374,21 +374,28 @@ PGresult* PgConnection::run(const QString& sql, const std::vector<QVariant>& par
                       0);
 }
 
-template <typename Send>
-PGresult* PgConnection::afterCheck(const Check& check, const QString& statement, Send send) {
-  std::vector<const char*> pointers;
-  for (const QByteArray& v : check.values) pointers.push_back(v.constData());
+template <typename SendLeads, typename Send>
+PgConnection::Piped PgConnection::pipelined(const QString& statement, std::size_t leads, SendLeads sendLeads,
+                                            Send send) {
   if (!PQenterPipelineMode(conn_)) raise(nullptr, statement);
-  const bool sent = PQsendQueryPrepared(conn_, kCheckName, int(pointers.size()), pointers.data(), nullptr, nullptr, 0) &&
-                    send() && PQpipelineSync(conn_);
-  if (!sent) {
+  if (!(sendLeads() && send() && PQpipelineSync(conn_))) {
     PQexitPipelineMode(conn_);
     raise(nullptr, statement);
   }
-  // the check's result, the statement's (aborted when the check failed),
+  // each lead's result, then the statement's (aborted when a lead failed),
   // each ended by a null, then the sync
-  PGresult* checked = PQgetResult(conn_);
-  while (PGresult* extra = PQgetResult(conn_)) PQclear(extra);
+  PGresult* failed = nullptr;
+  bool leadFailed = false;
+  for (std::size_t i = 0; i < leads; ++i) {
+    PGresult* lead = PQgetResult(conn_);
+    while (PGresult* extra = PQgetResult(conn_)) PQclear(extra);
+    if (!leadFailed && !succeeded(lead)) {
+      leadFailed = true;
+      failed = lead;
+    } else {
+      PQclear(lead);
+    }
+  }
   PGresult* result = PQgetResult(conn_);
   while (PGresult* extra = PQgetResult(conn_)) PQclear(extra);
   const bool synced = [&] {
@@ -396,57 +403,53 @@ PGresult* PgConnection::afterCheck(const Check& check, const QString& statement,
     return PQresultStatus(sync.result) == PGRES_PIPELINE_SYNC;
   }();
   PQexitPipelineMode(conn_);
-  ResultGuard checkGuard{checked};
   if (!synced) {
     PQclear(result);
-    raise(checked && !succeeded(checked) ? checked : nullptr, statement);
+    ResultGuard failedGuard{failed};
+    raise(failed, statement);
   }
-  if (!succeeded(checked)) {
-    PQclear(result);
-    const char* message = PQresultErrorField(checked, PG_DIAG_MESSAGE_PRIMARY);
+  return {leadFailed, failed, result};
+}
+
+template <typename Send>
+PGresult* PgConnection::afterCheck(const Check& check, const QString& statement, Send send) {
+  std::vector<const char*> pointers;
+  for (const QByteArray& v : check.values) pointers.push_back(v.constData());
+  const Piped piped = pipelined(
+      statement, 1,
+      [&] { return PQsendQueryPrepared(conn_, kCheckName, int(pointers.size()), pointers.data(), nullptr, nullptr, 0); },
+      send);
+  if (piped.leadFailed) {
+    ResultGuard checkGuard{piped.failedLead};
+    PQclear(piped.result);
+    const char* message = PQresultErrorField(piped.failedLead, PG_DIAG_MESSAGE_PRIMARY);
     if (message && qstrcmp(message, kCatalogMoved) == 0) {
       newLockSpan();
       throw PgCatalogMoved{};
     }
-    raise(checked, statement);
+    raise(piped.failedLead, statement);
   }
-  return result;
+  return piped.result;
 }
 
 template <typename Send>
 PGresult* PgConnection::afterPending(const QString& statement, Send send) {
   const std::vector<QByteArray> pending = std::exchange(pending_, {});
-  if (!PQenterPipelineMode(conn_)) raise(nullptr, statement);
-  bool sent = true;
-  for (const QByteArray& command : pending)
-    sent = sent && PQsendQueryParams(conn_, command.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0);
-  sent = sent && send() && PQpipelineSync(conn_);
-  if (!sent) {
-    PQexitPipelineMode(conn_);
-    raise(nullptr, statement);
+  const Piped piped = pipelined(
+      statement, pending.size(),
+      [&] {
+        bool sent = true;
+        for (const QByteArray& command : pending)
+          sent = sent && PQsendQueryParams(conn_, command.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0);
+        return sent;
+      },
+      send);
+  if (piped.leadFailed) {
+    ResultGuard failedGuard{piped.failedLead};
+    PQclear(piped.result);
+    raise(piped.failedLead, statement);
   }
-  // each command's result, then the statement's (aborted when a command
-  // failed), each ended by a null, then the sync
-  PGresult* failed = nullptr;
-  for (std::size_t i = 0; i < pending.size(); ++i) {
-    PGresult* result = PQgetResult(conn_);
-    while (PGresult* extra = PQgetResult(conn_)) PQclear(extra);
-    if (!failed && !succeeded(result)) failed = result;
-    else PQclear(result);
-  }
-  PGresult* result = PQgetResult(conn_);
-  while (PGresult* extra = PQgetResult(conn_)) PQclear(extra);
-  const bool synced = [&] {
-    ResultGuard sync{PQgetResult(conn_)};
-    return PQresultStatus(sync.result) == PGRES_PIPELINE_SYNC;
-  }();
-  PQexitPipelineMode(conn_);
-  ResultGuard failedGuard{failed};
-  if (failed || !synced) {
-    PQclear(result);
-    raise(failed, statement);
-  }
-  return result;
+  return piped.result;
 }
 
 bool PgConnection::checkWithNext(const QString& check, const std::vector<long long>& values) {

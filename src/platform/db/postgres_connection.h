@@ -85,6 +85,17 @@ class PgConnection final : public PgSession {
                  const QString& statement);
   // Sends the savepoint commands waiting to go, alone (one round trip).
   void flushPending(const QString& statement);
+  // Sends what `sendLeads` sends (`leads` commands), then what `send` sends,
+  // in one pipeline with one sync: the statement's result and the first
+  // lead that failed (none when all went through). Raises when the pipeline
+  // could not be sent or did not end in its sync.
+  struct Piped {
+    bool leadFailed = false;
+    pg_result* failedLead = nullptr;  // its result, when there is one
+    pg_result* result = nullptr;
+  };
+  template <typename SendLeads, typename Send>
+  Piped pipelined(const QString& statement, std::size_t leads, SendLeads sendLeads, Send send);
   // Sends the savepoint commands waiting to go, then what `send` sends,
   // with one sync; the statement's result.
   template <typename Send>

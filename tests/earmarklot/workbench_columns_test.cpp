@@ -29,7 +29,7 @@
 namespace earmarklot {
 namespace {
 
-using earmarklottest::ConfirmedFilter;
+using earmarklottest::ScriptedFilter;
 
 // The account's column set of `key` for the login's user, as the workbench
 // makes it.
@@ -84,7 +84,7 @@ TEST_F(WorkbenchColumns, LoadOnTheDemoAccountFindsEveryTemplateAndEachGridTakesI
   ASSERT_TRUE(client->Login(QStringLiteral("ST")));
   QString kind = QStringLiteral("销售");
   clsStockReservBatch entry;
-  ASSERT_TRUE(entry.Showform(nullptr, client, kind, std::make_shared<ConfirmedFilter>(), false, QString(), QString()));
+  ASSERT_TRUE(entry.Showform(nullptr, client, kind, std::make_shared<ScriptedFilter>(), false, QString(), QString()));
   EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join(QLatin1Char('\n')).toStdString();
   EXPECT_TRUE(script.faults().isEmpty()) << script.faults().join(QLatin1Char('\n')).toStdString();
 

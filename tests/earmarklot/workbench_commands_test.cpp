@@ -1,6 +1,7 @@
 // The workbench's selection toggles, check boxes, toolbar dispatcher, the
 // default order and the select-all reset, on work tables of the demo
 // account with a scripted source.
+#include "workbench_support.h"
 #include "workbench_ticks_support.h"
 
 #include "support/print_qstring.h"
@@ -23,6 +24,8 @@
 namespace earmarklottest {
 namespace {
 
+using earmarklottest::ScriptedFilter;
+
 constexpr int kYes = 6;
 constexpr int kNo = 7;
 
@@ -31,31 +34,6 @@ QStringList cells(const hostapi::VouchList& list, const char* key) {
   for (int r = 1; r < list.rows(); ++r) texts << list.TextMatrix(r, QString::fromLatin1(key));
   return texts;
 }
-
-// The host filter as a clerk who cancels it: records what was opened.
-class RecordingFilter final : public hostapi::FilterSrv {
- public:
-  explicit RecordingFilter(QStringList& log) : log_(log) {}
-  bool OpenFilter(std::shared_ptr<hostapi::VelaLogin>, const QString& filterId, const QString& name,
-                  const QString& subsysId, QString&, long&) override {
-    log_ << QStringLiteral("filter %1|%2|%3").arg(filterId, name, subsysId);
-    return false;
-  }
-  bool OpenFilterConfig(std::shared_ptr<hostapi::VelaLogin> login, const QString& filterId, const QString& name,
-                        QString& subsysId, QVariant&, QVariant&) override {
-    log_ << QStringLiteral("filter setup %1|%2|%3|%4").arg(filterId, name, subsysId, login ? "login" : "none");
-    return true;
-  }
-  void SetCallBack(std::shared_ptr<hostapi::FilterCallBack>) override {}
-  QString FilterName() const override { return {}; }
-  int Count() const override { return 0; }
-  hostapi::FilterItem& Item(int) override { throw std::out_of_range("no items"); }
-  QString SqlText() const override { return {}; }
-  void SetItemFlag(const QString&, bool) override {}
-
- private:
-  QStringList& log_;
-};
 
 class WorkbenchCommands : public TickBench {
  public:
@@ -304,7 +282,7 @@ TEST_F(WorkbenchCommands, FilterAgainAndFilterSetupOpenTheHostFilter) {
   int made = 0;
   com::ScopedClass filters{QString::fromUtf16(hostapi::kFilterSrvClassName), [&] {
                              ++made;
-                             return std::make_shared<RecordingFilter>(filterLog);
+                             return std::make_shared<ScriptedFilter>(&filterLog, false);
                            }};
   open();
   earmarklot::Session& s = earmarklot::session();

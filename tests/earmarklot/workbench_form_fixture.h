@@ -23,24 +23,6 @@
 
 namespace earmarklottest {
 
-// The order filter: confirmed or cancelled as the test says, counted.
-class AnsweredFilter final : public hostapi::FilterSrv {
- public:
-  bool OpenFilter(std::shared_ptr<hostapi::VelaLogin>, const QString&, const QString&, const QString&, QString&,
-                  long&) override {
-    ++opened;
-    return confirm;
-  }
-  void SetCallBack(std::shared_ptr<hostapi::FilterCallBack>) override {}
-  QString FilterName() const override { return {}; }
-  int Count() const override { return 0; }
-  hostapi::FilterItem& Item(int) override { throw std::out_of_range("no items"); }
-  QString SqlText() const override { return {}; }
-  void SetItemFlag(const QString&, bool) override {}
-  bool confirm = true;
-  int opened = 0;
-};
-
 class WorkbenchFormTest : public ::testing::Test {
  protected:
   // The entry site a mode switch files again through: the test's login and
@@ -123,7 +105,7 @@ class WorkbenchFormTest : public ::testing::Test {
   std::shared_ptr<CallLog> log = std::make_shared<CallLog>();
   com::ScopedClass columnSets{QStringLiteral("VelaColset.clsColSet"),
                               [this] { return std::make_shared<FakeColumnSet>(log); }};
-  std::shared_ptr<AnsweredFilter> filter = std::make_shared<AnsweredFilter>();
+  std::shared_ptr<ScriptedFilter> filter = std::make_shared<ScriptedFilter>();
   std::shared_ptr<earmarklot::StockReservForm> form;
   QStringList tables;
 };

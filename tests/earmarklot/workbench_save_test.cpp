@@ -225,7 +225,7 @@ TEST(WorkbenchOnTheDemo, StepAndSaveThroughTheWindowLockThePeggedLine) {
   ASSERT_TRUE(client->Login(QStringLiteral("ST")));
   QString kind = QStringLiteral("销售");
   earmarklot::clsStockReservBatch entry;
-  ASSERT_TRUE(entry.Showform(nullptr, client, kind, std::make_shared<ConfirmedFilter>(), false, QString(), QString()));
+  ASSERT_TRUE(entry.Showform(nullptr, client, kind, std::make_shared<ScriptedFilter>(), false, QString(), QString()));
   auto* form = dynamic_cast<StockReservForm*>(session().g_frmReserv.get());
   ASSERT_NE(form, nullptr);
   std::shared_ptr<earmarklot::ReservationDataSource> source = session().g_oDataSource;

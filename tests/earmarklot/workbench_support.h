@@ -123,10 +123,22 @@ class OneConnectionLogin final : public testsupport::ForwardingLogin {
 };
 
 // A filter the clerk has confirmed with no condition of his own.
-class ConfirmedFilter final : public hostapi::FilterSrv {
+// The host's order filter as a clerk answers it: confirmed unless told
+// otherwise, each opening counted and, given a log, recorded (the filter's
+// id, name and sub-system; the set-up also whether a login came with it).
+class ScriptedFilter final : public hostapi::FilterSrv {
  public:
-  bool OpenFilter(std::shared_ptr<hostapi::VelaLogin>, const QString&, const QString&, const QString&, QString&,
-                  long&) override {
+  ScriptedFilter() = default;
+  explicit ScriptedFilter(QStringList* log, bool confirmed = true) : confirm(confirmed), log_(log) {}
+  bool OpenFilter(std::shared_ptr<hostapi::VelaLogin>, const QString& filterId, const QString& name,
+                  const QString& subsysId, QString&, long&) override {
+    ++opened;
+    if (log_) *log_ << QStringLiteral("filter %1|%2|%3").arg(filterId, name, subsysId);
+    return confirm;
+  }
+  bool OpenFilterConfig(std::shared_ptr<hostapi::VelaLogin> login, const QString& filterId, const QString& name,
+                        QString& subsysId, QVariant&, QVariant&) override {
+    if (log_) *log_ << QStringLiteral("filter setup %1|%2|%3|%4").arg(filterId, name, subsysId, login ? "login" : "none");
     return true;
   }
   void SetCallBack(std::shared_ptr<hostapi::FilterCallBack>) override {}
@@ -135,6 +147,12 @@ class ConfirmedFilter final : public hostapi::FilterSrv {
   hostapi::FilterItem& Item(int) override { throw std::out_of_range("no items"); }
   QString SqlText() const override { return {}; }
   void SetItemFlag(const QString&, bool) override {}
+
+  bool confirm = true;
+  int opened = 0;
+
+ private:
+  QStringList* log_ = nullptr;
 };
 
 }  // namespace earmarklottest

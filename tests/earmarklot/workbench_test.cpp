@@ -32,7 +32,7 @@ namespace earmarklot {
 namespace {
 
 using earmarklottest::CallLog;
-using earmarklottest::ConfirmedFilter;
+using earmarklottest::ScriptedFilter;
 using earmarklottest::FakeColumnSet;
 using earmarklottest::FakeReservationSource;
 
@@ -334,7 +334,7 @@ TEST_F(Workbench, EntryOpensTheWorkbenchOnTheDemoAccount) {
   ASSERT_TRUE(client->Login(QStringLiteral("ST")));
   QString kind = QStringLiteral("销售");
   clsStockReservBatch entry;
-  ASSERT_TRUE(entry.Showform(nullptr, client, kind, std::make_shared<ConfirmedFilter>(), false, QString(), QString()));
+  ASSERT_TRUE(entry.Showform(nullptr, client, kind, std::make_shared<ScriptedFilter>(), false, QString(), QString()));
   auto* opened = dynamic_cast<StockReservForm*>(session().g_frmReserv.get());
   ASSERT_NE(opened, nullptr);
   EXPECT_TRUE(opened->isLoaded());

@@ -108,11 +108,11 @@ void splitBand(LayoutState& s, Ctl band, Ctl left, Ctl bar, Ctl right) {
   const double m = s[bar].rect.width;
   const double l = s[left].rect.width;
   const double r = s[right].rect.width;
-  // Two panes of no width at all share nothing: the left one stays shut and
-  // the right one takes the band. A band narrower than its bar leaves both
-  // panes shut rather than giving one a negative width.
+  // Two panes of no width at all have no ratio to keep: they get halves. A
+  // band narrower than its bar leaves both panes shut rather than giving one
+  // a negative width.
   const double room = std::max(0.0, w - m);
-  const double leftWidth = (l + r) > 0 ? single(room * l / (r + l)) : 0.0;
+  const double leftWidth = single((l + r) > 0 ? room * l / (r + l) : room / 2);
   move(s, left, 0, 0, leftWidth, h);
   move(s, bar, s[left].rect.width, 0, m, h);
   move(s, right, s[bar].rect.left + m, 0, std::max(0.0, w - m - s[left].rect.width), h);

@@ -203,6 +203,7 @@ struct Pane {
 };
 constexpr Pane kTop{Ctl::picTop, Ctl::picTopLeft, Ctl::pictopmid, Ctl::picTopRight};
 constexpr Pane kBottom{Ctl::picbottom, Ctl::picbottomLeft, Ctl::picbottommid, Ctl::picbottomright};
+using Rule = void (*)(LayoutState&);
 
 // A band 8375 wide (8000 beside its bar, halves of 4000) with the left pane
 // `left` wide and the right pane `right` wide.
@@ -216,11 +217,10 @@ LayoutState split(const Pane& p, double left, double right, double width = 8375)
 }
 
 TEST(WorkbenchCollapse, PaneButtonsHideOrRestoreHalvesByThreshold) {
-  using Click = void (*)(LayoutState&);
   const struct {
     const char* name;
     Pane pane;
-    Click click;
+    Rule click;
     double left, right;
     Rect leftAfter, barAfter, rightAfter;
   } cases[] = {
@@ -251,6 +251,28 @@ TEST(WorkbenchCollapse, PaneButtonsHideOrRestoreHalvesByThreshold) {
     // A hidden pane is still shown, only 0 wide.
     EXPECT_TRUE(s[c.pane.left].visible);
     EXPECT_TRUE(s[c.pane.right].visible);
+  }
+}
+
+// The pane buttons fill their bar's width at their designed places and are
+// never moved: they travel with the bar to the band's edge.
+TEST(WorkbenchCollapse, PaneButtonsTravelWithTheirBar) {
+  const struct {
+    Pane pane;
+    Ctl left, right;
+    Rule hide;
+  } bands[] = {{kTop, Ctl::cmdTopLeft, Ctl::cmdtopright, cmdTopLeft_Click},
+               {kBottom, Ctl::cmdbottomLeft, Ctl::cmdbottomRight, cmdbottomLeft_Click}};
+  for (const auto& b : bands) {
+    SCOPED_TRACE(nameOf(b.pane.band));
+    LayoutState s = split(b.pane, 4000, 4000);
+    b.hide(s);
+    EXPECT_EQ(s[b.pane.bar].rect.left, 0);
+    EXPECT_EQ(s[b.left].parent, b.pane.bar);
+    EXPECT_EQ(s[b.left].rect, (Rect{0, 240, kBar, 255}));
+    EXPECT_EQ(s[b.right].rect, (Rect{0, 960, kBar, 255}));
+    EXPECT_TRUE(s[b.left].visible);
+    EXPECT_TRUE(s[b.right].visible);
   }
 }
 

@@ -251,6 +251,7 @@ void StockReservForm::buildWindow() {
   buildToolbar();
   wireSelectionEvents();
   wireStepsAndEdits();
+  wireCollapse();
 }
 
 void StockReservForm::buildToolbar() {

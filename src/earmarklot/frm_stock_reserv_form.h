@@ -10,6 +10,7 @@
 // usable.
 
 #include "earmarklot/frm_stock_reserv.h"
+#include "earmarklot/workbench_collapse.h"
 #include "earmarklot/workbench_layout.h"
 #include "earmarklot/workbench_profile.h"
 #include "hostapi/form_controls.h"
@@ -157,6 +158,26 @@ class StockReservForm final : public frmStockReserv {
   // button) before it is handled.
   std::function<void(const QString&, const QString&)> toolbar1Heard;
 
+  // -- public: band and pane collapse, splitters
+  // The collapse buttons of the two horizontal bars (top and middle band)
+  // and of the two vertical bars (left and right pane); each mirrors the
+  // new places onto the widgets.
+  void cmdmidtop_Click();
+  void cmdmidtopdown_Click();
+  void cmdPicbottom_Click();
+  void cmdPicbottomDown_Click();
+  void cmdTopLeft_Click();
+  void cmdtopright_Click();
+  void cmdbottomLeft_Click();
+  void cmdbottomRight_Click();
+  // A splitter bar's mouse press, move and release (the bar by its name, X
+  // and Y in twips in the bar's own coordinates); the press takes the mouse
+  // for the bar until the release.
+  void BarMouseDown(const QString& bar, int button, int shift, double x, double y);
+  void BarMouseMove(const QString& bar, int button, int shift, double x, double y);
+  void BarMouseUp(const QString& bar, int button, int shift, double x, double y);
+  const layout::SplitterDrag& splitterDrag() const { return drag_; }
+
  private:
 
   void buildWindow();
@@ -272,6 +293,13 @@ class StockReservForm final : public frmStockReserv {
   bool m_bNlReverting = false;
   bool m_bSkipModeClick = false;
   bool m_bMOEntry = false;
+
+  // -- private: band and pane collapse, splitters
+  // Wires the collapse buttons' clicks and the bars' mouse events, and the
+  // layout's hook that collapses the top band after a resize.
+  void wireCollapse();
+  layout::Ctl splitterBar(const QString& name) const;
+  layout::SplitterDrag drag_;
 };
 
 

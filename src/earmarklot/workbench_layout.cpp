@@ -43,8 +43,8 @@ const Design kDesign[] = {
     {Ctl::picTopLeft, "picTopLeft", Ctl::picTop, {0, 0, 4800, 1575}, false, true},
     {Ctl::ListTopLeft, "ListTopLeft", Ctl::picTopLeft, {0, 0, 4800, 1575}, false, true},
     {Ctl::pictopmid, "pictopmid", Ctl::picTop, {4800, 0, 375, 1575}, false, true},
-    {Ctl::cmdTopLeft, "cmdTopLeft", Ctl::pictopmid, {60, 360, 255, 255}, false, true},
-    {Ctl::cmdtopright, "cmdtopright", Ctl::pictopmid, {60, 720, 255, 255}, false, true},
+    {Ctl::cmdTopLeft, "cmdTopLeft", Ctl::pictopmid, {0, 240, 375, 255}, false, true},
+    {Ctl::cmdtopright, "cmdtopright", Ctl::pictopmid, {0, 960, 375, 255}, false, true},
     {Ctl::picTopRight, "picTopRight", Ctl::picTop, {5175, 0, 4800, 1575}, false, true},
     {Ctl::ListtopRight, "ListtopRight", Ctl::picTopRight, {0, 0, 4800, 1575}, false, true},
     {Ctl::picmidtop, "picmidtop", Ctl::Form, {240, 3000, 9975, 360}, true, true},
@@ -66,8 +66,8 @@ const Design kDesign[] = {
     {Ctl::KoCheckBoxJG, "KoCheckBoxJG", Ctl::PictureJG, {0, 0, 4800, 255}, false, true},
     {Ctl::ListbottomLeft, "ListbottomLeft", Ctl::picbottomLeft, {0, 150, 4800, 1815}, false, true},
     {Ctl::picbottommid, "picbottommid", Ctl::picbottom, {4800, 0, 375, 1815}, false, true},
-    {Ctl::cmdbottomLeft, "cmdbottomLeft", Ctl::picbottommid, {60, 360, 255, 255}, false, true},
-    {Ctl::cmdbottomRight, "cmdbottomRight", Ctl::picbottommid, {60, 720, 255, 255}, false, true},
+    {Ctl::cmdbottomLeft, "cmdbottomLeft", Ctl::picbottommid, {0, 240, 375, 255}, false, true},
+    {Ctl::cmdbottomRight, "cmdbottomRight", Ctl::picbottommid, {0, 960, 375, 255}, false, true},
     {Ctl::picbottomright, "picbottomright", Ctl::picbottom, {5175, 0, 4800, 1815}, false, true},
     {Ctl::ChkShowAll, "ChkShowAll", Ctl::picbottomright, {3000, 0, 1800, 255}, false, true},
     {Ctl::PictureFP, "PictureFP", Ctl::picbottomright, {0, 0, 4800, 255}, false, true},
@@ -108,11 +108,11 @@ void splitBand(LayoutState& s, Ctl band, Ctl left, Ctl bar, Ctl right) {
   const double m = s[bar].rect.width;
   const double l = s[left].rect.width;
   const double r = s[right].rect.width;
-  // Two panes of no width at all share nothing: the left one stays shut and
-  // the right one takes the band. A band narrower than its bar leaves both
-  // panes shut rather than giving one a negative width.
+  // Two panes of no width at all have no ratio to keep: they get halves. A
+  // band narrower than its bar leaves both panes shut rather than giving one
+  // a negative width.
   const double room = std::max(0.0, w - m);
-  const double leftWidth = (l + r) > 0 ? single(room * l / (r + l)) : 0.0;
+  const double leftWidth = single((l + r) > 0 ? room * l / (r + l) : room / 2);
   move(s, left, 0, 0, leftWidth, h);
   move(s, bar, s[left].rect.width, 0, m, h);
   move(s, right, s[bar].rect.left + m, 0, std::max(0.0, w - m - s[left].rect.width), h);

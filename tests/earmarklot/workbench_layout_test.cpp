@@ -275,8 +275,8 @@ const SplitCase kSplitCases[] = {
     {Ctl::picbottom, Ctl::picbottomLeft, Ctl::picbottommid, Ctl::picbottomright, 2000, 6000, 8375, 4375, 1000, 3000},
     // Equal panes stay equal.
     {Ctl::picTop, Ctl::picTopLeft, Ctl::pictopmid, Ctl::picTopRight, 4800, 4800, 9975, 12915, 6270, 6270},
-    // Two shut panes: the left stays shut, the right takes the band.
-    {Ctl::picbottom, Ctl::picbottomLeft, Ctl::picbottommid, Ctl::picbottomright, 0, 0, 375, 5000, 0, 4625},
+    // Two shut panes have no ratio: they get halves.
+    {Ctl::picbottom, Ctl::picbottomLeft, Ctl::picbottommid, Ctl::picbottomright, 0, 0, 375, 5000, 2312.5, 2312.5},
     // A band narrower than its bar: both panes shut, none negative.
     {Ctl::picTop, Ctl::picTopLeft, Ctl::pictopmid, Ctl::picTopRight, 1000, 1000, 2375, 300, 0, 0},
 };

@@ -118,8 +118,10 @@ void splitBand(LayoutState& s, Ctl band, Ctl left, Ctl bar, Ctl right) {
   move(s, right, s[bar].rect.left + m, 0, std::max(0.0, w - m - s[left].rect.width), h);
 }
 
+// The grid below its pane's strip ends at the pane's foot, so that its last
+// row and scroll bar stay in sight.
 void paneFill(LayoutState& s, Ctl pane, Ctl grid, double gridTop) {
-  move(s, grid, 0, gridTop, s[pane].rect.width, s[pane].rect.height);
+  move(s, grid, 0, gridTop, s[pane].rect.width, std::max(0.0, s[pane].rect.height - gridTop));
 }
 
 void englishLayout(LayoutState& s) {

@@ -216,7 +216,7 @@ TEST(WorkbenchLayout, SizeChangeRunsThePicturesRuleNestedBeforeTheNextStep) {
                                      Ctl::picbottom, Ctl::picbottomLeft, Ctl::picbottomright};
   EXPECT_EQ(trace, expected);
   EXPECT_EQ(s[Ctl::ListTopLeft].rect.height, 2796);
-  EXPECT_EQ(s[Ctl::Listbottomright].rect, (Rect{0, 150, s[Ctl::picbottomright].rect.width, 3087}));
+  EXPECT_EQ(s[Ctl::Listbottomright].rect, (Rect{0, 150, s[Ctl::picbottomright].rect.width, 3087 - 150}));
 }
 
 TEST(WorkbenchLayout, MoveOrSameSizeRunsNothing) {
@@ -310,7 +310,7 @@ TEST(WorkbenchLayout, SplitBandKeepsWidthsAtSinglePrecision) {
   EXPECT_FLOAT_EQ(s[Ctl::picTopRight].rect.width, 6416.6667f);
 }
 
-TEST(WorkbenchLayout, PanesFillWithTheirGridsBottomGridsAtTop150) {
+TEST(WorkbenchLayout, PanesFillWithTheirGridsBottomGridsAtTop150EndingAtThePanesFoot) {
   LayoutState s = designedLayout();
   s[Ctl::KoCheckBoxFP].rect.top = 30;
   move(s, Ctl::picTopLeft, 0, 0, 4000, 1575);
@@ -319,8 +319,11 @@ TEST(WorkbenchLayout, PanesFillWithTheirGridsBottomGridsAtTop150) {
   move(s, Ctl::picbottomright, 4375, 0, 5000, 1575);
   EXPECT_EQ(s[Ctl::ListTopLeft].rect, (Rect{0, 0, 4000, 1575}));
   EXPECT_EQ(s[Ctl::ListtopRight].rect, (Rect{0, 0, 5000, 1575}));
-  EXPECT_EQ(s[Ctl::ListbottomLeft].rect, (Rect{0, 150, 4000, 1575}));
-  EXPECT_EQ(s[Ctl::Listbottomright].rect, (Rect{0, 150, 5000, 1575}));
+  EXPECT_EQ(s[Ctl::ListbottomLeft].rect, (Rect{0, 150, 4000, 1425}));
+  EXPECT_EQ(s[Ctl::Listbottomright].rect, (Rect{0, 150, 5000, 1425}));
+  // A pane lower than the strip leaves its grid no height, never a negative one.
+  move(s, Ctl::picbottomLeft, 0, 0, 4000, 100);
+  EXPECT_EQ(s[Ctl::ListbottomLeft].rect, (Rect{0, 150, 4000, 0}));
   // The show-all box right-aligned with its grid, level with the strip's box.
   EXPECT_EQ(s[Ctl::ChkShowAll].rect, (Rect{5000 - 1800, 30, 1800, 255}));
 }

@@ -202,9 +202,13 @@ void runResize(LayoutState& s, Ctl c) {
         break;
       case Ctl::picbottomLeft:
         paneFill(s, Ctl::picbottomLeft, Ctl::ListbottomLeft, kBottomGridTop);
+        // Its show-zero strip spans the pane, also when a pane button gave it
+        // its width back.
+        setWidth(s, Ctl::PictureJG, s[Ctl::picbottomLeft].rect.width);
         break;
       case Ctl::picbottomright:
         paneFill(s, Ctl::picbottomright, Ctl::Listbottomright, kBottomGridTop);
+        setWidth(s, Ctl::PictureFP, s[Ctl::picbottomright].rect.width);
         setTop(s, Ctl::ChkShowAll, s[Ctl::KoCheckBoxFP].rect.top);
         setLeft(s, Ctl::ChkShowAll, s[Ctl::Listbottomright].rect.right() - s[Ctl::ChkShowAll].rect.width);
         break;

@@ -321,6 +321,12 @@ TEST(WorkbenchLayout, PanesFillWithTheirGridsBottomGridsAtTop150EndingAtThePanes
   EXPECT_EQ(s[Ctl::ListtopRight].rect, (Rect{0, 0, 5000, 1575}));
   EXPECT_EQ(s[Ctl::ListbottomLeft].rect, (Rect{0, 150, 4000, 1425}));
   EXPECT_EQ(s[Ctl::Listbottomright].rect, (Rect{0, 150, 5000, 1425}));
+  // Each bottom pane's show-zero strip spans the pane, whatever gave the pane its width.
+  EXPECT_EQ(s[Ctl::PictureJG].rect.width, 4000);
+  EXPECT_EQ(s[Ctl::PictureFP].rect.width, 5000);
+  move(s, Ctl::picbottomLeft, 0, 0, 0, 1575);
+  move(s, Ctl::picbottomLeft, 0, 0, 2500, 1575);
+  EXPECT_EQ(s[Ctl::PictureJG].rect.width, 2500);
   // A pane lower than the strip leaves its grid no height, never a negative one.
   move(s, Ctl::picbottomLeft, 0, 0, 4000, 100);
   EXPECT_EQ(s[Ctl::ListbottomLeft].rect, (Rect{0, 150, 4000, 0}));

@@ -251,6 +251,7 @@ void StockReservForm::buildWindow() {
   buildToolbar();
   wireSelectionEvents();
   wireStepsAndEdits();
+  wireDueDateAndLinks();
 }
 
 void StockReservForm::buildToolbar() {

@@ -14,6 +14,7 @@
 #include "earmarklot/workbench_profile.h"
 #include "hostapi/form_controls.h"
 #include "hostapi/toolbar.h"
+#include "platform/db/text_command.h"
 
 #include <QString>
 
@@ -33,7 +34,7 @@ class QRadioButton;
 class QWidget;
 
 namespace db { class Connection; }
-namespace hostapi { class VouchList; class VouchListEvents; class VouchListEventFan; class ColumnSetService; }
+namespace hostapi { class VouchList; class VouchListEvents; class VouchListEventFan; class ColumnSetService; class RefService; }
 
 namespace earmarklot {
 
@@ -157,6 +158,31 @@ class StockReservForm final : public frmStockReserv {
   // button) before it is handled.
   std::function<void(const QString&, const QString&)> toolbar1Heard;
 
+  // -- public: due date, warehouses, production-order link
+  // "BtnDvDate": the due date of the box to every pegged ("pe") demand row,
+  // after the clerk's yes; "cmdwh": the warehouses of the run chosen in the
+  // host's reference, within the clerk's rights.
+  void BtnDvDate_Click();
+  void cmdwh_Click();
+  // The order-line grid's link cells: their locks at a row change, the
+  // production-order reference and the typed code or line number.
+  void ListtopRight_LinkRowChanged();
+  void ListtopRight_LinkBrowse(QString& retValue, int row, int col);
+  void ListtopRight_LinkEdit(int row, int col, QString& newValue, const QString& oldValue);
+  // The query of production-order lines a link may name: released lines of
+  // LP special-order items within the clerk's item rights, narrowed by the
+  // terms given ("" and a "0" type or line leave theirs out). With `bound`
+  // the terms' values are "?" markers bound in `values`; else N'' literals.
+  struct MoDetailQuery {
+    QString sql;
+    QString where;
+    db::BoundValues values;
+  };
+  MoDetailQuery getMoDetailSql(const QString& sMocode, const QString& sMoseq, const QString& sSoType,
+                               const QString& sSoDid, bool bound) const;
+  // The demand id of the order line `sKeyId`; a missing line raises.
+  QString getOrderInfo(const QString& sKeyId) const;
+
  private:
 
   void buildWindow();
@@ -272,6 +298,19 @@ class StockReservForm final : public frmStockReserv {
   bool m_bNlReverting = false;
   bool m_bSkipModeClick = false;
   bool m_bMOEntry = false;
+
+  // -- private: due date, warehouses, production-order link
+  struct MoLine {
+    QString code;
+    int modid = 0;
+  };
+  void wireDueDateAndLinks();
+  bool linkCellsOpen() const;
+  QString itemRights() const;
+  std::optional<MoLine> findMoLine(const QString& code, const QString& seq, const QString& soType,
+                                   const QString& soDid) const;
+  std::shared_ptr<hostapi::RefService> m_oRefService;
+  std::shared_ptr<hostapi::VouchListEvents> moLinkEvents_;
 };
 
 

@@ -23,6 +23,7 @@
 #include <QTableWidget>
 
 #include "host/referclient/picker_dialog.h"
+#include "host/referclient/ref_service.h"
 
 namespace earmarklottest {
 namespace {
@@ -400,6 +401,33 @@ TEST_F(WorkbenchLinks, TheReferenceFillsTheLinkAndAnswersTheAskedCell) {
     EXPECT_TRUE(ref->filter.contains(" sotype = N'1'"));
     EXPECT_TRUE(ref->filter.contains(" sodid = N'SOD-A'"));
   }
+}
+
+TEST_F(WorkbenchLinks, PickingALineInTheHostReferenceLinksIt) {
+  com::ScopedClass real{QString::fromUtf16(hostapi::kRefServiceClassName),
+                        [] { return std::make_shared<host::referclient::RefService>(); }};
+  const int l2 = modid("WL2601", 2);
+  QStringList offered;
+  script.answerDialog(
+      [&](QDialog& dialog) {
+        QTableWidget* table = dynamic_cast<host::referclient::PickerDialog&>(dialog).table();
+        int pick = -1;
+        for (int r = 0; r < table->rowCount(); ++r) {
+          offered << table->item(r, 3)->text() + QLatin1Char('/') + table->item(r, 4)->text();
+          if (table->item(r, 0)->text() == QString::number(l2)) pick = r;
+        }
+        table->selectRow(pick);
+        return static_cast<int>(QDialog::Accepted);
+      },
+      QStringLiteral("ReferPicker"));
+  QString ret;
+  form->guard([&] { form->ListtopRight_LinkBrowse(ret, 1, grid("ListtopRight").GetColIndex("moseq")); });
+  // Released lines of LP special-order items made for the line's demand.
+  EXPECT_EQ(offered, (QStringList{"WL2601/1", "WL2601/2", "WL26010/1"}));
+  EXPECT_EQ(ret, "2");
+  EXPECT_EQ(tableLink(1), QStringLiteral("WL2601|2|%1").arg(l2));
+  EXPECT_EQ(cellLink(1), QStringLiteral("WL2601|2|%1").arg(l2));
+  EXPECT_TRUE(shown().isEmpty());
 }
 
 TEST_F(WorkbenchLinks, TheReferenceConditionTakesRightsOnIidAndQuotesDoubled) {

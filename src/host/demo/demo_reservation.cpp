@@ -99,7 +99,6 @@ class ReservationWriter {
     writeCustomerBom();
     writeHeadsOfSpecialOrders();
     writeOrders();
-    writeLinkableProductionOrders();
     writeStock();
     writePeLocks();
     writePendingMoves();
@@ -403,49 +402,6 @@ class ReservationWriter {
     atoCode_ = codes_.back();
     // Saved only: not verified, not locked.
     order(1, 1, false, false, false, {{"FG004", nullptr, 5, 0, 1, 40}, {"FG003", nullptr, 24, 0, 1, 40}});
-  }
-
-  // Production orders an order line of the per-order fans may be linked to
-  // on the workbench: released lines of the special-order fan made for the
-  // order line (two orders whose codes share digits) and for the whole
-  // order, and what a link must never take: a line not yet released, a plain
-  // fan's order, an order made for no demand.
-  void writeLinkableProductionOrders() {
-    const QVariant lineDemand = QString::number(byOrder_.at(1));
-    auto head = Statement::insert(c_, QStringLiteral("mom_order"),
-                                  {QStringLiteral("MoCode"), QStringLiteral("CreateDate"), QStringLiteral("CreateUser")});
-    Statement headId(c_, QStringLiteral("select MoId from mom_order where MoCode = @code"), {QStringLiteral("@code")});
-    auto line = Statement::insert(
-        c_, QStringLiteral("mom_orderdetail"),
-        {QStringLiteral("MoId"), QStringLiteral("SortSeq"), QStringLiteral("InvCode"), QStringLiteral("Free2"),
-         QStringLiteral("Qty"), QStringLiteral("MrpQty"), QStringLiteral("Status"), QStringLiteral("MDeptCode"),
-         QStringLiteral("WhCode"), QStringLiteral("SoType"), QStringLiteral("SoDId"), QStringLiteral("SoCode"),
-         QStringLiteral("SoSeq")});
-    struct MoLine {
-      const char* code;
-      int seq;
-      const char* item;
-      int status;
-      int soType;  // 1 the order line, 5 the order, 0 none
-    };
-    constexpr MoLine lines[] = {
-        {"MOSR101", 1, "FG004", 3, 1},  {"MOSR101", 2, "FG004", 1, 1}, {"MOSR1010", 1, "FG004", 3, 1},
-        {"MOSR102", 1, "FG004", 3, 5},  {"MOSR103", 1, "FG003", 3, 1}, {"MOSR104", 1, "FG004", 3, 0},
-    };
-    QString last;
-    int moId = 0;
-    for (const MoLine& l : lines) {
-      const QString code = u(l.code);
-      if (code != last) {
-        head.run({code, in_.today.addDays(-3), QStringLiteral("demo")});
-        moId = headId.scalar({code}).toInt();
-        last = code;
-      }
-      const QVariant demand = l.soType == 1 ? lineDemand : l.soType == 5 ? QVariant(byOrderCode_) : QVariant();
-      line.run({moId, l.seq, u(l.item), std::strcmp(l.item, "FG004") == 0 ? QVariant(u(plugs()[1])) : QVariant(),
-                10.0, 10.0, l.status, QStringLiteral("0201"), QStringLiteral("04"), l.soType, demand,
-                l.soType == 0 ? QVariant() : QVariant(byOrderCode_), l.soType == 1 ? QVariant(2) : QVariant()});
-    }
   }
 
   // ------------------------------------------------------------ stock

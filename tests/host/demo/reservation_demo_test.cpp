@@ -170,23 +170,6 @@ TEST_F(ReservationDemo, TheWorkbenchHasARowOfEveryKindItFormatsAndLocks) {
 
 // Lines for work at scale come after the demo's cases and leave them as they
 // were: verified open orders of ten lines, every line listed.
-// The production-order lines a per-order fan's order line may be linked
-// to: released lines of the special-order fan made for the line's demand,
-// and for the whole order; never a line not released, a plain fan's order
-// or an order made for no demand.
-TEST_F(ReservationDemo, OrderLinesFindTheProductionOrdersTheyMayLinkTo) {
-  const QString offered = QStringLiteral(
-      "select count(*) from v_mom_orderdetail v left join inventory i on v.invcode = i.cinvcode "
-      "inner join SA_SaleOrderPreKeep_Batch l on l.idemandtype = v.sotype and l.cdemandid = v.sodid "
-      "where v.byProductflag = 0 and isnull(v.status,0) = 3 and l.idemandtype = %1 and v.Mocode like N'MOSR%' "
-      "and v.invcode in (select cinvcode from inventory where isnull(csrpolicy,'') = N'lp' and "
-      "isnull(bspecialorder,0) = 1)");
-  EXPECT_EQ(count(c(), offered.arg(1)), 2);  // MOSR101 line 1, MOSR1010 line 1
-  EXPECT_EQ(count(c(), offered.arg(5)), 1);  // MOSR102
-  EXPECT_EQ(count(c(), QStringLiteral("select count(*) from v_mom_orderdetail where Mocode like N'MOSR%'")), 6);
-  EXPECT_EQ(count(c(), QStringLiteral("select count(*) from v_aa_enum where enumtype = N'MO.Status' and enumcode = 3")), 1);
-}
-
 TEST(ReservationDemoAtScale, ExtraLinesAreListedAfterTheCasesUnchanged) {
   const char* const cases = "select count(*) from SO_SODetails where cSOCode in (select cSOCode from SO_SOMain)";
   const char* const listed =

@@ -252,6 +252,7 @@ void StockReservForm::buildWindow() {
   wireSelectionEvents();
   wireStepsAndEdits();
   wireCollapse();
+  wireDueDateAndLinks();
 }
 
 void StockReservForm::buildToolbar() {

@@ -15,6 +15,7 @@
 #include "earmarklot/workbench_profile.h"
 #include "hostapi/form_controls.h"
 #include "hostapi/toolbar.h"
+#include "platform/db/text_command.h"
 
 #include <QString>
 
@@ -34,7 +35,7 @@ class QRadioButton;
 class QWidget;
 
 namespace db { class Connection; }
-namespace hostapi { class VouchList; class VouchListEvents; class VouchListEventFan; class ColumnSetService; }
+namespace hostapi { class VouchList; class VouchListEvents; class VouchListEventFan; class ColumnSetService; class RefService; }
 
 namespace earmarklot {
 
@@ -178,6 +179,31 @@ class StockReservForm final : public frmStockReserv {
   void BarMouseUp(const QString& bar, int button, int shift, double x, double y);
   const layout::SplitterDrag& splitterDrag() const { return drag_; }
 
+  // -- public: due date, warehouses, production-order link
+  // "BtnDvDate": the due date of the box to every pegged ("pe") demand row,
+  // after the clerk's yes; "cmdwh": the warehouses of the run chosen in the
+  // host's reference, within the clerk's rights.
+  void BtnDvDate_Click();
+  void cmdwh_Click();
+  // The order-line grid's link cells: their locks at a row change, the
+  // production-order reference and the typed code or line number.
+  void ListtopRight_LinkRowChanged();
+  void ListtopRight_LinkBrowse(QString& retValue, int row, int col);
+  void ListtopRight_LinkEdit(int row, int col, QString& newValue, const QString& oldValue);
+  // The query of production-order lines a link may name: released lines of
+  // LP special-order items within the clerk's item rights, narrowed by the
+  // terms given ("" and a "0" type or line leave theirs out). With `bound`
+  // the terms' values are "?" markers bound in `values`; else N'' literals.
+  struct MoDetailQuery {
+    QString sql;
+    QString where;
+    db::BoundValues values;
+  };
+  MoDetailQuery getMoDetailSql(const QString& sMocode, const QString& sMoseq, const QString& sSoType,
+                               const QString& sSoDid, bool bound) const;
+  // The demand id of the order line `sKeyId`; a missing line raises.
+  QString getOrderInfo(const QString& sKeyId) const;
+
  private:
 
   void buildWindow();
@@ -300,6 +326,19 @@ class StockReservForm final : public frmStockReserv {
   void wireCollapse();
   layout::Ctl splitterBar(const QString& name) const;
   layout::SplitterDrag drag_;
+
+  // -- private: due date, warehouses, production-order link
+  struct MoLine {
+    QString code;
+    int modid = 0;
+  };
+  void wireDueDateAndLinks();
+  bool linkCellsOpen() const;
+  QString itemRights() const;
+  std::optional<MoLine> findMoLine(const QString& code, const QString& seq, const QString& soType,
+                                   const QString& soDid) const;
+  std::shared_ptr<hostapi::RefService> m_oRefService;
+  std::shared_ptr<hostapi::VouchListEvents> moLinkEvents_;
 };
 
 

@@ -10,6 +10,7 @@
 #include "host/portal/voucher_list_window.h"
 #include "host/refer/refer_factory.h"
 #include "host/reservation/lock_procedures.h"
+#include "host/referclient/ref_service.h"
 #include "host/referclient/refer_client.h"
 #include "host/services/service_classes.h"
 #include "host/stockrefer/stock_refer_service.h"
@@ -29,6 +30,7 @@ void registerClasses() {
   registerControls();
   filter::registerFilterClass();
   referclient::registerReferClientClass();
+  referclient::registerRefServiceClass();
   kitting::registerKittingClass();
   stockrefer::registerStockReferClass();
   registerVoucherClasses();

@@ -139,6 +139,10 @@ bool ScriptedSource::updateReleaseResultQty(long key, double qty, QString& e, db
                 {&result});
 }
 bool ScriptedSource::updateReservdvDate(long key, const QVariant& date, QString& e) {
+  if (dueDateWriter) {
+    *log_ << QStringLiteral("updateReservdvDate %1 %2").arg(key).arg(date.toString());
+    return dueDateWriter(key, date, e);
+  }
   return answer("updateReservdvDate", QStringLiteral("updateReservdvDate %1 %2").arg(key).arg(date.toString()), e, {});
 }
 

@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -41,6 +42,9 @@ class ScriptedSource final : public earmarklot::ReservationDataSource {
 
   std::map<QString, Answer> answers;  // by member name; a member not named answers ok, no rows
   QString throwsIn;                   // a member that throws (as an unforeseen fault would) after its record
+  // -- due date, warehouses, production-order link
+  // When set, updateReservdvDate answers through it (after its record).
+  std::function<bool(long, const QVariant&, QString&)> dueDateWriter;
 
   std::shared_ptr<hostapi::QsLogin> Login() const override { return nullptr; }
   void setLogin(std::shared_ptr<hostapi::QsLogin>) override {}

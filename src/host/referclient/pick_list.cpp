@@ -43,9 +43,12 @@ void PickList::setRowClass(int row, const QString& code) {
 
 bool PickList::shown(int row) const {
   if (row < 0 || row >= rowCount()) return false;
-  if (class_.isEmpty()) return true;
   // Codes of a class tree extend the code of the class above them.
-  return rowClasses_[static_cast<size_t>(row)].startsWith(class_);
+  if (!class_.isEmpty() && !rowClasses_[static_cast<size_t>(row)].startsWith(class_)) return false;
+  if (!searchable_ || search_.isEmpty()) return true;
+  for (const QVariant& value : rows_[static_cast<size_t>(row)])
+    if (!value.isNull() && value.toString().contains(search_, Qt::CaseInsensitive)) return true;
+  return false;
 }
 
 std::vector<int> PickList::shownRows() const {

@@ -53,6 +53,13 @@ class PickList {
   bool shown(int row) const;
   std::vector<int> shownRows() const;
 
+  // A searchable list shows only the rows with a cell that contains the
+  // search text (in any case); an empty text shows them all.
+  bool searchable() const { return searchable_; }
+  void setSearchable(bool searchable) { searchable_ = searchable; }
+  const QString& search() const { return search_; }
+  void setSearch(const QString& text) { search_ = text.trimmed(); }
+
  private:
   std::vector<Column> columns_;
   std::vector<QVariantList> rows_;
@@ -61,6 +68,8 @@ class PickList {
   std::vector<ItemClass> classes_;
   std::vector<QString> rowClasses_;
   QString class_;
+  bool searchable_ = false;
+  QString search_;
 };
 
 }  // namespace host::referclient

@@ -2,6 +2,7 @@
 
 #include <QDialogButtonBox>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTableWidget>
@@ -49,6 +50,18 @@ PickerDialog::PickerDialog(PickList& list, QWidget* parent) : QDialog(parent), l
   connect(buttons, &QDialogButtonBox::accepted, this, &PickerDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &PickerDialog::reject);
   auto* layout = new QVBoxLayout(this);
+  if (list_.searchable()) {
+    search_ = new QLineEdit(list_.search(), this);
+    search_->setObjectName(QStringLiteral("search"));
+    search_->setPlaceholderText(QStringLiteral("搜索"));
+    search_->setClearButtonEnabled(true);
+    connect(search_, &QLineEdit::textChanged, this, [this](const QString& text) {
+      keepTicks();
+      list_.setSearch(text);
+      fillRows();
+    });
+    layout->addWidget(search_);
+  }
   if (list_.classes().empty()) {
     layout->addWidget(table_);
   } else {

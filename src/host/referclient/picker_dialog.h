@@ -6,12 +6,14 @@
 // only when the dialog was confirmed. The table is named "rows" for tests.
 // A list with classes shows their tree ("classes") beside the table, with
 // "全部" at the top: choosing a class shows only its rows, and the rows ticked
-// before stay ticked while they are out of sight.
+// before stay ticked while they are out of sight. A searchable list has a
+// search box ("search") above the table that narrows the rows the same way.
 
 #include "host/referclient/pick_list.h"
 
 #include <QDialog>
 
+class QLineEdit;
 class QTableWidget;
 class QTreeWidget;
 
@@ -25,6 +27,7 @@ class PickerDialog : public QDialog {
 
   QTableWidget* table() const { return table_; }
   QTreeWidget* classTree() const { return tree_; }
+  QLineEdit* searchBox() const { return search_; }
   // The list row a table row shows.
   int listRow(int tableRow) const { return shown_.at(static_cast<size_t>(tableRow)); }
   // The table's first data column (1 when a check column stands before it).
@@ -38,6 +41,7 @@ class PickerDialog : public QDialog {
   PickList& list_;
   QTableWidget* table_ = nullptr;
   QTreeWidget* tree_ = nullptr;
+  QLineEdit* search_ = nullptr;
   std::vector<int> shown_;     // list rows in table order
   std::vector<bool> ticks_;    // ticks of every list row, shown or not
 };

@@ -182,10 +182,13 @@ void ReferClient::Show() {
 std::shared_ptr<db::Recordset> ReferClient::recmx() {
   const std::vector<int> chosen = list_.chosenRows();
   if (!ready_ || chosen.empty() || !rows_ || rows_->State() != db::adStateOpen) return nullptr;
-  // The chosen rows as a recordset of their own: the whole rowset as a
-  // document, without the rows not chosen.
+  return chosenRows(*rows_, chosen);
+}
+
+std::shared_ptr<db::Recordset> ReferClient::chosenRows(db::Recordset& rows, const std::vector<int>& chosen) {
+  // The whole rowset as a document, without the rows not chosen.
   xml::DomDocument doc;
-  rows_->Save(doc);
+  rows.Save(doc);
   const xml::NodeList rowNodes = doc.getElementsByTagName("z:row");
   std::vector<xml::Node> drop;
   size_t next = 0;

@@ -6,6 +6,7 @@
 #include "hostapi/refer_client.h"
 
 #include <memory>
+#include <vector>
 
 namespace host::referclient {
 
@@ -37,6 +38,9 @@ class ReferClient final : public hostapi::ReferClient {
   // transaction that is rolled back, so the text cannot change the account.
   // Throws db::Error or std::runtime_error with the reason.
   static std::unique_ptr<db::Recordset> readRows(const QString& connectionText, const QString& sql);
+  // The rows of `rows` whose indexes `chosen` lists (ascending) as a new
+  // recordset of the same fields.
+  static std::shared_ptr<db::Recordset> chosenRows(db::Recordset& rows, const std::vector<int>& chosen);
 
  private:
   bool load(const std::shared_ptr<hostapi::VelaLogin>& login, bool several, const QString& classSql,

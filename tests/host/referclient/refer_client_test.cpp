@@ -214,6 +214,7 @@ TEST_F(ReferClientTest, ClassTreeNarrowsTheRowsAndKeepsTicksOutOfSight) {
   ASSERT_TRUE(client.StrRefInit(login_, true, QStringLiteral("select cInvCCode,cInvCName from InventoryClass"),
                                 QStringLiteral(" SELECT cInvName,cInvCode  FROM Inventory ORDER BY cInvCode "), QString(),
                                 QStringLiteral("Inventory"), 0, 1, reserved3, 1));
+  std::vector<QString> ticked;
   const auto selectClass = [](QTreeWidget* tree, const QString& code) {
     const QList<QTreeWidgetItem*> found = tree->findItems(QStringLiteral("(%1)").arg(code),
                                                           Qt::MatchStartsWith | Qt::MatchRecursive);
@@ -236,10 +237,12 @@ TEST_F(ReferClientTest, ClassTreeNarrowsTheRowsAndKeepsTicksOutOfSight) {
         for (int r = 0; r < picker.table()->rowCount(); ++r)
           EXPECT_NE(std::find(firstItems.begin(), firstItems.end(), picker.table()->item(r, 2)->text()), firstItems.end());
         picker.table()->item(0, 0)->setCheckState(Qt::Checked);
+        ticked.push_back(picker.table()->item(0, 2)->text());
         hosttest::screenshot(dialog, QStringLiteral("refer_picker_class_tree"));
         selectClass(tree, lastClass);
         EXPECT_EQ(picker.table()->rowCount(), static_cast<int>(byClass.at(lastClass).size()));
         picker.table()->item(0, 0)->setCheckState(Qt::Checked);
+        ticked.push_back(picker.table()->item(0, 2)->text());
         tree->setCurrentItem(tree->topLevelItem(0));
         EXPECT_EQ(picker.table()->rowCount(), static_cast<int>(itemCount));
         return static_cast<int>(QDialog::Accepted);
@@ -251,7 +254,11 @@ TEST_F(ReferClientTest, ClassTreeNarrowsTheRowsAndKeepsTicksOutOfSight) {
   EXPECT_EQ(chosen->RecordCount(), 2);
   std::vector<QString> codes;
   for (chosen->MoveFirst(); !chosen->Eof(); chosen->MoveNext()) codes.push_back(chosen->Fields(1).Value().toString());
-  std::vector<QString> expected = {firstItems.front(), byClass.at(lastClass).front()};
+  // The rows ticked, whichever the engine listed first (the query has no order).
+  std::vector<QString> expected = ticked;
+  ASSERT_EQ(expected.size(), 2u);
+  EXPECT_NE(std::find(firstItems.begin(), firstItems.end(), expected[0]), firstItems.end());
+  EXPECT_NE(std::find(byClass.at(lastClass).begin(), byClass.at(lastClass).end(), expected[1]), byClass.at(lastClass).end());
   std::sort(expected.begin(), expected.end());
   std::sort(codes.begin(), codes.end());
   EXPECT_EQ(codes, expected);

@@ -1,0 +1,79 @@
+// The reservation due date of the pegged demand rows and the warehouses a
+// run may take stock from.
+
+#include "earmarklot/frm_stock_reserv_work.h"
+
+#include "earmarklot/default_wh.h"
+#include "hostapi/login.h"
+#include "hostapi/ref_service.h"
+#include "platform/com/object.h"
+#include "platform/values/quoting.h"
+#include "platform/values/values.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace earmarklot {
+
+void StockReservForm::BtnDvDate_Click() {
+  const QString d = static_cast<QLineEdit*>(control(QStringLiteral("EdtDvDate")))->text().trimmed();
+  hostapi::VouchList& mid = grid(QStringLiteral("ListMid"));
+  if (!session().g_bReserveMode || !hasDemandRows()) return;
+  if (ShowMessage(workbench::text("Vela.ST.V870.00536"), 36) != 6) return;
+  // A text that is no date would be refused by every row alike: it is
+  // refused once, before any row is touched.
+  if (!dueDateOf(QVariant(d)).isDate) {
+    ShowMessage(workbench::text(kDueDateNotADateKey), 64);
+    return;
+  }
+  ReservationDataSource& source = workbench::source();
+  for (int r = 1; r < mid.rows(); ++r) {
+    if (mid.TextMatrix(r, QStringLiteral("csrpolicy")).toLower() != QLatin1String("pe")) continue;
+    const QString keyText = mid.TextMatrix(r, QStringLiteral("keyid")).trimmed();
+    bool whole = false;
+    const long key = keyText.toLong(&whole);
+    if (!whole) continue;
+    // A row the source refuses, or whose update fails, keeps the date it
+    // had, as its table row does; the other rows go on.
+    QString error;
+    bool stored = false;
+    try {
+      stored = source.updateReservdvDate(key, QVariant(d), error);
+    } catch (const std::exception&) {
+      stored = false;
+    }
+    if (stored) mid.setTextMatrix(r, QStringLiteral("reservdvdate"), d);
+  }
+}
+
+void StockReservForm::cmdwh_Click() {
+  const std::shared_ptr<hostapi::QsLogin>& login = session().g_oLogin;
+  if (!login) throw std::runtime_error("the workbench has no login");
+  const QString rights = login->GetWHAuthWithFactory(QString(), QStringLiteral("W"));
+  // The login's list goes on rebuilt from its codes, each a quoted literal.
+  const QString filter = rights.isEmpty() ? QString()
+                                          : QStringLiteral(" cwhcode in ") +
+                                                values::rebuildSqlLiteralList(QLatin1Char('(') + rights + QLatin1Char(')'));
+  if (!m_oRefService)
+    m_oRefService = com::create<hostapi::RefService>(QString::fromUtf16(hostapi::kRefServiceClassName));
+  m_oRefService->setRefID(QStringLiteral("Warehouse_AA"));
+  m_oRefService->setMode(0);
+  m_oRefService->setFilterSQL(filter);
+  m_oRefService->setMetaXML(QStringLiteral("<Ref><RefSet bMultidel='0' bAuth='0' bMultiSel='1'/></Ref>"));
+  std::shared_ptr<db::Recordset> rows;
+  std::shared_ptr<db::Recordset> chosen;
+  QString error;
+  if (!m_oRefService->ShowRef(login->OldLogin(), rows, chosen, error)) {
+    ShowMessage(error, 64);
+    return;
+  }
+  if (!chosen) return;
+  auto* box = static_cast<QLineEdit*>(control(QStringLiteral("tWHCode")));
+  QStringList codes;
+  if (chosen->State() == db::adStateOpen && !(chosen->Bof() && chosen->Eof()))
+    for (chosen->MoveFirst(); !chosen->Eof(); chosen->MoveNext())
+      codes << values::text(chosen->Fields(QStringLiteral("cwhcode")).Value()).trimmed();
+  box->setText(codes.join(QLatin1Char(',')));
+}
+
+}  // namespace earmarklot

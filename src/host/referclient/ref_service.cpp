@@ -1,0 +1,113 @@
+#include "host/referclient/ref_service.h"
+
+#include "host/referclient/picker_dialog.h"
+#include "host/referclient/refer_client.h"
+#include "hostapi/login.h"
+#include "platform/com/object.h"
+#include "platform/db/recordset.h"
+#include "platform/ui/services.h"
+
+#include <QRegularExpression>
+
+#include <stdexcept>
+
+namespace host::referclient {
+namespace {
+
+struct Reference {
+  const char* id;
+  const char* select;  // up to the condition
+  const char* order;
+  const char* captions;
+};
+
+const Reference kReferences[] = {
+    {"Warehouse_AA", "select cWhCode as cwhcode, cWhName as cwhname from Warehouse", " order by cWhCode",
+     "仓库编码,仓库名称"},
+    {"mom_orderdetailref",
+     "select v.MoDId as modid, v.MDept as depcode, v.deptname as depname, v.Mocode as mocode, v.MoSeq as moseq, "
+     "v.InvCode as invcode, v.invaddcode as invaddcode, v.InvName as invname, v.InvStd as invstd, "
+     "v.unitcode as unitid, v.free1 as free1, v.free2 as free2, v.free3 as free3, v.free4 as free4, "
+     "v.free5 as free5, v.free6 as free6, v.free7 as free7, v.free8 as free8, v.free9 as free9, "
+     "v.free10 as free10, isnull(enumname,'') as sstate, v.MrpQty as fqty "
+     "from v_mom_orderdetail v left join inventory i on v.invcode = i.cinvcode "
+     "left join v_aa_enum on v.Status = enumcode and enumtype = 'MO.Status'",
+     " order by v.Mocode, v.MoSeq",
+     "生产订单行ID,部门编码,部门名称,生产订单号,行号,存货编码,存货代码,存货名称,规格型号,计量单位,"
+     "自由项1,自由项2,自由项3,自由项4,自由项5,自由项6,自由项7,自由项8,自由项9,自由项10,状态,数量"},
+};
+
+const Reference* referenceOf(const QString& id) {
+  for (const Reference& r : kReferences)
+    if (id.compare(QLatin1String(r.id), Qt::CaseInsensitive) == 0) return &r;
+  return nullptr;
+}
+
+}  // namespace
+
+QString RefService::query() const {
+  const Reference* r = referenceOf(refId_);
+  if (!r) return QString();
+  QString sql = QString::fromUtf8(r->select);
+  if (!filter_.trimmed().isEmpty()) sql += QStringLiteral(" where ") + filter_;
+  return sql + QString::fromUtf8(r->order);
+}
+
+bool RefService::several() const {
+  static const QRegularExpression multi(QStringLiteral("bMultiSel\\s*=\\s*['\"]1['\"]"));
+  return multi.match(meta_).hasMatch();
+}
+
+bool RefService::ShowRef(std::shared_ptr<hostapi::VelaLogin> login, std::shared_ptr<db::Recordset>& /*rows*/,
+                         std::shared_ptr<db::Recordset>& result, QString& error) {
+  return show(login, result, error);
+}
+
+bool RefService::ShowRefSecond(std::shared_ptr<hostapi::VelaLogin> login, std::shared_ptr<db::Recordset>& first,
+                               std::shared_ptr<db::Recordset>& second, QString& error) {
+  first.reset();
+  return show(login, second, error);
+}
+
+bool RefService::show(const std::shared_ptr<hostapi::VelaLogin>& login, std::shared_ptr<db::Recordset>& result,
+                      QString& error) {
+  result.reset();
+  const Reference* reference = referenceOf(refId_);
+  std::unique_ptr<db::Recordset> rows;
+  try {
+    if (!reference) throw std::runtime_error("The reference \"" + refId_.toStdString() + "\" is not known.");
+    if (!login) throw std::runtime_error("The reference needs a login.");
+    rows = ReferClient::readRows(login->ConnectionString(), query());
+  } catch (const std::exception& e) {
+    error = QString::fromUtf8(e.what());
+    return false;
+  }
+  PickList list;
+  list.setSeveral(several());
+  list.setSearchable(true);
+  list.setSearch(fillText_);
+  QStringList names;
+  const int fields = rows->Fields().Count();
+  for (int i = 0; i < fields; ++i) names << rows->Fields(i).Name();
+  list.setColumns(names, QString::fromUtf8(reference->captions), QString());
+  for (; !rows->Eof(); rows->MoveNext()) {
+    QVariantList values;
+    for (int i = 0; i < fields; ++i) values << rows->Fields(i).Value();
+    list.addRow(std::move(values));
+  }
+  PickerDialog dialog(list);
+  dialog.setWindowTitle(QStringLiteral("参照"));
+  if (ui::runDialog(dialog) != QDialog::Accepted) return true;
+  dialog.commit();
+  const std::vector<int> chosen = list.chosenRows();
+  if (!chosen.empty()) result = ReferClient::chosenRows(*rows, chosen);
+  return true;
+}
+
+void registerRefServiceClass() {
+  const QString name = QString::fromUtf16(hostapi::kRefServiceClassName);
+  if (com::isRegistered(name)) return;
+  com::registerClass(name, [] { return std::make_shared<RefService>(); });
+}
+
+}  // namespace host::referclient

@@ -1,0 +1,213 @@
+// The reference service on the demo account: a named reference under the
+// caller's condition, one row or several as the meta text says, the search
+// box, the choice in the result recordset, a failure as its text.
+#include "host/referclient/picker_dialog.h"
+#include "host/referclient/ref_service.h"
+#include "platform/com/object.h"
+#include "platform/db/connection.h"
+#include "platform/db/recordset.h"
+#include "platform/ui/scripted_ui.h"
+#include "support.h"
+
+#include <QLineEdit>
+#include <QTableWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using host::referclient::PickerDialog;
+using host::referclient::RefService;
+
+const QString kSeveral = QStringLiteral("<Ref><RefSet bMultidel='0' bAuth='0' bMultiSel='1'/></Ref>");
+const QString kOne = QStringLiteral("<Ref><RefSet   bMultiSel='0' bAuth='0'  /></Ref>");
+
+QStringList column(const QString& sql) {
+  db::Connection connection;
+  connection.Open(hosttest::demoConnectionText());
+  db::Recordset rs;
+  rs.Open(sql, connection);
+  QStringList out;
+  for (; !rs.Eof(); rs.MoveNext()) out << rs.Fields(0).Value().toString();
+  return out;
+}
+
+QStringList fieldOf(db::Recordset& rs, const QString& name) {
+  QStringList out;
+  for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) out << rs.Fields(name).Value().toString();
+  return out;
+}
+
+class RefServiceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    login_ = hosttest::logIn();
+    ASSERT_NE(login_, nullptr);
+    codes_ = column(QStringLiteral("select cWhCode from Warehouse order by cWhCode"));
+    ASSERT_GE(codes_.size(), 3);
+  }
+  void TearDown() override {
+    EXPECT_TRUE(script_.faults().isEmpty()) << script_.faults().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(script_.unusedAnswers().isEmpty());
+  }
+  // Shows the warehouses; `answer` gets the picker.
+  bool showWarehouses(RefService& service, std::function<int(PickerDialog&)> answer,
+                      std::shared_ptr<db::Recordset>& result, QString& error) {
+    service.setRefID(QStringLiteral("Warehouse_AA"));
+    script_.answerDialog([answer](QDialog& d) { return answer(dynamic_cast<PickerDialog&>(d)); },
+                         QStringLiteral("ReferPicker"));
+    std::shared_ptr<db::Recordset> rows;
+    return service.ShowRef(login_, rows, result, error);
+  }
+
+  ui::ScriptedUi script_;
+  ui::ScopedServices use_{script_};
+  std::shared_ptr<host::ClientLogin> login_;
+  QStringList codes_;
+};
+
+TEST_F(RefServiceTest, RegisteredByClassName) {
+  host::referclient::registerRefServiceClass();
+  auto service = com::create<hostapi::RefService>(QStringLiteral("VelaRefService.IService"));
+  EXPECT_NE(dynamic_cast<RefService*>(service.get()), nullptr);
+}
+
+TEST_F(RefServiceTest, SeveralWarehousesUnderTheConditionComeBackChosen) {
+  RefService service;
+  service.setMetaXML(kSeveral);
+  service.setFilterSQL(QStringLiteral(" cwhcode in (N'%1',N'%2')").arg(codes_[0], codes_[2]));
+  std::shared_ptr<db::Recordset> result;
+  QString error;
+  ASSERT_TRUE(showWarehouses(
+      service,
+      [&](PickerDialog& picker) {
+        QTableWidget* table = picker.table();
+        EXPECT_EQ(table->rowCount(), 2);
+        EXPECT_EQ(table->item(1, 1)->text(), codes_[2]);
+        table->item(0, 0)->setCheckState(Qt::Checked);
+        table->item(1, 0)->setCheckState(Qt::Checked);
+        return static_cast<int>(QDialog::Accepted);
+      },
+      result, error));
+  EXPECT_TRUE(error.isEmpty());
+  ASSERT_NE(result, nullptr);
+  EXPECT_EQ(fieldOf(*result, QStringLiteral("cwhcode")), (QStringList{codes_[0], codes_[2]}));
+}
+
+TEST_F(RefServiceTest, NoneChosenOrCancelledIsNoResultButNoFailure) {
+  struct Case {
+    const char* name;
+    bool tick;
+    int answer;
+  };
+  for (const Case& c : {Case{"ok without a row", false, QDialog::Accepted}, Case{"cancel", true, QDialog::Rejected}}) {
+    SCOPED_TRACE(c.name);
+    RefService service;
+    service.setMetaXML(kSeveral);
+    std::shared_ptr<db::Recordset> result = std::make_shared<db::Recordset>();
+    QString error;
+    EXPECT_TRUE(showWarehouses(
+        service,
+        [&](PickerDialog& picker) {
+          if (c.tick) picker.table()->item(0, 0)->setCheckState(Qt::Checked);
+          return c.answer;
+        },
+        result, error));
+    EXPECT_EQ(result, nullptr);
+    EXPECT_TRUE(error.isEmpty());
+  }
+}
+
+TEST_F(RefServiceTest, OneRowWhenTheMetaTextAllowsOne) {
+  RefService service;
+  service.setMetaXML(kOne);
+  std::shared_ptr<db::Recordset> result;
+  QString error;
+  ASSERT_TRUE(showWarehouses(
+      service,
+      [&](PickerDialog& picker) {
+        EXPECT_EQ(picker.table()->columnCount(), 2);  // no tick column
+        picker.table()->selectRow(0);
+        picker.table()->selectRow(1);
+        return static_cast<int>(QDialog::Accepted);
+      },
+      result, error));
+  ASSERT_NE(result, nullptr);
+  EXPECT_EQ(fieldOf(*result, QStringLiteral("cwhcode")), QStringList{codes_[1]});
+}
+
+TEST_F(RefServiceTest, TheSearchBoxStartsWithTheFillTextAndNarrowsTheRows) {
+  RefService service;
+  service.setMetaXML(kSeveral);
+  service.setFillText(codes_[1]);
+  std::shared_ptr<db::Recordset> result;
+  QString error;
+  ASSERT_TRUE(showWarehouses(
+      service,
+      [&](PickerDialog& picker) -> int {
+        if (!picker.searchBox()) {
+          ADD_FAILURE() << "no search box";
+          return QDialog::Rejected;
+        }
+        EXPECT_EQ(picker.searchBox()->text(), codes_[1]);
+        EXPECT_EQ(picker.table()->rowCount(), 1);
+        picker.table()->item(0, 0)->setCheckState(Qt::Checked);
+        picker.searchBox()->setText(QString());  // every row again, the tick kept
+        EXPECT_EQ(picker.table()->rowCount(), codes_.size());
+        picker.table()->item(0, 0)->setCheckState(Qt::Checked);
+        return static_cast<int>(QDialog::Accepted);
+      },
+      result, error));
+  ASSERT_NE(result, nullptr);
+  EXPECT_EQ(fieldOf(*result, QStringLiteral("cwhcode")), (QStringList{codes_[0], codes_[1]}));
+}
+
+TEST_F(RefServiceTest, AnUnknownReferenceOrAFailingConditionFailsWithItsText) {
+  const struct {
+    const char* id;
+    const char* filter;
+  } cases[] = {{"NoSuchRef", ""}, {"Warehouse_AA", "nosuchcolumn = 1"}, {"Warehouse_AA", "1=1; delete from Warehouse"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.id + std::string(" ") + c.filter);
+    RefService service;
+    service.setRefID(QString::fromLatin1(c.id));
+    service.setFilterSQL(QString::fromLatin1(c.filter));
+    std::shared_ptr<db::Recordset> rows;
+    std::shared_ptr<db::Recordset> result = std::make_shared<db::Recordset>();
+    QString error;
+    EXPECT_FALSE(service.ShowRef(login_, rows, result, error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(result, nullptr);
+  }
+  EXPECT_EQ(column(QStringLiteral("select cWhCode from Warehouse order by cWhCode")), codes_);
+}
+
+TEST_F(RefServiceTest, ProductionOrderLinesComeInTheSecondRecordset) {
+  const QStringList lines = column(QStringLiteral("select MoDId from v_mom_orderdetail order by Mocode, MoSeq"));
+  ASSERT_FALSE(lines.isEmpty());
+  RefService service;
+  service.setRefID(QStringLiteral("mom_orderdetailref"));
+  service.setMetaXML(kOne);
+  // A condition as the workbench builds it, the item rights on "iid".
+  service.setFilterSQL(QStringLiteral(" byProductflag=0 and isnull(status,0) >= 0 AND  ( iid IN (select iId from "
+                                      "Inventory) ) and invcode in (select cinvcode from inventory i with (nolock))"));
+  script_.answerDialog(
+      [&](QDialog& d) {
+        auto& picker = dynamic_cast<PickerDialog&>(d);
+        EXPECT_EQ(picker.table()->rowCount(), lines.size());
+        picker.table()->selectRow(0);
+        return static_cast<int>(QDialog::Accepted);
+      },
+      QStringLiteral("ReferPicker"));
+  std::shared_ptr<db::Recordset> first = std::make_shared<db::Recordset>();
+  std::shared_ptr<db::Recordset> second;
+  QString error;
+  ASSERT_TRUE(service.ShowRefSecond(login_, first, second, error)) << error.toStdString();
+  EXPECT_EQ(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(fieldOf(*second, QStringLiteral("modid")), QStringList{lines.front()});
+  for (const char* name : {"mocode", "moseq", "invcode", "sstate", "fqty", "free10", "unitid", "depname"})
+    EXPECT_TRUE(second->Fields().Exists(QString::fromLatin1(name))) << name;
+}
+
+}  // namespace

@@ -51,6 +51,7 @@ const std::vector<SchemaStep>& schemaSteps() {
         scriptStep(3, "0003_reservation_vouchers.sql"),
         scriptStep(4, "0004_tracked_receipt_lines.sql"),
         scriptStep(5, "0005_column_set_editable.sql"),
+        scriptStep(6, "0006_current_stock_filter.sql"),
     };
     checkOrder(s);
     return s;

@@ -66,7 +66,8 @@ constexpr DesignedButton kButtons[] = {
 // theirs is built.
 bool commandBuilt(const QString& lowerKey) {
   static const QStringList built = {"tlbok", "tlbbatchpos", "tlblocal", "tlbsel", "tlbunsel", "tlbfilter",
-                                    "tlbrefresh", "tlblm", "tlbfiltersetup", "tlbhelp", "tlbexit"};
+                                    "tlbrefresh", "tlblm", "tlbfiltersetup", "tlbhelp", "tlbexit",
+                                    "tlbprint", "tlbpre", "tlbexport", "tlbstock"};
   return built.contains(lowerKey);
 }
 
@@ -312,7 +313,7 @@ void StockReservForm::ButtonClick(const QString& key) {
       }
   const QString k = key.toLower();
   if (k == QLatin1String("tlbprint") || k == QLatin1String("tlbpre") || k == QLatin1String("tlbexport")) {
-    // Printing and export of the focused grid are not offered yet.
+    PrintActiveList(k);
   } else if (k == QLatin1String("tlblocal")) {
     commandLocate();
   } else if (k == QLatin1String("tlbsel")) {

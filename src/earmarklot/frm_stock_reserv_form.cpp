@@ -263,8 +263,8 @@ void StockReservForm::buildToolbar() {
     if (b.style != hostapi::tbrSeparator) button.caption = text(b.captionKey);
     button.enabled = commandBuilt(button.key.toLower());
     if (button.key == QLatin1String("tlbStock")) {
-      button.menus.push_back({QStringLiteral("tlbRow"), QStringLiteral("按行查询"), false, true});
-      button.menus.push_back({QStringLiteral("tlbbatch"), QStringLiteral("批量查询"), false, true});
+      button.menus.push_back({QStringLiteral("tlbRow"), text("Vela.ST.V870.00458"), false, true});
+      button.menus.push_back({QStringLiteral("tlbbatch"), text("Vela.ST.V870.00459"), false, true});
     }
     toolbar1_.Buttons.buttons.push_back(button);
   }

@@ -31,10 +31,6 @@ QStringList repeated(std::size_t count, const QString& text) {
 
 }  // namespace
 
-void StockReservForm::ButtonMenuClick(const QString& /*buttonKey*/, const QString& /*menuKey*/) {
-  // The stock button's current-stock queries are not offered yet.
-}
-
 // ---- locate, tick all, untick all ------------------------------------------------
 
 void StockReservForm::commandLocate() {

@@ -66,7 +66,8 @@ constexpr DesignedButton kButtons[] = {
 // theirs is built.
 bool commandBuilt(const QString& lowerKey) {
   static const QStringList built = {"tlbok", "tlbbatchpos", "tlblocal", "tlbsel", "tlbunsel", "tlbfilter",
-                                    "tlbrefresh", "tlblm", "tlbfiltersetup", "tlbhelp", "tlbexit"};
+                                    "tlbrefresh", "tlblm", "tlbfiltersetup", "tlbhelp", "tlbexit",
+                                    "tlbprint", "tlbpre", "tlbexport", "tlbstock"};
   return built.contains(lowerKey);
 }
 
@@ -264,8 +265,8 @@ void StockReservForm::buildToolbar() {
     if (b.style != hostapi::tbrSeparator) button.caption = text(b.captionKey);
     button.enabled = commandBuilt(button.key.toLower());
     if (button.key == QLatin1String("tlbStock")) {
-      button.menus.push_back({QStringLiteral("tlbRow"), QStringLiteral("按行查询"), false, true});
-      button.menus.push_back({QStringLiteral("tlbbatch"), QStringLiteral("批量查询"), false, true});
+      button.menus.push_back({QStringLiteral("tlbRow"), text("Vela.ST.V870.00458"), false, true});
+      button.menus.push_back({QStringLiteral("tlbbatch"), text("Vela.ST.V870.00459"), false, true});
     }
     toolbar1_.Buttons.buttons.push_back(button);
   }
@@ -314,7 +315,7 @@ void StockReservForm::ButtonClick(const QString& key) {
       }
   const QString k = key.toLower();
   if (k == QLatin1String("tlbprint") || k == QLatin1String("tlbpre") || k == QLatin1String("tlbexport")) {
-    // Printing and export of the focused grid are not offered yet.
+    PrintActiveList(k);
   } else if (k == QLatin1String("tlblocal")) {
     commandLocate();
   } else if (k == QLatin1String("tlbsel")) {

@@ -37,6 +37,8 @@ class QWidget;
 namespace db { class Connection; }
 namespace hostapi { class VouchList; class VouchListEvents; class VouchListEventFan; class ColumnSetService; class RefService; }
 
+namespace hostapi { class VouchList; class VouchListEvents; class VouchListEventFan; class ColumnSetService; class FilterSrv; }
+
 namespace earmarklot {
 
 class ReservationDataSource;
@@ -109,7 +111,7 @@ class StockReservForm final : public frmStockReserv {
   void ChkNl_Click();
   // The default order of the middle grid.
   void ctlCommandButton1_Click();
-  // A menu entry of the toolbar (the current-stock queries come later).
+  // A menu entry of the toolbar: the stock button's current-stock queries.
   void ButtonMenuClick(const QString& buttonKey, const QString& menuKey);
 
   // -- public: reservation steps, grid edits, save
@@ -204,6 +206,11 @@ class StockReservForm final : public frmStockReserv {
   // The demand id of the order line `sKeyId`; a missing line raises.
   QString getOrderInfo(const QString& sKeyId) const;
 
+  // -- public: stock query, print
+  // "tlbprint", "tlbpre", "tlbexport" (lower case): the focused grid
+  // printed or previewed with its stored layout and the footer, or exported.
+  void PrintActiveList(const QString& command);
+
  private:
 
   void buildWindow();
@@ -287,6 +294,13 @@ class StockReservForm final : public frmStockReserv {
   std::vector<std::shared_ptr<hostapi::ControlClickEvents>> clickEvents_;
   std::shared_ptr<hostapi::CommonToolbarEvents> toolbar1Events_;
 
+  // -- private: stock query, print
+  // The current-stock report for the current demand row, and for all.
+  void StockQueryRow();
+  void StockQueryAll();
+  // A new filter and report in the session, the filter opened for filling,
+  // `fill` run on it, the report opened.
+  void openStockReport(const std::function<void(hostapi::FilterSrv&)>& fill);
 
   class Window;
   friend class Window;

@@ -9,6 +9,7 @@
 namespace hostapi {
 class ColumnSetService;
 class FilterSrv;
+class PallasReport;
 class QsLogin;
 }  // namespace hostapi
 
@@ -21,6 +22,8 @@ struct Session {
   std::shared_ptr<hostapi::QsLogin> g_oLogin;    // the voucher component's server-side login
   QString g_cOrderType;                          // "销售" for sales orders; any other text: export
   std::shared_ptr<hostapi::FilterSrv> g_oFilter;
+  // The report object of the last current-stock query (kept until the next).
+  std::shared_ptr<hostapi::PallasReport> g_oStockReport;
   QString g_sWhere;  // the WHERE text of the chosen orders
   std::shared_ptr<ReservationDataSource> g_oDataSource;
   std::shared_ptr<frmStockReserv> g_frmReserv;  // the open workbench, or none

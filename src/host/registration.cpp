@@ -9,6 +9,7 @@
 #include "host/kitting/kitting_service.h"
 #include "host/portal/voucher_list_window.h"
 #include "host/refer/refer_factory.h"
+#include "host/report/report_service.h"
 #include "host/reservation/lock_procedures.h"
 #include "host/referclient/ref_service.h"
 #include "host/referclient/refer_client.h"
@@ -40,6 +41,7 @@ void registerClasses() {
   registerHelpViewerClass();
   bom::registerBomClasses();
   reservation::registerLockProcedures();
+  report::registerReportClass();
 }
 
 }  // namespace host

@@ -18,6 +18,7 @@
 #include <QVariant>
 
 #include <memory>
+#include <stdexcept>
 
 namespace hostapi {
 
@@ -39,6 +40,15 @@ class FilterItem {
   // Offers a fixed list of values ("0,1,3"); the clerk then picks among them
   // and the item's SQL becomes an in-list.
   virtual void SetValueList(const QString& values) = 0;
+  // A caller that opens a filter to hand it on fills it without the dialog:
+  // the first and second value bound a range ("col >= N'a' and col <= N'b'";
+  // the first alone compares equal), and an SQL text, when given, is the
+  // item's whole condition in place of what its values make. Quotes in
+  // values are doubled; the SQL text goes as it is, so the caller builds it
+  // from quoted literals only. An item that cannot take them throws.
+  virtual void SetFirstValue(const QString& /*text*/) { throw std::logic_error("The filter item takes no range."); }
+  virtual void SetSecondValue(const QString& /*text*/) { throw std::logic_error("The filter item takes no range."); }
+  virtual void SetSqlText(const QString& /*sql*/) { throw std::logic_error("The filter item takes no SQL text."); }
 };
 
 class FilterSrv;
@@ -59,7 +69,9 @@ class FilterSrv : public com::Object {
  public:
   // Opens the filter (by `filterId` when it is not empty, else by `name`
   // within `subsysId`), runs the call-back, shows the dialog. True when the
-  // clerk confirmed it. `text` gets the SQL text on OK; `reserved` is kept.
+  // clerk confirmed it. `text` gets the SQL text on OK. `reserved` not 0
+  // opens the filter for the caller to fill and hand on: no dialog is shown,
+  // and the answer is true.
   // Throws com::Error when no filter has that id or name.
   virtual bool OpenFilter(std::shared_ptr<VelaLogin> login, const QString& filterId, const QString& name,
                           const QString& subsysId, QString& text, long& reserved) = 0;

@@ -229,7 +229,20 @@ class VouchList {
   // The shown columns as tab-separated text to a file the clerk chooses (or
   // `path`); false when nothing was written.
   virtual bool VchLstPrintToFile(const QString& path = QString()) = 0;
+  // The print footer: "<表尾>" then "<字段>text</字段>" items, "</表尾>";
+  // printed as one line under the rows.
   virtual void SetPrintOtherInfo(const QString& footer) = 0;
+  // The print layout, the grid's own text: <PrintFormat title="..."> with
+  // <Column key="field" caption="..." width="pixels"/> in print order. A
+  // print or preview then shows the title and those columns (fields the
+  // grid does not have passed over); "" prints the shown columns. Throws
+  // std::runtime_error for a text that is no such layout, leaving the one
+  // there was.
+  virtual void SetPrintFormat(const QString& /*layout*/) {
+    throw std::runtime_error("This grid takes no print layout.");
+  }
+  virtual QString PrintFormat() const { return {}; }
+  virtual QString PrintOtherInfo() const { return {}; }
   virtual void VchLstPreview() = 0;
   virtual void VchLstPrint() = 0;
   // The grid's print settings as PrintSettingsChanged reports them (empty

@@ -149,7 +149,7 @@ TEST_F(WorkbenchCommands, TheDispatcherByKeyGridAndMode) {
       {"tick all in the demand grid: nothing", false, "tlbsel", "ListMid", nothing, none3, none6, none3, {}},
       {"tick all in the stock grid: nothing", false, "tlbsel", "ListbottomLeft", nothing, none3, none6, none3, {}},
       {"a key of no command", false, "tlbNone", "ListTopLeft", nothing, none3, none6, none3, {}},
-      {"printing not offered yet", false, "tlbPrint", "ListTopLeft", nothing, none3, none6, none3, {}},
+      {"print of an empty grid: nothing", false, "tlbPrint", "ListbottomLeft", nothing, none3, none6, none3, {}},
       {"refresh", false, "tlbRefresh", "ListTopLeft", nothing, none3, none6, none3,
        {"OpenFilter where of the run", "OrderBodyCols = cols of StStockReservBody",
         "InvListCols = cols of StPreStockReservList", "ResultListCols = cols of StStockReservedList",

@@ -90,6 +90,10 @@ int TickColumnSet::ShowSetting(QWidget*) {
 
 void TickBench::SetUp() {
   earmarklot::resetSession();
+  // The band layout other tests leave in the registry (a shown bottom band
+  // clears the lower grids' column lists) does not reach these tests.
+  for (const char* name : {"midheight", "showbottom"})
+    earmarklot::SaveRegString(QString::fromLatin1(earmarklot::kLayoutKeyPath), QString::fromLatin1(name), QString());
   ui.setAcknowledgeOkOnly(true);
   conn.Open(demoConnectionText());
   auto name = [](const char* part) {

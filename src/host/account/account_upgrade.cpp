@@ -52,6 +52,7 @@ const std::vector<SchemaStep>& schemaSteps() {
         scriptStep(4, "0004_tracked_receipt_lines.sql"),
         scriptStep(5, "0005_column_set_editable.sql"),
         scriptStep(6, "0006_production_order_lines_view.sql"),
+        scriptStep(7, "0007_current_stock_filter.sql"),
     };
     checkOrder(s);
     return s;

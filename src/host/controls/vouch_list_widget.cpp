@@ -585,23 +585,71 @@ bool VouchListWidget::VchLstPrintToFile(const QString& path) {
   return file.write(bytes) == bytes.size();
 }
 
+void VouchListWidget::SetPrintFormat(const QString& layout) {
+  if (layout.trimmed().isEmpty()) {
+    printFormat_.clear();
+    printTitle_.clear();
+    printColumns_.clear();
+    return;
+  }
+  xml::DomDocument dom;
+  if (!dom.loadXML(layout))
+    throw std::runtime_error("the grid's print layout is not XML: " + dom.parseError().reason.toStdString());
+  const xml::Node root = dom.documentElement();
+  if (root.isNull() || !root.hasName(u"PrintFormat"))
+    throw std::runtime_error("the grid's print layout has no PrintFormat element");
+  std::vector<PrintColumn> columns;
+  for (const xml::Node& n : root.selectNodes(QStringLiteral("Column"))) {
+    PrintColumn column;
+    column.key = n.getAttribute(u"key").value_or(QString()).trimmed();
+    if (column.key.isEmpty()) throw std::runtime_error("a column of the grid's print layout has no key");
+    column.caption = n.getAttribute(u"caption").value_or(QString());
+    column.width = std::max(0, n.getAttribute(u"width").value_or(QString()).toInt());
+    columns.push_back(std::move(column));
+  }
+  printFormat_ = layout;
+  printTitle_ = root.getAttribute(u"title").value_or(QString());
+  printColumns_ = std::move(columns);
+}
+
 QString VouchListWidget::printHtml() const {
-  QString html = QStringLiteral("<table border='1' cellspacing='0' cellpadding='2'><tr>");
-  for (int c = 1; c < cols(); ++c)
-    if (!isColumnHidden(c)) html += QStringLiteral("<th>") + htmlEscaped(TextMatrix(0, c)) + QStringLiteral("</th>");
+  // The columns to print: the layout's, in its order, with its captions and
+  // widths; without a layout the shown columns as they stand.
+  struct Printed {
+    int col;
+    QString caption;
+    int width;
+  };
+  std::vector<Printed> printed;
+  if (printFormat_.isEmpty()) {
+    for (int c = 1; c < cols(); ++c)
+      if (!isColumnHidden(c)) printed.push_back({c, TextMatrix(0, c), 0});
+  } else {
+    for (const PrintColumn& column : printColumns_) {
+      const int c = GetColIndex(column.key);
+      if (c < 1) continue;
+      printed.push_back({c, column.caption.isEmpty() ? TextMatrix(0, c) : column.caption, column.width});
+    }
+  }
+  QString html;
+  if (!printTitle_.isEmpty()) html += QStringLiteral("<h3>") + htmlEscaped(printTitle_) + QStringLiteral("</h3>");
+  html += QStringLiteral("<table border='1' cellspacing='0' cellpadding='2'><tr>");
+  for (const Printed& p : printed)
+    html += (p.width > 0 ? QStringLiteral("<th width='%1'>").arg(p.width) : QStringLiteral("<th>")) + htmlEscaped(p.caption) +
+            QStringLiteral("</th>");
   html += QStringLiteral("</tr>");
   for (int r = 0; r < model_.dataRowCount(); ++r) {
     html += QStringLiteral("<tr>");
-    for (int c = 1; c < cols(); ++c)
-      if (!isColumnHidden(c)) html += QStringLiteral("<td>") + htmlEscaped(model_.displayText(r, c)) + QStringLiteral("</td>");
+    for (const Printed& p : printed)
+      html += QStringLiteral("<td>") + htmlEscaped(model_.displayText(r, p.col)) + QStringLiteral("</td>");
     html += QStringLiteral("</tr>");
   }
   if (model_.sumShown()) {
     html += QStringLiteral("<tr>");
-    for (int c = 1; c < cols(); ++c)
-      if (!isColumnHidden(c))
-        html += QStringLiteral("<td>") + htmlEscaped(model_.data(model_.index(model_.dataRowCount(), c), Qt::DisplayRole).toString()) +
-                QStringLiteral("</td>");
+    for (const Printed& p : printed)
+      html += QStringLiteral("<td>") +
+              htmlEscaped(model_.data(model_.index(model_.dataRowCount(), p.col), Qt::DisplayRole).toString()) +
+              QStringLiteral("</td>");
     html += QStringLiteral("</tr>");
   }
   html += QStringLiteral("</table>");

@@ -56,6 +56,9 @@ class VouchListWidget : public QTableView, public hostapi::VouchList, private ho
   bool Locate(bool interactive, const QString& text = QString()) override;
   bool VchLstPrintToFile(const QString& path = QString()) override;
   void SetPrintOtherInfo(const QString& footer) override { footer_ = footer; }
+  QString PrintOtherInfo() const override { return footer_; }
+  void SetPrintFormat(const QString& layout) override;
+  QString PrintFormat() const override { return printFormat_; }
   void VchLstPreview() override;
   void VchLstPrint() override;
   QString PrintSettings() const override { return printSettings_; }
@@ -159,7 +162,16 @@ class VouchListWidget : public QTableView, public hostapi::VouchList, private ho
   QString localId_ = QStringLiteral("zh-CN");
   QString footer_;
   QString colSetKey_;       // cKey of the column set given to InitHead
-  QString printSettings_;   // "orientation=...;paper=...;printer=..."
+  QString printSettings_;
+  // The print layout as set, and read: the title and the columns in order.
+  QString printFormat_;
+  struct PrintColumn {
+    QString key;
+    QString caption;
+    int width = 0;
+  };
+  QString printTitle_;
+  std::vector<PrintColumn> printColumns_;   // "orientation=...;paper=...;printer=..."
   QString lastLocate_;
   hostapi::VelaLogin* login_ = nullptr;
   std::vector<int> contentWidths_;   // per column: what caption and values need

@@ -162,6 +162,7 @@ void fillDemoAccount(const QString& connectionText, const DemoOptions& options,
     addDemoTransfers(opened->connection, today);
     addDemoVoucherSetup(opened->connection, today);
     demo::addReservationWarehouses(opened->connection, QStringLiteral("demo"));
+    demo::addWorkbenchPrintLayout(opened->connection, QStringLiteral("demo"));
     addDemoResultLines(opened->connection);
     addDemoReferences(opened->connection, today);
   } catch (...) {

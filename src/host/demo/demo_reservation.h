@@ -47,4 +47,7 @@ void writeReservationDemo(db::Connection& c, const ReservationDemoInput& in);
 // clerk finds a list he kept. Run once the account has its users.
 void addReservationWarehouses(db::Connection& c, const QString& userId);
 
+// The user's stored print layout of the workbench's demand grid.
+void addWorkbenchPrintLayout(db::Connection& c, const QString& userId);
+
 }  // namespace host::demo

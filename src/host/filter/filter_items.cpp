@@ -113,6 +113,14 @@ QString Item::ValueText() const {
 }
 
 QString Item::SqlCondition() const {
+  if (!sql_.isEmpty()) return QLatin1Char('(') + sql_ + QLatin1Char(')');
+  if (kind_ != ItemKind::DateRange && (!first_.isEmpty() || !second_.isEmpty())) {
+    if (second_.isEmpty() || first_ == second_) return key_ + QStringLiteral(" = ") + values::sqlLiteral(first_);
+    QStringList parts;
+    if (!first_.isEmpty()) parts << key_ + QStringLiteral(" >= ") + values::sqlLiteral(first_);
+    parts << key_ + QStringLiteral(" <= ") + values::sqlLiteral(second_);
+    return parts.join(QStringLiteral(" and "));
+  }
   switch (kind_) {
     case ItemKind::Text:
       return text_.isEmpty() ? QString() : key_ + QStringLiteral(" = ") + values::sqlLiteral(text_);
@@ -151,6 +159,22 @@ void Item::SetValue(const QString& text) {
       return;
     }
   }
+}
+
+void Item::SetFirstValue(const QString& text) {
+  if (kind_ == ItemKind::DateRange) {
+    from_ = normalisedDate(text);
+    return;
+  }
+  first_ = text.trimmed();
+}
+
+void Item::SetSecondValue(const QString& text) {
+  if (kind_ == ItemKind::DateRange) {
+    to_ = normalisedDate(text);
+    return;
+  }
+  second_ = text.trimmed();
 }
 
 void Item::SetValueList(const QString& values) {

@@ -7,6 +7,8 @@
 // date item holds a from-to range ("from,to" as its value text, either end
 // may be empty) and makes "col >= N'd1' and col <= N'd2'". A value-list item
 // holds values picked among those offered ("a,b") and makes "col in ('a','b')".
+// A caller may also give any item a first and second value (a range) or an
+// SQL text, which stands for the item's whole condition.
 // Marked and flagged items make no part of the filter's SQL text.
 
 #include "hostapi/filter.h"
@@ -38,6 +40,9 @@ class Item final : public hostapi::FilterItem {
   void Mark(int value) override { mark_ = value; }
   void SetValue(const QString& text) override;
   void SetValueList(const QString& values) override;
+  void SetFirstValue(const QString& text) override;
+  void SetSecondValue(const QString& text) override;
+  void SetSqlText(const QString& sql) override { sql_ = sql.trimmed(); }
 
   ItemKind kind() const { return kind_; }
   QStringList offered() const { return offered_; }
@@ -65,6 +70,11 @@ class Item final : public hostapi::FilterItem {
   QString from_;
   QString to_;
   QStringList picked_;
+  // Set by the caller: a range of a text or value-list item, and the whole
+  // condition.
+  QString first_;
+  QString second_;
+  QString sql_;
   int mark_ = 0;
   bool flagged_ = false;
   bool shown_ = true;

@@ -11,7 +11,7 @@
 namespace host::filter {
 
 bool FilterService::OpenFilter(std::shared_ptr<hostapi::VelaLogin> login, const QString& filterId,
-                               const QString& name, const QString& subsysId, QString& text, long& /*reserved*/) {
+                               const QString& name, const QString& subsysId, QString& text, long& reserved) {
   if (!login) throw com::Error(QStringLiteral("The filter needs a login."), 5);
   db::Connection connection;
   connection.Open(login->ConnectionString());
@@ -20,6 +20,11 @@ bool FilterService::OpenFilter(std::shared_ptr<hostapi::VelaLogin> login, const 
   connection.Close();
 
   if (callBack_) callBack_->CallBack_FilterInit(*this);
+  if (reserved != 0) {
+    // Opened for the caller to fill and hand on: no dialog.
+    text = items_.sqlText();
+    return true;
+  }
 
   // OK asks the call-back; a refusal shows the dialog again on the values
   // the clerk gave, until OK is accepted or the clerk cancels.

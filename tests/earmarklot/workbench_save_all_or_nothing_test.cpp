@@ -149,10 +149,11 @@ class WorkbenchSaveAllOrNothing : public ::testing::Test {
         return failed;
       }
       const std::string where = QStringLiteral("statement %1: %2").arg(n).arg(statement.left(200)).toStdString();
-      if (account() != before && number(QStringLiteral("select count(*) from KoSystem..Ua_Task")) == 0) {
+      if (account() != before) {
         // The statement failed after the save's commit, in ending the host
-        // task: the save stands and the task is ended all the same.
-        EXPECT_TRUE(statement.contains(QStringLiteral("Ua_"), Qt::CaseInsensitive)) << where;
+        // task or in listing the orders again: the save stands, and the task
+        // is ended all the same.
+        EXPECT_EQ(number(QStringLiteral("select count(*) from KoSystem..Ua_Task")), 0) << where;
         return failed;
       }
       ++failed;

@@ -456,6 +456,8 @@ int main(int argc, char** argv) {
   // one by one) would fall on whichever side happens to need them.
   mallopt(M_MMAP_THRESHOLD, 1 << 30);
   mallopt(M_TRIM_THRESHOLD, -1);
+  // Each measurement is printed as it is made, also into a file.
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
   benchsupport::FormBench gui(argv);
   std::vector<char*> args(argv, argv + argc);
   const int lines = std::max(10, benchmain::intOption(args, "--lines=", 100000));

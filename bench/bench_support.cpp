@@ -37,12 +37,19 @@ double wallSeconds() {
 
 namespace {
 
-// Makes a demo account of `scale` at `target` (a file, or an empty database's connection text).
-void makeDemoAccount(const QString& target, int scale) {
+// Makes a demo account of `scale` at `target` (a file, or an empty database's
+// connection text); with extra order lines the reservation-scale account.
+void makeDemoAccount(const QString& target, int scale, int extraOrderLines = 0) {
   QString error;
-  host::DemoOptions options;
-  options.scale = scale;
-  if (!host::createDemoAccount(target, options, &error)) throw std::runtime_error(error.toStdString());
+  bool made = false;
+  if (extraOrderLines > 0) {
+    made = host::createReservationScaleAccount(target, extraOrderLines, &error);
+  } else {
+    host::DemoOptions options;
+    options.scale = scale;
+    made = host::createDemoAccount(target, options, &error);
+  }
+  if (!made) throw std::runtime_error(error.toStdString());
 }
 
 }  // namespace
@@ -55,16 +62,16 @@ db::Connection openDemoAccount(const QTemporaryDir& dir, const QString& fileName
   return conn;
 }
 
-DemoAccount::DemoAccount(const QString& name, int scale, const QString& server) {
+DemoAccount::DemoAccount(const QString& name, int scale, const QString& server, int extraOrderLines) {
   if (server.isEmpty()) {
     dir_ = std::make_unique<QTemporaryDir>();
     const QString path = dir_->filePath(name + QStringLiteral(".wsa"));
-    makeDemoAccount(path, scale);
+    makeDemoAccount(path, scale, extraOrderLines);
     text_ = host::sqliteConnectionText(path);
   } else {
     database_ = std::make_unique<benchserver::ServerDatabase>(server, name);
     text_ = database_->connectionText();
-    makeDemoAccount(text_, scale);
+    makeDemoAccount(text_, scale, extraOrderLines);
   }
 }
 

@@ -37,11 +37,12 @@ db::Connection openDemoAccount(const QTemporaryDir& dir, const QString& fileName
 
 // A benchmark's demo account of `scale`: the file `name` in a temporary
 // folder or, given a PostgreSQL `server` (server_database.h), a database of
-// its own there, dropped with the object. Throws std::runtime_error with the
-// reason when it cannot be made.
+// its own there, dropped with the object; `extraOrderLines` more sales-order
+// lines to reserve (the reservation-scale account, at scale 1). Throws
+// std::runtime_error with the reason when it cannot be made.
 class DemoAccount {
  public:
-  DemoAccount(const QString& name, int scale, const QString& server = QString());
+  DemoAccount(const QString& name, int scale, const QString& server = QString(), int extraOrderLines = 0);
   ~DemoAccount();
   DemoAccount(const DemoAccount&) = delete;
   DemoAccount& operator=(const DemoAccount&) = delete;

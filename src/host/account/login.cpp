@@ -437,9 +437,20 @@ bool ClientLogin::TaskExec(const QString& taskCode, int mode, int reserved) {
     return false;
   }
   const QString code = taskCode.trimmed();
+  // A task that is to end ends even when the call fails: its row names this
+  // session alone, and left behind it would keep the task from the clerk.
+  const auto endAnyway = [&] {
+    if (mode != hostapi::TaskEnd) return;
+    try {
+      tasks::endTask(d->session, code);
+    } catch (const std::exception&) {
+      // The failure is reported already.
+    }
+  };
   try {
     if (!d->session.beat()) {
       d->refuse(SessionLost, msg(d->language, Msg::SessionLost).arg(d->session.sessionId));
+      endAnyway();
       return false;
     }
     switch (mode) {
@@ -465,6 +476,7 @@ bool ClientLogin::TaskExec(const QString& taskCode, int mode, int reserved) {
     }
   } catch (const std::exception& e) {
     d->refuse(DatabaseError, msg(d->language, Msg::TaskFailed).arg(QString::fromStdString(e.what())));
+    endAnyway();
     return false;
   }
 }

@@ -147,6 +147,7 @@ void fillDemoAccount(const QString& connectionText, const DemoOptions& options,
     const QDate today = demo::demoDay(options.today, demo::accountYear(opened->connection));
     DemoOptions inner;
     inner.scale = options.scale;
+    inner.extraSalesOrderLines = options.extraSalesOrderLines;
     inner.today = today;
     if (options.progress) {
       inner.progress = [&](int percent, const QString& step) { report(5 + percent * 85 / 100, step); };

@@ -234,6 +234,26 @@ TEST_F(DemoAccount, HoldsTheIssueCases) {
   c.Close();
 }
 
+// The account for reserving at scale holds the demo and the extra order
+// lines, every one of them listed for reservation.
+TEST_F(DemoAccount, TheReservationScaleAccountListsItsExtraLines) {
+  ASSERT_TRUE(created_);
+  const char* const listed =
+      "select count(*) from SA_SaleOrderPreKeep_Batch where isnull(cverifier, N'') <> N'' and isnull(cscloser, N'') = N''";
+  QString error;
+  auto plain = host::openAccount(testsupport::accountConnectionText(path_), &error);
+  ASSERT_TRUE(plain.has_value()) << error.toStdString();
+  const long long plainListed = count(plain->connection, QString::fromLatin1(listed));
+  plain->connection.Close();
+
+  const QString target = testsupport::newAccountTarget(dir_->path(), QStringLiteral("scale.wsa"));
+  ASSERT_TRUE(host::createReservationScaleAccount(target, 25, &error)) << error.toStdString();
+  auto scaled = host::openAccount(testsupport::accountConnectionText(target), &error);
+  ASSERT_TRUE(scaled.has_value()) << error.toStdString();
+  EXPECT_EQ(count(scaled->connection, QString::fromLatin1(listed)), plainListed + 25);
+  scaled->connection.Close();
+}
+
 TEST_F(DemoAccount, UsersLogInWithTheirPasswords) {
   const struct {
     const char* user;

@@ -1,0 +1,493 @@
+// The reservation workbench at scale, through the real form and data source.
+//
+// A reservation-scale demo account (--lines=N more sales-order lines, 100,000
+// by default; made in a temporary folder, or with --pg in a database of its
+// own on the PostgreSQL server WARESIDE_PG names, --pg=<connection text> on
+// another) is opened by the clerk through the portal's sales reservation with
+// the order filter confirmed on its default items. Three operations of the
+// workbench are each timed beside what they cannot do without:
+//
+//  - the select-all reset of the order heads (every head and line ticked,
+//    every line listed) beside its statements run bare plus one load of the
+//    lines into an empty grid; goal 3 times;
+//  - unticking a head whose lines are every other line of the line grid
+//    (half of them) beside loading the kept lines afresh into an empty grid;
+//    goal 2 times;
+//  - a stock row's allocated quantity edited while the demand grid holds as
+//    many rows as the account lists lines, all of them drawing on that stock
+//    row, so that the update hands every demand row back: the whole edit
+//    beside the data source's update alone; goal 2 times.
+//
+// Each is timed in turns with its baseline, by the median of --runs=R (5 by
+// default; the thread's CPU time, on a server the wall clock so that the
+// server's work counts). --slack=X multiplies every goal (1 by default; the
+// smoke run sets it high). The program fails (exit 1) when a goal is missed,
+// when an operation leaves other rows than it should, or when a message was
+// shown.
+
+#include "bench_main.h"
+#include "bench_support.h"
+#include "server_database.h"
+
+#include "earmarklot/frm_stock_reserv_form.h"
+#include "earmarklot/reservation_data_source.h"
+#include "earmarklot/session.h"
+#include "host/account/login.h"
+#include "host/portal/portal_window.h"
+#include "hostapi/colset.h"
+#include "hostapi/login.h"
+#include "hostapi/vouch_list.h"
+#include "platform/db/connection.h"
+#include "platform/db/recordset.h"
+#include "wareside/registration.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QDialog>
+#include <QStringList>
+#include <QUrl>
+#include <QUuid>
+
+#include <malloc.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+using earmarklot::session;
+
+const QString kSalesReservation = QStringLiteral("ST03080101");
+const QString kHeads = QStringLiteral("ListTopLeft");
+const QString kLines = QStringLiteral("ListtopRight");
+
+double wallSeconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+QVariant scalar(db::Connection& conn, const QString& sql) {
+  db::Recordset rs;
+  rs.Open(sql, conn);
+  return rs.Eof() ? QVariant() : rs.Fields(0).Value();
+}
+
+long long count(db::Connection& conn, const QString& table, const QString& where = QStringLiteral("1=1")) {
+  return scalar(conn, QStringLiteral("select count(*) from ") + table + QStringLiteral(" where ") + where).toLongLong();
+}
+
+// The columns of `table` but `skipped`, as a select list.
+QString columnsBut(db::Connection& conn, const QString& table, const QStringList& skipped) {
+  db::Recordset rs;
+  rs.Open(QStringLiteral("select * from ") + table + QStringLiteral(" where 1=2"), conn);
+  QStringList kept;
+  for (int i = 0; i < rs.Fields().Count(); ++i) {
+    const QString name = rs.Fields(i).Name();
+    if (!skipped.contains(name, Qt::CaseInsensitive)) kept << name;
+  }
+  return kept.join(QLatin1Char(','));
+}
+
+QString idList(const QStringList& ids) { return QStringLiteral("id in (") + ids.join(QLatin1Char(',')) + QLatin1Char(')'); }
+
+// One operation and its baseline, each after its own untimed preparation.
+struct Pair {
+  std::string what, baseWhat;
+  double limit;
+  std::function<void()> prepare, operation, prepareBase, base;
+  std::function<std::string()> check;  // after the operation: empty when it left what it should
+};
+
+double median(std::vector<double> t) {
+  std::sort(t.begin(), t.end());
+  return t.size() % 2 ? t[t.size() / 2] : (t[t.size() / 2 - 1] + t[t.size() / 2]) / 2;
+}
+
+// The account, the clerk in the portal, and the workbench opened on every
+// listed line.
+struct Bench {
+  struct Registered {
+    Registered() { host::registerAll(); }
+  } registered;
+  benchsupport::DemoAccount account;
+  std::shared_ptr<host::ClientLogin> clerk;
+  std::unique_ptr<host::PortalWindow> portal;
+  std::shared_ptr<earmarklot::StockReservForm> form;
+  std::shared_ptr<earmarklot::ReservationDataSource> source;
+  db::Connection conn;
+  long long listed = 0;
+  QStringList headIds;
+  QString digits;
+
+  Bench(const QString& server, int lines, benchsupport::FormBench& gui)
+      : account(QStringLiteral("workbench"), 1, server, lines) {
+    if (!server.isEmpty()) gatherStatistics();
+    QString error;
+    clerk = host::ClientLogin::logIn(account.connectionText(), QStringLiteral("demo"), QString(),
+                                     QDate::currentDate().toString(Qt::ISODate), QStringLiteral("zh-cn"), &error);
+    if (!clerk) throw std::runtime_error("login: " + error.toStdString());
+    portal = std::make_unique<host::PortalWindow>(clerk);
+    gui.script().answerDialog(QDialog::Accepted, QStringLiteral("FilterDialog"));
+    if (!portal->runFunction(kSalesReservation)) throw std::runtime_error("the sales reservation did not open");
+    form = std::dynamic_pointer_cast<earmarklot::StockReservForm>(session().g_frmReserv);
+    source = session().g_oDataSource;
+    if (!form || !source) throw std::runtime_error("the workbench did not open on a data source");
+    form->ensureLoaded();
+    conn = session().g_oLogin->AccountConnection();
+    listed = count(conn, source->OrderBodyTable());
+    const QHash<QString, int> heads = grid(kHeads).RowsByKey(QStringLiteral("id"));
+    for (auto it = heads.cbegin(); it != heads.cend(); ++it) headIds << it.key();
+  }
+  ~Bench() {
+    if (!digits.isEmpty()) conn.Execute(QStringLiteral("drop table ") + digits);
+    form.reset();
+    source.reset();
+    if (portal) portal->endSession();
+    portal.reset();
+    earmarklot::resetSession();
+  }
+
+  void gatherStatistics() {
+    QUrl native(account.connectionText());
+    native.setQuery(QStringLiteral("dialect=postgres"));
+    db::Connection server;
+    server.Open(native.toString());
+    server.Execute(QStringLiteral("ANALYZE"));
+    server.Close();
+  }
+
+  hostapi::VouchList& grid(const QString& name) const { return form->grid(name); }
+
+  // The line grid loaded with `sql`'s rows, as a load of the form does.
+  void load(const QString& sql) {
+    db::Recordset rs;
+    rs.Open(sql, conn, db::adOpenStatic, db::adLockOptimistic);
+    grid(kLines).SetVchLstRst(&rs);
+    QApplication::processEvents();
+  }
+  void emptyLines() {
+    grid(kLines).SetVchLstRst(nullptr);
+    QApplication::processEvents();
+  }
+  // The heads' select-all box, ticked or not.
+  void selectAll(bool selected) {
+    form->ListSelectAll(kHeads, selected);
+    QApplication::processEvents();
+  }
+  QString linesSelect(const QString& where) const {
+    return QStringLiteral("select ") + source->OrderBodyCols() + QStringLiteral(" from ") + source->OrderBodyTable() +
+           QStringLiteral(" where ") + where;
+  }
+
+  // ---- the select-all reset ----------------------------------------------------
+
+  Pair reset(double limit) {
+    Pair p;
+    p.what = "select-all reset of " + std::to_string(listed) + " lines";
+    p.baseWhat = "its statements bare and one load into an empty grid";
+    p.limit = limit;
+    p.prepare = [this] { selectAll(false); };
+    p.operation = [this] { selectAll(true); };
+    p.check = [this]() -> std::string {
+      if (grid(kLines).rows() != listed + 1) return "the reset did not list every line";
+      if (count(conn, source->OrderBodyTable(), QStringLiteral("selcol = N'Y'")) != listed)
+        return "the reset did not tick every line";
+      return {};
+    };
+    p.prepareBase = [this] {
+      selectAll(false);
+      emptyLines();
+    };
+    p.base = [this] {
+      conn.Execute(QStringLiteral(" update ") + source->OrderHeadTable() + QStringLiteral(" set selcol=N'Y' where 1=1 "));
+      conn.Execute(QStringLiteral(" update ") + source->OrderBodyTable() + QStringLiteral(" set selcol=N'Y' where 1=1 "));
+      load(linesSelect(idList(headIds)));
+    };
+    return p;
+  }
+
+  // ---- unticking a head of every other line -------------------------------------
+
+  // The last head takes every other line of the listed lines, so that its
+  // lines lie between those of all the other heads.
+  QString interleavedHead() {
+    const QString head = headIds.back();
+    conn.Execute(QStringLiteral("update ") + source->OrderBodyTable() + QStringLiteral(" set id = ") + head +
+                 QStringLiteral(" where keyid % 2 = 0"));
+    return head;
+  }
+
+  Pair untick(double limit) {
+    const QString head = interleavedHead();
+    const long long own = count(conn, source->OrderBodyTable(), QStringLiteral("id = ") + head);
+    QStringList others = headIds;
+    others.removeAll(head);
+    Pair p;
+    p.what = "unticking a head of " + std::to_string(own) + " interleaved lines";
+    p.baseWhat = "loading the " + std::to_string(listed - own) + " kept lines afresh";
+    p.limit = limit;
+    p.prepare = [this, head] {
+      selectAll(true);
+      hostapi::VouchList& heads = grid(kHeads);
+      heads.setRow(heads.RowsWhere(QStringLiteral("id"), {head}).front());
+    };
+    p.operation = [this] {
+      hostapi::VouchList& heads = grid(kHeads);
+      heads.setTextMatrix(heads.Row(), 0, QString());
+      form->ListSelectClick(kHeads, false);
+      QApplication::processEvents();
+    };
+    p.check = [this, head, own]() -> std::string {
+      if (grid(kLines).rows() != listed - own + 1) return "the head's lines were not all taken out";
+      if (!grid(kLines).RowsWhere(QStringLiteral("id"), {head}).empty()) return "a line of the head stayed";
+      if (count(conn, source->OrderBodyTable(), QStringLiteral("selcol = N'Y'")) != listed - own)
+        return "the head's lines are still ticked";
+      return {};
+    };
+    p.prepareBase = [this] { emptyLines(); };
+    p.base = [this, others] { load(linesSelect(idList(others))); };
+    return p;
+  }
+
+  // ---- a stock edit's write-back -------------------------------------------------
+
+  struct Edit {
+    long stockKey = 0;
+    QString demandKey;  // the demand row of the allocation the edit changes
+    int stockRow = 0;
+    double low = 0, high = 0;
+  };
+
+  // Only the lines `where` picks ticked (and their heads), and listed.
+  void tickOnly(const QString& where) {
+    selectAll(false);
+    conn.Execute(QStringLiteral("update ") + source->OrderBodyTable() + QStringLiteral(" set selcol = N'Y' where ") + where);
+    conn.Execute(QStringLiteral("update ") + source->OrderHeadTable() +
+                 QStringLiteral(" set selcol = N'Y' where id in (select id from ") + source->OrderBodyTable() +
+                 QStringLiteral(" where selcol = N'Y')"));
+    load(linesSelect(QStringLiteral("selcol = N'Y'")));
+  }
+
+  QString firstLine(const QString& where) {
+    return scalar(conn, QStringLiteral("select min(keyid) from ") + source->OrderBodyTable() + QStringLiteral(" where ") +
+                            where)
+        .toString();
+  }
+
+  // All steps over a line of a made product kept by the lot and a pegged
+  // line; then the demand list grown to as many rows as the account lists
+  // lines, each new row allocated (nothing) from the first stock row that
+  // holds an allocation, and the demand grid reloaded.
+  Edit prepareEdit() {
+    // Every line back under its own order.
+    const QString body = source->OrderBodyTable();
+    conn.Execute(QStringLiteral("update ") + body + QStringLiteral(" set id = (select d.ID from SO_SODetails d where d.iSOsID = ") +
+                 body + QStringLiteral(".iSOsID)"));
+    const QString made = firstLine(QStringLiteral("csrpolicy = N'LP' and isnull(modid,0) = 0 and partid in (select ParentId "
+                                                  "from bom_parent)"));
+    const QString pegged = firstLine(QStringLiteral("csrpolicy = N'PE'"));
+    if (made.isEmpty() || pegged.isEmpty()) throw std::runtime_error("no line of a made product or of a pegged item");
+    tickOnly(QStringLiteral("keyid in (") + made + QLatin1Char(',') + pegged + QLatin1Char(')'));
+    form->AllStepButton_Click();
+    QApplication::processEvents();
+
+    const QString inv = source->ReservInvTable();
+    const QString res = source->ReservResultTable();
+    const QString det = source->ReservDetailTable();
+    // The first allocation (in the order the update walks them) of a stock
+    // row holding at least 2 allocated.
+    db::Recordset first;
+    first.Open(QStringLiteral("select d.keyid, d.stockkeyid, d.invkeyid, s.yfpqty from ") + det + QStringLiteral(" d inner join ") +
+                   res + QStringLiteral(" s on s.keyid = d.stockkeyid where d.bcylqty >= 1 and s.yfpqty >= 2 and "
+                                        "isnull(s.cinvcode, N'') <> N'' and not exists (select 1 from ") +
+                   det + QStringLiteral(" e where e.stockkeyid = d.stockkeyid and (e.partid < d.partid or (e.partid = "
+                                        "d.partid and e.keyid < d.keyid))) order by d.keyid"),
+               conn);
+    if (first.Eof()) throw std::runtime_error("all steps allocated no stock row with 2 or more");
+    const QString detailKey = first.Fields(0).Value().toString();
+    Edit e;
+    e.stockKey = first.Fields(1).Value().toInt();
+    const QString invKey = first.Fields(2).Value().toString();
+    e.demandKey = invKey;
+    e.high = first.Fields(3).Value().toDouble();
+    e.low = e.high - 1;
+    first.Close();
+
+    // Rows of ten digits multiplied: the new demand rows, copies of the
+    // allocated one.
+    digits = QStringLiteral("tempdb..[wb_%1_digits]").arg(QUuid::createUuid().toString(QUuid::Id128).left(12));
+    conn.Execute(QStringLiteral("create table ") + digits + QStringLiteral(" (d int)"));
+    conn.Execute(QStringLiteral("insert into ") + digits + QStringLiteral(" (d) values (0),(1),(2),(3),(4),(5),(6),(7),(8),(9)"));
+    const long long wanted = listed - count(conn, inv);
+    const long long lastInv = scalar(conn, QStringLiteral("select max(keyid) from ") + inv).toLongLong();
+    const long long lastDetail = scalar(conn, QStringLiteral("select max(keyid) from ") + det).toLongLong();
+    const QString invColumns = columnsBut(conn, inv, {QStringLiteral("keyid")});
+    conn.Execute(QStringLiteral("insert into %1 (%2) select %3 from %1 t, %4 a, %4 b, %4 c, %4 e, %4 f, %4 g where t.keyid = %5 "
+                                "and a.d + 10 * b.d + 100 * c.d + 1000 * e.d + 10000 * f.d + 100000 * g.d < %6")
+                     .arg(inv, invColumns, QStringLiteral("t.") + invColumns.split(QLatin1Char(',')).join(QStringLiteral(",t.")),
+                          digits, invKey)
+                     .arg(wanted));
+    const QStringList detailColumns = columnsBut(conn, det, {QStringLiteral("keyid"), QStringLiteral("invkeyid")}).split(QLatin1Char(','));
+    QStringList copied;
+    for (const QString& c : detailColumns) {
+      const QString lower = c.toLower();
+      copied << (lower == QLatin1String("bcylqty") || lower == QLatin1String("bcylnum") ? QStringLiteral("0") : QStringLiteral("d.") + c);
+    }
+    conn.Execute(QStringLiteral("insert into %1 (invkeyid,%2) select i.keyid,%3 from %1 d, %4 i where d.keyid = %5 and i.keyid > %6")
+                     .arg(det, detailColumns.join(QLatin1Char(',')), copied.join(QLatin1Char(',')), inv, detailKey)
+                     .arg(lastInv));
+    if (count(conn, det, QStringLiteral("keyid > ") + QString::number(lastDetail)) != wanted)
+      throw std::runtime_error("the demand rows were not all allocated");
+
+    QString error;
+    db::Recordset rows;
+    if (!source->getReservInvDate(error, rows, QString())) throw std::runtime_error(error.toStdString());
+    hostapi::VouchList& mid = grid(QStringLiteral("ListMid"));
+    mid.SetVchLstRst(&rows);
+    mid.InitHead(session().g_oColSetPreReserv->getColInfo());
+    form->SetGridFormats(mid);
+    hostapi::VouchList& stock = grid(QStringLiteral("ListbottomLeft"));
+    const std::vector<int> found = stock.RowsWhere(QStringLiteral("keyid"), {QString::number(e.stockKey)});
+    if (found.size() != 1) throw std::runtime_error("the stock row is not in the stock grid");
+    e.stockRow = found.front();
+    QApplication::processEvents();
+    return e;
+  }
+
+  Pair edit(double limit) {
+    const Edit e = prepareEdit();
+    Pair p;
+    p.what = "a stock edit written back into " + std::to_string(grid(QStringLiteral("ListMid")).rows() - 1) + " demand rows";
+    p.baseWhat = "the data source's update alone";
+    p.limit = limit;
+    // Both raise the stock row's quantity by one from the same state, each
+    // after an untimed update that lowers it.
+    auto lower = [this, e] {
+      QString error;
+      db::Recordset inv, result, detail;
+      if (!source->updateReservResultQty(e.stockKey, e.low, error, inv, result, detail))
+        throw std::runtime_error("the update failed: " + error.toStdString());
+    };
+    // The edit's demand row shows a figure the write-back must replace.
+    p.prepare = [this, e, lower] {
+      lower();
+      hostapi::VouchList& mid = grid(QStringLiteral("ListMid"));
+      mid.setTextMatrix(mid.RowsWhere(QStringLiteral("keyid"), {e.demandKey}).front(), QStringLiteral("yfpqty"),
+                        QStringLiteral("-1"));
+    };
+    p.operation = [this, e] {
+      hostapi::VouchList& stock = grid(QStringLiteral("ListbottomLeft"));
+      const int col = stock.GetColIndex(QStringLiteral("yfpqty"));
+      QString value = QString::number(e.high);
+      form->ListbottomLeft_CellValueChanged(e.stockRow, col, value, QString::number(e.low));
+      QApplication::processEvents();
+    };
+    p.check = [this, e]() -> std::string {
+      hostapi::VouchList& mid = grid(QStringLiteral("ListMid"));
+      if (mid.rows() != listed + 1) return "the demand grid lost rows";
+      const int row = mid.RowsWhere(QStringLiteral("keyid"), {e.demandKey}).front();
+      const double held = scalar(conn, QStringLiteral("select yfpqty from ") + source->ReservInvTable() +
+                                           QStringLiteral(" where keyid = ") + e.demandKey)
+                              .toDouble();
+      if (mid.TextMatrix(row, QStringLiteral("yfpqty")).toDouble() != held) return "the demand row was not written back";
+      if (scalar(conn, QStringLiteral("select yfpqty from ") + source->ReservResultTable() + QStringLiteral(" where keyid = ") +
+                           QString::number(e.stockKey))
+              .toDouble() != e.high)
+        return "the edit did not reach the stock row";
+      return {};
+    };
+    p.prepareBase = lower;
+    p.base = [this, e] {
+      QString error;
+      db::Recordset inv, result, detail;
+      if (!source->updateReservResultQty(e.stockKey, e.high, error, inv, result, detail))
+        throw std::runtime_error("the update failed: " + error.toStdString());
+    };
+    return p;
+  }
+};
+
+int run(Bench& b, std::vector<Pair> pairs, int runs, bool onServer, benchsupport::FormBench& gui) {
+  double (*const now)() = onServer ? wallSeconds : benchsupport::cpuSeconds;
+  int passed = 0, failed = 0;
+  for (Pair& p : pairs) {
+    std::vector<double> op, base;
+    std::string problem;
+    for (int r = 0; r <= runs; ++r) {  // the first turn warms and is not counted
+      p.prepareBase();
+      double t0 = now();
+      p.base();
+      const double s = now() - t0;
+      p.prepare();
+      t0 = now();
+      p.operation();
+      const double o = now() - t0;
+      if (problem.empty()) problem = p.check();
+      if (r > 0) op.push_back(o), base.push_back(s);
+    }
+    if (!problem.empty()) {
+      std::printf("FAILED: %s: %s\n", p.what.c_str(), problem.c_str());
+      ++failed;
+    }
+    const bool ok = benchsupport::withinTimes(p.what, median(op), p.baseWhat, median(base), p.limit);
+    (ok ? passed : failed)++;
+  }
+  if (!gui.script().messages().isEmpty() || !gui.script().faults().isEmpty()) {
+    std::printf("FAILED: a message was shown: %s %s\n", gui.script().messages().join(QStringLiteral(" | ")).toStdString().c_str(),
+                gui.script().faults().join(QStringLiteral(" | ")).toStdString().c_str());
+    ++failed;
+  }
+  std::printf("(medians of %d, %s)\n", runs, onServer ? "wall clock" : "thread CPU");
+  (void)b;
+  return benchsupport::summary(passed, failed);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Memory freed stays with the program: the lists of 100,000 rows are made
+  // and dropped again and again, and fresh pages from the system (faulted in
+  // one by one) would fall on whichever side happens to need them.
+  mallopt(M_MMAP_THRESHOLD, 1 << 30);
+  mallopt(M_TRIM_THRESHOLD, -1);
+  // Each measurement is printed as it is made, also into a file.
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
+  benchsupport::FormBench gui(argv);
+  std::vector<char*> args(argv, argv + argc);
+  const int lines = std::max(10, benchmain::intOption(args, "--lines=", 100000));
+  const int runs = std::max(1, benchmain::intOption(args, "--runs=", 5));
+  const double slack = std::max(1, benchmain::intOption(args, "--slack=", 1));
+  bool onServer = false;
+  const QString server = benchserver::serverOption(args, &onServer);
+  if (onServer && server.isEmpty()) {
+    std::printf("skipped: --pg names no PostgreSQL server (WARESIDE_PG is not set)\n");
+    return benchmain::kSkipped;
+  }
+  if (args.size() > 1) {
+    std::printf("unknown argument: %s\n", args[1]);
+    return 2;
+  }
+  int result = 1;
+  try {
+    Bench bench(server, lines, gui);
+    std::printf("on %s: %lld lines listed under %lld heads\n", bench.account.engine(), bench.listed,
+                static_cast<long long>(bench.headIds.size()));
+    std::vector<Pair> pairs;
+    pairs.push_back(bench.reset(3 * slack));
+    pairs.push_back(bench.untick(2 * slack));
+    result = run(bench, std::move(pairs), runs, onServer, gui);
+    std::vector<Pair> edits;
+    edits.push_back(bench.edit(2 * slack));
+    result = std::max(result, run(bench, std::move(edits), runs, onServer, gui));
+  } catch (const std::exception& e) {
+    std::printf("FAILED: %s\n", e.what());
+    result = 1;
+  }
+  return result;
+}

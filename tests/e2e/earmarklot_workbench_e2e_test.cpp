@@ -1,0 +1,278 @@
+// The reservation workbench through the portal on the demo account: the
+// clerk opens the sales reservation, ticks the orders of a made product's
+// line kept by the lot and of a pegged line (their lines follow into the line
+// grid), runs the end-item step with its button, lets the allocation be
+// filled, takes one off a stock row's allocation and saves: the pegged stock
+// is locked for its line and the lot stock moves by reservation vouchers.
+// Switched to release, he ticks the same orders, lists what they hold,
+// releases all of it and saves: the stock ends as it began. And the
+// production-order hand-over: the clerk picks an order, its lines are run
+// in all steps and the workbench opens modal.
+
+#include "earmarklot/frm_stock_reserv_form.h"
+#include "earmarklot/reservation_data_source.h"
+#include "earmarklot/session.h"
+
+#include "support/demo_environment.h"
+#include "support/print_qstring.h"
+
+#include "host/account/login.h"
+#include "host/portal/portal_window.h"
+#include "hostapi/vouch_list.h"
+#include "platform/db/connection.h"
+#include "platform/db/recordset.h"
+#include "platform/ui/scripted_ui.h"
+#include "platform/values/quoting.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDate>
+#include <QDialog>
+#include <QPushButton>
+
+#include <memory>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using earmarklot::session;
+
+const QString kSalesReservation = QStringLiteral("ST03080101");
+const QString kProductionOrderHandOver = QStringLiteral("ST03080103");
+
+class EarmarklotWorkbenchE2E : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    earmarklot::resetSession();
+    script_.setAcknowledgeOkOnly(true);
+    QString error;
+    login_ = host::ClientLogin::logIn(testsupport::DemoEnvironment::connectionText(), QStringLiteral("demo"), QString(),
+                                      QDate::currentDate().toString(Qt::ISODate), QStringLiteral("zh-cn"), &error);
+    ASSERT_NE(login_, nullptr) << error.toStdString();
+    account_.Open(testsupport::DemoEnvironment::connectionText());
+    portal_ = std::make_unique<host::PortalWindow>(login_);
+  }
+  void TearDown() override {
+    form_.reset();
+    source_.reset();
+    if (portal_) {
+      EXPECT_TRUE(portal_->endSession());
+    }
+    portal_.reset();
+    earmarklot::resetSession();
+    EXPECT_TRUE(script_.faults().isEmpty()) << script_.faults().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(script_.unusedAnswers().isEmpty()) << script_.unusedAnswers().join(QLatin1Char('\n')).toStdString();
+  }
+
+  double number(const QString& sql) {
+    db::Recordset rs;
+    rs.Open(sql, account_);
+    return rs.Eof() ? 0 : rs.Fields(0).Value().toDouble();
+  }
+
+  // The menu's sales reservation with the filter confirmed on its default
+  // items: the workbench opens on the orders without a message.
+  void open() {
+    script_.answerDialog(QDialog::Accepted, QStringLiteral("FilterDialog"));
+    ASSERT_TRUE(portal_->runFunction(kSalesReservation));
+    form_ = std::dynamic_pointer_cast<earmarklot::StockReservForm>(session().g_frmReserv);
+    ASSERT_NE(form_, nullptr);
+    form_->ensureLoaded();
+    source_ = session().g_oDataSource;
+    ASSERT_NE(source_, nullptr);
+    ASSERT_TRUE(script_.messages().isEmpty()) << script_.messages().join(QLatin1Char('\n')).toStdString();
+  }
+
+  hostapi::VouchList& grid(const char* name) { return form_->grid(QString::fromLatin1(name)); }
+  void click(const char* button) {
+    static_cast<QPushButton*>(form_->control(QString::fromLatin1(button)))->click();
+    QApplication::processEvents();
+  }
+
+  // The order (head id) of the first listed line `condition` picks.
+  QString orderOf(const QString& condition) {
+    return QString::number(static_cast<long long>(number(QStringLiteral("select id from ") + source_->OrderBodyTable() +
+                                                         QStringLiteral(" where keyid = (select min(keyid) from ") +
+                                                         source_->OrderBodyTable() + QStringLiteral(" where ") + condition +
+                                                         QStringLiteral(")"))));
+  }
+
+  // Ticks a head in the head grid as the clerk does: its lines follow.
+  void tickHead(const QString& id) {
+    hostapi::VouchList& heads = grid("ListTopLeft");
+    const std::vector<int> rows = heads.RowsWhere(QStringLiteral("id"), {id});
+    ASSERT_EQ(rows.size(), 1u) << id.toStdString();
+    heads.setRow(rows.front());
+    heads.setTextMatrix(rows.front(), 0, QStringLiteral("Y"));
+    form_->ListSelectClick(QStringLiteral("ListTopLeft"), true);
+  }
+  double linesOf(const QString& id, const QString& more = QString()) {
+    return number(QStringLiteral("select count(*) from ") + source_->OrderBodyTable() + QStringLiteral(" where id = ") + id +
+                  more);
+  }
+
+  ui::ScriptedUi script_;
+  ui::ScopedServices use_{script_};
+  std::shared_ptr<host::ClientLogin> login_;
+  db::Connection account_;
+  std::unique_ptr<host::PortalWindow> portal_;
+  std::shared_ptr<earmarklot::StockReservForm> form_;
+  std::shared_ptr<earmarklot::ReservationDataSource> source_;
+};
+
+TEST_F(EarmarklotWorkbenchE2E, ReserveAndReleaseThroughTheWorkbench) {
+  open();
+  if (HasFatalFailure()) return;
+  const QString made = orderOf(QStringLiteral("csrpolicy = N'LP' and isnull(modid,0) = 0 and partid in (select ParentId "
+                                              "from bom_parent)"));
+  const QString pegged = orderOf(QStringLiteral("csrpolicy = N'PE'"));
+  ASSERT_NE(made, "0");
+  ASSERT_NE(pegged, "0");
+
+  // What the warehouses hold, what is locked, the vouchers.
+  const QString totalStock = QStringLiteral("select isnull(sum(isnull(iQuantity,0) + isnull(ipeqty,0)),0) from CurrentStock");
+  const QString locks = QStringLiteral("select isnull(sum(iquantity),0) from ST_PELockedSum");
+  const QString journal = QStringLiteral("select count(*) from ST_PELockedDetail");
+  const QString vouchers = QStringLiteral("select count(*) from rdrecord08");
+  const double stockBefore = number(totalStock);
+  const double locksBefore = number(locks);
+  const double journalBefore = number(journal);
+  const double vouchersBefore = number(vouchers);
+
+  // Ticked heads: their lines follow into the line grid and are ticked in
+  // the work table.
+  tickHead(made);
+  if (made != pegged) tickHead(pegged);
+  const double ticked = linesOf(made) + (made != pegged ? linesOf(pegged) : 0);
+  // The locks the ticked orders' demands hold: a release of the orders gives
+  // back all of them, those of earlier reservations too.
+  QStringList demands;
+  {
+    db::Recordset rs;
+    rs.Open(QStringLiteral("select distinct idemandtype, cdemandid from ") + source_->OrderBodyTable() +
+                QStringLiteral(" where selcol = N'Y'"),
+            account_);
+    for (; !rs.Eof(); rs.MoveNext())
+      demands << QStringLiteral("(isotype = %1 and isodid = %2)")
+                     .arg(rs.Fields(0).Value().toInt())
+                     .arg(values::sqlLiteral(rs.Fields(1).Value().toString()));
+  }
+  ASSERT_FALSE(demands.isEmpty());
+  const QString locksOfTicked = locks + QStringLiteral(" where ") + demands.join(QStringLiteral(" or "));
+  const double tickedLocksBefore = number(locksOfTicked);
+  EXPECT_EQ(grid("ListtopRight").rows() - 1, ticked);
+  EXPECT_EQ(number(QStringLiteral("select count(*) from ") + source_->OrderBodyTable() + QStringLiteral(" where selcol = N'Y'")),
+            ticked);
+
+  // The end-item step with its button: the demand rows, nothing allocated
+  // yet.
+  click("EndStepButton");
+  EXPECT_EQ(session().g_iLastStep, 2);
+  ASSERT_TRUE(script_.messages().isEmpty()) << script_.messages().join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(grid("ListMid").rows() - 1, number(QStringLiteral("select count(*) from ") + source_->ReservInvTable()));
+  EXPECT_EQ(number(QStringLiteral("select isnull(sum(bcylqty),0) from ") + source_->ReservDetailTable()), 0);
+
+  // Automatic allocation fills the allocation from the stock rows.
+  form_->ButtonClick(QStringLiteral("tlbbatchpos"));
+  ASSERT_TRUE(script_.messages().isEmpty()) << script_.messages().join(QLatin1Char('\n')).toStdString();
+  const QString allocatedSql = QStringLiteral("select isnull(sum(bcylqty),0) from ") + source_->ReservDetailTable();
+  ASSERT_GT(number(allocatedSql), 0);
+  ASSERT_GT(grid("ListbottomLeft").rows(), 1);
+
+  // One off a stock row's allocation: the table and the grids follow.
+  hostapi::VouchList& stock = grid("ListbottomLeft");
+  int row = 0;
+  for (int r = 1; r < stock.rows() && row == 0; ++r)
+    if (stock.TextMatrix(r, QStringLiteral("yfpqty")).toDouble() >= 2) row = r;
+  ASSERT_GT(row, 0) << "no stock row holds 2 or more";
+  const QString stockKey = stock.TextMatrix(row, QStringLiteral("keyid"));
+  const double before = stock.TextMatrix(row, QStringLiteral("yfpqty")).toDouble();
+  const double allocatedBefore = number(allocatedSql);
+  QString value = QString::number(before - 1);
+  form_->ListbottomLeft_CellValueChanged(row, stock.GetColIndex(QStringLiteral("yfpqty")), value,
+                                         stock.TextMatrix(row, QStringLiteral("yfpqty")));
+  ASSERT_TRUE(script_.messages().isEmpty()) << script_.messages().join(QLatin1Char('\n')).toStdString();
+  EXPECT_DOUBLE_EQ(value.toDouble(), before - 1);
+  EXPECT_DOUBLE_EQ(number(QStringLiteral("select yfpqty from ") + source_->ReservResultTable() +
+                          QStringLiteral(" where keyid = ") + stockKey),
+                   before - 1);
+  EXPECT_NEAR(number(allocatedSql), allocatedBefore - 1, 1e-6);
+
+  // What the save must lock and move: the allocations on PE and LP stock.
+  const auto allocatedOn = [&](const char* policy) {
+    return number(QStringLiteral("select isnull(sum(d.bcylqty),0) from ") + source_->ReservDetailTable() +
+                  QStringLiteral(" d inner join ") + source_->ReservResultTable() +
+                  QStringLiteral(" s on s.keyid = d.stockkeyid where isnull(s.csrpolicy,'') = N'") + QLatin1String(policy) +
+                  QStringLiteral("' and d.bcylqty > 0"));
+  };
+  const double peAllocated = allocatedOn("pe");
+  const double lpAllocated = allocatedOn("lp");
+  ASSERT_GT(peAllocated, 0);
+  ASSERT_GT(lpAllocated, 0);
+
+  form_->ButtonClick(QStringLiteral("tlbok"));
+  ASSERT_TRUE(script_.messages().isEmpty()) << script_.messages().join(QLatin1Char('\n')).toStdString();
+  EXPECT_NEAR(number(locks), locksBefore + peAllocated, 1e-6);
+  EXPECT_GT(number(journal), journalBefore);
+  EXPECT_GT(number(vouchers), vouchersBefore) << "the lot stock moved by reservation vouchers";
+  EXPECT_NEAR(number(totalStock), stockBefore, 1e-6) << "a reservation only moves stock between buckets";
+  EXPECT_EQ(grid("ListMid").rows(), 1) << "the workbench starts over on the rebuilt orders";
+
+  // Release: the filter again for the new mode, the same heads ticked, what
+  // they hold listed, all of it released and saved.
+  script_.answerDialog(QDialog::Accepted, QStringLiteral("FilterDialog"));
+  static_cast<QAbstractButton*>(form_->control(QStringLiteral("rFree")))->click();
+  QApplication::processEvents();
+  ASSERT_FALSE(session().g_bReserveMode);
+  source_ = session().g_oDataSource;
+  ASSERT_NE(source_, nullptr);
+  tickHead(made);
+  if (made != pegged) tickHead(pegged);
+  ASSERT_GT(grid("ListtopRight").rows(), 1);
+  click("AllStepButton");
+  EXPECT_EQ(session().g_iLastStep, 4);
+  ASSERT_TRUE(script_.messages().isEmpty()) << script_.messages().join(QLatin1Char('\n')).toStdString();
+  ASSERT_GT(grid("ListMid").rows(), 1);
+  form_->ListSelectAll(QStringLiteral("ListMid"), true);
+  EXPECT_GT(number(QStringLiteral("select isnull(sum(yfpqty),0) from ") + source_->ReservResultTable()), 0);
+  const double vouchersReserved = number(vouchers);
+  form_->ButtonClick(QStringLiteral("tlbok"));
+  ASSERT_TRUE(script_.messages().isEmpty()) << script_.messages().join(QLatin1Char('\n')).toStdString();
+  EXPECT_NEAR(number(locksOfTicked), 0, 1e-6) << "the orders hold no lock";
+  EXPECT_NEAR(number(locks), locksBefore - tickedLocksBefore, 1e-6) << "other orders' locks stay";
+  EXPECT_GT(number(vouchers), vouchersReserved) << "the lot stock went back by vouchers of its own";
+  EXPECT_NEAR(number(totalStock), stockBefore, 1e-6);
+  EXPECT_EQ(number(QStringLiteral("select count(*) from CurrentStock where iQuantity < 0")), 0);
+  form_->Unload();
+}
+
+// The portal's hand-over: the clerk picks a production order, its lines are
+// run in all steps before the workbench appears, and the workbench is shown
+// modal on their demand rows; closing it returns to the portal.
+TEST_F(EarmarklotWorkbenchE2E, ProductionOrderHandOverOpensTheWorkbenchModal) {
+  bool shownModal = false;
+  int demandRows = 0;
+  bool stepsLocked = false;
+  script_.answerDialog(QDialog::Accepted, QStringLiteral("ProductionOrderChooser"));
+  script_.answerDialog(
+      [&](QDialog& window) {
+        shownModal = window.isModal();
+        auto form = std::dynamic_pointer_cast<earmarklot::StockReservForm>(session().g_frmReserv);
+        EXPECT_NE(form, nullptr);
+        if (form) {
+          demandRows = form->grid(QStringLiteral("ListMid")).rows() - 1;
+          stepsLocked = !form->control(QStringLiteral("AllStepButton"))->isEnabled();
+        }
+        return static_cast<int>(QDialog::Rejected);
+      },
+      QStringLiteral("frmStockReserv"));
+  ASSERT_TRUE(portal_->runFunction(kProductionOrderHandOver));
+  EXPECT_TRUE(script_.messages().isEmpty()) << script_.messages().join(QLatin1Char('\n')).toStdString();
+  EXPECT_TRUE(shownModal);
+  EXPECT_GT(demandRows, 0) << "the order's lines were run before the window appeared";
+  EXPECT_TRUE(stepsLocked) << "the steps are not run again on the handed-over lines";
+  EXPECT_TRUE(session().g_bForMO);
+}
+
+}  // namespace

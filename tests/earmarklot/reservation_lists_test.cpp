@@ -475,6 +475,7 @@ TEST(EarmarklotReservationLists, AFailingStatementStopsTheStepAndTouchesNoStock)
     if (!fired) break;
     ++failed;
   }
+  RecordProperty("statementsFailed", failed);
   EXPECT_GT(failed, 30);  // the pool's, the walk's and the lists' statements were all reached
 }
 

@@ -376,6 +376,7 @@ TEST(EarmarklotRelease, AllOrNothing) {
   }
   // The drop, the check, the list, four LP inserts, the PE insert, the
   // available stock.
+  RecordProperty("runStatementsFailed", fired);
   EXPECT_GE(fired, 8);
 }
 

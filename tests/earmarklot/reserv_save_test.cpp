@@ -328,12 +328,16 @@ using EarmarklotSaveAllOrNothing = SaveTest;
 
 TEST_F(EarmarklotSaveAllOrNothing, EveryFailingStatementOfAReservationAndOfAReleaseLeavesNothing) {
   SaveRun r;
-  EXPECT_GT(failEachStatement(r, script_, [&](QString& m) { return r.source->ReservSave(true, m); }), 10);
+  const int reservation = failEachStatement(r, script_, [&](QString& m) { return r.source->ReservSave(true, m); });
+  RecordProperty("reservationStatementsFailed", reservation);
+  EXPECT_GT(reservation, 10);
   EXPECT_EQ(r.vouchers(), (QStringList{"01/2", "02/2"}));
   r.releaseNothing();
   r.releaseRow(34, 1, "13", r.lockTotal("FG001", "13"), 4, true);
   r.releaseRow(32, 1, kRM011Demand, 3, 3, true);
-  EXPECT_GT(failEachStatement(r, script_, [&](QString& m) { return r.source->ReleaseSave(m); }), 10);
+  const int release = failEachStatement(r, script_, [&](QString& m) { return r.source->ReleaseSave(m); });
+  RecordProperty("releaseStatementsFailed", release);
+  EXPECT_GT(release, 10);
   EXPECT_EQ(r.vouchers(), (QStringList{"01/4", "02/2"}));
 }
 

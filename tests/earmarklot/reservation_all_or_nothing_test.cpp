@@ -161,6 +161,7 @@ TEST_F(EarmarklotRunAllOrNothing, EveryFailingStatementOfARunChangesNothingOutsi
     EXPECT_EQ(listsNow(), lists) << where;
     if (HasFailure()) return;
   }
+  RecordProperty("statementsFailed", failed);
   EXPECT_TRUE(through) << "the run never went through";
   EXPECT_GT(failed, 30 / step);
 }

@@ -18,6 +18,8 @@
 #include "platform/db/recordset.h"
 #include "platform/values/quoting.h"
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 namespace earmarklot {
@@ -428,53 +430,85 @@ TEST(EarmarklotReservationLists, GridReaders) {
 
 // Each statement of the steps fails in turn: the pool answers with its own
 // text, the walk with the database's, the lists throw; the account's own
-// stock and locks are never touched. One login serves the sweep: each
-// statement's case starts from the filter again, in a transaction of its
-// own (logging in for each would cost most of the sweep's time).
+// stock and locks are never touched. One login and one spread serve the
+// sweep: each step is swept from a mark of the transaction taken once the
+// steps before it went through, and each failing statement's case starts
+// back at that mark (building the steps before it again for every case
+// would cost most of the sweep's time).
 TEST(EarmarklotReservationLists, AFailingStatementStopsTheStepAndTouchesNoStock) {
-  int failed = 0;
   RunFixture r;
-  for (int n = 1; n < 400; ++n) {
-    if (n > 1) r.restart();
-    db::StatementGuard guard(r.c);  // the fixture's transaction survives the failure
-    r.handSpread({{1, 101, 0, 27, "PT003", "LP", 4, "DC-FAN-24", 40},
-                  {2, 1, 1, 61, "RM006", "PE", 4, "DC-FAN-24", 5, 0, 0, 1, 40, 40},
-                  {3, 103, 0, 7, "FG003", "PE", 1, "12", 30, 1}});
-    const QString fingerprint =
-        QStringLiteral("select (select count(*) from CurrentStock), (select sum(iQuantity) from CurrentStock), "
-                       "(select sum(ipeqty) from CurrentStock), (select count(*) from ST_PELockedSum), "
-                       "(select sum(iquantity) from ST_PELockedSum)");
-    const QStringList before = r.column(fingerprint);
-    QString msg;
-    QString where;
-    bool fired = false;
-    {
-      db::testing::StatementFault fault(n);
-      if (!BuildStockPool(r.ctx, QString(), msg, false)) {
-        where = QStringLiteral("pool");
-        EXPECT_EQ(msg, QString::fromUtf8("生成库存数据失败！")) << n;
-      } else if (!ConsumeStockByLevel(r.ctx, 3, msg, 0)) {
-        where = QStringLiteral("walk");
-        EXPECT_FALSE(msg.isEmpty()) << n;
-      } else {
-        try {
-          BuildReservInv(r.ctx, 3, 0);
-          BuildReservResult(r.ctx);
-          BuildReservDetail(r.ctx, 3);
-        } catch (const db::Error& e) {
-          where = QStringLiteral("lists");
-          EXPECT_FALSE(QString::fromStdString(e.what()).isEmpty());
-        }
+  db::StatementGuard guard(r.c);  // the fixture's transaction survives the failure
+  r.handSpread({{1, 101, 0, 27, "PT003", "LP", 4, "DC-FAN-24", 40},
+                {2, 1, 1, 61, "RM006", "PE", 4, "DC-FAN-24", 5, 0, 0, 1, 40, 40},
+                {3, 103, 0, 7, "FG003", "PE", 1, "12", 30, 1}});
+  const QString fingerprint =
+      QStringLiteral("select (select count(*) from CurrentStock), (select sum(iQuantity) from CurrentStock), "
+                     "(select sum(ipeqty) from CurrentStock), (select count(*) from ST_PELockedSum), "
+                     "(select sum(iquantity) from ST_PELockedSum)");
+  const QStringList before = r.column(fingerprint);
+  // Each step: false with its message, or a db::Error, when it stops.
+  struct Step {
+    const char* name;
+    std::function<bool(QString&)> run;
+  };
+  const Step steps[] = {
+      {"pool",
+       [&](QString& msg) {
+         const bool ok = BuildStockPool(r.ctx, QString(), msg, false);
+         if (!ok) {
+           EXPECT_EQ(msg, QString::fromUtf8("生成库存数据失败！"));
+         }
+         return ok;
+       }},
+      {"walk",
+       [&](QString& msg) {
+         const bool ok = ConsumeStockByLevel(r.ctx, 3, msg, 0);
+         if (!ok) {
+           EXPECT_FALSE(msg.isEmpty());
+         }
+         return ok;
+       }},
+      {"lists",
+       [&](QString&) {
+         try {
+           BuildReservInv(r.ctx, 3, 0);
+           BuildReservResult(r.ctx);
+           BuildReservDetail(r.ctx, 3);
+           return true;
+         } catch (const db::Error& e) {
+           EXPECT_FALSE(QString::fromStdString(e.what()).isEmpty());
+           return false;
+         }
+       }},
+  };
+  int failed = 0;
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    db::testing::TransactionMark mark(r.c);
+    const RunContext start = r.ctx;
+    bool through = false;
+    for (int n = 1; n < 400 && !through; ++n) {
+      if (n > 1) {
+        mark.restore();
+        r.ctx = start;
       }
-      fired = fault.fired();
-      // Dropping the walk's own tables before it makes them passes over errors.
-      const bool passedOver = fault.failedStatement().startsWith(QStringLiteral("Drop table"), Qt::CaseInsensitive);
-      EXPECT_EQ(fired && !passedOver, !where.isEmpty()) << n << " " << fault.failedStatement().toStdString();
+      QString msg;
+      bool stopped = false;
+      {
+        db::testing::StatementFault fault(n);
+        stopped = !step.run(msg);
+        through = !fault.fired();
+        // Dropping the walk's own tables before it makes them passes over errors.
+        const bool passedOver = fault.failedStatement().startsWith(QStringLiteral("Drop table"), Qt::CaseInsensitive);
+        EXPECT_EQ(fault.fired() && !passedOver, stopped) << n << " " << fault.failedStatement().toStdString();
+      }
+      EXPECT_EQ(r.column(fingerprint), before) << n;
+      if (!through) ++failed;
     }
-    EXPECT_EQ(r.column(fingerprint), before) << n << " " << where.toStdString();
-    if (!fired) break;
-    ++failed;
+    // The step's last case went through: the next step starts from it.
+    ASSERT_TRUE(through) << "the step never went through";
   }
+  RecordProperty("statementsFailed", failed);
   EXPECT_GT(failed, 30);  // the pool's, the walk's and the lists' statements were all reached
 }
 

@@ -140,6 +140,14 @@ Driver& ConnectionImpl::openDriver() const {
   return *driver;
 }
 
+void Driver::markTransaction(const QString&) {
+  throw Error(QStringLiteral("The database engine does not mark transactions."));
+}
+
+void Driver::rollbackToMark(const QString&) {
+  throw Error(QStringLiteral("The database engine does not mark transactions."));
+}
+
 Connection::Connection() : d_(std::make_shared<ConnectionImpl>()) {}
 
 Connection::Connection(std::shared_ptr<ConnectionImpl> d) : d_(std::move(d)) {}

@@ -16,6 +16,9 @@ namespace db {
 
 class Recordset;
 class ConnectionImpl;
+namespace testing {
+class TransactionMark;
+}
 
 enum CursorLocationEnum : int { adUseServer = 2, adUseClient = 3 };
 enum ObjectStateEnum : int { adStateClosed = 0, adStateOpen = 1 };
@@ -77,6 +80,7 @@ class Connection {
   friend class Recordset;
   friend class RecordsetImpl;
   friend class StatementGuard;
+  friend class testing::TransactionMark;
   explicit Connection(std::shared_ptr<ConnectionImpl> d);
   std::shared_ptr<ConnectionImpl> d_;
 };

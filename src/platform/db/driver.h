@@ -55,6 +55,11 @@ class Driver {
   // transaction as it was before the statement. Engines whose failed
   // statements never spoil the transaction need nothing for it.
   virtual void guardStatements(bool) {}
+  // A named mark in the open transaction, and the way back to it: what was
+  // done after the mark is undone, and the mark stays. A test aid
+  // (fault_switch.h); an engine without marks refuses.
+  virtual void markTransaction(const QString& name);
+  virtual void rollbackToMark(const QString& name);
   // The base table's primary key columns, in key order; empty when it has none.
   virtual QStringList primaryKey(const QString& catalog, const QString& table) = 0;
   // Writes every row change or none: inside the open transaction when there

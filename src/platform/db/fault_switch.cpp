@@ -1,7 +1,9 @@
 #include "platform/db/fault_switch.h"
 
+#include "platform/db/connection_impl.h"
 #include "platform/db/statement_fault.h"
 
+#include <atomic>
 #include <mutex>
 
 namespace db::testing {
@@ -70,5 +72,14 @@ QString StatementFault::failedStatement() const {
   std::lock_guard lock(planMutex());
   return plan().failed;
 }
+
+TransactionMark::TransactionMark(Connection& connection) : d_(connection.d_) {
+  // Marks may nest (a mark per step of a sweep): each has a name of its own.
+  static std::atomic<int> marks{0};
+  name_ = QStringLiteral("ws_mark_%1").arg(++marks);
+  d_->openDriver().markTransaction(name_);
+}
+
+void TransactionMark::restore() { d_->openDriver().rollbackToMark(name_); }
 
 }  // namespace db::testing

@@ -16,7 +16,10 @@
 // product never links them, and while no StatementFault lives the drivers
 // pay one relaxed atomic load per statement. One StatementFault at a time.
 
+#include "platform/db/connection.h"
+
 #include <QString>
+#include <memory>
 
 namespace db::testing {
 
@@ -33,6 +36,24 @@ class StatementFault {
   // Whether a statement has been failed, and its text.
   bool fired() const;
   QString failedStatement() const;
+};
+
+// The state of a connection's open transaction, marked so that a sweep
+// starts each failing statement from it without building it again: restore()
+// undoes everything done on the connection since the mark (work tables made
+// or dropped included, and a transaction a failed statement spoiled on a
+// server), and the mark stays for the next restore(). The mark lives as long
+// as the transaction; its object must not outlive the connection.
+class TransactionMark {
+ public:
+  explicit TransactionMark(Connection& connection);
+  void restore();
+  TransactionMark(const TransactionMark&) = delete;
+  TransactionMark& operator=(const TransactionMark&) = delete;
+
+ private:
+  std::shared_ptr<ConnectionImpl> d_;
+  QString name_;
 };
 
 }  // namespace db::testing

@@ -105,6 +105,15 @@ class PostgresDriver final : public Driver {
   bool inTransaction() const override { return connection_.inTransaction(); }
   void guardStatements(bool on) override { connection_.setStatementGuard(on); }
 
+  void markTransaction(const QString& name) override {
+    if (!connection_.inTransaction())
+      throw Error(QStringLiteral("No transaction is active."), QString(), errors::kNoTransaction);
+    connection_.command(QStringLiteral("SAVEPOINT ") + name);
+  }
+
+  // Also takes a transaction that a failed statement spoiled back to the mark.
+  void rollbackToMark(const QString& name) override { connection_.command(QStringLiteral("ROLLBACK TO SAVEPOINT ") + name); }
+
   // A clerk's task opens and closes the account's connections again and
   // again, and opening an account looks at its database in the server's own
   // SQL first: a session in either dialect is kept, reset as a new one (its

@@ -226,6 +226,14 @@ class SqliteDriver final : public Driver {
 
   bool inTransaction() const override { return !sqlite3_get_autocommit(db_); }
 
+  void markTransaction(const QString& name) override {
+    if (sqlite3_get_autocommit(db_))
+      throw Error(QStringLiteral("No transaction is active."), QString(), errors::kNoTransaction);
+    execSqlite(db_, QStringLiteral("SAVEPOINT ") + name);
+  }
+
+  void rollbackToMark(const QString& name) override { execSqlite(db_, QStringLiteral("ROLLBACK TO ") + name); }
+
   // Every batch of a table asks again; the answer is kept per table while
   // no database of the connection has changed its schema (see SchemaStamp).
   QStringList primaryKey(const QString& catalog, const QString& table) override {

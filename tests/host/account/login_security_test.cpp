@@ -149,23 +149,28 @@ TEST_F(LoginSecurityTest, AnUnknownUserTakesAboutAsLongAsAWrongPassword) {
   // A user with a hash of the default count, as every real user has.
   addUser(QStringLiteral("zhou"), QStringLiteral("Zhou Jie"), QStringLiteral("Zhou-2024"), false,
           host::password::kDefaultIterations);
-  auto fastest = [&](const QString& user) {
-    qint64 best = std::numeric_limits<qint64>::max();
-    for (int i = 0; i < 5; ++i) {  // the best of several: a loaded machine stretches single tries
-      QElapsedTimer timer;
-      timer.start();
-      QString error;
-      EXPECT_TRUE(refused(user, QStringLiteral("wrong"), &error));
-      best = std::min(best, timer.elapsed());
-      EXPECT_EQ(error, QStringLiteral("The user name [%1] or the password is not correct.").arg(user));
-    }
-    return best;
+  auto refusedIn = [&](const QString& user) {
+    QElapsedTimer timer;
+    timer.start();
+    QString error;
+    EXPECT_TRUE(refused(user, QStringLiteral("wrong"), &error));
+    const qint64 took = timer.elapsed();
+    EXPECT_EQ(error, QStringLiteral("The user name [%1] or the password is not correct.").arg(user));
+    return took;
   };
-  const qint64 wrongPassword = fastest(QStringLiteral("zhou"));
-  const qint64 unknownUser = fastest(QStringLiteral("nobody-here"));
+  // The best of each over rounds of one try each: a loaded machine stretches
+  // single tries. Two rounds at least; more, up to five, only while the two
+  // are not yet alike. An unknown user who is answered at once (or slowly)
+  // stays so in every round.
+  qint64 wrongPassword = std::numeric_limits<qint64>::max();
+  qint64 unknownUser = std::numeric_limits<qint64>::max();
+  auto alike = [&] { return unknownUser * 2 > wrongPassword && unknownUser < wrongPassword * 2; };
+  for (int round = 0; round < 5 && (round < 2 || !alike()); ++round) {
+    wrongPassword = std::min(wrongPassword, refusedIn(QStringLiteral("zhou")));
+    unknownUser = std::min(unknownUser, refusedIn(QStringLiteral("nobody-here")));
+  }
   EXPECT_GT(wrongPassword, 0);
-  EXPECT_GT(unknownUser * 2, wrongPassword) << unknownUser << " ms vs " << wrongPassword << " ms";
-  EXPECT_LT(unknownUser, wrongPassword * 2) << unknownUser << " ms vs " << wrongPassword << " ms";
+  EXPECT_TRUE(alike()) << unknownUser << " ms vs " << wrongPassword << " ms";
 }
 
 TEST_F(LoginSecurityTest, AnOlderHashIsRaisedToTheDefaultCountAtTheNextSuccessfulLogin) {

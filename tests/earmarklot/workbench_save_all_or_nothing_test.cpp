@@ -55,7 +55,7 @@ class WorkbenchSaveAllOrNothing : public ::testing::Test {
     ASSERT_NE(client_, nullptr) << error.toStdString();
     ASSERT_TRUE(client_->Login(QStringLiteral("ST")));
     QString kind = QStringLiteral("销售");
-    ASSERT_TRUE(entry_.Showform(nullptr, client_, kind, std::make_shared<ConfirmedFilter>(), false, QString(), QString()));
+    ASSERT_TRUE(entry_.Showform(nullptr, client_, kind, std::make_shared<ScriptedFilter>(), false, QString(), QString()));
     form_ = dynamic_cast<StockReservForm*>(session().g_frmReserv.get());
     ASSERT_NE(form_, nullptr);
     c_ = session().g_oLogin->AccountConnection();

@@ -334,7 +334,7 @@ TEST_F(FilterConditionTest, HeadOrBodyFilterByTheMenu) {
   }
 }
 
-TEST_F(FilterConditionTest, ConfirmedFilterGivesHeadAndBodyConditions) {
+TEST_F(FilterConditionTest, ScriptedFilterGivesHeadAndBodyConditions) {
   refer_->filterText = QStringLiteral(" cmocode like 'mo%' ");
   FakeFilter filter;
   filter.add(QStringLiteral("sotype"), QStringLiteral("10"), QStringLiteral("sotype = N'10'"));

@@ -43,7 +43,7 @@ class StatementFault {
 // undoes everything done on the connection since the mark (work tables made
 // or dropped included, and a transaction a failed statement spoiled on a
 // server), and the mark stays for the next restore(). The mark lives as long
-// as the transaction; its object must not outlive the connection.
+// as the transaction does.
 class TransactionMark {
  public:
   explicit TransactionMark(Connection& connection);

@@ -106,6 +106,7 @@ void StockReservForm::Showform() {
     layout_.m_lLastWidth = window_->width() * kTwipsPerPixel;
     layout_.m_lLastHeight = window_->height() * kTwipsPerPixel;
     window_->setModal(true);
+    ui::openWithinScreen(*window_, QSize(1280, 800));
     ui::runDialog(*window_);
   });
 }

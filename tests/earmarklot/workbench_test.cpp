@@ -23,6 +23,8 @@
 #include "platform/ui/scripted_ui.h"
 
 #include <QCheckBox>
+#include <QScreen>
+#include <QDialog>
 #include <QLineEdit>
 #include <QUuid>
 
@@ -133,7 +135,16 @@ TEST_F(Workbench, LoadSetsUpTheGridsAndControlsInOrder) {
 TEST_F(Workbench, ProductionOrderRunLoadsInsideItsStepAndLocksTheConditions) {
   openRun(QStringLiteral("SO"), QStringLiteral("zh-cn"), makeTable("MOLines"));
   source.lock()->stepListsEmpty = true;
-  script.answerDialog(0, QStringLiteral("frmStockReserv"));
+  // The modal window opens within the screen's free area, as the others do.
+  script.answerDialog(
+      [](QDialog& dialog) {
+        const QRect available = dialog.screen()->availableGeometry();
+        EXPECT_TRUE(available.contains(dialog.geometry()))
+            << dialog.geometry().width() << "x" << dialog.geometry().height() << " in " << available.width() << "x"
+            << available.height();
+        return 0;
+      },
+      QStringLiteral("frmStockReserv"));
   form->Showform();
   EXPECT_TRUE(form->isLoaded());
   EXPECT_TRUE(log->calls.contains(QStringLiteral("StockResverv 3")));  // the all-level step ran

@@ -399,12 +399,9 @@ int main(int argc, char** argv) {
   }
   const double limit = limitText ? std::atof(limitText) : 2.2;
   const bool parts = benchmain::flagOption(args, "--parts");
+  QString server;
   bool onServer = false;
-  const QString server = benchserver::serverOption(args, &onServer);
-  if (onServer && server.isEmpty()) {
-    std::printf("skipped: --pg names no PostgreSQL server (WARESIDE_PG is not set)\n");
-    return benchmain::kSkipped;
-  }
+  if (!benchserver::serverOrSkip(args, server, onServer)) return benchmain::kSkipped;
   if (args.size() > 1) {
     std::printf("unknown argument: %s\n", args[1]);
     return 2;

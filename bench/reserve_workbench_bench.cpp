@@ -463,12 +463,9 @@ int main(int argc, char** argv) {
   const int lines = std::max(10, benchmain::intOption(args, "--lines=", 100000));
   const int runs = std::max(1, benchmain::intOption(args, "--runs=", 5));
   const double slack = std::max(1, benchmain::intOption(args, "--slack=", 1));
+  QString server;
   bool onServer = false;
-  const QString server = benchserver::serverOption(args, &onServer);
-  if (onServer && server.isEmpty()) {
-    std::printf("skipped: --pg names no PostgreSQL server (WARESIDE_PG is not set)\n");
-    return benchmain::kSkipped;
-  }
+  if (!benchserver::serverOrSkip(args, server, onServer)) return benchmain::kSkipped;
   if (args.size() > 1) {
     std::printf("unknown argument: %s\n", args[1]);
     return 2;

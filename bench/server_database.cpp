@@ -47,6 +47,15 @@ QString serverOption(std::vector<char*>& args, bool* asked) {
   return server;
 }
 
+bool serverOrSkip(std::vector<char*>& args, QString& server, bool& asked) {
+  server = serverOption(args, &asked);
+  if (asked && server.isEmpty()) {
+    std::printf("skipped: --pg names no PostgreSQL server (WARESIDE_PG is not set)\n");
+    return false;
+  }
+  return true;
+}
+
 ServerDatabase::ServerDatabase(const QString& server, const QString& name)
     : server_(server), name_(QStringLiteral("wsbench_%1_%2").arg(name).arg(QCoreApplication::applicationPid())) {
   // The names are the benchmark's own: letters, digits and '_'.

@@ -14,6 +14,9 @@ namespace benchserver {
 // "--pg" for the one WARESIDE_PG names; both are taken out of `args`. Empty
 // without the option; `asked` tells whether it was given.
 QString serverOption(std::vector<char*>& args, bool* asked = nullptr);
+// The same, for a benchmark that cannot run without its server: false,
+// saying that the benchmark is skipped, when the option names no server.
+bool serverOrSkip(std::vector<char*>& args, QString& server, bool& asked);
 
 class ServerDatabase {
  public:

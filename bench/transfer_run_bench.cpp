@@ -163,12 +163,9 @@ int main(int argc, char** argv) {
   const int rows = benchmain::takeRows(argc, argv, 1000, args);
   const int scale = benchmain::intOption(args, "--scale=", 4);
   const int limit = benchmain::intOption(args, "--limit=", 10);
+  QString server;
   bool onServer = false;
-  const QString server = benchserver::serverOption(args, &onServer);
-  if (onServer && server.isEmpty()) {
-    std::printf("skipped: --pg names no PostgreSQL server (WARESIDE_PG is not set)\n");
-    return benchmain::kSkipped;
-  }
+  if (!benchserver::serverOrSkip(args, server, onServer)) return benchmain::kSkipped;
   int result = 1;
   try {
     Bench bench(scale, rows, server);

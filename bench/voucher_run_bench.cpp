@@ -226,12 +226,9 @@ int main(int argc, char** argv) {
   const int scale = benchmain::intOption(args, "--scale=", 4);   // 1,000 and more component lines
   const int limit = benchmain::intOption(args, "--limit=", 5);
   const bool parts = benchmain::flagOption(args, "--parts");
+  QString server;
   bool onServer = false;
-  const QString server = benchserver::serverOption(args, &onServer);
-  if (onServer && server.isEmpty()) {
-    std::printf("skipped: --pg names no PostgreSQL server (WARESIDE_PG is not set)\n");
-    return benchmain::kSkipped;
-  }
+  if (!benchserver::serverOrSkip(args, server, onServer)) return benchmain::kSkipped;
   int result = 1;
   try {
     Bench bench(scale, rows, server);

@@ -4,6 +4,7 @@
 #include "earmarklot/workbench_collapse.h"
 
 #include "support/print_qstring.h"
+#include "workbench_layout_support.h"
 
 #include <gtest/gtest.h>
 
@@ -12,33 +13,13 @@
 
 namespace earmarklot::layout {
 
-void PrintTo(const Rect& r, std::ostream* os);
-void PrintTo(Ctl c, std::ostream* os);
-
 namespace {
 
-constexpr double W0 = kDesignedWidth;   // 12915
-constexpr double H0 = kDesignedHeight;  // 8595
+using layouttest::allRects;
+using layouttest::H0;
+using layouttest::laidOut;
+using layouttest::W0;
 constexpr double kBar = 375;
-
-// The designed window after its first layout and the opener's resize:
-//   picTop 875 + 2330, picmidtop 3225 + 360, picMid 3605 + 2330,
-//   picMidBottom 5955 + 280, picbottom 6255 + 2300 (shown)
-// or, with the bottom band off, picMid 3605 + 4880 and the lower layers
-// hidden where the first layout put them (picbottom 6255 + 2330).
-LayoutState laidOut(bool showBottom) {
-  LayoutState s = designedLayout();
-  windowResized(s, W0, H0);
-  s.m_bShowBottom = showBottom;
-  Form_Resize(s);
-  return s;
-}
-
-std::vector<Rect> allRects(const LayoutState& s) {
-  std::vector<Rect> out;
-  for (int i = 1; i < kControlCount; ++i) out.push_back(s.controls[i].rect);
-  return out;
-}
 
 // Top and height of a layer, Left 0 and the window's width being kept.
 Rect layer(double top, double height) { return Rect{0, top, W0, height}; }

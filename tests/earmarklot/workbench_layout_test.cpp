@@ -1,6 +1,7 @@
 #include "earmarklot/workbench_layout.h"
 
 #include "support/print_qstring.h"
+#include "workbench_layout_support.h"
 
 #include <gtest/gtest.h>
 
@@ -16,26 +17,11 @@ void PrintTo(Ctl c, std::ostream* os) { *os << nameOf(c); }
 
 namespace {
 
-constexpr double W0 = kDesignedWidth;   // 12915
-constexpr double H0 = kDesignedHeight;  // 8595
+using layouttest::allRects;
+using layouttest::H0;
+using layouttest::laidOut;
+using layouttest::W0;
 
-// A workbench after its first layout at the designed size (toolbar 240 high,
-// inner heights 250, 330 and 585): three bands of 2330, then the opener's
-// resize (ratio 1) with the show-detail state given.
-LayoutState laidOut(bool showBottom) {
-  LayoutState s = designedLayout();
-  windowResized(s, W0, H0);
-  s.m_bShowBottom = showBottom;
-  Form_Resize(s);
-  return s;
-}
-
-// Every control's rectangle but the window's own.
-std::vector<Rect> allRects(const LayoutState& s) {
-  std::vector<Rect> out;
-  for (int i = 1; i < kControlCount; ++i) out.push_back(s.controls[i].rect);
-  return out;
-}
 Rect& at(std::vector<Rect>& rects, Ctl c) { return rects[static_cast<int>(c) - 1]; }
 const Rect& at(const std::vector<Rect>& rects, Ctl c) { return rects[static_cast<int>(c) - 1]; }
 

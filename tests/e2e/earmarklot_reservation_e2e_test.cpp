@@ -287,12 +287,13 @@ TEST_F(EarmarklotReservationE2E, FilterTickAndRunEachStepCodeOnTheDemoAccount) {
     EXPECT_TRUE(hasDemandRow(pe));
     EXPECT_FALSE(hasDemandRow(lp));
     EXPECT_EQ(demandParts(notPeLine), components);
-    // Each component's demand is what the line's quantity needs of it.
+    // Each component's demand is what the line's quantity needs of it (the
+    // pegged line's own row left out: its item may be one of them).
     const double ordered = number(QStringLiteral("select iQuantity from ") + lines() + QStringLiteral(" where keyid = ") + made);
     ASSERT_GT(ordered, 0);
     for (const auto& [part, need] : componentNeeds(lp.partid, withClass, ordered)) {
       EXPECT_NEAR(number(QStringLiteral("select sum(mxqqty) from ") + source_->ReservInvTable() +
-                         QStringLiteral(" where partid = ") + part),
+                         QStringLiteral(" where partid = ") + part + QStringLiteral(" and ") + notPeLine),
                   need, 1e-6)
           << "part " << part.toStdString();
     }

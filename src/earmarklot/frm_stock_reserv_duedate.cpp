@@ -26,7 +26,7 @@ void StockReservForm::BtnDvDate_Click() {
     ShowMessage(workbench::text(kDueDateNotADateKey), 64);
     return;
   }
-  ReservationDataSource& source = workbench::source();
+  ReservationDataSource& source = workbenchSource();
   for (int r = 1; r < mid.rows(); ++r) {
     if (mid.TextMatrix(r, QStringLiteral("csrpolicy")).toLower() != QLatin1String("pe")) continue;
     const QString keyText = mid.TextMatrix(r, QStringLiteral("keyid")).trimmed();

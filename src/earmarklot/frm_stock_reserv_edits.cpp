@@ -3,6 +3,8 @@
 
 #include "earmarklot/frm_stock_reserv_work.h"
 
+#include "common/module/pass_over.h"
+
 #include "hostapi/login.h"
 #include "platform/values/values.h"
 
@@ -126,7 +128,7 @@ void StockReservForm::ListbottomLeft_CellValueChanged(int row, int col, QString&
   const std::optional<long> key = rowKey(stock, row, newValue, oldValue);
   if (!key) return;
   db::Recordset inv, result, detail;
-  if (!workbench::source().updateReservResultQty(*key, *qty, m_sErr, inv, result, detail)) {
+  if (!workbenchSource().updateReservResultQty(*key, *qty, m_sErr, inv, result, detail)) {
     refuse(newValue, oldValue, m_sErr, true);
     return;
   }
@@ -152,7 +154,7 @@ void StockReservForm::Listbottomright_CellValueChanged(int row, int col, QString
   const std::optional<long> key = rowKey(allocation, row, newValue, oldValue);
   if (!key) return;
   db::Recordset inv, result, detail;
-  if (!workbench::source().updateReservDetailQty(*key, *qty, m_sErr, inv, result, detail, column)) {
+  if (!workbenchSource().updateReservDetailQty(*key, *qty, m_sErr, inv, result, detail, column)) {
     refuse(newValue, oldValue, m_sErr, true);
     return;
   }
@@ -170,7 +172,7 @@ void StockReservForm::ListMid_CellValueChanged(int row, int col, QString& newVal
     return;
   }
   const QString column = mid.GetColName(col).toLower();
-  ReservationDataSource& source = workbench::source();
+  ReservationDataSource& source = workbenchSource();
   if (session().g_bReserveMode) {
     if (column == QLatin1String("reservdvdate")) {
       const std::optional<long> key = rowKey(mid, row, newValue, oldValue);
@@ -229,7 +231,7 @@ void StockReservForm::ListbottomLeft_RowChanged() {
   const std::optional<qlonglong> id = values::wholeId(key);
   if (!id) return;  // no stock row of the work table has such a key
   StepRows& rows = stepRows();
-  if (!workbench::source().getReservDetailDate(m_sErr, rows.m_rsDetail, QStringLiteral("stockkeyid = ") + QString::number(*id),
+  if (!workbenchSource().getReservDetailDate(m_sErr, rows.m_rsDetail, QStringLiteral("stockkeyid = ") + QString::number(*id),
                                                s.g_bShowZeroDetail)) {
     ShowMessage(m_sErr, 64);
     return;
@@ -257,7 +259,7 @@ void StockReservForm::Listbottomright_RowChanged() {
     const std::shared_ptr<hostapi::QsLogin>& login = session().g_oLogin;
     if (!login) throw std::runtime_error("the reservation has no login");
     db::Recordset rs;
-    rs.Open(QStringLiteral("select igrouptype from ") + workbench::source().ReservDetailTable() +
+    rs.Open(QStringLiteral("select igrouptype from ") + workbenchSource().ReservDetailTable() +
                 QStringLiteral(" where keyid=") + QString::number(*id),
             login->AccountConnection(), db::adOpenStatic, db::adLockReadOnly);
     if (!(rs.Bof() && rs.Eof())) groupType = static_cast<long>(values::val(values::text(rs.Fields(0).Value())));
@@ -268,22 +270,16 @@ void StockReservForm::Listbottomright_RowChanged() {
 
 void StockReservForm::ListMid_RowChanged() {
   // Each step is passed over when it fails: a row change never stops the clerk.
-  auto passOver = [](auto&& step) {
-    try {
-      step();
-    } catch (const std::exception&) {
-    }
-  };
   hostapi::VouchList& mid = grid(QStringLiteral("ListMid"));
   const bool reserve = session().g_bReserveMode;
   int row = 0;
-  passOver([&] { row = mid.Row(); });
-  passOver([&] {
+  modsvc::step([&] { row = mid.Row(); });
+  modsvc::step([&] {
     mid.LockCell(row == mid.rows() || session().g_iLastStep == 3,
                  reserve ? QStringLiteral("bcylqty") : QStringLiteral("yfpqty"), row);
   });
   if (!reserve) return;
-  passOver([&] {
+  modsvc::step([&] {
     const bool pe = mid.TextMatrix(row, QStringLiteral("csrpolicy")).toLower() == QLatin1String("pe");
     mid.LockCell(!pe, QStringLiteral("reservdvdate"), row);
   });

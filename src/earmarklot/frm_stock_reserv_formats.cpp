@@ -3,6 +3,8 @@
 
 #include "earmarklot/frm_stock_reserv_form.h"
 
+#include "common/module/pass_over.h"
+
 #include "earmarklot/frm_stock_reserv_rules.h"
 #include "earmarklot/session.h"
 #include "hostapi/host_helper.h"
@@ -19,23 +21,12 @@
 #include <stdexcept>
 
 namespace earmarklot {
-namespace {
-
-template <class F>
-void passOver(F&& step) {
-  try {
-    step();
-  } catch (const std::exception&) {
-  }
-}
-
-}  // namespace
 
 void StockReservForm::SetGridFormats(hostapi::VouchList& list) {
   const std::shared_ptr<hostapi::QsLogin>& l = session().g_oLogin;
   AccountFormats account;
   bool accountRead = false;
-  passOver([&] {
+  modsvc::step([&] {
     const std::shared_ptr<hostapi::Account> a = l ? l->GetAccount() : nullptr;
     if (!a) return;
     account = {a->FormatQuanDecString(), a->QuanDecDgt(),    a->FormatNumDecString(),
@@ -49,14 +40,14 @@ void StockReservForm::SetGridFormats(hostapi::VouchList& list) {
       m_dicDefineDigits.emplace();
       if (l) {
         db::Connection conn = l->AccountConnection();
-        passOver([&] { LoadDefineDigits(conn); });
+        modsvc::step([&] { LoadDefineDigits(conn); });
       }
     }
     // A key the dictionary lacks is added empty, as the dictionary does.
     return (*m_dicDefineDigits)[lowerKey];
   };
   for (int i = 0; i < list.cols(); ++i) {
-    passOver([&] {
+    modsvc::step([&] {
       const QString key = list.GetColName(i);
       if (key.isEmpty()) return;
       const ColumnFormat f = columnFormat(key, accountRead ? &account : nullptr, definedDigits);
@@ -64,7 +55,7 @@ void StockReservForm::SetGridFormats(hostapi::VouchList& list) {
       if (f.decimals) list.setColPoint(key, *f.decimals);
     });
   }
-  passOver([&] { list.DoFormat(); });
+  modsvc::step([&] { list.DoFormat(); });
 }
 
 void StockReservForm::LoadDefineDigits(db::Connection& conn) {
@@ -96,7 +87,7 @@ void StockReservForm::LoadCaptions() {
       {"ChkShowAll", "Vela.ST.V870.00555"},
   };
   for (const auto& [name, key] : kCaptions) {
-    passOver([&, name = name, key = key] {
+    modsvc::step([&, name = name, key = key] {
       const QString caption = hostapi::hostHelper().GetString(QString::fromLatin1(key));
       const QString target = QString::fromLatin1(name);
       if (target.startsWith(QLatin1String("tlbStock:"))) {
@@ -110,9 +101,9 @@ void StockReservForm::LoadCaptions() {
       else if (auto* button = qobject_cast<QAbstractButton*>(w)) button->setText(caption);
     });
   }
-  passOver([&] { refreshHostToolbar(); });
+  modsvc::step([&] { refreshHostToolbar(); });
   const std::shared_ptr<hostapi::QsLogin>& l = session().g_oLogin;
-  passOver([&] {
+  modsvc::step([&] {
     if (!l || !l->OldLogin() || l->OldLogin()->LanguageRegion().toLower() != QLatin1String("en-us")) return;
     for (const layout::Ctl c : {layout::Ctl::AllStepButton, layout::Ctl::SigleStepButton, layout::Ctl::EndStepButton,
                                 layout::Ctl::ctlCommandButton1})

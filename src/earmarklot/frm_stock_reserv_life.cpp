@@ -3,7 +3,10 @@
 
 #include "earmarklot/frm_stock_reserv_form.h"
 
+#include "common/module/pass_over.h"
+
 #include "earmarklot/frm_stock_reserv_rules.h"
+#include "earmarklot/frm_stock_reserv_ticks.h"
 #include "earmarklot/mod_public.h"
 #include "earmarklot/portal_toolbar.h"
 #include "earmarklot/reservation_data_source.h"
@@ -38,30 +41,9 @@ constexpr char kInstallKeyPath[] = "SOFTWARE\\KoSoft\\Lq\\V8.700\\Install\\Curre
 
 QString text(const char* key) { return hostapi::hostHelper().GetString(QString::fromLatin1(key)); }
 
-ReservationDataSource& dataSource() {
-  const std::shared_ptr<ReservationDataSource>& source = session().g_oDataSource;
-  if (!source) throw std::runtime_error("the reservation has no data source");
-  return *source;
-}
-
-hostapi::QsLogin& login() {
-  const std::shared_ptr<hostapi::QsLogin>& l = session().g_oLogin;
-  if (!l) throw std::runtime_error("the reservation has no login");
-  return *l;
-}
-
 template <class W>
 W* as(QWidget* w) {
   return static_cast<W*>(w);
-}
-
-// Runs one step of a procedure that carries on past its failing steps.
-template <class F>
-void passOver(F&& step) {
-  try {
-    step();
-  } catch (const std::exception&) {
-  }
 }
 
 }  // namespace
@@ -141,8 +123,8 @@ void StockReservForm::Unload() {
 
 void StockReservForm::Form_Load() {
   Session& s = session();
-  hostapi::QsLogin& l = login();
-  ReservationDataSource& source = dataSource();
+  hostapi::QsLogin& l = workbenchLogin();
+  ReservationDataSource& source = workbenchSource();
   if (!givenProfile_) profile_ = workbenchProfile(source.m_OrderType());
   // What this window opened: its unload releases these and nothing else.
   opened_.source = s.g_oDataSource;
@@ -193,8 +175,8 @@ void StockReservForm::Form_Load() {
   fitCaptions();
   for (const auto& [strip, box, pane] : {std::tuple{layout::Ctl::PictureJG, layout::Ctl::KoCheckBoxJG, layout::Ctl::picbottomLeft},
                                          std::tuple{layout::Ctl::PictureFP, layout::Ctl::KoCheckBoxFP, layout::Ctl::picbottomright}}) {
-    passOver([&] { layout::setWidth(layout_, strip, layout_[pane].rect.width); });
-    passOver([&] { layout::setWidth(layout_, box, layout_[pane].rect.width); });
+    modsvc::step([&] { layout::setWidth(layout_, strip, layout_[pane].rect.width); });
+    modsvc::step([&] { layout::setWidth(layout_, box, layout_[pane].rect.width); });
   }
   helpFile_ = helpFilePath(GetRegString(QString::fromLatin1(kInstallKeyPath), QString()), language);
   helpContext_ = source.m_OrderType() == QLatin1String("SO") ? kSalesHelpContext : kExportHelpContext;
@@ -215,24 +197,24 @@ void StockReservForm::Form_Load() {
 
 void StockReservForm::EnableStepControls(bool enabled) {
   for (const char* name : {"sBomDate", "BomStep", "rReserve", "ChkNl", "rFree", "tWHCode", "cmdwh"})
-    passOver([&] { control(QString::fromLatin1(name))->setEnabled(enabled); });
-  if (!enabled) passOver([&] { as<QLineEdit>(control(QStringLiteral("tWHCode")))->clear(); });
+    modsvc::step([&] { control(QString::fromLatin1(name))->setEnabled(enabled); });
+  if (!enabled) modsvc::step([&] { as<QLineEdit>(control(QStringLiteral("tWHCode")))->clear(); });
   for (const char* name :
        {"AllStepButton", "SigleStepButton", "EndStepButton", "ctlCommandButton1", "cmdmidtop", "cmdmidtopdown"})
-    passOver([&] { control(QString::fromLatin1(name))->setEnabled(enabled); });
+    modsvc::step([&] { control(QString::fromLatin1(name))->setEnabled(enabled); });
   for (const char* key : {"tlbExport", "tlbBatchPos", "tlbFilter", "tlbFilterSetup", "tlbRefresh", "tlbLocal", "tlbSel",
                           "tlbStock", "tlbUnsel"})
-    passOver([&] {
+    modsvc::step([&] {
       if (hostapi::ToolButton* b = toolbar1_.Buttons.button(QString::fromLatin1(key))) b->visible = enabled;
     });
-  passOver([&] { refreshHostToolbar(); });
+  modsvc::step([&] { refreshHostToolbar(); });
 }
 
 // ---- grid set-up --------------------------------------------------------------
 
 std::shared_ptr<hostapi::ColumnSetService> StockReservForm::newColumnSet(const QString& key) {
   auto set = com::create<hostapi::ColumnSetService>(QStringLiteral("VelaColset.clsColSet"));
-  const std::shared_ptr<hostapi::VelaLogin> old = login().OldLogin();
+  const std::shared_ptr<hostapi::VelaLogin> old = workbenchLogin().OldLogin();
   if (!old) throw std::runtime_error("the reservation's login has no host login");
   InitListControl(key, *set, *old);
   return set;
@@ -245,7 +227,7 @@ void StockReservForm::resetColumns(hostapi::VouchList& list, hostapi::ColumnSetS
 
 void StockReservForm::InitData() {
   Session& s = session();
-  ReservationDataSource& source = dataSource();
+  ReservationDataSource& source = workbenchSource();
   // Order heads: a fixed column list; the template's goes to the data source.
   s.g_oColSetHead = newColumnSet(profile_.headTemplate);
   hostapi::VouchList& heads = grid(QStringLiteral("ListTopLeft"));
@@ -253,7 +235,7 @@ void StockReservForm::InitData() {
   bool found = false;
   try {
     rs.Open(QStringLiteral(" select ") + profile_.headColumns + QStringLiteral(" from ") + source.OrderHeadTable(),
-            login().AccountConnection(), db::adOpenStatic, db::adLockOptimistic);
+            workbenchLogin().AccountConnection(), db::adOpenStatic, db::adLockOptimistic);
     found = !(rs.Eof() && rs.Bof());
   } catch (const std::exception&) {
     found = false;  // an unreadable head table shows as no heads
@@ -302,28 +284,28 @@ void StockReservForm::Form_Unload() {
 
   if (loaded_) {
     if (!opened_.forProductionOrders && source)
-      passOver([&] { source->SaveDefaultWhInfo(as<QLineEdit>(control(QStringLiteral("tWHCode")))->text().trimmed()); });
+      modsvc::step([&] { source->SaveDefaultWhInfo(as<QLineEdit>(control(QStringLiteral("tWHCode")))->text().trimmed()); });
     // The handed-over lines go while the account connection is still open:
     // ending the data source closes it.
     if (!opened_.handedOverTable.isEmpty())
-      passOver([&] {
-        db::Connection conn = login().AccountConnection();
+      modsvc::step([&] {
+        db::Connection conn = workbenchLogin().AccountConnection();
         DropTable(conn, opened_.handedOverTable);
       });
     if (s.g_oDataSource == source) s.g_oDataSource.reset();
     source.reset();
     if (!opened_.forProductionOrders) {
       const layout::StoredValues stored = layout::valuesToStore(layout_, checkBox("ChkMx").Value());
-      passOver([&] {
+      modsvc::step([&] {
         SaveRegString(QString::fromLatin1(kLayoutKeyPath), QStringLiteral("midheight"), stored.midHeight);
       });
-      passOver([&] {
+      modsvc::step([&] {
         SaveRegString(QString::fromLatin1(kLayoutKeyPath), QStringLiteral("showbottom"), stored.showBottom);
       });
     }
   }
   for (const char* name : {"ListbottomLeft", "Listbottomright", "ListMid", "ListTopLeft", "ListtopRight"})
-    passOver([&] { grid(QString::fromLatin1(name)).setEvents(nullptr); });
+    modsvc::step([&] { grid(QString::fromLatin1(name)).setEvents(nullptr); });
 }
 
 }  // namespace earmarklot

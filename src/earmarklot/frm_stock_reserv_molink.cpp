@@ -149,7 +149,7 @@ QString StockReservForm::getOrderInfo(const QString& sKeyId) const {
   const std::optional<int> key = wholeOf(sKeyId);
   db::Recordset rs;
   if (key) {
-    ReservationDataSource& source = workbench::source();
+    ReservationDataSource& source = workbenchSource();
     rs = db::openText(session().g_oLogin->AccountConnection(),
                       QStringLiteral("select cdemandid from ") + source.OrderBodyTable() +
                           QStringLiteral(" where keyid = ?"),
@@ -190,7 +190,7 @@ void StockReservForm::ListtopRight_LinkBrowse(QString& retValue, int row, int co
   const std::optional<int> key = wholeOf(keyText);
   if (!key) throw std::runtime_error(workbench::text("Wareside.Earmarklot.Workbench.RowKeyNotWhole").arg(keyText).toStdString());
   db::executeText(session().g_oLogin->AccountConnection(),
-                  QStringLiteral("update ") + workbench::source().OrderBodyTable() +
+                  QStringLiteral("update ") + workbenchSource().OrderBodyTable() +
                       QStringLiteral(" set mocode = ?, moseq = ?, modid = ? where keyid = ?"),
                   {boundField(*chosen, kMoCode, db::DataType::VarWChar), boundField(*chosen, kMoSeq, db::DataType::Integer),
                    boundField(*chosen, kMoDId, db::DataType::Integer), {QString(), *key, db::DataType::Integer}});
@@ -217,7 +217,7 @@ void StockReservForm::ListtopRight_LinkEdit(int row, int col, QString& newValue,
   }
   const db::BoundValue keyValue{QString(), *key, db::DataType::Integer};
   db::Connection conn = session().g_oLogin->AccountConnection();
-  const QString table = workbench::source().OrderBodyTable();
+  const QString table = workbenchSource().OrderBodyTable();
   const QString typed = newValue.trimmed();
 
   if (column == kMoCode) {

@@ -55,7 +55,7 @@ void StockReservForm::SaveReservation() {
   if (!TaskBeginEnd(login, functionId, QStringLiteral("-1"))) return;
   bool saved = false;
   try {
-    ReservationDataSource& source = workbench::source();
+    ReservationDataSource& source = workbenchSource();
     bool reserveFlag = reserve;
     saved = reserve ? source.ReservSave(reserveFlag, m_sErr) : source.ReleaseSave(m_sErr);
   } catch (...) {
@@ -72,7 +72,7 @@ void StockReservForm::SaveReservation() {
     Unload();
     return;
   }
-  if (!workbench::source().OpenFilter(s.g_sWhere, m_sErr)) {
+  if (!workbenchSource().OpenFilter(s.g_sWhere, m_sErr)) {
     ShowMessage(m_sErr, 64);
     m_sErr.clear();
     return;
@@ -84,7 +84,7 @@ void StockReservForm::SaveReservation() {
 void StockReservForm::AutoAllocate() {
   if (!hasDemandRows()) return;
   Session& s = session();
-  ReservationDataSource& source = workbench::source();
+  ReservationDataSource& source = workbenchSource();
   StepRows& rows = stepRows();
   hostapi::VouchList& mid = grid(QStringLiteral("ListMid"));
   if (!s.g_bReserveMode) {

@@ -100,7 +100,7 @@ bool StockReservForm::runStep(long iStep, int iLevel) {
     return true;
   }
   const QString condition = warehouseCondition();
-  ReservationDataSource& source = workbench::source();
+  ReservationDataSource& source = workbenchSource();
 
   if (!s.g_bReserveMode) {
     if (!source.StockRelease(iStep, condition, m_sErr)) {

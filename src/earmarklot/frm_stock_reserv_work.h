@@ -4,6 +4,7 @@
 // and the reload of a work grid that keeps the clerk's sort.
 
 #include "earmarklot/frm_stock_reserv_form.h"
+#include "earmarklot/frm_stock_reserv_ticks.h"
 
 #include "earmarklot/mod_public.h"
 #include "earmarklot/reservation_data_source.h"
@@ -27,12 +28,6 @@ struct StockReservForm::StepRows {
 };
 
 namespace workbench {
-
-inline ReservationDataSource& source() {
-  const std::shared_ptr<ReservationDataSource>& s = session().g_oDataSource;
-  if (!s) throw std::runtime_error("the reservation has no data source");
-  return *s;
-}
 
 inline hostapi::ColumnSetService& columnSet(const std::shared_ptr<hostapi::ColumnSetService>& set) {
   if (!set) throw std::runtime_error("the workbench's grid has no column set");

@@ -1,5 +1,7 @@
 #include "earmarklot/workbench_layout.h"
 
+#include "common/module/pass_over.h"
+
 #include "platform/values/values.h"
 
 #include <algorithm>
@@ -90,15 +92,7 @@ void refuseNegative(Ctl c, double width, double height) {
                           .arg(height));
 }
 
-// Runs one step of a rule that passes over its errors.
-template <typename F>
-void step(F&& f) {
-  try {
-    f();
-  } catch (const std::exception&) {
-    // The rule goes on with its next step; a refused move left the picture as it was.
-  }
-}
+using modsvc::step;
 
 constexpr int kMaxNesting = 16;
 

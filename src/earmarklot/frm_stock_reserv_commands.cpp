@@ -192,7 +192,7 @@ void StockReservForm::commandColumns() {
 void StockReservForm::ctlCommandButton1_Click() {
   Session& s = session();
   hostapi::VouchList& mid = grid(QStringLiteral("ListMid"));
-  if (!(mid.rows() > 1 || !mid.TextMatrix(1, QStringLiteral("keyid")).trimmed().isEmpty())) return;
+  if (!hasDataRow(mid)) return;
   ReservationDataSource& source = workbenchSource();
   QString error;
   db::Recordset rs;

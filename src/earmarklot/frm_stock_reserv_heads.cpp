@@ -58,6 +58,10 @@ hostapi::QsLogin& workbenchLogin() {
   return *l;
 }
 
+bool hasDataRow(const hostapi::VouchList& list) {
+  return list.rows() > 1 || !list.TextMatrix(1, QStringLiteral("keyid")).trimmed().isEmpty();
+}
+
 bool LoadBodyRs(db::Recordset& rs, const std::vector<qlonglong>& ids) {
   ReservationDataSource& source = workbenchSource();
   const QString where =

@@ -27,10 +27,6 @@ constexpr int kAnswerNo = 7;
 constexpr int kQuestionYesNo = 36;
 constexpr int kInformation = 64;
 
-bool hasDataRow(const hostapi::VouchList& list) {
-  return list.rows() > 1 || !list.TextMatrix(1, QStringLiteral("keyid")).trimmed().isEmpty();
-}
-
 }  // namespace
 
 // The grid's listener: its ticks and its select-all box reach the form by

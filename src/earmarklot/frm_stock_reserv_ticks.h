@@ -41,4 +41,7 @@ std::vector<qlonglong> tickedHeadIds(const hostapi::VouchList& heads);
 // The ids of every head row.
 std::vector<qlonglong> allHeadIds(const hostapi::VouchList& heads);
 
+// Whether a grid counts as filled: a second row, or a key in row 1.
+bool hasDataRow(const hostapi::VouchList& list);
+
 }  // namespace earmarklot

@@ -123,7 +123,6 @@ StockReservForm::StockReservForm(std::optional<WorkbenchProfile> profile) : give
 
 StockReservForm::~StockReservForm() {
   for (auto& [name, list] : grids_) list->setEvents(nullptr);
-  if (CTBCtrl1_) CTBCtrl1_->setEvents(nullptr);
   for (auto& [name, control] : controls_) {
     if (auto* radio = dynamic_cast<hostapi::KoRadio*>(control)) radio->setEvents(nullptr);
     if (auto* box = dynamic_cast<hostapi::KoCheckBox*>(control)) box->setEvents(nullptr);

@@ -100,6 +100,12 @@ class StockReservForm::Window final : public QDialog {
     if (form_ && event->type() == QEvent::WindowStateChange) form_->guard([this] { form_->Form_Resize(); });
   }
   void closeEvent(QCloseEvent* event) override {
+    bool mayClose = true;
+    if (form_ && !form_->unloaded_) form_->guard([&] { mayClose = form_->mayDropRun(); });
+    if (!mayClose) {
+      event->ignore();
+      return;
+    }
     QDialog::closeEvent(event);
     if (form_ && event->isAccepted() && !form_->unloaded_) form_->guard([this] { form_->Form_Unload(); });
   }
@@ -334,7 +340,7 @@ void StockReservForm::ButtonClick(const QString& key) {
   } else if (k == QLatin1String("tlbhelp")) {
     showHelp();
   } else if (k == QLatin1String("tlbexit")) {
-    Unload();
+    if (mayDropRun()) Unload();
   } else if (k == QLatin1String("tlbok")) {
     SaveReservation();
   } else if (k == QLatin1String("tlbbatchpos")) {

@@ -270,6 +270,8 @@ class StockReservForm final : public frmStockReserv {
   bool runStep(long iStep, int iLevel);
   QString warehouseCondition() const;
   bool hasDemandRows() const;
+  // Whether the run's unsaved rows may go: none, or the clerk says yes.
+  bool mayDropRun();
   void wireStepsAndEdits();
   StepRows& stepRows();
   std::shared_ptr<StepRows> stepRows_;

@@ -38,6 +38,11 @@ bool StockReservForm::hasDemandRows() const {
   return mid.rows() > 1 && !mid.TextMatrix(1, QStringLiteral("keyid")).trimmed().isEmpty();
 }
 
+bool StockReservForm::mayDropRun() {
+  if (!loaded_ || unloaded_ || !hasDemandRows()) return true;
+  return ShowMessage(workbench::text("Wareside.Earmarklot.Workbench.AskCloseUnsaved"), 36) == 6;
+}
+
 void StockReservForm::SaveReservation() {
   if (!hasDemandRows()) {
     ShowMessage(workbench::text("Vela.ST.V870.00433"), 64);

@@ -111,6 +111,36 @@ TEST_F(WorkbenchSave, ProductionOrderRunSkipsTheSubSystemIdsAndClosesAfterTheSav
   EXPECT_EQ(session().g_frmReserv, nullptr);  // unloaded
 }
 
+// The rows of a run not yet saved are not dropped without the clerk's word:
+// the exit button and the close box ask, and No keeps the window and its
+// rows; with nothing to lose the window closes without a question.
+TEST_F(WorkbenchSave, ClosingWithAnUnsavedRunAsksFirst) {
+  const QString question = text("Wareside.Earmarklot.Workbench.AskCloseUnsaved");
+  form->window()->show();
+  withDemand();
+  script.answerMsgBox(ui::No, question);
+  form->ButtonClick(QStringLiteral("tlbExit"));
+  script.answerMsgBox(ui::No, question);
+  EXPECT_FALSE(form->window()->close());
+  EXPECT_TRUE(form->window()->isVisible());
+  EXPECT_EQ(session().g_frmReserv, form);
+  EXPECT_EQ(grid("ListMid").rows(), 2);
+
+  script.answerMsgBox(ui::Yes, question);
+  EXPECT_TRUE(form->window()->close());
+  EXPECT_EQ(session().g_frmReserv, nullptr);  // unloaded
+  EXPECT_TRUE(script.faults().isEmpty()) << script.faults().join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(WorkbenchSave, ClosingWithoutARunAsksNothing) {
+  form->window()->show();
+  form->ButtonClick(QStringLiteral("tlbExit"));
+  EXPECT_FALSE(form->window()->isVisible());
+  EXPECT_EQ(session().g_frmReserv, nullptr);
+  EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join(QLatin1Char('\n')).toStdString();
+  EXPECT_TRUE(script.faults().isEmpty()) << script.faults().join(QLatin1Char('\n')).toStdString();
+}
+
 TEST_F(WorkbenchSave, SaveAndAutoAllocationAreBuiltCommands) {
   int built = 0;
   for (const hostapi::ToolButton& b : form->Toolbar1().buttons) {

@@ -452,11 +452,13 @@ TEST_F(PostgresTest, AQueryKeepsThePreparedTextsAndASelectIntoDropsThem) {
   EXPECT_EQ(preparedHolding(connection_, QStringLiteral("INSERT INTO t")), 0);
 }
 
-// The server sessions connected to the database besides `watcher`'s own.
+// The clients' server sessions connected to the database besides `watcher`'s
+// own. The server's own workers (an autovacuum of a table the test just
+// filled) are not clients.
 QList<long long> otherSessions(db::Connection& watcher) {
   db::Recordset rs;
   watcher.Execute(QStringLiteral("SELECT pid FROM pg_stat_activity WHERE datname = current_database() "
-                                 "AND pid <> pg_backend_pid() ORDER BY pid"),
+                                 "AND backend_type = 'client backend' AND pid <> pg_backend_pid() ORDER BY pid"),
                   rs);
   QList<long long> pids;
   for (; !rs.Eof(); rs.MoveNext()) pids << rs.Fields(0).Value().toLongLong();

@@ -79,6 +79,10 @@ void StockReservForm::Showform() {
       layout_.m_lLastWidth = window_->width() * kTwipsPerPixel;
       layout_.m_lLastHeight = window_->height() * kTwipsPerPixel;
       Form_Resize();
+      // A first layout gives the three bands alike, whether the bottom one
+      // shows or not; the window opens laid out as a resize lays it out,
+      // the middle band taking the bottom's room when that is hidden.
+      Form_Resize();
       return;
     }
     // Production-order lines: every step runs before the window appears

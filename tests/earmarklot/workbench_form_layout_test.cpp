@@ -56,6 +56,10 @@ TEST_F(WorkbenchFormLayout, WidgetsFollowTheLayoutOnEveryResize) {
     setLayoutValue("showbottom", QString::fromLatin1(run.showBottom));
     openRun(QString::fromLatin1(run.language));
     form->Showform();
+    {
+      SCOPED_TRACE("as opened");
+      expectWidgetsFollowTheLayout();
+    }
     if (run.release) static_cast<QAbstractButton*>(widget("rFree"))->click();
     EXPECT_EQ(form->IsRelease(), run.release);
     EXPECT_EQ(form->layoutState().english, run.language == std::string("en-us"));

@@ -177,7 +177,7 @@ TEST_F(ReservationDemo, OrderLinesFindTheProductionOrdersTheyMayLinkTo) {
   const QString offered = QStringLiteral(
       "select distinct v.Mocode, v.MoSeq from v_mom_orderdetail v left join inventory i on v.invcode = i.cinvcode "
       "inner join SA_SaleOrderPreKeep_Batch l on l.idemandtype = v.sotype and l.cdemandid = v.sodid "
-      "where v.byProductflag = 0 and isnull(v.status,0) = 3 and l.idemandtype = %1 "
+      "where v.byProductflag = 0 and isnull(v.status,0) = 3 and l.idemandtype = %1 and v.Mocode like N'MOSR%' "
       "and v.invcode in (select cinvcode from inventory where isnull(csrpolicy,'') = N'lp' and "
       "isnull(bspecialorder,0) = 1) order by v.Mocode, v.MoSeq");
   const auto lines = [](const QString& sql) {

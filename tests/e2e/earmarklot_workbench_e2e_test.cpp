@@ -7,17 +7,24 @@
 // Switched to release, he ticks the same orders, lists what they hold,
 // releases all of it and saves: the stock ends as it began. And the
 // production-order hand-over: the clerk picks an order, its lines are run
-// in all steps and the workbench opens modal.
+// in all steps and the workbench opens modal. And the workbench's tools on
+// the demo's rows: an order line linked to a production-order line, typed
+// and picked, which the steps then read; the run's warehouses picked; the
+// due date of the pegged demand rows; the current-stock report of one demand
+// row and of all of them.
 
 #include "earmarklot/frm_stock_reserv_form.h"
 #include "earmarklot/reservation_data_source.h"
 #include "earmarklot/session.h"
+#include "earmarklot/workbench_output.h"
 
 #include "support/demo_environment.h"
 #include "support/print_qstring.h"
 
 #include "host/account/login.h"
 #include "host/portal/portal_window.h"
+#include "host/referclient/picker_dialog.h"
+#include "host/report/report_service.h"
 #include "hostapi/vouch_list.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
@@ -28,7 +35,11 @@
 #include <QApplication>
 #include <QDate>
 #include <QDialog>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
+#include <QTableWidget>
+#include <QWidget>
 
 #include <memory>
 
@@ -69,6 +80,14 @@ class EarmarklotWorkbenchE2E : public ::testing::Test {
     db::Recordset rs;
     rs.Open(sql, account_);
     return rs.Eof() ? 0 : rs.Fields(0).Value().toDouble();
+  }
+  // The first column of every row, as text ("" for a null).
+  QStringList texts(const QString& sql) {
+    db::Recordset rs;
+    rs.Open(sql, account_);
+    QStringList out;
+    for (; !rs.Eof(); rs.MoveNext()) out << (rs.Fields(0).Value().isNull() ? QString() : rs.Fields(0).Value().toString());
+    return out;
   }
 
   // The menu's sales reservation with the filter confirmed on its default
@@ -112,8 +131,28 @@ class EarmarklotWorkbenchE2E : public ::testing::Test {
                   more);
   }
 
+  // The messages shown since the last call.
+  QStringList newMessages() {
+    const QStringList all = script_.messages();
+    const QStringList fresh = all.mid(seen_);
+    seen_ = all.size();
+    return fresh;
+  }
+
+  // The clerk types into a cell of a grid as into its editor.
+  void type(const char* gridName, int row, const char* column, const QString& text) {
+    hostapi::VouchList& list = grid(gridName);
+    const int col = list.GetColIndex(QString::fromLatin1(column));
+    ASSERT_GE(col, 0) << column;
+    auto* view = qobject_cast<QTableView*>(list.widget());
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->model()->setData(view->model()->index(row - 1, col), text, Qt::EditRole)) << column;
+    QApplication::processEvents();
+  }
+
   ui::ScriptedUi script_;
   ui::ScopedServices use_{script_};
+  qsizetype seen_ = 0;
   std::shared_ptr<host::ClientLogin> login_;
   db::Connection account_;
   std::unique_ptr<host::PortalWindow> portal_;
@@ -273,6 +312,199 @@ TEST_F(EarmarklotWorkbenchE2E, ProductionOrderHandOverOpensTheWorkbenchModal) {
   EXPECT_GT(demandRows, 0) << "the order's lines were run before the window appeared";
   EXPECT_TRUE(stepsLocked) << "the steps are not run again on the handed-over lines";
   EXPECT_TRUE(session().g_bForMO);
+}
+
+// The order line of the per-order fans that the demo's production orders
+// were made for: typed codes (a whole code, a part naming one order, a part
+// naming two, refused), a line number, then a line picked in the host's
+// reference. The work table (read through a connection of its own) and the
+// cells agree after each; the steps then carry the link into the demand rows.
+TEST_F(EarmarklotWorkbenchE2E, AnOrderLineLinkedToAProductionOrderLineTypedOrPickedReachesTheSteps) {
+  open();
+  if (HasFatalFailure()) return;
+  const QString lineDemand = texts(QStringLiteral("select SoDId from v_mom_orderdetail where Mocode = N'MOSR101' and MoSeq = 1")).value(0);
+  ASSERT_FALSE(lineDemand.isEmpty());
+  const QString key = texts(QStringLiteral("select min(keyid) from ") + source_->OrderBodyTable() +
+                            QStringLiteral(" where idemandtype = 1 and cdemandid = ") + values::sqlLiteral(lineDemand))
+                          .value(0);
+  ASSERT_FALSE(key.isEmpty()) << "the order line is listed";
+  tickHead(orderOf(QStringLiteral("keyid = ") + key));
+  if (HasFatalFailure()) return;
+  hostapi::VouchList& lines = grid("ListtopRight");
+  const std::vector<int> found = lines.RowsWhere(QStringLiteral("keyid"), {key});
+  ASSERT_EQ(found.size(), 1u);
+  const int row = found.front();
+  lines.setRow(row);
+  form_->ListtopRight_LinkRowChanged();
+  ASSERT_TRUE(lines.isCellEditable(row, lines.GetColIndex(QStringLiteral("mocode"))));
+
+  const auto lineId = [&](const char* code, int seq) {
+    return texts(QStringLiteral("select MoDId from v_mom_orderdetail where Mocode = N'%1' and MoSeq = %2")
+                     .arg(QString::fromLatin1(code))
+                     .arg(seq))
+        .value(0);
+  };
+  // "code|line|line id" as the table holds it and as the cells show it.
+  const auto tableLink = [&] {
+    return texts(QStringLiteral("select isnull(mocode, N'') + N'|' + isnull(convert(nvarchar(10), moseq), N'') + N'|' + "
+                                "isnull(convert(nvarchar(10), modid), N'') from ") +
+                 source_->OrderBodyTable() + QStringLiteral(" where keyid = ") + key)
+        .value(0);
+  };
+  const auto cellLink = [&] {
+    return QStringList{lines.TextMatrix(row, QStringLiteral("mocode")), lines.TextMatrix(row, QStringLiteral("moseq")),
+                       lines.TextMatrix(row, QStringLiteral("modid"))}
+        .join(QLatin1Char('|'));
+  };
+  const QString refused = QStringLiteral("输入的生产订单号不合法!");
+  struct Typed {
+    const char* what;
+    const char* column;
+    QString text;
+    QString link;  // table and cells afterwards
+    QStringList messages;
+  };
+  const Typed typed[] = {
+      {"a part naming two orders", "mocode", "MOSR10", "||", {refused}},
+      {"a part naming one order: its whole code", "mocode", "1010", "MOSR1010||", {}},
+      {"a whole code that is part of another", "mocode", "mosr101", "MOSR101||", {}},
+      {"a line number: its line too", "moseq", "1", "MOSR101|1|" + lineId("MOSR101", 1), {}},
+      {"the code cleared: no link", "mocode", "", "||", {}},
+  };
+  newMessages();
+  for (const Typed& t : typed) {
+    SCOPED_TRACE(t.what);
+    type("ListtopRight", row, t.column, t.text);
+    EXPECT_EQ(tableLink(), t.link);
+    EXPECT_EQ(cellLink(), t.link);
+    EXPECT_EQ(newMessages(), t.messages);
+  }
+
+  // Picked: the reference offers the released lines of special-order items
+  // made for this line's demand.
+  const QString picked = lineId("MOSR1010", 1);
+  QStringList offered;
+  script_.answerDialog(
+      [&](QDialog& dialog) {
+        QTableWidget* table = dynamic_cast<host::referclient::PickerDialog&>(dialog).table();
+        int pick = -1;
+        for (int r = 0; r < table->rowCount(); ++r) {
+          offered << table->item(r, 3)->text() + QLatin1Char('/') + table->item(r, 4)->text();
+          if (table->item(r, 0)->text() == picked) pick = r;
+        }
+        table->selectRow(pick);
+        return static_cast<int>(QDialog::Accepted);
+      },
+      QStringLiteral("ReferPicker"));
+  ASSERT_TRUE(lines.browseCell(row, lines.GetColIndex(QStringLiteral("mocode"))));
+  EXPECT_EQ(offered, (QStringList{"MOSR101/1", "MOSR1010/1"}));
+  EXPECT_EQ(tableLink(), "MOSR1010|1|" + picked);
+  EXPECT_EQ(cellLink(), "MOSR1010|1|" + picked);
+  EXPECT_EQ(newMessages(), QStringList());
+
+  // The steps read the link: the line's materials come from the linked
+  // production-order line, and its demand rows carry it.
+  click("AllStepButton");
+  ASSERT_EQ(newMessages(), QStringList());
+  EXPECT_FALSE(texts(QStringLiteral("select distinct modid from ") + source_->ReservInvTable() +
+                     QStringLiteral(" where modid = ") + picked)
+                   .isEmpty());
+  EXPECT_EQ(texts(QStringLiteral("select distinct modid from ") + source_->ReservInvTable() +
+                  QStringLiteral(" where isnull(modid, 0) <> 0")),
+            QStringList{picked})
+      << "no other line carries a link";
+  form_->Unload();
+}
+
+// The run's warehouses from the host's reference, the due date of the
+// demo's pegged demand rows, and the current-stock report of one demand row
+// and of all of them.
+TEST_F(EarmarklotWorkbenchE2E, WarehousesDueDateAndStockReportOnTheDemoRows) {
+  open();
+  if (HasFatalFailure()) return;
+
+  // Two warehouses ticked in the picker: the box holds their codes.
+  const QStringList warehouses = texts(QStringLiteral("select cWhCode from Warehouse order by cWhCode")).mid(0, 2);
+  ASSERT_EQ(warehouses.size(), 2);
+  script_.answerDialog(
+      [&](QDialog& dialog) {
+        auto& picker = dynamic_cast<host::referclient::PickerDialog&>(dialog);
+        QTableWidget* table = picker.table();
+        for (int r = 0; r < table->rowCount(); ++r)
+          if (warehouses.contains(table->item(r, picker.firstDataColumn())->text()))
+            table->item(r, 0)->setCheckState(Qt::Checked);
+        return static_cast<int>(QDialog::Accepted);
+      },
+      QStringLiteral("ReferPicker"));
+  click("cmdwh");
+  EXPECT_EQ(static_cast<QLineEdit*>(form_->control(QStringLiteral("tWHCode")))->text(), warehouses.join(QLatin1Char(',')));
+  ASSERT_EQ(newMessages(), QStringList());
+  static_cast<QLineEdit*>(form_->control(QStringLiteral("tWHCode")))->clear();
+
+  // The pegged order's demand rows.
+  tickHead(orderOf(QStringLiteral("csrpolicy = N'PE'")));
+  if (HasFatalFailure()) return;
+  click("EndStepButton");
+  ASSERT_EQ(newMessages(), QStringList());
+  hostapi::VouchList& mid = grid("ListMid");
+  ASSERT_GT(mid.rows(), 1);
+  const QString peDates = QStringLiteral("select isnull(convert(nvarchar(10), reservdvdate, 120), N'') from ") +
+                          source_->ReservInvTable() + QStringLiteral(" where lower(csrpolicy) = N'pe' order by keyid");
+  const auto peCells = [&] {
+    QStringList out;
+    for (int r = 1; r < mid.rows(); ++r)
+      if (mid.TextMatrix(r, QStringLiteral("csrpolicy")).compare(QLatin1String("pe"), Qt::CaseInsensitive) == 0)
+        out << mid.TextMatrix(r, QStringLiteral("reservdvdate")).left(10);
+    return out;
+  };
+  ASSERT_FALSE(peCells().isEmpty()) << "the demo's pegged line has demand rows";
+  const QString question = QStringLiteral("是否将失效日期应用到PE预留的记录？");
+  const QString date = QDate::currentDate().addDays(30).toString(Qt::ISODate);
+  auto* dateBox = static_cast<QLineEdit*>(form_->control(QStringLiteral("EdtDvDate")));
+  dateBox->setText(date);
+  script_.answerMsgBox(ui::Yes, question);
+  click("BtnDvDate");
+  EXPECT_EQ(newMessages(), QStringList{question});
+  const QStringList taken(peCells().size(), date);
+  EXPECT_EQ(texts(peDates), taken);
+  EXPECT_EQ(peCells(), taken);
+  // A date that is none: refused once, nothing changed.
+  dateBox->setText(QStringLiteral("2024-13-45"));
+  script_.answerMsgBox(ui::Yes, question);
+  click("BtnDvDate");
+  EXPECT_EQ(newMessages(), (QStringList{question, QStringLiteral("预留到期日期不是有效的日期！")}));
+  EXPECT_EQ(texts(peDates), taken);
+  EXPECT_EQ(peCells(), taken);
+
+  // The current-stock report: what the report object was asked.
+  std::vector<host::report::ReportRequest> requests;
+  const host::report::ReportObserver previous =
+      host::report::setReportObserver([&](const host::report::ReportRequest& r, QWidget* window) {
+        requests.push_back(r);
+        window->close();
+      });
+  const auto cells = [&](int r) {
+    return earmarklot::DemandKeyCells{mid.TextMatrix(r, QStringLiteral("cinvcode")), mid.TextMatrix(r, QStringLiteral("isotype")),
+                                      mid.TextMatrix(r, QStringLiteral("cSoCode")), mid.TextMatrix(r, QStringLiteral("iSoSeq"))};
+  };
+  const earmarklot::DemandKeyCells first = cells(1);
+  ASSERT_EQ(first.soType, QStringLiteral("1")) << "the pegged line's demand is the line";
+  mid.setRow(1);
+  form_->setActiveList(QStringLiteral("ListMid"));
+  form_->ButtonMenuClick(QStringLiteral("tlbStock"), QStringLiteral("tlbrow"));
+  std::vector<earmarklot::DemandKeyCells> all;
+  for (int r = 1; r < mid.rows(); ++r) all.push_back(cells(r));
+  form_->ButtonMenuClick(QStringLiteral("tlbStock"), QStringLiteral("tlbbatch"));
+  host::report::setReportObserver(previous);
+  ASSERT_EQ(requests.size(), 2u);
+  for (const auto& r : requests) EXPECT_EQ(r.name, QStringLiteral("现存量查询"));
+  EXPECT_EQ(requests[0].condition,
+            QStringLiteral("I.cInvCode = %1 and CS.iSoType = %2 and CS.cSoCode = %3 and CS.iSoSeq = %4")
+                .arg(values::sqlLiteral(first.invCode), values::sqlLiteral(first.soType), values::sqlLiteral(first.soCode),
+                     values::sqlLiteral(first.soSeq)));
+  EXPECT_EQ(requests[1].condition, QStringLiteral("(") + earmarklot::stockQueryCondition(all) + QStringLiteral(")"));
+  EXPECT_EQ(newMessages(), QStringList());
+  form_->Unload();
 }
 
 }  // namespace

@@ -99,6 +99,7 @@ class ReservationWriter {
     writeCustomerBom();
     writeHeadsOfSpecialOrders();
     writeOrders();
+    writeLinkableProductionOrders();
     writeStock();
     writePeLocks();
     writePendingMoves();
@@ -402,6 +403,78 @@ class ReservationWriter {
     atoCode_ = codes_.back();
     // Saved only: not verified, not locked.
     order(1, 1, false, false, false, {{"FG004", nullptr, 5, 0, 1, 40}, {"FG003", nullptr, 24, 0, 1, 40}});
+  }
+
+  // Production orders an order line of the per-order fans may be linked to
+  // on the workbench: released lines of the special-order fan made for the
+  // order line (two orders whose codes share digits) and for the whole
+  // order, and what a link must never take: a line not yet released, a plain
+  // fan's order, an order made for no demand.
+  void writeLinkableProductionOrders() {
+    const QVariant lineDemand = QString::number(byOrder_.at(1));
+    auto head = Statement::insert(c_, QStringLiteral("mom_order"),
+                                  {QStringLiteral("MoCode"), QStringLiteral("CreateDate"), QStringLiteral("CreateUser")});
+    Statement headId(c_, QStringLiteral("select MoId from mom_order where MoCode = @code"), {QStringLiteral("@code")});
+    auto line = Statement::insert(
+        c_, QStringLiteral("mom_orderdetail"),
+        {QStringLiteral("MoId"), QStringLiteral("SortSeq"), QStringLiteral("InvCode"), QStringLiteral("Free2"),
+         QStringLiteral("Qty"), QStringLiteral("MrpQty"), QStringLiteral("Status"), QStringLiteral("MDeptCode"),
+         QStringLiteral("WhCode"), QStringLiteral("SoType"), QStringLiteral("SoDId"), QStringLiteral("SoCode"),
+         QStringLiteral("SoSeq")});
+    struct MoLine {
+      const char* code;
+      int seq;
+      const char* item;
+      int status;
+      int soType;  // 1 the order line, 5 the order, 0 none
+    };
+    constexpr MoLine lines[] = {
+        {"MOSR101", 1, "FG004", 3, 1},  {"MOSR101", 2, "FG004", 1, 1}, {"MOSR1010", 1, "FG004", 3, 1},
+        {"MOSR102", 1, "FG004", 3, 5},  {"MOSR103", 1, "FG003", 3, 1}, {"MOSR104", 1, "FG004", 3, 0},
+    };
+    Statement lineId(c_, QStringLiteral("select MoDId from mom_orderdetail where MoId = @moid and SortSeq = @seq"),
+                     {QStringLiteral("@moid"), QStringLiteral("@seq")});
+    auto schedule = Statement::insert(c_, QStringLiteral("mom_morder"),
+                                      {QStringLiteral("MoDId"), QStringLiteral("StartDate"), QStringLiteral("DueDate")});
+    // Like every production-order line, each has its materials: those of the
+    // first order made of the same item, for this line's quantity and
+    // demand, nothing issued yet.
+    Statement materials(
+        c_,
+        QStringLiteral(
+            "insert into mom_moallocate (MoDId, SortSeq, OpSeq, OpDesc, WcId, ComponentId, InvCode, Free1, Free2, "
+            "WIPType, WhCode, DeptCode, BaseQtyN, BaseQtyD, FVFlag, ProCostFlag, Qty, IssQty, AuxUnitCode, ChangeRate, "
+            "AuxBaseQtyN, AuxQty, DemDate, SoType, SoDId, SoCode, SoSeq) "
+            "select @line, a.SortSeq, a.OpSeq, a.OpDesc, a.WcId, a.ComponentId, a.InvCode, a.Free1, a.Free2, a.WIPType, "
+            "a.WhCode, a.DeptCode, a.BaseQtyN, a.BaseQtyD, a.FVFlag, a.ProCostFlag, a.Qty * @qty / d.Qty, 0, "
+            "a.AuxUnitCode, a.ChangeRate, a.AuxBaseQtyN, a.AuxQty * @qty / d.Qty, @start, @sotype, @sodid, @socode, "
+            "case when @sotype = 1 then 2 end from mom_moallocate a inner join mom_orderdetail d on d.MoDId = a.MoDId "
+            "where d.MoDId = (select min(MoDId) from mom_orderdetail where InvCode = @item and MoDId < @line) "
+            "order by a.SortSeq"),
+        {QStringLiteral("@line"), QStringLiteral("@qty"), QStringLiteral("@start"), QStringLiteral("@sotype"),
+         QStringLiteral("@sodid"), QStringLiteral("@socode"), QStringLiteral("@item")});
+    constexpr double kQuantity = 10;
+    const QDate start = in_.today.addDays(-2);
+    QString last;
+    int moId = 0;
+    for (const MoLine& l : lines) {
+      const QString code = u(l.code);
+      if (code != last) {
+        head.run({code, in_.today.addDays(-3), QStringLiteral("demo")});
+        moId = headId.scalar({code}).toInt();
+        last = code;
+      }
+      const QVariant demand = l.soType == 1 ? lineDemand : l.soType == 5 ? QVariant(byOrderCode_) : QVariant();
+      const QVariant order = l.soType == 0 ? QVariant() : QVariant(byOrderCode_);
+      const QVariant seq = l.soType == 1 ? QVariant(2) : QVariant();
+      line.run({moId, l.seq, u(l.item), std::strcmp(l.item, "FG004") == 0 ? QVariant(u(plugs()[1])) : QVariant(),
+                kQuantity, kQuantity, l.status, QStringLiteral("0201"), QStringLiteral("04"), l.soType, demand, order,
+                seq});
+      const int moDId = lineId.scalar({moId, l.seq}).toInt();
+      schedule.run({moDId, start, start.addDays(10)});
+      if (materials.run({moDId, kQuantity, start, l.soType, demand, order, u(l.item)}) < 1)
+        throw std::logic_error(std::string("No production order to take the materials of ") + l.item + " from");
+    }
   }
 
   // ------------------------------------------------------------ stock

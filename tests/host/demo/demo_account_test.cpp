@@ -56,7 +56,9 @@ TEST_F(DemoAccount, HoldsTheDemoDataAndColumnSets) {
   auto opened = host::openAccount(testsupport::accountConnectionText(path_), &error);
   ASSERT_TRUE(opened.has_value()) << error.toStdString();
   db::Connection& c = opened->connection;
-  EXPECT_EQ(count(c, QStringLiteral("select count(*) from mom_order")), 40);
+  // The generator's 40 production orders; the reservation cases add their
+  // own ("MOSR...", to which order lines may be linked).
+  EXPECT_EQ(count(c, QStringLiteral("select count(*) from mom_order where MoCode not like N'MOSR%'")), 40);
   EXPECT_EQ(count(c, QStringLiteral("select count(*) from OM_MOMain")), 40);
   EXPECT_GT(count(c, QStringLiteral("select count(*) from CurrentStock")), 0);
   EXPECT_EQ(count(c, QStringLiteral("select count(*) from AA_ColumnSet where cKey = N'ST_MOHead' and cUser_Id = N''")), 1);
@@ -459,7 +461,9 @@ TEST(DemoAccountInterrupted, AKilledCreationLeavesNoAccountAndTheNextOneIsWhole)
     ASSERT_TRUE(host::createDemoAccount(path, host::DemoOptions{}, &error)) << c.what << ": " << error.toStdString();
     auto opened = host::openAccount(host::sqliteConnectionText(path), &error);
     ASSERT_TRUE(opened.has_value()) << c.what << ": " << error.toStdString();
-    EXPECT_EQ(count(opened->connection, QStringLiteral("select count(*) from mom_order")), 40) << c.what;
+    // Whole: the generator's 40 production orders and the 5 of the reservation
+    // cases.
+    EXPECT_EQ(count(opened->connection, QStringLiteral("select count(*) from mom_order")), 45) << c.what;
     EXPECT_EQ(count(opened->connection, QStringLiteral("select count(*) from KoSystem..Ua_User where cUser_Id = N'clerk'")), 1)
         << c.what;
     opened->connection.Close();

@@ -152,7 +152,9 @@ TEST_F(DemoData, ScaleMultipliesOrdersLinesAndStock) {
     const char* query;
     long long atOne;
   } exact[] = {
-      {"select count(*) from mom_order", 40},
+      // The reservation cases' own production orders ("MOSR...") do not grow
+      // with the scale.
+      {"select count(*) from mom_order where MoCode not like N'MOSR%'", 40},
       {"select count(*) from OM_MOMain", 40},
   };
   for (const auto& c : exact) {
@@ -393,7 +395,8 @@ TEST(DemoDataRefusal, AFailureHalfWayLeavesTheAccountAsItWas) {
   EXPECT_EQ(demotest::tableDigest(account.conn(), QStringLiteral("accinformation"), QStringLiteral("cSysID, cID")), options);
   // And the account takes demo data afterwards.
   host::generateDemoData(account.conn(), host::DemoOptions{});
-  EXPECT_EQ(count(account.conn(), QStringLiteral("select count(*) from mom_order")), 40);
+  // The generator's 40 production orders and the 5 of the reservation cases.
+  EXPECT_EQ(count(account.conn(), QStringLiteral("select count(*) from mom_order")), 45);
 }
 
 TEST(DemoDataProgress, RisesToOneHundred) {
@@ -425,7 +428,7 @@ TEST(DemoDataBenchmark, DISABLED_ScaleOneHundredTakesUnderAMinute) {
   std::printf("scale 100: %lld ms, %lld material lines, %lld stock rows\n", (long long)ms,
               count(account.conn(), QStringLiteral("select count(*) from mom_moallocate")),
               count(account.conn(), QStringLiteral("select count(*) from CurrentStock")));
-  EXPECT_EQ(count(account.conn(), QStringLiteral("select count(*) from mom_order")), 4000);
+  EXPECT_EQ(count(account.conn(), QStringLiteral("select count(*) from mom_order where MoCode not like N'MOSR%'")), 4000);
   EXPECT_LT(ms, 60000);
 }
 

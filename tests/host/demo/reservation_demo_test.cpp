@@ -3,6 +3,7 @@
 // (locked quantities with the lock totals and their journal, the BOM valid
 // at a day, what a line already keeps).
 #include "host/demo/demo_data.h"
+#include "platform/db/recordset.h"
 #include "support.h"
 
 #include <QElapsedTimer>
@@ -166,6 +167,38 @@ TEST_F(ReservationDemo, TheWorkbenchHasARowOfEveryKindItFormatsAndLocks) {
                                       "having count(*) > 1) x")),
             0)
       << "a column defined twice stops the workbench's formats";
+}
+
+// The production-order lines a per-order fan's order line may be linked
+// to: released lines of the special-order fan made for the line's demand,
+// and for the whole order; never a line not released, a plain fan's order
+// or an order made for no demand.
+TEST_F(ReservationDemo, OrderLinesFindTheProductionOrdersTheyMayLinkTo) {
+  const QString offered = QStringLiteral(
+      "select distinct v.Mocode, v.MoSeq from v_mom_orderdetail v left join inventory i on v.invcode = i.cinvcode "
+      "inner join SA_SaleOrderPreKeep_Batch l on l.idemandtype = v.sotype and l.cdemandid = v.sodid "
+      "where v.byProductflag = 0 and isnull(v.status,0) = 3 and l.idemandtype = %1 and v.Mocode like N'MOSR%' "
+      "and v.invcode in (select cinvcode from inventory where isnull(csrpolicy,'') = N'lp' and "
+      "isnull(bspecialorder,0) = 1) order by v.Mocode, v.MoSeq");
+  const auto lines = [](const QString& sql) {
+    db::Recordset rs;
+    rs.Open(sql, c());
+    QStringList out;
+    for (; !rs.Eof(); rs.MoveNext())
+      out << rs.Fields(0).Value().toString() + QLatin1Char('/') + rs.Fields(1).Value().toString();
+    return out;
+  };
+  EXPECT_EQ(lines(offered.arg(1)), (QStringList{"MOSR101/1", "MOSR1010/1"}));
+  EXPECT_EQ(lines(offered.arg(5)), QStringList{"MOSR102/1"});
+  // What the link must never take is there to be refused.
+  EXPECT_EQ(lines(QStringLiteral("select Mocode, MoSeq from v_mom_orderdetail where Mocode like N'MOSR%' and "
+                                 "(isnull(status,0) <> 3 or isnull(sotype,0) = 0 or invcode <> N'FG004') "
+                                 "order by Mocode, MoSeq")),
+            (QStringList{"MOSR101/2", "MOSR103/1", "MOSR104/1"}));
+  EXPECT_FALSE(demotest::scalar(c(), QStringLiteral("select enumname from v_aa_enum where enumtype = N'MO.Status' and "
+                                                    "enumcode = 3"))
+                   .toString()
+                   .isEmpty());
 }
 
 // Lines for work at scale come after the demo's cases and leave them as they

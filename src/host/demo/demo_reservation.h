@@ -42,6 +42,11 @@ struct ReservationDemoInput {
 
 void writeReservationDemo(db::Connection& c, const ReservationDemoInput& in);
 
+// The code pattern (a LIKE pattern) of the production orders made for
+// linking sales-order lines; later demo cases that change a production
+// order take none of these, which the link's cases rely on as written.
+inline constexpr char kLinkCaseProductionOrders[] = "MOSR%";
+
 // The warehouses the user `userId` reserves sales orders from, stored as
 // the reservation keeps them (ST_ReserveWhInfo, kind "SO"), so that a new
 // clerk finds a list he kept. Run once the account has its users.

@@ -2,6 +2,7 @@
 
 #include "host/account/account_admin.h"
 #include "host/account/sql_util.h"
+#include "host/demo/demo_reservation.h"
 #include "host/demo/demo_sql.h"
 
 #include <QDate>
@@ -73,8 +74,11 @@ void relate(db::Connection& c, const QString& warehouse, const QString& itemsOfL
 // lines draw into the two line-side warehouses.
 void lineSideProduction(db::Connection& c) {
   const auto lines = sql::rows(
-      c, QStringLiteral("select top 2 d.MoDId from mom_orderdetail d where d.Status = 3 and exists (select 1 from "
-                        "mom_moallocate a where a.MoDId = d.MoDId and a.Qty > isnull(a.IssQty, 0)) order by d.MoDId desc"));
+      c,
+      QStringLiteral("select top 2 d.MoDId from mom_orderdetail d inner join mom_order o on o.MoId = d.MoId where "
+                     "d.Status = 3 and o.MoCode not like @linkCases and exists (select 1 from mom_moallocate a where "
+                     "a.MoDId = d.MoDId and a.Qty > isnull(a.IssQty, 0)) order by d.MoDId desc"),
+      {{QStringLiteral("@linkCases"), QString::fromLatin1(demo::kLinkCaseProductionOrders)}});
   if (lines.size() < 2) lacking(QStringLiteral("two released production order lines with open materials"));
   const QString warehouses[] = {u(kDemoLineSideWarehouseMotor), u(kDemoLineSideWarehouseAssembly)};
   for (size_t i = 0; i < 2; ++i) {

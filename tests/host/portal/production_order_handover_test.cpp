@@ -7,6 +7,7 @@
 #include "support.h"
 
 #include "host/account/sql_util.h"
+#include "host/demo/demo_reservation.h"
 #include "host/portal/portal_functions.h"
 #include "host/portal/portal_window.h"
 #include "hostapi/portal.h"
@@ -83,13 +84,15 @@ class HandOverTest : public ::testing::Test {
     ASSERT_NE(login_, nullptr);
     account_.Open(demoConnectionText());
     // An open industrial-fan order, nothing issued yet, and not the first
-    // the chooser lists (so that the choice is what counts).
+    // the chooser lists (so that the choice is what counts); one of the
+    // generator's, not of the reservation's linking cases.
     const auto orders = host::sql::rows(
         account_, QStringLiteral("select o.MoId, o.MoCode, d.MoDId, d.SoDId from mom_order o inner join mom_orderdetail d "
                                  "on d.MoId = o.MoId where d.InvCode = N'FG004' and d.Status = 3 and d.CloseDate is null "
                                  "and d.SortSeq = 1 and not exists (select 1 from mom_moallocate a where a.MoDId = d.MoDId "
                                  "and isnull(a.IssQty, 0) > 0) and not exists (select 1 from mom_orderdetail e where "
-                                 "e.MoId = o.MoId and e.SortSeq > 1) order by o.MoCode desc"));
+                                 "e.MoId = o.MoId and e.SortSeq > 1) and o.MoCode not like @linkCases order by o.MoCode desc"),
+        {{QStringLiteral("@linkCases"), QString::fromLatin1(host::demo::kLinkCaseProductionOrders)}});
     ASSERT_FALSE(orders.empty()) << "the demo has an open industrial-fan order";
     moId_ = orders[0][0].toInt();
     moCode_ = orders[0][1].toString();
@@ -167,12 +170,14 @@ TEST_F(HandOverTest, TheChosenOrdersMaterialLinesGoToShowformForMO) {
                                                              "i.cSRPolicy = N'LP' and i.bspecialorder = 1 and i.bComsume = 1"))
                   .toInt(),
               0);
-    // Every order listed has lines to hand over, the chosen one among them.
+    // Every order listed has lines to hand over (made for a line, an order or
+    // a demand), the chosen one among them.
     EXPECT_TRUE(listed_.contains(moCode_));
     for (const QString& code : listed_)
       EXPECT_GT(host::sql::scalar(account_, QStringLiteral("select count(*) from mom_moallocate a inner join mom_orderdetail "
                                                            "d on d.MoDId = a.MoDId inner join mom_order o on o.MoId = d.MoId "
-                                                           "where o.MoCode = @c and a.SoType = 1 and a.Qty > isnull(a.IssQty, 0)"),
+                                                           "where o.MoCode = @c and a.SoType in (1, 4, 5) and isnull(a.SoDId, N'') <> N'' "
+                                                           "and a.Qty > isnull(a.IssQty, 0)"),
                                   {{QStringLiteral("@c"), code}})
                     .toInt(),
                 0)

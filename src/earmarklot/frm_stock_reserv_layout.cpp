@@ -117,7 +117,6 @@ void StockReservForm::fitCaptions() {
   // The box over the allocation rows keeps to the grid's right edge.
   layout::setWidth(layout_, Ctl::ChkShowAll,
                    std::max(layout_[Ctl::ChkShowAll].rect.width, neededWidth(control(QStringLiteral("ChkShowAll")))));
-  if (layout_.english) return;  // the English layout gives its own widths and rows
   // A row of controls from a left edge: each at least as wide as its
   // caption needs, the design's gap after it.
   auto flow = [this](double left, std::initializer_list<Ctl> row, bool gaps, bool buttons = false) {
@@ -129,6 +128,14 @@ void StockReservForm::fitCaptions() {
     }
     return left;
   };
+  // The step bar: each button as wide as its caption needs, the next after
+  // it; in English the last two stand past the band's collapse button.
+  flow(layout_[Ctl::AllStepButton].rect.left,
+       {Ctl::AllStepButton, Ctl::SigleStepButton, Ctl::EndStepButton, Ctl::ctlCommandButton1}, true, true);
+  if (layout_.english) {
+    layout::englishStepBar(layout_);
+    return;  // the English layout gives its own widths and rows
+  }
   // The condition strip: a caption and its box touch; a gap before the next.
   double left = layout_[Ctl::KoLabel1].rect.left;
   for (const auto& group : {std::initializer_list<Ctl>{Ctl::KoLabel1, Ctl::sBomDate},
@@ -141,9 +148,6 @@ void StockReservForm::fitCaptions() {
                                  flow(layout_[Ctl::rFree].rect.left, {Ctl::rFree}, true));
   const double boxes = std::max(flow(radios, {Ctl::ChkNl}, true), flow(radios, {Ctl::ChkMx}, true));
   layout::setWidth(layout_, Ctl::picOperate, std::max(layout_[Ctl::picOperate].rect.width, boxes));
-  // The step bar.
-  flow(layout_[Ctl::AllStepButton].rect.left,
-       {Ctl::AllStepButton, Ctl::SigleStepButton, Ctl::EndStepButton, Ctl::ctlCommandButton1}, true, true);
 }
 
 void StockReservForm::applyLayout() {

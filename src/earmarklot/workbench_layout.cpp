@@ -120,9 +120,7 @@ void paneFill(LayoutState& s, Ctl pane, Ctl grid, double gridTop) {
 
 void englishLayout(LayoutState& s) {
   auto rightOf = [&s](Ctl c) { return s[c].rect.right(); };
-  setLeft(s, Ctl::SigleStepButton, rightOf(Ctl::AllStepButton) + 200);
-  setLeft(s, Ctl::EndStepButton, rightOf(Ctl::cmdmidtop) + 200);
-  setLeft(s, Ctl::ctlCommandButton1, rightOf(Ctl::EndStepButton) + 200);
+  englishStepBar(s);
 
   setWidth(s, Ctl::picwhere, s.formOuterWidth - 200);
   setHeight(s, Ctl::picwhere, 1200);
@@ -265,6 +263,13 @@ LayoutState designedLayout() {
 }
 
 bool isEnglishRegion(const QString& region) { return region.toLower() == QLatin1String("en-us"); }
+
+void englishStepBar(LayoutState& s) {
+  auto rightOf = [&s](Ctl c) { return s[c].rect.right(); };
+  setLeft(s, Ctl::SigleStepButton, rightOf(Ctl::AllStepButton) + 200);
+  setLeft(s, Ctl::EndStepButton, rightOf(Ctl::cmdmidtop) + 200);
+  setLeft(s, Ctl::ctlCommandButton1, rightOf(Ctl::EndStepButton) + 200);
+}
 
 double innerWidth(const LayoutState& s, Ctl c) { return s[c].rect.width - 2 * s[c].border; }
 double innerHeight(const LayoutState& s, Ctl c) { return s[c].rect.height - 2 * s[c].border; }

@@ -173,6 +173,10 @@ LayoutState designedLayout();
 
 // Whether a language region is English ("en-us" in any case).
 bool isEnglishRegion(const QString& region);
+// The English step bar: the single-level button after the all-levels one,
+// the lowest-level and default-order buttons past the band's collapse
+// button, each 200 twips after the one before.
+void englishStepBar(LayoutState& s);
 
 // Inner (scale) sizes of a picture: outer size less its border lines.
 double innerWidth(const LayoutState& s, Ctl c);

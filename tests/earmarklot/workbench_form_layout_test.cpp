@@ -84,6 +84,18 @@ TEST_F(WorkbenchFormLayout, EnglishLayoutIsTheLoginsLanguageNotTheCaptionsWidth)
     // The English layout puts the condition strip in two rows.
     EXPECT_EQ(form->layoutState()[Ctl::picwhere].rect.height, english ? 1200.0 : 615.0);
     EXPECT_EQ(widget("picwhere")->height(), english ? 80 : 41);
+    // The step bar's buttons show their whole captions, none over another.
+    const char* const steps[] = {"AllStepButton", "SigleStepButton", "EndStepButton", "ctlCommandButton1"};
+    for (const char* name : steps) {
+      SCOPED_TRACE(name);
+      const QRect at = widget(name)->geometry();
+      EXPECT_GE(at.width(), widget(name)->sizeHint().width());
+      for (const char* other : steps) {
+        if (other != name) {
+          EXPECT_FALSE(at.intersects(widget(other)->geometry())) << other;
+        }
+      }
+    }
     form->Unload();
   }
 }

@@ -20,12 +20,12 @@ QString nameOf(int index) { return QStringLiteral("item%1").arg(index); }
 
 FilterDialog::FilterDialog(Items& items, const QString& caption, QWidget* parent) : QDialog(parent), items_(items) {
   setObjectName(QStringLiteral("FilterDialog"));
-  setWindowTitle(caption);
+  setWindowTitle(shownText(caption));
   auto* form = new QFormLayout;
   for (int i = 1; i <= items_.count(); ++i) {
     const Item& item = items_.at(i);
     if (!item.shown()) continue;
-    form->addRow(item.Caption(), makeItemEditor(this, item, nameOf(i)));
+    form->addRow(shownText(item.Caption()), makeItemEditor(this, item, nameOf(i)));
   }
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   buttons->button(QDialogButtonBox::Ok)->setText(hostapi::hostHelper().GetString(QStringLiteral("Wareside.Host.Filter.Ok")));

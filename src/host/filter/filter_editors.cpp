@@ -11,6 +11,13 @@
 
 namespace host::filter {
 
+QString shownText(const QString& stored) {
+  if (stored.trimmed().isEmpty()) return stored;
+  const QString key = QStringLiteral("Wareside.Host.Filter.Stored.") + stored;
+  const QString shown = hostapi::hostHelper().GetString(key);
+  return shown == key ? stored : shown;
+}
+
 QLayout* makeItemEditor(QWidget* owner, const Item& item, const QString& name) {
   auto* row = new QHBoxLayout;
   row->setContentsMargins(0, 0, 0, 0);
@@ -23,13 +30,13 @@ QLayout* makeItemEditor(QWidget* owner, const Item& item, const QString& name) {
       } else {
         auto* choice = new QComboBox(owner);
         choice->setObjectName(name);
-        choice->addItem(QString());
-        choice->addItems(item.offered());
-        const int at = choice->findText(item.text());
+        choice->addItem(QString(), QString());
+        for (const QString& value : item.offered()) choice->addItem(shownText(value), value);
+        const int at = choice->findData(item.text());
         if (at >= 0) {
           choice->setCurrentIndex(at);
         } else {
-          choice->addItem(item.text());
+          choice->addItem(item.text(), item.text());
           choice->setCurrentIndex(choice->count() - 1);
         }
         row->addWidget(choice);
@@ -50,7 +57,7 @@ QLayout* makeItemEditor(QWidget* owner, const Item& item, const QString& name) {
     }
     case ItemKind::ValueList: {
       for (const QString& value : item.offered()) {
-        auto* box = new QCheckBox(value, owner);
+        auto* box = new QCheckBox(shownText(value), owner);
         box->setObjectName(name + QLatin1Char(':') + value);
         box->setChecked(item.picked().contains(value));
         row->addWidget(box);
@@ -66,7 +73,13 @@ QString itemEditorValue(const QWidget& owner, const Item& item, const QString& n
   switch (item.kind()) {
     case ItemKind::Text:
       if (auto* line = owner.findChild<QLineEdit*>(name, Qt::FindDirectChildrenOnly)) return line->text();
-      if (auto* choice = owner.findChild<QComboBox*>(name, Qt::FindDirectChildrenOnly)) return choice->currentText();
+      // A choice holds the stored value behind the text it shows; a text
+      // typed into it is taken as typed.
+      if (auto* choice = owner.findChild<QComboBox*>(name, Qt::FindDirectChildrenOnly)) {
+        const int at = choice->currentIndex();
+        return at >= 0 && choice->itemText(at) == choice->currentText() ? choice->itemData(at).toString()
+                                                                         : choice->currentText();
+      }
       return QString();
     case ItemKind::DateRange: {
       auto* from = owner.findChild<QLineEdit*>(name + QStringLiteral("from"), Qt::FindDirectChildrenOnly);

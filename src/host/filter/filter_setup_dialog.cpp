@@ -26,15 +26,16 @@ QString shownName(int index) { return QStringLiteral("shown%1").arg(index); }
 FilterSetupDialog::FilterSetupDialog(FilterSetup& setup, db::Connection& connection, QWidget* parent)
     : QDialog(parent), setup_(setup), connection_(connection) {
   setObjectName(QStringLiteral("FilterSetupDialog"));
-  setWindowTitle(QStringLiteral("%1 - 默认条件").arg(setup_.items().name));
+  const hostapi::HostHelper& helper = hostapi::hostHelper();
+  setWindowTitle(helper.GetString(QStringLiteral("Wareside.Host.Filter.SetupTitle")).arg(shownText(setup_.items().name)));
   auto* grid = new QGridLayout;
-  grid->addWidget(new QLabel(QStringLiteral("条件项"), this), 0, 0);
-  grid->addWidget(new QLabel(QStringLiteral("显示"), this), 0, 1);
-  grid->addWidget(new QLabel(QStringLiteral("默认值"), this), 0, 2);
+  grid->addWidget(new QLabel(helper.GetString(QStringLiteral("Wareside.Host.Filter.SetupItem")), this), 0, 0);
+  grid->addWidget(new QLabel(helper.GetString(QStringLiteral("Wareside.Host.Filter.SetupShown")), this), 0, 1);
+  grid->addWidget(new QLabel(helper.GetString(QStringLiteral("Wareside.Host.Filter.SetupDefault")), this), 0, 2);
   Items& items = setup_.items();
   for (int i = 1; i <= items.count(); ++i) {
     const Item& item = items.at(i);
-    grid->addWidget(new QLabel(item.Caption(), this), i, 0);
+    grid->addWidget(new QLabel(shownText(item.Caption()), this), i, 0);
     auto* shown = new QCheckBox(this);
     shown->setObjectName(shownName(i));
     shown->setChecked(item.shown());

@@ -175,14 +175,23 @@ TEST_F(FilterServiceTest, OkGivesTheSqlOfWhatTheClerkTyped) {
   EXPECT_EQ(filter.Item(component).SqlCondition(), QStringLiteral("v_st_moallocate.invcode = N'C01'"));
 }
 
-// The dialog's own buttons and range word come in the clerk's language.
-TEST_F(FilterServiceTest, TheDialogsOwnTextsComeInTheClerksLanguage) {
+// The dialog's buttons and range word, and the filter's name, captions and
+// offered values as the account stores them, come in the clerk's language;
+// the value a choice gives is the stored one whatever it showed.
+TEST_F(FilterServiceTest, TheDialogsTextsComeInTheClerksLanguageAndChoicesGiveTheStoredValue) {
   const struct {
     const char* language;
     const char* ok;
     const char* cancel;
     const char* to;
-  } cases[] = {{"zh-cn", "确定", "取消", "至"}, {"zh-tw", "確定", "取消", "至"}, {"en-us", "OK", "Cancel", "to"}};
+    const char* title;
+    const char* caption;  // of the item "mocode"
+    const char* yes;      // the first value the item "ball" offers
+  } cases[] = {
+      {"zh-cn", "确定", "取消", "至", "ST[__]按单发料父项过滤条件", "生产订单号", "是"},
+      {"zh-tw", "確定", "取消", "至", "ST[__]按單發料父項過濾條件", "生產訂單號", "是"},
+      {"en-us", "OK", "Cancel", "to", "Production orders to issue by", "Production order no.", "Yes"},
+  };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.language);
     testsupport::ClerkLanguage language(k.language);
@@ -190,17 +199,28 @@ TEST_F(FilterServiceTest, TheDialogsOwnTextsComeInTheClerksLanguage) {
     QString text;
     long reserved = 0;
     QStringList seen;
+    QString title, shownYes;
     script_.answerDialog(
         [&](QDialog& dialog) {
+          title = dialog.windowTitle();
           for (QPushButton* b : dialog.findChildren<QPushButton*>()) seen << b->text();
           for (QLabel* l : dialog.findChildren<QLabel*>()) seen << l->text();
-          return static_cast<int>(QDialog::Rejected);
+          auto* ball = editor<QComboBox>(dialog, QStringLiteral("item%1").arg(indexOf(filter, QStringLiteral("ball"))));
+          if (ball) {
+            shownYes = ball->itemText(1);
+            ball->setCurrentIndex(1);
+          }
+          return static_cast<int>(QDialog::Accepted);
         },
         QStringLiteral("FilterDialog"));
-    filter.OpenFilter(login_, QString(), kHeadName, QStringLiteral("ST"), text, reserved);
+    ASSERT_TRUE(filter.OpenFilter(login_, QString(), kHeadName, QStringLiteral("ST"), text, reserved));
     EXPECT_TRUE(seen.contains(QString::fromUtf8(k.ok))) << seen.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(seen.contains(QString::fromUtf8(k.cancel)));
     EXPECT_TRUE(seen.contains(QString::fromUtf8(k.to)));
+    EXPECT_TRUE(seen.contains(QString::fromUtf8(k.caption))) << seen.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(title, QString::fromUtf8(k.title));
+    EXPECT_EQ(shownYes, QString::fromUtf8(k.yes));
+    EXPECT_EQ(filter.Item(indexOf(filter, QStringLiteral("ball"))).ValueText(), QStringLiteral("是"));
   }
 }
 

@@ -270,8 +270,10 @@ void StockReservForm::buildToolbar() {
     if (b.style != hostapi::tbrSeparator) button.caption = text(b.captionKey);
     button.enabled = commandBuilt(button.key.toLower());
     if (button.key == QLatin1String("tlbStock")) {
-      button.menus.push_back({QStringLiteral("tlbRow"), text("Vela.ST.V870.00458"), false, true});
-      button.menus.push_back({QStringLiteral("tlbbatch"), text("Vela.ST.V870.00459"), false, true});
+      // Both entries can be chosen: a row query without a demand row to
+      // read says so itself.
+      button.menus.push_back({QStringLiteral("tlbRow"), text("Vela.ST.V870.00458"), true, true});
+      button.menus.push_back({QStringLiteral("tlbbatch"), text("Vela.ST.V870.00459"), true, true});
     }
     toolbar1_.Buttons.buttons.push_back(button);
   }

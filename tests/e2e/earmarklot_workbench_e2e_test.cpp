@@ -491,10 +491,12 @@ TEST_F(EarmarklotWorkbenchE2E, WarehousesDueDateAndStockReportOnTheDemoRows) {
   ASSERT_EQ(first.soType, QStringLiteral("1")) << "the pegged line's demand is the line";
   mid.setRow(1);
   form_->setActiveList(QStringLiteral("ListMid"));
-  form_->ButtonMenuClick(QStringLiteral("tlbStock"), QStringLiteral("tlbrow"));
+  // Chosen from the stock button's menu on the window's toolbar, as the
+  // clerk chooses them.
+  form_->hostToolbar().clickMenu(QStringLiteral("tlbStock"), QStringLiteral("tlbRow"));
   std::vector<earmarklot::DemandKeyCells> all;
   for (int r = 1; r < mid.rows(); ++r) all.push_back(cells(r));
-  form_->ButtonMenuClick(QStringLiteral("tlbStock"), QStringLiteral("tlbbatch"));
+  form_->hostToolbar().clickMenu(QStringLiteral("tlbStock"), QStringLiteral("tlbbatch"));
   host::report::setReportObserver(previous);
   ASSERT_EQ(requests.size(), 2u);
   for (const auto& r : requests) EXPECT_EQ(r.name, QStringLiteral("现存量查询"));

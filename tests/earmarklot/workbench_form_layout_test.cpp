@@ -263,6 +263,7 @@ TEST_F(WorkbenchToolbarBinding, Toolbar1IsTaggedInPlaceAndHiddenButtonsAreNotSho
   ASSERT_EQ(menus.size(), 2u);
   EXPECT_EQ(menus[0].key, "tlbRow");
   EXPECT_EQ(menus[1].key, "tlbbatch");
+  for (const hostapi::ButtonMenu& m : menus) EXPECT_TRUE(m.enabled && m.visible) << m.key.toStdString();
 }
 
 }  // namespace

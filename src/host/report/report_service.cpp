@@ -1,11 +1,14 @@
 #include "host/report/report_service.h"
 
 #include "hostapi/filter.h"
+#include "hostapi/host_helper.h"
+#include "hostapi/services.h"
 #include "hostapi/login.h"
 #include "platform/com/object.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "platform/db/text_command.h"
+#include "platform/ui/window_fit.h"
 
 #include <QHeaderView>
 #include <QTableWidget>
@@ -22,15 +25,13 @@ ReportObserver& observer() {
   return instance;
 }
 
-// The captions of the report's columns, in the statement's order.
-const QStringList& currentStockCaptions() {
-  static const QStringList captions = {
-      QStringLiteral("存货编码"),   QStringLiteral("存货名称"),     QStringLiteral("规格型号"),
-      QStringLiteral("仓库编码"),   QStringLiteral("仓库名称"),     QStringLiteral("批号"),
-      QStringLiteral("需求跟踪方式"), QStringLiteral("需求跟踪号"), QStringLiteral("需求跟踪行号"),
-      QStringLiteral("现存数量"),   QStringLiteral("件数"),         QStringLiteral("预留数量")};
-  return captions;
-}
+// The message keys of the captions of the report's columns, in the
+// statement's order.
+constexpr const char* kCurrentStockColumns[] = {
+    "Item",  "ItemName", "Spec", "Warehouse", "WarehouseName", "Batch", "DemandType", "DemandNo", "DemandLine",
+    "OnHand", "Pieces", "Reserved"};
+
+QString text(const QString& key) { return hostapi::hostHelper().GetString(key); }
 
 QWidget* showRows(const QString& title, db::Recordset& rs, int& rows) {
   auto* window = new QWidget(nullptr, Qt::Window);
@@ -40,7 +41,9 @@ QWidget* showRows(const QString& title, db::Recordset& rs, int& rows) {
   auto* table = new QTableWidget(window);
   table->setObjectName(QStringLiteral("ReportRows"));
   table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  const QStringList& captions = currentStockCaptions();
+  QStringList captions;
+  for (const char* column : kCurrentStockColumns)
+    captions << text(QStringLiteral("Wareside.Host.Report.CurrentStock.") + QLatin1String(column));
   table->setColumnCount(static_cast<int>(captions.size()));
   table->setHorizontalHeaderLabels(captions);
   rows = 0;
@@ -54,7 +57,9 @@ QWidget* showRows(const QString& title, db::Recordset& rs, int& rows) {
   table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
   auto* layout = new QVBoxLayout(window);
   layout->addWidget(table);
-  window->resize(960, 560);
+  // Placed like the portal's other work windows: whole, within the
+  // screen's free area.
+  ui::openWithinScreen(*window, QSize(960, 560));
   window->show();
   return window;
 }
@@ -88,7 +93,7 @@ void ReportService::OpenReport(const QString& name, std::shared_ptr<hostapi::Vel
   db::Connection connection;
   connection.Open(login->ConnectionString());
   db::Recordset rs = db::openText(connection, request.statement);
-  QWidget* window = showRows(name, rs, request.rows);
+  QWidget* window = showRows(text(QStringLiteral("Wareside.Host.Report.CurrentStock.Title")), rs, request.rows);
   connection.Close();
   if (observer()) observer()(request, window);
 }

@@ -9,6 +9,7 @@
 #include "platform/db/text_command.h"
 #include "platform/ui/scripted_ui.h"
 #include "support.h"
+#include "support/clerk_language.h"
 
 #include <QTableWidget>
 #include <QWidget>
@@ -34,6 +35,8 @@ class CurrentStockReportTest : public ::testing::Test {
       requests_.push_back(r);
       auto* table = window->findChild<QTableWidget*>(QStringLiteral("ReportRows"));
       shownRows_.push_back(table ? table->rowCount() : -1);
+      shownTitle_ = window->windowTitle();
+      shownFirstColumn_ = table && table->horizontalHeaderItem(0) ? table->horizontalHeaderItem(0)->text() : QString();
       window->close();
     });
   }
@@ -85,6 +88,7 @@ class CurrentStockReportTest : public ::testing::Test {
   host::report::ReportObserver previous_;
   std::vector<host::report::ReportRequest> requests_;
   std::vector<int> shownRows_;
+  QString shownTitle_, shownFirstColumn_;
 };
 
 TEST_F(CurrentStockReportTest, OpenedForFillingShowsNoDialogAndHasTheFourItems) {
@@ -161,6 +165,26 @@ TEST_F(CurrentStockReportTest, TheReportShowsTheStockOfTheFilledDemandPerType) {
     EXPECT_EQ(requests_[0].rows, expected);
     EXPECT_EQ(shownRows_[0], expected);
     EXPECT_EQ(handed, filter);
+  }
+}
+
+// The report's window speaks the clerk's language; the report is asked for
+// by its name whatever the language.
+TEST_F(CurrentStockReportTest, TheWindowComesInTheClerksLanguage) {
+  const struct {
+    const char* language;
+    const char* title;
+    const char* firstColumn;
+  } cases[] = {{"zh-cn", "现存量查询", "存货编码"}, {"zh-tw", "現存量查詢", "存貨編碼"}, {"en-us", "Current stock", "Item code"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.language);
+    testsupport::ClerkLanguage language(c.language);
+    auto filter = openForFilling();
+    bool flag = true;
+    host::report::ReportService report;
+    report.OpenReport(kReport, login_, QStringLiteral("ST"), filter, flag);
+    EXPECT_EQ(shownTitle_, QString::fromUtf8(c.title));
+    EXPECT_EQ(shownFirstColumn_, QString::fromUtf8(c.firstColumn));
   }
 }
 

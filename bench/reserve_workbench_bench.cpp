@@ -16,14 +16,18 @@
 //  - a stock row's allocated quantity edited while the demand grid holds as
 //    many rows as the account lists lines, all of them drawing on that stock
 //    row, so that the update hands every demand row back: the whole edit
-//    beside the data source's update alone; goal 2 times.
+//    beside the data source's update alone; goal 2 times;
+//  - the due date set on every pegged row of a demand grid of --due-rows=N
+//    pegged rows (20,000 by default) and a few lot rows between them, the
+//    question answered Yes, beside the same UPDATE statement prepared once
+//    and run bare for each of those rows; goal 3 times.
 //
 // Each is timed in turns with its baseline, by the median of --runs=R (5 by
 // default; the thread's CPU time, on a server the wall clock so that the
 // server's work counts). --slack=X multiplies every goal (1 by default; the
 // smoke run sets it high). The program fails (exit 1) when a goal is missed,
 // when an operation leaves other rows than it should, or when a message was
-// shown.
+// shown that the operation does not ask.
 
 #include "bench_main.h"
 #include "bench_support.h"
@@ -38,12 +42,19 @@
 #include "hostapi/login.h"
 #include "hostapi/vouch_list.h"
 #include "platform/db/connection.h"
+#include "platform/db/command.h"
 #include "platform/db/recordset.h"
+#include "platform/db/text_command.h"
+#include "platform/ui/services.h"
+#include "platform/values/dates.h"
 #include "wareside/registration.h"
 
 #include <QApplication>
 #include <QDate>
 #include <QDialog>
+#include <QHash>
+#include <QLineEdit>
+#include <QSet>
 #include <QStringList>
 #include <QUrl>
 #include <QUuid>
@@ -102,6 +113,7 @@ struct Pair {
   double limit;
   std::function<void()> prepare, operation, prepareBase, base;
   std::function<std::string()> check;  // after the operation: empty when it left what it should
+  int asks = 0;                         // questions the operation asks, answered by its preparation
 };
 
 double median(std::vector<double> t) {
@@ -126,7 +138,7 @@ struct Bench {
   QString digits;
 
   Bench(const QString& server, int lines, benchsupport::FormBench& gui)
-      : account(QStringLiteral("workbench"), 1, server, lines) {
+      : account(QStringLiteral("workbench"), 1, server, lines), gui_(gui) {
     if (!server.isEmpty()) gatherStatistics();
     QString error;
     clerk = host::ClientLogin::logIn(account.connectionText(), QStringLiteral("demo"), QString(),
@@ -274,6 +286,24 @@ struct Bench {
     load(linesSelect(QStringLiteral("selcol = N'Y'")));
   }
 
+  // `copies` more rows of `table`, each a copy of its row `key` but for the
+  // key; made from a table of ten digits multiplied.
+  void copyRow(const QString& table, const QString& key, long long copies) {
+    if (copies <= 0) return;
+    if (digits.isEmpty()) {
+      digits = QStringLiteral("tempdb..[wb_%1_digits]").arg(QUuid::createUuid().toString(QUuid::Id128).left(12));
+      conn.Execute(QStringLiteral("create table ") + digits + QStringLiteral(" (d int)"));
+      conn.Execute(QStringLiteral("insert into ") + digits +
+                   QStringLiteral(" (d) values (0),(1),(2),(3),(4),(5),(6),(7),(8),(9)"));
+    }
+    const QString columns = columnsBut(conn, table, {QStringLiteral("keyid")});
+    conn.Execute(QStringLiteral("insert into %1 (%2) select %3 from %1 t, %4 a, %4 b, %4 c, %4 e, %4 f, %4 g where t.keyid = %5 "
+                                "and a.d + 10 * b.d + 100 * c.d + 1000 * e.d + 10000 * f.d + 100000 * g.d < %6")
+                     .arg(table, columns, QStringLiteral("t.") + columns.split(QLatin1Char(',')).join(QStringLiteral(",t.")),
+                          digits, key)
+                     .arg(copies));
+  }
+
   QString firstLine(const QString& where) {
     return scalar(conn, QStringLiteral("select min(keyid) from ") + source->OrderBodyTable() + QStringLiteral(" where ") +
                             where)
@@ -319,20 +349,11 @@ struct Bench {
     e.low = e.high - 1;
     first.Close();
 
-    // Rows of ten digits multiplied: the new demand rows, copies of the
-    // allocated one.
-    digits = QStringLiteral("tempdb..[wb_%1_digits]").arg(QUuid::createUuid().toString(QUuid::Id128).left(12));
-    conn.Execute(QStringLiteral("create table ") + digits + QStringLiteral(" (d int)"));
-    conn.Execute(QStringLiteral("insert into ") + digits + QStringLiteral(" (d) values (0),(1),(2),(3),(4),(5),(6),(7),(8),(9)"));
+    // The new demand rows, copies of the allocated one.
     const long long wanted = listed - count(conn, inv);
     const long long lastInv = scalar(conn, QStringLiteral("select max(keyid) from ") + inv).toLongLong();
     const long long lastDetail = scalar(conn, QStringLiteral("select max(keyid) from ") + det).toLongLong();
-    const QString invColumns = columnsBut(conn, inv, {QStringLiteral("keyid")});
-    conn.Execute(QStringLiteral("insert into %1 (%2) select %3 from %1 t, %4 a, %4 b, %4 c, %4 e, %4 f, %4 g where t.keyid = %5 "
-                                "and a.d + 10 * b.d + 100 * c.d + 1000 * e.d + 10000 * f.d + 100000 * g.d < %6")
-                     .arg(inv, invColumns, QStringLiteral("t.") + invColumns.split(QLatin1Char(',')).join(QStringLiteral(",t.")),
-                          digits, invKey)
-                     .arg(wanted));
+    copyRow(inv, invKey, wanted);
     const QStringList detailColumns = columnsBut(conn, det, {QStringLiteral("keyid"), QStringLiteral("invkeyid")}).split(QLatin1Char(','));
     QStringList copied;
     for (const QString& c : detailColumns) {
@@ -411,11 +432,139 @@ struct Bench {
     };
     return p;
   }
+
+  // ---- the due date of the pegged demand rows ----------------------------------
+
+  // The demand grid's rows for the due date: a run of the reservation table's
+  // keys, all pegged but one in every 101 (a lot row, which the date passes
+  // by), every row of the table holding the same old date.
+  struct DueRows {
+    long long first = 0, last = 0;
+    std::vector<long long> pegged;
+    QSet<long long> lots;
+    QHash<int, QString> lotCells;  // grid row of a lot row: its date as shown
+  };
+
+  DueRows prepareDueRows(int wanted) {
+    const QString inv = source->ReservInvTable();
+    const long long total = wanted + wanted / 100;
+    const long long had = count(conn, inv);
+    if (had == 0) throw std::runtime_error("the reservation table has no demand row to copy");
+    copyRow(inv, scalar(conn, QStringLiteral("select min(keyid) from ") + inv).toString(), total - had);
+    DueRows d;
+    {
+      db::Recordset keys;
+      keys.Open(QStringLiteral("select keyid from ") + inv + QStringLiteral(" order by keyid"), conn);
+      QStringList lotKeys;
+      for (long long i = 0; i < total && !keys.Eof(); ++i, keys.MoveNext()) {
+        const long long key = keys.Fields(0).Value().toLongLong();
+        if (i == 0) d.first = key;
+        d.last = key;
+        if (i % 101 == 100) {
+          d.lots.insert(key);
+          lotKeys << QString::number(key);
+        } else {
+          d.pegged.push_back(key);
+        }
+      }
+      if (static_cast<long long>(d.pegged.size()) != wanted) throw std::runtime_error("too few demand rows for the due date");
+      db::executeText(conn, QStringLiteral("update ") + inv + QStringLiteral(" set reservdvdate = ?"),
+                      {{QString(), kOldDueDate, db::DataType::DBTimeStamp}});
+      conn.Execute(QStringLiteral("update ") + inv + QStringLiteral(" set csrpolicy = N'PE' where ") + range(d));
+      if (!lotKeys.isEmpty())
+        conn.Execute(QStringLiteral("update ") + inv + QStringLiteral(" set csrpolicy = N'LP' where keyid in (") +
+                     lotKeys.join(QLatin1Char(',')) + QLatin1Char(')'));
+    }
+    QString error;
+    db::Recordset rows;
+    if (!source->getReservInvDate(error, rows, QStringLiteral("a.") + range(d))) throw std::runtime_error(error.toStdString());
+    hostapi::VouchList& mid = grid(QStringLiteral("ListMid"));
+    mid.SetVchLstRst(&rows);
+    mid.InitHead(session().g_oColSetPreReserv->getColInfo());
+    form->SetGridFormats(mid);
+    QApplication::processEvents();
+    if (mid.rows() != total + 1) throw std::runtime_error("the demand grid does not hold the due-date rows");
+    for (int r = 1; r < mid.rows(); ++r)
+      if (d.lots.contains(mid.TextMatrix(r, QStringLiteral("keyid")).toLongLong()))
+        d.lotCells.insert(r, mid.TextMatrix(r, QStringLiteral("reservdvdate")));
+    return d;
+  }
+  static QString range(const DueRows& d) {
+    return QStringLiteral("keyid between %1 and %2").arg(d.first).arg(d.last);
+  }
+
+  Pair dueDate(double limit, int wanted) {
+    auto d = std::make_shared<const DueRows>(prepareDueRows(wanted));
+    const QString inv = source->ReservInvTable();
+    // Each write, the form's or the bare one, sets the other of two dates,
+    // so that every row really changes.
+    auto writes = std::make_shared<int>(0);
+    auto nextDate = [writes] { return QDate::currentDate().addDays(30 + (*writes)++ % 2); };
+    auto written = std::make_shared<QDate>();
+    Pair p;
+    p.what = "the due date on " + std::to_string(d->pegged.size()) + " pegged demand rows";
+    p.baseWhat = "its " + std::to_string(d->pegged.size()) + " updates bare";
+    p.limit = limit;
+    p.asks = 1;
+    p.prepare = [this, nextDate, written, &gui = gui_] {
+      *written = nextDate();
+      static_cast<QLineEdit*>(form->control(QStringLiteral("EdtDvDate")))->setText(written->toString(Qt::ISODate));
+      gui.script().answerMsgBox(ui::Yes);
+    };
+    p.operation = [this] {
+      form->BtnDvDate_Click();
+      QApplication::processEvents();
+    };
+    p.check = [this, d, inv, written, &gui = gui_]() -> std::string {
+      if (!gui.script().unusedAnswers().isEmpty()) return "the due date was not asked for";
+      const QString shown = written->toString(Qt::ISODate);
+      hostapi::VouchList& mid = grid(QStringLiteral("ListMid"));
+      for (int r = 1; r < mid.rows(); ++r) {
+        const QString cell = mid.TextMatrix(r, QStringLiteral("reservdvdate"));
+        const auto lot = d->lotCells.constFind(r);
+        if (lot != d->lotCells.cend() ? cell != *lot : cell != shown) return "a cell does not show its row's date";
+      }
+      db::Recordset rows;
+      rows.Open(QStringLiteral("select keyid, reservdvdate from ") + inv + QStringLiteral(" order by keyid"), conn);
+      std::size_t next = 0;
+      for (; !rows.Eof(); rows.MoveNext()) {
+        const long long key = rows.Fields(0).Value().toLongLong();
+        const bool pegged = next < d->pegged.size() && d->pegged[next] == key;
+        if (pegged) ++next;
+        if (values::dateOf(rows.Fields(1).Value()) != (pegged ? *written : kOldDueDate))
+          return pegged ? "a pegged row does not hold the new date" : "a row other than the pegged ones was dated";
+      }
+      if (next != d->pegged.size()) return "a pegged row is gone";
+      return {};
+    };
+    // The statement the data source sends per row, prepared once and bound
+    // per row. On PostgreSQL it goes through the project's connection too:
+    // the bench has no libpq path of its own, and the connection prepares a
+    // text that comes again, as libpq would be asked to.
+    auto update = std::make_shared<db::Command>(
+        benchsupport::command(conn, QStringLiteral("update ") + inv + QStringLiteral(" set reservdvdate = ? where keyid = ?"), 0));
+    update->Parameters().Append(update->CreateParameter(QString(), db::DataType::DBTimeStamp));
+    update->Parameters().Append(update->CreateParameter(QString(), db::DataType::Integer));
+    p.prepareBase = [] {};
+    p.base = [d, update, nextDate] {
+      update->Parameters().Item(0).setValue(nextDate());
+      for (const long long key : d->pegged) {
+        update->Parameters().Item(1).setValue(static_cast<int>(key));
+        update->Execute();
+      }
+    };
+    return p;
+  }
+
+  static inline const QDate kOldDueDate{2001, 1, 1};
+  benchsupport::FormBench& gui_;
 };
 
 int run(Bench& b, std::vector<Pair> pairs, int runs, bool onServer, benchsupport::FormBench& gui) {
   double (*const now)() = onServer ? wallSeconds : benchsupport::cpuSeconds;
   int passed = 0, failed = 0;
+  const qsizetype shownBefore = gui.script().messages().size();
+  qsizetype asked = 0;
   for (Pair& p : pairs) {
     std::vector<double> op, base;
     std::string problem;
@@ -428,6 +577,7 @@ int run(Bench& b, std::vector<Pair> pairs, int runs, bool onServer, benchsupport
       t0 = now();
       p.operation();
       const double o = now() - t0;
+      asked += p.asks;
       if (problem.empty()) problem = p.check();
       if (r > 0) op.push_back(o), base.push_back(s);
     }
@@ -438,8 +588,9 @@ int run(Bench& b, std::vector<Pair> pairs, int runs, bool onServer, benchsupport
     const bool ok = benchsupport::withinTimes(p.what, median(op), p.baseWhat, median(base), p.limit);
     (ok ? passed : failed)++;
   }
-  if (!gui.script().messages().isEmpty() || !gui.script().faults().isEmpty()) {
-    std::printf("FAILED: a message was shown: %s %s\n", gui.script().messages().join(QStringLiteral(" | ")).toStdString().c_str(),
+  const QStringList shown = gui.script().messages().mid(shownBefore);
+  if (shown.size() != asked || !gui.script().faults().isEmpty()) {
+    std::printf("FAILED: a message was shown: %s %s\n", shown.join(QStringLiteral(" | ")).toStdString().c_str(),
                 gui.script().faults().join(QStringLiteral(" | ")).toStdString().c_str());
     ++failed;
   }
@@ -463,6 +614,7 @@ int main(int argc, char** argv) {
   const int lines = std::max(10, benchmain::intOption(args, "--lines=", 100000));
   const int runs = std::max(1, benchmain::intOption(args, "--runs=", 5));
   const double slack = std::max(1, benchmain::intOption(args, "--slack=", 1));
+  const int dueRows = std::max(100, benchmain::intOption(args, "--due-rows=", 20000));
   QString server;
   bool onServer = false;
   if (!benchserver::serverOrSkip(args, server, onServer)) return benchmain::kSkipped;
@@ -482,6 +634,9 @@ int main(int argc, char** argv) {
     std::vector<Pair> edits;
     edits.push_back(bench.edit(2 * slack));
     result = std::max(result, run(bench, std::move(edits), runs, onServer, gui));
+    std::vector<Pair> dates;
+    dates.push_back(bench.dueDate(3 * slack, dueRows));
+    result = std::max(result, run(bench, std::move(dates), runs, onServer, gui));
   } catch (const std::exception& e) {
     std::printf("FAILED: %s\n", e.what());
     result = 1;

@@ -62,20 +62,22 @@ const char* setReservDueDate(db::Connection& connection, const QString& reservIn
   const DueDate due = dueDateOf(vDate);
   if (!due.isDate) return kDueDateNotADateKey;
   const db::BoundValues key{{QString(), QVariant::fromValue(static_cast<int>(keyId)), db::DataType::Integer}};
-  {
-    db::Recordset rs = db::openText(connection,
-                                    QStringLiteral("select reservdvdate, csrpolicy from ") + reservInvTable +
-                                        QStringLiteral(" with (nolock) where keyid = ?"),
-                                    key);
-    if (rs.State() != db::adStateOpen || rs.Eof()) return kDueDateNoDemandRowKey;
-    if (values::text(rs.Fields(QStringLiteral("csrpolicy")).Value()).toLower() == QLatin1String("lp"))
-      return kDueDateOnLotRowKey;
-  }
+  // The policy is checked by the update itself: a date is set for many rows
+  // at once, one statement a row, and the row cannot change between a check
+  // and the write.
   const QVariant day = due.day.isValid() ? QVariant(due.day) : QVariant();
-  db::executeText(connection,
-                  QStringLiteral("update ") + reservInvTable + QStringLiteral(" set reservdvdate = ? where keyid = ?"),
-                  {{QString(), day, db::DataType::DBTimeStamp}, key.front()});
-  return nullptr;
+  if (db::executeText(connection,
+                      QStringLiteral("update ") + reservInvTable +
+                          QStringLiteral(" set reservdvdate = ? where keyid = ? and lower(isnull(csrpolicy, N'')) <> N'lp'"),
+                      {{QString(), day, db::DataType::DBTimeStamp}, key.front()}) > 0)
+    return nullptr;
+  // Nothing was dated: the row is missing or a lot row.
+  db::Recordset rs = db::openText(
+      connection, QStringLiteral("select csrpolicy from ") + reservInvTable + QStringLiteral(" with (nolock) where keyid = ?"), key);
+  if (rs.State() != db::adStateOpen || rs.Eof()) return kDueDateNoDemandRowKey;
+  if (values::text(rs.Fields(QStringLiteral("csrpolicy")).Value()).toLower() == QLatin1String("lp")) return kDueDateOnLotRowKey;
+  // A row that came after the update found none.
+  return kDueDateNoDemandRowKey;
 }
 
 }  // namespace defaultwh

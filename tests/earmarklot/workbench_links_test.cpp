@@ -585,8 +585,8 @@ TEST_F(WorkbenchDueDate, ARowWhoseUpdateFailsKeepsItsDateTheOthersTakeTheNewOne)
                                            "(2, N'pe', '2024-01-02'), (3, N'pe', '2024-01-03')"));
   std::unique_ptr<db::testing::StatementFault> fault;
   source->dueDateWriter = [&](long key, const QVariant& d, QString& error) {
-    // The second row's update fails (its read runs first).
-    if (key == 2) fault = std::make_unique<db::testing::StatementFault>(2);
+    // The second row's update fails.
+    if (key == 2) fault = std::make_unique<db::testing::StatementFault>(QStringLiteral("update"));
     try {
       return earmarklot::defaultwh::setReservDueDate(conn, table, key, d) == nullptr;
     } catch (const std::exception& e) {

@@ -36,7 +36,7 @@ PickerDialog::PickerDialog(PickList& list, QWidget* parent) : QDialog(parent), l
                                            : QAbstractItemView::SingleSelection);
   table_->verticalHeader()->setVisible(false);
   // Rows as tall as a list row: one line of text with a little room, the
-  // tick box fits in it; the style's default is much taller.
+  // tick box fits in it; the header's default leaves them taller.
   table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 8);
   QStringList headers;

@@ -48,7 +48,11 @@ PickerDialog::PickerDialog(PickList& list, QWidget* parent) : QDialog(parent), l
   int total = 0;
   for (int c = 0; c < columns + offset; ++c) {
     const int width = c < offset ? 0 : list_.columns()[static_cast<size_t>(c - offset)].width;
-    if (width > 0) table_->setColumnWidth(c, width);
+    // A column without a given width takes that of its caption and cells.
+    if (width > 0)
+      table_->setColumnWidth(c, width);
+    else if (c >= offset)
+      table_->resizeColumnToContents(c);
     total += table_->columnWidth(c);
   }
   // Wide enough for the columns as given, within reason, and tall enough for

@@ -8,7 +8,10 @@ constexpr int kTwipsPerPixel = 15;
 }  // namespace
 
 void PickList::setColumns(const QStringList& fieldNames, const QString& captions, const QString& widths) {
-  const QStringList captionList = captions.split(QLatin1Char(','));
+  setColumns(fieldNames, captions.split(QLatin1Char(',')), widths);
+}
+
+void PickList::setColumns(const QStringList& fieldNames, const QStringList& captionList, const QString& widths) {
   const QStringList widthList = widths.split(QLatin1Char(','));
   columns_.clear();
   for (qsizetype i = 0; i < fieldNames.size(); ++i) {

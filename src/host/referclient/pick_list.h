@@ -21,6 +21,8 @@ class PickList {
   // `captions` and `widths` are comma-separated; a width is in twips (15 to a
   // pixel). Missing captions take the field names, missing widths none.
   void setColumns(const QStringList& fieldNames, const QString& captions, const QString& widths);
+  // The same with the captions one by one (a caption may hold a comma).
+  void setColumns(const QStringList& fieldNames, const QStringList& captions, const QString& widths);
   void addRow(QVariantList values);
 
   const std::vector<Column>& columns() const { return columns_; }

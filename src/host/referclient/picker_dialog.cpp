@@ -1,10 +1,13 @@
 #include "host/referclient/picker_dialog.h"
 
+#include "host/referclient/refer_texts.h"
+
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSplitter>
+#include <QStyle>
 #include <QTableWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -13,10 +16,15 @@
 #include <map>
 
 namespace host::referclient {
+namespace {
+
+constexpr int kRowsInSight = 10;
+
+}  // namespace
 
 PickerDialog::PickerDialog(PickList& list, QWidget* parent) : QDialog(parent), list_(list) {
   setObjectName(QStringLiteral("ReferPicker"));
-  setWindowTitle(QStringLiteral("参照"));
+  setWindowTitle(referText("Picker.Title"));
   const int offset = firstDataColumn();
   const int columns = static_cast<int>(list_.columns().size());
   for (int r = 0; r < list_.rowCount(); ++r) ticks_.push_back(list_.chosen(r));
@@ -27,6 +35,10 @@ PickerDialog::PickerDialog(PickList& list, QWidget* parent) : QDialog(parent), l
   table_->setSelectionMode(list_.several() ? QAbstractItemView::ExtendedSelection
                                            : QAbstractItemView::SingleSelection);
   table_->verticalHeader()->setVisible(false);
+  // Rows as tall as a list row: one line of text with a little room, the
+  // tick box fits in it; the header's default leaves them taller.
+  table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 8);
   QStringList headers;
   if (list_.several()) headers << QString();
   for (const auto& column : list_.columns()) headers << column.caption;
@@ -36,24 +48,36 @@ PickerDialog::PickerDialog(PickList& list, QWidget* parent) : QDialog(parent), l
   int total = 0;
   for (int c = 0; c < columns + offset; ++c) {
     const int width = c < offset ? 0 : list_.columns()[static_cast<size_t>(c - offset)].width;
-    if (width > 0) table_->setColumnWidth(c, width);
+    // A column without a given width takes that of its caption and cells.
+    if (width > 0)
+      table_->setColumnWidth(c, width);
+    else if (c >= offset)
+      table_->resizeColumnToContents(c);
     total += table_->columnWidth(c);
   }
-  // Wide enough for the columns as given, within reason.
-  table_->setMinimumSize(std::min(total + 2 * table_->frameWidth() + 24, 900), 240);
+  // Wide enough for the columns as given, within reason, and tall enough for
+  // ten rows below the captions (and the scroll bar, when the columns are
+  // wider than that).
+  const int width = total + 2 * table_->frameWidth() + 24;
+  const int maxWidth = 900;
+  const int scrollBar = width > maxWidth ? table_->style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 0;
+  table_->setMinimumSize(std::min(width, maxWidth),
+                         table_->horizontalHeader()->sizeHint().height() +
+                             kRowsInSight * table_->verticalHeader()->defaultSectionSize() +
+                             2 * table_->frameWidth() + scrollBar);
   if (!list_.several())
     connect(table_, &QTableWidget::cellDoubleClicked, this, [this](int, int) { accept(); });
 
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("确定"));
-  buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("取消"));
+  buttons->button(QDialogButtonBox::Ok)->setText(referText("Picker.Ok"));
+  buttons->button(QDialogButtonBox::Cancel)->setText(referText("Picker.Cancel"));
   connect(buttons, &QDialogButtonBox::accepted, this, &PickerDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &PickerDialog::reject);
   auto* layout = new QVBoxLayout(this);
   if (list_.searchable()) {
     search_ = new QLineEdit(list_.search(), this);
     search_->setObjectName(QStringLiteral("search"));
-    search_->setPlaceholderText(QStringLiteral("搜索"));
+    search_->setPlaceholderText(referText("Picker.Search"));
     search_->setClearButtonEnabled(true);
     connect(search_, &QLineEdit::textChanged, this, [this](const QString& text) {
       keepTicks();
@@ -69,7 +93,7 @@ PickerDialog::PickerDialog(PickList& list, QWidget* parent) : QDialog(parent), l
     tree_->setObjectName(QStringLiteral("classes"));
     tree_->setHeaderHidden(true);
     tree_->setMinimumWidth(180);
-    auto* all = new QTreeWidgetItem(tree_, QStringList(QStringLiteral("全部")));
+    auto* all = new QTreeWidgetItem(tree_, QStringList(referText("Picker.All")));
     all->setData(0, Qt::UserRole, QString());
     std::map<QString, QTreeWidgetItem*> items;
     // Parents first: a shorter code never stands under a longer one.

@@ -4,8 +4,10 @@
 // boxes, else the clerk selects one row (a double click confirms it); OK and
 // Cancel. commit() writes the choice into the list, which the caller does
 // only when the dialog was confirmed. The table is named "rows" for tests.
+// Its own texts (title, buttons, search hint, "all") are in the clerk's
+// language.
 // A list with classes shows their tree ("classes") beside the table, with
-// "全部" at the top: choosing a class shows only its rows, and the rows ticked
+// "all" at the top: choosing a class shows only its rows, and the rows ticked
 // before stay ticked while they are out of sight. A searchable list has a
 // search box ("search") above the table that narrows the rows the same way.
 

@@ -2,6 +2,7 @@
 
 #include "host/referclient/picker_dialog.h"
 #include "host/referclient/refer_client.h"
+#include "host/referclient/refer_texts.h"
 #include "hostapi/login.h"
 #include "platform/com/object.h"
 #include "platform/db/recordset.h"
@@ -10,6 +11,7 @@
 #include <QRegularExpression>
 
 #include <stdexcept>
+#include <vector>
 
 namespace host::referclient {
 namespace {
@@ -18,12 +20,12 @@ struct Reference {
   const char* id;
   const char* select;  // up to the condition
   const char* order;
-  const char* captions;
+  std::vector<CaptionKey> captions;  // of the select's columns in their order
 };
 
 const Reference kReferences[] = {
     {"Warehouse_AA", "select cWhCode as cwhcode, cWhName as cwhname from Warehouse", " order by cWhCode",
-     "仓库编码,仓库名称"},
+     {{"WarehouseCode"}, {"WarehouseName"}}},
     {"mom_orderdetailref",
      "select v.MoDId as modid, v.MDept as depcode, v.deptname as depname, v.Mocode as mocode, v.MoSeq as moseq, "
      "v.InvCode as invcode, v.invaddcode as invaddcode, v.InvName as invname, v.InvStd as invstd, "
@@ -33,8 +35,10 @@ const Reference kReferences[] = {
      "from v_mom_orderdetail v left join inventory i on v.invcode = i.cinvcode "
      "left join v_aa_enum on v.Status = enumcode and enumtype = 'MO.Status'",
      " order by v.Mocode, v.MoSeq",
-     "生产订单行ID,部门编码,部门名称,生产订单号,行号,存货编码,存货代码,存货名称,规格型号,计量单位,"
-     "自由项1,自由项2,自由项3,自由项4,自由项5,自由项6,自由项7,自由项8,自由项9,自由项10,状态,数量"},
+     {{"OrderLineId"}, {"DepartmentCode"}, {"DepartmentName"}, {"OrderCode"}, {"LineNo"}, {"ItemCode"},
+      {"ItemAltCode"}, {"ItemName"}, {"ItemSpec"}, {"Unit"}, {"FreeItem", 1}, {"FreeItem", 2}, {"FreeItem", 3},
+      {"FreeItem", 4}, {"FreeItem", 5}, {"FreeItem", 6}, {"FreeItem", 7}, {"FreeItem", 8}, {"FreeItem", 9},
+      {"FreeItem", 10}, {"Status"}, {"Quantity"}}},
 };
 
 const Reference* referenceOf(const QString& id) {
@@ -75,8 +79,8 @@ bool RefService::show(const std::shared_ptr<hostapi::VelaLogin>& login, std::sha
   const Reference* reference = referenceOf(refId_);
   std::unique_ptr<db::Recordset> rows;
   try {
-    if (!reference) throw std::runtime_error("The reference \"" + refId_.toStdString() + "\" is not known.");
-    if (!login) throw std::runtime_error("The reference needs a login.");
+    if (!reference) throw std::runtime_error(referText("Picker.UnknownReference").arg(refId_).toStdString());
+    if (!login) throw std::runtime_error(referText("Picker.NeedsLogin").toStdString());
     rows = ReferClient::readRows(login->ConnectionString(), query());
   } catch (const std::exception& e) {
     error = QString::fromUtf8(e.what());
@@ -89,14 +93,15 @@ bool RefService::show(const std::shared_ptr<hostapi::VelaLogin>& login, std::sha
   QStringList names;
   const int fields = rows->Fields().Count();
   for (int i = 0; i < fields; ++i) names << rows->Fields(i).Name();
-  list.setColumns(names, QString::fromUtf8(reference->captions), QString());
+  QStringList captions;
+  for (const CaptionKey& caption : reference->captions) captions << captionText(caption);
+  list.setColumns(names, captions, QString());
   for (; !rows->Eof(); rows->MoveNext()) {
     QVariantList values;
     for (int i = 0; i < fields; ++i) values << rows->Fields(i).Value();
     list.addRow(std::move(values));
   }
   PickerDialog dialog(list);
-  dialog.setWindowTitle(QStringLiteral("参照"));
   if (ui::runDialog(dialog) != QDialog::Accepted) return true;
   dialog.commit();
   const std::vector<int> chosen = list.chosenRows();

@@ -1,6 +1,7 @@
 #include "host/referclient/refer_client.h"
 
 #include "host/referclient/picker_dialog.h"
+#include "host/referclient/refer_texts.h"
 #include "hostapi/login.h"
 #include "platform/com/object.h"
 #include "platform/db/connection.h"
@@ -27,36 +28,39 @@ bool onlyReads(const tsql::Batch& batch) {
 }
 
 // The captions the host keeps for the columns of the archives a reference
-// key names (the item archive, the persons, the consignment stock); other
-// columns show their field names.
-QString archiveCaptions(const QString& table, const QStringList& fieldNames) {
-  static const QHash<QString, QHash<QString, QString>> captions = [] {
-    QHash<QString, QHash<QString, QString>> all;
-    all[QStringLiteral("inventory")] = {{QStringLiteral("cinvcode"), QStringLiteral("存货编码")},
-                                        {QStringLiteral("cinvname"), QStringLiteral("存货名称")},
-                                        {QStringLiteral("cinvstd"), QStringLiteral("规格型号")}};
-    all[QStringLiteral("person")] = {{QStringLiteral("cpersoncode"), QStringLiteral("人员编码")},
-                                     {QStringLiteral("cpersonname"), QStringLiteral("人员名称")},
-                                     {QStringLiteral("cdepcode"), QStringLiteral("部门编码")}};
-    QHash<QString, QString> vmi{{QStringLiteral("cvmivencode"), QStringLiteral("代管商编码")},
-                                {QStringLiteral("cvmivenname"), QStringLiteral("代管商")},
-                                {QStringLiteral("cbatch"), QStringLiteral("批号")},
-                                {QStringLiteral("dmdate"), QStringLiteral("生产日期")},
-                                {QStringLiteral("dvdate"), QStringLiteral("失效日期")},
-                                {QStringLiteral("imassdate"), QStringLiteral("保质期")},
-                                {QStringLiteral("cexpirationdate"), QStringLiteral("有效期至")},
-                                {QStringLiteral("iquantity"), QStringLiteral("可用数量")}};
+// key names (the item archive, the persons, the consignment stock), in the
+// clerk's language; other columns show their field names.
+QStringList archiveCaptions(const QString& table, const QStringList& fieldNames) {
+  static const QHash<QString, QHash<QString, CaptionKey>> captions = [] {
+    QHash<QString, QHash<QString, CaptionKey>> all;
+    all[QStringLiteral("inventory")] = {{QStringLiteral("cinvcode"), {"ItemCode"}},
+                                        {QStringLiteral("cinvname"), {"ItemName"}},
+                                        {QStringLiteral("cinvstd"), {"ItemSpec"}}};
+    all[QStringLiteral("person")] = {{QStringLiteral("cpersoncode"), {"PersonCode"}},
+                                     {QStringLiteral("cpersonname"), {"PersonName"}},
+                                     {QStringLiteral("cdepcode"), {"DepartmentCode"}}};
+    QHash<QString, CaptionKey> vmi{{QStringLiteral("cvmivencode"), {"VendorCode"}},
+                                   {QStringLiteral("cvmivenname"), {"VendorName"}},
+                                   {QStringLiteral("cbatch"), {"Batch"}},
+                                   {QStringLiteral("dmdate"), {"MadeOn"}},
+                                   {QStringLiteral("dvdate"), {"ExpiresOn"}},
+                                   {QStringLiteral("imassdate"), {"ShelfLife"}},
+                                   {QStringLiteral("cexpirationdate"), {"ValidUntil"}},
+                                   {QStringLiteral("iquantity"), {"Available"}}};
     for (int i = 1; i <= 10; ++i) {
-      vmi.insert(QStringLiteral("cfree%1").arg(i), QStringLiteral("自由项%1").arg(i));
-      vmi.insert(QStringLiteral("cbatchproperty%1").arg(i), QStringLiteral("批次属性%1").arg(i));
+      vmi.insert(QStringLiteral("cfree%1").arg(i), {"FreeItem", i});
+      vmi.insert(QStringLiteral("cbatchproperty%1").arg(i), {"BatchProperty", i});
     }
     all[QStringLiteral("stvmiven")] = vmi;
     return all;
   }();
-  const QHash<QString, QString> known = captions.value(table.toLower());
+  const auto known = captions.constFind(table.toLower());
   QStringList out;
-  for (const QString& name : fieldNames) out << known.value(name.toLower(), name);
-  return out.join(QLatin1Char(','));
+  for (const QString& name : fieldNames) {
+    const bool kept = known != captions.constEnd() && known->contains(name.toLower());
+    out << (kept ? captionText(known->value(name.toLower())) : name);
+  }
+  return out;
 }
 
 bool isKey(const QString& table, const char* key) { return table.compare(QLatin1String(key), Qt::CaseInsensitive) == 0; }
@@ -83,7 +87,7 @@ ReferClient::~ReferClient() = default;
 
 std::unique_ptr<db::Recordset> ReferClient::readRows(const QString& connectionText, const QString& sql) {
   if (!onlyReads(*tsql::parseBatch(sql)))
-    throw std::runtime_error("The reference text must be a single select that only reads.");
+    throw std::runtime_error(referText("Picker.OnlyReads").toStdString());
   db::Connection connection;
   connection.Open(connectionText);
   auto rows = std::make_unique<db::Recordset>();
@@ -121,7 +125,7 @@ bool ReferClient::load(const std::shared_ptr<hostapi::VelaLogin>& login, bool se
   std::vector<PickList::ItemClass> classes;
   QHash<QString, QString> classOfCode;   // archive code (lower case) -> class code
   try {
-    if (!login) throw std::runtime_error("The reference needs a login.");
+    if (!login) throw std::runtime_error(referText("Picker.NeedsLogin").toStdString());
     rows_ = readRows(login->ConnectionString(), sql);
     if (isKey(table, "STvmiven") && rows_->State() == db::adStateOpen) rows_->setSort(consignmentOrder(*rows_));
     if (!classSql.trimmed().isEmpty()) {
@@ -138,7 +142,7 @@ bool ReferClient::load(const std::shared_ptr<hostapi::VelaLogin>& login, bool se
     }
   } catch (const std::exception& e) {
     rows_.reset();
-    ui::msgBox(QString::fromStdString(e.what()), ui::OkOnly + ui::Exclamation, QStringLiteral("参照"));
+    ui::msgBox(QString::fromStdString(e.what()), ui::OkOnly + ui::Exclamation, referText("Picker.Title"));
     return false;
   }
   list_.setSeveral(several);
@@ -156,7 +160,10 @@ bool ReferClient::load(const std::shared_ptr<hostapi::VelaLogin>& login, bool se
       names << rows_->Fields(i).Name();
       if (!classField.isEmpty() && names.back().compare(classField, Qt::CaseInsensitive) == 0) codeField = i;
     }
-    list_.setColumns(names, captions.isEmpty() ? archiveCaptions(table, names) : captions, widths);
+    if (captions.isEmpty())
+      list_.setColumns(names, archiveCaptions(table, names), widths);
+    else
+      list_.setColumns(names, captions, widths);
     const bool byArchive = isKey(table, "Inventory");
     for (; !rows_->Eof(); rows_->MoveNext()) {
       QVariantList values;

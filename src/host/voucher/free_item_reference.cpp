@@ -3,6 +3,7 @@
 #include "host/referclient/pick_list.h"
 #include "host/referclient/picker_dialog.h"
 #include "host/referclient/refer_client.h"
+#include "host/referclient/refer_texts.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "platform/ui/services.h"
@@ -19,12 +20,13 @@ QString chooseFreeItemValue(const QString& connectionText, const QString& column
                        "on u.cID = d.cId where u.cdicdbname = ") +
             values::sqlLiteral(column) + QStringLiteral(" order by d.cValue"));
   } catch (const std::exception& e) {
-    ui::msgBox(QString::fromStdString(e.what()), ui::OkOnly + ui::Exclamation, QStringLiteral("参照"));
+    ui::msgBox(QString::fromStdString(e.what()), ui::OkOnly + ui::Exclamation, referclient::referText("Picker.Title"));
     return current;
   }
   if (rows->State() != db::adStateOpen || rows->Eof()) return current;
   referclient::PickList list;
-  list.setColumns({QStringLiteral("cvalue"), QStringLiteral("calias")}, QStringLiteral("自由项值,说明"),
+  list.setColumns({QStringLiteral("cvalue"), QStringLiteral("calias")},
+                  QStringList{referclient::captionText({"FreeItemValue"}), referclient::captionText({"Description"})},
                   QStringLiteral("2000,3000"));
   for (; !rows->Eof(); rows->MoveNext()) list.addRow({rows->Fields(0).Value(), rows->Fields(1).Value()});
   referclient::PickerDialog dialog(list);

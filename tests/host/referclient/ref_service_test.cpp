@@ -7,9 +7,13 @@
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "platform/ui/scripted_ui.h"
+#include "support/clerk_language.h"
 #include "support.h"
 
+#include <QDialogButtonBox>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTableWidget>
 
 #include <gtest/gtest.h>
@@ -180,6 +184,57 @@ TEST_F(RefServiceTest, AnUnknownReferenceOrAFailingConditionFailsWithItsText) {
     EXPECT_EQ(result, nullptr);
   }
   EXPECT_EQ(column(QStringLiteral("select cWhCode from Warehouse order by cWhCode")), codes_);
+}
+
+TEST_F(RefServiceTest, ThePickersTextsComeInTheClerksLanguage) {
+  const struct {
+    const char* language;
+    const char* title;
+    const char* ok;
+    const char* cancel;
+    const char* search;
+    const char* code;     // caption of the warehouse code
+    const char* unknown;  // part of the text for a reference the service does not know
+  } cases[] = {
+      {"zh-cn", "参照", "确定", "取消", "搜索", "仓库编码", "不存在"},
+      {"zh-tw", "參照", "確定", "取消", "搜尋", "倉庫編碼", "不存在"},
+      {"en-us", "Reference", "OK", "Cancel", "Search", "Warehouse code", "is not known"},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.language);
+    testsupport::ClerkLanguage language(k.language);
+    RefService service;
+    service.setMetaXML(kSeveral);
+    std::shared_ptr<db::Recordset> result;
+    QString error;
+    QString title, ok, cancel, search, code;
+    ASSERT_TRUE(showWarehouses(
+        service,
+        [&](PickerDialog& picker) {
+          title = picker.windowTitle();
+          auto* buttons = picker.findChild<QDialogButtonBox*>();
+          if (buttons) {
+            ok = buttons->button(QDialogButtonBox::Ok)->text();
+            cancel = buttons->button(QDialogButtonBox::Cancel)->text();
+          }
+          if (picker.searchBox()) search = picker.searchBox()->placeholderText();
+          code = picker.table()->horizontalHeaderItem(picker.firstDataColumn())->text();
+          return static_cast<int>(QDialog::Rejected);
+        },
+        result, error));
+    EXPECT_EQ(title, QString::fromUtf8(k.title));
+    EXPECT_EQ(ok, QString::fromUtf8(k.ok));
+    EXPECT_EQ(cancel, QString::fromUtf8(k.cancel));
+    EXPECT_EQ(search, QString::fromUtf8(k.search));
+    EXPECT_EQ(code, QString::fromUtf8(k.code));
+
+    RefService unknown;
+    unknown.setRefID(QStringLiteral("NoSuchRef"));
+    std::shared_ptr<db::Recordset> rows;
+    EXPECT_FALSE(unknown.ShowRef(login_, rows, result, error));
+    EXPECT_TRUE(error.contains(QStringLiteral("NoSuchRef"))) << error.toStdString();
+    EXPECT_TRUE(error.contains(QString::fromUtf8(k.unknown))) << error.toStdString();
+  }
 }
 
 TEST_F(RefServiceTest, ProductionOrderLinesComeInTheSecondRecordset) {

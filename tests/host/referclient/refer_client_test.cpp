@@ -7,8 +7,11 @@
 #include "platform/db/recordset.h"
 #include "platform/ui/scripted_ui.h"
 #include "support.h"
+#include "support/clerk_language.h"
 
+#include <QDialogButtonBox>
 #include <QHeaderView>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QTreeWidget>
 
@@ -340,6 +343,72 @@ TEST_F(ReferClientTest, PersonsStandUnderTheirDepartmentsAndKeysGiveCaptions) {
   EXPECT_EQ(client.list().columns()[1].caption, QStringLiteral("批号"));
   EXPECT_EQ(client.list().columns()[2].caption, QStringLiteral("可用数量"));
   EXPECT_GT(client.list().rowCount(), 0);
+}
+
+TEST_F(ReferClientTest, ThePickersTextsComeInTheClerksLanguage) {
+  const struct {
+    const char* language;
+    const char* title;
+    const char* ok;
+    const char* cancel;
+    const char* all;    // the top of the class tree
+    const char* name;   // caption of the item name
+    const char* batch;  // captions of the consignment stock's batch, free item and batch property
+    const char* free3;
+    const char* property2;
+  } cases[] = {
+      {"zh-cn", "参照", "确定", "取消", "全部", "存货名称", "批号", "自由项3", "批次属性2"},
+      {"zh-tw", "參照", "確定", "取消", "全部", "存貨名稱", "批號", "自由項3", "批次屬性2"},
+      {"en-us", "Reference", "OK", "Cancel", "All", "Item name", "Batch", "Free item 3", "Batch property 2"},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.language);
+    testsupport::ClerkLanguage language(k.language);
+    ReferClient client;
+    long reserved3 = 1;
+    ASSERT_TRUE(client.StrRefInit(login_, true, QStringLiteral("select cInvCCode,cInvCName from InventoryClass"),
+                                  QStringLiteral(" SELECT cInvName,cInvCode  FROM Inventory ORDER BY cInvCode "),
+                                  QString(), QStringLiteral("Inventory"), 0, 1, reserved3, 1));
+    QString title, ok, cancel, all, name;
+    script_.answerDialog(
+        [&](QDialog& dialog) {
+          auto& picker = dynamic_cast<PickerDialog&>(dialog);
+          title = picker.windowTitle();
+          auto* buttons = picker.findChild<QDialogButtonBox*>();
+          if (buttons) {
+            ok = buttons->button(QDialogButtonBox::Ok)->text();
+            cancel = buttons->button(QDialogButtonBox::Cancel)->text();
+          }
+          if (picker.classTree()) all = picker.classTree()->topLevelItem(0)->text(0);
+          name = picker.table()->horizontalHeaderItem(picker.firstDataColumn())->text();
+          if (std::string(k.language) == "en-us") hosttest::screenshot(dialog, QStringLiteral("refer_picker_en"));
+          return static_cast<int>(QDialog::Rejected);
+        },
+        QStringLiteral("ReferPicker"));
+    client.Show();
+    EXPECT_EQ(title, QString::fromUtf8(k.title));
+    EXPECT_EQ(ok, QString::fromUtf8(k.ok));
+    EXPECT_EQ(cancel, QString::fromUtf8(k.cancel));
+    EXPECT_EQ(all, QString::fromUtf8(k.all));
+    EXPECT_EQ(name, QString::fromUtf8(k.name));
+
+    ASSERT_TRUE(client.StrRefInit(login_, false, QString(),
+                                  QStringLiteral("select N'B1' as cbatch, N'' as cfree3, N'' as cbatchproperty2, "
+                                                 "N'x' as cother"),
+                                  QString(), QStringLiteral("STvmiven"), 0, 1, reserved3, 1));
+    QStringList captions;
+    for (const auto& column : client.list().columns()) captions << column.caption;
+    EXPECT_EQ(captions, (QStringList{QString::fromUtf8(k.batch), QString::fromUtf8(k.free3),
+                                     QString::fromUtf8(k.property2), QStringLiteral("cother")}));
+
+    // A refusal comes under the picker's title in the clerk's language.
+    script_.answerMsgBox(ui::Ok);
+    EXPECT_FALSE(client.StrRefInit(login_, false, QString(), QStringLiteral("delete from Warehouse"), QString(),
+                                   QString(), 0, 1, reserved3, 1));
+    const auto boxes = script_.calls(ui::ScriptedUi::Call::MsgBox);
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.back().title, QString::fromUtf8(k.title));
+  }
 }
 
 // The consignment stock comes as the engine gives it; the picker shows it by

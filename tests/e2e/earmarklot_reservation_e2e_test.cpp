@@ -110,10 +110,12 @@ class EarmarklotReservationE2E : public ::testing::Test {
 
   QString lines() const { return source_->OrderBodyTable(); }
 
-  // keyid of the first loaded line (by keyid) that `condition` selects.
+  // keyid of the first loaded line that `condition` selects, by the order
+  // line's own id: the work table numbers its rows in the order the engine
+  // copied them, which differs between engines and plans.
   QString firstLine(const QString& condition) {
     return column(QStringLiteral("select keyid from ") + lines() + QStringLiteral(" where ") + condition +
-                  QStringLiteral(" order by keyid"))
+                  QStringLiteral(" order by iSOsID, keyid"))
         .value(0);
   }
 

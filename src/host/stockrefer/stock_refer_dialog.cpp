@@ -1,5 +1,7 @@
 #include "host/stockrefer/stock_refer_dialog.h"
 
+#include "hostapi/host_helper.h"
+#include "hostapi/services.h"
 #include "platform/values/values.h"
 
 #include <QDialogButtonBox>
@@ -12,15 +14,18 @@ namespace host::stockrefer {
 
 StockReferDialog::StockReferDialog(StockReferModel& model, QWidget* parent) : QDialog(parent), model_(model) {
   setObjectName(QStringLiteral("StockReferDialog"));
-  setWindowTitle(model.kind() == RowKind::Stock ? QStringLiteral("批次参照")
-                 : model.kind() == RowKind::Inbound ? QStringLiteral("入库单参照")
-                                                    : QStringLiteral("退料参照"));
+  const auto text = [](const char* name) {
+    return hostapi::hostHelper().GetString(QStringLiteral("Wareside.Host.StockRefer.") + QLatin1String(name));
+  };
+  setWindowTitle(model.kind() == RowKind::Stock     ? text("TitleStock")
+                 : model.kind() == RowKind::Inbound ? text("TitleInbound")
+                                                    : text("TitleReturn"));
   auto* layout = new QVBoxLayout(this);
   table_ = new QTableWidget(this);
   table_->setObjectName(QStringLiteral("rows"));
   const QStringList captions = model.captions();
   table_->setColumnCount(static_cast<int>(captions.size()) + 1);
-  table_->setHorizontalHeaderLabels(QStringList{QStringLiteral("选择")} + captions);
+  table_->setHorizontalHeaderLabels(QStringList{text("Select")} + captions);
   table_->setRowCount(model.rowCount());
   filling_ = true;
   for (int r = 0; r < model.rowCount(); ++r) {
@@ -41,8 +46,8 @@ StockReferDialog::StockReferDialog(StockReferModel& model, QWidget* parent) : QD
   connect(table_, &QTableWidget::cellChanged, this, &StockReferDialog::quantityEdited);
   layout->addWidget(table_);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("确定"));
-  buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("取消"));
+  buttons->button(QDialogButtonBox::Ok)->setText(text("Ok"));
+  buttons->button(QDialogButtonBox::Cancel)->setText(text("Cancel"));
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   layout->addWidget(buttons);

@@ -1,5 +1,8 @@
 #include "host/stockrefer/stock_refer_model.h"
 
+#include "hostapi/host_helper.h"
+#include "hostapi/services.h"
+
 #include "host/stockrefer/refer_choice.h"
 #include "platform/values/values.h"
 
@@ -23,13 +26,16 @@ StockReferModel::StockReferModel(std::vector<ReferRow> rows, RowKind kind, doubl
 
 QStringList StockReferModel::captions() const {
   const bool returning = kind_ == RowKind::Returnable;
-  return {QStringLiteral("批号"),
-          QStringLiteral("生产日期"),
-          QStringLiteral("失效日期"),
-          kind_ == RowKind::Stock ? QStringLiteral("代管商") : QStringLiteral("供货单位"),
-          returning ? QStringLiteral("出库单行") : QStringLiteral("入库单号"),
-          returning ? QStringLiteral("可退回数量") : QStringLiteral("可用数量"),
-          returning ? QStringLiteral("退回数量") : QStringLiteral("出库数量")};
+  const auto text = [](const char* name) {
+    return hostapi::hostHelper().GetString(QStringLiteral("Wareside.Host.StockRefer.") + QLatin1String(name));
+  };
+  return {text("Batch"),
+          text("Made"),
+          text("Valid"),
+          text(kind_ == RowKind::Stock ? "VmiVendor" : "Vendor"),
+          text(returning ? "OutLine" : "InVoucher"),
+          text(returning ? "Returnable" : "Available"),
+          text(returning ? "Return" : "Take")};
 }
 
 int StockReferModel::quantityColumn() const { return Take; }

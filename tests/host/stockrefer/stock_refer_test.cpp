@@ -19,6 +19,7 @@
 #include "platform/db/recordset.h"
 #include "platform/ui/scripted_ui.h"
 #include "support/account_engine.h"
+#include "support/clerk_language.h"
 #include "support/demo_account.h"
 #include "support/demo_environment.h"
 #include "support/print_qstring.h"
@@ -26,6 +27,7 @@
 #include <QDateTime>
 #include <QMap>
 #include <QSet>
+#include <QPushButton>
 #include <QTableWidget>
 #include <gtest/gtest.h>
 
@@ -404,6 +406,38 @@ TEST_P(StockReferTest, TheClerkTicksRowsAndLowersAQuantityOrCancels) {
   EXPECT_EQ(refer->GetReferRows(), nullptr);
   EXPECT_TRUE(script.faults().isEmpty());
   EXPECT_TRUE(script.unusedAnswers().isEmpty());
+}
+
+// The batch window's title, buttons and captions come in the clerk's
+// language.
+TEST_P(StockReferTest, TheBatchWindowComesInTheClerksLanguage) {
+  stock(QStringLiteral("B1"), 5, day("2024-09-01"));
+  const struct {
+    const char* language;
+    const char* title;
+    const char* ok;
+    const char* batch;
+  } cases[] = {{"zh-cn", "批次参照", "确定", "批号"}, {"zh-tw", "批次參照", "確定", "批號"}, {"en-us", "Batches", "OK", "Batch"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.language);
+    testsupport::ClerkLanguage language(c.language);
+    ui::ScriptedUi script;
+    ui::ScopedServices use(script);
+    QString title, batch;
+    QStringList buttons;
+    script.answerDialog(
+        [&](QDialog& dialog) {
+          title = dialog.windowTitle();
+          batch = dynamic_cast<host::stockrefer::StockReferDialog&>(dialog).table()->horizontalHeaderItem(1)->text();
+          for (QPushButton* b : dialog.findChildren<QPushButton*>()) buttons << b->text();
+          return int(QDialog::Rejected);
+        },
+        QStringLiteral("StockReferDialog"));
+    service()->ShowRefer(login_, line(0, 1, batchWhere()));
+    EXPECT_EQ(title, QString::fromUtf8(c.title));
+    EXPECT_EQ(batch, QString::fromUtf8(c.batch));
+    EXPECT_TRUE(buttons.contains(QString::fromUtf8(c.ok))) << buttons.join(QLatin1Char('|')).toStdString();
+  }
 }
 
 TEST_P(StockReferTest, QuotesInCodesOnlyFindNothing) {

@@ -53,6 +53,7 @@ const std::vector<SchemaStep>& schemaSteps() {
         scriptStep(5, "0005_column_set_editable.sql"),
         scriptStep(6, "0006_production_order_lines_view.sql"),
         scriptStep(7, "0007_current_stock_filter.sql"),
+        scriptStep(8, "0008_tracked_receipt_running_total.sql"),
     };
     checkOrder(s);
     return s;

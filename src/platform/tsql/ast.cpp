@@ -41,6 +41,8 @@ Expr::~Expr() {
   releaseIteratively(std::move(query));
   releaseIteratively(std::move(operand));
   releaseIteratively(std::move(elseExpr));
+  releaseAll(partitionBy);
+  releaseAll(windowOrder);
 }
 
 TableSource::~TableSource() {

@@ -76,7 +76,8 @@ enum class ExprKind : unsigned char {
   Exists,      // EXISTS (query)
   Subquery,    // (query) as a value
   Case,        // operand (simple case) or null; args = when, then, when, then...; elseExpr
-  Function,    // name (lower case); args; distinct; star (count(*)); datePart for dateadd & co
+  Function,    // name (lower case); args; distinct; star (count(*)); datePart for dateadd & co;
+               // an aggregate may carry a window (OVER): partitionBy, windowOrder, frame
   Convert,     // CONVERT(type, args[0] [, args[1] style]) and CAST(args[0] AS type)
 };
 
@@ -110,6 +111,14 @@ struct Expr {
   ExprPtr operand;
   ExprPtr elseExpr;
   TypeSpec type;       // Convert target
+  // OVER (PARTITION BY partitionBy ORDER BY windowOrder [ROWS|RANGE frame]):
+  // `window` tells the clause was written; frame is its normalised text
+  // ("ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING"), empty when none.
+  bool window = false;
+  std::vector<ExprPtr> partitionBy;
+  std::vector<ExprPtr> windowOrder;
+  std::vector<bool> windowDescending;
+  QString frame;
 };
 
 struct SelectItem {

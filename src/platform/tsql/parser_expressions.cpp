@@ -2,6 +2,8 @@
 
 #include "platform/tsql/parser_impl.h"
 
+#include <climits>
+
 namespace tsql::detail {
 
 ExprPtr Parser::parseExpr() {
@@ -318,6 +320,7 @@ ExprPtr Parser::parseFunction() {
     advance();
     e->star = true;
     expectOp(")");
+    if (isKw("over")) parseWindow(*e);
     return finishPostfix(e);
   }
   if (acceptKw("distinct")) e->distinct = true;
@@ -328,7 +331,78 @@ ExprPtr Parser::parseFunction() {
     } while (acceptOp(","));
   }
   expectOp(")");
+  if (isKw("over")) parseWindow(*e);
   return finishPostfix(e);
+}
+
+// OVER ([PARTITION BY ...] [ORDER BY ... [ROWS | RANGE frame]]) after an
+// aggregate. The ranking functions and a windowed DISTINCT are not taken.
+void Parser::parseWindow(Expr& e) {
+  const Token over = cur();
+  static const QSet<QString> aggregates = {"sum", "count", "count_big", "min", "max", "avg"};
+  if (!aggregates.contains(e.text)) unsupported(QStringLiteral("OVER (window function) on %1").arg(e.text), over);
+  if (e.distinct) fail(QStringLiteral("Use of DISTINCT is not allowed with the OVER clause"), over);
+  advance();
+  expectOp("(");
+  e.window = true;
+  if (acceptKw("partition")) {
+    expectKw("by");
+    do {
+      e.partitionBy.push_back(parseExpr());
+    } while (acceptOp(","));
+  }
+  if (acceptKw("order")) {
+    expectKw("by");
+    do {
+      e.windowOrder.push_back(parseExpr());
+      bool descending = false;
+      if (acceptKw("desc")) descending = true;
+      else acceptKw("asc");
+      e.windowDescending.push_back(descending);
+    } while (acceptOp(","));
+  }
+  if (isKw("rows") || isKw("range")) {
+    const Token unit = cur();
+    if (e.windowOrder.empty()) fail(QStringLiteral("A ROWS or RANGE clause needs ORDER BY in its OVER clause"), unit);
+    const bool rows = isKw("rows");
+    advance();
+    // One bound: UNBOUNDED PRECEDING | UNBOUNDED FOLLOWING | CURRENT ROW |
+    // n PRECEDING | n FOLLOWING (n only for ROWS).
+    auto bound = [&]() -> QString {
+      const Token t = cur();
+      if (acceptKw("current")) {
+        expectKw("row");
+        return QStringLiteral("CURRENT ROW");
+      }
+      QString amount;
+      if (acceptKw("unbounded")) {
+        amount = QStringLiteral("UNBOUNDED");
+      } else if (t.kind == TokenKind::Integer) {
+        if (!rows) fail(QStringLiteral("RANGE takes only UNBOUNDED and CURRENT ROW bounds"), t);
+        bool ok = false;
+        const qlonglong n = t.text.toLongLong(&ok);
+        if (!ok || n > INT_MAX) fail(QStringLiteral("The window frame's offset is too large"), t);
+        amount = QString::number(n);
+        advance();
+      } else {
+        unexpected();
+      }
+      if (acceptKw("preceding")) return amount + QStringLiteral(" PRECEDING");
+      if (acceptKw("following")) return amount + QStringLiteral(" FOLLOWING");
+      unexpected();
+    };
+    QString start;
+    QString end = QStringLiteral("CURRENT ROW");
+    if (acceptKw("between")) {
+      start = bound();
+      expectKw("and");
+      end = bound();
+    } else {
+      start = bound();
+    }
+    e.frame = QStringLiteral("%1 BETWEEN %2 AND %3").arg(rows ? QStringLiteral("ROWS") : QStringLiteral("RANGE"), start, end);
+  }
+  expectOp(")");
 }
 
 }  // namespace tsql::detail

@@ -155,6 +155,7 @@ class Parser {
   ExprPtr parseConvert();
   ExprPtr parseCast();
   ExprPtr parseFunction();
+  void parseWindow(Expr& e);
 
   const QString& text_;
   std::vector<Token> toks_;

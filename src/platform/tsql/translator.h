@@ -201,7 +201,9 @@ class Translator {
   E call(const QString& sql, const SqlType& t);
   E function(const Expr& x, const Scope& sc);
   E aggregate(const Expr& x, const Scope& sc);
-  E aggregateHere(const Expr& x, const Scope& sc);
+  // `over`: the window clause of a windowed aggregate, written after the call.
+  E aggregateHere(const Expr& x, const Scope& sc, const QString& over = QString());
+  QString windowClause(const Expr& x, const Scope& sc);
 
   // ---- queries (translator_queries.cpp): SELECT, FROM, joins, UNION, ORDER BY, hoisting
   EmittedSql subquery(const Query& q, const Scope& sc);

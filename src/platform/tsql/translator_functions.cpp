@@ -263,7 +263,7 @@ E Translator::call(const QString& sql, const SqlType& t) {
 }
 
 E Translator::function(const Expr& x, const Scope& sc) {
-  if (isAggregateName(x.text)) return aggregate(x, sc);
+  if (isAggregateName(x.text)) return x.window ? aggregateHere(x, sc, windowClause(x, sc)) : aggregate(x, sc);
   const FunctionRule* rule = functionRule(x.text);
   Args a;
   if (!rule || !rule->rawArgs)
@@ -323,12 +323,35 @@ E Translator::aggregate(const Expr& x, const Scope& sc) {
   return aggregateHere(x, sc);
 }
 
-E Translator::aggregateHere(const Expr& x, const Scope& sc) {
+// " OVER (...)" of a windowed aggregate: partitions and order compare text
+// without regard to case, as GROUP BY and ORDER BY do.
+QString Translator::windowClause(const Expr& x, const Scope& sc) {
+  auto term = [&](const Expr& item) {
+    const E e = expr(item, sc);
+    return clsOf(e.type) == Cls::Text && !(e.column && e.nocase) && !e.literal ? noCase(e.sql) : e.sql;
+  };
+  QStringList parts;
+  if (!x.partitionBy.empty()) {
+    QStringList items;
+    for (const ExprPtr& p : x.partitionBy) items << term(*p);
+    parts << QStringLiteral("PARTITION BY ") + items.join(QStringLiteral(", "));
+  }
+  if (!x.windowOrder.empty()) {
+    QStringList items;
+    for (size_t i = 0; i < x.windowOrder.size(); ++i)
+      items << term(*x.windowOrder[i]) + (x.windowDescending[i] ? QStringLiteral(" DESC") : QString());
+    parts << QStringLiteral("ORDER BY ") + items.join(QStringLiteral(", "));
+  }
+  if (!x.frame.isEmpty()) parts << x.frame;
+  return QStringLiteral(" OVER (") + parts.join(QLatin1Char(' ')) + QLatin1Char(')');
+}
+
+E Translator::aggregateHere(const Expr& x, const Scope& sc, const QString& over) {
   const QString& n = x.text;
   if (x.star) {
     if (n != QLatin1String("count") && n != QLatin1String("count_big"))
       fail(QStringLiteral("'*' is allowed only in COUNT"), x.pos);
-    return call(native(QStringLiteral("count"), {QStringLiteral("*")}),
+    return call(native(QStringLiteral("count"), {QStringLiteral("*")}) + over,
                 SqlType::integer(n == QLatin1String("count") ? "int" : "bigint"));
   }
   argCount(x, 1, 1);
@@ -337,15 +360,15 @@ E Translator::aggregateHere(const Expr& x, const Scope& sc) {
   const bool text = clsOf(a.type) == Cls::Text && !(a.column && a.nocase);
   const QString arg = text ? noCase(a.sql) : a.sql;
   if (n == QLatin1String("count") || n == QLatin1String("count_big"))
-    return call(native(QStringLiteral("count"), {distinct + arg}),
+    return call(native(QStringLiteral("count"), {distinct + arg}) + over,
                 SqlType::integer(n == QLatin1String("count") ? "int" : "bigint"));
   if (n == QLatin1String("min") || n == QLatin1String("max")) {
-    return call(native(n, {distinct + arg}), a.type);
+    return call(native(n, {distinct + arg}) + over, a.type);
   }
   const E v = asNumber(a);
   const SqlType t = v.type;
   if (n == QLatin1String("sum")) {
-    const QString s = native(QStringLiteral("sum"), {distinct + v.sql});
+    const QString s = native(QStringLiteral("sum"), {distinct + v.sql}) + over;
     switch (t.cls) {
       case TypeClass::Int:
       case TypeClass::Bit:
@@ -360,7 +383,7 @@ E Translator::aggregateHere(const Expr& x, const Scope& sc) {
     }
   }
   // avg
-  const QString s = native(QStringLiteral("avg"), {distinct + v.sql});
+  const QString s = native(QStringLiteral("avg"), {distinct + v.sql}) + over;
   switch (t.cls) {
     case TypeClass::Int:
     case TypeClass::Bit:

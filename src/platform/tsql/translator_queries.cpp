@@ -189,7 +189,8 @@ CoreResult Translator::emitCore(const SelectCore& core, const Scope* outer, bool
       case SelectItem::Kind::Assign:
       case SelectItem::Kind::Expression: {
         E e = expr(*item.expr, scope);
-        if (item.expr->kind == ExprKind::Function && isAggregateName(item.expr->text)) hasAggregate = true;
+        if (item.expr->kind == ExprKind::Function && isAggregateName(item.expr->text) && !item.expr->window)
+          hasAggregate = true;
         OutputColumn oc;
         if (item.kind == SelectItem::Kind::Assign) {
           const QString key = item.variable.toLower();

@@ -341,6 +341,24 @@ const Case kFunctions[] = {
     {"aggregates", nullptr,
      "select sum(iQuantity), count(*), count(isotype), min(cInvCode), max(cInvCode), avg(itemid) from CurrentStock",
      "22.500001|4|3|A001|B001|1"},
+    // A windowed aggregate: the lines strictly before a line within its
+    // partition, the default frame (ties counted), a fixed-width frame, and
+    // partitions that meet text without regard to case.
+    {"window_total_of_the_rows_before", nullptr,
+     "select autoid, isnull(sum(iQuantity) over (partition by cWhCode order by cInvCode, autoid "
+     "rows between unbounded preceding and 1 preceding), 0) from CurrentStock order by autoid",
+     "1|0\n2|0\n3|10\n4|0"},
+    {"window_partitions_frames_and_case",
+     "create table #w (k nvarchar(10), d int, v decimal(10,2)) "
+     "insert into #w values ('a', 1, 1), ('A', 2, 2), ('b', 1, 4), ('B', 3, 8), (null, 1, 16)",
+     "select k, d, sum(v) over (partition by isnull(k, '') order by d desc), count(*) over (partition by k), "
+     "min(d) over (), max(v) over (partition by k order by d rows 1 preceding) from #w order by v",
+     "a|1|3|2|1|1\nA|2|2|2|1|2\nb|1|12|2|1|4\nB|3|8|2|1|8\nNULL|1|16|1|1|16"},
+    {"window_range_offset_refused", nullptr,
+     "select sum(iQuantity) over (order by autoid range between 1 preceding and current row) from CurrentStock",
+     "error: RANGE takes only UNBOUNDED and CURRENT ROW bounds"},
+    {"window_distinct_refused", nullptr, "select count(distinct cInvCode) over () from CurrentStock",
+     "error: DISTINCT is not allowed with the OVER clause"},
     {"unknown_function", nullptr, "select soundex('x')", "error: Unsupported function 'soundex' at line 1, column 8"},
     {"function_argument_count", nullptr, "select left('a')", "error: The left function requires 2 argument(s)"},
 };

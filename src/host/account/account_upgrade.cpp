@@ -53,6 +53,10 @@ const std::vector<SchemaStep>& schemaSteps() {
         scriptStep(5, "0005_column_set_editable.sql"),
         scriptStep(6, "0006_production_order_lines_view.sql"),
         scriptStep(7, "0007_current_stock_filter.sql"),
+        // Number 8 is held for a step written alongside this one; until it
+        // comes, it changes nothing.
+        SchemaStep{8, QStringLiteral("0008_held"), [](db::Connection&) {}},
+        scriptStep(9, "0009_order_lines_estimable.sql"),
     };
     checkOrder(s);
     return s;

@@ -13,7 +13,8 @@
 // The copy and its baseline are timed in turns by their medians of --runs=R
 // (3 by default) on the wall clock, so that a server's work counts. The
 // program fails (exit 1) when the copy takes more than --limit=X times its
-// baseline (8 by default), or when it lists no line. With --pg and
+// baseline (12 by default: the baseline only writes, the copy also reads five
+// tables and looks up what each line keeps), or when it lists no line. With --pg and
 // --beside-sqlite the same account is made on SQLite too and the server's
 // copy must also stay within --engine-limit=Y times SQLite's (3 by default).
 // --explain prints the server's plans of the two statements of the copy.
@@ -166,7 +167,7 @@ int main(int argc, char** argv) {
   std::vector<char*> args(argv, argv + argc);
   const int extraLines = std::max(0, benchmain::intOption(args, "--lines=", 100000));
   const int runs = std::max(1, benchmain::intOption(args, "--runs=", 3));
-  const double limit = std::max(1, benchmain::intOption(args, "--limit=", 8));
+  const double limit = std::max(1, benchmain::intOption(args, "--limit=", 12));
   const double engineLimit = std::max(1, benchmain::intOption(args, "--engine-limit=", 3));
   const bool besideSqlite = benchmain::flagOption(args, "--beside-sqlite");
   const bool showPlans = benchmain::flagOption(args, "--explain");

@@ -135,7 +135,7 @@ TEST(EarmarklotOrderCopy, CopiesExactlyTheReservableLinesAndTheirHeads) {
   source.setLogin(login);
   source.setConn(login->AccountConnection());
   QString message;
-  ASSERT_TRUE(source.OpenFilter(QStringLiteral("id in (") + f.ids() + QLatin1Char(')'), message)) << message;
+  ASSERT_TRUE(source.OpenFilter(QStringLiteral("id in (") + f.ids() + QLatin1Char(')'), message)) << message.toStdString();
 
   // One text per line: line id, order id, item, policy, quantity to dispatch.
   auto described = [](int autoid, int order, const QString& item, const QString& policy, double quantity) {

@@ -17,7 +17,8 @@
 // tables and looks up what each line keeps), or when it lists no line. With --pg and
 // --beside-sqlite the same account is made on SQLite too and the server's
 // copy must also stay within --engine-limit=Y times SQLite's (3 by default).
-// --explain prints the server's plans of the two statements of the copy.
+// --explain prints, on a server, the copy's batch and the plans of reading
+// the two views it copies from.
 
 #include "bench_main.h"
 #include "bench_support.h"
@@ -141,19 +142,17 @@ struct Copy {
   }
 };
 
-// The server's plans of the copy's two statements, run with ANALYZE inside
-// a transaction that is rolled back.
+// The copy's batch, and the server's plans (with ANALYZE) of reading each of
+// the views it copies from whole.
 void explain(Copy& c) {
   QUrl native(c.account.connectionText());
   native.setQuery(QStringLiteral("dialect=postgres"));
   std::printf("-- the copy's batch:\n%s\n", qPrintable(c.batch()));
-  std::printf("-- its statements as the server runs them are in the server's log with log_statement=all;\n"
-              "-- plans of the select parts:\n");
   db::Connection server;
   server.Open(native.toString());
   for (const char* view : {"SA_SaleOrderPreKeep_Batch", "SaleOrderQ"}) {
     db::Recordset rs;
-    rs.Open(QStringLiteral("EXPLAIN (ANALYZE, BUFFERS) SELECT count(*) FROM (SELECT * FROM \"%1\") v").arg(QLatin1String(view)),
+    rs.Open(QStringLiteral("EXPLAIN (ANALYZE, BUFFERS) SELECT * FROM %1").arg(QLatin1String(view)),
             server);
     std::printf("-- %s\n", view);
     for (; !rs.Eof(); rs.MoveNext()) std::printf("%s\n", qPrintable(rs.Fields(0).Value().toString()));

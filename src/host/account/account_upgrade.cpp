@@ -54,6 +54,7 @@ const std::vector<SchemaStep>& schemaSteps() {
         scriptStep(6, "0006_production_order_lines_view.sql"),
         scriptStep(7, "0007_current_stock_filter.sql"),
         scriptStep(8, "0008_tracked_receipt_running_total.sql"),
+        scriptStep(9, "0009_order_lines_estimable.sql"),
     };
     checkOrder(s);
     return s;

@@ -1,11 +1,14 @@
 #include "bench_support.h"
 
+#include "platform/db/recordset.h"
+
 #include "server_database.h"
 
 #include "host/account/account.h"
 #include "host/demo/demo_data.h"
 
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <algorithm>
 #include <cstdio>
@@ -29,11 +32,17 @@ double threadCpuSeconds() {
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
+}  // namespace
+
 double wallSeconds() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-}  // namespace
+QVariant scalar(db::Connection& conn, const QString& sql) {
+  db::Recordset rs;
+  rs.Open(sql, conn);
+  return rs.Eof() ? QVariant() : rs.Fields(0).Value();
+}
 
 namespace {
 
@@ -76,6 +85,16 @@ DemoAccount::DemoAccount(const QString& name, int scale, const QString& server, 
 }
 
 DemoAccount::~DemoAccount() = default;
+
+void DemoAccount::gatherStatistics() const {
+  if (!database_) return;
+  QUrl native(text_);
+  native.setQuery(QStringLiteral("dialect=postgres"));
+  db::Connection server;
+  server.Open(native.toString());
+  server.Execute(QStringLiteral("ANALYZE"));
+  server.Close();
+}
 
 db::Command command(db::Connection& conn, const QString& text, int markers) {
   db::Command c;

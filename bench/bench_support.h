@@ -51,6 +51,10 @@ class DemoAccount {
   QString connectionText() const { return text_; }
   // "SQLite" or "PostgreSQL", for the report.
   const char* engine() const { return database_ ? "PostgreSQL" : "SQLite"; }
+  // On a server, has it gather its statistics (ANALYZE), as the server's
+  // own maintenance would have before a clerk works on the account, so that
+  // runs are planned on the grown tables; nothing on SQLite.
+  void gatherStatistics() const;
 
  private:
   std::unique_ptr<QTemporaryDir> dir_;
@@ -115,6 +119,11 @@ bool withinTimes(const std::string& slowWhat, double slow, const std::string& fa
 // The thread's CPU time so far, in seconds: for timing the parts of an
 // operation.
 double cpuSeconds();
+// A steady clock in seconds: for timing what a server does as well.
+double wallSeconds();
+
+// The first field of the first row `sql` gives on `conn`; null for no row.
+QVariant scalar(db::Connection& conn, const QString& sql);
 
 // A text command on `conn` with `markers` input parameters, to be given
 // values and executed again and again.

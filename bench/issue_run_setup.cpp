@@ -18,7 +18,6 @@
 #include "wareside/registration.h"
 
 #include <QSet>
-#include <QUrl>
 
 #include <cmath>
 #include <cstdio>
@@ -169,20 +168,10 @@ void RunSetup::stockUp(const std::vector<QVariantList>& keys, bool pieces) {
     noTop.Execute();
   }
   conn.CommitTrans();
-  if (onServer()) gatherStatistics();
-}
-
-// A site's server gathers its tables' statistics soon after they grow
-// (autovacuum); a database filled a moment ago has none yet, and the planner
-// then takes every table for a few pages, and scans it whole for a list of
-// keys. The run is measured on the account as the site would have it.
-void RunSetup::gatherStatistics() {
-  QUrl native(account.connectionText());
-  native.setQuery(QStringLiteral("dialect=postgres"));
-  db::Connection server;
-  server.Open(native.toString());
-  server.Execute(QStringLiteral("ANALYZE"));
-  server.Close();
+  // A site's server gathers its tables' statistics soon after they grow
+  // (autovacuum); without them the planner takes every table for a few
+  // pages. The run is measured on the account as the site would have it.
+  account.gatherStatistics();
 }
 
 // Boxes 1 to 7 of the rule's text; 0 stands for no box.

@@ -77,9 +77,6 @@ class RunSetup {
   bool onServer() const { return !options.server.isEmpty(); }
 
  private:
-  // ANALYZE of the account's database on the server.
-  void gatherStatistics();
-
   // The host's classes, registered before anything of the account is made.
   struct Registered {
     Registered();

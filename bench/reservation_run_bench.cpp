@@ -42,7 +42,6 @@
 
 #include <QDate>
 #include <QStringList>
-#include <QUrl>
 
 #include <algorithm>
 #include <chrono>
@@ -97,7 +96,7 @@ struct Account {
   Account(const QString& server, int orders, int lines) : account(QStringLiteral("reservations"), 1, server) {
     conn.Open(account.connectionText());
     grow(orders, lines);
-    if (!server.isEmpty()) gatherStatistics();
+    account.gatherStatistics();
     QString error;
     clerk = host::ClientLogin::logIn(account.connectionText(), QStringLiteral("demo"), QString(),
                                      QDate::currentDate().toString(Qt::ISODate), QStringLiteral("zh-cn"), &error);
@@ -161,15 +160,6 @@ struct Account {
     }
   }
 
-  // ANALYZE on the server, so that the runs are planned on the grown tables.
-  void gatherStatistics() {
-    QUrl native(account.connectionText());
-    native.setQuery(QStringLiteral("dialect=postgres"));
-    db::Connection server;
-    server.Open(native.toString());
-    server.Execute(QStringLiteral("ANALYZE"));
-    server.Close();
-  }
 };
 
 // A data source over the first `orders` added orders, every line ticked.

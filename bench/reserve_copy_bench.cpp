@@ -44,15 +44,8 @@
 
 namespace {
 
-double wallSeconds() {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
-QVariant scalar(db::Connection& conn, const QString& sql) {
-  db::Recordset rs;
-  rs.Open(sql, conn);
-  return rs.Eof() ? QVariant() : rs.Fields(0).Value();
-}
+using benchsupport::scalar;
+using benchsupport::wallSeconds;
 
 double median(std::vector<double> t) {
   std::sort(t.begin(), t.end());
@@ -79,7 +72,7 @@ struct Copy {
   QString where = defaultWhere();
 
   Copy(const QString& name, const QString& server, int extraLines) : account(name, 1, server, extraLines) {
-    if (!server.isEmpty()) gatherStatistics();
+    account.gatherStatistics();
     conn.Open(account.connectionText());
     const QString id = QUuid::createUuid().toString(QUuid::Id128).left(12);
     head = QStringLiteral("tempdb..[cb_%1_head]").arg(id);
@@ -95,16 +88,6 @@ struct Copy {
     }
   }
 
-  // A server account is analysed once made, as a server's own maintenance
-  // would have done before a clerk works on it.
-  void gatherStatistics() {
-    QUrl native(account.connectionText());
-    native.setQuery(QStringLiteral("dialect=postgres"));
-    db::Connection server;
-    server.Open(native.toString());
-    server.Execute(QStringLiteral("ANALYZE"));
-    server.Close();
-  }
 
   void drop(const QStringList& tables) {
     for (const QString& t : tables) earmarklot::DropTable(conn, t);

@@ -56,7 +56,6 @@
 #include <QLineEdit>
 #include <QSet>
 #include <QStringList>
-#include <QUrl>
 #include <QUuid>
 
 #include <malloc.h>
@@ -79,15 +78,8 @@ const QString kSalesReservation = QStringLiteral("ST03080101");
 const QString kHeads = QStringLiteral("ListTopLeft");
 const QString kLines = QStringLiteral("ListtopRight");
 
-double wallSeconds() {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
-QVariant scalar(db::Connection& conn, const QString& sql) {
-  db::Recordset rs;
-  rs.Open(sql, conn);
-  return rs.Eof() ? QVariant() : rs.Fields(0).Value();
-}
+using benchsupport::scalar;
+using benchsupport::wallSeconds;
 
 long long count(db::Connection& conn, const QString& table, const QString& where = QStringLiteral("1=1")) {
   return scalar(conn, QStringLiteral("select count(*) from ") + table + QStringLiteral(" where ") + where).toLongLong();
@@ -139,7 +131,7 @@ struct Bench {
 
   Bench(const QString& server, int lines, benchsupport::FormBench& gui)
       : account(QStringLiteral("workbench"), 1, server, lines), gui_(gui) {
-    if (!server.isEmpty()) gatherStatistics();
+    account.gatherStatistics();
     QString error;
     clerk = host::ClientLogin::logIn(account.connectionText(), QStringLiteral("demo"), QString(),
                                      QDate::currentDate().toString(Qt::ISODate), QStringLiteral("zh-cn"), &error);
@@ -165,14 +157,6 @@ struct Bench {
     earmarklot::resetSession();
   }
 
-  void gatherStatistics() {
-    QUrl native(account.connectionText());
-    native.setQuery(QStringLiteral("dialect=postgres"));
-    db::Connection server;
-    server.Open(native.toString());
-    server.Execute(QStringLiteral("ANALYZE"));
-    server.Close();
-  }
 
   hostapi::VouchList& grid(const QString& name) const { return form->grid(name); }
 

@@ -36,7 +36,7 @@ const Reference kReferences[] = {
      "left join v_aa_enum on v.Status = enumcode and enumtype = 'MO.Status'",
      " order by v.Mocode, v.MoSeq",
      {{"OrderLineId"}, {"DepartmentCode"}, {"DepartmentName"}, {"OrderCode"}, {"LineNo"}, {"ItemCode"},
-      {"ItemAltCode"}, {"ItemName"}, {"ItemSpec"}, {"Unit"}, {"FreeItem", 1}, {"FreeItem", 2}, {"FreeItem", 3},
+      {"ItemAltCode"}, {"ItemName"}, {"ItemSizeModel"}, {"Unit"}, {"FreeItem", 1}, {"FreeItem", 2}, {"FreeItem", 3},
       {"FreeItem", 4}, {"FreeItem", 5}, {"FreeItem", 6}, {"FreeItem", 7}, {"FreeItem", 8}, {"FreeItem", 9},
       {"FreeItem", 10}, {"Status"}, {"Quantity"}}},
 };

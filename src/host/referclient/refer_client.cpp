@@ -35,7 +35,7 @@ QStringList archiveCaptions(const QString& table, const QStringList& fieldNames)
     QHash<QString, QHash<QString, CaptionKey>> all;
     all[QStringLiteral("inventory")] = {{QStringLiteral("cinvcode"), {"ItemCode"}},
                                         {QStringLiteral("cinvname"), {"ItemName"}},
-                                        {QStringLiteral("cinvstd"), {"ItemSpec"}}};
+                                        {QStringLiteral("cinvstd"), {"ItemSizeModel"}}};
     all[QStringLiteral("person")] = {{QStringLiteral("cpersoncode"), {"PersonCode"}},
                                      {QStringLiteral("cpersonname"), {"PersonName"}},
                                      {QStringLiteral("cdepcode"), {"DepartmentCode"}}};

@@ -28,7 +28,7 @@ ReportObserver& observer() {
 // The message keys of the captions of the report's columns, in the
 // statement's order.
 constexpr const char* kCurrentStockColumns[] = {
-    "Item",  "ItemName", "Spec", "Warehouse", "WarehouseName", "Batch", "DemandType", "DemandNo", "DemandLine",
+    "Item",  "ItemName", "SizeModel", "Warehouse", "WarehouseName", "Batch", "DemandType", "DemandNo", "DemandLine",
     "OnHand", "Pieces", "Reserved"};
 
 QString text(const QString& key) { return hostapi::hostHelper().GetString(key); }

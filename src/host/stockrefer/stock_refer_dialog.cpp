@@ -1,7 +1,6 @@
 #include "host/stockrefer/stock_refer_dialog.h"
 
-#include "hostapi/host_helper.h"
-#include "hostapi/services.h"
+#include "host/referclient/refer_texts.h"
 #include "platform/values/values.h"
 
 #include <QDialogButtonBox>
@@ -14,9 +13,7 @@ namespace host::stockrefer {
 
 StockReferDialog::StockReferDialog(StockReferModel& model, QWidget* parent) : QDialog(parent), model_(model) {
   setObjectName(QStringLiteral("StockReferDialog"));
-  const auto text = [](const char* name) {
-    return hostapi::hostHelper().GetString(QStringLiteral("Wareside.Host.StockRefer.") + QLatin1String(name));
-  };
+  const auto text = stockReferText;
   setWindowTitle(model.kind() == RowKind::Stock     ? text("TitleStock")
                  : model.kind() == RowKind::Inbound ? text("TitleInbound")
                                                     : text("TitleReturn"));
@@ -46,8 +43,8 @@ StockReferDialog::StockReferDialog(StockReferModel& model, QWidget* parent) : QD
   connect(table_, &QTableWidget::cellChanged, this, &StockReferDialog::quantityEdited);
   layout->addWidget(table_);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  buttons->button(QDialogButtonBox::Ok)->setText(text("Ok"));
-  buttons->button(QDialogButtonBox::Cancel)->setText(text("Cancel"));
+  buttons->button(QDialogButtonBox::Ok)->setText(referclient::referText("Picker.Ok"));
+  buttons->button(QDialogButtonBox::Cancel)->setText(referclient::referText("Picker.Cancel"));
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   layout->addWidget(buttons);

@@ -24,11 +24,13 @@ StockReferModel::StockReferModel(std::vector<ReferRow> rows, RowKind kind, doubl
   for (const ReferRow& r : rows_) quantities_.push_back(r.quantity);
 }
 
+QString stockReferText(const char* name) {
+  return hostapi::hostHelper().GetString(QStringLiteral("Wareside.Host.StockRefer.") + QLatin1String(name));
+}
+
 QStringList StockReferModel::captions() const {
   const bool returning = kind_ == RowKind::Returnable;
-  const auto text = [](const char* name) {
-    return hostapi::hostHelper().GetString(QStringLiteral("Wareside.Host.StockRefer.") + QLatin1String(name));
-  };
+  const auto text = stockReferText;
   return {text("Batch"),
           text("Made"),
           text("Valid"),

@@ -12,6 +12,10 @@
 
 namespace host::stockrefer {
 
+// The stock reference windows' own text named `name` (below
+// "Wareside.Host.StockRefer."), in the logged-in clerk's language.
+QString stockReferText(const char* name);
+
 class StockReferModel {
  public:
   StockReferModel(std::vector<ReferRow> rows, RowKind kind, double rate);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -48,6 +49,14 @@ inline bool flagOption(std::vector<char*>& args, const char* name) {
   if (it == args.end()) return false;
   args.erase(it);
   return true;
+}
+
+// Whether every option was taken out of `args` (only the program's name is
+// left); else says which is unknown.
+inline bool noArgumentLeft(const std::vector<char*>& args) {
+  if (args.size() <= 1) return true;
+  std::printf("unknown argument: %s\n", args[1]);
+  return false;
 }
 
 // Runs the registered benchmarks with `args`; 1 when one of them is not an

@@ -602,10 +602,7 @@ int main(int argc, char** argv) {
   QString server;
   bool onServer = false;
   if (!benchserver::serverOrSkip(args, server, onServer)) return benchmain::kSkipped;
-  if (args.size() > 1) {
-    std::printf("unknown argument: %s\n", args[1]);
-    return 2;
-  }
+  if (!benchmain::noArgumentLeft(args)) return 2;
   int result = 1;
   try {
     Bench bench(server, lines, gui);

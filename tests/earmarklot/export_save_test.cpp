@@ -208,6 +208,37 @@ TEST_F(EarmarklotExportSave, AnOrderChangedSinceLoadingIsRefused) {
   EXPECT_EQ(clerk.account(), before);
 }
 
+// A demand row allocated beyond what it may still reserve asks the clerk:
+// No refuses with its text and writes nothing, Yes saves it as allocated.
+TEST_F(EarmarklotExportSave, OverAllocationIsSavedOnlyWhenTheClerkSaysYes) {
+  struct Case {
+    const char* name;
+    int answer;
+    bool saved;
+  };
+  const Case cases[] = {{"no", ui::No, false}, {"yes", ui::Yes, true}};
+  int round = 0;
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    ExportOrder order(c_, QStringLiteral("EX-Q%1").arg(++round), {{QStringLiteral("FG003"), 2}});
+    ExportClerk clerk(order.code, false);
+    clerk.reserve();
+    const double allocated = clerk.allocated("pe");
+    ASSERT_GT(allocated, 0);
+    clerk.c.Execute(QStringLiteral("update ") + clerk.source->ReservInvTable() + QStringLiteral(" set xylqty = 0"));
+    script_.answerMsgBox(k.answer, text("Vela.ST.V870.00482"));
+    const QStringList before = clerk.account();
+    QString message;
+    EXPECT_EQ(clerk.source->ReservSave(true, message), k.saved) << message.toStdString();
+    if (k.saved) {
+      EXPECT_EQ(clerk.locked(order.lineIds.value(0)), allocated);
+    } else {
+      EXPECT_EQ(message, text("Vela.ST.V870.00483"));
+      EXPECT_EQ(clerk.account(), before);
+    }
+  }
+}
+
 // Each statement of the reservation save, then of the release save, failed
 // in turn: false with a text, no box, nothing of the save left; the same
 // save then goes through.

@@ -124,4 +124,9 @@ QString copyBatch(const SourceProfile& profile, const QString& headTable, const 
   return heads + lines;
 }
 
+QString copyBatch(const QString& headTable, const QString& lineTable, const QString& filter, const QString& rights,
+                  bool release) {
+  return copyBatch(salesSourceProfile(), headTable, lineTable, filter, rights, release);
+}
+
 }  // namespace earmarklot::orderfilter

@@ -49,5 +49,8 @@ QString releasedIdBatch(const SourceProfile& profile, int quantityPlaces, int nu
 // the lines of demands listed in #releasedid, and the orders owning them.
 QString copyBatch(const SourceProfile& profile, const QString& headTable, const QString& lineTable,
                   const QString& filter, const QString& rights, bool release);
+// The same for sales orders.
+QString copyBatch(const QString& headTable, const QString& lineTable, const QString& filter, const QString& rights,
+                  bool release);
 
 }  // namespace earmarklot::orderfilter

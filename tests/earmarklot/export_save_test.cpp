@@ -95,8 +95,8 @@ struct ExportClerk {
     source->setInvListCols(QStringLiteral("keyid,partid,bcylqty,yfpqty"));
     source->setDetailListCols(QStringLiteral("keyid,invkeyid,stockkeyid,bcylqty"));
     QString message;
-    EXPECT_TRUE(source->OpenFilter(QStringLiteral("cSOCode = ") + values::sqlLiteral(orderCode), message))
-        << message.toStdString();
+    const QString filter = orderCode.isEmpty() ? QString() : QStringLiteral("cSOCode = ") + values::sqlLiteral(orderCode);
+    EXPECT_TRUE(source->OpenFilter(filter, message)) << message.toStdString();
     c.Execute(QStringLiteral("update ") + source->OrderBodyTable() + QStringLiteral(" set selcol = N'Y'"));
     c.Execute(QStringLiteral("update ") + source->OrderHeadTable() + QStringLiteral(" set selcol = N'Y'"));
   }
@@ -192,6 +192,56 @@ TEST_F(EarmarklotExportSave, ReservesAndReleasesAnExportOrder) {
   EXPECT_EQ(back.locked(pe), 0);
   EXPECT_EQ(back.lotHeld(lp), 0);
   EXPECT_TRUE(script_.messages().isEmpty());
+}
+
+// In release mode the lines offered are those whose own demand, whose order
+// (type 6 by its code) or whose demand class (type 4) holds stock, or which
+// hold a pegged lock, each once, with their orders. A single-step release
+// lists the lot stock of the lines' own parts only; all steps list that and
+// more, and both list the same pegged locks.
+TEST_F(EarmarklotExportSave, ReleaseModeOffersTheLinesThatHoldStock) {
+  const QString held = QStringLiteral(
+      "select v.autoid from EX_SaleOrderPreKeep_Batch v where exists (select 1 from CurrentStock c where "
+      "c.iQuantity > 0 and ((c.isotype = v.idemandtype and c.isodid = v.cdemandid) or (c.isotype = 6 and c.isodid = "
+      "v.cSOCode) or (c.isotype = 4 and c.isodid = v.cdemandtypecode))) or exists (select 1 from ST_PELockedSum l "
+      "where l.isotype = 3 and l.iquantity > 0 and l.isodid = v.cdemandid) order by v.autoid");
+  const QStringList expected = rowsOf(c_, held);
+  ASSERT_FALSE(expected.isEmpty()) << "the demo holds stock for export orders";
+  ExportClerk clerk(QString(), true);
+  EXPECT_EQ(clerk.rows(QStringLiteral("select autoid from ") + clerk.source->OrderBodyTable() +
+                       QStringLiteral(" order by autoid")),
+            expected);
+  EXPECT_EQ(clerk.rows(QStringLiteral("select count(*) from ") + clerk.source->OrderHeadTable()),
+            rowsOf(c_, QStringLiteral("select count(distinct id) from EX_SaleOrderPreKeep_Batch where autoid in (") +
+                           held.mid(0, held.indexOf(QStringLiteral(" order by"))) + QStringLiteral(")")));
+
+  const auto listed = [&](long kind) {
+    QString message;
+    EXPECT_TRUE(clerk.source->StockRelease(kind, QString(), message)) << message.toStdString();
+    // A single step copies the stock's own policy, all steps write it as lp.
+    return clerk.rows(QStringLiteral("select lower(csrpolicy),cwhcode,cinvcode,isnull(cbatch,''),isotype,isodid,partid,"
+                                     "iquantity from ") +
+                      clerk.source->ReservResultTable() + QStringLiteral(" order by 1,2,3,4,5,6,7,8"));
+  };
+  const QStringList single = listed(5), all = listed(4);
+  ASSERT_FALSE(single.isEmpty());
+  for (const QString& row : single) EXPECT_TRUE(all.contains(row)) << row.toStdString();
+  EXPECT_GT(all.size(), single.size());
+  const QStringList ownParts = clerk.rows(QStringLiteral("select distinct partid from ") + clerk.source->OrderBodyTable());
+  for (const QString& row : single) {
+    const QStringList cells = row.split(QLatin1Char('|'));
+    if (cells.value(0) == QLatin1String("lp")) {
+      EXPECT_TRUE(ownParts.contains(cells.value(6))) << row.toStdString();
+    }
+  }
+  const auto pegged = [](const QStringList& rows) {
+    QStringList out;
+    for (const QString& r : rows)
+      if (r.startsWith(QLatin1String("pe|"))) out << r;
+    return out;
+  };
+  EXPECT_EQ(pegged(single), pegged(all));
+  EXPECT_FALSE(pegged(all).isEmpty());
 }
 
 // An export order changed by another clerk after it was loaded is refused

@@ -6,6 +6,7 @@
 #include "host/demo/demo_catalog.h"
 #include "host/demo/demo_data.h"
 #include "host/demo/demo_sql.h"
+#include "host/demo/demo_vouchers.h"
 #include "platform/values/values.h"
 
 #include <QDate>
@@ -102,6 +103,7 @@ class ExportWriter {
 
   void run() {
     writeItems();
+    setDemoItemCosts(c_);
     writeBoms();
     writeCustomerBom();
     writeOrders();

@@ -31,22 +31,26 @@ constexpr struct {
 
 }  // namespace
 
+void setDemoItemCosts(db::Connection& account) {
+  for (const auto& c : kCosts) {
+    sql::exec(account,
+              QStringLiteral("update Inventory set iInvNCost = @latest, iInvRCost = @reference, iInvSPrice = @planned, "
+                             "cValueType = @style where cInvCCode = @class"),
+              {{QStringLiteral("@latest"), c.latest},
+               {QStringLiteral("@reference"), c.reference},
+               {QStringLiteral("@planned"), c.planned},
+               {QStringLiteral("@style"), QStringLiteral("全月平均法")},
+               {QStringLiteral("@class"), QString::fromUtf8(c.itemClass)}});
+  }
+}
+
 void addDemoVoucherSetup(db::Connection& account, const QDate& today) {
   sql::inTransaction(account, [&] {
     for (const auto& r : kRules) {
       demo::addGroupingRule(account, QString::fromUtf8(r.user), QString::fromUtf8(r.mode), QString::fromUtf8(r.group),
                       r.templateId);
     }
-    for (const auto& c : kCosts) {
-      sql::exec(account,
-                QStringLiteral("update Inventory set iInvNCost = @latest, iInvRCost = @reference, iInvSPrice = @planned, "
-                               "cValueType = @style where cInvCCode = @class"),
-                {{QStringLiteral("@latest"), c.latest},
-                 {QStringLiteral("@reference"), c.reference},
-                 {QStringLiteral("@planned"), c.planned},
-                 {QStringLiteral("@style"), QStringLiteral("全月平均法")},
-                 {QStringLiteral("@class"), QString::fromUtf8(c.itemClass)}});
-    }
+    setDemoItemCosts(account);
     // Consignment stock is valued as it moves; the company's own stock by the
     // month's average.
     sql::exec(account, QStringLiteral("update Warehouse set cWhValueStyle = case when bProxyWh = 1 then @moving else @monthly end"),

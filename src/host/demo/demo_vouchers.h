@@ -13,4 +13,8 @@ namespace host {
 // demo_issue_stock.h, in one transaction.
 void addDemoVoucherSetup(db::Connection& account, const QDate& today);
 
+// Unit costs and valuation style of every item but services, by item class;
+// items added later are given theirs by calling it again.
+void setDemoItemCosts(db::Connection& account);
+
 }  // namespace host

@@ -91,6 +91,8 @@ TEST_F(AccountObjectTest, OptionsByNameOrBySystemAndName) {
 TEST_F(AccountObjectTest, StockRulesComeFromTheStockOptions) {
   conn().Execute(QStringLiteral("update accinformation set cValue = 'false' where cSysID = 'ST' and cName in ('bOnCheck', 'bOnTransOut')"));
   conn().Execute(QStringLiteral("update accinformation set cValue = 'true' where cSysID = 'ST' and cName = 'FloatRateRule'"));
+  // the account has both options, empty: this test gives them its own values
+  conn().Execute(QStringLiteral("delete from accinformation where cSysID = 'ST' and cName in ('BatchOut', 'InOutTrace')"));
   conn().Execute(QStringLiteral("insert into accinformation (cSysID, cID, cName, cValue, cDefault) values "
                                 "(N'ST', 901, N'BatchOut', N'近效期先出', N''), (N'ST', 902, N'InOutTrace', null, N'后进先出')"));
   auto account = loadAccount();

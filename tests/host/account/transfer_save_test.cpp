@@ -252,13 +252,13 @@ TEST_F(TransferSave, TheDemoHoldsTheTransferCases) {
     EXPECT_NE(rules[0][1].toString().mid(6, 1) == QLatin1String("1"), rules[1][1].toString().mid(6, 1) == QLatin1String("1"));
   }
   // Stock kept for a sales-order line, an export-order line and a demand
-  // class, the export line known to its order.
+  // class, every export line known to its order.
   for (int type : {1, 3, 4})
     EXPECT_GT(value(QStringLiteral("select count(*) from CurrentStock where isotype = %1 and iQuantity > 0").arg(type)), 0) << type;
   EXPECT_EQ(value(QStringLiteral("select count(*) from CurrentStock s inner join ex_orderdetail l on "
                                  "convert(nvarchar(40), l.autoid) = s.isodid inner join ex_order o on o.id = l.id "
                                  "where s.isotype = 3")),
-            1);
+            value(QStringLiteral("select count(*) from CurrentStock where isotype = 3")));
   // Batch stock without dates, batch items with shelf life by month and by day.
   EXPECT_GT(value(QStringLiteral("select count(*) from CurrentStock where cBatch <> N'' and dMdate is null and dVDate is null")), 0);
   for (int rule : {1, 2})

@@ -6,6 +6,7 @@
 #include "host/demo/demo_catalog.h"
 #include "host/demo/demo_data.h"
 #include "host/demo/demo_sql.h"
+#include "host/demo/demo_issue_stock.h"
 #include "host/demo/demo_vouchers.h"
 #include "platform/values/values.h"
 
@@ -109,6 +110,8 @@ class ExportWriter {
     writeOrders();
     writeStock();
     writeLock();
+    // Purchase receipts behind the stock, as behind the rest of the demo's.
+    addDemoStockReceipts(c_, today_.addDays(-17));
     demo::setStockOption(c_, QStringLiteral("BatchOut"), QStringLiteral("批号先进先出"));
     demo::setStockOption(c_, QStringLiteral("InOutTrace"), QStringLiteral("先进先出"));
   }

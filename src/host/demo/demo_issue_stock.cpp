@@ -72,38 +72,50 @@ void addStockLimits(db::Connection& c) {
             {{QStringLiteral("@low"), low}, {QStringLiteral("@top"), low * 3}, {QStringLiteral("@item"), u(kDemoLimitedItem)}});
 }
 
-// One audited purchase receipt per warehouse with stock, a line per stock row.
-void addReceipts(db::Connection& c, int year, const QDate& today) {
-  const QDate received = today.addDays(-17);
+}  // namespace
+
+int addDemoStockReceipts(db::Connection& c, const QDate& received) {
+  const int year = accountYear(c);
   auto head = Statement::insert(c, QStringLiteral("rdrecord01"),
                                 {QStringLiteral("cCode"), QStringLiteral("cVouchType"), QStringLiteral("bRdFlag"),
                                  QStringLiteral("cSource"), QStringLiteral("cBusType"), QStringLiteral("dDate"),
                                  QStringLiteral("cWhCode"), QStringLiteral("cMaker"), QStringLiteral("cHandler"),
                                  QStringLiteral("dVeriDate")});
-  Statement headId(c, QStringLiteral("select ID from rdrecord01 where cCode = @code"), {QStringLiteral("@code")});
+  Statement headId(c, QStringLiteral("select min(ID) from rdrecord01 where cWhCode = @wh"), {QStringLiteral("@wh")});
+  Statement lastRow(c, QStringLiteral("select isnull(max(iRowNo), 0) from rdrecords01 where ID = @id"), {QStringLiteral("@id")});
   auto line = Statement::insert(
       c, QStringLiteral("rdrecords01"),
       {QStringLiteral("ID"), QStringLiteral("iRowNo"), QStringLiteral("cInvCode"), QStringLiteral("cFree1"),
        QStringLiteral("cFree2"), QStringLiteral("cBatch"), QStringLiteral("iQuantity"), QStringLiteral("iNum"),
        QStringLiteral("iUnitCost"), QStringLiteral("iPrice"), QStringLiteral("dMadeDate"), QStringLiteral("dVDate"),
        QStringLiteral("cvmivencode")});
+  // An item a purchase receipt of its warehouse already holds keeps it.
   const auto stock = sql::rows(
       c, QStringLiteral("select s.cWhCode, s.cInvCode, s.cFree1, s.cFree2, s.cBatch, s.iQuantity, s.iNum, i.iInvNCost, "
                         "s.dMdate, s.dVDate, s.cvmivencode from CurrentStock s inner join Inventory i on i.cInvCode = s.cInvCode "
-                        "where i.iInvNCost is not null and s.iQuantity > 0 order by s.cWhCode, s.AutoID"));
+                        "where i.iInvNCost is not null and s.iQuantity > 0 "
+                        "and not exists (select 1 from rdrecords01 l inner join rdrecord01 h on h.ID = l.ID "
+                        "where h.cWhCode = s.cWhCode and l.cInvCode = s.cInvCode) "
+                        "order by s.cWhCode, s.AutoID"));
+  int receipts = sql::scalar(c, QStringLiteral("select count(*) from rdrecord01")).toInt();
   QString warehouse;
   int id = 0;
   int row = 0;
-  int receipts = 0;
   int tracked = 0;
   for (const auto& s : stock) {
     if (s[0].toString() != warehouse) {
+      // One receipt per warehouse: its lines go on the one there is.
       warehouse = s[0].toString();
-      const QString code = QStringLiteral("RK%1%2").arg(year).arg(++receipts, 6, 10, QLatin1Char('0'));
-      head.run({code, QStringLiteral("01"), true, QStringLiteral("采购订单"), QStringLiteral("普通采购"), received, warehouse,
-                QStringLiteral("demo"), QStringLiteral("demo"), received});
-      id = headId.scalar({code}).toInt();
-      row = 0;
+      const QVariant there = headId.scalar({warehouse});
+      if (there.isNull()) {
+        const QString code = QStringLiteral("RK%1%2").arg(year).arg(++receipts, 6, 10, QLatin1Char('0'));
+        head.run({code, QStringLiteral("01"), true, QStringLiteral("采购订单"), QStringLiteral("普通采购"), received, warehouse,
+                  QStringLiteral("demo"), QStringLiteral("demo"), received});
+        id = headId.scalar({warehouse}).toInt();
+      } else {
+        id = there.toInt();
+      }
+      row = lastRow.scalar({id}).toInt();
     }
     double cost = s[7].toDouble();
     if (s[1].toString() == u(kDemoTrackedItem)) cost += 0.1 * (++tracked);
@@ -111,17 +123,14 @@ void addReceipts(db::Connection& c, int year, const QDate& today) {
     line.run({id, ++row, s[1], s[2], s[3], s[4], quantity, s[6], cost, values::roundHalfAway(quantity * cost, 2), s[8], s[9],
               s[10]});
   }
-  if (tracked == 0) lacking(QStringLiteral("stock of the tracked item"));
+  return tracked;
 }
 
-}  // namespace
-
 void addDemoIssueCases(db::Connection& account, const QDate& today) {
-  const int year = accountYear(account);
   addReworkSource(account);
   addStockLimits(account);
   addShortages(account);
-  addReceipts(account, year, today);
+  if (addDemoStockReceipts(account, today.addDays(-17)) == 0) lacking(QStringLiteral("stock of the tracked item"));
   // Material-out lines take the out price of the issuing warehouse's
   // valuation style from the receipts.
   setStockOption(account, QStringLiteral("bAutoPriceMatout"), QStringLiteral("true"));

@@ -36,4 +36,10 @@ inline constexpr char kDemoRejectCode[] = "QC-REWORK-0001";
 // Throws std::runtime_error when the account lacks what these rest on.
 void addDemoIssueCases(db::Connection& account, const QDate& today);
 
+// Purchase receipt lines, as above, for the costed stock of items no purchase
+// receipt of their warehouse holds yet; on the warehouse's receipt where it
+// has one, else on a new one dated `received`. Gives the tracked item's
+// lines written.
+int addDemoStockReceipts(db::Connection& account, const QDate& received);
+
 }  // namespace host

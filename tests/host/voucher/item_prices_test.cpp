@@ -172,22 +172,42 @@ TEST_F(ItemPrices, PlannedPriceByFreeItemsIsTheItemsPlannedPrice) {
 }
 
 // The demo account issues at its warehouses' valuation styles: every costed
-// item in stock finds a price there, the tracked one at its receipts' cost.
+// item in stock finds a price there. Received at one cost, it is that cost;
+// received at several (the tracked item, the traced wires), it lies among
+// them.
 TEST_F(ItemPrices, DemoStockFindsPricesByItsWarehousesStyle) {
   const QDate received = host::sql::scalar(account_, QStringLiteral("select max(dDate) from rdrecord01")).toDate();
   ASSERT_TRUE(received.isValid());
   const QString day = received.addDays(20).toString(QStringLiteral("yyyy-MM-dd"));
+  const QString costs = QStringLiteral(
+      "select min(l.iUnitCost), max(l.iUnitCost) from (select h.cWhCode, l.cInvCode, l.iUnitCost from rdrecords01 l "
+      "inner join rdrecord01 h on h.ID = l.ID union all select h.cWhCode, l.cInvCode, l.iUnitCost from rdrecords08 l "
+      "inner join rdrecord08 h on h.ID = l.ID) l where l.cWhCode = @wh and l.cInvCode = @item");
   const auto stock = host::sql::rows(
       account_, QStringLiteral("select distinct s.cWhCode, w.cWhValueStyle, s.cInvCode, i.iInvNCost from CurrentStock s "
                                "inner join Warehouse w on w.cWhCode = s.cWhCode inner join Inventory i on i.cInvCode = s.cInvCode "
                                "where i.iInvNCost is not null and s.iQuantity > 0"));
   ASSERT_FALSE(stock.empty());
+  bool tracked = false;
   for (const auto& r : stock) {
     const QString got = price(r[1].toString(), day, {}, r[0].toString(), r[2].toString());
     const QString what = r[0].toString() + QLatin1Char(' ') + r[2].toString();
-    if (r[2].toString() == QStringLiteral("RM001")) EXPECT_GT(got.toDouble(), r[3].toDouble()) << what.toStdString();
-    else EXPECT_NEAR(got.toDouble(), r[3].toDouble(), 1e-6) << what.toStdString();
+    const auto range = host::sql::rows(account_, costs, {{QStringLiteral("@wh"), r[0]}, {QStringLiteral("@item"), r[2]}});
+    ASSERT_EQ(range.size(), 1u);
+    const double low = range[0][0].toDouble();
+    const double high = range[0][1].toDouble();
+    ASSERT_FALSE(got.isEmpty()) << what.toStdString();
+    if (low == high) {
+      EXPECT_NEAR(got.toDouble(), r[3].toDouble(), 1e-6) << what.toStdString();
+    }
+    EXPECT_GE(got.toDouble(), low - 1e-6) << what.toStdString();
+    EXPECT_LE(got.toDouble(), high + 1e-6) << what.toStdString();
+    if (r[2].toString() == QStringLiteral("RM001")) {
+      tracked = true;
+      EXPECT_GT(got.toDouble(), r[3].toDouble()) << what.toStdString();
+    }
   }
+  EXPECT_TRUE(tracked);
 }
 
 TEST_F(ItemPrices, PricesNeedALogin) {

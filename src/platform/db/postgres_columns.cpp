@@ -151,6 +151,18 @@ QVariant readValue(const char* data, int length, unsigned oid, const ColumnInfo&
   return plainValue(data, length, oid);
 }
 
+CellRead cellReadOf(unsigned oid, const ColumnInfo& info) {
+  // the cases readValue() answers without a QVariant of its own; the rest go through it
+  switch (detail::valueKind(info.type)) {
+    case detail::ValueKind::Integer: return isIntegerOid(oid) ? CellRead::Integer : CellRead::AsValue;
+    case detail::ValueKind::Boolean: return oid == kBool ? CellRead::Boolean : CellRead::AsValue;
+    case detail::ValueKind::Real: return oid != kMoney && isNumberOid(oid) ? CellRead::Real : CellRead::AsValue;
+    case detail::ValueKind::Text:
+      return oid == kFloat4 || oid == kFloat8 || oid == kBytea ? CellRead::AsValue : CellRead::Text;
+    default: return CellRead::AsValue;
+  }
+}
+
 QByteArray parameterText(const QVariant& value, bool& binary) {
   binary = false;
   if (!value.isValid() || value.isNull()) return QByteArray();

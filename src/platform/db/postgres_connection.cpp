@@ -588,20 +588,27 @@ PgRows PgConnection::collect(PGresult* result, const QString&) {
     rows.columns.push_back(info);
     rows.typeOids.push_back(oid);
   }
+  // The rows go straight into cells: one block per row in one vector, text
+  // in one buffer sized from the result's own lengths, the way each column
+  // is read decided once.
   const int count = PQntuples(result);
-  rows.rows.reserve(size_t(count));
+  std::vector<CellRead> reads(static_cast<size_t>(columns));
+  size_t text = 0;
+  for (int c = 0; c < columns; ++c) {
+    reads[size_t(c)] = cellReadOf(rows.typeOids[size_t(c)], rows.columns[size_t(c)]);
+    if (reads[size_t(c)] != CellRead::Text) continue;
+    for (int r = 0; r < count; ++r) text += size_t(PQgetlength(result, r, c));
+  }
+  rows.rows = Rows(size_t(columns));
+  rows.rows.reserve(size_t(count), text);
+  detail::CellValues& values = rows.rows.values();
   for (int r = 0; r < count; ++r) {
-    std::vector<QVariant> row;
-    row.reserve(size_t(columns));
+    detail::Cell* row = rows.rows.appendRow();
     for (int c = 0; c < columns; ++c) {
-      if (PQgetisnull(result, r, c)) {
-        row.emplace_back();
-        continue;
-      }
-      row.push_back(readValue(PQgetvalue(result, r, c), PQgetlength(result, r, c), rows.typeOids[size_t(c)],
-                              rows.columns[size_t(c)]));
+      if (PQgetisnull(result, r, c)) continue;
+      row[c] = readCell(reads[size_t(c)], PQgetvalue(result, r, c), PQgetlength(result, r, c),
+                        rows.typeOids[size_t(c)], rows.columns[size_t(c)], values);
     }
-    rows.rows.push_back(std::move(row));
   }
   return rows;
 }

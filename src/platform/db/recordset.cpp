@@ -364,16 +364,19 @@ void Recordset::openResult(ResultSet&& rows, const Connection* connection) {
   auto store = std::make_shared<RowStore>();
   store->columns = std::move(rows.columns);
   const size_t width = store->width();
-  store->rows.resize(rows.rows.size());
-  store->cells.resize(rows.rows.size() * width);
-  qsizetype text = 0;  // the text buffer's size, to fill it without growing it
-  for (const auto& values : rows.rows)
-    for (const QVariant& value : values)
-      if (value.typeId() == QMetaType::QString) text += static_cast<const QString*>(value.constData())->size();
-  store->values.reserveText(static_cast<size_t>(text));
-  Cell* to = store->cells.data();
-  for (const auto& values : rows.rows)
-    for (size_t c = 0; c < width; ++c) *to++ = c < values.size() ? store->values.encode(values[c]) : Cell();
+  const size_t count = rows.rows.size();
+  store->rows.resize(count);
+  if (rows.rows.width() == width || count == 0) {
+    // the engine's cells are the store's: taken over as they are
+    rows.rows.release(store->cells, store->values);
+    store->cells.resize(count * width);
+  } else {
+    // rows narrower than the columns: the missing values are null
+    store->cells.resize(count * width);
+    Cell* to = store->cells.data();
+    for (size_t r = 0; r < count; ++r, to += width)
+      for (size_t c = 0; c < std::min(width, rows.rows.width()); ++c) to[c] = store->values.encode(rows.rows.value(r, c));
+  }
   if (connection)
     d_->connection = *connection;
   else

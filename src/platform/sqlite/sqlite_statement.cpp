@@ -202,20 +202,20 @@ void runSqliteStatement(sqlite3* db, sqlite3_stmt* stmt, const QString& statemen
       set.columns[c] = describeSqliteColumn(stmt, c);
     }
   }
+  set.rows = Rows(size_t(columnCount));
   for (;;) {
     const int rc = sqlite3_step(stmt);
     if (rc == SQLITE_DONE) break;
     if (rc != SQLITE_ROW) throwSqliteError(db, rc, statement);
-    std::vector<QVariant> row(columnCount);
-    for (int c = 0; c < columnCount; ++c) row[c] = readSqliteValue(stmt, c, set.columns[c]);
-    set.rows.push_back(std::move(row));
+    detail::Cell* row = set.rows.appendRow();
+    for (int c = 0; c < columnCount; ++c) row[c] = readSqliteCell(stmt, c, set.columns[c], set.rows.values());
   }
   for (int c = 0; c < columnCount; ++c) {
     if (!untyped[c]) continue;
     QVariant sample;
-    for (const auto& row : set.rows) {
-      if (!row[c].isNull()) {
-        sample = row[c];
+    for (size_t r = 0; r < set.rows.size(); ++r) {
+      if (!set.rows.cell(r, size_t(c)).isNull()) {
+        sample = set.rows.value(r, size_t(c));
         break;
       }
     }

@@ -134,11 +134,11 @@ class SqliteEngine final : public RunEngine {
       }
       rs.columns.push_back(info);
     }
+    rs.rows = db::Rows(size_t(n));
+    db::detail::CellValues& cells = rs.rows.values();
     while (rc == SQLITE_ROW) {
-      std::vector<QVariant> r;
-      r.reserve(size_t(n));
-      for (int k = 0; k < n; ++k) r.push_back(db::readSqliteValue(st, k, rs.columns[size_t(k)]));
-      rs.rows.push_back(std::move(r));
+      db::detail::Cell* row = rs.rows.appendRow();
+      for (int k = 0; k < n; ++k) row[k] = db::readSqliteCell(st, k, rs.columns[size_t(k)], cells);
       rc = sqlite3_step(st);
     }
     sqlite3_reset(st);

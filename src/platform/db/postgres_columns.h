@@ -59,17 +59,8 @@ CellRead cellReadOf(unsigned oid, const ColumnInfo& info);
 
 // Reads a value as readValue() does, straight into a cell whose text goes
 // into `values`: a text, a number or a Boolean costs no allocation of its own.
-inline detail::Cell readCell(CellRead how, const char* data, int length, unsigned oid, const ColumnInfo& info,
-                             detail::CellValues& values) {
-  switch (how) {
-    case CellRead::Text: return values.textUtf8(std::string_view(data, static_cast<std::size_t>(length)));
-    case CellRead::Integer: return detail::Cell::integer(QByteArrayView(data, length).toLongLong());
-    case CellRead::Real: return detail::Cell::real(QByteArrayView(data, length).toDouble());
-    case CellRead::Boolean: return detail::Cell::boolean(length > 0 && data[0] == 't');
-    case CellRead::AsValue: break;
-  }
-  return values.encode(readValue(data, length, oid, info));
-}
+detail::Cell readCell(CellRead how, const char* data, int length, unsigned oid, const ColumnInfo& info,
+                      detail::CellValues& values);
 
 // A parameter value in the server's text form (`binary` set for bytes, sent
 // as they are). The caller tells NULL by the QVariant: an empty text may

@@ -9,6 +9,8 @@
 #include <QDateTime>
 #include <QTime>
 #include <QUuid>
+#include <algorithm>
+#include <deque>
 #include <sqlite3.h>
 
 namespace db {
@@ -203,13 +205,20 @@ void runSqliteStatement(sqlite3* db, sqlite3_stmt* stmt, const QString& statemen
     }
   }
   set.rows = Rows(size_t(columnCount));
+  // Read into small blocks first, then copied once into rows sized for
+  // them all (grown as it fills, one vector would be copied again and again).
+  std::deque<detail::Cell> read;
+  size_t count = 0;
   for (;;) {
     const int rc = sqlite3_step(stmt);
     if (rc == SQLITE_DONE) break;
     if (rc != SQLITE_ROW) throwSqliteError(db, rc, statement);
-    detail::Cell* row = set.rows.appendRow();
-    for (int c = 0; c < columnCount; ++c) row[c] = readSqliteCell(stmt, c, set.columns[c], set.rows.values());
+    for (int c = 0; c < columnCount; ++c) read.push_back(readSqliteCell(stmt, c, set.columns[c], set.rows.values()));
+    ++count;
   }
+  set.rows.reserve(count);
+  auto from = read.cbegin();
+  for (size_t r = 0; r < count; ++r, from += columnCount) std::copy(from, from + columnCount, set.rows.appendRow());
   for (int c = 0; c < columnCount; ++c) {
     if (!untyped[c]) continue;
     QVariant sample;

@@ -243,11 +243,10 @@ void BM_QueryHandWritten(benchmark::State& state) {
     int rc = sqlite3_step(st);
     const int n = sqlite3_column_count(st);
     for (int k = 0; k < n; ++k) rs.columns.push_back(db::describeSqliteColumn(st, k, sample(st, k)));
+    rs.rows = db::Rows(size_t(n));
     while (rc == SQLITE_ROW) {
-      std::vector<QVariant> row;
-      row.reserve(size_t(n));
-      for (int k = 0; k < n; ++k) row.push_back(db::readSqliteValue(st, k, rs.columns[size_t(k)]));
-      rs.rows.push_back(std::move(row));
+      db::detail::Cell* row = rs.rows.appendRow();
+      for (int k = 0; k < n; ++k) row[k] = db::readSqliteCell(st, k, rs.columns[size_t(k)], rs.rows.values());
       rc = sqlite3_step(st);
     }
     sqlite3_reset(st);
@@ -284,8 +283,8 @@ struct ServerAccount {
     return runner.run(ctx, text, params);
   }
 
-  std::vector<std::vector<QVariant>> translated() { return run(QString::fromUtf8(kQuery)).resultSets.at(0).rows; }
-  std::vector<std::vector<QVariant>> handWritten() {
+  db::Rows translated() { return std::move(run(QString::fromUtf8(kQuery)).resultSets.at(0).rows); }
+  db::Rows handWritten() {
     static const QString text = QString::fromUtf8(kHandWrittenPg);
     return session.query(text, {}, text).rows;
   }
@@ -389,9 +388,9 @@ void registerServerBenchmarks() {
 }
 
 // The keys of `rows` in order.
-QStringList keysOf(const std::vector<std::vector<QVariant>>& rows) {
+QStringList keysOf(const db::Rows& rows) {
   QStringList keys;
-  for (const auto& row : rows) keys << row.at(0).toString();
+  for (const db::Rows::Row row : rows) keys << row.at(0).toString();
   return keys;
 }
 

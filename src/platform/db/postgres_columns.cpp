@@ -10,6 +10,8 @@
 #include <QSet>
 #include <QUuid>
 
+#include <charconv>
+
 namespace db::pg {
 
 namespace {
@@ -24,6 +26,34 @@ QString sized(const char* name, int typmod) {
 }
 
 QString text(const char* data, int length) { return values::fromUtf8(QByteArrayView(data, length)); }
+
+// Whether `data` starts as the server writes a finite number: a digit,
+// or a minus sign and a digit.
+bool plainNumber(const char* data, int length) {
+  const int first = length > 0 && data[0] == '-' ? 1 : 0;
+  return first < length && data[first] >= '0' && data[first] <= '9';
+}
+
+// Numbers in the server's text form. The server's own forms are read
+// without the locale machinery; anything else (blanks, a plus sign, NaN,
+// Infinity, a value out of range) as QByteArrayView reads it.
+qlonglong integerOf(const char* data, int length) {
+  qlonglong value = 0;
+  if (plainNumber(data, length)) {
+    const std::from_chars_result read = std::from_chars(data, data + length, value);
+    if (read.ec == std::errc() && read.ptr == data + length) return value;
+  }
+  return QByteArrayView(data, length).toLongLong();
+}
+
+double realOf(const char* data, int length) {
+  double value = 0;
+  if (plainNumber(data, length)) {
+    const std::from_chars_result read = std::from_chars(data, data + length, value);
+    if (read.ec == std::errc() && read.ptr == data + length) return value;
+  }
+  return QByteArrayView(data, length).toDouble();
+}
 
 // bytea in its text form: "\x" and hex digits.
 QByteArray byteaOf(const char* data, int length) {
@@ -53,10 +83,10 @@ QVariant plainValue(const char* data, int length, unsigned oid) {
     case kInt2:
     case kInt4:
     case kInt8:
-    case kOid: return QVariant(QByteArrayView(data, length).toLongLong());
+    case kOid: return QVariant(integerOf(data, length));
     case kFloat4:
     case kFloat8:
-    case kNumeric: return QVariant(QByteArrayView(data, length).toDouble());
+    case kNumeric: return QVariant(realOf(data, length));
     case kBytea: return QVariant(byteaOf(data, length));
     case kDate:
     case kTimestamp:
@@ -116,20 +146,20 @@ QString declaredTypeOfDomain(const QString& domainName, unsigned oid, int typmod
 QVariant readValue(const char* data, int length, unsigned oid, const ColumnInfo& info) {
   switch (detail::valueKind(info.type)) {
     case detail::ValueKind::Integer:
-      if (isIntegerOid(oid)) return QVariant(QByteArrayView(data, length).toLongLong());
+      if (isIntegerOid(oid)) return QVariant(integerOf(data, length));
       if (isNumberOid(oid)) {
-        const double value = QByteArrayView(data, length).toDouble();
+        const double value = realOf(data, length);
         if (value == static_cast<double>(static_cast<qlonglong>(value))) return QVariant(qlonglong(value));
         return QVariant(value);
       }
       break;
     case detail::ValueKind::Boolean:
       if (oid == kBool) return QVariant(length > 0 && data[0] == 't');
-      if (isNumberOid(oid)) return QVariant(QByteArrayView(data, length).toDouble() != 0.0);
+      if (isNumberOid(oid)) return QVariant(realOf(data, length) != 0.0);
       break;
     case detail::ValueKind::Real:
       if (oid == kMoney) break;  // money's text carries a currency sign: kept as text
-      if (isNumberOid(oid)) return QVariant(QByteArrayView(data, length).toDouble());
+      if (isNumberOid(oid)) return QVariant(realOf(data, length));
       break;
     case detail::ValueKind::DateTime:
       return plainValue(data, length, oid == kDate || oid == kTimestampTz ? oid : kTimestamp);
@@ -138,17 +168,41 @@ QVariant readValue(const char* data, int length, unsigned oid, const ColumnInfo&
       break;
     case detail::ValueKind::Binary:
       // A row version kept as a counter reads as SQL Server shows it: eight bytes, most significant first.
-      if (isIntegerOid(oid) && info.rowVersion) return QVariant(bigEndian(QByteArrayView(data, length).toLongLong()));
+      if (isIntegerOid(oid) && info.rowVersion) return QVariant(bigEndian(integerOf(data, length)));
       if (oid == kBytea) return QVariant(byteaOf(data, length));
       break;
     case detail::ValueKind::Text:
-      if (oid == kFloat4 || oid == kFloat8) return QVariant(QString::number(QByteArrayView(data, length).toDouble(), 'g', 15));
+      if (oid == kFloat4 || oid == kFloat8) return QVariant(QString::number(realOf(data, length), 'g', 15));
       if (oid != kBytea) return QVariant(text(data, length));
       break;
     case detail::ValueKind::Any:
       break;
   }
   return plainValue(data, length, oid);
+}
+
+CellRead cellReadOf(unsigned oid, const ColumnInfo& info) {
+  // the cases readValue() answers without a QVariant of its own; the rest go through it
+  switch (detail::valueKind(info.type)) {
+    case detail::ValueKind::Integer: return isIntegerOid(oid) ? CellRead::Integer : CellRead::AsValue;
+    case detail::ValueKind::Boolean: return oid == kBool ? CellRead::Boolean : CellRead::AsValue;
+    case detail::ValueKind::Real: return oid != kMoney && isNumberOid(oid) ? CellRead::Real : CellRead::AsValue;
+    case detail::ValueKind::Text:
+      return oid == kFloat4 || oid == kFloat8 || oid == kBytea ? CellRead::AsValue : CellRead::Text;
+    default: return CellRead::AsValue;
+  }
+}
+
+detail::Cell readCell(CellRead how, const char* data, int length, unsigned oid, const ColumnInfo& info,
+                      detail::CellValues& values) {
+  switch (how) {
+    case CellRead::Text: return values.textUtf8(std::string_view(data, static_cast<std::size_t>(length)));
+    case CellRead::Integer: return detail::Cell::integer(integerOf(data, length));
+    case CellRead::Real: return detail::Cell::real(realOf(data, length));
+    case CellRead::Boolean: return detail::Cell::boolean(length > 0 && data[0] == 't');
+    case CellRead::AsValue: break;
+  }
+  return values.encode(readValue(data, length, oid, info));
 }
 
 QByteArray parameterText(const QVariant& value, bool& binary) {

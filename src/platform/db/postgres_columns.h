@@ -4,6 +4,7 @@
 // declared type (sqlite_columns.h), so that a recordset looks the same on
 // both engines.
 
+#include "platform/dbcore/row_cells.h"
 #include "platform/dbcore/types.h"
 
 #include <QByteArray>
@@ -50,6 +51,16 @@ QString declaredTypeOfDomain(const QString& domainName, unsigned oid, int typmod
 // QDateTime, binary as QByteArray, GUIDs as "{...}" in upper case, text as
 // QString. `oid` is the value's server type.
 QVariant readValue(const char* data, int length, unsigned oid, const ColumnInfo& info);
+
+// How readCell() reads the values of a result column of server type `oid`
+// described by `info`: decided once per column.
+enum class CellRead : unsigned char { Text, Integer, Real, Boolean, AsValue };
+CellRead cellReadOf(unsigned oid, const ColumnInfo& info);
+
+// Reads a value as readValue() does, straight into a cell whose text goes
+// into `values`: a text, a number or a Boolean costs no allocation of its own.
+detail::Cell readCell(CellRead how, const char* data, int length, unsigned oid, const ColumnInfo& info,
+                      detail::CellValues& values);
 
 // A parameter value in the server's text form (`binary` set for bytes, sent
 // as they are). The caller tells NULL by the QVariant: an empty text may

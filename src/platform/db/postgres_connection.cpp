@@ -9,6 +9,7 @@
 #include <libpq-fe.h>
 #include <poll.h>
 
+#include <cstring>
 #include <mutex>
 #include <optional>
 
@@ -588,20 +589,48 @@ PgRows PgConnection::collect(PGresult* result, const QString&) {
     rows.columns.push_back(info);
     rows.typeOids.push_back(oid);
   }
+  // The rows go straight into cells: one block per row in one vector, text
+  // in one buffer sized from the result's own lengths (grown as it fills, it
+  // would be copied and its fresh pages faulted in again and again), the
+  // way each column is read decided once. A column read through a QVariant
+  // (dates, mostly) repeats its values: a value the same as the one above
+  // it takes that one's cell.
   const int count = PQntuples(result);
-  rows.rows.reserve(size_t(count));
+  std::vector<CellRead> reads(static_cast<size_t>(columns));
+  size_t text = 0;
+  for (int c = 0; c < columns; ++c) {
+    reads[size_t(c)] = cellReadOf(rows.typeOids[size_t(c)], rows.columns[size_t(c)]);
+    if (reads[size_t(c)] != CellRead::Text) continue;
+    for (int r = 0; r < count; ++r) text += size_t(PQgetlength(result, r, c));
+  }
+  rows.rows = Rows(size_t(columns));
+  rows.rows.reserve(size_t(count), text);
+  detail::CellValues& values = rows.rows.values();
+  struct Above {
+    const char* data = nullptr;
+    int length = -1;
+    detail::Cell cell;
+  };
+  std::vector<Above> above(static_cast<size_t>(columns));
   for (int r = 0; r < count; ++r) {
-    std::vector<QVariant> row;
-    row.reserve(size_t(columns));
+    detail::Cell* row = rows.rows.appendRow();
     for (int c = 0; c < columns; ++c) {
-      if (PQgetisnull(result, r, c)) {
-        row.emplace_back();
+      if (PQgetisnull(result, r, c)) continue;
+      const char* data = PQgetvalue(result, r, c);
+      const int length = PQgetlength(result, r, c);
+      const CellRead how = reads[size_t(c)];
+      if (how != CellRead::AsValue) {
+        row[c] = readCell(how, data, length, rows.typeOids[size_t(c)], rows.columns[size_t(c)], values);
         continue;
       }
-      row.push_back(readValue(PQgetvalue(result, r, c), PQgetlength(result, r, c), rows.typeOids[size_t(c)],
-                              rows.columns[size_t(c)]));
+      Above& same = above[size_t(c)];
+      if (length != same.length || std::memcmp(data, same.data, size_t(length)) != 0) {
+        same.cell = readCell(how, data, length, rows.typeOids[size_t(c)], rows.columns[size_t(c)], values);
+        same.data = data;
+        same.length = length;
+      }
+      row[c] = same.cell;
     }
-    rows.rows.push_back(std::move(row));
   }
   return rows;
 }

@@ -265,9 +265,16 @@ class RecordsetImpl {
     return index;
   }
 
-  void adopt(std::shared_ptr<RowStore> rows) {
+  // Takes `rows` up; `sameColumns`, a store of the same columns, lends its
+  // index of the names (shared, not built again).
+  void adopt(std::shared_ptr<RowStore> rows, const RowStore* sameColumns = nullptr) {
     store = std::move(rows);
-    store->index();
+    if (sameColumns) {
+      store->byName = sameColumns->byName;
+      store->asNamed = sameColumns->asNamed;
+    } else {
+      store->index();
+    }
     filterText.clear();
     filter.reset();
     filterColumns.clear();
@@ -364,16 +371,19 @@ void Recordset::openResult(ResultSet&& rows, const Connection* connection) {
   auto store = std::make_shared<RowStore>();
   store->columns = std::move(rows.columns);
   const size_t width = store->width();
-  store->rows.resize(rows.rows.size());
-  store->cells.resize(rows.rows.size() * width);
-  qsizetype text = 0;  // the text buffer's size, to fill it without growing it
-  for (const auto& values : rows.rows)
-    for (const QVariant& value : values)
-      if (value.typeId() == QMetaType::QString) text += static_cast<const QString*>(value.constData())->size();
-  store->values.reserveText(static_cast<size_t>(text));
-  Cell* to = store->cells.data();
-  for (const auto& values : rows.rows)
-    for (size_t c = 0; c < width; ++c) *to++ = c < values.size() ? store->values.encode(values[c]) : Cell();
+  const size_t count = rows.rows.size();
+  store->rows.resize(count);
+  if (rows.rows.width() == width || count == 0) {
+    // the engine's cells are the store's: taken over as they are
+    rows.rows.release(store->cells, store->values);
+    store->cells.resize(count * width);
+  } else {
+    // rows narrower than the columns: the missing values are null
+    store->cells.resize(count * width);
+    Cell* to = store->cells.data();
+    for (size_t r = 0; r < count; ++r, to += width)
+      for (size_t c = 0; c < std::min(width, rows.rows.width()); ++c) to[c] = store->values.encode(rows.rows.value(r, c));
+  }
   if (connection)
     d_->connection = *connection;
   else
@@ -716,7 +726,7 @@ Recordset Recordset::CopyWithoutRows() const {
   store->columns = d_->store->columns;
   copy.d_->cursorType = adOpenStatic;
   copy.d_->lockType = adLockBatchOptimistic;
-  copy.d_->adopt(std::move(store));
+  copy.d_->adopt(std::move(store), d_->store.get());
   return copy;
 }
 
@@ -728,21 +738,32 @@ Recordset Recordset::CopyRows(const std::vector<int>& positions) const {
   auto store = std::make_shared<RowStore>();
   store->columns = from.columns;
   store->rows.resize(positions.size());
-  store->cells.reserve(positions.size() * width);
+  // The rows' cells are copied a block at a time; text and other values
+  // live in each table's own buffers, so those cells are then pointed at
+  // copies in the new one's, its text buffer sized first.
+  size_t text = 0;
   for (int position : positions) {
     if (position < 0 || position >= d_->size())
       errors::badArguments(QStringLiteral("there is no record at position %1 of %2").arg(position).arg(d_->size()));
-    // Text and other values live in each table's own buffers: copied into the new one's.
-    for (const Cell* cell = from.at(d_->view[static_cast<size_t>(position)]), *end = cell + width; cell != end; ++cell) {
-      if (cell->tag == Cell::Tag::Text) store->cells.push_back(store->values.text(from.values.textOf(*cell)));
-      else if (cell->tag == Cell::Tag::Other) store->cells.push_back(store->values.other(from.values.otherOf(*cell)));
-      else store->cells.push_back(*cell);
+    for (const Cell* cell = from.at(d_->view[static_cast<size_t>(position)]), *end = cell + width; cell != end; ++cell)
+      if (cell->tag == Cell::Tag::Text) text += cell->size;
+  }
+  store->values.reserveText(text);
+  store->cells.resize(positions.size() * width);
+  Cell* to = store->cells.data();
+  for (int position : positions) {
+    const Cell* row = from.at(d_->view[static_cast<size_t>(position)]);
+    std::copy(row, row + width, to);
+    for (Cell* cell = to, *end = to + width; cell != end; ++cell) {
+      if (cell->tag == Cell::Tag::Text) *cell = store->values.text(from.values.textOf(*cell));
+      else if (cell->tag == Cell::Tag::Other) *cell = store->values.other(from.values.otherOf(*cell));
     }
+    to += width;
   }
   Recordset copy;
   copy.d_->cursorType = adOpenStatic;
   copy.d_->lockType = adLockBatchOptimistic;
-  copy.d_->adopt(std::move(store));
+  copy.d_->adopt(std::move(store), &from);
   return copy;
 }
 

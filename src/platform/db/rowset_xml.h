@@ -2,7 +2,7 @@
 // Reading and writing a rowset in ADO's XML persistence form (the list document).
 // The recordset's Save and Open go through these two functions.
 
-#include "platform/db/row_cells.h"
+#include "platform/dbcore/row_cells.h"
 #include "platform/dbcore/types.h"
 
 #include <QVariant>

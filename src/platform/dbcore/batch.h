@@ -3,6 +3,7 @@
 // parameters with their directions, result sets with their column
 // descriptions, and the outcome of one text (a statement or a batch).
 
+#include "platform/dbcore/rows.h"
 #include "platform/dbcore/types.h"
 
 #include <QString>
@@ -25,7 +26,7 @@ struct ParamValue {
 
 struct ResultSet {
   std::vector<ColumnInfo> columns;
-  std::vector<std::vector<QVariant>> rows;
+  Rows rows;  // a value per column in each row
 };
 
 struct BatchResult {

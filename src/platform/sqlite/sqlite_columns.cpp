@@ -359,4 +359,30 @@ QVariant readSqliteValue(sqlite3_stmt* stmt, int column, const ColumnInfo& info)
   }
 }
 
+detail::Cell readSqliteCell(sqlite3_stmt* stmt, int column, const ColumnInfo& info, detail::CellValues& values) {
+  // the cases readSqliteValue() answers without a QVariant of its own; the rest go through it
+  const int storage = sqlite3_column_type(stmt, column);
+  if (storage == SQLITE_NULL) return {};
+  switch (detail::valueKind(info.type)) {
+    case detail::ValueKind::Integer:
+      if (storage == SQLITE_INTEGER) return detail::Cell::integer(sqlite3_column_int64(stmt, column));
+      break;
+    case detail::ValueKind::Boolean:
+      if (storage == SQLITE_INTEGER) return detail::Cell::boolean(sqlite3_column_int64(stmt, column) != 0);
+      break;
+    case detail::ValueKind::Real:
+      if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT) return detail::Cell::real(sqlite3_column_double(stmt, column));
+      break;
+    case detail::ValueKind::Text:
+      if (storage == SQLITE_TEXT) {
+        const unsigned char* data = sqlite3_column_text(stmt, column);
+        const int bytes = sqlite3_column_bytes(stmt, column);
+        return values.textUtf8(std::string_view(reinterpret_cast<const char*>(data), static_cast<std::size_t>(bytes)));
+      }
+      break;
+    default: break;
+  }
+  return values.encode(readSqliteValue(stmt, column, info));
+}
+
 }  // namespace db

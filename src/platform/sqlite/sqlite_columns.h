@@ -2,6 +2,7 @@
 // Column descriptions and values read off prepared SQLite statements, shared
 // by every runner so that a result set looks the same whichever dialect ran it.
 
+#include "platform/dbcore/row_cells.h"
 #include "platform/dbcore/types.h"
 
 #include <QVariant>
@@ -24,5 +25,9 @@ void applyDeclaredType(const QString& declaredType, ColumnInfo& info);
 // qlonglong (Boolean as bool), real numbers as double, dates as QDateTime,
 // binary as QByteArray, text as QString; SQL NULL as a null QVariant.
 QVariant readSqliteValue(sqlite3_stmt* stmt, int column, const ColumnInfo& info);
+
+// Reads the same value straight into a cell whose text goes into `values`:
+// a text, a number or a Boolean costs no allocation of its own.
+detail::Cell readSqliteCell(sqlite3_stmt* stmt, int column, const ColumnInfo& info, detail::CellValues& values);
 
 }  // namespace db

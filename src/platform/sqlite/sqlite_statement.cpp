@@ -9,6 +9,8 @@
 #include <QDateTime>
 #include <QTime>
 #include <QUuid>
+#include <algorithm>
+#include <deque>
 #include <sqlite3.h>
 
 namespace db {
@@ -202,20 +204,27 @@ void runSqliteStatement(sqlite3* db, sqlite3_stmt* stmt, const QString& statemen
       set.columns[c] = describeSqliteColumn(stmt, c);
     }
   }
+  set.rows = Rows(size_t(columnCount));
+  // Read into small blocks first, then copied once into rows sized for
+  // them all (grown as it fills, one vector would be copied again and again).
+  std::deque<detail::Cell> read;
+  size_t count = 0;
   for (;;) {
     const int rc = sqlite3_step(stmt);
     if (rc == SQLITE_DONE) break;
     if (rc != SQLITE_ROW) throwSqliteError(db, rc, statement);
-    std::vector<QVariant> row(columnCount);
-    for (int c = 0; c < columnCount; ++c) row[c] = readSqliteValue(stmt, c, set.columns[c]);
-    set.rows.push_back(std::move(row));
+    for (int c = 0; c < columnCount; ++c) read.push_back(readSqliteCell(stmt, c, set.columns[c], set.rows.values()));
+    ++count;
   }
+  set.rows.reserve(count);
+  auto from = read.cbegin();
+  for (size_t r = 0; r < count; ++r, from += columnCount) std::copy(from, from + columnCount, set.rows.appendRow());
   for (int c = 0; c < columnCount; ++c) {
     if (!untyped[c]) continue;
     QVariant sample;
-    for (const auto& row : set.rows) {
-      if (!row[c].isNull()) {
-        sample = row[c];
+    for (size_t r = 0; r < set.rows.size(); ++r) {
+      if (!set.rows.cell(r, size_t(c)).isNull()) {
+        sample = set.rows.value(r, size_t(c));
         break;
       }
     }

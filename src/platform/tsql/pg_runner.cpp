@@ -91,30 +91,31 @@ QVariant cellVariant(const Value& v, const db::ColumnInfo& info) {
   return plainVariant(v);
 }
 
-// Whether `v`, as the session read it, is already what cellVariant() makes of
-// it for a column described by `info`: most cells of a column the translator
-// only renamed or resized.
-bool alreadyCell(const QVariant& v, const db::ColumnInfo& info) {
-  if (!v.isValid()) return true;
+// Whether `cell`, as the session read it, is already what cellVariant()
+// makes of it for a column described by `info`: most cells of a column the
+// translator only renamed or resized.
+bool alreadyCell(const db::detail::Cell& cell, const db::ColumnInfo& info) {
+  using Tag = db::detail::Cell::Tag;
+  if (cell.isNull()) return true;
   switch (info.type) {
-    case db::DataType::Boolean: return v.typeId() == QMetaType::Bool;
+    case db::DataType::Boolean: return cell.tag == Tag::Boolean;
     case db::DataType::SmallInt:
     case db::DataType::Integer:
     case db::DataType::TinyInt:
     case db::DataType::UnsignedTinyInt:
-    case db::DataType::BigInt: return v.typeId() == QMetaType::LongLong;
+    case db::DataType::BigInt: return cell.tag == Tag::Integer;
     case db::DataType::Double:
     case db::DataType::Single:
     case db::DataType::Currency:
     case db::DataType::Decimal:
-    case db::DataType::Numeric: return v.typeId() == QMetaType::Double;
+    case db::DataType::Numeric: return cell.tag == Tag::Real;
     case db::DataType::Date:
     case db::DataType::DBDate:
     case db::DataType::DBTimeStamp:
     case db::DataType::Binary:
     case db::DataType::VarBinary:
     case db::DataType::LongVarBinary: return false;
-    default: return v.typeId() == QMetaType::QString;
+    default: return cell.tag == Tag::Text;
   }
 }
 
@@ -136,8 +137,11 @@ class PgEngine final : public RunEngine {
   std::vector<Value> row(const QString& sql, const BoundValues& values, const QString& statement) override {
     const db::PgRows r = query(sql, values, statement);
     std::vector<Value> out;
-    if (!r.rows.empty())
-      for (const QVariant& v : r.rows.back()) out.push_back(fromVariant(v));
+    if (!r.rows.empty()) {
+      const db::Rows::Row last = r.rows.back();
+      out.reserve(last.size());
+      for (const QVariant& v : last) out.push_back(fromVariant(v));
+    }
     return out;
   }
 
@@ -157,10 +161,12 @@ class PgEngine final : public RunEngine {
       rs.columns.push_back(describe(r.columns[size_t(k)], aligned ? &e.columns[size_t(k)] : nullptr, c));
       converted[size_t(k)] = c;
     }
-    for (std::vector<QVariant>& line : r.rows)
-      for (int k = 0; k < n; ++k)
-        if (converted[size_t(k)] && !alreadyCell(line[size_t(k)], rs.columns[size_t(k)]))
-          line[size_t(k)] = cellVariant(fromVariant(line[size_t(k)]), rs.columns[size_t(k)]);
+    for (int k = 0; k < n; ++k) {
+      if (!converted[size_t(k)]) continue;
+      for (size_t line = 0; line < r.rows.size(); ++line)
+        if (!alreadyCell(r.rows.cell(line, size_t(k)), rs.columns[size_t(k)]))
+          r.rows.set(line, size_t(k), cellVariant(fromVariant(r.rows.value(line, size_t(k))), rs.columns[size_t(k)]));
+    }
     rs.rows = std::move(r.rows);
     return rs;
   }

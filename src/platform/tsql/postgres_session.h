@@ -25,7 +25,7 @@ struct PgRows {
   // type; columns of a table carry its name, key and identity.
   std::vector<ColumnInfo> columns;
   std::vector<unsigned> typeOids;          // the server's type of each column
-  std::vector<std::vector<QVariant>> rows; // values as on SQLite (sqlite_columns.h)
+  Rows rows;                               // values as on SQLite (sqlite_columns.h)
   bool returnsRows = false;                // the statement had a result description
   long long affected = -1;                 // rows an INSERT, UPDATE, DELETE (...) changed; -1 otherwise
   QString commandTag;                      // "INSERT 0 1", "CREATE TABLE", ...

@@ -13,8 +13,10 @@
 #include "platform/values/values.h"
 
 #include <QHash>
+#include <algorithm>
 #include <climits>
 #include <cstring>
+#include <deque>
 #include <vector>
 #include <sqlite3.h>
 
@@ -134,13 +136,22 @@ class SqliteEngine final : public RunEngine {
       }
       rs.columns.push_back(info);
     }
+    rs.rows = db::Rows(size_t(n));
+    db::detail::CellValues& kept = rs.rows.values();
+    // The count of rows is known only at the end: they are read into small
+    // blocks first, then copied once into rows sized for them all. Grown as
+    // it fills, one vector of cells would be copied again and again into
+    // fresh memory.
+    std::deque<db::detail::Cell> read;
+    size_t count = 0;
     while (rc == SQLITE_ROW) {
-      std::vector<QVariant> r;
-      r.reserve(size_t(n));
-      for (int k = 0; k < n; ++k) r.push_back(db::readSqliteValue(st, k, rs.columns[size_t(k)]));
-      rs.rows.push_back(std::move(r));
+      for (int k = 0; k < n; ++k) read.push_back(db::readSqliteCell(st, k, rs.columns[size_t(k)], kept));
+      ++count;
       rc = sqlite3_step(st);
     }
+    rs.rows.reserve(count);
+    auto from = read.cbegin();
+    for (size_t r = 0; r < count; ++r, from += n) std::copy(from, from + n, rs.rows.appendRow());
     sqlite3_reset(st);
     if (rc != SQLITE_DONE) raise(rc, statement);
     return rs;

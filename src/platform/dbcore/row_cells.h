@@ -1,7 +1,8 @@
 #pragma once
-// Internal: the compact form a recordset keeps its values in, shared with the
-// list document's reader and writer so that rows go between the two without
-// a QVariant per value. A cell is 16 bytes and owns no heap object: numbers,
+// Internal: the compact form result rows and recordsets keep their values
+// in, shared by the engines that read rows, the recordset and the list
+// document's reader and writer, so that rows go between them without a
+// QVariant per value. A cell is 16 bytes and owns no heap object: numbers,
 // Booleans and local date-times sit in the cell itself, text in one UTF-16
 // buffer of the table; only values of other types (binary, times, dates in
 // another zone, ...) are kept as a QVariant aside.

@@ -24,6 +24,11 @@ namespace {
 
 // The name of the prepared statement that reads the columns of a table.
 constexpr const char* kColumnsStatement = "ws_columns";
+// The database a connection is on, told apart from every other one the
+// process may reach: its oid and the server's start (with the server's
+// address, added by the client).
+const char* const kDatabaseKey =
+    "(SELECT oid FROM pg_database WHERE datname = current_database())::text || '/' || pg_postmaster_start_time()::text";
 // A text run this many times is prepared on the server.
 constexpr int kPrepareAfterUses = 2;
 // The name of the prepared catalog check, and the message it fails with.
@@ -712,16 +717,6 @@ class SharedTableColumns {
   std::mutex mutex_;
   QHash<QString, QHash<unsigned, Columns>> tables_;
 };
-
-}  // namespace
-
-namespace {
-
-// The database a connection is on, told apart from every other one the
-// process may reach: its oid and the server's start (with the server's
-// address, added by the client).
-const char* const kDatabaseKey =
-    "(SELECT oid FROM pg_database WHERE datname = current_database())::text || '/' || pg_postmaster_start_time()::text";
 
 }  // namespace
 

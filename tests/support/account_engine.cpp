@@ -13,6 +13,7 @@
 #include <QLockFile>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 
 namespace testsupport {
 namespace {
@@ -83,11 +84,27 @@ TemplateName templateName(const QString& prefix, const QString& kind) {
                                .arg(QDate::currentDate().toString(QStringLiteral("yyyyMMdd")))};
 }
 
+// Marks database `name` as a template, or as none (a template cannot be
+// dropped); where the server does not let this user, the template is found
+// under the lock below instead.
+void markTemplate(db::Connection& admin, const QString& name, bool mark) {
+  try {
+    admin.Execute(QStringLiteral("ALTER DATABASE \"%1\" IS_TEMPLATE %2").arg(name, mark ? u"true" : u"false"));
+  } catch (const db::Error&) {
+  }
+}
+
 // The template of `kind` for this build of the binary, made when missing;
 // other binaries' processes and this binary's other tests wait while one of
 // them makes it.
 QString serverTemplate(const QString& kind, const AccountMaker& make, QString* error) {
   const auto [family, name] = templateName(QStringLiteral("wstpl_"), kind);
+  // A template is marked as one only once it is made whole: found so by the
+  // server's database factory, it is copied without a session of this
+  // process on the maintenance database.
+  if (const std::optional<QString> known = dbtest::askDatabaseFactory(QStringLiteral("template ") + name);
+      known && *known == QLatin1String("1"))
+    return name;
   db::Connection& admin = dbtest::serverAdmin();
   const QString lockKey = QStringLiteral("hashtext('%1')").arg(family);  // a hex name: no quote in it
   admin.Execute(QStringLiteral("SELECT pg_advisory_lock(%1)").arg(lockKey));
@@ -103,17 +120,25 @@ QString serverTemplate(const QString& kind, const AccountMaker& make, QString* e
       else stale << found;
     }
     rs.Close();
-    for (const QString& old : stale) admin.Execute(QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(old));
+    for (const QString& old : stale) {
+      markTemplate(admin, old, false);
+      admin.Execute(QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(old));
+    }
     if (!exists) {
       admin.Execute(QStringLiteral("CREATE DATABASE \"%1\"").arg(name));
       const QString text = dbtest::postgresConnectionString(name, QStringLiteral("tsql"));
       if (make(text, error)) {
         made = name;
+        // the server copies no database a session is on: the sessions the
+        // making left for reuse go first
+        db::closeIdleConnections();
+        markTemplate(admin, name, true);
       } else {
         admin.Execute(QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(name));
       }
     } else {
       made = name;
+      markTemplate(admin, name, true);
     }
   } catch (const std::exception& e) {
     if (error) *error = QString::fromUtf8(e.what());

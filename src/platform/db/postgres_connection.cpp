@@ -23,6 +23,13 @@ namespace pg {
 
 namespace {
 
+// The name of the prepared statement that reads the columns of a table.
+constexpr const char* kColumnsStatement = "ws_columns";
+// The database a connection is on, told apart from every other one the
+// process may reach: its oid and the server's start (with the server's
+// address, added by the client).
+const char* const kDatabaseKey =
+    "(SELECT oid FROM pg_database WHERE datname = current_database())::text || '/' || pg_postmaster_start_time()::text";
 // A text run this many times is prepared on the server.
 constexpr int kPrepareAfterUses = 2;
 // The name of the prepared catalog check, and the message it fails with.
@@ -92,11 +99,34 @@ bool changesTransaction(const QString& tag) {
          tag.startsWith(QLatin1String("PREPARE TRANSACTION")) || tag.startsWith(QLatin1String("DISCARD"));
 }
 
-PGconn* connectWith(const QByteArray& conninfo, const QByteArray* password) {
-  // The connection string's own settings win over these defaults; a
+// The options the connection string gives the server, or else those of the
+// environment (PGOPTIONS), which libpq would have sent without ours.
+QByteArray givenServerOptions(const QByteArray& conninfo) {
+  QByteArray given;
+  char* message = nullptr;
+  if (PQconninfoOption* parsed = PQconninfoParse(conninfo.constData(), &message)) {
+    for (PQconninfoOption* o = parsed; o->keyword; ++o) {
+      if (qstrcmp(o->keyword, "options") == 0 && o->val) given = o->val;
+    }
+    PQconninfoFree(parsed);
+  }
+  PQfreemem(message);
+  return given.isEmpty() ? qgetenv("PGOPTIONS") : given;
+}
+
+PGconn* connectWith(const QByteArray& conninfo, const QByteArray* password, const QByteArray& settings) {
+  // The connection string's own settings win over these defaults; the
+  // session's settings follow the options it gives, so that ours win; a
   // password comes last, for the prompt's answer.
   std::vector<const char*> keys{"connect_timeout", "fallback_application_name", "client_encoding", "dbname"};
   std::vector<const char*> vals{"15", "wareside", "UTF8", conninfo.constData()};
+  QByteArray options;
+  if (!settings.isEmpty()) {
+    options = givenServerOptions(conninfo);
+    options += options.isEmpty() ? settings : ' ' + settings;
+    keys.push_back("options");
+    vals.push_back(options.constData());
+  }
   if (password) {
     keys.push_back("password");
     vals.push_back(password->constData());
@@ -110,7 +140,17 @@ PGconn* connectWith(const QByteArray& conninfo, const QByteArray* password) {
 
 PgConnection::PgConnection(const PgOpenOptions& options) {
   const QByteArray conninfo = utf8(options.conninfo, QString());
-  conn_ = connectWith(conninfo, nullptr);
+  const QByteArray settings = startupSettings();
+  conn_ = connectWith(conninfo, nullptr, settings);
+  // A server (or a pool in front of it) that refuses settings at the start
+  // of a session is asked again without them; they are set afterwards.
+  bool withSettings = true;
+  if (conn_ && PQstatus(conn_) == CONNECTION_BAD && !PQconnectionNeedsPassword(conn_) &&
+      refusedSettings(PQerrorMessage(conn_))) {
+    PQfinish(conn_);
+    withSettings = false;
+    conn_ = connectWith(conninfo, nullptr, QByteArray());
+  }
   if (conn_ && PQstatus(conn_) == CONNECTION_BAD && PQconnectionNeedsPassword(conn_)) {
     const PasswordPrompt prompt = detail::passwordPrompt();
     if (prompt) {
@@ -118,7 +158,7 @@ PgConnection::PgConnection(const PgOpenOptions& options) {
       if (answer) {
         QByteArray password = answer->toUtf8();
         PQfinish(conn_);
-        conn_ = connectWith(conninfo, &password);
+        conn_ = connectWith(conninfo, &password, withSettings ? settings : QByteArray());
         password.fill('\0');
       }
     }
@@ -134,7 +174,8 @@ PgConnection::PgConnection(const PgOpenOptions& options) {
   // Notices (a table that did not exist was not dropped, ...) are not errors.
   PQsetNoticeProcessor(conn_, [](void*, const char*) {}, nullptr);
   try {
-    applySessionSettings();
+    settingsAtStart_ = withSettings && settingsInForce();
+    if (!settingsAtStart_) applySessionSettings();
   } catch (...) {
     PQfinish(conn_);
     conn_ = nullptr;
@@ -151,6 +192,32 @@ PgConnection::PgConnection(const PgOpenOptions& options) {
 // cheaper than the general one: always, for a translated statement whose
 // helper functions a plan for known values folds into constants. Planning a
 // 250-column insert that way costs ten times what running it does.
+//
+// They go to the server with the request for the session, which sets them
+// before the session's first statement, without a round trip of their own,
+// and takes them for the session's defaults: a reset of the session (DISCARD
+// ALL) puts them back as they were at its start.
+QByteArray PgConnection::startupSettings() {
+  return QByteArrayLiteral("-c DateStyle=ISO,YMD -c lock_timeout=") + QByteArray::number(kDefaultLockTimeoutMs) +
+         QByteArrayLiteral(" -c plan_cache_mode=force_generic_plan -c standard_conforming_strings=on");
+}
+
+// The server tells the client its date style and how it reads text literals
+// at the start of the session and whenever they change.
+bool PgConnection::settingsInForce() const {
+  const char* dateStyle = PQparameterStatus(conn_, "DateStyle");
+  const char* standard = PQparameterStatus(conn_, "standard_conforming_strings");
+  return dateStyle && qstrcmp(dateStyle, "ISO, YMD") == 0 && standard && qstrcmp(standard, "on") == 0;
+}
+
+// Whether the server refused the session for the settings it was asked to
+// start with, rather than for who asked or where.
+bool PgConnection::refusedSettings(const char* message) {
+  const QByteArray text(message ? message : "");
+  return text.contains("options") || text.contains("startup parameter") || text.contains("configuration parameter") ||
+         text.contains("invalid value for parameter");
+}
+
 void PgConnection::applySessionSettings() {
   command(QStringLiteral("SET datestyle = ISO, YMD; SET lock_timeout = %1; SET plan_cache_mode = force_generic_plan")
               .arg(lockTimeout_));
@@ -170,9 +237,14 @@ bool PgConnection::resetSession() {
   prepared_.clear();
   preparedCount_ = 0;
   preparedCheck_.clear();
+  columnsPrepared_ = false;
   check_.reset();
   tables_.clear();
   lockTimeout_ = kDefaultLockTimeoutMs;
+  lockTimeoutToRestore_ = false;
+  // The settings the session started with are its defaults again.
+  if (settingsAtStart_ && settingsInForce()) return PQtransactionStatus(conn_) == PQTRANS_IDLE;
+  settingsAtStart_ = false;
   try {
     applySessionSettings();
   } catch (const Error&) {
@@ -271,11 +343,15 @@ void PgConnection::command(const QString& sql) {
   text += utf8(sql, sql);
   ResultGuard guard{PQexec(conn_, text.constData())};
   if (!succeeded(guard.result)) raise(guard.result, sql);
-  // What the rollback undid of the session's settings is put back.
-  if (sql.startsWith(QLatin1String("ROLLBACK"))) {
+  // What a rollback undid of the session's settings is put back: only a
+  // time-out set in the transaction can have been undone (a commit of a
+  // failed transaction is a rollback too).
+  const bool rolledBack = qstrncmp(PQcmdStatus(guard.result), "ROLLBACK", 8) == 0;
+  if (rolledBack && lockTimeoutToRestore_) {
     ResultGuard restored{PQexec(conn_, QByteArray("SET lock_timeout = ") + QByteArray::number(lockTimeout_))};
     if (!succeeded(restored.result)) raise(restored.result, sql);
   }
+  if (PQtransactionStatus(conn_) == PQTRANS_IDLE) lockTimeoutToRestore_ = false;
 }
 
 void PgConnection::flushPending(const QString& statement) {
@@ -292,6 +368,8 @@ void PgConnection::setLockTimeout(long long milliseconds, const QString& stateme
   ResultGuard guard{PQexec(conn_, utf8(sql, statement).constData())};
   if (!succeeded(guard.result)) raise(guard.result, statement);
   lockTimeout_ = milliseconds;
+  // A rollback of the transaction it was set in would undo it.
+  if (inTransaction()) lockTimeoutToRestore_ = true;
 }
 
 PGresult* PgConnection::run(const QString& sql, const std::vector<QVariant>& params,
@@ -671,17 +749,34 @@ class SharedTableColumns {
 
 }  // namespace
 
+void PgConnection::keepDatabaseKey(const char* key) {
+  if (key && *key)
+    databaseKey_ = fromUtf8(key) + u'@' + fromUtf8(PQhost(conn_)) + u':' + fromUtf8(PQport(conn_));
+}
+
 const QString& PgConnection::databaseKey() {
   if (databaseKey_.isEmpty() && conn_) {
     flushPending(QString());
-    ResultGuard guard{PQexec(conn_,
-                             "SELECT (SELECT oid FROM pg_database WHERE datname = current_database())::text "
-                             "|| '/' || pg_postmaster_start_time()::text")};
-    if (succeeded(guard.result) && PQntuples(guard.result) == 1)
-      databaseKey_ = fromUtf8(PQgetvalue(guard.result, 0, 0)) + u'@' + fromUtf8(PQhost(conn_)) + u':' +
-                     fromUtf8(PQport(conn_));
+    ResultGuard guard{PQexec(conn_, QByteArray("SELECT ") + kDatabaseKey)};
+    if (succeeded(guard.result) && PQntuples(guard.result) == 1) keepDatabaseKey(PQgetvalue(guard.result, 0, 0));
   }
   return databaseKey_;
+}
+
+bool PgConnection::hasSchema(const QString& name) {
+  // The database's key comes with the answer when the connection does not
+  // know it yet: most connections need it soon after.
+  const QByteArray sql = databaseKey_.isEmpty()
+                             ? QByteArray("SELECT to_regnamespace($1) IS NOT NULL, ") + kDatabaseKey
+                             : QByteArray("SELECT to_regnamespace($1) IS NOT NULL");
+  const QByteArray value = utf8(name, QString::fromUtf8(sql));
+  const char* values[] = {value.constData()};
+  flushPending(QString::fromUtf8(sql));
+  ResultGuard guard{PQexecParams(conn_, sql.constData(), 1, nullptr, values, nullptr, nullptr, 0)};
+  if (!succeeded(guard.result)) raise(guard.result, QString::fromUtf8(sql));
+  if (PQntuples(guard.result) != 1) return false;
+  if (PQnfields(guard.result) > 1) keepDatabaseKey(PQgetvalue(guard.result, 0, 1));
+  return PQgetvalue(guard.result, 0, 0)[0] == 't';
 }
 
 // What the catalog says of the columns of table `tableOid`, by column
@@ -711,7 +806,15 @@ const std::vector<PgConnection::TableColumn>& PgConnection::tableColumns(unsigne
   const QByteArray oidText = QByteArray::number(tableOid);
   const char* value = oidText.constData();
   flushPending(sql);
-  ResultGuard guard{PQexecParams(conn_, sql.toUtf8().constData(), 1, nullptr, &value, nullptr, nullptr, 0)};
+  // Planned once per session: planning it costs more than running it.
+  if (!columnsPrepared_) {
+    const ::Oid oidType = 26;
+    ResultGuard prepared{PQprepare(conn_, kColumnsStatement, sql.toUtf8().constData(), 1, &oidType)};
+    columnsPrepared_ = succeeded(prepared.result);
+  }
+  ResultGuard guard{columnsPrepared_
+                        ? PQexecPrepared(conn_, kColumnsStatement, 1, &value, nullptr, nullptr, 0)
+                        : PQexecParams(conn_, sql.toUtf8().constData(), 1, nullptr, &value, nullptr, nullptr, 0)};
   std::vector<TableColumn> columns;
   if (succeeded(guard.result)) {
     for (int r = 0; r < PQntuples(guard.result); ++r) {
@@ -749,6 +852,7 @@ void PgConnection::forgetSchema() {
     prepared_.clear();
     preparedCount_ = 0;
     preparedCheck_.clear();
+    columnsPrepared_ = false;
   }
 }
 

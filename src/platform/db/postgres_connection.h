@@ -58,6 +58,9 @@ class PgConnection final : public PgSession {
   // what the server sent, never waits for it.
   bool stillConnected();
 
+  // Whether the database has a schema of that name.
+  bool hasSchema(const QString& name);
+
   // "user@host:port/dbname", for messages (never a password).
   QString target() const;
 
@@ -109,6 +112,11 @@ class PgConnection final : public PgSession {
   void runCheckAlone(const QString& statement);
   PgRows collect(pg_result* result, const QString& statement);
   [[noreturn]] void raise(pg_result* result, const QString& statement);
+  // The session's settings, as the request for a new session gives them.
+  static QByteArray startupSettings();
+  static bool refusedSettings(const char* message);
+  // Whether the server reports the settings the session needs in force.
+  bool settingsInForce() const;
   void applySessionSettings();
   void requireStandardStrings();
   const std::vector<TableColumn>& tableColumns(unsigned tableOid);
@@ -117,6 +125,7 @@ class PgConnection final : public PgSession {
   // process may reach (its oid, the server and the server's start); empty
   // when the server does not say.
   const QString& databaseKey();
+  void keepDatabaseKey(const char* key);
 
   // A new span begins with each transaction, with each rollback to a
   // savepoint (which lets go of the locks taken after it), with each failed
@@ -131,6 +140,10 @@ class PgConnection final : public PgSession {
   // set lock_timeout for the session. The value to put back after a rollback.
   static constexpr long long kDefaultLockTimeoutMs = 30000;
   long long lockTimeout_ = kDefaultLockTimeoutMs;
+  // Whether a time-out was set in the open transaction, which its rollback undoes.
+  bool lockTimeoutToRestore_ = false;
+  // Whether the session's settings came with the request for it, as its defaults.
+  bool settingsAtStart_ = false;
   QHash<unsigned, std::vector<TableColumn>> tables_;
   // The check sent ahead of the next statement (checkWithNext), and the
   // text of the one prepared on the server as ws_check.
@@ -142,6 +155,8 @@ class PgConnection final : public PgSession {
   // Savepoint commands of the open transaction not sent yet, in order.
   std::vector<QByteArray> pending_;
   QByteArray preparedCheck_;
+  // Whether the statement that reads a table's columns is prepared.
+  bool columnsPrepared_ = false;
   QString databaseKey_;
   // Whether the connection changed the schema in the transaction it is in:
   // what it then reads of the catalog is its own until it commits.

@@ -229,8 +229,7 @@ class PostgresDriver final : public Driver {
   // connections making it at once is no error; an account without the
   // right to make it finds out when a text first names tempdb.
   void ensureTempdb() {
-    static const QString probe = QStringLiteral("SELECT to_regnamespace('tempdb') IS NOT NULL");
-    if (connection_.query(probe, {}, probe).rows.at(0).at(0).toBool()) return;
+    if (connection_.hasSchema(QStringLiteral("tempdb"))) return;
     try {
       connection_.command(QStringLiteral("CREATE SCHEMA IF NOT EXISTS tempdb"));
     } catch (const Error&) {

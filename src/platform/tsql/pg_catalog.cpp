@@ -69,6 +69,10 @@ class PgCatalog final : public SchemaSource {
   // The stamp: how many tables and views there are, and a sum of their rows' versions.
   static constexpr QLatin1StringView kVersions{"count(*), coalesce(sum(xmin::text::bigint), 0)"};
   static constexpr QLatin1StringView kRelations{"relkind IN ('r','v','p')"};
+  static constexpr QLatin1StringView kDatabase{
+      "current_database()::text || '/' || (SELECT oid FROM pg_database WHERE datname = current_database()) "
+      "|| '@' || coalesce(host(inet_server_addr()), 'socket') || ':' || coalesce(inet_server_port(), 0) || '/' "
+      "|| pg_postmaster_start_time()::text"};
 
  public:
   explicit PgCatalog(db::PgSession& session) : session_(session) {}
@@ -82,12 +86,16 @@ class PgCatalog final : public SchemaSource {
   }
 
   // Making, changing or dropping a table or view writes rows of pg_class.
+  // The first read also tells which database the session is on (database()).
   std::vector<long long> versions() override {
-    const QString sql = QStringLiteral("SELECT ") + kVersions + QStringLiteral(" FROM pg_class WHERE ") + kRelations;
+    const bool withDatabase = database_.isEmpty();
+    const QString sql = QStringLiteral("SELECT ") + kVersions + (withDatabase ? QStringLiteral(", ") + kDatabase : QString()) +
+                        QStringLiteral(" FROM pg_class WHERE ") + kRelations;
     const db::PgRows r = session_.query(sql, {}, sql);
     stamp_.clear();
     if (r.rows.size() != 1) return {-1};
     stamp_ = {r.rows[0][0].toLongLong(), r.rows[0][1].toLongLong()};
+    if (withDatabase && r.rows[0].size() > 2) database_ = text(r.rows[0][2]);
     return stamp_;
   }
 
@@ -114,10 +122,7 @@ class PgCatalog final : public SchemaSource {
   // process may reach: its name and oid, and the server's address and start.
   const QString& database() {
     if (database_.isEmpty()) {
-      const QString sql = QStringLiteral(
-          "SELECT current_database()::text || '/' || (SELECT oid FROM pg_database WHERE datname = current_database()) "
-          "|| '@' || coalesce(host(inet_server_addr()), 'socket') || ':' || coalesce(inet_server_port(), 0) || '/' "
-          "|| pg_postmaster_start_time()::text");
+      const QString sql = QStringLiteral("SELECT ") + kDatabase;
       const db::PgRows r = session_.query(sql, {}, sql);
       if (r.rows.size() == 1 && !r.rows[0].empty()) database_ = text(r.rows[0][0]);
     }
@@ -133,8 +138,8 @@ class PgCatalog final : public SchemaSource {
                             : QStringLiteral("(SELECT oid FROM pg_namespace WHERE nspname = $2)");
     const QString sql =
         QStringLiteral(
-            "SELECT coalesce(obj_description(c.oid, 'pg_class'), c.relname::text), c.relkind::text, "
-            "coalesce(col_description(c.oid, a.attnum), a.attname::text), "
+            "SELECT coalesce(td.description, c.relname::text), c.relkind::text, "
+            "coalesce(cd.description, a.attname::text), "
             "(CASE WHEN t.typtype = 'd' THEN t.typname::text ELSE format_type(a.atttypid, a.atttypmod) END), "
             "a.attnotnull, a.attidentity <> '', coalesce(co.collname = 'ws_nocase', false), "
             "coalesce(a.attnum = ANY (i.indkey), false) "
@@ -142,6 +147,11 @@ class PgCatalog final : public SchemaSource {
             "JOIN pg_type t ON t.oid = a.atttypid "
             "LEFT JOIN pg_collation co ON co.oid = a.attcollation "
             "LEFT JOIN pg_index i ON i.indrelid = c.oid AND i.indisprimary "
+            // the names as written, kept as comments: joined, not looked up row by row
+            "LEFT JOIN pg_description td ON td.objoid = c.oid AND td.classoid = 'pg_class'::regclass "
+            "AND td.objsubid = 0 "
+            "LEFT JOIN pg_description cd ON cd.objoid = c.oid AND cd.classoid = 'pg_class'::regclass "
+            "AND cd.objsubid = a.attnum "
             "WHERE c.relnamespace = %1 AND c.relkind IN ('r','v','p') AND lower(c.relname) = lower($1) "
             "ORDER BY c.oid, a.attnum")
             .arg(nsp);

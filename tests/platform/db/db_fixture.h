@@ -10,9 +10,17 @@
 
 #include <QAtomicInt>
 #include <QCoreApplication>
+#include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QUrl>
+#include <cerrno>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <optional>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace dbtest {
@@ -102,6 +110,73 @@ inline db::Connection& serverAdmin() {
 // Runs PostgreSQL's own SQL on the server's maintenance database.
 inline void onServer(const QString& sql) { serverAdmin().Execute(sql); }
 
+// What the test server's database factory (scripts/with-postgres, through
+// the FIFO in WARESIDE_PG_FACTORY) answers to `request`, trimmed; nullopt
+// when there is none, or it did not answer in time. It makes and drops the
+// tests' databases on a session of its own, which spares each test's
+// process a session on the maintenance database.
+inline std::optional<QString> askDatabaseFactory(const QString& request) {
+  const QByteArray factory = qgetenv("WARESIDE_PG_FACTORY");
+  if (factory.isEmpty()) return std::nullopt;
+  QTemporaryDir dir;
+  if (!dir.isValid()) return std::nullopt;
+  const QByteArray reply = QFile::encodeName(dir.filePath(QStringLiteral("reply")));
+  if (reply.contains(' ') || reply.contains('\n') || ::mkfifo(reply.constData(), 0600) != 0) return std::nullopt;
+  // Open before asking, so that the answer finds a reader; not waiting for
+  // a writer (a factory that is gone never opens it).
+  const int in = ::open(reply.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (in < 0) return std::nullopt;
+  const int out = ::open(factory.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+  if (out < 0) {
+    ::close(in);
+    return std::nullopt;
+  }
+  // one line, written whole (shorter than a pipe's atomic write)
+  const QByteArray line = reply + ' ' + request.toUtf8() + '\n';
+  const bool sent = line.size() < PIPE_BUF && ::write(out, line.constData(), size_t(line.size())) == line.size();
+  ::close(out);
+  QByteArray answer;
+  bool ended = false;
+  // A database is dropped only once its sessions have ended, and the
+  // factory serves one request at a time: a generous wait.
+  constexpr int kWaitMs = 120000;
+  for (int waited = 0; sent && !ended && waited < kWaitMs;) {
+    pollfd ready{in, POLLIN, 0};
+    const int polled = ::poll(&ready, 1, 1000);
+    if (polled == 0) {
+      waited += 1000;
+      continue;
+    }
+    if (polled < 0) break;
+    char buffer[4096];
+    const ssize_t got = ::read(in, buffer, sizeof buffer);
+    if (got > 0) answer.append(buffer, got);
+    else if (got == 0) ended = true;  // the factory wrote its answer and closed
+    else if (errno != EAGAIN && errno != EINTR) break;
+  }
+  ::close(in);
+  if (!ended) return std::nullopt;
+  return QString::fromUtf8(answer).trimmed();
+}
+
+// Asks the factory for what `sql` does on the maintenance database, or runs
+// `sql` there itself when there is no factory; throws db::Error when the
+// server refused.
+inline void onServerThroughFactory(const QString& request, const QString& sql) {
+  // The factory takes plain names only; others (longer than the server's
+  // names, or with letters beyond ASCII) go the other way.
+  static const QRegularExpression plain(QStringLiteral("^[a-z]+( [A-Za-z0-9_]{1,63}){1,2}$"));
+  if (!plain.match(request).hasMatch()) {
+    onServer(sql);
+    return;
+  }
+  if (const std::optional<QString> answer = askDatabaseFactory(request)) {
+    if (answer->contains(QLatin1String("ERROR"))) throw db::Error(*answer, sql);
+    return;
+  }
+  onServer(sql);
+}
+
 // A database of its own on the test server for each name asked for, dropped
 // when the object goes.
 class PostgresDatabases {
@@ -117,7 +192,8 @@ class PostgresDatabases {
     if (!made_.isEmpty()) db::closeIdleConnections();
     for (const QString& name : made_) {
       try {
-        onServer(QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(name));
+        onServerThroughFactory(QStringLiteral("drop ") + name,
+                               QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(name));
       } catch (const db::Error& e) {
         ADD_FAILURE() << e.message().toStdString();
       }
@@ -138,12 +214,17 @@ class PostgresDatabases {
       if (!c.isLetterOrNumber()) c = u'_';
     const QString database = prefix_ + suffix;
     if (!made_.contains(database)) {
-      if (source.isEmpty()) onServer(QStringLiteral("CREATE DATABASE \"%1\"").arg(database));
-      else {
+      if (source.isEmpty()) {
+        onServerThroughFactory(QStringLiteral("create ") + database,
+                               QStringLiteral("CREATE DATABASE \"%1\"").arg(database));
+      } else {
         // The server copies no database a session is connected to: the
         // connections to it this process closed are closed for good first.
+        // A copy of the files is the cheapest way to a new database.
         db::closeIdleConnections();
-        onServer(QStringLiteral("CREATE DATABASE \"%1\" TEMPLATE \"%2\" STRATEGY FILE_COPY").arg(database, source));
+        onServerThroughFactory(
+            QStringLiteral("copy %1 %2").arg(database, source),
+            QStringLiteral("CREATE DATABASE \"%1\" TEMPLATE \"%2\" STRATEGY FILE_COPY").arg(database, source));
       }
       made_ << database;
     }

@@ -7,6 +7,7 @@
 #include "platform/db/command.h"
 #include "platform/db/errors.h"
 #include "platform/db/procedures.h"
+#include "platform/db/postgres_connection.h"
 #include "platform/db/postgres_options.h"
 #include "platform/sqlite/sqlite_statement.h"
 #include "platform/dbcore/types.h"
@@ -14,6 +15,7 @@
 #include "platform/xml/dom.h"
 
 #include <QUrl>
+#include <QUrlQuery>
 
 namespace {
 
@@ -697,6 +699,66 @@ TEST_F(PostgresTest, ATextWithANulIsRefusedBeforeItReachesTheServer) {
   db::Recordset count;
   tsql.Execute(QStringLiteral("select count(*) from items"), count);
   EXPECT_EQ(count.Fields(0).Value().toInt(), 1);
+}
+
+// What the session shows of a server setting.
+QString shown(db::pg::PgConnection& session, const QString& setting) {
+  return session.query(QStringLiteral("SHOW ") + setting, {}, QString()).rows.at(0).at(0).toString();
+}
+
+// The settings a session needs come with the request for it, as its
+// defaults: a connection string's own server options stay, and a kept
+// session that is reset for its next use has them again, whatever it set.
+TEST_F(PostgresTest, ASessionStartsWithItsSettingsAndAResetPutsThemBack) {
+  QUrl url(connection_.ConnectionString());
+  QUrlQuery query(url);
+  query.addQueryItem(QStringLiteral("options"), QStringLiteral("-c work_mem=5MB"));
+  url.setQuery(query);
+  db::pg::PgConnection session(db::parsePostgresConnectionString(url.toString(QUrl::FullyEncoded)));
+  const struct {
+    const char* setting;
+    const char* value;
+  } expected[] = {
+      {"DateStyle", "ISO, YMD"},
+      {"lock_timeout", "30s"},
+      {"plan_cache_mode", "force_generic_plan"},
+      {"standard_conforming_strings", "on"},
+      {"work_mem", "5MB"},
+  };
+  for (const char* when : {"at the start", "after a reset"}) {
+    SCOPED_TRACE(when);
+    for (const auto& e : expected) EXPECT_EQ(shown(session, QString::fromLatin1(e.setting)), QLatin1String(e.value));
+    session.command(QStringLiteral("SET datestyle = German, DMY"));
+    session.command(QStringLiteral("SET work_mem = '8MB'"));
+    session.setLockTimeout(5, QString());
+    ASSERT_TRUE(session.resetSession());
+  }
+}
+
+// A rollback undoes what the transaction set; the lock time-out the session
+// set (T-SQL's set lock_timeout) stays for the session all the same.
+TEST_F(PostgresTest, ALockTimeOutSetForTheSessionOutlivesRollbacks) {
+  const QString text = connection_.ConnectionString();
+  const struct {
+    const char* name;
+    QStringList before;  // run before the time-out is set
+    QStringList after;   // run after it
+  } cases[] = {
+      {"set in a transaction rolled back", {"BEGIN"}, {"ROLLBACK"}},
+      {"set in a transaction committed", {"BEGIN"}, {"COMMIT"}},
+      {"set before a transaction rolled back", {}, {"BEGIN", "ROLLBACK"}},
+      {"set after a savepoint rolled back to", {"BEGIN", "SAVEPOINT s"}, {"ROLLBACK TO SAVEPOINT s", "ROLLBACK"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    db::pg::PgConnection session(db::parsePostgresConnectionString(text));
+    for (const QString& sql : c.before) session.command(sql);
+    session.setLockTimeout(200, QString());
+    for (const QString& sql : c.after) {
+      session.command(sql);
+      EXPECT_EQ(shown(session, QStringLiteral("lock_timeout")), QLatin1String("200ms")) << sql.toStdString();
+    }
+  }
 }
 
 }  // namespace

@@ -46,6 +46,11 @@ class SharedTables {
     return *table;
   }
 
+  void drop(const QString& database) {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    generations_.remove(database);
+  }
+
   void keep(const QString& database, const std::vector<long long>& stamp, const QString& key, const TableMeta& meta) {
     const std::lock_guard<std::mutex> lock(mutex_);
     Generation& generation = generations_[database];
@@ -105,6 +110,12 @@ class PgCatalog final : public SchemaSource {
            QStringLiteral(") = ($1::bigint, $2::bigint) THEN 0 ELSE public.ws_raise('ws_catalog_moved') END "
                           "FROM pg_class WHERE ") +
            kRelations;
+  }
+
+  // The stamp counts tables and sums their catalog rows' versions: a column
+  // dropped or renamed in place, or a comment changed, leaves it as it was.
+  void forget() override {
+    if (!database_.isEmpty()) SharedTables::instance().drop(database_);
   }
 
   TableMeta load(const QString& schema, const QString& name) override {

@@ -223,6 +223,7 @@ class PgEngine final : public RunEngine {
     return session_.checkWithNext(check, versions);
   }
   bool dropSchemaCheck() override { return session_.dropCheck(); }
+  bool canRunAgain() const override { return !session_.inTransaction() || session_.lockSpan() != 0; }
 
  private:
   db::PgRows query(const QString& sql, const BoundValues& values, const QString& statement) {

@@ -85,6 +85,10 @@ class RunEngine {
   }
   // Forgets a check not sent yet; whether there was one.
   virtual bool dropSchemaCheck() { return false; }
+  // Whether a statement that just failed left the connection able to run it
+  // again as if it had never run: outside a transaction, or in one the
+  // failure did not spoil.
+  virtual bool canRunAgain() const { return false; }
 };
 
 }  // namespace tsql

@@ -181,4 +181,9 @@ db::Error inSqlServerWords(const db::Error& e, bool dropping) {
   return e;
 }
 
+bool namesUnknown(const db::Error& e) {
+  const QString& m = e.message();
+  return m.startsWith(QLatin1String("Invalid column name '")) || m.startsWith(QLatin1String("Invalid object name '"));
+}
+
 }  // namespace tsql::runvalues

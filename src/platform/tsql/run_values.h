@@ -26,5 +26,8 @@ db::DataType dataTypeOf(const SqlType& t);
 // "Cannot drop the table 'x', ..."), whichever engine ran the statement;
 // any other error as it is.
 db::Error inSqlServerWords(const db::Error& e, bool dropping);
+// Whether `e`, as inSqlServerWords gives it, names a column or table the
+// engine does not know.
+bool namesUnknown(const db::Error& e);
 
 }  // namespace tsql::runvalues

@@ -267,6 +267,16 @@ class Execution {
         c_.schema->refresh();
         schemaChecked_ = true;
         more = executeStatement(s);
+      } catch (const db::Error& e) {
+        // A column dropped or renamed in place by another program leaves a
+        // server's catalog stamp as it was: a translation made before names
+        // what is no longer there. The tables are read again and the
+        // statement, which did not take effect, translated and run once more.
+        if (!runvalues::namesUnknown(e) || !engine().canRunAgain() || !c_.schema->forget()) throw;
+        plans_.plans[size_t(s.id)].reset();
+        c_.schema->refresh();
+        schemaChecked_ = true;
+        more = executeStatement(s);
       }
     }
     if (changesSchema) schemaChecked_ = false;

@@ -84,10 +84,19 @@ SchemaCache::~SchemaCache() {
   for (sqlite3_stmt* st : versionStmts_) sqlite3_finalize(st);
 }
 
+bool SchemaCache::forget() {
+  if (!source_) return false;
+  tables_.clear();
+  source_->forget();
+  ++stamp_.forgotten;
+  return true;
+}
+
 bool SchemaCache::hasSchema(const QString& schema) const { return schemas_.contains(schema, Qt::CaseInsensitive); }
 
 const SchemaStamp& SchemaCache::refresh() {
   SchemaStamp now;
+  now.forgotten = stamp_.forgotten;  // a forgetting holds until the versions move on
   if (source_) {
     now.versions = source_->versions();
     if (now != stamp_) {

@@ -56,13 +56,18 @@ class SchemaSource {
   // A statement, with $1, $2 ... bound to a stamp versions() gave, that
   // fails when the catalog no longer has that stamp; empty where there is none.
   virtual QString unchangedCheck() const { return {}; }
+  // Drops what the source keeps of the database's tables beyond this
+  // connection (descriptions shared with other connections), so that the
+  // next load() reads the catalog again.
+  virtual void forget() {}
 };
 
 // Schema versions of the databases a connection sees; translations made
 // under one stamp stay valid while the stamp is unchanged.
 struct SchemaStamp {
   std::vector<long long> versions;
-  bool operator==(const SchemaStamp& o) const { return versions == o.versions; }
+  long long forgotten = 0;  // how often the cache dropped its tables under unchanged versions
+  bool operator==(const SchemaStamp& o) const { return versions == o.versions && forgotten == o.forgotten; }
   bool operator!=(const SchemaStamp& o) const { return !(*this == o); }
 };
 
@@ -84,6 +89,12 @@ class SchemaCache {
   QString unchangedCheck() const {
     return source_ && !stamp_.versions.empty() ? source_->unchangedCheck() : QString();
   }
+
+  // Drops every table read so far, where the versions cannot tell every
+  // change (a server's catalog stamp misses a column dropped or renamed in
+  // place); translations made before no longer match stamp(). False where
+  // the versions tell every change, and nothing is dropped.
+  bool forget();
 
   // The table or view `name` in `schema` (name compared case-insensitively).
   std::shared_ptr<const TableMeta> table(const QString& schema, const QString& name);

@@ -762,3 +762,55 @@ TEST_F(PostgresTest, ALockTimeOutSetForTheSessionOutlivesRollbacks) {
 }
 
 }  // namespace
+
+namespace {
+
+// What one statement of a T-SQL connection gives: its columns' names, then
+// its first row's values.
+QStringList firstRow(db::Connection& connection, const QString& text) {
+  db::Recordset rs;
+  connection.Execute(text, rs);
+  QStringList out;
+  for (int i = 0; i < rs.Fields().Count(); ++i) out << rs.Fields(i).Name().toLower();
+  if (!rs.Eof()) {
+    for (int i = 0; i < rs.Fields().Count(); ++i) out << rs.Fields(i).Value().toString();
+  }
+  return out;
+}
+
+// A column dropped or renamed by another program changes no table's catalog
+// row: the T-SQL connection that read the table before finds it as it is
+// now, outside a transaction and inside one, and so does a second
+// connection that shares its descriptions.
+TEST_F(PostgresTest, AColumnDroppedOrRenamedElsewhereIsSeenAsItIsNow) {
+  connection_.Execute(QStringLiteral("CREATE TABLE t (id int PRIMARY KEY, a int, b varchar(10)); INSERT INTO t VALUES (1, 7, 'x')"));
+  const QString text = database_->connectionString(QStringLiteral("account.db"), db::SqlDialect::Tsql);
+  db::Connection first;
+  first.Open(text);
+  db::Connection second;
+  second.Open(text);
+  const QString all = QStringLiteral("SELECT * FROM t WHERE id = 1");
+  EXPECT_EQ(firstRow(first, all), QStringList({"id", "a", "b", "1", "7", "x"}));
+  EXPECT_EQ(firstRow(second, all), QStringList({"id", "a", "b", "1", "7", "x"}));
+
+  connection_.Execute(QStringLiteral("ALTER TABLE t DROP COLUMN a"));
+  EXPECT_EQ(firstRow(first, all), QStringList({"id", "b", "1", "x"}));
+  EXPECT_EQ(firstRow(second, all), QStringList({"id", "b", "1", "x"}));
+
+  connection_.Execute(QStringLiteral("ALTER TABLE t RENAME COLUMN b TO c"));
+  first.BeginTrans();
+  first.Execute(QStringLiteral("UPDATE t SET c = 'y' WHERE id = 1"));
+  EXPECT_EQ(firstRow(first, all), QStringList({"id", "c", "1", "y"}));
+  first.CommitTrans();
+  EXPECT_EQ(firstRow(second, QStringLiteral("SELECT c FROM t WHERE id = 1")), QStringList({"c", "y"}));
+
+  // A name that is not there is still refused as such.
+  try {
+    firstRow(first, QStringLiteral("SELECT b FROM t"));
+    ADD_FAILURE() << "a dropped column was read";
+  } catch (const db::Error& e) {
+    EXPECT_EQ(e.message(), QStringLiteral("Invalid column name 'b'."));
+  }
+}
+
+}  // namespace

@@ -108,12 +108,12 @@ TEST(HeaderQueryCondition, AFieldNameThatIsNoColumnIsRefused) {
 
 // ------------------------------------------------------------------ merge
 
-const QStringList kHeadColumns{QStringLiteral("selcol"), QStringLiteral("modid"), QStringLiteral("iqty")};
+const QStringList kListHeadColumns{QStringLiteral("selcol"), QStringLiteral("modid"), QStringLiteral("iqty")};
 
 TEST(MergeLists, AFirstHeadLoadComesUnchecked) {
-  const ListDoc fresh = listOf(kHeadColumns, {{{"modid", "1"}, {"iqty", "2"}}, {{"modid", "2"}, {"iqty", "3"}}});
+  const ListDoc fresh = listOf(kListHeadColumns, {{{"modid", "1"}, {"iqty", "2"}}, {{"modid", "2"}, {"iqty", "3"}}});
   // Nothing listed yet, and a list the grid emptied (its columns kept, no row).
-  for (const ListDoc& listed : {ListDoc(), listOf(kHeadColumns, {})}) {
+  for (const ListDoc& listed : {ListDoc(), listOf(kListHeadColumns, {})}) {
     EXPECT_TRUE(issuedesk::IsEmptyListDocument(listed));
     const ListDoc merged = issuedesk::MergeHeadList(listed, fresh, QStringLiteral("modid"));
     EXPECT_EQ(column(merged, "modid"), (QStringList{"1", "2"}));
@@ -125,21 +125,21 @@ TEST(MergeLists, AFirstHeadLoadComesUnchecked) {
 TEST(MergeLists, TwoMergedQueries) {
   // First query: heads 1, 2 (unchecked); the clerk checks head 2.
   ListDoc listed = issuedesk::MergeHeadList(
-      ListDoc(), listOf(kHeadColumns, {{{"modid", "1"}, {"iqty", "2"}}, {{"modid", "2"}, {"iqty", "3"}}}),
+      ListDoc(), listOf(kListHeadColumns, {{{"modid", "1"}, {"iqty", "2"}}, {{"modid", "2"}, {"iqty", "3"}}}),
       QStringLiteral("modid"));
   listed.setValue(listed.rowByKey(u"modid", QStringLiteral("2")), u"selcol", QStringLiteral("Y"));
 
   // Second query: 3, 2 (changed), 4; then a third: 5, 1, 3.
   listed = issuedesk::MergeHeadList(
       listed,
-      listOf(kHeadColumns, {{{"modid", "3"}, {"iqty", "7"}}, {{"modid", "2"}, {"iqty", "99"}}, {{"modid", "4"}, {"iqty", "8"}}}),
+      listOf(kListHeadColumns, {{{"modid", "3"}, {"iqty", "7"}}, {{"modid", "2"}, {"iqty", "99"}}, {{"modid", "4"}, {"iqty", "8"}}}),
       QStringLiteral("modid"));
   EXPECT_EQ(column(listed, "modid"), (QStringList{"1", "2", "4", "3"}));  // added last to first
   EXPECT_EQ(column(listed, "iqty"), (QStringList{"2", "3", "8", "7"}));   // listed rows keep their values
   EXPECT_EQ(column(listed, "selcol"), (QStringList{"<null>", "Y", "Y", "Y"}));
 
   listed.setValue(listed.rowByKey(u"modid", QStringLiteral("4")), u"selcol", QString());
-  const ListDoc third = listOf(kHeadColumns, {{{"modid", "5"}, {"iqty", "1"}}, {{"modid", "1"}}, {{"modid", "3"}}});
+  const ListDoc third = listOf(kListHeadColumns, {{{"modid", "5"}, {"iqty", "1"}}, {{"modid", "1"}}, {{"modid", "3"}}});
   EXPECT_EQ(issuedesk::MergeListRows(listed, third, QStringLiteral("modid")), 1);
   EXPECT_EQ(column(listed, "modid"), (QStringList{"1", "2", "4", "3", "5"}));
   EXPECT_EQ(column(listed, "selcol"), (QStringList{"<null>", "Y", "", "Y", "Y"}));
@@ -151,8 +151,8 @@ TEST(MergeLists, TwoMergedQueries) {
 }
 
 TEST(MergeLists, AKeyTwiceInOneQueryIsAddedOnce) {
-  ListDoc listed = listOf(kHeadColumns, {{{"modid", "1"}}});
-  const ListDoc fresh = listOf(kHeadColumns, {{{"modid", "7"}, {"iqty", "first"}}, {{"modid", "7"}, {"iqty", "second"}}});
+  ListDoc listed = listOf(kListHeadColumns, {{{"modid", "1"}}});
+  const ListDoc fresh = listOf(kListHeadColumns, {{{"modid", "7"}, {"iqty", "first"}}, {{"modid", "7"}, {"iqty", "second"}}});
   EXPECT_EQ(issuedesk::MergeListRows(listed, fresh, QStringLiteral("modid")), 1);
   EXPECT_EQ(column(listed, "iqty"), (QStringList{"<null>", "second"}));  // the last comes first
 }
@@ -173,7 +173,7 @@ TEST(MergeLists, BodiesComeChecked) {
 
 TEST(MergeLists, AListWithoutDataIsRefused) {
   ListDoc broken = ListDoc::fromXml(QStringLiteral("<xml/>"));
-  EXPECT_THROW(issuedesk::MergeListRows(broken, listOf(kHeadColumns, {{{"modid", "1"}}}), QStringLiteral("modid")),
+  EXPECT_THROW(issuedesk::MergeListRows(broken, listOf(kListHeadColumns, {{{"modid", "1"}}}), QStringLiteral("modid")),
                xml::Error);
 }
 
@@ -181,8 +181,8 @@ TEST(MergeLists, ALongListMergesWithoutSlowingPerRow) {
   std::vector<Row> old, fresh;
   for (int i = 0; i < 5000; ++i) old.push_back({{"modid", QString::number(i)}});
   for (int i = 4000; i < 9000; ++i) fresh.push_back({{"modid", QString::number(i)}});
-  ListDoc listed = listOf(kHeadColumns, old);
-  EXPECT_EQ(issuedesk::MergeListRows(listed, listOf(kHeadColumns, fresh), QStringLiteral("modid")), 4000);
+  ListDoc listed = listOf(kListHeadColumns, old);
+  EXPECT_EQ(issuedesk::MergeListRows(listed, listOf(kListHeadColumns, fresh), QStringLiteral("modid")), 4000);
   EXPECT_EQ(listed.rowCount(), 9000);
   EXPECT_EQ(column(listed, "modid").at(5000), QStringLiteral("8999"));
 }
@@ -208,7 +208,7 @@ TEST(HeadQuantities, OverrideOrNegation) {
   };
   for (const QuantityCase& c : cases) {
     SCOPED_TRACE(c.name);
-    ListDoc heads = listOf(kHeadColumns, {{{"modid", "1"}, {"iqty", "2"}}, {{"modid", "2"}, {"iqty", "-1.5"}},
+    ListDoc heads = listOf(kListHeadColumns, {{{"modid", "1"}, {"iqty", "2"}}, {{"modid", "2"}, {"iqty", "-1.5"}},
                                           {{"modid", "3"}, {"iqty", "0"}}});
     issuedesk::AdjustHeadQuantities(heads, c.rule);
     EXPECT_EQ(column(heads, "iqty"), c.expected);
@@ -216,7 +216,7 @@ TEST(HeadQuantities, OverrideOrNegation) {
 }
 
 TEST(HeadQuantities, TheFilterPathOnlyNegates) {
-  ListDoc heads = listOf(kHeadColumns, {{{"modid", "1"}, {"iqty", "2.25"}}});
+  ListDoc heads = listOf(kListHeadColumns, {{{"modid", "1"}, {"iqty", "2.25"}}});
   issuedesk::NegateHeadQuantities(heads, 0, true);
   EXPECT_EQ(column(heads, "iqty"), QStringList{"-2.25"});
   issuedesk::NegateHeadQuantities(heads, 2, true);
@@ -224,9 +224,9 @@ TEST(HeadQuantities, TheFilterPathOnlyNegates) {
 }
 
 TEST(HeadQuantities, ACountThatIsNoNumberIsAnError) {
-  ListDoc text = listOf(kHeadColumns, {{{"modid", "1"}, {"iqty", "x"}}});
+  ListDoc text = listOf(kListHeadColumns, {{{"modid", "1"}, {"iqty", "x"}}});
   EXPECT_THROW(issuedesk::NegateHeadQuantities(text, 0, true), values::Error);
-  ListDoc missing = listOf(kHeadColumns, {{{"modid", "1"}}});
+  ListDoc missing = listOf(kListHeadColumns, {{{"modid", "1"}}});
   EXPECT_THROW(issuedesk::NegateHeadQuantities(missing, 1, true), values::Error);
 }
 

@@ -96,13 +96,13 @@ TEST(ReferenceCallRules, ANoteThatSaysSomethingTakesTheItemInFront) {
 
 // ---- the call under each list's rules ---------------------------------------------
 
-struct Script : ItemSwitches {
+struct CallScript : ItemSwitches {
   std::optional<std::vector<Row>> rows;   // nullopt: the service chose nothing
   QStringList log;
 };
-Script* g_script = nullptr;
+CallScript* g_script = nullptr;
 
-class FakeService final : public hostapi::StockReferService {
+class CallFakeService final : public hostapi::StockReferService {
  public:
   void setLogin(std::shared_ptr<hostapi::VelaLogin>) override {}
   void AutoRefer(std::shared_ptr<hostapi::VelaLogin>, const hostapi::ReferLine& l, QString& note) override {
@@ -162,7 +162,7 @@ class ReferenceCallTest : public ::testing::Test {
     g_script = nullptr;
   }
   // The fakes in place of the host's reference service and item loader.
-  const com::ScopedClass service_{kService, [] { return std::make_shared<FakeService>(); }};
+  const com::ScopedClass service_{kService, [] { return std::make_shared<CallFakeService>(); }};
   const com::ScopedClass loader_{kLoader, [] { return std::make_shared<FakeItemLoader>(g_script, &g_script->log); }};
   // A call on a line of item I1 in W1, quantity "1,200", in `mode`.
   references::CallSite site(int mode, bool returning = false, const char* soType = "3") {
@@ -179,7 +179,7 @@ class ReferenceCallTest : public ::testing::Test {
                                   .document(); };
     return s;
   }
-  Script script_;
+  CallScript script_;
   std::shared_ptr<hostapi::VoucherCO> voucher_;
 };
 
@@ -211,7 +211,7 @@ TEST_F(ReferenceCallTest, EachListsRulesShapeWhatTheServiceIsAsked) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    script_ = Script{};
+    script_ = CallScript{};
     script_.batchManaged = c.batchManaged;
     QString note;
     references::CallSite s = site(c.mode, c.returning);
@@ -243,7 +243,7 @@ TEST_F(ReferenceCallTest, RefusalsComeBackAsTextsAndNothingIsAsked) {
   for (const references::CallRules& rules : {references::resultListRules(), references::splitListRules()}) {
     for (const auto& c : cases) {
       SCOPED_TRACE(c.name);
-      script_ = Script{};
+      script_ = CallScript{};
       script_.groupType = c.groupType;
       script_.rows = std::vector<Row>{{{QStringLiteral("批号"), QStringLiteral("B1")}}};
       references::CallSite s = site(0);
@@ -278,7 +278,7 @@ TEST_F(ReferenceCallTest, TheTypedBatchCheckByEachListsRules) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    script_ = Script{};
+    script_ = CallScript{};
     script_.rows = std::vector<Row>{{{QStringLiteral("批号"), QStringLiteral("B10")}, {QStringLiteral("出库数量"), "3"}},
                                     {{QStringLiteral("批号"), QStringLiteral("B1")}, {QStringLiteral("出库数量"), "4"}}};
     references::CallSite s = site(0);
@@ -294,7 +294,7 @@ TEST_F(ReferenceCallTest, TheTypedBatchCheckByEachListsRules) {
     // The service's note takes the item only when the batch is taken.
     EXPECT_EQ(note, c.refusal.isEmpty() ? QStringLiteral("I1short") : QStringLiteral("short"));
   }
-  script_ = Script{};
+  script_ = CallScript{};
   references::CallSite s = site(0);
   QString note;
   references::ReferenceCall call(references::splitListRules(), s, note);

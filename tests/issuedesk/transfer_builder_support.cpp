@@ -8,7 +8,7 @@ namespace issuedesktest {
 namespace {
 
 // The columns of a transfer run's result line that the builder reads.
-QString resultTable() {
+QString transferResultTable() {
   QString columns = QStringLiteral(
       "cwhcode nvarchar(10) null, cwhname nvarchar(255) null, cwhcode1 nvarchar(10) null, cwhname1 nvarchar(255) null, "
       "cinvcode nvarchar(60) null, cinvname nvarchar(255) null, citemcname nvarchar(255) null, "
@@ -26,7 +26,7 @@ QString resultTable() {
   return QStringLiteral("create table #tr_result (%1)").arg(columns);
 }
 
-db::Recordset emptyOf(const QString& sql, const db::Connection& connection) {
+db::Recordset transferEmptyOf(const QString& sql, const db::Connection& connection) {
   db::Recordset rs;
   rs.Open(sql, connection, db::adOpenStatic, db::adLockBatchOptimistic);
   rs.setActiveConnection(nullptr);
@@ -55,7 +55,7 @@ void TransferFixture::SetUp() {
   if (HasFatalFailure()) return;
   exec(QStringLiteral("insert into Warehouse (cWhCode, cWhName, bProxyWh) values (?, ?, ?)"),
        {QStringLiteral("TRW3"), QStringLiteral("Line side"), 0});
-  exec(resultTable());
+  exec(transferResultTable());
   proxy_ = [](const QString& code) { return code == QLatin1String("MOW1"); };
   types_->outCode = QStringLiteral("S9");
   types_->outName = QStringLiteral("send default");
@@ -134,15 +134,15 @@ void TransferFixture::buildTransfer(int mode) {
 }
 
 void TransferFixture::buildTransfer(int mode, issuedesk::VoucherBuildContext& context) {
-  head_ = emptyOf(QStringLiteral("Select *,'A' as editprop From TransM where 1=2"), conn_);
-  body_ = emptyOf(QStringLiteral("Select *,'A' as editprop From TransD where 1=2"), conn_);
+  head_ = transferEmptyOf(QStringLiteral("Select *,'A' as editprop From TransM where 1=2"), conn_);
+  body_ = transferEmptyOf(QStringLiteral("Select *,'A' as editprop From TransD where 1=2"), conn_);
   if (result_.RecordCount() > 0) result_.MoveFirst();
   issuedesk::VoucherBuild voucher{result_, head_, body_, conn_, vtId_, headRows_[mode - 2], bodyRows_[mode - 2]};
   issuedesk::transfer::buildTransfer(voucher, context);
 }
 
 void TransferFixture::nextLines() {
-  result_ = emptyOf(QStringLiteral("select * from #tr_result where 1=2"), conn_);
+  result_ = transferEmptyOf(QStringLiteral("select * from #tr_result where 1=2"), conn_);
 }
 
 void TransferFixture::startAgain() {

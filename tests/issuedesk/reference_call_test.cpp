@@ -100,22 +100,22 @@ struct CallScript : ItemSwitches {
   std::optional<std::vector<Row>> rows;   // nullopt: the service chose nothing
   QStringList log;
 };
-CallScript* g_script = nullptr;
+CallScript* g_callScript = nullptr;
 
 class CallFakeService final : public hostapi::StockReferService {
  public:
   void setLogin(std::shared_ptr<hostapi::VelaLogin>) override {}
   void AutoRefer(std::shared_ptr<hostapi::VelaLogin>, const hostapi::ReferLine& l, QString& note) override {
-    g_script->log << describe(l);
+    g_callScript->log << describe(l);
     note = QStringLiteral("short");
   }
   void ShowRefer(std::shared_ptr<hostapi::VelaLogin>, const hostapi::ReferLine& l) override {
-    g_script->log << describe(l);
+    g_callScript->log << describe(l);
   }
   std::shared_ptr<db::Recordset> GetReferRows() override {
-    if (!g_script->rows) return nullptr;
+    if (!g_callScript->rows) return nullptr;
     const QStringList fields{QStringLiteral("批号"), QStringLiteral("出库数量"), QStringLiteral("出库件数")};
-    return std::make_shared<db::Recordset>(hostapi::hostHelper().DomToRecordset(listOf(fields, *g_script->rows).document()));
+    return std::make_shared<db::Recordset>(hostapi::hostHelper().DomToRecordset(listOf(fields, *g_callScript->rows).document()));
   }
   QString AdjustBatchWhere(const QString& where) override { return where + QStringLiteral(" +run"); }
   QString AdjustInVouchWhere(const QString& where) override { return where + QStringLiteral(" +run"); }
@@ -123,14 +123,14 @@ class CallFakeService final : public hostapi::StockReferService {
   void SetInVouchRun(std::shared_ptr<hostapi::VelaLogin>, bool) override {}
   long FindDemandStockId(std::shared_ptr<hostapi::VelaLogin>, const QString&, const QString&, const QStringList&,
                          const QString& batch, int soType, const QString& soDid) override {
-    g_script->log << QStringLiteral("key %1 %2 %3").arg(batch).arg(soType).arg(soDid);
+    g_callScript->log << QStringLiteral("key %1 %2 %3").arg(batch).arg(soType).arg(soDid);
     return 5;
   }
   void RecordBatchQuantity(std::shared_ptr<hostapi::VelaLogin>, double q, double, long) override {
-    g_script->log << QStringLiteral("took %1").arg(q);
+    g_callScript->log << QStringLiteral("took %1").arg(q);
   }
   void RecordInVouchQuantity(std::shared_ptr<hostapi::VelaLogin>, double q, double, long) override {
-    g_script->log << QStringLiteral("took %1").arg(q);
+    g_callScript->log << QStringLiteral("took %1").arg(q);
   }
 
  private:
@@ -153,17 +153,17 @@ const QString kLoader = QString::fromUtf16(hostapi::kInventoryPstClassName);
 class ReferenceCallTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    g_script = &script_;
+    g_callScript = &script_;
     voucher_ = issuedesk::session().g_oVoucherCO;
     issuedesk::session().g_oVoucherCO = std::make_shared<FakeVoucherCO>();
   }
   void TearDown() override {
     issuedesk::session().g_oVoucherCO = voucher_;
-    g_script = nullptr;
+    g_callScript = nullptr;
   }
   // The fakes in place of the host's reference service and item loader.
   const com::ScopedClass service_{kService, [] { return std::make_shared<CallFakeService>(); }};
-  const com::ScopedClass loader_{kLoader, [] { return std::make_shared<FakeItemLoader>(g_script, &g_script->log); }};
+  const com::ScopedClass loader_{kLoader, [] { return std::make_shared<FakeItemLoader>(g_callScript, &g_callScript->log); }};
   // A call on a line of item I1 in W1, quantity "1,200", in `mode`.
   references::CallSite site(int mode, bool returning = false, const char* soType = "3") {
     references::CallSite s;

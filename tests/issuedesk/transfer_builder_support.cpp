@@ -34,7 +34,7 @@ db::Recordset transferEmptyOf(const QString& sql, const db::Connection& connecti
 }
 
 // Adds, replaces or (Null) removes pairs of a row.
-Row merged(Row row, const Row& changes) {
+AttrRow merged(AttrRow row, const AttrRow& changes) {
   for (const auto& [name, value] : changes) {
     bool found = false;
     for (auto& pair : row) {
@@ -74,8 +74,8 @@ void TransferFixture::TearDown() {
   MaterialOutFixture::TearDown();
 }
 
-void TransferFixture::addOrder(int mode, const QString& key, const Row& attributes) {
-  Row row;
+void TransferFixture::addOrder(int mode, const QString& key, const AttrRow& attributes) {
+  AttrRow row;
   if (mode == 2) {
     row = {{QStringLiteral("invcode"), QStringLiteral("PROD-A")}, {QStringLiteral("molotcode"), QStringLiteral("LOT-1")}};
   } else {
@@ -84,15 +84,15 @@ void TransferFixture::addOrder(int mode, const QString& key, const Row& attribut
   addOrderLine(mode - 2, key, merged(row, attributes));
 }
 
-void TransferFixture::addComponent(int mode, const QString& key, const Row& attributes) {
-  Row row = {{QStringLiteral("cinvaddcode"), QStringLiteral("I1A")}, {QStringLiteral("cinvstd"), QStringLiteral("std")}};
+void TransferFixture::addComponent(int mode, const QString& key, const AttrRow& attributes) {
+  AttrRow row = {{QStringLiteral("cinvaddcode"), QStringLiteral("I1A")}, {QStringLiteral("cinvstd"), QStringLiteral("std")}};
   if (mode == 2) row.push_back({QStringLiteral("invdefine7"), QStringLiteral("id7")});
   else row.push_back({QStringLiteral("cinvdefine7"), QStringLiteral("cid7")});
   addComponentLine(mode - 2, key, merged(row, attributes));
 }
 
-void TransferFixture::addLine(int mode, const QString& bodyKey, const QString& headKey, const Row& values) {
-  Row row = {{QStringLiteral("cwhcode"), QStringLiteral("MOW2")},   {QStringLiteral("cwhname"), QStringLiteral("Main")},
+void TransferFixture::addLine(int mode, const QString& bodyKey, const QString& headKey, const AttrRow& values) {
+  AttrRow row = {{QStringLiteral("cwhcode"), QStringLiteral("MOW2")},   {QStringLiteral("cwhname"), QStringLiteral("Main")},
              {QStringLiteral("cwhcode1"), QStringLiteral("TRW3")},  {QStringLiteral("cwhname1"), QStringLiteral("Line side")},
              {QStringLiteral("cinvcode"), QStringLiteral("MO-I1")}, {QStringLiteral("cinvname"), QStringLiteral("Item 1")},
              {QStringLiteral("cdepcode"), QStringLiteral("D1")},    {QStringLiteral("cdepname"), QStringLiteral("Dept")},
@@ -114,7 +114,7 @@ void TransferFixture::addLine(int mode, const QString& bodyKey, const QString& h
   result_.Update();
 }
 
-void TransferFixture::oneLine(int mode, const Row& values, const Row& component) {
+void TransferFixture::oneLine(int mode, const AttrRow& values, const AttrRow& component) {
   addOrder(mode, kOrderLine);
   addComponent(mode, kComponent, component);
   addLine(mode, kComponent, kOrderLine, values);

@@ -187,7 +187,7 @@ TEST_P(TransferBuilderTest, ReceiveAndSendTypesTakeTheServiceDefaultsEachSideAlo
     SCOPED_TRACE((c.send + QLatin1Char('/') + c.receive + (c.known ? "+" : "-")).toStdString());
     startAgain();
     types_->known = c.known;
-    Row values;
+    AttrRow values;
     if (!c.send.isEmpty())
       values.insert(values.end(), {{QStringLiteral("crdcode"), c.send}, {QStringLiteral("crdname"), QStringLiteral("line send")}});
     if (!c.receive.isEmpty())

@@ -19,10 +19,10 @@ namespace issuedesktest {
 namespace {
 
 using listdoc::ListDoc;
-using Row = std::vector<std::pair<const char*, QString>>;
+using ListRow = std::vector<std::pair<const char*, QString>>;
 
 // A list document with string columns and the given rows (a pair per value).
-ListDoc listOf(const QStringList& columns, const std::vector<Row>& rows) {
+ListDoc listOf(const QStringList& columns, const std::vector<ListRow>& rows) {
   QString text = QStringLiteral(
       "<xml xmlns:s='uuid:BDC6E3F0-6DA3-11d1-A2A3-00AA00C14882' xmlns:dt='uuid:C2F41010-65B3-11d1-A29F-00AA00C14882' "
       "xmlns:rs='urn:schemas-microsoft-com:rowset' xmlns:z='#RowsetSchema'>"
@@ -37,7 +37,7 @@ ListDoc listOf(const QStringList& columns, const std::vector<Row>& rows) {
   text += QStringLiteral("<s:extends type='rs:rowbase'/></s:ElementType></s:Schema><rs:data/></xml>");
   ListDoc list = ListDoc::fromXml(text);
   xml::Node data = list.document().selectSingleNode(QStringLiteral("//rs:data"));
-  for (const Row& values : rows) {
+  for (const ListRow& values : rows) {
     xml::Node row = list.document().createElement(u"z:row");
     for (const auto& [name, value] : values) row.setAttribute(QString::fromLatin1(name), value);
     data.appendChild(row);
@@ -55,7 +55,7 @@ QStringList column(const ListDoc& list, const char* name) {
 
 struct ConditionCase {
   const char* name;
-  Row fields;
+  ListRow fields;
   const char16_t* expected;
 };
 
@@ -178,7 +178,7 @@ TEST(MergeLists, AListWithoutDataIsRefused) {
 }
 
 TEST(MergeLists, ALongListMergesWithoutSlowingPerRow) {
-  std::vector<Row> old, fresh;
+  std::vector<ListRow> old, fresh;
   for (int i = 0; i < 5000; ++i) old.push_back({{"modid", QString::number(i)}});
   for (int i = 4000; i < 9000; ++i) fresh.push_back({{"modid", QString::number(i)}});
   ListDoc listed = listOf(kListHeadColumns, old);

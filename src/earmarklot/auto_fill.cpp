@@ -56,7 +56,8 @@ QString candidatesSql(const RunContext& ctx, const db::Recordset& d) {
                                        .arg(ctx.Q);
   const bool lp = text(d, "csrpolicy").toLower() == QLatin1String("lp");
   const bool byItem =
-      !lp || whole(d, "modid") != 0 || (whole(d, "isotype") == 1 && whole(d, "ibomclass") == 0);
+      !lp || whole(d, "modid") != 0 ||
+      (whole(d, "isotype") == ctx.profile->lineDemandType && whole(d, "ibomclass") == 0);
   if (byItem) {
     sql += QStringLiteral(" AND cinvcode =") + values::sqlLiteral(text(d, "cinvcode")) + QLatin1Char(' ');
     for (int i = 1; i <= 10; ++i) {

@@ -78,14 +78,16 @@ struct Demand {
 
 // The demand a component row of type `t` is reserved for, or none when the
 // row is refused.
-std::optional<Demand> childDemand(const Parent& p, int t, const db::Recordset& c, const OrderInfo& line) {
+std::optional<Demand> childDemand(const SpreadContext& ctx, const Parent& p, int t, const db::Recordset& c,
+                                  const OrderInfo& line) {
+  const int L = ctx.lineDemandType, O = ctx.orderDemandType;
   if (p.bcustombom != 1) {
     const QString id = textOf(c, QStringLiteral("SoDId"));
     // A component kept per demand class of a line that names no class would
     // be reserved for no demand: no release could ever give that stock back.
     // It is refused, as under a customer bill of materials.
     if (t == 4 && id.trimmed().isEmpty()) return std::nullopt;
-    return Demand{t, id, textOf(c, QStringLiteral("SoCode")), t == 1 ? std::optional<int>(line.irowno) : std::nullopt};
+    return Demand{t, id, textOf(c, QStringLiteral("SoCode")), t == L ? std::optional<int>(line.irowno) : std::nullopt};
   }
   // Under a customer bill of materials the component takes its parent's demand.
   if (t == 4) {
@@ -93,9 +95,9 @@ std::optional<Demand> childDemand(const Parent& p, int t, const db::Recordset& c
     return Demand{4, line.cdemandtypecode, line.cdemandtypecode, std::nullopt};
   }
   if (p.isotype == 4) return Demand{4, p.isodid, p.isodid, std::nullopt};
-  if (t == 5 && (p.isotype == 1 || p.isotype == 5)) return Demand{5, p.csocode, p.csocode, std::nullopt};
-  if (t == 1 && p.isotype == 1) return Demand{1, p.isodid, p.csocode, line.irowno};
-  if (t == 1 && p.isotype == 5) return Demand{5, p.isodid, p.csocode, std::nullopt};
+  if (t == O && (p.isotype == L || p.isotype == O)) return Demand{O, p.csocode, p.csocode, std::nullopt};
+  if (t == L && p.isotype == L) return Demand{L, p.isodid, p.csocode, line.irowno};
+  if (t == L && p.isotype == O) return Demand{O, p.isodid, p.csocode, std::nullopt};
   // A parent of any other demand type gives its components no demand.
   return std::nullopt;
 }
@@ -138,9 +140,9 @@ class ChildWriter {
         last = QStringLiteral("modid) ");
       } else {
         const int t = wholeOf(c, QStringLiteral("SoType"));
-        if (!(t == 5 || t == 4 || t == 1)) continue;
+        if (!(t == ctx_.orderDemandType || t == 4 || t == ctx_.lineDemandType)) continue;
         if (textOf(c, QStringLiteral("Policy")).toLower() != QStringLiteral("lp")) continue;
-        const std::optional<Demand> d = childDemand(p, t, c, line);
+        const std::optional<Demand> d = childDemand(ctx_, p, t, c, line);
         if (!d) continue;
         const QString inv = textOf(c, QStringLiteral("invcode"));
         v << num(numberOf(c, QStringLiteral("CompId"))) << QString::number(d->isotype) << lit(d->isodid)
@@ -192,7 +194,7 @@ class HostBomSource : public StandardSource {
     bool r13 = false, r20 = true, success = false;
     double qty = p.mxqqty, r22 = 0;
     int r17 = 0, r19 = 0, r21 = 0, r23 = 0, r24 = 0, r33 = 0;
-    int kind = ctx_.exportOrders ? 3 : 1;
+    int kind = ctx_.bomSourceKind;
     int lineId = line.iSOsID;
     const bool own = p.isotype == 4 && p.level != 0;
     int demandType = own ? p.isotype : line.idemandtype;
@@ -327,7 +329,8 @@ bool spread(SpreadContext& ctx, StandardSource& standard, long iReservType, QStr
           if (p.modid != 0)
             ok = OpenMoAllocateLines(ctx.conn, ctx.quantityPlaces, p.modid, p.mxqqty, c, error, ctx.noMoLinesText);
           else if (p.bcustombom == 1)
-            ok = OpenCustBomComponents(ctx.conn, ctx.quantityPlaces, line.iCusBomID, p.mxqqty, p.sequence, error, c);
+            ok = OpenCustBomComponents(ctx.conn, ctx.quantityPlaces, line.iCusBomID, p.mxqqty, p.sequence, error, c,
+                                       ctx.lineDemandType, ctx.orderDemandType);
           else
             ok = standard.components(p, line, c, error);
           if (!ok) throw platform::Error(error, kRunStepError);

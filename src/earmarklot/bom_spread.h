@@ -35,7 +35,9 @@ struct SpreadContext {
   QString orderBodyTable; // the order lines
   std::shared_ptr<hostapi::VelaLogin> login;  // handed to the BOM service
   int quantityPlaces = 6;
-  bool exportOrders = false;  // order kind "EX"
+  int bomSourceKind = 1;      // the source kind the BOM service is told (the profile's)
+  int lineDemandType = 1;     // the profile's demand types: an order line, an order
+  int orderDemandType = 5;
   QString noMoLinesText;      // the clerk's text of a production order without usable lines
 };
 

@@ -6,6 +6,8 @@
 #include "earmarklot/default_wh.h"
 
 #include "common/module/module_services.h"
+#include "common/reservation/default_wh_file.h"
+#include "common/reservation/lp_voucher_maker.h"
 #include "earmarklot/order_filter.h"
 #include "hostapi/host_helper.h"
 #include "hostapi/login.h"
@@ -21,20 +23,21 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcDataSource, "wareside.earmarklot.datasource")
 
-constexpr char kOpenFilterFailed[] = "Vela.ST.V870.00461";
 constexpr char kNotInThisBuild[] = "Wareside.Earmarklot.NotInThisBuild";
 
-// Suffixes of the work tables, in WorkTable order.
+// Kinds of the work tables, in WorkTable order.
 constexpr const char* kSuffixes[kWorkTableCount] = {
-    "_OrderHead]", "_OrderBody]", "_ReservInv]", "_ReservResult]", "_ReservDetail]", "_Stock]",
-    "_BomSpread]", "_StockFill]", "_Parentid]",  "_peList]",       "_peSum]",
+    "_OrderHead", "_OrderBody", "_ReservInv", "_ReservResult", "_ReservDetail", "_Stock",
+    "_BomSpread", "_StockFill", "_Parentid",  "_peList",       "_peSum",
 };
 
 }  // namespace
 
-clsDataSource::clsDataSource() : m_sPrefix(NewTempTablePrefix()) {
+clsDataSource::clsDataSource(const SourceProfile& profile)
+    : m_profile(profile), m_sPrefix(NewTempTablePrefix()), m_sOrderType(profile.orderType) {
   for (std::size_t i = 0; i < kWorkTableCount; ++i)
-    m_tables[i] = QStringLiteral("tempdb..[") + m_sPrefix + QLatin1String(kSuffixes[i]);
+    m_tables[i] = QStringLiteral("tempdb..[") + m_sPrefix + QLatin1String(kSuffixes[i]) + profile.tableSuffix +
+                  QLatin1Char(']');
 }
 
 clsDataSource::~clsDataSource() {
@@ -90,15 +93,16 @@ bool clsDataSource::OpenFilter(const QString& sFilter, QString& sErrMsg) {
     DropTable(*c, OrderHeadTable());
     DropTable(*c, OrderBodyTable());
     if (!m_login) throw db::Error(QStringLiteral("The data source has no login."));
-    const QString rights = orderfilter::rightsCondition(orderfilter::readRights(*m_login));
+    const QString rights =
+        orderfilter::rightsCondition(orderfilter::readRights(*m_login, m_profile.saleTypeRights));
     const bool release = m_isRelease && m_isRelease();
     if (release) {
       const std::shared_ptr<hostapi::Account> account = m_login->GetAccount();
       if (!account) throw db::Error(QStringLiteral("The login has no account object."));
       DropTable(*c, QStringLiteral("#releasedid"));
-      c->Execute(orderfilter::releasedIdBatch(account->QuanDecDgt(), account->NumDecDgt()));
+      c->Execute(orderfilter::releasedIdBatch(m_profile, account->QuanDecDgt(), account->NumDecDgt()));
     }
-    c->Execute(orderfilter::copyBatch(OrderHeadTable(), OrderBodyTable(), sFilter, rights, release));
+    c->Execute(orderfilter::copyBatch(m_profile, OrderHeadTable(), OrderBodyTable(), sFilter, rights, release));
     if (release) DropTable(*c, QStringLiteral("#releasedid"));
     return true;
   } catch (const std::exception& e) {
@@ -109,7 +113,7 @@ bool clsDataSource::OpenFilter(const QString& sFilter, QString& sErrMsg) {
       DropTable(*c, OrderHeadTable());
       DropTable(*c, OrderBodyTable());
     }
-    sErrMsg = userText(kOpenFilterFailed);
+    sErrMsg = userText(m_profile.openFilterFailedKey);
     return false;
   }
 }
@@ -128,10 +132,25 @@ bool clsDataSource::StockResverv(long iReservType, const QString& sBomDate, cons
     return false;
   }
 }
-bool clsDataSource::GetOriTRackID(db::Connection&, long, const QString&, long& iOritrackId, QString& sOritracktype) {
+// The voucher maker's rule: a record without an origin of its own is its
+// own origin. False when the record is not there (or its type has no
+// record table); a failed read gives False as well, with the ids cleared.
+bool clsDataSource::GetOriTRackID(db::Connection& CN, long sTrackId, const QString& sVouchType, long& iOritrackId,
+                                  QString& sOritracktype) {
   iOritrackId = 0;
   sOritracktype.clear();
-  return false;
+  try {
+    reservation::LPVoucherSite site;
+    site.login = m_login;
+    site.helper = &hostapi::hostHelper();
+    site.conn = CN;
+    return reservation::LPVoucherMaker(site).GetOriTRackID(CN, sTrackId, sVouchType, iOritrackId, sOritracktype);
+  } catch (const std::exception& e) {
+    qCWarning(lcDataSource) << "reading the origin of a tracked record failed:" << e.what();
+    iOritrackId = 0;
+    sOritracktype.clear();
+    return false;
+  }
 }
 
 QString clsDataSource::userName() const {
@@ -140,8 +159,10 @@ QString clsDataSource::userName() const {
   return login->cUserName();
 }
 
-// Errors reach the caller: the workbench fills its warehouse box from here.
+// Errors of the account's table reach the caller: the workbench fills its
+// warehouse box from here. The settings file reads as empty when it fails.
 QString clsDataSource::getDefaultWhInfo() {
+  if (m_profile.warehousesInFile) return reservation::readDefaultWarehouses();
   db::Connection c = conn();
   return defaultwh::read(c, userName(), m_sOrderType);
 }
@@ -150,6 +171,10 @@ QString clsDataSource::getDefaultWhInfo() {
 // failure: the old list stays (the save is one transaction) and the failure
 // goes to the error log.
 void clsDataSource::SaveDefaultWhInfo(const QString& sWhlist) {
+  if (m_profile.warehousesInFile) {
+    reservation::saveDefaultWarehouses(sWhlist);
+    return;
+  }
   try {
     db::Connection c = conn();
     defaultwh::save(c, userName(), m_sOrderType, sWhlist);

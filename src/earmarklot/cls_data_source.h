@@ -1,12 +1,15 @@
 #pragma once
-// The sales-order data source: the ReservationDataSource of order kind "SO".
-// It names eleven work tables in the account's tempdb at creation, from a
+// The reservation data source of one order kind: sales orders ("SO") or,
+// as clsDataSource_ex, export orders ("EX"). The kinds share every step; what
+// differs is the source's profile (source_profile.h). It names eleven work
+// tables in the account's tempdb at creation, from a
 // prefix made of generated ids only, and owns them: they are dropped when the
 // object ends. Its connection is the login's (set by the entry class) or one
 // it opens itself on first use; only one it opened itself is closed at the
 // end.
 
 #include "earmarklot/reservation_data_source.h"
+#include "earmarklot/source_profile.h"
 
 #include "platform/db/connection.h"
 
@@ -34,9 +37,10 @@ enum class WorkTable {
 };
 inline constexpr std::size_t kWorkTableCount = 11;
 
-class clsDataSource final : public ReservationDataSource {
+class clsDataSource : public ReservationDataSource {
  public:
-  clsDataSource();
+  // A source of the kind `profile` describes (sales orders by default).
+  explicit clsDataSource(const SourceProfile& profile = salesSourceProfile());
   ~clsDataSource() override;
   clsDataSource(const clsDataSource&) = delete;
   clsDataSource& operator=(const clsDataSource&) = delete;
@@ -68,7 +72,8 @@ class clsDataSource final : public ReservationDataSource {
   QString ReservInvTable() const override { return table(WorkTable::ReservInv); }
   QString ReservResultTable() const override { return table(WorkTable::ReservResult); }
   QString ReservDetailTable() const override { return table(WorkTable::ReservDetail); }
-  // Any work table's name: "tempdb..[" + prefix + "_" + kind + "]".
+  // Any work table's name: "tempdb..[" + prefix + "_" + kind + the
+  // profile's suffix + "]".
   QString table(WorkTable which) const { return m_tables[static_cast<std::size_t>(which)]; }
 
   bool OpenFilter(const QString& sFilter, QString& sErrMsg) override;
@@ -106,6 +111,7 @@ class clsDataSource final : public ReservationDataSource {
   QString m_OrderType() const override { return m_sOrderType; }
   void setOrderType(const QString& orderType) override { m_sOrderType = orderType; }
   QString m_sGuid() const override { return m_sPrefix; }
+  const SourceProfile& profile() const { return m_profile; }
 
   // Whether the open workbench is in release mode; the entry class gives the
   // question that asks it. Without one no workbench is open: reservation mode.
@@ -127,14 +133,21 @@ class clsDataSource final : public ReservationDataSource {
   // False with the text that `step` is not available in this build.
   bool notAvailable(const char* step, QString* sErrMsg) const;
 
+  const SourceProfile& m_profile;
   QString m_sPrefix;
-  QString m_sOrderType = QStringLiteral("SO");
+  QString m_sOrderType;
   std::array<QString, kWorkTableCount> m_tables;
   std::shared_ptr<hostapi::QsLogin> m_login;
   QString m_OrderHeadCols, m_OrderBodyCols, m_InvListCols, m_ResultListCols, m_DetailListCols;
   std::optional<db::Connection> m_conn;
   bool m_bOpenedConn = false;  // m_conn was opened here, so it is closed here
   std::function<bool()> m_isRelease;
+};
+
+// The export-order data source: the same engine on the export profile.
+class clsDataSource_ex final : public clsDataSource {
+ public:
+  clsDataSource_ex() : clsDataSource(exportSourceProfile()) {}
 };
 
 }  // namespace earmarklot

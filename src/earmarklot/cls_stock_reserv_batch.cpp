@@ -44,11 +44,11 @@ class HostSite final : public EntrySite {
   }
   bool openDataSource(const QString& kind, std::shared_ptr<hostapi::QsLogin> login, const QString& where,
                       QString& error) override {
-    if (kind != QLatin1String("SO")) {
-      error = text("Wareside.Earmarklot.NoDataSource");
-      return false;
-    }
-    auto source = std::make_shared<clsDataSource>();
+    std::shared_ptr<clsDataSource> source;
+    if (kind == QLatin1String("SO"))
+      source = std::make_shared<clsDataSource>();
+    else
+      source = std::make_shared<clsDataSource_ex>();
     source->setLogin(login);
     if (login) source->setConn(login->AccountConnection());
     source->setOrderType(kind);
@@ -138,11 +138,8 @@ bool clsStockReservBatch::Showform(std::shared_ptr<hostapi::Business> g_Business
   }
   s.g_sWhere = *where;
 
-  if (!sales) {
-    ShowMessage(text("Wareside.Earmarklot.ExportNotAvailable"), kInformation);
-    return true;
-  }
-  if (!site_->openDataSource(QStringLiteral("SO"), s.g_oLogin, s.g_sWhere, m_sErrMsg)) {
+  if (!site_->openDataSource(sales ? QStringLiteral("SO") : QStringLiteral("EX"), s.g_oLogin, s.g_sWhere,
+                             m_sErrMsg)) {
     ShowMessage(m_sErrMsg, kInformation);
     m_sErrMsg.clear();
     return true;

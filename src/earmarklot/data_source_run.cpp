@@ -22,7 +22,9 @@ SpreadContext spreadContextOf(clsDataSource& source) {
   ctx.login = login ? login->OldLogin() : nullptr;
   const std::shared_ptr<hostapi::Account> account = login ? login->GetAccount() : nullptr;
   if (account) ctx.quantityPlaces = account->QuanDecDgt();
-  ctx.exportOrders = source.m_OrderType() == QStringLiteral("EX");
+  ctx.bomSourceKind = source.profile().bomSourceKind;
+  ctx.lineDemandType = source.profile().lineDemandType;
+  ctx.orderDemandType = source.profile().orderDemandType;
   ctx.noMoLinesText = UserText(login, kNoMoLinesKey);
   return ctx;
 }
@@ -40,6 +42,7 @@ run::RunSite runSiteOf(clsDataSource& source) {
   site.reservResultTable = source.ReservResultTable();
   site.reservDetailTable = source.ReservDetailTable();
   site.forMO = session().g_bForMO;
+  site.spreadByProcedure = source.profile().spreadByProcedure;
   site.userText = [login = source.Login()](const char* key) { return UserText(login, key); };
   return site;
 }

@@ -46,10 +46,11 @@ QString clsDataSource::reservInvGridSql(const QString& sQueryInfo) const {
                                "a.xqqty,a.yylqty, a.ifhqty,a.xylqty , a.bcylqty, a.wylqty, a.yfpqty, a.ylcyqty, a.xcqty, "
                                "a.csrpolicy, a.reservdvdate,");
   for (int i = 1; i <= 10; ++i)
-    sql += QStringLiteral("( case when isnull(a.csrpolicy,'')=N'lp' and (isnull(a.isotype,0) <>1 or "
+    sql += QStringLiteral("( case when isnull(a.csrpolicy,'')=N'lp' and (isnull(a.isotype,0) <>%2 or "
                           "isnull(ibomclass,0)<> 0) and isnull(modid,0) =0 then bas.free%1 else a.cfree%1 end)  as "
                           "cfree%1,")
-               .arg(i);
+               .arg(i)
+               .arg(m_profile.lineDemandType);
   sql += QStringLiteral(
       "I.cInvDefine1,i.cInvDefine2,i.cInvDefine3,i.cInvDefine4,i.cInvDefine5,i.cInvDefine6,i.cInvDefine7,"
       "i.cInvDefine8,i.cInvDefine9,i.cInvDefine10,i.cInvDefine11,i.cInvDefine12,i.cInvDefine13,i.cInvDefine14,"

@@ -156,8 +156,9 @@ bool HasPositiveQty(const hostapi::Account& account, db::Connection& connection,
     db::Recordset rs;
     connection.Execute(QStringLiteral("select top 1 * from ") + tableName + QStringLiteral(" where ") + condition, rs);
     if (hasRow(rs)) return true;
-  } catch (const std::exception&) {
-    // Told as nothing to work on, as an empty table is.
+  } catch (const std::exception& e) {
+    errMsg = QString::fromStdString(e.what());
+    return false;
   }
   errMsg = hostText(kNothingPositiveKey);
   return false;

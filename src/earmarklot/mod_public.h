@@ -76,7 +76,8 @@ bool TableHasRows(db::Connection& connection, const QString& tableName);
 // Whether the table holds a row of positive quantity (rounded to the
 // account's places) or, when `numColumn` is named, a row of conversion group
 // 2 with a positive number. False with the text of kNothingPositiveKey in
-// `errMsg` otherwise, and when the table cannot be read.
+// `errMsg` otherwise; when the table cannot be read, false with the
+// database's own text, so that a failed read is not told as an empty list.
 bool HasPositiveQty(const hostapi::Account& account, db::Connection& connection, const QString& tableName,
                     const QString& qtyColumn, const QString& numColumn, QString& errMsg);
 

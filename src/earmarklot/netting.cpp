@@ -36,7 +36,8 @@ QString n(long long x) { return QString::number(x); }
 
 void ConsumeRowStock(RunContext& ctx, const db::Recordset& R, long iReservType, int level, double& open) {
   const long long isotype = whole(R, "isotype");
-  const int K = (!ctx.forMO && isotype == 1 && level == 0) ? 0 : 1;
+  const long long lineType = ctx.profile->lineDemandType;
+  const int K = (!ctx.forMO && isotype == lineType && level == 0) ? 0 : 1;
   const double XQ = RQ(ctx, num(R, "xqqty"));
   const double SH = RQ(ctx, num(R, "ifhqty"));
   double held = 0;
@@ -99,7 +100,7 @@ void ConsumeRowStock(RunContext& ctx, const db::Recordset& R, long iReservType, 
                        values::inParens(a) + QStringLiteral(" where keyid =") + n(whole(c, "keyid")));
       QString values = n(whole(R, "partid")) + QLatin1Char(',') + n(isotype) + QLatin1Char(',') + lit(R, "isodid") +
                        QLatin1Char(',') + lit(R, "csocode") + QLatin1Char(',') +
-                       (isotype == 1 ? n(whole(R, "isoseq")) : QStringLiteral("NULL")) + QLatin1Char(',') +
+                       (isotype == lineType ? n(whole(R, "isoseq")) : QStringLiteral("NULL")) + QLatin1Char(',') +
                        n(whole(R, "ibomclass")) + QLatin1Char(',') + n(a) + QLatin1Char(',') + n(whole(c, "keyid")) +
                        QLatin1Char(',') + lit(R, "cinvcode");
       for (int k = 1; k <= 10; ++k)
@@ -120,7 +121,10 @@ void ConsumeRowStock(RunContext& ctx, const db::Recordset& R, long iReservType, 
 void SetChildDemand(RunContext& ctx, const db::Recordset& R, long, int level, double open) {
   QString sql = QStringLiteral("update ") + ctx.BomSpread;
   if (open != 0)
-    sql += QStringLiteral(" set xqqty = case when isnull(bfvqty,0) = 0 then useqty else convert(decimal(38,6), ") +
+    // A parent without gross demand gives a varying component no demand
+    // rather than ending the run on a division by zero.
+    sql += QStringLiteral(" set xqqty = case when isnull(bfvqty,0) = 0 then useqty when isnull(fxmxqqty,0) = 0 then 0 "
+                          "else convert(decimal(38,6), ") +
            values::inParens(open) + QStringLiteral(" * mxqqty/fxmxqqty ) end ");
   else
     sql += QStringLiteral(" set xqqty = 0 ");

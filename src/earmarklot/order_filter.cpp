@@ -1,5 +1,7 @@
 #include "earmarklot/order_filter.h"
 
+#include "earmarklot/source_profile.h"
+
 #include "hostapi/login.h"
 #include "platform/values/quoting.h"
 #include "platform/values/values.h"
@@ -43,10 +45,10 @@ QString codeList(const QString& list) { return values::sqlLiteralList(values::pa
 
 }  // namespace
 
-OrderRights readRights(const hostapi::QsLogin& login) {
+OrderRights readRights(const hostapi::QsLogin& login, bool saleTypes) {
   OrderRights rights;
   rights.inventory = askRights(login, QStringLiteral("inventory"));
-  if (!inStockSubSystem(login)) rights.saleType = askRights(login, QStringLiteral("Saletype"));
+  if (saleTypes && !inStockSubSystem(login)) rights.saleType = askRights(login, QStringLiteral("Saletype"));
   rights.customer = askRights(login, QStringLiteral("Customer"));
   rights.department = askRights(login, QStringLiteral("Department"));
   return rights;
@@ -66,59 +68,65 @@ QString rightsCondition(const OrderRights& rights) {
   return r;
 }
 
-QString releasedIdBatch(int quantityPlaces, int numberPlaces) {
+QString releasedIdBatch(const SourceProfile& profile, int quantityPlaces, int numberPlaces) {
   const QString q = QString::number(quantityPlaces);
   const QString n = QString::number(numberPlaces);
+  const QString line = QString::number(profile.lineDemandType);
+  const QString order = QString::number(profile.orderDemandType);
+  const QStringList types{line, QStringLiteral("4"), order};
+  QStringList held;
+  for (const QString& t : types) held << QStringLiteral("isnull(cur.isotype,0) = ") + t;
   return QStringLiteral(
              "select cur.isotype as releasetype,cur.isodid as releasedid into #releasedid from currentstock cur "
-             "inner join inventory i on cur.cinvcode = i.cinvcode where (isnull(cur.isotype,0) = 1 or "
-             "isnull(cur.isotype,0) = 4 or isnull(cur.isotype,0) = 5) and (convert(decimal(38,") +
-         q + QStringLiteral("),cur.iquantity)> 0 or (i.igrouptype=2 and  convert(decimal(38,") + n +
+             "inner join inventory i on cur.cinvcode = i.cinvcode where (") +
+         held.join(QStringLiteral(" or ")) + QStringLiteral(") and (convert(decimal(38,") + q +
+         QStringLiteral("),cur.iquantity)> 0 or (i.igrouptype=2 and  convert(decimal(38,") + n +
          QStringLiteral("),cur.inum)> 0))  group by cur.isotype,cur.isodid  ") +
          QStringLiteral(
              " insert into #releasedid (releasetype,releasedid) select cur.isotype,cur.isodid from st_pelockedsum cur "
-             "inner join inventory i on cur.cinvcode = i.cinvcode where cur.isotype =1 and (convert(decimal(38,") +
-         q + QStringLiteral("),iquantity)>0 or (i.igrouptype=2 and  convert(decimal(38,") + n +
+             "inner join inventory i on cur.cinvcode = i.cinvcode where cur.isotype =") +
+         line + QStringLiteral(" and (convert(decimal(38,") + q +
+         QStringLiteral("),iquantity)>0 or (i.igrouptype=2 and  convert(decimal(38,") + n +
          QStringLiteral("),cur.inum)> 0))  group by cur.isotype,cur.isodid ");
 }
 
-QString copyBatch(const QString& headTable, const QString& lineTable, const QString& filter, const QString& rights,
-                  bool release) {
+QString copyBatch(const SourceProfile& profile, const QString& headTable, const QString& lineTable,
+                  const QString& filter, const QString& rights, bool release) {
   QString conditions = QStringLiteral(" where (1=1) ");
   if (!filter.isEmpty()) conditions += QStringLiteral(" and (") + filter + QStringLiteral(") ");
   conditions += QStringLiteral(" and (") + rights + QStringLiteral(") ");
 
-  // A demand holds reservations under its own type and id, a sales order
-  // (type 5) under its order code, a demand class (type 4) under its code.
+  // A demand holds reservations under its own type and id, an order (the
+  // profile's order type) under its order code, a demand class (type 4)
+  // under its code.
   const QString releasedDemand = QStringLiteral(
       "inner join #releasedid  on (idemandtype = releasetype and cdemandid = releasedid) ");
-  const QString releasedByCode =
-      QStringLiteral(" or (releasetype =5 and releasedid =cSOCode) or (releasetype=4 and releasedid =cdemandtypecode)");
+  const QString releasedByCode = QStringLiteral(" or (releasetype =") + QString::number(profile.orderDemandType) +
+                                 QStringLiteral(" and releasedid =cSOCode) or (releasetype=4 and releasedid =cdemandtypecode)");
 
-  QString heads = QStringLiteral(
-      "select identity(int,1,1) as keyid ,convert(nvarchar(2), '') As selcol,ddate,csocode,id,ccuscode,ccusabbname,"
-      "ccusname,"
-      "ccusdefine1,ccusdefine2,ccusdefine3,ccusdefine4,ccusdefine5,ccusdefine6,ccusdefine7,ccusdefine8,ccusdefine9,"
-      "ccusdefine10,ccusdefine11,ccusdefine12,ccusdefine13,ccusdefine14,ccusdefine15,ccusdefine16,cdepcode,cdepname,"
-      "cpersoncode,cpersonname,cstcode,cstname,cbustype,cmaker,cverifier,clocker,cmemo,ccloser,cDefine1,cDefine2,"
-      "cDefine3,cDefine4,"
-      "cDefine5,cDefine6,cDefine7,cDefine8,cDefine9,cDefine10,cDefine11,cDefine12,cDefine13,cDefine14,cDefine15,"
-      "cDefine16,kots ");
-  heads += QStringLiteral(" into ") + headTable +
-           QStringLiteral(" from SaleOrderQ where id  in (select id from SA_SaleOrderPreKeep_Batch ");
+  QString heads = QStringLiteral("select identity(int,1,1) as keyid ,convert(nvarchar(2), '') As selcol,") +
+                  profile.headColumns;
+  heads += QStringLiteral(" into ") + headTable + QStringLiteral(" from ") + profile.headView +
+           QStringLiteral(" where id  in (select id from ") + profile.lineView + QLatin1Char(' ');
   if (release) heads += QLatin1Char(' ') + releasedDemand + releasedByCode;
   heads += conditions + QStringLiteral(") ") + QStringLiteral("\r\n");
 
   QString lines = QStringLiteral(
                       "select  identity(int,1,1) as keyid , *,convert(nvarchar(30),null) as mocode,convert(int,null) "
                       "as modid,convert(int,null) as moseq  into ") +
-                  lineTable + QStringLiteral(" from SA_SaleOrderPreKeep_Batch ");
+                  lineTable + QStringLiteral(" from ") + profile.lineView + QLatin1Char(' ');
   if (release)
-    lines += QStringLiteral(" inner join  (select distinct autoid  as autoid1 from SA_SaleOrderPreKeep_Batch ") +
+    lines += QStringLiteral(" inner join  (select distinct autoid  as autoid1 from ") + profile.lineView +
+             QLatin1Char(' ') +
              QStringLiteral("                   ") + releasedDemand + QStringLiteral("                            ") +
              releasedByCode + QStringLiteral("               ) k  on   k.autoid1 = autoid  ");
   lines += conditions;
   return heads + lines;
+}
+
+QString copyBatch(const QString& headTable, const QString& lineTable, const QString& filter, const QString& rights,
+                  bool release) {
+  return copyBatch(salesSourceProfile(), headTable, lineTable, filter, rights, release);
 }
 
 }  // namespace earmarklot::orderfilter

@@ -1,6 +1,6 @@
 #pragma once
-// The statements that copy the chosen sales orders into a data source's
-// order work tables, as plain functions of their inputs: the clerk's data
+// The statements that copy the chosen orders (of the source profile's kind)
+// into a data source's order work tables, as plain functions of their inputs: the clerk's data
 // rights as a condition, the list of demands that hold reservations (release
 // mode), and the batch that makes the head and line tables.
 
@@ -8,6 +8,10 @@
 
 namespace hostapi {
 class QsLogin;
+}
+
+namespace earmarklot {
+struct SourceProfile;
 }
 
 namespace earmarklot::orderfilter {
@@ -22,8 +26,9 @@ struct OrderRights {
 };
 
 // Asks the login: through GetAuthString in the stock sub-system ("ST"),
-// otherwise through GetAuthStringEX, which also answers the sale types.
-OrderRights readRights(const hostapi::QsLogin& login);
+// otherwise through GetAuthStringEX, which also answers the sale types when
+// `saleTypes` asks for them.
+OrderRights readRights(const hostapi::QsLogin& login, bool saleTypes = true);
 
 // "1=1 " and, after " and ", one condition per limited kind in the order
 // items, sale types, customers, departments. A list is rebuilt from its
@@ -32,15 +37,19 @@ OrderRights readRights(const hostapi::QsLogin& login);
 // std::invalid_argument.
 QString rightsCondition(const OrderRights& rights);
 
-// The batch that lists the demands holding reserved stock or PE locks in the
-// connection's #releasedid; quantities compared at `quantityPlaces` and
-// numbers at `numberPlaces` decimals.
-QString releasedIdBatch(int quantityPlaces, int numberPlaces);
+// The batch that lists the demands of the profile's kind (order lines,
+// orders, demand classes) holding reserved stock, and the order lines
+// holding PE locks, in the connection's #releasedid; quantities compared at
+// `quantityPlaces` and numbers at `numberPlaces` decimals.
+QString releasedIdBatch(const SourceProfile& profile, int quantityPlaces, int numberPlaces);
 
 // The batch of two statements that makes the head table and the line table
 // (both named by the data source) from the orders with lines that pass
 // `filter` (a WHERE text, empty for none) and `rights`; in release mode only
 // the lines of demands listed in #releasedid, and the orders owning them.
+QString copyBatch(const SourceProfile& profile, const QString& headTable, const QString& lineTable,
+                  const QString& filter, const QString& rights, bool release);
+// The same for sales orders.
 QString copyBatch(const QString& headTable, const QString& lineTable, const QString& filter, const QString& rights,
                   bool release);
 

@@ -1,4 +1,4 @@
-// Release mode of the sales-order data source: the release list (one row per
+// Release mode of the reservation data source: the release list (one row per
 // reservation that the ticked order lines hold: LP stock reserved to them,
 // to their demand classes or orders, and PE locks on them) and the clerk's
 // quantities to release on it.
@@ -66,6 +66,7 @@ struct ReleaseContext {
   std::shared_ptr<hostapi::QsLogin> login;
   QString prefix, OrderBody, ReservResult;
   QString Q, N;  // the account's quantity and number places, as SQL text
+  QString line, order;  // the kind's demand types of an order line and an order, as SQL text
 };
 
 // The quantity test of every insert: a positive quantity, or a positive
@@ -94,34 +95,33 @@ QString ticked(const ReleaseContext& x, const QString& select, const QString& wh
          QStringLiteral(" and isnull(csrpolicy,'')=N'lp' group by ") + groupBy + QStringLiteral(" ) b ");
 }
 QString linesByPart(const ReleaseContext& x) {
-  return ticked(x, QStringLiteral("partid, 1 as isotype,convert(nvarchar(40),isosid) as isodid"),
-                QStringLiteral("isnull(idemandtype,0) = 1"), QStringLiteral("partid,isosid"));
+  return ticked(x, QStringLiteral("partid, %1 as isotype,convert(nvarchar(40),isosid) as isodid").arg(x.line),
+                QStringLiteral("isnull(idemandtype,0) = %1").arg(x.line), QStringLiteral("partid,isosid"));
 }
 QString demandsByPart(const ReleaseContext& x) {
   return ticked(x, QStringLiteral("partid,isnull(idemandtype,0) as isotype,isnull(cdemandid,'') as isodid"),
-                QStringLiteral("isnull(idemandtype,0) in (4,5)"),
+                QStringLiteral("isnull(idemandtype,0) in (4,%1)").arg(x.order),
                 QStringLiteral("partid,isnull(cdemandid,'') ,isnull(idemandtype,0)"));
 }
 QString lines(const ReleaseContext& x) {
-  return ticked(x, QStringLiteral("1 as isotype,convert(nvarchar(40),isosid) as isodid"),
-                QStringLiteral("isnull(idemandtype,0) =1 "), QStringLiteral("isosid"));
+  return ticked(x, QStringLiteral("%1 as isotype,convert(nvarchar(40),isosid) as isodid").arg(x.line),
+                QStringLiteral("isnull(idemandtype,0) =%1 ").arg(x.line), QStringLiteral("isosid"));
 }
-// The demands of ticked type 4 and 5 lines, the demand-class codes of all
-// ticked lines (as type 4) and the order codes of ticked order lines (as
-// type 5).
+// The demands of ticked lines kept per demand class or order, the
+// demand-class codes of all ticked lines (as type 4) and the order codes of
+// ticked order lines (as the kind's order type).
 QString demandUnion(const ReleaseContext& x) {
   const QString from = QStringLiteral(" from ") + x.OrderBody + QStringLiteral(" with (nolock) where isnull(selcol,'') =N'Y' and ");
   return QStringLiteral(" ( select isnull(k.isotype,0) as isotype,isnull(k.isodid,'') as isodid from "
                         "     ( select isnull(idemandtype,0) as isotype,isnull(cdemandid,'') as isodid") +
-         from + QStringLiteral("isnull(idemandtype,0)  in (4,5)  and isnull(csrpolicy,'')=N'lp' "
+         from + QStringLiteral("isnull(idemandtype,0)  in (4,%1)  and isnull(csrpolicy,'')=N'lp' "
                                "       union all "
-                               "       select 4 as isotype,isnull(cdemandtypecode,'') as isodid ") +
+                               "       select 4 as isotype,isnull(cdemandtypecode,'') as isodid ").arg(x.order) +
          from + QStringLiteral("isnull(cdemandtypecode,'') <>'' and isnull(csrpolicy,'')=N'lp' "
                                "       union all "
-                               "       select 5 as isotype,isnull(csocode,'') as isodid ") +
-         from + QStringLiteral("isnull(idemandtype,0) =1 and isnull(csrpolicy,'')=N'lp' "
-                               "      ) k  group by isnull(k.isotype,0),isnull(k.isodid,'') "
-                               "  ) b ");
+                               "       select %1 as isotype,isnull(csocode,'') as isodid ").arg(x.order) +
+         from + QStringLiteral("isnull(idemandtype,0) =%1 and isnull(csrpolicy,'')=N'lp' ").arg(x.line) +
+         QStringLiteral("      ) k  group by isnull(k.isotype,0),isnull(k.isodid,'')   ) b ");
 }
 
 // One LP insert: the row source with its join, then the row filters.
@@ -177,7 +177,7 @@ void BuildReleaseList(ReleaseContext& x, long iReleaseType, const QString& whLis
     return QStringLiteral(" and isnull(a.isotype,0) ") + types + QStringLiteral(" and isnull(a.btrack,0) =") +
            (tracked ? QStringLiteral("1 ") : QStringLiteral("0 "));
   };
-  const QString one = QStringLiteral("=1"), classOrOrder = QStringLiteral(" in (4,5)");
+  const QString one = QStringLiteral("=") + x.line, classOrOrder = QStringLiteral(" in (4,%1)").arg(x.order);
   QStringList inserts;
   if (iReleaseType == 5) {
     for (bool tracked : {false, true}) {
@@ -215,8 +215,9 @@ void BuildReleaseList(ReleaseContext& x, long iReleaseType, const QString& whLis
                      "convert(nvarchar(40),isosid) as isodid from ") +
       x.OrderBody +
       QStringLiteral(" with (nolock)                        where isnull(csrpolicy,'') =N'pe' and isnull(selcol,'') "
-                     "=N'Y' and isnull(idemandtype,0) =1 )   and  ") +
-      positive(x) + QStringLiteral(" and isnull(a.isotype,0) =1 ") + common);
+                     "=N'Y' and isnull(idemandtype,0) =") +
+      x.line + QStringLiteral(" )   and  ") + positive(x) + QStringLiteral(" and isnull(a.isotype,0) =") + x.line +
+      QStringLiteral(" ") + common);
 
   // 5. Available stock by the account's rules, for items that are not tracked.
   const std::shared_ptr<xml::DomDocument> document = AccountOf(x.login)->ControlFormula();
@@ -235,7 +236,8 @@ bool clsDataSource::StockRelease(long iReleaseType, const QString& sWhInfo, QStr
   try {
     db::Connection c = conn();
     DropTable(c, ReservResultTable());
-    ReleaseContext x{c, m_login, m_sPrefix, OrderBodyTable(), ReservResultTable(), QString(), QString()};
+    ReleaseContext x{c, m_login, m_sPrefix, OrderBodyTable(), ReservResultTable(), QString(), QString(),
+                     QString::number(m_profile.lineDemandType), QString::number(m_profile.orderDemandType)};
     const std::shared_ptr<hostapi::Account> account = AccountOf(m_login);
     x.Q = QString::number(account->QuanDecDgt());
     x.N = QString::number(account->NumDecDgt());

@@ -1,4 +1,4 @@
-// The reservation save and the release save of the sales-order data source:
+// The reservation save and the release save of the reservation data source:
 // the allocation rows (reservation) or the release rows (release) that the
 // lists hold become PE locks, through the common lock writer, and LP
 // vouchers, through the common voucher maker, in one transaction on the data
@@ -85,9 +85,10 @@ QString peSumSql(const QString& peList, const QString& peSum) {
              " isnull(cfree7,''),isnull(cfree8,''),isnull(cfree9,''),isnull(cfree10,'') ");
 }
 
-// What the lock writer needs of a sales-order save.
-reservation::PELockSetup lockSetup(const hostapi::Account& acc, const QString& peList, const QString& peSum,
-                                   const QString& user, const std::function<QString(const char*)>& text) {
+// What the lock writer needs of a save of the kind `profile` describes.
+reservation::PELockSetup lockSetup(const SourceProfile& profile, const hostapi::Account& acc, const QString& peList,
+                                   const QString& peSum, const QString& user,
+                                   const std::function<QString(const char*)>& text) {
   const std::shared_ptr<xml::DomDocument> formula = acc.ControlFormula();
   reservation::PELockSetup setup;
   setup.peList = peList;
@@ -96,7 +97,7 @@ reservation::PELockSetup lockSetup(const hostapi::Account& acc, const QString& p
   setup.quantityPlaces = acc.QuanDecDgt();
   setup.numberPlaces = acc.NumDecDgt();
   setup.controlFormulaXml = formula ? formula->xml() : QString();
-  setup.keepQuantityProcedure = QString::fromLatin1(reservation::kKeepQtySales);
+  setup.keepQuantityProcedure = QString::fromLatin1(profile.keepQuantityProcedure);
   setup.texts = {text(reservation::kSalesStockReserveKey), text(reservation::kSalesStockReleaseKey),
                  text(reservation::kSalesTotalReserveKey), text(reservation::kSalesTotalReleaseKey)};
   return setup;
@@ -150,8 +151,10 @@ bool failSave(const char* what, const std::exception& e, std::optional<db::Conne
 // compared.
 bool clsDataSource::IsOrderChanged(db::Connection& c, QString& sErrMsg) {
   db::Recordset rs;
-  rs.Open(QStringLiteral(" select distinct isnull(a.csocode,b.csocode) as ccode from ") + OrderHeadTable() +
-              QStringLiteral(" b left join SaleOrderQ a on a.id= b.id "
+  rs.Open(QStringLiteral(" select distinct isnull(a.") + m_profile.headCodeColumn +
+              QStringLiteral(",b.csocode) as ccode from ") + OrderHeadTable() + QStringLiteral(" b left join ") +
+              m_profile.headView +
+              QStringLiteral(" a on a.id= b.id "
                              " where isnull(b.kots,'')<> '' and isnull(b.selcol ,'') =N'Y' "
                              " and (a.id is null or isnull(a.kots,'') <> isnull(b.kots,'')) order by ccode "),
           c, db::adOpenStatic, db::adLockReadOnly);
@@ -215,7 +218,7 @@ bool clsDataSource::ReservSave(bool bStockReserv, QString& sErrMsg) {
             ReservDetailTable() + QStringLiteral(" a inner join ") + ReservResultTable() +
             QStringLiteral(" b  on a.stockkeyid =  b.keyid  where ") + Q +
             QStringLiteral(",isnull(a.bcylqty,0)) >0  and  isnull(b.csrpolicy,'') =N'lp'"),
-        m_login, lockSetup(acc, peList, peSum, userName(), text));
+        m_login, lockSetup(m_profile, acc, peList, peSum, userName(), text));
     c->CommitTrans();
     return true;
   } catch (const std::exception& e) {
@@ -273,7 +276,7 @@ bool clsDataSource::ReleaseSave(QString& sErrMsg) {
             ReservResultTable() + QStringLiteral(" b   where isnull(b.csrpolicy,'') =N'lp' and (") + Q +
             QStringLiteral(",isnull(b.yfpqty,0)) >0 or (b.igrouptype =2 and ") + N +
             QStringLiteral(",isnull(b.yfpnum,0)) >0)) and isnull(b.selcol,'') =N'Y' "),
-        m_login, lockSetup(acc, peList, peSum, userName(), text));
+        m_login, lockSetup(m_profile, acc, peList, peSum, userName(), text));
     c->CommitTrans();
     return true;
   } catch (const std::exception& e) {

@@ -92,6 +92,7 @@ bool StockResverv(RunSite& site, const RunSteps& steps, long iReservType, const 
       copyTickedLines(site.conn, site.spreadTable, site.lineTable);
       progress.setLabel1(site.userText(kPhaseKeys[1]));
       const bool byProcedure =
+          site.spreadByProcedure &&
           GetAccOption(site.conn, QStringLiteral("ST"), QLatin1String(kSpreadByProcedureOption)).toLower() ==
           QStringLiteral("true");
       const bool ok = byProcedure ? steps.spreadBomByCompQty(iReservType, sBomDate, stepError, iBomClass)

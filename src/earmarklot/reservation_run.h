@@ -50,6 +50,7 @@ struct RunSite {
   QString lineTable, spreadTable, parentTable, stockTable, stockFillTable, reservInvTable, reservResultTable,
       reservDetailTable;
   bool forMO = false;  // production-order lines handed over by a caller instead of ticked order lines
+  bool spreadByProcedure = true;  // the account's option may ask for the component-quantity procedure
   std::function<QString(const char* key)> userText;  // the clerk's text of a message key
 };
 

@@ -7,6 +7,7 @@
 // Table names are the data source's, made of generated ids only; texts taken
 // from rows reach the statements through the quoting helper.
 
+#include "earmarklot/source_profile.h"
 #include "platform/db/connection.h"
 
 #include <QString>
@@ -28,6 +29,7 @@ struct RunContext {
   std::shared_ptr<hostapi::QsLogin> login;   // the data source's login: rights and account rules
   int Q = 2;                                 // the account's quantity decimal places
   bool forMO = false;                        // the run serves production-order lines
+  const SourceProfile* profile = &salesSourceProfile();  // the source's order kind
   QString prefix;                            // the work tables' prefix, for index names
   QString OrderBody, BomSpread, Stock, StockFill, Parentid, ReservInv, ReservResult, ReservDetail;
 };

@@ -45,7 +45,8 @@ OrderInfo getOrderInfo(db::Connection& c, const QString& orderBodyTable, int key
   return info;
 }
 
-QString custBomComponentsSql(int custBomId, double parentQty, int parentSequence, int quantityPlaces) {
+QString custBomComponentsSql(int custBomId, double parentQty, int parentSequence, int quantityPlaces,
+                             int lineDemandType, int orderDemandType) {
   const QString q = values::inParens(parentQty);
   const QString d = QString::number(quantityPlaces);
   return QStringLiteral(
@@ -54,25 +55,27 @@ QString custBomComponentsSql(int custBomId, double parentQty, int parentSequence
              "d.BaseQtyN else d.AuxBaseQtyN * d.ChangeRate end,d.BaseQtyD,d.CompScrap,d.FVFlag as fvqty,") +
          QStringLiteral(
              "  cQty = round((case when d.AuxUnitCode is null or BOMExpandUnitType = 1 then d.BaseQtyN else "
-             "d.AuxBaseQtyN * d.Changerate end)/d.BaseQtyD * ( 1 + d.CompScrap/100) / (case when d.FVFlag = 1 then (1 "
-             "- d.ParentScrap/100) *1 else 1 end) * (case when d.FVFlag = 1 then ") +
+             "d.AuxBaseQtyN * d.Changerate end)/nullif(d.BaseQtyD,0) * ( 1 + d.CompScrap/100) / (case when d.FVFlag = 1 then nullif(1 "
+             "- d.ParentScrap/100,0) *1 else 1 end) * (case when d.FVFlag = 1 then ") +
          q + QStringLiteral(" else 1 end) ,") + d + QStringLiteral("),") +
          QStringLiteral(
              "  useqty = round((case when d.AuxUnitCode is null or BOMExpandUnitType = 1 then d.BaseQtyN else "
-             "d.AuxBaseQtyN * d.Changerate end)/d.BaseQtyD * ( 1 + d.CompScrap/100) / case when d.FVFlag = 1 then (1 - "
-             "d.ParentScrap/100) * 1 else 1 end,") +
+             "d.AuxBaseQtyN * d.Changerate end)/nullif(d.BaseQtyD,0) * ( 1 + d.CompScrap/100) / case when d.FVFlag = 1 then nullif(1 - "
+             "d.ParentScrap/100,0) * 1 else 1 end,") +
          d + QStringLiteral("),") +
          QStringLiteral("  ip.cComUnitCode,ic.ComUnitCode,d.AuxUnitCode,d.ChangeRate,d.AuxBaseQtyN,Policy=N'lp' ,") +
          QStringLiteral(
              "  AuxQty=case when d.FVFlag = 1 then round(case when ic.BOMExpandUnitType=1 and coalesce(d.ChangeRate ,0) "
-             "<> 0 then d.BaseQtyN /d.ChangeRate else d.AuxBaseQtyN end /d.BaseQtyD * ( 1 + d.CompScrap/100) / (1 - "
-             "d.ParentScrap/100) * ") +
+             "<> 0 then d.BaseQtyN /d.ChangeRate else d.AuxBaseQtyN end /nullif(d.BaseQtyD,0) * ( 1 + d.CompScrap/100) / nullif(1 - "
+             "d.ParentScrap/100,0) * ") +
          QStringLiteral("(") + q + QStringLiteral(")") + QStringLiteral(",6) else ") +
          QStringLiteral(
              "  round(case when ic.BOMExpandUnitType=1 and coalesce(d.ChangeRate ,0) <> 0 then d.BaseQtyN /d.ChangeRate "
-             "else d.AuxBaseQtyN end /d.BaseQtyD * ( 1 + d.CompScrap/100),6) end,d.Sequence,(case when "
-             "isnull(ic.DemandMergeType,0)=1 then 5 when isnull(ic.DemandMergeType,0)=2 then 1 when "
-             "isnull(ic.DemandMergeType,0) =3 then 4 else 0 end) as SoType") +
+             "else d.AuxBaseQtyN end /nullif(d.BaseQtyD,0) * ( 1 + d.CompScrap/100),6) end,d.Sequence,(case when "
+             "isnull(ic.DemandMergeType,0)=1 then %1 when isnull(ic.DemandMergeType,0)=2 then %2 when "
+             "isnull(ic.DemandMergeType,0) =3 then 4 else 0 end) as SoType")
+             .arg(orderDemandType)
+             .arg(lineDemandType) +
          QStringLiteral(
              "  from bom_cbom h,bom_cbomcomponent d,bas_part p,bas_part c,Inventory ip,v_bas_Inventory ic ,inventory I  ") +
          QStringLiteral("  where h.CustBomId = d.CustBomId and h.CustBomId = ") + QString::number(custBomId) +
@@ -88,10 +91,12 @@ QString custBomComponentsSql(int custBomId, double parentQty, int parentSequence
 }
 
 bool OpenCustBomComponents(db::Connection& c, int quantityPlaces, int custBomId, double parentQty,
-                           int parentSequence, QString& sErrMsg, db::Recordset& rs) {
+                           int parentSequence, QString& sErrMsg, db::Recordset& rs, int lineDemandType,
+                           int orderDemandType) {
   try {
     rs = db::Recordset();
-    rs.Open(custBomComponentsSql(custBomId, parentQty, parentSequence, quantityPlaces), c, db::adOpenDynamic,
+    rs.Open(custBomComponentsSql(custBomId, parentQty, parentSequence, quantityPlaces, lineDemandType,
+                                 orderDemandType), c, db::adOpenDynamic,
             db::adLockReadOnly);
     return true;
   } catch (const platform::Error& e) {

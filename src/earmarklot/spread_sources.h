@@ -37,12 +37,18 @@ struct OrderInfo {
 OrderInfo getOrderInfo(db::Connection& c, const QString& orderBodyTable, int keyId);
 
 // The statement of a customer bill of materials' component lines under
-// `parentSequence`, quantities for `parentQty` rounded to `quantityPlaces`.
-QString custBomComponentsSql(int custBomId, double parentQty, int parentSequence, int quantityPlaces);
+// `parentSequence`, quantities for `parentQty` rounded to `quantityPlaces`;
+// a component's demand type follows its demand-merge rule in the kind's
+// types (an order, an order line, a demand class). A line with no base
+// quantity, or a parent scrap of 100%, gives no quantity (null) instead of
+// failing on a division by zero.
+QString custBomComponentsSql(int custBomId, double parentQty, int parentSequence, int quantityPlaces,
+                             int lineDemandType = 1, int orderDemandType = 5);
 // Opens that statement into `rs` (ordered by the lines' sequence). False with
 // the database's text in `sErrMsg` when it fails; true also for no line.
 bool OpenCustBomComponents(db::Connection& c, int quantityPlaces, int custBomId, double parentQty,
-                           int parentSequence, QString& sErrMsg, db::Recordset& rs);
+                           int parentSequence, QString& sErrMsg, db::Recordset& rs, int lineDemandType = 1,
+                           int orderDemandType = 5);
 
 // Whether the item is an assemble-to-order model (bATOModel and binvmodel
 // both set). Throws when the item has no row, a flag is Null, or the database

@@ -113,6 +113,7 @@ RunContext runContext(clsDataSource& source) {
   const std::shared_ptr<hostapi::Account> account = module ? module->GetAccount() : nullptr;
   if (account) ctx.Q = account->QuanDecDgt();
   ctx.forMO = session().g_bForMO;
+  ctx.profile = &source.profile();
   ctx.prefix = source.m_sGuid();
   ctx.OrderBody = source.table(WorkTable::OrderBody);
   ctx.BomSpread = source.table(WorkTable::BomSpread);
@@ -162,37 +163,51 @@ bool BuildStockPool(RunContext& ctx, const QString& sWhInfo, QString& sErrMsg, b
 
     // 3. What the run's demands keep and hold.
     if (!ctx.forMO) {
+      const SourceProfile& kind = *ctx.profile;
+      const QString line = QString::number(kind.lineDemandType);
+      // Lot-reserved totals count as held at the kind's places.
+      const QString reservedPositive =
+          kind.reservedTotalPlaces < 0
+              ? positive
+              : QStringLiteral(" convert(decimal(38,%1),isnull(iquantity,0)) > 0 ").arg(kind.reservedTotalPlaces);
       const QString freeCols = QLatin1Char(',') + seq("cfree", 1, 10) + QStringLiteral(",cinvcode) ");
       ctx.conn.Execute(QStringLiteral("insert into ") + ctx.Stock + holdingColumns() + freeCols + QStringLiteral(" select ") +
                        holdingValues(0, "lp") +
                        QStringLiteral("a.partid,a.idemandtype,a.cdemandid,isnull(a.iPreKeepQuantity,0),") +
-                       seq("cfree", 1, 10, QStringLiteral("a.")) + QStringLiteral(",a.cinvcode from SA_SaleOrderPreKeep_Batch a with (nolock) inner join ") +
+                       seq("cfree", 1, 10, QStringLiteral("a.")) + QStringLiteral(",a.cinvcode from ") + kind.lineView +
+                       QStringLiteral(" a with (nolock) inner join ") +
                        ctx.OrderBody + QStringLiteral(" b on a.isosid = b.isosid where isnull(b.selcol,'') =N'Y' and "
-                                                      "isnull(a.csrpolicy,'')=N'lp' and  isnull(a.idemandtype,0) = 1 "
-                                                      "order by b.keyid "));
-      ctx.conn.Execute(QStringLiteral("insert into ") + ctx.Stock + holdingColumns() + freeCols + QStringLiteral(" select ") +
-                       holdingValues(0, "lp") + QStringLiteral("partid,idemandtype,cdemandid,isnull(iquantity,0),") +
-                       seq("cfree", 1, 10) +
-                       QStringLiteral(",cinvcode from v_ST_reserv_DemandKeepInfo with (nolock) where "
-                                      "isnull(idemandtype,0) in (4, 5) and ") +
-                       inSpread + QStringLiteral(" order by partid,idemandtype,cdemandid "));
+                                                      "isnull(a.csrpolicy,'')=N'lp' and  isnull(a.idemandtype,0) = ") +
+                       line + QStringLiteral(" order by b.keyid "));
+      if (kind.demandKeepTotals) {
+        ctx.conn.Execute(QStringLiteral("insert into ") + ctx.Stock + holdingColumns() + freeCols +
+                         QStringLiteral(" select ") + holdingValues(0, "lp") +
+                         QStringLiteral("partid,idemandtype,cdemandid,isnull(iquantity,0),") + seq("cfree", 1, 10) +
+                         QStringLiteral(",cinvcode from v_ST_reserv_DemandKeepInfo with (nolock) where "
+                                        "isnull(idemandtype,0) in (4, ") +
+                         QString::number(kind.orderDemandType) + QStringLiteral(") and ") + inSpread +
+                         QStringLiteral(" order by partid,idemandtype,cdemandid "));
+      }
       ctx.conn.Execute(QStringLiteral("insert into ") + ctx.Stock + holdingColumns() + QStringLiteral(") select ") +
                        holdingValues(0, "pe") +
                        QStringLiteral("partid,isotype,isodid,sum(isnull(iquantity,0)) from v_ST_PELockedSum with "
-                                      "(nolock) where isnull(isotype,0) = 1 and ") +
-                       inSpread + QStringLiteral(" group by partid,isotype,isodid order by partid,isotype,isodid "));
+                                      "(nolock) where isnull(isotype,0) = ") +
+                       line + QStringLiteral(" and ") + inSpread + QStringLiteral(" group by partid,isotype,isodid order by partid,isotype,isodid "));
       ctx.conn.Execute(QStringLiteral("insert into ") + ctx.Stock + holdingColumns() + QStringLiteral(") select ") +
                        holdingValues(1, "lp") +
                        QStringLiteral("partid,isotype,isodid,sum(isnull(iquantity,0)) from v_reservStock_batch with "
                                       "(nolock) where ") +
-                       positive + QStringLiteral(" and isnull(isotype,0) in (1,4,5 ) and ") + inSpread +
+                       reservedPositive + QStringLiteral(" and isnull(isotype,0) in (") + line +
+                       QStringLiteral(",4,") + QString::number(kind.orderDemandType) + QStringLiteral(" ) and ") +
+                       inSpread +
                        QStringLiteral(" and isnull(csrpolicy,'')=N'lp'  group by partid,isotype,isodid "
                                       "order by partid,isotype,isodid "));
       ctx.conn.Execute(QStringLiteral("insert into ") + ctx.Stock + holdingColumns() + QStringLiteral(") select ") +
                        holdingValues(1, "PE") +
                        QStringLiteral("partid,isotype,isodid,sum(isnull(iquantity,0)) from v_ST_PELockedSum with "
                                       "(nolock) where ") +
-                       positive + QStringLiteral(" and isnull(isotype,0) =1 and ") + inSpread +
+                       positive + QStringLiteral(" and isnull(isotype,0) =") + line + QStringLiteral(" and ") +
+                       inSpread +
                        QStringLiteral(" group by partid,isotype,isodid order by partid,isotype,isodid "));
     }
 

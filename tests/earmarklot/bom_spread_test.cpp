@@ -367,14 +367,25 @@ TEST_F(SpreadFixture, CustomerBomQuantities) {
     EXPECT_EQ(rs.Fields(QStringLiteral("Sequence")).Value().toInt(), sequence);
   }
   // No line under a sequence: no component, no failure. A zero base
-  // denominator fails with the database's text.
+  // denominator, or a parent scrap of 100% on a varying line, gives the line
+  // no quantity instead of ending the spread on a division by zero.
   db::Recordset rs;
   QString message;
   EXPECT_TRUE(OpenCustBomComponents(c, 4, 9001, 1, 999, message, rs));
   EXPECT_EQ(rs.RecordCount(), 0);
-  c.Execute(QStringLiteral("update bom_cbomcomponent set BaseQtyD = 0 where CustBomId = 9001 and Sequence = 101"));
-  EXPECT_FALSE(OpenCustBomComponents(c, 4, 9001, 1, 101, message, rs));
-  EXPECT_FALSE(message.isEmpty());
+  const struct {
+    const char* change;
+    int sequence;
+  } zeros[] = {{"BaseQtyD = 0", 101}, {"ParentScrap = 100", 104}};
+  for (const auto& z : zeros) {
+    SCOPED_TRACE(z.change);
+    c.Execute(QStringLiteral("update bom_cbomcomponent set ") + QLatin1String(z.change) +
+              QStringLiteral(" where CustBomId = 9001 and Sequence = ") + QString::number(z.sequence));
+    ASSERT_TRUE(OpenCustBomComponents(c, 4, 9001, 1, z.sequence, message, rs)) << message.toStdString();
+    ASSERT_EQ(rs.RecordCount(), 1);
+    EXPECT_TRUE(rs.Fields(QStringLiteral("cQty")).Value().isNull());
+    EXPECT_TRUE(rs.Fields(QStringLiteral("useqty")).Value().isNull());
+  }
 }
 
 // In production-order mode each qualifying line of the caller's table is a

@@ -7,6 +7,9 @@
 #include "platform/db/recordset.h"
 
 #include <QRegularExpression>
+
+#include <functional>
+#include <memory>
 #include <gtest/gtest.h>
 
 namespace earmarklot {
@@ -22,23 +25,37 @@ constexpr WorkTable kAllTables[] = {
 };
 
 // Each source names its eleven tables from a prefix of its own, made of
-// generated ids only, the suffixes in their fixed order.
+// generated ids only, the suffixes in their fixed order; the export source's
+// names end in "_ex".
 TEST(EarmarklotDataSource, TablesNamedFromANewPrefix) {
-  clsDataSource a;
-  clsDataSource b;
-  EXPECT_NE(a.m_sGuid(), b.m_sGuid());
-  EXPECT_TRUE(QRegularExpression(QStringLiteral("^Ko_\\{?[0-9A-Fa-f_]{36}\\}?_[0-9A-Za-z_]*$")).match(a.m_sGuid()).hasMatch())
-      << a.m_sGuid().toStdString();
-  const char* suffixes[] = {"_OrderHead]", "_OrderBody]", "_ReservInv]", "_ReservResult]", "_ReservDetail]", "_Stock]",
-                            "_BomSpread]", "_StockFill]", "_Parentid]",  "_peList]",       "_peSum]"};
-  for (std::size_t i = 0; i < kWorkTableCount; ++i)
-    EXPECT_EQ(a.table(kAllTables[i]), QStringLiteral("tempdb..[") + a.m_sGuid() + QLatin1String(suffixes[i]));
-  EXPECT_EQ(a.OrderHeadTable(), a.table(WorkTable::OrderHead));
-  EXPECT_EQ(a.OrderBodyTable(), a.table(WorkTable::OrderBody));
-  EXPECT_EQ(a.ReservInvTable(), a.table(WorkTable::ReservInv));
-  EXPECT_EQ(a.ReservResultTable(), a.table(WorkTable::ReservResult));
-  EXPECT_EQ(a.ReservDetailTable(), a.table(WorkTable::ReservDetail));
-  EXPECT_EQ(a.m_OrderType(), QStringLiteral("SO"));
+  struct Case {
+    const char* name;
+    std::function<std::unique_ptr<clsDataSource>()> make;
+    QString kind, ending;
+  };
+  const Case cases[] = {
+      {"sales", [] { return std::make_unique<clsDataSource>(); }, QStringLiteral("SO"), QStringLiteral("]")},
+      {"export", [] { return std::make_unique<clsDataSource_ex>(); }, QStringLiteral("EX"), QStringLiteral("_ex]")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::unique_ptr<clsDataSource> a = c.make(), b = c.make();
+    EXPECT_NE(a->m_sGuid(), b->m_sGuid());
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^Ko_\\{?[0-9A-Fa-f_]{36}\\}?_[0-9A-Za-z_]*$")).match(a->m_sGuid()).hasMatch())
+        << a->m_sGuid().toStdString();
+    const char* kinds[] = {"_OrderHead", "_OrderBody", "_ReservInv", "_ReservResult", "_ReservDetail", "_Stock",
+                           "_BomSpread", "_StockFill", "_Parentid",  "_peList",       "_peSum"};
+    for (std::size_t i = 0; i < kWorkTableCount; ++i) {
+      EXPECT_EQ(a->table(kAllTables[i]), QStringLiteral("tempdb..[") + a->m_sGuid() + QLatin1String(kinds[i]) + c.ending);
+      EXPECT_NE(a->table(kAllTables[i]), b->table(kAllTables[i]));
+    }
+    EXPECT_EQ(a->OrderHeadTable(), a->table(WorkTable::OrderHead));
+    EXPECT_EQ(a->OrderBodyTable(), a->table(WorkTable::OrderBody));
+    EXPECT_EQ(a->ReservInvTable(), a->table(WorkTable::ReservInv));
+    EXPECT_EQ(a->ReservResultTable(), a->table(WorkTable::ReservResult));
+    EXPECT_EQ(a->ReservDetailTable(), a->table(WorkTable::ReservDetail));
+    EXPECT_EQ(a->m_OrderType(), c.kind);
+  }
 }
 
 void makeAllTables(clsDataSource& source) {

@@ -222,14 +222,14 @@ TEST_F(EarmarklotEntry, SameModuleBringsToFrontOrRefiltersAnotherIsRefused) {
   }
 }
 
-TEST_F(EarmarklotEntry, ExportKindSaysItIsNotAvailable) {
+// Any kind but sales opens the export source, through the export filter.
+TEST_F(EarmarklotEntry, ExportKindOpensTheExportSource) {
   auto site = std::make_shared<FakeSite>();
-  script_.answerMsgBox(ui::Ok, hostapi::hostHelper().GetString(QStringLiteral("Wareside.Earmarklot.ExportNotAvailable")));
   clsStockReservBatch entry(site);
   QString kind = QStringLiteral("出口");
   EXPECT_TRUE(entry.Showform(nullptr, login_, kind));
   EXPECT_EQ(site->filter->nameSeen, QStringLiteral("出口订单预留过滤条件"));
-  EXPECT_EQ(site->calls.log, QStringList{"logIn"});
+  EXPECT_EQ(site->calls.log, (QStringList{"logIn", "openDataSource EX", "newWorkbench", "Showform"}));
 }
 
 // Production-order lines from another module: refused before anything of

@@ -1,4 +1,5 @@
 #include "earmarklot/order_filter.h"
+#include "earmarklot/source_profile.h"
 
 #include "support/print_qstring.h"
 
@@ -56,7 +57,7 @@ TEST(EarmarklotOrderFilter, ForeignRightsListsAreRefused) {
 // The filter and the rights restrict both statements; reservation mode
 // neither uses #releasedid nor joins it.
 TEST(EarmarklotOrderFilter, CopyBatchCarriesFilterAndRightsInBothStatements) {
-  const QString batch = copyBatch(QStringLiteral("tempdb..[h]"), QStringLiteral("tempdb..[l]"),
+  const QString batch = copyBatch(salesSourceProfile(), QStringLiteral("tempdb..[h]"), QStringLiteral("tempdb..[l]"),
                                   QStringLiteral("cSOCode = N'SO1'"), QStringLiteral("1=1 "), false);
   EXPECT_EQ(batch.count(QStringLiteral(" where (1=1)  and (cSOCode = N'SO1')  and (1=1 ) ")), 2) << batch.toStdString();
   EXPECT_TRUE(batch.contains(QStringLiteral(" into tempdb..[h] from SaleOrderQ where id  in (select id from "
@@ -66,10 +67,10 @@ TEST(EarmarklotOrderFilter, CopyBatchCarriesFilterAndRightsInBothStatements) {
       << batch.toStdString();
   EXPECT_FALSE(batch.contains(QStringLiteral("#releasedid")));
 
-  const QString noFilter = copyBatch(QStringLiteral("h"), QStringLiteral("l"), QString(), QStringLiteral("1=1 "), false);
+  const QString noFilter = copyBatch(salesSourceProfile(), QStringLiteral("h"), QStringLiteral("l"), QString(), QStringLiteral("1=1 "), false);
   EXPECT_EQ(noFilter.count(QStringLiteral(" where (1=1)  and (1=1 ) ")), 2) << noFilter.toStdString();
 
-  const QString release = copyBatch(QStringLiteral("h"), QStringLiteral("l"), QString(), QStringLiteral("1=1 "), true);
+  const QString release = copyBatch(salesSourceProfile(), QStringLiteral("h"), QStringLiteral("l"), QString(), QStringLiteral("1=1 "), true);
   EXPECT_EQ(release.count(QStringLiteral("inner join #releasedid  on (idemandtype = releasetype and cdemandid = "
                                          "releasedid) ")),
             2);
@@ -78,7 +79,7 @@ TEST(EarmarklotOrderFilter, CopyBatchCarriesFilterAndRightsInBothStatements) {
 
 // Quantities and numbers are compared at the account's places.
 TEST(EarmarklotOrderFilter, ReleasedDemandsComparedAtTheAccountsPlaces) {
-  const QString batch = releasedIdBatch(4, 2);
+  const QString batch = releasedIdBatch(salesSourceProfile(), 4, 2);
   EXPECT_EQ(batch.count(QStringLiteral("convert(decimal(38,4),")), 2) << batch.toStdString();
   EXPECT_EQ(batch.count(QStringLiteral("convert(decimal(38,2),cur.inum)")), 2) << batch.toStdString();
   EXPECT_TRUE(batch.startsWith(QStringLiteral("select cur.isotype as releasetype,cur.isodid as releasedid into "

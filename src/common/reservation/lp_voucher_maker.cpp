@@ -385,10 +385,13 @@ void LPVoucherMaker::BuildOtherInDom(bool reserve, db::Recordset& source, hostap
                      .arg(values::sqlLiteral(key.batch), values::sqlLiteral(key.vendor))
                      .arg(key.demandType)
                      .arg(values::sqlLiteral(key.demandId));
+    // The rows' quantities are stored at six places; their sum in doubles
+    // is not (4 + 3.56 comes to 7.5600000000000005), so it is
+    // compared at those places.
     const long long touched =
         site_.conn.Execute(QStringLiteral("update currentstock set cwhcode=cwhcode where ") + condition +
                            QStringLiteral(" and isnull(iquantity,0)-isnull(fstopquantity,0) >= ") +
-                           values::sqlNumber(key.quantity));
+                           values::sqlNumber(values::roundHalfAway(key.quantity, 6)));
     if (touched != 1) throw Failure(text(profile_.stockChangedKey));
   }
 

@@ -8,7 +8,31 @@
 
 namespace host::bom {
 
+namespace {
+
+ComponentDemand exportComponentDemand(int demandMergeType, const OrderDemand& order) {
+  const QString& id = order.demandId;
+  const QString& code = order.orderCode;
+  switch (demandMergeType) {
+    case 1:
+      if (order.demandType == 4) return {4, id, id};
+      return {6, code, code};
+    case 2:
+      if (order.demandType == 6) return {6, id, code};
+      if (order.demandType == 4) return {4, id, id};
+      return {3, id, code};
+    case 3:
+      if (order.demandClassCode.trimmed().isEmpty()) return {0, QString(), QString()};
+      return {4, order.demandClassCode, order.demandClassCode};
+    default:
+      return {0, QString(), QString()};
+  }
+}
+
+}  // namespace
+
 ComponentDemand componentDemand(int demandMergeType, const OrderDemand& order) {
+  if (order.orderKind == kExportOrders) return exportComponentDemand(demandMergeType, order);
   switch (demandMergeType) {
     case 1:
       return {5, order.orderCode, order.orderCode};

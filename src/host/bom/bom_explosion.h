@@ -37,12 +37,22 @@ struct BomLine {
   QDate end;
 };
 
+// The kinds of order whose lines are exploded: sales orders (the default)
+// and export orders.
+inline constexpr int kSalesOrders = 1;
+inline constexpr int kExportOrders = 3;
+
 // The demand of the order line being exploded, from which the components'
-// demands are made.
+// demands are made. A sales-order line is charged by its line id and order
+// code; an export-order line by the demand the caller names (its type, id
+// and code: the line, the order or a demand class).
 struct OrderDemand {
   int orderLineId = 0;
-  QString orderCode;
+  QString orderCode;  // the code of the caller's demand
   QString demandClassCode;
+  int orderKind = kSalesOrders;
+  int demandType = 0;  // export orders: 3 the line, 6 the order, 4 a demand class
+  QString demandId;    // export orders: that demand's id
 };
 
 struct ComponentDemand {
@@ -52,10 +62,18 @@ struct ComponentDemand {
   bool operator==(const ComponentDemand&) const = default;
 };
 
-// The demand a component is reserved for, by its item's demand-merge type:
-// 1 per order (5: the order code), 2 per order line (1: the line id and the
-// order code), 3 per demand class (4: the demand-class code), anything else
-// not reserved (0, empty texts).
+// The demand a component is reserved for, by its item's demand-merge type.
+// Sales orders: 1 per order (5: the order code), 2 per order line (1: the
+// line id and the order code), 3 per demand class (4: the demand-class
+// code), anything else not reserved (0, empty texts).
+// Export orders, within the caller's demand (type T, id I, code C):
+//   1 per order:       T 4: (4, I, I), else (6, C, C)
+//   2 per order line:  T 6: (6, I, C), T 4: (4, I, I), else (3, I, C)
+//   3 per demand class: (4, K, K) with K the line's demand-class code; not
+//                      reserved (0) when the line has none
+//   anything else not reserved (0, empty texts).
+// A component charged to a demand class or an order is reserved under that
+// demand's own type, so that its type and id always name one stock bucket.
 ComponentDemand componentDemand(int demandMergeType, const OrderDemand& order);
 
 struct ComponentQuantity {

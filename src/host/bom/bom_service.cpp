@@ -64,7 +64,7 @@ class BomService final : public hostapi::clsBom {
                        db::Recordset& components, QString& error, double& parentQty, int& /*reserved17*/,
                        QDate& bomDate, int& /*reserved19*/, bool& /*reserved20*/, int& /*reserved21*/,
                        double& /*reserved22*/, int& /*reserved23*/, int& /*reserved24*/, db::Connection& connection,
-                       int& /*orderKind*/, int& orderLineId, int& /*demandType*/, QString& /*demandId*/,
+                       int& orderKind, int& orderLineId, int& demandType, QString& demandId,
                        QString& demandCode, QString& demandClassCode, QString& /*demandMemo*/,
                        int& /*reserved33*/, QString& /*reserved34*/, bool& success) override {
     success = false;
@@ -75,7 +75,14 @@ class BomService final : public hostapi::clsBom {
       r.rootPartId = partOf(connection, invCode, free);
       r.qty = parentQty;
       r.date = bomDate;
-      r.order = {orderLineId, demandCode, demandClassCode};
+      r.order.orderLineId = orderLineId;
+      r.order.orderCode = demandCode;
+      r.order.demandClassCode = demandClassCode;
+      if (orderKind == kExportOrders) {
+        r.order.orderKind = kExportOrders;
+        r.order.demandType = demandType;
+        r.order.demandId = demandId;
+      }
       std::vector<BomNode> firstLevel;
       if (r.rootPartId != 0) {
         r.places = quantityPlaces(connection);

@@ -9,6 +9,7 @@
 #include "host/colset/demo_column_sets.h"
 #include "host/demo/demo_captions.h"
 #include "host/demo/demo_data.h"
+#include "host/demo/demo_export_orders.h"
 #include "host/demo/demo_stock_search.h"
 #include "host/demo/demo_references.h"
 #include "host/demo/demo_reservation.h"
@@ -166,6 +167,8 @@ void fillDemoAccount(const QString& connectionText, const DemoOptions& options,
     demo::addWorkbenchPrintLayout(opened->connection, QStringLiteral("demo"));
     addDemoResultLines(opened->connection);
     addDemoReferences(opened->connection, today);
+    // Last, with items of their own: the cases above see none of it.
+    addDemoExportOrders(opened->connection, today);
   } catch (...) {
     opened->connection.Close();
     throw;

@@ -18,7 +18,8 @@
 //   its input, the connection's #STStockPElockWB: a row of demand type 1
 //   whose demand id names no sales-order line (SO_SODetails.iSOsID) fails the
 //   call with an error naming the demand id. @errmsg is left empty.
-// USP_SCMUpdOrderKeepQty_EX: the same for export orders: demand type 3 and
+// USP_SCMUpdOrderKeepQty_EX: the same for export orders, whose kept
+//   quantities EX_SaleOrderPreKeep_Batch derives: demand type 3 and
 //   export-order lines (ex_orderdetail.autoid).
 
 #include "platform/db/connection.h"

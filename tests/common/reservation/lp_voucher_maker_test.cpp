@@ -334,6 +334,17 @@ TEST_F(LPVoucherMakerTest, AReleaseWithoutTheStocksOwnKeyMovesTheStockBack) {
   EXPECT_DOUBLE_EQ(lines[1][2].toDouble(), -5);
 }
 
+// The whole of a stock row taken in parts whose sum in doubles lies above
+// it in the last bit (31.1 + 0.95 + 7.95 of 40) is not refused as short.
+TEST_F(LPVoucherMakerTest, TheWholeStockTakenInPartsIsNotShortByRounding) {
+  db::Recordset reserve = source(true);
+  for (double part : {31.1, 0.95, 7.95}) add(reserve, QStringLiteral("02"), kGuard, batch_, part, 1, demandId_);
+  QString error;
+  ASSERT_TRUE(maker().MakeOtherVouch(run_, true, reserve, error)) << error.toStdString();
+  EXPECT_NEAR(stock(QStringLiteral("02"), kGuard, batch_, 0, QString()), 0, 1e-9);
+  EXPECT_NEAR(stock(QStringLiteral("02"), kGuard, batch_, 1, demandId_), 40, 1e-9);
+}
+
 // A voucher component that refuses without saying why.
 class SilentRefusal final : public hostapi::VoucherCO {
  public:

@@ -10,6 +10,7 @@
 #include "support/account_engine.h"
 
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace testsupport {
@@ -17,8 +18,10 @@ namespace testsupport {
 class SchemaStepTest : public ::testing::Test {
  protected:
   // Makes the account at `before` in `file` and brings it up to date; the
-  // upgrade must take it past `before`.
-  void makeAndUpgrade(int before, const QString& file, const QString& title) {
+  // upgrade must take it past `before`. `atBefore`, when given, runs on the
+  // account at `before`, ahead of the upgrade (rows the step must carry over).
+  void makeAndUpgrade(int before, const QString& file, const QString& title,
+                      const std::function<void(db::Connection&)>& atBefore = {}) {
     ASSERT_TRUE(dir_.isValid());
     if (accountServerMissing()) GTEST_SKIP() << "no PostgreSQL server";
     QString error;
@@ -35,6 +38,7 @@ class SchemaStepTest : public ::testing::Test {
     c_.setCommandTimeout(0);
     c_.Open(accountConnectionText(target_));
     ASSERT_EQ(host::accountSchemaVersion(c_), before);
+    if (atBefore) atBefore(c_);
     const host::SchemaUpgrade up = host::upgradeAccount(c_, QStringLiteral("001"), host::schemaSteps());
     ASSERT_EQ(up.from, before);
     ASSERT_GT(up.to, before);

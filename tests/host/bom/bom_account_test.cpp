@@ -18,6 +18,9 @@
 
 #include <QDate>
 
+#include <tuple>
+#include <vector>
+
 namespace {
 
 // The caller's template of the procedure's result, as the caller sends it:
@@ -288,6 +291,52 @@ TEST_F(BomAccount, TheServiceAnswersTheFirstLevelForTheItemWithItsFreeItems) {
   EXPECT_EQ(rs.Fields(QStringLiteral("Policy")).Value().toString(), QStringLiteral("LP"));
   EXPECT_EQ(rs.Fields(QStringLiteral("fvqty")).Value().toInt(), 1);
   EXPECT_DOUBLE_EQ(rs.Fields(QStringLiteral("useqty")).Value().toDouble(), 2.2);
+}
+
+// Export orders (kind 3): the product's components are charged to the
+// demand the caller's line stands for, the line's own component to its
+// demand class, each as the BOM's demand-merge types say.
+TEST_F(BomAccount, TheServiceChargesAnExportLinesComponentsToItsDemand) {
+  auto service = com::create<hostapi::clsBom>(QString::fromUtf16(hostapi::kBomServiceClassName));
+  ASSERT_TRUE(service);
+  std::shared_ptr<hostapi::VelaLogin> login;
+  const struct {
+    const char* item;
+    const char* free1;
+    int demandType;
+    const char* demandId;
+    const char* demandCode;
+    std::vector<std::tuple<int, int, QString, QString>> parts;  // CompId, SoType, SoDId, SoCode
+  } cases[] = {
+      {"T", "", 3, "4711", "EX-9", {{id(2), 3, "4711", "EX-9"}, {id(4), 6, "EX-9", "EX-9"}}},
+      {"T", "", 6, "EX-9", "EX-9", {{id(2), 6, "EX-9", "EX-9"}, {id(4), 6, "EX-9", "EX-9"}}},
+      {"T", "", 4, "DC-2", "DC-2", {{id(2), 4, "DC-2", "DC-2"}, {id(4), 4, "DC-2", "DC-2"}}},
+      {"A", "red", 3, "4711", "EX-9", {{id(5), 4, "DC-1", "DC-1"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(QStringLiteral("%1/%2 demand %3").arg(code(c.item), QString::fromLatin1(c.free1)).arg(c.demandType).toStdString());
+    QString inv = code(c.item), f[10], error, memo, r34;
+    f[0] = QString::fromLatin1(c.free1);
+    QString demandId = QString::fromLatin1(c.demandId), demandCode = QString::fromLatin1(c.demandCode),
+            demandClass = QStringLiteral("DC-1");
+    bool r13 = false, r20 = true, success = false;
+    double qty = 2, r22 = 0;
+    int r17 = 0, r19 = 0, r21 = 0, r23 = 0, r24 = 0, kind = 3, lineId = 4711, demandType = c.demandType, r33 = 0;
+    QDate date(2026, 12, 1);
+    db::Recordset rs;
+    service->GetBomComponent(login, inv, f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[8], f[9], r13, rs, error,
+                             qty, r17, date, r19, r20, r21, r22, r23, r24, conn_, kind, lineId, demandType, demandId,
+                             demandCode, demandClass, memo, r33, r34, success);
+    ASSERT_TRUE(success) << error.toStdString();
+    ASSERT_EQ(rs.RecordCount(), (long long)c.parts.size());
+    for (const auto& [partId, soType, soDId, soCode] : c.parts) {
+      EXPECT_EQ(rs.Fields(QStringLiteral("CompId")).Value().toInt(), partId);
+      EXPECT_EQ(rs.Fields(QStringLiteral("SoType")).Value().toInt(), soType);
+      EXPECT_EQ(rs.Fields(QStringLiteral("SoDId")).Value().toString(), soDId);
+      EXPECT_EQ(rs.Fields(QStringLiteral("SoCode")).Value().toString(), soCode);
+      rs.MoveNext();
+    }
+  }
 }
 
 }  // namespace

@@ -69,7 +69,9 @@ ExplosionRequest request(int root, double qty, int places = 2, QDate date = QDat
   r.qty = qty;
   r.date = date;
   r.places = places;
-  r.order = {4711, QStringLiteral("SO-9"), QStringLiteral("DC-1")};
+  r.order.orderLineId = 4711;
+  r.order.orderCode = QStringLiteral("SO-9");
+  r.order.demandClassCode = QStringLiteral("DC-1");
   return r;
 }
 
@@ -184,6 +186,53 @@ TEST(BomExplosion, TheDemandOfEachDemandMergeType) {
     ASSERT_EQ(nodes.size(), 1u);
     EXPECT_EQ(nodes[0].demand, c.demand) << "merge type " << c.merge;
     EXPECT_EQ(nodes[0].line.policy, QStringLiteral("PE"));
+  }
+}
+
+// An export-order line's components are charged to the demand the line
+// stands for (the caller passes it: the line 3, the order 6, a demand class
+// 4), each under that demand's own type, so that type and id name one
+// stock bucket; per demand class by the line's class code, and not at all
+// without one.
+TEST(BomExplosion, AnExportLinesComponentsAreChargedToTheDemandItStandsFor) {
+  const QString line = QStringLiteral("4711"), order = QStringLiteral("EX-9"), dc = QStringLiteral("DC-1");
+  const struct {
+    int merge;
+    int demandType;
+    QString demandId;
+    QString demandCode;
+    QString demandClass;
+    ComponentDemand demand;
+  } cases[] = {
+      // per order
+      {1, 3, line, order, dc, {6, order, order}},
+      {1, 6, order, order, dc, {6, order, order}},
+      {1, 4, dc, dc, dc, {4, dc, dc}},
+      // per order line
+      {2, 3, line, order, dc, {3, line, order}},
+      {2, 6, order, order, dc, {6, order, order}},
+      {2, 4, dc, dc, dc, {4, dc, dc}},
+      // per demand class: the line's class, whatever demand it stands for
+      {3, 3, line, order, dc, {4, dc, dc}},
+      {3, 6, order, order, dc, {4, dc, dc}},
+      {3, 4, QStringLiteral("DC-2"), QStringLiteral("DC-2"), dc, {4, dc, dc}},
+      {3, 3, line, order, QString(), {0, QString(), QString()}},
+      {3, 3, line, order, QStringLiteral("  "), {0, QString(), QString()}},
+      // not reserved
+      {0, 3, line, order, dc, {0, QString(), QString()}},
+      {4, 6, order, order, dc, {0, QString(), QString()}},
+  };
+  for (const auto& c : cases) {
+    host::bom::OrderDemand demand;
+    demand.orderKind = host::bom::kExportOrders;
+    demand.orderLineId = 4711;
+    demand.demandType = c.demandType;
+    demand.demandId = c.demandId;
+    demand.orderCode = c.demandCode;
+    demand.demandClassCode = c.demandClass;
+    EXPECT_EQ(host::bom::componentDemand(c.merge, demand), c.demand)
+        << "merge type " << c.merge << ", demand type " << c.demandType << ", class '" << c.demandClass.toStdString()
+        << "'";
   }
 }
 

@@ -3,6 +3,7 @@
 #include "host/account/login.h"
 #include "host/demo/demo_data.h"
 #include "hostapi/login.h"
+#include "platform/db/recordset.h"
 #include "host/account/account.h"
 #include "support.h"
 
@@ -491,6 +492,118 @@ TEST(DemoAccountInterrupted, CompanionsMovedBeforeAKillAreGarbageToo) {
   EXPECT_EQ(count(opened->connection, QStringLiteral("select count(*) from KoSystem..Ua_User")), 3);
   opened->connection.Close();
   EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral(".demo.wsa.building-AbC123"))));
+}
+
+// The export orders a clerk reserves on the demo account: their heads with
+// a row version, the lines the reservation offers (a drop shipment is not
+// offered), what each line already keeps, the BOMs they spread through, and
+// stock of every kind the reservation meets.
+TEST_F(DemoAccount, HoldsTheExportOrdersAndTheirReservableLines) {
+  ASSERT_TRUE(created_);
+  QString error;
+  auto opened = host::openAccount(testsupport::accountConnectionText(path_), &error);
+  ASSERT_TRUE(opened.has_value()) << error.toStdString();
+  db::Connection& c = opened->connection;
+  const QString year = demotest::scalar(c, QStringLiteral("select max(iYear) from KoSystem..Ua_Period")).toString();
+  const auto code = [&](int n) { return QStringLiteral("EX%1%2").arg(year).arg(n, 6, 10, QLatin1Char('0')); };
+
+  // Seven heads, each with its row version.
+  for (int n = 1; n <= 7; ++n)
+    EXPECT_EQ(count(c, QStringLiteral("select count(*) from v_ex_order where ccode = N'%1' and kots is not null and "
+                                      "ccusname is not null and cstname is not null")
+                           .arg(code(n))),
+              1)
+        << n;
+
+  struct Line {
+    int order;
+    int row;
+    const char* item;
+    const char* colour;
+    int type;
+    const char* policy;
+    double quantity;  // still to ship
+    double kept;
+    bool verified;
+    bool closed;
+  };
+  const Line expected[] = {
+      {1, 1, "FG008", "", 3, "lp", 6, 0, true, false},  {1, 2, "FG009", "", 3, "lp", 20, 5, true, false},
+      {2, 1, "FG009", "", 6, "lp", 12, 0, true, false}, {3, 1, "FG009", "", 4, "lp", 30, 0, true, false},
+      {4, 1, "FG010", "白色", 3, "pe", 32, 10, true, false}, {4, 2, "FG010", "黑色", 3, "pe", 24, 0, true, false},
+      {5, 1, "FG009", "", 3, "lp", 10, 0, false, false}, {6, 1, "FG009", "", 3, "lp", 8, 8, true, true},
+  };
+  db::Recordset rs;
+  rs.Open(QStringLiteral("select cSOCode, irowno, cinvcode, isnull(cfree1, N''), idemandtype, lower(csrpolicy), quantity, "
+                         "iPreKeepQuantity, isnull(cverifier, N''), isnull(cscloser, N''), partid from "
+                         "EX_SaleOrderPreKeep_Batch where cSOCode like N'EX%1%' order by cSOCode, irowno")
+              .arg(year),
+          c);
+  for (const Line& e : expected) {
+    SCOPED_TRACE(QStringLiteral("%1/%2").arg(e.order).arg(e.row).toStdString());
+    ASSERT_FALSE(rs.Eof());
+    EXPECT_EQ(rs.Fields(0).Value().toString(), code(e.order));
+    EXPECT_EQ(rs.Fields(1).Value().toInt(), e.row);
+    EXPECT_EQ(rs.Fields(2).Value().toString(), QString::fromLatin1(e.item));
+    EXPECT_EQ(rs.Fields(3).Value().toString(), QString::fromUtf8(e.colour));
+    EXPECT_EQ(rs.Fields(4).Value().toInt(), e.type);
+    EXPECT_EQ(rs.Fields(5).Value().toString(), QString::fromLatin1(e.policy));
+    EXPECT_DOUBLE_EQ(rs.Fields(6).Value().toDouble(), e.quantity);
+    EXPECT_DOUBLE_EQ(rs.Fields(7).Value().toDouble(), e.kept);
+    EXPECT_EQ(!rs.Fields(8).Value().toString().isEmpty(), e.verified);
+    EXPECT_EQ(!rs.Fields(9).Value().toString().isEmpty(), e.closed);
+    EXPECT_FALSE(rs.Fields(10).Value().isNull());
+    rs.MoveNext();
+  }
+  EXPECT_TRUE(rs.Eof());
+  rs.Close();
+
+  // The assemble-to-order line's customer BOM is two levels deep: under a
+  // component that is itself assembled to order hang components of its own.
+  EXPECT_EQ(count(c, QStringLiteral(
+                         "select count(*) from EX_SaleOrderPreKeep_Batch l inner join bom_cbom h on h.CustBomId = l.iCusBomID "
+                         "and h.ParentId = l.partid inner join bom_cbomcomponent d on d.CustBomId = h.CustBomId "
+                         "inner join bom_cbomcomponent s on s.CustBomId = d.CustBomId and s.psequence = d.Sequence "
+                         "inner join bas_part p on p.PartId = d.ComponentId inner join Inventory i on i.cInvCode = p.InvCode "
+                         "where l.cSOCode = N'%1' and l.bATOModel = 1 and d.psequence = 0 and i.bATOModel = 1 "
+                         "and i.binvmodel = 1")
+                         .arg(code(1))),
+            2);
+  // The wall fan's standard BOM reserves components per order, per line,
+  // per demand class and not at all.
+  EXPECT_EQ(count(c, QStringLiteral("select count(distinct isnull(vi.DemandMergeType, 0)) from bom_opcomponent d "
+                                    "inner join bom_parent h on h.BomId = d.BomId inner join bas_part p on p.PartId = "
+                                    "h.ParentId inner join bas_part k on k.PartId = d.ComponentId inner join v_bas_Inventory "
+                                    "vi on vi.InvCode = k.InvCode where p.InvCode = N'FG009'")),
+            4);
+
+  // Stock kept for an export-order line, an export order and a demand
+  // class; of a traced item by its receipts, of batches, held by a vendor;
+  // a pegged lock of an export-order line with its journal and its stock.
+  const struct {
+    const char* what;
+    const char* query;
+  } present[] = {
+      {"lot stock kept for an export-order line", "select count(*) from v_reservStock_batch where isotype = 3 and csrpolicy = N'lp' and fcurqty > 0 and cinvcode like N'FG%'"},
+      {"lot stock kept for an export order", "select count(*) from v_reservStock_batch where isotype = 6 and isodid = csocode and fcurqty > 0"},
+      {"lot stock kept for a demand class", "select count(*) from v_reservStock_batch s inner join EX_SaleOrderPreKeep_Batch l on l.idemandtype = 4 and l.cdemandid = s.isodid where s.isotype = 4 and s.fcurqty > 0"},
+      {"a traced component kept for the assembled line", "select count(*) from v_reserv_track_rdrecords where cinvcode = N'RM012' and isotype = 3 and iquantity > 0"},
+      {"free traced stock by receipt", "select count(*) from v_reserv_track_rdrecords where cinvcode = N'RM012' and isotype = 0 and iquantity > 0"},
+      {"batches of the export blades", "select count(distinct cbatch) from v_reservStock_batch where cinvcode = N'PT032' and binvbatch = 1 and isotype = 0"},
+      {"bearings held by their vendor", "select count(*) from v_reservStock_batch where cinvcode = N'PT035' and cvmivencode <> N'' and cVmiVenName is not null"},
+      {"a pegged lock of an export-order line", "select count(*) from v_ST_PELockedSum where isotype = 3 and csocode is not null and isoseq = 1 and iquantity > 0"},
+      {"the issue rules", "select count(*) from accinformation where cSysID = N'ST' and cName in (N'BatchOut', N'InOutTrace') and cValue <> N''"},
+  };
+  for (const auto& p : present) EXPECT_GT(count(c, QString::fromUtf8(p.query)), 0) << p.what;
+  EXPECT_EQ(count(c, QStringLiteral("select count(*) from ST_PELockedSum l where l.isotype = 3 and abs(l.iquantity - "
+                                    "(select sum(d.iQuantity) from ST_PELockedDetail d where d.iSoType = 3 and d.isodid = "
+                                    "l.isodid and d.ItemId = l.itemid)) > 0.000001")),
+            0);
+  EXPECT_EQ(count(c, QStringLiteral("select count(*) from CurrentStock s where s.cInvCode = N'FG010' and s.isotype = 0 and "
+                                    "abs(isnull(s.ipeqty, 0) - isnull((select sum(l.iquantity) from ST_PELockedSum l where "
+                                    "l.itemid = s.ItemId and l.cwhcode = s.cWhCode), 0)) > 0.000001")),
+            0);
+  c.Close();
 }
 
 }  // namespace

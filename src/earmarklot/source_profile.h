@@ -1,0 +1,55 @@
+#pragma once
+// What differs between the order kinds one reservation engine serves, as
+// data. Sales orders and export orders share every step of the data source
+// (order copy, spread, stock pool, netting, lists, allocation, edits,
+// release, saves); where a step names an order view, a demand type, a
+// message or a procedure of its kind, it reads it from the source's profile.
+
+#include <QString>
+
+namespace earmarklot {
+
+struct SourceProfile {
+  QString orderType;    // the source's m_OrderType: "SO", "EX"
+  QString tableSuffix;  // ends every work-table name, before the closing bracket ("" or "_ex")
+
+  // The orders: the head view, the select list that copies a head (its code
+  // comes out as csocode, its memo as cmemo) and the view's code column as
+  // the change check reads it; the line view the clerk picks lines from.
+  QString headView;
+  QString headColumns;
+  QString headCodeColumn;
+  QString lineView;
+
+  // Demand types: an order line, a whole order. A demand class is 4 in
+  // every kind.
+  int lineDemandType = 1;
+  int orderDemandType = 5;
+
+  // Sale-type rights limit the lines outside the stock sub-system.
+  bool saleTypeRights = true;
+  // The pool takes the kept totals of demand classes and orders of the
+  // host's keep view as well as the lines' own pre-kept quantities.
+  bool demandKeepTotals = true;
+  // Decimal places at which the pool's lot-reserved totals count as held;
+  // -1 for the account's quantity places.
+  int reservedTotalPlaces = -1;
+  // The source kind the host's bill-of-materials service is told.
+  int bomSourceKind = 1;
+  // The account option of a spread by the component-quantity procedure is
+  // honoured; without it every standard bill goes through the BOM service.
+  bool spreadByProcedure = true;
+  // The clerk's default warehouses live in the program folder's settings
+  // file rather than in the account's table.
+  bool warehousesInFile = false;
+
+  const char* openFilterFailedKey = "";  // the order copy failed
+  const char* keepQuantityProcedure = "";  // run by the lock writer after the locks
+};
+
+const SourceProfile& salesSourceProfile();
+const SourceProfile& exportSourceProfile();
+// "SO" (compared exactly) is the sales profile, every other kind export.
+const SourceProfile& sourceProfile(const QString& orderType);
+
+}  // namespace earmarklot

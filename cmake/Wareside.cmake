@@ -82,3 +82,13 @@ function(wareside_test target)
     set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${cost_file}")
   endif()
 endfunction()
+
+# wareside_compile_apart(<source> ...)
+# Compiles these sources of the folder's targets on their own, outside the
+# unity batches (WARESIDE_UNITY_BUILD): each defines file-local names (in an
+# anonymous namespace) that other sources of its target define too, and two
+# such files cannot share a batch. Renaming the file-local names is the other
+# way; this one leaves the sources as they are.
+function(wareside_compile_apart)
+  set_source_files_properties(${ARGN} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+endfunction()

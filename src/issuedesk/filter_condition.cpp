@@ -35,7 +35,7 @@ constexpr Rewrite kHeadRewrites[] = {
     {u"BALL = N'是'", u"1=1"},
 };
 
-hostapi::ReferObject& referObject() {
+hostapi::ReferObject& filterReferObject() {
   if (!session().g_oRefer) throw std::runtime_error("There is no refer object to filter.");
   return *session().g_oRefer;
 }
@@ -88,7 +88,7 @@ QString RewriteHeadCondition(const QString& condition, bool& isAll) {
 
 std::optional<QString> GetFilterCondition(hostapi::FilterSrv& filter, QString& bodyCondition, int& result) {
   Session& s = session();
-  hostapi::ReferObject& refer = referObject();
+  hostapi::ReferObject& refer = filterReferObject();
   const QString nameHead = refer.FitlerNameHead();
   const QString nameBody = refer.FitlerNameBody();
 

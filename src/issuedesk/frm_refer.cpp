@@ -42,11 +42,6 @@ namespace {
 constexpr int kStatusPanels = 7;
 constexpr int kKeyF8 = 119;
 
-hostapi::ReferObject& referObject() {
-  if (!session().g_oRefer) throw std::runtime_error("No refer object is open.");
-  return *session().g_oRefer;
-}
-
 // A question with Yes and No; true for Yes.
 // A question by its message key; true unless the clerk answers No.
 bool askYes(const char* questionKey) { return ShowMessage(ClerkText(questionKey), ui::YesNo + ui::Information) != ui::No; }

@@ -28,11 +28,6 @@
 namespace issuedesk {
 namespace {
 
-hostapi::ReferObject& referObject() {
-  if (!session().g_oRefer) throw std::runtime_error("No refer object is open.");
-  return *session().g_oRefer;
-}
-
 std::shared_ptr<hostapi::Account> accountOfSession() {
   const Session& s = session();
   return s.g_oSys ? s.g_oSys->GetAccount() : nullptr;

@@ -32,11 +32,6 @@ constexpr char kNoSuchWarehouse[] = "Wareside.Issuedesk.Refer.NoSuchWarehouse";
 constexpr char kWarehouseWithoutRightKey[] = "Wareside.Issuedesk.Refer.WarehouseWithoutRight";
 constexpr char kBadDate[] = "Wareside.Issuedesk.Refer.BadDate";
 
-hostapi::ReferObject& referObject() {
-  if (!session().g_oRefer) throw std::runtime_error("No refer object is open.");
-  return *session().g_oRefer;
-}
-
 std::shared_ptr<hostapi::VelaLogin> oldLogin() {
   Session& s = session();
   if (!s.g_oSys) throw std::runtime_error("Issuedesk's environment is not prepared.");

@@ -19,7 +19,7 @@
 namespace issuedesk::hotkeys {
 namespace {
 
-constexpr int kInfo = 64;
+constexpr int kHotkeyInfo = 64;
 const QString kCrLf = QStringLiteral("\r\n");
 
 bool hasRows(const xml::DomDocument& document) {
@@ -47,7 +47,7 @@ void referOneLine(HotKeySite& site, Action action, int& keyCode) {
   QString sErr, sNote;
   site.reference(columnOf(action), false, sErr, sNote, site.currentRow(), document);
   if (!sErr.isEmpty()) {
-    ShowMessage(sErr, kInfo);
+    ShowMessage(sErr, kHotkeyInfo);
     site.setFormEnabled(true);
     return;
   }
@@ -92,7 +92,7 @@ void referAllLines(HotKeySite& site, Action action, int& keyCode) {
       // The list is not redrawn: it shows no change, not even of the lines
       // whose references succeeded.
       stopRun();
-      ShowMessage(failures, kInfo);
+      ShowMessage(failures, kHotkeyInfo);
       site.setFormEnabled(true);
       return;
     }

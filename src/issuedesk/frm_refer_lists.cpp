@@ -26,11 +26,6 @@ namespace {
 
 constexpr char16_t kNoHead[] = u" 1=2 ";
 
-hostapi::ReferObject& referObject() {
-  if (!session().g_oRefer) throw std::runtime_error("No refer object is open.");
-  return *session().g_oRefer;
-}
-
 bool ticked(const pickgrid::RefMakeVouchOfNq& grid, int i) {
   const QCheckBox* box = grid.KoCheckBox(i);
   return box && box->isChecked();

@@ -23,12 +23,12 @@
 namespace issuedesk::pickers {
 namespace {
 
-constexpr int kInfo = 64;
+constexpr int kPickerInfo = 64;
 const QString kWidths = QStringLiteral("2000,3000");
 
 // A step whose failure is passed over; false when it failed.
 template <typename F>
-bool step(F&& run) {
+bool pickerStep(F&& run) {
   try {
     run();
     return true;
@@ -45,21 +45,21 @@ QString fieldText(const db::Recordset& rs, const QString& name) {
 // writes nothing.
 void writeFrom(resultlines::LineCells& line, const QString& column, const db::Recordset& rs, const QString& field) {
   QString text;
-  if (step([&] { text = fieldText(rs, field); })) step([&] { line.setCell(column, text); });
+  if (pickerStep([&] { text = fieldText(rs, field); })) pickerStep([&] { line.setCell(column, text); });
 }
 
 // The chosen row, or null when the clerk chose none (or cancelled).
 std::shared_ptr<db::Recordset> chosenRow(hostapi::ReferClient& client) {
   std::shared_ptr<db::Recordset> rs;
-  step([&] { client.Show(); });
-  step([&] { rs = client.recmx(); });
+  pickerStep([&] { client.Show(); });
+  pickerStep([&] { rs = client.recmx(); });
   if (rs && (rs->State() != db::adStateOpen || rs->Eof())) return nullptr;
   return rs;
 }
 
 std::shared_ptr<hostapi::ReferClient> newClient(const PickerContext& context) {
   std::shared_ptr<hostapi::ReferClient> client;
-  step([&] {
+  pickerStep([&] {
     client = context.newReferClient
                  ? context.newReferClient()
                  : com::create<hostapi::ReferClient>(QString::fromUtf16(hostapi::kReferClientClassName));
@@ -71,14 +71,14 @@ void listPicker(PickerContext& context, const QString& column, resultlines::Line
   // Rights that cannot be read open no list: an unrestricted list would
   // offer what the user may not use.
   QString rights;
-  if (!step([&] { rights = pickerRights(column, context.rules); })) return;
+  if (!pickerStep([&] { rights = pickerRights(column, context.rules); })) return;
   const std::optional<ListPicker> picker = listPickerOf(column, rights);
   if (!picker) return;
   std::shared_ptr<hostapi::ReferClient> client = newClient(context);
   if (!client) return;
   bool ready = false;
   long reserved = 0;
-  if (!step([&] {
+  if (!pickerStep([&] {
         ready = client->StrRefInit_SetColWidth(context.login, false, QString(), picker->sql, picker->captions,
                                                kWidths, 0, 0, reserved, 0);
       }) ||
@@ -87,7 +87,7 @@ void listPicker(PickerContext& context, const QString& column, resultlines::Line
   const std::shared_ptr<db::Recordset> chosen = chosenRow(*client);
   if (!chosen) return;
   writeFrom(row, picker->companion, *chosen, picker->companionField);
-  step([&] { retValue = fieldText(*chosen, picker->valueField); });
+  pickerStep([&] { retValue = fieldText(*chosen, picker->valueField); });
 }
 
 void keeperPicker(PickerContext& context, resultlines::LineCells& row, QVariant& retValue) {
@@ -95,7 +95,7 @@ void keeperPicker(PickerContext& context, resultlines::LineCells& row, QVariant&
   if (!client) return;
   bool ready = false;
   long reserved = 0;
-  if (!step([&] {
+  if (!pickerStep([&] {
         ready = client->StrRefInit(context.login, false, QStringLiteral("select cDepCode,cDepName from Department "),
                                    QStringLiteral("select * from Person order by cPersonCode"), QString(),
                                    QStringLiteral("Person"), 0, 0, reserved, 0);
@@ -105,24 +105,24 @@ void keeperPicker(PickerContext& context, resultlines::LineCells& row, QVariant&
   const std::shared_ptr<db::Recordset> chosen = chosenRow(*client);
   if (!chosen) return;
   writeFrom(row, QStringLiteral("cwhpersonname"), *chosen, QStringLiteral("cPersonName"));
-  step([&] { retValue = fieldText(*chosen, QStringLiteral("cPersonCode")); });
+  pickerStep([&] { retValue = fieldText(*chosen, QStringLiteral("cPersonCode")); });
 }
 
 bool notNull(const db::Recordset& rs, const QString& field) {
   bool present = false;
-  step([&] { present = !rs.Fields(field).Value().isNull(); });
+  pickerStep([&] { present = !rs.Fields(field).Value().isNull(); });
   return present;
 }
 
 void vmiPicker(PickerContext& context, const QString& warehouse, const QString& item, bool peItem,
                const resultlines::LineCells& current, resultlines::LineCells& row, QVariant& retValue) {
   Demand demand;
-  if (!step([&] { demand = vmiDemand(context.rules.mode, peItem, current); })) return;
+  if (!pickerStep([&] { demand = vmiDemand(context.rules.mode, peItem, current); })) return;
   QStringList free;
   for (int n = 1; n <= 10; ++n) free << current.cell(QStringLiteral("cfree%1").arg(n));
   QString sql;
   if (!context.vmiStockSql ||
-      !step([&] { sql = context.vmiStockSql(warehouse, item, free, current.cell(QStringLiteral("cbatch")), demand); }) ||
+      !pickerStep([&] { sql = context.vmiStockSql(warehouse, item, free, current.cell(QStringLiteral("cbatch")), demand); }) ||
       sql.trimmed().isEmpty())
     return;
   sql = QStringLiteral("select * from ( ") + sql + QStringLiteral(" ) VMI ");
@@ -130,7 +130,7 @@ void vmiPicker(PickerContext& context, const QString& warehouse, const QString& 
   if (!client) return;
   bool ready = false;
   long reserved = 0;
-  if (!step([&] {
+  if (!pickerStep([&] {
         ready = client->StrRefInit(context.systemLogin, false, QString(), sql, QString(), QStringLiteral("STvmiven"),
                                    0, 0, reserved, 0);
       }) ||
@@ -154,7 +154,7 @@ void vmiPicker(PickerContext& context, const QString& warehouse, const QString& 
     if (notNull(*chosen, QLatin1String(field)))
       writeFrom(row, QLatin1String(column), *chosen, QLatin1String(field));
   writeFrom(row, QStringLiteral("cbvencode"), *chosen, QStringLiteral("cvmivencode"));
-  step([&] { retValue = fieldText(*chosen, QStringLiteral("cvmivenname")); });
+  pickerStep([&] { retValue = fieldText(*chosen, QStringLiteral("cvmivenname")); });
 }
 
 void vendorPicker(PickerContext& context, resultlines::LineCells& row, const resultlines::LineCells& current,
@@ -166,7 +166,7 @@ void vendorPicker(PickerContext& context, resultlines::LineCells& row, const res
   const QString receiving = transfer ? row.cell(QStringLiteral("cwhcode1")) : QString();
   bool tracked = false;
   bool peItem = false;
-  step([&] {
+  pickerStep([&] {
     db::Recordset rs = resultlines::boundQuery(
         context.rules.conn, QStringLiteral("select bInvBatch,bTrack,cinvcode,cSRPolicy  from inventory where cinvcode =?"),
         {item});
@@ -177,17 +177,17 @@ void vendorPicker(PickerContext& context, resultlines::LineCells& row, const res
     peItem = values::text(policy).toLower() == QLatin1String("pe");
   });
   if (tracked && !transfer && !context.rules.tl) {
-    ShowMessage(ClerkText("Wareside.Issuedesk.Line.TrackedNotEditable"), kInfo);
+    ShowMessage(ClerkText("Wareside.Issuedesk.Line.TrackedNotEditable"), kPickerInfo);
     return;
   }
   bool proxy = false;
   bool proxyReceiving = false;
   if (context.rules.proxyWarehouse) {
-    step([&] { proxy = context.rules.proxyWarehouse(warehouse); });
-    step([&] { proxyReceiving = context.rules.proxyWarehouse(receiving); });
+    pickerStep([&] { proxy = context.rules.proxyWarehouse(warehouse); });
+    pickerStep([&] { proxyReceiving = context.rules.proxyWarehouse(receiving); });
   }
   if (!proxy && !proxyReceiving) {
-    ShowMessage(ClerkText("Wareside.Issuedesk.Line.NotProxyWarehouse"), kInfo);
+    ShowMessage(ClerkText("Wareside.Issuedesk.Line.NotProxyWarehouse"), kPickerInfo);
     return;
   }
   if (proxy) {
@@ -201,37 +201,37 @@ void referencePicker(PickerContext& context, const QString& column) {
   if (!context.resultDocument || !context.reference || !context.reload) return;
   // Without the list's document there is nothing to load back: the list stays.
   xml::DomDocument document;
-  if (!step([&] { document = context.resultDocument(); })) return;
+  if (!pickerStep([&] { document = context.resultDocument(); })) return;
   QString sErr;
   int current = 0;
-  step([&] { current = context.currentRow ? context.currentRow() : 0; });
+  pickerStep([&] { current = context.currentRow ? context.currentRow() : 0; });
   // An error inside the reference is not shown: what it wrote into the
   // document before it is loaded back like any other change.
-  step([&] { context.reference(column, sErr, current, document); });
+  pickerStep([&] { context.reference(column, sErr, current, document); });
   if (!sErr.isEmpty()) {
-    ShowMessage(sErr, kInfo);
+    ShowMessage(sErr, kPickerInfo);
     return;
   }
-  step([&] { context.reload(document); });
+  pickerStep([&] { context.reload(document); });
 }
 
 void freeItemPicker(PickerContext& context, const QString& column, resultlines::LineCells& row,
                     const resultlines::LineCells& current, QVariant& retValue) {
   bool structural = false;
   if (context.configFree)
-    step([&] { structural = context.configFree(row.cell(QStringLiteral("cinvcode")), freeItemNumber(column)); });
+    pickerStep([&] { structural = context.configFree(row.cell(QStringLiteral("cinvcode")), freeItemNumber(column)); });
   if (structural) {
-    ShowMessage(ClerkText("Wareside.Issuedesk.Line.StructureFreeItem"), kInfo);
+    ShowMessage(ClerkText("Wareside.Issuedesk.Line.StructureFreeItem"), kPickerInfo);
     return;
   }
   std::optional<QString> value;
   if (!context.freeItemValue ||
-      !step([&] { value = context.freeItemValue(current.cell(QStringLiteral("cinvcode")), column); }) || !value)
+      !pickerStep([&] { value = context.freeItemValue(current.cell(QStringLiteral("cinvcode")), column); }) || !value)
     return;
   // Nothing chosen leaves the cell as it was rather than clear it.
   if (value->isEmpty()) return;
   retValue = *value;
-  step([&] { row.setCell(column, *value); });
+  pickerStep([&] { row.setCell(column, *value); });
 }
 
 }  // namespace

@@ -26,7 +26,7 @@
 namespace issuedesk {
 namespace {
 
-constexpr int kInfo = 64;
+constexpr int kQuotaInfo = 64;
 
 // The columns of the body rows: the body view's own, with the head view's
 // reference columns and the allocation figures the service reads. The query
@@ -119,7 +119,7 @@ void frmRefer::mnuPeie_Click() {
     accepted = false;   // a service that cannot be made or fails refuses
   }
   if (!accepted) {
-    ShowMessage(message, kInfo);
+    ShowMessage(message, kQuotaInfo);
     return;
   }
 

@@ -29,11 +29,6 @@ namespace {
 
 constexpr char kAskClearAllLists[] = "Wareside.Issuedesk.Refer.AskClearAllLists";
 
-hostapi::ReferObject& referObject() {
-  if (!session().g_oRefer) throw std::runtime_error("No refer object is open.");
-  return *session().g_oRefer;
-}
-
 
 }  // namespace
 

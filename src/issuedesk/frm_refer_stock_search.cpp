@@ -27,7 +27,7 @@ using listdoc::ListDoc;
 
 namespace {
 
-pickgrid::RefMakeVouchOfNq& gridOf(const ReferState& state) {
+pickgrid::RefMakeVouchOfNq& stockSearchGridOf(const ReferState& state) {
   if (!state.ctlReferMakeVouch1) throw std::runtime_error("The refer form has no grid control.");
   return *state.ctlReferMakeVouch1;
 }
@@ -52,7 +52,7 @@ std::optional<StockSearchInput> inputShowingErrors(const ReferState& state) {
 }  // namespace
 
 StockSearchInput stockSearchInputOf(const ReferState& state) {
-  const pickgrid::RefMakeVouchOfNq& grid = gridOf(state);
+  const pickgrid::RefMakeVouchOfNq& grid = stockSearchGridOf(state);
   const Session& s = session();
   if (!s.g_oRefer) throw std::runtime_error("No refer object is open.");
   StockSearchInput input;
@@ -74,7 +74,7 @@ void setResultData(ReferState& state) {
   const hostapi::HostHelper* host = nullptr;
   try {
     host = &hostapi::hostHelper();
-    grid = &gridOf(state);
+    grid = &stockSearchGridOf(state);
     current = grid->GetResultDom(false);
     InitResultColumns(state);
     xml::DomDocument lines = lookups::GetDataResult(state.iMode);

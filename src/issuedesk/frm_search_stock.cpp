@@ -50,7 +50,7 @@ namespace {
 // Told when the search found no stock for any of its lines.
 constexpr char kNoStockKey[] = "Wareside.Issuedesk.StockSearch.NoStock";
 
-constexpr int kTwipsPerPixel = 15;
+constexpr int kSearchTwipsPerPixel = 15;
 // The control leaves this much of the window's height free below it.
 constexpr int kBottomTwips = 500;
 
@@ -256,7 +256,7 @@ void SearchStockForm::unload() {
 void SearchStockForm::Resize() {
   if (!dialog_ || !searchstock_) return;
   modsvc::passOver([&] {
-    const int height = std::max(0, dialog_->height() - kBottomTwips / kTwipsPerPixel);
+    const int height = std::max(0, dialog_->height() - kBottomTwips / kSearchTwipsPerPixel);
     searchstock_->setGeometry(0, 0, dialog_->width(), height);
   });
 }

@@ -50,29 +50,29 @@ class SplitRowCells final : public resultlines::LineCells {
   int row_;
 };
 
-std::optional<QDate> dateOf(const QString& text) {
+std::optional<QDate> cellDateOf(const QString& text) {
   if (text.trimmed().isEmpty()) return std::nullopt;
   const QDateTime dt = values::dateTimeFromText(text);
   if (!dt.isValid()) return std::nullopt;
   return dt.date();
 }
 
-const QString kItem = QStringLiteral("cinvcode");
-const QString kWarehouse = QStringLiteral("cwhcode");
+const QString kCellItem = QStringLiteral("cinvcode");
+const QString kCellWarehouse = QStringLiteral("cwhcode");
 
 // The production and expiry dates of a shelf-life item. Where the warehouse
 // does not control stock by mode 0 only a date or nothing is taken, and the
 // other date stays.
 Outcome splitDateRule(const QString& column, resultlines::LineCells& line, const QVariant& newValue,
                  const resultlines::RuleContext& context) {
-  const QString item = line.cell(kItem);
+  const QString item = line.cell(kCellItem);
   if (item.isEmpty()) return Outcome::refuse(ClerkText("Wareside.Issuedesk.Split.ItemFirst"));
   if (!resultlines::itemFlag(context.conn, QStringLiteral("bInvQuality"), item).value_or(false))
     return Outcome::refuse(ClerkText("Wareside.Issuedesk.Split.NoShelfLife"));
-  const QString warehouse = line.cell(kWarehouse);
+  const QString warehouse = line.cell(kCellWarehouse);
   if (warehouse.isEmpty()) return Outcome::refuse(ClerkText("Wareside.Issuedesk.Split.WarehouseFirst"));
   const QString typed = newValue.isNull() ? QString() : newValue.toString();
-  const std::optional<QDate> date = dateOf(typed);
+  const std::optional<QDate> date = cellDateOf(typed);
   if (!resultlines::stockControlModeZero(context, warehouse)) {
     if (!typed.trimmed().isEmpty() && !date) return Outcome::refuse(ClerkText("Wareside.Issuedesk.Split.BadDate"));
     return Outcome::accept();
@@ -97,7 +97,7 @@ Outcome splitFreeItemRule(const QString& column, resultlines::LineCells& line, c
   const QString number = n ? QString::number(*n) : column.right(1);
   bool has = false;
   modsvc::passOver([&] {
-    has = n && resultlines::itemFlag(context.conn, QStringLiteral("bfree") + number, line.cell(kItem)).value_or(false);
+    has = n && resultlines::itemFlag(context.conn, QStringLiteral("bfree") + number, line.cell(kCellItem)).value_or(false);
   });
   if (!has) return Outcome::refuse(ClerkText("Wareside.Issuedesk.Split.NoFreeItem").arg(number));
   return Outcome::accept();
@@ -267,7 +267,7 @@ resultlines::Outcome SplitForm::quantityRule(const QString& column, resultlines:
 resultlines::Outcome SplitForm::rateRule(resultlines::LineCells& line, const QString& typed,
                                          const resultlines::RuleContext& context) {
   if (!values::isNumeric(typed)) return Outcome::refuse(ClerkText("Wareside.Issuedesk.Split.NotNumeric"));
-  if (resultlines::conversionGroup(context.conn, line.cell(kItem)) != 2)
+  if (resultlines::conversionGroup(context.conn, line.cell(kCellItem)) != 2)
     return Outcome::refuse(ClerkText("Wareside.Issuedesk.Split.NotFloatingRate"));
   const double rate = values::toNumber(typed).value_or(0);
   if (rate <= 0) return Outcome::refuse(ClerkText("Wareside.Issuedesk.Split.OnlyPositive"));

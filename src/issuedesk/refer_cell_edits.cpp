@@ -61,12 +61,12 @@ bool isDataRow(const hostapi::VouchList& list, int row) { return row >= 1 && row
 // The number of a value as a lenient read gives it (a blank or a null is 0).
 double numberOf(const QVariant& value) { return values::readNumber(values::text(value)); }
 
-QString cell(const hostapi::VouchList& grid, int row, const QString& key) {
+QString gridCell(const hostapi::VouchList& grid, int row, const QString& key) {
   const int col = grid.GridColIndex(key);
   return col < 0 ? QString() : grid.TextMatrix(row, col);
 }
 
-void setCell(hostapi::VouchList& grid, int row, const QString& key, const QString& text) {
+void setGridCell(hostapi::VouchList& grid, int row, const QString& key, const QString& text) {
   const int col = grid.GridColIndex(key);
   if (col >= 0) grid.setTextMatrix(row, col, text);
 }
@@ -118,8 +118,8 @@ std::pair<int, int> rangeOf(const hostapi::VouchList& grid, int fromRow, int toR
 // has its issue quantities pending, an unticked one nothing.
 void setBodyTick(hostapi::VouchList& body, int row, bool tick) {
   body.setTextMatrix(row, 0, tick ? QStringLiteral("Y") : QString());
-  setCell(body, row, kQtySub, tick ? cell(body, row, kQtyCksl) : kZero);
-  setCell(body, row, kJsSub, tick ? cell(body, row, kQtyCkjs) : kZero);
+  setGridCell(body, row, kQtySub, tick ? gridCell(body, row, kQtyCksl) : kZero);
+  setGridCell(body, row, kJsSub, tick ? gridCell(body, row, kQtyCkjs) : kZero);
 }
 
 }  // namespace
@@ -131,14 +131,14 @@ void BodyCellValueChanged(CellEditContext& context, int row, int col, QVariant& 
     const QString key = body.FieldName(col + 1).toLower();
     if (key != kQtyCksl && key != kQtyCkjs) return;
     if (!checked(body, row)) return refuse(context, kTickLineFirst, newValue, oldValue);
-    const QString quantityText_ = cell(body, row, kQtyCksl);
+    const QString quantityText_ = gridCell(body, row, kQtyCksl);
     if (!values::isNumeric(quantityText_)) return refuse(context, kNumbersOnly, newValue, oldValue);
     const double quantity = values::readNumber(quantityText_);
     if (beyondQuantityPrecision(quantity)) return refuse(context, kNumbersOnly, newValue, oldValue);
     const hostapi::HostHelper& helper = helperOf(context);
     double pieces = 0;
     if (key == kQtyCkjs) {
-      const QString piecesText = cell(body, row, kQtyCkjs);
+      const QString piecesText = gridCell(body, row, kQtyCkjs);
       if (!values::isNumeric(piecesText)) return refuse(context, kNumbersOnly, newValue, oldValue);
       pieces = values::readNumber(piecesText);
       if (beyondQuantityPrecision(pieces)) return refuse(context, kNumbersOnly, newValue, oldValue);
@@ -149,7 +149,7 @@ void BodyCellValueChanged(CellEditContext& context, int row, int col, QVariant& 
     }
     if (const char* refusal = bodySignRefusal(context, numberOf(newValue)))
       return refuse(context, refusal, newValue, oldValue);
-    const QString rateText = cell(body, row, kRate);
+    const QString rateText = gridCell(body, row, kRate);
     if (rateText.trimmed().isEmpty() && key == kQtyCkjs)
       return refuse(context, kNoRateQuantityOnly, newValue, oldValue);
     const double rate = values::val(rateText);
@@ -159,16 +159,16 @@ void BodyCellValueChanged(CellEditContext& context, int row, int col, QVariant& 
         return;
       }
       if (rate != 0) {
-        setCell(body, row, kQtyCkjs, quantityText(quantity / rate));
-        setCell(body, row, kQtySub, quantityText(quantity));
-        setCell(body, row, kJsSub, quantityText(quantity / rate));
+        setGridCell(body, row, kQtyCkjs, quantityText(quantity / rate));
+        setGridCell(body, row, kQtySub, quantityText(quantity));
+        setGridCell(body, row, kJsSub, quantityText(quantity / rate));
       } else {
-        setCell(body, row, kQtySub, quantityText(quantity));
+        setGridCell(body, row, kQtySub, quantityText(quantity));
       }
     } else {
-      setCell(body, row, kQtyCksl, quantityText(rate * pieces));
-      setCell(body, row, kQtySub, quantityText(rate * pieces));
-      setCell(body, row, kJsSub, quantityText(pieces));
+      setGridCell(body, row, kQtyCksl, quantityText(rate * pieces));
+      setGridCell(body, row, kQtySub, quantityText(rate * pieces));
+      setGridCell(body, row, kJsSub, quantityText(pieces));
     }
     if (resultHasRows(context)) setdataBodyUpdate(context.lists, context.mode);
     refreshBodySum(context);
@@ -223,8 +223,8 @@ void BodySelectClick(CellEditContext& context, bool selected, int row) {
         pieces = listdoc::ListDoc::value(rows.item(0), kQtyCkjs).value_or(QString());
       }
     }
-    setCell(body, row, kQtySub, quantity);
-    setCell(body, row, kJsSub, pieces);
+    setGridCell(body, row, kQtySub, quantity);
+    setGridCell(body, row, kJsSub, pieces);
     refreshBodySum(context);
     body.CalcSum();
   } catch (const std::exception& error) {
@@ -239,7 +239,7 @@ void BodyShiftSelect(CellEditContext& context, int fromRow, int toRow) {
   modsvc::passOver([&] {
     const auto [first, last] = rangeOf(body, fromRow, toRow);
     for (int r = first; r <= last; ++r)
-      if (checked(body, r)) ids << cell(body, r, context.sBodyKey);
+      if (checked(body, r)) ids << gridCell(body, r, context.sBodyKey);
     if (context.sCurBodyId) *context.sCurBodyId = ids.join(QLatin1Char(','));
     // Unticking rows drops their result lines: the clerk is asked first, and
     // a refusal leaves every row of the range as it was.
@@ -265,14 +265,14 @@ void HeadShiftSelect(CellEditContext& context, int fromRow, int toRow) {
     QStringList tickedKeys;
     for (int r = first; r <= last; ++r) {
       if (!checked(head, r)) continue;
-      setCell(head, r, QStringLiteral("yxj"), QStringLiteral("0"));
-      tickedKeys << cell(head, r, context.sHeadKey);
+      setGridCell(head, r, QStringLiteral("yxj"), QStringLiteral("0"));
+      tickedKeys << gridCell(head, r, context.sHeadKey);
     }
     // The rows ticked now, whose component rows are loaded.
     QStringList newKeys, newRows;
     const auto tick = [&](int r) {
       head.setTextMatrix(r, 0, QStringLiteral("Y"));
-      newKeys << cell(head, r, context.sHeadKey);
+      newKeys << gridCell(head, r, context.sHeadKey);
       newRows << QString::number(r);
     };
     if (!tickedKeys.isEmpty()) {

@@ -233,7 +233,7 @@ class Lookups {
   QHash<QString, std::optional<BatchDates>> batches_;
 };
 
-bool blank(const QVariant& v) { return v.isNull() || v.toString().isEmpty(); }
+bool blankValue(const QVariant& v) { return v.isNull() || v.toString().isEmpty(); }
 
 // The result list to add to: the lines there are, or an empty list with the
 // result column set's columns.
@@ -333,7 +333,7 @@ class LineWriter {
     if (!warehouseCode.isEmpty()) {
       const QVariant keeper = look.keeper(warehouseCode, itemCode);
       set(cwhpersoncode_, keeper);
-      if (!blank(keeper)) set(cwhpersonname_, look.personName(keeper.toString()));
+      if (!blankValue(keeper)) set(cwhpersonname_, look.personName(keeper.toString()));
     }
 
     // The batch's dates.

@@ -17,7 +17,7 @@
 namespace issuedesk {
 namespace {
 
-constexpr int kInfo = 64;
+constexpr int kHeaderInfo = 64;
 
 bool outsourcing(int mode) { return mode == 1 || mode == 3; }
 
@@ -92,8 +92,8 @@ HeaderPicker units(bool intoCodeField, const QString& companion) {
           intoCodeField ? QStringLiteral("cComUnitName") : QStringLiteral("cComUnitCode"), companion};
 }
 
-void refuse(const char16_t* message, QVariant& bChanged) {
-  ShowMessage(QString::fromUtf16(message), kInfo);
+void refuseHeaderRef(const char16_t* message, QVariant& bChanged) {
+  ShowMessage(QString::fromUtf16(message), kHeaderInfo);
   bChanged = 0;
 }
 
@@ -251,17 +251,17 @@ void VoucherHeadCellCheck(HeaderRefContext& context, const QString& key, const Q
 
     if (key == QLatin1String("iqty")) {
       if (!((!blank(text(roles.productName)) || !blank(text(roles.productCode))) && context.atfl))
-        return refuse(u"产品编码或名称录入之后且当发料规则=按套发料时才可录入！", bChanged);
+        return refuseHeaderRef(u"产品编码或名称录入之后且当发料规则=按套发料时才可录入！", bChanged);
       const QString kits = text(QStringLiteral("iqty"));
       if (blank(kits)) return;
-      if (!values::isNumeric(kits)) return refuse(u"领用套数只允许录入数值！", bChanged);
+      if (!values::isNumeric(kits)) return refuseHeaderRef(u"领用套数只允许录入数值！", bChanged);
       const double value = values::readNumber(kits);
       if (!issueMode) {
-        if (value < 0) return refuse(u"按生产订单或委外订单调拨时只允许录入正数！", bChanged);
+        if (value < 0) return refuseHeaderRef(u"按生产订单或委外订单调拨时只允许录入正数！", bChanged);
       } else if (context.tl) {
-        if (value > 0) return refuse(u"退料选中时，只允许录入负数！", bChanged);
+        if (value > 0) return refuseHeaderRef(u"退料选中时，只允许录入负数！", bChanged);
       } else if (value < 0) {
-        return refuse(u"退料未选中时，只允许录入正数！", bChanged);
+        return refuseHeaderRef(u"退料未选中时，只允许录入正数！", bChanged);
       }
       return;
     }
@@ -270,24 +270,24 @@ void VoucherHeadCellCheck(HeaderRefContext& context, const QString& key, const Q
       const QString code = text(roles.materialCode);
       const QString name = text(roles.materialName);
       if (!((!blank(code) || !blank(name)) && !code.contains(QLatin1Char(',')) && !name.contains(QLatin1Char(','))))
-        return refuse(u"材料编码或名称录入且为单值才允许录入！", bChanged);
+        return refuseHeaderRef(u"材料编码或名称录入且为单值才允许录入！", bChanged);
       const QString quantity = text(QStringLiteral("qty_xy"));
       const QString pieces = text(QStringLiteral("qty_xyjs"));
       // Either may be left empty: an item with a conversion rate takes one
       // of the two, pieces alone included.
       if ((!blank(quantity) && !values::isNumeric(quantity)) || (!blank(pieces) && !values::isNumeric(pieces)))
-        return refuse(u"领用数量,领用件数只允许录入数值！", bChanged);
+        return refuseHeaderRef(u"领用数量,领用件数只允许录入数值！", bChanged);
       if (issueMode) {
         const double q = blank(quantity) ? 0 : values::readNumber(quantity);
         const double p = blank(pieces) ? 0 : values::readNumber(pieces);
-        if (context.tl && (q > 0 || p > 0)) return refuse(u"退料选中时，只允许录入负数！", bChanged);
-        if (!context.tl && (q < 0 || p < 0)) return refuse(u"退料未选中时，只允许录入正数！", bChanged);
+        if (context.tl && (q > 0 || p > 0)) return refuseHeaderRef(u"退料选中时，只允许录入负数！", bChanged);
+        if (!context.tl && (q < 0 || p < 0)) return refuseHeaderRef(u"退料未选中时，只允许录入正数！", bChanged);
       }
       const QString kind = context.getRateFlg ? context.getRateFlg(code.trimmed()) : QString();
       if (kind == QLatin1String("0")) {
-        if (!blank(pieces)) return refuse(u"无换算率存货只允许录入领用数量！", bChanged);
+        if (!blank(pieces)) return refuseHeaderRef(u"无换算率存货只允许录入领用数量！", bChanged);
       } else if (!blank(quantity) && !blank(pieces)) {
-        return refuse(u"固定换算率存货和浮动换算率存货录入两者中的一个！", bChanged);
+        return refuseHeaderRef(u"固定换算率存货和浮动换算率存货录入两者中的一个！", bChanged);
       }
     }
   } catch (const std::exception& error) {

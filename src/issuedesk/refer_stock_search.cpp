@@ -103,7 +103,7 @@ db::Parameter parameter(const db::Command& command, db::DataType type, int size 
   return command.CreateParameter(QString(), type, db::ParameterDirection::Input, size, QVariant());
 }
 
-db::Command textCommand(const db::Connection& conn, const QString& text) {
+db::Command stockTextCommand(const db::Connection& conn, const QString& text) {
   db::Command command;
   command.setActiveConnection(conn);
   command.setCommandType(db::adCmdText);
@@ -226,12 +226,12 @@ void writeWorkTable(db::Connection& conn, int mode, const QString& instanceId, c
                     bool transferred) {
   conn.BeginTrans();
   try {
-    db::Command remove = textCommand(conn, workTableDelete(mode));
+    db::Command remove = stockTextCommand(conn, workTableDelete(mode));
     remove.Parameters().Append(parameter(remove, db::DataType::VarWChar, 50));
     remove.Parameters().Item(0).setValue(instanceId);
     remove.Execute();
 
-    db::Command insert = textCommand(conn, workTableInsert(mode, transferred, kKeysPerCopy));
+    db::Command insert = stockTextCommand(conn, workTableInsert(mode, transferred, kKeysPerCopy));
     insert.Parameters().Append(parameter(insert, db::DataType::VarWChar, 50));
     for (int k = 0; k < kKeysPerCopy; ++k) insert.Parameters().Append(parameter(insert, db::DataType::BigInt));
     insert.Parameters().Item(0).setValue(instanceId);
@@ -245,7 +245,7 @@ void writeWorkTable(db::Connection& conn, int mode, const QString& instanceId, c
 
     // The copy took the order line's quantities; the lines go on with those
     // the clerk sees in the component list.
-    db::Command update = textCommand(conn, workTableUpdate(mode));
+    db::Command update = stockTextCommand(conn, workTableUpdate(mode));
     for (int k = 0; k < 4; ++k) update.Parameters().Append(parameter(update, db::DataType::Double));
     update.Parameters().Append(parameter(update, db::DataType::VarWChar, 50));
     update.Parameters().Append(parameter(update, db::DataType::BigInt));

@@ -26,7 +26,7 @@ const QString kBlankKeyText = QStringLiteral("Vela.ST.QsKCGLSQL.clsbasebillhandl
 // or item is never referred.
 const QString kBlankKeyFallback = QStringLiteral("仓库和存货不能为空！");
 
-bool issueMode(int mode) { return mode == 0 || mode == 1; }
+bool isIssueMode(int mode) { return mode == 0 || mode == 1; }
 
 // A number read in the user's format, the whole text: an empty or
 // non-numeric text is an error that reaches the caller.
@@ -110,7 +110,7 @@ ReferenceCall::ReferenceCall(const CallRules& rules, CallSite site, QString& not
   demand_.type = static_cast<int>(
       values::roundHalfEven(rules_.strictSoType ? strictNumber(soType) : split::leadingNumber(soType)));
   demand_.id = site_.cell(QStringLiteral("isodid"));
-  returning_ = issueMode(site_.mode) && site_.returnTicked && site_.returnTicked();
+  returning_ = isIssueMode(site_.mode) && site_.returnTicked && site_.returnTicked();
   warehouse_ = site_.cell(QStringLiteral("cWhCode"));
   itemCode_ = site_.cell(QStringLiteral("cInvCode"));
   // The run whose takings the conditions leave out is the login's.
@@ -154,7 +154,7 @@ hostapi::ReferLine ReferenceCall::lineFor(double quantity, int kind, const QStri
   line.where = where;
   line.returning = returning_;
   line.flag = flag;
-  if (rules_.vouchTypeByMode) line.vouchType = issueMode(site_.mode) ? QStringLiteral("11") : QStringLiteral("12");
+  if (rules_.vouchTypeByMode) line.vouchType = isIssueMode(site_.mode) ? QStringLiteral("11") : QStringLiteral("12");
   line.soType = demand_.type;
   line.soDid = demand_.id;
   line.vmiVendor = site_.cell(QStringLiteral("cvmivencode"));

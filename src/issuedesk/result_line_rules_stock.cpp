@@ -17,8 +17,8 @@
 namespace issuedesk::resultlines {
 namespace {
 
-const QString kItem = QStringLiteral("cinvcode");
-const QString kWarehouse = QStringLiteral("cwhcode");
+const QString kStockItem = QStringLiteral("cinvcode");
+const QString kStockWarehouse = QStringLiteral("cwhcode");
 const QString kMade = QStringLiteral("dmadedate");
 const QString kExpiry = QStringLiteral("dvdate");
 
@@ -72,11 +72,11 @@ std::optional<QString> expirationText(const QString& expiry, const QString& calc
 }
 
 Outcome dateRule(const QString& column, LineCells& line, const QVariant& newValue, const RuleContext& context) {
-  const QString item = line.cell(kItem);
+  const QString item = line.cell(kStockItem);
   if (item.isEmpty()) return Outcome::refuse(QStringLiteral("请先录入存货！"));
   if (!itemSwitch(context, QStringLiteral("bInvQuality"), item))
     return Outcome::refuse(QStringLiteral("非保质期管理存货，不可修改！"));
-  if (line.cell(kWarehouse).isEmpty()) return Outcome::refuse(QStringLiteral("请先录入出库仓库！"));
+  if (line.cell(kStockWarehouse).isEmpty()) return Outcome::refuse(QStringLiteral("请先录入出库仓库！"));
   const QString typed = values::text(newValue);
   const std::optional<QDate> date = dateOf(typed);
   if (!typed.isEmpty() && !date) return Outcome::refuse(QStringLiteral("录入的日期不合法，请重新录入！"));
@@ -127,11 +127,11 @@ bool zeroOutAllowed(const RuleContext& context) {
 Outcome batchRule(LineCells& line, QVariant& newValue, const RuleContext& context) {
   const QString typed = values::text(newValue);
   if (typed.isEmpty()) return Outcome::leave();
-  const QString item = line.cell(kItem);
+  const QString item = line.cell(kStockItem);
   if (item.isEmpty()) return Outcome::refuse(QStringLiteral("请先录入存货！"));
   if (!itemSwitch(context, QStringLiteral("bInvBatch"), item))
     return Outcome::refuse(QStringLiteral("非批次管理存货，不可以录入批号！"));
-  const QString warehouse = line.cell(kWarehouse);
+  const QString warehouse = line.cell(kStockWarehouse);
   if (warehouse.isEmpty()) return Outcome::refuse(QStringLiteral("请先录入出库仓库！"));
   // A warehouse that checks batch stock (mode 0), in an account that does
   // not allow issues without stock on hand, takes only a batch in stock.
@@ -147,7 +147,7 @@ Outcome batchRule(LineCells& line, QVariant& newValue, const RuleContext& contex
 }
 
 Outcome inboundVoucherRule(LineCells& line, const RuleContext& context) {
-  if (!itemSwitch(context, QStringLiteral("bTrack"), line.cell(kItem)))
+  if (!itemSwitch(context, QStringLiteral("bTrack"), line.cell(kStockItem)))
     return Outcome::refuse(QStringLiteral("非出库跟踪入库管理存货，不可以录入对应入库单号！"));
   return Outcome::accept();
 }
@@ -157,7 +157,7 @@ Outcome freeItemRule(const QString& column, LineCells& line, QVariant& newValue,
   bool ok = false;
   const int n = number.toInt(&ok);
   if (!ok || n < 1 || n > 10) throw std::runtime_error(QStringLiteral("%1 is no free-item column.").arg(column).toStdString());
-  const QString item = line.cell(kItem);
+  const QString item = line.cell(kStockItem);
   db::Recordset rs = boundQuery(context.conn,
                                 QStringLiteral("select bfree%1,bconfigfree%1 from Inventory  where cinvcode = ?").arg(n),
                                 {item});

@@ -62,6 +62,9 @@ struct Session {
 
 Session& session();
 
+// The refer object of the open workbench; throws when none is open.
+hostapi::ReferObject& referObject();
+
 // Drops the main window and every value (tests start each case afresh).
 // Defined with the entry class, which makes and drops that window.
 void resetSession();

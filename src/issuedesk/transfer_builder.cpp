@@ -18,7 +18,7 @@ namespace issuedesk::transfer {
 
 namespace {
 
-QString text(const char16_t* t) { return QString::fromUtf16(t); }
+QString utf16Text(const char16_t* t) { return QString::fromUtf16(t); }
 
 }  // namespace
 
@@ -30,7 +30,7 @@ TransferBuilder::TransferBuilder(const TransferMode& mode, VoucherBuild& build, 
 QString TransferBuilder::lineName() const {
   QString item;
   step([&] { item = nzResult("cinvcode").toString(); });
-  return text(u"结果行第%1行（存货 %2）").arg(position_).arg(item);
+  return utf16Text(u"结果行第%1行（存货 %2）").arg(position_).arg(item);
 }
 
 // ---- frame ------------------------------------------------------------------
@@ -69,7 +69,7 @@ void TransferBuilder::checkIssueDate() const {
   // would give a voucher without a date.
   const std::optional<values::DateText> date = values::parseDateText(ctx_.issueDate);
   if (!date || !date->hasDate)
-    throw VoucherRunError(text(u"调拨日期“%1”不是日期，本次未生成任何单据。").arg(ctx_.issueDate));
+    throw VoucherRunError(utf16Text(u"调拨日期“%1”不是日期，本次未生成任何单据。").arg(ctx_.issueDate));
 }
 
 void TransferBuilder::findElements() { findLineRows(mode_.bodyKey, mode_.headKey, lineName()); }
@@ -84,12 +84,12 @@ void TransferBuilder::writeHead() {
     });
   };
   auto orderType = [&] {
-    headStep(QStringLiteral("cordertype"), [&] { return QVariant(text(mode_.orderType)); });
+    headStep(QStringLiteral("cordertype"), [&] { return QVariant(utf16Text(mode_.orderType)); });
     headStep(QStringLiteral("csource"), [] { return QVariant(QStringLiteral("1")); });
   };
 
   headStep(QStringLiteral("dtvdate"), [&] { return QVariant(ctx_.issueDate); });
-  headStep(QStringLiteral("itransflag"), [] { return QVariant(text(u"正向")); });
+  headStep(QStringLiteral("itransflag"), [] { return QVariant(utf16Text(u"正向")); });
   if (mode_.makerFirst) maker();
   headStep(QStringLiteral("cidepcode"), [&] { return nzResult("cdepcode"); });
   headStep(QStringLiteral("cdepname"), [&] { return nzResult("cdepname"); });
@@ -155,9 +155,9 @@ void TransferBuilder::checkHead() {
     step([&] { has = !nz(head(QString::fromLatin1(column))).toString().trimmed().isEmpty(); });
     return has;
   };
-  if (!filled("ctvcode")) throw VoucherRunError(text(u"调拨单未能取得单据号，本次未生成任何单据。"));
+  if (!filled("ctvcode")) throw VoucherRunError(utf16Text(u"调拨单未能取得单据号，本次未生成任何单据。"));
   if (!filled("cowhcode") || !filled("ciwhcode"))
-    throw VoucherRunError(text(u"调拨单缺少转出仓库或转入仓库（%1），本次未生成任何单据。").arg(lineName()));
+    throw VoucherRunError(utf16Text(u"调拨单缺少转出仓库或转入仓库（%1），本次未生成任何单据。").arg(lineName()));
 }
 
 // ---- plain rules ------------------------------------------------------------

@@ -20,7 +20,7 @@ namespace issuedesk::transfer {
 
 namespace {
 
-QString text(const char* name) { return QString::fromLatin1(name); }
+QString latinText(const char* name) { return QString::fromLatin1(name); }
 
 // The item loader's prices, keeping what made a request fail: the out-cost
 // price takes such a failure for "no price", the transfer builder ends the
@@ -246,7 +246,7 @@ void TransferBuilder::writeCost() {
 void TransferBuilder::writeBatchAndDates() {
   lineStep(QStringLiteral("ctvbatch"), [&] { return nzResult("cbatch"); });
   for (const char* name : {"dmadedate", "cmassunit", "imassdate"})
-    lineStep(text(name), [&] { return mode_.batchDatesRead ? nzResult(name) : result(name); });
+    lineStep(latinText(name), [&] { return mode_.batchDatesRead ? nzResult(name) : result(name); });
   lineStep(QStringLiteral("ddisdate"), [&] {
     if (mode_.nullExpiryOfNullDate && result("dvdate").isNull()) return QVariant();
     return nzResult("dvdate");
@@ -353,8 +353,8 @@ void TransferBuilder::writeRowNumbers() {
 }
 
 void TransferBuilder::writeOrderReferences() {
-  for (const AttrCopy& copy : mode_.orderRefs) lineStep(text(copy.target), [&] { return headAttr(copy.attribute); });
-  lineStep(text(mode_.componentIdColumn), [&] { return bodyAttr(mode_.bodyKey); });
+  for (const AttrCopy& copy : mode_.orderRefs) lineStep(latinText(copy.target), [&] { return headAttr(copy.attribute); });
+  lineStep(latinText(mode_.componentIdColumn), [&] { return bodyAttr(mode_.bodyKey); });
 }
 
 void TransferBuilder::writeVersion() {

@@ -49,7 +49,7 @@ namespace {
 
 using earmarklot::session;
 
-const QString kSalesReservation = QStringLiteral("ST03080101");
+const QString kWorkbenchSalesReservation = QStringLiteral("ST03080101");
 const QString kProductionOrderHandOver = QStringLiteral("ST03080103");
 
 class EarmarklotWorkbenchE2E : public ::testing::Test {
@@ -94,7 +94,7 @@ class EarmarklotWorkbenchE2E : public ::testing::Test {
   // items: the workbench opens on the orders without a message.
   void open() {
     script_.answerDialog(QDialog::Accepted, QStringLiteral("FilterDialog"));
-    ASSERT_TRUE(portal_->runFunction(kSalesReservation));
+    ASSERT_TRUE(portal_->runFunction(kWorkbenchSalesReservation));
     form_ = std::dynamic_pointer_cast<earmarklot::StockReservForm>(session().g_frmReserv);
     ASSERT_NE(form_, nullptr);
     form_->ensureLoaded();

@@ -47,7 +47,7 @@ class ReferFormLoadTest : public EntryFixture {
 
 };
 
-struct ModeCase {
+struct LoadModeCase {
   const char* menuId;
   int mode;
   const char16_t* title;
@@ -57,7 +57,7 @@ struct ModeCase {
   const char* invKey;
   const char* taskCode;
 };
-const ModeCase kModes[] = {
+const LoadModeCase kLoadModes[] = {
     {"ST02110301", 0, u"按生产订单发料", 15031500, "allocateid", "modid", "invcode", "ASM0402"},
     {"ST02110302", 1, u"按委外订单发料", 15031505, "momaterialsid", "modetailsid", "cinvcode", "ASM0402"},
     {"ST02110303", 2, u"按生产订单调拨", 15031510, "allocateid", "modid", "invcode", "ST010102"},
@@ -65,7 +65,7 @@ const ModeCase kModes[] = {
 };
 
 TEST_F(ReferFormLoadTest, EachModeLoadsItsCaptionKeysDateAndEmptyLists) {
-  for (const ModeCase& c : kModes) {
+  for (const LoadModeCase& c : kLoadModes) {
     SCOPED_TRACE(c.menuId);
     issuedesk::frmRefer* form = open(c.menuId);
     ASSERT_NE(form, nullptr);

@@ -32,7 +32,7 @@ struct Script : ItemSwitches {
 };
 Script* g_script = nullptr;
 
-const QStringList kChosenFields{"批号", "出库数量", "出库件数", "退回数量", "退回件数", "入库单号", "cvouchtype"};
+const QStringList kReferChosenFields{"批号", "出库数量", "出库件数", "退回数量", "退回件数", "入库单号", "cvouchtype"};
 
 class FakeService final : public hostapi::StockReferService {
  public:
@@ -47,7 +47,7 @@ class FakeService final : public hostapi::StockReferService {
   std::shared_ptr<db::Recordset> GetReferRows() override {
     if (!g_script->rows) return nullptr;
     auto rs = std::make_shared<db::Recordset>();
-    rs->Open(listOf(kChosenFields, *g_script->rows).document());
+    rs->Open(listOf(kReferChosenFields, *g_script->rows).document());
     return rs;
   }
   QString AdjustBatchWhere(const QString& where) override { return where + QStringLiteral(" +batch run"); }

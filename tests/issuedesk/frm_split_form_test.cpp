@@ -64,7 +64,7 @@ TEST_F(SplitFormTest, TheAddRowPictureAndTheMakeVouchersPictureAreTwo) {
   }
 }
 
-struct AddCase {
+struct FormAddCase {
   const char* name;
   int mode;
   bool tl;
@@ -75,7 +75,7 @@ struct AddCase {
 };
 
 TEST_F(SplitFormTest, AddByModeAndReturnBox) {
-  const AddCase cases[] = {
+  const FormAddCase cases[] = {
       {"issue, before any edit: the empty remainder", 0, false, "10", "", {"10", ""}, {"10", "", "0"}},
       {"transfer, before any edit: nothing", 2, false, "10", "", {"10"}, {"10"}},
       {"issue: the remainder", 0, false, "10", "6", {"6", "4"}, {"6", "4", "0"}},
@@ -85,7 +85,7 @@ TEST_F(SplitFormTest, AddByModeAndReturnBox) {
       {"return: the negative remainder", 0, true, "-10", "-6", {"-6", "-4"}, {"-6", "-4", "0"}},
       {"return, wrong sign: refused, then 0", 1, true, "-10", "-12", {"-12"}, {"-12", "0"}},
   };
-  for (const AddCase& c : cases) {
+  for (const FormAddCase& c : cases) {
     SCOPED_TRACE(c.name);
     openSplit(c.mode, {{"cinvcode", "FG001"}, {"iquantity", c.original}, {"inum", "5"}, {"iinvexchrate", "2"}}, c.tl);
     if (*c.typed) type(1, "iquantity", QString::fromLatin1(c.typed));

@@ -90,7 +90,7 @@ QStringList chosenColumns() {
 }
 const QStringList kChosenColumns = chosenColumns();
 
-Row chosen(const char* batch, const char* quantity, const char* expiryWay = "") {
+Row splitChosen(const char* batch, const char* quantity, const char* expiryWay = "") {
   return {{QStringLiteral("批号"), QString::fromUtf8(batch)},
           {QStringLiteral("出库数量"), QString::fromUtf8(quantity)},
           {QStringLiteral("出库件数"), QStringLiteral("1")},
@@ -138,7 +138,7 @@ class SplitReferencesTest : public SplitFixture {
 };
 
 TEST_F(SplitReferencesTest, ATypedBatchMustBeOneOfTheBatchesInStockExactly) {
-  answerBatches({chosen("B1", "5"), chosen("B10", "5")});
+  answerBatches({splitChosen("B1", "5"), splitChosen("B10", "5")});
   const struct {
     const char* typed;
     bool accepted;
@@ -224,7 +224,7 @@ TEST_F(SplitReferencesTest, ThreeChosenRowsForRowTwoOfFourGiveSixRowsInOrder) {
   }
   ASSERT_EQ(list().rows(), 5);
   EXPECT_EQ(columnTexts("cbatch"), (QStringList{"R1", "R2", "R3", "R4"}));
-  answerBatches({chosen("A", "3"), chosen("B", "3"), chosen("C", "4")});
+  answerBatches({splitChosen("A", "3"), splitChosen("B", "3"), splitChosen("C", "4")});
   list().setRow(2);
   key(66);
   EXPECT_EQ(columnTexts("cbatch"), (QStringList{"R1", "R3", "R4", "A", "B", "C"}));
@@ -249,7 +249,7 @@ TEST_F(SplitReferencesTest, OneChosenRowIsWrittenInPlaceWithTheExpiryCodeOfItsKi
                {66, "", "0"},  {81, "不推算", "0"}, {66, "按日", "2"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.keyCode) + " " + c.way);
-    answerBatches({chosen("Z9", "6", c.way)});
+    answerBatches({splitChosen("Z9", "6", c.way)});
     openSplit(0, lineOf("6", "OLD"));
     list().setRow(1);
     key(c.keyCode);
@@ -273,7 +273,7 @@ TEST_F(SplitReferencesTest, APassRunsFromTheLastRowUpAndReportsWhatTheRowsSaid) 
     order << QString::number(line.quantity);
     if (line.quantity == 12) note = QStringLiteral(" short by 2");
     if (line.quantity == 10) note = QStringLiteral("   ");
-    if (line.quantity == 8) return listOf(kChosenColumns, {chosen("X", "4"), chosen("Y", "4")});
+    if (line.quantity == 8) return listOf(kChosenColumns, {splitChosen("X", "4"), splitChosen("Y", "4")});
     return std::nullopt;
   };
   list().setRow(1);

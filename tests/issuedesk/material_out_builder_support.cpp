@@ -155,7 +155,7 @@ QVariant MaterialOutFixture::scalar(const QString& sql, const QVariantList& valu
   return rs.Eof() ? QVariant() : rs.Fields(0).Value();
 }
 
-void MaterialOutFixture::addOrderLine(int mode, const QString& key, const Row& attributes, bool ticked) {
+void MaterialOutFixture::addOrderLine(int mode, const QString& key, const AttrRow& attributes, bool ticked) {
   std::vector<xml::Attribute> row;
   if (mode == 0) {
     row = {{QStringLiteral("modid"), key},          {QStringLiteral("mocode"), QStringLiteral("MO-1")},
@@ -178,7 +178,7 @@ void MaterialOutFixture::addOrderLine(int mode, const QString& key, const Row& a
   headRows_[mode].insert(key, node);
 }
 
-void MaterialOutFixture::addComponentLine(int mode, const QString& key, const Row& attributes) {
+void MaterialOutFixture::addComponentLine(int mode, const QString& key, const AttrRow& attributes) {
   std::vector<xml::Attribute> row;
   if (mode == 0) {
     row = {{QStringLiteral("allocateid"), key},       {QStringLiteral("invcode"), QStringLiteral("MO-I1")},
@@ -205,8 +205,8 @@ void MaterialOutFixture::addComponentLine(int mode, const QString& key, const Ro
   if (mode == 1 && !materialIds_.Exists(id)) materialIds_.Add(id, id);
 }
 
-void MaterialOutFixture::addResult(int mode, const QString& bodyKey, const QString& headKey, const Row& values) {
-  Row row = {{QStringLiteral("cwhcode"), QStringLiteral("MOW2")},  {QStringLiteral("cwhname"), QStringLiteral("Main")},
+void MaterialOutFixture::addResult(int mode, const QString& bodyKey, const QString& headKey, const AttrRow& values) {
+  AttrRow row = {{QStringLiteral("cwhcode"), QStringLiteral("MOW2")},  {QStringLiteral("cwhname"), QStringLiteral("Main")},
              {QStringLiteral("cinvcode"), QStringLiteral("MO-I1")}, {QStringLiteral("cinvname"), QStringLiteral("Item 1")},
              {QStringLiteral("cdepcode"), QStringLiteral("D1")},    {QStringLiteral("cdepname"), QStringLiteral("Dept")},
              {QStringLiteral("iquantity"), 4},                       {QStringLiteral("inum"), 2},

@@ -34,7 +34,7 @@ namespace issuedesktest {
 using issuedesk::ListRowsByKey;
 namespace materialout = issuedesk::materialout;
 
-using Row = std::vector<std::pair<QString, QVariant>>;
+using AttrRow = std::vector<std::pair<QString, QVariant>>;
 
 // The host's helper, recording the head document it numbered.
 class RecordingHelper final : public hostapi::HostHelper {
@@ -109,11 +109,11 @@ class MaterialOutFixture : public ::testing::Test {
 
   // Production (mode 0) and outsourcing (mode 1) rows of the fixture: one
   // order line and one component line per call, ticked unless said.
-  void addOrderLine(int mode, const QString& key, const Row& attributes, bool ticked = true);
-  void addComponentLine(int mode, const QString& key, const Row& attributes);
+  void addOrderLine(int mode, const QString& key, const AttrRow& attributes, bool ticked = true);
+  void addComponentLine(int mode, const QString& key, const AttrRow& attributes);
   // A result line for mode `mode`: its keys point at order line `headKey`
   // and component line `bodyKey`; `values` adds or overrides columns.
-  void addResult(int mode, const QString& bodyKey, const QString& headKey, const Row& values = {});
+  void addResult(int mode, const QString& bodyKey, const QString& headKey, const AttrRow& values = {});
 
   // Builds one voucher of the result lines added so far.
   void build(int mode);

@@ -45,13 +45,13 @@ TEST(MaterialOutSteps, AFailingWriteIsPassedOverAFailingTestTakesItsBranchADatab
 class MaterialOutBuilderTest : public MaterialOutFixture, public ::testing::WithParamInterface<int> {
  protected:
   int mode() const { return GetParam(); }
-  void oneLine(const Row& result = {}, const Row& component = {}, const Row& order = {}) {
+  void oneLine(const AttrRow& result = {}, const AttrRow& component = {}, const AttrRow& order = {}) {
     addOrderLine(mode(), kOrderLine, order);
     addComponentLine(mode(), kComponent, component);
     addResult(mode(), kComponent, kOrderLine, result);
   }
   // A result line's item in both modes (production takes it from the component line).
-  void item(const QString& code, Row& result, Row& component) const {
+  void item(const QString& code, AttrRow& result, AttrRow& component) const {
     result.push_back({QStringLiteral("cinvcode"), code});
     if (mode() == 0) component.push_back({QStringLiteral("invcode"), code});
   }
@@ -117,7 +117,7 @@ TEST_P(MaterialOutBuilderTest, CheckBoxThreeAndTheDefaultDispatchType) {
     startOver();
     box3_ = c.box;
     rdType_->known = c.known;
-    oneLine(c.typeOnLine.isNull() ? Row{} : Row{{QStringLiteral("crdcode"), c.typeOnLine}});
+    oneLine(c.typeOnLine.isNull() ? AttrRow{} : AttrRow{{QStringLiteral("crdcode"), c.typeOnLine}});
     build(mode());
     EXPECT_EQ(headValue(QStringLiteral("biscomplement")).toInt(), c.complement);
     EXPECT_EQ(headValue(QStringLiteral("crdcode")).toString(), c.expectedType);
@@ -267,16 +267,16 @@ TEST_P(MaterialOutBuilderTest, AResultLineWithoutAnItemCodeGetsNoVoucherLine) {
 TEST_P(MaterialOutBuilderTest, ATrackedItemTakesTheUnitCostOfItsInboundLine) {
   exec(QStringLiteral("insert into rdrecords01 (ID, cInvCode, iUnitCost) values (1, N'MO-TR', 7.5)"));
   const QString autoid = scalar(QStringLiteral("select max(AutoID) from rdrecords01")).toString();
-  Row result{{QStringLiteral("cinvouchcode"), QStringLiteral("IN-1")}, {QStringLiteral("cinvouchtype"), QStringLiteral("01")},
+  AttrRow result{{QStringLiteral("cinvouchcode"), QStringLiteral("IN-1")}, {QStringLiteral("cinvouchtype"), QStringLiteral("01")},
              {QStringLiteral("cvouchcode"), autoid}, {QStringLiteral("iquantity"), 4}};
-  Row component;
+  AttrRow component;
   item(QStringLiteral("MO-TR"), result, component);
   addOrderLine(mode(), kOrderLine, {});
   addComponentLine(mode(), kComponent, component);
   addComponentLine(mode(), kComponent2, {});
   addResult(mode(), kComponent, kOrderLine, result);
   // The same inbound line on an untracked item: no cost from it.
-  Row untracked{{QStringLiteral("cinvouchcode"), QStringLiteral("IN-1")}, {QStringLiteral("cinvouchtype"), QStringLiteral("01")},
+  AttrRow untracked{{QStringLiteral("cinvouchcode"), QStringLiteral("IN-1")}, {QStringLiteral("cinvouchtype"), QStringLiteral("01")},
                 {QStringLiteral("cvouchcode"), autoid}};
   addResult(mode(), kComponent2, kOrderLine, untracked);
   build(mode());
@@ -292,9 +292,9 @@ TEST_P(MaterialOutBuilderTest, AQuoteInAnItemCodeIsOnlyAValue) {
   exec(QStringLiteral("insert into Inventory (cInvCode, cInvName, bTrack) values (?, N'quoted', 1)"), {code});
   exec(QStringLiteral("insert into rdrecords01 (ID, cInvCode, iUnitCost) values (1, ?, 2.25)"), {code});
   const QString autoid = scalar(QStringLiteral("select max(AutoID) from rdrecords01")).toString();
-  Row result{{QStringLiteral("cinvouchcode"), QStringLiteral("IN-1")}, {QStringLiteral("cinvouchtype"), QStringLiteral("01")},
+  AttrRow result{{QStringLiteral("cinvouchcode"), QStringLiteral("IN-1")}, {QStringLiteral("cinvouchtype"), QStringLiteral("01")},
              {QStringLiteral("cvouchcode"), autoid}};
-  Row component;
+  AttrRow component;
   item(code, result, component);
   oneLine(result, component);
   build(mode());
@@ -310,18 +310,18 @@ TEST_P(MaterialOutBuilderTest, AVoucherTypeThatNamesNoStockRecordTableGivesNoCos
                              QStringLiteral("77"), QStringLiteral("01;delete from Inventory")};
   addOrderLine(mode(), kOrderLine, {});
   for (const QString& type : types) {
-    Row result{{QStringLiteral("cinvouchcode"), QStringLiteral("IN-1")}, {QStringLiteral("cinvouchtype"), type},
+    AttrRow result{{QStringLiteral("cinvouchcode"), QStringLiteral("IN-1")}, {QStringLiteral("cinvouchtype"), type},
                {QStringLiteral("cvouchcode"), autoid}};
-    Row component;
+    AttrRow component;
     item(QStringLiteral("MO-TR"), result, component);
     const QString key = QString::number(900700 + types.indexOf(type));
     addComponentLine(mode(), key, component);
     addResult(mode(), key, kOrderLine, result);
   }
   // A line id that is no whole number is no id either.
-  Row quoted{{QStringLiteral("cinvouchcode"), QStringLiteral("IN-1")}, {QStringLiteral("cinvouchtype"), QStringLiteral("01")},
+  AttrRow quoted{{QStringLiteral("cinvouchcode"), QStringLiteral("IN-1")}, {QStringLiteral("cinvouchtype"), QStringLiteral("01")},
              {QStringLiteral("cvouchcode"), autoid + QStringLiteral("' or '1'='1")}};
-  Row component;
+  AttrRow component;
   item(QStringLiteral("MO-TR"), quoted, component);
   addComponentLine(mode(), QStringLiteral("900799"), component);
   addResult(mode(), QStringLiteral("900799"), kOrderLine, quoted);
@@ -369,7 +369,7 @@ TEST_P(MaterialOutBuilderTest, EachLineGetsTheOutCostOfItsOwnItem) {
   exec(QStringLiteral("update Inventory set iInvRCost = 3.5 where cInvCode = N'MO-TR'"));
   account_->autoPrice = QStringLiteral("true");
   account_->outPrice = QString::fromUtf16(u"参考成本");
-  Row priced, pricedComponent;
+  AttrRow priced, pricedComponent;
   item(QStringLiteral("MO-TR"), priced, pricedComponent);
   addOrderLine(mode(), kOrderLine, {});
   addComponentLine(mode(), kComponent, pricedComponent);
@@ -565,10 +565,10 @@ TEST_P(MaterialOutBuilderTest, PeggingFollowsPolicyQuantityAndRejectCode) {
   addOrderLine(mode(), kOrderLine, {});
   addComponentLine(mode(), kComponent, {});
   addComponentLine(mode(), rejecting, {});
-  Row lp, lpComponent;
+  AttrRow lp, lpComponent;
   item(QStringLiteral("MO-LP"), lp, lpComponent);
   addComponentLine(mode(), QStringLiteral("900603"), lpComponent);
-  Row missing, missingComponent;
+  AttrRow missing, missingComponent;
   item(QStringLiteral("NO-SUCH-ITEM"), missing, missingComponent);
   addComponentLine(mode(), QStringLiteral("900604"), missingComponent);
 

@@ -29,7 +29,7 @@ INSTANTIATE_TEST_SUITE_P(BothModes, MaterialOutFormTest, ::testing::Values(0, 1)
                            return info.param == 0 ? std::string("Production") : std::string("Outsourcing");
                          });
 
-db::Recordset emptyOf(const QString& sql, const db::Connection& connection) {
+db::Recordset formEmptyOf(const QString& sql, const db::Connection& connection) {
   db::Recordset rs;
   rs.Open(sql, connection, db::adOpenStatic, db::adLockBatchOptimistic);
   rs.setActiveConnection(nullptr);
@@ -68,7 +68,7 @@ TEST_P(MaterialOutFormTest, TheFormHandsTheBuilderWhatItReads) {
   db::Connection run;
   run.Open(session().g_oSys->OldLogin()->ConnectionString());
   run.BeginTrans();
-  db::Recordset result = emptyOf(QStringLiteral("select cwhcode, cinvcode, allocateid, iomodid, allocateid as "
+  db::Recordset result = formEmptyOf(QStringLiteral("select cwhcode, cinvcode, allocateid, iomodid, allocateid as "
                                                 "momaterialsid, iomodid as modetailsid from MaterialRecordOutList where 1=2"),
                                  run);
   result.AddNew();
@@ -76,8 +76,8 @@ TEST_P(MaterialOutFormTest, TheFormHandsTheBuilderWhatItReads) {
   result.Fields(mode == 0 ? QStringLiteral("allocateid") : QStringLiteral("momaterialsid")).setValue(900601);
   result.Fields(mode == 0 ? QStringLiteral("iomodid") : QStringLiteral("modetailsid")).setValue(501);
   result.Update();
-  db::Recordset head = emptyOf(QStringLiteral("Select *,'A' as editprop From RecordOutQ where 1=2"), run);
-  db::Recordset body = emptyOf(QStringLiteral("Select *,'A' as editprop From recordoutsq where 1=2"), run);
+  db::Recordset head = formEmptyOf(QStringLiteral("Select *,'A' as editprop From RecordOutQ where 1=2"), run);
+  db::Recordset body = formEmptyOf(QStringLiteral("Select *,'A' as editprop From recordoutsq where 1=2"), run);
   QString vtId = QStringLiteral("131");
   issuedesk::VoucherBuild build{result, head, body, run, vtId, heads, bodies};
   const issuedesk::VoucherBuildContext context = issuedesk::voucherBuildContext(*form);

@@ -17,8 +17,8 @@ namespace {
 
 using issuedesk::CellEditContext;
 
-const QStringList kHeadColumns = {"selcol", "modid", "qty", "iqty", "yxj"};
-const QStringList kBodyColumns = {"selcol",  "allocateid", "modid",    "invcode",  "qty",      "fvflag",
+const QStringList kEditHeadColumns = {"selcol", "modid", "qty", "iqty", "yxj"};
+const QStringList kEditBodyColumns = {"selcol",  "allocateid", "modid",    "invcode",  "qty",      "fvflag",
                                   "isnqty",  "issqty",     "iinvexchrate", "qty_xy", "qty_xyjs", "qty_cksl",
                                   "qty_ckjs", "qty_sub",   "js_sub"};
 
@@ -33,10 +33,10 @@ class CellEditTest : public ::testing::Test {
  protected:
   void SetUp() override {
     script.setAcknowledgeOkOnly(true);
-    grids.load(head(), listOf(kHeadColumns, {{{"selcol", "Y"}, {"modid", "H1"}, {"qty", "100"}, {"iqty", "10"}, {"yxj", "1"}},
+    grids.load(head(), listOf(kEditHeadColumns, {{{"selcol", "Y"}, {"modid", "H1"}, {"qty", "100"}, {"iqty", "10"}, {"yxj", "1"}},
                                              {{"selcol", ""}, {"modid", "H2"}, {"qty", "100"}, {"iqty", "10"}, {"yxj", ""}},
                                              {{"selcol", ""}, {"modid", "H3"}, {"qty", "50"}, {"iqty", "10"}, {"yxj", ""}}}));
-    grids.load(body(), listOf(kBodyColumns, {bodyRow("Y", "1", "H1", "12", "24"), bodyRow("Y", "2", "H1", "", "24"),
+    grids.load(body(), listOf(kEditBodyColumns, {bodyRow("Y", "1", "H1", "12", "24"), bodyRow("Y", "2", "H1", "", "24"),
                                              bodyRow("", "3", "H1", "12", "24"), bodyRow("", "4", "H9", "", "24")}));
     grids.load(result(), listOf({"selcol", "allocateid", "iquantity"}, {}));
     context.lists = grids.lists;

@@ -83,7 +83,7 @@ struct Comp {
   QString free1;
 };
 
-ListDoc headsOf(int mode, const QStringList& keys) {
+ListDoc confirmHeadsOf(int mode, const QStringList& keys) {
   std::vector<Row> rows;
   for (const QString& k : keys) {
     if (outsourcing(mode))
@@ -212,7 +212,7 @@ TEST_F(ConfirmIssueTest, TheResultLineColumnsOfEachMode) {
     c.ownWhCode = QStringLiteral("CW1");
     c.free1 = QStringLiteral("红");
     const std::optional<ListDoc> out =
-        issuedesk::BuildConfirmIssue(context, headsOf(mode, {"11"}), componentsOf(mode, {c}), noResults());
+        issuedesk::BuildConfirmIssue(context, confirmHeadsOf(mode, {"11"}), componentsOf(mode, {c}), noResults());
     ASSERT_TRUE(out);
     ASSERT_EQ(out->rowCount(), 1);
     const QStringList columns = out->columnNames();
@@ -244,7 +244,7 @@ TEST_F(ConfirmIssueTest, LinesConfirmedBeforeAreSkippedAndTheStopsSaySo) {
     SCOPED_TRACE(mode);
     ASSERT_NE(open(mode), nullptr);
     const ConfirmIssueContext context = contextOf(mode);
-    const ListDoc heads = headsOf(mode, {"11"});
+    const ListDoc heads = confirmHeadsOf(mode, {"11"});
     const std::optional<ListDoc> first = issuedesk::BuildConfirmIssue(
         context, heads, componentsOf(mode, {{QStringLiteral("21"), QStringLiteral("11")}}), noResults());
     ASSERT_TRUE(first);
@@ -328,7 +328,7 @@ TEST_F(ConfirmIssueTest, TheWarehouseRule) {
     comp.ownWhPresent = std::string(c.own) == "<empty>";
     comp.ownWh = comp.ownWhPresent ? QString() : QString::fromUtf8(c.own);
     const std::optional<ListDoc> out =
-        issuedesk::BuildConfirmIssue(context, headsOf(c.mode, {"11"}), componentsOf(c.mode, {comp}), noResults());
+        issuedesk::BuildConfirmIssue(context, confirmHeadsOf(c.mode, {"11"}), componentsOf(c.mode, {comp}), noResults());
     ASSERT_TRUE(out);
     EXPECT_EQ(cell(*out, QStringLiteral("41"), QStringLiteral("cwhname"), c.mode), QString::fromUtf8(c.name));
     EXPECT_EQ(cell(*out, QStringLiteral("41"), QStringLiteral("cwhcode"), c.mode), QString::fromUtf8(c.code));
@@ -343,7 +343,7 @@ TEST_F(ConfirmIssueTest, NewLinesFollowTheOldOnesInTheOrderOfTheKind) {
     SCOPED_TRACE(mode);
     ASSERT_NE(open(mode), nullptr);
     const ConfirmIssueContext context = contextOf(mode);
-    const ListDoc heads = headsOf(mode, {"11", "12"});
+    const ListDoc heads = confirmHeadsOf(mode, {"11", "12"});
     const std::optional<ListDoc> old = issuedesk::BuildConfirmIssue(
         context, heads, componentsOf(mode, {{QStringLiteral("50"), QStringLiteral("12")}}), noResults());
     ASSERT_TRUE(old);
@@ -384,7 +384,7 @@ TEST_F(ConfirmIssueTest, ShelfLifeUnitsKeepersAndBatchDates) {
   comps[0].batch = comps[1].batch = QStringLiteral("B-SHARED");
   comps[4].ownWh = kWh2;   // not preferred: box 5 is not ticked
   const std::optional<ListDoc> out =
-      issuedesk::BuildConfirmIssue(context, headsOf(0, {"11"}), componentsOf(0, comps), noResults());
+      issuedesk::BuildConfirmIssue(context, confirmHeadsOf(0, {"11"}), componentsOf(0, comps), noResults());
   ASSERT_TRUE(out);
   struct Expect {
     const char* key;
@@ -415,7 +415,7 @@ TEST_F(ConfirmIssueTest, ShelfLifeUnitsKeepersAndBatchDates) {
   // Without a warehouse there is no keeper to look for.
   context.warehouseText.clear();
   const std::optional<ListDoc> none = issuedesk::BuildConfirmIssue(
-      context, headsOf(0, {"11"}), componentsOf(0, {Comp{QStringLiteral("66"), QStringLiteral("11")}}), noResults());
+      context, confirmHeadsOf(0, {"11"}), componentsOf(0, {Comp{QStringLiteral("66"), QStringLiteral("11")}}), noResults());
   ASSERT_TRUE(none);
   EXPECT_EQ(cell(*none, QStringLiteral("66"), QStringLiteral("cwhpersoncode"), 0), QStringLiteral("<null>"));
 }
@@ -427,7 +427,7 @@ TEST_F(ConfirmIssueTest, AComponentOfAnUntickedOrderLineHasNoDepartmentFallback)
   Comp own{QStringLiteral("73"), QStringLiteral("19")};
   own.dept = QStringLiteral("DX");
   own.deptName = QStringLiteral("自有部门");
-  const std::optional<ListDoc> out = issuedesk::BuildConfirmIssue(contextOf(0), headsOf(0, {"11"}),
+  const std::optional<ListDoc> out = issuedesk::BuildConfirmIssue(contextOf(0), confirmHeadsOf(0, {"11"}),
                                                                   componentsOf(0, {first, orphan, own}), noResults());
   ASSERT_TRUE(out);
   EXPECT_EQ(columnOf(*out, QStringLiteral("cdepname")), QStringList({"部门11", "", "自有部门"}));
@@ -445,7 +445,7 @@ TEST_F(ConfirmIssueTest, QuotesInTypedAndListedValuesReachTheLookupsBound) {
     c.item = QStringLiteral("CI-A' or '1'='1");
     c.batch = QStringLiteral("B-SHARED' --");
     const std::optional<ListDoc> out =
-        issuedesk::BuildConfirmIssue(context, headsOf(mode, {"11"}), componentsOf(mode, {c}), noResults());
+        issuedesk::BuildConfirmIssue(context, confirmHeadsOf(mode, {"11"}), componentsOf(mode, {c}), noResults());
     ASSERT_TRUE(out);
     // Nothing is found for the quoted texts: no row of another item or batch.
     EXPECT_EQ(cell(*out, QStringLiteral("85"), QStringLiteral("cwhname"), mode), QStringLiteral("O'Brien"));
@@ -464,14 +464,14 @@ TEST_F(ConfirmIssueTest, QuotesInTypedAndListedValuesReachTheLookupsBound) {
 TEST_F(ConfirmIssueTest, AColumnTheListsLackEndsTheRunWithAnError) {
   ASSERT_NE(open(0), nullptr);
   const ListDoc bare = listOf({"selcol", "allocateid"}, {{{"selcol", "Y"}, {"allocateid", "81"}}});
-  EXPECT_THROW(issuedesk::BuildConfirmIssue(contextOf(0), headsOf(0, {"11"}), bare, noResults()), std::runtime_error);
+  EXPECT_THROW(issuedesk::BuildConfirmIssue(contextOf(0), confirmHeadsOf(0, {"11"}), bare, noResults()), std::runtime_error);
 }
 
 TEST_F(ConfirmIssueTest, TheCommandOnTheReferForm) {
   issuedesk::frmRefer* form = open(1);
   ASSERT_NE(form, nullptr);
   pickgrid::RefMakeVouchOfNq& grid = form->grid();
-  const ListDoc heads = headsOf(1, {"11"});
+  const ListDoc heads = confirmHeadsOf(1, {"11"});
   Comp a{QStringLiteral("91"), QStringLiteral("11")}, b{QStringLiteral("92"), QStringLiteral("11")};
   a.qty = QStringLiteral("7");
   ListDoc bodies = componentsOf(1, {a, b});

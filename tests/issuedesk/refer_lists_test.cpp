@@ -19,10 +19,10 @@ namespace issuedesktest {
 namespace {
 
 using listdoc::ListDoc;
-using Row = std::vector<std::pair<const char*, QString>>;
+using ListRow = std::vector<std::pair<const char*, QString>>;
 
 // A list document with string columns and the given rows (a pair per value).
-ListDoc listOf(const QStringList& columns, const std::vector<Row>& rows) {
+ListDoc listFrom(const QStringList& columns, const std::vector<ListRow>& rows) {
   QString text = QStringLiteral(
       "<xml xmlns:s='uuid:BDC6E3F0-6DA3-11d1-A2A3-00AA00C14882' xmlns:dt='uuid:C2F41010-65B3-11d1-A29F-00AA00C14882' "
       "xmlns:rs='urn:schemas-microsoft-com:rowset' xmlns:z='#RowsetSchema'>"
@@ -37,7 +37,7 @@ ListDoc listOf(const QStringList& columns, const std::vector<Row>& rows) {
   text += QStringLiteral("<s:extends type='rs:rowbase'/></s:ElementType></s:Schema><rs:data/></xml>");
   ListDoc list = ListDoc::fromXml(text);
   xml::Node data = list.document().selectSingleNode(QStringLiteral("//rs:data"));
-  for (const Row& values : rows) {
+  for (const ListRow& values : rows) {
     xml::Node row = list.document().createElement(u"z:row");
     for (const auto& [name, value] : values) row.setAttribute(QString::fromLatin1(name), value);
     data.appendChild(row);
@@ -55,7 +55,7 @@ QStringList column(const ListDoc& list, const char* name) {
 
 struct ConditionCase {
   const char* name;
-  Row fields;
+  ListRow fields;
   const char16_t* expected;
 };
 
@@ -87,13 +87,13 @@ TEST(HeaderQueryCondition, FieldsBecomeConditions) {
     SCOPED_TRACE(c.name);
     QStringList columns;
     for (const auto& field : c.fields) columns << QString::fromLatin1(field.first);
-    const ListDoc header = c.fields.empty() ? listOf(columns, {}) : listOf(columns, {c.fields});
+    const ListDoc header = c.fields.empty() ? listFrom(columns, {}) : listFrom(columns, {c.fields});
     EXPECT_EQ(issuedesk::HeaderQueryCondition(header), QString::fromUtf16(c.expected));
   }
 }
 
 TEST(HeaderQueryCondition, OnlyTheFirstRowCounts) {
-  const ListDoc header = listOf({QStringLiteral("cmocode")}, {{{"cmocode", "M1"}}, {{"cmocode", "M2"}}});
+  const ListDoc header = listFrom({QStringLiteral("cmocode")}, {{{"cmocode", "M1"}}, {{"cmocode", "M2"}}});
   EXPECT_EQ(issuedesk::HeaderQueryCondition(header), QStringLiteral(" cmocode in (N'M1')"));
 }
 
@@ -102,18 +102,18 @@ TEST(HeaderQueryCondition, AnEmptyDocumentQueriesEverything) {
 }
 
 TEST(HeaderQueryCondition, AFieldNameThatIsNoColumnIsRefused) {
-  const ListDoc header = listOf({QStringLiteral("a-b")}, {{{"a-b", "1"}}});
+  const ListDoc header = listFrom({QStringLiteral("a-b")}, {{{"a-b", "1"}}});
   EXPECT_THROW(issuedesk::HeaderQueryCondition(header), std::invalid_argument);
 }
 
 // ------------------------------------------------------------------ merge
 
-const QStringList kHeadColumns{QStringLiteral("selcol"), QStringLiteral("modid"), QStringLiteral("iqty")};
+const QStringList kListHeadColumns{QStringLiteral("selcol"), QStringLiteral("modid"), QStringLiteral("iqty")};
 
 TEST(MergeLists, AFirstHeadLoadComesUnchecked) {
-  const ListDoc fresh = listOf(kHeadColumns, {{{"modid", "1"}, {"iqty", "2"}}, {{"modid", "2"}, {"iqty", "3"}}});
+  const ListDoc fresh = listFrom(kListHeadColumns, {{{"modid", "1"}, {"iqty", "2"}}, {{"modid", "2"}, {"iqty", "3"}}});
   // Nothing listed yet, and a list the grid emptied (its columns kept, no row).
-  for (const ListDoc& listed : {ListDoc(), listOf(kHeadColumns, {})}) {
+  for (const ListDoc& listed : {ListDoc(), listFrom(kListHeadColumns, {})}) {
     EXPECT_TRUE(issuedesk::IsEmptyListDocument(listed));
     const ListDoc merged = issuedesk::MergeHeadList(listed, fresh, QStringLiteral("modid"));
     EXPECT_EQ(column(merged, "modid"), (QStringList{"1", "2"}));
@@ -125,21 +125,21 @@ TEST(MergeLists, AFirstHeadLoadComesUnchecked) {
 TEST(MergeLists, TwoMergedQueries) {
   // First query: heads 1, 2 (unchecked); the clerk checks head 2.
   ListDoc listed = issuedesk::MergeHeadList(
-      ListDoc(), listOf(kHeadColumns, {{{"modid", "1"}, {"iqty", "2"}}, {{"modid", "2"}, {"iqty", "3"}}}),
+      ListDoc(), listFrom(kListHeadColumns, {{{"modid", "1"}, {"iqty", "2"}}, {{"modid", "2"}, {"iqty", "3"}}}),
       QStringLiteral("modid"));
   listed.setValue(listed.rowByKey(u"modid", QStringLiteral("2")), u"selcol", QStringLiteral("Y"));
 
   // Second query: 3, 2 (changed), 4; then a third: 5, 1, 3.
   listed = issuedesk::MergeHeadList(
       listed,
-      listOf(kHeadColumns, {{{"modid", "3"}, {"iqty", "7"}}, {{"modid", "2"}, {"iqty", "99"}}, {{"modid", "4"}, {"iqty", "8"}}}),
+      listFrom(kListHeadColumns, {{{"modid", "3"}, {"iqty", "7"}}, {{"modid", "2"}, {"iqty", "99"}}, {{"modid", "4"}, {"iqty", "8"}}}),
       QStringLiteral("modid"));
   EXPECT_EQ(column(listed, "modid"), (QStringList{"1", "2", "4", "3"}));  // added last to first
   EXPECT_EQ(column(listed, "iqty"), (QStringList{"2", "3", "8", "7"}));   // listed rows keep their values
   EXPECT_EQ(column(listed, "selcol"), (QStringList{"<null>", "Y", "Y", "Y"}));
 
   listed.setValue(listed.rowByKey(u"modid", QStringLiteral("4")), u"selcol", QString());
-  const ListDoc third = listOf(kHeadColumns, {{{"modid", "5"}, {"iqty", "1"}}, {{"modid", "1"}}, {{"modid", "3"}}});
+  const ListDoc third = listFrom(kListHeadColumns, {{{"modid", "5"}, {"iqty", "1"}}, {{"modid", "1"}}, {{"modid", "3"}}});
   EXPECT_EQ(issuedesk::MergeListRows(listed, third, QStringLiteral("modid")), 1);
   EXPECT_EQ(column(listed, "modid"), (QStringList{"1", "2", "4", "3", "5"}));
   EXPECT_EQ(column(listed, "selcol"), (QStringList{"<null>", "Y", "", "Y", "Y"}));
@@ -151,8 +151,8 @@ TEST(MergeLists, TwoMergedQueries) {
 }
 
 TEST(MergeLists, AKeyTwiceInOneQueryIsAddedOnce) {
-  ListDoc listed = listOf(kHeadColumns, {{{"modid", "1"}}});
-  const ListDoc fresh = listOf(kHeadColumns, {{{"modid", "7"}, {"iqty", "first"}}, {{"modid", "7"}, {"iqty", "second"}}});
+  ListDoc listed = listFrom(kListHeadColumns, {{{"modid", "1"}}});
+  const ListDoc fresh = listFrom(kListHeadColumns, {{{"modid", "7"}, {"iqty", "first"}}, {{"modid", "7"}, {"iqty", "second"}}});
   EXPECT_EQ(issuedesk::MergeListRows(listed, fresh, QStringLiteral("modid")), 1);
   EXPECT_EQ(column(listed, "iqty"), (QStringList{"<null>", "second"}));  // the last comes first
 }
@@ -160,12 +160,12 @@ TEST(MergeLists, AKeyTwiceInOneQueryIsAddedOnce) {
 TEST(MergeLists, BodiesComeChecked) {
   const QStringList columns{QStringLiteral("selcol"), QStringLiteral("allocateid"), QStringLiteral("modid")};
   ListDoc body = issuedesk::MergeBodyList(
-      ListDoc(), listOf(columns, {{{"allocateid", "11"}, {"modid", "1"}}, {{"allocateid", "12"}, {"selcol", ""}}}),
+      ListDoc(), listFrom(columns, {{{"allocateid", "11"}, {"modid", "1"}}, {{"allocateid", "12"}, {"selcol", ""}}}),
       QStringLiteral("allocateid"));
   EXPECT_EQ(column(body, "selcol"), (QStringList{"Y", "Y"}));
 
   body.setValue(body.rowByKey(u"allocateid", QStringLiteral("12")), u"selcol", QString());
-  body = issuedesk::MergeBodyList(body, listOf(columns, {{{"allocateid", "12"}}, {{"allocateid", "13"}}, {{"allocateid", "14"}}}),
+  body = issuedesk::MergeBodyList(body, listFrom(columns, {{{"allocateid", "12"}}, {{"allocateid", "13"}}, {{"allocateid", "14"}}}),
                                   QStringLiteral("allocateid"));
   EXPECT_EQ(column(body, "allocateid"), (QStringList{"11", "12", "14", "13"}));
   EXPECT_EQ(column(body, "selcol"), (QStringList{"Y", "", "Y", "Y"}));
@@ -173,16 +173,16 @@ TEST(MergeLists, BodiesComeChecked) {
 
 TEST(MergeLists, AListWithoutDataIsRefused) {
   ListDoc broken = ListDoc::fromXml(QStringLiteral("<xml/>"));
-  EXPECT_THROW(issuedesk::MergeListRows(broken, listOf(kHeadColumns, {{{"modid", "1"}}}), QStringLiteral("modid")),
+  EXPECT_THROW(issuedesk::MergeListRows(broken, listFrom(kListHeadColumns, {{{"modid", "1"}}}), QStringLiteral("modid")),
                xml::Error);
 }
 
 TEST(MergeLists, ALongListMergesWithoutSlowingPerRow) {
-  std::vector<Row> old, fresh;
+  std::vector<ListRow> old, fresh;
   for (int i = 0; i < 5000; ++i) old.push_back({{"modid", QString::number(i)}});
   for (int i = 4000; i < 9000; ++i) fresh.push_back({{"modid", QString::number(i)}});
-  ListDoc listed = listOf(kHeadColumns, old);
-  EXPECT_EQ(issuedesk::MergeListRows(listed, listOf(kHeadColumns, fresh), QStringLiteral("modid")), 4000);
+  ListDoc listed = listFrom(kListHeadColumns, old);
+  EXPECT_EQ(issuedesk::MergeListRows(listed, listFrom(kListHeadColumns, fresh), QStringLiteral("modid")), 4000);
   EXPECT_EQ(listed.rowCount(), 9000);
   EXPECT_EQ(column(listed, "modid").at(5000), QStringLiteral("8999"));
 }
@@ -208,7 +208,7 @@ TEST(HeadQuantities, OverrideOrNegation) {
   };
   for (const QuantityCase& c : cases) {
     SCOPED_TRACE(c.name);
-    ListDoc heads = listOf(kHeadColumns, {{{"modid", "1"}, {"iqty", "2"}}, {{"modid", "2"}, {"iqty", "-1.5"}},
+    ListDoc heads = listFrom(kListHeadColumns, {{{"modid", "1"}, {"iqty", "2"}}, {{"modid", "2"}, {"iqty", "-1.5"}},
                                           {{"modid", "3"}, {"iqty", "0"}}});
     issuedesk::AdjustHeadQuantities(heads, c.rule);
     EXPECT_EQ(column(heads, "iqty"), c.expected);
@@ -216,7 +216,7 @@ TEST(HeadQuantities, OverrideOrNegation) {
 }
 
 TEST(HeadQuantities, TheFilterPathOnlyNegates) {
-  ListDoc heads = listOf(kHeadColumns, {{{"modid", "1"}, {"iqty", "2.25"}}});
+  ListDoc heads = listFrom(kListHeadColumns, {{{"modid", "1"}, {"iqty", "2.25"}}});
   issuedesk::NegateHeadQuantities(heads, 0, true);
   EXPECT_EQ(column(heads, "iqty"), QStringList{"-2.25"});
   issuedesk::NegateHeadQuantities(heads, 2, true);
@@ -224,9 +224,9 @@ TEST(HeadQuantities, TheFilterPathOnlyNegates) {
 }
 
 TEST(HeadQuantities, ACountThatIsNoNumberIsAnError) {
-  ListDoc text = listOf(kHeadColumns, {{{"modid", "1"}, {"iqty", "x"}}});
+  ListDoc text = listFrom(kListHeadColumns, {{{"modid", "1"}, {"iqty", "x"}}});
   EXPECT_THROW(issuedesk::NegateHeadQuantities(text, 0, true), values::Error);
-  ListDoc missing = listOf(kHeadColumns, {{{"modid", "1"}}});
+  ListDoc missing = listFrom(kListHeadColumns, {{{"modid", "1"}}});
   EXPECT_THROW(issuedesk::NegateHeadQuantities(missing, 1, true), values::Error);
 }
 
@@ -277,17 +277,17 @@ TEST(HeaderQueryConditionOnDemo, TheHostReferObjectRunsIt) {
   const QString code = ListDoc::value(every.rows().item(0), u"mocode").value_or(QString());
   ASSERT_FALSE(code.isEmpty());
 
-  const ListDoc header = listOf({QStringLiteral("MoCode"), QStringLiteral("iqty")}, {{{"MoCode", code + ",x'y"}, {"iqty", "3"}}});
+  const ListDoc header = listFrom({QStringLiteral("MoCode"), QStringLiteral("iqty")}, {{{"MoCode", code + ",x'y"}, {"iqty", "3"}}});
   const ListDoc found = heads(issuedesk::HeaderQueryCondition(header));
   ASSERT_GT(found.rowCount(), 0);
   for (const xml::Node& row : found.rows()) EXPECT_EQ(ListDoc::value(row, u"mocode"), code);
 
   // A date pair wide enough for every head, and one that excludes them all.
   const QStringList dates{QStringLiteral("DueDateS"), QStringLiteral("DueDateE")};
-  EXPECT_EQ(heads(issuedesk::HeaderQueryCondition(listOf(dates, {{{"DueDateS", "1900-01-01"}, {"DueDateE", "2999-12-31"}}})))
+  EXPECT_EQ(heads(issuedesk::HeaderQueryCondition(listFrom(dates, {{{"DueDateS", "1900-01-01"}, {"DueDateE", "2999-12-31"}}})))
                 .rowCount(),
             every.rowCount());
-  EXPECT_EQ(heads(issuedesk::HeaderQueryCondition(listOf(dates, {{{"DueDateS", "2999-01-01"}}}))).rowCount(), 0);
+  EXPECT_EQ(heads(issuedesk::HeaderQueryCondition(listFrom(dates, {{{"DueDateS", "2999-01-01"}}}))).rowCount(), 0);
 }
 
 }  // namespace

@@ -96,26 +96,26 @@ TEST(ReferenceCallRules, ANoteThatSaysSomethingTakesTheItemInFront) {
 
 // ---- the call under each list's rules ---------------------------------------------
 
-struct Script : ItemSwitches {
+struct CallScript : ItemSwitches {
   std::optional<std::vector<Row>> rows;   // nullopt: the service chose nothing
   QStringList log;
 };
-Script* g_script = nullptr;
+CallScript* g_callScript = nullptr;
 
-class FakeService final : public hostapi::StockReferService {
+class CallFakeService final : public hostapi::StockReferService {
  public:
   void setLogin(std::shared_ptr<hostapi::VelaLogin>) override {}
   void AutoRefer(std::shared_ptr<hostapi::VelaLogin>, const hostapi::ReferLine& l, QString& note) override {
-    g_script->log << describe(l);
+    g_callScript->log << describe(l);
     note = QStringLiteral("short");
   }
   void ShowRefer(std::shared_ptr<hostapi::VelaLogin>, const hostapi::ReferLine& l) override {
-    g_script->log << describe(l);
+    g_callScript->log << describe(l);
   }
   std::shared_ptr<db::Recordset> GetReferRows() override {
-    if (!g_script->rows) return nullptr;
+    if (!g_callScript->rows) return nullptr;
     const QStringList fields{QStringLiteral("批号"), QStringLiteral("出库数量"), QStringLiteral("出库件数")};
-    return std::make_shared<db::Recordset>(hostapi::hostHelper().DomToRecordset(listOf(fields, *g_script->rows).document()));
+    return std::make_shared<db::Recordset>(hostapi::hostHelper().DomToRecordset(listOf(fields, *g_callScript->rows).document()));
   }
   QString AdjustBatchWhere(const QString& where) override { return where + QStringLiteral(" +run"); }
   QString AdjustInVouchWhere(const QString& where) override { return where + QStringLiteral(" +run"); }
@@ -123,14 +123,14 @@ class FakeService final : public hostapi::StockReferService {
   void SetInVouchRun(std::shared_ptr<hostapi::VelaLogin>, bool) override {}
   long FindDemandStockId(std::shared_ptr<hostapi::VelaLogin>, const QString&, const QString&, const QStringList&,
                          const QString& batch, int soType, const QString& soDid) override {
-    g_script->log << QStringLiteral("key %1 %2 %3").arg(batch).arg(soType).arg(soDid);
+    g_callScript->log << QStringLiteral("key %1 %2 %3").arg(batch).arg(soType).arg(soDid);
     return 5;
   }
   void RecordBatchQuantity(std::shared_ptr<hostapi::VelaLogin>, double q, double, long) override {
-    g_script->log << QStringLiteral("took %1").arg(q);
+    g_callScript->log << QStringLiteral("took %1").arg(q);
   }
   void RecordInVouchQuantity(std::shared_ptr<hostapi::VelaLogin>, double q, double, long) override {
-    g_script->log << QStringLiteral("took %1").arg(q);
+    g_callScript->log << QStringLiteral("took %1").arg(q);
   }
 
  private:
@@ -153,17 +153,17 @@ const QString kLoader = QString::fromUtf16(hostapi::kInventoryPstClassName);
 class ReferenceCallTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    g_script = &script_;
+    g_callScript = &script_;
     voucher_ = issuedesk::session().g_oVoucherCO;
     issuedesk::session().g_oVoucherCO = std::make_shared<FakeVoucherCO>();
   }
   void TearDown() override {
     issuedesk::session().g_oVoucherCO = voucher_;
-    g_script = nullptr;
+    g_callScript = nullptr;
   }
   // The fakes in place of the host's reference service and item loader.
-  const com::ScopedClass service_{kService, [] { return std::make_shared<FakeService>(); }};
-  const com::ScopedClass loader_{kLoader, [] { return std::make_shared<FakeItemLoader>(g_script, &g_script->log); }};
+  const com::ScopedClass service_{kService, [] { return std::make_shared<CallFakeService>(); }};
+  const com::ScopedClass loader_{kLoader, [] { return std::make_shared<FakeItemLoader>(g_callScript, &g_callScript->log); }};
   // A call on a line of item I1 in W1, quantity "1,200", in `mode`.
   references::CallSite site(int mode, bool returning = false, const char* soType = "3") {
     references::CallSite s;
@@ -179,7 +179,7 @@ class ReferenceCallTest : public ::testing::Test {
                                   .document(); };
     return s;
   }
-  Script script_;
+  CallScript script_;
   std::shared_ptr<hostapi::VoucherCO> voucher_;
 };
 
@@ -211,7 +211,7 @@ TEST_F(ReferenceCallTest, EachListsRulesShapeWhatTheServiceIsAsked) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    script_ = Script{};
+    script_ = CallScript{};
     script_.batchManaged = c.batchManaged;
     QString note;
     references::CallSite s = site(c.mode, c.returning);
@@ -243,7 +243,7 @@ TEST_F(ReferenceCallTest, RefusalsComeBackAsTextsAndNothingIsAsked) {
   for (const references::CallRules& rules : {references::resultListRules(), references::splitListRules()}) {
     for (const auto& c : cases) {
       SCOPED_TRACE(c.name);
-      script_ = Script{};
+      script_ = CallScript{};
       script_.groupType = c.groupType;
       script_.rows = std::vector<Row>{{{QStringLiteral("批号"), QStringLiteral("B1")}}};
       references::CallSite s = site(0);
@@ -278,7 +278,7 @@ TEST_F(ReferenceCallTest, TheTypedBatchCheckByEachListsRules) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    script_ = Script{};
+    script_ = CallScript{};
     script_.rows = std::vector<Row>{{{QStringLiteral("批号"), QStringLiteral("B10")}, {QStringLiteral("出库数量"), "3"}},
                                     {{QStringLiteral("批号"), QStringLiteral("B1")}, {QStringLiteral("出库数量"), "4"}}};
     references::CallSite s = site(0);
@@ -294,7 +294,7 @@ TEST_F(ReferenceCallTest, TheTypedBatchCheckByEachListsRules) {
     // The service's note takes the item only when the batch is taken.
     EXPECT_EQ(note, c.refusal.isEmpty() ? QStringLiteral("I1short") : QStringLiteral("short"));
   }
-  script_ = Script{};
+  script_ = CallScript{};
   references::CallSite s = site(0);
   QString note;
   references::ReferenceCall call(references::splitListRules(), s, note);

@@ -89,14 +89,14 @@ class ResultListTest : public ReferFormListsTest {
   QStringList column(const char* name) { return ReferFormListsTest::column(result(), QLatin1String(name)); }
 };
 
-Cells line(const char* item, const char* quantity, const char* key) {
+Cells listedLine(const char* item, const char* quantity, const char* key) {
   return {{QStringLiteral("cinvcode"), QString::fromLatin1(item)},
           {QStringLiteral("iquantity"), QString::fromLatin1(quantity)},
           {QStringLiteral("allocateid"), QString::fromLatin1(key)}};
 }
 
 TEST_F(ResultListTest, ATypedQuantityFollowsTheSignRuleThroughTheGridsCellEvent) {
-  loadLines(0, {line("FG001", "4", "1"), line("FG001", "6", "2")});
+  loadLines(0, {listedLine("FG001", "4", "1"), listedLine("FG001", "6", "2")});
   typeInto(1, "iquantity", QStringLiteral("-5"));
   EXPECT_EQ(lastMessage(), QStringLiteral("退料未选中时，只可以录入正数！"));
   EXPECT_EQ(values::val(cell(1, "iquantity")), 4);
@@ -107,7 +107,7 @@ TEST_F(ResultListTest, ATypedQuantityFollowsTheSignRuleThroughTheGridsCellEvent)
 }
 
 TEST_F(ResultListTest, AFailingStatementInACellRulePutsTheCellsBackAndShowsTheError) {
-  loadLines(0, {line("FG001", "4", "1")});
+  loadLines(0, {listedLine("FG001", "4", "1")});
   ASSERT_GE(result().GetColIndex(QStringLiteral("cwhcode")), 0);
   ASSERT_GE(result().GetColIndex(QStringLiteral("cwhname")), 0);
   // A warehouse listed for the item, so that no question of the pair comes up.
@@ -132,7 +132,7 @@ TEST_F(ResultListTest, AFailingStatementInACellRulePutsTheCellsBackAndShowsTheEr
 }
 
 TEST_F(ResultListTest, TheRightButtonOnlyOpensTheMenuWithItsThreeEntries) {
-  loadLines(1, {line("FG001", "4", "1")});
+  loadLines(1, {listedLine("FG001", "4", "1")});
   form_->ResultMouseDown(1, 0, 5, 5);
   EXPECT_FALSE(menu()->isVisible());
   form_->ResultMouseDown(4, 0, 5, 5);
@@ -151,7 +151,7 @@ TEST_F(ResultListTest, TheRightButtonOnlyOpensTheMenuWithItsThreeEntries) {
 }
 
 TEST_F(ResultListTest, ASplitHandsOverTheCurrentLineAndItsRowsComeBackLastInReverse) {
-  loadLines(0, {line("FG001", "1", "7"), line("FG001", "2", "7"), line("FG001", "3", "8")});
+  loadLines(0, {listedLine("FG001", "1", "7"), listedLine("FG001", "2", "7"), listedLine("FG001", "3", "8")});
   FakeSplit::Log log;
   issuedesk::setSplitFormMaker([&log] { return std::make_unique<FakeSplit>(log); });
   // The splitter gives back the edited line A, a new line B and a line of 0.
@@ -189,7 +189,7 @@ TEST_F(ResultListTest, ASplitHandsOverTheCurrentLineAndItsRowsComeBackLastInReve
 }
 
 TEST_F(ResultListTest, TheSplitterClosedWithoutConfirmingChangesNothing) {
-  loadLines(0, {line("FG001", "1", "7")});
+  loadLines(0, {listedLine("FG001", "1", "7")});
   result().setRow(1);
   script_.answerDialog(static_cast<int>(QDialog::Rejected), QStringLiteral("frmSplit"));
   form_->mnuBatchGenerate_Click();
@@ -282,12 +282,12 @@ TEST_F(ResultListTest, QuotaColumnsByMode) {
   ASSERT_TRUE(doc.loadXML(QStringLiteral(
       "<r iquantity=\"10\" iinvexchrate=\"2\" iomodid=\"33\" allocateid=\"11\" cvmivencode=\"VC\" csocode=\"SO\"/>")));
   const xml::Node back = doc.documentElement();
-  auto line = issuedesk::resultlines::quotaResultLine(back, 3);
-  EXPECT_EQ(valueOf(line, "modetailsid").toString(), QStringLiteral("33"));
-  EXPECT_EQ(valueOf(line, "momaterialsid").toString(), QStringLiteral("11"));
-  EXPECT_EQ(valueOf(line, "inum").toDouble(), 5);
-  EXPECT_EQ(valueOf(line, "cbvencode").toString(), QStringLiteral("VC"));
-  EXPECT_EQ(valueOf(line, "isocode").toString(), QStringLiteral("SO"));
+  auto listedLine = issuedesk::resultlines::quotaResultLine(back, 3);
+  EXPECT_EQ(valueOf(listedLine, "modetailsid").toString(), QStringLiteral("33"));
+  EXPECT_EQ(valueOf(listedLine, "momaterialsid").toString(), QStringLiteral("11"));
+  EXPECT_EQ(valueOf(listedLine, "inum").toDouble(), 5);
+  EXPECT_EQ(valueOf(listedLine, "cbvencode").toString(), QStringLiteral("VC"));
+  EXPECT_EQ(valueOf(listedLine, "isocode").toString(), QStringLiteral("SO"));
   for (const char* rate : {"0", "0.00001", ""}) {
     xml::DomDocument r;
     ASSERT_TRUE(r.loadXML(QStringLiteral("<r iquantity=\"10\" iinvexchrate=\"%1\"/>").arg(QLatin1String(rate))));
@@ -299,7 +299,7 @@ TEST_F(ResultListTest, QuotaColumnsByMode) {
 
 TEST_F(ResultListTest, TheQuotaCommandRebuildsTheListFromTheServicesRows) {
   account_.Execute(QStringLiteral("update Inventory set iDrawBatch = 5, bKCCutMantissa = 1 where cInvCode = N'FG001'"));
-  loadLines(0, {line("FG001", "3", "1"), line("FG005", "2", "2")});
+  loadLines(0, {listedLine("FG001", "3", "1"), listedLine("FG005", "2", "2")});
   form_->mnuPeie_Click();
   account_.Execute(QStringLiteral("update Inventory set iDrawBatch = null, bKCCutMantissa = 0 where cInvCode = N'FG001'"));
   EXPECT_EQ(column("cinvcode"), (QStringList{"FG001", "FG005"}));
@@ -311,7 +311,7 @@ TEST_F(ResultListTest, TheQuotaCommandRebuildsTheListFromTheServicesRows) {
   form_->mnuPeie_Click();
   EXPECT_EQ(lastMessage(), QStringLiteral("没有需要配额的记录！"));
   // A line whose item cannot be loaded stops the command before the service.
-  loadLines(0, {line("NO-SUCH", "3", "1")});
+  loadLines(0, {listedLine("NO-SUCH", "3", "1")});
   form_->mnuPeie_Click();
   EXPECT_TRUE(lastMessage().contains(QStringLiteral("NO-SUCH")));
   EXPECT_EQ(column("cinvcode"), QStringList{"NO-SUCH"});
@@ -340,7 +340,7 @@ TEST_F(ResultListTest, AClickMarksTheComponentLineOfTheResultLine) {
 
 
 TEST_F(ResultListTest, BatchModifyOfADateColumnRefusesWhatIsNoDate) {
-  loadLines(0, {line("FG001", "4", "1"), line("FG001", "6", "2")});
+  loadLines(0, {listedLine("FG001", "4", "1"), listedLine("FG001", "6", "2")});
   const int col = result().GridColIndex(QStringLiteral("dvdate"));
   ASSERT_GE(col, 0);
   result().setRow(1);
@@ -370,8 +370,8 @@ TEST_F(ResultListTest, BatchModifyOfAReferenceColumnOffersItsPickerAndFillsTheTi
     cells.push_back({QStringLiteral("cdepcode"), QString()});
     return cells;
   };
-  loadLines(0, {withDepartment(line("FG001", "4", "1")), withDepartment(line("FG001", "6", "2")),
-                withDepartment(line("FG001", "3", "3"))});
+  loadLines(0, {withDepartment(listedLine("FG001", "4", "1")), withDepartment(listedLine("FG001", "6", "2")),
+                withDepartment(listedLine("FG001", "3", "3"))});
   tick(result(), 1, true);
   tick(result(), 3, true);
   const int col = result().GridColIndex(QStringLiteral("cdepname"));

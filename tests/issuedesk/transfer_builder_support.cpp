@@ -8,7 +8,7 @@ namespace issuedesktest {
 namespace {
 
 // The columns of a transfer run's result line that the builder reads.
-QString resultTable() {
+QString transferResultTable() {
   QString columns = QStringLiteral(
       "cwhcode nvarchar(10) null, cwhname nvarchar(255) null, cwhcode1 nvarchar(10) null, cwhname1 nvarchar(255) null, "
       "cinvcode nvarchar(60) null, cinvname nvarchar(255) null, citemcname nvarchar(255) null, "
@@ -26,7 +26,7 @@ QString resultTable() {
   return QStringLiteral("create table #tr_result (%1)").arg(columns);
 }
 
-db::Recordset emptyOf(const QString& sql, const db::Connection& connection) {
+db::Recordset transferEmptyOf(const QString& sql, const db::Connection& connection) {
   db::Recordset rs;
   rs.Open(sql, connection, db::adOpenStatic, db::adLockBatchOptimistic);
   rs.setActiveConnection(nullptr);
@@ -34,7 +34,7 @@ db::Recordset emptyOf(const QString& sql, const db::Connection& connection) {
 }
 
 // Adds, replaces or (Null) removes pairs of a row.
-Row merged(Row row, const Row& changes) {
+AttrRow merged(AttrRow row, const AttrRow& changes) {
   for (const auto& [name, value] : changes) {
     bool found = false;
     for (auto& pair : row) {
@@ -55,7 +55,7 @@ void TransferFixture::SetUp() {
   if (HasFatalFailure()) return;
   exec(QStringLiteral("insert into Warehouse (cWhCode, cWhName, bProxyWh) values (?, ?, ?)"),
        {QStringLiteral("TRW3"), QStringLiteral("Line side"), 0});
-  exec(resultTable());
+  exec(transferResultTable());
   proxy_ = [](const QString& code) { return code == QLatin1String("MOW1"); };
   types_->outCode = QStringLiteral("S9");
   types_->outName = QStringLiteral("send default");
@@ -74,8 +74,8 @@ void TransferFixture::TearDown() {
   MaterialOutFixture::TearDown();
 }
 
-void TransferFixture::addOrder(int mode, const QString& key, const Row& attributes) {
-  Row row;
+void TransferFixture::addOrder(int mode, const QString& key, const AttrRow& attributes) {
+  AttrRow row;
   if (mode == 2) {
     row = {{QStringLiteral("invcode"), QStringLiteral("PROD-A")}, {QStringLiteral("molotcode"), QStringLiteral("LOT-1")}};
   } else {
@@ -84,15 +84,15 @@ void TransferFixture::addOrder(int mode, const QString& key, const Row& attribut
   addOrderLine(mode - 2, key, merged(row, attributes));
 }
 
-void TransferFixture::addComponent(int mode, const QString& key, const Row& attributes) {
-  Row row = {{QStringLiteral("cinvaddcode"), QStringLiteral("I1A")}, {QStringLiteral("cinvstd"), QStringLiteral("std")}};
+void TransferFixture::addComponent(int mode, const QString& key, const AttrRow& attributes) {
+  AttrRow row = {{QStringLiteral("cinvaddcode"), QStringLiteral("I1A")}, {QStringLiteral("cinvstd"), QStringLiteral("std")}};
   if (mode == 2) row.push_back({QStringLiteral("invdefine7"), QStringLiteral("id7")});
   else row.push_back({QStringLiteral("cinvdefine7"), QStringLiteral("cid7")});
   addComponentLine(mode - 2, key, merged(row, attributes));
 }
 
-void TransferFixture::addLine(int mode, const QString& bodyKey, const QString& headKey, const Row& values) {
-  Row row = {{QStringLiteral("cwhcode"), QStringLiteral("MOW2")},   {QStringLiteral("cwhname"), QStringLiteral("Main")},
+void TransferFixture::addLine(int mode, const QString& bodyKey, const QString& headKey, const AttrRow& values) {
+  AttrRow row = {{QStringLiteral("cwhcode"), QStringLiteral("MOW2")},   {QStringLiteral("cwhname"), QStringLiteral("Main")},
              {QStringLiteral("cwhcode1"), QStringLiteral("TRW3")},  {QStringLiteral("cwhname1"), QStringLiteral("Line side")},
              {QStringLiteral("cinvcode"), QStringLiteral("MO-I1")}, {QStringLiteral("cinvname"), QStringLiteral("Item 1")},
              {QStringLiteral("cdepcode"), QStringLiteral("D1")},    {QStringLiteral("cdepname"), QStringLiteral("Dept")},
@@ -114,7 +114,7 @@ void TransferFixture::addLine(int mode, const QString& bodyKey, const QString& h
   result_.Update();
 }
 
-void TransferFixture::oneLine(int mode, const Row& values, const Row& component) {
+void TransferFixture::oneLine(int mode, const AttrRow& values, const AttrRow& component) {
   addOrder(mode, kOrderLine);
   addComponent(mode, kComponent, component);
   addLine(mode, kComponent, kOrderLine, values);
@@ -134,15 +134,15 @@ void TransferFixture::buildTransfer(int mode) {
 }
 
 void TransferFixture::buildTransfer(int mode, issuedesk::VoucherBuildContext& context) {
-  head_ = emptyOf(QStringLiteral("Select *,'A' as editprop From TransM where 1=2"), conn_);
-  body_ = emptyOf(QStringLiteral("Select *,'A' as editprop From TransD where 1=2"), conn_);
+  head_ = transferEmptyOf(QStringLiteral("Select *,'A' as editprop From TransM where 1=2"), conn_);
+  body_ = transferEmptyOf(QStringLiteral("Select *,'A' as editprop From TransD where 1=2"), conn_);
   if (result_.RecordCount() > 0) result_.MoveFirst();
   issuedesk::VoucherBuild voucher{result_, head_, body_, conn_, vtId_, headRows_[mode - 2], bodyRows_[mode - 2]};
   issuedesk::transfer::buildTransfer(voucher, context);
 }
 
 void TransferFixture::nextLines() {
-  result_ = emptyOf(QStringLiteral("select * from #tr_result where 1=2"), conn_);
+  result_ = transferEmptyOf(QStringLiteral("select * from #tr_result where 1=2"), conn_);
 }
 
 void TransferFixture::startAgain() {

@@ -19,12 +19,12 @@ class TransferFixture : public MaterialOutFixture {
 
   // Order and component lines of mode 2 or 3, with the attributes the
   // transfer builder reads; `attributes` adds, overrides or (Null) removes.
-  void addOrder(int mode, const QString& key, const Row& attributes = {});
-  void addComponent(int mode, const QString& key, const Row& attributes = {});
+  void addOrder(int mode, const QString& key, const AttrRow& attributes = {});
+  void addComponent(int mode, const QString& key, const AttrRow& attributes = {});
   // A result line of mode 2 or 3 pointing at the two lines.
-  void addLine(int mode, const QString& bodyKey, const QString& headKey, const Row& values = {});
+  void addLine(int mode, const QString& bodyKey, const QString& headKey, const AttrRow& values = {});
   // One order line, one component line and one result line.
-  void oneLine(int mode, const Row& values = {}, const Row& component = {});
+  void oneLine(int mode, const AttrRow& values = {}, const AttrRow& component = {});
 
   // Builds one voucher of the result lines added so far.
   void buildTransfer(int mode);

@@ -15,7 +15,7 @@
 namespace issuedesktest {
 namespace {
 
-QDate dateOf(const QVariant& v) {
+QDate transferDateOf(const QVariant& v) {
   return v.typeId() == QMetaType::QDateTime ? v.toDateTime().date() : v.toDate();
 }
 
@@ -127,7 +127,7 @@ TEST_P(TransferBuilderTest, HeadComesFromTheFirstResultLine) {
   buildTransfer(mode());
 
   EXPECT_EQ(headValue(QStringLiteral("dtvdate")).isNull(), false);
-  EXPECT_EQ(dateOf(headValue(QStringLiteral("dtvdate"))), QDate(2024, 3, 5));
+  EXPECT_EQ(transferDateOf(headValue(QStringLiteral("dtvdate"))), QDate(2024, 3, 5));
   EXPECT_EQ(headValue(QStringLiteral("itransflag")).toString(), QString::fromUtf16(u"正向"));
   EXPECT_EQ(headValue(QStringLiteral("cidepcode")).toString(), QStringLiteral("D1"));
   EXPECT_EQ(headValue(QStringLiteral("cordcode")).toString(), QStringLiteral("S1"));
@@ -187,7 +187,7 @@ TEST_P(TransferBuilderTest, ReceiveAndSendTypesTakeTheServiceDefaultsEachSideAlo
     SCOPED_TRACE((c.send + QLatin1Char('/') + c.receive + (c.known ? "+" : "-")).toStdString());
     startAgain();
     types_->known = c.known;
-    Row values;
+    AttrRow values;
     if (!c.send.isEmpty())
       values.insert(values.end(), {{QStringLiteral("crdcode"), c.send}, {QStringLiteral("crdname"), QStringLiteral("line send")}});
     if (!c.receive.isEmpty())
@@ -492,10 +492,10 @@ TEST_P(TransferBuilderTest, BatchDatesFreeItemsDefinitionsAndBatchProperties) {
   buildTransfer(mode());
   ASSERT_EQ(lineCount(), 2);
   EXPECT_EQ(lineValue(0, QStringLiteral("ctvbatch")).toString(), QStringLiteral("B1"));
-  EXPECT_EQ(dateOf(lineValue(0, QStringLiteral("dmadedate"))), made.date());
+  EXPECT_EQ(transferDateOf(lineValue(0, QStringLiteral("dmadedate"))), made.date());
   EXPECT_EQ(lineValue(0, QStringLiteral("cmassunit")).toString(), QStringLiteral("2"));
   EXPECT_EQ(lineValue(0, QStringLiteral("imassdate")).toInt(), 4);
-  EXPECT_EQ(dateOf(lineValue(0, QStringLiteral("ddisdate"))), valid.date());
+  EXPECT_EQ(transferDateOf(lineValue(0, QStringLiteral("ddisdate"))), valid.date());
   EXPECT_EQ(lineValue(0, QStringLiteral("cfree1")).toString(), QStringLiteral(" a "));
   EXPECT_EQ(lineValue(0, QStringLiteral("cfree4")).toString(), QString());
   EXPECT_FALSE(lineValue(0, QStringLiteral("cfree4")).isNull());

@@ -13,7 +13,7 @@
 namespace issuedesktest {
 namespace {
 
-const QString kSuccess = QString::fromUtf16(issuedesk::kRunSucceeded);
+const QString kTransferSuccess = QString::fromUtf16(issuedesk::kRunSucceeded);
 
 class TransferE2ETest : public TransferE2EFixture {
  protected:
@@ -60,7 +60,7 @@ class TransferE2ETest : public TransferE2EFixture {
     makeVouchers();
 
     EXPECT_EQ(messages().size(), 1) << messages().join(QLatin1Char('\n')).toStdString();
-    EXPECT_TRUE(messages().value(0).startsWith(kSuccess)) << messages().value(0).toStdString();
+    EXPECT_TRUE(messages().value(0).startsWith(kTransferSuccess)) << messages().value(0).toStdString();
     const TransferSnapshot after = transferSnapshot();
     const int made = after.vouchers - before.vouchers;
     EXPECT_GE(made, 1);

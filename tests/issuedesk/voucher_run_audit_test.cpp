@@ -12,7 +12,7 @@
 namespace issuedesktest {
 namespace {
 
-const QString kSuccess = QString::fromUtf16(issuedesk::kRunSucceeded);
+const QString kAuditSuccess = QString::fromUtf16(issuedesk::kRunSucceeded);
 const QString kAuditFailed = QString::fromUtf16(issuedesk::kAuditFailed);
 
 class VoucherAuditTest : public VoucherRunFixture {
@@ -50,7 +50,7 @@ TEST_F(VoucherAuditTest, WorkflowVouchersAreSkippedAndAFailedAuditIsRolledBackAl
     ASSERT_EQ(ids.size(), 3);
     EXPECT_EQ(component_->auditIds, (QStringList{ids[0], ids[2]}));
     EXPECT_EQ(audited(), QStringList{ids[2]});
-    EXPECT_EQ(messages(), (QStringList{kAuditFailed + QStringLiteral("已审核"), kSuccess}));
+    EXPECT_EQ(messages(), (QStringList{kAuditFailed + QStringLiteral("已审核"), kAuditSuccess}));
     EXPECT_EQ(emptied_, 1) << "the vouchers stay saved";
     ScriptedVoucherCO::run(refer_, QStringLiteral("delete from rdrecord11 where cCode like ?"),
                            {kScriptedCode + QLatin1Char('%')});
@@ -77,7 +77,7 @@ TEST_F(VoucherAuditTest, NoAuditWithoutTheBoxAndNoneOfAnEmptyId) {
   ASSERT_EQ(ids.size(), 2);
   EXPECT_EQ(component_->auditIds, ids);
   EXPECT_EQ(audited(), ids);
-  EXPECT_EQ(messages(), (QStringList{kSuccess, kSuccess}));
+  EXPECT_EQ(messages(), (QStringList{kAuditSuccess, kAuditSuccess}));
 }
 
 TEST_F(VoucherAuditTest, AFaultInAnAuditLosesThatAuditOnly) {
@@ -88,7 +88,7 @@ TEST_F(VoucherAuditTest, AFaultInAnAuditLosesThatAuditOnly) {
   const QStringList ids = savedIds();
   ASSERT_EQ(ids.size(), 3);
   EXPECT_EQ(audited(), (QStringList{ids[1], ids[2]}));
-  EXPECT_EQ(messages(), (QStringList{kAuditFailed + QStringLiteral("lock lost"), kSuccess}));
+  EXPECT_EQ(messages(), (QStringList{kAuditFailed + QStringLiteral("lock lost"), kAuditSuccess}));
   ScriptedVoucherCO::run(refer_, QStringLiteral("delete from rdrecord11 where cCode like ?"), {kScriptedCode + QLatin1Char('%')});
 
   // A failing workflow query is that voucher's audit failure too.
@@ -105,7 +105,7 @@ TEST_F(VoucherAuditTest, AFaultInAnAuditLosesThatAuditOnly) {
   EXPECT_EQ(audited(), (QStringList{again[1], again[2]}));
   ASSERT_EQ(messages().size(), 2);
   EXPECT_TRUE(messages()[0].startsWith(kAuditFailed));
-  EXPECT_EQ(messages()[1], kSuccess);
+  EXPECT_EQ(messages()[1], kAuditSuccess);
 }
 
 // ---- faults that end the run --------------------------------------------------
@@ -170,7 +170,7 @@ TEST_F(VoucherFaultTest, AFailingStatementOfTheRunEndsItWithNothingSaved) {
     runIn(0);
     EXPECT_TRUE(fault.fired());
     ASSERT_EQ(messages().size(), 1);
-    EXPECT_NE(messages()[0], kSuccess);
+    EXPECT_NE(messages()[0], kAuditSuccess);
     EXPECT_TRUE(savedIds().isEmpty());
     EXPECT_EQ(emptied_, 0);
     EXPECT_EQ(component_.use_count(), 1);

@@ -12,7 +12,7 @@
 namespace issuedesktest {
 namespace {
 
-const QString kSuccess = QString::fromUtf16(issuedesk::kRunSucceeded);
+const QString kComponentSuccess = QString::fromUtf16(issuedesk::kRunSucceeded);
 
 class RunWithComponentTest : public VoucherRunFixture {
  protected:
@@ -76,7 +76,7 @@ class RunWithComponentTest : public VoucherRunFixture {
 TEST_F(RunWithComponentTest, VouchersAreNumberedAndStockLeaves) {
   const int before = vouchers();
   issuedesk::VoucherRun(realSite()).setCkDbData();
-  EXPECT_EQ(messages(), QStringList{kSuccess});
+  EXPECT_EQ(messages(), QStringList{kComponentSuccess});
   EXPECT_EQ(vouchers() - before, 3);
   db::Recordset codes = ScriptedVoucherCO::run(
       refer_, QStringLiteral("select cCode from rdrecord11 order by ID desc"), {});
@@ -99,7 +99,7 @@ TEST_F(RunWithComponentTest, AShortageUnderTheCapIsSavedAgainCapped) {
   const int before = vouchers();
   issuedesk::VoucherRun(realSite()).setCkDbData();
   ASSERT_EQ(messages().size(), 1);
-  EXPECT_TRUE(messages()[0].startsWith(kSuccess)) << messages()[0].toStdString();
+  EXPECT_TRUE(messages()[0].startsWith(kComponentSuccess)) << messages()[0].toStdString();
   EXPECT_EQ(vouchers() - before, 3);
   db::Recordset rs = ScriptedVoucherCO::run(
       refer_, QStringLiteral("select sum(b.iQuantity) from rdrecords11 b join rdrecord11 h on h.ID = b.ID where h.ID > "
@@ -134,13 +134,13 @@ TEST_F(RunWithComponentTest, EveryFailingStatementLeavesNothing) {
       const std::string where = QStringLiteral("statement %1: %2").arg(n).arg(failed).toStdString();
       EXPECT_EQ(state(), before) << where;
       EXPECT_EQ(messages().size(), 1) << where << " " << messages().join(u'\n').toStdString();
-      EXPECT_NE(messages().value(0), kSuccess) << where;
+      EXPECT_NE(messages().value(0), kComponentSuccess) << where;
       EXPECT_EQ(emptied_, 0) << where;
       if (HasFailure()) return;
     }
     EXPECT_GT(n, 10) << "the run makes statements";
     EXPECT_EQ(messages().size(), 1);
-    EXPECT_TRUE(messages().value(0).startsWith(kSuccess)) << messages().value(0).toStdString();
+    EXPECT_TRUE(messages().value(0).startsWith(kComponentSuccess)) << messages().value(0).toStdString();
     EXPECT_NE(state(), before) << "the last run went through";
   }
 }

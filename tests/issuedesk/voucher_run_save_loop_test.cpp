@@ -8,7 +8,7 @@
 namespace issuedesktest {
 namespace {
 
-const QString kGeneric = QString::fromUtf16(issuedesk::kSaveFailed);
+const QString kSaveLoopGeneric = QString::fromUtf16(issuedesk::kSaveFailed);
 
 class SaveLoopTest : public VoucherRunFixture {
  protected:
@@ -70,13 +70,13 @@ TEST_F(SaveLoopTest, FailureTextsAreCollectedOnceEachAsWholeTexts) {
       {"a text inside an earlier one is still its own", {refused(QStringLiteral("AB")), refused(QStringLiteral("A")), SaveAnswer()},
        "ABA"},
       {"in the order first met", {refused(QStringLiteral("B")), refused(QStringLiteral("A")), refused(QStringLiteral("B"))}, "BA"},
-      {"refused without a text: a failure all the same", {SaveAnswer(), refused(""), SaveAnswer()}, kGeneric},
+      {"refused without a text: a failure all the same", {SaveAnswer(), refused(""), SaveAnswer()}, kSaveLoopGeneric},
       {"refused without a text, shortage the clerk may go on from: still a failure",
-       {refused("", zeroout(zerooutRow(QStringLiteral("A"), QStringLiteral("1")))), SaveAnswer(), SaveAnswer()}, kGeneric},
+       {refused("", zeroout(zerooutRow(QStringLiteral("A"), QStringLiteral("1")))), SaveAnswer(), SaveAnswer()}, kSaveLoopGeneric},
       {"refused without a text, acknowledge only: the zero-out report",
        {refused("", zeroout(zerooutRow(QStringLiteral("A"), QStringLiteral("1")), QStringLiteral("1"))), SaveAnswer(),
         refused("")},
-       okOnlyReport + kGeneric},
+       okOnlyReport + kSaveLoopGeneric},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(loop(0, {v, v, v}, c.answers), c.result) << c.name;

@@ -26,7 +26,7 @@ namespace {
 using namespace pickgridtest;
 using pickgrid::RefMakeVouchOfNq;
 
-struct Form : pickgrid::RefMakeVouchOfNqEvents {
+struct RelayForm : pickgrid::RefMakeVouchOfNqEvents {
   QStringList log;
   void HeadBrowUser(QVariant& RetValue, int& Row, int& col) override {
     log << QStringLiteral("HeadBrowUser %1,%2").arg(Row).arg(col);
@@ -73,7 +73,7 @@ class GridNotifyRelay : public ::testing::Test {
   QTemporaryDir config;
   ui::ScriptedUi script;
   ui::ScopedServices use{script};
-  Form form;
+  RelayForm form;
   std::unique_ptr<RefMakeVouchOfNq> control;
 };
 

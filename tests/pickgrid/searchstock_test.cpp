@@ -31,7 +31,7 @@ using pickgrid::searchstock;
 
 // The column-set service as the stock search uses it: the key it was set to
 // and a scripted dialog answer.
-struct ColumnSets : hostapi::ColumnSetService {
+struct SearchColumnSets : hostapi::ColumnSetService {
   static inline QStringList keys;
   static inline int answer = 1;
   void init(const QString&, const QString&) override {}
@@ -44,7 +44,7 @@ struct ColumnSets : hostapi::ColumnSetService {
   void refresh() override {}
 };
 
-struct Form : pickgrid::searchstockEvents {
+struct SearchForm : pickgrid::searchstockEvents {
   QStringList log;
   void RightSelectClick(bool Selected, int Row) override { log << QStringLiteral("RightSelectClick %1 %2").arg(Selected).arg(Row); }
   void btnExitClick() override { log << QStringLiteral("btnExitClick"); }
@@ -63,13 +63,13 @@ struct Form : pickgrid::searchstockEvents {
 class SearchstockTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    columnSets_.emplace(QStringLiteral("VelaColset.clsColSet"), [] { return std::make_shared<ColumnSets>(); });
+    columnSets_.emplace(QStringLiteral("VelaColset.clsColSet"), [] { return std::make_shared<SearchColumnSets>(); });
   }
   static void TearDownTestSuite() { columnSets_.reset(); }
   // The column sets of the tests in place of the host's, for the suite.
   static inline std::optional<com::ScopedClass> columnSets_;
   void SetUp() override {
-    ColumnSets::keys.clear();
+    SearchColumnSets::keys.clear();
     control.setEvents(&form);
     control.VouchListLeft().InitHead(columnSet());
     control.VouchListRight().InitHead(columnSet());
@@ -78,7 +78,7 @@ class SearchstockTest : public ::testing::Test {
   }
   QVariant dom(const QString& rows) { return QVariant::fromValue(listdoc::ListDoc::fromXml(stockList(rows)).document()); }
 
-  Form form;
+  SearchForm form;
   searchstock control;
 };
 
@@ -101,19 +101,19 @@ TEST_F(SearchstockTest, ToolbarCommandsBecomeTheFormsEvents) {
   };
   for (const Case& c : cases) {
     form.log.clear();
-    ColumnSets::keys.clear();
+    SearchColumnSets::keys.clear();
     if (*c.menu)
       control.KoToolbar().clickMenu(QString::fromLatin1(c.button), QString::fromLatin1(c.menu));
     else
       control.KoToolbar().clickButton(QString::fromLatin1(c.button));
     EXPECT_EQ(form.log, c.log) << c.button;
-    EXPECT_EQ(ColumnSets::keys, c.keys) << c.button;
+    EXPECT_EQ(SearchColumnSets::keys, c.keys) << c.button;
   }
   // A dialog that changed nothing raises nothing.
   form.log.clear();
-  ColumnSets::answer = 0;
+  SearchColumnSets::answer = 0;
   control.KoToolbar().clickMenu(QStringLiteral("tlbLM"), QStringLiteral("tlbRight"));
-  ColumnSets::answer = 1;
+  SearchColumnSets::answer = 1;
   EXPECT_TRUE(form.log.isEmpty());
   EXPECT_EQ(control.Mode, 0);
 }

@@ -25,7 +25,7 @@ using namespace pickgridtest;
 
 const QString kError = QStringLiteral("所选行的仓库和批号必须一致");
 
-QString ruleOf(const QString& attributes) {
+QString ruleTextOf(const QString& attributes) {
   return QStringLiteral("<rule %1><c name='cwhcode'/><c name='cbatch'/></rule>").arg(attributes);
 }
 
@@ -139,7 +139,7 @@ TEST_P(VchLstClicks, TheRuleDecidesWhichRowsStayChosen) {
   EXPECT_EQ(listdoc::ListDoc(list.VouchList().GetListDom(true)).rowCount(), c.ticksAfter.count('Y'));
 }
 
-const QString kCheck = ruleOf(QStringLiteral("error='%1'").arg(kError));
+const QString kCheck = ruleTextOf(QStringLiteral("error='%1'").arg(kError));
 const QString kSigned = QStringLiteral("<rule error='%1' sign='TRUE'><c name='cwhcode'/></rule>").arg(kError);
 const QString kUnsigned = QStringLiteral("<rule error='%1'><c name='cwhcode'/></rule>").arg(kError);
 
@@ -154,7 +154,7 @@ INSTANTIATE_TEST_SUITE_P(
         ClickCase{"empty_rule_accepts_every_row", QStringLiteral("<rule></rule>"), {3, 4}, QStringLiteral("Y-YY"), 0},
         ClickCase{"sign_test_refuses_a_negative_beside_a_positive", kSigned, {4}, QStringLiteral("---Y"), 1},
         ClickCase{"no_sign_test_without_the_sign", kUnsigned, {4}, QStringLiteral("Y--Y"), 0},
-        ClickCase{"no_message_without_an_error_text", ruleOf(QString()), {3}, QStringLiteral("--Y-"), 0}),
+        ClickCase{"no_message_without_an_error_text", ruleTextOf(QString()), {3}, QStringLiteral("--Y-"), 0}),
     [](const ::testing::TestParamInfo<ClickCase>& info) { return std::string(info.param.name); });
 
 TEST_F(VchLstTest, TheSelectClickEventComesAfterTheRuleWithTheSurfaceDisabledMeanwhile) {

@@ -9,14 +9,14 @@
 
 namespace {
 
-struct NumberCase {
+struct FormatNumberCase {
   double number;
   const char* picture;
   const char* expected;
 };
 
 TEST(FormatNumber, Pictures) {
-  const NumberCase cases[] = {
+  const FormatNumberCase cases[] = {
       {1234.5, "#,##0.00", "1,234.50"},
       {-1234.5, "#,##0.00", "-1,234.50"},
       {0, "#,##0.00", "0.00"},
@@ -77,14 +77,14 @@ TEST(FormatNumber, DecimalPicture) {
   EXPECT_EQ(values::format(-0.00049, values::decimalPicture(3, false)), QStringLiteral("0.000"));
 }
 
-struct DateCase {
+struct FormatDateCase {
   const char* picture;
   const char* expected;
 };
 
 TEST(FormatDate, Pictures) {
   const QDateTime when(QDate(2024, 1, 5), QTime(13, 4, 9));
-  const DateCase cases[] = {
+  const FormatDateCase cases[] = {
       {"YYYY-MM-DD", "2024-01-05"},
       {"yyyy-mm-dd", "2024-01-05"},
       {"yyyy-mm-dd hh:mm:ss", "2024-01-05 13:04:09"},

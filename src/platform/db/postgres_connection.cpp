@@ -578,13 +578,22 @@ PgRows PgConnection::query(const QString& sql, const std::vector<QVariant>& para
   // everything up to the rollback.
   const bool guarded = guardStatements_ && inTransaction() && !transactionFailed();
   if (guarded) command(QString::fromLatin1(kStatementSavepoint));
-  PGresult* result = run(sql, params, typeOids, statement);
-  ResultGuard guard{result};
-  if (!succeeded(result)) {
+  const auto undo = [&] {
     if (guarded && PQstatus(conn_) == CONNECTION_OK) {
       PQclear(PQexec(conn_, "ROLLBACK TO SAVEPOINT ws_statement"));
       PQclear(PQexec(conn_, "RELEASE SAVEPOINT ws_statement"));
     }
+  };
+  PGresult* result = nullptr;
+  try {
+    result = run(sql, params, typeOids, statement);
+  } catch (const Error&) {
+    undo();  // the statement failed while it was being prepared
+    throw;
+  }
+  ResultGuard guard{result};
+  if (!succeeded(result)) {
+    undo();
     raise(result, statement);
   }
   PgRows rows = collect(result, statement);

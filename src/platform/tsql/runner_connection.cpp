@@ -271,8 +271,10 @@ class Execution {
         // A column dropped or renamed in place by another program leaves a
         // server's catalog stamp as it was: a translation made before names
         // what is no longer there. The tables are read again and the
-        // statement, which did not take effect, translated and run once more.
-        if (!runvalues::namesUnknown(e) || !engine().canRunAgain() || !c_.schema->forget()) throw;
+        // statement, which did not take effect, translated and run once more
+        // where the failure left the transaction as it was; where it spoiled
+        // it, the error stands and the next statement sees the tables anew.
+        if (!runvalues::namesUnknown(e) || !c_.schema->forget() || !engine().canRunAgain()) throw;
         plans_.plans[size_t(s.id)].reset();
         c_.schema->refresh();
         schemaChecked_ = true;

@@ -780,8 +780,11 @@ QStringList firstRow(db::Connection& connection, const QString& text) {
 
 // A column dropped or renamed by another program changes no table's catalog
 // row: the T-SQL connection that read the table before finds it as it is
-// now, outside a transaction and inside one, and so does a second
-// connection that shares its descriptions.
+// now, and so does a second connection that shares its descriptions. In a
+// transaction whose statements are guarded, the statement (prepared by now,
+// so that it fails as the server prepares it) is run again; in
+// an unguarded one the server's failure spoils it, and the statements after
+// its rollback see the table anew.
 TEST_F(PostgresTest, AColumnDroppedOrRenamedElsewhereIsSeenAsItIsNow) {
   connection_.Execute(QStringLiteral("CREATE TABLE t (id int PRIMARY KEY, a int, b varchar(10)); INSERT INTO t VALUES (1, 7, 'x')"));
   const QString text = database_->connectionString(QStringLiteral("account.db"), db::SqlDialect::Tsql);
@@ -799,10 +802,19 @@ TEST_F(PostgresTest, AColumnDroppedOrRenamedElsewhereIsSeenAsItIsNow) {
 
   connection_.Execute(QStringLiteral("ALTER TABLE t RENAME COLUMN b TO c"));
   first.BeginTrans();
-  first.Execute(QStringLiteral("UPDATE t SET c = 'y' WHERE id = 1"));
-  EXPECT_EQ(firstRow(first, all), QStringList({"id", "c", "1", "y"}));
-  first.CommitTrans();
-  EXPECT_EQ(firstRow(second, QStringLiteral("SELECT c FROM t WHERE id = 1")), QStringList({"c", "y"}));
+  EXPECT_THROW(firstRow(first, all), db::Error);
+  first.RollbackTrans();
+  EXPECT_EQ(firstRow(first, all), QStringList({"id", "c", "1", "x"}));
+
+  connection_.Execute(QStringLiteral("ALTER TABLE t RENAME COLUMN c TO d"));
+  {
+    db::StatementGuard guard(first);
+    first.BeginTrans();
+    first.Execute(QStringLiteral("UPDATE t SET d = 'y' WHERE id = 1"));
+    EXPECT_EQ(firstRow(first, all), QStringList({"id", "d", "1", "y"}));
+    first.CommitTrans();
+  }
+  EXPECT_EQ(firstRow(second, QStringLiteral("SELECT d FROM t WHERE id = 1")), QStringList({"d", "y"}));
 
   // A name that is not there is still refused as such.
   try {

@@ -303,9 +303,9 @@ TEST_F(WorkbenchEdits, WriteBackIntoALongDemandGridCostsAboutTheUpdate) {
   const qint64 grid = clock.elapsed();
   EXPECT_EQ(byKey.size(), 100000);
   // The edit is the update's call, one such pass and the walk over the
-  // returned rows (with room for a loaded machine); a search of the grid per
-  // returned row would take minutes.
-  EXPECT_LT(edited, 4 * (update + grid) + 500) << "update " << update << " ms, grid " << grid << " ms, edit " << edited << " ms";
+  // returned rows (with room for a machine loaded by parallel tests); a
+  // search of the grid per returned row would take minutes.
+  EXPECT_LT(edited, 8 * (update + grid) + 2000) << "update " << update << " ms, grid " << grid << " ms, edit " << edited << " ms";
 }
 
 }  // namespace

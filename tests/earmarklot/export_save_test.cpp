@@ -244,6 +244,36 @@ TEST_F(EarmarklotExportSave, ReleaseModeOffersTheLinesThatHoldStock) {
   EXPECT_FALSE(pegged(all).isEmpty());
 }
 
+// The release list names the demand of every row, also where the stock
+// position does not carry its code: stock held for the whole order shows
+// the order's code, stock held for a line the line's order.
+TEST_F(EarmarklotExportSave, TheReleaseListShowsEveryRowsDemandCode) {
+  ExportOrder order(c_, QStringLiteral("EX-C1"), {{QStringLiteral("PT003"), 3}});
+  const QString line = order.lineIds.value(0);
+  struct Case {
+    const char* name;
+    int type;
+    QString demand;
+    double quantity;
+  };
+  const Case cases[] = {{"held for the order", 6, order.code, 1}, {"held for the line", 3, line, 2}};
+  for (const Case& k : cases)
+    c_.Execute(QStringLiteral("insert into CurrentStock (ItemId,cWhCode,cInvCode,cBatch,isotype,isodid,iQuantity,iNum) "
+                              "select top 1 ItemId,cWhCode,cInvCode,cBatch,") +
+               QString::number(k.type) + QLatin1Char(',') + values::sqlLiteral(k.demand) + QLatin1Char(',') +
+               values::sqlNumber(k.quantity) +
+               QStringLiteral(",0 from CurrentStock where cInvCode = N'PT003' and isnull(isotype,0) = 0 order by AutoID"));
+  ExportClerk clerk(order.code, true);
+  clerk.listRelease();
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    EXPECT_EQ(clerk.rows(QStringLiteral("select csocode, iquantity from ") + clerk.source->ReservResultTable() +
+                         QStringLiteral(" where isotype = ") + QString::number(k.type) +
+                         QStringLiteral(" and isodid = ") + values::sqlLiteral(k.demand)),
+              QStringList{QStringLiteral("%1|%2").arg(order.code).arg(k.quantity)});
+  }
+}
+
 // An export order changed by another clerk after it was loaded is refused
 // with its code, and nothing is written.
 TEST_F(EarmarklotExportSave, AnOrderChangedSinceLoadingIsRefused) {

@@ -120,6 +120,37 @@ struct ExportClerk {
   QStringList rows(const QString& sql) { return rowsOf(c, sql); }
   double number(const QString& sql) { return rows(sql).value(0).toDouble(); }
 
+  // Leaves one pegged pair allocated, with `quantity`, the totals of its
+  // stock and demand rows following; the stock row's key.
+  QString allocatePeggedOnly(double quantity) {
+    const QString detail = source->ReservDetailTable(), result = source->ReservResultTable(),
+                  inv = source->ReservInvTable();
+    const QString pair = rows(QStringLiteral("select top 1 a.keyid from ") + detail + QStringLiteral(" a inner join ") +
+                              result + QStringLiteral(" b on a.stockkeyid = b.keyid where b.csrpolicy = N'pe' "
+                                                      "order by a.bcylqty desc, a.keyid"))
+                             .value(0);
+    const QString q = values::sqlNumber(quantity);
+    c.Execute(QStringLiteral("update ") + detail + QStringLiteral(" set bcylqty = case when keyid = ") + pair +
+              QStringLiteral(" then ") + q + QStringLiteral(" else 0 end, bcylnum = null"));
+    for (const auto& [table, key] : {std::pair{result, QStringLiteral("stockkeyid")}, std::pair{inv, QStringLiteral("invkeyid")}})
+      c.Execute(QStringLiteral("update ") + table + QStringLiteral(" set yfpqty = isnull((select sum(d.bcylqty) from ") +
+                detail + QStringLiteral(" d where d.") + key + QStringLiteral(" = ") + table + QStringLiteral(".keyid),0)"));
+    return rows(QStringLiteral("select stockkeyid from ") + detail + QStringLiteral(" where keyid = ") + pair).value(0);
+  }
+  // Free and locked stock of an item in a warehouse.
+  QString stockOf(const QString& item, const QString& warehouse) { return freeAndLocked(c, item, warehouse); }
+  static QString freeAndLocked(db::Connection& on, const QString& item, const QString& warehouse) {
+    return rowsOf(on, QStringLiteral("select isnull(sum(iquantity),0), isnull(sum(ipeqty),0) from CurrentStock where "
+                               "isnull(isotype,0) = 0 and cinvcode = ") +
+                values::sqlLiteral(item) + QStringLiteral(" and cwhcode = ") + values::sqlLiteral(warehouse))
+        .value(0);
+  }
+  // The lock movements of export line `line`: type and quantity, oldest first.
+  QStringList journal(const QString& line) {
+    return rows(QStringLiteral("select itype, iQuantity from ST_PELockedDetail where iSoType = 3 and isodid = ") +
+                values::sqlLiteral(line) + QStringLiteral(" order by autoid"));
+  }
+
   QStringList account() {
     QStringList out;
     for (const char* table : kSavedTables) {
@@ -242,6 +273,123 @@ TEST_F(EarmarklotExportSave, ReleaseModeOffersTheLinesThatHoldStock) {
   };
   EXPECT_EQ(pegged(single), pegged(all));
   EXPECT_FALSE(pegged(all).isEmpty());
+}
+
+// The lock writer on export lines: a first reservation makes the line's
+// total and moves the stock from free to locked; a second adds to the total
+// with a movement of its own; a release gives back what it names; a release
+// of more than the total (the locks changed since the list was made) and a
+// reservation of more than is free are refused whole.
+TEST_F(EarmarklotExportSave, LockWriterCasesOnExportLines) {
+  const QString item = QStringLiteral("FG003"), wh = QStringLiteral("04");
+  ExportOrder order(c_, QStringLiteral("EX-L1"), {{item, 1000}});
+  const QString line = order.lineIds.value(0);
+  const auto stock = [&](double free, double locked) { return QStringLiteral("%1|%2").arg(free).arg(locked); };
+  const QStringList start = ExportClerk::freeAndLocked(c_, item, wh).split(QLatin1Char('|'));
+  const double free = start.value(0).toDouble(), locked = start.value(1).toDouble();
+  ASSERT_GT(free, 8);
+
+  struct Case {
+    const char* name;
+    bool reserve;
+    double quantity;            // reserved, or released
+    double totalCut;            // taken off the line's total by another clerk once the release is chosen
+    const char* refusedKey;     // or nullptr
+    double totalAfter;
+    QStringList journalAfter;   // itype|quantity
+    double freeAfter, lockedAfter;
+  };
+  const Case cases[] = {
+      {"a first reservation makes the total", true, 5, 0, nullptr, 5, {"0|5"}, free - 5, locked + 5},
+      {"a second one adds to it", true, 3, 0, nullptr, 8, {"0|5", "0|3"}, free - 8, locked + 8},
+      {"a release gives back what it names", false, 3, 0, nullptr, 5, {"0|5", "0|3", "1|-3"}, free - 5, locked + 5},
+      {"a release above the total is refused", false, 5, 4, "Vela.ST.V870.00493", 1, {"0|5", "0|3", "1|-3"}, free - 5,
+       locked + 5},
+      {"a reservation above the free stock is refused", true, free, 0, "Vela.ST.V870.00490", 1,
+       {"0|5", "0|3", "1|-3"}, free - 5, locked + 5},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    ExportClerk clerk(order.code, !k.reserve);
+    QString message;
+    bool ok = false;
+    if (k.reserve) {
+      clerk.reserve(QStringLiteral("(N'04')"));
+      clerk.allocatePeggedOnly(k.quantity);
+      ok = clerk.source->ReservSave(true, message);
+    } else {
+      QString m;
+      ASSERT_TRUE(clerk.source->StockRelease(4, QStringLiteral("(N'04')"), m)) << m.toStdString();
+      const QString row =
+          clerk.rows(QStringLiteral("select keyid from ") + clerk.source->ReservResultTable() +
+                     QStringLiteral(" where csrpolicy = N'pe' and isodid = ") + values::sqlLiteral(line))
+              .value(0);
+      ASSERT_FALSE(row.isEmpty());
+      db::Recordset back;
+      ASSERT_TRUE(clerk.source->updateReleaseResultQty(row.toLong(), k.quantity, m, back)) << m.toStdString();
+      if (k.totalCut)
+        c_.Execute(QStringLiteral("update ST_PELockedSum set iquantity = iquantity - ") + values::sqlNumber(k.totalCut) +
+                   QStringLiteral(" where isotype = 3 and isodid = ") + values::sqlLiteral(line));
+      ok = clerk.source->ReleaseSave(message);
+    }
+    EXPECT_EQ(ok, k.refusedKey == nullptr) << message.toStdString();
+    if (k.refusedKey) {
+      EXPECT_TRUE(message.endsWith(text(k.refusedKey))) << message.toStdString();
+    }
+    EXPECT_EQ(clerk.locked(line), k.totalAfter);
+    EXPECT_EQ(clerk.journal(line), k.journalAfter);
+    EXPECT_EQ(clerk.stockOf(item, wh), stock(k.freeAfter, k.lockedAfter));
+  }
+}
+
+// LP stock of one item reserved from three warehouses gives one voucher per
+// warehouse, made in the warehouses' code order, each moving what its
+// warehouse gave.
+TEST_F(EarmarklotExportSave, ThreeWarehousesGiveThreeVouchers) {
+  const QString item = QStringLiteral("PT003");
+  QStringList warehouses;  // codes as text: rowsOf would read "01" as a number
+  {
+    db::Recordset rs;
+    rs.Open(QStringLiteral("select top 3 cWhCode from Warehouse order by cWhCode"), c_);
+    for (; !rs.Eof(); rs.MoveNext()) warehouses << rs.Fields(0).Value().toString();
+  }
+  ASSERT_EQ(warehouses.size(), 3);
+  // Free stock of the item in each warehouse, made from the item's first
+  // free row.
+  for (const QString& w : warehouses)
+    c_.Execute(QStringLiteral("insert into CurrentStock (ItemId,cWhCode,cInvCode,cBatch,isotype,isodid,iQuantity,iNum) "
+                              "select top 1 ItemId,") +
+               values::sqlLiteral(w) + QStringLiteral(",cInvCode,N'W3',0,N'',5,0 from CurrentStock where cInvCode = ") +
+               values::sqlLiteral(item) + QStringLiteral(" and isnull(isotype,0) = 0 order by AutoID"));
+  const QString list = QStringLiteral("(") + values::sqlLiteral(warehouses[0]) + QLatin1Char(',') +
+                       values::sqlLiteral(warehouses[1]) + QLatin1Char(',') + values::sqlLiteral(warehouses[2]) +
+                       QLatin1Char(')');
+  // The order asks for all the item's free stock there, so that each
+  // warehouse gives some.
+  const double all = rowsOf(c_, QStringLiteral("select sum(iQuantity) from CurrentStock where isnull(isotype,0) = 0 and "
+                                               "cInvCode = ") +
+                                    values::sqlLiteral(item) + QStringLiteral(" and cWhCode in ") + list)
+                         .value(0)
+                         .toDouble();
+  ExportOrder order(c_, QStringLiteral("EX-W3"), {{item, all}});
+  ExportClerk clerk(order.code, false);
+  clerk.reserve(list);
+  const QStringList given = clerk.rows(QStringLiteral("select b.cwhcode, sum(a.bcylqty) from ") +
+                                       clerk.source->ReservDetailTable() + QStringLiteral(" a inner join ") +
+                                       clerk.source->ReservResultTable() +
+                                       QStringLiteral(" b on a.stockkeyid = b.keyid where a.bcylqty > 0 group by "
+                                                      "b.cwhcode order by b.cwhcode"));
+  ASSERT_EQ(given.size(), 3) << given.join(QLatin1Char(' ')).toStdString();
+  const double allocated = clerk.allocated("lp");
+  const QString last = clerk.rows(QStringLiteral("select isnull(max(ID),0) from rdrecord08")).value(0);
+  QString message;
+  ASSERT_TRUE(clerk.source->ReservSave(true, message)) << message.toStdString();
+  // The in line of each voucher carries what its warehouse gave.
+  EXPECT_EQ(clerk.rows(QStringLiteral("select h.cWhCode, sum(l.iQuantity) from rdrecord08 h inner join rdrecords08 l "
+                                      "on l.ID = h.ID where h.ID > ") +
+                       last + QStringLiteral(" and l.iQuantity > 0 group by h.ID, h.cWhCode order by h.ID")),
+            given);
+  EXPECT_EQ(clerk.lotHeld(order.lineIds.value(0)), allocated);
 }
 
 // The release list names the demand of every row, also where the stock

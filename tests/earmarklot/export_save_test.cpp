@@ -518,7 +518,9 @@ TEST_F(EarmarklotExportSave, EveryFailingStatementOfBothSavesLeavesNothing) {
 // Two clerks on two export orders, with work tables of their own, reserve
 // more of the one free pegged stock than there is and save at once while a
 // third connection holds the stock rows: the later save waits, then fails
-// whole; the stock is never over-locked.
+// whole; the stock is never over-locked. The holding transaction also
+// changes a third clerk's order, loaded before it: once it commits, that
+// clerk's save is refused with the order's code and writes nothing.
 TEST_F(EarmarklotExportSave, TwoClerksNeverLockTheSameStockTwice) {
   const QString wh = QStringLiteral("(N'04')");
   const double free = rowsOf(c_, QStringLiteral("select isnull(sum(iquantity),0) from v_reservStock_batch where "
@@ -529,16 +531,20 @@ TEST_F(EarmarklotExportSave, TwoClerksNeverLockTheSameStockTwice) {
   const double each = std::ceil(free * 0.75);
   ExportOrder first(c_, QStringLiteral("EX-T4"), {{QStringLiteral("FG003"), each}});
   ExportOrder second(c_, QStringLiteral("EX-T5"), {{QStringLiteral("FG003"), each}});
-  ExportClerk a(first.code, false), b(second.code, false);
+  ExportOrder third(c_, QStringLiteral("EX-T6"), {{QStringLiteral("FG003"), 1}});
+  ExportClerk a(first.code, false), b(second.code, false), late(third.code, false);
   EXPECT_NE(a.source->ReservResultTable(), b.source->ReservResultTable());
   a.reserve(wh);
   b.reserve(wh);
   const double qa = a.allocated("pe"), qb = b.allocated("pe");
   ASSERT_GT(qa + qb, free) << "together the clerks ask for more than there is";
+  late.reserve(wh);
+  ASSERT_GT(late.allocated("pe"), 0);
 
   db::Connection blocker = otherConnection();
   blocker.BeginTrans();
   blocker.Execute(QStringLiteral("update CurrentStock set iquantity = iquantity where cinvcode = N'FG003' and cwhcode = N'04'"));
+  blocker.Execute(QStringLiteral("update ex_order set cMemo = N'changed' where cCode = ") + values::sqlLiteral(third.code));
   bool okA = false, okB = false;
   QString msgA, msgB;
   std::atomic<int> done{0};
@@ -563,6 +569,13 @@ TEST_F(EarmarklotExportSave, TwoClerksNeverLockTheSameStockTwice) {
       << refused.toStdString();
   EXPECT_EQ(a.locked(first.lineIds.value(0)) + b.locked(second.lineIds.value(0)), okA ? qa : qb);
   EXPECT_EQ(a.number(QStringLiteral("select count(*) from CurrentStock where iquantity < 0 or ipeqty < 0")), 0);
+
+  const QStringList before = late.account();
+  QString message;
+  EXPECT_FALSE(late.source->ReservSave(true, message));
+  EXPECT_EQ(message, text("Vela.ST.V870.00495").arg(third.code));
+  EXPECT_EQ(late.account(), before);
+  EXPECT_EQ(late.locked(third.lineIds.value(0)), 0);
 }
 
 }  // namespace

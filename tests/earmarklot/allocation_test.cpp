@@ -9,7 +9,6 @@
 #include "hostapi/login.h"
 #include "hostapi/services.h"
 #include "hostapi/text.h"
-#include "platform/db/fault_switch.h"
 #include "platform/db/recordset.h"
 #include "platform/values/quoting.h"
 
@@ -22,6 +21,7 @@ namespace earmarklot {
 namespace {
 
 using earmarklottest::ListsRun;
+using earmarklottest::sweep;
 
 QString text(const char* key) { return hostapi::textService().GetResString(QLatin1String(key), QStringLiteral("zh-cn")); }
 QString k(long long x) { return QString::number(x); }
@@ -187,37 +187,6 @@ TEST(EarmarklotAutoFill, GridsComeBackWithTheirZeroSwitches) {
                      QStringLiteral(" where keyid <> ") + k(stockOf(r, 27)[0]) +
                      QStringLiteral(" and (jyylqty <> 0 or yfpqty <> 0)")),
             0);
-}
-
-// Fails each statement of `call` in turn: nothing of it stays, one message,
-// and the call then succeeds (`undo` puts the edit back for the next round).
-// Gives the failed statements in order.
-QStringList sweep(ListsRun& r, const std::function<bool(QString&)>& call, const std::function<bool(QString&)>& undo) {
-  QStringList trace;
-  for (int n = 1; n < 200; ++n) {
-    const QStringList before = r.lists();
-    QString msg;
-    bool ok = false, fired = false;
-    {
-      db::testing::StatementFault fault(n);
-      ok = call(msg);
-      fired = fault.fired();
-      if (fired) trace << fault.failedStatement();
-    }
-    if (!fired) {
-      EXPECT_TRUE(ok) << msg.toStdString();
-      break;
-    }
-    EXPECT_FALSE(ok) << n;
-    EXPECT_FALSE(msg.isEmpty()) << n;
-    EXPECT_EQ(r.lists(), before) << n << " " << trace.last().toStdString();
-    msg.clear();
-    EXPECT_TRUE(call(msg)) << n << " " << msg.toStdString();
-    if (undo) {
-      EXPECT_TRUE(undo(msg)) << n << " " << msg.toStdString();
-    }
-  }
-  return trace;
 }
 
 // One demand row served from 25 stock rows: its allocations reach the

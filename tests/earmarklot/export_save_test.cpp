@@ -120,6 +120,37 @@ struct ExportClerk {
   QStringList rows(const QString& sql) { return rowsOf(c, sql); }
   double number(const QString& sql) { return rows(sql).value(0).toDouble(); }
 
+  // Leaves one pegged pair allocated, with `quantity`, the totals of its
+  // stock and demand rows following; the stock row's key.
+  QString allocatePeggedOnly(double quantity) {
+    const QString detail = source->ReservDetailTable(), result = source->ReservResultTable(),
+                  inv = source->ReservInvTable();
+    const QString pair = rows(QStringLiteral("select top 1 a.keyid from ") + detail + QStringLiteral(" a inner join ") +
+                              result + QStringLiteral(" b on a.stockkeyid = b.keyid where b.csrpolicy = N'pe' "
+                                                      "order by a.bcylqty desc, a.keyid"))
+                             .value(0);
+    const QString q = values::sqlNumber(quantity);
+    c.Execute(QStringLiteral("update ") + detail + QStringLiteral(" set bcylqty = case when keyid = ") + pair +
+              QStringLiteral(" then ") + q + QStringLiteral(" else 0 end, bcylnum = null"));
+    for (const auto& [table, key] : {std::pair{result, QStringLiteral("stockkeyid")}, std::pair{inv, QStringLiteral("invkeyid")}})
+      c.Execute(QStringLiteral("update ") + table + QStringLiteral(" set yfpqty = isnull((select sum(d.bcylqty) from ") +
+                detail + QStringLiteral(" d where d.") + key + QStringLiteral(" = ") + table + QStringLiteral(".keyid),0)"));
+    return rows(QStringLiteral("select stockkeyid from ") + detail + QStringLiteral(" where keyid = ") + pair).value(0);
+  }
+  // Free and locked stock of an item in a warehouse.
+  QString stockOf(const QString& item, const QString& warehouse) { return freeAndLocked(c, item, warehouse); }
+  static QString freeAndLocked(db::Connection& on, const QString& item, const QString& warehouse) {
+    return rowsOf(on, QStringLiteral("select isnull(sum(iquantity),0), isnull(sum(ipeqty),0) from CurrentStock where "
+                               "isnull(isotype,0) = 0 and cinvcode = ") +
+                values::sqlLiteral(item) + QStringLiteral(" and cwhcode = ") + values::sqlLiteral(warehouse))
+        .value(0);
+  }
+  // The lock movements of export line `line`: type and quantity, oldest first.
+  QStringList journal(const QString& line) {
+    return rows(QStringLiteral("select itype, iQuantity from ST_PELockedDetail where iSoType = 3 and isodid = ") +
+                values::sqlLiteral(line) + QStringLiteral(" order by autoid"));
+  }
+
   QStringList account() {
     QStringList out;
     for (const char* table : kSavedTables) {
@@ -244,6 +275,153 @@ TEST_F(EarmarklotExportSave, ReleaseModeOffersTheLinesThatHoldStock) {
   EXPECT_FALSE(pegged(all).isEmpty());
 }
 
+// The lock writer on export lines: a first reservation makes the line's
+// total and moves the stock from free to locked; a second adds to the total
+// with a movement of its own; a release gives back what it names; a release
+// of more than the total (the locks changed since the list was made) and a
+// reservation of more than is free are refused whole.
+TEST_F(EarmarklotExportSave, LockWriterCasesOnExportLines) {
+  const QString item = QStringLiteral("FG003"), wh = QStringLiteral("04");
+  ExportOrder order(c_, QStringLiteral("EX-L1"), {{item, 1000}});
+  const QString line = order.lineIds.value(0);
+  const auto stock = [&](double free, double locked) { return QStringLiteral("%1|%2").arg(free).arg(locked); };
+  const QStringList start = ExportClerk::freeAndLocked(c_, item, wh).split(QLatin1Char('|'));
+  const double free = start.value(0).toDouble(), locked = start.value(1).toDouble();
+  ASSERT_GT(free, 8);
+
+  struct Case {
+    const char* name;
+    bool reserve;
+    double quantity;            // reserved, or released
+    double totalCut;            // taken off the line's total by another clerk once the release is chosen
+    const char* refusedKey;     // or nullptr
+    double totalAfter;
+    QStringList journalAfter;   // itype|quantity
+    double freeAfter, lockedAfter;
+  };
+  const Case cases[] = {
+      {"a first reservation makes the total", true, 5, 0, nullptr, 5, {"0|5"}, free - 5, locked + 5},
+      {"a second one adds to it", true, 3, 0, nullptr, 8, {"0|5", "0|3"}, free - 8, locked + 8},
+      {"a release gives back what it names", false, 3, 0, nullptr, 5, {"0|5", "0|3", "1|-3"}, free - 5, locked + 5},
+      {"a release above the total is refused", false, 5, 4, "Vela.ST.V870.00493", 1, {"0|5", "0|3", "1|-3"}, free - 5,
+       locked + 5},
+      {"a reservation above the free stock is refused", true, free, 0, "Vela.ST.V870.00490", 1,
+       {"0|5", "0|3", "1|-3"}, free - 5, locked + 5},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    ExportClerk clerk(order.code, !k.reserve);
+    QString message;
+    bool ok = false;
+    if (k.reserve) {
+      clerk.reserve(QStringLiteral("(N'04')"));
+      clerk.allocatePeggedOnly(k.quantity);
+      ok = clerk.source->ReservSave(true, message);
+    } else {
+      QString m;
+      ASSERT_TRUE(clerk.source->StockRelease(4, QStringLiteral("(N'04')"), m)) << m.toStdString();
+      const QString row =
+          clerk.rows(QStringLiteral("select keyid from ") + clerk.source->ReservResultTable() +
+                     QStringLiteral(" where csrpolicy = N'pe' and isodid = ") + values::sqlLiteral(line))
+              .value(0);
+      ASSERT_FALSE(row.isEmpty());
+      db::Recordset back;
+      ASSERT_TRUE(clerk.source->updateReleaseResultQty(row.toLong(), k.quantity, m, back)) << m.toStdString();
+      if (k.totalCut)
+        c_.Execute(QStringLiteral("update ST_PELockedSum set iquantity = iquantity - ") + values::sqlNumber(k.totalCut) +
+                   QStringLiteral(" where isotype = 3 and isodid = ") + values::sqlLiteral(line));
+      ok = clerk.source->ReleaseSave(message);
+    }
+    EXPECT_EQ(ok, k.refusedKey == nullptr) << message.toStdString();
+    if (k.refusedKey) {
+      EXPECT_TRUE(message.endsWith(text(k.refusedKey))) << message.toStdString();
+    }
+    EXPECT_EQ(clerk.locked(line), k.totalAfter);
+    EXPECT_EQ(clerk.journal(line), k.journalAfter);
+    EXPECT_EQ(clerk.stockOf(item, wh), stock(k.freeAfter, k.lockedAfter));
+  }
+}
+
+// LP stock of one item reserved from three warehouses gives one voucher per
+// warehouse, made in the warehouses' code order, each moving what its
+// warehouse gave.
+TEST_F(EarmarklotExportSave, ThreeWarehousesGiveThreeVouchers) {
+  const QString item = QStringLiteral("PT003");
+  QStringList warehouses;  // codes as text: rowsOf would read "01" as a number
+  {
+    db::Recordset rs;
+    rs.Open(QStringLiteral("select top 3 cWhCode from Warehouse order by cWhCode"), c_);
+    for (; !rs.Eof(); rs.MoveNext()) warehouses << rs.Fields(0).Value().toString();
+  }
+  ASSERT_EQ(warehouses.size(), 3);
+  // Free stock of the item in each warehouse, made from the item's first
+  // free row.
+  for (const QString& w : warehouses)
+    c_.Execute(QStringLiteral("insert into CurrentStock (ItemId,cWhCode,cInvCode,cBatch,isotype,isodid,iQuantity,iNum) "
+                              "select top 1 ItemId,") +
+               values::sqlLiteral(w) + QStringLiteral(",cInvCode,N'W3',0,N'',5,0 from CurrentStock where cInvCode = ") +
+               values::sqlLiteral(item) + QStringLiteral(" and isnull(isotype,0) = 0 order by AutoID"));
+  const QString list = QStringLiteral("(") + values::sqlLiteral(warehouses[0]) + QLatin1Char(',') +
+                       values::sqlLiteral(warehouses[1]) + QLatin1Char(',') + values::sqlLiteral(warehouses[2]) +
+                       QLatin1Char(')');
+  // The order asks for all the item's free stock there, so that each
+  // warehouse gives some.
+  const double all = rowsOf(c_, QStringLiteral("select sum(iQuantity) from CurrentStock where isnull(isotype,0) = 0 and "
+                                               "cInvCode = ") +
+                                    values::sqlLiteral(item) + QStringLiteral(" and cWhCode in ") + list)
+                         .value(0)
+                         .toDouble();
+  ExportOrder order(c_, QStringLiteral("EX-W3"), {{item, all}});
+  ExportClerk clerk(order.code, false);
+  clerk.reserve(list);
+  const QStringList given = clerk.rows(QStringLiteral("select b.cwhcode, sum(a.bcylqty) from ") +
+                                       clerk.source->ReservDetailTable() + QStringLiteral(" a inner join ") +
+                                       clerk.source->ReservResultTable() +
+                                       QStringLiteral(" b on a.stockkeyid = b.keyid where a.bcylqty > 0 group by "
+                                                      "b.cwhcode order by b.cwhcode"));
+  ASSERT_EQ(given.size(), 3) << given.join(QLatin1Char(' ')).toStdString();
+  const double allocated = clerk.allocated("lp");
+  const QString last = clerk.rows(QStringLiteral("select isnull(max(ID),0) from rdrecord08")).value(0);
+  QString message;
+  ASSERT_TRUE(clerk.source->ReservSave(true, message)) << message.toStdString();
+  // The in line of each voucher carries what its warehouse gave.
+  EXPECT_EQ(clerk.rows(QStringLiteral("select h.cWhCode, sum(l.iQuantity) from rdrecord08 h inner join rdrecords08 l "
+                                      "on l.ID = h.ID where h.ID > ") +
+                       last + QStringLiteral(" and l.iQuantity > 0 group by h.ID, h.cWhCode order by h.ID")),
+            given);
+  EXPECT_EQ(clerk.lotHeld(order.lineIds.value(0)), allocated);
+}
+
+// The release list names the demand of every row, also where the stock
+// position does not carry its code: stock held for the whole order shows
+// the order's code, stock held for a line the line's order.
+TEST_F(EarmarklotExportSave, TheReleaseListShowsEveryRowsDemandCode) {
+  ExportOrder order(c_, QStringLiteral("EX-C1"), {{QStringLiteral("PT003"), 3}});
+  const QString line = order.lineIds.value(0);
+  struct Case {
+    const char* name;
+    int type;
+    QString demand;
+    double quantity;
+  };
+  const Case cases[] = {{"held for the order", 6, order.code, 1}, {"held for the line", 3, line, 2}};
+  for (const Case& k : cases)
+    c_.Execute(QStringLiteral("insert into CurrentStock (ItemId,cWhCode,cInvCode,cBatch,isotype,isodid,iQuantity,iNum) "
+                              "select top 1 ItemId,cWhCode,cInvCode,cBatch,") +
+               QString::number(k.type) + QLatin1Char(',') + values::sqlLiteral(k.demand) + QLatin1Char(',') +
+               values::sqlNumber(k.quantity) +
+               QStringLiteral(",0 from CurrentStock where cInvCode = N'PT003' and isnull(isotype,0) = 0 order by AutoID"));
+  ExportClerk clerk(order.code, true);
+  clerk.listRelease();
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    EXPECT_EQ(clerk.rows(QStringLiteral("select csocode, iquantity from ") + clerk.source->ReservResultTable() +
+                         QStringLiteral(" where isotype = ") + QString::number(k.type) +
+                         QStringLiteral(" and isodid = ") + values::sqlLiteral(k.demand)),
+              QStringList{QStringLiteral("%1|%2").arg(order.code).arg(k.quantity)});
+  }
+}
+
 // An export order changed by another clerk after it was loaded is refused
 // with its code, and nothing is written.
 TEST_F(EarmarklotExportSave, AnOrderChangedSinceLoadingIsRefused) {
@@ -340,7 +518,9 @@ TEST_F(EarmarklotExportSave, EveryFailingStatementOfBothSavesLeavesNothing) {
 // Two clerks on two export orders, with work tables of their own, reserve
 // more of the one free pegged stock than there is and save at once while a
 // third connection holds the stock rows: the later save waits, then fails
-// whole; the stock is never over-locked.
+// whole; the stock is never over-locked. The holding transaction also
+// changes a third clerk's order, loaded before it: once it commits, that
+// clerk's save is refused with the order's code and writes nothing.
 TEST_F(EarmarklotExportSave, TwoClerksNeverLockTheSameStockTwice) {
   const QString wh = QStringLiteral("(N'04')");
   const double free = rowsOf(c_, QStringLiteral("select isnull(sum(iquantity),0) from v_reservStock_batch where "
@@ -351,16 +531,20 @@ TEST_F(EarmarklotExportSave, TwoClerksNeverLockTheSameStockTwice) {
   const double each = std::ceil(free * 0.75);
   ExportOrder first(c_, QStringLiteral("EX-T4"), {{QStringLiteral("FG003"), each}});
   ExportOrder second(c_, QStringLiteral("EX-T5"), {{QStringLiteral("FG003"), each}});
-  ExportClerk a(first.code, false), b(second.code, false);
+  ExportOrder third(c_, QStringLiteral("EX-T6"), {{QStringLiteral("FG003"), 1}});
+  ExportClerk a(first.code, false), b(second.code, false), late(third.code, false);
   EXPECT_NE(a.source->ReservResultTable(), b.source->ReservResultTable());
   a.reserve(wh);
   b.reserve(wh);
   const double qa = a.allocated("pe"), qb = b.allocated("pe");
   ASSERT_GT(qa + qb, free) << "together the clerks ask for more than there is";
+  late.reserve(wh);
+  ASSERT_GT(late.allocated("pe"), 0);
 
   db::Connection blocker = otherConnection();
   blocker.BeginTrans();
   blocker.Execute(QStringLiteral("update CurrentStock set iquantity = iquantity where cinvcode = N'FG003' and cwhcode = N'04'"));
+  blocker.Execute(QStringLiteral("update ex_order set cMemo = N'changed' where cCode = ") + values::sqlLiteral(third.code));
   bool okA = false, okB = false;
   QString msgA, msgB;
   std::atomic<int> done{0};
@@ -385,6 +569,13 @@ TEST_F(EarmarklotExportSave, TwoClerksNeverLockTheSameStockTwice) {
       << refused.toStdString();
   EXPECT_EQ(a.locked(first.lineIds.value(0)) + b.locked(second.lineIds.value(0)), okA ? qa : qb);
   EXPECT_EQ(a.number(QStringLiteral("select count(*) from CurrentStock where iquantity < 0 or ipeqty < 0")), 0);
+
+  const QStringList before = late.account();
+  QString message;
+  EXPECT_FALSE(late.source->ReservSave(true, message));
+  EXPECT_EQ(message, text("Vela.ST.V870.00495").arg(third.code));
+  EXPECT_EQ(late.account(), before);
+  EXPECT_EQ(late.locked(third.lineIds.value(0)), 0);
 }
 
 }  // namespace

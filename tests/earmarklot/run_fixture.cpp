@@ -5,6 +5,7 @@
 
 #include "earmarklot/session.h"
 
+#include "platform/db/fault_switch.h"
 #include "platform/db/recordset.h"
 #include "platform/values/quoting.h"
 
@@ -27,11 +28,11 @@ class RuleAccount final : public testsupport::ForwardingAccount {
 
 }  // namespace
 
-ListsRun::ListsRun(long type, int floatRateRule) {
+ListsRun::ListsRun(long type, int floatRateRule, const earmarklot::SourceProfile& profile) {
   earmarklot::resetSession();
   login = serverLogin();
   earmarklot::session().g_oLogin = login;
-  source = std::make_unique<earmarklot::clsDataSource>();
+  source = std::make_unique<earmarklot::clsDataSource>(profile);
   source->setLogin(floatRateRule < 0 ? login : std::make_shared<testsupport::LoginWithAccount>(
                                          login, std::make_shared<RuleAccount>(login->GetAccount(), floatRateRule != 0)));
   source->setConn(login->AccountConnection());
@@ -128,6 +129,34 @@ void ListsRun::copyStockRow(int keyid, int newKeyid, double quantity) {
   c.Execute(QStringLiteral("insert into ") + detail + QStringLiteral(" (") + names.join(QLatin1Char(',')) +
             QStringLiteral(") select ") + cells.join(QLatin1Char(',')) + QStringLiteral(" from ") + detail +
             QStringLiteral(" where stockkeyid = ") + QString::number(keyid) + QStringLiteral(" order by keyid"));
+}
+
+QStringList sweep(ListsRun& r, const std::function<bool(QString&)>& call, const std::function<bool(QString&)>& undo) {
+  QStringList trace;
+  for (int n = 1; n < 200; ++n) {
+    const QStringList before = r.lists();
+    QString msg;
+    bool ok = false, fired = false;
+    {
+      db::testing::StatementFault fault(n);
+      ok = call(msg);
+      fired = fault.fired();
+      if (fired) trace << fault.failedStatement();
+    }
+    if (!fired) {
+      EXPECT_TRUE(ok) << msg.toStdString();
+      break;
+    }
+    EXPECT_FALSE(ok) << n;
+    EXPECT_FALSE(msg.isEmpty()) << n;
+    EXPECT_EQ(r.lists(), before) << n << " " << trace.last().toStdString();
+    msg.clear();
+    EXPECT_TRUE(call(msg)) << n << " " << msg.toStdString();
+    if (undo) {
+      EXPECT_TRUE(undo(msg)) << n << " " << msg.toStdString();
+    }
+  }
+  return trace;
 }
 
 }  // namespace earmarklottest

@@ -11,6 +11,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 namespace earmarklottest {
@@ -26,8 +27,10 @@ struct ListsRun {
   QString inv, result, detail;  // the three lists
 
   // A run with step code `type` (2: lists with empty pairs only). With
-  // `floatRateRule` set, the source's login answers that rule as given.
-  explicit ListsRun(long type = 2, int floatRateRule = -1);
+  // `floatRateRule` set, the source's login answers that rule as given. The
+  // source serves the orders of `profile`'s kind, sales by default.
+  explicit ListsRun(long type = 2, int floatRateRule = -1,
+                    const earmarklot::SourceProfile& profile = earmarklot::salesSourceProfile());
   ~ListsRun();
 
   // The rows of `sql`, each as its cells joined by '|'.
@@ -45,5 +48,10 @@ struct ListsRun {
   // with every demand row the original is paired with.
   void copyStockRow(int keyid, int newKeyid, double quantity);
 };
+
+// Fails each statement of `call` in turn: nothing of it stays in `r`'s
+// lists, one message, and the call then succeeds (`undo`, when given, puts
+// the edit back for the next round). Gives the failed statements in order.
+QStringList sweep(ListsRun& r, const std::function<bool(QString&)>& call, const std::function<bool(QString&)>& undo);
 
 }  // namespace earmarklottest

@@ -1,0 +1,354 @@
+#pragma once
+// The reservation cycle at scale, for any kind of order the reservation
+// engine serves: a demo account grown by the kind's own orders, two data
+// sources of the kind over N and factor x N of them, every line ticked, and
+// the cycle each runs (the reservation in all steps, automatic allocation,
+// save, release list, release fill, release save), timed in turns by their
+// medians. What differs between the kinds (the orders added, the source's
+// profile, the size factor and limit, checks of their own) is a `Kind`.
+
+#include "bench_main.h"
+#include "bench_rows.h"
+#include "bench_support.h"
+#include "server_database.h"
+
+#include "earmarklot/cls_data_source.h"
+#include "earmarklot/data_source_run.h"
+#include "earmarklot/reservation_run.h"
+#include "earmarklot/session.h"
+#include "earmarklot/source_profile.h"
+#include "host/account/login.h"
+#include "host/account/qs_login.h"
+#include "platform/db/connection.h"
+#include "platform/db/recordset.h"
+#include "wareside/registration.h"
+
+#include <QDate>
+#include <QStringList>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+namespace reservebench {
+
+inline long long count(const db::Connection& conn, const QString& table, const QString& where = QStringLiteral("1=1")) {
+  return benchrows::scalar(conn, QStringLiteral("select count(*) from ") + table + QStringLiteral(" where ") + where)
+      .toLongLong();
+}
+
+struct Size;
+
+// What one kind of order brings to the bench.
+struct Kind {
+  const char* accountName;  // of the demo account made for the bench
+  const char* ordersName;   // "orders", "export orders": what the bench adds
+  const char* cycleName;    // names a cycle in the output
+  const char* timedName;    // "run", "cycle": what the limit is about
+  const earmarklot::SourceProfile* profile;
+  int defaultOrders;
+  int factor;               // the larger size is factor x the orders of the smaller
+  const char* factorWords;  // "twice", "four times"
+  double defaultLimit;
+  // Adds `orders` orders of `lines` lines on `conn`: gives the first new
+  // order's id (the others follow it) and sets the number of demo lines
+  // the new lines are copied from.
+  std::function<int(db::Connection& conn, int orders, int lines, int& templateLines)> grow;
+  // Checks of the kind's own on what the two sizes left.
+  std::function<void(const Size& small, const Size& large, const std::function<void(bool, const std::string&)>& check)>
+      checks;
+};
+
+// The account, the clerk and the orders the runs reserve.
+struct Account {
+  struct Registered {
+    Registered() { host::registerAll(); }
+  } registered;
+  benchsupport::DemoAccount account;
+  db::Connection conn;
+  std::shared_ptr<host::ClientLogin> clerk;
+  std::shared_ptr<host::QsLogin> login;
+  int firstOrder = 0;  // id of the first order added
+  int templateLines = 0;
+
+  Account(const Kind& kind, const QString& server, int orders, int lines)
+      : account(QLatin1String(kind.accountName), 1, server) {
+    conn.Open(account.connectionText());
+    firstOrder = kind.grow(conn, orders, lines, templateLines);
+    account.gatherStatistics();
+    QString error;
+    clerk = host::ClientLogin::logIn(account.connectionText(), QStringLiteral("demo"), QString(),
+                                     QDate::currentDate().toString(Qt::ISODate), QStringLiteral("zh-cn"), &error);
+    if (!clerk) throw std::runtime_error("login: " + error.toStdString());
+    if (!clerk->Login(QStringLiteral("ST"))) throw std::runtime_error("the clerk may not enter the stock sub-system");
+    login = std::make_shared<host::QsLogin>();
+    if (!login->Load(clerk)) throw std::runtime_error("the server-side login did not load");
+    earmarklot::session().g_oLogin = login;
+  }
+  ~Account() { earmarklot::resetSession(); }
+};
+
+// A data source of the kind over the first `orders` added orders, every line
+// ticked.
+struct Size {
+  const Kind& kind;
+  int orders = 0;
+  std::unique_ptr<earmarklot::clsDataSource> source;
+  db::Connection conn;
+  long long ticked = 0;
+
+  Size(Account& a, const Kind& kind_, int orders_)
+      : kind(kind_), orders(orders_), source(std::make_unique<earmarklot::clsDataSource>(*kind_.profile)) {
+    source->setLogin(a.login);
+    source->setConn(a.login->AccountConnection());
+    conn = source->conn();
+    QString message;
+    // The added orders' ids run on from the first one.
+    const QString filter = QStringLiteral("id >= %1 and id < %2").arg(a.firstOrder).arg(a.firstOrder + orders);
+    if (!source->OpenFilter(filter, message)) throw std::runtime_error("open filter: " + message.toStdString());
+    conn.Execute(QStringLiteral("update ") + source->OrderBodyTable() + QStringLiteral(" set selcol = N'Y'"));
+    ticked = count(conn, source->OrderBodyTable());
+    // The columns the workbench's grids read back after each step.
+    source->setInvListCols(QStringLiteral("keyid,partid,bcylqty,yfpqty"));
+    source->setResultListCols(QStringLiteral("keyid,partid,iquantity,selcol,yfpqty,yfpnum"));
+    source->setDetailListCols(QStringLiteral("keyid,partid,bcylqty"));
+  }
+
+  std::string what() const { return std::string(kind.cycleName) + " over " + std::to_string(orders) + " orders"; }
+
+  // The reservation in all steps; throws with the run's text when it fails.
+  void run() {
+    QString message;
+    if (!source->StockResverv(3, QDate::currentDate().toString(Qt::ISODate), QString(), message))
+      throw std::runtime_error(what() + ": " + message.toStdString());
+  }
+
+  // The cycle's stages after the run, in order; each throws with its text
+  // when it fails.
+  std::vector<std::pair<const char*, std::function<void()>>> stages() {
+    auto check = [this](const char* stage, bool ok, const QString& message) {
+      if (!ok) throw std::runtime_error(what() + ", " + stage + ": " + message.toStdString());
+    };
+    return {
+        {"run", [this] { run(); }},
+        {"automatic allocation",
+         [this, check] {
+           QString message;
+           db::Recordset inv, res, det;
+           check("automatic allocation", source->autoFillReservDetail(message, inv, res, det, false, false), message);
+         }},
+        {"reservation save",
+         [this, check] {
+           QString message;
+           check("reservation save", source->ReservSave(true, message), message);
+         }},
+        {"release list",
+         [this, check] {
+           QString message;
+           check("release list", source->StockRelease(4, QString(), message), message);
+         }},
+        {"release fill",
+         [this, check] {
+           QString message;
+           db::Recordset res;
+           check("release fill", source->autoFillRelease(message, res), message);
+         }},
+        {"release save",
+         [this, check] {
+           QString message;
+           check("release save", source->ReleaseSave(message), message);
+         }},
+    };
+  }
+
+  // Run, allocation, save, release and its save.
+  void cycle() {
+    for (auto& [name, stage] : stages()) stage();
+  }
+
+  // One cycle by its stages.
+  void cycleParts() {
+    std::printf("%s, one cycle by its stages (wall clock):\n", what().c_str());
+    for (auto& [name, stage] : stages()) {
+      const auto t0 = std::chrono::steady_clock::now();
+      stage();
+      std::printf("  %-32s %9.2f ms\n", name,
+                  std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    }
+  }
+
+  // The same run step by step, with each step's time and the rows it left.
+  void parts() {
+    using namespace earmarklot;
+    run::RunSite site = runSiteOf(*source);
+    run::RunSteps steps = runStepsOf(*source);
+    std::vector<std::pair<const char*, double>> times;
+    auto timed = [&](const char* name, auto step) {
+      return [name, step, &times](auto&&... args) {
+        const double t0 = benchsupport::cpuSeconds();
+        auto done = [&] { times.emplace_back(name, benchsupport::cpuSeconds() - t0); };
+        if constexpr (std::is_void_v<decltype(step(args...))>) {
+          step(args...);
+          done();
+        } else {
+          auto result = step(args...);
+          done();
+          return result;
+        }
+      };
+    };
+    steps.spreadBom = timed("spread", steps.spreadBom);
+    steps.spreadBomByCompQty = timed("spread by component quantities", steps.spreadBomByCompQty);
+    steps.buildStockPool = timed("stock pool", steps.buildStockPool);
+    steps.consumeStockByLevel = timed("netting", steps.consumeStockByLevel);
+    steps.reservInv = timed("item list", steps.reservInv);
+    steps.reservResult = timed("result list", steps.reservResult);
+    steps.reservDetail = timed("detail list", steps.reservDetail);
+    QString message;
+    const double t0 = benchsupport::cpuSeconds();
+    const bool ok = run::StockResverv(site, steps, 3, QDate::currentDate().toString(Qt::ISODate), QString(), message, 0,
+                                      false);
+    const double total = benchsupport::cpuSeconds() - t0;
+    if (!ok) throw std::runtime_error(what() + ": " + message.toStdString());
+    std::printf("%s, step by step (thread CPU): %.2f ms\n", what().c_str(), total * 1e3);
+    double steps_ = 0;
+    for (const auto& [name, seconds] : times) {
+      std::printf("  %-32s %9.2f ms\n", name, seconds * 1e3);
+      steps_ += seconds;
+    }
+    std::printf("  %-32s %9.2f ms\n", "the run's own statements", (total - steps_) * 1e3);
+    db::Recordset levels;
+    levels.Open(QStringLiteral("select isnull(ibomclass,0), count(*) from ") +
+                    source->table(earmarklot::WorkTable::BomSpread) +
+                    QStringLiteral(" group by isnull(ibomclass,0) order by 1"),
+                conn);
+    std::printf("  spread rows by level:");
+    for (; !levels.Eof(); levels.MoveNext())
+      std::printf(" %lld:%lld", levels.Fields(0).Value().toLongLong(), levels.Fields(1).Value().toLongLong());
+    std::printf("\n");
+  }
+
+  // What the last run left: spread rows, stock pool rows (and among them the
+  // stock free to take, and its quantity), the stock taken, and the rows of
+  // the three lists (the stock list holds the release list after a cycle).
+  struct Left {
+    long long spread, stock, freeStock;
+    double freeQuantity;
+    long long stockFill, inv, result, detail;
+  };
+  Left left() const {
+    using earmarklot::WorkTable;
+    const QString stock = source->table(WorkTable::Stock);
+    return {count(conn, source->table(WorkTable::BomSpread)), count(conn, stock),
+            count(conn, stock, QStringLiteral("isnull(bz,0) = 2")),
+            benchrows::scalar(conn, QStringLiteral("select isnull(sum(iquantity),0) from ") + stock +
+                                        QStringLiteral(" where isnull(bz,0) = 2"))
+                .toDouble(),
+            count(conn, source->table(WorkTable::StockFill)), count(conn, source->ReservInvTable()),
+            count(conn, source->ReservResultTable()), count(conn, source->ReservDetailTable())};
+  }
+};
+
+inline int run(const Kind& kind, Account& a, Size& small, Size& large, int runs, double limit, bool onServer, bool parts,
+               benchsupport::FormBench& gui) {
+  int passed = 0, failed = 0;
+  auto check = [&](bool ok, const std::string& failure) {
+    if (ok) {
+      ++passed;
+    } else {
+      ++failed;
+      std::printf("FAILED: %s\n", failure.c_str());
+    }
+  };
+
+  const std::vector<double> medians =
+      benchsupport::medianSeconds({[&] { small.cycle(); }, [&] { large.cycle(); }}, runs, !onServer);
+
+  for (const Size* s : {&small, &large}) {
+    const Size::Left l = s->left();
+    std::printf("%d orders, %lld lines ticked: spread rows %lld, pool rows %lld (%lld free stock, %.2f), stock taken "
+                "%lld times; item list %lld, release list %lld, detail list %lld rows\n",
+                s->orders, s->ticked, l.spread, l.stock, l.freeStock, l.freeQuantity, l.stockFill, l.inv, l.result,
+                l.detail);
+  }
+  const Size::Left ls = small.left(), ll = large.left();
+  if (kind.checks) kind.checks(small, large, check);
+  check(small.ticked > 0 && large.ticked == kind.factor * small.ticked,
+        std::string("the larger source does not hold ") + kind.factorWords + " the lines");
+  // Every demo line is copied into the smaller set once it holds as many
+  // lines: from there on both sets ask for the same items.
+  if (small.ticked >= a.templateLines)
+    // A release gives the stock back by vouchers: the quantity is as it was,
+    // while tracked stock may come back under other receipt lines.
+    check(ls.freeStock > 0 && std::abs(ls.freeQuantity - ll.freeQuantity) < 1e-6,
+          "the two runs did not draw on the same stock");
+  else
+    std::printf("(fewer lines than the demo's %d: the larger set asks for more items)\n", a.templateLines);
+  check(ls.result > 0 && ll.inv > ls.inv, "the runs' lists are empty or did not grow with the orders");
+  check(gui.script().messages().isEmpty() && gui.script().faults().isEmpty(),
+        "a message was shown: " + gui.script().messages().join(QStringLiteral(" | ")).toStdString());
+
+  std::printf("%s: %.2f ms; %s: %.2f ms (medians of %d, %s)\n", small.what().c_str(), medians[0] * 1e3,
+              large.what().c_str(), medians[1] * 1e3, runs, onServer ? "wall clock" : "thread CPU");
+  const bool within = benchsupport::withinTimes(large.what(), medians[1], small.what(), medians[0], limit);
+  std::printf("%s: %s the orders in %.2f times the time (goal %g)\n", within ? "PASS" : "FAIL", kind.factorWords,
+              medians[1] / medians[0], limit);
+  check(within, std::string("the ") + kind.timedName + " over " + kind.factorWords + " the orders took more than " +
+                    std::to_string(limit) + " times as long");
+
+  if (parts) {
+    small.parts();
+    large.parts();
+    small.cycleParts();
+    large.cycleParts();
+  }
+  return benchsupport::summary(passed, failed);
+}
+
+// The program: --orders=N, --lines=L, --runs=R, --limit=X, --parts and the
+// server options, as each bench's head comment tells.
+inline int benchMain(int argc, char** argv, const Kind& kind) {
+  benchsupport::FormBench gui(argv);
+  std::vector<char*> args(argv, argv + argc);
+  const int orders = std::max(1, benchmain::intOption(args, "--orders=", kind.defaultOrders));
+  const int lines = std::max(1, benchmain::intOption(args, "--lines=", 10));
+  const int runs = std::max(1, benchmain::intOption(args, "--runs=", 5));
+  const char* limitText = nullptr;
+  for (auto it = args.begin(); it != args.end();) {
+    if (std::strncmp(*it, "--limit=", 8) == 0) {
+      limitText = *it + 8;
+      it = args.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  const double limit = limitText ? std::atof(limitText) : kind.defaultLimit;
+  const bool parts = benchmain::flagOption(args, "--parts");
+  QString server;
+  bool onServer = false;
+  if (!benchserver::serverOrSkip(args, server, onServer)) return benchmain::kSkipped;
+  if (!benchmain::noArgumentLeft(args)) return 2;
+  int result = 1;
+  try {
+    Account account(kind, server, kind.factor * orders, lines);
+    std::printf("on %s: %d %s of %d lines added (from %d demo lines)\n", account.account.engine(), kind.factor * orders,
+                kind.ordersName, lines, account.templateLines);
+    Size small(account, kind, orders), large(account, kind, kind.factor * orders);
+    result = run(kind, account, small, large, runs, limit, onServer, parts, gui);
+  } catch (const std::exception& e) {
+    std::printf("FAILED: %s\n", e.what());
+  }
+  return result;
+}
+
+}  // namespace reservebench

@@ -116,8 +116,9 @@ bool clsDataSource::autoFillReservDetail(QString& sErrMsg, db::Recordset& oBackR
 
     db::Recordset demands;
     demands.Open(QStringLiteral("select * from ") + ctx.ReservInv +
-                     QStringLiteral(" with (nolock) where convert(decimal(38,%1),bcylqty) > 0 order by keyid ,partid  ")
-                         .arg(ctx.Q),
+                     QStringLiteral(" with (nolock) where convert(decimal(38,%1),bcylqty) > 0 order by %2  ")
+                         .arg(ctx.Q)
+                         .arg(QLatin1String(ctx.profile->allocationOrder)),
                  *c, db::adOpenDynamic, db::adLockReadOnly);
     if (demands.Eof()) alloc::refuse(userText(kNothingToAllocate));
 

@@ -53,6 +53,7 @@ SourceProfile makeExport() {
   p.bomSourceKind = 3;
   p.spreadByProcedure = false;
   p.warehousesInFile = true;
+  p.allocationOrder = "partid ,keyid";
   p.openFilterFailedKey = "Vela.ST.V870.00494";
   p.keepQuantityProcedure = reservation::kKeepQtyExport;
   return p;

@@ -43,6 +43,10 @@ struct SourceProfile {
   // file rather than in the account's table.
   bool warehousesInFile = false;
 
+  // The order in which automatic allocation serves the demand rows: row
+  // after row as the run made them, or part after part.
+  const char* allocationOrder = "keyid ,partid";
+
   const char* openFilterFailedKey = "";  // the order copy failed
   const char* keepQuantityProcedure = "";  // run by the lock writer after the locks
 };

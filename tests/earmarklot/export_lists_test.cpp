@@ -31,7 +31,7 @@ namespace {
 using earmarklottest::ListsRun;
 using earmarklottest::sweep;
 
-QString text(const char* key) { return hostapi::textService().GetResString(QLatin1String(key), QStringLiteral("zh-cn")); }
+QString refusal(const char* key) { return hostapi::textService().GetResString(QLatin1String(key), QStringLiteral("zh-cn")); }
 QString k(long long x) { return QString::number(x); }
 
 // A run in all steps (or `type`) over every export line of the demo.
@@ -117,6 +117,27 @@ TEST(EarmarklotExportLists, AnOrderedLotLineTakesTenFromFourFourAndFive) {
             QStringList{"10|0"});
 }
 
+// Export demand rows are served part after part: of two rows wanting the
+// same 4 of stock, the one of the lower part takes it, though made later.
+TEST(EarmarklotExportLists, AutomaticAllocationServesPartAfterPart) {
+  ExportRun r;
+  const int d = r.value(QStringLiteral("select top 1 i.keyid from ") + r.inv + QStringLiteral(" i where lower(i.csrpolicy) = "
+                        "N'lp' and i.isotype = 3 and isnull(i.ibomclass,0) = 0 and exists (select 1 from ") + r.detail +
+                        QStringLiteral(" p where p.invkeyid = i.keyid) order by i.keyid"));
+  ASSERT_GT(d, 0) << "the demo has an ordered lot line with stock";
+  const int s = r.value(QStringLiteral("select min(stockkeyid) from ") + r.detail + QStringLiteral(" where invkeyid = ") + k(d));
+  r.copyStockRow(s, 9001, 4);
+  r.c.Execute(QStringLiteral("update ") + r.result + QStringLiteral(" set iquantity = 0 where keyid < 9001"));
+  const int part = r.value(QStringLiteral("select partid from ") + r.inv + QStringLiteral(" where keyid = ") + k(d));
+  r.copyDemandRow(d, 9100, part - 1, 9001);
+  r.clear({{d, 4}, {9100, 4}});
+  QString msg;
+  ASSERT_TRUE(r.autoFill(msg)) << msg.toStdString();
+  EXPECT_EQ(r.rows(QStringLiteral("select keyid, yfpqty from ") + r.inv + QStringLiteral(" where keyid in (") + k(d) +
+                   QStringLiteral(", 9100) order by keyid")),
+            (QStringList{k(d) + QStringLiteral("|0"), QStringLiteral("9100|4")}));
+}
+
 // A stock row's allocated quantity typed, over two pairs holding 5 and 3 in
 // part and key order for demands of 10 each: a decrease comes off the first
 // pair, an increase fills what each demand lacks and puts the rest on the
@@ -163,7 +184,7 @@ TEST(EarmarklotExportLists, StockRowEditsAsATable) {
     const bool ok = r.editStock(s, c.typed, msg);
     EXPECT_EQ(ok, c.refusedKey == nullptr) << msg.toStdString();
     if (c.refusedKey) {
-      EXPECT_EQ(msg, *c.refusedKey ? text(c.refusedKey) : QString());
+      EXPECT_EQ(msg, *c.refusedKey ? refusal(c.refusedKey) : QString());
       EXPECT_EQ(r.lists(), before);
       continue;
     }

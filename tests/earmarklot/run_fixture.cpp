@@ -102,19 +102,44 @@ void ListsRun::onlyDemands(const QList<QPair<int, double>>& quantities) {
               QString::number(keyid));
 }
 
+namespace {
+
+QStringList columnsOf(db::Connection& c, const QString& table) {
+  db::Recordset rs;
+  rs.Open(QStringLiteral("select * from ") + table + QStringLiteral(" where 1=0"), c);
+  QStringList names;
+  for (int i = 0; i < rs.Fields().Count(); ++i) names << rs.Fields(i).Name();
+  return names;
+}
+
+int at(const QStringList& names, const char* name) {
+  for (int i = 0; i < names.size(); ++i)
+    if (names[i].compare(QLatin1String(name), Qt::CaseInsensitive) == 0) return i;
+  throw std::runtime_error(std::string("no column ") + name);
+}
+
+}  // namespace
+
+void ListsRun::copyDemandRow(int keyid, int newKeyid, int partid, int stockkeyid) {
+  QStringList names = columnsOf(c, inv);
+  QStringList cells = names;
+  cells[at(names, "keyid")] = QString::number(newKeyid);
+  cells[at(names, "partid")] = QString::number(partid);
+  c.Execute(QStringLiteral("insert into ") + inv + QStringLiteral(" (") + names.join(QLatin1Char(',')) +
+            QStringLiteral(") select ") + cells.join(QLatin1Char(',')) + QStringLiteral(" from ") + inv +
+            QStringLiteral(" where keyid = ") + QString::number(keyid));
+  names = columnsOf(c, detail);
+  names.removeAt(at(names, "keyid"));
+  cells = names;
+  cells[at(names, "invkeyid")] = QString::number(newKeyid);
+  c.Execute(QStringLiteral("insert into ") + detail + QStringLiteral(" (") + names.join(QLatin1Char(',')) +
+            QStringLiteral(") select ") + cells.join(QLatin1Char(',')) + QStringLiteral(" from ") + detail +
+            QStringLiteral(" where invkeyid = ") + QString::number(keyid) + QStringLiteral(" and stockkeyid = ") +
+            QString::number(stockkeyid));
+}
+
 void ListsRun::copyStockRow(int keyid, int newKeyid, double quantity) {
-  auto columnsOf = [&](const QString& table) {
-    db::Recordset rs;
-    rs.Open(QStringLiteral("select * from ") + table + QStringLiteral(" where 1=0"), c);
-    QStringList names;
-    for (int i = 0; i < rs.Fields().Count(); ++i) names << rs.Fields(i).Name();
-    return names;
-  };
-  auto at = [](const QStringList& names, const char* name) {
-    for (int i = 0; i < names.size(); ++i)
-      if (names[i].compare(QLatin1String(name), Qt::CaseInsensitive) == 0) return i;
-    throw std::runtime_error(std::string("no column ") + name);
-  };
+  const auto columnsOf = [&](const QString& table) { return earmarklottest::columnsOf(c, table); };
   QStringList names = columnsOf(result);
   QStringList cells = names;
   cells[at(names, "keyid")] = QString::number(newKeyid);

@@ -47,6 +47,9 @@ struct ListsRun {
   // A copy of stock row `keyid` under `newKeyid` giving `quantity`, paired
   // with every demand row the original is paired with.
   void copyStockRow(int keyid, int newKeyid, double quantity);
+  // Copies demand row `keyid` as `newKeyid` of part `partid`, paired as the
+  // original is with stock row `stockkeyid`.
+  void copyDemandRow(int keyid, int newKeyid, int partid, int stockkeyid);
 };
 
 // Fails each statement of `call` in turn: nothing of it stays in `r`'s

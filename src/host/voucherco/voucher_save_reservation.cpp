@@ -14,6 +14,23 @@
 namespace host::vouchersave {
 namespace {
 
+// The order code stock reserved to a demand carries: export lines and
+// orders are demands of the export orders, a demand class may be of either
+// kind; free stock carries none.
+QString demandCodeOf(db::Connection& c, const StockKey& key) {
+  if (key.demandType == 0) return {};
+  QStringList views;
+  if (key.demandType != 3 && key.demandType != 6) views << QStringLiteral("SA_SaleOrderPreKeep_Batch");
+  if (key.demandType != 1 && key.demandType != 5) views << QStringLiteral("EX_SaleOrderPreKeep_Batch");
+  for (const QString& view : views) {
+    const QVariant code = sql::scalar(
+        c, QStringLiteral("select top 1 cdemandcode from %1 where idemandtype = @type and cdemandid = @id").arg(view),
+        {{QStringLiteral("@type"), key.demandType}, {QStringLiteral("@id"), key.demandId}});
+    if (!code.isNull()) return code.toString();
+  }
+  return {};
+}
+
 using namespace rows;
 
 const VoucherKind kReservationIn{
@@ -149,13 +166,7 @@ bool saveReservationIn(db::Connection& c, ColumnMap& columns, const SaveRequest&
     for (const auto& [name, total] : totals) {
       if (total.quantity < 0) continue;
       const auto source = sources.find(name);
-      QString demandCode;
-      if (total.key.demandType != 0)
-        demandCode = sql::scalar(c,
-                                 QStringLiteral("select top 1 cdemandcode from SA_SaleOrderPreKeep_Batch "
-                                                "where idemandtype = @type and cdemandid = @id"),
-                                 {{QStringLiteral("@type"), total.key.demandType}, {QStringLiteral("@id"), total.key.demandId}})
-                         .toString();
+      const QString demandCode = demandCodeOf(c, total.key);
       // A key with a row moves it; the source was checked to have one.
       waitingFor(kReservationIn, request, [&] { return stockRowText(request, total.key); }, [&] {
         moveStockLike(c, total.key, total.quantity, total.pieces,

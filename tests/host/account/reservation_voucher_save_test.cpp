@@ -138,6 +138,35 @@ TEST_F(ReservationVoucherSave, AReservationSavesTheVoucherAndMovesTheStockIntoTh
             2);
 }
 
+// Stock reserved to a demand carries the demand's order code, whichever
+// kind of order it is of: a sales line, an export line, a whole export order.
+TEST_F(ReservationVoucherSave, ReservedStockCarriesTheOrderCodeOfItsDemand) {
+  const struct {
+    const char* view;
+    int type;
+  } cases[] = {{"SA_SaleOrderPreKeep_Batch", 1}, {"EX_SaleOrderPreKeep_Batch", 3}, {"EX_SaleOrderPreKeep_Batch", 6}};
+  int voucher = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.type);
+    const auto demand = host::sql::rows(
+        run_, QStringLiteral("select top 1 cdemandid, cdemandcode from %1 where idemandtype = @t order by cdemandid")
+                  .arg(QLatin1String(c.view)),
+        {{QStringLiteral("@t"), c.type}});
+    ASSERT_EQ(demand.size(), 1u) << "the demo has such a demand";
+    const QString id = demand[0][0].toString();
+    ASSERT_FALSE(demand[0][1].toString().isEmpty());
+    const Saved s = insert(headRow({{QStringLiteral("ccode"), QStringLiteral("QT202606010%1").arg(++voucher)}}),
+                           {line(kGuard, batch_, 2, c.type, id), line(kGuard, batch_, -2, 0, QString())});
+    ASSERT_TRUE(s.ok) << s.error.toStdString();
+    EXPECT_EQ(host::sql::scalar(run_, QStringLiteral("select csocode from CurrentStock where cInvCode = @inv and cBatch = @b "
+                                                     "and isotype = @t and isodid = @d"),
+                                {{QStringLiteral("@inv"), kGuard}, {QStringLiteral("@b"), batch_},
+                                 {QStringLiteral("@t"), c.type}, {QStringLiteral("@d"), id}})
+                  .toString(),
+              demand[0][1].toString());
+  }
+}
+
 TEST_F(ReservationVoucherSave, ATrackedOutLineCountsWhatItMovesOnItsInboundRecordLine) {
   const auto record = host::sql::rows(
       run_, QStringLiteral("select top 1 l.AutoID, l.cBatch, isnull(l.iSOutQuantity, 0) from rdrecords08 l "

@@ -70,6 +70,13 @@ struct ExportRun : ListsRun {
               detail + QStringLiteral(" where keyid = ") + P + QStringLiteral(")"));
   }
   int value(const QString& sql) { return static_cast<int>(number(sql)); }
+  // The first ordered lot line (an export line itself) that has stock to take.
+  int orderedLotLine() {
+    return value(QStringLiteral("select top 1 i.keyid from ") + inv +
+                 QStringLiteral(" i where lower(i.csrpolicy) = N'lp' and i.isotype = 3 and isnull(i.ibomclass,0) = 0 and "
+                                "exists (select 1 from ") +
+                 detail + QStringLiteral(" p where p.invkeyid = i.keyid) order by i.keyid"));
+  }
 };
 
 // Kept totals first (pre-kept lot, then locks), then what is reserved
@@ -96,9 +103,7 @@ TEST(EarmarklotExportLists, ThePoolTakesStockInItsOrderOfPriority) {
 // 4 and 2, in key order; the third keeps 3.
 TEST(EarmarklotExportLists, AnOrderedLotLineTakesTenFromFourFourAndFive) {
   ExportRun r;
-  const int d = r.value(QStringLiteral("select top 1 i.keyid from ") + r.inv + QStringLiteral(" i where lower(i.csrpolicy) = "
-                        "N'lp' and i.isotype = 3 and isnull(i.ibomclass,0) = 0 and exists (select 1 from ") + r.detail +
-                        QStringLiteral(" p where p.invkeyid = i.keyid) order by i.keyid"));
+  const int d = r.orderedLotLine();
   ASSERT_GT(d, 0) << "the demo has an ordered lot line with stock";
   const int s = r.value(QStringLiteral("select min(stockkeyid) from ") + r.detail + QStringLiteral(" where invkeyid = ") + k(d));
   r.copyStockRow(s, 9001, 4);
@@ -121,9 +126,7 @@ TEST(EarmarklotExportLists, AnOrderedLotLineTakesTenFromFourFourAndFive) {
 // same 4 of stock, the one of the lower part takes it, though made later.
 TEST(EarmarklotExportLists, AutomaticAllocationServesPartAfterPart) {
   ExportRun r;
-  const int d = r.value(QStringLiteral("select top 1 i.keyid from ") + r.inv + QStringLiteral(" i where lower(i.csrpolicy) = "
-                        "N'lp' and i.isotype = 3 and isnull(i.ibomclass,0) = 0 and exists (select 1 from ") + r.detail +
-                        QStringLiteral(" p where p.invkeyid = i.keyid) order by i.keyid"));
+  const int d = r.orderedLotLine();
   ASSERT_GT(d, 0) << "the demo has an ordered lot line with stock";
   const int s = r.value(QStringLiteral("select min(stockkeyid) from ") + r.detail + QStringLiteral(" where invkeyid = ") + k(d));
   r.copyStockRow(s, 9001, 4);

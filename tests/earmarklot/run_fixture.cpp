@@ -104,56 +104,40 @@ void ListsRun::onlyDemands(const QList<QPair<int, double>>& quantities) {
 
 namespace {
 
-QStringList columnsOf(db::Connection& c, const QString& table) {
+// Copies the rows of `table` that `where` picks, with the columns of
+// `values` set to theirs; `keyed`: the key column is copied too (else the
+// table numbers the copies).
+void copyRows(db::Connection& c, const QString& table, const QString& where, const QHash<QString, QString>& values,
+              bool keyed) {
   db::Recordset rs;
   rs.Open(QStringLiteral("select * from ") + table + QStringLiteral(" where 1=0"), c);
-  QStringList names;
-  for (int i = 0; i < rs.Fields().Count(); ++i) names << rs.Fields(i).Name();
-  return names;
-}
-
-int at(const QStringList& names, const char* name) {
-  for (int i = 0; i < names.size(); ++i)
-    if (names[i].compare(QLatin1String(name), Qt::CaseInsensitive) == 0) return i;
-  throw std::runtime_error(std::string("no column ") + name);
+  QStringList names, cells;
+  for (int i = 0; i < rs.Fields().Count(); ++i) {
+    const QString name = rs.Fields(i).Name();
+    if (!keyed && name.compare(QLatin1String("keyid"), Qt::CaseInsensitive) == 0) continue;
+    names << name;
+    cells << values.value(name.toLower(), name);
+  }
+  c.Execute(QStringLiteral("insert into ") + table + QStringLiteral(" (") + names.join(QLatin1Char(',')) +
+            QStringLiteral(") select ") + cells.join(QLatin1Char(',')) + QStringLiteral(" from ") + table +
+            QStringLiteral(" where ") + where + QStringLiteral(" order by keyid"));
 }
 
 }  // namespace
 
 void ListsRun::copyDemandRow(int keyid, int newKeyid, int partid, int stockkeyid) {
-  QStringList names = columnsOf(c, inv);
-  QStringList cells = names;
-  cells[at(names, "keyid")] = QString::number(newKeyid);
-  cells[at(names, "partid")] = QString::number(partid);
-  c.Execute(QStringLiteral("insert into ") + inv + QStringLiteral(" (") + names.join(QLatin1Char(',')) +
-            QStringLiteral(") select ") + cells.join(QLatin1Char(',')) + QStringLiteral(" from ") + inv +
-            QStringLiteral(" where keyid = ") + QString::number(keyid));
-  names = columnsOf(c, detail);
-  names.removeAt(at(names, "keyid"));
-  cells = names;
-  cells[at(names, "invkeyid")] = QString::number(newKeyid);
-  c.Execute(QStringLiteral("insert into ") + detail + QStringLiteral(" (") + names.join(QLatin1Char(',')) +
-            QStringLiteral(") select ") + cells.join(QLatin1Char(',')) + QStringLiteral(" from ") + detail +
-            QStringLiteral(" where invkeyid = ") + QString::number(keyid) + QStringLiteral(" and stockkeyid = ") +
-            QString::number(stockkeyid));
+  copyRows(c, inv, QStringLiteral("keyid = %1").arg(keyid),
+           {{QStringLiteral("keyid"), QString::number(newKeyid)}, {QStringLiteral("partid"), QString::number(partid)}}, true);
+  copyRows(c, detail, QStringLiteral("invkeyid = %1 and stockkeyid = %2").arg(keyid).arg(stockkeyid),
+           {{QStringLiteral("invkeyid"), QString::number(newKeyid)}}, false);
 }
 
 void ListsRun::copyStockRow(int keyid, int newKeyid, double quantity) {
-  const auto columnsOf = [&](const QString& table) { return earmarklottest::columnsOf(c, table); };
-  QStringList names = columnsOf(result);
-  QStringList cells = names;
-  cells[at(names, "keyid")] = QString::number(newKeyid);
-  cells[at(names, "iquantity")] = values::sqlNumber(quantity);
-  c.Execute(QStringLiteral("insert into ") + result + QStringLiteral(" (") + names.join(QLatin1Char(',')) +
-            QStringLiteral(") select ") + cells.join(QLatin1Char(',')) + QStringLiteral(" from ") + result +
-            QStringLiteral(" where keyid = ") + QString::number(keyid));
-  names = columnsOf(detail);
-  names.removeAt(at(names, "keyid"));
-  cells = names;
-  cells[at(names, "stockkeyid")] = QString::number(newKeyid);
-  c.Execute(QStringLiteral("insert into ") + detail + QStringLiteral(" (") + names.join(QLatin1Char(',')) +
-            QStringLiteral(") select ") + cells.join(QLatin1Char(',')) + QStringLiteral(" from ") + detail +
-            QStringLiteral(" where stockkeyid = ") + QString::number(keyid) + QStringLiteral(" order by keyid"));
+  copyRows(c, result, QStringLiteral("keyid = %1").arg(keyid),
+           {{QStringLiteral("keyid"), QString::number(newKeyid)}, {QStringLiteral("iquantity"), values::sqlNumber(quantity)}},
+           true);
+  copyRows(c, detail, QStringLiteral("stockkeyid = %1").arg(keyid), {{QStringLiteral("stockkeyid"), QString::number(newKeyid)}},
+           false);
 }
 
 QStringList sweep(ListsRun& r, const std::function<bool(QString&)>& call, const std::function<bool(QString&)>& undo) {

@@ -48,7 +48,7 @@ QString seq(const QString& stem, int from, int to, const QString& alias = QStrin
 // `from.<stem>k as <to>k` for k in 1..n.
 QString renamed(const QString& alias, const QString& from, const QString& to, int n) {
   QStringList out;
-  for (int i = 1; i <= n; ++i) out << QStringLiteral("%1.%2%3 as %4%3").arg(alias, from).arg(i).arg(to);
+  for (int i = 1; i <= n; ++i) out << alias + QLatin1Char('.') + from + QString::number(i) + QStringLiteral(" as ") + to + QString::number(i);
   return out.join(QLatin1Char(','));
 }
 
@@ -148,10 +148,8 @@ void MaterialLineSource::buildDemandRows(db::Connection& c) {
          key + QStringLiteral(") left join bas_part bas with (nolock) on bas.invcode = ") + code;
   // A free item the item does not configure must be empty in its part.
   for (int k = 1; k <= 10; ++k)
-    sql += QStringLiteral(" and (case when isnull(i.bconfigfree%1,0)=1 then isnull(%2%1,'') else '' end) = "
-                          "isnull(bas.free%1,'')")
-               .arg(k)
-               .arg(free);
+    sql += QStringLiteral(" and (case when isnull(i.bconfigfree%1,0)=1 then isnull(").arg(k) + free + QString::number(k) +
+           QStringLiteral(",'') else '' end) = isnull(bas.free%1,'')").arg(k);
   sql += QStringLiteral(" where isnull(a.selcol,'')=N'Y' and isnull(v.csrpolicy,'')=N'PE'");
   if (!m_production) sql += QStringLiteral(" and isnull(i.bcomsume,0) = 1");
   if (!items.isEmpty()) sql += QStringLiteral(" and ") + code + QStringLiteral(" in ") + items;
@@ -389,7 +387,7 @@ bool MaterialLineSource::StockRelease(long /*iReleaseType*/, const QString& sWhI
     c.Execute(QStringLiteral("select itemid,convert(nvarchar(2),N'') as selcol,identity(int,1,1) as keyid,") + columns +
               QStringLiteral("convert(decimal(38,6),null) as iquantity,convert(decimal(38,6),null) as inum,"
                              "convert(decimal(38,6),0) as yfpqty,convert(decimal(38,6),0) as yfpnum,") +
-              tail + QStringLiteral(",csrpolicy into ") + result +
+              tail + QStringLiteral(",convert(nvarchar(2),N'pe') as csrpolicy into ") + result +
               QStringLiteral(" from v_ST_PELockedSum with (nolock)  where 1=2 \r\n create index ix_") + prefix +
               QStringLiteral("ReservResult_keyid on ") + result + QStringLiteral(" (keyid) \r\n create index ix_") + prefix +
               QStringLiteral("ReservResultpartid on ") + result + QStringLiteral(" (partid,isotype,isodid) \r\n create index ix_") +

@@ -140,7 +140,8 @@ class clsDataSource : public ReservationDataSource {
   bool openGrid(const char* failureKey, QString& sErrMsg, db::Recordset& oRd,
                 const std::function<QString()>& statement);
   // Whether a ticked order was changed (or deleted) since it was loaded;
-  // True with the message listing their codes in `sErrMsg`.
+  // True with the message listing their codes in `sErrMsg`. The reservation
+  // save asks inside its transaction, before it writes.
   virtual bool IsOrderChanged(db::Connection& c, QString& sErrMsg);
 
  private:

@@ -188,7 +188,6 @@ bool clsDataSource::ReservSave(bool bStockReserv, QString& sErrMsg) {
         return false;
       }
     }
-    if (IsOrderChanged(*c, sErrMsg)) return false;
 
     const QString peList = table(WorkTable::peList), peSum = table(WorkTable::peSum);
     const auto text = [this](const char* key) { return userText(key); };
@@ -211,6 +210,16 @@ bool clsDataSource::ReservSave(bool bStockReserv, QString& sErrMsg) {
 
     c->BeginTrans();
     begun = true;
+    // Checked inside the save's transaction, so that an order changed by
+    // another clerk before the locks are written is seen: a kind that locks
+    // the rows it compares makes such a change wait for the save, or the
+    // save for the change.
+    if (IsOrderChanged(*c, sErrMsg)) {
+      c->RollbackTrans();
+      DropTable(*c, peList);
+      DropTable(*c, peSum);
+      return false;
+    }
     writeVouchersAndLocks(
         *c, true,
         !m_profile.lpVouchers ? QString() :

@@ -194,8 +194,23 @@ bool MaterialLineSource::getReservInvDate(QString& sErrMsg, db::Recordset& oRd, 
 // changed. A line or head loaded without a row version is not compared; one
 // deleted since counts as changed, under the code it was loaded with, since
 // locks saved for it would hold stock for a demand that is gone.
+//
+// The save calls this inside its transaction. The compared rows (production
+// material lines, outsourcing heads) are locked first, in key order, so that
+// a clerk who is changing one of them makes the save wait and then see the
+// change, and one who changes them later waits for the save.
 bool MaterialLineSource::IsOrderChanged(db::Connection& c, QString& sErrMsg) {
   try {
+    db::Recordset locked;
+    c.Execute(m_production
+                  ? QStringLiteral("select a.AllocateId from mom_moallocate a with (updlock) where a.AllocateId in "
+                                   "(select zid from ") +
+                        OrderBodyTable() +
+                        QStringLiteral(" where isnull(kots,'') <> '' and isnull(selcol,'') = N'Y') order by a.AllocateId")
+                  : QStringLiteral("select a.MOID from OM_MOMain a with (updlock) where a.MOID in (select hid from ") +
+                        OrderHeadTable() +
+                        QStringLiteral(" where isnull(kots,'') <> '' and isnull(selcol,'') = N'Y') order by a.MOID"),
+              locked);
     db::Recordset rs;
     const QString sql =
         m_production

@@ -29,88 +29,13 @@
 namespace earmarkorder {
 namespace {
 
+using earmarkordertest::Clerk;
+using earmarkordertest::makeOrder;
 using earmarkordertest::numberOf;
+using earmarkordertest::Order;
 using earmarkordertest::rowsOf;
 
 QString text(const char* key) { return hostapi::textService().GetResString(QLatin1String(key), QStringLiteral("zh-cn")); }
-
-constexpr const char* kSavedTables[] = {"CurrentStock", "ST_PELockedSum", "ST_PELockedDetail"};
-
-// An order of the kind with its material lines; the lines' keys in order.
-struct Order {
-  QString code;
-  QStringList lines;
-};
-
-Order makeOrder(db::Connection& c, bool production, const QString& code, const QList<QPair<QString, double>>& lines) {
-  if (production) {
-    earmarkordertest::ProductionOrder o(c, code, lines);
-    return {o.code, o.lineIds};
-  }
-  earmarkordertest::OutsourcingOrder o(c, code, lines);
-  return {o.code, o.lineIds};
-}
-
-// A clerk's source over one order, every line and head ticked.
-struct Clerk {
-  bool production;
-  std::shared_ptr<hostapi::QsLogin> login;
-  std::shared_ptr<MaterialLineSource> source;
-  db::Connection c;
-
-  Clerk(bool mo, const QString& code, bool release) : production(mo) {
-    login = earmarkordertest::serverLogin();
-    session().g_oLogin = login;
-    session().g_bReserveMode = !release;
-    if (mo)
-      source = std::make_shared<clsDataSourceMo>();
-    else
-      source = std::make_shared<clsDataSourceOM>();
-    source->setLogin(login);
-    c = earmarkordertest::openDemo();
-    c.Execute(QStringLiteral("set lock_timeout 30000"));
-    source->setConn(c);
-    source->setReleaseModeQuery([release] { return release; });
-    source->setInvListCols(QStringLiteral("keyid,isotype,isodid,qty,unQty,yylqty,xylqty,bcylqty,yfpqty"));
-    source->setResultListCols(QStringLiteral("keyid,cwhcode,iquantity,yfpqty,yfpnum"));
-    source->setDetailListCols(QStringLiteral("keyid,invkeyid,stockkeyid,bcylqty,bcylnum"));
-    QString message;
-    const QString filter = (mo ? QStringLiteral("mocode = ") : QStringLiteral("ccode = ")) + values::sqlLiteral(code);
-    EXPECT_TRUE(source->OpenFilter(filter, message)) << message.toStdString();
-    c.Execute(QStringLiteral("update ") + source->OrderBodyTable() + QStringLiteral(" set selcol = N'Y'"));
-    c.Execute(QStringLiteral("update ") + source->OrderHeadTable() + QStringLiteral(" set selcol = N'Y'"));
-  }
-  QStringList rows(const QString& sql) { return rowsOf(c, sql); }
-  double number(const QString& sql) { return numberOf(c, sql); }
-  int type() const { return production ? 7 : 8; }
-  double locked(const QString& line) {
-    return number(QStringLiteral("select isnull(sum(iquantity),0) from ST_PELockedSum where isotype = %1 and isodid = ")
-                      .arg(type()) +
-                  values::sqlLiteral(line));
-  }
-  double allocated() { return number(QStringLiteral("select isnull(sum(bcylqty),0) from ") + source->ReservDetailTable()); }
-  void reserve(const QString& wh = QStringLiteral("(N'04')")) {
-    QString message;
-    ASSERT_TRUE(source->StockResverv(3, QString(), wh, message)) << message.toStdString();
-    db::Recordset a, b, d;
-    ASSERT_TRUE(source->autoFillReservDetail(message, a, b, d, false, false)) << message.toStdString();
-  }
-  void listRelease() {
-    QString message;
-    ASSERT_TRUE(source->StockRelease(4, QString(), message)) << message.toStdString();
-    db::Recordset r;
-    ASSERT_TRUE(source->autoFillRelease(message, r)) << message.toStdString();
-  }
-  QStringList account() {
-    QStringList out;
-    for (const char* table : kSavedTables) {
-      QStringList rs = rows(QStringLiteral("select * from ") + QLatin1String(table));
-      std::sort(rs.begin(), rs.end());
-      out << QLatin1String(table) + QLatin1Char(':') + rs.join(QLatin1Char('\n'));
-    }
-    return out;
-  }
-};
 
 class EarmarkorderLines : public ::testing::TestWithParam<bool> {
  protected:
@@ -307,26 +232,99 @@ TEST_P(EarmarkorderLines, TwoClerksNeverLockTheSameStockTwice) {
   EXPECT_EQ(a.locked(first.lines.value(0)) + b.locked(second.lines.value(0)), okA ? qa : qb);
 }
 
-// Two clerks release one lock: the later release fails with the lock text
-// and gives nothing back twice.
+// A clerk changes the order (a production material line, an outsourcing
+// head) in a transaction still open while another saves a reservation of
+// it: the save waits for the change, then is refused with the order's code
+// and writes nothing.
+TEST_P(EarmarkorderLines, AnOrderChangedWhileSavingIsRefused) {
+  const Order order = makeOrder(c_, mo(), code("T9"), {{QStringLiteral("FG003"), 2}});
+  Clerk clerk(mo(), order.code, false);
+  clerk.reserve();
+  ASSERT_GT(clerk.allocated(), 0);
+  const QStringList before = clerk.account();
+
+  db::Connection editor = earmarkordertest::openDemo();
+  editor.BeginTrans();
+  if (mo())
+    editor.Execute(QStringLiteral("update mom_moallocate set DemDate = getdate() where AllocateId = ") +
+                   order.lines.value(0));
+  else
+    editor.Execute(QStringLiteral("update OM_MOMain set cMemo = N'changed' where cCode = ") +
+                   values::sqlLiteral(order.code));
+  bool ok = true;
+  QString message;
+  std::atomic<bool> done{false};
+  std::thread saver([&] {
+    ok = clerk.source->ReservSave(true, message);
+    done = true;
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  EXPECT_FALSE(done.load()) << "the save did not wait for the order's change";
+  editor.CommitTrans();
+  saver.join();
+  editor.Close();
+  EXPECT_FALSE(ok);
+  EXPECT_EQ(message, text("Vela.ST.V870.00495").arg(order.code));
+  EXPECT_EQ(clerk.account(), before);
+  EXPECT_EQ(clerk.locked(order.lines.value(0)), 0);
+}
+
+// Two clerks release one lock at once, while a third connection holds the
+// lock's rows: both wait; then one releases it and the other fails with
+// the lock text, giving nothing back twice.
 TEST_P(EarmarkorderLines, TwoReleasesOfOneLockReleaseItOnce) {
   const Order order = makeOrder(c_, mo(), code("T8"), {{QStringLiteral("FG003"), 2}});
+  const QString line = order.lines.value(0);
+  const auto stock = [&] {
+    QStringList rows = rowsOf(c_, QStringLiteral("select * from CurrentStock"));
+    std::sort(rows.begin(), rows.end());
+    return rows;
+  };
+  const QStringList stockBefore = stock();
   {
     Clerk clerk(mo(), order.code, false);
     clerk.reserve();
     QString message;
     ASSERT_TRUE(clerk.source->ReservSave(true, message)) << message.toStdString();
+    ASSERT_EQ(clerk.locked(line), 2);
   }
   Clerk a(mo(), order.code, true), b(mo(), order.code, true);
   a.listRelease();
   b.listRelease();
+
+  db::Connection blocker = earmarkordertest::openDemo();
+  blocker.BeginTrans();
+  blocker.Execute(QStringLiteral("update ST_PELockedSum set iquantity = iquantity where isotype = %1 and isodid = ")
+                      .arg(a.type()) +
+                  values::sqlLiteral(line));
+  bool okA = false, okB = false;
   QString msgA, msgB;
-  ASSERT_TRUE(a.source->ReleaseSave(msgA)) << msgA.toStdString();
-  const QStringList after = b.account();
-  EXPECT_FALSE(b.source->ReleaseSave(msgB));
-  EXPECT_TRUE(msgB.endsWith(text("Vela.ST.V870.00493"))) << msgB.toStdString();
-  EXPECT_EQ(b.account(), after);
-  EXPECT_EQ(a.locked(order.lines.value(0)), 0);
+  std::atomic<int> done{0};
+  std::thread ta([&] {
+    okA = a.source->ReleaseSave(msgA);
+    ++done;
+  });
+  std::thread tb([&] {
+    okB = b.source->ReleaseSave(msgB);
+    ++done;
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  EXPECT_EQ(done.load(), 0) << "a release did not wait for the lock's rows";
+  blocker.CommitTrans();
+  ta.join();
+  tb.join();
+  blocker.Close();
+  EXPECT_EQ(int(okA) + int(okB), 1) << msgA.toStdString() << " / " << msgB.toStdString();
+  const QString refused = okA ? msgB : msgA;
+  EXPECT_TRUE(refused.endsWith(text("Vela.ST.V870.00493"))) << refused.toStdString();
+  EXPECT_EQ(a.locked(line), 0);
+  // The journal holds the lock taken and given back once.
+  EXPECT_EQ(numberOf(c_, QStringLiteral("select isnull(sum(iQuantity),0) from ST_PELockedDetail where iSoType = %1 and "
+                                        "isodid = ")
+                             .arg(a.type()) +
+                             values::sqlLiteral(line)),
+            0);
+  EXPECT_EQ(stock(), stockBefore);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, EarmarkorderLines, ::testing::Values(true, false),

@@ -4,6 +4,7 @@
 
 #include "host/account/login.h"
 #include "host/account/qs_login.h"
+#include "earmarkorder/session.h"
 #include "platform/db/recordset.h"
 #include "platform/values/quoting.h"
 #include "platform/values/values.h"
@@ -11,11 +12,21 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace earmarkordertest {
 namespace {
 
 [[maybe_unused]] ::testing::Environment* const environment =
     ::testing::AddGlobalTestEnvironment(new testsupport::DemoEnvironment("test_earmarkorder", &host::registerAll));
+
+constexpr const char* kSavedTables[] = {"CurrentStock", "ST_PELockedSum", "ST_PELockedDetail"};
+
+QStringList sortedRows(db::Connection& c, const QString& table) {
+  QStringList rs = rowsOf(c, QStringLiteral("select * from ") + table);
+  std::sort(rs.begin(), rs.end());
+  return rs;
+}
 
 }  // namespace
 
@@ -95,6 +106,82 @@ OutsourcingOrder::OutsourcingOrder(db::Connection& c, const QString& orderCode,
               values::sqlNumber(quantity) + QStringLiteral(",0,0,1)"));
     lineIds << rowsOf(c, QStringLiteral("select max(MOMaterialsID) from OM_MOMaterials where MoID = ") + headId).value(0);
   }
+}
+
+Order makeOrder(db::Connection& c, bool production, const QString& code, const QList<QPair<QString, double>>& lines) {
+  if (production) {
+    ProductionOrder o(c, code, lines);
+    return {o.code, o.lineIds};
+  }
+  OutsourcingOrder o(c, code, lines);
+  return {o.code, o.lineIds};
+}
+
+Clerk::Clerk(bool mo, const QString& code, bool release) : production(mo) {
+  using namespace earmarkorder;
+  login = serverLogin();
+  session().g_oLogin = login;
+  session().g_bReserveMode = !release;
+  if (mo)
+    source = std::make_shared<clsDataSourceMo>();
+  else
+    source = std::make_shared<clsDataSourceOM>();
+  source->setLogin(login);
+  c = openDemo();
+  c.Execute(QStringLiteral("set lock_timeout 30000"));
+  source->setConn(c);
+  source->setReleaseModeQuery([release] { return release; });
+  source->setInvListCols(QStringLiteral("keyid,isotype,isodid,qty,unQty,yylqty,xylqty,bcylqty,yfpqty"));
+  source->setResultListCols(QStringLiteral("keyid,cwhcode,iquantity,yfpqty,yfpnum"));
+  source->setDetailListCols(QStringLiteral("keyid,invkeyid,stockkeyid,bcylqty,bcylnum"));
+  QString message;
+  const QString filter = (mo ? QStringLiteral("mocode = ") : QStringLiteral("ccode = ")) + values::sqlLiteral(code);
+  EXPECT_TRUE(source->OpenFilter(filter, message)) << message.toStdString();
+  c.Execute(QStringLiteral("update ") + source->OrderBodyTable() + QStringLiteral(" set selcol = N'Y'"));
+  c.Execute(QStringLiteral("update ") + source->OrderHeadTable() + QStringLiteral(" set selcol = N'Y'"));
+}
+
+double Clerk::locked(const QString& line) {
+  return number(QStringLiteral("select isnull(sum(iquantity),0) from ST_PELockedSum where isotype = %1 and isodid = ")
+                    .arg(type()) +
+                values::sqlLiteral(line));
+}
+
+double Clerk::allocated() {
+  return number(QStringLiteral("select isnull(sum(bcylqty),0) from ") + source->ReservDetailTable());
+}
+
+void Clerk::reserve(const QString& wh) {
+  QString message;
+  ASSERT_TRUE(source->StockResverv(3, QString(), wh, message)) << message.toStdString();
+  db::Recordset a, b, d;
+  ASSERT_TRUE(source->autoFillReservDetail(message, a, b, d, false, false)) << message.toStdString();
+}
+
+void Clerk::listRelease() {
+  QString message;
+  ASSERT_TRUE(source->StockRelease(4, QString(), message)) << message.toStdString();
+  db::Recordset r;
+  ASSERT_TRUE(source->autoFillRelease(message, r)) << message.toStdString();
+}
+
+QStringList Clerk::account() {
+  QStringList out;
+  for (const char* table : kSavedTables)
+    out << QLatin1String(table) + QLatin1Char(':') + sortedRows(c, QLatin1String(table)).join(QLatin1Char('\n'));
+  return out;
+}
+
+QStringList Clerk::lists() {
+  QStringList out;
+  for (const QString& table : {source->ReservInvTable(), source->ReservResultTable(), source->ReservDetailTable()}) {
+    try {
+      out << sortedRows(c, table).join(QLatin1Char('\n'));
+    } catch (const std::exception&) {
+      out << QStringLiteral("none");
+    }
+  }
+  return out;
 }
 
 }  // namespace earmarkordertest

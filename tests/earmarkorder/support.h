@@ -4,6 +4,7 @@
 // own with their material lines.
 
 #include "hostapi/login.h"
+#include "earmarkorder/material_line_source.h"
 #include "platform/db/connection.h"
 
 #include <QString>
@@ -39,6 +40,40 @@ struct OutsourcingOrder {
   QString headId;
   QStringList lineIds;
   OutsourcingOrder(db::Connection& c, const QString& orderCode, const QList<QPair<QString, double>>& lines);
+};
+
+// An order of either kind with its material lines; the lines' keys in order.
+struct Order {
+  QString code;
+  QStringList lines;
+};
+Order makeOrder(db::Connection& c, bool production, const QString& code, const QList<QPair<QString, double>>& lines);
+
+// A clerk's source over one order on a connection of its own (lock time-out
+// 30 s), every line and head ticked; `release` the mode it opens in.
+struct Clerk {
+  bool production;
+  std::shared_ptr<hostapi::QsLogin> login;
+  std::shared_ptr<earmarkorder::MaterialLineSource> source;
+  db::Connection c;
+
+  Clerk(bool mo, const QString& code, bool release);
+  QStringList rows(const QString& sql) { return rowsOf(c, sql); }
+  double number(const QString& sql) { return numberOf(c, sql); }
+  int type() const { return production ? 7 : 8; }
+  // What `line` holds locked.
+  double locked(const QString& line);
+  // The sum of the allocation list.
+  double allocated();
+  // The run over warehouses `wh` and the automatic allocation.
+  void reserve(const QString& wh = QStringLiteral("(N'04')"));
+  // The release list of the ticked lines, filled whole.
+  void listRelease();
+  // Every row of the tables a save writes, sorted, per table.
+  QStringList account();
+  // Every row of the run's three lists, sorted, per list; a list that is
+  // not there reads as "none".
+  QStringList lists();
 };
 
 }  // namespace earmarkordertest

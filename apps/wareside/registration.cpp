@@ -1,6 +1,7 @@
 #include "registration.h"
 
 #include "earmarklot/registration.h"
+#include "earmarkorder/registration.h"
 #include "host/registration.h"
 #include "issuedesk/registration.h"
 #include "pickgrid/registration.h"
@@ -12,6 +13,7 @@ void registerAll() {
   pickgrid::registerClasses();
   issuedesk::registerClasses();
   earmarklot::registerClasses();
+  earmarkorder::registerClasses();
 }
 
 }  // namespace host

@@ -55,9 +55,8 @@ QString candidatesSql(const RunContext& ctx, const db::Recordset& d) {
                 ctx.ReservResult + QStringLiteral(" where convert(decimal(38,%1),isnull(iquantity,0) - isnull(yfpqty,0)) > 0 ")
                                        .arg(ctx.Q);
   const bool lp = text(d, "csrpolicy").toLower() == QLatin1String("lp");
-  const bool byItem =
-      !lp || whole(d, "modid") != 0 ||
-      (whole(d, "isotype") == ctx.profile->lineDemandType && whole(d, "ibomclass") == 0);
+  const bool byItem = ctx.profile->candidatesByItemOnly || !lp || whole(d, "modid") != 0 ||
+                      (whole(d, "isotype") == ctx.profile->lineDemandType && whole(d, "ibomclass") == 0);
   if (byItem) {
     sql += QStringLiteral(" AND cinvcode =") + values::sqlLiteral(text(d, "cinvcode")) + QLatin1Char(' ');
     for (int i = 1; i <= 10; ++i) {

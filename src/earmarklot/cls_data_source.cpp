@@ -4,6 +4,7 @@
 
 #include "earmarklot/data_source_run.h"
 #include "earmarklot/default_wh.h"
+#include "earmarklot/session.h"
 
 #include "common/module/module_services.h"
 #include "common/reservation/default_wh_file.h"
@@ -81,6 +82,11 @@ db::Connection clsDataSource::conn() {
 
 QString clsDataSource::userText(const char* key) const { return UserText(m_login, key); }
 
+std::shared_ptr<hostapi::QsLogin> clsDataSource::moduleLogin() const { return session().g_oLogin; }
+bool clsDataSource::showZeroResult() const { return session().g_bShowZeroResult; }
+bool clsDataSource::showZeroDetail() const { return session().g_bShowZeroDetail; }
+bool clsDataSource::forProductionLines() const { return session().g_bForMO; }
+
 bool clsDataSource::notAvailable(const char* step, QString* sErrMsg) const {
   *sErrMsg = userText(kNotInThisBuild).arg(QLatin1String(step));
   return false;
@@ -95,7 +101,7 @@ bool clsDataSource::OpenFilter(const QString& sFilter, QString& sErrMsg) {
     if (!m_login) throw db::Error(QStringLiteral("The data source has no login."));
     const QString rights =
         orderfilter::rightsCondition(orderfilter::readRights(*m_login, m_profile.saleTypeRights));
-    const bool release = m_isRelease && m_isRelease();
+    const bool release = releaseMode();
     if (release) {
       const std::shared_ptr<hostapi::Account> account = m_login->GetAccount();
       if (!account) throw db::Error(QStringLiteral("The login has no account object."));

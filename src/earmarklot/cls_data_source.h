@@ -116,8 +116,21 @@ class clsDataSource : public ReservationDataSource {
   // Whether the open workbench is in release mode; the entry class gives the
   // question that asks it. Without one no workbench is open: reservation mode.
   void setReleaseModeQuery(std::function<bool()> isRelease) { m_isRelease = std::move(isRelease); }
+  bool releaseMode() const { return m_isRelease && m_isRelease(); }
 
- private:
+  // The module state the shared steps read: the module's login (its account
+  // gives the decimal places; null for the source's own), the workbench's
+  // show-zero choices for the stock and allocation lists, and whether the
+  // run serves production-order lines a caller handed over. Earmarklot's
+  // session by default; another component's source answers from its own.
+  virtual std::shared_ptr<hostapi::QsLogin> moduleLogin() const;
+  virtual bool showZeroResult() const;
+  virtual bool showZeroDetail() const;
+  virtual bool forProductionLines() const;
+
+ protected:
+  // Whether the source holds a connection that is open now.
+  bool hasOpenConnection() const { return m_conn && m_conn->State() == db::adStateOpen; }
   // The clerk's text of a message key, in the login's language.
   QString userText(const char* key) const;
   // The logged-in user's name; throws without a login.
@@ -126,10 +139,13 @@ class clsDataSource : public ReservationDataSource {
   // the text of `failureKey` (the database's own text is only logged).
   bool openGrid(const char* failureKey, QString& sErrMsg, db::Recordset& oRd,
                 const std::function<QString()>& statement);
+  // Whether a ticked order was changed (or deleted) since it was loaded;
+  // True with the message listing their codes in `sErrMsg`. The reservation
+  // save asks inside its transaction, before it writes.
+  virtual bool IsOrderChanged(db::Connection& c, QString& sErrMsg);
+
+ private:
   QString reservInvGridSql(const QString& sQueryInfo) const;
-  // Whether a ticked order head was changed (or deleted) since it was
-  // loaded; True with the message listing their codes in `sErrMsg`.
-  bool IsOrderChanged(db::Connection& c, QString& sErrMsg);
   // False with the text that `step` is not available in this build.
   bool notAvailable(const char* step, QString* sErrMsg) const;
 

@@ -5,8 +5,6 @@
 
 #include "earmarklot/cls_data_source.h"
 
-#include "earmarklot/session.h"
-
 #include "hostapi/login.h"
 #include "platform/db/recordset.h"
 
@@ -19,8 +17,9 @@ namespace {
 Q_LOGGING_CATEGORY(lcGrids, "wareside.earmarklot.grids")
 
 // The quantity places of the module's login, else of the source's.
-int quantityPlaces(const std::shared_ptr<hostapi::QsLogin>& sourceLogin) {
-  const std::shared_ptr<hostapi::QsLogin>& module = session().g_oLogin ? session().g_oLogin : sourceLogin;
+int quantityPlaces(const clsDataSource& source) {
+  const std::shared_ptr<hostapi::QsLogin> moduleLogin = source.moduleLogin();
+  const std::shared_ptr<hostapi::QsLogin> module = moduleLogin ? moduleLogin : source.Login();
   const std::shared_ptr<hostapi::Account> account = module ? module->GetAccount() : nullptr;
   if (!account) throw std::runtime_error("The login has no account object.");
   return account->QuanDecDgt();
@@ -104,7 +103,7 @@ bool clsDataSource::getReservResultDate(QString& sErrMsg, db::Recordset& oRd, co
   return openGrid("Vela.ST.V870.00479", sErrMsg, oRd, [&] {
     return QStringLiteral("select ") + m_ResultListCols + QStringLiteral("  from ") + ReservResultTable() +
            QStringLiteral(" where (1=1) ") + condition(sQueryInfo) +
-           (bShowZero ? QString() : positive("jyylqty", quantityPlaces(m_login))) + QStringLiteral("order by partid,keyid ");
+           (bShowZero ? QString() : positive("jyylqty", quantityPlaces(*this))) + QStringLiteral("order by partid,keyid ");
   });
 }
 
@@ -120,7 +119,7 @@ bool clsDataSource::getReservDetailDate(QString& sErrMsg, db::Recordset& oRd, co
   return openGrid("Vela.ST.V870.00481", sErrMsg, oRd, [&] {
     return QStringLiteral("select ") + m_DetailListCols + QStringLiteral(" from ") + ReservDetailTable() +
            QStringLiteral(" where (1=1) ") + condition(sQueryInfo) +
-           (bShowZero ? QString() : positive("bcylqty", quantityPlaces(m_login))) +
+           (bShowZero ? QString() : positive("bcylqty", quantityPlaces(*this))) +
            QStringLiteral("  order by partid,keyid ");
   });
 }

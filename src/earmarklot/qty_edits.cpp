@@ -8,7 +8,6 @@
 #include "earmarklot/row_values.h"
 #include "earmarklot/cls_data_source.h"
 #include "earmarklot/run_steps.h"
-#include "earmarklot/session.h"
 
 #include "hostapi/host_helper.h"
 #include "hostapi/login.h"
@@ -73,9 +72,10 @@ bool clsDataSource::updateReservResultQty(long iKeyId, double fQty, QString& sEr
 
     Transaction t(c);
     t.begin();
-    c.Execute(QStringLiteral("update a set iinvexchrate = b.iinvexchrate from ") + ctx.ReservDetail +
-              QStringLiteral(" a inner join ") + ctx.ReservResult +
-              QStringLiteral(" b on a.stockkeyid = b.keyid where a.stockkeyid = ") + K);
+    if (m_profile.stockEditCopiesRate)
+      c.Execute(QStringLiteral("update a set iinvexchrate = b.iinvexchrate from ") + ctx.ReservDetail +
+                QStringLiteral(" a inner join ") + ctx.ReservResult +
+                QStringLiteral(" b on a.stockkeyid = b.keyid where a.stockkeyid = ") + K);
 
     double stored = N;
     auto detailBatch = [&](const db::Recordset& row, double q, bool add) {
@@ -149,9 +149,9 @@ bool clsDataSource::updateReservResultQty(long iKeyId, double fQty, QString& sEr
     if (!getReservInvDate(sErrMsg, oBackReservInvRd,
                           QStringLiteral(" ( keyid in (select invkeyid from ") + ctx.ReservDetail +
                               QStringLiteral(" where stockkeyid=") + K + QStringLiteral(") )")) ||
-        !getReservResultDate(sErrMsg, oBackReservResultRd, QStringLiteral("keyid=") + K, session().g_bShowZeroResult) ||
+        !getReservResultDate(sErrMsg, oBackReservResultRd, QStringLiteral("keyid=") + K, showZeroResult()) ||
         !getReservDetailDate(sErrMsg, oBackReservDetailRd, QStringLiteral("(stockkeyid=") + K + QLatin1Char(')'),
-                             session().g_bShowZeroDetail))
+                             showZeroDetail()))
       alloc::refuse(sErrMsg);
     t.commit();
     return true;
@@ -274,9 +274,9 @@ bool clsDataSource::updateReservDetailQty(long iKeyId, double fQty, QString& sEr
     }
     if (!getReservInvDate(sErrMsg, oBackReservInvRd, QStringLiteral("keyid=") + invKey) ||
         !getReservResultDate(sErrMsg, oBackReservResultRd, QStringLiteral("keyid=") + stockKey,
-                             session().g_bShowZeroResult) ||
+                             showZeroResult()) ||
         !getReservDetailDate(sErrMsg, oBackReservDetailRd, QStringLiteral("keyid=") + key(iKeyId),
-                             session().g_bShowZeroDetail))
+                             showZeroDetail()))
       alloc::refuse(sErrMsg);
     t.commit();
     return true;

@@ -104,12 +104,13 @@ reservation::PELockSetup lockSetup(const SourceProfile& profile, const hostapi::
 }
 
 // Inside the save's transaction: the LP vouchers of `lpRowsSql`'s rows
-// first, then the PE locks of peList and peSum (also when peList is empty).
-// Either failing raises its own text.
+// first (none when it is empty: the kind reserves by lock only), then the PE
+// locks of peList and peSum (also when peList is empty). Either failing
+// raises its own text.
 void writeVouchersAndLocks(db::Connection& c, bool reserve, const QString& lpRowsSql,
                            const std::shared_ptr<hostapi::QsLogin>& login, const reservation::PELockSetup& setup) {
   QString error;
-  {
+  if (!lpRowsSql.isEmpty()) {
     db::Recordset lp;
     lp.Open(lpRowsSql, c, db::adOpenStatic, db::adLockReadOnly);
     if (hasRow(lp)) {
@@ -187,7 +188,6 @@ bool clsDataSource::ReservSave(bool bStockReserv, QString& sErrMsg) {
         return false;
       }
     }
-    if (IsOrderChanged(*c, sErrMsg)) return false;
 
     const QString peList = table(WorkTable::peList), peSum = table(WorkTable::peSum);
     const auto text = [this](const char* key) { return userText(key); };
@@ -210,8 +210,19 @@ bool clsDataSource::ReservSave(bool bStockReserv, QString& sErrMsg) {
 
     c->BeginTrans();
     begun = true;
+    // Checked inside the save's transaction, so that an order changed by
+    // another clerk before the locks are written is seen: a kind that locks
+    // the rows it compares makes such a change wait for the save, or the
+    // save for the change.
+    if (IsOrderChanged(*c, sErrMsg)) {
+      c->RollbackTrans();
+      DropTable(*c, peList);
+      DropTable(*c, peSum);
+      return false;
+    }
     writeVouchersAndLocks(
         *c, true,
+        !m_profile.lpVouchers ? QString() :
         QLatin1String(kLPItemColumns) + QLatin1String(kLPStockColumns) +
             QStringLiteral("a.isotype,a.isodid,a.csocode,a.isoseq, a.bcylqty,a.bcylnum ,b.isotype as sisotype,"
                            "b.isodid as sisodid,b.csocode as scsocode ,b.isoseq as sisoseq from ") +
@@ -271,6 +282,7 @@ bool clsDataSource::ReleaseSave(QString& sErrMsg) {
     begun = true;
     writeVouchersAndLocks(
         *c, false,
+        !m_profile.lpVouchers ? QString() :
         QLatin1String(kLPItemColumns) + QLatin1String(kLPStockColumns) +
             QStringLiteral("b.isotype,b.isodid,b.csocode,b.isoseq, b.yfpqty as bcylqty,b.yfpnum as bcylnum from ") +
             ReservResultTable() + QStringLiteral(" b   where isnull(b.csrpolicy,'') =N'lp' and (") + Q +
@@ -278,6 +290,9 @@ bool clsDataSource::ReleaseSave(QString& sErrMsg) {
             QStringLiteral(",isnull(b.yfpnum,0)) >0)) and isnull(b.selcol,'') =N'Y' "),
         m_login, lockSetup(m_profile, acc, peList, peSum, userName(), text));
     c->CommitTrans();
+    // The list's amounts are saved: a second save of them would release
+    // twice, so the kind that asks for it lists afresh.
+    if (m_profile.releaseSaveDropsList) DropTable(*c, ReservResultTable());
     return true;
   } catch (const std::exception& e) {
     return failSave("the release save", e, c, begun, sErrMsg);

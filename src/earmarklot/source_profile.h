@@ -10,7 +10,7 @@
 namespace earmarklot {
 
 struct SourceProfile {
-  QString orderType;    // the source's m_OrderType: "SO", "EX"
+  QString orderType;    // the source's m_OrderType: "SO", "EX" (production "MO", outsourcing "OM")
   QString tableSuffix;  // ends every work-table name, before the closing bracket ("" or "_ex")
 
   // The orders: the head view, the select list that copies a head (its code
@@ -46,6 +46,15 @@ struct SourceProfile {
   // The order in which automatic allocation serves the demand rows: row
   // after row as the run made them, or part after part.
   const char* allocationOrder = "keyid ,partid";
+  // The automatic allocation offers every demand row the stock of its item
+  // and free items, whatever its policy, level or part.
+  bool candidatesByItemOnly = false;
+  // A stock-row edit first gives the row's allocations its conversion rate.
+  bool stockEditCopiesRate = true;
+  // Saves make and take back LP reservation vouchers besides the PE locks.
+  bool lpVouchers = true;
+  // A release save drops the release list: the next release lists afresh.
+  bool releaseSaveDropsList = false;
 
   const char* openFilterFailedKey = "";  // the order copy failed
   const char* keepQuantityProcedure = "";  // run by the lock writer after the locks

@@ -10,7 +10,6 @@
 #include "earmarklot/mod_public.h"
 
 #include "earmarklot/cls_data_source.h"
-#include "earmarklot/session.h"
 
 #include "common/reservation/availability.h"
 #include "hostapi/login.h"
@@ -109,10 +108,11 @@ RunContext runContext(clsDataSource& source) {
   RunContext ctx;
   ctx.conn = source.conn();
   ctx.login = source.Login();
-  const std::shared_ptr<hostapi::QsLogin>& module = session().g_oLogin ? session().g_oLogin : ctx.login;
+  const std::shared_ptr<hostapi::QsLogin> moduleLogin = source.moduleLogin();
+  const std::shared_ptr<hostapi::QsLogin>& module = moduleLogin ? moduleLogin : ctx.login;
   const std::shared_ptr<hostapi::Account> account = module ? module->GetAccount() : nullptr;
   if (account) ctx.Q = account->QuanDecDgt();
-  ctx.forMO = session().g_bForMO;
+  ctx.forMO = source.forProductionLines();
   ctx.profile = &source.profile();
   ctx.prefix = source.m_sGuid();
   ctx.OrderBody = source.table(WorkTable::OrderBody);

@@ -1,0 +1,165 @@
+#include "earmarkorder/cls_stock_reserv_batch.h"
+
+#include "earmarkorder/material_line_source.h"
+#include "earmarkorder/order_where.h"
+#include "earmarkorder/session.h"
+#include "earmarkorder/workbench.h"
+
+#include "earmarklot/mod_public.h"
+#include "hostapi/host_helper.h"
+#include "hostapi/login.h"
+#include "hostapi/services.h"
+#include "hostapi/voucher_co.h"
+#include "platform/com/object.h"
+
+namespace earmarkorder {
+namespace {
+
+constexpr int kInformation = 64;
+constexpr int kMinimised = 1;
+constexpr int kMaximised = 2;
+
+QString text(const char* key) { return hostapi::hostHelper().GetString(QString::fromLatin1(key)); }
+
+bool isProduction(const QString& orderType) { return orderType == QString::fromUtf16(kProductionKind); }
+
+// The host's objects.
+class HostSite final : public EntrySite {
+ public:
+  std::shared_ptr<hostapi::QsLogin> logIn(std::shared_ptr<hostapi::VelaLogin> login, QString& error) override {
+    auto voucher = com::create<hostapi::VoucherCO>(QString::fromUtf16(hostapi::kVoucherCOClassName));
+    if (!voucher->IniLogin(std::move(login), error)) return nullptr;
+    return voucher->Login();
+  }
+  std::shared_ptr<hostapi::FilterSrv> newFilter() override {
+    return com::create<hostapi::FilterSrv>(QString::fromUtf16(hostapi::kFilterSrvClassName));
+  }
+  bool openDataSource(const QString& kind, std::shared_ptr<hostapi::QsLogin> login, const QString& where,
+                      QString& error) override {
+    std::shared_ptr<MaterialLineSource> source;
+    if (kind == QLatin1String("MO"))
+      source = std::make_shared<clsDataSourceMo>();
+    else
+      source = std::make_shared<clsDataSourceOM>();
+    source->setLogin(login);
+    if (login) source->setConn(login->AccountConnection());
+    source->setOrderType(kind);
+    source->setReleaseModeQuery([] { return !session().g_bReserveMode; });
+    session().g_oDataSource = source;  // the previous source ends here
+    return source->OpenFilter(where, error);
+  }
+  std::shared_ptr<OrderWorkbench> newWorkbench() override { return earmarkorder::newWorkbench(); }
+};
+
+}  // namespace
+
+clsStockReservBatch::clsStockReservBatch() : site_(std::make_shared<HostSite>()) {}
+
+clsStockReservBatch::clsStockReservBatch(std::shared_ptr<EntrySite> site) : site_(std::move(site)) {}
+
+void clsStockReservBatch::SetReservFlag(bool bReservFlag) { session().g_bReserveMode = bReservFlag; }
+
+bool clsStockReservBatch::Showform(std::shared_ptr<hostapi::Business> g_Business,
+                                   std::shared_ptr<hostapi::VelaLogin> oLogin, QString& cOrderType) {
+  return Showform(std::move(g_Business), std::move(oLogin), cOrderType, nullptr, false, QString());
+}
+
+bool clsStockReservBatch::Showform(std::shared_ptr<hostapi::Business> /*g_Business*/,
+                                   std::shared_ptr<hostapi::VelaLogin> oLogin, QString& cOrderType,
+                                   std::shared_ptr<hostapi::FilterSrv> oFilterSrv, bool bChangType,
+                                   const QString& sOptWhere) {
+  Session& s = session();
+  // 1. The open workbench to the front.
+  if (sOptWhere.isEmpty() && s.g_frmReserv && !bChangType) {
+    s.g_frmReserv->ZOrder();
+    if (s.g_frmReserv->WindowState() == kMinimised) s.g_frmReserv->setWindowState(kMaximised);
+    return true;
+  }
+  // 2. An extra condition replaces the open workbench.
+  if (!sOptWhere.isEmpty() && s.g_frmReserv) {
+    s.g_frmReserv->Unload();
+    s.g_frmReserv.reset();
+  }
+  // 3. Log in; a refusal is told and nothing else happens.
+  QString refusal;
+  std::shared_ptr<hostapi::QsLogin> login = site_->logIn(oLogin, refusal);
+  if (!login) {
+    earmarklot::ShowMessage(refusal.isEmpty() ? text("Wareside.Earmarkorder.LoginRefused") : refusal, kInformation);
+    return false;
+  }
+  s.g_oLogin = login;
+  s.g_cOrderType = cOrderType;
+  const bool production = isProduction(cOrderType);
+
+  // 5. The filter: shown here, or the caller's.
+  bool ok = true;
+  if (!oFilterSrv) {
+    s.g_oFilter = site_->newFilter();
+    s.g_oFilter->SetCallBack(std::make_shared<clsStockReservBatch>(site_));
+    QString filterText;
+    long reserved = 0;
+    ok = s.g_oFilter->OpenFilter(s.g_oLogin->OldLogin(), QString(),
+                                 production ? QStringLiteral("生产订单预留过滤条件") : QStringLiteral("委外订单预留过滤条件"),
+                                 QStringLiteral("ST"), filterText, reserved);
+  } else {
+    s.g_oFilter = oFilterSrv;
+    s.g_oFilter->SetCallBack(std::make_shared<clsStockReservBatch>(site_));
+  }
+  s.g_bFilterConfirmed = ok;
+
+  // 6, 7. The text of the own items, whether or not the filter was confirmed.
+  OrderWhereInput input;
+  input.production = production;
+  input.quanDecDgt = earmarklot::AccountOf(s.g_oLogin)->QuanDecDgt();
+  input.optWhere = sOptWhere;
+  hostapi::FilterSrv& filter = *s.g_oFilter;
+  for (int i = 1; i <= filter.Count(); ++i) {
+    hostapi::FilterItem& item = filter.Item(i);
+    if (!isOwnFilterItem(item.Key())) continue;
+    item.Mark(1);  // its condition is built here, not by the filter
+    input.items.emplace_back(item.Key(), item.ValueText());
+  }
+  QString refused;
+  std::optional<QString> where = orderWhere(input, refused);
+  if (!where) {
+    earmarklot::ShowMessage(text("Wareside.Earmarkorder.OrderTypeNotWhole").arg(refused), kInformation);
+    return false;
+  }
+  s.g_sWhere = *where;
+  if (!ok) return false;
+
+  // 8. The host's condition first, the data source, the workbench.
+  input.filterWhere = filter.SqlText();
+  where = orderWhere(input, refused);
+  s.g_sWhere = *where;
+  if (!site_->openDataSource(production ? QStringLiteral("MO") : QStringLiteral("OM"), s.g_oLogin, s.g_sWhere,
+                             m_sErrMsg)) {
+    earmarklot::ShowMessage(m_sErrMsg, kInformation);
+    m_sErrMsg.clear();
+    return false;
+  }
+  if (!s.g_frmReserv) {
+    std::shared_ptr<OrderWorkbench> form = site_->newWorkbench();
+    if (!form) {
+      earmarklot::ShowMessage(text("Wareside.Earmarkorder.NoWorkbench"), kInformation);
+      return false;
+    }
+    s.g_frmReserv = form;
+    s.g_frmReserv->Showform();
+  } else {
+    if (bChangType) s.g_frmReserv->InitData();
+    s.g_frmReserv->ZOrder();
+  }
+  return true;
+}
+
+QVariant clsStockReservBatch::CallBack_FilterInit(hostapi::FilterSrv& /*objFilter*/) { return QVariant(); }
+
+void clsStockReservBatch::CloseWin() {
+  Session& s = session();
+  if (!s.g_frmReserv) return;
+  s.g_frmReserv->Unload();
+  s.g_frmReserv.reset();
+}
+
+}  // namespace earmarkorder

@@ -1,0 +1,73 @@
+#pragma once
+// The entry class of production- and outsourcing-order reservation: the
+// portal's reservation entry and the order filter's call-back. Showform logs
+// in, lets the clerk choose material lines in the host filter, has the data
+// source of the order kind copy them into its work tables and opens (or
+// refreshes) the one workbench of the thread. Everything that outlives a
+// call is the thread's session (session.h).
+
+#include "hostapi/filter.h"
+#include "hostapi/portal.h"
+
+#include <QString>
+#include <memory>
+
+namespace hostapi {
+class QsLogin;
+class VelaLogin;
+}  // namespace hostapi
+
+namespace earmarkorder {
+
+class OrderWorkbench;
+
+inline constexpr char16_t kEntryClassName[] = u"Earmarkorder.clsStockReservBatch";
+inline constexpr char16_t kProductionKind[] = u"生产";
+
+// What the entry reaches outside itself; the host's objects in the program,
+// fakes in tests.
+class EntrySite {
+ public:
+  virtual ~EntrySite() = default;
+  // The server-side login the host's voucher component gives for the login;
+  // null with the component's reason in `error` when it refuses.
+  virtual std::shared_ptr<hostapi::QsLogin> logIn(std::shared_ptr<hostapi::VelaLogin> login, QString& error) = 0;
+  virtual std::shared_ptr<hostapi::FilterSrv> newFilter() = 0;
+  // Makes the data source of the kind ("MO" or "OM") in place of the
+  // session's (the old one ends after the new one is made), gives it the
+  // login, the connection and the kind, and has it copy the lines of
+  // `where`: false with its message in `error`.
+  virtual bool openDataSource(const QString& kind, std::shared_ptr<hostapi::QsLogin> login, const QString& where,
+                              QString& error) = 0;
+  // A new workbench; null when none is installed.
+  virtual std::shared_ptr<OrderWorkbench> newWorkbench() = 0;
+};
+
+class clsStockReservBatch final : public hostapi::IReservationEntry, public hostapi::FilterCallBack {
+ public:
+  clsStockReservBatch();  // on the host's objects
+  explicit clsStockReservBatch(std::shared_ptr<EntrySite> site);
+
+  // Reserve (true) or release mode of the component; opens nothing.
+  void SetReservFlag(bool bReservFlag) override;
+  // The portal's call (no optional arguments).
+  bool Showform(std::shared_ptr<hostapi::Business> g_Business, std::shared_ptr<hostapi::VelaLogin> oLogin,
+                QString& cOrderType) override;
+  // The full call: a filter the caller already ran (no dialog), a refresh of
+  // the open workbench, an extra condition (which closes an open workbench
+  // first). True when the workbench was brought to the front, opened or
+  // refreshed; false when the log-in, the filter or the copy of the lines
+  // failed (a failure is shown to the clerk).
+  bool Showform(std::shared_ptr<hostapi::Business> g_Business, std::shared_ptr<hostapi::VelaLogin> oLogin,
+                QString& cOrderType, std::shared_ptr<hostapi::FilterSrv> oFilterSrv, bool bChangType,
+                const QString& sOptWhere);
+
+  QVariant CallBack_FilterInit(hostapi::FilterSrv& objFilter) override;
+  void CloseWin();
+
+ private:
+  std::shared_ptr<EntrySite> site_;
+  QString m_sErrMsg;
+};
+
+}  // namespace earmarkorder

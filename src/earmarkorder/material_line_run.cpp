@@ -1,0 +1,420 @@
+// The material-line reservation run, the allocation-row edit and the
+// release list. The run builds, in one transaction: one demand row per
+// ticked material line of policy PE (a line already locked in full keeps a
+// row, with nothing to reserve), the free PE stock of their items as stock
+// rows in the account's batch-out order, and every pair of a demand row and
+// a stock row whose item and free items fit. The three tables are dropped
+// before the transaction, so a failed run leaves none of them.
+
+#include "earmarkorder/material_line_source.h"
+
+#include "common/reservation/availability.h"
+#include "earmarklot/frm_progress.h"
+#include "earmarklot/mod_public.h"
+#include "earmarklot/row_values.h"
+#include "earmarklot/run_steps.h"
+#include "hostapi/login.h"
+#include "platform/db/recordset.h"
+#include "platform/db/scoped_transaction.h"
+#include "platform/values/quoting.h"
+#include "platform/values/values.h"
+#include "platform/xml/dom.h"
+
+#include <QStringList>
+#include <stdexcept>
+
+namespace earmarkorder {
+
+namespace {
+
+constexpr char kNoTickedMo[] = "Vela.ST.V870.00500";
+constexpr char kNoTickedOm[] = "Vela.ST.V870.00501";
+constexpr char kNoTickedLine[] = "Vela.ST.V870.00462";
+constexpr char kNoAllocationRow[] = "Vela.ST.V870.00475";
+constexpr char kDemandPhase[] = "Vela.ST.V870.00467";
+constexpr char kStockPhase[] = "Vela.ST.V870.00468";
+constexpr char kPairPhase[] = "Vela.ST.V870.00469";
+constexpr char kWarehouseListMalformed[] = "Wareside.Earmarkorder.WarehouseListMalformed";
+constexpr char kOnlyQuantity[] = "Wareside.Earmarkorder.OnlyQuantityEditable";
+
+[[noreturn]] void refuse(const QString& text) { throw db::Error(text); }
+
+QString seq(const QString& stem, int from, int to, const QString& alias = QString()) {
+  QStringList out;
+  for (int i = from; i <= to; ++i) out << alias + stem + QString::number(i);
+  return out.join(QLatin1Char(','));
+}
+
+// `from.<stem>k as <to>k` for k in 1..n.
+QString renamed(const QString& alias, const QString& from, const QString& to, int n) {
+  QStringList out;
+  for (int i = 1; i <= n; ++i) out << alias + QLatin1Char('.') + from + QString::number(i) + QStringLiteral(" as ") + to + QString::number(i);
+  return out.join(QLatin1Char(','));
+}
+
+// Demand free item k may be empty: then stock of every value of it fits.
+QString freeFit(const QString& demand, const QString& stock) {
+  QString s;
+  for (int k = 1; k <= 10; ++k)
+    s += QStringLiteral(" and (case when %1.cfree%3<>'' then %1.cfree%3 else isnull(%2.cfree%3,'') end) = "
+                        "isnull(%2.cfree%3,'')")
+             .arg(demand, stock)
+             .arg(k);
+  return s;
+}
+
+// The stock rows' columns taken from the reservable-stock view.
+QString stockColumns(const QString& alias) {
+  QStringList names = {QStringLiteral("itemid"), QStringLiteral("cwhcode"), QStringLiteral("cwhname"),
+                       QStringLiteral("cinvcode"), QStringLiteral("cInvAddCode"), QStringLiteral("cInvName"),
+                       QStringLiteral("cInvStd"), QStringLiteral("cinvm_unit"), QStringLiteral("cassunit"),
+                       QStringLiteral("igrouptype"), QStringLiteral("cinva_unit"), QStringLiteral("iinvexchrate"),
+                       QStringLiteral("iinvexchrate1"), QStringLiteral("fcurqty"), QStringLiteral("fcurnum"),
+                       QStringLiteral("iquantity"), QStringLiteral("inum"), QStringLiteral("fOutQuantity"),
+                       QStringLiteral("fOutnum"), QStringLiteral("fInQuantity"), QStringLiteral("fInnum"),
+                       QStringLiteral("fTransInQuantity"), QStringLiteral("fTransInnum"),
+                       QStringLiteral("fTransOutQuantity"), QStringLiteral("fTransOutnum"),
+                       QStringLiteral("fStopQuantity"), QStringLiteral("fStopnum"), QStringLiteral("cbatch"),
+                       QStringLiteral("dvdate"), QStringLiteral("dmdate"), QStringLiteral("iexpiratdatecalcu"),
+                       QStringLiteral("cexpirationdate"), QStringLiteral("dexpirationdate"), QStringLiteral("imassdate"),
+                       QStringLiteral("cmassunit")};
+  QStringList out;
+  for (const QString& n : names) out << alias + n;
+  out << seq(QStringLiteral("cInvDefine"), 1, 16, alias) << seq(QStringLiteral("cFree"), 1, 10, alias)
+      << alias + QStringLiteral("cvmivencode") << alias + QStringLiteral("cVmiVenName")
+      << seq(QStringLiteral("cbatchproperty"), 1, 10, alias) << alias + QStringLiteral("partid")
+      << alias + QStringLiteral("csrpolicy");
+  return out.join(QLatin1Char(','));
+}
+
+// The edit's number: null for an item without auxiliary unit (a null group
+// is not taken as one) or a zero rate, else the quantity by the rate.
+QString editNumber(const QString& quantity) {
+  return QStringLiteral("case when igrouptype = 0 or convert(decimal(38,6),isnull(iinvexchrate,0)) = 0 then null "
+                        "else convert(decimal(38,6),convert(decimal(38,6),") +
+         quantity + QStringLiteral(")/isnull(iinvexchrate,0)) end");
+}
+
+}  // namespace
+
+void MaterialLineSource::buildDemandRows(db::Connection& c) {
+  const std::shared_ptr<hostapi::QsLogin> login = Login();
+  const QString items = earmarklot::itemRightsCondition(*login);
+  const QString inv = ReservInvTable(), prefix = m_sGuid();
+  const int type = profile().lineDemandType;
+  QString sql;
+  if (m_production) {
+    sql = QStringLiteral("select convert(nvarchar(2),N'') as selcol,identity(int,1,1) as keyid,bas.partid as partid,"
+                         "v.csrpolicy as csrpolicy,v.invcode as cinvcode,v.invname as cinvname,v.invstd as cinvstd,"
+                         "v.invaddcode as cinvaddcode,") +
+          renamed(QStringLiteral("v"), QStringLiteral("Free"), QStringLiteral("cfree"), 10) + QLatin1Char(',') +
+          renamed(QStringLiteral("v"), QStringLiteral("InvDefine"), QStringLiteral("cInvDefine"), 16) +
+          QStringLiteral(",v.unitname as cinvm_unit,convert(nvarchar(40),v.allocateid) as isodid,%1 as isotype,"
+                         "a.ccode as csocode,a.isoseq as isoseq,convert(decimal(38,6),isnull(v.qty,0)) as qty,"
+                         "convert(decimal(38,6),isnull(v.IssQty,0)-isnull(v.ReplenishQty,0)) as IssQty,"
+                         "convert(decimal(38,6),isnull(v.qty,0)-isnull(v.IssQty,0)+isnull(v.ReplenishQty,0)) as unQty,")
+              .arg(type);
+  } else {
+    sql = QStringLiteral("select convert(nvarchar(2),N'') as selcol,identity(int,1,1) as keyid,bas.partid as partid,"
+                         "v.csrpolicy as csrpolicy,v.cinvcode as cinvcode,v.cinvname as cinvname,v.cinvstd as cinvstd,"
+                         "v.cinvaddcode as cinvaddcode,") +
+          renamed(QStringLiteral("v"), QStringLiteral("cFree"), QStringLiteral("cfree"), 10) + QLatin1Char(',') +
+          renamed(QStringLiteral("v"), QStringLiteral("cInvDefine"), QStringLiteral("cInvDefine"), 16) +
+          QStringLiteral(",v.cinvm_unit as cinvm_unit,convert(nvarchar(40),v.momaterialsid) as isodid,%1 as isotype,"
+                         "h.ccode as csocode,b.ivouchrowno as isoseq,convert(decimal(38,6),isnull(v.iquantity,0)) as qty,"
+                         "convert(decimal(38,6),isnull(v.isendqty,0)-isnull(v.icomplementqty,0)) as IssQty,"
+                         "convert(decimal(38,6),isnull(v.iquantity,0)-isnull(v.isendqty,0)+isnull(v.icomplementqty,0)) "
+                         "as unQty,")
+              .arg(type);
+  }
+  sql += QStringLiteral("convert(decimal(38,6),isnull(pe.iquantity,0)) as yylqty,convert(decimal(38,6),0) as xylqty,"
+                        "convert(decimal(38,6),0) as bcylqty,convert(decimal(38,6),0) as ylcyqty,"
+                        "convert(decimal(38,6),0) as wylqty,convert(decimal(38,6),0) as yfpqty,"
+                        "convert(datetime,null) as reservdvdate into ") +
+         inv + QStringLiteral(" from ") + OrderBodyTable() + QStringLiteral(" a ");
+  const QString key = m_production ? QStringLiteral("v.allocateid") : QStringLiteral("v.momaterialsid");
+  const QString code = m_production ? QStringLiteral("v.invcode") : QStringLiteral("v.cinvcode");
+  const QString free = m_production ? QStringLiteral("v.free") : QStringLiteral("v.cfree");
+  if (m_production)
+    sql += QStringLiteral(" inner join v_st_moallocate v with (nolock) on a.zid = v.allocateid ");
+  else
+    sql += QStringLiteral(" inner join om_momaterialsbody v with (nolock) on a.zid = v.momaterialsid left join om_mobody b "
+                          "with (nolock) on v.modetailsid = b.modetailsid left join om_mohead h with (nolock) on b.moid "
+                          "= h.moid ");
+  sql += QStringLiteral(" left join inventory i with (nolock) on ") + code +
+         QStringLiteral(" = i.cinvcode left join (select isodid,sum(iquantity) as iquantity from ST_PELockedSum with "
+                        "(nolock) where isnull(isotype,0) = %1 group by isodid) pe on pe.isodid = convert(nvarchar(40),")
+             .arg(type) +
+         key + QStringLiteral(") left join bas_part bas with (nolock) on bas.invcode = ") + code;
+  // A free item the item does not configure must be empty in its part.
+  for (int k = 1; k <= 10; ++k)
+    sql += QStringLiteral(" and (case when isnull(i.bconfigfree%1,0)=1 then isnull(").arg(k) + free + QString::number(k) +
+           QStringLiteral(",'') else '' end) = isnull(bas.free%1,'')").arg(k);
+  sql += QStringLiteral(" where isnull(a.selcol,'')=N'Y' and isnull(v.csrpolicy,'')=N'PE'");
+  if (!m_production) sql += QStringLiteral(" and isnull(i.bcomsume,0) = 1");
+  if (!items.isEmpty()) sql += QStringLiteral(" and ") + code + QStringLiteral(" in ") + items;
+  sql += QStringLiteral(" order by ") + key;
+  sql += QStringLiteral("\r\n create index ix_") + prefix + QStringLiteral("ReservInv_keyid on ") + inv +
+         QStringLiteral(" (keyid) \r\n create index ix_") + prefix + QStringLiteral("ReservInv_partid on ") + inv +
+         QStringLiteral(" (partid) \r\n create index ix_") + prefix + QStringLiteral("ReservInv_partid_demand on ") + inv +
+         QStringLiteral(" (partid,isotype,isodid) ");
+  c.Execute(sql);
+  const QString open = QStringLiteral("case when isnull(unQty,0)-isnull(yylqty,0) < 0 then 0 else "
+                                      "isnull(unQty,0)-isnull(yylqty,0) end");
+  c.Execute(QStringLiteral("update ") + inv + QStringLiteral(" set xylqty = ") + open + QStringLiteral(", bcylqty = ") +
+            open + QStringLiteral(", ylcyqty = ") + open + QStringLiteral(", wylqty = 0, yfpqty = 0"));
+}
+
+void MaterialLineSource::buildStockRows(db::Connection& c, const QString& whList) {
+  const std::shared_ptr<hostapi::QsLogin> login = Login();
+  const std::shared_ptr<hostapi::Account> account = earmarklot::AccountOf(login);
+  const QString result = ReservResultTable(), prefix = m_sGuid();
+  const QString W = login->GetWHAuthWithFactory(QString(), QStringLiteral("W"));
+  const QString items = earmarklot::itemRightsCondition(*login);
+  const QString V = login->SubSystem().toUpper() == QLatin1String("ST")
+                        ? login->GetAuthString(QStringLiteral("Vendor"), QString(), QStringLiteral("W"))
+                        : login->GetAuthStringEX(QStringLiteral("Vendor"), QString(), QStringLiteral("W"));
+
+  QString order;
+  const QString batchOut = account->BatchOut();
+  if (batchOut == QString::fromUtf8("批号先进先出"))
+    order = QStringLiteral(" order by cbatch,partid,keyorder");
+  else if (batchOut == QString::fromUtf8("近效期先出"))
+    order = QStringLiteral(" order by dvdate,cbatch,partid,keyorder");
+  else
+    order = QStringLiteral(" order by keyorder");
+
+  QString demandItems = QStringLiteral("(select distinct cinvcode");
+  for (int k = 1; k <= 10; ++k) demandItems += QStringLiteral(",isnull(cfree%1,'') as cfree%1").arg(k);
+  demandItems += QStringLiteral(" from ") + ReservInvTable() + QStringLiteral(") b");
+
+  QString where = QStringLiteral(" where isnull(a.isotype,0) = 0 and isnull(a.isodid,'') = '' and "
+                                 "isnull(a.csrpolicy,'')=N'PE' and convert(decimal(38,6),a.iquantity)>0");
+  if (!whList.isEmpty()) where += QStringLiteral(" and a.cwhcode in ") + whList;
+  if (!W.isEmpty()) where += QStringLiteral(" and  a.cwhcode in (") + W + QStringLiteral(") ");
+  if (!items.isEmpty()) where += QStringLiteral(" and a.cinvcode in ") + items;
+  if (!V.isEmpty())
+    where += QStringLiteral(" and  ( isnull(a.cvmivencode,'') ='' or a.viid in (") + V + QStringLiteral(")) ");
+
+  // The empty table, then the qualifying rows in the out-rule's order; rows
+  // the rule leaves equal keep the order of their stock key, so that a run
+  // numbers them the same way every time.
+  c.Execute(QStringLiteral("select convert(nvarchar(2),N'') as selcol,identity(int,1,1) as keyid,") + stockColumns(QString()) +
+            QStringLiteral(",convert(decimal(38,6),null) as yylqty,convert(decimal(38,6),null) as yylnum,"
+                           "convert(decimal(38,6),null) as jyylqty,convert(decimal(38,6),null) as jyylnum,"
+                           "convert(decimal(38,6),null) as yfpqty,convert(decimal(38,6),null) as yfpnum,"
+                           "convert(decimal(38,6),null) as favaqty,convert(decimal(38,6),null) as favanum into ") +
+            result + QStringLiteral(" from v_reservStock_batch where 1=2 \r\n create index ix_") + prefix +
+            QStringLiteral("ReservResult_keyid on ") + result + QStringLiteral(" (keyid) \r\n create index ix_") + prefix +
+            QStringLiteral("ReservResultpartid on ") + result + QStringLiteral(" (partid) "));
+  c.Execute(QStringLiteral("insert into ") + result + QLatin1Char('(') + stockColumns(QString()) +
+            QStringLiteral(") select ") + stockColumns(QString()) + QStringLiteral(" from (select distinct ") +
+            stockColumns(QStringLiteral("a.")) +
+            QStringLiteral(",isnull(a.cwhcode,'') + N'|' + isnull(a.cbatch,'') + N'|' + isnull(a.cvmivencode,'') + N'|' + "
+                           "convert(nvarchar(20),a.itemid) as keyorder from v_reservStock_batch a inner join ") +
+            demandItems + QStringLiteral(" on a.cinvcode = b.cinvcode") + freeFit(QStringLiteral("b"), QStringLiteral("a")) +
+            where + QStringLiteral(") d") + order);
+
+  // Locked on the same stock by every demand kind.
+  QString key = QStringLiteral("itemid,isnull(cwhcode,'') as cwhcode,isnull(cbatch,'') as cbatch,isnull(cvmivencode,'') as "
+                               "cvmivencode");
+  c.Execute(QStringLiteral("update a set yylqty = isnull(l.fqty,0), yylnum = case when isnull(a.igrouptype,0) = 0 then "
+                           "null when a.igrouptype = 2 then isnull(l.fnum,0) when l.fqty is null or "
+                           "convert(decimal(38,6),isnull(a.iinvexchrate,0)) = 0 then null else "
+                           "convert(decimal(38,6),l.fqty/a.iinvexchrate) end from ") +
+            result + QStringLiteral(" a left join (select ") + key +
+            QStringLiteral(",sum(iquantity) as fqty,sum(inum) as fnum from ST_PELockedSum with (nolock) group by itemid,"
+                           "isnull(cwhcode,''),isnull(cbatch,''),isnull(cvmivencode,'')) l on l.itemid = a.itemid and "
+                           "l.cwhcode = isnull(a.cwhcode,'') and l.cbatch = isnull(a.cbatch,'') and l.cvmivencode = "
+                           "isnull(a.cvmivencode,'')"));
+
+  // Available stock by the account's rules; inum follows the quantity for
+  // a fixed rate. A zero rate leaves the number empty rather than ending the
+  // run.
+  const std::shared_ptr<xml::DomDocument> document = account->ControlFormula();
+  if (!document) throw std::runtime_error("The account has no availability formula.");
+  const reservation::ControlFormula formula = reservation::readControlFormula(*document);
+  c.Execute(QStringLiteral("update a set ") +
+            reservation::availabilityAssignments(formula, false, reservation::StockRow{}, QStringLiteral("I")) +
+            QStringLiteral(", inum = case when isnull(I.igrouptype,0) = 0 then null when I.igrouptype = 1 then (case when "
+                           "convert(decimal(38,6),isnull(a.iinvexchrate1,0)) = 0 then null else "
+                           "convert(decimal(38,6),a.iquantity/a.iinvexchrate1) end) else a.inum end from ") +
+            result + QStringLiteral(" a inner join inventory I on a.cinvcode = I.cinvcode"));
+}
+
+void MaterialLineSource::buildAllocationRows(db::Connection& c) {
+  const QString detail = ReservDetailTable(), prefix = m_sGuid();
+  c.Execute(QStringLiteral("select identity(int,1,1) as keyid,convert(nvarchar(2),N'') as selcol,partid,cinvcode,"
+                           "cinvaddcode,cinvname,cinvstd,cinvm_unit,cassunit,igrouptype,iinvexchrate,convert(int,0) as "
+                           "isotype,convert(nvarchar(40),null) as isodid,convert(nvarchar(30),null) as csocode,"
+                           "convert(int,null) as isoseq,yfpqty as bcylqty,yfpnum as bcylnum,yfpqty as jyylqty,yfpnum as "
+                           "jyylnum,") +
+            seq(QStringLiteral("cFree"), 1, 10) +
+            QStringLiteral(",convert(int,0) as invkeyid,convert(int,0) as stockkeyid,csrpolicy into ") + detail +
+            QStringLiteral(" from ") + ReservResultTable() + QStringLiteral(" where 1 =2 \r\n create index ix_") + prefix +
+            QStringLiteral("ReservDetail_invkeyid on ") + detail + QStringLiteral(" (invkeyid) \r\n create index ix_") +
+            prefix + QStringLiteral("ReservDetail_stockkeyid on ") + detail +
+            QStringLiteral(" (stockkeyid) \r\n create index ix_") + prefix + QStringLiteral("ReservDetail_keyid on ") +
+            detail + QStringLiteral(" (keyid) "));
+  c.Execute(QStringLiteral("insert into ") + detail +
+            QStringLiteral("(invkeyid,stockkeyid,cinvcode,cinvaddcode,cinvname,cinvstd,partid,isotype,isodid,csocode,"
+                           "isoseq,bcylqty,jyylqty,cinvm_unit,cassunit,igrouptype,iinvexchrate,") +
+            seq(QStringLiteral("cFree"), 1, 10) +
+            QStringLiteral(",csrpolicy) select distinct c.keyid,b.keyid,b.cinvcode,b.cinvaddcode,b.cinvname,b.cinvstd,"
+                           "b.partid,c.isotype,c.isodid,c.csocode,(case when isnull(c.isoseq,0) = 0 then null else "
+                           "c.isoseq end),0,0,b.cinvm_unit,b.cassunit,b.igrouptype,b.iinvexchrate,") +
+            seq(QStringLiteral("cfree"), 1, 10, QStringLiteral("c.")) + QStringLiteral(",b.csrpolicy from ") +
+            ReservInvTable() + QStringLiteral(" c inner join ") + ReservResultTable() +
+            QStringLiteral(" b on c.cinvcode = b.cinvcode") + freeFit(QStringLiteral("c"), QStringLiteral("b")) +
+            QStringLiteral(" order by c.keyid,b.keyid"));
+}
+
+bool MaterialLineSource::StockResverv(long /*iReservType*/, const QString& /*sBomDate*/, const QString& sWhInfo,
+                                      QString& sErrMsg, int /*iBomClass*/, bool /*bisNl*/) {
+  earmarklot::frmProgress progress;
+  try {
+    db::Connection c = conn();
+    // The clerk's warehouse choice reaches the statements only as quoted
+    // codes.
+    QString whList;
+    try {
+      whList = values::rebuildSqlLiteralList(sWhInfo);
+    } catch (const std::invalid_argument&) {
+      refuse(userText(kWarehouseListMalformed).arg(sWhInfo));
+    }
+    earmarklot::DropTable(c, ReservInvTable());
+    earmarklot::DropTable(c, ReservResultTable());
+    earmarklot::DropTable(c, ReservDetailTable());
+    db::ScopedTransaction t(c);
+    t.begin();
+    {
+      db::Recordset lines;
+      lines.Open(QStringLiteral("select zid from ") + OrderBodyTable() + QStringLiteral(" where selcol = N'Y'"), c,
+                 db::adOpenStatic, db::adLockReadOnly);
+      if (lines.Eof()) refuse(userText(m_production ? kNoTickedMo : kNoTickedOm));
+    }
+    progress.Show(userText(kDemandPhase));
+    buildDemandRows(c);
+    progress.setLabel1(userText(kStockPhase));
+    buildStockRows(c, whList);
+    progress.setLabel1(userText(kPairPhase));
+    buildAllocationRows(c);
+    t.commit();
+    progress.Unload();
+    return true;
+  } catch (const std::exception& e) {
+    progress.Unload();
+    sErrMsg = QString::fromStdString(e.what());
+    return false;
+  }
+}
+
+bool MaterialLineSource::updateReservDetailQty(long iKeyId, double fQty, QString& sErrMsg,
+                                               db::Recordset& oBackReservInvRd, db::Recordset& oBackReservResultRd,
+                                               db::Recordset& oBackReservDetailRd, const QString& sFldName) {
+  try {
+    if (!sFldName.isEmpty() && sFldName.toLower() != QLatin1String("bcylqty")) refuse(userText(kOnlyQuantity));
+    db::Connection c = conn();
+    const int places = earmarklot::AccountOf(moduleLogin() ? moduleLogin() : Login())->QuanDecDgt();
+    const auto RQ = [places](double x) { return values::roundHalfAway(x, places); };
+    const QString K = QString::number(iKeyId);
+    const double q = RQ(fQty);
+    db::Recordset row;
+    row.Open(QStringLiteral("select * from ") + ReservDetailTable() + QStringLiteral(" with (nolock) where keyid = ") + K,
+             c, db::adOpenStatic, db::adLockReadOnly);
+    if (row.Eof()) refuse(userText(kNoAllocationRow));
+    const QString invKey = QString::number(earmarklot::rowvalues::whole(row, "invkeyid"));
+    const QString stockKey = QString::number(earmarklot::rowvalues::whole(row, "stockkeyid"));
+    const double d = RQ(q - RQ(earmarklot::rowvalues::num(row, "bcylqty")));
+    row.Close();
+    db::ScopedTransaction t(c);
+    if (d != 0) {
+      t.begin();
+      const QString D = values::inParens(d);
+      c.Execute(QStringLiteral("update ") + ReservDetailTable() + QStringLiteral(" set bcylqty = ") + values::inParens(q) +
+                QStringLiteral(", bcylnum = ") + editNumber(values::sqlNumber(q)) + QStringLiteral(" where keyid = ") + K +
+                QStringLiteral("\r\n update ") + ReservResultTable() + QStringLiteral(" set yfpqty = isnull(yfpqty,0) + ") +
+                D + QStringLiteral(", yfpnum = ") + editNumber(QStringLiteral("isnull(yfpqty,0) + ") + D) +
+                QStringLiteral(" where keyid = ") + stockKey + QStringLiteral("\r\n update ") + ReservInvTable() +
+                QStringLiteral(" set yfpqty = isnull(yfpqty,0) + ") + D + QStringLiteral(", ylcyqty = isnull(ylcyqty,0) - ") +
+                D + QStringLiteral(" where keyid = ") + invKey + QStringLiteral("\r\n"));
+    }
+    if (!getReservInvDate(sErrMsg, oBackReservInvRd, QStringLiteral("keyid=") + invKey) ||
+        !getReservResultDate(sErrMsg, oBackReservResultRd, QStringLiteral("keyid=") + stockKey, showZeroResult()) ||
+        !getReservDetailDate(sErrMsg, oBackReservDetailRd, QStringLiteral("keyid=") + K, showZeroDetail()))
+      refuse(sErrMsg);
+    t.commit();
+    return true;
+  } catch (const std::exception& e) {
+    sErrMsg = QString::fromStdString(e.what());
+    return false;
+  }
+}
+
+bool MaterialLineSource::StockRelease(long /*iReleaseType*/, const QString& sWhInfo, QString& sErrMsg) {
+  try {
+    db::Connection c = conn();
+    const std::shared_ptr<hostapi::QsLogin> login = Login();
+    const std::shared_ptr<hostapi::Account> account = earmarklot::AccountOf(login);
+    QString whList;
+    try {
+      whList = values::rebuildSqlLiteralList(sWhInfo);
+    } catch (const std::invalid_argument&) {
+      refuse(userText(kWarehouseListMalformed).arg(sWhInfo));
+    }
+    const QString result = ReservResultTable(), prefix = m_sGuid();
+    earmarklot::DropTable(c, result);
+    db::ScopedTransaction t(c);
+    t.begin();
+    {
+      db::Recordset lines;
+      lines.Open(QStringLiteral("select * from ") + OrderBodyTable() + QStringLiteral(" where selcol =N'Y'  "), c,
+                 db::adOpenStatic, db::adLockReadOnly);
+      if (lines.Eof()) refuse(userText(kNoTickedLine));
+    }
+    const QString W = login->GetWHAuthWithFactory(QString(), QStringLiteral("W"));
+    const QString items = earmarklot::itemRightsCondition(*login);
+    const QString V = login->SubSystem().toUpper() == QLatin1String("ST")
+                          ? login->GetAuthString(QStringLiteral("Vendor"), QString(), QStringLiteral("W"))
+                          : login->GetAuthStringEX(QStringLiteral("Vendor"), QString(), QStringLiteral("W"));
+    const QString columns = QStringLiteral(
+        "cwhcode,cwhname,cinvcode,cInvAddCode,cInvName,cInvStd,cinvm_unit,cassunit,igrouptype,cinva_unit,iinvexchrate,");
+    const QString tail = QStringLiteral("cbatch,dvdate,dmdate,iexpiratdatecalcu,cexpirationdate,dexpirationdate,imassdate,"
+                                        "cmassunit,") +
+                         seq(QStringLiteral("cInvDefine"), 1, 16) + QLatin1Char(',') + seq(QStringLiteral("cFree"), 1, 10) +
+                         QStringLiteral(",isotype,isodid,csocode,isoseq,cvmivencode,cvmivenname,") +
+                         seq(QStringLiteral("cbatchproperty"), 1, 10) + QStringLiteral(",partid");
+    c.Execute(QStringLiteral("select itemid,convert(nvarchar(2),N'') as selcol,identity(int,1,1) as keyid,") + columns +
+              QStringLiteral("convert(decimal(38,6),null) as iquantity,convert(decimal(38,6),null) as inum,"
+                             "convert(decimal(38,6),0) as yfpqty,convert(decimal(38,6),0) as yfpnum,") +
+              tail + QStringLiteral(",convert(nvarchar(2),N'pe') as csrpolicy into ") + result +
+              QStringLiteral(" from v_ST_PELockedSum with (nolock)  where 1=2 \r\n create index ix_") + prefix +
+              QStringLiteral("ReservResult_keyid on ") + result + QStringLiteral(" (keyid) \r\n create index ix_") + prefix +
+              QStringLiteral("ReservResultpartid on ") + result + QStringLiteral(" (partid,isotype,isodid) \r\n create index ix_") +
+              prefix + QStringLiteral("ReservResult_sotype on ") + result + QStringLiteral(" (isotype,isodid) "));
+    QString sql = QStringLiteral("insert into ") + result + QStringLiteral(" (itemid,") + columns +
+                  QStringLiteral("iquantity,inum,") + tail + QStringLiteral(",csrpolicy) select a.itemid,") + columns +
+                  QStringLiteral("a.iquantity,a.inum,") + tail + QStringLiteral(",N'pe' from v_ST_PELockedSum a with (nolock) "
+                                                                               "where a.isodid in (select "
+                                                                               "convert(nvarchar(40),zid) from ") +
+                  OrderBodyTable() +
+                  QStringLiteral(" with (nolock) where isnull(selcol,'') = N'Y') and (convert(decimal(38,%1),isnull(a.iquantity,0)) > 0 "
+                                 "or (a.igrouptype = 2 and convert(decimal(38,%2),isnull(a.inum,0)) > 0)) and "
+                                 "isnull(a.isotype,0) = %3")
+                      .arg(account->QuanDecDgt())
+                      .arg(account->NumDecDgt())
+                      .arg(profile().lineDemandType);
+    if (!whList.isEmpty()) sql += QStringLiteral(" and cwhcode in ") + whList;
+    if (!W.isEmpty()) sql += QStringLiteral(" and  cwhcode in (") + W + QStringLiteral(") ");
+    if (!items.isEmpty()) sql += QStringLiteral(" and cinvcode in ") + items;
+    if (!V.isEmpty()) sql += QStringLiteral(" and  ( isnull(a.cvmivencode,'') ='' or a.viid in (") + V + QStringLiteral(")) ");
+    c.Execute(sql + QStringLiteral(" order by a.isodid,a.itemid,a.cwhcode,a.cbatch"));
+    t.commit();
+    return true;
+  } catch (const std::exception& e) {
+    sErrMsg = QString::fromStdString(e.what());
+    return false;
+  }
+}
+
+}  // namespace earmarkorder

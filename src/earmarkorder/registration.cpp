@@ -1,0 +1,13 @@
+#include "earmarkorder/registration.h"
+
+#include "earmarkorder/cls_stock_reserv_batch.h"
+#include "platform/com/object.h"
+
+namespace earmarkorder {
+
+void registerClasses() {
+  const QString name = QString::fromUtf16(kEntryClassName);
+  if (!com::isRegistered(name)) com::registerClass(name, [] { return std::make_shared<clsStockReservBatch>(); });
+}
+
+}  // namespace earmarkorder

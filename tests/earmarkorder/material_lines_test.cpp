@@ -1,0 +1,336 @@
+// Material lines of production orders (demand type 7) and outsourcing
+// orders (demand type 8) reserved and released on the demo account through
+// their data sources: orders of the tests' own with PE lines of FG003, whose
+// free PE stock lies in warehouse 04. Each case runs for both kinds.
+
+#include "support.h"
+
+#include "earmarkorder/material_line_source.h"
+#include "earmarkorder/session.h"
+#include "support/print_qstring.h"
+
+#include "hostapi/host_helper.h"
+#include "hostapi/services.h"
+#include "hostapi/text.h"
+#include "platform/db/fault_switch.h"
+#include "platform/db/recordset.h"
+#include "platform/ui/scripted_ui.h"
+#include "platform/values/quoting.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <functional>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+namespace earmarkorder {
+namespace {
+
+using earmarkordertest::Clerk;
+using earmarkordertest::makeOrder;
+using earmarkordertest::numberOf;
+using earmarkordertest::Order;
+using earmarkordertest::rowsOf;
+
+QString text(const char* key) { return hostapi::textService().GetResString(QLatin1String(key), QStringLiteral("zh-cn")); }
+
+class EarmarkorderLines : public ::testing::TestWithParam<bool> {
+ protected:
+  void SetUp() override {
+    resetSession();
+    c_ = earmarkordertest::openDemo();
+  }
+  void TearDown() override {
+    resetSession();
+    EXPECT_TRUE(script_.faults().isEmpty()) << script_.faults().join(QLatin1Char('\n')).toStdString();
+  }
+  bool mo() const { return GetParam(); }
+  QString code(const char* stem) const { return QLatin1String(mo() ? "MO-" : "OM-") + QLatin1String(stem); }
+  double freeStock() {
+    return numberOf(c_, QStringLiteral("select isnull(sum(iquantity),0) from v_reservStock_batch where cinvcode = "
+                                       "N'FG003' and cwhcode = N'04' and isnull(isotype,0) = 0"));
+  }
+  ui::ScriptedUi script_;
+  ui::ScopedServices use_{script_};
+  db::Connection c_;
+};
+
+// A line's demand row: its open quantity less what it holds locked; after
+// the save the lock is the line's, and the next run keeps the line with
+// nothing left to reserve. Released in release mode, the lock is gone and
+// the release list with it.
+TEST_P(EarmarkorderLines, ReservesAndReleasesAMaterialLine) {
+  const Order order = makeOrder(c_, mo(), code("T1"), {{QStringLiteral("FG003"), 3}});
+  const QString line = order.lines.value(0);
+  Clerk clerk(mo(), order.code, false);
+  EXPECT_EQ(clerk.rows(QStringLiteral("select zid from ") + clerk.source->OrderBodyTable()), QStringList{line});
+  clerk.reserve();
+  EXPECT_EQ(clerk.rows(QStringLiteral("select isotype,isodid,qty,unQty,yylqty,xylqty,bcylqty,yfpqty from ") +
+                       clerk.source->ReservInvTable()),
+            QStringList{QStringLiteral("%1|%2|3|3|0|3|3|3").arg(clerk.type()).arg(line)});
+  EXPECT_EQ(clerk.allocated(), 3);
+  QString message;
+  ASSERT_TRUE(clerk.source->ReservSave(true, message)) << message.toStdString();
+  EXPECT_EQ(clerk.locked(line), 3);
+
+  QString again;
+  ASSERT_TRUE(clerk.source->StockResverv(3, QString(), QString(), again)) << again.toStdString();
+  EXPECT_EQ(clerk.rows(QStringLiteral("select yylqty,bcylqty from ") + clerk.source->ReservInvTable()),
+            QStringList{QStringLiteral("3|0")});
+
+  Clerk back(mo(), order.code, true);
+  EXPECT_EQ(back.rows(QStringLiteral("select zid from ") + back.source->OrderBodyTable()), QStringList{line});
+  back.listRelease();
+  EXPECT_EQ(back.rows(QStringLiteral("select csrpolicy,isotype,isodid,iquantity,yfpqty from ") +
+                      back.source->ReservResultTable()),
+            QStringList{QStringLiteral("pe|%1|%2|3|3").arg(back.type()).arg(line)});
+  ASSERT_TRUE(back.source->ReleaseSave(message)) << message.toStdString();
+  EXPECT_EQ(back.locked(line), 0);
+  EXPECT_FALSE(back.source->ReleaseSave(message));
+  EXPECT_TRUE(script_.messages().isEmpty());
+}
+
+// Only PE lines get demand rows; a line of another policy is left out.
+TEST_P(EarmarkorderLines, OnlyPeggedLinesBecomeDemandRows) {
+  const QString lotItem =
+      rowsOf(c_, QStringLiteral("select top 1 cInvCode from Inventory where cSRPolicy = N'LP' order by cInvCode")).value(0);
+  ASSERT_FALSE(lotItem.isEmpty());
+  const Order order = makeOrder(c_, mo(), code("T2"), {{QStringLiteral("FG003"), 2}, {lotItem, 2}});
+  Clerk clerk(mo(), order.code, false);
+  QString message;
+  ASSERT_TRUE(clerk.source->StockResverv(3, QString(), QString(), message)) << message.toStdString();
+  EXPECT_EQ(clerk.rows(QStringLiteral("select isodid from ") + clerk.source->ReservInvTable()),
+            QStringList{order.lines.value(0)});
+}
+
+// An allocation-row edit sets the quantity; its stock and demand rows
+// follow. Another column is refused and nothing changes.
+TEST_P(EarmarkorderLines, AnAllocationEditSetsTheQuantityOnly) {
+  const Order order = makeOrder(c_, mo(), code("T3"), {{QStringLiteral("FG003"), 3}});
+  Clerk clerk(mo(), order.code, false);
+  clerk.reserve();
+  const QString key = clerk.rows(QStringLiteral("select min(keyid) from ") + clerk.source->ReservDetailTable() +
+                                 QStringLiteral(" where bcylqty > 0"))
+                          .value(0);
+  QString message;
+  db::Recordset a, b, d;
+  const QStringList before = clerk.rows(QStringLiteral("select bcylqty from ") + clerk.source->ReservDetailTable());
+  EXPECT_FALSE(clerk.source->updateReservDetailQty(key.toLong(), 1, message, a, b, d, QStringLiteral("iinvexchrate")));
+  EXPECT_EQ(message, text("Wareside.Earmarkorder.OnlyQuantityEditable"));
+  EXPECT_EQ(clerk.rows(QStringLiteral("select bcylqty from ") + clerk.source->ReservDetailTable()), before);
+  ASSERT_TRUE(clerk.source->updateReservDetailQty(key.toLong(), 1, message, a, b, d, QString())) << message.toStdString();
+  EXPECT_EQ(clerk.allocated(), 1);
+  EXPECT_EQ(clerk.rows(QStringLiteral("select yfpqty from ") + clerk.source->ReservInvTable()), QStringList{"1"});
+  EXPECT_EQ(clerk.number(QStringLiteral("select sum(yfpqty) from ") + clerk.source->ReservResultTable()), 1);
+}
+
+// A line (production) or head (outsourcing) changed since it was loaded is
+// refused with its order's code, and nothing is written.
+TEST_P(EarmarkorderLines, AnOrderChangedSinceLoadingIsRefused) {
+  const Order order = makeOrder(c_, mo(), code("T'4"), {{QStringLiteral("FG003"), 2}, {QStringLiteral("FG003"), 1}});
+  Clerk clerk(mo(), order.code, false);
+  clerk.reserve();
+  if (mo())
+    c_.Execute(QStringLiteral("update mom_moallocate set DemDate = getdate() where AllocateId in (") +
+               order.lines.join(QLatin1Char(',')) + QLatin1Char(')'));
+  else
+    c_.Execute(QStringLiteral("update OM_MOMain set cMemo = N'changed' where cCode = ") + values::sqlLiteral(order.code));
+  const QStringList before = clerk.account();
+  QString message;
+  EXPECT_FALSE(clerk.source->ReservSave(true, message));
+  EXPECT_EQ(message, text("Vela.ST.V870.00495").arg(order.code));
+  EXPECT_EQ(clerk.account(), before);
+}
+
+// Each statement of the reservation save, then of the release save, failed
+// in turn: false with a text, nothing of the save left, the lists as they
+// were; the same save then goes through.
+TEST_P(EarmarkorderLines, EveryFailingStatementOfBothSavesLeavesNothing) {
+  const Order order = makeOrder(c_, mo(), code("T5"), {{QStringLiteral("FG003"), 2}});
+  const auto sweep = [&](Clerk& clerk, const std::function<bool(QString&)>& save) {
+    const QStringList before = clerk.account();
+    const QStringList lists = clerk.rows(QStringLiteral("select * from ") + clerk.source->ReservResultTable());
+    for (int n = 1; n < 1000; ++n) {
+      QString message;
+      bool ok = false, fired = false;
+      QString statement;
+      {
+        db::testing::StatementFault fault(n);
+        ok = save(message);
+        fired = fault.fired();
+        statement = fault.failedStatement();
+      }
+      if (!fired) {
+        EXPECT_TRUE(ok) << message.toStdString();
+        return;
+      }
+      const std::string where = QStringLiteral("statement %1: %2").arg(n).arg(statement.left(200)).toStdString();
+      if (ok) {
+        // Only the drop of the saved release list may fail and leave the
+        // save standing: the next release lists afresh.
+        EXPECT_TRUE(statement.startsWith(QStringLiteral("Drop table"), Qt::CaseInsensitive)) << where;
+        return;
+      }
+      EXPECT_FALSE(message.isEmpty()) << where;
+      EXPECT_TRUE(script_.messages().isEmpty()) << where;
+      EXPECT_EQ(clerk.account(), before) << where;
+      EXPECT_EQ(clerk.rows(QStringLiteral("select * from ") + clerk.source->ReservResultTable()), lists) << where;
+    }
+    ADD_FAILURE() << "the save never went through";
+  };
+  Clerk clerk(mo(), order.code, false);
+  clerk.reserve();
+  sweep(clerk, [&](QString& m) { return clerk.source->ReservSave(true, m); });
+  EXPECT_EQ(clerk.locked(order.lines.value(0)), 2);
+  Clerk back(mo(), order.code, true);
+  back.listRelease();
+  sweep(back, [&](QString& m) { return back.source->ReleaseSave(m); });
+  EXPECT_EQ(back.locked(order.lines.value(0)), 0);
+}
+
+// Two clerks lock, for lines of their own, more of one free stock than
+// there is, saving at once while a third connection holds the stock: the
+// later save waits, then fails whole with the stock text.
+TEST_P(EarmarkorderLines, TwoClerksNeverLockTheSameStockTwice) {
+  const double free = freeStock();
+  ASSERT_GT(free, 1);
+  const double each = std::ceil(free * 0.75);
+  const Order first = makeOrder(c_, mo(), code("T6"), {{QStringLiteral("FG003"), each}});
+  const Order second = makeOrder(c_, mo(), code("T7"), {{QStringLiteral("FG003"), each}});
+  Clerk a(mo(), first.code, false), b(mo(), second.code, false);
+  a.reserve();
+  b.reserve();
+  const double qa = a.allocated(), qb = b.allocated();
+  ASSERT_GT(qa + qb, free);
+
+  db::Connection blocker = earmarkordertest::openDemo();
+  blocker.BeginTrans();
+  blocker.Execute(QStringLiteral("update CurrentStock set iquantity = iquantity where cinvcode = N'FG003' and cwhcode = N'04'"));
+  bool okA = false, okB = false;
+  QString msgA, msgB;
+  std::atomic<int> done{0};
+  std::thread ta([&] {
+    okA = a.source->ReservSave(true, msgA);
+    ++done;
+  });
+  std::thread tb([&] {
+    okB = b.source->ReservSave(true, msgB);
+    ++done;
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  EXPECT_EQ(done.load(), 0) << "a save did not wait for the stock rows";
+  blocker.CommitTrans();
+  ta.join();
+  tb.join();
+  blocker.Close();
+  EXPECT_EQ(int(okA) + int(okB), 1) << msgA.toStdString() << " / " << msgB.toStdString();
+  const QString refused = okA ? msgB : msgA;
+  EXPECT_TRUE(refused.endsWith(text("Vela.ST.V870.00490"))) << refused.toStdString();
+  EXPECT_EQ(a.locked(first.lines.value(0)) + b.locked(second.lines.value(0)), okA ? qa : qb);
+}
+
+// A clerk changes the order (a production material line, an outsourcing
+// head) in a transaction still open while another saves a reservation of
+// it: the save waits for the change, then is refused with the order's code
+// and writes nothing.
+TEST_P(EarmarkorderLines, AnOrderChangedWhileSavingIsRefused) {
+  const Order order = makeOrder(c_, mo(), code("T9"), {{QStringLiteral("FG003"), 2}});
+  Clerk clerk(mo(), order.code, false);
+  clerk.reserve();
+  ASSERT_GT(clerk.allocated(), 0);
+  const QStringList before = clerk.account();
+
+  db::Connection editor = earmarkordertest::openDemo();
+  editor.BeginTrans();
+  if (mo())
+    editor.Execute(QStringLiteral("update mom_moallocate set DemDate = getdate() where AllocateId = ") +
+                   order.lines.value(0));
+  else
+    editor.Execute(QStringLiteral("update OM_MOMain set cMemo = N'changed' where cCode = ") +
+                   values::sqlLiteral(order.code));
+  bool ok = true;
+  QString message;
+  std::atomic<bool> done{false};
+  std::thread saver([&] {
+    ok = clerk.source->ReservSave(true, message);
+    done = true;
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  EXPECT_FALSE(done.load()) << "the save did not wait for the order's change";
+  editor.CommitTrans();
+  saver.join();
+  editor.Close();
+  EXPECT_FALSE(ok);
+  EXPECT_EQ(message, text("Vela.ST.V870.00495").arg(order.code));
+  EXPECT_EQ(clerk.account(), before);
+  EXPECT_EQ(clerk.locked(order.lines.value(0)), 0);
+}
+
+// Two clerks release one lock at once, while a third connection holds the
+// lock's rows: both wait; then one releases it and the other fails with
+// the lock text, giving nothing back twice.
+TEST_P(EarmarkorderLines, TwoReleasesOfOneLockReleaseItOnce) {
+  const Order order = makeOrder(c_, mo(), code("T8"), {{QStringLiteral("FG003"), 2}});
+  const QString line = order.lines.value(0);
+  const auto stock = [&] {
+    QStringList rows = rowsOf(c_, QStringLiteral("select * from CurrentStock"));
+    std::sort(rows.begin(), rows.end());
+    return rows;
+  };
+  const QStringList stockBefore = stock();
+  {
+    Clerk clerk(mo(), order.code, false);
+    clerk.reserve();
+    QString message;
+    ASSERT_TRUE(clerk.source->ReservSave(true, message)) << message.toStdString();
+    ASSERT_EQ(clerk.locked(line), 2);
+  }
+  Clerk a(mo(), order.code, true), b(mo(), order.code, true);
+  a.listRelease();
+  b.listRelease();
+
+  db::Connection blocker = earmarkordertest::openDemo();
+  blocker.BeginTrans();
+  blocker.Execute(QStringLiteral("update ST_PELockedSum set iquantity = iquantity where isotype = %1 and isodid = ")
+                      .arg(a.type()) +
+                  values::sqlLiteral(line));
+  bool okA = false, okB = false;
+  QString msgA, msgB;
+  std::atomic<int> done{0};
+  std::thread ta([&] {
+    okA = a.source->ReleaseSave(msgA);
+    ++done;
+  });
+  std::thread tb([&] {
+    okB = b.source->ReleaseSave(msgB);
+    ++done;
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  EXPECT_EQ(done.load(), 0) << "a release did not wait for the lock's rows";
+  blocker.CommitTrans();
+  ta.join();
+  tb.join();
+  blocker.Close();
+  EXPECT_EQ(int(okA) + int(okB), 1) << msgA.toStdString() << " / " << msgB.toStdString();
+  const QString refused = okA ? msgB : msgA;
+  EXPECT_TRUE(refused.endsWith(text("Vela.ST.V870.00493"))) << refused.toStdString();
+  EXPECT_EQ(a.locked(line), 0);
+  // The journal holds the lock taken and given back once.
+  EXPECT_EQ(numberOf(c_, QStringLiteral("select isnull(sum(iQuantity),0) from ST_PELockedDetail where iSoType = %1 and "
+                                        "isodid = ")
+                             .arg(a.type()) +
+                             values::sqlLiteral(line)),
+            0);
+  EXPECT_EQ(stock(), stockBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, EarmarkorderLines, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return info.param ? std::string("Production") : std::string("Outsourcing");
+                         });
+
+}  // namespace
+}  // namespace earmarkorder

@@ -56,6 +56,7 @@ const std::vector<SchemaStep>& schemaSteps() {
         scriptStep(8, "0008_tracked_receipt_running_total.sql"),
         scriptStep(9, "0009_order_lines_estimable.sql"),
         scriptStep(10, "0010_export_reservation.sql"),
+        scriptStep(11, "0011_order_material_reservation.sql"),
     };
     checkOrder(s);
     return s;

@@ -72,6 +72,17 @@ const std::map<QString, QStringList>& requiredColumns() {
     m[QStringLiteral("StStockUnReserveList")] = words("selcol keyid cinvcode yfpqty yfpnum csrpolicy");
     m[QStringLiteral("StStockReservedList")] = words("selcol keyid cinvcode yfpqty yfpnum");
     m[QStringLiteral("StStockReservedListFP")] = words("selcol keyid bcylqty bcylnum iinvexchrate");
+    // The order reservation workbench: the head key the lines follow, the
+    // line keys, and the cells its edits and saves read.
+    m[QStringLiteral("reservscddfx")] = words("selcol modid mocode moseq invcode");
+    m[QStringLiteral("reservwwddfx")] = words("selcol modetailsid moid ccode cinvcode");
+    m[QStringLiteral("reservscddzx")] = words("selcol allocateid modid invcode yylqty");
+    m[QStringLiteral("reservwwddzx")] = words("selcol momaterialsid modetailsid cinvcode yylqty");
+    m[QStringLiteral("StPreStockReservList_order")] =
+        words("selcol keyid partid cinvcode csocode isoseq bcylqty xylqty yylqty yfpqty reservdvdate csrpolicy");
+    m[QStringLiteral("StStockReservedList_order")] = words("selcol keyid partid cinvcode yfpqty yfpnum igrouptype");
+    m[QStringLiteral("StStockReservedListFP_order")] = words("selcol keyid invkeyid stockkeyid bcylqty bcylnum");
+    m[QStringLiteral("ReleaseList_Order")] = words("selcol keyid cinvcode iquantity inum yfpqty yfpnum igrouptype csrpolicy");
     m[QStringLiteral("flkST10")] = words("selcol id qty_cksl qty_ckjs qty_sub js_sub cinvcode");
     m[QStringLiteral("flkST11")] =
         words("selcol id leftid autoid dsource cinvcode favaquantity qty_kyjs qty_yzsl qty_yzjs qty_cksl qty_ckjs demrate");
@@ -147,6 +158,11 @@ TEST(DemoColumnSets, EditableColumnsAreTheOnesTheWorkbenchEdits) {
       {QStringLiteral("StStockUnReserveList"), words("yfpqty")},
       {QStringLiteral("StStockReservedList"), words("yfpqty")},
       {QStringLiteral("StStockReservedListFP"), words("bcylqty bcylnum iinvexchrate")},
+      // the order reservation's: only what its edits hand to the data source
+      {QStringLiteral("StPreStockReservList_order"), words("bcylqty reservdvdate")},
+      {QStringLiteral("StStockReservedList_order"), words("yfpqty")},
+      {QStringLiteral("StStockReservedListFP_order"), words("bcylqty")},
+      {QStringLiteral("ReleaseList_Order"), words("yfpqty")},
   };
   for (const ColumnSet& set : host::demoColumnSets()) {
     QStringList editable;

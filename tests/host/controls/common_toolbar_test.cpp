@@ -108,6 +108,29 @@ TEST(CommonToolbar, HostCommandsComeBackToTheStripByTypeAndKey) {
   EXPECT_EQ(ctbCtrl1.refreshes, 2);
 }
 
+// The order reservation workbench binds its strip under a list id of its
+// own: the host shows the strip's buttons and hands their commands back
+// alike.
+TEST(CommonToolbar, TheOrderReservationListIsBoundAsTheBatchReservationListIs) {
+  host::HostHelperService helper;
+  const testsupport::FakeSystem login{db::Connection()};
+  for (const char* listId : {"ST_Voucher_StockReservBatch", "ST_Voucher_StockReservOrder"}) {
+    SCOPED_TRACE(listId);
+    hostapi::CommonToolbar toolbar1;
+    design(toolbar1);
+    Dispatcher dispatcher;
+    toolbar1.setEvents(&dispatcher);
+    RecordingHostToolbar ctbCtrl1;
+    helper.InitToolbar(login, QString::fromLatin1(listId), toolbar1, ctbCtrl1);
+    EXPECT_EQ(toolbar1.listId(), QString::fromLatin1(listId));
+    EXPECT_EQ(ctbCtrl1.shown.buttons.size(), 4u);
+    ASSERT_NE(ctbCtrl1.events, nullptr);
+    ctbCtrl1.events->OnCommand(1, QStringLiteral("tlbStock"), QStringLiteral("tlbbatch"));
+    ctbCtrl1.events->OnCommand(0, QStringLiteral("tlbExit"), QString());
+    EXPECT_EQ(dispatcher.log, (QStringList{"ButtonMenuClick tlbStock tlbbatch", "ButtonClick tlbExit"}));
+  }
+}
+
 TEST(CommonToolbar, TheHostToolbarWidgetShowsTheDropDownAndItsClicksReachTheDispatcher) {
   host::KoToolbarWidget ctbCtrl1;
   Dispatcher dispatcher;

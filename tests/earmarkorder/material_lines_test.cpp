@@ -117,7 +117,6 @@ class EarmarkorderLines : public ::testing::TestWithParam<bool> {
   void SetUp() override {
     resetSession();
     c_ = earmarkordertest::openDemo();
-    earmarkordertest::ensureReservationViews(c_);
   }
   void TearDown() override {
     resetSession();

@@ -17,22 +17,6 @@ namespace {
 [[maybe_unused]] ::testing::Environment* const environment =
     ::testing::AddGlobalTestEnvironment(new testsupport::DemoEnvironment("test_earmarkorder", &host::registerAll));
 
-bool readable(db::Connection& c, const QString& sql) {
-  try {
-    db::Recordset rs;
-    rs.Open(sql, c);
-    return true;
-  } catch (const std::exception&) {
-    return false;
-  }
-}
-
-QString lockedOf(int type) {
-  return QStringLiteral("(select isodid,sum(iquantity) as yylqty,sum(inum) as yylnum from ST_PELockedSum where "
-                        "isotype = %1 group by isodid) l ")
-      .arg(type);
-}
-
 }  // namespace
 
 QString demoConnectionText() { return testsupport::DemoEnvironment::connectionText(); }
@@ -53,37 +37,6 @@ std::shared_ptr<hostapi::QsLogin> serverLogin(const QString& user) {
   auto system = std::make_shared<host::QsLogin>();
   EXPECT_TRUE(system->Load(login)) << system->lastError().toStdString();
   return system;
-}
-
-void ensureReservationViews(db::Connection& c) {
-  if (!readable(c, QStringLiteral("select kots from OM_MOMain where 1=2")))
-    c.Execute(QStringLiteral("alter table OM_MOMain add kots timestamp"));
-  if (!readable(c, QStringLiteral("select clocker from OM_MOMain where 1=2")))
-    c.Execute(QStringLiteral("alter table OM_MOMain add clocker nvarchar(20) null"));
-  if (!readable(c, QStringLiteral("select * from om_mohead where 1=2")))
-    c.Execute(QStringLiteral("create view om_mohead as select MOID as moid, cCode as ccode, cVerifier as cverifier, "
-                             "clocker, cCloser as ccloser, kots from OM_MOMain"));
-  if (!readable(c, QStringLiteral("select * from v_st_mom_orderdetail where 1=2")))
-    c.Execute(QStringLiteral("create view v_st_mom_orderdetail as select d.MoDId as modid, h.MoCode as mocode, "
-                             "d.SortSeq as moseq, d.InvCode as invcode, d.Qty as qty, d.ByproductFlag from "
-                             "mom_orderdetail d inner join mom_order h on h.MoId = d.MoId"));
-  if (!readable(c, QStringLiteral("select * from V_ST_ReservMoOrder where 1=2")))
-    c.Execute(QStringLiteral("create view V_ST_ReservMoOrder as select h.MoCode as mocode, d.SortSeq as moseq, "
-                             "a.MoDId as modid, a.AllocateId as allocateid, a.Kots as zjkots, N'' as czjservicecode, "
-                             "l.yylqty, l.yylnum, i.igrouptype, i.iId as zjiid, convert(decimal(38,6),isnull(a.Qty,0)-"
-                             "isnull(a.IssQty,0)) as funqty, d.Status as status, d.SoType as sotype from mom_moallocate a "
-                             "inner join mom_orderdetail d on d.MoDId = a.MoDId inner join mom_order h on h.MoId = "
-                             "d.MoId left join Inventory i on i.cInvCode = a.InvCode left join ") +
-              lockedOf(7) + QStringLiteral(" on l.isodid = convert(nvarchar(40),a.AllocateId)"));
-  if (!readable(c, QStringLiteral("select * from V_ST_ReservOMOrder where 1=2")))
-    c.Execute(QStringLiteral("create view V_ST_ReservOMOrder as select h.MOID as moid, h.cCode as ccode, "
-                             "m.MoDetailsID as modetailsid, m.MOMaterialsID as momaterialsid, h.kots as hkots, "
-                             "l.yylqty, l.yylnum, i.igrouptype as zjigrouptype, i.iId as zjiid, "
-                             "convert(decimal(38,6),isnull(m.iQuantity,0)-isnull(m.iSendQTY,0)) as funqty, "
-                             "h.cVerifier as cverifier, h.clocker, d.cbCloser as cbcloser, d.SoType as sotype from "
-                             "OM_MOMaterials m inner join OM_MODetails d on d.MODetailsID = m.MoDetailsID inner join "
-                             "OM_MOMain h on h.MOID = m.MoID left join Inventory i on i.cInvCode = m.cInvCode left join ") +
-              lockedOf(8) + QStringLiteral(" on l.isodid = convert(nvarchar(40),m.MOMaterialsID)"));
 }
 
 QStringList rowsOf(db::Connection& c, const QString& sql) {

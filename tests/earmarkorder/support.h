@@ -1,8 +1,7 @@
 #pragma once
 // The demo account of the Earmarkorder tests (one per suite, on the binary's
 // engine), the server-side login of a clerk on it, and orders of a test's
-// own with their material lines. Until the account carries the reservation
-// views of material lines, the suite lays them over the order tables.
+// own with their material lines.
 
 #include "hostapi/login.h"
 #include "platform/db/connection.h"
@@ -19,9 +18,6 @@ db::Connection openDemo();
 // The server-side login of `user` in the stock sub-system; null (and a
 // failed expectation) when refused.
 std::shared_ptr<hostapi::QsLogin> serverLogin(const QString& user = QStringLiteral("demo"));
-
-// The views the material-line sources read, made when the account lacks them.
-void ensureReservationViews(db::Connection& c);
 
 // The rows of `sql`, each as its cells joined by '|' (numbers as numbers,
 // null as "null").

@@ -99,7 +99,7 @@ void StockReservForm::wireCollapse() {
   }
   // A workbench opened for production-order lines ends every resize with
   // its top band collapsed.
-  layout_.collapseTopBand = [](layout::LayoutState& s) { layout::cmdmidtop_Click(s, session().g_bReserveMode); };
+  layout_.collapseTopBand = [this](layout::LayoutState& s) { layout::cmdmidtop_Click(s, session().g_bReserveMode); };
 }
 
 void StockReservForm::cmdmidtop_Click() {

@@ -63,11 +63,12 @@ void StockReservForm::commandSelect(bool select) {
     }
     // The lines of the ticked heads; with no head ticked, none (an empty
     // condition would tick every line of the run).
-    const std::vector<qlonglong> ids = tickedHeadIds(grid(QStringLiteral("ListTopLeft")));
+    const std::vector<qlonglong> ids = tickedHeadIds();
     QStringList texts;
     for (qlonglong id : ids) texts << QString::number(id);
-    UpdateBodySelect(ids.empty() ? QStringLiteral("1=0") : QStringLiteral("id in (") + texts.join(QLatin1Char(',')) +
-                                                               QStringLiteral(")"),
+    UpdateBodySelect(ids.empty() ? QStringLiteral("1=0")
+                                 : profile_.headWorkKey + QStringLiteral(" in (") + texts.join(QLatin1Char(',')) +
+                                       QStringLiteral(")"),
                      true);
   } else if (active == QLatin1String("listmid") && !s.g_bReserveMode) {
     hostapi::VouchList& mid = grid(QStringLiteral("ListMid"));
@@ -98,6 +99,10 @@ void StockReservForm::commandSelect(bool select) {
 
 void StockReservForm::commandFilter() {
   Session& s = session();
+  if (filterAgainHook) {
+    filterAgainHook();
+    return;
+  }
   clsStockReservBatch entry;
   entry.Showform(nullptr, workbenchLogin().OldLogin(), s.g_cOrderType, nullptr, true, QString(), QString());
 }
@@ -148,7 +153,7 @@ void StockReservForm::commandColumns() {
   QString error;
   db::Recordset rs;
   if (active == QLatin1String("listtopright")) {
-    const bool found = LoadBodyRs(rs, tickedHeadIds(grid(QStringLiteral("ListTopLeft"))));
+    const bool found = LoadBodyRs(rs, tickedHeadIds());
     list.setLoadMode(1);
     list.SetVchLstRst(found ? &rs : nullptr);
     list.InitHead(set->getColInfo());
@@ -244,7 +249,7 @@ void StockReservForm::ReloadAllOrderLines() {
   hostapi::VouchList& lines = grid(QStringLiteral("ListtopRight"));
   lines.setLoadMode(1);
   db::Recordset rs;
-  if (LoadBodyRs(rs, allHeadIds(grid(QStringLiteral("ListTopLeft"))))) {
+  if (LoadBodyRs(rs, allHeadIds())) {
     const QString sort = lines.SortString();
     lines.SetVchLstRst(&rs);
     if (s.g_oColSetBody) lines.InitHead(s.g_oColSetBody->getColInfo());

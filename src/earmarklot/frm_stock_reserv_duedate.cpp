@@ -19,11 +19,11 @@ void StockReservForm::BtnDvDate_Click() {
   const QString d = static_cast<QLineEdit*>(control(QStringLiteral("EdtDvDate")))->text().trimmed();
   hostapi::VouchList& mid = grid(QStringLiteral("ListMid"));
   if (!session().g_bReserveMode || !hasDemandRows()) return;
-  if (ShowMessage(workbench::text("Vela.ST.V870.00536"), 36) != 6) return;
+  if (ShowMessage(userText("Vela.ST.V870.00536"), 36) != 6) return;
   // A text that is no date would be refused by every row alike: it is
   // refused once, before any row is touched.
   if (!dueDateOf(QVariant(d)).isDate) {
-    ShowMessage(workbench::text(kDueDateNotADateKey), 64);
+    ShowMessage(userText(kDueDateNotADateKey), 64);
     return;
   }
   ReservationDataSource& source = workbenchSource();

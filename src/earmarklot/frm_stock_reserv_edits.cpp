@@ -72,30 +72,32 @@ void writeBack(hostapi::VouchList& list, db::Recordset& rs, const std::vector<Wr
 
 // The number of an edit ("" is 0); a text that is no number is refused with
 // its text shown, a negative number with the text of `negativeKey`.
-std::optional<double> editedQuantity(QString& newValue, const QString& oldValue, const char* negativeKey) {
+std::optional<double> editedQuantity(const StockReservForm& form, QString& newValue, const QString& oldValue,
+                                     const char* negativeKey) {
   const QString typed = newValue.trimmed();
   const std::optional<double> number = typed.isEmpty() ? std::optional<double>(0.0) : values::toNumber(typed);
   if (!number) {
     const QString shown = newValue;
     newValue = oldValue;
-    ShowMessage(workbench::text("Wareside.Earmarklot.Workbench.NotANumber").arg(shown), 64);
+    ShowMessage(form.userText("Wareside.Earmarklot.Workbench.NotANumber").arg(shown), 64);
     return std::nullopt;
   }
   if (*number < 0) {
     newValue = oldValue;
-    ShowMessage(workbench::text(negativeKey), 64);
+    ShowMessage(form.userText(negativeKey), 64);
     return std::nullopt;
   }
   return number;
 }
 
 // The row's key as a whole number; a row whose key is none takes no edit.
-std::optional<long> rowKey(hostapi::VouchList& list, int row, QString& newValue, const QString& oldValue) {
+std::optional<long> rowKey(const StockReservForm& form, hostapi::VouchList& list, int row, QString& newValue,
+                           const QString& oldValue) {
   const QString key = list.TextMatrix(row, QStringLiteral("keyid"));
   const std::optional<qlonglong> id = values::wholeId(key);
   if (!id) {
     newValue = oldValue;
-    ShowMessage(workbench::text("Wareside.Earmarklot.Workbench.RowKeyNotWhole").arg(key), 64);
+    ShowMessage(form.userText("Wareside.Earmarklot.Workbench.RowKeyNotWhole").arg(key), 64);
     return std::nullopt;
   }
   return static_cast<long>(*id);
@@ -119,13 +121,13 @@ void StockReservForm::ListbottomLeft_CellValueChanged(int row, int col, QString&
     newValue = oldValue;
     return;
   }
-  const std::optional<double> qty = editedQuantity(newValue, oldValue, "Vela.ST.V870.00426");
+  const std::optional<double> qty = editedQuantity(*this, newValue, oldValue, "Vela.ST.V870.00426");
   if (!qty) return;
   if (stock.TextMatrix(row, QStringLiteral("cinvcode")).isEmpty()) {
     newValue = oldValue;
     return;
   }
-  const std::optional<long> key = rowKey(stock, row, newValue, oldValue);
+  const std::optional<long> key = rowKey(*this, stock, row, newValue, oldValue);
   if (!key) return;
   db::Recordset inv, result, detail;
   if (!workbenchSource().updateReservResultQty(*key, *qty, m_sErr, inv, result, detail)) {
@@ -149,9 +151,9 @@ void StockReservForm::Listbottomright_CellValueChanged(int row, int col, QString
     newValue = oldValue;
     return;
   }
-  const std::optional<double> qty = editedQuantity(newValue, oldValue, "Vela.ST.V870.00426");
+  const std::optional<double> qty = editedQuantity(*this, newValue, oldValue, "Vela.ST.V870.00426");
   if (!qty) return;
-  const std::optional<long> key = rowKey(allocation, row, newValue, oldValue);
+  const std::optional<long> key = rowKey(*this, allocation, row, newValue, oldValue);
   if (!key) return;
   db::Recordset inv, result, detail;
   if (!workbenchSource().updateReservDetailQty(*key, *qty, m_sErr, inv, result, detail, column)) {
@@ -175,7 +177,7 @@ void StockReservForm::ListMid_CellValueChanged(int row, int col, QString& newVal
   ReservationDataSource& source = workbenchSource();
   if (session().g_bReserveMode) {
     if (column == QLatin1String("reservdvdate")) {
-      const std::optional<long> key = rowKey(mid, row, newValue, oldValue);
+      const std::optional<long> key = rowKey(*this, mid, row, newValue, oldValue);
       if (!key) return;
       if (!source.updateReservdvDate(*key, QVariant(newValue), m_sErr)) refuse(newValue, oldValue, m_sErr, false);
       return;
@@ -185,9 +187,9 @@ void StockReservForm::ListMid_CellValueChanged(int row, int col, QString& newVal
       newValue = oldValue;
       return;
     }
-    const std::optional<double> qty = editedQuantity(newValue, oldValue, "Vela.ST.V870.00426");
+    const std::optional<double> qty = editedQuantity(*this, newValue, oldValue, "Vela.ST.V870.00426");
     if (!qty) return;
-    const std::optional<long> key = rowKey(mid, row, newValue, oldValue);
+    const std::optional<long> key = rowKey(*this, mid, row, newValue, oldValue);
     if (!key) return;
     db::Recordset inv;
     if (!source.updateReservInvQty(*key, *qty, m_sErr, inv)) {
@@ -203,9 +205,9 @@ void StockReservForm::ListMid_CellValueChanged(int row, int col, QString& newVal
     newValue = oldValue;
     return;
   }
-  const std::optional<double> qty = editedQuantity(newValue, oldValue, "Vela.ST.V870.00427");
+  const std::optional<double> qty = editedQuantity(*this, newValue, oldValue, "Vela.ST.V870.00427");
   if (!qty) return;
-  const std::optional<long> key = rowKey(mid, row, newValue, oldValue);
+  const std::optional<long> key = rowKey(*this, mid, row, newValue, oldValue);
   if (!key) return;
   db::Recordset inv;
   if (!source.updateReleaseResultQty(*key, *qty, m_sErr, inv)) {
@@ -227,7 +229,7 @@ void StockReservForm::ListbottomLeft_RowChanged() {
   stock.LockCell(row == stock.rows() || s.g_iLastStep == 3, QStringLiteral("yfpqty"), row);
   if (isTicked(control(QStringLiteral("ChkShowAll"))) || !s.g_bReserveMode) return;
   const QString key = stock.TextMatrix(row, QStringLiteral("keyid"));
-  if (key.isEmpty() || key == workbench::text("Vela.ST.KoStKcView.00087")) return;
+  if (key.isEmpty() || key == userText("Vela.ST.KoStKcView.00087")) return;
   const std::optional<qlonglong> id = values::wholeId(key);
   if (!id) return;  // no stock row of the work table has such a key
   StepRows& rows = stepRows();
@@ -294,7 +296,7 @@ void StockReservForm::GridClicked(const QString& gridName) {
   hostapi::VouchList& heads = grid(QStringLiteral("ListTopLeft"));
   if (lines.Row() < 1) return;
   // Of several heads with the order's id the last one is taken.
-  const std::vector<int> found = heads.RowsWhere(QStringLiteral("id"), {lines.TextMatrix(lines.Row(), QStringLiteral("id"))});
+  const std::vector<int> found = heads.RowsWhere(profile_.headKey, {lines.TextMatrix(lines.Row(), profile_.lineHeadKey)});
   if (!found.empty()) heads.setRow(found.back());
 }
 

@@ -122,7 +122,8 @@ class StockReservForm::Window final : public QDialog {
   StockReservForm* form_;
 };
 
-StockReservForm::StockReservForm(std::optional<WorkbenchProfile> profile) : givenProfile_(std::move(profile)) {
+StockReservForm::StockReservForm(std::optional<WorkbenchProfile> profile, Session* state)
+    : givenProfile_(std::move(profile)), state_(state ? state : &earmarklot::session()) {
   if (givenProfile_) profile_ = *givenProfile_;
   buildWindow();
 }
@@ -140,6 +141,8 @@ StockReservForm::~StockReservForm() {
   if (window_ && QCoreApplication::instance()) window_->deleteLater();
 }
 
+Session& StockReservForm::session() const { return *state_; }
+
 void StockReservForm::guard(const std::function<void()>& handler) {
   try {
     handler();
@@ -148,6 +151,7 @@ void StockReservForm::guard(const std::function<void()>& handler) {
   } catch (const std::exception& error) {
     ShowMessage(QString::fromUtf8(error.what()), 16);
   }
+  if (afterHandler) afterHandler();
 }
 
 // ---- window structure ------------------------------------------------------

@@ -34,8 +34,8 @@ class QPushButton;
 class QRadioButton;
 class QWidget;
 
-namespace db { class Connection; }
-namespace hostapi { class VouchList; class VouchListEvents; class VouchListEventFan; class ColumnSetService; class RefService; }
+namespace db { class Connection; class Recordset; }
+namespace hostapi { class VouchList; class VouchListEvents; class VouchListEventFan; class ColumnSetService; class RefService; class QsLogin; }
 
 namespace hostapi { class VouchList; class VouchListEvents; class VouchListEventFan; class ColumnSetService; class FilterSrv; }
 
@@ -43,11 +43,15 @@ namespace earmarklot {
 
 class ReservationDataSource;
 class clsStockReservBatch;
+struct Session;
 
 class StockReservForm final : public frmStockReserv {
  public:
   // Without a profile the load takes the one of the data source's order type.
-  explicit StockReservForm(std::optional<WorkbenchProfile> profile = std::nullopt);
+  // Without a state the workbench works on Earmarklot's session; another
+  // component that opens it for its own orders gives a state of its own,
+  // which must outlive the workbench.
+  explicit StockReservForm(std::optional<WorkbenchProfile> profile = std::nullopt, Session* state = nullptr);
   ~StockReservForm() override;
 
   // frmStockReserv
@@ -63,6 +67,7 @@ class StockReservForm final : public frmStockReserv {
   // first show runs it).
   void ensureLoaded();
   bool isLoaded() const { return loaded_; }
+  bool isUnloaded() const { return unloaded_; }
 
   // The window and its controls by the names the design gives them.
   QWidget* window() const;
@@ -72,6 +77,9 @@ class StockReservForm final : public frmStockReserv {
   // The workbench's own button strip behind the host toolbar.
   const hostapi::ButtonStrip& Toolbar1() const { return toolbar1_.Buttons; }
   const WorkbenchProfile& profile() const { return profile_; }
+  // The module state this workbench works on (its run's login, data source,
+  // mode and column sets).
+  Session& session() const;
   QString caption() const;
   QString helpFile() const { return helpFile_; }
   int helpContextId() const { return helpContext_; }
@@ -83,8 +91,14 @@ class StockReservForm final : public frmStockReserv {
   // column are passed over.
   void SetGridFormats(hostapi::VouchList& list);
 
+  // The clerk's text of a message key, in the run's language.
+  QString userText(const char* key) const;
+
   // Runs an event handler or command: any error is shown as its text.
   void guard(const std::function<void()>& handler);
+  // Run after every handler guard() ran, whatever it did (the opener keeps
+  // its own state in step with the workbench's here).
+  std::function<void()> afterHandler;
 
   // Toolbar1's click: the dispatcher of every command (button keys in any
   // case).
@@ -142,6 +156,9 @@ class StockReservForm final : public frmStockReserv {
   void AutoAllocate();
   // The save's task id by sub-system, order kind, mode and run.
   static QString SaveFunctionId(const QString& subId, const QString& orderType, bool reserve, bool forProductionOrders);
+  // The task id of this workbench's save in a mode: by sub-system and order
+  // kind, or the profile's own.
+  QString SaveFunctionId(bool reserve) const;
 
   // -- public: band layout and mode switch
   // The window's resize: the layout gets the window's client size (none
@@ -154,9 +171,19 @@ class StockReservForm final : public frmStockReserv {
   void rFree_Click();
   void rReserve_Click();
   const layout::LayoutState& layoutState() const { return layout_; }
+  // Another kind's rules for the window's and the upper bar's resize.
+  void setLayoutRules(std::function<void(layout::LayoutState&)> formResize,
+                      std::function<void(layout::LayoutState&)> midTopResize) {
+    layout_.formResize = std::move(formResize);
+    layout_.midTopResize = std::move(midTopResize);
+  }
   // The entry object a mode switch filters again through (the host's when
   // none is given).
   std::function<std::shared_ptr<clsStockReservBatch>()> newEntry;
+  // Another component's own filter-again for a mode switch: it shows its
+  // filter for the mode the state now holds, replaces the data source and
+  // sets the state's g_bFilterOk. Set, it is used in place of an entry object.
+  std::function<void()> filterAgainHook;
   // Told of each click Toolbar1 hands on (button key; menu key, empty for a
   // button) before it is handled.
   std::function<void(const QString&, const QString&)> toolbar1Heard;
@@ -213,11 +240,30 @@ class StockReservForm final : public frmStockReserv {
 
  private:
 
+  // The run's data source and login; a run without them is an error.
+  ReservationDataSource& workbenchSource() const;
+  hostapi::QsLogin& workbenchLogin() const;
+  // The order lines of the heads `ids` into rs (none listed: no rows); false
+  // when there are none or the query failed.
+  bool LoadBodyRs(db::Recordset& rs, const std::vector<qlonglong>& ids);
+  // The ids of the ticked head rows, and of every head row (the profile's
+  // head key, whole numbers only).
+  std::vector<qlonglong> tickedHeadIds() const;
+  std::vector<qlonglong> allHeadIds() const;
+  // Rows of `sql` into rs on the run's connection; false when none or the
+  // query failed.
+  bool openRows(db::Recordset& rs, const QString& sql) const;
+  // The order heads into rs: the profile's fixed columns from the head work
+  // table, or the data source's query of its heads.
+  bool loadHeadRows(db::Recordset& rs);
+
   void buildWindow();
   void buildToolbar();
   void Form_Load();
   void Form_Unload();
   void EnableStepControls(bool enabled);
+  // The controls the profile's kind has no use for are hidden.
+  void hideAbsentControls();
   void LoadCaptions();
   void LoadDefineDigits(db::Connection& conn);
   void refreshHostToolbar();
@@ -309,6 +355,7 @@ class StockReservForm final : public frmStockReserv {
 
   std::optional<WorkbenchProfile> givenProfile_;
   WorkbenchProfile profile_;
+  Session* state_ = nullptr;
   QDialog* window_ = nullptr;  // a Window
   hostapi::KoToolbar* CTBCtrl1_ = nullptr;
   hostapi::CommonToolbar toolbar1_;

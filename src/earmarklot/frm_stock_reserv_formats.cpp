@@ -79,7 +79,7 @@ void StockReservForm::LoadCaptions() {
       {"KoLabel1", "Vela.ST.V870.00438"},       {"KoLabel2", "Vela.ST.V870.00439"},
       {"KoLabel3", "Vela.ST.V870.00440"},       {"rReserve", "Vela.ST.V870.00443"},
       {"rFree", "Vela.ST.V870.00445"},          {"ChkNl", "Vela.ST.V870.00444"},
-      {"AllStepButton", "Vela.ST.V870.00430"},  {"SigleStepButton", "Vela.ST.V870.00431"},
+      {"AllStepButton", ""},                    {"SigleStepButton", "Vela.ST.V870.00431"},
       {"EndStepButton", "Vela.ST.V870.00441"},  {"ctlCommandButton1", "Vela.ST.V870.00442"},
       {"KoCheckBoxJG", "Vela.ST.V870.00460"},   {"KoCheckBoxFP", "Vela.ST.V870.00460"},
       {"tlbStock:1", "Vela.ST.V870.00458"},     {"tlbStock:2", "Vela.ST.V870.00459"},
@@ -88,7 +88,8 @@ void StockReservForm::LoadCaptions() {
   };
   for (const auto& [name, key] : kCaptions) {
     modsvc::step([&, name = name, key = key] {
-      const QString caption = hostapi::hostHelper().GetString(QString::fromLatin1(key));
+      // The step button's caption is its kind's.
+      const QString caption = hostapi::hostHelper().GetString(*key ? QString::fromLatin1(key) : profile_.reserveStepCaptionKey);
       const QString target = QString::fromLatin1(name);
       if (target.startsWith(QLatin1String("tlbStock:"))) {
         hostapi::ToolButton* stock = toolbar1_.Buttons.button(QStringLiteral("tlbStock"));

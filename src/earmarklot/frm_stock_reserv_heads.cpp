@@ -5,6 +5,7 @@
 #include "earmarklot/frm_stock_reserv_form.h"
 #include "earmarklot/frm_stock_reserv_ticks.h"
 
+#include "earmarklot/mod_public.h"
 #include "earmarklot/reservation_data_source.h"
 #include "earmarklot/session.h"
 #include "hostapi/colset.h"
@@ -25,16 +26,6 @@ namespace {
 
 const QString kYes = QStringLiteral("Y");
 
-bool openRows(db::Recordset& rs, const QString& sql) {
-  try {
-    rs = db::Recordset();
-    rs.Open(sql, workbenchLogin().AccountConnection(), db::adOpenStatic, db::adLockOptimistic);
-    return !(rs.Eof() && rs.Bof());
-  } catch (const std::exception&) {
-    return false;  // an unreadable table shows as no rows
-  }
-}
-
 QString idList(const std::vector<qlonglong>& ids) {
   QStringList texts;
   texts.reserve(static_cast<qsizetype>(ids.size()));
@@ -46,28 +37,8 @@ QString idList(const std::vector<qlonglong>& ids) {
 
 // ---- shared within the component ---------------------------------------------
 
-ReservationDataSource& workbenchSource() {
-  const std::shared_ptr<ReservationDataSource>& source = session().g_oDataSource;
-  if (!source) throw std::runtime_error("the reservation has no data source");
-  return *source;
-}
-
-hostapi::QsLogin& workbenchLogin() {
-  const std::shared_ptr<hostapi::QsLogin>& l = session().g_oLogin;
-  if (!l) throw std::runtime_error("the reservation has no login");
-  return *l;
-}
-
 bool hasDataRow(const hostapi::VouchList& list) {
   return list.rows() > 1 || !list.TextMatrix(1, QStringLiteral("keyid")).trimmed().isEmpty();
-}
-
-bool LoadBodyRs(db::Recordset& rs, const std::vector<qlonglong>& ids) {
-  ReservationDataSource& source = workbenchSource();
-  const QString where =
-      ids.empty() ? QStringLiteral(" where 1=0 ") : QStringLiteral(" where id in (") + idList(ids) + QStringLiteral(")");
-  return openRows(rs, QStringLiteral("select ") + source.OrderBodyCols() + QStringLiteral(" from ") +
-                          source.OrderBodyTable() + where);
 }
 
 qlonglong cellKey(const QString& cellText) {
@@ -84,23 +55,92 @@ QString keyCondition(const char* column, qlonglong key) {
   return QString::fromLatin1(column) + QStringLiteral(" = ") + QString::number(key);
 }
 
-std::vector<qlonglong> tickedHeadIds(const hostapi::VouchList& heads) {
+std::vector<qlonglong> tickedHeadIds(const hostapi::VouchList& heads, const QString& key) {
   std::vector<qlonglong> ids;
-  const int idCol = heads.GetColIndex(QStringLiteral("id"));
+  const int idCol = heads.GetColIndex(key);
   for (int row : heads.RowsWhere(QStringLiteral("selcol"), {kYes, QStringLiteral("y")}))
     ids.push_back(cellKey(heads.TextMatrix(row, idCol)));
   return ids;
 }
 
-std::vector<qlonglong> allHeadIds(const hostapi::VouchList& heads) {
+std::vector<qlonglong> allHeadIds(const hostapi::VouchList& heads, const QString& key) {
   std::vector<qlonglong> ids;
-  const QHash<QString, int> byId = heads.RowsByKey(QStringLiteral("id"));
+  const QHash<QString, int> byId = heads.RowsByKey(key);
   ids.reserve(static_cast<std::size_t>(byId.size()));
   for (auto it = byId.cbegin(); it != byId.cend(); ++it) ids.push_back(cellKey(it.key()));
   return ids;
 }
 
 // ---- the form ------------------------------------------------------------------
+
+ReservationDataSource& StockReservForm::workbenchSource() const {
+  const std::shared_ptr<ReservationDataSource>& source = session().g_oDataSource;
+  if (!source) throw std::runtime_error("the reservation has no data source");
+  return *source;
+}
+
+hostapi::QsLogin& StockReservForm::workbenchLogin() const {
+  const std::shared_ptr<hostapi::QsLogin>& l = session().g_oLogin;
+  if (!l) throw std::runtime_error("the reservation has no login");
+  return *l;
+}
+
+QString StockReservForm::userText(const char* key) const { return UserText(session().g_oLogin, key); }
+
+bool StockReservForm::openRows(db::Recordset& rs, const QString& sql) const {
+  try {
+    rs = db::Recordset();
+    rs.Open(sql, workbenchLogin().AccountConnection(), db::adOpenStatic, db::adLockOptimistic);
+    return !(rs.Eof() && rs.Bof());
+  } catch (const std::exception&) {
+    return false;  // an unreadable table shows as no rows
+  }
+}
+
+bool StockReservForm::loadHeadRows(db::Recordset& rs) {
+  ReservationDataSource& source = workbenchSource();
+  if (!profile_.rowsFromSource)
+    return openRows(rs, QStringLiteral(" select ") + profile_.headColumns + QStringLiteral(" from ") +
+                            source.OrderHeadTable());
+  // A failed query shows as no heads; its text is not the clerk's concern
+  // here, since an empty list says the same.
+  try {
+    QString error;
+    rs = db::Recordset();
+    return source.getHeadDate(error, rs) && !(rs.Eof() && rs.Bof());
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+bool StockReservForm::LoadBodyRs(db::Recordset& rs, const std::vector<qlonglong>& ids) {
+  ReservationDataSource& source = workbenchSource();
+  if (!profile_.rowsFromSource) {
+    const QString where =
+        ids.empty() ? QStringLiteral(" where 1=0 ") : QStringLiteral(" where id in (") + idList(ids) + QStringLiteral(")");
+    return openRows(rs, QStringLiteral("select ") + source.OrderBodyCols() + QStringLiteral(" from ") +
+                            source.OrderBodyTable() + where);
+  }
+  // The source's line query, narrowed to the heads' lines; no head, no line.
+  const QString condition = ids.empty() ? QStringLiteral(" (1=2) ")
+                                        : QLatin1Char(' ') + profile_.lineHeadKey + QStringLiteral(" in (") +
+                                              idList(ids) + QStringLiteral(") ");
+  try {
+    QString error;
+    rs = db::Recordset();
+    return source.getBodyDate(error, rs, condition) && !(rs.Eof() && rs.Bof());
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+std::vector<qlonglong> StockReservForm::tickedHeadIds() const {
+  return earmarklot::tickedHeadIds(grid(QStringLiteral("ListTopLeft")), profile_.headKey);
+}
+
+std::vector<qlonglong> StockReservForm::allHeadIds() const {
+  return earmarklot::allHeadIds(grid(QStringLiteral("ListTopLeft")), profile_.headKey);
+}
 
 hostapi::ColumnSetService* StockReservForm::columnSetOf(const QString& lowerGridName) const {
   const Session& s = session();
@@ -144,14 +184,14 @@ void StockReservForm::HeadSelectChanged(bool selected, int row) {
   hostapi::VouchList& heads = grid(QStringLiteral("ListTopLeft"));
   hostapi::VouchList& lines = grid(QStringLiteral("ListtopRight"));
   // The head's id is read and checked before anything changes.
-  const QString head = heads.TextMatrix(row, QStringLiteral("id"));
+  const QString head = heads.TextMatrix(row, profile_.headKey);
   const qlonglong id = cellKey(head);
   lines.setLoadMode(lines.rows() > 1 ? 0 : 1);
   const bool ticked = heads.TextMatrix(heads.Row(), 0) == kYes;
 
   if (!ticked) {
     // Every line of the head goes, wherever the lines of other heads put it.
-    lines.RemoveRows(lines.RowsWhere(QStringLiteral("id"), {head}));
+    lines.RemoveRows(lines.RowsWhere(profile_.lineHeadKey, {head}));
     lines.Refresh();
   } else {
     db::Recordset rs;
@@ -160,15 +200,16 @@ void StockReservForm::HeadSelectChanged(bool selected, int row) {
       lines.SetVchLstRst(&rs);
       if (s.g_oColSetBody) lines.InitHead(s.g_oColSetBody->getColInfo());
       SetGridFormats(lines);
-      const std::vector<int> added = lines.RowsWhere(QStringLiteral("id"), {head});
+      const std::vector<int> added = lines.RowsWhere(profile_.lineHeadKey, {head});
       lines.SetCellTexts(QStringLiteral("selcol"), added, QStringList(static_cast<qsizetype>(added.size()), kYes));
       lines.setSortString(sort);
       lines.Refresh();
     }
   }
 
-  UpdateBodySelect(keyCondition("id", id), selected);
-  UpdateHeadSelect(keyCondition("id", id), selected);
+  const QByteArray workKey = profile_.headWorkKey.toLatin1();
+  UpdateBodySelect(keyCondition(workKey.constData(), id), selected);
+  UpdateHeadSelect(keyCondition(workKey.constData(), id), selected);
 
   // The rows of the last step no longer answer the heads ticked: emptied.
   if (hostapi::ColumnSetService* midSet = columnSetOf(QStringLiteral("listmid"))) {
@@ -189,9 +230,11 @@ void StockReservForm::InitDataLM() {
   ReservationDataSource& source = workbenchSource();
   hostapi::VouchList& heads = grid(QStringLiteral("ListTopLeft"));
   db::Recordset rs;
+  // A source that reads its heads with the template's columns gets them
+  // first.
+  if (profile_.rowsFromSource && s.g_oColSetHead) source.setOrderHeadCols(s.g_oColSetHead->GetSqlString());
   // No heads found: the grid keeps its rows under the new columns.
-  if (openRows(rs, QStringLiteral(" select ") + profile_.headColumns + QStringLiteral(" from ") + source.OrderHeadTable()))
-    heads.SetVchLstRst(&rs);
+  if (loadHeadRows(rs)) heads.SetVchLstRst(&rs);
   if (s.g_oColSetHead) {
     heads.InitHead(s.g_oColSetHead->getColInfo());
     SetGridFormats(heads);

@@ -66,7 +66,7 @@ void StockReservForm::bindToolbar() {
   }
   const std::shared_ptr<hostapi::QsLogin>& login = session().g_oLogin;
   if (!login) throw std::runtime_error("the reservation has no login");
-  hostapi::hostHelper().InitToolbar(*login, QStringLiteral("ST_Voucher_StockReservBatch"), toolbar1_, *CTBCtrl1_);
+  hostapi::hostHelper().InitToolbar(*login, profile_.listId, toolbar1_, *CTBCtrl1_);
   CommonToolbarButtons buttons(toolbar1_);
   InitPortalToolbar(buttons, QString());
   toolbar1_.RefreshHost();
@@ -101,11 +101,13 @@ void StockReservForm::Form_Resize() {
 void StockReservForm::ChkMx_Click() {
   refreshLayoutInputs();
   const int value = checkBox("ChkMx").Value();
-  // The stored height is read only when the box is ticked.
+  // The stored height is read only when the box is ticked, and only by a
+  // kind that keeps its layout.
+  const bool registry = profile_.layoutInRegistry;
   const QString stored =
-      value == 1 ? GetRegString(QString::fromLatin1(kLayoutKeyPath), QStringLiteral("midheight")) : QString();
+      value == 1 && registry ? GetRegString(QString::fromLatin1(kLayoutKeyPath), QStringLiteral("midheight")) : QString();
   const std::optional<QString> toStore = layout::ChkMx_Click(layout_, value, stored);
-  if (toStore) SaveRegString(QString::fromLatin1(kLayoutKeyPath), QStringLiteral("midheight"), *toStore);
+  if (toStore && registry) SaveRegString(QString::fromLatin1(kLayoutKeyPath), QStringLiteral("midheight"), *toStore);
   applyLayout();
 }
 
@@ -121,6 +123,7 @@ void StockReservForm::fitCaptions() {
   // caption needs, the design's gap after it.
   auto flow = [this](double left, std::initializer_list<Ctl> row, bool gaps, bool buttons = false) {
     for (const Ctl c : row) {
+      if (!layout_[c].visible) continue;  // a control the kind has not takes no room
       const double width =
           std::max(layout_[c].rect.width, neededWidth(control(QString::fromLatin1(layout::nameOf(c))), buttons));
       layout::move(layout_, c, left, layout_[c].rect.top, width);
@@ -141,7 +144,7 @@ void StockReservForm::fitCaptions() {
   for (const auto& group : {std::initializer_list<Ctl>{Ctl::KoLabel1, Ctl::sBomDate},
                             std::initializer_list<Ctl>{Ctl::KoLabel2, Ctl::tWHCode, Ctl::cmdwh},
                             std::initializer_list<Ctl>{Ctl::KoLabel3, Ctl::BomStep}})
-    left = flow(left, group, false) + kRowGap;
+    if (const double right = flow(left, group, false); right != left) left = right + kRowGap;
   layout::setLeft(layout_, Ctl::picOperate, left + 60);
   // The operation strip: the radios in one column, the boxes in the next.
   const double radios = std::max(flow(layout_[Ctl::rReserve].rect.left, {Ctl::rReserve}, true),

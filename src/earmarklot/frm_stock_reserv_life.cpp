@@ -166,8 +166,7 @@ void StockReservForm::Form_Load() {
   as<QLineEdit>(control(QStringLiteral("tWHCode")))->setText(s.g_bForMO ? QString() : source.getDefaultWhInfo());
   as<QLineEdit>(control(QStringLiteral("BomStep")))->setText(QStringLiteral("0"));
   // 14, 15, 16
-  const QString caption = hostapi::hostHelper().GetString(
-      QString::fromLatin1(source.m_OrderType() == QLatin1String("SO") ? kSalesCaptionKey : kExportCaptionKey));
+  const QString caption = hostapi::hostHelper().GetString(profile_.captionKey);
   as<QLabel>(control(QStringLiteral("KoFrmCaption1")))->setText(caption);
   window_->setWindowTitle(caption);
   LoadCaptions();
@@ -183,20 +182,33 @@ void StockReservForm::Form_Load() {
     modsvc::step([&] { layout::setWidth(layout_, box, layout_[pane].rect.width); });
   }
   helpFile_ = helpFilePath(GetRegString(QString::fromLatin1(kInstallKeyPath), QString()), language);
-  helpContext_ = source.m_OrderType() == QLatin1String("SO") ? kSalesHelpContext : kExportHelpContext;
+  helpContext_ = profile_.helpContext;
   // 21 to 24
-  // Ticking the show-detail box runs its click.
+  // Ticking the show-detail box runs its click. A kind without the box
+  // shows the bottom band in reserve mode as the box ticked would.
   const bool detail =
-      layout::applyStoredValues(layout_, GetRegString(QString::fromLatin1(kLayoutKeyPath), QStringLiteral("midheight")),
-                                GetRegString(QString::fromLatin1(kLayoutKeyPath), QStringLiteral("showbottom")));
+      !profile_.conditionControls ||
+      (profile_.layoutInRegistry &&
+       layout::applyStoredValues(layout_, GetRegString(QString::fromLatin1(kLayoutKeyPath), QStringLiteral("midheight")),
+                                 GetRegString(QString::fromLatin1(kLayoutKeyPath), QStringLiteral("showbottom"))));
   checkBox("ChkMx").setValue(detail ? 1 : 0);
   checkBox("ChkMx").setCaption(text("Vela.ST.V870.00712"));
   // 25, 26
   m_bMOEntry = true;
+  hideAbsentControls();
   QPalette palette = control(QStringLiteral("picDateSet"))->palette();
   palette.setColor(QPalette::Window, QColor(238, 245, 252));
   control(QStringLiteral("picDateSet"))->setPalette(palette);
   applyLayout();
+}
+
+void StockReservForm::hideAbsentControls() {
+  using layout::Ctl;
+  if (!profile_.conditionControls)
+    for (const Ctl c : {Ctl::KoLabel1, Ctl::sBomDate, Ctl::KoLabel3, Ctl::BomStep, Ctl::ChkNl, Ctl::ChkMx})
+      layout::setVisible(layout_, c, false);
+  if (!profile_.stepControls)
+    for (const Ctl c : {Ctl::SigleStepButton, Ctl::EndStepButton}) layout::setVisible(layout_, c, false);
 }
 
 void StockReservForm::EnableStepControls(bool enabled) {
@@ -232,18 +244,15 @@ void StockReservForm::resetColumns(hostapi::VouchList& list, hostapi::ColumnSetS
 void StockReservForm::InitData() {
   Session& s = session();
   ReservationDataSource& source = workbenchSource();
-  // Order heads: a fixed column list; the template's goes to the data source.
+  // Order heads: the profile's fixed columns or the source's query; the
+  // template's list goes to the data source.
   s.g_oColSetHead = newColumnSet(profile_.headTemplate);
   hostapi::VouchList& heads = grid(QStringLiteral("ListTopLeft"));
+  // A source that reads its heads with the template's columns gets them
+  // before it reads.
+  if (profile_.rowsFromSource) source.setOrderHeadCols(s.g_oColSetHead->GetSqlString());
   db::Recordset rs;
-  bool found = false;
-  try {
-    rs.Open(QStringLiteral(" select ") + profile_.headColumns + QStringLiteral(" from ") + source.OrderHeadTable(),
-            workbenchLogin().AccountConnection(), db::adOpenStatic, db::adLockOptimistic);
-    found = !(rs.Eof() && rs.Bof());
-  } catch (const std::exception&) {
-    found = false;  // an unreadable head table shows as no heads
-  }
+  const bool found = loadHeadRows(rs);
   heads.InitHead(s.g_oColSetHead->getColInfo());
   heads.SetVchLstRst(found ? &rs : nullptr);
   SetGridFormats(heads);
@@ -298,7 +307,7 @@ void StockReservForm::Form_Unload() {
       });
     if (s.g_oDataSource == source) s.g_oDataSource.reset();
     source.reset();
-    if (!opened_.forProductionOrders) {
+    if (!opened_.forProductionOrders && profile_.layoutInRegistry) {
       const layout::StoredValues stored = layout::valuesToStore(layout_, checkBox("ChkMx").Value());
       modsvc::step([&] {
         SaveRegString(QString::fromLatin1(kLayoutKeyPath), QStringLiteral("midheight"), stored.midHeight);

@@ -82,6 +82,10 @@ void StockReservForm::filterAgain() {
   if (!s.g_oLogin || !s.g_oLogin->OldLogin()) throw std::runtime_error("the reservation has no login");
   // An entry that stops before its filter dialog has confirmed nothing.
   s.g_bFilterOk = false;
+  if (filterAgainHook) {
+    filterAgainHook();
+    return;
+  }
   const std::shared_ptr<clsStockReservBatch> entry = newEntry ? newEntry() : std::make_shared<clsStockReservBatch>();
   QString kind = s.g_cOrderType;
   entry->Showform(nullptr, s.g_oLogin->OldLogin(), kind, nullptr, true, QString(), QString());
@@ -100,7 +104,8 @@ void StockReservForm::rFree_Click() {
   checkBox("ChkMx").setEnabled(false);
   filterAgain();
   if (s.g_bFilterOk) {
-    static_cast<QAbstractButton*>(control(QStringLiteral("AllStepButton")))->setText(text("Vela.ST.V870.00428"));
+    static_cast<QAbstractButton*>(control(QStringLiteral("AllStepButton")))
+        ->setText(hostapi::hostHelper().GetString(profile_.releaseStepCaptionKey));
     static_cast<QAbstractButton*>(control(QStringLiteral("SigleStepButton")))->setText(text("Vela.ST.V870.00429"));
     layout::setVisible(layout_, Ctl::EndStepButton, false);
     fitCaptions();
@@ -136,9 +141,14 @@ void StockReservForm::rReserve_Click() {
   s.g_bReserveMode = true;
   filterAgain();
   if (s.g_bFilterOk) {
-    static_cast<QAbstractButton*>(control(QStringLiteral("AllStepButton")))->setText(text("Vela.ST.V870.00430"));
+    static_cast<QAbstractButton*>(control(QStringLiteral("AllStepButton")))
+        ->setText(hostapi::hostHelper().GetString(profile_.reserveStepCaptionKey));
     static_cast<QAbstractButton*>(control(QStringLiteral("SigleStepButton")))->setText(text("Vela.ST.V870.00431"));
-    for (const Ctl c : {Ctl::EndStepButton, Ctl::ChkMx, Ctl::picDateSet}) layout::setVisible(layout_, c, true);
+    // The bands the release took away come back (the show-detail box's
+    // click below decides on them where the kind has the box).
+    for (const Ctl c : {Ctl::EndStepButton, Ctl::ChkMx, Ctl::picDateSet, Ctl::picMidBottom, Ctl::picbottom})
+      layout::setVisible(layout_, c, true);
+    hideAbsentControls();
     fitCaptions();
     ChkMx_Click();
   } else {

@@ -156,7 +156,7 @@ QString StockReservForm::getOrderInfo(const QString& sKeyId) const {
                       {{QString(), *key, db::DataType::Integer}});
   }
   if (!key || workbench::noRows(rs))
-    throw com::Error(QStringLiteral("getOrderInfo:") + workbench::text(kNoOrderLineKey), kNoOrderLineError);
+    throw com::Error(QStringLiteral("getOrderInfo:") + userText(kNoOrderLineKey), kNoOrderLineError);
   return values::text(SqlStr(rs.Fields(QStringLiteral("cdemandid"))));
 }
 
@@ -188,7 +188,7 @@ void StockReservForm::ListtopRight_LinkBrowse(QString& retValue, int row, int co
   if (!chosen || workbench::noRows(*chosen)) return;
   chosen->MoveFirst();
   const std::optional<int> key = wholeOf(keyText);
-  if (!key) throw std::runtime_error(workbench::text("Wareside.Earmarklot.Workbench.RowKeyNotWhole").arg(keyText).toStdString());
+  if (!key) throw std::runtime_error(userText("Wareside.Earmarklot.Workbench.RowKeyNotWhole").arg(keyText).toStdString());
   db::executeText(session().g_oLogin->AccountConnection(),
                   QStringLiteral("update ") + workbenchSource().OrderBodyTable() +
                       QStringLiteral(" set mocode = ?, moseq = ?, modid = ? where keyid = ?"),
@@ -207,11 +207,11 @@ void StockReservForm::ListtopRight_LinkEdit(int row, int col, QString& newValue,
   const QString keyText = lines.TextMatrix(row, QStringLiteral("keyid"));
   const std::optional<int> key = wholeOf(keyText);
   auto refuse = [&](const char* messageKey) {
-    if (messageKey) ShowMessage(workbench::text(messageKey), 64);
+    if (messageKey) ShowMessage(userText(messageKey), 64);
     newValue = oldValue;
   };
   if (!key) {
-    ShowMessage(workbench::text("Wareside.Earmarklot.Workbench.RowKeyNotWhole").arg(keyText), 64);
+    ShowMessage(userText("Wareside.Earmarklot.Workbench.RowKeyNotWhole").arg(keyText), 64);
     newValue = oldValue;
     return;
   }

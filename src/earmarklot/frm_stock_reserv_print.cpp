@@ -21,7 +21,7 @@ constexpr int kCritical = 16;
 }  // namespace
 
 void StockReservForm::PrintActiveList(const QString& command) {
-  using workbench::text;
+  const auto text = [this](const char* key) { return userText(key); };
   const bool exporting = command == QLatin1String("tlbexport");
   const QString active = m_sActiveList.toLower();
   const auto found = grids_.find(active);

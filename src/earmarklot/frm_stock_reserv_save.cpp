@@ -9,8 +9,8 @@
 namespace earmarklot {
 namespace {
 
-hostapi::VelaLogin& hostLogin() {
-  const std::shared_ptr<hostapi::QsLogin>& login = session().g_oLogin;
+hostapi::VelaLogin& hostLogin(const Session& s) {
+  const std::shared_ptr<hostapi::QsLogin>& login = s.g_oLogin;
   const std::shared_ptr<hostapi::VelaLogin> host = login ? login->OldLogin() : nullptr;
   if (!host) throw std::runtime_error("the reservation's login has no host login");
   return *host;
@@ -33,6 +33,13 @@ QString StockReservForm::SaveFunctionId(const QString& subId, const QString& ord
   return id;
 }
 
+QString StockReservForm::SaveFunctionId(bool reserve) const {
+  const Session& s = session();
+  const QString subId = hostLogin(s).cSub_Id();
+  if (std::optional<QString> id = profileTaskId(profile_, subId, reserve)) return *id;
+  return SaveFunctionId(subId, s.g_cOrderType, reserve, s.g_bForMO);
+}
+
 bool StockReservForm::hasDemandRows() const {
   const hostapi::VouchList& mid = grid(QStringLiteral("ListMid"));
   return mid.rows() > 1 && !mid.TextMatrix(1, QStringLiteral("keyid")).trimmed().isEmpty();
@@ -40,12 +47,12 @@ bool StockReservForm::hasDemandRows() const {
 
 bool StockReservForm::mayDropRun() {
   if (!loaded_ || unloaded_ || !hasDemandRows()) return true;
-  return ShowMessage(workbench::text("Wareside.Earmarklot.Workbench.AskCloseUnsaved"), 36) == 6;
+  return ShowMessage(userText("Wareside.Earmarklot.Workbench.AskCloseUnsaved"), 36) == 6;
 }
 
 void StockReservForm::SaveReservation() {
   if (!hasDemandRows()) {
-    ShowMessage(workbench::text("Vela.ST.V870.00433"), 64);
+    ShowMessage(userText("Vela.ST.V870.00433"), 64);
     return;
   }
   Session& s = session();
@@ -55,8 +62,8 @@ void StockReservForm::SaveReservation() {
     grid(QStringLiteral("ListbottomLeft")).EndInput();
     grid(QStringLiteral("Listbottomright")).EndInput();
   }
-  hostapi::VelaLogin& login = hostLogin();
-  const QString functionId = SaveFunctionId(login.cSub_Id(), s.g_cOrderType, reserve, s.g_bForMO);
+  hostapi::VelaLogin& login = hostLogin(s);
+  const QString functionId = SaveFunctionId(reserve);
   if (!TaskBeginEnd(login, functionId, QStringLiteral("-1"))) return;
   bool saved = false;
   try {
@@ -105,11 +112,11 @@ void StockReservForm::AutoAllocate() {
     return;
   }
   if (static_cast<QCheckBox*>(control(QStringLiteral("ChkNl")))->isChecked()) {
-    ShowMessage(workbench::text("Vela.ST.V870.00434"), 64);
+    ShowMessage(userText("Vela.ST.V870.00434"), 64);
     return;
   }
   if (s.g_iLastStep == 3) {
-    ShowMessage(workbench::text("Vela.ST.V870.00435"), 64);
+    ShowMessage(userText("Vela.ST.V870.00435"), 64);
     return;
   }
   if (!source.autoFillReservDetail(m_sErr, rows.m_rsInv, rows.m_rsResult, rows.m_rsDetail, s.g_bShowZeroResult,

@@ -117,7 +117,7 @@ void StockReservForm::ListSelectClick(const QString& gridName, bool selected) {
   } else if (name == QLatin1String("listtopright")) {
     hostapi::VouchList& lines = grid(gridName);
     const qlonglong key = cellKey(lines.TextMatrix(lines.Row(), profile_.lineTickKey));
-    UpdateBodySelect(keyCondition("keyid", key), selected);
+    UpdateBodySelect(keyCondition(profile_.lineWorkKey.toLatin1().constData(), key), selected);
   } else if (name == QLatin1String("listmid")) {
     if (s.g_bReserveMode) return;
     hostapi::VouchList& mid = grid(gridName);

@@ -36,7 +36,7 @@ StockReservForm::StepRows& StockReservForm::stepRows() {
 }
 
 void StockReservForm::AllStepButton_Click() {
-  const long step = session().g_bReserveMode ? 3 : 4;
+  const long step = session().g_bReserveMode ? profile_.allStepCode : 4;
   if (ReservationStepRunner(step, 0)) session().g_iLastStep = step;
 }
 
@@ -51,7 +51,7 @@ void StockReservForm::SigleStepButton_Click() {
   }
   const std::optional<int> level = bomLevel(static_cast<QLineEdit*>(control(QStringLiteral("BomStep")))->text().trimmed());
   if (!level) {
-    ShowMessage(workbench::text("Vela.ST.V870.00432"), 64);
+    ShowMessage(userText("Vela.ST.V870.00432"), 64);
     return;
   }
   if (ReservationStepRunner(1, *level)) session().g_iLastStep = 1;
@@ -61,7 +61,7 @@ void StockReservForm::BomStep_EntryEnded() {
   auto* box = static_cast<QLineEdit*>(control(QStringLiteral("BomStep")));
   const QString typed = box->text().trimmed();
   if (typed.isEmpty() || bomLevel(typed)) return;
-  ShowMessage(workbench::text("Vela.ST.V870.00424"), 64);
+  ShowMessage(userText("Vela.ST.V870.00424"), 64);
   box->clear();
 }
 
@@ -87,7 +87,7 @@ bool StockReservForm::ReservationStepRunner(long iStep, int iLevel) {
 bool StockReservForm::runStep(long iStep, int iLevel) {
   Session& s = session();
   if (ticked(control(QStringLiteral("ChkNl"))) && iStep == 3 && s.g_bReserveMode &&
-      ShowMessage(workbench::text("Vela.ST.V870.00436"), 36) == kNo)
+      ShowMessage(userText("Vela.ST.V870.00436"), 36) == kNo)
     return false;
   StepRows& rows = stepRows();
   rows.m_rsInv = db::Recordset();
@@ -95,8 +95,8 @@ bool StockReservForm::runStep(long iStep, int iLevel) {
   rows.m_rsDetail = db::Recordset();
   if (grid(QStringLiteral("ListtopRight")).rows() <= 1 && !s.g_bForMO) return true;
   const QString dateText = static_cast<QLineEdit*>(control(QStringLiteral("sBomDate")))->text().trimmed();
-  if (dateText.isEmpty() && !s.g_bForMO) {
-    ShowMessage(workbench::text("Vela.ST.V870.00437"), 64);
+  if (dateText.isEmpty() && !s.g_bForMO && profile_.conditionControls) {
+    ShowMessage(userText("Vela.ST.V870.00437"), 64);
     return true;
   }
   const QString condition = warehouseCondition();

@@ -16,14 +16,6 @@ namespace earmarklot {
 
 class ReservationDataSource;
 
-// The run's data source and login; a run without them is an error.
-ReservationDataSource& workbenchSource();
-hostapi::QsLogin& workbenchLogin();
-
-// The order lines of the heads `ids` into rs (none listed: no rows); false
-// when there are none or the query failed.
-bool LoadBodyRs(db::Recordset& rs, const std::vector<qlonglong>& ids);
-
 // A cell's key refused: its text, for the clerk, says which.
 struct KeyRefused : std::runtime_error {
   using std::runtime_error::runtime_error;
@@ -35,11 +27,11 @@ qlonglong cellKey(const QString& cellText);
 // "<column> = <key>" for a selection routine's condition.
 QString keyCondition(const char* column, qlonglong key);
 
-// The ids of the head rows whose "selcol" cell, in upper case, is "Y", in
-// grid order; each refused as cellKey refuses.
-std::vector<qlonglong> tickedHeadIds(const hostapi::VouchList& heads);
-// The ids of every head row.
-std::vector<qlonglong> allHeadIds(const hostapi::VouchList& heads);
+// The keys in column `key` of the head rows whose "selcol" cell, in upper
+// case, is "Y", in grid order; each refused as cellKey refuses.
+std::vector<qlonglong> tickedHeadIds(const hostapi::VouchList& heads, const QString& key);
+// The keys of every head row.
+std::vector<qlonglong> allHeadIds(const hostapi::VouchList& heads, const QString& key);
 
 // Whether a grid counts as filled: a second row, or a key in row 1.
 bool hasDataRow(const hostapi::VouchList& list);

@@ -34,9 +34,6 @@ inline hostapi::ColumnSetService& columnSet(const std::shared_ptr<hostapi::Colum
   return *set;
 }
 
-// The clerk's text of a message key.
-inline QString text(const char* key) { return UserText(session().g_oLogin, key); }
-
 // Whether a recordset holds no row (a closed one holds none).
 inline bool noRows(db::Recordset& rs) { return rs.State() != db::adStateOpen || (rs.Bof() && rs.Eof()); }
 

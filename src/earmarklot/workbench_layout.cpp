@@ -213,6 +213,10 @@ void runResize(LayoutState& s, Ctl c) {
         setLeft(s, Ctl::cmdPicbottom, (innerWidth(s, Ctl::picMidBottom) - s[Ctl::cmdPicbottom].rect.width) / 2);
         break;
       case Ctl::picmidtop:
+        if (s.midTopResize) {
+          s.midTopResize(s);
+          break;
+        }
         setLeft(s, Ctl::cmdmidtop, (innerWidth(s, Ctl::picmidtop) - s[Ctl::cmdmidtop].rect.width) / 2);
         if (s.english) englishLayout(s);
         break;
@@ -311,7 +315,10 @@ void windowResized(LayoutState& s, double innerW, double innerH, std::optional<d
   form.width = single(innerW);
   form.height = single(innerH);
   s.formOuterWidth = single(outerWidth.value_or(innerW));
-  Form_Resize(s);
+  if (s.formResize)
+    s.formResize(s);
+  else
+    Form_Resize(s);
 }
 
 void InitLayout(LayoutState& s) {
@@ -430,7 +437,10 @@ std::optional<QString> ChkMx_Click(LayoutState& s, int chkMxValue, const QString
     s.m_bShowBottom = false;
     setVisible(s, Ctl::picMid, true);
   }
-  Form_Resize(s);
+  if (s.formResize)
+    s.formResize(s);
+  else
+    Form_Resize(s);
   return toStore;
 }
 

@@ -152,6 +152,10 @@ struct LayoutState {
   // Clicking the upper bar's collapse button (collapses the top band); run at
   // the end of every resize of a workbench opened for production-order lines.
   std::function<void(LayoutState&)> collapseTopBand;
+  // Another kind's own rules for the window's resize and the upper bar's
+  // resize, in place of Form_Resize and the bar's rule here.
+  std::function<void(LayoutState&)> formResize;
+  std::function<void(LayoutState&)> midTopResize;
   // Told of every resize rule that starts, in the order they run (nested ones
   // inside their caller's run).
   std::function<void(Ctl)> resizeStarted;

@@ -57,6 +57,14 @@ const WorkbenchProfile& exportProfile() {
   return p;
 }
 
+std::optional<QString> profileTaskId(const WorkbenchProfile& profile, const QString& subId, bool reserve) {
+  if (profile.taskIdsBySubsystem) return std::nullopt;
+  const QString sub = subId.toUpper();
+  for (const auto& [code, id] : profile.subsystemTaskIds)
+    if (sub == code) return id;
+  return reserve ? profile.reserveFunctionId : profile.releaseFunctionId;
+}
+
 const WorkbenchProfile& workbenchProfile(const QString& orderType) {
   return orderType == QLatin1String("SO") ? salesProfile() : exportProfile();
 }

@@ -1,5 +1,7 @@
 #include "earmarkorder/workbench.h"
 
+#include "earmarkorder/frm_stock_reserv.h"
+
 namespace earmarkorder {
 
 namespace {
@@ -11,6 +13,9 @@ WorkbenchFactory& factory() {
 
 void setWorkbenchFactory(WorkbenchFactory f) { factory() = std::move(f); }
 
-std::shared_ptr<OrderWorkbench> newWorkbench() { return factory() ? factory()() : nullptr; }
+std::shared_ptr<OrderWorkbench> newWorkbench() {
+  if (factory()) return factory()();
+  return std::make_shared<frmStockReserv>();
+}
 
 }  // namespace earmarkorder

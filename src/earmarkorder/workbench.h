@@ -1,7 +1,6 @@
 #pragma once
-// What the entry class asks of Earmarkorder's workbench. The workbench is
-// built on the data sources' interface; until one is installed, an opening
-// that gets as far as the workbench is refused with a message.
+// What the entry class asks of Earmarkorder's workbench: the workbench of
+// frm_stock_reserv.h, unless another maker is installed (a test's stand-in).
 
 #include <functional>
 #include <memory>
@@ -24,9 +23,9 @@ class OrderWorkbench {
 
 using WorkbenchFactory = std::function<std::shared_ptr<OrderWorkbench>()>;
 
-// The workbench component installs its factory here; an empty one removes it.
+// Installs another maker; an empty one puts the workbench back.
 void setWorkbenchFactory(WorkbenchFactory factory);
-// A new workbench, or null when none is installed.
+// A new workbench (a maker may give none).
 std::shared_ptr<OrderWorkbench> newWorkbench();
 
 }  // namespace earmarkorder

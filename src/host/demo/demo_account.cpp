@@ -10,6 +10,7 @@
 #include "host/demo/demo_captions.h"
 #include "host/demo/demo_data.h"
 #include "host/demo/demo_export_orders.h"
+#include "host/demo/demo_order_reservation.h"
 #include "host/demo/demo_stock_search.h"
 #include "host/demo/demo_references.h"
 #include "host/demo/demo_reservation.h"
@@ -169,6 +170,9 @@ void fillDemoAccount(const QString& connectionText, const DemoOptions& options,
     addDemoReferences(opened->connection, today);
     // Last, with items of their own: the cases above see none of it.
     addDemoExportOrders(opened->connection, today);
+    // With items of their own too: production and outsourcing orders whose
+    // material lines are reserved by pegged locks.
+    addDemoOrderReservation(opened->connection, today);
   } catch (...) {
     opened->connection.Close();
     throw;

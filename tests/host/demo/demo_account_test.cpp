@@ -5,11 +5,15 @@
 #include "hostapi/login.h"
 #include "platform/db/recordset.h"
 #include "host/account/account.h"
+#include "host/account/sql_util.h"
+#include "host/colset/column_set.h"
+#include "host/colset/demo_column_sets.h"
 #include "support.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <sys/stat.h>
@@ -58,9 +62,13 @@ TEST_F(DemoAccount, HoldsTheDemoDataAndColumnSets) {
   ASSERT_TRUE(opened.has_value()) << error.toStdString();
   db::Connection& c = opened->connection;
   // The generator's 40 production orders; the reservation cases add their
-  // own ("MOSR...", to which order lines may be linked).
-  EXPECT_EQ(count(c, QStringLiteral("select count(*) from mom_order where MoCode not like N'MOSR%'")), 40);
-  EXPECT_EQ(count(c, QStringLiteral("select count(*) from OM_MOMain")), 40);
+  // own ("MOSR...", to which order lines may be linked), and so do the
+  // material-line reservation's production and outsourcing orders ("MOYL...",
+  // "OMYL...").
+  EXPECT_EQ(count(c, QStringLiteral("select count(*) from mom_order where MoCode not like N'MOSR%' and MoCode not like "
+                                    "N'MOYL%'")),
+            40);
+  EXPECT_EQ(count(c, QStringLiteral("select count(*) from OM_MOMain where cCode not like N'OMYL%'")), 40);
   EXPECT_GT(count(c, QStringLiteral("select count(*) from CurrentStock")), 0);
   EXPECT_EQ(count(c, QStringLiteral("select count(*) from AA_ColumnSet where cKey = N'ST_MOHead' and cUser_Id = N''")), 1);
   EXPECT_EQ(count(c, QStringLiteral("select count(*) from KoSystem..Ua_User where cUser_Id in (N'demo', N'clerk')")), 2);
@@ -463,8 +471,11 @@ TEST(DemoAccountInterrupted, AKilledCreationLeavesNoAccountAndTheNextOneIsWhole)
     auto opened = host::openAccount(host::sqliteConnectionText(path), &error);
     ASSERT_TRUE(opened.has_value()) << c.what << ": " << error.toStdString();
     // Whole: the generator's 40 production orders and the 5 of the reservation
-    // cases.
-    EXPECT_EQ(count(opened->connection, QStringLiteral("select count(*) from mom_order")), 45) << c.what;
+    // cases (besides the material-line reservation's own, "MOYL...").
+    EXPECT_EQ(count(opened->connection, QStringLiteral("select count(*) from mom_order where MoCode not like N'MOYL%'")), 45)
+        << c.what;
+    EXPECT_GT(count(opened->connection, QStringLiteral("select count(*) from mom_order where MoCode like N'MOYL%'")), 0)
+        << c.what;
     EXPECT_EQ(count(opened->connection, QStringLiteral("select count(*) from KoSystem..Ua_User where cUser_Id = N'clerk'")), 1)
         << c.what;
     opened->connection.Close();
@@ -606,4 +617,189 @@ TEST_F(DemoAccount, HoldsTheExportOrdersAndTheirReservableLines) {
   c.Close();
 }
 
+// The production and outsourcing orders whose material lines a clerk
+// reserves on the demo account: the lines each reservation offers (no
+// by-product), their unit kinds, what each still needs and already holds
+// locked, the states of the orders, the free stock of every kind the run
+// meets, and the heads and lines the workbench lists through its column
+// sets.
+TEST_F(DemoAccount, HoldsTheOrdersWhoseMaterialLinesAreReserved) {
+  ASSERT_TRUE(created_);
+  QString error;
+  auto opened = host::openAccount(testsupport::accountConnectionText(path_), &error);
+  ASSERT_TRUE(opened.has_value()) << error.toStdString();
+  db::Connection& c = opened->connection;
+  const QString year = demotest::scalar(c, QStringLiteral("select max(iYear) from KoSystem..Ua_Period")).toString();
+  const auto code = [&](const char* prefix, int n) {
+    return QString::fromLatin1(prefix) + year + QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0'));
+  };
+
+  struct MoLine {
+    int order;
+    const char* item;
+    const char* colour;
+    int group;
+    const char* policy;
+    bool service;
+    int status;
+    double open;
+    double locked;
+  };
+  const MoLine production[] = {
+      {1, "PT036", "", 0, "pe", false, 3, 30, 0},  {1, "PT037", "", 1, "pe", false, 3, 80, 0},
+      {1, "RM013", "", 2, "pe", false, 3, 30, 0},  {1, "PT038", "白色", 1, "pe", false, 3, 60, 0},
+      {1, "PT039", "", 0, "lp", false, 3, 20, 0},  {1, "SV011", "", 0, "pe", true, 3, 20, 0},
+      {2, "PT036", "", 0, "pe", false, 3, 20, 8},  {2, "PT038", "黑色", 1, "pe", false, 3, 30, 0},
+      {3, "PT036", "", 0, "pe", false, 2, 30, 0},  {3, "RM013", "", 2, "pe", false, 2, 22.5, 0},
+  };
+  db::Recordset rs;
+  rs.Open(QStringLiteral("select v.mocode, v.zjinvcode, isnull(a.Free1, N''), v.igrouptype, lower(v.csrpolicy), "
+                         "isnull(v.czjservicecode, N''), v.status, v.funqty, v.yylqty, v.zjkots from V_ST_ReservMoOrder v "
+                         "inner join mom_moallocate a on a.AllocateId = v.allocateid where v.mocode like N'MOYL%' "
+                         "order by v.mocode, v.allocateid"),
+          c);
+  for (const MoLine& e : production) {
+    SCOPED_TRACE(QStringLiteral("%1 %2").arg(e.order).arg(QString::fromLatin1(e.item)).toStdString());
+    ASSERT_FALSE(rs.Eof());
+    EXPECT_EQ(rs.Fields(0).Value().toString(), code("MOYL", e.order));
+    EXPECT_EQ(rs.Fields(1).Value().toString(), QString::fromLatin1(e.item));
+    EXPECT_EQ(rs.Fields(2).Value().toString(), QString::fromUtf8(e.colour));
+    EXPECT_EQ(rs.Fields(3).Value().toInt(), e.group);
+    EXPECT_EQ(rs.Fields(4).Value().toString(), QString::fromLatin1(e.policy));
+    EXPECT_EQ(!rs.Fields(5).Value().toString().isEmpty(), e.service);
+    EXPECT_EQ(rs.Fields(6).Value().toInt(), e.status);
+    EXPECT_DOUBLE_EQ(rs.Fields(7).Value().toDouble(), e.open);
+    EXPECT_DOUBLE_EQ(rs.Fields(8).Value().toDouble(), e.locked);
+    EXPECT_FALSE(rs.Fields(9).Value().isNull());
+    rs.MoveNext();
+  }
+  EXPECT_TRUE(rs.Eof()) << "the by-products are not offered";
+  rs.Close();
+  EXPECT_GT(count(c, QStringLiteral("select count(*) from mom_moallocate a inner join mom_orderdetail d on d.MoDId = a.MoDId "
+                                    "inner join mom_order m on m.MoId = d.MoId where m.MoCode like N'MOYL%' and "
+                                    "a.ByproductFlag = 1")),
+            0);
+
+  struct OmLine {
+    int order;
+    const char* item;
+    int group;
+    bool audited;
+    bool locked;
+    bool closed;
+    double open;
+    double locked_;
+    double lockedPieces;
+  };
+  const OmLine outsourcing[] = {
+      {1, "RM013", 2, true, false, false, 25, 5, 0.2}, {1, "PT037", 1, true, false, false, 100, 0, 0},
+      {2, "RM013", 2, false, true, false, 10, 0, 0},   {2, "PT037", 1, false, true, false, 40, 0, 0},
+      {3, "RM013", 2, true, false, true, 0, 0, 0},
+  };
+  rs.Open(QStringLiteral("select ccode, zjinvcode, zjigrouptype, isnull(cverifier, N''), isnull(clocker, N''), "
+                         "isnull(cbcloser, N''), funqty, yylqty, yylnum, hkots from V_ST_ReservOMOrder where ccode like "
+                         "N'OMYL%' order by ccode, momaterialsid"),
+          c);
+  for (const OmLine& e : outsourcing) {
+    SCOPED_TRACE(QStringLiteral("%1 %2").arg(e.order).arg(QString::fromLatin1(e.item)).toStdString());
+    ASSERT_FALSE(rs.Eof());
+    EXPECT_EQ(rs.Fields(0).Value().toString(), code("OMYL", e.order));
+    EXPECT_EQ(rs.Fields(1).Value().toString(), QString::fromLatin1(e.item));
+    EXPECT_EQ(rs.Fields(2).Value().toInt(), e.group);
+    EXPECT_EQ(!rs.Fields(3).Value().toString().isEmpty(), e.audited);
+    EXPECT_EQ(!rs.Fields(4).Value().toString().isEmpty(), e.locked);
+    EXPECT_EQ(!rs.Fields(5).Value().toString().isEmpty(), e.closed);
+    EXPECT_DOUBLE_EQ(rs.Fields(6).Value().toDouble(), e.open);
+    EXPECT_DOUBLE_EQ(rs.Fields(7).Value().toDouble(), e.locked_);
+    EXPECT_DOUBLE_EQ(rs.Fields(8).Value().toDouble(), e.lockedPieces);
+    EXPECT_FALSE(rs.Fields(9).Value().isNull());
+    rs.MoveNext();
+  }
+  EXPECT_TRUE(rs.Eof());
+  rs.Close();
+
+  // Free PE stock the runs meet: the guard in two warehouses the clerk
+  // writes to and in the vendor's, which he only reads; bearings by batch;
+  // the blades by colour; the locks with their journal and their stock.
+  const auto list = [&](const QString& query) {
+    QStringList out;
+    for (const auto& r : host::sql::rows(c, query)) {
+      QStringList cells;
+      for (const QVariant& v : r) cells << v.toString();
+      out << cells.join(u'/');
+    }
+    return out;
+  };
+  EXPECT_EQ(list(QStringLiteral("select cwhcode, cvmivencode from v_reservStock_batch where cinvcode = N'PT036' and "
+                                "isotype = 0 and lower(csrpolicy) = N'pe' order by cwhcode")),
+            (QStringList{"01/", "02/", "05/V001"}));
+  EXPECT_EQ(list(QStringLiteral("select cbatch from v_reservStock_batch where cinvcode = N'PT037' and isotype = 0 "
+                                "order by cbatch")),
+            (QStringList{QStringLiteral("ZCY") + year + QStringLiteral("01"), QStringLiteral("ZCY") + year + QStringLiteral("02")}));
+  EXPECT_EQ(list(QStringLiteral("select cfree1 from v_reservStock_batch where cinvcode = N'PT038' and isotype = 0 "
+                                "order by cfree1")),
+            (QStringList{QString::fromUtf8("白色"), QString::fromUtf8("黑色")}));
+  EXPECT_EQ(list(QStringLiteral("select convert(nvarchar(10), isotype), csocode from v_ST_PELockedSum where isotype in (7, 8) "
+                                "and csocode like N'%YL%' order by isotype")),
+            (QStringList{QStringLiteral("7/") + code("MOYL", 2), QStringLiteral("8/") + code("OMYL", 1)}));
+  EXPECT_EQ(count(c, QStringLiteral("select count(*) from ST_PELockedSum l where l.isotype in (7, 8) and abs(l.iquantity - "
+                                    "(select sum(d.iQuantity) from ST_PELockedDetail d where d.iSoType = l.isotype and "
+                                    "d.isodid = l.isodid and d.ItemId = l.itemid)) > 0.000001")),
+            0);
+  EXPECT_EQ(count(c, QStringLiteral("select count(*) from CurrentStock s where s.cInvCode in (N'PT036', N'RM013') and "
+                                    "s.isotype = 0 and abs(isnull(s.ipeqty, 0) - isnull((select sum(l.iquantity) from "
+                                    "ST_PELockedSum l where l.itemid = s.ItemId and l.cwhcode = s.cWhCode), 0)) > 0.000001")),
+            0);
+
+  // The workbench's head and line lists through its column sets, for the
+  // lines of the filter as the reservation copies them.
+  std::map<QString, host::ColumnSet> sets;
+  for (host::ColumnSet& set : host::demoColumnSets()) sets.emplace(set.key, std::move(set));
+  const auto columns = [&](const char* key) { return host::selectList(sets.at(QString::fromLatin1(key))); };
+  host::sql::exec(c, QStringLiteral("select distinct convert(nvarchar(2), N' ') as selcol, modid as mid into #moheads from "
+                                   "V_ST_ReservMoOrder where ( isnull(czjservicecode,'') ='' ) and (mocode like N'MOYL%')"));
+  const auto moHeads = host::sql::rows(c, QStringLiteral("select %1 from v_st_mom_orderdetail a inner join #moheads b on "
+                                                        "a.modid = b.mid where (1=1) and isnull(a.ByproductFlag,0) = 0 "
+                                                        "order by a.modid")
+                                             .arg(columns("reservscddfx")));
+  ASSERT_EQ(moHeads.size(), 3u);
+  const auto moLines = host::sql::rows(
+      c, QStringLiteral("select %1 from v_st_moallocate  left join (select isodid as zid,sum(isnull(iquantity,0)) as yylqty "
+                        "from ST_PELockedSum where isotype =7 group by isodid ) pesum on convert(nvarchar(40),allocateid) = "
+                        "pesum.zid   where allocateid in  (select allocateid from V_ST_ReservMoOrder where mocode = "
+                        "N'%2') order by allocateid")
+             .arg(columns("reservscddzx"), code("MOYL", 2)));
+  ASSERT_EQ(moLines.size(), 2u);
+  host::sql::exec(c, QStringLiteral("select distinct convert(nvarchar(2), N' ') as selcol, modetailsid as mid, moid as hid, "
+                                   "hkots as kots into #omheads from V_ST_ReservOMOrder where ccode like N'OMYL%'"));
+  const auto omHeads = host::sql::rows(c, QStringLiteral("select %1 from om_mohead inner join om_mobody on om_mohead.moid = "
+                                                        "om_mobody.moid inner join #omheads b on om_mobody.modetailsid = "
+                                                        "b.mid where (1=1) and isnull(om_mobody.iproducttype,0) = 0 "
+                                                        "order by modetailsid")
+                                             .arg(columns("reservwwddfx")));
+  ASSERT_EQ(omHeads.size(), 3u);
+  const auto omLines = host::sql::rows(
+      c, QStringLiteral("select %1 from om_momaterialsbody inner join om_mohead on om_momaterialsbody.moid=om_mohead.moid  "
+                        " left join (select isodid as zid,sum(isnull(iquantity,0)) as yylqty from ST_PELockedSum where "
+                        "isotype =8 group by isodid ) pesum on convert(nvarchar(40),MOMaterialsID) = pesum.zid   where "
+                        "MOMaterialsID in  (select momaterialsid from V_ST_ReservOMOrder where ccode = N'%2') "
+                        "order by momaterialsid")
+             .arg(columns("reservwwddzx"), code("OMYL", 1)));
+  ASSERT_EQ(omLines.size(), 2u);
+  // The locked quantity of the wire line shows in its row.
+  const auto at = [&](const char* key, const char* field) {
+    const auto& items = sets.at(QString::fromLatin1(key)).items;
+    for (std::size_t i = 0; i < items.size(); ++i)
+      if (items[i].field == QLatin1String(field)) return i;
+    ADD_FAILURE() << key << " has no " << field;
+    return std::size_t(0);
+  };
+  EXPECT_DOUBLE_EQ(omLines[0][at("reservwwddzx", "yylqty")].toDouble(), 5);
+  EXPECT_DOUBLE_EQ(moLines[0][at("reservscddzx", "yylqty")].toDouble(), 8);
+  EXPECT_EQ(omHeads[0][at("reservwwddfx", "ccode")].toString(), code("OMYL", 1));
+  EXPECT_EQ(moHeads[1][at("reservscddfx", "mocode")].toString(), code("MOYL", 2));
+  c.Close();
+}
+
 }  // namespace
+

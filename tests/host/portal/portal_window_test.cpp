@@ -382,6 +382,8 @@ TEST_F(PortalWindowTest, OtherLaunchKindsAreCalledThroughTheirEntryInterfaces) {
   const Case cases[] = {
       {"ST03080102", "Earmarklot.clsStockReservBatch",
        {QStringLiteral("SetReservFlag 0"), QString::fromUtf8("Showform 销售")}},
+      {"ST030803", "Earmarkorder.clsStockReservBatch",
+       {QStringLiteral("SetReservFlag 1"), QString::fromUtf8("Showform 生产")}},
       {"ST030804", "Earmarkorder.clsStockReservBatch",
        {QStringLiteral("SetReservFlag 1"), QString::fromUtf8("Showform 委外")}},
       {"ST070201", "Serialbook.clsSNArchives", {QStringLiteral("SetbusinessObject"), QStringLiteral("Show [] nothing []")}},

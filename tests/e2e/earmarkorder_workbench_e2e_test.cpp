@@ -1,0 +1,166 @@
+// Material-line reservation through the portal on the demo account, for
+// production and outsourcing orders: the clerk chooses the reservation in
+// the menu and confirms the order filter; the workbench opens in reserve
+// mode; he ticks the first order, calculates, allocates automatically and
+// saves; the lines hold more locked. Switched to release, he ticks the
+// order again, its lines show what they hold; he calculates, takes every
+// release row and saves: the lines hold nothing locked.
+
+#include "earmarkorder/frm_stock_reserv.h"
+#include "earmarkorder/session.h"
+#include "earmarkorder/workbench_profiles.h"
+
+#include "support/demo_environment.h"
+#include "support/print_qstring.h"
+
+#include "earmarklot/frm_stock_reserv_form.h"
+#include "earmarklot/reservation_data_source.h"
+#include "host/account/login.h"
+#include "host/portal/portal_window.h"
+#include "hostapi/vouch_list.h"
+#include "platform/db/connection.h"
+#include "platform/db/recordset.h"
+#include "platform/ui/scripted_ui.h"
+#include "platform/values/quoting.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QDialog>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using earmarkorder::session;
+
+class EarmarkorderWorkbenchE2E : public ::testing::TestWithParam<bool> {
+ protected:
+  void SetUp() override {
+    earmarkorder::resetSession();
+    QString error;
+    login_ = host::ClientLogin::logIn(testsupport::DemoEnvironment::connectionText(), QStringLiteral("demo"), QString(),
+                                      QDate::currentDate().toString(Qt::ISODate), QStringLiteral("zh-cn"), &error);
+    ASSERT_NE(login_, nullptr) << error.toStdString();
+    account_.Open(testsupport::DemoEnvironment::connectionText());
+    portal_ = std::make_unique<host::PortalWindow>(login_);
+  }
+  void TearDown() override {
+    form_ = nullptr;
+    if (portal_) {
+      EXPECT_TRUE(portal_->endSession());
+    }
+    portal_.reset();
+    earmarkorder::resetSession();
+    EXPECT_TRUE(script_.faults().isEmpty()) << script_.faults().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(script_.unusedAnswers().isEmpty()) << script_.unusedAnswers().join(QLatin1Char('\n')).toStdString();
+  }
+
+  bool mo() const { return GetParam(); }
+  const earmarklot::WorkbenchProfile& profile() const {
+    return mo() ? earmarkorder::productionWorkbenchProfile() : earmarkorder::outsourcingWorkbenchProfile();
+  }
+  double number(const QString& sql) {
+    db::Recordset rs;
+    rs.Open(sql, account_);
+    return rs.Eof() ? 0 : rs.Fields(0).Value().toDouble();
+  }
+  hostapi::VouchList& grid(const char* name) { return form_->grid(QString::fromLatin1(name)); }
+  void click(const char* button) {
+    static_cast<QAbstractButton*>(form_->control(QString::fromLatin1(button)))->click();
+    QApplication::processEvents();
+  }
+  QStringList messages() { return script_.messages(); }
+
+  // Ticks the head of `id` in the head grid as the clerk does.
+  void tickHead(const QString& id) {
+    hostapi::VouchList& heads = grid("ListTopLeft");
+    const std::vector<int> rows = heads.RowsWhere(profile().headKey, {id});
+    ASSERT_EQ(rows.size(), 1u) << id.toStdString();
+    heads.setRow(rows.front());
+    heads.setTextMatrix(rows.front(), 0, QStringLiteral("Y"));
+    form_->ListSelectClick(QStringLiteral("ListTopLeft"), true);
+  }
+  // The material lines the line grid lists.
+  QStringList listedLines() {
+    QStringList ids;
+    for (int r = 1; r < grid("ListtopRight").rows(); ++r) ids << grid("ListtopRight").TextMatrix(r, profile().lineTickKey);
+    return ids;
+  }
+  // What the lines hold locked, by the account.
+  double locked(const QStringList& ids) {
+    return number(QStringLiteral("select isnull(sum(iquantity),0) from ST_PELockedSum where isotype = %1 and isodid "
+                                 "in (%2)")
+                      .arg(mo() ? 7 : 8)
+                      .arg(values::sqlLiteralList(ids)));
+  }
+  // What the line grid shows locked.
+  double shownLocked() {
+    double sum = 0;
+    for (int r = 1; r < grid("ListtopRight").rows(); ++r)
+      sum += grid("ListtopRight").TextMatrix(r, QStringLiteral("yylqty")).toDouble();
+    return sum;
+  }
+
+  ui::ScriptedUi script_;
+  ui::ScopedServices use_{script_};
+  std::shared_ptr<host::ClientLogin> login_;
+  db::Connection account_;
+  std::unique_ptr<host::PortalWindow> portal_;
+  earmarklot::StockReservForm* form_ = nullptr;
+};
+
+TEST_P(EarmarkorderWorkbenchE2E, ReserveAndReleaseMaterialLinesThroughTheWorkbench) {
+  script_.answerDialog(QDialog::Accepted, QStringLiteral("FilterDialog"));
+  ASSERT_TRUE(portal_->runFunction(mo() ? QStringLiteral("ST030803") : QStringLiteral("ST030804")));
+  auto* wb = dynamic_cast<earmarkorder::frmStockReserv*>(session().g_frmReserv.get());
+  ASSERT_NE(wb, nullptr);
+  form_ = &wb->form();
+  ASSERT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('\n')).toStdString();
+  EXPECT_FALSE(form_->IsRelease());
+  ASSERT_GT(grid("ListTopLeft").rows(), 1) << "the demo lists no order";
+  const QString head = grid("ListTopLeft").TextMatrix(1, profile().headKey);
+
+  tickHead(head);
+  if (HasFatalFailure()) return;
+  const QStringList lines = listedLines();
+  ASSERT_FALSE(lines.isEmpty());
+  const double before = locked(lines);
+  EXPECT_NEAR(shownLocked(), before, 1e-6);
+  click("AllStepButton");
+  form_->ButtonClick(QStringLiteral("tlbBatchPos"));
+  ASSERT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('\n')).toStdString();
+  ASSERT_GT(grid("ListMid").rows(), 1);
+  form_->ButtonClick(QStringLiteral("tlbOK"));
+  ASSERT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(number(QStringLiteral("select count(*) from KoSystem..Ua_Task")), 0);
+  const double reserved = locked(lines);
+  EXPECT_GT(reserved, before);
+  // The run is listed afresh, nothing ticked.
+  EXPECT_EQ(grid("ListtopRight").rows(), 1);
+
+  // Release mode offers the order, whose lines show what they hold.
+  script_.answerDialog(QDialog::Accepted, QStringLiteral("FilterDialog"));
+  click("rFree");
+  ASSERT_TRUE(form_->IsRelease());
+  ASSERT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('\n')).toStdString();
+  tickHead(head);
+  if (HasFatalFailure()) return;
+  EXPECT_NEAR(shownLocked(), locked(listedLines()), 1e-6);
+  EXPECT_NEAR(locked(listedLines()), reserved, 1e-6);
+  click("AllStepButton");
+  ASSERT_GT(grid("ListMid").rows(), 1);
+  form_->setActiveList(QStringLiteral("ListMid"));
+  form_->ButtonClick(QStringLiteral("tlbSel"));
+  form_->ButtonClick(QStringLiteral("tlbOK"));
+  ASSERT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('\n')).toStdString();
+  EXPECT_NEAR(locked(lines), 0, 1e-6) << "every lock of the order's lines is given back";
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, EarmarkorderWorkbenchE2E, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return info.param ? std::string("Production") : std::string("Outsourcing");
+                         });
+
+}  // namespace

@@ -24,7 +24,6 @@ using host::sql::exec;
 using host::sql::rows;
 using host::sql::scalar;
 
-QString u(const char* text) { return QString::fromUtf8(text); }
 
 // An outsourcing order written before the step: the step must keep it and
 // give it a row version.
@@ -549,9 +548,9 @@ TEST_F(OrderMaterialReservationSchemaTest, TheOrderFiltersOfferTheItemsTheReserv
     ASSERT_GT(items.size(), 3u);
     // The three items the reservation reads itself, with their choices.
     EXPECT_EQ(items[0][0].toString(), QStringLiteral("ball"));
-    EXPECT_EQ(items[0][1].toString(), u("是,否"));
+    EXPECT_EQ(items[0][1].toString(), QString::fromUtf8("是,否"));
     EXPECT_EQ(items[1][0].toString(), QStringLiteral("vouchstate"));
-    EXPECT_TRUE(items[1][1].toString().startsWith(u("审核,锁定,")));
+    EXPECT_TRUE(items[1][1].toString().startsWith(QString::fromUtf8("审核,锁定,")));
     EXPECT_EQ(items[2][0].toString(), QStringLiteral("sotype"));
     EXPECT_TRUE(items[2][1].toString().startsWith(QStringLiteral("10,")));
     // The others are conditions on the view's columns.

@@ -151,6 +151,16 @@ bool failSave(const char* what, const std::exception& e, std::optional<db::Conne
 // demands that no longer exist. Heads loaded without a row version are not
 // compared.
 bool clsDataSource::IsOrderChanged(db::Connection& c, QString& sErrMsg) {
+  // The heads compared are locked first, in key order: a clerk changing one
+  // makes the save wait and then see the change; one changing it later
+  // waits for the save.
+  if (!m_profile.headTable.isEmpty()) {
+    db::Recordset locked;
+    c.Execute(QStringLiteral("select a.id from ") + m_profile.headTable +
+                  QStringLiteral(" a with (updlock) where a.id in (select id from ") + OrderHeadTable() +
+                  QStringLiteral(" where isnull(kots,'') <> '' and isnull(selcol,'') = N'Y') order by a.id"),
+              locked);
+  }
   db::Recordset rs;
   rs.Open(QStringLiteral(" select distinct isnull(a.") + m_profile.headCodeColumn +
               QStringLiteral(",b.csocode) as ccode from ") + OrderHeadTable() + QStringLiteral(" b left join ") +

@@ -21,6 +21,7 @@ SourceProfile makeSales() {
   SourceProfile p;
   p.orderType = QStringLiteral("SO");
   p.headView = QStringLiteral("SaleOrderQ");
+  p.headTable = QStringLiteral("SO_SOMain");
   p.headColumns = QStringLiteral("ddate,csocode,") + customerColumns() +
                   QStringLiteral("cdepcode,cdepname,cpersoncode,cpersonname,cstcode,cstname,cbustype,cmaker,cverifier,"
                                  "clocker,cmemo,ccloser,") +
@@ -39,6 +40,7 @@ SourceProfile makeExport() {
   p.orderType = QStringLiteral("EX");
   p.tableSuffix = QStringLiteral("_ex");
   p.headView = QStringLiteral("v_ex_order");
+  p.headTable = QStringLiteral("ex_order");
   p.headColumns = QStringLiteral("ddate,ccode as csocode,") + customerColumns() +
                   QStringLiteral("cdepcode,cdepname,cpersoncode,cpersonname,cstcode,cstname,cbustype,cmaker,cverifier,"
                                  "clocker,ccloser,cmemos as cmemo,") +

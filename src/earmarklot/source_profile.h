@@ -17,6 +17,7 @@ struct SourceProfile {
   // comes out as csocode, its memo as cmemo) and the view's code column as
   // the change check reads it; the line view the clerk picks lines from.
   QString headView;
+  QString headTable;  // the table under headView whose rows carry the row version
   QString headColumns;
   QString headCodeColumn;
   QString lineView;

@@ -12,6 +12,9 @@
 #include "earmarklot/cls_data_source.h"
 #include "earmarklot/run_steps.h"
 
+#include "common/module/module_services.h"
+#include "common/reservation/pe_lock_writer.h"
+
 #include "platform/db/recordset.h"
 #include "platform/db/types.h"
 #include "platform/values/quoting.h"
@@ -50,10 +53,23 @@ constexpr int kAllocationsPerBatch = 10;
 // it: LP demands of a production-order line or top-level sales-order lines,
 // and every non-LP demand, by item code and the demand's non-empty free
 // items; other LP demands by part. Only rows paired with the demand.
-QString candidatesSql(const RunContext& ctx, const db::Recordset& d) {
-  QString sql = QStringLiteral("select convert(decimal(38,6),isnull(iquantity,0) - isnull(yfpqty,0)) as iqty, * from ") +
-                ctx.ReservResult + QStringLiteral(" where convert(decimal(38,%1),isnull(iquantity,0) - isnull(yfpqty,0)) > 0 ")
-                                       .arg(ctx.Q);
+QString candidatesSql(const RunContext& ctx, const db::Recordset& d, bool numbersChecked) {
+  // A row serves at most what the account's availability formula leaves of
+  // it (pending transfers and dispatches count against it), and an item of
+  // a floating rate no more than its available pieces hold at the item's
+  // rate: the lock the save writes checks both figures and would refuse
+  // more.
+  QString room = QStringLiteral(
+      "(case when favaqty is not null and favaqty < isnull(iquantity,0) then favaqty else isnull(iquantity,0) end"
+      " - isnull(yfpqty,0))");
+  if (numbersChecked)
+    room = QStringLiteral(
+               "(case when isnull(igrouptype,0) = 2 and convert(decimal(38,6),isnull(iinvexchrate,0)) >= 0.000001 "
+               "and favanum is not null and (favanum - isnull(yfpnum,0)) * iinvexchrate < %1 "
+               "then (favanum - isnull(yfpnum,0)) * iinvexchrate else %1 end)")
+               .arg(room);
+  QString sql = QStringLiteral("select convert(decimal(38,6),%1) as iqty, * from ").arg(room) + ctx.ReservResult +
+                QStringLiteral(" where convert(decimal(38,%1),%2) > 0 ").arg(ctx.Q).arg(room);
   const bool lp = text(d, "csrpolicy").toLower() == QLatin1String("lp");
   const bool byItem = ctx.profile->candidatesByItemOnly || !lp || whole(d, "modid") != 0 ||
                       (whole(d, "isotype") == ctx.profile->lineDemandType && whole(d, "ibomclass") == 0);
@@ -106,6 +122,9 @@ bool clsDataSource::autoFillReservDetail(QString& sErrMsg, db::Recordset& oBackR
                  db::adOpenDynamic, db::adLockReadOnly);
       if (check.Eof()) alloc::refuse(userText(kNothingToAllocate));
     }
+    const bool numbersChecked =
+        modsvc::accountOption(*c, QStringLiteral("ST"), QLatin1String(reservation::kUncheckNumOption)).toLower() !=
+        QLatin1String("true");
     begun = true;
     c->BeginTrans();
     c->Execute(QStringLiteral("update ") + ctx.ReservInv + QStringLiteral(" set yfpqty = 0,ylcyqty = bcylqty ") +
@@ -124,7 +143,7 @@ bool clsDataSource::autoFillReservDetail(QString& sErrMsg, db::Recordset& oBackR
     for (; !demands.Eof(); demands.MoveNext()) {
       double need = RQ(ctx, num(demands, "bcylqty"));
       db::Recordset candidates;
-      candidates.Open(candidatesSql(ctx, demands), *c, db::adOpenDynamic, db::adLockReadOnly);
+      candidates.Open(candidatesSql(ctx, demands, numbersChecked), *c, db::adOpenDynamic, db::adLockReadOnly);
       QString batch;
       int inBatch = 0;
       for (; !candidates.Eof(); candidates.MoveNext()) {

@@ -204,11 +204,16 @@ void runResize(LayoutState& s, Ctl c) {
         setTop(s, Ctl::ChkShowAll, s[Ctl::KoCheckBoxFP].rect.top);
         setLeft(s, Ctl::ChkShowAll, s[Ctl::Listbottomright].rect.right() - s[Ctl::ChkShowAll].rect.width);
         break;
-      case Ctl::picMid:
-        move(s, Ctl::ListMid, 0, 0, s[Ctl::picMid].rect.width, s[Ctl::picMid].rect.height);
-        setTop(s, Ctl::picDateSet, s[Ctl::ListMid].rect.top);
+      case Ctl::picMid: {
+        // The due-date strip has a row of its own above the grid, at its
+        // right end, so that it hides none of the grid's column captions.
+        const double strip = s[Ctl::picDateSet].visible ? s[Ctl::picDateSet].rect.height : 0.0;
+        move(s, Ctl::ListMid, 0, strip, s[Ctl::picMid].rect.width,
+             std::max(0.0, s[Ctl::picMid].rect.height - strip));
+        setTop(s, Ctl::picDateSet, 0);
         setLeft(s, Ctl::picDateSet, s[Ctl::ListMid].rect.right() - s[Ctl::picDateSet].rect.width);
         break;
+      }
       case Ctl::picMidBottom:
         setLeft(s, Ctl::cmdPicbottom, (innerWidth(s, Ctl::picMidBottom) - s[Ctl::cmdPicbottom].rect.width) / 2);
         break;
@@ -308,7 +313,12 @@ void setHeight(LayoutState& s, Ctl c, double height) {
   setRect(s, c, r);
 }
 
-void setVisible(LayoutState& s, Ctl c, bool visible) { s[c].visible = visible; }
+void setVisible(LayoutState& s, Ctl c, bool visible) {
+  const bool changed = s[c].visible != visible;
+  s[c].visible = visible;
+  // The middle grid gives the due-date strip its row, or takes it back.
+  if (changed && c == Ctl::picDateSet) runResize(s, Ctl::picMid);
+}
 
 void windowResized(LayoutState& s, double innerW, double innerH, std::optional<double> outerWidth) {
   Rect& form = s[Ctl::Form].rect;

@@ -158,6 +158,26 @@ TEST_P(EarmarkorderWorkbenchE2E, ReserveAndReleaseMaterialLinesThroughTheWorkben
   EXPECT_NEAR(locked(lines), 0, 1e-6) << "every lock of the order's lines is given back";
 }
 
+// Every order at once: the automatic allocation never takes more of a stock
+// row than the lock may take (the demo has stock with a transfer pending
+// and floating-rate lots heavier than their pieces at the item's rate), so
+// the save goes through.
+TEST_P(EarmarkorderWorkbenchE2E, EveryOrderAllocatedAutomaticallySavesWithoutARefusal) {
+  script_.answerDialog(QDialog::Accepted, QStringLiteral("FilterDialog"));
+  ASSERT_TRUE(portal_->runFunction(mo() ? QStringLiteral("ST030803") : QStringLiteral("ST030804")));
+  auto* wb = dynamic_cast<earmarkorder::frmStockReserv*>(session().g_frmReserv.get());
+  ASSERT_NE(wb, nullptr);
+  form_ = &wb->form();
+  form_->setActiveList(QStringLiteral("ListTopLeft"));
+  form_->ButtonClick(QStringLiteral("tlbSel"));
+  ASSERT_FALSE(listedLines().isEmpty());
+  click("AllStepButton");
+  form_->ButtonClick(QStringLiteral("tlbBatchPos"));
+  ASSERT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('\n')).toStdString();
+  form_->ButtonClick(QStringLiteral("tlbOK"));
+  EXPECT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('\n')).toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(Kinds, EarmarkorderWorkbenchE2E, ::testing::Values(true, false),
                          [](const ::testing::TestParamInfo<bool>& info) {
                            return info.param ? std::string("Production") : std::string("Outsourcing");

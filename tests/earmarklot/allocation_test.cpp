@@ -203,13 +203,14 @@ TEST(EarmarklotAutoFill, BatchesAndAllOrNothing) {
   for (const QString& t : trace) {
     const int allocations = t.count(QStringLiteral(" update ") + r.detail + QStringLiteral(" set jyylqty = "));
     kinds << (t.contains(QStringLiteral("select top 1")) ? QStringLiteral("check")
+              : t.contains(QStringLiteral("accinformation"), Qt::CaseInsensitive) ? QStringLiteral("option")
               : t.contains(QStringLiteral("set yfpqty = 0,ylcyqty = bcylqty")) ? QStringLiteral("reset")
               : t.contains(QStringLiteral("order by keyid ,partid")) ? QStringLiteral("demands")
               : t.contains(QStringLiteral(" as iqty")) ? QStringLiteral("candidates")
               : allocations > 0 ? QString::number(allocations)
                                 : QStringLiteral("read"));
   }
-  EXPECT_EQ(kinds, (QStringList{"check", "reset", "demands", "candidates", "1", "candidates", "10", "10", "5", "read",
+  EXPECT_EQ(kinds, (QStringList{"check", "option", "reset", "demands", "candidates", "1", "candidates", "10", "10", "5", "read",
                                 "read", "read"}));
   EXPECT_EQ(r.number(QStringLiteral("select yfpqty from ") + r.inv + QStringLiteral(" where keyid = ") +
                      k(r.demandsOf(27)[0])),

@@ -320,11 +320,17 @@ TEST(WorkbenchLayout, PanesFillWithTheirGridsBottomGridsAtTop150EndingAtThePanes
   EXPECT_EQ(s[Ctl::ChkShowAll].rect, (Rect{5000 - 1800, 30, 1800, 255}));
 }
 
-TEST(WorkbenchLayout, MiddleBandPinsTheDateStripTopRight) {
+// The due-date strip stands top right in a row of its own: it covers none
+// of the grid's captions; hidden (release), the grid takes the row back.
+TEST(WorkbenchLayout, MiddleBandPinsTheDateStripTopRightAboveTheGrid) {
   LayoutState s = designedLayout();
   move(s, Ctl::picMid, 0, 3605, 12915, 2000);
-  EXPECT_EQ(s[Ctl::ListMid].rect, (Rect{0, 0, 12915, 2000}));
+  EXPECT_EQ(s[Ctl::ListMid].rect, (Rect{0, 330, 12915, 1670}));
   EXPECT_EQ(s[Ctl::picDateSet].rect, (Rect{12915 - 4500, 0, 4500, 330}));
+  setVisible(s, Ctl::picDateSet, false);
+  EXPECT_EQ(s[Ctl::ListMid].rect, (Rect{0, 0, 12915, 2000}));
+  setVisible(s, Ctl::picDateSet, true);
+  EXPECT_EQ(s[Ctl::ListMid].rect, (Rect{0, 330, 12915, 1670}));
 }
 
 TEST(WorkbenchLayout, ChineseUpperBarOnlyCentresItsButton) {
@@ -481,7 +487,7 @@ TEST(WorkbenchLayout, StoredValuesAtLoad) {
     EXPECT_EQ(applyStoredValues(s, QString::fromLatin1(c.midHeight), QString::fromLatin1(c.showBottom)), c.tick);
     EXPECT_EQ(s.m_lMidHeight, c.expectedHeight);
     EXPECT_EQ(s[Ctl::picMid].rect.height, c.expectedHeight);
-    EXPECT_EQ(s[Ctl::ListMid].rect.height, c.expectedHeight);  // its rule ran
+    EXPECT_EQ(s[Ctl::ListMid].rect.height, c.expectedHeight - 330);  // its rule ran, under the date strip
     EXPECT_EQ(s.m_bShowBottom, c.tick);
   }
 }

@@ -57,6 +57,7 @@ const std::vector<SchemaStep>& schemaSteps() {
         scriptStep(9, "0009_order_lines_estimable.sql"),
         scriptStep(10, "0010_export_reservation.sql"),
         scriptStep(11, "0011_order_material_reservation.sql"),
+        scriptStep(12, "0012_sales_documents.sql"),
     };
     checkOrder(s);
     return s;

@@ -1,5 +1,6 @@
 #include "earmarkorder/workbench_layout.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace earmarkorder::orderlayout {
@@ -75,8 +76,11 @@ void picmidtop_Resize(LayoutState& s) {
   layout::setWidth(s, Ctl::KoLabel2, kEnglishWarehouseLabel);
   layout::setLeft(s, Ctl::tWHCode, s[Ctl::KoLabel2].rect.right());
   layout::setLeft(s, Ctl::cmdwh, s[Ctl::tWHCode].rect.right());
-  layout::move(s, Ctl::picOperate, kEnglishOperateLeft, s[Ctl::picOperate].rect.top,
-               s[Ctl::Form].rect.width / 2 - kEnglishOperateInset);
+  // The radios stand clear of the warehouse box and its button, also where
+  // the English captions pushed those past the radios' usual place.
+  const double operateLeft = std::max(kEnglishOperateLeft, s[Ctl::cmdwh].rect.right() + kEnglishOperateInset);
+  layout::move(s, Ctl::picOperate, operateLeft, s[Ctl::picOperate].rect.top,
+               std::max(0.0, s[Ctl::Form].rect.width / 2 - kEnglishOperateInset));
   layout::setWidth(s, Ctl::rReserve, kEnglishRadioWidth);
   layout::move(s, Ctl::rFree, s[Ctl::rReserve].rect.right() + kEnglishRadioGap, s[Ctl::rFree].rect.top,
                kEnglishRadioWidth);

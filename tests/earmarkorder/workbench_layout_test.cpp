@@ -8,6 +8,7 @@
 
 #include "earmarklot/workbench_collapse.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace earmarkorder {
@@ -115,7 +116,10 @@ TEST(OrderWorkbenchLayout, TheUpperBarCentresItsButtonAndLinesUpItsRowInEnglish)
       EXPECT_FLOAT_EQ(s[Ctl::KoLabel2].rect.width, 2000);
       EXPECT_FLOAT_EQ(s[Ctl::tWHCode].rect.left, s[Ctl::KoLabel2].rect.right());
       EXPECT_FLOAT_EQ(s[Ctl::cmdwh].rect.left, s[Ctl::tWHCode].rect.right());
-      EXPECT_FLOAT_EQ(s[Ctl::picOperate].rect.left, 6000);
+      // The radios at their place, or clear of the warehouse button where
+      // the captions pushed it past that place.
+      EXPECT_FLOAT_EQ(s[Ctl::picOperate].rect.left, std::max(6000.0, s[Ctl::cmdwh].rect.right() + 200));
+      EXPECT_GE(s[Ctl::picOperate].rect.left, s[Ctl::cmdwh].rect.right());
       EXPECT_FLOAT_EQ(s[Ctl::picOperate].rect.width, width / 2 - 200);
       EXPECT_FLOAT_EQ(s[Ctl::rReserve].rect.width, 1000);
       EXPECT_FLOAT_EQ(s[Ctl::rFree].rect.width, 1000);

@@ -18,6 +18,7 @@
 
 #include <functional>
 
+#include <QDate>
 #include <gtest/gtest.h>
 
 namespace earmarkorder {
@@ -90,6 +91,14 @@ const std::vector<Step>& steps() {
        [](Clerk& k, long key, QString& m) {
          db::Recordset a, b, d;
          return k.source->updateReservDetailQty(key, 0.5, m, a, b, d, QStringLiteral("bcylqty"));
+       }},
+      {"due-date edit", false, false,
+       [](Clerk& k) {
+         runAndFill(k);
+         return firstKey(k, k.source->ReservInvTable(), QStringLiteral("1=1"));
+       },
+       [](Clerk& k, long key, QString& m) {
+         return k.source->updateReservdvDate(key, QVariant(QDate(2031, 5, 6)), m);
        }},
       {"release edit", true, false,
        [](Clerk& k) {

@@ -40,15 +40,6 @@ class ExportReservationSchemaTest : public testsupport::SchemaStepTest {
     makeAndUpgrade(9, QStringLiteral("export.wsa"), QStringLiteral("export reservation schema"), orderOfTheStepBefore);
   }
 
-  QStringList columnsOf(const QString& object) {
-    db::Recordset rs;
-    rs.Open(QStringLiteral("select * from %1 where 1=2").arg(object), c_);
-    QStringList names;
-    for (int i = 0; i < rs.Fields().Count(); ++i) names << rs.Fields(i).Name().toLower();
-    rs.Close();
-    return names;
-  }
-
   // The reference rows, items, parts, orders and lines the view cases use.
   // Orders: EX1 verified with customer, department, person and sale type;
   // EX2 closed at the head; EX3 a drop shipment (its type with a trailing

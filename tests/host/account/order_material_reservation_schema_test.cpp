@@ -38,15 +38,6 @@ class OrderMaterialReservationSchemaTest : public testsupport::SchemaStepTest {
                    outsourcingOrderOfTheStepBefore);
   }
 
-  QStringList columnsOf(const QString& object) {
-    db::Recordset rs;
-    rs.Open(QStringLiteral("select * from %1 where 1=2").arg(object), c_);
-    QStringList names;
-    for (int i = 0; i < rs.Fields().Count(); ++i) names << rs.Fields(i).Name().toLower();
-    rs.Close();
-    return names;
-  }
-
   void lock(int item, const char* code, int type, const QString& demand, const char* warehouse, double qty, double num) {
     exec(c_, QStringLiteral("insert into ST_PELockedSum (itemid, cwhcode, cinvcode, isotype, isodid, iquantity, inum) "
                             "values (@item, @wh, @code, @type, @demand, @qty, @num)"),

@@ -20,15 +20,6 @@ using host::sql::scalar;
 class SalesDocumentsSchemaTest : public testsupport::SchemaStepTest {
  protected:
   void SetUp() override { makeAndUpgrade(11, QStringLiteral("documents.wsa"), QStringLiteral("sales documents schema")); }
-
-  QStringList fieldsOf(const QString& object) {
-    db::Recordset rs;
-    rs.Open(QStringLiteral("select * from %1 where 1=2").arg(object), c_);
-    QStringList names;
-    for (int i = 0; i < rs.Fields().Count(); ++i) names << rs.Fields(i).Name().toLower();
-    rs.Close();
-    return names;
-  }
 };
 
 TEST_F(SalesDocumentsSchemaTest, EveryDocumentAnswersWithTheColumnsItsReadersName) {
@@ -61,7 +52,7 @@ TEST_F(SalesDocumentsSchemaTest, EveryDocumentAnswersWithTheColumnsItsReadersNam
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.object);
-    const QStringList fields = fieldsOf(QString::fromLatin1(k.object));
+    const QStringList fields = columnsOf(QString::fromLatin1(k.object));
     for (const QString& f : k.has) EXPECT_TRUE(fields.contains(f)) << f.toStdString();
   }
 }

@@ -28,15 +28,6 @@ class SalesReservationSchemaTest : public testsupport::SchemaStepTest {
   void SetUp() override { makeAndUpgrade(1, QStringLiteral("reserv.wsa"), QStringLiteral("reservation schema")); }
 
   // The column names of a view or table, as a select of none of its rows gives them.
-  QStringList columnsOf(const QString& object) {
-    db::Recordset rs;
-    rs.Open(QStringLiteral("select * from %1 where 1=2").arg(object), c_);
-    QStringList names;
-    for (int i = 0; i < rs.Fields().Count(); ++i) names << rs.Fields(i).Name().toLower();
-    rs.Close();
-    return names;
-  }
-
 };
 
 TEST_F(SalesReservationSchemaTest, AnAccountOfTheStepBeforeTakesTheStepAndRecordsIt) {

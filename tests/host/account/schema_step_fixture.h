@@ -6,6 +6,7 @@
 #include "host/account/account.h"
 #include "host/account/account_upgrade.h"
 #include "platform/db/connection.h"
+#include "platform/db/recordset.h"
 
 #include "support/account_engine.h"
 
@@ -43,6 +44,16 @@ class SchemaStepTest : public ::testing::Test {
     ASSERT_EQ(up.from, before);
     ASSERT_GT(up.to, before);
   }
+  // The lower-cased names of the columns `object` answers with.
+  QStringList columnsOf(const QString& object) {
+    db::Recordset rs;
+    rs.Open(QStringLiteral("select * from %1 where 1=2").arg(object), c_);
+    QStringList names;
+    for (int i = 0; i < rs.Fields().Count(); ++i) names << rs.Fields(i).Name().toLower();
+    rs.Close();
+    return names;
+  }
+
   void TearDown() override {
     if (c_.State() != 0) c_.Close();
   }

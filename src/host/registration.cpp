@@ -19,6 +19,7 @@
 #include "host/voucher/line_services.h"
 #include "host/voucher/voucher_objects.h"
 #include "host/voucherco/register.h"
+#include "host/workflow/workflow_engine.h"
 
 namespace host {
 
@@ -42,6 +43,7 @@ void registerClasses() {
   bom::registerBomClasses();
   reservation::registerLockProcedures();
   report::registerReportClass();
+  workflow::registerWorkflowClasses();
 }
 
 }  // namespace host

@@ -8,6 +8,7 @@
 #include "host/help/help_viewer.h"
 #include "host/kitting/kitting_service.h"
 #include "host/portal/voucher_list_window.h"
+#include "host/portal/workflow_window.h"
 #include "host/refer/refer_factory.h"
 #include "host/report/report_service.h"
 #include "host/reservation/lock_procedures.h"
@@ -44,6 +45,7 @@ void registerClasses() {
   reservation::registerLockProcedures();
   report::registerReportClass();
   workflow::registerWorkflowClasses();
+  registerWorkflowWindowClass();
 }
 
 }  // namespace host

@@ -141,7 +141,11 @@ class BorrowConfirmer final : public hostapi::BorrowConfirm {
     (void)login;
     return setFlag(voucherId, false);
   }
-  QVariant ExecSplCancelConfirm(int& voucherId) override { return setFlag(voucherId, false); }
+  // After a disapproval nothing was confirmed: there is nothing to refuse.
+  QVariant ExecSplCancelConfirm(int& voucherId) override {
+    setFlag(voucherId, false);
+    return true;
+  }
 
  private:
   bool setFlag(int voucherId, bool on) {

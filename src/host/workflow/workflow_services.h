@@ -10,7 +10,8 @@
 // - Notification service: each notification is a WF_Notification row.
 // - Borrow confirm components: a change or return voucher's confirmation
 //   sets its bConfirmed (refused when already set), and taking it back
-//   clears it (refused when clear); taking back a borrow-out or borrow-in
+//   after an approval clears it (refused when clear; after a disapproval,
+//   which confirmed nothing, it is never refused); taking back a borrow-out or borrow-in
 //   approval puts the head back into the workflow (refused with a text
 //   unless it stands approved).
 // - Sp_ZrWq_PO_QuoteMain (@zID): flags the quotation's detail lines as

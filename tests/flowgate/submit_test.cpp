@@ -99,3 +99,34 @@ TEST_F(FlowgateSubmit, TheRowVersionTextIsTheMoneyTextOnBothEnginesAndChangesWit
 
 }  // namespace
 }  // namespace flowgatetest
+
+namespace flowgatetest {
+namespace {
+
+// Two clerks' engines read the same voucher: the first call changes its row
+// version, so the second, made on what it read before, is refused and
+// changes nothing.
+TEST_F(FlowgateSubmit, TwoEnginesOnOneVoucherTheSecondOnAStaleReadIsRefused) {
+  host::workflow::Engine other(demoConnectionText(), login_);
+  writeVoucher(conn_, Voucher{QStringLiteral("17"), 9231, 0, 0, false});
+  writeVoucher(conn_, Voucher{QStringLiteral("ZrJCGH004"), 9232, 1, 0, true});
+  const QString seenA = engine_->readKots(QStringLiteral("17"), 9231);
+  const QString seenB = other.readKots(QStringLiteral("17"), 9231);
+  ASSERT_EQ(seenA, seenB);
+  EXPECT_TRUE(engine_->submit(QStringLiteral("17"), 9231, seenA).ok);
+  const host::workflow::HookAnswer late = other.submit(QStringLiteral("17"), 9231, seenB);
+  EXPECT_FALSE(late.ok);
+  EXPECT_EQ(late.errMsg, text("Vela.SA.QsSASERVER.clsvouchsave.00542"));
+  EXPECT_EQ(column(conn_, QStringLiteral("select cAction from WF_Instance where iVoucherId = 9231")),
+            QStringList{QStringLiteral("submit")});
+  // A decision on what the other read before a return is refused as well.
+  const QString before = other.readKots(QStringLiteral("ZrJCGH004"), 9232);
+  EXPECT_TRUE(engine_->decide(QStringLiteral("ZrJCGH004"), 9232, QStringLiteral("Reject")).ok);
+  const host::workflow::HookAnswer stale = other.decide(QStringLiteral("ZrJCGH004"), 9232, QStringLiteral("Agree"), before);
+  EXPECT_FALSE(stale.ok);
+  EXPECT_EQ(headColumns(conn_, QStringLiteral("ZrJCGH004"), 9232, {"iverifystate", "ireturncount", "bConfirmed"}),
+            (QStringList{QStringLiteral("iverifystate=1"), QStringLiteral("ireturncount=1"), QStringLiteral("bConfirmed=0")}));
+}
+
+}  // namespace
+}  // namespace flowgatetest

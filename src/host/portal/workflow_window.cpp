@@ -229,6 +229,7 @@ void WorkflowWindow::refresh() {
       }
     }
   }
+  vouchers_->resizeColumnsToContents();
   if (!chooseVoucher(chosen) && vouchers_->rowCount() > 0) {
     vouchers_->selectRow(0);
     vouchers_->setCurrentCell(0, 0);
@@ -253,6 +254,7 @@ void WorkflowWindow::showNotifications() {
                                                           : values::text(v)));
     }
   }
+  notifications_->resizeColumnsToContents();
 }
 
 void WorkflowWindow::run(const QString& action) {

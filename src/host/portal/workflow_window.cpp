@@ -136,7 +136,13 @@ WorkflowWindow::WorkflowWindow(std::shared_ptr<hostapi::VelaLogin> login, QWidge
   auto* typeLabel = new QLabel(text(QStringLiteral("Wareside.Flowgate.Window.Type")), this);
   types_ = new QComboBox(this);
   types_->setObjectName(QStringLiteral("types"));
-  for (const auto& [key, name] : workflowVoucherTypes(account_)) types_->addItem(name + QStringLiteral(" (") + key + QLatin1Char(')'), key);
+  for (const auto& [key, name] : workflowVoucherTypes(account_)) {
+    // The type's caption in the clerk's language; the account's own name for
+    // a type the texts do not know.
+    const QString captionKey = QStringLiteral("Wareside.Flowgate.Window.VoucherType.") + key;
+    const QString caption = text(captionKey);
+    types_->addItem((caption == captionKey ? name : caption) + QStringLiteral(" (") + key + QLatin1Char(')'), key);
+  }
   typeLabel->setBuddy(types_);
   choice->addWidget(typeLabel);
   choice->addWidget(types_);

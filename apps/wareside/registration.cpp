@@ -2,6 +2,7 @@
 
 #include "earmarklot/registration.h"
 #include "earmarkorder/registration.h"
+#include "flowgate/registration.h"
 #include "host/registration.h"
 #include "issuedesk/registration.h"
 #include "pickgrid/registration.h"
@@ -14,6 +15,7 @@ void registerAll() {
   issuedesk::registerClasses();
   earmarklot::registerClasses();
   earmarkorder::registerClasses();
+  flowgate::registerClasses();
 }
 
 }  // namespace host

@@ -8,6 +8,7 @@
 #include "host/help/help_viewer.h"
 #include "host/kitting/kitting_service.h"
 #include "host/portal/voucher_list_window.h"
+#include "host/portal/workflow_window.h"
 #include "host/refer/refer_factory.h"
 #include "host/report/report_service.h"
 #include "host/reservation/lock_procedures.h"
@@ -19,6 +20,7 @@
 #include "host/voucher/line_services.h"
 #include "host/voucher/voucher_objects.h"
 #include "host/voucherco/register.h"
+#include "host/workflow/workflow_engine.h"
 
 namespace host {
 
@@ -42,6 +44,8 @@ void registerClasses() {
   bom::registerBomClasses();
   reservation::registerLockProcedures();
   report::registerReportClass();
+  workflow::registerWorkflowClasses();
+  registerWorkflowWindowClass();
 }
 
 }  // namespace host

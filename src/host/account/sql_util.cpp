@@ -46,7 +46,33 @@ QStringList batches(const QString& script) {
   return out;
 }
 
+namespace {
+
+// A script of several sections: each block from a foreach line to its
+// "-- end foreach" line is repeated, the text outside the blocks is kept once.
+QString expandSections(const QString& script, const QRegularExpression& endLine) {
+  static const QRegularExpression start(QStringLiteral("^--\\s*foreach\\s+\\w+\\s*:.*$"),
+                                        QRegularExpression::MultilineOption);
+  QString out;
+  qsizetype from = 0;
+  while (true) {
+    const QRegularExpressionMatch s = start.match(script, from);
+    if (!s.hasMatch()) break;
+    const QRegularExpressionMatch e = endLine.match(script, s.capturedEnd(0));
+    if (!e.hasMatch()) throw std::runtime_error("A foreach block has no \"-- end foreach\" line.");
+    out += script.mid(from, s.capturedStart(0) - from);
+    out += expandScript(script.mid(s.capturedStart(0), e.capturedStart(0) - s.capturedStart(0)));
+    from = e.capturedEnd(0);
+  }
+  return out + script.mid(from);
+}
+
+}  // namespace
+
 QString expandScript(const QString& script) {
+  static const QRegularExpression endLine(QStringLiteral("^--\\s*end\\s+foreach\\s*$"),
+                                          QRegularExpression::MultilineOption);
+  if (endLine.match(script).hasMatch()) return expandSections(script, endLine);
   static const QRegularExpression directive(QStringLiteral("^--\\s*foreach\\s+(\\w+)\\s*:(.*)$"),
                                             QRegularExpression::MultilineOption);
   static const QRegularExpression plainName(QStringLiteral("^\\w+$"));

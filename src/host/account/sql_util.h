@@ -30,8 +30,11 @@ QStringList batches(const QString& script);
 // A schema script with its "foreach" line applied. Tables that share one
 // layout are defined once: a comment line "-- foreach Name: a b c" makes the
 // script stand once for each of a, b and c, with "$(Name)" replaced by it.
-// A script without such a line comes back as it is. Throws
-// std::runtime_error when a value is not a plain name.
+// A script without such a line comes back as it is. A script that holds
+// "-- end foreach" lines has several such blocks: each runs from its foreach
+// line to its end line and is repeated on its own, and the text between the
+// blocks stands once. Throws std::runtime_error when a value is not a plain
+// name or a block has no end line.
 QString expandScript(const QString& script);
 
 // Runs the schema script at `resourcePath` (":/schema/..."), its foreach line

@@ -11,6 +11,7 @@
 #include "host/demo/demo_data.h"
 #include "host/demo/demo_export_orders.h"
 #include "host/demo/demo_order_reservation.h"
+#include "host/demo/demo_workflow.h"
 #include "host/demo/demo_stock_search.h"
 #include "host/demo/demo_references.h"
 #include "host/demo/demo_reservation.h"
@@ -173,6 +174,8 @@ void fillDemoAccount(const QString& connectionText, const DemoOptions& options,
     // With items of their own too: production and outsourcing orders whose
     // material lines are reserved by pegged locks.
     addDemoOrderReservation(opened->connection, today);
+    // Vouchers of every family in every workflow state.
+    addDemoWorkflowVouchers(opened->connection, today);
   } catch (...) {
     opened->connection.Close();
     throw;

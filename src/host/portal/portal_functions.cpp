@@ -2,6 +2,7 @@
 
 #include "host/portal/lock_list_window.h"
 #include "host/portal/voucher_list_window.h"
+#include "host/portal/workflow_window.h"
 #include "platform/com/object.h"
 
 namespace host {
@@ -53,6 +54,8 @@ std::vector<PortalFunction> makeFunctions() {
       function("ST021101", "ASM0402", "Vouchers", kVoucherListClassName, LaunchKind::Loginable),
       // The PE lock totals and their journal, for the same clerks.
       function("ST021102", "ASM0402", "Vouchers", kLockListClassName, LaunchKind::Loginable),
+      // The workflow's vouchers and the engine's calls on them, for the same clerks.
+      function("SA990101", "ASM0402", "Vouchers", kWorkflowWindowClassName, LaunchKind::Loginable),
   };
 }
 

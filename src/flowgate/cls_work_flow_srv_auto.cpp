@@ -1,0 +1,140 @@
+#include "flowgate/cls_work_flow_srv_auto.h"
+
+#include "flowgate/hook_call.h"
+#include "flowgate/mod_work_flow.h"
+#include "platform/db/recordset.h"
+#include "platform/db/text_command.h"
+#include "platform/values/values.h"
+
+namespace flowgate {
+
+namespace {
+
+// A failure that no error caused: the text alone.
+struct AutoRefusal {};
+
+const QString kAutoSubSystem = QStringLiteral("DP");
+
+}  // namespace
+
+bool clsWorkFlowSrvAuto::SAVerifyVoucher(hostapi::WorkflowLogin& login, db::Connection& conn,
+                                         const QString& voucherType, int voucherId, QString& err) {
+  try {
+    const VoucherDescriptor d = descriptorOf(voucherType);
+    const QString closed = CheckVoucherClosed(voucherId, voucherType, conn);
+    if (!closed.isEmpty()) {
+      err = closed;
+      throw AutoRefusal{};
+    }
+    const db::BoundValues idOnly{{QStringLiteral("@id"), voucherId}};
+    db::Recordset head = db::openText(
+        conn, QStringLiteral("select * from ") + d.mainview + QStringLiteral(" where ") + d.mainkey + QStringLiteral("=@id"),
+        idOnly);
+    if (head.State() != db::adStateOpen || head.Eof()) {
+      err = flowText(kVoucherChangedKey);
+      throw AutoRefusal{};
+    }
+    head.Close();
+    db::executeText(conn,
+                    QStringLiteral("update ") + d.maintbl +
+                        QStringLiteral(" set iverifystate=2,CHandler=@user,cHandleDate=@date where ") + d.mainkey +
+                        QStringLiteral(" =@id"),
+                    {{QStringLiteral("@user"), login.cUserName()},
+                     {QStringLiteral("@date"), loginDate(login)},
+                     {QStringLiteral("@id"), voucherId}});
+    return true;
+  } catch (const AutoRefusal&) {
+    throw hostapi::HookError(err);
+  } catch (const std::exception& e) {
+    throw hostapi::HookError(err + describe(e));
+  }
+}
+
+bool clsWorkFlowSrvAuto::Verify(std::shared_ptr<hostapi::WorkflowCallContext>& calledContext, QString& auditAction,
+                                QString& keyset) {
+  QString err;
+  try {
+    auto keys = loadKeySet(hostapi::kKeySetClassName, keyset);
+    const int id = voucherIdOf(keys->Value(QStringLiteral("VoucherId")));
+    const QString voucherType = keyText(*keys, QStringLiteral("VoucherType"));
+    const QString kots = keyText(*keys, QStringLiteral("Kots"));
+    auto login = loginFromContext(calledContext.get(), kAutoSubSystem);
+    db::Connection conn = requestConnection();
+
+    bool ok = false;
+    if (auditAction == QLatin1String("2")) {
+      const VoucherDescriptor d = descriptorOf(voucherType);
+      ok = db::executeText(conn,
+                           QStringLiteral("update ") + d.maintbl + QStringLiteral(" set iverifystate=-1 where ") +
+                               d.mainkey + QStringLiteral(" =@id"),
+                           {{QStringLiteral("@id"), id}}) > 0;
+    } else {
+      ok = SAVerifyVoucher(*login, conn, voucherType, id, err);
+    }
+    if (!ok) throw AutoRefusal{};
+    keys->SetValue(QStringLiteral("Kots"), kots);
+    keyset = keys->Text();
+    TraceStub(QStringLiteral("Verify succeeded"));
+    return true;
+  } catch (const AutoRefusal&) {
+    throw hostapi::HookError(err);
+  } catch (const std::exception& e) {
+    throw hostapi::HookError(err + describe(e));
+  }
+}
+
+bool clsWorkFlowSrvAuto::UnVerify(std::shared_ptr<hostapi::WorkflowCallContext>& calledContext, QString& auditAction,
+                                  QString& keyset) {
+  (void)auditAction;
+  QString err;
+  try {
+    auto keys = loadKeySet(hostapi::kKeySetClassName, keyset);
+    const int id = voucherIdOf(keys->Value(QStringLiteral("VoucherId")));
+    const QString voucherType = keyText(*keys, QStringLiteral("VoucherType"));
+    auto login = loginFromContext(calledContext.get(), kAutoSubSystem);
+    (void)login;
+    db::Connection conn = requestConnection();
+
+    const VoucherDescriptor d = descriptorOf(voucherType);
+    const QString closed = CheckVoucherClosed(id, voucherType, conn);
+    if (!closed.isEmpty()) {
+      err = closed;
+      throw AutoRefusal{};
+    }
+    const db::BoundValues idOnly{{QStringLiteral("@id"), id}};
+    db::Recordset head = db::openText(
+        conn, QStringLiteral("select * from ") + d.mainview + QStringLiteral(" where  ") + d.mainkey + QStringLiteral("=@id"),
+        idOnly);
+    if (head.State() != db::adStateOpen || head.Eof()) {
+      err = flowText(kVoucherChangedKey);
+      throw AutoRefusal{};
+    }
+    const int state = wholeValue(head.Fields(QStringLiteral("iverifystate")).Value());
+    head.Close();
+
+    bool ok = false;
+    if (state == 2 || state == -1) {
+      // Either way the voucher must have changed: a withdrawal that wrote
+      // nothing is no success.
+      const long long n = db::executeText(conn,
+                                          QStringLiteral("update ") + d.maintbl +
+                                              QStringLiteral(" set iverifystate=1,CHandler='',cHandleDate=NULL where ") +
+                                              d.mainkey + QStringLiteral(" =@id"),
+                                          idOnly);
+      if (n <= 0) {
+        err = flowText(kNothingChangedKey);
+        throw AutoRefusal{};
+      }
+      ok = true;
+    }
+    keyset = keys->Text();
+    TraceStub(QStringLiteral("UnVerify done"));
+    return ok;
+  } catch (const AutoRefusal&) {
+    throw hostapi::HookError(err);
+  } catch (const std::exception& e) {
+    throw hostapi::HookError(err + describe(e));
+  }
+}
+
+}  // namespace flowgate

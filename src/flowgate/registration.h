@@ -1,0 +1,9 @@
+#pragma once
+// The classes Flowgate offers by class name.
+
+namespace flowgate {
+
+// Registers the workflow engine's hook classes in the class registry.
+void registerClasses();
+
+}  // namespace flowgate

@@ -1,0 +1,10 @@
+#include "flowgate/session.h"
+
+namespace flowgate {
+
+Session& session() {
+  thread_local Session state;
+  return state;
+}
+
+}  // namespace flowgate

@@ -1,0 +1,14 @@
+#pragma once
+// The workflow's demo vouchers: every voucher family in every workflow state,
+// with closed ones, a returned dispatch list, quotations with and without
+// detail lines, and the six kinds of borrow voucher.
+
+#include <QDate>
+
+namespace db { class Connection; }
+
+namespace host {
+
+void addDemoWorkflowVouchers(db::Connection& account, const QDate& today);
+
+}  // namespace host

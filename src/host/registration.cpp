@@ -6,6 +6,7 @@
 #include "host/controls/register_controls.h"
 #include "host/filter/filter_service.h"
 #include "host/help/help_viewer.h"
+#include "host/kitting/kitting_procedures.h"
 #include "host/kitting/kitting_service.h"
 #include "host/portal/voucher_list_window.h"
 #include "host/refer/refer_factory.h"
@@ -42,6 +43,7 @@ void registerClasses() {
   bom::registerBomClasses();
   reservation::registerLockProcedures();
   report::registerReportClass();
+  kitting::registerKittingProcedures();
 }
 
 }  // namespace host

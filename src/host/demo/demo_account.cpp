@@ -10,6 +10,7 @@
 #include "host/demo/demo_captions.h"
 #include "host/demo/demo_data.h"
 #include "host/demo/demo_export_orders.h"
+#include "host/demo/demo_kitting.h"
 #include "host/demo/demo_order_reservation.h"
 #include "host/demo/demo_stock_search.h"
 #include "host/demo/demo_references.h"
@@ -173,6 +174,8 @@ void fillDemoAccount(const QString& connectionText, const DemoOptions& options,
     // With items of their own too: production and outsourcing orders whose
     // material lines are reserved by pegged locks.
     addDemoOrderReservation(opened->connection, today);
+    // The order BOM of a sales-order line, for the kitting query.
+    addDemoKitting(opened->connection);
   } catch (...) {
     opened->connection.Close();
     throw;

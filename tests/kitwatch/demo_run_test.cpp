@@ -39,7 +39,10 @@ TEST_F(DemoRun, AgreesWithTheBomsAndTheStock) {
   QString error;
   ASSERT_TRUE(kitwatch::clsViZiru().insertDB(error, -1)) << error.toStdString();
 
-  // The line bound to an order BOM took it.
+  // The demo binds a sales-order line to an order BOM; a line so bound took it.
+  EXPECT_FALSE(first(QStringLiteral("select top 1 o.orderdid from bom_orderbom o inner join SO_SODetails d on "
+                                    "d.iSOsID = o.orderdid where o.ordertype = 1"))
+                   .isEmpty());
   EXPECT_EQ(rows(QStringLiteral("select t.bomid from %1 t inner join bom_orderbom o on o.orderdid = t.isodid and "
                                 "o.ordertype = 1 where isnull(t.bomid,0) <> o.bomid")
                      .arg(kitwatch::ProductDemandTable())),

@@ -1,0 +1,35 @@
+#pragma once
+// The supply and demand collectors: each a list of statements, each
+// statement a skeleton (select, joins, fixed conditions and the date bound)
+// followed by the clauses it appends in its own order, each only when its
+// text is not empty: item rights, the item condition, the warehouse (closed:
+// lines without a warehouse drop out; open: they stay) and the factory.
+
+#include <QString>
+#include <vector>
+
+namespace db { class Connection; }
+
+namespace kitwatch {
+
+// What the load hands every collector.
+struct CollectorInputs {
+  QString sTable;        // SupplyDemandTable
+  QString ViewDate;      // any date text; written as 'yyyy-mm-dd'
+  QString sInvAuth;      // item ids the user may use, or ""
+  QString sInvCond;      // "" or " and ..."
+  QString sWhCond;       // quoted warehouse codes, or a rights text, or ""
+  QString sWhare;        // quoted chosen warehouse codes, or ""
+  QString sFactoryCond;  // quoted factory codes, or a rights text, or ""
+  bool bOtherInCheck = false;
+};
+
+// The statements of collector `name` ("insertDBZT", "insertDBDF") for the
+// inputs; throws std::invalid_argument for a collector it does not know or
+// a view date that is no date.
+std::vector<QString> collectorStatements(const QString& name, const CollectorInputs& in);
+
+// Runs them on `conn`: False when one fails (the rows before it stay).
+bool runCollector(db::Connection& conn, const QString& name, const CollectorInputs& in);
+
+}  // namespace kitwatch

@@ -1,0 +1,102 @@
+// The transfer collectors over documents inside and outside each filter:
+// unaudited transfers up to the view date into counted warehouses, narrowed
+// by the chosen warehouses, the factories and the item condition; a quote
+// in a warehouse list stays inside its literal.
+
+#include "kit_fixture.h"
+
+#include "kitwatch/cls_vi_ziru.h"
+#include "kitwatch/collectors.h"
+#include "kitwatch/query_load_plan.h"
+#include "kitwatch/session.h"
+#include "support/print_qstring.h"
+
+namespace kittest {
+namespace {
+
+struct CollectCase {
+  const char* name;
+  const char* whCond;
+  const char* factoryCond;
+  const char* invCond;
+  const char* invAuth;
+  double dbzt;  // what the transfers in bring
+};
+
+const CollectCase kCollectCases[] = {
+    {"noFilter", "", "", "", "", 17},
+    {"chosenWarehouse", "'KW1'", "", "", "", 1},
+    {"factoryKeepsLinesWithoutOne", "", "N'F1'", "", "", 1},
+    {"itemCondition", "", "", " and inventory.cInvCode = N'KW34B'", "", 16},
+    {"itemRights", "", "", "", "934011", 1},
+    {"quoteInTheList", "'KW''1'", "", "", "", 0},
+};
+
+class TransferCollectors : public KitFixture, public ::testing::WithParamInterface<CollectCase> {
+ protected:
+  void SetUp() override {
+    KitFixture::SetUp();
+    table_ = kitwatch::workTableName(QStringLiteral("_Temp1"));
+    exec(kitwatch::dropTableSql(table_));
+    exec(kitwatch::createSupplyDemandSql(table_));
+    exec(QStringLiteral("delete from TransVouchs where ID in (select ID from TransVouch where cTVCode like 'KW34%')"));
+    exec(QStringLiteral("delete from TransVouch where cTVCode like 'KW34%'"));
+    exec(QStringLiteral("delete from Warehouse where cWhCode = 'KW3'"));
+    exec(QStringLiteral("update Inventory set iId = 934011 where cInvCode = 'KW34A'"));
+    exec(QStringLiteral("insert into Warehouse (cWhCode, cWhName, bInAvailCalcu, cfactorycode) values ('KW3', N'Kit F9', 1, "
+                        "'F9')"));
+    // Unaudited before the view date; after it; audited; into an uncounted
+    // warehouse; into a counted warehouse of factory F9.
+    addTransfer(QStringLiteral("KW34T1"), QString(), QStringLiteral("2026-05-01"), QStringLiteral("KW1"), "KW34A", 1);
+    addTransfer(QStringLiteral("KW34T2"), QString(), QStringLiteral("2026-07-01"), QStringLiteral("KW1"), "KW34A", 2);
+    addTransfer(QStringLiteral("KW34T3"), QStringLiteral("x"), QStringLiteral("2026-05-01"), QStringLiteral("KW1"), "KW34A", 4);
+    addTransfer(QStringLiteral("KW34T4"), QString(), QStringLiteral("2026-05-01"), QStringLiteral("KW2"), "KW34A", 8);
+    addTransfer(QStringLiteral("KW34T5"), QString(), QStringLiteral("2026-05-01"), QStringLiteral("KW3"), "KW34B", 16);
+  }
+  void addTransfer(const QString& code, const QString& verifier, const QString& date, const QString& into,
+                   const char* item, double qty) {
+    exec(QStringLiteral("insert into TransVouch (cTVCode, dTVDate, cOWhCode, cIWhCode, cVerifyPerson) values (?, ?, 'KW1', "
+                        "?, ?)"),
+         {code, date, into, verifier.isEmpty() ? QVariant() : QVariant(verifier)});
+    exec(QStringLiteral("insert into TransVouchs (ID, cInvCode, iTVQuantity) select ID, ?, ? from TransVouch where "
+                        "cTVCode = ?"),
+         {QString::fromLatin1(item), qty, code});
+  }
+  double collected(const char* column) {
+    return first(QStringLiteral("select sum(%1) from %2").arg(QLatin1String(column), table_)).toDouble();
+  }
+  QString table_;
+};
+
+TEST_P(TransferCollectors, OnlyOpenTransfersInsideTheFilters) {
+  const CollectCase& c = GetParam();
+  kitwatch::CollectorInputs in;
+  in.sTable = table_;
+  in.ViewDate = QStringLiteral("2026-06-01");
+  in.sWhCond = QString::fromLatin1(c.whCond);
+  in.sFactoryCond = QString::fromLatin1(c.factoryCond);
+  in.sInvCond = QString::fromLatin1(c.invCond);
+  in.sInvAuth = QString::fromLatin1(c.invAuth);
+  ASSERT_TRUE(kitwatch::runCollector(conn_, QStringLiteral("insertDBZT"), in));
+  EXPECT_EQ(collected("DBZT"), c.dbzt);
+  EXPECT_EQ(collected("DBDF"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kitting, TransferCollectors, ::testing::ValuesIn(kCollectCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class TransferOut : public TransferCollectors {};
+
+TEST_F(TransferOut, UnauditedTransfersOutOfACountedWarehouse) {
+  kitwatch::CollectorInputs in;
+  in.sTable = table_;
+  in.ViewDate = QStringLiteral("Jun 1, 2026");
+  ASSERT_TRUE(kitwatch::runCollector(conn_, QStringLiteral("insertDBDF"), in));
+  EXPECT_EQ(collected("DBDF"), 1 + 8 + 16);
+  in.ViewDate = QStringLiteral("no date");
+  EXPECT_FALSE(kitwatch::runCollector(conn_, QStringLiteral("insertDBDF"), in));
+  EXPECT_FALSE(kitwatch::runCollector(conn_, QStringLiteral("insertNothing"), in));
+}
+
+}  // namespace
+}  // namespace kittest

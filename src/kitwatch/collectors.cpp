@@ -1,5 +1,7 @@
 #include "kitwatch/collectors.h"
 
+#include "hostapi/services.h"
+#include "hostapi/text.h"
 #include "platform/db/connection.h"
 #include "platform/db/text_command.h"
 #include "platform/values/dates.h"
@@ -23,6 +25,7 @@ struct CollectorClause {
 struct CollectorSql {
   const char* skeleton;  // %1 the target table, %2 the view date
   std::vector<CollectorClause> clauses;
+  bool throughConversion = false;
 };
 
 struct CollectorDef {
@@ -87,6 +90,34 @@ const std::vector<CollectorDef>& collectorDefs() {
                         "TransVouch.cOWhCode = Warehouse.cWhCode WHERE bInAvailCalcu = 1  and "
                         "isnull(cverifyperson,N'')=N'' AND  TransVouch.dTVDate <= '%2'"))
             .toUtf8();
+    static const QByteArray bljhPlans =
+        QStringLiteral(
+            " INSERT INTO %1 SELECT  MatchVouchs.cInvCode ,0 AS YQGL ,0 AS DDZT ,0 AS DHDJ ,0 AS SCDD ,0 AS SCWL, 0 AS WWDD, "
+            "0 AS WWWL,0 AS DBZT,0 AS YDGL ,0 AS DFHL ,0 AS DBDF ,(Case When (iPlanquantity - IsNull(iSumActiQuantity,0)) < 0 "
+            "Then 0 Else (iPlanquantity - IsNull(iSumActiQuantity,0)) End ) As BLJH ,MatchVouch.PlanDate ,"
+            "MatchVouchs.cFree1,MatchVouchs.cFree2,MatchVouchs.cFree3,MatchVouchs.cFree4,MatchVouchs.cFree5,"
+            "MatchVouchs.cFree6,MatchVouchs.cFree7,MatchVouchs.cFree8,MatchVouchs.cFree9,MatchVouchs.cFree10,0,0 "
+            "FROM MatchVouch with (nolock) INNER JOIN MatchVouchs ON  MatchVouch.ID = MatchVouchs.ID INNER JOIN Inventory "
+            "with (nolock) ON MatchVouchs.cInvCode = Inventory.cInvCode INNER JOIN WareHouse with (nolock) ON "
+            "MatchVouchs.cWhCode = WareHouse.cWhCode WHERE isnull(WareHouse.bInAvailCalcu,0) =1 and "
+            "IsNull(MatchVouch.cCloser,N'') =N'' AND  Convert(DateTime ,Left(MatchVouch.PlanDate,10)) <= '%2'")
+            .toUtf8();
+    static const QByteArray bljhRequisitions =
+        QStringLiteral(
+            " INSERT INTO %1 SELECT  MaterialAppVouchs.cInvCode ,0 AS YQGL ,0 AS DDZT ,0 AS DHDJ ,0 AS SCDD ,0 AS SCWL, "
+            "0 AS WWDD, 0 AS WWWL,0 AS DBZT,0 AS YDGL ,0 AS DFHL ,0 AS DBDF ,(Case When (iQuantity - IsNull(fOutQuantity,0)) "
+            "< 0 Then 0 Else (iQuantity - IsNull(fOutQuantity,0)) End ) As BLJH ,IsNull(MaterialAppVouchs.dduedate,"
+            "MaterialAppVouch.ddate) as dduedateCaculate ,MaterialAppVouchs.cFree1,MaterialAppVouchs.cFree2,"
+            "MaterialAppVouchs.cFree3,MaterialAppVouchs.cFree4,MaterialAppVouchs.cFree5,MaterialAppVouchs.cFree6,"
+            "MaterialAppVouchs.cFree7,MaterialAppVouchs.cFree8,MaterialAppVouchs.cFree9,MaterialAppVouchs.cFree10,0,0 "
+            "FROM MaterialAppVouch INNER JOIN MaterialAppVouchs ON  MaterialAppVouch.ID = MaterialAppVouchs.ID INNER JOIN "
+            "Inventory ON MaterialAppVouchs.cInvCode = Inventory.cInvCode LEFT JOIN Warehouse on "
+            "MaterialAppVouchs.cWhCode=Warehouse.cWhCode WHERE (Warehouse.bInAvailCalcu = 1 OR "
+            "ISNULL(MaterialAppVouchs.cWhcode,'')='') and IsNull(MaterialAppVouch.cCloser,N'') =N'' AND "
+            "ISNULL(MaterialAppVouch.cHandler,N'')<>N'' AND  Convert(nvarchar(10) ,IsNull(MaterialAppVouchs.dduedate,"
+            "MaterialAppVouch.ddate),121) <= '%2' AND IsNull(MaterialAppVouch.cSource,N'')=N'' AND "
+            "IsNULL(MaterialAppVouchs.cBCloser,N'')=N''")
+            .toUtf8();
     const CollectorClause rights{ClauseKind::Rights};
     const CollectorClause inv{ClauseKind::InvCond};
     return std::vector<CollectorDef>{
@@ -102,6 +133,13 @@ const std::vector<CollectorDef>& collectorDefs() {
         {"insertDBDF", 0,
          {{dbdfOut.constData(),
            {rights, inv, {ClauseKind::WarehouseClosed, "Warehouse.cWhCode"}, {ClauseKind::Factory, "Warehouse.cfactorycode"}}}}},
+        {"insertBLJH", -1,
+         {{bljhPlans.constData(),
+           {rights, inv, {ClauseKind::WarehouseClosed, "MatchVouchs.cWhCode"}, {ClauseKind::Factory, "Warehouse.cfactorycode"}}},
+          {bljhRequisitions.constData(),
+           {rights, inv, {ClauseKind::WarehouseOpen, "MaterialAppVouchs.cWhCode"},
+            {ClauseKind::Factory, "MaterialAppVouchs.cfactorycode"}},
+           true}}},
     };
   }();
   return defs;
@@ -141,18 +179,18 @@ QString collectorClause(const CollectorClause& c, const CollectorInputs& in) {
 
 }  // namespace
 
-std::vector<QString> collectorStatements(const QString& name, const CollectorInputs& in) {
+std::vector<CollectorStatement> collectorStatements(const QString& name, const CollectorInputs& in) {
   const QDate viewDate = values::dateOf(in.ViewDate);
   if (!viewDate.isValid()) throw std::invalid_argument("The view date is no date.");
   const QString date = viewDate.toString(QStringLiteral("yyyy-MM-dd"));
   for (const CollectorDef& def : collectorDefs()) {
     if (name != QLatin1String(def.name)) continue;
     if (def.otherInCheck != -1 && (def.otherInCheck == 1) != in.bOtherInCheck) continue;
-    std::vector<QString> out;
+    std::vector<CollectorStatement> out;
     for (const CollectorSql& s : def.statements) {
       QString sql = QString::fromUtf8(s.skeleton).arg(in.sTable, date);
       for (const CollectorClause& c : s.clauses) sql += collectorClause(c, in);
-      out.push_back(sql);
+      out.push_back({sql, s.throughConversion});
     }
     return out;
   }
@@ -161,7 +199,8 @@ std::vector<QString> collectorStatements(const QString& name, const CollectorInp
 
 bool runCollector(db::Connection& conn, const QString& name, const CollectorInputs& in) {
   try {
-    for (const QString& sql : collectorStatements(name, in)) db::executeText(conn, sql);
+    for (const CollectorStatement& s : collectorStatements(name, in))
+      db::executeText(conn, s.throughConversion ? hostapi::textService().ConvertStatement(s.sql) : s.sql);
     return true;
   } catch (const std::exception&) {
     return false;

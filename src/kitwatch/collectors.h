@@ -24,12 +24,20 @@ struct CollectorInputs {
   bool bOtherInCheck = false;
 };
 
-// The statements of collector `name` ("insertDBZT", "insertDBDF") for the
-// inputs; throws std::invalid_argument for a collector it does not know or
-// a view date that is no date.
-std::vector<QString> collectorStatements(const QString& name, const CollectorInputs& in);
+// A statement of a collector; some go through the host's statement
+// conversion before they run.
+struct CollectorStatement {
+  QString sql;
+  bool throughConversion = false;
+};
 
-// Runs them on `conn`: False when one fails (the rows before it stay).
+// The statements of collector `name` ("insertDBZT", "insertDBDF",
+// "insertBLJH") for the inputs; throws std::invalid_argument for a collector
+// it does not know or a view date that is no date.
+std::vector<CollectorStatement> collectorStatements(const QString& name, const CollectorInputs& in);
+
+// Runs them on `conn`, converted where they say so: False when one fails
+// (the rows before it stay).
 bool runCollector(db::Connection& conn, const QString& name, const CollectorInputs& in);
 
 }  // namespace kitwatch

@@ -149,4 +149,25 @@ QString peTrackingResetSql(const QString& table) {
       .arg(table);
 }
 
+QString trackedSupplyDemandSql(const QString& tracked, const QString& supplyDemand, const QString& sLPcondition,
+                               bool reportLoad) {
+  const QString isTracked = QStringLiteral(
+      "(inventory.csrpolicy=N'LP' and isnull(inventory.bspecialorder,0)=1) or (inventory.csrpolicy=N'PE' and "
+      "isnull(inventory.bTrackSaleBill,0)=1)");
+  return QStringLiteral(
+             "select * into %1 from   (select    k.cinvcode,k.YQGL ,k.DDZT ,k.DHDJ ,k.SCDD ,k.SCWL ,k.WWDD , k.WWWL , "
+             "k.DBZT ,   k.YDGL  ,k.DFHL  ,k.DBDF  , k.BLJH   ,k.dDate  ,k.cFree1 , k.cFree2 , k.cFree3 ,k.cFree4 ,"
+             "k.cFree5 ,k.cFree6 ,  k.cFree7 ,k.cFree8 ,k.cFree9 ,k.cFree10 ,(CASE when %3 then k.isotype else 0 end) "
+             "as isotype ,isodid,  (case when %3 then (case when k.isotype=1 then so_sodetails.csocode  when "
+             "k.isotype=3 then ex_order.ccode when k.isotype = 0  then  N'' else k.isodid  end ) else N'' end) as "
+             "csocode,  (CASE when %3 then (case when k.isotype=1 then convert(varchar(10),so_sodetails.irowno) when "
+             "k.isotype=3 then convert(varchar(10),ex_orderdetail.irowno) else N'' end ) else N'' end) as isoseq  "
+             "from %2 as k   inner join inventory%4 on inventory.cinvcode= k.cinvcode left join so_sodetails ON "
+             "k.isodid = convert(nvarchar(40),so_sodetails.isosid) and k.isotype=1    left join ex_orderdetail on "
+             "k.isodid = convert(nvarchar(40),ex_orderdetail.autoid) and k.isotype=3    left join ex_order on "
+             "ex_orderdetail.id=ex_order.id  ) T    where %5")
+      .arg(tracked, supplyDemand, isTracked, reportLoad ? QString() : QStringLiteral(" with (nolock)"),
+           sLPcondition.trimmed().isEmpty() ? QStringLiteral(" (1=1)") : sLPcondition);
+}
+
 }  // namespace kitwatch

@@ -61,5 +61,12 @@ QString createSupplyDemandSql(const QString& table);
 QString createSupplyDemandLPSql(const QString& table, bool reportLoad);
 // Lines of pegged items lose their tracking.
 QString peTrackingResetSql(const QString& table);
+// The tracked supply and demand (SELECT INTO `tracked`): a line keeps its
+// demand type only for a tracked item (LP special-order, or PE tracked to
+// sales bills), with the order code and line number of a sales (1) or
+// export (3) order line, or the tracking id of another type; then the
+// reservation-tracking condition (" (1=1)" when it is empty).
+QString trackedSupplyDemandSql(const QString& tracked, const QString& supplyDemand, const QString& sLPcondition,
+                               bool reportLoad);
 
 }  // namespace kitwatch

@@ -6,6 +6,8 @@
 #include "kit_fixture.h"
 
 #include "kitwatch/cls_vi_ziru.h"
+#include "hostapi/services.h"
+#include "hostapi/text.h"
 #include "kitwatch/collectors.h"
 #include "kitwatch/query_load_plan.h"
 #include "kitwatch/session.h"
@@ -96,6 +98,69 @@ TEST_F(TransferOut, UnauditedTransfersOutOfACountedWarehouse) {
   in.ViewDate = QStringLiteral("no date");
   EXPECT_FALSE(kitwatch::runCollector(conn_, QStringLiteral("insertDBDF"), in));
   EXPECT_FALSE(kitwatch::runCollector(conn_, QStringLiteral("insertNothing"), in));
+}
+
+}  // namespace
+}  // namespace kittest
+
+namespace kittest {
+namespace {
+
+// A statement conversion that keeps the converted statement from finding rows.
+class NarrowingTexts final : public hostapi::TextService {
+ public:
+  QString GetResString(const QString& key, const QString&) const override { return key; }
+  QString ConvertStatement(const QString& statement) const override { return statement + QStringLiteral(" AND 1=0"); }
+};
+
+class PlanCollectors : public KitFixture {
+ protected:
+  void SetUp() override {
+    KitFixture::SetUp();
+    table_ = kitwatch::workTableName(QStringLiteral("_Temp1"));
+    exec(kitwatch::dropTableSql(table_));
+    exec(kitwatch::createSupplyDemandSql(table_));
+    for (const char* sql :
+         {"delete from MatchVouchs where ID between 934001 and 934009",
+          "delete from MatchVouch where ID between 934001 and 934009",
+          "delete from MaterialAppVouchs where ID between 934001 and 934009",
+          "delete from MaterialAppVouch where ID between 934001 and 934009",
+          // Open; closed; planned after the view date; fully matched; in an uncounted warehouse.
+          "insert into MatchVouch (ID, cCode, PlanDate, cCloser) values (934001, 'KW34M1', '2026-05-01 08:00', null), "
+          "(934002, 'KW34M2', '2026-05-01', 'x'), (934003, 'KW34M3', '2026-07-01', null), "
+          "(934004, 'KW34M4', '2026-05-01', null), (934005, 'KW34M5', '2026-05-01', null)",
+          "insert into MatchVouchs (autoid, ID, cInvCode, cWhCode, iPlanquantity, iSumActiQuantity) values "
+          "(934001, 934001, 'KW34A', 'KW1', 10, 3), (934002, 934002, 'KW34A', 'KW1', 10, 0), "
+          "(934003, 934003, 'KW34A', 'KW1', 10, 0), (934004, 934004, 'KW34A', 'KW1', 10, 12), "
+          "(934005, 934005, 'KW34A', 'KW2', 10, 0)",
+          // Handled without a warehouse; unhandled; made from another document; a closed line.
+          "insert into MaterialAppVouch (ID, ddate, cCloser, cHandler, cSource) values (934001, '2026-05-01', null, 'h', "
+          "null), (934002, '2026-05-01', null, null, null), (934003, '2026-05-01', null, 'h', 'x'), "
+          "(934004, '2026-05-01', null, 'h', null)",
+          "insert into MaterialAppVouchs (autoid, ID, cInvCode, cWhCode, iQuantity, fOutQuantity, cBCloser) values "
+          "(934001, 934001, 'KW34B', null, 5, 1, null), (934002, 934002, 'KW34B', null, 5, 0, null), "
+          "(934003, 934003, 'KW34B', null, 5, 0, null), (934004, 934004, 'KW34B', null, 5, 0, 'x')"})
+      exec(QString::fromUtf8(sql));
+  }
+  double plans(const QString& whCond) {
+    exec(QStringLiteral("delete from %1").arg(table_));
+    kitwatch::CollectorInputs in;
+    in.sTable = table_;
+    in.ViewDate = QStringLiteral("2026-06-01");
+    in.sWhCond = whCond;
+    EXPECT_TRUE(kitwatch::runCollector(conn_, QStringLiteral("insertBLJH"), in));
+    return first(QStringLiteral("select sum(BLJH) from %1").arg(table_)).toDouble();
+  }
+  QString table_;
+};
+
+TEST_F(PlanCollectors, OpenPlansAndRequisitionsTheSecondThroughTheConversion) {
+  EXPECT_EQ(plans(QString()), 7 + 4);
+  EXPECT_EQ(plans(QStringLiteral("'KW1'")), 7 + 4) << "requisition lines without a warehouse stay";
+  EXPECT_EQ(plans(QStringLiteral("'KWX'")), 4);
+  static NarrowingTexts narrowing;
+  hostapi::setTextServiceProvider([]() -> const hostapi::TextService& { return narrowing; });
+  EXPECT_EQ(plans(QString()), 7) << "the requisitions' statement ran as the conversion gave it";
 }
 
 }  // namespace

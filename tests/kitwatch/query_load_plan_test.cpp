@@ -132,3 +132,34 @@ TEST_F(CollectorTables, PeggedLinesLoseTheirTracking) {
 
 }  // namespace
 }  // namespace kittest
+
+namespace kittest {
+namespace {
+
+TEST_F(CollectorTables, TrackedLinesKeepTheirOrderAndLine) {
+  const QString table = kitwatch::workTableName(QStringLiteral("_Temp1"));
+  const QString tracked = kitwatch::workTableName(QStringLiteral("_Temp1_LPconditon"));
+  exec(kitwatch::dropTableSql(table));
+  exec(kitwatch::createSupplyDemandSql(table));
+  exec(kitwatch::dropTableSql(tracked));
+  exec(QStringLiteral("update Inventory set bspecialorder = 1 where cInvCode = 'KW34B'"));
+  const QString line = first(QStringLiteral("select top 1 iSOsID from SO_SODetails where cSOCode is not null and iRowNo "
+                                            "is not null order by iSOsID"));
+  ASSERT_FALSE(line.isEmpty());
+  const QString code = first(QStringLiteral("select cSOCode from SO_SODetails where iSOsID = ?"), {line.toInt()});
+  const QString rowNo = first(QStringLiteral("select iRowNo from SO_SODetails where iSOsID = ?"), {line.toInt()});
+  // A special-order LP item and an untracked item, both tracked to the line.
+  exec(QStringLiteral("insert into %1 (cInvCode, YQGL, DDZT, DHDJ, SCDD, DBZT, YDGL, DFHL, DBDF, BLJH, isotype, isodid) "
+                      "values ('KW34B', 5, 0, 0, 0, 0, 0, 0, 0, 0, 1, ?), ('KW34C', 3, 0, 0, 0, 0, 0, 0, 0, 0, 1, ?)")
+           .arg(table),
+       {line, line});
+  exec(kitwatch::trackedSupplyDemandSql(tracked, table, QString(), false));
+  EXPECT_EQ(rows(QStringLiteral("select cinvcode, isotype, csocode, isoseq from %1 order by cinvcode").arg(tracked)),
+            QStringLiteral("KW34B|1|%1|%2\nKW34C|0||").arg(code, rowNo));
+  exec(kitwatch::dropTableSql(tracked));
+  exec(kitwatch::trackedSupplyDemandSql(tracked, table, QStringLiteral(" isotype = 1"), true));
+  EXPECT_EQ(rows(QStringLiteral("select cinvcode from %1").arg(tracked)), QStringLiteral("KW34B"));
+}
+
+}  // namespace
+}  // namespace kittest

@@ -1,6 +1,8 @@
 -- Kitting: what the kitting explosion reads besides the BOM tables. The
 -- production parameters (which BOM statuses count), the BOMs bound to a
--- sales-order line, and current stock per part and demand key.
+-- sales-order line, current stock per part and demand key, the free items
+-- of material requisition lines (the kitting query collects them per free
+-- item) and the column dictionary of the stock list.
 
 -- One row. MoUseBomStatus: 2 only status 3 counts, 3 every status but 4,
 -- 6 every status but 1, 7 every status; any other value none.
@@ -57,3 +59,15 @@ insert into aa_columndic (cKey, cfld, cCaption, bmustsel) values
     (N'ZrWarppage_ProState', N'cfree8', N'自由项8', 0),
     (N'ZrWarppage_ProState', N'cfree9', N'自由项9', 0),
     (N'ZrWarppage_ProState', N'cfree10', N'自由项10', 0);
+
+-- Material requisition lines carry the free items of what they ask for.
+alter table MaterialAppVouchs add cFree1 nvarchar(20) null;
+alter table MaterialAppVouchs add cFree2 nvarchar(20) null;
+alter table MaterialAppVouchs add cFree3 nvarchar(20) null;
+alter table MaterialAppVouchs add cFree4 nvarchar(20) null;
+alter table MaterialAppVouchs add cFree5 nvarchar(20) null;
+alter table MaterialAppVouchs add cFree6 nvarchar(20) null;
+alter table MaterialAppVouchs add cFree7 nvarchar(20) null;
+alter table MaterialAppVouchs add cFree8 nvarchar(20) null;
+alter table MaterialAppVouchs add cFree9 nvarchar(20) null;
+alter table MaterialAppVouchs add cFree10 nvarchar(20) null;

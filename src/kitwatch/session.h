@@ -93,7 +93,8 @@ QString KitText(const char* key);
 // Shows `prompt` under the kitting caption (information icon).
 void ShowHostMessage(const QString& prompt);
 
-// The value of an account option of system `sysId` (its default when unset).
+// The value of an account option of system `sysId`, its default when the
+// value is empty; std::runtime_error when the account has no such option.
 QString GetAccOptionOrDefault(const QString& name, const QString& sysId);
 
 }  // namespace kitwatch

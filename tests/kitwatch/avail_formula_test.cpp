@@ -122,3 +122,21 @@ TEST_F(ColumnDictionary, AFailingStatementLeavesItAsItWas) {
 
 }  // namespace
 }  // namespace kittest
+
+namespace kittest {
+namespace {
+
+class AccountOptions : public KitFixture {};
+
+TEST_F(AccountOptions, ValueElseDefaultAndAMissingOptionIsAnError) {
+  exec(QStringLiteral("delete from Accinformation where cSysID = N'ST' and cName in (N'KW34Set', N'KW34Unset')"));
+  exec(QStringLiteral("insert into Accinformation (cSysID, cID, cName, cCaption, cValue, cDefault) values "
+                      "(N'ST', 934001, N'KW34Set', N'k', N'False', N'True'), (N'ST', 934002, N'KW34Unset', N'k', N'', N'True')"));
+  EXPECT_EQ(kitwatch::GetAccOptionOrDefault(QStringLiteral("KW34Set"), QStringLiteral("ST")), QStringLiteral("False"));
+  EXPECT_EQ(kitwatch::GetAccOptionOrDefault(QStringLiteral("KW34Unset"), QStringLiteral("ST")), QStringLiteral("True"));
+  EXPECT_THROW(kitwatch::GetAccOptionOrDefault(QStringLiteral("KW34None"), QStringLiteral("ST")), std::runtime_error);
+  exec(QStringLiteral("delete from Accinformation where cSysID = N'ST' and cName in (N'KW34Set', N'KW34Unset')"));
+}
+
+}  // namespace
+}  // namespace kittest

@@ -140,3 +140,26 @@ TEST_F(AccountOptions, ValueElseDefaultAndAMissingOptionIsAnError) {
 
 }  // namespace
 }  // namespace kittest
+
+#include "host/account/account_object.h"
+
+namespace kittest {
+namespace {
+
+TEST_F(AccountOptions, StockStartAndCalendarPeriods) {
+  const QString kept =
+      first(QStringLiteral("select cValue from Accinformation where cSysID = N'ST' and cName = N'dSTFirstDate'"));
+  exec(QStringLiteral("update Accinformation set cValue = N'2026-01-01' where cSysID = N'ST' and cName = N'dSTFirstDate'"));
+  const std::shared_ptr<host::Account> account = host::Account::load(conn_);
+  EXPECT_EQ(account->STStartDate(), QDate(2026, 1, 1));
+  const hostapi::Account::Period feb = account->AllPeriod(2028, 2);
+  EXPECT_EQ(feb.BeginDate, QDate(2028, 2, 1));
+  EXPECT_EQ(feb.EndDate, QDate(2028, 2, 29));
+  EXPECT_FALSE(account->AllPeriod(2026, 13).BeginDate.isValid());
+  exec(QStringLiteral("update Accinformation set cValue = N'' where cSysID = N'ST' and cName = N'dSTFirstDate'"));
+  EXPECT_FALSE(host::Account::load(conn_)->STStartDate().isValid());
+  exec(QStringLiteral("update Accinformation set cValue = ? where cSysID = N'ST' and cName = N'dSTFirstDate'"), {kept});
+}
+
+}  // namespace
+}  // namespace kittest

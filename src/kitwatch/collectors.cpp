@@ -118,6 +118,39 @@ const std::vector<CollectorDef>& collectorDefs() {
             "MaterialAppVouch.ddate),121) <= '%2' AND IsNull(MaterialAppVouch.cSource,N'')=N'' AND "
             "IsNULL(MaterialAppVouchs.cBCloser,N'')=N''")
             .toUtf8();
+    static const QByteArray saleBillHead =
+        QStringLiteral("SaleBillVouchs.cFree1,SaleBillVouchs.cFree2,SaleBillVouchs.cFree3,SaleBillVouchs.cFree4,"
+                       "SaleBillVouchs.cFree5,SaleBillVouchs.cFree6,SaleBillVouchs.cFree7,SaleBillVouchs.cFree8,"
+                       "SaleBillVouchs.cFree9,SaleBillVouchs.cFree10,isnull(SaleBillVouchs.idemandtype,0),"
+                       "isnull(SaleBillVouchs.cdemandid,'') ")
+            .toUtf8();
+    static const QByteArray saleBills =
+        (QStringLiteral(" INSERT INTO %1 SELECT  SaleBillVouchs.cInvCode ,0 AS YQGL ,0 AS DDZT ,0 AS DHDJ ,0 AS SCDD ,"
+                        "0 AS SCWL, 0 AS WWDD, 0 AS WWWL,0 AS DBZT,0 AS YDGL ,(iQuantity) As DFHL ,0 AS DBDF ,0 AS BLJH ,"
+                        "dDate ,") +
+         QString::fromUtf8(saleBillHead) +
+         QStringLiteral("FROM SaleBillVouch with (nolock) INNER JOIN SaleBillVouchs ON  SaleBillVouch.SBVID = "
+                        "SaleBillVouchs.SBVID INNER JOIN Inventory with (nolock) ON SaleBillVouchs.cInvCode = "
+                        "Inventory.cInvCode INNER JOIN WareHouse with (nolock) ON SaleBillVouchs.cWhCode = WareHouse.cWhCode "
+                        "WHERE bInAvailCalcu = 1 and IsNull(iQuantity,0) > 0 AND IsNull(iDisp,0) <> 1 AND "
+                        "IsNull(cBustype,N'') <> N'委托' AND IsNull(Inventory.bInvType,0)<> 1 AND Inventory.bService <> 1 "
+                        "AND SaleBillVouchs.iTB <> 1 AND IsNull(SaleBillVouch.cChecker,N'') = N'' AND "
+                        "(SaleBillVouch.cdlcode is Null) AND IsNull(SaleBillVouch.cInvalider,'') ='' AND "
+                        "IsNull(SaleBillVouch.cBustype,N'') <> N'直运销售' AND dDate >='%3' AND dDate <= '%2'"))
+            .toUtf8();
+    static const QByteArray saleBillReturns =
+        (QStringLiteral(" INSERT INTO %1 SELECT  SaleBillVouchs.cInvCode ,0 AS YQGL ,0 AS DDZT ,(ABS(iQuantity)) As DHDJ ,"
+                        "0 AS SCDD ,0 AS SCWL, 0 AS WWDD, 0 AS WWWL,0 AS DBZT,0 AS YDGL ,0 AS DFHL ,0 AS DBDF ,0 AS BLJH ,"
+                        "dDate ,") +
+         QString::fromUtf8(saleBillHead) +
+         QStringLiteral("FROM SaleBillVouch with (nolock) INNER JOIN SaleBillVouchs with (nolock) ON  SaleBillVouch.SBVID = "
+                        "SaleBillVouchs.SBVID INNER JOIN Inventory with (nolock) ON SaleBillVouchs.cInvCode = "
+                        "Inventory.cInvCode INNER JOIN WareHouse with (nolock) ON SaleBillVouchs.cWhCode = WareHouse.cWhCode "
+                        "WHERE isnull(WareHouse.bInAvailCalcu,0) =1 and IsNull(iQuantity,0) < 0 AND IsNull(iDisp,0) = 0 AND "
+                        "Inventory.bService <> 1  AND SaleBillVouchs.iTB <> 1 AND IsNull(SaleBillVouch.cChecker,N'') = N'' "
+                        "AND IsNull(SaleBillVouch.cInvalider,N'') = N''AND IsNull(SaleBillVouch.cBustype,N'') <> N'直运销售' "
+                        "AND dDate >='%3' AND dDate <= '%2'"))
+            .toUtf8();
     const CollectorClause rights{ClauseKind::Rights};
     const CollectorClause inv{ClauseKind::InvCond};
     return std::vector<CollectorDef>{
@@ -140,6 +173,14 @@ const std::vector<CollectorDef>& collectorDefs() {
            {rights, inv, {ClauseKind::WarehouseOpen, "MaterialAppVouchs.cWhCode"},
             {ClauseKind::Factory, "MaterialAppVouchs.cfactorycode"}},
            true}}},
+        {"insertDFHLSaleBill", -1,
+         {{saleBills.constData(),
+           {rights, inv, {ClauseKind::WarehouseClosed, "SaleBillVouchs.cWhCode"},
+            {ClauseKind::Factory, "SaleBillVouchs.cfactorycode"}}}}},
+        {"insertDHDJSaleBillReturn", -1,
+         {{saleBillReturns.constData(),
+           {rights, inv, {ClauseKind::WarehouseClosed, "SaleBillVouchs.cWhCode"},
+            {ClauseKind::Factory, "SaleBillVouchs.cfactorycode"}}}}},
     };
   }();
   return defs;
@@ -188,7 +229,15 @@ std::vector<CollectorStatement> collectorStatements(const QString& name, const C
     if (def.otherInCheck != -1 && (def.otherInCheck == 1) != in.bOtherInCheck) continue;
     std::vector<CollectorStatement> out;
     for (const CollectorSql& s : def.statements) {
-      QString sql = QString::fromUtf8(s.skeleton).arg(in.sTable, date);
+      QString sql = QString::fromUtf8(s.skeleton);
+      if (sql.contains(QLatin1String("%3"))) {
+        // The stock system's first day: a collector that needs it fails without it.
+        const QDate firstDay = values::dateOf(in.dSTFirstDate);
+        if (!firstDay.isValid()) throw std::invalid_argument("The stock system's first day is no date.");
+        sql = sql.arg(in.sTable, date, firstDay.toString(QStringLiteral("yyyy-MM-dd")));
+      } else {
+        sql = sql.arg(in.sTable, date);
+      }
       for (const CollectorClause& c : s.clauses) sql += collectorClause(c, in);
       out.push_back({sql, s.throughConversion});
     }

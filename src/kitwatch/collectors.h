@@ -21,6 +21,7 @@ struct CollectorInputs {
   QString sWhCond;       // quoted warehouse codes, or a rights text, or ""
   QString sWhare;        // quoted chosen warehouse codes, or ""
   QString sFactoryCond;  // quoted factory codes, or a rights text, or ""
+  QString dSTFirstDate;  // the stock system's first day, any date text
   bool bOtherInCheck = false;
 };
 
@@ -32,8 +33,10 @@ struct CollectorStatement {
 };
 
 // The statements of collector `name` ("insertDBZT", "insertDBDF",
-// "insertBLJH") for the inputs; throws std::invalid_argument for a collector
-// it does not know or a view date that is no date.
+// "insertBLJH", "insertDFHLSaleBill", "insertDHDJSaleBillReturn") for the
+// inputs; throws std::invalid_argument for a collector it does not know, or
+// a view date or first day it needs that is no date. Dates are written as
+// 'yyyy-mm-dd', whatever form they came in.
 std::vector<CollectorStatement> collectorStatements(const QString& name, const CollectorInputs& in);
 
 // Runs them on `conn`, converted where they say so: False when one fails

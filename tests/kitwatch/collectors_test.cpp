@@ -165,3 +165,49 @@ TEST_F(PlanCollectors, OpenPlansAndRequisitionsTheSecondThroughTheConversion) {
 
 }  // namespace
 }  // namespace kittest
+
+namespace kittest {
+namespace {
+
+class SaleBillCollectors : public KitFixture {
+ protected:
+  void SetUp() override {
+    KitFixture::SetUp();
+    table_ = kitwatch::workTableName(QStringLiteral("_Temp1"));
+    exec(kitwatch::dropTableSql(table_));
+    exec(kitwatch::createSupplyDemandSql(table_));
+    for (const char* sql :
+         {"delete from SaleBillVouchs where SBVID between 934001 and 934009",
+          "delete from SaleBillVouch where SBVID between 934001 and 934009",
+          // Unchecked; checked; made from a dispatch note; before the first day;
+          // consigned; a return; after the view date.
+          "insert into SaleBillVouch (SBVID, csbvcode, dDate, cChecker, cdlcode, cBustype, iDisp) values "
+          "(934001, 'KW1', '2026-05-01', null, null, null, 0), (934002, 'KW2', '2026-05-01', 'c', null, null, 0), "
+          "(934003, 'KW3', '2026-05-01', null, 'DL1', null, 0), (934004, 'KW4', '2025-06-01', null, null, null, 0), "
+          "(934005, 'KW5', '2026-05-01', null, null, N'委托', 0), (934006, 'KW6', '2026-05-01', null, null, null, 0), "
+          "(934007, 'KW7', '2026-07-01', null, null, null, 0)",
+          "insert into SaleBillVouchs (autoid, SBVID, cInvCode, cWhCode, iQuantity, iTB) values "
+          "(934001, 934001, 'KW34A', 'KW1', 3, 0), (934002, 934002, 'KW34A', 'KW1', 5, 0), "
+          "(934003, 934003, 'KW34A', 'KW1', 7, 0), (934004, 934004, 'KW34A', 'KW1', 11, 0), "
+          "(934005, 934005, 'KW34A', 'KW1', 13, 0), (934006, 934006, 'KW34A', 'KW1', -2, 0), "
+          "(934007, 934007, 'KW34A', 'KW1', 17, 0)"})
+      exec(QString::fromUtf8(sql));
+  }
+  QString table_;
+};
+
+TEST_F(SaleBillCollectors, UncheckedBillsFromTheFirstDayOnAndTheirReturns) {
+  kitwatch::CollectorInputs in;
+  in.sTable = table_;
+  in.ViewDate = QStringLiteral("2026-06-01");
+  in.dSTFirstDate = QStringLiteral("1/1/2026");  // any date form reads as the same day
+  ASSERT_TRUE(kitwatch::runCollector(conn_, QStringLiteral("insertDFHLSaleBill"), in));
+  ASSERT_TRUE(kitwatch::runCollector(conn_, QStringLiteral("insertDHDJSaleBillReturn"), in));
+  EXPECT_EQ(rows(QStringLiteral("select sum(DFHL), sum(DHDJ) from %1").arg(table_)), QStringLiteral("3|2"));
+  in.dSTFirstDate.clear();
+  EXPECT_FALSE(kitwatch::runCollector(conn_, QStringLiteral("insertDFHLSaleBill"), in))
+      << "a collector that needs the first day fails without it";
+}
+
+}  // namespace
+}  // namespace kittest

@@ -151,6 +151,20 @@ const std::vector<CollectorDef>& collectorDefs() {
                         "AND IsNull(SaleBillVouch.cInvalider,N'') = N''AND IsNull(SaleBillVouch.cBustype,N'') <> N'直运销售' "
                         "AND dDate >='%3' AND dDate <= '%2'"))
             .toUtf8();
+    static const QByteArray dispatchReturns =
+        QStringLiteral(
+            " INSERT INTO %1 SELECT  DispatchLists.cInvCode ,0 AS YQGL ,0 AS DDZT ,(Case When (ABS(iQuantity) - "
+            "ABS(IsNull(fOutQuantity,0))) < 0 Then 0 Else ABS(iQuantity) - ABS(IsNull(fOutQuantity,0)) End) As DHDJ ,"
+            "0 AS SCDD ,0 AS SCWL, 0 AS WWDD, 0 AS WWWL,0 AS DBZT,0 AS YDGL ,0 AS DFHL ,0 AS DBDF ,0 AS BLJH ,dDate ,"
+            "DispatchLists.cFree1,DispatchLists.cFree2,DispatchLists.cFree3,DispatchLists.cFree4,DispatchLists.cFree5,"
+            "DispatchLists.cFree6,DispatchLists.cFree7,DispatchLists.cFree8,DispatchLists.cFree9,DispatchLists.cFree10,"
+            "isnull(DispatchLists.idemandtype,0),isnull(DispatchLists.cdemandid,'') FROM DispatchList with (nolock) "
+            "INNER JOIN DispatchLists ON  DispatchList.DLID = DispatchLists.DLID INNER JOIN Inventory with (nolock) ON "
+            "DispatchLists.cInvCode = Inventory.cInvCode INNER JOIN WareHouse with (nolock) ON DispatchLists.cWhCode = "
+            "WareHouse.cWhCode WHERE isnull(WareHouse.bInAvailCalcu,0) =1 and IsNull(DispatchLists.bSettleAll,0) = 0 AND "
+            "IsNull(iQuantity,0) < 0  AND Inventory.bService <> 1 AND IsNull(DispatchLists.iTB,0) <> 1 AND  "
+            "(DispatchList.dDate <= '%2' Or IsNull(bIsStQc,0) = 1) AND DispatchList.dDate >='%3'")
+            .toUtf8();
     const CollectorClause rights{ClauseKind::Rights};
     const CollectorClause inv{ClauseKind::InvCond};
     return std::vector<CollectorDef>{
@@ -177,6 +191,10 @@ const std::vector<CollectorDef>& collectorDefs() {
          {{saleBills.constData(),
            {rights, inv, {ClauseKind::WarehouseClosed, "SaleBillVouchs.cWhCode"},
             {ClauseKind::Factory, "SaleBillVouchs.cfactorycode"}}}}},
+        {"insertDHDJDispatchReturn", -1,
+         {{dispatchReturns.constData(),
+           {rights, inv, {ClauseKind::WarehouseClosed, "DispatchLists.cWhCode"},
+            {ClauseKind::Factory, "DispatchLists.cfactorycode"}}}}},
         {"insertDHDJSaleBillReturn", -1,
          {{saleBillReturns.constData(),
            {rights, inv, {ClauseKind::WarehouseClosed, "SaleBillVouchs.cWhCode"},

@@ -33,7 +33,8 @@ struct CollectorStatement {
 };
 
 // The statements of collector `name` ("insertDBZT", "insertDBDF",
-// "insertBLJH", "insertDFHLSaleBill", "insertDHDJSaleBillReturn") for the
+// "insertBLJH", "insertDFHLSaleBill", "insertDHDJSaleBillReturn",
+// "insertDHDJDispatchReturn") for the
 // inputs; throws std::invalid_argument for a collector it does not know, or
 // a view date or first day it needs that is no date. Dates are written as
 // 'yyyy-mm-dd', whatever form they came in.

@@ -211,3 +211,36 @@ TEST_F(SaleBillCollectors, UncheckedBillsFromTheFirstDayOnAndTheirReturns) {
 
 }  // namespace
 }  // namespace kittest
+
+namespace kittest {
+namespace {
+
+class DispatchReturnCollector : public KitFixture {};
+
+TEST_F(DispatchReturnCollector, ReturnsNotYetBackFromTheFirstDayOn) {
+  const QString table = kitwatch::workTableName(QStringLiteral("_Temp1"));
+  exec(kitwatch::dropTableSql(table));
+  exec(kitwatch::createSupplyDemandSql(table));
+  for (const char* sql :
+       {"delete from DispatchLists where DLID between 934001 and 934009",
+        "delete from DispatchList where DLID between 934001 and 934009",
+        // Open return; settled; before the first day; after the view date but
+        // flagged; a dispatch, not a return.
+        "insert into DispatchList (DLID, cDLCode, dDate, bIsSTQc) values (934001, 'KWD1', '2026-05-01', 0), "
+        "(934002, 'KWD2', '2026-05-01', 0), (934003, 'KWD3', '2025-05-01', 0), (934004, 'KWD4', '2026-08-01', 1), "
+        "(934005, 'KWD5', '2026-05-01', 0)",
+        "insert into DispatchLists (autoid, DLID, cInvCode, cWhCode, iQuantity, fOutQuantity, bSettleAll, iTB) values "
+        "(934001, 934001, 'KW34A', 'KW1', -5, -1, 0, 0), (934002, 934002, 'KW34A', 'KW1', -7, 0, 1, 0), "
+        "(934003, 934003, 'KW34A', 'KW1', -11, 0, 0, 0), (934004, 934004, 'KW34A', 'KW1', -13, 0, 0, 0), "
+        "(934005, 934005, 'KW34A', 'KW1', 17, 0, 0, 0)"})
+    exec(QString::fromUtf8(sql));
+  kitwatch::CollectorInputs in;
+  in.sTable = table;
+  in.ViewDate = QStringLiteral("2026-06-01");
+  in.dSTFirstDate = QStringLiteral("2026-01-01");
+  ASSERT_TRUE(kitwatch::runCollector(conn_, QStringLiteral("insertDHDJDispatchReturn"), in));
+  EXPECT_EQ(first(QStringLiteral("select sum(DHDJ) from %1").arg(table)).toDouble(), 4 + 13);
+}
+
+}  // namespace
+}  // namespace kittest

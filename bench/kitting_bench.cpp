@@ -8,11 +8,23 @@
 //
 // --ratio-check runs both several times at 200 heads and fails when the
 // kitting takes more than 5 times as long as the bare stock read.
+//
+// The kitting engine's explosion: --orders=N sales-order lines of the demo's
+// fans (three-level BOMs) as product demand, the stock pools filled and the
+// demand exploded to the lowest level. --explosion-growth fails when twice
+// the orders (and so twice the BOM lines exploded) take more than 2.2 times
+// as long.
 
 #include "bench_main.h"
 #include "bench_support.h"
 
+#include "host/kitting/kitting_procedures.h"
 #include "host/kitting/kitting_service.h"
+#include "hostapi/services.h"
+#include "hostapi/text.h"
+#include "kitwatch/cls_vi_ziru.h"
+#include "kitwatch/session.h"
+#include "platform/db/text_command.h"
 #include "host/refer/refer_object.h"
 #include "hostapi/kitting.h"
 #include "platform/db/command.h"
@@ -22,6 +34,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
+#include <QDate>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -157,6 +170,107 @@ int ratioCheck(Account& account) {
   return benchsupport::summary(ok ? 1 : 0, ok ? 0 : 1);
 }
 
+// Texts are their keys: the explosion's step labels are not looked at.
+class BenchTexts final : public hostapi::TextService {
+ public:
+  QString GetResString(const QString& key, const QString&) const override { return key; }
+};
+
+// The demo account with N sales-order lines of its fans as product demand.
+struct ExplosionAccount {
+  QTemporaryDir dir;
+  std::shared_ptr<db::Connection> conn = std::make_shared<db::Connection>();
+  QString key;
+
+  ExplosionAccount(int orders, const QString& sessionKey) : key(sessionKey) {
+    static BenchTexts texts;
+    hostapi::setTextServiceProvider([]() -> const hostapi::TextService& { return texts; });
+    host::kitting::registerKittingProcedures();
+    *conn = benchsupport::openDemoAccount(dir, QStringLiteral("explosion.wsa"));
+    use();
+    const QString demand = kitwatch::ProductDemandTable();
+    db::executeText(*conn, kitwatch::dropTableSql(demand));
+    db::executeText(*conn, QStringLiteral(
+        "CREATE TABLE %1 (cSoCode nvarchar(30), isodid int, sotype int, socode nvarchar(50), soseq int, "
+        "sodid nvarchar(50), cdemandcode nvarchar(40), cdetailsdemandcode nvarchar(40), modid int, ParentPartId int, "
+        "ParentInvCode nvarchar(60), iPrtDemandQty decimal(30,10) not null default 0, BillDate datetime, "
+        "NetQty decimal(30,10) not null default 0, bomid int, parentScrap decimal(30,10), BaseQtyN int, BaseQtyD int, "
+        "tmpInputQty decimal(30,10) not null default 0, LPQty decimal(30,10) not null default 0, "
+        "FreeQty decimal(30,10) not null default 0, Priority int, LPPE varchar(2))").arg(demand));
+    db::Recordset products = db::openText(
+        *conn, QStringLiteral("select p.PartId, p.InvCode from bas_part p where p.InvCode like 'FG%' and exists "
+                              "(select 1 from bom_parent b where b.ParentId = p.PartId) order by p.PartId"));
+    std::vector<std::pair<int, QString>> parts;
+    for (; !products.Eof(); products.MoveNext())
+      parts.emplace_back(products.Fields(0).Value().toInt(), products.Fields(1).Value().toString());
+    if (parts.empty()) throw std::runtime_error("The demo account has no fans with a BOM.");
+    conn->BeginTrans();
+    for (int i = 1; i <= orders; ++i) {
+      const auto& [partId, code] = parts[size_t(i) % parts.size()];
+      db::executeText(*conn,
+                      QStringLiteral("insert into %1 (cSoCode, isodid, sotype, socode, soseq, sodid, ParentPartId, "
+                                     "ParentInvCode, iPrtDemandQty, BillDate, NetQty, BaseQtyN, BaseQtyD, Priority) "
+                                     "values (?, ?, 1, ?, 1, ?, ?, ?, ?, ?, ?, 1, 1, ?)")
+                          .arg(demand),
+                      db::positional({QStringLiteral("KB%1").arg(i), 500000 + i, QStringLiteral("KB%1").arg(i),
+                                      QString::number(500000 + i), partId, code, 5 + i % 7, QDate::currentDate(),
+                                      5 + i % 7, i}));
+    }
+    conn->CommitTrans();
+  }
+
+  void use() {
+    kitwatch::resetSession();
+    kitwatch::Session& s = kitwatch::session();
+    s.g_Conn = conn;
+    s.g_sSessionKey = key;
+    s.g_sOrdersChosen = QStringLiteral("true");
+    s.g_sViewDate = QDate::currentDate().toString(Qt::ISODate);
+  }
+
+  // Fills the stock pools and explodes the demand to the lowest level; the
+  // number of component rows.
+  int explode() {
+    use();
+    const QString pool = kitwatch::StockPoolTable(), used = kitwatch::StockUseTable();
+    db::executeText(*conn, kitwatch::dropTableSql(pool));
+    db::executeText(*conn, kitwatch::createStockPoolSql(pool));
+    db::executeText(*conn, kitwatch::dropTableSql(used));
+    db::executeText(*conn, kitwatch::createStockUseSql(used));
+    conn->Execute(QStringLiteral("exec proc_cal_Parent '', '%1', '%2', '%3', 1, '%4', 0")
+                      .arg(pool, used, kitwatch::ProductDemandTable(), kitwatch::session().g_sViewDate));
+    QString error;
+    if (!kitwatch::clsViZiru().insertDB(error, -1)) throw std::runtime_error(error.toStdString());
+    db::Recordset rs = db::openText(*conn, QStringLiteral("select count(*) from %1").arg(kitwatch::ComponentTable()));
+    return rs.Fields(0).Value().toInt();
+  }
+};
+
+ExplosionAccount* g_explosion = nullptr;
+
+void explosion(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(g_explosion->explode());
+}
+
+int explosionGrowth(int orders) {
+  ExplosionAccount small(orders, QStringLiteral("KBS"));
+  ExplosionAccount large(orders * 2, QStringLiteral("KBL"));
+  int rowsSmall = 0, rowsLarge = 0;
+  const benchsupport::Turns turns{.least = 3, .most = 8, .budget = std::chrono::milliseconds(20000)};
+  const auto [a, b] = benchsupport::bestSeconds([&] { rowsSmall = small.explode(); },
+                                                [&] { rowsLarge = large.explode(); }, turns);
+  bool ok = benchsupport::withinTimes("exploding " + std::to_string(orders * 2) + " orders (" +
+                                          std::to_string(rowsLarge) + " component rows)",
+                                      b, "exploding " + std::to_string(orders) + " orders (" +
+                                             std::to_string(rowsSmall) + " component rows)",
+                                      a, 2.2);
+  if (rowsSmall == 0 || rowsLarge < rowsSmall * 2) {
+    std::printf("FAILED: the explosion gave %d and %d component rows\n", rowsSmall, rowsLarge);
+    ok = false;
+  }
+  return benchsupport::summary(ok ? 1 : 0, ok ? 0 : 1);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -165,11 +279,17 @@ int main(int argc, char** argv) {
   benchmain::takeRows(argc, argv, 1, args);   // the size is --heads here
   const int heads = std::max(1, benchmain::intOption(args, "--heads=", 200));
   const bool check = benchmain::flagOption(args, "--ratio-check");
+  const int orders = std::max(1, benchmain::intOption(args, "--orders=", 100));
+  if (benchmain::flagOption(args, "--explosion-growth")) return explosionGrowth(orders);
   static Account account(heads);
   g_account = &account;
   if (check) return ratioCheck(account);
   const std::string size = "/heads:" + std::to_string(heads) + "/lines:" + std::to_string(heads * kLinesPerHead);
   benchmark::RegisterBenchmark(("KitByPriority" + size).c_str(), kitting)->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark(("StockRowsReadOnce" + size).c_str(), stockRead)->Unit(benchmark::kMillisecond);
+  static ExplosionAccount exploded(orders, QStringLiteral("KBE"));
+  g_explosion = &exploded;
+  benchmark::RegisterBenchmark(("KittingExplosion/orders:" + std::to_string(orders)).c_str(), explosion)
+      ->Unit(benchmark::kMillisecond);
   return benchmain::runBenchmarks(args);
 }

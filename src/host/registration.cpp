@@ -6,6 +6,7 @@
 #include "host/controls/register_controls.h"
 #include "host/filter/filter_service.h"
 #include "host/help/help_viewer.h"
+#include "host/kitting/kitting_procedures.h"
 #include "host/kitting/kitting_service.h"
 #include "host/portal/voucher_list_window.h"
 #include "host/portal/workflow_window.h"
@@ -46,6 +47,7 @@ void registerClasses() {
   report::registerReportClass();
   workflow::registerWorkflowClasses();
   registerWorkflowWindowClass();
+  kitting::registerKittingProcedures();
 }
 
 }  // namespace host

@@ -10,6 +10,7 @@
 
 #include "platform/com/object.h"
 
+#include <QDate>
 #include <QString>
 #include <QVariant>
 #include <memory>
@@ -105,6 +106,23 @@ class Account : public com::Object {
   // For floating-rate items: True when the quantity leads, False when the
   // auxiliary number does.
   virtual bool FloatRateRule() const { return false; }
+
+  // An accounting period: its first and last day.
+  struct Period {
+    QDate BeginDate;
+    QDate EndDate;
+  };
+  // The period that holds month `month` of `year`. Accounts keep calendar
+  // months as their periods: the month itself; invalid dates for a month
+  // that is none.
+  virtual Period AllPeriod(int year, int month) const {
+    const QDate begin(year, month, 1);
+    if (!begin.isValid()) return {};
+    return {begin, begin.addMonths(1).addDays(-1)};
+  }
+  // The day the stock system was started; an invalid date when the account
+  // does not say.
+  virtual QDate STStartDate() const { return {}; }
 };
 
 class QsLogin : public com::Object {

@@ -1,6 +1,7 @@
 #include "host/account/account_object.h"
 
 #include "host/account/sql_util.h"
+#include "platform/values/dates.h"
 #include "platform/values/values.h"
 #include "platform/xml/dom.h"
 
@@ -110,6 +111,8 @@ std::shared_ptr<xml::DomDocument> Account::ControlFormula() const {
 QString Account::BatchOut() const { return AccountInfo(QStringLiteral("STBatchOut")).toString().trimmed(); }
 
 QString Account::InOutTrace() const { return AccountInfo(QStringLiteral("STInOutTrace")).toString().trimmed(); }
+
+QDate Account::STStartDate() const { return values::dateOf(AccountInfo(QStringLiteral("STdSTFirstDate"))); }
 
 bool Account::FloatRateRule() const {
   const QVariant v = AccountInfo(QStringLiteral("STFloatRateRule"));

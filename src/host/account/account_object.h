@@ -53,6 +53,8 @@ class Account final : public hostapi::Account {
   QString InOutTrace() const override;
   // The stock option FloatRateRule read as a truth value; False when absent.
   bool FloatRateRule() const override;
+  // The stock option dSTFirstDate as a date; invalid when absent or no date.
+  QDate STStartDate() const override;
 
  private:
   Account() = default;

@@ -58,9 +58,8 @@ const std::vector<SchemaStep>& schemaSteps() {
         scriptStep(10, "0010_export_reservation.sql"),
         scriptStep(11, "0011_order_material_reservation.sql"),
         scriptStep(12, "0012_sales_documents.sql"),
-        // Steps 13 to 15 belong to work merged beside this branch; until it
-        // is, they stand empty here so that the steps stay numbered in order.
-        {13, QStringLiteral("0013 (pending merge)"), [](db::Connection&) {}},
+        scriptStep(13, "0013_kitting_explosion.sql"),
+        // Steps 14 and 15 come with work merged beside this one.
         {14, QStringLiteral("0014 (pending merge)"), [](db::Connection&) {}},
         {15, QStringLiteral("0015 (pending merge)"), [](db::Connection&) {}},
         scriptStep(16, "0016_workflow_vouchers.sql"),

@@ -10,6 +10,7 @@
 #include "host/demo/demo_captions.h"
 #include "host/demo/demo_data.h"
 #include "host/demo/demo_export_orders.h"
+#include "host/demo/demo_kitting.h"
 #include "host/demo/demo_order_reservation.h"
 #include "host/demo/demo_workflow.h"
 #include "host/demo/demo_stock_search.h"
@@ -176,6 +177,8 @@ void fillDemoAccount(const QString& connectionText, const DemoOptions& options,
     addDemoOrderReservation(opened->connection, today);
     // Vouchers of every family in every workflow state.
     addDemoWorkflowVouchers(opened->connection, today);
+    // The order BOM of a sales-order line, for the kitting query.
+    addDemoKitting(opened->connection);
   } catch (...) {
     opened->connection.Close();
     throw;

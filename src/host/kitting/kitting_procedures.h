@@ -1,0 +1,102 @@
+#pragma once
+// The account database's kitting procedures, registered with the driver by
+// name. Their computation is ours: callers fix only the call, the tables
+// they hand over and what they read back.
+//
+// proc_cal_Parent 'whCond', 'pool', 'use', 'demand', kind, 'yyyy-mm-dd', lpFree
+//   Fills the stock pools of a kitting run from current stock in the
+//   warehouses that count in the available quantity (Warehouse.bInAvailCalcu)
+//   and, when whCond is given, are among the chosen ones (whCond is empty or
+//   the fixed query of the chosen-warehouse table; anything else is refused):
+//   - pool (Id, Sotype, sodid, Partid, lpPE, LPQTY, FREEQTY): one row per
+//     (Sotype, sodid, Partid): the stock reserved to each demand of the
+//     demand table (its line, or the order or demand class its components
+//     are tracked to: current stock under that demand key plus the PE locks
+//     of that demand), and one free row per part (Sotype 0, sodid ''): stock
+//     under no demand key, less stopped and less PE-locked stock;
+//   - use (cSoCode, isodid, sotype, sodid, invcode, partid, LPQTY, FREEQTY):
+//     the same rows with the item code and the order of the demand line; at
+//     most one free row per part;
+//   - demand rows, in ascending Priority: LPQty from the pool of their own
+//     demand line and product, then FreeQty from the free pool (for LP items
+//     only when lpFree is 1); for sales (1), forecast (2) and export (3)
+//     orders what they take leaves the pools and NetQty is the demand less
+//     both, not below 0; production (5) and outsourcing (4) orders make the
+//     product: they are shown what stock there is, take nothing, and keep
+//     their whole demand as NetQty.
+//
+// proc_Cal_Pieces 'a1','a2','pool','use','target','source','Pieces'|'Semipro',
+//                 a8, a9, a10, a11, a12, 'a13'
+//   One BOM level of the explosion, in one ordered pass over the source rows
+//   that have a bomid (ascending priority, then row), writing only the target
+//   columns it finds in the target table:
+//   - the component lines of the source row's BOM, one row per component,
+//     base quantity and scrap (BaseQtyN summed for a component twice at the
+//     same scrap and quantity kind). iCptDemandQty is the parent demand times
+//     (100 + CompScrap) / (100 - parentScrap) for a line that follows the
+//     parent quantity (FVFlag 1), / 100 for a fixed one, times BaseQtyN /
+//     BaseQtyD; Isnqty the same from the parent's NetQty; DDemandQty before
+//     any scrap. A component row is tracked to the demand its tracking style
+//     (Inventory_sub.iRequireTrackStyle) derives from its parent's: parent
+//     type 1 (3): style 1 the order (5, resp. 6, socode), 2 the line (the
+//     parent's), 3 the demand class (4, cdemandcode or "Systemdefault");
+//     type 4: style 3 the class; types 5, 6: style 1 the order, 3 the class;
+//     anything else not tracked (0, ''). Each component row takes the
+//     reserved pool of its demand and part, then the free pool (LP items only when a11 is 1), lowering
+//     the pool; NetQty = Isnqty - lpqty - freeqty, not below 0.
+//   - "Pieces" writes every component row; "Semipro" only the components
+//     that have a standard BOM of a counted status (mom_parameter) valid at
+//     the source row's BillDate (purchased items only when a12 is 1), as the
+//     next level's parent rows: the component in the parent columns, its net
+//     demand as iPrtDemandQty and NetQty, the source's bill date and demand
+//     keys, the chosen BOM and its parent scrap.
+//   The stock a source row's components were given is kept (table pool +
+//   "_given") so that "Pieces" and "Semipro" of the same source agree; the
+//   first "Pieces" step of a run (a9 1) starts it afresh.
+//   Superpartid is the product; PartId1 the product, PartId(a9) the parent,
+//   PartId(a9 + 1) the component. a1, a2, a8 and a13 do not change the
+//   result. Table names must be plain names; anything else is refused.
+
+#include "platform/db/connection.h"
+
+#include <QString>
+
+namespace host::kitting {
+
+inline constexpr char kCalParentProcedure[] = "proc_cal_Parent";
+inline constexpr char kCalPiecesProcedure[] = "proc_Cal_Pieces";
+
+struct CalParentCall {
+  QString warehouseQuery;
+  QString poolTable;
+  QString useTable;
+  QString demandTable;
+  int kind = 1;  // 1 sales, 2 forecast, 3 export, 4 outsourcing, 5 production
+  QString date;
+  bool lpFree = false;
+};
+
+struct CalPiecesCall {
+  QString viewDate;
+  QString warehouseQuery;
+  QString poolTable;
+  QString useTable;
+  QString targetTable;
+  QString sourceTable;
+  QString step;  // "Pieces" or "Semipro"
+  int levelTo = -1;
+  int level = 1;
+  int kind = 1;
+  bool lpFree = false;
+  bool explodePurchased = false;
+  QString spreadByBom;
+};
+
+// Both throw db::Error for a refused argument or a failing statement.
+void proc_cal_Parent(db::Connection& connection, const CalParentCall& call);
+void proc_Cal_Pieces(db::Connection& connection, const CalPiecesCall& call);
+
+// Registers the procedures with the driver (once; later calls do nothing).
+void registerKittingProcedures();
+
+}  // namespace host::kitting

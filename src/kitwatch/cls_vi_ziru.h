@@ -1,0 +1,69 @@
+#pragma once
+// Kitwatch's calculation class: explodes the chosen orders' product demand
+// through the bills of materials, level by level, into the component table,
+// with the stock the account database's procedure gives each row by the
+// orders' priority. It holds no state: it works on the session (session.h)
+// and the session's work tables.
+
+#include <QString>
+
+namespace kitwatch {
+
+class clsViZiru {
+ public:
+  // Explodes the demand to the lowest level (-1) or to `nlevel`. False, with
+  // the refusal in `sError`, when no order row was chosen. A failing
+  // statement throws; the progress sink of the run is finished either way.
+  bool insertDB(QString& sError, int nlevel = 0);
+  // Rebuilds the component table, explodes to the lowest level and returns
+  // the part-id list; `invcol` gets the item-code list.
+  QString GetPartCol(QString& invcol);
+  // Empties the stock pools, then: -1 the lowest level (GetPartCol); 0 or
+  // below nothing; n the components of level n into the component table,
+  // topped up with free stock. Errors are shown, not thrown.
+  QString GetPartColbyLevel(QString& invcol, int nlevel);
+  // Re-explodes to `nlevel` for the view (GetPartColbyLevel). False, with
+  // the refusal in `sError`, when no order row was chosen.
+  bool GetPartColsatLevel(QString& sError, int nlevel);
+  // Builds the level report's tree (GetPartColToLevel); the part-id list
+  // is empty afterwards.
+  bool GetPartColReportsatLevel(QString& sError, int nlevel);
+  // The level report's tree in ReportComponentTable: the products, then
+  // level by level the components under each row that has a BOM, each row
+  // with the ids of its ancestors in PartId1..PartId10. Errors are shown;
+  // then `invcol` is emptied.
+  QString GetPartColToLevel(QString& invcol, int nlevel);
+  // Prepares the column dictionary of the stock list: must-show columns and
+  // the captions of the named free items, in one transaction. False, with
+  // the dictionary as it was, when a statement fails.
+  bool updateColSet();
+};
+
+// The module procedures of the explosion.
+void FillBomId(const QString& table);
+void ExplodeBomToLowest(const QString& demandTable, const QString& targetTable, QString& partIdList,
+                        QString& invCodeList);
+void GetLevelPart(const QString& demandTable, int nlevel, const QString& targetTable, QString& partIdList,
+                  QString& invCodeList);
+
+// The order kind code the account database's procedures take for an order
+// type: 0 sales -> 1, 1 production -> 5, 2 forecast -> 2, 3 export -> 3,
+// 4 outsourcing -> 4; 0 for anything else.
+int orderKindCode(int orderType);
+
+// The explosion statements, as text for a table (tested apart).
+QString dropTableSql(const QString& table);
+QString createComponentTableSql(const QString& table);
+QString createLevelTableSql(const QString& table);
+QString createStockPoolSql(const QString& table);
+QString createStockUseSql(const QString& table);
+QString existenceTestSql(const QString& source, int orderType);
+QString freeStockTopUpSql(const QString& componentTable, const QString& poolTable);
+QString ReportComponentTable();
+QString trackingMatchSql();
+QString treeProductsSql(const QString& report, const QString& demand);
+QString treeLeafSql(const QString& report, const QString& source, int k);
+QString treeSemiFinishedSql(const QString& report, const QString& level, int k);
+QString calPiecesSql(const QString& target, const QString& source, const char* step, int levelTo, int level);
+
+}  // namespace kitwatch

@@ -1,0 +1,82 @@
+#include "kitwatch/session.h"
+
+#include "hostapi/services.h"
+#include "hostapi/text.h"
+#include "kitwatch/progress.h"
+#include "platform/db/recordset.h"
+#include "platform/db/text_command.h"
+#include "platform/values/values.h"
+
+#include <stdexcept>
+
+namespace kitwatch {
+
+namespace {
+
+// A run that shows nothing.
+class SilentProgress final : public frmProgress {
+ public:
+  void setBarVisible(bool) override {}
+  void setMax(int) override {}
+  void setLabel(const QString&) override {}
+  void showModeless() override {}
+  void pumpEvents() override {}
+  void finish() override {}
+};
+
+}  // namespace
+
+Session& session() {
+  thread_local Session s;
+  return s;
+}
+
+void resetSession() { session() = Session(); }
+
+std::unique_ptr<frmProgress> makeProgress() {
+  if (session().progressFactory) {
+    std::unique_ptr<frmProgress> p = session().progressFactory();
+    if (p) return p;
+  }
+  return std::make_unique<SilentProgress>();
+}
+
+void FinishProgress() {
+  std::shared_ptr<frmProgress> p = std::move(session().oProgressForm);
+  session().oProgressForm.reset();
+  if (p) p->finish();
+}
+
+QString workTableName(const QString& suffix) {
+  QString name = QStringLiteral("TempViZiru_") + session().g_sSessionKey + suffix;
+  name.replace(QLatin1Char('-'), QLatin1Char('_'));
+  return name;
+}
+
+QString ProductDemandTable() { return workTableName(QStringLiteral("_Temp7")); }
+QString ComponentTable() { return workTableName(QStringLiteral("_Temp6")); }
+QString StockPoolTable() { return workTableName(QStringLiteral("_curqty")); }
+QString StockUseTable() { return workTableName(QStringLiteral("_curqty_actual")); }
+QString PriorityTable() { return workTableName(QStringLiteral("_priority")); }
+QString LevelTable(int n) { return workTableName(QStringLiteral("_Temp%1").arg(n)); }
+QString LevelPiecesTable(int n) { return workTableName(QStringLiteral("_Temp%1_pieces").arg(n)); }
+
+QString KitText(const char* key) {
+  return hostapi::textService().GetResString(QLatin1String(key), session().g_sLanguage);
+}
+
+void ShowHostMessage(const QString& prompt) {
+  if (session().messageSink) session().messageSink(prompt);
+}
+
+QString GetAccOptionOrDefault(const QString& name, const QString& sysId) {
+  db::Recordset rs = db::openText(
+      *session().g_Conn,
+      QStringLiteral("Select (Case When IsNull(cValue,'') = '' Then cDefault Else cValue End) As cValue From Accinformation "
+                     "Where cSysid = ? And cName = ?"),
+      db::positional({sysId, name}));
+  if (rs.Eof()) throw std::runtime_error("The account has no option " + sysId.toStdString() + "." + name.toStdString());
+  return values::text(rs.Fields(0).Value());
+}
+
+}  // namespace kitwatch

@@ -1,0 +1,100 @@
+#pragma once
+// Kitwatch's module state, shared by every Kitwatch object on one thread and
+// reached through session(). The selection form and the view set it before
+// the engine runs; tests set it directly.
+
+#include "platform/db/connection.h"
+
+#include <QString>
+#include <functional>
+#include <memory>
+
+namespace kitwatch {
+
+class frmProgress;
+
+// What the engine calls of the open kitting view.
+class KitView {
+ public:
+  virtual ~KitView() = default;
+  // Writes the BOM versions the clerk picked in the view into `table`.
+  virtual void GETBOMID(const QString& table) = 0;
+};
+
+// The supply and demand options of the available quantity, as the last
+// GetAvailFormula read them.
+struct AvailFlags {
+  bool bOnRequest = false;
+  bool bOnPurchaseWay = false;
+  bool bOnCheck = false;
+  bool bOnTransWay = false;
+  bool bOnMakeOrder = false;
+  bool bMakeNoUse = false;
+  bool bOnOMOrder = false;
+  bool bOmNoUse = false;
+  bool bOnOrder = false;
+  bool bOnDispatch = false;
+  bool bOnTransOut = false;
+  bool bOnPlaned = false;
+  bool operator==(const AvailFlags&) const = default;
+};
+
+struct Session {
+  std::shared_ptr<db::Connection> g_Conn;  // the session connection
+  QString g_sSessionKey;                   // computer name and terminal session, "-" as "_"
+  int g_iOrderType = 0;   // 0 sales, 1 production, 2 forecast, 3 export, 4 outsourcing
+  QString g_sOrdersChosen;  // "true" when the demand table holds chosen rows
+  QString g_sViewDate;      // yyyy-mm-dd
+  QString g_sWhCondition;   // the chosen-warehouse query, or empty
+  bool g_bLpFree = false;
+  bool g_bPu = false;
+  bool g_bSpreadByBom = false;
+  bool g_bBomVersionChosen = false;
+  KitView* g_frmView = nullptr;
+  QString g_sLanguage;  // the clerk's language region
+  QString g_sEdition = QStringLiteral("1");  // "2" for an industrial account
+  AvailFlags availFlags;
+
+  // The engine's lists of the last explosion.
+  QString sPartIdList;       // part ids, quoted, comma-joined
+  QString sInvCodeList;      // item codes, quoted, comma-joined
+  QString sOrderLineIdList;  // order-line ids, comma-joined (sales and export runs)
+
+  // Makes the progress sink of a run; none: a sink that shows nothing.
+  std::function<std::unique_ptr<frmProgress>()> progressFactory;
+  // The sink of the current run (oProgressForm), until FinishProgress.
+  std::shared_ptr<frmProgress> oProgressForm;
+  // Shows a message to the clerk (ShowHostMessage); none: not shown.
+  std::function<void(const QString&)> messageSink;
+};
+
+Session& session();
+void resetSession();
+
+// "TempViZiru_" + session key + suffix, "-" as "_".
+QString workTableName(const QString& suffix);
+
+// Work tables of the engine by their role.
+QString ProductDemandTable();
+QString ComponentTable();
+QString StockPoolTable();
+QString StockUseTable();
+QString PriorityTable();
+// The level table of level n - 6 ("_Temp" + n) and its pieces table.
+QString LevelTable(int n);
+QString LevelPiecesTable(int n);
+
+// Finishes and forgets the current run's progress sink, if any.
+void FinishProgress();
+
+// The text of a message key in the clerk's language.
+QString KitText(const char* key);
+
+// Shows `prompt` under the kitting caption (information icon).
+void ShowHostMessage(const QString& prompt);
+
+// The value of an account option of system `sysId`, its default when the
+// value is empty; std::runtime_error when the account has no such option.
+QString GetAccOptionOrDefault(const QString& name, const QString& sysId);
+
+}  // namespace kitwatch

@@ -1,0 +1,262 @@
+// The kitting explosion on a small BOM fixture: which BOM each product row
+// takes, the component rows of the lowest and of a chosen level, the stock
+// the procedures hand out by priority, the free-stock top-up, the lists, and
+// what a refused or failing run leaves.
+
+#include "kit_fixture.h"
+
+#include "kitwatch/cls_vi_ziru.h"
+#include "kitwatch/progress.h"
+#include "kitwatch/session.h"
+#include "platform/values/quoting.h"
+#include "support/print_qstring.h"
+
+#include <QStringList>
+
+namespace kittest {
+namespace {
+
+using kitwatch::session;
+
+// A view whose clerk picked one BOM for every P1 row.
+class PickingView final : public kitwatch::KitView {
+ public:
+  explicit PickingView(db::Connection& c) : conn_(c) {}
+  void GETBOMID(const QString& table) override {
+    conn_.Execute(QStringLiteral("update %1 set bomid = %2, parentScrap = 0 where ParentPartId = %3")
+                      .arg(table)
+                      .arg(kBomP1Old)
+                      .arg(kP1));
+  }
+
+ private:
+  db::Connection& conn_;
+};
+
+struct BomCase {
+  const char* name;
+  int orderType;
+  int rule;
+  int partId;
+  int isodid;
+  const char* billDate;
+  bool viewPick;
+  int expected;  // 0: no BOM
+};
+
+const BomCase kBomCases[] = {
+    {"order BOM before the dated one", 0, 3, kP1, 93477, "2026-06-01", false, kBomOrder},
+    {"the view's pick before the order BOM", 0, 3, kP1, 93477, "2026-06-01", true, kBomP1Old},
+    {"the version valid at the bill date", 0, 3, kP1, 1, "2026-06-01", false, kBomP1},
+    {"an older bill date takes the older version", 0, 3, kP1, 1, "2024-06-01", false, kBomP1Old},
+    {"forecasts take no order BOM", 2, 3, kP1, 93477, "2026-06-01", false, kBomP1},
+    {"export orders take no order BOM", 3, 3, kP1, 93477, "2026-06-01", false, kBomP1},
+    {"rule 2: status 1 does not count", 0, 2, kP2, 1, "2026-06-01", false, 0},
+    {"rule 3: status 1 counts", 0, 3, kP2, 1, "2026-06-01", false, kBomP2},
+    {"rule 6: status 1 does not count", 0, 6, kP2, 1, "2026-06-01", false, 0},
+    {"rule 7: any status", 0, 7, kP2, 1, "2026-06-01", false, kBomP2},
+    {"another rule: none", 0, 5, kP1, 1, "2026-06-01", false, 0},
+    {"production rows keep their BOM", 1, 3, kP1, 93477, "2026-06-01", false, 0},
+    {"outsourcing rows keep their BOM", 4, 3, kP1, 93477, "2026-06-01", false, 0},
+};
+
+class FillBomIdCases : public KitFixture, public ::testing::WithParamInterface<BomCase> {};
+
+TEST_P(FillBomIdCases, PrecedenceAndStatuses) {
+  const BomCase& c = GetParam();
+  setBomStatusRule(c.rule);
+  PickingView view(conn_);
+  session().g_iOrderType = c.orderType;
+  if (c.viewPick) session().g_frmView = &view;
+  addDemand(1, c.partId, QStringLiteral("KW34P"), 10, c.isodid, 1, QString::number(c.isodid),
+            QString::fromLatin1(c.billDate));
+  kitwatch::FillBomId(kitwatch::ProductDemandTable());
+  EXPECT_EQ(first(QStringLiteral("select isnull(bomid,0) from %1").arg(kitwatch::ProductDemandTable())).toInt(),
+            c.expected);
+  if (c.expected == kBomOrder) {
+    EXPECT_EQ(first(QStringLiteral("select parentScrap from %1").arg(kitwatch::ProductDemandTable())).toDouble(), 20);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kitting, FillBomIdCases, ::testing::ValuesIn(kBomCases),
+                         [](const auto& info) { return "case" + std::to_string(info.index); });
+
+
+class Explosion : public KitFixture {
+ protected:
+  QString components(const QString& table) {
+    return rows(QStringLiteral("select CompoPartId, ParentPartId, iCptDemandQty, Isnqty, lpqty, freeqty, NetQty from %1 "
+                               "order by CompoPartId, iCptDemandQty")
+                    .arg(table));
+  }
+};
+
+TEST_F(Explosion, ThreeLevelsToTheLowest) {
+  addDemand(1, kP1, QStringLiteral("KW34P1"), 10, 1, 1, QStringLiteral("1"));
+  QString error;
+  ASSERT_TRUE(kitwatch::clsViZiru().insertDB(error, -1)) << error.toStdString();
+  // A twice (scrap 0 and 10), S1, Q (1 in 2) from P1; B and S2 from S1; C,
+  // a fixed 2, from S2.
+  EXPECT_EQ(components(kitwatch::ComponentTable()),
+            QStringLiteral("934011|934001|11|11|0|0|11\n934011|934001|20|20|0|0|20\n934012|934001|10|10|0|0|10\n"
+                           "934013|934012|30|30|0|0|30\n934014|934012|10|10|0|0|10\n934015|934014|20|20|0|0|20\n"
+                           "934018|934001|5|5|0|0|5"));
+  EXPECT_EQ(rows(QStringLiteral("select ParentPartId, bomid, iPrtDemandQty, Superpartid from %1")
+                     .arg(kitwatch::LevelTable(8))),
+            QStringLiteral("934012|93402|10|934001"));
+  EXPECT_EQ(rows(QStringLiteral("select ParentPartId, bomid, iPrtDemandQty, Superpartid from %1")
+                     .arg(kitwatch::LevelTable(9))),
+            QStringLiteral("934014|93403|10|934001"));
+  EXPECT_EQ(session().sPartIdList,
+            QStringLiteral("'934011','934012','934013','934014','934015','934018'"));
+  QStringList codes = values::parseSqlLiteralList(session().sInvCodeList);
+  codes.sort();
+  EXPECT_EQ(codes.join(QLatin1Char('|')), QStringLiteral("KW34'Q|KW34A|KW34B|KW34C|KW34S1|KW34S2"));
+  EXPECT_TRUE(session().sInvCodeList.contains(QStringLiteral("N'KW34''Q'"))) << session().sInvCodeList.toStdString();
+  EXPECT_EQ(session().sOrderLineIdList, QStringLiteral("1"));
+}
+
+struct LevelCase {
+  int level;
+  const char* components;  // CompoPartId list of the component table
+};
+
+class ChosenLevel : public KitFixture, public ::testing::WithParamInterface<LevelCase> {};
+
+TEST_P(ChosenLevel, OnlyThatLevelReachesTheComponentTable) {
+  addDemand(1, kP1, QStringLiteral("KW34P1"), 10, 1, 1, QStringLiteral("1"));
+  session().sInvCodeList = QStringLiteral("N'kept'");
+  QString error;
+  ASSERT_TRUE(kitwatch::clsViZiru().insertDB(error, GetParam().level)) << error.toStdString();
+  QStringList parts;
+  for (const QString& line : rows(QStringLiteral("select CompoPartId from %1 order by CompoPartId")
+                                      .arg(kitwatch::ComponentTable()))
+                                 .split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+    parts << line;
+  EXPECT_EQ(parts.join(QLatin1Char(',')), QString::fromLatin1(GetParam().components));
+  EXPECT_TRUE(session().sPartIdList.isEmpty());
+  EXPECT_TRUE(session().sInvCodeList.isEmpty());
+  if (GetParam().level >= 2) {
+    EXPECT_EQ(rows(QStringLiteral("select CompoPartId from %1 order by CompoPartId, iCptDemandQty")
+                       .arg(kitwatch::LevelPiecesTable(7))),
+              QStringLiteral("934011\n934011\n934012\n934018"));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kitting, ChosenLevel,
+                         ::testing::Values(LevelCase{1, "934011,934011,934012,934018"}, LevelCase{2, "934013,934014"},
+                                           LevelCase{3, "934015"}, LevelCase{4, ""}),
+                         [](const auto& info) { return "level" + std::to_string(info.param.level); });
+
+struct PoolCase {
+  const char* name;
+  bool lpFree;
+  const char* rows;  // sodid|component|Isnqty|lpqty|freeqty|NetQty for A and B
+};
+
+const PoolCase kPoolCases[] = {
+    {"LP items take no free stock", false,
+     "2001|934011|11|0|5|6\n2001|934011|20|0|20|0\n2001|934013|30|0|0|30\n"
+     "2002|934011|5.5|0|0|5.5\n2002|934011|10|0|0|10\n2002|934013|15|4|0|11"},
+    {"LP items take free stock when allowed", true,
+     "2001|934011|11|0|5|6\n2001|934011|20|0|20|0\n2001|934013|30|0|30|0\n"
+     "2002|934011|5.5|0|0|5.5\n2002|934011|10|0|0|10\n2002|934013|15|4|11|0"},
+};
+
+class StockByPriority : public KitFixture, public ::testing::WithParamInterface<PoolCase> {};
+
+TEST_P(StockByPriority, FirstPriorityFirstOwnStockFirst) {
+  session().g_bLpFree = GetParam().lpFree;
+  addDemand(1, kP1, QStringLiteral("KW34P1"), 10, 2001, 1, QStringLiteral("2001"));
+  addDemand(2, kP1, QStringLiteral("KW34P1"), 5, 2002, 1, QStringLiteral("2002"));
+  conn_.Execute(QStringLiteral("exec proc_cal_Parent '', '%1', '%2', '%3', 1, '2026-06-01', %4")
+                    .arg(kitwatch::StockPoolTable(), kitwatch::StockUseTable(), kitwatch::ProductDemandTable())
+                    .arg(GetParam().lpFree ? 1 : 0));
+  // The uncounted warehouse adds nothing; stopped stock is no stock.
+  EXPECT_EQ(rows(QStringLiteral("select isnull(sotype,0), isnull(sodid,''), partid, LPQTY, FREEQTY from %1 where partid "
+                                "between 934001 and 934099 order by partid, sodid")
+                     .arg(kitwatch::StockUseTable())),
+            QStringLiteral("0||934011|0|25\n0||934013|0|50\n1|2002|934013|4|0"));
+  EXPECT_EQ(rows(QStringLiteral("select Priority, LPQty, FreeQty, NetQty from %1 order by Priority")
+                     .arg(kitwatch::ProductDemandTable())),
+            QStringLiteral("1|0|0|10\n2|0|0|5"));
+  QString error;
+  ASSERT_TRUE(kitwatch::clsViZiru().insertDB(error, -1)) << error.toStdString();
+  EXPECT_EQ(rows(QStringLiteral("select sodid, CompoPartId, Isnqty, lpqty, freeqty, NetQty from %1 where CompoPartId in "
+                                "(934011, 934013) order by sodid, CompoPartId, Isnqty")
+                     .arg(kitwatch::ComponentTable())),
+            QString::fromLatin1(GetParam().rows));
+  // The pool keeps what nobody took.
+  EXPECT_EQ(first(QStringLiteral("select FREEQTY from %1 where Partid = 934011 and isnull(sodid,'') = ''")
+                      .arg(kitwatch::StockPoolTable()))
+                .toDouble(),
+            0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kitting, StockByPriority, ::testing::ValuesIn(kPoolCases),
+                         [](const auto& info) { return info.param.lpFree ? "lpFree" : "lpNotFree"; });
+
+TEST_F(Explosion, TopUpGoesOnceToTheLastRowOfAComponentMetTwice) {
+  session().g_iOrderType = 1;
+  addDemand(1, kP1, QStringLiteral("KW34P1"), 10, 2001, 1, QStringLiteral("2001"));
+  exec(QStringLiteral("update %1 set bomid = %2, parentScrap = 0").arg(kitwatch::ProductDemandTable()).arg(kBomP1));
+  exec(QStringLiteral("insert into %1 (id, Sotype, sodid, Partid, lpPE, LPQTY, FREEQTY) values (1, 1, '2001', %2, 'PE', 0, 7)")
+           .arg(kitwatch::StockPoolTable())
+           .arg(kA));
+  QString error;
+  ASSERT_TRUE(kitwatch::clsViZiru().insertDB(error, -1)) << error.toStdString();
+  EXPECT_EQ(rows(QStringLiteral("select iCptDemandQty, freeqty from %1 where CompoPartId = %2 order by ID")
+                     .arg(kitwatch::ComponentTable())
+                     .arg(kA)),
+            QStringLiteral("20|0\n11|7"));
+  EXPECT_TRUE(session().sOrderLineIdList.isEmpty()) << "production runs keep the order-line list";
+}
+
+// Counts what a run does with its window.
+class CountingProgress final : public kitwatch::frmProgress {
+ public:
+  explicit CountingProgress(int& finished) : finished_(finished) {}
+  void setBarVisible(bool) override {}
+  void setMax(int) override {}
+  void setLabel(const QString&) override {}
+  void showModeless() override {}
+  void pumpEvents() override {}
+  void finish() override { ++finished_; }
+
+ private:
+  int& finished_;
+};
+
+TEST_F(Explosion, NothingChosenIsRefusedAndTouchesNothing) {
+  session().g_sOrdersChosen.clear();
+  exec(kitwatch::dropTableSql(kitwatch::ComponentTable()));
+  exec(kitwatch::createComponentTableSql(kitwatch::ComponentTable()));
+  exec(QStringLiteral("insert into %1 (cInvCode) values ('kept')").arg(kitwatch::ComponentTable()));
+  QString error;
+  EXPECT_FALSE(kitwatch::clsViZiru().insertDB(error, -1));
+  EXPECT_EQ(error, QStringLiteral("Vela.Rb.Zr_Kitwatch.cls370"));
+  EXPECT_EQ(rows(QStringLiteral("select cInvCode from %1").arg(kitwatch::ComponentTable())), QStringLiteral("kept"));
+}
+
+TEST_F(Explosion, AFailingRunFinishesItsProgress) {
+  int finished = 0;
+  session().progressFactory = [&finished] { return std::make_unique<CountingProgress>(finished); };
+  exec(QStringLiteral("update bom_opcomponent set BaseQtyD = 0 where OpComponentId = 9340201"));
+  addDemand(1, kP1, QStringLiteral("KW34P1"), 10, 1, 1, QStringLiteral("1"));
+  QString error;
+  EXPECT_ANY_THROW(kitwatch::clsViZiru().insertDB(error, -1));
+  EXPECT_EQ(finished, 1);
+  EXPECT_FALSE(session().oProgressForm);
+}
+
+TEST_F(Explosion, TheProcedureTakesTheViewDateAsAnIsoDate) {
+  session().g_sViewDate = QStringLiteral("Jun 1, 2026");
+  const QString sql = kitwatch::calPiecesSql(QStringLiteral("T"), QStringLiteral("S"), "Pieces", -1, 1);
+  EXPECT_TRUE(sql.startsWith(QStringLiteral("exec proc_Cal_Pieces N'2026-06-01', N'', "))) << sql.toStdString();
+  session().g_sWhCondition = QStringLiteral("x' or 'a'='a");
+  EXPECT_TRUE(kitwatch::calPiecesSql(QStringLiteral("T"), QStringLiteral("S"), "Pieces", -1, 1)
+                  .contains(QStringLiteral("N'x'' or ''a''=''a'")));
+}
+
+}  // namespace
+}  // namespace kittest

@@ -1,0 +1,124 @@
+// The level report's tree over the fixture's three-level BOM: each row
+// under its ancestors, a component met twice counted once per parent, the
+// semi-finished rows with their own BOM, and the tracking match by the
+// components' tracking style.
+
+#include "kit_fixture.h"
+
+#include "kitwatch/cls_vi_ziru.h"
+#include "kitwatch/session.h"
+#include "platform/db/recordset.h"
+#include "platform/db/text_command.h"
+#include "platform/values/values.h"
+
+#include <QHash>
+#include <QStringList>
+
+namespace kittest {
+namespace {
+
+using kitwatch::session;
+
+class LevelTree : public KitFixture {
+ protected:
+  // Each row as "path of item codes|demand|bomid", sorted.
+  QStringList tree() {
+    db::Recordset rs = db::openText(
+        conn_, QStringLiteral("select ID, cInvCode, iCptDemandQty, bomid, PartId1, PartId2, PartId3, PartId4, PartId5, "
+                              "PartId6, PartId7, PartId8, PartId9, PartId10 from %1 order by ID")
+                   .arg(kitwatch::ReportComponentTable()));
+    QHash<QString, QString> codeOf;
+    QList<QStringList> paths;
+    QStringList rest;
+    for (; !rs.Eof(); rs.MoveNext()) {
+      codeOf.insert(QString::number(rs.Fields(0).Value().toInt()), values::text(rs.Fields(1).Value()));
+      QStringList path;
+      for (int d = 0; d < 10; ++d) {
+        const QString id = values::text(rs.Fields(4 + d).Value());
+        if (!id.isEmpty()) path << id;
+      }
+      paths << path;
+      rest << QStringLiteral("%1|%2").arg(rs.Fields(2).Value().toDouble()).arg(values::text(rs.Fields(3).Value()));
+    }
+    QStringList out;
+    for (int i = 0; i < paths.size(); ++i) {
+      QStringList codes;
+      for (const QString& id : paths[i]) codes << codeOf.value(id, QStringLiteral("?"));
+      out << codes.join(QLatin1Char('/')) + QLatin1Char('|') + rest[i];
+    }
+    out.sort();
+    return out;
+  }
+};
+
+TEST_F(LevelTree, LowestLevelTree) {
+  addDemand(1, kP1, QStringLiteral("KW34P1"), 10, 1, 1, QStringLiteral("1"));
+  QString error;
+  ASSERT_TRUE(kitwatch::clsViZiru().insertDB(error, -1));
+  ASSERT_TRUE(kitwatch::clsViZiru().GetPartColReportsatLevel(error, -1));
+  EXPECT_EQ(tree().join(QLatin1Char('\n')),
+            QStringLiteral("KW34P1/KW34'Q|5|\n"
+                           "KW34P1/KW34A|31|\n"
+                           "KW34P1/KW34S1/KW34B|30|\n"
+                           "KW34P1/KW34S1/KW34S2/KW34C|20|\n"
+                           "KW34P1/KW34S1/KW34S2|10|\n"
+                           "KW34P1/KW34S1/KW34S2|10|93403\n"
+                           "KW34P1/KW34S1|10|\n"
+                           "KW34P1/KW34S1|10|93402\n"
+                           "KW34P1|10|93401"));
+  EXPECT_TRUE(session().sPartIdList.isEmpty());
+}
+
+TEST_F(LevelTree, ChosenLevelTwoEndsWithItsComponents) {
+  addDemand(1, kP1, QStringLiteral("KW34P1"), 10, 1, 1, QStringLiteral("1"));
+  QString error;
+  ASSERT_TRUE(kitwatch::clsViZiru().insertDB(error, 2));
+  ASSERT_TRUE(kitwatch::clsViZiru().GetPartColReportsatLevel(error, 2));
+  EXPECT_EQ(tree().join(QLatin1Char('\n')),
+            QStringLiteral("KW34P1/KW34'Q|5|\n"
+                           "KW34P1/KW34A|31|\n"
+                           "KW34P1/KW34S1/KW34B|30|\n"
+                           "KW34P1/KW34S1/KW34S2|10|\n"
+                           "KW34P1/KW34S1|10|\n"
+                           "KW34P1/KW34S1|10|93402\n"
+                           "KW34P1|10|93401"));
+}
+
+TEST_F(LevelTree, BeyondTenDepthsEndsWithItsMessage) {
+  QStringList shown;
+  session().messageSink = [&shown](const QString& text) { shown << text; };
+  addDemand(1, kP1, QStringLiteral("KW34P1"), 10, 1, 1, QStringLiteral("1"));
+  QString error;
+  ASSERT_TRUE(kitwatch::clsViZiru().GetPartColReportsatLevel(error, 10));
+  ASSERT_EQ(shown.size(), 1);
+  EXPECT_TRUE(shown.front().contains(QStringLiteral("GetPartColToLevel"))) << shown.front().toStdString();
+  EXPECT_TRUE(session().sInvCodeList.isEmpty());
+}
+
+struct TrackCase {
+  int style;
+  const char* demand;  // sotype|sodid of component A's rows
+};
+
+class TrackingMatch : public LevelTree, public ::testing::WithParamInterface<TrackCase> {};
+
+TEST_P(TrackingMatch, ComponentsCarryTheDemandTheirStyleTracksAndHangUnderTheirProduct) {
+  exec(QStringLiteral("update Inventory_sub set iRequireTrackStyle = ? where cInvSubCode = 'KW34A'"), {GetParam().style});
+  addDemand(1, kP1, QStringLiteral("KW34P1"), 10, 1, 1, QStringLiteral("1"));
+  QString error;
+  ASSERT_TRUE(kitwatch::clsViZiru().insertDB(error, 1));
+  EXPECT_EQ(rows(QStringLiteral("select distinct isnull(sotype,0), isnull(sodid,'') from %1 where CompoPartId = %2")
+                     .arg(kitwatch::ComponentTable())
+                     .arg(kA)),
+            QString::fromLatin1(GetParam().demand));
+  ASSERT_TRUE(kitwatch::clsViZiru().GetPartColReportsatLevel(error, 1));
+  EXPECT_TRUE(tree().contains(QStringLiteral("KW34P1/KW34A|31|"))) << tree().join(QLatin1Char('\n')).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Kitting, TrackingMatch,
+                         ::testing::Values(TrackCase{1, "5|SO1"}, TrackCase{2, "1|1"}, TrackCase{3, "4|DC1"},
+                                           TrackCase{0, "0|"}),
+                         [](const auto& info) { return "style" + std::to_string(info.param.style); });
+
+}  // namespace
+}  // namespace kittest

@@ -2,6 +2,7 @@
 // User texts by message key in the user's language.
 
 #include <QString>
+#include <QStringList>
 
 namespace hostapi {
 
@@ -12,6 +13,12 @@ class TextService {
   // language region ("zh-cn", "zh-tw", "en-us", any case); simplified Chinese
   // when the language lacks the key; the key itself when no language has it.
   virtual QString GetResString(const QString& key, const QString& languageRegion) const = 0;
+  // The text of a key with parameters: each "%1", "%2" ... "%9" of the text
+  // stands for the parameter of that number (in one pass, so that a
+  // parameter holding "%2" stays as it is); a number without a parameter is
+  // left as it stands.
+  virtual QString GetResStringWithParams(const QString& key, const QString& languageRegion,
+                                         const QStringList& params) const;
 };
 
 }  // namespace hostapi

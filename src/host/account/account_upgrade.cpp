@@ -17,6 +17,12 @@ SchemaStep scriptStep(int version, const char* file) {
   return {version, QString::fromLatin1(file), [path](db::Connection& c) { sql::runScript(c, path); }};
 }
 
+// A number held for a step that another branch brings: it does nothing, and
+// goes when that branch's step takes its place.
+SchemaStep reservedStep(int version) {
+  return {version, QStringLiteral("reserved_%1").arg(version), [](db::Connection&) {}};
+}
+
 void checkOrder(const std::vector<SchemaStep>& steps) {
   for (size_t i = 0; i < steps.size(); ++i) {
     if (steps[i].version != int(i) + 1 || !steps[i].apply)
@@ -58,6 +64,9 @@ const std::vector<SchemaStep>& schemaSteps() {
         scriptStep(10, "0010_export_reservation.sql"),
         scriptStep(11, "0011_order_material_reservation.sql"),
         scriptStep(12, "0012_sales_documents.sql"),
+        reservedStep(13),
+        reservedStep(14),
+        scriptStep(15, "0015_serial_archive.sql"),
     };
     checkOrder(s);
     return s;

@@ -129,10 +129,7 @@ void deleteReplacedHeads(db::Connection& conn, const std::vector<qlonglong>& hea
 }
 
 QString duplicateLines(db::Connection& conn) {
-  db::Recordset rs = db::openText(
-      conn, QStringLiteral("select cinvcode, cinvsn from ST_SNArchives_SNDetails where isnull(cinvsn,'') <> '' "
-                           "group by cinvcode, cinvsn, case when ichildid = ifatherid then 1 else 0 end "
-                           "having count(autoid) > 1 order by cinvcode, cinvsn"));
+  db::Recordset rs = db::openText(conn, duplicateCheckSql());
   QString out;
   for (; !rs.Eof(); rs.MoveNext())
     out += archiveText(QString::fromLatin1(kDuplicateSerialKey),
@@ -142,14 +139,7 @@ QString duplicateLines(db::Connection& conn) {
 }
 
 QString countLines(db::Connection& conn) {
-  db::Recordset rs = db::openText(
-      conn, QStringLiteral(
-                "select a.cinvcode, b.isncount, a.iusequantity, c.cinvcode as chinvcode from ST_SNArchives_Products a "
-                "inner join (select ichildid, count(autoid) as isncount, sum(iqty) as iqty, iFatherID "
-                "from ST_SNArchives_SNDetails group by ichildid, iFatherID) b on a.autoid = b.ichildid "
-                "left join ST_SNArchives_Products c on b.iFatherID = c.autoid "
-                "where (b.isncount <> a.iusequantity and a.binvsn = 1) or "
-                "(isnull(a.binvsn,0) = 0 and abs(b.iqty - a.iusequantity) >= 0.000001) order by a.autoid"));
+  db::Recordset rs = db::openText(conn, countCheckSql());
   QString out;
   for (; !rs.Eof(); rs.MoveNext())
     out += archiveText(QString::fromLatin1(kCountMismatchKey),
@@ -160,6 +150,23 @@ QString countLines(db::Connection& conn) {
 }
 
 }  // namespace
+
+QString duplicateCheckSql() {
+  return QStringLiteral(
+      "select cinvcode, cinvsn from ST_SNArchives_SNDetails where isnull(cinvsn,'') <> '' "
+      "group by cinvcode, cinvsn, case when ichildid = ifatherid then 1 else 0 end "
+      "having count(autoid) > 1 order by cinvcode, cinvsn");
+}
+
+QString countCheckSql() {
+  return QStringLiteral(
+      "select a.cinvcode, b.isncount, a.iusequantity, c.cinvcode as chinvcode from ST_SNArchives_Products a "
+      "inner join (select ichildid, count(autoid) as isncount, sum(iqty) as iqty, iFatherID "
+      "from ST_SNArchives_SNDetails group by ichildid, iFatherID) b on a.autoid = b.ichildid "
+      "left join ST_SNArchives_Products c on b.iFatherID = c.autoid "
+      "where (b.isncount <> a.iusequantity and a.binvsn = 1) or "
+      "(isnull(a.binvsn,0) = 0 and abs(b.iqty - a.iusequantity) >= 0.000001) order by a.autoid");
+}
 
 QString WorkTables::product() const { return QStringLiteral("tempdb..[") + productName + QLatin1Char(']'); }
 QString WorkTables::serial() const { return QStringLiteral("tempdb..[") + serialName + QLatin1Char(']'); }

@@ -79,6 +79,12 @@ struct WorkTables {
 // The statements of the replay, in order (the work tables' names put in).
 QStringList replayStatements(const WorkTables& tables);
 
+// The two checks over the whole archive: serials used twice in one role
+// (cinvcode, cinvsn), and rows whose serials or batches do not add up to
+// their quantity (cinvcode, isncount, iusequantity, chinvcode: the head's).
+QString duplicateCheckSql();
+QString countCheckSql();
+
 struct SaveOutcome {
   bool ok = false;
   bool refusedByChecks = false;  // the duplicate or count check refused

@@ -9,10 +9,12 @@
 #include "platform/db/recordset.h"
 #include "platform/db/text_command.h"
 #include "platform/sys/system.h"
+#include "platform/ui/services.h"
 #include "platform/values/values.h"
 #include "platform/xml/dom.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
@@ -92,9 +94,17 @@ class frmSNArchives : public QWidget {
   }
 
  protected:
+  // Unsaved work asks first; the edit right is given back only when the
+  // edit really ends (answered No, the window stays and keeps it).
   void closeEvent(QCloseEvent* event) override {
-    if (editing_) RequestFunctionPermission(QString::fromLatin1(kRightEdit), 0);
-    editing_ = false;
+    if (editing_) {
+      if (ArchiveMessageBox(archiveText(QStringLiteral("Vela.ST.STSN.00065")), ui::YesNo) != ui::Yes) {
+        event->ignore();
+        return;
+      }
+      RequestFunctionPermission(QString::fromLatin1(kRightEdit), 0);
+      editing_ = false;
+    }
     QWidget::closeEvent(event);
   }
 

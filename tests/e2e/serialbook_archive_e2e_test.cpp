@@ -18,6 +18,7 @@
 #include "platform/xml/dom.h"
 
 #include <QDate>
+#include <QDialog>
 #include <QPushButton>
 #include <QTableWidget>
 
@@ -46,7 +47,9 @@ class SerialbookArchiveE2E : public ::testing::Test {
     portal_ = std::make_unique<host::PortalWindow>(login_);
   }
   void TearDown() override {
-    if (portal_) EXPECT_TRUE(portal_->endSession());
+    if (portal_) {
+      EXPECT_TRUE(portal_->endSession());
+    }
     portal_.reset();
     EXPECT_TRUE(script_.faults().isEmpty()) << script_.faults().join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(script_.unusedAnswers().isEmpty()) << script_.unusedAnswers().join(QLatin1Char('\n')).toStdString();
@@ -77,20 +80,32 @@ TEST_F(SerialbookArchiveE2E, AddSaveReadBackRefuseAndBrowse) {
   const xml::DomDocument shown = serialRows({{QStringLiteral("FG001"), QStringLiteral("E2E-0001")},
                                              {QStringLiteral("FG001"), QStringLiteral("E2E-0002")}});
   entry->SetbusinessObject(portal_->business());
+  // Add mode runs the window modal over the portal.
+  bool saved = false;
+  script_.answerDialog(
+      [&](QDialog& frame) {
+        auto* products = frame.findChild<QTableWidget*>(QStringLiteral("VoucherTop"));
+        auto* save = frame.findChild<QPushButton*>(QStringLiteral("Save"));
+        auto* form = frame.findChild<QWidget*>(QStringLiteral("frmSNArchives"));
+        EXPECT_NE(products, nullptr);
+        EXPECT_NE(save, nullptr);
+        EXPECT_NE(form, nullptr);
+        if (!products || !save || !form) return 0;
+        EXPECT_EQ(products->rowCount(), 2);
+        EXPECT_TRUE(save->isEnabled());
+        // Closing with unsaved work asks; No keeps the window and the edit.
+        EXPECT_FALSE(form->close());
+        EXPECT_TRUE(save->isEnabled());
+        save->click();
+        saved = !save->isEnabled();
+        return 0;
+      },
+      QStringLiteral("FormFrame"));
+  script_.answerMsgBox(ui::No);
   entry->Show(login_, account_, QString(), &shown, QStringLiteral("add"));
-  QWidget* form = portal_->activeForm();
-  ASSERT_NE(form, nullptr);
-  auto* products = form->findChild<QTableWidget*>(QStringLiteral("VoucherTop"));
-  auto* save = form->findChild<QPushButton*>(QStringLiteral("Save"));
-  ASSERT_NE(products, nullptr);
-  ASSERT_NE(save, nullptr);
-  EXPECT_EQ(products->rowCount(), 2);
-  ASSERT_TRUE(save->isEnabled());
-  save->click();
-  EXPECT_FALSE(save->isEnabled()) << "the save ended the edit";
+  EXPECT_TRUE(saved) << "the save ended the edit";
   EXPECT_EQ(archived(QStringLiteral("FG001"), QStringLiteral("E2E-0001")), 1);
   EXPECT_EQ(archived(QStringLiteral("FG001"), QStringLiteral("E2E-0002")), 1);
-  form->close();
 
   // The host gives a serial its components without a window and reads them back.
   const xml::DomDocument head = serialRows({{QStringLiteral("FG001"), QStringLiteral("E2E-0001")}});

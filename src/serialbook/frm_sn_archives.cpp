@@ -1,6 +1,7 @@
 #include "serialbook/frm_sn_archives.h"
 
 #include "serialbook/archive_save.h"
+#include "serialbook/archive_settings.h"
 #include "serialbook/frm_sn_archives_rules.h"
 #include "serialbook/mod_pulic.h"
 #include "serialbook/session.h"
@@ -14,6 +15,7 @@
 #include "platform/xml/dom.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -63,9 +65,15 @@ class frmSNArchives : public QWidget {
     auto* buttons = new QHBoxLayout;
     save_ = new QPushButton(archiveText(QStringLiteral("Wareside.Serialbook.Save")), this);
     auto* close = new QPushButton(archiveText(QStringLiteral("Wareside.Serialbook.Close")), this);
+    batches_ = new QCheckBox(archiveText(QStringLiteral("Vela.ST.STSN.00088")), this);
+    batches_->setObjectName(QStringLiteral("KoChKBatch"));
+    const ArchiveTicks ticks = readArchiveTicks();
+    byOrder_ = ticks.byOrder;
+    batches_->setChecked(ticks.batches);
     buttons->addWidget(save_);
     buttons->addWidget(close);
     buttons->addStretch();
+    buttons->addWidget(batches_);
     layout->addLayout(buttons);
     auto* vertical = new QSplitter(Qt::Vertical, this);
     auto* horizontal = new QSplitter(Qt::Horizontal, vertical);
@@ -89,6 +97,7 @@ class frmSNArchives : public QWidget {
     connect(products_, &QTableWidget::currentCellChanged, this, [this](int row) { loadComponents(row); });
     connect(components_, &QTableWidget::currentCellChanged, this, [this](int row) { loadSerials(row); });
     connect(save_, &QPushButton::clicked, this, [this] { saveArchive(); });
+    connect(batches_, &QCheckBox::toggled, this, [this] { loadComponents(products_->currentRow()); });
     connect(close, &QPushButton::clicked, this, &QWidget::close);
     resize(1000, 640);
   }
@@ -105,6 +114,11 @@ class frmSNArchives : public QWidget {
       RequestFunctionPermission(QString::fromLatin1(kRightEdit), 0);
       editing_ = false;
     }
+    try {
+      saveArchiveTicks({byOrder_, batches_->isChecked()});
+    } catch (const std::exception& e) {
+      qWarning("the archive's check boxes were not kept: %s", e.what());
+    }
     QWidget::closeEvent(event);
   }
 
@@ -114,9 +128,11 @@ class frmSNArchives : public QWidget {
     const QString id = product ? attributeText(product, QStringLiteral("autoid")) : QString();
     const bool stored = product && attributeText(product, QStringLiteral("editprop")).toUpper() != QLatin1String("A") &&
                         values::wholeId(id);
+    // Unticked, only serial-managed components are listed.
     components_doc_ = readDocument(
-        QStringLiteral("select '' as editprop, * from v_ST_SNArchives_Products where ifatherid = ? and ifatherid <> 0 "
-                       "order by autoid"),
+        QStringLiteral("select '' as editprop, * from v_ST_SNArchives_Products where ifatherid = ? and ifatherid <> 0") +
+            (batches_->isChecked() ? QString() : QStringLiteral(" and isnull(binvsn,0) = 1")) +
+            QStringLiteral(" order by autoid"),
         {stored ? *values::wholeId(id) : qlonglong(-1)});
     fillTable(*components_, kComponentColumns, components_doc_);
     loadSerials(0);
@@ -152,6 +168,8 @@ class frmSNArchives : public QWidget {
   ProductGridDocuments grid_;
   listdoc::ListDoc components_doc_;
   bool editing_ = false;
+  bool byOrder_ = false;
+  QCheckBox* batches_ = nullptr;
   QPushButton* save_ = nullptr;
   QTableWidget* products_ = nullptr;
   QTableWidget* components_ = nullptr;

@@ -3,6 +3,7 @@
 #include "serialbook/archive_save.h"
 #include "serialbook/archive_settings.h"
 #include "serialbook/frm_sn_archives_rules.h"
+#include "serialbook/frm_sn_archives_toolbar.h"
 #include "serialbook/mod_pulic.h"
 #include "serialbook/session.h"
 
@@ -64,6 +65,8 @@ class frmSNArchives : public QWidget {
     auto* layout = new QVBoxLayout(this);
     auto* buttons = new QHBoxLayout;
     save_ = new QPushButton(archiveText(QStringLiteral("Wareside.Serialbook.Save")), this);
+    cancel_ = new QPushButton(archiveText(QStringLiteral("Wareside.Serialbook.Cancel")), this);
+    cancel_->setObjectName(QStringLiteral("Cancel"));
     auto* close = new QPushButton(archiveText(QStringLiteral("Wareside.Serialbook.Close")), this);
     batches_ = new QCheckBox(archiveText(QStringLiteral("Vela.ST.STSN.00088")), this);
     batches_->setObjectName(QStringLiteral("KoChKBatch"));
@@ -71,6 +74,7 @@ class frmSNArchives : public QWidget {
     byOrder_ = ticks.byOrder;
     batches_->setChecked(ticks.batches);
     buttons->addWidget(save_);
+    buttons->addWidget(cancel_);
     buttons->addWidget(close);
     buttons->addStretch();
     buttons->addWidget(batches_);
@@ -93,10 +97,11 @@ class frmSNArchives : public QWidget {
     serials_->setObjectName(QStringLiteral("VoucherRight"));
     save_->setObjectName(QStringLiteral("Save"));
     fillTable(*products_, kProductColumns, grid_.body);
-    save_->setEnabled(editing_);
+    setToolbarState();
     connect(products_, &QTableWidget::currentCellChanged, this, [this](int row) { loadComponents(row); });
     connect(components_, &QTableWidget::currentCellChanged, this, [this](int row) { loadSerials(row); });
     connect(save_, &QPushButton::clicked, this, [this] { saveArchive(); });
+    connect(cancel_, &QPushButton::clicked, this, [this] { cancelEdit(); });
     connect(batches_, &QCheckBox::toggled, this, [this] { loadComponents(products_->currentRow()); });
     connect(close, &QPushButton::clicked, this, &QWidget::close);
     resize(1000, 640);
@@ -123,6 +128,26 @@ class frmSNArchives : public QWidget {
   }
 
  private:
+  void setToolbarState() {
+    const std::map<QString, bool> state = archiveToolbarState(editing_ ? 1 : 0);
+    save_->setEnabled(state.at(QStringLiteral("save")));
+    cancel_->setEnabled(state.at(QStringLiteral("cancel")));
+  }
+  // Cancel asks first; only a Yes ends the edit and gives the edit right
+  // back (No leaves both as they are).
+  void cancelEdit() {
+    if (!editing_) return;
+    if (ArchiveMessageBox(archiveText(QStringLiteral("Vela.ST.STSN.00038")), ui::YesNo) == ui::No) return;
+    editing_ = false;
+    RequestFunctionPermission(QString::fromLatin1(kRightEdit), 0);
+    xml::NodeList rows = grid_.body.rows();
+    for (int r = rows.length() - 1; r >= 0; --r) {
+      xml::Node row = rows.item(r);
+      if (attributeText(row, QStringLiteral("editprop")).toUpper() == QLatin1String("A")) grid_.body.removeRow(row);
+    }
+    fillTable(*products_, kProductColumns, grid_.body);
+    setToolbarState();
+  }
   void loadComponents(int row) {
     const xml::Node product = grid_.body.rows().item(row);
     const QString id = product ? attributeText(product, QStringLiteral("autoid")) : QString();
@@ -160,7 +185,7 @@ class frmSNArchives : public QWidget {
     }
     RequestFunctionPermission(QString::fromLatin1(kRightEdit), 0);
     editing_ = false;
-    save_->setEnabled(false);
+    setToolbarState();
     for (xml::Node row : grid_.body.rows()) row.setAttribute("editprop", QString());
     fillTable(*products_, kProductColumns, grid_.body);
   }
@@ -171,6 +196,7 @@ class frmSNArchives : public QWidget {
   bool byOrder_ = false;
   QCheckBox* batches_ = nullptr;
   QPushButton* save_ = nullptr;
+  QPushButton* cancel_ = nullptr;
   QTableWidget* products_ = nullptr;
   QTableWidget* components_ = nullptr;
   QTableWidget* serials_ = nullptr;

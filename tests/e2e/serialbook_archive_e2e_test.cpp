@@ -96,11 +96,17 @@ TEST_F(SerialbookArchiveE2E, AddSaveReadBackRefuseAndBrowse) {
         // Closing with unsaved work asks; No keeps the window and the edit.
         EXPECT_FALSE(form->close());
         EXPECT_TRUE(save->isEnabled());
+        // Cancel answered No goes on editing.
+        auto* cancel = frame.findChild<QPushButton*>(QStringLiteral("Cancel"));
+        EXPECT_NE(cancel, nullptr);
+        if (cancel) cancel->click();
+        EXPECT_TRUE(save->isEnabled());
         save->click();
         saved = !save->isEnabled();
         return 0;
       },
       QStringLiteral("FormFrame"));
+  script_.answerMsgBox(ui::No);
   script_.answerMsgBox(ui::No);
   entry->Show(login_, account_, QString(), &shown, QStringLiteral("add"));
   EXPECT_TRUE(saved) << "the save ended the edit";

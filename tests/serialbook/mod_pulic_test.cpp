@@ -5,6 +5,7 @@
 #include "serialbook/session.h"
 #include "support.h"
 
+#include "hostapi/text.h"
 #include "platform/ui/scripted_ui.h"
 
 #include <QStringEncoder>
@@ -148,6 +149,36 @@ TEST(SerialbookModule, GuidTextsAndByteLengths) {
   for (const Case& c : cases) EXPECT_EQ(AnsiByteLength(c.text), c.bytes) << c.text.toStdString();
   EXPECT_EQ(NullToEmpty(QVariant()), QVariant(QString()));
   EXPECT_EQ(NullToEmpty(3), QVariant(3));
+}
+
+}  // namespace
+}  // namespace serialbook
+
+namespace serialbook {
+namespace {
+
+class FixedTexts : public hostapi::TextService {
+ public:
+  QString GetResString(const QString& key, const QString&) const override { return key; }
+};
+
+TEST(SerialbookModule, TextsWithParametersAreFilledInOnePass) {
+  const FixedTexts texts;
+  struct Case {
+    const char* text;
+    QStringList params;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"[%1] of [%2]", {QStringLiteral("A'1"), QStringLiteral("P")}, "[A'1] of [P]"},
+      {"%2 before %1", {QStringLiteral("a"), QStringLiteral("b")}, "b before a"},
+      {"[%1] keeps %2 given as a value", {QStringLiteral("%2"), QStringLiteral("x")}, "[%2] keeps x given as a value"},
+      {"%3 has no value, 100%", {QStringLiteral("a")}, "%3 has no value, 100%"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(texts.GetResStringWithParams(QString::fromUtf8(c.text), QStringLiteral("zh-cn"), c.params),
+              QString::fromUtf8(c.expected))
+        << c.text;
 }
 
 }  // namespace

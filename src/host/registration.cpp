@@ -18,6 +18,7 @@
 #include "host/stocksearch/stock_search_procedures.h"
 #include "host/voucher/line_services.h"
 #include "host/voucher/voucher_objects.h"
+#include "host/voucher/voucher_template_server.h"
 #include "host/voucherco/register.h"
 
 namespace host {
@@ -42,6 +43,7 @@ void registerClasses() {
   bom::registerBomClasses();
   reservation::registerLockProcedures();
   report::registerReportClass();
+  registerVoucherTemplateClass();
 }
 
 }  // namespace host

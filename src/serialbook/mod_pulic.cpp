@@ -5,6 +5,9 @@
 #include "hostapi/login.h"
 #include "hostapi/services.h"
 #include "hostapi/text.h"
+#include "hostapi/voucher_template.h"
+#include "platform/com/object.h"
+#include "platform/db/text_command.h"
 #include "platform/db/recordset.h"
 #include "platform/sys/system.h"
 #include "platform/ui/services.h"
@@ -16,6 +19,8 @@
 #include <QStringEncoder>
 
 #include <array>
+#include <functional>
+#include <stdexcept>
 
 namespace serialbook {
 
@@ -148,6 +153,62 @@ QVariant FieldDisplayValue(const db::Field& field) { return FieldDisplayValue(fi
 QString FieldAsSqlText(const QVariant& value) {
   if (value.isNull() || !value.isValid()) return QStringLiteral("NULL");
   return values::sqlLiteral(values::text(value));
+}
+
+namespace {
+
+int cardSlot(const QString& card) {
+  const QString upper = card.toUpper();
+  if (upper == QLatin1String("SN07")) return 0;
+  if (upper == QLatin1String("SN08")) return 1;
+  if (upper == QLatin1String("SN09")) return 2;
+  return -1;
+}
+
+std::shared_ptr<hostapi::VoucherTemplateServer> templateServer() {
+  return com::create<hostapi::VoucherTemplateServer>(QString::fromUtf16(hostapi::kVoucherTemplateClassName));
+}
+
+// Reads the templates of `cards` and hands each to `take` with its slot.
+void readTemplates(const QStringList& cards, bool printTemplates,
+                   const std::function<void(int slot, std::shared_ptr<db::Recordset>)>& take) {
+  Session& s = session();
+  QStringList marks;
+  QVariantList bound;
+  for (const QString& card : cards) {
+    marks << QStringLiteral("?");
+    bound << card;
+  }
+  bound << (printTemplates ? 1 : 0);
+  db::Recordset rows = db::openText(s.g_Conn,
+                                    QStringLiteral("select vt_id, VT_CardNumber from vouchertemplates_base where "
+                                                   "VT_CardNumber in (") +
+                                        marks.join(QLatin1Char(',')) + QStringLiteral(") and vt_templatemode = ?"),
+                                    db::positional(bound));
+  const auto server = templateServer();
+  for (; !rows.Eof(); rows.MoveNext()) {
+    const QString card = values::text(rows.Fields(QStringLiteral("VT_CardNumber")).Value());
+    const int slot = cardSlot(card);
+    if (slot < 0) continue;
+    const QVariant id = rows.Fields(QStringLiteral("vt_id")).Value();
+    take(slot, server->GetTemplateData2(s.g_Conn, card, id));
+    s.FixedData[size_t(slot)] = server->GetFixedData(s.g_Conn, id);
+  }
+}
+
+}  // namespace
+
+bool LoadArchiveTemplates(std::shared_ptr<db::Recordset>& sn07, std::shared_ptr<db::Recordset>& sn08,
+                          std::shared_ptr<db::Recordset>& sn09, bool printTemplates) {
+  std::shared_ptr<db::Recordset>* out[] = {&sn07, &sn08, &sn09};
+  readTemplates({QStringLiteral("SN07"), QStringLiteral("SN08"), QStringLiteral("SN09")}, printTemplates,
+                [&](int slot, std::shared_ptr<db::Recordset> rows) { *out[slot] = std::move(rows); });
+  return true;
+}
+
+bool LoadCardTemplate(const QString& card, std::shared_ptr<db::Recordset>& templateRows, bool printTemplates) {
+  readTemplates({card}, printTemplates, [&](int, std::shared_ptr<db::Recordset> rows) { templateRows = std::move(rows); });
+  return true;
 }
 
 QVariant NullToEmpty(const QVariant& value) {

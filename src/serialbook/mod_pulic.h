@@ -9,8 +9,11 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <memory>
+
 namespace db {
 class Field;
+class Recordset;
 }
 namespace xml {
 class Node;
@@ -75,6 +78,18 @@ QVariant FieldDisplayValue(const db::Field& field);
 // A value as an SQL literal: "NULL" for a null, else N'text' with its quotes
 // doubled.
 QString FieldAsSqlText(const QVariant& value);
+
+// The templates of the archive's cards (display, or print with
+// `printTemplates`) read through the host's template server, on the module
+// connection (the server may hand back another, which then becomes the
+// module connection). Each card's fixed data goes to its own FixedData slot.
+// A card the account has no template for leaves its argument as it came.
+// Errors of the query or the server are thrown.
+bool LoadArchiveTemplates(std::shared_ptr<db::Recordset>& sn07, std::shared_ptr<db::Recordset>& sn08,
+                          std::shared_ptr<db::Recordset>& sn09, bool printTemplates);
+// One card's template ("SN07", "SN08" or "SN09"), reloaded after its layout
+// changed; its fixed data goes to that card's slot.
+bool LoadCardTemplate(const QString& card, std::shared_ptr<db::Recordset>& templateRows, bool printTemplates);
 
 // The empty text for a null, else the value unchanged.
 QVariant NullToEmpty(const QVariant& value);

@@ -124,3 +124,19 @@ select autoid, iChildID as ichildid, iFatherID as ifatherid, cInvCode as cinvcod
        cfree1, cfree2, cfree3, cfree4, cfree5, cfree6, cfree7, cfree8, cfree9, cfree10,
        cSNDefine1 as csndefine1, cSNDefine2 as csndefine2, cSNDefine3 as csndefine3, cSNDefine4 as csndefine4, cSNDefine5 as csndefine5, cSNDefine6 as csndefine6, cSNDefine7 as csndefine7, cSNDefine8 as csndefine8, cSNDefine9 as csndefine9, cSNDefine10 as csndefine10
   from ST_SNArchives_SNDetails;
+
+-- The archive grids' cards: SN07 products, SN08 components, SN09 serials
+-- and batches, each with a display and a print template;
+-- vouchertemplates_base lists the templates as the archive reads them.
+insert into vouchers (cardnumber, cardname, def_id) values (N'SN07', N'序列号档案产品', 71);
+insert into vouchers (cardnumber, cardname, def_id) values (N'SN08', N'序列号档案子件', 81);
+insert into vouchers (cardnumber, cardname, def_id) values (N'SN09', N'序列号档案序列号', 91);
+insert into vouchertemplates (vt_id, vt_cardnumber, vt_name, vt_templatemode) values (71, N'SN07', N'序列号档案产品显示模版', 0);
+insert into vouchertemplates (vt_id, vt_cardnumber, vt_name, vt_templatemode) values (72, N'SN07', N'序列号档案产品打印模版', 1);
+insert into vouchertemplates (vt_id, vt_cardnumber, vt_name, vt_templatemode) values (81, N'SN08', N'序列号档案子件显示模版', 0);
+insert into vouchertemplates (vt_id, vt_cardnumber, vt_name, vt_templatemode) values (82, N'SN08', N'序列号档案子件打印模版', 1);
+insert into vouchertemplates (vt_id, vt_cardnumber, vt_name, vt_templatemode) values (91, N'SN09', N'序列号档案序列号显示模版', 0);
+insert into vouchertemplates (vt_id, vt_cardnumber, vt_name, vt_templatemode) values (92, N'SN09', N'序列号档案序列号打印模版', 1);
+
+create view vouchertemplates_base as
+select vt_id, vt_cardnumber as VT_CardNumber, vt_name, vt_templatemode from vouchertemplates;

@@ -281,6 +281,12 @@ TEST_F(SerialbookSave, ChecksRefuseDuplicatesByRoleAndCountsThatDoNotAddUp) {
       EXPECT_EQ(message, c.refusal) << c.what;
       EXPECT_TRUE(serialbooktest::archiveRows(conn_).isEmpty()) << c.what;
     }
+    // A refused save leaves no work table behind either.
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from tempdb..sysobjects where name like N'tmptableSTSN%' "
+                                    "and xtype = N'U'"))
+                  .toInt(),
+              0)
+        << c.what;
   }
 
   // A batch line's quantities must add up to its quantity within a

@@ -6,6 +6,7 @@
 #include "host/registration.h"
 #include "issuedesk/registration.h"
 #include "pickgrid/registration.h"
+#include "serialbook/registration.h"
 
 namespace host {
 
@@ -16,6 +17,7 @@ void registerAll() {
   earmarklot::registerClasses();
   earmarkorder::registerClasses();
   flowgate::registerClasses();
+  serialbook::registerClasses();
 }
 
 }  // namespace host

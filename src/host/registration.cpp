@@ -20,6 +20,7 @@
 #include "host/stocksearch/stock_search_procedures.h"
 #include "host/voucher/line_services.h"
 #include "host/voucher/voucher_objects.h"
+#include "host/voucher/voucher_template_server.h"
 #include "host/voucherco/register.h"
 #include "host/workflow/workflow_engine.h"
 
@@ -48,6 +49,7 @@ void registerClasses() {
   workflow::registerWorkflowClasses();
   registerWorkflowWindowClass();
   kitting::registerKittingProcedures();
+  registerVoucherTemplateClass();
 }
 
 }  // namespace host

@@ -2,6 +2,7 @@
 
 #include "hostapi/form_controls.h"
 #include "hostapi/host_helper.h"
+#include "hostapi/text.h"
 #include "hostapi/toolbar.h"
 
 #include <stdexcept>
@@ -64,5 +65,26 @@ const TextService& textService() {
 
 void setHostHelperProvider(std::function<HostHelper&()> provider) { helperProvider() = std::move(provider); }
 void setTextServiceProvider(std::function<const TextService&()> provider) { textProvider() = std::move(provider); }
+
+QString TextService::GetResStringWithParams(const QString& key, const QString& languageRegion,
+                                            const QStringList& params) const {
+  const QString text = GetResString(key, languageRegion);
+  QString out;
+  out.reserve(text.size());
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar c = text.at(i);
+    if (c == QLatin1Char('%') && i + 1 < text.size() && text.at(i + 1) >= QLatin1Char('1') &&
+        text.at(i + 1) <= QLatin1Char('9')) {
+      const int n = text.at(i + 1).unicode() - '1';
+      if (n < params.size()) {
+        out += params.at(n);
+        ++i;
+        continue;
+      }
+    }
+    out += c;
+  }
+  return out;
+}
 
 }  // namespace hostapi

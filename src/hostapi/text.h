@@ -2,6 +2,7 @@
 // User texts by message key in the user's language.
 
 #include <QString>
+#include <QStringList>
 
 namespace hostapi {
 
@@ -16,6 +17,12 @@ class TextService {
   // The host's databases take the statements as written: the statement as
   // it is.
   virtual QString ConvertStatement(const QString& statement) const { return statement; }
+  // The text of a key with parameters: each "%1", "%2" ... "%9" of the text
+  // stands for the parameter of that number (in one pass, so that a
+  // parameter holding "%2" stays as it is); a number without a parameter is
+  // left as it stands.
+  virtual QString GetResStringWithParams(const QString& key, const QString& languageRegion,
+                                         const QStringList& params) const;
 };
 
 }  // namespace hostapi

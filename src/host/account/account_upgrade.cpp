@@ -17,6 +17,12 @@ SchemaStep scriptStep(int version, const char* file) {
   return {version, QString::fromLatin1(file), [path](db::Connection& c) { sql::runScript(c, path); }};
 }
 
+// A number held for a step that another branch brings: it does nothing, and
+// goes when that branch's step takes its place.
+SchemaStep reservedStep(int version) {
+  return {version, QStringLiteral("reserved_%1").arg(version), [](db::Connection&) {}};
+}
+
 void checkOrder(const std::vector<SchemaStep>& steps) {
   for (size_t i = 0; i < steps.size(); ++i) {
     if (steps[i].version != int(i) + 1 || !steps[i].apply)
@@ -59,9 +65,9 @@ const std::vector<SchemaStep>& schemaSteps() {
         scriptStep(11, "0011_order_material_reservation.sql"),
         scriptStep(12, "0012_sales_documents.sql"),
         scriptStep(13, "0013_kitting_explosion.sql"),
-        // Steps 14 and 15 come with work merged beside this one.
-        {14, QStringLiteral("0014 (pending merge)"), [](db::Connection&) {}},
-        {15, QStringLiteral("0015 (pending merge)"), [](db::Connection&) {}},
+        // Step 14 comes with work merged beside this one.
+        reservedStep(14),
+        scriptStep(15, "0015_serial_archive.sql"),
         scriptStep(16, "0016_workflow_vouchers.sql"),
     };
     checkOrder(s);

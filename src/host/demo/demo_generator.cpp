@@ -5,6 +5,7 @@
 #include "host/demo/demo_data.h"
 #include "host/demo/demo_random.h"
 #include "host/demo/demo_reservation.h"
+#include "host/demo/demo_serial_archive.h"
 #include "host/demo/demo_sql.h"
 
 #include "platform/db/connection.h"
@@ -184,6 +185,7 @@ class Generator {
     report(75, QStringLiteral("Wareside.Host.Demo.Step.Stock"));
     writeStock(75, 99);
     writeReservation();
+    writeSerialArchiveDemo(c_, today_);
   }
 
  private:

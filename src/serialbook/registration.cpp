@@ -1,0 +1,15 @@
+#include "serialbook/registration.h"
+
+#include "serialbook/cls_sn_archives.h"
+#include "platform/com/object.h"
+
+namespace serialbook {
+
+void registerClasses() {
+  const QString entry = QString::fromUtf16(kEntryClassName);
+  if (!com::isRegistered(entry)) com::registerClass(entry, [] { return std::make_shared<clsSNArchives>(); });
+  const QString dmo = QString::fromUtf16(kDmoClassName);
+  if (!com::isRegistered(dmo)) com::registerClass(dmo, [] { return std::make_shared<clsSNArcDMO>(); });
+}
+
+}  // namespace serialbook

@@ -1,0 +1,35 @@
+#pragma once
+// Serialbook's module state, shared by the entry class and the archive
+// window and reached through session(). Each Show or SaveData through the
+// entry class replaces the login and the module connection.
+#include "platform/db/connection.h"
+#include "platform/db/recordset.h"
+
+#include <QString>
+#include <array>
+#include <memory>
+
+namespace hostapi {
+class Business;
+class VelaLogin;
+}  // namespace hostapi
+
+namespace serialbook {
+
+struct Session {
+  std::shared_ptr<hostapi::VelaLogin> g_oLogin;  // the host login object
+  db::Connection g_Conn;                         // the module connection
+  std::shared_ptr<hostapi::Business> g_oBusiness;
+  // The fixed data of the three cards' templates: SN07 (products), SN08
+  // (components), SN09 (serials and batches).
+  std::array<std::shared_ptr<db::Recordset>, 3> FixedData;
+  QString g_sHelpFile;
+};
+
+// The state of the calling thread.
+Session& session();
+
+// Puts every value back as it was at the start (tests start each case afresh).
+void resetSession();
+
+}  // namespace serialbook

@@ -5,6 +5,7 @@
 #include "host/registration.h"
 #include "issuedesk/registration.h"
 #include "pickgrid/registration.h"
+#include "scanhub/registration.h"
 
 namespace host {
 
@@ -14,6 +15,7 @@ void registerAll() {
   issuedesk::registerClasses();
   earmarklot::registerClasses();
   earmarkorder::registerClasses();
+  scanhub::registerClasses();
 }
 
 }  // namespace host

@@ -58,6 +58,8 @@ const std::vector<SchemaStep>& schemaSteps() {
         scriptStep(10, "0010_export_reservation.sql"),
         scriptStep(11, "0011_order_material_reservation.sql"),
         scriptStep(12, "0012_sales_documents.sql"),
+        scriptStep(13, "0013_reserved.sql"),
+        scriptStep(14, "0014_barcode_scanning.sql"),
     };
     checkOrder(s);
     return s;

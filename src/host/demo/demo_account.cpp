@@ -9,6 +9,7 @@
 #include "host/colset/demo_column_sets.h"
 #include "host/demo/demo_captions.h"
 #include "host/demo/demo_data.h"
+#include "host/demo/demo_barcodes.h"
 #include "host/demo/demo_export_orders.h"
 #include "host/demo/demo_order_reservation.h"
 #include "host/demo/demo_stock_search.h"
@@ -173,6 +174,8 @@ void fillDemoAccount(const QString& connectionText, const DemoOptions& options,
     // With items of their own too: production and outsourcing orders whose
     // material lines are reserved by pegged locks.
     addDemoOrderReservation(opened->connection, today);
+    // Barcodes of items above, in tables of their own.
+    addDemoBarcodes(opened->connection, today);
   } catch (...) {
     opened->connection.Close();
     throw;

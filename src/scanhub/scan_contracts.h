@@ -57,4 +57,13 @@ class IBeforeScanHook {
                          db::Connection& o_CN) = 0;
 };
 
+// A hook the rule names to run after the parser (Parser/Events/AferScan):
+// it may change the parsed rows; False refuses the code.
+class IAfterScanHook {
+ public:
+  virtual ~IAfterScanHook() = default;
+  virtual bool AferScan(QString& sBarCode, xml::DomDocument& oBarDom, short& iBoxBarcode, db::Connection& conn,
+                        QString& sErrMsg, xml::DomDocument& rule) = 0;
+};
+
 }  // namespace scanhub

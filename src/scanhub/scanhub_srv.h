@@ -91,6 +91,16 @@ class ScanhubSrv : public com::Object, public IBeforeScanHook {
   void AddErrDetailByBar(const xml::DomDocument* oBarDom, const QString& sErr);
   bool DeleleScanDetails(db::Connection& conn, const QString& sKeyVal, QString& sErr, QString& sVouchType);
 
+  // Scans one code against the voucher (head, body): parses it, lets the
+  // rule's hooks and the control's events veto or change it, refuses
+  // repeats, books every row against the task list and a voucher line. The
+  // bookings come back in oDomLine and oResultDom, the parsed rows in
+  // oDomBarInfo. False with the reasons in sErrMsg; the task and detail lists
+  // are then as before the call.
+  bool BarScan(const QString& sBarCode, xml::DomDocument& oDomHead, xml::DomDocument& oDomBody, QString& sErrMsg,
+               xml::DomDocument& oDomLine, xml::DomDocument& oResultDom, xml::DomDocument& oDomBarInfo,
+               bool bSameSource = false);
+
   // Stock direction of a voucher type: "入库", "出库" or empty.
   QString GetScanDirection(const QString& sVouchType) const;
   static QString GetScanDirectionOf(const QString& sVouchType, bool bRed);

@@ -94,6 +94,31 @@ struct ScanhubSrv::State {
   // on yes the part is kept pending.
   bool unpackingAllowed(const QString& code, double rest);
 
+  // Task matching: books one barcode row into its voucher line (or asks
+  // the host for one); see scanhub_matching.cpp.
+  bool MatchLineByBar(ScanhubSrv& srv, xml::Node& oBarRow, const xml::DomDocument& oDomHead,
+                      const xml::DomDocument& oDomBody, xml::DomDocument& oDomLine, xml::DomDocument& oResultDom,
+                      bool bOldBody, QString& sErr, bool bSameSource, const QString& sSrcSubId);
+  bool LineMatchesBar(ScanhubSrv& srv, const std::vector<xml::Node>& fields, const xml::Node& head, xml::Node line,
+                      const xml::Node& bar, QString& sErr, bool writeGuid);
+  void AddMatchedLine(const ScanhubSrv& srv, const xml::Node& line, const QString& guid, xml::DomDocument& oDomLine) const;
+  void AddResultRow(const xml::Node& bar, const QString& guid, const QString& state, xml::DomDocument& oResultDom,
+                    bool overwrite) const;
+  xml::DomDocument GetNewRecInfoDom(const xml::Node& bar) const;
+  QString GetHeadVouchSource(const xml::DomDocument& head) const;
+  void GetNoTaskMessage(QString& sErr, const xml::Node& bar) const;
+  bool hasTaskRow() const;
+  QString m_sPosCode;                           // storage position of a position code, for later scans
+  std::optional<xml::DomDocument> m_domMoreBar;  // the merged rows of a several-codes sequence
+  std::optional<QSet<QString>> m_dicMoreBar;     // codes merged into the sequence
+  // The scan of one code (scanhub_scan.cpp) and its row loop.
+  bool scanRows(ScanhubSrv& srv, const QString& sBarCode, xml::DomDocument& barDoc, short iBoxBarcode,
+                xml::DomDocument& oDomHead, xml::DomDocument& oDomBody, xml::DomDocument& oDomLine,
+                xml::DomDocument& oResultDom, bool& bSameSource, QString& sErrMsg, bool boxExempt);
+  QSet<QString> dicAddedSrcSubId;
+  QSet<QString> dicBookedKey;
+  bool bLastLineMatch = false;
+
   QString GetAccOption(const QString& sSysId, const QString& sName) const;
   void StampBarRows(const ScanhubSrv& srv, const xml::DomDocument& oSrcDom, xml::DomDocument& oDom);
   void AddBoxBarRow(const QString& sBarCode, xml::DomDocument& oDom) const;
@@ -124,6 +149,17 @@ inline constexpr char kProductFirstKey[] = "Vela.CW.CM.KoContract.frmExplorer.24
 inline constexpr char kTwoCustomerCodesKey[] = "Vela.CW.CM.KoContract.frmExplorer.249";
 inline constexpr char kOverTaskKey[] = "Vela.CW.CM.KoContract.frmExplorer.250";
 inline constexpr char kOtherCustomerKey[] = "Vela.CW.CM.KoContract.frmExplorer.251";
+inline constexpr char kNoLineKey[] = "Vela.CW.CM.KoContract.frmExplorer.263";
+inline constexpr char kItemLabelKey[] = "Vela.CW.CM.KoContract.frmExplorer.152";
+inline constexpr char kOtherCustomerLineKey[] = "Vela.CW.CM.KoContract.frmExplorer.237";
+inline constexpr char kOtherDemandKey[] = "Vela.CW.CM.KoContract.frmExplorer.244";
+inline constexpr char kNoTaskKey[] = "Vela.CW.CM.KoContract.frmExplorer.234";
+inline constexpr char kRepeatInSequenceBeforeKey[] = "Vela.CW.CM.KoContract.frmExplorer.235";
+inline constexpr char kRepeatInSequenceAfterKey[] = "Vela.CW.CM.KoContract.frmExplorer.236";
+inline constexpr char kCustomerCheckKey[] = "Vela.CW.CM.KoContract.frmExplorer.238";
+inline constexpr char kBoxScannedKey[] = "Vela.CW.CM.KoContract.frmExplorer.239";
+inline constexpr char kOtherOccasionKey[] = "Vela.CW.CM.KoContract.frmExplorer.240";
+inline constexpr char kCodeScannedKey[] = "Vela.CW.CM.KoContract.frmExplorer.241";
 inline constexpr char kDetailsExistKey[] = "Vela.CW.CM.KoContract.frmExplorer.245";
 inline constexpr char kTasksExistKey[] = "Vela.CW.CM.KoContract.frmExplorer.246";
 inline constexpr char kAlreadyBookedKey[] = "Wareside.Scanhub.AlreadyBooked";

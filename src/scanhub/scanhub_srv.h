@@ -101,6 +101,12 @@ class ScanhubSrv : public com::Object, public IBeforeScanHook {
                xml::DomDocument& oDomLine, xml::DomDocument& oResultDom, xml::DomDocument& oDomBarInfo,
                bool bSameSource = false);
 
+  // A paused scan: the lists and the body copy as one document
+  // (barscaninfo), and their restore from one (bHaveChanged: anything
+  // replaced).
+  xml::DomDocument GetHaltBarScanDom(bool bScanTaskState) const;
+  void setHaltBarScanDom(const xml::DomDocument* oHaltDom, bool& bHaveChanged);
+
   // Stock direction of a voucher type: "入库", "出库" or empty.
   QString GetScanDirection(const QString& sVouchType) const;
   static QString GetScanDirectionOf(const QString& sVouchType, bool bRed);

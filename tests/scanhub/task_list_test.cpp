@@ -183,3 +183,53 @@ TEST_F(ScanTaskList, ListsBeforeSetUpAreRefused) {
 
 }  // namespace
 }  // namespace scanhubtest
+
+namespace scanhubtest {
+namespace {
+
+TEST_F(ScanTaskList, APausedScanComesBackAsItWasTakenOut) {
+  ScanSetUp setUp(baseRule());
+  ASSERT_TRUE(setUp.ok);
+  const xml::DomDocument fresh = setUp.srv.GetHaltBarScanDom(false);
+  EXPECT_EQ(fresh.selectSingleNode(QStringLiteral("/barscaninfo/ScanTaskState")).getAttribute(QStringLiteral("value")),
+            QStringLiteral("0"));
+  EXPECT_FALSE(fresh.selectSingleNode(QStringLiteral("/barscaninfo/task/xml")).isNull());
+  EXPECT_TRUE(fresh.selectSingleNode(QStringLiteral("/barscaninfo/old")).isNull());   // no body copy yet
+
+  setUp.srv.GetTaskFromBody(headOf({}), listOf({{{"cinvcode", "A"}, {"iquantity", "2"}, {"autoid", "7"}}}));
+  setUp.srv.AddErrDetailByBar(nullptr, QStringLiteral("nothing"));
+  const xml::DomDocument bad = listOf({{{"barcode", "X'1"}}});
+  setUp.srv.AddErrDetailByBar(&bad, QStringLiteral("refused"));
+  xml::DomDocument halt = setUp.srv.GetHaltBarScanDom(true);
+  EXPECT_EQ(halt.selectSingleNode(QStringLiteral("//ScanTaskState")).getAttribute(QStringLiteral("value")), QStringLiteral("1"));
+  // As text and back, into a service set up afresh.
+  xml::DomDocument stored;
+  ASSERT_TRUE(stored.loadXML(halt.xml()));
+  ScanSetUp other(baseRule());
+  ASSERT_TRUE(other.ok);
+  bool changed = false;
+  other.srv.setHaltBarScanDom(&stored, changed);
+  EXPECT_TRUE(changed);
+  EXPECT_EQ(rowsOf(other.srv.GetTaskDom()), rowsOf(setUp.srv.GetTaskDom()));
+  EXPECT_EQ(rowsOf(other.srv.GetErrDom()), rowsOf(setUp.srv.GetErrDom()));
+  EXPECT_EQ(rowsOf(*other.s().m_domOldBody), rowsOf(*setUp.s().m_domOldBody));
+  EXPECT_EQ(listdoc::ListDoc(other.srv.GetTaskDom()).columnNames(), listdoc::ListDoc(setUp.srv.GetTaskDom()).columnNames());
+
+  // Only a task list: the others stay; nothing at all: nothing changes.
+  xml::DomDocument onlyTask;
+  ASSERT_TRUE(onlyTask.loadXML(QStringLiteral("<barscaninfo><task>") +
+                               fresh.selectSingleNode(QStringLiteral("//task/xml")).xml() + QStringLiteral("</task></barscaninfo>")));
+  other.srv.setHaltBarScanDom(&onlyTask, changed);
+  EXPECT_TRUE(changed);
+  EXPECT_TRUE(rowsOf(other.srv.GetTaskDom()).empty());
+  EXPECT_EQ(rowsOf(other.srv.GetErrDom()).size(), 1u);
+  xml::DomDocument empty;
+  ASSERT_TRUE(empty.loadXML(QStringLiteral("<barscaninfo/>")));
+  other.srv.setHaltBarScanDom(&empty, changed);
+  EXPECT_FALSE(changed);
+  other.srv.setHaltBarScanDom(nullptr, changed);
+  EXPECT_FALSE(changed);
+}
+
+}  // namespace
+}  // namespace scanhubtest

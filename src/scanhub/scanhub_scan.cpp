@@ -9,7 +9,10 @@
 #include "platform/db/text_command.h"
 #include "platform/values/values.h"
 
+#include <QRegularExpression>
+
 #include <deque>
+#include <stdexcept>
 
 namespace scanhub {
 
@@ -53,7 +56,39 @@ void placeItemFilter(xml::DomDocument& rule, const QString& filter) {
 bool ScanhubSrv::BarScan(const QString& sBarCode, xml::DomDocument& oDomHead, xml::DomDocument& oDomBody,
                          QString& sErrMsg, xml::DomDocument& oDomLine, xml::DomDocument& oResultDom,
                          xml::DomDocument& oDomBarInfo, bool bSameSource) {
+  return scanCode(sBarCode, oDomHead, oDomBody, sErrMsg, oDomLine, oResultDom, oDomBarInfo, bSameSource, false, QString());
+}
+
+bool ScanhubSrv::BarScanBatch(const QString& sBarCode, xml::DomDocument& oDomHead, xml::DomDocument& oDomBody,
+                              QString& sErrMsg, xml::DomDocument& oDomLine, xml::DomDocument& oResultDom,
+                              xml::DomDocument& oDomBarInfo, bool bSameSource, const QString& importTable) {
+  const bool ok =
+      scanCode(sBarCode, oDomHead, oDomBody, sErrMsg, oDomLine, oResultDom, oDomBarInfo, bSameSource, true, importTable);
+  if (!ok && !strTempName.isEmpty()) {
+    // A batch that did not go through leaves no work table behind.
+    try {
+      d_->m_cnn->Execute(QStringLiteral("if object_id(N'%1') is not null drop table %1").arg(strTempName));
+    } catch (const std::exception&) {
+    }
+    strTempName.clear();
+  }
+  return ok;
+}
+
+bool ScanhubSrv::isImportTableName(const QString& name) {
+  static const QRegularExpression form(QStringLiteral("^tempdb\\.\\.\\[Temp_[A-Za-z0-9_]+_Import\\]$"));
+  return form.match(name).hasMatch();
+}
+
+QString ScanhubSrv::NewImportTableName() {
+  return QStringLiteral("tempdb..[Temp_") + NewTempTableName() + QStringLiteral("_Import]");
+}
+
+bool ScanhubSrv::scanCode(const QString& sBarCode, xml::DomDocument& oDomHead, xml::DomDocument& oDomBody,
+                          QString& sErrMsg, xml::DomDocument& oDomLine, xml::DomDocument& oResultDom,
+                          xml::DomDocument& oDomBarInfo, bool bSameSource, bool batch, const QString& importTable) {
   State& s = *d_;
+  if (batch) strTempName.clear();
   // 1. The red flag of the voucher, as its head says.
   const QString red = GetAttrText(oDomHead.selectSingleNode(QStringLiteral("//checkoptional")), QStringLiteral("isred"));
   if (!red.isEmpty()) s.m_bIsRed = values::toBool(red);
@@ -66,7 +101,7 @@ bool ScanhubSrv::BarScan(const QString& sBarCode, xml::DomDocument& oDomHead, xm
   try {
     const bool redBoxOption =
         s.GetAccOption(QStringLiteral("ST"), QStringLiteral("bUnCheckBoxbarForRedvouch")).toLower() == QLatin1String("true");
-    const bool boxExempt = s.m_bIsRed && redBoxOption;
+    const bool boxExempt = !batch && s.m_bIsRed && redBoxOption;
     s.dicAddedSrcSubId.clear();
     s.dicBookedKey.clear();
     s.m_bBoxSummary = false;
@@ -105,7 +140,20 @@ bool ScanhubSrv::BarScan(const QString& sBarCode, xml::DomDocument& oDomHead, xm
     xml::DomDocument boxCopy;
     const bool endCode = bmoreBarcode && sBarCode == s.GetAccOption(QStringLiteral("KC"), QStringLiteral("mMoreBarcode"));
     if (!endCode) {
-      if (sBarCode == QLatin1String("zqvk")) {
+      if (batch && !importTable.isEmpty()) {
+        // The codes a clerk imported, grouped by item, position, free items and lot.
+        if (!isImportTableName(importTable)) throw std::invalid_argument("Not an import table of the scan panel.");
+        strTempName = QStringLiteral("tempdb..[Temp_") + NewTempTableName() + QStringLiteral("_KC]");
+        s.m_cnn->Execute(QStringLiteral("select '' as  editprop,convert(nvarchar(100),newid()) as guid,v_zr_barcodemain.* into ") +
+                         strTempName + QStringLiteral(" from v_zr_barcodemain inner join ") + importTable +
+                         QStringLiteral(" i on i.sbarcode =v_zr_barcodemain.barcode order by cinvcode ,cfree1 ,cfree2,cfree3,"
+                                        "cfree4,cfree5,cfree6 ,cfree7,cfree8,cfree9,cfree10,plot "));
+        db::Recordset grouped = db::openText(*s.m_cnn, s.groupQuery(strTempName));
+        std::optional<xml::DomDocument> rows = RecordsetToDom(grouped);
+        if (!rows) throw std::runtime_error("The imported codes cannot be read.");
+        barDoc = *rows;
+        iBoxBarcode = 0;
+      } else if (!batch && sBarCode == QLatin1String("zqvk")) {
         db::Recordset all = db::openText(
             *s.m_cnn, QStringLiteral("select '' as  editprop,convert(nvarchar(100),newid()) as guid,* from v_zr_barcodemain "
                                      "inner join zqvk on zqvk.BarCode =v_zr_barcodemain.barcode order by cinvcode ,cfree1 "
@@ -119,7 +167,7 @@ bool ScanhubSrv::BarScan(const QString& sBarCode, xml::DomDocument& oDomHead, xm
           s.AddErrDetailByCode(sBarCode, sErrMsg, *s.m_domErr);
           return false;
         }
-        if (boxKind(iBoxBarcode) && s.m_sVouchType.toLower() != QLatin1String("kc01") && !s.m_bSmAddLine) {
+        if (!batch && boxKind(iBoxBarcode) && s.m_sVouchType.toLower() != QLatin1String("kc01") && !s.m_bSmAddLine) {
           boxCopy.loadXML(barDoc.xml());
           xml::Node para = rule.selectSingleNode(QStringLiteral("//Parser/para"));
           if (!para.isNull()) para.setAttribute(QStringLiteral("isumtype"), QStringLiteral("3"));
@@ -264,7 +312,7 @@ bool ScanhubSrv::BarScan(const QString& sBarCode, xml::DomDocument& oDomHead, xm
 
     // 23. The rows.
     result = s.scanRows(*this, sBarCode, barDoc, iBoxBarcode, oDomHead, oDomBody, oDomLine, oResultDom, bSameSource,
-                        sErrMsg, boxExempt);
+                        sErrMsg, boxExempt, batch);
     if (!sErrMsg.isEmpty()) result = false;   // a text always means the scan did not go through
     // 24. A scan that did not go through leaves the lists as they were.
     if (!result) {
@@ -285,7 +333,8 @@ bool ScanhubSrv::BarScan(const QString& sBarCode, xml::DomDocument& oDomHead, xm
 
 bool ScanhubSrv::State::scanRows(ScanhubSrv& srv, const QString& sBarCode, xml::DomDocument& barDoc, short iBoxBarcode,
                                  xml::DomDocument& oDomHead, xml::DomDocument& oDomBody, xml::DomDocument& oDomLine,
-                                 xml::DomDocument& oResultDom, bool& bSameSource, QString& sErrMsg, bool boxExempt) {
+                                 xml::DomDocument& oResultDom, bool& bSameSource, QString& sErrMsg, bool boxExempt,
+                                 bool batch) {
   bool result = true;
   bool firstRow = true;
   std::deque<xml::Node> queue;
@@ -323,7 +372,7 @@ bool ScanhubSrv::State::scanRows(ScanhubSrv& srv, const QString& sBarCode, xml::
     const bool box = iBoxBarcode == 1 || iBoxBarcode == 2 || iBoxBarcode == 4;
     const bool again = box ? m_bKCScanBoxOnces : m_bKCScanOnces;
     const QString code = GetAttrText(row, QStringLiteral("barcode"));
-    if (!again && box) {
+    if (!again && box && !batch) {
       db::Recordset saved = db::openText(
           *m_cnn,
           QStringLiteral(" select a.id from zr_bar_scandetails a with (nolock) left join zr_barcodemain b with (nolock) on "
@@ -357,7 +406,7 @@ bool ScanhubSrv::State::scanRows(ScanhubSrv& srv, const QString& sBarCode, xml::
                                           db::positional({direction, code}));
         repeat = !last.Eof();
       }
-      if (!repeat) {
+      if (!repeat && !batch) {
         db::Recordset unregistered = db::openText(
             *m_cnn,
             QStringLiteral("select top 1 a.cvouchtype from zr_bar_scandetails a with (nolock) left join zr_barcodemain b "
@@ -375,7 +424,7 @@ bool ScanhubSrv::State::scanRows(ScanhubSrv& srv, const QString& sBarCode, xml::
         continue;
       }
     }
-    if (box) AddBoxBarRow(sBarCode, *m_domDetail);
+    if (box && !batch) AddBoxBarRow(sBarCode, *m_domDetail);
 
     // The task line, then the voucher line.
     QString srcSubId;
@@ -409,6 +458,31 @@ bool ScanhubSrv::State::scanRows(ScanhubSrv& srv, const QString& sBarCode, xml::
     }
   }
   return result;
+}
+
+}  // namespace scanhub
+
+namespace scanhub {
+
+QString ScanhubSrv::State::groupQuery(const QString& workTable) const {
+  // The columns of the work table (the view's), each but the group keys as
+  // its largest value; the quantities summed.
+  db::Recordset shape = db::openText(*m_cnn, QStringLiteral("select * from ") + workTable + QStringLiteral(" where 1=2"));
+  static const QStringList keys{"cinvcode", "cposcode", "cfree1", "cfree2", "cfree3", "cfree4", "cfree5",
+                                "cfree6",   "cfree7",   "cfree8", "cfree9", "cfree10", "plot"};
+  QStringList columns{QStringLiteral("'' as  editprop"), QStringLiteral("convert(nvarchar(100),newid()) as guid"),
+                      QStringLiteral("(max(barcode)+'---'+min(barcode)) as barcode")};
+  for (int i = 0; i < shape.Fields().Count(); ++i) {
+    const QString name = shape.Fields(i).Name();
+    const QString lower = name.toLower();
+    if (lower == QLatin1String("editprop") || lower == QLatin1String("guid") || lower == QLatin1String("barcode")) continue;
+    if (keys.contains(lower)) columns << name;
+    else if (lower == QLatin1String("qty") || lower == QLatin1String("inum")) columns << QStringLiteral("sum(%1) as %1").arg(name);
+    else columns << QStringLiteral("max(%1) as %1").arg(name);
+  }
+  columns << QStringLiteral("sum(qty) as iquantity");
+  return QStringLiteral("select ") + columns.join(QLatin1Char(',')) + QStringLiteral(" From ") + workTable +
+         QStringLiteral(" Group By cinvcode,cposcode,cfree1,cfree2,cfree3,cfree4,cfree5,cfree6,cfree7,cfree8,cfree9,cfree10,plot ");
 }
 
 }  // namespace scanhub

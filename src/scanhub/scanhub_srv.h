@@ -107,6 +107,18 @@ class ScanhubSrv : public com::Object, public IBeforeScanHook {
   xml::DomDocument GetHaltBarScanDom(bool bScanTaskState) const;
   void setHaltBarScanDom(const xml::DomDocument* oHaltDom, bool& bHaveChanged);
 
+  // The batch scan: as BarScan for one code; with `importTable` (a table
+  // named by NewImportTableName, holding the column sbarcode) the imported
+  // codes, grouped by item, position, free items and lot. strTempName then
+  // names the batch's work table, which the caller reads and drops; a batch
+  // that does not go through drops it itself.
+  bool BarScanBatch(const QString& sBarCode, xml::DomDocument& oDomHead, xml::DomDocument& oDomBody, QString& sErrMsg,
+                    xml::DomDocument& oDomLine, xml::DomDocument& oResultDom, xml::DomDocument& oDomBarInfo,
+                    bool bSameSource = false, const QString& importTable = QString());
+  // A new name for a panel's import table, and whether a name is one.
+  static QString NewImportTableName();
+  static bool isImportTableName(const QString& name);
+
   // Stock direction of a voucher type: "入库", "出库" or empty.
   QString GetScanDirection(const QString& sVouchType) const;
   static QString GetScanDirectionOf(const QString& sVouchType, bool bRed);
@@ -123,6 +135,9 @@ class ScanhubSrv : public com::Object, public IBeforeScanHook {
   const State& state() const;
 
  private:
+  bool scanCode(const QString& sBarCode, xml::DomDocument& oDomHead, xml::DomDocument& oDomBody, QString& sErrMsg,
+                xml::DomDocument& oDomLine, xml::DomDocument& oResultDom, xml::DomDocument& oDomBarInfo, bool bSameSource,
+                bool batch, const QString& importTable);
   std::unique_ptr<State> d_;
 };
 

@@ -114,7 +114,10 @@ struct ScanhubSrv::State {
   // The scan of one code (scanhub_scan.cpp) and its row loop.
   bool scanRows(ScanhubSrv& srv, const QString& sBarCode, xml::DomDocument& barDoc, short iBoxBarcode,
                 xml::DomDocument& oDomHead, xml::DomDocument& oDomBody, xml::DomDocument& oDomLine,
-                xml::DomDocument& oResultDom, bool& bSameSource, QString& sErrMsg, bool boxExempt);
+                xml::DomDocument& oResultDom, bool& bSameSource, QString& sErrMsg, bool boxExempt, bool batch);
+  // The grouped rows of a batch's work table: one per item, position, free
+  // items and lot, its barcode "largest---smallest", its quantities summed.
+  QString groupQuery(const QString& workTable) const;
   QSet<QString> dicAddedSrcSubId;
   QSet<QString> dicBookedKey;
   bool bLastLineMatch = false;

@@ -90,8 +90,15 @@ bool ScanhubSrv::scanCode(const QString& sBarCode, xml::DomDocument& oDomHead, x
   State& s = *d_;
   if (batch) strTempName.clear();
   // 1. The red flag of the voucher, as its head says.
-  const QString red = GetAttrText(oDomHead.selectSingleNode(QStringLiteral("//checkoptional")), QStringLiteral("isred"));
-  if (!red.isEmpty()) s.m_bIsRed = values::toBool(red);
+  // A red flag that is no truth value refuses the scan with the reason,
+  // rather than leaving the call as an error.
+  try {
+    const QString red = GetAttrText(oDomHead.selectSingleNode(QStringLiteral("//checkoptional")), QStringLiteral("isred"));
+    if (!red.isEmpty()) s.m_bIsRed = values::toBool(red);
+  } catch (const std::exception& error) {
+    sErrMsg = QString::fromUtf8(error.what());
+    return false;
+  }
   if (!s.m_bInit) {
     sErrMsg = s.userText(kRuleNotLoadedKey);
     return false;

@@ -5,6 +5,7 @@
 #include "support.h"
 
 #include "platform/db/fault_switch.h"
+#include "platform/ui/scripted_ui.h"
 #include "platform/db/recordset.h"
 #include "platform/db/text_command.h"
 #include "platform/values/format.h"
@@ -230,6 +231,48 @@ TEST_F(ScanDetails, TwoClerksNeverBookACodeTwiceInOneDirection) {
       !secondError.contains(QLatin1String("busy"), Qt::CaseInsensitive)) {
     EXPECT_EQ(secondError, englishText(scanhub::kAlreadyBookedKey).arg(QStringLiteral("SD-1"), QStringLiteral("出库")));
   }
+}
+
+}  // namespace
+}  // namespace scanhubtest
+
+namespace scanhubtest {
+namespace {
+
+TEST_F(ScanDetails, ListRowsComeAndGoAsTheScansSay) {
+  ScanSetUp setUp(baseRule());
+  ASSERT_TRUE(setUp.ok);
+  auto& s = setUp.s();
+  // Removing a detail takes the first of its code, letter case ignored.
+  xml::DomDocument detail = setUp.srv.GetDetailDom();
+  s.StampBarRows(setUp.srv, listOf({{{"barcode", "AB1"}, {"cmemo", "first"}}, {{"barcode", "ab1"}, {"cmemo", "second"}}}), detail);
+  s.m_domDetail = detail;
+  setUp.srv.DelScanDetail(QStringLiteral("Ab1"));
+  ASSERT_EQ(rowsOf(setUp.srv.GetDetailDom()).size(), 1u);
+  EXPECT_EQ(rowsOf(setUp.srv.GetDetailDom())[0].at(QStringLiteral("cmemo")), QStringLiteral("second"));
+  setUp.srv.DelScanDetail(QStringLiteral("none"));
+  EXPECT_EQ(rowsOf(setUp.srv.GetDetailDom()).size(), 1u);
+  // Undoing a scan before any scan changes nothing.
+  setUp.srv.DelScanDetailByResult(xml::DomDocument());
+  EXPECT_EQ(rowsOf(setUp.srv.GetDetailDom()).size(), 1u);
+
+  // The scan-state check: details that are not a box's refuse; task lines ask.
+  ui::ScriptedUi script;
+  ui::ScopedServices use(script);
+  script.answerMsgBox(ui::Ok, englishText(scanhub::kDetailsExistKey));
+  EXPECT_FALSE(setUp.srv.CanCheckTaskByBar(QString()));
+  setUp.srv.Refresh();
+  xml::DomDocument boxOnly = setUp.srv.GetDetailDom();
+  s.AddBoxBarRow(QStringLiteral("B1"), boxOnly);
+  s.m_domDetail = boxOnly;
+  EXPECT_TRUE(setUp.srv.CanCheckTaskByBar(QString()));
+  setUp.srv.GetTaskFromBody(headOf({}), listOf({{{"cinvcode", "A"}}}));
+  script.answerMsgBox(ui::No, englishText(scanhub::kTasksExistKey));
+  EXPECT_FALSE(setUp.srv.CanCheckTaskByBar(QString()));
+  script.answerMsgBox(ui::Yes, englishText(scanhub::kTasksExistKey));
+  EXPECT_TRUE(setUp.srv.CanCheckTaskByBar(QString()));
+  EXPECT_TRUE(script.unusedAnswers().isEmpty());
+  EXPECT_TRUE(script.faults().isEmpty()) << script.faults().join(QLatin1Char('\n')).toStdString();
 }
 
 }  // namespace

@@ -95,6 +95,7 @@ void ScanhubSrv::State::RestoreScanLists() {
   }
   // A scan the host rejected takes nothing from the barcode records.
   pendingUnpacking.clear();
+  undoUnpacking();
 }
 
 bool ScanhubSrv::CanCheckTaskByBar(const QString&) {

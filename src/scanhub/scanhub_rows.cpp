@@ -203,13 +203,27 @@ bool ScanhubSrv::State::unpackingAllowed(const QString& code, double rest) {
 void ScanhubSrv::State::settleUnpacking(bool accepted) {
   std::vector<PendingUnpacking> pending;
   pending.swap(pendingUnpacking);
+  settledUnpacking.clear();
   if (!accepted) return;
   for (const PendingUnpacking& unpack : pending) {
+    db::Recordset before = db::openText(*m_cnn, QStringLiteral("select qty, iNum from Zr_BarCodeMain where BarCode = ?"),
+                                        db::positional({unpack.barcode}));
+    if (before.Eof()) continue;
+    settledUnpacking.push_back({unpack.barcode, before.Fields(0).Value(), before.Fields(1).Value()});
     db::executeText(*m_cnn,
                     QStringLiteral("update Zr_BarCodeMain set qty = ?, iNum = iNum * ? / qty where BarCode = ? and "
                                    "qty <> 0"),
                     {{QString(), unpack.rest}, {QString(), unpack.rest}, {QString(), unpack.barcode}});
   }
+}
+
+void ScanhubSrv::State::undoUnpacking() {
+  std::vector<SettledUnpacking> settled;
+  settled.swap(settledUnpacking);
+  for (const SettledUnpacking& record : settled)
+    db::executeText(*m_cnn, QStringLiteral("update Zr_BarCodeMain set qty = ?, iNum = ? where BarCode = ?"),
+                    {{QString(), record.qty, db::DataType::Double}, {QString(), record.num, db::DataType::Double},
+                     {QString(), record.barcode}});
 }
 
 bool ScanhubSrv::State::CheckManualBodyLines(const xml::DomDocument& oDomBody, QString& sErr) const {

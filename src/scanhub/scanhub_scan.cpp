@@ -117,6 +117,7 @@ bool ScanhubSrv::scanCode(const QString& sBarCode, xml::DomDocument& oDomHead, x
     sErrMsg.clear();
     s.m_bBoxScan = false;
     s.pendingUnpacking.clear();
+    s.settledUnpacking.clear();   // the last scan's quantities are final once another scan begins
 
     const xml::Node sourceCheck = s.ruleElement(QStringLiteral("//sourcecheck"));
     if (GetAttrText(sourceCheck, QStringLiteral("bhavetask")) == QLatin1String("1") && !s.HasTaskRows(&oDomBody)) {

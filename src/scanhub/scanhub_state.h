@@ -22,6 +22,13 @@ struct PendingUnpacking {
   QString barcode;
   double rest = 0.0;
 };
+// A record's quantities before an accepted scan took part of them, kept
+// until the next scan so that the host's refusal of the scan can put them back.
+struct SettledUnpacking {
+  QString barcode;
+  QVariant qty;
+  QVariant num;
+};
 
 struct ScanhubSrv::State {
   std::shared_ptr<hostapi::VelaLogin> m_oLogin;
@@ -66,6 +73,7 @@ struct ScanhubSrv::State {
   QString m_sCusBarcode;
   xml::Node MatchTask;                 // task line the last barcode row took
   std::vector<PendingUnpacking> pendingUnpacking;
+  std::vector<SettledUnpacking> settledUnpacking;
 
   // Rule lookups. Values are compared in code, never pasted into XPath, so
   // that a quote in a voucher type, source or code changes no selection.
@@ -89,6 +97,8 @@ struct ScanhubSrv::State {
   // Writes the quantities accepted scans took from barcode records; forgets
   // them when `accepted` is false.
   void settleUnpacking(bool accepted);
+  // Puts back the quantities the last accepted scan took from records.
+  void undoUnpacking();
   // Whether the record may give the part `rest` of its quantity to this
   // scan (its rule allows unpacking, it has a quantity, the clerk says yes);
   // on yes the part is kept pending.

@@ -248,6 +248,9 @@ TEST_F(ScanUnpacking, PartOfACodeAsATable) {
     EXPECT_EQ(record(QString::fromUtf8(c.code)), whole);
     setUp.s().settleUnpacking(c.accepted);
     EXPECT_EQ(record(QString::fromUtf8(c.code)), c.after);
+    // The host's refusal of the accepted scan puts the record back whole.
+    setUp.srv.DelScanDetailByResult(xml::DomDocument());
+    EXPECT_EQ(record(QString::fromUtf8(c.code)), whole);
   }
 }
 

@@ -7,6 +7,7 @@
 #include "issuedesk/registration.h"
 #include "pickgrid/registration.h"
 #include "serialbook/registration.h"
+#include "scanhub/registration.h"
 
 namespace host {
 
@@ -18,6 +19,7 @@ void registerAll() {
   earmarkorder::registerClasses();
   flowgate::registerClasses();
   serialbook::registerClasses();
+  scanhub::registerClasses();
 }
 
 }  // namespace host

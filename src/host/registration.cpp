@@ -14,6 +14,7 @@
 #include "host/report/report_service.h"
 #include "host/reservation/lock_procedures.h"
 #include "host/referclient/ref_service.h"
+#include "host/scanning/barcode_procedures.h"
 #include "host/referclient/refer_client.h"
 #include "host/services/service_classes.h"
 #include "host/stockrefer/stock_refer_service.h"
@@ -50,6 +51,7 @@ void registerClasses() {
   registerWorkflowWindowClass();
   kitting::registerKittingProcedures();
   registerVoucherTemplateClass();
+  scanning::registerBarcodeProcedures();
 }
 
 }  // namespace host

@@ -17,12 +17,6 @@ SchemaStep scriptStep(int version, const char* file) {
   return {version, QString::fromLatin1(file), [path](db::Connection& c) { sql::runScript(c, path); }};
 }
 
-// A number held for a step that another branch brings: it does nothing, and
-// goes when that branch's step takes its place.
-SchemaStep reservedStep(int version) {
-  return {version, QStringLiteral("reserved_%1").arg(version), [](db::Connection&) {}};
-}
-
 void checkOrder(const std::vector<SchemaStep>& steps) {
   for (size_t i = 0; i < steps.size(); ++i) {
     if (steps[i].version != int(i) + 1 || !steps[i].apply)
@@ -65,8 +59,7 @@ const std::vector<SchemaStep>& schemaSteps() {
         scriptStep(11, "0011_order_material_reservation.sql"),
         scriptStep(12, "0012_sales_documents.sql"),
         scriptStep(13, "0013_kitting_explosion.sql"),
-        // Step 14 comes with work merged beside this one.
-        reservedStep(14),
+        scriptStep(14, "0014_barcode_scanning.sql"),
         scriptStep(15, "0015_serial_archive.sql"),
         scriptStep(16, "0016_workflow_vouchers.sql"),
     };

@@ -9,6 +9,7 @@
 #include "host/colset/demo_column_sets.h"
 #include "host/demo/demo_captions.h"
 #include "host/demo/demo_data.h"
+#include "host/demo/demo_barcodes.h"
 #include "host/demo/demo_export_orders.h"
 #include "host/demo/demo_kitting.h"
 #include "host/demo/demo_order_reservation.h"
@@ -179,6 +180,8 @@ void fillDemoAccount(const QString& connectionText, const DemoOptions& options,
     addDemoWorkflowVouchers(opened->connection, today);
     // The order BOM of a sales-order line, for the kitting query.
     addDemoKitting(opened->connection);
+    // Barcodes of items above, in tables of their own.
+    addDemoBarcodes(opened->connection, today);
   } catch (...) {
     opened->connection.Close();
     throw;

@@ -1,0 +1,68 @@
+#include "scanhub/cls_bar_parser.h"
+
+#include "scanhub/mod_pub.h"
+
+#include "platform/db/command.h"
+#include "platform/db/recordset.h"
+#include "platform/db/text_command.h"
+#include "platform/values/values.h"
+#include "platform/xml/dom.h"
+
+namespace scanhub {
+
+namespace {
+
+// The procedure that opens a box code into the codes packed in it.
+constexpr char kExpandBoxProcedure[] = "SP_ExpendBarCode_zr";
+
+bool expandBox(db::Connection& conn, const QString& code, xml::DomDocument& rows, QString& sErr) {
+  db::Command command;
+  command.setActiveConnection(conn);
+  command.setCommandType(db::adCmdStoredProc);
+  command.setCommandText(QString::fromLatin1(kExpandBoxProcedure));
+  command.Parameters().Append(
+      command.CreateParameter(QStringLiteral("@cBoxCode"), db::DataType::VarWChar, db::ParameterDirection::Input, 200,
+                              code));
+  db::Recordset contents = command.Execute();
+  if (contents.State() == 0 || contents.Eof()) {
+    sErr = QString::fromUtf16(kUnknownBarcode);
+    return false;
+  }
+  std::optional<xml::DomDocument> document = RecordsetToDom(contents);
+  if (!document) {
+    sErr = QString::fromUtf16(kUnknownBarcode);
+    return false;
+  }
+  rows = *document;
+  return true;
+}
+
+}  // namespace
+
+bool ClsBarParser::GetBarCodeInfo(QString& sBarCode, xml::DomDocument& oBarDom, short& iBoxBarcode,
+                                  db::Connection& conn, QString& sError, xml::DomDocument*) {
+  iBoxBarcode = 0;
+  sError.clear();
+  return BarParser(conn, QString(), sBarCode, oBarDom, sError);
+}
+
+bool ClsBarParser::BarParser(db::Connection& conn, const QString&, const QString& sBarCode,
+                             xml::DomDocument& oBarDom, QString& sErr) {
+  db::Recordset found = db::openText(
+      conn,
+      QStringLiteral("select * from v_zr_barcodemain with (NOLOCK) where barcode = ? and isnull(cnousemaker,'') ='' "),
+      db::positional({sBarCode}));
+  if (found.Eof()) {
+    sErr = QString::fromUtf16(kUnknownBarcode);
+    return false;
+  }
+  const QVariant expand = found.Fields(QStringLiteral("bexpsub")).Value();
+  if (!expand.isNull() && values::isNumeric(expand) && values::readNumber(values::text(expand)) == 1)
+    return expandBox(conn, sBarCode, oBarDom, sErr);
+  xml::DomDocument rows;
+  found.Save(rows);
+  oBarDom = rows;
+  return true;
+}
+
+}  // namespace scanhub

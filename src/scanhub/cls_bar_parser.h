@@ -1,0 +1,29 @@
+#pragma once
+// The built-in barcode parser: looks a code up in the account's barcode
+// records; a box code marked for expansion gives the codes packed in it.
+
+#include "scanhub/scan_contracts.h"
+
+#include "platform/com/object.h"
+
+namespace scanhub {
+
+inline constexpr char16_t kParserClassName[] = u"Scanhub.ClsBarParser";
+
+// The clerk's text for a code that is unknown, retired, or a box that holds nothing.
+inline constexpr char16_t kUnknownBarcode[] = u"条码不存在，请扫入正确的条码!";
+
+class ClsBarParser : public com::Object, public IBarParser {
+ public:
+  // Nothing to keep: the built-in parser needs no login.
+  void initlogin(std::shared_ptr<hostapi::VelaLogin>&) override {}
+  // Box kind 0 always (the built-in parser reports no box or position
+  // codes); the rule is not used.
+  bool GetBarCodeInfo(QString& sBarCode, xml::DomDocument& oBarDom, short& iBoxBarcode, db::Connection& conn,
+                      QString& sError, xml::DomDocument* rule = nullptr) override;
+  // The code's rows in oBarDom (left as it was on False). sVouchType is not used.
+  bool BarParser(db::Connection& conn, const QString& sVouchType, const QString& sBarCode, xml::DomDocument& oBarDom,
+                 QString& sErr);
+};
+
+}  // namespace scanhub

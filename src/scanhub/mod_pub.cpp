@@ -1,0 +1,127 @@
+#include "scanhub/mod_pub.h"
+
+#include "common/listdoc/listdoc.h"
+#include "common/module/module_services.h"
+#include "hostapi/login.h"
+#include "hostapi/services.h"
+#include "hostapi/text.h"
+#include "platform/db/recordset.h"
+#include "platform/db/text_command.h"
+#include "platform/sys/system.h"
+#include "platform/ui/services.h"
+#include "platform/values/format.h"
+#include "platform/values/values.h"
+#include "platform/xml/dom.h"
+
+#include <netdb.h>
+#include <sys/socket.h>
+#include <netinet/in.h>
+#include <arpa/inet.h>
+#include <unistd.h>
+
+namespace scanhub {
+
+QString GetComputerNameText() {
+  try {
+    QString name = sys::computerName();
+    name.remove(QChar(0));
+    return name.trimmed().replace(QLatin1Char('-'), QLatin1Char('_'));
+  } catch (...) {
+    return {};
+  }
+}
+
+QString GetHostNameAndIP() {
+  char host[256] = {};
+  if (gethostname(host, sizeof host - 1) != 0) {
+    modsvc::showMessage(QStringLiteral("Windows Sockets error %1 has occurred. Unable to successfully get Host Name.")
+                            .arg(errno),
+                        ui::OkOnly, QString());
+    return {};
+  }
+  addrinfo hints{};
+  hints.ai_family = AF_INET;
+  addrinfo* found = nullptr;
+  if (getaddrinfo(QString::fromLocal8Bit(host).trimmed().toLocal8Bit().constData(), nullptr, &hints, &found) != 0 ||
+      !found) {
+    modsvc::showMessage(QStringLiteral("Windows套接字不响应，获取主机名失败！"), ui::OkOnly, QString());
+    return {};
+  }
+  char text[INET_ADDRSTRLEN] = {};
+  const auto* address = reinterpret_cast<const sockaddr_in*>(found->ai_addr);
+  const bool ok = inet_ntop(AF_INET, &address->sin_addr, text, sizeof text) != nullptr;
+  freeaddrinfo(found);
+  return ok ? QString::fromLatin1(text) : QString();
+}
+
+QString GetAttrText(const xml::Node& element, const QString& name) {
+  if (element.isNull()) return {};
+  return element.getAttribute(name).value_or(QString());
+}
+
+bool GetAttrFlag(const xml::Node& element, const QString& name) {
+  const QString value = GetAttrText(element, name);
+  return !value.isEmpty() && value != QLatin1String("0");
+}
+
+QString NewGuidText(const QString& strip, bool plain) {
+  QString text = sys::newGuidText();
+  for (const QChar c : strip) text.remove(c);
+  if (plain) {
+    text.remove(QLatin1Char('-'));
+    text.remove(QLatin1Char('{'));
+    text.remove(QLatin1Char('}'));
+  }
+  return text;
+}
+
+QString NewTempTableName() {
+  return QStringLiteral("Korvane_") + GetComputerNameText().replace(QLatin1Char('-'), QLatin1Char('_')) +
+         QLatin1Char('_') + NewGuidText(QString(), true);
+}
+
+std::optional<xml::DomDocument> RecordsetToDom(db::Recordset& recordset) {
+  try {
+    if (recordset.State() == 0) return std::nullopt;
+    listdoc::ListDoc list = listdoc::ListDoc::fromRecordset(recordset);
+    list.makeEditPropWritable();
+    return list.document();
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
+QString GetQuantityFormat(db::Connection& conn) {
+  db::Recordset rs = db::openText(
+      conn, QStringLiteral("select isnull(cvalue,0) as cvalue ,cname from accinformation  with (nolock)  where "
+                           "csysid ='aa' and cname  ='iStrsQuanDecDgt'"));
+  if (rs.Eof()) throw values::Error(QStringLiteral("The account has no quantity decimal places (iStrsQuanDecDgt)."));
+  const int places = values::wholeNumber(values::text(rs.Fields(QStringLiteral("cvalue")).Value()));
+  return values::decimalPicture(places, true);
+}
+
+double FormatToDouble(const QVariant& value, const QString& format) {
+  const QString shown = values::format(value, format);
+  if (shown.isEmpty()) return 0.0;
+  const std::optional<double> number = values::toNumber(shown);
+  if (!number) throw values::Error(QStringLiteral("Type mismatch"));
+  return *number;
+}
+
+int ShowMessage(const QString& text, const std::shared_ptr<hostapi::VelaLogin>&, int buttons, const QString& title) {
+  try {
+    int style = buttons;
+    if (style == 0) style = ui::Exclamation;
+    else if (style == ui::YesNo || style == ui::OkCancel) style += ui::Question;
+    return modsvc::showMessage(text, style, title);
+  } catch (...) {
+    return 0;
+  }
+}
+
+QString UserTextKey(const std::shared_ptr<hostapi::VelaLogin>& login, const char* key) {
+  const QString region = login ? login->LanguageRegion() : QStringLiteral("zh-cn");
+  return hostapi::textService().GetResString(QString::fromLatin1(key), region);
+}
+
+}  // namespace scanhub

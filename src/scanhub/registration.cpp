@@ -1,0 +1,17 @@
+#include "scanhub/registration.h"
+
+#include "scanhub/cls_bar_parser.h"
+#include "scanhub/scanhub_srv.h"
+
+#include "platform/com/object.h"
+
+namespace scanhub {
+
+void registerClasses() {
+  const QString service = QString::fromUtf16(kServiceClassName);
+  if (!com::isRegistered(service)) com::registerClass(service, [] { return std::make_shared<ScanhubSrv>(); });
+  const QString parser = QString::fromUtf16(kParserClassName);
+  if (!com::isRegistered(parser)) com::registerClass(parser, [] { return std::make_shared<ClsBarParser>(); });
+}
+
+}  // namespace scanhub

@@ -1,0 +1,218 @@
+// The scan detail and error lists, and the voucher's scan details in the
+// account: saved with the voucher, deleted with it.
+#include "scanhub/scanhub_state.h"
+
+#include "scanhub/mod_pub.h"
+
+#include "platform/db/recordset.h"
+#include "platform/db/text_command.h"
+#include "platform/ui/services.h"
+#include "platform/values/format.h"
+#include "platform/values/values.h"
+
+#include <algorithm>
+#include <map>
+
+namespace scanhub {
+
+namespace {
+
+// A box is recorded by a row whose barcode is this marker and the box code.
+const QString kBoxMarker = QStringLiteral("***:");
+
+const char* const kDetailColumns[] = {"barcode", "ccusbarcode", "cvouchtype", "csrccode", "csource", "cwhcode", "cinvcode"};
+
+xml::Node detailData(const xml::DomDocument& list) { return list.selectSingleNode(QStringLiteral("//rs:data")); }
+
+QVariant textOrNull(const QString& text) { return text.isEmpty() ? QVariant() : QVariant(text); }
+
+// The code whose record a detail row stands for: a box marker's box code.
+QString recordCode(const QString& barcode) {
+  return barcode.startsWith(kBoxMarker) ? barcode.mid(kBoxMarker.size()) : barcode;
+}
+
+}  // namespace
+
+void ScanhubSrv::State::AddDetailByRow(const ScanhubSrv& srv, const xml::Node& oBarRow, xml::DomDocument& oDom) {
+  if (m_bBoxSummary) return;
+  xml::DomDocument one;
+  one.loadXML(QStringLiteral("<x xmlns:z='#RowsetSchema'/>"));
+  one.documentElement().appendChild(oBarRow.cloneNode(true));
+  StampBarRows(srv, one, oDom);
+}
+
+void ScanhubSrv::State::AddErrDetailByRow(const xml::Node& oBarRow, const QString& sErr, xml::DomDocument& oDom) const {
+  xml::Node copy = oBarRow.cloneNode(true);
+  copy.setAttribute(QStringLiteral("cmemo"), sErr);
+  detailData(oDom).appendChild(copy);
+}
+
+void ScanhubSrv::State::AddErrDetailByCode(const QString& sBarCode, const QString& sErr, xml::DomDocument& oDom) const {
+  xml::Node row = oDom.createElement(QStringLiteral("z:row"));
+  row.setAttribute(QStringLiteral("barcode"), sBarCode);
+  row.setAttribute(QStringLiteral("cmemo"), sErr);
+  detailData(oDom).appendChild(row);
+}
+
+void ScanhubSrv::AddErrDetailByBar(const xml::DomDocument* oBarDom, const QString& sErr) {
+  State& s = *d_;
+  s.requireLists();
+  if (!oBarDom) return;
+  for (const xml::Node& row : oBarDom->selectNodes(QStringLiteral("//z:row"))) s.AddErrDetailByRow(row, sErr, *s.m_domErr);
+}
+
+void ScanhubSrv::DelScanDetail(const QString& sBarCode) {
+  State& s = *d_;
+  try {
+    if (!s.m_domDetail) return;
+    const QString wanted = sBarCode.toLower();
+    for (const xml::Node& row : s.m_domDetail->selectNodes(QStringLiteral("//rs:data/z:row"))) {
+      if (GetAttrText(row, QStringLiteral("barcode")).toLower() == wanted) {
+        row.parentNode().removeChild(row);
+        return;
+      }
+    }
+  } catch (const std::exception&) {
+  }
+}
+
+void ScanhubSrv::DelScanDetailByResult(const xml::DomDocument&) {
+  State& s = *d_;
+  try {
+    s.RestoreScanLists();
+  } catch (const std::exception&) {
+  }
+}
+
+void ScanhubSrv::State::RestoreScanLists() {
+  if (m_domDetailBak) {
+    xml::DomDocument detail;
+    if (detail.loadXML(m_domDetailBak->xml())) m_domDetail = detail;
+  }
+  if (m_domTaskBak) {
+    xml::DomDocument task;
+    if (task.loadXML(m_domTaskBak->xml())) m_domTask = task;
+  }
+  // A scan the host rejected takes nothing from the barcode records.
+  pendingUnpacking.clear();
+  undoUnpacking();
+}
+
+bool ScanhubSrv::CanCheckTaskByBar(const QString&) {
+  State& s = *d_;
+  bool answer = true;
+  try {
+    if (s.m_domDetail) {
+      for (const xml::Node& row : s.m_domDetail->selectNodes(QStringLiteral("//z:row"))) {
+        if (row.getAttribute(QStringLiteral("isboxbar")) == QStringLiteral("1")) continue;
+        ui::msgBox(s.userText(kDetailsExistKey), ui::Exclamation, QString());
+        return false;
+      }
+    }
+    if (s.m_domTask && !s.m_domTask->selectSingleNode(QStringLiteral("//z:row")).isNull()) {
+      if (ShowMessage(s.userText(kTasksExistKey), s.m_oLogin, ui::YesNo + ui::Question) == ui::No) answer = false;
+    }
+  } catch (const std::exception&) {
+  }
+  return answer;
+}
+
+bool ScanhubSrv::SaveScanDetail(db::Connection& conn, QString& sErr, const QString& sKeyVal,
+                                const xml::DomDocument* oDomDetail) {
+  State& s = *d_;
+  (void)sErr;
+  if (!s.m_bRecordBCDetails) return true;
+  const xml::DomDocument rows = oDomDetail ? *oDomDetail : GetDetailDom();
+
+  struct Booked {
+    QString direction;
+    bool box = false;
+  };
+  std::map<QString, Booked> records;   // code -> direction its record takes, in key order
+  const QString insert = QStringLiteral(
+      "insert into zr_bar_scandetails (keyval,barcode ,ccusbarcode,cvouchtype,csrccode,csource,cwhcode,cinvcode,"
+      "iquantity,cfree1,cfree2,cfree3,cfree4,cfree5,cfree6,cfree7,cfree8,cfree9,cfree10,cbatch,cmaker,dmaketime,"
+      "computername,scantype,ip) values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
+  std::vector<QVariantList> inserts;
+  for (const xml::Node& row : rows.selectNodes(QStringLiteral("//z:row"))) {
+    const auto text = [&row](const char* column) { return GetAttrText(row, QLatin1String(column)); };
+    QVariantList values;
+    values << (sKeyVal.isEmpty() ? text("keyval") : sKeyVal);
+    for (const char* column : kDetailColumns) values << text(column);
+    values << values::val(text("iquantity"));
+    for (int i = 1; i <= 10; ++i) values << GetAttrText(row, QStringLiteral("cfree%1").arg(i));
+    values << text("cbatch") << text("cmaker") << textOrNull(text("dmaketime")) << text("computername");
+    values << (text("scantype").isEmpty() ? 0 : values::wholeNumber(text("scantype")));
+    values << text("ip");
+    inserts.push_back(values);
+
+    if (values::val(text("isred")) == 1) s.m_bIsRed = true;
+    const QString direction = GetScanDirection(text("cvouchtype"));
+    if (!direction.isEmpty()) {
+      const QString code = text("barcode");
+      records[recordCode(code)] = {direction, code.startsWith(kBoxMarker) || text("isboxbar") == QLatin1String("1")};
+    }
+  }
+
+  // A code already standing where this voucher takes it was booked in that
+  // direction by another voucher since it was scanned here (two clerks at
+  // once): refused, under a lock on its record so that the two saves cannot
+  // both pass.
+  for (const auto& [code, booked] : records) {
+    db::Recordset record = db::openText(
+        conn, QStringLiteral("select BarCode, clastscantype from Zr_BarCodeMain with (updlock) where BarCode = ?"),
+        db::positional({code}));
+    const bool once = booked.box ? s.m_bKCScanBoxOnces : s.m_bKCScanOnces;
+    if (once && !record.Eof() && values::text(record.Fields(1).Value()) == booked.direction)
+      throw db::Error(s.userText(kAlreadyBookedKey).arg(code, booked.direction));
+  }
+  for (const QVariantList& values : inserts) db::executeText(conn, insert, db::positional(values));
+  for (const auto& [code, booked] : records)
+    db::executeText(conn, QStringLiteral("update Zr_BarCodeMain set clastscantype = ? where barcode = ?"),
+                    db::positional({booked.direction, code}));
+  return true;
+}
+
+bool ScanhubSrv::DeleteScanDetail(db::Connection& conn, const QString& sKeyVal, QString& sErr) {
+  State& s = *d_;
+  try {
+    QString key = sKeyVal;
+    if (key.size() >= 5 && key.endsWith(QLatin1String("isred"))) {
+      s.m_bIsRed = true;
+      key.chop(5);
+    }
+    static const QStringList kStockTypes{"08", "01", "10", "11", "32", "09", "34", "inspect"};
+    const auto turn = [&](const QVariant& to, const char* from) {
+      return db::executeText(
+          conn,
+          QStringLiteral("update zr_barcodemain set clastscantype = ? from zr_barcodemain inner join zr_bar_scandetails "
+                         "on zr_bar_scandetails.barcode = zr_barcodemain.BarCode where zr_barcodemain.clastscantype = ? "
+                         "and zr_bar_scandetails.keyval = ? and zr_bar_scandetails.cvouchtype = ?"),
+          {{QString(), to, db::DataType::VarWChar, 10},
+           {QString(), QString::fromUtf8(from)},
+           {QString(), key},
+           {QString(), s.m_sVouchType}});
+    };
+    if (kStockTypes.contains(s.m_sVouchType)) {
+      if (s.m_bIsRed) {
+        if (turn(QStringLiteral("出库"), "入库") <= 0) turn(QStringLiteral("入库"), "出库");
+      } else {
+        turn(QVariant(), "入库");
+        turn(QStringLiteral("入库"), "出库");
+      }
+    }
+    db::executeText(conn, QStringLiteral("delete from zr_bar_scandetails where keyval = ? and cvouchtype = ?"),
+                    db::positional({key, s.m_sVouchType}));
+    return true;
+  } catch (const std::exception& error) {
+    sErr = QString::fromUtf8(error.what());
+    return false;
+  }
+}
+
+bool ScanhubSrv::DeleleScanDetails(db::Connection& conn, const QString& sKeyVal, QString& sErr, QString& sVouchType) {
+  d_->m_sVouchType = sVouchType;
+  return DeleteScanDetail(conn, sKeyVal, sErr);
+}
+
+}  // namespace scanhub

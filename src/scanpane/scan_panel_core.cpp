@@ -1,0 +1,177 @@
+#include "scanpane/scan_panel_core.h"
+
+#include "scanhub/mod_pub.h"
+#include "scanhub/scanhub_srv.h"
+
+#include "hostapi/login.h"
+#include "platform/com/object.h"
+#include "platform/db/text_command.h"
+
+namespace scanpane {
+
+namespace {
+
+// Imported codes go into the panel's import table this many at a time.
+constexpr int kImportBatch = 100;
+
+}  // namespace
+
+ScanPanelCore::ScanPanelCore(ScanPanelEvents& events) : events_(events) {}
+ScanPanelCore::~ScanPanelCore() = default;
+
+bool ScanPanelCore::InitControl(std::shared_ptr<hostapi::VelaLogin>& login, db::Connection& conn, const QString& vouchType,
+                                const QString& ruleText, QString& strMsg) {
+  m_bInit = false;
+  try {
+    // A new service for every set-up: nothing of another voucher type's
+    // rule, lists or options carries over.
+    srvObject_ = com::createObject(QString::fromUtf16(scanhub::kServiceClassName));
+    srv_ = std::dynamic_pointer_cast<scanhub::ScanhubSrv>(srvObject_);
+    if (!srv_) throw com::Error(QStringLiteral("The scan service is not available."), 13);
+    conn_ = conn;
+    login_ = login;
+    if (!srv_->Init(login, conn, this, vouchType, QString(), strMsg, ruleText)) return false;
+    m_bInit = true;
+    return true;
+  } catch (const std::exception& error) {
+    strMsg = QString::fromUtf8(error.what());
+    return false;
+  }
+}
+
+ScanOutcome ScanPanelCore::scanInput(const QString& typed) {
+  ScanOutcome outcome;
+  if (!m_bEnableScan || !m_bInit) {
+    outcome.message = scanhub::UserTextKey(login_, "Vela.ST.V870.00726");
+    return outcome;
+  }
+  QString code = typed;
+  code.remove(QStringLiteral("\r\n"));
+  if (code.isEmpty()) {
+    outcome.ok = true;
+    outcome.quiet = true;
+    return outcome;
+  }
+  bool bSuc = true;
+  QString sErr;
+  events_.OnBarInput(code, bSuc, sErr);
+  if (sErr.startsWith(QLatin1String("express|"))) {
+    outcome.quiet = true;
+    sErr = sErr.mid(8);
+  }
+  if (!bSuc) {
+    outcome.message = sErr;
+    return outcome;
+  }
+  outcome.ok = ScanCode(code, sErr);
+  if (!outcome.ok) outcome.message = sErr;
+  return outcome;
+}
+
+bool ScanPanelCore::ScanCode(const QString& sBarCode, QString& sErr) { return scanThrough(sBarCode, sErr, false, QString()); }
+
+bool ScanPanelCore::scanThrough(const QString& code, QString& sErr, bool batch, const QString& importTable) {
+  if (!m_bInit) return false;
+  xml::DomDocument oDomH, oDomB, oDomLine, oResultDom, oDomBarInfo;
+  bool bSameSource = false;
+  bool bSuc = true;
+  events_.OnBeforScan(oDomH, oDomB, bSameSource, bSuc, sErr);
+  if (!bSuc) return false;
+  const bool ok = batch ? srv_->BarScanBatch(code, oDomH, oDomB, sErr, oDomLine, oResultDom, oDomBarInfo, bSameSource,
+                                             importTable)
+                        : srv_->BarScan(code, oDomH, oDomB, sErr, oDomLine, oResultDom, oDomBarInfo, bSameSource);
+  if (!ok) {
+    events_.OnAfterScan(false, sErr, oDomLine, oResultDom);
+    return false;
+  }
+  events_.OnAfterScan(true, sErr, oDomLine, oResultDom);
+  if (!sErr.isEmpty()) {
+    // The host refused what was booked: the lists go back, the code is listed as refused.
+    srv_->DelScanDetailByResult(oResultDom);
+    srv_->AddErrDetailByBar(&oDomBarInfo, sErr);
+    return false;
+  }
+  return true;
+}
+
+bool ScanPanelCore::importCodes(const QStringList& codes, QString& sErr, std::vector<ScanOutcome>* outcomes) {
+  if (!m_bInit) return false;
+  if (!srv_->bImportBatch) {
+    bool all = true;
+    for (const QString& code : codes) {
+      ScanOutcome outcome;
+      outcome.ok = ScanCode(code, outcome.message);
+      all = all && outcome.ok;
+      if (!outcome.ok && sErr.isEmpty()) sErr = outcome.message;
+      if (outcomes) outcomes->push_back(outcome);
+    }
+    return all;
+  }
+  // The panel's own import table, under a name made for this import.
+  const QString table = scanhub::ScanhubSrv::NewImportTableName();
+  bool ok = false;
+  try {
+    conn_->Execute(QStringLiteral("select BarCode as sbarcode into ") + table +
+                   QStringLiteral(" from Zr_BarCodeMain where 1=2"));
+    for (int from = 0; from < codes.size(); from += kImportBatch) {
+      QString text;
+      db::BoundValues values;
+      for (int i = from; i < std::min<int>(codes.size(), from + kImportBatch); ++i) {
+        text += QStringLiteral("insert into ") + table + QStringLiteral(" (sbarcode) values (?);");
+        values.push_back({QString(), codes[i]});
+      }
+      db::executeText(*conn_, text, values);
+    }
+    ok = scanThrough(QStringLiteral("import"), sErr, true, table);
+  } catch (const std::exception& error) {
+    sErr = QString::fromUtf8(error.what());
+    ok = false;
+  }
+  for (const QString& drop : {table, srv_->strTempName}) {
+    if (drop.isEmpty()) continue;
+    try {
+      conn_->Execute(QStringLiteral("if object_id(N'%1') is not null drop table %1").arg(drop));
+    } catch (const std::exception&) {
+    }
+  }
+  srv_->strTempName.clear();
+  return ok;
+}
+
+QString ScanPanelCore::HaltScanXml(bool taskState) const {
+  return srv_ ? srv_->GetHaltBarScanDom(taskState).xml() : QString();
+}
+
+bool ScanPanelCore::setHaltScanXml(const QString& text) {
+  if (!srv_) return false;
+  xml::DomDocument halt;
+  if (!halt.loadXML(text)) return false;
+  bool changed = false;
+  srv_->setHaltBarScanDom(&halt, changed);
+  return changed;
+}
+
+void ScanPanelCore::RaiseBeforEvent(xml::DomDocument& oDomH, xml::DomDocument& oDomB, bool& bSameSource, bool& bSuc,
+                                    QString& sErr) {
+  events_.OnBeforScan(oDomH, oDomB, bSameSource, bSuc, sErr);
+}
+
+void ScanPanelCore::RaiseAfterParserEvent(QString& sBarCode, bool& bSuc, xml::DomDocument& oDomH, xml::DomDocument& oDomB,
+                                          xml::DomDocument& oDomResult, QString& sErr, short& iBoxBarcode) {
+  if (!m_sImportQty.isEmpty()) {
+    xml::Node first = oDomResult.selectSingleNode(QStringLiteral("//z:row"));
+    if (!first.isNull()) first.setAttribute(QStringLiteral("iquantity"), m_sImportQty);
+  }
+  events_.OnAfterParserBar(sBarCode, bSuc, oDomH, oDomB, oDomResult, sErr, iBoxBarcode);
+}
+
+void ScanPanelCore::RaiseAfterParserBoxBar(xml::DomDocument& oDomH, xml::DomDocument& oDomB) {
+  events_.OnAfterParserBoxBar(oDomH, oDomB);
+}
+
+void ScanPanelCore::RaiseNewEvent(xml::DomDocument oNewRecInfoDom, xml::DomDocument& oDomH, xml::DomDocument& oDomB,
+                                  bool& bSuc, QString& sErr) {
+  events_.OnAddLineScan(oNewRecInfoDom, oDomH, oDomB, bSuc, sErr);
+}
+
+}  // namespace scanpane

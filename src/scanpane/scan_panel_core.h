@@ -1,0 +1,104 @@
+#pragma once
+// The scan panel without its window: it owns the panel's scan service
+// (created by class name, anew at every set-up), raises the panel's events
+// to the host voucher form, runs the scan of a typed or scanned code, takes
+// the codes of an imported file through the batch scan, and hands the
+// paused scan over. The window (grids, labels, the scanner input) only shows
+// what this core says.
+
+#include "scanhub/scan_contracts.h"
+
+#include "platform/com/object.h"
+#include "platform/db/connection.h"
+#include "platform/xml/dom.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace scanhub { class ScanhubSrv; }
+
+namespace scanpane {
+
+// The panel's events to the host voucher form. Arguments by reference carry
+// the host's answer.
+class ScanPanelEvents {
+ public:
+  virtual ~ScanPanelEvents() = default;
+  virtual void OnBarInput(const QString& code, bool& bSuc, QString& sErr) { (void)code, (void)bSuc, (void)sErr; }
+  // The host hands its voucher's head and body (and may ask for the same source).
+  virtual void OnBeforScan(xml::DomDocument& oDomH, xml::DomDocument& oDomB, bool& bSameSource, bool& bSuc,
+                           QString& sErr) = 0;
+  // After a scan: a text the host leaves turns a booked scan into a refusal.
+  virtual void OnAfterScan(bool bSuc, QString& sErr, const xml::DomDocument& oDomLine,
+                           const xml::DomDocument& oResultDom) = 0;
+  virtual void OnAfterParserBar(const QString& code, bool& bSuc, xml::DomDocument& oDomH, xml::DomDocument& oDomB,
+                                xml::DomDocument& oDomResult, QString& sErr, short& iBoxBarcode) {
+    (void)code, (void)bSuc, (void)oDomH, (void)oDomB, (void)oDomResult, (void)sErr, (void)iBoxBarcode;
+  }
+  virtual void OnAfterParserBoxBar(xml::DomDocument& oDomH, xml::DomDocument& oDomB) { (void)oDomH, (void)oDomB; }
+  virtual void OnAddLineScan(const xml::DomDocument& request, xml::DomDocument& oDomH, xml::DomDocument& oDomB,
+                             bool& bSuc, QString& sErr) {
+    (void)request, (void)oDomH, (void)oDomB, (void)bSuc, (void)sErr;
+  }
+};
+
+// What a code's scan said to the clerk, and the sound it plays.
+struct ScanOutcome {
+  bool ok = false;
+  QString message;   // the refusal's reason, or empty
+  bool quiet = false;
+};
+
+class ScanPanelCore : public scanhub::IScanControl {
+ public:
+  explicit ScanPanelCore(ScanPanelEvents& events);
+  ~ScanPanelCore() override;
+
+  // Sets the panel up for a voucher type with its rule text: a new scan
+  // service, the rule, the options. False with the reason in strMsg.
+  bool InitControl(std::shared_ptr<hostapi::VelaLogin>& login, db::Connection& conn, const QString& vouchType,
+                   const QString& ruleText, QString& strMsg);
+  void EnableScan(bool enable) { m_bEnableScan = enable; }
+  bool isScanEnabled() const { return m_bEnableScan; }
+  scanhub::ScanhubSrv* GetBarScanSrv() const { return srv_.get(); }
+
+  // The bar box: a code typed or scanned (line breaks dropped).
+  ScanOutcome scanInput(const QString& typed);
+  // The scan of one code through the service and the host's events.
+  bool ScanCode(const QString& sBarCode, QString& sErr);
+  // The codes of an imported file: through the batch scan when the rule
+  // says so, else one by one. The outcome of each code in `outcomes`.
+  bool importCodes(const QStringList& codes, QString& sErr, std::vector<ScanOutcome>* outcomes = nullptr);
+
+  // The paused scan, as the service writes and reads it.
+  QString HaltScanXml(bool taskState) const;
+  bool setHaltScanXml(const QString& text);
+
+  // The service's call-backs, raised to the host.
+  void RaiseBeforEvent(xml::DomDocument& oDomH, xml::DomDocument& oDomB, bool& bSameSource, bool& bSuc,
+                       QString& sErr) override;
+  void RaiseAfterParserEvent(QString& sBarCode, bool& bSuc, xml::DomDocument& oDomH, xml::DomDocument& oDomB,
+                             xml::DomDocument& oDomResult, QString& sErr, short& iBoxBarcode) override;
+  void RaiseAfterParserBoxBar(xml::DomDocument& oDomH, xml::DomDocument& oDomB) override;
+  void RaiseNewEvent(xml::DomDocument oNewRecInfoDom, xml::DomDocument& oDomH, xml::DomDocument& oDomB, bool& bSuc,
+                     QString& sErr) override;
+
+ private:
+  bool scanThrough(const QString& code, QString& sErr, bool batch, const QString& importTable);
+
+  ScanPanelEvents& events_;
+  std::shared_ptr<com::Object> srvObject_;
+  std::shared_ptr<scanhub::ScanhubSrv> srv_;
+  std::optional<db::Connection> conn_;
+  std::shared_ptr<hostapi::VelaLogin> login_;
+  bool m_bInit = false;
+  bool m_bEnableScan = false;
+  QString m_sImportQty;
+};
+
+}  // namespace scanpane

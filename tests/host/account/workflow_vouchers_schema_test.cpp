@@ -18,15 +18,6 @@ namespace {
 class WorkflowVouchersSchemaTest : public testsupport::SchemaStepTest {
  protected:
   void SetUp() override { makeAndUpgrade(12, QStringLiteral("workflow.wsa"), QStringLiteral("workflow vouchers schema")); }
-
-  QStringList columnsOf(const QString& object) {
-    db::Recordset rs;
-    rs.Open(QStringLiteral("select * from %1 where 1=2").arg(object), c_);
-    QStringList names;
-    for (int i = 0; i < rs.Fields().Count(); ++i) names << rs.Fields(i).Name().toLower();
-    rs.Close();
-    return names;
-  }
 };
 
 TEST_F(WorkflowVouchersSchemaTest, EveryVoucherTypeNamesAHeadWithTheWorkflowColumnsAndAView) {

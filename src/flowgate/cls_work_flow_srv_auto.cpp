@@ -15,26 +15,32 @@ struct AutoRefusal {};
 
 const QString kAutoSubSystem = QStringLiteral("DP");
 
+// The head of voucher `id` through its view, open for reading; a closed
+// voucher, or one its view no longer shows, is refused with its text.
+db::Recordset openVoucherHead(db::Connection& conn, const VoucherDescriptor& d, const QString& voucherType, int id,
+                              QString& err) {
+  const QString closed = CheckVoucherClosed(id, voucherType, conn);
+  if (!closed.isEmpty()) {
+    err = closed;
+    throw AutoRefusal{};
+  }
+  db::Recordset head = db::openText(
+      conn, QStringLiteral("select * from ") + d.mainview + QStringLiteral(" where ") + d.mainkey + QStringLiteral("=@id"),
+      {{QStringLiteral("@id"), id}});
+  if (head.State() != db::adStateOpen || head.Eof()) {
+    err = flowText(kVoucherChangedKey);
+    throw AutoRefusal{};
+  }
+  return head;
+}
+
 }  // namespace
 
 bool clsWorkFlowSrvAuto::SAVerifyVoucher(hostapi::WorkflowLogin& login, db::Connection& conn,
                                          const QString& voucherType, int voucherId, QString& err) {
   try {
     const VoucherDescriptor d = descriptorOf(voucherType);
-    const QString closed = CheckVoucherClosed(voucherId, voucherType, conn);
-    if (!closed.isEmpty()) {
-      err = closed;
-      throw AutoRefusal{};
-    }
-    const db::BoundValues idOnly{{QStringLiteral("@id"), voucherId}};
-    db::Recordset head = db::openText(
-        conn, QStringLiteral("select * from ") + d.mainview + QStringLiteral(" where ") + d.mainkey + QStringLiteral("=@id"),
-        idOnly);
-    if (head.State() != db::adStateOpen || head.Eof()) {
-      err = flowText(kVoucherChangedKey);
-      throw AutoRefusal{};
-    }
-    head.Close();
+    openVoucherHead(conn, d, voucherType, voucherId, err).Close();
     db::executeText(conn,
                     QStringLiteral("update ") + d.maintbl +
                         QStringLiteral(" set iverifystate=2,CHandler=@user,cHandleDate=@date where ") + d.mainkey +
@@ -96,19 +102,8 @@ bool clsWorkFlowSrvAuto::UnVerify(std::shared_ptr<hostapi::WorkflowCallContext>&
     db::Connection conn = requestConnection();
 
     const VoucherDescriptor d = descriptorOf(voucherType);
-    const QString closed = CheckVoucherClosed(id, voucherType, conn);
-    if (!closed.isEmpty()) {
-      err = closed;
-      throw AutoRefusal{};
-    }
     const db::BoundValues idOnly{{QStringLiteral("@id"), id}};
-    db::Recordset head = db::openText(
-        conn, QStringLiteral("select * from ") + d.mainview + QStringLiteral(" where  ") + d.mainkey + QStringLiteral("=@id"),
-        idOnly);
-    if (head.State() != db::adStateOpen || head.Eof()) {
-      err = flowText(kVoucherChangedKey);
-      throw AutoRefusal{};
-    }
+    db::Recordset head = openVoucherHead(conn, d, voucherType, id, err);
     const int state = wholeValue(head.Fields(QStringLiteral("iverifystate")).Value());
     head.Close();
 

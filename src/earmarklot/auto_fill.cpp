@@ -12,7 +12,6 @@
 #include "earmarklot/cls_data_source.h"
 #include "earmarklot/run_steps.h"
 
-#include "common/module/module_services.h"
 #include "common/reservation/pe_lock_writer.h"
 
 #include "platform/db/recordset.h"
@@ -122,9 +121,7 @@ bool clsDataSource::autoFillReservDetail(QString& sErrMsg, db::Recordset& oBackR
                  db::adOpenDynamic, db::adLockReadOnly);
       if (check.Eof()) alloc::refuse(userText(kNothingToAllocate));
     }
-    const bool numbersChecked =
-        modsvc::accountOption(*c, QStringLiteral("ST"), QLatin1String(reservation::kUncheckNumOption)).toLower() !=
-        QLatin1String("true");
+    const bool numbersChecked = !reservation::locksCheckQuantitiesOnly(*c);
     begun = true;
     c->BeginTrans();
     c->Execute(QStringLiteral("update ") + ctx.ReservInv + QStringLiteral(" set yfpqty = 0,ylcyqty = bcylqty ") +

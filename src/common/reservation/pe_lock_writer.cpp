@@ -175,10 +175,7 @@ void PELockWriter::keepQuantities() {
   if (!said.isEmpty()) refuse(said);
 }
 
-bool PELockWriter::quantitiesOnly() {
-  return modsvc::accountOption(conn_, QStringLiteral("ST"), QLatin1String(kUncheckNumOption)).toLower() ==
-         QLatin1String("true");
-}
+bool PELockWriter::quantitiesOnly() { return locksCheckQuantitiesOnly(conn_); }
 
 void PELockWriter::checkStock(bool reserve, const ControlFormula& formula, bool numbersOff) {
   StockRow row;
@@ -221,6 +218,11 @@ void PELockWriter::checkTotals(bool reserve, bool numbersOff) {
   db::Recordset rs;
   conn_.Execute(sql, rs);
   if (hasRow(rs)) refuse(reserve ? s_.texts.totalReserve : s_.texts.totalRelease);
+}
+
+bool locksCheckQuantitiesOnly(db::Connection& conn) {
+  return modsvc::accountOption(conn, QStringLiteral("ST"), QLatin1String(kUncheckNumOption)).toLower() ==
+         QLatin1String("true");
 }
 
 }  // namespace reservation

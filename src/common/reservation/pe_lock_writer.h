@@ -53,6 +53,10 @@ inline constexpr char kKeepQtyExport[] = "USP_SCMUpdOrderKeepQty_EX";
 inline constexpr char kLockCalProcedure[] = "USP_STPELockCal";
 inline constexpr char kUncheckNumOption[] = "bPEResverUnCheckNum";
 
+// Whether the account checks only quantities when it locks, not the pieces
+// of items kept in two units (option kUncheckNumOption "true", any case).
+bool locksCheckQuantitiesOnly(db::Connection& conn);
+
 // Message keys of the sales-order checks.
 inline constexpr char kSalesStockReserveKey[] = "Vela.ST.V870.00490";
 inline constexpr char kSalesStockReleaseKey[] = "Vela.ST.V870.00491";

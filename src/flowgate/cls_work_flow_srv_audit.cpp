@@ -66,15 +66,11 @@ bool clsWorkFlowSrv::DoAudition(QString& keyData, QString& auditAction, QString&
   try {
     auto actions = loadKeySet(hostapi::kActionSetClassName, auditAction);
     const QString action = keyText(*actions, QStringLiteral("Action"));
-    auto keys = loadKeySet(hostapi::kKeySetClassName, keyData);
-    const int id = voucherIdOf(keys->Value(QStringLiteral("VoucherId")));
-    const QString voucherType = keyText(*keys, QStringLiteral("VoucherType"));
-    QString kots = keyText(*keys, QStringLiteral("Kots"));
+    auto [keys, id, voucherType, kots] = readCallVoucher(keyData);
     biz = loadKeySet(hostapi::kBizDataSetClassName, bizData);
     m_sVoucherType = voucherType;
 
-    std::shared_ptr<hostapi::WorkflowLogin> login =
-        loginFromContext(calledCtx.get(), contextText(calledCtx.get(), QStringLiteral("subId")));
+    std::shared_ptr<hostapi::WorkflowLogin> login = loginForCallSubsystem(calledCtx.get());
     db::Connection conn = requestConnection();
     debugOut(hookDebugPrefix() + QStringLiteral("strAction=") + action);
 

@@ -60,10 +60,7 @@ bool clsWorkFlowSrvAuto::Verify(std::shared_ptr<hostapi::WorkflowCallContext>& c
                                 QString& keyset) {
   QString err;
   try {
-    auto keys = loadKeySet(hostapi::kKeySetClassName, keyset);
-    const int id = voucherIdOf(keys->Value(QStringLiteral("VoucherId")));
-    const QString voucherType = keyText(*keys, QStringLiteral("VoucherType"));
-    const QString kots = keyText(*keys, QStringLiteral("Kots"));
+    auto [keys, id, voucherType, kots] = readCallVoucher(keyset);
     auto login = loginFromContext(calledContext.get(), kAutoSubSystem);
     db::Connection conn = requestConnection();
 
@@ -94,9 +91,7 @@ bool clsWorkFlowSrvAuto::UnVerify(std::shared_ptr<hostapi::WorkflowCallContext>&
   (void)auditAction;
   QString err;
   try {
-    auto keys = loadKeySet(hostapi::kKeySetClassName, keyset);
-    const int id = voucherIdOf(keys->Value(QStringLiteral("VoucherId")));
-    const QString voucherType = keyText(*keys, QStringLiteral("VoucherType"));
+    auto [keys, id, voucherType, kots] = readCallVoucher(keyset);
     auto login = loginFromContext(calledContext.get(), kAutoSubSystem);
     (void)login;
     db::Connection conn = requestConnection();

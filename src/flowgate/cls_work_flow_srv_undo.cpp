@@ -47,15 +47,11 @@ bool clsWorkFlowSrv::UndoAudition(QString& keyData, QString& auditAction, QStrin
   ConfirmRefused = false;
   std::shared_ptr<hostapi::KeySet> biz;
   try {
-    auto keys = loadKeySet(hostapi::kKeySetClassName, keyData);
-    const int id = voucherIdOf(keys->Value(QStringLiteral("VoucherId")));
-    const QString voucherType = keyText(*keys, QStringLiteral("VoucherType"));
-    QString kots = keyText(*keys, QStringLiteral("Kots"));
+    auto [keys, id, voucherType, kots] = readCallVoucher(keyData);
     biz = loadKeySet(hostapi::kBizDataSetClassName, bizData);
     m_sVoucherType = voucherType;
 
-    std::shared_ptr<hostapi::WorkflowLogin> login =
-        loginFromContext(calledCtx.get(), contextText(calledCtx.get(), QStringLiteral("subId")));
+    std::shared_ptr<hostapi::WorkflowLogin> login = loginForCallSubsystem(calledCtx.get());
     db::Connection conn = requestConnection();
     const VoucherDescriptor d = descriptorOf(voucherType);
     const db::BoundValues idOnly{{QStringLiteral("@id"), id}};

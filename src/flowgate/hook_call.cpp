@@ -1,5 +1,6 @@
 #include "flowgate/hook_call.h"
 
+#include "flowgate/mod_work_flow.h"
 #include "flowgate/session.h"
 #include "platform/values/dates.h"
 #include "platform/values/values.h"
@@ -35,6 +36,19 @@ std::shared_ptr<hostapi::KeySet> loadKeySet(const char16_t* className, const QSt
 }
 
 QString keyText(const hostapi::KeySet& set, const QString& key) { return values::text(set.Value(key)); }
+
+CallVoucher readCallVoucher(const QString& keyData) {
+  CallVoucher v;
+  v.keys = loadKeySet(hostapi::kKeySetClassName, keyData);
+  v.id = voucherIdOf(v.keys->Value(QStringLiteral("VoucherId")));
+  v.voucherType = keyText(*v.keys, QStringLiteral("VoucherType"));
+  v.kots = keyText(*v.keys, QStringLiteral("Kots"));
+  return v;
+}
+
+std::shared_ptr<hostapi::WorkflowLogin> loginForCallSubsystem(const hostapi::WorkflowCallContext* context) {
+  return loginFromContext(context, contextText(context, QStringLiteral("subId")));
+}
 
 QVariant loginDate(const hostapi::WorkflowLogin& login) {
   const QDate date = values::dateOf(QVariant(login.CurDate()));

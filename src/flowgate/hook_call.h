@@ -29,6 +29,21 @@ std::shared_ptr<hostapi::KeySet> loadKeySet(const char16_t* className, const QSt
 // A value of a key set as text (null: empty).
 QString keyText(const hostapi::KeySet& set, const QString& key);
 
+// The voucher a call is about, as its key set names it.
+struct CallVoucher {
+  std::shared_ptr<hostapi::KeySet> keys;
+  int id = 0;
+  QString voucherType;
+  QString kots;
+};
+
+// Loads the call's key set and reads the voucher's id, type and row version.
+CallVoucher readCallVoucher(const QString& keyData);
+
+// The login of a decision hook: made for the subsystem the call's context
+// names ("subId").
+std::shared_ptr<hostapi::WorkflowLogin> loginForCallSubsystem(const hostapi::WorkflowCallContext* context);
+
 // The login's date, bound into statements as a date.
 QVariant loginDate(const hostapi::WorkflowLogin& login);
 

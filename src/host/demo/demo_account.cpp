@@ -64,7 +64,7 @@ constexpr const char* kSalesItems[] = {"FG004", "FG007", "SA003", "PT003", "PT03
 constexpr const char* kSalesCustomers[] = {"C001", "C002", "C003"};
 constexpr const char* kSalesDepartments[] = {"05"};
 
-QString u(const char* text) { return text ? QString::fromUtf8(text) : QString(); }
+using demo::u;
 
 void addDemoUsers(db::Connection& c, const QString& accountId) {
   sql::inTransaction(c, [&] {

@@ -25,7 +25,7 @@ namespace {
 
 using demo::Statement;
 
-QString u(const char* text) { return text ? QString::fromUtf8(text) : QString(); }
+using demo::u;
 
 // The export line's items. merge: how the BOM spread reserves the item as a
 // component (1 per order, 2 per order line, 3 per demand class, 0 not).

@@ -42,7 +42,7 @@ constexpr int kFallbackYear = 2026;
 // The maker and auditor of the demo documents.
 const char* const kDemoUser = "demo";
 
-QString u(const char* text) { return text ? QString::fromUtf8(text) : QString(); }
+using demo::u;
 QVariant textOrNull(const char* text) { return text ? QVariant(QString::fromUtf8(text)) : QVariant(); }
 QVariant textOrNull(const QString& text) { return text.isEmpty() ? QVariant() : QVariant(text); }
 QVariant numberOrNull(double value, bool present) { return present ? QVariant(value) : QVariant(); }

@@ -14,7 +14,7 @@ namespace {
 
 using demo::Statement;
 
-QString u(const char* text) { return QString::fromUtf8(text); }
+using demo::u;
 
 using demo::accountYear;
 using demo::lacking;

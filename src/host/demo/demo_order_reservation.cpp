@@ -25,7 +25,7 @@ namespace {
 
 using demo::Statement;
 
-QString u(const char* text) { return text ? QString::fromUtf8(text) : QString(); }
+using demo::u;
 // The text, empty (never null) for none: the stock and lock keys hold ''.
 QString key(const char* text) {
   QString s = QString::fromUtf8(text ? text : "");

@@ -4,6 +4,7 @@
 #include "host/account/sql_util.h"
 #include "host/demo/demo_issue_stock.h"
 #include "platform/values/values.h"
+#include "host/demo/demo_sql.h"
 
 #include <QDate>
 
@@ -14,7 +15,7 @@ namespace {
 
 using sql::Args;
 
-QString u(const char* text) { return QString::fromUtf8(text); }
+using demo::u;
 QString tracked() { return u(kDemoTrackedItem); }
 
 [[noreturn]] void lacking(const QString& what) {

@@ -22,7 +22,7 @@ namespace host::demo {
 
 namespace {
 
-QString u(const char* text) { return text ? QString::fromUtf8(text) : QString(); }
+using demo::u;
 
 // Items that only the sales side has: an assemble-to-order fan configured
 // per customer, and two special-order parts of the industrial fans, one

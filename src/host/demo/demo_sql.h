@@ -63,6 +63,9 @@ class BatchInsert {
 // lacks, the account's year and the stock options it sets.
 [[noreturn]] void lacking(const QString& what);
 int accountYear(db::Connection& c);
+// A text of the demo's tables, written in the sources as UTF-8 (null stays
+// null: a column left empty).
+inline QString u(const char* text) { return QString::fromUtf8(text); }
 // The day the demo is dated around, its "today": `wanted`, or the day it is
 // made when `wanted` is null, so that a new user finds current orders and
 // fresh stock. A day outside the account's year gives June 1st of that year.

@@ -17,7 +17,7 @@ namespace {
 
 using demo::Statement;
 
-QString u(const char* text) { return QString::fromUtf8(text); }
+using demo::u;
 
 using demo::lacking;
 using demo::setStockOption;

@@ -16,6 +16,7 @@
 #include "platform/db/recordset.h"
 #include "platform/ui/scripted_ui.h"
 #include "platform/values/quoting.h"
+#include "support/two_saves_race.h"
 
 #include <algorithm>
 #include <atomic>
@@ -209,23 +210,9 @@ TEST_P(EarmarkorderLines, TwoClerksNeverLockTheSameStockTwice) {
   db::Connection blocker = earmarkordertest::openDemo();
   blocker.BeginTrans();
   blocker.Execute(QStringLiteral("update CurrentStock set iquantity = iquantity where cinvcode = N'FG003' and cwhcode = N'04'"));
-  bool okA = false, okB = false;
-  QString msgA, msgB;
-  std::atomic<int> done{0};
-  std::thread ta([&] {
-    okA = a.source->ReservSave(true, msgA);
-    ++done;
-  });
-  std::thread tb([&] {
-    okB = b.source->ReservSave(true, msgB);
-    ++done;
-  });
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
-  EXPECT_EQ(done.load(), 0) << "a save did not wait for the stock rows";
-  blocker.CommitTrans();
-  ta.join();
-  tb.join();
-  blocker.Close();
+  const auto [okA, okB, msgA, msgB] = dbtest::raceTwoSavesPastBlocker(
+      blocker, [&](QString& m) { return a.source->ReservSave(true, m); },
+      [&](QString& m) { return b.source->ReservSave(true, m); });
   EXPECT_EQ(int(okA) + int(okB), 1) << msgA.toStdString() << " / " << msgB.toStdString();
   const QString refused = okA ? msgB : msgA;
   EXPECT_TRUE(refused.endsWith(text("Vela.ST.V870.00490"))) << refused.toStdString();

@@ -31,6 +31,7 @@ bool ScanPanelCore::InitControl(std::shared_ptr<hostapi::VelaLogin>& login, db::
     conn_ = conn;
     login_ = login;
     if (!srv_->Init(login, conn, this, vouchType, QString(), strMsg, ruleText)) return false;
+    sounds_.setUp();
     m_bInit = true;
     return true;
   } catch (const std::exception& error) {
@@ -40,6 +41,12 @@ bool ScanPanelCore::InitControl(std::shared_ptr<hostapi::VelaLogin>& login, db::
 }
 
 ScanOutcome ScanPanelCore::scanInput(const QString& typed) {
+  ScanOutcome outcome = answerInput(typed);
+  if (!outcome.quiet) sounds_.PlayWave(outcome.ok);
+  return outcome;
+}
+
+ScanOutcome ScanPanelCore::answerInput(const QString& typed) {
   ScanOutcome outcome;
   if (!m_bEnableScan || !m_bInit) {
     outcome.message = scanhub::UserTextKey(login_, "Vela.ST.V870.00726");
@@ -55,13 +62,16 @@ ScanOutcome ScanPanelCore::scanInput(const QString& typed) {
   bool bSuc = true;
   QString sErr;
   events_.OnBarInput(code, bSuc, sErr);
-  if (sErr.startsWith(QLatin1String("express|"))) {
-    outcome.quiet = true;
-    sErr = sErr.mid(8);
-  }
+  // A refusal the host marks "express|" is silent.
+  const bool express = sErr.startsWith(QLatin1String("express|"));
+  if (express) sErr = sErr.mid(8);
   if (!bSuc) {
+    outcome.quiet = express;
     outcome.message = sErr;
     return outcome;
+  }
+  if (router_) {
+    if (std::optional<ScanOutcome> routed = router_(code)) return *routed;
   }
   outcome.ok = ScanCode(code, sErr);
   if (!outcome.ok) outcome.message = sErr;

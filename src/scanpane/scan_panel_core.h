@@ -7,6 +7,7 @@
 // what this core says.
 
 #include "scanhub/scan_contracts.h"
+#include "scanpane/panel_sounds.h"
 
 #include "platform/com/object.h"
 #include "platform/db/connection.h"
@@ -67,8 +68,16 @@ class ScanPanelCore : public scanhub::IScanControl {
   bool isScanEnabled() const { return m_bEnableScan; }
   scanhub::ScanhubSrv* GetBarScanSrv() const { return srv_.get(); }
 
-  // The bar box: a code typed or scanned (line breaks dropped).
+  // The bar box: a code typed or scanned (line breaks dropped), answered
+  // with the sound of its outcome (none for an empty code or a quiet
+  // refusal).
   ScanOutcome scanInput(const QString& typed);
+  const PanelSounds& sounds() const { return sounds_; }
+  // Codes the panel answers itself once the host took them (system
+  // barcodes, or every code while the account's stock period is not set):
+  // the router's outcome, or none to scan the code.
+  using CodeRouter = std::function<std::optional<ScanOutcome>(const QString& code)>;
+  void setCodeRouter(CodeRouter router) { router_ = std::move(router); }
   // The scan of one code through the service and the host's events.
   bool ScanCode(const QString& sBarCode, QString& sErr);
   // The codes of an imported file: through the batch scan when the rule
@@ -89,6 +98,7 @@ class ScanPanelCore : public scanhub::IScanControl {
                      QString& sErr) override;
 
  private:
+  ScanOutcome answerInput(const QString& typed);
   bool scanThrough(const QString& code, QString& sErr, bool batch, const QString& importTable);
 
   ScanPanelEvents& events_;
@@ -99,6 +109,8 @@ class ScanPanelCore : public scanhub::IScanControl {
   bool m_bInit = false;
   bool m_bEnableScan = false;
   QString m_sImportQty;
+  PanelSounds sounds_;
+  CodeRouter router_;
 };
 
 }  // namespace scanpane

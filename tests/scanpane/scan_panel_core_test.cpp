@@ -14,6 +14,7 @@
 #include "hostapi/text.h"
 #include "platform/db/recordset.h"
 #include "platform/db/text_command.h"
+#include "platform/sys/sound.h"
 #include "platform/values/values.h"
 
 #include <gtest/gtest.h>
@@ -91,6 +92,10 @@ TEST(ScanPanelCore, TheMainRoadOnTheDemoBarcodes) {
   EXPECT_NE(panel.GetBarScanSrv(), first);   // a new service for every set-up
   scanhub::ScanhubSrv& srv = *panel.GetBarScanSrv();
 
+  // Every code is answered by its sound: refused, taken, refused twice,
+  // vetoed; an empty code makes none.
+  sys::SoundRecorder sounds;
+
   // Not switched on: refused with its text.
   const ScanOutcome off = panel.scanInput(QStringLiteral("WS-PLAIN-0001"));
   EXPECT_FALSE(off.ok);
@@ -115,6 +120,9 @@ TEST(ScanPanelCore, TheMainRoadOnTheDemoBarcodes) {
   const ScanOutcome vetoed = panel.scanInput(QStringLiteral("WS-PLAIN-0002"));
   EXPECT_FALSE(vetoed.ok);
   EXPECT_EQ(vetoed.message, QStringLiteral("not on this voucher"));
+  EXPECT_TRUE(panel.scanInput(QStringLiteral("\r\n")).ok);
+  EXPECT_EQ(sounds.playedNames(), (QStringList{"error.wav", "OK.wav", "error.wav", "error.wav", "error.wav"}));
+  EXPECT_EQ(sounds.played().value(1), okSoundPath());
   EXPECT_EQ(srv.GetDetailDom().selectNodes(QStringLiteral("//z:row")).length(), 1);
   form.veto.clear();
 

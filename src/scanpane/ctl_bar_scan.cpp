@@ -513,11 +513,7 @@ void CtlBarScan::CodeScanned(const QString& code, const QString&, QString& scanT
   scanhub::ScanhubSrv* srv = core_.GetBarScanSrv();
   if (srv) {
     srv->taskguid.clear();
-    QString endCode;
-    try {
-      endCode = accountOption(QStringLiteral("KC"), QStringLiteral("mMoreBarcode"));
-    } catch (const std::exception&) {
-    }
+    const QString endCode = core_.multiEndCode();
     if (!endCode.isEmpty() && code == endCode) srv->bEndmoreBarcode = true;
   }
   const bool taken = barInput(code);

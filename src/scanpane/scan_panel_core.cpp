@@ -5,7 +5,9 @@
 
 #include "hostapi/login.h"
 #include "platform/com/object.h"
+#include "platform/db/recordset.h"
 #include "platform/db/text_command.h"
+#include "platform/values/values.h"
 
 namespace scanpane {
 
@@ -94,6 +96,8 @@ bool ScanPanelCore::scanThrough(const QString& code, QString& sErr, bool batch, 
     events_.OnAfterScan(false, sErr, oDomLine, oResultDom);
     return false;
   }
+  // Several codes make one scan: the host hears of it once, at the end.
+  if (srv_->bmoreBarcode && !batch && !gather(code, oDomLine, oResultDom)) return true;
   events_.OnAfterScan(true, sErr, oDomLine, oResultDom);
   if (!sErr.isEmpty()) {
     // The host refused what was booked: the lists go back, the code is listed as refused.
@@ -101,6 +105,57 @@ bool ScanPanelCore::scanThrough(const QString& code, QString& sErr, bool batch, 
     srv_->AddErrDetailByBar(&oDomBarInfo, sErr);
     return false;
   }
+  return true;
+}
+
+QString ScanPanelCore::multiEndCode() const {
+  if (!conn_) return {};
+  try {
+    db::Recordset rs = db::openText(*conn_, QStringLiteral("select cValue from accinformation where cSysID = ? and cName = ?"),
+                                    db::positional({QStringLiteral("KC"), QStringLiteral("mMoreBarcode")}));
+    return rs.Eof() ? QString() : values::text(rs.Fields(0).Value());
+  } catch (const std::exception&) {
+    return {};
+  }
+}
+
+bool ScanPanelCore::gather(const QString& code, xml::DomDocument& oDomLine, xml::DomDocument& oResultDom) {
+  const QString endCode = multiEndCode();
+  if (!endCode.isEmpty() && code == endCode) {
+    // The end code closes the sequence with its own documents; what was
+    // gathered is dropped.
+    moreResult_.reset();
+    moreLine_.reset();
+    return true;
+  }
+  const QString rows = QStringLiteral("//z:row");
+  if (!moreResult_ || moreResult_->selectSingleNode(rows).isNull()) {
+    moreResult_ = oResultDom.cloneDocument();
+  } else {
+    xml::Node first = moreResult_->selectSingleNode(rows);
+    for (const xml::Node& row : oResultDom.selectNodes(rows)) {
+      const bool hasItem = !row.getAttribute("cinvcode").value_or(QString()).isEmpty();
+      for (const xml::Attribute& a : row.attributes()) {
+        if (a.value.isEmpty()) continue;
+        if (a.name == QLatin1String("barcode") && !hasItem) continue;
+        if (a.name == QLatin1String("iquantity") && a.value == QLatin1String("1")) continue;
+        first.setAttribute(a.name, a.value);
+      }
+    }
+  }
+  if (!moreLine_ || moreLine_->selectSingleNode(rows).isNull()) {
+    moreLine_ = oDomLine.cloneDocument();
+  } else {
+    xml::Node first = moreLine_->selectSingleNode(rows);
+    for (const xml::Node& row : oDomLine.selectNodes(rows))
+      for (const xml::Attribute& a : row.attributes())
+        if (a.value.isEmpty()) first.setAttribute(a.name, QString());
+  }
+  if (!srv_->bEndmoreBarcode) return false;
+  oResultDom = *moreResult_;
+  oDomLine = *moreLine_;
+  moreResult_.reset();
+  moreLine_.reset();
   return true;
 }
 

@@ -84,6 +84,12 @@ class ScanPanelCore : public scanhub::IScanControl {
   // says so, else one by one. The outcome of each code in `outcomes`.
   bool importCodes(const QStringList& codes, QString& sErr, std::vector<ScanOutcome>* outcomes = nullptr);
 
+  // The account's end code of a several-barcodes sequence (option
+  // mMoreBarcode of system KC); empty when none is set.
+  QString multiEndCode() const;
+  // Whether a several-barcodes sequence is being gathered.
+  bool isGathering() const { return moreResult_.has_value(); }
+
   // The paused scan, as the service writes and reads it.
   QString HaltScanXml(bool taskState) const;
   bool setHaltScanXml(const QString& text);
@@ -99,6 +105,9 @@ class ScanPanelCore : public scanhub::IScanControl {
 
  private:
   ScanOutcome answerInput(const QString& typed);
+  // Adds a code's result and line to the sequence; true when the sequence
+  // is complete (the gathered documents then replace the code's own).
+  bool gather(const QString& code, xml::DomDocument& oDomLine, xml::DomDocument& oResultDom);
   bool scanThrough(const QString& code, QString& sErr, bool batch, const QString& importTable);
 
   ScanPanelEvents& events_;
@@ -111,6 +120,10 @@ class ScanPanelCore : public scanhub::IScanControl {
   QString m_sImportQty;
   PanelSounds sounds_;
   CodeRouter router_;
+  // What a several-barcodes sequence gathered so far: the first code's
+  // result and line with the later codes' values written over them.
+  std::optional<xml::DomDocument> moreResult_;
+  std::optional<xml::DomDocument> moreLine_;
 };
 
 }  // namespace scanpane

@@ -1,6 +1,7 @@
 #include "scanpane/ctl_bar_scan.h"
 
 #include "scanpane/panel_rules.h"
+#include "scanpane/section_import.h"
 
 #include "scanhub/mod_pub.h"
 #include "scanhub/scanhub_srv.h"
@@ -555,37 +556,112 @@ void CtlBarScan::OnAddLineScan(const xml::DomDocument& request, xml::DomDocument
 
 // ---- public operations ---------------------------------------------------------
 
-void CtlBarScan::ImportScanBar(const QString& code) {
-  if (scanControl_) scanControl_->InputCode(code);
-  else barInput(code);
+void CtlBarScan::ImportScanBar(const QString& code) { inputCode(code); }
+
+namespace {
+
+// The panel's answers to a section import.
+class PanelSectionSite final : public SectionImportSite {
+ public:
+  PanelSectionSite(CtlBarScan& panel, ScanPanelCore& core, hostapi::BarScanEvents* host)
+      : panel_(panel), core_(core), host_(host) {}
+  bool scanCode(const QString& code, const QString& quantity) override {
+    core_.setImportQuantity(quantity);
+    const bool taken = panel_.inputCode(code);
+    core_.setImportQuantity(QString());
+    return taken;
+  }
+  void formCode(const QString& code) override {
+    bool ok = true;
+    QString error = QStringLiteral("PXM");
+    if (host_) host_->OnBarInput(code, ok, error);
+  }
+  bool checkItems() override { return ask(&hostapi::BarScanEvents::OnCheckInvByBar); }
+  bool saveVoucher() override { return ask(&hostapi::BarScanEvents::OnSaveVoucher); }
+  bool hasErrors() override {
+    scanhub::ScanhubSrv* srv = core_.GetBarScanSrv();
+    return srv && !srv->GetErrDom().selectNodes(QStringLiteral("//z:row")).isEmpty();
+  }
+
+ private:
+  bool ask(void (hostapi::BarScanEvents::*event)(bool&, QString&)) {
+    bool ok = true;
+    QString error;
+    if (host_) (host_->*event)(ok, error);
+    if (!ok && !error.trimmed().isEmpty()) panel_.showRefusal(error);
+    return ok;
+  }
+
+  CtlBarScan& panel_;
+  ScanPanelCore& core_;
+  hostapi::BarScanEvents* host_;
+};
+
+}  // namespace
+
+bool CtlBarScan::inputCode(const QString& code) {
+  if (scanControl_) return scanControl_->InputCode(code) == 0;
+  return barInput(code);
 }
 
-void CtlBarScan::ImportScanBarWithFile(const QString&, QString& fileName, QString&) {
+void CtlBarScan::showRefusal(const QString& message) {
+  showMessage(message);
+  showErrorIfEnabled(message);
+}
+
+void CtlBarScan::ImportScanBarWithFile(const QString&, QString& fileName, QString& vouchType) {
+  // Barcode files are text files; any other name is passed over.
+  if (fileName.isEmpty() || !fileName.endsWith(QLatin1String(".txt"))) return;
+  if (multiBox_ && multiBox_->isChecked()) {
+    showRefusal(text("Vela.CW.CM.KoContract.frmExplorer.226"));
+    return;
+  }
   QFile file(fileName);
   if (!file.open(QIODevice::ReadOnly)) {
-    showMessage(fileName);
-    showErrorIfEnabled(fileName);
+    showRefusal(file.errorString());
     return;
   }
   const DecodedFile decoded = decodeBarcodeFile(file.readAll());
-  const QStringList codes = codesOfFile(decoded.text);
+  file.close();
   if (!setUp_) setUpLists();
   scanhub::ScanhubSrv* srv = core_.GetBarScanSrv();
-  if (!srv) return;
+  if (!srv || !setUp_) return;
+  reloadList_ = false;
   if (srv->bImportBatch) {
-    // One batch through the panel's own import table: the lists show it once.
-    reloadList_ = true;
+    // One batch through the panel's own import table; system barcodes go
+    // one by one, and the form checks its items after each.
+    QStringList codes;
+    for (const QString& line : decoded.text.split(QLatin1Char('\n'))) {
+      const QString code = line.trimmed();
+      if (code.startsWith(QLatin1String("||"))) {
+        inputCode(code);
+        bool ok = true;
+        QString error;
+        if (host_) host_->OnCheckInvByBar(ok, error);
+      } else if (!code.isEmpty() && code != QLatin1String(kImportTableCode)) {
+        codes << code;
+      }
+    }
     QString error;
     const bool ok = core_.importCodes(codes, error);
     core_.sounds().PlayWave(ok);
-    showMessage(ok ? text("Vela.ST.V870.00727") : error);
-    if (!ok) showErrorIfEnabled(error);
+    if (ok) showMessage(text("Vela.ST.V870.00727"));
+    else showRefusal(error);
   } else {
-    for (const QString& code : codes) {
-      if (code == QLatin1String(kImportTableCode)) continue;   // never a route to the batch
-      ImportScanBar(code);
+    PanelSectionSite site(*this, core_, host_);
+    QStringList lines = decoded.text.split(QLatin1Char('\n'));
+    if (!lines.isEmpty() && lines.back().trimmed().isEmpty()) lines.removeLast();   // the last line's end
+    const SectionImportResult result = importSections(lines, vouchType, site);
+    if (result.kind == SectionImportResult::NotASectionFile) {
+      showRefusal(text("Vela.CW.CM.KoContract.frmExplorer.227"));
+    } else if (result.kind == SectionImportResult::Imported) {
+      QFile out(fileName);
+      if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+          out.write(encodeBarcodeFile(result.text, decoded.encoding)) < 0)
+        showRefusal(out.errorString());
     }
   }
+  reloadList_ = true;
   RefreshScanList();
 }
 

@@ -96,6 +96,11 @@ class CtlBarScan final : public hostapi::BarScanPanel,
 
   // The bar box: a code typed or handed in; true when it was taken.
   bool barInput(const QString& code);
+  // A code through the scanner input, as the imports hand them; true when
+  // it was taken.
+  bool inputCode(const QString& code);
+  // A refusal in the message line, and in a box when the account shows them.
+  void showRefusal(const QString& message);
 
  private:
   // ScanPanelEvents: the core's events, raised to the form.

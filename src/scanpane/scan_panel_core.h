@@ -90,6 +90,10 @@ class ScanPanelCore : public scanhub::IScanControl {
   // Whether a several-barcodes sequence is being gathered.
   bool isGathering() const { return moreResult_.has_value(); }
 
+  // The quantity of the imported line being scanned ("" when the line has
+  // none): it replaces the parsed quantity of the code's first row.
+  void setImportQuantity(const QString& quantity) { m_sImportQty = quantity; }
+
   // The paused scan, as the service writes and reads it.
   QString HaltScanXml(bool taskState) const;
   bool setHaltScanXml(const QString& text);

@@ -23,10 +23,13 @@
 #include "platform/sys/sound.h"
 #include "platform/ui/scripted_ui.h"
 #include "platform/values/values.h"
+#include "scanpane/panel_rules.h"
 
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QWidget>
 
 #include <memory>
@@ -288,6 +291,65 @@ TEST(BarScanPanel, ProgressSumsAndTaskLinesByGuidAsTheyStand) {
     const xml::Node line = taskLineOf(tasks, c.guid);
     EXPECT_EQ(line.isNull() ? QString() : line.getAttribute("iquantity").value_or(QString()), c.quantity);
   }
+}
+
+TEST(BarScanPanel, ASectionFileBecomesOneVoucherASectionAndIsWrittenBackAsRead) {
+  db::Connection conn;
+  conn.Open(testsupport::DemoEnvironment::connectionText());
+  setListsShown(true);
+  CtlBarScan panel;
+  QWidget window;
+  panel.widget(&window);
+  struct SavingForm : PanelForm {
+    int saves = 0;
+    void OnSaveVoucher(bool& ok, QString&) override {
+      ++saves;
+      events << QStringLiteral("save");
+      ok = true;
+    }
+  } form;
+  form.body = QStringLiteral("<z:row cinvcode='%1' iquantity='5' autoid='1'/><z:row cinvcode='%2' iquantity='5' autoid='2'/>")
+                  .arg(panelItemOf(conn, QStringLiteral("WS-PLAIN-0002")), panelItemOf(conn, QStringLiteral("WS-PLAIN-0003")));
+  panel.setEvents(&form);
+  QString error;
+  ASSERT_TRUE(panel.InitControl(panelLogin(), QStringLiteral("08"), QString(), error, panelRule())) << error.toStdString();
+  panel.EnableScan(true);
+  panel.BeginScanAndCheckTask(panelListOf(QStringLiteral("<z:row csource=''/>")), panelListOf(form.body));
+  ui::ScriptedUi script;
+  ui::ScopedServices useScript(script);
+  script.setAcknowledgeOkOnly(true);
+
+  QTemporaryDir dir;
+  QString fileName = dir.filePath(QStringLiteral("codes.txt"));
+  const QString text = QStringLiteral("导入成功08\r\nOLD-1\r\n08\r\nWS-PLAIN-0002\r\n08\r\nWS-PLAIN-0003\t1\r\n");
+  {
+    QFile file(fileName);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(encodeBarcodeFile(text, FileEncoding::Gb18030));
+  }
+  QString type = QStringLiteral("08");
+  panel.ImportScanBarWithFile(QString(), fileName, type);
+  EXPECT_EQ(form.saves, 2);
+  EXPECT_EQ(panel.core().GetBarScanSrv()->GetDetailDom().selectNodes(QStringLiteral("//z:row")).length(), 2);
+  QFile file(fileName);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const DecodedFile back = decodeBarcodeFile(file.readAll());
+  EXPECT_EQ(back.encoding, FileEncoding::Gb18030);
+  EXPECT_EQ(back.text, QStringLiteral("导入成功08\r\nOLD-1\r\n导入成功08\r\nWS-PLAIN-0002\r\n导入成功08\r\nWS-PLAIN-0003\t1\r\n"));
+
+  // A file of another voucher type, or not a .txt file, imports nothing.
+  form.saves = 0;
+  QString other = dir.filePath(QStringLiteral("other.txt"));
+  {
+    QFile f(other);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("32\r\nWS-PLAIN-0001\r\n");
+  }
+  panel.ImportScanBarWithFile(QString(), other, type);
+  QString upper = dir.filePath(QStringLiteral("codes.TXT"));
+  panel.ImportScanBarWithFile(QString(), upper, type);
+  EXPECT_EQ(form.saves, 0);
+  EXPECT_EQ(panel.message(), english("Vela.CW.CM.KoContract.frmExplorer.227"));
 }
 
 }  // namespace

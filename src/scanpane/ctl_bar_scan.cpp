@@ -11,6 +11,8 @@
 #include "hostapi/login.h"
 #include "hostapi/system_services.h"
 #include "hostapi/vouch_list.h"
+#include "hostapi/voucher_barcode.h"
+#include "hostapi/voucher_barcode_reader.h"
 #include "platform/db/recordset.h"
 #include "platform/db/text_command.h"
 #include "platform/ui/services.h"
@@ -466,20 +468,25 @@ void CtlBarScan::showMessage(const QString& message) {
 // ---- scanning ------------------------------------------------------------------
 
 std::optional<ScanOutcome> CtlBarScan::routeVoucherCode(const QString& code) {
-  if (code.startsWith(QLatin1String("||"))) {
+  if (code.startsWith(QString::fromUtf16(hostapi::kSystemBarcodePrefix))) {
+    // A system barcode: the host's voucher barcode service reads it, a new
+    // one for each code, and the form alone answers.
     ScanOutcome outcome;
-    QString cardNumber, vouchType, vouchKind, preCode;
+    QString cardNumber, vouchType, vouchKind, preCode, barType;
     bool result = true;
     QString error;
-    // The parts of a system barcode: "||" then card number, voucher type,
-    // kind and the voucher's code, separated by "|".
-    const QStringList parts = code.mid(2).split(QLatin1Char('|'));
-    cardNumber = parts.value(0);
-    vouchType = parts.value(1);
-    vouchKind = parts.value(2);
-    preCode = parts.value(3);
-    if (host_) host_->OnVouchBarScan(code, QStringLiteral("voucher"), cardNumber, vouchType, vouchKind, preCode, result,
-                                     error);
+    try {
+      const auto reader = std::dynamic_pointer_cast<hostapi::VoucherBarCodeReader>(
+          com::createObject(QString::fromUtf16(hostapi::kVoucherBarCodeClassName)));
+      if (!reader) throw std::runtime_error("The host reads no system barcodes.");
+      reader->ParseBarCodeForMakeVoucher(code, cardNumber, vouchType, vouchKind, preCode,
+                                         login_ ? login_->ConnectionString() : QString(),
+                                         login_ ? login_->cUserId() : QString(), barType);
+      if (host_) host_->OnVouchBarScan(code, barType, cardNumber, vouchType, vouchKind, preCode, result, error);
+    } catch (const std::exception& failure) {
+      result = false;
+      error = QString::fromUtf8(failure.what());
+    }
     outcome.ok = result;
     outcome.message = result ? QString() : error;
     return outcome;

@@ -188,7 +188,7 @@ TEST(BarScanPanel, TheScannerInputOnTheDemoBarcodes) {
   EXPECT_EQ(input.InputCode(QStringLiteral("||0412|08|1|QR-0001")), 0);
   EXPECT_EQ(input.InputCode(QStringLiteral("||0412|08")), 1);
   EXPECT_EQ(events.events, (QStringList{"input ||0412|08|1|QR-0001", "voucher ||0412|08|1|QR-0001 0412 08 QR-0001",
-                                        "input ||0412|08", "voucher ||0412|08 0412 08 "}));
+                                        "input ||0412|08", "voucher ||0412|08   "}));
   EXPECT_EQ(sounds.playedNames(), (QStringList{"OK.wav", "error.wav"}));
   EXPECT_EQ(panel.message(), QStringLiteral("no such voucher"));
 

@@ -23,6 +23,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -137,14 +138,14 @@ void CtlBarScan::buildWidget(QWidget* parent) {
   strip->addWidget(multiBox_);
   strip->addStretch(1);
 
-  listArea_ = new QWidget(panel);
-  auto* lists = new QVBoxLayout(listArea_);
-  lists->setContentsMargins(0, 0, 0, 0);
+  // One page of the three at a time, each the whole height.
+  auto* pages = new QStackedWidget(panel);
+  listArea_ = pages;
   for (int i = 0; i < 3; ++i) {
-    lists_[i] = hostapi::createVouchList(listArea_);
+    lists_[i] = hostapi::createVouchList(pages);
     lists_[i]->widget()->setObjectName(QString::fromLatin1(i == 0 ? "VouchListTask" : i == 1 ? "VouchListDetail"
                                                                                          : "VouchListErr"));
-    lists->addWidget(lists_[i]->widget());
+    pages->addWidget(lists_[i]->widget());
   }
 
   scanControl_ = hostapi::createScanControl(panel);
@@ -155,6 +156,8 @@ void CtlBarScan::buildWidget(QWidget* parent) {
   column->addWidget(pageStrip_);
   column->addWidget(listArea_, 1);
   column->addWidget(scanControl_->widget());
+  // With the lists hidden the scan bar stands at the top.
+  column->addStretch(0);
   retranslate();
   layOut();
 }
@@ -311,10 +314,9 @@ void CtlBarScan::layOut() {
   toolbar_->setVisible(showList_);
   pageStrip_->setVisible(showList_);
   listArea_->setVisible(showList_);
-  for (int page = kTaskPage; page <= kErrorPage; ++page) {
-    pageLabels_[page - 1]->setChecked(page == page_);
-    list(page)->widget()->setVisible(showList_ && page == page_);
-  }
+  for (int page = kTaskPage; page <= kErrorPage; ++page) pageLabels_[page - 1]->setChecked(page == page_);
+  static_cast<QStackedWidget*>(listArea_)->setCurrentWidget(list(page_)->widget());
+  if (auto* column = qobject_cast<QVBoxLayout*>(widget_->layout())) column->setStretch(column->count() - 1, showList_ ? 0 : 1);
 }
 
 void CtlBarScan::showPage(int page) {

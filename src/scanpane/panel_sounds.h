@@ -3,6 +3,7 @@
 // error.wav when it was refused. Both lie in the folder KCTM beside the
 // program folder; before the panel is set up it plays nothing.
 
+#include <QByteArray>
 #include <QString>
 
 namespace scanpane {
@@ -13,10 +14,20 @@ QString scanSoundFolder();
 QString okSoundPath();
 QString errorSoundPath();
 
+// Writes the two sounds where they are missing (a short high tone for a
+// code taken, a longer low one for a refusal); sounds already there, perhaps
+// the site's own, are kept. False when the folder cannot be written (the
+// panel then stays silent).
+bool writeMissingScanSounds();
+
+// A mono 16-bit PCM wave file of a tone (frequency in Hz, length in ms).
+QByteArray toneWave(int frequency, int milliseconds);
+
 // The sounds of one panel: empty until the set-up names them.
 class PanelSounds {
  public:
-  // Takes the paths of the two sounds (done by the panel's set-up).
+  // Takes the paths of the two sounds (done by the panel's set-up), writing
+  // those that are missing.
   void setUp();
   bool isSetUp() const { return !ok_.isEmpty(); }
   // The sound of a code taken (true) or refused (false); a new sound cuts

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 namespace scanpane {
@@ -53,6 +54,30 @@ TEST(PanelSounds, PlayOnlyOnceSetUpAndInTheOrderAsked) {
   sounds.PlayWave(false);
   sounds.PlayWave(true);
   EXPECT_EQ(recorder.played(), (QStringList{okSoundPath(), errorSoundPath(), okSoundPath()}));
+}
+
+TEST(PanelSounds, MissingSoundsAreWrittenAndTheSitesOwnKept) {
+  QTemporaryDir dir;
+  DataFolderForSounds folder(dir.path());
+  QDir().mkpath(scanSoundFolder());
+  {
+    QFile own(errorSoundPath());
+    ASSERT_TRUE(own.open(QIODevice::WriteOnly));
+    own.write("the site's own");
+  }
+  PanelSounds sounds;
+  sounds.setUp();
+  QFile ok(okSoundPath());
+  ASSERT_TRUE(ok.open(QIODevice::ReadOnly));
+  const QByteArray wave = ok.readAll();
+  EXPECT_EQ(wave, toneWave(1760, 90));
+  EXPECT_TRUE(wave.startsWith("RIFF"));
+  EXPECT_EQ(wave.mid(8, 8), QByteArray("WAVEfmt "));
+  // 44 bytes of header, then 22050 samples a second of two bytes each.
+  EXPECT_EQ(wave.size(), 44 + 22050 * 90 / 1000 * 2);
+  QFile error(errorSoundPath());
+  ASSERT_TRUE(error.open(QIODevice::ReadOnly));
+  EXPECT_EQ(error.readAll(), QByteArray("the site's own"));
 }
 
 TEST(LocalAddress, TheFirstAddressThatIsNoLoopbackOne) {

@@ -352,5 +352,59 @@ TEST(BarScanPanel, ASectionFileBecomesOneVoucherASectionAndIsWrittenBackAsRead) 
   EXPECT_EQ(panel.message(), english("Vela.CW.CM.KoContract.frmExplorer.227"));
 }
 
+TEST(BarScanPanel, ATypedQuantityAndAPausedScanShowInTheTaskList) {
+  db::Connection conn;
+  conn.Open(testsupport::DemoEnvironment::connectionText());
+  setListsShown(true);
+  CtlBarScan panel;
+  QWidget window;
+  panel.widget(&window);
+  PanelForm form;
+  form.body = QStringLiteral("<z:row cinvcode='%1' iquantity='4' autoid='1'/>").arg(panelItemOf(conn, QStringLiteral("WS-PLAIN-0001")));
+  panel.setEvents(&form);
+  QString error;
+  ASSERT_TRUE(panel.InitControl(panelLogin(), QStringLiteral("08"), QString(), error, panelRule()));
+  panel.EnableScan(true);
+  panel.BeginScanAndCheckTask(panelListOf(QStringLiteral("<z:row csource=''/>")), panelListOf(form.body));
+  EXPECT_FALSE(panel.IsDomNull());
+  EXPECT_TRUE(panel.HaveUnScanTask());
+  hostapi::VouchList& tasks = *panel.list(kTaskPage);
+  const QString guid = tasks.TextMatrix(1, QStringLiteral("taskguid"));
+  ASSERT_FALSE(guid.isEmpty());
+
+  // A quantity typed on the voucher line: the task line follows, the
+  // scanner input shows the progress; one over the task is refused.
+  struct Case {
+    const char* typed;
+    const char* old;
+    double scanned;
+    bool refused;
+  };
+  const Case cases[] = {{"3", "", 3, false}, {"4", "3", 4, false}, {"9", "4", 4, true}, {"O'1", "4", 4, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    error.clear();
+    panel.ModifyQuantityFromST(guid, QString::fromLatin1(c.typed), QString::fromLatin1(c.old), error);
+    EXPECT_DOUBLE_EQ(values::val(tasks.TextMatrix(1, QStringLiteral("fscanqty"))), c.scanned);
+    EXPECT_EQ(!error.isEmpty(), c.refused) << error.toStdString();
+  }
+  EXPECT_FALSE(panel.HaveUnScanTask());
+
+  // The paused scan into a panel set up afresh: its task list shows it.
+  const QString halt = panel.HaltScanXml(true);
+  CtlBarScan resumed;
+  QWidget other;
+  resumed.widget(&other);
+  resumed.setEvents(&form);
+  ASSERT_TRUE(resumed.InitControl(panelLogin(), QStringLiteral("08"), QString(), error, panelRule()));
+  EXPECT_TRUE(resumed.setHaltScanXml(halt));
+  ASSERT_EQ(resumed.list(kTaskPage)->rows(), 2);
+  EXPECT_DOUBLE_EQ(values::val(resumed.list(kTaskPage)->TextMatrix(1, QStringLiteral("fscanqty"))), 4);
+  // Emptied by Refresh.
+  resumed.Refresh();
+  EXPECT_TRUE(resumed.IsDomNull());
+  EXPECT_TRUE(resumed.message().isEmpty());
+}
+
 }  // namespace
 }  // namespace scanpane

@@ -20,6 +20,7 @@
 
 #include <QCheckBox>
 #include <QFile>
+#include <QSaveFile>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -652,9 +653,26 @@ void CtlBarScan::ImportScanBarWithFile(const QString&, QString& fileName, QStrin
       }
     }
     QString error;
-    const bool ok = core_.importCodes(codes, error);
+    // The serials the batch took, listed beside the imported file.
+    const QString serialFile = fileName + QStringLiteral("SN.xml");
+    const auto writeSerials = [&serialFile](db::Connection& conn, const QString& table) {
+      db::Recordset rs = db::openText(conn, QStringLiteral("select * from ") + table +
+                                                QStringLiteral(" order by cinvcode, cposcode, plot"));
+      std::vector<BatchSerial> serials;
+      const auto field = [&rs](const QString& name) { return values::text(rs.Fields(name).Value()); };
+      for (; !rs.Eof(); rs.MoveNext()) {
+        BatchSerial serial{field(QStringLiteral("cinvcode")), field(QStringLiteral("cinvname")),
+                           field(QStringLiteral("cinvsn")), field(QStringLiteral("plot")), {}};
+        for (int n = 1; n <= 10; ++n) serial.free << field(QStringLiteral("cfree%1").arg(n));
+        serials.push_back(std::move(serial));
+      }
+      QSaveFile out(serialFile);
+      if (!out.open(QIODevice::WriteOnly) || out.write(serialNumberFile(serials).toUtf8()) < 0 || !out.commit())
+        throw std::runtime_error(out.errorString().toStdString());
+    };
+    const bool ok = core_.importCodes(codes, error, nullptr, writeSerials);
     core_.sounds().PlayWave(ok);
-    if (ok) showMessage(text("Vela.ST.V870.00727"));
+    if (ok && error.isEmpty()) showMessage(text("Vela.ST.V870.00727"));
     else showRefusal(error);
   } else {
     PanelSectionSite site(*this, core_, host_);

@@ -159,7 +159,8 @@ bool ScanPanelCore::gather(const QString& code, xml::DomDocument& oDomLine, xml:
   return true;
 }
 
-bool ScanPanelCore::importCodes(const QStringList& codes, QString& sErr, std::vector<ScanOutcome>* outcomes) {
+bool ScanPanelCore::importCodes(const QStringList& codes, QString& sErr, std::vector<ScanOutcome>* outcomes,
+                                const BatchResultReader& batchResult) {
   if (!m_bInit) return false;
   if (!srv_->bImportBatch) {
     bool all = true;
@@ -191,6 +192,15 @@ bool ScanPanelCore::importCodes(const QStringList& codes, QString& sErr, std::ve
   } catch (const std::exception& error) {
     sErr = QString::fromUtf8(error.what());
     ok = false;
+  }
+  // What the batch took stands whatever its reader meets; the reader's
+  // failure is told in sErr.
+  if (ok && batchResult && !srv_->strTempName.isEmpty()) {
+    try {
+      batchResult(*conn_, srv_->strTempName);
+    } catch (const std::exception& error) {
+      sErr = QString::fromUtf8(error.what());
+    }
   }
   for (const QString& drop : {table, srv_->strTempName}) {
     if (drop.isEmpty()) continue;

@@ -82,7 +82,12 @@ class ScanPanelCore : public scanhub::IScanControl {
   bool ScanCode(const QString& sBarCode, QString& sErr);
   // The codes of an imported file: through the batch scan when the rule
   // says so, else one by one. The outcome of each code in `outcomes`.
-  bool importCodes(const QStringList& codes, QString& sErr, std::vector<ScanOutcome>* outcomes = nullptr);
+  // `batchResult`, when given, reads the batch's work table (its name) on
+  // the panel's connection before the table goes; a failure of it leaves
+  // the import taken, its reason in sErr.
+  using BatchResultReader = std::function<void(db::Connection& conn, const QString& table)>;
+  bool importCodes(const QStringList& codes, QString& sErr, std::vector<ScanOutcome>* outcomes = nullptr,
+                   const BatchResultReader& batchResult = {});
 
   // The account's end code of a several-barcodes sequence (option
   // mMoreBarcode of system KC); empty when none is set.

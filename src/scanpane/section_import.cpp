@@ -1,5 +1,7 @@
 #include "scanpane/section_import.h"
 
+#include "platform/xml/dom.h"
+
 namespace scanpane {
 
 namespace {
@@ -83,6 +85,24 @@ SectionImportResult importSections(const QStringList& rawLines, const QString& v
   result.kind = SectionImportResult::Imported;
   result.text = output;
   return result;
+}
+
+QString serialNumberFile(const std::vector<BatchSerial>& serials) {
+  xml::DomDocument doc;
+  doc.loadXML(QStringLiteral("<?xml version='1.0' encoding='UTF-8'?><序列号/>"));
+  xml::Node root = doc.documentElement();
+  for (const BatchSerial& s : serials) {
+    xml::Node row = doc.createElement(QStringLiteral("行"));
+    row.setAttribute(QStringLiteral("存货编码"), s.item);
+    row.setAttribute(QStringLiteral("存货名称"), s.itemName);
+    row.setAttribute(QStringLiteral("序列号"), s.serial);
+    row.setAttribute(QStringLiteral("备注"), QString());
+    for (int n = 1; n <= 10; ++n) row.setAttribute(QStringLiteral("序列号属性%1").arg(n), QString());
+    row.setAttribute(QStringLiteral("批号"), s.lot);
+    for (int n = 1; n <= 10; ++n) row.setAttribute(QStringLiteral("自由项%1").arg(n), s.free.value(n - 1));
+    root.appendChild(row);
+  }
+  return doc.xml();
 }
 
 }  // namespace scanpane

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 namespace scanpane {
 
 // The marker a saved section's header carries.
@@ -43,5 +45,18 @@ struct SectionImportResult {
 };
 
 SectionImportResult importSections(const QStringList& lines, const QString& vouchType, SectionImportSite& site);
+
+// One scanned serial of a batch import, as the serial-number file lists it.
+struct BatchSerial {
+  QString item;
+  QString itemName;
+  QString serial;
+  QString lot;
+  QStringList free;   // free items 1 to 10
+};
+// The serial-number file written after a batch import (beside the imported
+// file, its name with "SN.xml" appended): root 序列号, one element 行 a
+// serial.
+QString serialNumberFile(const std::vector<BatchSerial>& serials);
 
 }  // namespace scanpane

@@ -406,5 +406,48 @@ TEST(BarScanPanel, ATypedQuantityAndAPausedScanShowInTheTaskList) {
   EXPECT_TRUE(resumed.message().isEmpty());
 }
 
+TEST(BarScanPanel, ABatchFileGoesThroughOneBatchAndListsItsSerialsBesideTheFile) {
+  db::Connection conn;
+  conn.Open(testsupport::DemoEnvironment::connectionText());
+  setListsShown(true);
+  CtlBarScan panel;
+  QWidget window;
+  panel.widget(&window);
+  PanelForm form;
+  form.body = QStringLiteral("<z:row cinvcode='%1' iquantity='5' autoid='1'/><z:row cinvcode='%2' iquantity='5' autoid='2'/>")
+                  .arg(panelItemOf(conn, QStringLiteral("WS-PLAIN-0002")), panelItemOf(conn, QStringLiteral("WS-PLAIN-0003")));
+  panel.setEvents(&form);
+  QString rule = panelRule();
+  rule.replace(QStringLiteral("bImportBatch='0'"), QStringLiteral("bImportBatch='1'"));
+  QString error;
+  ASSERT_TRUE(panel.InitControl(panelLogin(), QStringLiteral("08"), QString(), error, rule)) << error.toStdString();
+  panel.EnableScan(true);
+  panel.BeginScanAndCheckTask(panelListOf(QStringLiteral("<z:row csource=''/>")), panelListOf(form.body));
+  ui::ScriptedUi script;
+  ui::ScopedServices useScript(script);
+  script.setAcknowledgeOkOnly(true);
+
+  QTemporaryDir dir;
+  QString fileName = dir.filePath(QStringLiteral("batch.txt"));
+  {
+    QFile file(fileName);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    // A code that would name another clerk's import table is only a code.
+    file.write("WS-PLAIN-0002\r\ntempdb..tmpImportTable\r\nWS-PLAIN-0003\r\n");
+  }
+  QString type = QStringLiteral("08");
+  panel.ImportScanBarWithFile(QString(), fileName, type);
+  EXPECT_EQ(panel.message(), english("Vela.ST.V870.00727")) << panel.message().toStdString();
+  EXPECT_EQ(panel.core().GetBarScanSrv()->GetDetailDom().selectNodes(QStringLiteral("//z:row")).length(), 2);
+  QFile serials(fileName + QStringLiteral("SN.xml"));
+  ASSERT_TRUE(serials.open(QIODevice::ReadOnly));
+  xml::DomDocument listed;
+  ASSERT_TRUE(listed.loadXML(QString::fromUtf8(serials.readAll())));
+  EXPECT_EQ(listed.documentElement().nodeName(), QStringLiteral("序列号"));
+  EXPECT_FALSE(listed.selectNodes(QStringLiteral("/序列号/行")).isEmpty());
+  // The batch's work table is gone.
+  EXPECT_TRUE(panel.core().GetBarScanSrv()->strTempName.isEmpty());
+}
+
 }  // namespace
 }  // namespace scanpane

@@ -6,6 +6,8 @@
 
 #include "support/print_qstring.h"
 
+#include "platform/xml/dom.h"
+
 #include <gtest/gtest.h>
 
 namespace scanpane {
@@ -117,6 +119,25 @@ TEST(SectionImport, ErrorsBeforeTheImportStopItAfterItsFirstCode) {
   EXPECT_TRUE(result.stopped);
   EXPECT_EQ(result.saved, 0);
   EXPECT_EQ(result.text, crlf({"08", "A1", "A2"}));
+}
+
+TEST(SectionImport, TheSerialNumberFileListsEverySerialWithItsAttributesInOrder) {
+  BatchSerial serial{"A001", "Bolt <M8> & 'nut'", "SN-1", "L1", {"red", "", "", "", "", "", "", "", "", "x"}};
+  const QString text = serialNumberFile({serial});
+  xml::DomDocument doc;
+  ASSERT_TRUE(doc.loadXML(text));
+  const xml::NodeList rows = doc.selectNodes(QStringLiteral("/序列号/行"));
+  ASSERT_EQ(rows.length(), 1);
+  QStringList names;
+  for (const xml::Attribute& a : rows.item(0).attributes()) names << a.name;
+  QStringList expected{"存货编码", "存货名称", "序列号", "备注"};
+  for (int n = 1; n <= 10; ++n) expected << QStringLiteral("序列号属性%1").arg(n);
+  expected << "批号";
+  for (int n = 1; n <= 10; ++n) expected << QStringLiteral("自由项%1").arg(n);
+  EXPECT_EQ(names, expected);
+  EXPECT_EQ(rows.item(0).getAttribute("存货名称").value_or(QString()), QStringLiteral("Bolt <M8> & 'nut'"));
+  EXPECT_EQ(rows.item(0).getAttribute("自由项10").value_or(QString()), QStringLiteral("x"));
+  EXPECT_TRUE(serialNumberFile({}).contains(QStringLiteral("序列号")));
 }
 
 }  // namespace

@@ -236,11 +236,13 @@ void CtlBarScan::setUpLists() {
   page_ = kDetailPage;
   message_.clear();
   setUp_ = true;
+  listSwitchOff_ = false;
   if (!kcPeriod_) {
-    // Without the stock period nothing can be scanned: the lists stay hidden.
+    // Without the stock period nothing can be scanned: the lists are hidden
+    // and stay so.
     showList_ = true;
     toggleLists();
-    if (scanControl_) scanControl_->widget()->setProperty("listSwitchOff", true);
+    listSwitchOff_ = true;
   }
   showPage(page_);
 }
@@ -330,6 +332,7 @@ void CtlBarScan::showPage(int page) {
 }
 
 void CtlBarScan::toggleLists() {
+  if (listSwitchOff_) return;
   if (!setUp_) {
     setUpLists();
     if (!setUp_) return;

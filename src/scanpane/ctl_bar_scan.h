@@ -146,6 +146,7 @@ class CtlBarScan final : public hostapi::BarScanPanel,
   bool setUp_ = false;
   bool showList_ = false;
   bool kcPeriod_ = true;
+  bool listSwitchOff_ = false;   // the list switch does nothing (no stock period)
   bool reloadList_ = true;
   int page_ = kDetailPage;
   std::array<std::shared_ptr<hostapi::ColumnSetService>, 3> columnSets_;

@@ -449,5 +449,39 @@ TEST(BarScanPanel, ABatchFileGoesThroughOneBatchAndListsItsSerialsBesideTheFile)
   EXPECT_TRUE(panel.core().GetBarScanSrv()->strTempName.isEmpty());
 }
 
+TEST(BarScanPanel, WithoutTheStockPeriodEveryCodeIsRefusedAndTheListsStayHidden) {
+  db::Connection conn;
+  conn.Open(testsupport::DemoEnvironment::connectionText());
+  db::Recordset old = db::openText(conn, QStringLiteral("select cValue from accinformation where cSysID = N'kc' and cName = N'dKCPeriodDate'"));
+  ASSERT_FALSE(old.Eof());
+  const QString period = values::text(old.Fields(0).Value());
+  old.Close();
+  db::executeText(conn, QStringLiteral("update accinformation set cValue = N'' where cSysID = N'kc' and cName = N'dKCPeriodDate'"));
+  setListsShown(true);
+  CtlBarScan panel;
+  QWidget window;
+  panel.widget(&window);
+  PanelForm form;
+  panel.setEvents(&form);
+  QString error;
+  const bool initialised = panel.InitControl(panelLogin(), QStringLiteral("08"), QString(), error, panelRule());
+  db::executeText(conn, QStringLiteral("update accinformation set cValue = ? where cSysID = N'kc' and cName = N'dKCPeriodDate'"),
+                  db::positional({period}));
+  ASSERT_TRUE(initialised) << error.toStdString();
+  EXPECT_FALSE(panel.ShowDetail());
+  EXPECT_EQ(form.events, QStringList{"lists hidden"});
+  panel.toggleLists();
+  EXPECT_FALSE(panel.ShowDetail());
+
+  ui::ScriptedUi script;
+  ui::ScopedServices useScript(script);
+  script.setAcknowledgeOkOnly(true);
+  panel.EnableScan(true);
+  form.events.clear();
+  EXPECT_EQ(panel.scanControl()->InputCode(QStringLiteral("WS-PLAIN-0001")), 1);
+  EXPECT_EQ(panel.message(), english("Vela.ST.V870.00728"));
+  EXPECT_EQ(form.events, QStringList{"input WS-PLAIN-0001"});   // never scanned
+}
+
 }  // namespace
 }  // namespace scanpane

@@ -98,6 +98,10 @@ class BarScanPanel : public com::Object {
   virtual bool SaveScanDetail(db::Connection& conn, QString& sErr, const QString& keyVal) = 0;
   virtual bool DeleteScanDetail(db::Connection& conn, QString& sErr, const QString& keyVal) = 0;
   virtual bool HaveUnScanTask() = 0;
+  // Whether the task list may be built again from the voucher now (false,
+  // after a box, when codes were scanned already; the clerk is asked when
+  // codes were refused). True before the set-up.
+  virtual bool CanCheckTaskByBar(const QString& source) = 0;
   virtual bool IsDomNull() = 0;
   virtual void RefreshScanList() = 0;
   // A quantity the clerk typed on a voucher line that a task line serves.

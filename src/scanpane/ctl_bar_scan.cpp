@@ -716,6 +716,11 @@ bool CtlBarScan::HaveUnScanTask() {
   }
 }
 
+bool CtlBarScan::CanCheckTaskByBar(const QString& source) {
+  scanhub::ScanhubSrv* srv = core_.GetBarScanSrv();
+  return !srv || srv->CanCheckTaskByBar(source);
+}
+
 bool CtlBarScan::IsDomNull() {
   if (!setUp_) return false;
   return core_.GetBarScanSrv()->GetTaskDom().selectNodes(QStringLiteral("//z:row")).isEmpty();

@@ -72,6 +72,7 @@ class CtlBarScan final : public hostapi::BarScanPanel,
   bool SaveScanDetail(db::Connection& conn, QString& sErr, const QString& keyVal) override;
   bool DeleteScanDetail(db::Connection& conn, QString& sErr, const QString& keyVal) override;
   bool HaveUnScanTask() override;
+  bool CanCheckTaskByBar(const QString& source) override;
   bool IsDomNull() override;
   void RefreshScanList() override;
   void ModifyQuantityFromST(const QString& taskGuid, const QString& quantity, const QString& oldQuantity,

@@ -206,6 +206,12 @@ TEST(BarScanPanel, TheScannerInputOnTheDemoBarcodes) {
   EXPECT_EQ(script.messages().mid(3), (QStringList{"no such voucher", "wrong station", "wrong station"}));
   EXPECT_TRUE(script.faults().isEmpty());
 
+  // Codes taken: the task list is not built again from the voucher, and the
+  // clerk is told why.
+  const int boxes = static_cast<int>(script.messages().size());
+  EXPECT_FALSE(panel.CanCheckTaskByBar(QString()));
+  EXPECT_EQ(script.messages().size(), boxes + 1);
+
   // The mode boxes exclude each other, on the service.
   scanhub::ScanhubSrv& srv = *panel.core().GetBarScanSrv();
   panel.setCustomerMode(true);
@@ -365,6 +371,7 @@ TEST(BarScanPanel, ATypedQuantityAndAPausedScanShowInTheTaskList) {
   QString error;
   ASSERT_TRUE(panel.InitControl(panelLogin(), QStringLiteral("08"), QString(), error, panelRule()));
   panel.EnableScan(true);
+  EXPECT_TRUE(panel.CanCheckTaskByBar(QString()));   // nothing scanned yet
   panel.BeginScanAndCheckTask(panelListOf(QStringLiteral("<z:row csource=''/>")), panelListOf(form.body));
   EXPECT_FALSE(panel.IsDomNull());
   EXPECT_TRUE(panel.HaveUnScanTask());

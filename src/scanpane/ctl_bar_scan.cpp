@@ -46,7 +46,7 @@ constexpr const char* kTools[4][2] = {{"tlbPrint", "Vela.ST.V870.00504"},
 // The import's work table as the scanner input hands it.
 constexpr char kImportTableCode[] = "tempdb..tmpImportTable";
 
-double quantityOf(const xml::Node& row, const char* name) {
+double taskQuantityOf(const xml::Node& row, const char* name) {
   return values::val(row.getAttribute(name).value_or(QString()));
 }
 
@@ -55,8 +55,8 @@ double quantityOf(const xml::Node& row, const char* name) {
 TaskSums taskSums(const xml::DomDocument& tasks) {
   TaskSums sums;
   for (const xml::Node& row : tasks.selectNodes(QStringLiteral("//rs:data/z:row"))) {
-    sums.scanned += quantityOf(row, "fscanqty");
-    sums.total += quantityOf(row, "iquantity");
+    sums.scanned += taskQuantityOf(row, "fscanqty");
+    sums.total += taskQuantityOf(row, "iquantity");
   }
   return sums;
 }

@@ -6,7 +6,7 @@ namespace scanpane {
 
 namespace {
 
-const QString kLineEnd = QStringLiteral("\r\n");
+const QString kSectionLineEnd = QStringLiteral("\r\n");
 
 }  // namespace
 
@@ -24,13 +24,13 @@ SectionImportResult importSections(const QStringList& rawLines, const QString& v
   // the first header still to import.
   QString output;
   int at = 0;
-  while (at < lines.size() && !isHeader(lines[at])) output += lines[at++] + kLineEnd;
+  while (at < lines.size() && !isHeader(lines[at])) output += lines[at++] + kSectionLineEnd;
   if (at >= lines.size() || at + 1 >= lines.size()) {
     result.kind = SectionImportResult::HeaderOnly;
     return result;
   }
 
-  QString block = lines[at++].toLower() + kLineEnd;
+  QString block = lines[at++].toLower() + kSectionLineEnd;
   bool pending = false;   // a code of the current section was taken
   bool stop = false;
   for (; at < lines.size() && !stop; ++at) {
@@ -43,11 +43,11 @@ SectionImportResult importSections(const QStringList& rawLines, const QString& v
       }
       ++result.saved;
       output += QString::fromUtf16(kSectionSaved) + block;
-      block = line.toLower() + kLineEnd;
+      block = line.toLower() + kSectionLineEnd;
       pending = false;
       continue;
     }
-    block += line + kLineEnd;
+    block += line + kSectionLineEnd;
     if (line.isEmpty() || isHeader(line)) continue;   // a blank line, or a header of an empty section
     const QStringList columns = line.split(QLatin1Char('\t'));
     const QString code = columns.value(0).trimmed();
@@ -73,7 +73,7 @@ SectionImportResult importSections(const QStringList& rawLines, const QString& v
   }
   if (stop) {
     // The rest of the file stays as it was, to be imported again.
-    for (; at < lines.size(); ++at) block += lines[at] + kLineEnd;
+    for (; at < lines.size(); ++at) block += lines[at] + kSectionLineEnd;
     result.stopped = true;
   } else if (pending && site.saveVoucher()) {
     ++result.saved;

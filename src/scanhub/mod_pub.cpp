@@ -7,17 +7,12 @@
 #include "hostapi/text.h"
 #include "platform/db/recordset.h"
 #include "platform/db/text_command.h"
+#include "platform/sys/local_address.h"
 #include "platform/sys/system.h"
 #include "platform/ui/services.h"
 #include "platform/values/format.h"
 #include "platform/values/values.h"
 #include "platform/xml/dom.h"
-
-#include <netdb.h>
-#include <sys/socket.h>
-#include <netinet/in.h>
-#include <arpa/inet.h>
-#include <unistd.h>
 
 namespace scanhub {
 
@@ -31,28 +26,7 @@ QString GetComputerNameText() {
   }
 }
 
-QString GetHostNameAndIP() {
-  char host[256] = {};
-  if (gethostname(host, sizeof host - 1) != 0) {
-    modsvc::showMessage(QStringLiteral("Windows Sockets error %1 has occurred. Unable to successfully get Host Name.")
-                            .arg(errno),
-                        ui::OkOnly, QString());
-    return {};
-  }
-  addrinfo hints{};
-  hints.ai_family = AF_INET;
-  addrinfo* found = nullptr;
-  if (getaddrinfo(QString::fromLocal8Bit(host).trimmed().toLocal8Bit().constData(), nullptr, &hints, &found) != 0 ||
-      !found) {
-    modsvc::showMessage(QStringLiteral("Windows套接字不响应，获取主机名失败！"), ui::OkOnly, QString());
-    return {};
-  }
-  char text[INET_ADDRSTRLEN] = {};
-  const auto* address = reinterpret_cast<const sockaddr_in*>(found->ai_addr);
-  const bool ok = inet_ntop(AF_INET, &address->sin_addr, text, sizeof text) != nullptr;
-  freeaddrinfo(found);
-  return ok ? QString::fromLatin1(text) : QString();
-}
+QString GetHostNameAndIP() { return sys::localIPv4Address(); }
 
 QString GetAttrText(const xml::Node& element, const QString& name) {
   if (element.isNull()) return {};

@@ -18,8 +18,8 @@ namespace scanhub {
 
 // The computer's name, trimmed, every "-" as "_"; empty when it cannot be had.
 QString GetComputerNameText();
-// The first IPv4 address the computer's own name resolves to, dotted; empty
-// (after a message box) when the name cannot be resolved.
+// The machine's own IPv4 address, dotted (sys::localIPv4Address); empty when
+// it has none.
 QString GetHostNameAndIP();
 
 // An attribute's text: empty when the element is null or lacks it.

@@ -196,7 +196,9 @@ QVariant ScanhubSrv::ModifyQuantityFromST(const QString& csrcsubid, const QVaria
       if (!n) throw values::Error(QStringLiteral("Type mismatch"));
       return *n;
     };
-    const double scanned = number(line.getAttribute(QStringLiteral("fscanqty")).value_or(QString()));
+    // A line nothing was scanned for yet holds no scanned quantity: 0.
+    const QString scannedText = line.getAttribute(QStringLiteral("fscanqty")).value_or(QString());
+    const double scanned = scannedText.trimmed().isEmpty() ? 0.0 : number(scannedText);
     const double oldQty = number(oldiquantity);
     const double newQty = number(iquantity);
     double n = newQty;

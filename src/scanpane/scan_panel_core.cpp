@@ -5,7 +5,9 @@
 
 #include "hostapi/login.h"
 #include "platform/com/object.h"
+#include "platform/db/recordset.h"
 #include "platform/db/text_command.h"
+#include "platform/values/values.h"
 
 namespace scanpane {
 
@@ -31,6 +33,7 @@ bool ScanPanelCore::InitControl(std::shared_ptr<hostapi::VelaLogin>& login, db::
     conn_ = conn;
     login_ = login;
     if (!srv_->Init(login, conn, this, vouchType, QString(), strMsg, ruleText)) return false;
+    sounds_.setUp();
     m_bInit = true;
     return true;
   } catch (const std::exception& error) {
@@ -40,6 +43,12 @@ bool ScanPanelCore::InitControl(std::shared_ptr<hostapi::VelaLogin>& login, db::
 }
 
 ScanOutcome ScanPanelCore::scanInput(const QString& typed) {
+  ScanOutcome outcome = answerInput(typed);
+  if (!outcome.quiet) sounds_.PlayWave(outcome.ok);
+  return outcome;
+}
+
+ScanOutcome ScanPanelCore::answerInput(const QString& typed) {
   ScanOutcome outcome;
   if (!m_bEnableScan || !m_bInit) {
     outcome.message = scanhub::UserTextKey(login_, "Vela.ST.V870.00726");
@@ -55,13 +64,16 @@ ScanOutcome ScanPanelCore::scanInput(const QString& typed) {
   bool bSuc = true;
   QString sErr;
   events_.OnBarInput(code, bSuc, sErr);
-  if (sErr.startsWith(QLatin1String("express|"))) {
-    outcome.quiet = true;
-    sErr = sErr.mid(8);
-  }
+  // A refusal the host marks "express|" is silent.
+  const bool express = sErr.startsWith(QLatin1String("express|"));
+  if (express) sErr = sErr.mid(8);
   if (!bSuc) {
+    outcome.quiet = express;
     outcome.message = sErr;
     return outcome;
+  }
+  if (router_) {
+    if (std::optional<ScanOutcome> routed = router_(code)) return *routed;
   }
   outcome.ok = ScanCode(code, sErr);
   if (!outcome.ok) outcome.message = sErr;
@@ -84,6 +96,8 @@ bool ScanPanelCore::scanThrough(const QString& code, QString& sErr, bool batch, 
     events_.OnAfterScan(false, sErr, oDomLine, oResultDom);
     return false;
   }
+  // Several codes make one scan: the host hears of it once, at the end.
+  if (srv_->bmoreBarcode && !batch && !gather(code, oDomLine, oResultDom)) return true;
   events_.OnAfterScan(true, sErr, oDomLine, oResultDom);
   if (!sErr.isEmpty()) {
     // The host refused what was booked: the lists go back, the code is listed as refused.
@@ -94,7 +108,59 @@ bool ScanPanelCore::scanThrough(const QString& code, QString& sErr, bool batch, 
   return true;
 }
 
-bool ScanPanelCore::importCodes(const QStringList& codes, QString& sErr, std::vector<ScanOutcome>* outcomes) {
+QString ScanPanelCore::multiEndCode() const {
+  if (!conn_) return {};
+  try {
+    db::Recordset rs = db::openText(*conn_, QStringLiteral("select cValue from accinformation where cSysID = ? and cName = ?"),
+                                    db::positional({QStringLiteral("KC"), QStringLiteral("mMoreBarcode")}));
+    return rs.Eof() ? QString() : values::text(rs.Fields(0).Value());
+  } catch (const std::exception&) {
+    return {};
+  }
+}
+
+bool ScanPanelCore::gather(const QString& code, xml::DomDocument& oDomLine, xml::DomDocument& oResultDom) {
+  const QString endCode = multiEndCode();
+  if (!endCode.isEmpty() && code == endCode) {
+    // The end code closes the sequence with its own documents; what was
+    // gathered is dropped.
+    moreResult_.reset();
+    moreLine_.reset();
+    return true;
+  }
+  const QString rows = QStringLiteral("//z:row");
+  if (!moreResult_ || moreResult_->selectSingleNode(rows).isNull()) {
+    moreResult_ = oResultDom.cloneDocument();
+  } else {
+    xml::Node first = moreResult_->selectSingleNode(rows);
+    for (const xml::Node& row : oResultDom.selectNodes(rows)) {
+      const bool hasItem = !row.getAttribute("cinvcode").value_or(QString()).isEmpty();
+      for (const xml::Attribute& a : row.attributes()) {
+        if (a.value.isEmpty()) continue;
+        if (a.name == QLatin1String("barcode") && !hasItem) continue;
+        if (a.name == QLatin1String("iquantity") && a.value == QLatin1String("1")) continue;
+        first.setAttribute(a.name, a.value);
+      }
+    }
+  }
+  if (!moreLine_ || moreLine_->selectSingleNode(rows).isNull()) {
+    moreLine_ = oDomLine.cloneDocument();
+  } else {
+    xml::Node first = moreLine_->selectSingleNode(rows);
+    for (const xml::Node& row : oDomLine.selectNodes(rows))
+      for (const xml::Attribute& a : row.attributes())
+        if (a.value.isEmpty()) first.setAttribute(a.name, QString());
+  }
+  if (!srv_->bEndmoreBarcode) return false;
+  oResultDom = *moreResult_;
+  oDomLine = *moreLine_;
+  moreResult_.reset();
+  moreLine_.reset();
+  return true;
+}
+
+bool ScanPanelCore::importCodes(const QStringList& codes, QString& sErr, std::vector<ScanOutcome>* outcomes,
+                                const BatchResultReader& batchResult) {
   if (!m_bInit) return false;
   if (!srv_->bImportBatch) {
     bool all = true;
@@ -126,6 +192,15 @@ bool ScanPanelCore::importCodes(const QStringList& codes, QString& sErr, std::ve
   } catch (const std::exception& error) {
     sErr = QString::fromUtf8(error.what());
     ok = false;
+  }
+  // What the batch took stands whatever its reader meets; the reader's
+  // failure is told in sErr.
+  if (ok && batchResult && !srv_->strTempName.isEmpty()) {
+    try {
+      batchResult(*conn_, srv_->strTempName);
+    } catch (const std::exception& error) {
+      sErr = QString::fromUtf8(error.what());
+    }
   }
   for (const QString& drop : {table, srv_->strTempName}) {
     if (drop.isEmpty()) continue;

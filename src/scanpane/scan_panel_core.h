@@ -7,6 +7,7 @@
 // what this core says.
 
 #include "scanhub/scan_contracts.h"
+#include "scanpane/panel_sounds.h"
 
 #include "platform/com/object.h"
 #include "platform/db/connection.h"
@@ -67,13 +68,36 @@ class ScanPanelCore : public scanhub::IScanControl {
   bool isScanEnabled() const { return m_bEnableScan; }
   scanhub::ScanhubSrv* GetBarScanSrv() const { return srv_.get(); }
 
-  // The bar box: a code typed or scanned (line breaks dropped).
+  // The bar box: a code typed or scanned (line breaks dropped), answered
+  // with the sound of its outcome (none for an empty code or a quiet
+  // refusal).
   ScanOutcome scanInput(const QString& typed);
+  const PanelSounds& sounds() const { return sounds_; }
+  // Codes the panel answers itself once the host took them (system
+  // barcodes, or every code while the account's stock period is not set):
+  // the router's outcome, or none to scan the code.
+  using CodeRouter = std::function<std::optional<ScanOutcome>(const QString& code)>;
+  void setCodeRouter(CodeRouter router) { router_ = std::move(router); }
   // The scan of one code through the service and the host's events.
   bool ScanCode(const QString& sBarCode, QString& sErr);
   // The codes of an imported file: through the batch scan when the rule
   // says so, else one by one. The outcome of each code in `outcomes`.
-  bool importCodes(const QStringList& codes, QString& sErr, std::vector<ScanOutcome>* outcomes = nullptr);
+  // `batchResult`, when given, reads the batch's work table (its name) on
+  // the panel's connection before the table goes; a failure of it leaves
+  // the import taken, its reason in sErr.
+  using BatchResultReader = std::function<void(db::Connection& conn, const QString& table)>;
+  bool importCodes(const QStringList& codes, QString& sErr, std::vector<ScanOutcome>* outcomes = nullptr,
+                   const BatchResultReader& batchResult = {});
+
+  // The account's end code of a several-barcodes sequence (option
+  // mMoreBarcode of system KC); empty when none is set.
+  QString multiEndCode() const;
+  // Whether a several-barcodes sequence is being gathered.
+  bool isGathering() const { return moreResult_.has_value(); }
+
+  // The quantity of the imported line being scanned ("" when the line has
+  // none): it replaces the parsed quantity of the code's first row.
+  void setImportQuantity(const QString& quantity) { m_sImportQty = quantity; }
 
   // The paused scan, as the service writes and reads it.
   QString HaltScanXml(bool taskState) const;
@@ -89,6 +113,10 @@ class ScanPanelCore : public scanhub::IScanControl {
                      QString& sErr) override;
 
  private:
+  ScanOutcome answerInput(const QString& typed);
+  // Adds a code's result and line to the sequence; true when the sequence
+  // is complete (the gathered documents then replace the code's own).
+  bool gather(const QString& code, xml::DomDocument& oDomLine, xml::DomDocument& oResultDom);
   bool scanThrough(const QString& code, QString& sErr, bool batch, const QString& importTable);
 
   ScanPanelEvents& events_;
@@ -99,6 +127,12 @@ class ScanPanelCore : public scanhub::IScanControl {
   bool m_bInit = false;
   bool m_bEnableScan = false;
   QString m_sImportQty;
+  PanelSounds sounds_;
+  CodeRouter router_;
+  // What a several-barcodes sequence gathered so far: the first code's
+  // result and line with the later codes' values written over them.
+  std::optional<xml::DomDocument> moreResult_;
+  std::optional<xml::DomDocument> moreLine_;
 };
 
 }  // namespace scanpane

@@ -14,6 +14,7 @@
 #include "hostapi/text.h"
 #include "platform/db/recordset.h"
 #include "platform/db/text_command.h"
+#include "platform/sys/sound.h"
 #include "platform/values/values.h"
 
 #include <gtest/gtest.h>
@@ -91,6 +92,10 @@ TEST(ScanPanelCore, TheMainRoadOnTheDemoBarcodes) {
   EXPECT_NE(panel.GetBarScanSrv(), first);   // a new service for every set-up
   scanhub::ScanhubSrv& srv = *panel.GetBarScanSrv();
 
+  // Every code is answered by its sound: refused, taken, refused twice,
+  // vetoed; an empty code makes none.
+  sys::SoundRecorder sounds;
+
   // Not switched on: refused with its text.
   const ScanOutcome off = panel.scanInput(QStringLiteral("WS-PLAIN-0001"));
   EXPECT_FALSE(off.ok);
@@ -115,6 +120,9 @@ TEST(ScanPanelCore, TheMainRoadOnTheDemoBarcodes) {
   const ScanOutcome vetoed = panel.scanInput(QStringLiteral("WS-PLAIN-0002"));
   EXPECT_FALSE(vetoed.ok);
   EXPECT_EQ(vetoed.message, QStringLiteral("not on this voucher"));
+  EXPECT_TRUE(panel.scanInput(QStringLiteral("\r\n")).ok);
+  EXPECT_EQ(sounds.playedNames(), (QStringList{"error.wav", "OK.wav", "error.wav", "error.wav", "error.wav"}));
+  EXPECT_EQ(sounds.played().value(1), okSoundPath());
   EXPECT_EQ(srv.GetDetailDom().selectNodes(QStringLiteral("//z:row")).length(), 1);
   form.veto.clear();
 
@@ -148,6 +156,61 @@ TEST(ScanPanelCore, TheMainRoadOnTheDemoBarcodes) {
   ASSERT_TRUE(srv.DeleteScanDetail(conn, QStringLiteral("QR-PANEL-1"), error)) << error.toStdString();
   conn.CommitTrans();
   EXPECT_EQ(count(), 0);
+}
+
+// Several codes make one scan: the host hears of it once, at the end of the
+// sequence, with the first code's rows and the later codes' values over
+// them.
+TEST(ScanPanelCore, SeveralCodesMakeOneScan) {
+  db::Connection conn;
+  conn.Open(testsupport::DemoEnvironment::connectionText());
+  QString error;
+  std::shared_ptr<hostapi::VelaLogin> login = host::ClientLogin::logIn(
+      testsupport::DemoEnvironment::connectionText(), QStringLiteral("demo"), QString(), QStringLiteral("2024-06-03"),
+      QStringLiteral("en-us"), &error);
+  ASSERT_NE(login, nullptr);
+  const QString itemA = itemOf(conn, QStringLiteral("WS-PLAIN-0001"));
+  const QString itemB = itemOf(conn, QStringLiteral("WS-PLAIN-0003"));
+
+  struct GatheringForm : VoucherForm {
+    QStringList lastBarcodes;
+    void OnAfterScan(bool ok, QString& error, const xml::DomDocument& line, const xml::DomDocument& results) override {
+      VoucherForm::OnAfterScan(ok, error, line, results);
+      lastBarcodes.clear();
+      for (const xml::Node& row : results.selectNodes(QStringLiteral("//z:row")))
+        lastBarcodes << row.getAttribute("barcode").value_or(QString());
+    }
+  } form;
+  form.body = QStringLiteral("<z:row cinvcode='%1' iquantity='9' autoid='1'/><z:row cinvcode='%2' iquantity='9' autoid='2'/>")
+                  .arg(itemA, itemB);
+  ScanPanelCore panel(form);
+  QString withResults = rule(false);
+  withResults.replace(QStringLiteral("</scanrulers>"),
+                      QStringLiteral("<copyresultfield><field srcname='barcode' desname='barcode'/>"
+                                     "<field srcname='cinvcode' desname='cinvcode'/></copyresultfield></scanrulers>"));
+  ASSERT_TRUE(panel.InitControl(login, conn, QStringLiteral("08"), withResults, error)) << error.toStdString();
+  panel.EnableScan(true);
+  scanhub::ScanhubSrv& srv = *panel.GetBarScanSrv();
+  srv.GetTaskFromBody(listOf(QStringLiteral("<z:row csource=''/>")), listOf(form.body));
+  srv.bmoreBarcode = true;
+
+  EXPECT_TRUE(panel.scanInput(QStringLiteral("WS-PLAIN-0001")).ok);
+  EXPECT_TRUE(panel.isGathering());
+  EXPECT_EQ(form.events, QStringList{"before"});
+  srv.bEndmoreBarcode = true;
+  EXPECT_TRUE(panel.scanInput(QStringLiteral("WS-PLAIN-0003")).ok);
+  srv.bEndmoreBarcode = false;
+  EXPECT_EQ(form.events, (QStringList{"before", "before", "after ok"}));
+  ASSERT_FALSE(form.lastBarcodes.isEmpty());
+  EXPECT_EQ(form.lastBarcodes.front(), QStringLiteral("WS-PLAIN-0003"));
+  EXPECT_FALSE(panel.isGathering());
+
+  // The account's end code, as the scanner input compares codes with it.
+  const QString endCode = QStringLiteral("WS-END-0001");
+  db::executeText(conn, QStringLiteral("update accinformation set cValue = ? where cSysID = N'KC' and cName = N'mMoreBarcode'"),
+                  db::positional({endCode}));
+  EXPECT_EQ(panel.multiEndCode(), endCode);
+  db::executeText(conn, QStringLiteral("update accinformation set cValue = N'' where cSysID = N'KC' and cName = N'mMoreBarcode'"));
 }
 
 }  // namespace

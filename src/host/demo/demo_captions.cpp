@@ -227,6 +227,18 @@ const Translation kTranslations[] = {
     {u"领用套数", u"領用套數", "Sets drawn"},
     {u"领用数量", u"領用數量", "Quantity drawn"},
     {u"颜色", u"顏色", "Colour"},
+    // The scan panel's lists.
+    {u"货位", u"貨位", "Position"},
+    {u"任务数量", u"任務數量", "Task quantity"},
+    {u"已扫数量", u"已掃數量", "Scanned"},
+    {u"任务标识", u"任務標識", "Task key"},
+    {u"条码", u"條碼", "Barcode"},
+    {u"数量", u"數量", "Quantity"},
+    {u"扫描时间", u"掃描時間", "Scanned at"},
+    {u"错误原因", u"錯誤原因", "Reason"},
+    {u"扫描任务", u"掃描任務", "Scan tasks"},
+    {u"扫描明细", u"掃描明細", "Scanned codes"},
+    {u"扫描错误", u"掃描錯誤", "Scan errors"},
 };
 
 struct Caption {

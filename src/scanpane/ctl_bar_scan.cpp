@@ -1,0 +1,787 @@
+#include "scanpane/ctl_bar_scan.h"
+
+#include "scanpane/panel_rules.h"
+#include "scanpane/section_import.h"
+
+#include "scanhub/mod_pub.h"
+#include "scanhub/scanhub_srv.h"
+
+#include "common/module/module_services.h"
+#include "hostapi/colset.h"
+#include "hostapi/login.h"
+#include "hostapi/system_services.h"
+#include "hostapi/vouch_list.h"
+#include "hostapi/voucher_barcode.h"
+#include "hostapi/voucher_barcode_reader.h"
+#include "platform/db/recordset.h"
+#include "platform/db/text_command.h"
+#include "platform/ui/services.h"
+#include "platform/values/values.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QSaveFile>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWidget>
+
+namespace scanpane {
+
+namespace {
+
+// The lists' column sets, by page (task, detail, error).
+constexpr const char* kListKeys[3] = {"BarTaskList", "BarDetailList", "BarErrList"};
+// Their page labels' captions.
+constexpr const char* kPageCaptions[3] = {"Vela.CW.CM.KoContract.frmExplorer.225", "Vela.CW.CM.KoContract.frmExplorer.224",
+                                          "Vela.CW.CM.KoContract.frmExplorer.223"};
+// The toolbar: command, caption.
+constexpr const char* kTools[4][2] = {{"tlbPrint", "Vela.ST.V870.00504"},
+                                      {"tlbPre", "Vela.ST.V870.00505"},
+                                      {"tlbExport", "Vela.ST.V870.00446"},
+                                      {"tlbLM", "Vela.ST.V870.00454"}};
+// The import's work table as the scanner input hands it.
+constexpr char kImportTableCode[] = "tempdb..tmpImportTable";
+
+double taskQuantityOf(const xml::Node& row, const char* name) {
+  return values::val(row.getAttribute(name).value_or(QString()));
+}
+
+}  // namespace
+
+TaskSums taskSums(const xml::DomDocument& tasks) {
+  TaskSums sums;
+  for (const xml::Node& row : tasks.selectNodes(QStringLiteral("//rs:data/z:row"))) {
+    sums.scanned += taskQuantityOf(row, "fscanqty");
+    sums.total += taskQuantityOf(row, "iquantity");
+  }
+  return sums;
+}
+
+xml::Node taskLineOf(const xml::DomDocument& tasks, const QString& taskGuid) {
+  if (taskGuid.isEmpty()) return {};
+  for (const xml::Node& row : tasks.selectNodes(QStringLiteral("//rs:data/z:row")))
+    if (row.getAttribute("taskguid").value_or(QString()).compare(taskGuid, Qt::CaseInsensitive) == 0) return row;
+  return {};
+}
+
+CtlBarScan::CtlBarScan() : core_(*this) {
+  core_.setCodeRouter([this](const QString& code) { return routeVoucherCode(code); });
+  // The clerk's last choice on this machine; none shows the scan bar alone.
+  try {
+    auto registry = com::create<hostapi::RegistryService>(QString::fromUtf16(hostapi::kRegistryClassName));
+    showList_ = values::val(registry->GetRegString(QString::fromLatin1(kPanelSettingKey),
+                                                   QString::fromLatin1(kPanelSettingName))) != 0;
+  } catch (const std::exception&) {
+    showList_ = false;
+  }
+}
+
+CtlBarScan::~CtlBarScan() {
+  // The widget goes with the panel, whoever holds it.
+  if (widget_) {
+    if (scanControl_) scanControl_->setEvents(nullptr);
+    delete widget_.data();
+  }
+}
+
+QString CtlBarScan::text(const char* key) const { return scanhub::UserTextKey(login_, key); }
+
+QWidget* CtlBarScan::widget(QWidget* parent) {
+  if (!widget_) buildWidget(parent);
+  return widget_;
+}
+
+void CtlBarScan::buildWidget(QWidget* parent) {
+  auto* panel = new QWidget(parent);
+  panel->setObjectName(QStringLiteral("BarScanPanel"));
+  widget_ = panel;
+  auto* column = new QVBoxLayout(panel);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(2);
+
+  toolbar_ = new QWidget(panel);
+  auto* tools = new QHBoxLayout(toolbar_);
+  tools->setContentsMargins(2, 0, 2, 0);
+  for (int i = 0; i < 4; ++i) {
+    auto* button = new QToolButton(toolbar_);
+    button->setObjectName(QString::fromLatin1(kTools[i][0]));
+    button->setAutoRaise(true);
+    const QString id = QString::fromLatin1(kTools[i][0]);
+    QObject::connect(button, &QToolButton::clicked, panel, [this, id] { command(id); });
+    tools->addWidget(button);
+    tools_[i] = button;
+  }
+  tools->addStretch(1);
+
+  pageStrip_ = new QWidget(panel);
+  auto* strip = new QHBoxLayout(pageStrip_);
+  strip->setContentsMargins(4, 0, 4, 0);
+  for (int i = 0; i < 3; ++i) {
+    auto* label = new QToolButton(pageStrip_);
+    label->setCheckable(true);
+    label->setAutoRaise(true);
+    const int page = i + 1;
+    QObject::connect(label, &QToolButton::clicked, panel, [this, page] { showPage(page); });
+    strip->addWidget(label);
+    pageLabels_[i] = label;
+  }
+  customerBox_ = new QCheckBox(pageStrip_);
+  multiBox_ = new QCheckBox(pageStrip_);
+  customerBox_->setVisible(false);
+  QObject::connect(customerBox_, &QCheckBox::clicked, panel, [this](bool on) { setCustomerMode(on); });
+  QObject::connect(multiBox_, &QCheckBox::clicked, panel, [this](bool on) { setMultiMode(on); });
+  strip->addSpacing(12);
+  strip->addWidget(customerBox_);
+  strip->addWidget(multiBox_);
+  strip->addStretch(1);
+
+  // One page of the three at a time, each the whole height.
+  auto* pages = new QStackedWidget(panel);
+  listArea_ = pages;
+  for (int i = 0; i < 3; ++i) {
+    lists_[i] = hostapi::createVouchList(pages);
+    lists_[i]->widget()->setObjectName(QString::fromLatin1(i == 0 ? "VouchListTask" : i == 1 ? "VouchListDetail"
+                                                                                         : "VouchListErr"));
+    pages->addWidget(lists_[i]->widget());
+  }
+
+  scanControl_ = hostapi::createScanControl(panel);
+  scanControl_->setEvents(this);
+  scanControl_->setLogin(login_);
+
+  column->addWidget(toolbar_);
+  column->addWidget(pageStrip_);
+  column->addWidget(listArea_, 1);
+  column->addWidget(scanControl_->widget());
+  // With the lists hidden the scan bar stands at the top.
+  column->addStretch(0);
+  retranslate();
+  layOut();
+}
+
+void CtlBarScan::retranslate() {
+  if (!widget_) return;
+  for (int i = 0; i < 4; ++i) tools_[i]->setText(text(kTools[i][1]));
+  for (int i = 0; i < 3; ++i) pageLabels_[i]->setText(text(kPageCaptions[i]));
+  multiBox_->setText(text("Vela.CW.CM.KoContract.frmExplorer.221"));
+  customerBox_->setText(text("Vela.CW.CM.KoContract.frmExplorer.222"));
+}
+
+hostapi::VouchList* CtlBarScan::list(int page) const {
+  if (page < kTaskPage || page > kErrorPage) return nullptr;
+  return lists_[page - 1];
+}
+
+// ---- set-up ------------------------------------------------------------------
+
+bool CtlBarScan::InitControl(std::shared_ptr<hostapi::VelaLogin> login, const QString& vouchType,
+                             const QString& configFile, QString& strMsg, const QString& configXml) {
+  login_ = std::move(login);
+  vouchType_ = vouchType;
+  setUp_ = false;
+  strMsg.clear();
+  message_.clear();
+  if (scanControl_) scanControl_->setLogin(login_);
+  retranslate();
+  if (!login_) {
+    strMsg = text("Wareside.Scanhub.NotInitialised");
+    return false;
+  }
+  if (!conn_) {
+    db::Connection conn;
+    conn.Open(login_->KoDbName());
+    conn_ = conn;
+  }
+  QString rule = configXml;
+  if (rule.isEmpty() && !configFile.isEmpty()) {
+    QFile file(configFile);
+    if (file.open(QIODevice::ReadOnly)) rule = QString::fromUtf8(file.readAll());
+  }
+  if (!core_.InitControl(login_, *conn_, vouchType, rule, strMsg)) return false;
+  // Set up at once while the lists show; else on first need.
+  if (showList_) setUpLists();
+  return true;
+}
+
+void CtlBarScan::setUpLists() {
+  scanhub::ScanhubSrv* srv = core_.GetBarScanSrv();
+  if (!srv || !conn_) return;
+  if (widget_) {
+    customerBox_->setVisible(srv->bCheckCusBarShow);
+    pageLabels_[0]->setVisible(srv->bTaskDetailShow);
+  }
+  reloadList_ = true;
+  kcPeriod_ = stockPeriodSet();
+  for (int page = kTaskPage; page <= kErrorPage; ++page) {
+    if (!columnSets_[page - 1]) {
+      try {
+        auto set = com::create<hostapi::ColumnSetService>(QStringLiteral("VelaColset.clsColSet"));
+        set->init(login_->KoDbName(), login_->cUserId());
+        set->setColMode(QString::fromLatin1(kListKeys[page - 1]));
+        columnSets_[page - 1] = set;
+      } catch (const std::exception&) {
+        // An account without the list's column set shows the list's own columns.
+      }
+    }
+    if (hostapi::VouchList* grid = list(page)) {
+      grid->SetVchLstRst(nullptr);
+      initHead(page);
+    }
+  }
+  retranslate();
+  page_ = kDetailPage;
+  message_.clear();
+  setUp_ = true;
+  listSwitchOff_ = false;
+  if (!kcPeriod_) {
+    // Without the stock period nothing can be scanned: the lists are hidden
+    // and stay so.
+    showList_ = true;
+    toggleLists();
+    listSwitchOff_ = true;
+  }
+  showPage(page_);
+}
+
+void CtlBarScan::initHead(int page) {
+  hostapi::VouchList* grid = list(page);
+  const auto& set = columnSets_[page - 1];
+  if (!grid || !set) return;
+  try {
+    grid->InitHead(set->getColInfo());
+    ColumnFormats formats;
+    formats.quantity = NumberFormatText(values::wholeNumber(accountOption(QStringLiteral("aa"), QStringLiteral("iStrsQuanDecDgt"))));
+    formats.number = NumberFormatText(values::wholeNumber(accountOption(QStringLiteral("aa"), QStringLiteral("iNumDecDgt"))));
+    formats.exchange =
+        NumberFormatText(values::wholeNumber(accountOption(QStringLiteral("aa"), QStringLiteral("iExchRateDecDgt"))));
+    for (int col = 0; col < grid->cols(); ++col) {
+      const QString name = grid->GetColName(col);
+      if (name.isEmpty()) continue;
+      if (const std::optional<QString> format = columnFormat(name, formats)) grid->SetFormatString(name, *format);
+    }
+    grid->DoFormat();
+  } catch (const std::exception&) {
+    // A layout that cannot be read leaves the grid as it was.
+  }
+}
+
+void CtlBarScan::SetEnable(bool enable) {
+  if (scanControl_) scanControl_->setEnabled(enable);
+}
+
+void CtlBarScan::BeginScanAndCheckTask(const xml::DomDocument& head, const xml::DomDocument& body) {
+  if (!setUp_) return;
+  core_.GetBarScanSrv()->GetTaskFromBody(head, body);
+  loadTaskList();
+  loadDetailList();
+  showPage(kTaskPage);
+}
+
+void CtlBarScan::Refresh() {
+  if (!login_ || !core_.GetBarScanSrv()) return;
+  if (!setUp_) setUpLists();
+  core_.GetBarScanSrv()->Refresh();
+  for (int page = kTaskPage; page <= kErrorPage; ++page)
+    if (hostapi::VouchList* grid = list(page)) {
+      grid->SetVchLstRst(nullptr);
+      initHead(page);
+    }
+  showPage(kDetailPage);
+  message_.clear();
+  if (scanControl_) scanControl_->setMessage(QString::fromUtf16(hostapi::ScanControl::kClearMessage));
+}
+
+int CtlBarScan::GetDefaultHeight() const { return (scanControl_ ? scanControl_->Height() : 0) + 10; }
+
+void CtlBarScan::SetBarEditFocus() {
+  if (scanControl_ && scanControl_->Visible()) scanControl_->SetFocus();
+}
+
+void CtlBarScan::ShowBarScanList(bool show) {
+  showList_ = show;
+  layOut();
+}
+
+void CtlBarScan::setShowDetail(bool show) {
+  showList_ = show;
+  if (host_) host_->OnShowDetail(show);
+  layOut();
+}
+
+void CtlBarScan::layOut() {
+  if (!widget_) return;
+  toolbar_->setVisible(showList_);
+  pageStrip_->setVisible(showList_);
+  listArea_->setVisible(showList_);
+  for (int page = kTaskPage; page <= kErrorPage; ++page) pageLabels_[page - 1]->setChecked(page == page_);
+  static_cast<QStackedWidget*>(listArea_)->setCurrentWidget(list(page_)->widget());
+  if (auto* column = qobject_cast<QVBoxLayout*>(widget_->layout())) column->setStretch(column->count() - 1, showList_ ? 0 : 1);
+}
+
+void CtlBarScan::showPage(int page) {
+  page_ = page;
+  if (showList_ && setUp_) {
+    if (page == kDetailPage) loadDetailList();
+    else if (page == kErrorPage) loadErrorList();
+  }
+  layOut();
+}
+
+void CtlBarScan::toggleLists() {
+  if (listSwitchOff_) return;
+  if (!setUp_) {
+    setUpLists();
+    if (!setUp_) return;
+  }
+  showList_ = !showList_;
+  try {
+    auto registry = com::create<hostapi::RegistryService>(QString::fromUtf16(hostapi::kRegistryClassName));
+    registry->SetRegString(QString::fromLatin1(kPanelSettingKey), QString::fromLatin1(kPanelSettingName),
+                           showList_ ? QStringLiteral("1") : QStringLiteral("0"));
+  } catch (const std::exception&) {
+    // The choice is not kept; the panel still shows it.
+  }
+  if (showList_ && setUp_) showPage(page_);
+  layOut();
+  if (host_) host_->OnShowDetail(showList_);
+}
+
+void CtlBarScan::setCustomerMode(bool on) {
+  scanhub::ScanhubSrv* srv = core_.GetBarScanSrv();
+  if (!srv) return;
+  srv->bCheckCusBar = on;
+  if (on) {
+    srv->bmoreBarcode = false;
+    if (multiBox_) multiBox_->setChecked(false);
+  } else {
+    srv->oDomCusBar = xml::DomDocument();
+  }
+  if (customerBox_) customerBox_->setChecked(on);
+}
+
+void CtlBarScan::setMultiMode(bool on) {
+  scanhub::ScanhubSrv* srv = core_.GetBarScanSrv();
+  if (!srv) return;
+  srv->bmoreBarcode = on;
+  if (on) {
+    srv->bCheckCusBar = false;
+    srv->oDomCusBar = xml::DomDocument();
+    if (customerBox_) customerBox_->setChecked(false);
+  }
+  if (multiBox_) multiBox_->setChecked(on);
+}
+
+// ---- lists ---------------------------------------------------------------------
+
+void CtlBarScan::loadTaskList() {
+  scanhub::ScanhubSrv* srv = core_.GetBarScanSrv();
+  hostapi::VouchList* grid = list(kTaskPage);
+  if (!setUp_ || !srv || !grid) return;
+  xml::DomDocument tasks = srv->GetTaskDom();
+  if (srv->m_bDisKCScanUnFinished)
+    for (const xml::Node& row : tasks.selectNodes(QStringLiteral("//rs:data/z:row")))
+      if (!showsTaskLine(row, true)) row.parentNode().removeChild(row);
+  if (reloadList_) {
+    grid->setSumStyle(2);
+    grid->SetListDom(tasks);
+  }
+  // The line the last scan reached, by its guid (rows of finished lines may
+  // have left the list).
+  const QString guid = srv->taskguid;
+  for (int row = 1; row < grid->rows() && !guid.isEmpty(); ++row)
+    if (grid->TextMatrix(row, QStringLiteral("taskguid")).compare(guid, Qt::CaseInsensitive) == 0) {
+      grid->setRow(row);
+      break;
+    }
+}
+
+void CtlBarScan::loadDetailList() {
+  scanhub::ScanhubSrv* srv = core_.GetBarScanSrv();
+  hostapi::VouchList* grid = list(kDetailPage);
+  if (!setUp_ || !srv || !grid || !reloadList_) return;
+  grid->SetListDom(srv->GetDetailDom());
+}
+
+void CtlBarScan::loadErrorList() {
+  scanhub::ScanhubSrv* srv = core_.GetBarScanSrv();
+  hostapi::VouchList* grid = list(kErrorPage);
+  if (!setUp_ || !srv || !grid) return;
+  grid->SetListDom(srv->GetErrDom());
+}
+
+void CtlBarScan::RefreshScanList() {
+  loadDetailList();
+  loadTaskList();
+  loadErrorList();
+}
+
+QString CtlBarScan::progressXml() const {
+  scanhub::ScanhubSrv* srv = core_.GetBarScanSrv();
+  if (!srv) return {};
+  try {
+    const xml::DomDocument tasks = srv->GetTaskDom();
+    const xml::Node line = taskLineOf(tasks, srv->taskguid);
+    if (line.isNull()) return {};
+    const TaskSums sums = taskSums(tasks);
+    return BuildScanProgressXml(line, sums.scanned, sums.total);
+  } catch (const std::exception&) {
+    return {};
+  }
+}
+
+// ---- account options -----------------------------------------------------------
+
+QString CtlBarScan::accountOption(const QString& system, const QString& name) const {
+  if (!conn_) return {};
+  db::Recordset rs = db::openText(*conn_, QStringLiteral("select cValue from accinformation where cSysID = ? and cName = ?"),
+                                  db::positional({system, name}));
+  return rs.Eof() ? QString() : values::text(rs.Fields(0).Value());
+}
+
+bool CtlBarScan::stockPeriodSet() const {
+  try {
+    return !accountOption(QStringLiteral("kc"), QStringLiteral("dKCPeriodDate")).trimmed().isEmpty();
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+void CtlBarScan::showErrorIfEnabled(const QString& message) const {
+  if (message.trimmed().isEmpty() || !conn_) return;
+  // A box unless the account says "false"; an account without the option
+  // shows none.
+  try {
+    db::Recordset rs = db::openText(
+        *conn_, QStringLiteral("select isnull(cvalue,'') as cvalue from accinformation where csysid = 'kc' and cname = ?"),
+        db::positional({QStringLiteral("bShowError")}));
+    if (rs.Eof() || values::text(rs.Fields(0).Value()) == QLatin1String("false")) return;
+  } catch (const std::exception&) {
+    return;
+  }
+  modsvc::showMessage(message, ui::Information, text("Vela.CW.CM.KoContract.frmExplorer.166"));
+}
+
+void CtlBarScan::showMessage(const QString& message) {
+  message_ = message;
+  if (scanControl_) scanControl_->setMessage(message.isEmpty() ? QString::fromUtf16(hostapi::ScanControl::kClearMessage)
+                                                               : message);
+}
+
+// ---- scanning ------------------------------------------------------------------
+
+std::optional<ScanOutcome> CtlBarScan::routeVoucherCode(const QString& code) {
+  if (code.startsWith(QString::fromUtf16(hostapi::kSystemBarcodePrefix))) {
+    // A system barcode: the host's voucher barcode service reads it, a new
+    // one for each code, and the form alone answers.
+    ScanOutcome outcome;
+    QString cardNumber, vouchType, vouchKind, preCode, barType;
+    bool result = true;
+    QString error;
+    try {
+      const auto reader = std::dynamic_pointer_cast<hostapi::VoucherBarCodeReader>(
+          com::createObject(QString::fromUtf16(hostapi::kVoucherBarCodeClassName)));
+      if (!reader) throw std::runtime_error("The host reads no system barcodes.");
+      reader->ParseBarCodeForMakeVoucher(code, cardNumber, vouchType, vouchKind, preCode,
+                                         login_ ? login_->ConnectionString() : QString(),
+                                         login_ ? login_->cUserId() : QString(), barType);
+      if (host_) host_->OnVouchBarScan(code, barType, cardNumber, vouchType, vouchKind, preCode, result, error);
+    } catch (const std::exception& failure) {
+      result = false;
+      error = QString::fromUtf8(failure.what());
+    }
+    outcome.ok = result;
+    outcome.message = result ? QString() : error;
+    return outcome;
+  }
+  if (!kcPeriod_) {
+    ScanOutcome refused;
+    refused.message = text("Vela.ST.V870.00728");
+    return refused;
+  }
+  return std::nullopt;
+}
+
+bool CtlBarScan::barInput(const QString& code) {
+  const ScanOutcome outcome = core_.scanInput(code);
+  if (code.trimmed().isEmpty() && outcome.ok) return true;
+  if (outcome.ok) {
+    showMessage(text("Vela.ST.V870.00727"));
+  } else {
+    showMessage(outcome.message);
+    showErrorIfEnabled(outcome.message);
+  }
+  loadTaskList();
+  if (page_ == kDetailPage) loadDetailList();
+  if (!outcome.ok) loadErrorList();
+  return outcome.ok;
+}
+
+void CtlBarScan::CodeScanned(const QString& code, const QString&, QString& scanType, QVariant&, QVariant&, QVariant&,
+                             short& result, QString& message, QString& progress) {
+  if (!scanType.isEmpty()) scanType_ = scanType;
+  if (!setUp_) setUpLists();
+  scanhub::ScanhubSrv* srv = core_.GetBarScanSrv();
+  if (srv) {
+    srv->taskguid.clear();
+    const QString endCode = core_.multiEndCode();
+    if (!endCode.isEmpty() && code == endCode) srv->bEndmoreBarcode = true;
+  }
+  const bool taken = barInput(code);
+  result = taken ? 0 : 1;
+  if (!srv || !srv->bmoreBarcode || srv->bEndmoreBarcode) progress = progressXml();
+  if (progress.isEmpty()) message = message_;
+  if (srv) srv->bEndmoreBarcode = false;
+}
+
+// ---- the core's events, to the form ------------------------------------------
+
+void CtlBarScan::OnBarInput(const QString& code, bool& bSuc, QString& sErr) {
+  if (host_) host_->OnBarInput(code, bSuc, sErr);
+}
+
+void CtlBarScan::OnBeforScan(xml::DomDocument& oDomH, xml::DomDocument& oDomB, bool& bSameSource, bool& bSuc,
+                             QString& sErr) {
+  if (host_) host_->OnBeforScan(oDomH, oDomB, bSameSource, bSuc, sErr);
+}
+
+void CtlBarScan::OnAfterScan(bool bSuc, QString& sErr, const xml::DomDocument& oDomLine,
+                             const xml::DomDocument& oResultDom) {
+  if (host_) host_->OnAfterScan(bSuc, sErr, oDomLine, oResultDom);
+}
+
+void CtlBarScan::OnAfterParserBar(const QString& code, bool& bSuc, xml::DomDocument& oDomH, xml::DomDocument& oDomB,
+                                  xml::DomDocument& oDomResult, QString& sErr, short& iBoxBarcode) {
+  if (host_) host_->OnAfterParserBar(code, bSuc, oDomH, oDomB, oDomResult, sErr, iBoxBarcode);
+}
+
+void CtlBarScan::OnAfterParserBoxBar(xml::DomDocument& oDomH, xml::DomDocument& oDomB) {
+  if (host_) host_->OnAfterParserBoxBar(oDomH, oDomB);
+}
+
+void CtlBarScan::OnAddLineScan(const xml::DomDocument& request, xml::DomDocument& oDomH, xml::DomDocument& oDomB,
+                               bool& bSuc, QString& sErr) {
+  if (host_) host_->OnAddLineScan(request, oDomH, oDomB, bSuc, sErr);
+}
+
+// ---- public operations ---------------------------------------------------------
+
+void CtlBarScan::ImportScanBar(const QString& code) { inputCode(code); }
+
+namespace {
+
+// The panel's answers to a section import.
+class PanelSectionSite final : public SectionImportSite {
+ public:
+  PanelSectionSite(CtlBarScan& panel, ScanPanelCore& core, hostapi::BarScanEvents* host)
+      : panel_(panel), core_(core), host_(host) {}
+  bool scanCode(const QString& code, const QString& quantity) override {
+    core_.setImportQuantity(quantity);
+    const bool taken = panel_.inputCode(code);
+    core_.setImportQuantity(QString());
+    return taken;
+  }
+  void formCode(const QString& code) override {
+    bool ok = true;
+    QString error = QStringLiteral("PXM");
+    if (host_) host_->OnBarInput(code, ok, error);
+  }
+  bool checkItems() override { return ask(&hostapi::BarScanEvents::OnCheckInvByBar); }
+  bool saveVoucher() override { return ask(&hostapi::BarScanEvents::OnSaveVoucher); }
+  bool hasErrors() override {
+    scanhub::ScanhubSrv* srv = core_.GetBarScanSrv();
+    return srv && !srv->GetErrDom().selectNodes(QStringLiteral("//z:row")).isEmpty();
+  }
+
+ private:
+  bool ask(void (hostapi::BarScanEvents::*event)(bool&, QString&)) {
+    bool ok = true;
+    QString error;
+    if (host_) (host_->*event)(ok, error);
+    if (!ok && !error.trimmed().isEmpty()) panel_.showRefusal(error);
+    return ok;
+  }
+
+  CtlBarScan& panel_;
+  ScanPanelCore& core_;
+  hostapi::BarScanEvents* host_;
+};
+
+}  // namespace
+
+bool CtlBarScan::inputCode(const QString& code) {
+  if (scanControl_) return scanControl_->InputCode(code) == 0;
+  return barInput(code);
+}
+
+void CtlBarScan::showRefusal(const QString& message) {
+  showMessage(message);
+  showErrorIfEnabled(message);
+}
+
+void CtlBarScan::ImportScanBarWithFile(const QString&, QString& fileName, QString& vouchType) {
+  // Barcode files are text files; any other name is passed over.
+  if (fileName.isEmpty() || !fileName.endsWith(QLatin1String(".txt"))) return;
+  if (multiBox_ && multiBox_->isChecked()) {
+    showRefusal(text("Vela.CW.CM.KoContract.frmExplorer.226"));
+    return;
+  }
+  QFile file(fileName);
+  if (!file.open(QIODevice::ReadOnly)) {
+    showRefusal(file.errorString());
+    return;
+  }
+  const DecodedFile decoded = decodeBarcodeFile(file.readAll());
+  file.close();
+  if (!setUp_) setUpLists();
+  scanhub::ScanhubSrv* srv = core_.GetBarScanSrv();
+  if (!srv || !setUp_) return;
+  reloadList_ = false;
+  if (srv->bImportBatch) {
+    // One batch through the panel's own import table; system barcodes go
+    // one by one, and the form checks its items after each.
+    QStringList codes;
+    for (const QString& line : decoded.text.split(QLatin1Char('\n'))) {
+      const QString code = line.trimmed();
+      if (code.startsWith(QLatin1String("||"))) {
+        inputCode(code);
+        bool ok = true;
+        QString error;
+        if (host_) host_->OnCheckInvByBar(ok, error);
+      } else if (!code.isEmpty() && code != QLatin1String(kImportTableCode)) {
+        codes << code;
+      }
+    }
+    QString error;
+    // The serials the batch took, listed beside the imported file.
+    const QString serialFile = fileName + QStringLiteral("SN.xml");
+    const auto writeSerials = [&serialFile](db::Connection& conn, const QString& table) {
+      db::Recordset rs = db::openText(conn, QStringLiteral("select * from ") + table +
+                                                QStringLiteral(" order by cinvcode, cposcode, plot"));
+      std::vector<BatchSerial> serials;
+      const auto field = [&rs](const QString& name) { return values::text(rs.Fields(name).Value()); };
+      for (; !rs.Eof(); rs.MoveNext()) {
+        BatchSerial serial{field(QStringLiteral("cinvcode")), field(QStringLiteral("cinvname")),
+                           field(QStringLiteral("cinvsn")), field(QStringLiteral("plot")), {}};
+        for (int n = 1; n <= 10; ++n) serial.free << field(QStringLiteral("cfree%1").arg(n));
+        serials.push_back(std::move(serial));
+      }
+      QSaveFile out(serialFile);
+      if (!out.open(QIODevice::WriteOnly) || out.write(serialNumberFile(serials).toUtf8()) < 0 || !out.commit())
+        throw std::runtime_error(out.errorString().toStdString());
+    };
+    const bool ok = core_.importCodes(codes, error, nullptr, writeSerials);
+    core_.sounds().PlayWave(ok);
+    if (ok && error.isEmpty()) showMessage(text("Vela.ST.V870.00727"));
+    else showRefusal(error);
+  } else {
+    PanelSectionSite site(*this, core_, host_);
+    QStringList lines = decoded.text.split(QLatin1Char('\n'));
+    if (!lines.isEmpty() && lines.back().trimmed().isEmpty()) lines.removeLast();   // the last line's end
+    const SectionImportResult result = importSections(lines, vouchType, site);
+    if (result.kind == SectionImportResult::NotASectionFile) {
+      showRefusal(text("Vela.CW.CM.KoContract.frmExplorer.227"));
+    } else if (result.kind == SectionImportResult::Imported) {
+      QFile out(fileName);
+      if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+          out.write(encodeBarcodeFile(result.text, decoded.encoding)) < 0)
+        showRefusal(out.errorString());
+    }
+  }
+  reloadList_ = true;
+  RefreshScanList();
+}
+
+bool CtlBarScan::SaveScanDetail(db::Connection& conn, QString& sErr, const QString& keyVal) {
+  scanhub::ScanhubSrv* srv = core_.GetBarScanSrv();
+  if (!srv || !core_.isScanEnabled()) return true;
+  return srv->SaveScanDetail(conn, sErr, keyVal);
+}
+
+bool CtlBarScan::DeleteScanDetail(db::Connection& conn, QString& sErr, const QString& keyVal) {
+  scanhub::ScanhubSrv* srv = core_.GetBarScanSrv();
+  if (!srv || !core_.isScanEnabled()) return true;
+  return srv->DeleteScanDetail(conn, keyVal, sErr);
+}
+
+bool CtlBarScan::HaveUnScanTask() {
+  try {
+    scanhub::ScanhubSrv* srv = core_.GetBarScanSrv();
+    return srv && srv->HaveUnScanTask();
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+bool CtlBarScan::CanCheckTaskByBar(const QString& source) {
+  scanhub::ScanhubSrv* srv = core_.GetBarScanSrv();
+  return !srv || srv->CanCheckTaskByBar(source);
+}
+
+bool CtlBarScan::IsDomNull() {
+  if (!setUp_) return false;
+  return core_.GetBarScanSrv()->GetTaskDom().selectNodes(QStringLiteral("//z:row")).isEmpty();
+}
+
+void CtlBarScan::ModifyQuantityFromST(const QString& taskGuid, const QString& quantity, const QString& oldQuantity,
+                                      QString& sErr) {
+  scanhub::ScanhubSrv* srv = core_.GetBarScanSrv();
+  if (!srv) return;
+  QVariant old = oldQuantity;
+  srv->ModifyQuantityFromST(taskGuid, quantity, old, sErr);
+  loadTaskList();
+  const QString saved = srv->taskguid;
+  srv->taskguid = taskGuid;
+  if (scanControl_) scanControl_->ShowProgress(progressXml());
+  srv->taskguid = saved;
+}
+
+bool CtlBarScan::setHaltScanXml(const QString& text) {
+  const bool changed = core_.setHaltScanXml(text);
+  RefreshScanList();
+  return changed;
+}
+
+// ---- toolbar -------------------------------------------------------------------
+
+QString CtlBarScan::footer() const {
+  const auto field = [](const QString& content) {
+    return QStringLiteral("<字段>") + content + QStringLiteral("</字段> ");
+  };
+  return QStringLiteral("<表尾>") + field(login_ ? login_->cAccName() : QString()) +
+         field(text("Vela.ST.QsCONTROL.frmmakevouchselect.00621") + (login_ ? login_->cUserName() : QString())) +
+         field(text("Vela.ST.QsCONTROL.frmmakevouchselect.00624") + (login_ ? login_->CurDate() : QString())) +
+         QStringLiteral("</表尾>");
+}
+
+void CtlBarScan::command(const QString& buttonId) {
+  if (!setUp_) return;
+  hostapi::VouchList* grid = list(page_);
+  if (!grid) return;
+  const QString id = buttonId.toLower();
+  try {
+    if (id == QLatin1String("tlbexport")) {
+      if (grid->rows() > 1) grid->VchLstPrintToFile();
+    } else if (id == QLatin1String("tlbpre")) {
+      if (grid->rows() > 1) {
+        grid->SetPrintOtherInfo(footer());
+        grid->VchLstPreview();
+      }
+    } else if (id == QLatin1String("tlbprint")) {
+      grid->VchLstPrint();
+    } else if (id == QLatin1String("tlblm")) {
+      auto& set = columnSets_[page_ - 1];
+      if (!set || set->ShowSetting(widget_) == 0) return;
+      set->refresh();
+      initHead(page_);
+      RefreshScanList();
+    }
+  } catch (const std::exception& error) {
+    showMessage(QString::fromUtf8(error.what()));
+  }
+}
+
+}  // namespace scanpane

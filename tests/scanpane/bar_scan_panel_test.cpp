@@ -1,0 +1,494 @@
+// The scan panel as a voucher form carries it: made by class name, set up
+// for a voucher type, codes from the scanner input answered with the result
+// flag, a message or the task's progress, and a sound; the task list follows
+// every scan; the form's events come in order; system barcodes go to the
+// form alone; the lists stay hidden until first need when the clerk hid
+// them; the mode boxes exclude each other; the scan details go with the
+// voucher only while scanning is on.
+#include "scanpane/ctl_bar_scan.h"
+
+#include "scanhub/scanhub_srv.h"
+
+#include "support/demo_environment.h"
+#include "support/print_qstring.h"
+
+#include "host/account/login.h"
+#include "hostapi/services.h"
+#include "hostapi/system_services.h"
+#include "hostapi/text.h"
+#include "hostapi/vouch_list.h"
+#include "platform/com/object.h"
+#include "platform/db/recordset.h"
+#include "platform/db/text_command.h"
+#include "platform/sys/sound.h"
+#include "platform/ui/scripted_ui.h"
+#include "platform/values/values.h"
+#include "scanpane/panel_rules.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QWidget>
+
+#include <memory>
+
+namespace scanpane {
+namespace {
+
+QString panelItemOf(db::Connection& conn, const QString& code) {
+  db::Recordset rs = db::openText(conn, QStringLiteral("select cinvcode from Zr_BarCodeMain where BarCode = ?"),
+                                  db::positional({code}));
+  return rs.Eof() ? QString() : values::text(rs.Fields(0).Value());
+}
+
+xml::DomDocument panelListOf(const QString& rows) {
+  xml::DomDocument doc;
+  EXPECT_TRUE(doc.loadXML(QStringLiteral("<xml xmlns:z='#RowsetSchema' xmlns:rs='urn:schemas-microsoft-com:rowset'><rs:data>") +
+                          rows + QStringLiteral("</rs:data></xml>")));
+  return doc;
+}
+
+QString panelRule() {
+  return QStringLiteral(
+      "<r><scanrulers cvouchtype='08'><sourcecheck vouchname='csource' bImportBatch='0'/>"
+      "<copytaskfield><field source='' vouchname='cinvcode' barname='cinvcode'/>"
+      "<field source='' vouchname='iquantity' barname='iquantity'/></copytaskfield>"
+      "<scanruler><field source='' bscantask='1' barname='cinvcode' vouchname='cinvcode'/></scanruler>"
+      "</scanrulers></r>");
+}
+
+// The voucher form: its body, the events it saw, and its answers.
+class PanelForm : public hostapi::BarScanEvents {
+ public:
+  QString body;
+  QStringList events;
+  QString refuseInput;
+  void OnBarInput(const QString& code, bool& ok, QString& error) override {
+    events << QStringLiteral("input ") + code;
+    if (!refuseInput.isEmpty()) {
+      ok = false;
+      error = refuseInput;
+    }
+  }
+  void OnBeforScan(xml::DomDocument& head, xml::DomDocument& lines, bool&, bool&, QString&) override {
+    events << QStringLiteral("before");
+    head = panelListOf(QStringLiteral("<z:row csource='' cvouchtype='08'/>"));
+    lines = panelListOf(body);
+  }
+  void OnAfterScan(bool ok, QString&, const xml::DomDocument&, const xml::DomDocument&) override {
+    events << (ok ? QStringLiteral("after ok") : QStringLiteral("after refused"));
+  }
+  void OnVouchBarScan(const QString& code, const QString&, QString& card, QString& type, QString&, QString& preCode,
+                      bool& ok, QString& error) override {
+    events << QStringLiteral("voucher %1 %2 %3 %4").arg(code, card, type, preCode);
+    if (preCode.isEmpty()) {
+      ok = false;
+      error = QStringLiteral("no such voucher");
+    }
+  }
+  void OnShowDetail(bool shown) override { events << (shown ? QStringLiteral("lists shown") : QStringLiteral("lists hidden")); }
+};
+
+std::shared_ptr<hostapi::VelaLogin> panelLogin() {
+  QString error;
+  std::shared_ptr<hostapi::VelaLogin> login = host::ClientLogin::logIn(
+      testsupport::DemoEnvironment::connectionText(), QStringLiteral("demo"), QString(), QStringLiteral("2024-06-03"),
+      QStringLiteral("en-us"), &error);
+  EXPECT_NE(login, nullptr) << error.toStdString();
+  return login;
+}
+
+void setListsShown(bool shown) {
+  auto registry = com::create<hostapi::RegistryService>(QString::fromUtf16(hostapi::kRegistryClassName));
+  registry->SetRegString(QString::fromLatin1(kPanelSettingKey), QString::fromLatin1(kPanelSettingName),
+                         shown ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+QString english(const char* key) {
+  return hostapi::textService().GetResString(QString::fromLatin1(key), QStringLiteral("en-us"));
+}
+
+TEST(BarScanPanel, TheScannerInputOnTheDemoBarcodes) {
+  db::Connection conn;
+  conn.Open(testsupport::DemoEnvironment::connectionText());
+  const QString itemA = panelItemOf(conn, QStringLiteral("WS-PLAIN-0001"));
+  ASSERT_FALSE(itemA.isEmpty());
+  setListsShown(true);
+
+  const auto made = std::dynamic_pointer_cast<CtlBarScan>(com::createObject(QString::fromUtf16(hostapi::kBarScanPanelClassName)));
+  ASSERT_NE(made, nullptr);
+  CtlBarScan& panel = *made;
+  QWidget form;
+  panel.widget(&form);
+  PanelForm events;
+  events.body = QStringLiteral("<z:row cinvcode='%1' iquantity='3' autoid='1'/>").arg(itemA);
+  panel.setEvents(&events);
+  QString error;
+  ASSERT_TRUE(panel.InitControl(panelLogin(), QStringLiteral("08"), QString(), error, panelRule())) << error.toStdString();
+  ASSERT_TRUE(panel.isSetUp());
+  EXPECT_EQ(panel.currentPage(), kDetailPage);
+  panel.BeginScanAndCheckTask(panelListOf(QStringLiteral("<z:row csource=''/>")), panelListOf(events.body));
+  EXPECT_EQ(panel.currentPage(), kTaskPage);
+  hostapi::VouchList& tasks = *panel.list(kTaskPage);
+  ASSERT_EQ(tasks.rows(), 2);   // the line and the sum row
+  EXPECT_EQ(values::val(tasks.TextMatrix(1, QStringLiteral("fscanqty"))), 0);
+
+  sys::SoundRecorder sounds;
+  ui::ScriptedUi script;
+  ui::ScopedServices useScript(script);
+  script.setAcknowledgeOkOnly(true);
+  hostapi::ScanControl& input = *panel.scanControl();
+  struct Case {
+    const char* code;
+    bool enabled;
+    short result;
+    const char* sound;
+    double scanned;   // on the task line afterwards
+    bool progress;
+  };
+  const Case cases[] = {
+      {"WS-PLAIN-0001", false, 1, "error.wav", 0, false},   // scanning not switched on
+      {"WS-PLAIN-0001", true, 0, "OK.wav", 1, true},
+      {"NO-SUCH-CODE", true, 1, "error.wav", 1, false},
+      {"WS-OLD-0001", true, 1, "error.wav", 1, false},      // a retired code
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    panel.EnableScan(c.enabled);
+    sounds.clear();
+    events.events.clear();
+    EXPECT_EQ(input.InputCode(QString::fromLatin1(c.code)), c.result);
+    EXPECT_EQ(sounds.playedNames(), QStringList{QString::fromLatin1(c.sound)});
+    EXPECT_DOUBLE_EQ(values::val(tasks.TextMatrix(1, QStringLiteral("fscanqty"))), c.scanned);
+    EXPECT_FALSE(panel.message().isEmpty());
+    // The scanner input shows the task's progress in place of the message
+    // after a code that reached a task line.
+    EXPECT_EQ(input.Message().isEmpty(), c.progress);
+    if (c.result == 0) {
+      EXPECT_EQ(panel.message(), english("Vela.ST.V870.00727"));
+      EXPECT_EQ(events.events, (QStringList{QStringLiteral("input ") + c.code, "before", "after ok"}));
+    }
+    if (!c.enabled) {
+      EXPECT_EQ(panel.message(), english("Vela.ST.V870.00726"));
+      EXPECT_TRUE(events.events.isEmpty());
+    }
+  }
+  // The demo account shows its refusals in a box as well.
+  const QString unknown = QStringLiteral("条码不存在，请扫入正确的条码!");
+  EXPECT_EQ(script.messages(), (QStringList{english("Vela.ST.V870.00726"), unknown, unknown}));
+  // The refused codes are on the error page.
+  panel.showPage(kErrorPage);
+  EXPECT_EQ(panel.list(kErrorPage)->rows() - 1, 2);
+
+  // A system barcode goes to the form alone, whatever it answers.
+  events.events.clear();
+  sounds.clear();
+  EXPECT_EQ(input.InputCode(QStringLiteral("||0412|08|1|QR-0001")), 0);
+  EXPECT_EQ(input.InputCode(QStringLiteral("||0412|08")), 1);
+  EXPECT_EQ(events.events, (QStringList{"input ||0412|08|1|QR-0001", "voucher ||0412|08|1|QR-0001 0412 08 QR-0001",
+                                        "input ||0412|08", "voucher ||0412|08   "}));
+  EXPECT_EQ(sounds.playedNames(), (QStringList{"OK.wav", "error.wav"}));
+  EXPECT_EQ(panel.message(), QStringLiteral("no such voucher"));
+
+  // A refusal in OnBarInput: "express|" makes it silent.
+  for (const auto& [refusal, shown, sound] :
+       {std::tuple{QStringLiteral("express|wrong station"), QStringLiteral("wrong station"), QStringList{}},
+        std::tuple{QStringLiteral("wrong station"), QStringLiteral("wrong station"), QStringList{"error.wav"}}}) {
+    events.refuseInput = refusal;
+    sounds.clear();
+    EXPECT_EQ(input.InputCode(QStringLiteral("WS-PLAIN-0002")), 1);
+    EXPECT_EQ(panel.message(), shown);
+    EXPECT_EQ(sounds.playedNames(), sound);
+  }
+  events.refuseInput.clear();
+  EXPECT_EQ(script.messages().mid(3), (QStringList{"no such voucher", "wrong station", "wrong station"}));
+  EXPECT_TRUE(script.faults().isEmpty());
+
+  // Codes taken: the task list is not built again from the voucher, and the
+  // clerk is told why.
+  const int boxes = static_cast<int>(script.messages().size());
+  EXPECT_FALSE(panel.CanCheckTaskByBar(QString()));
+  EXPECT_EQ(script.messages().size(), boxes + 1);
+
+  // The mode boxes exclude each other, on the service.
+  scanhub::ScanhubSrv& srv = *panel.core().GetBarScanSrv();
+  panel.setCustomerMode(true);
+  panel.setMultiMode(true);
+  EXPECT_TRUE(srv.bmoreBarcode);
+  EXPECT_FALSE(srv.bCheckCusBar);
+  panel.setCustomerMode(true);
+  EXPECT_FALSE(srv.bmoreBarcode);
+  EXPECT_TRUE(srv.bCheckCusBar);
+  panel.setCustomerMode(false);
+
+  // Saved and deleted with the voucher while scanning is on; with it off the
+  // form's save goes on and nothing is written.
+  const auto count = [&] {
+    db::Recordset rs = db::openText(conn, QStringLiteral("select count(*) from zr_bar_scandetails where keyval = N'QR-PANEL-W'"));
+    return values::wholeNumber(values::text(rs.Fields(0).Value()));
+  };
+  panel.EnableScan(false);
+  conn.BeginTrans();
+  EXPECT_TRUE(panel.SaveScanDetail(conn, error, QStringLiteral("QR-PANEL-W")));
+  conn.CommitTrans();
+  EXPECT_EQ(count(), 0);
+  panel.EnableScan(true);
+  conn.BeginTrans();
+  ASSERT_TRUE(panel.SaveScanDetail(conn, error, QStringLiteral("QR-PANEL-W"))) << error.toStdString();
+  conn.CommitTrans();
+  EXPECT_EQ(count(), 1);
+  conn.BeginTrans();
+  ASSERT_TRUE(panel.DeleteScanDetail(conn, error, QStringLiteral("QR-PANEL-W"))) << error.toStdString();
+  conn.CommitTrans();
+  EXPECT_EQ(count(), 0);
+  EXPECT_FALSE(panel.HaveUnScanTask() && panel.IsDomNull());
+}
+
+TEST(BarScanPanel, HiddenListsAreSetUpOnFirstNeedAndTheSwitchIsKept) {
+  setListsShown(false);
+  CtlBarScan panel;
+  QWidget form;
+  panel.widget(&form);
+  PanelForm events;
+  panel.setEvents(&events);
+  EXPECT_FALSE(panel.ShowDetail());
+  QString error;
+  ASSERT_TRUE(panel.InitControl(panelLogin(), QStringLiteral("08"), QString(), error, panelRule()));
+  EXPECT_FALSE(panel.isSetUp());
+  // Before the set-up the task list is not built.
+  panel.BeginScanAndCheckTask(panelListOf(QString()), panelListOf(QStringLiteral("<z:row cinvcode='X' iquantity='1'/>")));
+  EXPECT_TRUE(panel.IsDomNull() == false && panel.core().GetBarScanSrv()->GetTaskDom().selectNodes(QStringLiteral("//z:row")).isEmpty());
+
+  // The list switch sets the panel up, shows the lists, keeps the choice
+  // and tells the form; twice restores the first state.
+  panel.toggleLists();
+  EXPECT_TRUE(panel.isSetUp());
+  EXPECT_TRUE(panel.ShowDetail());
+  auto registry = com::create<hostapi::RegistryService>(QString::fromUtf16(hostapi::kRegistryClassName));
+  EXPECT_EQ(registry->GetRegString(QString::fromLatin1(kPanelSettingKey), QString::fromLatin1(kPanelSettingName)), "1");
+  panel.toggleLists();
+  EXPECT_FALSE(panel.ShowDetail());
+  EXPECT_EQ(registry->GetRegString(QString::fromLatin1(kPanelSettingKey), QString::fromLatin1(kPanelSettingName)), "0");
+  EXPECT_EQ(events.events, (QStringList{"lists shown", "lists hidden"}));
+  // ShowBarScanList raises nothing; ShowDetail tells the form.
+  events.events.clear();
+  panel.ShowBarScanList(true);
+  panel.setShowDetail(false);
+  EXPECT_EQ(events.events, QStringList{"lists hidden"});
+  EXPECT_EQ(panel.GetDefaultHeight(), panel.scanControl()->Height() + 10);
+}
+
+TEST(BarScanPanel, ProgressSumsAndTaskLinesByGuidAsTheyStand) {
+  const xml::DomDocument tasks = panelListOf(QStringLiteral(
+      "<z:row taskguid='g1' iquantity='10' fscanqty='3'/><z:row taskguid=\"o'1\" iquantity='20' fscanqty='9'/>"
+      "<z:row taskguid='g3' iquantity='' fscanqty='abc'/>"));
+  const TaskSums sums = taskSums(tasks);
+  EXPECT_DOUBLE_EQ(sums.scanned, 12);
+  EXPECT_DOUBLE_EQ(sums.total, 30);
+  struct Case {
+    QString guid;
+    QString quantity;   // of the line found; empty: none
+  };
+  const Case cases[] = {{"g1", "10"}, {"G1", "10"}, {"o'1", "20"}, {"' or '1'='1", ""}, {"", ""}, {"g9", ""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.guid.toStdString());
+    const xml::Node line = taskLineOf(tasks, c.guid);
+    EXPECT_EQ(line.isNull() ? QString() : line.getAttribute("iquantity").value_or(QString()), c.quantity);
+  }
+}
+
+TEST(BarScanPanel, ASectionFileBecomesOneVoucherASectionAndIsWrittenBackAsRead) {
+  db::Connection conn;
+  conn.Open(testsupport::DemoEnvironment::connectionText());
+  setListsShown(true);
+  CtlBarScan panel;
+  QWidget window;
+  panel.widget(&window);
+  struct SavingForm : PanelForm {
+    int saves = 0;
+    void OnSaveVoucher(bool& ok, QString&) override {
+      ++saves;
+      events << QStringLiteral("save");
+      ok = true;
+    }
+  } form;
+  form.body = QStringLiteral("<z:row cinvcode='%1' iquantity='5' autoid='1'/><z:row cinvcode='%2' iquantity='5' autoid='2'/>")
+                  .arg(panelItemOf(conn, QStringLiteral("WS-PLAIN-0002")), panelItemOf(conn, QStringLiteral("WS-PLAIN-0003")));
+  panel.setEvents(&form);
+  QString error;
+  ASSERT_TRUE(panel.InitControl(panelLogin(), QStringLiteral("08"), QString(), error, panelRule())) << error.toStdString();
+  panel.EnableScan(true);
+  panel.BeginScanAndCheckTask(panelListOf(QStringLiteral("<z:row csource=''/>")), panelListOf(form.body));
+  ui::ScriptedUi script;
+  ui::ScopedServices useScript(script);
+  script.setAcknowledgeOkOnly(true);
+
+  QTemporaryDir dir;
+  QString fileName = dir.filePath(QStringLiteral("codes.txt"));
+  const QString text = QStringLiteral("导入成功08\r\nOLD-1\r\n08\r\nWS-PLAIN-0002\r\n08\r\nWS-PLAIN-0003\t1\r\n");
+  {
+    QFile file(fileName);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(encodeBarcodeFile(text, FileEncoding::Gb18030));
+  }
+  QString type = QStringLiteral("08");
+  panel.ImportScanBarWithFile(QString(), fileName, type);
+  EXPECT_EQ(form.saves, 2);
+  EXPECT_EQ(panel.core().GetBarScanSrv()->GetDetailDom().selectNodes(QStringLiteral("//z:row")).length(), 2);
+  QFile file(fileName);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const DecodedFile back = decodeBarcodeFile(file.readAll());
+  EXPECT_EQ(back.encoding, FileEncoding::Gb18030);
+  EXPECT_EQ(back.text, QStringLiteral("导入成功08\r\nOLD-1\r\n导入成功08\r\nWS-PLAIN-0002\r\n导入成功08\r\nWS-PLAIN-0003\t1\r\n"));
+
+  // A file of another voucher type, or not a .txt file, imports nothing.
+  form.saves = 0;
+  QString other = dir.filePath(QStringLiteral("other.txt"));
+  {
+    QFile f(other);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("32\r\nWS-PLAIN-0001\r\n");
+  }
+  panel.ImportScanBarWithFile(QString(), other, type);
+  QString upper = dir.filePath(QStringLiteral("codes.TXT"));
+  panel.ImportScanBarWithFile(QString(), upper, type);
+  EXPECT_EQ(form.saves, 0);
+  EXPECT_EQ(panel.message(), english("Vela.CW.CM.KoContract.frmExplorer.227"));
+}
+
+TEST(BarScanPanel, ATypedQuantityAndAPausedScanShowInTheTaskList) {
+  db::Connection conn;
+  conn.Open(testsupport::DemoEnvironment::connectionText());
+  setListsShown(true);
+  CtlBarScan panel;
+  QWidget window;
+  panel.widget(&window);
+  PanelForm form;
+  form.body = QStringLiteral("<z:row cinvcode='%1' iquantity='4' autoid='1'/>").arg(panelItemOf(conn, QStringLiteral("WS-PLAIN-0001")));
+  panel.setEvents(&form);
+  QString error;
+  ASSERT_TRUE(panel.InitControl(panelLogin(), QStringLiteral("08"), QString(), error, panelRule()));
+  panel.EnableScan(true);
+  EXPECT_TRUE(panel.CanCheckTaskByBar(QString()));   // nothing scanned yet
+  panel.BeginScanAndCheckTask(panelListOf(QStringLiteral("<z:row csource=''/>")), panelListOf(form.body));
+  EXPECT_FALSE(panel.IsDomNull());
+  EXPECT_TRUE(panel.HaveUnScanTask());
+  hostapi::VouchList& tasks = *panel.list(kTaskPage);
+  const QString guid = tasks.TextMatrix(1, QStringLiteral("taskguid"));
+  ASSERT_FALSE(guid.isEmpty());
+
+  // A quantity typed on the voucher line: the task line follows, the
+  // scanner input shows the progress; one over the task is refused.
+  struct Case {
+    const char* typed;
+    const char* old;
+    double scanned;
+    bool refused;
+  };
+  const Case cases[] = {{"3", "", 3, false}, {"4", "3", 4, false}, {"9", "4", 4, true}, {"O'1", "4", 4, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    error.clear();
+    panel.ModifyQuantityFromST(guid, QString::fromLatin1(c.typed), QString::fromLatin1(c.old), error);
+    EXPECT_DOUBLE_EQ(values::val(tasks.TextMatrix(1, QStringLiteral("fscanqty"))), c.scanned);
+    EXPECT_EQ(!error.isEmpty(), c.refused) << error.toStdString();
+  }
+  EXPECT_FALSE(panel.HaveUnScanTask());
+
+  // The paused scan into a panel set up afresh: its task list shows it.
+  const QString halt = panel.HaltScanXml(true);
+  CtlBarScan resumed;
+  QWidget other;
+  resumed.widget(&other);
+  resumed.setEvents(&form);
+  ASSERT_TRUE(resumed.InitControl(panelLogin(), QStringLiteral("08"), QString(), error, panelRule()));
+  EXPECT_TRUE(resumed.setHaltScanXml(halt));
+  ASSERT_EQ(resumed.list(kTaskPage)->rows(), 2);
+  EXPECT_DOUBLE_EQ(values::val(resumed.list(kTaskPage)->TextMatrix(1, QStringLiteral("fscanqty"))), 4);
+  // Emptied by Refresh.
+  resumed.Refresh();
+  EXPECT_TRUE(resumed.IsDomNull());
+  EXPECT_TRUE(resumed.message().isEmpty());
+}
+
+TEST(BarScanPanel, ABatchFileGoesThroughOneBatchAndListsItsSerialsBesideTheFile) {
+  db::Connection conn;
+  conn.Open(testsupport::DemoEnvironment::connectionText());
+  setListsShown(true);
+  CtlBarScan panel;
+  QWidget window;
+  panel.widget(&window);
+  PanelForm form;
+  form.body = QStringLiteral("<z:row cinvcode='%1' iquantity='5' autoid='1'/><z:row cinvcode='%2' iquantity='5' autoid='2'/>")
+                  .arg(panelItemOf(conn, QStringLiteral("WS-PLAIN-0002")), panelItemOf(conn, QStringLiteral("WS-PLAIN-0003")));
+  panel.setEvents(&form);
+  QString rule = panelRule();
+  rule.replace(QStringLiteral("bImportBatch='0'"), QStringLiteral("bImportBatch='1'"));
+  QString error;
+  ASSERT_TRUE(panel.InitControl(panelLogin(), QStringLiteral("08"), QString(), error, rule)) << error.toStdString();
+  panel.EnableScan(true);
+  panel.BeginScanAndCheckTask(panelListOf(QStringLiteral("<z:row csource=''/>")), panelListOf(form.body));
+  ui::ScriptedUi script;
+  ui::ScopedServices useScript(script);
+  script.setAcknowledgeOkOnly(true);
+
+  QTemporaryDir dir;
+  QString fileName = dir.filePath(QStringLiteral("batch.txt"));
+  {
+    QFile file(fileName);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    // A code that would name another clerk's import table is only a code.
+    file.write("WS-PLAIN-0002\r\ntempdb..tmpImportTable\r\nWS-PLAIN-0003\r\n");
+  }
+  QString type = QStringLiteral("08");
+  panel.ImportScanBarWithFile(QString(), fileName, type);
+  EXPECT_EQ(panel.message(), english("Vela.ST.V870.00727")) << panel.message().toStdString();
+  EXPECT_EQ(panel.core().GetBarScanSrv()->GetDetailDom().selectNodes(QStringLiteral("//z:row")).length(), 2);
+  QFile serials(fileName + QStringLiteral("SN.xml"));
+  ASSERT_TRUE(serials.open(QIODevice::ReadOnly));
+  xml::DomDocument listed;
+  ASSERT_TRUE(listed.loadXML(QString::fromUtf8(serials.readAll())));
+  EXPECT_EQ(listed.documentElement().nodeName(), QStringLiteral("序列号"));
+  EXPECT_FALSE(listed.selectNodes(QStringLiteral("/序列号/行")).isEmpty());
+  // The batch's work table is gone.
+  EXPECT_TRUE(panel.core().GetBarScanSrv()->strTempName.isEmpty());
+}
+
+TEST(BarScanPanel, WithoutTheStockPeriodEveryCodeIsRefusedAndTheListsStayHidden) {
+  db::Connection conn;
+  conn.Open(testsupport::DemoEnvironment::connectionText());
+  db::Recordset old = db::openText(conn, QStringLiteral("select cValue from accinformation where cSysID = N'kc' and cName = N'dKCPeriodDate'"));
+  ASSERT_FALSE(old.Eof());
+  const QString period = values::text(old.Fields(0).Value());
+  old.Close();
+  db::executeText(conn, QStringLiteral("update accinformation set cValue = N'' where cSysID = N'kc' and cName = N'dKCPeriodDate'"));
+  setListsShown(true);
+  CtlBarScan panel;
+  QWidget window;
+  panel.widget(&window);
+  PanelForm form;
+  panel.setEvents(&form);
+  QString error;
+  const bool initialised = panel.InitControl(panelLogin(), QStringLiteral("08"), QString(), error, panelRule());
+  db::executeText(conn, QStringLiteral("update accinformation set cValue = ? where cSysID = N'kc' and cName = N'dKCPeriodDate'"),
+                  db::positional({period}));
+  ASSERT_TRUE(initialised) << error.toStdString();
+  EXPECT_FALSE(panel.ShowDetail());
+  EXPECT_EQ(form.events, QStringList{"lists hidden"});
+  panel.toggleLists();
+  EXPECT_FALSE(panel.ShowDetail());
+
+  ui::ScriptedUi script;
+  ui::ScopedServices useScript(script);
+  script.setAcknowledgeOkOnly(true);
+  panel.EnableScan(true);
+  form.events.clear();
+  EXPECT_EQ(panel.scanControl()->InputCode(QStringLiteral("WS-PLAIN-0001")), 1);
+  EXPECT_EQ(panel.message(), english("Vela.ST.V870.00728"));
+  EXPECT_EQ(form.events, QStringList{"input WS-PLAIN-0001"});   // never scanned
+}
+
+}  // namespace
+}  // namespace scanpane

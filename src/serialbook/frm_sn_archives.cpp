@@ -31,7 +31,9 @@
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeySequence>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSplitter>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -210,6 +212,21 @@ class frmSNArchives : public QWidget {
     connect(delLine_, &QPushButton::clicked, this, [this] { deleteLine(); });
     connect(batches_, &QCheckBox::toggled, this, [this] { productChanged(products_->currentRow()); });
     connect(close, &QPushButton::clicked, this, &QWidget::close);
+    for (int key : {int(Qt::Key_F6), int(Qt::Key_F8)}) {
+      auto* shortcut = new QShortcut(QKeySequence(key), this);
+      connect(shortcut, &QShortcut::activated, this, [this, key] { runHotKey(key); });
+    }
+    for (bool right : {true, false}) {
+      auto* shortcut = new QShortcut(QKeySequence(Qt::ALT | (right ? Qt::Key_Right : Qt::Key_Left)), this);
+      connect(shortcut, &QShortcut::activated, this, [this, right] {
+        const QWidget* focus = QApplication::focusWidget();
+        QWidget* grid = nullptr;
+        for (QWidget* w = const_cast<QWidget*>(focus); w && !grid; w = w->parentWidget())
+          if (w == products_ || w == components_ || w == serials_) grid = w;
+        const QString next = archiveFocusAfter(grid ? grid->objectName() : QString(), right);
+        if (auto* target = findChild<QTableWidget*>(next)) target->setFocus();
+      });
+    }
     productChanged(products_->rowCount() > 0 ? 0 : -1);
     if (products_->rowCount() > 0) products_->setCurrentCell(0, 1);
     resize(1100, 680);
@@ -241,6 +258,13 @@ class frmSNArchives : public QWidget {
   }
 
  private:
+  // The commands of the hot keys the window offers.
+  void runHotKey(int key) {
+    const QString command = archiveHotKeyCommand(key, editing_ ? 1 : 0);
+    if (command == QLatin1String("save")) saveArchive();
+    else if (command == QLatin1String("modify")) modify();
+  }
+
   xml::Node productRow(int row) const { return row >= 0 ? grid_.body.rows().item(row) : xml::Node(); }
   xml::Node componentRow(int row) const { return row >= 0 ? components_doc_.rows().item(row) : xml::Node(); }
 

@@ -219,7 +219,8 @@ VoucherListTable productInLines(db::Connection& account, int voucherId) {
 QString productInSerialsXml(db::Connection& account, int voucherId) {
   db::Recordset rs = db::openText(
       account,
-      QStringLiteral("select s.cinvcode, s.cinvsn from st_sndetail_proin s inner join rdrecords10 l on l.AutoID = s.iVouchsID "
+      QStringLiteral("select s.cinvcode, i.cInvName as cinvname, s.cinvsn from st_sndetail_proin s inner join rdrecords10 l "
+                     "on l.AutoID = s.iVouchsID left join Inventory i on i.cInvCode = s.cinvcode "
                      "where l.ID = ? order by l.iRowNo, l.AutoID, s.autoid"),
       db::positional({voucherId}));
   return listdoc::ListDoc::fromRecordset(rs).xml();

@@ -77,7 +77,7 @@ VoucherListTable productInVouchers(db::Connection& account);
 // took in.
 VoucherListTable productInLines(db::Connection& account, int voucherId);
 // The serials the product-in voucher took in, as rows of a list document
-// (cinvcode, cinvsn) in line and serial order: what the serial archive is
+// (cinvcode, cinvname, cinvsn) in line and serial order: what the serial archive is
 // opened on in add mode. Empty for an unknown voucher.
 QString productInSerialsXml(db::Connection& account, int voucherId);
 

@@ -1,0 +1,128 @@
+#include "serialbook/archive_print.h"
+
+#include "platform/xml/dom.h"
+
+#include <stdexcept>
+
+namespace serialbook {
+
+namespace {
+
+const QString kPrintSettings = QStringLiteral("打印设置");
+const QString kPaperSettings = QStringLiteral("纸张设置");
+const QString kTable = QStringLiteral("表格");
+const QString kTableBody = QStringLiteral("表体");
+
+xml::DomDocument parsedPrint(const QString& text, const char* what) {
+  xml::DomDocument doc;
+  if (!doc.loadXML(text)) throw std::runtime_error(std::string("the archive's print ") + what + " is no XML");
+  return doc;
+}
+
+// The elements of a grid's format, in order.
+std::vector<xml::Node> formatChildren(const xml::DomDocument& format) {
+  std::vector<xml::Node> out;
+  const xml::Node root = format.selectSingleNode(QStringLiteral("//格式"));
+  if (!root) return out;
+  for (xml::Node n = root.firstChild(); n; n = n.nextSibling())
+    if (n.nodeType() == xml::NodeType::Element) out.push_back(n);
+  return out;
+}
+
+void appendTask(xml::DomDocument& data, const GridPrint& grid) {
+  const xml::DomDocument own = parsedPrint(grid.data, "data");
+  const xml::Node task = own.selectSingleNode(QStringLiteral("//任务"));
+  if (task) data.documentElement().appendChild(task.cloneNode(true));
+}
+
+// A component's or a serial grid's table: its body without a fixed row
+// count or height, inside the element before it.
+void appendLowerTable(xml::DomDocument& format, xml::DomDocument& data, const GridPrint& grid) {
+  const xml::DomDocument own = parsedPrint(grid.format, "format");
+  xml::Node table = format.createElement(kTable);
+  for (xml::Node child : formatChildren(own)) {
+    const QString name = child.nodeName();
+    if (name == kPrintSettings || name == kPaperSettings) continue;
+    if (name == kTableBody) {
+      xml::Node body = child.cloneNode(true);
+      body.setAttribute(QStringLiteral("固定行数"), QStringLiteral("0"));
+      body.setAttribute(QStringLiteral("高"), QStringLiteral("0"));
+      table.appendChild(body);
+    } else {
+      table = child.cloneNode(true);
+    }
+  }
+  format.documentElement().appendChild(table);
+  appendTask(data, grid);
+}
+
+QString cellXml(const QString& name, const QString& value) {
+  return QStringLiteral(" %1=\"%2\"").arg(name, value.toHtmlEscaped());
+}
+
+}  // namespace
+
+GridPrint gridPrintOutput(const QString& title, const QStringList& captions, const std::vector<QStringList>& rows) {
+  QString head;
+  for (int c = 0; c < captions.size(); ++c)
+    head += QStringLiteral("<列") + cellXml(QStringLiteral("序号"), QString::number(c + 1)) +
+            cellXml(QStringLiteral("标题"), captions.at(c)) + QStringLiteral("/>");
+  GridPrint out;
+  out.format = QStringLiteral("<格式><打印设置 多任务强制分页=\"是\"/><纸张设置 方向=\"纵向\"/><表格") +
+               cellXml(QStringLiteral("标题"), title) + QStringLiteral(">") + head +
+               QStringLiteral("</表格><表体 固定行数=\"10\" 高=\"300\"/></格式>");
+  QString task = QStringLiteral("<任务") + cellXml(QStringLiteral("标题"), title) + QStringLiteral(">");
+  for (const QStringList& row : rows) {
+    task += QStringLiteral("<行");
+    for (int c = 0; c < row.size(); ++c) task += cellXml(QStringLiteral("c%1").arg(c + 1), row.at(c));
+    task += QStringLiteral("/>");
+  }
+  out.data = task + QStringLiteral("</任务>");
+  return out;
+}
+
+ArchivePrint assembleArchivePrint(const std::vector<ProductPrint>& products,
+                                  const std::optional<QString>& savedSettings) {
+  xml::DomDocument format = parsedPrint(QStringLiteral("<?xml version='1.0' encoding='utf-16' ?> <格式 版本='2.0' />"), "format");
+  xml::DomDocument data = parsedPrint(QStringLiteral("<?xml version='1.0' encoding='utf-16' ?> <数据 />"), "data");
+  std::optional<xml::DomDocument> saved;
+  if (savedSettings) {
+    xml::DomDocument file;
+    if (file.loadXML(*savedSettings)) saved = file;
+  }
+  bool first = true;
+  for (const ProductPrint& product : products) {
+    const xml::DomDocument own = parsedPrint(product.product.format, "format");
+    xml::Node table = format.createElement(kTable);
+    for (xml::Node child : formatChildren(own)) {
+      const QString name = child.nodeName();
+      if (name == kPrintSettings || name == kPaperSettings) {
+        if (!first) continue;
+        xml::Node kept = saved ? saved->selectSingleNode(QStringLiteral("//") + name) : xml::Node();
+        xml::Node settings = (kept ? kept : child).cloneNode(true);
+        if (name == kPrintSettings) settings.setAttribute(QStringLiteral("多任务强制分页"), QStringLiteral("否"));
+        format.documentElement().appendChild(settings);
+      } else if (name == kTableBody) {
+        // The body goes inside the table before it, as in the lower tables,
+        // so that the product's head is printed with it.
+        table.appendChild(child.cloneNode(true));
+      } else {
+        table = child.cloneNode(true);
+      }
+    }
+    format.documentElement().appendChild(table);
+    appendTask(data, product.product);
+    first = false;
+    for (const auto& [component, serials] : product.components) {
+      appendLowerTable(format, data, component);
+      appendLowerTable(format, data, serials);
+    }
+  }
+  return {format.xml(), data.xml()};
+}
+
+QString printSettingsFileText(const QString& settings) {
+  return QStringLiteral("<snprintset>\r\n") + settings + QStringLiteral("</snprintset>");
+}
+
+}  // namespace serialbook

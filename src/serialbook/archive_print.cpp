@@ -121,6 +121,38 @@ ArchivePrint assembleArchivePrint(const std::vector<ProductPrint>& products,
   return {format.xml(), data.xml()};
 }
 
+QString printoutHtml(const ArchivePrint& print) {
+  const xml::DomDocument format = parsedPrint(print.format, "format");
+  const xml::DomDocument data = parsedPrint(print.data, "data");
+  const xml::NodeList tables = format.selectNodes(QStringLiteral("/格式/表格"));
+  const xml::NodeList tasks = data.selectNodes(QStringLiteral("/数据/任务"));
+  QString html = QStringLiteral("<html><body>");
+  for (int t = 0; t < tasks.length(); ++t) {
+    const xml::Node table = tables.item(t);
+    const xml::Node task = tasks.item(t);
+    const bool product = table && table.selectSingleNode(QStringLiteral("表体[@固定行数 != '0']"));
+    html += (product ? QStringLiteral("<h3>%1</h3>") : QStringLiteral("<p><b>%1</b></p>"))
+                .arg(task.getAttribute(QStringLiteral("标题")).value_or(QString()).toHtmlEscaped());
+    html += QStringLiteral("<table border='1' cellspacing='0' cellpadding='3' width='100%'><tr>");
+    int columns = 0;
+    if (table)
+      for (const xml::Node& c : table.selectNodes(QStringLiteral("列"))) {
+        html += QStringLiteral("<th>%1</th>").arg(c.getAttribute(QStringLiteral("标题")).value_or(QString()).toHtmlEscaped());
+        ++columns;
+      }
+    html += QStringLiteral("</tr>");
+    for (const xml::Node& row : task.selectNodes(QStringLiteral("行"))) {
+      html += QStringLiteral("<tr>");
+      for (int c = 1; c <= columns; ++c)
+        html += QStringLiteral("<td>%1</td>")
+                    .arg(row.getAttribute(QStringLiteral("c%1").arg(c)).value_or(QString()).toHtmlEscaped());
+      html += QStringLiteral("</tr>");
+    }
+    html += QStringLiteral("</table>");
+  }
+  return html + QStringLiteral("</body></html>");
+}
+
 QString printSettingsFileText(const QString& settings) {
   return QStringLiteral("<snprintset>\r\n") + settings + QStringLiteral("</snprintset>");
 }

@@ -43,6 +43,11 @@ struct ArchivePrint {
 ArchivePrint assembleArchivePrint(const std::vector<ProductPrint>& products,
                                   const std::optional<QString>& savedSettings);
 
+// The printout as HTML for a preview: the tasks' tables in order, each with
+// its title, its head from the format's table of the same place and its
+// rows; values escaped.
+QString printoutHtml(const ArchivePrint& print);
+
 // The settings file's text for the settings the print control hands over.
 QString printSettingsFileText(const QString& settings);
 

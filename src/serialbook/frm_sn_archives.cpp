@@ -4,6 +4,7 @@
 #include "serialbook/archive_cell_rules.h"
 #include "serialbook/archive_load.h"
 #include "serialbook/archive_pick.h"
+#include "serialbook/archive_print.h"
 #include "serialbook/archive_references.h"
 #include "serialbook/archive_save.h"
 #include "serialbook/bom_fill.h"
@@ -20,6 +21,7 @@
 #include "platform/com/object.h"
 #include "platform/db/recordset.h"
 #include "platform/db/text_command.h"
+#include "platform/sys/files.h"
 #include "platform/sys/system.h"
 #include "platform/ui/services.h"
 #include "platform/values/quoting.h"
@@ -27,6 +29,11 @@
 #include "platform/xml/dom.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QTextDocument>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -166,6 +173,7 @@ class frmSNArchives : public QWidget {
     bom_ = button("Bom", "Wareside.Serialbook.Bom");
     pick_ = button("Pick", "Wareside.Serialbook.Pick");
     delLine_ = button("DelLine", "Wareside.Serialbook.DelLine");
+    preview_ = button("Preview", "Wareside.Serialbook.Preview");
     auto* close = button("Close", "Wareside.Serialbook.Close");
     batches_ = new QCheckBox(keyText("Vela.ST.STSN.00088"), this);
     batches_->setObjectName(QStringLiteral("KoChKBatch"));
@@ -210,6 +218,7 @@ class frmSNArchives : public QWidget {
     connect(bom_, &QPushButton::clicked, this, [this] { fillComponentsFromBill(); });
     connect(pick_, &QPushButton::clicked, this, [this] { pickSerials(); });
     connect(delLine_, &QPushButton::clicked, this, [this] { deleteLine(); });
+    connect(preview_, &QPushButton::clicked, this, [this] { previewArchive(); });
     connect(batches_, &QCheckBox::toggled, this, [this] { productChanged(products_->currentRow()); });
     connect(close, &QPushButton::clicked, this, &QWidget::close);
     for (int key : {int(Qt::Key_F6), int(Qt::Key_F8)}) {
@@ -276,6 +285,7 @@ class frmSNArchives : public QWidget {
     pick_->setEnabled(state.at(QStringLiteral("addline")));
     delLine_->setEnabled(state.at(QStringLiteral("delline")));
     modify_->setEnabled(state.at(QStringLiteral("modify")));
+    preview_->setEnabled(state.at(QStringLiteral("preview")));
     caches_.clear();
   }
 
@@ -490,6 +500,76 @@ class frmSNArchives : public QWidget {
     }
   }
 
+  // A grid's print output: its columns' captions over its rows as shown.
+  static GridPrint gridOutput(const QString& title, const QStringList& columns, const listdoc::ListDoc& doc) {
+    std::vector<xml::Node> rows;
+    for (const xml::Node& row : doc.rows()) rows.push_back(row);
+    return gridOutput(title, columns, rows);
+  }
+  static GridPrint gridOutput(const QString& title, const QStringList& columns, const std::vector<xml::Node>& nodes) {
+    QStringList captions;
+    QStringList shown;
+    for (const QString& c : columns)
+      if (c != QLatin1String("editprop")) {
+        captions << columnCaption(c);
+        shown << c;
+      }
+    std::vector<QStringList> rows;
+    for (const xml::Node& row : nodes) {
+      QStringList cells;
+      for (const QString& c : shown) cells << cellText(c, attributeText(row, c));
+      rows.push_back(cells);
+    }
+    return gridPrintOutput(title, captions, rows);
+  }
+
+  // Every product listed, with its components and their serials as the
+  // archive holds them, previewed (the right to print is checked first).
+  void previewArchive() {
+    if (editing_ || !RequestFunctionPermission(QString::fromLatin1(kRightPrint), 2)) return;
+    try {
+      std::vector<ProductPrint> products;
+      for (const xml::Node& product : grid_.body.rows()) {
+        ProductPrint print{gridOutput(attributeText(product, QStringLiteral("cinvsn")), kProductColumns,
+                                      std::vector<xml::Node>{product}),
+                           {}};
+        const auto id = values::wholeId(attributeText(product, QStringLiteral("autoid")));
+        const listdoc::ListDoc lines = readDocument(
+            QStringLiteral("select '' as editprop, * from v_ST_SNArchives_Products where ifatherid = ? and ifatherid <> 0") +
+                (batches_->isChecked() ? QString() : QStringLiteral(" and isnull(binvsn,0) = 1")) +
+                QStringLiteral(" order by autoid"),
+            {id.value_or(-1)});
+        for (const xml::Node& line : lines.rows()) {
+          const listdoc::ListDoc serials = readDocument(
+              QStringLiteral("select '' as editprop, * from v_ST_SNArchives_SNDetails where ichildid = ? order by autoid"),
+              {values::wholeId(attributeText(line, QStringLiteral("autoid"))).value_or(-1)});
+          const QString name = attributeText(line, QStringLiteral("cinvcode"));
+          print.components.push_back({gridOutput(name, kComponentColumns, std::vector<xml::Node>{line}),
+                                      gridOutput(name + QStringLiteral(" / ") + columnCaption(QStringLiteral("cinvsn")),
+                                                 kSerialColumns, serials)});
+        }
+        products.push_back(std::move(print));
+      }
+      std::optional<QString> saved;
+      QFile file(QDir(sys::programFolder()).filePath(QStringLiteral("KoSTSNArcPrintSet.xml")));
+      if (file.open(QIODevice::ReadOnly)) saved = QString::fromUtf8(file.readAll());
+      const QString html = printoutHtml(assembleArchivePrint(products, saved));
+      QPrinter printer(QPrinter::ScreenResolution);
+      QPrintPreviewDialog dialog(&printer, this);
+      dialog.setObjectName(QStringLiteral("ArchivePreview"));
+      dialog.setWindowTitle(keyText("Vela.ST.STSN.00072"));
+      dialog.resize(1000, 700);
+      connect(&dialog, &QPrintPreviewDialog::paintRequested, this, [&html](QPrinter* p) {
+        QTextDocument doc;
+        doc.setHtml(html);
+        doc.print(p);
+      });
+      ui::runDialog(dialog);
+    } catch (const std::exception& e) {
+      ArchiveMessageBox(QString::fromUtf8(e.what()), 0);
+    }
+  }
+
   // Cancel asks first; only a Yes ends the edit and gives the edit right
   // back (No leaves both as they are).
   void cancelEdit() {
@@ -559,6 +639,7 @@ class frmSNArchives : public QWidget {
   QPushButton* bom_ = nullptr;
   QPushButton* pick_ = nullptr;
   QPushButton* delLine_ = nullptr;
+  QPushButton* preview_ = nullptr;
   QTableWidget* products_ = nullptr;
   QTableWidget* components_ = nullptr;
   QTableWidget* serials_ = nullptr;

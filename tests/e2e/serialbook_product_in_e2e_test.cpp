@@ -194,6 +194,12 @@ TEST_F(SerialbookProductInE2E, FillFromTheBillPickWhatTheOrderIssuedSaveAndRefus
     }
     save->click();
     saved = !save->isEnabled();
+    // Browsing again, the clerk previews the archive.
+    auto* preview = form.findChild<QPushButton*>(QStringLiteral("Preview"));
+    ASSERT_NE(preview, nullptr);
+    EXPECT_TRUE(preview->isEnabled());
+    script_.answerDialog(0, QStringLiteral("ArchivePreview"));
+    preview->click();
   });
   EXPECT_TRUE(saved);
   // The voucher's fans are archived, the first with its two components.

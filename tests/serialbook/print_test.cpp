@@ -71,12 +71,24 @@ TEST(SerialbookPrint, TablesPerProductAndComponentWithTheSettingsOnce) {
                                    QStringLiteral("表体:0/表体:0"), QStringLiteral("表体:0/表体:0")}));
     EXPECT_TRUE(format.selectNodes(QStringLiteral("/格式/表体")).isEmpty());
   }
+  // The preview shows the tables in the tasks' order with their heads.
+  const QString html = printoutHtml(assembleArchivePrint(products, std::nullopt));
+  qsizetype at = 0;
+  for (const char* title : {"P1", "P1C1", "P1C1S", "P1C2", "P1C2S", "P2", "P2C1", "P2C1S"}) {
+    const qsizetype next = html.indexOf(QStringLiteral(">%1<").arg(QString::fromLatin1(title)), at);
+    EXPECT_GT(next, at) << title;
+    at = next;
+  }
+  EXPECT_TRUE(html.contains(QStringLiteral("<th>编码</th>")));
+
   // The rows travel in the tasks, a quote and an ampersand included.
   const GridPrint quoted = gridPrintOutput(QStringLiteral("Q"), {QStringLiteral("序列号")}, {{QStringLiteral("A'B&\"C")}});
   xml::DomDocument task;
   ASSERT_TRUE(task.loadXML(quoted.data));
   EXPECT_EQ(task.selectSingleNode(QStringLiteral("//行")).getAttribute(QStringLiteral("c1")).value_or(QString()),
             QStringLiteral("A'B&\"C"));
+  const ProductPrint one{quoted, {}};
+  EXPECT_TRUE(printoutHtml(assembleArchivePrint({one}, std::nullopt)).contains(QStringLiteral("A'B&amp;&quot;C")));
 }
 
 }  // namespace

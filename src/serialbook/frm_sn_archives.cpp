@@ -15,6 +15,7 @@
 #include "serialbook/session.h"
 
 #include "hostapi/bom.h"
+#include "hostapi/filter.h"
 #include "hostapi/login.h"
 #include "hostapi/portal.h"
 #include "hostapi/ref_service.h"
@@ -173,6 +174,7 @@ class frmSNArchives : public QWidget {
     bom_ = button("Bom", "Wareside.Serialbook.Bom");
     pick_ = button("Pick", "Wareside.Serialbook.Pick");
     delLine_ = button("DelLine", "Wareside.Serialbook.DelLine");
+    query_ = button("Query", "Wareside.Serialbook.Query");
     preview_ = button("Preview", "Wareside.Serialbook.Preview");
     auto* close = button("Close", "Wareside.Serialbook.Close");
     batches_ = new QCheckBox(keyText("Vela.ST.STSN.00088"), this);
@@ -219,6 +221,7 @@ class frmSNArchives : public QWidget {
     connect(pick_, &QPushButton::clicked, this, [this] { pickSerials(); });
     connect(delLine_, &QPushButton::clicked, this, [this] { deleteLine(); });
     connect(preview_, &QPushButton::clicked, this, [this] { previewArchive(); });
+    connect(query_, &QPushButton::clicked, this, [this] { queryByFilter(); });
     connect(batches_, &QCheckBox::toggled, this, [this] { productChanged(products_->currentRow()); });
     connect(close, &QPushButton::clicked, this, &QWidget::close);
     for (int key : {int(Qt::Key_F6), int(Qt::Key_F8)}) {
@@ -286,6 +289,7 @@ class frmSNArchives : public QWidget {
     delLine_->setEnabled(state.at(QStringLiteral("delline")));
     modify_->setEnabled(state.at(QStringLiteral("modify")));
     preview_->setEnabled(state.at(QStringLiteral("preview")));
+    query_->setEnabled(state.at(QStringLiteral("query")));
     caches_.clear();
   }
 
@@ -500,6 +504,27 @@ class frmSNArchives : public QWidget {
     }
   }
 
+  // The host's filter for the archive; the product grid is listed again
+  // by its condition, with the previous one when the clerk cancels.
+  void queryByFilter() {
+    if (editing_) return;
+    try {
+      auto filter = com::create<hostapi::FilterSrv>(QString::fromUtf16(hostapi::kFilterSrvClassName));
+      QString condition;
+      long reserved = 0;
+      if (filter->OpenFilter(session().g_oLogin, QString(), QStringLiteral("KoSTSNArchFilter"), QStringLiteral("ST"),
+                             condition, reserved))
+        queryCondition_ = condition.trimmed().isEmpty() ? QStringLiteral("1=1") : condition;
+      grid_ = loadProductGrid(session().g_Conn, false, queryCondition_, nullptr, false);
+    } catch (const std::exception& e) {
+      ArchiveMessageBox(QString::fromUtf8(e.what()), 0);
+      return;
+    }
+    showProducts();
+    currentProduct_ = -1;
+    productChanged(products_->rowCount() > 0 ? 0 : -1);
+  }
+
   // A grid's print output: its columns' captions over its rows as shown.
   static GridPrint gridOutput(const QString& title, const QStringList& columns, const listdoc::ListDoc& doc) {
     std::vector<xml::Node> rows;
@@ -640,6 +665,9 @@ class frmSNArchives : public QWidget {
   QPushButton* pick_ = nullptr;
   QPushButton* delLine_ = nullptr;
   QPushButton* preview_ = nullptr;
+  QPushButton* query_ = nullptr;
+  // The condition the product grid is listed by (the host filter's text).
+  QString queryCondition_ = QStringLiteral("1=1");
   QTableWidget* products_ = nullptr;
   QTableWidget* components_ = nullptr;
   QTableWidget* serials_ = nullptr;

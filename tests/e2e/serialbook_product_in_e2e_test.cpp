@@ -20,6 +20,7 @@
 #include <QComboBox>
 #include <QDate>
 #include <QDialog>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTableWidget>
@@ -255,6 +256,45 @@ TEST_F(SerialbookProductInE2E, FillFromTheBillPickWhatTheOrderIssuedSaveAndRefus
                           [&](const QString& p) { return p.contains(remotes[0]) && p.contains(QStringLiteral("重复")); }))
       << refusal.join(QLatin1Char('\n')).toStdString();
   EXPECT_TRUE(archiveOf(fans[1]).isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+// From the menu the archive lists every archived product; the clerk's
+// query lists those of one serial, and a cancelled query lists them again
+// by the condition before.
+TEST_F(SerialbookProductInE2E, TheQueryListsByTheFiltersConditionAndACancelKeepsIt) {
+  const QStringList archived = column(QStringLiteral(
+      "select cinvsn from v_ST_SNArchives_Products_sn where cinvcode = N'FG005' order by cinvsn"));
+  ASSERT_GE(archived.size(), 2);
+  portal_->show();
+  ASSERT_TRUE(portal_->runFunction(QStringLiteral("ST070201")));
+  auto* form = portal_->findChild<QWidget*>(QStringLiteral("frmSNArchives"));
+  ASSERT_NE(form, nullptr);
+  auto* products = form->findChild<QTableWidget*>(QStringLiteral("VoucherTop"));
+  auto* query = form->findChild<QPushButton*>(QStringLiteral("Query"));
+  ASSERT_TRUE(products && query);
+  const int all = products->rowCount();
+  EXPECT_GE(all, archived.size());
+  const QString serial = archived.front();
+  script_.answerDialog(
+      [serial](QDialog& d) {
+        auto* line = d.findChild<QLineEdit*>(QStringLiteral("item3"));
+        EXPECT_NE(line, nullptr);
+        if (line) line->setText(serial);
+        return static_cast<int>(QDialog::Accepted);
+      },
+      QStringLiteral("FilterDialog"));
+  query->click();
+  ASSERT_EQ(products->rowCount(), 1);
+  EXPECT_EQ(products->item(0, 3)->text(), serial);
+  script_.answerDialog(QDialog::Rejected, QStringLiteral("FilterDialog"));
+  query->click();
+  ASSERT_EQ(products->rowCount(), 1) << "the condition before";
+  EXPECT_EQ(products->item(0, 3)->text(), serial);
+  form->close();
 }
 
 }  // namespace

@@ -86,3 +86,9 @@ select c.cInvCode as cinvcode, i.cInvName as cinvname, i.cInvStd as cinvstd, nul
   left join Inventory i on i.cInvCode = c.cInvCode
   left join Warehouse w on w.cWhCode = c.cWhCode
  where c.cBatch <> N'' and c.iQuantity > 0;
+
+-- The serial archive's query: by item and serial.
+insert into FilterDefs (cFilterID, cFilterName, cSubSysID) values (N'5B0C1E77-6A2D-4C1B-9E1F-3D27A4C0B701', N'KoSTSNArchFilter', N'ST');
+insert into FilterItems (cFilterID, iOrder, cKey, cCaption, cKind, cValues) values (N'5B0C1E77-6A2D-4C1B-9E1F-3D27A4C0B701', 1, N'cinvcode', N'存货编码', N'text', null);
+insert into FilterItems (cFilterID, iOrder, cKey, cCaption, cKind, cValues) values (N'5B0C1E77-6A2D-4C1B-9E1F-3D27A4C0B701', 2, N'cinvname', N'存货名称', N'text', null);
+insert into FilterItems (cFilterID, iOrder, cKey, cCaption, cKind, cValues) values (N'5B0C1E77-6A2D-4C1B-9E1F-3D27A4C0B701', 3, N'cinvsn', N'序列号', N'text', null);

@@ -153,6 +153,20 @@ QString printoutHtml(const ArchivePrint& print) {
   return html + QStringLiteral("</body></html>");
 }
 
+QString gridExportText(const QStringList& captions, const std::vector<QStringList>& rows) {
+  auto line = [](const QStringList& cells) {
+    QStringList clean;
+    for (QString c : cells) {
+      c.replace(QLatin1Char('\t'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+      clean << c;
+    }
+    return clean.join(QLatin1Char('\t')) + QStringLiteral("\r\n");
+  };
+  QString out = line(captions);
+  for (const QStringList& row : rows) out += line(row);
+  return out;
+}
+
 QString printSettingsFileText(const QString& settings) {
   return QStringLiteral("<snprintset>\r\n") + settings + QStringLiteral("</snprintset>");
 }

@@ -48,6 +48,11 @@ ArchivePrint assembleArchivePrint(const std::vector<ProductPrint>& products,
 // rows; values escaped.
 QString printoutHtml(const ArchivePrint& print);
 
+// A grid exported as text: its captions, then its rows, each line its cells
+// separated by tabs and ended by CR LF; a tab or a line break inside a cell
+// becomes a blank, so that every row stays one line.
+QString gridExportText(const QStringList& captions, const std::vector<QStringList>& rows);
+
 // The settings file's text for the settings the print control hands over.
 QString printSettingsFileText(const QString& settings);
 

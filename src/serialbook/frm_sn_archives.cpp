@@ -32,6 +32,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QTextDocument>
@@ -176,6 +177,7 @@ class frmSNArchives : public QWidget {
     delLine_ = button("DelLine", "Wareside.Serialbook.DelLine");
     query_ = button("Query", "Wareside.Serialbook.Query");
     preview_ = button("Preview", "Wareside.Serialbook.Preview");
+    export_ = button("Export", "Wareside.Serialbook.Export");
     auto* close = button("Close", "Wareside.Serialbook.Close");
     batches_ = new QCheckBox(keyText("Vela.ST.STSN.00088"), this);
     batches_->setObjectName(QStringLiteral("KoChKBatch"));
@@ -206,7 +208,10 @@ class frmSNArchives : public QWidget {
     serials_->setObjectName(QStringLiteral("VoucherRight"));
     showProducts();
     setToolbarState();
-    connect(products_, &QTableWidget::currentCellChanged, this, [this](int row) { productChanged(row); });
+    connect(products_, &QTableWidget::currentCellChanged, this, [this](int row) {
+      lastGrid_ = products_;
+      productChanged(row);
+    });
     connect(components_, &QTableWidget::currentCellChanged, this, [this](int row) {
       lastGrid_ = components_;
       componentChanged(row);
@@ -222,6 +227,7 @@ class frmSNArchives : public QWidget {
     connect(delLine_, &QPushButton::clicked, this, [this] { deleteLine(); });
     connect(preview_, &QPushButton::clicked, this, [this] { previewArchive(); });
     connect(query_, &QPushButton::clicked, this, [this] { queryByFilter(); });
+    connect(export_, &QPushButton::clicked, this, [this] { exportGrid(); });
     connect(batches_, &QCheckBox::toggled, this, [this] { productChanged(products_->currentRow()); });
     connect(close, &QPushButton::clicked, this, &QWidget::close);
     for (int key : {int(Qt::Key_F6), int(Qt::Key_F8)}) {
@@ -290,6 +296,7 @@ class frmSNArchives : public QWidget {
     modify_->setEnabled(state.at(QStringLiteral("modify")));
     preview_->setEnabled(state.at(QStringLiteral("preview")));
     query_->setEnabled(state.at(QStringLiteral("query")));
+    export_->setEnabled(state.at(QStringLiteral("export")));
     caches_.clear();
   }
 
@@ -486,6 +493,7 @@ class frmSNArchives : public QWidget {
   // deleted (its serials with it when it is a component).
   void deleteLine() {
     if (!editing_) return;
+    if (lastGrid_ == products_) return;  // product lines are not deleted here
     const bool serial = lastGrid_ == serials_;
     listdoc::ListDoc& doc = serial ? serials_doc_ : components_doc_;
     const int r = serial ? serials_->currentRow() : currentComponent_;
@@ -523,6 +531,30 @@ class frmSNArchives : public QWidget {
     showProducts();
     currentProduct_ = -1;
     productChanged(products_->rowCount() > 0 ? 0 : -1);
+  }
+
+  // The grid last used (the product grid when none) as text, to a file the
+  // clerk chooses; the right to export is checked first.
+  void exportGrid() {
+    if (editing_ || !RequestFunctionPermission(QString::fromLatin1(kRightExport), 2)) return;
+    QTableWidget* grid = lastGrid_ ? lastGrid_ : products_;
+    QStringList captions;
+    for (int c = 0; c < grid->columnCount(); ++c) captions << grid->horizontalHeaderItem(c)->text();
+    std::vector<QStringList> rows;
+    for (int r = 0; r < grid->rowCount(); ++r) {
+      QStringList cells;
+      for (int c = 0; c < grid->columnCount(); ++c) cells << (grid->item(r, c) ? grid->item(r, c)->text() : QString());
+      rows.push_back(cells);
+    }
+    QFileDialog dialog(this, keyText("Wareside.Serialbook.Export"));
+    dialog.setObjectName(QStringLiteral("ArchiveExport"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilter(QStringLiteral("*.txt"));
+    if (ui::runDialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+    QFile file(dialog.selectedFiles().constFirst());
+    const QByteArray bytes = gridExportText(captions, rows).toUtf8();
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+      ArchiveMessageBox(keyText("Wareside.Serialbook.ExportFailed") + QStringLiteral("\r\n") + file.errorString(), 16);
   }
 
   // A grid's print output: its columns' captions over its rows as shown.
@@ -666,6 +698,7 @@ class frmSNArchives : public QWidget {
   QPushButton* delLine_ = nullptr;
   QPushButton* preview_ = nullptr;
   QPushButton* query_ = nullptr;
+  QPushButton* export_ = nullptr;
   // The condition the product grid is listed by (the host filter's text).
   QString queryCondition_ = QStringLiteral("1=1");
   QTableWidget* products_ = nullptr;

@@ -20,6 +20,9 @@
 #include <QComboBox>
 #include <QDate>
 #include <QDialog>
+#include <QFile>
+#include <QFileDialog>
+#include <QTemporaryDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -263,9 +266,9 @@ TEST_F(SerialbookProductInE2E, FillFromTheBillPickWhatTheOrderIssuedSaveAndRefus
 namespace {
 
 // From the menu the archive lists every archived product; the clerk's
-// query lists those of one serial, and a cancelled query lists them again
-// by the condition before.
-TEST_F(SerialbookProductInE2E, TheQueryListsByTheFiltersConditionAndACancelKeepsIt) {
+// query lists those of one serial, a cancelled query lists them again by
+// the condition before, and the list is exported to a file.
+TEST_F(SerialbookProductInE2E, TheQueryListsByTheFiltersConditionACancelKeepsItAndTheListExports) {
   const QStringList archived = column(QStringLiteral(
       "select cinvsn from v_ST_SNArchives_Products_sn where cinvcode = N'FG005' order by cinvsn"));
   ASSERT_GE(archived.size(), 2);
@@ -294,6 +297,22 @@ TEST_F(SerialbookProductInE2E, TheQueryListsByTheFiltersConditionAndACancelKeeps
   query->click();
   ASSERT_EQ(products->rowCount(), 1) << "the condition before";
   EXPECT_EQ(products->item(0, 3)->text(), serial);
+  // The listed products exported to a file the clerk names.
+  QTemporaryDir folder;
+  const QString path = folder.filePath(QStringLiteral("archive.txt"));
+  script_.answerDialog(
+      [path](QDialog& d) {
+        auto& chooser = dynamic_cast<QFileDialog&>(d);
+        chooser.selectFile(path);
+        return static_cast<int>(QDialog::Accepted);
+      },
+      QStringLiteral("ArchiveExport"));
+  form->findChild<QPushButton*>(QStringLiteral("Export"))->click();
+  QFile exported(path);
+  ASSERT_TRUE(exported.open(QIODevice::ReadOnly));
+  const QStringList lines = QString::fromUtf8(exported.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+  ASSERT_EQ(lines.size(), 2);
+  EXPECT_TRUE(lines[1].contains(serial));
   form->close();
 }
 

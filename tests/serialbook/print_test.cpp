@@ -91,5 +91,12 @@ TEST(SerialbookPrint, TablesPerProductAndComponentWithTheSettingsOnce) {
   EXPECT_TRUE(printoutHtml(assembleArchivePrint({one}, std::nullopt)).contains(QStringLiteral("A'B&amp;&quot;C")));
 }
 
+TEST(SerialbookPrint, AnExportedGridIsOneLinePerRow) {
+  EXPECT_EQ(gridExportText({QStringLiteral("编码"), QStringLiteral("序列号")},
+                            {{QStringLiteral("FG005"), QStringLiteral("A\tB")}, {QStringLiteral("PT'17"), QStringLiteral("x\r\ny")}}),
+            QStringLiteral("编码\t序列号\r\nFG005\tA B\r\nPT'17\tx  y\r\n"));
+  EXPECT_EQ(gridExportText({QStringLiteral("c")}, {}), QStringLiteral("c\r\n"));
+}
+
 }  // namespace
 }  // namespace serialbook

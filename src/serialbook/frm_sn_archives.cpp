@@ -187,9 +187,14 @@ class frmSNArchives : public QWidget {
     byOrder_->setChecked(ticks.byOrder);
     batches_->setChecked(ticks.batches);
     buttons->addStretch();
-    buttons->addWidget(batches_);
-    buttons->addWidget(byOrder_);
     layout->addLayout(buttons);
+    // The two boxes in a strip of their own, so that the buttons keep the
+    // width in every language.
+    auto* boxes = new QHBoxLayout;
+    boxes->addWidget(batches_);
+    boxes->addWidget(byOrder_);
+    boxes->addStretch();
+    layout->addLayout(boxes);
     auto* vertical = new QSplitter(Qt::Vertical, this);
     auto* horizontal = new QSplitter(Qt::Horizontal, vertical);
     products_ = new QTableWidget(vertical);

@@ -1,26 +1,48 @@
 #include "serialbook/frm_sn_archives.h"
 
+#include "serialbook/archive_caches.h"
+#include "serialbook/archive_cell_rules.h"
+#include "serialbook/archive_load.h"
+#include "serialbook/archive_pick.h"
+#include "serialbook/archive_print.h"
+#include "serialbook/archive_references.h"
 #include "serialbook/archive_save.h"
+#include "serialbook/bom_fill.h"
 #include "serialbook/archive_settings.h"
 #include "serialbook/frm_sn_archives_rules.h"
 #include "serialbook/frm_sn_archives_toolbar.h"
 #include "serialbook/mod_pulic.h"
 #include "serialbook/session.h"
 
+#include "hostapi/bom.h"
+#include "hostapi/filter.h"
+#include "hostapi/login.h"
 #include "hostapi/portal.h"
+#include "hostapi/ref_service.h"
+#include "platform/com/object.h"
 #include "platform/db/recordset.h"
 #include "platform/db/text_command.h"
+#include "platform/sys/files.h"
 #include "platform/sys/system.h"
 #include "platform/ui/services.h"
+#include "platform/values/quoting.h"
 #include "platform/values/values.h"
 #include "platform/xml/dom.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QTextDocument>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeySequence>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSplitter>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -30,7 +52,8 @@ namespace serialbook {
 
 namespace {
 
-// The columns each grid shows, by their lower-case names.
+// The columns each grid shows, by their lower-case names; "editprop" shows
+// as the row's state.
 const QStringList kProductColumns = {QStringLiteral("editprop"), QStringLiteral("cinvcode"), QStringLiteral("cinvname"),
                                      QStringLiteral("cinvsn"), QStringLiteral("cbatch")};
 const QStringList kComponentColumns = {QStringLiteral("cinvcode"), QStringLiteral("cinvname"),
@@ -39,15 +62,41 @@ const QStringList kComponentColumns = {QStringLiteral("cinvcode"), QStringLitera
 const QStringList kSerialColumns = {QStringLiteral("cinvcode"), QStringLiteral("cinvsn"), QStringLiteral("cbatch"),
                                     QStringLiteral("iqty")};
 
+// A column's caption in the clerk's language.
+QString columnCaption(const QString& column) {
+  return archiveText(column == QLatin1String("editprop") ? QStringLiteral("Wareside.Serialbook.Column.State")
+                                                          : QStringLiteral("Wareside.Serialbook.Column.") + column);
+}
+
+// A cell as the clerk reads it: a row's state by name, a management flag
+// as "yes" or nothing, a quantity without trailing zeros.
+QString cellText(const QString& column, const QString& value) {
+  if (column == QLatin1String("editprop"))
+    return value.isEmpty() ? QString() : archiveText(QStringLiteral("Wareside.Serialbook.State.") + value.toUpper());
+  if (column == QLatin1String("binvsn") || column == QLatin1String("binvbatch")) {
+    const auto flag = values::wholeId(value);
+    return flag && *flag != 0 ? archiveText(QStringLiteral("Wareside.Serialbook.Yes")) : QString();
+  }
+  if (column == QLatin1String("iusequantity") || column == QLatin1String("iqty")) {
+    bool ok = false;
+    const double number = value.toDouble(&ok);
+    return ok ? QString::number(number, 'g', 15) : value;
+  }
+  return value;
+}
+
 void fillTable(QTableWidget& table, const QStringList& columns, const listdoc::ListDoc& doc) {
   table.clear();
   table.setColumnCount(static_cast<int>(columns.size()));
-  table.setHorizontalHeaderLabels(columns);
+  QStringList captions;
+  for (const QString& c : columns) captions << columnCaption(c);
+  table.setHorizontalHeaderLabels(captions);
   const xml::NodeList rows = doc.rows();
   table.setRowCount(rows.length());
   for (int r = 0; r < rows.length(); ++r)
     for (int c = 0; c < columns.size(); ++c)
-      table.setItem(r, c, new QTableWidgetItem(attributeText(rows.item(r), columns.at(c))));
+      table.setItem(r, c, new QTableWidgetItem(cellText(columns.at(c), attributeText(rows.item(r), columns.at(c)))));
+  table.resizeColumnsToContents();
 }
 
 listdoc::ListDoc readDocument(const QString& sql, const QVariantList& bound) {
@@ -55,30 +104,97 @@ listdoc::ListDoc readDocument(const QString& sql, const QVariantList& bound) {
   return listdoc::ListDoc::fromRecordset(rs);
 }
 
+QString keyText(const char* key) { return archiveText(QString::fromLatin1(key)); }
+
+bool isNewRow(const xml::Node& row) {
+  return attributeText(row, QStringLiteral("editprop")).toUpper() == QLatin1String("A") ||
+         !values::wholeId(attributeText(row, QStringLiteral("autoid"))).value_or(0);
+}
+
+// A row's key for the window's caches, given when it has none.
+QString rowKey(xml::Node row) {
+  QString key = attributeText(row, QStringLiteral("autoid2"));
+  if (key.isEmpty()) {
+    key = NewGuidString();
+    row.setAttribute("autoid2", key);
+  }
+  return key;
+}
+
+// The components of the item's standard bill of materials valid today,
+// through the host's service.
+std::vector<BomComponent> standardBill(const xml::Node& product, QString& error) {
+  auto bom = com::create<hostapi::clsBom>(QString::fromUtf16(hostapi::kBomServiceClassName));
+  std::shared_ptr<hostapi::VelaLogin> login = session().g_oLogin;
+  QString item = attributeText(product, QStringLiteral("cinvcode"));
+  QString f[10];
+  for (int i = 0; i < 10; ++i) f[i] = attributeText(product, QStringLiteral("cfree%1").arg(i + 1));
+  bool r13 = true, r20 = true, success = false;
+  double quantity = 1, r22 = 0;
+  int r17 = 0, r19 = 0, r21 = 0, r23 = 0, r24 = 0, r33 = 0, kind = 0, lineId = 0, demandType = 0;
+  QDate date = QDate::currentDate();
+  QString demandId, demandCode, demandClass, memo, r34;
+  db::Recordset rows;
+  bom->GetBomComponent(login, item, f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[8], f[9], r13, rows, error,
+                       quantity, r17, date, r19, r20, r21, r22, r23, r24, session().g_Conn, kind, lineId, demandType,
+                       demandId, demandCode, demandClass, memo, r33, r34, success);
+  std::vector<BomComponent> out;
+  if (!success) return out;
+  for (; !rows.Eof(); rows.MoveNext()) {
+    BomComponent c;
+    c.invcode = rows.Fields(QStringLiteral("invcode")).Value().toString();
+    for (int i = 0; i < 10; ++i) c.free[size_t(i)] = NullToEmpty(rows.Fields(QStringLiteral("free%1").arg(i + 1)).Value()).toString();
+    c.cqty = NullToEmpty(rows.Fields(QStringLiteral("useqty")).Value()).toString();
+    out.push_back(c);
+  }
+  return out;
+}
+
 // The archive window: products above, a product's components below left and
-// a component's serials and batches below right.
+// a component's serials and batches below right. While editing, each
+// visited product's components and each visited component's serials are
+// kept under their row keys until the save collects them.
 class frmSNArchives : public QWidget {
  public:
-  frmSNArchives(ProductGridDocuments grid, bool editing) : grid_(std::move(grid)), editing_(editing) {
+  frmSNArchives(ProductGridDocuments grid, bool editing, QString workTableId)
+      : grid_(std::move(grid)), editing_(editing), workTableId_(std::move(workTableId)) {
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(archiveText(QStringLiteral("Vela.ST.STSN.00072")));
+    setObjectName(QStringLiteral("frmSNArchives"));
+    setWindowTitle(keyText("Vela.ST.STSN.00072"));
     auto* layout = new QVBoxLayout(this);
     auto* buttons = new QHBoxLayout;
-    save_ = new QPushButton(archiveText(QStringLiteral("Wareside.Serialbook.Save")), this);
-    cancel_ = new QPushButton(archiveText(QStringLiteral("Wareside.Serialbook.Cancel")), this);
-    cancel_->setObjectName(QStringLiteral("Cancel"));
-    auto* close = new QPushButton(archiveText(QStringLiteral("Wareside.Serialbook.Close")), this);
-    batches_ = new QCheckBox(archiveText(QStringLiteral("Vela.ST.STSN.00088")), this);
+    auto button = [&](const char* name, const char* key) {
+      auto* b = new QPushButton(keyText(key), this);
+      b->setObjectName(QString::fromLatin1(name));
+      buttons->addWidget(b);
+      return b;
+    };
+    modify_ = button("Modify", "Wareside.Serialbook.Modify");
+    save_ = button("Save", "Wareside.Serialbook.Save");
+    cancel_ = button("Cancel", "Wareside.Serialbook.Cancel");
+    bom_ = button("Bom", "Wareside.Serialbook.Bom");
+    pick_ = button("Pick", "Wareside.Serialbook.Pick");
+    delLine_ = button("DelLine", "Wareside.Serialbook.DelLine");
+    query_ = button("Query", "Wareside.Serialbook.Query");
+    preview_ = button("Preview", "Wareside.Serialbook.Preview");
+    export_ = button("Export", "Wareside.Serialbook.Export");
+    auto* close = button("Close", "Wareside.Serialbook.Close");
+    batches_ = new QCheckBox(keyText("Vela.ST.STSN.00088"), this);
     batches_->setObjectName(QStringLiteral("KoChKBatch"));
+    byOrder_ = new QCheckBox(keyText("Vela.ST.STSN.00089"), this);
+    byOrder_->setObjectName(QStringLiteral("KoChKByMa"));
     const ArchiveTicks ticks = readArchiveTicks();
-    byOrder_ = ticks.byOrder;
+    byOrder_->setChecked(ticks.byOrder);
     batches_->setChecked(ticks.batches);
-    buttons->addWidget(save_);
-    buttons->addWidget(cancel_);
-    buttons->addWidget(close);
     buttons->addStretch();
-    buttons->addWidget(batches_);
     layout->addLayout(buttons);
+    // The two boxes in a strip of their own, so that the buttons keep the
+    // width in every language.
+    auto* boxes = new QHBoxLayout;
+    boxes->addWidget(batches_);
+    boxes->addWidget(byOrder_);
+    boxes->addStretch();
+    layout->addLayout(boxes);
     auto* vertical = new QSplitter(Qt::Vertical, this);
     auto* horizontal = new QSplitter(Qt::Horizontal, vertical);
     products_ = new QTableWidget(vertical);
@@ -88,23 +204,55 @@ class frmSNArchives : public QWidget {
     vertical->addWidget(horizontal);
     layout->addWidget(vertical);
     for (QTableWidget* t : {products_, components_, serials_}) {
-      t->setEditTriggers(QAbstractItemView::NoEditTriggers);
+      t->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
       t->setSelectionBehavior(QAbstractItemView::SelectRows);
+      t->setSelectionMode(QAbstractItemView::SingleSelection);
     }
-    setObjectName(QStringLiteral("frmSNArchives"));
     products_->setObjectName(QStringLiteral("VoucherTop"));
     components_->setObjectName(QStringLiteral("VoucherLeft"));
     serials_->setObjectName(QStringLiteral("VoucherRight"));
-    save_->setObjectName(QStringLiteral("Save"));
-    fillTable(*products_, kProductColumns, grid_.body);
+    showProducts();
     setToolbarState();
-    connect(products_, &QTableWidget::currentCellChanged, this, [this](int row) { loadComponents(row); });
-    connect(components_, &QTableWidget::currentCellChanged, this, [this](int row) { loadSerials(row); });
+    connect(products_, &QTableWidget::currentCellChanged, this, [this](int row) {
+      lastGrid_ = products_;
+      productChanged(row);
+    });
+    connect(components_, &QTableWidget::currentCellChanged, this, [this](int row) {
+      lastGrid_ = components_;
+      componentChanged(row);
+    });
+    connect(serials_, &QTableWidget::currentCellChanged, this, [this] { lastGrid_ = serials_; });
+    connect(components_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) { cellEdited(item); });
+    connect(serials_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) { cellEdited(item); });
+    connect(modify_, &QPushButton::clicked, this, [this] { modify(); });
     connect(save_, &QPushButton::clicked, this, [this] { saveArchive(); });
     connect(cancel_, &QPushButton::clicked, this, [this] { cancelEdit(); });
-    connect(batches_, &QCheckBox::toggled, this, [this] { loadComponents(products_->currentRow()); });
+    connect(bom_, &QPushButton::clicked, this, [this] { fillComponentsFromBill(); });
+    connect(pick_, &QPushButton::clicked, this, [this] { pickSerials(); });
+    connect(delLine_, &QPushButton::clicked, this, [this] { deleteLine(); });
+    connect(preview_, &QPushButton::clicked, this, [this] { previewArchive(); });
+    connect(query_, &QPushButton::clicked, this, [this] { queryByFilter(); });
+    connect(export_, &QPushButton::clicked, this, [this] { exportGrid(); });
+    connect(batches_, &QCheckBox::toggled, this, [this] { productChanged(products_->currentRow()); });
     connect(close, &QPushButton::clicked, this, &QWidget::close);
-    resize(1000, 640);
+    for (int key : {int(Qt::Key_F6), int(Qt::Key_F8)}) {
+      auto* shortcut = new QShortcut(QKeySequence(key), this);
+      connect(shortcut, &QShortcut::activated, this, [this, key] { runHotKey(key); });
+    }
+    for (bool right : {true, false}) {
+      auto* shortcut = new QShortcut(QKeySequence(Qt::ALT | (right ? Qt::Key_Right : Qt::Key_Left)), this);
+      connect(shortcut, &QShortcut::activated, this, [this, right] {
+        const QWidget* focus = QApplication::focusWidget();
+        QWidget* grid = nullptr;
+        for (QWidget* w = const_cast<QWidget*>(focus); w && !grid; w = w->parentWidget())
+          if (w == products_ || w == components_ || w == serials_) grid = w;
+        const QString next = archiveFocusAfter(grid ? grid->objectName() : QString(), right);
+        if (auto* target = findChild<QTableWidget*>(next)) target->setFocus();
+      });
+    }
+    productChanged(products_->rowCount() > 0 ? 0 : -1);
+    if (products_->rowCount() > 0) products_->setCurrentCell(0, 1);
+    resize(1100, 680);
   }
 
  protected:
@@ -112,7 +260,7 @@ class frmSNArchives : public QWidget {
   // edit really ends (answered No, the window stays and keeps it).
   void closeEvent(QCloseEvent* event) override {
     if (editing_) {
-      if (ArchiveMessageBox(archiveText(QStringLiteral("Vela.ST.STSN.00065")), ui::YesNo) != ui::Yes) {
+      if (ArchiveMessageBox(keyText("Vela.ST.STSN.00065"), ui::YesNo) != ui::Yes) {
         event->ignore();
         return;
       }
@@ -120,7 +268,12 @@ class frmSNArchives : public QWidget {
       editing_ = false;
     }
     try {
-      saveArchiveTicks({byOrder_, batches_->isChecked()});
+      dropPickTables(session().g_Conn, workTableId_);
+    } catch (const std::exception&) {
+      // a closed connection or a missing table never stops the close
+    }
+    try {
+      saveArchiveTicks({byOrder_->isChecked(), batches_->isChecked()});
     } catch (const std::exception& e) {
       qWarning("the archive's check boxes were not kept: %s", e.what());
     }
@@ -128,16 +281,362 @@ class frmSNArchives : public QWidget {
   }
 
  private:
+  // The commands of the hot keys the window offers.
+  void runHotKey(int key) {
+    const QString command = archiveHotKeyCommand(key, editing_ ? 1 : 0);
+    if (command == QLatin1String("save")) saveArchive();
+    else if (command == QLatin1String("modify")) modify();
+  }
+
+  xml::Node productRow(int row) const { return row >= 0 ? grid_.body.rows().item(row) : xml::Node(); }
+  xml::Node componentRow(int row) const { return row >= 0 ? components_doc_.rows().item(row) : xml::Node(); }
+
   void setToolbarState() {
     const std::map<QString, bool> state = archiveToolbarState(editing_ ? 1 : 0);
     save_->setEnabled(state.at(QStringLiteral("save")));
     cancel_->setEnabled(state.at(QStringLiteral("cancel")));
+    bom_->setEnabled(state.at(QStringLiteral("bom")));
+    pick_->setEnabled(state.at(QStringLiteral("addline")));
+    delLine_->setEnabled(state.at(QStringLiteral("delline")));
+    modify_->setEnabled(state.at(QStringLiteral("modify")));
+    preview_->setEnabled(state.at(QStringLiteral("preview")));
+    query_->setEnabled(state.at(QStringLiteral("query")));
+    export_->setEnabled(state.at(QStringLiteral("export")));
+    caches_.clear();
   }
+
+  void showProducts() {
+    const QSignalBlocker quiet(products_);
+    fillTable(*products_, kProductColumns, grid_.body);
+    lockAll(*products_);
+  }
+  void showComponents() {
+    const QSignalBlocker quiet(components_);
+    fillTable(*components_, kComponentColumns, components_doc_);
+    lockAll(*components_, editing_ ? QList<qsizetype>{kComponentColumns.indexOf(QStringLiteral("iusequantity"))}
+                                   : QList<qsizetype>{});
+  }
+  void showSerials() {
+    const QSignalBlocker quiet(serials_);
+    fillTable(*serials_, kSerialColumns, serials_doc_);
+    // A serial-managed component's serials are typed or picked; another's
+    // quantities are typed.
+    const xml::Node component = componentRow(currentComponent_);
+    const SerialColumnLocks locks = serialColumnLocks(attributeText(component, QStringLiteral("binvsn")),
+                                                      attributeText(component, QStringLiteral("binvbatch")));
+    QList<qsizetype> editable;
+    if (editing_ && locks.cinvsnEditable) editable << kSerialColumns.indexOf(QStringLiteral("cinvsn"));
+    if (editing_ && locks.iqtyEditable) editable << kSerialColumns.indexOf(QStringLiteral("iqty"));
+    lockAll(*serials_, editable);
+  }
+  // Every cell read only but those of the columns `editable`.
+  static void lockAll(QTableWidget& table, const QList<qsizetype>& editable = {}) {
+    for (int r = 0; r < table.rowCount(); ++r)
+      for (int c = 0; c < table.columnCount(); ++c)
+        if (QTableWidgetItem* item = table.item(r, c))
+          item->setFlags(editable.contains(c) ? item->flags() | Qt::ItemIsEditable : item->flags() & ~Qt::ItemIsEditable);
+  }
+
+  // Keeps what the lower grids hold for the rows they belong to.
+  void keepLowerGrids() {
+    if (!editing_) return;
+    const xml::Node product = productRow(currentProduct_);
+    if (!product) return;
+    const QString productKey = rowKey(product);
+    caches_.storeComponents(productKey, {listdoc::ListDoc(), components_doc_});
+    const xml::Node component = componentRow(currentComponent_);
+    if (component) caches_.storeSerials(productKey, rowKey(component), {listdoc::ListDoc(), serials_doc_});
+  }
+
+  void productChanged(int row) {
+    keepLowerGrids();
+    currentProduct_ = row;
+    currentComponent_ = -1;
+    const xml::Node product = productRow(row);
+    std::optional<GridDocuments> cached;
+    if (editing_ && product) cached = caches_.components(rowKey(product));
+    if (cached) {
+      components_doc_ = cached->body;
+    } else {
+      const auto id = product && !isNewRow(product) ? values::wholeId(attributeText(product, QStringLiteral("autoid")))
+                                                     : std::nullopt;
+      // Unticked, only serial-managed components are listed.
+      components_doc_ = readDocument(
+          QStringLiteral("select '' as editprop, * from v_ST_SNArchives_Products where ifatherid = ? and ifatherid <> 0") +
+              (batches_->isChecked() ? QString() : QStringLiteral(" and isnull(binvsn,0) = 1")) +
+              QStringLiteral(" order by autoid"),
+          {id.value_or(-1)});
+    }
+    showComponents();
+    componentChanged(components_->rowCount() > 0 ? 0 : -1);
+    if (components_->rowCount() > 0) {
+      const QSignalBlocker quiet(components_);
+      components_->setCurrentCell(0, 0);
+    }
+  }
+
+  void componentChanged(int row) {
+    if (row == currentComponent_ && row >= 0) return;
+    if (editing_ && currentComponent_ >= 0) {
+      const xml::Node product = productRow(currentProduct_);
+      const xml::Node old = componentRow(currentComponent_);
+      if (product && old) caches_.storeSerials(rowKey(product), rowKey(old), {listdoc::ListDoc(), serials_doc_});
+    }
+    currentComponent_ = row;
+    const xml::Node product = productRow(currentProduct_);
+    const xml::Node component = componentRow(row);
+    std::optional<GridDocuments> cached;
+    if (editing_ && product && component) cached = caches_.serials(rowKey(product), rowKey(component));
+    if (cached) {
+      serials_doc_ = cached->body;
+    } else {
+      const auto id = component && !isNewRow(component)
+                          ? values::wholeId(attributeText(component, QStringLiteral("autoid")))
+                          : std::nullopt;
+      serials_doc_ = readDocument(
+          QStringLiteral("select '' as editprop, * from v_ST_SNArchives_SNDetails where ichildid = ? order by autoid"),
+          {id.value_or(-1)});
+    }
+    showSerials();
+  }
+
+  // A typed use quantity or batch quantity, kept as a positive number, or a
+  // typed serial; a stored row becomes changed.
+  void cellEdited(QTableWidgetItem* item) {
+    if (!editing_ || !item) return;
+    const bool component = item->tableWidget() == components_;
+    const QString column = (component ? kComponentColumns : kSerialColumns).value(item->column());
+    xml::Node row = component ? componentRow(item->row()) : serials_doc_.rows().item(item->row());
+    if (!row) return;
+    const QString value = component                          ? useQuantityText(item->text())
+                          : column == QLatin1String("cinvsn") ? item->text().trimmed()
+                                                              : batchQuantityText(item->text());
+    row.setAttribute(column, value);
+    if (attributeText(row, QStringLiteral("editprop")).isEmpty()) row.setAttribute("editprop", QStringLiteral("M"));
+    if (component) showComponents(); else showSerials();
+  }
+  static QString batchQuantityText(const QString& typed) {
+    bool ok = false;
+    const double n = typed.trimmed().toDouble(&ok);
+    return ok && n > 0 ? QString::number(n, 'g', 15) : QStringLiteral("0");
+  }
+
+  void modify() {
+    if (editing_ || !RequestFunctionPermission(QString::fromLatin1(kRightEdit), 1)) return;
+    editing_ = true;
+    setToolbarState();
+    productChanged(products_->currentRow());
+  }
+
+  // The standard bill of the current product adds its managed components.
+  void fillComponentsFromBill() {
+    const xml::Node product = productRow(currentProduct_);
+    if (!editing_ || !product || attributeText(product, QStringLiteral("cinvcode")).isEmpty()) return;
+    try {
+      QString error;
+      const std::vector<BomComponent> bill = standardBill(product, error);
+      if (!error.trimmed().isEmpty()) {
+        ArchiveMessageBox(error, 0);
+        return;
+      }
+      fillFromBom(session().g_Conn, bill, rowKey(product), batches_->isChecked(), components_doc_);
+    } catch (const std::exception& e) {
+      ArchiveMessageBox(QString::fromUtf8(e.what()), 0);
+    }
+    showComponents();
+    if (currentComponent_ < 0 && components_->rowCount() > 0) componentChanged(0);
+  }
+
+  // The current component's serials (or batches) chosen in the host's
+  // reference, limited to its production order when the box says so.
+  void pickSerials() {
+    const xml::Node product = productRow(currentProduct_);
+    const xml::Node component = componentRow(currentComponent_);
+    if (!editing_ || !product || !component) return;
+    const bool bySerial = values::wholeId(attributeText(component, QStringLiteral("binvsn"))).value_or(0) != 0;
+    const QString column = bySerial ? QStringLiteral("cinvsn") : QStringLiteral("cbatch");
+    ReferenceRow row;
+    row.cinvcode = attributeText(component, QStringLiteral("cinvcode"));
+    for (int i = 0; i < 10; ++i) row.free[size_t(i)] = attributeText(component, QStringLiteral("cfree%1").arg(i + 1));
+    try {
+      const QString restriction =
+          byOrder_->isChecked()
+              ? issuedToOrderRestriction(session().g_Conn, workTableId_, attributeText(product, QStringLiteral("cinvcode")),
+                                         attributeText(product, QStringLiteral("cinvsn")), row.cinvcode, !bySerial,
+                                         batches_->isChecked())
+              : QString();
+      const ArchiveReference ref = serialGridReference(column, QString(), row, restriction);
+      auto service = com::create<hostapi::RefService>(QString::fromUtf16(hostapi::kRefServiceClassName));
+      service->setRefID(ref.key);
+      service->setFilterSQL(ref.condition);
+      service->setMetaXML(QStringLiteral("<Ref><RefSet bMultiSel='1' bAuth='0'/></Ref>"));
+      std::shared_ptr<db::Recordset> rows, chosen;
+      QString error;
+      if (!service->ShowRef(session().g_oLogin, rows, chosen, error)) {
+        ArchiveMessageBox(error, 0);
+        return;
+      }
+      if (!chosen) return;
+      std::vector<ChosenStock> picked;
+      for (chosen->MoveFirst(); !chosen->Eof(); chosen->MoveNext()) {
+        ChosenStock c;
+        c.cinvsn = NullToEmpty(chosen->Fields(QStringLiteral("cinvsn")).Value()).toString();
+        c.cbatch = NullToEmpty(chosen->Fields(QStringLiteral("cbatch")).Value()).toString();
+        for (int i = 0; i < 10; ++i)
+          c.free[size_t(i)] = NullToEmpty(chosen->Fields(QStringLiteral("cfree%1").arg(i + 1)).Value()).toString();
+        c.quantity = chosen->Fields(QStringLiteral("iquantity")).Value().toDouble();
+        picked.push_back(c);
+      }
+      addChosenStock(serials_doc_, component, picked);
+    } catch (const std::exception& e) {
+      ArchiveMessageBox(QString::fromUtf8(e.what()), 0);
+    }
+    showSerials();
+  }
+
+  // The line of the grid last used: a new one goes, a stored one is marked
+  // deleted (its serials with it when it is a component).
+  void deleteLine() {
+    if (!editing_) return;
+    if (lastGrid_ == products_) return;  // product lines are not deleted here
+    const bool serial = lastGrid_ == serials_;
+    listdoc::ListDoc& doc = serial ? serials_doc_ : components_doc_;
+    const int r = serial ? serials_->currentRow() : currentComponent_;
+    xml::Node row = doc.rows().item(r);
+    if (!row) return;
+    if (isNewRow(row))
+      doc.removeRow(row);
+    else
+      row.setAttribute("editprop", QStringLiteral("D"));
+    if (serial) {
+      showSerials();
+    } else {
+      currentComponent_ = -1;
+      showComponents();
+      componentChanged(components_->rowCount() > 0 ? 0 : -1);
+    }
+  }
+
+  // The host's filter for the archive; the product grid is listed again
+  // by its condition, with the previous one when the clerk cancels.
+  void queryByFilter() {
+    if (editing_) return;
+    try {
+      auto filter = com::create<hostapi::FilterSrv>(QString::fromUtf16(hostapi::kFilterSrvClassName));
+      QString condition;
+      long reserved = 0;
+      if (filter->OpenFilter(session().g_oLogin, QString(), QStringLiteral("KoSTSNArchFilter"), QStringLiteral("ST"),
+                             condition, reserved))
+        queryCondition_ = condition.trimmed().isEmpty() ? QStringLiteral("1=1") : condition;
+      grid_ = loadProductGrid(session().g_Conn, false, queryCondition_, nullptr, false);
+    } catch (const std::exception& e) {
+      ArchiveMessageBox(QString::fromUtf8(e.what()), 0);
+      return;
+    }
+    showProducts();
+    currentProduct_ = -1;
+    productChanged(products_->rowCount() > 0 ? 0 : -1);
+  }
+
+  // The grid last used (the product grid when none) as text, to a file the
+  // clerk chooses; the right to export is checked first.
+  void exportGrid() {
+    if (editing_ || !RequestFunctionPermission(QString::fromLatin1(kRightExport), 2)) return;
+    QTableWidget* grid = lastGrid_ ? lastGrid_ : products_;
+    QStringList captions;
+    for (int c = 0; c < grid->columnCount(); ++c) captions << grid->horizontalHeaderItem(c)->text();
+    std::vector<QStringList> rows;
+    for (int r = 0; r < grid->rowCount(); ++r) {
+      QStringList cells;
+      for (int c = 0; c < grid->columnCount(); ++c) cells << (grid->item(r, c) ? grid->item(r, c)->text() : QString());
+      rows.push_back(cells);
+    }
+    QFileDialog dialog(this, keyText("Wareside.Serialbook.Export"));
+    dialog.setObjectName(QStringLiteral("ArchiveExport"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilter(QStringLiteral("*.txt"));
+    if (ui::runDialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+    QFile file(dialog.selectedFiles().constFirst());
+    const QByteArray bytes = gridExportText(captions, rows).toUtf8();
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+      ArchiveMessageBox(keyText("Wareside.Serialbook.ExportFailed") + QStringLiteral("\r\n") + file.errorString(), 16);
+  }
+
+  // A grid's print output: its columns' captions over its rows as shown.
+  static GridPrint gridOutput(const QString& title, const QStringList& columns, const listdoc::ListDoc& doc) {
+    std::vector<xml::Node> rows;
+    for (const xml::Node& row : doc.rows()) rows.push_back(row);
+    return gridOutput(title, columns, rows);
+  }
+  static GridPrint gridOutput(const QString& title, const QStringList& columns, const std::vector<xml::Node>& nodes) {
+    QStringList captions;
+    QStringList shown;
+    for (const QString& c : columns)
+      if (c != QLatin1String("editprop")) {
+        captions << columnCaption(c);
+        shown << c;
+      }
+    std::vector<QStringList> rows;
+    for (const xml::Node& row : nodes) {
+      QStringList cells;
+      for (const QString& c : shown) cells << cellText(c, attributeText(row, c));
+      rows.push_back(cells);
+    }
+    return gridPrintOutput(title, captions, rows);
+  }
+
+  // Every product listed, with its components and their serials as the
+  // archive holds them, previewed (the right to print is checked first).
+  void previewArchive() {
+    if (editing_ || !RequestFunctionPermission(QString::fromLatin1(kRightPrint), 2)) return;
+    try {
+      std::vector<ProductPrint> products;
+      for (const xml::Node& product : grid_.body.rows()) {
+        ProductPrint print{gridOutput(attributeText(product, QStringLiteral("cinvsn")), kProductColumns,
+                                      std::vector<xml::Node>{product}),
+                           {}};
+        const auto id = values::wholeId(attributeText(product, QStringLiteral("autoid")));
+        const listdoc::ListDoc lines = readDocument(
+            QStringLiteral("select '' as editprop, * from v_ST_SNArchives_Products where ifatherid = ? and ifatherid <> 0") +
+                (batches_->isChecked() ? QString() : QStringLiteral(" and isnull(binvsn,0) = 1")) +
+                QStringLiteral(" order by autoid"),
+            {id.value_or(-1)});
+        for (const xml::Node& line : lines.rows()) {
+          const listdoc::ListDoc serials = readDocument(
+              QStringLiteral("select '' as editprop, * from v_ST_SNArchives_SNDetails where ichildid = ? order by autoid"),
+              {values::wholeId(attributeText(line, QStringLiteral("autoid"))).value_or(-1)});
+          const QString name = attributeText(line, QStringLiteral("cinvcode"));
+          print.components.push_back({gridOutput(name, kComponentColumns, std::vector<xml::Node>{line}),
+                                      gridOutput(name + QStringLiteral(" / ") + columnCaption(QStringLiteral("cinvsn")),
+                                                 kSerialColumns, serials)});
+        }
+        products.push_back(std::move(print));
+      }
+      std::optional<QString> saved;
+      QFile file(QDir(sys::programFolder()).filePath(QStringLiteral("KoSTSNArcPrintSet.xml")));
+      if (file.open(QIODevice::ReadOnly)) saved = QString::fromUtf8(file.readAll());
+      const QString html = printoutHtml(assembleArchivePrint(products, saved));
+      QPrinter printer(QPrinter::ScreenResolution);
+      QPrintPreviewDialog dialog(&printer, this);
+      dialog.setObjectName(QStringLiteral("ArchivePreview"));
+      dialog.setWindowTitle(keyText("Vela.ST.STSN.00072"));
+      dialog.resize(1000, 700);
+      connect(&dialog, &QPrintPreviewDialog::paintRequested, this, [&html](QPrinter* p) {
+        QTextDocument doc;
+        doc.setHtml(html);
+        doc.print(p);
+      });
+      ui::runDialog(dialog);
+    } catch (const std::exception& e) {
+      ArchiveMessageBox(QString::fromUtf8(e.what()), 0);
+    }
+  }
+
   // Cancel asks first; only a Yes ends the edit and gives the edit right
   // back (No leaves both as they are).
   void cancelEdit() {
     if (!editing_) return;
-    if (ArchiveMessageBox(archiveText(QStringLiteral("Vela.ST.STSN.00038")), ui::YesNo) == ui::No) return;
+    if (ArchiveMessageBox(keyText("Vela.ST.STSN.00038"), ui::YesNo) == ui::No) return;
     editing_ = false;
     RequestFunctionPermission(QString::fromLatin1(kRightEdit), 0);
     xml::NodeList rows = grid_.body.rows();
@@ -145,37 +644,22 @@ class frmSNArchives : public QWidget {
       xml::Node row = rows.item(r);
       if (attributeText(row, QStringLiteral("editprop")).toUpper() == QLatin1String("A")) grid_.body.removeRow(row);
     }
-    fillTable(*products_, kProductColumns, grid_.body);
     setToolbarState();
+    showProducts();
+    currentProduct_ = -1;
+    productChanged(products_->rowCount() > 0 ? 0 : -1);
   }
-  void loadComponents(int row) {
-    const xml::Node product = grid_.body.rows().item(row);
-    const QString id = product ? attributeText(product, QStringLiteral("autoid")) : QString();
-    const bool stored = product && attributeText(product, QStringLiteral("editprop")).toUpper() != QLatin1String("A") &&
-                        values::wholeId(id);
-    // Unticked, only serial-managed components are listed.
-    components_doc_ = readDocument(
-        QStringLiteral("select '' as editprop, * from v_ST_SNArchives_Products where ifatherid = ? and ifatherid <> 0") +
-            (batches_->isChecked() ? QString() : QStringLiteral(" and isnull(binvsn,0) = 1")) +
-            QStringLiteral(" order by autoid"),
-        {stored ? *values::wholeId(id) : qlonglong(-1)});
-    fillTable(*components_, kComponentColumns, components_doc_);
-    loadSerials(0);
-  }
-  void loadSerials(int row) {
-    const xml::Node line = components_doc_.rows().item(row);
-    const auto id = line ? values::wholeId(attributeText(line, QStringLiteral("autoid"))) : std::nullopt;
-    const listdoc::ListDoc doc = readDocument(
-        QStringLiteral("select '' as editprop, * from v_ST_SNArchives_SNDetails where ichildid = ? order by autoid"),
-        {id.value_or(-1)});
-    fillTable(*serials_, kSerialColumns, doc);
-  }
+
   void saveArchive() {
-    FormDocuments documents;
-    documents.productBody = grid_.body;
+    if (!editing_) return;
+    keepLowerGrids();
+    if (grid_.body.rows().length() == 0) {
+      ArchiveMessageBox(keyText(kMissingCodeOrSerialKey), 0);
+      return;
+    }
     SaveOutcome outcome;
     try {
-      outcome = saveArchiveWork(session().g_Conn, session().g_Conn, formFill(documents));
+      outcome = saveArchiveWork(session().g_Conn, session().g_Conn, formFill(caches_.formDocuments(grid_.body)));
     } catch (const std::exception& e) {
       outcome.message = QString::fromUtf8(e.what());
     }
@@ -183,23 +667,49 @@ class frmSNArchives : public QWidget {
       ArchiveMessageBox(outcome.message, 0);
       return;
     }
-    RequestFunctionPermission(QString::fromLatin1(kRightEdit), 0);
+    // The saved product serials again, as the archive now holds them.
+    QStringList shown;
+    for (const xml::Node& row : grid_.body.rows())
+      if (attributeText(row, QStringLiteral("editprop")).toUpper() != QLatin1String("D"))
+        shown << QStringLiteral("(cinvcode = %1 and cinvsn = %2)")
+                     .arg(values::sqlLiteral(attributeText(row, QStringLiteral("cinvcode"))),
+                          values::sqlLiteral(attributeText(row, QStringLiteral("cinvsn"))));
     editing_ = false;
+    RequestFunctionPermission(QString::fromLatin1(kRightEdit), 0);
     setToolbarState();
-    for (xml::Node row : grid_.body.rows()) row.setAttribute("editprop", QString());
-    fillTable(*products_, kProductColumns, grid_.body);
+    grid_ = loadProductGrid(session().g_Conn, false,
+                            shown.isEmpty() ? QStringLiteral("1=0") : QLatin1Char('(') + shown.join(QStringLiteral(" or ")) + QLatin1Char(')'),
+                            nullptr, false);
+    showProducts();
+    currentProduct_ = -1;
+    productChanged(products_->rowCount() > 0 ? 0 : -1);
   }
 
   ProductGridDocuments grid_;
   listdoc::ListDoc components_doc_;
+  listdoc::ListDoc serials_doc_;
+  ArchiveCaches caches_;
   bool editing_ = false;
-  bool byOrder_ = false;
+  QString workTableId_;
+  int currentProduct_ = -1;
+  int currentComponent_ = -1;
   QCheckBox* batches_ = nullptr;
+  QCheckBox* byOrder_ = nullptr;
+  QPushButton* modify_ = nullptr;
   QPushButton* save_ = nullptr;
   QPushButton* cancel_ = nullptr;
+  QPushButton* bom_ = nullptr;
+  QPushButton* pick_ = nullptr;
+  QPushButton* delLine_ = nullptr;
+  QPushButton* preview_ = nullptr;
+  QPushButton* query_ = nullptr;
+  QPushButton* export_ = nullptr;
+  // The condition the product grid is listed by (the host filter's text).
+  QString queryCondition_ = QStringLiteral("1=1");
   QTableWidget* products_ = nullptr;
   QTableWidget* components_ = nullptr;
   QTableWidget* serials_ = nullptr;
+  QTableWidget* lastGrid_ = nullptr;  // the lower grid the clerk used last
 };
 
 }  // namespace
@@ -216,8 +726,8 @@ void showArchiveWindow(const QString& strWhere, const xml::DomDocument* oDomSN, 
   if (addMode && !grid.addedNew) RequestFunctionPermission(QString::fromLatin1(kRightEdit), 0);
   if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
   const bool editing = addMode && grid.addedNew;
-  auto* form = new frmSNArchives(std::move(grid), editing);
-  const QString key = sys::newGuidText().remove(QLatin1Char('{')).remove(QLatin1Char('}')).remove(QLatin1Char('-'));
+  const QString key = NewGuidString().remove(QLatin1Char('{')).remove(QLatin1Char('}')).remove(QLatin1Char('-'));
+  auto* form = new frmSNArchives(std::move(grid), editing, key);
   if (const auto business = session().g_oBusiness) {
     if (!business->ShowForm(form, QStringLiteral("ST"), key, addMode)) delete form;
   } else if (addMode) {

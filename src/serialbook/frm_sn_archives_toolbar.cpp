@@ -1,5 +1,7 @@
 #include "serialbook/frm_sn_archives_toolbar.h"
 
+#include <QtCore/qnamespace.h>
+
 namespace serialbook {
 
 const QStringList& archiveToolbarButtons() {
@@ -26,6 +28,31 @@ std::map<QString, bool> archiveToolbarState(int editState) {
     out[button] = on;
   }
   return out;
+}
+
+QString archiveHotKeyCommand(int key, int editState) {
+  const bool editing = editState != 0;
+  switch (key) {
+    case Qt::Key_F5: return editing ? QString() : QStringLiteral("add");
+    case Qt::Key_F6: return editing ? QStringLiteral("save") : QString();
+    case Qt::Key_F8: return editing ? QString() : QStringLiteral("modify");
+    case Qt::Key_P: return editing ? QString() : QStringLiteral("printsingle");
+    default: return QString();
+  }
+}
+
+QString archiveFocusAfter(const QString& active, bool right) {
+  const QString top = QStringLiteral("VoucherTop"), left = QStringLiteral("VoucherLeft"),
+                serial = QStringLiteral("VoucherRight");
+  const QString a = active.toLower();
+  if (right) {
+    if (a == top.toLower()) return left;
+    if (a == left.toLower()) return serial;
+    return top;
+  }
+  if (a == serial.toLower()) return left;
+  if (a == top.toLower()) return serial;
+  return top;
 }
 
 }  // namespace serialbook

@@ -30,5 +30,29 @@ TEST(SerialbookToolbar, EditingButtonsOnlyWhileEditingTheOthersOnlyWhileBrowsing
   EXPECT_EQ(browse.size(), static_cast<size_t>(archiveToolbarButtons().size()));
 }
 
+TEST(SerialbookToolbar, HotKeysByStateAndTheFocusCycle) {
+  struct Key {
+    int key;
+    const char* browse;
+    const char* edit;
+  };
+  for (const Key& k : {Key{Qt::Key_F5, "add", ""}, Key{Qt::Key_F6, "", "save"}, Key{Qt::Key_F8, "modify", ""},
+                       Key{Qt::Key_P, "printsingle", ""}, Key{Qt::Key_F7, "", ""}}) {
+    EXPECT_EQ(archiveHotKeyCommand(k.key, 0), QString::fromLatin1(k.browse)) << k.key;
+    EXPECT_EQ(archiveHotKeyCommand(k.key, 1), QString::fromLatin1(k.edit)) << k.key;
+  }
+  struct Focus {
+    const char* from;
+    const char* right;
+    const char* left;
+  };
+  for (const Focus& f : {Focus{"VoucherTop", "VoucherLeft", "VoucherRight"},
+                         Focus{"voucherleft", "VoucherRight", "VoucherTop"},
+                         Focus{"VoucherRight", "VoucherTop", "VoucherLeft"}, Focus{"KoChKBatch", "VoucherTop", "VoucherTop"}}) {
+    EXPECT_EQ(archiveFocusAfter(QString::fromLatin1(f.from), true), QString::fromLatin1(f.right)) << f.from;
+    EXPECT_EQ(archiveFocusAfter(QString::fromLatin1(f.from), false), QString::fromLatin1(f.left)) << f.from;
+  }
+}
+
 }  // namespace
 }  // namespace serialbook

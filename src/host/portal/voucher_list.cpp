@@ -1,6 +1,9 @@
 #include "host/portal/voucher_list.h"
 
 #include "host/account/sql_util.h"
+#include "common/listdoc/listdoc.h"
+#include "platform/db/recordset.h"
+#include "platform/db/text_command.h"
 #include "platform/values/dates.h"
 #include "platform/values/format.h"
 
@@ -108,6 +111,27 @@ VoucherListTable materialOutLines(db::Connection& account, int voucherId) {
   return t;
 }
 
+namespace {
+
+VoucherListColumn serialColumn(const char* field, const char* key, VoucherListColumn::Kind kind = VoucherListColumn::Text) {
+  return {QString::fromLatin1(field), QStringLiteral("Wareside.Serialbook.Vouchers.") + QString::fromLatin1(key), kind};
+}
+
+const std::vector<VoucherListColumn>& productInLineColumns() {
+  static const std::vector<VoucherListColumn> columns = {
+      column("iRowNo", "RowNo"),
+      column("cInvCode", "Item"),
+      column("cInvName", "ItemName"),
+      column("cBatch", "Batch"),
+      column("iQuantity", "Quantity", VoucherListColumn::Amount),
+      serialColumn("impoids", "OrderLink"),
+      serialColumn("cLinkKind", "LinkKind"),
+      serialColumn("iSerials", "Serials")};
+  return columns;
+}
+
+}  // namespace
+
 const std::vector<VoucherListColumn>& voucherColumns(VoucherKind kind) {
   static const std::vector<VoucherListColumn> reservation = {
       column("cCode", "Code"),          column("dDate", "Date", VoucherListColumn::Date), column("cWhName", "Warehouse"),
@@ -131,6 +155,7 @@ const std::vector<VoucherListColumn>& voucherLineColumns(VoucherKind kind) {
       column("csocode", "OrderCode"),
       lockColumn("isoseq", "OrderLine"),
       lockColumn("isodid", "DemandId")};
+  if (kind == VoucherKind::ProductIn) return productInLineColumns();
   return kind == VoucherKind::ReservationIn ? reservation : materialOutLineColumns();
 }
 
@@ -162,12 +187,61 @@ VoucherListTable reservationLines(db::Connection& account, int voucherId) {
   return t;
 }
 
+VoucherListTable productInVouchers(db::Connection& account) {
+  VoucherListTable t;
+  t.columns = materialOutVoucherColumns();
+  const QString text =
+      QStringLiteral("select ID, %1 from (select h.ID, h.cCode, h.dDate, isnull(w.cWhName, h.cWhCode) as cWhName, "
+                     "isnull(d.cDepName, h.cDepCode) as cDepName, h.cMaker, h.cHandler, h.dVeriDate from rdrecord10 h "
+                     "left join Warehouse w on w.cWhCode = h.cWhCode left join Department d on d.cDepCode = h.cDepCode) v "
+                     "order by dDate desc, ID desc")
+          .arg(selectList(t.columns));
+  takeRows(t, sql::rows(account, text));
+  return t;
+}
+
+VoucherListTable productInLines(db::Connection& account, int voucherId) {
+  VoucherListTable t;
+  t.columns = productInLineColumns();
+  // The link kind is shown as the line names it: "1" a material line of the
+  // order, "0" the order line itself.
+  const QString text =
+      QStringLiteral("select %1 from (select l.AutoID, l.iRowNo, l.cInvCode, i.cInvName, l.cBatch, l.iQuantity, l.impoids, "
+                     "convert(nvarchar(1), isnull(l.bRelated, 0)) as cLinkKind, "
+                     "(select count(*) from st_sndetail_proin s where s.iVouchsID = l.AutoID) as iSerials "
+                     "from rdrecords10 l left join Inventory i on i.cInvCode = l.cInvCode where l.ID = @id) v "
+                     "order by iRowNo, AutoID")
+          .arg(selectList(t.columns));
+  t.rows = sql::rows(account, text, {{QStringLiteral("@id"), voucherId}});
+  return t;
+}
+
+QString productInSerialsXml(db::Connection& account, int voucherId) {
+  db::Recordset rs = db::openText(
+      account,
+      QStringLiteral("select s.cinvcode, i.cInvName as cinvname, s.cinvsn from st_sndetail_proin s inner join rdrecords10 l "
+                     "on l.AutoID = s.iVouchsID left join Inventory i on i.cInvCode = s.cinvcode "
+                     "where l.ID = ? order by l.iRowNo, l.AutoID, s.autoid"),
+      db::positional({voucherId}));
+  return listdoc::ListDoc::fromRecordset(rs).xml();
+}
+
 VoucherListTable vouchersOf(db::Connection& account, VoucherKind kind) {
-  return kind == VoucherKind::ReservationIn ? reservationVouchers(account) : materialOutVouchers(account);
+  switch (kind) {
+    case VoucherKind::ReservationIn: return reservationVouchers(account);
+    case VoucherKind::ProductIn: return productInVouchers(account);
+    case VoucherKind::MaterialOut: break;
+  }
+  return materialOutVouchers(account);
 }
 
 VoucherListTable voucherLinesOf(db::Connection& account, VoucherKind kind, int voucherId) {
-  return kind == VoucherKind::ReservationIn ? reservationLines(account, voucherId) : materialOutLines(account, voucherId);
+  switch (kind) {
+    case VoucherKind::ReservationIn: return reservationLines(account, voucherId);
+    case VoucherKind::ProductIn: return productInLines(account, voucherId);
+    case VoucherKind::MaterialOut: break;
+  }
+  return materialOutLines(account, voucherId);
 }
 
 namespace {

@@ -30,9 +30,10 @@ struct VoucherListTable {
   std::vector<int> ids;
 };
 
-// The kinds of voucher the list shows: material out (rdrecord11) and
-// reservation stock-in (the other-in vouchers of business type '预留入库').
-enum class VoucherKind { MaterialOut, ReservationIn };
+// The kinds of voucher the list shows: material out (rdrecord11),
+// reservation stock-in (the other-in vouchers of business type '预留入库')
+// and product in (rdrecord10, whose serials the serial archive takes).
+enum class VoucherKind { MaterialOut, ReservationIn, ProductIn };
 
 // The columns shown, in order.
 const std::vector<VoucherListColumn>& materialOutVoucherColumns();
@@ -66,6 +67,19 @@ VoucherListTable reservationVouchers(db::Connection& account);
 // the line's stock is kept for: its type, order code, order line and id.
 // Empty for an unknown voucher or one of another business type.
 VoucherListTable reservationLines(db::Connection& account, int voucherId);
+
+// Every product-in voucher (rdrecord10): as the material-out list, the
+// newest first.
+VoucherListTable productInVouchers(db::Connection& account);
+// The lines (rdrecords10) of the product-in voucher `voucherId` in row
+// order: row number, item, item name, batch, quantity, the production
+// order line (or material line) the line names, and how many serials it
+// took in.
+VoucherListTable productInLines(db::Connection& account, int voucherId);
+// The serials the product-in voucher took in, as rows of a list document
+// (cinvcode, cinvname, cinvsn) in line and serial order: what the serial archive is
+// opened on in add mode. Empty for an unknown voucher.
+QString productInSerialsXml(db::Connection& account, int voucherId);
 
 // The vouchers and lines of a kind (the functions above).
 VoucherListTable vouchersOf(db::Connection& account, VoucherKind kind);

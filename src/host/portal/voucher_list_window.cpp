@@ -7,16 +7,35 @@
 #include "hostapi/login.h"
 #include "hostapi/portal.h"
 #include "platform/error.h"
+#include "platform/xml/dom.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QSplitter>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <type_traits>
+
 namespace host {
 namespace {
+
+// The serial archive in add mode on the serials of a list document, through
+// its entry class (created by name: the host never includes a component).
+void openSerialArchive(const std::shared_ptr<hostapi::Business>& business,
+                       const std::shared_ptr<hostapi::VelaLogin>& login, const QString& serialsXml) {
+  const auto object = com::createObject(QStringLiteral("Serialbook.clsSNArchives"));
+  auto* archive = dynamic_cast<hostapi::IArchiveEntry*>(object.get());
+  if (!archive) throw platform::Error(hostHelper().GetString(QStringLiteral("Wareside.Serialbook.Vouchers.NoArchive")));
+  xml::DomDocument serials;
+  serials.loadXML(serialsXml);
+  db::Connection account;
+  account.setConnectionString(login->ConnectionString());
+  archive->SetbusinessObject(business);
+  archive->Show(login, account, QString(), &serials, QStringLiteral("add"));
+}
 
 // An entry class the portal creates: it opens one window of `Window` per
 // call, named `formKey` among the portal's work windows.
@@ -36,6 +55,10 @@ class ListEntry final : public com::Object, public hostapi::ILoginable, public h
       throw platform::Error(hostHelper().GetString(QStringLiteral("Wareside.Host.Portal.VoucherListNotLoggedIn")));
     auto* window = new Window(account_, login_->LanguageRegion());
     window->setWindowTitle(cMenuName);
+    if constexpr (std::is_same_v<Window, MaterialOutVoucherList>)
+      window->setArchiveOpener([business = business_, login = login_](const QString& serials) {
+        openSerialArchive(business, login, serials);
+      });
     if (!business_->ShowForm(window, QStringLiteral("ST"), Window::formKey(), false)) delete window;
   }
   bool LogOff() override {
@@ -62,9 +85,13 @@ MaterialOutVoucherList::MaterialOutVoucherList(db::Connection account, QString l
   kinds_->setObjectName(QStringLiteral("kinds"));
   kinds_->addItem(text(QStringLiteral("Wareside.Host.Vouchers.Kind.MaterialOut")), int(VoucherKind::MaterialOut));
   kinds_->addItem(text(QStringLiteral("Wareside.Host.Vouchers.Kind.ReservationIn")), int(VoucherKind::ReservationIn));
+  kinds_->addItem(text(QStringLiteral("Wareside.Serialbook.Vouchers.Kind.ProductIn")), int(VoucherKind::ProductIn));
   kindLabel->setBuddy(kinds_);
   choice->addWidget(kindLabel);
   choice->addWidget(kinds_);
+  archive_ = new QPushButton(text(QStringLiteral("Wareside.Serialbook.Vouchers.OpenArchive")), this);
+  archive_->setObjectName(QStringLiteral("serialArchive"));
+  choice->addWidget(archive_);
   choice->addStretch(1);
   layout->addLayout(choice);
   auto* split = new QSplitter(Qt::Vertical, this);
@@ -77,6 +104,19 @@ MaterialOutVoucherList::MaterialOutVoucherList(db::Connection account, QString l
   layout->addWidget(split);
   connect(vouchers_, &QTableWidget::itemSelectionChanged, this, [this] { showLines(); });
   connect(kinds_, &QComboBox::currentIndexChanged, this, [this] { refresh(); });
+  connect(archive_, &QPushButton::clicked, this, [this] { openArchive(); });
+  archive_->setVisible(false);
+}
+
+void MaterialOutVoucherList::setArchiveOpener(std::function<void(const QString&)> opener) {
+  openArchive_ = std::move(opener);
+  showLines();
+}
+
+void MaterialOutVoucherList::openArchive() {
+  const int id = currentListRowId(vouchers_);
+  if (id < 0 || kind() != VoucherKind::ProductIn || !openArchive_) return;
+  openArchive_(productInSerialsXml(account_, id));
 }
 
 VoucherKind MaterialOutVoucherList::kind() const { return VoucherKind(kinds_->currentData().toInt()); }
@@ -99,6 +139,8 @@ void MaterialOutVoucherList::showLines() {
   VoucherListTable data = id >= 0 ? voucherLinesOf(account_, kind(), id) : VoucherListTable{};
   if (id < 0) data.columns = voucherLineColumns(kind());
   fillListTable(lines_, data, [this](const QString& key) { return text(key); });
+  archive_->setVisible(kind() == VoucherKind::ProductIn);
+  archive_->setEnabled(id >= 0 && openArchive_ != nullptr);
 }
 
 void MaterialOutVoucherList::showEvent(QShowEvent* event) {

@@ -11,7 +11,10 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
+
 class QComboBox;
+class QPushButton;
 class QTableWidget;
 
 namespace host {
@@ -31,6 +34,11 @@ class MaterialOutVoucherList : public QWidget {
   // The kind chooser; material out when the window opens.
   QComboBox* kinds() const { return kinds_; }
   VoucherKind kind() const;
+  // The command that opens the serial archive in add mode on the chosen
+  // product-in voucher's serials: shown for product-in vouchers, enabled
+  // when one is chosen and an opener is set.
+  QPushButton* archiveCommand() const { return archive_; }
+  void setArchiveOpener(std::function<void(const QString& serialsXml)> opener);
   // The window's key among the portal's work windows.
   static QString formKey() { return QStringLiteral("MaterialOutVouchers"); }
 
@@ -39,6 +47,7 @@ class MaterialOutVoucherList : public QWidget {
 
  private:
   void showLines();
+  void openArchive();
   QString text(const QString& key) const;
 
   db::Connection account_;
@@ -46,6 +55,8 @@ class MaterialOutVoucherList : public QWidget {
   QComboBox* kinds_ = nullptr;
   QTableWidget* vouchers_ = nullptr;
   QTableWidget* lines_ = nullptr;
+  QPushButton* archive_ = nullptr;
+  std::function<void(const QString&)> openArchive_;
 };
 
 // Registers the entry classes (ILoginables taking the portal's business

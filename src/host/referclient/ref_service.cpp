@@ -7,6 +7,7 @@
 #include "platform/com/object.h"
 #include "platform/db/recordset.h"
 #include "platform/ui/services.h"
+#include "platform/values/quoting.h"
 
 #include <QRegularExpression>
 
@@ -21,7 +22,22 @@ struct Reference {
   const char* select;  // up to the condition
   const char* order;
   std::vector<CaptionKey> captions;  // of the select's columns in their order
+  const char* where = nullptr;       // the reference's own condition, before the caller's
+  const char* qualifier = nullptr;   // what "#FN[column]" in the caller's condition is qualified with
 };
+
+// The item references of the serial archive: serial-managed (or
+// batch-managed) items, by the condition the archive hands over.
+const char kInventorySelect[] =
+    "select i.cInvCode as cinvcode, i.cInvName as cinvname, i.cInvStd as cinvstd, i.cInvAddCode as cinvaddcode, "
+    "i.cInvMnemCode as cinvmnemcode from Inventory i";
+const std::vector<CaptionKey> kInventoryCaptions = {
+    {"ItemCode"}, {"ItemName"}, {"ItemSizeModel"}, {"ItemAltCode"}, {"Wareside.Serialbook.Refer.MnemonicCode"}};
+const std::vector<CaptionKey> kSerialStockCaptions = {
+    {"ItemCode"},    {"ItemName"},    {"Wareside.Serialbook.Refer.SerialNumber"}, {"Batch"},
+    {"WarehouseCode"}, {"WarehouseName"}, {"FreeItem", 1}, {"FreeItem", 2}, {"FreeItem", 3}, {"FreeItem", 4},
+    {"FreeItem", 5}, {"FreeItem", 6}, {"FreeItem", 7}, {"FreeItem", 8}, {"FreeItem", 9}, {"FreeItem", 10},
+    {"Quantity"}};
 
 const Reference kReferences[] = {
     {"Warehouse_AA", "select cWhCode as cwhcode, cWhName as cwhname from Warehouse", " order by cWhCode",
@@ -39,7 +55,36 @@ const Reference kReferences[] = {
       {"ItemAltCode"}, {"ItemName"}, {"ItemSizeModel"}, {"Unit"}, {"FreeItem", 1}, {"FreeItem", 2}, {"FreeItem", 3},
       {"FreeItem", 4}, {"FreeItem", 5}, {"FreeItem", 6}, {"FreeItem", 7}, {"FreeItem", 8}, {"FreeItem", 9},
       {"FreeItem", 10}, {"Status"}, {"Quantity"}}},
+    {"Inventory_AA", kInventorySelect, " order by i.cInvCode", kInventoryCaptions, nullptr, "i"},
+    {"ProductInvRef", kInventorySelect, " order by i.cInvCode", kInventoryCaptions, nullptr, "i"},
+    // Serials of the item in stock or issued to production; batches in stock.
+    {"STSNRef",
+     "select cinvcode, cinvname, cinvsn, cbatch, cwhcode, cwhname, cfree1, cfree2, cfree3, cfree4, cfree5, cfree6, "
+     "cfree7, cfree8, cfree9, cfree10, iquantity from St_RefSn_CurrentStock",
+     " order by cinvcode, cinvsn", kSerialStockCaptions, "cinvsn is not null", "St_RefSn_CurrentStock"},
+    {"StSnRefBatch",
+     "select cinvcode, cinvname, cinvsn, cbatch, cwhcode, cwhname, cfree1, cfree2, cfree3, cfree4, cfree5, cfree6, "
+     "cfree7, cfree8, cfree9, cfree10, iquantity from St_RefSn_CurrentStock",
+     " order by cinvcode, cbatch, cwhcode", kSerialStockCaptions, "cinvsn is null", "St_RefSn_CurrentStock"},
 };
+
+// "#FN[column]" of a condition as the reference's qualified column; a text
+// in brackets that is not a plain column name is refused.
+QString expandColumnMacros(const QString& condition, const char* qualifier) {
+  static const QRegularExpression macro(QStringLiteral("#FN\\[([^\\]]*)\\]"), QRegularExpression::CaseInsensitiveOption);
+  QString out;
+  qsizetype at = 0;
+  for (auto it = macro.globalMatch(condition); it.hasNext();) {
+    const QRegularExpressionMatch m = it.next();
+    const QString column = m.captured(1).trimmed();
+    if (values::sqlNameProblem(column) != values::SqlNameProblem::None)
+      throw std::runtime_error(referText("Picker.UnknownReference").arg(column).toStdString());
+    out += condition.mid(at, m.capturedStart() - at);
+    out += qualifier ? QString::fromLatin1(qualifier) + QLatin1Char('.') + column : column;
+    at = m.capturedEnd();
+  }
+  return out + condition.mid(at);
+}
 
 const Reference* referenceOf(const QString& id) {
   for (const Reference& r : kReferences)
@@ -53,7 +98,10 @@ QString RefService::query() const {
   const Reference* r = referenceOf(refId_);
   if (!r) return QString();
   QString sql = QString::fromUtf8(r->select);
-  if (!filter_.trimmed().isEmpty()) sql += QStringLiteral(" where ") + filter_;
+  QStringList conditions;
+  if (r->where) conditions << QString::fromUtf8(r->where);
+  if (!filter_.trimmed().isEmpty()) conditions << QLatin1Char('(') + expandColumnMacros(filter_, r->qualifier) + QLatin1Char(')');
+  if (!conditions.isEmpty()) sql += QStringLiteral(" where ") + conditions.join(QStringLiteral(" and "));
   return sql + QString::fromUtf8(r->order);
 }
 

@@ -266,3 +266,50 @@ TEST_F(RefServiceTest, ProductionOrderLinesComeInTheSecondRecordset) {
 }
 
 }  // namespace
+
+namespace {
+
+// The serial archive's references: "#FN[...]" qualified with the
+// reference's own name, its own condition kept apart from the caller's, and
+// serials and batches coming from the archive's stock view.
+TEST_F(RefServiceTest, TheArchivesReferencesQualifyTheirColumnsAndKeepSerialsFromBatches) {
+  const struct {
+    const char* ref;
+    const char* filter;
+    const char* expectedSql;
+  } cases[] = {
+      {"Inventory_AA", " bSerial=1  and (#FN[cinvcode] like N'%FG%')",
+       "select i.cInvCode as cinvcode, i.cInvName as cinvname, i.cInvStd as cinvstd, i.cInvAddCode as cinvaddcode, "
+       "i.cInvMnemCode as cinvmnemcode from Inventory i where (i.bSerial=1 and (i.cinvcode like N'%FG%')) order by i.cInvCode"},
+      {"STSNRef", " cinvcode =N'PT017' ",
+       "select cinvcode from St_RefSn_CurrentStock where cinvsn is not null and cinvcode = N'PT017' order by cinvcode, cinvsn"},
+      {"StSnRefBatch", " St_RefSn_CurrentStock.[cinvcode] =N'SA009' ",
+       "select cinvcode from St_RefSn_CurrentStock where cinvsn is null and cinvcode = N'SA009' order by cinvcode"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.ref);
+    RefService service;
+    service.setRefID(QString::fromLatin1(c.ref));
+    service.setFilterSQL(QString::fromLatin1(c.filter));
+    // The rows the reference offers are those of the expected query.
+    db::Connection connection;
+    connection.Open(hosttest::demoConnectionText());
+    db::Recordset offered;
+    offered.Open(service.query(), connection);
+    QStringList got;
+    for (; !offered.Eof(); offered.MoveNext()) got << offered.Fields(0).Value().toString();
+    QStringList expected = column(QString::fromLatin1(c.expectedSql));
+    ASSERT_FALSE(expected.isEmpty());
+    EXPECT_EQ(got, expected);
+  }
+  // "bSerial" stands bare in the condition and is found in the item table.
+  RefService service;
+  service.setRefID(QStringLiteral("Inventory_AA"));
+  service.setFilterSQL(QStringLiteral(" bSerial=1 and #FN[cinvcode] = N'FG005'"));
+  EXPECT_TRUE(service.query().contains(QStringLiteral("i.cinvcode = N'FG005'")));
+  // Brackets that do not hold a column name are refused.
+  service.setFilterSQL(QStringLiteral(" #FN[cinvcode); drop table Inventory --] = 1"));
+  EXPECT_THROW(service.query(), std::runtime_error);
+}
+
+}  // namespace

@@ -62,6 +62,7 @@ const std::vector<SchemaStep>& schemaSteps() {
         scriptStep(14, "0014_barcode_scanning.sql"),
         scriptStep(15, "0015_serial_archive.sql"),
         scriptStep(16, "0016_workflow_vouchers.sql"),
+        scriptStep(17, "0017_parcel_weighing.sql"),
     };
     checkOrder(s);
     return s;

@@ -2,6 +2,7 @@
 
 #include "hostapi/ebiz.h"
 #include "weighout/desk_texts.h"
+#include "weighout/scale_frame.h"
 
 #include "platform/com/object.h"
 #include "platform/db/recordset.h"
@@ -33,12 +34,6 @@ QVariant weighIdValue(const QString& text) {
 
 QString weighNowText() { return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
 
-// The weight box's text as a number; a text that is none is refused.
-double weightOfBox(const QString& text) {
-  const std::optional<double> w = values::toNumber(text);
-  if (!w) throw std::runtime_error(deskText(kBadWeightKey).toStdString());
-  return *w;
-}
 
 }  // namespace
 
@@ -96,6 +91,15 @@ void ParcelWeighing::forgetWeight(const QString& code) {
 }
 
 void ParcelWeighing::SaveParcelWeight(const QString& code, bool typed) {
+  // The scale's digits weigh what their leading number says; a typed
+  // weight must be a number. Nothing is weighed at zero or below.
+  const std::optional<double> scanned = s_.sScaleWeight.isEmpty() ? values::toNumber(s_.weightBox)
+                                                                   : std::optional<double>(scaleWeight(s_.sScaleWeight));
+  if (!scanned || *scanned <= 0) {
+    deskMessage(deskText(kBadWeightKey));
+    return;
+  }
+  const double weight = *scanned;
   bool inTrans = false;
   try {
     // A new trade gets a new work table; the one a rejected first scan left
@@ -110,17 +114,16 @@ void ParcelWeighing::SaveParcelWeight(const QString& code, bool typed) {
                     s_.sTmpTable + QStringLiteral("  from EB_ExpressDetails with (nolock)  where 1=2  "));
     }
 
-    const double scanWeight = weightOfBox(s_.sScaleWeight.isEmpty() ? s_.weightBox : s_.sScaleWeight);
     bool rescan = false;
     if (s_.iParcelCount > 1) {
       auto found = std::find_if(s_.dicWeights.begin(), s_.dicWeights.end(),
                                 [&](const auto& w) { return w.first == code; });
       if (found == s_.dicWeights.end()) {
-        s_.dicWeights.emplace_back(code, scanWeight);
+        s_.dicWeights.emplace_back(code, weight);
         ++s_.iScanned;
       } else {
         rescan = true;
-        found->second = scanWeight;
+        found->second = weight;
       }
     } else {
       s_.iScanned = 1;
@@ -197,7 +200,6 @@ void ParcelWeighing::SaveParcelWeight(const QString& code, bool typed) {
     }
 
     // The waybill's row when the list has one, else the new row.
-    const double weight = weightOfBox(s_.weightBox);
     auto listed = std::find_if(s_.rows.begin(), s_.rows.end(), [&](const WeighRow& r) { return r.cExpressCode == code; });
     if (listed != s_.rows.end()) {
       if (!rescan) s_.sExpressCodes << code;

@@ -46,7 +46,7 @@ struct Desk {
 QStringList column(const QString& sql);
 // Every row of the tables a weighing may write, as text, sorted.
 QStringList weighingTablesNow();
-// The work tables of the weighing that exist in tempdb.
+// The work tables of the weighing that exist in tempdb, in lower case, sorted.
 QStringList weighingWorkTables();
 
 }  // namespace weighouttest

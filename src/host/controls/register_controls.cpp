@@ -3,6 +3,7 @@
 #include "host/controls/date_picker_widget.h"
 #include "host/controls/form_controls.h"
 #include "host/controls/popup_menu.h"
+#include "host/controls/scan_control_widget.h"
 #include "host/controls/toolbar_widget.h"
 #include "host/controls/voucher_head_widget.h"
 #include "host/controls/vouch_list_widget.h"
@@ -21,6 +22,7 @@ void registerControls() {
   hostapi::setKoCheckBoxFactory([](QWidget* parent) -> hostapi::KoCheckBox* { return new KoCheckBoxWidget(parent); });
   hostapi::setKoRadioFactory([](QWidget* parent) -> hostapi::KoRadio* { return new KoRadioWidget(parent); });
   hostapi::setRefEditFactory([](QWidget* parent) -> hostapi::RefEdit* { return new RefEditWidget(parent); });
+  hostapi::setScanControlFactory([](QWidget* parent) -> hostapi::ScanControl* { return new ScanControlWidget(parent); });
   static HostWindowLook look;
   hostapi::setHostWindowHelper(&look);
 }

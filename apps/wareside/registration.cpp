@@ -8,6 +8,7 @@
 #include "pickgrid/registration.h"
 #include "serialbook/registration.h"
 #include "scanhub/registration.h"
+#include "weighout/registration.h"
 
 namespace host {
 
@@ -20,6 +21,7 @@ void registerAll() {
   flowgate::registerClasses();
   serialbook::registerClasses();
   scanhub::registerClasses();
+  weighout::registerClasses();
 }
 
 }  // namespace host

@@ -131,3 +131,24 @@ insert into KC_Ascii_Config (cabbreviation, cbinary, cdecimal, csixteen) values
     (N'ETB', N'00010111', N'23', N'17'),
     (N'ESC', N'00011011', N'27', N'1B'),
     (N'SP', N'00100000', N'32', N'20');
+
+-- The weighing list's columns (column set ST20).
+insert into AA_ColumnSet (cKey, cUser_Id, cName) values (N'ST20', N'', N'出库称重');
+insert into AA_ColumnSetItem (cKey, cUser_Id, cFld, iColPos, cCaption, iWidth, bVisible, bNeedSum, cFormat) values
+    (N'ST20', N'', N'cExpressCode', 1, N'快递单号', 140, 1, 0, null),
+    (N'ST20', N'', N'tid', 2, N'交易订单号', 120, 1, 0, null),
+    (N'ST20', N'', N'cDLCode', 3, N'发货单号', 120, 1, 0, null),
+    (N'ST20', N'', N'iweight', 4, N'重量', 90, 1, 1, N'0.000'),
+    (N'ST20', N'', N'cweighter', 5, N'称重人', 90, 1, 0, null),
+    (N'ST20', N'', N'dweighttime', 6, N'称重时间', 150, 1, 0, null),
+    (N'ST20', N'', N'iebexpresscoid', 7, N'快递公司', 80, 1, 0, null);
+
+-- The weighing list's filter: trade, waybill, dispatch note, weighing day,
+-- and whether each waybill shows its dispatch note's total.
+insert into FilterDefs (cFilterID, cFilterName, cSubSysID) values (N'8D3A51C2-5E0B-4F7A-9C61-2B94E7F0A017', N'ST[__]出库称重', N'ST');
+insert into FilterItems (cFilterID, iOrder, cKey, cCaption, cKind, cValues) values
+    (N'8D3A51C2-5E0B-4F7A-9C61-2B94E7F0A017', 1, N'tid', N'交易订单号', N'text', null),
+    (N'8D3A51C2-5E0B-4F7A-9C61-2B94E7F0A017', 2, N'cExpressCode', N'快递单号', N'text', null),
+    (N'8D3A51C2-5E0B-4F7A-9C61-2B94E7F0A017', 3, N'cDLCode', N'发货单号', N'text', null),
+    (N'8D3A51C2-5E0B-4F7A-9C61-2B94E7F0A017', 4, N'dWeighttime', N'称重时间', N'date', null),
+    (N'8D3A51C2-5E0B-4F7A-9C61-2B94E7F0A017', 5, N'bSummary', N'汇总', N'text', N'是,否');

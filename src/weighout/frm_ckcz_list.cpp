@@ -71,7 +71,6 @@ FrmCKCZList::FrmCKCZList(QWidget* parent) : QWidget(parent) {
   weight_->setReadOnly(true);
   weight_->setMaximumWidth(100);
   row->addWidget(weight_);
-  row->addWidget(new QLabel(deskText("Wareside.Weighout.Waybill"), band_));
   scanner_ = hostapi::createScanControl(band_);
   scanner_->setEvents(this);
   row->addWidget(scanner_->widget(), 1);
@@ -176,7 +175,7 @@ void FrmCKCZList::CodeScanned(const QString& code, const QString&, QString&, QVa
                               short& result, QString& message, QString&) {
   scanWaybill(code);
   result = 0;
-  message = QString::fromUtf16(hostapi::ScanControl::kClearMessage);
+  message.clear();
 }
 
 void FrmCKCZList::OnCommand(int enumType, const QString& buttonId, const QString& menuId) {

@@ -16,6 +16,7 @@
 #include "platform/values/values.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 
 namespace weighout {
 
@@ -140,7 +141,9 @@ void WeighDesk::QueryList(const QString& filterWhere, bool summary) {
       r.cDLCode = field("cDLCode");
       r.iweight = field("iWeight");
       r.cweighter = field("cWeighter");
-      r.dweighttime = values::text(rs.Fields(QStringLiteral("dWeighttime")).Value());
+      const QVariant at = rs.Fields(QStringLiteral("dWeighttime")).Value();
+      const QDateTime when = at.toDateTime();
+      r.dweighttime = when.isValid() ? when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) : values::text(at);
       r.iebexpresscoid = field("iebexpresscoid");
       state.rows.push_back(r);
     }

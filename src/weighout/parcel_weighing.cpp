@@ -305,6 +305,10 @@ void ParcelWeighing::complete(const QString& code, double weight, int row) {
   (void)row;
   const QString t = s_.sTmpTable;
   const QString filter = QString::fromLatin1(kTradeFilter);
+  // Two clerks weighing the same dispatch note: the second waits here until
+  // the first has committed, then replaces what the first wrote.
+  db::executeText(conn_, QStringLiteral("select DLID from DispatchList with (updlock) where DLID = @dlid"),
+                  {{QStringLiteral("@dlid"), weighIdValue(s_.sCurDlid)}});
   conn_.Execute(QStringLiteral("update ") + t +
                 QStringLiteral(" set   creceivername=eb.receiver_name, iDifference=0,cbuyernick=eb.buyer_nick ,"
                                "creceiveraddress=eb.receiver_address ,  creceivermobile=eb.receiver_mobile,"

@@ -5,6 +5,7 @@
 #include "weighout/session.h"
 
 #include "common/module/module_services.h"
+#include "hostapi/barcode_co.h"
 #include "hostapi/login.h"
 #include "hostapi/voucher_co.h"
 #include "platform/com/object.h"
@@ -85,15 +86,24 @@ void WeighDesk::scan(const QString& code) {
   emit changed();
 }
 
+QString WeighDesk::scaleParameter(const char* name) {
+  if (!barCodeCO_) {
+    barCodeCO_ = com::create<hostapi::BarCodeCO>(QString::fromUtf16(hostapi::kBarCodeCOClassName));
+    barCodeCO_->InitLogin(session().gLogin);
+  }
+  const hostapi::BarCodeLogin* login = barCodeCO_->Login();
+  return login ? login->AccountPst().Account(QStringLiteral("KC"), QString::fromLatin1(name)) : QString();
+}
+
 void WeighDesk::OpenScalePort() {
-  const QString port = deskOption("KC", "port");
-  const QString portag = deskOption("KC", "portag");
+  const QString port = scaleParameter("port");
+  const QString portag = scaleParameter("portag");
   const std::optional<PortSettings> settings = parsePortSettings(portag);
   ScaleFrameSettings frame;
-  frame.startChar = deskOption("KC", "iSigle");
-  frame.begin = settingNumber(deskOption("KC", "iBegin"));
-  frame.length = settingNumber(deskOption("KC", "iLength"));
-  frame.readDir = deskOption("KC", "sReadDir");
+  frame.startChar = scaleParameter("iSigle");
+  frame.begin = settingNumber(scaleParameter("iBegin"));
+  frame.length = settingNumber(scaleParameter("iLength"));
+  frame.readDir = scaleParameter("sReadDir");
   if (port.isEmpty() || portag.isEmpty() || !settings || !scaleSettingsFit(frame)) {
     deskMessage(deskText(kPortSettingsKey));
     return;

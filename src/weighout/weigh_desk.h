@@ -13,7 +13,10 @@
 
 #include <memory>
 
-namespace hostapi { class VoucherCO; }
+namespace hostapi {
+class VoucherCO;
+class BarCodeCO;
+}  // namespace hostapi
 
 namespace weighout {
 
@@ -69,9 +72,13 @@ class WeighDesk : public QObject {
   void soundPlayed(bool ok);
 
  private:
+  // A scale parameter of the account (system KC) through the barcode component.
+  QString scaleParameter(const char* name);
+
   std::unique_ptr<ParcelWeighing> weighing_;
   std::unique_ptr<AutoAudit> audit_;
   std::shared_ptr<hostapi::VoucherCO> voucherCO_;
+  std::shared_ptr<hostapi::BarCodeCO> barCodeCO_;
   ScalePort scale_;
   QTimer timer_;
 };

@@ -35,6 +35,10 @@ const char* const kDemoWeighing[] = {
     "update rdrecord32 set fEBweight = 1.35, cHandler = null, dVeriDate = null where cEBExpressCode = N'YT1000000006'",
     "update EB_Trade set bCreatePost = 0, all_ExpressCode = null, fWeighedWeight = null, dWeighedTime = null where tid "
     "<> N'TB24060006'",
+    "update accinformation set cValue = case cName when N'port' then N'1' when N'portag' then N'9600,n,8,1' when "
+    "N'iSigle' then N'STX' when N'iBegin' then N'1' when N'iLength' then N'7' else N'1' end where cSysID = N'KC' and "
+    "cName in (N'port', N'portag', N'iSigle', N'iBegin', N'iLength', N'sReadDir')",
+    "update accinformation set cValue = N'true' where cSysID = N'EB' and cName = N'bAutoOutAfterWeight'",
 };
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "host/ebiz/eb_common.h"
 
+#include "host/ebiz/barcode_co.h"
+
 #include "platform/db/text_command.h"
 #include "platform/values/values.h"
 
@@ -43,6 +45,8 @@ bool EBCommon::BatchUpdateEBExpress(db::Connection& connection, const QString& m
 void registerEBClasses() {
   const QString name = QString::fromUtf16(hostapi::kEBCommonClassName);
   if (!com::isRegistered(name)) com::registerClass(name, [] { return std::make_shared<EBCommon>(); });
+  const QString barcode = QString::fromUtf16(hostapi::kBarCodeCOClassName);
+  if (!com::isRegistered(barcode)) com::registerClass(barcode, [] { return std::make_shared<BarCodeCO>(); });
 }
 
 }  // namespace host::ebiz

@@ -15,7 +15,7 @@ class EBCommon final : public hostapi::EBCommon {
                             double weight, QString& error) override;
 };
 
-// Registers clsEBCom.clsEBCommon.
+// Registers clsEBCom.clsEBCommon and KoBarCodeCO.BarCodeCO.
 void registerEBClasses();
 
 }  // namespace host::ebiz

@@ -29,7 +29,8 @@ void clsCKCZClient::ShowForm(std::shared_ptr<hostapi::Business> o_Business) {
   form->setAttribute(Qt::WA_DeleteOnClose);
   form_ = form;
   form->load();
-  if (!s.gBusiness->ShowForm(form, QStringLiteral("KC"), formKey, false)) {
+  const auto env = s.gBusiness->CreateFormEnv(formKey, form);
+  if (!s.gBusiness->ShowForm(form, QStringLiteral("KC"), formKey, false, true, env)) {
     delete form;
     return;
   }

@@ -175,3 +175,39 @@ TEST_F(DeskOverPty, SettingsBeyondTheFrameOrMissingAreRefused) {
 
 }  // namespace
 }  // namespace weighout
+
+namespace weighout {
+namespace {
+
+TEST_F(DeskOverPty, ClosingWaitsForTheAuditQueueAndTheParcelCountIsChecked) {
+  WeighDesk desk;
+  desk.state.dicAuditQueue = {QStringLiteral("SF1000000001")};
+  EXPECT_FALSE(desk.ExitForm());
+  EXPECT_EQ(script_.messages(), QStringList{deskText(kAuditsWaitingKey)});
+  desk.state.dicAuditQueue.clear();
+  EXPECT_TRUE(desk.ExitForm());
+
+  const struct {
+    const char* text;
+    bool taken;
+    int count;
+  } cases[] = {{"abc", false, 1}, {"", false, 1}, {"0", false, 1}, {"3", true, 3}, {"2.5", true, 2}, {"x", false, 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const int shown = int(script_.messages().size());
+    EXPECT_EQ(desk.parcelCountChanged(QString::fromLatin1(c.text)), c.taken);
+    EXPECT_EQ(desk.state.iParcelCount, c.count);
+    EXPECT_EQ(script_.messages().mid(shown),
+              c.taken ? QStringList{} : QStringList{deskText(kBadParcelCountKey)});
+  }
+  // A query result refuses scans until the list is cleared.
+  desk.state.bQueryState = true;
+  desk.scan(QString::fromLatin1(kSingle));
+  EXPECT_EQ(script_.messages().last(), deskText(kQueryStateKey));
+  EXPECT_TRUE(desk.state.sPendingCode.isEmpty());
+  desk.ClearList();
+  EXPECT_FALSE(desk.state.bQueryState);
+}
+
+}  // namespace
+}  // namespace weighout

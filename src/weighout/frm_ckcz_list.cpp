@@ -6,6 +6,7 @@
 
 #include "common/listdoc/listdoc.h"
 #include "hostapi/colset.h"
+#include "hostapi/ebiz.h"
 #include "hostapi/filter.h"
 #include "hostapi/login.h"
 #include "hostapi/vouch_list.h"
@@ -203,11 +204,15 @@ void FrmCKCZList::RunToolbarCommand(const QString& key) {
   } else if (key == QLatin1String("Clear")) {
     desk_.ClearList();
   } else if (key == QLatin1String("shipprint")) {
-    const auto map = desk_.shipPrintMap();
-    if (!map.isEmpty()) {
-      QStringList labels;
-      for (const auto& item : map) labels << item.first;
-      deskMessage(deskText("Wareside.Weighout.ShipPrintDone", {desk_.state.sCurTid, labels.join(QStringLiteral(", "))}));
+    auto map = desk_.shipPrintMap();
+    if (map.isEmpty()) return;
+    try {
+      auto print = com::create<hostapi::CKPrint>(QString::fromUtf16(hostapi::kCKPrintClassName));
+      Session& s = session();
+      print->ShowCKPrint(s.gLogin, s.gBusiness, desk_.state.sCurDlid, desk_.state.sCurShopID,
+                         desk_.state.sCurExpressCoID, map);
+    } catch (const std::exception& e) {
+      deskMessage(QString::fromUtf8(e.what()));
     }
   }
 }

@@ -101,6 +101,17 @@ TEST_F(WeighoutDeskE2E, WeighAuditQueryAndClose) {
   EXPECT_TRUE(weighedText(account_, QStringLiteral("select cErrLog from EB_ErrLog where tid = N'SF1000000002'"))
                   .contains(weighout::deskText(weighout::kShortageKey)));
 
+  // A trade of three: after its main parcel the labels of the two others
+  // are previewed for printing; a new count gives the trade up.
+  form->setParcelCountText(QStringLiteral("3"));
+  form->setTypedWeight(QStringLiteral("2"));
+  form->scanWaybill(QStringLiteral("YT1000000003"));
+  script_.answerDialog(QDialog::Rejected, QStringLiteral("CKPrintPreview"));
+  form->RunToolbarCommand(QStringLiteral("shipprint"));
+  EXPECT_EQ(script_.calls(ui::ScriptedUi::Call::Dialog).size(), 1u);
+  form->setParcelCountText(QStringLiteral("1"));
+  EXPECT_EQ(desk.state.iScanned, 0);
+
   // The list queried through the filter: every weighed waybill; scanning
   // is then refused until the list is cleared.
   script_.answerDialog(QDialog::Accepted);

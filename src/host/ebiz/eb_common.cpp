@@ -1,6 +1,7 @@
 #include "host/ebiz/eb_common.h"
 
 #include "host/ebiz/barcode_co.h"
+#include "host/ebiz/ck_print.h"
 
 #include "platform/db/text_command.h"
 #include "platform/values/values.h"
@@ -47,6 +48,8 @@ void registerEBClasses() {
   if (!com::isRegistered(name)) com::registerClass(name, [] { return std::make_shared<EBCommon>(); });
   const QString barcode = QString::fromUtf16(hostapi::kBarCodeCOClassName);
   if (!com::isRegistered(barcode)) com::registerClass(barcode, [] { return std::make_shared<BarCodeCO>(); });
+  const QString print = QString::fromUtf16(hostapi::kCKPrintClassName);
+  if (!com::isRegistered(print)) com::registerClass(print, [] { return std::make_shared<CKPrint>(); });
 }
 
 }  // namespace host::ebiz

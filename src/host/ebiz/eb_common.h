@@ -15,7 +15,8 @@ class EBCommon final : public hostapi::EBCommon {
                             double weight, QString& error) override;
 };
 
-// Registers clsEBCom.clsEBCommon and KoBarCodeCO.BarCodeCO.
+// Registers clsEBCom.clsEBCommon, KoBarCodeCO.BarCodeCO and
+// VelaEBizVoucher.clsCKPirnt.
 void registerEBClasses();
 
 }  // namespace host::ebiz

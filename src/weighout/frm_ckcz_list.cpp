@@ -67,11 +67,13 @@ FrmCKCZList::FrmCKCZList(QWidget* parent) : QWidget(parent) {
   batch_->setObjectName(QStringLiteral("KoCheckBox1"));
   row->addWidget(batch_);
   row->addWidget(new QLabel(deskText("Wareside.Weighout.Weight"), band_));
-  weight_ = new QLineEdit(band_);
-  weight_->setObjectName(QStringLiteral("RefEdit1"));
-  weight_->setReadOnly(true);
-  weight_->setMaximumWidth(100);
-  row->addWidget(weight_);
+  weight_ = hostapi::createRefEdit(band_);
+  weight_->setEvents(this);
+  weight_->widget()->setObjectName(QStringLiteral("RefEdit1"));
+  weight_->widget()->setMaximumWidth(100);
+  weight_->setMaxLength(20);
+  weight_->setEnabled(false);
+  row->addWidget(weight_->widget());
   scanner_ = hostapi::createScanControl(band_);
   scanner_->setEvents(this);
   row->addWidget(scanner_->widget(), 1);
@@ -81,7 +83,6 @@ FrmCKCZList::FrmCKCZList(QWidget* parent) : QWidget(parent) {
   connect(parcels_, &QLineEdit::editingFinished, this, [this] { setParcelCountText(parcels_->text()); });
   connect(parcels_, &QLineEdit::returnPressed, this, [this] { scanner_->SetFocus(); });
   connect(batch_, &QCheckBox::toggled, this, [this](bool on) { setBatchWeighing(on); });
-  connect(weight_, &QLineEdit::textEdited, this, [this](const QString& w) { setTypedWeight(w); });
   connect(&desk_, &WeighDesk::changed, this, &FrmCKCZList::showDesk);
   resize(1100, 680);
 }
@@ -142,7 +143,7 @@ void FrmCKCZList::showDesk() {
                 {QStringLiteral("iebexpresscoid"), r.iebexpresscoid}});
   list_->SetListDom(doc.document());
   if (desk_.state.currentRow > 0 && desk_.state.currentRow < list_->rows()) list_->setRow(desk_.state.currentRow);
-  if (weight_->text() != desk_.state.weightBox) weight_->setText(desk_.state.weightBox);
+  if (weight_->Text() != desk_.state.weightBox) weight_->setText(desk_.state.weightBox);
   restoring_ = true;
   if (parcels_->text() != QString::number(desk_.state.iParcelCount) && !parcels_->hasFocus())
     parcels_->setText(QString::number(desk_.state.iParcelCount));
@@ -163,14 +164,17 @@ void FrmCKCZList::setParcelCountText(const QString& text) {
 
 void FrmCKCZList::setBatchWeighing(bool ticked) {
   desk_.state.batchTicked = ticked;
-  weight_->setReadOnly(!ticked);
+  // Batch weighing takes a typed weight; otherwise the box shows the scale's.
+  weight_->setEnabled(ticked);
   if (batch_->isChecked() != ticked) batch_->setChecked(ticked);
 }
 
 void FrmCKCZList::setTypedWeight(const QString& weight) {
   desk_.state.weightBox = weight;
-  if (weight_->text() != weight) weight_->setText(weight);
+  if (weight_->Text() != weight) weight_->setText(weight);
 }
+
+void FrmCKCZList::EntryEnded() { desk_.state.weightBox = weight_->Text(); }
 
 void FrmCKCZList::CodeScanned(const QString& code, const QString&, QString&, QVariant&, QVariant&, QVariant&,
                               short& result, QString& message, QString&) {

@@ -5,6 +5,7 @@
 
 #include "weighout/weigh_desk.h"
 
+#include "hostapi/form_controls.h"
 #include "hostapi/scan_control.h"
 #include "hostapi/toolbar.h"
 
@@ -23,7 +24,10 @@ class ColumnSetService;
 
 namespace weighout {
 
-class FrmCKCZList : public QWidget, private hostapi::ScanControlEvents, private hostapi::KoToolbarEvents {
+class FrmCKCZList : public QWidget,
+                    private hostapi::ScanControlEvents,
+                    private hostapi::KoToolbarEvents,
+                    private hostapi::RefEditEvents {
   Q_OBJECT
 
  public:
@@ -51,6 +55,7 @@ class FrmCKCZList : public QWidget, private hostapi::ScanControlEvents, private 
   void CodeScanned(const QString& code, const QString& source, QString& scanType, QVariant& spare1, QVariant& spare2,
                    QVariant& spare3, short& result, QString& message, QString& progress) override;
   void OnCommand(int enumType, const QString& buttonId, const QString& menuId) override;
+  void EntryEnded() override;
   void showDesk();
   void QueryList();
   void ArrangeControls();
@@ -60,7 +65,7 @@ class FrmCKCZList : public QWidget, private hostapi::ScanControlEvents, private 
   QWidget* band_ = nullptr;
   QLineEdit* parcels_ = nullptr;
   QCheckBox* batch_ = nullptr;
-  QLineEdit* weight_ = nullptr;
+  hostapi::RefEdit* weight_ = nullptr;
   hostapi::ScanControl* scanner_ = nullptr;
   hostapi::KoToolbar* toolbar_ = nullptr;
   hostapi::ButtonStrip strip_;

@@ -22,6 +22,7 @@ inline constexpr char kBadParcelCountKey[] = "Wareside.Weighout.BadParcelCount";
 inline constexpr char kShipPrintRefusedKey[] = "Wareside.Weighout.ShipPrintRefused";
 inline constexpr char kShortageKey[] = "Wareside.Weighout.Shortage";
 inline constexpr char kAuditFailedKey[] = "Wareside.Weighout.AuditFailed";
+inline constexpr char kPendingOnCloseKey[] = "Wareside.Weighout.PendingOnClose";
 
 // The text of `key` ("%1"... filled from `params`).
 QString deskText(const char* key, const QStringList& params = {});

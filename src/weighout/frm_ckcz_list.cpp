@@ -11,6 +11,7 @@
 #include "hostapi/login.h"
 #include "hostapi/vouch_list.h"
 #include "platform/com/object.h"
+#include "platform/ui/services.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -259,6 +260,14 @@ void FrmCKCZList::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
+  // A trade still waiting for parcels is given up only when the clerk says so.
+  if (desk_.state.iScanned > 0 && desk_.state.iParcelCount > 1) {
+    if (deskMessage(deskText(kPendingOnCloseKey, {desk_.state.sCurTid}), ui::YesNo | ui::Question) != ui::Yes) {
+      event->ignore();
+      return;
+    }
+  }
+  desk_.weighing().DiscardPendingTrade();
   desk_.scale().close();
   desk_.auditTimer().stop();
   event->accept();

@@ -124,7 +124,17 @@ TEST_F(WeighoutDeskE2E, WeighAuditQueryAndClose) {
   form->RunToolbarCommand(QStringLiteral("Clear"));
   EXPECT_FALSE(desk.state.bQueryState);
 
+  // Closing with a trade waiting for parcels asks first; No keeps the window.
+  form->setParcelCountText(QStringLiteral("2"));
+  form->setTypedWeight(QStringLiteral("1.2"));
+  form->scanWaybill(QStringLiteral("SF1000000007"));
+  ASSERT_EQ(desk.state.iScanned, 1);
+  const QString pending = weighout::deskText(weighout::kPendingOnCloseKey, {QStringLiteral("TB24060007")});
+  script_.answerMsgBox(ui::No, pending);
+  EXPECT_FALSE(form->close());
+  script_.answerMsgBox(ui::Yes, pending);
   EXPECT_TRUE(form->close());
+  EXPECT_TRUE(script_.unusedAnswers().isEmpty());
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "serialbook/registration.h"
 #include "scanhub/registration.h"
 #include "scanpane/registration.h"
+#include "weighout/registration.h"
 
 namespace host {
 
@@ -22,6 +23,7 @@ void registerAll() {
   serialbook::registerClasses();
   scanhub::registerClasses();
   scanpane::registerClasses();
+  weighout::registerClasses();
 }
 
 }  // namespace host

@@ -4,6 +4,7 @@
 #include "host/bom/bom_service.h"
 #include "host/colset/colset_service.h"
 #include "host/controls/register_controls.h"
+#include "host/ebiz/eb_common.h"
 #include "host/filter/filter_service.h"
 #include "host/help/help_viewer.h"
 #include "host/kitting/kitting_procedures.h"
@@ -52,6 +53,7 @@ void registerClasses() {
   kitting::registerKittingProcedures();
   registerVoucherTemplateClass();
   scanning::registerBarcodeProcedures();
+  ebiz::registerEBClasses();
 }
 
 }  // namespace host

@@ -101,6 +101,28 @@ class Business : public com::Object {
   // tabs, modal ones are run over the portal. Returns false when the portal
   // refused it.
   virtual bool ShowForm(QWidget* form, const QString& subSystemId, const QString& formKey, bool modal) = 0;
+
+  // A work window's environment in the portal, made for it under its form
+  // key before it is shown.
+  struct FormEnv {
+    QString formKey;
+    QWidget* form = nullptr;
+  };
+  std::shared_ptr<FormEnv> CreateFormEnv(const QString& formKey, QWidget* form) {
+    auto env = std::make_shared<FormEnv>();
+    env->formKey = formKey;
+    env->form = form;
+    return env;
+  }
+  // Shows a window with the environment made for it; false, showing
+  // nothing, when the environment is another window's. `reserved` is
+  // accepted for the callers' sake.
+  bool ShowForm(QWidget* form, const QString& subSystemId, const QString& formKey, bool modal, bool reserved,
+                const std::shared_ptr<FormEnv>& env) {
+    (void)reserved;
+    if (!env || env->form != form || env->formKey != formKey) return false;
+    return ShowForm(form, subSystemId, formKey, modal);
+  }
 };
 
 }  // namespace hostapi

@@ -181,6 +181,32 @@ class VoucherCO : public com::Object {
   virtual bool Audit(const QString& vouchType, const QString& voucherId, QString& error,
                      db::Connection& connection) = 0;
 
+  // The automatic steps after a web-shop parcel was weighed, on a list
+  // document of sales out-voucher lines (columns id, autoid, ccode, cwhcode,
+  // iswfcontrolled, cinvcode, iquantity, inum, iinvexchrate; the lines of
+  // one or several vouchers) of type `vouchType` ("32").
+  //
+  // AutoBatchPos assigns storage bins to the lines: `doc` comes back as the
+  // document to go on with, `log` tells what was assigned. AutoVerify-
+  // ForEBWeighting audits every voucher of the document as a material-out
+  // voucher is audited (its handler the logged-in user, its audit date the
+  // login date), each in its own transaction on the account: a voucher with
+  // a line over the stock on hand is left unaudited and reported in
+  // `check` (a zeroout element with okonly and one z:row per short line);
+  // `log` tells what was done, empty when there was nothing to do. False,
+  // with the reason in `log`, before a log-in or for another type.
+  virtual bool AutoBatchPos(const QString& vouchType, xml::DomDocument& doc, QString& log) {
+    (void)vouchType, (void)doc;
+    log = QStringLiteral("This voucher component assigns no storage bins.");
+    return false;
+  }
+  virtual bool AutoVerifyForEBWeighting(const QString& vouchType, xml::DomDocument& doc, QString& log,
+                                        xml::DomDocument& check) {
+    (void)vouchType, (void)doc, (void)check;
+    log = QStringLiteral("This voucher component audits no sales out-vouchers.");
+    return false;
+  }
+
   // Saves one reservation stock-in voucher (other-in "08", business type
   // '预留入库') from `docs`: the head's list document (its XML text) under
   // "DomHead", the body's under "DomBody". Everything is written inside the

@@ -62,11 +62,8 @@ const std::vector<SchemaStep>& schemaSteps() {
         scriptStep(14, "0014_barcode_scanning.sql"),
         scriptStep(15, "0015_serial_archive.sql"),
         scriptStep(16, "0016_workflow_vouchers.sql"),
-        // Held for the steps other branches bring (17 to 19); dropped when those land.
-        SchemaStep{17, QStringLiteral("0017_held"), [](db::Connection&) {}},
-        SchemaStep{18, QStringLiteral("0018_held"), [](db::Connection&) {}},
-        SchemaStep{19, QStringLiteral("0019_held"), [](db::Connection&) {}},
-        scriptStep(20, "0020_serial_state.sql"),
+        scriptStep(17, "0017_parcel_weighing.sql"),
+        scriptStep(18, "0018_serial_state.sql"),
     };
     checkOrder(s);
     return s;

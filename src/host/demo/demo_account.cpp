@@ -11,6 +11,7 @@
 #include "host/demo/demo_captions.h"
 #include "host/demo/demo_data.h"
 #include "host/demo/demo_barcodes.h"
+#include "host/demo/demo_weighing.h"
 #include "host/demo/demo_export_orders.h"
 #include "host/demo/demo_kitting.h"
 #include "host/demo/demo_order_reservation.h"
@@ -184,6 +185,8 @@ void fillDemoAccount(const QString& connectionText, const DemoOptions& options,
     addDemoKitting(opened->connection);
     // Barcodes of items above, in tables of their own.
     addDemoBarcodes(opened->connection, today);
+    // Web-shop dispatch notes to weigh, with their out-vouchers.
+    addDemoWeighing(opened->connection, today);
   } catch (...) {
     opened->connection.Close();
     throw;

@@ -24,6 +24,10 @@ class VoucherCO final : public hostapi::VoucherCO {
              db::Connection& connection) override;
   // The reservation's stock-in voucher (voucher_save_reservation.h).
   bool InsertLPVocuh(com::Dictionary& docs, QString& error, db::Connection& connection) override;
+  // The automatic steps after a weighing (voucher_auto_out.cpp).
+  bool AutoBatchPos(const QString& vouchType, xml::DomDocument& doc, QString& log) override;
+  bool AutoVerifyForEBWeighting(const QString& vouchType, xml::DomDocument& doc, QString& log,
+                                xml::DomDocument& check) override;
   bool LoadVoucherDoms(const QString& vouchType, const QString& condition, xml::DomDocument& head,
                        xml::DomDocument& body, const xml::DomDocument* other, QString& error, bool flag,
                        const QString& text) override;   // voucher_docs.cpp

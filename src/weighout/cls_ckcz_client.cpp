@@ -1,0 +1,39 @@
+#include "weighout/cls_ckcz_client.h"
+
+#include "weighout/desk_texts.h"
+#include "weighout/frm_ckcz_list.h"
+#include "weighout/frm_ckcz_list_rules.h"
+#include "weighout/session.h"
+
+#include "common/module/module_services.h"
+#include "hostapi/login.h"
+#include "platform/sys/system.h"
+
+namespace weighout {
+
+void clsCKCZClient::ShowForm(std::shared_ptr<hostapi::Business> o_Business) {
+  Session& s = session();
+  s.gBusiness = std::move(o_Business);
+  if (!s.gBusiness) return;
+  s.gLogin = s.gBusiness->GetVBclsLogin();
+  if (!s.gLogin) return;
+  s.gLogin->Login(QStringLiteral("ST"));
+  OpenAccountConnection();
+  const QString formKey =
+      sys::newGuidText().remove(QLatin1Char('-')).remove(QLatin1Char('{')).remove(QLatin1Char('}'));
+  // The right gates the opening only: it is released at once.
+  const QString right = QString::fromLatin1(kDeskRight);
+  if (!modsvc::beginEndTask(*s.gLogin, right, false, deskText(kCaptionKey))) return;
+  modsvc::beginEndTask(*s.gLogin, right, true, deskText(kCaptionKey));
+  auto* form = new FrmCKCZList();
+  form->setAttribute(Qt::WA_DeleteOnClose);
+  form_ = form;
+  form->load();
+  const auto env = s.gBusiness->CreateFormEnv(formKey, form);
+  if (!s.gBusiness->ShowForm(form, QStringLiteral("KC"), formKey, false, true, env)) {
+    delete form;
+    return;
+  }
+}
+
+}  // namespace weighout

@@ -1,0 +1,34 @@
+#pragma once
+// The clerk texts of the weighing desk, by message key, in the language of
+// the desk's login.
+
+#include <QString>
+#include <QStringList>
+
+namespace weighout {
+
+inline constexpr char kCaptionKey[] = "Wareside.Weighout.Caption";
+inline constexpr char kErrorCaptionKey[] = "Wareside.Weighout.ErrorCaption";
+inline constexpr char kBadWaybillKey[] = "Wareside.Weighout.BadWaybill";
+inline constexpr char kPendingParcelsKey[] = "Wareside.Weighout.PendingParcels";
+inline constexpr char kReturnHeldKey[] = "Wareside.Weighout.ReturnHeld";
+inline constexpr char kClearAt1000Key[] = "Wareside.Weighout.ClearAt1000";
+inline constexpr char kPortSettingsKey[] = "Wareside.Weighout.PortSettings";
+inline constexpr char kAuditsWaitingKey[] = "Wareside.Weighout.AuditsWaiting";
+inline constexpr char kQueryStateKey[] = "Wareside.Weighout.QueryState";
+inline constexpr char kBatchNoWeightKey[] = "Wareside.Weighout.BatchNoWeight";
+inline constexpr char kBadWeightKey[] = "Wareside.Weighout.BadWeight";
+inline constexpr char kBadParcelCountKey[] = "Wareside.Weighout.BadParcelCount";
+inline constexpr char kShipPrintRefusedKey[] = "Wareside.Weighout.ShipPrintRefused";
+inline constexpr char kShortageKey[] = "Wareside.Weighout.Shortage";
+inline constexpr char kAuditFailedKey[] = "Wareside.Weighout.AuditFailed";
+inline constexpr char kPendingOnCloseKey[] = "Wareside.Weighout.PendingOnClose";
+
+// The text of `key` ("%1"... filled from `params`).
+QString deskText(const char* key, const QStringList& params = {});
+
+// A message box titled with the desk's caption (OK only unless `style`
+// says otherwise); the answer (ui::Answer).
+int deskMessage(const QString& text, int style = 0);
+
+}  // namespace weighout

@@ -1,0 +1,276 @@
+#include "weighout/frm_ckcz_list.h"
+
+#include "weighout/desk_texts.h"
+#include "weighout/frm_ckcz_list_rules.h"
+#include "weighout/session.h"
+
+#include "common/listdoc/listdoc.h"
+#include "hostapi/colset.h"
+#include "hostapi/ebiz.h"
+#include "hostapi/filter.h"
+#include "hostapi/login.h"
+#include "hostapi/vouch_list.h"
+#include "platform/com/object.h"
+#include "platform/ui/services.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace weighout {
+
+namespace {
+
+// The filter's summary switch is shown but adds nothing to the condition.
+class WeighFilterCallBack final : public hostapi::FilterCallBack {
+ public:
+  QVariant CallBack_FilterInit(hostapi::FilterSrv& filter) override {
+    filter.SetItemFlag(QStringLiteral("bSummary"), true);
+    return QVariant();
+  }
+};
+
+hostapi::ToolButton deskButton(const char* key, const char* textKey) {
+  hostapi::ToolButton b;
+  b.key = QString::fromLatin1(key);
+  b.caption = deskText(textKey);
+  b.toolTip = b.caption;
+  return b;
+}
+
+}  // namespace
+
+FrmCKCZList::FrmCKCZList(QWidget* parent) : QWidget(parent) {
+  setWindowTitle(deskText(kCaptionKey));
+  setObjectName(QStringLiteral("FrmCKCZList"));
+  caption_ = new QLabel(deskText(kCaptionKey), this);
+  caption_->setAlignment(Qt::AlignCenter);
+  QFont font = caption_->font();
+  font.setPointSize(15);
+  font.setBold(true);
+  caption_->setFont(font);
+
+  toolbar_ = hostapi::createKoToolbar(this);
+  toolbar_->setEvents(this);
+
+  band_ = new QWidget(this);
+  auto* row = new QHBoxLayout(band_);
+  row->setContentsMargins(6, 2, 6, 2);
+  row->addWidget(new QLabel(deskText("Wareside.Weighout.ParcelCount"), band_));
+  parcels_ = new QLineEdit(QStringLiteral("1"), band_);
+  parcels_->setObjectName(QStringLiteral("Text1"));
+  parcels_->setMaximumWidth(60);
+  row->addWidget(parcels_);
+  batch_ = new QCheckBox(deskText("Wareside.Weighout.Batch"), band_);
+  batch_->setObjectName(QStringLiteral("KoCheckBox1"));
+  row->addWidget(batch_);
+  row->addWidget(new QLabel(deskText("Wareside.Weighout.Weight"), band_));
+  weight_ = hostapi::createRefEdit(band_);
+  weight_->setEvents(this);
+  weight_->widget()->setObjectName(QStringLiteral("RefEdit1"));
+  weight_->widget()->setMaximumWidth(100);
+  weight_->setMaxLength(20);
+  weight_->setEnabled(false);
+  row->addWidget(weight_->widget());
+  scanner_ = hostapi::createScanControl(band_);
+  scanner_->setEvents(this);
+  row->addWidget(scanner_->widget(), 1);
+
+  list_ = hostapi::createVouchList(this);
+
+  connect(parcels_, &QLineEdit::editingFinished, this, [this] { setParcelCountText(parcels_->text()); });
+  connect(parcels_, &QLineEdit::returnPressed, this, [this] { scanner_->SetFocus(); });
+  connect(batch_, &QCheckBox::toggled, this, [this](bool on) { setBatchWeighing(on); });
+  connect(&desk_, &WeighDesk::changed, this, &FrmCKCZList::showDesk);
+  resize(1100, 680);
+}
+
+FrmCKCZList::~FrmCKCZList() { desk_.auditTimer().stop(); }
+
+void FrmCKCZList::load() {
+  const auto& login = session().gLogin;
+  if (login) scanner_->setLogin(login);
+  strip_ = {};
+  hostapi::ToolButton print = deskButton("Print", "Wareside.Weighout.Print");
+  print.style = hostapi::tbrDropdown;
+  print.menus = {{QStringLiteral("mnuPrint"), deskText("Wareside.Weighout.Print")},
+                 {QStringLiteral("mnuPreview"), deskText("Wareside.Weighout.Preview")}};
+  strip_.buttons = {print,
+                    deskButton("OutPut", "Wareside.Weighout.OutPut"),
+                    deskButton("Clear", "Wareside.Weighout.Clear"),
+                    deskButton("Location", "Wareside.Weighout.Location"),
+                    deskButton("AutoWrap", "Wareside.Weighout.AutoWrap"),
+                    deskButton("Column", "Wareside.Weighout.Column"),
+                    deskButton("Filter", "Wareside.Weighout.Filter"),
+                    deskButton("shipprint", "Wareside.Weighout.ShipPrint")};
+  toolbar_->SetToolbar(strip_);
+  try {
+    columns_ = com::create<hostapi::ColumnSetService>(QStringLiteral("VelaColset.clsColSet"));
+    columns_->init(login ? login->KoDbName() : QString(), login ? login->cUserId() : QString());
+    columns_->setColMode(QString::fromLatin1(kColSetKey));
+    list_->InitHead(columns_->getColInfo());
+  } catch (const std::exception& e) {
+    deskMessage(QString::fromUtf8(e.what()));
+  }
+  desk_.load();
+  SetToolbarEnable();
+  showDesk();
+  ArrangeControls();
+}
+
+void FrmCKCZList::SetToolbarEnable() {
+  const auto switches = toolbarSwitches(desk_.state.iFormState);
+  if (!switches) return;
+  for (const ToolbarSwitch& s : *switches) {
+    const int at = strip_.indexOf(QString::fromLatin1(s.key));
+    if (at > 0) toolbar_->SetButtonEnable(at, s.on);
+  }
+  toolbar_->Refresh();
+}
+
+void FrmCKCZList::showDesk() {
+  listdoc::ListDoc doc = listdoc::ListDoc::fromXml(
+      QStringLiteral("<xml xmlns:rs=\"urn:schemas-microsoft-com:rowset\" xmlns:z=\"#RowsetSchema\"><rs:data/></xml>"));
+  for (const WeighRow& r : desk_.state.rows)
+    doc.addRow({{QStringLiteral("cExpressCode"), r.cExpressCode},
+                {QStringLiteral("tid"), r.tid},
+                {QStringLiteral("cDLCode"), r.cDLCode},
+                {QStringLiteral("iweight"), r.iweight},
+                {QStringLiteral("cweighter"), r.cweighter},
+                {QStringLiteral("dweighttime"), r.dweighttime},
+                {QStringLiteral("iebexpresscoid"), r.iebexpresscoid}});
+  list_->SetListDom(doc.document());
+  if (desk_.state.currentRow > 0 && desk_.state.currentRow < list_->rows()) list_->setRow(desk_.state.currentRow);
+  if (weight_->Text() != desk_.state.weightBox) weight_->setText(desk_.state.weightBox);
+  restoring_ = true;
+  if (parcels_->text() != QString::number(desk_.state.iParcelCount) && !parcels_->hasFocus())
+    parcels_->setText(QString::number(desk_.state.iParcelCount));
+  restoring_ = false;
+  SetToolbarEnable();
+}
+
+void FrmCKCZList::scanWaybill(const QString& code) { desk_.scan(code); }
+
+void FrmCKCZList::setParcelCountText(const QString& text) {
+  if (restoring_ || text == QString::number(desk_.state.iParcelCount)) return;
+  if (!desk_.parcelCountChanged(text)) {
+    restoring_ = true;
+    parcels_->setText(QString::number(desk_.state.iParcelCount));
+    restoring_ = false;
+  }
+}
+
+void FrmCKCZList::setBatchWeighing(bool ticked) {
+  desk_.state.batchTicked = ticked;
+  // Batch weighing takes a typed weight; otherwise the box shows the scale's.
+  weight_->setEnabled(ticked);
+  if (batch_->isChecked() != ticked) batch_->setChecked(ticked);
+}
+
+void FrmCKCZList::setTypedWeight(const QString& weight) {
+  desk_.state.weightBox = weight;
+  if (weight_->Text() != weight) weight_->setText(weight);
+}
+
+void FrmCKCZList::EntryEnded() { desk_.state.weightBox = weight_->Text(); }
+
+void FrmCKCZList::CodeScanned(const QString& code, const QString&, QString&, QVariant&, QVariant&, QVariant&,
+                              short& result, QString& message, QString&) {
+  scanWaybill(code);
+  result = 0;
+  message.clear();
+}
+
+void FrmCKCZList::OnCommand(int enumType, const QString& buttonId, const QString& menuId) {
+  RunToolbarCommand(enumType != 0 ? menuId : buttonId);
+}
+
+void FrmCKCZList::RunToolbarCommand(const QString& key) {
+  if (key == QLatin1String("mnuFilter") || key == QLatin1String("Filter")) {
+    QueryList();
+  } else if (key == QLatin1String("mnuPrint")) {
+    list_->SetPrintOtherInfo(QString());
+    list_->VchLstPrint();
+  } else if (key == QLatin1String("mnuPreview")) {
+    list_->VchLstPreview();
+  } else if (key == QLatin1String("OutPut")) {
+    list_->VchLstPrintToFile();
+  } else if (key == QLatin1String("Location")) {
+    list_->Locate(true);
+  } else if (key == QLatin1String("Column")) {
+    if (columns_ && columns_->ShowSetting(this) != 0) {
+      columns_->refresh();
+      list_->InitHead(columns_->getColInfo());
+      showDesk();
+    }
+  } else if (key == QLatin1String("Clear")) {
+    desk_.ClearList();
+  } else if (key == QLatin1String("shipprint")) {
+    auto map = desk_.shipPrintMap();
+    if (map.isEmpty()) return;
+    try {
+      auto print = com::create<hostapi::CKPrint>(QString::fromUtf16(hostapi::kCKPrintClassName));
+      Session& s = session();
+      print->ShowCKPrint(s.gLogin, s.gBusiness, desk_.state.sCurDlid, desk_.state.sCurShopID,
+                         desk_.state.sCurExpressCoID, map);
+    } catch (const std::exception& e) {
+      deskMessage(QString::fromUtf8(e.what()));
+    }
+  }
+}
+
+void FrmCKCZList::QueryList() {
+  try {
+    auto filter = com::create<hostapi::FilterSrv>(QString::fromUtf16(hostapi::kFilterSrvClassName));
+    filter->SetCallBack(std::make_shared<WeighFilterCallBack>());
+    QString text;
+    long reserved = 0;
+    if (!filter->OpenFilter(session().gLogin, QString(), QStringLiteral("ST[__]") + QString::fromUtf8(kFilterName),
+                            QStringLiteral("ST"), text, reserved))
+      return;
+    bool summary = false;
+    for (int i = 1; i <= filter->Count(); ++i)
+      if (filter->Item(i).Key() == QLatin1String("bSummary")) summary = filter->Item(i).ValueText() == QStringLiteral("是");
+    desk_.QueryList(filter->SqlText(), summary);
+  } catch (const std::exception& e) {
+    deskMessage(QString::fromUtf8(e.what()));
+  }
+}
+
+void FrmCKCZList::ArrangeControls() {
+  const int toolbarHeight = toolbar_->widget()->sizeHint().height();
+  const DeskLayout l = weighout::ArrangeControls(width(), height() - toolbarHeight, 40, caption_->sizeHint().width(),
+                                       caption_->sizeHint().height(), band_->sizeHint().height());
+  caption_->setGeometry(l.captionBar);
+  toolbar_->widget()->setGeometry(0, l.captionBar.bottom() + 1, width(), toolbarHeight);
+  band_->setGeometry(l.band.translated(0, toolbarHeight));
+  list_->widget()->setGeometry(l.list.translated(0, toolbarHeight));
+}
+
+void FrmCKCZList::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  ArrangeControls();
+}
+
+void FrmCKCZList::closeEvent(QCloseEvent* event) {
+  if (!desk_.ExitForm()) {
+    event->ignore();
+    return;
+  }
+  // A trade still waiting for parcels is given up only when the clerk says so.
+  if (desk_.state.iScanned > 0 && desk_.state.iParcelCount > 1) {
+    if (deskMessage(deskText(kPendingOnCloseKey, {desk_.state.sCurTid}), ui::YesNo | ui::Question) != ui::Yes) {
+      event->ignore();
+      return;
+    }
+  }
+  desk_.weighing().DiscardPendingTrade();
+  desk_.scale().close();
+  desk_.auditTimer().stop();
+  event->accept();
+}
+
+}  // namespace weighout

@@ -1,0 +1,77 @@
+#pragma once
+// The weighing desk's window: caption bar, the input band (parcel count,
+// batch weighing, the weight, the waybill scanner), the toolbar and the
+// weighing list. Everything it decides is the desk's (weigh_desk.h).
+
+#include "weighout/weigh_desk.h"
+
+#include "hostapi/form_controls.h"
+#include "hostapi/scan_control.h"
+#include "hostapi/toolbar.h"
+
+#include <QWidget>
+
+#include <memory>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+
+namespace hostapi {
+class VouchList;
+class ColumnSetService;
+}  // namespace hostapi
+
+namespace weighout {
+
+class FrmCKCZList : public QWidget,
+                    private hostapi::ScanControlEvents,
+                    private hostapi::KoToolbarEvents,
+                    private hostapi::RefEditEvents {
+  Q_OBJECT
+
+ public:
+  explicit FrmCKCZList(QWidget* parent = nullptr);
+  ~FrmCKCZList() override;
+
+  // The form's load: options, list, toolbar, audit timer.
+  void load();
+
+  WeighDesk& desk() { return desk_; }
+  // The clerk's actions, as the controls raise them.
+  void scanWaybill(const QString& code);
+  void setParcelCountText(const QString& text);
+  void setBatchWeighing(bool ticked);
+  void setTypedWeight(const QString& weight);
+  void RunToolbarCommand(const QString& key);
+  void SetToolbarEnable();
+  hostapi::KoToolbar* toolbar() const { return toolbar_; }
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void CodeScanned(const QString& code, const QString& source, QString& scanType, QVariant& spare1, QVariant& spare2,
+                   QVariant& spare3, short& result, QString& message, QString& progress) override;
+  void OnCommand(int enumType, const QString& buttonId, const QString& menuId) override;
+  void EntryEnded() override;
+  void showDesk();
+  void QueryList();
+  void ArrangeControls();
+
+  WeighDesk desk_;
+  QLabel* caption_ = nullptr;
+  QWidget* band_ = nullptr;
+  QLineEdit* parcels_ = nullptr;
+  QCheckBox* batch_ = nullptr;
+  hostapi::RefEdit* weight_ = nullptr;
+  hostapi::ScanControl* scanner_ = nullptr;
+  hostapi::KoToolbar* toolbar_ = nullptr;
+  hostapi::ButtonStrip strip_;
+  hostapi::VouchList* list_ = nullptr;
+  std::shared_ptr<hostapi::ColumnSetService> columns_;
+  bool restoring_ = false;
+};
+
+}  // namespace weighout

@@ -1,0 +1,389 @@
+#include "weighout/parcel_weighing.h"
+
+#include "hostapi/ebiz.h"
+#include "weighout/desk_texts.h"
+#include "weighout/scale_frame.h"
+
+#include "platform/com/object.h"
+#include "platform/db/recordset.h"
+#include "platform/db/text_command.h"
+#include "platform/sys/system.h"
+#include "platform/ui/services.h"
+#include "platform/values/values.h"
+
+#include <QDateTime>
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace weighout {
+
+namespace {
+
+// The trade filter of the weighing records: shipped by an express company,
+// with a waybill, not fetched by the buyer.
+const char* const kTradeFilter =
+    " isnull(EB_Trade.isPickSelf,0) = 0 and EB_Trade.cShipMode = 'EnterpriseDeliver' and "
+    "isnull(EB_Trade.cExpressCoID,0) <> 0 and isnull(EB_Trade.cExpressCode,N'') <> N'' ";
+
+// An id column's value: the whole number of its text, null when it is none.
+QVariant weighIdValue(const QString& text) {
+  const std::optional<qlonglong> id = values::wholeId(text);
+  return id ? QVariant(*id) : QVariant();
+}
+
+QString weighNowText() { return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
+
+
+}  // namespace
+
+double weightValue(double weight) { return values::val(QString::number(weight, 'g', 15)); }
+
+ParcelWeighing::ParcelWeighing(DeskState& state, db::Connection connection, WeighingCalls calls)
+    : s_(state), conn_(std::move(connection)), calls_(std::move(calls)) {}
+
+void ParcelWeighing::DropTempTable(const QString& name) {
+  if (name.isEmpty()) return;
+  try {
+    conn_.Execute(QStringLiteral("if exists(select * from tempdb..sysobjects where id=object_id('") + name +
+                  QStringLiteral("') and xtype='U') drop table ") + name);
+  } catch (const std::exception&) {
+    // A work table that cannot be dropped is left for the account's clean-up.
+  }
+}
+
+void ParcelWeighing::ClearList() {
+  s_.rows.clear();
+  s_.currentRow = 0;
+  s_.dicRows.clear();
+  s_.dicWeights.clear();
+  s_.dTotalWeight = 0;
+  s_.bQueryState = false;
+  s_.iScanned = 0;
+  s_.sExpressCodes.clear();
+}
+
+void ParcelWeighing::DiscardPendingTrade() {
+  if (!s_.dicOpenTrades.isEmpty()) {
+    const QStringList open = s_.dicOpenTrades;
+    s_.rows.erase(std::remove_if(s_.rows.begin(), s_.rows.end(),
+                                 [&](const WeighRow& r) { return open.contains(r.cDLCode); }),
+                  s_.rows.end());
+    if (s_.currentRow > int(s_.rows.size())) s_.currentRow = int(s_.rows.size());
+  }
+  s_.dicOpenTrades.clear();
+  s_.dicWeights.clear();
+  s_.sExpressCodes.clear();
+  s_.dTotalWeight = 0;
+  s_.iScanned = 0;
+  DropTempTable(s_.sTmpTable);
+  s_.sTmpTable.clear();
+}
+
+void ParcelWeighing::undoRow() {
+  if (!s_.rows.empty()) s_.rows.pop_back();
+}
+
+void ParcelWeighing::forgetWeight(const QString& code) {
+  s_.dicWeights.erase(std::remove_if(s_.dicWeights.begin(), s_.dicWeights.end(),
+                                     [&](const auto& w) { return w.first == code; }),
+                      s_.dicWeights.end());
+}
+
+void ParcelWeighing::SaveParcelWeight(const QString& code, bool typed) {
+  // The scale's digits weigh what their leading number says; a typed
+  // weight must be a number. Nothing is weighed at zero or below.
+  const std::optional<double> scanned = s_.sScaleWeight.isEmpty() ? values::toNumber(s_.weightBox)
+                                                                   : std::optional<double>(scaleWeight(s_.sScaleWeight));
+  if (!scanned || *scanned <= 0) {
+    deskMessage(deskText(kBadWeightKey));
+    return;
+  }
+  const double weight = *scanned;
+  bool inTrans = false;
+  try {
+    // A new trade gets a new work table; the one a rejected first scan left
+    // goes first.
+    if (s_.iScanned == 0 || s_.iParcelCount == 1) {
+      DropTempTable(s_.sTmpTable);
+      s_.sTmpTable = QStringLiteral("tempdb..[tmpEB_CK_Weighting") +
+                     sys::newGuidText().remove(QLatin1Char('-')).remove(QLatin1Char('{')).remove(QLatin1Char('}')) +
+                     QLatin1Char(']');
+      conn_.Execute(QStringLiteral("select  CAST(NULL AS NVARCHAR(200))  as tid,CAST(NULL AS NVARCHAR(200))  as dlid,"
+                                   "CAST(NULL AS NVARCHAR(200))  as cdlcode, * into ") +
+                    s_.sTmpTable + QStringLiteral("  from EB_ExpressDetails with (nolock)  where 1=2  "));
+    }
+
+    bool rescan = false;
+    if (s_.iParcelCount > 1) {
+      auto found = std::find_if(s_.dicWeights.begin(), s_.dicWeights.end(),
+                                [&](const auto& w) { return w.first == code; });
+      if (found == s_.dicWeights.end()) {
+        s_.dicWeights.emplace_back(code, weight);
+        ++s_.iScanned;
+      } else {
+        rescan = true;
+        found->second = weight;
+      }
+    } else {
+      s_.iScanned = 1;
+    }
+
+    // A further parcel whose waybill another dispatch note already weighed.
+    if (s_.iScanned > 1) {
+      db::Recordset used = db::openText(
+          conn_,
+          QStringLiteral("select cexpresscode  from EB_ExpressWeighing with (nolock) where  cshipid <> @dlid  and "
+                         "cExpressCode = @code"),
+          {{QStringLiteral("@dlid"), weighIdValue(s_.sCurDlid)}, {QStringLiteral("@code"), code}});
+      if (!used.Eof()) {
+        deskMessage(deskText(kBadWaybillKey));
+        --s_.iScanned;
+        forgetWeight(code);
+        return;
+      }
+    }
+
+    if (!s_.sScaleWeight.isEmpty()) s_.weightBox = s_.sScaleWeight;
+
+    s_.rows.emplace_back();
+    int row = int(s_.rows.size());
+
+    db::Recordset trade = db::openText(
+        conn_,
+        QStringLiteral("select c.cShopID , c.ctradecode, c.cExpressCode,tid,cDLCode,dlid,fEBweight,cWeighter,"
+                       "GETDATE() as dweighttime,iebexpresscoid,isHold from DispatchList a  inner join EB_Trade c   on "
+                       "a.dlid=c.cshipid where a.csvouchtype = 'EB10'  and cEBExpressCode = @code"),
+        {{QStringLiteral("@code"), code}});
+    if (trade.Eof()) {
+      if (s_.iParcelCount == 1 || s_.iScanned <= 1) {
+        // A single parcel, or the first of several, must be a dispatch note's own.
+        deskMessage(deskText(kBadWaybillKey));
+        --s_.iScanned;
+        if (s_.iParcelCount > 1) forgetWeight(code);
+        undoRow();
+        return;
+      }
+      // A further parcel of the current trade.
+    } else {
+      if (s_.iParcelCount > 1 && s_.iScanned > 1) {
+        deskMessage(deskText(kPendingParcelsKey, {s_.sCurTid}));
+        if (!rescan) {
+          --s_.iScanned;
+          forgetWeight(code);
+        }
+        undoRow();
+        return;
+      }
+      auto field = [&](const char* name) { return values::text(trade.Fields(QString::fromLatin1(name)).Value()); };
+      s_.sCurExpressCode = code;
+      s_.sCurShopID = field("cShopID");
+      s_.sCurTid = field("tid");
+      s_.sCurDLCode = field("cDLCode");
+      s_.sCurDlid = field("dlid");
+      s_.sCurExpressCoID = field("iebexpresscoid");
+      s_.sCurTradeCode = field("ctradecode");
+      s_.sCurWeigher = calls_.weigher ? calls_.weigher() : QString();
+      const QVariant hold = trade.Fields(QStringLiteral("isHold")).Value();
+      if (!hold.isNull() && values::toBool(hold)) {
+        deskMessage(deskText(kReturnHeldKey));
+        --s_.iScanned;
+        forgetWeight(code);
+        undoRow();
+        return;
+      }
+      if (!field("fEBweight").isEmpty() && s_.dicRows.contains(code)) row = s_.dicRows.value(code);
+      if (!s_.batchTicked)
+        s_.rows[row - 1].iweight = s_.sScaleWeight;
+      else if (typed)
+        s_.rows[row - 1].iweight = s_.weightBox;
+    }
+
+    // The waybill's row when the list has one, else the new row.
+    auto listed = std::find_if(s_.rows.begin(), s_.rows.end(), [&](const WeighRow& r) { return r.cExpressCode == code; });
+    if (listed != s_.rows.end()) {
+      if (!rescan) s_.sExpressCodes << code;
+      listed->iweight = s_.weightBox;
+      listed->dweighttime = weighNowText();
+      row = int(listed - s_.rows.begin()) + 1;
+      if (row == int(s_.rows.size())) {
+        // The redirected row is the new one itself: nothing to take back.
+      } else {
+        undoRow();
+      }
+    } else {
+      WeighRow& r = s_.rows[row - 1];
+      r.iweight = s_.weightBox;
+      r.cExpressCode = code;
+      r.tid = s_.sCurTid;
+      r.cDLCode = s_.sCurDLCode;
+      r.cweighter = s_.sCurWeigher;
+      r.dweighttime = weighNowText();
+      r.iebexpresscoid = s_.sCurExpressCoID;
+      if (!rescan) s_.sExpressCodes << code;
+    }
+
+    if (!rescan) {
+      db::executeText(conn_,
+                      QStringLiteral("INSERT INTO ") + s_.sTmpTable +
+                          QStringLiteral("  (cdlcode,dlid,tid,cExpressCoID,dDate,cExpressCode,iWeight) values( "
+                                         "@dlcode, @dlid, @tid, @coid, getdate(), @code, @weight )"),
+                      {{QStringLiteral("@dlcode"), s_.sCurDLCode},
+                       {QStringLiteral("@dlid"), s_.sCurDlid},
+                       {QStringLiteral("@tid"), s_.sCurTid},
+                       {QStringLiteral("@coid"), weighIdValue(s_.sCurExpressCoID)},
+                       {QStringLiteral("@code"), code},
+                       {QStringLiteral("@weight"), weight}});
+    } else {
+      db::executeText(conn_,
+                      QStringLiteral("update ") + s_.sTmpTable +
+                          QStringLiteral("  set iweight=@weight,ddate=getdate() where dlid=@dlid and tid=@tid and "
+                                         "cExpressCoID=@coid and cExpressCode=@code"),
+                      {{QStringLiteral("@weight"), weight},
+                       {QStringLiteral("@dlid"), s_.sCurDlid},
+                       {QStringLiteral("@tid"), s_.sCurTid},
+                       {QStringLiteral("@coid"), weighIdValue(s_.sCurExpressCoID)},
+                       {QStringLiteral("@code"), code}});
+    }
+
+    if (s_.iScanned != s_.iParcelCount) {
+      if (!s_.dicOpenTrades.contains(s_.sCurDLCode)) s_.dicOpenTrades << s_.sCurDLCode;
+      return;
+    }
+
+    inTrans = true;
+    s_.bTransactionOpen = true;
+    conn_.BeginTrans();
+    complete(code, weight, row);
+    conn_.CommitTrans();
+    inTrans = false;
+    s_.bTransactionOpen = false;
+
+    // Written: now the clerk hears it, the waybill waits for its audit and
+    // the list may be cleared.
+    const bool single = s_.iParcelCount == 1;
+    if (!s_.sScaleWeight.isEmpty()) s_.weightBox = s_.sScaleWeight;
+    if (calls_.playWave) calls_.playWave(true);
+    if (single) {
+      s_.currentRow = row;
+      if (!s_.dicRows.contains(code)) s_.dicRows.insert(code, row);
+    }
+    if (s_.iFormState != 3) {
+      s_.iFormState = 2;
+      if (calls_.toolbarChanged) calls_.toolbarChanged();
+    }
+    const QString queued = single ? code : s_.sCurExpressCode;
+    if (!s_.dicAuditQueue.contains(queued)) s_.dicAuditQueue << queued;
+    s_.iScanned = 0;
+    s_.dTotalWeight = 0;
+    s_.sExpressCodes.clear();
+    s_.dicOpenTrades.clear();
+    s_.dicWeights.clear();
+    DropTempTable(s_.sTmpTable);
+    s_.sTmpTable.clear();
+    if (single && int(s_.rows.size()) + 1 == kClearQuestionRows &&
+        deskMessage(deskText(kClearAt1000Key), ui::YesNo) == ui::Yes)
+      ClearList();
+  } catch (const std::runtime_error& e) {
+    if (inTrans) {
+      try {
+        conn_.RollbackTrans();
+      } catch (const std::exception&) {
+        // The connection has nothing left to take back.
+      }
+    }
+    s_.bTransactionOpen = false;
+    ClearList();
+    s_.dicOpenTrades.clear();
+    ui::msgBox(QString::fromUtf8(e.what()), ui::OkOnly | ui::Information, deskText(kErrorCaptionKey));
+    DropTempTable(s_.sTmpTable);
+    s_.sTmpTable.clear();
+  }
+}
+
+void ParcelWeighing::complete(const QString& code, double weight, int row) {
+  (void)row;
+  const QString t = s_.sTmpTable;
+  const QString filter = QString::fromLatin1(kTradeFilter);
+  // Two clerks weighing the same dispatch note: the second waits here until
+  // the first has committed, then replaces what the first wrote.
+  db::executeText(conn_, QStringLiteral("select DLID from DispatchList with (updlock) where DLID = @dlid"),
+                  {{QStringLiteral("@dlid"), weighIdValue(s_.sCurDlid)}});
+  conn_.Execute(QStringLiteral("update ") + t +
+                QStringLiteral(" set   creceivername=eb.receiver_name, iDifference=0,cbuyernick=eb.buyer_nick ,"
+                               "creceiveraddress=eb.receiver_address ,  creceivermobile=eb.receiver_mobile,"
+                               "cProvinceID=eb.cProvinceID ,cCityID=eb.cCityID  from ") +
+                t + QStringLiteral("  main    inner join EB_Trade eb   on eb.tid = main.tid "));
+  conn_.Execute(QStringLiteral("Delete EB_ExpressWeighing  from ") + t +
+                QStringLiteral(" main  Where  EB_ExpressWeighing.cexpressCoID = main.cexpressCoID  And "
+                               "EB_ExpressWeighing.cshipid = main.dlid"));
+  conn_.Execute(QStringLiteral("INSERT INTO EB_ExpressWeighing(cExpressCoID,cshipid,cExpressCode,ctradecode,tid  ,iweight)"
+                               "  select main.cExpressCoID,main.dlid,main.cExpressCode,eb_trade.ctradecode,eb_trade.tid,"
+                               "main.iWeight from  ") +
+                t +
+                QStringLiteral("  main  inner join EB_Trade on main.dlid=eb_trade.cshipid inner join DispatchList with "
+                               "(nolock)  on main.dlid =DispatchList.dlid     where  1=1 and  ") +
+                filter);
+  conn_.Execute(QStringLiteral("Delete EB_ExpressDetails  from ") + t +
+                QStringLiteral(" main  Where  EB_ExpressDetails.cExpressCoID = main.cexpressCoID and main.dlid "
+                               "=EB_ExpressDetails.cshipid  "));
+  conn_.Execute(
+      QStringLiteral("INSERT INTO EB_ExpressDetails(cExpressCoID,dDate,cExpressCode,cReceiverName,iWeight,iExpressFee,"
+                     "iPostFee,cMemo,iDifference, cReceiverAddress,cReceiverMobile,cshipid,cTradeID,cProvinceID,"
+                     "cCityID,cbuyernick)  select main.cExpressCoID,GETDATE() as dDate,main.cExpressCode,  "
+                     "creceivername,max(main.iWeight),max(iYKgPrice),max(eb_trade.post_fee),N'' as cMemo,0 as "
+                     "iDifference,  cshipaddress , receiver_mobile, main.dlid, ''as cTradeID ,main.cProvinceID,"
+                     "main.cCityID,main.cbuyernick  from  ") +
+      t +
+      QStringLiteral("  main  inner join EB_Trade on main.dlid=eb_trade.cshipid and main.tid=eb_trade.tid inner join "
+                     "DispatchList with (nolock)  on EB_Trade.cshipid =DispatchList.dlid  inner join EB_ExpressCo on "
+                     "EB_Trade.cExpressCoID = EB_ExpressCo.OID  where  1=1 and  ") +
+      filter +
+      QStringLiteral("   group by main.cExpressCoID,main.cExpressCode,main.creceivername,cshipaddress,  "
+                     "receiver_mobile , main.cProvinceID, main.cCityID,main.dlid,main.cbuyernick "));
+
+  const QString weigher = s_.sCurWeigher;
+  auto eb = com::create<hostapi::EBCommon>(QString::fromUtf16(hostapi::kEBCommonClassName));
+  QString ebError;
+  if (s_.iParcelCount == 1) {
+    db::executeText(conn_,
+                    QStringLiteral("update DispatchList set fEBweight = @weight,cweighter = @weigher,dweighttime = "
+                                   "getdate()  from DispatchList  where  csvouchtype = 'EB10' AND cEBExpressCode = @code"),
+                    {{QStringLiteral("@weight"), weight}, {QStringLiteral("@weigher"), weigher}, {QStringLiteral("@code"), code}});
+    eb->UpdateEBExpress(conn_, s_.sCurExpressCoID, code, weight, ebError);
+    db::executeText(conn_,
+                    QStringLiteral("update rdrecord32  set fEBweight = @weight,cweighter = @weigher,dweighttime =  "
+                                   "getdate()   where cEBExpressCode = @code"),
+                    {{QStringLiteral("@weight"), weightValue(weight)},
+                     {QStringLiteral("@weigher"), weigher},
+                     {QStringLiteral("@code"), code}});
+  } else {
+    double total = 0;
+    for (const auto& w : s_.dicWeights) total += w.second;
+    s_.dTotalWeight = total;
+    const double stamped = weightValue(total);
+    db::executeText(conn_,
+                    QStringLiteral("update DispatchList set fEBweight = @weight,cweighter = @weigher,dweighttime = "
+                                   "getdate()  from DispatchList  where  csvouchtype = 'EB10' AND cEBExpressCode = @code"),
+                    {{QStringLiteral("@weight"), stamped},
+                     {QStringLiteral("@weigher"), weigher},
+                     {QStringLiteral("@code"), s_.sCurExpressCode}});
+    eb->BatchUpdateEBExpress(conn_, s_.sCurExpressCode, s_.sCurExpressCoID, stamped, ebError);
+    db::executeText(conn_,
+                    QStringLiteral("update eb_trade  set all_ExpressCode=  @codes where cExpressCoID= @coid and "
+                                   "cshipid  = @dlid "),
+                    {{QStringLiteral("@codes"), s_.sExpressCodes.join(QLatin1Char(','))},
+                     {QStringLiteral("@coid"), weighIdValue(s_.sCurExpressCoID)},
+                     {QStringLiteral("@dlid"), weighIdValue(s_.sCurDlid)}});
+    db::executeText(conn_,
+                    QStringLiteral("update rdrecord32  set fEBweight = @weight,cweighter = @weigher,dweighttime =  "
+                                   "getdate()  where cEBExpressCode = @code"),
+                    {{QStringLiteral("@weight"), stamped},
+                     {QStringLiteral("@weigher"), weigher},
+                     {QStringLiteral("@code"), s_.sCurExpressCode}});
+  }
+  db::executeText(conn_, QStringLiteral("update eb_Trade  set  bCreatePost =1   where tid  = @tid"),
+                  {{QStringLiteral("@tid"), s_.sCurTid}});
+}
+
+}  // namespace weighout

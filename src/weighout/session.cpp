@@ -1,0 +1,23 @@
+#include "weighout/session.h"
+
+#include "hostapi/login.h"
+
+namespace weighout {
+
+Session& session() {
+  static Session s;
+  return s;
+}
+
+void resetSession() {
+  if (session().gConn.State() == db::adStateOpen) session().gConn.Close();
+  session() = Session{};
+}
+
+void OpenAccountConnection() {
+  Session& s = session();
+  if (s.gConn.State() == db::adStateOpen || !s.gLogin) return;
+  s.gConn.Open(s.gLogin->KoDbName(), QString(), QString());
+}
+
+}  // namespace weighout

@@ -1,0 +1,140 @@
+// The weighing desk through the portal on the demo account: the clerk opens
+// it from the menu, weighs a single parcel and a trade of two with typed
+// weights, the out-vouchers are audited by the desk's timer (the one short
+// of stock is shown and logged), the list is queried, and the window closes.
+
+#include "support/demo_environment.h"
+
+#include "host/account/login.h"
+#include "host/portal/portal_window.h"
+#include "platform/db/connection.h"
+#include "platform/db/recordset.h"
+#include "platform/db/text_command.h"
+#include "platform/ui/scripted_ui.h"
+#include "platform/values/values.h"
+#include "weighout/desk_texts.h"
+#include "weighout/frm_ckcz_list.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QElapsedTimer>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString weighedText(db::Connection& c, const QString& sql) {
+  db::Recordset rs = db::openText(c, sql);
+  if (rs.Eof()) return QString();
+  const QVariant v = rs.Fields(0).Value();
+  return values::isNumberType(v.typeId()) ? QString::number(v.toDouble()) : values::text(v);
+}
+
+bool settle(const std::function<bool()>& done) {
+  QElapsedTimer clock;
+  clock.start();
+  while (!done() && clock.elapsed() < 5000) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QThread::msleep(2);
+  }
+  return done();
+}
+
+class WeighoutDeskE2E : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    QString error;
+    login_ = host::ClientLogin::logIn(testsupport::DemoEnvironment::connectionText(), QStringLiteral("demo"), QString(),
+                                      QDate::currentDate().toString(Qt::ISODate), QStringLiteral("zh-cn"), &error);
+    ASSERT_NE(login_, nullptr) << error.toStdString();
+    account_.Open(testsupport::DemoEnvironment::connectionText());
+    portal_ = std::make_unique<host::PortalWindow>(login_);
+    script_.setAcknowledgeOkOnly(true);
+  }
+  void TearDown() override {
+    if (portal_) {
+      EXPECT_TRUE(portal_->endSession());
+    }
+    portal_.reset();
+    EXPECT_TRUE(script_.faults().isEmpty()) << script_.faults().join(QLatin1Char('\n')).toStdString();
+  }
+  ui::ScriptedUi script_;
+  ui::ScopedServices use_{script_};
+  std::shared_ptr<host::ClientLogin> login_;
+  db::Connection account_;
+  std::unique_ptr<host::PortalWindow> portal_;
+};
+
+TEST_F(WeighoutDeskE2E, WeighAuditQueryAndClose) {
+  ASSERT_TRUE(portal_->runFunction(QStringLiteral("ST021099")));
+  auto* form = qobject_cast<weighout::FrmCKCZList*>(portal_->activeForm());
+  ASSERT_NE(form, nullptr);
+  weighout::WeighDesk& desk = form->desk();
+
+  // A single parcel with a typed weight.
+  form->setBatchWeighing(true);
+  form->setTypedWeight(QStringLiteral("1.5"));
+  form->scanWaybill(QStringLiteral("SF1000000001"));
+  // A trade of two parcels whose out-voucher is short of stock.
+  form->setParcelCountText(QStringLiteral("2"));
+  form->setTypedWeight(QStringLiteral("1"));
+  form->scanWaybill(QStringLiteral("SF1000000002"));
+  form->setTypedWeight(QStringLiteral("0.75"));
+  form->scanWaybill(QStringLiteral("SF2-B"));
+  EXPECT_EQ(desk.state.rows.size(), 3u);
+  EXPECT_EQ(weighedText(account_, QStringLiteral("select fEBweight from DispatchList where cEBExpressCode = N'SF1000000001'")),
+            QStringLiteral("1.5"));
+  EXPECT_EQ(weighedText(account_, QStringLiteral("select fEBweight from rdrecord32 where cEBExpressCode = N'SF1000000002'")),
+            QStringLiteral("1.75"));
+  EXPECT_EQ(weighedText(account_, QStringLiteral("select all_ExpressCode from EB_Trade where cExpressCode = N'SF1000000002'")),
+            QStringLiteral("SF1000000002,SF2-B"));
+  EXPECT_EQ(desk.state.iFormState, 2);
+
+  // The timer audits both out-vouchers: one audited, the short one shown and logged.
+  ASSERT_TRUE(settle([&] { return desk.state.dicAuditQueue.isEmpty(); }));
+  EXPECT_FALSE(weighedText(account_, QStringLiteral("select cHandler from rdrecord32 where cEBExpressCode = N'SF1000000001'"))
+                   .isEmpty());
+  EXPECT_TRUE(weighedText(account_, QStringLiteral("select cHandler from rdrecord32 where cEBExpressCode = N'SF1000000002'"))
+                  .isEmpty());
+  EXPECT_TRUE(script_.messages().join(QLatin1Char('\n')).contains(weighout::deskText(weighout::kShortageKey)));
+  EXPECT_TRUE(weighedText(account_, QStringLiteral("select cErrLog from EB_ErrLog where tid = N'SF1000000002'"))
+                  .contains(weighout::deskText(weighout::kShortageKey)));
+
+  // A trade of three: after its main parcel the labels of the two others
+  // are previewed for printing; a new count gives the trade up.
+  form->setParcelCountText(QStringLiteral("3"));
+  form->setTypedWeight(QStringLiteral("2"));
+  form->scanWaybill(QStringLiteral("YT1000000003"));
+  script_.answerDialog(QDialog::Rejected, QStringLiteral("CKPrintPreview"));
+  form->RunToolbarCommand(QStringLiteral("shipprint"));
+  EXPECT_EQ(script_.calls(ui::ScriptedUi::Call::Dialog).size(), 1u);
+  form->setParcelCountText(QStringLiteral("1"));
+  EXPECT_EQ(desk.state.iScanned, 0);
+
+  // The list queried through the filter: every weighed waybill; scanning
+  // is then refused until the list is cleared.
+  script_.answerDialog(QDialog::Accepted);
+  form->RunToolbarCommand(QStringLiteral("Filter"));
+  EXPECT_EQ(desk.state.iFormState, 3);
+  EXPECT_TRUE(desk.state.bQueryState);
+  EXPECT_GE(desk.state.rows.size(), 4u);
+  form->scanWaybill(QStringLiteral("SF1000000007"));
+  EXPECT_EQ(script_.messages().last(), weighout::deskText(weighout::kQueryStateKey));
+  form->RunToolbarCommand(QStringLiteral("Clear"));
+  EXPECT_FALSE(desk.state.bQueryState);
+
+  // Closing with a trade waiting for parcels asks first; No keeps the window.
+  form->setParcelCountText(QStringLiteral("2"));
+  form->setTypedWeight(QStringLiteral("1.2"));
+  form->scanWaybill(QStringLiteral("SF1000000007"));
+  ASSERT_EQ(desk.state.iScanned, 1);
+  const QString pending = weighout::deskText(weighout::kPendingOnCloseKey, {QStringLiteral("TB24060007")});
+  script_.answerMsgBox(ui::No, pending);
+  EXPECT_FALSE(form->close());
+  script_.answerMsgBox(ui::Yes, pending);
+  EXPECT_TRUE(form->close());
+  EXPECT_TRUE(script_.unusedAnswers().isEmpty());
+}
+
+}  // namespace

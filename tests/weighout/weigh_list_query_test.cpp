@@ -1,0 +1,77 @@
+// The weighing list's query on both engines: one row per weighed waybill,
+// or with the summary switch each waybill with its dispatch note's total;
+// a condition on the trade and the waybill reaches the weighing table.
+
+#include "support.h"
+#include "support/print_qstring.h"
+
+#include "weighout/frm_ckcz_list_rules.h"
+#include "weighout/session.h"
+
+#include "platform/db/recordset.h"
+#include "platform/db/text_command.h"
+#include "platform/ui/scripted_ui.h"
+#include "platform/values/values.h"
+
+#include <gtest/gtest.h>
+
+namespace weighout {
+namespace {
+
+using namespace weighouttest;
+
+QStringList listRows(const QString& sql) {
+  db::Recordset rs = db::openText(session().gConn, sql + QStringLiteral(" order by 1"));
+  QStringList out;
+  for (; !rs.Eof(); rs.MoveNext()) {
+    QStringList fields;
+    for (const char* name : {"cExpressCode", "tid", "cDLCode", "iWeight", "cWeighter", "iebexpresscoid"}) {
+      const QVariant v = rs.Fields(QString::fromLatin1(name)).Value();
+      fields << (values::isNumberType(v.typeId()) ? QString::number(v.toDouble()) : values::text(v));
+    }
+    out << fields.join(QLatin1Char('|'));
+  }
+  return out;
+}
+
+TEST(WeighListQuery, BothQueriesRunOnTheWeighedWaybills) {
+  ui::ScriptedUi script;
+  ui::ScopedServices use(script);
+  openDesk();
+  {
+    Desk desk;
+    desk.typed(QString::fromLatin1(kSingle), QStringLiteral("1.5"));
+    desk.state.iParcelCount = 3;
+    desk.typed(QString::fromLatin1(kThree), QStringLiteral("1"));
+    desk.typed(QStringLiteral("YT3-B"), QStringLiteral("2"));
+    desk.typed(QStringLiteral("YT3-C"), QStringLiteral("0.5"));
+  }
+  const QString user = session().gLogin->cUserName();
+  const QString single = column(QStringLiteral("select cDLCode from DispatchList where cEBExpressCode = N'SF1000000001'")).value(0);
+  const QString three = column(QStringLiteral("select cDLCode from DispatchList where cEBExpressCode = N'YT1000000003'")).value(0);
+  const QString before = column(QStringLiteral("select cDLCode from DispatchList where cEBExpressCode = N'YT1000000006'")).value(0);
+  const QString weigherBefore = QStringLiteral("demo");
+
+  EXPECT_EQ(listRows(weighListQuery(qualifyWeighingWhere(QString()), false)),
+            (QStringList{QStringLiteral("SF1000000001|TB24060001|%1|1.5|%2|1").arg(single, user),
+                         QStringLiteral("YT1000000003|TB24060003|%1|1|%2|2").arg(three, user),
+                         QStringLiteral("YT1000000006|TB24060006|%1|1.35|%2|2").arg(before, weigherBefore),
+                         QStringLiteral("YT3-B|TB24060003|%1|2|%2|2").arg(three, user),
+                         QStringLiteral("YT3-C|TB24060003|%1|0.5|%2|2").arg(three, user)}));
+  EXPECT_EQ(listRows(weighListQuery(qualifyWeighingWhere(QString()), true)),
+            (QStringList{QStringLiteral("SF1000000001||%1|1.5|%2|1").arg(single, user),
+                         QStringLiteral("YT1000000003||%1|3.5|%2|2").arg(three, user),
+                         QStringLiteral("YT1000000006||%1|1.35|%2|2").arg(before, weigherBefore),
+                         QStringLiteral("YT3-B||%1|3.5|%2|2").arg(three, user),
+                         QStringLiteral("YT3-C||%1|3.5|%2|2").arg(three, user)}));
+  const QString where = qualifyWeighingWhere(QStringLiteral("tid = N'TB24060003' and cExpressCode <> N'YT3-B'"));
+  EXPECT_EQ(listRows(weighListQuery(where, false)),
+            (QStringList{QStringLiteral("YT1000000003|TB24060003|%1|1|%2|2").arg(three, user),
+                         QStringLiteral("YT3-C|TB24060003|%1|0.5|%2|2").arg(three, user)}));
+  EXPECT_EQ(listRows(weighListQuery(where, true)).size(), 2);
+  closeDesk();
+  EXPECT_TRUE(script.faults().isEmpty());
+}
+
+}  // namespace
+}  // namespace weighout

@@ -62,6 +62,8 @@ const std::vector<SchemaStep>& schemaSteps() {
         scriptStep(14, "0014_barcode_scanning.sql"),
         scriptStep(15, "0015_serial_archive.sql"),
         scriptStep(16, "0016_workflow_vouchers.sql"),
+        scriptStep(17, "0017_reserved.sql"),
+        scriptStep(18, "0018_kitting_documents.sql"),
     };
     checkOrder(s);
     return s;

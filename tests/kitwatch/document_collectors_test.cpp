@@ -20,8 +20,8 @@ const char* const kDocumentStatements[] = {
     // Clean up what an earlier test of this process left.
     "delete from PU_AppVouchs where ID between 934001 and 934099",
     "delete from PU_AppVouch where ID between 934001 and 934099",
-    "delete from Po_Podetails where POID between 934001 and 934099",
-    "delete from Po_Pomain where POID between 934001 and 934099",
+    "delete from Po_Podetails where POID between 934001 and 934199",
+    "delete from Po_Pomain where POID between 934001 and 934199",
     "delete from IM_OrderDetail where autoid between 934001 and 934099",
     "delete from EX_StockWait where autoid between 934001 and 934099",
     "delete from QmArrCheckSrv where SOURCEAUTOID between 934001 and 934099",

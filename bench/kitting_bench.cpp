@@ -14,10 +14,15 @@
 // demand exploded to the lowest level. --explosion-growth fails when twice
 // the orders (and so twice the BOM lines exploded) take more than 2.2 times
 // as long.
+//
+// The supply and demand load after it: --load-growth times the explosion and
+// the load of the view's result together, and fails when twice the orders
+// take more than 2.2 times as long.
 
 #include "bench_main.h"
 #include "bench_support.h"
 
+#include "host/account/account_object.h"
 #include "host/kitting/kitting_procedures.h"
 #include "host/kitting/kitting_service.h"
 #include "hostapi/services.h"
@@ -246,6 +251,41 @@ struct ExplosionAccount {
   }
 };
 
+// Explodes, then loads the supply and demand around the component demand
+// into the view's result; the number of result rows.
+int explodeAndLoad(ExplosionAccount& account) {
+  account.explode();
+  kitwatch::Session& s = kitwatch::session();
+  s.g_SysLogin = std::make_shared<testsupport::FakeSystem>(*account.conn);
+  s.g_Account = host::Account::load(*account.conn);
+  s.bKeepZeroNet = true;
+  QString lp, error;
+  if (!kitwatch::clsViZiru().ViZiruQueryLoad(QString(), QString(), QStringLiteral("1=1"), lp, s.g_sViewDate, error, true,
+                                             s.sPartIdList))
+    throw std::runtime_error(error.toStdString());
+  db::Recordset rs = db::openText(*account.conn, QStringLiteral("select count(*) from %1").arg(kitwatch::ResultTable()));
+  return rs.Fields(0).Value().toInt();
+}
+
+int loadGrowth(int orders) {
+  ExplosionAccount small(orders, QStringLiteral("KLS"));
+  ExplosionAccount large(orders * 2, QStringLiteral("KLL"));
+  int rowsSmall = 0, rowsLarge = 0;
+  const benchsupport::Turns turns{.least = 3, .most = 8, .budget = std::chrono::milliseconds(30000)};
+  const auto [a, b] = benchsupport::bestSeconds([&] { rowsSmall = explodeAndLoad(small); },
+                                                [&] { rowsLarge = explodeAndLoad(large); }, turns);
+  bool ok = benchsupport::withinTimes("exploding and loading " + std::to_string(orders * 2) + " orders (" +
+                                          std::to_string(rowsLarge) + " result rows)",
+                                      b, "exploding and loading " + std::to_string(orders) + " orders (" +
+                                             std::to_string(rowsSmall) + " result rows)",
+                                      a, 2.2);
+  if (rowsSmall == 0 || rowsLarge * 2 < rowsSmall * 3) {
+    std::printf("FAILED: the loads gave %d and %d result rows\n", rowsSmall, rowsLarge);
+    ok = false;
+  }
+  return benchsupport::summary(ok ? 1 : 0, ok ? 0 : 1);
+}
+
 ExplosionAccount* g_explosion = nullptr;
 
 void explosion(benchmark::State& state) {
@@ -281,6 +321,7 @@ int main(int argc, char** argv) {
   const bool check = benchmain::flagOption(args, "--ratio-check");
   const int orders = std::max(1, benchmain::intOption(args, "--orders=", 100));
   if (benchmain::flagOption(args, "--explosion-growth")) return explosionGrowth(orders);
+  if (benchmain::flagOption(args, "--load-growth")) return loadGrowth(orders);
   static Account account(heads);
   g_account = &account;
   if (check) return ratioCheck(account);

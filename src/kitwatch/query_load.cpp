@@ -174,6 +174,7 @@ bool runLoad(bool report, const QString& sWhare, const QString& sinv, const QStr
       db::executeText(conn, componentStockSql(t, r));
     });
     loadStep("cls300", [&] { db::executeText(conn, currentStockSql(t, r)); });
+    loadStep("cls290", [&] { db::executeText(conn, availableQuantitySql(t, r)); });
 
     if (report) {
       QString query;

@@ -131,7 +131,8 @@ QString componentStockSql(const ResultTables& t, const ResultInputs& in) {
   if (in.edition2) cols << QStringLiteral("T.BLJH");
   cols << QStringLiteral("T.CKHJ, isnull(T.iSafeNum,0.0) as iSafeNum, isnull(T.iTopSum,0.0) as iTopSum, "
                          "isnull(T.iLowSum,0.0) as iLowSum")
-       << numbered("Inventory.cInvDefine%1", 16).join(QStringLiteral(", "));
+       << numbered("Inventory.cInvDefine%1", 16).join(QStringLiteral(", "))
+       << QStringLiteral("convert(decimal(30,10),0.0) as fAvail");
   QString sql = QStringLiteral(
                     "select %1 into %2 FROM ComputationUnit with (nolock) INNER JOIN Inventory with (nolock) ON "
                     "ComputationUnit.cComunitCode = Inventory.cComUnitCode LEFT OUTER JOIN %3 T ON T.cInvCode = "
@@ -170,6 +171,10 @@ QString currentStockSql(const ResultTables& t, const ResultInputs& in) {
   return sql;
 }
 
+QString availableQuantitySql(const ResultTables& t, const ResultInputs& in) {
+  return QStringLiteral("update %1 set fAvail = %2").arg(t.componentStock, in.sAvailFormula);
+}
+
 QString stockLevelsToComponentsSql(const ResultTables& t) {
   return QStringLiteral(
              "update t4 set iSafeNum=t3.iSafeNum, iTopSum=t3.iTopSum, iLowSum=t3.iLowSum from %1 t4 inner join %2 t6 on "
@@ -180,7 +185,7 @@ QString stockLevelsToComponentsSql(const ResultTables& t) {
 
 QString resultSql(const ResultTables& t, const ResultInputs& in) {
   const int d = in.decimals;
-  const QString f = QStringLiteral("Sum(IsNull(%1,0))").arg(in.sAvailFormula);
+  const QString f = QStringLiteral("Sum(IsNull(T.fAvail,0))");
   const QString avail = QStringLiteral("(isnull(cur.iqty,0) + ") + f + QLatin1Char(')');
   const QString safe = QStringLiteral(
       "(case when isnull(bas_part.SafeQty,0) = 0 then isnull(inventory.iSafeNum,0) else bas_part.SafeQty end)");
@@ -292,7 +297,7 @@ QStringList resultFinishSql(const ResultTables& t, const QString& stockUseTable,
 
 QString reportResultSql(const ResultTables& t, const ResultInputs& in) {
   const int d = in.decimals;
-  const QString f = QStringLiteral("Sum(IsNull(%1,0))").arg(in.sAvailFormula);
+  const QString f = QStringLiteral("Sum(IsNull(T.fAvail,0))");
   const QString avail = QStringLiteral("(t6.iquantity + t6.freeqty + ") + f + QLatin1Char(')');
   const auto q = [d](const QString& x, int w = 30) { return quantityText(x, d, w); };
   const auto sumOf = [&](const char* c) {

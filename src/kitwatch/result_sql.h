@@ -50,6 +50,10 @@ QString supplyDemandSumSql(const ResultTables& t, const ResultInputs& in);
 QString componentStockSql(const ResultTables& t, const ResultInputs& in);
 QString currentStockSql(const ResultTables& t, const ResultInputs& in);
 QString stockLevelsToComponentsSql(const ResultTables& t);
+// Each row's share of the available quantity (the options' expression over
+// its columns, in fAvail), which the result statements sum: the expression
+// is evaluated once per row, not inside every result column.
+QString availableQuantitySql(const ResultTables& t, const ResultInputs& in);
 // The view's result, SELECT ... INTO the result table.
 QString resultSql(const ResultTables& t, const ResultInputs& in);
 // The view's finishing statements (free stock from the explosion's stock

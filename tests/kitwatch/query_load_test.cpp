@@ -8,6 +8,7 @@
 
 #include "host/account/account_object.h"
 #include "kitwatch/cls_vi_ziru.h"
+#include "kitwatch/collectors.h"
 #include "kitwatch/result_sql.h"
 #include "kitwatch/session.h"
 #include "platform/db/fault_switch.h"
@@ -15,6 +16,8 @@
 #include "platform/db/text_command.h"
 #include "support/fake_system.h"
 #include "support/print_qstring.h"
+
+#include <QLocale>
 
 namespace kittest {
 namespace {
@@ -139,6 +142,36 @@ TEST_F(QueryLoad, TheLevelReportTableInTreeOrder) {
                                                         "1:KW34S1:10.00 2:KW34B:30.00 2:KW34S2:10.00 2:KW34S2:10.00 "
                                                         "3:KW34C:20.00"));
   EXPECT_ANY_THROW(db::executeText(conn_, QStringLiteral("exec Proc_Zr_Rb_QlGetReportSource 'x;drop table y'")));
+}
+
+TEST_F(QueryLoad, TheIndustrialEditionAddsProductionAndOutsourcing) {
+  session().g_sEdition = QStringLiteral("2");
+  QString error;
+  ASSERT_TRUE(load(error)) << error.toStdString();
+  EXPECT_EQ(rows(QStringLiteral("select count(*) from %1 where compopartId = ? and SCDD is not null and WWDD is not null "
+                                "and BLJH is not null and SCWL is not null and WWWL is not null")
+                     .arg(kitwatch::ResultTable())
+                     .replace(QStringLiteral("?"), QString::number(kB))),
+            QStringLiteral("1"));
+  EXPECT_EQ(result("compopartId, DDZT, KYL").section(QLatin1Char('\n'), 2, 2), QStringLiteral("934013|7.00|11.00"));
+}
+
+TEST_F(QueryLoad, ADayFirstLocaleKeepsTheDatesIso) {
+  const QLocale kept;
+  QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+  QString error, lp;
+  const bool done = kitwatch::clsViZiru().ViZiruQueryLoad(QString(), QString(), QStringLiteral("1=1"), lp,
+                                                          QStringLiteral("2026-06-01"), error, true, session().sPartIdList);
+  QLocale::setDefault(kept);
+  ASSERT_TRUE(done) << error.toStdString();
+  EXPECT_EQ(session().g_sViewDate, QStringLiteral("2026-06-01"));
+  EXPECT_EQ(lp, QStringLiteral(" (1=1)"));
+  kitwatch::CollectorInputs in;
+  in.sTable = QStringLiteral("T");
+  in.ViewDate = QStringLiteral("2026-06-01");
+  in.dSTFirstDate = QStringLiteral("2026-01-02");
+  const QString sql = kitwatch::collectorStatements(QStringLiteral("insertDFHL"), in).front().sql;
+  EXPECT_TRUE(sql.contains(QStringLiteral("'2026-01-02'")) && sql.contains(QStringLiteral("'2026-06-01'"))) << sql.toStdString();
 }
 
 TEST_F(QueryLoad, AFailedStatementFailsTheLoadAndLeavesNoResult) {

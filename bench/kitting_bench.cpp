@@ -44,6 +44,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -184,14 +185,20 @@ class BenchTexts final : public hostapi::TextService {
 // The demo account with N sales-order lines of its fans as product demand.
 struct ExplosionAccount {
   QTemporaryDir dir;
+  std::unique_ptr<benchsupport::DemoAccount> served;  // on a PostgreSQL server
   std::shared_ptr<db::Connection> conn = std::make_shared<db::Connection>();
   QString key;
 
-  ExplosionAccount(int orders, const QString& sessionKey) : key(sessionKey) {
+  ExplosionAccount(int orders, const QString& sessionKey, const QString& server = QString()) : key(sessionKey) {
     static BenchTexts texts;
     hostapi::setTextServiceProvider([]() -> const hostapi::TextService& { return texts; });
     host::kitting::registerKittingProcedures();
-    *conn = benchsupport::openDemoAccount(dir, QStringLiteral("explosion.wsa"));
+    if (server.isEmpty()) {
+      *conn = benchsupport::openDemoAccount(dir, QStringLiteral("explosion.wsa"));
+    } else {
+      served = std::make_unique<benchsupport::DemoAccount>(QStringLiteral("explosion_") + sessionKey.toLower(), 1, server);
+      conn->Open(served->connectionText());
+    }
     use();
     const QString demand = kitwatch::ProductDemandTable();
     db::executeText(*conn, kitwatch::dropTableSql(demand));
@@ -267,9 +274,12 @@ int explodeAndLoad(ExplosionAccount& account) {
   return rs.Fields(0).Value().toInt();
 }
 
-int loadGrowth(int orders) {
-  ExplosionAccount small(orders, QStringLiteral("KLS"));
-  ExplosionAccount large(orders * 2, QStringLiteral("KLL"));
+int loadGrowth(int orders, const QString& server) {
+  ExplosionAccount small(orders, QStringLiteral("KLS"), server);
+  ExplosionAccount large(orders * 2, QStringLiteral("KLL"), server);
+  if (small.served) small.served->gatherStatistics();
+  if (large.served) large.served->gatherStatistics();
+  std::printf("%s\n", small.served ? "PostgreSQL" : "SQLite");
   int rowsSmall = 0, rowsLarge = 0;
   const benchsupport::Turns turns{.least = 3, .most = 8, .budget = std::chrono::milliseconds(30000)};
   const auto [a, b] = benchsupport::bestSeconds([&] { rowsSmall = explodeAndLoad(small); },
@@ -321,7 +331,18 @@ int main(int argc, char** argv) {
   const bool check = benchmain::flagOption(args, "--ratio-check");
   const int orders = std::max(1, benchmain::intOption(args, "--orders=", 100));
   if (benchmain::flagOption(args, "--explosion-growth")) return explosionGrowth(orders);
-  if (benchmain::flagOption(args, "--load-growth")) return loadGrowth(orders);
+  if (benchmain::flagOption(args, "--load-growth")) {
+    QString server;
+    if (benchmain::flagOption(args, "--pg")) {
+      const char* pg = std::getenv("WARESIDE_PG");
+      if (!pg || !*pg) {
+        std::printf("no PostgreSQL server (WARESIDE_PG): skipped\n");
+        return 77;
+      }
+      server = QString::fromLocal8Bit(pg);
+    }
+    return loadGrowth(orders, server);
+  }
   static Account account(heads);
   g_account = &account;
   if (check) return ratioCheck(account);

@@ -57,6 +57,15 @@ QString codeList(const QString& list) {
   }
 }
 
+// Item rights: whole-number ids, or the host's rights text as it is.
+QString idList(const QString& list) {
+  try {
+    return wholeNumberList(list);
+  } catch (const std::invalid_argument&) {
+    return list;
+  }
+}
+
 }  // namespace
 
 QString quantityText(const QString& x, int decimals, int width) {
@@ -160,7 +169,7 @@ QString currentStockSql(const ResultTables& t, const ResultInputs& in) {
                in.matchStockLevel, in.sLPcondition);
   if (!in.sinv.isEmpty()) sql += QStringLiteral(" AND ") + in.sinv;
   if (!in.sWhere.isEmpty() && in.sWhere.trimmed() != QLatin1String("(1=1)")) sql += QStringLiteral(" AND ") + in.sWhere;
-  if (!in.sInvAuth.isEmpty()) sql += QStringLiteral(" AND Inventory.iID IN (%1)").arg(wholeNumberList(in.sInvAuth));
+  if (!in.sInvAuth.isEmpty()) sql += QStringLiteral(" AND Inventory.iID IN (%1)").arg(idList(in.sInvAuth));
   if (!in.sWhCond.trimmed().isEmpty()) sql += QStringLiteral(" AND t.cWhCode IN ( %1)").arg(codeList(in.sWhCond));
   if (!in.sFactoryCond.trimmed().isEmpty())
     sql += QStringLiteral(" and (isnull(Warehouse.cfactorycode,'')='' or isnull(Warehouse.cfactorycode,'') in (%1))")
@@ -266,7 +275,7 @@ QStringList resultFinishSql(const ResultTables& t, const QString& stockUseTable,
                             bool keepZeroNet) {
   const int d = in.decimals;
   QStringList out;
-  out << QStringLiteral("UPDATE %1 SET ZYKC = %3 FROM %1 B INNER JOIN %2 T ON B.compopartId = T.partid AND "
+  out << QStringLiteral("UPDATE B SET ZYKC = %3 FROM %1 B INNER JOIN %2 T ON B.compopartId = T.partid AND "
                         "isnull(T.sodid,'') =''")
              .arg(t.result, stockUseTable, quantityText(QStringLiteral("T.freeqty"), d));
   out << QStringLiteral("UPDATE %1 SET ZYKCZYL = case when Convert(float,isnull(ZYKC,0))>=Convert(float,isnull(XQL,0)) "

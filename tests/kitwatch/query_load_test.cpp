@@ -96,6 +96,23 @@ TEST_F(QueryLoad, DemandStockAndTrackedSupplyPerComponentLine) {
                            "934018|KW34'Q|5.00|5.00||||-5.00|null|null|null||销售订单行"));
 }
 
+TEST_F(QueryLoad, FreeStockFromTheExplosionsStockUse) {
+  // 12 B free after the explosion: all of it usable against 30 needed; none
+  // for C, whose row keeps what the result gave it.
+  exec(QStringLiteral("insert into %1 (cSoCode, isodid, sotype, sodid, invcode, partid, LPQTY, FREEQTY) values "
+                      "('SO1', 1, 0, '', 'KW34B', ?, 0, 12), ('SO1', 1, 1, '7', 'KW34C', ?, 0, 99)")
+           .arg(kitwatch::StockUseTable()),
+       {kB, kC});
+  QString error;
+  ASSERT_TRUE(load(error)) << error.toStdString();
+  EXPECT_EQ(rows(QStringLiteral("select compopartId, ZYKC, ZYKCZYL from %1 where compopartId in (%2, %3) order by "
+                                "compopartId")
+                     .arg(kitwatch::ResultTable())
+                     .arg(kB)
+                     .arg(kC)),
+            QStringLiteral("934013|12.00|12.00\n934015||"));
+}
+
 TEST_F(QueryLoad, LinesWithoutNetDemandGoUnlessKept) {
   exec(QStringLiteral("update %1 set NetQty = 0 where CompoPartId = ?").arg(kitwatch::ComponentTable()), {kC});
   QString error;

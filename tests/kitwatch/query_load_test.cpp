@@ -191,6 +191,22 @@ TEST_F(QueryLoad, ADayFirstLocaleKeepsTheDatesIso) {
   EXPECT_TRUE(sql.contains(QStringLiteral("'2026-01-02'")) && sql.contains(QStringLiteral("'2026-06-01'"))) << sql.toStdString();
 }
 
+TEST_F(QueryLoad, AFailingCollectorReportsItsOwnKeyOrItsGroupsInTheReport) {
+  QString error;
+  ASSERT_TRUE(kitwatch::clsViZiru().GetPartColReportsatLevel(error, -1)) << error.toStdString();
+  {
+    db::testing::StatementFault fault(QStringLiteral("FROM ScrapVouch"));
+    EXPECT_FALSE(load(error));
+    EXPECT_TRUE(fault.fired());
+  }
+  EXPECT_EQ(error.section(QLatin1Char('\n'), 0, 0), QStringLiteral("Vela.Rb.Zr_Kitwatch.cls140"));
+  {
+    db::testing::StatementFault fault(QStringLiteral("FROM ScrapVouch"));
+    EXPECT_FALSE(load(error, true));
+  }
+  EXPECT_EQ(error.section(QLatin1Char('\n'), 0, 0), QStringLiteral("Vela.Rb.Zr_Kitwatch.cls110"));
+}
+
 TEST_F(QueryLoad, AFailedStatementFailsTheLoadAndLeavesNoResult) {
   QString error;
   ASSERT_TRUE(load(error)) << error.toStdString();

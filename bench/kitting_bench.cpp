@@ -17,7 +17,9 @@
 //
 // The supply and demand load after it: --load-growth times the explosion and
 // the load of the view's result together, and fails when twice the orders
-// take more than 2.2 times as long.
+// take more than 2.2 times as long. --load-bare times the load beside its
+// statements run bare (their texts made once beforehand, the options, rights
+// and free items read once), and fails past 2.2 times.
 
 #include "bench_main.h"
 #include "bench_support.h"
@@ -27,7 +29,11 @@
 #include "host/kitting/kitting_service.h"
 #include "hostapi/services.h"
 #include "hostapi/text.h"
+#include "kitwatch/avail_formula.h"
 #include "kitwatch/cls_vi_ziru.h"
+#include "kitwatch/collectors.h"
+#include "kitwatch/query_load_plan.h"
+#include "kitwatch/result_sql.h"
 #include "kitwatch/session.h"
 #include "platform/db/text_command.h"
 #include "host/refer/refer_object.h"
@@ -296,6 +302,90 @@ int loadGrowth(int orders, const QString& server) {
   return benchsupport::summary(ok ? 1 : 0, ok ? 0 : 1);
 }
 
+// The statements a view load runs on `account`'s exploded demand, made once.
+QStringList loadStatements(ExplosionAccount& account) {
+  kitwatch::Session& s = kitwatch::session();
+  const kitwatch::CheckOptions options = kitwatch::checkOptionsOf(
+      [](const QString& name) { return kitwatch::GetAccOptionOrDefault(name, QStringLiteral("ST")); });
+  const QString formula = kitwatch::GetAvailFormula();
+  const bool edition2 = s.g_sEdition.trimmed() == QLatin1String("2");
+  const auto table = [](const char* suffix) { return kitwatch::workTableName(QLatin1String(suffix)); };
+  QStringList out;
+  for (const char* suffix : {"_Temp1", "_Temp1_LP", "_Temp1_LPconditon", "_Temp2", "_Temp2_LP", "_Temp3", "_Temp4",
+                             "_Temp4_LP", "_Temp_GridBody"})
+    out << kitwatch::dropTableSql(table(suffix));
+  out << kitwatch::createSupplyDemandSql(table("_Temp1")) << kitwatch::createSupplyDemandLPSql(table("_Temp1_LP"), false);
+  kitwatch::CollectorInputs in;
+  in.sTable = table("_Temp1");
+  in.ViewDate = s.g_sViewDate;
+  in.sInvCond = kitwatch::invCondition(QString(), QStringLiteral("1=1"));
+  // The stock system's first day as the load reads it (the account's option).
+  const QDate first = s.g_Account->STStartDate();
+  in.dSTFirstDate = first.isValid() ? first.toString(Qt::ISODate) : QString();
+  in.sPeriodStart =
+      first.isValid() ? s.g_Account->AllPeriod(first.year(), first.month()).BeginDate.toString(Qt::ISODate) : QString();
+  in.bOtherInCheck = options.bOtherInCheck;
+  for (const kitwatch::CollectorStep& step : kitwatch::collectorsToRun(s.availFlags, options, edition2)) {
+    const QString id = QLatin1String(step.step);
+    in.sVouchTypes = id == QLatin1String("4c") ? kitwatch::inTypeList(options)
+                     : id == QLatin1String("4d") || id == QLatin1String("10b") ? kitwatch::outTypeList(options)
+                                                                                : QString();
+    for (const kitwatch::CollectorStatement& c : kitwatch::collectorStatements(QLatin1String(step.name), in)) out << c.sql;
+  }
+  kitwatch::ResultTables t;
+  t.component = kitwatch::ComponentTable();
+  t.tracked = table("_Temp1_LPconditon");
+  t.stockLevel = table("_Temp3");
+  t.sum = table("_Temp2");
+  t.componentStock = table("_Temp4");
+  t.result = kitwatch::ResultTable();
+  kitwatch::ResultInputs r;
+  r.edition2 = edition2;
+  r.decimals = s.g_Account->QuanDecDgt();
+  r.sWhere = QStringLiteral("1=1");
+  r.sLPcondition = QStringLiteral(" (1=1)");
+  r.sPart = s.sPartIdList;
+  r.sAvailFormula = formula;
+  r.matchTrackedLevel = kitwatch::FreeItemMatchSql(QStringLiteral("T"), QStringLiteral("cFree"),
+                                                   QStringLiteral("TopLowSafeRefer"), QStringLiteral("Free"));
+  r.matchSumPart = kitwatch::FreeItemMatchSql(QStringLiteral("T"), QStringLiteral("cFree"), QStringLiteral("bas_part"),
+                                              QStringLiteral("Free"));
+  r.matchStockLevel =
+      kitwatch::FreeItemMatchSql(QStringLiteral("T"), QStringLiteral("cFree"), QStringLiteral("T3"), QStringLiteral("free"));
+  out << kitwatch::peTrackingResetSql(in.sTable)
+      << kitwatch::trackedSupplyDemandSql(t.tracked, in.sTable, r.sLPcondition, false) << kitwatch::topLowSafeSql(t)
+      << kitwatch::supplyDemandSumSql(t, r) << kitwatch::componentStockSql(t, r) << kitwatch::currentStockSql(t, r)
+      << kitwatch::availableQuantitySql(t, r) << kitwatch::stockLevelsToComponentsSql(t) << kitwatch::resultSql(t, r)
+      << kitwatch::resultFinishSql(t, kitwatch::StockUseTable(), r, true);
+  (void)account;
+  return out;
+}
+
+int loadBare(int orders, const QString& server) {
+  ExplosionAccount account(orders, QStringLiteral("KLB"), server);
+  if (account.served) account.served->gatherStatistics();
+  const int rows = explodeAndLoad(account);  // leaves the session of the load
+  const QStringList bare = loadStatements(account);
+  const benchsupport::Turns turns{.least = 5, .most = 12, .budget = std::chrono::milliseconds(30000)};
+  const auto [a, b] = benchsupport::bestSeconds(
+      [&] {
+        for (const QString& sql : bare) db::executeText(*account.conn, sql);
+      },
+      [&] {
+        QString lp, error;
+        if (!kitwatch::clsViZiru().ViZiruQueryLoad(QString(), QString(), QStringLiteral("1=1"), lp,
+                                                   kitwatch::session().g_sViewDate, error, true,
+                                                   kitwatch::session().sPartIdList))
+          throw std::runtime_error(error.toStdString());
+      },
+      turns);
+  std::printf("%s\n", account.served ? "PostgreSQL" : "SQLite");
+  const bool ok = benchsupport::withinTimes("the load of " + std::to_string(orders) + " orders (" +
+                                                std::to_string(rows) + " result rows)",
+                                            b, "its " + std::to_string(bare.size()) + " statements run bare", a, 2.2);
+  return benchsupport::summary(ok ? 1 : 0, ok ? 0 : 1);
+}
+
 ExplosionAccount* g_explosion = nullptr;
 
 void explosion(benchmark::State& state) {
@@ -331,7 +421,9 @@ int main(int argc, char** argv) {
   const bool check = benchmain::flagOption(args, "--ratio-check");
   const int orders = std::max(1, benchmain::intOption(args, "--orders=", 100));
   if (benchmain::flagOption(args, "--explosion-growth")) return explosionGrowth(orders);
-  if (benchmain::flagOption(args, "--load-growth")) {
+  const bool loadGrowthRun = benchmain::flagOption(args, "--load-growth");
+  const bool loadBareRun = benchmain::flagOption(args, "--load-bare");
+  if (loadGrowthRun || loadBareRun) {
     QString server;
     if (benchmain::flagOption(args, "--pg")) {
       const char* pg = std::getenv("WARESIDE_PG");
@@ -341,7 +433,7 @@ int main(int argc, char** argv) {
       }
       server = QString::fromLocal8Bit(pg);
     }
-    return loadGrowth(orders, server);
+    return loadGrowthRun ? loadGrowth(orders, server) : loadBare(orders, server);
   }
   static Account account(heads);
   g_account = &account;

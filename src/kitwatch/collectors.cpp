@@ -329,12 +329,13 @@ std::vector<CollectorStatement> collectorStatements(const QString& name, const C
   throw std::invalid_argument("No such collector: " + name.toStdString());
 }
 
-bool runCollector(db::Connection& conn, const QString& name, const CollectorInputs& in) {
+bool runCollector(db::Connection& conn, const QString& name, const CollectorInputs& in, QString* error) {
   try {
     for (const CollectorStatement& s : collectorStatements(name, in))
       db::executeText(conn, s.throughConversion ? hostapi::textService().ConvertStatement(s.sql) : s.sql);
     return true;
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    if (error) *error = QString::fromUtf8(e.what());
     return false;
   }
 }

@@ -45,7 +45,7 @@ struct CollectorStatement {
 std::vector<CollectorStatement> collectorStatements(const QString& name, const CollectorInputs& in);
 
 // Runs them on `conn`, converted where they say so: False when one fails
-// (the rows before it stay).
-bool runCollector(db::Connection& conn, const QString& name, const CollectorInputs& in);
+// (the rows before it stay), with the reason in `error` when given.
+bool runCollector(db::Connection& conn, const QString& name, const CollectorInputs& in, QString* error = nullptr);
 
 }  // namespace kitwatch

@@ -135,7 +135,10 @@ bool runLoad(bool report, const QString& sWhare, const QString& sinv, const QStr
       in.sVouchTypes = id == QLatin1String("4c") ? inTypeList(options)
                        : id == QLatin1String("4d") || id == QLatin1String("10b") ? outTypeList(options)
                                                                                   : QString();
-      if (!runCollector(conn, QLatin1String(step.name), in)) {
+      QString cause;
+      if (!runCollector(conn, QLatin1String(step.name), in, &cause)) {
+        // The purchase orders' collector also shows the clerk why.
+        if (qstrcmp(step.name, "insertDDZT") == 0) ShowHostMessage(keyText(QStringLiteral("cls091")) + cause);
         sErrMsg = keyText(QLatin1String(report ? step.reportKey : step.viewKey));
         if (report && id == QLatin1String("10b")) sErrMsg += QStringLiteral("_sVouchType");
         return false;

@@ -207,6 +207,20 @@ TEST_F(QueryLoad, AFailingCollectorReportsItsOwnKeyOrItsGroupsInTheReport) {
   EXPECT_EQ(error.section(QLatin1Char('\n'), 0, 0), QStringLiteral("Vela.Rb.Zr_Kitwatch.cls110"));
 }
 
+TEST_F(QueryLoad, AFailingPurchaseOrderCollectorAlsoTellsTheClerkWhy) {
+  QStringList shown;
+  session().messageSink = [&shown](const QString& text) { shown << text; };
+  QString error;
+  {
+    db::testing::StatementFault fault(QStringLiteral("FROM Po_Pomain"));
+    EXPECT_FALSE(load(error));
+  }
+  EXPECT_EQ(error, QStringLiteral("Vela.Rb.Zr_Kitwatch.cls090"));
+  ASSERT_EQ(shown.size(), 1);
+  EXPECT_TRUE(shown.front().startsWith(QStringLiteral("Vela.Rb.Zr_Kitwatch.cls091"))) << shown.front().toStdString();
+  EXPECT_GT(shown.front().size(), QStringLiteral("Vela.Rb.Zr_Kitwatch.cls091").size());
+}
+
 TEST_F(QueryLoad, AFailedStatementFailsTheLoadAndLeavesNoResult) {
   QString error;
   ASSERT_TRUE(load(error)) << error.toStdString();

@@ -344,6 +344,38 @@ TEST_F(DocumentTracking, GspRowsCarryNoDemandAndTheTextZero) {
             QStringLiteral("0|0"));
 }
 
+// With the other-in check on, an audited transfer stays on its way in (out)
+// while the in-record (out-record) made from it is not handled, and counts 0
+// once it is.
+TEST_F(DocumentTracking, AuditedTransfersWhileTheirStockRecordsAreOpen) {
+  for (const char* sql :
+       {"delete from TransVouchs where ID in (select ID from TransVouch where cTVCode like 'KW34X%')",
+        "delete from TransVouch where cTVCode like 'KW34X%'",
+        "insert into TransVouch (cTVCode, dTVDate, cOWhCode, cIWhCode, cVerifyPerson) values ('KW34X1', '2026-05-01', "
+        "'KW1', 'KW1', 'v'), ('KW34X2', '2026-05-01', 'KW1', 'KW1', 'v')",
+        "insert into TransVouchs (ID, cInvCode, iTVQuantity) select ID, 'KW34A', case when cTVCode = 'KW34X1' then 9 "
+        "else 5 end from TransVouch where cTVCode like 'KW34X%'",
+        "insert into rdrecord09 (cCode, dDate, cWhCode, cSource, cBusType, bRdFlag, cHandler) values "
+        "('KW34X1', '2026-05-01', 'KW1', N'调拨', N'调拨出库', 0, null), ('KW34X2', '2026-05-01', 'KW1', N'调拨', "
+        "N'调拨出库', 0, 'h')",
+        "insert into rdrecord08 (cCode, dDate, cWhCode, cSource, cBusType, bRdFlag, cHandler) values "
+        "('KW34X1', '2026-05-01', 'KW1', N'调拨', N'调拨入库', 1, null), ('KW34X2', '2026-05-01', 'KW1', N'调拨', "
+        "N'调拨入库', 1, 'h')",
+        "insert into rdrecords09 (ID, cInvCode, iQuantity, iTrIds) select r.ID, 'KW34A', l.iTVQuantity, l.autoid from "
+        "rdrecord09 r inner join TransVouch t on t.cTVCode = r.cCode inner join TransVouchs l on l.ID = t.ID where "
+        "r.cCode like 'KW34X%'",
+        "insert into rdrecords08 (ID, cInvCode, iQuantity, iTrIds) select r.ID, 'KW34A', l.iTVQuantity, l.autoid from "
+        "rdrecord08 r inner join TransVouch t on t.cTVCode = r.cCode inner join TransVouchs l on l.ID = t.ID where "
+        "r.cCode like 'KW34X%'"})
+    exec(QString::fromUtf8(sql));
+  kitwatch::CollectorInputs in = inputs(DocumentCase{});
+  in.bOtherInCheck = true;
+  ASSERT_TRUE(kitwatch::runCollector(conn_, QStringLiteral("insertDBDF"), in));
+  ASSERT_TRUE(kitwatch::runCollector(conn_, QStringLiteral("insertDBZT"), in));
+  EXPECT_EQ(rows(QStringLiteral("select DBZT, DBDF from %1 where cInvCode like 'KW34%' order by DBZT, DBDF").arg(table_)),
+            QStringLiteral("0|0\n0|0\n0|9\n9|0"));
+}
+
 TEST_F(DocumentTracking, BadInputsFailTheCollector) {
   DocumentCase c{};
   kitwatch::CollectorInputs in = inputs(c);

@@ -14,15 +14,26 @@
 // demand exploded to the lowest level. --explosion-growth fails when twice
 // the orders (and so twice the BOM lines exploded) take more than 2.2 times
 // as long.
+//
+// The supply and demand load after it: --load-growth times the explosion and
+// the load of the view's result together, and fails when twice the orders
+// take more than 2.2 times as long. --load-bare times the load beside its
+// statements run bare (their texts made once beforehand, the options, rights
+// and free items read once), and fails past 2.2 times.
 
 #include "bench_main.h"
 #include "bench_support.h"
 
+#include "host/account/account_object.h"
 #include "host/kitting/kitting_procedures.h"
 #include "host/kitting/kitting_service.h"
 #include "hostapi/services.h"
 #include "hostapi/text.h"
+#include "kitwatch/avail_formula.h"
 #include "kitwatch/cls_vi_ziru.h"
+#include "kitwatch/collectors.h"
+#include "kitwatch/query_load_plan.h"
+#include "kitwatch/result_sql.h"
 #include "kitwatch/session.h"
 #include "platform/db/text_command.h"
 #include "host/refer/refer_object.h"
@@ -39,6 +50,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -179,14 +191,20 @@ class BenchTexts final : public hostapi::TextService {
 // The demo account with N sales-order lines of its fans as product demand.
 struct ExplosionAccount {
   QTemporaryDir dir;
+  std::unique_ptr<benchsupport::DemoAccount> served;  // on a PostgreSQL server
   std::shared_ptr<db::Connection> conn = std::make_shared<db::Connection>();
   QString key;
 
-  ExplosionAccount(int orders, const QString& sessionKey) : key(sessionKey) {
+  ExplosionAccount(int orders, const QString& sessionKey, const QString& server = QString()) : key(sessionKey) {
     static BenchTexts texts;
     hostapi::setTextServiceProvider([]() -> const hostapi::TextService& { return texts; });
     host::kitting::registerKittingProcedures();
-    *conn = benchsupport::openDemoAccount(dir, QStringLiteral("explosion.wsa"));
+    if (server.isEmpty()) {
+      *conn = benchsupport::openDemoAccount(dir, QStringLiteral("explosion.wsa"));
+    } else {
+      served = std::make_unique<benchsupport::DemoAccount>(QStringLiteral("explosion_") + sessionKey.toLower(), 1, server);
+      conn->Open(served->connectionText());
+    }
     use();
     const QString demand = kitwatch::ProductDemandTable();
     db::executeText(*conn, kitwatch::dropTableSql(demand));
@@ -246,6 +264,128 @@ struct ExplosionAccount {
   }
 };
 
+// Explodes, then loads the supply and demand around the component demand
+// into the view's result; the number of result rows.
+int explodeAndLoad(ExplosionAccount& account) {
+  account.explode();
+  kitwatch::Session& s = kitwatch::session();
+  s.g_SysLogin = std::make_shared<testsupport::FakeSystem>(*account.conn);
+  s.g_Account = host::Account::load(*account.conn);
+  s.bKeepZeroNet = true;
+  QString lp, error;
+  if (!kitwatch::clsViZiru().ViZiruQueryLoad(QString(), QString(), QStringLiteral("1=1"), lp, s.g_sViewDate, error, true,
+                                             s.sPartIdList))
+    throw std::runtime_error(error.toStdString());
+  db::Recordset rs = db::openText(*account.conn, QStringLiteral("select count(*) from %1").arg(kitwatch::ResultTable()));
+  return rs.Fields(0).Value().toInt();
+}
+
+int loadGrowth(int orders, const QString& server) {
+  ExplosionAccount small(orders, QStringLiteral("KLS"), server);
+  ExplosionAccount large(orders * 2, QStringLiteral("KLL"), server);
+  if (small.served) small.served->gatherStatistics();
+  if (large.served) large.served->gatherStatistics();
+  std::printf("%s\n", small.served ? "PostgreSQL" : "SQLite");
+  int rowsSmall = 0, rowsLarge = 0;
+  const benchsupport::Turns turns{.least = 3, .most = 8, .budget = std::chrono::milliseconds(30000)};
+  const auto [a, b] = benchsupport::bestSeconds([&] { rowsSmall = explodeAndLoad(small); },
+                                                [&] { rowsLarge = explodeAndLoad(large); }, turns);
+  bool ok = benchsupport::withinTimes("exploding and loading " + std::to_string(orders * 2) + " orders (" +
+                                          std::to_string(rowsLarge) + " result rows)",
+                                      b, "exploding and loading " + std::to_string(orders) + " orders (" +
+                                             std::to_string(rowsSmall) + " result rows)",
+                                      a, 2.2);
+  if (rowsSmall == 0 || rowsLarge * 2 < rowsSmall * 3) {
+    std::printf("FAILED: the loads gave %d and %d result rows\n", rowsSmall, rowsLarge);
+    ok = false;
+  }
+  return benchsupport::summary(ok ? 1 : 0, ok ? 0 : 1);
+}
+
+// The statements a view load runs on `account`'s exploded demand, made once.
+QStringList loadStatements(ExplosionAccount& account) {
+  kitwatch::Session& s = kitwatch::session();
+  const kitwatch::CheckOptions options = kitwatch::checkOptionsOf(
+      [](const QString& name) { return kitwatch::GetAccOptionOrDefault(name, QStringLiteral("ST")); });
+  const QString formula = kitwatch::GetAvailFormula();
+  const bool edition2 = s.g_sEdition.trimmed() == QLatin1String("2");
+  const auto table = [](const char* suffix) { return kitwatch::workTableName(QLatin1String(suffix)); };
+  QStringList out;
+  for (const char* suffix : {"_Temp1", "_Temp1_LP", "_Temp1_LPconditon", "_Temp2", "_Temp2_LP", "_Temp3", "_Temp4",
+                             "_Temp4_LP", "_Temp_GridBody"})
+    out << kitwatch::dropTableSql(table(suffix));
+  out << kitwatch::createSupplyDemandSql(table("_Temp1")) << kitwatch::createSupplyDemandLPSql(table("_Temp1_LP"), false);
+  kitwatch::CollectorInputs in;
+  in.sTable = table("_Temp1");
+  in.ViewDate = s.g_sViewDate;
+  in.sInvCond = kitwatch::invCondition(QString(), QStringLiteral("1=1"));
+  // The stock system's first day as the load reads it (the account's option).
+  const QDate first = s.g_Account->STStartDate();
+  in.dSTFirstDate = first.isValid() ? first.toString(Qt::ISODate) : QString();
+  in.sPeriodStart =
+      first.isValid() ? s.g_Account->AllPeriod(first.year(), first.month()).BeginDate.toString(Qt::ISODate) : QString();
+  in.bOtherInCheck = options.bOtherInCheck;
+  for (const kitwatch::CollectorStep& step : kitwatch::collectorsToRun(s.availFlags, options, edition2)) {
+    const QString id = QLatin1String(step.step);
+    in.sVouchTypes = id == QLatin1String("4c") ? kitwatch::inTypeList(options)
+                     : id == QLatin1String("4d") || id == QLatin1String("10b") ? kitwatch::outTypeList(options)
+                                                                                : QString();
+    for (const kitwatch::CollectorStatement& c : kitwatch::collectorStatements(QLatin1String(step.name), in)) out << c.sql;
+  }
+  kitwatch::ResultTables t;
+  t.component = kitwatch::ComponentTable();
+  t.tracked = table("_Temp1_LPconditon");
+  t.stockLevel = table("_Temp3");
+  t.sum = table("_Temp2");
+  t.componentStock = table("_Temp4");
+  t.result = kitwatch::ResultTable();
+  kitwatch::ResultInputs r;
+  r.edition2 = edition2;
+  r.decimals = s.g_Account->QuanDecDgt();
+  r.sWhere = QStringLiteral("1=1");
+  r.sLPcondition = QStringLiteral(" (1=1)");
+  r.sPart = s.sPartIdList;
+  r.sAvailFormula = formula;
+  r.matchTrackedLevel = kitwatch::FreeItemMatchSql(QStringLiteral("T"), QStringLiteral("cFree"),
+                                                   QStringLiteral("TopLowSafeRefer"), QStringLiteral("Free"));
+  r.matchSumPart = kitwatch::FreeItemMatchSql(QStringLiteral("T"), QStringLiteral("cFree"), QStringLiteral("bas_part"),
+                                              QStringLiteral("Free"));
+  r.matchStockLevel =
+      kitwatch::FreeItemMatchSql(QStringLiteral("T"), QStringLiteral("cFree"), QStringLiteral("T3"), QStringLiteral("free"));
+  out << kitwatch::peTrackingResetSql(in.sTable)
+      << kitwatch::trackedSupplyDemandSql(t.tracked, in.sTable, r.sLPcondition, false) << kitwatch::topLowSafeSql(t)
+      << kitwatch::supplyDemandSumSql(t, r) << kitwatch::componentStockSql(t, r) << kitwatch::currentStockSql(t, r)
+      << kitwatch::availableQuantitySql(t, r) << kitwatch::stockLevelsToComponentsSql(t) << kitwatch::resultSql(t, r)
+      << kitwatch::resultFinishSql(t, kitwatch::StockUseTable(), r, true);
+  (void)account;
+  return out;
+}
+
+int loadBare(int orders, const QString& server) {
+  ExplosionAccount account(orders, QStringLiteral("KLB"), server);
+  if (account.served) account.served->gatherStatistics();
+  const int rows = explodeAndLoad(account);  // leaves the session of the load
+  const QStringList bare = loadStatements(account);
+  const benchsupport::Turns turns{.least = 5, .most = 12, .budget = std::chrono::milliseconds(30000)};
+  const auto [a, b] = benchsupport::bestSeconds(
+      [&] {
+        for (const QString& sql : bare) db::executeText(*account.conn, sql);
+      },
+      [&] {
+        QString lp, error;
+        if (!kitwatch::clsViZiru().ViZiruQueryLoad(QString(), QString(), QStringLiteral("1=1"), lp,
+                                                   kitwatch::session().g_sViewDate, error, true,
+                                                   kitwatch::session().sPartIdList))
+          throw std::runtime_error(error.toStdString());
+      },
+      turns);
+  std::printf("%s\n", account.served ? "PostgreSQL" : "SQLite");
+  const bool ok = benchsupport::withinTimes("the load of " + std::to_string(orders) + " orders (" +
+                                                std::to_string(rows) + " result rows)",
+                                            b, "its " + std::to_string(bare.size()) + " statements run bare", a, 2.2);
+  return benchsupport::summary(ok ? 1 : 0, ok ? 0 : 1);
+}
+
 ExplosionAccount* g_explosion = nullptr;
 
 void explosion(benchmark::State& state) {
@@ -281,6 +421,20 @@ int main(int argc, char** argv) {
   const bool check = benchmain::flagOption(args, "--ratio-check");
   const int orders = std::max(1, benchmain::intOption(args, "--orders=", 100));
   if (benchmain::flagOption(args, "--explosion-growth")) return explosionGrowth(orders);
+  const bool loadGrowthRun = benchmain::flagOption(args, "--load-growth");
+  const bool loadBareRun = benchmain::flagOption(args, "--load-bare");
+  if (loadGrowthRun || loadBareRun) {
+    QString server;
+    if (benchmain::flagOption(args, "--pg")) {
+      const char* pg = std::getenv("WARESIDE_PG");
+      if (!pg || !*pg) {
+        std::printf("no PostgreSQL server (WARESIDE_PG): skipped\n");
+        return 77;
+      }
+      server = QString::fromLocal8Bit(pg);
+    }
+    return loadGrowthRun ? loadGrowth(orders, server) : loadBare(orders, server);
+  }
   static Account account(heads);
   g_account = &account;
   if (check) return ratioCheck(account);

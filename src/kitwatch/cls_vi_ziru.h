@@ -37,7 +37,33 @@ class clsViZiru {
   // the captions of the named free items, in one transaction. False, with
   // the dictionary as it was, when a statement fails.
   bool updateColSet();
+
+  // Loads the supply and demand around the exploded demand and builds the
+  // view's result table (ResultTable): the chosen warehouses `sWhare`
+  // (quoted, comma-joined), the item condition `sinv`, an extra condition
+  // `sWhere`, the reservation-tracking condition `sLPcondition` (" (1=1)"
+  // written back when empty), the view date, `sPart` (the component ids).
+  // `sErrMsg` in: "SOTYPE" or anything else; out: the refusal. False when a
+  // step failed (its key's text in `sErrMsg`); the result table of a failed
+  // load is not to be read. Each statement runs on the load's own
+  // connection; what earlier steps wrote stays until the next load.
+  bool ViZiruQueryLoad(const QString& sWhare, const QString& sinv, const QString& sWhere, QString& sLPcondition,
+                       const QString& ViewDate, QString& sErrMsg, bool bExtInvType = true,
+                       const QString& sPart = QString());
+  // The same for the level report: after the sums, the report's rows go into
+  // the session's report table (ReportResultTable) and the report procedure
+  // runs on it.
+  bool ViZiruReportQueryLoad(const QString& sWhare, const QString& sinv, const QString& sWhere, QString& sLPcondition,
+                             const QString& ViewDate, QString& sErrMsg, bool bExtInvType = true,
+                             const QString& sPart = QString());
 };
+
+// The level report's table of this session (the report procedure is handed
+// its name).
+QString ReportResultTable();
+// The load's work tables.
+QString SupplyDemandTable();
+QString ResultTable();
 
 // The module procedures of the explosion.
 void FillBomId(const QString& table);

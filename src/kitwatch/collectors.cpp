@@ -1,5 +1,8 @@
 #include "kitwatch/collectors.h"
 
+#include "kitwatch/avail_formula.h"
+#include "kitwatch/collector_frame.h"
+
 #include "hostapi/services.h"
 #include "hostapi/text.h"
 #include "platform/db/connection.h"
@@ -13,26 +16,7 @@ namespace kitwatch {
 
 namespace {
 
-enum class ClauseKind { Rights, InvCond, WarehouseClosed, WarehouseOpen, Factory };
-enum class ListOf { WhCond, Whare };
-
-struct CollectorClause {
-  ClauseKind kind;
-  const char* column = nullptr;  // warehouse or factory column
-  ListOf list = ListOf::WhCond;
-};
-
-struct CollectorSql {
-  const char* skeleton;  // %1 the target table, %2 the view date
-  std::vector<CollectorClause> clauses;
-  bool throughConversion = false;
-};
-
-struct CollectorDef {
-  const char* name;
-  int otherInCheck;  // -1 either, 0 only without, 1 only with bOtherInCheck
-  std::vector<CollectorSql> statements;
-};
+using namespace frame;
 
 const char kTransferFree[] =
     "TransVouchs.cFree1,TransVouchs.cFree2,TransVouchs.cFree3,TransVouchs.cFree4,TransVouchs.cFree5,"
@@ -167,39 +151,42 @@ const std::vector<CollectorDef>& collectorDefs() {
             .toUtf8();
     const CollectorClause rights{ClauseKind::Rights};
     const CollectorClause inv{ClauseKind::InvCond};
-    return std::vector<CollectorDef>{
-        {"insertDBZT", 1,
+    std::vector<CollectorDef> all{
+        {.name = "insertDBZT", .otherInCheck = 1, .statements =
          {{dbztIn.constData(),
            {{ClauseKind::WarehouseClosed, "Warehouse.cWhCode"}, rights, inv, {ClauseKind::Factory, "warehouse.cfactorycode"}}}}},
-        {"insertDBZT", 0,
+        {.name = "insertDBZT", .otherInCheck = 0, .statements =
          {{dbztOut.constData(),
            {{ClauseKind::WarehouseClosed, "Warehouse.cWhCode"}, rights, inv, {ClauseKind::Factory, "warehouse.cfactorycode"}}}}},
-        {"insertDBDF", 1,
+        {.name = "insertDBDF", .otherInCheck = 1, .statements =
          {{dbdfIn.constData(),
            {rights, inv, {ClauseKind::WarehouseClosed, "rdrecord09.cWhCode"}, {ClauseKind::Factory, "Warehouse.cfactorycode"}}}}},
-        {"insertDBDF", 0,
+        {.name = "insertDBDF", .otherInCheck = 0, .statements =
          {{dbdfOut.constData(),
            {rights, inv, {ClauseKind::WarehouseClosed, "Warehouse.cWhCode"}, {ClauseKind::Factory, "Warehouse.cfactorycode"}}}}},
-        {"insertBLJH", -1,
+        {.name = "insertBLJH", .statements =
          {{bljhPlans.constData(),
            {rights, inv, {ClauseKind::WarehouseClosed, "MatchVouchs.cWhCode"}, {ClauseKind::Factory, "Warehouse.cfactorycode"}}},
           {bljhRequisitions.constData(),
            {rights, inv, {ClauseKind::WarehouseOpen, "MaterialAppVouchs.cWhCode"},
             {ClauseKind::Factory, "MaterialAppVouchs.cfactorycode"}},
            true}}},
-        {"insertDFHLSaleBill", -1,
+        {.name = "insertDFHLSaleBill", .statements =
          {{saleBills.constData(),
            {rights, inv, {ClauseKind::WarehouseClosed, "SaleBillVouchs.cWhCode"},
             {ClauseKind::Factory, "SaleBillVouchs.cfactorycode"}}}}},
-        {"insertDHDJDispatchReturn", -1,
+        {.name = "insertDHDJDispatchReturn", .statements =
          {{dispatchReturns.constData(),
            {rights, inv, {ClauseKind::WarehouseClosed, "DispatchLists.cWhCode"},
             {ClauseKind::Factory, "DispatchLists.cfactorycode"}}}}},
-        {"insertDHDJSaleBillReturn", -1,
+        {.name = "insertDHDJSaleBillReturn", .statements =
          {{saleBillReturns.constData(),
            {rights, inv, {ClauseKind::WarehouseClosed, "SaleBillVouchs.cWhCode"},
             {ClauseKind::Factory, "SaleBillVouchs.cfactorycode"}}}}},
     };
+    for (auto more : {purchaseCollectorDefs, orderCollectorDefs, stockRecordCollectorDefs})
+      for (CollectorDef& d : more()) all.push_back(std::move(d));
+    return all;
   }();
   return defs;
 }
@@ -214,16 +201,31 @@ QString collectorList(const QString& list) {
   }
 }
 
-QString collectorClause(const CollectorClause& c, const CollectorInputs& in) {
+// Item rights are ids: whole numbers, or the host's rights text as it is.
+QString collectorIdList(const QString& list) {
+  QStringList ids;
+  for (const QString& piece : list.split(QLatin1Char(','))) {
+    bool whole = false;
+    const qlonglong id = piece.trimmed().toLongLong(&whole);
+    if (!whole) return list;
+    ids << QString::number(id);
+  }
+  return ids.join(QLatin1Char(','));
+}
+
+// `nn`: the stock-record type a statement runs for, in the clause's column.
+QString collectorClause(const CollectorClause& c, const CollectorInputs& in, const QString& date, const QString& nn) {
   switch (c.kind) {
     case ClauseKind::Rights:
-      return in.sInvAuth.isEmpty() ? QString() : QStringLiteral(" AND Inventory.iID IN (") + in.sInvAuth + QLatin1Char(')');
+      if (in.sInvAuth.isEmpty()) return QString();
+      return QStringLiteral(" AND %1 IN (").arg(QLatin1String(c.column ? c.column : "Inventory.iID")) +
+             collectorIdList(in.sInvAuth) + QLatin1Char(')');
     case ClauseKind::InvCond: return in.sInvCond;
     case ClauseKind::WarehouseClosed:
     case ClauseKind::WarehouseOpen: {
       const QString& list = c.list == ListOf::WhCond ? in.sWhCond : in.sWhare;
       if (list.trimmed().isEmpty()) return QString();
-      const QString column = QLatin1String(c.column);
+      const QString column = QString::fromUtf8(c.column).replace(QLatin1String("{NN}"), nn);
       if (c.kind == ClauseKind::WarehouseClosed)
         return QStringLiteral(" AND %1 IN (%2)").arg(column, collectorList(list));
       return QStringLiteral(" AND (%1 IN (%2) Or IsNull(%1,N'') = N'')").arg(column, collectorList(list));
@@ -232,44 +234,108 @@ QString collectorClause(const CollectorClause& c, const CollectorInputs& in) {
       if (in.sFactoryCond.trimmed().isEmpty()) return QString();
       return QStringLiteral(" and (isnull(%1,'')='' or isnull(%1,'') in (%2))")
           .arg(QLatin1String(c.column), collectorList(in.sFactoryCond));
+    case ClauseKind::Text: return QString::fromUtf8(c.column).replace(QLatin1String("{D}"), date);
   }
   return QString();
 }
 
+QString isoDateOf(const QString& text, const char* what) {
+  const QDate day = values::dateOf(text);
+  if (!day.isValid()) throw std::invalid_argument(std::string(what) + " is no date.");
+  return day.toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+// The item condition as the requisition collector's order sums take it: on
+// the item alias i. Only the table name changes; the values stay as they
+// are, so that a code compares the same on every engine.
+QString itemConditionOnAlias(const QString& sInvCond) {
+  QString out = sInvCond;
+  out.replace(QStringLiteral("inventory."), QStringLiteral("i."), Qt::CaseInsensitive);
+  return out;
+}
+
+bool variantServes(int wanted, bool actual) { return wanted == -1 || (wanted == 1) == actual; }
+
 }  // namespace
 
+namespace frame {
+
+QString quantityColumns(const char* column, const QString& expr) {
+  static const char* const kQuantities[] = {"YQGL", "DDZT", "DHDJ", "SCDD", "SCWL", "WWDD",
+                                            "WWWL", "DBZT", "YDGL", "DFHL", "DBDF", "BLJH"};
+  QStringList out;
+  for (const char* q : kQuantities)
+    out << (qstrcmp(q, column) == 0 ? expr + QStringLiteral(" AS ") + QLatin1String(q)
+                                    : QStringLiteral("0 AS ") + QLatin1String(q));
+  return out.join(QStringLiteral(" ,"));
+}
+
+QByteArray positional(const QString& item, const char* column, const QString& expr, const QString& date,
+                      const QString& freeAlias, const QString& trackType, const QString& trackId, const QString& rest) {
+  return (QStringLiteral(" INSERT INTO %1 SELECT ") + item + QStringLiteral(" ,") + quantityColumns(column, expr) +
+          QStringLiteral(" ,") + date + QStringLiteral(" ,") + FreeColumnList(freeAlias, QStringLiteral("cFree")) +
+          QLatin1Char(',') + trackType + QLatin1Char(',') + trackId + QLatin1Char(' ') + rest)
+      .toUtf8();
+}
+
+QByteArray columnList(const char* column, const QString& select) {
+  return (QStringLiteral(" INSERT INTO %1 (cInvCode, ") + FreeColumnNames(QStringLiteral("cFree")) +
+          QStringLiteral(",isotype,isodid ,") + QLatin1String(column) + QStringLiteral(") ") + select)
+      .toUtf8();
+}
+
+QString max0(const QString& x) { return QStringLiteral("(case when (%1) < 0 then 0 else (%1) end)").arg(x); }
+QString min0(const QString& x) { return QStringLiteral("(case when (%1) > 0 then 0 else (%1) end)").arg(x); }
+
+}  // namespace frame
+
 std::vector<CollectorStatement> collectorStatements(const QString& name, const CollectorInputs& in) {
-  const QDate viewDate = values::dateOf(in.ViewDate);
-  if (!viewDate.isValid()) throw std::invalid_argument("The view date is no date.");
-  const QString date = viewDate.toString(QStringLiteral("yyyy-MM-dd"));
+  const QString date = isoDateOf(in.ViewDate, "The view date");
+  const bool withQm = !in.dQMNatureDate.isEmpty();
   for (const CollectorDef& def : collectorDefs()) {
     if (name != QLatin1String(def.name)) continue;
-    if (def.otherInCheck != -1 && (def.otherInCheck == 1) != in.bOtherInCheck) continue;
+    if (!variantServes(def.otherInCheck, in.bOtherInCheck) || !variantServes(def.withQm, withQm) ||
+        !variantServes(def.whareEmpty, in.sWhare.isEmpty()))
+      continue;
     std::vector<CollectorStatement> out;
     for (const CollectorSql& s : def.statements) {
+      // The skeleton's own placeholders first; the clerk's texts go in after.
       QString sql = QString::fromUtf8(s.skeleton);
-      if (sql.contains(QLatin1String("%3"))) {
-        // The stock system's first day: a collector that needs it fails without it.
-        const QDate firstDay = values::dateOf(in.dSTFirstDate);
-        if (!firstDay.isValid()) throw std::invalid_argument("The stock system's first day is no date.");
-        sql = sql.arg(in.sTable, date, firstDay.toString(QStringLiteral("yyyy-MM-dd")));
-      } else {
-        sql = sql.arg(in.sTable, date);
+      // The stock system's first day: a collector that needs it fails without it.
+      if (sql.contains(QLatin1String("%3")))
+        sql.replace(QLatin1String("%3"), isoDateOf(in.dSTFirstDate, "The stock system's first day"));
+      sql.replace(QLatin1String("%2"), date).replace(QLatin1String("%1"), in.sTable);
+      if (sql.contains(QLatin1String("{P}")))
+        sql.replace(QLatin1String("{P}"), isoDateOf(in.sPeriodStart, "The stock start period's first day"));
+      if (sql.contains(QLatin1String("{IL}"))) sql.replace(QLatin1String("{IL}"), itemConditionOnAlias(in.sInvCond));
+      if (!s.perVouchType) {
+        QString clauses;
+        for (const CollectorClause& c : s.clauses) clauses += collectorClause(c, in, date, QString());
+        out.push_back({sql + clauses, s.throughConversion});
+        continue;
       }
-      for (const CollectorClause& c : s.clauses) sql += collectorClause(c, in);
-      out.push_back({sql, s.throughConversion});
+      for (const QString& code : in.sVouchTypes.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QString nn = code.trimmed();
+        // Type codes name tables: two digits, nothing else.
+        if (nn.size() != 2 || !nn[0].isDigit() || !nn[1].isDigit())
+          throw std::invalid_argument("No stock-record type: " + nn.toStdString());
+        QString statement = QString(sql).replace(QLatin1String("{NN}"), nn);
+        for (const CollectorClause& c : s.clauses) statement += collectorClause(c, in, date, nn);
+        out.push_back({statement, s.throughConversion});
+      }
     }
     return out;
   }
   throw std::invalid_argument("No such collector: " + name.toStdString());
 }
 
-bool runCollector(db::Connection& conn, const QString& name, const CollectorInputs& in) {
+bool runCollector(db::Connection& conn, const QString& name, const CollectorInputs& in, QString* error) {
   try {
     for (const CollectorStatement& s : collectorStatements(name, in))
       db::executeText(conn, s.throughConversion ? hostapi::textService().ConvertStatement(s.sql) : s.sql);
     return true;
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    if (error) *error = QString::fromUtf8(e.what());
     return false;
   }
 }

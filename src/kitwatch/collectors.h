@@ -22,6 +22,9 @@ struct CollectorInputs {
   QString sWhare;        // quoted chosen warehouse codes, or ""
   QString sFactoryCond;  // quoted factory codes, or a rights text, or ""
   QString dSTFirstDate;  // the stock system's first day, any date text
+  QString dQMNatureDate; // not empty: quality management is in use
+  QString sVouchTypes;   // stock-record type codes, comma-joined ("10,01,08")
+  QString sPeriodStart;  // first day of the stock start period, any date text
   bool bOtherInCheck = false;
 };
 
@@ -32,16 +35,17 @@ struct CollectorStatement {
   bool throughConversion = false;
 };
 
-// The statements of collector `name` ("insertDBZT", "insertDBDF",
-// "insertBLJH", "insertDFHLSaleBill", "insertDHDJSaleBillReturn",
-// "insertDHDJDispatchReturn") for the
-// inputs; throws std::invalid_argument for a collector it does not know, or
-// a view date or first day it needs that is no date. Dates are written as
-// 'yyyy-mm-dd', whatever form they came in.
+// The statements of collector `name` (the names of the load's collector
+// table) for the inputs; throws std::invalid_argument for a collector it
+// does not know, a view date, first day or period start it needs that is
+// no date, or a stock-record type that is not two digits. Dates are written
+// as 'yyyy-mm-dd', whatever form they came in. A variant that has nothing to
+// collect (quality documents without quality management) gives no
+// statement.
 std::vector<CollectorStatement> collectorStatements(const QString& name, const CollectorInputs& in);
 
 // Runs them on `conn`, converted where they say so: False when one fails
-// (the rows before it stay).
-bool runCollector(db::Connection& conn, const QString& name, const CollectorInputs& in);
+// (the rows before it stay), with the reason in `error` when given.
+bool runCollector(db::Connection& conn, const QString& name, const CollectorInputs& in, QString* error = nullptr);
 
 }  // namespace kitwatch

@@ -13,19 +13,6 @@
 
 namespace kitwatch {
 
-// The check options of system ST: on only when their text is "true".
-struct CheckOptions {
-  bool bOtherInCheck = false;
-  bool bPurchaseInCheck = false;
-  bool bSaleOutCheck = false;
-  bool bProductInCheck = false;
-  bool bMaterialOutCheck = false;
-  bool bTopLowByWh = false;
-  bool bWarehouseCheck = false;
-  bool bCheckFactoryAuth = false;
-  bool bInventoryCheck = false;
-};
-
 // Reads them with `valueOf` (an option's text, "" when unset).
 CheckOptions checkOptionsOf(const std::function<QString(const QString&)>& valueOf);
 

@@ -3,11 +3,17 @@
 // reached through session(). The selection form and the view set it before
 // the engine runs; tests set it directly.
 
+#include "kitwatch/query_load_plan_options.h"
 #include "platform/db/connection.h"
 
 #include <QString>
 #include <functional>
 #include <memory>
+
+namespace hostapi {
+class Account;
+class QsLogin;
+}  // namespace hostapi
 
 namespace kitwatch {
 
@@ -54,6 +60,22 @@ struct Session {
   QString g_sLanguage;  // the clerk's language region
   QString g_sEdition = QStringLiteral("1");  // "2" for an industrial account
   AvailFlags availFlags;
+
+  // What a supply and demand load reads besides its arguments.
+  std::shared_ptr<hostapi::QsLogin> g_SysLogin;  // rights; no load without it
+  std::shared_ptr<hostapi::Account> g_Account;   // decimals and the stock start; else the login's
+  QString sAllWarehouses;    // every warehouse of the selection form, quoted, comma-joined
+  QString sFactoryCond;      // quoted factory codes, or the rights text, or ""
+  QString sFreeItemFilter;   // " And ..." conditions on free items, or ""
+  QString sInvDefineFilter;  // " And ..." conditions on item defines, or ""
+  QString sInvCodeFrom;      // item code range of the query, or ""
+  QString sInvCodeTo;
+  bool bKeepZeroNet = false;  // keep result lines without net demand
+  bool g_bSummary = true;     // the result by component line (the only mode built)
+  // Written by a load: its check options and the chosen warehouses as the
+  // stock detail report takes them (quotes doubled).
+  CheckOptions checkOptions;
+  QString sReportWarehouses;
 
   // The engine's lists of the last explosion.
   QString sPartIdList;       // part ids, quoted, comma-joined

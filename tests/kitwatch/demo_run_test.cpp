@@ -6,6 +6,9 @@
 #include "kit_fixture.h"
 
 #include "kitwatch/cls_vi_ziru.h"
+#include "kitwatch/collectors.h"
+#include "kitwatch/query_load_plan.h"
+#include "platform/values/dates.h"
 #include "kitwatch/session.h"
 #include "support/print_qstring.h"
 
@@ -71,6 +74,61 @@ TEST_F(DemoRun, AgreesWithTheBomsAndTheStock) {
   EXPECT_NE(first(QStringLiteral("select sum(freeqty) from %1").arg(kitwatch::ComponentTable())).toDouble(), 0)
       << "the demo's free stock reaches the demand";
 }
+
+}  // namespace
+}  // namespace kittest
+
+namespace kittest {
+namespace {
+
+// The demo's documents of the kinds only the kitting query reads: each
+// collector brings the one dated before the demo's day, not the one after.
+struct DemoDocumentCase {
+  const char* collector;
+  const char* column;
+  bool withQm;
+  double expected;
+};
+
+const DemoDocumentCase kDemoDocumentCases[] = {
+    {"insertYQGL", "YQGL", false, 40 - 10},
+    {"insertDDZT", "DDZT", false, (60 - 20 - 5) + (25 - 5)},
+    {"insertDHDJExport", "DHDJ", false, 12 - 2},
+    {"insertDHDJ", "DHDJ", false, 30 - 10},
+    {"insertDHDJScrap", "DHDJ", false, 3},
+    {"insertDHDJInspect", "DHDJ", true, 6},
+    {"insertDHDJCheck", "DHDJ", true, 2 + (9 - 4)},
+    {"insertDHDJCheck", "DHDJ", false, 4},
+    {"insertDHDJReject", "DHDJ", true, 2},
+};
+
+class DemoDocuments : public KitFixture, public ::testing::WithParamInterface<DemoDocumentCase> {};
+
+TEST_P(DemoDocuments, TheDocumentBeforeTheDemoDayIsCollected) {
+  const DemoDocumentCase& c = GetParam();
+  const QDate before = values::dateOf(first(QStringLiteral("select dDate from PU_AppVouch where cCode = 'KT1'")));
+  ASSERT_TRUE(before.isValid()) << "the demo has its kitting documents";
+  const QString table = kitwatch::workTableName(QStringLiteral("_Temp1"));
+  exec(kitwatch::dropTableSql(table));
+  exec(kitwatch::createSupplyDemandSql(table));
+  kitwatch::CollectorInputs in;
+  in.sTable = table;
+  in.ViewDate = before.addDays(10).toString(Qt::ISODate);
+  in.sPeriodStart = QStringLiteral("2000-01-01");
+  in.dSTFirstDate = QStringLiteral("2000-01-01");
+  in.dQMNatureDate = c.withQm ? QStringLiteral("2000-01-01") : QString();
+  ASSERT_TRUE(kitwatch::runCollector(conn_, QString::fromUtf8(c.collector), in));
+  // Documents of other tests of this process carry KW34 items.
+  EXPECT_EQ(first(QStringLiteral("select isnull(sum(%1),0) from %2 where cInvCode not like 'KW34%'")
+                      .arg(QLatin1String(c.column), table))
+                .toDouble(),
+            c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kitting, DemoDocuments, ::testing::ValuesIn(kDemoDocumentCases),
+                         [](const auto& info) {
+                           return std::string(info.param.collector) + (info.param.withQm ? "WithQm" : "");
+                         });
 
 }  // namespace
 }  // namespace kittest

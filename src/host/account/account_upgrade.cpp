@@ -64,6 +64,7 @@ const std::vector<SchemaStep>& schemaSteps() {
         scriptStep(16, "0016_workflow_vouchers.sql"),
         scriptStep(17, "0017_parcel_weighing.sql"),
         scriptStep(18, "0018_serial_state.sql"),
+        scriptStep(19, "0019_kitting_documents.sql"),
     };
     checkOrder(s);
     return s;

@@ -183,6 +183,7 @@ void fillDemoAccount(const QString& connectionText, const DemoOptions& options,
     addDemoWorkflowVouchers(opened->connection, today);
     // The order BOM of a sales-order line, for the kitting query.
     addDemoKitting(opened->connection);
+    addDemoKittingDocuments(opened->connection, today);
     // Barcodes of items above, in tables of their own.
     addDemoBarcodes(opened->connection, today);
     // Web-shop dispatch notes to weigh, with their out-vouchers.

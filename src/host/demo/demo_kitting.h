@@ -9,10 +9,20 @@
 // Runs inside one transaction; throws std::runtime_error when the account
 // lacks what it rests on.
 
+#include <QDate>
+
 namespace db { class Connection; }
 
 namespace host {
 
 void addDemoKitting(db::Connection& account);
+
+// Open supply and demand documents of the kinds only the kitting query
+// reads, for purchased components of the fans in a counted warehouse: a
+// purchase requisition and order, an import order, an arrival, export goods
+// waiting to come in and to go out, a defective-goods voucher, inspection,
+// check and rejection vouchers and a GSP quality voucher, each once dated
+// before `today` (collected by a query of today) and once after it.
+void addDemoKittingDocuments(db::Connection& account, const QDate& today);
 
 }  // namespace host

@@ -558,6 +558,58 @@ void proc_Cal_Pieces(db::Connection& connection, const CalPiecesCall& call) {
                 newlyGiven);
 }
 
+db::ResultSet reportSource(db::Connection& connection, const QString& table) {
+  const QString name = table.trimmed().isEmpty() ? QStringLiteral("Zr_Rb_tmpQLBOMMaterial") : table.trimmed();
+  for (const QChar ch : name)
+    if (!(ch.isLetterOrNumber() || ch == QLatin1Char('_')) || ch.unicode() > 127)
+      refuseKitCall(QStringLiteral("the report table ") + name, kReportSourceProcedure);
+  db::Recordset rs = db::openText(connection, QStringLiteral("select * from %1").arg(name));
+  const int width = rs.Fields().Count();
+  db::ResultSet result;
+  int code = -1, line = -1, self = -1, firstPart = -1;
+  for (int i = 0; i < width; ++i) {
+    result.columns.push_back(rs.Fields(i).Info());
+    const QString field = rs.Fields(i).Name().toLower();
+    if (field == QLatin1String("csocode")) code = i;
+    if (field == QLatin1String("rowno")) line = i;
+    if (field == QLatin1String("compopartid")) self = i;
+    if (field == QLatin1String("partid1")) firstPart = i;
+  }
+  if (code < 0 || line < 0 || self < 0 || firstPart < 0)
+    refuseKitCall(QStringLiteral("the columns of ") + name, kReportSourceProcedure);
+  db::ColumnInfo depth;
+  depth.name = QStringLiteral("iDepth");
+  depth.type = db::DataType::Integer;
+  result.columns.push_back(depth);
+  struct TreeRow {
+    QString code;
+    long long line = 0;
+    std::vector<long long> path;
+    std::vector<QVariant> values;
+  };
+  std::vector<TreeRow> rows;
+  for (; !rs.Eof(); rs.MoveNext()) {
+    TreeRow r;
+    for (int i = 0; i < width; ++i) r.values.push_back(rs.Fields(i).Value());
+    r.code = values::text(r.values[std::size_t(code)]);
+    r.line = r.values[std::size_t(line)].toLongLong();
+    for (int k = 0; k < 10 && firstPart + k < width; ++k) {
+      const QString id = values::text(r.values[std::size_t(firstPart + k)]).trimmed();
+      if (!id.isEmpty()) r.path.push_back(id.toLongLong());
+    }
+    // The path ends with the row itself; a row without one sorts by its part.
+    if (r.path.empty()) r.path.push_back(r.values[std::size_t(self)].toLongLong());
+    r.values.push_back(static_cast<long long>(r.path.size()) - 1);
+    rows.push_back(std::move(r));
+  }
+  std::stable_sort(rows.begin(), rows.end(), [](const TreeRow& a, const TreeRow& b) {
+    return std::tie(a.code, a.line, a.path) < std::tie(b.code, b.line, b.path);
+  });
+  result.rows = db::Rows(static_cast<std::size_t>(width + 1));
+  for (TreeRow& r : rows) result.rows.push_back(r.values);
+  return result;
+}
+
 void registerKittingProcedures() {
   static std::once_flag once;
   std::call_once(once, [] {
@@ -602,6 +654,11 @@ void registerKittingProcedures() {
           proc_Cal_Pieces(c, call);
           return QVariant();
         });
+    db::registerProcedure(QString::fromLatin1(kReportSourceProcedure), {QStringLiteral("@Table")},
+                          [](db::Connection& c, db::ProcedureArgs& args) {
+                            args.resultSets().push_back(reportSource(c, values::text(args.value(QStringLiteral("@Table")))));
+                            return QVariant();
+                          });
   });
 }
 

@@ -59,12 +59,15 @@
 
 #include "platform/db/connection.h"
 
+#include "platform/dbcore/batch.h"
+
 #include <QString>
 
 namespace host::kitting {
 
 inline constexpr char kCalParentProcedure[] = "proc_cal_Parent";
 inline constexpr char kCalPiecesProcedure[] = "proc_Cal_Pieces";
+inline constexpr char kReportSourceProcedure[] = "Proc_Zr_Rb_QlGetReportSource";
 
 struct CalParentCall {
   QString warehouseQuery;
@@ -95,6 +98,15 @@ struct CalPiecesCall {
 // Both throw db::Error for a refused argument or a failing statement.
 void proc_cal_Parent(db::Connection& connection, const CalParentCall& call);
 void proc_Cal_Pieces(db::Connection& connection, const CalPiecesCall& call);
+
+// Proc_Zr_Rb_QlGetReportSource ['table']
+//   The level report's rows of `table` (Zr_Rb_tmpQLBOMMaterial when none is
+//   given; a name of letters, digits and underscores only) in tree order:
+//   by order code and line, then by the row's path (PartId1..PartId10: the
+//   ids of the tree rows from the product down to the row itself), so that
+//   each component follows its parent; with the column iDepth, the number
+//   of its ancestors (0 for the product).
+db::ResultSet reportSource(db::Connection& connection, const QString& table);
 
 // Registers the procedures with the driver (once; later calls do nothing).
 void registerKittingProcedures();

@@ -6,6 +6,7 @@
 // releases it all and saves. The account holds the locks and the lot stock
 // under the export demands in between, and nothing of them afterwards.
 
+#include "e2e/portal_e2e.h"
 #include "earmarklot/reservation_data_source.h"
 #include "earmarklot/session.h"
 
@@ -31,28 +32,17 @@ namespace {
 
 using earmarklot::session;
 
-class EarmarklotExportE2E : public ::testing::Test {
+class EarmarklotExportE2E : public e2e::PortalE2E<> {
  protected:
   void SetUp() override {
     earmarklot::resetSession();
-    QString error;
-    login_ = host::ClientLogin::logIn(testsupport::DemoEnvironment::connectionText(), QStringLiteral("demo"),
-                                      QString(), today(), QStringLiteral("zh-cn"), &error);
-    ASSERT_NE(login_, nullptr) << error.toStdString();
-    account_.Open(testsupport::DemoEnvironment::connectionText());
-    portal_ = std::make_unique<host::PortalWindow>(login_);
+    ASSERT_NO_FATAL_FAILURE(openPortal());
   }
   void TearDown() override {
-    if (portal_) {
-      EXPECT_TRUE(portal_->endSession());
-    }
-    portal_.reset();
+    closePortal();
     earmarklot::resetSession();
-    EXPECT_TRUE(script_.faults().isEmpty()) << script_.faults().join(QLatin1Char('\n')).toStdString();
-    EXPECT_TRUE(script_.unusedAnswers().isEmpty()) << script_.unusedAnswers().join(QLatin1Char('\n')).toStdString();
   }
 
-  static QString today() { return QDate::currentDate().toString(Qt::ISODate); }
   QStringList column(const QString& sql) {
     db::Recordset rs;
     rs.Open(sql, account_);
@@ -62,11 +52,6 @@ class EarmarklotExportE2E : public ::testing::Test {
   }
   double number(const QString& sql) { return column(sql).value(0).toDouble(); }
 
-  std::shared_ptr<host::ClientLogin> login_;
-  db::Connection account_;
-  ui::ScriptedUi script_;
-  ui::ScopedServices use_{script_};
-  std::unique_ptr<host::PortalWindow> portal_;
 };
 
 TEST_F(EarmarklotExportE2E, ReserveSaveReleaseSaveOfExportLines) {

@@ -8,6 +8,7 @@
 // all steps, taking stock rows in pool order and summing to what the pool
 // gave.
 
+#include "e2e/portal_e2e.h"
 #include "earmarklot/reservation_data_source.h"
 #include "earmarklot/session.h"
 
@@ -53,29 +54,17 @@ const QString kReservableLines = QStringLiteral(
     "and isnull(m.cVerifier, N'') <> N'' and isnull(d.cSCloser, N'') = N'' "
     "and isnull(d.iQuantity, 0) - isnull(d.iFHQuantity, 0) > 0 ");
 
-class EarmarklotReservationE2E : public ::testing::Test {
+class EarmarklotReservationE2E : public e2e::PortalE2E<> {
  protected:
   void SetUp() override {
     earmarklot::resetSession();
-    QString error;
-    // The clerk logs in today; the demo is dated around the day it is made.
-    login_ = host::ClientLogin::logIn(testsupport::DemoEnvironment::connectionText(), QStringLiteral("demo"),
-                                      QString(), today(), QStringLiteral("zh-cn"), &error);
-    ASSERT_NE(login_, nullptr) << error.toStdString();
-    account_.Open(testsupport::DemoEnvironment::connectionText());
-    portal_ = std::make_unique<host::PortalWindow>(login_);
+    ASSERT_NO_FATAL_FAILURE(openPortal());
   }
   void TearDown() override {
-    if (portal_) {
-      EXPECT_TRUE(portal_->endSession());
-    }
-    portal_.reset();
+    closePortal();
     earmarklot::resetSession();
-    EXPECT_TRUE(script_.faults().isEmpty()) << script_.faults().join(QLatin1Char('\n')).toStdString();
-    EXPECT_TRUE(script_.unusedAnswers().isEmpty()) << script_.unusedAnswers().join(QLatin1Char('\n')).toStdString();
   }
 
-  static QString today() { return QDate::currentDate().toString(Qt::ISODate); }
 
   // The first column of a statement's rows, as text.
   QStringList column(const QString& sql) {
@@ -243,11 +232,6 @@ class EarmarklotReservationE2E : public ::testing::Test {
     return number(QStringLiteral("select isnull(sum(jyylqty),0) from ") + source_->ReservResultTable());
   }
 
-  ui::ScriptedUi script_;
-  ui::ScopedServices use_{script_};
-  std::shared_ptr<host::ClientLogin> login_;
-  db::Connection account_;
-  std::unique_ptr<host::PortalWindow> portal_;
   std::shared_ptr<earmarklot::ReservationDataSource> source_;
 };
 

@@ -13,6 +13,7 @@
 // due date of the pegged demand rows; the current-stock report of one demand
 // row and of all of them.
 
+#include "e2e/portal_e2e.h"
 #include "earmarklot/frm_stock_reserv_form.h"
 #include "earmarklot/reservation_data_source.h"
 #include "earmarklot/session.h"
@@ -52,28 +53,18 @@ using earmarklot::session;
 const QString kWorkbenchSalesReservation = QStringLiteral("ST03080101");
 const QString kProductionOrderHandOver = QStringLiteral("ST03080103");
 
-class EarmarklotWorkbenchE2E : public ::testing::Test {
+class EarmarklotWorkbenchE2E : public e2e::PortalE2E<> {
  protected:
   void SetUp() override {
     earmarklot::resetSession();
     script_.setAcknowledgeOkOnly(true);
-    QString error;
-    login_ = host::ClientLogin::logIn(testsupport::DemoEnvironment::connectionText(), QStringLiteral("demo"), QString(),
-                                      QDate::currentDate().toString(Qt::ISODate), QStringLiteral("zh-cn"), &error);
-    ASSERT_NE(login_, nullptr) << error.toStdString();
-    account_.Open(testsupport::DemoEnvironment::connectionText());
-    portal_ = std::make_unique<host::PortalWindow>(login_);
+    ASSERT_NO_FATAL_FAILURE(openPortal());
   }
   void TearDown() override {
     form_.reset();
     source_.reset();
-    if (portal_) {
-      EXPECT_TRUE(portal_->endSession());
-    }
-    portal_.reset();
+    closePortal();
     earmarklot::resetSession();
-    EXPECT_TRUE(script_.faults().isEmpty()) << script_.faults().join(QLatin1Char('\n')).toStdString();
-    EXPECT_TRUE(script_.unusedAnswers().isEmpty()) << script_.unusedAnswers().join(QLatin1Char('\n')).toStdString();
   }
 
   double number(const QString& sql) {
@@ -150,12 +141,7 @@ class EarmarklotWorkbenchE2E : public ::testing::Test {
     QApplication::processEvents();
   }
 
-  ui::ScriptedUi script_;
-  ui::ScopedServices use_{script_};
   qsizetype seen_ = 0;
-  std::shared_ptr<host::ClientLogin> login_;
-  db::Connection account_;
-  std::unique_ptr<host::PortalWindow> portal_;
   std::shared_ptr<earmarklot::StockReservForm> form_;
   std::shared_ptr<earmarklot::ReservationDataSource> source_;
 };

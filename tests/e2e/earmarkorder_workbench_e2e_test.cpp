@@ -6,6 +6,7 @@
 // order again, its lines show what they hold; he calculates, takes every
 // release row and saves: the lines hold nothing locked.
 
+#include "e2e/portal_e2e.h"
 #include "earmarkorder/frm_stock_reserv.h"
 #include "earmarkorder/session.h"
 #include "earmarkorder/workbench_profiles.h"
@@ -35,26 +36,16 @@ namespace {
 
 using earmarkorder::session;
 
-class EarmarkorderWorkbenchE2E : public ::testing::TestWithParam<bool> {
+class EarmarkorderWorkbenchE2E : public e2e::PortalE2E<::testing::TestWithParam<bool>> {
  protected:
   void SetUp() override {
     earmarkorder::resetSession();
-    QString error;
-    login_ = host::ClientLogin::logIn(testsupport::DemoEnvironment::connectionText(), QStringLiteral("demo"), QString(),
-                                      QDate::currentDate().toString(Qt::ISODate), QStringLiteral("zh-cn"), &error);
-    ASSERT_NE(login_, nullptr) << error.toStdString();
-    account_.Open(testsupport::DemoEnvironment::connectionText());
-    portal_ = std::make_unique<host::PortalWindow>(login_);
+    ASSERT_NO_FATAL_FAILURE(openPortal());
   }
   void TearDown() override {
     form_ = nullptr;
-    if (portal_) {
-      EXPECT_TRUE(portal_->endSession());
-    }
-    portal_.reset();
+    closePortal();
     earmarkorder::resetSession();
-    EXPECT_TRUE(script_.faults().isEmpty()) << script_.faults().join(QLatin1Char('\n')).toStdString();
-    EXPECT_TRUE(script_.unusedAnswers().isEmpty()) << script_.unusedAnswers().join(QLatin1Char('\n')).toStdString();
   }
 
   bool mo() const { return GetParam(); }
@@ -103,11 +94,6 @@ class EarmarkorderWorkbenchE2E : public ::testing::TestWithParam<bool> {
     return sum;
   }
 
-  ui::ScriptedUi script_;
-  ui::ScopedServices use_{script_};
-  std::shared_ptr<host::ClientLogin> login_;
-  db::Connection account_;
-  std::unique_ptr<host::PortalWindow> portal_;
   earmarklot::StockReservForm* form_ = nullptr;
 };
 

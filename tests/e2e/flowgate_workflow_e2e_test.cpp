@@ -5,6 +5,7 @@
 // the voucher's state follows, and the decisions are announced. A closed
 // sales order's approval is refused with its reason.
 
+#include "e2e/portal_e2e.h"
 #include "support/demo_environment.h"
 #include "support/print_qstring.h"
 
@@ -31,15 +32,10 @@
 
 namespace {
 
-class FlowgateWorkflowE2E : public ::testing::Test {
+class FlowgateWorkflowE2E : public e2e::PortalE2E<> {
  protected:
   void SetUp() override {
-    QString error;
-    login_ = host::ClientLogin::logIn(testsupport::DemoEnvironment::connectionText(), QStringLiteral("demo"), QString(),
-                                      QStringLiteral("2024-06-03"), QStringLiteral("zh-cn"), &error);
-    ASSERT_NE(login_, nullptr) << error.toStdString();
-    account_.Open(testsupport::DemoEnvironment::connectionText());
-    portal_ = std::make_unique<host::PortalWindow>(login_);
+    ASSERT_NO_FATAL_FAILURE(openPortal(QStringLiteral("2024-06-03")));
     portal_->show();
     ASSERT_TRUE(portal_->runFunction(QStringLiteral("SA990101")));
     ASSERT_EQ(portal_->workArea()->count(), 1);
@@ -47,11 +43,7 @@ class FlowgateWorkflowE2E : public ::testing::Test {
     ASSERT_NE(window_, nullptr);
   }
   void TearDown() override {
-    if (portal_) {
-      EXPECT_TRUE(portal_->endSession());
-    }
-    portal_.reset();
-    EXPECT_TRUE(script_.faults().isEmpty()) << script_.faults().join(QLatin1Char('\n')).toStdString();
+    closePortal(false);
   }
 
   static QString text(const char* key) {
@@ -77,11 +69,6 @@ class FlowgateWorkflowE2E : public ::testing::Test {
     return window_->answer()->text();
   }
 
-  std::shared_ptr<host::ClientLogin> login_;
-  db::Connection account_;
-  ui::ScriptedUi script_;
-  ui::ScopedServices use_{script_};
-  std::unique_ptr<host::PortalWindow> portal_;
   host::WorkflowWindow* window_ = nullptr;
 };
 

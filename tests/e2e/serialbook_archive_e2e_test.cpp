@@ -4,6 +4,7 @@
 // that lists one of those serials as a component is refused, and the
 // archive opened from the menu lists what was saved.
 
+#include "e2e/portal_e2e.h"
 #include "support/demo_environment.h"
 
 #include "host/account/login.h"
@@ -36,24 +37,10 @@ xml::DomDocument serialRows(const std::vector<std::pair<QString, QString>>& rows
   return doc;
 }
 
-class SerialbookArchiveE2E : public ::testing::Test {
+class SerialbookArchiveE2E : public e2e::PortalE2E<> {
  protected:
-  void SetUp() override {
-    QString error;
-    login_ = host::ClientLogin::logIn(testsupport::DemoEnvironment::connectionText(), QStringLiteral("demo"), QString(),
-                                      QDate::currentDate().toString(Qt::ISODate), QStringLiteral("zh-cn"), &error);
-    ASSERT_NE(login_, nullptr) << error.toStdString();
-    account_.Open(testsupport::DemoEnvironment::connectionText());
-    portal_ = std::make_unique<host::PortalWindow>(login_);
-  }
-  void TearDown() override {
-    if (portal_) {
-      EXPECT_TRUE(portal_->endSession());
-    }
-    portal_.reset();
-    EXPECT_TRUE(script_.faults().isEmpty()) << script_.faults().join(QLatin1Char('\n')).toStdString();
-    EXPECT_TRUE(script_.unusedAnswers().isEmpty()) << script_.unusedAnswers().join(QLatin1Char('\n')).toStdString();
-  }
+  void SetUp() override { ASSERT_NO_FATAL_FAILURE(openPortal()); }
+  void TearDown() override { closePortal(); }
 
   int archived(const QString& code, const QString& serial) {
     db::Recordset rs = db::openText(
@@ -62,11 +49,6 @@ class SerialbookArchiveE2E : public ::testing::Test {
     return rs.Fields(0).Value().toInt();
   }
 
-  ui::ScriptedUi script_;
-  ui::ScopedServices use_{script_};
-  std::shared_ptr<host::ClientLogin> login_;
-  db::Connection account_;
-  std::unique_ptr<host::PortalWindow> portal_;
 };
 
 TEST_F(SerialbookArchiveE2E, AddSaveReadBackRefuseAndBrowse) {

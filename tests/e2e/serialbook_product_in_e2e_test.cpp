@@ -5,6 +5,7 @@
 // what was issued to the fan's production order, and saves; a second fan
 // that takes the same remote control is refused as a serial used twice.
 
+#include "e2e/portal_e2e.h"
 #include "support/demo_environment.h"
 
 #include "host/account/login.h"
@@ -36,24 +37,10 @@ namespace {
 
 using host::referclient::PickerDialog;
 
-class SerialbookProductInE2E : public ::testing::Test {
+class SerialbookProductInE2E : public e2e::PortalE2E<> {
  protected:
-  void SetUp() override {
-    QString error;
-    login_ = host::ClientLogin::logIn(testsupport::DemoEnvironment::connectionText(), QStringLiteral("demo"), QString(),
-                                      QDate::currentDate().toString(Qt::ISODate), QStringLiteral("zh-cn"), &error);
-    ASSERT_NE(login_, nullptr) << error.toStdString();
-    account_.Open(testsupport::DemoEnvironment::connectionText());
-    portal_ = std::make_unique<host::PortalWindow>(login_);
-  }
-  void TearDown() override {
-    if (portal_) {
-      EXPECT_TRUE(portal_->endSession());
-    }
-    portal_.reset();
-    EXPECT_TRUE(script_.faults().isEmpty()) << script_.faults().join(QLatin1Char('\n')).toStdString();
-    EXPECT_TRUE(script_.unusedAnswers().isEmpty()) << script_.unusedAnswers().join(QLatin1Char('\n')).toStdString();
-  }
+  void SetUp() override { ASSERT_NO_FATAL_FAILURE(openPortal()); }
+  void TearDown() override { closePortal(); }
 
   QStringList column(const QString& sql, const QVariantList& bound = {}) {
     db::Recordset rs = db::openText(account_, sql, db::positional(bound));
@@ -122,11 +109,6 @@ class SerialbookProductInE2E : public ::testing::Test {
     return -1;
   }
 
-  ui::ScriptedUi script_;
-  ui::ScopedServices use_{script_};
-  std::shared_ptr<host::ClientLogin> login_;
-  db::Connection account_;
-  std::unique_ptr<host::PortalWindow> portal_;
 };
 
 TEST_F(SerialbookProductInE2E, FillFromTheBillPickWhatTheOrderIssuedSaveAndRefuseATwiceUsedSerial) {

@@ -3,6 +3,7 @@
 // weights, the out-vouchers are audited by the desk's timer (the one short
 // of stock is shown and logged), the list is queried, and the window closes.
 
+#include "e2e/portal_e2e.h"
 #include "support/demo_environment.h"
 
 #include "host/account/login.h"
@@ -41,29 +42,15 @@ bool settle(const std::function<bool()>& done) {
   return done();
 }
 
-class WeighoutDeskE2E : public ::testing::Test {
+class WeighoutDeskE2E : public e2e::PortalE2E<> {
  protected:
   void SetUp() override {
-    QString error;
-    login_ = host::ClientLogin::logIn(testsupport::DemoEnvironment::connectionText(), QStringLiteral("demo"), QString(),
-                                      QDate::currentDate().toString(Qt::ISODate), QStringLiteral("zh-cn"), &error);
-    ASSERT_NE(login_, nullptr) << error.toStdString();
-    account_.Open(testsupport::DemoEnvironment::connectionText());
-    portal_ = std::make_unique<host::PortalWindow>(login_);
+    ASSERT_NO_FATAL_FAILURE(openPortal());
     script_.setAcknowledgeOkOnly(true);
   }
   void TearDown() override {
-    if (portal_) {
-      EXPECT_TRUE(portal_->endSession());
-    }
-    portal_.reset();
-    EXPECT_TRUE(script_.faults().isEmpty()) << script_.faults().join(QLatin1Char('\n')).toStdString();
+    closePortal(false);
   }
-  ui::ScriptedUi script_;
-  ui::ScopedServices use_{script_};
-  std::shared_ptr<host::ClientLogin> login_;
-  db::Connection account_;
-  std::unique_ptr<host::PortalWindow> portal_;
 };
 
 TEST_F(WeighoutDeskE2E, WeighAuditQueryAndClose) {

@@ -144,4 +144,23 @@ bool ColumnSetStore::remove(const QString& key, const QString& user) {
   return removed > 0;
 }
 
+QStringList installMissingDefaultSets(db::Connection& connection, const std::vector<ColumnSet>& sets) {
+  ColumnSetStore store(connection);
+  QStringList written;
+  const bool ownTransaction = !connection.InTransaction();
+  if (ownTransaction) connection.BeginTrans();
+  try {
+    for (const ColumnSet& set : sets) {
+      if (store.exists(set.key, QString())) continue;
+      store.write(set, QString());
+      written << set.key;
+    }
+    if (ownTransaction) connection.CommitTrans();
+  } catch (...) {
+    if (ownTransaction) connection.RollbackTrans();
+    throw;
+  }
+  return written;
+}
+
 }  // namespace host

@@ -14,7 +14,10 @@
 #include "host/colset/column_set.h"
 #include "platform/db/connection.h"
 
+#include <QStringList>
+
 #include <optional>
+#include <vector>
 
 namespace host {
 
@@ -43,5 +46,10 @@ class ColumnSetStore {
  private:
   db::Connection connection_;
 };
+
+// Writes, all or nothing, every default set (empty user id) whose key has
+// none in the account yet; sets already there are left alone. Inside the
+// connection's open transaction when there is one. Returns the keys written.
+QStringList installMissingDefaultSets(db::Connection& connection, const std::vector<ColumnSet>& sets);
 
 }  // namespace host

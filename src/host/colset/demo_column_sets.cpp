@@ -918,22 +918,7 @@ std::vector<ColumnSet> demoColumnSets() {
 }
 
 QStringList installDemoColumnSets(db::Connection& connection) {
-  ColumnSetStore store(connection);
-  QStringList written;
-  const bool ownTransaction = !connection.InTransaction();
-  if (ownTransaction) connection.BeginTrans();
-  try {
-    for (const ColumnSet& set : demoColumnSets()) {
-      if (store.exists(set.key, QString())) continue;
-      store.write(set, QString());
-      written << set.key;
-    }
-    if (ownTransaction) connection.CommitTrans();
-  } catch (...) {
-    if (ownTransaction) connection.RollbackTrans();
-    throw;
-  }
-  return written;
+  return installMissingDefaultSets(connection, demoColumnSets());
 }
 
 }  // namespace host

@@ -47,22 +47,7 @@ std::vector<ColumnSet> scanColumnSets() {
 }
 
 QStringList installScanColumnSets(db::Connection& connection) {
-  ColumnSetStore store(connection);
-  QStringList written;
-  const bool ownTransaction = !connection.InTransaction();
-  if (ownTransaction) connection.BeginTrans();
-  try {
-    for (const ColumnSet& set : scanColumnSets()) {
-      if (store.exists(set.key, QString())) continue;
-      store.write(set, QString());
-      written << set.key;
-    }
-    if (ownTransaction) connection.CommitTrans();
-  } catch (...) {
-    if (ownTransaction) connection.RollbackTrans();
-    throw;
-  }
-  return written;
+  return installMissingDefaultSets(connection, scanColumnSets());
 }
 
 }  // namespace host

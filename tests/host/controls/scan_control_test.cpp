@@ -8,6 +8,7 @@
 #include "hostapi/login.h"
 #include "hostapi/services.h"
 #include "support/print_qstring.h"
+#include "support/stub_login.h"
 
 #include <gtest/gtest.h>
 
@@ -52,31 +53,10 @@ struct ScanOwner : hostapi::ScanControlEvents {
   }
 };
 
-class LanguageLogin : public hostapi::VelaLogin {
+// A login in the language given.
+class LanguageLogin : public testsupport::StubVelaLogin {
  public:
-  explicit LanguageLogin(QString language) : language_(std::move(language)) {}
-  bool Login(const QString&) override { return true; }
-  QString cAcc_Id() const override { return QStringLiteral("001"); }
-  QString cAccName() const override { return QString(); }
-  QString cUserId() const override { return QStringLiteral("demo"); }
-  QString cUserName() const override { return QString(); }
-  QString cSub_Id() const override { return QStringLiteral("ST"); }
-  QString KoDbName() const override { return QString(); }
-  QString KoCurrentDb() const override { return QString(); }
-  QString ConnectionString() const override { return QString(); }
-  QString CurDate() const override { return QStringLiteral("2026-12-15"); }
-  QString LanguageRegion() const override { return language_; }
-  QString GetIstallPath() const override { return QString(); }
-  QString GetAuthString(const QString&, const QString&, const QString&) const override { return QString(); }
-  QString AuthString() const override { return QString(); }
-  void setAuthString(const QString&) override {}
-  bool TaskExec(const QString&, int, int) override { return true; }
-  QString ShareString() const override { return QString(); }
-  long ErrorNumber() const override { return 0; }
-  void ClearError() override {}
-
- private:
-  QString language_;
+  explicit LanguageLogin(const QString& lang) { language = lang; }
 };
 
 const QString kScanProgressText = QStringLiteral(

@@ -20,6 +20,17 @@ const QString kYes = QStringLiteral("Y");
 // Exactly "Y", as the list document's chosen rows are found.
 bool isTickText(const QString& text) { return text == kYes; }
 
+// The tick column's caption in the login's language, where the column set
+// names none; a grid made before the host has installed its helper captions
+// it in simplified Chinese.
+QString tickCaption() {
+  try {
+    return hostapi::hostHelper().GetString(QStringLiteral("Wareside.Host.Grid.Tick"));
+  } catch (const std::logic_error&) {
+    return QStringLiteral("选择");
+  }
+}
+
 }  // namespace
 
 int fittedColumnWidth(int setWidth, int contentWidth, int viewWidth) {
@@ -30,7 +41,7 @@ int fittedColumnWidth(int setWidth, int contentWidth, int viewWidth) {
 VouchListModel::VouchListModel(QObject* parent) : QAbstractTableModel(parent) {
   GridColumn tick;
   tick.field = kTickField;
-  tick.caption = QStringLiteral("选择");
+  tick.caption = tickCaption();
   tick.width = 36;
   columns_.push_back(tick);
   columnByField_.insert(kTickField, 0);
@@ -42,7 +53,7 @@ void VouchListModel::setColumns(std::vector<GridColumn> columns) {
   std::vector<GridColumn> shaped;
   GridColumn tick;
   tick.field = kTickField;
-  tick.caption = QStringLiteral("选择");
+  tick.caption = tickCaption();
   tick.width = 36;
   for (GridColumn& c : columns) {
     if (c.field.compare(kTickField, Qt::CaseInsensitive) == 0) {

@@ -239,6 +239,14 @@ const Translation kTranslations[] = {
     {u"扫描任务", u"掃描任務", "Scan tasks"},
     {u"扫描明细", u"掃描明細", "Scanned codes"},
     {u"扫描错误", u"掃描錯誤", "Scan errors"},
+    // The weighing list.
+    {u"快递单号", u"快遞單號", "Waybill no."},
+    {u"交易订单号", u"交易訂單號", "Trade no."},
+    {u"发货单号", u"發貨單號", "Dispatch note no."},
+    {u"重量", u"重量", "Weight"},
+    {u"称重人", u"稱重人", "Weighed by"},
+    {u"称重时间", u"稱重時間", "Weighed at"},
+    {u"快递公司", u"快遞公司", "Express company"},
 };
 
 struct Caption {

@@ -102,10 +102,10 @@ bool VoucherCO::AutoVerifyForEBWeighting(const QString& vouchType, xml::DomDocum
           {{QStringLiteral("@handler"), login->cUserName()},
            {QStringLiteral("@date"), (day.isValid() ? day : QDate::currentDate()).startOfDay()},
            {QStringLiteral("@id"), id}});
-      said << (audited > 0 ? QStringLiteral("出库单 %1 已审核。").arg(v.code)
-                           : QStringLiteral("出库单 %1 已是审核状态。").arg(v.code));
+      said << (audited > 0 ? clerkText(u"Wareside.Host.Voucher.AutoOutAudited").arg(v.code)
+                           : clerkText(u"Wareside.Host.Voucher.AutoOutAlreadyAudited").arg(v.code));
     });
-    if (isShort) said << QStringLiteral("出库单 %1 超出现存量，未审核。").arg(v.code);
+    if (isShort) said << clerkText(u"Wareside.Host.Voucher.AutoOutShort").arg(v.code);
   }
   if (!shortLines.empty()) vouchersave::writeCheckDocument(check, true, shortLines, {}, language());
   log = said.join(QStringLiteral("\r\n"));

@@ -51,6 +51,16 @@ inline bool flagOption(std::vector<char*>& args, const char* name) {
   return true;
 }
 
+// The PostgreSQL server a benchmark run with --pg works on: the one
+// WARESIDE_PG names; null, after saying so, when none is set (the benchmark
+// is then skipped).
+inline const char* postgresServer() {
+  const char* server = std::getenv("WARESIDE_PG");
+  if (server && *server) return server;
+  std::printf("no PostgreSQL server (WARESIDE_PG): skipped\n");
+  return nullptr;
+}
+
 // Whether every option was taken out of `args` (only the program's name is
 // left); else says which is unknown.
 inline bool noArgumentLeft(const std::vector<char*>& args) {

@@ -50,7 +50,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -424,15 +423,9 @@ int main(int argc, char** argv) {
   const bool loadGrowthRun = benchmain::flagOption(args, "--load-growth");
   const bool loadBareRun = benchmain::flagOption(args, "--load-bare");
   if (loadGrowthRun || loadBareRun) {
-    QString server;
-    if (benchmain::flagOption(args, "--pg")) {
-      const char* pg = std::getenv("WARESIDE_PG");
-      if (!pg || !*pg) {
-        std::printf("no PostgreSQL server (WARESIDE_PG): skipped\n");
-        return 77;
-      }
-      server = QString::fromLocal8Bit(pg);
-    }
+    const char* pg = benchmain::flagOption(args, "--pg") ? benchmain::postgresServer() : "";
+    if (!pg) return benchmain::kSkipped;
+    const QString server = QString::fromLocal8Bit(pg);
     return loadGrowthRun ? loadGrowth(orders, server) : loadBare(orders, server);
   }
   static Account account(heads);

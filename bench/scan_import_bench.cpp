@@ -18,7 +18,6 @@
 #include <QString>
 
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -39,13 +38,10 @@ int main(int argc, char** argv) {
   const int rows = benchmain::intOption(args, "--rows=", 10000);
   const bool pg = benchmain::flagOption(args, "--pg");
   if (!benchmain::noArgumentLeft(args)) return 2;
-  const char* server = std::getenv("WARESIDE_PG");
-  if (pg && (!server || !*server)) {
-    std::printf("no PostgreSQL server (WARESIDE_PG): skipped\n");
-    return benchmain::kSkipped;
-  }
+  const char* server = pg ? benchmain::postgresServer() : "";
+  if (!server) return benchmain::kSkipped;
   host::registerAll();
-  benchsupport::DemoAccount account(QStringLiteral("import.wsa"), 1, pg ? QString::fromLocal8Bit(server) : QString());
+  benchsupport::DemoAccount account(QStringLiteral("import.wsa"), 1, QString::fromLocal8Bit(server));
   db::Connection conn;
   conn.Open(account.connectionText());
   conn.BeginTrans();

@@ -85,17 +85,27 @@ const std::vector<VoucherListColumn>& materialOutLineColumns() {
   return columns;
 }
 
-VoucherListTable materialOutVouchers(db::Connection& account) {
+namespace {
+
+// The heads of one kind of stock record (`headTable` is one of the fixed
+// table names of this file, never outside text), newest first.
+VoucherListTable stockRecordHeads(db::Connection& account, const QString& headTable) {
   VoucherListTable t;
   t.columns = materialOutVoucherColumns();
   const QString text =
       QStringLiteral("select ID, %1 from (select h.ID, h.cCode, h.dDate, isnull(w.cWhName, h.cWhCode) as cWhName, "
-                     "isnull(d.cDepName, h.cDepCode) as cDepName, h.cMaker, h.cHandler, h.dVeriDate from rdrecord11 h "
+                     "isnull(d.cDepName, h.cDepCode) as cDepName, h.cMaker, h.cHandler, h.dVeriDate from %2 h "
                      "left join Warehouse w on w.cWhCode = h.cWhCode left join Department d on d.cDepCode = h.cDepCode) v "
                      "order by dDate desc, ID desc")
-          .arg(selectList(t.columns));
+          .arg(selectList(t.columns), headTable);
   takeRows(t, sql::rows(account, text));
   return t;
+}
+
+}  // namespace
+
+VoucherListTable materialOutVouchers(db::Connection& account) {
+  return stockRecordHeads(account, QStringLiteral("rdrecord11"));
 }
 
 VoucherListTable materialOutLines(db::Connection& account, int voucherId) {
@@ -188,16 +198,7 @@ VoucherListTable reservationLines(db::Connection& account, int voucherId) {
 }
 
 VoucherListTable productInVouchers(db::Connection& account) {
-  VoucherListTable t;
-  t.columns = materialOutVoucherColumns();
-  const QString text =
-      QStringLiteral("select ID, %1 from (select h.ID, h.cCode, h.dDate, isnull(w.cWhName, h.cWhCode) as cWhName, "
-                     "isnull(d.cDepName, h.cDepCode) as cDepName, h.cMaker, h.cHandler, h.dVeriDate from rdrecord10 h "
-                     "left join Warehouse w on w.cWhCode = h.cWhCode left join Department d on d.cDepCode = h.cDepCode) v "
-                     "order by dDate desc, ID desc")
-          .arg(selectList(t.columns));
-  takeRows(t, sql::rows(account, text));
-  return t;
+  return stockRecordHeads(account, QStringLiteral("rdrecord10"));
 }
 
 VoucherListTable productInLines(db::Connection& account, int voucherId) {

@@ -38,9 +38,7 @@ class TransferCollectors : public KitFixture, public ::testing::WithParamInterfa
  protected:
   void SetUp() override {
     KitFixture::SetUp();
-    table_ = kitwatch::workTableName(QStringLiteral("_Temp1"));
-    exec(kitwatch::dropTableSql(table_));
-    exec(kitwatch::createSupplyDemandSql(table_));
+    freshSupplyDemandTable();
     exec(QStringLiteral("delete from TransVouchs where ID in (select ID from TransVouch where cTVCode like 'KW34%')"));
     exec(QStringLiteral("delete from TransVouch where cTVCode like 'KW34%'"));
     exec(QStringLiteral("delete from Warehouse where cWhCode = 'KW3'"));
@@ -67,7 +65,6 @@ class TransferCollectors : public KitFixture, public ::testing::WithParamInterfa
   double collected(const char* column) {
     return first(QStringLiteral("select sum(%1) from %2").arg(QLatin1String(column), table_)).toDouble();
   }
-  QString table_;
 };
 
 TEST_P(TransferCollectors, OnlyOpenTransfersInsideTheFilters) {
@@ -117,9 +114,7 @@ class PlanCollectors : public KitFixture {
  protected:
   void SetUp() override {
     KitFixture::SetUp();
-    table_ = kitwatch::workTableName(QStringLiteral("_Temp1"));
-    exec(kitwatch::dropTableSql(table_));
-    exec(kitwatch::createSupplyDemandSql(table_));
+    freshSupplyDemandTable();
     for (const char* sql :
          {"delete from MatchVouchs where ID between 934001 and 934009",
           "delete from MatchVouch where ID between 934001 and 934009",
@@ -151,7 +146,6 @@ class PlanCollectors : public KitFixture {
     EXPECT_TRUE(kitwatch::runCollector(conn_, QStringLiteral("insertBLJH"), in));
     return first(QStringLiteral("select sum(BLJH) from %1").arg(table_)).toDouble();
   }
-  QString table_;
 };
 
 TEST_F(PlanCollectors, OpenPlansAndRequisitionsTheSecondThroughTheConversion) {
@@ -173,9 +167,7 @@ class SaleBillCollectors : public KitFixture {
  protected:
   void SetUp() override {
     KitFixture::SetUp();
-    table_ = kitwatch::workTableName(QStringLiteral("_Temp1"));
-    exec(kitwatch::dropTableSql(table_));
-    exec(kitwatch::createSupplyDemandSql(table_));
+    freshSupplyDemandTable();
     for (const char* sql :
          {"delete from SaleBillVouchs where SBVID between 934001 and 934009",
           "delete from SaleBillVouch where SBVID between 934001 and 934009",
@@ -193,7 +185,6 @@ class SaleBillCollectors : public KitFixture {
           "(934007, 934007, 'KW34A', 'KW1', 17, 0)"})
       exec(QString::fromUtf8(sql));
   }
-  QString table_;
 };
 
 TEST_F(SaleBillCollectors, UncheckedBillsFromTheFirstDayOnAndTheirReturns) {

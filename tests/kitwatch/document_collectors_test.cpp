@@ -294,9 +294,7 @@ class DocumentCollectors : public KitFixture, public ::testing::WithParamInterfa
  protected:
   void SetUp() override {
     KitFixture::SetUp();
-    table_ = kitwatch::workTableName(QStringLiteral("_Temp1"));
-    exec(kitwatch::dropTableSql(table_));
-    exec(kitwatch::createSupplyDemandSql(table_));
+    freshSupplyDemandTable();
     for (const char* sql : kDocumentStatements) exec(QString::fromUtf8(sql));
   }
   kitwatch::CollectorInputs inputs(const DocumentCase& c) const {
@@ -314,7 +312,6 @@ class DocumentCollectors : public KitFixture, public ::testing::WithParamInterfa
     in.sVouchTypes = QString::fromUtf8(c.vouchTypes);
     return in;
   }
-  QString table_;
 };
 
 TEST_P(DocumentCollectors, OpenDocumentsInsideTheFilters) {

@@ -4,6 +4,7 @@
 #include "hostapi/services.h"
 #include "hostapi/text.h"
 #include "kitwatch/cls_vi_ziru.h"
+#include "kitwatch/query_load_plan.h"
 #include "kitwatch/session.h"
 #include "platform/db/recordset.h"
 #include "platform/db/text_command.h"
@@ -118,6 +119,12 @@ QString KitFixture::rows(const QString& sql) {
     out << cells.join(QLatin1Char('|'));
   }
   return out.join(QLatin1Char('\n'));
+}
+
+void KitFixture::freshSupplyDemandTable() {
+  table_ = kitwatch::workTableName(QStringLiteral("_Temp1"));
+  exec(kitwatch::dropTableSql(table_));
+  exec(kitwatch::createSupplyDemandSql(table_));
 }
 
 void KitFixture::createDemandTables() {

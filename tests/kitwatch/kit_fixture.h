@@ -33,6 +33,8 @@ class KitFixture : public ::testing::Test {
 
   // Creates the session's demand table and empty stock pools.
   void createDemandTables();
+  // Makes the collectors' work table (_Temp1) afresh and names it in table_.
+  void freshSupplyDemandTable();
   // One demand row of product `partId` ("P1"...) for order line `isodid`.
   void addDemand(int priority, int partId, const QString& invCode, double qty, int isodid, int soType,
                  const QString& soDId, const QString& billDate = QStringLiteral("2026-06-01"));
@@ -41,6 +43,7 @@ class KitFixture : public ::testing::Test {
   db::Connection conn_;
   std::shared_ptr<db::Connection> shared_;
   int keptRule_ = 3;
+  QString table_;
 };
 
 }  // namespace kittest

@@ -1,0 +1,31 @@
+#include "kitwatch/view_seams.h"
+
+#include <utility>
+
+namespace kitwatch {
+
+namespace {
+ResultViewFactory& registeredViewFactory() {
+  static ResultViewFactory factory;
+  return factory;
+}
+std::shared_ptr<ShortageCommands>& registeredShortageCommands() {
+  static std::shared_ptr<ShortageCommands> commands;
+  return commands;
+}
+}  // namespace
+
+void setResultViewFactory(ResultViewFactory factory) { registeredViewFactory() = std::move(factory); }
+
+KitResultView* NewResultView() {
+  const auto& factory = registeredViewFactory();
+  return factory ? factory() : nullptr;
+}
+
+void setShortageCommands(std::shared_ptr<ShortageCommands> commands) {
+  registeredShortageCommands() = std::move(commands);
+}
+
+std::shared_ptr<ShortageCommands> shortageCommands() { return registeredShortageCommands(); }
+
+}  // namespace kitwatch

@@ -1,0 +1,71 @@
+#pragma once
+// The meeting points of the kitting selection form, the result view and the
+// view's shortage commands. Each side registers what it makes, so that the
+// selection form does not depend on the view's window, nor the view on how
+// reservations and purchase documents are written.
+
+#include "kitwatch/session.h"
+
+#include <QString>
+#include <functional>
+#include <memory>
+
+class QWidget;
+
+namespace kitwatch {
+
+// The result view as the query run sees it. The view owns itself: it is
+// deleted when it closes.
+class KitResultView : public KitView {
+ public:
+  // The view's window, to be shown in the portal or on its own.
+  virtual QWidget* Widget() = 0;
+  // Drops the view's work tables and closes it; Cancel and UnloadMode as a
+  // form's unload passes them.
+  virtual void ExitForm(int& Cancel, int& UnloadMode) = 0;
+  // The order counts the query run read (labels LblCount and LblSelCount).
+  virtual void SetCountCaptions(const QString& count, const QString& selCount) = 0;
+};
+
+// Makes a new result view on the module state of the last query run.
+using ResultViewFactory = std::function<KitResultView*()>;
+void setResultViewFactory(ResultViewFactory factory);
+// A new view, or nullptr when no view is registered.
+KitResultView* NewResultView();
+
+// A list of the result view as a shortage command reads it: the text of a
+// cell by row and column key ("" for a key the list does not have).
+class ViewListCells {
+ public:
+  virtual ~ViewListCells() = default;
+  // The row count, fixed (header) rows included.
+  virtual int Rows() const = 0;
+  virtual QString TextMatrix(int row, const QString& key) const = 0;
+};
+
+// The view's two lists: the product list (data rows 1 to Rows() - 1) and
+// the component list (data rows 2 to Rows() - 1).
+struct ShortageLists {
+  const ViewListCells& products;
+  const ViewListCells& components;
+};
+
+// The view's shortage commands.
+class ShortageCommands {
+ public:
+  virtual ~ShortageCommands() = default;
+  // Reserves the usable free stock of the ticked component rows: kind 1
+  // (sales or export orders), 7 (production orders) or 8 (outsourcing
+  // orders). True when the reservation was saved; else sErr says why.
+  virtual bool MakeReservation(const ShortageLists& lists, short& kind, QString& sErr) = 0;
+  // Makes a purchase order (kind 1) or a purchase requisition (any other
+  // kind) of the ticked net shortages and tells the clerk the outcome.
+  virtual void CreatePurchaseDoc(const ShortageLists& lists, short& kind) = 0;
+};
+
+void setShortageCommands(std::shared_ptr<ShortageCommands> commands);
+// The registered commands, or nullptr: the view then tells the clerk the
+// command is not available.
+std::shared_ptr<ShortageCommands> shortageCommands();
+
+}  // namespace kitwatch

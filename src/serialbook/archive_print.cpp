@@ -171,4 +171,24 @@ QString printSettingsFileText(const QString& settings) {
   return QStringLiteral("<snprintset>\r\n") + settings + QStringLiteral("</snprintset>");
 }
 
+PrinterChoice printerChoiceOf(const ArchivePrint& print) {
+  const xml::DomDocument format = parsedPrint(print.format, "format");
+  PrinterChoice choice;
+  const xml::Node paper = format.selectSingleNode(QStringLiteral("/格式/") + kPaperSettings);
+  if (paper) choice.landscape = paper.getAttribute(QStringLiteral("方向")).value_or(QString()) == QStringLiteral("横向");
+  const xml::Node printing = format.selectSingleNode(QStringLiteral("/格式/") + kPrintSettings);
+  if (printing) {
+    bool ok = false;
+    const int copies = printing.getAttribute(QStringLiteral("份数")).value_or(QString()).toInt(&ok);
+    if (ok && copies > 0) choice.copies = copies;
+  }
+  return choice;
+}
+
+QString printerSettingsText(const PrinterChoice& choice) {
+  return QStringLiteral("<打印设置 份数=\"%1\"/><纸张设置 方向=\"%2\"/>")
+      .arg(choice.copies)
+      .arg(choice.landscape ? QStringLiteral("横向") : QStringLiteral("纵向"));
+}
+
 }  // namespace serialbook

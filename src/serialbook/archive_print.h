@@ -56,4 +56,18 @@ QString gridExportText(const QStringList& captions, const std::vector<QStringLis
 // The settings file's text for the settings the print control hands over.
 QString printSettingsFileText(const QString& settings);
 
+// The settings a printout is printed with, as the printer takes them: the
+// paper's orientation and the number of copies.
+struct PrinterChoice {
+  bool landscape = false;
+  int copies = 1;
+  bool operator==(const PrinterChoice&) const = default;
+};
+// The choice the printout's settings say (its 纸张设置 方向 "横向" is
+// landscape; its 打印设置 份数 the copies, 1 when missing or no number).
+PrinterChoice printerChoiceOf(const ArchivePrint& print);
+// The settings the printer was left with, as the print control hands them
+// over: the print settings (copies) and the paper settings (orientation).
+QString printerSettingsText(const PrinterChoice& choice);
+
 }  // namespace serialbook

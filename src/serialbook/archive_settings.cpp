@@ -28,4 +28,12 @@ void saveArchiveTicks(const ArchiveTicks& ticks) {
   keep("KoChKBatch", ticks.batches);
 }
 
+QString readGridLayout(const QString& grid) {
+  return sys::registryGetString(kRoot, kKey, grid + QStringLiteral("Layout"));
+}
+
+void saveGridLayout(const QString& grid, const QString& layout) {
+  sys::registrySetString(kRoot, kKey, grid + QStringLiteral("Layout"), layout);
+}
+
 }  // namespace serialbook

@@ -4,6 +4,8 @@
 // "KoChKByMa" (pick by production order) and "KoChKBatch" (batch-managed
 // components listed too), each "1" or "0"; a missing key reads as "0".
 
+#include <QString>
+
 namespace serialbook {
 
 struct ArchiveTicks {
@@ -14,5 +16,11 @@ struct ArchiveTicks {
 
 ArchiveTicks readArchiveTicks();
 void saveArchiveTicks(const ArchiveTicks& ticks);
+
+// A grid's kept column layout (layoutText of archive_lines.h) under the
+// grid's name ("VoucherTop", "VoucherLeft", "VoucherRight") + "Layout" in
+// the same section; empty when none was kept.
+QString readGridLayout(const QString& grid);
+void saveGridLayout(const QString& grid, const QString& layout);
 
 }  // namespace serialbook

@@ -1,7 +1,9 @@
 #include "serialbook/frm_sn_archives.h"
 
 #include "serialbook/archive_caches.h"
+#include "serialbook/archive_cell_checks.h"
 #include "serialbook/archive_cell_rules.h"
+#include "serialbook/archive_lines.h"
 #include "serialbook/archive_load.h"
 #include "serialbook/archive_pick.h"
 #include "serialbook/archive_print.h"
@@ -33,7 +35,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QListWidget>
+#include <QMenu>
+#include <QPrintDialog>
 #include <QPrintPreviewDialog>
+#include <QDialogButtonBox>
 #include <QPrinter>
 #include <QTextDocument>
 #include <QCheckBox>
@@ -158,6 +166,9 @@ class frmSNArchives : public QWidget {
  public:
   frmSNArchives(ProductGridDocuments grid, bool editing, QString workTableId)
       : grid_(std::move(grid)), editing_(editing), workTableId_(std::move(workTableId)) {
+    // Opened in add mode on shown serials, the window saves and lists those.
+    addMode_ = editing_;
+    openedWithSerials_ = editing_;
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("frmSNArchives"));
     setWindowTitle(keyText("Vela.ST.STSN.00072"));
@@ -169,16 +180,43 @@ class frmSNArchives : public QWidget {
       buttons->addWidget(b);
       return b;
     };
+    add_ = button("Add", "Wareside.Serialbook.Add");
     modify_ = button("Modify", "Wareside.Serialbook.Modify");
     save_ = button("Save", "Wareside.Serialbook.Save");
     cancel_ = button("Cancel", "Wareside.Serialbook.Cancel");
+    addLine_ = button("AddLine", "Wareside.Serialbook.AddLine");
+    delLine_ = button("DelLine", "Wareside.Serialbook.DelLine");
     bom_ = button("Bom", "Wareside.Serialbook.Bom");
     pick_ = button("Pick", "Wareside.Serialbook.Pick");
-    delLine_ = button("DelLine", "Wareside.Serialbook.DelLine");
     query_ = button("Query", "Wareside.Serialbook.Query");
+    querySet_ = button("QuerySet", "Wareside.Serialbook.QuerySet");
+    seek_ = button("Seek", "Wareside.Serialbook.Seek");
     preview_ = button("Preview", "Wareside.Serialbook.Preview");
+    print_ = button("Print", "Wareside.Serialbook.Print");
     export_ = button("Export", "Wareside.Serialbook.Export");
+    format_ = button("Format", "Wareside.Serialbook.Format");
     auto* close = button("Close", "Wareside.Serialbook.Close");
+    // The print button's choices, and the format button's per grid.
+    auto item = [this](QMenu* menu, const char* command, const char* key) {
+      QAction* action = menu->addAction(keyText(key));
+      action->setObjectName(QString::fromLatin1(command));
+      connect(action, &QAction::triggered, this, [this, command] { doCommand(QString::fromLatin1(command)); });
+      return action;
+    };
+    auto* printMenu = new QMenu(print_);
+    item(printMenu, "print", "Wareside.Serialbook.PrintAll");
+    item(printMenu, "printsingle", "Wareside.Serialbook.PrintSingle");
+    item(printMenu, "previewsingle", "Wareside.Serialbook.PreviewSingle");
+    print_->setMenu(printMenu);
+    auto* formatMenu = new QMenu(format_);
+    formatActions_ << item(formatMenu, "formatsettop", "Wareside.Serialbook.FormatTop")
+                   << item(formatMenu, "formatsetleft", "Wareside.Serialbook.FormatLeft")
+                   << item(formatMenu, "formatsetright", "Wareside.Serialbook.FormatRight");
+    formatMenu->addSeparator();
+    item(formatMenu, "savetemplatetop", "Wareside.Serialbook.SaveLayoutTop");
+    item(formatMenu, "savetemplateleft", "Wareside.Serialbook.SaveLayoutLeft");
+    item(formatMenu, "savetemplateright", "Wareside.Serialbook.SaveLayoutRight");
+    format_->setMenu(formatMenu);
     batches_ = new QCheckBox(keyText("Vela.ST.STSN.00088"), this);
     batches_->setObjectName(QStringLiteral("KoChKBatch"));
     byOrder_ = new QCheckBox(keyText("Vela.ST.STSN.00089"), this);
@@ -222,20 +260,17 @@ class frmSNArchives : public QWidget {
       componentChanged(row);
     });
     connect(serials_, &QTableWidget::currentCellChanged, this, [this] { lastGrid_ = serials_; });
+    connect(products_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) { cellEdited(item); });
     connect(components_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) { cellEdited(item); });
     connect(serials_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) { cellEdited(item); });
-    connect(modify_, &QPushButton::clicked, this, [this] { modify(); });
-    connect(save_, &QPushButton::clicked, this, [this] { saveArchive(); });
-    connect(cancel_, &QPushButton::clicked, this, [this] { cancelEdit(); });
-    connect(bom_, &QPushButton::clicked, this, [this] { fillComponentsFromBill(); });
-    connect(pick_, &QPushButton::clicked, this, [this] { pickSerials(); });
-    connect(delLine_, &QPushButton::clicked, this, [this] { deleteLine(); });
-    connect(preview_, &QPushButton::clicked, this, [this] { previewArchive(); });
-    connect(query_, &QPushButton::clicked, this, [this] { queryByFilter(); });
-    connect(export_, &QPushButton::clicked, this, [this] { exportGrid(); });
+    for (const auto& [b, command] : std::initializer_list<std::pair<QPushButton*, const char*>>{
+             {add_, "add"}, {modify_, "modify"}, {save_, "save"}, {cancel_, "cancel"}, {addLine_, "addline"},
+             {delLine_, "delline"}, {bom_, "bom"}, {pick_, "pick"}, {query_, "query"}, {querySet_, "queryset"},
+             {seek_, "seek"}, {preview_, "preview"}, {export_, "export"}})
+      connect(b, &QPushButton::clicked, this, [this, command] { doCommand(QString::fromLatin1(command)); });
     connect(batches_, &QCheckBox::toggled, this, [this] { productChanged(products_->currentRow()); });
     connect(close, &QPushButton::clicked, this, &QWidget::close);
-    for (int key : {int(Qt::Key_F6), int(Qt::Key_F8)}) {
+    for (int key : {int(Qt::Key_F5), int(Qt::Key_F6), int(Qt::Key_F8), int(Qt::Key_P)}) {
       auto* shortcut = new QShortcut(QKeySequence(key), this);
       connect(shortcut, &QShortcut::activated, this, [this, key] { runHotKey(key); });
     }
@@ -250,9 +285,37 @@ class frmSNArchives : public QWidget {
         if (auto* target = findChild<QTableWidget*>(next)) target->setFocus();
       });
     }
+    for (QTableWidget* t : {products_, components_, serials_}) applyKeptLayout(*t);
     productChanged(products_->rowCount() > 0 ? 0 : -1);
     if (products_->rowCount() > 0) products_->setCurrentCell(0, 1);
     resize(1100, 680);
+  }
+
+  // The window's one dispatcher: every button and menu item runs its
+  // command here.
+  void doCommand(const QString& command) {
+    if (command == QLatin1String("add")) addArchive();
+    else if (command == QLatin1String("modify")) modify();
+    else if (command == QLatin1String("save")) saveArchive();
+    else if (command == QLatin1String("cancel")) cancelEdit();
+    else if (command == QLatin1String("addline")) addLine();
+    else if (command == QLatin1String("delline")) deleteLine();
+    else if (command == QLatin1String("bom")) fillComponentsFromBill();
+    else if (command == QLatin1String("pick")) pickSerials();
+    else if (command == QLatin1String("query")) queryByFilter();
+    else if (command == QLatin1String("queryset")) querySettings();
+    else if (command == QLatin1String("seek")) seek(activeGrid());
+    else if (command == QLatin1String("export")) exportGrid();
+    else if (command == QLatin1String("preview") || command == QLatin1String("print")) {
+      if (!editing_ && RequestFunctionPermission(QString::fromLatin1(kRightPrint), 2))
+        printArchive(true, command == QLatin1String("preview"));
+    } else if (command == QLatin1String("printsingle") || command == QLatin1String("previewsingle")) {
+      printArchive(false, command == QLatin1String("previewsingle"));
+    } else if (command.startsWith(QLatin1String("formatset"))) {
+      formatGrid(gridOfCommand(command.mid(9)));
+    } else if (command.startsWith(QLatin1String("savetemplate"))) {
+      keepLayout(gridOfCommand(command.mid(12)));
+    }
   }
 
  protected:
@@ -284,8 +347,7 @@ class frmSNArchives : public QWidget {
   // The commands of the hot keys the window offers.
   void runHotKey(int key) {
     const QString command = archiveHotKeyCommand(key, editing_ ? 1 : 0);
-    if (command == QLatin1String("save")) saveArchive();
-    else if (command == QLatin1String("modify")) modify();
+    if (!command.isEmpty()) doCommand(command);
   }
 
   xml::Node productRow(int row) const { return row >= 0 ? grid_.body.rows().item(row) : xml::Node(); }
@@ -293,32 +355,53 @@ class frmSNArchives : public QWidget {
 
   void setToolbarState() {
     const std::map<QString, bool> state = archiveToolbarState(editing_ ? 1 : 0);
+    add_->setEnabled(state.at(QStringLiteral("add")));
     save_->setEnabled(state.at(QStringLiteral("save")));
     cancel_->setEnabled(state.at(QStringLiteral("cancel")));
     bom_->setEnabled(state.at(QStringLiteral("bom")));
     pick_->setEnabled(state.at(QStringLiteral("addline")));
+    addLine_->setEnabled(state.at(QStringLiteral("addline")));
     delLine_->setEnabled(state.at(QStringLiteral("delline")));
     modify_->setEnabled(state.at(QStringLiteral("modify")));
     preview_->setEnabled(state.at(QStringLiteral("preview")));
+    print_->setEnabled(state.at(QStringLiteral("print")));
     query_->setEnabled(state.at(QStringLiteral("query")));
+    querySet_->setEnabled(state.at(QStringLiteral("queryset")));
+    seek_->setEnabled(state.at(QStringLiteral("seek")));
     export_->setEnabled(state.at(QStringLiteral("export")));
+    format_->setEnabled(state.at(QStringLiteral("savetemplate")));
+    for (QAction* a : formatActions_) a->setEnabled(state.at(QStringLiteral("formatset")));
     caches_.clear();
   }
 
   void showProducts() {
     const QSignalBlocker quiet(products_);
     fillTable(*products_, kProductColumns, grid_.body);
+    reapplyLayout(*products_);
     lockAll(*products_);
+    // A new product row takes its item and serial from the clerk.
+    if (!editing_) return;
+    const xml::NodeList rows = grid_.body.rows();
+    for (int r = 0; r < rows.length(); ++r) {
+      if (attributeText(rows.item(r), QStringLiteral("editprop")).toUpper() != QLatin1String("A")) continue;
+      for (const char* column : {"cinvcode", "cinvname", "cinvsn"})
+        if (QTableWidgetItem* cell = products_->item(r, int(kProductColumns.indexOf(QLatin1String(column)))))
+          cell->setFlags(cell->flags() | Qt::ItemIsEditable);
+    }
   }
   void showComponents() {
     const QSignalBlocker quiet(components_);
     fillTable(*components_, kComponentColumns, components_doc_);
-    lockAll(*components_, editing_ ? QList<qsizetype>{kComponentColumns.indexOf(QStringLiteral("iusequantity"))}
+    reapplyLayout(*components_);
+    lockAll(*components_, editing_ ? QList<qsizetype>{kComponentColumns.indexOf(QStringLiteral("cinvcode")),
+                                                      kComponentColumns.indexOf(QStringLiteral("cinvname")),
+                                                      kComponentColumns.indexOf(QStringLiteral("iusequantity"))}
                                    : QList<qsizetype>{});
   }
   void showSerials() {
     const QSignalBlocker quiet(serials_);
     fillTable(*serials_, kSerialColumns, serials_doc_);
+    reapplyLayout(*serials_);
     // A serial-managed component's serials are typed or picked; another's
     // quantities are typed.
     const xml::Node component = componentRow(currentComponent_);
@@ -327,6 +410,7 @@ class frmSNArchives : public QWidget {
     QList<qsizetype> editable;
     if (editing_ && locks.cinvsnEditable) editable << kSerialColumns.indexOf(QStringLiteral("cinvsn"));
     if (editing_ && locks.iqtyEditable) editable << kSerialColumns.indexOf(QStringLiteral("iqty"));
+    if (editing_ && locks.cbatchEditable) editable << kSerialColumns.indexOf(QStringLiteral("cbatch"));
     lockAll(*serials_, editable);
   }
   // Every cell read only but those of the columns `editable`.
@@ -400,20 +484,54 @@ class frmSNArchives : public QWidget {
     showSerials();
   }
 
-  // A typed use quantity or batch quantity, kept as a positive number, or a
-  // typed serial; a stored row becomes changed.
+  // A typed cell goes through its check: an item fills its row (a product
+  // only from serial-managed items), a serial fills from the serial state, a
+  // batch must be in stock, a quantity is kept as a positive number. A
+  // refused entry shows its message and the cell shows what it held; an
+  // accepted one marks a stored row changed.
   void cellEdited(QTableWidgetItem* item) {
     if (!editing_ || !item) return;
-    const bool component = item->tableWidget() == components_;
-    const QString column = (component ? kComponentColumns : kSerialColumns).value(item->column());
-    xml::Node row = component ? componentRow(item->row()) : serials_doc_.rows().item(item->row());
+    QTableWidget* grid = item->tableWidget();
+    const QStringList& columns = grid == products_ ? kProductColumns : grid == components_ ? kComponentColumns : kSerialColumns;
+    const QString column = columns.value(item->column());
+    xml::Node row = grid == products_     ? productRow(item->row())
+                    : grid == components_ ? componentRow(item->row())
+                                          : serials_doc_.rows().item(item->row());
     if (!row) return;
-    const QString value = component                          ? useQuantityText(item->text())
-                          : column == QLatin1String("cinvsn") ? item->text().trimmed()
-                                                              : batchQuantityText(item->text());
-    row.setAttribute(column, value);
-    if (attributeText(row, QStringLiteral("editprop")).isEmpty()) row.setAttribute("editprop", QStringLiteral("M"));
-    if (component) showComponents(); else showSerials();
+    const QString typed = item->text().trimmed();
+    CellCheck check;
+    check.value = typed;
+    try {
+      const bool itemColumn = column == QLatin1String("cinvcode") || column == QLatin1String("cinvname");
+      if (grid == products_ && itemColumn) {
+        check = checkItemCell(session().g_Conn, row, column, typed, false, nullptr);
+      } else if (grid == products_ && column == QLatin1String("cinvsn")) {
+        check = checkProductSerialCell(session().g_Conn, row, typed);
+      } else if (grid == components_ && itemColumn) {
+        const xml::Node product = productRow(currentProduct_);
+        check = checkItemCell(session().g_Conn, row, column, typed, batches_->isChecked(), product ? &product : nullptr);
+      } else if (grid == components_) {
+        check.value = useQuantityText(typed);
+      } else if (column == QLatin1String("cinvsn")) {
+        check = checkComponentSerialCell(session().g_Conn, row, componentRow(currentComponent_), typed);
+      } else if (column == QLatin1String("cbatch")) {
+        check = typed.isEmpty() ? check : checkBatchCell(session().g_Conn, row, typed);
+      } else {
+        check.value = batchQuantityText(typed);
+      }
+    } catch (const std::exception& e) {
+      check.result = 1;
+      check.messageKey.clear();
+      ArchiveMessageBox(QString::fromUtf8(e.what()), 0);
+    }
+    if (!check.messageKey.isEmpty()) ArchiveMessageBox(archiveText(check.messageKey, check.params), 0);
+    if (!check.refused()) {
+      row.setAttribute(column, check.value);
+      if (attributeText(row, QStringLiteral("editprop")).isEmpty()) row.setAttribute("editprop", QStringLiteral("M"));
+    }
+    if (grid == products_) showProducts();
+    else if (grid == components_) showComponents();
+    else showSerials();
   }
   static QString batchQuantityText(const QString& typed) {
     bool ok = false;
@@ -426,6 +544,184 @@ class frmSNArchives : public QWidget {
     editing_ = true;
     setToolbarState();
     productChanged(products_->currentRow());
+  }
+
+  // The grid the clerk works in: the one holding the focus, else the one
+  // used last, else the product grid.
+  QTableWidget* activeGrid() const {
+    for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
+      if (w == products_ || w == components_ || w == serials_) return static_cast<QTableWidget*>(w);
+    return lastGrid_ ? lastGrid_ : products_;
+  }
+  QTableWidget* gridOfCommand(const QString& which) const {
+    return which == QLatin1String("top") ? products_ : which == QLatin1String("left") ? components_ : serials_;
+  }
+
+  // A new archive: the product grid empties and the clerk adds products.
+  void addArchive() {
+    if (editing_ || !RequestFunctionPermission(QString::fromLatin1(kRightEdit), 1)) return;
+    queryCondition_ = QStringLiteral("1=0");
+    addMode_ = true;
+    try {
+      grid_ = loadProductGrid(session().g_Conn, false, queryCondition_, nullptr, false);
+    } catch (const std::exception& e) {
+      addMode_ = false;
+      RequestFunctionPermission(QString::fromLatin1(kRightEdit), 0);
+      ArchiveMessageBox(QString::fromUtf8(e.what()), 0);
+      return;
+    }
+    editing_ = true;
+    setToolbarState();
+    showProducts();
+    currentProduct_ = -1;
+    productChanged(-1);
+    const QWidget* focus = QApplication::focusWidget();
+    if (focus != products_ && focus != components_ && focus != serials_) products_->setFocus();
+  }
+
+  // A line added to the grid the clerk works in: a product, a component of
+  // the current product or a serial of the current component.
+  void addLine() {
+    if (!editing_) return;
+    QTableWidget* grid = activeGrid();
+    if (grid == products_) {
+      keepLowerGrids();
+      addProductLine(grid_.body);
+      showProducts();
+      const int row = products_->rowCount() - 1;
+      currentProduct_ = -1;
+      productChanged(row);
+      const QSignalBlocker quiet(products_);
+      products_->setCurrentCell(row, int(kProductColumns.indexOf(QStringLiteral("cinvcode"))));
+    } else if (grid == components_) {
+      const xml::Node product = productRow(currentProduct_);
+      if (!product) return;
+      addComponentLine(components_doc_, rowKey(product));
+      showComponents();
+      const int row = components_->rowCount() - 1;
+      componentChanged(row);
+      const QSignalBlocker quiet(components_);
+      components_->setCurrentCell(row, 0);
+    } else {
+      const xml::Node component = componentRow(currentComponent_);
+      if (!component) return;
+      rowKey(component);
+      addSerialLine(serials_doc_, component);
+      showSerials();
+      serials_->setCurrentCell(serials_->rowCount() - 1, 1);
+    }
+  }
+
+  // The grid's rows as shown, for a find.
+  static std::vector<QStringList> shownRows(const QTableWidget& grid) {
+    std::vector<QStringList> rows;
+    for (int r = 0; r < grid.rowCount(); ++r) {
+      QStringList cells;
+      for (int c = 0; c < grid.columnCount(); ++c) cells << (grid.item(r, c) ? grid.item(r, c)->text() : QString());
+      rows.push_back(cells);
+    }
+    return rows;
+  }
+
+  // Finds a text in the grid, from the row after the current one.
+  void seek(QTableWidget* grid) {
+    QInputDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("ArchiveSeek"));
+    dialog.setWindowTitle(keyText("Wareside.Serialbook.Seek"));
+    dialog.setLabelText(keyText("Wareside.Serialbook.SeekText"));
+    dialog.setTextValue(seekText_);
+    if (ui::runDialog(dialog) != QDialog::Accepted) return;
+    seekText_ = dialog.textValue();
+    const int row = seekRow(shownRows(*grid), seekText_, grid->currentRow());
+    if (row < 0) {
+      ArchiveMessageBox(archiveText(QStringLiteral("Wareside.Serialbook.SeekNone"), {seekText_}), 0);
+      return;
+    }
+    grid->setCurrentCell(row, std::max(grid->currentColumn(), 0));
+    grid->setFocus();
+  }
+
+  // The columns a grid shows, chosen by the clerk; the grid keeps its size.
+  void formatGrid(QTableWidget* grid) {
+    QDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("ArchiveFormat"));
+    dialog.setWindowTitle(keyText("Wareside.Serialbook.Format"));
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* list = new QListWidget(&dialog);
+    list->setObjectName(QStringLiteral("columns"));
+    for (int c = 0; c < grid->columnCount(); ++c) {
+      auto* entry = new QListWidgetItem(grid->horizontalHeaderItem(c) ? grid->horizontalHeaderItem(c)->text() : QString(), list);
+      entry->setFlags(entry->flags() | Qt::ItemIsUserCheckable);
+      entry->setCheckState(grid->isColumnHidden(c) ? Qt::Unchecked : Qt::Checked);
+    }
+    layout->addWidget(list);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    layout->addWidget(buttons);
+    if (ui::runDialog(dialog) != QDialog::Accepted) return;
+    int shown = 0;
+    for (int c = 0; c < list->count(); ++c) shown += list->item(c)->checkState() == Qt::Checked ? 1 : 0;
+    if (shown == 0) return;  // a grid keeps at least one column
+    const QSize size = grid->size();
+    for (int c = 0; c < list->count() && c < grid->columnCount(); ++c)
+      grid->setColumnHidden(c, list->item(c)->checkState() != Qt::Checked);
+    keptLayouts_[grid] = currentLayout(grid);
+    grid->resize(size);
+  }
+
+  std::vector<ColumnLayout> currentLayout(const QTableWidget* grid) const {
+    const QStringList& columns = columnsOf(grid);
+    std::vector<ColumnLayout> layout;
+    for (int c = 0; c < grid->columnCount() && c < columns.size(); ++c)
+      layout.push_back({columns.at(c), grid->isColumnHidden(c) ? 0 : grid->columnWidth(c)});
+    return layout;
+  }
+
+  // The grid's columns as the clerk left them, kept for the next window.
+  void keepLayout(QTableWidget* grid) {
+    keptLayouts_[grid] = currentLayout(grid);
+    try {
+      saveGridLayout(grid->objectName(), layoutText(keptLayouts_[grid]));
+    } catch (const std::exception& e) {
+      ArchiveMessageBox(QString::fromUtf8(e.what()), 0);
+    }
+  }
+  const QStringList& columnsOf(const QTableWidget* grid) const {
+    return grid == products_ ? kProductColumns : grid == components_ ? kComponentColumns : kSerialColumns;
+  }
+  void applyKeptLayout(QTableWidget& grid) {
+    try {
+      keptLayouts_[&grid] = layoutOf(readGridLayout(grid.objectName()));
+    } catch (const std::exception&) {
+      return;  // no kept layout: the grid's own
+    }
+    reapplyLayout(grid);
+  }
+  // The grid's columns as kept (hidden, widths), after each fill.
+  void reapplyLayout(QTableWidget& grid) const {
+    const auto kept = keptLayouts_.find(&grid);
+    if (kept == keptLayouts_.end()) return;
+    const QStringList& columns = columnsOf(&grid);
+    for (const ColumnLayout& c : kept->second) {
+      const int at = int(columns.indexOf(c.column));
+      if (at < 0 || at >= grid.columnCount()) continue;
+      grid.setColumnHidden(at, c.width == 0);
+      if (c.width > 0) grid.setColumnWidth(at, c.width);
+    }
+  }
+
+  // The filter's defaults, set up by the clerk.
+  void querySettings() {
+    try {
+      auto filter = com::create<hostapi::FilterSrv>(QString::fromUtf16(hostapi::kFilterSrvClassName));
+      QString subsystem = QStringLiteral("ST");
+      QVariant result, reserved;
+      filter->OpenFilterConfig(session().g_oLogin, QString(), QStringLiteral("KoSTSNArchFilter"), subsystem, result,
+                               reserved);
+    } catch (const std::exception& e) {
+      ArchiveMessageBox(QString::fromUtf8(e.what()), 0);
+    }
   }
 
   // The standard bill of the current product adds its managed components.
@@ -498,8 +794,26 @@ class frmSNArchives : public QWidget {
   // deleted (its serials with it when it is a component).
   void deleteLine() {
     if (!editing_) return;
-    if (lastGrid_ == products_) return;  // product lines are not deleted here
-    const bool serial = lastGrid_ == serials_;
+    if (activeGrid() == products_) {
+      const int r = products_->currentRow();
+      xml::Node row = productRow(r);
+      if (!row) return;
+      if (isNewRow(row))
+        grid_.body.removeRow(row);
+      else
+        row.setAttribute("editprop", QStringLiteral("D"));
+      showProducts();
+      // The row now in its place shows its own components.
+      currentProduct_ = -1;
+      const int next = std::min(r, products_->rowCount() - 1);
+      productChanged(next);
+      if (next >= 0) {
+        const QSignalBlocker quiet(products_);
+        products_->setCurrentCell(next, 1);
+      }
+      return;
+    }
+    const bool serial = activeGrid() == serials_;
     listdoc::ListDoc& doc = serial ? serials_doc_ : components_doc_;
     const int r = serial ? serials_->currentRow() : currentComponent_;
     xml::Node row = doc.rows().item(r);
@@ -585,13 +899,22 @@ class frmSNArchives : public QWidget {
     return gridPrintOutput(title, captions, rows);
   }
 
-  // Every product listed, with its components and their serials as the
-  // archive holds them, previewed (the right to print is checked first).
-  void previewArchive() {
-    if (editing_ || !RequestFunctionPermission(QString::fromLatin1(kRightPrint), 2)) return;
+  // Every product listed (or the current one only), with its components
+  // and their serials as the archive holds them, previewed or printed with
+  // the settings the clerk last printed with; the printer's settings are
+  // kept for the next printout. The product grid is read again after.
+  void printArchive(bool allRows, bool preview) {
+    if (editing_) return;
     try {
+      std::vector<xml::Node> chosen;
+      for (const xml::Node& product : grid_.body.rows()) chosen.push_back(product);
+      if (!allRows) {
+        const xml::Node current = productRow(products_->currentRow());
+        chosen = current ? std::vector<xml::Node>{current} : std::vector<xml::Node>{};
+      }
+      if (chosen.empty()) return;
       std::vector<ProductPrint> products;
-      for (const xml::Node& product : grid_.body.rows()) {
+      for (const xml::Node& product : chosen) {
         ProductPrint print{gridOutput(attributeText(product, QStringLiteral("cinvsn")), kProductColumns,
                                       std::vector<xml::Node>{product}),
                            {}};
@@ -613,22 +936,68 @@ class frmSNArchives : public QWidget {
         products.push_back(std::move(print));
       }
       std::optional<QString> saved;
-      QFile file(QDir(sys::programFolder()).filePath(QStringLiteral("KoSTSNArcPrintSet.xml")));
+      QFile file(sys::programFile(QStringLiteral("KoSTSNArcPrintSet.xml")));
       if (file.open(QIODevice::ReadOnly)) saved = QString::fromUtf8(file.readAll());
-      const QString html = printoutHtml(assembleArchivePrint(products, saved));
+      const ArchivePrint printout = assembleArchivePrint(products, saved);
+      const QString html = printoutHtml(printout);
+      const PrinterChoice choice = printerChoiceOf(printout);
       QPrinter printer(QPrinter::ScreenResolution);
-      QPrintPreviewDialog dialog(&printer, this);
-      dialog.setObjectName(QStringLiteral("ArchivePreview"));
-      dialog.setWindowTitle(keyText("Vela.ST.STSN.00072"));
-      dialog.resize(1000, 700);
-      connect(&dialog, &QPrintPreviewDialog::paintRequested, this, [&html](QPrinter* p) {
+      printer.setPageOrientation(choice.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+      printer.setCopyCount(choice.copies);
+      auto paint = [&html](QPrinter* p) {
         QTextDocument doc;
         doc.setHtml(html);
         doc.print(p);
-      });
-      ui::runDialog(dialog);
+      };
+      if (preview) {
+        QPrintPreviewDialog dialog(&printer, this);
+        dialog.setObjectName(QStringLiteral("ArchivePreview"));
+        dialog.setWindowTitle(keyText("Vela.ST.STSN.00072"));
+        dialog.resize(1000, 700);
+        connect(&dialog, &QPrintPreviewDialog::paintRequested, this, paint);
+        ui::runDialog(dialog);
+      } else {
+        QPrintDialog dialog(&printer, this);
+        dialog.setObjectName(QStringLiteral("ArchivePrint"));
+        dialog.setWindowTitle(keyText("Vela.ST.STSN.00072"));
+        if (ui::runDialog(dialog) == QDialog::Accepted) {
+          paint(&printer);
+          keepPrinterSettings({printer.pageLayout().orientation() == QPageLayout::Landscape, printer.copyCount()});
+        }
+      }
     } catch (const std::exception& e) {
       ArchiveMessageBox(QString::fromUtf8(e.what()), 0);
+    }
+    reloadProducts();
+  }
+
+  // The printer's settings in the settings file of the program folder.
+  static void keepPrinterSettings(const PrinterChoice& choice) {
+    xml::DomDocument settings;
+    const QString path = sys::programFile(QStringLiteral("KoSTSNArcPrintSet.xml"));
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    if (!settings.loadXML(printSettingsFileText(printerSettingsText(choice))) ||
+        !file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(settings.xml().toUtf8()) < 0)
+      ArchiveMessageBox(keyText("Wareside.Serialbook.PrintSettingsNotKept") + QStringLiteral("\r\n") + file.errorString(), 16);
+  }
+
+  // The product grid read again by the window's condition.
+  void reloadProducts() {
+    try {
+      grid_ = loadProductGrid(session().g_Conn, false, queryCondition_, nullptr, false);
+    } catch (const std::exception& e) {
+      ArchiveMessageBox(QString::fromUtf8(e.what()), 0);
+      return;
+    }
+    const int row = products_->currentRow();
+    showProducts();
+    currentProduct_ = -1;
+    const int keep = row >= 0 && row < products_->rowCount() ? row : (products_->rowCount() > 0 ? 0 : -1);
+    productChanged(keep);
+    if (keep >= 0) {
+      const QSignalBlocker quiet(products_);
+      products_->setCurrentCell(keep, 1);
     }
   }
 
@@ -638,13 +1007,19 @@ class frmSNArchives : public QWidget {
     if (!editing_) return;
     if (ArchiveMessageBox(keyText("Vela.ST.STSN.00038"), ui::YesNo) == ui::No) return;
     editing_ = false;
+    addMode_ = false;
     RequestFunctionPermission(QString::fromLatin1(kRightEdit), 0);
+    setToolbarState();
+    if (!openedWithSerials_) {
+      reloadProducts();
+      return;
+    }
+    // Opened on shown serials: those archived stay, the new ones go.
     xml::NodeList rows = grid_.body.rows();
     for (int r = rows.length() - 1; r >= 0; --r) {
       xml::Node row = rows.item(r);
       if (attributeText(row, QStringLiteral("editprop")).toUpper() == QLatin1String("A")) grid_.body.removeRow(row);
     }
-    setToolbarState();
     showProducts();
     currentProduct_ = -1;
     productChanged(products_->rowCount() > 0 ? 0 : -1);
@@ -667,7 +1042,8 @@ class frmSNArchives : public QWidget {
       ArchiveMessageBox(outcome.message, 0);
       return;
     }
-    // The saved product serials again, as the archive now holds them.
+    // After adding, the window lists the product serials just saved; else
+    // it lists again by its condition.
     QStringList shown;
     for (const xml::Node& row : grid_.body.rows())
       if (attributeText(row, QStringLiteral("editprop")).toUpper() != QLatin1String("D"))
@@ -677,12 +1053,10 @@ class frmSNArchives : public QWidget {
     editing_ = false;
     RequestFunctionPermission(QString::fromLatin1(kRightEdit), 0);
     setToolbarState();
-    grid_ = loadProductGrid(session().g_Conn, false,
-                            shown.isEmpty() ? QStringLiteral("1=0") : QLatin1Char('(') + shown.join(QStringLiteral(" or ")) + QLatin1Char(')'),
-                            nullptr, false);
-    showProducts();
-    currentProduct_ = -1;
-    productChanged(products_->rowCount() > 0 ? 0 : -1);
+    if (addMode_)
+      queryCondition_ = shown.isEmpty() ? QStringLiteral("1=0") : QLatin1Char('(') + shown.join(QStringLiteral(" or ")) + QLatin1Char(')');
+    addMode_ = false;
+    reloadProducts();
   }
 
   ProductGridDocuments grid_;
@@ -695,6 +1069,16 @@ class frmSNArchives : public QWidget {
   int currentComponent_ = -1;
   QCheckBox* batches_ = nullptr;
   QCheckBox* byOrder_ = nullptr;
+  QPushButton* add_ = nullptr;
+  QPushButton* addLine_ = nullptr;
+  QPushButton* querySet_ = nullptr;
+  QPushButton* seek_ = nullptr;
+  QPushButton* print_ = nullptr;
+  QPushButton* format_ = nullptr;
+  QList<QAction*> formatActions_;
+  // On from the add command (or an opening in add mode) until the edit ends.
+  bool addMode_ = false;
+  bool openedWithSerials_ = false;
   QPushButton* modify_ = nullptr;
   QPushButton* save_ = nullptr;
   QPushButton* cancel_ = nullptr;
@@ -706,6 +1090,8 @@ class frmSNArchives : public QWidget {
   QPushButton* export_ = nullptr;
   // The condition the product grid is listed by (the host filter's text).
   QString queryCondition_ = QStringLiteral("1=1");
+  QString seekText_;
+  std::map<const QTableWidget*, std::vector<ColumnLayout>> keptLayouts_;
   QTableWidget* products_ = nullptr;
   QTableWidget* components_ = nullptr;
   QTableWidget* serials_ = nullptr;

@@ -23,6 +23,7 @@ inline constexpr char kShipPrintRefusedKey[] = "Wareside.Weighout.ShipPrintRefus
 inline constexpr char kShortageKey[] = "Wareside.Weighout.Shortage";
 inline constexpr char kAuditFailedKey[] = "Wareside.Weighout.AuditFailed";
 inline constexpr char kPendingOnCloseKey[] = "Wareside.Weighout.PendingOnClose";
+inline constexpr char kNoHelpKey[] = "Wareside.Weighout.NoHelp";
 
 // The text of `key` ("%1"... filled from `params`).
 QString deskText(const char* key, const QStringList& params = {});

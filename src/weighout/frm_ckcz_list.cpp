@@ -8,6 +8,7 @@
 #include "hostapi/colset.h"
 #include "hostapi/ebiz.h"
 #include "hostapi/filter.h"
+#include "hostapi/help.h"
 #include "hostapi/login.h"
 #include "hostapi/vouch_list.h"
 #include "platform/com/object.h"
@@ -17,6 +18,7 @@
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
@@ -54,7 +56,8 @@ FrmCKCZList::FrmCKCZList(QWidget* parent) : QWidget(parent) {
   caption_->setFont(font);
 
   toolbar_ = hostapi::createKoToolbar(this);
-  toolbar_->setEvents(this);
+  strip_.setEvents(this);
+  strip_.Visible = false;
 
   band_ = new QWidget(this);
   auto* row = new QHBoxLayout(band_);
@@ -93,12 +96,11 @@ FrmCKCZList::~FrmCKCZList() { desk_.auditTimer().stop(); }
 void FrmCKCZList::load() {
   const auto& login = session().gLogin;
   if (login) scanner_->setLogin(login);
-  strip_ = {};
   hostapi::ToolButton print = deskButton("Print", "Wareside.Weighout.Print");
   print.style = hostapi::tbrDropdown;
   print.menus = {{QStringLiteral("mnuPrint"), deskText("Wareside.Weighout.Print")},
                  {QStringLiteral("mnuPreview"), deskText("Wareside.Weighout.Preview")}};
-  strip_.buttons = {print,
+  strip_.Buttons.buttons = {print,
                     deskButton("OutPut", "Wareside.Weighout.OutPut"),
                     deskButton("Clear", "Wareside.Weighout.Clear"),
                     deskButton("Location", "Wareside.Weighout.Location"),
@@ -106,7 +108,8 @@ void FrmCKCZList::load() {
                     deskButton("Column", "Wareside.Weighout.Column"),
                     deskButton("Filter", "Wareside.Weighout.Filter"),
                     deskButton("shipprint", "Wareside.Weighout.ShipPrint")};
-  toolbar_->SetToolbar(strip_);
+  // The toolbar shows the hidden strip and hands its commands back to it.
+  strip_.bind(*toolbar_, QString::fromLatin1(kColSetKey));
   try {
     columns_ = com::create<hostapi::ColumnSetService>(QStringLiteral("VelaColset.clsColSet"));
     columns_->init(login ? login->KoDbName() : QString(), login ? login->cUserId() : QString());
@@ -124,11 +127,9 @@ void FrmCKCZList::load() {
 void FrmCKCZList::SetToolbarEnable() {
   const auto switches = toolbarSwitches(desk_.state.iFormState);
   if (!switches) return;
-  for (const ToolbarSwitch& s : *switches) {
-    const int at = strip_.indexOf(QString::fromLatin1(s.key));
-    if (at > 0) toolbar_->SetButtonEnable(at, s.on);
-  }
-  toolbar_->Refresh();
+  for (const ToolbarSwitch& s : *switches)
+    if (hostapi::ToolButton* button = strip_.Buttons.button(QString::fromLatin1(s.key))) button->enabled = s.on;
+  strip_.RefreshHost();
 }
 
 void FrmCKCZList::showDesk() {
@@ -141,7 +142,7 @@ void FrmCKCZList::showDesk() {
                 {QStringLiteral("iweight"), r.iweight},
                 {QStringLiteral("cweighter"), r.cweighter},
                 {QStringLiteral("dweighttime"), r.dweighttime},
-                {QStringLiteral("iebexpresscoid"), r.iebexpresscoid}});
+                {QStringLiteral("iebexpresscoid"), desk_.expressCoName(r.iebexpresscoid)}});
   list_->SetListDom(doc.document());
   if (desk_.state.currentRow > 0 && desk_.state.currentRow < list_->rows()) list_->setRow(desk_.state.currentRow);
   if (weight_->Text() != desk_.state.weightBox) weight_->setText(desk_.state.weightBox);
@@ -184,8 +185,22 @@ void FrmCKCZList::CodeScanned(const QString& code, const QString&, QString&, QVa
   message.clear();
 }
 
-void FrmCKCZList::OnCommand(int enumType, const QString& buttonId, const QString& menuId) {
-  RunToolbarCommand(enumType != 0 ? menuId : buttonId);
+void FrmCKCZList::ButtonClick(const hostapi::ToolButton& button) { RunToolbarCommand(button.key); }
+
+void FrmCKCZList::ButtonMenuClick(const hostapi::ToolButton&, const hostapi::ButtonMenu& menu) {
+  RunToolbarCommand(menu.key);
+}
+
+void FrmCKCZList::ShowDeskHelp() {
+  const auto& login = session().gLogin;
+  const QString file = deskHelpFile(login ? login->GetIstallPath() : QString(),
+                                    login ? login->LanguageRegion() : QStringLiteral("zh-cn"));
+  try {
+    auto viewer = com::create<hostapi::HelpViewer>(QString::fromUtf16(hostapi::kHelpViewerClassName));
+    if (!viewer->ShowHelp(file, kDeskHelpContext, this)) deskMessage(deskText(kNoHelpKey, {file}));
+  } catch (const std::exception& e) {
+    deskMessage(QString::fromUtf8(e.what()));
+  }
 }
 
 void FrmCKCZList::RunToolbarCommand(const QString& key) {
@@ -248,6 +263,16 @@ void FrmCKCZList::ArrangeControls() {
   toolbar_->widget()->setGeometry(0, l.captionBar.bottom() + 1, width(), toolbarHeight);
   band_->setGeometry(l.band.translated(0, toolbarHeight));
   list_->widget()->setGeometry(l.list.translated(0, toolbarHeight));
+}
+
+// F1 typed anywhere in the window that its control leaves alone.
+void FrmCKCZList::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
+    ShowDeskHelp();
+    event->accept();
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }
 
 void FrmCKCZList::resizeEvent(QResizeEvent* event) {

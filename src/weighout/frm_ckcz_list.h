@@ -26,7 +26,7 @@ namespace weighout {
 
 class FrmCKCZList : public QWidget,
                     private hostapi::ScanControlEvents,
-                    private hostapi::KoToolbarEvents,
+                    private hostapi::CommonToolbarEvents,
                     private hostapi::RefEditEvents {
   Q_OBJECT
 
@@ -46,15 +46,22 @@ class FrmCKCZList : public QWidget,
   void RunToolbarCommand(const QString& key);
   void SetToolbarEnable();
   hostapi::KoToolbar* toolbar() const { return toolbar_; }
+  hostapi::VouchList* list() const { return list_; }
+  // The hidden strip the toolbar shows, bound under the column set's key.
+  const hostapi::CommonToolbar& toolbarStrip() const { return strip_; }
+  // F1: the desk's page of the help book in the clerk's language.
+  void ShowDeskHelp();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void CodeScanned(const QString& code, const QString& source, QString& scanType, QVariant& spare1, QVariant& spare2,
                    QVariant& spare3, short& result, QString& message, QString& progress) override;
-  void OnCommand(int enumType, const QString& buttonId, const QString& menuId) override;
+  void ButtonClick(const hostapi::ToolButton& button) override;
+  void ButtonMenuClick(const hostapi::ToolButton& button, const hostapi::ButtonMenu& menu) override;
   void EntryEnded() override;
   void showDesk();
   void QueryList();
@@ -68,7 +75,7 @@ class FrmCKCZList : public QWidget,
   hostapi::RefEdit* weight_ = nullptr;
   hostapi::ScanControl* scanner_ = nullptr;
   hostapi::KoToolbar* toolbar_ = nullptr;
-  hostapi::ButtonStrip strip_;
+  hostapi::CommonToolbar strip_;
   hostapi::VouchList* list_ = nullptr;
   std::shared_ptr<hostapi::ColumnSetService> columns_;
   bool restoring_ = false;

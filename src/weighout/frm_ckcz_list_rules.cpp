@@ -134,4 +134,10 @@ bool IsShopCell(int row, int rowCount, const QString& columnKey) {
   return row >= 1 && row < rowCount && columnKey.left(8) == QLatin1String("cShopCol");
 }
 
+QString deskHelpFile(const QString& installFolder, const QString& languageRegion) {
+  QString folder = installFolder;
+  if (!folder.endsWith(QLatin1Char('\\')) && !folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('\\');
+  return folder + QStringLiteral("Help\\ST_") + languageRegion + QStringLiteral(".chm");
+}
+
 }  // namespace weighout

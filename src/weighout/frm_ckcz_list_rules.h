@@ -17,6 +17,8 @@ namespace weighout {
 inline constexpr char kColSetKey[] = "ST20";
 // The filter the list query opens.
 inline constexpr char kFilterName[] = "出库称重";
+// The desk's page in the help book.
+inline constexpr int kDeskHelpContext = 15032100;
 // The right that gates the desk's opening.
 inline constexpr char kDeskRight[] = "ST021099";
 
@@ -64,5 +66,10 @@ QList<QPair<QString, QString>> subParcelMap(const QString& tid, const QString& t
 // Whether a list column key is a shop column ("cShopCol" and more) at a
 // row inside the list (row count with the header row).
 bool IsShopCell(int row, int rowCount, const QString& columnKey);
+
+// The help book of the clerk's language under the install folder:
+// "<folder>\Help\ST_<language>.chm" (a folder given with or without its
+// closing separator names the same book).
+QString deskHelpFile(const QString& installFolder, const QString& languageRegion);
 
 }  // namespace weighout

@@ -39,6 +39,27 @@ int settingNumber(const QString& text) {
 
 }  // namespace
 
+std::map<QString, QString> expressCompanyNames(db::Connection& conn) {
+  std::map<QString, QString> names;
+  db::Recordset rs = db::openText(conn, QStringLiteral("select OID, cExpressCoName from EB_ExpressCo"));
+  for (; !rs.Eof(); rs.MoveNext())
+    names[values::text(rs.Fields(0).Value())] = values::text(rs.Fields(1).Value());
+  return names;
+}
+
+QString WeighDesk::expressCoName(const QString& id) {
+  if (!expressCoNames_) {
+    try {
+      expressCoNames_ = expressCompanyNames(session().gConn);
+    } catch (const std::runtime_error& e) {
+      deskMessage(QString::fromUtf8(e.what()));
+      expressCoNames_.emplace();
+    }
+  }
+  const auto found = expressCoNames_->find(id);
+  return found == expressCoNames_->end() || found->second.isEmpty() ? id : found->second;
+}
+
 WeighDesk::WeighDesk(QObject* parent) : QObject(parent) {
   WeighingCalls calls;
   calls.playWave = [this](bool ok) {

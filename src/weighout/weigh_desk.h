@@ -11,14 +11,23 @@
 #include <QObject>
 #include <QTimer>
 
+#include <map>
 #include <memory>
+#include <optional>
 
+namespace db {
+class Connection;
+}
 namespace hostapi {
 class VoucherCO;
 class BarCodeCO;
 }  // namespace hostapi
 
 namespace weighout {
+
+// The express companies' names by their ids (as the list shows an id) on
+// the connection.
+std::map<QString, QString> expressCompanyNames(db::Connection& conn);
 
 class WeighDesk : public QObject {
   Q_OBJECT
@@ -62,6 +71,10 @@ class WeighDesk : public QObject {
   // One audit timer tick.
   void tick();
 
+  // The name of the express company of an id the list shows; the id itself
+  // when the account has no such company. Read once per desk.
+  QString expressCoName(const QString& id);
+
   ParcelWeighing& weighing() { return *weighing_; }
   ScalePort& scale() { return scale_; }
   QTimer& auditTimer() { return timer_; }
@@ -81,6 +94,7 @@ class WeighDesk : public QObject {
   std::shared_ptr<hostapi::BarCodeCO> barCodeCO_;
   ScalePort scale_;
   QTimer timer_;
+  std::optional<std::map<QString, QString>> expressCoNames_;
 };
 
 }  // namespace weighout

@@ -7,6 +7,8 @@
 #include "support/demo_environment.h"
 
 #include "host/account/login.h"
+#include "host/help/help_viewer.h"
+#include "hostapi/vouch_list.h"
 #include "host/portal/portal_window.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
@@ -16,7 +18,10 @@
 #include "weighout/desk_texts.h"
 #include "weighout/frm_ckcz_list.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QTextBrowser>
+#include <QKeyEvent>
 #include <QDate>
 #include <QElapsedTimer>
 #include <QThread>
@@ -122,6 +127,50 @@ TEST_F(WeighoutDeskE2E, WeighAuditQueryAndClose) {
   script_.answerMsgBox(ui::Yes, pending);
   EXPECT_TRUE(form->close());
   EXPECT_TRUE(script_.unusedAnswers().isEmpty());
+}
+
+// The toolbar shows the desk's hidden strip bound under "ST20" and hands
+// the clicks back to it; the list names the express company; F1 opens the
+// desk's help page in the clerk's language.
+TEST_F(WeighoutDeskE2E, ToolbarStripCompanyNameAndHelp) {
+  ASSERT_TRUE(portal_->runFunction(QStringLiteral("ST021099")));
+  auto* form = qobject_cast<weighout::FrmCKCZList*>(portal_->activeForm());
+  ASSERT_NE(form, nullptr);
+  const hostapi::CommonToolbar& strip = form->toolbarStrip();
+  EXPECT_EQ(strip.listId(), QStringLiteral("ST20"));
+  EXPECT_EQ(strip.host(), form->toolbar());
+  EXPECT_FALSE(strip.Visible);
+  // Opened (state 1): the toolbar shows the strip's switches.
+  for (const char* key : {"Print", "Clear", "Location", "Filter"}) {
+    const int at = strip.Buttons.indexOf(QString::fromLatin1(key));
+    ASSERT_GT(at, 0) << key;
+    EXPECT_EQ(form->toolbar()->buttonEnabled(at), strip.Buttons.buttons[size_t(at - 1)].enabled) << key;
+  }
+  EXPECT_FALSE(form->toolbar()->buttonEnabled(strip.Buttons.indexOf(QStringLiteral("Clear"))));
+
+  form->setBatchWeighing(true);
+  form->setTypedWeight(QStringLiteral("1.5"));
+  form->scanWaybill(QStringLiteral("SF1000000001"));
+  ASSERT_EQ(form->desk().state.rows.size(), 1u);
+  EXPECT_EQ(form->list()->TextMatrix(1, QStringLiteral("iebexpresscoid")), QStringLiteral("顺丰速运"));
+  EXPECT_TRUE(form->toolbar()->buttonEnabled(strip.Buttons.indexOf(QStringLiteral("Clear"))));
+  // A click on the host toolbar reaches the desk through the strip.
+  form->toolbar()->clickButton(QStringLiteral("Clear"));
+  EXPECT_TRUE(form->desk().state.rows.empty());
+
+  // F1 in the list, which leaves it to the window.
+  QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+  QApplication::sendEvent(form->list()->widget(), &f1);
+  host::HelpWindow* help = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* h = dynamic_cast<host::HelpWindow*>(w); h && h->isVisible()) help = h;
+  if (!help) help = form->findChild<host::HelpWindow*>();
+  ASSERT_NE(help, nullptr);
+  EXPECT_TRUE(help->page().endsWith(QStringLiteral("/15032100.html"))) << help->page().toStdString();
+  EXPECT_TRUE(help->browser()->toPlainText().contains(weighout::deskText(weighout::kCaptionKey)));
+  help->close();
+  ASSERT_TRUE(settle([&] { return form->desk().state.dicAuditQueue.isEmpty(); }));
+  EXPECT_TRUE(form->close());
 }
 
 }  // namespace

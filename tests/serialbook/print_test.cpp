@@ -98,5 +98,18 @@ TEST(SerialbookPrint, AnExportedGridIsOneLinePerRow) {
   EXPECT_EQ(gridExportText({QStringLiteral("c")}, {}), QStringLiteral("c\r\n"));
 }
 
+// What the printer was left with is kept and comes back on the next
+// printout; without a kept file the template's settings stand.
+TEST(SerialbookPrint, PrinterSettingsKeptForTheNextPrintout) {
+  const std::vector<ProductPrint> products = {{grid("P1", 1), {}}};
+  EXPECT_EQ(printerChoiceOf(assembleArchivePrint(products, std::nullopt)), (PrinterChoice{false, 1}));
+  for (const PrinterChoice& choice : {PrinterChoice{true, 1}, PrinterChoice{false, 3}, PrinterChoice{true, 2}}) {
+    const QString file = printSettingsFileText(printerSettingsText(choice));
+    const ArchivePrint again = assembleArchivePrint(products, file);
+    EXPECT_EQ(printerChoiceOf(again), choice) << choice.landscape << "/" << choice.copies;
+    EXPECT_TRUE(again.format.contains(QStringLiteral("多任务强制分页=\"否\""))) << "never a page per task";
+  }
+}
+
 }  // namespace
 }  // namespace serialbook

@@ -7,6 +7,7 @@
 
 #include "weighout/frm_ckcz_list_rules.h"
 #include "weighout/session.h"
+#include "weighout/weigh_desk.h"
 
 #include "platform/db/recordset.h"
 #include "platform/db/text_command.h"
@@ -69,6 +70,28 @@ TEST(WeighListQuery, BothQueriesRunOnTheWeighedWaybills) {
             (QStringList{QStringLiteral("YT1000000003|TB24060003|%1|1|%2|2").arg(three, user),
                          QStringLiteral("YT3-C|TB24060003|%1|0.5|%2|2").arg(three, user)}));
   EXPECT_EQ(listRows(weighListQuery(where, true)).size(), 2);
+  closeDesk();
+  EXPECT_TRUE(script.faults().isEmpty());
+}
+
+// The list shows the express company's name where the query gives its id;
+// an id the account has no company for shows as it is.
+TEST(WeighListQuery, ExpressCompanyShownByName) {
+  ui::ScriptedUi script;
+  ui::ScopedServices use(script);
+  openDesk();
+  db::executeText(session().gConn, QStringLiteral("delete from EB_ExpressCo where OID = 3"));
+  db::executeText(session().gConn, QStringLiteral("insert into EB_ExpressCo (OID, cExpressCoCode, cExpressCoName) "
+                                                  "values (3, N'Q''T', N'Quote''s \"Express\", Ltd')"));
+  {
+    WeighDesk desk;
+    struct Case {
+      const char* id;
+      const char* shown;
+    };
+    const Case cases[] = {{"1", "顺丰速运"}, {"2", "圆通速递"}, {"3", "Quote's \"Express\", Ltd"}, {"99", "99"}, {"", ""}};
+    for (const Case& c : cases) EXPECT_EQ(desk.expressCoName(QString::fromLatin1(c.id)), QString::fromUtf8(c.shown)) << c.id;
+  }
   closeDesk();
   EXPECT_TRUE(script.faults().isEmpty());
 }

@@ -1,0 +1,77 @@
+// The desk goes by one name in each language: the portal's menu item and
+// the window's caption say the same; F1 finds the desk's help page.
+
+#include "support.h"
+#include "support/print_qstring.h"
+
+#include "weighout/desk_texts.h"
+#include "weighout/frm_ckcz_list_rules.h"
+
+#include "host/help/help_viewer.h"
+
+#include "hostapi/services.h"
+#include "hostapi/text.h"
+#include "platform/ui/scripted_ui.h"
+
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+namespace weighout {
+namespace {
+
+TEST(DeskTexts, MenuItemAndCaptionAreOneName) {
+  ui::ScriptedUi script;
+  ui::ScopedServices use(script);
+  for (const char* language : {"zh-cn", "zh-tw", "en-us"}) {
+    weighouttest::openDesk(QString::fromLatin1(language));
+    const QString caption = deskText(kCaptionKey);
+    EXPECT_FALSE(caption.isEmpty()) << language;
+    EXPECT_EQ(hostapi::textService().GetResString(QStringLiteral("Wareside.Host.Portal.Menu.ST021099"),
+                                                  QString::fromLatin1(language)),
+              caption)
+        << language;
+    weighouttest::closeDesk();
+  }
+  EXPECT_TRUE(script.faults().isEmpty());
+}
+
+// The list's filter and its items show in the clerk's language.
+TEST(DeskTexts, FilterCaptionsInEveryLanguage) {
+  ui::ScriptedUi script;
+  ui::ScopedServices use(script);
+  weighouttest::openDesk();
+  const QStringList stored =
+      weighouttest::column(QStringLiteral("select cFilterName from FilterDefs where cFilterName = N'ST[__]出库称重' "
+                                          "union all select i.cCaption from FilterItems i inner join FilterDefs d "
+                                          "on d.cFilterID = i.cFilterID where d.cFilterName = N'ST[__]出库称重'"));
+  weighouttest::closeDesk();
+  ASSERT_EQ(stored.size(), 6) << "the filter and its five items";
+  const QRegularExpression chinese(QStringLiteral("[\\x{4e00}-\\x{9fff}]"));
+  for (const QString& caption : stored) {
+    const QString key = QStringLiteral("Wareside.Host.Filter.Stored.") + caption;
+    for (const char* language : {"zh-cn", "zh-tw", "en-us"}) {
+      const QString shown = hostapi::textService().GetResString(key, QString::fromLatin1(language));
+      EXPECT_NE(shown, key) << caption.toStdString() << " " << language;
+      if (QLatin1String(language) == QLatin1String("en-us")) {
+        EXPECT_FALSE(shown.contains(chinese)) << caption.toStdString();
+      }
+    }
+  }
+}
+
+// F1's book is the clerk's language's, wherever the program is installed;
+// each language's book has the desk's page.
+TEST(DeskTexts, HelpPageInEachLanguage) {
+  for (const char* language : {"zh-cn", "zh-tw", "en-us"}) {
+    const QString lang = QString::fromLatin1(language);
+    const QString file = deskHelpFile(QStringLiteral("/opt/wareside/"), lang);
+    EXPECT_EQ(file, QStringLiteral("/opt/wareside/Help\\ST_") + lang + QStringLiteral(".chm"));
+    EXPECT_EQ(deskHelpFile(QStringLiteral("C:\\Wareside"), lang), deskHelpFile(QStringLiteral("C:\\Wareside\\"), lang));
+    EXPECT_EQ(host::helpPagePath(file, kDeskHelpContext),
+              QStringLiteral(":/help/st_%1/%2.html").arg(lang).arg(kDeskHelpContext));
+  }
+}
+
+}  // namespace
+}  // namespace weighout

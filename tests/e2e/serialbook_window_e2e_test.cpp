@@ -1,0 +1,208 @@
+// The archive window's own commands through the portal on the demo account:
+// the clerk adds a new archive line by line, typing the product, a component
+// and its serial (each cell checked: a wrong item is refused, a serial fills
+// from the serial state), saves it and finds it listed alone; then prints
+// the archive without preview (the printer's settings kept for the next
+// printout), previews the current product with them, finds a row, hides a
+// column and keeps the grid's layout for the next window.
+
+#include "e2e/portal_e2e.h"
+#include "support/demo_environment.h"
+
+#include "host/account/login.h"
+#include "host/portal/portal_window.h"
+#include "platform/db/connection.h"
+#include "platform/db/recordset.h"
+#include "platform/db/text_command.h"
+#include "platform/sys/files.h"
+#include "platform/ui/scripted_ui.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QInputDialog>
+#include <QListWidget>
+#include <QMenu>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class SerialbookWindowE2E : public e2e::PortalE2E<> {
+ protected:
+  void SetUp() override { ASSERT_NO_FATAL_FAILURE(openPortal()); }
+  void TearDown() override { closePortal(); }
+
+  QStringList firstColumn(const QString& sql, const QVariantList& bound = {}) {
+    db::Recordset rs = db::openText(account_, sql, db::positional(bound));
+    QStringList out;
+    for (; !rs.Eof(); rs.MoveNext()) out << rs.Fields(0).Value().toString();
+    return out;
+  }
+  // The archive from the menu, in the portal shown and active (the grid
+  // with the focus is the one a command works on).
+  QWidget* openArchive() {
+    portal_->show();
+    portal_->activateWindow();
+    QApplication::processEvents();
+    if (!portal_->runFunction(QStringLiteral("ST070201"))) return nullptr;
+    return portal_->findChild<QWidget*>(QStringLiteral("frmSNArchives"));
+  }
+  static void command(QWidget& form, const char* button, const char* menuItem = nullptr) {
+    auto* b = form.findChild<QPushButton*>(QString::fromLatin1(button));
+    ASSERT_NE(b, nullptr) << button;
+    ASSERT_TRUE(b->isEnabled()) << button;
+    if (!menuItem) {
+      b->click();
+      return;
+    }
+    ASSERT_NE(b->menu(), nullptr) << button;
+    QAction* action = b->menu()->findChild<QAction*>(QString::fromLatin1(menuItem));
+    ASSERT_NE(action, nullptr) << menuItem;
+    ASSERT_TRUE(action->isEnabled()) << menuItem;
+    action->trigger();
+  }
+  static int columnOf(const QTableWidget* grid, const QString& caption) {
+    for (int c = 0; c < grid->columnCount(); ++c)
+      if (grid->horizontalHeaderItem(c)->text() == caption) return c;
+    return -1;
+  }
+};
+
+TEST_F(SerialbookWindowE2E, AddLineByLineWithCheckedCellsThenSave) {
+  // A remote control the serial state knows and no archive uses yet.
+  const QStringList free = firstColumn(QStringLiteral(
+      "select cinvsn from ST_SNState where cinvcode = N'PT017' and cinvsn not in (select cinvsn from "
+      "ST_SNArchives_SNDetails where cinvcode = N'PT017' and cinvsn is not null) order by cinvsn"));
+  ASSERT_FALSE(free.isEmpty());
+  QWidget* form = openArchive();
+  ASSERT_NE(form, nullptr);
+  auto* products = form->findChild<QTableWidget*>(QStringLiteral("VoucherTop"));
+  auto* components = form->findChild<QTableWidget*>(QStringLiteral("VoucherLeft"));
+  auto* serials = form->findChild<QTableWidget*>(QStringLiteral("VoucherRight"));
+  ASSERT_TRUE(products && components && serials);
+  ASSERT_GT(products->rowCount(), 0);
+
+  ASSERT_NO_FATAL_FAILURE(command(*form, "Add"));
+  EXPECT_EQ(products->rowCount(), 0) << "a new archive starts empty";
+  EXPECT_TRUE(form->findChild<QPushButton*>(QStringLiteral("Save"))->isEnabled());
+  products->setFocus();
+  ASSERT_NO_FATAL_FAILURE(command(*form, "AddLine"));
+  ASSERT_EQ(products->rowCount(), 1);
+  // The product by its item code, then a serial the state does not know.
+  products->item(0, 1)->setText(QStringLiteral("FG005"));
+  EXPECT_FALSE(products->item(0, 2)->text().isEmpty()) << "the item's name filled in";
+  products->item(0, 3)->setText(QStringLiteral("W'0001"));
+  EXPECT_EQ(products->item(0, 3)->text(), QStringLiteral("W'0001"));
+
+  components->setFocus();
+  ASSERT_NO_FATAL_FAILURE(command(*form, "AddLine"));
+  ASSERT_EQ(components->rowCount(), 1);
+  // An item not kept by serial is refused, and so is the product itself.
+  script_.answerMsgBox(ui::Ok);
+  components->item(0, 0)->setText(QStringLiteral("PT001"));
+  EXPECT_EQ(components->item(0, 0)->text(), QString());
+  script_.answerMsgBox(ui::Ok);
+  components->item(0, 0)->setText(QStringLiteral("FG005"));
+  EXPECT_EQ(components->item(0, 0)->text(), QString());
+  components->item(0, 0)->setText(QStringLiteral("PT017"));
+  EXPECT_EQ(components->item(0, 0)->text(), QStringLiteral("PT017"));
+  const QStringList refusals = script_.messages();
+  ASSERT_EQ(refusals.size(), 2);
+  EXPECT_NE(refusals[0], refusals[1]) << "each refusal says why";
+
+  serials->setFocus();
+  ASSERT_NO_FATAL_FAILURE(command(*form, "AddLine"));
+  ASSERT_EQ(serials->rowCount(), 1);
+  serials->item(0, 1)->setText(free[0]);
+  EXPECT_EQ(serials->item(0, 1)->text(), free[0]);
+  ASSERT_NO_FATAL_FAILURE(command(*form, "Save"));
+  EXPECT_FALSE(form->findChild<QPushButton*>(QStringLiteral("Save"))->isEnabled()) << "saved";
+  ASSERT_EQ(products->rowCount(), 1) << "the window lists what it saved";
+  EXPECT_EQ(products->item(0, 3)->text(), QStringLiteral("W'0001"));
+  EXPECT_EQ(firstColumn(QStringLiteral("select d.cinvsn from ST_SNArchives_SNDetails d where d.iChildID <> d.iFatherID "
+                                       "and d.iFatherID = (select autoid from v_ST_SNArchives_Products_sn where "
+                                       "cinvcode = N'FG005' and cinvsn = ?)"),
+                        {QStringLiteral("W'0001")}),
+            QStringList{free[0]});
+  form->close();
+}
+
+TEST_F(SerialbookWindowE2E, PrintKeepsTheSettingsFindFormatAndLayout) {
+  QFile::remove(sys::programFile(QStringLiteral("KoSTSNArcPrintSet.xml")));
+  QWidget* form = openArchive();
+  ASSERT_NE(form, nullptr);
+  auto* products = form->findChild<QTableWidget*>(QStringLiteral("VoucherTop"));
+  ASSERT_GE(products->rowCount(), 2);
+
+  // Printed without preview, on landscape paper.
+  QTemporaryDir folder;
+  const QString pdf = folder.filePath(QStringLiteral("archive.pdf"));
+  script_.answerDialog(
+      [pdf](QDialog& d) {
+        QPrinter* printer = dynamic_cast<QPrintDialog&>(d).printer();
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(pdf);
+        printer->setPageOrientation(QPageLayout::Landscape);
+        return static_cast<int>(QDialog::Accepted);
+      },
+      QStringLiteral("ArchivePrint"));
+  ASSERT_NO_FATAL_FAILURE(command(*form, "Print", "print"));
+  EXPECT_GT(QFile(pdf).size(), 0);
+  QFile kept(sys::programFile(QStringLiteral("KoSTSNArcPrintSet.xml")));
+  ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(QString::fromUtf8(kept.readAll()).contains(QStringLiteral("横向")));
+  EXPECT_GE(products->rowCount(), 2) << "listed again";
+
+  // The current product previewed alone, with the kept settings.
+  products->setCurrentCell(1, 1);
+  bool landscape = false;
+  script_.answerDialog(
+      [&landscape](QDialog& d) {
+        landscape = dynamic_cast<QPrintPreviewDialog&>(d).printer()->pageLayout().orientation() == QPageLayout::Landscape;
+        return 0;
+      },
+      QStringLiteral("ArchivePreview"));
+  ASSERT_NO_FATAL_FAILURE(command(*form, "Print", "previewsingle"));
+  EXPECT_TRUE(landscape);
+
+  // Find: the next row holding the text.
+  const QString wanted = products->item(0, 3)->text();
+  products->setCurrentCell(1, 1);
+  script_.answerDialog(
+      [wanted](QDialog& d) {
+        dynamic_cast<QInputDialog&>(d).setTextValue(wanted);
+        return static_cast<int>(QDialog::Accepted);
+      },
+      QStringLiteral("ArchiveSeek"));
+  ASSERT_NO_FATAL_FAILURE(command(*form, "Seek"));
+  EXPECT_EQ(products->item(products->currentRow(), 3)->text(), wanted);
+
+  // The item name column hidden, and the layout kept for the next window.
+  const int name = columnOf(products, products->horizontalHeaderItem(2)->text());
+  script_.answerDialog(
+      [name](QDialog& d) {
+        auto* list = d.findChild<QListWidget*>(QStringLiteral("columns"));
+        if (!list) return 0;
+        list->item(name)->setCheckState(Qt::Unchecked);
+        return static_cast<int>(QDialog::Accepted);
+      },
+      QStringLiteral("ArchiveFormat"));
+  ASSERT_NO_FATAL_FAILURE(command(*form, "Format", "formatsettop"));
+  EXPECT_TRUE(products->isColumnHidden(name));
+  ASSERT_NO_FATAL_FAILURE(command(*form, "Format", "savetemplatetop"));
+  form->close();
+  QWidget* again = openArchive();
+  ASSERT_NE(again, nullptr);
+  EXPECT_TRUE(again->findChild<QTableWidget*>(QStringLiteral("VoucherTop"))->isColumnHidden(name));
+  EXPECT_FALSE(again->findChild<QTableWidget*>(QStringLiteral("VoucherTop"))->isColumnHidden(3));
+  again->close();
+}
+
+}  // namespace

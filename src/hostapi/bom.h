@@ -10,6 +10,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 namespace db {
@@ -55,6 +56,31 @@ class clsBom : public com::Object {
                                int& orderKind, int& orderLineId, int& demandType, QString& demandId,
                                QString& demandCode, QString& demandClassCode, QString& demandMemo, int& reserved33,
                                QString& reserved34, bool& success) = 0;
+
+  // The clerk chooses one of the item's (with its free items `free`)
+  // standard bills of materials in a picker, on the account of the login:
+  // every version, the one valid at `date` chosen to start with. 1 when a
+  // bill was chosen (`choice` then holds one row whose BomId is the bill's
+  // id), 0 when the clerk chose none, -1 when the bills cannot be offered
+  // (`error` says why: an unreadable account, an item without bills).
+  virtual int BomIdRef(std::shared_ptr<VelaLogin>& login, const QString& invCode, const QStringList& free,
+                       db::Recordset& choice, QString& error, const QDate& date) {
+    (void)login, (void)invCode, (void)free, (void)choice, (void)date;
+    error = QStringLiteral("The bill-of-materials service offers no bills to choose from.");
+    return -1;
+  }
+  // The components of the item's bill `bomId` one level down, for a parent
+  // quantity of 1, as GetBomComponent gives them (lines valid at `date`). A
+  // bill that is not one of the item's, or any other failure: `success`
+  // false, `error` says why, `components` empty.
+  virtual void GetBomComponentOfBill(std::shared_ptr<VelaLogin>& login, const QString& invCode,
+                                     const QStringList& free, int bomId, const QDate& date,
+                                     db::Connection& connection, db::Recordset& components, QString& error,
+                                     bool& success) {
+    (void)login, (void)invCode, (void)free, (void)bomId, (void)date, (void)connection, (void)components;
+    error = QStringLiteral("The bill-of-materials service gives no bill by its id.");
+    success = false;
+  }
 };
 
 }  // namespace hostapi

@@ -27,6 +27,7 @@
 #include "platform/sys/files.h"
 #include "platform/sys/system.h"
 #include "platform/ui/services.h"
+#include "platform/values/dates.h"
 #include "platform/values/quoting.h"
 #include "platform/values/values.h"
 #include "platform/xml/dom.h"
@@ -129,25 +130,30 @@ QString rowKey(xml::Node row) {
   return key;
 }
 
-// The components of the item's standard bill of materials valid today,
-// through the host's service.
-std::vector<BomComponent> standardBill(const xml::Node& product, QString& error) {
+// The bill of materials the clerk chooses for the product, through the
+// host's service: its components, or nothing when he chose none. A failure
+// is thrown with the service's reason (or the archive's own text when it
+// gives none).
+std::optional<std::vector<BomComponent>> chosenBill(const xml::Node& product) {
   auto bom = com::create<hostapi::clsBom>(QString::fromUtf16(hostapi::kBomServiceClassName));
   std::shared_ptr<hostapi::VelaLogin> login = session().g_oLogin;
-  QString item = attributeText(product, QStringLiteral("cinvcode"));
-  QString f[10];
-  for (int i = 0; i < 10; ++i) f[i] = attributeText(product, QStringLiteral("cfree%1").arg(i + 1));
-  bool r13 = true, r20 = true, success = false;
-  double quantity = 1, r22 = 0;
-  int r17 = 0, r19 = 0, r21 = 0, r23 = 0, r24 = 0, r33 = 0, kind = 0, lineId = 0, demandType = 0;
-  QDate date = QDate::currentDate();
-  QString demandId, demandCode, demandClass, memo, r34;
+  const QString item = attributeText(product, QStringLiteral("cinvcode"));
+  QStringList free;
+  for (int i = 0; i < 10; ++i) free << attributeText(product, QStringLiteral("cfree%1").arg(i + 1));
+  const QDate date = login ? values::dateOf(login->CurDate()) : QDate::currentDate();
+  db::Recordset choice;
+  QString error;
+  const int chosen = bom->BomIdRef(login, item, free, choice, error, date);
+  if (chosen == 0) return std::nullopt;
+  if (chosen == -1)
+    throw std::runtime_error((error.trimmed().isEmpty() ? keyText("Vela.ST.QsKCGLSQL.frmqlb.00984") : error).toStdString());
+  if (choice.State() != db::adStateOpen || choice.Eof()) return std::nullopt;
+  const auto bomId = values::wholeId(choice.Fields(QStringLiteral("BomId")).Value());
   db::Recordset rows;
-  bom->GetBomComponent(login, item, f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[8], f[9], r13, rows, error,
-                       quantity, r17, date, r19, r20, r21, r22, r23, r24, session().g_Conn, kind, lineId, demandType,
-                       demandId, demandCode, demandClass, memo, r33, r34, success);
+  bool success = false;
+  bom->GetBomComponentOfBill(login, item, free, int(bomId.value_or(0)), date, session().g_Conn, rows, error, success);
+  if (!success) throw std::runtime_error(error.toStdString());
   std::vector<BomComponent> out;
-  if (!success) return out;
   for (; !rows.Eof(); rows.MoveNext()) {
     BomComponent c;
     c.invcode = rows.Fields(QStringLiteral("invcode")).Value().toString();
@@ -724,18 +730,15 @@ class frmSNArchives : public QWidget {
     }
   }
 
-  // The standard bill of the current product adds its managed components.
+  // The bill the clerk chooses for the current product adds its managed
+  // components.
   void fillComponentsFromBill() {
     const xml::Node product = productRow(currentProduct_);
     if (!editing_ || !product || attributeText(product, QStringLiteral("cinvcode")).isEmpty()) return;
     try {
-      QString error;
-      const std::vector<BomComponent> bill = standardBill(product, error);
-      if (!error.trimmed().isEmpty()) {
-        ArchiveMessageBox(error, 0);
-        return;
-      }
-      fillFromBom(session().g_Conn, bill, rowKey(product), batches_->isChecked(), components_doc_);
+      const std::optional<std::vector<BomComponent>> bill = chosenBill(product);
+      if (!bill) return;
+      fillFromBom(session().g_Conn, *bill, rowKey(product), batches_->isChecked(), components_doc_);
     } catch (const std::exception& e) {
       ArchiveMessageBox(QString::fromUtf8(e.what()), 0);
     }

@@ -27,6 +27,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QItemSelectionModel>
 #include <QTableWidget>
 
 #include <gtest/gtest.h>
@@ -150,7 +151,19 @@ TEST_F(SerialbookProductInE2E, FillFromTheBillPickWhatTheOrderIssuedSaveAndRefus
     batches->setChecked(true);
     byOrder->setChecked(true);
     products->setCurrentCell(rowOf(products, 3, fans[0]), 1);
+    // The clerk chooses among the fan's bills; the one in force is chosen
+    // to start with.
+    int bills = 0;
+    script_.answerDialog(
+        [&bills](QDialog& d) {
+          auto* rows = d.findChild<QTableWidget*>(QStringLiteral("rows"));
+          bills = rows ? rows->rowCount() : 0;
+          EXPECT_TRUE(rows && rows->selectionModel()->hasSelection());
+          return static_cast<int>(QDialog::Accepted);
+        },
+        QStringLiteral("BomPicker"));
     bom->click();
+    EXPECT_GE(bills, 1);
     // The bill's serial-managed remote control and batch-managed board.
     const int remote = rowOf(components, 0, QStringLiteral("PT017"));
     const int board = rowOf(components, 0, QStringLiteral("SA009"));
@@ -215,6 +228,7 @@ TEST_F(SerialbookProductInE2E, FillFromTheBillPickWhatTheOrderIssuedSaveAndRefus
     ASSERT_TRUE(save->isEnabled());
     byOrder->setChecked(false);
     products->setCurrentCell(rowOf(products, 3, fans[1]), 1);
+    script_.answerDialog(QDialog::Accepted, QStringLiteral("BomPicker"));
     form.findChild<QPushButton*>(QStringLiteral("Bom"))->click();
     const int remote = rowOf(components, 0, QStringLiteral("PT017"));
     ASSERT_GE(remote, 0);

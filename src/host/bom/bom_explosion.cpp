@@ -127,6 +127,19 @@ std::vector<BomNode> explode(const ExplosionRequest& request, BomSource& source)
     QHash<int, int> bomOfPart;
     std::vector<int> boms;
     for (int part : parts) {
+      if (depth == 1 && request.rootBomId != 0) {
+        const bool ofTheItem = std::any_of(versions.begin(), versions.end(), [&](const BomVersion& v) {
+          return v.bomId == request.rootBomId && v.parentPartId == part;
+        });
+        if (!ofTheItem)
+          throw std::runtime_error(QStringLiteral("The bill of materials %1 is not one of %2.")
+                                       .arg(request.rootBomId)
+                                       .arg(request.rootInvCode)
+                                       .toStdString());
+        bomOfPart.insert(part, request.rootBomId);
+        boms.push_back(request.rootBomId);
+        continue;
+      }
       if (const std::optional<int> bom = chooseVersion(versions, part, request.date)) {
         bomOfPart.insert(part, *bom);
         if (std::find(boms.begin(), boms.end(), *bom) == boms.end()) boms.push_back(*bom);

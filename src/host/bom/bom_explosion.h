@@ -109,6 +109,9 @@ struct ExplosionRequest {
   QDate date;
   int places = 2;  // the account's quantity places
   OrderDemand order;
+  // The item's bill chosen by the clerk (any of its standard bills, whatever
+  // its dates); 0: the version valid at the date.
+  int rootBomId = 0;
 };
 
 // One node of the exploded tree.

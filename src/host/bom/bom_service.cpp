@@ -1,8 +1,11 @@
 #include "host/bom/bom_service.h"
 
 #include "host/bom/bom_explosion.h"
+#include "host/bom/bom_picker.h"
 #include "host/bom/bom_procedure.h"
 #include "host/bom/bom_reader.h"
+#include "hostapi/login.h"
+#include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "platform/db/rowset_xml.h"
 #include "platform/xml/dom.h"
@@ -68,22 +71,67 @@ class BomService final : public hostapi::clsBom {
                        QString& demandCode, QString& demandClassCode, QString& /*demandMemo*/,
                        int& /*reserved33*/, QString& /*reserved34*/, bool& success) override {
     success = false;
+    ExplosionRequest r;
+    r.order.orderLineId = orderLineId;
+    r.order.orderCode = demandCode;
+    r.order.demandClassCode = demandClassCode;
+    if (orderKind == kExportOrders) {
+      r.order.orderKind = kExportOrders;
+      r.order.demandType = demandType;
+      r.order.demandId = demandId;
+    }
+    firstLevel(connection, invCode, {free1, free2, free3, free4, free5, free6, free7, free8, free9, free10}, parentQty,
+               bomDate, r, components, error, success);
+  }
+
+  int BomIdRef(std::shared_ptr<hostapi::VelaLogin>& login, const QString& invCode, const QStringList& free,
+               db::Recordset& choice, QString& error, const QDate& date) override {
     try {
-      const QStringList free{free1, free2, free3, free4, free5, free6, free7, free8, free9, free10};
-      ExplosionRequest r;
+      if (!login) throw std::runtime_error("The bills of materials need a login.");
+      db::Connection connection;
+      connection.Open(login->ConnectionString());
+      const std::vector<BillChoice> bills = billsOfItem(connection, invCode, free);
+      if (bills.empty())
+        throw std::runtime_error(QStringLiteral("The item %1 has no bill of materials.").arg(invCode).toStdString());
+      const std::optional<int> chosen = pickBill(bills, date);
+      if (!chosen) return 0;
+      db::PersistedRowset rows;
+      rows.columns.push_back(column(QStringLiteral("BomId"), db::DataType::Integer));
+      db::PersistedRow row;
+      row.values.push_back(*chosen);
+      rows.rows.push_back(std::move(row));
+      xml::DomDocument doc;
+      db::writeRowsetXml(rows, doc);
+      choice.Close();
+      choice.Open(doc);
+      return 1;
+    } catch (const std::exception& e) {
+      error = QString::fromStdString(e.what());
+      return -1;
+    }
+  }
+
+  void GetBomComponentOfBill(std::shared_ptr<hostapi::VelaLogin>& /*login*/, const QString& invCode,
+                             const QStringList& free, int bomId, const QDate& date, db::Connection& connection,
+                             db::Recordset& components, QString& error, bool& success) override {
+    ExplosionRequest r;
+    r.rootBomId = bomId;
+    firstLevel(connection, invCode, free, 1, date, r, components, error, success);
+  }
+
+ private:
+  // The first level of the item's bill (the one `r` names, or the one
+  // valid at the date) into `components`; on failure `error` and none.
+  static void firstLevel(db::Connection& connection, const QString& invCode, const QStringList& free, double qty,
+                         const QDate& date, ExplosionRequest r, db::Recordset& components, QString& error,
+                         bool& success) {
+    success = false;
+    try {
       r.rootInvCode = invCode;
       r.rootPartId = partOf(connection, invCode, free);
-      r.qty = parentQty;
-      r.date = bomDate;
-      r.order.orderLineId = orderLineId;
-      r.order.orderCode = demandCode;
-      r.order.demandClassCode = demandClassCode;
-      if (orderKind == kExportOrders) {
-        r.order.orderKind = kExportOrders;
-        r.order.demandType = demandType;
-        r.order.demandId = demandId;
-      }
-      std::vector<BomNode> firstLevel;
+      r.qty = qty;
+      r.date = date;
+      std::vector<BomNode> level1;
       if (r.rootPartId != 0) {
         r.places = quantityPlaces(connection);
         AccountBomSource source(connection);
@@ -91,9 +139,12 @@ class BomService final : public hostapi::clsBom {
         // contains itself deeper down is refused here, before a caller that
         // walks it level by level would go round it for ever.
         for (BomNode& n : explode(r, source))
-          if (n.level == 1) firstLevel.push_back(std::move(n));
+          if (n.level == 1) level1.push_back(std::move(n));
+      } else if (r.rootBomId != 0) {
+        throw std::runtime_error(
+            QStringLiteral("The bill of materials %1 is not one of %2.").arg(r.rootBomId).arg(invCode).toStdString());
       }
-      fill(components, firstLevel);
+      fill(components, level1);
       success = true;
     } catch (const std::exception& e) {
       error = QString::fromStdString(e.what());

@@ -5,6 +5,7 @@
 // of each demand-merge type, and a bill that contains itself deeper down.
 
 #include "host/bom/bom_procedure.h"
+#include "host/bom/bom_picker.h"
 #include "host/bom/bom_service.h"
 
 #include "hostapi/bom.h"
@@ -336,6 +337,46 @@ TEST_F(BomAccount, TheServiceChargesAnExportLinesComponentsToItsDemand) {
       EXPECT_EQ(rs.Fields(QStringLiteral("SoCode")).Value().toString(), soCode);
       rs.MoveNext();
     }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A bill the clerk chose: its first level whatever the day it is in force,
+// only of the item's own bills; the bills offered are the item's standard
+// ones by the day they come into force.
+TEST_F(BomAccount, TheServiceAnswersTheFirstLevelOfAChosenBill) {
+  const std::vector<host::bom::BillChoice> bills = host::bom::billsOfItem(conn_, code("T"), {});
+  std::vector<int> offered;
+  for (const host::bom::BillChoice& b : bills) offered.push_back(b.bomId);
+  EXPECT_EQ(offered, (std::vector<int>{id(10), id(11)})) << "the version not in force is not offered";
+  EXPECT_TRUE(host::bom::billsOfItem(conn_, code("X"), {}).empty());
+
+  auto service = com::create<hostapi::clsBom>(QString::fromUtf16(hostapi::kBomServiceClassName));
+  std::shared_ptr<hostapi::VelaLogin> login;
+  const struct {
+    const char* item;
+    int bom;
+    bool success;
+    std::vector<int> parts;  // CompId in order
+  } cases[] = {
+      {"T", 10, true, {id(6)}},          // ended before the day: chosen all the same
+      {"T", 11, true, {id(2), id(4)}},
+      {"T", 12, false, {}},              // A/red's bill
+      {"X", 11, false, {}},              // no such item
+  };
+  for (const auto& c : cases) {
+    db::Recordset rs;
+    QString error;
+    bool success = !c.success;
+    service->GetBomComponentOfBill(login, code(c.item), {}, id(c.bom), QDate(2026, 12, 1), conn_, rs, error, success);
+    EXPECT_EQ(success, c.success) << c.item << "/" << c.bom << ": " << error.toStdString();
+    EXPECT_EQ(error.isEmpty(), c.success) << c.item << "/" << c.bom;
+    std::vector<int> parts;
+    for (; rs.State() == db::adStateOpen && !rs.Eof(); rs.MoveNext()) parts.push_back(rs.Fields(QStringLiteral("CompId")).Value().toInt());
+    EXPECT_EQ(parts, c.parts) << c.item << "/" << c.bom;
   }
 }
 

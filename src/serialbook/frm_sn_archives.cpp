@@ -179,11 +179,15 @@ class frmSNArchives : public QWidget {
     setObjectName(QStringLiteral("frmSNArchives"));
     setWindowTitle(keyText("Vela.ST.STSN.00072"));
     auto* layout = new QVBoxLayout(this);
+    // The editing commands on one row, the others on the next, so that
+    // every button shows in every language at the screen's width.
     auto* buttons = new QHBoxLayout;
+    auto* more = new QHBoxLayout;
+    QHBoxLayout* row = buttons;
     auto button = [&](const char* name, const char* key) {
       auto* b = new QPushButton(keyText(key), this);
       b->setObjectName(QString::fromLatin1(name));
-      buttons->addWidget(b);
+      row->addWidget(b);
       return b;
     };
     add_ = button("Add", "Wareside.Serialbook.Add");
@@ -194,6 +198,7 @@ class frmSNArchives : public QWidget {
     delLine_ = button("DelLine", "Wareside.Serialbook.DelLine");
     bom_ = button("Bom", "Wareside.Serialbook.Bom");
     pick_ = button("Pick", "Wareside.Serialbook.Pick");
+    row = more;
     query_ = button("Query", "Wareside.Serialbook.Query");
     querySet_ = button("QuerySet", "Wareside.Serialbook.QuerySet");
     seek_ = button("Seek", "Wareside.Serialbook.Seek");
@@ -232,8 +237,9 @@ class frmSNArchives : public QWidget {
     batches_->setChecked(ticks.batches);
     buttons->addStretch();
     layout->addLayout(buttons);
-    // The two boxes in a strip of their own, so that the buttons keep the
-    // width in every language.
+    more->addStretch();
+    layout->addLayout(more);
+    // The two boxes in a strip of their own.
     auto* boxes = new QHBoxLayout;
     boxes->addWidget(batches_);
     boxes->addWidget(byOrder_);

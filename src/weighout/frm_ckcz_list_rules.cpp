@@ -134,6 +134,11 @@ bool IsShopCell(int row, int rowCount, const QString& columnKey) {
   return row >= 1 && row < rowCount && columnKey.left(8) == QLatin1String("cShopCol");
 }
 
+std::optional<double> typedWeightOf(const QString& text) {
+  if (text.contains(QLatin1Char(',')) || text.contains(QChar(0xFF0C))) return std::nullopt;
+  return values::toNumber(text);
+}
+
 QString deskHelpFile(const QString& installFolder, const QString& languageRegion) {
   QString folder = installFolder;
   if (!folder.endsWith(QLatin1Char('\\')) && !folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('\\');

@@ -67,6 +67,10 @@ QList<QPair<QString, QString>> subParcelMap(const QString& tid, const QString& t
 // row inside the list (row count with the header row).
 bool IsShopCell(int row, int rowCount, const QString& columnKey);
 
+// A weight the clerk typed: a plain number. A comma is refused (nullopt)
+// rather than read as a thousands separator: "1,5" is no weight of 15.
+std::optional<double> typedWeightOf(const QString& text);
+
 // The help book of the clerk's language under the install folder:
 // "<folder>\Help\ST_<language>.chm" (a folder given with or without its
 // closing separator names the same book).

@@ -1,5 +1,7 @@
 #include "weighout/parcel_weighing.h"
 
+#include "weighout/frm_ckcz_list_rules.h"
+
 #include "hostapi/ebiz.h"
 #include "weighout/desk_texts.h"
 #include "weighout/scale_frame.h"
@@ -93,7 +95,7 @@ void ParcelWeighing::forgetWeight(const QString& code) {
 void ParcelWeighing::SaveParcelWeight(const QString& code, bool typed) {
   // The scale's digits weigh what their leading number says; a typed
   // weight must be a number. Nothing is weighed at zero or below.
-  const std::optional<double> scanned = s_.sScaleWeight.isEmpty() ? values::toNumber(s_.weightBox)
+  const std::optional<double> scanned = s_.sScaleWeight.isEmpty() ? typedWeightOf(s_.weightBox)
                                                                    : std::optional<double>(scaleWeight(s_.sScaleWeight));
   if (!scanned || *scanned <= 0) {
     deskMessage(deskText(kBadWeightKey));

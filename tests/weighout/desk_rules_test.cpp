@@ -29,6 +29,15 @@ TEST(DeskRules, ToolbarByFormState) {
   EXPECT_FALSE(toolbarSwitches(4));
 }
 
+TEST(DeskRules, TypedWeightIsAPlainNumber) {
+  const struct {
+    const char* typed;
+    std::optional<double> weight;
+  } cases[] = {{"1.5", 1.5}, {" 2 ", 2.0}, {"0", 0.0}, {"-1", -1.0}, {"1,5", std::nullopt}, {"1,500", std::nullopt},
+               {"1，5", std::nullopt}, {"'1'", std::nullopt}, {"a", std::nullopt}, {"", std::nullopt}, {"1e999", std::nullopt}};
+  for (const auto& c : cases) EXPECT_EQ(typedWeightOf(QString::fromUtf8(c.typed)), c.weight) << c.typed;
+}
+
 TEST(DeskRules, ArrangeControlsAsNumbers) {
   const DeskLayout l = ArrangeControls(1000, 700, 40, 200, 30, 60);
   EXPECT_EQ(l.captionBar, QRect(0, 0, 1000, 40));

@@ -221,10 +221,14 @@ TEST_F(ParcelWeighingTest, TheClearQuestionComesAfterTheWeighingIsWritten) {
 TEST_F(ParcelWeighingTest, AWeightThatIsNoNumberIsRefusedWithoutWriting) {
   desk_->typed(QString::fromLatin1(kSingle), QStringLiteral("1.5"));
   const QStringList tables = weighingTablesNow();
-  desk_->typed(QString::fromLatin1(kSingle2), QStringLiteral("1,5kg"));
-  EXPECT_EQ(script_.messages().value(0), deskText(kBadWeightKey));
-  EXPECT_EQ(weighingTablesNow(), tables);
-  EXPECT_TRUE(weighingWorkTables().isEmpty());
+  // A comma is no thousands separator in a weight: "1,5" is refused, not 15.
+  int shown = 0;
+  for (const char* typed : {"1,5kg", "1,5", "1'5", "0"}) {
+    desk_->typed(QString::fromLatin1(kSingle2), QString::fromLatin1(typed));
+    EXPECT_EQ(script_.messages().value(shown++), deskText(kBadWeightKey)) << typed;
+    EXPECT_EQ(weighingTablesNow(), tables) << typed;
+    EXPECT_TRUE(weighingWorkTables().isEmpty()) << typed;
+  }
 }
 
 }  // namespace

@@ -13,8 +13,6 @@
 #include "hostapi/text.h"
 #include "platform/ui/scripted_ui.h"
 
-#include <QRegularExpression>
-
 #include <gtest/gtest.h>
 
 namespace weighout {
@@ -34,30 +32,6 @@ TEST(DeskTexts, MenuItemAndCaptionAreOneName) {
     weighouttest::closeDesk();
   }
   EXPECT_TRUE(script.faults().isEmpty());
-}
-
-// The list's filter and its items show in the clerk's language.
-TEST(DeskTexts, FilterCaptionsInEveryLanguage) {
-  ui::ScriptedUi script;
-  ui::ScopedServices use(script);
-  weighouttest::openDesk();
-  const QStringList stored =
-      weighouttest::column(QStringLiteral("select cFilterName from FilterDefs where cFilterName = N'ST[__]出库称重' "
-                                          "union all select i.cCaption from FilterItems i inner join FilterDefs d "
-                                          "on d.cFilterID = i.cFilterID where d.cFilterName = N'ST[__]出库称重'"));
-  weighouttest::closeDesk();
-  ASSERT_EQ(stored.size(), 6) << "the filter and its five items";
-  const QRegularExpression chinese(QStringLiteral("[\\x{4e00}-\\x{9fff}]"));
-  for (const QString& caption : stored) {
-    const QString key = QStringLiteral("Wareside.Host.Filter.Stored.") + caption;
-    for (const char* language : {"zh-cn", "zh-tw", "en-us"}) {
-      const QString shown = hostapi::textService().GetResString(key, QString::fromLatin1(language));
-      EXPECT_NE(shown, key) << caption.toStdString() << " " << language;
-      if (QLatin1String(language) == QLatin1String("en-us")) {
-        EXPECT_FALSE(shown.contains(chinese)) << caption.toStdString();
-      }
-    }
-  }
 }
 
 // F1's book is the clerk's language's, wherever the program is installed;

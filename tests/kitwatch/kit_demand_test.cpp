@@ -50,15 +50,6 @@ TEST_P(DemandCondition, IsBuiltForTheOrderKind) {
 INSTANTIATE_TEST_SUITE_P(Kitting, DemandCondition, ::testing::ValuesIn(kConditionCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(DemandCloseState, FollowsTheLanguageRegion) {
-  // Texts are their keys in these tests.
-  EXPECT_EQ(kitwatch::closeStateOf(QStringLiteral("Not Closed"), QStringLiteral("EN-us")), CloseState::Open);
-  EXPECT_EQ(kitwatch::closeStateOf(QStringLiteral("Closed"), QStringLiteral("en-US")), CloseState::Closed);
-  EXPECT_EQ(kitwatch::closeStateOf(QStringLiteral("Closed"), QStringLiteral("zh-cn")), CloseState::All);
-  EXPECT_EQ(kitwatch::closeStateOf(QStringLiteral("Vela.Rb.Zr_Kitwatch.Res1130"), QStringLiteral("zh-cn")),
-            CloseState::Closed);
-  EXPECT_EQ(kitwatch::closeStateOf(QString(), QStringLiteral("zh-cn")), CloseState::All);
-}
 
 // One order line: quantity, still open, the line's date.
 struct DemandLine {
@@ -190,6 +181,16 @@ TEST_P(KitDemandKinds, RenumbersByPriorityThenLine) {
 
 INSTANTIATE_TEST_SUITE_P(Kitting, KitDemandKinds, ::testing::Values(0, 1, 2, 3, 4),
                          [](const auto& info) { return "Kind" + std::to_string(info.param); });
+
+TEST_F(KitDemand, CloseStateFollowsTheLanguageRegion) {
+  // Texts are their keys in these tests.
+  EXPECT_EQ(kitwatch::closeStateOf(QStringLiteral("Not Closed"), QStringLiteral("EN-us")), CloseState::Open);
+  EXPECT_EQ(kitwatch::closeStateOf(QStringLiteral("Closed"), QStringLiteral("en-US")), CloseState::Closed);
+  EXPECT_EQ(kitwatch::closeStateOf(QStringLiteral("Closed"), QStringLiteral("zh-cn")), CloseState::All);
+  EXPECT_EQ(kitwatch::closeStateOf(QStringLiteral("Vela.Rb.Zr_Kitwatch.Res1130"), QStringLiteral("zh-cn")),
+            CloseState::Closed);
+  EXPECT_EQ(kitwatch::closeStateOf(QString(), QStringLiteral("zh-cn")), CloseState::All);
+}
 
 TEST_F(KitDemand, NoPickedRowWritesNothing) {
   addOrder(0, QStringLiteral("KWD-A"), QStringLiteral("KW34P1"), kP1, {{4, true}});

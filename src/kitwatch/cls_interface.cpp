@@ -2,6 +2,8 @@
 
 #include "hostapi/login.h"
 #include "hostapi/voucher_co.h"
+#include "common/module/module_services.h"
+#include "kitwatch/frm_qlzw.h"
 #include "kitwatch/kit_module.h"
 #include "kitwatch/session.h"
 
@@ -56,6 +58,11 @@ bool clsInterface::Login() {
 void clsInterface::CallFunction(const QString&, const QString&, const QString& cAuthId, const QString&) {
   Session& s = session();
   if (!s.g_Login) return;
+  if (!s.messageSink)
+    s.messageSink = [](const QString& text) {
+      modsvc::showMessage(text, 64, KitText("Vela.Rb.Zr_Kitwatch.cls060"));
+    };
+  if (!s.selectionRunner) s.selectionRunner = RunSelectionForms;
   try {
     prepareRun();
   } catch (const std::exception& e) {

@@ -104,6 +104,7 @@ FrmQlzw::FrmQlzw(SelectionDraft draft, QString line, QWidget* parent)
   grid_->setColumnWidth(1, 60);
   grid_->setColumnHidden(8, draft_.orderType != 1 && draft_.orderType != 4);
   grid_->verticalHeader()->setVisible(false);
+  grid_->horizontalHeader()->setStretchLastSection(true);
   layout->addWidget(grid_, 3);
   connect(grid_, &QTableWidget::cellClicked, this, [this](int row, int column) {
     if (column == 0) clickOrder(row + 1, keysHeld());
@@ -117,9 +118,11 @@ FrmQlzw::FrmQlzw(SelectionDraft draft, QString line, QWidget* parent)
   connect(none, &QPushButton::clicked, this, [this] { selectNone(); });
 
   auto* lower = new QGridLayout;
-  lower->addWidget(new QLabel(kitKey("WarehouseWord"), this), 0, 0);
+  auto* whLabel = new QLabel(kitKey("WarehouseWord"), this);
+  lower->addWidget(whLabel, 0, 0, Qt::AlignBottom);
   warehouses_ = new QListWidget(this);
   lower->addWidget(warehouses_, 1, 0, 5, 1);
+  lower->setRowStretch(0, 0);
   lower->addWidget(new QLabel(kitKey("Lab300"), this), 1, 1);
   factory_ = new QLineEdit(this);
   lower->addWidget(factory_, 1, 2);
@@ -205,6 +208,9 @@ void FrmQlzw::showRows() {
       if (item->text() != cells[c]) item->setText(cells[c]);
     }
   }
+  // Codes, names and specifications shown whole once the first rows are in.
+  if (model_.rowCount() > 0 && grid_->columnWidth(2) < 120)
+    for (int c = 2; c <= 7; ++c) grid_->resizeColumnToContents(c);
   count_->setText(QString::number(model_.listedCount()));
   selCount_->setText(QString::number(model_.tickedCount()));
 }

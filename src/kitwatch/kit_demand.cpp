@@ -19,15 +19,14 @@ struct DemandKind {
   const char* lines;      // the host's line table
   const char* openTerm;   // lines not closed
   const char* closedTerm; // closed lines
-  int procedureCode;      // the order kind as the parent stock takes it
 };
 
 const DemandKind kDemandKinds[] = {
-    {"SO_SOMain", "SO_SODetailsQL", " ISNULL(D.cSCloser,'')='' ", " ISNULL(D.cSCloser,'')<>'' ", 1},
-    {"mom_order", "mom_orderdetail", " ISNULL(D.CloseDate,'')='' ", " ISNULL(D.CloseDate,'')<>'' ", 5},
-    {"MPS_FORECAST", "mps_forecastdetail_invcode", " ISNULL(b.Status,0)<>4 ", " ISNULL(b.Status,0)=4 ", 2},
-    {"ex_order", "ex_orderdetailQL", " ISNULL(D.clinecloser,'')='' ", " ISNULL(D.clinecloser,'')<>'' ", 3},
-    {"OM_MOMain", "OM_MODetailsQL", " ISNULL(D.cbCloser,'')='' ", " ISNULL(D.cbCloser,'')<>'' ", 4},
+    {"SO_SOMain", "SO_SODetailsQL", " ISNULL(D.cSCloser,'')='' ", " ISNULL(D.cSCloser,'')<>'' "},
+    {"mom_order", "mom_orderdetail", " ISNULL(D.CloseDate,'')='' ", " ISNULL(D.CloseDate,'')<>'' "},
+    {"MPS_FORECAST", "mps_forecastdetail_invcode", " ISNULL(b.Status,0)<>4 ", " ISNULL(b.Status,0)=4 "},
+    {"ex_order", "ex_orderdetailQL", " ISNULL(D.clinecloser,'')='' ", " ISNULL(D.clinecloser,'')<>'' "},
+    {"OM_MOMain", "OM_MODetailsQL", " ISNULL(D.cbCloser,'')='' ", " ISNULL(D.cbCloser,'')<>'' "},
 };
 
 const DemandKind& demandKind(int orderType) {
@@ -293,7 +292,7 @@ bool BuildDemand(const DemandRequest& request) {
   db::executeText(conn, QStringLiteral(" exec proc_cal_Parent %1, %2, %3, %4, %5, %6, %7")
                             .arg(values::sqlLiteral(request.warehouseQuery), values::sqlLiteral(t.stockPool),
                                  values::sqlLiteral(t.stockUse), values::sqlLiteral(t.demand))
-                            .arg(demandKind(request.orderType).procedureCode)
+                            .arg(orderKindCode(request.orderType))
                             .arg(values::sqlLiteral(request.date))
                             .arg(request.lpFree ? 1 : 0));
   return true;

@@ -1,6 +1,8 @@
 #include "kitwatch/frm_qlzw.h"
 
 #include "hostapi/login.h"
+#include "hostapi/date_picker.h"
+#include "kitwatch/date_window.h"
 #include "kitwatch/kit_module.h"
 #include "kitwatch/order_type_filter.h"
 #include "kitwatch/session.h"
@@ -154,6 +156,31 @@ FrmQlzw::FrmQlzw(SelectionDraft draft, QString line, QWidget* parent)
   const QString day = login ? login->CurDate() : QDate::currentDate().toString(Qt::ISODate);
   from_->setText(day);
   to_->setText(values::dateOf(day).addDays(30).toString(Qt::ISODate));
+  // Leaving a date box keeps the window in order; a calendar next to each.
+  for (QLineEdit* box : {from_, to_}) {
+    connect(box, &QLineEdit::editingFinished, this, [this, box, day] {
+      QString mine = box->text(), other = (box == from_ ? to_ : from_)->text();
+      if (!leaveDateBox(mine, other, box == from_, day)) ShowHostMessage(kitKey("Msg040"));
+      box->setText(mine);
+      (box == from_ ? to_ : from_)->setText(other);
+    });
+    auto* pick = new QPushButton(QStringLiteral("..."), this);
+    pick->setFixedWidth(28);
+    lower->addWidget(pick, box == from_ ? 2 : 3, 3);
+    connect(pick, &QPushButton::clicked, this, [this, box] {
+      try {
+        std::unique_ptr<hostapi::DatePicker> picker(hostapi::createDatePicker(this));
+        if (!picker) return;
+        picker->setSeparator(QStringLiteral("-"));
+        picker->setDateBox(box);
+        // A closed calendar gives the box's text back: the box keeps it.
+        box->setText(picker->pick());
+        emit box->editingFinished();
+      } catch (const std::exception& e) {
+        ShowHostMessage(QString::fromUtf8(e.what()));
+      }
+    });
+  }
 }
 
 void FrmQlzw::loadLists() {

@@ -31,9 +31,9 @@ namespace kitwatch {
 
 namespace {
 
-QString kitKey(const char* suffix) { return KitText((QByteArray("Vela.Rb.Zr_Kitwatch.") + suffix).constData()); }
+QString selectionText(const char* suffix) { return KitText((QByteArray("Vela.Rb.Zr_Kitwatch.") + suffix).constData()); }
 
-ClickKeys keysHeld() {
+ClickKeys selectionKeysHeld() {
   const Qt::KeyboardModifiers m = QApplication::keyboardModifiers();
   if (m & Qt::ShiftModifier) return ClickKeys::Shift;
   if (m & Qt::ControlModifier) return ClickKeys::Ctrl;
@@ -43,18 +43,18 @@ ClickKeys keysHeld() {
 }  // namespace
 
 FrmQlzwCo::FrmQlzwCo(QWidget* parent) : QDialog(parent) {
-  setWindowTitle(kitKey("Res210"));
+  setWindowTitle(selectionText("Res210"));
   auto* layout = new QVBoxLayout(this);
   auto* row = new QHBoxLayout;
-  row->addWidget(new QLabel(kitKey("Lab140"), this));
+  row->addWidget(new QLabel(selectionText("Lab140"), this));
   kinds_ = new QComboBox(this);
   for (int i = 0; i <= 4; ++i) kinds_->addItem(KitText(orderKind(i).nameKey));
   row->addWidget(kinds_, 1);
   layout->addLayout(row);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
-  auto* okButton = new QPushButton(kitKey("Lab120"), this);
-  auto* cancel = new QPushButton(kitKey("Lab130"), this);
+  auto* okButton = new QPushButton(selectionText("Lab120"), this);
+  auto* cancel = new QPushButton(selectionText("Lab130"), this);
   buttons->addWidget(okButton);
   buttons->addWidget(cancel);
   layout->addLayout(buttons);
@@ -77,20 +77,20 @@ void FrmQlzwCo::ok() {
 
 FrmQlzw::FrmQlzw(SelectionDraft draft, QString line, QWidget* parent)
     : QDialog(parent), draft_(std::move(draft)), line_(std::move(line)) {
-  setWindowTitle(kitKey("Res210") + QStringLiteral(" - ") + draft_.orderTypeName);
+  setWindowTitle(selectionText("Res210") + QStringLiteral(" - ") + draft_.orderTypeName);
   resize(1000, 620);
   auto* layout = new QVBoxLayout(this);
   auto* head = new QHBoxLayout;
-  head->addWidget(new QLabel(kitKey("Lab020"), this));
+  head->addWidget(new QLabel(selectionText("Lab020"), this));
   head->addStretch();
-  head->addWidget(new QLabel(kitKey("Lab355"), this));
+  head->addWidget(new QLabel(selectionText("Lab355"), this));
   count_ = new QLabel(QStringLiteral("0"), this);
   head->addWidget(count_);
-  head->addWidget(new QLabel(kitKey("Lab065"), this));
+  head->addWidget(new QLabel(selectionText("Lab065"), this));
   selCount_ = new QLabel(QStringLiteral("0"), this);
   head->addWidget(selCount_);
-  auto* all = new QPushButton(kitKey("Lab030"), this);
-  auto* none = new QPushButton(kitKey("Lab040"), this);
+  auto* all = new QPushButton(selectionText("Lab030"), this);
+  auto* none = new QPushButton(selectionText("Lab040"), this);
   head->addWidget(all);
   head->addWidget(none);
   layout->addLayout(head);
@@ -100,7 +100,7 @@ FrmQlzw::FrmQlzw(SelectionDraft draft, QString line, QWidget* parent)
   grid_->setSelectionMode(QAbstractItemView::NoSelection);
   const char* heads[] = {"Res740", "Res730", "Res1190", "Res760", "Res770", "Lab200", "Res910", "Res750", "Res1195"};
   QStringList labels;
-  for (const char* h : heads) labels << kitKey(h);
+  for (const char* h : heads) labels << selectionText(h);
   grid_->setHorizontalHeaderLabels(labels);
   grid_->setColumnWidth(0, 40);
   grid_->setColumnWidth(1, 60);
@@ -109,7 +109,7 @@ FrmQlzw::FrmQlzw(SelectionDraft draft, QString line, QWidget* parent)
   grid_->horizontalHeader()->setStretchLastSection(true);
   layout->addWidget(grid_, 3);
   connect(grid_, &QTableWidget::cellClicked, this, [this](int row, int column) {
-    if (column == 0) clickOrder(row + 1, keysHeld());
+    if (column == 0) clickOrder(row + 1, selectionKeysHeld());
   });
   connect(grid_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
     const int before = model_.rowCount();
@@ -120,23 +120,23 @@ FrmQlzw::FrmQlzw(SelectionDraft draft, QString line, QWidget* parent)
   connect(none, &QPushButton::clicked, this, [this] { selectNone(); });
 
   auto* lower = new QGridLayout;
-  auto* whLabel = new QLabel(kitKey("WarehouseWord"), this);
+  auto* whLabel = new QLabel(selectionText("WarehouseWord"), this);
   lower->addWidget(whLabel, 0, 0, Qt::AlignBottom);
   warehouses_ = new QListWidget(this);
   lower->addWidget(warehouses_, 1, 0, 5, 1);
   lower->setRowStretch(0, 0);
-  lower->addWidget(new QLabel(kitKey("Lab300"), this), 1, 1);
+  lower->addWidget(new QLabel(selectionText("Lab300"), this), 1, 1);
   factory_ = new QLineEdit(this);
   lower->addWidget(factory_, 1, 2);
-  lower->addWidget(new QLabel(kitKey("Lab310"), this), 2, 1);
+  lower->addWidget(new QLabel(selectionText("Lab310"), this), 2, 1);
   from_ = new QLineEdit(this);
   lower->addWidget(from_, 2, 2);
-  lower->addWidget(new QLabel(kitKey("Lab320"), this), 3, 1);
+  lower->addWidget(new QLabel(selectionText("Lab320"), this), 3, 1);
   to_ = new QLineEdit(this);
   lower->addWidget(to_, 3, 2);
-  showNet_ = new QCheckBox(kitKey("mod190"), this);
-  lpFree_ = new QCheckBox(kitKey("mod180"), this);
-  pu_ = new QCheckBox(kitKey("mod210"), this);
+  showNet_ = new QCheckBox(selectionText("mod190"), this);
+  lpFree_ = new QCheckBox(selectionText("mod180"), this);
+  pu_ = new QCheckBox(selectionText("mod210"), this);
   lower->addWidget(showNet_, 4, 1);
   lower->addWidget(lpFree_, 4, 2);
   lower->addWidget(pu_, 5, 1);
@@ -144,8 +144,8 @@ FrmQlzw::FrmQlzw(SelectionDraft draft, QString line, QWidget* parent)
 
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
-  auto* queryButton = new QPushButton(kitKey("Lab400"), this);
-  auto* cancel = new QPushButton(kitKey("Lab130"), this);
+  auto* queryButton = new QPushButton(selectionText("Lab400"), this);
+  auto* cancel = new QPushButton(selectionText("Lab130"), this);
   buttons->addWidget(queryButton);
   buttons->addWidget(cancel);
   layout->addLayout(buttons);
@@ -160,7 +160,7 @@ FrmQlzw::FrmQlzw(SelectionDraft draft, QString line, QWidget* parent)
   for (QLineEdit* box : {from_, to_}) {
     connect(box, &QLineEdit::editingFinished, this, [this, box, day] {
       QString mine = box->text(), other = (box == from_ ? to_ : from_)->text();
-      if (!leaveDateBox(mine, other, box == from_, day)) ShowHostMessage(kitKey("Msg040"));
+      if (!leaveDateBox(mine, other, box == from_, day)) ShowHostMessage(selectionText("Msg040"));
       box->setText(mine);
       (box == from_ ? to_ : from_)->setText(other);
     });
@@ -201,8 +201,8 @@ void FrmQlzw::loadLists() {
     const bool english = region == QStringLiteral("en-us");
     const OrderListing listing = orderListingSql(
         draft_.orderType, draft_.filterWhere, line_, s.g_iQuanDecDgt,
-        english ? QStringLiteral("Not Closed") : kitKey("Res1120"), english ? QStringLiteral("Closed") : kitKey("Res1130"),
-        kitKey("Res1140"));
+        english ? QStringLiteral("Not Closed") : selectionText("Res1120"), english ? QStringLiteral("Closed") : selectionText("Res1130"),
+        selectionText("Res1140"));
     draft_.closeState = listing.closeState;
     draft_.filterWhere = listing.filterWhere;
     auto rs = std::make_shared<db::Recordset>(db::openText(*s.g_Conn, listing.sql));
@@ -217,7 +217,7 @@ void FrmQlzw::loadLists() {
         },
         static_cast<int>(rs->RecordCount()));
   } catch (const std::exception& e) {
-    ShowHostMessage(kitKey("Msg150") + QStringLiteral("FillGrid") + kitKey("Msg160") + QString::fromUtf8("：") +
+    ShowHostMessage(selectionText("Msg150") + QStringLiteral("FillGrid") + selectionText("Msg160") + QString::fromUtf8("：") +
                     QString::fromUtf8(e.what()));
   }
   showRows();

@@ -3,6 +3,7 @@
 #include "kitwatch/kit_demand.h"
 #include "kitwatch/kit_module.h"
 #include "kitwatch/session.h"
+#include "platform/values/quoting.h"
 
 namespace kitwatch {
 
@@ -24,23 +25,24 @@ const DemandTypeCode kDemandTypes[] = {
     {"Vela.Rb.Zr_Kitwatch.Res1330", "6"},
 };
 
-QString lit(const QString& v) { return QStringLiteral("N'") + v + QLatin1Char('\''); }
+// A value as the filter text writes it (quotes doubled).
+QString filterLiteral(const QString& v) { return values::sqlLiteral(v); }
 
 // The range pieces of an item with bounds a and b, as the filter writes them.
-struct Range {
+struct FilterRange {
   QString removed;  // what leaves the filter text
   QString kept;     // what the run keeps instead
 };
 
-Range rangeOf(const QString& column, const QString& keptColumn, const QString& a, const QString& b, bool spacedUpper) {
+FilterRange filterRangeOf(const QString& column, const QString& keptColumn, const QString& a, const QString& b, bool spacedUpper) {
   if (!a.isEmpty() && !b.isEmpty())
-    return {QStringLiteral(" And ((%1 >= %2) And (%1 <= %3))").arg(column, lit(a), lit(b)),
-            QStringLiteral(" And ((%1 >= %2) And (%1 <= %3))").arg(keptColumn, lit(a), lit(b))};
+    return {QStringLiteral(" And ((%1 >= %2) And (%1 <= %3))").arg(column, filterLiteral(a), filterLiteral(b)),
+            QStringLiteral(" And ((%1 >= %2) And (%1 <= %3))").arg(keptColumn, filterLiteral(a), filterLiteral(b))};
   if (!a.isEmpty())
-    return {QStringLiteral(" And (%1 >= %2)").arg(column, lit(a)), QStringLiteral(" And (%1 >= %2)").arg(keptColumn, lit(a))};
+    return {QStringLiteral(" And (%1 >= %2)").arg(column, filterLiteral(a)), QStringLiteral(" And (%1 >= %2)").arg(keptColumn, filterLiteral(a))};
   if (!b.isEmpty()) {
     const QString and_ = spacedUpper ? QStringLiteral(" And (") : QStringLiteral(" And(");
-    return {and_ + QStringLiteral("%1 <= %2)").arg(column, lit(b)), and_ + QStringLiteral("%1 <= %2)").arg(keptColumn, lit(b))};
+    return {and_ + QStringLiteral("%1 <= %2)").arg(column, filterLiteral(b)), and_ + QStringLiteral("%1 <= %2)").arg(keptColumn, filterLiteral(b))};
   }
   return {};
 }
@@ -67,15 +69,15 @@ FilterOutcome okClickConditions(int position, const QString& filterText, const s
     const QString& b = item.value2;
     if (item.key == QStringLiteral("InvCode")) {
       if (!a.isEmpty() && !b.isEmpty())
-        w.remove(QStringLiteral("And ((InvCode >= %1) And (InvCode <= %2))").arg(lit(a), lit(b)));
+        w.remove(QStringLiteral("And ((InvCode >= %1) And (InvCode <= %2))").arg(filterLiteral(a), filterLiteral(b)));
       else if (!a.isEmpty())
-        w.remove(QStringLiteral("And (InvCode >= %1)").arg(lit(a)));
+        w.remove(QStringLiteral("And (InvCode >= %1)").arg(filterLiteral(a)));
       else if (!b.isEmpty())
-        w.remove(QStringLiteral(" And (InvCode <= %1)").arg(lit(b)));
+        w.remove(QStringLiteral(" And (InvCode <= %1)").arg(filterLiteral(b)));
       if (!a.isEmpty() || !b.isEmpty()) d.invCodeFrom = a, d.invCodeTo = b;
     } else if (item.key == QStringLiteral("zr_rb_product_plan.borderstate")) {
       if (a.isEmpty()) continue;
-      const QString pattern = QStringLiteral("And (zr_rb_product_plan.borderstate = %1)").arg(lit(a));
+      const QString pattern = QStringLiteral("And (zr_rb_product_plan.borderstate = %1)").arg(filterLiteral(a));
       if (a == all) {
         w.replace(pattern, QStringLiteral(" "));
       } else if (a == KitText("Vela.Rb.Zr_Kitwatch.Res1160")) {
@@ -89,7 +91,7 @@ FilterOutcome okClickConditions(int position, const QString& filterText, const s
       }
     } else if (item.key == QStringLiteral("MoClass")) {
       if (a.isEmpty()) continue;
-      const QString pattern = QStringLiteral("And (MoClass = %1)").arg(lit(a));
+      const QString pattern = QStringLiteral("And (MoClass = %1)").arg(filterLiteral(a));
       if (a == KitText("Vela.Rb.Zr_Kitwatch.Res1180"))
         w.replace(pattern, QStringLiteral(" And MoClass='1' "));
       else if (a == KitText("Vela.Rb.Zr_Kitwatch.Res1190"))
@@ -106,10 +108,10 @@ FilterOutcome okClickConditions(int position, const QString& filterText, const s
       }
       if (a == all && !item.condition.isEmpty()) w.replace(item.condition, QStringLiteral("1=1"));
     } else if (item.key == QStringLiteral("cdemandcode")) {
-      const Range r = rangeOf(QStringLiteral("cdemandcode"), QStringLiteral("SoCode"), a, b, false);
+      const FilterRange r = filterRangeOf(QStringLiteral("cdemandcode"), QStringLiteral("SoCode"), a, b, false);
       if (!r.removed.isEmpty()) w.remove(r.removed), codeRange = r.kept;
     } else if (item.key == QStringLiteral("irowno")) {
-      const Range r = rangeOf(QStringLiteral("irowno"), QStringLiteral("SoSeq"), a, b, true);
+      const FilterRange r = filterRangeOf(QStringLiteral("irowno"), QStringLiteral("SoSeq"), a, b, true);
       if (!r.removed.isEmpty()) w.remove(r.removed), lineRange = r.kept;
     } else if (item.key == QStringLiteral("idemandabout")) {
       const QString v = a.isEmpty() ? all : a;

@@ -29,6 +29,8 @@ FilterItem item(const char* key, const char* a, const char* b = "", const char* 
 const OkCase kOkCases[] = {
     {"InvCodeRangeLeavesTheFilter", 0, "(m.cSOCode = N'1') And ((InvCode >= N'A') And (InvCode <= N'B'))",
      {item("InvCode", "A", "B")}, "(m.cSOCode = N'1')", "", "A|B||||"},
+    {"InvCodeRangeWithAQuote", 0, "(x = 1) And ((InvCode >= N'O''K') And (InvCode <= N'Z'))",
+     {item("InvCode", "O'K", "Z")}, "(x = 1)", "", "O'K|Z||||"},
     {"InvCodeUpperBoundOnly", 0, "(x = 1) And (InvCode <= N'B')", {item("InvCode", "", "B")}, "(x = 1)", "", "|B||||"},
     {"OrdersOfLineDemandWithRanges", 0,
      "(a = 1) And (idemandtype = N'Vela.Rb.Zr_Kitwatch.Res1210') And ((cdemandcode >= N'a') And (cdemandcode <= N'b')) "

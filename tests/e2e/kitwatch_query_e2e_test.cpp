@@ -28,10 +28,11 @@ class KitRecordingView final : public kitwatch::KitResultView {
   QString captions;
 };
 
-class KitwatchQueryE2E : public e2e::PortalE2E<::testing::TestWithParam<int>> {
+template <class Base>
+class KitwatchE2E : public e2e::PortalE2E<Base> {
  protected:
   void SetUp() override {
-    ASSERT_NO_FATAL_FAILURE(openPortal());
+    ASSERT_NO_FATAL_FAILURE(this->openPortal());
     kitwatch::resetSession();
     kitwatch::setResultViewFactory([this] {
       views_.push_back(std::make_unique<KitRecordingView>());
@@ -41,10 +42,13 @@ class KitwatchQueryE2E : public e2e::PortalE2E<::testing::TestWithParam<int>> {
   void TearDown() override {
     kitwatch::setResultViewFactory(nullptr);
     kitwatch::resetSession();
-    closePortal();
+    this->closePortal();
   }
   std::vector<std::unique_ptr<KitRecordingView>> views_;
 };
+
+using KitwatchQueryE2E = KitwatchE2E<::testing::TestWithParam<int>>;
+using KitwatchEntryE2E = KitwatchE2E<::testing::Test>;
 
 TEST_P(KitwatchQueryE2E, TickedOrderReachesTheView) {
   const int kind = GetParam();
@@ -80,6 +84,24 @@ TEST_P(KitwatchQueryE2E, TickedOrderReachesTheView) {
   EXPECT_EQ(values::text(rs.Fields(1).Value()), picked);
   EXPECT_EQ(rs.Fields(2).Value().toInt(), 1);
   EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+}
+
+// A run that fails inside the selection: the error is shown and the task
+// registration it began is ended.
+TEST_F(KitwatchEntryE2E, AFailedSelectionEndsItsTask) {
+  QStringList messages;
+  QString during;
+  kitwatch::Session& s = kitwatch::session();
+  s.messageSink = [&](const QString& m) { messages << m; };
+  const QString tasks = QStringLiteral("select count(*) from KoSystem..Ua_Task where cAuth_Id = N'ST040599'");
+  s.selectionRunner = [&] {
+    during = values::text(db::openText(account_, tasks).Fields(0).Value());
+    throw std::runtime_error("the selection failed");
+  };
+  ASSERT_TRUE(portal_->runFunction(QStringLiteral("ST040599")));
+  EXPECT_EQ(during, QStringLiteral("1"));
+  EXPECT_EQ(values::text(db::openText(account_, tasks).Fields(0).Value()), QStringLiteral("0"));
+  EXPECT_EQ(messages.join('\n'), QStringLiteral("the selection failed"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Kitwatch, KitwatchQueryE2E, ::testing::Values(0, 1, 2, 3, 4),

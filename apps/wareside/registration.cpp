@@ -5,6 +5,7 @@
 #include "flowgate/registration.h"
 #include "host/registration.h"
 #include "issuedesk/registration.h"
+#include "kitwatch/cls_interface.h"
 #include "pickgrid/registration.h"
 #include "serialbook/registration.h"
 #include "scanhub/registration.h"
@@ -24,6 +25,7 @@ void registerAll() {
   scanhub::registerClasses();
   scanpane::registerClasses();
   weighout::registerClasses();
+  kitwatch::registerClasses();
 }
 
 }  // namespace host

@@ -12,7 +12,9 @@
 
 namespace hostapi {
 class Account;
+class Business;
 class QsLogin;
+class VelaLogin;
 }  // namespace hostapi
 
 namespace kitwatch {
@@ -88,6 +90,29 @@ struct Session {
   std::shared_ptr<frmProgress> oProgressForm;
   // Shows a message to the clerk (ShowHostMessage); none: not shown.
   std::function<void(const QString&)> messageSink;
+
+  // The entry's host objects and the selection of the last query.
+  std::shared_ptr<hostapi::Business> Business;  // the portal's, or none
+  std::shared_ptr<hostapi::VelaLogin> g_Login;  // the client login
+  bool g_bLoggedIn = false;
+  QString g_sSysVersion;
+  int g_iToolbarStyle = 1;
+  int g_iQuanDecDgt = 2;
+  QString g_sOrderTypeName;  // the order kind's name in the clerk's language
+  QString g_sCloseState;     // the order list's close-state choice
+  QString g_sFilterWhere;    // the order-type dialog's filter text
+  QString g_sIsoTypeCond;    // the component demand condition, or ""
+  QString g_sWhList;         // the ticked warehouses, quoted, comma-joined
+  QString g_sWhNames;        // their names, the same way
+  bool g_bSingleWh = false;
+  QString g_sSingleWh;       // the one ticked warehouse, quoted
+  bool g_bShowNet = false;
+  QString g_dViewFrom;       // yyyy-mm-dd: the outlook's first and last day
+  QString g_dViewTo;
+  QString sDataRights;  // the data-rights switches of the run's lists
+  // Shows the order-type dialog and the selection form of a run; none: the
+  // run shows nothing.
+  std::function<void()> selectionRunner;
 };
 
 Session& session();

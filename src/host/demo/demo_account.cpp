@@ -14,6 +14,7 @@
 #include "host/demo/demo_weighing.h"
 #include "host/demo/demo_export_orders.h"
 #include "host/demo/demo_kitting.h"
+#include "host/demo/demo_kitting_selection.h"
 #include "host/demo/demo_order_reservation.h"
 #include "host/demo/demo_workflow.h"
 #include "host/demo/demo_stock_search.h"
@@ -184,6 +185,8 @@ void fillDemoAccount(const QString& connectionText, const DemoOptions& options,
     // The order BOM of a sales-order line, for the kitting query.
     addDemoKitting(opened->connection);
     addDemoKittingDocuments(opened->connection, today);
+    // Factories, forecasts and production plans for the kitting selection.
+    addDemoKittingSelection(opened->connection, today);
     // Barcodes of items above, in tables of their own.
     addDemoBarcodes(opened->connection, today);
     // Web-shop dispatch notes to weigh, with their out-vouchers.

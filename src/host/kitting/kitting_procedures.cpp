@@ -9,10 +9,12 @@
 #include "platform/values/values.h"
 
 #include <QHash>
+#include <QRegularExpression>
 #include <QSet>
 #include <QStringList>
 
 #include <algorithm>
+#include <atomic>
 #include <map>
 #include <mutex>
 #include <tuple>
@@ -22,7 +24,6 @@ namespace host::kitting {
 namespace {
 
 constexpr int kKitRowsPerInsert = 40;
-const QString kChosenWarehouseQuery = QStringLiteral("select cwhcode from tempdb..st_rb_ql_warehouse");
 
 [[noreturn]] void refuseKitCall(const QString& what, const char* procedure) {
   throw db::Error(what, QStringLiteral("exec ") + QLatin1String(procedure));
@@ -35,13 +36,18 @@ QString kitTableName(const QString& name, const char* procedure) {
   return n;
 }
 
-// The chosen-warehouse condition: none, or the one fixed query.
+// The chosen-warehouse condition: none, or the query of a run's warehouse
+// table ("select cwhcode from <table>", the table a plain name, in tempdb or
+// not).
 QString kitWarehouseClause(const QString& query, const char* procedure) {
   const QString q = query.simplified();
   if (q.isEmpty()) return {};
-  if (q.compare(kChosenWarehouseQuery, Qt::CaseInsensitive) != 0)
+  static const QRegularExpression shape(QStringLiteral("^select cwhcode from (tempdb\\.\\.)?(\\S+)$"),
+                                        QRegularExpression::CaseInsensitiveOption);
+  const QRegularExpressionMatch m = shape.match(q);
+  if (!m.hasMatch() || values::sqlNameProblem(m.captured(2)) != values::SqlNameProblem::None)
     refuseKitCall(QStringLiteral("not a warehouse query: ") + query, procedure);
-  return QStringLiteral(" and s.cWhCode in (") + kChosenWarehouseQuery + QStringLiteral(") ");
+  return QStringLiteral(" and s.cWhCode in (") + q + QStringLiteral(") ");
 }
 
 // A pool key: demand type, demand id, part.
@@ -288,15 +294,30 @@ void proc_cal_Parent(db::Connection& connection, const CalParentCall& call) {
     takes.push_back({d.priority, take.lp, take.free, net});
   }
   kitWritePool(connection, pool, stock);
-  db::executeText(connection, QStringLiteral("create table #kit_parent_take (Priority int, LPQty decimal(30,10), "
-                                             "FreeQty decimal(30,10), NetQty decimal(30,10))"));
-  kitInsertRows(connection, QStringLiteral("#kit_parent_take"),
-                {QStringLiteral("Priority"), QStringLiteral("LPQty"), QStringLiteral("FreeQty"), QStringLiteral("NetQty")},
-                takes);
-  db::executeText(connection, QStringLiteral("update t set LPQty = p.LPQty, FreeQty = p.FreeQty, NetQty = p.NetQty "
-                                             "from %1 t inner join #kit_parent_take p on p.Priority = t.Priority")
-                                  .arg(demand));
-  db::executeText(connection, QStringLiteral("drop table #kit_parent_take"));
+  // A name of its own per call: a table a failed drop left behind stays
+  // the connection's until it closes and never blocks the next call.
+  static std::atomic<int> calls{0};
+  const QString takeTable = QStringLiteral("#kit_parent_take%1").arg(++calls);
+  db::executeText(connection, QStringLiteral("create table %1 (Priority int, LPQty decimal(30,10), "
+                                             "FreeQty decimal(30,10), NetQty decimal(30,10))")
+                                  .arg(takeTable));
+  try {
+    kitInsertRows(connection, takeTable,
+                  {QStringLiteral("Priority"), QStringLiteral("LPQty"), QStringLiteral("FreeQty"), QStringLiteral("NetQty")},
+                  takes);
+    db::executeText(connection, QStringLiteral("update t set LPQty = p.LPQty, FreeQty = p.FreeQty, NetQty = p.NetQty "
+                                               "from %1 t inner join %2 p on p.Priority = t.Priority")
+                                    .arg(demand, takeTable));
+  } catch (const std::exception&) {
+    // The connection's next call makes the table again: it must not be left.
+    try {
+      db::executeText(connection, QStringLiteral("drop table ") + takeTable);
+    } catch (const std::exception&) {
+      // Gone with a spoiled transaction already.
+    }
+    throw;
+  }
+  db::executeText(connection, QStringLiteral("drop table ") + takeTable);
 }
 
 namespace {

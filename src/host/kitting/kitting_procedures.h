@@ -7,7 +7,8 @@
 //   Fills the stock pools of a kitting run from current stock in the
 //   warehouses that count in the available quantity (Warehouse.bInAvailCalcu)
 //   and, when whCond is given, are among the chosen ones (whCond is empty or
-//   the fixed query of the chosen-warehouse table; anything else is refused):
+//   the query "select cwhcode from <table>" of a run's warehouse table, the
+//   table a plain name, in tempdb or not; anything else is refused):
 //   - pool (Id, Sotype, sodid, Partid, lpPE, LPQTY, FREEQTY): one row per
 //     (Sotype, sodid, Partid): the stock reserved to each demand of the
 //     demand table (its line, or the order or demand class its components

@@ -1,0 +1,92 @@
+#include "kitwatch/cls_interface.h"
+
+#include "hostapi/login.h"
+#include "hostapi/voucher_co.h"
+#include "common/module/module_services.h"
+#include "kitwatch/frm_qlzw.h"
+#include "kitwatch/kit_module.h"
+#include "kitwatch/session.h"
+
+#include <stdexcept>
+
+namespace kitwatch {
+
+namespace {
+
+// Ends the task a run began, however the run ends.
+class TaskScope {
+ public:
+  explicit TaskScope(QString code) : code_(std::move(code)) {}
+  ~TaskScope() { AuthTaskBeginEnd(code_, false); }
+  TaskScope(const TaskScope&) = delete;
+  TaskScope& operator=(const TaskScope&) = delete;
+
+ private:
+  QString code_;
+};
+
+void prepareRun() {
+  Session& s = session();
+  auto voucher = com::create<hostapi::VoucherCO>(QString::fromUtf16(hostapi::kVoucherCOClassName));
+  QString error;
+  if (!voucher->IniLogin(s.g_Login, error)) throw std::runtime_error(error.toStdString());
+  s.g_SysLogin = voucher->Login();
+  if (!s.g_SysLogin) throw std::runtime_error("the voucher component gave no system object");
+  s.g_iOrderType = 0;
+  s.sInvCodeFrom.clear();
+  s.sInvCodeTo.clear();
+  s.g_sOrderTypeName = KitText("Vela.Rb.Zr_Kitwatch.Res140");
+  s.g_Account = s.g_SysLogin->GetAccount();
+  s.g_sLanguage = s.g_Login->LanguageRegion();
+  s.g_sSysVersion = QStringLiteral("8700");
+  s.sDataRights = QString::fromLatin1(kDataRightsOff);
+}
+
+}  // namespace
+
+void clsInterface::setBusiness(std::shared_ptr<hostapi::Business> business) { session().Business = std::move(business); }
+
+bool clsInterface::Login() {
+  Session& s = session();
+  if (!s.Business) return false;
+  if (s.g_bLoggedIn) return true;
+  s.g_Login = s.Business->GetVBclsLogin();
+  s.g_bLoggedIn = true;
+  return true;
+}
+
+void clsInterface::CallFunction(const QString&, const QString&, const QString& cAuthId, const QString&) {
+  Session& s = session();
+  if (!s.g_Login) return;
+  if (!s.messageSink)
+    s.messageSink = [](const QString& text) {
+      modsvc::showMessage(text, 64, KitText("Vela.Rb.Zr_Kitwatch.cls060"));
+    };
+  if (!s.selectionRunner) s.selectionRunner = RunSelectionForms;
+  try {
+    prepareRun();
+  } catch (const std::exception& e) {
+    ShowHostMessage(QString::fromUtf8(e.what()));
+    return;
+  }
+  if (!AuthTaskBeginEnd(cAuthId, true)) return;
+  TaskScope task(cAuthId);
+  try {
+    if (!InitSession()) return;
+    if (s.selectionRunner) s.selectionRunner();
+  } catch (const std::exception& e) {
+    ShowHostMessage(QString::fromUtf8(e.what()));
+  }
+}
+
+bool clsInterface::LogOff() {
+  session().g_bLoggedIn = false;
+  return true;
+}
+
+void registerClasses() {
+  const QString name = QString::fromUtf16(kEntryClassName);
+  if (!com::isRegistered(name)) com::registerClass(name, [] { return std::make_shared<clsInterface>(); });
+}
+
+}  // namespace kitwatch

@@ -1,0 +1,37 @@
+#pragma once
+// Kitwatch's entry class: the portal creates it by class name
+// ("Kitwatch.clsInterface"), hands it its business object, logs it in and
+// calls it with the kitting outlook's menu command.
+
+#include "hostapi/portal.h"
+#include "platform/com/object.h"
+
+#include <QString>
+#include <memory>
+
+namespace kitwatch {
+
+inline constexpr char16_t kEntryClassName[] = u"Kitwatch.clsInterface";
+// The data-rights switches a run reads its lists with (all off): Kitwatch's
+// own, never written on the portal's login.
+inline constexpr char kDataRightsOff[] =
+    "warehouse=False,department=False,inventory=False,person=False,user=False,vendor=False,purchasetype=False,"
+    "customer=False";
+
+class clsInterface final : public com::Object, public hostapi::ILoginable, public hostapi::IBusinessAware {
+ public:
+  void setBusiness(std::shared_ptr<hostapi::Business> business) override;
+  // False without a business object; a second call keeps the login it has.
+  bool Login() override;
+  // Runs the selection of a kitting outlook under the task `cAuthId`; the
+  // task registration a run begins always ends. Errors are shown, never
+  // passed to the portal.
+  void CallFunction(const QString& cMenuId, const QString& cMenuName, const QString& cAuthId,
+                    const QString& cCmdLine) override;
+  bool LogOff() override;
+};
+
+// Registers Kitwatch's entry class in the class registry.
+void registerClasses();
+
+}  // namespace kitwatch

@@ -1,0 +1,296 @@
+#include "kitwatch/frm_qlzw.h"
+
+#include "hostapi/login.h"
+#include "hostapi/date_picker.h"
+#include "kitwatch/date_window.h"
+#include "kitwatch/kit_module.h"
+#include "kitwatch/order_type_filter.h"
+#include "kitwatch/session.h"
+#include "platform/db/recordset.h"
+#include "platform/db/text_command.h"
+#include "platform/ui/services.h"
+#include "platform/values/values.h"
+
+#include "common/module/module_services.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace kitwatch {
+
+namespace {
+
+QString selectionText(const char* suffix) { return KitText((QByteArray("Vela.Rb.Zr_Kitwatch.") + suffix).constData()); }
+
+ClickKeys selectionKeysHeld() {
+  const Qt::KeyboardModifiers m = QApplication::keyboardModifiers();
+  if (m & Qt::ShiftModifier) return ClickKeys::Shift;
+  if (m & Qt::ControlModifier) return ClickKeys::Ctrl;
+  return ClickKeys::Plain;
+}
+
+}  // namespace
+
+FrmQlzwCo::FrmQlzwCo(QWidget* parent) : QDialog(parent) {
+  setWindowTitle(selectionText("Res210"));
+  auto* layout = new QVBoxLayout(this);
+  auto* row = new QHBoxLayout;
+  row->addWidget(new QLabel(selectionText("Lab140"), this));
+  kinds_ = new QComboBox(this);
+  for (int i = 0; i <= 4; ++i) kinds_->addItem(KitText(orderKind(i).nameKey));
+  row->addWidget(kinds_, 1);
+  layout->addLayout(row);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  auto* okButton = new QPushButton(selectionText("Lab120"), this);
+  auto* cancel = new QPushButton(selectionText("Lab130"), this);
+  buttons->addWidget(okButton);
+  buttons->addWidget(cancel);
+  layout->addLayout(buttons);
+  connect(okButton, &QPushButton::clicked, this, [this] { ok(); });
+  connect(cancel, &QPushButton::clicked, this, [this] {
+    bOk = false;
+    reject();
+  });
+}
+
+void FrmQlzwCo::chooseKind(int position) { kinds_->setCurrentIndex(position); }
+
+void FrmQlzwCo::ok() {
+  // The account offers no general filter of the kitting kinds: the kind's
+  // orders unfiltered.
+  outcome = okClickConditions(kinds_->currentIndex(), QString(), {});
+  bOk = true;
+  accept();
+}
+
+FrmQlzw::FrmQlzw(SelectionDraft draft, QString line, QWidget* parent)
+    : QDialog(parent), draft_(std::move(draft)), line_(std::move(line)) {
+  setWindowTitle(selectionText("Res210") + QStringLiteral(" - ") + draft_.orderTypeName);
+  resize(1000, 620);
+  auto* layout = new QVBoxLayout(this);
+  auto* head = new QHBoxLayout;
+  head->addWidget(new QLabel(selectionText("Lab020"), this));
+  head->addStretch();
+  head->addWidget(new QLabel(selectionText("Lab355"), this));
+  count_ = new QLabel(QStringLiteral("0"), this);
+  head->addWidget(count_);
+  head->addWidget(new QLabel(selectionText("Lab065"), this));
+  selCount_ = new QLabel(QStringLiteral("0"), this);
+  head->addWidget(selCount_);
+  auto* all = new QPushButton(selectionText("Lab030"), this);
+  auto* none = new QPushButton(selectionText("Lab040"), this);
+  head->addWidget(all);
+  head->addWidget(none);
+  layout->addLayout(head);
+
+  grid_ = new QTableWidget(0, 9, this);
+  grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  grid_->setSelectionMode(QAbstractItemView::NoSelection);
+  const char* heads[] = {"Res740", "Res730", "Res1190", "Res760", "Res770", "Lab200", "Res910", "Res750", "Res1195"};
+  QStringList labels;
+  for (const char* h : heads) labels << selectionText(h);
+  grid_->setHorizontalHeaderLabels(labels);
+  grid_->setColumnWidth(0, 40);
+  grid_->setColumnWidth(1, 60);
+  grid_->setColumnHidden(8, draft_.orderType != 1 && draft_.orderType != 4);
+  grid_->verticalHeader()->setVisible(false);
+  grid_->horizontalHeader()->setStretchLastSection(true);
+  layout->addWidget(grid_, 3);
+  connect(grid_, &QTableWidget::cellClicked, this, [this](int row, int column) {
+    if (column == 0) clickOrder(row + 1, selectionKeysHeld());
+  });
+  connect(grid_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+    const int before = model_.rowCount();
+    model_.scrolled(grid_->rowAt(0) + 1);
+    if (model_.rowCount() != before) showRows();
+  });
+  connect(all, &QPushButton::clicked, this, [this] { selectAll(); });
+  connect(none, &QPushButton::clicked, this, [this] { selectNone(); });
+
+  auto* lower = new QGridLayout;
+  auto* whLabel = new QLabel(selectionText("WarehouseWord"), this);
+  lower->addWidget(whLabel, 0, 0, Qt::AlignBottom);
+  warehouses_ = new QListWidget(this);
+  lower->addWidget(warehouses_, 1, 0, 5, 1);
+  lower->setRowStretch(0, 0);
+  lower->addWidget(new QLabel(selectionText("Lab300"), this), 1, 1);
+  factory_ = new QLineEdit(this);
+  lower->addWidget(factory_, 1, 2);
+  lower->addWidget(new QLabel(selectionText("Lab310"), this), 2, 1);
+  from_ = new QLineEdit(this);
+  lower->addWidget(from_, 2, 2);
+  lower->addWidget(new QLabel(selectionText("Lab320"), this), 3, 1);
+  to_ = new QLineEdit(this);
+  lower->addWidget(to_, 3, 2);
+  showNet_ = new QCheckBox(selectionText("mod190"), this);
+  lpFree_ = new QCheckBox(selectionText("mod180"), this);
+  pu_ = new QCheckBox(selectionText("mod210"), this);
+  lower->addWidget(showNet_, 4, 1);
+  lower->addWidget(lpFree_, 4, 2);
+  lower->addWidget(pu_, 5, 1);
+  layout->addLayout(lower, 2);
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  auto* queryButton = new QPushButton(selectionText("Lab400"), this);
+  auto* cancel = new QPushButton(selectionText("Lab130"), this);
+  buttons->addWidget(queryButton);
+  buttons->addWidget(cancel);
+  layout->addLayout(buttons);
+  connect(queryButton, &QPushButton::clicked, this, [this] { query(); });
+  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+  const auto& login = session().g_Login;
+  const QString day = login ? login->CurDate() : QDate::currentDate().toString(Qt::ISODate);
+  from_->setText(day);
+  to_->setText(values::dateOf(day).addDays(30).toString(Qt::ISODate));
+  // Leaving a date box keeps the window in order; a calendar next to each.
+  for (QLineEdit* box : {from_, to_}) {
+    connect(box, &QLineEdit::editingFinished, this, [this, box, day] {
+      QString mine = box->text(), other = (box == from_ ? to_ : from_)->text();
+      if (!leaveDateBox(mine, other, box == from_, day)) ShowHostMessage(selectionText("Msg040"));
+      box->setText(mine);
+      (box == from_ ? to_ : from_)->setText(other);
+    });
+    auto* pick = new QPushButton(QStringLiteral("..."), this);
+    pick->setFixedWidth(28);
+    lower->addWidget(pick, box == from_ ? 2 : 3, 3);
+    connect(pick, &QPushButton::clicked, this, [this, box] {
+      try {
+        std::unique_ptr<hostapi::DatePicker> picker(hostapi::createDatePicker(this));
+        if (!picker) return;
+        picker->setSeparator(QStringLiteral("-"));
+        picker->setDateBox(box);
+        // A closed calendar gives the box's text back: the box keeps it.
+        box->setText(picker->pick());
+        emit box->editingFinished();
+      } catch (const std::exception& e) {
+        ShowHostMessage(QString::fromUtf8(e.what()));
+      }
+    });
+  }
+}
+
+void FrmQlzw::loadLists() {
+  try {
+    Session& s = session();
+    warehouseRows_.clear();
+    warehouses_->clear();
+    db::Recordset wh = db::openText(*s.g_Conn, QStringLiteral("select cWhCode, cWhName from Warehouse where "
+                                                              "isnull(bMRP,1) = 1 order by cWhCode"));
+    for (; !wh.Eof(); wh.MoveNext()) {
+      warehouseRows_.push_back({values::text(wh.Fields(0).Value()), values::text(wh.Fields(1).Value()), false});
+      auto* item = new QListWidgetItem(warehouseRows_.back().code + QStringLiteral("  ") + warehouseRows_.back().name,
+                                       warehouses_);
+      item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+      item->setCheckState(Qt::Unchecked);
+    }
+    const QString region = s.g_Login ? s.g_Login->LanguageRegion().toLower() : QString();
+    const bool english = region == QStringLiteral("en-us");
+    const OrderListing listing = orderListingSql(
+        draft_.orderType, draft_.filterWhere, line_, s.g_iQuanDecDgt,
+        english ? QStringLiteral("Not Closed") : selectionText("Res1120"), english ? QStringLiteral("Closed") : selectionText("Res1130"),
+        selectionText("Res1140"));
+    draft_.closeState = listing.closeState;
+    draft_.filterWhere = listing.filterWhere;
+    auto rs = std::make_shared<db::Recordset>(db::openText(*s.g_Conn, listing.sql));
+    model_.load(
+        [rs]() -> std::optional<ListedOrder> {
+          if (rs->Eof()) return std::nullopt;
+          auto cell = [&](int i) { return values::text(rs->Fields(i).Value()); };
+          ListedOrder o{cell(0), cell(3), cell(4), cell(6), cell(1),
+                        values::dateOf(rs->Fields(5).Value()).toString(Qt::ISODate), cell(2)};
+          rs->MoveNext();
+          return o;
+        },
+        static_cast<int>(rs->RecordCount()));
+  } catch (const std::exception& e) {
+    ShowHostMessage(selectionText("Msg150") + QStringLiteral("FillGrid") + selectionText("Msg160") + QString::fromUtf8("：") +
+                    QString::fromUtf8(e.what()));
+  }
+  showRows();
+}
+
+void FrmQlzw::showRows() {
+  grid_->setRowCount(model_.rowCount());
+  for (int r = 1; r <= model_.rowCount(); ++r) {
+    const ListedOrder& o = model_.order(r);
+    const QString cells[] = {model_.ticked(r) ? QStringLiteral("Y") : QString(), model_.priority(r), o.soCode, o.invCode,
+                             o.invName, o.invStd, o.qty, o.date, o.socode};
+    for (int c = 0; c < 9; ++c) {
+      QTableWidgetItem* item = grid_->item(r - 1, c);
+      if (!item) grid_->setItem(r - 1, c, item = new QTableWidgetItem);
+      if (item->text() != cells[c]) item->setText(cells[c]);
+    }
+  }
+  // Codes, names and specifications shown whole once the first rows are in.
+  if (model_.rowCount() > 0 && grid_->columnWidth(2) < 120)
+    for (int c = 2; c <= 7; ++c) grid_->resizeColumnToContents(c);
+  count_->setText(QString::number(model_.listedCount()));
+  selCount_->setText(QString::number(model_.tickedCount()));
+}
+
+void FrmQlzw::clickOrder(int row, ClickKeys keys) {
+  model_.clicked(row, keys);
+  showRows();
+}
+
+void FrmQlzw::selectAll() {
+  model_.selectAll();
+  showRows();
+}
+
+void FrmQlzw::selectNone() {
+  model_.selectNone();
+  showRows();
+}
+
+QueryInput FrmQlzw::input() const {
+  QueryInput in;
+  in.draft = draft_;
+  in.showNet = showNet_->isChecked();
+  in.lpFree = lpFree_->isChecked();
+  in.pu = pu_->isChecked();
+  in.warehouses = warehouseRows_;
+  for (int i = 0; i < warehouses_->count() && i < static_cast<int>(in.warehouses.size()); ++i)
+    in.warehouses[size_t(i)].ticked = warehouses_->item(i)->checkState() == Qt::Checked;
+  in.factoryText = factory_->text();
+  in.viewFrom = from_->text();
+  in.viewTo = to_->text();
+  in.hasOrderRows = model_.rowCount() > 0;
+  in.picks = model_.picks();
+  return in;
+}
+
+bool FrmQlzw::query() {
+  QueryHooks hooks;
+  hooks.confirm = [](const QString& question) {
+    return modsvc::showMessage(question, ui::YesNo + ui::Information + ui::DefaultButton2,
+                               KitText("Vela.Rb.Zr_Kitwatch.cls060")) == ui::Yes;
+  };
+  hooks.closeForm = [this] { accept(); };
+  return RunQuery(input(), hooks);
+}
+
+void RunSelectionForms() {
+  FrmQlzwCo dialog;
+  dialog.exec();
+  if (!dialog.bOk) return;
+  FrmQlzw form(dialog.outcome.draft, dialog.outcome.lineMarker);
+  form.loadLists();
+  form.exec();
+}
+
+}  // namespace kitwatch

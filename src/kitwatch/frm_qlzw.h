@@ -1,0 +1,77 @@
+#pragma once
+// The kitting selection's two windows over their window-free rules: the
+// order-type dialog (order kind, then the run's conditions) and the
+// selection form (order list, warehouses, factories, options, dates and the
+// query).
+
+#include "kitwatch/order_list.h"
+#include "kitwatch/order_type_filter.h"
+#include "kitwatch/query_run.h"
+
+#include <QDialog>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QTableWidget;
+
+namespace kitwatch {
+
+class FrmQlzwCo final : public QDialog {
+  Q_OBJECT
+ public:
+  explicit FrmQlzwCo(QWidget* parent = nullptr);
+  bool bOk = false;
+  FilterOutcome outcome;
+  void chooseKind(int position);
+  void ok();
+
+ private:
+  QComboBox* kinds_;
+};
+
+class FrmQlzw final : public QDialog {
+  Q_OBJECT
+ public:
+  FrmQlzw(SelectionDraft draft, QString line, QWidget* parent = nullptr);
+  // Fills the lists; a failure is shown and leaves them empty.
+  void loadLists();
+
+  OrderListModel& orderList() { return model_; }
+  QListWidget& warehouseList() { return *warehouses_; }
+  QLineEdit& factoryBox() { return *factory_; }
+  QLineEdit& fromBox() { return *from_; }
+  QLineEdit& toBox() { return *to_; }
+  // The order grid's cell click with the keys held.
+  void clickOrder(int row, ClickKeys keys);
+  void selectAll();
+  void selectNone();
+  // The query; true when the view was opened (the form then closes).
+  bool query();
+  QueryInput input() const;
+
+ private:
+  void showRows();
+
+  SelectionDraft draft_;
+  QString line_;
+  OrderListModel model_;
+  std::vector<WarehouseEntry> warehouseRows_;
+  QTableWidget* grid_;
+  QListWidget* warehouses_;
+  QLineEdit* factory_;
+  QLineEdit* from_;
+  QLineEdit* to_;
+  QCheckBox* showNet_;
+  QCheckBox* lpFree_;
+  QCheckBox* pu_;
+  QLabel* count_;
+  QLabel* selCount_;
+};
+
+// Shows the order-type dialog and, when confirmed, the selection form.
+void RunSelectionForms();
+
+}  // namespace kitwatch

@@ -1,0 +1,147 @@
+#include "kitwatch/kit_module.h"
+
+#include "common/module/module_services.h"
+#include "hostapi/login.h"
+#include "kitwatch/cls_vi_ziru.h"
+#include "kitwatch/kit_demand.h"
+#include "kitwatch/session.h"
+#include "platform/db/recordset.h"
+#include "platform/db/text_command.h"
+#include "platform/values/values.h"
+
+#include <QSysInfo>
+
+namespace kitwatch {
+
+namespace {
+
+const OrderKind kOrderKinds[] = {
+    {"Vela.Rb.Zr_Kitwatch.Res140", "SO_SOMain", "SO_SODetailsQL", ".iQuantity,", ".cSoCode", ".cInvCode", ".dDate", ".cFree"},
+    {"Vela.Rb.Zr_Kitwatch.Res150", "mom_order", "mom_orderdetail", ".Qty,", ".MoId", ".InvCode", ".CreateDate", ".Free"},
+    {"Vela.Rb.Zr_Kitwatch.Res170", "mps_forecast", "mps_forecastdetail_invcode", ".FQty,", ".ForecastId", ".InvCode",
+     ".CreateDate", ".Free"},
+    {"Vela.Rb.Zr_Kitwatch.Res160", "ex_order", "ex_orderdetailQL", ".fQuantity,", ".id", ".cInvCode", ".dDate", ".Free"},
+    {"Vela.Rb.Zr_Kitwatch.Res180", "OM_MOMain", "OM_MODetailsQL", ".iQuantity,", ".MOID", ".cInvCode", ".dDate", ".Free"},
+    {"", "", "", "", "", ".cInvCode", ".dDate", ".CFree"},
+};
+
+const char* const kWorkTableSuffixes[] = {
+    "_Temp1",   "_Temp1_LP",      "_Temp1_LPconditon", "_Temp2",         "_Temp2_LP",     "_Temp3",
+    "_Temp4",   "_Temp4_LP",      "_Temp6",            "_Temp7",         "_priority",     "_curqty",
+    "_curqty_actual", "_Temp6_Report", "_Temp_GridHead", "_Temp_GridBody",
+};
+const char* const kReservationSuffixes[] = {"_TempReserv", "_TempReservSum", "_TempMod", "_TempDis"};
+
+}  // namespace
+
+QString GetSessionKey(const QString& computerName, const QString& terminalSession) {
+  QString key = computerName + QLatin1Char('_') + terminalSession;
+  return key.replace(QLatin1Char('-'), QLatin1Char('_'));
+}
+
+bool InitSession() {
+  Session& s = session();
+  if (!s.g_Login) return false;
+  if (!s.g_Conn) s.g_Conn = std::make_shared<db::Connection>();
+  if (s.g_Conn->State() != 0) s.g_Conn->Close();
+  s.g_Conn->setConnectionTimeout(0);
+  s.g_Conn->setCommandTimeout(0);
+  s.g_Conn->Open(s.g_Login->ConnectionString(), QString(), QString());
+  s.g_sSessionKey = GetSessionKey(QSysInfo::machineHostName(), modsvc::terminalSessionId());
+  if (s.g_Account) {
+    s.g_iQuanDecDgt = s.g_Account->QuanDecDgt();
+    s.g_sEdition = s.g_Account->SysVersion() == QString::fromUtf8("工业") ? QStringLiteral("2") : QStringLiteral("1");
+  }
+  return true;
+}
+
+QStringList WorkTableNames() {
+  QStringList names;
+  for (const char* suffix : kWorkTableSuffixes) names << workTableName(QLatin1String(suffix));
+  for (const char* suffix : kReservationSuffixes)
+    names << (QStringLiteral("Rb") + workTableName(QLatin1String(suffix)));
+  // The run's chosen warehouses.
+  names << workTableName(QStringLiteral("_Warehouse"));
+  return names;
+}
+
+void DropWorkTables() {
+  Session& s = session();
+  if (!s.g_Conn || s.g_Conn->State() == 0 || s.g_sSessionKey.isEmpty()) return;
+  for (const QString& name : WorkTableNames()) {
+    try {
+      db::executeText(*s.g_Conn, dropTableSql(name));
+    } catch (const std::exception&) {
+      // A table that cannot go now is made afresh by the next run.
+    }
+  }
+}
+
+bool AuthTaskBeginEnd(const QString& taskCode, bool begin) {
+  hostapi::VelaLogin* login = session().g_Login.get();
+  if (!login) return false;
+  if (login->TaskExec(taskCode, begin ? hostapi::TaskBegin : hostapi::TaskEnd, 0)) return true;
+  if (login->ErrorNumber() == 22) {
+    login->ClearError();
+    return true;
+  }
+  const QString host = login->ShareString().trimmed();
+  QString name;
+  if (host.isEmpty()) {
+    try {
+      name = GetAuthName(taskCode);
+    } catch (const std::exception&) {
+      // The message goes out without the name.
+    }
+  }
+  ShowHostMessage(host.isEmpty() ? QLatin1Char('[') + name + QLatin1Char(']') + KitText("Vela.Rb.Zr_Kitwatch.mod090")
+                                 : login->ShareString());
+  login->ClearError();
+  return false;
+}
+
+QString GetAuthName(const QString& authId) {
+  db::Recordset rs = db::openText(*session().g_Conn,
+                                  QStringLiteral("select cAuth_Name from KoSystem..ua_auth where cAuth_Id = ?"),
+                                  db::positional({authId}));
+  return rs.Eof() ? QString() : values::text(rs.Fields(0).Value());
+}
+
+const OrderKind& orderKind(int index) { return kOrderKinds[index >= 0 && index <= 4 ? index : 5]; }
+
+int orderKindOfName(const QString& name) {
+  for (int i = 0; i <= 4; ++i)
+    if (KitText(kOrderKinds[i].nameKey) == name) return i;
+  return -1;
+}
+
+QString GetOrderMainTable(const QString& orderTypeName) {
+  return QLatin1String(orderKind(orderKindOfName(orderTypeName)).mainTable);
+}
+
+QString GetOrderDetailTable(const QString& orderTypeName) {
+  const int kind = orderKindOfName(orderTypeName);
+  if (kind == 2) return ForecastDetailSource() + QStringLiteral(" mps_forecastdetail_invcode");
+  return QLatin1String(orderKind(kind).detailTable);
+}
+
+QString QuoteList(const QStringList& codes) {
+  QStringList quoted;
+  for (QString code : codes) quoted << QLatin1Char('\'') + code.replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
+  return quoted.join(QLatin1Char(','));
+}
+
+QString GetWhName(const QString& code) {
+  try {
+    db::Recordset rs = db::openText(*session().g_Conn, QStringLiteral("SELECT cWhName FROM Warehouse WHERE cWhCode = ?"),
+                                    db::positional({code}));
+    return rs.Eof() ? QString() : GetNoNullValue(rs.Fields(0).Value(), QString()).toString();
+  } catch (const std::exception& e) {
+    ShowHostMessage(KitText("Vela.Rb.Zr_Kitwatch.mod070") + QString::fromUtf8(e.what()));
+    return QString();
+  }
+}
+
+QVariant GetNoNullValue(const QVariant& value, const QVariant& fallback) { return value.isNull() ? fallback : value; }
+
+}  // namespace kitwatch

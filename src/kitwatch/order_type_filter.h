@@ -1,0 +1,38 @@
+#pragma once
+// The OK click of the order-type dialog as a rule without windows: the
+// confirmed filter's items and text in, the run's conditions out (the order
+// filter for the order list and the demand, the line marker, the component
+// code range, the component demand, free-item and item-define conditions,
+// the spread switch).
+
+#include "kitwatch/query_run.h"
+
+#include <QString>
+#include <vector>
+
+namespace kitwatch {
+
+// One item of a confirmed filter: its key, its two values (the second the
+// upper bound of a range) and the piece of the filter text it produced.
+struct FilterItem {
+  QString key;
+  QString value1;
+  QString value2;
+  QString condition;
+};
+
+struct FilterOutcome {
+  SelectionDraft draft;  // everything but the close state
+  QString lineMarker;    // "state" when a production-plan item was used
+};
+
+// The host filter of an order kind (0 to 4); "" for another position.
+QString filterNameOf(int position);
+
+// The conditions of the filter the clerk confirmed for the order kind at
+// `position` (0 to 4): `filterText` is the whole filter text, `items` its
+// items in order. Every term of the order filter is joined with " And ";
+// the filter never begins with one.
+FilterOutcome okClickConditions(int position, const QString& filterText, const std::vector<FilterItem>& items);
+
+}  // namespace kitwatch

@@ -1,0 +1,110 @@
+// The kitting query through the portal on the demo account: the clerk opens
+// the kitting outlook from the menu, chooses the order kind, ticks the first
+// listed order and a warehouse and queries; the run's demand is built and
+// the result view (a recording one here) is opened with the ticked count.
+
+#include "e2e/portal_e2e.h"
+
+#include "kitwatch/frm_qlzw.h"
+#include "kitwatch/session.h"
+#include "kitwatch/view_seams.h"
+#include "platform/db/recordset.h"
+#include "platform/db/text_command.h"
+#include "platform/values/values.h"
+
+#include <QListWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class KitRecordingView final : public kitwatch::KitResultView {
+ public:
+  QWidget* Widget() override { return nullptr; }
+  void ExitForm(int&, int&) override { closed = true; }
+  void SetCountCaptions(const QString& count, const QString& selCount) override { captions = count + '|' + selCount; }
+  void GETBOMID(const QString&) override {}
+  bool closed = false;
+  QString captions;
+};
+
+template <class Base>
+class KitwatchE2E : public e2e::PortalE2E<Base> {
+ protected:
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(this->openPortal());
+    kitwatch::resetSession();
+    kitwatch::setResultViewFactory([this] {
+      views_.push_back(std::make_unique<KitRecordingView>());
+      return views_.back().get();
+    });
+  }
+  void TearDown() override {
+    kitwatch::setResultViewFactory(nullptr);
+    kitwatch::resetSession();
+    this->closePortal();
+  }
+  std::vector<std::unique_ptr<KitRecordingView>> views_;
+};
+
+using KitwatchQueryE2E = KitwatchE2E<::testing::TestWithParam<int>>;
+using KitwatchEntryE2E = KitwatchE2E<::testing::Test>;
+
+TEST_P(KitwatchQueryE2E, TickedOrderReachesTheView) {
+  const int kind = GetParam();
+  QStringList messages;
+  bool opened = false;
+  QString picked;
+  kitwatch::Session& s = kitwatch::session();
+  s.messageSink = [&](const QString& m) { messages << m; };
+  s.selectionRunner = [&] {
+    kitwatch::FrmQlzwCo dialog;
+    dialog.chooseKind(kind);
+    dialog.ok();
+    ASSERT_TRUE(dialog.bOk);
+    kitwatch::FrmQlzw form(dialog.outcome.draft, dialog.outcome.lineMarker);
+    form.loadLists();
+    ASSERT_GT(form.orderList().rowCount(), 0) << messages.join('\n').toStdString();
+    form.clickOrder(1, kitwatch::ClickKeys::Plain);
+    picked = form.orderList().order(1).soCode;
+    ASSERT_GT(form.warehouseList().count(), 0);
+    form.warehouseList().item(0)->setCheckState(Qt::Checked);
+    opened = form.query();
+  };
+  ASSERT_TRUE(portal_->runFunction(QStringLiteral("ST040599")));
+  ASSERT_TRUE(opened) << messages.join('\n').toStdString();
+  ASSERT_EQ(views_.size(), 1u);
+  EXPECT_EQ(views_[0]->captions, QStringLiteral("1|1"));
+  EXPECT_EQ(s.g_iOrderType, kind);
+  EXPECT_TRUE(s.g_bSingleWh);
+  db::Recordset rs = db::openText(account_, QStringLiteral("select min(cSoCode), max(cSoCode), min(Priority) from %1")
+                                                .arg(kitwatch::ProductDemandTable()));
+  ASSERT_FALSE(rs.Eof());
+  EXPECT_EQ(values::text(rs.Fields(0).Value()), picked);
+  EXPECT_EQ(values::text(rs.Fields(1).Value()), picked);
+  EXPECT_EQ(rs.Fields(2).Value().toInt(), 1);
+  EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+}
+
+// A run that fails inside the selection: the error is shown and the task
+// registration it began is ended.
+TEST_F(KitwatchEntryE2E, AFailedSelectionEndsItsTask) {
+  QStringList messages;
+  QString during;
+  kitwatch::Session& s = kitwatch::session();
+  s.messageSink = [&](const QString& m) { messages << m; };
+  const QString tasks = QStringLiteral("select count(*) from KoSystem..Ua_Task where cAuth_Id = N'ST040599'");
+  s.selectionRunner = [&] {
+    during = values::text(db::openText(account_, tasks).Fields(0).Value());
+    throw std::runtime_error("the selection failed");
+  };
+  ASSERT_TRUE(portal_->runFunction(QStringLiteral("ST040599")));
+  EXPECT_EQ(during, QStringLiteral("1"));
+  EXPECT_EQ(values::text(db::openText(account_, tasks).Fields(0).Value()), QStringLiteral("0"));
+  EXPECT_EQ(messages.join('\n'), QStringLiteral("the selection failed"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Kitwatch, KitwatchQueryE2E, ::testing::Values(0, 1, 2, 3, 4),
+                         [](const auto& info) { return "Kind" + std::to_string(info.param); });
+
+}  // namespace

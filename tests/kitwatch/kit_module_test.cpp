@@ -1,0 +1,94 @@
+// Kitwatch's module services: the task registration's answers and messages,
+// the session key, the order kinds by name, quoted code lists and warehouse
+// names.
+
+#include "kit_fixture.h"
+
+#include "kitwatch/kit_module.h"
+#include "kitwatch/session.h"
+#include "support/print_qstring.h"
+#include "support/stub_login.h"
+
+namespace kittest {
+namespace {
+
+using kitwatch::session;
+
+// A login that answers the task registration as a case says.
+class TaskLogin final : public testsupport::StubVelaLogin {
+ public:
+  bool TaskExec(const QString& code, int mode, int) override {
+    calls << QStringLiteral("%1:%2").arg(code).arg(mode);
+    return granted;
+  }
+  QString ShareString() const override { return share; }
+  long ErrorNumber() const override { return error; }
+  void ClearError() override { cleared = true; }
+  bool granted = true;
+  long error = 0;
+  QString share;
+  QStringList calls;
+  bool cleared = false;
+};
+
+struct TaskCase {
+  const char* name;
+  bool granted;
+  long error;
+  const char* share;
+  bool expected;
+  const char* message;
+};
+
+const TaskCase kTaskCases[] = {
+    {"Granted", true, 0, "", true, ""},
+    {"ErrorTwentyTwoCountsAsGranted", false, 22, "busy", true, ""},
+    {"RefusedWithTheHostsText", false, 5, " In use by demo ", false, " In use by demo "},
+    {"RefusedWithoutTextNamesTheTask", false, 5, "  ", false, "[]Vela.Rb.Zr_Kitwatch.mod090"},
+};
+
+class KitTask : public KitFixture, public ::testing::WithParamInterface<TaskCase> {};
+
+TEST_P(KitTask, AnswersAndTellsTheClerk) {
+  const TaskCase& c = GetParam();
+  auto login = std::make_shared<TaskLogin>();
+  login->granted = c.granted;
+  login->error = c.error;
+  login->share = QString::fromUtf8(c.share);
+  session().g_Login = login;
+  QStringList messages;
+  session().messageSink = [&](const QString& m) { messages << m; };
+  EXPECT_EQ(kitwatch::AuthTaskBeginEnd(QStringLiteral("KW-NONE"), true), c.expected);
+  EXPECT_EQ(messages.join('\n'), QString::fromUtf8(c.message));
+  EXPECT_EQ(login->calls, QStringList{QStringLiteral("KW-NONE:-1")});
+  EXPECT_EQ(login->cleared, !c.granted);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kitting, KitTask, ::testing::ValuesIn(kTaskCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(KitFixture, ModuleLookUps) {
+  EXPECT_EQ(kitwatch::GetSessionKey(QStringLiteral("PC-07"), QStringLiteral("3")), QStringLiteral("PC_07_3"));
+  EXPECT_EQ(kitwatch::GetSessionKey(QStringLiteral("PC"), QString()), QStringLiteral("PC_"));
+  EXPECT_EQ(kitwatch::QuoteList({QStringLiteral("A01"), QStringLiteral("B-2"), QStringLiteral("O'K")}),
+            QStringLiteral("'A01','B-2','O''K'"));
+  EXPECT_EQ(kitwatch::QuoteList({}), QString());
+  EXPECT_EQ(kitwatch::GetWhName(QStringLiteral("KW1")), QStringLiteral("Kit counted"));
+  EXPECT_EQ(kitwatch::GetWhName(QStringLiteral("no'such")), QString());
+  EXPECT_EQ(kitwatch::GetNoNullValue(QString(""), QStringLiteral("d")).toString(), QString());
+  EXPECT_EQ(kitwatch::GetNoNullValue(QVariant(), QStringLiteral("d")).toString(), QStringLiteral("d"));
+  // Texts are their keys here.
+  EXPECT_EQ(kitwatch::GetOrderMainTable(QStringLiteral("Vela.Rb.Zr_Kitwatch.Res180")), QStringLiteral("OM_MOMain"));
+  EXPECT_EQ(kitwatch::GetOrderDetailTable(QStringLiteral("Vela.Rb.Zr_Kitwatch.Res160")), QStringLiteral("ex_orderdetailQL"));
+  EXPECT_TRUE(kitwatch::GetOrderDetailTable(QStringLiteral("Vela.Rb.Zr_Kitwatch.Res170"))
+                  .endsWith(QStringLiteral(") mps_forecastdetail_invcode")));
+  EXPECT_EQ(kitwatch::GetOrderMainTable(QStringLiteral("none")), QString());
+  EXPECT_EQ(QLatin1String(kitwatch::orderKind(-1).freeColumn), QStringLiteral(".CFree"));
+  // The forecast lines read through the derived table as through the host's copy.
+  EXPECT_EQ(first(QStringLiteral("select count(*) from %1 where 1=2")
+                      .arg(kitwatch::GetOrderDetailTable(QStringLiteral("Vela.Rb.Zr_Kitwatch.Res170")))),
+            QStringLiteral("0"));
+}
+
+}  // namespace
+}  // namespace kittest

@@ -6,13 +6,16 @@
 #include "kitwatch/query_load_plan_options.h"
 #include "platform/db/connection.h"
 
+#include <QDate>
 #include <QString>
 #include <functional>
 #include <memory>
 
 namespace hostapi {
 class Account;
+class Business;
 class QsLogin;
+class VelaLogin;
 }  // namespace hostapi
 
 namespace kitwatch {
@@ -88,6 +91,26 @@ struct Session {
   std::shared_ptr<frmProgress> oProgressForm;
   // Shows a message to the clerk (ShowHostMessage); none: not shown.
   std::function<void(const QString&)> messageSink;
+
+  // The result view's run values, set by the query run; the view takes a
+  // copy of them when it is made (KitViewRun) and writes its copy back
+  // before each engine call of its own.
+  std::shared_ptr<hostapi::VelaLogin> g_Login;
+  std::shared_ptr<hostapi::Business> g_Business;
+  QDate g_dViewFrom;        // first and last day of the outlook
+  QDate g_dViewTo;
+  QString g_sWhList;        // the chosen warehouses, quoted, comma-joined
+  QString g_sWhNames;       // their names, as the header shows them
+  bool g_bSingleWh = false;  // exactly one warehouse chosen (g_sSingleWh, quoted)
+  QString g_sSingleWh;
+  QString g_sIsoTypeCond;   // the demand condition of the filter
+  int g_iShiftState = 0;    // 0 no modifier, 1 Shift, 2 Ctrl
+  // The detail reports' hand-over: part ids (quoted, comma-joined), the
+  // condition (quotes doubled), and whether one component row asked.
+  QString g_DetailPartList;
+  QString g_DetailFilter;
+  bool g_DetailFromRow = false;
+  double g_dDefaultTaxRate = 17;  // the account's purchase tax rate default
 };
 
 Session& session();

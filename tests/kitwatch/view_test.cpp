@@ -1,0 +1,207 @@
+// The kitting result view on a real result: it loads both lists, moves by
+// day with its page buttons, refuses a drill-down on a header row and
+// prepares the detail report of a component cell, hands its lists to the
+// print control, and stays usable after a failing statement. With
+// KIT_VIEW_SHOTS set it also saves what it looks like at 1280x800.
+
+#include "kit_fixture.h"
+
+#include "host/account/account_object.h"
+#include "host/colset/colset_service.h"
+#include "host/colset/kitwatch_column_sets.h"
+#include "host/controls/register_controls.h"
+#include "hostapi/print_control.h"
+#include "hostapi/vouch_list.h"
+#include "kitwatch/frm_qlzw_view2.h"
+#include "kitwatch/session.h"
+#include "platform/com/object.h"
+#include "platform/db/fault_switch.h"
+#include "support/fake_system.h"
+#include "support/qt_application.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPixmap>
+
+namespace kittest {
+namespace {
+
+[[maybe_unused]] ::testing::Environment* const kitViewApplication =
+    ::testing::AddGlobalTestEnvironment(new testsupport::QtApplication("test_kitwatch"));
+
+using kitwatch::session;
+
+// The print control as the view hands it the documents.
+struct KeptPrint {
+  QString data, style, action;
+  int exportTask = 0;
+};
+KeptPrint& keptPrint() {
+  static KeptPrint kept;
+  return kept;
+}
+class PrintControlDouble final : public hostapi::PrintControl {
+ public:
+  int SetDataStyleXML(const QString& data, bool, const QString& style, bool, const QString&) override {
+    keptPrint().data = data;
+    keptPrint().style = style;
+    return data.isEmpty() || style.isEmpty() ? 1 : 0;
+  }
+  void PrintEx(bool, QWidget*) override { keptPrint().action = QStringLiteral("print"); }
+  void PrintPreview(QWidget*) override { keptPrint().action = QStringLiteral("preview"); }
+  bool ExportToFile(int task, const QString&, const QString&, const QString&, const QString&, QWidget*) override {
+    keptPrint().action = QStringLiteral("export");
+    keptPrint().exportTask = task;
+    return true;
+  }
+  bool ExportPdf(const QString&) override { return true; }
+};
+
+class KitView : public KitFixture {
+ protected:
+  void SetUp() override {
+    KitFixture::SetUp();
+    host::registerColumnSetClass();
+    host::registerControls();
+    host::installKitwatchColumnSets(conn_);
+    for (const char* sql :
+         {"update Inventory set bComsume = 1, cComUnitCode = (select min(cComUnitCode) from ComputationUnit) where "
+          "cInvCode like 'KW34%'",
+          "delete from SO_SODetails where cInvCode like 'KW34%'", "delete from SO_SOMain where ID = 934201",
+          "insert into SO_SOMain (ID, cSOCode, dDate, cVerifier) values (934201, 'SOV1', '2026-05-01', null)",
+          "insert into SO_SODetails (ID, cSOCode, iRowNo, cInvCode, iQuantity) values (934201, 'SOV1', 1, 'KW34P1', 10)"})
+      exec(QString::fromUtf8(sql));
+    const QString line = first(QStringLiteral("select iSOsID from SO_SODetails where cSOCode = 'SOV1'"));
+    Session& s = session();
+    s.g_SysLogin = std::make_shared<testsupport::FakeSystem>(conn_);
+    s.g_Account = host::Account::load(conn_);
+    s.g_iOrderType = 0;
+    s.g_dViewFrom = QDate(2026, 6, 1);
+    s.g_dViewTo = QDate(2026, 6, 3);
+    s.messageSink = [this](const QString& m) { messages_ << m; };
+    addDemand(1, kP1, QStringLiteral("KW34P1"), 10, line.toInt(), 1, line);
+    exec(QStringLiteral("update %1 set cSoCode = 'SOV1'").arg(kitwatch::ProductDemandTable()));
+  }
+  void TearDown() override {
+    if (view_) {
+      int cancel = 1, mode = 1;
+      view_->ExitForm(cancel, mode);
+      delete view_;
+      view_ = nullptr;
+    }
+    KitFixture::TearDown();
+  }
+  kitwatch::frmQlzw_View2& open() {
+    view_ = new kitwatch::frmQlzw_View2();
+    view_->resize(1280, 760);
+    view_->Form_Load();
+    return *view_;
+  }
+  using Session = kitwatch::Session;
+  kitwatch::frmQlzw_View2* view_ = nullptr;
+  QStringList messages_;
+  com::ScopedClass printDouble_{QString::fromLatin1(hostapi::kPrintControlClassName),
+                                [] { return std::make_shared<PrintControlDouble>(); }};
+};
+
+TEST_F(KitView, LoadsBothListsAndMovesByDay) {
+  kitwatch::frmQlzw_View2& v = open();
+  EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();
+  ASSERT_EQ(v.productList().rows(), 2);   // the header and the one product
+  EXPECT_EQ(v.productList().TextMatrix(1, QStringLiteral("cSOcode")), QStringLiteral("SOV1"));
+  EXPECT_EQ(v.productList().TextMatrix(1, QStringLiteral("iPriority")), QStringLiteral("1"));
+  EXPECT_TRUE(v.productList().isTicked(1));
+  ASSERT_GT(v.componentRows(), 2) << "the component list has rows below its two header rows";
+  EXPECT_EQ(v.viewDate(), QStringLiteral("2026-06-01"));
+  EXPECT_FALSE(v.toolbarButtonEnabled(QStringLiteral("PageFirst")));
+  EXPECT_FALSE(v.toolbarButtonEnabled(QStringLiteral("PageUp")));
+  EXPECT_TRUE(v.toolbarButtonEnabled(QStringLiteral("PageDown")));
+  EXPECT_EQ(v.toolbarButtonTip(QStringLiteral("PageUp")), QStringLiteral("Vela.Rb.Zr_Kitwatch.Res700"));
+  // No single warehouse: no reservation.
+  EXPECT_FALSE(v.toolbarButtonEnabled(QStringLiteral("Reserv")));
+
+  struct Step {
+    const char* key;
+    const char* date;
+    bool back, forward;
+  } const steps[] = {{"PageDown", "2026-06-02", true, true},
+                     {"PageLast", "2026-06-03", true, false},
+                     {"pagefirst", "2026-06-03", true, false},   // keys compare exactly
+                     {"PageFirst", "2026-06-01", false, true}};
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.key);
+    v.ToolbarCommand(QString::fromLatin1(s.key));
+    EXPECT_EQ(v.viewDate(), QString::fromLatin1(s.date));
+    EXPECT_EQ(v.toolbarButtonEnabled(QStringLiteral("PageUp")), s.back);
+    EXPECT_EQ(v.toolbarButtonEnabled(QStringLiteral("PageLast")), s.forward);
+    EXPECT_GT(v.componentRows(), 2);
+  }
+  EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(KitView, DrillDownPreparesTheStockDetailOfTheClickedComponent) {
+  kitwatch::frmQlzw_View2& v = open();
+  ASSERT_GT(v.componentRows(), 2);
+  // The lower header row opens nothing.
+  v.BodyGrid_DblClick(1, QStringLiteral("YLKC"));
+  EXPECT_TRUE(session().g_DetailFromRow);
+  EXPECT_TRUE(session().g_DetailPartList.isEmpty());
+
+  int rowOfA = -1;
+  for (int r = 2; r < v.componentRows(); ++r)
+    if (v.componentCell(r, QStringLiteral("cInvCode")) == QLatin1String("KW34A")) rowOfA = r;
+  ASSERT_GT(rowOfA, 1);
+  v.BodyGrid_DblClick(rowOfA, QStringLiteral("YLKC"));
+  EXPECT_EQ(session().g_DetailPartList, QStringLiteral("'%1'").arg(kA));
+  // A's stock in the counted and the uncounted warehouse, by warehouse.
+  EXPECT_EQ(rows(QStringLiteral("select cWhCode, iQuantity from tempdb..T34_Zr_Rb_XCLDetail_ order by cWhCode")),
+            QStringLiteral("KW1|30\nKW2|100"));
+}
+
+TEST_F(KitView, PrintsBothListsThroughThePrintControl) {
+  kitwatch::frmQlzw_View2& v = open();
+  keptPrint() = {};
+  v.ToolbarMenuCommand(QStringLiteral("Output"), QStringLiteral("output2"));
+  EXPECT_EQ(keptPrint().action, QStringLiteral("export"));
+  EXPECT_EQ(keptPrint().exportTask, 2);
+  EXPECT_TRUE(keptPrint().data.contains(QStringLiteral("<单元>SOV1</单元>")));
+  EXPECT_TRUE(keptPrint().data.contains(QStringLiteral("<单元>KW34A</单元>")));
+  EXPECT_TRUE(keptPrint().style.contains(QStringLiteral("打印方向=\"横向\"")));
+  keptPrint() = {};
+  v.ToolbarCommand(QStringLiteral("Output"));   // loads the documents, outputs nothing
+  EXPECT_FALSE(keptPrint().data.isEmpty());
+  EXPECT_EQ(keptPrint().action, QString());
+}
+
+TEST_F(KitView, AFailingStatementLeavesTheViewUsable) {
+  kitwatch::frmQlzw_View2& v = open();
+  {
+    db::testing::StatementFault fault(QStringLiteral("Zr_Rb_XCLDetail_"));
+    int rowOfA = 2;
+    v.BodyGrid_DblClick(rowOfA, QStringLiteral("YLKC"));
+  }
+  ASSERT_EQ(messages_.size(), 1);
+  {
+    db::testing::StatementFault fault(QStringLiteral("_Temp_GridBody"));
+    v.ToolbarCommand(QStringLiteral("PageDown"));
+  }
+  EXPECT_EQ(messages_.size(), 2);
+  // The next command works on the view as it stands.
+  v.ToolbarCommand(QStringLiteral("PageFirst"));
+  EXPECT_EQ(v.viewDate(), QStringLiteral("2026-06-01"));
+  EXPECT_GT(v.componentRows(), 2);
+  EXPECT_EQ(messages_.size(), 2);
+}
+
+TEST_F(KitView, LooksOnScreen) {
+  const QByteArray dir = qgetenv("KIT_VIEW_SHOTS");
+  if (dir.isEmpty()) GTEST_SKIP() << "KIT_VIEW_SHOTS names no folder";
+  kitwatch::frmQlzw_View2& v = open();
+  v.show();
+  QApplication::processEvents();
+  QDir().mkpath(QString::fromLocal8Bit(dir));
+  EXPECT_TRUE(v.grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/kitwatch_view.png")));
+}
+
+}  // namespace
+}  // namespace kittest

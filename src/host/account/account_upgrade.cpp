@@ -65,6 +65,7 @@ const std::vector<SchemaStep>& schemaSteps() {
         scriptStep(17, "0017_parcel_weighing.sql"),
         scriptStep(18, "0018_serial_state.sql"),
         scriptStep(19, "0019_kitting_documents.sql"),
+        scriptStep(20, "0020_kitting_selection.sql"),
     };
     checkOrder(s);
     return s;

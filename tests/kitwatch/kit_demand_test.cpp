@@ -1,0 +1,246 @@
+// The product demand of a run from the ticked rows: the order condition
+// (close state, filter, aliases, display values), the demand rows of each
+// order kind renumbered by the clerk's priority then by line, the lead time
+// of an item without lead figures, codes with a quote, refused priorities.
+
+#include "kit_fixture.h"
+
+#include "kitwatch/kit_demand.h"
+#include "kitwatch/session.h"
+#include "support/print_qstring.h"
+
+namespace kittest {
+namespace {
+
+using kitwatch::CloseState;
+
+struct ConditionCase {
+  const char* name;
+  int orderType;
+  CloseState state;
+  const char* filter;
+  const char* expected;
+};
+
+const ConditionCase kConditionCases[] = {
+    {"SalesOpenNoFilter", 0, CloseState::Open, "", " ISNULL(D.cSCloser,'')='' "},
+    // A filter that is only a leading term: no "and  And".
+    {"SalesAllLeadingAnd", 0, CloseState::All, " And SoType = '0'", " 1=1 And SoType = '0' "},
+    {"ProductionAliases", 1, CloseState::Closed, "mom_order.MoCode >= N'A' And mom_orderdetail.InvCode = N'X'",
+     " ISNULL(D.CloseDate,'')<>'' And m.MoCode >= N'A' And d.InvCode = N'X' "},
+    {"ForecastAliasesAndItem", 2, CloseState::Open,
+     "MPS_FORECAST.FoCode = N'F1' and mps_forecastdetail_invcode.invcode = N'P' and "
+     "mps_forecastdetail_invcode.invname like N'%a%'",
+     " ISNULL(b.Status,0)<>4 And a.FoCode = N'F1' and d.cinvcode = N'P' and d.cinvname like N'%a%' "},
+    {"ExportStandardValues", 3, CloseState::All,
+     "(ex_order.cDefine1 = N'非标准') And (ex_order.cDefine2 = N'标准') And (ex_order.cMemo = N'标准件')",
+     " 1=1 And (m.cDefine1 = N'2') And (m.cDefine2 = N'1') And (m.cMemo = N'标准件') "},
+    {"OutsourcingEnglishValues", 4, CloseState::Open, "(OM_MODetailsQL.x = 'Not Standard') And (y = N'Standard')",
+     " ISNULL(D.cbCloser,'')='' And (d.x = '2') And (y = N'1') "},
+};
+
+class DemandCondition : public ::testing::TestWithParam<ConditionCase> {};
+
+TEST_P(DemandCondition, IsBuiltForTheOrderKind) {
+  const ConditionCase& c = GetParam();
+  EXPECT_EQ(kitwatch::demandOrderCondition(c.orderType, c.state, QString::fromUtf8(c.filter)),
+            QString::fromUtf8(c.expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(Kitting, DemandCondition, ::testing::ValuesIn(kConditionCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DemandCloseState, FollowsTheLanguageRegion) {
+  // Texts are their keys in these tests.
+  EXPECT_EQ(kitwatch::closeStateOf(QStringLiteral("Not Closed"), QStringLiteral("EN-us")), CloseState::Open);
+  EXPECT_EQ(kitwatch::closeStateOf(QStringLiteral("Closed"), QStringLiteral("en-US")), CloseState::Closed);
+  EXPECT_EQ(kitwatch::closeStateOf(QStringLiteral("Closed"), QStringLiteral("zh-cn")), CloseState::All);
+  EXPECT_EQ(kitwatch::closeStateOf(QStringLiteral("Vela.Rb.Zr_Kitwatch.Res1130"), QStringLiteral("zh-cn")),
+            CloseState::Closed);
+  EXPECT_EQ(kitwatch::closeStateOf(QString(), QStringLiteral("zh-cn")), CloseState::All);
+}
+
+// One order line: quantity, still open, the line's date.
+struct DemandLine {
+  double qty;
+  bool open;
+};
+
+class KitDemand : public KitFixture {
+ protected:
+  void SetUp() override {
+    KitFixture::SetUp();
+    for (const char* sql : {
+             "delete from SO_SODetails where cSOCode like 'KWD%'", "delete from SO_SOMain where cSOCode like 'KWD%'",
+             "delete from mom_morder where MoDId in (select d.MoDId from mom_orderdetail d inner join mom_order m on "
+             "m.MoId = d.MoId where m.MoCode like 'KWD%')",
+             "delete from mom_orderdetail where MoId in (select MoId from mom_order where MoCode like 'KWD%')",
+             "delete from mom_order where MoCode like 'KWD%'",
+             "delete from mps_forecastdetail where ForecastId between 935001 and 935099",
+             "delete from mps_forecast where ForecastId between 935001 and 935099",
+             "delete from ex_orderdetail where id in (select id from ex_order where cCode like 'KWD%')",
+             "delete from ex_order where cCode like 'KWD%'",
+             "delete from OM_MODetails where MOID in (select MOID from OM_MOMain where cCode like 'KWD%')",
+             "delete from OM_MOMain where cCode like 'KWD%'",
+         })
+      exec(QString::fromUtf8(sql));
+    kitwatch::session().g_sOrdersChosen.clear();
+  }
+
+  // An order of `kind` with its lines of item `inv` (part `part`), dated
+  // 2026-06-10; lines are numbered in the order given.
+  void addOrder(int kind, const QString& code, const QString& inv, int part, const std::vector<DemandLine>& lines) {
+    static int nextHead = 935001;
+    const int head = nextHead++;
+    int row = 0;
+    switch (kind) {
+      case 0:
+        exec(QStringLiteral("insert into SO_SOMain (ID, cSOCode, dDate) values (?, ?, '2026-06-01')"), {head, code});
+        for (const DemandLine& l : lines)
+          exec(QStringLiteral("insert into SO_SODetails (ID, cSOCode, iRowNo, cInvCode, iQuantity, iFHQuantity, dPreDate, "
+                              "cSCloser) values (?, ?, ?, ?, ?, 0, '2026-06-10', ?)"),
+               {head, code, ++row, inv, l.qty, l.open ? QVariant() : QVariant(QStringLiteral("c"))});
+        break;
+      case 1: {
+        exec(QStringLiteral("insert into mom_order (MoCode) values (?)"), {code});
+        const QString moId = first(QStringLiteral("select MoId from mom_order where MoCode = ?"), {code});
+        for (const DemandLine& l : lines) {
+          exec(QStringLiteral("insert into mom_orderdetail (MoId, SortSeq, InvCode, Qty, QualifiedInQty, CloseDate) "
+                              "values (?, ?, ?, ?, 1, ?)"),
+               {moId, ++row, inv, l.qty + 1, l.open ? QVariant() : QVariant(QStringLiteral("2026-01-01"))});
+          exec(QStringLiteral("insert into mom_morder (MoDId, StartDate) select MoDId, '2026-06-10' from "
+                               "mom_orderdetail where MoId = ? and SortSeq = ?"),
+               {moId, row});
+        }
+        break;
+      }
+      case 2:
+        exec(QStringLiteral("insert into mps_forecast (ForecastId, FoCode, docdate) values (?, ?, '2026-06-10')"),
+             {head, code});
+        for (const DemandLine& l : lines)
+          exec(QStringLiteral("insert into mps_forecastdetail (ForecastDId, ForecastId, FoSeq, PartId, FQty, Status) "
+                              "values (?, ?, ?, ?, ?, ?)"),
+               {head * 10 + row, head, row + 1, part, l.qty, l.open ? 1 : 4}), ++row;
+        break;
+      case 3: {
+        exec(QStringLiteral("insert into ex_order (cCode, dDate) values (?, '2026-06-10')"), {code});
+        const QString id = first(QStringLiteral("select id from ex_order where cCode = ?"), {code});
+        for (const DemandLine& l : lines)
+          exec(QStringLiteral("insert into ex_orderdetail (id, iRowNo, cInvCode, iQuantity, iFHQuantity, clinecloser) "
+                              "values (?, ?, ?, ?, 0, ?)"),
+               {id, ++row, inv, l.qty, l.open ? QVariant() : QVariant(QStringLiteral("c"))});
+        break;
+      }
+      default: {
+        exec(QStringLiteral("insert into OM_MOMain (cCode) values (?)"), {code});
+        const QString id = first(QStringLiteral("select MOID from OM_MOMain where cCode = ?"), {code});
+        for (const DemandLine& l : lines)
+          exec(QStringLiteral("insert into OM_MODetails (MOID, iVouchRowNo, cInvCode, iQuantity, iReceivedQty, cbCloser, "
+                              "dStartDate, iproducttype) values (?, ?, ?, ?, 0, ?, '2026-06-10', 0)"),
+               {id, ++row, inv, l.qty, l.open ? QVariant() : QVariant(QStringLiteral("c"))});
+        // A material line of the order never enters the demand.
+        exec(QStringLiteral("insert into OM_MODetails (MOID, iVouchRowNo, cInvCode, iQuantity, iproducttype) values "
+                            "(?, 99, ?, 50, 1)"),
+             {id, inv});
+        break;
+      }
+    }
+  }
+
+  bool build(int kind, std::vector<kitwatch::DemandPick> picks, CloseState state = CloseState::Open,
+             const QString& filter = QString()) {
+    kitwatch::DemandRequest r;
+    r.orderType = kind;
+    r.closeState = state;
+    r.filterWhere = filter;
+    r.date = QStringLiteral("2026-06-01");
+    r.picks = std::move(picks);
+    return kitwatch::BuildDemand(r);
+  }
+
+  QString demand() {
+    return rows(QStringLiteral("select cSoCode, iPrtDemandQty, Priority, convert(nvarchar(10), BillDate, 121) from %1 "
+                               "order by Priority")
+                    .arg(kitwatch::ProductDemandTable()));
+  }
+};
+
+class KitDemandKinds : public KitDemand, public ::testing::WithParamInterface<int> {};
+
+TEST_P(KitDemandKinds, RenumbersByPriorityThenLine) {
+  const int kind = GetParam();
+  // Order A (priority 3) has one line, order B (priority 1) two open lines
+  // and a closed one; P2 of order B is not ticked.
+  addOrder(kind, QStringLiteral("KWD-A"), QStringLiteral("KW34P1"), kP1, {{4, true}});
+  addOrder(kind, QStringLiteral("KWD-B"), QStringLiteral("KW34P1"), kP1, {{5, true}, {7, true}, {9, false}});
+  addOrder(kind, QStringLiteral("KWD-C"), QStringLiteral("KW34P2"), kP2, {{6, true}});
+  ASSERT_TRUE(build(kind, {{QStringLiteral("KWD-A"), QStringLiteral("KW34P1"), QStringLiteral("3")},
+                           {QStringLiteral("KWD-B"), QStringLiteral("KW34P1"), QStringLiteral(" 1")}}));
+  EXPECT_EQ(demand(), QStringLiteral("KWD-B|5|1|2026-06-10\nKWD-B|7|2|2026-06-10\nKWD-A|4|3|2026-06-10"));
+  EXPECT_EQ(kitwatch::session().g_sOrdersChosen, QStringLiteral("true"));
+
+  // The closed lines only; then every line.
+  ASSERT_TRUE(build(kind, {{QStringLiteral("KWD-B"), QStringLiteral("KW34P1"), QStringLiteral("2")}},
+                    CloseState::Closed));
+  EXPECT_EQ(demand(), QStringLiteral("KWD-B|9|1|2026-06-10"));
+  ASSERT_TRUE(build(kind, {{QStringLiteral("KWD-B"), QStringLiteral("KW34P1"), QStringLiteral("2")}},
+                    CloseState::All));
+  EXPECT_EQ(demand(), QStringLiteral("KWD-B|5|1|2026-06-10\nKWD-B|7|2|2026-06-10\nKWD-B|9|3|2026-06-10"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Kitting, KitDemandKinds, ::testing::Values(0, 1, 2, 3, 4),
+                         [](const auto& info) { return "Kind" + std::to_string(info.param); });
+
+TEST_F(KitDemand, NoPickedRowWritesNothing) {
+  addOrder(0, QStringLiteral("KWD-A"), QStringLiteral("KW34P1"), kP1, {{4, true}});
+  EXPECT_FALSE(build(0, {}));
+  EXPECT_EQ(demand(), QString());
+  EXPECT_EQ(rows(QStringLiteral("select * from %1").arg(kitwatch::PriorityTable())), QString());
+  EXPECT_TRUE(kitwatch::session().g_sOrdersChosen.isEmpty());
+}
+
+TEST_F(KitDemand, ItemLeadTimeMovesTheDateAndMissingFiguresCountZero) {
+  // P1: 2 days, and 1 day for every 10 pieces: 5 pieces give 2.5, 3 days.
+  exec(QStringLiteral("update Inventory set iInvAdvance = 2, iAlterAdvance = 1, fAlterBaseNum = 10 where cInvCode = "
+                      "'KW34P1'"));
+  exec(QStringLiteral("update Inventory set iInvAdvance = 4, iAlterAdvance = null, fAlterBaseNum = 10 where cInvCode = "
+                      "'KW34P2'"));
+  addOrder(0, QStringLiteral("KWD-A"), QStringLiteral("KW34P1"), kP1, {{5, true}});
+  addOrder(1, QStringLiteral("KWD-M"), QStringLiteral("KW34P2"), kP2, {{5, true}});
+  ASSERT_TRUE(build(0, {{QStringLiteral("KWD-A"), QStringLiteral("KW34P1"), QStringLiteral("1")}}));
+  EXPECT_EQ(demand(), QStringLiteral("KWD-A|5|1|2026-06-13"));
+  ASSERT_TRUE(build(1, {{QStringLiteral("KWD-M"), QStringLiteral("KW34P2"), QStringLiteral("1")}}));
+  EXPECT_EQ(demand(), QStringLiteral("KWD-M|5|1|2026-06-14"));
+}
+
+TEST_F(KitDemand, ForecastLinesCarryTheirDemandAndItem) {
+  addOrder(2, QStringLiteral("KWD-F"), QStringLiteral("KW34P1"), kP1, {{4, true}, {5, true}});
+  exec(QStringLiteral("update mps_forecastdetail set DemandCode = 'DC9' where ForecastDId = (select min(ForecastDId) from "
+                      "v_mps_forecast where FoCode = 'KWD-F')"));
+  EXPECT_EQ(rows(QStringLiteral("select f.invcode, f.SoType, isnull(f.SoDid, ''), f.FQty from %1 f inner join "
+                                "mps_forecast m on m.ForecastId = f.ForecastId where m.FoCode = 'KWD-F' order by f.isodid")
+                     .arg(kitwatch::ForecastDetailSource())),
+            QStringLiteral("KW34P1|4|DC9|4\nKW34P1|0||5"));
+}
+
+TEST_F(KitDemand, CodesWithAQuoteAreBound) {
+  addOrder(3, QStringLiteral("KWD'Q"), QStringLiteral("KW34'Q"), kQ, {{3, true}});
+  ASSERT_TRUE(build(3, {{QStringLiteral("KWD'Q"), QStringLiteral("KW34'Q"), QStringLiteral("1")}}, CloseState::Open,
+                    QStringLiteral("ex_order.cCode = N'KWD''Q'")));
+  EXPECT_EQ(demand(), QStringLiteral("KWD'Q|3|1|2026-06-10"));
+}
+
+TEST_F(KitDemand, APriorityThatIsNoWholeNumberIsRefusedBeforeWriting) {
+  addOrder(0, QStringLiteral("KWD-A"), QStringLiteral("KW34P1"), kP1, {{4, true}});
+  ASSERT_TRUE(build(0, {{QStringLiteral("KWD-A"), QStringLiteral("KW34P1"), QStringLiteral("1")}}));
+  for (const char* bad : {"", "1.5", "1); drop table x; --", "x"}) {
+    EXPECT_THROW(build(0, {{QStringLiteral("KWD-A"), QStringLiteral("KW34P1"), QString::fromUtf8(bad)}}),
+                 kitwatch::BadPriority)
+        << bad;
+    // What the last run built is still there.
+    EXPECT_EQ(demand(), QStringLiteral("KWD-A|4|1|2026-06-10")) << bad;
+  }
+}
+
+}  // namespace
+}  // namespace kittest

@@ -11,6 +11,7 @@
 #include "hostapi/vouch_list.h"
 #include "kitwatch/cls_vi_ziru.h"
 #include "kitwatch/frm_rpt_sel.h"
+#include "kitwatch/kit_demand.h"
 #include "kitwatch/print_documents.h"
 #include "kitwatch/session.h"
 #include "kitwatch/view_services.h"
@@ -176,6 +177,8 @@ KitViewRun KitViewRun::taken() {
   r.viewTo = s.g_dViewTo;
   r.isoTypeCond = s.g_sIsoTypeCond;
   r.factoryCond = s.sFactoryCond;
+  r.filterWhere = s.g_sFilterWhere;
+  r.closeState = s.g_sCloseState;
   r.freeItemFilter = s.sFreeItemFilter;
   r.invDefineFilter = s.sInvDefineFilter;
   r.invCodeFrom = s.sInvCodeFrom;
@@ -201,6 +204,8 @@ void KitViewRun::apply() const {
   s.g_dViewTo = viewTo;
   s.g_sIsoTypeCond = isoTypeCond;
   s.sFactoryCond = factoryCond;
+  s.g_sFilterWhere = filterWhere;
+  s.g_sCloseState = closeState;
   s.sFreeItemFilter = freeItemFilter;
   s.sInvDefineFilter = invDefineFilter;
   s.sInvCodeFrom = invCodeFrom;
@@ -760,7 +765,35 @@ void frmQlzw_View2::openReport(const char* reportId) {
   report->OpenReport(QString::fromLatin1(reportId), s.g_Login, QStringLiteral("ST"), filter, flag);
 }
 
-void frmQlzw_View2::RecalcOutlook() { ShowHostMessage(viewText("Msg300")); }
+void frmQlzw_View2::RecalcOutlook() {
+  Session& s = session();
+  run_.apply();
+  DemandRequest request;
+  request.orderType = run_.orderType;
+  request.closeState = closeStateOf(run_.closeState, s.g_Login ? s.g_Login->LanguageRegion() : s.g_sLanguage);
+  request.filterWhere = run_.filterWhere;
+  request.warehouseQuery = run_.whCondition;
+  request.date = s.g_sViewDate;
+  request.lpFree = run_.lpFree;
+  hostapi::VouchList& list = productList();
+  for (int r = 1; r < list.rows(); ++r)
+    if (list.isTicked(r))
+      request.picks.push_back({list.TextMatrix(r, QStringLiteral("cSOcode")), list.TextMatrix(r, QStringLiteral("cInvCode")),
+                               list.TextMatrix(r, QStringLiteral("iPriority"))});
+  // Until the demand is built again the day moves have nothing to read: a
+  // recompute that fails half-way leaves no half-built demand behind them.
+  run_.ordersChosen.clear();
+  emptyComponentList();
+  const bool chosen = BuildDemand(request);
+  run_.ordersChosen = s.g_sOrdersChosen;
+  if (!chosen) return;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const int level = explosionLevel(chkLowestLevel_->isChecked(), TxtLevel_->text());
+  if (InitData(level))
+    ViewDataByGrid();
+  else
+    emptyComponentList();
+}
 
 void frmQlzw_View2::ExecSetCatalog() {
   const int slot = focusedList_ == 1 ? 2 : (run_.orderType == 0 ? 0 : 1);

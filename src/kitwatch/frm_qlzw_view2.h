@@ -41,7 +41,7 @@ struct KitViewRun {
   QString whList, allWhList, whNames, whCondition, singleWh;
   bool singleWhFlag = false;
   QDate viewFrom, viewTo;
-  QString isoTypeCond, factoryCond;
+  QString isoTypeCond, factoryCond, filterWhere, closeState;
   QString freeItemFilter, invDefineFilter, invCodeFrom, invCodeTo;
   bool lpFree = false, pu = false, spreadByBom = false, keepZeroNet = false;
 

@@ -104,6 +104,8 @@ struct Session {
   bool g_bSingleWh = false;  // exactly one warehouse chosen (g_sSingleWh, quoted)
   QString g_sSingleWh;
   QString g_sIsoTypeCond;   // the demand condition of the filter
+  QString g_sFilterWhere;   // the order filter's condition, with the host's table names
+  QString g_sCloseState;    // the order list's close-state choice, as its text
   int g_iShiftState = 0;    // 0 no modifier, 1 Shift, 2 Ctrl
   // The detail reports' hand-over: part ids (quoted, comma-joined), the
   // condition (quotes doubled), and whether one component row asked.

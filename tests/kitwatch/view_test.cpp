@@ -69,7 +69,8 @@ class KitView : public KitFixture {
           "cInvCode like 'KW34%'",
           "delete from SO_SODetails where cInvCode like 'KW34%'", "delete from SO_SOMain where ID = 934201",
           "insert into SO_SOMain (ID, cSOCode, dDate, cVerifier) values (934201, 'SOV1', '2026-05-01', null)",
-          "insert into SO_SODetails (ID, cSOCode, iRowNo, cInvCode, iQuantity) values (934201, 'SOV1', 1, 'KW34P1', 10)"})
+          "insert into SO_SODetails (ID, cSOCode, iRowNo, cInvCode, iQuantity, dPreDate) values (934201, 'SOV1', 1, 'KW34P1', 10, "
+          "'2026-06-01')"})
       exec(QString::fromUtf8(sql));
     const QString line = first(QStringLiteral("select iSOsID from SO_SODetails where cSOCode = 'SOV1'"));
     Session& s = session();
@@ -201,6 +202,74 @@ TEST_F(KitView, LooksOnScreen) {
   QApplication::processEvents();
   QDir().mkpath(QString::fromLocal8Bit(dir));
   EXPECT_TRUE(v.grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/kitwatch_view.png")));
+}
+
+}  // namespace
+}  // namespace kittest
+
+namespace kittest {
+namespace {
+
+class KitViewRecompute : public KitView {
+ protected:
+  QString componentCodes(kitwatch::frmQlzw_View2& v) {
+    QStringList codes;
+    for (int r = 2; r < v.componentRows(); ++r)
+      codes << v.componentCell(r, QStringLiteral("cInvCode")) + QLatin1Char('|') +
+                   v.componentCell(r, QStringLiteral("XQL"));
+    codes.sort();   // rows of one order line come in no fixed order
+    return codes.join(QLatin1Char('\n'));
+  }
+};
+
+TEST_F(KitViewRecompute, RebuildsTheOutlookOfTheTickedProducts) {
+  kitwatch::frmQlzw_View2& v = open();
+  const QString loaded = componentCodes(v);
+  ASSERT_FALSE(loaded.isEmpty());
+  v.ToolbarCommand(QStringLiteral("Outlook"));
+  EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(componentCodes(v), loaded);
+
+  // Nothing ticked: the list is empty, no message, and a day move keeps it so.
+  v.setFocusedList(0);
+  v.ToolbarCommand(QStringLiteral("SltNone"));
+  v.ToolbarCommand(QStringLiteral("Outlook"));
+  EXPECT_EQ(v.componentRows(), 2);
+  v.ToolbarCommand(QStringLiteral("PageDown"));
+  EXPECT_EQ(v.componentRows(), 2);
+  EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();
+
+  // A priority that is no whole number is refused with a message.
+  v.ToolbarCommand(QStringLiteral("SltAll"));
+  v.productList().setTextMatrix(1, QStringLiteral("iPriority"), QStringLiteral("1'x"));
+  v.ToolbarCommand(QStringLiteral("Outlook"));
+  EXPECT_EQ(messages_.size(), 1);
+}
+
+// Each statement of the recompute fails in turn: the clerk reads why, and
+// the next recompute on the same view gives the outlook of a clean one.
+TEST_F(KitViewRecompute, AFailingStatementInTheRecomputeIsShownAndTheViewStaysUsable) {
+  kitwatch::frmQlzw_View2& v = open();
+  v.ToolbarCommand(QStringLiteral("Outlook"));
+  const QString clean = componentCodes(v);
+  ASSERT_FALSE(clean.isEmpty());
+  ASSERT_TRUE(messages_.isEmpty());
+  int failed = 0;
+  for (int n = 1; n < 400; ++n) {
+    messages_.clear();
+    {
+      db::testing::StatementFault fault(n);
+      v.ToolbarCommand(QStringLiteral("Outlook"));
+    }
+    if (messages_.isEmpty()) break;   // the recompute ran past its last statement
+    ++failed;
+    SCOPED_TRACE(n);
+    messages_.clear();
+    v.ToolbarCommand(QStringLiteral("Outlook"));
+    EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(componentCodes(v), clean);
+  }
+  EXPECT_GT(failed, 3) << "the recompute runs its statements";
 }
 
 }  // namespace

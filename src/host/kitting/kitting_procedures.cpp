@@ -288,6 +288,9 @@ void proc_cal_Parent(db::Connection& connection, const CalParentCall& call) {
     takes.push_back({d.priority, take.lp, take.free, net});
   }
   kitWritePool(connection, pool, stock);
+  // A call that failed after making the table left it on the connection.
+  db::executeText(connection,
+                  QStringLiteral("if object_id('tempdb..#kit_parent_take') is not null drop table #kit_parent_take"));
   db::executeText(connection, QStringLiteral("create table #kit_parent_take (Priority int, LPQty decimal(30,10), "
                                              "FreeQty decimal(30,10), NetQty decimal(30,10))"));
   kitInsertRows(connection, QStringLiteral("#kit_parent_take"),

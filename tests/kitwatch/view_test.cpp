@@ -10,7 +10,9 @@
 #include "host/colset/colset_service.h"
 #include "host/colset/kitwatch_column_sets.h"
 #include "host/controls/register_controls.h"
+#include "host/services/text_service.h"
 #include "hostapi/print_control.h"
+#include "hostapi/text.h"
 #include "hostapi/vouch_list.h"
 #include "kitwatch/frm_qlzw_view2.h"
 #include "kitwatch/session.h"
@@ -197,11 +199,20 @@ TEST_F(KitView, AFailingStatementLeavesTheViewUsable) {
 TEST_F(KitView, LooksOnScreen) {
   const QByteArray dir = qgetenv("KIT_VIEW_SHOTS");
   if (dir.isEmpty()) GTEST_SKIP() << "KIT_VIEW_SHOTS names no folder";
-  kitwatch::frmQlzw_View2& v = open();
-  v.show();
-  QApplication::processEvents();
+  hostapi::setTextServiceProvider([]() -> const hostapi::TextService& { return host::textService(); });
   QDir().mkpath(QString::fromLocal8Bit(dir));
-  EXPECT_TRUE(v.grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/kitwatch_view.png")));
+  for (const char* language : {"zh-cn", "en-us"}) {
+    session().g_sLanguage = QString::fromLatin1(language);
+    kitwatch::frmQlzw_View2& v = open();
+    v.SetCountCaptions(QStringLiteral("1"), QStringLiteral("1"));
+    v.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(v.grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/kitwatch_view_%1.png").arg(QLatin1String(language))));
+    int cancel = 1, mode = 1;
+    view_->ExitForm(cancel, mode);
+    delete view_;
+    view_ = nullptr;
+  }
 }
 
 }  // namespace

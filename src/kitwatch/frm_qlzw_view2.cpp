@@ -9,6 +9,7 @@
 #include "hostapi/refer_client.h"
 #include "hostapi/report.h"
 #include "hostapi/vouch_list.h"
+#include "kitwatch/cls_rpt_detail.h"
 #include "kitwatch/cls_vi_ziru.h"
 #include "kitwatch/frm_rpt_sel.h"
 #include "kitwatch/kit_demand.h"
@@ -948,6 +949,7 @@ void frmQlzw_View2::closeEvent(QCloseEvent* event) {
 }
 
 void registerResultView() {
+  registerReportClasses();
   setResultViewFactory([]() -> KitResultView* {
     auto* view = new frmQlzw_View2();
     view->Form_Load();

@@ -171,7 +171,8 @@ class frmQlzw_View2 final : public QWidget, public KitResultView, private hostap
   bool unloaded_ = false;
 };
 
-// Registers the view's factory with the query run (setResultViewFactory).
+// Registers the view's factory with the query run (setResultViewFactory)
+// and the report data classes the host's report engine creates.
 void registerResultView();
 
 // The view's "Query": starts a new order-type dialog and selection form.

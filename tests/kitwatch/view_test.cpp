@@ -10,16 +10,22 @@
 #include "host/colset/colset_service.h"
 #include "host/colset/kitwatch_column_sets.h"
 #include "host/controls/register_controls.h"
+#include "host/report/report_service.h"
+#include "host/services/host_helper_service.h"
 #include "host/services/text_service.h"
+#include "hostapi/host_helper.h"
 #include "hostapi/print_control.h"
 #include "hostapi/text.h"
 #include "hostapi/vouch_list.h"
+#include "kitwatch/cls_rpt_detail.h"
 #include "kitwatch/frm_qlzw_view2.h"
 #include "kitwatch/session.h"
 #include "platform/com/object.h"
 #include "platform/db/fault_switch.h"
 #include "support/fake_system.h"
+#include "support/demo_account.h"
 #include "support/qt_application.h"
+#include "support/stub_login.h"
 
 #include <QApplication>
 #include <QDir>
@@ -59,6 +65,13 @@ class PrintControlDouble final : public hostapi::PrintControl {
   bool ExportPdf(const QString&) override { return true; }
 };
 
+// A login on the fixture's account.
+class KitViewLogin final : public testsupport::StubVelaLogin {
+ public:
+  QString KoDbName() const override { return testsupport::demoAccount(); }
+  QString ConnectionString() const override { return testsupport::demoAccount(); }
+};
+
 class KitView : public KitFixture {
  protected:
   void SetUp() override {
@@ -82,10 +95,19 @@ class KitView : public KitFixture {
     s.g_dViewFrom = QDate(2026, 6, 1);
     s.g_dViewTo = QDate(2026, 6, 3);
     s.messageSink = [this](const QString& m) { messages_ << m; };
+    s.g_Login = std::make_shared<KitViewLogin>();
+    hostapi::setHostHelperProvider([]() -> hostapi::HostHelper& { return host::hostHelper(); });
+    host::report::registerReportClass();
+    kitwatch::registerReportClasses();
+    host::report::setReportObserver([this](const host::report::ReportRequest& request, QWidget* window) {
+      reports_.push_back(request);
+      window->close();
+    });
     addDemand(1, kP1, QStringLiteral("KW34P1"), 10, line.toInt(), 1, line);
     exec(QStringLiteral("update %1 set cSoCode = 'SOV1'").arg(kitwatch::ProductDemandTable()));
   }
   void TearDown() override {
+    host::report::setReportObserver(nullptr);
     if (view_) {
       int cancel = 1, mode = 1;
       view_->ExitForm(cancel, mode);
@@ -103,6 +125,7 @@ class KitView : public KitFixture {
   using Session = kitwatch::Session;
   kitwatch::frmQlzw_View2* view_ = nullptr;
   QStringList messages_;
+  std::vector<host::report::ReportRequest> reports_;
   com::ScopedClass printDouble_{QString::fromLatin1(hostapi::kPrintControlClassName),
                                 [] { return std::make_shared<PrintControlDouble>(); }};
 };
@@ -159,6 +182,17 @@ TEST_F(KitView, DrillDownPreparesTheStockDetailOfTheClickedComponent) {
   // A's stock in the counted and the uncounted warehouse, by warehouse.
   EXPECT_EQ(rows(QStringLiteral("select cWhCode, iQuantity from tempdb..T34_Zr_Rb_XCLDetail_ order by cWhCode")),
             QStringLiteral("KW1|30\nKW2|100"));
+  // The report engine showed those rows under the stock report's id.
+  ASSERT_EQ(reports_.size(), 1u) << messages_.join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(reports_[0].name, QLatin1String(kitwatch::kStockDetailReport));
+  EXPECT_EQ(reports_[0].rows, 2);
+
+  // The level report of the lowest level shows the products and components.
+  v.cmdLevelReport_Click();
+  ASSERT_EQ(reports_.size(), 2u);
+  EXPECT_EQ(reports_[1].name, QLatin1String(kitwatch::kLevelReport));
+  EXPECT_GT(reports_[1].rows, 1);
+  EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(KitView, PrintsBothListsThroughThePrintControl) {

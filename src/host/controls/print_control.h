@@ -39,6 +39,8 @@ class QtPrintControl final : public hostapi::PrintControl {
   bool ExportPdf(const QString& path) override;
 
   const std::vector<PrintTaskData>& tasks() const { return tasks_; }
+  // Takes one table task in place of documents (the report engine's rows).
+  void setTask(const PrintTaskData& task) { tasks_ = {task}; }
   bool landscape() const { return landscape_; }
   // Lays the tasks out on the device's pages; the number of pages.
   int render(QPagedPaintDevice& device) const;

@@ -72,7 +72,7 @@ void applyChosenBomVersion(db::Connection& conn, const QString& table, const QSt
                                  " inner join bom_parent on bom_parent.parentid=T.parentpartid "
                                  " inner join bom_bom on bom_bom.BomId=bom_parent.BomId inner join bas_part  on "
                                  "bas_part.partid=T.parentpartid "
-                                 " where bom_bom.version=? and bas_part.invcode=? and csocode=?")
+                                 " where bom_bom.bomtype=1 and bom_bom.version=? and bas_part.invcode=? and csocode=?")
                       .arg(t),
                   db::positional({version, product, order}));
 }

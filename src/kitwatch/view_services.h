@@ -24,8 +24,9 @@ QString GetSodid(db::Connection& conn, int type, const QString& orderCode, int r
 // without a row or value. A value that is no number throws.
 double GetDefaultTaxRate(db::Connection& conn);
 
-// Gives the demand rows of `product` in `order` the BOM of `version`
-// (bomid and parent scrap). `table` must be a plain work-table name.
+// Gives the demand rows of `product` in `order` the standard BOM (bill
+// type 1, the kind the version reference lists) of `version` (bomid and
+// parent scrap). `table` must be a plain work-table name.
 void applyChosenBomVersion(db::Connection& conn, const QString& table, const QString& version,
                            const QString& product, const QString& order);
 

@@ -451,71 +451,68 @@ void frmQlzw_View2::Form_Load() {
   });
 }
 
-bool frmQlzw_View2::InitData(int level) {
-  run_.apply();
+bool frmQlzw_View2::loadResult(bool report, QString& error) {
   Session& s = session();
-  QString error;
+  QString lp = run_.isoTypeCond;
+  clsViZiru engine;
+  return report ? engine.ViZiruReportQueryLoad(run_.whList, componentFilter(s.sInvCodeList), QStringLiteral("1=1"), lp,
+                                               s.g_sViewDate, error, true, s.sPartIdList)
+                : engine.ViZiruQueryLoad(run_.whList, componentFilter(s.sInvCodeList), QStringLiteral("1=1"), lp,
+                                         s.g_sViewDate, error, true, s.sPartIdList);
+}
+
+bool frmQlzw_View2::explodeAndLoad(ViewExplosion explosion, int level, QString& error) {
+  run_.apply();
   clsViZiru engine;
   bool ok = false;
   try {
-    if (engine.insertDB(error, level)) {
-      QString lp = run_.isoTypeCond;
-      ok = engine.ViZiruQueryLoad(run_.whList, componentFilter(s.sInvCodeList), QStringLiteral("1=1"), lp, s.g_sViewDate,
-                                  error, true, s.sPartIdList);
-    } else {
-      // The engine's refusal is shown with it, so that the clerk reads why.
-      error = QStringLiteral("InsertDB") + viewText("cls350") + (error.isEmpty() ? QString() : QStringLiteral(": ") + error);
+    bool exploded = false;
+    switch (explosion) {
+      case ViewExplosion::First:
+        exploded = engine.insertDB(error, level);
+        // The engine's refusal is shown with it, so that the clerk reads why.
+        if (!exploded)
+          error = QStringLiteral("InsertDB") + viewText("cls350") +
+                  (error.isEmpty() ? QString() : QStringLiteral(": ") + error);
+        break;
+      case ViewExplosion::Level: exploded = engine.GetPartColsatLevel(error, level); break;
+      case ViewExplosion::LevelReport: exploded = engine.GetPartColReportsatLevel(error, level); break;
     }
+    ok = exploded && loadResult(explosion == ViewExplosion::LevelReport, error);
   } catch (...) {
     FinishProgress();
     throw;
   }
   FinishProgress();
+  return ok;
+}
+
+bool frmQlzw_View2::InitData(int level) {
+  QString error;
+  const bool ok = explodeAndLoad(ViewExplosion::First, level, error);
   if (!ok) ShowHostMessage(QStringLiteral("InitData") + viewText("Msg160") + QStringLiteral("：") + error);
   return ok;
 }
 
 bool frmQlzw_View2::ReInitData(int level) {
-  run_.apply();
-  Session& s = session();
   QString error;
-  clsViZiru engine;
-  bool ok = false;
   try {
-    if (engine.GetPartColsatLevel(error, level)) {
-      QString lp = run_.isoTypeCond;
-      ok = engine.ViZiruQueryLoad(run_.whList, componentFilter(s.sInvCodeList), QStringLiteral("1=1"), lp, s.g_sViewDate,
-                                  error, true, s.sPartIdList);
-    }
+    return explodeAndLoad(ViewExplosion::Level, level, error);
   } catch (const std::exception& e) {
-    FinishProgress();
     ShowHostMessage(QString::fromUtf8(e.what()) + QStringLiteral(" 在ReInitData函数中"));
     return false;
   }
-  FinishProgress();
-  return ok;
 }
 
 bool frmQlzw_View2::ReReportInitData(int level) {
-  run_.apply();
-  Session& s = session();
   QString error;
-  clsViZiru engine;
-  bool ok = false;
   try {
-    if (engine.GetPartColReportsatLevel(error, level)) {
-      QString lp = run_.isoTypeCond;
-      ok = engine.ViZiruReportQueryLoad(run_.whList, componentFilter(s.sInvCodeList), QStringLiteral("1=1"), lp,
-                                        s.g_sViewDate, error, true, s.sPartIdList);
-    }
+    return explodeAndLoad(ViewExplosion::LevelReport, level, error);
   } catch (const std::exception& e) {
-    FinishProgress();
     ShowHostMessage(QString::fromUtf8(e.what()) + viewText("cls380") + QStringLiteral("ReReportInitData") +
                     viewText("cls390"));
     return false;
   }
-  FinishProgress();
-  return ok;
 }
 
 void frmQlzw_View2::InitList(int slot) {
@@ -635,13 +632,8 @@ void frmQlzw_View2::MoveDay(DayMove move) {
   SetViewHeader();
   SetPageButtons();
   run_.apply();
-  bool loaded = false;
   QString error;
-  if (!run_.ordersChosen.isEmpty()) {
-    QString lp = run_.isoTypeCond;
-    loaded = clsViZiru().ViZiruQueryLoad(run_.whList, componentFilter(s.sInvCodeList), QStringLiteral("1=1"), lp,
-                                         s.g_sViewDate, error, true, s.sPartIdList);
-  }
+  const bool loaded = !run_.ordersChosen.isEmpty() && loadResult(false, error);
   if (loaded) {
     ViewDataByGrid();
     return;

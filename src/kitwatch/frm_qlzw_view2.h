@@ -113,6 +113,11 @@ class frmQlzw_View2 final : public QWidget, public KitResultView, private hostap
   void keyReleaseEvent(QKeyEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
+  enum class ViewExplosion { First, Level, LevelReport };
+  // The explosion, then the result query (the level report's for
+  // LevelReport); the progress sink is finished either way.
+  bool explodeAndLoad(ViewExplosion explosion, int level, QString& error);
+  bool loadResult(bool report, QString& error);
   bool InitData(int level);
   bool ReInitData(int level);
   bool ReReportInitData(int level);

@@ -30,6 +30,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QPixmap>
+#include <QPointer>
 
 namespace kittest {
 namespace {
@@ -315,6 +316,42 @@ TEST_F(KitViewRecompute, AFailingStatementInTheRecomputeIsShownAndTheViewStaysUs
     EXPECT_EQ(componentCodes(v), clean);
   }
   EXPECT_GT(failed, 3) << "the recompute runs its statements";
+}
+
+}  // namespace
+}  // namespace kittest
+
+namespace kittest {
+namespace {
+
+// A new query started from the view closes the view: the work tables go at
+// once, the window only after the command that started it has returned.
+TEST_F(KitView, AQueryFromTheViewClosesItAfterItsCommandReturned) {
+  kitwatch::frmQlzw_View2& v = open();
+  QPointer<kitwatch::frmQlzw_View2> watched(&v);
+  bool stillThereInside = false;
+  kitwatch::setViewQueryStarter([&] {
+    int cancel = 1, mode = 1;
+    watched->ExitForm(cancel, mode);
+    EXPECT_EQ(cancel, 0);
+    EXPECT_EQ(mode, 0);
+    stillThereInside = !watched.isNull();
+  });
+  v.ToolbarCommand(QStringLiteral("Query"));
+  kitwatch::setViewQueryStarter(nullptr);
+  EXPECT_TRUE(stillThereInside);
+  ASSERT_FALSE(watched.isNull()) << "the view outlives its own command";
+  EXPECT_EQ(first(QStringLiteral("select count(*) from INFORMATION_SCHEMA.TABLES where TABLE_NAME = ?"),
+                  {kitwatch::ComponentTable()})
+                .toInt(),
+            0);
+  for (int i = 0; i < 5 && !watched.isNull(); ++i) {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+  }
+  EXPECT_TRUE(watched.isNull());
+  view_ = nullptr;
+  EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();
 }
 
 }  // namespace

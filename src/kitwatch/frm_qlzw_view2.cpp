@@ -274,6 +274,12 @@ void frmQlzw_View2::buildControls() {
 }
 
 void frmQlzw_View2::BuildToolbarButtons() {
+  // The portal's toolbar data of the form decides its buttons; without it
+  // the view builds its own.
+  if (hostapi::Settoolbarfromdata(Toolbar1_, QStringLiteral("frmQlzw_View2"), QStringLiteral("ST"))) {
+    if (KoToolbar1_) Toolbar1_.bind(*KoToolbar1_, QStringLiteral("frmQlzw_View2"));
+    return;
+  }
   Toolbar1_.Buttons.buttons.clear();
   for (const ViewToolButton& b : viewToolButtons()) {
     hostapi::ToolButton button;
@@ -282,7 +288,8 @@ void frmQlzw_View2::BuildToolbarButtons() {
     button.toolTip = button.caption;
     button.style = b.dropDown ? hostapi::tbrDropdown : hostapi::tbrDefault;
     for (const auto& [key, captionKey] : b.menus) button.menus.push_back({QString::fromLatin1(key), viewText(captionKey)});
-    button.tag = QStringLiteral("PortalToolbar:%1:%2").arg(QLatin1String(b.tagGroup), QLatin1String(b.tagName));
+    button.tag = hostapi::Business::createportaltoolbartag(QLatin1String(b.tagName), QLatin1String(b.tagGroup),
+                                                           QStringLiteral("PortalToolbar"));
     Toolbar1_.Buttons.buttons.push_back(std::move(button));
   }
   if (KoToolbar1_) Toolbar1_.bind(*KoToolbar1_, QStringLiteral("frmQlzw_View2"));

@@ -1,5 +1,6 @@
 #include "host/controls/register_controls.h"
 
+#include "host/controls/portal_toolbar_data.h"
 #include "host/controls/print_control.h"
 #include "host/controls/date_picker_widget.h"
 #include "host/controls/form_controls.h"
@@ -25,6 +26,7 @@ void registerControls() {
   hostapi::setRefEditFactory([](QWidget* parent) -> hostapi::RefEdit* { return new RefEditWidget(parent); });
   hostapi::setScanControlFactory([](QWidget* parent) -> hostapi::ScanControl* { return new ScanControlWidget(parent); });
   registerPrintControl();
+  installPortalToolbarData();
   static HostWindowLook look;
   hostapi::setHostWindowHelper(&look);
 }

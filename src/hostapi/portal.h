@@ -114,6 +114,12 @@ class Business : public com::Object {
     env->form = form;
     return env;
   }
+  // The portal's tag of a toolbar button: the kind ("PortalToolbar"), the
+  // group ("ICOMMON", "ISEARCH") and the button's name, which the portal
+  // reads to place the button and give it its picture.
+  static QString createportaltoolbartag(const QString& name, const QString& group, const QString& kind) {
+    return kind + QLatin1Char(':') + group + QLatin1Char(':') + name;
+  }
   // Shows a window with the environment made for it; false, showing
   // nothing, when the environment is another window's. `reserved` is
   // accepted for the callers' sake.

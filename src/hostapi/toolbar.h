@@ -232,6 +232,25 @@ class CommonToolbar {
   Forward forward_{*this};
 };
 
+// The portal's toolbar data: the buttons the host keeps for a form (by form
+// key and sub-system), with captions in the clerk's language. The host
+// installs the source at start.
+using ToolbarDataSource = std::function<bool(const QString& formKey, const QString& subsystem, ButtonStrip& strip)>;
+inline ToolbarDataSource& installedToolbarDataSource() {
+  static ToolbarDataSource source;
+  return source;
+}
+inline void setToolbarDataSource(ToolbarDataSource source) { installedToolbarDataSource() = std::move(source); }
+// Fills the form's strip with the buttons of the host's toolbar data for
+// the form; false, leaving the strip as it is, when the host keeps none.
+inline bool Settoolbarfromdata(CommonToolbar& toolbar, const QString& formKey, const QString& subsystem) {
+  const ToolbarDataSource& source = installedToolbarDataSource();
+  ButtonStrip strip;
+  if (!source || !source(formKey, subsystem, strip) || strip.buttons.empty()) return false;
+  toolbar.Buttons = std::move(strip);
+  return true;
+}
+
 // Created through the host's factory: see control_factory.h.
 using KoToolbarFactory = ControlFactory<KoToolbar>::Make;
 inline void setKoToolbarFactory(KoToolbarFactory factory) { ControlFactory<KoToolbar>::install(std::move(factory)); }

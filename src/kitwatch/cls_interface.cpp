@@ -4,6 +4,7 @@
 #include "hostapi/voucher_co.h"
 #include "common/module/module_services.h"
 #include "kitwatch/frm_qlzw.h"
+#include "kitwatch/frm_qlzw_view2.h"
 #include "kitwatch/kit_module.h"
 #include "kitwatch/session.h"
 
@@ -87,6 +88,13 @@ bool clsInterface::LogOff() {
 void registerClasses() {
   const QString name = QString::fromUtf16(kEntryClassName);
   if (!com::isRegistered(name)) com::registerClass(name, [] { return std::make_shared<clsInterface>(); });
+  registerResultView();
+  // The view's Query shows the selection again, as the portal entry does.
+  setViewQueryStarter([] {
+    Session& s = session();
+    if (!s.selectionRunner) s.selectionRunner = RunSelectionForms;
+    s.selectionRunner();
+  });
 }
 
 }  // namespace kitwatch

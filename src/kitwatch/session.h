@@ -6,6 +6,7 @@
 #include "kitwatch/query_load_plan_options.h"
 #include "platform/db/connection.h"
 
+#include <QDate>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -113,6 +114,16 @@ struct Session {
   // Shows the order-type dialog and the selection form of a run; none: the
   // run shows nothing.
   std::function<void()> selectionRunner;
+  // The result view's own values: the view takes a copy of the run's values
+  // when it is made (KitViewRun) and writes its copy back before each engine
+  // call of its own.
+  int g_iShiftState = 0;    // 0 no modifier, 1 Shift, 2 Ctrl
+  // The detail reports' hand-over: part ids (quoted, comma-joined), the
+  // condition (quotes doubled), and whether one component row asked.
+  QString g_DetailPartList;
+  QString g_DetailFilter;
+  bool g_DetailFromRow = false;
+  double g_dDefaultTaxRate = 17;  // the account's purchase tax rate default
 };
 
 Session& session();

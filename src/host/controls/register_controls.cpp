@@ -1,5 +1,7 @@
 #include "host/controls/register_controls.h"
 
+#include "host/controls/portal_toolbar_data.h"
+#include "host/controls/print_control.h"
 #include "host/controls/date_picker_widget.h"
 #include "host/controls/form_controls.h"
 #include "host/controls/popup_menu.h"
@@ -23,6 +25,8 @@ void registerControls() {
   hostapi::setKoRadioFactory([](QWidget* parent) -> hostapi::KoRadio* { return new KoRadioWidget(parent); });
   hostapi::setRefEditFactory([](QWidget* parent) -> hostapi::RefEdit* { return new RefEditWidget(parent); });
   hostapi::setScanControlFactory([](QWidget* parent) -> hostapi::ScanControl* { return new ScanControlWidget(parent); });
+  registerPrintControl();
+  installPortalToolbarData();
   static HostWindowLook look;
   hostapi::setHostWindowHelper(&look);
 }

@@ -7,6 +7,7 @@
 #include "host/account/sql_util.h"
 #include "host/account/staging.h"
 #include "host/colset/demo_column_sets.h"
+#include "host/colset/kitwatch_column_sets.h"
 #include "host/colset/scan_column_sets.h"
 #include "host/demo/demo_captions.h"
 #include "host/demo/demo_data.h"
@@ -164,6 +165,7 @@ void fillDemoAccount(const QString& connectionText, const DemoOptions& options,
     report(90, QStringLiteral("Wareside.Host.Demo.Step.ColumnSets"));
     installDemoColumnSets(opened->connection);
     installScanColumnSets(opened->connection);
+    installKitwatchColumnSets(opened->connection);
     addDemoCaptions(opened->connection);
     report(95, QStringLiteral("Wareside.Host.Demo.Step.Users"));
     addDemoUsers(opened->connection, opened->record.accountId);

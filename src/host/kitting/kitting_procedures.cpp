@@ -14,7 +14,6 @@
 #include <QStringList>
 
 #include <algorithm>
-#include <atomic>
 #include <map>
 #include <mutex>
 #include <tuple>
@@ -294,30 +293,18 @@ void proc_cal_Parent(db::Connection& connection, const CalParentCall& call) {
     takes.push_back({d.priority, take.lp, take.free, net});
   }
   kitWritePool(connection, pool, stock);
-  // A name of its own per call: a table a failed drop left behind stays
-  // the connection's until it closes and never blocks the next call.
-  static std::atomic<int> calls{0};
-  const QString takeTable = QStringLiteral("#kit_parent_take%1").arg(++calls);
-  db::executeText(connection, QStringLiteral("create table %1 (Priority int, LPQty decimal(30,10), "
-                                             "FreeQty decimal(30,10), NetQty decimal(30,10))")
-                                  .arg(takeTable));
-  try {
-    kitInsertRows(connection, takeTable,
-                  {QStringLiteral("Priority"), QStringLiteral("LPQty"), QStringLiteral("FreeQty"), QStringLiteral("NetQty")},
-                  takes);
-    db::executeText(connection, QStringLiteral("update t set LPQty = p.LPQty, FreeQty = p.FreeQty, NetQty = p.NetQty "
-                                               "from %1 t inner join %2 p on p.Priority = t.Priority")
-                                    .arg(demand, takeTable));
-  } catch (const std::exception&) {
-    // The connection's next call makes the table again: it must not be left.
-    try {
-      db::executeText(connection, QStringLiteral("drop table ") + takeTable);
-    } catch (const std::exception&) {
-      // Gone with a spoiled transaction already.
-    }
-    throw;
-  }
-  db::executeText(connection, QStringLiteral("drop table ") + takeTable);
+  // A call that failed after making the table left it on the connection.
+  db::executeText(connection,
+                  QStringLiteral("if object_id('tempdb..#kit_parent_take') is not null drop table #kit_parent_take"));
+  db::executeText(connection, QStringLiteral("create table #kit_parent_take (Priority int, LPQty decimal(30,10), "
+                                             "FreeQty decimal(30,10), NetQty decimal(30,10))"));
+  kitInsertRows(connection, QStringLiteral("#kit_parent_take"),
+                {QStringLiteral("Priority"), QStringLiteral("LPQty"), QStringLiteral("FreeQty"), QStringLiteral("NetQty")},
+                takes);
+  db::executeText(connection, QStringLiteral("update t set LPQty = p.LPQty, FreeQty = p.FreeQty, NetQty = p.NetQty "
+                                             "from %1 t inner join #kit_parent_take p on p.Priority = t.Priority")
+                                  .arg(demand));
+  db::executeText(connection, QStringLiteral("drop table #kit_parent_take"));
 }
 
 namespace {
@@ -631,6 +618,174 @@ db::ResultSet reportSource(db::Connection& connection, const QString& table) {
   return result;
 }
 
+namespace {
+
+// A result set of every row of a recordset.
+db::ResultSet kitResultOf(db::Recordset& rs) {
+  db::ResultSet result;
+  const int width = rs.Fields().Count();
+  for (int i = 0; i < width; ++i) result.columns.push_back(rs.Fields(i).Info());
+  result.rows = db::Rows(static_cast<std::size_t>(width));
+  for (; !rs.Eof(); rs.MoveNext()) {
+    std::vector<QVariant> row;
+    row.reserve(static_cast<std::size_t>(width));
+    for (int i = 0; i < width; ++i) row.push_back(rs.Fields(i).Value());
+    result.rows.push_back(row);
+  }
+  return result;
+}
+
+// "TEMPDB..[name]" (or a plain name) as the tempdb table it names.
+QString kitTempdbTable(const QString& arg, const char* procedure) {
+  QString name = arg.trimmed();
+  const QString prefix = QStringLiteral("TEMPDB..[");
+  if (name.startsWith(prefix, Qt::CaseInsensitive) && name.endsWith(QLatin1Char(']')))
+    name = name.mid(prefix.size(), name.size() - prefix.size() - 1);
+  return QStringLiteral("tempdb..") + kitTableName(name, procedure);
+}
+
+// A list handed on with its quotes doubled ("N''01'',N''02''") as its texts.
+QStringList kitDoubledList(const QString& arg) {
+  return values::parseSqlLiteralList(QString(arg).replace(QStringLiteral("''"), QStringLiteral("'")));
+}
+
+// The view date of a detail condition (" dpodate=''yyyy-mm-dd'' ..."); the
+// part term of the condition is not read: the parts are in the part table.
+QString kitDetailDate(const QString& filter, const char* procedure) {
+  const QString undoubled = QString(filter).replace(QStringLiteral("''"), QStringLiteral("'"));
+  const int at = undoubled.indexOf(QStringLiteral("dpodate='"), 0, Qt::CaseInsensitive);
+  const QString date = at < 0 ? QString() : undoubled.mid(at + 9, 10);
+  if (!QDate::fromString(date, Qt::ISODate).isValid()) refuseKitCall(QStringLiteral("no date in ") + filter, procedure);
+  return date;
+}
+
+// "in (?, ?)" and its values for a list; "" (and no values) for an empty one.
+QString kitInList(const QString& column, const QStringList& items, QVariantList& binds) {
+  if (items.isEmpty()) return {};
+  QStringList marks;
+  for (const QString& item : items) {
+    marks << QStringLiteral("?");
+    binds << item;
+  }
+  return QStringLiteral(" and %1 in (%2)").arg(column, marks.join(QLatin1Char(',')));
+}
+
+QString kitFactoryTerm(const QString& column, const QStringList& factories, QVariantList& binds) {
+  if (factories.isEmpty()) return {};
+  QStringList marks;
+  for (const QString& f : factories) {
+    marks << QStringLiteral("?");
+    binds << f;
+  }
+  return QStringLiteral(" and (isnull(%1,'')='' or %1 in (%2))").arg(column, marks.join(QLatin1Char(',')));
+}
+
+QString kitPartTerm(const QString& partColumn, const QString& partTable) {
+  return QStringLiteral(" and cast(%1 as nvarchar(20)) in (select tmppartid from %2)").arg(partColumn, partTable);
+}
+
+void kitDropTemp(db::Connection& c, const QString& table) {
+  db::executeText(c, QStringLiteral("if object_id('%1') is not null drop table %1").arg(table));
+}
+
+// Product rows of a demand table: one per order and product, by priority.
+void kitProductList(db::Connection& c, db::ProcedureArgs& args, const char* procedure) {
+  const QString demand = kitTableName(values::text(args.value(QStringLiteral("@Demand"))), procedure);
+  db::Recordset rs = db::openText(
+      c, QStringLiteral(
+             "select 'Y' as selcol, min(T.Priority) as iPriority, max(isnull(bom_bom.version,'')) as iBomVersion, "
+             "T.cSoCode as cSOcode, T.ParentInvCode as cInvCode, max(inventory.cInvName) as cInvName, "
+             "max(inventory.cInvStd) as cInvStd, sum(T.iPrtDemandQty) as iQuantity, sum(T.NetQty) as NetQty, "
+             "sum(T.LPQty) as LPQty, sum(T.FreeQty) as FreeQty, convert(nvarchar(10), min(T.BillDate), 120) as BillDate "
+             "from %1 T left join inventory on inventory.cInvCode = T.ParentInvCode "
+             "left join bom_bom on bom_bom.BomId = T.bomid "
+             "group by T.cSoCode, T.ParentInvCode order by min(T.Priority), T.cSoCode, T.ParentInvCode")
+             .arg(demand));
+  args.resultSets().push_back(kitResultOf(rs));
+}
+
+// Stock by warehouse and batch of the part table's parts.
+void kitStockDetail(db::Connection& c, db::ProcedureArgs& args) {
+  const char* me = kStockDetailProcedure;
+  auto a = [&](int k) { return values::text(args.value(QStringLiteral("@a%1").arg(k))); };
+  const QString main = kitTempdbTable(a(3), me), byWarehouse = kitTempdbTable(a(4), me),
+                byPart = kitTempdbTable(a(5), me), parts = kitTempdbTable(a(7), me);
+  for (const QString& t : {main, byWarehouse, byPart}) kitDropTemp(c, t);
+  QVariantList binds;
+  QString where = QStringLiteral(" where 1=1") + kitPartTerm(QStringLiteral("bas_part.PartId"), parts);
+  where += kitInList(QStringLiteral("cs.cWhCode"), kitDoubledList(a(6)), binds);
+  where += kitFactoryTerm(QStringLiteral("warehouse.cFactoryCode"), kitDoubledList(a(2)), binds);
+  db::executeText(c,
+                  QStringLiteral("select bas_part.PartId as partid, cs.cInvCode, inventory.cInvName, inventory.cInvStd, "
+                                 "cs.cWhCode, warehouse.cWhName, isnull(cs.cBatch,'') as cBatch, sum(cs.iQuantity) as "
+                                 "iQuantity into %1 from CurrentStock cs inner join bas_part on bas_part.InvCode = "
+                                 "cs.cInvCode inner join inventory on inventory.cInvCode = cs.cInvCode inner join "
+                                 "warehouse on warehouse.cWhCode = cs.cWhCode%2 group by bas_part.PartId, cs.cInvCode, "
+                                 "inventory.cInvName, inventory.cInvStd, cs.cWhCode, warehouse.cWhName, isnull(cs.cBatch,'') "
+                                 "having sum(cs.iQuantity) <> 0")
+                      .arg(main, where),
+                  db::positional(binds));
+  db::executeText(c, QStringLiteral("select cWhCode, cWhName, sum(iQuantity) as iQuantity into %1 from %2 group by "
+                                    "cWhCode, cWhName").arg(byWarehouse, main));
+  db::executeText(c, QStringLiteral("select partid, cInvCode, sum(iQuantity) as iQuantity into %1 from %2 group by "
+                                    "partid, cInvCode").arg(byPart, main));
+}
+
+// Open purchase order lines due by the date, of the part table's parts.
+void kitPurchaseDetail(db::Connection& c, db::ProcedureArgs& args) {
+  const char* me = kPurchaseDetailProcedure;
+  auto a = [&](int k) { return values::text(args.value(QStringLiteral("@a%1").arg(k))); };
+  const QString main = kitTempdbTable(a(3), me), parts = kitTempdbTable(a(8), me);
+  const QString date = kitDetailDate(a(1), me);
+  kitDropTemp(c, main);
+  QVariantList binds{date};
+  QString where = kitPartTerm(QStringLiteral("bas_part.PartId"), parts);
+  where += kitFactoryTerm(QStringLiteral("d.cFactoryCode"), kitDoubledList(a(2)), binds);
+  db::executeText(
+      c,
+      QStringLiteral("select bas_part.PartId as partid, m.cPOID, m.dPODate, d.cInvCode, inventory.cInvName, "
+                     "inventory.cInvStd, (case when d.dArriveDate is null then m.dPODate else d.dArriveDate end) as "
+                     "dArriveDate, d.iQuantity, isnull(d.iArrQTY,0) as iArrQTY, isnull(d.iReceivedQTY,0) as iReceivedQTY, "
+                     "d.iQuantity - isnull(d.iArrQTY,0) - isnull(d.iReceivedQTY,0) as iOpenQty into %1 "
+                     "from Po_Pomain m inner join Po_Podetails d on m.POID = d.POID inner join inventory on "
+                     "inventory.cInvCode = d.cInvCode inner join bas_part on bas_part.InvCode = d.cInvCode "
+                     "where isnull(m.cVerifier,N'') <> N'' and isnull(d.cbCloser,N'') = N'' and "
+                     "(case when d.dArriveDate is null then m.dPODate else d.dArriveDate end) <= ? and "
+                     "d.iQuantity - isnull(d.iArrQTY,0) - isnull(d.iReceivedQTY,0) > 0%2")
+          .arg(main, where),
+      db::positional(binds));
+}
+
+// Production material not yet issued, needed by the date, of the part
+// table's parts.
+void kitProductionDetail(db::Connection& c, db::ProcedureArgs& args, int partArg) {
+  const char* me = kProductionDetailProcedure;
+  auto a = [&](int k) { return values::text(args.value(QStringLiteral("@a%1").arg(k))); };
+  const QString main = kitTempdbTable(a(3), me), parts = kitTempdbTable(a(partArg), me);
+  const QString date = kitDetailDate(a(1), me);
+  kitDropTemp(c, main);
+  QVariantList binds{date};
+  QString where = kitPartTerm(QStringLiteral("Rs.ComponentId"), parts);
+  where += kitFactoryTerm(QStringLiteral("Rs.FactoryCode"), kitDoubledList(a(2)), binds);
+  db::executeText(
+      c,
+      QStringLiteral("select Rs.ComponentId as partid, R.MoCode, R.SortSeq, Rs.InvCode, inventory.cInvName, "
+                     "inventory.cInvStd, Rs.DemDate, Rs.Qty, isnull(Rs.IssQty,0) as IssQty, Rs.Qty - isnull(Rs.IssQty,0) "
+                     "as iOpenQty into %1 from v_mom_moallocate Rs inner join v_mom_orderdetail R on R.MoDid = Rs.MoDid "
+                     "inner join inventory on inventory.cInvCode = Rs.InvCode where R.Status = 3 and Rs.DemDate <= ? "
+                     "and Rs.Qty - isnull(Rs.IssQty,0) > 0%2")
+          .arg(main, where),
+      db::positional(binds));
+}
+
+QStringList kitNumberedArgs(int n) {
+  QStringList names;
+  for (int k = 1; k <= n; ++k) names << QStringLiteral("@a%1").arg(k);
+  return names;
+}
+
+}  // namespace
+
 void registerKittingProcedures() {
   static std::once_flag once;
   std::call_once(once, [] {
@@ -675,6 +830,32 @@ void registerKittingProcedures() {
           proc_Cal_Pieces(c, call);
           return QVariant();
         });
+    for (const char* name : kProductListProcedures) {
+      const QStringList params{QStringLiteral("@Demand"), QStringLiteral("@a2"), QStringLiteral("@a3"),
+                               QStringLiteral("@a4")};
+      db::registerProcedure(QString::fromLatin1(name), params, [name](db::Connection& c, db::ProcedureArgs& args) {
+        kitProductList(c, args, name);
+        return QVariant();
+      });
+    }
+    db::registerProcedure(QString::fromLatin1(kStockDetailProcedure), kitNumberedArgs(7),
+                          [](db::Connection& c, db::ProcedureArgs& args) {
+                            kitStockDetail(c, args);
+                            return QVariant();
+                          });
+    db::registerProcedure(QString::fromLatin1(kPurchaseDetailProcedure), kitNumberedArgs(8),
+                          [](db::Connection& c, db::ProcedureArgs& args) {
+                            kitPurchaseDetail(c, args);
+                            return QVariant();
+                          });
+    // Called by the view with eight arguments (part table last) and by the
+    // report's own data class with four.
+    db::registerProcedure(QString::fromLatin1(kProductionDetailProcedure), kitNumberedArgs(8),
+                          [](db::Connection& c, db::ProcedureArgs& args) {
+                            const bool longForm = !values::text(args.value(QStringLiteral("@a8"))).isEmpty();
+                            kitProductionDetail(c, args, longForm ? 8 : 4);
+                            return QVariant();
+                          });
     db::registerProcedure(QString::fromLatin1(kReportSourceProcedure), {QStringLiteral("@Table")},
                           [](db::Connection& c, db::ProcedureArgs& args) {
                             args.resultSets().push_back(reportSource(c, values::text(args.value(QStringLiteral("@Table")))));

@@ -109,6 +109,35 @@ void proc_Cal_Pieces(db::Connection& connection, const CalPiecesCall& call);
 //   of its ancestors (0 for the product).
 db::ResultSet reportSource(db::Connection& connection, const QString& table);
 
+// The kitting view's list and detail procedures (arguments quoted texts;
+// trailing ones may be left out):
+// Zr_Rb_Proc_QL_DD_SA / _EX 'demand','use','whCond','date', _YC 'demand','use',
+// _MOM / _WW 'demand'
+//   The product list of a run: one row per order and product of the demand
+//   table, ticked (selcol 'Y'), with its smallest priority (iPriority), the
+//   version of its BOM (iBomVersion), order code (cSOcode), item (cInvCode,
+//   cInvName, cInvStd), demand, net demand, reserved and free quantity and
+//   bill date, by priority. The other arguments do not change the rows.
+// Proc_Zr_Rb_XCLDetail 'filter','factories','main','byWh','byPart','whs','parts'
+//   Current stock by warehouse and batch of the part table's parts, in the
+//   listed warehouses (all when none) of the listed factories (all when
+//   none), into main; its sums by warehouse and by part into byWh and byPart.
+// Proc_Zr_Rb_PuZTDetail 'filter','factories','main','comp','code','row','type','parts'
+//   The audited, open purchase order lines due by the filter's date
+//   (dpodate) of the part table's parts, into main.
+// Proc_Zr_Rb_MOZTDetail 'filter','factories','main','comp','code','row','type','parts'
+//   (or 'filter','factories','main','parts')
+//   The material of released production orders not yet issued, needed by
+//   the filter's date, of the part table's parts, into main.
+// Lists come with their quotes doubled, tables as TEMPDB..[name]; the part
+// term of the filter is not read (the parts are the part table's).
+inline constexpr const char* kProductListProcedures[] = {"Zr_Rb_Proc_QL_DD_SA", "Zr_Rb_Proc_QL_DD_MOM",
+                                                         "Zr_Rb_Proc_QL_DD_YC", "Zr_Rb_Proc_QL_DD_EX",
+                                                         "Zr_Rb_Proc_QL_DD_WW"};
+inline constexpr char kStockDetailProcedure[] = "Proc_Zr_Rb_XCLDetail";
+inline constexpr char kPurchaseDetailProcedure[] = "Proc_Zr_Rb_PuZTDetail";
+inline constexpr char kProductionDetailProcedure[] = "Proc_Zr_Rb_MOZTDetail";
+
 // Registers the procedures with the driver (once; later calls do nothing).
 void registerKittingProcedures();
 

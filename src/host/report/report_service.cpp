@@ -1,6 +1,8 @@
 #include "host/report/report_service.h"
 
+#include "host/controls/print_control.h"
 #include "hostapi/filter.h"
+#include "hostapi/report_data.h"
 #include "hostapi/host_helper.h"
 #include "hostapi/services.h"
 #include "hostapi/login.h"
@@ -8,9 +10,16 @@
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "platform/db/text_command.h"
+#include "platform/ui/services.h"
 #include "platform/ui/window_fit.h"
 
+#include <QFileDialog>
+#include <QHBoxLayout>
 #include <QHeaderView>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QUuid>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -64,6 +73,139 @@ QWidget* showRows(const QString& title, db::Recordset& rs, int& rows) {
   return window;
 }
 
+// The reports a component supplies the rows of: the report id, the data
+// class the engine creates, and the title.
+struct ComponentReport {
+  const char* id;
+  const char* dataClass;
+  const char* title;
+};
+constexpr ComponentReport kComponentReports[] = {
+    {"SA[__]a6a03cbc-f76a-4d87-bd73-f4cc29bf4900", "Kitwatch.clsRpt_XCLDetail", "现存量明细表"},
+    {"SA[__]62cff67b-0644-47b2-97b5-5b06273f4c86", "Kitwatch.clsRpt_PuZTDetail", "采购在途明细表"},
+    {"SA[__]cd13d013-7fe1-4ba9-b3a9-fb8f65619efb", "Kitwatch.clsRpt_MoZTDetail", "生产未领明细表"},
+    {"ST[__]6500e3fc-d9f3-4e04-98ac-d1586b770339", "Kitwatch.clsRpt_LevelReport", "齐料层次报表"},
+};
+
+class EngineContext final : public hostapi::ReportContext {
+ public:
+  explicit EngineContext(std::shared_ptr<hostapi::VelaLogin> login) : login_(std::move(login)) {}
+  std::shared_ptr<hostapi::VelaLogin> Login() const override { return login_; }
+  void SetMode(int mode) override { mode_ = mode; }
+  QString TargetTable() const override {
+    return mode_ == 2 ? target_ : QString();
+  }
+  const QString& target() const { return target_; }
+
+ private:
+  std::shared_ptr<hostapi::VelaLogin> login_;
+  int mode_ = 0;
+  QString target_ = QStringLiteral("tempdb..Rpt_") + QUuid::createUuid().toString(QUuid::Id128);
+};
+
+// The rows as a table task of the print control: preview, PDF and export
+// lay them out the same way.
+host::PrintTaskData reportTask(const QString& title, db::Recordset& rs, int& rows) {
+  host::PrintTaskData task;
+  task.title = title;
+  for (int c = 0; c < rs.Fields().Count(); ++c) task.header << rs.Fields(c).Name();
+  rows = 0;
+  for (; !rs.Eof(); rs.MoveNext(), ++rows) {
+    QStringList cells;
+    for (int c = 0; c < rs.Fields().Count(); ++c) {
+      const QVariant value = rs.Fields(c).Value();
+      cells << (value.isNull() ? QString() : value.toString());
+    }
+    task.rows.push_back(cells);
+  }
+  return task;
+}
+
+QWidget* showTask(const host::PrintTaskData& task) {
+  auto* window = new QWidget(nullptr, Qt::Window);
+  window->setAttribute(Qt::WA_DeleteOnClose);
+  window->setObjectName(QStringLiteral("ReportWindow"));
+  window->setWindowTitle(task.title);
+  auto* table = new QTableWidget(window);
+  table->setObjectName(QStringLiteral("ReportRows"));
+  table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  table->setColumnCount(static_cast<int>(task.header.size()));
+  table->setHorizontalHeaderLabels(task.header);
+  table->setRowCount(static_cast<int>(task.rows.size()));
+  for (std::size_t r = 0; r < task.rows.size(); ++r)
+    for (int c = 0; c < task.rows[r].size(); ++c)
+      table->setItem(static_cast<int>(r), c, new QTableWidgetItem(task.rows[r][c]));
+  table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  auto control = std::make_shared<host::QtPrintControl>();
+  control->setTask(task);
+  auto* buttons = new QHBoxLayout;
+  // The component reports are the kitting outlook's: its captions serve.
+  auto* preview = new QPushButton(text(QStringLiteral("Vela.Rb.Zr_Kitwatch.btn080")), window);
+  auto* pdf = new QPushButton(QStringLiteral("PDF"), window);
+  auto* exportFile = new QPushButton(text(QStringLiteral("Vela.Rb.Zr_Kitwatch.btn090")), window);
+  QObject::connect(preview, &QPushButton::clicked, window, [control, window] { control->PrintPreview(window); });
+  QObject::connect(pdf, &QPushButton::clicked, window, [control, window] {
+    QFileDialog dialog(window, QStringLiteral("PDF"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("pdf"));
+    if (ui::runDialog(dialog) == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+      control->ExportPdf(dialog.selectedFiles().front());
+  });
+  QObject::connect(exportFile, &QPushButton::clicked, window,
+                   [control, window] { control->ExportToFile(1, {}, {}, {}, {}, window); });
+  buttons->addWidget(preview);
+  buttons->addWidget(pdf);
+  buttons->addWidget(exportFile);
+  buttons->addStretch();
+  auto* layout = new QVBoxLayout(window);
+  layout->addLayout(buttons);
+  layout->addWidget(table);
+  ui::openWithinScreen(*window, QSize(960, 560));
+  window->show();
+  return window;
+}
+
+const ComponentReport* componentReport(const QString& name) {
+  for (const ComponentReport& r : kComponentReports)
+    if (name == QLatin1String(r.id)) return &r;
+  return nullptr;
+}
+
+// A report whose rows a component's data class supplies: the class copies
+// them into the engine's table, which the window then shows.
+void openComponentReport(const ComponentReport& report, const std::shared_ptr<hostapi::VelaLogin>& login,
+                         const QString& subsysId) {
+  const auto data = com::create<hostapi::ReportDataClass>(QString::fromLatin1(report.dataClass));
+  data->ReportTitle = QString::fromUtf8(report.title);
+  EngineContext context(login);
+  db::Connection connection;
+  connection.Open(login->ConnectionString());
+  ReportRequest request;
+  request.name = QString::fromLatin1(report.id);
+  request.subsystem = subsysId;
+  request.userId = login->cUserId();
+  request.statement = QStringLiteral("select * from ") + context.target();
+  try {
+    data->GETSQL(context);
+    db::Recordset rs = db::openText(connection, request.statement);
+    QString title = data->ReportTitle;
+    const QString subTitle = data->StrSubTitle();
+    if (!subTitle.isEmpty()) title += QStringLiteral(" - ") + subTitle;
+    const host::PrintTaskData task = reportTask(title, rs, request.rows);
+    rs.Close();
+    db::executeText(connection, QStringLiteral("drop table ") + context.target());
+    QWidget* window = showTask(task);
+    if (observer()) observer()(request, window);
+  } catch (...) {
+    try {
+      db::executeText(connection, QStringLiteral("if object_id('%1') is not null drop table %1").arg(context.target()));
+    } catch (...) {
+      // The engine's table goes with the session at the latest.
+    }
+    throw;
+  }
+}
+
 }  // namespace
 
 QString currentStockStatement(const QString& condition) {
@@ -78,6 +220,11 @@ QString currentStockStatement(const QString& condition) {
 
 void ReportService::OpenReport(const QString& name, std::shared_ptr<hostapi::VelaLogin> login, const QString& subsysId,
                                std::shared_ptr<hostapi::FilterSrv>& filter, bool& /*flag*/) {
+  if (const ComponentReport* report = componentReport(name)) {
+    if (!login) throw com::Error(QStringLiteral("The report \"%1\" needs a login.").arg(name), 5);
+    openComponentReport(*report, login, subsysId);
+    return;
+  }
   if (name != kCurrentStock)
     throw com::Error(QStringLiteral("The host has no report \"%1\" (sub-system %2).").arg(name, subsysId), 5);
   if (!login) throw com::Error(QStringLiteral("The report \"%1\" needs a login.").arg(name), 5);

@@ -1,5 +1,6 @@
 #include "host/services/service_classes.h"
 
+#include "host/services/error_log_component.h"
 #include "host/services/host_helper_service.h"
 #include "host/services/host_objects.h"
 #include "host/services/text_service.h"
@@ -98,6 +99,7 @@ void registerServiceClasses() {
   // accessors; they follow whatever instance is current (tests replace it).
   hostapi::setHostHelperProvider([]() -> hostapi::HostHelper& { return hostHelper(); });
   hostapi::setTextServiceProvider([]() -> const hostapi::TextService& { return textService(); });
+  installErrorLog();
 }
 
 }  // namespace host

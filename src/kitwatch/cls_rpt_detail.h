@@ -1,0 +1,26 @@
+#pragma once
+// The kitting view's report data classes, created by the host's report
+// engine by name ("Kitwatch.clsRpt_XCLDetail", "Kitwatch.clsRpt_PuZTDetail",
+// "Kitwatch.clsRpt_MoZTDetail", and "Kitwatch.clsRpt_LevelReport" for the
+// level report): each names the work table the view prepared and copies it
+// into the engine's table.
+
+#include "hostapi/report_data.h"
+
+namespace kitwatch {
+
+class clsRpt_Detail : public hostapi::ReportDataClass {
+ public:
+  explicit clsRpt_Detail(int report) : report_(report) {}
+  QString StrSubTitle() override { return {}; }
+  QString TempTablename() override;
+  void GETSQL(hostapi::ReportContext& e) override;
+
+ private:
+  int report_;   // DetailReport as int; 0 the level report
+};
+
+// Registers the four classes (once).
+void registerReportClasses();
+
+}  // namespace kitwatch

@@ -1,0 +1,174 @@
+#include "kitwatch/view_services.h"
+
+#include "hostapi/error_log.h"
+#include "kitwatch/frm_qlzw_view2_rules.h"
+#include "kitwatch/session.h"
+#include "platform/db/connection.h"
+#include "platform/values/quoting.h"
+#include "platform/db/recordset.h"
+#include "platform/db/text_command.h"
+#include "platform/values/values.h"
+
+#include <stdexcept>
+
+namespace kitwatch {
+
+namespace {
+
+QString firstValueText(db::Connection& conn, const QString& sql, const QVariantList& params) {
+  db::Recordset rs = db::openText(conn, sql, db::positional(params));
+  return rs.Eof() ? QString() : values::text(rs.Fields(0).Value());
+}
+
+// A work-table name goes into a statement as it stands: letters, digits and
+// "_" only (the names are built from generated ids).
+const QString& plainViewTableName(const QString& name) {
+  if (name.isEmpty()) throw std::invalid_argument("A work table has no name.");
+  for (const QChar ch : name)
+    if (ch.unicode() > 127 || !(ch.isLetterOrNumber() || ch == QLatin1Char('_')))
+      throw std::invalid_argument("A work table's name is not a plain name: " + name.toStdString());
+  return name;
+}
+
+}  // namespace
+
+QString GetSodid(db::Connection& conn, int type, const QString& orderCode, int rowNo) {
+  switch (type) {
+    case 1:
+      return firstValueText(conn, QStringLiteral("select isosid from so_soDetails where cSoCode=? and iRowNo=?"),
+                            {orderCode, rowNo});
+    case 2:
+      return firstValueText(conn, QStringLiteral("select ForecastDId from v_mps_forecast where FoCode=? and FoSeq=?"),
+                            {orderCode, rowNo});
+    case 3:
+      return firstValueText(conn,
+                            QStringLiteral("select a.autoid from ex_orderdetail a inner join ex_order b on a.id=b.id "
+                                           "where b.ccode=? and a.iRowNo=?"),
+                            {orderCode, rowNo});
+    case 4:
+    case 5:
+    case 6: return orderCode;
+    default: return {};
+  }
+}
+
+double GetDefaultTaxRate(db::Connection& conn) {
+  db::Recordset rs = db::openText(
+      conn, QStringLiteral("select cValue from AccInformation where cName='iDefaultZHBVRate' and cSysID='PU'"));
+  if (rs.Eof() || rs.Fields(0).Value().isNull()) return 17;
+  const QString text = values::text(rs.Fields(0).Value()).trimmed();
+  if (text.isEmpty()) return 17;
+  bool ok = false;
+  const double rate = text.toDouble(&ok);
+  if (!ok) throw std::runtime_error("The default tax rate is no number: " + text.toStdString());
+  return rate;
+}
+
+void applyChosenBomVersion(db::Connection& conn, const QString& table, const QString& version,
+                           const QString& product, const QString& order) {
+  const QString t = plainViewTableName(table);
+  db::executeText(conn,
+                  QStringLiteral(" update %1 set bomid =bom_bom.BomId ,parentScrap=bom_parent.parentScrap from %1 T "
+                                 " inner join bom_parent on bom_parent.parentid=T.parentpartid "
+                                 " inner join bom_bom on bom_bom.BomId=bom_parent.BomId inner join bas_part  on "
+                                 "bas_part.partid=T.parentpartid "
+                                 " where bom_bom.bomtype=1 and bom_bom.version=? and bas_part.invcode=? and csocode=?")
+                      .arg(t),
+                  db::positional({version, product, order}));
+}
+
+QString bomVersionReferSql(const QString& demandTable, const QString& order, const QString& product) {
+  const QString t = plainViewTableName(demandTable);
+  const QString which = QStringLiteral(" T where csocode=%1 and parentinvcode=%2")
+                            .arg(values::sqlLiteral(order), values::sqlLiteral(product));
+  return QStringLiteral("SELECT distinct bom_bom.version,versiondesc,createdate From BOM_PARENT inner join bom_bom on "
+                        "bom_bom.bomid=BOM_PARENT.bomid where parentid in (select parentpartid from %1%2) and bomtype=1 "
+                        "group by bom_bom.version,versiondesc,createdate having count(parentid)=(select count(distinct "
+                        "parentpartid) num from %1%2 )   union select  null as version ,' ' as versiondesc,null as  "
+                        "createdate ")
+      .arg(t, which);
+}
+
+QString GetTempPrefix() { return session().g_sSessionKey + QLatin1Char('_'); }
+
+DetailTables detailTables(int report) {
+  const QString p = GetTempPrefix();
+  switch (static_cast<DetailReport>(report)) {
+    case DetailReport::Stock:
+      return {p + QStringLiteral("Zr_Rb_XCLDetail_"), p + QStringLiteral("ZrRb4_XCLDetail_"),
+              {p + QStringLiteral("ZrRb2_XCLDetail_"), p + QStringLiteral("ZrRb3_XCLDetail_")}};
+    case DetailReport::PurchaseInTransit:
+      return {p + QStringLiteral("Zr_Rb_PuZTDetail_"), p + QStringLiteral("Zr_Rb_PuZTDetail2_"), {}};
+    case DetailReport::ProductionNotIssued:
+      return {p + QStringLiteral("Zr_Rb_MOZTDetail_"), p + QStringLiteral("Zr_Rb_MOZTDetail2_"), {}};
+    case DetailReport::None: break;
+  }
+  throw std::invalid_argument("No such detail report.");
+}
+
+namespace {
+
+QString tempdbName(const QString& name) { return QStringLiteral("TEMPDB..[") + name + QLatin1Char(']'); }
+
+QString dropReportTableSql(const QString& name) {
+  return QStringLiteral("IF EXISTS (SELECT NAME FROM TEMPDB..SYSOBJECTS  WHERE NAME ='%1' AND Xtype='U') DROP Table %2")
+      .arg(name, tempdbName(name));
+}
+
+}  // namespace
+
+void prepareDetailReport(db::Connection& conn, int report, const QString& cstype, const QString& csocode,
+                         const QString& rowno) {
+  Session& s = session();
+  const DetailTables t = detailTables(report);
+  for (const QString& name : QStringList{t.main, t.part} + t.further) {
+    plainViewTableName(name);
+    db::executeText(conn, dropReportTableSql(name));
+  }
+  db::executeText(conn, QStringLiteral("CREATE TABLE %1 (tmppartid nvarchar(20) not null)").arg(tempdbName(t.part)));
+  // The part ids come back as texts and go in bound, one row each.
+  for (const QString& id : values::parseSqlLiteralList(s.g_DetailPartList))
+    db::executeText(conn, QStringLiteral("INSERT INTO %1 (tmppartid) VALUES(?)").arg(tempdbName(t.part)),
+                    db::positional({id}));
+  const QString factory = QString(s.sFactoryCond).replace(QLatin1Char('\''), QStringLiteral("''"));
+  QStringList args;
+  QString procedure;
+  if (static_cast<DetailReport>(report) == DetailReport::Stock) {
+    procedure = QStringLiteral("Proc_Zr_Rb_XCLDetail");
+    args = {s.g_DetailFilter, factory, tempdbName(t.main), tempdbName(t.further.value(0)),
+            tempdbName(t.further.value(1)), s.sReportWarehouses, tempdbName(t.part)};
+  } else {
+    procedure = static_cast<DetailReport>(report) == DetailReport::PurchaseInTransit
+                    ? QStringLiteral("Proc_Zr_Rb_PuZTDetail")
+                    : QStringLiteral("Proc_Zr_Rb_MOZTDetail");
+    args = {s.g_DetailFilter, factory, tempdbName(t.main), ComponentTable(), csocode, rowno, cstype, tempdbName(t.part)};
+  }
+  QStringList quoted;
+  for (const QString& a : args) quoted << values::sqlLiteral(a);
+  db::executeText(conn, QStringLiteral("exec ") + procedure + QLatin1Char(' ') + quoted.join(QLatin1Char(',')));
+}
+
+void WriteErrLog(int kind, long number, const QString& source, const QString& description) {
+  try {
+    const auto log = hostapi::errorLogComponent();
+    if (!log) return;
+    hostapi::ErrorLogRecord record;
+    record.logFile = QStringLiteral("Rb_6.1_Log.xml");
+    record.kind = kind;
+    record.component = QStringLiteral("Kitwatch.dll");
+    record.version = QStringLiteral("1.0.0");
+    record.number = number;
+    record.source = source;
+    record.description = description;
+    log->Write(record);
+  } catch (...) {
+    // The log is best effort: the caller has shown the error already.
+  }
+}
+
+QString viewErrorSource(const QString& ownSource, const char* procedure) {
+  if (ownSource.startsWith(QLatin1String("***"))) return ownSource;
+  return QStringLiteral("***Sub ") + QLatin1String(procedure) + QStringLiteral(" of Form frmQlzw_View2");
+}
+
+}  // namespace kitwatch

@@ -1,0 +1,358 @@
+// The kitting result view on a real result: it loads both lists, moves by
+// day with its page buttons, refuses a drill-down on a header row and
+// prepares the detail report of a component cell, hands its lists to the
+// print control, and stays usable after a failing statement. With
+// KIT_VIEW_SHOTS set it also saves what it looks like at 1280x800.
+
+#include "kit_fixture.h"
+
+#include "host/account/account_object.h"
+#include "host/colset/colset_service.h"
+#include "host/colset/kitwatch_column_sets.h"
+#include "host/controls/register_controls.h"
+#include "host/report/report_service.h"
+#include "host/services/host_helper_service.h"
+#include "host/services/text_service.h"
+#include "hostapi/host_helper.h"
+#include "hostapi/print_control.h"
+#include "hostapi/text.h"
+#include "hostapi/vouch_list.h"
+#include "kitwatch/cls_rpt_detail.h"
+#include "kitwatch/frm_qlzw_view2.h"
+#include "kitwatch/session.h"
+#include "platform/com/object.h"
+#include "platform/db/fault_switch.h"
+#include "support/fake_system.h"
+#include "support/demo_account.h"
+#include "support/qt_application.h"
+#include "support/stub_login.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPixmap>
+#include <QPointer>
+
+namespace kittest {
+namespace {
+
+[[maybe_unused]] ::testing::Environment* const kitViewApplication =
+    ::testing::AddGlobalTestEnvironment(new testsupport::QtApplication("test_kitwatch"));
+
+using kitwatch::session;
+
+// The print control as the view hands it the documents.
+struct KeptPrint {
+  QString data, style, action;
+  int exportTask = 0;
+};
+KeptPrint& keptPrint() {
+  static KeptPrint kept;
+  return kept;
+}
+class PrintControlDouble final : public hostapi::PrintControl {
+ public:
+  int SetDataStyleXML(const QString& data, bool, const QString& style, bool, const QString&) override {
+    keptPrint().data = data;
+    keptPrint().style = style;
+    return data.isEmpty() || style.isEmpty() ? 1 : 0;
+  }
+  void PrintEx(bool, QWidget*) override { keptPrint().action = QStringLiteral("print"); }
+  void PrintPreview(QWidget*) override { keptPrint().action = QStringLiteral("preview"); }
+  bool ExportToFile(int task, const QString&, const QString&, const QString&, const QString&, QWidget*) override {
+    keptPrint().action = QStringLiteral("export");
+    keptPrint().exportTask = task;
+    return true;
+  }
+  bool ExportPdf(const QString&) override { return true; }
+};
+
+// A login on the fixture's account.
+class KitViewLogin final : public testsupport::StubVelaLogin {
+ public:
+  QString KoDbName() const override { return testsupport::demoAccount(); }
+  QString ConnectionString() const override { return testsupport::demoAccount(); }
+};
+
+class KitView : public KitFixture {
+ protected:
+  void SetUp() override {
+    KitFixture::SetUp();
+    host::registerColumnSetClass();
+    host::registerControls();
+    host::installKitwatchColumnSets(conn_);
+    for (const char* sql :
+         {"update Inventory set bComsume = 1, cComUnitCode = (select min(cComUnitCode) from ComputationUnit) where "
+          "cInvCode like 'KW34%'",
+          "delete from SO_SODetails where cInvCode like 'KW34%'", "delete from SO_SOMain where ID = 934201",
+          "insert into SO_SOMain (ID, cSOCode, dDate, cVerifier) values (934201, 'SOV1', '2026-05-01', null)",
+          "insert into SO_SODetails (ID, cSOCode, iRowNo, cInvCode, iQuantity, dPreDate) values (934201, 'SOV1', 1, 'KW34P1', 10, "
+          "'2026-06-01')"})
+      exec(QString::fromUtf8(sql));
+    const QString line = first(QStringLiteral("select iSOsID from SO_SODetails where cSOCode = 'SOV1'"));
+    Session& s = session();
+    s.g_SysLogin = std::make_shared<testsupport::FakeSystem>(conn_);
+    s.g_Account = host::Account::load(conn_);
+    s.g_iOrderType = 0;
+    s.g_dViewFrom = QStringLiteral("2026-06-01");
+    s.g_dViewTo = QStringLiteral("2026-06-03");
+    s.messageSink = [this](const QString& m) { messages_ << m; };
+    s.g_Login = std::make_shared<KitViewLogin>();
+    hostapi::setHostHelperProvider([]() -> hostapi::HostHelper& { return host::hostHelper(); });
+    host::report::registerReportClass();
+    kitwatch::registerReportClasses();
+    host::report::setReportObserver([this](const host::report::ReportRequest& request, QWidget* window) {
+      reports_.push_back(request);
+      window->close();
+    });
+    addDemand(1, kP1, QStringLiteral("KW34P1"), 10, line.toInt(), 1, line);
+    exec(QStringLiteral("update %1 set cSoCode = 'SOV1'").arg(kitwatch::ProductDemandTable()));
+  }
+  void TearDown() override {
+    host::report::setReportObserver(nullptr);
+    if (view_) {
+      int cancel = 1, mode = 1;
+      view_->ExitForm(cancel, mode);
+      delete view_;
+      view_ = nullptr;
+    }
+    KitFixture::TearDown();
+  }
+  kitwatch::frmQlzw_View2& open() {
+    view_ = new kitwatch::frmQlzw_View2();
+    view_->resize(1280, 760);
+    view_->Form_Load();
+    return *view_;
+  }
+  using Session = kitwatch::Session;
+  kitwatch::frmQlzw_View2* view_ = nullptr;
+  QStringList messages_;
+  std::vector<host::report::ReportRequest> reports_;
+  com::ScopedClass printDouble_{QString::fromLatin1(hostapi::kPrintControlClassName),
+                                [] { return std::make_shared<PrintControlDouble>(); }};
+};
+
+TEST_F(KitView, LoadsBothListsAndMovesByDay) {
+  kitwatch::frmQlzw_View2& v = open();
+  EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();
+  ASSERT_EQ(v.productList().rows(), 2);   // the header and the one product
+  EXPECT_EQ(v.productList().TextMatrix(1, QStringLiteral("cSOcode")), QStringLiteral("SOV1"));
+  EXPECT_EQ(v.productList().TextMatrix(1, QStringLiteral("iPriority")), QStringLiteral("1"));
+  EXPECT_TRUE(v.productList().isTicked(1));
+  ASSERT_GT(v.componentRows(), 2) << "the component list has rows below its two header rows";
+  EXPECT_EQ(v.viewDate(), QStringLiteral("2026-06-01"));
+  EXPECT_FALSE(v.toolbarButtonEnabled(QStringLiteral("PageFirst")));
+  EXPECT_FALSE(v.toolbarButtonEnabled(QStringLiteral("PageUp")));
+  EXPECT_TRUE(v.toolbarButtonEnabled(QStringLiteral("PageDown")));
+  EXPECT_EQ(v.toolbarButtonTip(QStringLiteral("PageUp")), QStringLiteral("Vela.Rb.Zr_Kitwatch.Res700"));
+  // No single warehouse: no reservation.
+  EXPECT_FALSE(v.toolbarButtonEnabled(QStringLiteral("Reserv")));
+
+  struct Step {
+    const char* key;
+    const char* date;
+    bool back, forward;
+  } const steps[] = {{"PageDown", "2026-06-02", true, true},
+                     {"PageLast", "2026-06-03", true, false},
+                     {"pagefirst", "2026-06-03", true, false},   // keys compare exactly
+                     {"PageFirst", "2026-06-01", false, true}};
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.key);
+    v.ToolbarCommand(QString::fromLatin1(s.key));
+    EXPECT_EQ(v.viewDate(), QString::fromLatin1(s.date));
+    EXPECT_EQ(v.toolbarButtonEnabled(QStringLiteral("PageUp")), s.back);
+    EXPECT_EQ(v.toolbarButtonEnabled(QStringLiteral("PageLast")), s.forward);
+    EXPECT_GT(v.componentRows(), 2);
+  }
+  EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(KitView, DrillDownPreparesTheStockDetailOfTheClickedComponent) {
+  kitwatch::frmQlzw_View2& v = open();
+  ASSERT_GT(v.componentRows(), 2);
+  // The lower header row opens nothing.
+  v.BodyGrid_DblClick(1, QStringLiteral("YLKC"));
+  EXPECT_TRUE(session().g_DetailFromRow);
+  EXPECT_TRUE(session().g_DetailPartList.isEmpty());
+
+  int rowOfA = -1;
+  for (int r = 2; r < v.componentRows(); ++r)
+    if (v.componentCell(r, QStringLiteral("cInvCode")) == QLatin1String("KW34A")) rowOfA = r;
+  ASSERT_GT(rowOfA, 1);
+  v.BodyGrid_DblClick(rowOfA, QStringLiteral("YLKC"));
+  EXPECT_EQ(session().g_DetailPartList, QStringLiteral("'%1'").arg(kA));
+  // A's stock in the counted and the uncounted warehouse, by warehouse.
+  EXPECT_EQ(rows(QStringLiteral("select cWhCode, iQuantity from tempdb..T34_Zr_Rb_XCLDetail_ order by cWhCode")),
+            QStringLiteral("KW1|30\nKW2|100"));
+  // The report engine showed those rows under the stock report's id.
+  ASSERT_EQ(reports_.size(), 1u) << messages_.join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(reports_[0].name, QLatin1String(kitwatch::kStockDetailReport));
+  EXPECT_EQ(reports_[0].rows, 2);
+
+  // The level report of the lowest level shows the products and components.
+  v.cmdLevelReport_Click();
+  ASSERT_EQ(reports_.size(), 2u);
+  EXPECT_EQ(reports_[1].name, QLatin1String(kitwatch::kLevelReport));
+  EXPECT_GT(reports_[1].rows, 1);
+  EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(KitView, PrintsBothListsThroughThePrintControl) {
+  kitwatch::frmQlzw_View2& v = open();
+  keptPrint() = {};
+  v.ToolbarMenuCommand(QStringLiteral("Output"), QStringLiteral("output2"));
+  EXPECT_EQ(keptPrint().action, QStringLiteral("export"));
+  EXPECT_EQ(keptPrint().exportTask, 2);
+  EXPECT_TRUE(keptPrint().data.contains(QStringLiteral("<单元>SOV1</单元>")));
+  EXPECT_TRUE(keptPrint().data.contains(QStringLiteral("<单元>KW34A</单元>")));
+  EXPECT_TRUE(keptPrint().style.contains(QStringLiteral("打印方向=\"横向\"")));
+  keptPrint() = {};
+  v.ToolbarCommand(QStringLiteral("Output"));   // loads the documents, outputs nothing
+  EXPECT_FALSE(keptPrint().data.isEmpty());
+  EXPECT_EQ(keptPrint().action, QString());
+}
+
+TEST_F(KitView, AFailingStatementLeavesTheViewUsable) {
+  kitwatch::frmQlzw_View2& v = open();
+  {
+    db::testing::StatementFault fault(QStringLiteral("Zr_Rb_XCLDetail_"));
+    int rowOfA = 2;
+    v.BodyGrid_DblClick(rowOfA, QStringLiteral("YLKC"));
+  }
+  ASSERT_EQ(messages_.size(), 1);
+  {
+    db::testing::StatementFault fault(QStringLiteral("_Temp_GridBody"));
+    v.ToolbarCommand(QStringLiteral("PageDown"));
+  }
+  EXPECT_EQ(messages_.size(), 2);
+  // The next command works on the view as it stands.
+  v.ToolbarCommand(QStringLiteral("PageFirst"));
+  EXPECT_EQ(v.viewDate(), QStringLiteral("2026-06-01"));
+  EXPECT_GT(v.componentRows(), 2);
+  EXPECT_EQ(messages_.size(), 2);
+}
+
+TEST_F(KitView, LooksOnScreen) {
+  const QByteArray dir = qgetenv("KIT_VIEW_SHOTS");
+  if (dir.isEmpty()) GTEST_SKIP() << "KIT_VIEW_SHOTS names no folder";
+  hostapi::setTextServiceProvider([]() -> const hostapi::TextService& { return host::textService(); });
+  QDir().mkpath(QString::fromLocal8Bit(dir));
+  for (const char* language : {"zh-cn", "en-us"}) {
+    session().g_sLanguage = QString::fromLatin1(language);
+    kitwatch::frmQlzw_View2& v = open();
+    v.SetCountCaptions(QStringLiteral("1"), QStringLiteral("1"));
+    v.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(v.grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/kitwatch_view_%1.png").arg(QLatin1String(language))));
+    int cancel = 1, mode = 1;
+    view_->ExitForm(cancel, mode);
+    delete view_;
+    view_ = nullptr;
+  }
+}
+
+}  // namespace
+}  // namespace kittest
+
+namespace kittest {
+namespace {
+
+class KitViewRecompute : public KitView {
+ protected:
+  QString componentCodes(kitwatch::frmQlzw_View2& v) {
+    QStringList codes;
+    for (int r = 2; r < v.componentRows(); ++r)
+      codes << v.componentCell(r, QStringLiteral("cInvCode")) + QLatin1Char('|') +
+                   v.componentCell(r, QStringLiteral("XQL"));
+    codes.sort();   // rows of one order line come in no fixed order
+    return codes.join(QLatin1Char('\n'));
+  }
+};
+
+TEST_F(KitViewRecompute, RebuildsTheOutlookOfTheTickedProducts) {
+  kitwatch::frmQlzw_View2& v = open();
+  const QString loaded = componentCodes(v);
+  ASSERT_FALSE(loaded.isEmpty());
+  v.ToolbarCommand(QStringLiteral("Outlook"));
+  EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(componentCodes(v), loaded);
+
+  // Nothing ticked: the list is empty, no message, and a day move keeps it so.
+  v.setFocusedList(0);
+  v.ToolbarCommand(QStringLiteral("SltNone"));
+  v.ToolbarCommand(QStringLiteral("Outlook"));
+  EXPECT_EQ(v.componentRows(), 2);
+  v.ToolbarCommand(QStringLiteral("PageDown"));
+  EXPECT_EQ(v.componentRows(), 2);
+  EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();
+
+  // A priority that is no whole number is refused with a message.
+  v.ToolbarCommand(QStringLiteral("SltAll"));
+  v.productList().setTextMatrix(1, QStringLiteral("iPriority"), QStringLiteral("1'x"));
+  v.ToolbarCommand(QStringLiteral("Outlook"));
+  EXPECT_EQ(messages_.size(), 1);
+}
+
+// Each statement of the recompute fails in turn: the clerk reads why, and
+// the next recompute on the same view gives the outlook of a clean one.
+TEST_F(KitViewRecompute, AFailingStatementInTheRecomputeIsShownAndTheViewStaysUsable) {
+  kitwatch::frmQlzw_View2& v = open();
+  v.ToolbarCommand(QStringLiteral("Outlook"));
+  const QString clean = componentCodes(v);
+  ASSERT_FALSE(clean.isEmpty());
+  ASSERT_TRUE(messages_.isEmpty());
+  int failed = 0;
+  for (int n = 1; n < 400; ++n) {
+    messages_.clear();
+    {
+      db::testing::StatementFault fault(n);
+      v.ToolbarCommand(QStringLiteral("Outlook"));
+    }
+    if (messages_.isEmpty()) break;   // the recompute ran past its last statement
+    ++failed;
+    SCOPED_TRACE(n);
+    messages_.clear();
+    v.ToolbarCommand(QStringLiteral("Outlook"));
+    EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(componentCodes(v), clean);
+  }
+  EXPECT_GT(failed, 3) << "the recompute runs its statements";
+}
+
+}  // namespace
+}  // namespace kittest
+
+namespace kittest {
+namespace {
+
+// A new query started from the view closes the view: the work tables go at
+// once, the window only after the command that started it has returned.
+TEST_F(KitView, AQueryFromTheViewClosesItAfterItsCommandReturned) {
+  kitwatch::frmQlzw_View2& v = open();
+  QPointer<kitwatch::frmQlzw_View2> watched(&v);
+  bool stillThereInside = false;
+  kitwatch::setViewQueryStarter([&] {
+    int cancel = 1, mode = 1;
+    watched->ExitForm(cancel, mode);
+    EXPECT_EQ(cancel, 0);
+    EXPECT_EQ(mode, 0);
+    stillThereInside = !watched.isNull();
+  });
+  v.ToolbarCommand(QStringLiteral("Query"));
+  kitwatch::setViewQueryStarter(nullptr);
+  EXPECT_TRUE(stillThereInside);
+  ASSERT_FALSE(watched.isNull()) << "the view outlives its own command";
+  EXPECT_EQ(first(QStringLiteral("select count(*) from INFORMATION_SCHEMA.TABLES where TABLE_NAME = ?"),
+                  {kitwatch::ComponentTable()})
+                .toInt(),
+            0);
+  for (int i = 0; i < 5 && !watched.isNull(); ++i) {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+  }
+  EXPECT_TRUE(watched.isNull());
+  view_ = nullptr;
+  EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();
+}
+
+}  // namespace
+}  // namespace kittest

@@ -1,0 +1,65 @@
+#pragma once
+// The kitting fixture with a run of the engine behind it: production,
+// outsourcing and sales orders for the fixture's product P1, the grid body
+// of the view made by the engine, a login for the host's voucher component,
+// and the view's two lists as rows a test writes.
+
+#include "../kit_fixture.h"
+
+#include "kitwatch/view_seams.h"
+
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+namespace hostapi {
+class QsLogin;
+}  // namespace hostapi
+
+namespace kittest {
+
+// A list of the view as rows of cells by key; row 0 (and row 1 of the
+// component list) are the header rows.
+class ListCells final : public kitwatch::ViewListCells {
+ public:
+  explicit ListCells(int headerRows) : headers_(headerRows) {}
+  void add(const QMap<QString, QString>& row) { rows_.push_back(row); }
+  int Rows() const override { return headers_ + static_cast<int>(rows_.size()); }
+  QString TextMatrix(int row, const QString& key) const override {
+    const int i = row - headers_;
+    return i >= 0 && i < static_cast<int>(rows_.size()) ? rows_[static_cast<std::size_t>(i)].value(key) : QString();
+  }
+
+ private:
+  int headers_;
+  std::vector<QMap<QString, QString>> rows_;
+};
+
+class ShortageFixture : public KitFixture {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Runs the engine over demand for P1 of `orderType` (0 sales, 1
+  // production, 4 outsourcing) into the view's grid body.
+  void runEngine(int orderType);
+  // The grid body's row of a component, and its usable free stock set.
+  QString gridRow(int partId);
+  void setFree(int partId, double free);
+  // A product row and a component row of the view's lists.
+  void product(const QString& order, const QString& invCode, bool tick = true);
+  void component(const QString& autoId, const QString& cstype, bool tick = true);
+  bool reserve(short kind, QString& error);
+  // Free stock of A in KW1 set afresh: quantity, stopped.
+  void setStock(double qty, double stopped = 0);
+
+  std::shared_ptr<hostapi::QsLogin> login_;
+  QString soLine_;
+  int moLine_ = 0;
+  ListCells products_{1};
+  ListCells components_{2};
+};
+
+}  // namespace kittest

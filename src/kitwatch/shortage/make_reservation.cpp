@@ -12,6 +12,8 @@
 
 #include "kitwatch/shortage/shortage_commands.h"
 
+#include "kitwatch/shortage/purchase_docs.h"
+
 #include "kitwatch/cls_vi_ziru.h"
 #include "kitwatch/session.h"
 
@@ -382,8 +384,8 @@ bool KitShortageCommands::MakeReservation(const ShortageLists& lists, short& kin
   return kitwatch::MakeReservation(reserv_, lists, kind, sErr);
 }
 
-void KitShortageCommands::CreatePurchaseDoc(const ShortageLists&, short&) {
-  ShowHostMessage(KitText("Vela.Rb.Zr_Kitwatch.Msg270"));
+void KitShortageCommands::CreatePurchaseDoc(const ShortageLists& lists, short& kind) {
+  kitwatch::CreatePurchaseDoc(lists.components, kind);
 }
 
 void registerShortageCommands() { setShortageCommands(std::make_shared<KitShortageCommands>()); }

@@ -3,6 +3,8 @@
 #include "host/account/account_object.h"
 #include "host/account/login.h"
 #include "host/account/register.h"
+#include "host/account/sql_util.h"
+#include "host/purchase/purchasing.h"
 #include "host/reservation/lock_procedures.h"
 #include "host/services/service_classes.h"
 #include "host/voucher/voucher_objects.h"
@@ -61,6 +63,10 @@ void ShortageFixture::SetUp() {
   host::registerVoucherClasses();
   host::registerServiceClasses();
   host::reservation::registerLockProcedures();
+  host::purchase::registerPurchasingClasses();
+  // The purchase documents' schema step, on an account made before it.
+  if (first(QStringLiteral("select count(*) from INFORMATION_SCHEMA.TABLES where TABLE_NAME = 'HostNumberingRule'")).toInt() == 0)
+    host::sql::runScript(conn_, QStringLiteral(":/steps/0022_purchase_documents.sql"));
   for (const char* sql : kOrderStatements) exec(QString::fromUtf8(sql));
   QString why;
   auto client = host::Login::logIn(testsupport::demoAccount(), QStringLiteral("demo"), QString(),

@@ -27,6 +27,7 @@ QString reservTableName(const QString& suffix) { return QStringLiteral("Rb") + w
 QString ReservListTable() { return reservTableName(QStringLiteral("_TempReserv")); }
 QString ReservSumTable() { return reservTableName(QStringLiteral("_TempReservSum")); }
 QString ReservModTable() { return reservTableName(QStringLiteral("_TempMod")); }
+QString ReservRowsTable() { return reservTableName(QStringLiteral("_TempRows")); }
 
 QString clsQlReserv::userText(const char* key) const { return KitText(key); }
 

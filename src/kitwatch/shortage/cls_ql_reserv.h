@@ -23,6 +23,8 @@ namespace kitwatch {
 QString ReservListTable();
 QString ReservSumTable();
 QString ReservModTable();
+// The ticked orders of a pegged reservation, in the list's order.
+QString ReservRowsTable();
 
 // Kitwatch's message keys of the reservation.
 inline constexpr char kNoReservDataKey[] = "Vela.Rb.Zr_Kitwatch.Msg220";

@@ -24,6 +24,7 @@
 
 #include <QLoggingCategory>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace kitwatch {
@@ -140,7 +141,9 @@ class ReservationRun {
   QStringList ids(bool checkDemand);
   QString idList(bool checkDemand) { return ids(checkDemand).join(QLatin1Char(',')); }
   void dropScratch();
-  void spread(const PeggedOrderKind& k, const QString& order, const QString& product, const QString& idList);
+  void spread(const PeggedOrderKind& k, const QString& idList);
+  // The number in the first field of the first row; 0 for none.
+  int firstRow(const QString& sql);
   QString noDemandName();
 
   clsQlReserv& reserv_;
@@ -218,63 +221,97 @@ void ReservationRun::lp() {
 }
 
 void ReservationRun::dropScratch() {
-  for (const QString& t : {ReservListTable(), ReservSumTable(), ReservModTable()}) c_.Execute(dropTableSql(t));
+  for (const QString& t : {ReservListTable(), ReservSumTable(), ReservModTable(), ReservRowsTable()})
+    c_.Execute(dropTableSql(t));
 }
 
+// The ticked orders are taken in the list's order, each from the free
+// stock the ones before it left: a line's running total counts the open
+// quantity of every line drawing on the same grid row before it (lines of
+// earlier ticked rows, then the row's own lines in line order). The whole
+// spread is a handful of statements over all orders, and the locks are
+// written once.
 void ReservationRun::pegged(short kind) {
   const PeggedOrderKind k = peggedKind(kind);
   dropScratch();
   const ViewListCells& products = lists_.products;
+  QList<QVariantList> orders;
   for (int row = 1; row < products.Rows(); ++row) {
-    if (ticked(products, row)) {
-      const QString order = products.TextMatrix(row, QStringLiteral("cSoCode"));
-      const QString product = products.TextMatrix(row, QStringLiteral("cInvCode"));
-      const bool closed =
-          kind == kReserveOutsourcing
-              ? anyRow(c_, QStringLiteral("select top 1 1 from OM_MOMain where cCode=? and isnull(cCloser,'')<>''"), {order})
-              : anyRow(c_,
-                       QStringLiteral("select top 1 1 from mom_orderdetail mod inner join mom_order mom on "
-                                      "mod.MoId=mom.MoId where isnull(mod.CloseUser,'')<>'' and mom.MoCode=?"),
-                       {order});
-      if (closed) refuse(kOrderClosedKey);
-      spread(k, order, product, idList(false));
-      QString error;
-      if (!reserv_.SavePELockInfo(c_, true, error)) throw Refusal(error);
-      // The grid rows show what is left: each is lowered by everything the
-      // list placed from it.
-      c_.Execute(QStringLiteral("update g set ZYKCZYL=Convert(float,g.ZYKCZYL)-p.placed from [%1] g inner join (select "
-                                "b.GridRow, sum(l.iquantity) as placed from %2 b inner join %3 l on "
-                                "l.isodid=convert(nvarchar(40),b.%4) and l.isotype=%5 group by b.GridRow) p on "
-                                "g.autoid=p.GridRow")
-                     .arg(grid_, ReservModTable(), ReservListTable(), k.lineKey)
-                     .arg(k.demandType));
-    }
-    dropScratch();
+    if (!ticked(products, row)) continue;
+    orders << QVariantList{static_cast<int>(orders.size()) + 1, products.TextMatrix(row, QStringLiteral("cSoCode")),
+                           products.TextMatrix(row, QStringLiteral("cInvCode"))};
   }
+  if (orders.isEmpty()) return;
+  const QString rowsTable = ReservRowsTable();
+  c_.Execute(QStringLiteral("create table %1 (RowSeq int not null, cCode nvarchar(60) null, cInvCode nvarchar(60) null)")
+                 .arg(rowsTable));
+  // In batches of a hundred rows a statement.
+  for (qsizetype from = 0; from < orders.size(); from += 100) {
+    QStringList marks;
+    QVariantList values;
+    for (qsizetype i = from; i < std::min(orders.size(), from + 100); ++i) {
+      marks << QStringLiteral("(?, ?, ?)");
+      values << orders[i];
+    }
+    db::executeText(c_, QStringLiteral("insert into %1 (RowSeq, cCode, cInvCode) values %2").arg(rowsTable, marks.join(QLatin1Char(','))),
+                    db::positional(values));
+  }
+  const QString closedOrder =
+      kind == kReserveOutsourcing
+          ? QStringLiteral("select 1 from OM_MOMain where cCode=r.cCode and isnull(cCloser,'')<>''")
+          : QStringLiteral("select 1 from mom_orderdetail mod inner join mom_order mom on mod.MoId=mom.MoId where "
+                           "isnull(mod.CloseUser,'')<>'' and mom.MoCode=r.cCode");
+  const int closedRow = firstRow(QStringLiteral("select min(r.RowSeq) from %1 r where exists (%2)").arg(rowsTable, closedOrder));
+  // No component row ticked is refused before an order is looked at.
+  const QString idText = idList(false);
+  spread(k, idText);
+  const int emptyRow = firstRow(
+      QStringLiteral("select min(r.RowSeq) from %1 r where not exists (select 1 from %2 b inner join %3 l on "
+                     "l.isodid=convert(nvarchar(40),b.%4) and l.isotype=%5 where b.RowSeq=r.RowSeq)")
+          .arg(rowsTable, ReservModTable(), ReservListTable(), k.lineKey)
+          .arg(k.demandType));
+  // The first ticked order that fails decides: closed, or given nothing.
+  if (closedRow > 0 && (emptyRow == 0 || closedRow <= emptyRow)) refuse(kOrderClosedKey);
+  if (emptyRow > 0) refuse(kNoReservDataKey);
+  QString error;
+  if (!reserv_.SavePELockInfo(c_, true, error)) throw Refusal(error);
+  // The grid rows show what is left: each is lowered by everything the list
+  // placed from it.
+  c_.Execute(QStringLiteral("update g set ZYKCZYL=Convert(float,g.ZYKCZYL)-p.placed from [%1] g inner join (select "
+                            "b.GridRow, sum(l.iquantity) as placed from %2 b inner join %3 l on "
+                            "l.isodid=convert(nvarchar(40),b.%4) and l.isotype=%5 group by b.GridRow) p on "
+                            "g.autoid=p.GridRow")
+                 .arg(grid_, ReservModTable(), ReservListTable(), k.lineKey)
+                 .arg(k.demandType));
+  dropScratch();
 }
 
-void ReservationRun::spread(const PeggedOrderKind& k, const QString& order, const QString& product,
-                            const QString& idText) {
+int ReservationRun::firstRow(const QString& sql) {
+  db::Recordset rs = db::openText(c_, sql);
+  return rs.Eof() ? 0 : static_cast<int>(values::wholeId(rs.Fields(0).Value()).value_or(0));
+}
+
+void ReservationRun::spread(const PeggedOrderKind& k, const QString& idText) {
   const QString m = ReservModTable();
   const QString l = ReservListTable();
-  // The order's material lines of the product that the ticked grid rows
-  // with free stock show, each with its grid row.
-  db::executeText(
-      c_,
-      QStringLiteral("select b.%1, b.%2, %3, %4, b.SoType, b.SoDId, %5 as OpenQty, Convert(float,0) as LJQty, "
-                     "a.autoid as GridRow into %6 from %7 b inner join Inventory inv on b.%2=inv.cInvCode inner join %8 "
-                     "mod on %9 left join %10 mom on %11 inner join [%12] a on %13 ")
-              .arg(k.lineKey, k.lineItem, k.lineLinks, columnList(QStringLiteral("b"), k.lineFree), k.openQuantity, m,
-                   k.lines, k.orderLines, k.lineJoin)
-              .arg(k.heads, k.headJoin, grid_, k.gridJoin) +
-          QStringLiteral("where Convert(float,isnull(a.ZYKCZYL,0))>0 and inv.cSRPolicy='PE' and mom.%1=? and "
-                         "a.autoid in(%2) and mod.%3=?")
-              .arg(k.orderCode, idText, k.productCode),
-      db::positional({order, product}));
-  // The running total: the open quantity of the same item's earlier lines.
-  c_.Execute(QStringLiteral("update %1 set LJQty=isnull((select sum(c.OpenQty) from %1 c where c.%2=%1.%2 and %3 and "
-                            "c.%4<%1.%4),0)")
-                 .arg(m, k.lineItem, freeItems(QStringLiteral("c"), k.lineFree, m, k.lineFree), k.lineKey));
+  // The material lines of the ticked orders' products that the ticked grid
+  // rows with free stock show, each with its order's place in the list and
+  // its grid row.
+  c_.Execute(
+      QStringLiteral("select r.RowSeq, b.%1, b.%2, %3, %4, b.SoType, b.SoDId, %5 as OpenQty, Convert(float,0) as LJQty, "
+                     "a.autoid as GridRow into %6 from %7 r inner join %8 mom on mom.%9=r.cCode inner join %10 mod on "
+                     "%11 and mod.%12=r.cInvCode inner join %13 b on %14 ")
+          .arg(k.lineKey, k.lineItem, k.lineLinks, columnList(QStringLiteral("b"), k.lineFree), k.openQuantity, m,
+               ReservRowsTable(), k.heads, k.orderCode)
+          .arg(k.orderLines, k.headJoin, k.productCode, k.lines, k.lineJoin) +
+      QStringLiteral("inner join Inventory inv on b.%1=inv.cInvCode inner join [%2] a on %3 where "
+                     "Convert(float,isnull(a.ZYKCZYL,0))>0 and inv.cSRPolicy='PE' and a.autoid in(%4)")
+          .arg(k.lineItem, grid_, k.gridJoin, idText));
+  // The running total: the open quantity of the lines before it on the same
+  // grid row.
+  c_.Execute(QStringLiteral("update %1 set LJQty=isnull((select sum(c.OpenQty) from %1 c where c.GridRow=%1.GridRow and "
+                            "(c.RowSeq<%1.RowSeq or (c.RowSeq=%1.RowSeq and c.%2<%1.%2))),0)")
+                 .arg(m, k.lineKey));
   QStringList frees;
   for (int i = 1; i <= 10; ++i)
     frees << QStringLiteral("isnull(cur.cFree%1,'')=isnull(b.").arg(i) + k.lineFree + QString::number(i) +
@@ -302,11 +339,12 @@ void ReservationRun::spread(const PeggedOrderKind& k, const QString& order, cons
           .arg(k.lineKey, k.orderCode, k.lineSeq, share, l)
           .arg(m) +
       QStringLiteral("left join %1 mod on %2 left join %3 mom on %4 inner join [%5] a on a.autoid=b.GridRow inner "
-                     "join (select distinct ItemId,cinvcode,%6 from currentstock) cur on cur.cInvCode=b.%7 and %8 "
+                     "join (select distinct ItemId,cinvcode,%6 from currentstock where cinvcode in (select %7 from %9)) cur on "
+                     "cur.cInvCode=b.%7 and %8 "
                      "where Convert(float,isnull(a.ZYKCZYL,0))>0")
           .arg(k.orderLines, k.lineJoin, k.heads, k.headJoin, grid_,
                columnList(QStringLiteral("currentstock"), QStringLiteral("cFree"), QStringLiteral("cFree")), k.lineItem,
-               frees.join(QStringLiteral(" and "))));
+               frees.join(QStringLiteral(" and ")), m));
   c_.Execute(QStringLiteral("delete %1 where iquantity=0").arg(l));
   QStringList sumFrees, groupFrees;
   for (int i = 1; i <= 10; ++i) {

@@ -21,6 +21,7 @@
 #include "bench_rows.h"
 #include "bench_support.h"
 #include "server_database.h"
+#include "kitwatch/shortage/shortage_support.h"
 
 #include "host/account/account_object.h"
 #include "host/account/login.h"
@@ -55,22 +56,6 @@ namespace {
 
 using benchrows::bindAll;
 using benchrows::prepared;
-
-// A list of the view as rows of cells.
-class BenchCells final : public kitwatch::ViewListCells {
- public:
-  BenchCells(int headers) : headers_(headers) {}
-  void add(QMap<QString, QString> row) { rows_.push_back(std::move(row)); }
-  int Rows() const override { return headers_ + static_cast<int>(rows_.size()); }
-  QString TextMatrix(int row, const QString& key) const override {
-    const int i = row - headers_;
-    return i >= 0 && i < static_cast<int>(rows_.size()) ? rows_[static_cast<std::size_t>(i)].value(key) : QString();
-  }
-
- private:
-  int headers_;
-  std::vector<QMap<QString, QString>> rows_;
-};
 
 void exec(db::Connection& c, const QString& sql) { c.Execute(sql); }
 
@@ -165,12 +150,6 @@ class LibpqWrites {
   std::vector<Prepared> prepared_;
 };
 
-// Texts are their keys: the bench reads no clerk's text.
-class KeyTexts final : public hostapi::TextService {
- public:
-  QString GetResString(const QString& key, const QString&) const override { return key; }
-};
-
 QString pgName(const QString& name) { return u'"' + name.toLower() + u'"'; }
 
 }  // namespace
@@ -196,7 +175,7 @@ int main(int argc, char** argv) {
   try {
     host::registerClasses();
     host::reservation::registerLockProcedures();
-    static KeyTexts texts;
+    static kittest::KeyTextService texts;
     hostapi::setTextServiceProvider([]() -> const hostapi::TextService& { return texts; });
     benchsupport::DemoAccount account(QStringLiteral("kitreserve"), 1, server);
     const bool onServer = !server.isEmpty();
@@ -232,7 +211,7 @@ int main(int argc, char** argv) {
     exec(conn, QStringLiteral("create table %1 (AutoID int identity(1,1) not null, compopartId int, cInvCode nvarchar(60), "
                               "isotype int, isodid nvarchar(50), ZYKCZYL nvarchar(30))")
                    .arg(grid));
-    BenchCells products(1), components(2);
+    kittest::ListCells products(1), components(2);
     {
       db::Command head = prepared(conn, QStringLiteral("insert into mom_order (MoCode, CreateDate) values (?, '2026-06-01')"));
       db::Command line = prepared(conn, QStringLiteral("insert into mom_orderdetail (MoId, SortSeq, InvCode, Qty, SoType) "

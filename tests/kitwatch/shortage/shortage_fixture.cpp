@@ -22,12 +22,6 @@ namespace kittest {
 
 namespace {
 
-// Texts are their keys, also after the host's classes are registered.
-class ShortageKeyTexts final : public hostapi::TextService {
- public:
-  QString GetResString(const QString& key, const QString&) const override { return key; }
-};
-
 const char* const kOrderStatements[] = {
     "delete from ST_PELockedDetail where cInvCode like 'KW34%'",
     "delete from ST_PELockedSum where cinvcode like 'KW34%'",
@@ -75,7 +69,8 @@ void ShortageFixture::SetUp() {
   auto co = com::create<hostapi::VoucherCO>(QString::fromUtf16(hostapi::kVoucherCOClassName));
   ASSERT_TRUE(co->IniLogin(client, why)) << why.toStdString();
   login_ = co->Login();
-  static ShortageKeyTexts texts;
+  // Texts are their keys, also after the host's classes are registered.
+  static KeyTextService texts;
   hostapi::setTextServiceProvider([]() -> const hostapi::TextService& { return texts; });
   kitwatch::Session& s = kitwatch::session();
   s.g_SysLogin = login_;

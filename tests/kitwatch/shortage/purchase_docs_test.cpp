@@ -14,7 +14,11 @@
 #include "kitwatch/shortage/purchase_docs.h"
 #include "platform/com/object.h"
 #include "platform/db/fault_switch.h"
+#include "host/account/login.h"
+#include "hostapi/voucher_co.h"
+#include "support/demo_account.h"
 #include "support/print_qstring.h"
+#include "support/two_saves_race.h"
 
 namespace kittest {
 namespace {
@@ -26,6 +30,10 @@ class KitPurchaseDocs : public ShortageFixture {
     if (HasFatalFailure()) return;
     for (const char* sql :
          {"delete from PU_AppVouchs where cInvCode like 'KW34%'", "delete from Po_Podetails where cInvCode like 'KW34%'",
+          // What earlier tests saved leaves no head and no running number.
+          "delete from PU_AppVouch where not exists (select 1 from PU_AppVouchs l where l.ID = PU_AppVouch.ID)",
+          "delete from Po_Pomain where not exists (select 1 from Po_Podetails l where l.POID = Po_Pomain.POID)",
+          "delete from HostNumberingSeed",
           "delete from ComputationUnit where cComUnitCode like 'KWU%'",
           "delete from ComputationGroup where cGroupCode = 'KWG'",
           "insert into ComputationGroup (cGroupCode, cGroupName, igrouptype) values ('KWG', N'kit', 1)",
@@ -271,6 +279,54 @@ TEST_F(KitPurchaseDocsSweep, EveryFailingStatementOfAPurchaseOrderLeavesNothing)
   // The order is saved through the business API: the login's system stays.
   const QString system = subSystem();
   EXPECT_GT(sweep([this](QString& e) { return kitwatch::MakePurchaseOrder(components_, e); }, system), 10);
+}
+
+}  // namespace
+}  // namespace kittest
+
+// ---- two clerks -----------------------------------------------------------------
+
+namespace kittest {
+namespace {
+
+// Two clerks make a requisition at once, both proposed the same number,
+// while a third connection holds the number's running total: after it lets
+// go, both are saved, under two numbers.
+TEST_F(KitPurchaseDocs, TwoClerksSavingRequisitionsAtOnceGetTwoNumbers) {
+  shortRow("KW34A", "5");
+  const QString account = testsupport::demoAccount();
+  const auto clerk = [this, account](QString& error) {
+    kitwatch::resetSession();
+    kitwatch::Session& s = kitwatch::session();
+    QString why;
+    auto client = host::Login::logIn(account, QStringLiteral("demo"), QString(), QStringLiteral("2026-06-01"),
+                                     QStringLiteral("zh-cn"), &why);
+    auto co = com::create<hostapi::VoucherCO>(QString::fromUtf16(hostapi::kVoucherCOClassName));
+    if (!client || !co->IniLogin(client, why)) {
+      error = why;
+      return false;
+    }
+    s.g_SysLogin = co->Login();
+    s.g_Conn = std::make_shared<db::Connection>();
+    s.g_Conn->Open(account);
+    s.g_Conn->Execute(QStringLiteral("set lock_timeout 20000"));
+    s.g_Account = host::Account::load(*s.g_Conn);
+    const bool ok = kitwatch::MakePurchaseRequisition(components_, error);
+    s.g_Conn->Close();
+    kitwatch::resetSession();
+    return ok;
+  };
+  db::Connection blocker;
+  blocker.Open(account);
+  blocker.BeginTrans();
+  blocker.Execute(QStringLiteral("insert into HostNumberingSeed (cVouchType, cSeed, iNextNumber) values ('27', "
+                                 "'QG202606', 1)"));
+  const dbtest::TwoSaves r = dbtest::raceTwoSavesPastBlocker(blocker, clerk, clerk);
+  EXPECT_TRUE(r.okA) << r.msgA.toStdString();
+  EXPECT_TRUE(r.okB) << r.msgB.toStdString();
+  EXPECT_EQ(rows(QStringLiteral("select h.ccode from pu_Apphead h where exists (select 1 from pu_appbody b where b.id = "
+                                "h.id and b.cinvcode = 'KW34A') order by h.ccode")),
+            QStringLiteral("QG2026060001\nQG2026060002"));
 }
 
 }  // namespace

@@ -391,6 +391,11 @@ bool MakeReservation(clsQlReserv& reserv, const ShortageLists& lists, short& kin
     sErr = QStringLiteral("The kitting session has no connection.");
     return false;
   }
+  if (s.g_SelWarehouse.trimmed().isEmpty()) {
+    // The view offers the command only for a run over one warehouse.
+    sErr = QStringLiteral("The reservation needs the one warehouse the kitting run was made for.");
+    return false;
+  }
   db::Connection& c = *s.g_Conn;
   bool begun = false;
   try {

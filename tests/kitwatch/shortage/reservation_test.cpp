@@ -128,6 +128,20 @@ TEST_F(KitReservation, PeggedRunsWithoutATickedProductRowWriteNothing) {
   EXPECT_EQ(locks(), QString());
 }
 
+TEST_F(KitReservation, ARunOverSeveralWarehousesReservesNothing) {
+  runEngine(1);
+  moLines("KWMO1", {30});
+  product(QStringLiteral("KWMO1"), QStringLiteral("KW34P1"));
+  component(gridRow(kA), QStringLiteral("无"));
+  setStock(200);
+  setFree(kA, 60);
+  kitwatch::session().g_SelWarehouse.clear();
+  QString error;
+  EXPECT_FALSE(reserve(kitwatch::kReserveProduction, error));
+  EXPECT_FALSE(error.isEmpty());
+  EXPECT_EQ(locks(), QString());
+}
+
 struct PeggedRefusal {
   const char* name;
   const char* setup;  // a statement run before, or ""

@@ -232,3 +232,43 @@ TEST_F(KitReservation, SalesOrdersReserveByAStockInVoucher) {
 
 }  // namespace
 }  // namespace kittest
+
+namespace kittest {
+namespace {
+
+// The reservation service's own members: its connection opened on the
+// login, the emptiness test, the option reader, and the origin of a stock
+// record asked with a key that is no whole number.
+TEST_F(KitReservation, TheReservationServiceOpensItsOwnConnectionAndReadsSafely) {
+  kitwatch::clsQlReserv reserv;
+  EXPECT_THROW(reserv.conn(), std::exception) << "no login, no connection";
+  reserv.setLogin(login_);
+  db::Connection own = reserv.conn();
+  EXPECT_EQ(own.State(), db::adStateOpen);
+  const QString table = kitwatch::ReservListTable();
+  exec(kitwatch::dropTableSql(table));
+  EXPECT_FALSE(reserv.IsHavePEReservData(own, table)) << "a missing table";
+  exec(QStringLiteral("create table %1 (cInvCode nvarchar(60))").arg(table));
+  EXPECT_FALSE(reserv.IsHavePEReservData(own, table)) << "an empty table";
+  exec(QStringLiteral("insert into %1 (cInvCode) values ('KW34A')").arg(table));
+  EXPECT_TRUE(reserv.IsHavePEReservData(own, table));
+  exec(kitwatch::dropTableSql(table));
+  EXPECT_EQ(reserv.GetAccOption(own, QStringLiteral("ST"), QStringLiteral("no such option")), QString());
+  EXPECT_EQ(reserv.GetAccOption(own, QStringLiteral("PU"), QStringLiteral("iDefaultZHBVRate")),
+            first(QStringLiteral("select cValue from accinformation where cSysID = 'PU' and cName = 'iDefaultZHBVRate'")));
+  long origin = -1;
+  QString originType = QStringLiteral("kept");
+  for (const char* key : {"", "1 or 1=1", "12;drop table x", "1.5"}) {
+    SCOPED_TRACE(key);
+    EXPECT_FALSE(reserv.GetOriTRackID(own, QString::fromUtf8(key), QStringLiteral("08"), origin, originType));
+    EXPECT_EQ(origin, -1);
+    EXPECT_EQ(originType, QStringLiteral("kept"));
+  }
+  QString error;
+  EXPECT_FALSE(reserv.SavePELockInfo(own, true, error));
+  EXPECT_EQ(error, QStringLiteral("Vela.Rb.Zr_Kitwatch.Msg220")) << "no reservation list";
+  own.Close();
+}
+
+}  // namespace
+}  // namespace kittest

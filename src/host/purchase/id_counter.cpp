@@ -36,10 +36,22 @@ long long highestInUse(db::Connection& c, const QString& kind) {
 long long reserveIds(db::Connection& c, const QString& accId, const QString& kind, int amount, long long* first) {
   if (amount < 1) amount = 1;
   const long long inUse = highestInUse(c, kind);
-  db::executeText(c,
-                  QStringLiteral("insert into HostIdCounter (cAcc_Id, cVouchType, iMaxId) select ?, ?, 0 where not exists "
-                                 "(select 1 from HostIdCounter where cAcc_Id = ? and cVouchType = ?)"),
-                  db::positional({accId, kind, accId, kind}));
+  const auto counterExists = [&] {
+    return !db::openText(c, QStringLiteral("select 1 from HostIdCounter where cAcc_Id = ? and cVouchType = ?"),
+                         db::positional({accId, kind}))
+                .Eof();
+  };
+  if (!counterExists()) {
+    // A caller that made the counter meanwhile and committed makes this
+    // insert a duplicate: the counter is there, which is all that is needed.
+    try {
+      db::StatementGuard guard(c);
+      db::executeText(c, QStringLiteral("insert into HostIdCounter (cAcc_Id, cVouchType, iMaxId) values (?, ?, 0)"),
+                      db::positional({accId, kind}));
+    } catch (const db::Error&) {
+      if (!counterExists()) throw;
+    }
+  }
   // One statement moves the counter: a second caller waits for the row and
   // then moves it on from where the first left it.
   db::executeText(c,

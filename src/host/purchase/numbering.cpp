@@ -166,20 +166,22 @@ QString keepVoucherNumber(db::Connection& c, const QString& vouchType, const QSt
   if (serialShaped) {
     // The prefix's running number is taken first: saves of the same prefix
     // wait for one another here.
-    // A save of the same prefix that made the row first and committed
-    // meanwhile makes this insert a duplicate: the row is there, which is all
-    // that is needed.
-    try {
-      db::StatementGuard guard(c);
-      db::executeText(c,
-                      QStringLiteral("insert into HostNumberingSeed (cVouchType, cSeed, iNextNumber) select ?, ?, 1 "
-                                     "where not exists (select 1 from HostNumberingSeed where cVouchType = ? and cSeed = ?)"),
-                      db::positional({vouchType, key, vouchType, key}));
-    } catch (const db::Error&) {
-      if (db::openText(c, QStringLiteral("select 1 from HostNumberingSeed where cVouchType = ? and cSeed = ?"),
-                       db::positional({vouchType, key}))
-              .Eof())
-        throw;
+    const auto seedExists = [&] {
+      return !db::openText(c, QStringLiteral("select 1 from HostNumberingSeed where cVouchType = ? and cSeed = ?"),
+                           db::positional({vouchType, key}))
+                  .Eof();
+    };
+    if (!seedExists()) {
+      // A save of the same prefix that made the row meanwhile and committed
+      // makes this insert a duplicate: the row is there, which is all that
+      // is needed.
+      try {
+        db::StatementGuard guard(c);
+        db::executeText(c, QStringLiteral("insert into HostNumberingSeed (cVouchType, cSeed, iNextNumber) values (?, ?, 1)"),
+                        db::positional({vouchType, key}));
+      } catch (const db::Error&) {
+        if (!seedExists()) throw;
+      }
     }
     db::executeText(c,
                     QStringLiteral("update HostNumberingSeed set iNextNumber = iNextNumber where cVouchType = ? and "

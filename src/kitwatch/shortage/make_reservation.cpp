@@ -2,10 +2,11 @@
 // orders reserve by reservation stock-in vouchers (policy LP): one source
 // row per ticked component with usable free stock, handed to the voucher
 // maker. Production and outsourcing orders reserve by pegged locks (policy
-// PE): for each ticked order the free stock shown in the grid body is spread
-// over the order's material lines in line order, the locks are written, and
-// the free stock shown is lowered by what was placed, so that the next
-// order of the same command spreads only what is left.
+// PE): the free stock shown in the grid body is spread over the ticked
+// orders' material lines, order by order in the list's order and line by
+// line within an order, each taking what the lines before it left; the
+// locks are written once, and each grid row is lowered by what was placed
+// from it.
 //
 // Everything runs in one transaction on the session connection: a refusal
 // or a failed statement anywhere leaves nothing behind.

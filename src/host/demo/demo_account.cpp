@@ -15,6 +15,7 @@
 #include "host/demo/demo_export_orders.h"
 #include "host/demo/demo_kitting.h"
 #include "host/demo/demo_order_reservation.h"
+#include "host/demo/demo_purchasing.h"
 #include "host/demo/demo_workflow.h"
 #include "host/demo/demo_stock_search.h"
 #include "host/demo/demo_references.h"
@@ -184,6 +185,9 @@ void fillDemoAccount(const QString& connectionText, const DemoOptions& options,
     // The order BOM of a sales-order line, for the kitting query.
     addDemoKitting(opened->connection);
     addDemoKittingDocuments(opened->connection, today);
+    // A purchased part without a purchase unit and the warehouses' factories,
+    // for purchase documents made from shortages.
+    addDemoPurchasing(opened->connection);
     // Barcodes of items above, in tables of their own.
     addDemoBarcodes(opened->connection, today);
     // Web-shop dispatch notes to weigh, with their out-vouchers.

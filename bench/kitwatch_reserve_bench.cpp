@@ -20,6 +20,7 @@
 #include "bench_main.h"
 #include "bench_rows.h"
 #include "bench_support.h"
+#include "run_replay.h"
 #include "server_database.h"
 #include "kitwatch/shortage/shortage_support.h"
 
@@ -37,11 +38,7 @@
 #include "platform/com/object.h"
 #include "platform/db/command.h"
 #include "platform/db/connection.h"
-#include "platform/db/postgres_columns.h"
-#include "platform/db/postgres_options.h"
 #include "platform/db/recordset.h"
-
-#include <libpq-fe.h>
 
 #include <QCoreApplication>
 #include <QMap>
@@ -58,99 +55,6 @@ using benchrows::bindAll;
 using benchrows::prepared;
 
 void exec(db::Connection& c, const QString& sql) { c.Execute(sql); }
-
-// One write of the replay: its T-SQL, its PostgreSQL text, its rows of values.
-struct Write {
-  QString sql, pgSql;
-  std::vector<QVariantList> rows;
-};
-
-int executions(const std::vector<Write>& writes) {
-  std::size_t n = 0;
-  for (const Write& w : writes) n += w.rows.size();
-  return static_cast<int>(n);
-}
-
-void replayOnConnection(db::Connection& conn, const std::vector<Write>& writes) {
-  conn.BeginTrans();
-  for (const Write& w : writes) {
-    db::Command command = prepared(conn, w.sql);
-    for (const QVariantList& row : w.rows) {
-      bindAll(command, row);
-      command.Execute();
-    }
-  }
-  conn.RollbackTrans();
-}
-
-// The writes through libpq alone: prepared once, executed per row, one
-// transaction rolled back.
-class LibpqWrites {
- public:
-  LibpqWrites(const QString& connectionText, const std::vector<Write>& writes) {
-    conn_ = PQconnectdb(db::parsePostgresConnectionString(connectionText).conninfo.toUtf8().constData());
-    if (PQstatus(conn_) != CONNECTION_OK) throw std::runtime_error(PQerrorMessage(conn_));
-    int n = 0;
-    for (const Write& w : writes) {
-      Prepared p;
-      p.name = "kitreserve_" + QByteArray::number(++n);
-      ok(PQprepare(conn_, p.name.constData(), w.pgSql.toUtf8().constData(),
-                   w.rows.empty() ? 0 : static_cast<int>(w.rows.front().size()), nullptr));
-      for (const QVariantList& values : w.rows) {
-        std::vector<QByteArray> texts;
-        std::vector<int> formats;
-        for (const QVariant& v : values) {
-          bool binary = false;
-          texts.push_back(db::pg::parameterText(v, binary));
-          formats.push_back(binary ? 1 : 0);
-        }
-        p.values.push_back(std::move(texts));
-        p.formats.push_back(std::move(formats));
-        p.nulls.push_back({});
-        for (const QVariant& v : values) p.nulls.back().push_back(!v.isValid() || v.isNull());
-      }
-      prepared_.push_back(std::move(p));
-    }
-  }
-  ~LibpqWrites() { PQfinish(conn_); }
-  LibpqWrites(const LibpqWrites&) = delete;
-  LibpqWrites& operator=(const LibpqWrites&) = delete;
-
-  void replay() {
-    ok(PQexec(conn_, "BEGIN"));
-    for (const Prepared& p : prepared_) {
-      for (std::size_t r = 0; r < p.values.size(); ++r) {
-        std::vector<const char*> pointers;
-        std::vector<int> lengths;
-        for (std::size_t i = 0; i < p.values[r].size(); ++i) {
-          pointers.push_back(p.nulls[r][i] ? nullptr : (p.values[r][i].isNull() ? "" : p.values[r][i].constData()));
-          lengths.push_back(static_cast<int>(p.values[r][i].size()));
-        }
-        ok(PQexecPrepared(conn_, p.name.constData(), static_cast<int>(pointers.size()), pointers.data(), lengths.data(),
-                          p.formats[r].data(), 0));
-      }
-    }
-    ok(PQexec(conn_, "ROLLBACK"));
-  }
-
- private:
-  struct Prepared {
-    QByteArray name;
-    std::vector<std::vector<QByteArray>> values;
-    std::vector<std::vector<int>> formats;
-    std::vector<std::vector<bool>> nulls;
-  };
-  void ok(PGresult* r) {
-    const ExecStatusType s = PQresultStatus(r);
-    const std::string message = PQresultErrorMessage(r);
-    PQclear(r);
-    if (s != PGRES_COMMAND_OK && s != PGRES_TUPLES_OK) throw std::runtime_error("libpq replay: " + message);
-  }
-  PGconn* conn_ = nullptr;
-  std::vector<Prepared> prepared_;
-};
-
-QString pgName(const QString& name) { return u'"' + name.toLower() + u'"'; }
 
 }  // namespace
 
@@ -287,67 +191,37 @@ int main(int argc, char** argv) {
     }
 
     // What the run wrote, as bare statements.
-    std::vector<Write> writes;
+    runreplay::Writes writes;
     {
-      const benchrows::TableRows details = benchrows::readRows(conn, QStringLiteral("ST_PELockedDetail"),
-                                                               QStringLiteral("autoid"),
-                                                               QStringLiteral("autoid > %1").arg(detailsBefore));
-      QStringList marks, pgMarks, pgColumns;
-      for (qsizetype i = 0; i < details.columns.size(); ++i) {
-        marks << QStringLiteral("?");
-        pgMarks << QStringLiteral("$%1").arg(i + 1);
-        pgColumns << pgName(details.columns[i]);
-      }
-      writes.push_back({QStringLiteral("insert into ST_PELockedDetail (%1) values (%2)")
-                            .arg(details.columns.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
-                        QStringLiteral("insert into st_pelockeddetail (%1) values (%2)")
-                            .arg(pgColumns.join(QLatin1Char(',')), pgMarks.join(QLatin1Char(','))),
-                        details.rows});
-      Write sums{QStringLiteral("update ST_PELockedSum set iquantity = iquantity + ? where autoid = ?"),
-                 QStringLiteral("update st_pelockedsum set iquantity = iquantity + $1 where autoid = $2"),
-                 {}};
-      for (const auto& [id, q] : quantities(QStringLiteral("select autoid, iquantity from ST_PELockedSum where autoid > %1")
-                                                .arg(sumsBefore)))
-        sums.rows.push_back({q, id});
-      writes.push_back(sums);
-      Write stock{QStringLiteral("update CurrentStock set iQuantity = iQuantity - ?, ipeqty = isnull(ipeqty,0) + ? where "
-                                 "AutoID = ?"),
-                  QStringLiteral("update currentstock set iquantity = iquantity - $1, ipeqty = coalesce(ipeqty,0) + $2 "
-                                 "where autoid = $3"),
-                  {}};
+      writes.statements.push_back(runreplay::inserts(benchrows::readRows(
+          conn, QStringLiteral("ST_PELockedDetail"), QStringLiteral("autoid"), QStringLiteral("autoid > %1").arg(detailsBefore))));
+      writes.statements.push_back(runreplay::updates(
+          QStringLiteral("update ST_PELockedSum set iquantity = iquantity + ? where autoid = ?"),
+          QStringLiteral("update st_pelockedsum set iquantity = iquantity + $1 where autoid = $2"),
+          quantities(QStringLiteral("select autoid, iquantity from ST_PELockedSum where autoid > %1").arg(sumsBefore))));
+      runreplay::Statement stock{QStringLiteral("update CurrentStock set iQuantity = iQuantity - ?, ipeqty = isnull(ipeqty,0) + ? "
+                                                "where AutoID = ?"),
+                                 QStringLiteral("update currentstock set iquantity = iquantity - $1, ipeqty = "
+                                                "coalesce(ipeqty,0) + $2 where autoid = $3"),
+                                 {}};
       for (const auto& [id, q] : benchrows::changes(stockBefore, quantities(QStringLiteral(
                                                                        "select AutoID, iQuantity from CurrentStock where "
                                                                        "cWhCode = 'KWB' and isotype = 0 order by AutoID")),
                                                     -1))
         stock.rows.push_back({q, q, id});
-      writes.push_back(stock);
-      Write lowered{QStringLiteral("update %1 set ZYKCZYL = ? where AutoID = ?").arg(grid),
-                    QStringLiteral("update %1 set zykczyl = $1 where autoid = $2").arg(pgName(grid)),
-                    {}};
+      writes.statements.push_back(stock);
+      runreplay::Statement lowered{QStringLiteral("update %1 set ZYKCZYL = ? where AutoID = ?").arg(grid),
+                                   QStringLiteral("update \"%1\" set zykczyl = $1 where autoid = $2").arg(grid.toLower()),
+                                   {}};
       for (const auto& [id, q] : quantities(QStringLiteral("select AutoID, Convert(float, ZYKCZYL) from %1").arg(grid)))
         lowered.rows.push_back({QString::number(q), id});
-      writes.push_back(lowered);
+      writes.statements.push_back(lowered);
     }
 
-    std::vector<std::function<void()>> replays{[&] { replayOnConnection(conn, writes); }};
-    std::unique_ptr<LibpqWrites> libpq;
-    if (onServer) {
-      libpq = std::make_unique<LibpqWrites>(account.connectionText(), writes);
-      replays.push_back([&] { libpq->replay(); });
-    }
-    const std::vector<double> medians = benchsupport::medianSeconds(replays, 5, !onServer);
     const std::string what = "pegged reservation of " + std::to_string(orders * lines) + " component rows over " +
                              std::to_string(orders) + " orders (" + account.engine() + ")";
-    const std::string writesWhat = "its " + std::to_string(executions(writes)) + " writes";
-    std::printf("%s: %.2f ms, once\n", what.c_str(), seconds * 1e3);
-    std::printf("%s through the project's connection: %.2f ms (median of 5); the run %.2f times\n", writesWhat.c_str(),
-                medians[0] * 1e3, seconds / medians[0]);
-    if (onServer)
-      std::printf("%s through libpq, prepared: %.2f ms (median of 5); the run %.2f times\n", writesWhat.c_str(),
-                  medians[1] * 1e3, seconds / medians[1]);
-    const bool within = benchsupport::withinTimes(
-        what, seconds, writesWhat + (onServer ? " through libpq, prepared" : " through the project's connection"),
-        onServer ? medians[1] : medians[0], limit);
+    const bool within =
+        runreplay::withinReplay(what, seconds, writes, conn, account.connectionText(), onServer, limit);
     ++(within ? passed : failed);
     s.g_Conn->Close();
     kitwatch::resetSession();

@@ -309,7 +309,9 @@ void ReservationRun::spread(const PeggedOrderKind& k, const QString& idText) {
                      "Convert(float,isnull(a.ZYKCZYL,0))>0 and inv.cSRPolicy='PE' and a.autoid in(%4)")
           .arg(k.lineItem, grid_, k.gridJoin, idText));
   // The running total: the open quantity of the lines before it on the same
-  // grid row.
+  // grid row. Indexed by grid row, each line reads its grid row's lines only
+  // rather than the whole spread (which made the spread grow with its square).
+  c_.Execute(QStringLiteral("create index IX_%1_GridRow on %1 (GridRow, RowSeq)").arg(m));
   c_.Execute(QStringLiteral("update %1 set LJQty=isnull((select sum(c.OpenQty) from %1 c where c.GridRow=%1.GridRow and "
                             "(c.RowSeq<%1.RowSeq or (c.RowSeq=%1.RowSeq and c.%2<%1.%2))),0)")
                  .arg(m, k.lineKey));

@@ -188,8 +188,8 @@ double timeOnce(const std::function<void()>& run, bool onServer) {
       .second;
 }
 
-int report(const Run& run, const Writes& writes, db::Connection& conn, const QString& connectionText, bool onServer,
-           double limit, benchsupport::FormBench& gui) {
+bool withinReplay(const std::string& what, double seconds, const Writes& writes, db::Connection& conn,
+                  const QString& connectionText, bool onServer, double limit) {
   constexpr int kRuns = 5;
   std::vector<std::function<void()>> replays{[&] { replayOnConnection(conn, writes); }};
   std::optional<LibpqReplay> libpq;
@@ -201,10 +201,10 @@ int report(const Run& run, const Writes& writes, db::Connection& conn, const QSt
   const std::vector<double> medians = benchsupport::medianSeconds(replays, kRuns, !onServer);
 
   const std::string writesWhat = "its " + std::to_string(writes.executions()) + " writes";
-  std::printf("%s: %.2f ms, once\n", run.what.c_str(), run.seconds * 1e3);
-  const auto figure = [&](const char* how, double seconds) {
-    std::printf("%s %s: %.2f ms (median of %d); the run %.2f times\n", writesWhat.c_str(), how, seconds * 1e3, kRuns,
-                run.seconds / seconds);
+  std::printf("%s: %.2f ms, once\n", what.c_str(), seconds * 1e3);
+  const auto figure = [&](const char* how, double replayed) {
+    std::printf("%s %s: %.2f ms (median of %d); the run %.2f times\n", writesWhat.c_str(), how, replayed * 1e3, kRuns,
+                seconds / replayed);
   };
   if (onServer) {
     figure("through libpq, prepared", medians[1]);
@@ -215,7 +215,14 @@ int report(const Run& run, const Writes& writes, db::Connection& conn, const QSt
   } else {
     figure("through the project's connection", medians[0]);
   }
+  return onServer ? benchsupport::withinTimes(what, seconds, writesWhat + " through libpq, prepared", medians[1], limit)
+                  : benchsupport::withinTimes(what, seconds, writesWhat + " through the project's connection", medians[0],
+                                              limit);
+}
 
+int report(const Run& run, const Writes& writes, db::Connection& conn, const QString& connectionText, bool onServer,
+           double limit, benchsupport::FormBench& gui) {
+  const bool within = withinReplay(run.what, run.seconds, writes, conn, connectionText, onServer, limit);
   int passed = 0, failed = 0;
   if (run.vouchers == 0) {
     std::printf("FAILED: the run made no voucher\n");
@@ -232,10 +239,6 @@ int report(const Run& run, const Writes& writes, db::Connection& conn, const QSt
   } else {
     ++passed;
   }
-  const bool within =
-      onServer ? benchsupport::withinTimes(run.what, run.seconds, writesWhat + " through libpq, prepared", medians[1], limit)
-               : benchsupport::withinTimes(run.what, run.seconds, writesWhat + " through the project's connection",
-                                           medians[0], limit);
   ++(within ? passed : failed);
   return benchsupport::summary(passed, failed);
 }

@@ -63,6 +63,13 @@ struct Run {
 double timeOnce(const std::function<void()>& run, bool onServer);
 
 // Replays `writes` on `conn` (the account's connection, whose text is
+// `connectionText`) and, on a server, through libpq; prints the figures and
+// the ratios of the run `what` (`seconds` long) to each; tells whether the
+// run took at most `limit` times the baseline (printing the verdict).
+bool withinReplay(const std::string& what, double seconds, const Writes& writes, db::Connection& conn,
+                  const QString& connectionText, bool onServer, double limit);
+
+// Replays `writes` on `conn` (the account's connection, whose text is
 // `connectionText`) and, on a server, through libpq; prints the figures
 // and the ratios of the run to each; then checks that the run made a
 // voucher, that it showed only its success, and that it took at most

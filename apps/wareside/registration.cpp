@@ -6,6 +6,7 @@
 #include "host/registration.h"
 #include "issuedesk/registration.h"
 #include "kitwatch/cls_interface.h"
+#include "kitwatch/shortage/shortage_commands.h"
 #include "pickgrid/registration.h"
 #include "serialbook/registration.h"
 #include "scanhub/registration.h"
@@ -26,6 +27,7 @@ void registerAll() {
   scanpane::registerClasses();
   weighout::registerClasses();
   kitwatch::registerClasses();
+  kitwatch::registerShortageCommands();
 }
 
 }  // namespace host

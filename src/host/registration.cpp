@@ -10,6 +10,7 @@
 #include "host/kitting/kitting_procedures.h"
 #include "host/kitting/kitting_service.h"
 #include "host/portal/voucher_list_window.h"
+#include "host/purchase/purchasing.h"
 #include "host/portal/workflow_window.h"
 #include "host/refer/refer_factory.h"
 #include "host/report/report_service.h"
@@ -54,6 +55,7 @@ void registerClasses() {
   registerVoucherTemplateClass();
   scanning::registerBarcodeProcedures();
   ebiz::registerEBClasses();
+  purchase::registerPurchasingClasses();
 }
 
 }  // namespace host

@@ -174,6 +174,7 @@ KitViewRun KitViewRun::taken() {
   r.whNames = s.g_sWhNames;
   r.whCondition = s.g_sWhCondition;
   r.singleWh = s.g_sSingleWh;
+  r.selWarehouse = s.g_SelWarehouse;
   r.singleWhFlag = s.g_bSingleWh;
   r.viewFrom = values::dateOf(s.g_dViewFrom);
   r.viewTo = values::dateOf(s.g_dViewTo);
@@ -201,6 +202,7 @@ void KitViewRun::apply() const {
   s.g_sWhNames = whNames;
   s.g_sWhCondition = whCondition;
   s.g_sSingleWh = singleWh;
+  s.g_SelWarehouse = selWarehouse;
   s.g_bSingleWh = singleWhFlag;
   s.g_dViewFrom = viewFrom.toString(Qt::ISODate);
   s.g_dViewTo = viewTo.toString(Qt::ISODate);

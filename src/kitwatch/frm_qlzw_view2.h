@@ -38,7 +38,7 @@ namespace kitwatch {
 struct KitViewRun {
   int orderType = 0;
   QString ordersChosen;
-  QString whList, allWhList, whNames, whCondition, singleWh;
+  QString whList, allWhList, whNames, whCondition, singleWh, selWarehouse;
   bool singleWhFlag = false;
   QDate viewFrom, viewTo;
   QString isoTypeCond, factoryCond, filterWhere, closeState;

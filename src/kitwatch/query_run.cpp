@@ -99,6 +99,7 @@ bool runQuery(const QueryInput& in, const QueryHooks& hooks) {
   s.sAllWarehouses = allList;
   s.g_bSingleWh = false;
   s.g_sSingleWh.clear();
+  s.g_SelWarehouse.clear();
   if (chosen.size() == all.size()) {
     s.g_sWhList = s.g_sWhNames = allList;
   } else {
@@ -108,6 +109,7 @@ bool runQuery(const QueryInput& in, const QueryHooks& hooks) {
   if (!s.g_sWhList.isEmpty() && chosen.size() == 1) {
     s.g_bSingleWh = true;
     s.g_sSingleWh = s.g_sWhList;
+    s.g_SelWarehouse = chosen.front();
   }
   QString rights;
   if (s.g_sWhList.isEmpty() && s.g_SysLogin) {

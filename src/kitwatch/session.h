@@ -55,6 +55,7 @@ struct Session {
   QString g_sOrdersChosen;  // "true" when the demand table holds chosen rows
   QString g_sViewDate;      // yyyy-mm-dd
   QString g_sWhCondition;   // the chosen-warehouse query, or empty
+  QString g_SelWarehouse;   // the code of the one warehouse chosen for the run, or empty
   bool g_bLpFree = false;
   bool g_bPu = false;
   bool g_bSpreadByBom = false;

@@ -14,6 +14,7 @@
 #include "host/services/host_helper_service.h"
 #include "host/services/text_service.h"
 #include "hostapi/host_helper.h"
+#include "hostapi/services.h"
 #include "hostapi/print_control.h"
 #include "hostapi/text.h"
 #include "hostapi/vouch_list.h"

@@ -66,6 +66,7 @@ const std::vector<SchemaStep>& schemaSteps() {
         scriptStep(18, "0018_serial_state.sql"),
         scriptStep(19, "0019_kitting_documents.sql"),
         scriptStep(20, "0020_kitting_selection.sql"),
+        scriptStep(21, "0021_purchase_documents.sql"),
     };
     checkOrder(s);
     return s;

@@ -17,6 +17,7 @@
 #include "host/demo/demo_kitting.h"
 #include "host/demo/demo_kitting_selection.h"
 #include "host/demo/demo_order_reservation.h"
+#include "host/demo/demo_purchasing.h"
 #include "host/demo/demo_workflow.h"
 #include "host/demo/demo_stock_search.h"
 #include "host/demo/demo_references.h"
@@ -189,6 +190,9 @@ void fillDemoAccount(const QString& connectionText, const DemoOptions& options,
     addDemoKittingDocuments(opened->connection, today);
     // Factories, forecasts and production plans for the kitting selection.
     addDemoKittingSelection(opened->connection, today);
+    // A purchased part without a purchase unit and the warehouses' factories,
+    // for purchase documents made from shortages.
+    addDemoPurchasing(opened->connection);
     // Barcodes of items above, in tables of their own.
     addDemoBarcodes(opened->connection, today);
     // Web-shop dispatch notes to weigh, with their out-vouchers.

@@ -142,7 +142,15 @@ const std::vector<VoucherListColumn>& productInLineColumns() {
 
 }  // namespace
 
+namespace {
+const std::vector<VoucherListColumn>& purchaseOrderColumns();
+const std::vector<VoucherListColumn>& purchaseRequisitionColumns();
+const std::vector<VoucherListColumn>& purchaseLineColumns(bool withArrival);
+}  // namespace
+
 const std::vector<VoucherListColumn>& voucherColumns(VoucherKind kind) {
+  if (kind == VoucherKind::PurchaseOrder) return purchaseOrderColumns();
+  if (kind == VoucherKind::PurchaseRequisition) return purchaseRequisitionColumns();
   static const std::vector<VoucherListColumn> reservation = {
       column("cCode", "Code"),          column("dDate", "Date", VoucherListColumn::Date), column("cWhName", "Warehouse"),
       column("cRdName", "ReceiveType"), column("cMaker", "Maker"),                       column("cHandler", "Handler"),
@@ -151,6 +159,8 @@ const std::vector<VoucherListColumn>& voucherColumns(VoucherKind kind) {
 }
 
 const std::vector<VoucherListColumn>& voucherLineColumns(VoucherKind kind) {
+  if (kind == VoucherKind::PurchaseOrder || kind == VoucherKind::PurchaseRequisition)
+    return purchaseLineColumns(kind == VoucherKind::PurchaseOrder);
   static const std::vector<VoucherListColumn> reservation = {
       column("iRowNo", "RowNo"),
       column("cInvCode", "Item"),
@@ -227,10 +237,100 @@ QString productInSerialsXml(db::Connection& account, int voucherId) {
   return listdoc::ListDoc::fromRecordset(rs).xml();
 }
 
+namespace {
+
+const std::vector<VoucherListColumn>& purchaseOrderColumns() {
+  static const std::vector<VoucherListColumn> columns = {
+      column("cCode", "Code"),  column("dDate", "Date", VoucherListColumn::Date), column("cVenName", "Vendor"),
+      column("cBusType", "BusinessType"), column("cMaker", "Maker"), column("cVerifier", "Handler")};
+  return columns;
+}
+
+const std::vector<VoucherListColumn>& purchaseRequisitionColumns() {
+  static const std::vector<VoucherListColumn> columns = {column("cCode", "Code"),
+                                                         column("dDate", "Date", VoucherListColumn::Date),
+                                                         column("cMaker", "Maker"), column("cVerifier", "Handler")};
+  return columns;
+}
+
+// The demand of a purchase line is shown by its type's name, as the
+// account's enumeration names it.
+const std::vector<VoucherListColumn>& purchaseLineColumns(bool withArrival) {
+  static const auto make = [](bool arrival) {
+    std::vector<VoucherListColumn> columns = {column("cInvCode", "Item"), column("cInvName", "ItemName"),
+                                              column("iQuantity", "Quantity", VoucherListColumn::Amount)};
+    if (arrival) columns.push_back(column("dArriveDate", "ArriveDate", VoucherListColumn::Date));
+    for (const VoucherListColumn& c : {lockColumn("cSoTypeName", "DemandType"), column("csocode", "OrderCode"),
+                                       lockColumn("isoseq", "OrderLine"), lockColumn("isodid", "DemandId"),
+                                       column("cfactorycode", "Factory")})
+      columns.push_back(c);
+    return columns;
+  };
+  static const std::vector<VoucherListColumn> order = make(true);
+  static const std::vector<VoucherListColumn> requisition = make(false);
+  return withArrival ? order : requisition;
+}
+
+// The lines of one purchase document: `lines` selects the line table's rows
+// of the document @id as AutoID, cInvCode, iQuantity, dArriveDate, isotype,
+// isodid and cfactorycode (a text of this file, never outside input).
+VoucherListTable purchaseLines(db::Connection& account, const QString& lines, bool withArrival, int id) {
+  VoucherListTable t;
+  t.columns = purchaseLineColumns(withArrival);
+  const QString text =
+      QStringLiteral("select %1 from (select l.AutoID, l.cInvCode, i.cInvName, l.iQuantity, l.dArriveDate, "
+                     "isnull(e.EnumName, convert(nvarchar(10), l.isotype)) as cSoTypeName, l.isodid, l.cfactorycode, %2 "
+                     "from (%3) l left join Inventory i on i.cInvCode = l.cInvCode "
+                     "left join v_aa_enum e on e.EnumType = N'EnumSoType' and e.EnumCode = l.isotype "
+                     "left join SO_SODetails d on l.isotype = 1 and convert(nvarchar(40), d.iSOsID) = l.isodid) v "
+                     "order by AutoID")
+          .arg(selectList(t.columns), demandOrderColumns(), lines);
+  t.rows = sql::rows(account, text, {{QStringLiteral("@id"), id}});
+  return t;
+}
+
+}  // namespace
+
+VoucherListTable purchaseOrders(db::Connection& account) {
+  VoucherListTable t;
+  t.columns = purchaseOrderColumns();
+  const QString text =
+      QStringLiteral("select POID, %1 from (select h.POID, h.cPOID as cCode, h.dPODate as dDate, isnull(v.cVenAbbName, "
+                     "h.cVenCode) as cVenName, h.cBusType, h.cMaker, h.cVerifier from Po_Pomain h left join Vendor v on "
+                     "v.cVenCode = h.cVenCode) v order by dDate desc, POID desc")
+          .arg(selectList(t.columns));
+  takeRows(t, sql::rows(account, text));
+  return t;
+}
+
+VoucherListTable purchaseOrderLines(db::Connection& account, int orderId) {
+  return purchaseLines(account,
+                       QStringLiteral("select ID as AutoID, cInvCode, iQuantity, dArriveDate, sotype as isotype, "
+                                      "convert(nvarchar(40), sodid) as isodid, cfactorycode from Po_Podetails where POID = @id"),
+                       true, orderId);
+}
+
+VoucherListTable purchaseRequisitions(db::Connection& account) {
+  VoucherListTable t;
+  t.columns = purchaseRequisitionColumns();
+  const QString text = QStringLiteral("select ID, %1 from PU_AppVouch order by dDate desc, ID desc").arg(selectList(t.columns));
+  takeRows(t, sql::rows(account, text));
+  return t;
+}
+
+VoucherListTable purchaseRequisitionLines(db::Connection& account, int requisitionId) {
+  return purchaseLines(account,
+                       QStringLiteral("select AutoID, cInvCode, fQuantity as iQuantity, dArriveDate, sotype as isotype, "
+                                      "convert(nvarchar(40), sodid) as isodid, cfactorycode from PU_AppVouchs where ID = @id"),
+                       false, requisitionId);
+}
+
 VoucherListTable vouchersOf(db::Connection& account, VoucherKind kind) {
   switch (kind) {
     case VoucherKind::ReservationIn: return reservationVouchers(account);
     case VoucherKind::ProductIn: return productInVouchers(account);
+    case VoucherKind::PurchaseOrder: return purchaseOrders(account);
+    case VoucherKind::PurchaseRequisition: return purchaseRequisitions(account);
     case VoucherKind::MaterialOut: break;
   }
   return materialOutVouchers(account);
@@ -240,6 +340,8 @@ VoucherListTable voucherLinesOf(db::Connection& account, VoucherKind kind, int v
   switch (kind) {
     case VoucherKind::ReservationIn: return reservationLines(account, voucherId);
     case VoucherKind::ProductIn: return productInLines(account, voucherId);
+    case VoucherKind::PurchaseOrder: return purchaseOrderLines(account, voucherId);
+    case VoucherKind::PurchaseRequisition: return purchaseRequisitionLines(account, voucherId);
     case VoucherKind::MaterialOut: break;
   }
   return materialOutLines(account, voucherId);

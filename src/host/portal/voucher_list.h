@@ -31,9 +31,10 @@ struct VoucherListTable {
 };
 
 // The kinds of voucher the list shows: material out (rdrecord11),
-// reservation stock-in (the other-in vouchers of business type '预留入库')
-// and product in (rdrecord10, whose serials the serial archive takes).
-enum class VoucherKind { MaterialOut, ReservationIn, ProductIn };
+// reservation stock-in (the other-in vouchers of business type '预留入库'),
+// product in (rdrecord10, whose serials the serial archive takes), purchase
+// orders (Po_Pomain) and purchase requisitions (PU_AppVouch).
+enum class VoucherKind { MaterialOut, ReservationIn, ProductIn, PurchaseOrder, PurchaseRequisition };
 
 // The columns shown, in order.
 const std::vector<VoucherListColumn>& materialOutVoucherColumns();
@@ -80,6 +81,23 @@ VoucherListTable productInLines(db::Connection& account, int voucherId);
 // (cinvcode, cinvname, cinvsn) in line and serial order: what the serial archive is
 // opened on in add mode. Empty for an unknown voucher.
 QString productInSerialsXml(db::Connection& account, int voucherId);
+
+// Every purchase order: number, date, vendor (its short name, its code when
+// the account has no such vendor), business type, maker and auditor, the
+// newest date first (the highest id first within a day).
+VoucherListTable purchaseOrders(db::Connection& account);
+// The lines of the purchase order `orderId` in the order they were written:
+// item, item name, quantity, arrival date, the demand they are bought for
+// (its type by name, order code, order line and id) and the factory. Empty
+// for an unknown order.
+VoucherListTable purchaseOrderLines(db::Connection& account, int orderId);
+// Every purchase requisition: number, date, maker and auditor, in the
+// purchase orders' order.
+VoucherListTable purchaseRequisitions(db::Connection& account);
+// The lines of the requisition `requisitionId` in the order they were
+// written: item, item name, quantity, the demand and the factory, as the
+// purchase order's lines.
+VoucherListTable purchaseRequisitionLines(db::Connection& account, int requisitionId);
 
 // The vouchers and lines of a kind (the functions above).
 VoucherListTable vouchersOf(db::Connection& account, VoucherKind kind);

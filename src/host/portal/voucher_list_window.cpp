@@ -86,6 +86,9 @@ MaterialOutVoucherList::MaterialOutVoucherList(db::Connection account, QString l
   kinds_->addItem(text(QStringLiteral("Wareside.Host.Vouchers.Kind.MaterialOut")), int(VoucherKind::MaterialOut));
   kinds_->addItem(text(QStringLiteral("Wareside.Host.Vouchers.Kind.ReservationIn")), int(VoucherKind::ReservationIn));
   kinds_->addItem(text(QStringLiteral("Wareside.Serialbook.Vouchers.Kind.ProductIn")), int(VoucherKind::ProductIn));
+  kinds_->addItem(text(QStringLiteral("Wareside.Host.Vouchers.Kind.PurchaseOrder")), int(VoucherKind::PurchaseOrder));
+  kinds_->addItem(text(QStringLiteral("Wareside.Host.Vouchers.Kind.PurchaseRequisition")),
+                  int(VoucherKind::PurchaseRequisition));
   kindLabel->setBuddy(kinds_);
   choice->addWidget(kindLabel);
   choice->addWidget(kinds_);

@@ -1,0 +1,439 @@
+// The reservation command of the kitting result view. Sales and export
+// orders reserve by reservation stock-in vouchers (policy LP): one source
+// row per ticked component with usable free stock, handed to the voucher
+// maker. Production and outsourcing orders reserve by pegged locks (policy
+// PE): the free stock shown in the grid body is spread over the ticked
+// orders' material lines, order by order in the list's order and line by
+// line within an order, each taking what the lines before it left; the
+// locks are written once, and each grid row is lowered by what was placed
+// from it.
+//
+// Everything runs in one transaction on the session connection: a refusal
+// or a failed statement anywhere leaves nothing behind.
+
+#include "kitwatch/shortage/shortage_commands.h"
+
+#include "kitwatch/shortage/purchase_docs.h"
+
+#include "kitwatch/cls_vi_ziru.h"
+#include "kitwatch/session.h"
+
+#include "platform/db/recordset.h"
+#include "platform/db/text_command.h"
+#include "platform/values/quoting.h"
+#include "platform/values/values.h"
+
+#include <QLoggingCategory>
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace kitwatch {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcReservation, "wareside.kitwatch.reservation")
+
+const QString kSelCol = QStringLiteral("selcol");
+
+bool ticked(const ViewListCells& list, int row) { return list.TextMatrix(row, kSelCol) == QLatin1String("Y"); }
+
+// A refusal of the command: its text goes to the clerk as it stands.
+class Refusal : public std::runtime_error {
+ public:
+  explicit Refusal(const QString& text) : std::runtime_error(text.toStdString()), text_(text) {}
+  QString text() const { return text_; }
+
+ private:
+  QString text_;
+};
+
+[[noreturn]] void refuse(const char* key) { throw Refusal(KitText(key)); }
+
+bool anyRow(db::Connection& c, const QString& sql, const QVariantList& values) {
+  db::Recordset rs = db::openText(c, sql, db::positional(values));
+  return !rs.Eof();
+}
+
+QString freeItems(const QString& a, const QString& aPrefix, const QString& b, const QString& bPrefix) {
+  QStringList out;
+  for (int i = 1; i <= 10; ++i)
+    out << QStringLiteral("isnull(") + a + QLatin1Char('.') + aPrefix + QString::number(i) + QStringLiteral(",'')=isnull(") +
+               b + QLatin1Char('.') + bPrefix + QString::number(i) + QStringLiteral(",'')");
+  return out.join(QStringLiteral(" and "));
+}
+
+QString columnList(const QString& alias, const QString& prefix, const QString& asPrefix = QString()) {
+  QStringList out;
+  for (int i = 1; i <= 10; ++i) {
+    QString c = alias + QLatin1Char('.') + prefix + QString::number(i);
+    if (!asPrefix.isEmpty()) c += QStringLiteral(" as ") + asPrefix + QString::number(i);
+    out << c;
+  }
+  return out.join(QLatin1Char(','));
+}
+
+// What differs between production and outsourcing orders: the material
+// lines, their order lines and heads, and how a line's open quantity, key
+// and free items are named.
+struct PeggedOrderKind {
+  short demandType;
+  QString lines, orderLines, heads;
+  QString lineJoin;       // order line to material line b
+  QString headJoin;       // head mom to order line mod
+  QString lineItem;       // b's item column
+  QString lineFree;       // b's free-item prefix
+  QString lineKey;        // b's key
+  QString openQuantity;   // b's open quantity
+  QString orderCode;      // mom's code column
+  QString lineSeq;        // mod's row number
+  QString productCode;    // mod's product column
+  QString lineLinks;      // b's columns that join its order line and the grid
+  QString gridJoin;       // grid body a to material line b, null-tolerant
+};
+
+PeggedOrderKind peggedKind(short kind) {
+  if (kind == kReserveProduction) {
+    return {7,
+            QStringLiteral("mom_moallocate"),
+            QStringLiteral("mom_orderdetail"),
+            QStringLiteral("mom_order"),
+            QStringLiteral("mod.MoDId=b.MoDId"),
+            QStringLiteral("mom.MoId=mod.MoId"),
+            QStringLiteral("InvCode"),
+            QStringLiteral("Free"),
+            QStringLiteral("AllocateId"),
+            QStringLiteral("(b.Qty-isnull(b.IssQty,0))"),
+            QStringLiteral("MoCode"),
+            QStringLiteral("SortSeq"),
+            QStringLiteral("InvCode"),
+            QStringLiteral("b.MoDId, b.ComponentId"),
+            QStringLiteral("a.compopartId=b.ComponentId and isnull(a.isotype,0)=isnull(b.SoType,0) and "
+                           "isnull(a.isodid,'')=isnull(b.SoDId,'')")};
+  }
+  return {8,
+          QStringLiteral("OM_MOMaterials"),
+          QStringLiteral("OM_MODetails"),
+          QStringLiteral("OM_MOMain"),
+          QStringLiteral("mod.MODetailsID=b.MODetailsID"),
+          QStringLiteral("mom.MoId=mod.MoId"),
+          QStringLiteral("cInvCode"),
+          QStringLiteral("cFree"),
+          QStringLiteral("MOMaterialsID"),
+          QStringLiteral("(b.iQuantity-isnull(b.iSendQTY,0))"),
+          QStringLiteral("cCode"),
+          QStringLiteral("iVouchRowNo"),
+          QStringLiteral("cInvCode"),
+          QStringLiteral("b.MODetailsID"),
+          QStringLiteral("a.cInvCode=b.cInvCode and ") + freeItems(QStringLiteral("a"), QStringLiteral("cfree"),
+                                                                   QStringLiteral("b"), QStringLiteral("cfree")) +
+              QStringLiteral(" and isnull(a.isotype,0)=isnull(b.SoType,0) and isnull(a.isodid,'')=isnull(b.SoDId,'')")};
+}
+
+class ReservationRun {
+ public:
+  ReservationRun(clsQlReserv& reserv, const ShortageLists& lists, db::Connection& conn)
+      : reserv_(reserv), lists_(lists), c_(conn), grid_(ResultTable()) {}
+
+  void lp();
+  void pegged(short kind);
+
+ private:
+  QStringList ids(bool checkDemand);
+  QString idList(bool checkDemand) { return ids(checkDemand).join(QLatin1Char(',')); }
+  void dropScratch();
+  void spread(const PeggedOrderKind& k, const QString& idList);
+  // The number in the first field of the first row; 0 for none.
+  int firstRow(const QString& sql);
+  QString noDemandName();
+
+  clsQlReserv& reserv_;
+  const ShortageLists& lists_;
+  db::Connection& c_;
+  QString grid_;
+};
+
+QString ReservationRun::noDemandName() {
+  db::Recordset rs = db::openText(
+      c_, QStringLiteral("select enumname from v_aa_enum where enumtype = N'ST.Sotype' and enumcode = 0"));
+  return rs.Eof() ? QString() : values::text(rs.Fields(0).Value());
+}
+
+QStringList ReservationRun::ids(bool checkDemand) {
+  const char* refusal = nullptr;
+  const QStringList out =
+      TickedComponentIds(lists_.components, checkDemand, checkDemand ? noDemandName() : QString(), refusal);
+  if (refusal) refuse(refusal);
+  if (out.isEmpty()) refuse(kNoComponentTickedKey);
+  return out;
+}
+
+void ReservationRun::lp() {
+  const Session& s = session();
+  const bool sales = s.g_iOrderType == 0;
+  const QString t1 = sales ? QStringLiteral("SO_SOMain") : QStringLiteral("ex_order");
+  const QString t2 = sales ? QStringLiteral("SO_SODetails") : QStringLiteral("ex_orderdetail");
+  const QString code = sales ? QStringLiteral("cSoCode") : QStringLiteral("cCode");
+  const QString closer = sales ? QStringLiteral("cSCloser") : QStringLiteral("clinecloser");
+  const ViewListCells& products = lists_.products;
+  for (int row = 1; row < products.Rows(); ++row) {
+    if (!ticked(products, row)) continue;
+    const QString product = products.TextMatrix(row, QStringLiteral("cInvCode"));
+    const QString order = products.TextMatrix(row, QStringLiteral("cSoCode"));
+    db::Recordset policy =
+        db::openText(c_, QStringLiteral("select cSRPolicy from inventory where cinvcode=?"), db::positional({product}));
+    if (!policy.Eof() && values::text(policy.Fields(0).Value()).trimmed().compare(QLatin1String("PE"), Qt::CaseInsensitive) == 0)
+      refuse(kPeggedProductKey);
+    if (anyRow(c_,
+               QStringLiteral("select top 1 1 from %1 t1 inner join %2 t2 on t1.ID=t2.ID where t1.%3=? and "
+                              "t2.cInvCode=? and (isnull(t2.%4,'')<>'' or isnull(t1.cCloser,'')<>'')")
+                   .arg(t1, t2, code, closer),
+               {order, product}))
+      refuse(kOrderClosedKey);
+  }
+  const QString idText = idList(true);
+
+  QStringList nulls;
+  for (const char* c : {"cvouchtype", "cvouchcode", "cinvouchcode", "cVenCode", "cVenAbbName", "cvenname", "cvmivencode",
+                        "cVmiVenName"})
+    nulls << QStringLiteral("convert(nvarchar(60),null) as %1").arg(QLatin1String(c));
+  for (int i = 1; i <= 10; ++i) nulls << QStringLiteral("convert(nvarchar(120),null) as cbatchproperty%1").arg(i);
+  const QString sql =
+      QStringLiteral("select %1 as cWhCode, N'' as cWhName, b.cinvcode, b.cInvAddCode, b.cInvName, b.cInvStd, "
+                     "inv.cSTComUnitCode as cassunit, ComG.igrouptype, Com.cComUnitName as cinva_unit, "
+                     "Com.iChangRate as iinvexchrate, convert(nvarchar(60),null) as cbatch, convert(datetime,null) as "
+                     "dvdate, convert(datetime,null) as dmdate, 0 as iexpiratdatecalcu, convert(nvarchar(10),null) as "
+                     "cexpirationdate, convert(datetime,null) as dexpirationdate, convert(int,null) as imassdate, "
+                     "convert(smallint,null) as cmassunit, %2, %3, b.isotype, b.isodid, b.csocode, b.rowno as isoseq, "
+                     "Convert(float,b.ZYKCZYL) as bcylqty, case when isnull(Com.iChangRate,0)=0 then null else "
+                     "Convert(float,b.ZYKCZYL)/Com.iChangRate end as bcylnum, N'0' as sisotype, N'' as sisodid, N'' as "
+                     "scsocode, N'' as sisoseq from [%4] b inner join Inventory inv on b.cInvCode=inv.cInvCode left join "
+                     "ComputationUnit Com on Com.cComunitCode=inv.cSTComUnitCode left join ComputationGroup ComG on "
+                     "ComG.cGroupCode=Com.cGroupCode where Convert(float,isnull(ZYKCZYL,0))>0 and autoid in(%5) and "
+                     "inv.cSRPolicy<>'PE'")
+          .arg(values::sqlLiteral(s.g_SelWarehouse), columnList(QStringLiteral("b"), QStringLiteral("cFree")),
+               nulls.join(QLatin1Char(',')), grid_, idText);
+  db::Recordset source;
+  source.Open(sql, c_, db::adOpenStatic, db::adLockReadOnly);
+  if (source.Eof()) throw Refusal(KitText(kNoDemandRowsKey) + QLatin1Char(',') + KitText(kNothingToReserveKey));
+  source.MoveFirst();
+  QString error;
+  if (!reserv_.MakeOtherVouch(c_, true, source, error)) throw Refusal(error);
+}
+
+void ReservationRun::dropScratch() {
+  for (const QString& t : {ReservListTable(), ReservSumTable(), ReservModTable(), ReservRowsTable()})
+    c_.Execute(dropTableSql(t));
+}
+
+// The ticked orders are taken in the list's order, each from the free
+// stock the ones before it left: a line's running total counts the open
+// quantity of every line drawing on the same grid row before it (lines of
+// earlier ticked rows, then the row's own lines in line order). The whole
+// spread is a handful of statements over all orders, and the locks are
+// written once.
+void ReservationRun::pegged(short kind) {
+  const PeggedOrderKind k = peggedKind(kind);
+  dropScratch();
+  const ViewListCells& products = lists_.products;
+  QList<QVariantList> orders;
+  for (int row = 1; row < products.Rows(); ++row) {
+    if (!ticked(products, row)) continue;
+    orders << QVariantList{static_cast<int>(orders.size()) + 1, products.TextMatrix(row, QStringLiteral("cSoCode")),
+                           products.TextMatrix(row, QStringLiteral("cInvCode"))};
+  }
+  if (orders.isEmpty()) return;
+  const QString rowsTable = ReservRowsTable();
+  c_.Execute(QStringLiteral("create table %1 (RowSeq int not null, cCode nvarchar(60) null, cInvCode nvarchar(60) null)")
+                 .arg(rowsTable));
+  // In batches of a hundred rows a statement.
+  for (qsizetype from = 0; from < orders.size(); from += 100) {
+    QStringList marks;
+    QVariantList values;
+    for (qsizetype i = from; i < std::min(orders.size(), from + 100); ++i) {
+      marks << QStringLiteral("(?, ?, ?)");
+      values << orders[i];
+    }
+    db::executeText(c_, QStringLiteral("insert into %1 (RowSeq, cCode, cInvCode) values %2").arg(rowsTable, marks.join(QLatin1Char(','))),
+                    db::positional(values));
+  }
+  const QString closedOrder =
+      kind == kReserveOutsourcing
+          ? QStringLiteral("select 1 from OM_MOMain where cCode=r.cCode and isnull(cCloser,'')<>''")
+          : QStringLiteral("select 1 from mom_orderdetail mod inner join mom_order mom on mod.MoId=mom.MoId where "
+                           "isnull(mod.CloseUser,'')<>'' and mom.MoCode=r.cCode");
+  const int closedRow = firstRow(QStringLiteral("select min(r.RowSeq) from %1 r where exists (%2)").arg(rowsTable, closedOrder));
+  // No component row ticked is refused before an order is looked at.
+  const QString idText = idList(false);
+  spread(k, idText);
+  const int emptyRow = firstRow(
+      QStringLiteral("select min(r.RowSeq) from %1 r where not exists (select 1 from %2 b inner join %3 l on "
+                     "l.isodid=convert(nvarchar(40),b.%4) and l.isotype=%5 where b.RowSeq=r.RowSeq)")
+          .arg(rowsTable, ReservModTable(), ReservListTable(), k.lineKey)
+          .arg(k.demandType));
+  // The first ticked order that fails decides: closed, or given nothing.
+  if (closedRow > 0 && (emptyRow == 0 || closedRow <= emptyRow)) refuse(kOrderClosedKey);
+  if (emptyRow > 0) refuse(kNoReservDataKey);
+  QString error;
+  if (!reserv_.SavePELockInfo(c_, true, error)) throw Refusal(error);
+  // The grid rows show what is left: each is lowered by everything the list
+  // placed from it.
+  c_.Execute(QStringLiteral("update g set ZYKCZYL=Convert(float,g.ZYKCZYL)-p.placed from [%1] g inner join (select "
+                            "b.GridRow, sum(l.iquantity) as placed from %2 b inner join %3 l on "
+                            "l.isodid=convert(nvarchar(40),b.%4) and l.isotype=%5 group by b.GridRow) p on "
+                            "g.autoid=p.GridRow")
+                 .arg(grid_, ReservModTable(), ReservListTable(), k.lineKey)
+                 .arg(k.demandType));
+  dropScratch();
+}
+
+int ReservationRun::firstRow(const QString& sql) {
+  db::Recordset rs = db::openText(c_, sql);
+  return rs.Eof() ? 0 : static_cast<int>(values::wholeId(rs.Fields(0).Value()).value_or(0));
+}
+
+void ReservationRun::spread(const PeggedOrderKind& k, const QString& idText) {
+  const QString m = ReservModTable();
+  const QString l = ReservListTable();
+  // The material lines of the ticked orders' products that the ticked grid
+  // rows with free stock show, each with its order's place in the list and
+  // its grid row.
+  c_.Execute(
+      QStringLiteral("select r.RowSeq, b.%1, b.%2, %3, %4, b.SoType, b.SoDId, %5 as OpenQty, Convert(float,0) as LJQty, "
+                     "a.autoid as GridRow into %6 from %7 r inner join %8 mom on mom.%9=r.cCode inner join %10 mod on "
+                     "%11 and mod.%12=r.cInvCode inner join %13 b on %14 ")
+          .arg(k.lineKey, k.lineItem, k.lineLinks, columnList(QStringLiteral("b"), k.lineFree), k.openQuantity, m,
+               ReservRowsTable(), k.heads, k.orderCode)
+          .arg(k.orderLines, k.headJoin, k.productCode, k.lines, k.lineJoin) +
+      QStringLiteral("inner join Inventory inv on b.%1=inv.cInvCode inner join [%2] a on %3 where "
+                     "Convert(float,isnull(a.ZYKCZYL,0))>0 and inv.cSRPolicy='PE' and a.autoid in(%4)")
+          .arg(k.lineItem, grid_, k.gridJoin, idText));
+  // The running total: the open quantity of the lines before it on the same
+  // grid row. Indexed by grid row, each line reads its grid row's lines only
+  // rather than the whole spread (which made the spread grow with its square).
+  c_.Execute(QStringLiteral("create index IX_%1_GridRow on %1 (GridRow, RowSeq)").arg(m));
+  c_.Execute(QStringLiteral("update %1 set LJQty=isnull((select sum(c.OpenQty) from %1 c where c.GridRow=%1.GridRow and "
+                            "(c.RowSeq<%1.RowSeq or (c.RowSeq=%1.RowSeq and c.%2<%1.%2))),0)")
+                 .arg(m, k.lineKey));
+  QStringList frees;
+  for (int i = 1; i <= 10; ++i)
+    frees << QStringLiteral("isnull(cur.cFree%1,'')=isnull(b.").arg(i) + k.lineFree + QString::number(i) +
+                 QStringLiteral(",'')");
+  // Each line takes its whole open quantity while the free stock left after
+  // the earlier lines covers it, else what is left, never below 0.
+  const QString free = QStringLiteral("Convert(float,a.ZYKCZYL)");
+  const QString share = QStringLiteral("(CASE WHEN %1-b.LJQty-b.OpenQty>=0 then b.OpenQty when %1<b.LJQty then 0 else "
+                                       "%1-b.LJQty end)")
+                            .arg(free);
+  c_.Execute(
+      QStringLiteral(
+          "select %1 as cWhCode, 0 as itype, cur.ItemId as itemid, b.%2 as cInvCode, convert(nvarchar(60),null) as cbatch, "
+          "convert(datetime,null) as dvdate, convert(datetime,null) as dmdate, 0 as iexpiratdatecalcu, "
+          "convert(nvarchar(10),null) as cexpirationdate, convert(datetime,null) as dexpirationdate, convert(int,null) "
+          "as imassdate, convert(smallint,null) as cmassunit, %3, convert(nvarchar(20),null) as cvmivencode, %4 as "
+          "isotype, convert(nvarchar(40),b.%5) as isodid, mom.%6 as csocode, mod.%7 as isoseq, %8 as iquantity, case "
+          "when isnull(ComG.igrouptype,0)=2 and isnull(Com.iChangRate,0)<>0 then %8/Com.iChangRate else null end as "
+          "inum, convert(datetime,null) as denddate into %9 from %10 b inner join Inventory inv on b.%2=inv.cInvCode "
+          "left join ComputationUnit Com on Com.cComunitCode=inv.cSTComUnitCode left join ComputationGroup ComG on "
+          "ComG.cGroupCode=Com.cGroupCode ")
+          .arg(values::sqlLiteral(session().g_SelWarehouse), k.lineItem,
+               columnList(QStringLiteral("b"), k.lineFree, QStringLiteral("cFree")))
+          .arg(k.demandType)
+          .arg(k.lineKey, k.orderCode, k.lineSeq, share, l)
+          .arg(m) +
+      QStringLiteral("left join %1 mod on %2 left join %3 mom on %4 inner join [%5] a on a.autoid=b.GridRow inner "
+                     "join (select distinct ItemId,cinvcode,%6 from currentstock where cinvcode in (select %7 from %9)) cur on "
+                     "cur.cInvCode=b.%7 and %8 "
+                     "where Convert(float,isnull(a.ZYKCZYL,0))>0")
+          .arg(k.orderLines, k.lineJoin, k.heads, k.headJoin, grid_,
+               columnList(QStringLiteral("currentstock"), QStringLiteral("cFree"), QStringLiteral("cFree")), k.lineItem,
+               frees.join(QStringLiteral(" and ")), m));
+  c_.Execute(QStringLiteral("delete %1 where iquantity=0").arg(l));
+  QStringList sumFrees, groupFrees;
+  for (int i = 1; i <= 10; ++i) {
+    sumFrees << QStringLiteral("isnull(cfree%1,'') as cfree%1").arg(i);
+    groupFrees << QStringLiteral("isnull(cfree%1,'')").arg(i);
+  }
+  c_.Execute(QStringLiteral(
+                 "select cwhcode,cinvcode,itemid,isnull(cbatch,'') as cbatch,isnull(cvmivencode,'') as cvmivencode,"
+                 "isnull(iSotype,0) as isotype,isnull(iSoDID,'') as isodid,%1,max(dvdate) as dvdate,max(dmdate) as "
+                 "dmdate,max(imassdate) as imassdate,max(cmassunit) as cmassunit,max(iExpiratDateCalcu) as "
+                 "iExpiratDateCalcu,max(cExpirationdate) as cExpirationdate,max(dexpirationdate) as dexpirationdate,"
+                 "sum(isnull(iquantity,0)) as iquantity,sum(isnull(inum,0)) as inum into %2 from %3 group by cwhcode,"
+                 "cinvcode,itemid,isnull(cbatch,''),isnull(cvmivencode,''),isnull(iSotype,0),isnull(iSoDID,''),%4")
+                 .arg(sumFrees.join(QLatin1Char(',')), ReservSumTable(), l, groupFrees.join(QLatin1Char(','))));
+}
+
+}  // namespace
+
+QStringList TickedComponentIds(const ViewListCells& components, bool checkDemand, const QString& noDemandName,
+                               const char*& refusalKey) {
+  refusalKey = nullptr;
+  QStringList out;
+  const QString noDemandText = KitText(kNoDemandNameKey);
+  for (int row = 2; row < components.Rows(); ++row) {
+    if (!ticked(components, row)) continue;
+    if (checkDemand) {
+      const QString type = components.TextMatrix(row, QStringLiteral("cstype")).trimmed();
+      if (type.isEmpty() || type == noDemandText || (!noDemandName.isEmpty() && type == noDemandName)) {
+        refusalKey = kNoDemandTypeKey;
+        return {};
+      }
+    }
+    const QString cell = components.TextMatrix(row, QStringLiteral("AutoID"));
+    const std::optional<qlonglong> id = values::wholeId(cell);
+    if (!id) throw std::runtime_error("The component list's row " + std::to_string(row) + " has no row key.");
+    out << QString::number(*id);
+  }
+  return out;
+}
+
+bool MakeReservation(clsQlReserv& reserv, const ShortageLists& lists, short& kind, QString& sErr) {
+  Session& s = session();
+  if (!s.g_Conn) {
+    sErr = QStringLiteral("The kitting session has no connection.");
+    return false;
+  }
+  if (s.g_SelWarehouse.trimmed().isEmpty()) {
+    // The view offers the command only for a run over one warehouse.
+    sErr = QStringLiteral("The reservation needs the one warehouse the kitting run was made for.");
+    return false;
+  }
+  db::Connection& c = *s.g_Conn;
+  bool begun = false;
+  try {
+    c.BeginTrans();
+    begun = true;
+    ReservationRun run(reserv, lists, c);
+    if (kind == kReserveProduction || kind == kReserveOutsourcing) run.pegged(kind);
+    else run.lp();
+    c.CommitTrans();
+    return true;
+  } catch (const Refusal& r) {
+    sErr = r.text();
+  } catch (const std::exception& e) {
+    sErr = QString::fromStdString(e.what());
+    qCWarning(lcReservation) << "the reservation failed:" << sErr;
+  }
+  if (begun) {
+    try {
+      c.RollbackTrans();
+    } catch (const std::exception& e) {
+      qCWarning(lcReservation) << "rolling the reservation back failed:" << e.what();
+    }
+  }
+  return false;
+}
+
+bool KitShortageCommands::MakeReservation(const ShortageLists& lists, short& kind, QString& sErr) {
+  if (!reserv_.Login()) reserv_.setLogin(session().g_SysLogin);
+  return kitwatch::MakeReservation(reserv_, lists, kind, sErr);
+}
+
+void KitShortageCommands::CreatePurchaseDoc(const ShortageLists& lists, short& kind) {
+  kitwatch::CreatePurchaseDoc(lists.components, kind);
+}
+
+void registerShortageCommands() { setShortageCommands(std::make_shared<KitShortageCommands>()); }
+
+}  // namespace kitwatch

@@ -1,0 +1,374 @@
+#include "kitwatch/shortage/purchase_docs.h"
+
+#include "kitwatch/session.h"
+#include "kitwatch/shortage/voucher_numbering.h"
+
+#include "hostapi/login.h"
+#include "hostapi/purchasing.h"
+#include "platform/com/object.h"
+#include "platform/db/recordset.h"
+#include "platform/db/text_command.h"
+#include "platform/values/values.h"
+#include "platform/xml/dom.h"
+
+#include <QLoggingCategory>
+
+#include <optional>
+#include <stdexcept>
+
+namespace kitwatch {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcPurchaseDocs, "wareside.kitwatch.purchase")
+
+const QString kGeneralPurchase = QString::fromUtf16(u"普通采购");
+const QString kRmb = QString::fromUtf16(u"人民币");
+
+db::Connection& kitConnection() {
+  Session& s = session();
+  if (!s.g_Conn) throw std::runtime_error("The kitting session has no connection.");
+  return *s.g_Conn;
+}
+
+std::shared_ptr<hostapi::VelaLogin> kitLogin() {
+  const std::shared_ptr<hostapi::VelaLogin> login = session().g_SysLogin ? session().g_SysLogin->OldLogin() : nullptr;
+  if (!login) throw std::runtime_error("The kitting session has no login.");
+  return login;
+}
+
+// A ticked component row with a net shortage above 0.
+bool shortRow(const ViewListCells& list, int row) {
+  return list.TextMatrix(row, QStringLiteral("selcol")) == QLatin1String("Y") &&
+         values::val(list.TextMatrix(row, QStringLiteral("JXQL"))) > 0;
+}
+
+// The purchase unit of an item: its code and rate, when it has one with a
+// rate other than 0.
+struct PurchaseUnit {
+  QString unit;
+  double rate = 0;
+  QString trackStyle = QStringLiteral("0");
+  bool found = false;
+  bool usable() const { return !unit.isEmpty() && rate != 0; }
+};
+
+PurchaseUnit purchaseUnit(const QString& code, bool withTrackStyle) {
+  PurchaseUnit u;
+  db::Recordset rs = db::openText(
+      kitConnection(),
+      withTrackStyle
+          ? QStringLiteral("select inventory.cGroupCode,cPUComUnitCode,iChangRate,irequiretrackstyle from inventory inner "
+                           "join inventory_sub on inventory.cinvcode=inventory_sub.cinvsubcode left join ComputationUnit "
+                           "on cPUComUnitCode=ComputationUnit.cComUnitCode where cInvCode=?")
+          : QStringLiteral("select inventory.cGroupCode,cPUComUnitCode,iChangRate from inventory inner join "
+                           "ComputationUnit on cPUComUnitCode=ComputationUnit.cComUnitCode where cInvCode=?"),
+      db::positional({code}));
+  if (rs.Eof()) return u;
+  u.found = true;
+  u.unit = values::text(rs.Fields(1).Value());
+  u.rate = values::toNumber(values::text(rs.Fields(2).Value())).value_or(0);
+  if (withTrackStyle) {
+    const QString style = values::text(rs.Fields(3).Value());
+    u.trackStyle = style.isEmpty() ? QStringLiteral("0") : style;
+  }
+  return u;
+}
+
+// The demand type code of a demand type's name; 0 when none has the name.
+short demandTypeOf(const QString& name) {
+  db::Recordset rs = db::openText(kitConnection(),
+                                  QStringLiteral("select EnumCode from v_aa_enum where EnumType like 'EnumSoType' and "
+                                                 "EnumName=?"),
+                                  db::positional({name}));
+  return rs.Eof() ? short(0) : static_cast<short>(values::wholeId(rs.Fields(0).Value()).value_or(0));
+}
+
+QString amountText(double x) { return QString::number(values::roundHalfEven(x, 2), 'f', 2); }
+
+// Signs the login into the purchasing system for as long as it lives, and
+// back into the stock system on every way out.
+class PurchasingSignIn {
+ public:
+  explicit PurchasingSignIn(std::shared_ptr<hostapi::VelaLogin> login) : login_(std::move(login)) {
+    login_->Login(QStringLiteral("PU"));
+  }
+  ~PurchasingSignIn() { login_->Login(QStringLiteral("ST")); }
+  PurchasingSignIn(const PurchasingSignIn&) = delete;
+  PurchasingSignIn& operator=(const PurchasingSignIn&) = delete;
+
+ private:
+  std::shared_ptr<hostapi::VelaLogin> login_;
+};
+
+xml::Node appendRow(xml::DomDocument& doc) {
+  xml::Node data = doc.selectSingleNode(QStringLiteral("//rs:data"));
+  if (!data) throw std::runtime_error("The list document has no data element.");
+  return data.appendChild(doc.createElement(QStringLiteral("z:row")));
+}
+
+xml::DomDocument emptyDocument(const char* table) {
+  db::Recordset rs = db::openText(kitConnection(), QStringLiteral("select *,'' as editprop from %1 where 1>2")
+                                                       .arg(QLatin1String(table)));
+  xml::DomDocument doc;
+  rs.Save(doc);
+  return doc;
+}
+
+// The chosen factory of the query: its one code, else empty.
+QString chosenFactory() {
+  const QString cond = session().sFactoryCond.trimmed();
+  if (cond.isEmpty()) return QString();
+  const QStringList pieces = cond.split(QLatin1Char(','));
+  if (pieces.size() != 1) return QString();
+  return QString(pieces.first()).remove(QStringLiteral("N'")).remove(QLatin1Char('\'')).trimmed();
+}
+
+}  // namespace
+
+QString oneFactoryText() { return QString::fromUtf16(u"请在查询时选择一个明确的工厂后再生成单据!"); }
+
+QString ShortageSodid(short soType, const QString& code, int line) {
+  QString sql;
+  switch (soType) {
+    case 1:
+      sql = QStringLiteral("select isosid from so_soDetails where cSoCode=? and iRowNo=?");
+      break;
+    case 2:
+      sql = QStringLiteral("select ForecastDId from v_mps_forecast where FoCode=? and FoSeq=?");
+      break;
+    case 3:
+      sql = QStringLiteral("select a.autoid from ex_orderdetail a inner join ex_order b on a.id=b.id where b.ccode=? and "
+                           "a.iRowNo=?");
+      break;
+    case 4:
+    case 5:
+    case 6:
+      return code;
+    default:
+      return QString();
+  }
+  db::Recordset rs = db::openText(kitConnection(), sql, db::positional({code, line}));
+  return rs.Eof() ? QString() : values::text(rs.Fields(0).Value());
+}
+
+bool IsPurchasedInv(const QString& code) {
+  db::Recordset rs = db::openText(
+      kitConnection(), QStringLiteral("select cinvcode from inventory with (nolock) where cinvcode=? AND isnull(bPurchase,0)=1"),
+      db::positional({code}));
+  return !rs.Eof();
+}
+
+bool MakePurchaseOrder(const ViewListCells& components, QString& sErr) {
+  try {
+    const std::shared_ptr<hostapi::VelaLogin> login = kitLogin();
+    const QString day = login->CurDate();
+    const QMap<QString, QString> fields{{QStringLiteral("dPODate"), day}, {QStringLiteral("cMaker"), login->cUserName()}};
+    QString number, numberError;
+    if (!GetVoucherNoOnConn(day, QStringLiteral("88"), numberError, number, nullptr, false, false, 0, fields) ||
+        number.isEmpty()) {
+      qCWarning(lcPurchaseDocs) << "no purchase order number:" << numberError;
+      sErr = KitText(kNoNumberKey);
+      return false;
+    }
+    auto context = com::create<hostapi::HostApiContext>(QString::fromUtf16(hostapi::kHostApiContextClassName));
+    context->Login(login);
+    context->setValue(QStringLiteral("VoucherType"), QStringLiteral("1"));
+    context->setValue(QStringLiteral("bPositive"), QStringLiteral("True"));
+    context->setValue(QStringLiteral("sBillType"), QString());
+    context->setValue(QStringLiteral("sBusType"), kGeneralPurchase);
+    auto broker = com::create<hostapi::HostApiBroker>(QString::fromUtf16(hostapi::kHostApiBrokerClassName));
+    if (!broker->Open(QString::fromLatin1(hostapi::kPurchaseOrderSaveService), context))
+      throw std::runtime_error("The business API has no purchase order service.");
+
+    long maxId = 0;
+    const std::optional<qlonglong> poid = values::wholeId(GetMaxIds(QStringLiteral("Pomain"), maxId));
+    if (!poid) throw std::runtime_error("No id could be reserved for the purchase order.");
+    hostapi::HostApiBusinessObject& head = broker->BusinessObject(QStringLiteral("DomHead"));
+    head.setRowCount(1);
+    head.setField(0, QStringLiteral("poid"), *poid);
+    head.setField(0, QStringLiteral("cbustype"), 1);
+    head.setField(0, QStringLiteral("dpodate"), day);
+    head.setField(0, QStringLiteral("cpoid"), number);
+    head.setField(0, QStringLiteral("cexch_name"), kRmb);
+    head.setField(0, QStringLiteral("nflat"), QStringLiteral("1"));
+    head.setField(0, QStringLiteral("cmaker"), login->cUserName());
+    {
+      db::Recordset vendor =
+          db::openText(kitConnection(), QStringLiteral("select top 1 cVenCode,cVenAbbName from vendor order by cVenCode"));
+      head.setField(0, QStringLiteral("cvencode"), vendor.Eof() ? QString() : values::text(vendor.Fields(0).Value()));
+      head.setField(0, QStringLiteral("cvenabbname"), vendor.Eof() ? QString() : values::text(vendor.Fields(1).Value()));
+    }
+    head.setField(0, QStringLiteral("itaxrate"), PurchaseTaxRate());
+    head.setField(0, QStringLiteral("ufts"), QString());
+    head.setField(0, QStringLiteral("idiscounttaxtype"), 0);
+
+    hostapi::HostApiBusinessObject& body = broker->BusinessObject(QStringLiteral("domBody"));
+    for (int row = 2; row < components.Rows(); ++row) {
+      if (!shortRow(components, row)) continue;
+      const QString code = components.TextMatrix(row, QStringLiteral("cInvCode"));
+      const QString quantity = components.TextMatrix(row, QStringLiteral("JXQL"));
+      const std::optional<qlonglong> id = values::wholeId(GetMaxIds(QStringLiteral("Pomain"), maxId));
+      if (!id) throw std::runtime_error("No id could be reserved for a purchase order line.");
+      const int r = body.AppendRow();
+      body.setField(r, QStringLiteral("id"), QString::number(*id));
+      body.setField(r, QStringLiteral("cinvcode"), code);
+      body.setField(r, QStringLiteral("iquantity"), quantity);
+      const PurchaseUnit unit = purchaseUnit(code, false);
+      if (unit.usable()) {
+        body.setField(r, QStringLiteral("cunitid"), unit.unit);
+        body.setField(r, QStringLiteral("iinvexchrate"), unit.rate);
+        body.setField(r, QStringLiteral("inum"), amountText(values::val(quantity) / unit.rate));
+      }
+      body.setField(r, QStringLiteral("darrivedate"), day);
+      body.setField(r, QStringLiteral("ipertaxrate"), QStringLiteral("17"));
+      body.setField(r, QStringLiteral("poid"), *poid);
+      body.setField(r, QStringLiteral("bgsp"), 0);
+      body.setField(r, QStringLiteral("editprop"), QStringLiteral("A"));
+      for (int i = 1; i <= 10; ++i) {
+        const QString free = components.TextMatrix(row, QStringLiteral("cFree%1").arg(i));
+        if (!free.isEmpty()) body.setField(r, QStringLiteral("cfree%1").arg(i), free);
+      }
+      const short type = demandTypeOf(components.TextMatrix(row, QStringLiteral("cstype")));
+      body.setField(r, QStringLiteral("iordertype"), type);
+      body.setField(r, QStringLiteral("sotype"), type);
+      const QString order = components.TextMatrix(row, QStringLiteral("csocode"));
+      const QString seq = components.TextMatrix(row, QStringLiteral("rowno"));
+      if (!order.isEmpty()) body.setField(r, QStringLiteral("csoordercode"), order);
+      if (!seq.isEmpty()) body.setField(r, QStringLiteral("iorderseq"), seq);
+      // The demand line by the row's own demand type, not always a sales line.
+      const QString line = ShortageSodid(type, order, static_cast<int>(values::val(seq)));
+      if (!line.isEmpty()) {
+        body.setField(r, QStringLiteral("iorderdid"), line);
+        body.setField(r, QStringLiteral("SoDId"), line);
+      }
+    }
+    if (body.RowCount() == 0) {
+      sErr = KitText(kNoShortageKey);
+      return false;
+    }
+    broker->setParameter(QStringLiteral("VoucherState"), 2);
+    broker->setParameter(QStringLiteral("CurDom"), QString());
+    broker->setParameter(QStringLiteral("UserMode"), 0);
+    if (!broker->Invoke()) {
+      // Every failed invoke is a failure, whatever its result code.
+      sErr = broker->ErrorText();
+      if (sErr.isEmpty()) sErr = QStringLiteral("The purchase order was not saved (result %1).").arg(broker->ResultCode());
+      return false;
+    }
+    const QString returned = values::text(broker->ReturnValue());
+    if (!returned.isEmpty()) {
+      sErr = returned;
+      return false;
+    }
+    return true;
+  } catch (const std::exception& e) {
+    sErr = QString::fromStdString(e.what());
+    return false;
+  }
+}
+
+bool MakePurchaseRequisition(const ViewListCells& components, QString& sErr) {
+  std::optional<PurchasingSignIn> signIn;
+  try {
+    std::shared_ptr<hostapi::VelaLogin> login = kitLogin();
+    auto pu = com::create<hostapi::VoucherCOPU>(QString::fromUtf16(hostapi::kVoucherCOPUClassName));
+    signIn.emplace(login);
+    db::Connection& conn = kitConnection();
+    QString why;
+    if (!pu->Init(0, login, conn, QVariant(), true, QStringLiteral("27"), kGeneralPurchase, why))
+      throw std::runtime_error(why.toStdString());
+    pu->setbOutTrans(false);
+    const QString day = login->CurDate();
+    const QString dayAttribute = day + QStringLiteral("T00:00:00");
+
+    xml::DomDocument head = emptyDocument("pu_Apphead");
+    long maxId = 0;
+    const QString id = GetMaxIds(QStringLiteral("PuApp"), maxId);
+    if (id.isEmpty()) throw std::runtime_error("No id could be reserved for the purchase requisition.");
+    xml::Node h = appendRow(head);
+    h.setAttribute(u"id", id);
+    h.setAttribute(u"ddate", dayAttribute);
+    h.setAttribute(u"cmaker", login->cUserName());
+    h.setAttribute(u"ccode", QString());
+    h.setAttribute(u"cbustype", kGeneralPurchase);
+    h.setAttribute(u"ufts", QString());
+    QString number = QString::number(maxId);
+    if (!pu->GetVoucherNO(head, QStringLiteral("27"), sErr, number)) return false;
+    h.setAttribute(u"ccode", number);
+
+    xml::DomDocument body = emptyDocument("pu_appbody");
+    QString factory;
+    const std::shared_ptr<hostapi::Account> account =
+        session().g_Account ? session().g_Account
+                            : (session().g_SysLogin ? session().g_SysLogin->GetAccount() : nullptr);
+    // An account that does not say has one factory.
+    const QString multiFactory = account ? values::text(account->AccountInfo(QStringLiteral("AAMultiFactoryEnabled")))
+                                         : QString();
+    if (!multiFactory.isEmpty() && values::toBool(multiFactory)) {
+      factory = chosenFactory();
+      if (factory.isEmpty()) {
+        sErr = oneFactoryText();
+        return false;
+      }
+    }
+    const double taxRate = PurchaseTaxRate();
+    const int rows = components.Rows();
+    int lineNo = 1;
+    for (int row = 2; row < rows; ++row) {
+      if (!shortRow(components, row)) continue;
+      const QString code = components.TextMatrix(row, QStringLiteral("cInvCode"));
+      if (!IsPurchasedInv(code)) continue;
+      const QString quantity = components.TextMatrix(row, QStringLiteral("JXQL"));
+      xml::Node line = appendRow(body);
+      line.setAttribute(u"cinvcode", code);
+      const PurchaseUnit unit = purchaseUnit(code, true);
+      if (unit.found) line.setAttribute(u"irequiretrackstyle", unit.trackStyle);
+      line.setAttribute(u"fquantity", quantity);
+      line.setAttribute(u"ivouchrowno", QString::number(lineNo++));
+      if (unit.usable()) {
+        line.setAttribute(u"cunitid", unit.unit);
+        line.setAttribute(u"fnum", amountText(values::val(quantity) / unit.rate));
+        line.setAttribute(u"iinvexchrate", QString::number(unit.rate, 'g', 15));
+      }
+      line.setAttribute(u"drequirdate", dayAttribute);
+      line.setAttribute(u"cexch_name", kRmb);
+      line.setAttribute(u"iexchrate", QStringLiteral("1"));
+      line.setAttribute(u"ipertaxrate", QString::number(taxRate, 'g', 15));
+      line.setAttribute(u"editprop", QStringLiteral("A"));
+      for (int i = 1; i <= 10; ++i) {
+        const QString free = components.TextMatrix(row, QStringLiteral("cFree%1").arg(i));
+        if (!free.isEmpty()) line.setAttribute(QStringLiteral("cfree%1").arg(i), free);
+      }
+      const short type = demandTypeOf(components.TextMatrix(row, QStringLiteral("cstype")));
+      line.setAttribute(u"sotype", QString::number(type));
+      const QString order = components.TextMatrix(row, QStringLiteral("csocode"));
+      const double seq = values::val(components.TextMatrix(row, QStringLiteral("rowno")));
+      if (!order.isEmpty()) line.setAttribute(u"csocode", order);
+      if (seq != 0) line.setAttribute(u"irowno", components.TextMatrix(row, QStringLiteral("rowno")));
+      const QString sodid = ShortageSodid(type, order, static_cast<int>(seq));
+      if (!sodid.isEmpty()) line.setAttribute(u"sodid", sodid);
+      if (!factory.isEmpty()) line.setAttribute(u"cfactorycode", factory);
+    }
+    if (lineNo == 1) {
+      sErr.clear();
+      return false;
+    }
+    QString reserved;
+    sErr = pu->VoucherSave(head, body, 2, reserved);
+    return sErr.isEmpty();
+  } catch (const std::exception& e) {
+    sErr = QString::fromStdString(e.what());
+    return false;
+  }
+}
+
+void CreatePurchaseDoc(const ViewListCells& components, short kind) {
+  QString error;
+  const bool order = kind == 1;
+  const bool ok = order ? MakePurchaseOrder(components, error) : MakePurchaseRequisition(components, error);
+  if (ok) ShowHostMessage(KitText(order ? kOrderMadeKey : kRequisitionMadeKey));
+  else if (!error.isEmpty()) ShowHostMessage(error);
+}
+
+}  // namespace kitwatch

@@ -1,0 +1,274 @@
+// The reservation command of the kitting view over a real grid body: the
+// spread of free stock over an order's material lines (a table of cases),
+// two ordered products sharing one free stock, outsourcing lines with free
+// items, the refusals of the LP path in their order, a reservation stock-in
+// voucher, and the empty list's refusal.
+
+#include "shortage_fixture.h"
+
+#include "kitwatch/cls_vi_ziru.h"
+#include "kitwatch/session.h"
+#include "kitwatch/shortage/shortage_commands.h"
+#include "support/print_qstring.h"
+
+namespace kittest {
+namespace {
+
+using kitwatch::ReservListTable;
+using kitwatch::ResultTable;
+
+class KitReservation : public ShortageFixture {
+ protected:
+  // Material lines of production order `mo` for A, in line order.
+  void moLines(const char* mo, std::initializer_list<double> open) {
+    int seq = 1;
+    for (double q : open) {
+      exec(QStringLiteral("insert into mom_moallocate (MoDId, SortSeq, ComponentId, InvCode, Qty, IssQty, SoType) select "
+                          "d.MoDId, ?, ?, 'KW34A', ?, 0, 0 from mom_orderdetail d inner join mom_order m on d.MoId = "
+                          "m.MoId where m.MoCode = ?"),
+           {seq++, kA, q, QString::fromLatin1(mo)});
+    }
+  }
+  // The locks of A: quantity per material line, in line order.
+  QString locks() {
+    return rows(QStringLiteral("select iSoType, iQuantity from ST_PELockedDetail where cInvCode = 'KW34A' order by "
+                               "convert(int, isodid)"));
+  }
+  QString stockOfA() {
+    return rows(QStringLiteral("select iQuantity, ipeqty from CurrentStock where ItemId = ? and cWhCode = 'KW1' and "
+                               "isotype = 0")
+                    .replace(QStringLiteral("?"), QString::number(kA)));
+  }
+  QString freeShown(int partId) {
+    return first(QStringLiteral("select Convert(float, ZYKCZYL) from %1 where compopartId = ?").arg(ResultTable()),
+                 {partId});
+  }
+};
+
+struct SpreadCase {
+  double free;
+  const char* locks;
+  const char* stock;  // free, locked afterwards (of 200)
+  const char* left;   // the free stock the grid shows afterwards
+};
+
+TEST_F(KitReservation, FreeStockSpreadsOverTheOrdersMaterialLinesInLineOrder) {
+  const SpreadCase cases[] = {
+      {60, "7|30\n7|30", "140|60", "0"},
+      {100, "7|30\n7|50", "120|80", "20"},
+      {20, "7|20", "180|20", "0"},
+  };
+  runEngine(1);
+  moLines("KWMO1", {30, 50});
+  product(QStringLiteral("KWMO1"), QStringLiteral("KW34P1"));
+  component(gridRow(kA), QStringLiteral("无"));
+  for (const SpreadCase& c : cases) {
+    SCOPED_TRACE(c.free);
+    exec(QStringLiteral("delete from ST_PELockedDetail where cInvCode = 'KW34A'"));
+    exec(QStringLiteral("delete from ST_PELockedSum where cinvcode = 'KW34A'"));
+    setStock(200);
+    setFree(kA, c.free);
+    QString error;
+    ASSERT_TRUE(reserve(kitwatch::kReserveProduction, error)) << error.toStdString();
+    EXPECT_EQ(locks(), QString::fromUtf8(c.locks));
+    EXPECT_EQ(stockOfA(), QString::fromUtf8(c.stock));
+    EXPECT_EQ(freeShown(kA).toDouble(), QString::fromUtf8(c.left).toDouble());
+    // The lock total of each line holds what its detail holds.
+    EXPECT_EQ(rows(QStringLiteral("select iquantity from ST_PELockedSum where cinvcode = 'KW34A' and isotype = 7 order "
+                                  "by convert(int, isodid)")),
+              rows(QStringLiteral("select iQuantity from ST_PELockedDetail where cInvCode = 'KW34A' order by "
+                                  "convert(int, isodid)")));
+  }
+}
+
+TEST_F(KitReservation, TheNextOrderSpreadsOnlyWhatTheOneBeforeLeft) {
+  runEngine(1);
+  moLines("KWMO1", {30, 50});
+  moLines("KWMO2", {40});
+  // The material lines of both orders are for the grid's one row of A.
+  product(QStringLiteral("KWMO1"), QStringLiteral("KW34P1"));
+  product(QStringLiteral("KWMO2"), QStringLiteral("KW34P1"));
+  component(gridRow(kA), QStringLiteral("无"));
+  setStock(100);
+  setFree(kA, 100);
+  QString error;
+  ASSERT_TRUE(reserve(kitwatch::kReserveProduction, error)) << error.toStdString();
+  EXPECT_EQ(locks(), QStringLiteral("7|30\n7|50\n7|20"));
+  EXPECT_EQ(stockOfA(), QStringLiteral("0|100"));
+  EXPECT_EQ(freeShown(kA).toDouble(), 0.0);
+}
+
+TEST_F(KitReservation, OutsourcingLinesMatchTheGridRowsFreeItems) {
+  runEngine(4);
+  exec(QStringLiteral("insert into OM_MOMaterials (MoDetailsID, MoID, cInvCode, cFree1, iQuantity, iSendQTY, SoType) "
+                      "select d.MODetailsID, d.MOID, 'KW34A', f.free1, f.qty, f.sent, 0 from OM_MODetails d cross join "
+                      "(select convert(nvarchar(20), null) as free1, 30 as qty, 5 as sent, 1 as seq union all select "
+                      "N'RED', 50, 0, 2 union all select null, 20, 0, 3) f where d.cInvCode = 'KW34P1' order by f.seq"));
+  product(QStringLiteral("KWOM1"), QStringLiteral("KW34P1"));
+  component(gridRow(kA), QStringLiteral("无"));
+  setStock(200);
+  setFree(kA, 40);
+  QString error;
+  ASSERT_TRUE(reserve(kitwatch::kReserveOutsourcing, error)) << error.toStdString();
+  // The red line is another item variant: it takes nothing; the open 25 of
+  // the first line and the rest 15 for the third.
+  EXPECT_EQ(locks(), QStringLiteral("8|25\n8|15"));
+  EXPECT_EQ(freeShown(kA).toDouble(), 0.0);
+}
+
+TEST_F(KitReservation, PeggedRunsWithoutATickedProductRowWriteNothing) {
+  runEngine(1);
+  moLines("KWMO1", {30});
+  product(QStringLiteral("KWMO1"), QStringLiteral("KW34P1"), false);
+  component(gridRow(kA), QStringLiteral("无"));
+  setStock(200);
+  setFree(kA, 60);
+  QString error;
+  EXPECT_TRUE(reserve(kitwatch::kReserveProduction, error)) << error.toStdString();
+  EXPECT_EQ(locks(), QString());
+}
+
+TEST_F(KitReservation, ARunOverSeveralWarehousesReservesNothing) {
+  runEngine(1);
+  moLines("KWMO1", {30});
+  product(QStringLiteral("KWMO1"), QStringLiteral("KW34P1"));
+  component(gridRow(kA), QStringLiteral("无"));
+  setStock(200);
+  setFree(kA, 60);
+  kitwatch::session().g_SelWarehouse.clear();
+  QString error;
+  EXPECT_FALSE(reserve(kitwatch::kReserveProduction, error));
+  EXPECT_FALSE(error.isEmpty());
+  EXPECT_EQ(locks(), QString());
+}
+
+struct PeggedRefusal {
+  const char* name;
+  const char* setup;  // a statement run before, or ""
+  double free;
+  bool tickComponent;
+  const char* error;
+};
+
+TEST_F(KitReservation, PeggedRefusalsLeaveNothing) {
+  const PeggedRefusal cases[] = {
+      {"closed line", "update mom_orderdetail set CloseUser = 'x' where InvCode = 'KW34P1'", 60, true,
+       "Vela.Rb.Zr_Kitwatch.Msg260"},
+      {"no component ticked", "", 60, false, "Vela.Rb.Zr_Kitwatch.Msg200"},
+      {"no free stock shown", "", 0, true, "Vela.Rb.Zr_Kitwatch.Msg220"},
+      {"more than the stock holds", "", 80, true, "Vela.ST.V870.00490"},
+  };
+  runEngine(1);
+  moLines("KWMO1", {30, 50});
+  product(QStringLiteral("KWMO1"), QStringLiteral("KW34P1"));
+  for (const PeggedRefusal& c : cases) {
+    SCOPED_TRACE(c.name);
+    setStock(60);
+    setFree(kA, c.free);
+    components_ = ListCells(2);
+    component(gridRow(kA), QStringLiteral("无"), c.tickComponent);
+    if (*c.setup) exec(QString::fromUtf8(c.setup));
+    const QString gridBefore = rows(QStringLiteral("select autoid, ZYKCZYL from %1 order by autoid").arg(ResultTable()));
+    QString error;
+    EXPECT_FALSE(reserve(kitwatch::kReserveProduction, error));
+    EXPECT_TRUE(error.contains(QString::fromUtf8(c.error))) << error.toStdString();
+    EXPECT_EQ(locks(), QString());
+    EXPECT_EQ(stockOfA(), QStringLiteral("60|0"));
+    EXPECT_EQ(rows(QStringLiteral("select autoid, ZYKCZYL from %1 order by autoid").arg(ResultTable())), gridBefore);
+    exec(QStringLiteral("update mom_orderdetail set CloseUser = null where InvCode = 'KW34P1'"));
+  }
+}
+
+struct LPRefusal {
+  const char* name;
+  const char* productCode;
+  bool closed;
+  bool tick;
+  int part;
+  const char* cstype;
+  const char* error;
+};
+
+TEST_F(KitReservation, SalesRefusalsComeInTheirOrder) {
+  const LPRefusal cases[] = {
+      {"pegged product first", "KW34A", true, true, kB, "", "Vela.Rb.Zr_Kitwatch.Msg250"},
+      {"closed order next", "KW34P1", true, true, kB, "", "Vela.Rb.Zr_Kitwatch.Msg260"},
+      {"no demand type", "KW34P1", false, true, kB, "", "Vela.Rb.Zr_Kitwatch.Msg230"},
+      {"the account's no-demand name", "KW34P1", false, true, kB, "无", "Vela.Rb.Zr_Kitwatch.Msg230"},
+      {"nothing ticked", "KW34P1", false, false, kB, "", "Vela.Rb.Zr_Kitwatch.Msg200"},
+      {"only pegged components", "KW34P1", false, true, kA, "销售订单行",
+       "Vela.ST.V870.00433,Vela.Rb.Zr_Kitwatch.Msg240"},
+  };
+  runEngine(0);
+  setFree(kA, 10);
+  setFree(kB, 10);
+  for (const LPRefusal& c : cases) {
+    SCOPED_TRACE(c.name);
+    exec(QStringLiteral("update SO_SOMain set cCloser = ? where ID = 934101"),
+         {c.closed ? QVariant(QStringLiteral("x")) : QVariant()});
+    products_ = ListCells(1);
+    components_ = ListCells(2);
+    product(QStringLiteral("KWSO1"), QString::fromUtf8(c.productCode));
+    component(gridRow(c.part), QString::fromUtf8(c.cstype), c.tick);
+    QString error;
+    EXPECT_FALSE(reserve(kitwatch::kReserveSalesOrExport, error));
+    EXPECT_EQ(error, QString::fromUtf8(c.error));
+  }
+  EXPECT_EQ(first(QStringLiteral("select count(*) from rdrecords08 where cInvCode like 'KW34%'")), QStringLiteral("0"));
+}
+
+TEST_F(KitReservation, SalesOrdersReserveByAStockInVoucher) {
+  runEngine(0);
+  setFree(kB, 12);
+  product(QStringLiteral("KWSO1"), QStringLiteral("KW34P1"));
+  component(gridRow(kB), QStringLiteral("销售订单行"));
+  QString error;
+  ASSERT_TRUE(reserve(kitwatch::kReserveSalesOrExport, error)) << error.toStdString();
+  // One voucher: 12 in under the order line, 12 out of the free stock.
+  EXPECT_EQ(rows(QStringLiteral("select isotype, isodid, iQuantity from rdrecords08 where cInvCode = 'KW34B' order by "
+                                "iQuantity")),
+            QStringLiteral("0||-12\n1|%1|12").arg(soLine_));
+}
+
+}  // namespace
+}  // namespace kittest
+
+namespace kittest {
+namespace {
+
+// The reservation service's own members: its connection opened on the
+// login, the emptiness test, the option reader, and the origin of a stock
+// record asked with a key that is no whole number.
+TEST_F(KitReservation, TheReservationServiceOpensItsOwnConnectionAndReadsSafely) {
+  kitwatch::clsQlReserv reserv;
+  EXPECT_THROW(reserv.conn(), std::exception) << "no login, no connection";
+  reserv.setLogin(login_);
+  db::Connection own = reserv.conn();
+  EXPECT_EQ(own.State(), db::adStateOpen);
+  const QString table = kitwatch::ReservListTable();
+  exec(kitwatch::dropTableSql(table));
+  EXPECT_FALSE(reserv.IsHavePEReservData(own, table)) << "a missing table";
+  exec(QStringLiteral("create table %1 (cInvCode nvarchar(60))").arg(table));
+  EXPECT_FALSE(reserv.IsHavePEReservData(own, table)) << "an empty table";
+  exec(QStringLiteral("insert into %1 (cInvCode) values ('KW34A')").arg(table));
+  EXPECT_TRUE(reserv.IsHavePEReservData(own, table));
+  exec(kitwatch::dropTableSql(table));
+  EXPECT_EQ(reserv.GetAccOption(own, QStringLiteral("ST"), QStringLiteral("no such option")), QString());
+  EXPECT_EQ(reserv.GetAccOption(own, QStringLiteral("PU"), QStringLiteral("iDefaultZHBVRate")),
+            first(QStringLiteral("select cValue from accinformation where cSysID = 'PU' and cName = 'iDefaultZHBVRate'")));
+  long origin = -1;
+  QString originType = QStringLiteral("kept");
+  for (const char* key : {"", "1 or 1=1", "12;drop table x", "1.5"}) {
+    SCOPED_TRACE(key);
+    EXPECT_FALSE(reserv.GetOriTRackID(own, QString::fromUtf8(key), QStringLiteral("08"), origin, originType));
+    EXPECT_EQ(origin, -1);
+    EXPECT_EQ(originType, QStringLiteral("kept"));
+  }
+  QString error;
+  EXPECT_FALSE(reserv.SavePELockInfo(own, true, error));
+  EXPECT_EQ(error, QStringLiteral("Vela.Rb.Zr_Kitwatch.Msg220")) << "no reservation list";
+  own.Close();
+}
+
+}  // namespace
+}  // namespace kittest

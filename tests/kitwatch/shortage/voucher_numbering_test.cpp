@@ -1,0 +1,158 @@
+// Voucher numbers and ids of the purchase documents: how the number's
+// prefixes are seeded from the voucher date and fields (a table of rules),
+// the stop flag, the empty date, a number proposed twice until a save keeps
+// it, and ids from sp_getID distinct and above the ids in use.
+
+#include "shortage_fixture.h"
+
+#include "host/purchase/purchasing.h"
+#include "hostapi/purchasing.h"
+#include "kitwatch/session.h"
+#include "kitwatch/shortage/voucher_numbering.h"
+#include "platform/com/object.h"
+#include "platform/xml/dom.h"
+#include "support/print_qstring.h"
+
+#include <set>
+
+namespace kittest {
+namespace {
+
+// A numbering component with the rules a test gives; it records what it is
+// asked.
+struct NumberingLog {
+  QString rulesAsked;  // the rules text of the last GetNumber
+  int numbersAsked = 0;
+};
+
+class RulesNumbering final : public hostapi::HostNumbering {
+ public:
+  RulesNumbering(QString rules, NumberingLog& log) : rules_(std::move(rules)), log_(log) {}
+  bool Init(const QString&, const QString&) override { return true; }
+  QString RulesXml() const override { return rules_; }
+  bool SetNumberSource(const QString&, const QString&, const QString&, const QString&, const QString&) override {
+    return true;
+  }
+  QString GetNumber(const QString& rulesXml, short) override {
+    log_.rulesAsked = rulesXml;
+    ++log_.numbersAsked;
+    return QStringLiteral("N1");
+  }
+  long LastErrorNumber() const override { return 0; }
+
+ private:
+  QString rules_;
+  NumberingLog& log_;
+};
+
+class KitNumbering : public ShortageFixture {};
+
+struct SeedCase {
+  const char* name;
+  const char* type;
+  const char* field;
+  const char* basis;
+  const char* seed;  // the prefix's seed handed to the component; "!" for a refusal
+};
+
+TEST_F(KitNumbering, NumberPrefixesAreSeededByTheirType) {
+  const SeedCase cases[] = {
+      {"date part", "2", "dDate", "2026-06-01 10:11:12", "2026-06-01"},
+      {"remote number", "3", "cRemote", "2026-06-01", "R9"},
+      {"excluded", "5", "cMaker", "2026-06-01", "kept"},
+      {"a date field", "1", "dPODate", "2026-06-02T00:00:00", "2026-06-02"},
+      {"a voucher field", "1", "cMaker", "2026-06-01", "demo"},
+      {"a field without a value", "1", "cDepCode", "2026-06-01", ""},
+      {"no date", "2", "dDate", "", "!"},
+  };
+  for (const SeedCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString rules = QStringLiteral(
+                              "<单据编号 重号自动重取=\"0\" 允许手工修改=\"1\" 流水依据=\"日期\"><前缀 对象名称=\"项\" 对象类型=\"%1\" "
+                              "源表名=\"T\" 源表字段名=\"%2\" 种子=\"kept\"/></单据编号>")
+                              .arg(QLatin1String(c.type), QLatin1String(c.field));
+    NumberingLog log;
+    com::ScopedClass fake(QString::fromUtf16(hostapi::kHostNumberingClassName),
+                          [&] { return std::make_shared<RulesNumbering>(rules, log); });
+    QString error, number;
+    kitwatch::VoucherNoOutputs out;
+    const bool ok = kitwatch::GetVoucherNO(QStringLiteral("db"), QString::fromUtf8(c.basis), QStringLiteral("88"), error,
+                                           number, nullptr, false, false, out, QStringLiteral("R9"), 0,
+                                           {{QStringLiteral("cMaker"), QStringLiteral("demo")}});
+    if (QLatin1String(c.seed) == QLatin1String("!")) {
+      EXPECT_FALSE(ok);
+      EXPECT_EQ(error, QStringLiteral("单据项目(项)为单据号流水依据，不能为空，请填写!"));
+      EXPECT_EQ(log.numbersAsked, 0);
+      continue;
+    }
+    ASSERT_TRUE(ok) << error.toStdString();
+    EXPECT_EQ(number, QStringLiteral("N1"));
+    xml::DomDocument asked;
+    ASSERT_TRUE(asked.loadXML(log.rulesAsked));
+    EXPECT_EQ(asked.selectSingleNode(QStringLiteral("//前缀")).getAttribute(u"种子").value_or(QStringLiteral("?")),
+              QString::fromUtf8(c.seed));
+    EXPECT_EQ(out.firstField, QString::fromUtf8(c.field));
+    EXPECT_TRUE(out.fixedNumber == false);
+  }
+}
+
+TEST_F(KitNumbering, WithTheStopFlagOnlyTheRulesAreRead) {
+  NumberingLog log;
+  com::ScopedClass fake(QString::fromUtf16(hostapi::kHostNumberingClassName), [&] {
+    return std::make_shared<RulesNumbering>(QStringLiteral("<单据编号 允许手工修改=\"0\" 流水依据=\"\"/>"), log);
+  });
+  QString error, number;
+  kitwatch::VoucherNoOutputs out;
+  EXPECT_TRUE(kitwatch::GetVoucherNO(QStringLiteral("db"), QString(), QStringLiteral("88"), error, number, nullptr, true,
+                                     false, out, QString(), 0, {}));
+  EXPECT_EQ(log.numbersAsked, 0);
+  EXPECT_TRUE(out.fixedNumber);
+  EXPECT_EQ(number, QString());
+}
+
+TEST_F(KitNumbering, ANumberIsProposedAgainUntilASaveKeepsIt) {
+  const auto next = [] {
+    QString error, number;
+    EXPECT_TRUE(kitwatch::GetVoucherNoOnConn(QStringLiteral("2026-07-03"), QStringLiteral("88"), error, number, nullptr,
+                                             false, false, 0, {}))
+        << error.toStdString();
+    return number;
+  };
+  const QString proposed = next();
+  EXPECT_EQ(proposed, QStringLiteral("PO2026070001"));
+  EXPECT_EQ(next(), proposed);
+  // A save keeps it; the next voucher gets the next number, and a save of a
+  // number another save took meanwhile gets the next free one.
+  conn_.BeginTrans();
+  EXPECT_EQ(host::purchase::keepVoucherNumber(conn_, QStringLiteral("88"), proposed), proposed);
+  exec(QStringLiteral("insert into Po_Pomain (POID, cPOID) values (-934991, ?)"), {proposed});
+  conn_.CommitTrans();
+  EXPECT_EQ(next(), QStringLiteral("PO2026070002"));
+  conn_.BeginTrans();
+  EXPECT_EQ(host::purchase::keepVoucherNumber(conn_, QStringLiteral("88"), proposed), QStringLiteral("PO2026070002"));
+  conn_.RollbackTrans();
+  exec(QStringLiteral("delete from Po_Pomain where POID = -934991"));
+}
+
+TEST_F(KitNumbering, IdsAreDistinctAndAboveTheIdsInUse) {
+  exec(QStringLiteral("delete from Po_Pomain where POID = 934992"));
+  exec(QStringLiteral("insert into Po_Pomain (POID, cPOID) values (934992, 'KWIDS')"));
+  const long long inUse = first(QStringLiteral("select max(POID) from Po_Pomain")).toLongLong();
+  std::set<long long> ids;
+  for (int i = 0; i < 5; ++i) {
+    long maxId = -1;
+    const QString id = kitwatch::GetMaxIds(QStringLiteral("Pomain"), maxId);
+    ASSERT_FALSE(id.isEmpty());
+    EXPECT_EQ(QString::number(maxId), id) << "one id reserved: both outputs give it";
+    EXPECT_GT(id.toLongLong(), inUse);
+    ids.insert(id.toLongLong());
+  }
+  EXPECT_EQ(ids.size(), 5u);
+  // A kind of its own counts on its own.
+  long other = 0;
+  EXPECT_FALSE(kitwatch::GetMaxIds(QStringLiteral("PuApp"), other).isEmpty());
+  exec(QStringLiteral("delete from Po_Pomain where POID = 934992"));
+}
+
+}  // namespace
+}  // namespace kittest

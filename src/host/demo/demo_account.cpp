@@ -12,6 +12,7 @@
 #include "host/demo/demo_data.h"
 #include "host/demo/demo_barcodes.h"
 #include "host/demo/demo_weighing.h"
+#include "host/demo/demo_scan_vouchers.h"
 #include "host/demo/demo_export_orders.h"
 #include "host/demo/demo_kitting.h"
 #include "host/demo/demo_order_reservation.h"
@@ -188,6 +189,8 @@ void fillDemoAccount(const QString& connectionText, const DemoOptions& options,
     addDemoBarcodes(opened->connection, today);
     // Web-shop dispatch notes to weigh, with their out-vouchers.
     addDemoWeighing(opened->connection, today);
+    // Dispatch notes for the scan forms, on the barcodes above.
+    addDemoScanVouchers(opened->connection, today);
   } catch (...) {
     opened->connection.Close();
     throw;

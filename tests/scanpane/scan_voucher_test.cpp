@@ -322,5 +322,29 @@ TEST_F(ScanVoucherTest, TypedQuantitiesPausedScansAndLinesAskedFor) {
   EXPECT_EQ(tablesNow(), before);
 }
 
+// Two clerks scan the same code onto their own vouchers: the first save
+// books it; the second is refused whole, naming the code, and writes nothing.
+using ScanVoucherTwoClerks = ScanVoucherTest;
+
+TEST_F(ScanVoucherTwoClerks, ACodeBookedByOneClerkRefusesTheOthersSave) {
+  ScanVoucherForm& first = open("32");
+  ScanVoucherForm second(*scanProfileOfType(QStringLiteral("32")), clerkLogin());
+  for (ScanVoucherForm* form : {&first, &second}) {
+    ASSERT_TRUE(form->scanCode(QStringLiteral("||0106|05|0|DL-SCAN-0001")));
+    ASSERT_TRUE(form->scanCode(QStringLiteral("WS-SO-0001")));
+    ASSERT_EQ(form->voucher().lineCount(), 3) << form->message().toStdString();
+  }
+  ASSERT_TRUE(first.save()) << first.message().toStdString();
+  const QStringList before = tablesNow();
+  EXPECT_FALSE(second.save());
+  EXPECT_TRUE(second.message().contains(QStringLiteral("WS-SO-0001"))) << second.message().toStdString();
+  EXPECT_FALSE(second.saved().isSaved());
+  EXPECT_EQ(tablesNow(), before);
+  QStringList vouchers;
+  for (const auto& row : rows(QStringLiteral("select cCode from rdrecord32 where cDLCode = N'DL-SCAN-0001'")))
+    vouchers << values::text(row[0]);
+  EXPECT_EQ(vouchers, QStringList{first.saved().code});
+}
+
 }  // namespace
 }  // namespace host::scanvoucher

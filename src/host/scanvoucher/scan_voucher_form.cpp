@@ -41,6 +41,7 @@ constexpr GridColumn kGridColumns[] = {
     {"inquantity", "Wareside.Host.ScanVoucher.Column.ToShip", false},
     {"iquantity", "Wareside.Host.ScanVoucher.Column.Quantity", true},
 };
+constexpr int kToShipColumn = 3;
 constexpr int kQuantityColumn = 4;
 
 QString rowAttr(const xml::Node& row, const char* column) {
@@ -119,12 +120,13 @@ void ScanVoucherForm::build() {
   label("Wareside.Host.ScanVoucher.Code", code_, 0, 0);
   label("Wareside.Host.ScanVoucher.Date", date_, 0, 1);
   label("Wareside.Host.ScanVoucher.Warehouse", warehouse_, 0, 2);
-  label("Wareside.Host.ScanVoucher.Memo", memo_, 1, 2);
   if (profile_->fromDispatchNote) {
+    label("Wareside.Host.ScanVoucher.Memo", memo_, 1, 2);
     label("Wareside.Host.ScanVoucher.Customer", customer_, 1, 0);
     label("Wareside.Host.ScanVoucher.Dispatch", dispatch_, 1, 1);
     head->addWidget(red_, 0, 6);
   } else {
+    label("Wareside.Host.ScanVoucher.Memo", memo_, 1, 0);
     customer_->hide();
     dispatch_->hide();
     red_->hide();
@@ -165,6 +167,8 @@ void ScanVoucherForm::build() {
   lines_->horizontalHeader()->setStretchLastSection(true);
   lines_->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
   lines_->verticalHeader()->setDefaultSectionSize(22);
+  // Only lines from a dispatch note have a quantity to ship.
+  lines_->setColumnHidden(kToShipColumn, !profile_->fromDispatchNote);
   column->addWidget(lines_, 1);
   connect(lines_, &QTableWidget::cellChanged, this, [this](int row, int col) {
     if (showing_ || col != kQuantityColumn) return;
@@ -195,7 +199,8 @@ void ScanVoucherForm::setUpPanel() {
   panel_->setEvents(this);
   QWidget* widget = panel_->widget(this);
   widget->setMinimumHeight(panel_->GetDefaultHeight());
-  static_cast<QVBoxLayout*>(layout())->insertWidget(layout()->count() - 1, widget, 1);
+  // The lines take what room is left; the panel its own height.
+  static_cast<QVBoxLayout*>(layout())->insertWidget(layout()->count() - 1, widget, 0);
   QString error;
   if (!panel_->InitControl(login_, QString::fromLatin1(profile_->vouchType), QString(), error,
                            scanRuleOf(QString::fromLatin1(profile_->vouchType)))) {
@@ -225,7 +230,7 @@ void ScanVoucherForm::showVoucher() {
     for (int c = 0; c < static_cast<int>(std::size(kGridColumns)); ++c) {
       auto* item = new QTableWidgetItem(rowAttr(rows.item(r), kGridColumns[c].column));
       if (!kGridColumns[c].typed || saved_.isSaved()) item->setFlags(item->flags() & ~Qt::ItemIsEditable);
-      if (c >= 3) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+      if (c >= kToShipColumn) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
       lines_->setItem(r, c, item);
     }
   }
@@ -409,6 +414,7 @@ void ScanVoucherForm::readHead() {
 void ScanVoucherForm::OnAfterScan(bool bSuc, QString&, const xml::DomDocument& oDomLine,
                                   const xml::DomDocument& oResultDom) {
   if (!bSuc) return;
+  tell(QString(), false);
   voucher_.applyScan(oDomLine, oResultDom);
   showVoucher();
 }

@@ -11,6 +11,7 @@
 
 #include "host/account/login.h"
 #include "host/account/sql_util.h"
+#include "host/demo/demo_scan_vouchers.h"
 #include "platform/db/connection.h"
 #include "platform/db/fault_switch.h"
 #include "platform/db/recordset.h"
@@ -20,7 +21,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QTableWidget>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <span>
@@ -344,6 +347,46 @@ TEST_F(ScanVoucherTwoClerks, ACodeBookedByOneClerkRefusesTheOthersSave) {
   for (const auto& row : rows(QStringLiteral("select cCode from rdrecord32 where cDLCode = N'DL-SCAN-0001'")))
     vouchers << values::text(row[0]);
   EXPECT_EQ(vouchers, QStringList{first.saved().code});
+}
+
+// The demo's barcode files: a section file makes and saves one sales out
+// per section and is written back with the section marked; a batch file
+// fills an other in at once.
+using ScanVoucherImport = ScanVoucherTest;
+
+TEST_F(ScanVoucherImport, TheDemoFilesOfBothKinds) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(host::writeDemoScanFiles(folder.path()));
+
+  ScanVoucherForm& sales = open("32");
+  ASSERT_TRUE(sales.importFile(folder.filePath(QStringLiteral("sales_out_sections.txt"))));
+  const auto saved = rows(QStringLiteral("select h.cCode, l.cInvCode, l.iQuantity from rdrecord32 h inner join rdrecords32 l "
+                                         "on l.ID = h.ID where h.cDLCode = N'DL-SCAN-0003'"));
+  ASSERT_EQ(saved.size(), 1u) << sales.message().toStdString();
+  EXPECT_EQ(values::text(saved[0][1]), itemOf(QStringLiteral("WS-SO-LINE-01")));
+  EXPECT_EQ(values::val(values::text(saved[0][2])), 1);
+  EXPECT_EQ(detailCodes(values::text(saved[0][0]), QStringLiteral("32")), QStringList{"WS-SO-LINE-01"});
+  QFile written(folder.filePath(QStringLiteral("sales_out_sections.txt")));
+  ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(QString::fromUtf8(written.readAll()).startsWith(QStringLiteral("导入成功32\r\n")));
+  EXPECT_EQ(sales.voucher().lineCount(), 0) << "the form is fresh for the next section";
+
+  ScanVoucherForm& other = open("08");
+  ASSERT_TRUE(other.importFile(folder.filePath(QStringLiteral("other_in_batch.txt"))));
+  QMap<QString, double> lines;
+  for (int i = 0; i < other.voucher().lineCount(); ++i)
+    lines[other.voucher().lineValue(i, "cinvcode")] += values::val(other.voucher().lineValue(i, "iquantity"));
+  // A batch books what each code stands for (WS-PLAIN-0003: two), one
+  // detail per item and lot naming its highest and lowest code.
+  QMap<QString, double> expected;
+  for (const char* code : {"WS-PLAIN-0003", "WS-SN-0002", "WS-SO-BOXED-01"})
+    expected[itemOf(QLatin1String(code))] +=
+        values::val(value(QStringLiteral("select qty from Zr_BarCodeMain where BarCode = @c"),
+                          {{QStringLiteral("@c"), QLatin1String(code)}}));
+  EXPECT_EQ(lines, expected) << other.message().toStdString();
+  ASSERT_TRUE(other.save()) << other.message().toStdString();
+  EXPECT_EQ(detailCodes(other.saved().code, QStringLiteral("08")),
+            (QStringList{"WS-PLAIN-0003---WS-PLAIN-0003", "WS-SN-0002---WS-SN-0002", "WS-SO-BOXED-01---WS-SO-BOXED-01"}));
 }
 
 }  // namespace

@@ -191,6 +191,8 @@ void fillDemoAccount(const QString& connectionText, const DemoOptions& options,
     addDemoWeighing(opened->connection, today);
     // Dispatch notes for the scan forms, on the barcodes above.
     addDemoScanVouchers(opened->connection, today);
+    // Their barcode files: a demo without them still opens.
+    writeDemoScanFiles(demoScanFolder());
   } catch (...) {
     opened->connection.Close();
     throw;

@@ -2,7 +2,11 @@
 
 #include "host/account/sql_util.h"
 
+#include "platform/sys/files.h"
+
 #include <QDate>
+#include <QDir>
+#include <QSaveFile>
 
 #include <stdexcept>
 
@@ -123,6 +127,23 @@ void addDemoScanVouchers(db::Connection& c, const QDate& today) {
                {QStringLiteral("@line"),
                 sourced ? QVariant(QString::number(lineIds[static_cast<std::size_t>(code.dispatchLine - 1)])) : QVariant()}});
   }
+}
+
+QString demoScanFolder() { return sys::dataFolder() + QStringLiteral("/ScanImport"); }
+
+bool writeDemoScanFiles(const QString& folder) {
+  if (!QDir().mkpath(folder)) return false;
+  const std::pair<const char*, const char*> files[] = {
+      {"sales_out_sections.txt", "32\r\n||0106|05|0|DL-SCAN-0003\r\nWS-SO-LINE-01\r\n"},
+      {"other_in_batch.txt", "WS-PLAIN-0003\r\nWS-SN-0002\r\nWS-SO-BOXED-01\r\n"},
+  };
+  for (const auto& [name, text] : files) {
+    const QString path = folder + QLatin1Char('/') + QLatin1String(name);
+    if (QFile::exists(path)) continue;
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(text) < 0 || !out.commit()) return false;
+  }
+  return true;
 }
 
 }  // namespace host

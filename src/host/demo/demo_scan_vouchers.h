@@ -9,10 +9,20 @@
 // runs first: its rules are used).
 
 class QDate;
+class QString;
 namespace db { class Connection; }
 
 namespace host {
 
 void addDemoScanVouchers(db::Connection& account, const QDate& today);
+
+// Barcode files a clerk imports on the scan forms, written into `folder`
+// (made when missing): sales_out_sections.txt, a section file of one sales
+// out (the system barcode of DL-SCAN-0003 and its line's code), and
+// other_in_batch.txt, codes for an other-in batch. Files already there are
+// kept. False when a file cannot be written.
+bool writeDemoScanFiles(const QString& folder);
+// Where the demo's barcode files are: <data>/ScanImport.
+QString demoScanFolder();
 
 }  // namespace host

@@ -21,14 +21,15 @@ constexpr ScanVoucherProfile kScanProfiles[] = {
     {"08", "rdrecord08", "ST020801", u"Wareside.Host.ScanVoucher.Title.08", false, false},
 };
 
-// The rule both types share, but its type and the hook before each scan:
+// The rule both types share, but its type, the hook before each scan and
+// how files are imported:
 // a sales out checks, before a red voucher takes a code back, that the code
 // went out to the voucher's customer. Lines are tasks by item; the quantity
 // to ship is the task's; what a code books comes back as the line's
 // quantity with its item and batch.
 constexpr char kRuleTemplate[] =
     "<rules><scanrulers cvouchtype='%1'>"
-    "<sourcecheck vouchname='csource' bImportBatch='0'/>"
+    "<sourcecheck vouchname='csource' bImportBatch='%3'/>"
     "<copytaskfield>"
     "<field source='' vouchname='cinvcode' barname='cinvcode'/>"
     "<field source='' vouchname='cinvname' barname='cinvname'/>"
@@ -87,7 +88,11 @@ QString scanRuleOf(const QString& vouchType) {
   const QString hook = profile && profile->fromDispatchNote
                            ? QStringLiteral("<Parser><Events><BeforScan>Scanhub.ScanhubSrv</BeforScan></Events></Parser>")
                            : QString();
-  return QString::fromLatin1(kRuleTemplate).arg(profile ? QLatin1String(profile->vouchType) : QLatin1String(""), hook);
+  // Files for a sales out come in sections, one voucher each; files for an
+  // other in as one batch.
+  return QString::fromLatin1(kRuleTemplate)
+      .arg(profile ? QLatin1String(profile->vouchType) : QLatin1String(""), hook,
+           profile && !profile->fromDispatchNote ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 ScanVoucher::ScanVoucher(const ScanVoucherProfile& profile, QDate day)
@@ -279,6 +284,24 @@ xml::DomDocument ScanVoucher::saveBodyDocument() const {
 
 namespace {
 
+// Runs `work` in one transaction on `c`: committed when it gives true,
+// rolled back when it gives false (its reason in `error`) or throws (the
+// error's text in `error`).
+bool inOneTransaction(db::Connection& c, QString& error, const std::function<bool()>& work) {
+  struct Undone {};
+  try {
+    sql::inTransaction(c, [&] {
+      if (!work()) throw Undone{};
+    });
+    return true;
+  } catch (const Undone&) {
+    return false;
+  } catch (const std::exception& e) {
+    error = QString::fromUtf8(e.what());
+    return false;
+  }
+}
+
 // The items of the lines a stock check reported, for the clerk.
 QString shortItems(const xml::DomDocument& check) {
   QStringList items;
@@ -302,20 +325,12 @@ bool saveScanVoucher(db::Connection& c, hostapi::VoucherCO& vouchers, hostapi::B
   }
   SavedVoucher made;
   made.red = voucher.red;
-  try {
-    c.BeginTrans();
-  } catch (const std::exception& e) {
-    error = QString::fromUtf8(e.what());
-    return false;
-  }
-  try {
+  const bool done = inOneTransaction(c, error, [&] {
     xml::DomDocument check;
     bool checkStock = true, checkLimits = false;
-    const bool written = vouchers.Save(QString::fromLatin1(voucher.profile().vouchType), head, body, error, c, made.id,
-                                       check, checkStock, checkLimits, voucher.red);
-    if (!written) {
+    if (!vouchers.Save(QString::fromLatin1(voucher.profile().vouchType), head, body, error, c, made.id, check,
+                       checkStock, checkLimits, voucher.red)) {
       if (error.isEmpty()) error = clerkText(language, "Wareside.Host.ScanVoucher.StockShort").arg(shortItems(check));
-      c.RollbackTrans();
       return false;
     }
     made.code = sql::scalar(c,
@@ -324,22 +339,12 @@ bool saveScanVoucher(db::Connection& c, hostapi::VoucherCO& vouchers, hostapi::B
                             {{QStringLiteral("@id"), made.id.toLongLong()}})
                     .toString();
     QString detailError;
-    if (!panel.SaveScanDetail(c, detailError, made.code)) {
-      error = detailError.isEmpty() ? clerkText(language, "Wareside.Host.ScanVoucher.DetailsNotSaved") : detailError;
-      c.RollbackTrans();
-      return false;
-    }
-    c.CommitTrans();
-  } catch (const std::exception& e) {
-    try {
-      c.RollbackTrans();
-    } catch (const std::exception&) {
-    }
-    error = QString::fromUtf8(e.what());
+    if (panel.SaveScanDetail(c, detailError, made.code)) return true;
+    error = detailError.isEmpty() ? clerkText(language, "Wareside.Host.ScanVoucher.DetailsNotSaved") : detailError;
     return false;
-  }
-  saved = made;
-  return true;
+  });
+  if (done) saved = made;
+  return done;
 }
 
 bool deleteScanVoucher(db::Connection& c, hostapi::BarScanPanel& panel, const ScanVoucherProfile& profile,
@@ -350,34 +355,15 @@ bool deleteScanVoucher(db::Connection& c, hostapi::BarScanPanel& panel, const Sc
     error = clerkText(language, "Wareside.Host.ScanVoucher.NothingToDelete");
     return false;
   }
-  try {
-    c.BeginTrans();
-  } catch (const std::exception& e) {
-    error = QString::fromUtf8(e.what());
-    return false;
-  }
-  try {
-    if (!vouchersave::deleteStockVoucher(c, type, saved.id, language, error)) {
-      c.RollbackTrans();
-      return false;
-    }
+  return inOneTransaction(c, error, [&] {
+    if (!vouchersave::deleteStockVoucher(c, type, saved.id, language, error)) return false;
     // A red voucher's codes turn back the other way.
     QString detailError;
-    if (!panel.DeleteScanDetail(c, detailError, saved.red ? saved.code + QStringLiteral("isred") : saved.code)) {
-      error = detailError.isEmpty() ? clerkText(language, "Wareside.Host.ScanVoucher.DetailsNotDeleted") : detailError;
-      c.RollbackTrans();
-      return false;
-    }
-    c.CommitTrans();
-  } catch (const std::exception& e) {
-    try {
-      c.RollbackTrans();
-    } catch (const std::exception&) {
-    }
-    error = QString::fromUtf8(e.what());
+    if (panel.DeleteScanDetail(c, detailError, saved.red ? saved.code + QStringLiteral("isred") : saved.code))
+      return true;
+    error = detailError.isEmpty() ? clerkText(language, "Wareside.Host.ScanVoucher.DetailsNotDeleted") : detailError;
     return false;
-  }
-  return true;
+  });
 }
 
 }  // namespace host::scanvoucher

@@ -76,12 +76,7 @@ bool saveStockVoucher(db::Connection& c, StockVoucherType type, ColumnMap& colum
   return runSave(error, voucherId, check, [&](SeriesTurn& turn) {
     QString warehouse;
     VoucherDocument voucher = readVoucher(c, request, kind, turn, [&](const xml::Node& head) {
-      warehouse = text(head, "cwhcode").trimmed();
-      if (warehouse.isEmpty()) throw Refusal{clerkText(request, u"Wareside.Host.Voucher.Refused.NoWarehouse")};
-      if (sql::rows(c, QStringLiteral("select cWhCode from Warehouse where cWhCode = @wh"),
-                    {{QStringLiteral("@wh"), warehouse}})
-              .empty())
-        throw Refusal{clerkText(request, u"Wareside.Host.Voucher.Refused.NoSuchWarehouse").arg(warehouse)};
+      warehouse = headWarehouse(c, request, head);
     });
     for (Line& line : voucher.lines) {
       if (values::roundStored(line.quantity) == 0)

@@ -1,9 +1,9 @@
 #include "host/scanvoucher/scan_voucher_form.h"
 
 #include "host/account/sql_util.h"
+#include "host/portal/window_entry.h"
 #include "host/services/text_service.h"
 #include "hostapi/login.h"
-#include "hostapi/portal.h"
 #include "hostapi/voucher_co.h"
 #include "platform/com/object.h"
 #include "platform/error.h"
@@ -456,39 +456,17 @@ void ScanVoucherForm::OnSaveVoucher(bool& bSuc, QString& sErr) {
   else newVoucher();
 }
 
-namespace {
-
-// The entry class the portal creates: each menu function opens a new scan
-// form of its voucher type.
-class ScanVoucherEntry final : public com::Object, public hostapi::ILoginable, public hostapi::IBusinessAware {
- public:
-  void setBusiness(std::shared_ptr<hostapi::Business> business) override { business_ = std::move(business); }
-  bool Login() override {
-    if (!business_) return false;
-    login_ = business_->GetVBclsLogin();
-    return login_ != nullptr;
-  }
-  void CallFunction(const QString& cMenuId, const QString& cMenuName, const QString&, const QString&) override {
-    const ScanVoucherProfile* profile = scanProfileOfMenu(cMenuId);
-    if (!business_ || !login_ || !profile)
-      throw platform::Error(textService().GetResString(QStringLiteral("Wareside.Host.ScanVoucher.NotLoggedIn"),
-                                                       login_ ? login_->LanguageRegion() : QString()));
-    auto* form = new ScanVoucherForm(*profile, login_);
-    form->setWindowTitle(cMenuName);
-    if (!business_->ShowForm(form, QStringLiteral("ST"), ScanVoucherForm::formKey(*profile), false)) delete form;
-  }
-  bool LogOff() override { return true; }
-
- private:
-  std::shared_ptr<hostapi::Business> business_;
-  std::shared_ptr<hostapi::VelaLogin> login_;
-};
-
-}  // namespace
-
 void registerScanVoucherClass() {
   const QString name = QString::fromLatin1(kScanVoucherClassName);
-  if (!com::isRegistered(name)) com::registerClass(name, [] { return std::make_shared<ScanVoucherEntry>(); });
+  // Each menu function opens a new scan form of its voucher type.
+  if (!com::isRegistered(name))
+    com::registerClass(name, [] {
+      return std::make_shared<WindowEntry>(QStringLiteral("ST"), [](const QString& menuId, const auto& login) {
+        const ScanVoucherProfile* profile = scanProfileOfMenu(menuId);
+        if (!profile) return EntryWindow{};
+        return EntryWindow{new ScanVoucherForm(*profile, login), ScanVoucherForm::formKey(*profile)};
+      });
+    });
 }
 
 }  // namespace host::scanvoucher

@@ -26,6 +26,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <functional>
 #include <span>
 #include <memory>
 
@@ -205,70 +206,57 @@ TEST_F(ScanVoucherTest, EachTypeIsSavedWithItsDetailsAndDeletedAgain) {
   }
 }
 
+// Fails each statement of `run` in turn until it goes through: every run
+// that fails says why and leaves the tables and what `kept` reads as they
+// were. The statements that were failed, in their count.
+int sweepStatements(const char* what, ScanVoucherForm& form, const std::function<bool()>& run,
+                    const std::function<QStringList()>& tables, const std::function<QString()>& kept) {
+  const QStringList before = tables();
+  const QString keptBefore = kept();
+  for (int n = 1; n < 400; ++n) {
+    bool ok = false, fired = false;
+    QString statement;
+    {
+      db::testing::StatementFault fault(n);
+      ok = run();
+      fired = fault.fired();
+      statement = fault.failedStatement();
+    }
+    const std::string where = QStringLiteral("%1, statement %2: %3").arg(QLatin1String(what)).arg(n).arg(statement).toStdString();
+    if (!fired) {
+      EXPECT_TRUE(ok) << form.message().toStdString();
+    }
+    // Through: a statement failed after the commit, if any, was no part of it.
+    if (ok || !fired) return n - 1;
+    EXPECT_FALSE(form.message().isEmpty()) << where;
+    EXPECT_EQ(tables(), before) << where;
+    EXPECT_EQ(kept(), keptBefore) << where;
+    if (::testing::Test::HasFailure()) return n;
+  }
+  ADD_FAILURE() << what << " never went through";
+  return 0;
+}
+
 TEST_F(ScanVoucherTest, AFailingStatementOfASaveOrDeleteChangesNothing) {
   ScanVoucherForm& form = open("32");
   ASSERT_TRUE(form.scanCode(QStringLiteral("||0106|05|0|DL-SCAN-0001")));
   for (const char* code : {"WS-SO-0001", "WS-SO-0002"}) ASSERT_TRUE(form.scanCode(QLatin1String(code)));
-  const QStringList lines = formLines();
   const QStringList before = tablesNow();
-  int failed = 0;
-  bool through = false;
-  for (int n = 1; n < 400 && !through; ++n) {
-    bool ok = false, fired = false;
-    QString statement;
-    {
-      db::testing::StatementFault fault(n);
-      ok = form.save();
-      fired = fault.fired();
-      statement = fault.failedStatement();
-    }
-    const std::string where = QStringLiteral("save, statement %1: %2").arg(n).arg(statement).toStdString();
-    if (!fired) {
-      ASSERT_TRUE(ok) << form.message().toStdString();
-    }
-    if (ok) {
-      // Went through: the failed statement, if any, came after the commit.
-      through = true;
-      break;
-    }
-    ++failed;
-    EXPECT_FALSE(ok) << where;
-    EXPECT_FALSE(form.message().isEmpty()) << where;
-    EXPECT_EQ(tablesNow(), before) << where;
-    EXPECT_EQ(formLines(), lines) << where;
-    if (HasFailure()) return;
-  }
-  ASSERT_TRUE(through);
-  EXPECT_GT(failed, 5);
-
-  const SavedVoucher saved = form.saved();
-  const QStringList afterSave = tablesNow();
-  through = false;
-  for (int n = 1; n < 400 && !through; ++n) {
-    script_.answerMsgBox(ui::Yes);
-    bool ok = false, fired = false;
-    QString statement;
-    {
-      db::testing::StatementFault fault(n);
-      ok = form.deleteVoucher();
-      fired = fault.fired();
-      statement = fault.failedStatement();
-    }
-    const std::string where = QStringLiteral("delete, statement %1: %2").arg(n).arg(statement).toStdString();
-    if (!fired) {
-      ASSERT_TRUE(ok) << form.message().toStdString();
-    }
-    if (ok) {
-      through = true;
-      break;
-    }
-    EXPECT_FALSE(ok) << where;
-    EXPECT_FALSE(form.message().isEmpty()) << where;
-    EXPECT_EQ(tablesNow(), afterSave) << where;
-    EXPECT_EQ(form.saved().code, saved.code) << where;
-    if (HasFailure()) return;
-  }
-  ASSERT_TRUE(through);
+  const auto tables = [&] { return tablesNow(); };
+  EXPECT_GT(sweepStatements("save", form, [&] { return form.save(); }, tables,
+                            [&] { return formLines().join(QLatin1Char(';')); }),
+            5);
+  ASSERT_FALSE(HasFailure());
+  ASSERT_TRUE(form.saved().isSaved());
+  sweepStatements(
+      "delete", form,
+      [&] {
+        script_.answerMsgBox(ui::Yes);
+        return form.deleteVoucher();
+      },
+      tables, [&] { return form.saved().code; });
+  ASSERT_FALSE(HasFailure());
+  EXPECT_FALSE(form.saved().isSaved());
   // The vouchers, stock and details are as before the save (the number
   // taken stays taken), the codes stand as a delete leaves them: in stock.
   EXPECT_EQ(tablesNow(5), before.mid(0, 5));

@@ -29,6 +29,8 @@
 
 #include <QCheckBox>
 #include <QFile>
+#include <QDialog>
+#include <QFileDialog>
 #include <QTemporaryDir>
 #include <QWidget>
 
@@ -548,6 +550,63 @@ TEST(BarScanPanel, RuleServiceAndReleaseAsTheFormReachesThem) {
   EXPECT_TRUE(panel.DeleteScanDetail(conn, error, QStringLiteral("K")));
   EXPECT_FALSE(panel.HaveUnScanTask());
   EXPECT_FALSE(panel.IsDomNull());
+}
+
+// The toolbar on the list shown: export writes the list to the file the
+// clerk names; preview and print run their dialogs; an empty list is not
+// exported or previewed.
+TEST(BarScanPanel, ToolbarExportPreviewAndPrintOfTheListShown) {
+  setListsShown(true);
+  CtlBarScan panel;
+  QWidget window;
+  panel.widget(&window);
+  PanelForm form;
+  panel.setEvents(&form);
+  db::Connection conn;
+  conn.Open(testsupport::DemoEnvironment::connectionText());
+  const QString item = panelItemOf(conn, QStringLiteral("WS-PLAIN-0001"));
+  form.body = QStringLiteral("<z:row cinvcode='%1' iquantity='3'/>").arg(item);
+  QString error;
+  ASSERT_TRUE(panel.InitControl(panelLogin(), QStringLiteral("08"), QString(), error, panelRule())) << error.toStdString();
+  panel.EnableScan(true);
+  panel.BeginScanAndCheckTask(panelListOf(QStringLiteral("<z:row csource=''/>")), panelListOf(form.body));
+  ui::ScriptedUi script;
+  ui::ScopedServices useScript(script);
+  script.setAcknowledgeOkOnly(true);
+  panel.ImportScanBar(QStringLiteral("WS-PLAIN-0001"));
+  panel.showPage(kTaskPage);
+
+  QTemporaryDir folder;
+  const QString path = folder.filePath(QStringLiteral("tasks.txt"));
+  QStringList dialogs;
+  script.answerDialog([&](QDialog& d) {
+    dialogs << QString::fromLatin1(d.metaObject()->className());
+    dynamic_cast<QFileDialog&>(d).selectFile(path);
+    return static_cast<int>(QDialog::Accepted);
+  });
+  panel.command(QStringLiteral("tlbexport"));
+  QFile exported(path);
+  ASSERT_TRUE(exported.open(QIODevice::ReadOnly));
+  const QStringList lines = QString::fromUtf8(exported.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  ASSERT_GE(lines.size(), 2);
+  EXPECT_FALSE(lines[0].contains(item)) << "the captions come first";
+  EXPECT_TRUE(lines[1].contains(item)) << lines[1].toStdString();
+
+  for (const char* command : {"tlbpre", "tlbprint"}) {
+    script.answerDialog([&](QDialog& d) {
+      dialogs << QString::fromLatin1(d.metaObject()->className());
+      return static_cast<int>(QDialog::Rejected);
+    });
+    panel.command(QLatin1String(command));
+  }
+  EXPECT_EQ(dialogs, (QStringList{"QFileDialog", "QPrintPreviewDialog", "QPrintDialog"}));
+
+  // The error page holds nothing: no file is asked for, no preview made.
+  panel.showPage(kErrorPage);
+  panel.command(QStringLiteral("tlbexport"));
+  panel.command(QStringLiteral("tlbpre"));
+  EXPECT_EQ(dialogs.size(), 3);
+  EXPECT_TRUE(script.unusedAnswers().isEmpty());
 }
 
 }  // namespace

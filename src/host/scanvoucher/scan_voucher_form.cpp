@@ -3,6 +3,7 @@
 #include "host/account/sql_util.h"
 #include "host/portal/window_entry.h"
 #include "host/services/text_service.h"
+#include "hostapi/help.h"
 #include "hostapi/login.h"
 #include "hostapi/voucher_co.h"
 #include "platform/com/object.h"
@@ -21,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -72,7 +74,11 @@ ScanVoucherForm::ScanVoucherForm(const ScanVoucherProfile& profile, std::shared_
 }
 
 ScanVoucherForm::~ScanVoucherForm() {
-  if (panel_) panel_->setEvents(nullptr);
+  // The form goes: the panel lets go of its service, connection and lists.
+  if (panel_) {
+    panel_->setEvents(nullptr);
+    panel_->ReleaseObjects();
+  }
 }
 
 QString ScanVoucherForm::formKey(const ScanVoucherProfile& profile) {
@@ -158,6 +164,13 @@ void ScanVoucherForm::build() {
   newButton_ = button("new", "Wareside.Host.ScanVoucher.New", [this] { newVoucher(); });
   commands->addStretch(1);
   column->addLayout(commands);
+  // F1: the stock book's help in the clerk's language.
+  auto* help = new QShortcut(QKeySequence::HelpContents, this);
+  connect(help, &QShortcut::activated, this, [this] {
+    auto viewer = com::create<hostapi::HelpViewer>(QString::fromUtf16(hostapi::kHelpViewerClassName));
+    if (!viewer->ShowHelp(QStringLiteral("ST_") + language_, 0, this))
+      tell(text("Wareside.Host.ScanVoucher.NoHelp"), true);
+  });
 
   lines_ = new QTableWidget(0, static_cast<int>(std::size(kGridColumns)), this);
   lines_->setObjectName(QStringLiteral("lines"));

@@ -93,7 +93,8 @@ void addDemoScanVouchers(db::Connection& c, const QDate& today) {
                              "N'demo', @return)"),
               {{QStringLiteral("@id"), dlid},
                {QStringLiteral("@code"), QString::fromLatin1(note.code)},
-               {QStringLiteral("@day"), today},
+               // The customer's return is announced for the next day.
+               {QStringLiteral("@day"), note.isReturn ? today.addDays(1) : today},
                {QStringLiteral("@customer"), customer[0][0]},
                {QStringLiteral("@return"), note.isReturn ? 1 : 0}});
     for (int i = 0; i < note.lineCount; ++i) {

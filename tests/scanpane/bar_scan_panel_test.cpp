@@ -492,17 +492,29 @@ TEST(BarScanPanel, WithoutTheStockPeriodEveryCodeIsRefusedAndTheListsStayHidden)
   EXPECT_EQ(form.events, QStringList{"input WS-PLAIN-0001"});   // never scanned
 }
 
+// A panel on a form's window, its lists shown or hidden as the machine's
+// switch says, and a connection of the test's own.
+struct PanelOnAForm {
+  // The switch is set before the panel is made: the panel reads it then.
+  explicit PanelOnAForm(bool listsShown) : shown((setListsShown(listsShown), listsShown)) {
+    panel.widget(&window);
+    panel.setEvents(&form);
+    conn.Open(testsupport::DemoEnvironment::connectionText());
+  }
+  bool shown;
+  CtlBarScan panel;
+  QWidget window;
+  PanelForm form;
+  db::Connection conn;
+};
+
 // The members a form reaches the service and the rule through, and the
 // panel's release: neutral answers before the set-up and after the release.
 TEST(BarScanPanel, RuleServiceAndReleaseAsTheFormReachesThem) {
-  setListsShown(false);
-  CtlBarScan panel;
-  QWidget window;
-  panel.widget(&window);
-  PanelForm form;
-  panel.setEvents(&form);
-  db::Connection conn;
-  conn.Open(testsupport::DemoEnvironment::connectionText());
+  PanelOnAForm on(false);
+  CtlBarScan& panel = on.panel;
+  PanelForm& form = on.form;
+  db::Connection& conn = on.conn;
 
   // Refused codes are never saved: in Chinese before a login, then in the clerk's language.
   QString error;
@@ -556,14 +568,10 @@ TEST(BarScanPanel, RuleServiceAndReleaseAsTheFormReachesThem) {
 // clerk names; preview and print run their dialogs; an empty list is not
 // exported or previewed.
 TEST(BarScanPanel, ToolbarExportPreviewAndPrintOfTheListShown) {
-  setListsShown(true);
-  CtlBarScan panel;
-  QWidget window;
-  panel.widget(&window);
-  PanelForm form;
-  panel.setEvents(&form);
-  db::Connection conn;
-  conn.Open(testsupport::DemoEnvironment::connectionText());
+  PanelOnAForm on(true);
+  CtlBarScan& panel = on.panel;
+  PanelForm& form = on.form;
+  db::Connection& conn = on.conn;
   const QString item = panelItemOf(conn, QStringLiteral("WS-PLAIN-0001"));
   form.body = QStringLiteral("<z:row cinvcode='%1' iquantity='3'/>").arg(item);
   QString error;

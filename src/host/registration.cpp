@@ -17,6 +17,7 @@
 #include "host/reservation/lock_procedures.h"
 #include "host/referclient/ref_service.h"
 #include "host/scanning/barcode_procedures.h"
+#include "host/scanvoucher/scan_voucher_form.h"
 #include "host/referclient/refer_client.h"
 #include "host/services/service_classes.h"
 #include "host/stockrefer/stock_refer_service.h"
@@ -56,6 +57,7 @@ void registerClasses() {
   scanning::registerBarcodeProcedures();
   ebiz::registerEBClasses();
   purchase::registerPurchasingClasses();
+  scanvoucher::registerScanVoucherClass();
 }
 
 }  // namespace host

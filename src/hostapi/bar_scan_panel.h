@@ -107,6 +107,25 @@ class BarScanPanel : public com::Object {
   // A quantity the clerk typed on a voucher line that a task line serves.
   virtual void ModifyQuantityFromST(const QString& taskGuid, const QString& quantity, const QString& oldQuantity,
                                     QString& sErr) = 0;
+  // A copy of the task list (rows //rs:data/z:row with taskguid, the task
+  // quantity iquantity and the scanned fscanqty); empty before the set-up.
+  virtual xml::DomDocument GetTaskDom() const { return xml::DomDocument(); }
+  // Saving refused codes is not offered: false, with the reason in sErr,
+  // and nothing is saved.
+  virtual bool SaveScanErrDetail(db::Connection& conn, QString& sErr) = 0;
+  // The scan service's copy of the voucher type's rule (scanrulers as a
+  // document of its own); empty before the set-up. Setting it makes the
+  // service scan by a copy of the rule given.
+  virtual xml::DomDocument EleConfig() const = 0;
+  virtual void setEleConfig(const xml::DomDocument& rule) = 0;
+  // For the form's unload: the panel lets go of its scan service,
+  // connection, login, column sets and lists; errors are passed over. After
+  // it the panel answers as one never set up.
+  virtual void ReleaseObjects() = 0;
+  // The scan service ("Scanhub.ScanhubSrv"); a panel not yet set up sets
+  // its lists up first, and answers null (after telling the clerk why) when
+  // it still is not.
+  virtual std::shared_ptr<com::Object> GetBarScanSrv() = 0;
   // The paused scan as a text, and taken back.
   virtual QString HaltScanXml(bool taskState) = 0;
   virtual bool setHaltScanXml(const QString& text) = 0;

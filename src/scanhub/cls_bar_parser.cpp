@@ -15,7 +15,8 @@ namespace {
 // The procedure that opens a box code into the codes packed in it.
 constexpr char kExpandBoxProcedure[] = "SP_ExpendBarCode_zr";
 
-bool expandBox(db::Connection& conn, const QString& code, xml::DomDocument& rows, QString& sErr) {
+bool expandBox(db::Connection& conn, const QString& code, xml::DomDocument& rows, QString& sErr,
+               const QString& unknown) {
   db::Command command;
   command.setActiveConnection(conn);
   command.setCommandType(db::adCmdStoredProc);
@@ -25,12 +26,12 @@ bool expandBox(db::Connection& conn, const QString& code, xml::DomDocument& rows
                               code));
   db::Recordset contents = command.Execute();
   if (contents.State() == 0 || contents.Eof()) {
-    sErr = QString::fromUtf16(kUnknownBarcode);
+    sErr = unknown;
     return false;
   }
   std::optional<xml::DomDocument> document = RecordsetToDom(contents);
   if (!document) {
-    sErr = QString::fromUtf16(kUnknownBarcode);
+    sErr = unknown;
     return false;
   }
   rows = *document;
@@ -38,6 +39,8 @@ bool expandBox(db::Connection& conn, const QString& code, xml::DomDocument& rows
 }
 
 }  // namespace
+
+QString ClsBarParser::unknownBarcode() const { return UserTextKey(login_, kUnknownBarcodeKey); }
 
 bool ClsBarParser::GetBarCodeInfo(QString& sBarCode, xml::DomDocument& oBarDom, short& iBoxBarcode,
                                   db::Connection& conn, QString& sError, xml::DomDocument*) {
@@ -53,12 +56,12 @@ bool ClsBarParser::BarParser(db::Connection& conn, const QString&, const QString
       QStringLiteral("select * from v_zr_barcodemain with (NOLOCK) where barcode = ? and isnull(cnousemaker,'') ='' "),
       db::positional({sBarCode}));
   if (found.Eof()) {
-    sErr = QString::fromUtf16(kUnknownBarcode);
+    sErr = unknownBarcode();
     return false;
   }
   const QVariant expand = found.Fields(QStringLiteral("bexpsub")).Value();
   if (!expand.isNull() && values::isNumeric(expand) && values::readNumber(values::text(expand)) == 1)
-    return expandBox(conn, sBarCode, oBarDom, sErr);
+    return expandBox(conn, sBarCode, oBarDom, sErr, unknownBarcode());
   xml::DomDocument rows;
   found.Save(rows);
   oBarDom = rows;

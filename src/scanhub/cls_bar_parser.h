@@ -10,13 +10,14 @@ namespace scanhub {
 
 inline constexpr char16_t kParserClassName[] = u"Scanhub.ClsBarParser";
 
-// The clerk's text for a code that is unknown, retired, or a box that holds nothing.
-inline constexpr char16_t kUnknownBarcode[] = u"条码不存在，请扫入正确的条码!";
+// The message key of the clerk's text for a code that is unknown, retired,
+// or a box that holds nothing.
+inline constexpr char kUnknownBarcodeKey[] = "Wareside.Scanhub.UnknownBarcode";
 
 class ClsBarParser : public com::Object, public IBarParser {
  public:
-  // Nothing to keep: the built-in parser needs no login.
-  void initlogin(std::shared_ptr<hostapi::VelaLogin>&) override {}
+  // Keeps the login for the language of its refusals (none: Chinese).
+  void initlogin(std::shared_ptr<hostapi::VelaLogin>& login) override { login_ = login; }
   // Box kind 0 always (the built-in parser reports no box or position
   // codes); the rule is not used.
   bool GetBarCodeInfo(QString& sBarCode, xml::DomDocument& oBarDom, short& iBoxBarcode, db::Connection& conn,
@@ -24,6 +25,11 @@ class ClsBarParser : public com::Object, public IBarParser {
   // The code's rows in oBarDom (left as it was on False). sVouchType is not used.
   bool BarParser(db::Connection& conn, const QString& sVouchType, const QString& sBarCode, xml::DomDocument& oBarDom,
                  QString& sErr);
+
+ private:
+  QString unknownBarcode() const;
+
+  std::shared_ptr<hostapi::VelaLogin> login_;
 };
 
 }  // namespace scanhub

@@ -176,11 +176,11 @@ bool ScanhubSrv::SaveScanDetail(db::Connection& conn, QString& sErr, const QStri
 bool ScanhubSrv::DeleteScanDetail(db::Connection& conn, const QString& sKeyVal, QString& sErr) {
   State& s = *d_;
   try {
+    // The key says whether the voucher was red; a red scan made before does
+    // not make a plain voucher's delete turn its codes the red way.
     QString key = sKeyVal;
-    if (key.size() >= 5 && key.endsWith(QLatin1String("isred"))) {
-      s.m_bIsRed = true;
-      key.chop(5);
-    }
+    s.m_bIsRed = key.size() >= 5 && key.endsWith(QLatin1String("isred"));
+    if (s.m_bIsRed) key.chop(5);
     static const QStringList kStockTypes{"08", "01", "10", "11", "32", "09", "34", "inspect"};
     const auto turn = [&](const QVariant& to, const char* from) {
       return db::executeText(

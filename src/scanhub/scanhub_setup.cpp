@@ -69,6 +69,23 @@ ScanhubSrv::State& ScanhubSrv::state() { return *d_; }
 const ScanhubSrv::State& ScanhubSrv::state() const { return *d_; }
 bool ScanhubSrv::isInitialised() const { return d_->m_bInit; }
 
+xml::DomDocument ScanhubSrv::EleConfig() const {
+  xml::DomDocument copy;
+  if (d_->m_eleRule) copy.loadXML(d_->m_eleRule.xml());
+  return copy;
+}
+
+void ScanhubSrv::setEleConfig(const xml::DomDocument& rule) {
+  xml::DomDocument copy;
+  if (rule.documentElement().isNull() || !copy.loadXML(rule.xml())) {
+    d_->m_ruleDoc.reset();
+    d_->m_eleRule = xml::Node();
+    return;
+  }
+  d_->m_ruleDoc = copy;
+  d_->m_eleRule = d_->m_ruleDoc->documentElement();
+}
+
 std::vector<xml::Node> ScanhubSrv::State::ruleElements(const QString& path) const {
   std::vector<xml::Node> found;
   if (!m_ruleDoc) return found;
@@ -194,6 +211,7 @@ bool ScanhubSrv::Init(std::shared_ptr<hostapi::VelaLogin>& oLogin, db::Connectio
     const QString parserClass = GetAttrText(parser, QStringLiteral("objname"));
     if (parserClass.isEmpty()) {
       auto builtIn = std::make_shared<ClsBarParser>();
+      builtIn->initlogin(s.m_oLogin);
       s.m_oParser = builtIn.get();
       s.m_parserObject = builtIn;
     } else {

@@ -119,6 +119,12 @@ class ScanhubSrv : public com::Object, public IBeforeScanHook {
   static QString NewImportTableName();
   static bool isImportTableName(const QString& name);
 
+  // A copy of the voucher type's rule (scanrulers, a document of its own)
+  // taken at the set-up; empty before. setEleConfig scans by a copy of
+  // the rule given from then on.
+  xml::DomDocument EleConfig() const;
+  void setEleConfig(const xml::DomDocument& rule);
+
   // Stock direction of a voucher type: "入库", "出库" or empty.
   QString GetScanDirection(const QString& sVouchType) const;
   static QString GetScanDirectionOf(const QString& sVouchType, bool bRed);

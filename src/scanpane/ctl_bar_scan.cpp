@@ -88,6 +88,55 @@ CtlBarScan::~CtlBarScan() {
   }
 }
 
+xml::DomDocument CtlBarScan::GetTaskDom() const {
+  const scanhub::ScanhubSrv* srv = core_.GetBarScanSrv();
+  return srv ? srv->GetTaskDom() : xml::DomDocument();
+}
+
+bool CtlBarScan::SaveScanErrDetail(db::Connection&, QString& sErr) {
+  sErr = text("Wareside.Scanpane.ErrorsNotSaved");
+  return false;
+}
+
+xml::DomDocument CtlBarScan::EleConfig() const {
+  const scanhub::ScanhubSrv* srv = core_.GetBarScanSrv();
+  return srv ? srv->EleConfig() : xml::DomDocument();
+}
+
+void CtlBarScan::setEleConfig(const xml::DomDocument& rule) {
+  if (scanhub::ScanhubSrv* srv = core_.GetBarScanSrv()) srv->setEleConfig(rule);
+}
+
+void CtlBarScan::ReleaseObjects() {
+  // Each step goes on whatever the one before did.
+  for (auto& set : columnSets_) set.reset();
+  core_.release();
+  conn_.reset();
+  login_.reset();
+  setUp_ = false;
+  // The grids stay on the panel; it only lets go of their rows.
+  for (hostapi::VouchList*& grid : lists_) {
+    if (!grid) continue;
+    try {
+      grid->SetVchLstRst(nullptr);
+    } catch (const std::exception&) {
+    }
+    grid = nullptr;
+  }
+}
+
+std::shared_ptr<com::Object> CtlBarScan::GetBarScanSrv() {
+  if (setUp_) return core_.serviceObject();
+  // The lists are set up on this first need; without a service there is
+  // nothing to set up and nothing to tell.
+  if (!core_.GetBarScanSrv()) return nullptr;
+  setUpLists();
+  if (setUp_) return core_.serviceObject();
+  modsvc::showMessage(message_.isEmpty() ? text("Wareside.Scanhub.NotInitialised") : message_, ui::Information,
+                      text("Vela.CW.CM.KoContract.frmExplorer.166"));
+  return nullptr;
+}
+
 QString CtlBarScan::text(const char* key) const { return scanhub::UserTextKey(login_, key); }
 
 QWidget* CtlBarScan::widget(QWidget* parent) {

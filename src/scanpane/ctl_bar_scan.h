@@ -77,6 +77,12 @@ class CtlBarScan final : public hostapi::BarScanPanel,
   void RefreshScanList() override;
   void ModifyQuantityFromST(const QString& taskGuid, const QString& quantity, const QString& oldQuantity,
                             QString& sErr) override;
+  xml::DomDocument GetTaskDom() const override;
+  bool SaveScanErrDetail(db::Connection& conn, QString& sErr) override;
+  xml::DomDocument EleConfig() const override;
+  void setEleConfig(const xml::DomDocument& rule) override;
+  void ReleaseObjects() override;
+  std::shared_ptr<com::Object> GetBarScanSrv() override;
   QString HaltScanXml(bool taskState) override { return core_.HaltScanXml(taskState); }
   bool setHaltScanXml(const QString& text) override;
 

@@ -108,6 +108,14 @@ bool ScanPanelCore::scanThrough(const QString& code, QString& sErr, bool batch, 
   return true;
 }
 
+void ScanPanelCore::release() {
+  srv_.reset();
+  srvObject_.reset();
+  conn_.reset();
+  moreResult_.reset();
+  moreLine_.reset();
+}
+
 QString ScanPanelCore::multiEndCode() const {
   if (!conn_) return {};
   try {

@@ -67,6 +67,10 @@ class ScanPanelCore : public scanhub::IScanControl {
   void EnableScan(bool enable) { m_bEnableScan = enable; }
   bool isScanEnabled() const { return m_bEnableScan; }
   scanhub::ScanhubSrv* GetBarScanSrv() const { return srv_.get(); }
+  // The service as the class registry made it.
+  std::shared_ptr<com::Object> serviceObject() const { return srvObject_; }
+  // Lets go of the service and the connection.
+  void release();
 
   // The bar box: a code typed or scanned (line breaks dropped), answered
   // with the sound of its outcome (none for an empty code or a quiet

@@ -76,7 +76,8 @@ TEST(ScanParser, CodesAsATable) {
     EXPECT_EQ(parser.GetBarCodeInfo(code, rows, box, conn, error, &rule), c.found);
     EXPECT_EQ(box, 0);
     if (!c.found) {
-      EXPECT_EQ(error, QString::fromUtf16(scanhub::kUnknownBarcode));
+      // No login: the refusal is in Chinese.
+      EXPECT_EQ(error, QStringLiteral("条码不存在，请扫入正确的条码!"));
       EXPECT_EQ(rows, untouched);
       continue;
     }
@@ -88,6 +89,26 @@ TEST(ScanParser, CodesAsATable) {
       // The box's rows can take a row state.
       EXPECT_TRUE(rows.selectSingleNode(QStringLiteral("//s:AttributeType[@name='cinvcode']")).hasAttribute(QStringLiteral("name")));
     }
+  }
+}
+
+// The refusal follows the language of the login the parser was given.
+TEST(ScanParser, RefusalsInTheClerksLanguage) {
+  db::Connection conn = openAccount();
+  const std::pair<const char*, const char*> languages[] = {
+      {"zh-cn", "条码不存在，请扫入正确的条码!"},
+      {"zh-tw", "條碼不存在，請掃入正確的條碼!"},
+      {"en-us", "The barcode does not exist; scan a valid barcode."},
+  };
+  for (const auto& [language, text] : languages) {
+    scanhub::ClsBarParser parser;
+    std::shared_ptr<hostapi::VelaLogin> login = clientLogin(QLatin1String(language));
+    parser.initlogin(login);
+    QString code = QStringLiteral("NO-SUCH-CODE"), error;
+    xml::DomDocument rows;
+    short box = 0;
+    EXPECT_FALSE(parser.GetBarCodeInfo(code, rows, box, conn, error, nullptr)) << language;
+    EXPECT_EQ(error, QString::fromUtf8(text)) << language;
   }
 }
 

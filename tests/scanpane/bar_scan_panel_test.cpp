@@ -29,6 +29,8 @@
 
 #include <QCheckBox>
 #include <QFile>
+#include <QDialog>
+#include <QFileDialog>
 #include <QTemporaryDir>
 #include <QWidget>
 
@@ -176,7 +178,7 @@ TEST(BarScanPanel, TheScannerInputOnTheDemoBarcodes) {
     }
   }
   // The demo account shows its refusals in a box as well.
-  const QString unknown = QStringLiteral("条码不存在，请扫入正确的条码!");
+  const QString unknown = english("Wareside.Scanhub.UnknownBarcode");
   EXPECT_EQ(script.messages(), (QStringList{english("Vela.ST.V870.00726"), unknown, unknown}));
   // The refused codes are on the error page.
   panel.showPage(kErrorPage);
@@ -488,6 +490,131 @@ TEST(BarScanPanel, WithoutTheStockPeriodEveryCodeIsRefusedAndTheListsStayHidden)
   EXPECT_EQ(panel.scanControl()->InputCode(QStringLiteral("WS-PLAIN-0001")), 1);
   EXPECT_EQ(panel.message(), english("Vela.ST.V870.00728"));
   EXPECT_EQ(form.events, QStringList{"input WS-PLAIN-0001"});   // never scanned
+}
+
+// A panel on a form's window, its lists shown or hidden as the machine's
+// switch says, and a connection of the test's own.
+struct PanelOnAForm {
+  // The switch is set before the panel is made: the panel reads it then.
+  explicit PanelOnAForm(bool listsShown) : shown((setListsShown(listsShown), listsShown)) {
+    panel.widget(&window);
+    panel.setEvents(&form);
+    conn.Open(testsupport::DemoEnvironment::connectionText());
+  }
+  bool shown;
+  CtlBarScan panel;
+  QWidget window;
+  PanelForm form;
+  db::Connection conn;
+};
+
+// The members a form reaches the service and the rule through, and the
+// panel's release: neutral answers before the set-up and after the release.
+TEST(BarScanPanel, RuleServiceAndReleaseAsTheFormReachesThem) {
+  PanelOnAForm on(false);
+  CtlBarScan& panel = on.panel;
+  PanelForm& form = on.form;
+  db::Connection& conn = on.conn;
+
+  // Refused codes are never saved: in Chinese before a login, then in the clerk's language.
+  QString error;
+  EXPECT_FALSE(panel.SaveScanErrDetail(conn, error));
+  EXPECT_EQ(error, QStringLiteral("此功能还未实现!"));
+  // Before the set-up: nothing to hand out, neutral answers.
+  EXPECT_EQ(panel.GetBarScanSrv(), nullptr);
+  EXPECT_TRUE(panel.EleConfig().documentElement().isNull());
+  EXPECT_TRUE(panel.SaveScanDetail(conn, error, QStringLiteral("K")));
+
+  ASSERT_TRUE(panel.InitControl(panelLogin(), QStringLiteral("08"), QString(), error, panelRule())) << error.toStdString();
+  EXPECT_FALSE(panel.isSetUp()) << "the lists are hidden: set up on first need";
+  EXPECT_FALSE(panel.SaveScanErrDetail(conn, error));
+  EXPECT_EQ(error, english("Wareside.Scanpane.ErrorsNotSaved"));
+  // The service: the lists are set up on this need.
+  const std::shared_ptr<com::Object> service = panel.GetBarScanSrv();
+  ASSERT_NE(std::dynamic_pointer_cast<scanhub::ScanhubSrv>(service), nullptr);
+  EXPECT_TRUE(panel.isSetUp());
+
+  // The rule: a copy of the voucher type's scanrulers; changing the copy
+  // changes nothing until it is set.
+  xml::DomDocument rule = panel.EleConfig();
+  ASSERT_TRUE(rule.documentElement().hasName(QStringLiteral("scanrulers")));
+  EXPECT_EQ(rule.documentElement().getAttribute(QStringLiteral("cvouchtype")), QStringLiteral("08"));
+  xml::Node(rule.documentElement()).setAttribute(QStringLiteral("marked"), QStringLiteral("1"));
+  EXPECT_FALSE(panel.EleConfig().documentElement().hasAttribute(QStringLiteral("marked")));
+  panel.setEleConfig(rule);
+  EXPECT_EQ(panel.EleConfig().documentElement().getAttribute(QStringLiteral("marked")), QStringLiteral("1"));
+  // A rule whose scan keys on a column no code has books nothing by item any more.
+  panel.EnableScan(true);
+  form.body = QStringLiteral("<z:row cinvcode='%1' iquantity='3'/>").arg(panelItemOf(conn, QStringLiteral("WS-PLAIN-0001")));
+  panel.BeginScanAndCheckTask(panelListOf(QStringLiteral("<z:row csource=''/>")), panelListOf(form.body));
+  ui::ScriptedUi script;
+  ui::ScopedServices useScript(script);
+  script.setAcknowledgeOkOnly(true);
+  panel.ImportScanBar(QStringLiteral("WS-PLAIN-0001"));
+  EXPECT_EQ(values::val(panel.list(kTaskPage)->TextMatrix(1, QStringLiteral("fscanqty"))), 1);
+
+  // Released: no service, no lists; the form's calls answer neutrally.
+  panel.ReleaseObjects();
+  EXPECT_FALSE(panel.isSetUp());
+  EXPECT_EQ(panel.GetBarScanSrv(), nullptr);
+  EXPECT_EQ(panel.list(kTaskPage), nullptr);
+  EXPECT_TRUE(panel.SaveScanDetail(conn, error, QStringLiteral("K")));
+  EXPECT_TRUE(panel.DeleteScanDetail(conn, error, QStringLiteral("K")));
+  EXPECT_FALSE(panel.HaveUnScanTask());
+  EXPECT_FALSE(panel.IsDomNull());
+}
+
+// The toolbar on the list shown: export writes the list to the file the
+// clerk names; preview and print run their dialogs; an empty list is not
+// exported or previewed.
+TEST(BarScanPanel, ToolbarExportPreviewAndPrintOfTheListShown) {
+  PanelOnAForm on(true);
+  CtlBarScan& panel = on.panel;
+  PanelForm& form = on.form;
+  db::Connection& conn = on.conn;
+  const QString item = panelItemOf(conn, QStringLiteral("WS-PLAIN-0001"));
+  form.body = QStringLiteral("<z:row cinvcode='%1' iquantity='3'/>").arg(item);
+  QString error;
+  ASSERT_TRUE(panel.InitControl(panelLogin(), QStringLiteral("08"), QString(), error, panelRule())) << error.toStdString();
+  panel.EnableScan(true);
+  panel.BeginScanAndCheckTask(panelListOf(QStringLiteral("<z:row csource=''/>")), panelListOf(form.body));
+  ui::ScriptedUi script;
+  ui::ScopedServices useScript(script);
+  script.setAcknowledgeOkOnly(true);
+  panel.ImportScanBar(QStringLiteral("WS-PLAIN-0001"));
+  panel.showPage(kTaskPage);
+
+  QTemporaryDir folder;
+  const QString path = folder.filePath(QStringLiteral("tasks.txt"));
+  QStringList dialogs;
+  script.answerDialog([&](QDialog& d) {
+    dialogs << QString::fromLatin1(d.metaObject()->className());
+    dynamic_cast<QFileDialog&>(d).selectFile(path);
+    return static_cast<int>(QDialog::Accepted);
+  });
+  panel.command(QStringLiteral("tlbexport"));
+  QFile exported(path);
+  ASSERT_TRUE(exported.open(QIODevice::ReadOnly));
+  const QStringList lines = QString::fromUtf8(exported.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  ASSERT_GE(lines.size(), 2);
+  EXPECT_FALSE(lines[0].contains(item)) << "the captions come first";
+  EXPECT_TRUE(lines[1].contains(item)) << lines[1].toStdString();
+
+  for (const char* command : {"tlbpre", "tlbprint"}) {
+    script.answerDialog([&](QDialog& d) {
+      dialogs << QString::fromLatin1(d.metaObject()->className());
+      return static_cast<int>(QDialog::Rejected);
+    });
+    panel.command(QLatin1String(command));
+  }
+  EXPECT_EQ(dialogs, (QStringList{"QFileDialog", "QPrintPreviewDialog", "QPrintDialog"}));
+
+  // The error page holds nothing: no file is asked for, no preview made.
+  panel.showPage(kErrorPage);
+  panel.command(QStringLiteral("tlbexport"));
+  panel.command(QStringLiteral("tlbpre"));
+  EXPECT_EQ(dialogs.size(), 3);
+  EXPECT_TRUE(script.unusedAnswers().isEmpty());
 }
 
 }  // namespace

@@ -113,7 +113,8 @@ TEST(ScanPanelCore, TheMainRoadOnTheDemoBarcodes) {
   for (const char* code : {"WS-OLD-0001", "NO-SUCH-CODE"}) {
     const ScanOutcome refused = panel.scanInput(QLatin1String(code));
     EXPECT_FALSE(refused.ok) << code;
-    EXPECT_EQ(refused.message, QStringLiteral("条码不存在，请扫入正确的条码!"));
+    EXPECT_EQ(refused.message, hostapi::textService().GetResString(QStringLiteral("Wareside.Scanhub.UnknownBarcode"),
+                                                                   QStringLiteral("en-us")));
   }
   // The host's veto after booking: the details go back, the code is listed as refused.
   form.veto = QStringLiteral("not on this voucher");

@@ -13,6 +13,7 @@
 #include "host/demo/demo_data.h"
 #include "host/demo/demo_barcodes.h"
 #include "host/demo/demo_weighing.h"
+#include "host/demo/demo_scan_vouchers.h"
 #include "host/demo/demo_export_orders.h"
 #include "host/demo/demo_kitting.h"
 #include "host/demo/demo_kitting_selection.h"
@@ -197,6 +198,10 @@ void fillDemoAccount(const QString& connectionText, const DemoOptions& options,
     addDemoBarcodes(opened->connection, today);
     // Web-shop dispatch notes to weigh, with their out-vouchers.
     addDemoWeighing(opened->connection, today);
+    // Dispatch notes for the scan forms, on the barcodes above.
+    addDemoScanVouchers(opened->connection, today);
+    // Their barcode files: a demo without them still opens.
+    writeDemoScanFiles(demoScanFolder());
   } catch (...) {
     opened->connection.Close();
     throw;

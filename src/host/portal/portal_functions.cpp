@@ -50,6 +50,9 @@ std::vector<PortalFunction> makeFunctions() {
       function("ST040599", "ST040599", "Kitwatch", "Kitwatch.clsInterface", LaunchKind::Loginable),
       function("ST070201", "ST070201", "Serialbook", "Serialbook.clsSNArchives", LaunchKind::ArchiveShow),
       function("ST021099", "ST021099", "Weighout", "Weighout.clsCKCZClient", LaunchKind::BusinessShowForm),
+      // Sales out and other in by scanning barcodes, for whoever may issue.
+      function("ST020301", "ASM0402", "Scanpane", "Wareside.ScanVouchers", LaunchKind::Loginable),
+      function("ST020801", "ASM0402", "Scanpane", "Wareside.ScanVouchers", LaunchKind::Loginable),
       // The vouchers the issues and the reservations made, for whoever may issue.
       function("ST021101", "ASM0402", "Vouchers", kVoucherListClassName, LaunchKind::Loginable),
       // The PE lock totals and their journal, for the same clerks.

@@ -1,11 +1,11 @@
 #include "host/portal/workflow_window.h"
 
-#include "host/services/host_helper_service.h"
+#include "host/portal/window_entry.h"
+
 #include "host/services/text_service.h"
 #include "hostapi/portal.h"
 #include "platform/db/recordset.h"
 #include "platform/db/text_command.h"
-#include "platform/error.h"
 #include "platform/values/values.h"
 
 #include <QComboBox>
@@ -53,28 +53,6 @@ QTableWidget* newWorkflowTable(QWidget* parent, const QString& name, const QStri
   return table;
 }
 
-// The portal's entry class of the window.
-class WorkflowEntry final : public com::Object, public hostapi::ILoginable, public hostapi::IBusinessAware {
- public:
-  void setBusiness(std::shared_ptr<hostapi::Business> business) override { business_ = std::move(business); }
-  bool Login() override {
-    if (!business_) return false;
-    login_ = business_->GetVBclsLogin();
-    return login_ != nullptr;
-  }
-  void CallFunction(const QString&, const QString& cMenuName, const QString&, const QString&) override {
-    if (!business_ || !login_)
-      throw platform::Error(hostHelper().GetString(QStringLiteral("Wareside.Host.Portal.VoucherListNotLoggedIn")));
-    auto* window = new WorkflowWindow(login_);
-    window->setWindowTitle(cMenuName);
-    if (!business_->ShowForm(window, QStringLiteral("SA"), WorkflowWindow::formKey(), false)) delete window;
-  }
-  bool LogOff() override { return true; }
-
- private:
-  std::shared_ptr<hostapi::Business> business_;
-  std::shared_ptr<hostapi::VelaLogin> login_;
-};
 
 constexpr const char* kWorkflowActions[] = {"submit", "withdraw", "agree", "disagree", "reject", "undo", "verify", "unverify"};
 
@@ -293,7 +271,11 @@ void WorkflowWindow::showEvent(QShowEvent* event) {
 
 void registerWorkflowWindowClass() {
   const QString name = QString::fromLatin1(kWorkflowWindowClassName);
-  if (!com::isRegistered(name)) com::registerClass(name, [] { return std::make_shared<WorkflowEntry>(); });
+  if (!com::isRegistered(name)) com::registerClass(name, [] {
+      return std::make_shared<WindowEntry>(QStringLiteral("SA"), [](const QString&, const auto& login) {
+        return EntryWindow{new WorkflowWindow(login), WorkflowWindow::formKey()};
+      });
+    });
 }
 
 }  // namespace host

@@ -19,7 +19,10 @@ struct CardTable {
   const char* column;
 };
 constexpr CardTable kCardTables[] = {
-    {"0412", "rdrecord11", "cCode"}, {"0304", "TransVouch", "cTVCode"}, {"0301", "rdrecord08", "cCode"}};
+    {"0412", "rdrecord11", "cCode"},
+    {"0304", "TransVouch", "cTVCode"},
+    {"0301", "rdrecord08", "cCode"},
+    {"0303", "rdrecord32", "cCode"}};
 
 const CardTable& tableOf(const QString& cardNumber) {
   for (const CardTable& t : kCardTables)

@@ -83,7 +83,9 @@ constexpr char16_t kNoSuchType[] = u"Wareside.Host.Voucher.NoSuchType";
 // for a material-out or transfer voucher.
 const char16_t* unsavedType(const QString& vouchType) {
   const QString type = vouchType.trimmed();
-  if (type == QLatin1String("11") || type == QLatin1String("12")) return nullptr;
+  vouchersave::StockVoucherType stock;
+  if (type == QLatin1String("11") || type == QLatin1String("12") || vouchersave::stockVoucherTypeOf(type, stock))
+    return nullptr;
   return kNoSuchType;
 }
 
@@ -132,6 +134,12 @@ bool VoucherCO::Save(const QString& vouchType, const xml::DomDocument& head, con
   request.language = language();
   if (vouchType.trimmed() == QLatin1String("12")) {
     return vouchersave::saveTransfer(connection, transferColumns_, request, error, voucherId, check);
+  }
+  vouchersave::StockVoucherType stock;
+  if (vouchersave::stockVoucherTypeOf(vouchType, stock)) {
+    vouchersave::ColumnMap& columns =
+        stock == vouchersave::StockVoucherType::SalesOut ? salesOutColumns_ : otherInColumns_;
+    return vouchersave::saveStockVoucher(connection, stock, columns, request, error, voucherId, check);
   }
   return vouchersave::saveMaterialOut(connection, columns_, request, error, voucherId, check);
 }

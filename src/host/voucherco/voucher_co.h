@@ -6,6 +6,7 @@
 
 #include "host/voucherco/voucher_save.h"
 #include "host/voucherco/voucher_save_reservation.h"
+#include "host/voucherco/voucher_save_stock.h"
 #include "host/voucherco/voucher_save_transfer.h"
 #include "hostapi/voucher_co.h"
 
@@ -54,6 +55,8 @@ class VoucherCO final : public hostapi::VoucherCO {
   vouchersave::ColumnMap columns_;
   vouchersave::ColumnMap transferColumns_;
   vouchersave::ColumnMap reservationColumns_;
+  vouchersave::ColumnMap salesOutColumns_;
+  vouchersave::ColumnMap otherInColumns_;
 };
 
 // The card whose templates a voucher type uses: "0412" for "11"

@@ -75,12 +75,7 @@ bool saveReservationIn(db::Connection& c, ColumnMap& columns, const SaveRequest&
   return runSave(error, voucherId, check, [&](SeriesTurn& turn) {
     QString warehouse;
     VoucherDocument voucher = readVoucher(c, request, kReservationIn, turn, [&](const xml::Node& head) {
-      warehouse = text(head, "cwhcode").trimmed();
-      if (warehouse.isEmpty()) throw Refusal{clerkText(request, u"Wareside.Host.Voucher.Refused.NoWarehouse")};
-      if (sql::rows(c, QStringLiteral("select cWhCode from Warehouse where cWhCode = @wh"),
-                    {{QStringLiteral("@wh"), warehouse}})
-              .empty())
-        throw Refusal{clerkText(request, u"Wareside.Host.Voucher.Refused.NoSuchWarehouse").arg(warehouse)};
+      warehouse = headWarehouse(c, request, head);
       if (text(head, "ccode").trimmed().isEmpty())
         throw Refusal{clerkText(request, u"Wareside.Host.Voucher.Refused.NoCode")};
     });

@@ -391,6 +391,15 @@ VoucherDocument readVoucher(db::Connection& c, const SaveRequest& request, const
   return voucher;
 }
 
+QString headWarehouse(db::Connection& c, const SaveRequest& request, const xml::Node& head) {
+  const QString warehouse = text(head, "cwhcode").trimmed();
+  if (warehouse.isEmpty()) throw Refusal{clerkText(request, u"Wareside.Host.Voucher.Refused.NoWarehouse")};
+  if (sql::rows(c, QStringLiteral("select cWhCode from Warehouse where cWhCode = @wh"), {{QStringLiteral("@wh"), warehouse}})
+          .empty())
+    throw Refusal{clerkText(request, u"Wareside.Host.Voucher.Refused.NoSuchWarehouse").arg(warehouse)};
+  return warehouse;
+}
+
 void addTo(KeyTotals& totals, const StockKey& key, const Line& line, const QVariant& made, const QVariant& expiry) {
   KeyTotal& total = totals[key.text()];
   total.key = key;

@@ -152,6 +152,10 @@ struct SeriesTurn;
 VoucherDocument readVoucher(db::Connection& c, const SaveRequest& request, const VoucherKind& kind, SeriesTurn& turn,
                             const std::function<void(const xml::Node& head)>& checkHead);
 
+// The head's warehouse (cwhcode) of a kind that keeps one: refused when the
+// head has none or the account does not hold it.
+QString headWarehouse(db::Connection& c, const SaveRequest& request, const xml::Node& head);
+
 // What a voucher moves on each stock key, by StockKey::text(); the dates are
 // the first line's that has them.
 struct KeyTotal {

@@ -1,0 +1,381 @@
+// The scan forms of sales out ("32") and other in ("08") on the demo
+// account, with the real panel and scan service: each type (sales out also
+// red) is scanned, saved with its scan details and deleted again; every
+// statement of a save and of a delete is failed in turn and nothing is
+// changed; a typed quantity reaches the task list; a paused scan comes back;
+// a code printed for a dispatch-note line the voucher lacks adds that line.
+#include "host/scanvoucher/scan_voucher_form.h"
+
+#include "support/demo_environment.h"
+#include "support/print_qstring.h"
+
+#include "host/account/login.h"
+#include "host/account/sql_util.h"
+#include "host/demo/demo_scan_vouchers.h"
+#include "platform/db/connection.h"
+#include "platform/db/fault_switch.h"
+#include "platform/db/recordset.h"
+#include "platform/sys/sound.h"
+#include "platform/ui/scripted_ui.h"
+#include "platform/values/values.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTableWidget>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <functional>
+#include <span>
+#include <memory>
+
+namespace host::scanvoucher {
+namespace {
+
+using Rows = std::vector<std::vector<QVariant>>;
+
+std::shared_ptr<hostapi::VelaLogin> clerkLogin() {
+  QString error;
+  std::shared_ptr<hostapi::VelaLogin> login =
+      host::ClientLogin::logIn(testsupport::DemoEnvironment::connectionText(), QStringLiteral("demo"), QString(),
+                               QDate::currentDate().toString(Qt::ISODate), QStringLiteral("en-us"), &error);
+  EXPECT_NE(login, nullptr) << error.toStdString();
+  return login;
+}
+
+// The tables a save or delete writes, every row as text.
+constexpr const char* kWrittenTables[] = {"rdrecord32",         "rdrecords32",     "rdrecord08",    "rdrecords08",
+                                          "CurrentStock",       "VoucherCodeSeed", "zr_bar_scandetails", "Zr_BarCodeMain"};
+
+class ScanVoucherTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    script_.setAcknowledgeOkOnly(true);
+    account_.Open(testsupport::DemoEnvironment::connectionText());
+  }
+  void TearDown() override {
+    form_.reset();
+    EXPECT_TRUE(script_.faults().isEmpty()) << script_.faults().join(QLatin1Char('\n')).toStdString();
+  }
+
+  ScanVoucherForm& open(const char* type) {
+    form_ = std::make_unique<ScanVoucherForm>(*scanProfileOfType(QString::fromLatin1(type)), clerkLogin());
+    form_->setWarehouse(QStringLiteral("01"));
+    EXPECT_TRUE(form_->message().isEmpty()) << form_->message().toStdString();
+    return *form_;
+  }
+
+  Rows rows(const QString& sql, const sql::Args& args = {}) { return sql::rows(account_, sql, args); }
+  QString value(const QString& sql, const sql::Args& args = {}) {
+    const Rows found = rows(sql, args);
+    return found.empty() ? QString() : values::text(found[0][0]);
+  }
+  double stockOf(const QString& item) {
+    return values::val(value(QStringLiteral("select isnull(sum(iQuantity), 0) from CurrentStock where cInvCode = @i and "
+                                            "cWhCode = @w"),
+                             {{QStringLiteral("@i"), item}, {QStringLiteral("@w"), form_->voucher().warehouse}}));
+  }
+  QString itemOf(const QString& code) {
+    return value(QStringLiteral("select cinvcode from Zr_BarCodeMain where BarCode = @c"), {{QStringLiteral("@c"), code}});
+  }
+  QString lastScan(const QString& code) {
+    return value(QStringLiteral("select isnull(clastscantype, N'') from Zr_BarCodeMain where BarCode = @c"),
+                 {{QStringLiteral("@c"), code}});
+  }
+  QStringList detailCodes(const QString& key, const QString& type) {
+    QStringList codes;
+    for (const auto& row : rows(QStringLiteral("select barcode from zr_bar_scandetails where keyval = @k and cvouchtype = @t"),
+                                {{QStringLiteral("@k"), key}, {QStringLiteral("@t"), type}}))
+      codes << values::text(row[0]);
+    codes.sort();
+    return codes;
+  }
+  // The voucher's quantities by item.
+  QStringList savedLines(const char* type, const QString& id) {
+    QStringList lines;
+    for (const auto& row : rows(QStringLiteral("select cInvCode, sum(iQuantity) from rdrecords%1 where ID = @id "
+                                               "group by cInvCode order by cInvCode")
+                                    .arg(QLatin1String(type)),
+                                {{QStringLiteral("@id"), id.toLongLong()}}))
+      lines << values::text(row[0]) + QLatin1Char(' ') + QString::number(values::val(values::text(row[1])));
+    return lines;
+  }
+  QStringList tablesNow(int count = static_cast<int>(std::size(kWrittenTables))) {
+    QStringList out;
+    for (const char* table : std::span(kWrittenTables, static_cast<std::size_t>(count))) {
+      db::Recordset rs;
+      rs.Open(QStringLiteral("select * from ") + QLatin1String(table), account_);
+      QStringList all;
+      for (; !rs.Eof(); rs.MoveNext()) {
+        QStringList fields;
+        for (int i = 0; i < rs.Fields().Count(); ++i) fields << values::text(rs.Fields(i).Value());
+        all << fields.join(QLatin1Char('|'));
+      }
+      all.sort();
+      out << QLatin1String(table) + QLatin1Char(':') + all.join(QLatin1Char('\n'));
+    }
+    return out;
+  }
+  QStringList formLines() {
+    QStringList out;
+    for (int i = 0; i < form_->voucher().lineCount(); ++i)
+      out << form_->voucher().lineValue(i, "cinvcode") + QLatin1Char(' ') + form_->voucher().lineValue(i, "iquantity");
+    return out;
+  }
+
+  ui::ScriptedUi script_;
+  ui::ScopedServices use_{script_};
+  sys::SoundRecorder sounds_;
+  db::Connection account_;
+  std::unique_ptr<ScanVoucherForm> form_;
+};
+
+TEST_F(ScanVoucherTest, EachTypeIsSavedWithItsDetailsAndDeletedAgain) {
+  struct Case {
+    const char* type;
+    const char* dispatchNote;   // its system barcode is scanned first
+    std::vector<const char*> codes;
+    bool red;
+    const char* savedDirection;     // the codes' last scan after the save
+    const char* deletedDirection;   // and after the delete
+    double stockSign;               // what the save does to the items' stock
+  };
+  const Case cases[] = {
+      {"32", "DL-SCAN-0001", {"WS-SO-0001", "WS-SO-0002", "WS-SO-BOX-01"}, false, "出库", "入库", -1},
+      {"32", "DL-SCAN-0002", {"WS-SO-0003"}, true, "入库", "出库", 1},
+      {"08", nullptr, {"WS-PLAIN-0003", "WS-SN-0002"}, false, "入库", "", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(QStringLiteral("%1 %2").arg(QLatin1String(c.type)).arg(c.red).toStdString());
+    ScanVoucherForm& form = open(c.type);
+    const int shown = script_.messages().size();
+    if (c.dispatchNote) {
+      ASSERT_TRUE(form.scanCode(QStringLiteral("||0106|05|0|") + QLatin1String(c.dispatchNote)));
+      EXPECT_EQ(form.voucher().dispatchCode, QLatin1String(c.dispatchNote)) << form.message().toStdString();
+      EXPECT_EQ(form.voucher().red, c.red);
+    }
+    // What each item's stock and lines should come to.
+    QMap<QString, double> booked;
+    QStringList allCodes;
+    for (const char* code : c.codes) {
+      ASSERT_TRUE(form.scanCode(QLatin1String(code)));
+      const QStringList inside = QString::fromLatin1(code) == QLatin1String("WS-SO-BOX-01")
+                                     ? QStringList{"WS-SO-BOXED-01", "WS-SO-BOXED-02", "WS-SO-BOXED-03"}
+                                     : QStringList{QLatin1String(code)};
+      for (const QString& one : inside) booked[itemOf(one)] += 1;
+      allCodes << inside;
+    }
+    ASSERT_EQ(script_.messages().mid(shown), QStringList());
+    QMap<QString, double> stockBefore;
+    for (const QString& item : booked.keys()) stockBefore[item] = stockOf(item);
+
+    ASSERT_TRUE(form.save()) << form.message().toStdString();
+    const SavedVoucher saved = form.saved();
+    EXPECT_FALSE(saved.code.isEmpty());
+    QStringList expectedLines;
+    for (auto it = booked.begin(); it != booked.end(); ++it)
+      expectedLines << it.key() + QLatin1Char(' ') + QString::number(c.red ? -it.value() : it.value());
+    QStringList lines = savedLines(c.type, saved.id);
+    lines.sort();
+    EXPECT_EQ(lines, expectedLines);
+    for (auto it = booked.begin(); it != booked.end(); ++it)
+      EXPECT_DOUBLE_EQ(stockOf(it.key()), stockBefore[it.key()] + c.stockSign * it.value()) << it.key().toStdString();
+    QStringList details = detailCodes(saved.code, QLatin1String(c.type));
+    details.removeIf([](const QString& code) { return code.startsWith(QLatin1String("***:")); });
+    allCodes.sort();
+    EXPECT_EQ(details, allCodes);
+    for (const QString& code : allCodes) EXPECT_EQ(lastScan(code), QString::fromUtf8(c.savedDirection)) << code.toStdString();
+    if (c.dispatchNote) {
+      EXPECT_EQ(value(QStringLiteral("select cDLCode from rdrecord32 where ID = @id"), {{QStringLiteral("@id"), saved.id.toLongLong()}}),
+                QLatin1String(c.dispatchNote));
+    }
+
+    // Deleted: the voucher, its stock and its details are gone, the codes'
+    // last scan turned back.
+    script_.answerMsgBox(ui::Yes);
+    ASSERT_TRUE(form.deleteVoucher()) << form.message().toStdString();
+    EXPECT_TRUE(savedLines(c.type, saved.id).isEmpty());
+    for (auto it = booked.begin(); it != booked.end(); ++it)
+      EXPECT_DOUBLE_EQ(stockOf(it.key()), stockBefore[it.key()]) << it.key().toStdString();
+    EXPECT_TRUE(detailCodes(saved.code, QLatin1String(c.type)).isEmpty());
+    for (const QString& code : allCodes)
+      EXPECT_EQ(lastScan(code), QString::fromUtf8(c.deletedDirection)) << code.toStdString();
+    EXPECT_EQ(form.voucher().lineCount(), 0);
+    form_.reset();
+  }
+}
+
+// Fails each statement of `run` in turn until it goes through: every run
+// that fails says why and leaves the tables and what `kept` reads as they
+// were. The statements that were failed, in their count.
+int sweepStatements(const char* what, ScanVoucherForm& form, const std::function<bool()>& run,
+                    const std::function<QStringList()>& tables, const std::function<QString()>& kept) {
+  const QStringList before = tables();
+  const QString keptBefore = kept();
+  for (int n = 1; n < 400; ++n) {
+    bool ok = false, fired = false;
+    QString statement;
+    {
+      db::testing::StatementFault fault(n);
+      ok = run();
+      fired = fault.fired();
+      statement = fault.failedStatement();
+    }
+    const std::string where = QStringLiteral("%1, statement %2: %3").arg(QLatin1String(what)).arg(n).arg(statement).toStdString();
+    if (!fired) {
+      EXPECT_TRUE(ok) << form.message().toStdString();
+    }
+    // Through: a statement failed after the commit, if any, was no part of it.
+    if (ok || !fired) return n - 1;
+    EXPECT_FALSE(form.message().isEmpty()) << where;
+    EXPECT_EQ(tables(), before) << where;
+    EXPECT_EQ(kept(), keptBefore) << where;
+    if (::testing::Test::HasFailure()) return n;
+  }
+  ADD_FAILURE() << what << " never went through";
+  return 0;
+}
+
+TEST_F(ScanVoucherTest, AFailingStatementOfASaveOrDeleteChangesNothing) {
+  ScanVoucherForm& form = open("32");
+  ASSERT_TRUE(form.scanCode(QStringLiteral("||0106|05|0|DL-SCAN-0001")));
+  for (const char* code : {"WS-SO-0001", "WS-SO-0002"}) ASSERT_TRUE(form.scanCode(QLatin1String(code)));
+  const QStringList before = tablesNow();
+  const auto tables = [&] { return tablesNow(); };
+  EXPECT_GT(sweepStatements("save", form, [&] { return form.save(); }, tables,
+                            [&] { return formLines().join(QLatin1Char(';')); }),
+            5);
+  ASSERT_FALSE(HasFailure());
+  ASSERT_TRUE(form.saved().isSaved());
+  sweepStatements(
+      "delete", form,
+      [&] {
+        script_.answerMsgBox(ui::Yes);
+        return form.deleteVoucher();
+      },
+      tables, [&] { return form.saved().code; });
+  ASSERT_FALSE(HasFailure());
+  EXPECT_FALSE(form.saved().isSaved());
+  // The vouchers, stock and details are as before the save (the number
+  // taken stays taken), the codes stand as a delete leaves them: in stock.
+  EXPECT_EQ(tablesNow(5), before.mid(0, 5));
+  EXPECT_EQ(tablesNow().value(6), before.value(6));
+  for (const char* code : {"WS-SO-0001", "WS-SO-0002"}) EXPECT_EQ(lastScan(QLatin1String(code)), QStringLiteral("入库"));
+}
+
+TEST_F(ScanVoucherTest, TypedQuantitiesPausedScansAndLinesAskedFor) {
+  ScanVoucherForm& form = open("32");
+  ASSERT_TRUE(form.scanCode(QStringLiteral("||0106|05|0|DL-SCAN-0001")));
+  ASSERT_EQ(form.voucher().lineCount(), 2);
+  const auto taskScanned = [&](int line) {
+    const xml::DomDocument tasks = form.panel()->GetTaskDom();
+    for (const xml::Node& task : tasks.selectNodes(QStringLiteral("//z:row")))
+      if (task.getAttribute(QLatin1String(kTaskRowKey)) == form.voucher().lineValue(line, kRowKey))
+        return task.getAttribute(QStringLiteral("fscanqty")).value_or(QString());
+    return QStringLiteral("no task");
+  };
+  // Typed quantities: a number within the task reaches it; others are refused.
+  struct Typed {
+    const char* text;
+    bool taken;
+    const char* line;   // the line's quantity afterwards
+  };
+  const Typed typed[] = {{"1", true, "1"}, {"abc", false, "1"}, {"-2", false, "1"}, {"", false, "1"}, {"2", true, "2"}};
+  for (const Typed& t : typed) {
+    SCOPED_TRACE(t.text);
+    EXPECT_EQ(form.typeQuantity(0, QLatin1String(t.text)), t.taken) << form.message().toStdString();
+    EXPECT_EQ(form.voucher().lineValue(0, "iquantity"), QLatin1String(t.line));
+    EXPECT_EQ(values::val(taskScanned(0)), values::val(QLatin1String(t.line)));
+  }
+
+  // A paused scan comes back with its lines and task list.
+  const QStringList lines = formLines();
+  ASSERT_TRUE(form.pause());
+  EXPECT_EQ(form.voucher().lineCount(), 0);
+  EXPECT_TRUE(form.isPaused());
+  ASSERT_TRUE(form.resume()) << form.message().toStdString();
+  EXPECT_EQ(formLines(), lines);
+  EXPECT_EQ(values::val(taskScanned(0)), 2);
+  EXPECT_EQ(form.voucher().dispatchCode, QStringLiteral("DL-SCAN-0001"));
+
+  // On a fresh voucher a code printed for a dispatch-note line brings that line.
+  form.newVoucher();
+  ASSERT_TRUE(form.scanCode(QStringLiteral("WS-SO-LINE-01")));
+  ASSERT_EQ(form.voucher().lineCount(), 1) << form.message().toStdString();
+  EXPECT_EQ(form.voucher().lineValue(0, "cinvcode"), itemOf(QStringLiteral("WS-SO-LINE-01")));
+  EXPECT_EQ(values::val(form.voucher().lineValue(0, "iquantity")), 1);
+  EXPECT_EQ(form.voucher().dispatchCode, QStringLiteral("DL-SCAN-0003"));
+  // A quote in a code changes no statement: the code is unknown.
+  const QStringList before = tablesNow();
+  ASSERT_TRUE(form.scanCode(QStringLiteral("WS'; delete from Zr_BarCodeMain; --")));
+  EXPECT_EQ(formLines().size(), 1);
+  EXPECT_EQ(tablesNow(), before);
+}
+
+// Two clerks scan the same code onto their own vouchers: the first save
+// books it; the second is refused whole, naming the code, and writes nothing.
+using ScanVoucherTwoClerks = ScanVoucherTest;
+
+TEST_F(ScanVoucherTwoClerks, ACodeBookedByOneClerkRefusesTheOthersSave) {
+  ScanVoucherForm& first = open("32");
+  ScanVoucherForm second(*scanProfileOfType(QStringLiteral("32")), clerkLogin());
+  for (ScanVoucherForm* form : {&first, &second}) {
+    ASSERT_TRUE(form->scanCode(QStringLiteral("||0106|05|0|DL-SCAN-0001")));
+    ASSERT_TRUE(form->scanCode(QStringLiteral("WS-SO-0001")));
+    ASSERT_EQ(form->voucher().lineCount(), 3) << form->message().toStdString();
+  }
+  ASSERT_TRUE(first.save()) << first.message().toStdString();
+  const QStringList before = tablesNow();
+  EXPECT_FALSE(second.save());
+  EXPECT_TRUE(second.message().contains(QStringLiteral("WS-SO-0001"))) << second.message().toStdString();
+  EXPECT_FALSE(second.saved().isSaved());
+  EXPECT_EQ(tablesNow(), before);
+  QStringList vouchers;
+  for (const auto& row : rows(QStringLiteral("select cCode from rdrecord32 where cDLCode = N'DL-SCAN-0001'")))
+    vouchers << values::text(row[0]);
+  EXPECT_EQ(vouchers, QStringList{first.saved().code});
+}
+
+// The demo's barcode files: a section file makes and saves one sales out
+// per section and is written back with the section marked; a batch file
+// fills an other in at once.
+using ScanVoucherImport = ScanVoucherTest;
+
+TEST_F(ScanVoucherImport, TheDemoFilesOfBothKinds) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(host::writeDemoScanFiles(folder.path()));
+
+  ScanVoucherForm& sales = open("32");
+  ASSERT_TRUE(sales.importFile(folder.filePath(QStringLiteral("sales_out_sections.txt"))));
+  const auto saved = rows(QStringLiteral("select h.cCode, l.cInvCode, l.iQuantity from rdrecord32 h inner join rdrecords32 l "
+                                         "on l.ID = h.ID where h.cDLCode = N'DL-SCAN-0003'"));
+  ASSERT_EQ(saved.size(), 1u) << sales.message().toStdString();
+  EXPECT_EQ(values::text(saved[0][1]), itemOf(QStringLiteral("WS-SO-LINE-01")));
+  EXPECT_EQ(values::val(values::text(saved[0][2])), 1);
+  EXPECT_EQ(detailCodes(values::text(saved[0][0]), QStringLiteral("32")), QStringList{"WS-SO-LINE-01"});
+  QFile written(folder.filePath(QStringLiteral("sales_out_sections.txt")));
+  ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(QString::fromUtf8(written.readAll()).startsWith(QStringLiteral("导入成功32\r\n")));
+  EXPECT_EQ(sales.voucher().lineCount(), 0) << "the form is fresh for the next section";
+
+  ScanVoucherForm& other = open("08");
+  ASSERT_TRUE(other.importFile(folder.filePath(QStringLiteral("other_in_batch.txt"))));
+  QMap<QString, double> lines;
+  for (int i = 0; i < other.voucher().lineCount(); ++i)
+    lines[other.voucher().lineValue(i, "cinvcode")] += values::val(other.voucher().lineValue(i, "iquantity"));
+  // A batch books what each code stands for (WS-PLAIN-0003: two), one
+  // detail per item and lot naming its highest and lowest code.
+  QMap<QString, double> expected;
+  for (const char* code : {"WS-PLAIN-0003", "WS-SN-0002", "WS-SO-BOXED-01"})
+    expected[itemOf(QLatin1String(code))] +=
+        values::val(value(QStringLiteral("select qty from Zr_BarCodeMain where BarCode = @c"),
+                          {{QStringLiteral("@c"), QLatin1String(code)}}));
+  EXPECT_EQ(lines, expected) << other.message().toStdString();
+  ASSERT_TRUE(other.save()) << other.message().toStdString();
+  EXPECT_EQ(detailCodes(other.saved().code, QStringLiteral("08")),
+            (QStringList{"WS-PLAIN-0003---WS-PLAIN-0003", "WS-SN-0002---WS-SN-0002", "WS-SO-BOXED-01---WS-SO-BOXED-01"}));
+}
+
+}  // namespace
+}  // namespace host::scanvoucher

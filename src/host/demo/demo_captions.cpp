@@ -247,6 +247,27 @@ const Translation kTranslations[] = {
     {u"称重人", u"稱重人", "Weighed by"},
     {u"称重时间", u"稱重時間", "Weighed at"},
     {u"快递公司", u"快遞公司", "Express company"},
+    // The kitting outlook's lists.
+    {u"BOM版本", u"BOM版本", "BOM version"},
+    {u"销售订单号", u"銷售訂單號", "Sales order no."},
+    {u"出口订单号", u"出口訂單號", "Export order no."},
+    {u"预测单号", u"預測單號", "Forecast no."},
+    {u"净需求", u"淨需求", "Net demand"},
+    {u"预留数量", u"預留數量", "Reserved quantity"},
+    {u"需求类型", u"需求類型", "Demand type"},
+    {u"需求单号", u"需求單號", "Demand no."},
+    {u"需求量", u"需求量", "Demand"},
+    {u"预留库存", u"預留庫存", "Reserved stock"},
+    {u"自由库存", u"自由庫存", "Free stock"},
+    {u"可占用量", u"可佔用量", "Usable free stock"},
+    {u"净需求量", u"淨需求量", "Net shortage"},
+    {u"采购在途", u"採購在途", "On order"},
+    {u"到货待检", u"到貨待檢", "Awaiting inspection"},
+    {u"入库合计", u"入庫合計", "Receipts total"},
+    {u"可用量", u"可用量", "Available"},
+    {u"实际可用量", u"實際可用量", "Actually available"},
+    {u"材料ID", u"材料ID", "Material ID"},
+    {u"行ID", u"行ID", "Line ID"},
 };
 
 struct Caption {

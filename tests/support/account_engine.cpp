@@ -221,12 +221,17 @@ QString newServerAccount(const QString& name, const QString& kind, const Account
     if (error) *error = QStringLiteral("WARESIDE_PG is not set");
     return QString();
   }
-  const QString source = serverTemplate(kind, make, error);
-  if (source.isEmpty()) return QString();
   static int made = 0;
   if (!serverDatabases()) serverDatabases() = std::make_unique<dbtest::PostgresDatabases>();
+  const QString copyName = QStringLiteral("%1_%2").arg(++made).arg(name);
+  // A template made whole by an earlier process is copied in one request.
+  if (const QString copied = serverDatabases()->copyOfTemplate(copyName, templateName(QStringLiteral("wstpl_"), kind).name);
+      !copied.isEmpty())
+    return dbtest::postgresConnectionString(copied, QStringLiteral("tsql"));
+  const QString source = serverTemplate(kind, make, error);
+  if (source.isEmpty()) return QString();
   try {
-    const QString database = serverDatabases()->copy(QStringLiteral("%1_%2").arg(++made).arg(name), source);
+    const QString database = serverDatabases()->copy(copyName, source);
     return dbtest::postgresConnectionString(database, QStringLiteral("tsql"));
   } catch (const std::exception& e) {
     if (error) *error = QString::fromUtf8(e.what());

@@ -159,14 +159,34 @@ inline std::optional<QString> askDatabaseFactory(const QString& request) {
   return QString::fromUtf8(answer).trimmed();
 }
 
+// Hands `request` to the test server's database factory without waiting for
+// its answer (it makes the request when nobody waits for it); false when
+// there is no factory to take it.
+inline bool tellDatabaseFactory(const QString& request) {
+  const QByteArray factory = qgetenv("WARESIDE_PG_FACTORY");
+  if (factory.isEmpty()) return false;
+  const int out = ::open(factory.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+  if (out < 0) return false;
+  // one line, written whole (shorter than a pipe's atomic write); "-" for
+  // the reply FIFO asks for no answer
+  const QByteArray line = "- " + request.toUtf8() + '\n';
+  const bool sent = line.size() < PIPE_BUF && ::write(out, line.constData(), size_t(line.size())) == line.size();
+  ::close(out);
+  return sent;
+}
+
+// The factory takes plain names only; others (longer than the server's
+// names, or with letters beyond ASCII) go the other way.
+inline bool factoryTakes(const QString& request) {
+  static const QRegularExpression plain(QStringLiteral("^[a-z]+( [A-Za-z0-9_]{1,63}){1,2}$"));
+  return plain.match(request).hasMatch();
+}
+
 // Asks the factory for what `sql` does on the maintenance database, or runs
 // `sql` there itself when there is no factory; throws db::Error when the
 // server refused.
 inline void onServerThroughFactory(const QString& request, const QString& sql) {
-  // The factory takes plain names only; others (longer than the server's
-  // names, or with letters beyond ASCII) go the other way.
-  static const QRegularExpression plain(QStringLiteral("^[a-z]+( [A-Za-z0-9_]{1,63}){1,2}$"));
-  if (!plain.match(request).hasMatch()) {
+  if (!factoryTakes(request)) {
     onServer(sql);
     return;
   }
@@ -191,6 +211,10 @@ class PostgresDatabases {
     // connections this process keeps for reuse are closed first.
     if (!made_.isEmpty()) db::closeIdleConnections();
     for (const QString& name : made_) {
+      // Nobody waits for a drop where the factory takes it: it makes it
+      // while no test waits for a database.
+      const QString request = QStringLiteral("drop ") + name;
+      if (factoryTakes(request) && tellDatabaseFactory(request)) continue;
       try {
         onServerThroughFactory(QStringLiteral("drop ") + name,
                                QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(name));
@@ -206,13 +230,30 @@ class PostgresDatabases {
   QString database(const QString& name) { return make(name, QString()); }
   // The same, made as a copy of database `source` (which nobody may be connected to).
   QString copy(const QString& name, const QString& source) { return make(name, source); }
+  // The same as copy, in one request to the server's database factory, when
+  // `source` is marked as a template; empty when it is not, or there is no
+  // factory (then nothing was made).
+  QString copyOfTemplate(const QString& name, const QString& source) {
+    const QString database = databaseName(name);
+    if (made_.contains(database)) return database;
+    const QString request = QStringLiteral("fresh %1 %2").arg(database, source);
+    if (!factoryTakes(request)) return QString();
+    db::closeIdleConnections();
+    const std::optional<QString> answer = askDatabaseFactory(request);
+    if (!answer || *answer != QLatin1String("ok")) return QString();
+    made_ << database;
+    return database;
+  }
 
  private:
-  QString make(const QString& name, const QString& source) {
+  QString databaseName(const QString& name) const {
     QString suffix = name.toLower();
     for (QChar& c : suffix)
       if (!c.isLetterOrNumber()) c = u'_';
-    const QString database = prefix_ + suffix;
+    return prefix_ + suffix;
+  }
+  QString make(const QString& name, const QString& source) {
+    const QString database = databaseName(name);
     if (!made_.contains(database)) {
       if (source.isEmpty()) {
         onServerThroughFactory(QStringLiteral("create ") + database,

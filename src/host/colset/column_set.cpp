@@ -337,6 +337,18 @@ class ExpressionCheck {
 
 }  // namespace
 
+ColumnItem defaultColumn(const char* field, const char* caption, int width, bool visible, bool summed,
+                         const char* expression) {
+  ColumnItem item;
+  item.field = QString::fromLatin1(field);
+  item.caption = QString::fromUtf8(caption);
+  item.width = width;
+  item.visible = visible;
+  item.needSum = summed;
+  if (expression) item.expression = QString::fromLatin1(expression);
+  return item;
+}
+
 QString columnTextProblem(const ColumnItem& item) {
   switch (values::sqlNameProblem(item.field)) {
     case values::SqlNameProblem::None: break;

@@ -47,6 +47,11 @@ struct ColumnSet {
 // else are refused.
 //
 // The reason a column's texts are refused ("" when both are acceptable).
+// A default set's column: its field and caption (UTF-8), width, whether it
+// shows and is summed, and what the query selects for it (null: the field).
+ColumnItem defaultColumn(const char* field, const char* caption, int width, bool visible = true, bool summed = false,
+                         const char* expression = nullptr);
+
 QString columnTextProblem(const ColumnItem& item);
 // Throws std::runtime_error naming the set's key, the column and the reason
 // when a column's texts are refused.

@@ -620,21 +620,6 @@ db::ResultSet reportSource(db::Connection& connection, const QString& table) {
 
 namespace {
 
-// A result set of every row of a recordset.
-db::ResultSet kitResultOf(db::Recordset& rs) {
-  db::ResultSet result;
-  const int width = rs.Fields().Count();
-  for (int i = 0; i < width; ++i) result.columns.push_back(rs.Fields(i).Info());
-  result.rows = db::Rows(static_cast<std::size_t>(width));
-  for (; !rs.Eof(); rs.MoveNext()) {
-    std::vector<QVariant> row;
-    row.reserve(static_cast<std::size_t>(width));
-    for (int i = 0; i < width; ++i) row.push_back(rs.Fields(i).Value());
-    result.rows.push_back(row);
-  }
-  return result;
-}
-
 // "TEMPDB..[name]" (or a plain name) as the tempdb table it names.
 QString kitTempdbTable(const QString& arg, const char* procedure) {
   QString name = arg.trimmed();
@@ -701,7 +686,7 @@ void kitProductList(db::Connection& c, db::ProcedureArgs& args, const char* proc
              "left join bom_bom on bom_bom.BomId = T.bomid "
              "group by T.cSoCode, T.ParentInvCode order by min(T.Priority), T.cSoCode, T.ParentInvCode")
              .arg(demand));
-  args.resultSets().push_back(kitResultOf(rs));
+  args.resultSets().push_back(db::resultSetOf(rs));
 }
 
 // Stock by warehouse and batch of the part table's parts.

@@ -1,9 +1,25 @@
 #include "platform/db/procedures.h"
 
+#include "platform/db/recordset.h"
+
 #include <QHash>
 #include <mutex>
 
 namespace db {
+
+ResultSet resultSetOf(Recordset& rs) {
+  ResultSet result;
+  const int width = rs.Fields().Count();
+  for (int i = 0; i < width; ++i) result.columns.push_back(rs.Fields(i).Info());
+  result.rows = Rows(static_cast<std::size_t>(width));
+  for (; !rs.Eof(); rs.MoveNext()) {
+    std::vector<QVariant> row;
+    row.reserve(static_cast<std::size_t>(width));
+    for (int i = 0; i < width; ++i) row.push_back(rs.Fields(i).Value());
+    result.rows.push_back(row);
+  }
+  return result;
+}
 
 namespace {
 

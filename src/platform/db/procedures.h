@@ -36,6 +36,11 @@ class ProcedureArgs {
   std::vector<ResultSet> resultSets_;
 };
 
+class Recordset;
+// Every row left in the recordset, from its position on, as a result set a
+// procedure returns.
+ResultSet resultSetOf(Recordset& rs);
+
 // Returns the procedure's return value (a null value returns 0).
 using Procedure = std::function<QVariant(Connection& connection, ProcedureArgs& args)>;
 

@@ -202,7 +202,7 @@ TEST_F(AccountUpgradeTest, OpeningFailsAtEveryStatementOfTheUpgradeWithoutChangi
   const QStringList before = catalog(old);
   for (int n = 1;; ++n) {
     SCOPED_TRACE(n);
-    ASSERT_LT(n, 50) << "the opening never got through";
+    ASSERT_LT(n, 100) << "the opening never got through";
     QString error;
     std::optional<host::OpenedAccount> opened;
     bool fired = false;

@@ -49,6 +49,11 @@ class FilterItem {
   virtual void SetFirstValue(const QString& /*text*/) { throw std::logic_error("The filter item takes no range."); }
   virtual void SetSecondValue(const QString& /*text*/) { throw std::logic_error("The filter item takes no range."); }
   virtual void SetSqlText(const QString& /*sql*/) { throw std::logic_error("The filter item takes no SQL text."); }
+  // The item's value as the two ends of a range: the first value (the
+  // lower bound, or the one value of an item that holds one) and the second
+  // (the upper bound; "" when the item holds no range).
+  virtual QString FirstValue() const { return ValueText(); }
+  virtual QString SecondValue() const { return QString(); }
 };
 
 class FilterSrv;

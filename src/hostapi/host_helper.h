@@ -8,8 +8,10 @@
 #include <QVariant>
 
 #include <memory>
+#include <stdexcept>
 
 namespace db { class Field; class Recordset; }
+namespace db { class Connection; }
 namespace xml { class DomDocument; }
 
 namespace hostapi {
@@ -98,6 +100,14 @@ class HostHelper {
   virtual bool VoucherDirection(const QString& vouchType, QString& direction) const {
     (void)vouchType, (void)direction;
     return false;
+  }
+  // Drops the table `name` from the connection's account when it is there;
+  // afterwards no table has that name. `name` is a plain table name
+  // (letters, digits and "_"); another throws std::invalid_argument and
+  // drops nothing. A failing drop throws the engine's error.
+  virtual void DropTableIfExists(db::Connection& connection, const QString& name) const {
+    (void)connection, (void)name;
+    throw std::logic_error("This host helper drops no tables.");
   }
   // A value written for a recordset filter condition: a quoted text with
   // its quotes doubled ('a''b'), a number as it stands, a date as #date#,

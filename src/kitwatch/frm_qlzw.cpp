@@ -1,6 +1,8 @@
 #include "kitwatch/frm_qlzw.h"
 
+#include "hostapi/filter.h"
 #include "hostapi/login.h"
+#include "platform/com/object.h"
 #include "hostapi/date_picker.h"
 #include "kitwatch/date_window.h"
 #include "kitwatch/kit_module.h"
@@ -58,7 +60,7 @@ FrmQlzwCo::FrmQlzwCo(QWidget* parent) : QDialog(parent) {
   buttons->addWidget(okButton);
   buttons->addWidget(cancel);
   layout->addLayout(buttons);
-  connect(okButton, &QPushButton::clicked, this, [this] { ok(); });
+  connect(okButton, &QPushButton::clicked, this, [this] { okThroughFilter(); });
   connect(cancel, &QPushButton::clicked, this, [this] {
     bOk = false;
     reject();
@@ -67,12 +69,26 @@ FrmQlzwCo::FrmQlzwCo(QWidget* parent) : QDialog(parent) {
 
 void FrmQlzwCo::chooseKind(int position) { kinds_->setCurrentIndex(position); }
 
-void FrmQlzwCo::ok() {
-  // The account offers no general filter of the kitting kinds: the kind's
-  // orders unfiltered.
-  outcome = okClickConditions(kinds_->currentIndex(), QString(), {});
+void FrmQlzwCo::ok(hostapi::FilterSrv* filter) {
+  outcome = filter ? okClickConditions(kinds_->currentIndex(), *filter)
+                   : okClickConditions(kinds_->currentIndex(), QString(), {});
   bOk = true;
   accept();
+}
+
+void FrmQlzwCo::okThroughFilter() {
+  try {
+    auto filter = com::create<hostapi::FilterSrv>(QString::fromUtf16(hostapi::kFilterSrvClassName));
+    QString text;
+    long reserved = 0;
+    const Session& s = session();
+    if (!filter->OpenFilter(s.g_Login, QString(), filterNameOf(kinds_->currentIndex()), QStringLiteral("ST"), text,
+                            reserved))
+      return;
+    ok(filter.get());
+  } catch (const std::exception& e) {
+    ShowHostMessage(QString::fromUtf8(e.what()));
+  }
 }
 
 FrmQlzw::FrmQlzw(SelectionDraft draft, QString line, QWidget* parent)

@@ -17,6 +17,8 @@ class QLineEdit;
 class QListWidget;
 class QTableWidget;
 
+namespace hostapi { class FilterSrv; }
+
 namespace kitwatch {
 
 class FrmQlzwCo final : public QDialog {
@@ -26,7 +28,12 @@ class FrmQlzwCo final : public QDialog {
   bool bOk = false;
   FilterOutcome outcome;
   void chooseKind(int position);
-  void ok();
+  // Takes the kind's orders through `filter` (open and confirmed), or all of
+  // them without one.
+  void ok(hostapi::FilterSrv* filter = nullptr);
+  // The OK button: the kind's filter from the account, in its dialog; a
+  // cancelled filter keeps this dialog open.
+  void okThroughFilter();
 
  private:
   QComboBox* kinds_;

@@ -87,7 +87,9 @@ OrderListing orderListingSql(int orderType, const QString& filter, const QString
       if (!w.contains(item)) continue;
       w.replace(item, condition);
       out.closeState = text;
+      // The close state leaves the filter also when it is its first term.
       out.filterWhere.remove(QStringLiteral(" And (bClose = N'") + text + QStringLiteral("')"));
+      out.filterWhere.remove(QStringLiteral("(bClose = N'") + text + QStringLiteral("')"));
     }
     if (out.closeState.isEmpty()) out.closeState = allText;
     sql += QStringLiteral(" and ") + w;

@@ -3,6 +3,7 @@
 #include "kitwatch/kit_demand.h"
 #include "kitwatch/kit_module.h"
 #include "kitwatch/session.h"
+#include "hostapi/filter.h"
 #include "platform/values/quoting.h"
 
 namespace kitwatch {
@@ -48,6 +49,32 @@ FilterRange filterRangeOf(const QString& column, const QString& keptColumn, cons
 }
 
 }  // namespace
+
+ConfirmedFilter confirmedFilter(hostapi::FilterSrv& filter) {
+  ConfirmedFilter out;
+  for (int i = 1; i <= filter.Count(); ++i) {
+    const hostapi::FilterItem& source = filter.Item(i);
+    FilterItem item{source.Key(), source.FirstValue(), source.SecondValue(), QString()};
+    const QString& a = item.value1;
+    const QString& b = item.value2;
+    const bool range = item.key == QStringLiteral("InvCode") || item.key == QStringLiteral("cdemandcode") ||
+                       item.key == QStringLiteral("irowno");
+    QString term;  // what the item adds to the text
+    if (item.key == QStringLiteral("bspreadbybom")) {
+      // Read from the item, never a condition.
+    } else if (range) {
+      const FilterRange r = filterRangeOf(item.key, item.key, a, b, item.key != QStringLiteral("cdemandcode"));
+      term = r.removed;
+      item.condition = term.mid(term.indexOf(QLatin1Char('(')));
+    } else if (!a.isEmpty()) {
+      item.condition = QStringLiteral("(%1 = %2)").arg(item.key, filterLiteral(a));
+      term = QStringLiteral(" And ") + item.condition;
+    }
+    out.text += term;
+    out.items.push_back(std::move(item));
+  }
+  return out;
+}
 
 QString filterNameOf(int position) {
   return position >= 0 && position <= 4 ? QString::fromUtf8(kFilterNames[position]) : QString();
@@ -147,6 +174,11 @@ FilterOutcome okClickConditions(int position, const QString& filterText, const s
   }
   d.filterWhere = joinConditionTerms({standardValueCodes(w)});
   return out;
+}
+
+FilterOutcome okClickConditions(int position, hostapi::FilterSrv& filter) {
+  const ConfirmedFilter confirmed = confirmedFilter(filter);
+  return okClickConditions(position, confirmed.text, confirmed.items);
 }
 
 }  // namespace kitwatch

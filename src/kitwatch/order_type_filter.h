@@ -10,6 +10,8 @@
 #include <QString>
 #include <vector>
 
+namespace hostapi { class FilterSrv; }
+
 namespace kitwatch {
 
 // One item of a confirmed filter: its key, its two values (the second the
@@ -26,6 +28,21 @@ struct FilterOutcome {
   QString lineMarker;    // "state" when a production-plan item was used
 };
 
+// A confirmed filter as the OK click reads it: the text of its terms and
+// its items.
+struct ConfirmedFilter {
+  QString text;
+  std::vector<FilterItem> items;
+};
+
+// The items of the host filter `filter` (open, values given) with the
+// conditions they make: each term " And (...)", a range of the item code,
+// demand code or line as "((k >= N'a') And (k <= N'b'))" or one of its
+// bounds, any other value "(k = N'v')", quotes doubled. The spread switch
+// makes no term. Each item's condition is a piece of the text, so that the
+// OK click can cut it out.
+ConfirmedFilter confirmedFilter(hostapi::FilterSrv& filter);
+
 // The host filter of an order kind (0 to 4); "" for another position.
 QString filterNameOf(int position);
 
@@ -34,5 +51,8 @@ QString filterNameOf(int position);
 // items in order. Every term of the order filter is joined with " And ";
 // the filter never begins with one.
 FilterOutcome okClickConditions(int position, const QString& filterText, const std::vector<FilterItem>& items);
+// The same for a confirmed host filter: its text and items as
+// confirmedFilter writes them.
+FilterOutcome okClickConditions(int position, hostapi::FilterSrv& filter);
 
 }  // namespace kitwatch

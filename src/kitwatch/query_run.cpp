@@ -1,6 +1,8 @@
 #include "kitwatch/query_run.h"
 
+#include "hostapi/host_helper.h"
 #include "hostapi/login.h"
+#include "hostapi/services.h"
 #include "hostapi/portal.h"
 #include "kitwatch/cls_vi_ziru.h"
 #include "kitwatch/kit_module.h"
@@ -120,7 +122,7 @@ bool runQuery(const QueryInput& in, const QueryHooks& hooks) {
   }
   const QString table = WarehouseTable();
   db::Connection& conn = *s.g_Conn;
-  db::executeText(conn, dropTableSql(table));
+  hostapi::hostHelper().DropTableIfExists(conn, table);
   db::executeText(conn, QStringLiteral("CREATE TABLE %1 (cwhcode nvarchar(10))").arg(table));
   db::executeText(conn, warehouseFillSql(table, s.g_sWhList.isEmpty() ? QStringList() : (chosen.size() == all.size() ? all : chosen),
                                          rights, factoryCodes(in.factoryText)));

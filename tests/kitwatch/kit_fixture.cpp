@@ -1,6 +1,7 @@
 #include "kit_fixture.h"
 
 #include "host/kitting/kitting_procedures.h"
+#include "host/services/host_helper_service.h"
 #include "hostapi/services.h"
 #include "hostapi/text.h"
 #include "kitwatch/cls_vi_ziru.h"
@@ -68,6 +69,7 @@ const char* const kFixtureStatements[] = {
 void KitFixture::SetUp() {
   static KeyTexts texts;
   hostapi::setTextServiceProvider([]() -> const hostapi::TextService& { return texts; });
+  hostapi::setHostHelperProvider([]() -> hostapi::HostHelper& { return host::hostHelper(); });
   host::kitting::registerKittingProcedures();
   const QString text = testsupport::demoAccount();
   ASSERT_FALSE(text.isEmpty());

@@ -140,6 +140,16 @@ QString Item::SqlCondition() const {
   return QString();
 }
 
+QString Item::FirstValue() const {
+  if (!first_.isEmpty() || !second_.isEmpty()) return first_;
+  return kind_ == ItemKind::DateRange ? from_ : ValueText();
+}
+
+QString Item::SecondValue() const {
+  if (!first_.isEmpty() || !second_.isEmpty()) return second_;
+  return kind_ == ItemKind::DateRange ? to_ : QString();
+}
+
 void Item::SetValue(const QString& text) {
   switch (kind_) {
     case ItemKind::Text:

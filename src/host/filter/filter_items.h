@@ -43,6 +43,10 @@ class Item final : public hostapi::FilterItem {
   void SetFirstValue(const QString& text) override;
   void SetSecondValue(const QString& text) override;
   void SetSqlText(const QString& sql) override { sql_ = sql.trimmed(); }
+  // A range the caller gave, else a date item's two ends, else the value
+  // text and no second value.
+  QString FirstValue() const override;
+  QString SecondValue() const override;
 
   ItemKind kind() const { return kind_; }
   QStringList offered() const { return offered_; }

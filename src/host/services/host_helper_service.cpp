@@ -6,8 +6,10 @@
 #include "hostapi/login.h"
 #include "hostapi/toolbar.h"
 #include "platform/db/recordset.h"
+#include "platform/db/text_command.h"
 #include "platform/sys/system.h"
 #include "platform/values/format.h"
+#include "platform/values/quoting.h"
 #include "platform/values/dates.h"
 #include "platform/values/values.h"
 #include "platform/xml/dom.h"
@@ -151,6 +153,13 @@ QVariant HostHelperService::NullToEmpty(const QVariant& value) const {
 QString HostHelperService::NewGuid() const { return sys::newGuidText(); }
 
 QString HostHelperService::WorkTableSessionText() const { return QString::number(sys::terminalSessionId()); }
+
+void HostHelperService::DropTableIfExists(db::Connection& connection, const QString& name) const {
+  // The name goes into the statement as it is: it must be a name and nothing more.
+  if (values::sqlNameProblem(name) != values::SqlNameProblem::None)
+    throw std::invalid_argument("not a table name: \"" + name.toStdString() + "\"");
+  db::executeText(connection, QStringLiteral("DROP TABLE IF EXISTS ") + name);
+}
 
 bool HostHelperService::IsMultiDepartmentOut(const hostapi::QsLogin& system, const QString&) const {
   const std::shared_ptr<hostapi::Account> account = system.GetAccount();

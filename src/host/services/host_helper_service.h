@@ -64,6 +64,9 @@ class HostHelperService : public hostapi::HostHelper {
   // number, dates #yyyy-mm-dd[ hh:nn:ss]#, null as Null.
   QString FilterValue(const QVariant& value) const override;
   bool IsMultiDepartmentOut(const hostapi::QsLogin& system, const QString& condition) const override;
+  // "drop table if exists" through the connection, once the name is held to
+  // the rule for names pasted into SQL (values::sqlNameProblem).
+  void DropTableIfExists(db::Connection& connection, const QString& name) const override;
   // From the first row's ddate (or dtvdate); a row without a date text takes
   // the login's date, and no login the system date. Reads the account through
   // the login's connection (voucher_numbering.h).

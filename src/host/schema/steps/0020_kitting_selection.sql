@@ -178,3 +178,28 @@ create table zr_rb_product_plans (
 );
 
 create index IX_zr_rb_product_plans_id on zr_rb_product_plans (id);
+
+-- The kitting outlook's order filters, one per order kind: the item range,
+-- the close state and whether products spread by their BOM. The outlook
+-- writes the confirmed items as its order filter and cuts out what it
+-- keeps apart.
+insert into FilterDefs (cFilterID, cFilterName, cSubSysID) values (N'7C3E51A0-4B2D-4E88-9A61-0F2B35C0A201', N'ST[__]生产齐料展望分析过滤条件', N'ST');
+insert into FilterItems (cFilterID, iOrder, cKey, cCaption, cKind, cValues) values (N'7C3E51A0-4B2D-4E88-9A61-0F2B35C0A201', 1, N'InvCode', N'存货编码', N'text', null);
+insert into FilterItems (cFilterID, iOrder, cKey, cCaption, cKind, cValues) values (N'7C3E51A0-4B2D-4E88-9A61-0F2B35C0A201', 2, N'bClose', N'关闭状态', N'text', N'未关闭,已关闭,全部');
+insert into FilterItems (cFilterID, iOrder, cKey, cCaption, cKind, cValues) values (N'7C3E51A0-4B2D-4E88-9A61-0F2B35C0A201', 3, N'bspreadbybom', N'按BOM展开', N'text', N'是,否');
+insert into FilterDefs (cFilterID, cFilterName, cSubSysID) values (N'7C3E51A0-4B2D-4E88-9A61-0F2B35C0A202', N'ST[__]生产齐料展望分析过滤条件_生产订单', N'ST');
+insert into FilterItems (cFilterID, iOrder, cKey, cCaption, cKind, cValues) values (N'7C3E51A0-4B2D-4E88-9A61-0F2B35C0A202', 1, N'InvCode', N'存货编码', N'text', null);
+insert into FilterItems (cFilterID, iOrder, cKey, cCaption, cKind, cValues) values (N'7C3E51A0-4B2D-4E88-9A61-0F2B35C0A202', 2, N'bClose', N'关闭状态', N'text', N'未关闭,已关闭,全部');
+insert into FilterItems (cFilterID, iOrder, cKey, cCaption, cKind, cValues) values (N'7C3E51A0-4B2D-4E88-9A61-0F2B35C0A202', 3, N'bspreadbybom', N'按BOM展开', N'text', N'是,否');
+insert into FilterDefs (cFilterID, cFilterName, cSubSysID) values (N'7C3E51A0-4B2D-4E88-9A61-0F2B35C0A203', N'ST[__]生产齐料展望分析过滤条件_预测订单', N'ST');
+insert into FilterItems (cFilterID, iOrder, cKey, cCaption, cKind, cValues) values (N'7C3E51A0-4B2D-4E88-9A61-0F2B35C0A203', 1, N'InvCode', N'存货编码', N'text', null);
+insert into FilterItems (cFilterID, iOrder, cKey, cCaption, cKind, cValues) values (N'7C3E51A0-4B2D-4E88-9A61-0F2B35C0A203', 2, N'bClose', N'关闭状态', N'text', N'未关闭,已关闭,全部');
+insert into FilterItems (cFilterID, iOrder, cKey, cCaption, cKind, cValues) values (N'7C3E51A0-4B2D-4E88-9A61-0F2B35C0A203', 3, N'bspreadbybom', N'按BOM展开', N'text', N'是,否');
+insert into FilterDefs (cFilterID, cFilterName, cSubSysID) values (N'7C3E51A0-4B2D-4E88-9A61-0F2B35C0A204', N'ST[__]生产齐料展望分析过滤条件_出口订单', N'ST');
+insert into FilterItems (cFilterID, iOrder, cKey, cCaption, cKind, cValues) values (N'7C3E51A0-4B2D-4E88-9A61-0F2B35C0A204', 1, N'InvCode', N'存货编码', N'text', null);
+insert into FilterItems (cFilterID, iOrder, cKey, cCaption, cKind, cValues) values (N'7C3E51A0-4B2D-4E88-9A61-0F2B35C0A204', 2, N'bClose', N'关闭状态', N'text', N'未关闭,已关闭,全部');
+insert into FilterItems (cFilterID, iOrder, cKey, cCaption, cKind, cValues) values (N'7C3E51A0-4B2D-4E88-9A61-0F2B35C0A204', 3, N'bspreadbybom', N'按BOM展开', N'text', N'是,否');
+insert into FilterDefs (cFilterID, cFilterName, cSubSysID) values (N'7C3E51A0-4B2D-4E88-9A61-0F2B35C0A205', N'ST[__]生产齐料展望分析过滤条件_委外订单', N'ST');
+insert into FilterItems (cFilterID, iOrder, cKey, cCaption, cKind, cValues) values (N'7C3E51A0-4B2D-4E88-9A61-0F2B35C0A205', 1, N'InvCode', N'存货编码', N'text', null);
+insert into FilterItems (cFilterID, iOrder, cKey, cCaption, cKind, cValues) values (N'7C3E51A0-4B2D-4E88-9A61-0F2B35C0A205', 2, N'bClose', N'关闭状态', N'text', N'未关闭,已关闭,全部');
+insert into FilterItems (cFilterID, iOrder, cKey, cCaption, cKind, cValues) values (N'7C3E51A0-4B2D-4E88-9A61-0F2B35C0A205', 3, N'bspreadbybom', N'按BOM展开', N'text', N'是,否');

@@ -368,7 +368,9 @@ void CreatePurchaseDoc(const ViewListCells& components, short kind) {
   const bool order = kind == 1;
   const bool ok = order ? MakePurchaseOrder(components, error) : MakePurchaseRequisition(components, error);
   if (ok) ShowHostMessage(KitText(order ? kOrderMadeKey : kRequisitionMadeKey));
-  else if (!error.isEmpty()) ShowHostMessage(error);
+  // A requisition of no qualifying row fails without a reason; the clerk who
+  // pressed the button is told why nothing was made.
+  else ShowHostMessage(error.isEmpty() ? KitText(kNoShortageKey) : error);
 }
 
 }  // namespace kitwatch

@@ -137,7 +137,7 @@ TEST_F(KitPurchaseDocs, OnAnAccountWithFactoriesTheQueryMustNameOne) {
   }
 }
 
-TEST_F(KitPurchaseDocs, ARequisitionWithoutAQualifyingRowSaysNothing) {
+TEST_F(KitPurchaseDocs, ARequisitionWithoutAQualifyingRowGivesNoReasonAndTheCommandSaysWhy) {
   shortRow("KW34S1", "10");
   shortRow("KW34A", "-3");
   QString error = QStringLiteral("before");
@@ -145,6 +145,14 @@ TEST_F(KitPurchaseDocs, ARequisitionWithoutAQualifyingRowSaysNothing) {
   EXPECT_EQ(error, QString());
   EXPECT_EQ(requisitionLines(), QString());
   EXPECT_EQ(subSystem(), QStringLiteral("ST"));
+
+  // The command behind the button tells the clerk why nothing was made.
+  QStringList shown;
+  kitwatch::session().messageSink = [&](const QString& text) { shown << text; };
+  kitwatch::CreatePurchaseDoc(components_, 2);
+  kitwatch::session().messageSink = nullptr;
+  EXPECT_EQ(shown, QStringList{kitwatch::KitText(kitwatch::kNoShortageKey)});
+  EXPECT_EQ(requisitionLines(), QString());
 }
 
 TEST_F(KitPurchaseDocs, APurchaseOrderCarriesTheUnitTheDemandAndItsOwnBusinessType) {

@@ -251,7 +251,7 @@ void FrmQlzw::showRows() {
       if (item->text() != cells[c]) item->setText(cells[c]);
     }
   }
-  // Codes, names and specifications shown whole once the first rows are in.
+  // Codes, names, sizes and models shown whole once the first rows are in.
   if (model_.rowCount() > 0 && grid_->columnWidth(2) < 120)
     for (int c = 2; c <= 7; ++c) grid_->resizeColumnToContents(c);
   count_->setText(QString::number(model_.listedCount()));

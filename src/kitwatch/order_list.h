@@ -26,7 +26,7 @@ struct OrderListing {
 OrderListing orderListingSql(int orderType, const QString& filter, const QString& line, int decimals,
                              const QString& openText, const QString& closedText, const QString& allText);
 
-// One listed row: order code, product, name, specification, open quantity,
+// One listed row: order code, product, name, size and model, open quantity,
 // date and the sales order it serves.
 struct ListedOrder {
   QString soCode, invCode, invName, invStd, qty, date, socode;

@@ -716,16 +716,31 @@ void kitStockDetail(db::Connection& c, db::ProcedureArgs& args) {
                                     "partid, cInvCode").arg(byPart, main));
 }
 
+// What an open-lines detail procedure selects by: its result table (@a3,
+// dropped first), the date (@a1, bound first), the parts of the part table
+// (@a<partArg>) and the factories (@a2).
+struct KitOpenLinesQuery {
+  QString main;
+  QString where;
+  QVariantList binds;
+};
+
+KitOpenLinesQuery kitOpenLinesQuery(db::Connection& c, db::ProcedureArgs& args, const char* me, int partArg,
+                                    const QString& partColumn, const QString& factoryColumn) {
+  auto a = [&](int k) { return values::text(args.value(QStringLiteral("@a%1").arg(k))); };
+  KitOpenLinesQuery q;
+  q.main = kitTempdbTable(a(3), me);
+  const QString parts = kitTempdbTable(a(partArg), me);
+  q.binds = {kitDetailDate(a(1), me)};
+  kitDropTemp(c, q.main);
+  q.where = kitPartTerm(partColumn, parts) + kitFactoryTerm(factoryColumn, kitDoubledList(a(2)), q.binds);
+  return q;
+}
+
 // Open purchase order lines due by the date, of the part table's parts.
 void kitPurchaseDetail(db::Connection& c, db::ProcedureArgs& args) {
-  const char* me = kPurchaseDetailProcedure;
-  auto a = [&](int k) { return values::text(args.value(QStringLiteral("@a%1").arg(k))); };
-  const QString main = kitTempdbTable(a(3), me), parts = kitTempdbTable(a(8), me);
-  const QString date = kitDetailDate(a(1), me);
-  kitDropTemp(c, main);
-  QVariantList binds{date};
-  QString where = kitPartTerm(QStringLiteral("bas_part.PartId"), parts);
-  where += kitFactoryTerm(QStringLiteral("d.cFactoryCode"), kitDoubledList(a(2)), binds);
+  const KitOpenLinesQuery q = kitOpenLinesQuery(c, args, kPurchaseDetailProcedure, 8,
+                                                QStringLiteral("bas_part.PartId"), QStringLiteral("d.cFactoryCode"));
   db::executeText(
       c,
       QStringLiteral("select bas_part.PartId as partid, m.cPOID, m.dPODate, d.cInvCode, inventory.cInvName, "
@@ -737,21 +752,15 @@ void kitPurchaseDetail(db::Connection& c, db::ProcedureArgs& args) {
                      "where isnull(m.cVerifier,N'') <> N'' and isnull(d.cbCloser,N'') = N'' and "
                      "(case when d.dArriveDate is null then m.dPODate else d.dArriveDate end) <= ? and "
                      "d.iQuantity - isnull(d.iArrQTY,0) - isnull(d.iReceivedQTY,0) > 0%2")
-          .arg(main, where),
-      db::positional(binds));
+          .arg(q.main, q.where),
+      db::positional(q.binds));
 }
 
 // Production material not yet issued, needed by the date, of the part
 // table's parts.
 void kitProductionDetail(db::Connection& c, db::ProcedureArgs& args, int partArg) {
-  const char* me = kProductionDetailProcedure;
-  auto a = [&](int k) { return values::text(args.value(QStringLiteral("@a%1").arg(k))); };
-  const QString main = kitTempdbTable(a(3), me), parts = kitTempdbTable(a(partArg), me);
-  const QString date = kitDetailDate(a(1), me);
-  kitDropTemp(c, main);
-  QVariantList binds{date};
-  QString where = kitPartTerm(QStringLiteral("Rs.ComponentId"), parts);
-  where += kitFactoryTerm(QStringLiteral("Rs.FactoryCode"), kitDoubledList(a(2)), binds);
+  const KitOpenLinesQuery q = kitOpenLinesQuery(c, args, kProductionDetailProcedure, partArg,
+                                                QStringLiteral("Rs.ComponentId"), QStringLiteral("Rs.FactoryCode"));
   db::executeText(
       c,
       QStringLiteral("select Rs.ComponentId as partid, R.MoCode, R.SortSeq, Rs.InvCode, inventory.cInvName, "
@@ -759,8 +768,8 @@ void kitProductionDetail(db::Connection& c, db::ProcedureArgs& args, int partArg
                      "as iOpenQty into %1 from v_mom_moallocate Rs inner join v_mom_orderdetail R on R.MoDid = Rs.MoDid "
                      "inner join inventory on inventory.cInvCode = Rs.InvCode where R.Status = 3 and Rs.DemDate <= ? "
                      "and Rs.Qty - isnull(Rs.IssQty,0) > 0%2")
-          .arg(main, where),
-      db::positional(binds));
+          .arg(q.main, q.where),
+      db::positional(q.binds));
 }
 
 QStringList kitNumberedArgs(int n) {

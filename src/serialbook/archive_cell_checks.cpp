@@ -49,6 +49,10 @@ CellCheck serialStateFill(db::Connection& conn, xml::Node& row, const QString& t
   return c;
 }
 
+// An item typed or chosen into the row's item cell, after its free items.
+CellCheck checkTypedItemCell(db::Connection& conn, xml::Node& row, const QString& column, const QString& typed,
+                             bool batchesListed, const xml::Node* product);
+
 }  // namespace
 
 bool isSameAsProduct(const xml::Node& product, const xml::Node& component, const QString& column, const QString& value) {
@@ -62,7 +66,24 @@ bool isSameAsProduct(const xml::Node& product, const xml::Node& component, const
 }
 
 CellCheck checkItemCell(db::Connection& conn, xml::Node& row, const QString& column, const QString& typed,
-                        bool batchesListed, const xml::Node* product) {
+                        bool batchesListed, const xml::Node* product, const ChosenItem* chosen) {
+  if (!chosen) return checkTypedItemCell(conn, row, column, typed, batchesListed, product);
+  QStringList before;
+  for (int i = 1; i <= 10; ++i) {
+    before << attributeText(row, freeColumn(i));
+    for (const QString& from : {freeColumn(i), QStringLiteral("free%1").arg(i)})
+      if (const auto it = chosen->find(from); it != chosen->end()) row.setAttribute(freeColumn(i), it->second);
+  }
+  CellCheck c = checkTypedItemCell(conn, row, column, typed, batchesListed, product);
+  if (c.refused())
+    for (int i = 1; i <= 10; ++i) row.setAttribute(freeColumn(i), before.at(i - 1));
+  return c;
+}
+
+namespace {
+
+CellCheck checkTypedItemCell(db::Connection& conn, xml::Node& row, const QString& column, const QString& typed,
+                             bool batchesListed, const xml::Node* product) {
   const QString sql =
       QStringLiteral("select case when inventory.cinvcode = ? then 0 else 1 end as itmpno, bSerial as binvsn, inventory.*, "
                      "ComputationUnit.cComUnitName as cinvm_unit from inventory "
@@ -102,6 +123,8 @@ CellCheck checkItemCell(db::Connection& conn, xml::Node& row, const QString& col
       row.setAttribute(freeColumn(i), QString());
   return c;
 }
+
+}  // namespace
 
 CellCheck checkProductSerialCell(db::Connection& conn, xml::Node& row, const QString& typed) {
   const bool withoutItem = attributeText(row, QStringLiteral("cinvcode")).isEmpty();

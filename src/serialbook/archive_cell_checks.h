@@ -9,6 +9,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <map>
 
 namespace db {
 class Connection;
@@ -38,8 +39,14 @@ struct CellCheck {
 // emptied, and the cell keeps the item's value of `column`. An empty text
 // clears the item's columns and the free items. A component that is the
 // product itself (`product` given: the same code and free items) is refused.
+// An item chosen in the product-inventory reference (`chosen`: the chosen
+// row by lower-case column name) brings its free items along: its
+// "cfreeN", then its "freeN", go into the row's "cfreeN" before the check
+// (a column the chosen row lacks is left as it is); a refused item leaves
+// the row's free items as they were.
+using ChosenItem = std::map<QString, QString>;
 CellCheck checkItemCell(db::Connection& conn, xml::Node& row, const QString& column, const QString& typed,
-                        bool batchesListed, const xml::Node* product);
+                        bool batchesListed, const xml::Node* product, const ChosenItem* chosen = nullptr);
 
 // A serial typed on a product row: one the serial state knows fills the row
 // from it; another stands as typed. A row without an item is noted.

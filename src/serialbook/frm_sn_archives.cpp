@@ -49,7 +49,9 @@
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QKeySequence>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QShortcut>
 #include <QSplitter>
@@ -297,6 +299,9 @@ class frmSNArchives : public QWidget {
         if (auto* target = findChild<QTableWidget*>(next)) target->setFocus();
       });
     }
+    // F2 and Ctrl+F2 reach the grids' item cells also from an open editor.
+    products_->installEventFilter(this);
+    components_->installEventFilter(this);
     for (QTableWidget* t : {products_, components_, serials_}) applyKeptLayout(*t);
     productChanged(products_->rowCount() > 0 ? 0 : -1);
     if (products_->rowCount() > 0) products_->setCurrentCell(0, 1);
@@ -331,6 +336,16 @@ class frmSNArchives : public QWidget {
   }
 
  protected:
+  // The window's key hook on the product and component grids: F2 and
+  // Ctrl+F2 (see archiveReferenceKey).
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress || (watched != products_ && watched != components_))
+      return QWidget::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() != Qt::Key_F2) return false;
+    return referenceKey(static_cast<QTableWidget*>(watched), key->modifiers().testFlag(Qt::ControlModifier));
+  }
+
   // Unsaved work asks first; the edit right is given back only when the
   // edit really ends (answered No, the window stays and keeps it).
   void closeEvent(QCloseEvent* event) override {
@@ -360,6 +375,101 @@ class frmSNArchives : public QWidget {
   void runHotKey(int key) {
     const QString command = archiveHotKeyCommand(key, editing_ ? 1 : 0);
     if (!command.isEmpty()) doCommand(command);
+  }
+
+  // F2 on a grid: the product-inventory mode lasts for the one reference
+  // the key opens and is off after any F2. True when the grid does not see
+  // the key.
+  bool referenceKey(QTableWidget* grid, bool control) {
+    const QString column = columnsOf(grid).value(grid->currentColumn());
+    const ArchiveReferenceKey key = archiveReferenceKey(control, grid->objectName(), column);
+    productRefMode_ = key.productInventory;
+    if (key.openReference) openItemReference(grid, column);
+    productRefMode_ = false;
+    return key.consumed;
+  }
+
+  // The item reference of the current cell of the product or component
+  // grid: "ProductInvRef" searched by the typed text right after Ctrl+F2,
+  // else "Inventory_AA"; the chosen item goes through the cell's check as a
+  // typed one does, bringing its free items from the product-inventory
+  // reference. A locked cell opens nothing.
+  void openItemReference(QTableWidget* grid, const QString& column) {
+    QTableWidgetItem* cell = grid->currentItem();
+    if (!editing_ || !cell || !(cell->flags() & Qt::ItemIsEditable)) return;
+    const bool componentGrid = grid == components_;
+    xml::Node row = componentGrid ? componentRow(cell->row()) : productRow(cell->row());
+    if (!row) return;
+    // What the clerk typed: an open editor's text (the editor is closed
+    // without taking it), else the cell's.
+    QString typed = cell->text();
+    if (auto* editor = qobject_cast<QLineEdit*>(grid->indexWidget(grid->currentIndex()))) {
+      typed = editor->text();
+      QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+      QApplication::sendEvent(editor, &escape);
+    }
+    typed = typed.trimmed();
+    const bool productInventory = productRefMode_;
+    productRefMode_ = false;
+    const xml::Node product = productRow(currentProduct_);
+    CellCheck check;
+    try {
+      ArchiveReference ref;
+      if (componentGrid) {
+        std::optional<qlonglong> orderInLine;
+        if (byOrder_->isChecked())
+          orderInLine = productInLine(session().g_Conn, attributeText(product, QStringLiteral("cinvcode")),
+                                      attributeText(product, QStringLiteral("cinvsn")));
+        ref = componentGridReference(column, typed, batches_->isChecked(), productInventory, orderInLine);
+      } else {
+        ref = productGridReference(column, typed, ReferenceRow{}, productInventory);
+      }
+      auto service = com::create<hostapi::RefService>(QString::fromUtf16(hostapi::kRefServiceClassName));
+      service->setRefID(ref.key);
+      service->setFilterSQL(ref.condition);
+      service->setMetaXML(ref.options);
+      // The product-inventory reference has the typed text in its condition.
+      if (!productInventory) service->setFillText(typed);
+      std::shared_ptr<db::Recordset> rows, chosen;
+      QString error;
+      if (!service->ShowRef(session().g_oLogin, rows, chosen, error)) {
+        ArchiveMessageBox(error, 0);
+        return;
+      }
+      if (!chosen || chosen->Eof()) return;
+      chosen->MoveFirst();
+      ChosenItem item;
+      for (int f = 0; f < chosen->Fields().Count(); ++f)
+        item[chosen->Fields(f).Name().toLower()] = NullToEmpty(chosen->Fields(f).Value()).toString();
+      const QString value = item[column];
+      check = checkItemCell(session().g_Conn, row, column, value, componentGrid && batches_->isChecked(),
+                            componentGrid && product ? &product : nullptr,
+                            ref.key == QLatin1String(kRefProductInventory) ? &item : nullptr);
+    } catch (const std::exception& e) {
+      check.result = 1;
+      check.messageKey.clear();
+      ArchiveMessageBox(QString::fromUtf8(e.what()), 0);
+    }
+    takeCheck(grid, row, column, check);
+  }
+
+  // A cell check's answer: its message shown, an accepted value kept (a
+  // stored row marked changed), the grid shown again.
+  void takeCheck(QTableWidget* grid, xml::Node& row, const QString& column, const CellCheck& check) {
+    if (!check.messageKey.isEmpty()) ArchiveMessageBox(archiveText(check.messageKey, check.params), 0);
+    if (!check.refused()) {
+      row.setAttribute(column, check.value);
+      if (attributeText(row, QStringLiteral("editprop")).isEmpty()) row.setAttribute("editprop", QStringLiteral("M"));
+    }
+    const int currentRow = grid->currentRow(), currentColumn = grid->currentColumn();
+    if (grid == products_) showProducts();
+    else if (grid == components_) showComponents();
+    else showSerials();
+    // The clerk goes on from the cell he checked.
+    if (currentRow >= 0 && currentColumn >= 0) {
+      const QSignalBlocker quiet(grid);
+      grid->setCurrentCell(currentRow, currentColumn);
+    }
   }
 
   xml::Node productRow(int row) const { return row >= 0 ? grid_.body.rows().item(row) : xml::Node(); }
@@ -536,14 +646,7 @@ class frmSNArchives : public QWidget {
       check.messageKey.clear();
       ArchiveMessageBox(QString::fromUtf8(e.what()), 0);
     }
-    if (!check.messageKey.isEmpty()) ArchiveMessageBox(archiveText(check.messageKey, check.params), 0);
-    if (!check.refused()) {
-      row.setAttribute(column, check.value);
-      if (attributeText(row, QStringLiteral("editprop")).isEmpty()) row.setAttribute("editprop", QStringLiteral("M"));
-    }
-    if (grid == products_) showProducts();
-    else if (grid == components_) showComponents();
-    else showSerials();
+    takeCheck(grid, row, column, check);
   }
   static QString batchQuantityText(const QString& typed) {
     bool ok = false;
@@ -1105,6 +1208,8 @@ class frmSNArchives : public QWidget {
   QTableWidget* components_ = nullptr;
   QTableWidget* serials_ = nullptr;
   QTableWidget* lastGrid_ = nullptr;  // the lower grid the clerk used last
+  // Ctrl+F2: the next item reference is the product-inventory one.
+  bool productRefMode_ = false;
 };
 
 }  // namespace

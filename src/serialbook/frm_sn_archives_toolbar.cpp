@@ -55,4 +55,15 @@ QString archiveFocusAfter(const QString& active, bool right) {
   return top;
 }
 
+ArchiveReferenceKey archiveReferenceKey(bool control, const QString& active, const QString& column) {
+  const QString grid = active.toLower();
+  const bool itemGrid = grid == QLatin1String("vouchertop") || grid == QLatin1String("voucherleft");
+  const bool itemCell = itemGrid && (column == QLatin1String("cinvcode") || column == QLatin1String("cinvname"));
+  ArchiveReferenceKey key;
+  key.consumed = itemGrid && (control || itemCell);
+  key.openReference = itemCell;
+  key.productInventory = control && itemCell;
+  return key;
+}
+
 }  // namespace serialbook

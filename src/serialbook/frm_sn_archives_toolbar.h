@@ -26,4 +26,19 @@ QString archiveHotKeyCommand(int key, int editState);
 // components, then products to serials; from elsewhere both go to products.
 QString archiveFocusAfter(const QString& active, bool right);
 
+// What F2 (`control`: Ctrl+F2) does on the grid `active` whose current
+// column is `column` (lower case). Ctrl+F2 turns the product-inventory mode
+// on for the one reference it opens; on the product or component grid the
+// key is the window's (consumed), and on their item cells ("cinvcode",
+// "cinvname") it opens that grid's item reference in that mode. Plain F2
+// turns the mode off; on those item cells it opens the plain item
+// reference; anywhere else it is the grid's own key (it edits the cell).
+struct ArchiveReferenceKey {
+  bool consumed = false;          // the grid does not see the key
+  bool openReference = false;     // the item reference of the grid opens
+  bool productInventory = false;  // ... as the product-inventory reference
+  bool operator==(const ArchiveReferenceKey&) const = default;
+};
+ArchiveReferenceKey archiveReferenceKey(bool control, const QString& active, const QString& column);
+
 }  // namespace serialbook

@@ -23,6 +23,8 @@
 #include <QDialog>
 #include <QFile>
 #include <QFileDialog>
+#include <QKeyEvent>
+#include <QApplication>
 #include <QTemporaryDir>
 #include <QLineEdit>
 #include <QPushButton>
@@ -255,6 +257,106 @@ TEST_F(SerialbookProductInE2E, FillFromTheBillPickWhatTheOrderIssuedSaveAndRefus
                           [&](const QString& p) { return p.contains(remotes[0]) && p.contains(QStringLiteral("重复")); }))
       << refusal.join(QLatin1Char('\n')).toStdString();
   EXPECT_TRUE(archiveOf(fans[1]).isEmpty());
+}
+
+// Ctrl+F2 on a component's item cell opens the product-inventory reference
+// (its rows carry their free items) searched by the text typed in the cell;
+// the chosen item fills the line. The mode lasts for that one reference: F2
+// on the cell afterwards opens the plain item reference, started on the
+// cell's text. A quote typed in the cell is searched for as it stands.
+TEST_F(SerialbookProductInE2E, CtrlF2OpensTheProductInventoryReferenceOnceWithTheTypedText) {
+  // The serial-managed items that "遥控" finds by code, name, additional
+  // code or mnemonic code.
+  const QStringList found = column(QStringLiteral(
+      "select cInvCode from Inventory where bSerial = 1 and (cInvCode like N'%遥控%' or cInvName like N'%遥控%' or "
+      "cInvAddCode like N'%遥控%' or cInvMnemCode like N'%遥控%') order by cInvCode"));
+  ASSERT_TRUE(found.contains(QStringLiteral("PT017")));
+  struct Offer {
+    int columns = -1;
+    QStringList codes;
+    QString search;
+  };
+  // Answers the next picker: notes what it offers and chooses `wanted`
+  // (none: cancelled).
+  auto answerPicker = [this](Offer& offer, const QString& wanted) {
+    script_.answerDialog(
+        [&offer, wanted](QDialog& d) {
+          auto& picker = dynamic_cast<PickerDialog&>(d);
+          QTableWidget* table = picker.table();
+          offer.columns = table->columnCount();
+          offer.search = picker.searchBox() ? picker.searchBox()->text() : QString();
+          int choose = -1;
+          for (int r = 0; r < table->rowCount(); ++r) {
+            const QString code = table->item(r, picker.firstDataColumn())->text();
+            if (!offer.codes.contains(code)) offer.codes << code;
+            if (code == wanted && choose < 0) choose = r;
+          }
+          offer.codes.sort();
+          if (choose < 0) return static_cast<int>(QDialog::Rejected);
+          table->selectRow(choose);
+          return static_cast<int>(QDialog::Accepted);
+        },
+        QStringLiteral("ReferPicker"));
+  };
+  auto key = [](QWidget* to, Qt::KeyboardModifiers modifiers) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_F2, modifiers);
+    QApplication::sendEvent(to, &press);
+  };
+  openArchiveFromVoucher([&](QWidget& form) {
+    auto* products = form.findChild<QTableWidget*>(QStringLiteral("VoucherTop"));
+    auto* components = form.findChild<QTableWidget*>(QStringLiteral("VoucherLeft"));
+    ASSERT_TRUE(products && components);
+    // Serial-managed components of any order.
+    form.findChild<QCheckBox*>(QStringLiteral("KoChKBatch"))->setChecked(false);
+    form.findChild<QCheckBox*>(QStringLiteral("KoChKByMa"))->setChecked(false);
+    const QStringList messagesBefore = script_.messages();
+    products->setCurrentCell(0, 1);
+    // The bill's components, and a line added below them.
+    script_.answerDialog(QDialog::Accepted, QStringLiteral("BomPicker"));
+    form.findChild<QPushButton*>(QStringLiteral("Bom"))->click();
+    ASSERT_GE(components->rowCount(), 1);
+    components->setCurrentCell(0, 0);
+    components->setFocus();
+    form.findChild<QPushButton*>(QStringLiteral("AddLine"))->click();
+    const int line = components->rowCount() - 1;
+    ASSERT_TRUE(components->item(line, 0) && components->item(line, 0)->text().isEmpty());
+    components->setCurrentCell(line, 0);
+    // Typed into the open cell, then Ctrl+F2.
+    auto typeThenCtrlF2 = [&](const QString& text) {
+      components->editItem(components->item(line, 0));
+      components->setCurrentCell(line, 0);
+      auto* editor = qobject_cast<QLineEdit*>(components->indexWidget(components->currentIndex()));
+      ASSERT_NE(editor, nullptr);
+      editor->setText(text);
+      key(editor, Qt::ControlModifier);
+    };
+    Offer productInventory;
+    answerPicker(productInventory, QStringLiteral("PT017"));
+    ASSERT_NO_FATAL_FAILURE(typeThenCtrlF2(QStringLiteral("遥控")));
+    EXPECT_EQ(productInventory.columns, 15) << "the product-inventory reference, with its free items";
+    EXPECT_EQ(productInventory.codes, found);
+    EXPECT_EQ(components->item(line, 0)->text(), QStringLiteral("PT017"));
+    EXPECT_EQ(components->item(line, 1)->text(), QStringLiteral("红外遥控器"));
+
+    // Plain F2 afterwards: the plain reference, on the cell's text.
+    Offer plain;
+    answerPicker(plain, QString());
+    key(components, Qt::NoModifier);
+    EXPECT_EQ(plain.columns, 5) << "the plain item reference";
+    EXPECT_EQ(plain.search, QStringLiteral("PT017"));
+    EXPECT_EQ(components->item(line, 0)->text(), QStringLiteral("PT017"));
+
+    // A quote: nothing is found, nothing fails, the line stays.
+    Offer quoted;
+    answerPicker(quoted, QString());
+    ASSERT_NO_FATAL_FAILURE(typeThenCtrlF2(QStringLiteral("遥'控")));
+    EXPECT_EQ(quoted.columns, 15);
+    EXPECT_TRUE(quoted.codes.isEmpty()) << quoted.codes.join(QLatin1Char(',')).toStdString();
+    EXPECT_EQ(components->item(line, 0)->text(), QStringLiteral("PT017"));
+    EXPECT_EQ(script_.messages(), messagesBefore);
+    script_.answerMsgBox(ui::Yes);
+    form.close();
+  });
 }
 
 }  // namespace

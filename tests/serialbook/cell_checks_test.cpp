@@ -108,6 +108,57 @@ TEST_F(SerialbookCellChecks, ComponentThatIsTheProductIsRefused) {
   EXPECT_FALSE(isSameAsProduct(product, component, QStringLiteral("cfree3"), QStringLiteral("红")));
 }
 
+// An item chosen in the product-inventory reference brings the chosen row's
+// free items ("freeN" after "cfreeN"; one the row lacks is left), before
+// the item's own rule empties those it does not use; they count in the
+// same-as-product check, and a refused item leaves them as they were.
+TEST_F(SerialbookCellChecks, ItemChosenInTheProductInventoryReferenceBringsItsFreeItems) {
+  db::executeText(conn_, QStringLiteral("update Inventory set bfree3 = 1 where cInvCode = N'FG005'"));
+  const xml::Node product = newRow({{QStringLiteral("cinvcode"), QStringLiteral("FG005")},
+                                    {QStringLiteral("cfree1"), QStringLiteral("红")},
+                                    {QStringLiteral("cfree3"), QStringLiteral("x'y")}});
+  struct Case {
+    const char* what;
+    ChosenItem chosen;
+    bool component;
+    int result;
+    const char* free1;
+    const char* free2;
+    const char* free3;
+  };
+  const Case cases[] = {
+      {"free items copied, an unused one emptied, a missing one left",
+       {{QStringLiteral("cinvcode"), QStringLiteral("FG005")}, {QStringLiteral("cfree1"), QStringLiteral("绿")},
+        {QStringLiteral("cfree2"), QStringLiteral("大")}},
+       false, 2, "绿", "", "x'y"},
+      {"freeN over cfreeN",
+       {{QStringLiteral("cinvcode"), QStringLiteral("FG005")}, {QStringLiteral("cfree1"), QStringLiteral("绿")},
+        {QStringLiteral("free1"), QStringLiteral("黑'白")}, {QStringLiteral("cfree3"), QString()}},
+       false, 2, "黑'白", "", ""},
+      {"the component becomes the product by its free items: refused, nothing changed",
+       {{QStringLiteral("cinvcode"), QStringLiteral("FG005")}, {QStringLiteral("cfree1"), QStringLiteral("红")}},
+       true, 1, "蓝", "", "x'y"},
+      {"another free item: a component",
+       {{QStringLiteral("cinvcode"), QStringLiteral("FG005")}, {QStringLiteral("cfree1"), QStringLiteral("绿")}},
+       true, 2, "绿", "", "x'y"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    xml::Node row = newRow({{QStringLiteral("cfree1"), QStringLiteral("蓝")}, {QStringLiteral("cfree3"), QStringLiteral("x'y")}});
+    const CellCheck got = checkItemCell(conn_, row, QStringLiteral("cinvcode"), QStringLiteral("FG005"), false,
+                                        c.component ? &product : nullptr, &c.chosen);
+    EXPECT_EQ(got.result, c.result);
+    EXPECT_EQ(got.messageKey, c.result == 1 ? QStringLiteral("Vela.ST.STSN.00070") : QString());
+    EXPECT_EQ(attributeText(row, QStringLiteral("cfree1")), QString::fromUtf8(c.free1));
+    EXPECT_EQ(attributeText(row, QStringLiteral("cfree2")), QString::fromUtf8(c.free2));
+    EXPECT_EQ(attributeText(row, QStringLiteral("cfree3")), QString::fromUtf8(c.free3));
+  }
+  // Typed, the same component keeps its own free item and is no product.
+  xml::Node typed = newRow({{QStringLiteral("cfree1"), QStringLiteral("蓝")}});
+  EXPECT_EQ(checkItemCell(conn_, typed, QStringLiteral("cinvcode"), QStringLiteral("FG005"), false, &product).result, 2);
+  EXPECT_EQ(attributeText(typed, QStringLiteral("cfree1")), QStringLiteral("蓝"));
+}
+
 TEST_F(SerialbookCellChecks, SerialsFillFromTheSerialStateOrStandAsTyped) {
   struct Case {
     const char* code;

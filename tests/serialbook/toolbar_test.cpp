@@ -54,5 +54,37 @@ TEST(SerialbookToolbar, HotKeysByStateAndTheFocusCycle) {
   }
 }
 
+// Ctrl+F2 opens the product-inventory reference on an item cell of the
+// product and component grids and is the window's key on those grids; plain
+// F2 opens the plain item reference there and is the grid's own key
+// elsewhere.
+TEST(SerialbookToolbar, ReferenceKeysByGridAndColumn) {
+  struct Case {
+    bool control;
+    const char* grid;
+    const char* column;
+    ArchiveReferenceKey expected;
+  };
+  const Case cases[] = {
+      {true, "VoucherTop", "cinvcode", {true, true, true}},
+      {true, "voucherleft", "cinvname", {true, true, true}},
+      {true, "VoucherTop", "cinvsn", {true, false, false}},
+      {true, "VoucherLeft", "iusequantity", {true, false, false}},
+      {true, "VoucherRight", "cinvcode", {false, false, false}},
+      {true, "KoChKBatch", "", {false, false, false}},
+      {false, "VoucherTop", "cinvcode", {true, true, false}},
+      {false, "VoucherLeft", "cinvname", {true, true, false}},
+      {false, "VoucherTop", "cinvsn", {false, false, false}},
+      {false, "VoucherRight", "cinvsn", {false, false, false}},
+  };
+  for (const Case& c : cases) {
+    const ArchiveReferenceKey got =
+        archiveReferenceKey(c.control, QString::fromLatin1(c.grid), QString::fromLatin1(c.column));
+    EXPECT_EQ(got, c.expected) << (c.control ? "Ctrl+F2 " : "F2 ") << c.grid << " " << c.column << ": consumed "
+                               << got.consumed << ", opens " << got.openReference << ", product inventory "
+                               << got.productInventory;
+  }
+}
+
 }  // namespace
 }  // namespace serialbook

@@ -33,6 +33,19 @@ const char kInventorySelect[] =
     "i.cInvMnemCode as cinvmnemcode from Inventory i";
 const std::vector<CaptionKey> kInventoryCaptions = {
     {"ItemCode"}, {"ItemName"}, {"ItemSizeModel"}, {"ItemAltCode"}, {"Wareside.Serialbook.Refer.MnemonicCode"}};
+// The product-inventory reference: each item once per set of free items it
+// is kept in stock with (once with none when it has no stock), so that the
+// chosen row brings its free items along.
+const char kProductInventorySelect[] =
+    "select i.cInvCode as cinvcode, i.cInvName as cinvname, i.cInvStd as cinvstd, i.cInvAddCode as cinvaddcode, "
+    "i.cInvMnemCode as cinvmnemcode, f.cfree1, f.cfree2, f.cfree3, f.cfree4, f.cfree5, f.cfree6, f.cfree7, f.cfree8, "
+    "f.cfree9, f.cfree10 from Inventory i left join (select distinct cInvCode as freecode, cFree1 as cfree1, "
+    "cFree2 as cfree2, cFree3 as cfree3, cFree4 as cfree4, cFree5 as cfree5, cFree6 as cfree6, cFree7 as cfree7, "
+    "cFree8 as cfree8, cFree9 as cfree9, cFree10 as cfree10 from CurrentStock) f on f.freecode = i.cInvCode";
+const std::vector<CaptionKey> kProductInventoryCaptions = {
+    {"ItemCode"},    {"ItemName"},    {"ItemSizeModel"}, {"ItemAltCode"}, {"Wareside.Serialbook.Refer.MnemonicCode"},
+    {"FreeItem", 1}, {"FreeItem", 2}, {"FreeItem", 3},   {"FreeItem", 4}, {"FreeItem", 5},
+    {"FreeItem", 6}, {"FreeItem", 7}, {"FreeItem", 8},   {"FreeItem", 9}, {"FreeItem", 10}};
 const std::vector<CaptionKey> kSerialStockCaptions = {
     {"ItemCode"},    {"ItemName"},    {"Wareside.Serialbook.Refer.SerialNumber"}, {"Batch"},
     {"WarehouseCode"}, {"WarehouseName"}, {"FreeItem", 1}, {"FreeItem", 2}, {"FreeItem", 3}, {"FreeItem", 4},
@@ -56,7 +69,10 @@ const Reference kReferences[] = {
       {"FreeItem", 4}, {"FreeItem", 5}, {"FreeItem", 6}, {"FreeItem", 7}, {"FreeItem", 8}, {"FreeItem", 9},
       {"FreeItem", 10}, {"Status"}, {"Quantity"}}},
     {"Inventory_AA", kInventorySelect, " order by i.cInvCode", kInventoryCaptions, nullptr, "i"},
-    {"ProductInvRef", kInventorySelect, " order by i.cInvCode", kInventoryCaptions, nullptr, "i"},
+    {"ProductInvRef", kProductInventorySelect,
+     " order by i.cInvCode, f.cfree1, f.cfree2, f.cfree3, f.cfree4, f.cfree5, f.cfree6, f.cfree7, f.cfree8, f.cfree9, "
+     "f.cfree10",
+     kProductInventoryCaptions, nullptr, "i"},
     // Serials of the item in stock or issued to production; batches in stock.
     {"STSNRef",
      "select cinvcode, cinvname, cinvsn, cbatch, cwhcode, cwhname, cfree1, cfree2, cfree3, cfree4, cfree5, cfree6, "

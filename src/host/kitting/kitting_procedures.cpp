@@ -737,7 +737,9 @@ KitOpenLinesQuery kitOpenLinesQuery(db::Connection& c, db::ProcedureArgs& args, 
   return q;
 }
 
-// Open purchase order lines due by the date, of the part table's parts.
+// Open purchase order lines due by the date, of the part table's parts:
+// the lines behind the outlook's purchase in transit, so that direct
+// shipments (never in stock) are left out as there.
 void kitPurchaseDetail(db::Connection& c, db::ProcedureArgs& args) {
   const KitOpenLinesQuery q = kitOpenLinesQuery(c, args, kPurchaseDetailProcedure, 8,
                                                 QStringLiteral("bas_part.PartId"), QStringLiteral("d.cFactoryCode"));
@@ -750,6 +752,7 @@ void kitPurchaseDetail(db::Connection& c, db::ProcedureArgs& args) {
                      "from Po_Pomain m inner join Po_Podetails d on m.POID = d.POID inner join inventory on "
                      "inventory.cInvCode = d.cInvCode inner join bas_part on bas_part.InvCode = d.cInvCode "
                      "where isnull(m.cVerifier,N'') <> N'' and isnull(d.cbCloser,N'') = N'' and "
+                     "isnull(m.cBusType,N'') <> N'直运采购' and "
                      "(case when d.dArriveDate is null then m.dPODate else d.dArriveDate end) <= ? and "
                      "d.iQuantity - isnull(d.iArrQTY,0) - isnull(d.iReceivedQTY,0) > 0%2")
           .arg(q.main, q.where),
@@ -757,16 +760,18 @@ void kitPurchaseDetail(db::Connection& c, db::ProcedureArgs& args) {
 }
 
 // Production material not yet issued, needed by the date, of the part
-// table's parts.
+// table's parts: as the outlook counts it, without by-product lines (they
+// come out of the order; nothing is issued to them).
 void kitProductionDetail(db::Connection& c, db::ProcedureArgs& args, int partArg) {
   const KitOpenLinesQuery q = kitOpenLinesQuery(c, args, kProductionDetailProcedure, partArg,
                                                 QStringLiteral("Rs.ComponentId"), QStringLiteral("Rs.FactoryCode"));
   db::executeText(
       c,
-      QStringLiteral("select Rs.ComponentId as partid, R.MoCode, R.SortSeq, Rs.InvCode, inventory.cInvName, "
+      QStringLiteral("select Rs.ComponentId as partid, R.MoCode, R.MoSeq as SortSeq, Rs.InvCode, inventory.cInvName, "
                      "inventory.cInvStd, Rs.DemDate, Rs.Qty, isnull(Rs.IssQty,0) as IssQty, Rs.Qty - isnull(Rs.IssQty,0) "
                      "as iOpenQty into %1 from v_mom_moallocate Rs inner join v_mom_orderdetail R on R.MoDid = Rs.MoDid "
-                     "inner join inventory on inventory.cInvCode = Rs.InvCode where R.Status = 3 and Rs.DemDate <= ? "
+                     "inner join inventory on inventory.cInvCode = Rs.InvCode where R.Status = 3 and "
+                     "isnull(R.byProductFlag,0) = 0 and isnull(Rs.byproductflag,0) = 0 and Rs.DemDate <= ? "
                      "and Rs.Qty - isnull(Rs.IssQty,0) > 0%2")
           .arg(q.main, q.where),
       db::positional(q.binds));

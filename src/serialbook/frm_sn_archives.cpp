@@ -189,6 +189,9 @@ class frmSNArchives : public QWidget {
     auto button = [&](const char* name, const char* key) {
       auto* b = new QPushButton(keyText(key), this);
       b->setObjectName(QString::fromLatin1(name));
+      // As on a toolbar: a click leaves the focus in the grid the clerk
+      // works in, which the commands act on.
+      b->setFocusPolicy(Qt::NoFocus);
       row->addWidget(b);
       return b;
     };

@@ -14,6 +14,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableWidget>
 
 #include <gtest/gtest.h>
@@ -301,6 +302,32 @@ TEST_F(RefServiceTest, TheArchivesReferencesQualifyTheirColumnsAndKeepSerialsFro
     QStringList expected = column(QString::fromLatin1(c.expectedSql));
     ASSERT_FALSE(expected.isEmpty());
     EXPECT_EQ(got, expected);
+  }
+  // The product-inventory reference lists an item once per set of free
+  // items it is kept in stock with, each set once.
+  {
+    db::Connection connection;
+    connection.Open(hosttest::demoConnectionText());
+    const QString warehouse = column(QStringLiteral("select cWhCode from Warehouse order by cWhCode")).value(0);
+    for (const auto& [id, free1] : {std::pair{990001, "红"}, std::pair{990002, "红"}, std::pair{990003, "蓝'色"}})
+      connection.Execute(QStringLiteral("insert into CurrentStock (ItemId, cWhCode, cInvCode, iQuantity, cFree1) "
+                                        "values (%1, N'%2', N'PT017', 1, N'%3')")
+                             .arg(id)
+                             .arg(warehouse, QString::fromUtf8(free1).replace(QLatin1Char('\''), QStringLiteral("''"))));
+    RefService service;
+    service.setRefID(QStringLiteral("ProductInvRef"));
+    service.setFilterSQL(QStringLiteral(" bSerial=1  and (#FN[cinvcode] like N'%PT017%' or #FN[cinvname] like "
+                                        "N'%PT017%' or #FN[cinvaddcode] like N'%PT017%')"));
+    db::Recordset offered;
+    offered.Open(service.query(), connection);
+    QStringList got;
+    for (; !offered.Eof(); offered.MoveNext())
+      got << offered.Fields(QStringLiteral("cinvcode")).Value().toString() + QLatin1Char('|') +
+                 offered.Fields(QStringLiteral("cfree1")).Value().toString();
+    EXPECT_EQ(got.count(QStringLiteral("PT017|红")), 1) << got.join(QLatin1Char(',')).toStdString();
+    EXPECT_EQ(got.count(QStringLiteral("PT017|蓝'色")), 1) << got.join(QLatin1Char(',')).toStdString();
+    EXPECT_EQ(got.filter(QRegularExpression(QStringLiteral("^(?!PT017\\|)"))), QStringList());
+    connection.Execute(QStringLiteral("delete from CurrentStock where ItemId in (990001, 990002, 990003)"));
   }
   // "bSerial" stands bare in the condition and is found in the item table.
   RefService service;

@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QMenu>
 #include <QPrintDialog>
@@ -203,6 +204,24 @@ TEST_F(SerialbookWindowE2E, PrintKeepsTheSettingsFindFormatAndLayout) {
   EXPECT_TRUE(again->findChild<QTableWidget*>(QStringLiteral("VoucherTop"))->isColumnHidden(name));
   EXPECT_FALSE(again->findChild<QTableWidget*>(QStringLiteral("VoucherTop"))->isColumnHidden(3));
   again->close();
+}
+
+// Browsing, the item cells are locked: neither F2 nor Ctrl+F2 opens a
+// reference, and the product rows stay as they were.
+TEST_F(SerialbookWindowE2E, BrowsingTheItemKeysOpenNoReference) {
+  QWidget* form = openArchive();
+  ASSERT_NE(form, nullptr);
+  auto* products = form->findChild<QTableWidget*>(QStringLiteral("VoucherTop"));
+  ASSERT_GT(products->rowCount(), 0);
+  products->setCurrentCell(0, 1);
+  const QString code = products->item(0, 1)->text();
+  for (Qt::KeyboardModifiers modifiers : {Qt::KeyboardModifiers(Qt::NoModifier), Qt::KeyboardModifiers(Qt::ControlModifier)}) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_F2, modifiers);
+    QApplication::sendEvent(products, &press);
+  }
+  EXPECT_TRUE(script_.calls().empty()) << "no picker, no message";
+  EXPECT_EQ(products->item(0, 1)->text(), code);
+  form->close();
 }
 
 }  // namespace

@@ -55,6 +55,10 @@ const Reference kReferences[] = {
       {"ItemAltCode"}, {"ItemName"}, {"ItemSizeModel"}, {"Unit"}, {"FreeItem", 1}, {"FreeItem", 2}, {"FreeItem", 3},
       {"FreeItem", 4}, {"FreeItem", 5}, {"FreeItem", 6}, {"FreeItem", 7}, {"FreeItem", 8}, {"FreeItem", 9},
       {"FreeItem", 10}, {"Status"}, {"Quantity"}}},
+    // The factories, for pickers that narrow warehouses by factory; the
+    // captions are the kitting outlook's, the one component that picks them.
+    {"Factory_AA", "select f.cfactorycode as cfactorycode, f.cfactoryname as cfactoryname from factory f",
+     " order by f.cfactorycode", {{"Wareside.Kitwatch.Factory.Code"}, {"Wareside.Kitwatch.Factory.Name"}}, nullptr, "f"},
     {"Inventory_AA", kInventorySelect, " order by i.cInvCode", kInventoryCaptions, nullptr, "i"},
     {"ProductInvRef", kInventorySelect, " order by i.cInvCode", kInventoryCaptions, nullptr, "i"},
     // Serials of the item in stock or issued to production; batches in stock.

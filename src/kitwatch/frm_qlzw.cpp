@@ -4,7 +4,9 @@
 #include "hostapi/login.h"
 #include "platform/com/object.h"
 #include "hostapi/date_picker.h"
+#include "kitwatch/cls_user_control.h"
 #include "kitwatch/date_window.h"
+#include "kitwatch/frm_qlzw_rules.h"
 #include "kitwatch/kit_module.h"
 #include "kitwatch/order_type_filter.h"
 #include "kitwatch/session.h"
@@ -79,6 +81,7 @@ void FrmQlzwCo::ok(hostapi::FilterSrv* filter) {
 void FrmQlzwCo::okThroughFilter() {
   try {
     auto filter = com::create<hostapi::FilterSrv>(QString::fromUtf16(hostapi::kFilterSrvClassName));
+    filter->SetCallBack(std::make_shared<clsUserControl>());
     QString text;
     long reserved = 0;
     const Session& s = session();
@@ -94,7 +97,7 @@ void FrmQlzwCo::okThroughFilter() {
 FrmQlzw::FrmQlzw(SelectionDraft draft, QString line, QWidget* parent)
     : QDialog(parent), draft_(std::move(draft)), line_(std::move(line)) {
   setWindowTitle(selectionText("Res210") + QStringLiteral(" - ") + draft_.orderTypeName);
-  resize(1000, 620);
+  resize(1100, 680);
   auto* layout = new QVBoxLayout(this);
   auto* head = new QHBoxLayout;
   head->addWidget(new QLabel(selectionText("Lab020"), this));
@@ -102,9 +105,11 @@ FrmQlzw::FrmQlzw(SelectionDraft draft, QString line, QWidget* parent)
   head->addWidget(new QLabel(selectionText("Lab355"), this));
   count_ = new QLabel(QStringLiteral("0"), this);
   head->addWidget(count_);
+  head->addSpacing(12);
   head->addWidget(new QLabel(selectionText("Lab065"), this));
   selCount_ = new QLabel(QStringLiteral("0"), this);
   head->addWidget(selCount_);
+  head->addSpacing(12);
   auto* all = new QPushButton(selectionText("Lab030"), this);
   auto* none = new QPushButton(selectionText("Lab040"), this);
   head->addWidget(all);
@@ -123,7 +128,11 @@ FrmQlzw::FrmQlzw(SelectionDraft draft, QString line, QWidget* parent)
   grid_->setColumnHidden(8, draft_.orderType != 1 && draft_.orderType != 4);
   grid_->verticalHeader()->setVisible(false);
   grid_->horizontalHeader()->setStretchLastSection(true);
-  layout->addWidget(grid_, 3);
+  // The order list takes the room the window has; the rest keeps its size.
+  layout->addWidget(grid_, 1);
+  auto* hint = new QLabel(selectionText("Lab080"), this);
+  hint->setWordWrap(true);
+  layout->addWidget(hint);
   connect(grid_, &QTableWidget::cellClicked, this, [this](int row, int column) {
     if (column == 0) clickOrder(row + 1, selectionKeysHeld());
   });
@@ -135,28 +144,67 @@ FrmQlzw::FrmQlzw(SelectionDraft draft, QString line, QWidget* parent)
   connect(all, &QPushButton::clicked, this, [this] { selectAll(); });
   connect(none, &QPushButton::clicked, this, [this] { selectNone(); });
 
-  auto* lower = new QGridLayout;
-  auto* whLabel = new QLabel(selectionText("WarehouseWord"), this);
-  lower->addWidget(whLabel, 0, 0, Qt::AlignBottom);
+  auto* lower = new QHBoxLayout;
+  auto* whColumn = new QVBoxLayout;
+  auto* whHead = new QHBoxLayout;
+  whHead->addWidget(new QLabel(selectionText("WarehouseWord"), this));
+  whHead->addStretch();
+  allWarehouses_ = new QCheckBox(selectionText("Res220"), this);
+  whHead->addWidget(allWarehouses_);
+  whColumn->addLayout(whHead);
   warehouses_ = new QListWidget(this);
-  lower->addWidget(warehouses_, 1, 0, 5, 1);
-  lower->setRowStretch(0, 0);
-  lower->addWidget(new QLabel(selectionText("Lab300"), this), 1, 1);
+  warehouses_->setFixedHeight(150);
+  whColumn->addWidget(warehouses_);
+  lower->addLayout(whColumn, 3);
+  // The all-warehouses box and the list's ticks follow each other; each
+  // leaves the other alone while it sets values.
+  connect(allWarehouses_, &QCheckBox::stateChanged, this, [this](int state) {
+    if (warehouseListBusy_) return;
+    allWarehousesBusy_ = true;
+    for (int i = 0; i < warehouses_->count(); ++i) warehouses_->item(i)->setCheckState(state != Qt::Unchecked ? Qt::Checked : Qt::Unchecked);
+    allWarehousesBusy_ = false;
+  });
+  connect(warehouses_, &QListWidget::itemChanged, this, [this](QListWidgetItem*) {
+    if (allWarehousesBusy_) return;
+    warehouseListBusy_ = true;
+    int ticked = 0;
+    for (int i = 0; i < warehouses_->count(); ++i) ticked += warehouses_->item(i)->checkState() == Qt::Checked;
+    allWarehouses_->setChecked(warehouses_->count() > 0 && ticked == warehouses_->count());
+    warehouseListBusy_ = false;
+  });
+
+  auto* fields = new QGridLayout;
+  auto* factoryLabel = new QLabel(selectionText("Lab300"), this);
+  fields->addWidget(factoryLabel, 0, 0);
   factory_ = new QLineEdit(this);
-  lower->addWidget(factory_, 1, 2);
-  lower->addWidget(new QLabel(selectionText("Lab310"), this), 2, 1);
+  fields->addWidget(factory_, 0, 1);
+  auto* factoryPick = new QPushButton(QStringLiteral("..."), this);
+  factoryPick->setFixedWidth(28);
+  fields->addWidget(factoryPick, 0, 2);
+  connect(factoryPick, &QPushButton::clicked, this, [this] { pickFactories(); });
+  connect(factory_, &QLineEdit::editingFinished, this, [this] {
+    if (factory_->text() != loadedFactories_) factoryBoxChanged();
+  });
+  // One factory: the box has nothing to narrow.
+  const bool factories = MultiFactoryAccount();
+  for (QWidget* w : std::initializer_list<QWidget*>{factoryLabel, factory_, factoryPick}) w->setVisible(factories);
+  fields->addWidget(new QLabel(selectionText("Lab310"), this), 1, 0);
   from_ = new QLineEdit(this);
-  lower->addWidget(from_, 2, 2);
-  lower->addWidget(new QLabel(selectionText("Lab320"), this), 3, 1);
+  fields->addWidget(from_, 1, 1);
+  fields->addWidget(new QLabel(selectionText("Lab320"), this), 2, 0);
   to_ = new QLineEdit(this);
-  lower->addWidget(to_, 3, 2);
+  fields->addWidget(to_, 2, 1);
   showNet_ = new QCheckBox(selectionText("mod190"), this);
   lpFree_ = new QCheckBox(selectionText("mod180"), this);
   pu_ = new QCheckBox(selectionText("mod210"), this);
-  lower->addWidget(showNet_, 4, 1);
-  lower->addWidget(lpFree_, 4, 2);
-  lower->addWidget(pu_, 5, 1);
-  layout->addLayout(lower, 2);
+  lpFree_->setChecked(true);
+  showNet_->setChecked(StoredShowNet());
+  fields->addWidget(showNet_, 3, 0, 1, 3);
+  fields->addWidget(lpFree_, 4, 0, 1, 3);
+  fields->addWidget(pu_, 5, 0, 1, 3);
+  fields->setColumnStretch(1, 1);
+  lower->addLayout(fields, 2);
+  layout->addLayout(lower);
 
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
@@ -182,7 +230,7 @@ FrmQlzw::FrmQlzw(SelectionDraft draft, QString line, QWidget* parent)
     });
     auto* pick = new QPushButton(QStringLiteral("..."), this);
     pick->setFixedWidth(28);
-    lower->addWidget(pick, box == from_ ? 2 : 3, 3);
+    fields->addWidget(pick, box == from_ ? 1 : 2, 2);
     connect(pick, &QPushButton::clicked, this, [this, box] {
       try {
         std::unique_ptr<hostapi::DatePicker> picker(hostapi::createDatePicker(this));
@@ -199,26 +247,55 @@ FrmQlzw::FrmQlzw(SelectionDraft draft, QString line, QWidget* parent)
   }
 }
 
+void FrmQlzw::loadWarehouses() {
+  const QString box = factory_->text();
+  loadedFactories_ = box;
+  warehouseRows_.clear();
+  warehouseListBusy_ = true;
+  warehouses_->clear();
+  warehouseListBusy_ = false;
+  for (const WarehouseListRow& row : LoadWarehouseRows(box)) {
+    warehouseRows_.push_back({row.code, row.name, false});
+    auto* item = new QListWidgetItem(row.text);
+    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+    item->setCheckState(Qt::Unchecked);
+    warehouses_->addItem(item);
+  }
+}
+
+void FrmQlzw::factoryBoxChanged() {
+  try {
+    loadWarehouses();
+    allWarehouses_->setChecked(false);
+  } catch (const std::exception& e) {
+    ShowHostMessage(QString::fromUtf8(e.what()));
+  }
+}
+
+void FrmQlzw::pickFactories() {
+  try {
+    const FactoryPick pick = PickFactories(factory_->text());
+    if (!pick.shown) {
+      ShowHostMessage(pick.error);
+      return;
+    }
+    if (pick.box != factory_->text()) factory_->setText(pick.box);
+    if (pick.changed) factoryBoxChanged();
+  } catch (const std::exception& e) {
+    ShowHostMessage(QString::fromUtf8(e.what()));
+  }
+}
+
 void FrmQlzw::loadLists() {
   try {
     Session& s = session();
-    warehouseRows_.clear();
-    warehouses_->clear();
-    db::Recordset wh = db::openText(*s.g_Conn, QStringLiteral("select cWhCode, cWhName from Warehouse where "
-                                                              "isnull(bMRP,1) = 1 order by cWhCode"));
-    for (; !wh.Eof(); wh.MoveNext()) {
-      warehouseRows_.push_back({values::text(wh.Fields(0).Value()), values::text(wh.Fields(1).Value()), false});
-      auto* item = new QListWidgetItem(warehouseRows_.back().code + QStringLiteral("  ") + warehouseRows_.back().name,
-                                       warehouses_);
-      item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-      item->setCheckState(Qt::Unchecked);
-    }
+    loadWarehouses();
     const QString region = s.g_Login ? s.g_Login->LanguageRegion().toLower() : QString();
     const bool english = region == QStringLiteral("en-us");
     const OrderListing listing = orderListingSql(
         draft_.orderType, draft_.filterWhere, line_, s.g_iQuanDecDgt,
         english ? QStringLiteral("Not Closed") : selectionText("Res1120"), english ? QStringLiteral("Closed") : selectionText("Res1130"),
-        selectionText("Res1140"));
+        selectionText("Res1140"), draft_.planWhere);
     draft_.closeState = listing.closeState;
     draft_.filterWhere = listing.filterWhere;
     auto rs = std::make_shared<db::Recordset>(db::openText(*s.g_Conn, listing.sql));
@@ -297,6 +374,7 @@ bool FrmQlzw::query() {
                                KitText("Vela.Rb.Zr_Kitwatch.cls060")) == ui::Yes;
   };
   hooks.closeForm = [this] { accept(); };
+  hooks.storeShowNet = StoreShowNet;
   return RunQuery(input(), hooks);
 }
 

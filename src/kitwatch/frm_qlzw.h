@@ -49,6 +49,12 @@ class FrmQlzw final : public QDialog {
   OrderListModel& orderList() { return model_; }
   QListWidget& warehouseList() { return *warehouses_; }
   QLineEdit& factoryBox() { return *factory_; }
+  QCheckBox& allWarehousesBox() { return *allWarehouses_; }
+  QCheckBox& showNetBox() { return *showNet_; }
+  // The factory button: the host's factory picker fills the box.
+  void pickFactories();
+  // The warehouse list for the factory box's text: rebuilt, none ticked.
+  void factoryBoxChanged();
   QLineEdit& fromBox() { return *from_; }
   QLineEdit& toBox() { return *to_; }
   // The order grid's cell click with the keys held.
@@ -61,6 +67,8 @@ class FrmQlzw final : public QDialog {
 
  private:
   void showRows();
+  // Fills the warehouse list for the factory box's text.
+  void loadWarehouses();
 
   SelectionDraft draft_;
   QString line_;
@@ -69,6 +77,10 @@ class FrmQlzw final : public QDialog {
   QTableWidget* grid_;
   QListWidget* warehouses_;
   QLineEdit* factory_;
+  QString loadedFactories_;  // the box's text the list was loaded for
+  QCheckBox* allWarehouses_;
+  bool allWarehousesBusy_ = false;
+  bool warehouseListBusy_ = false;
   QLineEdit* from_;
   QLineEdit* to_;
   QCheckBox* showNet_;

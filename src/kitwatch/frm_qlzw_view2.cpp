@@ -803,11 +803,9 @@ void frmQlzw_View2::ExecSetCatalog() {
   InitList(slot);
   if (colSets_[static_cast<std::size_t>(slot)]->ShowSetting(this) != 1) return;
   if (slot == 2) {
-    const int level = explosionLevel(chkLowestLevel_->isChecked(), TxtLevel_->text());
-    if (!InitData(level)) {
-      emptyComponentList();
-      return;
-    }
+    // The result is there already: a new layout only reads it again. A new
+    // explosion would start from the stock this run's explosion has taken
+    // and count it taken twice (more shortages than there are).
     InitList(2);
     ViewDataByGrid();
   } else {

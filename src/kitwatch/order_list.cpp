@@ -49,16 +49,21 @@ const ListingKind kListings[] = {
      "  order by OM_MOMain.cCode ASC"},
 };
 
-const char kSalesPlanJoins[] =
-    " inner join zr_rb_product_plan on zr_rb_product_plan.csocode=so_somain.csocode and "
-    "zr_rb_product_plan.cinvcode=SO_SODetailsQL.cinvcode inner join (select id,min(zr_rb_product_plans.dplanstartdate) as "
+// The production plans of a sales order's product, under the names the
+// filter's plan terms use. They choose which orders are listed: joined to
+// the listing, a plan's several lines would count an order line's quantity
+// once for each of them.
+const char kSalesPlanSource[] =
+    " and exists (select 1 from zr_rb_product_plan inner join (select id,min(zr_rb_product_plans.dplanstartdate) as "
     "dplanstartdate,csocode,cinvcode from  zr_rb_product_plans group by id,csocode,cinvcode) Ps on zr_rb_product_plan.id=Ps.id "
-    "inner join zr_rb_product_plans on zr_rb_product_plans.id=zr_rb_product_plan.id";
+    "inner join zr_rb_product_plans on zr_rb_product_plans.id=zr_rb_product_plan.id where "
+    "zr_rb_product_plan.csocode=so_somain.csocode and zr_rb_product_plan.cinvcode=SO_SODetailsQL.cinvcode and ";
 
 }  // namespace
 
 OrderListing orderListingSql(int orderType, const QString& filter, const QString& line, int decimals,
-                             const QString& openText, const QString& closedText, const QString& allText) {
+                             const QString& openText, const QString& closedText, const QString& allText,
+                             const QString& planTerms) {
   if (orderType < 0 || orderType > 4) throw std::invalid_argument("not an order kind: " + std::to_string(orderType));
   const ListingKind& k = kListings[orderType];
   const QString head = QLatin1String(k.head);
@@ -74,7 +79,6 @@ OrderListing orderListingSql(int orderType, const QString& filter, const QString
                          lines, QLatin1String(k.inv), head, QLatin1String(k.date), linesSource)
                     .arg(QLatin1String(k.key));
   sql += QLatin1String(k.extra);
-  if (orderType == 0 && !line.isEmpty()) sql += QLatin1String(kSalesPlanJoins);
   sql += QLatin1String(k.fixed);
   QString w = filter;
   out.filterWhere = filter;
@@ -94,6 +98,8 @@ OrderListing orderListingSql(int orderType, const QString& filter, const QString
     if (out.closeState.isEmpty()) out.closeState = allText;
     sql += QStringLiteral(" and ") + w;
   }
+  if (orderType == 0 && !line.isEmpty() && !planTerms.trimmed().isEmpty())
+    sql += QLatin1String(kSalesPlanSource) + planTerms + QLatin1Char(')');
   out.filterWhere = joinConditionTerms({out.filterWhere});
   out.sql = sql + QLatin1String(k.group) + QLatin1String(k.order);
   return out;

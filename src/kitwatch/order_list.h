@@ -23,8 +23,11 @@ struct OrderListing {
 };
 // `openText`, `closedText` and `allText`: the close-state choices as the
 // filter shows them. `line`: the line marker of the order-type dialog.
+// `planTerms`: the production-plan terms, which narrow the sales orders
+// listed to those with such a plan when the line marker is set.
 OrderListing orderListingSql(int orderType, const QString& filter, const QString& line, int decimals,
-                             const QString& openText, const QString& closedText, const QString& allText);
+                             const QString& openText, const QString& closedText, const QString& allText,
+                             const QString& planTerms = QString());
 
 // One listed row: order code, product, name, size and model, open quantity,
 // date and the sales order it serves.

@@ -4,6 +4,9 @@
 #include "kitwatch/kit_module.h"
 #include "kitwatch/session.h"
 #include "hostapi/filter.h"
+#include "hostapi/login.h"
+#include "hostapi/services.h"
+#include "hostapi/text.h"
 #include "platform/values/quoting.h"
 
 namespace kitwatch {
@@ -25,6 +28,39 @@ const DemandTypeCode kDemandTypes[] = {
     {"Vela.Rb.Zr_Kitwatch.Res1300", "3"}, {"Vela.Rb.Zr_Kitwatch.Res1310", "4"}, {"Vela.Rb.Zr_Kitwatch.Res1320", "5"},
     {"Vela.Rb.Zr_Kitwatch.Res1330", "6"},
 };
+
+// The items whose choices the account stores as the outlook's message keys
+// (older filters: their simplified Chinese texts), and the keys.
+const char* const kChoiceItems[] = {"bClose", "idemandtype", "idemandabout", "zr_rb_product_plan.borderstate", "MoClass"};
+const char* const kChoiceKeys[] = {"Res1120", "Res1130", "Res1140", "Res1160", "Res1170", "Res1180", "Res1185",
+                                   "Res1200", "Res1210", "Res1220", "Res1300", "Res1310", "Res1320", "Res1330",
+                                   "Res1340", "Res1350"};
+
+// A stored choice as the clerk saw it: the text of its key in the clerk's
+// language, the close states in English as the literals the order list
+// compares with. Any other value stays as it is.
+QString choiceText(const QString& key, const QString& stored) {
+  bool offered = false;
+  for (const char* item : kChoiceItems) offered = offered || key == QLatin1String(item);
+  if (!offered || stored.isEmpty()) return stored;
+  const Session& s = session();
+  const bool english = (s.g_Login ? s.g_Login->LanguageRegion() : s.g_sLanguage).toLower() == QStringLiteral("en-us");
+  for (const char* name : kChoiceKeys) {
+    const QByteArray full = QByteArrayLiteral("Vela.Rb.Zr_Kitwatch.") + name;
+    const QString fullKey = QString::fromLatin1(full);
+    if (stored != fullKey && stored != hostapi::textService().GetResString(fullKey, QStringLiteral("zh-cn"))) continue;
+    if (english && qstrcmp(name, "Res1120") == 0) return QStringLiteral("Not Closed");
+    if (english && qstrcmp(name, "Res1130") == 0) return QStringLiteral("Closed");
+    return KitText(full.constData());
+  }
+  return stored;
+}
+
+// The items whose values bound a range.
+bool rangeItem(const QString& key) {
+  return key == QStringLiteral("InvCode") || key == QStringLiteral("cdemandcode") || key == QStringLiteral("irowno") ||
+         key == QStringLiteral("Ps.dplanstartdate");
+}
 
 // A value as the filter text writes it (quotes doubled).
 QString filterLiteral(const QString& v) { return values::sqlLiteral(v); }
@@ -54,11 +90,10 @@ ConfirmedFilter confirmedFilter(hostapi::FilterSrv& filter) {
   ConfirmedFilter out;
   for (int i = 1; i <= filter.Count(); ++i) {
     const hostapi::FilterItem& source = filter.Item(i);
-    FilterItem item{source.Key(), source.FirstValue(), source.SecondValue(), QString()};
+    FilterItem item{source.Key(), choiceText(source.Key(), source.FirstValue()), source.SecondValue(), QString()};
     const QString& a = item.value1;
     const QString& b = item.value2;
-    const bool range = item.key == QStringLiteral("InvCode") || item.key == QStringLiteral("cdemandcode") ||
-                       item.key == QStringLiteral("irowno");
+    const bool range = rangeItem(item.key);
     QString term;  // what the item adds to the text
     if (item.key == QStringLiteral("bspreadbybom")) {
       // Read from the item, never a condition.
@@ -90,6 +125,7 @@ FilterOutcome okClickConditions(int position, const QString& filterText, const s
 
   QString w = filterText;
   QString demandCode, codeRange, lineRange, about;
+  QStringList planTerms;
   const QString all = KitText("Vela.Rb.Zr_Kitwatch.Res1140");
   for (const FilterItem& item : items) {
     const QString& a = item.value1;
@@ -108,12 +144,15 @@ FilterOutcome okClickConditions(int position, const QString& filterText, const s
       if (a == all) {
         w.replace(pattern, QStringLiteral(" "));
       } else if (a == KitText("Vela.Rb.Zr_Kitwatch.Res1160")) {
-        w.replace(pattern, QStringLiteral(" And (zr_rb_product_plan.borderstate = N'1')"));
+        if (w.contains(pattern)) planTerms << QStringLiteral("(zr_rb_product_plan.borderstate = N'1')");
+        w.remove(pattern);
         out.lineMarker = QStringLiteral("state");
       } else if (a == KitText("Vela.Rb.Zr_Kitwatch.Res1170")) {
         // A plan without a state is not ordered yet either.
-        w.replace(pattern, QStringLiteral(" And (zr_rb_product_plan.borderstate = N'0' OR zr_rb_product_plan.borderstate = "
-                                          "N'' OR zr_rb_product_plan.borderstate IS NULL)"));
+        if (w.contains(pattern))
+          planTerms << QStringLiteral("(zr_rb_product_plan.borderstate = N'0' OR zr_rb_product_plan.borderstate = N'' OR "
+                                      "zr_rb_product_plan.borderstate IS NULL)");
+        w.remove(pattern);
         out.lineMarker = QStringLiteral("state");
       }
     } else if (item.key == QStringLiteral("MoClass")) {
@@ -121,10 +160,16 @@ FilterOutcome okClickConditions(int position, const QString& filterText, const s
       const QString pattern = QStringLiteral("And (MoClass = %1)").arg(filterLiteral(a));
       if (a == KitText("Vela.Rb.Zr_Kitwatch.Res1180"))
         w.replace(pattern, QStringLiteral(" And MoClass='1' "));
-      else if (a == KitText("Vela.Rb.Zr_Kitwatch.Res1190"))
+      else if (a == KitText("Vela.Rb.Zr_Kitwatch.Res1185"))
         w.replace(pattern, QStringLiteral(" And MoClass='2' "));
     } else if (item.key == QStringLiteral("Ps.dplanstartdate") || item.key == QStringLiteral("zr_rb_product_plans.clinecode")) {
-      if (!a.isEmpty()) out.lineMarker = QStringLiteral("state");
+      if (a.isEmpty() && b.isEmpty()) continue;
+      out.lineMarker = QStringLiteral("state");
+      const QString term = QStringLiteral(" And ") + item.condition;
+      if (!item.condition.isEmpty() && w.contains(term)) {
+        planTerms << item.condition;
+        w.remove(term);
+      }
     } else if (item.key == QStringLiteral("idemandtype")) {
       for (const DemandTypeCode& t : kDemandTypes) {
         if (a == KitText(t.key)) {
@@ -173,6 +218,7 @@ FilterOutcome okClickConditions(int position, const QString& filterText, const s
     }
   }
   d.filterWhere = joinConditionTerms({standardValueCodes(w)});
+  d.planWhere = joinConditionTerms(planTerms);
   return out;
 }
 

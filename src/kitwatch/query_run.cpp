@@ -5,6 +5,7 @@
 #include "hostapi/services.h"
 #include "hostapi/portal.h"
 #include "kitwatch/cls_vi_ziru.h"
+#include "kitwatch/frm_qlzw_rules.h"
 #include "kitwatch/kit_module.h"
 #include "kitwatch/session.h"
 #include "kitwatch/view_seams.h"
@@ -115,8 +116,7 @@ bool runQuery(const QueryInput& in, const QueryHooks& hooks) {
   }
   QString rights;
   if (s.g_sWhList.isEmpty() && s.g_SysLogin) {
-    const QVariant multi = s.g_Account ? s.g_Account->AccountInfo(QStringLiteral("AAMultiFactoryEnabled")) : QVariant();
-    rights = multi.toString().compare(QStringLiteral("true"), Qt::CaseInsensitive) == 0 || multi.toInt() == 1
+    rights = MultiFactoryAccount()
                  ? s.g_SysLogin->GetWHAuthWithFactory(QString(), QStringLiteral("R"))
                  : s.g_SysLogin->GetAuthString(QStringLiteral("Warehouse"), QString(), QStringLiteral("R"));
   }
@@ -172,6 +172,12 @@ bool runQuery(const QueryInput& in, const QueryHooks& hooks) {
 
 }  // namespace
 
+QString rightsInList(const QString& rights) {
+  // Only the quoted codes of what the host hands on go on.
+  return rights.trimmed().isEmpty() ? QString()
+                                    : values::rebuildSqlLiteralList(QLatin1Char('(') + rights + QLatin1Char(')'));
+}
+
 QStringList factoryCodes(const QString& boxText) {
   QStringList codes;
   for (const QString& piece : boxText.split(QLatin1Char(','))) {
@@ -195,10 +201,7 @@ QString warehouseFillSql(const QString& table, const QStringList& chosen, const 
                     "insert into %1 (cwhcode) select Warehouse.cWhCode from Warehouse left join factory on "
                     "Warehouse.cfactorycode = factory.cfactorycode where 1=1")
                     .arg(table);
-  // The rights come from the host as the inside of an IN list; only its
-  // quoted codes go on.
-  const QString rightsList = values::rebuildSqlLiteralList(rights.trimmed().isEmpty() ? QString()
-                                                                                       : QLatin1Char('(') + rights + QLatin1Char(')'));
+  const QString rightsList = rightsInList(rights);
   if (!rightsList.isEmpty()) sql += QStringLiteral(" and Warehouse.cWhCode in %1").arg(rightsList);
   if (!factories.isEmpty()) sql += QStringLiteral(" and factory.cfactorycode in (%1)").arg(values::sqlLiteralList(factories));
   return sql + QStringLiteral(" and isnull(Warehouse.bMRP,1)=1");

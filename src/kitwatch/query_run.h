@@ -27,6 +27,10 @@ struct SelectionDraft {
   int orderType = 0;
   QString orderTypeName;
   QString filterWhere;
+  // The production plan's terms (state, planned start, line): they choose
+  // the sales orders the list shows, which joins the plans; the demand of a
+  // ticked order and product takes its lines whatever their plan.
+  QString planWhere;
   QString closeState;
   QString isoTypeCond;
   QString invCodeFrom, invCodeTo;
@@ -59,6 +63,10 @@ struct QueryHooks {
 // The factory condition: the box's codes, each trimmed and quoted
 // (N'01',N'02'), else the clerk's factory rights.
 QString factoryCondition(const QString& boxText, const QString& rights);
+// Rights the host hands on as the inside of an IN list, rebuilt from their
+// quoted codes: "(N'01',N'02')"; "" for none (no restriction). Anything
+// that is no list of codes throws std::invalid_argument.
+QString rightsInList(const QString& rights);
 // The factory codes of the box, trimmed, empty pieces left out.
 QStringList factoryCodes(const QString& boxText);
 // The statement that fills the run's warehouse table `table` (one column

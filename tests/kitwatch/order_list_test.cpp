@@ -137,6 +137,42 @@ TEST_P(OrderListing, ListsTheOpenOrdersOfTheKind) {
 INSTANTIATE_TEST_SUITE_P(Kitting, OrderListing, ::testing::Values(0, 1, 2, 3, 4),
                          [](const auto& info) { return "Kind" + std::to_string(info.param); });
 
+// The production plan chooses the sales orders listed: an order line whose
+// plan has several lines is listed once, with its own open quantity, and an
+// order without a plan in that state is not listed.
+TEST_F(KitFixture, APlanOfSeveralLinesListsItsOrderOnce) {
+  for (const char* sql :
+       {"delete from SO_SODetails where cSOCode like 'KWP%'", "delete from SO_SOMain where cSOCode like 'KWP%'",
+        "delete from zr_rb_product_plans where id in (937101, 937102)", "delete from zr_rb_product_plan where id in (937101, 937102)",
+        "insert into SO_SOMain (ID, cSOCode, dDate) values (937101, 'KWP1', '2026-06-01'), (937102, 'KWP2', '2026-06-01')",
+        "insert into SO_SODetails (ID, cSOCode, iRowNo, cInvCode, iQuantity, iFHQuantity) values "
+        "(937101, 'KWP1', 1, 'KW34P1', 4, 1), (937102, 'KWP2', 1, 'KW34P1', 7, 0)",
+        "insert into zr_rb_product_plan (id, csocode, cinvcode, borderstate) values (937101, 'KWP1', 'KW34P1', '1'), "
+        "(937102, 'KWP2', 'KW34P1', '0')",
+        "insert into zr_rb_product_plans (autoid, id, dplanstartdate, csocode, cinvcode, clinecode) values "
+        "(9371011, 937101, '2026-06-02', 'KWP1', 'KW34P1', 'L1'), (9371012, 937101, '2026-06-05', 'KWP1', 'KW34P1', 'L2'), "
+        "(9371021, 937102, '2026-06-02', 'KWP2', 'KW34P1', 'L1')"})
+    exec(QString::fromUtf8(sql));
+  struct Case {
+    const char* plan;
+    const char* listed;
+  };
+  const Case cases[] = {
+      {"(zr_rb_product_plan.borderstate = N'1')", "KWP1|KW34P1|3.00"},
+      {"(zr_rb_product_plans.clinecode = N'L1')", "KWP1|KW34P1|3.00\nKWP2|KW34P1|7.00"},
+      {"((Ps.dplanstartdate >= N'2026-06-01') And (Ps.dplanstartdate <= N'2026-06-03'))", "KWP1|KW34P1|3.00\nKWP2|KW34P1|7.00"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.plan);
+    const kitwatch::OrderListing listing =
+        kitwatch::orderListingSql(0, QString(), QStringLiteral("state"), 2, QStringLiteral("Open"), QStringLiteral("Closed"),
+                                  QStringLiteral("All"), QString::fromUtf8(c.plan));
+    EXPECT_EQ(rows(QStringLiteral("select cSoCode, cInvCode, Qty from (%1) x where cSoCode like 'KWP%' order by cSoCode")
+                       .arg(listing.sql.section(QStringLiteral("  order by"), 0, 0))),
+              QString::fromUtf8(c.listed));
+  }
+}
+
 TEST(OrderListingSql, TakesTheCloseStateOutOfTheFilter) {
   const kitwatch::OrderListing l = kitwatch::orderListingSql(
       3, QStringLiteral("(a = 1) And (bClose = N'Closed')"), QString(), 2, QStringLiteral("Open"), QStringLiteral("Closed"),

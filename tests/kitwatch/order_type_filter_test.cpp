@@ -57,9 +57,8 @@ const OkCase kOkCases[] = {
     {"PlanNotOrderedTakesPlansWithoutState", 0,
      "(m.x = 1) And (zr_rb_product_plan.borderstate = N'Vela.Rb.Zr_Kitwatch.Res1170')",
      {item("zr_rb_product_plan.borderstate", "Vela.Rb.Zr_Kitwatch.Res1170")},
-     "(m.x = 1)  And (zr_rb_product_plan.borderstate = N'0' OR zr_rb_product_plan.borderstate = N'' OR "
-     "zr_rb_product_plan.borderstate IS NULL)",
-     "", "|||||state"},
+     // The plan's term leaves the order filter for the order list's own.
+     "(m.x = 1)", "", "|||||state"},
     {"FreeItemsAndDefinesAreKeptApart", 1, "(cFree1 = N'r') and (cFree2 = N'b') And (cinvdefine1 = N'x')",
      {item("cFree1", "r", "", "(cFree1 = N'r')"), item("cFree2", "b", "", "(cFree2 = N'b')"),
       item("cinvdefine1", "x", "", "(cinvdefine1 = N'x')"), item("bspreadbybom", "是")},

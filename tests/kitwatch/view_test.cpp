@@ -167,6 +167,48 @@ TEST_F(KitView, LoadsBothListsAndMovesByDay) {
   EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();
 }
 
+// The column-set service as a clerk who confirms a changed layout.
+class ConfirmingColumnSet final : public host::ColSetService {
+ public:
+  int ShowSetting(QWidget*) override {
+    ++shown();
+    return 1;
+  }
+  static int& shown() {
+    static int count = 0;
+    return count;
+  }
+};
+
+// A confirmed column layout re-lays the focused list from the run's result:
+// the components and their figures stay what the query found.
+TEST_F(KitView, AConfirmedColumnLayoutReLaysTheFocusedListOnTheSameResult) {
+  kitwatch::frmQlzw_View2& v = open();
+  // The component list as the view shows it.
+  auto shown = [&v] {
+    QStringList out;
+    for (int r = 2; r < v.componentRows(); ++r)
+      out << QStringList{v.componentCell(r, QStringLiteral("cInvCode")), v.componentCell(r, QStringLiteral("ZYKC")),
+                         v.componentCell(r, QStringLiteral("JXQL"))}
+                 .join(QLatin1Char('|'));
+    return out;
+  };
+  const QStringList components = shown();
+  ASSERT_FALSE(components.isEmpty());
+  com::ScopedClass confirming(QString::fromLatin1(host::kColumnSetClassName),
+                              [] { return std::make_shared<ConfirmingColumnSet>(); });
+  const int before = ConfirmingColumnSet::shown();
+  for (int list : {1, 0, 1}) {
+    SCOPED_TRACE(list);
+    v.setFocusedList(list);
+    v.ToolbarCommand(QStringLiteral("SetCatalog"));
+    EXPECT_EQ(shown(), components);
+    EXPECT_EQ(v.productList().TextMatrix(1, QStringLiteral("cSOcode")), QStringLiteral("SOV1"));
+  }
+  EXPECT_EQ(ConfirmingColumnSet::shown() - before, 3);
+  EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();
+}
+
 TEST_F(KitView, DrillDownPreparesTheStockDetailOfTheClickedComponent) {
   kitwatch::frmQlzw_View2& v = open();
   ASSERT_GT(v.componentRows(), 2);

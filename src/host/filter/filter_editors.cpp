@@ -13,6 +13,10 @@ namespace host::filter {
 
 QString shownText(const QString& stored) {
   if (stored.trimmed().isEmpty()) return stored;
+  // A component's filter may store its captions and choices as its own
+  // message keys: they show in the clerk's language.
+  if (stored.startsWith(QStringLiteral("Wareside.")) || stored.startsWith(QStringLiteral("Vela.")))
+    return hostapi::hostHelper().GetString(stored);
   const QString key = QStringLiteral("Wareside.Host.Filter.Stored.") + stored;
   const QString shown = hostapi::hostHelper().GetString(key);
   return shown == key ? stored : shown;
@@ -43,13 +47,16 @@ QLayout* makeItemEditor(QWidget* owner, const Item& item, const QString& name) {
       }
       break;
     }
-    case ItemKind::DateRange: {
+    case ItemKind::DateRange:
+    case ItemKind::TextRange: {
       auto* from = new QLineEdit(item.from(), owner);
       from->setObjectName(name + QStringLiteral("from"));
-      from->setPlaceholderText(QStringLiteral("yyyy-mm-dd"));
       auto* to = new QLineEdit(item.to(), owner);
       to->setObjectName(name + QStringLiteral("to"));
-      to->setPlaceholderText(QStringLiteral("yyyy-mm-dd"));
+      if (item.kind() == ItemKind::DateRange) {
+        from->setPlaceholderText(QStringLiteral("yyyy-mm-dd"));
+        to->setPlaceholderText(QStringLiteral("yyyy-mm-dd"));
+      }
       row->addWidget(from);
       row->addWidget(new QLabel(hostapi::hostHelper().GetString(QStringLiteral("Wareside.Host.Filter.To")), owner));
       row->addWidget(to);
@@ -81,7 +88,8 @@ QString itemEditorValue(const QWidget& owner, const Item& item, const QString& n
                                                                          : choice->currentText();
       }
       return QString();
-    case ItemKind::DateRange: {
+    case ItemKind::DateRange:
+    case ItemKind::TextRange: {
       auto* from = owner.findChild<QLineEdit*>(name + QStringLiteral("from"), Qt::FindDirectChildrenOnly);
       auto* to = owner.findChild<QLineEdit*>(name + QStringLiteral("to"), Qt::FindDirectChildrenOnly);
       return (from ? from->text() : QString()) + QLatin1Char(',') + (to ? to->text() : QString());

@@ -17,8 +17,9 @@ namespace host::filter {
 
 // A filter's name, an item's caption or an offered value as the account
 // stores it, shown in the clerk's language: the program's text of
-// "Wareside.Host.Filter.Stored.<stored>" when it has one, else as stored.
-// Only what is shown changes: the values an item takes stay as stored.
+// "Wareside.Host.Filter.Stored.<stored>" when it has one, else as stored; a
+// stored text that is itself a message key ("Wareside...." or "Vela....")
+// shows as that key's text. Only what is shown changes: the values an item takes stay as stored.
 QString shownText(const QString& stored);
 
 // The editors of `item`, starting from its value, laid out in one row.

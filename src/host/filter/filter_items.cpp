@@ -31,6 +31,7 @@ ItemKind kindOf(const QString& text) {
   const QString kind = text.trimmed().toLower();
   if (kind == QLatin1String("date")) return ItemKind::DateRange;
   if (kind == QLatin1String("list")) return ItemKind::ValueList;
+  if (kind == QLatin1String("range")) return ItemKind::TextRange;
   return ItemKind::Text;
 }
 
@@ -105,6 +106,7 @@ QString Item::ValueText() const {
     case ItemKind::Text:
       return text_;
     case ItemKind::DateRange:
+    case ItemKind::TextRange:
       return from_.isEmpty() && to_.isEmpty() ? QString() : from_ + QLatin1Char(',') + to_;
     case ItemKind::ValueList:
       return picked_.join(QLatin1Char(','));
@@ -114,7 +116,7 @@ QString Item::ValueText() const {
 
 QString Item::SqlCondition() const {
   if (!sql_.isEmpty()) return QLatin1Char('(') + sql_ + QLatin1Char(')');
-  if (kind_ != ItemKind::DateRange && (!first_.isEmpty() || !second_.isEmpty())) {
+  if (!isRange() && (!first_.isEmpty() || !second_.isEmpty())) {
     if (second_.isEmpty() || first_ == second_) return key_ + QStringLiteral(" = ") + values::sqlLiteral(first_);
     QStringList parts;
     if (!first_.isEmpty()) parts << key_ + QStringLiteral(" >= ") + values::sqlLiteral(first_);
@@ -124,7 +126,8 @@ QString Item::SqlCondition() const {
   switch (kind_) {
     case ItemKind::Text:
       return text_.isEmpty() ? QString() : key_ + QStringLiteral(" = ") + values::sqlLiteral(text_);
-    case ItemKind::DateRange: {
+    case ItemKind::DateRange:
+    case ItemKind::TextRange: {
       QStringList parts;
       if (!from_.isEmpty()) parts << key_ + QStringLiteral(" >= ") + values::sqlLiteral(from_);
       if (!to_.isEmpty()) parts << key_ + QStringLiteral(" <= ") + values::sqlLiteral(to_);
@@ -142,12 +145,12 @@ QString Item::SqlCondition() const {
 
 QString Item::FirstValue() const {
   if (!first_.isEmpty() || !second_.isEmpty()) return first_;
-  return kind_ == ItemKind::DateRange ? from_ : ValueText();
+  return isRange() ? from_ : ValueText();
 }
 
 QString Item::SecondValue() const {
   if (!first_.isEmpty() || !second_.isEmpty()) return second_;
-  return kind_ == ItemKind::DateRange ? to_ : QString();
+  return isRange() ? to_ : QString();
 }
 
 void Item::SetValue(const QString& text) {
@@ -161,6 +164,12 @@ void Item::SetValue(const QString& text) {
       to_ = comma < 0 ? QString() : normalisedDate(text.mid(comma + 1));
       return;
     }
+    case ItemKind::TextRange: {
+      const qsizetype comma = text.indexOf(QLatin1Char(','));
+      from_ = (comma < 0 ? text : text.left(comma)).trimmed();
+      to_ = comma < 0 ? QString() : text.mid(comma + 1).trimmed();
+      return;
+    }
     case ItemKind::ValueList: {
       // Only values on offer can be picked.
       picked_.clear();
@@ -172,16 +181,16 @@ void Item::SetValue(const QString& text) {
 }
 
 void Item::SetFirstValue(const QString& text) {
-  if (kind_ == ItemKind::DateRange) {
-    from_ = normalisedDate(text);
+  if (isRange()) {
+    from_ = kind_ == ItemKind::DateRange ? normalisedDate(text) : text.trimmed();
     return;
   }
   first_ = text.trimmed();
 }
 
 void Item::SetSecondValue(const QString& text) {
-  if (kind_ == ItemKind::DateRange) {
-    to_ = normalisedDate(text);
+  if (isRange()) {
+    to_ = kind_ == ItemKind::DateRange ? normalisedDate(text) : text.trimmed();
     return;
   }
   second_ = text.trimmed();
@@ -190,7 +199,7 @@ void Item::SetSecondValue(const QString& text) {
 void Item::SetValueList(const QString& values) {
   const QString before = ValueText();
   offered_ = splitValues(values);
-  if (kind_ == ItemKind::DateRange) {
+  if (isRange()) {
     from_.clear();
     to_.clear();
   }

@@ -2,10 +2,11 @@
 // The items of one general filter and the SQL they make, apart from any
 // widget: the dialog only reads and writes them.
 //
-// An item is of one of three kinds. A text item holds one value and makes
+// An item is of one of four kinds. A text item holds one value and makes
 // "col = N'v'"; it may offer choices, and still compares with one value. A
 // date item holds a from-to range ("from,to" as its value text, either end
-// may be empty) and makes "col >= N'd1' and col <= N'd2'". A value-list item
+// may be empty) and makes "col >= N'd1' and col <= N'd2'"; a range item is
+// the same over texts as typed (codes, line numbers). A value-list item
 // holds values picked among those offered ("a,b") and makes "col in ('a','b')".
 // A caller may also give any item a first and second value (a range) or an
 // SQL text, which stands for the item's whole condition.
@@ -23,7 +24,7 @@ namespace db { class Connection; }
 
 namespace host::filter {
 
-enum class ItemKind { Text, DateRange, ValueList };
+enum class ItemKind { Text, DateRange, ValueList, TextRange };
 
 class Item final : public hostapi::FilterItem {
  public:
@@ -49,6 +50,8 @@ class Item final : public hostapi::FilterItem {
   QString SecondValue() const override;
 
   ItemKind kind() const { return kind_; }
+  // A date or a text range: two ends, either may be empty.
+  bool isRange() const { return kind_ == ItemKind::DateRange || kind_ == ItemKind::TextRange; }
   QStringList offered() const { return offered_; }
   int mark() const { return mark_; }
   bool flagged() const { return flagged_; }

@@ -68,6 +68,10 @@ const Reference kReferences[] = {
       {"ItemAltCode"}, {"ItemName"}, {"ItemSizeModel"}, {"Unit"}, {"FreeItem", 1}, {"FreeItem", 2}, {"FreeItem", 3},
       {"FreeItem", 4}, {"FreeItem", 5}, {"FreeItem", 6}, {"FreeItem", 7}, {"FreeItem", 8}, {"FreeItem", 9},
       {"FreeItem", 10}, {"Status"}, {"Quantity"}}},
+    // The factories, for pickers that narrow warehouses by factory; the
+    // captions are the kitting outlook's, the one component that picks them.
+    {"Factory_AA", "select f.cfactorycode as cfactorycode, f.cfactoryname as cfactoryname from factory f",
+     " order by f.cfactorycode", {{"Wareside.Kitwatch.Factory.Code"}, {"Wareside.Kitwatch.Factory.Name"}}, nullptr, "f"},
     {"Inventory_AA", kInventorySelect, " order by i.cInvCode", kInventoryCaptions, nullptr, "i"},
     {"ProductInvRef", kProductInventorySelect,
      " order by i.cInvCode, f.cfree1, f.cfree2, f.cfree3, f.cfree4, f.cfree5, f.cfree6, f.cfree7, f.cfree8, f.cfree9, "

@@ -58,6 +58,10 @@ const SqlCase kSqlCases[] = {
     {"DateFromOnly", ItemKind::DateRange, "", nullptr, "2024-06-01", "2024-06-01,", "col >= N'2024-06-01'"},
     {"DateToOnly", ItemKind::DateRange, "", nullptr, ",2024-06-30", ",2024-06-30", "col <= N'2024-06-30'"},
     {"DateNotADate", ItemKind::DateRange, "", nullptr, "2024-13-01,x'y", "", ""},
+    {"TextRange", ItemKind::TextRange, "", nullptr, " A , B'1 ", "A,B'1", "col >= N'A' and col <= N'B''1'"},
+    {"TextRangeFromOnly", ItemKind::TextRange, "", nullptr, "KW", "KW,", "col >= N'KW'"},
+    {"TextRangeToOnly", ItemKind::TextRange, "", nullptr, ",9", ",9", "col <= N'9'"},
+    {"TextRangeNone", ItemKind::TextRange, "", nullptr, " , ", "", ""},
 };
 
 INSTANTIATE_TEST_SUITE_P(Filter, ItemSql, ::testing::ValuesIn(kSqlCases),

@@ -337,6 +337,7 @@ TEST(FilterDefinitions, EveryItemRunsOnItsView) {
         case host::filter::ItemKind::Text: item.SetValue(QStringLiteral("x'1")); break;
         case host::filter::ItemKind::DateRange: item.SetValue(QStringLiteral("2024-01-01,2024-12-31")); break;
         case host::filter::ItemKind::ValueList: item.SetValue(QStringLiteral("0,10")); break;
+        case host::filter::ItemKind::TextRange: item.SetValue(QStringLiteral("a,x'1")); break;
       }
       QString condition = item.SqlCondition();
       ASSERT_FALSE(condition.isEmpty());

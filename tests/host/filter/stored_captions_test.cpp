@@ -46,4 +46,31 @@ TEST(FilterStoredCaptions, EveryLanguageHasTheArchivesAndTheWeighingDesksCaption
   }
 }
 
+// The kitting outlook's filters store their captions and choices as the
+// outlook's message keys: each shows a text of its own in every language.
+TEST(FilterStoredCaptions, TheKittingFiltersShowTheOutlooksTexts) {
+  db::Connection conn;
+  conn.Open(hosttest::demoConnectionText());
+  db::Recordset rs = db::openText(conn, QStringLiteral("select cKey, cCaption, cValues from FilterItems where cFilterID "
+                                                       "like N'7C3E51A0-4B2D-4E88-9A61-0F2B35C0A20%' order by cFilterID, iOrder"));
+  const QRegularExpression chinese(QStringLiteral("[\\x{4e00}-\\x{9fff}]"));
+  int items = 0;
+  for (; !rs.Eof(); rs.MoveNext(), ++items) {
+    QStringList stored{rs.Fields(1).Value().toString()};
+    for (const QString& v : rs.Fields(2).Value().toString().split(QLatin1Char(','), Qt::SkipEmptyParts))
+      if (v.startsWith(QStringLiteral("Vela."))) stored << v;
+    for (const QString& key : stored) {
+      ASSERT_TRUE(key.startsWith(QStringLiteral("Vela.Rb.Zr_Kitwatch."))) << key.toStdString();
+      for (const char* language : {"zh-cn", "zh-tw", "en-us"}) {
+        const QString shown = hostapi::textService().GetResString(key, QString::fromLatin1(language));
+        EXPECT_NE(shown, key) << key.toStdString() << " " << language;
+        if (QLatin1String(language) == QLatin1String("en-us")) {
+          EXPECT_FALSE(shown.contains(chinese)) << key.toStdString();
+        }
+      }
+    }
+  }
+  EXPECT_GT(items, 0);
+}
+
 }  // namespace

@@ -266,6 +266,35 @@ TEST_F(RefServiceTest, ProductionOrderLinesComeInTheSecondRecordset) {
     EXPECT_TRUE(second->Fields().Exists(QString::fromLatin1(name))) << name;
 }
 
+// The factories under the caller's rights condition, several chosen at
+// once, each with its code in the column the pickers read.
+TEST_F(RefServiceTest, FactoriesUnderTheRightsComeBackByCode) {
+  const QStringList all = column(QStringLiteral("select cfactorycode from factory order by cfactorycode"));
+  ASSERT_GE(all.size(), 2);
+  RefService service;
+  service.setRefID(QStringLiteral("Factory_AA"));
+  service.setMetaXML(kSeveral);
+  // The clerk may read the first and the last factory only.
+  service.setFilterSQL(QStringLiteral(" #FN[cfactorycode] IN(N'%1',N'%2')").arg(all.front(), all.back()));
+  QStringList shown;
+  script_.answerDialog(
+      [&](QDialog& d) {
+        QTableWidget* table = dynamic_cast<PickerDialog&>(d).table();
+        for (int r = 0; r < table->rowCount(); ++r) {
+          shown << table->item(r, 1)->text();
+          table->item(r, 0)->setCheckState(Qt::Checked);
+        }
+        return static_cast<int>(QDialog::Accepted);
+      },
+      QStringLiteral("ReferPicker"));
+  std::shared_ptr<db::Recordset> rows, result;
+  QString error;
+  ASSERT_TRUE(service.ShowRef(login_, rows, result, error)) << error.toStdString();
+  EXPECT_EQ(shown, (QStringList{all.front(), all.back()}));
+  ASSERT_NE(result, nullptr);
+  EXPECT_EQ(fieldOf(*result, QStringLiteral("cfactorycode")), (QStringList{all.front(), all.back()}));
+}
+
 }  // namespace
 
 namespace {

@@ -1,0 +1,247 @@
+// The selection form's warehouse list and factory picker: the list's
+// statement by rights and factory box, its row texts, what the factory
+// picker is asked and what its choice does to the box; and the clerk's
+// "show net" choice kept from one query to the next.
+
+#include "kit_fixture.h"
+
+#include "hostapi/ref_service.h"
+#include "kitwatch/frm_qlzw.h"
+#include "kitwatch/frm_qlzw_rules.h"
+#include "kitwatch/session.h"
+#include "platform/com/object.h"
+#include "platform/db/recordset.h"
+#include "platform/db/text_command.h"
+#include "support/print_qstring.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QListWidget>
+
+namespace kittest {
+namespace {
+
+struct WarehouseSqlCase {
+  const char* name;
+  const char* rights;
+  const char* box;
+  const char* terms;  // what stands between " where 1=1 " and the planning terms
+};
+
+const WarehouseSqlCase kWarehouseSqlCases[] = {
+    {"NoRightsNoFactory", "", "", ""},
+    {"RightsOnly", "'01','0''2'", "", " and  WareHouse.cWhcode IN (N'01',N'0''2')"},
+    {"FactoriesTrimmedEachPiece", "", " 01, 02 ", " and factory.cfactorycode in ( N'01',N'02' )"},
+    {"EmptyPiecesLeftOut", "", "01,,", " and factory.cfactorycode in ( N'01' )"},
+    {"QuoteInAFactoryStaysInItsLiteral", "N'01'", "F'1", " and  WareHouse.cWhcode IN (N'01') and factory.cfactorycode in ( N'F''1' )"},
+};
+
+class WarehouseSql : public ::testing::TestWithParam<WarehouseSqlCase> {};
+
+TEST_P(WarehouseSql, NarrowsByRightsAndFactories) {
+  const WarehouseSqlCase& c = GetParam();
+  const QString sql = kitwatch::warehouseListSql(QString::fromUtf8(c.rights), QString::fromUtf8(c.box));
+  const QString head = QStringLiteral(" where 1=1 ");
+  const QString tail = QStringLiteral(" and bMRP=1 AND isnull(WareHouse.bInAvailCalcu,0) =1 ");
+  const qsizetype from = sql.indexOf(head) + head.size(), to = sql.indexOf(tail);
+  ASSERT_GT(to, from - 1) << sql.toStdString();
+  EXPECT_EQ(sql.mid(from, to - from), QString::fromUtf8(c.terms));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WarehouseSql, ::testing::ValuesIn(kWarehouseSqlCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(WarehouseRowText, PadsTheCodeAndNamesTheFactory) {
+  struct Case {
+    const char* code;
+    const char* name;
+    const char* factory;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"01", "Main", "", "01        Main"},
+      {"123456789", "Nine", "North", "123456789 Nine (North) "},
+      {"1234567890", "Ten", "", "1234567890Ten"},
+      {"12345678901", "Eleven", "F", "12345678901Eleven (F) "},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(kitwatch::warehouseRowText(QString::fromUtf8(c.code), QString::fromUtf8(c.name), QString::fromUtf8(c.factory)),
+              QString::fromUtf8(c.text));
+}
+
+TEST(FactoryPickFilter, TheReadRightsOrNone) {
+  EXPECT_EQ(kitwatch::factoryPickFilter(QString()), QString());
+  EXPECT_EQ(kitwatch::factoryPickFilter(QStringLiteral("'01','02'")), QStringLiteral(" #FN[cfactorycode] IN(N'01',N'02')"));
+  // Rights that are no list of codes never reach the picker's condition.
+  EXPECT_THROW(kitwatch::factoryPickFilter(QStringLiteral("'01') or (1=1")), std::invalid_argument);
+}
+
+// The host's reference service as the picker sees it: what it was set, and
+// a scripted answer.
+struct PickScript {
+  QStringList calls;  // property settings in order
+  bool shown = true;
+  QString error;
+  QString chosenSql;  // the rows the clerk chose; "" for none (cancelled)
+  std::shared_ptr<db::Connection> conn;
+};
+
+class ScriptedRefService final : public hostapi::RefService {
+ public:
+  explicit ScriptedRefService(PickScript& script) : script_(script) {}
+  QString RefID() const override { return refId_; }
+  void setRefID(const QString& id) override { refId_ = id, script_.calls << QStringLiteral("RefID=") + id; }
+  long Mode() const override { return 0; }
+  void setMode(long mode) override { script_.calls << QStringLiteral("Mode=%1").arg(mode); }
+  bool Web() const override { return false; }
+  void setWeb(bool web) override { script_.calls << QStringLiteral("Web=%1").arg(web); }
+  QString FillText() const override { return QString(); }
+  void setFillText(const QString&) override {}
+  QString FilterSQL() const override { return QString(); }
+  void setFilterSQL(const QString& condition) override { script_.calls << QStringLiteral("filtersql=") + condition; }
+  QString MetaXML() const override { return QString(); }
+  void setMetaXML(const QString& meta) override { script_.calls << QStringLiteral("MetaXML=") + meta; }
+  bool ShowRef(std::shared_ptr<hostapi::VelaLogin>, std::shared_ptr<db::Recordset>&, std::shared_ptr<db::Recordset>& result,
+               QString& error) override {
+    script_.calls << QStringLiteral("ShowRef");
+    if (!script_.shown) {
+      error = script_.error;
+      return false;
+    }
+    if (!script_.chosenSql.isEmpty()) result = std::make_shared<db::Recordset>(db::openText(*script_.conn, script_.chosenSql));
+    return true;
+  }
+  bool ShowRefSecond(std::shared_ptr<hostapi::VelaLogin> login, std::shared_ptr<db::Recordset>& first,
+                     std::shared_ptr<db::Recordset>& second, QString& error) override {
+    return ShowRef(login, first, second, error);
+  }
+
+ private:
+  PickScript& script_;
+  QString refId_;
+};
+
+struct FactoryPickCase {
+  const char* name;
+  const char* box;
+  bool shown;
+  const char* chosen;  // the chosen rows' statement
+  const char* newBox;
+  bool changed;
+};
+
+const char kTwoChosen[] = "select N'01' as cfactorycode union all select N'02' as cfactorycode";
+
+const FactoryPickCase kFactoryPickCases[] = {
+    {"SeveralChosenFillTheBox", "", true, kTwoChosen, "01,02", true},
+    {"SeveralChosenReplaceTheBox", "03", true, kTwoChosen, "01,02", true},
+    {"TheSameFactoriesChangeNothing", " 01,02 ", true, kTwoChosen, "01,02", false},
+    {"CancelledLeavesTheBox", "03", true, "", "03", false},
+    {"AFailedPickerLeavesTheBox", "03", false, "", "03", false},
+};
+
+class FactoryPicker : public KitFixture, public ::testing::WithParamInterface<FactoryPickCase> {};
+
+TEST_P(FactoryPicker, AsksForTheFactoriesAndFillsTheBox) {
+  const FactoryPickCase& c = GetParam();
+  PickScript script;
+  script.shown = c.shown;
+  script.error = QStringLiteral("the picker failed");
+  script.chosenSql = QString::fromUtf8(c.chosen);
+  script.conn = shared_;
+  com::ScopedClass fake(QString::fromUtf16(hostapi::kRefServiceClassName),
+                        [&script] { return std::make_shared<ScriptedRefService>(script); });
+  const kitwatch::FactoryPick pick = kitwatch::PickFactories(QString::fromUtf8(c.box));
+  // The factory reference, several rows at once, with no rights condition
+  // for a clerk the host does not restrict.
+  EXPECT_EQ(script.calls.join(QLatin1Char('\n')),
+            QStringLiteral("filtersql=\nRefID=Factory_AA\nMode=0\nfiltersql=\nWeb=0\nMetaXML=") +
+                QLatin1String(kitwatch::kFactoryPickMeta) + QStringLiteral("\nShowRef"));
+  EXPECT_EQ(pick.shown, c.shown);
+  EXPECT_EQ(pick.error, c.shown ? QString() : script.error);
+  EXPECT_EQ(pick.box, QString::fromUtf8(c.newBox));
+  EXPECT_EQ(pick.changed, c.changed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FactoryPicker, ::testing::ValuesIn(kFactoryPickCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The form: a pick that changes the factories lists their warehouses, none
+// ticked; a cancelled pick leaves the list and its ticks.
+class SelectionFormFactories : public KitFixture {
+ protected:
+  void SetUp() override {
+    KitFixture::SetUp();
+    exec(QStringLiteral("delete from factory where cfactorycode in ('KWF1', 'KWF2')"));
+    exec(QStringLiteral("insert into factory (cfactorycode, cfactoryname) values ('KWF1', N'Kit north'), ('KWF2', N'Kit south')"));
+    exec(QStringLiteral("update Warehouse set cfactorycode = 'KWF1', bMRP = 1 where cWhCode = 'KW1'"));
+  }
+  void TearDown() override {
+    exec(QStringLiteral("update Warehouse set cfactorycode = null where cWhCode = 'KW1'"));
+    exec(QStringLiteral("delete from factory where cfactorycode in ('KWF1', 'KWF2')"));
+    KitFixture::TearDown();
+  }
+  static QStringList listed(kitwatch::FrmQlzw& form) {
+    QStringList out;
+    for (int i = 0; i < form.warehouseList().count(); ++i) {
+      const QListWidgetItem* item = form.warehouseList().item(i);
+      out << item->text() + (item->checkState() == Qt::Checked ? QStringLiteral(" [x]") : QString());
+    }
+    return out;
+  }
+};
+
+TEST_F(SelectionFormFactories, APickListsThatFactorysWarehousesNoneTicked) {
+  kitwatch::FrmQlzw form(kitwatch::SelectionDraft{}, QString());
+  form.loadLists();
+  ASSERT_GT(form.warehouseList().count(), 1);
+  form.allWarehousesBox().setChecked(true);
+  for (int i = 0; i < form.warehouseList().count(); ++i) ASSERT_EQ(form.warehouseList().item(i)->checkState(), Qt::Checked);
+
+  PickScript script;
+  script.conn = shared_;
+  script.chosenSql = QStringLiteral("select N'KWF1' as cfactorycode");
+  com::ScopedClass fake(QString::fromUtf16(hostapi::kRefServiceClassName),
+                        [&script] { return std::make_shared<ScriptedRefService>(script); });
+  form.pickFactories();
+  EXPECT_EQ(form.factoryBox().text(), QStringLiteral("KWF1"));
+  EXPECT_EQ(listed(form), QStringList{QStringLiteral("KW1       Kit counted (Kit north) ")});
+  EXPECT_FALSE(form.allWarehousesBox().isChecked());
+
+  // Ticks survive a pick the clerk cancels.
+  form.warehouseList().item(0)->setCheckState(Qt::Checked);
+  EXPECT_TRUE(form.allWarehousesBox().isChecked());
+  script.chosenSql.clear();
+  form.pickFactories();
+  EXPECT_EQ(form.factoryBox().text(), QStringLiteral("KWF1"));
+  EXPECT_EQ(listed(form), QStringList{QStringLiteral("KW1       Kit counted (Kit north)  [x]")});
+
+  // A factory without a counted warehouse: an empty list.
+  form.factoryBox().setText(QStringLiteral("KWF2"));
+  form.factoryBoxChanged();
+  EXPECT_TRUE(listed(form).isEmpty());
+  EXPECT_FALSE(form.allWarehousesBox().isChecked());
+}
+
+TEST_F(KitFixture, TheShowNetChoiceIsKeptForTheNextForm) {
+  for (bool show : {true, false, true}) {
+    kitwatch::StoreShowNet(show);
+    EXPECT_EQ(kitwatch::StoredShowNet(), show);
+    kitwatch::FrmQlzw form(kitwatch::SelectionDraft{}, QString());
+    EXPECT_EQ(form.showNetBox().isChecked(), show);
+  }
+  // The query keeps the clerk's choice even when it stops for want of orders.
+  kitwatch::FrmQlzw form(kitwatch::SelectionDraft{}, QString());
+  form.showNetBox().setChecked(false);
+  EXPECT_FALSE(form.query());
+  EXPECT_FALSE(kitwatch::StoredShowNet());
+  EXPECT_FALSE(kitwatch::session().g_bShowNet);
+  kitwatch::FrmQlzw next(kitwatch::SelectionDraft{}, QString());
+  next.showNetBox().setChecked(true);
+  EXPECT_FALSE(next.query());
+  EXPECT_TRUE(kitwatch::StoredShowNet());
+  kitwatch::StoreShowNet(false);
+}
+
+}  // namespace
+}  // namespace kittest

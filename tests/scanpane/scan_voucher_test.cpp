@@ -17,6 +17,7 @@
 #include "platform/db/recordset.h"
 #include "platform/sys/sound.h"
 #include "platform/ui/scripted_ui.h"
+#include "platform/values/format.h"
 #include "platform/values/values.h"
 
 #include <gtest/gtest.h>
@@ -45,8 +46,9 @@ std::shared_ptr<hostapi::VelaLogin> clerkLogin() {
 }
 
 // The tables a save or delete writes, every row as text.
-constexpr const char* kWrittenTables[] = {"rdrecord32",         "rdrecords32",     "rdrecord08",    "rdrecords08",
-                                          "CurrentStock",       "VoucherCodeSeed", "zr_bar_scandetails", "Zr_BarCodeMain"};
+constexpr const char* kWrittenTables[] = {"rdrecord32",   "rdrecords32",     "rdrecord08",         "rdrecords08",
+                                          "CurrentStock", "VoucherCodeSeed", "zr_bar_scandetails", "Zr_BarCodeMain",
+                                          "DispatchLists"};
 
 class ScanVoucherTest : public ::testing::Test {
  protected:
@@ -78,6 +80,9 @@ class ScanVoucherTest : public ::testing::Test {
   }
   QString itemOf(const QString& code) {
     return value(QStringLiteral("select cinvcode from Zr_BarCodeMain where BarCode = @c"), {{QStringLiteral("@c"), code}});
+  }
+  double recordQuantity(const QString& code) {
+    return values::val(value(QStringLiteral("select qty from Zr_BarCodeMain where BarCode = @c"), {{QStringLiteral("@c"), code}}));
   }
   QString lastScan(const QString& code) {
     return value(QStringLiteral("select isnull(clastscantype, N'') from Zr_BarCodeMain where BarCode = @c"),
@@ -116,6 +121,12 @@ class ScanVoucherTest : public ::testing::Test {
       out << QLatin1String(table) + QLatin1Char(':') + all.join(QLatin1Char('\n'));
     }
     return out;
+  }
+  // What the lines of a dispatch note count as shipped, together.
+  double shippedOn(const char* note) {
+    return values::val(value(QStringLiteral("select isnull(sum(l.fOutQuantity), 0) from DispatchLists l inner join "
+                                            "DispatchList h on h.DLID = l.DLID where h.cDLCode = @c"),
+                             {{QStringLiteral("@c"), QLatin1String(note)}}));
   }
   QStringList formLines() {
     QStringList out;
@@ -163,12 +174,16 @@ TEST_F(ScanVoucherTest, EachTypeIsSavedWithItsDetailsAndDeletedAgain) {
       const QStringList inside = QString::fromLatin1(code) == QLatin1String("WS-SO-BOX-01")
                                      ? QStringList{"WS-SO-BOXED-01", "WS-SO-BOXED-02", "WS-SO-BOXED-03"}
                                      : QStringList{QLatin1String(code)};
-      for (const QString& one : inside) booked[itemOf(one)] += 1;
+      // Each code books what its record stands for (WS-PLAIN-0003: two).
+      for (const QString& one : inside) booked[itemOf(one)] += recordQuantity(one);
       allCodes << inside;
     }
     ASSERT_EQ(script_.messages().mid(shown), QStringList());
     QMap<QString, double> stockBefore;
     for (const QString& item : booked.keys()) stockBefore[item] = stockOf(item);
+    double total = 0;
+    for (double quantity : booked) total += quantity;
+    const double shippedBefore = c.dispatchNote ? shippedOn(c.dispatchNote) : 0;
 
     ASSERT_TRUE(form.save()) << form.message().toStdString();
     const SavedVoucher saved = form.saved();
@@ -189,6 +204,8 @@ TEST_F(ScanVoucherTest, EachTypeIsSavedWithItsDetailsAndDeletedAgain) {
     if (c.dispatchNote) {
       EXPECT_EQ(value(QStringLiteral("select cDLCode from rdrecord32 where ID = @id"), {{QStringLiteral("@id"), saved.id.toLongLong()}}),
                 QLatin1String(c.dispatchNote));
+      // Shipped on the note's lines; a return takes back.
+      EXPECT_DOUBLE_EQ(shippedOn(c.dispatchNote), shippedBefore + (c.red ? -total : total));
     }
 
     // Deleted: the voucher, its stock and its details are gone, the codes'
@@ -202,6 +219,9 @@ TEST_F(ScanVoucherTest, EachTypeIsSavedWithItsDetailsAndDeletedAgain) {
     for (const QString& code : allCodes)
       EXPECT_EQ(lastScan(code), QString::fromUtf8(c.deletedDirection)) << code.toStdString();
     EXPECT_EQ(form.voucher().lineCount(), 0);
+    if (c.dispatchNote) {
+      EXPECT_DOUBLE_EQ(shippedOn(c.dispatchNote), shippedBefore);
+    }
     form_.reset();
   }
 }
@@ -261,6 +281,7 @@ TEST_F(ScanVoucherTest, AFailingStatementOfASaveOrDeleteChangesNothing) {
   // taken stays taken), the codes stand as a delete leaves them: in stock.
   EXPECT_EQ(tablesNow(5), before.mid(0, 5));
   EXPECT_EQ(tablesNow().value(6), before.value(6));
+  EXPECT_EQ(tablesNow().value(8), before.value(8));   // nothing counted as shipped
   for (const char* code : {"WS-SO-0001", "WS-SO-0002"}) EXPECT_EQ(lastScan(QLatin1String(code)), QStringLiteral("入库"));
 }
 
@@ -364,17 +385,16 @@ TEST_F(ScanVoucherImport, TheDemoFilesOfBothKinds) {
   QMap<QString, double> lines;
   for (int i = 0; i < other.voucher().lineCount(); ++i)
     lines[other.voucher().lineValue(i, "cinvcode")] += values::val(other.voucher().lineValue(i, "iquantity"));
-  // A batch books what each code stands for (WS-PLAIN-0003: two), one
-  // detail per item and lot naming its highest and lowest code.
+  // A batch books what each code stands for (WS-PLAIN-0003: two); each
+  // code is saved and stamped under its own name.
   QMap<QString, double> expected;
   for (const char* code : {"WS-PLAIN-0003", "WS-SN-0002", "WS-SO-BOXED-01"})
-    expected[itemOf(QLatin1String(code))] +=
-        values::val(value(QStringLiteral("select qty from Zr_BarCodeMain where BarCode = @c"),
-                          {{QStringLiteral("@c"), QLatin1String(code)}}));
+    expected[itemOf(QLatin1String(code))] += recordQuantity(QLatin1String(code));
   EXPECT_EQ(lines, expected) << other.message().toStdString();
   ASSERT_TRUE(other.save()) << other.message().toStdString();
-  EXPECT_EQ(detailCodes(other.saved().code, QStringLiteral("08")),
-            (QStringList{"WS-PLAIN-0003---WS-PLAIN-0003", "WS-SN-0002---WS-SN-0002", "WS-SO-BOXED-01---WS-SO-BOXED-01"}));
+  const QStringList codes{"WS-PLAIN-0003", "WS-SN-0002", "WS-SO-BOXED-01"};
+  EXPECT_EQ(detailCodes(other.saved().code, QStringLiteral("08")), codes);
+  for (const QString& code : codes) EXPECT_EQ(lastScan(code), QStringLiteral("入库")) << code.toStdString();
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "host/account/login.h"
 #include "host/account/sql_util.h"
 #include "host/demo/demo_scan_vouchers.h"
+#include "hostapi/vouch_list.h"
 #include "platform/db/connection.h"
 #include "platform/db/fault_switch.h"
 #include "platform/db/recordset.h"
@@ -332,6 +333,71 @@ TEST_F(ScanVoucherTest, TypedQuantitiesPausedScansAndLinesAskedFor) {
   ASSERT_TRUE(form.scanCode(QStringLiteral("WS'; delete from Zr_BarCodeMain; --")));
   EXPECT_EQ(formLines().size(), 1);
   EXPECT_EQ(tablesNow(), before);
+}
+
+// Print, preview and export of the form's lines are the house list grid's:
+// the form hands it the grid's shown columns with their captions, the
+// voucher's lines and a footer naming the voucher.
+TEST_F(ScanVoucherTest, TheLinesGoToPrintAndExportWithTheirCaptions) {
+  struct Case {
+    const char* type;
+    const char* dispatchNote;
+    std::vector<const char*> codes;
+  };
+  const Case cases[] = {
+      {"32", "DL-SCAN-0001", {"WS-SO-0001", "WS-SO-BOX-01"}},
+      {"08", nullptr, {"WS-PLAIN-0003", "WS-SN-0002"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    ScanVoucherForm& form = open(c.type);
+    if (c.dispatchNote) {
+      ASSERT_TRUE(form.scanCode(QStringLiteral("||0106|05|0|") + QLatin1String(c.dispatchNote)));
+    }
+    for (const char* code : c.codes) ASSERT_TRUE(form.scanCode(QLatin1String(code)));
+    ASSERT_GT(form.voucher().lineCount(), 0) << form.message().toStdString();
+    // Numbers as numbers: the list grid writes them in its own format.
+    const auto normal = [](const QString& cell) {
+      const std::optional<double> n = values::toNumber(cell.trimmed().remove(QLatin1Char(',')));
+      return n ? values::format(*n, QString()) : cell;
+    };
+    // What the clerk sees: the shown columns' captions, then each line.
+    QTableWidget& grid = *form.lines();
+    QStringList seen;
+    QStringList cells;
+    for (int col = 0; col < grid.columnCount(); ++col)
+      if (!grid.isColumnHidden(col)) cells << grid.horizontalHeaderItem(col)->text();
+    seen << cells.join(QLatin1Char('\t'));
+    for (int row = 0; row < grid.rowCount(); ++row) {
+      cells.clear();
+      for (int col = 0; col < grid.columnCount(); ++col)
+        if (!grid.isColumnHidden(col)) cells << normal(grid.item(row, col)->text());
+      seen << cells.join(QLatin1Char('\t'));
+    }
+
+    ASSERT_NE(form.printList(), nullptr);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("lines.txt"));
+    ASSERT_TRUE(form.exportLines(path));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QStringList exported = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (int i = 1; i < exported.size(); ++i) {
+      QStringList parts = exported[i].split(QLatin1Char('\t'));
+      for (QString& part : parts) part = normal(part);
+      exported[i] = parts.join(QLatin1Char('\t'));
+    }
+    EXPECT_EQ(exported, seen);
+    EXPECT_EQ(exported.value(0).count(QLatin1Char('\t')), c.dispatchNote ? 4 : 3);
+
+    ASSERT_TRUE(form.save()) << form.message().toStdString();
+    const QString footer = form.printList()->PrintOtherInfo();
+    EXPECT_TRUE(footer.contains(form.saved().code)) << footer.toStdString();
+    if (c.dispatchNote) {
+      EXPECT_TRUE(footer.contains(QLatin1String(c.dispatchNote))) << footer.toStdString();
+    }
+    form_.reset();
+  }
 }
 
 // Two clerks scan the same code onto their own vouchers: the first save

@@ -181,14 +181,15 @@ bool ScanhubSrv::SaveScanDetail(db::Connection& conn, QString& sErr, const QStri
 
   // A code already standing where this voucher takes it was booked in that
   // direction by another voucher since it was scanned here (two clerks at
-  // once): refused, under a lock on its record so that the two saves cannot
-  // both pass.
+  // once): refused unless the account lets a code be scanned again (as the
+  // scan's repeat test), under a lock on its record so that the two saves
+  // cannot both pass.
   for (const auto& [code, booked] : records) {
     db::Recordset record = db::openText(
         conn, QStringLiteral("select BarCode, clastscantype from Zr_BarCodeMain with (updlock) where BarCode = ?"),
         db::positional({code}));
-    const bool once = booked.box ? s.m_bKCScanBoxOnces : s.m_bKCScanOnces;
-    if (once && !record.Eof() && values::text(record.Fields(1).Value()) == booked.direction)
+    const bool again = booked.box ? s.m_bKCScanBoxOnces : s.m_bKCScanOnces;
+    if (!again && !record.Eof() && values::text(record.Fields(1).Value()) == booked.direction)
       throw db::Error(s.userText(kAlreadyBookedKey).arg(code, booked.direction));
   }
   for (const QVariantList& values : inserts) db::executeText(conn, insert, db::positional(values));

@@ -152,25 +152,24 @@ class ScanBatchCodes : public ::testing::Test {
     return out;
   }
 
-  // Each test code's saved details (code=quantity) and last direction.
-  static QStringList saved() {
+  // Each test code's saved details (code=quantity) and last direction
+  // (code=direction): the two columns of a query as "first=second".
+  static QStringList pairs(const QString& query) {
     db::Connection conn = openAccount();
-    db::Recordset rs = db::openText(
-        conn, QStringLiteral("select barcode, iquantity from zr_bar_scandetails where barcode like N'BM-%' order by id"));
+    db::Recordset rs = db::openText(conn, query);
     QStringList out;
-    for (; !rs.Eof(); rs.MoveNext())
-      out << values::text(rs.Fields(0).Value()) + QLatin1Char('=') +
-                 values::format(values::val(values::text(rs.Fields(1).Value())), QString());
+    for (; !rs.Eof(); rs.MoveNext()) {
+      const QString second = values::text(rs.Fields(1).Value());
+      const std::optional<double> number = values::toNumber(second);
+      out << values::text(rs.Fields(0).Value()) + QLatin1Char('=') + (number ? values::format(*number, QString()) : second);
+    }
     return out;
   }
+  static QStringList saved() {
+    return pairs(QStringLiteral("select barcode, iquantity from zr_bar_scandetails where barcode like N'BM-%' order by id"));
+  }
   static QStringList directions() {
-    db::Connection conn = openAccount();
-    db::Recordset rs = db::openText(
-        conn, QStringLiteral("select BarCode, clastscantype from Zr_BarCodeMain where BarCode like N'BM-%' order by BarCode"));
-    QStringList out;
-    for (; !rs.Eof(); rs.MoveNext())
-      out << values::text(rs.Fields(0).Value()) + QLatin1Char('=') + values::text(rs.Fields(1).Value());
-    return out;
+    return pairs(QStringLiteral("select BarCode, clastscantype from Zr_BarCodeMain where BarCode like N'BM-%' order by BarCode"));
   }
 };
 

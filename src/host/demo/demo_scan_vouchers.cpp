@@ -1,8 +1,8 @@
 #include "host/demo/demo_scan_vouchers.h"
 
 #include "host/account/sql_util.h"
+#include "host/scanvoucher/scan_import_folder.h"
 
-#include "platform/sys/files.h"
 
 #include <QDate>
 #include <QDir>
@@ -134,7 +134,7 @@ void addDemoScanVouchers(db::Connection& c, const QDate& today) {
   }
 }
 
-QString demoScanFolder() { return sys::dataFolder() + QStringLiteral("/ScanImport"); }
+QString demoScanFolder() { return scanvoucher::scanImportFolder(); }
 
 bool writeDemoScanFiles(const QString& folder) {
   if (!QDir().mkpath(folder)) return false;

@@ -2,6 +2,7 @@
 
 #include "host/account/sql_util.h"
 #include "host/portal/window_entry.h"
+#include "host/scanvoucher/scan_import_folder.h"
 #include "host/services/text_service.h"
 #include "hostapi/help.h"
 #include "hostapi/login.h"
@@ -17,6 +18,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -152,11 +154,18 @@ void ScanVoucherForm::build() {
     return b;
   };
   importButton_ = button("import", "Wareside.Host.ScanVoucher.Import", [this] {
-    QFileDialog chooser(this, text("Wareside.Host.ScanVoucher.ImportTitle"));
+    // The chooser opens where the last file came from, else in the house's
+    // import folder when there is one.
+    static QString lastFolder;
+    QString folder = lastFolder;
+    if (folder.isEmpty() && QFileInfo(scanImportFolder()).isDir()) folder = scanImportFolder();
+    QFileDialog chooser(this, text("Wareside.Host.ScanVoucher.ImportTitle"), folder);
     chooser.setFileMode(QFileDialog::ExistingFile);
     chooser.setNameFilter(text("Wareside.Host.ScanVoucher.ImportFilter"));
-    if (ui::services().runDialog(chooser) == QDialog::Accepted && !chooser.selectedFiles().isEmpty())
+    if (ui::services().runDialog(chooser) == QDialog::Accepted && !chooser.selectedFiles().isEmpty()) {
+      lastFolder = QFileInfo(chooser.selectedFiles().front()).absolutePath();
       importFile(chooser.selectedFiles().front());
+    }
   });
   pauseButton_ = button("pause", "Wareside.Host.ScanVoucher.Pause", [this] { pause(); });
   resumeButton_ = button("resume", "Wareside.Host.ScanVoucher.Resume", [this] { resume(); });

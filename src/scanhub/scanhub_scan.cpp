@@ -12,6 +12,7 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <deque>
 #include <stdexcept>
 
@@ -352,9 +353,11 @@ bool ScanhubSrv::State::scanRows(ScanhubSrv& srv, const QString& sBarCode, xml::
   for (const xml::Node& row : barDoc.selectNodes(QStringLiteral("//z:row"))) queue.push_back(row);
   const QString direction = srv.GetScanDirection(m_sVouchType);
   QSet<QString> testedGroups;
+  std::vector<xml::Node> testedParts;   // the parts of a split code, tested with it
   while (!queue.empty()) {
     xml::Node row = queue.front();
     queue.pop_front();
+    const bool isPart = std::find(testedParts.begin(), testedParts.end(), row) != testedParts.end();
     dicBookedKey.clear();
     // The quantity a row books: its own, else what its record stands for,
     // else one piece.
@@ -410,7 +413,7 @@ bool ScanhubSrv::State::scanRows(ScanhubSrv& srv, const QString& sBarCode, xml::
         sErrMsg = userText(kBoxScannedKey) + kCrLf;
         return false;
       }
-    } else if (!again && !srv.bmoreBarcode) {
+    } else if (!again && !srv.bmoreBarcode && !isPart) {
       // A group of imported codes is a repeat when one of its codes is: a
       // code scanned before, or one the file names twice. Its parts after a
       // split were tested with it.
@@ -445,7 +448,7 @@ bool ScanhubSrv::State::scanRows(ScanhubSrv& srv, const QString& sBarCode, xml::
         continue;
       }
     }
-    if (box && !batch) AddBoxBarRow(sBarCode, *m_domDetail);
+    if (box && !batch && !isPart) AddBoxBarRow(sBarCode, *m_domDetail);
 
     // The task line, then the voucher line.
     QString srcSubId;
@@ -455,10 +458,20 @@ bool ScanhubSrv::State::scanRows(ScanhubSrv& srv, const QString& sBarCode, xml::
       if (!FindTaskForBar(srv, row, rowText, srcSubId, iBoxBarcode, parts, split)) {
         if (split) {
           // The parts take the row's place; the rows after it still follow.
+          // A code whose whole quantity the parts take is booked by them:
+          // they carry it, so that it is saved and stamped like any other
+          // (a code that keeps part of its quantity on its record stays
+          // open, and its parts carry no code).
+          const bool keepsRest = std::any_of(pendingUnpacking.begin(), pendingUnpacking.end(),
+                                             [&](const PendingUnpacking& p) { return p.barcode == code; });
           std::vector<xml::Node> placed;
           xml::Node parent = row.parentNode();
-          for (const xml::Node& part : parts.selectNodes(QStringLiteral("//z:row")))
-            placed.push_back(parent.insertBefore(part.cloneNode(true), row));
+          for (const xml::Node& part : parts.selectNodes(QStringLiteral("//z:row"))) {
+            xml::Node copy = parent.insertBefore(part.cloneNode(true), row);
+            if (!batch && !keepsRest && !code.isEmpty()) copy.setAttribute(QStringLiteral("barcode"), code);
+            placed.push_back(copy);
+            testedParts.push_back(copy);
+          }
           parent.removeChild(row);
           queue.insert(queue.begin(), placed.begin(), placed.end());
           continue;

@@ -255,7 +255,10 @@ TEST_F(ScanOne, ARowSplitOverTwoLinesIsBookedAndTheRowsAfterItToo) {
   ASSERT_TRUE(s.ok) << s.error.toStdString();
   EXPECT_EQ(column(setUp.srv.GetTaskDom(), "fscanqty"), (QStringList{"3", "2", "2"}));
   EXPECT_EQ(column(s.lines, "autoid"), (QStringList{"1", "2", "3", "3"}));
-  EXPECT_EQ(rowsOf(setUp.srv.GetDetailDom()).size(), 4u);
+  // The code split over two lines is listed under its name for both parts,
+  // so that the save stamps it.
+  EXPECT_EQ(column(setUp.srv.GetDetailDom(), "barcode"), (QStringList{"B-1", "B-1", "B-2", "B-3"}));
+  EXPECT_EQ(column(setUp.srv.GetDetailDom(), "iquantity"), (QStringList{"3", "2", "1", "1"}));
 }
 
 TEST_F(ScanOne, PositionsSequencesHooksAndTheControlsVeto) {

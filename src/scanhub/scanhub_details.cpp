@@ -11,6 +11,7 @@
 #include "platform/values/values.h"
 
 #include <algorithm>
+#include <deque>
 #include <map>
 
 namespace scanhub {
@@ -37,7 +38,31 @@ void ScanhubSrv::State::AddDetailByRow(const ScanhubSrv& srv, const xml::Node& o
   if (m_bBoxSummary) return;
   xml::DomDocument one;
   one.loadXML(QStringLiteral("<x xmlns:z='#RowsetSchema'/>"));
-  one.documentElement().appendChild(oBarRow.cloneNode(true));
+  const QString group = GetAttrText(oBarRow, QStringLiteral("guid"));
+  const auto members = group.isEmpty() ? batchMembers.end() : batchMembers.find(group);
+  if (members == batchMembers.end()) {
+    one.documentElement().appendChild(oBarRow.cloneNode(true));
+  } else {
+    // A group of imported codes is listed code by code, each with the part
+    // of the booked quantity it gives, so that every code is saved and
+    // stamped under its own name. A code that a split shares between two
+    // lines appears once for each.
+    constexpr double kNothing = 1e-9;
+    double need = values::val(GetAttrText(oBarRow, QStringLiteral("iquantity")));
+    std::deque<BatchMember>& queue = members->second;
+    while (!queue.empty() && (need > kNothing || queue.front().rest <= kNothing)) {
+      BatchMember& member = queue.front();
+      const double take = member.rest > kNothing ? std::min(member.rest, need) : 0.0;
+      xml::Node row = oBarRow.cloneNode(true);
+      row.setAttribute(QStringLiteral("barcode"), member.code);
+      row.setAttribute(QStringLiteral("iquantity"), values::format(take, QString()));
+      row.setAttribute(QStringLiteral("qty"), values::format(member.qty, QString()));
+      one.documentElement().appendChild(row);
+      member.rest -= take;
+      need -= take;
+      if (member.rest <= kNothing) queue.pop_front();
+    }
+  }
   StampBarRows(srv, one, oDom);
 }
 
@@ -156,14 +181,15 @@ bool ScanhubSrv::SaveScanDetail(db::Connection& conn, QString& sErr, const QStri
 
   // A code already standing where this voucher takes it was booked in that
   // direction by another voucher since it was scanned here (two clerks at
-  // once): refused, under a lock on its record so that the two saves cannot
-  // both pass.
+  // once): refused unless the account lets a code be scanned again (as the
+  // scan's repeat test), under a lock on its record so that the two saves
+  // cannot both pass.
   for (const auto& [code, booked] : records) {
     db::Recordset record = db::openText(
         conn, QStringLiteral("select BarCode, clastscantype from Zr_BarCodeMain with (updlock) where BarCode = ?"),
         db::positional({code}));
-    const bool once = booked.box ? s.m_bKCScanBoxOnces : s.m_bKCScanOnces;
-    if (once && !record.Eof() && values::text(record.Fields(1).Value()) == booked.direction)
+    const bool again = booked.box ? s.m_bKCScanBoxOnces : s.m_bKCScanOnces;
+    if (!again && !record.Eof() && values::text(record.Fields(1).Value()) == booked.direction)
       throw db::Error(s.userText(kAlreadyBookedKey).arg(code, booked.direction));
   }
   for (const QVariantList& values : inserts) db::executeText(conn, insert, db::positional(values));

@@ -350,7 +350,7 @@ void ScanhubSrv::State::StampBarRows(const ScanhubSrv& srv, const xml::DomDocume
 void ScanhubSrv::State::AddBoxBarRow(const QString& sBarCode, xml::DomDocument& oDom) const {
   xml::Node row = oDom.createElement(QStringLiteral("z:row"));
   row.setAttribute(QStringLiteral("barcode"), QStringLiteral("***:") + sBarCode);
-  row.setAttribute(QStringLiteral("cmemo"), QStringLiteral("箱码"));
+  row.setAttribute(QStringLiteral("cmemo"), userText(kBoxMarkerKey));
   row.setAttribute(QStringLiteral("cvouchtype"), m_sVouchType);
   row.setAttribute(QStringLiteral("cmaker"), m_oLogin ? m_oLogin->cUserName() : QString());
   row.setAttribute(QStringLiteral("dmaketime"), nowText());

@@ -7,10 +7,12 @@
 #include "platform/com/object.h"
 #include "platform/db/recordset.h"
 #include "platform/db/text_command.h"
+#include "platform/values/format.h"
 #include "platform/values/values.h"
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <deque>
 #include <stdexcept>
 
@@ -117,6 +119,7 @@ bool ScanhubSrv::scanCode(const QString& sBarCode, xml::DomDocument& oDomHead, x
     sErrMsg.clear();
     s.m_bBoxScan = false;
     s.pendingUnpacking.clear();
+    s.batchMembers.clear();
     s.settledUnpacking.clear();   // the last scan's quantities are final once another scan begins
 
     const xml::Node sourceCheck = s.ruleElement(QStringLiteral("//sourcecheck"));
@@ -135,7 +138,7 @@ bool ScanhubSrv::scanCode(const QString& sBarCode, xml::DomDocument& oDomHead, x
     if (!before.isEmpty()) {
       com::ObjectPtr object = com::createObject(before);
       auto* hook = dynamic_cast<IBeforeScanHook*>(object.get());
-      if (!hook) throw com::Error(QStringLiteral("%1 has no BeforScan.").arg(before), 438);
+      if (!hook) throw com::Error(s.userText(kNoHookKey).arg(before, QStringLiteral("BeforScan")), 438);
       QString code = sBarCode;
       if (!hook->BeforScan(code, oDomHead, oDomBody, sErrMsg, oDomLine, oResultDom, bSameSource, *s.m_cnn)) {
         s.AddErrDetailByCode(sBarCode, sErrMsg, *s.m_domErr);
@@ -158,8 +161,9 @@ bool ScanhubSrv::scanCode(const QString& sBarCode, xml::DomDocument& oDomHead, x
                                         "cfree4,cfree5,cfree6 ,cfree7,cfree8,cfree9,cfree10,plot "));
         db::Recordset grouped = db::openText(*s.m_cnn, s.groupQuery(strTempName));
         std::optional<xml::DomDocument> rows = RecordsetToDom(grouped);
-        if (!rows) throw std::runtime_error("The imported codes cannot be read.");
+        if (!rows) throw std::runtime_error(s.userText(kCodesUnreadableKey).toStdString());
         barDoc = *rows;
+        s.readBatchMembers(strTempName, barDoc);
         iBoxBarcode = 0;
       } else if (!batch && sBarCode == QLatin1String("zqvk")) {
         db::Recordset all = db::openText(
@@ -167,7 +171,7 @@ bool ScanhubSrv::scanCode(const QString& sBarCode, xml::DomDocument& oDomHead, x
                                      "inner join zqvk on zqvk.BarCode =v_zr_barcodemain.barcode order by cinvcode ,cfree1 "
                                      ",cfree2,cfree3,cfree4,cfree5,cfree6 ,cfree7,cfree8,cfree9,cfree10,plot "));
         std::optional<xml::DomDocument> rows = RecordsetToDom(all);
-        if (!rows) throw std::runtime_error("The listed codes cannot be read.");
+        if (!rows) throw std::runtime_error(s.userText(kCodesUnreadableKey).toStdString());
         barDoc = *rows;
       } else {
         QString code = sBarCode;
@@ -196,7 +200,7 @@ bool ScanhubSrv::scanCode(const QString& sBarCode, xml::DomDocument& oDomHead, x
     if (!after.isEmpty()) {
       com::ObjectPtr object = com::createObject(after);
       auto* hook = dynamic_cast<IAfterScanHook*>(object.get());
-      if (!hook) throw com::Error(QStringLiteral("%1 has no AferScan.").arg(after), 438);
+      if (!hook) throw com::Error(s.userText(kNoHookKey).arg(after, QStringLiteral("AferScan")), 438);
       QString code = sBarCode;
       if (!hook->AferScan(code, barDoc, iBoxBarcode, *s.m_cnn, sErrMsg, rule)) {
         s.AddErrDetailByCode(sBarCode, sErrMsg, *s.m_domErr);
@@ -209,7 +213,7 @@ bool ScanhubSrv::scanCode(const QString& sBarCode, xml::DomDocument& oDomHead, x
       for (const xml::Node& row : barDoc.selectNodes(QStringLiteral("//z:row"))) {
         const std::optional<QString> position = row.getAttribute(QStringLiteral("cPosCode"));
         const std::optional<QString> lower = row.getAttribute(QStringLiteral("cposcode"));
-        if (!position && !lower) throw std::runtime_error("The position code has no position.");
+        if (!position && !lower) throw std::runtime_error(s.userText(kNoPositionKey).toStdString());
         s.m_sPosCode = position ? *position : *lower;
       }
       return true;
@@ -228,7 +232,7 @@ bool ScanhubSrv::scanCode(const QString& sBarCode, xml::DomDocument& oDomHead, x
       if (!s.m_dicMoreBar) s.m_dicMoreBar = QSet<QString>();
       xml::Node mergeRow = s.m_domMoreBar->selectSingleNode(QStringLiteral("//z:row"));
       for (const xml::Node& row : barDoc.selectNodes(QStringLiteral("//z:row"))) {
-        if (mergeRow.isNull()) throw std::runtime_error("The first code of the sequence has no rows to merge into.");
+        if (mergeRow.isNull()) throw std::runtime_error(s.userText(kEmptySequenceKey).toStdString());
         for (const xml::Attribute& a : row.attributes()) {
           if (a.value.isEmpty() || a.name.startsWith(QLatin1String("xmlns"))) continue;
           if (a.name != QLatin1String("barcode")) {
@@ -348,12 +352,20 @@ bool ScanhubSrv::State::scanRows(ScanhubSrv& srv, const QString& sBarCode, xml::
   std::deque<xml::Node> queue;
   for (const xml::Node& row : barDoc.selectNodes(QStringLiteral("//z:row"))) queue.push_back(row);
   const QString direction = srv.GetScanDirection(m_sVouchType);
+  QSet<QString> testedGroups;
+  std::vector<xml::Node> testedParts;   // the parts of a split code, tested with it
   while (!queue.empty()) {
     xml::Node row = queue.front();
     queue.pop_front();
+    const bool isPart = std::find(testedParts.begin(), testedParts.end(), row) != testedParts.end();
     dicBookedKey.clear();
-    if (values::val(GetAttrText(row, QStringLiteral("iquantity"))) == 0)
-      row.setAttribute(QStringLiteral("iquantity"), QStringLiteral("1"));
+    // The quantity a row books: its own, else what its record stands for,
+    // else one piece.
+    if (values::val(GetAttrText(row, QStringLiteral("iquantity"))) == 0) {
+      const double recorded = values::val(GetAttrText(row, QStringLiteral("qty")));
+      row.setAttribute(QStringLiteral("iquantity"),
+                       recorded > 0 ? values::format(recorded, QString()) : QStringLiteral("1"));
+    }
     if (m_sVouchType == QLatin1String("10") && (iBoxBarcode == 2 || iBoxBarcode == 4) &&
         GetAttrText(row, QStringLiteral("ioccasion")) != QLatin1String("1")) {
       sErrMsg += userText(kOtherOccasionKey);
@@ -401,38 +413,42 @@ bool ScanhubSrv::State::scanRows(ScanhubSrv& srv, const QString& sBarCode, xml::
         sErrMsg = userText(kBoxScannedKey) + kCrLf;
         return false;
       }
-    } else if (!again && !srv.bmoreBarcode) {
-      bool repeat = false;
-      if (!code.isEmpty()) {
-        for (const xml::Node& detail : m_domDetail->selectNodes(QStringLiteral("//z:row")))
-          if (GetAttrText(detail, QStringLiteral("barcode")).toLower() == code.toLower()) repeat = true;
+    } else if (!again && !srv.bmoreBarcode && !isPart) {
+      // A group of imported codes is a repeat when one of its codes is: a
+      // code scanned before, or one the file names twice. Its parts after a
+      // split were tested with it.
+      QString repeated;
+      bool isRepeat = false;
+      const QString group = GetAttrText(row, QStringLiteral("guid"));
+      const auto members = batch && !group.isEmpty() ? batchMembers.find(group) : batchMembers.end();
+      if (members != batchMembers.end()) {
+        if (!testedGroups.contains(group)) {
+          testedGroups.insert(group);
+          QSet<QString> seen;
+          for (const BatchMember& member : members->second) {
+            const QString lower = member.code.toLower();
+            if (seen.contains(lower) || scannedBefore(member.code, direction, batch)) {
+              repeated = member.code;
+              isRepeat = true;
+              break;
+            }
+            seen.insert(lower);
+          }
+        }
+      } else {
+        isRepeat = scannedBefore(code, direction, batch);
+        repeated = code;
       }
-      if (!repeat && !direction.isEmpty()) {
-        db::Recordset last = db::openText(*m_cnn,
-                                          QStringLiteral("select 1 from Zr_BarCodeMain where clastscantype = ? and "
-                                                         "isnull(clastscantype,'')<>'' and barcode = ?"),
-                                          db::positional({direction, code}));
-        repeat = !last.Eof();
-      }
-      if (!repeat && !batch) {
-        db::Recordset unregistered = db::openText(
-            *m_cnn,
-            QStringLiteral("select top 1 a.cvouchtype from zr_bar_scandetails a with (nolock) left join zr_barcodemain b "
-                           "with (nolock) on a.barcode = b.barcode left join accinformation c with (nolock) on c.csysid "
-                           "=N'ST' and cname =N'bCheckAnalysisBarcodeScan' where a.barcode = ? and isnull(b.barcode,'')=N'' "
-                           "and isnull(c.cvalue,'')=N'true' order by a.id desc "),
-            db::positional({code}));
-        repeat = !unregistered.Eof() &&
-                 ScanhubSrv::GetScanDirectionOf(values::text(unregistered.Fields(0).Value()), false) == direction;
-      }
-      if (repeat) {
+      if (isRepeat) {
         sErrMsg += userText(kCodeScannedKey) + kCrLf;
-        AddErrDetailByRow(row, userText(kCodeScannedKey), *m_domErr);
+        xml::Node shown = row.cloneNode(true);
+        shown.setAttribute(QStringLiteral("barcode"), repeated);
+        AddErrDetailByRow(shown, userText(kCodeScannedKey), *m_domErr);
         result = false;
         continue;
       }
     }
-    if (box && !batch) AddBoxBarRow(sBarCode, *m_domDetail);
+    if (box && !batch && !isPart) AddBoxBarRow(sBarCode, *m_domDetail);
 
     // The task line, then the voucher line.
     QString srcSubId;
@@ -442,10 +458,20 @@ bool ScanhubSrv::State::scanRows(ScanhubSrv& srv, const QString& sBarCode, xml::
       if (!FindTaskForBar(srv, row, rowText, srcSubId, iBoxBarcode, parts, split)) {
         if (split) {
           // The parts take the row's place; the rows after it still follow.
+          // A code whose whole quantity the parts take is booked by them:
+          // they carry it, so that it is saved and stamped like any other
+          // (a code that keeps part of its quantity on its record stays
+          // open, and its parts carry no code).
+          const bool keepsRest = std::any_of(pendingUnpacking.begin(), pendingUnpacking.end(),
+                                             [&](const PendingUnpacking& p) { return p.barcode == code; });
           std::vector<xml::Node> placed;
           xml::Node parent = row.parentNode();
-          for (const xml::Node& part : parts.selectNodes(QStringLiteral("//z:row")))
-            placed.push_back(parent.insertBefore(part.cloneNode(true), row));
+          for (const xml::Node& part : parts.selectNodes(QStringLiteral("//z:row"))) {
+            xml::Node copy = parent.insertBefore(part.cloneNode(true), row);
+            if (!batch && !keepsRest && !code.isEmpty()) copy.setAttribute(QStringLiteral("barcode"), code);
+            placed.push_back(copy);
+            testedParts.push_back(copy);
+          }
           parent.removeChild(row);
           queue.insert(queue.begin(), placed.begin(), placed.end());
           continue;
@@ -472,12 +498,73 @@ bool ScanhubSrv::State::scanRows(ScanhubSrv& srv, const QString& sBarCode, xml::
 
 namespace scanhub {
 
+bool ScanhubSrv::State::scannedBefore(const QString& code, const QString& direction, bool batch) {
+  if (!code.isEmpty()) {
+    for (const xml::Node& detail : m_domDetail->selectNodes(QStringLiteral("//z:row")))
+      if (GetAttrText(detail, QStringLiteral("barcode")).toLower() == code.toLower()) return true;
+  }
+  if (!direction.isEmpty()) {
+    db::Recordset last = db::openText(*m_cnn,
+                                      QStringLiteral("select 1 from Zr_BarCodeMain where clastscantype = ? and "
+                                                     "isnull(clastscantype,'')<>'' and barcode = ?"),
+                                      db::positional({direction, code}));
+    if (!last.Eof()) return true;
+  }
+  if (batch) return false;
+  db::Recordset unregistered = db::openText(
+      *m_cnn,
+      QStringLiteral("select top 1 a.cvouchtype from zr_bar_scandetails a with (nolock) left join zr_barcodemain b "
+                     "with (nolock) on a.barcode = b.barcode left join accinformation c with (nolock) on c.csysid "
+                     "=N'ST' and cname =N'bCheckAnalysisBarcodeScan' where a.barcode = ? and isnull(b.barcode,'')=N'' "
+                     "and isnull(c.cvalue,'')=N'true' order by a.id desc "),
+      db::positional({code}));
+  return !unregistered.Eof() &&
+         ScanhubSrv::GetScanDirectionOf(values::text(unregistered.Fields(0).Value()), false) == direction;
+}
+
+namespace {
+
+// The columns a batch groups its codes by.
+const char* const kBatchGroupKeys[] = {"cinvcode", "cposcode", "cfree1", "cfree2", "cfree3", "cfree4", "cfree5",
+                                       "cfree6",   "cfree7",   "cfree8", "cfree9", "cfree10", "plot"};
+
+}  // namespace
+
+void ScanhubSrv::State::readBatchMembers(const QString& workTable, const xml::DomDocument& groups) {
+  batchMembers.clear();
+  // A group's key as text; an absent value (null) differs from an empty one,
+  // as it does for the grouping.
+  const QChar absent(0x1);
+  std::map<QString, QString> groupOfKey;
+  for (const xml::Node& row : groups.selectNodes(QStringLiteral("//z:row"))) {
+    QStringList key;
+    for (const char* column : kBatchGroupKeys)
+      key << row.getAttribute(QLatin1String(column)).value_or(QString(absent));
+    groupOfKey[key.join(QChar(0x1f))] = GetAttrText(row, QStringLiteral("guid"));
+  }
+  QStringList columns{QStringLiteral("barcode"), QStringLiteral("qty")};
+  for (const char* column : kBatchGroupKeys) columns << QLatin1String(column);
+  db::Recordset codes = db::openText(*m_cnn, QStringLiteral("select ") + columns.join(QLatin1Char(',')) +
+                                                 QStringLiteral(" from ") + workTable + QStringLiteral(" order by barcode"));
+  for (; !codes.Eof(); codes.MoveNext()) {
+    QStringList key;
+    for (int i = 2; i < columns.size(); ++i) {
+      const QVariant value = codes.Fields(i).Value();
+      key << (value.isNull() ? QString(absent) : values::text(value));
+    }
+    const auto group = groupOfKey.find(key.join(QChar(0x1f)));
+    if (group == groupOfKey.end() || group->second.isEmpty()) continue;
+    const double qty = values::val(values::text(codes.Fields(1).Value()));
+    batchMembers[group->second].push_back({values::text(codes.Fields(0).Value()), qty, qty});
+  }
+}
+
 QString ScanhubSrv::State::groupQuery(const QString& workTable) const {
   // The columns of the work table (the view's), each but the group keys as
   // its largest value; the quantities summed.
   db::Recordset shape = db::openText(*m_cnn, QStringLiteral("select * from ") + workTable + QStringLiteral(" where 1=2"));
-  static const QStringList keys{"cinvcode", "cposcode", "cfree1", "cfree2", "cfree3", "cfree4", "cfree5",
-                                "cfree6",   "cfree7",   "cfree8", "cfree9", "cfree10", "plot"};
+  QStringList keys;
+  for (const char* column : kBatchGroupKeys) keys << QLatin1String(column);
   QStringList columns{QStringLiteral("'' as  editprop"), QStringLiteral("convert(nvarchar(100),newid()) as guid"),
                       QStringLiteral("(max(barcode)+'---'+min(barcode)) as barcode")};
   for (int i = 0; i < shape.Fields().Count(); ++i) {
@@ -490,7 +577,7 @@ QString ScanhubSrv::State::groupQuery(const QString& workTable) const {
   }
   columns << QStringLiteral("sum(qty) as iquantity");
   return QStringLiteral("select ") + columns.join(QLatin1Char(',')) + QStringLiteral(" From ") + workTable +
-         QStringLiteral(" Group By cinvcode,cposcode,cfree1,cfree2,cfree3,cfree4,cfree5,cfree6,cfree7,cfree8,cfree9,cfree10,plot ");
+         QStringLiteral(" Group By ") + keys.join(QLatin1Char(',')) + QLatin1Char(' ');
 }
 
 }  // namespace scanhub

@@ -10,6 +10,8 @@
 #include <QSet>
 #include <QStringList>
 
+#include <deque>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -28,6 +30,14 @@ struct SettledUnpacking {
   QString barcode;
   QVariant qty;
   QVariant num;
+};
+
+// One imported code behind a batch's group row, with the part of its
+// quantity that no booked row has taken yet.
+struct BatchMember {
+  QString code;
+  double qty = 0.0;    // its record's
+  double rest = 0.0;
 };
 
 struct ScanhubSrv::State {
@@ -128,6 +138,13 @@ struct ScanhubSrv::State {
   // The grouped rows of a batch's work table: one per item, position, free
   // items and lot, its barcode "largest---smallest", its quantities summed.
   QString groupQuery(const QString& workTable) const;
+  // The imported codes behind each group row of the running batch, by the
+  // row's guid (its parts after a split keep it), in code order.
+  std::map<QString, std::deque<BatchMember>> batchMembers;
+  void readBatchMembers(const QString& workTable, const xml::DomDocument& groups);
+  // A code of the scan that this voucher or an earlier one already booked in
+  // the voucher type's direction.
+  bool scannedBefore(const QString& code, const QString& direction, bool batch);
   QSet<QString> dicAddedSrcSubId;
   QSet<QString> dicBookedKey;
   bool bLastLineMatch = false;
@@ -177,5 +194,10 @@ inline constexpr char kDetailsExistKey[] = "Vela.CW.CM.KoContract.frmExplorer.24
 inline constexpr char kTasksExistKey[] = "Vela.CW.CM.KoContract.frmExplorer.246";
 inline constexpr char kAlreadyBookedKey[] = "Wareside.Scanhub.AlreadyBooked";
 inline constexpr char kNotInitialisedKey[] = "Wareside.Scanhub.NotInitialised";
+inline constexpr char kBoxMarkerKey[] = "Wareside.Scanhub.BoxMarker";
+inline constexpr char kNoHookKey[] = "Wareside.Scanhub.NoHook";
+inline constexpr char kCodesUnreadableKey[] = "Wareside.Scanhub.CodesUnreadable";
+inline constexpr char kNoPositionKey[] = "Wareside.Scanhub.NoPosition";
+inline constexpr char kEmptySequenceKey[] = "Wareside.Scanhub.EmptySequence";
 
 }  // namespace scanhub

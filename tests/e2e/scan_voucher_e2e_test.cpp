@@ -80,6 +80,10 @@ TEST_F(ScanVoucherE2E, ScanADispatchNoteSaveAndFindTheVoucherAndItsDetails) {
   EXPECT_EQ(codes, (QStringList{"WS-SO-0001", "WS-SO-0002", "WS-SO-BOXED-01", "WS-SO-BOXED-02", "WS-SO-BOXED-03"}));
   EXPECT_EQ(scanValue(QStringLiteral("select clastscantype from Zr_BarCodeMain where BarCode = N'WS-SO-0002'")),
             QStringLiteral("出库"));
+  // Every line of the note counts as shipped in full.
+  EXPECT_EQ(scanValue(QStringLiteral("select count(*) from DispatchLists l inner join DispatchList h on h.DLID = l.DLID "
+                                     "where h.cDLCode = N'DL-SCAN-0001' and l.fOutQuantity <> l.iQuantity")),
+            QStringLiteral("0"));
 
   // The customer's return note: a red voucher takes one code back.
   form->newVoucher();
@@ -93,6 +97,10 @@ TEST_F(ScanVoucherE2E, ScanADispatchNoteSaveAndFindTheVoucherAndItsDetails) {
   EXPECT_DOUBLE_EQ(stockOf(first, warehouse), firstBefore - 1);
   EXPECT_EQ(scanValue(QStringLiteral("select clastscantype from Zr_BarCodeMain where BarCode = N'WS-SO-0001'")),
             QStringLiteral("入库"));
+  // The return note's line counts as taken back.
+  EXPECT_DOUBLE_EQ(values::val(scanValue(QStringLiteral("select sum(l.fOutQuantity) from DispatchLists l inner join "
+                                                        "DispatchList h on h.DLID = l.DLID where h.cDLCode = N'DL-SCAN-0002'"))),
+                   -1);
 }
 
 }  // namespace

@@ -127,8 +127,15 @@ TEST_F(ScanChecks, StampsWaitForTheEndOfASequenceAndBoxesGetAMarker) {
   const auto rows = rowsOf(detail);
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0].at(QStringLiteral("barcode")), QStringLiteral("***:BOX'1"));
-  EXPECT_EQ(rows[0].at(QStringLiteral("cmemo")), QStringLiteral("箱码"));
+  EXPECT_EQ(rows[0].at(QStringLiteral("cmemo")), QStringLiteral("Box code"));
   EXPECT_EQ(rows[0].at(QStringLiteral("isboxbar")), QStringLiteral("1"));
+  // The marker's memo is for the clerk, in the clerk's language.
+  for (const auto& [language, memo] : {std::pair{"zh-cn", "箱码"}, std::pair{"zh-tw", "箱碼"}, std::pair{"en-us", "Box code"}}) {
+    setUp.s().m_oLogin = clientLogin(QLatin1String(language));
+    xml::DomDocument list = setUp.srv.GetDetailDom();
+    setUp.s().AddBoxBarRow(QStringLiteral("B2"), list);
+    EXPECT_EQ(rowsOf(list).back().at(QStringLiteral("cmemo")), QString::fromUtf8(memo)) << language;
+  }
 }
 
 TEST_F(ScanChecks, HeadFieldsHandLinesAndTasks) {

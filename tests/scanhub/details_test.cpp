@@ -198,6 +198,8 @@ TEST_F(ScanDetails, EveryFailingStatementOfASaveOrDeleteLeavesNothing) {
 }
 
 TEST_F(ScanDetails, TwoClerksNeverBookACodeTwiceInOneDirection) {
+  // The account does not let a code be scanned again.
+  setScanOption(QStringLiteral("bkcscanonces"), QStringLiteral("false"));
   ScanSetUp first(baseRule());
   ScanSetUp second(baseRule());
   ASSERT_TRUE(first.ok && second.ok);

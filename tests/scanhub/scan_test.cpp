@@ -6,6 +6,7 @@
 #include "platform/com/object.h"
 #include "hostapi/services.h"
 #include "hostapi/text.h"
+#include "platform/db/text_command.h"
 
 #include <map>
 
@@ -175,6 +176,56 @@ TEST_F(ScanOne, APlainCodeBooksItsTaskAndVoucherLine) {
   EXPECT_EQ(column(setUp.srv.GetTaskDom(), "fscanqty"), (QStringList{"-", "2"}));
 }
 
+TEST_F(ScanOne, ACodeBooksTheQuantityItsRecordStandsFor) {
+  struct Case {
+    const char* what;
+    Row row;
+    const char* booked;
+  };
+  const Case cases[] = {
+      {"the record's quantity", {{"cinvcode", "A"}, {"qty", "3"}}, "3"},
+      {"a part of a piece", {{"cinvcode", "A"}, {"qty", "2.5"}}, "2.5"},
+      {"a quantity the row brings wins", {{"cinvcode", "A"}, {"iquantity", "2"}, {"qty", "5"}}, "2"},
+      {"a row quantity of 0 takes the record's", {{"cinvcode", "A"}, {"iquantity", "0"}, {"qty", "4"}}, "4"},
+      {"a record without a quantity is one piece", {{"cinvcode", "A"}, {"qty", "0"}}, "1"},
+      {"no quantity at all is one piece", {{"cinvcode", "A"}}, "1"},
+      {"a quantity that is no number is one piece", {{"cinvcode", "A"}, {"qty", "many"}}, "1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Row row = c.row;
+    row.insert(row.begin(), {QStringLiteral("barcode"), QStringLiteral("Q1")});
+    parsedCodes()[QStringLiteral("Q1")] = {{row}, 0};
+    ScanSetUp setUp(scanRule());
+    ASSERT_TRUE(setUp.ok) << setUp.message.toStdString();
+    const xml::DomDocument body = listOf({{{"cinvcode", "A"}, {"iquantity", "9"}, {"autoid", "1"}}});
+    setUp.srv.GetTaskFromBody(headOf({{"csource", ""}}), body);
+    const Scan s = scan(setUp, QStringLiteral("Q1"), headOf({{"csource", ""}}), body);
+    ASSERT_TRUE(s.ok) << s.error.toStdString();
+    EXPECT_EQ(column(setUp.srv.GetTaskDom(), "fscanqty"), QStringList{QLatin1String(c.booked)});
+    EXPECT_EQ(column(setUp.srv.GetDetailDom(), "iquantity"), QStringList{QLatin1String(c.booked)});
+  }
+}
+
+TEST_F(ScanOne, TheBuiltInParsersCodeBooksItsRecordsQuantity) {
+  db::Connection conn = openAccount();
+  db::executeText(conn, QStringLiteral("delete from Zr_BarCodeMain where BarCode like N'QTY-%'"));
+  for (const auto& [code, qty] : {std::pair{"QTY-4", 4.0}, std::pair{"QTY-0", 0.0}})
+    db::executeText(conn, QStringLiteral("insert into Zr_BarCodeMain (BarCode, cinvcode, qty, iNum) values (?, N'A', ?, 1)"),
+                    db::positional({QLatin1String(code), qty}));
+  ScanSetUp setUp(scanRule().remove(QStringLiteral("<Parser objname='Tests.ScriptedParser'/>")));
+  ASSERT_TRUE(setUp.ok) << setUp.message.toStdString();
+  const xml::DomDocument body = listOf({{{"cinvcode", "A"}, {"iquantity", "9"}, {"autoid", "1"}}});
+  setUp.srv.GetTaskFromBody(headOf({{"csource", ""}}), body);
+  for (const char* code : {"QTY-4", "QTY-0"}) {
+    const Scan s = scan(setUp, QLatin1String(code), headOf({{"csource", ""}}), body);
+    ASSERT_TRUE(s.ok) << code << ": " << s.error.toStdString();
+  }
+  EXPECT_EQ(column(setUp.srv.GetTaskDom(), "fscanqty"), QStringList{"5"});
+  EXPECT_EQ(column(setUp.srv.GetDetailDom(), "iquantity"), (QStringList{"4", "1"}));
+  db::executeText(conn, QStringLiteral("delete from Zr_BarCodeMain where BarCode like N'QTY-%'"));
+}
+
 TEST_F(ScanOne, ARowThatFailsPutsTheListsBackAndTheOtherRowsAreStillTried) {
   ScanSetUp setUp(scanRule());
   ASSERT_TRUE(setUp.ok);
@@ -204,7 +255,10 @@ TEST_F(ScanOne, ARowSplitOverTwoLinesIsBookedAndTheRowsAfterItToo) {
   ASSERT_TRUE(s.ok) << s.error.toStdString();
   EXPECT_EQ(column(setUp.srv.GetTaskDom(), "fscanqty"), (QStringList{"3", "2", "2"}));
   EXPECT_EQ(column(s.lines, "autoid"), (QStringList{"1", "2", "3", "3"}));
-  EXPECT_EQ(rowsOf(setUp.srv.GetDetailDom()).size(), 4u);
+  // The code split over two lines is listed under its name for both parts,
+  // so that the save stamps it.
+  EXPECT_EQ(column(setUp.srv.GetDetailDom(), "barcode"), (QStringList{"B-1", "B-1", "B-2", "B-3"}));
+  EXPECT_EQ(column(setUp.srv.GetDetailDom(), "iquantity"), (QStringList{"3", "2", "1", "1"}));
 }
 
 TEST_F(ScanOne, PositionsSequencesHooksAndTheControlsVeto) {

@@ -12,11 +12,13 @@
 #include "host/account/login.h"
 #include "host/account/sql_util.h"
 #include "host/demo/demo_scan_vouchers.h"
+#include "hostapi/vouch_list.h"
 #include "platform/db/connection.h"
 #include "platform/db/fault_switch.h"
 #include "platform/db/recordset.h"
 #include "platform/sys/sound.h"
 #include "platform/ui/scripted_ui.h"
+#include "platform/values/format.h"
 #include "platform/values/values.h"
 
 #include <gtest/gtest.h>
@@ -45,8 +47,9 @@ std::shared_ptr<hostapi::VelaLogin> clerkLogin() {
 }
 
 // The tables a save or delete writes, every row as text.
-constexpr const char* kWrittenTables[] = {"rdrecord32",         "rdrecords32",     "rdrecord08",    "rdrecords08",
-                                          "CurrentStock",       "VoucherCodeSeed", "zr_bar_scandetails", "Zr_BarCodeMain"};
+constexpr const char* kWrittenTables[] = {"rdrecord32",   "rdrecords32",     "rdrecord08",         "rdrecords08",
+                                          "CurrentStock", "VoucherCodeSeed", "zr_bar_scandetails", "Zr_BarCodeMain",
+                                          "DispatchLists"};
 
 class ScanVoucherTest : public ::testing::Test {
  protected:
@@ -78,6 +81,9 @@ class ScanVoucherTest : public ::testing::Test {
   }
   QString itemOf(const QString& code) {
     return value(QStringLiteral("select cinvcode from Zr_BarCodeMain where BarCode = @c"), {{QStringLiteral("@c"), code}});
+  }
+  double recordQuantity(const QString& code) {
+    return values::val(value(QStringLiteral("select qty from Zr_BarCodeMain where BarCode = @c"), {{QStringLiteral("@c"), code}}));
   }
   QString lastScan(const QString& code) {
     return value(QStringLiteral("select isnull(clastscantype, N'') from Zr_BarCodeMain where BarCode = @c"),
@@ -116,6 +122,12 @@ class ScanVoucherTest : public ::testing::Test {
       out << QLatin1String(table) + QLatin1Char(':') + all.join(QLatin1Char('\n'));
     }
     return out;
+  }
+  // What the lines of a dispatch note count as shipped, together.
+  double shippedOn(const char* note) {
+    return values::val(value(QStringLiteral("select isnull(sum(l.fOutQuantity), 0) from DispatchLists l inner join "
+                                            "DispatchList h on h.DLID = l.DLID where h.cDLCode = @c"),
+                             {{QStringLiteral("@c"), QLatin1String(note)}}));
   }
   QStringList formLines() {
     QStringList out;
@@ -163,12 +175,16 @@ TEST_F(ScanVoucherTest, EachTypeIsSavedWithItsDetailsAndDeletedAgain) {
       const QStringList inside = QString::fromLatin1(code) == QLatin1String("WS-SO-BOX-01")
                                      ? QStringList{"WS-SO-BOXED-01", "WS-SO-BOXED-02", "WS-SO-BOXED-03"}
                                      : QStringList{QLatin1String(code)};
-      for (const QString& one : inside) booked[itemOf(one)] += 1;
+      // Each code books what its record stands for (WS-PLAIN-0003: two).
+      for (const QString& one : inside) booked[itemOf(one)] += recordQuantity(one);
       allCodes << inside;
     }
     ASSERT_EQ(script_.messages().mid(shown), QStringList());
     QMap<QString, double> stockBefore;
     for (const QString& item : booked.keys()) stockBefore[item] = stockOf(item);
+    double total = 0;
+    for (double quantity : booked) total += quantity;
+    const double shippedBefore = c.dispatchNote ? shippedOn(c.dispatchNote) : 0;
 
     ASSERT_TRUE(form.save()) << form.message().toStdString();
     const SavedVoucher saved = form.saved();
@@ -189,6 +205,8 @@ TEST_F(ScanVoucherTest, EachTypeIsSavedWithItsDetailsAndDeletedAgain) {
     if (c.dispatchNote) {
       EXPECT_EQ(value(QStringLiteral("select cDLCode from rdrecord32 where ID = @id"), {{QStringLiteral("@id"), saved.id.toLongLong()}}),
                 QLatin1String(c.dispatchNote));
+      // Shipped on the note's lines; a return takes back.
+      EXPECT_DOUBLE_EQ(shippedOn(c.dispatchNote), shippedBefore + (c.red ? -total : total));
     }
 
     // Deleted: the voucher, its stock and its details are gone, the codes'
@@ -202,6 +220,9 @@ TEST_F(ScanVoucherTest, EachTypeIsSavedWithItsDetailsAndDeletedAgain) {
     for (const QString& code : allCodes)
       EXPECT_EQ(lastScan(code), QString::fromUtf8(c.deletedDirection)) << code.toStdString();
     EXPECT_EQ(form.voucher().lineCount(), 0);
+    if (c.dispatchNote) {
+      EXPECT_DOUBLE_EQ(shippedOn(c.dispatchNote), shippedBefore);
+    }
     form_.reset();
   }
 }
@@ -261,6 +282,7 @@ TEST_F(ScanVoucherTest, AFailingStatementOfASaveOrDeleteChangesNothing) {
   // taken stays taken), the codes stand as a delete leaves them: in stock.
   EXPECT_EQ(tablesNow(5), before.mid(0, 5));
   EXPECT_EQ(tablesNow().value(6), before.value(6));
+  EXPECT_EQ(tablesNow().value(8), before.value(8));   // nothing counted as shipped
   for (const char* code : {"WS-SO-0001", "WS-SO-0002"}) EXPECT_EQ(lastScan(QLatin1String(code)), QStringLiteral("入库"));
 }
 
@@ -311,6 +333,71 @@ TEST_F(ScanVoucherTest, TypedQuantitiesPausedScansAndLinesAskedFor) {
   ASSERT_TRUE(form.scanCode(QStringLiteral("WS'; delete from Zr_BarCodeMain; --")));
   EXPECT_EQ(formLines().size(), 1);
   EXPECT_EQ(tablesNow(), before);
+}
+
+// Print, preview and export of the form's lines are the house list grid's:
+// the form hands it the grid's shown columns with their captions, the
+// voucher's lines and a footer naming the voucher.
+TEST_F(ScanVoucherTest, TheLinesGoToPrintAndExportWithTheirCaptions) {
+  struct Case {
+    const char* type;
+    const char* dispatchNote;
+    std::vector<const char*> codes;
+  };
+  const Case cases[] = {
+      {"32", "DL-SCAN-0001", {"WS-SO-0001", "WS-SO-BOX-01"}},
+      {"08", nullptr, {"WS-PLAIN-0003", "WS-SN-0002"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    ScanVoucherForm& form = open(c.type);
+    if (c.dispatchNote) {
+      ASSERT_TRUE(form.scanCode(QStringLiteral("||0106|05|0|") + QLatin1String(c.dispatchNote)));
+    }
+    for (const char* code : c.codes) ASSERT_TRUE(form.scanCode(QLatin1String(code)));
+    ASSERT_GT(form.voucher().lineCount(), 0) << form.message().toStdString();
+    // Numbers as numbers: the list grid writes them in its own format.
+    const auto normal = [](const QString& cell) {
+      const std::optional<double> n = values::toNumber(cell.trimmed().remove(QLatin1Char(',')));
+      return n ? values::format(*n, QString()) : cell;
+    };
+    // What the clerk sees: the shown columns' captions, then each line.
+    QTableWidget& grid = *form.lines();
+    QStringList seen;
+    QStringList cells;
+    for (int col = 0; col < grid.columnCount(); ++col)
+      if (!grid.isColumnHidden(col)) cells << grid.horizontalHeaderItem(col)->text();
+    seen << cells.join(QLatin1Char('\t'));
+    for (int row = 0; row < grid.rowCount(); ++row) {
+      cells.clear();
+      for (int col = 0; col < grid.columnCount(); ++col)
+        if (!grid.isColumnHidden(col)) cells << normal(grid.item(row, col)->text());
+      seen << cells.join(QLatin1Char('\t'));
+    }
+
+    ASSERT_NE(form.printList(), nullptr);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("lines.txt"));
+    ASSERT_TRUE(form.exportLines(path));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QStringList exported = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (int i = 1; i < exported.size(); ++i) {
+      QStringList parts = exported[i].split(QLatin1Char('\t'));
+      for (QString& part : parts) part = normal(part);
+      exported[i] = parts.join(QLatin1Char('\t'));
+    }
+    EXPECT_EQ(exported, seen);
+    EXPECT_EQ(exported.value(0).count(QLatin1Char('\t')), c.dispatchNote ? 4 : 3);
+
+    ASSERT_TRUE(form.save()) << form.message().toStdString();
+    const QString footer = form.printList()->PrintOtherInfo();
+    EXPECT_TRUE(footer.contains(form.saved().code)) << footer.toStdString();
+    if (c.dispatchNote) {
+      EXPECT_TRUE(footer.contains(QLatin1String(c.dispatchNote))) << footer.toStdString();
+    }
+    form_.reset();
+  }
 }
 
 // Two clerks scan the same code onto their own vouchers: the first save
@@ -364,17 +451,16 @@ TEST_F(ScanVoucherImport, TheDemoFilesOfBothKinds) {
   QMap<QString, double> lines;
   for (int i = 0; i < other.voucher().lineCount(); ++i)
     lines[other.voucher().lineValue(i, "cinvcode")] += values::val(other.voucher().lineValue(i, "iquantity"));
-  // A batch books what each code stands for (WS-PLAIN-0003: two), one
-  // detail per item and lot naming its highest and lowest code.
+  // A batch books what each code stands for (WS-PLAIN-0003: two); each
+  // code is saved and stamped under its own name.
   QMap<QString, double> expected;
   for (const char* code : {"WS-PLAIN-0003", "WS-SN-0002", "WS-SO-BOXED-01"})
-    expected[itemOf(QLatin1String(code))] +=
-        values::val(value(QStringLiteral("select qty from Zr_BarCodeMain where BarCode = @c"),
-                          {{QStringLiteral("@c"), QLatin1String(code)}}));
+    expected[itemOf(QLatin1String(code))] += recordQuantity(QLatin1String(code));
   EXPECT_EQ(lines, expected) << other.message().toStdString();
   ASSERT_TRUE(other.save()) << other.message().toStdString();
-  EXPECT_EQ(detailCodes(other.saved().code, QStringLiteral("08")),
-            (QStringList{"WS-PLAIN-0003---WS-PLAIN-0003", "WS-SN-0002---WS-SN-0002", "WS-SO-BOXED-01---WS-SO-BOXED-01"}));
+  const QStringList codes{"WS-PLAIN-0003", "WS-SN-0002", "WS-SO-BOXED-01"};
+  EXPECT_EQ(detailCodes(other.saved().code, QStringLiteral("08")), codes);
+  for (const QString& code : codes) EXPECT_EQ(lastScan(code), QStringLiteral("入库")) << code.toStdString();
 }
 
 }  // namespace

@@ -67,6 +67,7 @@ const std::vector<SchemaStep>& schemaSteps() {
         scriptStep(19, "0019_kitting_documents.sql"),
         scriptStep(20, "0020_kitting_selection.sql"),
         scriptStep(21, "0021_purchase_documents.sql"),
+        scriptStep(22, "0022_dispatch_line_link.sql"),
         scriptStep(23, "0023_kitting_filter_items.sql"),
     };
     checkOrder(s);

@@ -1,8 +1,8 @@
 #include "host/demo/demo_scan_vouchers.h"
 
 #include "host/account/sql_util.h"
+#include "host/scanvoucher/scan_import_folder.h"
 
-#include "platform/sys/files.h"
 
 #include <QDate>
 #include <QDir>
@@ -82,6 +82,10 @@ void addDemoScanVouchers(db::Connection& c, const QDate& today) {
     throw std::runtime_error("The demo's scan vouchers need two items in stock in one warehouse and the demo's barcodes.");
 
   sql::exec(c, QStringLiteral("insert into VoucherCodeRule (cCardNumber, cPrefix, iSerialLength) values (N'0303', N'XS', 4)"));
+  // The demo scans each code and box once in a direction: a code scanned
+  // again is refused.
+  sql::exec(c, QStringLiteral("update accinformation set cValue = N'false' where cSysID = N'KC' and cName in "
+                              "(N'bkcscanonces', N'bkcscanboxonces')"));
   int dlid = sql::scalar(c, QStringLiteral("select isnull(max(DLID), 0) from DispatchList")).toInt();
   int autoid = sql::scalar(c, QStringLiteral("select isnull(max(autoid), 0) from DispatchLists")).toInt();
   std::vector<int> lineIds;
@@ -130,7 +134,7 @@ void addDemoScanVouchers(db::Connection& c, const QDate& today) {
   }
 }
 
-QString demoScanFolder() { return sys::dataFolder() + QStringLiteral("/ScanImport"); }
+QString demoScanFolder() { return scanvoucher::scanImportFolder(); }
 
 bool writeDemoScanFiles(const QString& folder) {
   if (!QDir().mkpath(folder)) return false;

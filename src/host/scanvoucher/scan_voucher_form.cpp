@@ -2,10 +2,12 @@
 
 #include "host/account/sql_util.h"
 #include "host/portal/window_entry.h"
+#include "host/scanvoucher/scan_import_folder.h"
 #include "host/services/text_service.h"
 #include "hostapi/help.h"
 #include "hostapi/login.h"
 #include "hostapi/voucher_co.h"
+#include "hostapi/vouch_list.h"
 #include "platform/com/object.h"
 #include "platform/error.h"
 #include "platform/ui/services.h"
@@ -16,6 +18,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -151,11 +154,18 @@ void ScanVoucherForm::build() {
     return b;
   };
   importButton_ = button("import", "Wareside.Host.ScanVoucher.Import", [this] {
-    QFileDialog chooser(this, text("Wareside.Host.ScanVoucher.ImportTitle"));
+    // The chooser opens where the last file came from, else in the house's
+    // import folder when there is one.
+    static QString lastFolder;
+    QString folder = lastFolder;
+    if (folder.isEmpty() && QFileInfo(scanImportFolder()).isDir()) folder = scanImportFolder();
+    QFileDialog chooser(this, text("Wareside.Host.ScanVoucher.ImportTitle"), folder);
     chooser.setFileMode(QFileDialog::ExistingFile);
     chooser.setNameFilter(text("Wareside.Host.ScanVoucher.ImportFilter"));
-    if (ui::services().runDialog(chooser) == QDialog::Accepted && !chooser.selectedFiles().isEmpty())
+    if (ui::services().runDialog(chooser) == QDialog::Accepted && !chooser.selectedFiles().isEmpty()) {
+      lastFolder = QFileInfo(chooser.selectedFiles().front()).absolutePath();
       importFile(chooser.selectedFiles().front());
+    }
   });
   pauseButton_ = button("pause", "Wareside.Host.ScanVoucher.Pause", [this] { pause(); });
   resumeButton_ = button("resume", "Wareside.Host.ScanVoucher.Resume", [this] { resume(); });
@@ -163,6 +173,9 @@ void ScanVoucherForm::build() {
   deleteButton_ = button("delete", "Wareside.Host.ScanVoucher.Delete", [this] { deleteVoucher(); });
   newButton_ = button("new", "Wareside.Host.ScanVoucher.New", [this] { newVoucher(); });
   commands->addStretch(1);
+  button("print", "Wareside.Host.ScanVoucher.Print", [this] { printLines(); });
+  button("preview", "Wareside.Host.ScanVoucher.Preview", [this] { previewLines(); });
+  button("export", "Wareside.Host.ScanVoucher.Export", [this] { exportLines(); });
   column->addLayout(commands);
   // F1: the stock book's help in the clerk's language.
   auto* help = new QShortcut(QKeySequence::HelpContents, this);
@@ -263,6 +276,50 @@ void ScanVoucherForm::showState() {
   pauseButton_->setEnabled(!saved && panel_ != nullptr && paused_.isEmpty());
   resumeButton_->setEnabled(!saved && panel_ != nullptr && !paused_.isEmpty());
   if (panel_) panel_->SetEnable(!saved);
+}
+
+hostapi::VouchList* ScanVoucherForm::printList() {
+  if (!printList_) {
+    printList_ = hostapi::createVouchList(this);
+    if (!printList_) return nullptr;
+    printList_->widget()->hide();
+  }
+  // The grid's shown columns, in its order, with the captions the clerk sees.
+  xml::DomDocument set;
+  xml::Node root = set.appendChild(set.createElement(QStringLiteral("VelaColSet")));
+  root.setAttribute(QStringLiteral("cKey"), formKey(*profile_) + QStringLiteral("Lines"));
+  xml::Node data = root.appendChild(set.createElement(QStringLiteral("Data")));
+  int position = 0;
+  for (int c = 0; c < static_cast<int>(std::size(kGridColumns)); ++c) {
+    if (lines_->isColumnHidden(c)) continue;
+    xml::Node column = data.appendChild(set.createElement(QStringLiteral("ColSet")));
+    column.setAttribute(QStringLiteral("cFld"), QLatin1String(kGridColumns[c].column));
+    column.setAttribute(QStringLiteral("cCaption"), lines_->horizontalHeaderItem(c)->text());
+    column.setAttribute(QStringLiteral("iColPos"), QString::number(++position));
+    column.setAttribute(QStringLiteral("bNeedSum"), c >= kToShipColumn ? QStringLiteral("1") : QStringLiteral("0"));
+  }
+  printList_->InitHead(set.xml());
+  printList_->SetListDom(voucher_.bodyDocument());
+  // The footer names the voucher the lines belong to.
+  QStringList footer{text("Wareside.Host.ScanVoucher.Code") + QLatin1Char(' ') + saved_.code,
+                     text("Wareside.Host.ScanVoucher.Warehouse") + QLatin1Char(' ') + warehouse_->currentText()};
+  if (!voucher_.dispatchCode.isEmpty())
+    footer << text("Wareside.Host.ScanVoucher.Dispatch") + QLatin1Char(' ') + voucher_.dispatchCode;
+  printList_->SetPrintOtherInfo(footer.join(QStringLiteral("    ")));
+  return printList_;
+}
+
+bool ScanVoucherForm::exportLines(const QString& path) {
+  hostapi::VouchList* list = printList();
+  return list && list->VchLstPrintToFile(path);
+}
+
+void ScanVoucherForm::printLines() {
+  if (hostapi::VouchList* list = printList()) list->VchLstPrint();
+}
+
+void ScanVoucherForm::previewLines() {
+  if (hostapi::VouchList* list = printList()) list->VchLstPreview();
 }
 
 bool ScanVoucherForm::hasUnsavedWork() const { return !saved_.isSaved() && voucher_.lineCount() > 0; }

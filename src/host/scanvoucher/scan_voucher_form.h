@@ -26,6 +26,7 @@ class QTableWidget;
 namespace hostapi {
 class VelaLogin;
 class VoucherCO;
+class VouchList;
 }  // namespace hostapi
 
 namespace host::scanvoucher {
@@ -52,6 +53,14 @@ class ScanVoucherForm : public QWidget, private hostapi::BarScanEvents {
   bool typeQuantity(int line, const QString& text);
   void setRed(bool red);
   void setWarehouse(const QString& code);
+  // Print, preview and export of the lines go through the house's list
+  // grid: printList() hands it the grid's shown columns with their captions
+  // and the voucher's lines (null without a list grid). exportLines writes
+  // them to `path`, or to a file the clerk chooses when it is empty.
+  hostapi::VouchList* printList();
+  bool exportLines(const QString& path = QString());
+  void printLines();
+  void previewLines();
 
   ScanVoucher& voucher() { return voucher_; }
   const SavedVoucher& saved() const { return saved_; }
@@ -114,6 +123,7 @@ class ScanVoucherForm : public QWidget, private hostapi::BarScanEvents {
   QPushButton* saveButton_ = nullptr;
   QPushButton* deleteButton_ = nullptr;
   QPushButton* newButton_ = nullptr;
+  hostapi::VouchList* printList_ = nullptr;   // hidden; a child of the form
 };
 
 // Registers the entry class the portal opens the scan forms with (one per

@@ -25,6 +25,7 @@ struct StockProfile {
   VoucherKind kind;
   const char* typeCode;
   bool issues;
+  bool shipsDispatchLines;   // its lines may name the dispatch-note line they ship (iDLsID)
 };
 
 const StockProfile kStockProfiles[] = {
@@ -39,6 +40,7 @@ const StockProfile kStockProfiles[] = {
       {"iquantity", "inum", "cbatch", "isotype", "isodid", "impoids", "iomomid"},
       {"IssQty", "iSendQTY", "iSendNum"}},
      "32",
+     true,
      true},
     {{"0301",
       u"Wareside.Host.Voucher.Kind.OtherIn",
@@ -51,11 +53,45 @@ const StockProfile kStockProfiles[] = {
       {"iquantity", "inum", "cbatch", "isotype", "isodid", "impoids", "iomomid"},
       {"IssQty", "iSendQTY", "iSendNum"}},
      "08",
+     false,
      false},
 };
 
 const StockProfile& profileOf(StockVoucherType type) {
   return kStockProfiles[type == StockVoucherType::SalesOut ? 0 : 1];
+}
+
+// Refuses a voucher whose line names a dispatch-note line that does not
+// exist (before anything is written).
+void checkDispatchLinks(db::Connection& c, const StockProfile& profile, const SaveRequest& request) {
+  if (!profile.shipsDispatchLines || !request.body) return;
+  int number = 0;
+  for (const xml::Node& row : request.body->selectNodes(QStringLiteral("//z:row"))) {
+    ++number;
+    QString link;
+    for (const xml::Attribute& a : row.attributes())
+      if (a.name.compare(QLatin1String("idlsid"), Qt::CaseInsensitive) == 0) link = a.value.trimmed();
+    if (link.isEmpty()) continue;
+    const std::optional<qlonglong> id = values::wholeId(link);
+    if (!id || sql::rows(c, QStringLiteral("select autoid from DispatchLists where autoid = @id"),
+                         {{QStringLiteral("@id"), *id}})
+                   .empty())
+      throw Refusal{clerkText(request, u"Wareside.Host.Voucher.Refused.NoDispatchLine").arg(number).arg(link)};
+  }
+}
+
+// Counts the quantities of voucher `id`'s lines as shipped on the
+// dispatch-note lines they name (`sign` 1), or takes them back (-1). The
+// lines hold their signed quantities, so a red voucher takes back what it
+// returns.
+void countShipped(db::Connection& c, const StockProfile& profile, const QVariant& id, int sign) {
+  if (!profile.shipsDispatchLines) return;
+  sql::exec(c,
+            QStringLiteral("update DispatchLists set fOutQuantity = isnull(fOutQuantity, 0) + @sign * (select "
+                           "sum(isnull(r.iQuantity, 0)) from %1 r where r.ID = @id and r.iDLsID = DispatchLists.autoid) "
+                           "where autoid in (select iDLsID from %1 where ID = @id and iDLsID is not null)")
+                .arg(profile.kind.tables.lineTable),
+            {{QStringLiteral("@sign"), sign}, {QStringLiteral("@id"), id}});
 }
 
 }  // namespace
@@ -99,14 +135,16 @@ bool saveStockVoucher(db::Connection& c, StockVoucherType type, ColumnMap& colum
       writeCheckDocument(check, true, shortage, {}, request.language);
       return false;
     }
+    checkDispatchLinks(c, profile, request);
 
-    // Written from here on: number, head, lines, stock.
+    // Written from here on: number, head, lines, stock, shipped quantities.
     const QVariant id = writeVoucher(c, request, kind, columns, voucher, request.red, [&](db::Recordset& head) {
       head.Fields(QStringLiteral("cVouchType")).setValue(QString::fromLatin1(profile.typeCode));
       head.Fields(QStringLiteral("bRdFlag")).setValue(profile.issues ? 0 : 1);
     });
     const double sign = issues ? -1 : 1;
     for (const auto& [name, total] : keys) moveStockOf(c, kind, request, total.key, sign * total.quantity, sign * total.pieces);
+    countShipped(c, profile, id, 1);
 
     voucherId = id.toString();
     if (shortage.empty()) return true;
@@ -165,6 +203,7 @@ bool deleteStockVoucher(db::Connection& c, StockVoucherType type, const QString&
   const double sign = profile.issues ? 1 : -1;
   try {
     for (const auto& [name, total] : keys) moveStockOf(c, kind, request, total.key, sign * total.quantity, sign * total.pieces);
+    countShipped(c, profile, *id, -1);
   } catch (const Refusal& refusal) {
     error = refusal.text;
     return false;

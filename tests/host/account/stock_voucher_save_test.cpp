@@ -6,6 +6,7 @@
 #include "voucher_save_support.h"
 
 #include "host/services/text_service.h"
+#include "host/voucherco/voucher_save_stock.h"
 
 namespace {
 
@@ -131,4 +132,72 @@ TEST_F(StockVoucherSave, ASalesOutBeyondTheStockIsReported) {
   }
 }
 
+TEST_F(StockVoucherSave, ASalesOutCountsWhatItShipsOnItsDispatchNoteLines) {
+  host::sql::exec(run_, QStringLiteral("insert into DispatchList (DLID, cDLCode, dDate, cvouchtype) values "
+                                       "(99001, N'DL-T-SHIP', @d, N'05')"),
+                  {{QStringLiteral("@d"), QDate(2030, 3, 15)}});
+  // A line to ship 5, a returning line of 3, a line of another note.
+  for (const auto& [line, quantity] : {std::pair{99011, 5}, std::pair{99012, -3}, std::pair{99013, 4}})
+    host::sql::exec(run_, QStringLiteral("insert into DispatchLists (autoid, DLID, cInvCode, cWhCode, iQuantity, "
+                                         "fOutQuantity) values (@l, 99001, N'SA001', N'03', @q, 0)"),
+                    {{QStringLiteral("@l"), line}, {QStringLiteral("@q"), quantity}});
+  const auto shipped = [&] {
+    QStringList out;
+    for (const auto& row : rows(run_, QStringLiteral("select autoid, isnull(fOutQuantity, 0) from DispatchLists where "
+                                                     "DLID = 99001 order by autoid")))
+      out << row[0].toString() + QLatin1Char('=') + QString::number(row[1].toDouble());
+    return out;
+  };
+  struct Case {
+    const char* what;
+    std::vector<std::pair<int, double>> lines;   // dispatch-note line (0: none), quantity
+    bool red;
+    QStringList saved;     // each line's shipped quantity after the save
+  };
+  const Case cases[] = {
+      {"two lines of one note", {{99011, 2}, {99013, 1}}, false, {"99011=2", "99012=0", "99013=1"}},
+      {"two voucher lines on one note line", {{99011, 2}, {99011, 3}}, false, {"99011=5", "99012=0", "99013=0"}},
+      {"a line of no note", {{0, 2}, {99013, 4}}, false, {"99011=0", "99012=0", "99013=4"}},
+      {"a red voucher takes back what it returns", {{99012, 3}}, true, {"99011=0", "99012=-3", "99013=0"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<Row> lines;
+    for (const auto& [link, quantity] : c.lines)
+      lines.push_back({{QStringLiteral("cinvcode"), QStringLiteral("SA001")},
+                       {QStringLiteral("iquantity"), quantity},
+                       {QStringLiteral("iDLsID"), link ? QVariant(link) : QVariant()}});
+    const Result r = save(QStringLiteral("32"), stockHead(QStringLiteral("32")),
+                          lowerCased(document(QStringLiteral("rdrecords32"), lines)), false, false, c.red);
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_EQ(shipped(), c.saved);
+    QString error;
+    ASSERT_TRUE(host::vouchersave::deleteStockVoucher(run_, host::vouchersave::StockVoucherType::SalesOut, r.id,
+                                                      QStringLiteral("en-us"), error))
+        << error.toStdString();
+    EXPECT_EQ(shipped(), (QStringList{"99011=0", "99012=0", "99013=0"}));
+  }
+
+  // A line naming a note line that does not exist refuses the voucher whole.
+  for (const QVariant& link : {QVariant(424242), QVariant(-1)}) {
+    SCOPED_TRACE(link.toString().toStdString());
+    const Written before = written(QStringLiteral("rdrecord32"), QStringLiteral("rdrecords32"));
+    const double stockBefore = stock(QStringLiteral("03"), QStringLiteral("SA001"));
+    const Result r = save(QStringLiteral("32"), stockHead(QStringLiteral("32")),
+                          lowerCased(document(QStringLiteral("rdrecords32"),
+                                              {{{QStringLiteral("cinvcode"), QStringLiteral("SA001")},
+                                                {QStringLiteral("iquantity"), 1}},
+                                               {{QStringLiteral("cinvcode"), QStringLiteral("SA001")},
+                                                {QStringLiteral("iquantity"), 1},
+                                                {QStringLiteral("iDLsID"), link}}})),
+                          false, false, false);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.error, english("Wareside.Host.Voucher.Refused.NoDispatchLine").arg(2).arg(link.toString()));
+    EXPECT_EQ(written(QStringLiteral("rdrecord32"), QStringLiteral("rdrecords32")), before);
+    EXPECT_DOUBLE_EQ(stock(QStringLiteral("03"), QStringLiteral("SA001")), stockBefore);
+    EXPECT_EQ(shipped(), (QStringList{"99011=0", "99012=0", "99013=0"}));
+  }
+}
+
 }  // namespace
+

@@ -121,7 +121,76 @@ host::PrintTaskData reportTask(const QString& title, db::Recordset& rs, int& row
   return task;
 }
 
-QWidget* showTask(const host::PrintTaskData& task) {
+void fillTable(QTableWidget& table, const host::PrintTaskData& task) {
+  table.clear();
+  table.setColumnCount(static_cast<int>(task.header.size()));
+  table.setHorizontalHeaderLabels(task.header);
+  table.setRowCount(static_cast<int>(task.rows.size()));
+  for (std::size_t r = 0; r < task.rows.size(); ++r)
+    for (int c = 0; c < task.rows[r].size(); ++c)
+      table.setItem(static_cast<int>(r), c, new QTableWidgetItem(task.rows[r][c]));
+}
+
+// The rows of a component report: the data class copies them into a table
+// of the engine's, read once and dropped.
+host::PrintTaskData componentRows(hostapi::ReportDataClass& data, const std::shared_ptr<hostapi::VelaLogin>& login,
+                                  int& rows) {
+  EngineContext context(login);
+  db::Connection connection;
+  connection.Open(login->ConnectionString());
+  try {
+    data.GETSQL(context);
+    db::Recordset rs = db::openText(connection, QStringLiteral("select * from ") + context.target());
+    QString title = data.ReportTitle;
+    const QString subTitle = data.StrSubTitle();
+    if (!subTitle.isEmpty()) title += QStringLiteral(" - ") + subTitle;
+    host::PrintTaskData task = reportTask(title, rs, rows);
+    rs.Close();
+    db::executeText(connection, QStringLiteral("drop table ") + context.target());
+    return task;
+  } catch (...) {
+    try {
+      db::executeText(connection, QStringLiteral("if object_id('%1') is not null drop table %1").arg(context.target()));
+    } catch (...) {
+      // The engine's table goes with the session at the latest.
+    }
+    throw;
+  }
+}
+
+// The engine's report manager: a report's filter is the account's filter of
+// the report's title in the report's sub-system, opened without its dialog.
+class EngineReportManager final : public hostapi::ReportManager {
+ public:
+  EngineReportManager(std::shared_ptr<hostapi::VelaLogin> login, QString subsystem)
+      : login_(std::move(login)), subsystem_(std::move(subsystem)) {}
+  std::shared_ptr<hostapi::FilterSrv> ReportFilterByName(const QString& title) override {
+    const QString name = QString::fromUtf16(hostapi::kFilterSrvClassName);
+    if (!com::isRegistered(name)) return nullptr;
+    auto filter = com::create<hostapi::FilterSrv>(name);
+    QString text;
+    long reserved = 1;
+    try {
+      filter->OpenFilter(login_, QString(), title, subsystem_, text, reserved);
+    } catch (const com::Error&) {
+      return nullptr;   // the report has no filter of its own
+    }
+    return filter;
+  }
+
+ private:
+  std::shared_ptr<hostapi::VelaLogin> login_;
+  QString subsystem_;
+};
+
+// A component report's data class and what its refresh needs.
+struct RefreshSource {
+  std::shared_ptr<hostapi::ReportDataClass> data;
+  std::shared_ptr<hostapi::VelaLogin> login;
+  QString subsystem;
+};
+
+QWidget* showTask(const host::PrintTaskData& task, const RefreshSource& source) {
   auto* window = new QWidget(nullptr, Qt::Window);
   window->setAttribute(Qt::WA_DeleteOnClose);
   window->setObjectName(QStringLiteral("ReportWindow"));
@@ -129,20 +198,37 @@ QWidget* showTask(const host::PrintTaskData& task) {
   auto* table = new QTableWidget(window);
   table->setObjectName(QStringLiteral("ReportRows"));
   table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  table->setColumnCount(static_cast<int>(task.header.size()));
-  table->setHorizontalHeaderLabels(task.header);
-  table->setRowCount(static_cast<int>(task.rows.size()));
-  for (std::size_t r = 0; r < task.rows.size(); ++r)
-    for (int c = 0; c < task.rows[r].size(); ++c)
-      table->setItem(static_cast<int>(r), c, new QTableWidgetItem(task.rows[r][c]));
+  fillTable(*table, task);
   table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
   auto control = std::make_shared<host::QtPrintControl>();
   control->setTask(task);
   auto* buttons = new QHBoxLayout;
   // The component reports are the kitting outlook's: its captions serve.
+  auto* refresh = new QPushButton(text(QStringLiteral("Vela.Rb.Zr_Kitwatch.ReportRefresh")), window);
+  refresh->setObjectName(QStringLiteral("ReportRefresh"));
   auto* preview = new QPushButton(text(QStringLiteral("Vela.Rb.Zr_Kitwatch.btn080")), window);
   auto* pdf = new QPushButton(QStringLiteral("PDF"), window);
   auto* exportFile = new QPushButton(text(QStringLiteral("Vela.Rb.Zr_Kitwatch.btn090")), window);
+  // The refresh: the data class prepares its rows anew (under the report's
+  // filter), and the window and its print task show them.
+  QObject::connect(refresh, &QPushButton::clicked, window, [source, control, table, window] {
+    try {
+      source.data->ObjReportManager = std::make_shared<EngineReportManager>(source.login, source.subsystem);
+      source.data->mConn = std::make_shared<db::Connection>();
+      source.data->mConn->Open(source.login->ConnectionString());
+      const bool prepared = source.data->MoveDataDetail();
+      source.data->mConn->Close();
+      source.data->mConn.reset();
+      if (!prepared) return;
+      int rows = 0;
+      const host::PrintTaskData fresh = componentRows(*source.data, source.login, rows);
+      control->setTask(fresh);
+      fillTable(*table, fresh);
+    } catch (const std::exception& e) {
+      source.data->mConn.reset();
+      ui::services().msgBox(QString::fromUtf8(e.what()), ui::OkOnly + ui::Critical, window->windowTitle());
+    }
+  });
   QObject::connect(preview, &QPushButton::clicked, window, [control, window] { control->PrintPreview(window); });
   QObject::connect(pdf, &QPushButton::clicked, window, [control, window] {
     QFileDialog dialog(window, QStringLiteral("PDF"));
@@ -153,6 +239,7 @@ QWidget* showTask(const host::PrintTaskData& task) {
   });
   QObject::connect(exportFile, &QPushButton::clicked, window,
                    [control, window] { control->ExportToFile(1, {}, {}, {}, {}, window); });
+  buttons->addWidget(refresh);
   buttons->addWidget(preview);
   buttons->addWidget(pdf);
   buttons->addWidget(exportFile);
@@ -175,35 +262,19 @@ const ComponentReport* componentReport(const QString& name) {
 // them into the engine's table, which the window then shows.
 void openComponentReport(const ComponentReport& report, const std::shared_ptr<hostapi::VelaLogin>& login,
                          const QString& subsysId) {
-  const auto data = com::create<hostapi::ReportDataClass>(QString::fromLatin1(report.dataClass));
-  data->ReportTitle = QString::fromUtf8(report.title);
-  EngineContext context(login);
-  db::Connection connection;
-  connection.Open(login->ConnectionString());
+  RefreshSource source;
+  source.data = com::create<hostapi::ReportDataClass>(QString::fromLatin1(report.dataClass));
+  source.data->ReportTitle = QString::fromUtf8(report.title);
+  source.login = login;
+  // The report's own sub-system is its id's prefix ("SA[__]...").
+  source.subsystem = QString::fromLatin1(report.id).section(QStringLiteral("[__]"), 0, 0);
   ReportRequest request;
   request.name = QString::fromLatin1(report.id);
   request.subsystem = subsysId;
   request.userId = login->cUserId();
-  request.statement = QStringLiteral("select * from ") + context.target();
-  try {
-    data->GETSQL(context);
-    db::Recordset rs = db::openText(connection, request.statement);
-    QString title = data->ReportTitle;
-    const QString subTitle = data->StrSubTitle();
-    if (!subTitle.isEmpty()) title += QStringLiteral(" - ") + subTitle;
-    const host::PrintTaskData task = reportTask(title, rs, request.rows);
-    rs.Close();
-    db::executeText(connection, QStringLiteral("drop table ") + context.target());
-    QWidget* window = showTask(task);
-    if (observer()) observer()(request, window);
-  } catch (...) {
-    try {
-      db::executeText(connection, QStringLiteral("if object_id('%1') is not null drop table %1").arg(context.target()));
-    } catch (...) {
-      // The engine's table goes with the session at the latest.
-    }
-    throw;
-  }
+  const host::PrintTaskData task = componentRows(*source.data, login, request.rows);
+  QWidget* window = showTask(task, source);
+  if (observer()) observer()(request, window);
 }
 
 }  // namespace

@@ -497,6 +497,13 @@ TEST_F(KitView, TheReportWindowRefreshesItsRows) {
   ASSERT_NE(table, nullptr);
   ASSERT_NE(refresh, nullptr);
   EXPECT_EQ(table->rowCount(), 0) << "the fixture's parts have no production material";
+  // The clerk reads captions, not field names; the part id stays out.
+  QStringList headers, expectedHeaders;
+  for (int c = 0; c < table->columnCount(); ++c) headers << table->horizontalHeaderItem(c)->text();
+  for (const char* key : {"ProductionOrder", "Line", "Item", "ItemName", "SizeModel", "NeededBy", "Required", "Issued",
+                          "Open"})
+    expectedHeaders << hostapi::hostHelper().GetString(QStringLiteral("Vela.Rb.Zr_Kitwatch.RptCol.") + QLatin1String(key));
+  EXPECT_EQ(headers, expectedHeaders);
 
   Session& s = session();
   QStringList quoted;

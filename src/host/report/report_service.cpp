@@ -12,6 +12,8 @@
 #include "platform/db/text_command.h"
 #include "platform/ui/services.h"
 #include "platform/ui/window_fit.h"
+#include "platform/values/format.h"
+#include "platform/values/values.h"
 
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -103,19 +105,66 @@ class EngineContext final : public hostapi::ReportContext {
   QString target_ = QStringLiteral("tempdb..Rpt_") + QUuid::createUuid().toString(QUuid::Id128);
 };
 
+// The columns a clerk reads in the component reports, in the order shown,
+// by field name (without regard to case) and the message key of the
+// caption; the work columns (ids, BOM ratios, paths) stay out. A report
+// with none of these fields shows all of its columns.
+struct ReportColumn {
+  const char* field;
+  const char* caption;
+};
+constexpr ReportColumn kReportColumns[] = {
+    {"csocode", "Vela.Rb.Zr_Kitwatch.RptCol.Order"},     {"rowno", "Vela.Rb.Zr_Kitwatch.RptCol.Line"},
+    {"cPOID", "Vela.Rb.Zr_Kitwatch.RptCol.PurchaseOrder"}, {"MoCode", "Vela.Rb.Zr_Kitwatch.RptCol.ProductionOrder"},
+    {"SortSeq", "Vela.Rb.Zr_Kitwatch.RptCol.Line"},      {"InvCode", "Vela.Rb.Zr_Kitwatch.RptCol.Item"},
+    {"cInvCode", "Vela.Rb.Zr_Kitwatch.RptCol.Item"},     {"cInvName", "Vela.Rb.Zr_Kitwatch.RptCol.ItemName"},
+    {"cInvStd", "Vela.Rb.Zr_Kitwatch.RptCol.SizeModel"}, {"cComUnitName", "Vela.Rb.Zr_Kitwatch.RptCol.Unit"},
+    {"cWhCode", "Vela.Rb.Zr_Kitwatch.RptCol.Warehouse"}, {"cWhName", "Vela.Rb.Zr_Kitwatch.RptCol.WarehouseName"},
+    {"cBatch", "Vela.Rb.Zr_Kitwatch.RptCol.Batch"},      {"dPODate", "Vela.Rb.Zr_Kitwatch.RptCol.OrderDate"},
+    {"dArriveDate", "Vela.Rb.Zr_Kitwatch.RptCol.DueDate"}, {"DemDate", "Vela.Rb.Zr_Kitwatch.RptCol.NeededBy"},
+    {"XQL", "Vela.Rb.Zr_Kitwatch.RptCol.Demand"},        {"XCL", "Vela.Rb.Zr_Kitwatch.RptCol.OnHand"},
+    {"JXQL", "Vela.Rb.Zr_Kitwatch.RptCol.NetDemand"},    {"KYL", "Vela.Rb.Zr_Kitwatch.RptCol.Available"},
+    {"SJKYL", "Vela.Rb.Zr_Kitwatch.RptCol.ActuallyAvailable"}, {"iQuantity", "Vela.Rb.Zr_Kitwatch.RptCol.Quantity"},
+    {"Qty", "Vela.Rb.Zr_Kitwatch.RptCol.Required"},      {"iArrQTY", "Vela.Rb.Zr_Kitwatch.RptCol.Arrived"},
+    {"iReceivedQTY", "Vela.Rb.Zr_Kitwatch.RptCol.Received"}, {"IssQty", "Vela.Rb.Zr_Kitwatch.RptCol.Issued"},
+    {"iOpenQty", "Vela.Rb.Zr_Kitwatch.RptCol.Open"},
+};
+
+// A cell as the clerk reads it: dates as yyyy-mm-dd, numbers without
+// trailing zeros.
+QString reportCell(const QVariant& value) {
+  if (value.isNull()) return QString();
+  const int type = value.typeId();
+  if (type == QMetaType::QDateTime || type == QMetaType::QDate) return values::format(value, QStringLiteral("yyyy-mm-dd"));
+  if (type == QMetaType::Double) {
+    QString number = values::format(value.toDouble(), QStringLiteral("0.######"));
+    if (number.endsWith(QLatin1Char('.'))) number.chop(1);   // a whole number shows no point
+    return number;
+  }
+  return values::text(value);
+}
+
 // The rows as a table task of the print control: preview, PDF and export
 // lay them out the same way.
 host::PrintTaskData reportTask(const QString& title, db::Recordset& rs, int& rows) {
   host::PrintTaskData task;
   task.title = title;
-  for (int c = 0; c < rs.Fields().Count(); ++c) task.header << rs.Fields(c).Name();
+  std::vector<int> shown;
+  for (const ReportColumn& column : kReportColumns)
+    for (int c = 0; c < rs.Fields().Count(); ++c)
+      if (rs.Fields(c).Name().compare(QLatin1String(column.field), Qt::CaseInsensitive) == 0) {
+        shown.push_back(c);
+        task.header << text(QString::fromLatin1(column.caption));
+      }
+  if (shown.empty())
+    for (int c = 0; c < rs.Fields().Count(); ++c) {
+      shown.push_back(c);
+      task.header << rs.Fields(c).Name();
+    }
   rows = 0;
   for (; !rs.Eof(); rs.MoveNext(), ++rows) {
     QStringList cells;
-    for (int c = 0; c < rs.Fields().Count(); ++c) {
-      const QVariant value = rs.Fields(c).Value();
-      cells << (value.isNull() ? QString() : value.toString());
-    }
+    for (int c : shown) cells << reportCell(rs.Fields(c).Value());
     task.rows.push_back(cells);
   }
   return task;

@@ -396,12 +396,13 @@ class KitReportRefresh : public KitView, public ::testing::WithParamInterface<bo
     host::filter::registerFilterClass();
   }
   // Parts of the demo with production material not issued, quoted and joined.
-  QString openMaterialParts() {
+  QString openMaterialParts(int count = 2) {
     QStringList quoted;
     for (const QString& id :
-         rows(QStringLiteral("select distinct top 2 Rs.ComponentId from v_mom_moallocate Rs inner join v_mom_orderdetail R "
+         rows(QStringLiteral("select distinct top %1 Rs.ComponentId from v_mom_moallocate Rs inner join v_mom_orderdetail R "
                              "on R.MoDid = Rs.MoDid where R.Status = 3 and Rs.Qty - isnull(Rs.IssQty,0) > 0 order by "
-                             "Rs.ComponentId"))
+                             "Rs.ComponentId")
+                  .arg(count))
              .split(QLatin1Char('\n'), Qt::SkipEmptyParts))
       quoted << QLatin1Char('\'') + id + QLatin1Char('\'');
     return quoted.join(QLatin1Char(','));
@@ -478,8 +479,7 @@ TEST_F(KitView, AFailingRefreshIsShownAndTheNextOnePrepares) {
 // The report window's refresh: the production report opened from the view's
 // Detail button shows the rows of the parts the outlook hands it when the
 // clerk refreshes it.
-TEST_F(KitView, TheReportWindowRefreshesItsRows) {
-  host::filter::registerFilterClass();
+TEST_F(KitReportRefresh, TheReportWindowRefreshesItsRows) {
   QPointer<QWidget> window;
   host::report::setReportObserver([&](const host::report::ReportRequest& request, QWidget* shown) {
     reports_.push_back(request);
@@ -506,15 +506,8 @@ TEST_F(KitView, TheReportWindowRefreshesItsRows) {
   EXPECT_EQ(headers, expectedHeaders);
 
   Session& s = session();
-  QStringList quoted;
-  for (const QString& id :
-       rows(QStringLiteral("select distinct top 1 Rs.ComponentId from v_mom_moallocate Rs inner join v_mom_orderdetail R "
-                           "on R.MoDid = Rs.MoDid where R.Status = 3 and Rs.Qty - isnull(Rs.IssQty,0) > 0 order by "
-                           "Rs.ComponentId"))
-           .split(QLatin1Char('\n'), Qt::SkipEmptyParts))
-    quoted << QLatin1Char('\'') + id + QLatin1Char('\'');
-  ASSERT_FALSE(quoted.isEmpty());
-  s.g_DetailPartList = quoted.join(QLatin1Char(','));
+  s.g_DetailPartList = openMaterialParts(1);
+  ASSERT_FALSE(s.g_DetailPartList.isEmpty());
   s.g_sViewDate = QStringLiteral("2099-12-31");
   refresh->click();
   const QString expected = rows(

@@ -9,8 +9,13 @@
 
 #include <memory>
 
+namespace db {
+class Connection;
+}
+
 namespace hostapi {
 
+class FilterSrv;
 class VelaLogin;
 
 // What the engine hands GETSQL: the login of the report and its data-set
@@ -23,12 +28,31 @@ class ReportContext {
   virtual QString TargetTable() const = 0;
 };
 
+// The engine's report manager as a data class sees it.
+class ReportManager {
+ public:
+  virtual ~ReportManager() = default;
+  // The filter of the report of that title, opened for the caller to fill
+  // (no dialog); nullptr when the report has none.
+  virtual std::shared_ptr<FilterSrv> ReportFilterByName(const QString& title) = 0;
+};
+
 class ReportDataClass : public com::Object {
  public:
+  // Set by the engine before it calls the class.
   QString ReportTitle;
+  std::shared_ptr<FilterSrv> objFilter;
+  std::shared_ptr<db::Connection> mConn;   // the engine's connection to the account
+  std::shared_ptr<ReportManager> ObjReportManager;
+
   virtual QString StrSubTitle() = 0;
   // The work table the component prepared the report's rows in.
   virtual QString TempTablename() = 0;
+  // Prepares the report's rows anew (the engine's refresh), under the
+  // report's filter where it has one. False when it could not; the class
+  // has told the clerk why. A class without a refresh of its own keeps the
+  // rows it has (true).
+  virtual bool MoveDataDetail() { return true; }
   // Copies the prepared rows into the engine's target table. Throws when it
   // cannot; the engine then shows no rows.
   virtual void GETSQL(ReportContext& e) = 0;

@@ -3,6 +3,7 @@
 #include "hostapi/login.h"
 #include "kitwatch/cls_vi_ziru.h"
 #include "kitwatch/frm_qlzw_view2_rules.h"
+#include "kitwatch/session.h"
 #include "kitwatch/view_services.h"
 #include "platform/db/connection.h"
 #include "platform/db/text_command.h"
@@ -15,6 +16,29 @@ namespace kitwatch {
 QString clsRpt_Detail::TempTablename() {
   if (report_ == 0) return ReportResultTable();
   return detailTables(report_).main;
+}
+
+bool clsRpt_Detail::MoveDataDetail() {
+  const auto report = static_cast<DetailReport>(report_);
+  if (report != DetailReport::Stock && report != DetailReport::ProductionNotIssued) return true;
+  try {
+    if (!mConn) throw std::runtime_error("The report engine gave no connection.");
+    if (report == DetailReport::Stock) {
+      prepareDetailReport(*mConn, report_, QString(), QString(), QString());
+    } else {
+      objFilter = ObjReportManager ? ObjReportManager->ReportFilterByName(ReportTitle) : nullptr;
+      prepareProductionDetailByFilter(*mConn, objFilter.get());
+    }
+  } catch (const std::exception& e) {
+    objFilter.reset();
+    ObjReportManager.reset();
+    ShowHostMessage(KitText("Vela.Rb.Zr_Kitwatch.cls400") + QString::fromUtf8(e.what()));
+    return false;
+  }
+  // The filter and the manager are the engine's: not kept past the call.
+  objFilter.reset();
+  ObjReportManager.reset();
+  return true;
 }
 
 void clsRpt_Detail::GETSQL(hostapi::ReportContext& e) {

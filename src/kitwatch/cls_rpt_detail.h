@@ -14,6 +14,12 @@ class clsRpt_Detail : public hostapi::ReportDataClass {
   explicit clsRpt_Detail(int report) : report_(report) {}
   QString StrSubTitle() override { return {}; }
   QString TempTablename() override;
+  // The engine's refresh: the stock report prepared again for the view's
+  // parts and warehouses; the production report under the report's filter
+  // (from ObjReportManager), whose date and part items take the view's. On
+  // mConn. A failure is shown (false); the purchase and level reports keep
+  // their rows.
+  bool MoveDataDetail() override;
   void GETSQL(hostapi::ReportContext& e) override;
 
  private:

@@ -26,7 +26,9 @@ class frmRptSel final : public QDialog {
     setWindowTitle(rptSelText("frm030"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     auto* frame = new QGroupBox(this);
-    opt1_ = new QRadioButton(rptSelText("Lab400"), frame);
+    // "Lab400" is the selection form's Query caption: the purchase report
+    // has a key of its own.
+    opt1_ = new QRadioButton(rptSelText("RptSelPurchase"), frame);
     opt2_ = new QRadioButton(rptSelText("Lab410"), frame);
     opt1_->setChecked(true);
     auto* options = new QVBoxLayout(frame);

@@ -1,6 +1,7 @@
 #include "kitwatch/view_services.h"
 
 #include "hostapi/error_log.h"
+#include "hostapi/filter.h"
 #include "kitwatch/frm_qlzw_view2_rules.h"
 #include "kitwatch/session.h"
 #include "platform/db/connection.h"
@@ -117,35 +118,70 @@ QString dropReportTableSql(const QString& name) {
 
 }  // namespace
 
-void prepareDetailReport(db::Connection& conn, int report, const QString& cstype, const QString& csocode,
-                         const QString& rowno) {
-  Session& s = session();
-  const DetailTables t = detailTables(report);
+namespace {
+
+// Drops the report's tables and makes its part table afresh from
+// g_DetailPartList (the ids bound, one row each).
+void resetReportTables(db::Connection& conn, const DetailTables& t) {
   for (const QString& name : QStringList{t.main, t.part} + t.further) {
     plainViewTableName(name);
     db::executeText(conn, dropReportTableSql(name));
   }
   db::executeText(conn, QStringLiteral("CREATE TABLE %1 (tmppartid nvarchar(20) not null)").arg(tempdbName(t.part)));
-  // The part ids come back as texts and go in bound, one row each.
-  for (const QString& id : values::parseSqlLiteralList(s.g_DetailPartList))
+  for (const QString& id : values::parseSqlLiteralList(session().g_DetailPartList))
     db::executeText(conn, QStringLiteral("INSERT INTO %1 (tmppartid) VALUES(?)").arg(tempdbName(t.part)),
                     db::positional({id}));
-  const QString factory = QString(s.sFactoryCond).replace(QLatin1Char('\''), QStringLiteral("''"));
-  QStringList args;
-  QString procedure;
-  if (static_cast<DetailReport>(report) == DetailReport::Stock) {
-    procedure = QStringLiteral("Proc_Zr_Rb_XCLDetail");
-    args = {s.g_DetailFilter, factory, tempdbName(t.main), tempdbName(t.further.value(0)),
-            tempdbName(t.further.value(1)), s.sReportWarehouses, tempdbName(t.part)};
-  } else {
-    procedure = static_cast<DetailReport>(report) == DetailReport::PurchaseInTransit
-                    ? QStringLiteral("Proc_Zr_Rb_PuZTDetail")
-                    : QStringLiteral("Proc_Zr_Rb_MOZTDetail");
-    args = {s.g_DetailFilter, factory, tempdbName(t.main), ComponentTable(), csocode, rowno, cstype, tempdbName(t.part)};
-  }
+}
+
+void execReportProcedure(db::Connection& conn, const QString& procedure, const QStringList& args) {
   QStringList quoted;
   for (const QString& a : args) quoted << values::sqlLiteral(a);
   db::executeText(conn, QStringLiteral("exec ") + procedure + QLatin1Char(' ') + quoted.join(QLatin1Char(',')));
+}
+
+QString factoryArgument() { return QString(session().sFactoryCond).replace(QLatin1Char('\''), QStringLiteral("''")); }
+
+}  // namespace
+
+void prepareDetailReport(db::Connection& conn, int report, const QString& cstype, const QString& csocode,
+                         const QString& rowno) {
+  Session& s = session();
+  const DetailTables t = detailTables(report);
+  resetReportTables(conn, t);
+  const QString factory = factoryArgument();
+  if (static_cast<DetailReport>(report) == DetailReport::Stock) {
+    execReportProcedure(conn, QStringLiteral("Proc_Zr_Rb_XCLDetail"),
+                        {s.g_DetailFilter, factory, tempdbName(t.main), tempdbName(t.further.value(0)),
+                         tempdbName(t.further.value(1)), s.sReportWarehouses, tempdbName(t.part)});
+    return;
+  }
+  const QString procedure = static_cast<DetailReport>(report) == DetailReport::PurchaseInTransit
+                                ? QStringLiteral("Proc_Zr_Rb_PuZTDetail")
+                                : QStringLiteral("Proc_Zr_Rb_MOZTDetail");
+  execReportProcedure(conn, procedure,
+                      {s.g_DetailFilter, factory, tempdbName(t.main), ComponentTable(), csocode, rowno, cstype,
+                       tempdbName(t.part)});
+}
+
+QString productionReportCondition(hostapi::FilterSrv* filter) {
+  Session& s = session();
+  if (!filter) return QStringLiteral("dpodate='") + s.g_sViewDate + QLatin1Char('\'');
+  for (int i = 1; i <= filter->Count(); ++i) {
+    hostapi::FilterItem& item = filter->Item(i);
+    if (item.Key() == QLatin1String("dpodate"))
+      item.SetValue(s.g_sViewDate);
+    else if (item.Key() == QLatin1String("partid"))
+      item.SetValue(s.g_DetailPartList);
+  }
+  return cleanReportCondition(filter->SqlText());
+}
+
+void prepareProductionDetailByFilter(db::Connection& conn, hostapi::FilterSrv* filter) {
+  const DetailTables t = detailTables(static_cast<int>(DetailReport::ProductionNotIssued));
+  const QString condition = productionReportCondition(filter);
+  resetReportTables(conn, t);
+  execReportProcedure(conn, QStringLiteral("Proc_Zr_Rb_MOZTDetail"),
+                      {condition, factoryArgument(), tempdbName(t.main), tempdbName(t.part)});
 }
 
 void WriteErrLog(int kind, long number, const QString& source, const QString& description) {

@@ -11,6 +11,9 @@
 namespace db {
 class Connection;
 }
+namespace hostapi {
+class FilterSrv;
+}
 
 namespace kitwatch {
 
@@ -52,6 +55,17 @@ DetailTables detailTables(int report);   // DetailReport as int
 // failing statement; the caller shows the error and opens no report.
 void prepareDetailReport(db::Connection& conn, int report, const QString& cstype, const QString& csocode,
                          const QString& rowno);
+
+// The production report's condition under the report's filter: its date
+// item takes the view date, its part item g_DetailPartList; the engine's
+// "(1>0)" terms left out. Without a filter, the view date alone.
+QString productionReportCondition(hostapi::FilterSrv* filter);
+
+// The production report's rows afresh (the report engine's refresh): the
+// report's tables dropped, its part table made from g_DetailPartList, and
+// the procedure run under productionReportCondition. Throws on a failing
+// statement.
+void prepareProductionDetailByFilter(db::Connection& conn, hostapi::FilterSrv* filter);
 
 // The error log: one record (kind, number, source, description) handed to
 // the host's log component; nothing is shown and nothing thrown.

@@ -10,19 +10,25 @@
 #include "host/colset/colset_service.h"
 #include "host/colset/kitwatch_column_sets.h"
 #include "host/controls/register_controls.h"
+#include "host/filter/filter_service.h"
 #include "host/report/report_service.h"
 #include "host/services/host_helper_service.h"
 #include "host/services/text_service.h"
 #include "hostapi/host_helper.h"
 #include "hostapi/services.h"
+#include "hostapi/filter.h"
 #include "hostapi/print_control.h"
+#include "hostapi/report_data.h"
 #include "hostapi/text.h"
 #include "hostapi/vouch_list.h"
 #include "kitwatch/cls_rpt_detail.h"
 #include "kitwatch/frm_qlzw_view2.h"
 #include "kitwatch/session.h"
+#include "kitwatch/view_services.h"
 #include "platform/com/object.h"
 #include "platform/db/fault_switch.h"
+#include "platform/ui/scripted_ui.h"
+#include "platform/ui/services.h"
 #include "support/fake_system.h"
 #include "support/demo_account.h"
 #include "support/qt_application.h"
@@ -32,6 +38,8 @@
 #include <QDir>
 #include <QPixmap>
 #include <QPointer>
+#include <QPushButton>
+#include <QTableWidget>
 
 namespace kittest {
 namespace {
@@ -395,6 +403,163 @@ TEST_F(KitView, AQueryFromTheViewClosesItAfterItsCommandReturned) {
   EXPECT_TRUE(watched.isNull());
   view_ = nullptr;
   EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();
+}
+
+}  // namespace
+}  // namespace kittest
+
+namespace kittest {
+namespace {
+
+// The report engine's manager as the tests hand it: the account's filter of
+// the report's title, opened without its dialog, kept to be looked at.
+class AccountReportManager final : public hostapi::ReportManager {
+ public:
+  std::shared_ptr<hostapi::FilterSrv> ReportFilterByName(const QString& title) override {
+    asked = title;
+    kept = com::create<hostapi::FilterSrv>(QString::fromUtf16(hostapi::kFilterSrvClassName));
+    QString text;
+    long reserved = 1;
+    kept->OpenFilter(kitwatch::session().g_Login, QString(), title, QStringLiteral("SA"), text, reserved);
+    return kept;
+  }
+  QString asked;
+  std::shared_ptr<hostapi::FilterSrv> kept;
+};
+
+// The refresh of the production report (MoveDataDetail), with the report's
+// filter from the engine's manager and without one: the rows are the
+// released orders' material not issued by the view date, of the view's
+// parts, whatever the filter's items held before.
+class KitReportRefresh : public KitView, public ::testing::WithParamInterface<bool> {
+ protected:
+  void SetUp() override {
+    KitView::SetUp();
+    host::filter::registerFilterClass();
+  }
+  // Parts of the demo with production material not issued, quoted and joined.
+  QString openMaterialParts(int count = 2) {
+    QStringList quoted;
+    for (const QString& id :
+         rows(QStringLiteral("select distinct top %1 Rs.ComponentId from v_mom_moallocate Rs inner join v_mom_orderdetail R "
+                             "on R.MoDid = Rs.MoDid where R.Status = 3 and Rs.Qty - isnull(Rs.IssQty,0) > 0 order by "
+                             "Rs.ComponentId")
+                  .arg(count))
+             .split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+      quoted << QLatin1Char('\'') + id + QLatin1Char('\'');
+    return quoted.join(QLatin1Char(','));
+  }
+  QString expectedRows(const QString& date, const QString& parts) {
+    return rows(QStringLiteral("select Rs.ComponentId, R.MoCode, R.MoSeq, Rs.Qty - isnull(Rs.IssQty,0) from "
+                               "v_mom_moallocate Rs inner join v_mom_orderdetail R on R.MoDid = Rs.MoDid where R.Status = 3 "
+                               "and Rs.DemDate <= '%1' and Rs.Qty - isnull(Rs.IssQty,0) > 0 and Rs.ComponentId in (%2) "
+                               "order by 1, 2, 3")
+                    .arg(date, parts));
+  }
+  QString preparedRows() {
+    return rows(QStringLiteral("select partid, MoCode, SortSeq, iOpenQty from TEMPDB..[%1] order by 1, 2, 3")
+                    .arg(kitwatch::detailTables(static_cast<int>(kitwatch::DetailReport::ProductionNotIssued)).main));
+  }
+};
+
+TEST_P(KitReportRefresh, TheProductionReportTakesTheViewDateAndParts) {
+  const bool withFilter = GetParam();
+  Session& s = session();
+  s.g_DetailPartList = openMaterialParts();
+  ASSERT_FALSE(s.g_DetailPartList.isEmpty()) << "the demo has production material not issued";
+  auto manager = std::make_shared<AccountReportManager>();
+  auto data = com::create<hostapi::ReportDataClass>(QStringLiteral("Kitwatch.clsRpt_MoZTDetail"));
+  data->ReportTitle = QStringLiteral("生产未领明细表");
+  for (const char* date : {"2099-12-31", "2000-01-01"}) {
+    s.g_sViewDate = QString::fromLatin1(date);
+    if (withFilter) data->ObjReportManager = manager;
+    data->mConn = shared_;
+    ASSERT_TRUE(data->MoveDataDetail()) << messages_.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(data->ObjReportManager, nullptr);
+    EXPECT_EQ(data->objFilter, nullptr);
+    EXPECT_EQ(preparedRows(), expectedRows(s.g_sViewDate, s.g_DetailPartList)) << date;
+    if (withFilter) {
+      ASSERT_NE(manager->kept, nullptr);
+      EXPECT_EQ(manager->asked, QStringLiteral("生产未领明细表"));
+      EXPECT_EQ(manager->kept->Item(1).ValueText(), s.g_sViewDate);
+    }
+  }
+  EXPECT_FALSE(expectedRows(QStringLiteral("2099-12-31"), s.g_DetailPartList).isEmpty());
+  EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Kitting, KitReportRefresh, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "WithFilter" : "WithoutFilter"; });
+
+// A failing statement of the refresh: the clerk reads why, the call says
+// it failed, and the next refresh prepares the rows.
+TEST_F(KitView, AFailingRefreshIsShownAndTheNextOnePrepares) {
+  Session& s = session();
+  s.g_sViewDate = QStringLiteral("2099-12-31");
+  s.g_DetailPartList = QStringLiteral("'%1'").arg(kA);
+  const std::pair<const char*, const char*> cases[] = {{"Kitwatch.clsRpt_MoZTDetail", "Zr_Rb_MOZTDetail2_"},
+                                                       {"Kitwatch.clsRpt_XCLDetail", "ZrRb4_XCLDetail_"}};
+  for (const auto& [name, statement] : cases) {
+    messages_.clear();
+    auto data = com::create<hostapi::ReportDataClass>(QString::fromLatin1(name));
+    data->mConn = shared_;
+    {
+      db::testing::StatementFault fault(QString::fromLatin1(statement));
+      EXPECT_FALSE(data->MoveDataDetail()) << name;
+    }
+    ASSERT_EQ(messages_.size(), 1) << name;
+    EXPECT_TRUE(messages_[0].startsWith(kitwatch::KitText("Vela.Rb.Zr_Kitwatch.cls400"))) << messages_[0].toStdString();
+    data->mConn = shared_;
+    EXPECT_TRUE(data->MoveDataDetail()) << messages_.join(QLatin1Char('\n')).toStdString();
+  }
+  // The stock report's rows: A's stock by warehouse.
+  EXPECT_EQ(rows(QStringLiteral("select cWhCode, iQuantity from TEMPDB..[%1] order by cWhCode")
+                     .arg(kitwatch::detailTables(static_cast<int>(kitwatch::DetailReport::Stock)).main)),
+            QStringLiteral("KW1|30\nKW2|100"));
+}
+
+// The report window's refresh: the production report opened from the view's
+// Detail button shows the rows of the parts the outlook hands it when the
+// clerk refreshes it.
+TEST_F(KitReportRefresh, TheReportWindowRefreshesItsRows) {
+  QPointer<QWidget> window;
+  host::report::setReportObserver([&](const host::report::ReportRequest& request, QWidget* shown) {
+    reports_.push_back(request);
+    window = shown;
+  });
+  kitwatch::frmQlzw_View2& v = open();
+  ui::ScriptedUi script;
+  ui::ScopedServices use(script);
+  script.answerDialog(2, QStringLiteral("frmRptSel"));
+  v.ToolbarCommand(QStringLiteral("Detail"));
+  ASSERT_EQ(reports_.size(), 1u) << messages_.join(QLatin1Char('\n')).toStdString();
+  ASSERT_TRUE(window);
+  auto* table = window->findChild<QTableWidget*>(QStringLiteral("ReportRows"));
+  auto* refresh = window->findChild<QPushButton*>(QStringLiteral("ReportRefresh"));
+  ASSERT_NE(table, nullptr);
+  ASSERT_NE(refresh, nullptr);
+  EXPECT_EQ(table->rowCount(), 0) << "the fixture's parts have no production material";
+  // The clerk reads captions, not field names; the part id stays out.
+  QStringList headers, expectedHeaders;
+  for (int c = 0; c < table->columnCount(); ++c) headers << table->horizontalHeaderItem(c)->text();
+  for (const char* key : {"ProductionOrder", "Line", "Item", "ItemName", "SizeModel", "NeededBy", "Required", "Issued",
+                          "Open"})
+    expectedHeaders << hostapi::hostHelper().GetString(QStringLiteral("Vela.Rb.Zr_Kitwatch.RptCol.") + QLatin1String(key));
+  EXPECT_EQ(headers, expectedHeaders);
+
+  Session& s = session();
+  s.g_DetailPartList = openMaterialParts(1);
+  ASSERT_FALSE(s.g_DetailPartList.isEmpty());
+  s.g_sViewDate = QStringLiteral("2099-12-31");
+  refresh->click();
+  const QString expected = rows(
+      QStringLiteral("select count(*) from v_mom_moallocate Rs inner join v_mom_orderdetail R on R.MoDid = Rs.MoDid where "
+                     "R.Status = 3 and Rs.Qty - isnull(Rs.IssQty,0) > 0 and Rs.ComponentId in (%1)")
+          .arg(s.g_DetailPartList));
+  EXPECT_EQ(QString::number(table->rowCount()), expected);
+  EXPECT_GT(table->rowCount(), 0);
+  EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();
+  window->close();
 }
 
 }  // namespace

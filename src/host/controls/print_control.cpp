@@ -28,6 +28,14 @@ QString childText(const xml::Node& node, const char* name) {
   return child.isNull() ? QString() : child.text();
 }
 
+// A head field's caption without the colon a form label may end with: the
+// page puts its own.
+QString fieldCaption(QString caption) {
+  caption = caption.trimmed();
+  while (caption.endsWith(QLatin1Char(':')) || caption.endsWith(QChar(0xFF1A))) caption.chop(1);
+  return caption;
+}
+
 std::vector<int> widthList(const QString& text) {
   std::vector<int> widths;
   for (const QString& w : text.split(QLatin1Char(','), Qt::SkipEmptyParts)) widths.push_back(std::max(50, w.toInt()));
@@ -64,6 +72,13 @@ int QtPrintControl::SetDataStyleXML(const QString& dataXml, bool, const QString&
   for (std::size_t i = 0; i < tasks.size() && static_cast<int>(i) < tables.length(); ++i) {
     const xml::Node body = tables.item(static_cast<int>(i)).selectSingleNode(QStringLiteral("表体"));
     if (!body.isNull()) tasks[i].widths = widthList(body.getAttribute(u"列宽").value_or(QString()));
+    // A head field of the data names its style field by key ("caption(field)");
+    // the style's name of that field is what the page shows.
+    for (const xml::Node& f : tables.item(static_cast<int>(i)).selectNodes(QStringLiteral("表头/字段"))) {
+      const QString key = f.getAttribute(u"关键字").value_or(QString());
+      for (auto& field : tasks[i].fields)
+        if (!key.isEmpty() && field.first == key) field.first = f.getAttribute(u"名字").value_or(key);
+    }
   }
   const xml::Node paper = style.selectSingleNode(QStringLiteral("/格式/纸张设置"));
   landscape_ = paper.isNull() || paper.getAttribute(u"打印方向").value_or(QString()) == QStringLiteral("横向");
@@ -127,14 +142,21 @@ int QtPrintControl::render(QPagedPaintDevice& device) const {
         const int x = k % 2 == 0 ? 0 : page.width() / 2;
         if (pass == 1)
           p.drawText(QRect(x, y, page.width() / 2, line), Qt::AlignLeft | Qt::AlignVCenter,
-                     task.fields[k].first + QStringLiteral("：") + task.fields[k].second);
+                     fieldCaption(task.fields[k].first) + QStringLiteral("：") + task.fields[k].second);
         if (k % 2 == 1 || k + 1 == task.fields.size()) y += line;
       }
       if (task.header.isEmpty()) continue;
+      // The columns keep the style's proportions and take the page's width:
+      // a wide list is not cut at the page's edge, a narrow one not cramped.
+      double total = 0;
+      for (int c = 0; c < task.header.size(); ++c)
+        total += c < static_cast<int>(task.widths.size()) ? task.widths[static_cast<std::size_t>(c)] : 200;
+      const double scale = total > 0 ? page.width() / total : 0;
       std::vector<int> xs{0};
+      double edge = 0;
       for (int c = 0; c < task.header.size(); ++c) {
-        const int w = c < static_cast<int>(task.widths.size()) ? task.widths[static_cast<std::size_t>(c)] : 200;
-        xs.push_back(xs.back() + static_cast<int>(w / 10.0 * mm));
+        edge += (c < static_cast<int>(task.widths.size()) ? task.widths[static_cast<std::size_t>(c)] : 200) * scale;
+        xs.push_back(static_cast<int>(edge));
       }
       auto drawRow = [&](const QStringList& cells, bool head) {
         room(line);

@@ -9,6 +9,16 @@ namespace host {
 
 void addDemoKittingSelection(db::Connection& account, const QDate& today) {
   sql::inTransaction(account, [&] {
+    // The production report's filter: the report engine's refresh hands it
+    // to the report, which fills the date and the parts from the outlook.
+    for (const char* statement :
+         {"insert into FilterDefs (cFilterID, cFilterName, cSubSysID) values (N'7C3E51A0-4B2D-4E88-9A61-0F2B35C0A211', "
+          "N'生产未领明细表', N'SA')",
+          "insert into FilterItems (cFilterID, iOrder, cKey, cCaption, cKind, cValues) values "
+          "(N'7C3E51A0-4B2D-4E88-9A61-0F2B35C0A211', 1, N'dpodate', N'需求日期', N'text', null)",
+          "insert into FilterItems (cFilterID, iOrder, cKey, cCaption, cKind, cValues) values "
+          "(N'7C3E51A0-4B2D-4E88-9A61-0F2B35C0A211', 2, N'partid', N'材料', N'text', null)"})
+      sql::exec(account, QString::fromUtf8(statement));
     sql::exec(account, QString::fromUtf8("insert into factory (cfactorycode, cfactoryname) values (N'F01', N'总厂'), "
                                          "(N'F02', N'二厂')"));
     const auto fans = sql::rows(
@@ -16,7 +26,8 @@ void addDemoKittingSelection(db::Connection& account, const QDate& today) {
                                 "from bom_parent b where b.ParentId = p.PartId) order by p.PartId"));
     if (fans.size() < 2) throw std::runtime_error("The demo account has no two fans with a BOM.");
     // Two forecasts: the first with a line under a demand code and a plain
-    // one, the second closed.
+    // one, the second closed. A few of the first fan, which stock covers,
+    // and many of the second, which it does not.
     for (int f = 1; f <= 2; ++f) {
       sql::exec(account,
                 QStringLiteral("insert into mps_forecast (ForecastId, FoCode, CreateDate, docdate) values (@id, @code, "
@@ -34,7 +45,7 @@ void addDemoKittingSelection(db::Connection& account, const QDate& today) {
                    {QStringLiteral("@seq"), l},
                    {QStringLiteral("@part"), fans[size_t(l - 1)][0]},
                    {QStringLiteral("@demand"), l == 1 && f == 1 ? QVariant(QStringLiteral("DC-FAN")) : QVariant()},
-                   {QStringLiteral("@qty"), 5 * l + f},
+                   {QStringLiteral("@qty"), l == 1 ? 5 + f : 300 + f},
                    {QStringLiteral("@status"), f == 2 ? 4 : 1}});
     }
     // Production plans of the first two sales-order lines of fans.
@@ -62,6 +73,48 @@ void addDemoKittingSelection(db::Connection& account, const QDate& today) {
                    {QStringLiteral("@inv"), line[1]},
                    {QStringLiteral("@line"), QStringLiteral("L%1").arg(p)}});
     }
+    // Production and outsourcing order lines carry the BOM they are made
+    // by (the version in force on the demo day), as released orders do.
+    const sql::Args day{{QStringLiteral("@day"), today}};
+    sql::exec(account,
+              QStringLiteral("update mom_orderdetail set BomId = (select max(b.BomId) from bas_part p inner join bom_parent "
+                             "bp on bp.ParentId = p.PartId inner join bom_bom b on b.BomId = bp.BomId where p.InvCode = "
+                             "mom_orderdetail.InvCode and isnull(p.Free1, N'') = isnull(mom_orderdetail.Free1, N'') and "
+                             "isnull(p.Free2, N'') = isnull(mom_orderdetail.Free2, N'') and b.bomtype = 1 and "
+                             "b.VersionEffDate <= @day and b.VersionEndDate > @day) where BomId is null"),
+              day);
+    sql::exec(account,
+              QStringLiteral("update OM_MODetails set bomid = (select max(b.BomId) from bas_part p inner join bom_parent bp "
+                             "on bp.ParentId = p.PartId inner join bom_bom b on b.BomId = bp.BomId where p.InvCode = "
+                             "OM_MODetails.cInvCode and isnull(p.Free1, N'') = isnull(OM_MODetails.cFree1, N'') and "
+                             "isnull(p.Free2, N'') = isnull(OM_MODetails.cFree2, N'') and b.bomtype = 1 and "
+                             "b.VersionEffDate <= @day and b.VersionEndDate > @day) where bomid is null"),
+              day);
+    // Closed orders of each kind beside the open ones: the closed export and
+    // outsourcing orders' lines closed with their heads, and a production
+    // order of a made fan, finished and closed.
+    sql::exec(account, QStringLiteral("update ex_orderdetail set clinecloser = N'demo' where id in (select id from "
+                                      "ex_order where isnull(cCloser, N'') <> N'')"));
+    sql::exec(account, QStringLiteral("update OM_MODetails set cbCloser = N'demo' where MOID in (select MOID from "
+                                      "OM_MOMain where isnull(cCloser, N'') <> N'')"));
+    const QVariant made = sql::scalar(
+        account, QStringLiteral("select min(d.MoDId) from mom_orderdetail d inner join bas_part p on p.InvCode = d.InvCode "
+                                "where d.InvCode like 'FG%' and exists (select 1 from bom_parent b where b.ParentId = "
+                                "p.PartId)"));
+    if (made.isNull()) throw std::runtime_error("The demo account has no production order of a made fan.");
+    const sql::Args closed{{QStringLiteral("@code"), QStringLiteral("MOKT%1C01").arg(today.year())},
+                           {QStringLiteral("@line"), made},
+                           {QStringLiteral("@day"), today.addDays(-20)},
+                           {QStringLiteral("@closed"), today.addDays(-6)}};
+    for (const char* statement :
+         {"insert into mom_order (MoCode, CreateDate, CreateUser) values (@code, @day, N'demo')",
+          "insert into mom_orderdetail (MoId, SortSeq, InvCode, Qty, MrpQty, QualifiedInQty, Status, MDeptCode, WhCode, "
+          "MoLotCode, AuditDate, SoType, CloseDate, CloseUser) select m.MoId, 1, d.InvCode, d.Qty, d.Qty, d.Qty, 3, "
+          "d.MDeptCode, d.WhCode, @code, @day, 0, @closed, N'demo' from mom_orderdetail d, mom_order m where d.MoDId = "
+          "@line and m.MoCode = @code",
+          "insert into mom_morder (MoDId, StartDate, DueDate) select d.MoDId, @day, @closed from mom_orderdetail d "
+          "inner join mom_order m on m.MoId = d.MoId where m.MoCode = @code"})
+      sql::exec(account, QString::fromUtf8(statement), closed);
   });
 }
 

@@ -637,9 +637,13 @@ QStringList kitDoubledList(const QString& arg) {
 // The view date of a detail condition (" dpodate=''yyyy-mm-dd'' ..."); the
 // part term of the condition is not read: the parts are in the part table.
 QString kitDetailDate(const QString& filter, const char* procedure) {
+  // The view writes "dpodate='yyyy-mm-dd'", a report filter
+  // "dpodate = N'yyyy-mm-dd'"; quotes may come doubled.
   const QString undoubled = QString(filter).replace(QStringLiteral("''"), QStringLiteral("'"));
-  const int at = undoubled.indexOf(QStringLiteral("dpodate='"), 0, Qt::CaseInsensitive);
-  const QString date = at < 0 ? QString() : undoubled.mid(at + 9, 10);
+  static const QRegularExpression term(QStringLiteral("dpodate\\s*=\\s*N?'([^']*)'"),
+                                       QRegularExpression::CaseInsensitiveOption);
+  const QRegularExpressionMatch m = term.match(undoubled);
+  const QString date = m.hasMatch() ? m.captured(1).left(10) : QString();
   if (!QDate::fromString(date, Qt::ISODate).isValid()) refuseKitCall(QStringLiteral("no date in ") + filter, procedure);
   return date;
 }

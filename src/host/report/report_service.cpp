@@ -12,6 +12,8 @@
 #include "platform/db/text_command.h"
 #include "platform/ui/services.h"
 #include "platform/ui/window_fit.h"
+#include "platform/values/format.h"
+#include "platform/values/values.h"
 
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -103,25 +105,141 @@ class EngineContext final : public hostapi::ReportContext {
   QString target_ = QStringLiteral("tempdb..Rpt_") + QUuid::createUuid().toString(QUuid::Id128);
 };
 
+// The columns a clerk reads in the component reports, in the order shown,
+// by field name (without regard to case) and the message key of the
+// caption; the work columns (ids, BOM ratios, paths) stay out. A report
+// with none of these fields shows all of its columns.
+struct ReportColumn {
+  const char* field;
+  const char* caption;
+};
+constexpr ReportColumn kReportColumns[] = {
+    {"csocode", "Vela.Rb.Zr_Kitwatch.RptCol.Order"},     {"rowno", "Vela.Rb.Zr_Kitwatch.RptCol.Line"},
+    {"cPOID", "Vela.Rb.Zr_Kitwatch.RptCol.PurchaseOrder"}, {"MoCode", "Vela.Rb.Zr_Kitwatch.RptCol.ProductionOrder"},
+    {"SortSeq", "Vela.Rb.Zr_Kitwatch.RptCol.Line"},      {"InvCode", "Vela.Rb.Zr_Kitwatch.RptCol.Item"},
+    {"cInvCode", "Vela.Rb.Zr_Kitwatch.RptCol.Item"},     {"cInvName", "Vela.Rb.Zr_Kitwatch.RptCol.ItemName"},
+    {"cInvStd", "Vela.Rb.Zr_Kitwatch.RptCol.SizeModel"}, {"cComUnitName", "Vela.Rb.Zr_Kitwatch.RptCol.Unit"},
+    {"cWhCode", "Vela.Rb.Zr_Kitwatch.RptCol.Warehouse"}, {"cWhName", "Vela.Rb.Zr_Kitwatch.RptCol.WarehouseName"},
+    {"cBatch", "Vela.Rb.Zr_Kitwatch.RptCol.Batch"},      {"dPODate", "Vela.Rb.Zr_Kitwatch.RptCol.OrderDate"},
+    {"dArriveDate", "Vela.Rb.Zr_Kitwatch.RptCol.DueDate"}, {"DemDate", "Vela.Rb.Zr_Kitwatch.RptCol.NeededBy"},
+    {"XQL", "Vela.Rb.Zr_Kitwatch.RptCol.Demand"},        {"XCL", "Vela.Rb.Zr_Kitwatch.RptCol.OnHand"},
+    {"JXQL", "Vela.Rb.Zr_Kitwatch.RptCol.NetDemand"},    {"KYL", "Vela.Rb.Zr_Kitwatch.RptCol.Available"},
+    {"SJKYL", "Vela.Rb.Zr_Kitwatch.RptCol.ActuallyAvailable"}, {"iQuantity", "Vela.Rb.Zr_Kitwatch.RptCol.Quantity"},
+    {"Qty", "Vela.Rb.Zr_Kitwatch.RptCol.Required"},      {"iArrQTY", "Vela.Rb.Zr_Kitwatch.RptCol.Arrived"},
+    {"iReceivedQTY", "Vela.Rb.Zr_Kitwatch.RptCol.Received"}, {"IssQty", "Vela.Rb.Zr_Kitwatch.RptCol.Issued"},
+    {"iOpenQty", "Vela.Rb.Zr_Kitwatch.RptCol.Open"},
+};
+
+// A cell as the clerk reads it: dates as yyyy-mm-dd, numbers without
+// trailing zeros.
+QString reportCell(const QVariant& value) {
+  if (value.isNull()) return QString();
+  const int type = value.typeId();
+  if (type == QMetaType::QDateTime || type == QMetaType::QDate) return values::format(value, QStringLiteral("yyyy-mm-dd"));
+  if (type == QMetaType::Double) {
+    QString number = values::format(value.toDouble(), QStringLiteral("0.######"));
+    if (number.endsWith(QLatin1Char('.'))) number.chop(1);   // a whole number shows no point
+    return number;
+  }
+  return values::text(value);
+}
+
 // The rows as a table task of the print control: preview, PDF and export
 // lay them out the same way.
 host::PrintTaskData reportTask(const QString& title, db::Recordset& rs, int& rows) {
   host::PrintTaskData task;
   task.title = title;
-  for (int c = 0; c < rs.Fields().Count(); ++c) task.header << rs.Fields(c).Name();
+  std::vector<int> shown;
+  for (const ReportColumn& column : kReportColumns)
+    for (int c = 0; c < rs.Fields().Count(); ++c)
+      if (rs.Fields(c).Name().compare(QLatin1String(column.field), Qt::CaseInsensitive) == 0) {
+        shown.push_back(c);
+        task.header << text(QString::fromLatin1(column.caption));
+      }
+  if (shown.empty())
+    for (int c = 0; c < rs.Fields().Count(); ++c) {
+      shown.push_back(c);
+      task.header << rs.Fields(c).Name();
+    }
   rows = 0;
   for (; !rs.Eof(); rs.MoveNext(), ++rows) {
     QStringList cells;
-    for (int c = 0; c < rs.Fields().Count(); ++c) {
-      const QVariant value = rs.Fields(c).Value();
-      cells << (value.isNull() ? QString() : value.toString());
-    }
+    for (int c : shown) cells << reportCell(rs.Fields(c).Value());
     task.rows.push_back(cells);
   }
   return task;
 }
 
-QWidget* showTask(const host::PrintTaskData& task) {
+void fillTable(QTableWidget& table, const host::PrintTaskData& task) {
+  table.clear();
+  table.setColumnCount(static_cast<int>(task.header.size()));
+  table.setHorizontalHeaderLabels(task.header);
+  table.setRowCount(static_cast<int>(task.rows.size()));
+  for (std::size_t r = 0; r < task.rows.size(); ++r)
+    for (int c = 0; c < task.rows[r].size(); ++c)
+      table.setItem(static_cast<int>(r), c, new QTableWidgetItem(task.rows[r][c]));
+}
+
+// The rows of a component report: the data class copies them into a table
+// of the engine's, read once and dropped.
+host::PrintTaskData componentRows(hostapi::ReportDataClass& data, const std::shared_ptr<hostapi::VelaLogin>& login,
+                                  int& rows) {
+  EngineContext context(login);
+  db::Connection connection;
+  connection.Open(login->ConnectionString());
+  try {
+    data.GETSQL(context);
+    db::Recordset rs = db::openText(connection, QStringLiteral("select * from ") + context.target());
+    QString title = data.ReportTitle;
+    const QString subTitle = data.StrSubTitle();
+    if (!subTitle.isEmpty()) title += QStringLiteral(" - ") + subTitle;
+    host::PrintTaskData task = reportTask(title, rs, rows);
+    rs.Close();
+    db::executeText(connection, QStringLiteral("drop table ") + context.target());
+    return task;
+  } catch (...) {
+    try {
+      db::executeText(connection, QStringLiteral("if object_id('%1') is not null drop table %1").arg(context.target()));
+    } catch (...) {
+      // The engine's table goes with the session at the latest.
+    }
+    throw;
+  }
+}
+
+// The engine's report manager: a report's filter is the account's filter of
+// the report's title in the report's sub-system, opened without its dialog.
+class EngineReportManager final : public hostapi::ReportManager {
+ public:
+  EngineReportManager(std::shared_ptr<hostapi::VelaLogin> login, QString subsystem)
+      : login_(std::move(login)), subsystem_(std::move(subsystem)) {}
+  std::shared_ptr<hostapi::FilterSrv> ReportFilterByName(const QString& title) override {
+    const QString name = QString::fromUtf16(hostapi::kFilterSrvClassName);
+    if (!com::isRegistered(name)) return nullptr;
+    auto filter = com::create<hostapi::FilterSrv>(name);
+    QString text;
+    long reserved = 1;
+    try {
+      filter->OpenFilter(login_, QString(), title, subsystem_, text, reserved);
+    } catch (const com::Error&) {
+      return nullptr;   // the report has no filter of its own
+    }
+    return filter;
+  }
+
+ private:
+  std::shared_ptr<hostapi::VelaLogin> login_;
+  QString subsystem_;
+};
+
+// A component report's data class and what its refresh needs.
+struct RefreshSource {
+  std::shared_ptr<hostapi::ReportDataClass> data;
+  std::shared_ptr<hostapi::VelaLogin> login;
+  QString subsystem;
+};
+
+QWidget* showTask(const host::PrintTaskData& task, const RefreshSource& source) {
   auto* window = new QWidget(nullptr, Qt::Window);
   window->setAttribute(Qt::WA_DeleteOnClose);
   window->setObjectName(QStringLiteral("ReportWindow"));
@@ -129,20 +247,37 @@ QWidget* showTask(const host::PrintTaskData& task) {
   auto* table = new QTableWidget(window);
   table->setObjectName(QStringLiteral("ReportRows"));
   table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  table->setColumnCount(static_cast<int>(task.header.size()));
-  table->setHorizontalHeaderLabels(task.header);
-  table->setRowCount(static_cast<int>(task.rows.size()));
-  for (std::size_t r = 0; r < task.rows.size(); ++r)
-    for (int c = 0; c < task.rows[r].size(); ++c)
-      table->setItem(static_cast<int>(r), c, new QTableWidgetItem(task.rows[r][c]));
+  fillTable(*table, task);
   table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
   auto control = std::make_shared<host::QtPrintControl>();
   control->setTask(task);
   auto* buttons = new QHBoxLayout;
   // The component reports are the kitting outlook's: its captions serve.
+  auto* refresh = new QPushButton(text(QStringLiteral("Vela.Rb.Zr_Kitwatch.ReportRefresh")), window);
+  refresh->setObjectName(QStringLiteral("ReportRefresh"));
   auto* preview = new QPushButton(text(QStringLiteral("Vela.Rb.Zr_Kitwatch.btn080")), window);
   auto* pdf = new QPushButton(QStringLiteral("PDF"), window);
   auto* exportFile = new QPushButton(text(QStringLiteral("Vela.Rb.Zr_Kitwatch.btn090")), window);
+  // The refresh: the data class prepares its rows anew (under the report's
+  // filter), and the window and its print task show them.
+  QObject::connect(refresh, &QPushButton::clicked, window, [source, control, table, window] {
+    try {
+      source.data->ObjReportManager = std::make_shared<EngineReportManager>(source.login, source.subsystem);
+      source.data->mConn = std::make_shared<db::Connection>();
+      source.data->mConn->Open(source.login->ConnectionString());
+      const bool prepared = source.data->MoveDataDetail();
+      source.data->mConn->Close();
+      source.data->mConn.reset();
+      if (!prepared) return;
+      int rows = 0;
+      const host::PrintTaskData fresh = componentRows(*source.data, source.login, rows);
+      control->setTask(fresh);
+      fillTable(*table, fresh);
+    } catch (const std::exception& e) {
+      source.data->mConn.reset();
+      ui::services().msgBox(QString::fromUtf8(e.what()), ui::OkOnly + ui::Critical, window->windowTitle());
+    }
+  });
   QObject::connect(preview, &QPushButton::clicked, window, [control, window] { control->PrintPreview(window); });
   QObject::connect(pdf, &QPushButton::clicked, window, [control, window] {
     QFileDialog dialog(window, QStringLiteral("PDF"));
@@ -153,6 +288,7 @@ QWidget* showTask(const host::PrintTaskData& task) {
   });
   QObject::connect(exportFile, &QPushButton::clicked, window,
                    [control, window] { control->ExportToFile(1, {}, {}, {}, {}, window); });
+  buttons->addWidget(refresh);
   buttons->addWidget(preview);
   buttons->addWidget(pdf);
   buttons->addWidget(exportFile);
@@ -175,35 +311,19 @@ const ComponentReport* componentReport(const QString& name) {
 // them into the engine's table, which the window then shows.
 void openComponentReport(const ComponentReport& report, const std::shared_ptr<hostapi::VelaLogin>& login,
                          const QString& subsysId) {
-  const auto data = com::create<hostapi::ReportDataClass>(QString::fromLatin1(report.dataClass));
-  data->ReportTitle = QString::fromUtf8(report.title);
-  EngineContext context(login);
-  db::Connection connection;
-  connection.Open(login->ConnectionString());
+  RefreshSource source;
+  source.data = com::create<hostapi::ReportDataClass>(QString::fromLatin1(report.dataClass));
+  source.data->ReportTitle = QString::fromUtf8(report.title);
+  source.login = login;
+  // The report's own sub-system is its id's prefix ("SA[__]...").
+  source.subsystem = QString::fromLatin1(report.id).section(QStringLiteral("[__]"), 0, 0);
   ReportRequest request;
   request.name = QString::fromLatin1(report.id);
   request.subsystem = subsysId;
   request.userId = login->cUserId();
-  request.statement = QStringLiteral("select * from ") + context.target();
-  try {
-    data->GETSQL(context);
-    db::Recordset rs = db::openText(connection, request.statement);
-    QString title = data->ReportTitle;
-    const QString subTitle = data->StrSubTitle();
-    if (!subTitle.isEmpty()) title += QStringLiteral(" - ") + subTitle;
-    const host::PrintTaskData task = reportTask(title, rs, request.rows);
-    rs.Close();
-    db::executeText(connection, QStringLiteral("drop table ") + context.target());
-    QWidget* window = showTask(task);
-    if (observer()) observer()(request, window);
-  } catch (...) {
-    try {
-      db::executeText(connection, QStringLiteral("if object_id('%1') is not null drop table %1").arg(context.target()));
-    } catch (...) {
-      // The engine's table goes with the session at the latest.
-    }
-    throw;
-  }
+  const host::PrintTaskData task = componentRows(*source.data, login, request.rows);
+  QWidget* window = showTask(task, source);
+  if (observer()) observer()(request, window);
 }
 
 }  // namespace

@@ -19,7 +19,8 @@ const char* const kPrintData =
     "<表体行><单元>A,1</单元><单元>10</单元></表体行><表体行><单元>B\"2</单元><单元>2.5</单元></表体行></表体></任务>"
     "</数据>";
 const char* const kPrintStyle =
-    "<格式 版本=\"2.0\"><纸张设置 纸张类型=\"9\" 打印方向=\"横向\"/><表格/><表格><表体 列宽=\"300,200\"/></表格></格式>";
+    "<格式 版本=\"2.0\"><纸张设置 纸张类型=\"9\" 打印方向=\"横向\"/><表格><表头><字段 关键字=\"日期(Date)\" "
+    "名字=\"日期：\"/></表头></表格><表格><表体 列宽=\"300,200\"/></表格></格式>";
 
 TEST(QtPrintControl, ReadsLaysOutAndExports) {
   host::QtPrintControl prt;
@@ -29,6 +30,9 @@ TEST(QtPrintControl, ReadsLaysOutAndExports) {
   ASSERT_EQ(prt.tasks().size(), 2u);
   EXPECT_TRUE(prt.landscape());
   EXPECT_EQ(prt.tasks()[1].widths, (std::vector<int>{300, 200}));
+  // A head field shows the style's name of the field its key names.
+  ASSERT_EQ(prt.tasks()[0].fields.size(), 1u);
+  EXPECT_EQ(prt.tasks()[0].fields[0].first, QString::fromUtf8("日期："));
 
   QTemporaryDir dir;
   const QString pdf = dir.filePath(QStringLiteral("outlook.pdf"));

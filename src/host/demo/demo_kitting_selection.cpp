@@ -9,16 +9,6 @@ namespace host {
 
 void addDemoKittingSelection(db::Connection& account, const QDate& today) {
   sql::inTransaction(account, [&] {
-    // The production report's filter: the report engine's refresh hands it
-    // to the report, which fills the date and the parts from the outlook.
-    for (const char* statement :
-         {"insert into FilterDefs (cFilterID, cFilterName, cSubSysID) values (N'7C3E51A0-4B2D-4E88-9A61-0F2B35C0A211', "
-          "N'生产未领明细表', N'SA')",
-          "insert into FilterItems (cFilterID, iOrder, cKey, cCaption, cKind, cValues) values "
-          "(N'7C3E51A0-4B2D-4E88-9A61-0F2B35C0A211', 1, N'dpodate', N'需求日期', N'text', null)",
-          "insert into FilterItems (cFilterID, iOrder, cKey, cCaption, cKind, cValues) values "
-          "(N'7C3E51A0-4B2D-4E88-9A61-0F2B35C0A211', 2, N'partid', N'材料', N'text', null)"})
-      sql::exec(account, QString::fromUtf8(statement));
     sql::exec(account, QString::fromUtf8("insert into factory (cfactorycode, cfactoryname) values (N'F01', N'总厂'), "
                                          "(N'F02', N'二厂')"));
     const auto fans = sql::rows(

@@ -53,3 +53,10 @@ insert into FilterItems (cFilterID, iOrder, cKey, cCaption, cKind, cValues) valu
 insert into FilterItems (cFilterID, iOrder, cKey, cCaption, cKind, cValues) values (N'7C3E51A0-4B2D-4E88-9A61-0F2B35C0A205', 5, N'cdemandcode', N'Vela.Rb.Zr_Kitwatch.Filter.DemandCode', N'range', null);
 insert into FilterItems (cFilterID, iOrder, cKey, cCaption, cKind, cValues) values (N'7C3E51A0-4B2D-4E88-9A61-0F2B35C0A205', 6, N'irowno', N'Vela.Rb.Zr_Kitwatch.Filter.DemandLine', N'range', null);
 insert into FilterItems (cFilterID, iOrder, cKey, cCaption, cKind, cValues) values (N'7C3E51A0-4B2D-4E88-9A61-0F2B35C0A205', 7, N'idemandabout', N'Vela.Rb.Zr_Kitwatch.Filter.DemandAbout', N'text', N'Vela.Rb.Zr_Kitwatch.Res1140,Vela.Rb.Zr_Kitwatch.Res1340,Vela.Rb.Zr_Kitwatch.Res1350');
+
+-- The production material report's filter: the report engine's refresh
+-- hands it to the report, which fills the date and the parts from the
+-- outlook.
+insert into FilterDefs (cFilterID, cFilterName, cSubSysID) values (N'7C3E51A0-4B2D-4E88-9A61-0F2B35C0A211', N'生产未领明细表', N'SA');
+insert into FilterItems (cFilterID, iOrder, cKey, cCaption, cKind, cValues) values (N'7C3E51A0-4B2D-4E88-9A61-0F2B35C0A211', 1, N'dpodate', N'需求日期', N'text', null);
+insert into FilterItems (cFilterID, iOrder, cKey, cCaption, cKind, cValues) values (N'7C3E51A0-4B2D-4E88-9A61-0F2B35C0A211', 2, N'partid', N'材料', N'text', null);

@@ -194,6 +194,8 @@ void fillDemoAccount(const QString& connectionText, const DemoOptions& options,
     // A purchased part without a purchase unit and the warehouses' factories,
     // for purchase documents made from shortages.
     addDemoPurchasing(opened->connection);
+    // Orders a planner reserves and buys for from the kitting view.
+    addDemoShortageOrders(opened->connection, today);
     // Barcodes of items above, in tables of their own.
     addDemoBarcodes(opened->connection, today);
     // Web-shop dispatch notes to weigh, with their out-vouchers.

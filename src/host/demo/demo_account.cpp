@@ -194,14 +194,15 @@ void fillDemoAccount(const QString& connectionText, const DemoOptions& options,
     // A purchased part without a purchase unit and the warehouses' factories,
     // for purchase documents made from shortages.
     addDemoPurchasing(opened->connection);
-    // Orders a planner reserves and buys for from the kitting view.
-    addDemoShortageOrders(opened->connection, today);
     // Barcodes of items above, in tables of their own.
     addDemoBarcodes(opened->connection, today);
     // Web-shop dispatch notes to weigh, with their out-vouchers.
     addDemoWeighing(opened->connection, today);
     // Dispatch notes for the scan forms, on the barcodes above.
     addDemoScanVouchers(opened->connection, today);
+    // Last, so that no case above sees its rows: orders a planner reserves
+    // and buys for from the kitting view.
+    addDemoShortageOrders(opened->connection, today);
     // Their barcode files: a demo without them still opens.
     writeDemoScanFiles(demoScanFolder());
   } catch (...) {

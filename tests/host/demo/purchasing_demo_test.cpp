@@ -60,18 +60,17 @@ TEST_F(PurchasingDemo, ThePlannersOrdersAreThereToReserveAndBuyFor) {
       {"the crate: a purchased LP special-order part tracked by order line",
        "select 1 - count(*) from Inventory i inner join Inventory_sub s on s.cInvSubCode = i.cInvCode where i.cInvCode = "
        "N'PT044' and i.bPurchase = 1 and i.cSRPolicy = N'LP' and i.bspecialorder = 1 and s.iRequireTrackStyle = 2"},
-      {"one crate a fan on every BOM of the industrial fan that has its blade",
-       "select count(*) from bom_parent bp inner join bas_part f on f.PartId = bp.ParentId where f.InvCode = N'FG004' and "
-       "exists (select 1 from bom_opcomponent c inner join bas_part p on p.PartId = c.ComponentId where c.BomId = bp.BomId "
-       "and p.InvCode = N'PT003') and not exists (select 1 from bom_opcomponent c inner join bas_part p on p.PartId = "
-       "c.ComponentId where c.BomId = bp.BomId and p.InvCode = N'PT044' and c.BaseQtyN = c.BaseQtyD)"},
+      {"the export packing's standard BOM: one crate",
+       "select 1 - count(*) from bom_opcomponent c inner join bom_parent bp on bp.BomId = c.BomId inner join bom_bom b on "
+       "b.BomId = c.BomId and b.bomtype = 1 inner join bas_part f on f.PartId = bp.ParentId inner join bas_part p on "
+       "p.PartId = c.ComponentId where f.InvCode = N'FG012' and p.InvCode = N'PT044' and c.BaseQtyN = c.BaseQtyD"},
       {"30 crates free in the parts warehouse",
        "select case when sum(iQuantity) = 30 then 0 else 1 end from CurrentStock where cInvCode = N'PT044' and cWhCode = "
        "N'02' and isotype = 0 and isodid = N''"},
-      {"a verified open sales order of 20 industrial fans",
+      {"a verified open sales order of 20 export packings",
        "select case when count(*) = 1 then 0 else 1 end from SO_SOMain m inner join SO_SODetails d on d.ID = m.ID where "
        "m.cSOCode = N'SOPU2026001' and isnull(m.cVerifier, N'') <> N'' and isnull(m.cCloser, N'') = N'' and "
-       "isnull(d.cSCloser, N'') = N'' and d.cInvCode = N'FG004' and d.iQuantity = 20 and d.idemandtype = 1"},
+       "isnull(d.cSCloser, N'') = N'' and d.cInvCode = N'FG012' and d.iQuantity = 20 and d.idemandtype = 1"},
       {"a released production order of 400 wall fans on a standard BOM",
        "select case when count(*) = 1 then 0 else 1 end from mom_order m inner join mom_orderdetail d on d.MoId = m.MoId "
        "inner join bom_bom b on b.BomId = d.BomId and b.bomtype = 1 where m.MoCode = N'MOPU2026001' and d.InvCode = "

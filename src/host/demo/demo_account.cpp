@@ -200,6 +200,9 @@ void fillDemoAccount(const QString& connectionText, const DemoOptions& options,
     addDemoWeighing(opened->connection, today);
     // Dispatch notes for the scan forms, on the barcodes above.
     addDemoScanVouchers(opened->connection, today);
+    // Last, so that no case above sees its rows: orders a planner reserves
+    // and buys for from the kitting view.
+    addDemoShortageOrders(opened->connection, today);
     // Their barcode files: a demo without them still opens.
     writeDemoScanFiles(demoScanFolder());
   } catch (...) {

@@ -15,11 +15,35 @@
 // Runs inside one transaction; throws std::runtime_error when the account
 // lacks what it rests on.
 
+#include <QDate>
+
 namespace db { class Connection; }
 
 namespace host {
 
 void addDemoPurchasing(db::Connection& account);
+
+// What a planner reserves and orders from the kitting view, with codes of
+// their own so that no other case's lists change (run last):
+// - the industrial fan's export packing (under no reservation policy, so
+//   that the sales reservation lists leave it out), made of an export
+//   crate; the crate is a purchased LP special-order part tracked by
+//   sales-order line with free stock in the parts warehouse, so that its
+//   rows in a sales-order view carry the sales-order demand the
+//   reservation stock-in voucher needs;
+// - a verified open sales order of export packings;
+// - a released production order of wall fans on their standard BOM, none
+//   issued, so many that some of its PE parts have free stock for part of
+//   their lines and a net shortage for the rest.
+inline constexpr char kDemoCrateItem[] = "PT044";
+inline constexpr char kDemoExportPacking[] = "FG012";
+inline constexpr double kDemoCrateFreeStock = 30;
+inline constexpr char kDemoShortageSalesOrder[] = "SOPU2026001";
+inline constexpr double kDemoShortageSalesQuantity = 20;
+inline constexpr char kDemoShortageProductionOrder[] = "MOPU2026001";
+inline constexpr double kDemoShortageProductionQuantity = 400;
+void addDemoShortageOrders(db::Connection& account, const QDate& today);
+
 void setDemoMultiFactory(db::Connection& account, bool on);
 
 }  // namespace host

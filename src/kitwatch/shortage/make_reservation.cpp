@@ -297,14 +297,23 @@ void ReservationRun::spread(const PeggedOrderKind& k, const QString& idText) {
   const QString l = ReservListTable();
   // The material lines of the ticked orders' products that the ticked grid
   // rows with free stock show, each with its order's place in the list and
-  // its grid row.
+  // its grid row. A line takes what is open of it less what is locked for
+  // it already (in any warehouse): reserving the same rows twice locks
+  // nothing more.
+  const QString unlocked =
+      QStringLiteral("(case when %1-isnull(pl.locked,0)>0 then %1-isnull(pl.locked,0) else 0 end)").arg(k.openQuantity);
+  const QString locks = QStringLiteral("left join (select isodid, sum(isnull(iquantity,0)) as locked from ST_PELockedSum "
+                                       "where isotype=%1 group by isodid) pl on pl.isodid=convert(nvarchar(40),b.%2) ")
+                            .arg(k.demandType)
+                            .arg(k.lineKey);
   c_.Execute(
       QStringLiteral("select r.RowSeq, b.%1, b.%2, %3, %4, b.SoType, b.SoDId, %5 as OpenQty, Convert(float,0) as LJQty, "
                      "a.autoid as GridRow into %6 from %7 r inner join %8 mom on mom.%9=r.cCode inner join %10 mod on "
                      "%11 and mod.%12=r.cInvCode inner join %13 b on %14 ")
-          .arg(k.lineKey, k.lineItem, k.lineLinks, columnList(QStringLiteral("b"), k.lineFree), k.openQuantity, m,
+          .arg(k.lineKey, k.lineItem, k.lineLinks, columnList(QStringLiteral("b"), k.lineFree), unlocked, m,
                ReservRowsTable(), k.heads, k.orderCode)
           .arg(k.orderLines, k.headJoin, k.productCode, k.lines, k.lineJoin) +
+      locks +
       QStringLiteral("inner join Inventory inv on b.%1=inv.cInvCode inner join [%2] a on %3 where "
                      "Convert(float,isnull(a.ZYKCZYL,0))>0 and inv.cSRPolicy='PE' and a.autoid in(%4)")
           .arg(k.lineItem, grid_, k.gridJoin, idText));

@@ -84,6 +84,13 @@ short demandTypeOf(const QString& name) {
   return rs.Eof() ? short(0) : static_cast<short>(values::wholeId(rs.Fields(0).Value()).value_or(0));
 }
 
+// The number a saved document carries, read back by its id: the one the
+// save kept, whatever it was proposed.
+QString savedNumber(const QString& sql, const QVariant& id) {
+  db::Recordset rs = db::openText(kitConnection(), sql, db::positional({id}));
+  return rs.Eof() ? QString() : values::text(rs.Fields(0).Value());
+}
+
 QString amountText(double x) { return QString::number(values::roundHalfEven(x, 2), 'f', 2); }
 
 // Signs the login into the purchasing system for as long as it lives, and
@@ -159,7 +166,7 @@ bool IsPurchasedInv(const QString& code) {
   return !rs.Eof();
 }
 
-bool MakePurchaseOrder(const ViewListCells& components, QString& sErr) {
+bool MakePurchaseOrder(const ViewListCells& components, QString& sErr, QString* made) {
   try {
     const std::shared_ptr<hostapi::VelaLogin> login = kitLogin();
     const QString day = login->CurDate();
@@ -261,6 +268,7 @@ bool MakePurchaseOrder(const ViewListCells& components, QString& sErr) {
       sErr = returned;
       return false;
     }
+    if (made) *made = savedNumber(QStringLiteral("select cPOID from Po_Pomain where POID=?"), *poid);
     return true;
   } catch (const std::exception& e) {
     sErr = QString::fromStdString(e.what());
@@ -268,7 +276,7 @@ bool MakePurchaseOrder(const ViewListCells& components, QString& sErr) {
   }
 }
 
-bool MakePurchaseRequisition(const ViewListCells& components, QString& sErr) {
+bool MakePurchaseRequisition(const ViewListCells& components, QString& sErr, QString* made) {
   std::optional<PurchasingSignIn> signIn;
   try {
     std::shared_ptr<hostapi::VelaLogin> login = kitLogin();
@@ -356,6 +364,7 @@ bool MakePurchaseRequisition(const ViewListCells& components, QString& sErr) {
     }
     QString reserved;
     sErr = pu->VoucherSave(head, body, 2, reserved);
+    if (sErr.isEmpty() && made) *made = savedNumber(QStringLiteral("select ccode from pu_Apphead where id=?"), id);
     return sErr.isEmpty();
   } catch (const std::exception& e) {
     sErr = QString::fromStdString(e.what());
@@ -364,10 +373,11 @@ bool MakePurchaseRequisition(const ViewListCells& components, QString& sErr) {
 }
 
 void CreatePurchaseDoc(const ViewListCells& components, short kind) {
-  QString error;
+  QString error, number;
   const bool order = kind == 1;
-  const bool ok = order ? MakePurchaseOrder(components, error) : MakePurchaseRequisition(components, error);
-  if (ok) ShowHostMessage(KitText(order ? kOrderMadeKey : kRequisitionMadeKey));
+  const bool ok = order ? MakePurchaseOrder(components, error, &number) : MakePurchaseRequisition(components, error, &number);
+  // The planner is told the number to find the document by.
+  if (ok) ShowHostMessage(KitText(order ? kOrderMadeKey : kRequisitionMadeKey).arg(number));
   // A requisition of no qualifying row fails without a reason; the clerk who
   // pressed the button is told why nothing was made.
   else ShowHostMessage(error.isEmpty() ? KitText(kNoShortageKey) : error);

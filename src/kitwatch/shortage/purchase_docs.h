@@ -25,9 +25,12 @@ QString ShortageSodid(short soType, const QString& code, int line);
 // Whether the item is purchased.
 bool IsPurchasedInv(const QString& code);
 
-bool MakePurchaseOrder(const ViewListCells& components, QString& sErr);
-bool MakePurchaseRequisition(const ViewListCells& components, QString& sErr);
-// Kind 1 a purchase order, any other a requisition; the outcome is shown.
+// On success `made`, when given, receives the number the saved document
+// carries.
+bool MakePurchaseOrder(const ViewListCells& components, QString& sErr, QString* made = nullptr);
+bool MakePurchaseRequisition(const ViewListCells& components, QString& sErr, QString* made = nullptr);
+// Kind 1 a purchase order, any other a requisition; the outcome is shown,
+// a saved document with its number.
 void CreatePurchaseDoc(const ViewListCells& components, short kind);
 
 }  // namespace kitwatch

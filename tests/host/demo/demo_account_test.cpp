@@ -64,9 +64,10 @@ TEST_F(DemoAccount, HoldsTheDemoDataAndColumnSets) {
   // The generator's 40 production orders; the reservation cases add their
   // own ("MOSR...", to which order lines may be linked), and so do the
   // material-line reservation's production and outsourcing orders ("MOYL...",
-  // "OMYL..."), and the kitting outlook its closed one ("MOKT...").
+  // "OMYL..."), the kitting outlook its closed one ("MOKT...") and the
+  // kitting view's purchasing case ("MOPU...").
   EXPECT_EQ(count(c, QStringLiteral("select count(*) from mom_order where MoCode not like N'MOSR%' and MoCode not like "
-                                    "N'MOYL%' and MoCode not like N'MOKT%'")),
+                                    "N'MOYL%' and MoCode not like N'MOKT%' and MoCode not like N'MOPU%'")),
             40);
   EXPECT_EQ(count(c, QStringLiteral("select count(*) from OM_MOMain where cCode not like N'OMYL%'")), 40);
   EXPECT_GT(count(c, QStringLiteral("select count(*) from CurrentStock")), 0);
@@ -472,9 +473,10 @@ TEST(DemoAccountInterrupted, AKilledCreationLeavesNoAccountAndTheNextOneIsWhole)
     ASSERT_TRUE(opened.has_value()) << c.what << ": " << error.toStdString();
     // Whole: the generator's 40 production orders and the 5 of the reservation
     // cases (besides the material-line reservation's own, "MOYL...", and the
-    // kitting outlook's closed one, "MOKT...").
+    // kitting outlook's closed one, "MOKT...", and the kitting view's
+    // purchasing case, "MOPU...").
     EXPECT_EQ(count(opened->connection, QStringLiteral("select count(*) from mom_order where MoCode not like N'MOYL%' and "
-                                                       "MoCode not like N'MOKT%'")),
+                                                       "MoCode not like N'MOKT%' and MoCode not like N'MOPU%'")),
               45)
         << c.what;
     EXPECT_GT(count(opened->connection, QStringLiteral("select count(*) from mom_order where MoCode like N'MOYL%'")), 0)

@@ -133,7 +133,10 @@ TEST_F(KitReservationSweep, TwoClerksNeverReserveTheSameFreeStockTwice) {
   const dbtest::TwoSaves r = dbtest::raceTwoSavesPastBlocker(blocker, clerk(QStringLiteral("T34")), clerk(QStringLiteral("T34B")));
   EXPECT_NE(r.okA, r.okB) << r.msgA.toStdString() << " / " << r.msgB.toStdString();
   const QString refusal = r.okA ? r.msgB : r.msgA;
-  EXPECT_TRUE(refusal.contains(QStringLiteral("Vela.ST.V870.00490")) ||
+  // The second finds the lines locked already (nothing left to reserve), or,
+  // having read them before the first committed, the stock gone.
+  EXPECT_TRUE(refusal == kitwatch::KitText(kitwatch::kNoReservDataKey) ||
+              refusal.contains(QStringLiteral("Vela.ST.V870.00490")) ||
               refusal.contains(QStringLiteral("time out"), Qt::CaseInsensitive))
       << refusal.toStdString();
   EXPECT_EQ(rows(QStringLiteral("select iQuantity, ipeqty from CurrentStock where ItemId = %1 and cWhCode = 'KW1' and "

@@ -98,6 +98,35 @@ TEST_F(KitReservation, TheNextOrderSpreadsOnlyWhatTheOneBeforeLeft) {
   EXPECT_EQ(freeShown(kA).toDouble(), 0.0);
 }
 
+// A line locked in part before takes only its rest, whatever free stock the
+// grid shows; a line locked in full takes nothing, and an order locked in
+// full is told there is nothing to reserve.
+TEST_F(KitReservation, ALineLockedBeforeTakesOnlyItsRest) {
+  runEngine(1);
+  moLines("KWMO1", {30, 50});
+  product(QStringLiteral("KWMO1"), QStringLiteral("KW34P1"));
+  component(gridRow(kA), QStringLiteral("无"));
+  setStock(200);
+  const QString lineLocks = QStringLiteral(
+      "select iquantity from ST_PELockedSum where cinvcode = 'KW34A' and isotype = 7 order by convert(int, isodid)");
+  struct Step {
+    double free;
+    bool saved;
+    const char* locks;
+  } const steps[] = {{20, true, "20"}, {100, true, "30\n50"}, {100, false, "30\n50"}};
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.locks);
+    setFree(kA, step.free);
+    QString error;
+    EXPECT_EQ(reserve(kitwatch::kReserveProduction, error), step.saved) << error.toStdString();
+    if (!step.saved) {
+      EXPECT_EQ(error, kitwatch::KitText(kitwatch::kNoReservDataKey));
+    }
+    EXPECT_EQ(rows(lineLocks), QString::fromUtf8(step.locks));
+  }
+  EXPECT_EQ(stockOfA(), QStringLiteral("120|80"));
+}
+
 TEST_F(KitReservation, OutsourcingLinesMatchTheGridRowsFreeItems) {
   runEngine(4);
   exec(QStringLiteral("insert into OM_MOMaterials (MoDetailsID, MoID, cInvCode, cFree1, iQuantity, iSendQTY, SoType) "

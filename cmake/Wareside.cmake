@@ -29,11 +29,12 @@ endfunction()
 # clean build, where ctest has no times of an earlier run to order by, none
 # of them is left to run alone at the end.
 #
-# With WARESIDE_TESTS_PER_SUITE on, each registration holds one ctest test
-# per GoogleTest suite instead of one per test (WaresideSuiteTests.cmake):
-# a process per suite, so that a suite's tests share the process's start,
-# its Qt and its account templates.
-option(WARESIDE_TESTS_PER_SUITE "Register one ctest test per GoogleTest suite instead of one per test" OFF)
+# With WARESIDE_TESTS_PER_SUITE on (the default, as in CI), each
+# registration holds one ctest test per GoogleTest suite instead of one per
+# test (WaresideSuiteTests.cmake): a process per suite, so that a suite's
+# tests share the process's start, its Qt and its account templates. Turn it
+# off to see each test by name in ctest (-R on a single test).
+option(WARESIDE_TESTS_PER_SUITE "Register one ctest test per GoogleTest suite instead of one per test" ON)
 set(WARESIDE_SUITE_TESTS_SCRIPT "${CMAKE_CURRENT_LIST_DIR}/WaresideSuiteTests.cmake")
 
 # Writes the ctest include file of one per-suite registration of `target`.

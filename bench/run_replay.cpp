@@ -8,7 +8,10 @@
 #include <libpq-fe.h>
 #include <poll.h>
 
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <optional>
 #include <stdexcept>
 
@@ -154,6 +157,54 @@ class LibpqReplay {
 
 QString quoted(const QString& name) { return u'"' + name.toLower() + u'"'; }
 
+// A window for a profiler: with WS_REPLAY_PROFILE=<kind> ("project", "libpq"
+// or "pipelined") and WS_REPLAY_PROFILE_RUNS=<n> (20), that replay runs n
+// times more after the figures, alone, and its wall and CPU time are printed.
+// With WS_PERF_CTL and WS_PERF_ACK naming the control and answer fifos of
+// `perf record --control=fifo:...` (started with -D -1), the profiler
+// records only those runs.
+class ProfileWindow {
+ public:
+  ProfileWindow() {
+    const char* ctl = std::getenv("WS_PERF_CTL");
+    const char* ack = std::getenv("WS_PERF_ACK");
+    if (ctl && ack) {
+      control_.open(ctl);
+      answer_.open(ack);
+    }
+  }
+  void enable(bool on) {
+    if (!control_.is_open()) return;
+    control_ << (on ? "enable" : "disable") << std::endl;
+    std::string reply;
+    std::getline(answer_, reply, '\0');
+  }
+
+ private:
+  std::ofstream control_;
+  std::ifstream answer_;
+};
+
+void profileReplay(const std::vector<std::function<void()>>& replays) {
+  const char* kind = std::getenv("WS_REPLAY_PROFILE");
+  if (!kind) return;
+  const std::string which(kind);
+  const std::size_t index = which == "project" ? 0 : which == "libpq" ? 1 : which == "pipelined" ? 2 : replays.size();
+  if (index >= replays.size()) return;
+  const char* given = std::getenv("WS_REPLAY_PROFILE_RUNS");
+  const int runs = given ? std::max(1, std::atoi(given)) : 20;
+  ProfileWindow window;
+  window.enable(true);
+  const double cpuStart = benchsupport::cpuSeconds();
+  const auto wallStart = std::chrono::steady_clock::now();
+  for (int i = 0; i < runs; ++i) replays[index]();
+  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+  const double cpu = benchsupport::cpuSeconds() - cpuStart;
+  window.enable(false);
+  std::printf("profiled replay %s, %d runs: wall %.2f ms a run, this thread's CPU %.2f ms a run\n", which.c_str(),
+              runs, wall * 1e3 / runs, cpu * 1e3 / runs);
+}
+
 }  // namespace
 
 Statement inserts(const benchrows::TableRows& t) {
@@ -199,6 +250,7 @@ bool withinReplay(const std::string& what, double seconds, const Writes& writes,
     replays.push_back([&] { libpq->pipelined(); });
   }
   const std::vector<double> medians = benchsupport::medianSeconds(replays, kRuns, !onServer);
+  profileReplay(replays);
 
   const std::string writesWhat = "its " + std::to_string(writes.executions()) + " writes";
   std::printf("%s: %.2f ms, once\n", what.c_str(), seconds * 1e3);

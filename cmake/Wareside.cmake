@@ -28,6 +28,42 @@ endfunction()
 # others (the all-or-nothing sweeps): ctest starts them first, so that on a
 # clean build, where ctest has no times of an earlier run to order by, none
 # of them is left to run alone at the end.
+#
+# With WARESIDE_TESTS_PER_SUITE on (the default, as in CI), each
+# registration holds one ctest test per GoogleTest suite instead of one per
+# test (WaresideSuiteTests.cmake): a process per suite, so that a suite's
+# tests share the process's start, its Qt and its account templates. Turn it
+# off to see each test by name in ctest (-R on a single test).
+option(WARESIDE_TESTS_PER_SUITE "Register one ctest test per GoogleTest suite instead of one per test" ON)
+set(WARESIDE_SUITE_TESTS_SCRIPT "${CMAKE_CURRENT_LIST_DIR}/WaresideSuiteTests.cmake")
+
+# Writes the ctest include file of one per-suite registration of `target`.
+function(wareside_register_suites target tag prefix filter slow environment modification)
+  set(base "${CMAKE_CURRENT_BINARY_DIR}/${target}[${tag}]")
+  file(GENERATE OUTPUT "${base}_include.cmake" CONTENT
+"if(EXISTS [==[$<TARGET_FILE:${target}>]==])
+  if(NOT EXISTS [==[${base}_tests.cmake]==] OR
+     NOT [==[${base}_tests.cmake]==] IS_NEWER_THAN [==[$<TARGET_FILE:${target}>]==] OR
+     NOT [==[${base}_tests.cmake]==] IS_NEWER_THAN \"\${CMAKE_CURRENT_LIST_FILE}\")
+    include([==[${WARESIDE_SUITE_TESTS_SCRIPT}]==])
+    wareside_suite_tests(
+      EXECUTABLE [==[$<TARGET_FILE:${target}>]==]
+      WORKING_DIR [==[${CMAKE_CURRENT_BINARY_DIR}]==]
+      CTEST_FILE [==[${base}_tests.cmake]==]
+      PREFIX [==[${prefix}]==]
+      FILTER [==[${filter}]==]
+      SLOW [==[${slow}]==]
+      ENVIRONMENT [==[${environment}]==]
+      ENVIRONMENT_MODIFICATION [==[${modification}]==])
+  endif()
+  include([==[${base}_tests.cmake]==])
+else()
+  add_test([==[${prefix}${target}_NOT_BUILT]==] [==[${target}_NOT_BUILT]==])
+endif()
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${base}_include.cmake")
+endfunction()
+
 function(wareside_test target)
   cmake_parse_arguments(ARG "" "POSTGRES_FILTER;SLOW" "SOURCES;DEPS" ${ARGN})
   add_executable(${target} ${ARG_SOURCES})
@@ -40,12 +76,6 @@ function(wareside_test target)
     target_compile_options(${target} PRIVATE -O1)
   endif()
   set(environment "QT_QPA_PLATFORM=offscreen;WARESIDE_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data")
-  gtest_discover_tests(${target}
-    DISCOVERY_MODE PRE_TEST
-    NO_PRETTY_VALUES
-    PROPERTIES ENVIRONMENT "${environment}"
-    TEST_LIST ${target}_TESTS
-    DISCOVERY_TIMEOUT 60)
 
   set(takes_accounts FALSE)
   foreach(support ws_test_account_engine ws_test_demo_account ws_test_demo_environment)
@@ -53,11 +83,28 @@ function(wareside_test target)
       set(takes_accounts TRUE)
     endif()
   endforeach()
-  if(takes_accounts)
-    set(filter "-*Postgres*")
-    if(ARG_POSTGRES_FILTER)
-      string(APPEND filter ":${ARG_POSTGRES_FILTER}")
+  set(filter "-*Postgres*")
+  if(ARG_POSTGRES_FILTER)
+    string(APPEND filter ":${ARG_POSTGRES_FILTER}")
+  endif()
+
+  if(WARESIDE_TESTS_PER_SUITE)
+    wareside_register_suites(${target} suites "" "" "${ARG_SLOW}" "${environment}" "")
+    if(takes_accounts)
+      wareside_register_suites(${target} postgres_suites "Postgres." "${filter}" "${ARG_SLOW}" "${environment}"
+                               "WARESIDE_TEST_ENGINE=set:postgres")
     endif()
+    return()
+  endif()
+
+  gtest_discover_tests(${target}
+    DISCOVERY_MODE PRE_TEST
+    NO_PRETTY_VALUES
+    PROPERTIES ENVIRONMENT "${environment}"
+    TEST_LIST ${target}_TESTS
+    DISCOVERY_TIMEOUT 60)
+
+  if(takes_accounts)
     gtest_discover_tests(${target}
       DISCOVERY_MODE PRE_TEST
       NO_PRETTY_VALUES

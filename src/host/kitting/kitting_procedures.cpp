@@ -237,7 +237,10 @@ void proc_cal_Parent(db::Connection& connection, const CalParentCall& call) {
         row.lp += qty;
     }
   }
-  // PE locks: reserved to their demand, no longer free.
+  // PE locks: reserved to their demand. The lock writer has already moved
+  // the locked quantity out of the free row's iQuantity (into ipeqty), so
+  // the free pool above holds no locked stock; a lock only adds to its own
+  // demand's pool.
   {
     db::Recordset rs = db::openText(
         connection, QStringLiteral("select s.itemid, max(s.cinvcode), s.isotype, s.isodid, sum(isnull(s.iquantity,0)), "
@@ -249,9 +252,6 @@ void proc_cal_Parent(db::Connection& connection, const CalParentCall& call) {
       const int part = rs.Fields(0).Value().toInt();
       const double qty = rs.Fields(4).Value().toDouble();
       const QString invCode = values::text(rs.Fields(1).Value());
-      KitPoolRow& freeRow = stock[{0, QString(), part}];
-      freeRow.invCode = invCode;
-      freeRow.free -= qty;
       const int soType = rs.Fields(2).Value().toInt();
       const QString soDId = values::text(rs.Fields(3).Value());
       if (demandKeys.contains({soType, soDId})) {

@@ -403,7 +403,10 @@ int explosionGrowth(int orders) {
                                       b, "exploding " + std::to_string(orders) + " orders (" +
                                              std::to_string(rowsSmall) + " component rows)",
                                       a, 2.2);
-  if (rowsSmall == 0 || rowsLarge < rowsSmall * 2) {
+  // Twice the orders cycle over the demo's products unevenly when their
+  // count does not divide the orders, and products differ in their number
+  // of components: nearly, not exactly, twice the rows.
+  if (rowsSmall == 0 || rowsLarge * 10 < rowsSmall * 19) {
     std::printf("FAILED: the explosion gave %d and %d component rows\n", rowsSmall, rowsLarge);
     ok = false;
   }

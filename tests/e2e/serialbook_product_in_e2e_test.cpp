@@ -264,7 +264,11 @@ TEST_F(SerialbookProductInE2E, FillFromTheBillPickWhatTheOrderIssuedSaveAndRefus
 // the chosen item fills the line. The mode lasts for that one reference: F2
 // on the cell afterwards opens the plain item reference, started on the
 // cell's text. A quote typed in the cell is searched for as it stands.
-TEST_F(SerialbookProductInE2E, CtrlF2OpensTheProductInventoryReferenceOnceWithTheTypedText) {
+// Its own suite, so its own demo account: the archive saved by the tests
+// above changes what the voucher's serials open.
+class SerialbookProductRefE2E : public SerialbookProductInE2E {};
+
+TEST_F(SerialbookProductRefE2E, CtrlF2OpensTheProductInventoryReferenceOnceWithTheTypedText) {
   // The serial-managed items that "遥控" finds by code, name, additional
   // code or mnemonic code.
   const QStringList found = column(QStringLiteral(

@@ -178,7 +178,7 @@ TEST_F(KitShortageReservationE2E, ProductionOrderReservesByPeggedLocks) {
   ASSERT_TRUE(v->toolbarButtonEnabled(QStringLiteral("Reserv")));
   struct Ticked {
     QString item, allocation;
-    double free = 0, onHand = 0, pegged = 0;
+    double free = 0, onHand = 0, pegged = 0, net = 0, freeStock = 0;
   };
   std::vector<Ticked> ticked;
   const int partly = partlyCoveredRow(*v);
@@ -201,6 +201,8 @@ TEST_F(KitShortageReservationE2E, ProductionOrderReservesByPeggedLocks) {
     Ticked t;
     t.item = v->componentCell(row, QStringLiteral("cInvCode"));
     t.free = values::val(v->componentCell(row, QStringLiteral("ZYKCZYL")));
+    t.net = values::val(v->componentCell(row, QStringLiteral("JXQL")));
+    t.freeStock = values::val(v->componentCell(row, QStringLiteral("ZYKC")));
     t.allocation = one(allocationSql, {order, t.item});
     ASSERT_FALSE(t.allocation.isEmpty());
     db::Recordset before = db::openText(account_, freeSql, db::positional({t.item, kPartsWarehouse}));
@@ -228,6 +230,11 @@ TEST_F(KitShortageReservationE2E, ProductionOrderReservesByPeggedLocks) {
   for (const Ticked& t : ticked) {
     const int again = rowOf(*v, t.item);
     ASSERT_GT(again, 1);
+    // Locking free stock for the order leaves its net shortage as it was:
+    // the lock is the order's own stock, and counts once.
+    EXPECT_NEAR(values::val(v->componentCell(again, QStringLiteral("JXQL"))), t.net, 1e-6) << t.item.toStdString();
+    EXPECT_NEAR(values::val(v->componentCell(again, QStringLiteral("ZYKC"))), t.freeStock - t.free, 1e-6)
+        << t.item.toStdString();
     ASSERT_NO_FATAL_FAILURE(tick(*v, again));
   }
   v->ToolbarCommand(QStringLiteral("Reserv"));

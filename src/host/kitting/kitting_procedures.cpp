@@ -134,6 +134,12 @@ std::pair<int, QString> kitTrackedDemand(int parentType, const QString& soDId, c
   return {0, QString()};
 }
 
+// A production or outsourcing order's pegged locks are its material lines'
+// (lock type 7 by mom_moallocate.AllocateId, 8 by OM_MOMaterials.MOMaterialsID):
+// they are the order line's own stock of the part, kept in the pool under the
+// lock type and the order line's id, which its components take first.
+int kitOrderLockType(int kind) { return kind == 5 ? 7 : kind == 4 ? 8 : 0; }
+
 KitPool kitReadPool(db::Connection& connection, const QString& poolTable) {
   KitPool pool;
   db::Recordset rs = db::openText(
@@ -260,6 +266,26 @@ void proc_cal_Parent(db::Connection& connection, const CalParentCall& call) {
         own.lppe = values::text(rs.Fields(5).Value());
         own.lp += qty;
       }
+    }
+  }
+  if (const int lockType = kitOrderLockType(call.kind)) {
+    const bool production = lockType == 7;
+    db::Recordset rs = db::openText(
+        connection,
+        QStringLiteral("select s.itemid, max(s.cinvcode), convert(nvarchar(40), a.%1), sum(isnull(s.iquantity,0)) "
+                       "from ST_PELockedSum s inner join Warehouse w on w.cWhCode = s.cwhcode inner join %2 a on "
+                       "convert(nvarchar(40), a.%3) = s.isodid where s.isotype = %4 and isnull(w.bInAvailCalcu,1) = 1 %5 "
+                       "group by s.itemid, a.%1")
+            .arg(production ? QStringLiteral("MoDId") : QStringLiteral("MODetailsID"),
+                 production ? QStringLiteral("mom_moallocate") : QStringLiteral("OM_MOMaterials"),
+                 production ? QStringLiteral("AllocateId") : QStringLiteral("MOMaterialsID"))
+            .arg(lockType)
+            .arg(whClause));
+    for (; !rs.Eof(); rs.MoveNext()) {
+      KitPoolRow& own = stock[{lockType, values::text(rs.Fields(2).Value()), rs.Fields(0).Value().toInt()}];
+      own.invCode = values::text(rs.Fields(1).Value());
+      own.lppe = QStringLiteral("PE");
+      own.lp += rs.Fields(3).Value().toDouble();
     }
   }
   for (auto& [key, row] : stock) {
@@ -501,7 +527,15 @@ void proc_Cal_Pieces(db::Connection& connection, const CalPiecesCall& call) {
       if (had != before.end()) {
         take = had->second;
       } else {
-        take = kitTakeStock(pool, soType, soDId, l.componentId, isn, l.lpItem, call.lpFree, true);
+        // What is locked for the order line's material first, then its
+        // tracked and free stock.
+        const int lockType = kitOrderLockType(call.kind);
+        const QString orderLine = values::text(kitCol(r, "modid"));
+        const KitTake locked = lockType != 0 && !orderLine.isEmpty()
+                                   ? kitTakeStock(pool, lockType, orderLine, l.componentId, isn, true, false, true)
+                                   : KitTake{};
+        take = kitTakeStock(pool, soType, soDId, l.componentId, isn - locked.lp, l.lpItem, call.lpFree, true);
+        take.lp += locked.lp;
         poolChanged = true;
         newlyGiven.push_back({source, r.key, lineNo, take.lp, take.free});
         before[{r.key, lineNo}] = take;

@@ -424,16 +424,8 @@ bool ScanhubSrv::State::scanRows(ScanhubSrv& srv, const QString& sBarCode, xml::
       if (members != batchMembers.end()) {
         if (!testedGroups.contains(group)) {
           testedGroups.insert(group);
-          QSet<QString> seen;
-          for (const BatchMember& member : members->second) {
-            const QString lower = member.code.toLower();
-            if (seen.contains(lower) || scannedBefore(member.code, direction, batch)) {
-              repeated = member.code;
-              isRepeat = true;
-              break;
-            }
-            seen.insert(lower);
-          }
+          repeated = repeatedBatchCode(members->second, direction);
+          isRepeat = !repeated.isEmpty();
         }
       } else {
         isRepeat = scannedBefore(code, direction, batch);
@@ -522,6 +514,25 @@ bool ScanhubSrv::State::scannedBefore(const QString& code, const QString& direct
          ScanhubSrv::GetScanDirectionOf(values::text(unregistered.Fields(0).Value()), false) == direction;
 }
 
+QString ScanhubSrv::State::repeatedBatchCode(const std::deque<BatchMember>& members, const QString& direction) const {
+  // The list is read once per group, not once per code: a batch of
+  // thousands of codes would otherwise walk it for each of them.
+  QSet<QString> listed;
+  for (const xml::Node& detail : m_domDetail->selectNodes(QStringLiteral("//z:row")))
+    listed.insert(GetAttrText(detail, QStringLiteral("barcode")).toLower());
+  QSet<QString> seen;
+  for (const BatchMember& member : members) {
+    const QString lower = member.code.toLower();
+    if (member.code.isEmpty()) continue;
+    const auto last = batchLastScans.constFind(member.code);
+    if (seen.contains(lower) || listed.contains(lower) ||
+        (!direction.isEmpty() && last != batchLastScans.constEnd() && *last == direction))
+      return member.code;
+    seen.insert(lower);
+  }
+  return {};
+}
+
 namespace {
 
 // The columns a batch groups its codes by.
@@ -557,6 +568,13 @@ void ScanhubSrv::State::readBatchMembers(const QString& workTable, const xml::Do
     const double qty = values::val(values::text(codes.Fields(1).Value()));
     batchMembers[group->second].push_back({values::text(codes.Fields(0).Value()), qty, qty});
   }
+  batchLastScans.clear();
+  db::Recordset last = db::openText(*m_cnn, QStringLiteral("select b.barcode, b.clastscantype from Zr_BarCodeMain b "
+                                                           "where isnull(b.clastscantype,'')<>'' and b.barcode in "
+                                                           "(select barcode from ") +
+                                                workTable + QStringLiteral(")"));
+  for (; !last.Eof(); last.MoveNext())
+    batchLastScans.insert(values::text(last.Fields(0).Value()), values::text(last.Fields(1).Value()));
 }
 
 QString ScanhubSrv::State::groupQuery(const QString& workTable) const {

@@ -7,6 +7,7 @@
 
 #include "platform/db/connection.h"
 
+#include <QHash>
 #include <QSet>
 #include <QStringList>
 
@@ -141,7 +142,15 @@ struct ScanhubSrv::State {
   // The imported codes behind each group row of the running batch, by the
   // row's guid (its parts after a split keep it), in code order.
   std::map<QString, std::deque<BatchMember>> batchMembers;
+  // The running batch's codes that the code register says were last scanned
+  // in some direction (code -> that direction), read once for the batch so
+  // that testing its codes costs no statement each.
+  QHash<QString, QString> batchLastScans;
   void readBatchMembers(const QString& workTable, const xml::DomDocument& groups);
+  // Whether an imported group holds a code scanned before: one the file
+  // names twice, one listed already, or one last scanned in `direction`;
+  // the first such code, or empty.
+  QString repeatedBatchCode(const std::deque<BatchMember>& members, const QString& direction) const;
   // A code of the scan that this voucher or an earlier one already booked in
   // the voucher type's direction.
   bool scannedBefore(const QString& code, const QString& direction, bool batch);

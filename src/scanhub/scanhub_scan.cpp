@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <optional>
 #include <stdexcept>
 
 namespace scanhub {
@@ -353,6 +354,10 @@ bool ScanhubSrv::State::scanRows(ScanhubSrv& srv, const QString& sBarCode, xml::
   for (const xml::Node& row : barDoc.selectNodes(QStringLiteral("//z:row"))) queue.push_back(row);
   const QString direction = srv.GetScanDirection(m_sVouchType);
   QSet<QString> testedGroups;
+  // The codes listed or named by a group tested so far, lower case: read
+  // from the list at the first group, then kept, so that a batch of
+  // thousands of codes does not walk the list for each group.
+  std::optional<QSet<QString>> batchCodes;
   std::vector<xml::Node> testedParts;   // the parts of a split code, tested with it
   while (!queue.empty()) {
     xml::Node row = queue.front();
@@ -424,12 +429,14 @@ bool ScanhubSrv::State::scanRows(ScanhubSrv& srv, const QString& sBarCode, xml::
       if (members != batchMembers.end()) {
         if (!testedGroups.contains(group)) {
           testedGroups.insert(group);
-          repeated = repeatedBatchCode(members->second, direction);
+          if (!batchCodes) batchCodes = listedCodes();
+          repeated = repeatedBatchCode(members->second, direction, *batchCodes);
           isRepeat = !repeated.isEmpty();
         }
       } else {
         isRepeat = scannedBefore(code, direction, batch);
         repeated = code;
+        if (batchCodes && !isRepeat) batchCodes->insert(code.toLower());
       }
       if (isRepeat) {
         sErrMsg += userText(kCodeScannedKey) + kCrLf;
@@ -514,12 +521,15 @@ bool ScanhubSrv::State::scannedBefore(const QString& code, const QString& direct
          ScanhubSrv::GetScanDirectionOf(values::text(unregistered.Fields(0).Value()), false) == direction;
 }
 
-QString ScanhubSrv::State::repeatedBatchCode(const std::deque<BatchMember>& members, const QString& direction) const {
-  // The list is read once per group, not once per code: a batch of
-  // thousands of codes would otherwise walk it for each of them.
+QSet<QString> ScanhubSrv::State::listedCodes() const {
   QSet<QString> listed;
   for (const xml::Node& detail : m_domDetail->selectNodes(QStringLiteral("//z:row")))
     listed.insert(GetAttrText(detail, QStringLiteral("barcode")).toLower());
+  return listed;
+}
+
+QString ScanhubSrv::State::repeatedBatchCode(const std::deque<BatchMember>& members, const QString& direction,
+                                             QSet<QString>& listed) const {
   QSet<QString> seen;
   for (const BatchMember& member : members) {
     const QString lower = member.code.toLower();
@@ -530,6 +540,8 @@ QString ScanhubSrv::State::repeatedBatchCode(const std::deque<BatchMember>& memb
       return member.code;
     seen.insert(lower);
   }
+  // A group that passes names its codes for the groups after it.
+  listed.unite(seen);
   return {};
 }
 

@@ -147,10 +147,14 @@ struct ScanhubSrv::State {
   // that testing its codes costs no statement each.
   QHash<QString, QString> batchLastScans;
   void readBatchMembers(const QString& workTable, const xml::DomDocument& groups);
+  // The codes of the scan detail list, lower case.
+  QSet<QString> listedCodes() const;
   // Whether an imported group holds a code scanned before: one the file
-  // names twice, one listed already, or one last scanned in `direction`;
-  // the first such code, or empty.
-  QString repeatedBatchCode(const std::deque<BatchMember>& members, const QString& direction) const;
+  // names twice, one in `listed` (the list and the groups tested before it),
+  // or one last scanned in `direction`; the first such code, or empty. A
+  // group that passes adds its codes to `listed`.
+  QString repeatedBatchCode(const std::deque<BatchMember>& members, const QString& direction,
+                            QSet<QString>& listed) const;
   // A code of the scan that this voucher or an earlier one already booked in
   // the voucher type's direction.
   bool scannedBefore(const QString& code, const QString& direction, bool batch);

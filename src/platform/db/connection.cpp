@@ -5,8 +5,6 @@
 #include "platform/db/procedures.h"
 #include "platform/db/recordset.h"
 
-#include <QHash>
-
 #include <atomic>
 #include <chrono>
 #include <deque>
@@ -23,9 +21,7 @@ namespace {
 // again), and a clerk's task opens and closes several connections. A kept
 // connection holds nothing of its session (its driver's park()), is checked
 // again when it is taken (resume()), and is closed after a minute unused or
-// when newer ones take its place. A driver of database files (SQLite) is
-// kept only while another connection of its text is open, and goes with the
-// last of them: once every connection to the files is closed, they are.
+// when newer ones take its place.
 class IdleConnections {
  public:
   // Null once the program is ending and the kept connections are closed (a
@@ -62,21 +58,9 @@ class IdleConnections {
     return found;
   }
 
-  // Counts a connection to `text` that opened.
-  void opened(const QString& text) {
-    std::lock_guard lock(mutex_);
-    ++open_[text];
-  }
-
   // Keeps `driver` of a connection to `text` that was closed, when it can be kept.
   void keep(const QString& text, std::unique_ptr<Driver> driver) noexcept {
     std::vector<std::unique_ptr<Driver>> closing;
-    bool othersOpen = false;
-    {
-      std::lock_guard lock(mutex_);
-      othersOpen = closedOne(text, closing);
-    }
-    if (driver->keptWhileOthersOpen() && !othersOpen) return;
     bool parked = false;
     try {
       parked = driver->park();
@@ -84,11 +68,6 @@ class IdleConnections {
     }
     if (!parked) return;
     std::lock_guard lock(mutex_);
-    // another connection of the text may have closed meanwhile
-    if (driver->keptWhileOthersOpen() && open_.value(text) == 0) {
-      closing.push_back(std::move(driver));
-      return;
-    }
     dropStale(closing);
     kept_.push_back(Kept{text, std::move(driver), Clock::now()});
     while (kept_.size() > kMaxKept) {
@@ -113,23 +92,6 @@ class IdleConnections {
     Clock::time_point since;
   };
 
-  // One connection to `text` less: whether others are still open. With the
-  // last one, the kept drivers that serve only beside an open one go.
-  bool closedOne(const QString& text, std::vector<std::unique_ptr<Driver>>& closing) {
-    const auto count = open_.find(text);
-    if (count != open_.end() && --count.value() > 0) return true;
-    if (count != open_.end()) open_.erase(count);
-    for (auto it = kept_.begin(); it != kept_.end();) {
-      if (it->text == text && it->driver->keptWhileOthersOpen()) {
-        closing.push_back(std::move(it->driver));
-        it = kept_.erase(it);
-      } else {
-        ++it;
-      }
-    }
-    return false;
-  }
-
   void dropStale(std::vector<std::unique_ptr<Driver>>& closing) {
     const Clock::time_point now = Clock::now();
     while (!kept_.empty() && now - kept_.front().since > kMaxIdle) {
@@ -143,16 +105,11 @@ class IdleConnections {
   static inline std::atomic<bool> gone_{false};
   std::mutex mutex_;
   std::deque<Kept> kept_;  // oldest first
-  QHash<QString, int> open_;  // open connections by connection string
 };
 
 std::unique_ptr<Driver> takeIdle(const QString& text, const ProcedureDispatcher& dispatcher) {
   IdleConnections* idle = IdleConnections::instance();
   return idle ? idle->take(text, dispatcher) : nullptr;
-}
-
-void countOpen(const QString& text) {
-  if (IdleConnections* idle = IdleConnections::instance()) idle->opened(text);
 }
 
 void keepIdle(const QString& text, std::unique_ptr<Driver> driver) noexcept {
@@ -219,7 +176,6 @@ void Connection::Open(const QString& connectionString, const QString&, const QSt
   // A kept driver may come from a connection that held a guard.
   d_->driver->guardStatements(d_->statementGuards > 0);
   d_->connectionString = text;
-  countOpen(text);
 }
 
 void Connection::Close() {

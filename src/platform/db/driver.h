@@ -81,11 +81,6 @@ class Driver {
   // says whether it can, resumeAs() takes it up for `text` as resume() does.
   virtual bool serves(const QString&) const { return false; }
   virtual bool resumeAs(const QString&, ProcedureDispatcher) { return false; }
-  // Whether a parked driver is kept only while another connection of the
-  // same connection string is open, and closed with the last of them: a
-  // driver of database files, which must be closed when every connection to
-  // them is (so that they can be copied, moved or checked as closed).
-  virtual bool keptWhileOthersOpen() const { return false; }
 };
 
 // Opens the SQLite database the options name, in the dialect they name. A

@@ -8,9 +8,7 @@
 #include "platform/sqlite/sqlite_statement.h"
 #include "platform/tsql/tsql_runner.h"
 
-#include <QFile>
 #include <QFileInfo>
-#include <sys/stat.h>
 #include <map>
 #include <memory>
 #include <optional>
@@ -86,20 +84,6 @@ bool isMemory(const QString& path) {
 
 QString absolute(const QString& path) { return isMemory(path) ? path : QFileInfo(path).absoluteFilePath(); }
 
-// Which file a path names now: a file removed or put in its place since is
-// another one.
-struct FileIdentity {
-  dev_t device = 0;
-  ino_t inode = 0;
-  bool operator==(const FileIdentity&) const = default;
-};
-
-std::optional<FileIdentity> identityOf(const QString& path) {
-  struct stat info {};
-  if (::stat(QFile::encodeName(path).constData(), &info) != 0) return std::nullopt;
-  return FileIdentity{info.st_dev, info.st_ino};
-}
-
 // Makes the scratch database `file` (a tempdb) when it is missing, already
 // in WAL mode and stamped with the application id.
 void createScratchDatabase(const QString& file, const std::optional<qint32>& applicationId) {
@@ -119,11 +103,10 @@ void createScratchDatabase(const QString& file, const std::optional<qint32>& app
 class SqliteDriver final : public Driver {
  public:
   SqliteDriver(const SqliteOpenOptions& options, ProcedureDispatcher dispatcher)
-      : dispatcher_(std::move(dispatcher)), runner_(makeRunner(options.dialect)), dialect_(options.dialect) {
+      : dispatcher_(std::move(dispatcher)), runner_(makeRunner(options.dialect)) {
     if (options.path.trimmed().isEmpty()) throw Error(QStringLiteral("The connection string names no database file."));
     const QString path = absolute(options.path);
     const bool memory = isMemory(path);
-    memory_ = memory;
     // Only a connection made to create a database may make a file: opening
     // one that vanished must fail, not leave an empty database in its place.
     if (!memory && !options.create && !QFileInfo(path).isFile())
@@ -175,11 +158,6 @@ class SqliteDriver final : public Driver {
         checkDatabase(QStringLiteral("tempdb"), tempdbPath, options.applicationId, true, QString(), toStamp,
                       mainUnstamped);
         schemas.emplace_back(QStringLiteral("tempdb"), tempdbPath);
-      }
-      for (const auto& [schema, file] : schemas) {
-        if (isMemory(file)) continue;
-        if (const std::optional<FileIdentity> identity = identityOf(file)) files_.emplace_back(file, *identity);
-        else memory_ = true;  // a file that cannot be told apart is never kept for another open
       }
       for (const QString& schema : toStamp)
         execSqlite(db_, QStringLiteral("PRAGMA ") + quoteIdentifier(schema) +
@@ -297,41 +275,6 @@ class SqliteDriver final : public Driver {
     execSqlite(db_, outer ? QStringLiteral("RELEASE ") + kSavepoint : QStringLiteral("COMMIT"));
   }
 
-  // A closed connection's handle serves the next open of the same text while
-  // another connection of that text stays open (connection.cpp): the files
-  // are open anyway, and SQLite reads a database's whole schema again on a
-  // new handle's first statement. What the session made or set is undone as
-  // a new handle would find it: the open transaction, #temporary tables (and
-  // views and triggers), the lock time-out and the T-SQL session options.
-  // Only T-SQL connections to files are kept: a memory database is the
-  // connection's own, and a plain-SQLite text may have set any pragma.
-  bool keptWhileOthersOpen() const override { return true; }
-
-  bool park() override {
-    if (!db_ || memory_ || dialect_ != SqlDialect::Tsql) return false;
-    try {
-      prepared_.resetAll();
-      if (!sqlite3_get_autocommit(db_)) execSqlite(db_, QStringLiteral("ROLLBACK"));
-      dropTemporaryObjects();
-      sqlite3_busy_timeout(db_, kDefaultLockTimeoutMs);
-      std::vector<ParamValue> none;
-      RunContext context;
-      context.db = db_;
-      runner_->run(context, QStringLiteral("SET NOCOUNT OFF"), none);
-      return sqlite3_get_autocommit(db_) != 0;
-    } catch (const Error&) {
-      return false;
-    }
-  }
-
-  bool resume(ProcedureDispatcher dispatcher) override {
-    for (const auto& [file, identity] : files_) {
-      if (identityOf(file) != identity) return false;
-    }
-    dispatcher_ = std::move(dispatcher);
-    return true;
-  }
-
  private:
   // What the schema of every database of the connection (temp, main and
   // the attached ones) is: its name, its file and SQLite's schema cookie,
@@ -373,20 +316,6 @@ class SqliteDriver final : public Driver {
       stamp.push_back(std::move(part));
     }
     return stamp;
-  }
-
-  void dropTemporaryObjects() {
-    std::vector<std::pair<QString, QString>> objects;  // kind, name; triggers first, tables last
-    {
-      Statement list(db_, QStringLiteral("SELECT type, name FROM temp.sqlite_master WHERE type IN "
-                                         "('trigger', 'view', 'table') ORDER BY type = 'table', type = 'view'"));
-      while (sqlite3_step(list.stmt) == SQLITE_ROW) {
-        objects.emplace_back(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(list.stmt, 0))),
-                             QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(list.stmt, 1))));
-      }
-    }
-    for (const auto& [kind, name] : objects)
-      execSqlite(db_, QStringLiteral("DROP %1 IF EXISTS temp.%2").arg(kind.toUpper(), quoteIdentifier(name)));
   }
 
   QStringList readPrimaryKey(const QString& catalog, const QString& table) {
@@ -710,9 +639,6 @@ class SqliteDriver final : public Driver {
 
   ProcedureDispatcher dispatcher_;
   std::unique_ptr<SqliteBatchRunner> runner_;
-  SqlDialect dialect_;
-  bool memory_ = false;
-  std::vector<std::pair<QString, FileIdentity>> files_;  // the connection's files as they were opened
   sqlite3* db_ = nullptr;
   PreparedStatements prepared_;
   LastStatement lastInsert_;  // of the batch being written

@@ -193,42 +193,6 @@ TEST_F(ExecuteTest, TransactionRulesFollowSqlServer) {
   connection_.RollbackTrans();
 }
 
-// A T-SQL connection closed while another of its text stays open may hand
-// its handle to the next open: that one still finds a session of its own,
-// and once every connection is closed the files are closed (no log beside
-// the database, so that it can be copied or moved whole).
-TEST(ConnectionTest, ASessionBesideAnOpenOneStartsAfreshAndTheLastCloseClosesTheFiles) {
-  TempDatabase database;
-  const QString text = database.connectionString(QStringLiteral("account.db"), db::SqlDialect::Tsql);
-  db::Connection account;
-  account.Open(text);
-  account.Execute(QStringLiteral("create table t (k int primary key, v nvarchar(10))"));
-  account.Execute(QStringLiteral("insert into t values (1, N'a')"));
-  for (int round = 0; round < 3; ++round) {
-    db::Connection task;
-    task.Open(text);
-    SCOPED_TRACE(round);
-    // nothing of the session before: no #table, the default NOCOUNT
-    EXPECT_THROW(task.Execute(QStringLiteral("select count(*) from #scratch")), db::Error);
-    EXPECT_EQ(task.Execute(QStringLiteral("update t set v = N'b' where k = 1")), 1);
-    task.Execute(QStringLiteral("create table #scratch (k int)"));
-    task.Execute(QStringLiteral("insert into #scratch values (1)"));
-    task.Execute(QStringLiteral("set nocount on"));
-    task.Execute(QStringLiteral("set lock_timeout 100"));
-    task.BeginTrans();
-    task.Execute(QStringLiteral("delete from t"));
-    task.Close();
-  }
-  db::Recordset rows;
-  account.Execute(QStringLiteral("select count(*) from t"), rows);
-  EXPECT_EQ(rows.Fields(0).Value().toInt(), 1);
-  rows.Close();
-  EXPECT_TRUE(QFile::exists(database.path() + QStringLiteral("-wal")));
-  account.Close();
-  EXPECT_FALSE(QFile::exists(database.path() + QStringLiteral("-wal")));
-  EXPECT_FALSE(QFile::exists(database.path() + QStringLiteral("-shm")));
-}
-
 TEST_F(ExecuteTest, ClosingRollsBackAnOpenTransaction) {
   connection_.BeginTrans();
   connection_.Execute(QStringLiteral("DELETE FROM t"));

@@ -503,9 +503,11 @@ void proc_Cal_Pieces(db::Connection& connection, const CalPiecesCall& call) {
   std::vector<QVariantList> out;
   auto put = [&](QVariantMap& m, const QString& name, const QVariant& value) { m.insert(name.toLower(), value); };
 
+  const int lockType = kitOrderLockType(call.kind);
   for (const KitSourceRow& r : rows) {
     const auto found = linesOfBom.find(r.bomId);
     if (found == linesOfBom.end()) continue;
+    const QString orderLine = lockType != 0 ? values::text(kitCol(r, "modid")) : QString();
     const double parentQty = kitCol(r, "iprtdemandqty").toDouble();
     const double parentNet = kitCol(r, "netqty").toDouble();
     const double parentScrap = kitCol(r, "parentscrap").toDouble();
@@ -529,8 +531,6 @@ void proc_Cal_Pieces(db::Connection& connection, const CalPiecesCall& call) {
       } else {
         // What is locked for the order line's material first, then its
         // tracked and free stock.
-        const int lockType = kitOrderLockType(call.kind);
-        const QString orderLine = values::text(kitCol(r, "modid"));
         const KitTake locked = lockType != 0 && !orderLine.isEmpty()
                                    ? kitTakeStock(pool, lockType, orderLine, l.componentId, isn, true, false, true)
                                    : KitTake{};

@@ -150,6 +150,9 @@ FrmQlzw::FrmQlzw(SelectionDraft draft, QString line, QWidget* parent)
   whHead->addWidget(new QLabel(selectionText("WarehouseWord"), this));
   whHead->addStretch();
   allWarehouses_ = new QCheckBox(selectionText("Res220"), this);
+  // The form starts with every warehouse: the box stays ticked even when
+  // the list turns out empty.
+  allWarehouses_->setChecked(true);
   whHead->addWidget(allWarehouses_);
   whColumn->addLayout(whHead);
   warehouses_ = new QListWidget(this);
@@ -247,7 +250,7 @@ FrmQlzw::FrmQlzw(SelectionDraft draft, QString line, QWidget* parent)
   }
 }
 
-void FrmQlzw::loadWarehouses() {
+void FrmQlzw::loadWarehouses(bool ticked) {
   const QString box = factory_->text();
   loadedFactories_ = box;
   warehouseRows_.clear();
@@ -255,17 +258,17 @@ void FrmQlzw::loadWarehouses() {
   warehouses_->clear();
   warehouseListBusy_ = false;
   for (const WarehouseListRow& row : LoadWarehouseRows(box)) {
-    warehouseRows_.push_back({row.code, row.name, false});
+    warehouseRows_.push_back({row.code, row.name, ticked});
     auto* item = new QListWidgetItem(row.text);
     item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-    item->setCheckState(Qt::Unchecked);
+    item->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
     warehouses_->addItem(item);
   }
 }
 
 void FrmQlzw::factoryBoxChanged() {
   try {
-    loadWarehouses();
+    loadWarehouses(false);
     allWarehouses_->setChecked(false);
   } catch (const std::exception& e) {
     ShowHostMessage(QString::fromUtf8(e.what()));
@@ -289,7 +292,7 @@ void FrmQlzw::pickFactories() {
 void FrmQlzw::loadLists() {
   try {
     Session& s = session();
-    loadWarehouses();
+    loadWarehouses(true);
     const QString region = s.g_Login ? s.g_Login->LanguageRegion().toLower() : QString();
     const bool english = region == QStringLiteral("en-us");
     const OrderListing listing = orderListingSql(

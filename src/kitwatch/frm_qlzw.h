@@ -43,7 +43,8 @@ class FrmQlzw final : public QDialog {
   Q_OBJECT
  public:
   FrmQlzw(SelectionDraft draft, QString line, QWidget* parent = nullptr);
-  // Fills the lists; a failure is shown and leaves them empty.
+  // Fills the lists, every warehouse ticked; a failure is shown and leaves
+  // the order list empty.
   void loadLists();
 
   OrderListModel& orderList() { return model_; }
@@ -67,8 +68,9 @@ class FrmQlzw final : public QDialog {
 
  private:
   void showRows();
-  // Fills the warehouse list for the factory box's text.
-  void loadWarehouses();
+  // Fills the warehouse list for the factory box's text, each row ticked
+  // or not as `ticked` says.
+  void loadWarehouses(bool ticked);
 
   SelectionDraft draft_;
   QString line_;

@@ -1,11 +1,15 @@
 // The kitting query through the portal on the demo account: the clerk opens
 // the kitting outlook from the menu, chooses the order kind, ticks the first
-// listed order and a warehouse and queries; the run's demand is built and
+// listed order and one warehouse and queries; the run's demand is built and
 // the result view (a recording one here) is opened with the ticked count.
+// Left with every warehouse ticked, as the form opens, the run is one over
+// all of them.
 
+#include "e2e/kitwatch_e2e.h"
 #include "e2e/portal_e2e.h"
 
 #include "kitwatch/frm_qlzw.h"
+#include "kitwatch/kit_module.h"
 #include "kitwatch/session.h"
 #include "kitwatch/view_seams.h"
 #include "platform/db/recordset.h"
@@ -53,36 +57,66 @@ using KitwatchEntryE2E = KitwatchE2E<::testing::Test>;
 TEST_P(KitwatchQueryE2E, TickedOrderReachesTheView) {
   const int kind = GetParam();
   QStringList messages;
-  bool opened = false;
-  QString picked;
+  QString picked, warehouse;
   kitwatch::Session& s = kitwatch::session();
   s.messageSink = [&](const QString& m) { messages << m; };
-  s.selectionRunner = [&] {
-    kitwatch::FrmQlzwCo dialog;
-    dialog.chooseKind(kind);
-    dialog.ok();
-    ASSERT_TRUE(dialog.bOk);
-    kitwatch::FrmQlzw form(dialog.outcome.draft, dialog.outcome.lineMarker);
-    form.loadLists();
-    ASSERT_GT(form.orderList().rowCount(), 0) << messages.join('\n').toStdString();
+  const bool opened = e2e::queryKitting(*portal_, kind, [&](kitwatch::FrmQlzw& form) {
+    EXPECT_GT(form.orderList().rowCount(), 0) << messages.join('\n').toStdString();
+    if (form.orderList().rowCount() == 0 || form.input().warehouses.empty()) return false;
     form.clickOrder(1, kitwatch::ClickKeys::Plain);
     picked = form.orderList().order(1).soCode;
-    ASSERT_GT(form.warehouseList().count(), 0);
-    form.warehouseList().item(0)->setCheckState(Qt::Checked);
-    opened = form.query();
-  };
-  ASSERT_TRUE(portal_->runFunction(QStringLiteral("ST040599")));
+    // One warehouse of the list, which opens with all of them ticked.
+    warehouse = form.input().warehouses.front().code;
+    return e2e::tickOnlyWarehouse(form, warehouse) == 1;
+  });
   ASSERT_TRUE(opened) << messages.join('\n').toStdString();
   ASSERT_EQ(views_.size(), 1u);
   EXPECT_EQ(views_[0]->captions, QStringLiteral("1|1"));
   EXPECT_EQ(s.g_iOrderType, kind);
   EXPECT_TRUE(s.g_bSingleWh);
+  EXPECT_EQ(s.g_sSingleWh, QLatin1Char('\'') + warehouse + QLatin1Char('\''));
+  EXPECT_EQ(s.g_SelWarehouse, warehouse);
   db::Recordset rs = db::openText(account_, QStringLiteral("select min(cSoCode), max(cSoCode), min(Priority) from %1")
                                                 .arg(kitwatch::ProductDemandTable()));
   ASSERT_FALSE(rs.Eof());
   EXPECT_EQ(values::text(rs.Fields(0).Value()), picked);
   EXPECT_EQ(values::text(rs.Fields(1).Value()), picked);
   EXPECT_EQ(rs.Fields(2).Value().toInt(), 1);
+  EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+}
+
+// The form as it opens, every warehouse ticked: the run is one over all of
+// them, not a single-warehouse run, and the table of the run's warehouses
+// holds every listed one.
+TEST_F(KitwatchEntryE2E, EveryWarehouseTickedRunsOverAll) {
+  QStringList messages, listed;
+  bool allBox = false;
+  int ticked = 0;
+  kitwatch::Session& s = kitwatch::session();
+  s.messageSink = [&](const QString& m) { messages << m; };
+  const bool opened = e2e::queryKitting(*portal_, 0, [&](kitwatch::FrmQlzw& form) {
+    allBox = form.allWarehousesBox().isChecked();
+    for (const kitwatch::WarehouseEntry& w : form.input().warehouses) {
+      listed << w.code;
+      ticked += w.ticked;
+    }
+    form.clickOrder(1, kitwatch::ClickKeys::Plain);
+    return true;
+  });
+  ASSERT_TRUE(opened) << messages.join('\n').toStdString();
+  ASSERT_GT(listed.size(), 1) << "the demo counts several warehouses";
+  EXPECT_TRUE(allBox);
+  EXPECT_EQ(ticked, listed.size());
+  EXPECT_FALSE(s.g_bSingleWh);
+  EXPECT_TRUE(s.g_sSingleWh.isEmpty());
+  EXPECT_TRUE(s.g_SelWarehouse.isEmpty());
+  EXPECT_EQ(s.g_sWhList, kitwatch::QuoteList(listed));
+  QStringList inTable;
+  for (db::Recordset rs = db::openText(account_, s.g_sWhCondition + QStringLiteral(" order by cwhcode")); !rs.Eof();
+       rs.MoveNext())
+    inTable << values::text(rs.Fields(0).Value());
+  listed.sort();
+  EXPECT_EQ(inTable, listed);
   EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
 }
 

@@ -6,6 +6,7 @@
 // purchase order of their net shortages. After each the account holds what
 // the command wrote; the same Reserve again reserves nothing more.
 
+#include "e2e/kitwatch_e2e.h"
 #include "e2e/portal_e2e.h"
 
 #include "host/demo/demo_purchasing.h"
@@ -52,28 +53,17 @@ class KitShortageE2E : public e2e::PortalE2E<Base> {
   // warehouse, Query: the view the query opened. With `allLines` the view
   // keeps the lines without a net shortage too.
   kitwatch::frmQlzw_View2* openView(int kind, const QString& code, bool allLines = false) {
-    bool opened = false;
-    kitwatch::session().selectionRunner = [&] {
-      kitwatch::FrmQlzwCo dialog;
-      dialog.chooseKind(kind);
-      dialog.ok();
-      if (!dialog.bOk) return;
-      kitwatch::FrmQlzw form(dialog.outcome.draft, dialog.outcome.lineMarker);
-      form.loadLists();
+    const bool opened = e2e::queryKitting(*this->portal_, kind, [&](kitwatch::FrmQlzw& form) {
       for (int r = 1; r <= form.orderList().rowCount(); ++r)
         if (form.orderList().order(r).soCode == code) form.clickOrder(r, kitwatch::ClickKeys::Plain);
-      if (form.orderList().tickedCount() != 1) return;
-      for (int i = 0; i < form.warehouseList().count(); ++i)
-        if (form.warehouseList().item(i)->text().startsWith(kPartsWarehouse + QLatin1Char(' ')))
-          form.warehouseList().item(i)->setCheckState(Qt::Checked);
+      if (form.orderList().tickedCount() != 1 || e2e::tickOnlyWarehouse(form, kPartsWarehouse) != 1) return false;
       if (allLines) {
         for (QCheckBox* box : form.findChildren<QCheckBox*>())
           if (box->text() == kitwatch::KitText("Vela.Rb.Zr_Kitwatch.mod190")) box->setChecked(true);
       }
-      opened = form.query();
-    };
-    if (!this->portal_->runFunction(QStringLiteral("ST040599")) || !opened) return nullptr;
-    return view();
+      return true;
+    });
+    return opened ? view() : nullptr;
   }
   kitwatch::frmQlzw_View2* view() { return dynamic_cast<kitwatch::frmQlzw_View2*>(kitwatch::session().g_frmView); }
 

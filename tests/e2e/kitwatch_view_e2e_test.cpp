@@ -8,6 +8,7 @@
 // a detail report chosen in its dialog, the print preview (its pages looked
 // at) and the export of the materials (the written file read back).
 
+#include "e2e/kitwatch_e2e.h"
 #include "e2e/portal_e2e.h"
 
 #include "host/report/report_service.h"
@@ -51,28 +52,17 @@ class KitwatchViewE2EBase : public e2e::PortalE2E<::testing::TestWithParam<int>>
     kitwatch::resetSession();
   }
 
-  // The clerk's query of one order kind: every listed order and every
-  // warehouse ticked. The view the run opened, or nullptr.
+  // The clerk's query of one order kind: every listed order, and every
+  // warehouse as the form opens. The view the run opened, or nullptr.
   kitwatch::frmQlzw_View2* queryKind(int kind) {
     kitwatch::Session& s = kitwatch::session();
     s.messageSink = [this](const QString& m) { messages_ << m; };
-    bool opened = false;
-    s.selectionRunner = [&] {
-      kitwatch::FrmQlzwCo dialog;
-      dialog.chooseKind(kind);
-      dialog.ok();
-      if (!dialog.bOk) return;
-      kitwatch::FrmQlzw form(dialog.outcome.draft, dialog.outcome.lineMarker);
-      form.loadLists();
+    const bool opened = e2e::queryKitting(*portal_, kind, [this](kitwatch::FrmQlzw& form) {
       listed_ = form.orderList().rowCount();
       form.selectAll();
-      for (int i = 0; i < form.warehouseList().count(); ++i)
-        form.warehouseList().item(i)->setCheckState(Qt::Checked);
-      opened = form.query();
-    };
-    EXPECT_TRUE(portal_->runFunction(QStringLiteral("ST040599")));
-    if (!opened) return nullptr;
-    return dynamic_cast<kitwatch::frmQlzw_View2*>(s.g_frmView);
+      return true;
+    });
+    return opened ? dynamic_cast<kitwatch::frmQlzw_View2*>(s.g_frmView) : nullptr;
   }
 
   QString first(const QString& sql) {

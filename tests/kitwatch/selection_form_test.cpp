@@ -166,8 +166,9 @@ TEST_P(FactoryPicker, AsksForTheFactoriesAndFillsTheBox) {
 INSTANTIATE_TEST_SUITE_P(Cases, FactoryPicker, ::testing::ValuesIn(kFactoryPickCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// The form: a pick that changes the factories lists their warehouses, none
-// ticked; a cancelled pick leaves the list and its ticks.
+// The form: it opens with every warehouse ticked; a pick that changes the
+// factories lists their warehouses, none ticked; a cancelled pick leaves
+// the list and its ticks.
 class SelectionFormFactories : public KitFixture {
  protected:
   void SetUp() override {
@@ -191,12 +192,29 @@ class SelectionFormFactories : public KitFixture {
   }
 };
 
-TEST_F(SelectionFormFactories, APickListsThatFactorysWarehousesNoneTicked) {
+TEST_F(SelectionFormFactories, OpensAllTickedAndAPickListsThatFactorysWarehousesNoneTicked) {
   kitwatch::FrmQlzw form(kitwatch::SelectionDraft{}, QString());
   form.loadLists();
   ASSERT_GT(form.warehouseList().count(), 1);
+  // The form opens with every warehouse ticked, the all-warehouses box too.
+  auto allTicked = [&form] {
+    for (int i = 0; i < form.warehouseList().count(); ++i)
+      if (form.warehouseList().item(i)->checkState() != Qt::Checked) return false;
+    return true;
+  };
+  EXPECT_TRUE(allTicked());
+  EXPECT_TRUE(form.allWarehousesBox().isChecked());
+  // One row cleared clears the box and ticked again ticks it; the box
+  // cleared clears every row and ticked ticks them all.
+  form.warehouseList().item(1)->setCheckState(Qt::Unchecked);
+  EXPECT_FALSE(form.allWarehousesBox().isChecked());
+  EXPECT_EQ(form.warehouseList().item(0)->checkState(), Qt::Checked);
+  form.warehouseList().item(1)->setCheckState(Qt::Checked);
+  EXPECT_TRUE(form.allWarehousesBox().isChecked());
+  form.allWarehousesBox().setChecked(false);
+  EXPECT_EQ(listed(form).filter(QStringLiteral("[x]")), QStringList());
   form.allWarehousesBox().setChecked(true);
-  for (int i = 0; i < form.warehouseList().count(); ++i) ASSERT_EQ(form.warehouseList().item(i)->checkState(), Qt::Checked);
+  ASSERT_TRUE(allTicked());
 
   PickScript script;
   script.conn = shared_;

@@ -6,12 +6,62 @@
 #include "kitwatch/session.h"
 #include "kitwatch/view_services.h"
 #include "platform/db/connection.h"
+#include "platform/db/recordset.h"
 #include "platform/db/text_command.h"
+#include "platform/values/quoting.h"
+
+#include <QStringList>
+#include <QVariantList>
 
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 namespace kitwatch {
+
+namespace {
+
+// The level report's rows as the report procedure hands them out: in the
+// order of the tree (each row after its parent, the rows of one order and
+// line together), each with its depth, 1 for a product and k + 1 for a
+// component k levels below it. Written into `target` in that order, the
+// depth in the column kLevelReportDepthColumn.
+void copyLevelReportRows(db::Connection& connection, const QString& source, const QString& target) {
+  QStringList columns;
+  std::vector<QVariantList> rows;
+  {
+    db::Recordset rs =
+        db::openText(connection, QStringLiteral(" exec Proc_Zr_Rb_QlGetReportSource %1").arg(values::sqlLiteral(source)));
+    int depth = -1;
+    for (int i = 0; i < rs.Fields().Count(); ++i) {
+      const QString name = rs.Fields(i).Name();
+      if (name.compare(QLatin1String("iDepth"), Qt::CaseInsensitive) == 0)
+        depth = i;
+      else
+        columns << name;
+    }
+    if (depth < 0) throw std::runtime_error("The level report's rows come without their depth.");
+    for (; !rs.Eof(); rs.MoveNext()) {
+      QVariantList row;
+      for (int i = 0; i < rs.Fields().Count(); ++i)
+        if (i != depth) row << rs.Fields(i).Value();
+      // The procedure counts a row's ancestors; the report shows its depth.
+      row << rs.Fields(depth).Value().toLongLong() + 1;
+      rows.push_back(row);
+    }
+  }
+  db::executeText(connection, QStringLiteral("select * into %1 from %2 where 1=0").arg(target, source));
+  db::executeText(connection,
+                  QStringLiteral("alter table %1 add %2 int").arg(target, QLatin1String(kLevelReportDepthColumn)));
+  columns << QLatin1String(kLevelReportDepthColumn);
+  QStringList markers;
+  for (int i = 0; i < columns.size(); ++i) markers << QStringLiteral("?");
+  const QString insert =
+      QStringLiteral("insert into %1 (%2) values (%3)").arg(target, columns.join(QLatin1Char(',')), markers.join(QLatin1Char(',')));
+  for (const QVariantList& row : rows) db::executeText(connection, insert, db::positional(row));
+}
+
+}  // namespace
 
 QString clsRpt_Detail::TempTablename() {
   if (report_ == 0) return ReportResultTable();
@@ -47,9 +97,12 @@ void clsRpt_Detail::GETSQL(hostapi::ReportContext& e) {
   db::Connection connection;
   connection.Open(login->KoDbName());
   e.SetMode(2);
-  const QString source =
-      report_ == 0 ? TempTablename() : QStringLiteral("TEMPDB..[") + TempTablename() + QLatin1Char(']');
-  db::executeText(connection, QStringLiteral(" select * Into %1 from  %2").arg(e.TargetTable(), source));
+  if (report_ == 0) {
+    copyLevelReportRows(connection, TempTablename(), e.TargetTable());
+  } else {
+    const QString source = QStringLiteral("TEMPDB..[") + TempTablename() + QLatin1Char(']');
+    db::executeText(connection, QStringLiteral(" select * Into %1 from  %2").arg(e.TargetTable(), source));
+  }
   connection.Close();
 }
 

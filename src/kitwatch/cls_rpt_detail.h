@@ -3,11 +3,15 @@
 // engine by name ("Kitwatch.clsRpt_XCLDetail", "Kitwatch.clsRpt_PuZTDetail",
 // "Kitwatch.clsRpt_MoZTDetail", and "Kitwatch.clsRpt_LevelReport" for the
 // level report): each names the work table the view prepared and copies it
-// into the engine's table.
+// into the engine's table; the level report's rows go in the order of the
+// tree, each with its depth.
 
 #include "hostapi/report_data.h"
 
 namespace kitwatch {
+
+// The level report's column of a row's depth in the tree (1 for a product).
+inline constexpr char kLevelReportDepthColumn[] = "iTreeDepth";
 
 class clsRpt_Detail : public hostapi::ReportDataClass {
  public:

@@ -28,11 +28,18 @@ QString treeParentColumns(int k) {
 }
 
 // A component line counts once under its parent, however often the BOM
-// names it: its demand rows are summed already.
+// names it: its demand rows are summed already. Children of one parent are
+// numbered by part, so that the tree reads the same on every engine.
 const char kTreeJoins[] =
     " inner join (select distinct BomId, ComponentId from bom_opcomponent) bom_opcomponent on bom_opcomponent.BomId=T6.BomId"
     " inner join bas_part on bas_part.partId=bom_opcomponent.componentId"
     " inner join Inventory_sub on Inventory_sub.cInvSubCode=bas_part.InvCode";
+
+// A child row belongs to its parent's order line: the explosion gives each
+// component row the order and line of the row it came from, and a
+// component that follows no demand (tracking style 0) would otherwise hang,
+// with its quantity, under the product of every order using the same BOM.
+const char kTreeSameOrder[] = " And isnull(t.socode,'')=isnull(t6.socode,'') And isnull(t.soseq,0)=isnull(t6.soseq,0)";
 
 QString treeChildSql(const QString& report, const QString& source, int k, bool semiFinished) {
   const QString g = treeParentColumns(k);
@@ -48,9 +55,9 @@ QString treeChildSql(const QString& report, const QString& source, int k, bool s
                         "t.socode,t.soseq,sum(t.icptdemandqty)%5 from %1 t6 %6 inner join %7 t on "
                         "t.CompoPartId=bom_opcomponent.ComponentId %8 Where t6.partid%9 is not null and t6.partid%10 is "
                         "null group by %4,t.CompoPartId,t.cInvCode,t.cdemandcode,t.sotype,t.sodid,t.socode,t.soseq "
-                        "order by %4 Update %1 Set partid%10=ID Where partid%9 is not null and partid%10 is not null")
+                        "order by %4,t.CompoPartId Update %1 Set partid%10=ID Where partid%9 is not null and partid%10 is not null")
       .arg(report, treeColumns(k), semiFinished ? QStringLiteral(",billdate,bomid") : QString(), g, tail,
-           QLatin1String(kTreeJoins), source, trackingMatchSql())
+           QLatin1String(kTreeJoins), source, trackingMatchSql() + QLatin1String(kTreeSameOrder))
       .arg(k)
       .arg(k + 1);
 }

@@ -95,6 +95,23 @@ TEST_F(LevelTree, BeyondTenDepthsEndsWithItsMessage) {
   EXPECT_TRUE(session().sInvCodeList.isEmpty());
 }
 
+// Two order lines of P1 whose component A follows no demand: each order's
+// A hangs under that order's product only, with that order's quantity.
+TEST_F(LevelTree, AnUntrackedComponentHangsUnderItsOwnOrderOnly) {
+  exec(QStringLiteral("update Inventory_sub set iRequireTrackStyle = 0 where cInvSubCode = 'KW34A'"));
+  addDemand(1, kP1, QStringLiteral("KW34P1"), 10, 1, 1, QStringLiteral("1"));
+  addDemand(2, kP1, QStringLiteral("KW34P1"), 20, 2, 1, QStringLiteral("2"));
+  QString error;
+  ASSERT_TRUE(kitwatch::clsViZiru().insertDB(error, 1)) << error.toStdString();
+  ASSERT_TRUE(kitwatch::clsViZiru().GetPartColReportsatLevel(error, 1)) << error.toStdString();
+  EXPECT_EQ(rows(QStringLiteral("select p.socode, c.socode, c.iCptDemandQty from %1 c inner join %1 p on p.ID = "
+                                "cast(c.PartId1 as int) where c.CompoPartId = %2 and c.PartId2 is not null order by "
+                                "p.socode, c.socode")
+                     .arg(kitwatch::ReportComponentTable())
+                     .arg(kA)),
+            QStringLiteral("SO1|SO1|31\nSO2|SO2|62"));
+}
+
 struct TrackCase {
   int style;
   const char* demand;  // sotype|sodid of component A's rows

@@ -35,7 +35,9 @@
 #include "support/stub_login.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
+#include <QLineEdit>
 #include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
@@ -111,6 +113,15 @@ class KitView : public KitFixture {
     kitwatch::registerReportClasses();
     host::report::setReportObserver([this](const host::report::ReportRequest& request, QWidget* window) {
       reports_.push_back(request);
+      shownReport_.clear();
+      if (auto* table = window->findChild<QTableWidget*>(QStringLiteral("ReportRows")))
+        for (int r = 0; r < table->rowCount(); ++r) {
+          QStringList cells;
+          for (int c = 0; c < table->columnCount(); ++c)
+            cells << table->horizontalHeaderItem(c)->text() + QLatin1Char('=') +
+                         (table->item(r, c) ? table->item(r, c)->text() : QString());
+          shownReport_ << cells;
+        }
       window->close();
     });
     addDemand(1, kP1, QStringLiteral("KW34P1"), 10, line.toInt(), 1, line);
@@ -136,6 +147,24 @@ class KitView : public KitFixture {
   kitwatch::frmQlzw_View2* view_ = nullptr;
   QStringList messages_;
   std::vector<host::report::ReportRequest> reports_;
+  // The rows of the last report shown, each as "caption=cell" texts.
+  QList<QStringList> shownReport_;
+  // Cells of the last report's rows under the captions of the report
+  // column keys `keys` ("Depth" for "Vela.Rb.Zr_Kitwatch.RptCol.Depth"), a
+  // row a line of "|"-joined cells.
+  QString shownColumns(const QStringList& keys) const {
+    QStringList lines;
+    for (const QStringList& row : shownReport_) {
+      QStringList cells;
+      for (const QString& key : keys) {
+        const QString caption = hostapi::hostHelper().GetString(QStringLiteral("Vela.Rb.Zr_Kitwatch.RptCol.") + key);
+        for (const QString& cell : row)
+          if (cell.section(QLatin1Char('='), 0, 0) == caption) cells << cell.section(QLatin1Char('='), 1);
+      }
+      lines << cells.join(QLatin1Char('|'));
+    }
+    return lines.join(QLatin1Char('\n'));
+  }
   com::ScopedClass printDouble_{QString::fromLatin1(hostapi::kPrintControlClassName),
                                 [] { return std::make_shared<PrintControlDouble>(); }};
 };
@@ -244,6 +273,39 @@ TEST_F(KitView, DrillDownPreparesTheStockDetailOfTheClickedComponent) {
   ASSERT_EQ(reports_.size(), 2u);
   EXPECT_EQ(reports_[1].name, QLatin1String(kitwatch::kLevelReport));
   EXPECT_GT(reports_[1].rows, 1);
+  EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();
+}
+
+// The level report over a two-level bill (P1 of A twice, S1 and Q; S1 of
+// B): each row after its parent, with its depth in the tree, 1 for the
+// product; a chosen level ends the tree there.
+TEST_F(KitView, TheLevelReportShowsTheBillInTreeOrderWithDepths) {
+  exec(QStringLiteral("delete from bom_opcomponent where BomId = ? and ComponentId = ?"), {kBomS1, kS2});
+  exec(QStringLiteral("update %1 set socode = 'SOV1'").arg(kitwatch::ProductDemandTable()));
+  kitwatch::frmQlzw_View2& v = open();
+  ASSERT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();
+  const QStringList columns{QStringLiteral("Depth"), QStringLiteral("Item"), QStringLiteral("Order"),
+                            QStringLiteral("Demand")};
+
+  v.cmdLevelReport_Click();
+  ASSERT_EQ(reports_.size(), 1u) << messages_.join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(reports_[0].name, QLatin1String(kitwatch::kLevelReport));
+  // S1 shows as a component of P1 and once more as the parent of B.
+  EXPECT_EQ(shownColumns(columns), QStringLiteral("1|KW34P1|SOV1|10.00\n"
+                                                  "2|KW34A|SOV1|31.00\n"
+                                                  "2|KW34S1|SOV1|10.00\n"
+                                                  "2|KW34'Q|SOV1|5.00\n"
+                                                  "2|KW34S1|SOV1|10.00\n"
+                                                  "3|KW34B|SOV1|30.00"));
+
+  v.chkLowestLevel().setChecked(false);
+  v.TxtLevel().setText(QStringLiteral("1"));
+  v.cmdLevelReport_Click();
+  ASSERT_EQ(reports_.size(), 2u) << messages_.join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(shownColumns(columns), QStringLiteral("1|KW34P1|SOV1|10.00\n"
+                                                  "2|KW34A|SOV1|31.00\n"
+                                                  "2|KW34S1|SOV1|10.00\n"
+                                                  "2|KW34'Q|SOV1|5.00"));
   EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();
 }
 

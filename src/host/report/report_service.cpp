@@ -114,6 +114,7 @@ struct ReportColumn {
   const char* caption;
 };
 constexpr ReportColumn kReportColumns[] = {
+    {"iTreeDepth", "Vela.Rb.Zr_Kitwatch.RptCol.Depth"},
     {"csocode", "Vela.Rb.Zr_Kitwatch.RptCol.Order"},     {"rowno", "Vela.Rb.Zr_Kitwatch.RptCol.Line"},
     {"cPOID", "Vela.Rb.Zr_Kitwatch.RptCol.PurchaseOrder"}, {"MoCode", "Vela.Rb.Zr_Kitwatch.RptCol.ProductionOrder"},
     {"SortSeq", "Vela.Rb.Zr_Kitwatch.RptCol.Line"},      {"InvCode", "Vela.Rb.Zr_Kitwatch.RptCol.Item"},

@@ -86,6 +86,12 @@ FilterRange filterRangeOf(const QString& column, const QString& keptColumn, cons
 
 }  // namespace
 
+const char* demandTypeNameKey(int code) {
+  for (const DemandTypeCode& t : kDemandTypes)
+    if (QString::number(code) == QLatin1String(t.code)) return t.key;
+  return nullptr;
+}
+
 ConfirmedFilter confirmedFilter(hostapi::FilterSrv& filter) {
   ConfirmedFilter out;
   for (int i = 1; i <= filter.Count(); ++i) {

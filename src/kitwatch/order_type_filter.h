@@ -43,6 +43,10 @@ struct ConfirmedFilter {
 // OK click can cut it out.
 ConfirmedFilter confirmedFilter(hostapi::FilterSrv& filter);
 
+// The message key of the name of demand (tracking) type `code` (0 to 6),
+// the name the filter offers and the lists show; nullptr for another code.
+const char* demandTypeNameKey(int code);
+
 // The host filter of an order kind (0 to 4); "" for another position.
 QString filterNameOf(int position);
 

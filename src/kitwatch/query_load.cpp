@@ -6,6 +6,7 @@
 #include "kitwatch/avail_formula.h"
 #include "kitwatch/cls_vi_ziru.h"
 #include "kitwatch/collectors.h"
+#include "kitwatch/order_type_filter.h"
 #include "kitwatch/query_load_plan.h"
 #include "kitwatch/result_sql.h"
 #include "kitwatch/session.h"
@@ -170,6 +171,7 @@ bool runLoad(bool report, const QString& sWhare, const QString& sinv, const QStr
         FreeItemMatchSql(QStringLiteral("T"), QStringLiteral("cFree"), QStringLiteral("bas_part"), QStringLiteral("Free"));
     r.matchStockLevel =
         FreeItemMatchSql(QStringLiteral("T"), QStringLiteral("cFree"), QStringLiteral("T3"), QStringLiteral("free"));
+    for (int code = 0; const char* key = demandTypeNameKey(code); ++code) r.demandTypeNames << KitText(key);
 
     loadStep("cls290", [&] { db::executeText(conn, topLowSafeSql(t)); });
     loadStep("cls290", [&] {

@@ -192,6 +192,20 @@ QString stockLevelsToComponentsSql(const ResultTables& t) {
       .arg(t.componentStock, t.component, t.stockLevel, seqMatch(QStringLiteral("t4.isoseq"), QStringLiteral("t6.soseq")));
 }
 
+namespace {
+
+// The demand type's name: the program's own for the codes it names, the
+// account's enumeration name (E) for any other.
+QString demandTypeNameSql(const QStringList& names) {
+  if (names.isEmpty()) return QStringLiteral("E.enumname");
+  QString sql = QStringLiteral("(case Isnull(T6.sotype,0)");
+  for (int code = 0; code < names.size(); ++code)
+    if (!names[code].isEmpty()) sql += QStringLiteral(" when %1 then %2").arg(code).arg(values::sqlLiteral(names[code]));
+  return sql + QStringLiteral(" else E.enumname end)");
+}
+
+}  // namespace
+
 QString resultSql(const ResultTables& t, const ResultInputs& in) {
   const int d = in.decimals;
   const QString f = QStringLiteral("Sum(IsNull(T.fAvail,0))");
@@ -232,8 +246,9 @@ QString resultSql(const ResultTables& t, const ResultInputs& in) {
        << QStringLiteral("(case when %1 - %2 > 0 then %3 else null end) as CCL").arg(avail, top, q(avail + QStringLiteral(" - ") + top))
        << q(low) + QStringLiteral(" as iLowSum")
        << QStringLiteral("(case when %1 - %2 > 0 then %3 else null end) as DQL").arg(low, avail, q(low + QStringLiteral(" - ") + avail))
-       << QStringLiteral("E.enumname as cstype, Isnull(T6.sotype,0) as isotype, Isnull(T6.socode,'') as csocode, "
-                         "T6.soseq as rowno, T6.sodid as isodid")
+       << demandTypeNameSql(in.demandTypeNames) +
+              QStringLiteral(" as cstype, Isnull(T6.sotype,0) as isotype, Isnull(T6.socode,'') as csocode, "
+                             "T6.soseq as rowno, T6.sodid as isodid")
        << defineColumns(false).join(QStringLiteral(", "));
   // The reservation-tracking condition on the component table's columns.
   QString lp = in.sLPcondition;

@@ -40,6 +40,10 @@ struct ResultInputs {
   QString matchTrackedLevel;  // (T, cFree; TopLowSafeRefer, Free)
   QString matchSumPart;       // (T, cFree; bas_part, Free)
   QString matchStockLevel;    // (T, cFree; T3, free)
+  // The name shown for each demand type code (index = code) in the
+  // clerk's language; a code without one shows the account's enumeration
+  // name.
+  QStringList demandTypeNames;
 };
 
 // The quantity text of `x`: rounded to the decimals, without blanks.

@@ -88,12 +88,12 @@ TEST_F(QueryLoad, DemandStockAndTrackedSupplyPerComponentLine) {
   // available, 19 short after the net demand; below safety (50) by 39, above
   // the top (5) by 6, below the low stock (10) by nothing: blank.
   EXPECT_EQ(result("compopartId, cInvCode, XQL, JXQL, DDZT, RKHJ, KYL, SJKYL, DYAQL, CCL, DQL, iSafeNum, cstype"),
-            QStringLiteral("934011|KW34A|31.00|31.00||||-31.00|null|null|null||销售订单行\n"
-                           "934012|KW34S1|10.00|10.00||||-10.00|null|null|null||销售订单行\n"
-                           "934013|KW34B|30.00|30.00|7.00|7.00|11.00|-19.00|39.00|6.00|null|50.00|销售订单行\n"
-                           "934014|KW34S2|10.00|10.00||||-10.00|null|null|null||销售订单行\n"
-                           "934015|KW34C|20.00|20.00||||-20.00|null|null|null||销售订单行\n"
-                           "934018|KW34'Q|5.00|5.00||||-5.00|null|null|null||销售订单行"));
+            QStringLiteral("934011|KW34A|31.00|31.00||||-31.00|null|null|null||Vela.Rb.Zr_Kitwatch.Res1210\n"
+                           "934012|KW34S1|10.00|10.00||||-10.00|null|null|null||Vela.Rb.Zr_Kitwatch.Res1210\n"
+                           "934013|KW34B|30.00|30.00|7.00|7.00|11.00|-19.00|39.00|6.00|null|50.00|Vela.Rb.Zr_Kitwatch.Res1210\n"
+                           "934014|KW34S2|10.00|10.00||||-10.00|null|null|null||Vela.Rb.Zr_Kitwatch.Res1210\n"
+                           "934015|KW34C|20.00|20.00||||-20.00|null|null|null||Vela.Rb.Zr_Kitwatch.Res1210\n"
+                           "934018|KW34'Q|5.00|5.00||||-5.00|null|null|null||Vela.Rb.Zr_Kitwatch.Res1210"));
 }
 
 TEST_F(QueryLoad, FreeStockFromTheExplosionsStockUse) {

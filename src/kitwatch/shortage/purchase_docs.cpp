@@ -75,8 +75,13 @@ PurchaseUnit purchaseUnit(const QString& code, bool withTrackStyle) {
   return u;
 }
 
-// The demand type code of a demand type's name; 0 when none has the name.
-short demandTypeOf(const QString& name) {
+// The demand type code of a component row: its code column, or (a list
+// without it) the code of its demand type's name; 0 when none has the name.
+// The name is the clerk's language's, the code is not.
+short demandTypeOf(const ViewListCells& components, int row) {
+  if (const std::optional<qlonglong> code = values::wholeId(components.TextMatrix(row, QStringLiteral("isotype"))))
+    return static_cast<short>(*code);
+  const QString name = components.TextMatrix(row, QStringLiteral("cstype"));
   db::Recordset rs = db::openText(kitConnection(),
                                   QStringLiteral("select EnumCode from v_aa_enum where EnumType like 'EnumSoType' and "
                                                  "EnumName=?"),
@@ -236,7 +241,7 @@ bool MakePurchaseOrder(const ViewListCells& components, QString& sErr, QString* 
         const QString free = components.TextMatrix(row, QStringLiteral("cFree%1").arg(i));
         if (!free.isEmpty()) body.setField(r, QStringLiteral("cfree%1").arg(i), free);
       }
-      const short type = demandTypeOf(components.TextMatrix(row, QStringLiteral("cstype")));
+      const short type = demandTypeOf(components, row);
       body.setField(r, QStringLiteral("iordertype"), type);
       body.setField(r, QStringLiteral("sotype"), type);
       const QString order = components.TextMatrix(row, QStringLiteral("csocode"));
@@ -348,7 +353,7 @@ bool MakePurchaseRequisition(const ViewListCells& components, QString& sErr, QSt
         const QString free = components.TextMatrix(row, QStringLiteral("cFree%1").arg(i));
         if (!free.isEmpty()) line.setAttribute(QStringLiteral("cfree%1").arg(i), free);
       }
-      const short type = demandTypeOf(components.TextMatrix(row, QStringLiteral("cstype")));
+      const short type = demandTypeOf(components, row);
       line.setAttribute(u"sotype", QString::number(type));
       const QString order = components.TextMatrix(row, QStringLiteral("csocode"));
       const double seq = values::val(components.TextMatrix(row, QStringLiteral("rowno")));

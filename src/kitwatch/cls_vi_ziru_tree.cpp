@@ -79,7 +79,7 @@ bool treeHasDeeper(const QString& level) {
 
 // Pass k writes depth k + 1: ten path columns hold the products and nine levels.
 void treeCheckDepth(int k) {
-  if (k + 1 > 10) throw std::runtime_error("The level report holds at most ten depths.");
+  if (k + 1 > 10) throw std::runtime_error(KitText("Vela.Rb.Zr_Kitwatch.LevelReportTooDeep").toStdString());
 }
 
 }  // namespace
@@ -173,6 +173,7 @@ QString clsViZiru::GetPartColToLevel(QString& invcol, int nlevel) {
     treeRun(treeProductsSql(report, ProductDemandTable()));
     if (nlevel >= 1) {
       const int bound = nlevel;
+      treeCheckDepth(bound);
       for (int k = 1; k <= bound; ++k) {
         treeCheckDepth(k);
         treeRun(treeLeafSql(report, k == bound ? ComponentTable() : LevelPiecesTable(k + 6), k));

@@ -29,11 +29,12 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QGuiApplication>
-#include <QIntValidator>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <QTimer>
 
 #include <algorithm>
@@ -255,7 +256,8 @@ void frmQlzw_View2::buildControls() {
   LblCount_->hide();
   Label7_->hide();
   TxtLevel_ = new QLineEdit(Picture1_);
-  TxtLevel_->setValidator(new QIntValidator(0, 32767, TxtLevel_));
+  // Digits only, as typed or pasted.
+  TxtLevel_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,5}")), TxtLevel_));
   TxtLevel_->setFixedWidth(48);
   chkLowestLevel_ = new QCheckBox(Picture1_);
   cmdLevel_ = new QPushButton(Picture1_);
@@ -488,6 +490,7 @@ bool frmQlzw_View2::explodeAndLoad(ViewExplosion explosion, int level, QString& 
       case ViewExplosion::Level: exploded = engine.GetPartColsatLevel(error, level); break;
       case ViewExplosion::LevelReport: exploded = engine.GetPartColReportsatLevel(error, level); break;
     }
+    if (exploded && explosion != ViewExplosion::LevelReport) explodedLevel_ = level;
     ok = exploded && loadResult(explosion == ViewExplosion::LevelReport, error);
   } catch (...) {
     FinishProgress();
@@ -704,13 +707,21 @@ void frmQlzw_View2::VouchList1_SelectClick2(int row, int shiftState) {
   });
 }
 
+int frmQlzw_View2::GetChosenLevel() const {
+  try {
+    return explosionLevel(chkLowestLevel_->isChecked(), TxtLevel_->text());
+  } catch (const std::invalid_argument&) {
+    throw std::runtime_error(viewText("LevelRefused").toStdString());
+  }
+}
+
 void frmQlzw_View2::cmdLevel_Click() {
   if (run_.ordersChosen.isEmpty()) {
     emptyComponentList();
     return;
   }
+  const int level = GetChosenLevel();
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  const int level = explosionLevel(chkLowestLevel_->isChecked(), TxtLevel_->text());
   if (ReInitData(level))
     ViewDataByGrid();
   else
@@ -718,8 +729,18 @@ void frmQlzw_View2::cmdLevel_Click() {
 }
 
 void frmQlzw_View2::cmdLevelReport_Click() {
+  const int level = GetChosenLevel();
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  const int level = explosionLevel(chkLowestLevel_->isChecked(), TxtLevel_->text());
+  // The report's tree is built of the tables of the view's explosion: when
+  // the box asks for another level the list goes there first, so that the
+  // report and the list show the same level.
+  if (level != explodedLevel_ && !run_.ordersChosen.isEmpty()) {
+    if (!ReInitData(level)) {
+      emptyComponentList();
+      return;
+    }
+    ViewDataByGrid();
+  }
   if (ReReportInitData(level)) openReport(kLevelReport);
 }
 
@@ -770,6 +791,8 @@ void frmQlzw_View2::openReport(const char* reportId) {
 
 void frmQlzw_View2::RecalcOutlook() {
   Session& s = session();
+  // A level the box cannot give is refused before the demand is rebuilt.
+  const int level = GetChosenLevel();
   run_.apply();
   DemandRequest request;
   request.orderType = run_.orderType;
@@ -791,7 +814,6 @@ void frmQlzw_View2::RecalcOutlook() {
   run_.ordersChosen = s.g_sOrdersChosen;
   if (!chosen) return;
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  const int level = explosionLevel(chkLowestLevel_->isChecked(), TxtLevel_->text());
   if (InitData(level))
     ViewDataByGrid();
   else

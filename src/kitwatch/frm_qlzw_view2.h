@@ -117,10 +117,16 @@ class frmQlzw_View2 final : public QWidget, public KitResultView, private hostap
   // The explosion, then the result query (the level report's for
   // LevelReport); the progress sink is finished either way.
   bool explodeAndLoad(ViewExplosion explosion, int level, QString& error);
+  // The level the view's last explosion reached (-1 the lowest), which the
+  // level report's tree reads the tables of.
+  int explodedLevel_ = -1;
   bool loadResult(bool report, QString& error);
   bool InitData(int level);
   bool ReInitData(int level);
   bool ReReportInitData(int level);
+  // The level of the level box and the lowest-level box; a text that is no
+  // level is refused with a message in the clerk's language (thrown).
+  int GetChosenLevel() const;
   void InitList(int slot);
   void ViewDataByGrid();
   void FillBillGrid(int slot);

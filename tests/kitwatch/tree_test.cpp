@@ -92,6 +92,8 @@ TEST_F(LevelTree, BeyondTenDepthsEndsWithItsMessage) {
   ASSERT_TRUE(kitwatch::clsViZiru().GetPartColReportsatLevel(error, 10));
   ASSERT_EQ(shown.size(), 1);
   EXPECT_TRUE(shown.front().contains(QStringLiteral("GetPartColToLevel"))) << shown.front().toStdString();
+  EXPECT_TRUE(shown.front().startsWith(QStringLiteral("Vela.Rb.Zr_Kitwatch.LevelReportTooDeep")))
+      << shown.front().toStdString();
   EXPECT_TRUE(session().sInvCodeList.isEmpty());
 }
 

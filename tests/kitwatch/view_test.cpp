@@ -278,7 +278,8 @@ TEST_F(KitView, DrillDownPreparesTheStockDetailOfTheClickedComponent) {
 
 // The level report over a two-level bill (P1 of A twice, S1 and Q; S1 of
 // B): each row after its parent, with its depth in the tree, 1 for the
-// product; a chosen level ends the tree there.
+// product; a chosen level ends the tree there; a level the list is not at
+// takes the list there first.
 TEST_F(KitView, TheLevelReportShowsTheBillInTreeOrderWithDepths) {
   exec(QStringLiteral("delete from bom_opcomponent where BomId = ? and ComponentId = ?"), {kBomS1, kS2});
   exec(QStringLiteral("update %1 set socode = 'SOV1'").arg(kitwatch::ProductDemandTable()));
@@ -291,12 +292,13 @@ TEST_F(KitView, TheLevelReportShowsTheBillInTreeOrderWithDepths) {
   ASSERT_EQ(reports_.size(), 1u) << messages_.join(QLatin1Char('\n')).toStdString();
   EXPECT_EQ(reports_[0].name, QLatin1String(kitwatch::kLevelReport));
   // S1 shows as a component of P1 and once more as the parent of B.
-  EXPECT_EQ(shownColumns(columns), QStringLiteral("1|KW34P1|SOV1|10.00\n"
-                                                  "2|KW34A|SOV1|31.00\n"
-                                                  "2|KW34S1|SOV1|10.00\n"
-                                                  "2|KW34'Q|SOV1|5.00\n"
-                                                  "2|KW34S1|SOV1|10.00\n"
-                                                  "3|KW34B|SOV1|30.00"));
+  const QString lowest = QStringLiteral("1|KW34P1|SOV1|10.00\n"
+                                        "2|KW34A|SOV1|31.00\n"
+                                        "2|KW34S1|SOV1|10.00\n"
+                                        "2|KW34'Q|SOV1|5.00\n"
+                                        "2|KW34S1|SOV1|10.00\n"
+                                        "3|KW34B|SOV1|30.00");
+  EXPECT_EQ(shownColumns(columns), lowest);
 
   v.chkLowestLevel().setChecked(false);
   v.TxtLevel().setText(QStringLiteral("1"));
@@ -306,7 +308,31 @@ TEST_F(KitView, TheLevelReportShowsTheBillInTreeOrderWithDepths) {
                                                   "2|KW34A|SOV1|31.00\n"
                                                   "2|KW34S1|SOV1|10.00\n"
                                                   "2|KW34'Q|SOV1|5.00"));
+
+  // Level 2 asked of the report alone: the list goes to that level first
+  // (its materials are then B's), and the report shows the same tree.
+  v.TxtLevel().setText(QStringLiteral("2"));
+  v.cmdLevelReport_Click();
+  ASSERT_EQ(reports_.size(), 3u) << messages_.join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(shownColumns(columns), lowest);
+  QStringList listed;
+  for (int r = 2; r < v.componentRows(); ++r) listed << v.componentCell(r, QStringLiteral("cInvCode"));
+  EXPECT_EQ(listed.join(QLatin1Char(' ')), QStringLiteral("KW34B"));
   EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();
+
+  // A level the box cannot give is refused in the clerk's words; the list
+  // stays as it was.
+  v.TxtLevel().setText(QStringLiteral("99999"));
+  for (auto command : {&kitwatch::frmQlzw_View2::cmdLevel_Click, &kitwatch::frmQlzw_View2::cmdLevelReport_Click}) {
+    try {
+      (v.*command)();
+      ADD_FAILURE() << "the level was taken";
+    } catch (const std::runtime_error& e) {
+      EXPECT_EQ(QString::fromUtf8(e.what()), kitwatch::KitText("Vela.Rb.Zr_Kitwatch.LevelRefused"));
+    }
+  }
+  EXPECT_EQ(v.componentCell(2, QStringLiteral("cInvCode")), QStringLiteral("KW34B"));
+  EXPECT_EQ(reports_.size(), 3u);
 }
 
 TEST_F(KitView, PrintsBothListsThroughThePrintControl) {

@@ -99,6 +99,10 @@ TEST_P(KitwatchViewE2E, TheKindOpensTheViewWithProductsAndMaterials) {
                      .isEmpty())
         << state;
   }
+  // Every warehouse, as the form opened: the header says so, and with no
+  // single warehouse nothing can be reserved.
+  EXPECT_EQ(v->headerWarehouses(), kitwatch::KitText("Vela.Rb.Zr_Kitwatch.Res220"));
+  EXPECT_FALSE(v->toolbarButtonEnabled(QStringLiteral("Reserv")));
   // Header rows aside: the list shows products, the lower one materials.
   EXPECT_GT(v->productList().rows(), 1);
   EXPECT_FALSE(v->productList().TextMatrix(1, QStringLiteral("cInvCode")).isEmpty());

@@ -138,7 +138,7 @@ QString chosenFactory() {
 
 }  // namespace
 
-QString oneFactoryText() { return QString::fromUtf16(u"请在查询时选择一个明确的工厂后再生成单据!"); }
+QString oneFactoryText() { return KitText("Vela.Rb.Zr_Kitwatch.OneFactoryFirst"); }
 
 QString ShortageSodid(short soType, const QString& code, int line) {
   QString sql;

@@ -37,11 +37,11 @@ bool GetVoucherNO(const QString& connectionString, const QString& sBasis, const 
   try {
     numbering = com::create<hostapi::HostNumbering>(QString::fromUtf16(hostapi::kHostNumberingClassName));
     if (!numbering->Init(connectionString, sVouchType)) {
-      sErr = QString::fromUtf16(u"初始化单据号码失败！");
+      sErr = KitText("Vela.Rb.Zr_Kitwatch.Numbering.Init");
       return false;
     }
     if (!loaded && !doc.loadXML(numbering->RulesXml())) {
-      sErr = QString::fromUtf16(u"获得单据前缀格式失败！");
+      sErr = KitText("Vela.Rb.Zr_Kitwatch.Numbering.Rules");
       return false;
     }
     const xml::Node number = doc.selectSingleNode(QStringLiteral("//单据编号"));
@@ -67,8 +67,7 @@ bool GetVoucherNO(const QString& connectionString, const QString& sBasis, const 
           continue;
         }
         if (sBasis.isEmpty()) {
-          sErr = QString::fromUtf16(u"单据项目(") + attributeOf(part, u"对象名称") +
-                 QString::fromUtf16(u")为单据号流水依据，不能为空，请填写!");
+          sErr = KitText("Vela.Rb.Zr_Kitwatch.Numbering.BasisEmpty").arg(attributeOf(part, u"对象名称"));
           return false;
         }
         const QString field = attributeOf(part, u"源表字段名");
@@ -86,7 +85,7 @@ bool GetVoucherNO(const QString& connectionString, const QString& sBasis, const 
     else sVoucherNo = numbering->GetNumber(doc.xml(), requestFlag);
     return true;
   } catch (const std::exception& e) {
-    sErr = QString::fromUtf16(u"错误位于Function GetVoucherNO:") + QString::fromStdString(e.what()) +
+    sErr = KitText("Vela.Rb.Zr_Kitwatch.Numbering.Failed") + QString::fromStdString(e.what()) +
            QString::number(numbering ? numbering->LastErrorNumber() : 0);
     return false;
   }

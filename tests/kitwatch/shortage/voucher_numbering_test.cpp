@@ -81,7 +81,7 @@ TEST_F(KitNumbering, NumberPrefixesAreSeededByTheirType) {
                                            {{QStringLiteral("cMaker"), QStringLiteral("demo")}});
     if (QLatin1String(c.seed) == QLatin1String("!")) {
       EXPECT_FALSE(ok);
-      EXPECT_EQ(error, QStringLiteral("单据项目(项)为单据号流水依据，不能为空，请填写!"));
+      EXPECT_EQ(error, kitwatch::KitText("Vela.Rb.Zr_Kitwatch.Numbering.BasisEmpty").arg(QStringLiteral("项")));
       EXPECT_EQ(log.numbersAsked, 0);
       continue;
     }

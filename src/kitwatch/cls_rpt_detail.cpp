@@ -30,8 +30,8 @@ void copyLevelReportRows(db::Connection& connection, const QString& source, cons
   QStringList columns;
   std::vector<QVariantList> rows;
   {
-    db::Recordset rs =
-        db::openText(connection, QStringLiteral(" exec Proc_Zr_Rb_QlGetReportSource %1").arg(values::sqlLiteral(source)));
+    db::Recordset rs = db::openText(
+        connection, QStringLiteral(" exec Proc_Zr_Rb_QlGetReportSource %1").arg(values::sqlLiteral(source)));
     int depth = -1;
     for (int i = 0; i < rs.Fields().Count(); ++i) {
       const QString name = rs.Fields(i).Name();
@@ -56,8 +56,8 @@ void copyLevelReportRows(db::Connection& connection, const QString& source, cons
   columns << QLatin1String(kLevelReportDepthColumn);
   QStringList markers;
   for (int i = 0; i < columns.size(); ++i) markers << QStringLiteral("?");
-  const QString insert =
-      QStringLiteral("insert into %1 (%2) values (%3)").arg(target, columns.join(QLatin1Char(',')), markers.join(QLatin1Char(',')));
+  const QString insert = QStringLiteral("insert into %1 (%2) values (%3)")
+                             .arg(target, columns.join(QLatin1Char(',')), markers.join(QLatin1Char(',')));
   for (const QVariantList& row : rows) db::executeText(connection, insert, db::positional(row));
 }
 

@@ -55,7 +55,8 @@ QString treeChildSql(const QString& report, const QString& source, int k, bool s
                         "t.socode,t.soseq,sum(t.icptdemandqty)%5 from %1 t6 %6 inner join %7 t on "
                         "t.CompoPartId=bom_opcomponent.ComponentId %8 Where t6.partid%9 is not null and t6.partid%10 is "
                         "null group by %4,t.CompoPartId,t.cInvCode,t.cdemandcode,t.sotype,t.sodid,t.socode,t.soseq "
-                        "order by %4,t.CompoPartId Update %1 Set partid%10=ID Where partid%9 is not null and partid%10 is not null")
+                        "order by %4,t.CompoPartId Update %1 Set partid%10=ID Where partid%9 is not null and "
+                        "partid%10 is not null")
       .arg(report, treeColumns(k), semiFinished ? QStringLiteral(",billdate,bomid") : QString(), g, tail,
            QLatin1String(kTreeJoins), source, trackingMatchSql() + QLatin1String(kTreeSameOrder))
       .arg(k)

@@ -512,7 +512,8 @@ bool frmQlzw_View2::ReInitData(int level) {
   try {
     return explodeAndLoad(ViewExplosion::Level, level, error);
   } catch (const std::exception& e) {
-    ShowHostMessage(QString::fromUtf8(e.what()) + viewText("cls380") + QStringLiteral("ReInitData") + viewText("cls390"));
+    ShowHostMessage(QString::fromUtf8(e.what()) + viewText("cls380") + QStringLiteral("ReInitData") +
+                    viewText("cls390"));
     return false;
   }
 }

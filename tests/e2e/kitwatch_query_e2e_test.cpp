@@ -16,7 +16,6 @@
 #include "platform/db/text_command.h"
 #include "platform/values/values.h"
 
-#include <QListWidget>
 
 #include <gtest/gtest.h>
 

@@ -18,7 +18,6 @@
 #include "platform/values/values.h"
 
 #include <QCheckBox>
-#include <QListWidget>
 
 #include <gtest/gtest.h>
 

@@ -25,7 +25,6 @@
 #include <QFileDialog>
 #include <QImage>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPointer>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>

@@ -494,13 +494,18 @@ void frmQlzw_View2::InitList(int slot) {
             s.g_Login ? s.g_Login->cUserId() : QString());
   set->setColMode(key);
   colSets_[static_cast<std::size_t>(slot)] = set;
-  if (slot == 2)
-    componentList().InitHead(withColumnGroups(set->getColInfo(), [](const QString& field) {
+  if (slot == 2) {
+    hostapi::VouchList& list = componentList();
+    list.InitHead(withColumnGroups(set->getColInfo(), [](const QString& field) {
       const char* key = componentColumnGroupKey(field);
       return key ? KitText(key) : QString();
     }));
-  else
+    // The figures are the kitting result: the clerk ticks rows, and the
+    // reservation and purchase documents read the figures as computed.
+    for (int field = 1; field <= list.FieldCount(); ++field) list.SetFieldRevisable(field, false);
+  } else {
     productList().InitHead(set->getColInfo());
+  }
 }
 
 void frmQlzw_View2::ViewDataByGrid() {

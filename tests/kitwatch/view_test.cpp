@@ -252,7 +252,7 @@ TEST_F(KitView, DrillDownPreparesTheStockDetailOfTheClickedComponent) {
 }
 
 // The component list's two header rows: the groups above the captions,
-// which select all and select none leave as they are.
+// which select all and select none leave as they are; its figures are read only.
 TEST_F(KitView, TheComponentListsHeaderRowsStayOutOfTheChoice) {
   kitwatch::frmQlzw_View2& v = open();
   hostapi::VouchList& list = v.componentList();
@@ -262,6 +262,9 @@ TEST_F(KitView, TheComponentListsHeaderRowsStayOutOfTheChoice) {
   EXPECT_EQ(list.TextMatrix(0, QStringLiteral("XQL")), QString()) << "a column without a group";
   const QString caption = list.TextMatrix(1, QStringLiteral("selcol"));
   EXPECT_FALSE(caption.isEmpty());
+  // The figures are the result: no cell of a component row takes typing.
+  for (const char* key : {"YLKC", "cInvCode", "JXQL"})
+    EXPECT_FALSE(list.isCellEditable(2, list.GetColIndex(QLatin1String(key)))) << key;
   v.setFocusedList(1);
   for (const char* command : {"SltAll", "SltNone"}) {
     SCOPED_TRACE(command);

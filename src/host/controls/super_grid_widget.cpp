@@ -25,6 +25,8 @@ SuperGridWidget::SuperGridWidget(QWidget* parent) : QTableView(parent) {
   verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
   horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
   horizontalHeader()->setHighlightSections(false);
+  // The last shown column takes the room the grid has to its right.
+  horizontalHeader()->setStretchLastSection(true);
   setWordWrap(false);
   connect(&model_, &SuperGridModel::widthChanged, this, [this](int col, int width) {
     setColumnHidden(col, width <= 0);

@@ -21,21 +21,15 @@ namespace {
 using host::SuperGridModel;
 using host::SuperGridWidget;
 
-QStringList texts(std::initializer_list<const char*> list) {
-  QStringList out;
-  for (const char* t : list) out << QString::fromUtf8(t);
-  return out;
-}
-
 // A grid of a header row and three data rows of two columns.
 void fillThree(SuperGridModel& m) {
   m.setCols(2);
   m.setRows(1);
   m.setFixedRows(1);
-  m.setRowTexts(0, texts({"Code", "Name"}));
-  m.appendRow(texts({"A", "Bolt"}));
-  m.appendRow(texts({"B", "Nut"}));
-  m.appendRow(texts({"C", "Washer"}));
+  m.setRowTexts(0, QStringList{"Code", "Name"});
+  m.appendRow(QStringList{"A", "Bolt"});
+  m.appendRow(QStringList{"B", "Nut"});
+  m.appendRow(QStringList{"C", "Washer"});
 }
 
 TEST(SuperGridModel, CellsCountHeaderRowsAndTheTableShowsTheRowsBelowThem) {
@@ -106,7 +100,7 @@ TEST(SuperGridModel, FormatStringWidthsAlignmentAndColours) {
   EXPECT_EQ(m.width(1), 120);
   EXPECT_EQ(m.width(7), 0);
 
-  m.appendRow(texts({"", "A01", "12.5"}));
+  m.appendRow(QStringList{"", "A01", "12.5"});
   m.setAlignment(2, 2);
   EXPECT_EQ(m.alignment(2), 2);
   EXPECT_TRUE(m.data(m.index(0, 2), Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignRight);
@@ -165,7 +159,7 @@ TEST(SuperGridWidget, ClicksScrollAndKeysReachTheForm) {
   events.swallow = true;
   QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
   QApplication::sendEvent(grid->widget(), &down);
-  EXPECT_EQ(events.heard, texts({"click:2", "scroll:40", "key"}));
+  EXPECT_EQ(events.heard, (QStringList{"click:2", "scroll:40", "key"}));
 
   grid->setRows(1);
   EXPECT_EQ(grid->TopRow(), 1) << "an empty grid's top row is its first data row";

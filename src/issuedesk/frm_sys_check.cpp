@@ -17,6 +17,7 @@ constexpr int kFormHeight = 5400;
 constexpr int kButtonWidth = 1095;
 constexpr int kButtonHeight = 375;
 constexpr int kMargin = 120;
+constexpr int kWidestColumn = 3600;
 
 int px(int twips) { return twips / kTwipsPerPixel; }
 
@@ -62,6 +63,9 @@ frmSysCheck::frmSysCheck(const xml::DomDocument& domCheck, std::shared_ptr<hosta
   }
   for (int k = 0; k < content.captions.size(); ++k)
     grid_->setColWidth(k, px(SysCheckColumnWidth(k, static_cast<int>(content.captions.size()))));
+  // Names and long captions are read whole: a column narrower than its
+  // texts widens to them, up to a bound.
+  for (int c = 1; c < cells.cols; ++c) grid_->fitColWidth(c, px(kWidestColumn));
   // A column is right-aligned when its cells hold numbers (by the column
   // name of the first line that has the column).
   for (int c = 1; c < cells.cols; ++c)

@@ -160,10 +160,13 @@ TEST_F(SysCheckTest, OkOnlyShowsOneButtonAtTheCancelPlaceAndAnswersGoOn) {
 
 TEST_F(SysCheckTest, BothButtonsOtherwiseAndCancelStops) {
   const xml::DomDocument doc = load(checkDocument(QStringLiteral(
-      "<zeroout okonly='0'><zerocaption cinvcode='存货编码' iquantity='数量'/>"
-      "<z:row cinvcode='01001' iquantity='5'/></zeroout>")));
+      "<zeroout okonly='0'><zerocaption cinvcode='存货编码' iquantity='数量' cinvname='存货名称'/>"
+      "<z:row cinvcode='01001' iquantity='5' cinvname='十六寸遥控落地扇电机组件（加强型）'/></zeroout>")));
   frmSysCheck dialog(doc, account_);
   dialog.show();
+  // A name wider than its column widens the column; short texts keep theirs.
+  EXPECT_GT(dialog.SuperGrid1()->ColWidth(3), 1200 / issuedesk::kTwipsPerPixel);
+  EXPECT_EQ(dialog.SuperGrid1()->ColWidth(1), 1200 / issuedesk::kTwipsPerPixel);
   EXPECT_FALSE(dialog.bOkOnly);
   EXPECT_FALSE(dialog.cmdCommand2()->isHidden());
   EXPECT_EQ(dialog.cmdCommand1()->x(), issuedesk::kOkButtonLeft / issuedesk::kTwipsPerPixel);

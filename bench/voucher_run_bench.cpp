@@ -36,6 +36,7 @@
 #include "server_database.h"
 
 #include "common/listdoc/listdoc.h"
+#include "hostapi/super_grid.h"
 #include "hostapi/voucher_co.h"
 #include "issuedesk/frm_sys_check.h"
 #include "issuedesk/material_out_builder.h"
@@ -47,7 +48,6 @@
 
 #include <QHash>
 #include <QSet>
-#include <QTableWidget>
 
 #include <cmath>
 #include <cstdio>
@@ -166,15 +166,11 @@ int run(Bench& b, double limit, benchsupport::FormBench& gui) {
   if (std::getenv("VRB_DEBUG"))
     gui.script().answerDialog([](QDialog& dialog) {
       auto& check = dynamic_cast<issuedesk::frmSysCheck&>(dialog);
-      QTableWidget* grid = check.SuperGrid1();
-      for (int r = 0; r < std::min(grid->rowCount(), 5); ++r) {
+      const hostapi::SuperGrid* grid = check.SuperGrid1();
+      for (int r = 1; r < std::min(grid->Rows(), 6); ++r) {
         QStringList cells;
-        for (int c = 0; c < grid->columnCount(); ++c) {
-          const QTableWidgetItem* item = grid->item(r, c);
-          cells << (grid->horizontalHeaderItem(c) ? grid->horizontalHeaderItem(c)->text() : QString()) + QLatin1Char('=') +
-                       (item ? item->text() : QString());
-        }
-        std::printf("check row %d: %s\n", r, qPrintable(cells.join(QLatin1Char(' '))));
+        for (int c = 0; c < grid->Cols(); ++c) cells << grid->TextMatrix(0, c) + QLatin1Char('=') + grid->TextMatrix(r, c);
+        std::printf("check row %d: %s\n", r - 1, qPrintable(cells.join(QLatin1Char(' '))));
       }
       check.cmdCommand2_Click();
       return check.result();

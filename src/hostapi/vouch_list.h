@@ -1,7 +1,11 @@
 #pragma once
 // The host's voucher-list grid ("VelaVouchList.VouchList"): a list of rows of
-// one list document shown as a grid. Row 0 is the header, data rows are 1 to
-// rows() - 1; column 0 is the tick column that shows and sets `selcol`. With
+// one list document shown as a grid. Its first FixedRows() rows are header
+// rows, data rows are FixedRows() to rows() - 1: one header row (the
+// captions) as a rule, two when its column set groups the columns (the
+// groups above, the captions below). Where a member below speaks of data
+// rows from 1, it means from FixedRows(). Column 0 is the tick column that
+// shows and sets `selcol`. With
 // SumStyle 2 the grid shows a sum line of its own under the data rows; that
 // line is never a data row (rows() does not count it, GetListDom leaves it out).
 //
@@ -143,7 +147,8 @@ class VouchListEventFan final : public VouchListEvents {
   std::vector<VouchListEvents*> listeners_;
 };
 
-// The inner grid (GetGridBody): row 0 is the header, the sum line is not a row.
+// The inner grid (GetGridBody): the same rows as the grid, header rows first;
+// the sum line is not a row.
 class VouchListBody {
  public:
   virtual ~VouchListBody() = default;
@@ -173,7 +178,10 @@ class VouchList {
   virtual void setEvents(VouchListEvents* events) = 0;   // not owned; nullptr: none
 
   // Columns from a column-set document (VelaColSet/Data/ColSet with cFld,
-  // iColPos, cCaption, iWidth, bVisible, bNeedSum, cFormat). Throws
+  // iColPos, cCaption, iWidth, bVisible, bNeedSum, cFormat, and cGroup).
+  // A document in which a column carries cGroup gives the grid two header
+  // rows: row 0 the groups (cGroup, "" where a column has none), row 1 the
+  // captions; neighbouring columns of one group share its heading. Throws
   // std::runtime_error when the text is not such a document.
   virtual void InitHead(const QString& colSetXml) = 0;
 
@@ -194,6 +202,8 @@ class VouchList {
   virtual void RemoveItem(int row) = 0;
 
   virtual int rows() const = 0;
+  // The header rows above the data rows (1, or 2 with column groups).
+  virtual int FixedRows() const { return 1; }
   virtual int Row() const = 0;
   virtual void setRow(int row) = 0;
   virtual int col() const = 0;
@@ -213,6 +223,9 @@ class VouchList {
   virtual int GetColIndex(const QString& name) const = 0;
   virtual int GridColIndex(const QString& name) const = 0;
   virtual QString GetColName(int col) const = 0;   // "" outside the columns
+  // The width the column set gives a column in pixels; 0 for a hidden
+  // column and outside the columns.
+  virtual int ColWidth(int /*col*/) const { return 0; }
   virtual int FieldCount() const = 0;
   virtual QString FieldName(int field) const = 0;  // FieldItem(field).FieldName, fields from 1
   // A cell (row > 0) or a whole column (row <= 0) refuses edits while disabled.
@@ -291,12 +304,12 @@ class VouchList {
   // over (the whole-column lock is DisableTextMatrix's).
   virtual void LockCell(bool lock, const QString& colKey, int row) {
     const int col = GetColIndex(colKey);
-    if (col > 0 && row >= 1 && row < rows()) DisableTextMatrix(lock, col, row);
+    if (col > 0 && row >= FixedRows() && row < rows()) DisableTextMatrix(lock, col, row);
   }
-  // The row count as Rows is written: 1 empties the grid (its columns
-  // stay), fewer rows than now drop the last ones, more add empty rows.
+  // The row count as Rows is written: FixedRows() empties the grid (its
+  // columns stay), fewer rows than now drop the last ones, more add empty rows.
   virtual void setRows(int count) {
-    for (int r = rows() - 1; r >= std::max(count, 1); --r) RemoveItem(r);
+    for (int r = rows() - 1; r >= std::max(count, FixedRows()); --r) RemoveItem(r);
   }
   // Removes the listed data rows (any order; repeats and rows outside the
   // data rows passed over); answers how many went. The current row stays on
@@ -306,14 +319,14 @@ class VouchList {
     dataRows.erase(std::unique(dataRows.begin(), dataRows.end()), dataRows.end());
     int removed = 0;
     for (auto it = dataRows.rbegin(); it != dataRows.rend(); ++it)
-      if (*it >= 1 && *it < rows()) RemoveItem(*it), ++removed;
+      if (*it >= FixedRows() && *it < rows()) RemoveItem(*it), ++removed;
     return removed;
   }
   // Writes one text into a column of every data row, as setTextMatrix
   // does (no CellValueChanged).
   virtual void SetColumnText(const QString& colKey, const QString& text) {
     const int col = GetColIndex(colKey);
-    for (int r = 1; col >= 0 && r < rows(); ++r) setTextMatrix(r, col, text);
+    for (int r = FixedRows(); col >= 0 && r < rows(); ++r) setTextMatrix(r, col, text);
   }
   // Writes texts[i] into the column at dataRows[i], as setTextMatrix does;
   // rows outside the data rows and items past the shorter list are passed over.
@@ -321,14 +334,14 @@ class VouchList {
     const int col = GetColIndex(colKey);
     const std::size_t n = std::min(dataRows.size(), static_cast<std::size_t>(texts.size()));
     for (std::size_t i = 0; col >= 0 && i < n; ++i)
-      if (dataRows[i] >= 1 && dataRows[i] < rows()) setTextMatrix(dataRows[i], col, texts[static_cast<qsizetype>(i)]);
+      if (dataRows[i] >= FixedRows() && dataRows[i] < rows()) setTextMatrix(dataRows[i], col, texts[static_cast<qsizetype>(i)]);
   }
   // The data rows, in order, whose cell in the column is exactly one of the
   // values; none for an unknown key.
   virtual std::vector<int> RowsWhere(const QString& colKey, const QStringList& values) const {
     std::vector<int> found;
     const int col = GetColIndex(colKey);
-    for (int r = 1; col >= 0 && r < rows(); ++r)
+    for (int r = FixedRows(); col >= 0 && r < rows(); ++r)
       if (values.contains(TextMatrix(r, col))) found.push_back(r);
     return found;
   }
@@ -337,7 +350,7 @@ class VouchList {
   virtual QHash<QString, int> RowsByKey(const QString& colKey) const {
     QHash<QString, int> byKey;
     const int col = GetColIndex(colKey);
-    for (int r = 1; col >= 0 && r < rows(); ++r) {
+    for (int r = FixedRows(); col >= 0 && r < rows(); ++r) {
       const QString key = TextMatrix(r, col);
       if (!byKey.contains(key)) byKey.insert(key, r);
     }

@@ -1,12 +1,11 @@
 #include "issuedesk/frm_sys_check.h"
 
 #include "hostapi/login.h"
+#include "hostapi/super_grid.h"
 #include "issuedesk/mod_main.h"
 
-#include <QHeaderView>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTableWidget>
 #include <QVBoxLayout>
 
 namespace issuedesk {
@@ -18,6 +17,7 @@ constexpr int kFormHeight = 5400;
 constexpr int kButtonWidth = 1095;
 constexpr int kButtonHeight = 375;
 constexpr int kMargin = 120;
+constexpr int kWidestColumn = 3600;
 
 int px(int twips) { return twips / kTwipsPerPixel; }
 
@@ -33,11 +33,9 @@ frmSysCheck::frmSysCheck(const xml::DomDocument& domCheck, std::shared_ptr<hosta
 
   auto* tabs = new QTabWidget(this);
   tabs->setObjectName(QStringLiteral("TabStrip1"));
-  grid_ = new QTableWidget(tabs);
-  grid_->setObjectName(QStringLiteral("SuperGrid1"));
-  grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  grid_->verticalHeader()->hide();
-  tabs->addTab(grid_, ClerkText("Wareside.Issuedesk.SysCheck.ZeroOut"));
+  grid_ = hostapi::createSuperGrid(tabs);
+  grid_->widget()->setObjectName(QStringLiteral("SuperGrid1"));
+  tabs->addTab(grid_->widget(), ClerkText("Wareside.Issuedesk.SysCheck.ZeroOut"));
   ok_ = new QPushButton(ClerkText("Wareside.Issuedesk.Ok"), this);
   ok_->setObjectName(QStringLiteral("cmdCommand1"));
   cancel_ = new QPushButton(ClerkText("Wareside.Issuedesk.Cancel"), this);
@@ -54,23 +52,28 @@ frmSysCheck::frmSysCheck(const xml::DomDocument& domCheck, std::shared_ptr<hosta
     cancel_->hide();
   }
   const SysCheckGrid cells = BuildSysCheckGrid(content, account.get());
-  // Row 0 of the grid is its header; the table widget keeps it apart.
-  grid_->setColumnCount(cells.cols);
-  grid_->setRowCount(cells.rows - 1);
-  QStringList header;
-  for (int c = 0; c < cells.cols; ++c) header << cells.cells[0][static_cast<std::size_t>(c)];
-  grid_->setHorizontalHeaderLabels(header);
+  // Row 0 of the grid is its header; column 0 stays empty.
+  grid_->setCols(cells.cols);
+  grid_->setRows(cells.rows);
+  grid_->setFixedRows(1);
+  for (int r = 0; r < cells.rows; ++r) {
+    QStringList texts;
+    for (const QString& cell : cells.cells[static_cast<std::size_t>(r)]) texts << cell;
+    grid_->setRowTexts(r, texts);
+  }
   for (int k = 0; k < content.captions.size(); ++k)
-    grid_->setColumnWidth(k, px(SysCheckColumnWidth(k, static_cast<int>(content.captions.size()))));
-  for (int r = 1; r < cells.rows; ++r)
-    for (int c = 1; c < cells.cols; ++c) {
-      auto* item = new QTableWidgetItem(cells.cells[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]);
-      if (CheckColumnFormat(c - 1 < static_cast<int>(content.rows[static_cast<std::size_t>(r - 1)].size())
-                                ? content.rows[static_cast<std::size_t>(r - 1)][static_cast<std::size_t>(c - 1)].name
-                                : QString()) != CheckCellFormat::Text)
-        item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-      grid_->setItem(r - 1, c, item);
-    }
+    grid_->setColWidth(k, px(SysCheckColumnWidth(k, static_cast<int>(content.captions.size()))));
+  // Names and long captions are read whole: a column narrower than its
+  // texts widens to them, up to a bound.
+  for (int c = 1; c < cells.cols; ++c) grid_->fitColWidth(c, px(kWidestColumn));
+  // A column is right-aligned when its cells hold numbers (by the column
+  // name of the first line that has the column).
+  for (int c = 1; c < cells.cols; ++c)
+    for (const auto& row : content.rows)
+      if (c - 1 < static_cast<int>(row.size())) {
+        if (CheckColumnFormat(row[static_cast<std::size_t>(c - 1)].name) != CheckCellFormat::Text) grid_->setColAlignment(c, 2);
+        break;
+      }
   placeButtons();
 }
 

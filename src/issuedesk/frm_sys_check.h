@@ -11,7 +11,8 @@
 #include <optional>
 
 class QPushButton;
-class QTableWidget;
+
+namespace hostapi { class SuperGrid; }
 
 namespace issuedesk {
 
@@ -28,7 +29,7 @@ class frmSysCheck : public QDialog {
   std::optional<bool> bGoOn;
   bool bOkOnly = false;
 
-  QTableWidget* SuperGrid1() const { return grid_; }
+  hostapi::SuperGrid* SuperGrid1() const { return grid_; }
   QPushButton* cmdCommand1() const { return ok_; }
   QPushButton* cmdCommand2() const { return cancel_; }
 
@@ -41,7 +42,7 @@ class frmSysCheck : public QDialog {
  private:
   void placeButtons();
 
-  QTableWidget* grid_ = nullptr;
+  hostapi::SuperGrid* grid_ = nullptr;
   QPushButton* ok_ = nullptr;
   QPushButton* cancel_ = nullptr;
 };

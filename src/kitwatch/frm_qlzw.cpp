@@ -4,6 +4,7 @@
 #include "hostapi/login.h"
 #include "platform/com/object.h"
 #include "hostapi/date_picker.h"
+#include "hostapi/super_grid.h"
 #include "kitwatch/cls_user_control.h"
 #include "kitwatch/date_window.h"
 #include "kitwatch/frm_qlzw_rules.h"
@@ -27,8 +28,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QScrollBar>
-#include <QTableWidget>
 #include <QVBoxLayout>
 
 namespace kitwatch {
@@ -37,14 +36,30 @@ namespace {
 
 QString selectionText(const char* suffix) { return KitText((QByteArray("Vela.Rb.Zr_Kitwatch.") + suffix).constData()); }
 
-ClickKeys selectionKeysHeld() {
-  const Qt::KeyboardModifiers m = QApplication::keyboardModifiers();
-  if (m & Qt::ShiftModifier) return ClickKeys::Shift;
-  if (m & Qt::ControlModifier) return ClickKeys::Ctrl;
+// The keys held at a click of the order grid (1 Shift, 2 Ctrl): Shift wins.
+ClickKeys selectionKeysHeld(int shift) {
+  if (shift & 1) return ClickKeys::Shift;
+  if (shift & 2) return ClickKeys::Ctrl;
   return ClickKeys::Plain;
 }
 
 }  // namespace
+
+// The order grid's notifications: a click on a tick cell of an order row
+// ticks by the rules, a scroll near the last written row writes the next
+// batch.
+class OrderGridEvents final : public hostapi::SuperGridEvents {
+ public:
+  explicit OrderGridEvents(FrmQlzw& form) : form_(form) {}
+  void CellClick(int shift) override {
+    hostapi::SuperGrid& grid = form_.orderGrid();
+    if (grid.Col() == 0 && grid.Row() >= grid.FixedRows()) form_.clickOrder(grid.Row(), selectionKeysHeld(shift));
+  }
+  void Scroll(int topRow) override { form_.scrollOrders(topRow); }
+
+ private:
+  FrmQlzw& form_;
+};
 
 FrmQlzwCo::FrmQlzwCo(QWidget* parent) : QDialog(parent) {
   setWindowTitle(selectionText("Res210"));
@@ -116,31 +131,30 @@ FrmQlzw::FrmQlzw(SelectionDraft draft, QString line, QWidget* parent)
   head->addWidget(none);
   layout->addLayout(head);
 
-  grid_ = new QTableWidget(0, 9, this);
-  grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  grid_->setSelectionMode(QAbstractItemView::NoSelection);
+  // The order grid: a header row and nine columns; rows come from the list.
+  grid_ = hostapi::createSuperGrid(this);
+  grid_->setCols(9);
+  grid_->setRows(1);
+  grid_->setFixedRows(1);
   const char* heads[] = {"Res740", "Res730", "Res1190", "Res760", "Res770", "Lab200", "Res910", "Res750", "Res1195"};
   QStringList labels;
   for (const char* h : heads) labels << selectionText(h);
-  grid_->setHorizontalHeaderLabels(labels);
-  grid_->setColumnWidth(0, 40);
-  grid_->setColumnWidth(1, 60);
-  grid_->setColumnHidden(8, draft_.orderType != 1 && draft_.orderType != 4);
-  grid_->verticalHeader()->setVisible(false);
-  grid_->horizontalHeader()->setStretchLastSection(true);
+  grid_->setRowTexts(0, labels);
+  const int widths[] = {40, 60, 90, 90, 90, 90, 90, 90, 90};
+  for (int c = 0; c < 9; ++c) grid_->setColWidth(c, widths[c]);
+  if (draft_.orderType != 1 && draft_.orderType != 4) grid_->setColWidth(8, 0);
+  grid_->setColAlignment(0, 1);
+  grid_->setColAlignment(1, 1);
+  grid_->setColAlignment(6, 2);
+  grid_->fitColWidth(0, 80);
+  grid_->fitColWidth(1, 100);
   // The order list takes the room the window has; the rest keeps its size.
-  layout->addWidget(grid_, 1);
+  layout->addWidget(grid_->widget(), 1);
   auto* hint = new QLabel(selectionText("Lab080"), this);
   hint->setWordWrap(true);
   layout->addWidget(hint);
-  connect(grid_, &QTableWidget::cellClicked, this, [this](int row, int column) {
-    if (column == 0) clickOrder(row + 1, selectionKeysHeld());
-  });
-  connect(grid_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
-    const int before = model_.rowCount();
-    model_.scrolled(grid_->rowAt(0) + 1);
-    if (model_.rowCount() != before) showRows();
-  });
+  gridEvents_ = std::make_unique<OrderGridEvents>(*this);
+  grid_->setEvents(gridEvents_.get());
   connect(all, &QPushButton::clicked, this, [this] { selectAll(); });
   connect(none, &QPushButton::clicked, this, [this] { selectNone(); });
 
@@ -289,6 +303,8 @@ void FrmQlzw::pickFactories() {
   }
 }
 
+FrmQlzw::~FrmQlzw() { grid_->setEvents(nullptr); }
+
 void FrmQlzw::loadLists() {
   try {
     Session& s = session();
@@ -320,22 +336,25 @@ void FrmQlzw::loadLists() {
 }
 
 void FrmQlzw::showRows() {
-  grid_->setRowCount(model_.rowCount());
+  grid_->setRows(model_.rowCount() + 1);
   for (int r = 1; r <= model_.rowCount(); ++r) {
     const ListedOrder& o = model_.order(r);
-    const QString cells[] = {model_.ticked(r) ? QStringLiteral("Y") : QString(), model_.priority(r), o.soCode, o.invCode,
-                             o.invName, o.invStd, o.qty, o.date, o.socode};
-    for (int c = 0; c < 9; ++c) {
-      QTableWidgetItem* item = grid_->item(r - 1, c);
-      if (!item) grid_->setItem(r - 1, c, item = new QTableWidgetItem);
-      if (item->text() != cells[c]) item->setText(cells[c]);
-    }
+    grid_->setRowTexts(r, {model_.ticked(r) ? QStringLiteral("Y") : QString(), model_.priority(r), o.soCode, o.invCode,
+                           o.invName, o.invStd, o.qty, o.date, o.socode});
   }
   // Codes, names, sizes and models shown whole once the first rows are in.
-  if (model_.rowCount() > 0 && grid_->columnWidth(2) < 120)
-    for (int c = 2; c <= 7; ++c) grid_->resizeColumnToContents(c);
+  if (model_.rowCount() > 0 && !columnsFitted_) {
+    columnsFitted_ = true;
+    for (int c = 2; c <= 8; ++c) grid_->fitColWidth(c, c == 4 ? 260 : 180);
+  }
   count_->setText(QString::number(model_.listedCount()));
   selCount_->setText(QString::number(model_.tickedCount()));
+}
+
+void FrmQlzw::scrollOrders(int topRow) {
+  const int before = model_.rowCount();
+  model_.scrolled(topRow);
+  if (model_.rowCount() != before) showRows();
 }
 
 void FrmQlzw::clickOrder(int row, ClickKeys keys) {

@@ -10,14 +10,17 @@
 
 #include <QDialog>
 
+#include <memory>
+
 class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
-class QTableWidget;
-
-namespace hostapi { class FilterSrv; }
+namespace hostapi {
+class FilterSrv;
+class SuperGrid;
+}  // namespace hostapi
 
 namespace kitwatch {
 
@@ -43,6 +46,7 @@ class FrmQlzw final : public QDialog {
   Q_OBJECT
  public:
   FrmQlzw(SelectionDraft draft, QString line, QWidget* parent = nullptr);
+  ~FrmQlzw() override;
   // Fills the lists, every warehouse ticked; a failure is shown and leaves
   // the order list empty.
   void loadLists();
@@ -60,8 +64,12 @@ class FrmQlzw final : public QDialog {
   QLineEdit& toBox() { return *to_; }
   // The order grid's cell click with the keys held.
   void clickOrder(int row, ClickKeys keys);
+  // The order grid (row 0 its header, orders from row 1).
+  hostapi::SuperGrid& orderGrid() { return *grid_; }
   void selectAll();
   void selectNone();
+  // The order grid scrolled to `topRow`: the next batch when near the end.
+  void scrollOrders(int topRow);
   // The query; true when the view was opened (the form then closes).
   bool query();
   QueryInput input() const;
@@ -76,7 +84,9 @@ class FrmQlzw final : public QDialog {
   QString line_;
   OrderListModel model_;
   std::vector<WarehouseEntry> warehouseRows_;
-  QTableWidget* grid_;
+  hostapi::SuperGrid* grid_;
+  std::unique_ptr<class OrderGridEvents> gridEvents_;
+  bool columnsFitted_ = false;
   QListWidget* warehouses_;
   QLineEdit* factory_;
   QString loadedFactories_;  // the box's text the list was loaded for

@@ -62,56 +62,18 @@ std::function<void()>& viewQueryStarter() {
   return starter;
 }
 
-// The grid widths of a column-set document in grid order (hidden: 0).
-std::vector<int> columnSetWidths(const QString& colSetXml) {
-  xml::DomDocument dom;
-  std::vector<std::pair<int, int>> placed;
-  if (!dom.loadXML(colSetXml)) return {};
-  for (const xml::Node& n : dom.selectNodes(QStringLiteral("//VelaColSet/Data/ColSet"))) {
-    if (n.getAttribute(u"cFld").value_or(QString()).isEmpty()) continue;
-    const int pos = n.getAttribute(u"iColPos").value_or(QString()).toInt();
-    const QString visible = n.getAttribute(u"bVisible").value_or(QStringLiteral("True"));
-    const int width = visible.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0
-                          ? 0
-                          : n.getAttribute(u"iWidth").value_or(QStringLiteral("80")).toInt();
-    placed.emplace_back(pos, width);
-  }
-  std::stable_sort(placed.begin(), placed.end(), [](auto& a, auto& b) { return a.first < b.first; });
-  std::vector<int> widths;
-  for (auto& p : placed) widths.push_back(p.second);
-  return widths;
-}
-
 }  // namespace
 
-// A list of the view as the shortage commands and the print documents read
-// it: the component list has two header rows (an upper caption row above
-// the grid's own header), so its data rows start at 2.
-class ViewListAdapter final : public ViewListCells, public PrintListSource {
+// A list of the view as the shortage commands read it: the grid's own rows,
+// header rows included.
+class ViewGridCells final : public ViewListCells {
  public:
-  ViewListAdapter(hostapi::VouchList& grid, int headerRows) : grid_(grid), headerRows_(headerRows) {}
-  void setWidths(std::vector<int> widths) { widths_ = std::move(widths); }
-
-  int Rows() const override { return grid_.rows() + headerRows_ - 1; }
-  int FixedRows() const override { return headerRows_; }
-  QString TextMatrix(int row, const QString& key) const override {
-    if (row < headerRows_ - 1) return {};
-    return grid_.TextMatrix(row - (headerRows_ - 1), key);
-  }
-  int cols() const override { return grid_.cols(); }
-  int colwidth(int col) const override {
-    return col >= 0 && col < static_cast<int>(widths_.size()) ? widths_[static_cast<std::size_t>(col)] : 0;
-  }
-  QString TextMatrix(int row, int col) const override {
-    if (row < headerRows_ - 1) return {};
-    return grid_.TextMatrix(row - (headerRows_ - 1), col);
-  }
-  int gridRow(int viewRow) const { return viewRow - (headerRows_ - 1); }
+  explicit ViewGridCells(const hostapi::VouchList& grid) : grid_(grid) {}
+  int Rows() const override { return grid_.rows(); }
+  QString TextMatrix(int row, const QString& key) const override { return grid_.TextMatrix(row, key); }
 
  private:
-  hostapi::VouchList& grid_;
-  int headerRows_;
-  std::vector<int> widths_;
+  const hostapi::VouchList& grid_;
 };
 
 class ViewListEvents final : public hostapi::VouchListEvents {
@@ -123,7 +85,7 @@ class ViewListEvents final : public hostapi::VouchListEvents {
     view_.setFocusedList(index_);
     hostapi::VouchList& list = index_ == 0 ? view_.productList() : view_.componentList();
     if (index_ == 1) {
-      view_.BodyGrid_DblClick(list.Row() + 1, list.GetColName(list.col()));
+      view_.BodyGrid_DblClick(list.Row(), list.GetColName(list.col()));
       return;
     }
     // The BOM version of a sales, forecast or export product.
@@ -271,8 +233,6 @@ void frmQlzw_View2::buildControls() {
     listEvents_[static_cast<std::size_t>(i)] = std::make_unique<ViewListEvents>(*this, i);
     VouchList1_[static_cast<std::size_t>(i)]->setEvents(listEvents_[static_cast<std::size_t>(i)].get());
   }
-  products_ = std::make_unique<ViewListAdapter>(productList(), 1);
-  components_ = std::make_unique<ViewListAdapter>(componentList(), 2);
   Toolbar1_.setEvents(this);
   BuildToolbarButtons();
   ApplyViewCaptions();
@@ -538,9 +498,18 @@ void frmQlzw_View2::InitList(int slot) {
             s.g_Login ? s.g_Login->cUserId() : QString());
   set->setColMode(key);
   colSets_[static_cast<std::size_t>(slot)] = set;
-  hostapi::VouchList& list = slot == 2 ? componentList() : productList();
-  list.InitHead(set->getColInfo());
-  (slot == 2 ? components_ : products_)->setWidths(columnSetWidths(set->getColInfo()));
+  if (slot == 2) {
+    hostapi::VouchList& list = componentList();
+    list.InitHead(withColumnGroups(set->getColInfo(), [](const QString& field) {
+      const char* key = componentColumnGroupKey(field);
+      return key ? KitText(key) : QString();
+    }));
+    // The figures are the kitting result: the clerk ticks rows, and the
+    // reservation and purchase documents read the figures as computed.
+    for (int field = 1; field <= list.FieldCount(); ++field) list.SetFieldRevisable(field, false);
+  } else {
+    productList().InitHead(set->getColInfo());
+  }
 }
 
 void frmQlzw_View2::ViewDataByGrid() {
@@ -550,9 +519,10 @@ void frmQlzw_View2::ViewDataByGrid() {
   const QString sql = componentListSql(listSql(2, colSets_[2]->GetSqlString(), colSets_[2]->GetOrderString(),
                                                ResultTable(), QString()));
   db::Recordset rs = db::openText(*s.g_Conn, sql);
-  componentList().SetVchLstRst(&rs);
-  componentList().setRecordCount(componentList().rows() - 1);
-  Label7_->setText(QString::number(componentList().rows() - 1));
+  hostapi::VouchList& list = componentList();
+  list.SetVchLstRst(&rs);
+  list.setRecordCount(list.rows() - list.FixedRows());
+  Label7_->setText(QString::number(list.rows() - list.FixedRows()));
 }
 
 void frmQlzw_View2::FillBillGrid(int slot) {
@@ -580,14 +550,18 @@ void frmQlzw_View2::FillBillGrid(int slot) {
 }
 
 void frmQlzw_View2::emptyComponentList() {
-  componentList().setRows(1);
+  componentList().setRows(componentList().FixedRows());
   Label7_->setText(QStringLiteral("0"));
 }
 
-int frmQlzw_View2::componentRows() const { return components_->Rows(); }
-QString frmQlzw_View2::componentCell(int row, const QString& key) const { return components_->TextMatrix(row, key); }
+int frmQlzw_View2::componentRows() const { return componentList().rows(); }
+QString frmQlzw_View2::componentCell(int row, const QString& key) const {
+  // The header rows hold captions, not cells of a component.
+  if (row < componentList().FixedRows()) return {};
+  return componentList().TextMatrix(row, key);
+}
 void frmQlzw_View2::setComponentCell(int row, const QString& key, const QString& text) {
-  componentList().setTextMatrix(components_->gridRow(row), key, text);
+  if (row >= componentList().FixedRows()) componentList().setTextMatrix(row, key, text);
 }
 
 void frmQlzw_View2::ToolbarCommand(const QString& buttonKey) {
@@ -663,7 +637,7 @@ void frmQlzw_View2::SelectAllRows() {
     syncProductChoice([this](ProductChoice& c) { selectAllProducts(c, LblCount_->text().toInt()); });
     LblSelCount_->setText(LblCount_->text());
   } else {
-    for (int r = 2; r < componentRows(); ++r) setComponentCell(r, QStringLiteral("selcol"), QStringLiteral("Y"));
+    componentList().SetColumnText(QStringLiteral("selcol"), QStringLiteral("Y"));
   }
 }
 
@@ -672,7 +646,7 @@ void frmQlzw_View2::SelectNoneRows() {
     productList().selectAll(false);
     LblSelCount_->setText(QStringLiteral("0"));
   } else {
-    for (int r = 2; r < componentRows(); ++r) setComponentCell(r, QStringLiteral("selcol"), QString());
+    componentList().SetColumnText(QStringLiteral("selcol"), QString());
   }
 }
 
@@ -749,7 +723,7 @@ void frmQlzw_View2::BodyGrid_DblClick(int row, const QString& columnKey) {
   guarded("BodyGrid_DblClick", [&] {
     Session& s = session();
     s.g_DetailFromRow = true;
-    const DrillDown d = drillDownChoice(row, components_->FixedRows(), columnKey, componentCell(row, columnKey),
+    const DrillDown d = drillDownChoice(row, componentList().FixedRows(), columnKey, componentCell(row, columnKey),
                                         componentCell(row, QStringLiteral("compopartId")), s.g_sViewDate, s.g_sEdition);
     if (d.report == DetailReport::None) return;
     s.g_DetailPartList = d.partList;
@@ -767,7 +741,7 @@ void frmQlzw_View2::OpenDetailReport() {
   const int mSel = askDetailReport(this);
   if (mSel == 0) return;
   QStringList parts;
-  for (int r = 2; r < componentRows(); ++r) parts << componentCell(r, QStringLiteral("compopartId"));
+  for (int r = componentList().FixedRows(); r < componentRows(); ++r) parts << componentCell(r, QStringLiteral("compopartId"));
   const DrillDown d = toolbarDetail(mSel, parts, s.g_sViewDate);
   s.g_DetailFromRow = false;
   s.g_DetailPartList = d.partList;
@@ -840,10 +814,10 @@ void frmQlzw_View2::ExecSetCatalog() {
 void frmQlzw_View2::PrintLists(const QString& action) {
   const std::vector<PrintHeadField> head = {{QStringLiteral("Date"), LabDateView_->text(), LabVeiwValue_->text()},
                                             {QStringLiteral("Ware"), LabWare_->text(), txtWare_->text()}};
-  const PrintTask products = printListTask(*products_, false);
-  const PrintTask components = printListTask(*components_, true);
-  const PrintColumnLists l1 = printColumnLists(*products_, false);
-  const PrintColumnLists l2 = printColumnLists(*components_, true);
+  const PrintTask products = printListTask(productList(), false);
+  const PrintTask components = printListTask(componentList(), true);
+  const PrintColumnLists l1 = printColumnLists(productList(), false);
+  const PrintColumnLists l2 = printColumnLists(componentList(), true);
   const QString style = printStyleXml(head, l1, l2, 2, viewText("Res1140"));
   const QString data = printDataXml(viewText("Res720"), head, products, components);
   const auto prt = hostObjectOrNull<hostapi::PrintControl>(QString::fromLatin1(hostapi::kPrintControlClassName));
@@ -881,7 +855,8 @@ void frmQlzw_View2::reserve() {
   run_.apply();
   short k = kind;
   QString error;
-  const ShortageLists lists{*products_, *components_};
+  const ViewGridCells products(productList()), components(componentList());
+  const ShortageLists lists{products, components};
   if (commands->MakeReservation(lists, k, error)) {
     ShowHostMessage(viewText("mod200"));
     RecalcOutlook();
@@ -898,7 +873,8 @@ void frmQlzw_View2::purchaseDocument(short kind) {
   }
   run_.apply();
   short k = kind;
-  const ShortageLists lists{*products_, *components_};
+  const ViewGridCells products(productList()), components(componentList());
+  const ShortageLists lists{products, components};
   commands->CreatePurchaseDoc(lists, k);
 }
 

@@ -49,8 +49,6 @@ struct KitViewRun {
   void apply() const;
 };
 
-class ViewListAdapter;
-
 class frmQlzw_View2 final : public QWidget, public KitResultView, private hostapi::CommonToolbarEvents {
  public:
   explicit frmQlzw_View2(QWidget* parent = nullptr);
@@ -74,7 +72,8 @@ class frmQlzw_View2 final : public QWidget, public KitResultView, private hostap
   // The lists, for the shortage commands and tests.
   hostapi::VouchList& productList() const { return *VouchList1_[0]; }
   hostapi::VouchList& componentList() const { return *VouchList1_[1]; }
-  // Component-list rows as the view counts them: rows 0 and 1 are headers.
+  // Component-list rows as the grid counts them: its header rows (the
+  // column groups and the captions) first.
   int componentRows() const;
   QString componentCell(int row, const QString& key) const;
   void setComponentCell(int row, const QString& key, const QString& text);
@@ -174,7 +173,6 @@ class frmQlzw_View2 final : public QWidget, public KitResultView, private hostap
   std::array<hostapi::VouchList*, 2> VouchList1_{};
   std::array<std::shared_ptr<hostapi::ColumnSetService>, 3> colSets_{};
   std::array<std::unique_ptr<class ViewListEvents>, 2> listEvents_{};
-  std::unique_ptr<ViewListAdapter> products_, components_;
   int focusedList_ = 0;
   int anchor_ = 1;
   QString anchorTick_;

@@ -1,5 +1,7 @@
 #include "kitwatch/frm_qlzw_view2_rules.h"
 
+#include "platform/xml/dom.h"
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -158,6 +160,31 @@ QString listSql(int slot, const QString& selectList, const QString& orderList, c
   else if (slot == 2)
     sql += QStringLiteral(" ORDER BY csocode, rowno ");
   return sql;
+}
+
+const char* componentColumnGroupKey(const QString& field) {
+  static const std::pair<const char*, const char*> kGroups[] = {
+      {"cstype", "Wareside.Kitwatch.View.GroupDemandDoc"}, {"csocode", "Wareside.Kitwatch.View.GroupDemandDoc"},
+      {"rowno", "Wareside.Kitwatch.View.GroupDemandDoc"},  {"cInvCode", "Wareside.Kitwatch.View.GroupMaterial"},
+      {"cInvName", "Wareside.Kitwatch.View.GroupMaterial"}, {"cInvStd", "Wareside.Kitwatch.View.GroupMaterial"},
+      {"cComUnitname", "Wareside.Kitwatch.View.GroupMaterial"}, {"YLKC", "Wareside.Kitwatch.View.GroupStock"},
+      {"ZYKC", "Wareside.Kitwatch.View.GroupStock"},        {"ZYKCZYL", "Wareside.Kitwatch.View.GroupStock"},
+      {"DDZT", "Wareside.Kitwatch.View.GroupSupply"},       {"DHDJ", "Wareside.Kitwatch.View.GroupSupply"},
+      {"RKHJ", "Wareside.Kitwatch.View.GroupSupply"},       {"KYL", "Wareside.Kitwatch.View.GroupAvailable"},
+      {"SJKYL", "Wareside.Kitwatch.View.GroupAvailable"},
+  };
+  for (const auto& [name, key] : kGroups)
+    if (field.compare(QLatin1String(name), Qt::CaseInsensitive) == 0) return key;
+  return nullptr;
+}
+
+QString withColumnGroups(const QString& colSetXml, const std::function<QString(const QString& field)>& groupOf) {
+  xml::DomDocument dom;
+  if (!dom.loadXML(colSetXml)) return colSetXml;
+  const xml::NodeList columns = dom.selectNodes(QStringLiteral("//VelaColSet/Data/ColSet"));
+  if (columns.isEmpty()) return colSetXml;
+  for (xml::Node n : columns) n.setAttribute(QStringLiteral("cGroup"), groupOf(n.getAttribute(u"cFld").value_or(QString())));
+  return dom.documentElement().xml();
 }
 
 QString componentListSql(const QString& sql) {

@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <array>
+#include <functional>
 #include <vector>
 
 namespace kitwatch {
@@ -138,6 +139,16 @@ QString listTemplateKey(int orderType, int slot);
 // component list (slot 2) and nothing for the product list.
 QString listSql(int slot, const QString& selectList, const QString& orderList, const QString& table,
                 const QString& filter);
+
+// The message key of the heading that groups a component-list column
+// above its caption (demand document, material, stock, supply, available),
+// or nullptr for a column shown without a group.
+const char* componentColumnGroupKey(const QString& field);
+
+// The column-set document with every column's group (cGroup) as `groupOf`
+// names it for the column's field ("" for none), so that the list shows
+// two header rows. A text that is no column-set document comes back as it is.
+QString withColumnGroups(const QString& colSetXml, const std::function<QString(const QString& field)>& groupOf);
 
 // The component list's statement as it is sent: every "DHZJ" as "DHDJ".
 QString componentListSql(const QString& sql);

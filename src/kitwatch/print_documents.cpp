@@ -1,5 +1,6 @@
 #include "kitwatch/print_documents.h"
 
+#include "hostapi/vouch_list.h"
 #include "platform/xml/dom.h"
 
 #include <QSet>
@@ -96,14 +97,14 @@ void appendListStyle(xml::DomDocument& doc, xml::Node root, const PrintColumnLis
 
 }  // namespace
 
-PrintTask printListTask(const PrintListSource& list, bool componentList) {
+PrintTask printListTask(const hostapi::VouchList& list, bool componentList) {
   PrintTask task;
   const int cols = list.cols();
   const int fixed = list.FixedRows();
   QSet<QString> seen;
   int counter = 0;
   for (int c = firstPrintedColumn(componentList); c < cols; ++c) {
-    if (list.colwidth(c) <= 0) continue;
+    if (list.ColWidth(c) <= 0) continue;
     if (!componentList) {
       task.header << list.TextMatrix(0, c);
       continue;
@@ -120,19 +121,19 @@ PrintTask printListTask(const PrintListSource& list, bool componentList) {
     seen.insert(caption);
     task.header << caption;
   }
-  for (int r = fixed; r < list.Rows(); ++r) {
+  for (int r = fixed; r < list.rows(); ++r) {
     QStringList row;
     for (int c = firstPrintedColumn(componentList); c < cols; ++c)
-      if (list.colwidth(c) > 0) row << list.TextMatrix(r, c);
+      if (list.ColWidth(c) > 0) row << list.TextMatrix(r, c);
     task.rows.push_back(row);
   }
   return task;
 }
 
-PrintColumnLists printColumnLists(const PrintListSource& list, bool componentList) {
+PrintColumnLists printColumnLists(const hostapi::VouchList& list, bool componentList) {
   QStringList widths, aligns, exports;
   for (int c = firstPrintedColumn(componentList); c < list.cols(); ++c) {
-    const int w = list.colwidth(c);
+    const int w = list.ColWidth(c);
     if (w <= 0) continue;
     widths << QString::number(componentList ? 200 : std::min(w, 200));
     aligns << QStringLiteral("中");

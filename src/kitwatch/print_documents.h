@@ -10,18 +10,9 @@
 
 #include <vector>
 
-namespace kitwatch {
+namespace hostapi { class VouchList; }
 
-// A list as the print documents read it: counted from 0, header rows first.
-class PrintListSource {
- public:
-  virtual ~PrintListSource() = default;
-  virtual int cols() const = 0;
-  virtual int colwidth(int col) const = 0;
-  virtual int Rows() const = 0;
-  virtual int FixedRows() const = 0;
-  virtual QString TextMatrix(int row, int col) const = 0;
-};
+namespace kitwatch {
 
 // One head field: Date or Ware with the label's caption and value.
 struct PrintHeadField {
@@ -36,13 +27,15 @@ struct PrintTask {
   std::vector<QStringList> rows;
 };
 
-// The printed columns are those wider than 0: from column 0 of the product
-// list, from column 1 of the component list. The component list's captions
-// come from its lower header row; a caption met again takes the upper row's
+// The printed columns are those the grid shows (ColWidth above 0): from
+// column 0 of the product list, from column 1 of the component list; the
+// data rows are those below the grid's header rows. The product list's
+// captions are its row 0; the component list's come from its lower header
+// row; a caption met again takes the upper row's
 // caption in brackets when that differs and is not empty, else a number of
 // this task counting from 1 (X, X(Z), X(1), X(2) ...). Captions are
 // compared as texts, so any character in them prints.
-PrintTask printListTask(const PrintListSource& list, bool componentList);
+PrintTask printListTask(const hostapi::VouchList& list, bool componentList);
 
 // The width, alignment and export lists of a list's printed columns, joined
 // by ",": the product list's widths capped at 200, the component list's all
@@ -52,7 +45,7 @@ struct PrintColumnLists {
   QString aligns;
   QString exports;
 };
-PrintColumnLists printColumnLists(const PrintListSource& list, bool componentList);
+PrintColumnLists printColumnLists(const hostapi::VouchList& list, bool componentList);
 
 // The data document (root 数据) as XML text.
 QString printDataXml(const QString& title, const std::vector<PrintHeadField>& head, const PrintTask& products,

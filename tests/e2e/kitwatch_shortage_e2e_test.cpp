@@ -73,7 +73,7 @@ class KitShortageE2E : public e2e::PortalE2E<Base> {
     return 0;
   }
   static void tick(kitwatch::frmQlzw_View2& v, int row) {
-    v.componentList().setTicked(row - 1, true);
+    v.componentList().setTicked(row, true);
     ASSERT_EQ(v.componentCell(row, QStringLiteral("selcol")), QStringLiteral("Y"));
   }
   // The first component row of a PE part whose free stock the order can

@@ -7,12 +7,11 @@
 #include "host/voucherco/voucher_co.h"
 #include "hostapi/login.h"
 #include "issuedesk/frm_sys_check.h"
+#include "hostapi/super_grid.h"
 
-#include <QHeaderView>
 #include <QImage>
 #include <QPixmap>
 #include <QPushButton>
-#include <QTableWidget>
 
 namespace issuedesktest {
 namespace {
@@ -138,12 +137,15 @@ TEST_F(SysCheckTest, OkOnlyShowsOneButtonAtTheCancelPlaceAndAnswersGoOn) {
   EXPECT_TRUE(dialog.bOkOnly);
   EXPECT_TRUE(dialog.cmdCommand2()->isHidden());
   EXPECT_EQ(dialog.cmdCommand1()->x(), 8280 / issuedesk::kTwipsPerPixel);
-  EXPECT_EQ(dialog.SuperGrid1()->columnCount(), 4);
-  EXPECT_EQ(dialog.SuperGrid1()->rowCount(), 2);
-  EXPECT_EQ(dialog.SuperGrid1()->columnWidth(0), 400 / issuedesk::kTwipsPerPixel);
-  EXPECT_EQ(dialog.SuperGrid1()->columnWidth(1), 1200 / issuedesk::kTwipsPerPixel);
-  EXPECT_EQ(dialog.SuperGrid1()->item(0, 2)->text(), QStringLiteral("1,234.50"));
-  EXPECT_EQ(dialog.SuperGrid1()->horizontalHeaderItem(1)->text(), QStringLiteral("存货编码"));
+  // A header row and two lines; an empty first column and one per caption.
+  EXPECT_EQ(dialog.SuperGrid1()->Cols(), 4);
+  EXPECT_EQ(dialog.SuperGrid1()->Rows(), 3);
+  EXPECT_EQ(dialog.SuperGrid1()->FixedRows(), 1);
+  EXPECT_EQ(dialog.SuperGrid1()->ColWidth(0), 400 / issuedesk::kTwipsPerPixel);
+  EXPECT_EQ(dialog.SuperGrid1()->ColWidth(1), 1200 / issuedesk::kTwipsPerPixel);
+  EXPECT_EQ(dialog.SuperGrid1()->TextMatrix(1, 2), QStringLiteral("1,234.50"));
+  EXPECT_EQ(dialog.SuperGrid1()->ColAlignment(2), 2) << "quantities stand right";
+  EXPECT_EQ(dialog.SuperGrid1()->TextMatrix(0, 1), QStringLiteral("存货编码"));
 
   const QImage shot = dialog.grab().toImage();
   EXPECT_FALSE(shot.isNull());
@@ -158,10 +160,13 @@ TEST_F(SysCheckTest, OkOnlyShowsOneButtonAtTheCancelPlaceAndAnswersGoOn) {
 
 TEST_F(SysCheckTest, BothButtonsOtherwiseAndCancelStops) {
   const xml::DomDocument doc = load(checkDocument(QStringLiteral(
-      "<zeroout okonly='0'><zerocaption cinvcode='存货编码' iquantity='数量'/>"
-      "<z:row cinvcode='01001' iquantity='5'/></zeroout>")));
+      "<zeroout okonly='0'><zerocaption cinvcode='存货编码' iquantity='数量' cinvname='存货名称'/>"
+      "<z:row cinvcode='01001' iquantity='5' cinvname='十六寸遥控落地扇电机组件（加强型）'/></zeroout>")));
   frmSysCheck dialog(doc, account_);
   dialog.show();
+  // A name wider than its column widens the column; short texts keep theirs.
+  EXPECT_GT(dialog.SuperGrid1()->ColWidth(3), 1200 / issuedesk::kTwipsPerPixel);
+  EXPECT_EQ(dialog.SuperGrid1()->ColWidth(1), 1200 / issuedesk::kTwipsPerPixel);
   EXPECT_FALSE(dialog.bOkOnly);
   EXPECT_FALSE(dialog.cmdCommand2()->isHidden());
   EXPECT_EQ(dialog.cmdCommand1()->x(), issuedesk::kOkButtonLeft / issuedesk::kTwipsPerPixel);

@@ -5,9 +5,9 @@
 // lines, lower stock and higher issued quantities, and the lists are empty.
 
 #include "voucher_e2e_support.h"
+#include "hostapi/super_grid.h"
 
 #include <QPushButton>
-#include <QTableWidget>
 
 namespace issuedesktest {
 namespace {
@@ -105,7 +105,7 @@ TEST_F(VoucherE2ETest, AShortLineIsPutToTheClerkInTheCheckResultDialog) {
   script_.answerDialog(
       [&listed](QDialog& dialog) {
         auto& check = dynamic_cast<issuedesk::frmSysCheck&>(dialog);
-        for (int r = 0; r < check.SuperGrid1()->rowCount(); ++r) listed << check.SuperGrid1()->item(r, 1)->text();
+        for (int r = 1; r < check.SuperGrid1()->Rows(); ++r) listed << check.SuperGrid1()->TextMatrix(r, 1);
         if (check.cmdCommand2()->isHidden())
           check.cmdCommand1_Click();
         else

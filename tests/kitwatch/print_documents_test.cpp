@@ -4,30 +4,18 @@
 
 #include "kitwatch/print_documents.h"
 
+#include "host/controls/register_controls.h"
+#include "hostapi/vouch_list.h"
+#include "platform/xml/dom.h"
+
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 namespace {
 
 using namespace kitwatch;
-
-// A list as rows of cells with column widths.
-class PrintGridDouble final : public PrintListSource {
- public:
-  PrintGridDouble(int fixedRows, std::vector<int> widths, std::vector<QStringList> cells)
-      : fixed_(fixedRows), widths_(std::move(widths)), cells_(std::move(cells)) {}
-  int cols() const override { return static_cast<int>(widths_.size()); }
-  int colwidth(int col) const override { return widths_[static_cast<std::size_t>(col)]; }
-  int Rows() const override { return static_cast<int>(cells_.size()); }
-  int FixedRows() const override { return fixed_; }
-  QString TextMatrix(int row, int col) const override { return cells_[static_cast<std::size_t>(row)][col]; }
-
- private:
-  int fixed_;
-  std::vector<int> widths_;
-  std::vector<QStringList> cells_;
-};
 
 QStringList cells(std::initializer_list<const char*> texts) {
   QStringList l;
@@ -35,43 +23,100 @@ QStringList cells(std::initializer_list<const char*> texts) {
   return l;
 }
 
-PrintGridDouble productGrid() {
-  // Column 1 hidden, column 2 wider than the cap.
-  return PrintGridDouble(1, {30, 0, 350},
-                         {cells({"优先级", "隐藏", "订单号"}), cells({"1", "h", "SO-1"}), cells({"2", "h", "SO'2"})});
+// One column of a test grid: field, caption, width (0: hidden) and the
+// group above the caption (nullptr: the column set names no group).
+struct PrintColumn {
+  const char* field;
+  const char* caption;
+  int width;
+  const char* group;
+};
+
+// A host grid made as the view makes its lists: columns from a column-set
+// document, then rows of texts in column order.
+std::unique_ptr<hostapi::VouchList> printGrid(const std::vector<PrintColumn>& columns,
+                                              const std::vector<QStringList>& rows) {
+  host::registerControls();
+  std::unique_ptr<hostapi::VouchList> grid(hostapi::createVouchList());
+  QString set = QStringLiteral("<VelaColSet cKey='P01' cName='print'><Data>");
+  QString schema;
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    const PrintColumn& c = columns[i];
+    set += QStringLiteral("<ColSet cFld='%1' iColPos='%2' cCaption=\"%3\" iWidth='%4' bVisible='%5'")
+               .arg(QLatin1String(c.field))
+               .arg(i)
+               .arg(QString::fromUtf8(c.caption).toHtmlEscaped(), QString::number(c.width > 0 ? c.width : 50),
+                    c.width > 0 ? QStringLiteral("True") : QStringLiteral("False"));
+    if (c.group) set += QStringLiteral(" cGroup=\"%1\"").arg(QString::fromUtf8(c.group).toHtmlEscaped());
+    set += QStringLiteral("/>");
+    schema += QStringLiteral("<s:AttributeType name='%1' rs:number='%2'><s:datatype dt:type='string' dt:maxLength='50'/>"
+                             "</s:AttributeType>")
+                  .arg(QLatin1String(c.field))
+                  .arg(i + 1);
+  }
+  grid->InitHead(set + QStringLiteral("</Data></VelaColSet>"));
+  QString data;
+  for (const QStringList& row : rows) {
+    data += QStringLiteral("<z:row");
+    for (std::size_t i = 0; i < columns.size(); ++i)
+      data += QStringLiteral(" %1=\"%2\"").arg(QLatin1String(columns[i].field), row[static_cast<qsizetype>(i)].toHtmlEscaped());
+    data += QStringLiteral("/>");
+  }
+  xml::DomDocument doc;
+  EXPECT_TRUE(doc.loadXML(
+      QStringLiteral("<xml xmlns:s='uuid:BDC6E3F0-6DA3-11d1-A2A3-00AA00C14882' "
+                     "xmlns:dt='uuid:C2F41010-65B3-11d1-A29F-00AA00C14882' "
+                     "xmlns:rs='urn:schemas-microsoft-com:rowset' xmlns:z='#RowsetSchema'>"
+                     "<s:Schema id='RowsetSchema'><s:ElementType name='row' content='eltOnly'>") +
+      schema + QStringLiteral("</s:ElementType></s:Schema><rs:data>") + data + QStringLiteral("</rs:data></xml>")));
+  grid->SetListDom(doc);
+  return grid;
 }
 
-PrintGridDouble componentGrid() {
-  // Column 0 (the tick) never prints; X twice under Y and Z, X again under no
-  // upper caption, W twice with equal captions; an apostrophe in a caption.
-  return PrintGridDouble(2, {20, 80, 80, 80, 0, 80, 80, 80},
-                         {cells({"", "Y", "Z", "", "", "", "W", "O'K"}),
-                          cells({"选", "X", "X", "X", "X", "W", "W", "O'K"}),
-                          cells({"Y", "1", "2", "3", "4", "5", "6", "7"})});
+std::unique_ptr<hostapi::VouchList> productGrid() {
+  // The tick column, a hidden column, one wider than the cap.
+  return printGrid({{"selcol", "选", 40, nullptr},
+                    {"iPriority", "优先级", 40, nullptr},
+                    {"hid", "隐藏", 0, nullptr},
+                    {"cSOcode", "订单号", 350, nullptr}},
+                   {cells({"Y", "1", "h", "SO-1"}), cells({"", "2", "h", "SO'2"})});
 }
 
-TEST(KitPrintDocuments, PrintedColumnsAndCaptions) {
-  const PrintTask products = printListTask(productGrid(), false);
-  EXPECT_EQ(products.header, cells({"优先级", "订单号"}));
+// The component list's columns: the tick (never printed); X under Y and Z,
+// X again under no group, a hidden X; W under no group and under W; an
+// apostrophe in a caption.
+const std::vector<PrintColumn> kComponentColumns = {
+    {"selcol", "选", 20, ""}, {"a", "X", 80, "Y"}, {"b", "X", 80, "Z"}, {"c", "X", 80, ""},  {"d", "X", 0, ""},
+    {"e", "W", 80, ""},       {"f", "W", 80, "W"}, {"g", "O'K", 80, "O'K"}};
+
+TEST(KitPrintDocuments, PrintedColumnsAndCaptionsFromTheGrids) {
+  const auto productList = productGrid();
+  ASSERT_EQ(productList->FixedRows(), 1);
+  const PrintTask products = printListTask(*productList, false);
+  EXPECT_EQ(products.header, cells({"选", "优先级", "订单号"}));
   ASSERT_EQ(products.rows.size(), 2u);
-  EXPECT_EQ(products.rows[1], cells({"2", "SO'2"}));
+  EXPECT_EQ(products.rows[1], cells({"", "2", "SO'2"}));
 
-  const PrintTask components = printListTask(componentGrid(), true);
+  const auto componentList = printGrid(kComponentColumns, {cells({"Y", "1", "2", "3", "4", "5", "6", "7"})});
+  ASSERT_EQ(componentList->FixedRows(), 2) << "a grouped column set gives two header rows";
+  EXPECT_EQ(componentList->TextMatrix(0, 2), QStringLiteral("Z"));
+  EXPECT_EQ(componentList->TextMatrix(1, 2), QStringLiteral("X"));
+  const PrintTask components = printListTask(*componentList, true);
   EXPECT_EQ(components.header, cells({"X", "X(Z)", "X(1)", "W", "W(2)", "O'K"}));
   ASSERT_EQ(components.rows.size(), 1u);
   EXPECT_EQ(components.rows[0], cells({"1", "2", "3", "5", "6", "7"}));
 
-  const PrintGridDouble empty(2, {20, 80}, {cells({"", "Y"}), cells({"", "X"})});
-  EXPECT_TRUE(printListTask(empty, true).rows.empty());
-  EXPECT_EQ(printListTask(empty, true).header, cells({"X"}));
+  const auto empty = printGrid({{"selcol", "", 20, ""}, {"a", "X", 80, "Y"}}, {});
+  EXPECT_TRUE(printListTask(*empty, true).rows.empty());
+  EXPECT_EQ(printListTask(*empty, true).header, cells({"X"}));
 }
 
 TEST(KitPrintDocuments, ColumnLists) {
-  const PrintColumnLists p = printColumnLists(productGrid(), false);
-  EXPECT_EQ(p.widths, QStringLiteral("30,200"));
-  EXPECT_EQ(p.aligns, QStringLiteral("中,中"));
-  EXPECT_EQ(p.exports, QStringLiteral("10,10"));
-  const PrintColumnLists c = printColumnLists(componentGrid(), true);
+  const PrintColumnLists p = printColumnLists(*productGrid(), false);
+  EXPECT_EQ(p.widths, QStringLiteral("36,40,200")) << "the tick column keeps the grid's own width";
+  EXPECT_EQ(p.aligns, QStringLiteral("中,中,中"));
+  EXPECT_EQ(p.exports, QStringLiteral("10,10,10"));
+  const PrintColumnLists c = printColumnLists(*printGrid(kComponentColumns, {}), true);
   EXPECT_EQ(c.widths, QStringLiteral("200,200,200,200,200,200"));
   EXPECT_EQ(printHeadFieldPosition(1, 2), QStringLiteral("42,148"));
   EXPECT_EQ(printHeadFieldPosition(2, 2), QStringLiteral("529,148"));

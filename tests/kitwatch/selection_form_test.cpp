@@ -5,7 +5,10 @@
 
 #include "kit_fixture.h"
 
+#include "host/controls/register_controls.h"
+
 #include "hostapi/ref_service.h"
+#include "hostapi/super_grid.h"
 #include "kitwatch/frm_qlzw.h"
 #include "kitwatch/frm_qlzw_rules.h"
 #include "kitwatch/session.h"
@@ -173,6 +176,7 @@ class SelectionFormFactories : public KitFixture {
  protected:
   void SetUp() override {
     KitFixture::SetUp();
+    host::registerControls();
     exec(QStringLiteral("delete from factory where cfactorycode in ('KWF1', 'KWF2')"));
     exec(QStringLiteral("insert into factory (cfactorycode, cfactoryname) values ('KWF1', N'Kit north'), ('KWF2', N'Kit south')"));
     exec(QStringLiteral("update Warehouse set cfactorycode = 'KWF1', bMRP = 1 where cWhCode = 'KW1'"));
@@ -242,6 +246,7 @@ TEST_F(SelectionFormFactories, OpensAllTickedAndAPickListsThatFactorysWarehouses
 }
 
 TEST_F(KitFixture, TheShowNetChoiceIsKeptForTheNextForm) {
+  host::registerControls();
   for (bool show : {true, false, true}) {
     kitwatch::StoreShowNet(show);
     EXPECT_EQ(kitwatch::StoredShowNet(), show);
@@ -259,6 +264,44 @@ TEST_F(KitFixture, TheShowNetChoiceIsKeptForTheNextForm) {
   EXPECT_FALSE(next.query());
   EXPECT_TRUE(kitwatch::StoredShowNet());
   kitwatch::StoreShowNet(false);
+}
+
+// The order grid of the form: a header row of captions over the listed
+// orders; a click on a tick cell ticks by the list's rules and shows the
+// tick and the priority in the grid, clicks elsewhere change nothing.
+TEST_F(KitFixture, TheOrderGridShowsTheListAndTakesTickClicks) {
+  host::registerControls();
+  kitwatch::FrmQlzw form(kitwatch::SelectionDraft{}, QString());
+  form.loadLists();
+  hostapi::SuperGrid& grid = form.orderGrid();
+  ASSERT_EQ(grid.FixedRows(), 1);
+  ASSERT_EQ(grid.Cols(), 9);
+  EXPECT_EQ(grid.TextMatrix(0, 0), QStringLiteral("Vela.Rb.Zr_Kitwatch.Res740"));
+  EXPECT_EQ(grid.ColWidth(8), 0) << "sales orders serve no other order";
+  ASSERT_EQ(grid.Rows(), form.orderList().rowCount() + 1);
+  if (grid.Rows() < 3) GTEST_SKIP() << "the demo lists fewer than two sales orders";
+  EXPECT_EQ(grid.TextMatrix(1, 2), form.orderList().order(1).soCode);
+
+  struct Click {
+    int row, col, shift;
+    const char* ticks;   // column 0 of rows 1 and 2 afterwards
+    const char* priorities;
+  } const clicks[] = {
+      {1, 2, 0, ",", "1,2"},     // not the tick column
+      {0, 0, 0, ",", "1,2"},     // the header row
+      {2, 0, 0, ",Y", "2,1"},    // a plain click: the only ticked row, first
+      {1, 0, 2, "Y,Y", "2,1"},   // Ctrl: added last
+      {2, 0, 2, "Y,", "2,1"},    // Ctrl on a ticked row: out, numbers stay
+  };
+  for (const Click& c : clicks) {
+    SCOPED_TRACE(QStringLiteral("%1,%2,%3").arg(c.row).arg(c.col).arg(c.shift).toStdString());
+    grid.clickCell(c.row, c.col, c.shift);
+    EXPECT_EQ(grid.TextMatrix(1, 0) + QLatin1Char(',') + grid.TextMatrix(2, 0), QLatin1String(c.ticks));
+    EXPECT_EQ(grid.TextMatrix(1, 1) + QLatin1Char(',') + grid.TextMatrix(2, 1), QLatin1String(c.priorities));
+  }
+  form.selectAll();
+  EXPECT_EQ(grid.TextMatrix(2, 0), QStringLiteral("Y"));
+  EXPECT_EQ(grid.TextMatrix(2, 1), QStringLiteral("2"));
 }
 
 }  // namespace

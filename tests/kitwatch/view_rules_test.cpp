@@ -162,6 +162,34 @@ TEST(KitViewRules, ListTemplatesAndStatements) {
   EXPECT_EQ(componentFilter(QStringLiteral("'A','B'")), QStringLiteral("( T.cInvCode in ('A','B'))"));
 }
 
+TEST(KitViewRules, ComponentColumnsTakeTheirGroups) {
+  struct Case {
+    const char* field;
+    const char* key;   // nullptr: no group
+  } const cases[] = {{"csocode", "Wareside.Kitwatch.View.GroupDemandDoc"},
+                     {"CINVCODE", "Wareside.Kitwatch.View.GroupMaterial"},
+                     {"ZYKC", "Wareside.Kitwatch.View.GroupStock"},
+                     {"DHDJ", "Wareside.Kitwatch.View.GroupSupply"},
+                     {"SJKYL", "Wareside.Kitwatch.View.GroupAvailable"},
+                     {"XQL", nullptr},
+                     {"selcol", nullptr}};
+  for (const Case& c : cases) {
+    const char* key = componentColumnGroupKey(QString::fromLatin1(c.field));
+    EXPECT_EQ(key ? QString::fromLatin1(key) : QString(), c.key ? QString::fromLatin1(c.key) : QString()) << c.field;
+  }
+  const auto groupOf = [](const QString& field) { return field == QLatin1String("b") ? QStringLiteral("G'1") : QString(); };
+  const QString grouped = withColumnGroups(
+      QStringLiteral("<VelaColSet cKey='K'><Data><ColSet cFld='a' cCaption='A'/><ColSet cFld='b' cCaption='B'/></Data>"
+                     "</VelaColSet>"),
+      groupOf);
+  EXPECT_TRUE(grouped.contains(QStringLiteral("cFld=\"a\" cCaption=\"A\" cGroup=\"\""))) << grouped.toStdString();
+  EXPECT_TRUE(grouped.contains(QStringLiteral("cGroup=\"G&apos;1\"")) || grouped.contains(QStringLiteral("cGroup=\"G'1\"")))
+      << grouped.toStdString();
+  // Text that is no column set passes unchanged.
+  EXPECT_EQ(withColumnGroups(QStringLiteral("<x/>"), groupOf), QStringLiteral("<x/>"));
+  EXPECT_EQ(withColumnGroups(QStringLiteral("not xml"), groupOf), QStringLiteral("not xml"));
+}
+
 TEST(KitViewRules, ExplosionLevel) {
   EXPECT_EQ(explosionLevel(true, QStringLiteral("3")), -1);
   EXPECT_EQ(explosionLevel(false, QString()), -1);

@@ -249,10 +249,14 @@ TEST_F(KitView, AConfirmedColumnLayoutReLaysTheFocusedListOnTheSameResult) {
 TEST_F(KitView, DrillDownPreparesTheStockDetailOfTheClickedComponent) {
   kitwatch::frmQlzw_View2& v = open();
   ASSERT_GT(v.componentRows(), 2);
-  // The lower header row opens nothing.
-  v.BodyGrid_DblClick(1, QStringLiteral("YLKC"));
-  EXPECT_TRUE(session().g_DetailFromRow);
-  EXPECT_TRUE(session().g_DetailPartList.isEmpty());
+  // Neither header row opens anything: their cells are captions.
+  ASSERT_EQ(v.componentList().FixedRows(), 2);
+  for (int header : {0, 1}) {
+    v.BodyGrid_DblClick(header, QStringLiteral("YLKC"));
+    EXPECT_TRUE(session().g_DetailFromRow);
+    EXPECT_TRUE(session().g_DetailPartList.isEmpty()) << header;
+    EXPECT_TRUE(reports_.empty()) << header;
+  }
 
   int rowOfA = -1;
   for (int r = 2; r < v.componentRows(); ++r)
@@ -333,6 +337,32 @@ TEST_F(KitView, TheLevelReportShowsTheBillInTreeOrderWithDepths) {
   }
   EXPECT_EQ(v.componentCell(2, QStringLiteral("cInvCode")), QStringLiteral("KW34B"));
   EXPECT_EQ(reports_.size(), 3u);
+}
+
+// The component list's two header rows: the groups above the captions,
+// which select all and select none leave as they are; its figures are read only.
+TEST_F(KitView, TheComponentListsHeaderRowsStayOutOfTheChoice) {
+  kitwatch::frmQlzw_View2& v = open();
+  hostapi::VouchList& list = v.componentList();
+  ASSERT_EQ(list.FixedRows(), 2);
+  ASSERT_GT(list.rows(), 2);
+  EXPECT_EQ(list.TextMatrix(0, QStringLiteral("cInvCode")), QStringLiteral("Wareside.Kitwatch.View.GroupMaterial"));
+  EXPECT_EQ(list.TextMatrix(0, QStringLiteral("XQL")), QString()) << "a column without a group";
+  const QString caption = list.TextMatrix(1, QStringLiteral("selcol"));
+  EXPECT_FALSE(caption.isEmpty());
+  // The figures are the result: no cell of a component row takes typing.
+  for (const char* key : {"YLKC", "cInvCode", "JXQL"})
+    EXPECT_FALSE(list.isCellEditable(2, list.GetColIndex(QLatin1String(key)))) << key;
+  v.setFocusedList(1);
+  for (const char* command : {"SltAll", "SltNone"}) {
+    SCOPED_TRACE(command);
+    v.ToolbarCommand(QString::fromLatin1(command));
+    const QString want = QLatin1String(command) == QLatin1String("SltAll") ? QStringLiteral("Y") : QString();
+    for (int r = 2; r < list.rows(); ++r) EXPECT_EQ(list.TextMatrix(r, QStringLiteral("selcol")), want) << r;
+    EXPECT_EQ(list.TextMatrix(0, QStringLiteral("selcol")), QString());
+    EXPECT_EQ(list.TextMatrix(1, QStringLiteral("selcol")), caption);
+  }
+  EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(KitView, PrintsBothListsThroughThePrintControl) {

@@ -6,6 +6,7 @@
 #include "host/controls/form_controls.h"
 #include "host/controls/popup_menu.h"
 #include "host/controls/scan_control_widget.h"
+#include "host/controls/super_grid_widget.h"
 #include "host/controls/toolbar_widget.h"
 #include "host/controls/voucher_head_widget.h"
 #include "host/controls/vouch_list_widget.h"
@@ -17,6 +18,7 @@ void registerControls() {
   hostapi::setVouchListFactory([](QWidget* parent) -> hostapi::VouchList* {
     return new VouchListWidget(parent);
   });
+  hostapi::setSuperGridFactory([](QWidget* parent) -> hostapi::SuperGrid* { return new SuperGridWidget(parent); });
   hostapi::setKoToolbarFactory([](QWidget* parent) -> hostapi::KoToolbar* { return new KoToolbarWidget(parent); });
   hostapi::setVoucherHeadFactory([](QWidget* parent) -> hostapi::VoucherHead* { return new VoucherHeadWidget(parent); });
   hostapi::setDatePickerFactory([](QWidget*) -> hostapi::DatePicker* { return new DatePickerWidget; });

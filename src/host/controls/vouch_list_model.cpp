@@ -345,7 +345,7 @@ bool VouchListModel::commitEdit(int dataIndex, int col, const QString& text, boo
   // handler reads from the grid or its document is the edited row.
   storeCell(dataIndex, col, newValue);
   bool keep = false;
-  if (events_) events_->CellValueChanged(dataIndex + 1, col, newValue, oldValue, keep);
+  if (events_) events_->CellValueChanged(dataIndex + headRows_, col, newValue, oldValue, keep);
   storeCell(dataIndex, col, newValue);
   keepFocus_ = keep;
   if (keepFocus) *keepFocus = keep;
@@ -382,6 +382,7 @@ void VouchListModel::setCellDisabled(int dataIndex, int col, bool disabled) {
 }
 
 void VouchListModel::setCellBackColor(int dataIndex, int col, qint64 rgb) {
+  if (dataIndex < 0 || dataIndex >= dataRowCount() || col < 0 || col >= columnCount()) return;   // header rows have none
   if (rgb < 0)
     backColors_.remove(cellKey(dataIndex, col));
   else

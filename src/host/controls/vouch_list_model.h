@@ -20,6 +20,7 @@ namespace host {
 struct GridColumn {
   QString field;
   QString caption;
+  QString group;           // the upper header row's caption (grids with two header rows)
   int width = 80;
   bool visible = true;
   bool needSum = false;
@@ -44,6 +45,11 @@ class VouchListModel : public QAbstractTableModel {
 
   void setEvents(hostapi::VouchListEvents* events) { events_ = events; }
   hostapi::VouchListEvents* events() const { return events_; }
+
+  // Header rows above the data rows: 1, or 2 with the column groups above
+  // the captions. Grid row r is data row r - headRows().
+  int headRows() const { return headRows_; }
+  void setHeadRows(int rows) { headRows_ = rows; }
 
   // Columns.
   void setColumns(std::vector<GridColumn> columns);
@@ -139,6 +145,7 @@ class VouchListModel : public QAbstractTableModel {
   QHash<QString, int> columnByField_;   // lower-case field -> column
   QSet<quint64> disabledCells_;
   QHash<quint64, qint64> backColors_;
+  int headRows_ = 1;
   bool sumShown_ = false;
   bool keepFocus_ = false;
   int sortColumn_ = -1;

@@ -16,11 +16,13 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPageSize>
+#include <QPainter>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QScopedValueRollback>
 #include <QScrollBar>
+#include <QStyleOptionHeader>
 #include <QStyledItemDelegate>
 #include <QTextDocument>
 #include <QTimer>
@@ -91,6 +93,69 @@ QString printSettingsText(const QPrinter& printer) {
 
 }  // namespace
 
+// The heading of a grid with two header rows: each column's group above,
+// one heading over neighbouring shown columns of the same group, and its
+// caption below; a column without a group shows its caption over both rows.
+// Each section paints its own share of its group's heading.
+class GroupedHeader final : public QHeaderView {
+ public:
+  GroupedHeader(const VouchListModel& model, QWidget* parent) : QHeaderView(Qt::Horizontal, parent), model_(model) {}
+
+ protected:
+  QSize sectionSizeFromContents(int logical) const override {
+    QSize size = QHeaderView::sectionSizeFromContents(logical);
+    if (model_.headRows() > 1) size.setHeight(size.height() * 2);
+    return size;
+  }
+
+  void paintSection(QPainter* painter, const QRect& rect, int logical) const override {
+    const QString group = groupOf(logical);
+    if (model_.headRows() < 2 || group.isEmpty()) {
+      QHeaderView::paintSection(painter, rect, logical);
+      return;
+    }
+    int first = visualIndex(logical), last = first;
+    while (first > 0 && sameGroup(first - 1, group)) --first;
+    while (last < count() - 1 && sameGroup(last + 1, group)) ++last;
+    const int left = sectionViewportPosition(logicalIndex(first));
+    const int right = sectionViewportPosition(logicalIndex(last)) + sectionSize(logicalIndex(last));
+    const int half = rect.height() / 2;
+    painter->save();
+    painter->setClipRect(rect);
+    paintCell(painter, QRect(left, rect.top(), right - left, half), group, -1);
+    painter->restore();
+    paintCell(painter, QRect(rect.left(), rect.top() + half, rect.width(), rect.height() - half),
+              model_.headerData(logical, Qt::Horizontal, Qt::DisplayRole).toString(), logical);
+  }
+
+ private:
+  QString groupOf(int logical) const {
+    const auto& columns = model_.columns();
+    return logical >= 0 && logical < static_cast<int>(columns.size()) ? columns[static_cast<std::size_t>(logical)].group
+                                                                        : QString();
+  }
+  bool sameGroup(int visual, const QString& group) const {
+    const int logical = logicalIndex(visual);
+    return logical >= 0 && !isSectionHidden(logical) && groupOf(logical) == group;
+  }
+  void paintCell(QPainter* painter, const QRect& cell, const QString& text, int logical) const {
+    QStyleOptionHeader option;
+    option.initFrom(this);
+    option.rect = cell;
+    option.section = logical;
+    option.orientation = Qt::Horizontal;
+    option.text = text;
+    option.textAlignment = Qt::AlignCenter;
+    option.position = QStyleOptionHeader::Middle;
+    if (logical >= 0 && isSortIndicatorShown() && sortIndicatorSection() == logical)
+      option.sortIndicator = sortIndicatorOrder() == Qt::AscendingOrder ? QStyleOptionHeader::SortDown
+                                                                        : QStyleOptionHeader::SortUp;
+    style()->drawControl(QStyle::CE_Header, &option, painter, this);
+  }
+
+  const VouchListModel& model_;
+};
+
 // Editors of the data cells: a drop-down list when the form fills choices
 // for the cell, else a text box with the reference button.
 class VouchListWidget::CellDelegate : public QStyledItemDelegate {
@@ -100,7 +165,7 @@ class VouchListWidget::CellDelegate : public QStyledItemDelegate {
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     if (index.row() >= grid_->model_.dataRowCount()) return QStyledItemDelegate::createEditor(parent, option, index);
     QStringList choices;
-    if (grid_->events()) grid_->events()->FillList(index.row() + 1, index.column(), choices);
+    if (grid_->events()) grid_->events()->FillList(grid_->gridRow(index.row()), index.column(), choices);
     if (!choices.isEmpty()) {
       auto* box = new QComboBox(parent);
       box->setEditable(true);
@@ -108,7 +173,7 @@ class VouchListWidget::CellDelegate : public QStyledItemDelegate {
       box->addItems(choices);
       return box;
     }
-    const int row = index.row() + 1;
+    const int row = grid_->gridRow(index.row());
     const int col = index.column();
     VouchListWidget* grid = grid_;
     return new BrowseEdit(parent, [grid, row, col] { grid->browseCell(row, col); });
@@ -119,6 +184,7 @@ class VouchListWidget::CellDelegate : public QStyledItemDelegate {
 };
 
 VouchListWidget::VouchListWidget(QWidget* parent) : QTableView(parent) {
+  setHorizontalHeader(new GroupedHeader(model_, this));
   setModel(&model_);
   setItemDelegate(new CellDelegate(this));
   // Drops are reported to the form; the grid itself takes nothing in.
@@ -169,11 +235,16 @@ void VouchListWidget::InitHead(const QString& colSetXml) {
   // A set that marks columns editable (bEditable) names every column the
   // clerk may edit; a set that marks none leaves each column editable.
   bool marksEditable = false;
+  bool grouped = false;   // some column names a group: two header rows
   for (const xml::Node& n : root.selectNodes(QStringLiteral("Data/ColSet"))) {
     GridColumn c;
     c.field = n.getAttribute(u"cFld").value_or(QString());
     if (c.field.isEmpty()) continue;
     c.caption = n.getAttribute(u"cCaption").value_or(QString());
+    if (const std::optional<QString> group = n.getAttribute(u"cGroup")) {
+      grouped = true;
+      c.group = *group;
+    }
     bool ok = false;
     const int width = n.getAttribute(u"iWidth").value_or(QString()).toInt(&ok);
     if (ok && width > 0) c.width = width;
@@ -192,9 +263,18 @@ void VouchListWidget::InitHead(const QString& colSetXml) {
     if (marksEditable && !p.marked) p.column.revisable = false;
     columns.push_back(std::move(p.column));
   }
+  if (row_ >= model_.headRows()) row_ += (grouped ? 2 : 1) - model_.headRows();
+  model_.setHeadRows(grouped ? 2 : 1);
   model_.setColumns(std::move(columns));
   showSortOrder();
   applyColumnWidths();
+  horizontalHeader()->updateGeometry();
+}
+
+int VouchListWidget::ColWidth(int col) const {
+  if (col < 0 || col >= cols()) return 0;
+  const GridColumn& c = model_.columns()[static_cast<std::size_t>(col)];
+  return c.visible ? c.width : 0;
 }
 
 void VouchListWidget::applyColumnWidths() {
@@ -257,7 +337,7 @@ void VouchListWidget::SetListDom(const xml::DomDocument& listDocument) {
     model_.setColumns(std::move(columns));
   }
   model_.setDocument(listdoc::ListDoc(listDocument));
-  row_ = model_.dataRowCount() > 0 ? 1 : 0;
+  row_ = model_.dataRowCount() > 0 ? model_.headRows() : 0;
   recordCount_ = model_.dataRowCount();
   showSortOrder();
   applyColumnWidths();
@@ -296,7 +376,7 @@ xml::DomDocument VouchListWidget::GetListDom(bool bSelect) const {
 }
 
 xml::DomDocument VouchListWidget::GetBodyLine(int row) const {
-  const xml::Node node = model_.rowNode(row - 1);
+  const xml::Node node = model_.rowNode(dataIndex(row));
   if (node.isNull()) throw std::out_of_range("the grid has no data row " + std::to_string(row));
   // The schema and this one row: built as text, so the cost does not grow
   // with the length of the list.
@@ -316,7 +396,7 @@ xml::DomDocument VouchListWidget::GetBodyLine(int row) const {
 QVariant VouchListWidget::AddLine(int row, const xml::DomDocument& rows) {
   std::vector<std::vector<xml::Attribute>> values;
   for (const xml::Node& r : listdoc::ListDoc(rows).rows()) values.push_back(listdoc::ListDoc::columnValues(r));
-  const int at = std::clamp(std::max(row, 1) - 1, 0, model_.dataRowCount());
+  const int at = std::clamp(dataIndex(std::max(row, model_.headRows())), 0, model_.dataRowCount());
   model_.insertRows(at, values);
   recordCount_ = model_.dataRowCount();
   showSortOrder();   // added rows stand where they were put: the list is no longer sorted
@@ -327,33 +407,33 @@ QVariant VouchListWidget::AddLine(int row, const xml::DomDocument& rows) {
 QVariant VouchListWidget::UpdateLine(int row, const xml::DomDocument& line) {
   const xml::NodeList rows = listdoc::ListDoc(line).rows();
   if (rows.isEmpty()) return false;
-  if (!model_.replaceRow(row - 1, listdoc::ListDoc::columnValues(rows.item(0)))) return false;
-  fitColumns(row - 1, row - 1, false);
+  if (!model_.replaceRow(dataIndex(row), listdoc::ListDoc::columnValues(rows.item(0)))) return false;
+  fitColumns(dataIndex(row), dataIndex(row), false);
   return true;
 }
 
 void VouchListWidget::RemoveItem(int row) {
-  model_.removeDataRow(row - 1);
+  model_.removeDataRow(dataIndex(row));
   recordCount_ = model_.dataRowCount();
-  if (row_ >= rows()) row_ = rows() - 1;
+  if (row_ >= rows()) row_ = rows() > model_.headRows() ? rows() - 1 : 0;
 }
 
 void VouchListWidget::setRow(int row) {
   row_ = std::clamp(row, 0, rows() - 1);
   const QScopedValueRollback byCode(movingByCode_, true);
-  if (row_ > 0) setCurrentIndex(model_.index(row_ - 1, std::max(col_, 0)));
+  if (row_ >= model_.headRows()) setCurrentIndex(model_.index(dataIndex(row_), std::max(col_, 0)));
 }
 
 void VouchListWidget::setCol(int col) {
   col_ = std::clamp(col, 0, std::max(cols() - 1, 0));
   const QScopedValueRollback byCode(movingByCode_, true);
-  if (row_ > 0) setCurrentIndex(model_.index(row_ - 1, col_));
+  if (row_ >= model_.headRows()) setCurrentIndex(model_.index(dataIndex(row_), col_));
 }
 
 void VouchListWidget::moveRow(int row, bool byClerk) {
   const int before = row_;
   row_ = row;
-  if (byClerk && row_ != before && row_ > 0 && events()) events()->CurrentRowChanged();
+  if (byClerk && row_ != before && row_ >= model_.headRows() && events()) events()->CurrentRowChanged();
 }
 
 void VouchListWidget::showSortOrder() {
@@ -386,7 +466,7 @@ void VouchListWidget::setSortString(const QString& sort) {
 
 void VouchListWidget::LockCell(bool lock, const QString& colKey, int row) {
   const int col = model_.columnOf(colKey);
-  if (col > VouchListModel::kTickColumn && row >= 1 && row < rows()) model_.setCellDisabled(row - 1, col, lock);
+  if (col > VouchListModel::kTickColumn && row >= model_.headRows() && row < rows()) model_.setCellDisabled(dataIndex(row), col, lock);
 }
 
 int VouchListWidget::RemoveRows(std::vector<int> dataRows) {
@@ -397,8 +477,8 @@ int VouchListWidget::RemoveRows(std::vector<int> dataRows) {
   int above = 0;   // removed rows above the current one
   bool currentGoes = false;
   for (int r : dataRows) {
-    if (r < 1 || r >= rows()) continue;
-    indexes.push_back(r - 1);
+    if (r < model_.headRows() || r >= rows()) continue;
+    indexes.push_back(dataIndex(r));
     above += r < row_ ? 1 : 0;
     currentGoes = currentGoes || r == row_;
   }
@@ -408,14 +488,14 @@ int VouchListWidget::RemoveRows(std::vector<int> dataRows) {
   // The current row stays on its row; a removed one gives way to the row
   // that comes into its place (the last row at the end of the list).
   row_ = std::min(row_ - above, rows() - 1);
-  if (currentGoes && row_ < 1) row_ = rows() > 1 ? 1 : 0;
+  if (currentGoes && row_ < model_.headRows()) row_ = rows() > model_.headRows() ? model_.headRows() : 0;
   const QScopedValueRollback byCode(movingByCode_, true);
-  if (row_ > 0) setCurrentIndex(model_.index(row_ - 1, std::max(col_, 0)));
+  if (row_ >= model_.headRows()) setCurrentIndex(model_.index(dataIndex(row_), std::max(col_, 0)));
   return removed;
 }
 
 void VouchListWidget::setRows(int count) {
-  count = std::max(count, 1);
+  count = std::max(count, model_.headRows());
   if (count < rows()) {
     std::vector<int> going;
     going.reserve(static_cast<std::size_t>(rows() - count));
@@ -436,19 +516,19 @@ void VouchListWidget::SetColumnText(const QString& colKey, const QString& text) 
 void VouchListWidget::SetCellTexts(const QString& colKey, const std::vector<int>& dataRows, const QStringList& texts) {
   std::vector<int> indexes;
   indexes.reserve(dataRows.size());
-  for (int r : dataRows) indexes.push_back(r - 1);
+  for (int r : dataRows) indexes.push_back(dataIndex(r));
   model_.storeColumn(model_.columnOf(colKey), indexes, texts);
 }
 
 std::vector<int> VouchListWidget::RowsWhere(const QString& colKey, const QStringList& values) const {
   std::vector<int> found = model_.rowsWhere(model_.columnOf(colKey), values);
-  for (int& r : found) ++r;
+  for (int& r : found) r = gridRow(r);
   return found;
 }
 
 QHash<QString, int> VouchListWidget::RowsByKey(const QString& colKey) const {
   QHash<QString, int> byKey = model_.rowsByText(model_.columnOf(colKey));
-  for (auto it = byKey.begin(); it != byKey.end(); ++it) ++it.value();
+  for (auto it = byKey.begin(); it != byKey.end(); ++it) it.value() = gridRow(it.value());
   return byKey;
 }
 
@@ -470,34 +550,37 @@ void VouchListWidget::EndInput() {
 
 int VouchListWidget::TopRow() const {
   const int top = rowAt(0);
-  return top < 0 ? (model_.dataRowCount() > 0 ? 1 : 0) : std::min(top + 1, rows() - 1);
+  return top < 0 ? (model_.dataRowCount() > 0 ? model_.headRows() : 0) : std::min(gridRow(top), rows() - 1);
 }
 
 void VouchListWidget::setTopRow(int row) {
-  if (row < 1 || row >= rows()) return;
-  scrollTo(model_.index(row - 1, 0), QAbstractItemView::PositionAtTop);
+  if (row < model_.headRows() || row >= rows()) return;
+  scrollTo(model_.index(dataIndex(row), 0), QAbstractItemView::PositionAtTop);
 }
 
 QString VouchListWidget::TextMatrix(int row, int col) const {
-  if (row == 0) {
-    if (col < 0 || col >= cols()) return {};
-    return model_.headerData(col, Qt::Horizontal, Qt::DisplayRole).toString();
+  if (row >= 0 && row < model_.headRows()) {
+    const GridColumn* c = col >= 0 && col < cols() ? &model_.columns()[static_cast<std::size_t>(col)] : nullptr;
+    if (!c) return {};
+    // The lower header row holds the captions (as the heading shows them),
+    // the upper one the groups.
+    return row == model_.headRows() - 1 ? model_.headerData(col, Qt::Horizontal, Qt::DisplayRole).toString() : c->group;
   }
-  return model_.cellText(row - 1, col);
+  return model_.cellText(dataIndex(row), col);
 }
 
 QString VouchListWidget::TextMatrix(int row, const QString& key) const { return TextMatrix(row, model_.columnOf(key)); }
 
 void VouchListWidget::setTextMatrix(int row, int col, const QString& text) {
-  if (row == 0) {
+  if (row >= 0 && row < model_.headRows()) {
     if (GridColumn* c = model_.column(col)) {
-      c->caption = text;
+      (row == model_.headRows() - 1 ? c->caption : c->group) = text;
       emit model_.headerDataChanged(Qt::Horizontal, col, col);
       fitColumns(0, -1, false);
     }
     return;
   }
-  model_.storeCell(row - 1, col, text);
+  model_.storeCell(dataIndex(row), col, text);
 }
 
 void VouchListWidget::setTextMatrix(int row, const QString& key, const QString& text) {
@@ -511,7 +594,7 @@ QString VouchListWidget::GetColName(int col) const {
 
 void VouchListWidget::DisableTextMatrix(bool disable, int col, int row) {
   if (row > 0) {
-    model_.setCellDisabled(row - 1, col, disable);
+    if (row >= model_.headRows()) model_.setCellDisabled(dataIndex(row), col, disable);
     return;
   }
   if (GridColumn* c = model_.column(col)) c->disabled = disable;
@@ -533,7 +616,7 @@ bool VouchListWidget::Locate(bool interactive, const QString& text) {
   const int n = model_.dataRowCount();
   const int c0 = std::max(col_, 0);
   // From the cell after the current one, round the list once.
-  const int start = std::max(row_ - 1, 0) * cols() + c0 + 1;
+  const int start = std::max(dataIndex(row_), 0) * cols() + c0 + 1;
   const int total = n * cols();
   for (int k = 0; k < total; ++k) {
     const int at = (start + k) % total;
@@ -543,7 +626,7 @@ bool VouchListWidget::Locate(bool interactive, const QString& text) {
     if (model_.displayText(r, c).contains(wanted, Qt::CaseInsensitive)) {
       // The clerk's search moves the cell as his keys would.
       setCurrentIndex(model_.index(r, c));
-      row_ = r + 1;
+      row_ = gridRow(r);
       col_ = c;
       scrollTo(model_.index(r, c));
       return true;
@@ -782,7 +865,7 @@ void VouchListWidget::ShowBatchModify() {
   for (int r = 0; r < model_.dataRowCount(); ++r) {
     if (anyTicked && !model_.ticked(r)) continue;
     bool canModify = model_.cellEditable(r, c);
-    if (events()) events()->AllowBatchModify(canModify, r + 1, key);
+    if (events()) events()->AllowBatchModify(canModify, gridRow(r), key);
     if (canModify) model_.commitEdit(r, c, *value);
   }
 }
@@ -799,15 +882,17 @@ void VouchListWidget::AddItem(const QString& tabbedTexts, int index) {
   std::vector<xml::Attribute> values;
   for (int c = 0; c < std::min(static_cast<int>(texts.size()), cols()); ++c)
     values.push_back({GetColName(c), texts[c]});
-  model_.insertRows(index < 1 ? model_.dataRowCount() : index - 1, {values});
+  model_.insertRows(index < model_.headRows() ? model_.dataRowCount() : std::min(dataIndex(index), model_.dataRowCount()), {values});
   recordCount_ = model_.dataRowCount();
   showSortOrder();
 }
 
-int VouchListWidget::rowHeight(int row) const { return row == 0 ? horizontalHeader()->height() : QTableView::rowHeight(row - 1); }
+int VouchListWidget::rowHeight(int row) const {
+  return row < model_.headRows() ? horizontalHeader()->height() / model_.headRows() : QTableView::rowHeight(dataIndex(row));
+}
 
 void VouchListWidget::setRowHeight(int row, int height) {
-  if (row > 0) QTableView::setRowHeight(row - 1, height);
+  if (row >= model_.headRows()) QTableView::setRowHeight(dataIndex(row), height);
 }
 
 void VouchListWidget::mousePressEvent(QMouseEvent* event) {
@@ -815,7 +900,7 @@ void VouchListWidget::mousePressEvent(QMouseEvent* event) {
   // lands on a tick box (which moves no current cell): the tick's
   // SelectClick reads Row() to know which row it was.
   const QModelIndex at = indexAt(event->position().toPoint());
-  if (at.isValid() && at.row() < model_.dataRowCount()) moveRow(at.row() + 1, true);
+  if (at.isValid() && at.row() < model_.dataRowCount()) moveRow(gridRow(at.row()), true);
   if (events()) events()->MouseDown(mouseButton(event->button()), shiftState(event->modifiers()),
                                     qRound(event->position().x()), qRound(event->position().y()));
   QTableView::mousePressEvent(event);
@@ -849,7 +934,7 @@ void VouchListWidget::keyPressEvent(QKeyEvent* event) {
   // Space on the tick column ticks the row, as a click on the box does.
   const QModelIndex current = currentIndex();
   // F4 asks for a reference on the current cell.
-  if (event->key() == Qt::Key_F4 && current.isValid() && browseCell(current.row() + 1, current.column())) return;
+  if (event->key() == Qt::Key_F4 && current.isValid() && browseCell(gridRow(current.row()), current.column())) return;
   if (event->key() == Qt::Key_Space && current.isValid() && current.column() == VouchListModel::kTickColumn &&
       current.row() < model_.dataRowCount()) {
     model_.setTicked(current.row(), !model_.ticked(current.row()), true);
@@ -859,8 +944,8 @@ void VouchListWidget::keyPressEvent(QKeyEvent* event) {
 }
 
 bool VouchListWidget::browseCell(int row, int col) {
-  if (row < 1 || row >= rows() || col <= VouchListModel::kTickColumn || col >= cols() ||
-      !model_.cellEditable(row - 1, col))
+  if (row < model_.headRows() || row >= rows() || col <= VouchListModel::kTickColumn || col >= cols() ||
+      !model_.cellEditable(dataIndex(row), col))
     return false;
   // An open editor gives way to the answer; what was typed in it is dropped.
   if (isEditing())
@@ -869,8 +954,9 @@ bool VouchListWidget::browseCell(int row, int col) {
   int r = row;
   int c = col;
   if (events()) events()->Browse(retValue, r, c);
-  if (!retValue.isEmpty() && r >= 1 && r < rows() && model_.commitEdit(r - 1, c, retValue) && model_.takeKeepFocus()) {
-    const QModelIndex at = model_.index(r - 1, c);
+  if (!retValue.isEmpty() && r >= model_.headRows() && r < rows() && model_.commitEdit(dataIndex(r), c, retValue) &&
+      model_.takeKeepFocus()) {
+    const QModelIndex at = model_.index(dataIndex(r), c);
     setCurrentIndex(at);
     edit(at);
   }
@@ -926,7 +1012,7 @@ void VouchListWidget::currentChanged(const QModelIndex& current, const QModelInd
   QTableView::currentChanged(current, previous);
   if (current.isValid() && current.row() < model_.dataRowCount()) {
     col_ = current.column();
-    moveRow(current.row() + 1, !movingByCode_);
+    moveRow(gridRow(current.row()), !movingByCode_);
   }
 }
 

@@ -30,7 +30,8 @@ class VouchListWidget : public QTableView, public hostapi::VouchList, private ho
   QVariant AddLine(int row, const xml::DomDocument& rows) override;
   QVariant UpdateLine(int row, const xml::DomDocument& line) override;
   void RemoveItem(int row) override;
-  int rows() const override { return model_.dataRowCount() + 1; }
+  int rows() const override { return model_.dataRowCount() + model_.headRows(); }
+  int FixedRows() const override { return model_.headRows(); }
   int Row() const override { return row_; }
   void setRow(int row) override;
   int col() const override { return col_; }
@@ -47,11 +48,12 @@ class VouchListWidget : public QTableView, public hostapi::VouchList, private ho
   int GetColIndex(const QString& name) const override { return model_.columnOf(name); }
   int GridColIndex(const QString& name) const override { return model_.columnOf(name); }
   QString GetColName(int col) const override;
+  int ColWidth(int col) const override;
   int FieldCount() const override { return model_.columnCount(); }
   QString FieldName(int field) const override { return GetColName(field - 1); }
   void DisableTextMatrix(bool disable, int col, int row) override;
   void SetFieldRevisable(int index, bool enabled) override;
-  bool isCellEditable(int row, int col) const override { return model_.cellEditable(row - 1, col); }
+  bool isCellEditable(int row, int col) const override { return model_.cellEditable(dataIndex(row), col); }
   hostapi::VouchListBody& GetGridBody() override { return *this; }
   bool Locate(bool interactive, const QString& text = QString()) override;
   bool VchLstPrintToFile(const QString& path = QString()) override;
@@ -79,8 +81,8 @@ class VouchListWidget : public QTableView, public hostapi::VouchList, private ho
   int headerOffset() const override;
   void clearMarks() override { clearSelection(); }
   void setDisplayOption(int option) override { displayOption_ = option; }
-  bool isTicked(int row) const override { return model_.ticked(row - 1); }
-  void setTicked(int row, bool ticked) override { model_.setTicked(row - 1, ticked, true); }
+  bool isTicked(int row) const override { return model_.ticked(dataIndex(row)); }
+  void setTicked(int row, bool ticked) override { model_.setTicked(dataIndex(row), ticked, true); }
   void selectAll(bool selected) override { model_.setAllTicked(selected); }
   void LockCell(bool lock, const QString& colKey, int row) override;
   void setRows(int count) override;
@@ -119,15 +121,18 @@ class VouchListWidget : public QTableView, public hostapi::VouchList, private ho
   void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 
  private:
-  // hostapi::VouchListBody: the same rows and columns, row 0 the header.
-  int FixedRows() const override { return 1; }
+  // hostapi::VouchListBody: the same rows and columns, the header rows first.
   void AddItem(const QString& tabbedTexts, int index = -1) override;
   int rowHeight(int row) const override;
   void setRowHeight(int row, int height) override;
   bool Enabled() const override { return isEnabled(); }
   void setEnabled(bool enabled) override { QTableView::setEnabled(enabled); }
-  void setCellBackColor(int row, int col, qint64 rgb) override { model_.setCellBackColor(row - 1, col, rgb); }
-  qint64 CellBackColor(int row, int col) const override { return model_.cellBackColor(row - 1, col); }
+  void setCellBackColor(int row, int col, qint64 rgb) override { model_.setCellBackColor(dataIndex(row), col, rgb); }
+  qint64 CellBackColor(int row, int col) const override { return model_.cellBackColor(dataIndex(row), col); }
+
+  // A grid row's data row (0-based) and back.
+  int dataIndex(int row) const { return row - model_.headRows(); }
+  int gridRow(int dataIndex) const { return dataIndex + model_.headRows(); }
 
   class CellDelegate;
   friend class CellDelegate;

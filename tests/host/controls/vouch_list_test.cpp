@@ -341,6 +341,47 @@ TEST_F(VouchListTest, FormatsShowValuesWithoutChangingThem) {
   EXPECT_EQ(grid.model().displayText(0, 2), "Bolt");
 }
 
+// A column set that groups its columns: two header rows (the groups, then
+// the captions), data rows from row 2 for every member that counts rows.
+TEST_F(VouchListTest, GroupedColumnsGiveTwoHeaderRowsAndDataRowsFromTwo) {
+  QString set = gridtest::columnSet();
+  set.replace(QStringLiteral("cFld='cInvCode'"), QStringLiteral("cFld='cInvCode' cGroup='存货'"));
+  set.replace(QStringLiteral("cFld='cInvName'"), QStringLiteral("cFld='cInvName' cGroup='存货'"));
+  grid.InitHead(set);
+  grid.SetListDom(dom(threeRows()));
+  ASSERT_EQ(grid.FixedRows(), 2);
+  ASSERT_EQ(grid.GetGridBody().FixedRows(), 2);
+  EXPECT_EQ(grid.rows(), 5);
+  EXPECT_EQ(grid.TextMatrix(0, "cInvCode"), QStringLiteral("存货"));
+  EXPECT_EQ(grid.TextMatrix(0, "iQty"), QString());
+  EXPECT_EQ(grid.TextMatrix(1, "cInvCode"), QStringLiteral("存货编码"));
+  EXPECT_EQ(grid.TextMatrix(2, "cInvCode"), QStringLiteral("A01"));
+  EXPECT_EQ(grid.TextMatrix(4, "cInvCode"), QStringLiteral("A03"));
+  EXPECT_EQ(grid.RowsWhere("cInvCode", {"A02"}), std::vector<int>{3});
+  EXPECT_EQ(grid.RowsByKey("cInvCode").value("A01"), 2);
+  EXPECT_TRUE(grid.isTicked(3));
+  EXPECT_EQ(grid.ColWidth(2), 160);
+  EXPECT_EQ(grid.ColWidth(5), 0) << "a hidden column";
+
+  // A header row takes no cell write; a data row does, and its edit is
+  // reported by its grid row.
+  grid.setTextMatrix(2, "cInvName", "Bolt M6");
+  EXPECT_EQ(attr(grid.GetListDom(false), 0, "cInvName"), QStringLiteral("Bolt M6"));
+  events.log.clear();
+  ASSERT_TRUE(grid.model().commitEdit(0, 3, "7"));
+  EXPECT_EQ(events.log, QStringList({"CellValueChanged 2,3 2.5->7 grid=7"}));
+  EXPECT_FALSE(grid.isCellEditable(1, 3));
+
+  // Writing the header row count empties the list and keeps both rows.
+  grid.setRows(grid.FixedRows());
+  EXPECT_EQ(grid.rows(), 2);
+  EXPECT_EQ(grid.TextMatrix(1, "cInvCode"), QStringLiteral("存货编码"));
+
+  // A column set without groups goes back to one header row.
+  grid.InitHead(gridtest::columnSet());
+  EXPECT_EQ(grid.FixedRows(), 1);
+}
+
 TEST(VouchListWidths, AColumnSetsWidthGrowsToItsContentUpToTwoFifthsOfTheView) {
   struct Case {
     int setWidth, content, view, expected;

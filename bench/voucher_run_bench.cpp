@@ -26,8 +26,7 @@
 // replay through libpq one by one, on SQLite the replay through the project's
 // connection), when a message other than the run's success was shown, or
 // when the run made no voucher. --limit=X changes the 5; --parts prints the
-// run's time in the builder, the save and the audit. A profiler can record
-// the run alone (RunProfileWindow below).
+// run's time in the builder, the save and the audit.
 
 #include "bench_main.h"
 #include "bench_rows.h"
@@ -54,7 +53,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -166,31 +164,6 @@ struct Bench {
   }
 };
 
-// With WS_RUN_PERF_CTL and WS_RUN_PERF_ACK naming the control and answer
-// fifos of `perf record --control=fifo:...` (started with -D -1), the
-// profiler records the run alone, not the account's making nor the replays.
-class RunProfileWindow {
- public:
-  RunProfileWindow() {
-    const char* ctl = std::getenv("WS_RUN_PERF_CTL");
-    const char* ack = std::getenv("WS_RUN_PERF_ACK");
-    if (ctl && ack) {
-      control_.open(ctl);
-      answer_.open(ack);
-    }
-  }
-  void enable(bool on) {
-    if (!control_.is_open()) return;
-    control_ << (on ? "enable" : "disable") << std::endl;
-    std::string reply;
-    std::getline(answer_, reply, '\0');
-  }
-
- private:
-  std::ofstream control_;
-  std::ifstream answer_;
-};
-
 int run(Bench& b, double limit, benchsupport::FormBench& gui) {
   // The run ends with one message box of OK alone: acknowledged and kept.
   gui.script().setAcknowledgeOkOnly(true);
@@ -217,10 +190,7 @@ int run(Bench& b, double limit, benchsupport::FormBench& gui) {
   const auto stockBefore = quantities(b.conn, QStringLiteral("select AutoID, iQuantity from CurrentStock"));
   const auto issuedBefore = quantities(b.conn, QStringLiteral("select AllocateId, isnull(IssQty, 0) from mom_moallocate"));
 
-  RunProfileWindow window;
-  window.enable(true);
   const double runSeconds = runreplay::timeOnce([&] { issuedesk::VoucherRun(b.site()).setCkDbData(); }, b.setup.onServer());
-  window.enable(false);
   if (std::getenv("VRB_DEBUG")) std::printf("%s\n", qPrintable(b.setup.state.domCheck.xml().left(3000)));
 
   const TableRows heads =

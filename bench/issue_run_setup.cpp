@@ -188,8 +188,8 @@ void RunSetup::chooseRule(int wanted, int vtId, bool atLeast) {
       if (one > 0) text[one] = QLatin1Char('1');
       if (two > 0) text[two] = QLatin1Char('1');
       const QStringList columns = issuedesk::VoucherGroupColumns(text, options.mode);
-      const xml::DomDocument sorted = issuedesk::SortResultLines(results.document(), columns).document;
-      const int n = static_cast<int>(issuedesk::CutGroups(sorted.selectNodes(QStringLiteral("//z:row")), columns).size());
+      issuedesk::SortedLines sorted = issuedesk::SortResultLines(results.document(), columns);
+      const int n = static_cast<int>(issuedesk::CutGroups(sorted.recordset, columns).size());
       if (first || better(n, groups)) {
         first = false;
         groups = n;

@@ -36,6 +36,7 @@
 #include "server_database.h"
 
 #include "common/listdoc/listdoc.h"
+#include "host/services/text_service.h"
 #include "hostapi/super_grid.h"
 #include "hostapi/voucher_co.h"
 #include "issuedesk/frm_sys_check.h"
@@ -116,6 +117,9 @@ struct Bench {
                .server = server}) {
     stockUp();
     setup.chooseRule(std::max(1, rows / 20), 1);
+    // The form a clerk runs from has shown its texts before the run: the
+    // program's text table is read by then, not by the run's first save.
+    host::textService();
   }
 
   // Plenty of stock of every item (with its free attributes) in the

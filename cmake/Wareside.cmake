@@ -11,7 +11,8 @@ function(wareside_library target)
   endif()
 endfunction()
 
-# wareside_test(<target> SOURCES ... DEPS ... [POSTGRES_FILTER <patterns>] [SLOW <regex>])
+# wareside_test(<target> SOURCES ... DEPS ... [POSTGRES_FILTER <patterns>] [SLOW <regex>]
+#               [FAN_OUT <count> <regex> ...])
 # One GoogleTest binary; each test case becomes a ctest test. Tests run with
 # the offscreen Qt platform so that forms work without a display.
 #
@@ -29,6 +30,12 @@ endfunction()
 # clean build, where ctest has no times of an earlier run to order by, none
 # of them is left to run alone at the end.
 #
+# FAN_OUT gives pairs of a count and a regex over "Suite.test": each test it
+# matches is a statement sweep that takes its share of the statements from
+# tests/support/sweep_share.h, and runs as that many ctest tests side by side
+# (per-suite mode only; WaresideSuiteTests.cmake). Without a server, the
+# PostgreSQL registration's suites are not started at all.
+#
 # With WARESIDE_TESTS_PER_SUITE on (the default, as in CI), each
 # registration holds one ctest test per GoogleTest suite instead of one per
 # test (WaresideSuiteTests.cmake): a process per suite, so that a suite's
@@ -38,7 +45,7 @@ option(WARESIDE_TESTS_PER_SUITE "Register one ctest test per GoogleTest suite in
 set(WARESIDE_SUITE_TESTS_SCRIPT "${CMAKE_CURRENT_LIST_DIR}/WaresideSuiteTests.cmake")
 
 # Writes the ctest include file of one per-suite registration of `target`.
-function(wareside_register_suites target tag prefix filter slow environment modification)
+function(wareside_register_suites target tag prefix filter slow fan_out needs_server environment modification)
   set(base "${CMAKE_CURRENT_BINARY_DIR}/${target}[${tag}]")
   file(GENERATE OUTPUT "${base}_include.cmake" CONTENT
 "if(EXISTS [==[$<TARGET_FILE:${target}>]==])
@@ -53,6 +60,8 @@ function(wareside_register_suites target tag prefix filter slow environment modi
       PREFIX [==[${prefix}]==]
       FILTER [==[${filter}]==]
       SLOW [==[${slow}]==]
+      FAN_OUT [==[${fan_out}]==]
+      ${needs_server}
       ENVIRONMENT [==[${environment}]==]
       ENVIRONMENT_MODIFICATION [==[${modification}]==])
   endif()
@@ -65,7 +74,7 @@ endif()
 endfunction()
 
 function(wareside_test target)
-  cmake_parse_arguments(ARG "" "POSTGRES_FILTER;SLOW" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "POSTGRES_FILTER;SLOW" "SOURCES;DEPS;FAN_OUT" ${ARGN})
   add_executable(${target} ${ARG_SOURCES})
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
@@ -89,10 +98,10 @@ function(wareside_test target)
   endif()
 
   if(WARESIDE_TESTS_PER_SUITE)
-    wareside_register_suites(${target} suites "" "" "${ARG_SLOW}" "${environment}" "")
+    wareside_register_suites(${target} suites "" "" "${ARG_SLOW}" "${ARG_FAN_OUT}" "" "${environment}" "")
     if(takes_accounts)
-      wareside_register_suites(${target} postgres_suites "Postgres." "${filter}" "${ARG_SLOW}" "${environment}"
-                               "WARESIDE_TEST_ENGINE=set:postgres")
+      wareside_register_suites(${target} postgres_suites "Postgres." "${filter}" "${ARG_SLOW}" "${ARG_FAN_OUT}"
+                               NEEDS_SERVER "${environment}" "WARESIDE_TEST_ENGINE=set:postgres")
     endif()
     return()
   endif()

@@ -5,12 +5,24 @@
 # runs when ctest starts, and lists the binary's tests again only when the
 # binary is newer than the list made last.
 #
+#
+# A test named by FAN_OUT (pairs of a share count and a regex over
+# "Suite.test") is a statement sweep that reads its share of the statements
+# from WARESIDE_SWEEP_SHARE (tests/support/sweep_share.h): it runs in <count>
+# ctest tests "Suite:share<i>of<count>" of its own, each failing every
+# <count>th statement, so that ctest runs the parts side by side. The rest of
+# its suite keeps the suite's name.
+#
+# With NEEDS_SERVER, the suites are disabled (ctest does not start them) when
+# WARESIDE_PG names no server as ctest starts: their tests would only skip.
+#
 # wareside_suite_tests(EXECUTABLE <file> WORKING_DIR <dir> CTEST_FILE <file>
 #                      [PREFIX <text>] [FILTER <negative gtest filter>]
-#                      [SLOW <regex>] [ENVIRONMENT <list>] [ENVIRONMENT_MODIFICATION <list>])
+#                      [SLOW <regex>] [FAN_OUT <count> <regex> ...] [NEEDS_SERVER]
+#                      [ENVIRONMENT <list>] [ENVIRONMENT_MODIFICATION <list>])
 function(wareside_suite_tests)
-  cmake_parse_arguments(ARG "" "EXECUTABLE;WORKING_DIR;CTEST_FILE;PREFIX;FILTER;SLOW"
-                        "ENVIRONMENT;ENVIRONMENT_MODIFICATION" ${ARGN})
+  cmake_parse_arguments(ARG "NEEDS_SERVER" "EXECUTABLE;WORKING_DIR;CTEST_FILE;PREFIX;FILTER;SLOW"
+                        "FAN_OUT;ENVIRONMENT;ENVIRONMENT_MODIFICATION" ${ARGN})
   set(list_filter "*")
   if(ARG_FILTER)
     set(list_filter "*${ARG_FILTER}")
@@ -50,29 +62,82 @@ function(wareside_suite_tests)
       if(known EQUAL -1)
         list(APPEND suites "${suite}")
         set(slow_${suite} FALSE)
+        set(rest_${suite} FALSE)
+        set(fanned_${suite} "")
       endif()
-      if(ARG_SLOW AND "${suite}.${test}" MATCHES "${ARG_SLOW}")
-        set(slow_${suite} TRUE)
+      set(shares 0)
+      set(pairs ${ARG_FAN_OUT})
+      while(pairs)
+        list(POP_FRONT pairs count pattern)
+        if("${suite}.${test}" MATCHES "${pattern}")
+          set(shares ${count})
+          break()
+        endif()
+      endwhile()
+      if(shares GREATER 1)
+        list(APPEND fanned_${suite} "${suite}.${test}")
+        set(shares_${suite}.${test} ${shares})
+      else()
+        set(rest_${suite} TRUE)
+        if(ARG_SLOW AND "${suite}.${test}" MATCHES "${ARG_SLOW}")
+          set(slow_${suite} TRUE)
+        endif()
       endif()
     endif()
   endforeach()
 
   set(content "")
-  foreach(suite IN LISTS suites)
-    set(name "${ARG_PREFIX}${suite}")
+  set(names "")
+  # One ctest test `name` running the tests `filter` lets through; `share`
+  # ("i/n") is the part of the sweeps it runs.
+  macro(add_suite_test name filter slow share)
     string(APPEND content
-           "add_test([==[${name}]==] [==[${ARG_EXECUTABLE}]==] [==[--gtest_filter=${suite}.*${ARG_FILTER}]==])\n"
+           "add_test([==[${name}]==] [==[${ARG_EXECUTABLE}]==] [==[--gtest_filter=${filter}]==])\n"
            "set_tests_properties([==[${name}]==] PROPERTIES WORKING_DIRECTORY [==[${ARG_WORKING_DIR}]==]")
     if(ARG_ENVIRONMENT_MODIFICATION)
       string(APPEND content " ENVIRONMENT_MODIFICATION [==[${ARG_ENVIRONMENT_MODIFICATION}]==]")
     endif()
-    if(ARG_ENVIRONMENT)
-      string(APPEND content " ENVIRONMENT [==[${ARG_ENVIRONMENT}]==]")
+    set(environment ${ARG_ENVIRONMENT})
+    if(NOT "${share}" STREQUAL "")
+      list(APPEND environment "WARESIDE_SWEEP_SHARE=${share}")
     endif()
-    if(slow_${suite})
+    if(environment)
+      string(APPEND content " ENVIRONMENT [==[${environment}]==]")
+    endif()
+    if(${slow})
       string(APPEND content " COST 10000")
     endif()
     string(APPEND content ")\n")
+    list(APPEND names "${name}")
+  endmacro()
+  foreach(suite IN LISTS suites)
+    set(filter "${ARG_FILTER}")
+    foreach(fanned IN LISTS fanned_${suite})
+      if(filter STREQUAL "")
+        set(filter "-${fanned}")
+      else()
+        string(APPEND filter ":${fanned}")
+      endif()
+    endforeach()
+    if(rest_${suite})
+      add_suite_test("${ARG_PREFIX}${suite}" "${suite}.*${filter}" slow_${suite} "")
+    endif()
+    foreach(fanned IN LISTS fanned_${suite})
+      set(count ${shares_${fanned}})
+      string(REGEX REPLACE "^[^.]*\\." "" test "${fanned}")
+      foreach(share RANGE 1 ${count})
+        set(fan_slow TRUE)
+        add_suite_test("${ARG_PREFIX}${suite}:${test}:share${share}of${count}" "${fanned}" fan_slow "${share}/${count}")
+      endforeach()
+    endforeach()
   endforeach()
+  if(ARG_NEEDS_SERVER AND names)
+    string(APPEND content "if(\"\$ENV{WARESIDE_PG}\" STREQUAL \"\")\n"
+                          "  set_tests_properties(")
+    foreach(name IN LISTS names)
+      string(APPEND content "[==[${name}]==] ")
+    endforeach()
+    string(APPEND content "PROPERTIES DISABLED TRUE)\nendif()\n")
+  endif()
   file(WRITE "${ARG_CTEST_FILE}" "${content}")
 endfunction()

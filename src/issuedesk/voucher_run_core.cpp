@@ -19,6 +19,7 @@
 
 #include <QSet>
 
+#include <functional>
 #include <numeric>
 #include <optional>
 #include <stdexcept>
@@ -124,45 +125,31 @@ QStringList VoucherGroupColumns(const QString& iGroup, int iMode) {
 }
 
 SortedLines SortResultLines(const xml::DomDocument& result, const QStringList& keyColumns) {
-  // Pending inserts sort with the other lines.
-  db::Recordset rs;
-  rs.Open(result);
+  // Pending inserts sort with the other lines; the sorted view is kept as it
+  // stands (CopyRows reads its records in this order, a pending insert as a
+  // plain row).
+  SortedLines sorted;
+  sorted.recordset.Open(result);
   QStringList present;
   for (const QString& column : keyColumns)
-    if (rs.Fields().Exists(column)) present << column;
-  if (!present.isEmpty()) rs.setSort(present.join(QStringLiteral(", ")));
-  // Every line a plain row (a pending insert too) in sorted order: the
-  // document's rows and the recordset's records stand at the same positions.
-  std::vector<int> order(static_cast<std::size_t>(rs.RecordCount()));
-  std::iota(order.begin(), order.end(), 0);
-  SortedLines sorted{xml::DomDocument(), rs.CopyRows(order)};
-  rs.Close();
-  sorted.recordset.Save(sorted.document);
+    if (sorted.recordset.Fields().Exists(column)) present << column;
+  if (!present.isEmpty()) sorted.recordset.setSort(present.join(QStringLiteral(", ")));
   return sorted;
 }
 
-std::vector<VoucherGroup> CutGroups(const xml::NodeList& sortedRows, const QStringList& keyColumns) {
+namespace {
+
+// The groups of `count` sorted lines: `keyOf(i)` gives line i's key texts,
+// `keeps(i)` whether line i's quantity puts it in its group (called once
+// a line, in order).
+std::vector<VoucherGroup> cutSortedLines(int count, const std::function<QStringList(int)>& keyOf,
+                                         const std::function<bool(int)>& keeps) {
   std::vector<VoucherGroup> groups;
-  const int count = sortedRows.length();
   if (count == 0) return groups;
-  auto keyOf = [&](const xml::Node& row) {
-    QStringList key;
-    for (const QString& column : keyColumns) key << row.getAttribute(column).value_or(QString());
-    return key;
-  };
-  auto keeps = [&](int position) {
-    const QString quantity = sortedRows.item(position).getAttribute(QLatin1String("iquantity")).value_or(QString());
-    if (quantity.trimmed().isEmpty()) return false;
-    const std::optional<double> n = values::toNumber(quantity);
-    if (!n) {
-      throw VoucherRunError(QString::fromUtf16(u"第%1行工作结果的数量不是数字：%2").arg(position + 1).arg(quantity));
-    }
-    return *n != 0;
-  };
   VoucherGroup current;
-  QStringList previousKey = keyOf(sortedRows.item(0));
+  QStringList previousKey = keyOf(0);
   for (int i = 0; i < count; ++i) {
-    const QStringList key = keyOf(sortedRows.item(i));
+    const QStringList key = keyOf(i);
     if (key != previousKey) {
       current.key = i - 1;
       groups.push_back(std::move(current));
@@ -174,6 +161,61 @@ std::vector<VoucherGroup> CutGroups(const xml::NodeList& sortedRows, const QStri
   current.key = count - 1;
   groups.push_back(std::move(current));
   return groups;
+}
+
+// Whether a line whose quantity reads `quantity` is issued: an empty one is
+// not; one that is no number ends the run.
+bool keepsQuantity(int position, const QString& quantity) {
+  if (quantity.trimmed().isEmpty()) return false;
+  const std::optional<double> n = values::toNumber(quantity);
+  if (!n) throw VoucherRunError(QString::fromUtf16(u"第%1行工作结果的数量不是数字：%2").arg(position + 1).arg(quantity));
+  return *n != 0;
+}
+
+}  // namespace
+
+std::vector<VoucherGroup> CutGroups(const xml::NodeList& sortedRows, const QStringList& keyColumns) {
+  return cutSortedLines(
+      sortedRows.length(),
+      [&](int i) {
+        const xml::Node row = sortedRows.item(i);
+        QStringList key;
+        for (const QString& column : keyColumns) key << row.getAttribute(column).value_or(QString());
+        return key;
+      },
+      [&](int i) {
+        return keepsQuantity(i, sortedRows.item(i).getAttribute(QLatin1String("iquantity")).value_or(QString()));
+      });
+}
+
+std::vector<VoucherGroup> CutGroups(db::Recordset& sorted, const QStringList& keyColumns) {
+  // The key texts and quantities read in one pass over the sorted view; a
+  // column the list lacks, and an empty value, read as "".
+  QStringList present;
+  for (const QString& column : keyColumns) present << (sorted.Fields().Exists(column) ? column : QString());
+  const bool hasQuantity = sorted.Fields().Exists(QStringLiteral("iquantity"));
+  std::vector<QStringList> keys;
+  std::vector<QVariant> quantities;
+  const auto textOf = [](const QVariant& value) { return value.isNull() ? QString() : value.toString(); };
+  if (sorted.RecordCount() > 0) {
+    for (sorted.MoveFirst(); !sorted.Eof(); sorted.MoveNext()) {
+      QStringList key;
+      for (const QString& column : present) key << (column.isEmpty() ? QString() : textOf(sorted.Fields(column).Value()));
+      keys.push_back(std::move(key));
+      quantities.push_back(hasQuantity ? sorted.Fields(QStringLiteral("iquantity")).Value() : QVariant());
+    }
+  }
+  return cutSortedLines(
+      static_cast<int>(keys.size()), [&](int i) { return keys[static_cast<std::size_t>(i)]; },
+      [&](int i) {
+        const QVariant& quantity = quantities[static_cast<std::size_t>(i)];
+        // A number column's value is a number already; a text is read as the
+        // list document's text would be.
+        if (quantity.typeId() == QMetaType::Double || quantity.typeId() == QMetaType::Int ||
+            quantity.typeId() == QMetaType::LongLong)
+          return quantity.toDouble() != 0;
+        return keepsQuantity(i, textOf(quantity));
+      });
 }
 
 xml::DomDocument MergeCheckDocuments(const std::vector<xml::DomDocument>& checks) {
@@ -318,7 +360,7 @@ VoucherRun::End VoucherRun::runSteps(Run& run) {
   {
     SortedLines sorted = SortResultLines(result, keyColumns);
     result = xml::DomDocument();
-    groups = CutGroups(sorted.document.selectNodes(kRow), keyColumns);
+    groups = CutGroups(sorted.recordset, keyColumns);
     sortedLines = std::move(sorted.recordset);
   }
   run.headList = site_.headDom();

@@ -25,12 +25,11 @@
 // The road of the result lines, which every voucher maker takes:
 //  1. Grid: the site's resultDom gives the result list as a list document,
 //     every row (a copy; the grid is not touched until the run ends).
-//  2. Recordset: SortResultLines opens it as a client-side recordset, sorts
-//     it by the grouping columns and copies the rows out as plain rows (a
-//     pending insert too), as a recordset and a document at the same
-//     positions. CutGroups cuts the document into groups by position; the
-//     document is then let go, and each group's lines are copied from the
-//     sorted recordset (CopyRows) into the recordset its builder gets.
+//  2. Recordset: SortResultLines opens it as a client-side recordset and
+//     sorts it by the grouping columns. CutGroups cuts the sorted view into
+//     groups by position, and each group's lines are copied from it
+//     (CopyRows, a pending insert as a plain row) into the recordset its
+//     builder gets.
 //  3. Documents: the builder fills empty head and line recordsets copied
 //     from the voucher's templates (CopyWithoutRows); they become list
 //     documents (listdoc::ListDoc::fromRecordset) with every line marked
@@ -92,13 +91,11 @@ void SetRowAttribute(xml::DomDocument& document, const QString& name, const QStr
 // "cwhcode1" always, once.
 QStringList VoucherGroupColumns(const QString& iGroup, int iMode);
 
-// The result lines sorted by the key columns (ascending, in turn), as a new
-// list document whose rows stand directly under rs:data, and as a recordset
-// of the same rows in the same order (each voucher's lines are copied from
-// it). A key column the result list lacks sorts nothing (all its values are
-// missing alike).
+// The result lines sorted by the key columns (ascending, in turn): the
+// result list opened as a recordset whose view is in that order (each
+// voucher's lines are copied from it by position). A key column the result
+// list lacks sorts nothing (all its values are missing alike).
 struct SortedLines {
-  xml::DomDocument document;
   db::Recordset recordset;
 };
 SortedLines SortResultLines(const xml::DomDocument& result, const QStringList& keyColumns);
@@ -113,6 +110,9 @@ struct VoucherGroup {
 // of its group (a negative one stays in); a group may so keep no line. An
 // empty list gives no group. A quantity that is no number throws.
 std::vector<VoucherGroup> CutGroups(const xml::NodeList& sortedRows, const QStringList& keyColumns);
+// The same over the sorted view of SortedLines (its cursor is moved): a key
+// value is compared as its text, a missing or empty one as "".
+std::vector<VoucherGroup> CutGroups(db::Recordset& sorted, const QStringList& keyColumns);
 
 // The check documents of the saves a run found short of stock, as one for
 // the check-result dialog: the first that has a zero-out block, with the

@@ -9,6 +9,7 @@
 
 #include "earmarklot/session.h"
 #include "support/account_engine.h"
+#include "support/sweep_share.h"
 #include "support/print_qstring.h"
 
 #include "hostapi/login.h"
@@ -333,7 +334,7 @@ void sweepRun(ListsRun& r, int serverStep, const std::function<bool(QString&)>& 
   const QStringList before = accountNow(r);
   const int step = testsupport::onPostgres() ? serverStep : 1;
   int failed = 0;
-  for (int n = 1; n < 3000; n += step) {
+  for (int n = testsupport::sweepFirst(step); n < 3000; n += testsupport::sweepStride(step)) {
     bool ok = false, fired = false;
     QString statement;
     message.clear();
@@ -346,7 +347,7 @@ void sweepRun(ListsRun& r, int serverStep, const std::function<bool(QString&)>& 
     const std::string where = QStringLiteral("statement %1: %2").arg(n).arg(statement.left(300)).toStdString();
     if (!fired) {
       EXPECT_TRUE(ok) << message.toStdString();
-      EXPECT_GT(failed, 5 / step);
+      EXPECT_GT(failed, 5 / testsupport::sweepStride(step));
       return;
     }
     if (ok) {

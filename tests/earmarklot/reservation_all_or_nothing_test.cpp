@@ -11,6 +11,7 @@
 #include "earmarklot/session.h"
 #include "support.h"
 #include "support/account_engine.h"
+#include "support/sweep_share.h"
 #include "support/print_qstring.h"
 
 #include "platform/db/connection.h"
@@ -126,7 +127,7 @@ TEST_F(EarmarklotRunAllOrNothing, EveryFailingStatementOfARunChangesNothingOutsi
   const int step = testsupport::onPostgres() ? 5 : 1;
   int failed = 0;
   bool through = false;
-  for (int n = 1; n < 3000 && !through; n += step) {
+  for (int n = testsupport::sweepFirst(step); n < 3000 && !through; n += testsupport::sweepStride(step)) {
     bool ok = false;
     bool fired = false;
     QString statement;
@@ -163,7 +164,7 @@ TEST_F(EarmarklotRunAllOrNothing, EveryFailingStatementOfARunChangesNothingOutsi
   }
   RecordProperty("statementsFailed", failed);
   EXPECT_TRUE(through) << "the run never went through";
-  EXPECT_GT(failed, 30 / step);
+  EXPECT_GT(failed, 30 / testsupport::sweepStride(step));
 }
 
 }  // namespace

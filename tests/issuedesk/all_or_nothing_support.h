@@ -9,6 +9,7 @@
 
 #include "platform/db/fault_switch.h"
 #include "support/account_engine.h"
+#include "support/sweep_share.h"
 
 namespace issuedesktest {
 
@@ -27,14 +28,15 @@ class AllOrNothingFixture : public Fixture {
   // number of statements the run made, -1 on a failed check. On a database
   // server every statement is a round trip and the sweep grows with the
   // square of the run: there it fails every fifth statement (1, 6, 11, ...),
-  // and the count it returns is to within that step.
+  // and the count it returns is to within that step. A process that runs a
+  // share of the sweep (sweep_share.h) fails only its share of them.
   int failEveryStatement() {
     const int step = testsupport::onPostgres() ? 5 : 1;
     const Snapshot before = accountNow();
     const QStringList keys = resultKeysNow();
     const int heads = this->headRows();
     const int bodies = this->bodyRows();
-    for (int n = 1; n < 5000; n += step) {
+    for (int n = testsupport::sweepFirst(step); n < 5000; n += testsupport::sweepStride(step)) {
       const qsizetype shown = this->messages().size();
       bool fired = false;
       QString failed;

@@ -97,12 +97,19 @@ TEST(CutGroups, ConsecutiveLinesOfEqualKeysMakeOneVoucher) {
   for (const Case& c : cases) {
     const listdoc::ListDoc doc = listOf(kResultColumns, c.rows);
     EXPECT_EQ(groupsOf(CutGroups(doc.rows(), c.keys)), c.groups) << c.name;
+    // The same lines as the sorted recordset the run cuts.
+    db::Recordset sorted;
+    sorted.Open(doc.document());
+    EXPECT_EQ(groupsOf(CutGroups(sorted, c.keys)), c.groups) << c.name << " (recordset)";
   }
 }
 
 TEST(CutGroups, AQuantityThatIsNoNumberEndsTheRun) {
   const listdoc::ListDoc doc = listOf(kResultColumns, {resultLine("a", "01", "X", "many")});
   EXPECT_THROW(CutGroups(doc.rows(), cols({"cwhcode"})), issuedesk::VoucherRunError);
+  db::Recordset sorted;
+  sorted.Open(doc.document());
+  EXPECT_THROW(CutGroups(sorted, cols({"cwhcode"})), issuedesk::VoucherRunError);
 }
 
 TEST(SortResultLines, SortsByTheKeyColumnsInTurnAndSkipsColumnsTheListLacks) {
@@ -113,13 +120,17 @@ TEST(SortResultLines, SortsByTheKeyColumnsInTurnAndSkipsColumnsTheListLacks) {
   withInsert.addRow({{QStringLiteral("cbatch"), QStringLiteral("e")}, {QStringLiteral("cwhcode"), QStringLiteral("00")}});
   issuedesk::SortedLines sorted =
       issuedesk::SortResultLines(withInsert.document(), cols({"cwhcode", "cinvcode", "notacolumn"}));
-  EXPECT_EQ(columnOf(listdoc::ListDoc(sorted.document), QStringLiteral("cbatch")), cols({"e", "c", "b", "d", "a"}));
-  EXPECT_FALSE(sorted.document.xml().contains(QLatin1String("rs:insert")));
-  // The recordset holds the same lines at the same positions, as rows read.
+  QStringList viewed;
+  for (sorted.recordset.MoveFirst(); !sorted.recordset.Eof(); sorted.recordset.MoveNext())
+    viewed << sorted.recordset.Fields(QStringLiteral("cbatch")).Value().toString();
+  EXPECT_EQ(viewed, cols({"e", "c", "b", "d", "a"}));
+  // A voucher's lines copied from it by sorted position are rows read, the
+  // pending insert too.
+  db::Recordset copied = sorted.recordset.CopyRows({0, 1, 2, 3, 4});
   QStringList batches;
-  for (sorted.recordset.MoveFirst(); !sorted.recordset.Eof(); sorted.recordset.MoveNext()) {
-    EXPECT_EQ(sorted.recordset.Status(), db::adRecUnmodified);
-    batches << sorted.recordset.Fields(QStringLiteral("cbatch")).Value().toString();
+  for (copied.MoveFirst(); !copied.Eof(); copied.MoveNext()) {
+    EXPECT_EQ(copied.Status(), db::adRecUnmodified);
+    batches << copied.Fields(QStringLiteral("cbatch")).Value().toString();
   }
   EXPECT_EQ(batches, cols({"e", "c", "b", "d", "a"}));
 }

@@ -33,6 +33,7 @@
 #include "support/demo_account.h"
 #include "support/qt_application.h"
 #include "support/stub_login.h"
+#include "support/sweep_share.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -469,22 +470,22 @@ TEST_F(KitViewRecompute, AFailingStatementInTheRecomputeIsShownAndTheViewStaysUs
   const QString clean = componentCodes(v);
   ASSERT_FALSE(clean.isEmpty());
   ASSERT_TRUE(messages_.isEmpty());
-  int failed = 0;
-  for (int n = 1; n < 400; ++n) {
+  int lastFailed = 0;
+  for (int n = testsupport::sweepFirst(); n < 400; n += testsupport::sweepStride()) {
     messages_.clear();
     {
       db::testing::StatementFault fault(n);
       v.ToolbarCommand(QStringLiteral("Outlook"));
     }
     if (messages_.isEmpty()) break;   // the recompute ran past its last statement
-    ++failed;
+    lastFailed = n;
     SCOPED_TRACE(n);
     messages_.clear();
     v.ToolbarCommand(QStringLiteral("Outlook"));
     EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(componentCodes(v), clean);
   }
-  EXPECT_GT(failed, 3) << "the recompute runs its statements";
+  EXPECT_GT(lastFailed, 3) << "the recompute runs its statements";
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 
 #include "support/account_engine.h"
 #include "support/print_qstring.h"
+#include "support/sweep_share.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -200,9 +201,9 @@ TEST_F(AccountUpgradeTest, OpeningFailsAtEveryStatementOfTheUpgradeWithoutChangi
   const QString old = account(QStringLiteral("old"), 0);
   ASSERT_FALSE(old.isEmpty());
   const QStringList before = catalog(old);
-  for (int n = 1;; ++n) {
+  for (int n = testsupport::sweepFirst();; n += testsupport::sweepStride()) {
     SCOPED_TRACE(n);
-    ASSERT_LT(n, 100) << "the opening never got through";
+    ASSERT_LT(n, 100 + testsupport::sweepStride()) << "the opening never got through";
     QString error;
     std::optional<host::OpenedAccount> opened;
     bool fired = false;

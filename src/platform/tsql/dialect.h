@@ -39,6 +39,14 @@ class TargetDialect {
     (void)t;
     return literal(v);
   }
+  // Whether a value of type `from`, assigned to a table's column of type
+  // `column` as it is, comes out as SQL Server's implicit conversion makes
+  // it, and fails where that fails: then it needs no conversion around it.
+  virtual bool assignsAsSqlServer(const SqlType& from, const SqlType& column) const {
+    (void)from;
+    (void)column;
+    return false;
+  }
   // The n-th (1-based) bound value of a statement.
   virtual QString placeholder(int slot) const = 0;
   // The same, where the value's type is known (a declared variable).

@@ -115,6 +115,14 @@ class PostgresDialect final : public TargetDialect {
     return literal(v);
   }
 
+  // An integer into a smallint column: the server refuses one out of its
+  // range, as SQL Server does (the runner gives its error SQL Server's
+  // words). A tinyint is a smallint to the server, which would take 256.
+  bool assignsAsSqlServer(const SqlType& from, const SqlType& column) const override {
+    return (from.cls == TypeClass::Int || from.cls == TypeClass::Bit) && column.cls == TypeClass::Int &&
+           column.name == QLatin1String("smallint");
+  }
+
   QString placeholder(int slot) const override { return QStringLiteral("$%1").arg(slot); }
 
   QString typedPlaceholder(int slot, const SqlType& t) const override {

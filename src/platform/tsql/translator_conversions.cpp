@@ -257,6 +257,19 @@ E Translator::coerce(const E& x, const SqlType& target) {
   return convertTo(target, x, 0);
 }
 
+E Translator::assign(const E& x, const SqlType& column) {
+  // NULL needs no conversion: typed as the column, the engine takes it as it is
+  if (x.nullSlot > 0 && column.known() && !column.rowVersion &&
+      x.sql == dialect.typedPlaceholder(x.nullSlot, SqlType::unknown())) {
+    E e;
+    e.sql = dialect.typedPlaceholder(x.nullSlot, column);
+    e.type = column;
+    return e;
+  }
+  if (x.type.known() && dialect.assignsAsSqlServer(x.type, column)) return retype(x, column);
+  return coerce(x, column);
+}
+
 SqlType Translator::typeOf(const TypeSpec& t, bool inConvert, const SourcePos& pos) const {
   SqlType st = typeFromName(t.name, t.arg1, t.arg2, t.hasArg1, t.hasArg2, t.isMax, inConvert);
   if (st.cls == TypeClass::Unknown) unsupported(QStringLiteral("data type %1").arg(t.name), pos);

@@ -65,6 +65,13 @@ class TargetDialect {
   // One of the translator's run-time helpers ("to_text", "div", "cmp", ...): SQL Server's
   // semantics where the engine has no equivalent.
   virtual QString helperCall(const QString& name, const QStringList& args) const = 0;
+  // `sql`, of type `from`, as decimal(precision, scale): rounded half away
+  // from zero to the scale, refused with SQL Server's arithmetic overflow
+  // when it needs more digits before the point than the type has.
+  virtual QString decimalConversion(const QString& sql, const SqlType& from, int precision, int scale) const {
+    (void)from;
+    return helperCall(QStringLiteral("to_decimal"), {sql, QString::number(precision), QString::number(scale)});
+  }
   virtual QString castToReal(const QString& sql) const = 0;
   virtual QString castToInteger(const QString& sql) const = 0;
   // Integer division of two integer expressions (truncated toward zero).

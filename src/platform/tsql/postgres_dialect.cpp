@@ -153,6 +153,15 @@ class PostgresDialect final : public TargetDialect {
     return QStringLiteral("ws_") + name + QLatin1Char('(') + args.join(QStringLiteral(", ")) + QLatin1Char(')');
   }
 
+  // A number: the server's own cast to numeric(p,s) rounds and refuses as
+  // SQL Server does (the runner words its refusal as SQL Server's), and
+  // costs no function call however costly the expression it converts.
+  QString decimalConversion(const QString& sql, const SqlType& from, int precision, int scale) const override {
+    if (from.isNumeric() && precision >= 1 && precision <= 38 && scale >= 0 && scale <= precision)
+      return QStringLiteral("CAST(%1 AS numeric(%2,%3))").arg(sql).arg(precision).arg(scale);
+    return TargetDialect::decimalConversion(sql, from, precision, scale);
+  }
+
   QString castToReal(const QString& sql) const override {
     return QStringLiteral("CAST(%1 AS double precision)").arg(sql);
   }

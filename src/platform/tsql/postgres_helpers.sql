@@ -154,8 +154,16 @@ SELECT CASE WHEN abs(round(x, s)) >= power(10::numeric, p - s) THEN public.ws_de
             ELSE round(x, s) END $f$;
 CREATE OR REPLACE FUNCTION public.ws_to_decimal(x double precision, p int, s int) RETURNS numeric LANGUAGE sql
 IMMUTABLE AS 'SELECT public.ws_to_decimal(x::numeric, p, s)';
-CREATE OR REPLACE FUNCTION public.ws_to_decimal(x text, p int, s int) RETURNS numeric LANGUAGE sql IMMUTABLE AS
-$f$SELECT public.ws_to_decimal(public.ws_num(x, 'numeric'), p, s)$f$;
+-- from text: one call of the text's reading, the check done here, never the
+-- function above run on its own for a value that costs a call to read
+CREATE OR REPLACE FUNCTION public.ws_to_decimal(x text, p int, s int) RETURNS numeric LANGUAGE plpgsql IMMUTABLE AS $f$
+DECLARE r numeric := round(public.ws_num(x, 'numeric'), s);
+BEGIN
+  IF r IS NOT NULL AND abs(r) >= power(10::numeric, p - s) THEN
+    RAISE EXCEPTION 'Arithmetic overflow error converting numeric to data type numeric.';
+  END IF;
+  RETURN r;
+END $f$;
 
 CREATE OR REPLACE FUNCTION public.ws_to_money(x numeric) RETURNS numeric LANGUAGE sql IMMUTABLE AS 'SELECT round(x, 4)';
 CREATE OR REPLACE FUNCTION public.ws_to_money(x double precision) RETURNS numeric LANGUAGE sql IMMUTABLE AS

@@ -188,8 +188,7 @@ E Translator::convertTo(const SqlType& target, const E& x, int style) {
           (x.type.cls == TypeClass::Decimal && x.type.scale <= target.scale &&
            x.type.precision - x.type.scale <= target.precision - target.scale))
         return retype(x, target);
-      e.sql = helper(QStringLiteral("to_decimal"),
-                     {x.sql, QString::number(target.precision), QString::number(target.scale)});
+      e.sql = dialect.decimalConversion(x.sql, x.type, target.precision, target.scale);
       return e;
     case TypeClass::Money:
       if (x.type.cls == TypeClass::Money || x.type.cls == TypeClass::Int || x.type.cls == TypeClass::Bit)

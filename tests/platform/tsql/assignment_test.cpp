@@ -1,8 +1,9 @@
 // Bound values going into a table's columns: what SQL Server's implicit
 // conversion makes of each, on both engines, and on PostgreSQL whether the
-// statement still converts the value itself or leaves it to the server's own
-// assignment (a NULL, a value of the column's own type, an integer into a
-// smallint) where that gives the same.
+// statement still calls a conversion function of the translator's or leaves
+// it to the server's own assignment or cast (a NULL, a value of the column's
+// own type, an integer into a smallint, a number into a decimal) where that
+// gives the same.
 
 #include "support.h"
 
@@ -22,7 +23,7 @@ struct AssignCase {
   QVariant value;
   db::DataType type;   // as the caller binds it
   const char* expect;  // the value read back, or "error: <part of the message>"
-  bool converts;       // on PostgreSQL the statement keeps a conversion of its own
+  bool converts;       // on PostgreSQL the statement calls a conversion function of its own
 };
 
 void PrintTo(const AssignCase& c, std::ostream* os) { *os << c.name; }
@@ -52,9 +53,11 @@ const AssignCase kAssignments[] = {
     // conversions that stay the translator's
     {"int_over_tinyint", "tinyint", QVariant(256), kVariant,
      "error: Arithmetic overflow error converting expression to data type tinyint", true},
-    {"float_rounded_to_scale", "decimal(10,2)", QVariant(12.3456), kVariant, "12.35", true},
-    {"float_half_away_from_zero", "decimal(10,0)", QVariant(-2.5), kVariant, "-3", true},
-    {"float_over_decimal", "decimal(4,2)", QVariant(123.4), kVariant, "error: Arithmetic overflow", true},
+    // a number into a decimal: the server's cast rounds and refuses as SQL Server does
+    {"float_rounded_to_scale", "decimal(10,2)", QVariant(12.3456), kVariant, "12.35", false},
+    {"float_half_away_from_zero", "decimal(10,0)", QVariant(-2.5), kVariant, "-3", false},
+    {"float_over_decimal", "decimal(4,2)", QVariant(123.4), kVariant,
+     "error: Arithmetic overflow error converting numeric to data type numeric", false},
     {"float_truncated_into_int", "int", QVariant(2.7), kVariant, "2", true},
     {"text_trimmed_into_int", "int", QVariant(QStringLiteral(" 12 ")), kVariant, "12", true},
     {"empty_text_into_int", "int", QVariant(QString(QLatin1String(""))), kVariant, "0", true},

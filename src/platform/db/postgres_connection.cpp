@@ -235,6 +235,7 @@ bool PgConnection::resetSession() {
   newLockSpan();
   if (!succeeded(discarded.result)) return false;
   prepared_.clear();
+  preparedByAddress_.clear();
   preparedCount_ = 0;
   preparedCheck_.clear();
   columnsPrepared_ = false;
@@ -379,9 +380,6 @@ PGresult* PgConnection::run(const QString& sql, const std::vector<QVariant>& par
   std::vector<int> lengths(params.size());
   std::vector<int> formats(params.size());
   std::vector<::Oid> types(params.size(), 0);
-  // The text and the types given for its parameters: the statement prepared.
-  QString key = sql;
-  key += u'\x1f' + QString::number(params.size());
   for (size_t k = 0; k < params.size(); ++k) {
     bool binary = false;
     try {
@@ -395,9 +393,36 @@ PGresult* PgConnection::run(const QString& sql, const std::vector<QVariant>& par
     lengths[k] = static_cast<int>(values[k].size());
     formats[k] = binary ? 1 : 0;
     if (k < typeOids.size()) types[k] = typeOids[k];
-    if (types[k] != 0) key += QStringLiteral("\x1f%1:%2").arg(k).arg(types[k]);
   }
   const int count = static_cast<int>(params.size());
+  const auto runPrepared = [&](const QByteArray& name) {
+    if (!pending_.empty() && !check_) {
+      return afterPending(statement, [&] {
+        return PQsendQueryPrepared(conn_, name.constData(), count, pointers.data(), lengths.data(), formats.data(), 0);
+      });
+    }
+    flushPending(statement);
+    return PQexecPrepared(conn_, name.constData(), count, pointers.data(), lengths.data(), formats.data(), 0);
+  };
+
+  // A caller that runs one translated text again and again passes the same
+  // string each time: found by its characters' address, without a key
+  // built from the whole text or a hash of it. The string kept here keeps
+  // those characters where they are, so that no other text can come to
+  // them while the entry stands (a string without data of its own, static
+  // or raw, is never kept).
+  const bool byAddress = typeOids.empty() && sql.data_ptr().isMutable();
+  if (byAddress) {
+    const auto known = preparedByAddress_.constFind(quintptr(sql.constData()));
+    if (known != preparedByAddress_.cend() && known->text.size() == sql.size() && known->count == count)
+      return runPrepared(known->name);
+  }
+
+  // The text and the types given for its parameters: the statement prepared.
+  QString key = sql;
+  key += u'\x1f' + QString::number(params.size());
+  for (size_t k = 0; k < params.size(); ++k)
+    if (types[k] != 0) key += QStringLiteral("\x1f%1:%2").arg(k).arg(types[k]);
 
   // Texts seen once are counted up to a bound: made of literals, most never come again.
   if (prepared_.size() >= kMaxCounted && !prepared_.contains(key)) {
@@ -405,15 +430,12 @@ PGresult* PgConnection::run(const QString& sql, const std::vector<QVariant>& par
   }
   Prepared& entry = prepared_[key];
   ++entry.uses;
+  const auto keepByAddress = [&] {
+    if (byAddress && !entry.name.isEmpty()) preparedByAddress_.insert(quintptr(sql.constData()), {sql, count, entry.name});
+  };
   if (!entry.name.isEmpty()) {
-    if (!pending_.empty() && !check_) {
-      return afterPending(statement, [&] {
-        return PQsendQueryPrepared(conn_, entry.name.constData(), count, pointers.data(), lengths.data(),
-                                   formats.data(), 0);
-      });
-    }
-    flushPending(statement);
-    return PQexecPrepared(conn_, entry.name.constData(), count, pointers.data(), lengths.data(), formats.data(), 0);
+    keepByAddress();
+    return runPrepared(entry.name);
   }
   // A prepared text was put in the server's form when it was prepared.
   const QByteArray text = utf8(sql, statement);
@@ -431,6 +453,7 @@ PGresult* PgConnection::run(const QString& sql, const std::vector<QVariant>& par
     ResultGuard prepared{PQprepare(conn_, name.constData(), text.constData(), count, types.data())};
     if (!succeeded(prepared.result)) raise(prepared.result, statement);
     entry.name = name;
+    keepByAddress();
   }
   if (check_) {
     // check and statement in one round trip and one implicit transaction
@@ -859,6 +882,7 @@ void PgConnection::forgetSchema() {
     flushPending(QString());
     PQclear(PQexec(conn_, "DEALLOCATE ALL"));
     prepared_.clear();
+    preparedByAddress_.clear();
     preparedCount_ = 0;
     preparedCheck_.clear();
     columnsPrepared_ = false;

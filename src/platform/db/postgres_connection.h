@@ -135,6 +135,13 @@ class PgConnection final : public PgSession {
   pg_conn* conn_ = nullptr;
   unsigned long long lockSpan_ = 1;
   QHash<QString, Prepared> prepared_;
+  // Prepared texts without types given, by the address of their characters (run()).
+  struct PreparedText {
+    QString text;
+    int count = 0;
+    QByteArray name;
+  };
+  QHash<quintptr, PreparedText> preparedByAddress_;
   int preparedCount_ = 0;
   // The server undoes a SET with the transaction it ran in; T-SQL keeps
   // set lock_timeout for the session. The value to put back after a rollback.

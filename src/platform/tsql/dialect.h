@@ -39,6 +39,14 @@ class TargetDialect {
     (void)t;
     return literal(v);
   }
+  // Whether a value of type `from`, assigned to a table's column of type
+  // `column` as it is, comes out as SQL Server's implicit conversion makes
+  // it, and fails where that fails: then it needs no conversion around it.
+  virtual bool assignsAsSqlServer(const SqlType& from, const SqlType& column) const {
+    (void)from;
+    (void)column;
+    return false;
+  }
   // The n-th (1-based) bound value of a statement.
   virtual QString placeholder(int slot) const = 0;
   // The same, where the value's type is known (a declared variable).
@@ -57,6 +65,13 @@ class TargetDialect {
   // One of the translator's run-time helpers ("to_text", "div", "cmp", ...): SQL Server's
   // semantics where the engine has no equivalent.
   virtual QString helperCall(const QString& name, const QStringList& args) const = 0;
+  // `sql`, of type `from`, as decimal(precision, scale): rounded half away
+  // from zero to the scale, refused with SQL Server's arithmetic overflow
+  // when it needs more digits before the point than the type has.
+  virtual QString decimalConversion(const QString& sql, const SqlType& from, int precision, int scale) const {
+    (void)from;
+    return helperCall(QStringLiteral("to_decimal"), {sql, QString::number(precision), QString::number(scale)});
+  }
   virtual QString castToReal(const QString& sql) const = 0;
   virtual QString castToInteger(const QString& sql) const = 0;
   // Integer division of two integer expressions (truncated toward zero).

@@ -58,7 +58,9 @@ struct EmitEnv {
   SchemaCache* schema = nullptr;
   // Type of a declared variable (lower-case name), or nullptr when not declared.
   std::function<const SqlType*(const QString&)> variableType;
-  // Type of the n-th "?" parameter.
+  // Type of the n-th "?" parameter: unknown when its values decide it at
+  // run time; null (TypeClass::Null) when the translation is for a NULL
+  // value only, which then goes into a column as the column's type.
   std::function<SqlType(int)> parameterType;
   QString databaseName = QStringLiteral("account");  // TABLE_CATALOG of INFORMATION_SCHEMA
   // The engine the SQL is written for (dialect.h); SQLite when not set.

@@ -115,6 +115,14 @@ class PostgresDialect final : public TargetDialect {
     return literal(v);
   }
 
+  // An integer into a smallint column: the server refuses one out of its
+  // range, as SQL Server does (the runner gives its error SQL Server's
+  // words). A tinyint is a smallint to the server, which would take 256.
+  bool assignsAsSqlServer(const SqlType& from, const SqlType& column) const override {
+    return (from.cls == TypeClass::Int || from.cls == TypeClass::Bit) && column.cls == TypeClass::Int &&
+           column.name == QLatin1String("smallint");
+  }
+
   QString placeholder(int slot) const override { return QStringLiteral("$%1").arg(slot); }
 
   QString typedPlaceholder(int slot, const SqlType& t) const override {
@@ -143,6 +151,15 @@ class PostgresDialect final : public TargetDialect {
 
   QString helperCall(const QString& name, const QStringList& args) const override {
     return QStringLiteral("ws_") + name + QLatin1Char('(') + args.join(QStringLiteral(", ")) + QLatin1Char(')');
+  }
+
+  // A number: the server's own cast to numeric(p,s) rounds and refuses as
+  // SQL Server does (the runner words its refusal as SQL Server's), and
+  // costs no function call however costly the expression it converts.
+  QString decimalConversion(const QString& sql, const SqlType& from, int precision, int scale) const override {
+    if (from.isNumeric() && precision >= 1 && precision <= 38 && scale >= 0 && scale <= precision)
+      return QStringLiteral("CAST(%1 AS numeric(%2,%3))").arg(sql).arg(precision).arg(scale);
+    return TargetDialect::decimalConversion(sql, from, precision, scale);
   }
 
   QString castToReal(const QString& sql) const override {

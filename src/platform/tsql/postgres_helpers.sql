@@ -142,18 +142,28 @@ SELECT CASE WHEN x IS NULL THEN NULL
             WHEN lower(btrim(x COLLATE "C")) = 'false' THEN 0::smallint
             ELSE public.ws_to_bit(public.ws_num(x, 'bit')) END $f$;
 
-CREATE OR REPLACE FUNCTION public.ws_to_decimal(x numeric, p int, s int) RETURNS numeric LANGUAGE plpgsql IMMUTABLE AS $f$
-DECLARE r numeric := round(x, s);
+-- A number rounded to the scale of decimal(p, s), refused when it needs more
+-- than p - s digits before the point. Plain SQL of immutable parts only, so
+-- that the server inlines it into the statement that calls it. The error
+-- takes the number: with a constant argument the planner may fold the call,
+-- and it meets a constant only where the condition before it is constant too.
+CREATE OR REPLACE FUNCTION public.ws_decimal_overflow(x numeric) RETURNS numeric LANGUAGE plpgsql IMMUTABLE AS $f$
+BEGIN RAISE EXCEPTION 'Arithmetic overflow error converting numeric to data type numeric.'; END $f$;
+CREATE OR REPLACE FUNCTION public.ws_to_decimal(x numeric, p int, s int) RETURNS numeric LANGUAGE sql IMMUTABLE AS $f$
+SELECT CASE WHEN abs(round(x, s)) >= power(10::numeric, p - s) THEN public.ws_decimal_overflow(x)
+            ELSE round(x, s) END $f$;
+CREATE OR REPLACE FUNCTION public.ws_to_decimal(x double precision, p int, s int) RETURNS numeric LANGUAGE sql
+IMMUTABLE AS 'SELECT public.ws_to_decimal(x::numeric, p, s)';
+-- from text: one call of the text's reading, the check done here, never the
+-- function above run on its own for a value that costs a call to read
+CREATE OR REPLACE FUNCTION public.ws_to_decimal(x text, p int, s int) RETURNS numeric LANGUAGE plpgsql IMMUTABLE AS $f$
+DECLARE r numeric := round(public.ws_num(x, 'numeric'), s);
 BEGIN
   IF r IS NOT NULL AND abs(r) >= power(10::numeric, p - s) THEN
     RAISE EXCEPTION 'Arithmetic overflow error converting numeric to data type numeric.';
   END IF;
   RETURN r;
 END $f$;
-CREATE OR REPLACE FUNCTION public.ws_to_decimal(x double precision, p int, s int) RETURNS numeric LANGUAGE sql
-IMMUTABLE AS 'SELECT public.ws_to_decimal(x::numeric, p, s)';
-CREATE OR REPLACE FUNCTION public.ws_to_decimal(x text, p int, s int) RETURNS numeric LANGUAGE sql IMMUTABLE AS
-$f$SELECT public.ws_to_decimal(public.ws_num(x, 'numeric'), p, s)$f$;
 
 CREATE OR REPLACE FUNCTION public.ws_to_money(x numeric) RETURNS numeric LANGUAGE sql IMMUTABLE AS 'SELECT round(x, 4)';
 CREATE OR REPLACE FUNCTION public.ws_to_money(x double precision) RETURNS numeric LANGUAGE sql IMMUTABLE AS
@@ -433,4 +443,4 @@ CREATE OR REPLACE FUNCTION public.ws_newid() RETURNS varchar LANGUAGE sql VOLATI
 'SELECT upper(gen_random_uuid()::text)';
 
 -- the version of this script, looked for before it is run again
-CREATE OR REPLACE FUNCTION public.ws_helpers_v1() RETURNS int LANGUAGE sql IMMUTABLE AS 'SELECT 1';
+CREATE OR REPLACE FUNCTION public.ws_helpers_v2() RETURNS int LANGUAGE sql IMMUTABLE AS 'SELECT 1';

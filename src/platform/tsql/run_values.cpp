@@ -57,7 +57,11 @@ Value fromVariant(const QVariant& v) {
   }
 }
 
-SqlType typeOfParam(const db::ParamValue& p) {
+namespace {
+
+// The type an ADO parameter type gives, whatever the value; unknown for the
+// types that leave it to the value (Variant, Empty, ...).
+SqlType declaredTypeOf(const db::ParamValue& p) {
   using DT = db::DataType;
   switch (p.type) {
     case DT::BSTR:
@@ -86,8 +90,16 @@ SqlType typeOfParam(const db::ParamValue& p) {
     case DT::Binary:
     case DT::VarBinary:
     case DT::LongVarBinary: return SqlType::binary(p.size > 0 ? p.size : -1);
-    default: break;
+    default: return SqlType::unknown();
   }
+}
+
+bool typedByValue(const db::ParamValue& p) { return !declaredTypeOf(p).known(); }
+
+}  // namespace
+
+SqlType typeOfParam(const db::ParamValue& p) {
+  if (const SqlType declared = declaredTypeOf(p); declared.known()) return declared;
   const QVariant& v = p.value;
   if (!v.isValid() || v.isNull()) return SqlType::unknown();
   switch (v.metaType().id()) {
@@ -108,6 +120,14 @@ SqlType typeOfParam(const db::ParamValue& p) {
     case QMetaType::QByteArray: return SqlType::binary(-1);
     default: return SqlType::unknown();
   }
+}
+
+quint64 paramTypeCode(const db::ParamValue& p) {
+  if (!typedByValue(p))
+    return 1u | (quint64(quint16(int(p.type))) << 8) | (quint64(quint32(p.size)) << 32);
+  const QVariant& v = p.value;
+  if (!v.isValid() || v.isNull()) return kNullParamCode;
+  return 2u | (quint64(quint32(v.metaType().id())) << 8);
 }
 
 QVariant toVariant(const Value& v, const SqlType& t) {
@@ -165,6 +185,17 @@ db::Error inSqlServerWords(const db::Error& e, bool dropping) {
       QStringLiteral("^(?:no such table: (\\S+)|(?:relation|table) \"([^\"]+)\" does not exist)"));
   auto last = [](const QString& name) { return name.mid(name.lastIndexOf(QLatin1Char('.')) + 1); };
   const QString m = e.message();
+  // PostgreSQL: an integer too large for its type ("smallint out of range")
+  static const QRegularExpression range(QStringLiteral("^(smallint|integer|bigint) out of range$"));
+  if (const auto r = range.match(m); r.hasMatch()) {
+    const QString type = r.captured(1) == QLatin1String("integer") ? QStringLiteral("int") : r.captured(1);
+    return db::Error(QStringLiteral("Arithmetic overflow error converting expression to data type %1.").arg(type),
+                     e.statement(), e.number());
+  }
+  // PostgreSQL: a number too large for a decimal column's precision
+  if (m.startsWith(QLatin1String("numeric field overflow")))
+    return db::Error(QStringLiteral("Arithmetic overflow error converting numeric to data type numeric."), e.statement(),
+                     e.number());
   if (const auto c = column.match(m); c.hasMatch()) {
     const QString name = last(c.captured(1).isEmpty() ? c.captured(2) : c.captured(1));
     return db::Error(QStringLiteral("Invalid column name '%1'.").arg(name), e.statement(), e.number());

@@ -63,18 +63,53 @@ namespace {
 // ---------------------------------------------------------------------------
 // Per-statement translations
 
+// The caller's parameters a translation was made for: a paramTypeCode() each.
+using Signature = std::vector<quint64>;
+
 struct Plan {
   SchemaStamp stamp;
   unsigned long long lockSpan = 0;  // the engine's lock span it last ran under (0: none)
-  QString signature;  // the types of the caller's parameters it was made for
+  Signature signature;  // the types of the caller's parameters it was made for
   EmittedSql main;
   SelectIntoPlan into;
   QStringList ddl;
+
+  // Whether the translation serves parameters of these types: the same
+  // types, where a NULL that only its value would have typed goes with any.
+  bool serves(const Signature& params) const {
+    if (params.size() != signature.size()) return false;
+    for (size_t k = 0; k < params.size(); ++k)
+      if (params[k] != signature[k] && params[k] != runvalues::kNullParamCode) return false;
+    return true;
+  }
+};
+
+// The translations of one statement, the latest first: a statement run with
+// parameters of changing types keeps one for each, up to a few.
+struct PlanSet {
+  static constexpr size_t kMost = 4;
+  std::vector<std::shared_ptr<Plan>> plans;
+
+  std::shared_ptr<Plan>* serving(const Signature& params) {
+    for (std::shared_ptr<Plan>& p : plans)
+      if (p->serves(params)) return &p;
+    return nullptr;
+  }
+  // Keeps `p` in place of `replaced` (one of plans, or nullptr: a new one).
+  Plan& keep(std::shared_ptr<Plan> p, std::shared_ptr<Plan>* replaced) {
+    if (replaced) {
+      *replaced = std::move(p);
+      return **replaced;
+    }
+    if (plans.size() >= kMost) plans.pop_back();
+    plans.insert(plans.begin(), std::move(p));
+    return *plans.front();
+  }
 };
 
 struct BatchPlans {
   std::shared_ptr<const Batch> batch;
-  std::vector<std::shared_ptr<Plan>> plans;  // by statement id
+  std::vector<PlanSet> plans;  // by statement id
 };
 
 struct Variable {
@@ -120,10 +155,11 @@ class Execution {
 
   db::BatchResult run() {
     positional_ = batch_.parameterCount > 0;
+    signature_.reserve(params_.size());
+    for (const db::ParamValue& p : params_) signature_.push_back(paramTypeCode(p));
     if (positional_) {
       if (int(params_.size()) < batch_.parameterCount)
         throw db::Error(QStringLiteral("No value given for one or more required parameters."), batch_.text);
-      for (const db::ParamValue& p : params_) paramTypes_.push_back(typeOfParam(p));
     } else {
       for (const db::ParamValue& p : params_) {
         if (p.name.isEmpty()) continue;
@@ -133,7 +169,6 @@ class Execution {
         vars_.insert(variableName(p.name), v);
       }
     }
-    for (const db::ParamValue& p : params_) signature_ += QString::number(int(p.type)) + QLatin1Char(',');
     for (const StmtPtr& s : batch_.statements)
       if (!execute(*s)) break;
     // output parameters of the batch itself
@@ -160,7 +195,9 @@ class Execution {
       return it == vars_.end() ? nullptr : &it->type;
     };
     e.parameterType = [this](int ordinal) {
-      return ordinal >= 0 && ordinal < int(paramTypes_.size()) ? paramTypes_[size_t(ordinal)] : SqlType::unknown();
+      if (ordinal < 0 || ordinal >= int(params_.size())) return SqlType::unknown();
+      if (signature_[size_t(ordinal)] == kNullParamCode) return SqlType::null();
+      return typeOfParam(params_[size_t(ordinal)]);
     };
     return e;
   }
@@ -179,28 +216,30 @@ class Execution {
   // fails, the statement did not run, and execute() reads the versions and
   // runs it again.
   Plan& plan(const Stmt& s) {
-    std::shared_ptr<Plan>& slot = plans_.plans[size_t(s.id)];
+    PlanSet& set = plans_.plans[size_t(s.id)];
     const unsigned long long span = engine().lockSpan();
-    if (slot && span != 0 && slot->lockSpan == span && slot->signature == signature_) return *slot;
+    std::shared_ptr<Plan>* serving = set.serving(signature_);
+    if (serving && span != 0 && (*serving)->lockSpan == span) return **serving;
     bool checkWithStatement = false;
     if (!schemaChecked_) {
       checkWithStatement = span == 0 && !c_.schema->unchangedCheck().isEmpty();
       if (!checkWithStatement) c_.schema->refresh();
       schemaChecked_ = true;
     }
-    Plan& p = translated(s, slot, span);
+    Plan& p = translated(s, set, span);
     if (checkWithStatement && !engine().checkSchemaWithNext(c_.schema->unchangedCheck(), c_.schema->stamp().versions)) {
       c_.schema->refresh();
-      return translated(s, slot, span);
+      return translated(s, set, span);
     }
     return p;
   }
 
-  Plan& translated(const Stmt& s, std::shared_ptr<Plan>& slot, unsigned long long span) {
+  Plan& translated(const Stmt& s, PlanSet& set, unsigned long long span) {
     const SchemaStamp& now = c_.schema->stamp();
-    if (slot && slot->stamp == now && slot->signature == signature_) {
-      slot->lockSpan = span;
-      return *slot;
+    std::shared_ptr<Plan>* serving = set.serving(signature_);
+    if (serving && (*serving)->stamp == now) {
+      (*serving)->lockSpan = span;
+      return **serving;
     }
     auto p = std::make_shared<Plan>();
     Emitter em(env(), batch_);
@@ -211,8 +250,7 @@ class Execution {
     p->stamp = c_.schema->stamp();
     p->lockSpan = span;
     p->signature = signature_;
-    slot = p;
-    return *slot;
+    return set.keep(std::move(p), serving);
   }
 
   // The values of a statement's placeholders: batch variables and caller parameters.
@@ -275,7 +313,7 @@ class Execution {
         // where the failure left the transaction as it was; where it spoiled
         // it, the error stands and the next statement sees the tables anew.
         if (!runvalues::namesUnknown(e) || !c_.schema->forget() || !engine().canRunAgain()) throw;
-        plans_.plans[size_t(s.id)].reset();
+        plans_.plans[size_t(s.id)].plans.clear();
         c_.schema->refresh();
         schemaChecked_ = true;
         more = executeStatement(s);
@@ -471,9 +509,8 @@ class Execution {
   BatchPlans& plans_;
   const Batch& batch_;
   bool positional_ = false;
-  std::vector<SqlType> paramTypes_;
   QHash<QString, Variable> vars_;
-  QString signature_;
+  Signature signature_;
   bool schemaChecked_ = false;
   db::BatchResult result_;
 };
@@ -519,8 +556,9 @@ QStringList RunnerConnection::translate(const QString& text, Translation how) {
   // same schema serves again.
   auto own = [&](const Stmt& s) {
     if (cached) {
-      const std::shared_ptr<Plan>& p = cached->plans[size_t(s.id)];
-      if (p && p->stamp == stamp && p->signature.isEmpty()) {
+      const std::shared_ptr<Plan>* serving = cached->plans[size_t(s.id)].serving({});
+      const std::shared_ptr<Plan> p = serving ? *serving : nullptr;
+      if (p && p->stamp == stamp) {
         if (!p->into.select.sql.isEmpty()) out << p->into.select.sql;
         else if (!p->main.sql.isEmpty()) out << p->main.sql;
         out << p->ddl;
@@ -538,7 +576,8 @@ QStringList RunnerConnection::translate(const QString& text, Translation how) {
       p->main = std::move(sql.main);
       p->into = std::move(sql.into);
       p->stamp = stamp;
-      cached->plans[size_t(s.id)] = p;
+      PlanSet& set = cached->plans[size_t(s.id)];
+      set.keep(std::move(p), set.serving({}));
     }
   };
   std::function<void(const Stmt&)> visit = [&](const Stmt& s) {

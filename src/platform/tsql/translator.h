@@ -33,6 +33,10 @@ struct E {
   bool nocase = false;    // it compares without regard to case
   bool literal = false;   // a constant; value in `lit`
   Value lit;
+  // A caller's parameter that this translation serves only while it is NULL
+  // (its value gave no type): its slot, so that a column it goes into can
+  // take it as the column's own type.
+  int nullSlot = 0;
 };
 
 // A table, view, derived table or catalog in FROM, as names resolve against it.
@@ -173,6 +177,10 @@ class Translator {
   E convertTo(const SqlType& target, const E& x, int style);
   static E retype(const E& x, const SqlType& t);
   E coerce(const E& x, const SqlType& target);
+  // A value going into a table's column of type `column` (INSERT ... VALUES,
+  // UPDATE ... SET): coerce(), except where the engine's own assignment to
+  // the column does what SQL Server's implicit conversion would.
+  E assign(const E& x, const SqlType& column);
   SqlType typeOf(const TypeSpec& t, bool inConvert, const SourcePos& pos) const;
 
   // ---- expressions (translator_expressions.cpp): operators, comparison, CASE, names

@@ -188,8 +188,7 @@ E Translator::convertTo(const SqlType& target, const E& x, int style) {
           (x.type.cls == TypeClass::Decimal && x.type.scale <= target.scale &&
            x.type.precision - x.type.scale <= target.precision - target.scale))
         return retype(x, target);
-      e.sql = helper(QStringLiteral("to_decimal"),
-                     {x.sql, QString::number(target.precision), QString::number(target.scale)});
+      e.sql = dialect.decimalConversion(x.sql, x.type, target.precision, target.scale);
       return e;
     case TypeClass::Money:
       if (x.type.cls == TypeClass::Money || x.type.cls == TypeClass::Int || x.type.cls == TypeClass::Bit)
@@ -255,6 +254,19 @@ E Translator::coerce(const E& x, const SqlType& target) {
     }
   }
   return convertTo(target, x, 0);
+}
+
+E Translator::assign(const E& x, const SqlType& column) {
+  // NULL needs no conversion: typed as the column, the engine takes it as it is
+  if (x.nullSlot > 0 && column.known() && !column.rowVersion &&
+      x.sql == dialect.typedPlaceholder(x.nullSlot, SqlType::unknown())) {
+    E e;
+    e.sql = dialect.typedPlaceholder(x.nullSlot, column);
+    e.type = column;
+    return e;
+  }
+  if (x.type.known() && dialect.assignsAsSqlServer(x.type, column)) return retype(x, column);
+  return coerce(x, column);
 }
 
 SqlType Translator::typeOf(const TypeSpec& t, bool inConvert, const SourcePos& pos) const {

@@ -104,7 +104,7 @@ EmittedSql Translator::insert(const Stmt& s) {
       QStringList vals;
       for (size_t k = 0; k < row.size(); ++k) {
         E e = expr(*row[k], none);
-        if (k < types.size()) e = coerce(e, types[k]);
+        if (k < types.size()) e = assign(e, types[k]);
         vals << e.sql;
       }
       rows << QLatin1Char('(') + vals.join(QStringLiteral(", ")) + QLatin1Char(')');
@@ -135,7 +135,7 @@ EmittedSql Translator::update(const Stmt& s) {
     if (cm) {
       if (cm->identity) fail(QStringLiteral("Cannot update identity column '%1'").arg(col), s.pos);
       if (cm->rowVersion) fail(QStringLiteral("Cannot update a timestamp column"), s.pos);
-      e = coerce(e, cm->type);
+      e = assign(e, cm->type);
     }
     return e;
   };

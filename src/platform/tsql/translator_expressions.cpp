@@ -49,7 +49,11 @@ E Translator::expr(const Expr& x, const Scope& sc) {
     case ExprKind::Parameter: {
       E e;
       e.type = env.parameterType ? env.parameterType(x.ordinal) : SqlType::unknown();
+      // NULL without a type: of no type here, as when nothing is known of it
+      const bool null = e.type.cls == TypeClass::Null;
+      if (null) e.type = SqlType::unknown();
       e.sql = slotFor(Binding{Binding::Kind::Parameter, QString(), x.ordinal}, e.type);
+      if (null) e.nullSlot = paramSlots.value(x.ordinal);
       return e;
     }
     case ExprKind::Unary:

@@ -129,6 +129,38 @@ QStringList Session::translate(const QString& text) {
   return runner_.translate(db_, text);
 }
 
+QStringList Session::preparedStatements() {
+  if (pg_) return plainRows(QStringLiteral("SELECT statement FROM pg_prepared_statements"));
+  QStringList out;
+  for (sqlite3_stmt* st = sqlite3_next_stmt(db_, nullptr); st; st = sqlite3_next_stmt(db_, st))
+    out << QString::fromUtf8(sqlite3_sql(st));
+  return out;
+}
+
+QStringList Session::plainRows(const QString& sql) {
+  if (pg_) {
+    db::ResultSet rs;
+    const db::PgRows r = pg_->query(sql, {}, sql);
+    rs.rows = r.rows;
+    return lines(rs);
+  }
+  sqlite3_stmt* st = nullptr;
+  const QByteArray text = sql.toUtf8();
+  if (sqlite3_prepare_v2(db_, text.constData(), -1, &st, nullptr) != SQLITE_OK)
+    throw std::runtime_error(sqlite3_errmsg(db_));
+  QStringList out;
+  while (sqlite3_step(st) == SQLITE_ROW) {
+    QStringList cells;
+    for (int c = 0; c < sqlite3_column_count(st); ++c)
+      cells << (sqlite3_column_type(st, c) == SQLITE_NULL
+                    ? QStringLiteral("NULL")
+                    : QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c))));
+    out << cells.join(QLatin1Char('|'));
+  }
+  sqlite3_finalize(st);
+  return out;
+}
+
 db::BatchResult Session::run(const QString& text, std::vector<db::ParamValue> params) {
   return run(text, params, true);
 }

@@ -67,6 +67,10 @@ class Session {
   tsql::TsqlRunner& runner() { return runner_; }
   // The engine's statements for `text`, without running it.
   QStringList translate(const QString& text);
+  // The engine's SQL of the statements the connection keeps prepared.
+  QStringList preparedStatements();
+  // The rows of plain SQL of the engine, one "a|b|c" line each.
+  QStringList plainRows(const QString& sql);
 
  private:
   Account& account_;

@@ -155,9 +155,11 @@ class PostgresDialect final : public TargetDialect {
 
   // A number: the server's own cast to numeric(p,s) rounds and refuses as
   // SQL Server does (the runner words its refusal as SQL Server's), and
-  // costs no function call however costly the expression it converts.
+  // costs no function call however costly the expression it converts. Not
+  // from a float: the cast keeps a NaN, which SQL Server cannot hold and
+  // the helper refuses.
   QString decimalConversion(const QString& sql, const SqlType& from, int precision, int scale) const override {
-    if (from.isNumeric() && precision >= 1 && precision <= 38 && scale >= 0 && scale <= precision)
+    if (from.isNumeric() && from.cls != TypeClass::Float && precision >= 1 && precision <= 38 && scale >= 0 && scale <= precision)
       return QStringLiteral("CAST(%1 AS numeric(%2,%3))").arg(sql).arg(precision).arg(scale);
     return TargetDialect::decimalConversion(sql, from, precision, scale);
   }

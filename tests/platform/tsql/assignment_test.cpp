@@ -7,6 +7,7 @@
 
 #include "support.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 #include <QDateTime>
@@ -53,11 +54,12 @@ const AssignCase kAssignments[] = {
     // conversions that stay the translator's
     {"int_over_tinyint", "tinyint", QVariant(256), kVariant,
      "error: Arithmetic overflow error converting expression to data type tinyint", true},
-    // a number into a decimal: the server's cast rounds and refuses as SQL Server does
-    {"float_rounded_to_scale", "decimal(10,2)", QVariant(12.3456), kVariant, "12.35", false},
-    {"float_half_away_from_zero", "decimal(10,0)", QVariant(-2.5), kVariant, "-3", false},
+    // a number into a decimal rounds half away from zero and refuses what does
+    // not fit; from a float through the translator's conversion, which also refuses a NaN
+    {"float_rounded_to_scale", "decimal(10,2)", QVariant(12.3456), kVariant, "12.35", true},
+    {"float_half_away_from_zero", "decimal(10,0)", QVariant(-2.5), kVariant, "-3", true},
     {"float_over_decimal", "decimal(4,2)", QVariant(123.4), kVariant,
-     "error: Arithmetic overflow error converting numeric to data type numeric", false},
+     "error: Arithmetic overflow error converting numeric to data type numeric", true},
     {"float_truncated_into_int", "int", QVariant(2.7), kVariant, "2", true},
     {"text_trimmed_into_int", "int", QVariant(QStringLiteral(" 12 ")), kVariant, "12", true},
     {"empty_text_into_int", "int", QVariant(QString(QLatin1String(""))), kVariant, "0", true},
@@ -165,6 +167,15 @@ TEST_P(ParameterTypes, DecimalConversionRoundsAndRefusesOverflow) {
   EXPECT_TRUE(s.error(QStringLiteral("select convert(decimal(4,2), qty) from #q"))
                   .contains(QLatin1String("Arithmetic overflow error converting numeric to data type numeric")));
   if (GetParam() != Engine::PostgreSQL) return;
+  // The server's numeric holds a NaN, which SQL Server has no value for: a
+  // float that is not a number is refused, not stored.
+  try {
+    s.run(QStringLiteral("insert into #q (k, qty) values (4, ?)"),
+          {tsqltest::param(QString(), QVariant(std::nan("")), db::DataType::Variant)});
+    ADD_FAILURE() << "a NaN was stored";
+  } catch (const db::Error& e) {
+    EXPECT_TRUE(e.message().contains(QLatin1String("Arithmetic overflow"))) << e.message().toStdString();
+  }
   s.plainRows(QStringLiteral("CREATE TEMP TABLE ws_probe (x numeric, f double precision)"));
   for (const char* call : {"public.ws_to_decimal(x, 10, 2)", "public.ws_to_decimal(f, 10, 2)"}) {
     const QString plan =

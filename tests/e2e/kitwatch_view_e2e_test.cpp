@@ -12,6 +12,7 @@
 #include "e2e/portal_e2e.h"
 
 #include "host/report/report_service.h"
+#include "host/services/host_helper_service.h"
 #include "kitwatch/frm_qlzw.h"
 #include "kitwatch/frm_qlzw_view2.h"
 #include "kitwatch/order_list.h"
@@ -42,6 +43,7 @@ class KitwatchViewE2EBase : public e2e::PortalE2E<::testing::TestWithParam<int>>
     kitwatch::resetSession();
     host::report::setReportObserver([this](const host::report::ReportRequest& request, QWidget* window) {
       reports_.push_back(request);
+      titles_ << window->windowTitle();
       window->close();
     });
   }
@@ -78,6 +80,7 @@ class KitwatchViewE2EBase : public e2e::PortalE2E<::testing::TestWithParam<int>>
 
   QStringList messages_;
   std::vector<host::report::ReportRequest> reports_;
+  QStringList titles_;
   int listed_ = 0;
 };
 
@@ -142,11 +145,15 @@ TEST_P(KitwatchViewWalkE2E, LevelsReportsRecomputePreviewAndExport) {
                       .arg(kitwatch::ComponentTable(), kitwatch::ProductDemandTable())),
             QString());
 
-  // The level report of that level, shown by the report engine.
+  // The level report of that level, shown by the report engine under a
+  // title in the clerk's language (the account stores it in Chinese).
+  host::defaultHostHelper().setLanguageRegion(QStringLiteral("en-us"));
   v->cmdLevelReport_Click();
+  host::defaultHostHelper().setLanguageRegion(QStringLiteral("zh-cn"));
   ASSERT_EQ(reports_.size(), 1u) << messages_.join('\n').toStdString();
   EXPECT_EQ(reports_[0].name, QLatin1String(kitwatch::kLevelReport));
   EXPECT_GT(reports_[0].rows, 1);
+  EXPECT_TRUE(titles_.value(0).startsWith(QLatin1String("Kitting level report"))) << titles_.value(0).toStdString();
 
   // Back to the lowest level; a day with materials.
   v->chkLowestLevel().setChecked(true);

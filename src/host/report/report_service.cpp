@@ -76,18 +76,31 @@ QWidget* showRows(const QString& title, db::Recordset& rs, int& rows) {
 }
 
 // The reports a component supplies the rows of: the report id, the data
-// class the engine creates, and the title.
+// class the engine creates, the title the account stores (its filter is
+// found by it), and the message key of the title a clerk reads.
 struct ComponentReport {
   const char* id;
   const char* dataClass;
   const char* title;
+  const char* titleKey;
 };
 constexpr ComponentReport kComponentReports[] = {
-    {"SA[__]a6a03cbc-f76a-4d87-bd73-f4cc29bf4900", "Kitwatch.clsRpt_XCLDetail", "现存量明细表"},
-    {"SA[__]62cff67b-0644-47b2-97b5-5b06273f4c86", "Kitwatch.clsRpt_PuZTDetail", "采购在途明细表"},
-    {"SA[__]cd13d013-7fe1-4ba9-b3a9-fb8f65619efb", "Kitwatch.clsRpt_MoZTDetail", "生产未领明细表"},
-    {"ST[__]6500e3fc-d9f3-4e04-98ac-d1586b770339", "Kitwatch.clsRpt_LevelReport", "齐料层次报表"},
+    {"SA[__]a6a03cbc-f76a-4d87-bd73-f4cc29bf4900", "Kitwatch.clsRpt_XCLDetail", "现存量明细表",
+     "Wareside.Host.Report.Title.StockDetail"},
+    {"SA[__]62cff67b-0644-47b2-97b5-5b06273f4c86", "Kitwatch.clsRpt_PuZTDetail", "采购在途明细表",
+     "Wareside.Host.Report.Title.PurchaseDetail"},
+    {"SA[__]cd13d013-7fe1-4ba9-b3a9-fb8f65619efb", "Kitwatch.clsRpt_MoZTDetail", "生产未领明细表",
+     "Wareside.Host.Report.Title.ProductionDetail"},
+    {"ST[__]6500e3fc-d9f3-4e04-98ac-d1586b770339", "Kitwatch.clsRpt_LevelReport", "齐料层次报表",
+     "Wareside.Host.Report.Title.LevelReport"},
 };
+
+// The title a clerk reads of a report whose data class holds `stored`.
+QString shownTitle(const QString& stored) {
+  for (const ComponentReport& r : kComponentReports)
+    if (stored == QString::fromUtf8(r.title)) return text(QString::fromLatin1(r.titleKey));
+  return stored;
+}
 
 class EngineContext final : public hostapi::ReportContext {
  public:
@@ -191,7 +204,7 @@ host::PrintTaskData componentRows(hostapi::ReportDataClass& data, const std::sha
   try {
     data.GETSQL(context);
     db::Recordset rs = db::openText(connection, QStringLiteral("select * from ") + context.target());
-    QString title = data.ReportTitle;
+    QString title = shownTitle(data.ReportTitle);
     const QString subTitle = data.StrSubTitle();
     if (!subTitle.isEmpty()) title += QStringLiteral(" - ") + subTitle;
     host::PrintTaskData task = reportTask(title, rs, rows);

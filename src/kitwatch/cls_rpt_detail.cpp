@@ -54,11 +54,7 @@ void copyLevelReportRows(db::Connection& connection, const QString& source, cons
   db::executeText(connection,
                   QStringLiteral("alter table %1 add %2 int").arg(target, QLatin1String(kLevelReportDepthColumn)));
   columns << QLatin1String(kLevelReportDepthColumn);
-  QStringList markers;
-  for (int i = 0; i < columns.size(); ++i) markers << QStringLiteral("?");
-  const QString insert = QStringLiteral("insert into %1 (%2) values (%3)")
-                             .arg(target, columns.join(QLatin1Char(',')), markers.join(QLatin1Char(',')));
-  for (const QVariantList& row : rows) db::executeText(connection, insert, db::positional(row));
+  db::insertRows(connection, target, columns, rows);
 }
 
 }  // namespace

@@ -66,21 +66,7 @@ bool kitIsLp(const QString& policy) { return policy.trimmed().compare(QStringLit
 // Inserts `rows` (values in the order of `columns`) in a few statements.
 void kitInsertRows(db::Connection& connection, const QString& table, const QStringList& columns,
                    const std::vector<QVariantList>& rows) {
-  const QString marks =
-      QStringLiteral("(") + QStringList(columns.size(), QStringLiteral("?")).join(QLatin1Char(',')) + QLatin1Char(')');
-  for (size_t from = 0; from < rows.size(); from += kKitRowsPerInsert) {
-    const size_t to = std::min(rows.size(), from + kKitRowsPerInsert);
-    QStringList tuples;
-    QVariantList args;
-    for (size_t i = from; i < to; ++i) {
-      tuples << marks;
-      args += rows[i];
-    }
-    db::executeText(connection,
-                    QStringLiteral("insert into %1 (%2) values %3")
-                        .arg(table, columns.join(QLatin1Char(',')), tuples.join(QLatin1Char(','))),
-                    db::positional(args));
-  }
+  db::insertRows(connection, table, columns, rows, kKitRowsPerInsert);
 }
 
 // What a demand line takes: its own reserved stock first, then free stock.

@@ -3,6 +3,8 @@
 #include "platform/db/command.h"
 #include "platform/db/recordset.h"
 
+#include <algorithm>
+
 namespace db {
 
 DataType boundType(const QVariant& value) {
@@ -55,6 +57,25 @@ long long executeText(const Connection& connection, const QString& text, const B
 
 Recordset openText(const Connection& connection, const QString& text, const BoundValues& values) {
   return textCommand(connection, text, values).Execute();
+}
+
+void insertRows(const Connection& connection, const QString& table, const QStringList& columns,
+                const std::vector<QVariantList>& rows, std::size_t rowsPerStatement) {
+  const QString marks =
+      QStringLiteral("(") + QStringList(columns.size(), QStringLiteral("?")).join(QLatin1Char(',')) + QLatin1Char(')');
+  const std::size_t step = std::max<std::size_t>(rowsPerStatement, 1);
+  for (std::size_t from = 0; from < rows.size(); from += step) {
+    const std::size_t to = std::min(rows.size(), from + step);
+    QStringList tuples;
+    QVariantList args;
+    for (std::size_t i = from; i < to; ++i) {
+      tuples << marks;
+      args += rows[i];
+    }
+    executeText(connection,
+                QStringLiteral("insert into %1 (%2) values %3").arg(table, columns.join(QLatin1Char(',')), tuples.join(QLatin1Char(','))),
+                positional(args));
+  }
 }
 
 }  // namespace db

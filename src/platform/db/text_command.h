@@ -12,6 +12,7 @@
 #include "platform/dbcore/types.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantList>
 #include <optional>
@@ -54,5 +55,10 @@ long long executeText(const Connection& connection, const QString& text, const B
 // Runs the text; its first result set as an open recordset (closed when it
 // returned none).
 Recordset openText(const Connection& connection, const QString& text, const BoundValues& values = {});
+
+// Writes `rows` (each a value per column of `columns`, in order) into
+// `table`, `rowsPerStatement` rows to one bound insert.
+void insertRows(const Connection& connection, const QString& table, const QStringList& columns,
+                const std::vector<QVariantList>& rows, std::size_t rowsPerStatement = 40);
 
 }  // namespace db

@@ -271,20 +271,12 @@ bool BuildDemand(const DemandRequest& request) {
   db::Connection& conn = *s.g_Conn;
   const DemandTables t = sessionDemandTables();
   // The picked rows, a hundred to a statement, every text bound.
-  constexpr std::size_t kRowsPerInsert = 100;
-  for (std::size_t from = 0; from < request.picks.size(); from += kRowsPerInsert) {
-    const std::size_t to = std::min(request.picks.size(), from + kRowsPerInsert);
-    QStringList marks;
-    QVariantList values;
-    for (std::size_t i = from; i < to; ++i) {
-      marks << QStringLiteral("(?,?,?)");
-      values << request.picks[i].soCode << request.picks[i].invCode << priorities[i];
-    }
-    db::executeText(conn,
-                    QStringLiteral("insert into %1 (csocode,parentinvcode,priority) values %2").arg(t.priority,
-                                                                                                   marks.join(u',')),
-                    db::positional(values));
-  }
+  std::vector<QVariantList> pickRows;
+  pickRows.reserve(request.picks.size());
+  for (std::size_t i = 0; i < request.picks.size(); ++i)
+    pickRows.push_back({request.picks[i].soCode, request.picks[i].invCode, priorities[i]});
+  db::insertRows(conn, t.priority,
+                 {QStringLiteral("csocode"), QStringLiteral("parentinvcode"), QStringLiteral("priority")}, pickRows, 100);
   s.g_sOrdersChosen = QStringLiteral("true");
 
   db::executeText(conn, demandInsertSql(request.orderType, t, condition));

@@ -19,8 +19,6 @@
 
 #include <QSet>
 
-#include <functional>
-#include <numeric>
 #include <optional>
 #include <stdexcept>
 
@@ -139,30 +137,6 @@ SortedLines SortResultLines(const xml::DomDocument& result, const QStringList& k
 
 namespace {
 
-// The groups of `count` sorted lines: `keyOf(i)` gives line i's key texts,
-// `keeps(i)` whether line i's quantity puts it in its group (called once
-// a line, in order).
-std::vector<VoucherGroup> cutSortedLines(int count, const std::function<QStringList(int)>& keyOf,
-                                         const std::function<bool(int)>& keeps) {
-  std::vector<VoucherGroup> groups;
-  if (count == 0) return groups;
-  VoucherGroup current;
-  QStringList previousKey = keyOf(0);
-  for (int i = 0; i < count; ++i) {
-    const QStringList key = keyOf(i);
-    if (key != previousKey) {
-      current.key = i - 1;
-      groups.push_back(std::move(current));
-      current = VoucherGroup();
-      previousKey = key;
-    }
-    if (keeps(i)) current.rows.push_back(i);
-  }
-  current.key = count - 1;
-  groups.push_back(std::move(current));
-  return groups;
-}
-
 // Whether a line whose quantity reads `quantity` is issued: an empty one is
 // not; one that is no number ends the run.
 bool keepsQuantity(int position, const QString& quantity) {
@@ -174,48 +148,41 @@ bool keepsQuantity(int position, const QString& quantity) {
 
 }  // namespace
 
-std::vector<VoucherGroup> CutGroups(const xml::NodeList& sortedRows, const QStringList& keyColumns) {
-  return cutSortedLines(
-      sortedRows.length(),
-      [&](int i) {
-        const xml::Node row = sortedRows.item(i);
-        QStringList key;
-        for (const QString& column : keyColumns) key << row.getAttribute(column).value_or(QString());
-        return key;
-      },
-      [&](int i) {
-        return keepsQuantity(i, sortedRows.item(i).getAttribute(QLatin1String("iquantity")).value_or(QString()));
-      });
-}
-
 std::vector<VoucherGroup> CutGroups(db::Recordset& sorted, const QStringList& keyColumns) {
-  // The key texts and quantities read in one pass over the sorted view; a
-  // column the list lacks, and an empty value, read as "".
+  // A column the list lacks, and an empty value, read as "".
   QStringList present;
   for (const QString& column : keyColumns) present << (sorted.Fields().Exists(column) ? column : QString());
   const bool hasQuantity = sorted.Fields().Exists(QStringLiteral("iquantity"));
-  std::vector<QStringList> keys;
-  std::vector<QVariant> quantities;
   const auto textOf = [](const QVariant& value) { return value.isNull() ? QString() : value.toString(); };
-  if (sorted.RecordCount() > 0) {
-    for (sorted.MoveFirst(); !sorted.Eof(); sorted.MoveNext()) {
-      QStringList key;
-      for (const QString& column : present) key << (column.isEmpty() ? QString() : textOf(sorted.Fields(column).Value()));
-      keys.push_back(std::move(key));
-      quantities.push_back(hasQuantity ? sorted.Fields(QStringLiteral("iquantity")).Value() : QVariant());
+  std::vector<VoucherGroup> groups;
+  if (sorted.RecordCount() <= 0) return groups;
+  VoucherGroup current;
+  QStringList previousKey;
+  int i = 0;
+  for (sorted.MoveFirst(); !sorted.Eof(); sorted.MoveNext(), ++i) {
+    QStringList key;
+    for (const QString& column : present) key << (column.isEmpty() ? QString() : textOf(sorted.Fields(column).Value()));
+    if (i == 0) {
+      previousKey = key;
+    } else if (key != previousKey) {
+      current.key = i - 1;
+      groups.push_back(std::move(current));
+      current = VoucherGroup();
+      previousKey = key;
     }
+    const QVariant quantity = hasQuantity ? sorted.Fields(QStringLiteral("iquantity")).Value() : QVariant();
+    // A number column's value is a number already; a text is read as the
+    // list document's text would be.
+    const bool keeps = quantity.typeId() == QMetaType::Double || quantity.typeId() == QMetaType::Int ||
+                               quantity.typeId() == QMetaType::LongLong
+                           ? quantity.toDouble() != 0
+                           : keepsQuantity(i, textOf(quantity));
+    if (keeps) current.rows.push_back(i);
   }
-  return cutSortedLines(
-      static_cast<int>(keys.size()), [&](int i) { return keys[static_cast<std::size_t>(i)]; },
-      [&](int i) {
-        const QVariant& quantity = quantities[static_cast<std::size_t>(i)];
-        // A number column's value is a number already; a text is read as the
-        // list document's text would be.
-        if (quantity.typeId() == QMetaType::Double || quantity.typeId() == QMetaType::Int ||
-            quantity.typeId() == QMetaType::LongLong)
-          return quantity.toDouble() != 0;
-        return keepsQuantity(i, textOf(quantity));
-      });
+  if (i == 0) return groups;
+  current.key = i - 1;
+  groups.push_back(std::move(current));
+  return groups;
 }
 
 xml::DomDocument MergeCheckDocuments(const std::vector<xml::DomDocument>& checks) {

@@ -105,13 +105,11 @@ struct VoucherGroup {
   int key = 0;            // sorted position of the group's last line
   std::vector<int> rows;  // sorted positions of the lines it keeps, in order
 };
-// Cuts sorted rows where any key column changes, comparing exact texts (a
-// missing attribute is ""). A line whose iquantity is 0 or missing stays out
-// of its group (a negative one stays in); a group may so keep no line. An
-// empty list gives no group. A quantity that is no number throws.
-std::vector<VoucherGroup> CutGroups(const xml::NodeList& sortedRows, const QStringList& keyColumns);
-// The same over the sorted view of SortedLines (its cursor is moved): a key
-// value is compared as its text, a missing or empty one as "".
+// Cuts the sorted view of SortedLines (its cursor is moved) where any key
+// column changes, comparing exact texts (a missing column or an empty value
+// is ""). A line whose iquantity is 0 or missing stays out of its group (a
+// negative one stays in); a group may so keep no line. An empty list gives
+// no group. A quantity that is no number throws.
 std::vector<VoucherGroup> CutGroups(db::Recordset& sorted, const QStringList& keyColumns);
 
 // The check documents of the saves a run found short of stock, as one for

@@ -96,8 +96,7 @@ TEST(CutGroups, ConsecutiveLinesOfEqualKeysMakeOneVoucher) {
   };
   for (const Case& c : cases) {
     const listdoc::ListDoc doc = listOf(kResultColumns, c.rows);
-    EXPECT_EQ(groupsOf(CutGroups(doc.rows(), c.keys)), c.groups) << c.name;
-    // The same lines as the sorted recordset the run cuts.
+    // The lines as the sorted recordset the run cuts.
     db::Recordset sorted;
     sorted.Open(doc.document());
     EXPECT_EQ(groupsOf(CutGroups(sorted, c.keys)), c.groups) << c.name << " (recordset)";
@@ -106,7 +105,6 @@ TEST(CutGroups, ConsecutiveLinesOfEqualKeysMakeOneVoucher) {
 
 TEST(CutGroups, AQuantityThatIsNoNumberEndsTheRun) {
   const listdoc::ListDoc doc = listOf(kResultColumns, {resultLine("a", "01", "X", "many")});
-  EXPECT_THROW(CutGroups(doc.rows(), cols({"cwhcode"})), issuedesk::VoucherRunError);
   db::Recordset sorted;
   sorted.Open(doc.document());
   EXPECT_THROW(CutGroups(sorted, cols({"cwhcode"})), issuedesk::VoucherRunError);

@@ -6,6 +6,12 @@ function(wareside_library target)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_library(${target} STATIC ${ARG_SOURCES})
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  # The program's own libraries, for what must change whenever one of them does
+  # (the stamp of the test accounts' shared templates, tests/support).
+  string(FIND "${CMAKE_CURRENT_SOURCE_DIR}/" "${PROJECT_SOURCE_DIR}/src/" in_src)
+  if(in_src EQUAL 0)
+    set_property(GLOBAL APPEND PROPERTY WARESIDE_PROGRAM_LIBRARIES ${target})
+  endif()
   if(ARG_DEPS)
     target_link_libraries(${target} PUBLIC ${ARG_DEPS})
   endif()

@@ -68,20 +68,27 @@ QString newAccountTarget(const QString& folder, const QString& name) {
 
 namespace {
 
-// A template's names: `family` is the same for every build of the binary
+// Whose templates an account kind has: the test binary's own, or, for a
+// kind the program's libraries alone make, every binary's of the build tree
+// (`stamp` then names the libraries' build).
+struct TemplateOwner {
+  QString stamp;  // empty: the binary's own
+  bool shared() const { return !stamp.isEmpty(); }
+};
+
+// A template's names: `family` is the same for every build of its owner
 // (templates of the family but of another build are stale), `name` this
 // build's and today's (the demo data is dated by the day it is made).
 struct TemplateName {
   QString family, name;
 };
-TemplateName templateName(const QString& prefix, const QString& kind) {
+TemplateName templateName(const QString& prefix, const QString& kind, const TemplateOwner& owner) {
   const QFileInfo exe(QStringLiteral("/proc/self/exe"));
-  const QString binary = exe.canonicalFilePath() + u'\n' + kind;
-  const QByteArray key = QCryptographicHash::hash(binary.toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
+  const QString origin = (owner.shared() ? QStringLiteral(WARESIDE_SHARED_TEMPLATES) : exe.canonicalFilePath()) + u'\n' + kind;
+  const QByteArray key = QCryptographicHash::hash(origin.toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
   const QString family = prefix + QString::fromLatin1(key);
-  return {family, family + QStringLiteral("_%1_%2")
-                               .arg(exe.lastModified().toMSecsSinceEpoch())
-                               .arg(QDate::currentDate().toString(QStringLiteral("yyyyMMdd")))};
+  const QString build = owner.shared() ? owner.stamp : QString::number(exe.lastModified().toMSecsSinceEpoch());
+  return {family, family + QStringLiteral("_%1_%2").arg(build, QDate::currentDate().toString(QStringLiteral("yyyyMMdd")))};
 }
 
 // Marks database `name` as a template, or as none (a template cannot be
@@ -97,8 +104,8 @@ void markTemplate(db::Connection& admin, const QString& name, bool mark) {
 // The template of `kind` for this build of the binary, made when missing;
 // other binaries' processes and this binary's other tests wait while one of
 // them makes it.
-QString serverTemplate(const QString& kind, const AccountMaker& make, QString* error) {
-  const auto [family, name] = templateName(QStringLiteral("wstpl_"), kind);
+QString serverTemplate(const QString& kind, const TemplateOwner& owner, const AccountMaker& make, QString* error) {
+  const auto [family, name] = templateName(QStringLiteral("wstpl_"), kind, owner);
   // A template is marked as one only once it is made whole: found so by the
   // server's database factory, it is copied without a session of this
   // process on the maintenance database.
@@ -150,16 +157,19 @@ QString serverTemplate(const QString& kind, const AccountMaker& make, QString* e
 
 
 // The SQLite side of the same: the account file `fileName` of `kind`, made
-// once per build of the binary in a folder beside it, from where each
-// account is a copy of its files. The file name is part of the template (an
-// account registers its file's name).
-QString fileTemplate(const QString& fileName, const QString& kind, const AccountMaker& make, QString* error) {
-  const QDir root(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath() + QStringLiteral("/account-templates"));
+// once per build of its owner in a folder beside the binary (or, shared, in
+// the build tree's), from where each account is a copy of its files. The
+// file name is part of the template (an account registers its file's name).
+QString fileTemplate(const QString& fileName, const QString& kind, const TemplateOwner& owner, const AccountMaker& make,
+                     QString* error) {
+  const QDir root(owner.shared() ? QStringLiteral(WARESIDE_SHARED_TEMPLATES)
+                                 : QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath() +
+                                       QStringLiteral("/account-templates"));
   if (!root.mkpath(QStringLiteral("."))) {
     if (error) *error = QStringLiteral("the folder %1 cannot be made").arg(root.path());
     return QString();
   }
-  const auto [family, name] = templateName(QStringLiteral("wstpl_"), kind + u'\n' + fileName);
+  const auto [family, name] = templateName(QStringLiteral("wstpl_"), kind + u'\n' + fileName, owner);
   const QString made = root.filePath(name + u'/' + fileName);
   QLockFile lock(root.filePath(family + QStringLiteral(".lock")));
   lock.setStaleLockTime(0);
@@ -205,18 +215,10 @@ bool copyAccount(const QString& source, const QString& target, QString* error) {
 
 }  // namespace
 
-QString newAccount(const QString& folder, const QString& name, const QString& kind, const AccountMaker& make,
-                   QString* error) {
-  if (!onPostgres()) {
-    const QString path = newAccountTarget(folder, name);
-    const QString source = fileTemplate(QFileInfo(path).fileName(), kind, make, error);
-    if (source.isEmpty()) return QString();
-    return copyAccount(source, path, error) ? path : QString();
-  }
-  return newServerAccount(name, kind, make, error);
-}
+namespace {
 
-QString newServerAccount(const QString& name, const QString& kind, const AccountMaker& make, QString* error) {
+QString serverAccount(const QString& name, const QString& kind, const TemplateOwner& owner, const AccountMaker& make,
+                      QString* error) {
   if (dbtest::postgresServer().isEmpty()) {
     if (error) *error = QStringLiteral("WARESIDE_PG is not set");
     return QString();
@@ -225,10 +227,11 @@ QString newServerAccount(const QString& name, const QString& kind, const Account
   if (!serverDatabases()) serverDatabases() = std::make_unique<dbtest::PostgresDatabases>();
   const QString copyName = QStringLiteral("%1_%2").arg(++made).arg(name);
   // A template made whole by an earlier process is copied in one request.
-  if (const QString copied = serverDatabases()->copyOfTemplate(copyName, templateName(QStringLiteral("wstpl_"), kind).name);
+  if (const QString copied =
+          serverDatabases()->copyOfTemplate(copyName, templateName(QStringLiteral("wstpl_"), kind, owner).name);
       !copied.isEmpty())
     return dbtest::postgresConnectionString(copied, QStringLiteral("tsql"));
-  const QString source = serverTemplate(kind, make, error);
+  const QString source = serverTemplate(kind, owner, make, error);
   if (source.isEmpty()) return QString();
   try {
     const QString database = serverDatabases()->copy(copyName, source);
@@ -237,6 +240,33 @@ QString newServerAccount(const QString& name, const QString& kind, const Account
     if (error) *error = QString::fromUtf8(e.what());
     return QString();
   }
+}
+
+QString account(const QString& folder, const QString& name, const QString& kind, const TemplateOwner& owner,
+                const AccountMaker& make, QString* error) {
+  if (!onPostgres()) {
+    const QString path = newAccountTarget(folder, name);
+    const QString source = fileTemplate(QFileInfo(path).fileName(), kind, owner, make, error);
+    if (source.isEmpty()) return QString();
+    return copyAccount(source, path, error) ? path : QString();
+  }
+  return serverAccount(name, kind, owner, make, error);
+}
+
+}  // namespace
+
+QString newAccount(const QString& folder, const QString& name, const QString& kind, const AccountMaker& make,
+                   QString* error) {
+  return account(folder, name, kind, {}, make, error);
+}
+
+QString newSharedAccount(const QString& folder, const QString& name, const QString& kind, const QString& stamp,
+                         const AccountMaker& make, QString* error) {
+  return account(folder, name, kind, {stamp}, make, error);
+}
+
+QString newServerAccount(const QString& name, const QString& kind, const AccountMaker& make, QString* error) {
+  return serverAccount(name, kind, {}, make, error);
 }
 
 QString accountConnectionText(const QString& target) {

@@ -54,6 +54,13 @@ using AccountMaker = std::function<bool(const QString& target, QString* error)>;
 QString newAccount(const QString& folder, const QString& name, const QString& kind, const AccountMaker& make,
                    QString* error);
 
+// The same for a `make` built of the program's libraries alone, none of the
+// test binary's own code: every test binary of the build tree copies one
+// template of `kind`, named by `stamp`, which must change whenever those
+// libraries are built anew.
+QString newSharedAccount(const QString& folder, const QString& name, const QString& kind, const QString& stamp,
+                         const AccountMaker& make, QString* error);
+
 // The same on the PostgreSQL server whichever engine the binary's accounts
 // are on, for a test that compares the engines: the connection text of the
 // new database; empty, with `error` set, when it cannot be made or no

@@ -19,12 +19,20 @@ bool makeDemoAccount(const QString& target, QString* error) {
   return host::createDemoAccount(target, options, error);
 }
 
+// Written by the build whenever one of the program's libraries is built anew.
+extern const char kDemoTemplateStamp[];
+
+QString newDemoAccount(const QString& folder, const QString& name, QString* error) {
+  return newSharedAccount(folder, name, QStringLiteral("demo"), QString::fromLatin1(kDemoTemplateStamp),
+                          &makeDemoAccount, error);
+}
+
 QString demoAccount() {
   static QTemporaryDir dir;
   static const QString text = [] {
     if (accountServerMissing()) return QString();
     QString error;
-    const QString target = newAccount(dir.path(), QStringLiteral("demo.wsa"), QStringLiteral("demo"), &makeDemoAccount, &error);
+    const QString target = newDemoAccount(dir.path(), QStringLiteral("demo.wsa"), &error);
     if (target.isEmpty()) {
       ADD_FAILURE() << "demo account: " << error.toStdString();
       return QString();

@@ -24,8 +24,7 @@ QString makeAccount() {
   if (g_dir == nullptr || accountServerMissing()) return QString();
   const QString folder = g_dir->filePath(QStringLiteral("account-%1").arg(++g_made));
   QString error;
-  const QString path = QDir().mkpath(folder) ? newAccount(folder, QStringLiteral("demo.wsa"), QStringLiteral("demo"),
-                                                          &makeDemoAccount, &error)
+  const QString path = QDir().mkpath(folder) ? newDemoAccount(folder, QStringLiteral("demo.wsa"), &error)
                                              : QString();
   if (path.isEmpty()) ADD_FAILURE() << "demo account: " << error.toStdString();
   return path;

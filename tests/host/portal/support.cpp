@@ -32,8 +32,7 @@ class PortalEnvironment : public ::testing::Environment {
     qputenv("WARESIDE_CONFIG_DIR", g_dir->filePath(QStringLiteral("config")).toLocal8Bit());
     if (testsupport::accountServerMissing()) GTEST_SKIP() << "WARESIDE_PG is not set: no PostgreSQL server for the accounts";
     QString error;
-    g_path = testsupport::newAccount(g_dir->path(), QStringLiteral("demo.wsa"), QStringLiteral("demo"),
-                                     &testsupport::makeDemoAccount, &error);
+    g_path = testsupport::newDemoAccount(g_dir->path(), QStringLiteral("demo.wsa"), &error);
     ASSERT_FALSE(g_path.isEmpty()) << error.toStdString();
   }
   void TearDown() override {

@@ -101,7 +101,7 @@ void markTemplate(db::Connection& admin, const QString& name, bool mark) {
   }
 }
 
-// The template of `kind` for this build of the binary, made when missing;
+// The template of `kind` for this build of its owner, made when missing;
 // other binaries' processes and this binary's other tests wait while one of
 // them makes it.
 QString serverTemplate(const QString& kind, const TemplateOwner& owner, const AccountMaker& make, QString* error) {

@@ -237,6 +237,7 @@ bool PgConnection::resetSession() {
   prepared_.clear();
   preparedByAddress_.clear();
   preparedCount_ = 0;
+  namesGiven_ = 0;
   preparedCheck_.clear();
   columnsPrepared_ = false;
   check_.reset();
@@ -374,7 +375,7 @@ void PgConnection::setLockTimeout(long long milliseconds, const QString& stateme
 }
 
 PGresult* PgConnection::run(const QString& sql, const std::vector<QVariant>& params,
-                            const std::vector<unsigned>& typeOids, const QString& statement) {
+                            const std::vector<unsigned>& typeOids, const QString& statement, bool catalog) {
   std::vector<QByteArray> values(params.size());
   std::vector<const char*> pointers(params.size());
   std::vector<int> lengths(params.size());
@@ -430,6 +431,7 @@ PGresult* PgConnection::run(const QString& sql, const std::vector<QVariant>& par
   }
   Prepared& entry = prepared_[key];
   ++entry.uses;
+  entry.catalog = catalog;
   const auto keepByAddress = [&] {
     if (byAddress && !entry.name.isEmpty()) preparedByAddress_.insert(quintptr(sql.constData()), {sql, count, entry.name});
   };
@@ -449,7 +451,8 @@ PGresult* PgConnection::run(const QString& sql, const std::vector<QVariant>& par
     });
   }
   if (prepare) {
-    const QByteArray name = "ws_" + QByteArray::number(++preparedCount_);
+    const QByteArray name = "ws_" + QByteArray::number(++namesGiven_);
+    ++preparedCount_;
     ResultGuard prepared{PQprepare(conn_, name.constData(), text.constData(), count, types.data())};
     if (!succeeded(prepared.result)) raise(prepared.result, statement);
     entry.name = name;
@@ -588,6 +591,15 @@ void PgConnection::runCheckAlone(const QString& statement) {
 
 PgRows PgConnection::query(const QString& sql, const std::vector<QVariant>& params, const QString& statement,
                            const std::vector<unsigned>& typeOids) {
+  return runQuery(sql, params, statement, typeOids, false);
+}
+
+PgRows PgConnection::catalogQuery(const QString& sql, const std::vector<QVariant>& params, const QString& statement) {
+  return runQuery(sql, params, statement, {}, true);
+}
+
+PgRows PgConnection::runQuery(const QString& sql, const std::vector<QVariant>& params, const QString& statement,
+                              const std::vector<unsigned>& typeOids, bool catalog) {
   // the check goes before the statement, never into a transaction (it would end it when it fails)
   if (check_ && inTransaction()) {
     check_.reset();
@@ -609,7 +621,7 @@ PgRows PgConnection::query(const QString& sql, const std::vector<QVariant>& para
   };
   PGresult* result = nullptr;
   try {
-    result = run(sql, params, typeOids, statement);
+    result = run(sql, params, typeOids, statement, catalog);
   } catch (const Error&) {
     undo();  // the statement failed while it was being prepared
     throw;
@@ -877,15 +889,27 @@ void PgConnection::forgetSchema() {
   if (inTransaction()) schemaChangedInTransaction_ = true;
   if (!databaseKey_.isEmpty()) SharedTableColumns<std::vector<TableColumn>>::instance().forget(databaseKey_);
   // A prepared statement whose result columns changed would fail: every text
-  // is prepared afresh after a change the connection made to the schema.
+  // is prepared afresh after a change the connection made to the schema,
+  // but for those that read the catalog alone (the catalog check, a table's
+  // columns, catalogQuery()), whose columns stay as they are.
   if (preparedCount_ > 0 && !transactionFailed()) {
-    flushPending(QString());
-    PQclear(PQexec(conn_, "DEALLOCATE ALL"));
-    prepared_.clear();
+    QByteArray deallocate;
+    for (auto it = prepared_.begin(); it != prepared_.end();) {
+      if (it->catalog) {
+        ++it;
+        continue;
+      }
+      if (!it->name.isEmpty()) {
+        deallocate += "DEALLOCATE " + it->name + ";";
+        --preparedCount_;
+      }
+      it = prepared_.erase(it);
+    }
     preparedByAddress_.clear();
-    preparedCount_ = 0;
-    preparedCheck_.clear();
-    columnsPrepared_ = false;
+    if (!deallocate.isEmpty()) {
+      flushPending(QString());
+      PQclear(PQexec(conn_, deallocate.constData()));
+    }
   }
 }
 

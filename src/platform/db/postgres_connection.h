@@ -25,6 +25,7 @@ class PgConnection final : public PgSession {
 
   PgRows query(const QString& sql, const std::vector<QVariant>& params, const QString& statement,
                const std::vector<unsigned>& typeOids = {}) override;
+  PgRows catalogQuery(const QString& sql, const std::vector<QVariant>& params, const QString& statement) override;
   std::vector<PgRows> exec(const QString& sql, const QString& statement) override;
   bool inTransaction() const override;
   void setLockTimeout(long long milliseconds, const QString& statement) override;
@@ -82,10 +83,13 @@ class PgConnection final : public PgSession {
   struct Prepared {
     QByteArray name;  // empty until the text has been seen twice
     int uses = 0;
+    bool catalog = false;  // reads the catalog alone (catalogQuery())
   };
 
+  PgRows runQuery(const QString& sql, const std::vector<QVariant>& params, const QString& statement,
+                  const std::vector<unsigned>& typeOids, bool catalog);
   pg_result* run(const QString& sql, const std::vector<QVariant>& params, const std::vector<unsigned>& typeOids,
-                 const QString& statement);
+                 const QString& statement, bool catalog);
   // Sends the savepoint commands waiting to go, alone (one round trip).
   void flushPending(const QString& statement);
   // Sends what `sendLeads` sends (`leads` commands), then what `send` sends,
@@ -142,7 +146,8 @@ class PgConnection final : public PgSession {
     QByteArray name;
   };
   QHash<quintptr, PreparedText> preparedByAddress_;
-  int preparedCount_ = 0;
+  int preparedCount_ = 0;  // statements prepared now
+  int namesGiven_ = 0;     // names ws_1, ws_2 ... given since the session began or was reset
   // The server undoes a SET with the transaction it ran in; T-SQL keeps
   // set lock_timeout for the session. The value to put back after a rollback.
   static constexpr long long kDefaultLockTimeoutMs = 30000;

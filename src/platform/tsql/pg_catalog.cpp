@@ -26,54 +26,60 @@ bool helpersPresent(db::PgSession& session) {
 QString text(const QVariant& v) { return v.toString(); }
 
 // Descriptions of tables and views, shared by every connection of the process
-// to one database: they hold for as long as the catalog keeps the stamp
-// (versions()) they were read under, whichever connection read it. Only the
-// latest stamp read per database is kept. A connection's own temporary
+// to one database, each with the catalog stamp (versions()) it was last
+// known good under. Under another stamp a connection asks the catalog whether
+// the table is as it was described (PgCatalog::unchanged), which costs the
+// server far less than describing it again. A connection's own temporary
 // tables (pg_temp) are its own and never shared.
 class SharedTables {
  public:
+  struct Known {
+    TableMeta meta;
+    std::vector<long long> stamp;
+  };
+
   static SharedTables& instance() {
     static SharedTables tables;
     return tables;
   }
 
-  std::optional<TableMeta> find(const QString& database, const std::vector<long long>& stamp, const QString& key) {
+  std::optional<Known> find(const QString& database, const QString& key) {
     const std::lock_guard<std::mutex> lock(mutex_);
-    const auto generation = generations_.constFind(database);
-    if (generation == generations_.constEnd() || generation->stamp != stamp) return std::nullopt;
-    const auto table = generation->tables.constFind(key);
-    if (table == generation->tables.constEnd()) return std::nullopt;
+    const auto tables = databases_.constFind(database);
+    if (tables == databases_.constEnd()) return std::nullopt;
+    const auto table = tables->constFind(key);
+    if (table == tables->constEnd()) return std::nullopt;
     return *table;
   }
 
   void drop(const QString& database) {
     const std::lock_guard<std::mutex> lock(mutex_);
-    generations_.remove(database);
+    databases_.remove(database);
   }
 
   void keep(const QString& database, const std::vector<long long>& stamp, const QString& key, const TableMeta& meta) {
     const std::lock_guard<std::mutex> lock(mutex_);
-    Generation& generation = generations_[database];
-    if (generation.stamp != stamp) {
-      generation.stamp = stamp;
-      generation.tables.clear();
-    }
-    generation.tables.insert(key, meta);
+    QHash<QString, Known>& tables = databases_[database];
+    // work tables of names made up once come and go: what they leave is bounded
+    if (tables.size() >= kMaxTables && !tables.contains(key)) tables.clear();
+    tables.insert(key, Known{meta, stamp});
   }
 
  private:
-  struct Generation {
-    std::vector<long long> stamp;
-    QHash<QString, TableMeta> tables;
-  };
+  static constexpr qsizetype kMaxTables = 4000;
   std::mutex mutex_;
-  QHash<QString, Generation> generations_;
+  QHash<QString, QHash<QString, Known>> databases_;
 };
 
 class PgCatalog final : public SchemaSource {
   // The stamp: how many tables and views there are, and a sum of their rows' versions.
   static constexpr QLatin1StringView kVersions{"count(*), coalesce(sum(xmin::text::bigint), 0)"};
   static constexpr QLatin1StringView kRelations{"relkind IN ('r','v','p')"};
+  // What a description of table `c` is read from: its object id, kept for as
+  // long as the table stands, and the version of its catalog row, which a
+  // change to the table (a column added, a rename, a rewrite) writes anew:
+  // the rows the stamp sums.
+  static constexpr QLatin1StringView kTableVersion{"c.oid::bigint, c.xmin::text::bigint"};
   static constexpr QLatin1StringView kDatabase{
       "current_database()::text || '/' || (SELECT oid FROM pg_database WHERE datname = current_database()) "
       "|| '@' || coalesce(host(inet_server_addr()), 'socket') || ':' || coalesce(inet_server_port(), 0) || '/' "
@@ -86,7 +92,7 @@ class PgCatalog final : public SchemaSource {
     QStringList out{QStringLiteral("public"), QStringLiteral("pg_temp")};
     const QString sql = QStringLiteral(
         "SELECT nspname::text FROM pg_namespace WHERE nspname NOT LIKE 'pg\\_%' AND nspname <> 'information_schema'");
-    for (const auto& row : session_.query(sql, {}, sql).rows) out << text(row[0]).toLower();
+    for (const auto& row : session_.catalogQuery(sql, {}, sql).rows) out << text(row[0]).toLower();
     return out;
   }
 
@@ -96,7 +102,7 @@ class PgCatalog final : public SchemaSource {
     const bool withDatabase = database_.isEmpty();
     const QString sql = QStringLiteral("SELECT ") + kVersions + (withDatabase ? QStringLiteral(", ") + kDatabase : QString()) +
                         QStringLiteral(" FROM pg_class WHERE ") + kRelations;
-    const db::PgRows r = session_.query(sql, {}, sql);
+    const db::PgRows r = session_.catalogQuery(sql, {}, sql);
     stamp_.clear();
     if (r.rows.size() != 1) return {-1};
     stamp_ = {r.rows[0][0].toLongLong(), r.rows[0][1].toLongLong()};
@@ -112,6 +118,25 @@ class PgCatalog final : public SchemaSource {
            kRelations;
   }
 
+  // The tables still there, with the catalog rows they were described from.
+  std::vector<bool> unchanged(const std::vector<const TableMeta*>& tables) override {
+    QStringList oids;
+    for (const TableMeta* t : tables) oids << QString::number(t->catalogRow.at(0));
+    const QString sql = QStringLiteral("SELECT ") + kTableVersion +
+                        QStringLiteral(" FROM pg_class c WHERE c.oid = ANY (string_to_array($1, ',')::oid[])");
+    const db::PgRows r = session_.catalogQuery(sql, {oids.join(QLatin1Char(','))}, sql);
+    QHash<long long, std::vector<long long>> now;
+    for (const auto& row : r.rows) {
+      std::vector<long long> version;
+      for (const QVariant& v : row) version.push_back(v.toLongLong());
+      now.insert(version.at(0), version);
+    }
+    std::vector<bool> out;
+    out.reserve(tables.size());
+    for (const TableMeta* t : tables) out.push_back(now.value(t->catalogRow.at(0)) == t->catalogRow);
+    return out;
+  }
+
   // The stamp counts tables and sums their catalog rows' versions: a column
   // dropped or renamed in place, or a comment changed, leaves it as it was.
   void forget() override {
@@ -122,7 +147,13 @@ class PgCatalog final : public SchemaSource {
     // Without a stamp read, or for a temporary table, the description is the connection's own.
     if (stamp_.empty() || schema == QLatin1String("pg_temp") || database().isEmpty()) return describe(schema, name);
     const QString key = schema + QLatin1Char('\x1f') + name.toLower();
-    if (std::optional<TableMeta> known = SharedTables::instance().find(database(), stamp_, key)) return *known;
+    if (std::optional<SharedTables::Known> known = SharedTables::instance().find(database(), key)) {
+      if (known->stamp == stamp_) return known->meta;
+      if (known->meta.exists && !known->meta.catalogRow.empty() && unchanged({&known->meta}).front()) {
+        SharedTables::instance().keep(database(), stamp_, key, known->meta);
+        return known->meta;
+      }
+    }
     TableMeta meta = describe(schema, name);
     SharedTables::instance().keep(database(), stamp_, key, meta);
     return meta;
@@ -153,8 +184,10 @@ class PgCatalog final : public SchemaSource {
             "coalesce(cd.description, a.attname::text), "
             "(CASE WHEN t.typtype = 'd' THEN t.typname::text ELSE format_type(a.atttypid, a.atttypmod) END), "
             "a.attnotnull, a.attidentity <> '', coalesce(co.collname = 'ws_nocase', false), "
-            "coalesce(a.attnum = ANY (i.indkey), false) "
-            "FROM pg_class c JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped "
+            "coalesce(a.attnum = ANY (i.indkey), false), ") +
+        kTableVersion +
+        QStringLiteral(
+            " FROM pg_class c JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped "
             "JOIN pg_type t ON t.oid = a.atttypid "
             "LEFT JOIN pg_collation co ON co.oid = a.attcollation "
             "LEFT JOIN pg_index i ON i.indrelid = c.oid AND i.indisprimary "
@@ -168,12 +201,13 @@ class PgCatalog final : public SchemaSource {
             .arg(nsp);
     std::vector<QVariant> params{name};
     if (schema != QLatin1String("pg_temp")) params.push_back(schema);
-    const db::PgRows r = session_.query(sql, params, sql);
+    const db::PgRows r = session_.catalogQuery(sql, params, sql);
     if (r.rows.empty()) return meta;
     meta.exists = true;
     const QString first = text(r.rows[0][0]);
     meta.name = first;
     meta.isView = text(r.rows[0][1]) == QLatin1String("v");
+    for (size_t k = 8; k < r.rows[0].size(); ++k) meta.catalogRow.push_back(r.rows[0][k].toLongLong());
     for (const auto& row : r.rows) {
       if (text(row[0]) != first) break;  // another table of the same name in another case
       ColumnMeta c;

@@ -58,6 +58,14 @@ class PgSession {
   virtual PgRows query(const QString& sql, const std::vector<QVariant>& params, const QString& statement,
                        const std::vector<unsigned>& typeOids = {}) = 0;
 
+  // Runs a statement that reads the server's catalog alone, as query() does.
+  // Its result's columns never change with the tables it reads of, so it is
+  // kept prepared when the connection changes the schema, which drops every
+  // other text prepared before.
+  virtual PgRows catalogQuery(const QString& sql, const std::vector<QVariant>& params, const QString& statement) {
+    return query(sql, params, statement);
+  }
+
   // Runs SQL without parameters (one statement or several separated by ';'),
   // never prepared; returns each statement's result in order. Errors as
   // query(); when one statement fails, none of the text takes effect.

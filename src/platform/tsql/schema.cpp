@@ -100,7 +100,7 @@ const SchemaStamp& SchemaCache::refresh() {
   if (source_) {
     now.versions = source_->versions();
     if (now != stamp_) {
-      tables_.clear();
+      keepUnchanged();
       stamp_ = now;
     }
     return stamp_;
@@ -117,6 +117,24 @@ const SchemaStamp& SchemaCache::refresh() {
     stamp_ = now;
   }
   return stamp_;
+}
+
+// Most stamp moves come from work tables made and dropped beside the tables
+// a text uses: what the source can vouch for is kept rather than read again.
+// A table not found is looked for again, as one of its name may have come.
+void SchemaCache::keepUnchanged() {
+  std::vector<QString> keys;
+  std::vector<const TableMeta*> known;
+  for (auto it = tables_.cbegin(); it != tables_.cend(); ++it) {
+    if (!it.value()->exists || it.value()->catalogRow.empty()) continue;
+    keys.push_back(it.key());
+    known.push_back(it.value().get());
+  }
+  const std::vector<bool> unchanged = known.empty() ? std::vector<bool>() : source_->unchanged(known);
+  QHash<QString, std::shared_ptr<const TableMeta>> kept;
+  for (size_t k = 0; k < keys.size() && k < unchanged.size(); ++k)
+    if (unchanged[k]) kept.insert(keys[k], tables_.value(keys[k]));
+  tables_ = std::move(kept);
 }
 
 std::shared_ptr<const TableMeta> SchemaCache::table(const QString& schema, const QString& name) {

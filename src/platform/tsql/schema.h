@@ -33,6 +33,9 @@ struct TableMeta {
   QString schema;  // "main", "tempdb", "temp", ...
   QString name;    // as stored
   std::vector<ColumnMeta> columns;
+  // The catalog row the description was read from, as the source tells it
+  // apart (a server's object id and the row's version); empty where it cannot.
+  std::vector<long long> catalogRow;
   const ColumnMeta* column(const QString& name) const;
 };
 
@@ -53,6 +56,13 @@ class SchemaSource {
   virtual std::vector<long long> versions() = 0;
   // The table or view `name` in `schema` (name compared case-insensitively).
   virtual TableMeta load(const QString& schema, const QString& name) = 0;
+  // Of tables described under an earlier stamp, which the catalog still
+  // holds as they were read (by their catalogRow): one answer per table.
+  // Empty where the source cannot tell, and every description is read again.
+  virtual std::vector<bool> unchanged(const std::vector<const TableMeta*>& tables) {
+    (void)tables;
+    return {};
+  }
   // A statement, with $1, $2 ... bound to a stamp versions() gave, that
   // fails when the catalog no longer has that stamp; empty where there is none.
   virtual QString unchangedCheck() const { return {}; }
@@ -103,6 +113,9 @@ class SchemaCache {
 
  private:
   TableMeta load(const QString& schema, const QString& name);
+  // After the stamp moved: drops the tables whose descriptions the source
+  // cannot vouch for any more.
+  void keepUnchanged();
 
   sqlite3* db_ = nullptr;
   std::unique_ptr<SchemaSource> source_;

@@ -115,6 +115,11 @@ class CountingSession final : public db::PgSession {
     texts << sql;
     return inner_.query(sql, params, statement, typeOids);
   }
+  db::PgRows catalogQuery(const QString& sql, const std::vector<QVariant>& params, const QString& statement) override {
+    ++sent;
+    texts << sql;
+    return inner_.catalogQuery(sql, params, statement);
+  }
   std::vector<db::PgRows> exec(const QString& sql, const QString& statement) override {
     ++sent;
     texts << sql;
@@ -215,6 +220,80 @@ TEST(ServerRoundTrips, ATableDescribedOnOneConnectionIsNotDescribedAgainOnAnothe
   ASSERT_EQ(changed.resultSets.front().rows.size(), 1u);
   EXPECT_EQ(changed.resultSets.front().rows.front().front().toString().toStdString(), "6")
       << "the text was translated for the new column types";
+}
+
+// Work tables made and dropped beside a table move the catalog's stamp, but
+// leave the table as it was: its description, asked after in one statement,
+// serves on, on the connection that read it and on the others. A table
+// changed, or one that comes under a name not found before, is read anew.
+TEST(ServerRoundTrips, ADescriptionOutlivesChangesToOtherTables) {
+  if (const QString why = tsqltest::skipReason(Engine::PostgreSQL); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
+  Account account(Engine::PostgreSQL);
+  const std::unique_ptr<db::pg::PgConnection> first = tsqltest::connectPostgres(account.database());
+  const std::unique_ptr<db::pg::PgConnection> second = tsqltest::connectPostgres(account.database());
+  const std::unique_ptr<db::pg::PgConnection> third = tsqltest::connectPostgres(account.database());
+  CountingSession one(*first), two(*second), three(*third);
+  tsql::PgRunner runner;
+  for (CountingSession* session : {&one, &two, &three}) runner.connectionOpened(*session);
+  const auto rows = [&](CountingSession& session, const QString& text) {
+    db::PgRunContext context;
+    context.session = &session;
+    std::vector<db::ParamValue> params;
+    const db::BatchResult result = runner.run(context, text, params);
+    QStringList out;
+    if (!result.resultSets.empty())
+      for (const auto& row : result.resultSets.back().rows) {
+        QStringList cells;
+        for (const QVariant& v : row) cells << v.toString();
+        out << cells.join(QLatin1Char('|'));
+      }
+    return out;
+  };
+  const auto describes = [](const CountingSession& session) {
+    return static_cast<int>(session.texts.filter(QStringLiteral("pg_attribute")).size());
+  };
+  const QString read = QStringLiteral("select code, qty from Shelf");
+  rows(one, QStringLiteral("create table Shelf (code nvarchar(10), qty int) insert into Shelf values ('a', 1)"));
+  rows(one, read);
+  rows(one, read);
+
+  rows(two, QStringLiteral("create table Unrelated (v int)"));
+  rows(one, QStringLiteral("create table #scratch (a int) drop table #scratch"));
+  one.texts.clear();
+  EXPECT_EQ(rows(one, read), QStringList{QStringLiteral("a|1")});
+  EXPECT_EQ(describes(one), 0) << one.texts.join(QLatin1Char('\n')).toStdString();
+  rows(two, QStringLiteral("drop table Unrelated"));
+  three.texts.clear();
+  EXPECT_EQ(rows(three, read), QStringList{QStringLiteral("a|1")});
+  EXPECT_EQ(describes(three), 0) << three.texts.join(QLatin1Char('\n')).toStdString();
+
+  // what reads the catalog alone stays prepared through the connection's
+  // own change of the schema; a text that reads a table is prepared afresh
+  const QString catalogText = QStringLiteral("SELECT count(*) FROM pg_class WHERE relname = $1");
+  const QString tableText = QStringLiteral("SELECT count(*) FROM shelf");
+  for (int k = 0; k < 2; ++k) {
+    first->catalogQuery(catalogText, {QStringLiteral("shelf")}, catalogText);
+    first->query(tableText, {}, tableText);
+  }
+  const auto prepared = [&] {
+    QStringList out;
+    for (const auto& row : first->query(QStringLiteral("SELECT statement FROM pg_prepared_statements"), {}, QString()).rows)
+      out << row[0].toString();
+    return out;
+  };
+  ASSERT_TRUE(prepared().contains(tableText)) << prepared().join(QLatin1Char('\n')).toStdString();
+  rows(one, QStringLiteral("create table #scratch (a int)"));
+  EXPECT_TRUE(prepared().contains(catalogText)) << prepared().join(QLatin1Char('\n')).toStdString();
+  EXPECT_FALSE(prepared().contains(tableText)) << prepared().join(QLatin1Char('\n')).toStdString();
+
+  // the table changed by another connection: its new column is read
+  rows(two, QStringLiteral("alter table Shelf add note nvarchar(5)"));
+  rows(two, QStringLiteral("update Shelf set note = 'n'"));
+  EXPECT_EQ(rows(one, QStringLiteral("select * from Shelf")), QStringList{QStringLiteral("a|1|n")});
+  // a table not there when first asked after, then made
+  EXPECT_THROW(rows(one, QStringLiteral("select v from Later")), db::Error);
+  rows(two, QStringLiteral("create table Later (v int) insert into Later values (7)"));
+  EXPECT_EQ(rows(one, QStringLiteral("select v from Later")), QStringList{QStringLiteral("7")});
 }
 
 TEST_P(Connections, SeeTheSystemDatabase) {

@@ -178,6 +178,8 @@ class PgCatalog final : public SchemaSource {
     const QString nsp = schema == QLatin1String("pg_temp")
                             ? QStringLiteral("pg_my_temp_schema()")
                             : QStringLiteral("(SELECT oid FROM pg_namespace WHERE nspname = $2)");
+    // The eight columns read of each column of the table, then the table's version.
+    constexpr size_t kVersionFrom = 8;
     const QString sql =
         QStringLiteral(
             "SELECT coalesce(td.description, c.relname::text), c.relkind::text, "
@@ -207,7 +209,7 @@ class PgCatalog final : public SchemaSource {
     const QString first = text(r.rows[0][0]);
     meta.name = first;
     meta.isView = text(r.rows[0][1]) == QLatin1String("v");
-    for (size_t k = 8; k < r.rows[0].size(); ++k) meta.catalogRow.push_back(r.rows[0][k].toLongLong());
+    for (size_t k = kVersionFrom; k < r.rows[0].size(); ++k) meta.catalogRow.push_back(r.rows[0][k].toLongLong());
     for (const auto& row : r.rows) {
       if (text(row[0]) != first) break;  // another table of the same name in another case
       ColumnMeta c;

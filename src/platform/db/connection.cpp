@@ -5,6 +5,8 @@
 #include "platform/db/procedures.h"
 #include "platform/db/recordset.h"
 
+#include <QHash>
+
 #include <atomic>
 #include <chrono>
 #include <deque>
@@ -21,7 +23,9 @@ namespace {
 // again), and a clerk's task opens and closes several connections. A kept
 // connection holds nothing of its session (its driver's park()), is checked
 // again when it is taken (resume()), and is closed after a minute unused or
-// when newer ones take its place.
+// when newer ones take its place. A driver that may be kept only beside an
+// open connection of its connection string (keptWithoutPeers()) closes with
+// the last of them, as it would have closed without the keeping.
 class IdleConnections {
  public:
   // Null once the program is ending and the kept connections are closed (a
@@ -58,9 +62,33 @@ class IdleConnections {
     return found;
   }
 
+  // A connection to `text` was opened.
+  void opened(const QString& text) {
+    std::lock_guard lock(mutex_);
+    ++open_[text];
+  }
+
   // Keeps `driver` of a connection to `text` that was closed, when it can be kept.
   void keep(const QString& text, std::unique_ptr<Driver> driver) noexcept {
     std::vector<std::unique_ptr<Driver>> closing;
+    bool peers = true;
+    {
+      std::lock_guard lock(mutex_);
+      const auto count = open_.find(text);
+      if (count != open_.end() && --count.value() == 0) {
+        open_.erase(count);
+        peers = false;
+        for (auto it = kept_.begin(); it != kept_.end();) {
+          if (it->text == text && !it->driver->keptWithoutPeers()) {
+            closing.push_back(std::move(it->driver));
+            it = kept_.erase(it);
+          } else {
+            ++it;
+          }
+        }
+      }
+    }
+    if (!peers && !driver->keptWithoutPeers()) return;
     bool parked = false;
     try {
       parked = driver->park();
@@ -105,11 +133,16 @@ class IdleConnections {
   static inline std::atomic<bool> gone_{false};
   std::mutex mutex_;
   std::deque<Kept> kept_;  // oldest first
+  QHash<QString, int> open_;  // open connections by connection string
 };
 
 std::unique_ptr<Driver> takeIdle(const QString& text, const ProcedureDispatcher& dispatcher) {
   IdleConnections* idle = IdleConnections::instance();
   return idle ? idle->take(text, dispatcher) : nullptr;
+}
+
+void noteOpened(const QString& text) {
+  if (IdleConnections* idle = IdleConnections::instance()) idle->opened(text);
 }
 
 void keepIdle(const QString& text, std::unique_ptr<Driver> driver) noexcept {
@@ -176,6 +209,7 @@ void Connection::Open(const QString& connectionString, const QString&, const QSt
   // A kept driver may come from a connection that held a guard.
   d_->driver->guardStatements(d_->statementGuards > 0);
   d_->connectionString = text;
+  noteOpened(text);
 }
 
 void Connection::Close() {

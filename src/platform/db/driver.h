@@ -76,6 +76,9 @@ class Driver {
   // then closed, and the connection opened anew).
   virtual bool park() { return false; }
   virtual bool resume(ProcedureDispatcher) { return false; }
+  // Whether a parked driver is kept when no open connection of its
+  // connection string is left; one that is not closes with the last of them.
+  virtual bool keptWithoutPeers() const { return true; }
   // A parked driver may also serve another connection string that reaches
   // the same session (a server connection in another dialect): serves()
   // says whether it can, resumeAs() takes it up for `text` as resume() does.

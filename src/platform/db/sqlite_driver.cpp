@@ -165,6 +165,8 @@ class SqliteDriver final : public Driver {
       // Several clerks may work on one file: readers and one writer at a time.
       for (const auto& [schema, file] : schemas) useWriteAheadLog(schema, file);
       runner_->connectionOpened(db_, path);
+      // A database in memory is gone with its handle, as a new open expects.
+      keepable_ = !memory;
     } catch (...) {
       sqlite3_close_v2(db_);
       db_ = nullptr;
@@ -225,6 +227,38 @@ class SqliteDriver final : public Driver {
   }
 
   bool inTransaction() const override { return !sqlite3_get_autocommit(db_); }
+
+  // Opening a file reads its whole schema, and a clerk's task opens and
+  // closes the account's connections again and again: a handle on a file is
+  // kept, its session reset as a new one (what is open rolled back and
+  // reset, its temporary tables and settings gone). Kept only beside an open
+  // connection of the same connection string: the last handle's close folds
+  // the write-ahead log into the file, which may be copied or moved once its
+  // connections are closed.
+  bool park() override {
+    if (!keepable_) return false;
+    for (sqlite3_stmt* st = sqlite3_next_stmt(db_, nullptr); st; st = sqlite3_next_stmt(db_, st))
+      if (sqlite3_stmt_busy(st)) sqlite3_reset(st);
+    if (!sqlite3_get_autocommit(db_) && sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr) != SQLITE_OK)
+      return false;
+    try {
+      dropSessionTables(QStringLiteral("temp"));
+      // A tempdb the connection was given no file for is its own.
+      if (const char* tempdb = sqlite3_db_filename(db_, "tempdb"); tempdb && !*tempdb)
+        dropSessionTables(QStringLiteral("tempdb"));
+    } catch (const Error&) {
+      return false;
+    }
+    sqlite3_busy_timeout(db_, kDefaultLockTimeoutMs);
+    return runner_->sessionReset(db_);
+  }
+
+  bool resume(ProcedureDispatcher dispatcher) override {
+    dispatcher_ = std::move(dispatcher);
+    return true;
+  }
+
+  bool keptWithoutPeers() const override { return false; }
 
   void markTransaction(const QString& name) override {
     if (sqlite3_get_autocommit(db_))
@@ -334,6 +368,25 @@ class SqliteDriver final : public Driver {
     return result;
   }
 
+
+  // Drops the triggers, views and tables of the database `schema` of this
+  // connection (their indexes go with the tables).
+  void dropSessionTables(const QString& schema) {
+    std::vector<std::pair<QString, QString>> objects;
+    {
+      Statement list(db_, QStringLiteral("SELECT upper(type), name FROM %1.sqlite_master "
+                                         "WHERE type IN ('trigger', 'view', 'table') "
+                                         "ORDER BY CASE type WHEN 'trigger' THEN 0 WHEN 'view' THEN 1 ELSE 2 END")
+                              .arg(quoteIdentifier(schema)));
+      int rc;
+      while ((rc = sqlite3_step(list.stmt)) == SQLITE_ROW)
+        objects.emplace_back(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(list.stmt, 0))),
+                             QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(list.stmt, 1))));
+      if (rc != SQLITE_DONE) throwSqliteError(db_, rc, QStringLiteral("sqlite_master"));
+    }
+    for (const auto& [type, name] : objects)
+      execSqlite(db_, QStringLiteral("DROP %1 IF EXISTS %2.%3").arg(type, quoteIdentifier(schema), quoteIdentifier(name)));
+  }
 
   qlonglong pragmaNumber(const QString& text) {
     Statement pragma(db_, text);
@@ -646,6 +699,7 @@ class SqliteDriver final : public Driver {
   std::map<QByteArray, std::unique_ptr<Statement>> cookieStatements_;  // by schema name
   SchemaStamp committedStamp_;
   std::map<std::pair<QString, QString>, KnownKey> keys_;  // by catalog and table as asked
+  bool keepable_ = false;  // may serve another connection once closed
 };
 
 }  // namespace

@@ -35,6 +35,11 @@ class SqliteBatchRunner {
   // open. Named parameters bind by name, "?" markers by position. Throws
   // db::Error with the driver's message and the failing statement.
   virtual BatchResult run(RunContext& context, const QString& text, std::vector<ParamValue>& params) = 0;
+
+  // Makes what texts set for the handle's session (kept per handle) as a new
+  // connection's, so that the handle can serve another connection; false
+  // when the runner cannot, and the handle is then closed instead.
+  virtual bool sessionReset(sqlite3*) { return false; }
 };
 
 }  // namespace db

@@ -380,6 +380,11 @@ db::BatchResult TsqlRunner::run(db::RunContext& context, const QString& text, st
   return d->connection(context.db, *this).run(text, params, context.callProcedure);
 }
 
+bool TsqlRunner::sessionReset(sqlite3* db) {
+  if (RunnerConnection* c = d->connections.find(db)) c->resetSession();
+  return true;
+}
+
 QStringList TsqlRunner::translate(sqlite3* db, const QString& text, bool bypassCache) {
   return d->connection(db, *this).translate(text, bypassCache ? Translation::Fresh : Translation::Shared);
 }

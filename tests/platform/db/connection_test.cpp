@@ -10,8 +10,12 @@
 #include "platform/values/values.h"
 #include "platform/xml/dom.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <chrono>
 #include <functional>
+#include <thread>
 
 namespace {
 
@@ -58,6 +62,62 @@ TEST(ConnectionTest, UsesWriteAheadLogging) {
   db::Recordset mode;
   connection.Execute(QStringLiteral("PRAGMA journal_mode"), mode);
   EXPECT_EQ(mode.Fields(0).Value().toString(), QStringLiteral("wal"));
+}
+
+// How many open files of this process are `path`.
+int openHandles(const QString& path) {
+  const QString target = QFileInfo(path).canonicalFilePath();
+  int count = 0;
+  for (const QFileInfo& fd : QDir(QStringLiteral("/proc/self/fd")).entryInfoList(QDir::System | QDir::Files))
+    if (!target.isEmpty() && fd.symLinkTarget() == target) ++count;
+  return count;
+}
+
+// A closed account connection's handle serves the next open of the same
+// connection string while another connection to it is open, as a new
+// connection would: nothing it set, made or left open comes with it. With the
+// last connection closed every handle closes, and the write-ahead log is
+// folded into the file.
+TEST(ConnectionTest, AClosedConnectionServesTheNextOpenAsANewOne) {
+  TempDatabase database;
+  const QString text = database.connectionString(QStringLiteral("account.db"), db::SqlDialect::Tsql);
+  db::Connection holder;
+  holder.Open(text);
+  holder.Execute(QStringLiteral("create table t (id int primary key)"));
+  db::Connection first;
+  first.Open(text);
+  first.Execute(QStringLiteral("create table #work (n int)"));
+  first.Execute(QStringLiteral("set nocount on"));
+  first.Execute(QStringLiteral("set lock_timeout 0"));
+  first.BeginTrans();
+  first.Execute(QStringLiteral("insert into t values (1)"));
+  first.Close();
+  EXPECT_EQ(openHandles(database.path()), 2) << "the closed connection's handle is kept";
+
+  db::Connection second;
+  second.Open(text);
+  EXPECT_EQ(openHandles(database.path()), 2) << "the kept handle serves";
+  EXPECT_EQ(second.Execute(QStringLiteral("insert into t values (2)")), 1) << "rows counted again";
+  db::Recordset rs;
+  second.Execute(QStringLiteral("select count(*) from t"), rs);
+  EXPECT_EQ(rs.Fields(0).Value().toLongLong(), 1) << "the open transaction was rolled back";
+  rs.Close();
+  EXPECT_THROW(second.Execute(QStringLiteral("select count(*) from #work")), db::Error) << "temporary tables are gone";
+  // The lock time-out is the default again: a write waits for the holder's
+  // short transaction instead of failing at once.
+  holder.BeginTrans();
+  holder.Execute(QStringLiteral("insert into t values (3)"));
+  std::thread ending([&holder] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    holder.CommitTrans();
+  });
+  EXPECT_NO_THROW(second.Execute(QStringLiteral("insert into t values (4)")));
+  ending.join();
+  second.Close();
+
+  holder.Close();
+  EXPECT_EQ(openHandles(database.path()), 0) << "every handle closed with the last connection";
+  EXPECT_FALSE(QFile::exists(database.path() + QStringLiteral("-wal")));
 }
 
 TEST(ConnectionTest, PropertiesAreKept) {

@@ -86,23 +86,14 @@ TEST(ConnectionTest, AClosedConnectionServesTheNextOpenAsANewOne) {
   holder.Execute(QStringLiteral("create table t (id int primary key)"));
   db::Connection first;
   first.Open(text);
-  first.Execute(QStringLiteral("create table #work (n int)"));
-  first.Execute(QStringLiteral("set nocount on"));
   first.Execute(QStringLiteral("set lock_timeout 0"));
-  first.BeginTrans();
-  first.Execute(QStringLiteral("insert into t values (1)"));
-  first.Close();
+  dbtest::closeLeavingSessionState(first);
   EXPECT_EQ(openHandles(database.path()), 2) << "the closed connection's handle is kept";
 
   db::Connection second;
   second.Open(text);
   EXPECT_EQ(openHandles(database.path()), 2) << "the kept handle serves";
-  EXPECT_EQ(second.Execute(QStringLiteral("insert into t values (2)")), 1) << "rows counted again";
-  db::Recordset rs;
-  second.Execute(QStringLiteral("select count(*) from t"), rs);
-  EXPECT_EQ(rs.Fields(0).Value().toLongLong(), 1) << "the open transaction was rolled back";
-  rs.Close();
-  EXPECT_THROW(second.Execute(QStringLiteral("select count(*) from #work")), db::Error) << "temporary tables are gone";
+  dbtest::expectNoSessionStateLeft(second);
   // The lock time-out is the default again: a write waits for the holder's
   // short transaction instead of failing at once.
   holder.BeginTrans();

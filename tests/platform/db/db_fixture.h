@@ -376,4 +376,26 @@ class EngineItemsTest : public ::testing::TestWithParam<Engine> {
   db::Recordset rs_;
 };
 
+// What a session left for the next connection to find if it were handed
+// on as it is, on table t (id int primary key): a temporary table, NOCOUNT,
+// and an open transaction holding row 1. The connection is then closed.
+inline void closeLeavingSessionState(db::Connection& connection) {
+  connection.Execute(QStringLiteral("create table #work (n int)"));
+  connection.Execute(QStringLiteral("set nocount on"));
+  connection.BeginTrans();
+  connection.Execute(QStringLiteral("insert into t values (1)"));
+  connection.Close();
+}
+
+// `connection` finds none of what closeLeavingSessionState left.
+inline void expectNoSessionStateLeft(db::Connection& connection) {
+  EXPECT_EQ(connection.Execute(QStringLiteral("insert into t values (2)")), 1) << "rows counted again";
+  db::Recordset rs;
+  connection.Execute(QStringLiteral("select count(*) from t"), rs);
+  EXPECT_EQ(rs.Fields(0).Value().toLongLong(), 1) << "the open transaction was rolled back";
+  rs.Close();
+  EXPECT_THROW(connection.Execute(QStringLiteral("select count(*) from #work")), db::Error)
+      << "temporary tables are gone";
+}
+
 }  // namespace dbtest

@@ -475,24 +475,16 @@ TEST_F(PostgresTest, AClosedAccountConnectionServesTheNextOpenAsANewOne) {
   const QString text = database_->connectionString(QStringLiteral("account.db"), db::SqlDialect::Tsql);
   db::Connection first;
   first.Open(text);
-  first.Execute(QStringLiteral("create table #work (n int)"));
-  first.Execute(QStringLiteral("set nocount on"));
-  first.BeginTrans();
-  first.Execute(QStringLiteral("insert into t values (1)"));
   const QList<long long> session = otherSessions(connection_);
   ASSERT_EQ(session.size(), 1);
-  first.Close();
+  dbtest::closeLeavingSessionState(first);
 
   db::Connection second;
   second.Open(text);
   EXPECT_EQ(otherSessions(connection_), session) << "the same server session";
-  EXPECT_EQ(second.Execute(QStringLiteral("insert into t values (2)")), 1) << "rows counted again";
-  db::Recordset rs;
-  second.Execute(QStringLiteral("select count(*) from t"), rs);
-  EXPECT_EQ(rs.Fields(0).Value().toLongLong(), 1) << "the open transaction was rolled back";
-  rs.Close();
-  EXPECT_THROW(second.Execute(QStringLiteral("select count(*) from #work")), db::Error) << "temporary tables are gone";
+  dbtest::expectNoSessionStateLeft(second);
   second.Close();
+  db::Recordset rs;
 
   connection_.Execute(QStringLiteral("SELECT pg_terminate_backend(%1, 10000)").arg(session.front()));
   db::Connection third;

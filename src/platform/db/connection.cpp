@@ -71,13 +71,14 @@ class IdleConnections {
   // Keeps `driver` of a connection to `text` that was closed, when it can be kept.
   void keep(const QString& text, std::unique_ptr<Driver> driver) noexcept {
     std::vector<std::unique_ptr<Driver>> closing;
-    bool peers = true;
+    bool peers = false;
     {
       std::lock_guard lock(mutex_);
-      const auto count = open_.find(text);
-      if (count != open_.end() && --count.value() == 0) {
-        open_.erase(count);
-        peers = false;
+      if (const auto count = open_.find(text); count != open_.end()) {
+        peers = --count.value() > 0;
+        if (!peers) open_.erase(count);
+      }
+      if (!peers) {
         for (auto it = kept_.begin(); it != kept_.end();) {
           if (it->text == text && !it->driver->keptWithoutPeers()) {
             closing.push_back(std::move(it->driver));
@@ -206,10 +207,10 @@ void Connection::Open(const QString& connectionString, const QString&, const QSt
   };
   std::unique_ptr<Driver> kept = takeIdle(text, dispatcher);
   d_->driver = kept ? std::move(kept) : openDriver(text, std::move(dispatcher));
-  // A kept driver may come from a connection that held a guard.
-  d_->driver->guardStatements(d_->statementGuards > 0);
   d_->connectionString = text;
   noteOpened(text);
+  // A kept driver may come from a connection that held a guard.
+  d_->driver->guardStatements(d_->statementGuards > 0);
 }
 
 void Connection::Close() {

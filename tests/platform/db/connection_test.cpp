@@ -80,19 +80,41 @@ int openHandles(const QString& path) {
 // folded into the file.
 TEST(ConnectionTest, AClosedConnectionServesTheNextOpenAsANewOne) {
   TempDatabase database;
-  const QString text = database.connectionString(QStringLiteral("account.db"), db::SqlDialect::Tsql);
+  db::SqliteOpenOptions options;
+  options.path = database.path();
+  options.create = true;
+  options.applicationId = 0x5753;
+  const QString text = db::sqliteConnectionString(options);
+  // The file's application id, changed behind the account's connections: a
+  // new open of `text` refuses a file of another id, a kept handle does not
+  // look again.
+  const auto stampFile = [&](qint32 id) {
+    db::SqliteOpenOptions plain;
+    plain.path = database.path();
+    plain.dialect = db::SqlDialect::Sqlite;
+    db::Connection stamping;
+    stamping.Open(db::sqliteConnectionString(plain));
+    stamping.Execute(QStringLiteral("PRAGMA application_id = %1").arg(id));
+  };
+
   db::Connection holder;
   holder.Open(text);
   holder.Execute(QStringLiteral("create table t (id int primary key)"));
-  db::Connection first;
-  first.Open(text);
-  first.Execute(QStringLiteral("set lock_timeout 0"));
-  dbtest::closeLeavingSessionState(first);
-  EXPECT_EQ(openHandles(database.path()), 2) << "the closed connection's handle is kept";
+  {
+    // Let go without Close, as a connection held by an object that ends is.
+    db::Connection first;
+    first.Open(text);
+    first.Execute(QStringLiteral("set lock_timeout 0"));
+    dbtest::leaveSessionState(first);
+  }
 
+  stampFile(1);
   db::Connection second;
-  second.Open(text);
-  EXPECT_EQ(openHandles(database.path()), 2) << "the kept handle serves";
+  ASSERT_NO_THROW(second.Open(text)) << "the kept handle serves";
+  stampFile(*options.applicationId);
+  db::Connection another;
+  EXPECT_NO_THROW(another.Open(text));
+  another.Close();
   dbtest::expectNoSessionStateLeft(second);
   // The lock time-out is the default again: a write waits for the holder's
   // short transaction instead of failing at once.
@@ -109,6 +131,9 @@ TEST(ConnectionTest, AClosedConnectionServesTheNextOpenAsANewOne) {
   holder.Close();
   EXPECT_EQ(openHandles(database.path()), 0) << "every handle closed with the last connection";
   EXPECT_FALSE(QFile::exists(database.path() + QStringLiteral("-wal")));
+  stampFile(1);
+  db::Connection refused;
+  EXPECT_THROW(refused.Open(text), db::Error) << "nothing was kept";
 }
 
 TEST(ConnectionTest, PropertiesAreKept) {

@@ -376,18 +376,17 @@ class EngineItemsTest : public ::testing::TestWithParam<Engine> {
   db::Recordset rs_;
 };
 
-// What a session left for the next connection to find if it were handed
+// What a session leaves for the next connection to find if it were handed
 // on as it is, on table t (id int primary key): a temporary table, NOCOUNT,
-// and an open transaction holding row 1. The connection is then closed.
-inline void closeLeavingSessionState(db::Connection& connection) {
+// and an open transaction holding row 1.
+inline void leaveSessionState(db::Connection& connection) {
   connection.Execute(QStringLiteral("create table #work (n int)"));
   connection.Execute(QStringLiteral("set nocount on"));
   connection.BeginTrans();
   connection.Execute(QStringLiteral("insert into t values (1)"));
-  connection.Close();
 }
 
-// `connection` finds none of what closeLeavingSessionState left.
+// `connection` finds none of what leaveSessionState left.
 inline void expectNoSessionStateLeft(db::Connection& connection) {
   EXPECT_EQ(connection.Execute(QStringLiteral("insert into t values (2)")), 1) << "rows counted again";
   db::Recordset rs;

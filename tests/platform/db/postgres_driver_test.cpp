@@ -477,7 +477,8 @@ TEST_F(PostgresTest, AClosedAccountConnectionServesTheNextOpenAsANewOne) {
   first.Open(text);
   const QList<long long> session = otherSessions(connection_);
   ASSERT_EQ(session.size(), 1);
-  dbtest::closeLeavingSessionState(first);
+  dbtest::leaveSessionState(first);
+  first.Close();
 
   db::Connection second;
   second.Open(text);

@@ -2,6 +2,7 @@
 
 #include "platform/db/procedures.h"
 #include "platform/db/recordset.h"
+#include "platform/db/scoped_transaction.h"
 #include "platform/db/text_command.h"
 #include "platform/values/values.h"
 
@@ -35,6 +36,11 @@ long long highestInUse(db::Connection& c, const QString& kind) {
 
 long long reserveIds(db::Connection& c, const QString& accId, const QString& kind, int amount, long long* first) {
   if (amount < 1) amount = 1;
+  // Moving the counter and reading where it stands are one transaction: the
+  // counter's row stays locked until the ids are read. Apart, another
+  // caller's move could come between, and both callers would read its ids.
+  db::ScopedTransaction own(c);
+  if (!c.InTransaction()) own.begin();
   const long long inUse = highestInUse(c, kind);
   const auto counterExists = [&] {
     return !db::openText(c, QStringLiteral("select 1 from HostIdCounter where cAcc_Id = ? and cVouchType = ?"),
@@ -61,6 +67,8 @@ long long reserveIds(db::Connection& c, const QString& accId, const QString& kin
   db::Recordset rs = db::openText(c, QStringLiteral("select iMaxId from HostIdCounter where cAcc_Id = ? and cVouchType = ?"),
                                   db::positional({accId, kind}));
   const long long last = values::wholeId(rs.Fields(0).Value()).value_or(0);
+  rs.Close();
+  own.commit();
   if (first) *first = last - amount + 1;
   return last;
 }

@@ -11,9 +11,13 @@
 #include "kitwatch/shortage/voucher_numbering.h"
 #include "platform/com/object.h"
 #include "platform/xml/dom.h"
+#include "support/demo_account.h"
 #include "support/print_qstring.h"
 
 #include <set>
+#include <string>
+#include <thread>
+#include <vector>
 
 namespace kittest {
 namespace {
@@ -152,6 +156,35 @@ TEST_F(KitNumbering, IdsAreDistinctAndAboveTheIdsInUse) {
   long other = 0;
   EXPECT_FALSE(kitwatch::GetMaxIds(QStringLiteral("PuApp"), other).isEmpty());
   exec(QStringLiteral("delete from Po_Pomain where POID = 934992"));
+}
+
+// Two clerks reserving ids at the same time, each on a connection of his own
+// outside any transaction, never get the same id.
+TEST_F(KitNumbering, TwoClerksReservingAtOnceGetDistinctIds) {
+  const QString account = testsupport::demoAccount();
+  constexpr int kEach = 150;
+  std::vector<long long> idsA, idsB;
+  std::string errorA, errorB;
+  const auto clerk = [&account](std::vector<long long>& ids, std::string& error) {
+    try {
+      db::Connection c;
+      c.Open(account);
+      c.Execute(QStringLiteral("set lock_timeout 20000"));
+      for (int i = 0; i < kEach; ++i)
+        ids.push_back(host::purchase::reserveIds(c, QStringLiteral("001"), QStringLiteral("PuApp"), 1, nullptr));
+    } catch (const std::exception& e) {
+      error = e.what();
+    }
+  };
+  std::thread a(clerk, std::ref(idsA), std::ref(errorA));
+  std::thread b(clerk, std::ref(idsB), std::ref(errorB));
+  a.join();
+  b.join();
+  EXPECT_EQ(errorA, "");
+  EXPECT_EQ(errorB, "");
+  std::set<long long> ids(idsA.begin(), idsA.end());
+  ids.insert(idsB.begin(), idsB.end());
+  EXPECT_EQ(ids.size(), idsA.size() + idsB.size()) << "an id was given to both clerks";
 }
 
 }  // namespace

@@ -183,9 +183,10 @@ struct QueryAccount {
 QueryAccount* g_query = nullptr;
 
 int selectCheck(QueryAccount& a, int orders) {
-  // Both leave the account as they found it: the best of a few warm turns,
-  // so that one busy moment of a loaded machine does not decide.
-  const benchsupport::Turns turns{.least = 3, .most = 3, .warm = true};
+  // Both leave the account as they found it: the best of several warm
+  // turns over a few seconds, so that a busy stretch of a loaded machine
+  // does not decide.
+  const benchsupport::Turns turns{.least = 3, .most = 12, .budget = std::chrono::milliseconds(4000), .warm = true};
   int ticked = 0;
   const auto [read, select] = benchsupport::bestSeconds([&] { a.readListing(); }, [&] { ticked = a.selectAll(); }, turns);
   bool ok = benchsupport::withinTimes("select all over " + std::to_string(ticked) + " listed orders", select,

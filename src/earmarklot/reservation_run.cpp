@@ -5,6 +5,7 @@
 #include "earmarklot/spread_sources.h"
 
 #include "platform/db/recordset.h"
+#include "platform/db/scoped_transaction.h"
 #include "platform/error.h"
 
 namespace earmarklot::run {
@@ -75,6 +76,12 @@ bool StockResverv(RunSite& site, const RunSteps& steps, long iReservType, const 
   sErrMsg.clear();
   frmProgress progress;
   try {
+    // The whole run is one transaction, the drops of the previous run's
+    // tables included: a run that fails at any statement leaves the tables
+    // of the run the workbench still shows, so that a save after it writes
+    // only what the clerk saw, never a half-built run.
+    db::ScopedTransaction transaction(site.conn);
+    transaction.begin();
     for (const QString* t : {&site.stockTable, &site.spreadTable, &site.stockFillTable, &site.reservInvTable,
                              &site.reservResultTable, &site.reservDetailTable, &site.parentTable})
       DropTable(site.conn, *t);
@@ -114,6 +121,7 @@ bool StockResverv(RunSite& site, const RunSteps& steps, long iReservType, const 
     steps.reservResult(iReservType, sWhInfo, iBomClass);
     progress.setLabel1(site.userText(kPhaseKeys[6]));
     steps.reservDetail(iReservType, sWhInfo, iBomClass);
+    transaction.commit();
     progress.Unload();
     return true;
   } catch (const platform::Error& e) {

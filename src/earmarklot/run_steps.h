@@ -25,7 +25,7 @@ namespace earmarklot {
 class clsDataSource;
 
 struct RunContext {
-  db::Connection conn;                       // every statement runs here, outside a transaction
+  db::Connection conn;                       // every statement runs here (in the run, inside its transaction)
   std::shared_ptr<hostapi::QsLogin> login;   // the data source's login: rights and account rules
   int Q = 2;                                 // the account's quantity decimal places
   bool forMO = false;                        // the run serves production-order lines

@@ -325,12 +325,14 @@ QStringList accountNow(ListsRun& r) {
 // where each is a round trip): false
 // with a text, or, for a statement whose failure the run passes over, the
 // lists as a run that never failed; the account untouched; the next run as
-// if nothing had failed.
+// if nothing had failed. With `kept` given, what it reads is after every
+// failure as it was before.
 void sweepRun(ListsRun& r, int serverStep, const std::function<bool(QString&)>& run,
-              const std::function<QStringList()>& lists) {
+              const std::function<QStringList()>& lists, const std::function<QStringList()>& kept = nullptr) {
   QString message;
   ASSERT_TRUE(run(message)) << message.toStdString();
   const QStringList expected = lists();
+  const QStringList keptBefore = kept ? kept() : QStringList();
   const QStringList before = accountNow(r);
   const int step = testsupport::onPostgres() ? serverStep : 1;
   int failed = 0;
@@ -356,6 +358,9 @@ void sweepRun(ListsRun& r, int serverStep, const std::function<bool(QString&)>& 
       ++failed;
       EXPECT_FALSE(message.isEmpty()) << where;
     }
+    if (kept) {
+      EXPECT_EQ(kept(), keptBefore) << where;
+    }
     EXPECT_EQ(accountNow(r), before) << where;
     QString again;
     EXPECT_TRUE(run(again)) << where << "\n" << again.toStdString();
@@ -365,7 +370,8 @@ void sweepRun(ListsRun& r, int serverStep, const std::function<bool(QString&)>& 
   ADD_FAILURE() << "the run never went through";
 }
 
-// The run over one lot line spread through its bill and one pegged line.
+// The run over one lot line spread through its bill and one pegged line:
+// a failed run also leaves every work table of the run before it.
 TEST(EarmarklotExportLists, EveryFailingStatementOfARunLeavesTheAccountAlone) {
   ExportRun r;
   const QString body = r.source->OrderBodyTable();
@@ -384,7 +390,7 @@ TEST(EarmarklotExportLists, EveryFailingStatementOfARunLeavesTheAccountAlone) {
       [&](QString& m) {
         return r.source->StockResverv(3, QDate::currentDate().toString(Qt::ISODate), QString(), m);
       },
-      [&] { return r.lists(); });
+      [&] { return r.lists(); }, [&] { return earmarklottest::runTables(*r.source, r.c); });
 }
 
 // The release list of every line: built whole or not at all.

@@ -4,16 +4,20 @@
 // run answers false with a message (a work table it could not drop before
 // making it afresh, or the spread option it could not read, is no failure),
 // the account's stock, PE locks, order lines and stock vouchers are as they
-// were, and the next run goes through with the same lists as a run that
-// never failed.
+// were, every work table of the run is as the run before left it, and the
+// next run goes through with the same lists as a run that never failed.
+// A save after a failed run writes nothing the clerk was not shown.
 
 #include "earmarklot/cls_data_source.h"
 #include "earmarklot/session.h"
+#include "run_fixture.h"
 #include "support.h"
 #include "support/account_engine.h"
 #include "support/sweep_share.h"
 #include "support/print_qstring.h"
 
+#include "hostapi/services.h"
+#include "hostapi/text.h"
 #include "platform/db/connection.h"
 #include "platform/db/fault_switch.h"
 #include "platform/db/recordset.h"
@@ -119,6 +123,7 @@ TEST_F(EarmarklotRunAllOrNothing, EveryFailingStatementOfARunChangesNothingOutsi
   QString message;
   ASSERT_TRUE(run(message)) << message.toStdString();
   const QStringList lists = listsNow();
+  const QStringList tables = earmarklottest::runTables(*source_, c_);
   ASSERT_NE(lists.value(0).section(QLatin1Char('|'), 5, 5).toDouble(), 0.0) << "the run allocates stock";
   const QStringList before = accountNow();
 
@@ -155,6 +160,8 @@ TEST_F(EarmarklotRunAllOrNothing, EveryFailingStatementOfARunChangesNothingOutsi
       EXPECT_FALSE(message.isEmpty()) << where;
     }
     EXPECT_FALSE(script_.progressOpen()) << where;
+    // Whatever failed, the work tables are those of the run before.
+    EXPECT_EQ(earmarklottest::runTables(*source_, c_), tables) << where;
     EXPECT_EQ(accountNow(), before) << where;
     // The next run goes through as if nothing had failed.
     QString again;
@@ -165,6 +172,50 @@ TEST_F(EarmarklotRunAllOrNothing, EveryFailingStatementOfARunChangesNothingOutsi
   RecordProperty("statementsFailed", failed);
   EXPECT_TRUE(through) << "the run never went through";
   EXPECT_GT(failed, 30 / testsupport::sweepStride(step));
+}
+
+// The clerk lists every line at the end step (nothing allocated yet), then
+// runs all steps, which fails at the pegged allocations, after the lot
+// allocations were made. What the workbench shows is the first run's lists:
+// the save finds nothing allocated and writes nothing, for either kind.
+TEST(EarmarklotRunThenSave, ASaveAfterAFailedRunWritesNothing) {
+  const earmarklot::SourceProfile* kinds[] = {&salesSourceProfile(), &exportSourceProfile()};
+  constexpr const char* kSaved[] = {"CurrentStock", "ST_PELockedSum", "ST_PELockedDetail", "rdrecord08", "rdrecords08"};
+  for (const earmarklot::SourceProfile* kind : kinds) {
+    SCOPED_TRACE(kind->orderType.toStdString());
+    ui::ScriptedUi script;
+    ui::ScopedServices use{script};
+    earmarklottest::ListsRun r(2, -1, *kind);
+    const auto saved = [&] {
+      QStringList out;
+      for (const char* table : kSaved) {
+        QStringList rows = r.rows(QStringLiteral("select * from ") + QLatin1String(table));
+        std::sort(rows.begin(), rows.end());
+        out << QLatin1String(table) + QLatin1Char(':') + rows.join(QLatin1Char('\n'));
+      }
+      return out;
+    };
+    ASSERT_EQ(r.number(QStringLiteral("select count(*) from ") + r.detail + QStringLiteral(" where bcylqty <> 0")), 0);
+    const QStringList shown = earmarklottest::runTables(*r.source, r.c);
+    const QStringList before = saved();
+
+    QString message;
+    bool ok = true;
+    {
+      db::testing::StatementFault fault(QStringLiteral("where isnull(c.csrpolicy,'') =N'pe'"));
+      ok = r.source->StockResverv(3, QDate::currentDate().toString(Qt::ISODate), QString(), message);
+      ASSERT_TRUE(fault.fired()) << "the run makes pegged allocations";
+    }
+    EXPECT_FALSE(ok);
+    EXPECT_FALSE(message.isEmpty());
+    EXPECT_EQ(earmarklottest::runTables(*r.source, r.c), shown);
+
+    message.clear();
+    EXPECT_FALSE(r.source->ReservSave(true, message));
+    EXPECT_EQ(message, hostapi::textService().GetResString(QStringLiteral("Vela.ST.V870.00503"), QStringLiteral("zh-cn")));
+    EXPECT_EQ(saved(), before);
+    EXPECT_TRUE(script.faults().isEmpty()) << script.faults().join(QLatin1Char('\n')).toStdString();
+  }
 }
 
 }  // namespace

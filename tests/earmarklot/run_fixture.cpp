@@ -10,6 +10,7 @@
 #include "platform/values/quoting.h"
 
 #include <QDate>
+#include <algorithm>
 #include <stdexcept>
 #include <gtest/gtest.h>
 
@@ -73,6 +74,25 @@ QStringList rowsOf(db::Connection& c, const QString& sql) {
 }
 
 QStringList ListsRun::rows(const QString& sql) { return rowsOf(c, sql); }
+
+QStringList runTables(earmarklot::clsDataSource& source, db::Connection& c) {
+  using earmarklot::WorkTable;
+  QStringList out;
+  for (WorkTable t : {WorkTable::ReservInv, WorkTable::ReservResult, WorkTable::ReservDetail, WorkTable::Stock,
+                      WorkTable::BomSpread, WorkTable::StockFill, WorkTable::Parentid}) {
+    const QString name = source.table(t);
+    QStringList rows;
+    try {
+      rows = rowsOf(c, QStringLiteral("select * from ") + name);
+    } catch (const std::exception&) {
+      out << name + QStringLiteral(": not there");
+      continue;
+    }
+    std::sort(rows.begin(), rows.end());
+    out << name + QStringLiteral(":\n") + rows.join(QLatin1Char('\n'));
+  }
+  return out;
+}
 
 double ListsRun::number(const QString& sql) {
   db::Recordset rs;

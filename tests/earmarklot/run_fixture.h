@@ -52,6 +52,12 @@ struct ListsRun {
   void copyDemandRow(int keyid, int newKeyid, int partid, int stockkeyid);
 };
 
+// Every row of every table a reservation run of `source` makes (the three
+// lists, the stock pool, the spread, the stock fill and the parent links),
+// each table's rows sorted, a table that is not there as such: equal before
+// and after a run that failed.
+QStringList runTables(earmarklot::clsDataSource& source, db::Connection& c);
+
 // Fails each statement of `call` in turn: nothing of it stays in `r`'s
 // lists, one message, and the call then succeeds (`undo`, when given, puts
 // the edit back for the next round). Gives the failed statements in order.

@@ -20,12 +20,31 @@
 #include <QDialog>
 #include <QPushButton>
 
+#include <stdexcept>
+
 namespace earmarklot {
 namespace {
 
 constexpr int kAnswerNo = 7;
 constexpr int kQuestionYesNo = 36;
 constexpr int kInformation = 64;
+
+// A release row's tick that its work table did not take: the save releases
+// what the table holds, so the grid must not show what it does not.
+struct TickNotWritten : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+QString selectionSql(const QString& table, const QString& setPart, const QString& where) {
+  QString sql = QStringLiteral(" update ") + table + setPart;
+  if (!where.isEmpty()) sql += QStringLiteral(" and ") + where;
+  return sql;
+}
+
+QString resultSelectSet(bool select) {
+  return select ? QStringLiteral(" set selcol=N'Y',yfpqty=iquantity,yfpnum=inum where 1=1 ")
+                : QStringLiteral(" set selcol=N'',yfpqty=0,yfpnum=0 where 1=1 ");
+}
 
 }  // namespace
 
@@ -38,11 +57,15 @@ class StockReservForm::SelectionEvents final : public hostapi::VouchListEvents {
     form_.guard([&] {
       hostapi::VouchList& list = form_.grid(name_);
       const int row = list.Row();
+      // Nothing was written: the row's tick goes back to what it was.
+      const auto putBack = [&] { list.setTextMatrix(row, 0, selected ? QString() : QStringLiteral("Y")); };
       try {
         form_.ListSelectClick(name_, selected);
       } catch (const KeyRefused&) {
-        // Nothing was written: the row's tick goes back to what it was.
-        list.setTextMatrix(row, 0, selected ? QString() : QStringLiteral("Y"));
+        putBack();
+        throw;
+      } catch (const TickNotWritten&) {
+        putBack();
         throw;
       }
     });
@@ -78,8 +101,7 @@ void StockReservForm::wireSelectionEvents() {
 // ---- the selection routines ----------------------------------------------------
 
 void StockReservForm::runSelection(const QString& table, const QString& setPart, const QString& where) {
-  QString sql = QStringLiteral(" update ") + table + setPart;
-  if (!where.isEmpty()) sql += QStringLiteral(" and ") + where;
+  const QString sql = selectionSql(table, setPart, where);
   try {
     db::Connection conn = workbenchLogin().AccountConnection();
     conn.Execute(sql);
@@ -101,10 +123,7 @@ void StockReservForm::UpdateHeadSelect(const QString& where, bool select) {
 }
 
 void StockReservForm::UpdateResultSelect(const QString& where, bool select) {
-  runSelection(workbenchSource().ReservResultTable(),
-               select ? QStringLiteral(" set selcol=N'Y',yfpqty=iquantity,yfpnum=inum where 1=1 ")
-                      : QStringLiteral(" set selcol=N'',yfpqty=0,yfpnum=0 where 1=1 "),
-               where);
+  runSelection(workbenchSource().ReservResultTable(), resultSelectSet(select), where);
 }
 
 // ---- tick toggles and select-all -------------------------------------------------
@@ -123,11 +142,22 @@ void StockReservForm::ListSelectClick(const QString& gridName, bool selected) {
     hostapi::VouchList& mid = grid(gridName);
     const int row = mid.Row();
     const qlonglong key = cellKey(mid.TextMatrix(row, QStringLiteral("keyid")));
+    // The row's quantity to release is what the save reads from the table:
+    // a tick the table did not take is told and put back, cells unchanged.
+    try {
+      db::Connection conn = workbenchLogin().AccountConnection();
+      conn.Execute(selectionSql(workbenchSource().ReservResultTable(), resultSelectSet(selected),
+                                keyCondition("keyid", key)));
+    } catch (const std::exception& e) {
+      throw TickNotWritten(hostapi::hostHelper()
+                               .GetString(QStringLiteral("Wareside.Earmarklot.Workbench.TickNotWritten"))
+                               .arg(QString::fromUtf8(e.what()))
+                               .toStdString());
+    }
     mid.setTextMatrix(row, QStringLiteral("yfpqty"),
                       selected ? mid.TextMatrix(row, QStringLiteral("iquantity")) : QStringLiteral("0"));
     mid.setTextMatrix(row, QStringLiteral("yfpnum"),
                       selected ? mid.TextMatrix(row, QStringLiteral("inum")) : QStringLiteral("0"));
-    UpdateResultSelect(keyCondition("keyid", key), selected);
     mid.Refresh();
   } else if (name == QLatin1String("listbottomright")) {
     // The allocation of the last step no longer stands: the lower grids are

@@ -11,6 +11,9 @@
 #include "hostapi/login.h"
 #include "hostapi/toolbar.h"
 #include "hostapi/vouch_list.h"
+#include "hostapi/host_helper.h"
+#include "hostapi/services.h"
+#include "platform/db/fault_switch.h"
 #include "platform/db/recordset.h"
 
 #include <QApplication>
@@ -106,6 +109,43 @@ TEST_F(WorkbenchCommands, AKeyCellThatIsNotAWholeNumberIsRefusedWithItsText) {
   EXPECT_EQ(column(tables.result, "selcol"), (QStringList{"", "", ""}));
   EXPECT_EQ(cells(grid("ListMid"), "selcol"), (QStringList{"", "", ""}));
   EXPECT_EQ(cells(grid("ListMid"), "yfpqty"), (QStringList{"0", "0", "0"}));
+}
+
+// A release row's tick its work table does not take: the clerk is told, and
+// the tick and the quantity to release stay as the table holds them, ticked
+// or not.
+TEST_F(WorkbenchCommands, AReleaseTickTheTableDoesNotTakeIsToldAndPutBack) {
+  struct Case {
+    const char* name;
+    bool on;  // the tick the clerk sets; the row holds the other one
+    QString tick, qty;
+  };
+  const Case cases[] = {{"ticking", true, "", "0"}, {"unticking", false, "Y", "20"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    exec(QStringLiteral("update ") + tables.result + QStringLiteral(" set selcol=N'', yfpqty=0, yfpnum=0"));
+    if (!c.on)
+      exec(QStringLiteral("update ") + tables.result + QStringLiteral(" set selcol=N'Y', yfpqty=iquantity where keyid = 2"));
+    open(true);
+    load("ListMid", tables.result);
+    const QStringList ticks = column(tables.result, "selcol"), quantities = column(tables.result, "yfpqty");
+    const qsizetype shown = ui.messages().size();
+    {
+      db::testing::StatementFault fault(QStringLiteral("update ") + tables.result);
+      tick("ListMid", 2, c.on);
+      EXPECT_TRUE(fault.fired());
+    }
+    ASSERT_EQ(ui.messages().size(), shown + 1);
+    const QString told = hostapi::hostHelper().GetString(QStringLiteral("Wareside.Earmarklot.Workbench.TickNotWritten"));
+    ASSERT_TRUE(told.contains(QStringLiteral("%1")));
+    EXPECT_TRUE(ui.messages().constLast().startsWith(told.section(QStringLiteral("%1"), 0, 0)))
+        << ui.messages().constLast().toStdString();
+    EXPECT_EQ(column(tables.result, "selcol"), ticks);
+    EXPECT_EQ(column(tables.result, "yfpqty"), quantities);
+    EXPECT_EQ(grid("ListMid").TextMatrix(2, QStringLiteral("selcol")), c.tick);
+    EXPECT_EQ(grid("ListMid").TextMatrix(2, QStringLiteral("yfpqty")), c.qty);
+    form.reset();
+  }
 }
 
 // ---- the dispatcher -------------------------------------------------------------

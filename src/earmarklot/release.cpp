@@ -219,18 +219,23 @@ void BuildReleaseList(ReleaseContext& x, long iReleaseType, const QString& whLis
       x.line + QStringLiteral(" )   and  ") + positive(x) + QStringLiteral(" and isnull(a.isotype,0) =") + x.line +
       QStringLiteral(" ") + common);
 
-  // The clerk tells the reservations apart by their demand code. Stock held
-  // for a whole order or a demand class is held under that code itself, and
-  // stock held for an order line under the line's order; a position that
-  // does not carry the code shows it so.
-  x.conn.Execute(QStringLiteral("update a set csocode = case when isnull(a.isotype,0) = ") + x.line +
-                 QStringLiteral(" then b.csocode else a.isodid end from ") + x.ReservResult +
-                 QStringLiteral(" a left join (select convert(nvarchar(40),isosid) as isodid,max(csocode) as csocode "
-                                "from ") +
+  // The clerk tells the reservations apart by their demand code and, for an
+  // order line, its line number. Stock held for a whole order or a demand
+  // class is held under that code itself, and stock held for an order line
+  // under the line's order and number; a position that does not carry them
+  // shows them so.
+  const QString lineRow = QStringLiteral("isnull(a.isotype,0) = ") + x.line;
+  const QString codeMissing = QStringLiteral("isnull(a.csocode,'') = '' and isnull(a.isotype,0) in (4,") + x.line +
+                              QLatin1Char(',') + x.order + QLatin1Char(')');
+  const QString lineMissing = QStringLiteral("a.isoseq is null and ") + lineRow;
+  x.conn.Execute(QStringLiteral("update a set csocode = case when ") + codeMissing + QStringLiteral(" then (case when ") +
+                 lineRow + QStringLiteral(" then b.csocode else a.isodid end) else a.csocode end, isoseq = case when ") +
+                 lineMissing + QStringLiteral(" then b.irowno else a.isoseq end from ") + x.ReservResult +
+                 QStringLiteral(" a left join (select convert(nvarchar(40),isosid) as isodid,max(csocode) as csocode,"
+                                "max(irowno) as irowno from ") +
                  x.OrderBody +
-                 QStringLiteral(" with (nolock) group by convert(nvarchar(40),isosid)) b on a.isodid = b.isodid "
-                                "where isnull(a.csocode,'') = '' and isnull(a.isotype,0) in (4,") +
-                 x.line + QLatin1Char(',') + x.order + QStringLiteral(") "));
+                 QStringLiteral(" with (nolock) group by convert(nvarchar(40),isosid)) b on a.isodid = b.isodid where (") +
+                 codeMissing + QStringLiteral(") or (") + lineMissing + QStringLiteral(") "));
 
   // 5. Available stock by the account's rules, for items that are not tracked.
   const std::shared_ptr<xml::DomDocument> document = AccountOf(x.login)->ControlFormula();

@@ -18,6 +18,7 @@
 #include "hostapi/text.h"
 #include "platform/db/fault_switch.h"
 #include "platform/db/recordset.h"
+#include "platform/ui/scripted_ui.h"
 #include "platform/values/quoting.h"
 
 #include <functional>
@@ -378,6 +379,47 @@ TEST(EarmarklotRelease, AllOrNothing) {
   // available stock.
   RecordProperty("runStatementsFailed", fired);
   EXPECT_GE(fired, 8);
+}
+
+// What a save just reserved, for order lines, whole orders and demand
+// classes, is listed for release under its demand's order code and, for an
+// order line, the line's number, as the order lines have them; for both
+// kinds of order.
+TEST(EarmarklotRelease, ASavedReservationIsListedWithItsOrderAndLine) {
+  const SourceProfile* kinds[] = {&salesSourceProfile(), &exportSourceProfile()};
+  for (const SourceProfile* kind : kinds) {
+    SCOPED_TRACE(kind->orderType.toStdString());
+    ui::ScriptedUi script;
+    ui::ScopedServices use{script};
+    earmarklottest::ListsRun r(3, -1, *kind);
+    const QString body = r.source->OrderBodyTable();
+    const QString line = QString::number(kind->lineDemandType), order = QString::number(kind->orderDemandType);
+    const double before = r.number(QStringLiteral("select max(AutoID) from CurrentStock"));
+    const bool asked = r.number(QStringLiteral("select count(*) from ") + r.inv +
+                                QStringLiteral(" where isnull(yfpqty,0) - isnull(xylqty,0) > 0.000001")) > 0;
+    if (asked) script.answerMsgBox(ui::Yes);
+    QString message;
+    ASSERT_TRUE(r.source->ReservSave(true, message)) << message.toStdString();
+    // The save's lot reservations of a line and of an order are among the
+    // stock rows it made.
+    const QString made = QStringLiteral("select isotype, isodid from CurrentStock where AutoID > ") + QString::number(before);
+    ASSERT_FALSE(r.rows(made + QStringLiteral(" and isotype = ") + line).isEmpty());
+    ASSERT_FALSE(r.rows(made + QStringLiteral(" and isotype = ") + order).isEmpty());
+
+    ASSERT_TRUE(r.source->StockRelease(4, QString(), message)) << message.toStdString();
+    for (const QString& demand : r.rows(made)) {
+      const QString type = demand.section(QLatin1Char('|'), 0, 0), id = demand.section(QLatin1Char('|'), 1);
+      SCOPED_TRACE(demand.toStdString());
+      const QString listed = QStringLiteral("select distinct csocode, isoseq from ") + r.result +
+                             QStringLiteral(" where isotype = ") + type + QStringLiteral(" and isodid = ") + values::sqlLiteral(id);
+      const QString expected =
+          type == line ? QStringLiteral("select max(csocode), max(irowno) from ") + body +
+                             QStringLiteral(" where convert(nvarchar(40),isosid) = ") + values::sqlLiteral(id)
+                       : QStringLiteral("select ") + values::sqlLiteral(id) + QStringLiteral(", null");
+      EXPECT_EQ(r.rows(listed), r.rows(expected));
+    }
+    EXPECT_TRUE(script.faults().isEmpty()) << script.faults().join(QLatin1Char('\n')).toStdString();
+  }
 }
 
 }  // namespace

@@ -159,6 +159,25 @@ bool editable(hostapi::VouchList& list, int row, const char* column) {
   return list.isCellEditable(row, list.GetColIndex(QString::fromLatin1(column)));
 }
 
+// The item card's "LP" on level-0 rows and the runs' "lp" on component rows
+// show as one spelling once a grid is formatted; the rules that read the
+// column still see a pegged row as pegged.
+TEST_F(WorkbenchEdits, TheReservationPolicyShowsInOneSpelling) {
+  const auto policies = [&] {
+    QStringList shown;
+    hostapi::VouchList& mid = grid("ListMid");
+    for (int r = 1; r < mid.rows(); ++r) shown << mid.TextMatrix(r, QStringLiteral("csrpolicy"));
+    return shown;
+  };
+  fill(true);
+  form->SetGridFormats(grid("ListMid"));
+  EXPECT_EQ(policies(), (QStringList{"PE", "LP", "", ""}));
+  grid("ListMid").setRow(1);
+  form->ListMid_RowChanged();
+  EXPECT_TRUE(grid("ListMid").isCellEditable(1, grid("ListMid").GetColIndex(QStringLiteral("reservdvdate"))))
+      << "a pegged row still takes a due date";
+}
+
 TEST_F(WorkbenchEdits, RowChangesLockByStepPolicyAndUnitGroup) {
   fill(true);
   hostapi::VouchList& mid = grid("ListMid");

@@ -328,7 +328,8 @@ TEST_F(EarmarklotWorkbenchE2E, ProductionOrderHandOverShowsItsStockRowsAndReserv
                       stock->isVisibleTo(&window);
         stockRows = form->grid(QStringLiteral("ListbottomLeft")).rows() - 1;
         allocationRows = form->grid(QStringLiteral("Listbottomright")).rows() - 1;
-        allocated = number(QStringLiteral("select isnull(sum(yfpqty), 0) from ") + session().g_oDataSource->ReservResultTable());
+        allocated = number(QStringLiteral("select isnull(sum(yfpqty), 0) from ") +
+                           session().g_oDataSource->ReservResultTable() + QStringLiteral(" where cinvcode = N'PT003'"));
         form->ButtonClick(QStringLiteral("tlbok"));
         return static_cast<int>(QDialog::Accepted);
       },

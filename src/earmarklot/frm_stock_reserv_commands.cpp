@@ -235,6 +235,7 @@ void StockReservForm::ctlCommandButton1_Click() {
         ticked << rs.Fields(QStringLiteral("keyid")).Value().toString();
     const std::vector<int> rows = mid.RowsWhere(QStringLiteral("keyid"), ticked);
     mid.SetCellTexts(QStringLiteral("selcol"), rows, repeated(rows.size(), kYes));
+    showPolicyInOneSpelling(mid);
     mid.Refresh();
   }
   source.setResultListCols(releaseCols);

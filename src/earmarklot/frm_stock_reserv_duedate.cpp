@@ -14,11 +14,24 @@
 #include <QPushButton>
 
 namespace earmarklot {
+namespace {
+
+constexpr char kNoPeggedRowForDueDateKey[] = "Wareside.Earmarklot.Workbench.NoPeggedRowForDueDate";
+
+}  // namespace
 
 void StockReservForm::BtnDvDate_Click() {
   const QString d = static_cast<QLineEdit*>(control(QStringLiteral("EdtDvDate")))->text().trimmed();
   hostapi::VouchList& mid = grid(QStringLiteral("ListMid"));
   if (!session().g_bReserveMode || !hasDemandRows()) return;
+  // Only pegged rows take a due date: with none the question would lead
+  // nowhere, so the clerk is told instead.
+  if (mid.RowsWhere(QStringLiteral("csrpolicy"), {QStringLiteral("pe"), QStringLiteral("PE"), QStringLiteral("Pe"),
+                                                  QStringLiteral("pE")})
+          .empty()) {
+    ShowMessage(userText(kNoPeggedRowForDueDateKey), 64);
+    return;
+  }
   if (ShowMessage(userText("Vela.ST.V870.00536"), 36) != 6) return;
   // A text that is no date would be refused by every row alike: it is
   // refused once, before any row is touched.

@@ -291,6 +291,23 @@ void StockReservForm::ListMid_RowChanged() {
 
 void StockReservForm::GridClicked(const QString& gridName) {
   m_sActiveList = gridName;
+  if (gridName.toLower() == QLatin1String("listbottomright")) {
+    if (!allocationClickMovesStock_) return;
+    // Whatever fails here leaves the stock grid where it is: a click only
+    // shows the way to the stock row.
+    modsvc::step([&] {
+      hostapi::VouchList& allocation = grid(QStringLiteral("Listbottomright"));
+      if (allocation.rows() < 2 || allocation.Row() < 1 || allocation.Row() >= allocation.rows()) return;
+      const QString stockKey = GetDetailStockKey(allocation.TextMatrix(allocation.Row(), QStringLiteral("keyid")));
+      const int r = stockKey.isEmpty() ? 0 : FindStockRow(stockKey);
+      if (r == m_lMarkedStockRow) return;
+      hostapi::VouchList& stock = grid(QStringLiteral("ListbottomLeft"));
+      stock.setRow(r);
+      if (r > 0) stock.setTopRow(r);
+      m_lMarkedStockRow = r;
+    });
+    return;
+  }
   if (gridName.toLower() != QLatin1String("listtopright")) return;
   hostapi::VouchList& lines = grid(QStringLiteral("ListtopRight"));
   hostapi::VouchList& heads = grid(QStringLiteral("ListTopLeft"));
@@ -298,6 +315,28 @@ void StockReservForm::GridClicked(const QString& gridName) {
   // Of several heads with the order's id the last one is taken.
   const std::vector<int> found = heads.RowsWhere(profile_.headKey, {lines.TextMatrix(lines.Row(), profile_.lineHeadKey)});
   if (!found.empty()) heads.setRow(found.back());
+}
+
+QString StockReservForm::GetDetailStockKey(const QString& keyId) const {
+  const std::optional<qlonglong> id = values::wholeId(keyId.trimmed());
+  if (!id) return QStringLiteral("0");
+  QString key = QStringLiteral("0");
+  modsvc::step([&] {
+    const std::shared_ptr<hostapi::QsLogin>& login = session().g_oLogin;
+    if (!login) return;
+    db::Recordset rs;
+    rs.Open(QStringLiteral("select stockkeyid from ") + workbenchSource().ReservDetailTable() +
+                QStringLiteral(" where keyid = ") + QString::number(*id),
+            login->AccountConnection(), db::adOpenStatic, db::adLockReadOnly);
+    if (!(rs.Bof() && rs.Eof())) key = values::text(SqlStr(rs.Fields(0)));
+  });
+  return key;
+}
+
+int StockReservForm::FindStockRow(const QString& key) const {
+  if (key.isEmpty()) return 0;
+  const std::vector<int> found = grid(QStringLiteral("ListbottomLeft")).RowsWhere(QStringLiteral("keyid"), {key});
+  return found.empty() ? 0 : found.front();
 }
 
 // ---- wiring -----------------------------------------------------------------------
@@ -350,6 +389,9 @@ void StockReservForm::wireStepsAndEdits() {
     rows.listeners.push_back(std::make_unique<WorkGridEvents>(*this, QString::fromLatin1(w.grid), w.edit, w.rowChange));
     listenTo(QString::fromLatin1(w.grid), rows.listeners.back().get());
   }
+  // A run of the steps reloads the stock grid: no stock row is marked then.
+  QObject::connect(static_cast<QPushButton*>(control(QStringLiteral("AllStepButton"))), &QPushButton::clicked, window(),
+                   [this] { m_lMarkedStockRow = 0; });
   QObject::connect(static_cast<QPushButton*>(control(QStringLiteral("SigleStepButton"))), &QPushButton::clicked, window(),
                    [this] { guard([this] { ensureLoaded(); SigleStepButton_Click(); }); });
   QObject::connect(static_cast<QPushButton*>(control(QStringLiteral("EndStepButton"))), &QPushButton::clicked, window(),

@@ -14,6 +14,7 @@
 #include "hostapi/services.h"
 #include "hostapi/vouch_list.h"
 #include "platform/com/object.h"
+#include "platform/values/values.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -101,7 +102,7 @@ class StockReservForm::Window final : public QDialog {
   }
   void closeEvent(QCloseEvent* event) override {
     bool mayClose = true;
-    if (form_ && !form_->unloaded_) form_->guard([&] { mayClose = form_->mayDropRun(); });
+    if (form_ && !form_->unloaded_) form_->guard([&] { mayClose = form_->mayClose(); });
     if (!mayClose) {
       event->ignore();
       return;
@@ -346,7 +347,7 @@ void StockReservForm::ButtonClick(const QString& key) {
   } else if (k == QLatin1String("tlbhelp")) {
     showHelp();
   } else if (k == QLatin1String("tlbexit")) {
-    if (mayDropRun()) Unload();
+    if (mayClose()) Unload();
   } else if (k == QLatin1String("tlbok")) {
     SaveReservation();
   } else if (k == QLatin1String("tlbbatchpos")) {
@@ -358,6 +359,24 @@ void StockReservForm::showHelp() {
   auto viewer = com::create<hostapi::HelpViewer>(QString::fromUtf16(hostapi::kHelpViewerClassName));
   if (!viewer->ShowHelp(helpFile_, helpContext_, window_))
     throw std::runtime_error(text("Wareside.Earmarklot.Workbench.NoHelp").arg(helpFile_).toStdString());
+}
+
+// In either mode the demand grid's "yfpqty" is what a save writes: the
+// stock allocated to a demand row, or the quantity to release of a
+// reserved row.
+bool StockReservForm::runHasWorkToSave() const {
+  if (!hasDemandRows()) return false;
+  const hostapi::VouchList& mid = grid(QStringLiteral("ListMid"));
+  const int col = mid.GetColIndex(QStringLiteral("yfpqty"));
+  if (col < 0) return true;
+  for (int r = 1; r < mid.rows(); ++r)
+    if (values::toNumber(mid.TextMatrix(r, col).trimmed()).value_or(0) > 0) return true;
+  return false;
+}
+
+bool StockReservForm::mayClose() {
+  if (!loaded_ || unloaded_ || !runHasWorkToSave()) return true;
+  return mayDropRun();
 }
 
 }  // namespace earmarklot

@@ -90,6 +90,9 @@ class StockReservForm final : public frmStockReserv {
   // Applies the account's number formats to a grid's columns; errors per
   // column are passed over.
   void SetGridFormats(hostapi::VouchList& list);
+  // The reservation policy column in upper case, whatever case its rows
+  // were written in.
+  void showPolicyInOneSpelling(hostapi::VouchList& list);
 
   // The clerk's text of a message key, in the run's language.
   QString userText(const char* key) const;
@@ -151,6 +154,9 @@ class StockReservForm final : public frmStockReserv {
   // toolbar's grid commands act on; a click on an order line also moves the
   // order heads to the line's order.
   void GridClicked(const QString& gridName);
+  // A click on an allocation row also moves the stock grid onto the stock
+  // row the allocation draws from (the order workbench's way).
+  void setAllocationClickMovesStock(bool moves) { allocationClickMovesStock_ = moves; }
   // "tlbok": the save as a host task; "tlbbatchpos": automatic allocation.
   void SaveReservation();
   void AutoAllocate();
@@ -316,8 +322,14 @@ class StockReservForm final : public frmStockReserv {
   bool runStep(long iStep, int iLevel);
   QString warehouseCondition() const;
   bool hasDemandRows() const;
+  // Whether the run holds something a save would write: a demand row with
+  // stock allocated to it, or one with a quantity to release. A demand grid
+  // without that column counts every demand row.
+  bool runHasWorkToSave() const;
   // Whether the run's unsaved rows may go: none, or the clerk says yes.
   bool mayDropRun();
+  // The same, asked only when the run holds something to save.
+  bool mayClose();
   void wireStepsAndEdits();
   StepRows& stepRows();
   std::shared_ptr<StepRows> stepRows_;
@@ -379,6 +391,13 @@ class StockReservForm final : public frmStockReserv {
   std::optional<std::map<QString, QString>> m_dicDefineDigits;
 
   QString m_sActiveList;
+  bool allocationClickMovesStock_ = false;
+  // The stock row the last allocation click moved the stock grid to (0:
+  // none); a run of the steps starts again from none.
+  int m_lMarkedStockRow = 0;
+  // The stock key of an allocation row ("0" when the work table has none).
+  QString GetDetailStockKey(const QString& keyId) const;
+  int FindStockRow(const QString& key) const;
   bool m_bNlReverting = false;
   bool m_bSkipModeClick = false;
   bool m_bMOEntry = false;

@@ -56,6 +56,26 @@ void StockReservForm::SetGridFormats(hostapi::VouchList& list) {
     });
   }
   modsvc::step([&] { list.DoFormat(); });
+  modsvc::step([&] { showPolicyInOneSpelling(list); });
+}
+
+// The item card keeps the reservation policy as "PE" or "LP", the runs
+// write it in lower case; every rule compares it in lower case, so the
+// grids show it as the item card does.
+void StockReservForm::showPolicyInOneSpelling(hostapi::VouchList& list) {
+  const QString column = QStringLiteral("csrpolicy");
+  const int col = list.GetColIndex(column);
+  if (col < 0) return;
+  std::vector<int> rows;
+  QStringList texts;
+  for (int r = list.FixedRows(); r < list.rows(); ++r) {
+    const QString shown = list.TextMatrix(r, col);
+    const QString upper = shown.toUpper();
+    if (upper == shown) continue;
+    rows.push_back(r);
+    texts << upper;
+  }
+  if (!rows.empty()) list.SetCellTexts(column, rows, texts);
 }
 
 void StockReservForm::LoadDefineDigits(db::Connection& conn) {

@@ -186,8 +186,10 @@ void StockReservForm::Form_Load() {
   // 21 to 24
   // Ticking the show-detail box runs its click. A kind without the box
   // shows the bottom band in reserve mode as the box ticked would.
+  // Handed-over production-order lines open on a run already made: its
+  // stock and allocation rows are what the clerk checks before he saves.
   const bool detail =
-      !profile_.conditionControls ||
+      s.g_bForMO || !profile_.conditionControls ||
       (profile_.layoutInRegistry &&
        layout::applyStoredValues(layout_, GetRegString(QString::fromLatin1(kLayoutKeyPath), QStringLiteral("midheight")),
                                  GetRegString(QString::fromLatin1(kLayoutKeyPath), QStringLiteral("showbottom"))));

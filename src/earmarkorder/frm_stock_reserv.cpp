@@ -29,6 +29,7 @@ frmStockReserv::frmStockReserv(std::function<std::shared_ptr<clsStockReservBatch
   form_->filterAgainHook = [this] { filterAgain(); };
   form_->afterHandler = [this] { push(); };
   form_->setLayoutRules(&orderlayout::Form_Resize, &orderlayout::picmidtop_Resize);
+  form_->setAllocationClickMovesStock(true);
 }
 
 frmStockReserv::~frmStockReserv() = default;

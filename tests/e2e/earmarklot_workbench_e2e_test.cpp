@@ -34,6 +34,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDate>
 #include <QDialog>
 #include <QLineEdit>
@@ -298,6 +299,65 @@ TEST_F(EarmarklotWorkbenchE2E, ProductionOrderHandOverOpensTheWorkbenchModal) {
   EXPECT_GT(demandRows, 0) << "the order's lines were run before the window appeared";
   EXPECT_TRUE(stepsLocked) << "the steps are not run again on the handed-over lines";
   EXPECT_TRUE(session().g_bForMO);
+}
+
+// The hand-over as the clerk checks it: the run made at opening shows its
+// stock and allocation rows, and the save reserves what it allocated for
+// the line's demand. Handed over again, the order finds no free stock: the
+// window closes without asking about rows nothing could be saved from.
+TEST_F(EarmarklotWorkbenchE2E, ProductionOrderHandOverShowsItsStockRowsAndReservesThem) {
+  const QString held = QStringLiteral(
+      "select isnull(sum(s.iQuantity), 0) from CurrentStock s where s.cInvCode = N'PT003' and s.isotype = 1 and "
+      "s.isodid = (select min(a.SoDId) from mom_moallocate a inner join mom_orderdetail d on d.MoDId = a.MoDId "
+      "inner join mom_order o on o.MoId = d.MoId where o.MoCode = N'MO2026000004' and a.InvCode = N'PT003')");
+  const double heldBefore = number(held);
+  const double free = number(QStringLiteral("select isnull(sum(iQuantity), 0) from CurrentStock where "
+                                            "cInvCode = N'PT003' and isnull(isotype, 0) = 0"));
+  ASSERT_GT(free, 0) << "the demo keeps free stock of the order's pegged-by-lot component";
+  bool detailShown = false;
+  int stockRows = 0, allocationRows = 0;
+  double allocated = 0;
+  script_.answerDialog(QDialog::Accepted, QStringLiteral("ProductionOrderChooser"));
+  script_.answerDialog(
+      [&](QDialog& window) {
+        auto form = std::dynamic_pointer_cast<earmarklot::StockReservForm>(session().g_frmReserv);
+        EXPECT_NE(form, nullptr);
+        if (!form) return static_cast<int>(QDialog::Rejected);
+        QWidget* stock = form->grid(QStringLiteral("ListbottomLeft")).widget();
+        detailShown = static_cast<QCheckBox*>(form->control(QStringLiteral("ChkMx")))->isChecked() &&
+                      stock->isVisibleTo(&window);
+        stockRows = form->grid(QStringLiteral("ListbottomLeft")).rows() - 1;
+        allocationRows = form->grid(QStringLiteral("Listbottomright")).rows() - 1;
+        allocated = number(QStringLiteral("select isnull(sum(yfpqty), 0) from ") +
+                           session().g_oDataSource->ReservResultTable() + QStringLiteral(" where cinvcode = N'PT003'"));
+        form->ButtonClick(QStringLiteral("tlbok"));
+        return static_cast<int>(QDialog::Accepted);
+      },
+      QStringLiteral("frmStockReserv"));
+  ASSERT_TRUE(portal_->runFunction(kProductionOrderHandOver));
+  EXPECT_TRUE(detailShown) << "the stock and allocation band is shown";
+  EXPECT_GT(stockRows, 0);
+  EXPECT_GT(allocationRows, 0);
+  EXPECT_GT(allocated, 0);
+  EXPECT_EQ(script_.messages(), QStringList{QStringLiteral("预留成功!")});
+  EXPECT_NEAR(number(held), heldBefore + allocated, 1e-6) << "the allocated stock went to the line's demand";
+
+  bool asked = true;
+  script_.answerDialog(QDialog::Accepted, QStringLiteral("ProductionOrderChooser"));
+  script_.answerDialog(
+      [&](QDialog&) {
+        auto form = std::dynamic_pointer_cast<earmarklot::StockReservForm>(session().g_frmReserv);
+        EXPECT_NE(form, nullptr);
+        if (!form) return static_cast<int>(QDialog::Rejected);
+        EXPECT_GT(form->grid(QStringLiteral("ListMid")).rows(), 1) << "the demand rows are listed";
+        const int before = script_.messages().size();
+        form->ButtonClick(QStringLiteral("tlbExit"));
+        asked = script_.messages().size() > before;
+        return static_cast<int>(QDialog::Rejected);
+      },
+      QStringLiteral("frmStockReserv"));
+  ASSERT_TRUE(portal_->runFunction(kProductionOrderHandOver));
+  EXPECT_FALSE(asked) << script_.messages().join(QLatin1Char('\n')).toStdString();
 }
 
 // The order line of the per-order fans that the demo's production orders

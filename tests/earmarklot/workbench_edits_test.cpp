@@ -12,6 +12,7 @@
 
 #include <QCheckBox>
 #include <QElapsedTimer>
+#include <QPushButton>
 #include <QSignalBlocker>
 
 namespace earmarklottest {
@@ -158,6 +159,25 @@ bool editable(hostapi::VouchList& list, int row, const char* column) {
   return list.isCellEditable(row, list.GetColIndex(QString::fromLatin1(column)));
 }
 
+// The item card's "LP" on level-0 rows and the runs' "lp" on component rows
+// show as one spelling once a grid is formatted; the rules that read the
+// column still see a pegged row as pegged.
+TEST_F(WorkbenchEdits, TheReservationPolicyShowsInOneSpelling) {
+  const auto policies = [&] {
+    QStringList shown;
+    hostapi::VouchList& mid = grid("ListMid");
+    for (int r = 1; r < mid.rows(); ++r) shown << mid.TextMatrix(r, QStringLiteral("csrpolicy"));
+    return shown;
+  };
+  fill(true);
+  form->SetGridFormats(grid("ListMid"));
+  EXPECT_EQ(policies(), (QStringList{"PE", "LP", "", ""}));
+  grid("ListMid").setRow(1);
+  form->ListMid_RowChanged();
+  EXPECT_TRUE(grid("ListMid").isCellEditable(1, grid("ListMid").GetColIndex(QStringLiteral("reservdvdate"))))
+      << "a pegged row still takes a due date";
+}
+
 TEST_F(WorkbenchEdits, RowChangesLockByStepPolicyAndUnitGroup) {
   fill(true);
   hostapi::VouchList& mid = grid("ListMid");
@@ -252,6 +272,52 @@ TEST_F(WorkbenchEdits, AClickNamesTheActiveGridAndAnOrderLineMovesTheHeadsToItsO
   EXPECT_EQ(heads.Row(), 3);
   form->GridClicked(QStringLiteral("Listbottomright"));
   EXPECT_EQ(form->activeList(), "Listbottomright");
+}
+
+// The order workbench's allocation click moves the stock grid onto the
+// stock row the clicked allocation draws from, as the work table says; the
+// same row clicked again leaves the stock grid alone, an allocation whose
+// stock row is not listed takes the stock grid off its marked row, and a run
+// of the steps forgets the mark. The sales workbench's click only names the
+// grid.
+TEST_F(WorkbenchEdits, AnAllocationClickMovesTheStockGridToItsStockRow) {
+  db::Connection conn = session().g_oLogin->AccountConnection();
+  const QString detail = source->ReservDetailTable();
+  conn.Execute(QStringLiteral("drop table ") + detail);
+  conn.Execute(QStringLiteral("create table ") + detail + QStringLiteral(" (keyid int, igrouptype int, stockkeyid int)"));
+  conn.Execute(QStringLiteral("insert into ") + detail +
+               QStringLiteral(" (keyid, igrouptype, stockkeyid) values (21, 0, 12), (22, 0, 13), (23, 0, 99)"));
+  loadGrid("ListbottomLeft", QStringLiteral("select N'' as selcol, 11 as keyid, N'A' as cinvcode union all "
+                                            "select N'', 12, N'A' union all select N'', 13, N'B'"));
+  loadGrid("Listbottomright", QStringLiteral("select N'' as selcol, 21 as keyid union all select N'', 22 union all "
+                                             "select N'', 23"));
+  hostapi::VouchList& stock = grid("ListbottomLeft");
+  hostapi::VouchList& allocation = grid("Listbottomright");
+  const auto click = [&](int row) {
+    allocation.setRow(row);
+    form->GridClicked(QStringLiteral("Listbottomright"));
+    return stock.Row();
+  };
+
+  stock.setRow(1);
+  EXPECT_EQ(click(1), 1) << "the sales workbench's click moves nothing";
+  EXPECT_EQ(form->activeList(), "Listbottomright");
+
+  form->setAllocationClickMovesStock(true);
+  EXPECT_EQ(click(1), 2);
+  EXPECT_EQ(click(2), 3);
+  stock.setRow(1);
+  EXPECT_EQ(click(2), 1) << "the marked row clicked again leaves the stock grid alone";
+  EXPECT_EQ(click(3), 0) << "a stock row not listed takes the grid off the marked row";
+  EXPECT_EQ(form->activeList(), "Listbottomright");
+
+  EXPECT_EQ(click(2), 3);
+  static_cast<QPushButton*>(form->control(QStringLiteral("AllStepButton")))->click();
+  loadGrid("ListbottomLeft", QStringLiteral("select N'' as selcol, 11 as keyid, N'A' as cinvcode union all "
+                                            "select N'', 12, N'A' union all select N'', 13, N'B'"));
+  loadGrid("Listbottomright", QStringLiteral("select N'' as selcol, 21 as keyid union all select N'', 22"));
+  stock.setRow(1);
+  EXPECT_EQ(click(2), 3) << "after a run no row is marked";
 }
 
 // A stock edit writes its returned demand rows into a long demand grid in

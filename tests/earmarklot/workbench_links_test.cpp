@@ -558,6 +558,12 @@ TEST_F(WorkbenchDueDate, CasesAsATable) {
       {"no date: refused once", true, kDemand, "2024-13-45", ui::Yes, {}, old,
        {question, text(earmarklot::kDueDateNotADateKey)}},
       {"release mode", false, kDemand, "2024-07-01", 0, {}, old, {}},
+      {"no pegged row: told so, nothing asked", true,
+       "select N'' as selcol, N'1' as keyid, N'A' as cinvcode, 5 as bcylqty, 0 as ylcyqty, 5 as wylqty, 0 as yfpqty, "
+       "N'2024-01-01' as reservdvdate, N'LP' as csrpolicy union all "
+       "select N'', N'2', N'B', 6, 0, 6, 0, N'2024-01-02', N'lp'",
+       "2024-07-01", 0, {}, {"2024-01-01", "2024-01-02"},
+       {text("Wareside.Earmarklot.Workbench.NoPeggedRowForDueDate")}},
       {"no data row", true, "select N'' as selcol, N'' as keyid, N'' as cinvcode, 0 as bcylqty, 0 as ylcyqty, "
                             "0 as wylqty, 0 as yfpqty, N'' as reservdvdate, N'pe' as csrpolicy", "2024-07-01", 0, {},
        {""}, {}},

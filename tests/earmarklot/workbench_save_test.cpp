@@ -117,18 +117,69 @@ TEST_F(WorkbenchSave, ProductionOrderRunSkipsTheSubSystemIdsAndClosesAfterTheSav
 TEST_F(WorkbenchSave, ClosingWithAnUnsavedRunAsksFirst) {
   const QString question = text("Wareside.Earmarklot.Workbench.AskCloseUnsaved");
   form->window()->show();
-  withDemand();
+  loadGrid("ListMid", QStringLiteral("select N'' as selcol, 1 as keyid, N'A' as cinvcode, 5 as bcylqty, 0 as yfpqty "
+                                     "union all select N'', 2, N'B', 5, 3"));
   script.answerMsgBox(ui::No, question);
   form->ButtonClick(QStringLiteral("tlbExit"));
   script.answerMsgBox(ui::No, question);
   EXPECT_FALSE(form->window()->close());
   EXPECT_TRUE(form->window()->isVisible());
   EXPECT_EQ(session().g_frmReserv, form);
-  EXPECT_EQ(grid("ListMid").rows(), 2);
+  EXPECT_EQ(grid("ListMid").rows(), 3);
 
   script.answerMsgBox(ui::Yes, question);
   EXPECT_TRUE(form->window()->close());
   EXPECT_EQ(session().g_frmReserv, nullptr);  // unloaded
+  EXPECT_TRUE(script.faults().isEmpty()) << script.faults().join(QLatin1Char('\n')).toStdString();
+}
+
+// What is lost is what a save would write: stock allocated to a demand row,
+// or a quantity to release. Demand rows the run found no stock for (the
+// handed-over lines of a production order with nothing free) hold nothing,
+// and the window closes without a question, in either mode.
+TEST_F(WorkbenchSave, ClosingAsksOnlyWhenTheRunHoldsSomethingToSave) {
+  const QString question = text("Wareside.Earmarklot.Workbench.AskCloseUnsaved");
+  const struct {
+    const char* name;
+    bool reserve;
+    const char* demand;
+    bool asks;
+  } cases[] = {
+      {"demand rows without stock", true,
+       "select N'' as selcol, 1 as keyid, N'A' as cinvcode, 80 as bcylqty, 0 as yfpqty union all "
+       "select N'', 2, N'B', 60, 0",
+       false},
+      {"a demand row with stock allocated", true,
+       "select N'' as selcol, 1 as keyid, N'A' as cinvcode, 80 as bcylqty, 0 as yfpqty union all "
+       "select N'', 2, N'B', 60, 23",
+       true},
+      {"reserved rows with nothing to release", false,
+       "select N'' as selcol, 1 as keyid, N'A' as cinvcode, 0 as yfpqty", false},
+      {"a reserved row with a quantity to release", false,
+       "select N'Y' as selcol, 1 as keyid, N'A' as cinvcode, 2 as yfpqty", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    // A window of its own for each case: the last one closed.
+    form = std::make_shared<StockReservForm>();
+    session().g_frmReserv = form;
+    session().g_oDataSource = source;
+    form->ensureLoaded();
+    session().g_bReserveMode = c.reserve;
+    form->window()->show();
+    loadGrid("ListMid", QString::fromLatin1(c.demand));
+    shown();
+    if (c.asks) script.answerMsgBox(ui::No, question);
+    form->ButtonClick(QStringLiteral("tlbExit"));
+    EXPECT_EQ(form->window()->isVisible(), c.asks);
+    EXPECT_EQ(shown(), c.asks ? QStringList{question} : QStringList{});
+    if (c.asks) {
+      script.answerMsgBox(ui::Yes, question);
+      form->ButtonClick(QStringLiteral("tlbExit"));
+      shown();
+    }
+    EXPECT_FALSE(form->window()->isVisible());
+  }
   EXPECT_TRUE(script.faults().isEmpty()) << script.faults().join(QLatin1Char('\n')).toStdString();
 }
 

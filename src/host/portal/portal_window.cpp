@@ -12,6 +12,7 @@
 #include "platform/ui/services.h"
 #include "platform/ui/window_fit.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
@@ -26,6 +27,8 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace host {
 
@@ -403,8 +406,13 @@ bool PortalWindow::launch(const PortalFunction& function, const QString& cmdLine
       break;
     case LaunchKind::ReservationShowform: {
       QString orderType = function.orderType;
+      const std::vector<QPointer<QAbstractButton>> radiosBefore = releaseRadios();
       entry->reservation->SetReservFlag(function.reserve);
       entry->reservation->Showform(business_, login_, orderType);
+      // An entry whose workbench always opens to reserve takes no mode from
+      // the portal: a release function then chooses release in it, as the
+      // clerk would.
+      if (!function.reserve) chooseReleaseMode(radiosBefore);
       break;
     }
     case LaunchKind::ProductionOrderHandOver:
@@ -423,6 +431,34 @@ bool PortalWindow::launch(const PortalFunction& function, const QString& cmdLine
       break;
   }
   return true;
+}
+
+// The release radios ("rFree") of the reservation workbenches on the screen.
+std::vector<QPointer<QAbstractButton>> PortalWindow::releaseRadios() const {
+  std::vector<QPointer<QAbstractButton>> radios;
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    if (!window->isVisible()) continue;
+    for (QAbstractButton* radio : window->findChildren<QAbstractButton*>(QStringLiteral("rFree")))
+      radios.emplace_back(radio);
+  }
+  return radios;
+}
+
+void PortalWindow::chooseReleaseMode(const std::vector<QPointer<QAbstractButton>>& before) {
+  const std::vector<QPointer<QAbstractButton>> now = releaseRadios();
+  QAbstractButton* radio = nullptr;
+  // The workbench the call opened; else the one it brought to the front.
+  for (const QPointer<QAbstractButton>& r : now)
+    if (r && std::find(before.begin(), before.end(), r) == before.end()) {
+      radio = r;
+      break;
+    }
+  if (!radio) {
+    for (const QPointer<QAbstractButton>& r : now)
+      if (r && (now.size() == 1 || r->window() == QApplication::activeWindow())) radio = r;
+  }
+  if (!radio || radio->isChecked() || !radio->isEnabled()) return;
+  radio->click();
 }
 
 void PortalWindow::handOverProductionOrder(hostapi::IProductionOrderReservation& entry, const PortalFunction& function) {

@@ -16,10 +16,12 @@
 // and ends the login session.
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
 #include <memory>
 #include <vector>
 
+class QAbstractButton;
 class QLabel;
 class QStackedWidget;
 class QTabWidget;
@@ -104,6 +106,11 @@ class PortalWindow : public QMainWindow {
   // Lets the clerk pick a production order and hands its material lines to
   // the entry (production_order_handover.h).
   void handOverProductionOrder(hostapi::IProductionOrderReservation& entry, const PortalFunction& function);
+  // A release function's workbench that opened in reserve mode is switched
+  // to release through its own radio, as the clerk switches it; `before`
+  // are the release radios shown before the workbench was asked for.
+  std::vector<QPointer<QAbstractButton>> releaseRadios() const;
+  void chooseReleaseMode(const std::vector<QPointer<QAbstractButton>>& before);
   void endEntriesAndLogin();
 
   std::shared_ptr<ClientLogin> login_;

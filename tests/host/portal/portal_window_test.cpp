@@ -19,6 +19,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QPointer>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <array>
 #include <functional>
@@ -428,6 +429,93 @@ TEST_F(PortalWindowTest, OtherLaunchKindsAreCalledThroughTheirEntryInterfaces) {
   EXPECT_FALSE(portal.runFunction(QStringLiteral("ST021099")));
   ASSERT_EQ(script_.messages().size(), 1);
   EXPECT_TRUE(script_.messages().last().contains(kWeighout)) << script_.messages().last().toStdString();
+}
+
+// A reservation entry whose workbench opens to reserve whatever the portal
+// asked (or, `honoursFlag`, in the mode SetReservFlag gave): its window has
+// the two mode radios, and a click on the release radio is what the clerk
+// does to release.
+class ModeWorkbenchEntry : public com::Object, public hostapi::IReservationEntry {
+ public:
+  ModeWorkbenchEntry(QStringList& log, bool honoursFlag) : log_(log), honoursFlag_(honoursFlag) {}
+  ~ModeWorkbenchEntry() override { delete window_; }
+  void SetReservFlag(bool reserve) override { reserve_ = reserve; }
+  bool Showform(std::shared_ptr<hostapi::Business>, std::shared_ptr<hostapi::VelaLogin>, QString&) override {
+    if (window_) {
+      window_->raise();
+      return true;
+    }
+    window_ = new QWidget;
+    window_->setObjectName(QStringLiteral("frmStockReserv"));
+    auto* reserve = new QRadioButton(QStringLiteral("reserve"), window_);
+    reserve->setObjectName(QStringLiteral("rReserve"));
+    auto* release = new QRadioButton(QStringLiteral("release"), window_);
+    release->setObjectName(QStringLiteral("rFree"));
+    (honoursFlag_ && !reserve_ ? release : reserve)->setChecked(true);
+    QObject::connect(release, &QRadioButton::clicked, window_, [this] { log_ << QStringLiteral("release chosen"); });
+    window_->show();
+    return true;
+  }
+  bool releasing() const { return window_ && window_->findChild<QRadioButton*>(QStringLiteral("rFree"))->isChecked(); }
+
+ private:
+  QStringList& log_;
+  bool honoursFlag_;
+  bool reserve_ = true;
+  QPointer<QWidget> window_;
+};
+
+// A release function never leaves its workbench in reserve mode: the portal
+// chooses release in a workbench that opened to reserve, as the clerk would,
+// and leaves alone a reserve function's workbench, one that opened in
+// release mode already, and a workbench of another entry that is open too.
+TEST_F(PortalWindowTest, AReleaseFunctionOpensItsWorkbenchInReleaseMode) {
+  const QString sales = QString::fromUtf16(u"Earmarklot.clsStockReservBatch");
+  const QString orders = QString::fromUtf16(u"Earmarkorder.clsStockReservBatch");
+  const struct {
+    const char* name;
+    const char* menuId;
+    bool honoursFlag;
+    bool otherOpen;  // another entry's workbench open in reserve mode first
+    QStringList log;
+    bool releasing;
+  } cases[] = {
+      {"a release function", "ST03080102", false, false, {"release chosen"}, true},
+      {"the export release function", "ST03080202", false, false, {"release chosen"}, true},
+      {"a reserve function", "ST03080101", false, false, {}, false},
+      {"a workbench that took the mode", "ST03080102", true, false, {}, true},
+      {"another workbench open too", "ST03080102", false, true, {"release chosen"}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto clerk = logIn(QStringLiteral("clerk"), QStringLiteral("clerk"));
+    ASSERT_NE(clerk, nullptr);
+    QStringList log, otherLog;
+    std::shared_ptr<ModeWorkbenchEntry> entry, other;
+    {
+      host::PortalWindow portal(clerk);
+      const com::ScopedClass fake(sales, [&] { return entry = std::make_shared<ModeWorkbenchEntry>(log, c.honoursFlag); });
+      const com::ScopedClass fakeOrders(orders,
+                                        [&] { return other = std::make_shared<ModeWorkbenchEntry>(otherLog, false); });
+      portal.refreshFunctions();
+      if (c.otherOpen) {
+        ASSERT_TRUE(portal.runFunction(QStringLiteral("ST030803")));
+      }
+      ASSERT_TRUE(portal.runFunction(QString::fromLatin1(c.menuId)));
+      ASSERT_NE(entry, nullptr);
+      EXPECT_EQ(log, c.log);
+      EXPECT_EQ(entry->releasing(), c.releasing);
+      // Asked again while it is open in release mode: nothing more.
+      ASSERT_TRUE(portal.runFunction(QString::fromLatin1(c.menuId)));
+      EXPECT_EQ(log, c.log);
+      if (other) {
+        EXPECT_FALSE(other->releasing()) << "the other workbench keeps its mode";
+      }
+      EXPECT_TRUE(otherLog.isEmpty());
+      EXPECT_TRUE(portal.close());
+    }
+  }
+  EXPECT_TRUE(script_.messages().isEmpty()) << script_.messages().join(u'\n').toStdString();
 }
 
 TEST_F(PortalWindowTest, StatusBarShowsAccountUserAndDate) {

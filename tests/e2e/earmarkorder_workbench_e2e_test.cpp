@@ -65,6 +65,14 @@ class EarmarkorderWorkbenchE2E : public e2e::PortalE2E<::testing::TestWithParam<
     QApplication::processEvents();
   }
   QStringList messages() { return script_.messages(); }
+  // A saved run starts over: the order heads again, the material lines and
+  // the demand, stock and allocation rows gone. That empty workbench is the
+  // clerk's sign that the save went through; no message says it.
+  void expectStartedOver() {
+    for (const char* name : {"ListtopRight", "ListMid", "ListbottomLeft", "Listbottomright"})
+      EXPECT_EQ(grid(name).rows(), 1) << name << " is emptied by the save";
+    EXPECT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('\n')).toStdString();
+  }
 
   // Ticks the head of `id` in the head grid as the clerk does.
   void tickHead(const QString& id) {
@@ -127,6 +135,7 @@ TEST_P(EarmarkorderWorkbenchE2E, ReserveAndReleaseMaterialLinesThroughTheWorkben
   EXPECT_GT(reserved, before);
   // The run is listed afresh, nothing ticked.
   EXPECT_EQ(grid("ListtopRight").rows(), 1);
+  expectStartedOver();
 
   // Release mode offers the order, whose lines show what they hold.
   script_.answerDialog(QDialog::Accepted, QStringLiteral("FilterDialog"));
@@ -143,6 +152,7 @@ TEST_P(EarmarkorderWorkbenchE2E, ReserveAndReleaseMaterialLinesThroughTheWorkben
   form_->ButtonClick(QStringLiteral("tlbSel"));
   form_->ButtonClick(QStringLiteral("tlbOK"));
   ASSERT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('\n')).toStdString();
+  expectStartedOver();
   EXPECT_NEAR(locked(lines), 0, 1e-6) << "every lock of the order's lines is given back";
 }
 

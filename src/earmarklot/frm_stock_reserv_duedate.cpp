@@ -26,9 +26,10 @@ void StockReservForm::BtnDvDate_Click() {
   if (!session().g_bReserveMode || !hasDemandRows()) return;
   // Only pegged rows take a due date: with none the question would lead
   // nowhere, so the clerk is told instead.
-  if (mid.RowsWhere(QStringLiteral("csrpolicy"), {QStringLiteral("pe"), QStringLiteral("PE"), QStringLiteral("Pe"),
-                                                  QStringLiteral("pE")})
-          .empty()) {
+  bool pegged = false;
+  for (int r = 1; r < mid.rows() && !pegged; ++r)
+    pegged = mid.TextMatrix(r, QStringLiteral("csrpolicy")).toLower() == QLatin1String("pe");
+  if (!pegged) {
     ShowMessage(userText(kNoPeggedRowForDueDateKey), 64);
     return;
   }

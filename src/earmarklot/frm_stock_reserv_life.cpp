@@ -22,12 +22,14 @@
 #include "platform/db/recordset.h"
 #include "platform/ui/services.h"
 
+#include <QAbstractScrollArea>
 #include <QCheckBox>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 
 #include <stdexcept>
 
@@ -241,6 +243,12 @@ std::shared_ptr<hostapi::ColumnSetService> StockReservForm::newColumnSet(const Q
 void StockReservForm::resetColumns(hostapi::VouchList& list, hostapi::ColumnSetService& set) {
   list.SetVchLstRst(nullptr);
   list.InitHead(set.getColInfo());
+  // New columns start from the first: the column and the scroll place the
+  // clerk had in the old ones (the demand rows' quantities at the right)
+  // would otherwise open the new rows there, their tick and order out of
+  // sight.
+  list.setCol(0);
+  if (auto* view = qobject_cast<QAbstractScrollArea*>(list.widget())) view->horizontalScrollBar()->setValue(0);
 }
 
 void StockReservForm::InitData() {

@@ -96,6 +96,14 @@ class EarmarklotWorkbenchE2E : public e2e::PortalE2E<> {
   }
 
   hostapi::VouchList& grid(const char* name) { return form_->grid(QString::fromLatin1(name)); }
+  // A saved run starts over: the order heads again, the order lines and the
+  // demand, stock and allocation rows gone. That empty workbench is the
+  // clerk's sign that the save went through; no message says it.
+  void expectStartedOver() {
+    for (const char* name : {"ListtopRight", "ListMid", "ListbottomLeft", "Listbottomright"})
+      EXPECT_EQ(grid(name).rows(), 1) << name << " is emptied by the save";
+    EXPECT_TRUE(script_.messages().isEmpty()) << script_.messages().join(QLatin1Char('\n')).toStdString();
+  }
   void click(const char* button) {
     static_cast<QPushButton*>(form_->control(QString::fromLatin1(button)))->click();
     QApplication::processEvents();
@@ -244,6 +252,7 @@ TEST_F(EarmarklotWorkbenchE2E, ReserveAndReleaseThroughTheWorkbench) {
   EXPECT_GT(number(vouchers), vouchersBefore) << "the lot stock moved by reservation vouchers";
   EXPECT_NEAR(number(totalStock), stockBefore, 1e-6) << "a reservation only moves stock between buckets";
   EXPECT_EQ(grid("ListMid").rows(), 1) << "the workbench starts over on the rebuilt orders";
+  expectStartedOver();
 
   // Release: the filter again for the new mode, the same heads ticked, what
   // they hold listed, all of it released and saved.
@@ -265,6 +274,7 @@ TEST_F(EarmarklotWorkbenchE2E, ReserveAndReleaseThroughTheWorkbench) {
   const double vouchersReserved = number(vouchers);
   form_->ButtonClick(QStringLiteral("tlbok"));
   ASSERT_TRUE(script_.messages().isEmpty()) << script_.messages().join(QLatin1Char('\n')).toStdString();
+  expectStartedOver();
   EXPECT_NEAR(number(locksOfTicked), 0, 1e-6) << "the orders hold no lock";
   EXPECT_NEAR(number(locks), locksBefore - tickedLocksBefore, 1e-6) << "other orders' locks stay";
   EXPECT_GT(number(vouchers), vouchersReserved) << "the lot stock went back by vouchers of its own";

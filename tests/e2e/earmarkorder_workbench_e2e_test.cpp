@@ -24,11 +24,13 @@
 #include "platform/ui/scripted_ui.h"
 #include "platform/values/quoting.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QDate>
 #include <QDialog>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 
 #include <gtest/gtest.h>
 
@@ -63,6 +65,14 @@ class EarmarkorderWorkbenchE2E : public e2e::PortalE2E<::testing::TestWithParam<
     QApplication::processEvents();
   }
   QStringList messages() { return script_.messages(); }
+  // A saved run starts over: the order heads again, the material lines and
+  // the demand, stock and allocation rows gone. That empty workbench is the
+  // clerk's sign that the save went through; no message says it.
+  void expectStartedOver() {
+    for (const char* name : {"ListtopRight", "ListMid", "ListbottomLeft", "Listbottomright"})
+      EXPECT_EQ(grid(name).rows(), 1) << name << " is emptied by the save";
+    EXPECT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('\n')).toStdString();
+  }
 
   // Ticks the head of `id` in the head grid as the clerk does.
   void tickHead(const QString& id) {
@@ -125,6 +135,7 @@ TEST_P(EarmarkorderWorkbenchE2E, ReserveAndReleaseMaterialLinesThroughTheWorkben
   EXPECT_GT(reserved, before);
   // The run is listed afresh, nothing ticked.
   EXPECT_EQ(grid("ListtopRight").rows(), 1);
+  expectStartedOver();
 
   // Release mode offers the order, whose lines show what they hold.
   script_.answerDialog(QDialog::Accepted, QStringLiteral("FilterDialog"));
@@ -141,7 +152,51 @@ TEST_P(EarmarkorderWorkbenchE2E, ReserveAndReleaseMaterialLinesThroughTheWorkben
   form_->ButtonClick(QStringLiteral("tlbSel"));
   form_->ButtonClick(QStringLiteral("tlbOK"));
   ASSERT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('\n')).toStdString();
+  expectStartedOver();
   EXPECT_NEAR(locked(lines), 0, 1e-6) << "every lock of the order's lines is given back";
+}
+
+// The clerk who looked at the demand rows' quantities at the right of the
+// grid and then switches to release finds the release rows from their
+// first column: the tick and the order, not the middle grid's old place.
+TEST_P(EarmarkorderWorkbenchE2E, TheReleaseGridOpensAtItsFirstColumn) {
+  script_.answerDialog(QDialog::Accepted, QStringLiteral("FilterDialog"));
+  ASSERT_TRUE(portal_->runFunction(mo() ? QStringLiteral("ST030803") : QStringLiteral("ST030804")));
+  auto* wb = dynamic_cast<earmarkorder::frmStockReserv*>(session().g_frmReserv.get());
+  ASSERT_NE(wb, nullptr);
+  form_ = &wb->form();
+  form_->window()->show();
+  QApplication::processEvents();
+  ASSERT_GT(grid("ListTopLeft").rows(), 1) << "the demo lists no order";
+  const QString head = grid("ListTopLeft").TextMatrix(1, profile().headKey);
+  tickHead(head);
+  if (HasFatalFailure()) return;
+  click("AllStepButton");
+  ASSERT_GT(grid("ListMid").rows(), 1);
+  QApplication::processEvents();
+  auto* mid = qobject_cast<QAbstractScrollArea*>(grid("ListMid").widget());
+  ASSERT_NE(mid, nullptr);
+  // The clerk goes to the last column of the first demand row.
+  grid("ListMid").setCol(grid("ListMid").cols() - 1);
+  grid("ListMid").setRow(1);
+  mid->horizontalScrollBar()->setValue(mid->horizontalScrollBar()->maximum());
+  QApplication::processEvents();
+  ASSERT_GT(mid->horizontalScrollBar()->value(), 0) << "the demand grid is wider than its band";
+
+  script_.answerDialog(QDialog::Accepted, QStringLiteral("FilterDialog"));
+  click("rFree");
+  ASSERT_TRUE(form_->IsRelease());
+  ASSERT_GT(grid("ListTopLeft").rows(), 1) << "the demo holds no reservation of the kind";
+  tickHead(grid("ListTopLeft").TextMatrix(1, profile().headKey));
+  if (HasFatalFailure()) return;
+  click("AllStepButton");
+  ASSERT_GT(grid("ListMid").rows(), 1);
+  grid("ListMid").setRow(1);
+  QApplication::processEvents();
+  EXPECT_EQ(mid->horizontalScrollBar()->value(), 0);
+  EXPECT_EQ(grid("ListMid").col(), 0);
+  ASSERT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('\n')).toStdString();
+  form_->Unload();
 }
 
 // Every order at once: the automatic allocation never takes more of a stock

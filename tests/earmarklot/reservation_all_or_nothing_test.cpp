@@ -26,6 +26,9 @@
 #include <QDate>
 
 #include <algorithm>
+#include <optional>
+#include <stdexcept>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -215,6 +218,51 @@ TEST(EarmarklotRunThenSave, ASaveAfterAFailedRunWritesNothing) {
     EXPECT_EQ(message, hostapi::textService().GetResString(QStringLiteral("Vela.ST.V870.00503"), QStringLiteral("zh-cn")));
     EXPECT_EQ(saved(), before);
     EXPECT_TRUE(script.faults().isEmpty()) << script.faults().join(QLatin1Char('\n')).toStdString();
+  }
+}
+
+// Two clerks run all steps at the same moment, each on a connection of its
+// own: a run holds its transaction to its end, and the other's waits for
+// what it needs rather than failing; each ends with the lists of a run made
+// alone. For sales and for export orders.
+// Each clerk has a screen of his own: here the progress of both runs goes
+// nowhere, and nothing else may be asked.
+class QuietUi final : public ui::Services {
+ public:
+  int msgBox(const QString& prompt, int, const QString&) override {
+    throw std::logic_error("unexpected message: " + prompt.toStdString());
+  }
+  std::optional<QString> inputBox(const QString& prompt, const QString&, const QString&) override {
+    throw std::logic_error("unexpected input: " + prompt.toStdString());
+  }
+  void progressBegin(const QString&, int) override {}
+  void progressSet(int, const QString&) override {}
+  void progressEnd() override {}
+  int runDialog(QDialog&) override { throw std::logic_error("unexpected dialog"); }
+};
+
+TEST(EarmarklotRunTwoClerks, TwoRunsAtOnceEachEndWithTheirOwnLists) {
+  QuietUi quiet;
+  ui::ScopedServices use{quiet};
+  const earmarklot::SourceProfile* kinds[] = {&salesSourceProfile(), &exportSourceProfile()};
+  for (const earmarklot::SourceProfile* kind : kinds) {
+    SCOPED_TRACE(kind->orderType.toStdString());
+    earmarklottest::ListsRun a(3, -1, *kind), b(3, -1, *kind);
+    ASSERT_NE(a.c, b.c);
+    const QStringList aAlone = earmarklottest::runTables(*a.source, a.c);
+    const QStringList bAlone = earmarklottest::runTables(*b.source, b.c);
+    ASSERT_GT(a.number(QStringLiteral("select count(*) from ") + a.detail + QStringLiteral(" where bcylqty <> 0")), 0);
+    const QString date = QDate::currentDate().toString(Qt::ISODate);
+    bool okA = false, okB = false;
+    QString msgA, msgB;
+    std::thread ta([&] { okA = a.source->StockResverv(3, date, QString(), msgA); });
+    std::thread tb([&] { okB = b.source->StockResverv(3, date, QString(), msgB); });
+    ta.join();
+    tb.join();
+    EXPECT_TRUE(okA) << msgA.toStdString();
+    EXPECT_TRUE(okB) << msgB.toStdString();
+    EXPECT_EQ(earmarklottest::runTables(*a.source, a.c), aAlone);
+    EXPECT_EQ(earmarklottest::runTables(*b.source, b.c), bAlone);
   }
 }
 

@@ -79,9 +79,10 @@ bool StockResverv(RunSite& site, const RunSteps& steps, long iReservType, const 
     // The whole run is one transaction, the drops of the previous run's
     // tables included: a run that fails at any statement leaves the tables
     // of the run the workbench still shows, so that a save after it writes
-    // only what the clerk saw, never a half-built run.
+    // only what the clerk saw, never a half-built run. A run called inside
+    // its caller's transaction is part of it: the caller's rollback undoes it.
     db::ScopedTransaction transaction(site.conn);
-    transaction.begin();
+    if (!site.conn.InTransaction()) transaction.begin();
     for (const QString* t : {&site.stockTable, &site.spreadTable, &site.stockFillTable, &site.reservInvTable,
                              &site.reservResultTable, &site.reservDetailTable, &site.parentTable})
       DropTable(site.conn, *t);

@@ -71,10 +71,11 @@ struct RunSteps {
 // spread table, fills it (ticked lines and a spread, or the production-order
 // lines), builds the stock pool, nets the demand, keeps only the levels down
 // to iBomClass for a single step (iReservType 1), and builds the three lists.
-// All of it runs in one transaction on the site's connection: true with
-// sErrMsg empty when every step ran and the run was committed; false with the
-// failing step's text (or the error's) otherwise, every work table then as it
-// was before the run. The progress form is closed either way.
+// All of it runs in one transaction on the site's connection (the caller's,
+// when one is open): true with sErrMsg empty when every step ran and the run
+// was committed; false with the failing step's text (or the error's)
+// otherwise, every work table then as it was before the run. The progress
+// form is closed either way.
 bool StockResverv(RunSite& site, const RunSteps& steps, long iReservType, const QString& sBomDate,
                   const QString& sWhInfo, QString& sErrMsg, int iBomClass, bool bisNl);
 

@@ -189,25 +189,25 @@ void prepareProductionDetailByFilter(db::Connection& conn, hostapi::FilterSrv* f
 
 namespace {
 
-bool workTableExists(db::Connection& conn, const QString& table) {
+bool viewTableExists(db::Connection& conn, const QString& table) {
   db::Recordset rs = db::openText(
       conn, QStringLiteral("select case when object_id(%1) is null then 0 else 1 end").arg(values::sqlLiteral(table)));
   return !rs.Eof() && rs.Fields(0).Value().toInt() == 1;
 }
 
-qlonglong highestId(db::Connection& conn, const QString& sql) {
+qlonglong highestLineId(db::Connection& conn, const QString& sql) {
   db::Recordset rs = db::openText(conn, sql);
   return rs.Eof() ? 0 : values::wholeId(rs.Fields(0).Value()).value_or(0);
 }
 
-QString freeColumns(const char* alias) {
+QString lineFreeColumns(const char* alias) {
   QStringList c;
   for (int i = 1; i <= 10; ++i) c << QStringLiteral("%1cFree%2").arg(QLatin1String(alias)).arg(i);
   return c.join(QStringLiteral(", "));
 }
 
 // The text of a figure with as many decimals as `like` shows; 0 as ''.
-QString figureLike(const QString& like, double x) {
+QString netFigureLike(const QString& like, double x) {
   if (x <= 0) return QString();
   const qsizetype dot = like.indexOf(QLatin1Char('.'));
   const int decimals = dot < 0 ? 0 : static_cast<int>(like.size() - dot - 1);
@@ -220,8 +220,8 @@ QString purchaseMarkTable() { return workTableName(QStringLiteral("_PurchaseMark
 
 void NotePurchaseMark(db::Connection& conn) {
   const QString table = plainViewTableName(purchaseMarkTable());
-  const qlonglong order = highestId(conn, QStringLiteral("select max(ID) from Po_Podetails"));
-  const qlonglong requisition = highestId(conn, QStringLiteral("select max(AutoID) from PU_AppVouchs"));
+  const qlonglong order = highestLineId(conn, QStringLiteral("select max(ID) from Po_Podetails"));
+  const qlonglong requisition = highestLineId(conn, QStringLiteral("select max(AutoID) from PU_AppVouchs"));
   db::executeText(conn, dropTableSql(table));
   db::executeText(conn,
                   QStringLiteral("create table %1 (iOrderLine int not null, iRequisitionLine int not null)").arg(table));
@@ -239,7 +239,7 @@ QString ShortageKey::text() const {
 OrderedSince OrderedSinceRead(db::Connection& conn) {
   OrderedSince out;
   const QString table = plainViewTableName(purchaseMarkTable());
-  if (!workTableExists(conn, table)) return out;
+  if (!viewTableExists(conn, table)) return out;
   qlonglong orderMark = 0, requisitionMark = 0;
   {
     db::Recordset rs = db::openText(conn, QStringLiteral("select iOrderLine, iRequisitionLine from %1").arg(table));
@@ -267,13 +267,13 @@ OrderedSince OrderedSinceRead(db::Connection& conn) {
                          "m.cPOID, d.ID, isnull(d.iQuantity,0) - isnull(d.iArrQTY,0) - isnull(d.iReceivedQTY,0) from "
                          "Po_Podetails d inner join Po_Pomain m on m.POID = d.POID where d.ID > ? and "
                          "isnull(d.cbCloser,'') = '' and (d.iAppIds is null or d.iAppIds > ?) order by d.ID")
-              .arg(freeColumns("d.")),
+              .arg(lineFreeColumns("d.")),
           {orderMark, requisitionMark});
   collect(QStringLiteral("select d.cInvCode, %1, isnull(d.sotype,0), isnull(d.csocode,''), isnull(d.irowno,0), "
                          "h.cCode, d.AutoID, isnull(d.fQuantity,0) - isnull(d.iReceivedQTY,0) from PU_AppVouchs d inner "
                          "join PU_AppVouch h on h.ID = d.ID where d.AutoID > ? and isnull(d.cbCloser,'') = '' order by "
                          "d.AutoID")
-              .arg(freeColumns("d.")),
+              .arg(lineFreeColumns("d.")),
           {requisitionMark});
   return out;
 }
@@ -315,7 +315,7 @@ ShortageKey ShortageKeyOf(db::Connection& conn, const ViewListCells& components,
 double NetShortageAsRead(db::Connection& conn, const ViewListCells& components, int row) {
   const std::optional<qlonglong> id = values::wholeId(components.TextMatrix(row, QStringLiteral("AutoID")));
   const QString result = plainViewTableName(ResultTable());
-  if (id && workTableExists(conn, result)) {
+  if (id && viewTableExists(conn, result)) {
     db::Recordset rs =
         db::openText(conn, QStringLiteral("select JXQL from %1 where AutoID = ?").arg(result), db::positional({*id}));
     if (!rs.Eof()) return values::val(values::text(rs.Fields(0).Value()));
@@ -326,7 +326,7 @@ double NetShortageAsRead(db::Connection& conn, const ViewListCells& components, 
 void RefreshNetShortages(db::Connection& conn, const ViewListCells& components,
                          const std::function<void(int row, const QString& text)>& set) {
   const QString result = plainViewTableName(ResultTable());
-  if (components.Rows() <= 2 || !workTableExists(conn, result)) return;
+  if (components.Rows() <= 2 || !viewTableExists(conn, result)) return;
   const OrderedSince since = OrderedSinceRead(conn);
   // Nothing ordered since the result was read: the list shows it as read.
   if (since.isEmpty()) return;
@@ -336,7 +336,7 @@ void RefreshNetShortages(db::Connection& conn, const ViewListCells& components,
   };
   QHash<qlonglong, AsRead> rows;
   db::Recordset rs = db::openText(
-      conn, QStringLiteral("select AutoID, JXQL, cInvCode, %1, isotype, csocode, rowno from %2").arg(freeColumns(""), result));
+      conn, QStringLiteral("select AutoID, JXQL, cInvCode, %1, isotype, csocode, rowno from %2").arg(lineFreeColumns(""), result));
   for (; !rs.Eof(); rs.MoveNext()) {
     AsRead r;
     r.figure = values::text(rs.Fields(1).Value());
@@ -352,7 +352,7 @@ void RefreshNetShortages(db::Connection& conn, const ViewListCells& components,
     if (!id || !rows.contains(*id)) continue;
     const AsRead& r = rows[*id];
     const double ordered = orderedQuantity(since.value(r.key.text()));
-    const QString text = ordered > 0 ? figureLike(r.figure, values::val(r.figure) - ordered) : r.figure;
+    const QString text = ordered > 0 ? netFigureLike(r.figure, values::val(r.figure) - ordered) : r.figure;
     if (text != components.TextMatrix(row, QStringLiteral("JXQL"))) set(row, text);
   }
 }

@@ -85,7 +85,7 @@ short demandTypeOf(const ViewListCells& components, int row) {
 }
 
 // The items of the ticked short rows, each once, in code order.
-QStringList shortItems(const ViewListCells& components) {
+QStringList shortRowItems(const ViewListCells& components) {
   QStringList items;
   for (int row = 2; row < components.Rows(); ++row)
     if (shortRow(components, row)) items << components.TextMatrix(row, QStringLiteral("cInvCode"));
@@ -97,7 +97,7 @@ QStringList shortItems(const ViewListCells& components) {
 // Locks the items a document orders, in code order, inside its transaction:
 // a second clerk's document of one of them waits for this one and then
 // counts it as ordered.
-void lockItems(db::Connection& conn, const QStringList& items) {
+void lockOrderedItems(db::Connection& conn, const QStringList& items) {
   constexpr qsizetype kPerStatement = 400;
   for (qsizetype from = 0; from < items.size(); from += kPerStatement) {
     const QStringList part = items.mid(from, kPerStatement);
@@ -116,20 +116,20 @@ void lockItems(db::Connection& conn, const QStringList& items) {
   }
 }
 
-QString quantityText(double x) { return QString::number(values::roundStored(x), 'g', 15); }
+QString orderedQuantityText(double x) { return QString::number(values::roundStored(x), 'g', 15); }
 
 // What a ticked short row is ordered for: its net shortage as the view read
 // it less what was ordered for it since, never more than the row shows; a
 // note tells the clerk when that is less than the row shows.
-struct RowOrder {
+struct ShortRowOrder {
   double quantity = 0;  // 0: nothing
   QString quantityText;
   QString note;
 };
 
-RowOrder rowOrder(const ViewListCells& components, int row, const OrderedSince& since) {
+ShortRowOrder shortRowOrder(const ViewListCells& components, int row, const OrderedSince& since) {
   db::Connection& conn = kitConnection();
-  RowOrder o;
+  ShortRowOrder o;
   o.quantityText = components.TextMatrix(row, QStringLiteral("JXQL"));
   o.quantity = values::val(o.quantityText);
   const ShortageKey key = ShortageKeyOf(conn, components, row);
@@ -145,27 +145,27 @@ RowOrder rowOrder(const ViewListCells& components, int row, const OrderedSince& 
   if (left <= 0) {
     o.quantity = 0;
     o.quantityText.clear();
-    o.note = KitText(kAlreadyOrderedKey).arg(name, quantityText(asRead), orderedText(lines));
+    o.note = KitText(kAlreadyOrderedKey).arg(name, orderedQuantityText(asRead), orderedText(lines));
     return o;
   }
   o.quantity = left;
-  o.quantityText = quantityText(left);
-  o.note = KitText(kPartlyOrderedKey).arg(name, quantityText(ordered), quantityText(asRead), orderedText(lines),
+  o.quantityText = orderedQuantityText(left);
+  o.note = KitText(kPartlyOrderedKey).arg(name, orderedQuantityText(ordered), orderedQuantityText(asRead), orderedText(lines),
                                           o.quantityText);
   return o;
 }
 
 // The refusal of a document none of whose rows is left to order.
-QString nothingLeftText(const QStringList& notes) {
+QString nothingLeftToOrderText(const QStringList& notes) {
   return (QStringList{KitText(kNothingLeftKey)} + notes).join(QLatin1Char('\n'));
 }
 
 // A wait for another clerk's lock that ran out, in the clerk's words.
-QString lockTimeOutText(const char* key, const QStringList& items) {
+QString purchaseLockTimeOutText(const char* key, const QStringList& items) {
   return KitText(key).arg(items.join(QStringLiteral(", ")));
 }
 
-bool isLockTimeOut(const std::exception& e) {
+bool isPurchaseLockTimeOut(const std::exception& e) {
   const auto* database = dynamic_cast<const db::Error*>(&e);
   return database && db::isLockTimeout(*database);
 }
@@ -253,7 +253,7 @@ bool IsPurchasedInv(const QString& code) {
 }
 
 bool MakePurchaseOrder(const ViewListCells& components, QString& sErr, QString* made, QString* notes) {
-  const QStringList items = shortItems(components);
+  const QStringList items = shortRowItems(components);
   try {
     const std::shared_ptr<hostapi::VelaLogin> login = kitLogin();
     const QString day = login->CurDate();
@@ -280,7 +280,7 @@ bool MakePurchaseOrder(const ViewListCells& components, QString& sErr, QString* 
     db::Connection& conn = kitConnection();
     db::ScopedTransaction transaction(conn);
     transaction.begin();
-    lockItems(conn, items);
+    lockOrderedItems(conn, items);
     const OrderedSince since = OrderedSinceRead(conn);
 
     long maxId = 0;
@@ -309,7 +309,7 @@ bool MakePurchaseOrder(const ViewListCells& components, QString& sErr, QString* 
     QStringList said;
     for (int row = 2; row < components.Rows(); ++row) {
       if (!shortRow(components, row)) continue;
-      const RowOrder order = rowOrder(components, row, since);
+      const ShortRowOrder order = shortRowOrder(components, row, since);
       if (!order.note.isEmpty()) said << order.note;
       if (order.quantity <= 0) continue;
       const QString code = components.TextMatrix(row, QStringLiteral("cInvCode"));
@@ -349,7 +349,7 @@ bool MakePurchaseOrder(const ViewListCells& components, QString& sErr, QString* 
       }
     }
     if (body.RowCount() == 0) {
-      sErr = said.isEmpty() ? KitText(kNoShortageKey) : nothingLeftText(said);
+      sErr = said.isEmpty() ? KitText(kNoShortageKey) : nothingLeftToOrderText(said);
       return false;
     }
     broker->setParameter(QStringLiteral("VoucherState"), 2);
@@ -360,7 +360,7 @@ bool MakePurchaseOrder(const ViewListCells& components, QString& sErr, QString* 
     if (!broker->Invoke()) {
       // Every failed invoke is a failure, whatever its result code.
       sErr = broker->ErrorText();
-      if (sErr == db::lockTimeoutMessage()) sErr = lockTimeOutText(kOrderLockTimeOutKey, items);
+      if (sErr == db::lockTimeoutMessage()) sErr = purchaseLockTimeOutText(kOrderLockTimeOutKey, items);
       if (sErr.isEmpty()) sErr = QStringLiteral("The purchase order was not saved (result %1).").arg(broker->ResultCode());
       return false;
     }
@@ -374,13 +374,13 @@ bool MakePurchaseOrder(const ViewListCells& components, QString& sErr, QString* 
     if (notes) *notes = said.join(QLatin1Char('\n'));
     return true;
   } catch (const std::exception& e) {
-    sErr = isLockTimeOut(e) ? lockTimeOutText(kOrderLockTimeOutKey, items) : QString::fromStdString(e.what());
+    sErr = isPurchaseLockTimeOut(e) ? purchaseLockTimeOutText(kOrderLockTimeOutKey, items) : QString::fromStdString(e.what());
     return false;
   }
 }
 
 bool MakePurchaseRequisition(const ViewListCells& components, QString& sErr, QString* made, QString* notes) {
-  const QStringList items = shortItems(components);
+  const QStringList items = shortRowItems(components);
   std::optional<PurchasingSignIn> signIn;
   try {
     std::shared_ptr<hostapi::VelaLogin> login = kitLogin();
@@ -396,7 +396,7 @@ bool MakePurchaseRequisition(const ViewListCells& components, QString& sErr, QSt
     pu->setbOutTrans(true);
     db::ScopedTransaction transaction(conn);
     transaction.begin();
-    lockItems(conn, items);
+    lockOrderedItems(conn, items);
     const QString day = login->CurDate();
     const QString dayAttribute = day + QStringLiteral("T00:00:00");
 
@@ -439,7 +439,7 @@ bool MakePurchaseRequisition(const ViewListCells& components, QString& sErr, QSt
       if (!shortRow(components, row)) continue;
       const QString code = components.TextMatrix(row, QStringLiteral("cInvCode"));
       if (!IsPurchasedInv(code)) continue;
-      const RowOrder order = rowOrder(components, row, since);
+      const ShortRowOrder order = shortRowOrder(components, row, since);
       if (!order.note.isEmpty()) said << order.note;
       if (order.quantity <= 0) continue;
       xml::Node line = appendRow(body);
@@ -474,19 +474,19 @@ bool MakePurchaseRequisition(const ViewListCells& components, QString& sErr, QSt
     }
     if (lineNo == 1) {
       // No row qualified: no reason, unless rows were left out as ordered.
-      sErr = said.isEmpty() ? QString() : nothingLeftText(said);
+      sErr = said.isEmpty() ? QString() : nothingLeftToOrderText(said);
       return false;
     }
     QString reserved;
     sErr = pu->VoucherSave(head, body, 2, reserved);
-    if (sErr == db::lockTimeoutMessage()) sErr = lockTimeOutText(kRequisitionLockTimeOutKey, items);
+    if (sErr == db::lockTimeoutMessage()) sErr = purchaseLockTimeOutText(kRequisitionLockTimeOutKey, items);
     if (!sErr.isEmpty()) return false;
     transaction.commit();
     if (made) *made = savedNumber(QStringLiteral("select ccode from pu_Apphead where id=?"), id);
     if (notes) *notes = said.join(QLatin1Char('\n'));
     return true;
   } catch (const std::exception& e) {
-    sErr = isLockTimeOut(e) ? lockTimeOutText(kRequisitionLockTimeOutKey, items) : QString::fromStdString(e.what());
+    sErr = isPurchaseLockTimeOut(e) ? purchaseLockTimeOutText(kRequisitionLockTimeOutKey, items) : QString::fromStdString(e.what());
     return false;
   }
 }

@@ -12,9 +12,12 @@
 #include "hostapi/purchasing.h"
 #include "kitwatch/session.h"
 #include "kitwatch/shortage/purchase_docs.h"
+#include "kitwatch/cls_vi_ziru.h"
 #include "kitwatch/view_services.h"
 #include "platform/com/object.h"
 #include "platform/db/fault_switch.h"
+#include "platform/db/recordset.h"
+#include "platform/values/values.h"
 #include "host/account/login.h"
 #include "hostapi/voucher_co.h"
 #include "host/services/text_service.h"
@@ -386,8 +389,12 @@ class KitShortageOrderedOnce : public KitPurchaseDocs {
                                "where d.cInvCode = 'KW34A' union all select h.cCode, d.fQuantity from PU_AppVouchs d "
                                "inner join PU_AppVouch h on h.ID = d.ID where d.cInvCode = 'KW34A' order by 1"));
   }
-  static QString text(const char* key) { return host::textService().GetResString(QString::fromUtf8(key), QStringLiteral("en-us")); }
-  static QString row() { return text(kitwatch::kShortageOfOrderKey).arg(QStringLiteral("KW34A"), QStringLiteral("KWSO1"), QStringLiteral("1")); }
+  static QString text(const char* key) {
+    return host::textService().GetResString(QString::fromUtf8(key), QStringLiteral("en-us"));
+  }
+  static QString row() {
+    return text(kitwatch::kShortageOfOrderKey).arg(QStringLiteral("KW34A"), QStringLiteral("KWSO1"), QStringLiteral("1"));
+  }
   // The refusal of a planner whose whole shortage was ordered as `by`.
   static QString refusal(const QString& by) {
     return text(kitwatch::kNothingLeftKey) + QLatin1Char('\n') +
@@ -531,6 +538,56 @@ TEST_F(KitShortageOrderedOnce, WhatWasOrderedSinceTheViewWasReadShrinksTheDocume
   EXPECT_EQ(again.notes, QString());
   EXPECT_EQ(first(QStringLiteral("select sum(iQuantity) from Po_Podetails where cInvCode = 'KW34A' and cbCloser is null")),
             QStringLiteral("5"));
+}
+
+TEST_F(KitShortageOrderedOnce, AfterADocumentTheViewsRowShowsWhatIsStillShort) {
+  runEngine(0);
+  readView("T34");
+  const QString result = kitwatch::ResultTable();
+  // The result's component rows with a net shortage, as the view lists them.
+  ListCells list(2);
+  {
+    db::Recordset rs = db::openText(
+        *kitwatch::session().g_Conn,
+        QStringLiteral("select AutoID, JXQL, cInvCode, isotype, csocode, rowno from %1 order by AutoID").arg(result));
+    for (; !rs.Eof(); rs.MoveNext()) {
+      if (values::val(values::text(rs.Fields(1).Value())) <= 0) continue;
+      list.add({{QStringLiteral("selcol"), QString()},
+                {QStringLiteral("AutoID"), values::text(rs.Fields(0).Value())},
+                {QStringLiteral("JXQL"), values::text(rs.Fields(1).Value())},
+                {QStringLiteral("cInvCode"), values::text(rs.Fields(2).Value())},
+                {QStringLiteral("isotype"), values::text(rs.Fields(3).Value())},
+                {QStringLiteral("csocode"), values::text(rs.Fields(4).Value())},
+                {QStringLiteral("rowno"), values::text(rs.Fields(5).Value())}});
+    }
+  }
+  ASSERT_GE(list.Rows(), 4) << "two component rows with a net shortage";
+  const QString asRead = list.TextMatrix(2, QStringLiteral("JXQL"));
+  const QString otherAsRead = list.TextMatrix(3, QStringLiteral("JXQL"));
+  // The planner ticks the first row and orders it; another planner's view
+  // orders 1 of the second row's meanwhile.
+  ListCells ticked(2), another(2);
+  QMap<QString, QString> first, second;
+  for (const char* key : {"AutoID", "JXQL", "cInvCode", "isotype", "csocode", "rowno"}) {
+    first.insert(QLatin1String(key), list.TextMatrix(2, QLatin1String(key)));
+    second.insert(QLatin1String(key), list.TextMatrix(3, QLatin1String(key)));
+  }
+  first.insert(QStringLiteral("selcol"), QStringLiteral("Y"));
+  ticked.add(first);
+  second.insert(QStringLiteral("selcol"), QStringLiteral("Y"));
+  second.insert(QStringLiteral("JXQL"), QStringLiteral("1"));
+  another.add(second);
+  QString error;
+  ASSERT_TRUE(kitwatch::MakePurchaseOrder(ticked, error)) << error.toStdString();
+  ASSERT_TRUE(kitwatch::MakePurchaseOrder(another, error)) << error.toStdString();
+  QMap<int, QString> shown;
+  kitwatch::RefreshNetShortages(*kitwatch::session().g_Conn, list,
+                                [&](int row, const QString& text) { shown.insert(row, text); });
+  const int decimals = static_cast<int>(otherAsRead.size() - otherAsRead.indexOf(QLatin1Char('.')) - 1);
+  EXPECT_EQ(shown, (QMap<int, QString>{{2, QString()},
+                                      {3, QString::number(values::val(otherAsRead) - 1, 'f', decimals)}}));
+  // The row as read stays the figure a later document counts from.
+  EXPECT_EQ(kitwatch::NetShortageAsRead(*kitwatch::session().g_Conn, list, 2), values::val(asRead));
 }
 
 TEST_F(KitShortageOrderedOnce, ADocumentWaitingForAnotherClerksItemsEndsByTheLockTimeOut) {

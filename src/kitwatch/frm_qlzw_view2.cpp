@@ -76,6 +76,21 @@ class ViewGridCells final : public ViewListCells {
   const hostapi::VouchList& grid_;
 };
 
+namespace {
+
+// The component list's net shortages less what was ordered since the
+// view read them (the rows keep their ticks).
+void refreshNetShortages(hostapi::VouchList& list) {
+  Session& s = session();
+  if (!s.g_Conn) return;
+  const ViewGridCells cells(list);
+  RefreshNetShortages(*s.g_Conn, cells, [&list](int row, const QString& text) {
+    if (row >= list.FixedRows()) list.setTextMatrix(row, QStringLiteral("JXQL"), text);
+  });
+}
+
+}  // namespace
+
 class ViewListEvents final : public hostapi::VouchListEvents {
  public:
   ViewListEvents(frmQlzw_View2& view, int index) : view_(view), index_(index) {}
@@ -427,10 +442,15 @@ bool frmQlzw_View2::loadResult(bool report, QString& error) {
   Session& s = session();
   QString lp = run_.isoTypeCond;
   clsViZiru engine;
-  return report ? engine.ViZiruReportQueryLoad(run_.whList, componentFilter(s.sInvCodeList), QStringLiteral("1=1"), lp,
-                                               s.g_sViewDate, error, true, s.sPartIdList)
-                : engine.ViZiruQueryLoad(run_.whList, componentFilter(s.sInvCodeList), QStringLiteral("1=1"), lp,
-                                         s.g_sViewDate, error, true, s.sPartIdList);
+  if (report)
+    return engine.ViZiruReportQueryLoad(run_.whList, componentFilter(s.sInvCodeList), QStringLiteral("1=1"), lp,
+                                        s.g_sViewDate, error, true, s.sPartIdList);
+  const bool loaded = engine.ViZiruQueryLoad(run_.whList, componentFilter(s.sInvCodeList), QStringLiteral("1=1"), lp,
+                                             s.g_sViewDate, error, true, s.sPartIdList);
+  // The net shortages are as of now: purchase documents saved from here on
+  // count against them.
+  if (loaded) NotePurchaseMark(*s.g_Conn);
+  return loaded;
 }
 
 bool frmQlzw_View2::explodeAndLoad(ViewExplosion explosion, int level, QString& error) {
@@ -523,6 +543,7 @@ void frmQlzw_View2::ViewDataByGrid() {
   list.SetVchLstRst(&rs);
   list.setRecordCount(list.rows() - list.FixedRows());
   Label7_->setText(QString::number(list.rows() - list.FixedRows()));
+  refreshNetShortages(list);
 }
 
 void frmQlzw_View2::FillBillGrid(int slot) {
@@ -876,6 +897,8 @@ void frmQlzw_View2::purchaseDocument(short kind) {
   const ViewGridCells products(productList()), components(componentList());
   const ShortageLists lists{products, components};
   commands->CreatePurchaseDoc(lists, k);
+  // What was just ordered is not shown as a shortage any more.
+  refreshNetShortages(componentList());
 }
 
 void frmQlzw_View2::startQuery() {
@@ -931,7 +954,8 @@ void frmQlzw_View2::unloadView() {
   Session& s = session();
   if (s.g_frmView == this) s.g_frmView = nullptr;
   if (s.g_Conn) {
-    for (const char* suffix : {"_Temp1", "_Temp1_LP", "_Temp2", "_Temp2_LP", "_Temp3", "_Temp4", "_Temp4_LP", "_Temp6"}) {
+    for (const char* suffix :
+         {"_Temp1", "_Temp1_LP", "_Temp2", "_Temp2_LP", "_Temp3", "_Temp4", "_Temp4_LP", "_Temp6", "_PurchaseMark"}) {
       try {
         db::executeText(*s.g_Conn, dropTableSql(workTableName(QLatin1String(suffix))));
       } catch (...) {

@@ -2,14 +2,17 @@
 
 #include "hostapi/error_log.h"
 #include "hostapi/filter.h"
+#include "kitwatch/cls_vi_ziru.h"
 #include "kitwatch/frm_qlzw_view2_rules.h"
 #include "kitwatch/session.h"
+#include "kitwatch/view_seams.h"
 #include "platform/db/connection.h"
 #include "platform/values/quoting.h"
 #include "platform/db/recordset.h"
 #include "platform/db/text_command.h"
 #include "platform/values/values.h"
 
+#include <optional>
 #include <stdexcept>
 
 namespace kitwatch {
@@ -182,6 +185,176 @@ void prepareProductionDetailByFilter(db::Connection& conn, hostapi::FilterSrv* f
   resetReportTables(conn, t);
   execReportProcedure(conn, QStringLiteral("Proc_Zr_Rb_MOZTDetail"),
                       {condition, factoryArgument(), tempdbName(t.main), tempdbName(t.part)});
+}
+
+namespace {
+
+bool viewTableExists(db::Connection& conn, const QString& table) {
+  db::Recordset rs = db::openText(
+      conn, QStringLiteral("select case when object_id(%1) is null then 0 else 1 end").arg(values::sqlLiteral(table)));
+  return !rs.Eof() && rs.Fields(0).Value().toInt() == 1;
+}
+
+qlonglong highestLineId(db::Connection& conn, const QString& sql) {
+  db::Recordset rs = db::openText(conn, sql);
+  return rs.Eof() ? 0 : values::wholeId(rs.Fields(0).Value()).value_or(0);
+}
+
+QString lineFreeColumns(const char* alias) {
+  QStringList c;
+  for (int i = 1; i <= 10; ++i) c << QStringLiteral("%1cFree%2").arg(QLatin1String(alias)).arg(i);
+  return c.join(QStringLiteral(", "));
+}
+
+// The text of a figure with as many decimals as `like` shows; 0 as ''.
+QString netFigureLike(const QString& like, double x) {
+  if (x <= 0) return QString();
+  const qsizetype dot = like.indexOf(QLatin1Char('.'));
+  const int decimals = dot < 0 ? 0 : static_cast<int>(like.size() - dot - 1);
+  return QString::number(values::roundHalfAway(x, decimals), 'f', decimals);
+}
+
+}  // namespace
+
+QString purchaseMarkTable() { return workTableName(QStringLiteral("_PurchaseMark")); }
+
+void NotePurchaseMark(db::Connection& conn) {
+  const QString table = plainViewTableName(purchaseMarkTable());
+  const qlonglong order = highestLineId(conn, QStringLiteral("select max(ID) from Po_Podetails"));
+  const qlonglong requisition = highestLineId(conn, QStringLiteral("select max(AutoID) from PU_AppVouchs"));
+  db::executeText(conn, dropTableSql(table));
+  db::executeText(conn,
+                  QStringLiteral("create table %1 (iOrderLine int not null, iRequisitionLine int not null)").arg(table));
+  db::executeText(conn, QStringLiteral("insert into %1 (iOrderLine, iRequisitionLine) values (?, ?)").arg(table),
+                  db::positional({order, requisition}));
+}
+
+QString ShortageKey::text() const {
+  QStringList parts{item};
+  for (int i = 0; i < 10; ++i) parts << (i < frees.size() ? frees[i] : QString());
+  parts << QString::number(soType) << order << QString::number(line);
+  return parts.join(QChar(0x1f));
+}
+
+OrderedSince OrderedSinceRead(db::Connection& conn) {
+  OrderedSince out;
+  const QString table = plainViewTableName(purchaseMarkTable());
+  if (!viewTableExists(conn, table)) return out;
+  qlonglong orderMark = 0, requisitionMark = 0;
+  {
+    db::Recordset rs = db::openText(conn, QStringLiteral("select iOrderLine, iRequisitionLine from %1").arg(table));
+    if (rs.Eof()) return out;
+    orderMark = values::wholeId(rs.Fields(0).Value()).value_or(0);
+    requisitionMark = values::wholeId(rs.Fields(1).Value()).value_or(0);
+  }
+  const auto collect = [&](const QString& sql, const QVariantList& args) {
+    db::Recordset rs = db::openText(conn, sql, db::positional(args));
+    for (; !rs.Eof(); rs.MoveNext()) {
+      const double open = values::val(values::text(rs.Fields(16).Value()));
+      if (open <= 0) continue;
+      ShortageKey key;
+      key.item = values::text(rs.Fields(0).Value());
+      for (int i = 1; i <= 10; ++i) key.frees << values::text(rs.Fields(i).Value());
+      key.soType = static_cast<int>(values::wholeId(rs.Fields(11).Value()).value_or(0));
+      key.order = values::text(rs.Fields(12).Value());
+      key.line = static_cast<int>(values::val(values::text(rs.Fields(13).Value())));
+      out[key.text()].push_back({values::text(rs.Fields(14).Value()), open});
+    }
+  };
+  // Orders made of a requisition the view could already see are that
+  // requisition, not more.
+  collect(QStringLiteral("select d.cInvCode, %1, isnull(d.sotype,0), isnull(d.csoordercode,''), isnull(d.iorderseq,0), "
+                         "m.cPOID, d.ID, isnull(d.iQuantity,0) - isnull(d.iArrQTY,0) - isnull(d.iReceivedQTY,0) from "
+                         "Po_Podetails d inner join Po_Pomain m on m.POID = d.POID where d.ID > ? and "
+                         "isnull(d.cbCloser,'') = '' and (d.iAppIds is null or d.iAppIds > ?) order by d.ID")
+              .arg(lineFreeColumns("d.")),
+          {orderMark, requisitionMark});
+  collect(QStringLiteral("select d.cInvCode, %1, isnull(d.sotype,0), isnull(d.csocode,''), isnull(d.irowno,0), "
+                         "h.cCode, d.AutoID, isnull(d.fQuantity,0) - isnull(d.iReceivedQTY,0) from PU_AppVouchs d inner "
+                         "join PU_AppVouch h on h.ID = d.ID where d.AutoID > ? and isnull(d.cbCloser,'') = '' order by "
+                         "d.AutoID")
+              .arg(lineFreeColumns("d.")),
+          {requisitionMark});
+  return out;
+}
+
+double orderedQuantity(const QList<OrderedLine>& lines) {
+  double sum = 0;
+  for (const OrderedLine& l : lines) sum += l.quantity;
+  return values::roundStored(sum);
+}
+
+QString orderedText(const QList<OrderedLine>& lines) {
+  QStringList parts;
+  for (const OrderedLine& l : lines)
+    parts << l.number + QStringLiteral(": ") + QString::number(values::roundStored(l.quantity), 'g', 15);
+  return parts.join(QStringLiteral(", "));
+}
+
+int ShortageDemandType(db::Connection& conn, const ViewListCells& components, int row) {
+  if (const std::optional<qlonglong> code = values::wholeId(components.TextMatrix(row, QStringLiteral("isotype"))))
+    return static_cast<int>(*code);
+  // The name is the clerk's language's, the code is not.
+  const QString name = components.TextMatrix(row, QStringLiteral("cstype"));
+  db::Recordset rs = db::openText(
+      conn, QStringLiteral("select EnumCode from v_aa_enum where EnumType like 'EnumSoType' and EnumName=?"),
+      db::positional({name}));
+  return rs.Eof() ? 0 : static_cast<int>(values::wholeId(rs.Fields(0).Value()).value_or(0));
+}
+
+ShortageKey ShortageKeyOf(db::Connection& conn, const ViewListCells& components, int row) {
+  ShortageKey k;
+  k.item = components.TextMatrix(row, QStringLiteral("cInvCode"));
+  for (int i = 1; i <= 10; ++i) k.frees << components.TextMatrix(row, QStringLiteral("cFree%1").arg(i));
+  k.soType = ShortageDemandType(conn, components, row);
+  k.order = components.TextMatrix(row, QStringLiteral("csocode"));
+  k.line = static_cast<int>(values::val(components.TextMatrix(row, QStringLiteral("rowno"))));
+  return k;
+}
+
+double NetShortageAsRead(db::Connection& conn, const ViewListCells& components, int row) {
+  const std::optional<qlonglong> id = values::wholeId(components.TextMatrix(row, QStringLiteral("AutoID")));
+  const QString result = plainViewTableName(ResultTable());
+  if (id && viewTableExists(conn, result)) {
+    db::Recordset rs =
+        db::openText(conn, QStringLiteral("select JXQL from %1 where AutoID = ?").arg(result), db::positional({*id}));
+    if (!rs.Eof()) return values::val(values::text(rs.Fields(0).Value()));
+  }
+  return values::val(components.TextMatrix(row, QStringLiteral("JXQL")));
+}
+
+void RefreshNetShortages(db::Connection& conn, const ViewListCells& components,
+                         const std::function<void(int row, const QString& text)>& set) {
+  const QString result = plainViewTableName(ResultTable());
+  if (components.Rows() <= 2 || !viewTableExists(conn, result)) return;
+  const OrderedSince since = OrderedSinceRead(conn);
+  // Nothing ordered since the result was read: the list shows it as read.
+  if (since.isEmpty()) return;
+  struct AsRead {
+    QString figure;
+    ShortageKey key;
+  };
+  QHash<qlonglong, AsRead> rows;
+  db::Recordset rs = db::openText(
+      conn, QStringLiteral("select AutoID, JXQL, cInvCode, %1, isotype, csocode, rowno from %2").arg(lineFreeColumns(""), result));
+  for (; !rs.Eof(); rs.MoveNext()) {
+    AsRead r;
+    r.figure = values::text(rs.Fields(1).Value());
+    r.key.item = values::text(rs.Fields(2).Value());
+    for (int i = 1; i <= 10; ++i) r.key.frees << values::text(rs.Fields(2 + i).Value());
+    r.key.soType = static_cast<int>(values::wholeId(rs.Fields(13).Value()).value_or(0));
+    r.key.order = values::text(rs.Fields(14).Value());
+    r.key.line = static_cast<int>(values::val(values::text(rs.Fields(15).Value())));
+    rows.insert(values::wholeId(rs.Fields(0).Value()).value_or(0), r);
+  }
+  for (int row = 2; row < components.Rows(); ++row) {
+    const std::optional<qlonglong> id = values::wholeId(components.TextMatrix(row, QStringLiteral("AutoID")));
+    if (!id || !rows.contains(*id)) continue;
+    const AsRead& r = rows[*id];
+    const double ordered = orderedQuantity(since.value(r.key.text()));
+    const QString text = ordered > 0 ? netFigureLike(r.figure, values::val(r.figure) - ordered) : r.figure;
+    if (text != components.TextMatrix(row, QStringLiteral("JXQL"))) set(row, text);
+  }
 }
 
 void WriteErrLog(int kind, long number, const QString& source, const QString& description) {

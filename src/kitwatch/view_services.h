@@ -5,8 +5,11 @@
 // preparation and the error log. Every value from a grid or a filter reaches
 // SQL bound or quoted by values::sqlLiteral.
 
+#include <QHash>
+#include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace db {
 class Connection;
@@ -16,6 +19,8 @@ class FilterSrv;
 }
 
 namespace kitwatch {
+
+class ViewListCells;
 
 // The line id of a demand line by its order type code: 1 sales order line,
 // 2 forecast line, 3 export order line (by order code and row number); 4, 5
@@ -66,6 +71,59 @@ QString productionReportCondition(hostapi::FilterSrv* filter);
 // the procedure run under productionReportCondition. Throws on a failing
 // statement.
 void prepareProductionDetailByFilter(db::Connection& conn, hostapi::FilterSrv* filter);
+
+// ---- Net shortages and the purchase documents made since they were read ----
+// The net shortage of a result row is the demand less the stock as the run
+// read them; purchase documents do not lower it. Purchase orders and
+// requisitions saved after the view read its result are counted against it
+// by the documents the view makes, and in what the view shows.
+
+// Notes that the view has just read its result: the highest purchase order
+// and requisition line ids saved by then, in the session's work table
+// (purchaseMarkTable). Lines above them were saved since.
+void NotePurchaseMark(db::Connection& conn);
+QString purchaseMarkTable();
+
+// A net shortage as a purchase document line names it: the item, its free
+// items ('' for none), the demand type, order code and line ('' and 0 for
+// none).
+struct ShortageKey {
+  QString item;
+  QStringList frees;  // cFree1 to cFree10
+  int soType = 0;
+  QString order;
+  int line = 0;
+  QString text() const;
+};
+
+// An open purchase order or requisition line saved since the mark: the
+// document's number and what of it is still open.
+struct OrderedLine {
+  QString number;
+  double quantity = 0;
+};
+// By ShortageKey::text(). Empty when the view has noted no mark.
+using OrderedSince = QHash<QString, QList<OrderedLine>>;
+OrderedSince OrderedSinceRead(db::Connection& conn);
+double orderedQuantity(const QList<OrderedLine>& lines);
+// "PO2026060001: 3, QG2026060001: 2".
+QString orderedText(const QList<OrderedLine>& lines);
+
+// The demand type code of a component row: its code column, or (a list
+// without it) the code of its demand type's name; 0 when none has the name.
+int ShortageDemandType(db::Connection& conn, const ViewListCells& components, int row);
+ShortageKey ShortageKeyOf(db::Connection& conn, const ViewListCells& components, int row);
+
+// The net shortage a component row was read with: its result row's (by its
+// AutoID cell), else its own cell's.
+double NetShortageAsRead(db::Connection& conn, const ViewListCells& components, int row);
+
+// Puts the net shortage each component row shows right: the figure its
+// result row was read with less what was ordered since; `set` gets the row
+// and the text for every row whose cell differs (a figure of 0 shows as
+// '', as the result shows it).
+void RefreshNetShortages(db::Connection& conn, const ViewListCells& components,
+                         const std::function<void(int row, const QString& text)>& set);
 
 // The error log: one record (kind, number, source, description) handed to
 // the host's log component; nothing is shown and nothing thrown.

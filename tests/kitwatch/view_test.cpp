@@ -23,10 +23,15 @@
 #include "hostapi/vouch_list.h"
 #include "kitwatch/cls_rpt_detail.h"
 #include "kitwatch/frm_qlzw_view2.h"
+#include "kitwatch/cls_vi_ziru.h"
 #include "kitwatch/session.h"
+#include "kitwatch/view_seams.h"
 #include "kitwatch/view_services.h"
 #include "platform/com/object.h"
 #include "platform/db/fault_switch.h"
+#include "platform/db/recordset.h"
+#include "platform/db/text_command.h"
+#include "platform/values/values.h"
 #include "platform/ui/scripted_ui.h"
 #include "platform/ui/services.h"
 #include "support/fake_system.h"
@@ -363,6 +368,78 @@ TEST_F(KitView, TheComponentListsHeaderRowsStayOutOfTheChoice) {
     EXPECT_EQ(list.TextMatrix(0, QStringLiteral("selcol")), QString());
     EXPECT_EQ(list.TextMatrix(1, QStringLiteral("selcol")), caption);
   }
+  EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();
+}
+
+// Purchase commands that order, for the first ticked component row, what a
+// test says of its item and demand: a purchase order line saved straight
+// into the account, as a document saves it.
+class OrderingCommands final : public kitwatch::ShortageCommands {
+ public:
+  explicit OrderingCommands(db::Connection& conn) : conn_(conn) {}
+  bool MakeReservation(const kitwatch::ShortageLists&, short&, QString&) override { return false; }
+  void CreatePurchaseDoc(const kitwatch::ShortageLists& lists, short&) override {
+    const kitwatch::ViewListCells& c = lists.components;
+    for (int row = 2; row < c.Rows(); ++row) {
+      if (c.TextMatrix(row, QStringLiteral("selcol")) != QLatin1String("Y")) continue;
+      db::Recordset key = db::openText(conn_,
+                                       QStringLiteral("select cInvCode, isotype, csocode, rowno from %1 where AutoID = ?")
+                                           .arg(kitwatch::ResultTable()),
+                                       db::positional({c.TextMatrix(row, QStringLiteral("AutoID"))}));
+      const int poid = 934900 + ++made;
+      db::executeText(conn_, QStringLiteral("insert into Po_Pomain (POID, cPOID, dPODate) values (?, ?, '2026-06-01')"),
+                      db::positional({poid, QStringLiteral("KWPO%1").arg(made)}));
+      db::executeText(conn_,
+                      QStringLiteral("insert into Po_Podetails (ID, POID, cInvCode, iQuantity, sotype, csoordercode, "
+                                     "iorderseq) select isnull(max(ID),0) + 1, ?, ?, ?, ?, ?, ? from Po_Podetails"),
+                      db::positional({poid, key.Fields(0).Value(), quantity, key.Fields(1).Value(), key.Fields(2).Value(),
+                                      key.Fields(3).Value()}));
+      return;
+    }
+  }
+  double quantity = 0;
+  int made = 0;
+
+ private:
+  db::Connection& conn_;
+};
+
+TEST_F(KitView, AfterAPurchaseDocumentTheRowShowsWhatIsStillShort) {
+  exec(QStringLiteral("delete from Po_Podetails where POID between 934900 and 934999"));
+  exec(QStringLiteral("delete from Po_Pomain where POID between 934900 and 934999"));
+  kitwatch::frmQlzw_View2& v = open();
+  hostapi::VouchList& list = v.componentList();
+  int row = 0;
+  for (int r = 2; r < list.rows() && row == 0; ++r)
+    if (values::val(list.TextMatrix(r, QStringLiteral("JXQL"))) > 2) row = r;
+  ASSERT_GT(row, 0) << "a component row with a net shortage above 2";
+  const QString asRead = list.TextMatrix(row, QStringLiteral("JXQL"));
+  const int decimals = static_cast<int>(asRead.size() - asRead.indexOf(QLatin1Char('.')) - 1);
+  QStringList others;
+  for (int r = 2; r < list.rows(); ++r)
+    if (r != row) others << list.TextMatrix(r, QStringLiteral("JXQL"));
+  v.setFocusedList(1);
+  v.ToolbarCommand(QStringLiteral("SltNone"));
+  list.setTextMatrix(row, QStringLiteral("selcol"), QStringLiteral("Y"));
+  auto commands = std::make_shared<OrderingCommands>(conn_);
+  kitwatch::setShortageCommands(commands);
+  struct Step {
+    double quantity;
+    QString shown;
+  } const steps[] = {{2, QString::number(values::val(asRead) - 2, 'f', decimals)},
+                     {values::val(asRead) - 2, QString()}};
+  for (const Step& s : steps) {
+    commands->quantity = s.quantity;
+    v.ToolbarMenuCommand(QStringLiteral("CreatePO"), QStringLiteral("CreatePoOrder"));
+    EXPECT_EQ(list.TextMatrix(row, QStringLiteral("JXQL")), s.shown);
+    EXPECT_EQ(list.TextMatrix(row, QStringLiteral("selcol")), QStringLiteral("Y"));
+  }
+  kitwatch::setShortageCommands(nullptr);
+  EXPECT_EQ(commands->made, 2);
+  QStringList after;
+  for (int r = 2; r < list.rows(); ++r)
+    if (r != row) after << list.TextMatrix(r, QStringLiteral("JXQL"));
+  EXPECT_EQ(after, others);
   EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();
 }
 

@@ -3,8 +3,11 @@
 // service is the purchase order save: it checks the head's vendor, each
 // line's item and quantity, and writes Po_Pomain and Po_Podetails in one
 // transaction on its own connection to the caller's account, with the
-// business type the context names. A refusal is a failed invoke with result
-// code 0 and its text; a failure of the database one with result code 1.
+// business type the context names; or, when the caller hands its connection
+// as the parameter "Connection" with a transaction open on it, inside that
+// transaction, which it neither begins nor ends (the caller's checks and the
+// save are then one). A refusal is a failed invoke with result code 0 and its
+// text; a failure of the database one with result code 1.
 
 #include "host/purchase/purchasing.h"
 
@@ -80,8 +83,18 @@ void savePurchaseOrder(ServiceCall& call) {
   if (!poid || *poid <= 0) throw ServiceRefusal(QStringLiteral("采购订单没有表头标识。"));
 
   db::Connection c;
-  c.Open(login->ConnectionString());
-  c.BeginTrans();
+  bool own = true;
+  if (const auto given = call.parameters.find(QStringLiteral("connection")); given != call.parameters.end()) {
+    const db::Connection caller = given->second.value<db::Connection>();
+    if (caller.State() == db::adStateOpen && caller.InTransaction()) {
+      c = caller;
+      own = false;
+    }
+  }
+  if (own) {
+    c.Open(login->ConnectionString());
+    c.BeginTrans();
+  }
   try {
     const QString vendor = values::text(head.field(0, QStringLiteral("cvencode")));
     if (vendor.isEmpty()) throw ServiceRefusal(QStringLiteral("供应商不能为空。"));
@@ -122,12 +135,15 @@ void savePurchaseOrder(ServiceCall& call) {
                                      "?, ?, ?, ?)"),
                       db::positional(v));
     }
-    c.CommitTrans();
+    if (own) c.CommitTrans();
   } catch (...) {
-    try {
-      c.RollbackTrans();
-    } catch (const std::exception& e) {
-      qCWarning(lcBusinessApi) << "rolling back the purchase order failed:" << e.what();
+    // The caller's transaction is the caller's to roll back.
+    if (own) {
+      try {
+        c.RollbackTrans();
+      } catch (const std::exception& e) {
+        qCWarning(lcBusinessApi) << "rolling back the purchase order failed:" << e.what();
+      }
     }
     throw;
   }

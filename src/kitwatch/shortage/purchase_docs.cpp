@@ -2,17 +2,22 @@
 
 #include "kitwatch/session.h"
 #include "kitwatch/shortage/voucher_numbering.h"
+#include "kitwatch/view_services.h"
 
 #include "hostapi/login.h"
 #include "hostapi/purchasing.h"
 #include "platform/com/object.h"
+#include "platform/db/errors.h"
 #include "platform/db/recordset.h"
+#include "platform/db/scoped_transaction.h"
 #include "platform/db/text_command.h"
+#include "platform/sqlite/sqlite_statement.h"
 #include "platform/values/values.h"
 #include "platform/xml/dom.h"
 
 #include <QLoggingCategory>
 
+#include <algorithm>
 #include <optional>
 #include <stdexcept>
 
@@ -75,18 +80,94 @@ PurchaseUnit purchaseUnit(const QString& code, bool withTrackStyle) {
   return u;
 }
 
-// The demand type code of a component row: its code column, or (a list
-// without it) the code of its demand type's name; 0 when none has the name.
-// The name is the clerk's language's, the code is not.
 short demandTypeOf(const ViewListCells& components, int row) {
-  if (const std::optional<qlonglong> code = values::wholeId(components.TextMatrix(row, QStringLiteral("isotype"))))
-    return static_cast<short>(*code);
-  const QString name = components.TextMatrix(row, QStringLiteral("cstype"));
-  db::Recordset rs = db::openText(kitConnection(),
-                                  QStringLiteral("select EnumCode from v_aa_enum where EnumType like 'EnumSoType' and "
-                                                 "EnumName=?"),
-                                  db::positional({name}));
-  return rs.Eof() ? short(0) : static_cast<short>(values::wholeId(rs.Fields(0).Value()).value_or(0));
+  return static_cast<short>(ShortageDemandType(kitConnection(), components, row));
+}
+
+// The items of the ticked short rows, each once, in code order.
+QStringList shortRowItems(const ViewListCells& components) {
+  QStringList items;
+  for (int row = 2; row < components.Rows(); ++row)
+    if (shortRow(components, row)) items << components.TextMatrix(row, QStringLiteral("cInvCode"));
+  items.removeDuplicates();
+  std::sort(items.begin(), items.end());
+  return items;
+}
+
+// Locks the items a document orders, in code order, inside its transaction:
+// a second clerk's document of one of them waits for this one and then
+// counts it as ordered.
+void lockOrderedItems(db::Connection& conn, const QStringList& items) {
+  constexpr qsizetype kPerStatement = 400;
+  for (qsizetype from = 0; from < items.size(); from += kPerStatement) {
+    const QStringList part = items.mid(from, kPerStatement);
+    QStringList marks;
+    QVariantList args;
+    for (const QString& item : part) {
+      marks << QStringLiteral("?");
+      args << item;
+    }
+    db::Recordset rs = db::openText(conn,
+                                    QStringLiteral("select cInvCode from Inventory with (updlock) where cInvCode in (%1) "
+                                                   "order by cInvCode")
+                                        .arg(marks.join(QStringLiteral(", "))),
+                                    db::positional(args));
+    rs.Close();
+  }
+}
+
+QString orderedQuantityText(double x) { return QString::number(values::roundStored(x), 'g', 15); }
+
+// What a ticked short row is ordered for: its net shortage as the view read
+// it less what was ordered for it since, never more than the row shows; a
+// note tells the clerk when that is less than the row shows.
+struct ShortRowOrder {
+  double quantity = 0;  // 0: nothing
+  QString quantityText;
+  QString note;
+};
+
+ShortRowOrder shortRowOrder(const ViewListCells& components, int row, const OrderedSince& since) {
+  db::Connection& conn = kitConnection();
+  ShortRowOrder o;
+  o.quantityText = components.TextMatrix(row, QStringLiteral("JXQL"));
+  o.quantity = values::val(o.quantityText);
+  const ShortageKey key = ShortageKeyOf(conn, components, row);
+  const QList<OrderedLine> lines = since.value(key.text());
+  const double ordered = orderedQuantity(lines);
+  if (ordered <= 0) return o;
+  const double asRead = NetShortageAsRead(conn, components, row);
+  const double left = values::roundStored(asRead - ordered);
+  // A row the view already shows less by what was ordered.
+  if (left >= o.quantity) return o;
+  const QString name = key.order.isEmpty() ? key.item
+                                           : KitText(kShortageOfOrderKey).arg(key.item, key.order, QString::number(key.line));
+  if (left <= 0) {
+    o.quantity = 0;
+    o.quantityText.clear();
+    o.note = KitText(kAlreadyOrderedKey).arg(name, orderedQuantityText(asRead), orderedText(lines));
+    return o;
+  }
+  o.quantity = left;
+  o.quantityText = orderedQuantityText(left);
+  o.note = KitText(kPartlyOrderedKey).arg(name, orderedQuantityText(ordered), orderedQuantityText(asRead), orderedText(lines),
+                                          o.quantityText);
+  return o;
+}
+
+// The refusal of a document none of whose rows is left to order.
+QString nothingLeftToOrderText(const QStringList& notes) {
+  return (QStringList{KitText(kNothingLeftKey)} + notes).join(QLatin1Char('\n'));
+}
+
+// A wait for another clerk's lock that ran out, in the clerk's words.
+QString purchaseLockTimeOutText(const char* key, const QStringList& items) {
+  return KitText(key).arg(items.join(QStringLiteral(", ")));
+}
+
+bool isPurchaseLockTimeOut(const std::exception& e) {
+  const auto* database = dynamic_cast<const db::Error*>(&e);
+  return database && db::isLockTimeout(*database);
 }
 
 // The number a saved document carries, read back by its id: the one the
@@ -171,7 +252,8 @@ bool IsPurchasedInv(const QString& code) {
   return !rs.Eof();
 }
 
-bool MakePurchaseOrder(const ViewListCells& components, QString& sErr, QString* made) {
+bool MakePurchaseOrder(const ViewListCells& components, QString& sErr, QString* made, QString* notes) {
+  const QStringList items = shortRowItems(components);
   try {
     const std::shared_ptr<hostapi::VelaLogin> login = kitLogin();
     const QString day = login->CurDate();
@@ -193,6 +275,14 @@ bool MakePurchaseOrder(const ViewListCells& components, QString& sErr, QString* 
     if (!broker->Open(QString::fromLatin1(hostapi::kPurchaseOrderSaveService), context))
       throw std::runtime_error("The business API has no purchase order service.");
 
+    // What is still short, the ids and the save are one transaction: a
+    // second clerk ordering the same items waits, then sees this order.
+    db::Connection& conn = kitConnection();
+    db::ScopedTransaction transaction(conn);
+    transaction.begin();
+    lockOrderedItems(conn, items);
+    const OrderedSince since = OrderedSinceRead(conn);
+
     long maxId = 0;
     const std::optional<qlonglong> poid = values::wholeId(GetMaxIds(QStringLiteral("Pomain"), maxId));
     if (!poid) throw std::runtime_error("No id could be reserved for the purchase order.");
@@ -207,7 +297,7 @@ bool MakePurchaseOrder(const ViewListCells& components, QString& sErr, QString* 
     head.setField(0, QStringLiteral("cmaker"), login->cUserName());
     {
       db::Recordset vendor =
-          db::openText(kitConnection(), QStringLiteral("select top 1 cVenCode,cVenAbbName from vendor order by cVenCode"));
+          db::openText(conn, QStringLiteral("select top 1 cVenCode,cVenAbbName from vendor order by cVenCode"));
       head.setField(0, QStringLiteral("cvencode"), vendor.Eof() ? QString() : values::text(vendor.Fields(0).Value()));
       head.setField(0, QStringLiteral("cvenabbname"), vendor.Eof() ? QString() : values::text(vendor.Fields(1).Value()));
     }
@@ -216,21 +306,24 @@ bool MakePurchaseOrder(const ViewListCells& components, QString& sErr, QString* 
     head.setField(0, QStringLiteral("idiscounttaxtype"), 0);
 
     hostapi::HostApiBusinessObject& body = broker->BusinessObject(QStringLiteral("domBody"));
+    QStringList said;
     for (int row = 2; row < components.Rows(); ++row) {
       if (!shortRow(components, row)) continue;
+      const ShortRowOrder order = shortRowOrder(components, row, since);
+      if (!order.note.isEmpty()) said << order.note;
+      if (order.quantity <= 0) continue;
       const QString code = components.TextMatrix(row, QStringLiteral("cInvCode"));
-      const QString quantity = components.TextMatrix(row, QStringLiteral("JXQL"));
       const std::optional<qlonglong> id = values::wholeId(GetMaxIds(QStringLiteral("Pomain"), maxId));
       if (!id) throw std::runtime_error("No id could be reserved for a purchase order line.");
       const int r = body.AppendRow();
       body.setField(r, QStringLiteral("id"), QString::number(*id));
       body.setField(r, QStringLiteral("cinvcode"), code);
-      body.setField(r, QStringLiteral("iquantity"), quantity);
+      body.setField(r, QStringLiteral("iquantity"), order.quantityText);
       const PurchaseUnit unit = purchaseUnit(code, false);
       if (unit.usable()) {
         body.setField(r, QStringLiteral("cunitid"), unit.unit);
         body.setField(r, QStringLiteral("iinvexchrate"), unit.rate);
-        body.setField(r, QStringLiteral("inum"), amountText(values::val(quantity) / unit.rate));
+        body.setField(r, QStringLiteral("inum"), amountText(order.quantity / unit.rate));
       }
       body.setField(r, QStringLiteral("darrivedate"), day);
       body.setField(r, QStringLiteral("ipertaxrate"), QStringLiteral("17"));
@@ -244,27 +337,30 @@ bool MakePurchaseOrder(const ViewListCells& components, QString& sErr, QString* 
       const short type = demandTypeOf(components, row);
       body.setField(r, QStringLiteral("iordertype"), type);
       body.setField(r, QStringLiteral("sotype"), type);
-      const QString order = components.TextMatrix(row, QStringLiteral("csocode"));
+      const QString orderCode = components.TextMatrix(row, QStringLiteral("csocode"));
       const QString seq = components.TextMatrix(row, QStringLiteral("rowno"));
-      if (!order.isEmpty()) body.setField(r, QStringLiteral("csoordercode"), order);
+      if (!orderCode.isEmpty()) body.setField(r, QStringLiteral("csoordercode"), orderCode);
       if (!seq.isEmpty()) body.setField(r, QStringLiteral("iorderseq"), seq);
       // The demand line by the row's own demand type, not always a sales line.
-      const QString line = ShortageSodid(type, order, static_cast<int>(values::val(seq)));
+      const QString line = ShortageSodid(type, orderCode, static_cast<int>(values::val(seq)));
       if (!line.isEmpty()) {
         body.setField(r, QStringLiteral("iorderdid"), line);
         body.setField(r, QStringLiteral("SoDId"), line);
       }
     }
     if (body.RowCount() == 0) {
-      sErr = KitText(kNoShortageKey);
+      sErr = said.isEmpty() ? KitText(kNoShortageKey) : nothingLeftToOrderText(said);
       return false;
     }
     broker->setParameter(QStringLiteral("VoucherState"), 2);
     broker->setParameter(QStringLiteral("CurDom"), QString());
     broker->setParameter(QStringLiteral("UserMode"), 0);
+    // The service saves inside this transaction, after the check above.
+    broker->setParameter(QStringLiteral("Connection"), QVariant::fromValue(conn));
     if (!broker->Invoke()) {
       // Every failed invoke is a failure, whatever its result code.
       sErr = broker->ErrorText();
+      if (sErr == db::lockTimeoutMessage()) sErr = purchaseLockTimeOutText(kOrderLockTimeOutKey, items);
       if (sErr.isEmpty()) sErr = QStringLiteral("The purchase order was not saved (result %1).").arg(broker->ResultCode());
       return false;
     }
@@ -273,15 +369,18 @@ bool MakePurchaseOrder(const ViewListCells& components, QString& sErr, QString* 
       sErr = returned;
       return false;
     }
+    transaction.commit();
     if (made) *made = savedNumber(QStringLiteral("select cPOID from Po_Pomain where POID=?"), *poid);
+    if (notes) *notes = said.join(QLatin1Char('\n'));
     return true;
   } catch (const std::exception& e) {
-    sErr = QString::fromStdString(e.what());
+    sErr = isPurchaseLockTimeOut(e) ? purchaseLockTimeOutText(kOrderLockTimeOutKey, items) : QString::fromStdString(e.what());
     return false;
   }
 }
 
-bool MakePurchaseRequisition(const ViewListCells& components, QString& sErr, QString* made) {
+bool MakePurchaseRequisition(const ViewListCells& components, QString& sErr, QString* made, QString* notes) {
+  const QStringList items = shortRowItems(components);
   std::optional<PurchasingSignIn> signIn;
   try {
     std::shared_ptr<hostapi::VelaLogin> login = kitLogin();
@@ -291,7 +390,13 @@ bool MakePurchaseRequisition(const ViewListCells& components, QString& sErr, QSt
     QString why;
     if (!pu->Init(0, login, conn, QVariant(), true, QStringLiteral("27"), kGeneralPurchase, why))
       throw std::runtime_error(why.toStdString());
-    pu->setbOutTrans(false);
+    // The component saves inside this command's transaction, after the
+    // check of what is still short: a second clerk requisitioning the same
+    // items waits, then sees this requisition.
+    pu->setbOutTrans(true);
+    db::ScopedTransaction transaction(conn);
+    transaction.begin();
+    lockOrderedItems(conn, items);
     const QString day = login->CurDate();
     const QString dayAttribute = day + QStringLiteral("T00:00:00");
 
@@ -325,23 +430,27 @@ bool MakePurchaseRequisition(const ViewListCells& components, QString& sErr, QSt
         return false;
       }
     }
+    const OrderedSince since = OrderedSinceRead(conn);
     const double taxRate = PurchaseTaxRate();
     const int rows = components.Rows();
     int lineNo = 1;
+    QStringList said;
     for (int row = 2; row < rows; ++row) {
       if (!shortRow(components, row)) continue;
       const QString code = components.TextMatrix(row, QStringLiteral("cInvCode"));
       if (!IsPurchasedInv(code)) continue;
-      const QString quantity = components.TextMatrix(row, QStringLiteral("JXQL"));
+      const ShortRowOrder order = shortRowOrder(components, row, since);
+      if (!order.note.isEmpty()) said << order.note;
+      if (order.quantity <= 0) continue;
       xml::Node line = appendRow(body);
       line.setAttribute(u"cinvcode", code);
       const PurchaseUnit unit = purchaseUnit(code, true);
       if (unit.found) line.setAttribute(u"irequiretrackstyle", unit.trackStyle);
-      line.setAttribute(u"fquantity", quantity);
+      line.setAttribute(u"fquantity", order.quantityText);
       line.setAttribute(u"ivouchrowno", QString::number(lineNo++));
       if (unit.usable()) {
         line.setAttribute(u"cunitid", unit.unit);
-        line.setAttribute(u"fnum", amountText(values::val(quantity) / unit.rate));
+        line.setAttribute(u"fnum", amountText(order.quantity / unit.rate));
         line.setAttribute(u"iinvexchrate", QString::number(unit.rate, 'g', 15));
       }
       line.setAttribute(u"drequirdate", dayAttribute);
@@ -355,34 +464,45 @@ bool MakePurchaseRequisition(const ViewListCells& components, QString& sErr, QSt
       }
       const short type = demandTypeOf(components, row);
       line.setAttribute(u"sotype", QString::number(type));
-      const QString order = components.TextMatrix(row, QStringLiteral("csocode"));
+      const QString orderCode = components.TextMatrix(row, QStringLiteral("csocode"));
       const double seq = values::val(components.TextMatrix(row, QStringLiteral("rowno")));
-      if (!order.isEmpty()) line.setAttribute(u"csocode", order);
+      if (!orderCode.isEmpty()) line.setAttribute(u"csocode", orderCode);
       if (seq != 0) line.setAttribute(u"irowno", components.TextMatrix(row, QStringLiteral("rowno")));
-      const QString sodid = ShortageSodid(type, order, static_cast<int>(seq));
+      const QString sodid = ShortageSodid(type, orderCode, static_cast<int>(seq));
       if (!sodid.isEmpty()) line.setAttribute(u"sodid", sodid);
       if (!factory.isEmpty()) line.setAttribute(u"cfactorycode", factory);
     }
     if (lineNo == 1) {
-      sErr.clear();
+      // No row qualified: no reason, unless rows were left out as ordered.
+      sErr = said.isEmpty() ? QString() : nothingLeftToOrderText(said);
       return false;
     }
     QString reserved;
     sErr = pu->VoucherSave(head, body, 2, reserved);
-    if (sErr.isEmpty() && made) *made = savedNumber(QStringLiteral("select ccode from pu_Apphead where id=?"), id);
-    return sErr.isEmpty();
+    if (sErr == db::lockTimeoutMessage()) sErr = purchaseLockTimeOutText(kRequisitionLockTimeOutKey, items);
+    if (!sErr.isEmpty()) return false;
+    transaction.commit();
+    if (made) *made = savedNumber(QStringLiteral("select ccode from pu_Apphead where id=?"), id);
+    if (notes) *notes = said.join(QLatin1Char('\n'));
+    return true;
   } catch (const std::exception& e) {
-    sErr = QString::fromStdString(e.what());
+    sErr = isPurchaseLockTimeOut(e) ? purchaseLockTimeOutText(kRequisitionLockTimeOutKey, items) : QString::fromStdString(e.what());
     return false;
   }
 }
 
 void CreatePurchaseDoc(const ViewListCells& components, short kind) {
-  QString error, number;
+  QString error, number, notes;
   const bool order = kind == 1;
-  const bool ok = order ? MakePurchaseOrder(components, error, &number) : MakePurchaseRequisition(components, error, &number);
-  // The planner is told the number to find the document by.
-  if (ok) ShowHostMessage(KitText(order ? kOrderMadeKey : kRequisitionMadeKey).arg(number));
+  const bool ok = order ? MakePurchaseOrder(components, error, &number, &notes)
+                        : MakePurchaseRequisition(components, error, &number, &notes);
+  // The planner is told the number to find the document by, and what was
+  // ordered less than the list showed because others ordered it meanwhile.
+  if (ok) {
+    QString text = KitText(order ? kOrderMadeKey : kRequisitionMadeKey).arg(number);
+    if (!notes.isEmpty()) text += QLatin1Char('\n') + notes;
+    ShowHostMessage(text);
+  }
   // A requisition of no qualifying row fails without a reason; the clerk who
   // pressed the button is told why nothing was made.
   else ShowHostMessage(error.isEmpty() ? KitText(kNoShortageKey) : error);

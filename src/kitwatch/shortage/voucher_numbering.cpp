@@ -8,6 +8,7 @@
 #include "platform/db/command.h"
 #include "platform/db/recordset.h"
 #include "platform/db/text_command.h"
+#include "platform/sqlite/sqlite_statement.h"
 #include "platform/values/values.h"
 #include "platform/xml/dom.h"
 
@@ -127,6 +128,12 @@ QString GetMaxIds(const QString& sVouchType, long& iMaxId) {
     const QString id = values::text(cmd.Parameters().Item(QStringLiteral("MaxIDs")).Value());
     iMaxId = static_cast<long>(values::wholeId(cmd.Parameters().Item(QStringLiteral("MaxID")).Value()).value_or(0));
     return id;
+  } catch (const db::Error& e) {
+    // A wait for another clerk's document that ran out is the caller's to
+    // tell: passed over, it would read as no id at all.
+    if (db::isLockTimeout(e)) throw;
+    qCWarning(lcNumbering) << "reserving an id of" << sVouchType << "failed:" << e.what();
+    return QString();
   } catch (const std::exception& e) {
     qCWarning(lcNumbering) << "reserving an id of" << sVouchType << "failed:" << e.what();
     return QString();

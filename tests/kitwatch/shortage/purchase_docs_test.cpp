@@ -12,13 +12,21 @@
 #include "hostapi/purchasing.h"
 #include "kitwatch/session.h"
 #include "kitwatch/shortage/purchase_docs.h"
+#include "kitwatch/cls_vi_ziru.h"
+#include "kitwatch/view_services.h"
 #include "platform/com/object.h"
 #include "platform/db/fault_switch.h"
+#include "platform/db/recordset.h"
+#include "platform/values/values.h"
 #include "host/account/login.h"
 #include "hostapi/voucher_co.h"
+#include "host/services/text_service.h"
 #include "support/demo_account.h"
 #include "support/print_qstring.h"
 #include "support/two_saves_race.h"
+
+#include <chrono>
+#include <thread>
 
 namespace kittest {
 namespace {
@@ -335,6 +343,273 @@ TEST_F(KitPurchaseDocs, TwoClerksSavingRequisitionsAtOnceGetTwoNumbers) {
   EXPECT_EQ(rows(QStringLiteral("select h.ccode from pu_Apphead h where exists (select 1 from pu_appbody b where b.id = "
                                 "h.id and b.cinvcode = 'KW34A') order by h.ccode")),
             QStringLiteral("QG2026060001\nQG2026060002"));
+}
+
+}  // namespace
+}  // namespace kittest
+
+// ---- one net shortage, one document --------------------------------------------
+
+namespace kittest {
+namespace {
+
+// Planners whose views read a net shortage of 5 for KW34A under sales order
+// KWSO1 line 1, each under a session of his own. The clerk texts are the
+// account's English ones, so that a refusal is read as the planner reads it.
+class KitShortageOrderedOnce : public KitPurchaseDocs {
+ protected:
+  void SetUp() override {
+    KitPurchaseDocs::SetUp();
+    if (HasFatalFailure()) return;
+    hostapi::setTextServiceProvider([]() -> const hostapi::TextService& { return host::textService(); });
+    kitwatch::session().g_sLanguage = QStringLiteral("en-us");
+  }
+  static ListCells shortage(const char* jxql) {
+    ListCells list(2);
+    list.add({{QStringLiteral("selcol"), QStringLiteral("Y")},
+              {QStringLiteral("cInvCode"), QStringLiteral("KW34A")},
+              {QStringLiteral("JXQL"), QString::fromUtf8(jxql)},
+              {QStringLiteral("isotype"), QStringLiteral("1")},
+              {QStringLiteral("csocode"), QStringLiteral("KWSO1")},
+              {QStringLiteral("rowno"), QStringLiteral("1")}});
+    return list;
+  }
+  // The planner's view reads its result now.
+  void readView(const char* planner) {
+    kitwatch::Session& s = kitwatch::session();
+    const QString own = s.g_sSessionKey;
+    s.g_sSessionKey = QString::fromUtf8(planner);
+    kitwatch::NotePurchaseMark(*s.g_Conn);
+    s.g_sSessionKey = own;
+  }
+  // What is open for the shortage: every document line of KW34A, as
+  // "number|quantity" lines.
+  QString ordered() {
+    return rows(QStringLiteral("select m.cPOID, d.iQuantity from Po_Podetails d inner join Po_Pomain m on m.POID = d.POID "
+                               "where d.cInvCode = 'KW34A' union all select h.cCode, d.fQuantity from PU_AppVouchs d "
+                               "inner join PU_AppVouch h on h.ID = d.ID where d.cInvCode = 'KW34A' order by 1"));
+  }
+  static QString text(const char* key) {
+    return host::textService().GetResString(QString::fromUtf8(key), QStringLiteral("en-us"));
+  }
+  static QString row() {
+    return text(kitwatch::kShortageOfOrderKey).arg(QStringLiteral("KW34A"), QStringLiteral("KWSO1"), QStringLiteral("1"));
+  }
+  // The refusal of a planner whose whole shortage was ordered as `by`.
+  static QString refusal(const QString& by) {
+    return text(kitwatch::kNothingLeftKey) + QLatin1Char('\n') +
+           text(kitwatch::kAlreadyOrderedKey).arg(row(), QStringLiteral("5"), by);
+  }
+};
+
+// A planner on a connection of his own, his view's result read under
+// `planner`; he makes a purchase order (kind 1) or a requisition.
+struct PlannerSave {
+  PlannerSave(const QString& p, short k, const ListCells& l, int timeout = 20000)
+      : planner(p), kind(k), list(l), lockTimeout(timeout) {}
+  QString planner;
+  short kind;
+  ListCells list;
+  int lockTimeout;
+  QString notes;
+  bool operator()(QString& error) {
+    kitwatch::resetSession();
+    kitwatch::Session& s = kitwatch::session();
+    s.g_sSessionKey = planner;
+    s.g_sLanguage = QStringLiteral("en-us");
+    const QString account = testsupport::demoAccount();
+    QString why;
+    auto client = host::Login::logIn(account, QStringLiteral("demo"), QString(), QStringLiteral("2026-06-01"),
+                                     QStringLiteral("zh-cn"), &why);
+    auto co = com::create<hostapi::VoucherCO>(QString::fromUtf16(hostapi::kVoucherCOClassName));
+    if (!client || !co->IniLogin(client, why)) {
+      error = why;
+      return false;
+    }
+    s.g_SysLogin = co->Login();
+    s.g_Conn = std::make_shared<db::Connection>();
+    s.g_Conn->Open(account);
+    s.g_Conn->Execute(QStringLiteral("set lock_timeout %1").arg(lockTimeout));
+    s.g_Account = host::Account::load(*s.g_Conn);
+    QString made;
+    const bool ok = kind == 1 ? kitwatch::MakePurchaseOrder(list, error, &made, &notes)
+                              : kitwatch::MakePurchaseRequisition(list, error, &made, &notes);
+    s.g_Conn->Close();
+    kitwatch::resetSession();
+    return ok;
+  }
+};
+
+bool onOwnThread(PlannerSave& save, QString& error) {
+  bool ok = false;
+  std::thread t([&] { ok = save(error); });
+  t.join();
+  return ok;
+}
+
+struct TwoPlannersCase {
+  const char* name;
+  short kindA, kindB;
+  bool atOnce;
+};
+
+TEST_F(KitShortageOrderedOnce, TwoPlannersWhoseViewsWereReadBeforeEitherDocumentOrderTheShortageOnce) {
+  const TwoPlannersCase cases[] = {{"two orders, one after the other", 1, 1, false},
+                                   {"two requisitions, one after the other", 2, 2, false},
+                                   {"a requisition, then an order", 2, 1, false},
+                                   {"two orders at once", 1, 1, true},
+                                   {"two requisitions at once", 2, 2, true},
+                                   {"an order and a requisition at once", 1, 2, true}};
+  for (const TwoPlannersCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    exec(QStringLiteral("delete from PU_AppVouchs where cInvCode like 'KW34%'"));
+    exec(QStringLiteral("delete from Po_Podetails where cInvCode like 'KW34%'"));
+    readView("PA");
+    readView("PB");
+    PlannerSave a{QStringLiteral("PA"), c.kindA, shortage("5")};
+    PlannerSave b{QStringLiteral("PB"), c.kindB, shortage("5")};
+    dbtest::TwoSaves r;
+    if (c.atOnce) {
+      // A third connection holds the item both documents order.
+      db::Connection blocker;
+      blocker.Open(testsupport::demoAccount());
+      blocker.BeginTrans();
+      blocker.Execute(QStringLiteral("select cInvCode from Inventory with (updlock) where cInvCode = 'KW34A'"));
+      r = dbtest::raceTwoSavesPastBlocker(blocker, std::ref(a), std::ref(b));
+    } else {
+      r.okA = onOwnThread(a, r.msgA);
+      r.okB = onOwnThread(b, r.msgB);
+    }
+    // One document of the 5; the other planner is told it was ordered.
+    const QString made = ordered();
+    ASSERT_EQ(made.count(QLatin1Char('\n')), 0) << made.toStdString();
+    EXPECT_EQ(made.section(QLatin1Char('|'), 1), QStringLiteral("5"));
+    const QString by = made.section(QLatin1Char('|'), 0, 0) + QStringLiteral(": 5");
+    EXPECT_NE(r.okA, r.okB) << r.msgA.toStdString() << " / " << r.msgB.toStdString();
+    EXPECT_EQ(r.okA ? r.msgB : r.msgA, refusal(by));
+    if (!c.atOnce) {
+      EXPECT_TRUE(r.okA) << r.msgA.toStdString();
+    }
+  }
+}
+
+TEST_F(KitShortageOrderedOnce, APlannerOrderingTwiceFromTheSameViewOrdersTheShortageOnce) {
+  for (const short kind : {short(1), short(2)}) {
+    SCOPED_TRACE(kind);
+    exec(QStringLiteral("delete from PU_AppVouchs where cInvCode like 'KW34%'"));
+    exec(QStringLiteral("delete from Po_Podetails where cInvCode like 'KW34%'"));
+    readView("T34");
+    const ListCells list = shortage("5");
+    QString error, made;
+    const auto make = [&](QString* number) {
+      return kind == 1 ? kitwatch::MakePurchaseOrder(list, error, number)
+                       : kitwatch::MakePurchaseRequisition(list, error, number);
+    };
+    ASSERT_TRUE(make(&made)) << error.toStdString();
+    EXPECT_FALSE(make(nullptr));
+    EXPECT_EQ(error, refusal(made + QStringLiteral(": 5")));
+    EXPECT_EQ(ordered(), made + QStringLiteral("|5"));
+  }
+}
+
+TEST_F(KitShortageOrderedOnce, WhatWasOrderedSinceTheViewWasReadShrinksTheDocumentAndTheClerkIsTold) {
+  readView("PA");
+  readView("PB");
+  // Planner A's view showed 3 of it; B's view shows 5.
+  PlannerSave a{QStringLiteral("PA"), 2, shortage("3")};
+  QString error;
+  ASSERT_TRUE(onOwnThread(a, error)) << error.toStdString();
+  const QString requisition = first(QStringLiteral("select h.cCode from PU_AppVouch h inner join PU_AppVouchs d on d.ID = "
+                                                   "h.ID where d.cInvCode = 'KW34A'"));
+  PlannerSave b{QStringLiteral("PB"), 1, shortage("5")};
+  ASSERT_TRUE(onOwnThread(b, error)) << error.toStdString();
+  const QString order = first(QStringLiteral("select m.cPOID from Po_Pomain m inner join Po_Podetails d on d.POID = m.POID "
+                                             "where d.cInvCode = 'KW34A'"));
+  EXPECT_EQ(ordered(), QStringLiteral("%1|2\n%2|3").arg(order, requisition));
+  EXPECT_EQ(b.notes, text(kitwatch::kPartlyOrderedKey)
+                         .arg(row(), QStringLiteral("3"), QStringLiteral("5"), requisition + QStringLiteral(": 3"),
+                              QStringLiteral("2")));
+  // A document closed since counts no more; one of another demand line
+  // never did.
+  exec(QStringLiteral("update Po_Podetails set cbCloser = 'demo' where cInvCode = 'KW34A'"));
+  exec(QStringLiteral("update PU_AppVouchs set irowno = 2 where cInvCode = 'KW34A'"));
+  PlannerSave again{QStringLiteral("PB"), 1, shortage("5")};
+  ASSERT_TRUE(onOwnThread(again, error)) << error.toStdString();
+  EXPECT_EQ(again.notes, QString());
+  EXPECT_EQ(first(QStringLiteral("select sum(iQuantity) from Po_Podetails where cInvCode = 'KW34A' and cbCloser is null")),
+            QStringLiteral("5"));
+}
+
+TEST_F(KitShortageOrderedOnce, AfterADocumentTheViewsRowShowsWhatIsStillShort) {
+  runEngine(0);
+  readView("T34");
+  const QString result = kitwatch::ResultTable();
+  // The result's component rows with a net shortage, as the view lists them.
+  ListCells list(2);
+  {
+    db::Recordset rs = db::openText(
+        *kitwatch::session().g_Conn,
+        QStringLiteral("select AutoID, JXQL, cInvCode, isotype, csocode, rowno from %1 order by AutoID").arg(result));
+    for (; !rs.Eof(); rs.MoveNext()) {
+      if (values::val(values::text(rs.Fields(1).Value())) <= 0) continue;
+      list.add({{QStringLiteral("selcol"), QString()},
+                {QStringLiteral("AutoID"), values::text(rs.Fields(0).Value())},
+                {QStringLiteral("JXQL"), values::text(rs.Fields(1).Value())},
+                {QStringLiteral("cInvCode"), values::text(rs.Fields(2).Value())},
+                {QStringLiteral("isotype"), values::text(rs.Fields(3).Value())},
+                {QStringLiteral("csocode"), values::text(rs.Fields(4).Value())},
+                {QStringLiteral("rowno"), values::text(rs.Fields(5).Value())}});
+    }
+  }
+  ASSERT_GE(list.Rows(), 4) << "two component rows with a net shortage";
+  const QString asRead = list.TextMatrix(2, QStringLiteral("JXQL"));
+  const QString otherAsRead = list.TextMatrix(3, QStringLiteral("JXQL"));
+  // The planner ticks the first row and orders it; another planner's view
+  // orders 1 of the second row's meanwhile.
+  ListCells ticked(2), another(2);
+  QMap<QString, QString> first, second;
+  for (const char* key : {"AutoID", "JXQL", "cInvCode", "isotype", "csocode", "rowno"}) {
+    first.insert(QLatin1String(key), list.TextMatrix(2, QLatin1String(key)));
+    second.insert(QLatin1String(key), list.TextMatrix(3, QLatin1String(key)));
+  }
+  first.insert(QStringLiteral("selcol"), QStringLiteral("Y"));
+  ticked.add(first);
+  second.insert(QStringLiteral("selcol"), QStringLiteral("Y"));
+  second.insert(QStringLiteral("JXQL"), QStringLiteral("1"));
+  another.add(second);
+  QString error;
+  ASSERT_TRUE(kitwatch::MakePurchaseOrder(ticked, error)) << error.toStdString();
+  ASSERT_TRUE(kitwatch::MakePurchaseOrder(another, error)) << error.toStdString();
+  QMap<int, QString> shown;
+  kitwatch::RefreshNetShortages(*kitwatch::session().g_Conn, list,
+                                [&](int row, const QString& text) { shown.insert(row, text); });
+  const int decimals = static_cast<int>(otherAsRead.size() - otherAsRead.indexOf(QLatin1Char('.')) - 1);
+  EXPECT_EQ(shown, (QMap<int, QString>{{2, QString()},
+                                      {3, QString::number(values::val(otherAsRead) - 1, 'f', decimals)}}));
+  // The row as read stays the figure a later document counts from.
+  EXPECT_EQ(kitwatch::NetShortageAsRead(*kitwatch::session().g_Conn, list, 2), values::val(asRead));
+}
+
+TEST_F(KitShortageOrderedOnce, ADocumentWaitingForAnotherClerksItemsEndsByTheLockTimeOut) {
+  readView("T34");
+  kitwatch::session().g_Conn->Execute(QStringLiteral("set lock_timeout 1500"));
+  for (const short kind : {short(1), short(2)}) {
+    SCOPED_TRACE(kind);
+    db::Connection blocker;
+    blocker.Open(testsupport::demoAccount());
+    blocker.BeginTrans();
+    blocker.Execute(QStringLiteral("select cInvCode from Inventory with (updlock) where cInvCode = 'KW34A'"));
+    const ListCells list = shortage("5");
+    QString error;
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_FALSE(kind == 1 ? kitwatch::MakePurchaseOrder(list, error) : kitwatch::MakePurchaseRequisition(list, error));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(15));
+    blocker.RollbackTrans();
+    blocker.Close();
+    EXPECT_EQ(error, text(kind == 1 ? kitwatch::kOrderLockTimeOutKey : kitwatch::kRequisitionLockTimeOutKey)
+                         .arg(QStringLiteral("KW34A")));
+    EXPECT_EQ(ordered(), QString());
+  }
 }
 
 }  // namespace

@@ -219,6 +219,57 @@ TEST_P(EarmarkorderLines, TwoClerksNeverLockTheSameStockTwice) {
   EXPECT_EQ(a.locked(first.lines.value(0)) + b.locked(second.lines.value(0)), okA ? qa : qb);
 }
 
+// Two clerks list the same order before either saves, each allocating the
+// whole need of its one material line; both save, one after the other or
+// at once (a third connection holds the stock rows both need until both
+// wait). The stock suffices for both: the second save finds the line
+// holding its need, asks the over-allocation question again and, on No,
+// writes nothing.
+TEST_P(EarmarkorderLines, TwoClerksNeverHoldMoreThanALineNeeds) {
+  // Free stock for both clerks, whatever earlier tests took.
+  c_.Execute(QStringLiteral("update CurrentStock set iQuantity = isnull(iQuantity,0) + 12 where AutoID = (select "
+                            "min(AutoID) from CurrentStock where cInvCode = N'FG003' and cWhCode = N'04' and "
+                            "isnull(isotype,0) = 0)"));
+  for (const bool atOnce : {false, true}) {
+    SCOPED_TRACE(atOnce ? "at once" : "one after the other");
+    const Order order = makeOrder(c_, mo(), code(atOnce ? "R2" : "R1"), {{QStringLiteral("FG003"), 3}});
+    const QString line = order.lines.value(0);
+    Clerk a(mo(), order.code, false), b(mo(), order.code, false);
+    a.reserve();
+    b.reserve();
+    ASSERT_EQ(a.allocated(), 3);
+    ASSERT_EQ(b.allocated(), 3);
+    ASSERT_GE(freeStock(), 6) << "the stock suffices for both";
+    script_.answerMsgBox(ui::No, text("Vela.ST.V870.00482"));
+    bool okA = false, okB = false;
+    QString msgA, msgB;
+    if (atOnce) {
+      db::Connection blocker = earmarkordertest::openDemo();
+      blocker.BeginTrans();
+      blocker.Execute(
+          QStringLiteral("update CurrentStock set iquantity = iquantity where cinvcode = N'FG003' and cwhcode = N'04'"));
+      const dbtest::TwoSaves r = dbtest::raceTwoSavesPastBlocker(
+          blocker, [&](QString& m) { return a.source->ReservSave(true, m); },
+          [&](QString& m) { return b.source->ReservSave(true, m); });
+      okA = r.okA;
+      okB = r.okB;
+      msgA = r.msgA;
+      msgB = r.msgB;
+    } else {
+      okA = a.source->ReservSave(true, msgA);
+      okB = b.source->ReservSave(true, msgB);
+    }
+    EXPECT_EQ(int(okA) + int(okB), 1) << msgA.toStdString() << " / " << msgB.toStdString();
+    EXPECT_EQ(okA ? msgB : msgA, text("Vela.ST.V870.00483"));
+    EXPECT_TRUE(script_.unusedAnswers().isEmpty()) << "the second clerk was asked";
+    EXPECT_EQ(a.locked(line), 3);
+    EXPECT_EQ(numberOf(c_, QStringLiteral("select count(*) from ST_PELockedDetail where iSoType = %1 and isodid = ")
+                               .arg(a.type()) +
+                               values::sqlLiteral(line)),
+              1);
+  }
+}
+
 // A clerk changes the order (a production material line, an outsourcing
 // head) in a transaction still open while another saves a reservation of
 // it: the save waits for the change, then is refused with the order's code

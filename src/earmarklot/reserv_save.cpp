@@ -277,6 +277,19 @@ bool demandsHoldTooMuch(db::Connection& c, const SourceProfile& kind, const QStr
 // demands that no longer exist. Heads loaded without a row version are not
 // compared.
 bool clsDataSource::IsOrderChanged(db::Connection& c, QString& sErrMsg) {
+  if (!*m_profile.changeCheckFailedKey) return compareOrderHeads(c, sErrMsg);
+  // The kind tells the clerk that the check itself failed, and why. A wait
+  // for another clerk's lock that ran out is the save's, not the check's.
+  try {
+    return compareOrderHeads(c, sErrMsg);
+  } catch (const std::exception& e) {
+    if (isLockWait(e)) throw;
+    sErrMsg = userText(m_profile.changeCheckFailedKey) + QString::fromStdString(e.what());
+    return true;
+  }
+}
+
+bool clsDataSource::compareOrderHeads(db::Connection& c, QString& sErrMsg) {
   // The heads compared are locked first, in key order: a clerk changing one
   // makes the save wait and then see the change; one changing it later
   // waits for the save.

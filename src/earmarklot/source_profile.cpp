@@ -76,6 +76,7 @@ SourceProfile makeExport() {
   p.allocationOrder = "partid ,keyid";
   p.openFilterFailedKey = "Vela.ST.V870.00494";
   p.keepQuantityProcedure = reservation::kKeepQtyExport;
+  p.changeCheckFailedKey = "Vela.ST.V870.00496";
   p.demandLineTable = QStringLiteral("ex_orderdetail");
   p.demandLineKey = QStringLiteral("autoid");
   p.demandLineItem = QStringLiteral("cInvCode");

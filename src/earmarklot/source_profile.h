@@ -59,6 +59,9 @@ struct SourceProfile {
 
   const char* openFilterFailedKey = "";  // the order copy failed
   const char* keepQuantityProcedure = "";  // run by the lock writer after the locks
+  // The text put before the database's own when the changed-order check
+  // itself fails; empty: the save fails with the database's text alone.
+  const char* changeCheckFailedKey = "";
   // The account option that lets the lock writer check quantities only
   // (ST/bPEResverUnCheckNum) applies to this kind; otherwise the pieces of
   // items kept in two units are always checked.

@@ -40,6 +40,7 @@ earmarklot::SourceProfile makeProfile(bool production) {
   p.releaseSaveDropsList = true;
   p.openFilterFailedKey = production ? "Vela.ST.V870.00498" : "Vela.ST.V870.00499";
   p.keepQuantityProcedure = "";
+  p.changeCheckFailedKey = kChangeCheckFailedKey;
   // A material line may hold what is still to issue (send): required less
   // issued plus replenished. Its pieces: an outsourcing line keeps them
   // sent and replenished; a production line keeps only those required, so
@@ -256,7 +257,7 @@ bool MaterialLineSource::IsOrderChanged(db::Connection& c, QString& sErrMsg) {
   } catch (const std::exception& e) {
     // A wait for another clerk's lock that ran out is the save's to tell.
     if (QString::fromStdString(e.what()) == db::lockTimeoutMessage()) throw;
-    sErrMsg = userText(kChangeCheckFailedKey) + QString::fromStdString(e.what());
+    sErrMsg = userText(profile().changeCheckFailedKey) + QString::fromStdString(e.what());
     return true;
   }
 }

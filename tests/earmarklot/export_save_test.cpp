@@ -437,6 +437,23 @@ TEST_F(EarmarklotExportSave, AnOrderChangedSinceLoadingIsRefused) {
   EXPECT_EQ(clerk.account(), before);
 }
 
+// When the changed-order check itself fails (here: the loaded heads it
+// compares are gone), the clerk reads that it failed, before the
+// database's reason, and nothing is written.
+TEST_F(EarmarklotExportSave, AFailingChangeCheckSaysSo) {
+  ExportOrder order(c_, QStringLiteral("EX-T7"), {{QStringLiteral("FG003"), 2}});
+  ExportClerk clerk(order.code, false);
+  clerk.reserve();
+  DropTable(clerk.c, clerk.source->OrderHeadTable());
+  const QStringList before = clerk.account();
+  const QString failed = text("Vela.ST.V870.00496");
+  QString message;
+  EXPECT_FALSE(clerk.source->ReservSave(true, message));
+  EXPECT_TRUE(message.startsWith(failed) && message.size() > failed.size()) << message.toStdString();
+  EXPECT_EQ(clerk.account(), before);
+  EXPECT_TRUE(script_.messages().isEmpty());
+}
+
 // A demand row allocated beyond what it may still reserve asks the clerk:
 // No refuses with its text and writes nothing, Yes saves it as allocated.
 TEST_F(EarmarklotExportSave, OverAllocationIsSavedOnlyWhenTheClerkSaysYes) {

@@ -103,6 +103,7 @@ reservation::PELockSetup lockSetup(const SourceProfile& profile, const hostapi::
   setup.numberPlaces = acc.NumDecDgt();
   setup.controlFormulaXml = formula ? formula->xml() : QString();
   setup.keepQuantityProcedure = QString::fromLatin1(profile.keepQuantityProcedure);
+  setup.quantitiesOnlyByOption = profile.locksMayCheckQuantitiesOnly;
   setup.texts = {text(reservation::kSalesStockReserveKey), text(reservation::kSalesStockReleaseKey),
                  text(reservation::kSalesTotalReserveKey), text(reservation::kSalesTotalReleaseKey)};
   return setup;

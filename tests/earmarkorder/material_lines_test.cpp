@@ -365,6 +365,44 @@ TEST_P(EarmarkorderLines, TwoReleasesOfOneLockReleaseItOnce) {
   EXPECT_EQ(stock(), stockBefore);
 }
 
+// The account option that lets sales locks check quantities only does not
+// reach material lines: a lock that leaves the free stock's pieces of an
+// item kept in two units below zero is refused with the option on too.
+// (Last of the suite: it changes the item and its stock, and puts them
+// back.)
+TEST_P(EarmarkorderLines, PiecesAreCheckedWhateverTheQuantitiesOnlyOption) {
+  const QString item = QStringLiteral("FG003");
+  const QString group = rowsOf(c_, QStringLiteral("select igrouptype from Inventory where cInvCode = N'FG003'")).value(0);
+  const QStringList pieces =
+      rowsOf(c_, QStringLiteral("select AutoID, iNum from CurrentStock where cInvCode = N'FG003' and cWhCode = N'04' and "
+                                "isnull(isotype,0) = 0 order by AutoID"));
+  c_.Execute(QStringLiteral("update Inventory set igrouptype = 2 where cInvCode = N'FG003'"));
+  c_.Execute(QStringLiteral("update CurrentStock set iNum = 0 where cInvCode = N'FG003' and cWhCode = N'04' and "
+                            "isnull(isotype,0) = 0"));
+  c_.Execute(QStringLiteral("update Accinformation set cValue = N'true' where cSysID = N'ST' and cName = "
+                            "N'bPEResverUnCheckNum'"));
+  const Order order = makeOrder(c_, mo(), code("P1"), {{item, 3}});
+  Clerk clerk(mo(), order.code, false);
+  clerk.reserve();
+  ASSERT_GT(clerk.number(QStringLiteral("select isnull(sum(bcylnum),0) from ") + clerk.source->ReservDetailTable()), 0);
+  const QStringList before = clerk.account();
+  QString message;
+  EXPECT_FALSE(clerk.source->ReservSave(true, message));
+  EXPECT_TRUE(message.endsWith(text("Vela.ST.V870.00490"))) << message.toStdString();
+  EXPECT_EQ(clerk.account(), before);
+
+  c_.Execute(QStringLiteral("update Accinformation set cValue = N'false' where cSysID = N'ST' and cName = "
+                            "N'bPEResverUnCheckNum'"));
+  c_.Execute(QStringLiteral("update Inventory set igrouptype = ") + (group.isEmpty() ? QStringLiteral("null") : group) +
+             QStringLiteral(" where cInvCode = N'FG003'"));
+  for (const QString& row : pieces) {
+    const QStringList cells = row.split(QLatin1Char('|'));
+    c_.Execute(QStringLiteral("update CurrentStock set iNum = ") +
+               (cells.value(1) == QLatin1String("null") ? QStringLiteral("null") : cells.value(1)) +
+               QStringLiteral(" where AutoID = ") + cells.value(0));
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Kinds, EarmarkorderLines, ::testing::Values(true, false),
                          [](const ::testing::TestParamInfo<bool>& info) {
                            return info.param ? std::string("Production") : std::string("Outsourcing");

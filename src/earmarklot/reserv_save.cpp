@@ -293,12 +293,17 @@ bool clsDataSource::IsOrderChanged(db::Connection& c, QString& sErrMsg) {
 bool clsDataSource::compareOrderHeads(db::Connection& c, QString& sErrMsg) {
   // The heads compared are locked first, in key order: a clerk changing one
   // makes the save wait and then see the change; one changing it later
-  // waits for the save.
+  // waits for the save. The same statement locks the heads of the orders
+  // the save reserves for as a whole: such a demand has no line of its
+  // own, and its head is what two saves for it meet on.
   if (!m_profile.headTable.isEmpty()) {
     db::Recordset locked;
     c.Execute(QStringLiteral("select a.id from ") + m_profile.headTable +
                   QStringLiteral(" a with (updlock) where a.id in (select id from ") + OrderHeadTable() +
-                  QStringLiteral(" where isnull(kots,'') <> '' and isnull(selcol,'') = N'Y') order by a.id"),
+                  QStringLiteral(" where isnull(kots,'') <> '' and isnull(selcol,'') = N'Y') or a.") +
+                  m_profile.headCodeColumn + QStringLiteral(" in (select d.isodid from ") + ReservDetailTable() +
+                  QStringLiteral(" d where isnull(d.isotype,0) = ") + QString::number(m_profile.orderDemandType) +
+                  QStringLiteral(" and isnull(d.bcylqty,0) > 0) order by a.id"),
               locked);
   }
   db::Recordset rs;

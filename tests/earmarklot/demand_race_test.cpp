@@ -54,7 +54,7 @@ QString today() { return QDate::currentDate().toString(QStringLiteral("yyyy-MM-d
 // A verified order of the test's own with one line of `item`; gives the
 // line's id. Sales lines may name a customer's bill of materials.
 QString makeOrderLine(db::Connection& c, bool sales, const QString& code, const QString& item, double quantity,
-                      const QString& customerBom = QString()) {
+                      const QString& customerBom = QString(), int demandType = 1) {
   const QString customer = rowsOf(c, QStringLiteral("select top 1 cCusCode from Customer order by cCusCode")).value(0);
   const QString q = values::sqlNumber(quantity), day = values::sqlLiteral(today());
   if (sales) {
@@ -65,7 +65,8 @@ QString makeOrderLine(db::Connection& c, bool sales, const QString& code, const 
     c.Execute(QStringLiteral("insert into SO_SODetails (ID,cSOCode,iRowNo,cInvCode,iQuantity,iFHQuantity,dPreDate,"
                              "idemandtype,iCusBomID) values (") +
               id + QLatin1Char(',') + values::sqlLiteral(code) + QStringLiteral(",1,") + values::sqlLiteral(item) +
-              QLatin1Char(',') + q + QStringLiteral(",0,") + day + QStringLiteral(",1,") +
+              QLatin1Char(',') + q + QStringLiteral(",0,") + day + QLatin1Char(',') + QString::number(demandType) +
+              QLatin1Char(',') +
               (customerBom.isEmpty() ? QStringLiteral("0") : customerBom) + QLatin1Char(')'));
     return rowsOf(c, QStringLiteral("select max(iSOsID) from SO_SODetails where ID = ") + id).value(0);
   }
@@ -79,14 +80,14 @@ QString makeOrderLine(db::Connection& c, bool sales, const QString& code, const 
   return rowsOf(c, QStringLiteral("select max(autoid) from ex_orderdetail where id = ") + id).value(0);
 }
 
-// A clerk's data source of one kind over one order, every line ticked, on a
-// connection of its own.
+// A clerk's data source of one kind over one order, every line (and,
+// unless told otherwise, every head) ticked, on a connection of its own.
 struct RaceClerk {
   std::shared_ptr<hostapi::QsLogin> login;
   std::unique_ptr<clsDataSource> source;
   db::Connection c;
 
-  RaceClerk(bool sales, const QString& orderCode, long lockTimeoutMs = 30000) {
+  RaceClerk(bool sales, const QString& orderCode, long lockTimeoutMs = 30000, bool headsTicked = true) {
     login = earmarklottest::serverLogin();
     session().g_oLogin = login;
     source = sales ? std::make_unique<clsDataSource>() : std::make_unique<clsDataSource_ex>();
@@ -102,7 +103,8 @@ struct RaceClerk {
     EXPECT_TRUE(source->OpenFilter(QStringLiteral("cSOCode = ") + values::sqlLiteral(orderCode), message))
         << message.toStdString();
     c.Execute(QStringLiteral("update ") + source->OrderBodyTable() + QStringLiteral(" set selcol = N'Y'"));
-    c.Execute(QStringLiteral("update ") + source->OrderHeadTable() + QStringLiteral(" set selcol = N'Y'"));
+    if (headsTicked)
+      c.Execute(QStringLiteral("update ") + source->OrderHeadTable() + QStringLiteral(" set selcol = N'Y'"));
   }
 
   QStringList rows(const QString& sql) { return rowsOf(c, sql); }
@@ -175,18 +177,20 @@ TEST_F(EarmarklotDemandRace, TwoClerksNeverHoldMoreThanALineNeeds) {
   struct Kind {
     const char* name;
     bool sales;
-    int demandType;    // of the line
+    int demandType;    // of the line: the line itself, or its whole order (5)
+    bool headsTicked;  // the clerks tick the order's head, or only its line
     const char* line;  // the line's item
     const char* item;  // the item reserved for it
     double quantity;
     bool customerBom;
   };
   const Kind kinds[] = {
-      {"sales, pegged", true, 1, "FG003", "FG003", 3, false},
-      {"sales, by lot", true, 1, "PT003", "PT003", 2, false},
-      {"sales, a component by lot", true, 1, "FG007", "RM011", 1, true},
-      {"export, pegged", false, 3, "FG003", "FG003", 3, false},
-      {"export, by lot", false, 3, "PT003", "PT003", 2, false},
+      {"sales, pegged", true, 1, true, "FG003", "FG003", 3, false},
+      {"sales, by lot", true, 1, true, "PT003", "PT003", 2, false},
+      {"sales, a component by lot", true, 1, true, "FG007", "RM011", 1, true},
+      {"sales, by lot for the whole order, its line ticked", true, 5, false, "PT003", "PT003", 2, false},
+      {"export, pegged", false, 3, true, "FG003", "FG003", 3, false},
+      {"export, by lot", false, 3, true, "PT003", "PT003", 2, false},
   };
   int round = 0;
   for (const Kind& k : kinds) {
@@ -194,10 +198,12 @@ TEST_F(EarmarklotDemandRace, TwoClerksNeverHoldMoreThanALineNeeds) {
       SCOPED_TRACE(std::string(k.name) + (atOnce ? ", at once" : ", one after the other"));
       const QString item = QLatin1String(k.item);
       const QString code = QStringLiteral("RACE-%1").arg(++round);
-      const QString line =
-          makeOrderLine(c_, k.sales, code, QLatin1String(k.line), k.quantity, k.customerBom ? customerBom : QString());
+      const QString lineId = makeOrderLine(c_, k.sales, code, QLatin1String(k.line), k.quantity,
+                                           k.customerBom ? customerBom : QString(), k.demandType);
+      // The demand's id: the line's, or the order's code.
+      const QString line = k.demandType == 5 ? code : lineId;
       // Both lists are made before either clerk saves.
-      RaceClerk a(k.sales, code), b(k.sales, code);
+      RaceClerk a(k.sales, code, 30000, k.headsTicked), b(k.sales, code, 30000, k.headsTicked);
       a.reserve(item);
       b.reserve(item);
       const double need = a.lacking(item);

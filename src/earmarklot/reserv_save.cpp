@@ -4,7 +4,9 @@
 // vouchers, through the common voucher maker, in one transaction on the data
 // source's connection. The guards before it (nothing positive, an
 // over-allocation the clerk declines, an order changed by another clerk, an
-// over-release) refuse before anything is written.
+// over-release) refuse before anything is written. Inside its transaction a
+// reservation judges again what its demands hold by then, since another
+// clerk may have saved for them after the lists were made.
 
 #include "earmarklot/cls_data_source.h"
 
@@ -202,10 +204,9 @@ void lockDemands(db::Connection& c, const SourceProfile& kind, const QString& de
 // A demand with a row of its own (an order line, a material line) may hold
 // that row's open quantity; any other what the run found it to need (what
 // it still lacked then and what it held then, as the run counted it). With
-// `pieces`, an item kept
-// in two units is judged by its pieces as well, where the demand's row
-// keeps them. Read after lockDemands, so what other clerks committed
-// meanwhile counts.
+// `pieces`, an item kept in two units is judged by its pieces as well,
+// where the demand's row keeps them. Read after lockDemands, so what other
+// clerks committed meanwhile counts.
 bool demandsHoldTooMuch(db::Connection& c, const SourceProfile& kind, const QString& detail, const QString& inv,
                         int quantityPlaces, int numberPlaces, bool pieces) {
   const QString Q = dec(quantityPlaces), N = dec(numberPlaces);

@@ -403,6 +403,44 @@ TEST_P(EarmarkorderLines, PiecesAreCheckedWhateverTheQuantitiesOnlyOption) {
   }
 }
 
+// A material line of an item kept in two units may hold no more pieces
+// than it keeps open: a reservation within the line's quantity that takes
+// more pieces asks the over-allocation question; No writes nothing.
+// (Changes the item and its stock, and puts them back.)
+TEST_P(EarmarkorderLines, PiecesBeyondTheLinesOpenPiecesAreAskedAbout) {
+  const QString group = rowsOf(c_, QStringLiteral("select igrouptype from Inventory where cInvCode = N'FG003'")).value(0);
+  const QStringList pieces =
+      rowsOf(c_, QStringLiteral("select AutoID, iNum from CurrentStock where cInvCode = N'FG003' and cWhCode = N'04' and "
+                                "isnull(isotype,0) = 0 order by AutoID"));
+  c_.Execute(QStringLiteral("update Inventory set igrouptype = 2 where cInvCode = N'FG003'"));
+  c_.Execute(QStringLiteral("update CurrentStock set iNum = 100 where cInvCode = N'FG003' and cWhCode = N'04' and "
+                            "isnull(isotype,0) = 0"));
+  const Order order = makeOrder(c_, mo(), code("P2"), {{QStringLiteral("FG003"), 3}});
+  // The line keeps 0.1 pieces open; 3 units are 0.125 of them.
+  c_.Execute(mo() ? QStringLiteral("update mom_moallocate set AuxQty = 0.1 where AllocateId = ") + order.lines.value(0)
+                  : QStringLiteral("update OM_MOMaterials set iNum = 0.1 where MOMaterialsID = ") + order.lines.value(0));
+  Clerk clerk(mo(), order.code, false);
+  clerk.reserve();
+  ASSERT_EQ(clerk.allocated(), 3);
+  ASSERT_GT(clerk.number(QStringLiteral("select isnull(sum(bcylnum),0) from ") + clerk.source->ReservDetailTable()), 0.1);
+  const QStringList before = clerk.account();
+  script_.answerMsgBox(ui::No, text("Vela.ST.V870.00482"));
+  QString message;
+  EXPECT_FALSE(clerk.source->ReservSave(true, message));
+  EXPECT_EQ(message, text("Vela.ST.V870.00483"));
+  EXPECT_TRUE(script_.unusedAnswers().isEmpty()) << "the clerk was asked";
+  EXPECT_EQ(clerk.account(), before);
+
+  c_.Execute(QStringLiteral("update Inventory set igrouptype = ") + (group.isEmpty() ? QStringLiteral("null") : group) +
+             QStringLiteral(" where cInvCode = N'FG003'"));
+  for (const QString& row : pieces) {
+    const QStringList cells = row.split(QLatin1Char('|'));
+    c_.Execute(QStringLiteral("update CurrentStock set iNum = ") +
+               (cells.value(1) == QLatin1String("null") ? QStringLiteral("null") : cells.value(1)) +
+               QStringLiteral(" where AutoID = ") + cells.value(0));
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Kinds, EarmarkorderLines, ::testing::Values(true, false),
                          [](const ::testing::TestParamInfo<bool>& info) {
                            return info.param ? std::string("Production") : std::string("Outsourcing");

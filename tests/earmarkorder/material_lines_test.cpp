@@ -365,6 +365,52 @@ TEST_P(EarmarkorderLines, TwoReleasesOfOneLockReleaseItOnce) {
   EXPECT_EQ(stock(), stockBefore);
 }
 
+// A reservation save and a release save that wait for another clerk's lock
+// on their material line and its locks longer than the lock time-out
+// allows end with the clerk's text and write nothing.
+TEST_P(EarmarkorderLines, SavesThatWaitPastTheLockTimeOutSaySo) {
+  const Order order = makeOrder(c_, mo(), code("W1"), {{QStringLiteral("FG003"), 2}});
+  const QString line = order.lines.value(0);
+  struct Case {
+    const char* name;
+    bool release;
+    const char* key;
+  };
+  const Case cases[] = {{"reservation", false, "Wareside.Earmarklot.ReservationLockTimeOut"},
+                        {"release", true, "Wareside.Earmarklot.ReleaseLockTimeOut"}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    if (k.release) {
+      Clerk first(mo(), order.code, false);
+      first.reserve();
+      QString m;
+      ASSERT_TRUE(first.source->ReservSave(true, m)) << m.toStdString();
+    }
+    Clerk clerk(mo(), order.code, k.release);
+    if (k.release)
+      clerk.listRelease();
+    else
+      clerk.reserve();
+    clerk.c.Execute(QStringLiteral("set lock_timeout 500"));
+    const QStringList before = clerk.account();
+    db::Connection other = earmarkordertest::openDemo();
+    other.BeginTrans();
+    other.Execute(mo() ? QStringLiteral("update mom_moallocate set DemDate = DemDate where AllocateId = ") + line
+                       : QStringLiteral("update OM_MOMaterials set iQuantity = iQuantity where MOMaterialsID = ") + line);
+    other.Execute(QStringLiteral("update ST_PELockedSum set iquantity = iquantity where isotype = %1 and isodid = ")
+                      .arg(clerk.type()) +
+                  values::sqlLiteral(line));
+    other.Execute(
+        QStringLiteral("update CurrentStock set iquantity = iquantity where cinvcode = N'FG003' and cwhcode = N'04'"));
+    QString message;
+    EXPECT_FALSE(k.release ? clerk.source->ReleaseSave(message) : clerk.source->ReservSave(true, message));
+    other.RollbackTrans();
+    other.Close();
+    EXPECT_EQ(message, text(k.key));
+    EXPECT_EQ(clerk.account(), before);
+  }
+}
+
 // The account option that lets sales locks check quantities only does not
 // reach material lines: a lock that leaves the free stock's pieces of an
 // item kept in two units below zero is refused with the option on too.

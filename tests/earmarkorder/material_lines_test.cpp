@@ -7,6 +7,7 @@
 
 #include "earmarkorder/material_line_source.h"
 #include "earmarkorder/session.h"
+#include "earmarklot/mod_public.h"
 #include "support/print_qstring.h"
 
 #include "hostapi/host_helper.h"
@@ -37,6 +38,16 @@ using earmarkordertest::Order;
 using earmarkordertest::rowsOf;
 
 QString text(const char* key) { return hostapi::textService().GetResString(QLatin1String(key), QStringLiteral("zh-cn")); }
+
+// The lock work tables as a previous save leaves them, so that a sweep
+// sees a failed drop of one too: the save's own tables cannot then be made.
+void leaveLockTables(Clerk& clerk) {
+  for (earmarklot::WorkTable t : {earmarklot::WorkTable::peList, earmarklot::WorkTable::peSum}) {
+    const QString name = clerk.source->table(t);
+    earmarklot::DropTable(clerk.c, name);
+    clerk.c.Execute(QStringLiteral("select 1 as x into ") + name);
+  }
+}
 
 class EarmarkorderLines : public ::testing::TestWithParam<bool> {
  protected:
@@ -155,6 +166,7 @@ TEST_P(EarmarkorderLines, EveryFailingStatementOfBothSavesLeavesNothing) {
     const QStringList before = clerk.account();
     const QStringList lists = clerk.rows(QStringLiteral("select * from ") + clerk.source->ReservResultTable());
     for (int n = 1; n < 1000; ++n) {
+      leaveLockTables(clerk);
       QString message;
       bool ok = false, fired = false;
       QString statement;
@@ -190,6 +202,54 @@ TEST_P(EarmarkorderLines, EveryFailingStatementOfBothSavesLeavesNothing) {
   back.listRelease();
   sweep(back, [&](QString& m) { return back.source->ReleaseSave(m); });
   EXPECT_EQ(back.locked(order.lines.value(0)), 0);
+}
+
+// A save asked again because another clerk has reserved for its line since
+// the lists were made, and answered Yes, goes on in a transaction of its
+// own: each of its statements failed in turn, the first round's and the
+// second's, leaves nothing; once none is left to fail it goes through as
+// allocated.
+TEST_P(EarmarkorderLines, EveryFailingStatementOfASaveAskedAgainLeavesNothing) {
+  c_.Execute(QStringLiteral("update CurrentStock set iQuantity = isnull(iQuantity,0) + 6 where AutoID = (select "
+                            "min(AutoID) from CurrentStock where cInvCode = N'FG003' and cWhCode = N'04' and "
+                            "isnull(isotype,0) = 0)"));
+  const Order order = makeOrder(c_, mo(), code("S1"), {{QStringLiteral("FG003"), 2}});
+  const QString line = order.lines.value(0);
+  Clerk first(mo(), order.code, false), second(mo(), order.code, false);
+  first.reserve();
+  second.reserve();
+  QString message;
+  ASSERT_TRUE(first.source->ReservSave(true, message)) << message.toStdString();
+  const QStringList before = second.account();
+  int failed = 0;
+  for (int n = 1; n < 1000; ++n) {
+    leaveLockTables(second);
+    ui::ScriptedUi round;
+    ui::ScopedServices use(round);
+    round.answerMsgBox(ui::Yes, text("Vela.ST.V870.00482"));
+    bool ok = false, fired = false;
+    QString statement;
+    message.clear();
+    {
+      db::testing::StatementFault fault(n);
+      ok = second.source->ReservSave(true, message);
+      fired = fault.fired();
+      statement = fault.failedStatement();
+    }
+    EXPECT_TRUE(round.faults().isEmpty()) << round.faults().join(QLatin1Char('\n')).toStdString();
+    if (!fired) {
+      EXPECT_TRUE(ok) << message.toStdString();
+      EXPECT_TRUE(round.unusedAnswers().isEmpty()) << "the clerk was asked again";
+      break;
+    }
+    ++failed;
+    const std::string where = QStringLiteral("statement %1: %2").arg(n).arg(statement.left(200)).toStdString();
+    EXPECT_FALSE(ok) << where;
+    EXPECT_FALSE(message.isEmpty()) << where;
+    EXPECT_EQ(second.account(), before) << where;
+  }
+  EXPECT_GT(failed, 20);
+  EXPECT_EQ(second.locked(line), 4);
 }
 
 // Two clerks lock, for lines of their own, more of one free stock than

@@ -145,6 +145,9 @@ class clsDataSource : public ReservationDataSource {
   virtual bool IsOrderChanged(db::Connection& c, QString& sErrMsg);
 
  private:
+  // The sales and export change check itself (IsOrderChanged gives the
+  // kind's text when it fails).
+  bool compareOrderHeads(db::Connection& c, QString& sErrMsg);
   QString reservInvGridSql(const QString& sQueryInfo) const;
   // False with the text that `step` is not available in this build.
   bool notAvailable(const char* step, QString* sErrMsg) const;

@@ -17,6 +17,14 @@ QString headDefines() {
   return s;
 }
 
+// What an order line may hold, as the run counts it: its quantity, less
+// what was dispatched of a pegged item (stock reserved by lot leaves the
+// line's bucket when it is dispatched).
+QString openOfOrderLine() {
+  return QStringLiteral("isnull(a.iQuantity,0) - (case when isnull(i.cSRPolicy,'') = N'PE' then isnull(a.iFHQuantity,0) "
+                        "else 0 end)");
+}
+
 SourceProfile makeSales() {
   SourceProfile p;
   p.orderType = QStringLiteral("SO");
@@ -32,6 +40,16 @@ SourceProfile makeSales() {
   p.orderDemandType = 5;
   p.openFilterFailedKey = "Vela.ST.V870.00461";
   p.keepQuantityProcedure = reservation::kKeepQtySales;
+  p.locksMayCheckQuantitiesOnly = true;
+  p.demandLineTable = QStringLiteral("SO_SODetails");
+  p.demandLineKey = QStringLiteral("iSOsID");
+  p.demandLineItem = QStringLiteral("cInvCode");
+  p.demandLineOpenQuantity = openOfOrderLine();
+  // The line keeps its pieces ordered, not those dispatched: what is still
+  // open of them is taken at the line's own rate.
+  p.demandLineOpenNumber = QStringLiteral("(case when convert(decimal(38,6),isnull(a.iQuantity,0)) = 0 then null else "
+                                          "a.iNum * (") +
+                           openOfOrderLine() + QStringLiteral(") / a.iQuantity end)");
   return p;
 }
 
@@ -58,6 +76,11 @@ SourceProfile makeExport() {
   p.allocationOrder = "partid ,keyid";
   p.openFilterFailedKey = "Vela.ST.V870.00494";
   p.keepQuantityProcedure = reservation::kKeepQtyExport;
+  p.changeCheckFailedKey = "Vela.ST.V870.00496";
+  p.demandLineTable = QStringLiteral("ex_orderdetail");
+  p.demandLineKey = QStringLiteral("autoid");
+  p.demandLineItem = QStringLiteral("cInvCode");
+  p.demandLineOpenQuantity = openOfOrderLine();
   return p;
 }
 

@@ -59,6 +59,30 @@ struct SourceProfile {
 
   const char* openFilterFailedKey = "";  // the order copy failed
   const char* keepQuantityProcedure = "";  // run by the lock writer after the locks
+  // The text put before the database's own when the changed-order check
+  // itself fails; empty: the save fails with the database's text alone.
+  const char* changeCheckFailedKey = "";
+  // The account option that lets the lock writer check quantities only
+  // (ST/bPEResverUnCheckNum) applies to this kind; otherwise the pieces of
+  // items kept in two units are always checked.
+  bool locksMayCheckQuantitiesOnly = false;
+
+  // What a demand may hold, checked by the reservation save inside its
+  // transaction. A demand of the line type has a row of its own (an order
+  // line, a material line): `demandLineTable` keyed by `demandLineKey` (the
+  // demand id, as text), its item in `demandLineItem`. Over that row `a`
+  // and its item `i`, `demandLineOpenQuantity` is what the demand may hold
+  // in all and `demandLineOpenNumber` its pieces (empty: the kind's lines
+  // keep none). A demand without such a row (an order, a demand class, a
+  // component of a line) may hold what the run found it to need; the
+  // column `demandRowGross` of the run's demand rows is what a row needed
+  // in all, up to which the run counts lot stock moved to the demand.
+  QString demandLineTable;
+  QString demandLineKey;
+  QString demandLineItem;
+  QString demandLineOpenQuantity;
+  QString demandLineOpenNumber;
+  QString demandRowGross = QStringLiteral("xqqty");
 };
 
 const SourceProfile& salesSourceProfile();

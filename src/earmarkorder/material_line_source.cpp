@@ -8,6 +8,7 @@
 #include "earmarklot/mod_public.h"
 #include "hostapi/login.h"
 #include "platform/db/recordset.h"
+#include "platform/sqlite/sqlite_statement.h"
 #include "platform/values/values.h"
 
 #include <QLoggingCategory>
@@ -39,6 +40,28 @@ earmarklot::SourceProfile makeProfile(bool production) {
   p.releaseSaveDropsList = true;
   p.openFilterFailedKey = production ? "Vela.ST.V870.00498" : "Vela.ST.V870.00499";
   p.keepQuantityProcedure = "";
+  p.changeCheckFailedKey = kChangeCheckFailedKey;
+  // A material line may hold what is still to issue (send): required less
+  // issued plus replenished. Its pieces: an outsourcing line keeps them
+  // sent and replenished; a production line keeps only those required, so
+  // what is still open of them is taken at the line's own rate.
+  if (production) {
+    p.demandLineTable = QStringLiteral("mom_moallocate");
+    p.demandLineKey = QStringLiteral("AllocateId");
+    p.demandLineItem = QStringLiteral("InvCode");
+    p.demandLineOpenQuantity = QStringLiteral("isnull(a.Qty,0)-isnull(a.IssQty,0)+isnull(a.ReplenishQty,0)");
+    p.demandLineOpenNumber = QStringLiteral(
+        "(case when convert(decimal(38,6),isnull(a.Qty,0)) = 0 then null else a.AuxQty * "
+        "(isnull(a.Qty,0)-isnull(a.IssQty,0)+isnull(a.ReplenishQty,0)) / a.Qty end)");
+  } else {
+    p.demandLineTable = QStringLiteral("OM_MOMaterials");
+    p.demandLineKey = QStringLiteral("MOMaterialsID");
+    p.demandLineItem = QStringLiteral("cInvCode");
+    p.demandLineOpenQuantity = QStringLiteral("isnull(a.iQuantity,0)-isnull(a.iSendQTY,0)+isnull(a.iComplementQty,0)");
+    p.demandLineOpenNumber = QStringLiteral(
+        "(case when a.iNum is null then null else a.iNum-isnull(a.iSendNum,0)+isnull(a.iComplementNum,0) end)");
+  }
+  p.demandRowGross = QStringLiteral("unQty");
   return p;
 }
 
@@ -232,7 +255,9 @@ bool MaterialLineSource::IsOrderChanged(db::Connection& c, QString& sErrMsg) {
     sErrMsg = userText(kOrdersChangedKey).arg(codes.join(QLatin1Char(',')));
     return true;
   } catch (const std::exception& e) {
-    sErrMsg = userText(kChangeCheckFailedKey) + QString::fromStdString(e.what());
+    // A wait for another clerk's lock that ran out is the save's to tell.
+    if (QString::fromStdString(e.what()) == db::lockTimeoutMessage()) throw;
+    sErrMsg = userText(profile().changeCheckFailedKey) + QString::fromStdString(e.what());
     return true;
   }
 }

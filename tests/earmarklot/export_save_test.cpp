@@ -437,6 +437,61 @@ TEST_F(EarmarklotExportSave, AnOrderChangedSinceLoadingIsRefused) {
   EXPECT_EQ(clerk.account(), before);
 }
 
+// When the changed-order check itself fails (here: the loaded heads it
+// compares are gone), the clerk reads that it failed, before the
+// database's reason, and nothing is written.
+TEST_F(EarmarklotExportSave, AFailingChangeCheckSaysSo) {
+  ExportOrder order(c_, QStringLiteral("EX-T7"), {{QStringLiteral("FG003"), 2}});
+  ExportClerk clerk(order.code, false);
+  clerk.reserve();
+  DropTable(clerk.c, clerk.source->OrderHeadTable());
+  const QStringList before = clerk.account();
+  const QString failed = text("Vela.ST.V870.00496");
+  QString message;
+  EXPECT_FALSE(clerk.source->ReservSave(true, message));
+  EXPECT_TRUE(message.startsWith(failed) && message.size() > failed.size()) << message.toStdString();
+  EXPECT_EQ(clerk.account(), before);
+  EXPECT_TRUE(script_.messages().isEmpty());
+}
+
+// The account option that lets sales locks check quantities only does not
+// reach export orders: a lock that leaves the free stock's pieces of an
+// item kept in two units below zero is refused with the option on too.
+TEST_F(EarmarklotExportSave, PiecesAreCheckedWhateverTheQuantitiesOnlyOption) {
+  const QString group = rowsOf(c_, QStringLiteral("select igrouptype from Inventory where cInvCode = N'FG003'")).value(0);
+  const QStringList pieces =
+      rowsOf(c_, QStringLiteral("select AutoID, iNum from CurrentStock where cInvCode = N'FG003' and cWhCode = N'04' and "
+                                "isnull(isotype,0) = 0 order by AutoID"));
+  c_.Execute(QStringLiteral("update Inventory set igrouptype = 2 where cInvCode = N'FG003'"));
+  c_.Execute(QStringLiteral("update CurrentStock set iNum = 0 where cInvCode = N'FG003' and cWhCode = N'04' and "
+                            "isnull(isotype,0) = 0"));
+  c_.Execute(QStringLiteral("update Accinformation set cValue = N'true' where cSysID = N'ST' and cName = "
+                            "N'bPEResverUnCheckNum'"));
+  ExportOrder order(c_, QStringLiteral("EX-P1"), {{QStringLiteral("FG003"), 3}});
+  ExportClerk clerk(order.code, false);
+  clerk.reserve(QStringLiteral("(N'04')"));
+  clerk.allocatePeggedOnly(3);
+  clerk.c.Execute(QStringLiteral("update ") + clerk.source->ReservDetailTable() +
+                  QStringLiteral(" set bcylnum = 0.5 where bcylqty > 0"));
+  const QStringList before = clerk.account();
+  QString message;
+  EXPECT_FALSE(clerk.source->ReservSave(true, message));
+  EXPECT_TRUE(message.endsWith(text("Vela.ST.V870.00490"))) << message.toStdString();
+  EXPECT_EQ(clerk.account(), before);
+
+  // The item, its stock and the option as the other tests know them.
+  c_.Execute(QStringLiteral("update Accinformation set cValue = N'false' where cSysID = N'ST' and cName = "
+                            "N'bPEResverUnCheckNum'"));
+  c_.Execute(QStringLiteral("update Inventory set igrouptype = ") + (group.isEmpty() ? QStringLiteral("null") : group) +
+             QStringLiteral(" where cInvCode = N'FG003'"));
+  for (const QString& row : pieces) {
+    const QStringList cells = row.split(QLatin1Char('|'));
+    c_.Execute(QStringLiteral("update CurrentStock set iNum = ") +
+               (cells.value(1) == QLatin1String("null") ? QStringLiteral("null") : cells.value(1)) +
+               QStringLiteral(" where AutoID = ") + cells.value(0));
+  }
+}
+
 // A demand row allocated beyond what it may still reserve asks the clerk:
 // No refuses with its text and writes nothing, Yes saves it as allocated.
 TEST_F(EarmarklotExportSave, OverAllocationIsSavedOnlyWhenTheClerkSaysYes) {

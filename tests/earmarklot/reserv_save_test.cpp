@@ -348,7 +348,9 @@ TEST_F(EarmarklotSaveAllOrNothing, EveryFailingStatementOfAReservationAndOfARele
 // the same free stock and save at once (a third connection holds the stock
 // rows until both wait): the stock is never reserved twice; the second
 // save fails whole, with the stock text or the lock time-out, or goes
-// through when the stock suffices for both.
+// through when the stock suffices for both. The demands leave room for
+// both clerks (the pegged line's quantity is raised, the lot stock goes to
+// orders no earlier case reserved for), so that only the stock decides.
 using EarmarklotSaveTwoClerks = SaveTest;
 
 TEST_F(EarmarklotSaveTwoClerks, TheSameStockIsNeverReservedTwice) {
@@ -356,29 +358,32 @@ TEST_F(EarmarklotSaveTwoClerks, TheSameStockIsNeverReservedTwice) {
     const char* name;
     const char* item;  // the item both reserve
     const char* wh;
-    int demand;        // the demand row both allocate to
-    double each;       // what each reserves
-    bool bothFit;      // the stock suffices for both
+    int demandA, demandB;  // the demand rows the clerks allocate to
+    double each;           // what each reserves
+    bool bothFit;          // the stock suffices for both
   };
   const Case cases[] = {
-      {"PE, not enough for both", "FG001", "04", 1, 100, false},
-      {"LP, not enough for both", "PT003", "02", 17, 15, false},
-      {"LP, enough for both", "PT003", "02", 17, 3, true},
+      {"PE, not enough for both", "FG001", "04", 1, 1, 100, false},
+      {"LP, not enough for both", "PT003", "02", 17, 21, 15, false},
+      {"LP, enough for both", "PT003", "02", 19, 22, 3, true},
   };
   // The clerks' lists are made once: each case allocates afresh, and what
   // an earlier case saved leaves enough for the next.
   SaveRun a(false), b(false);
   for (SaveRun* run : {&a, &b}) run->c.Execute(QStringLiteral("set lock_timeout 30000"));
+  // Line 13 (FG001) asks for more than both clerks reserve.
+  a.c.Execute(QStringLiteral("update SO_SODetails set iQuantity = 1000 where iSOsID = 13"));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const bool pe = c.demand == 1;
-    a.allocate({{c.demand, c.each}});
-    b.allocate({{c.demand, c.each}});
+    const bool pe = c.demandA == 1;
+    a.allocate({{c.demandA, c.each}});
+    b.allocate({{c.demandB, c.each}});
     const QString item = QLatin1String(c.item), wh = QLatin1String(c.wh);
     const auto reserved = [&] {
       return pe ? a.number(QStringLiteral("select isnull(sum(ipeqty),0) from CurrentStock where cinvcode = N'") + item +
                            QStringLiteral("' and cwhcode = N'") + wh + QStringLiteral("' and isnull(isotype,0) = 0"))
-                : a.stock(c.item, c.wh, 5, kPT003Demand);
+                : a.number(QStringLiteral("select isnull(sum(iquantity),0) from CurrentStock where cinvcode = N'") +
+                           item + QStringLiteral("' and cwhcode = N'") + wh + QStringLiteral("' and isotype = 5"));
     };
     const double reservedBefore = reserved();
 
@@ -401,7 +406,7 @@ TEST_F(EarmarklotSaveTwoClerks, TheSameStockIsNeverReservedTwice) {
                                    : hostapi::hostHelper().GetString(QStringLiteral(
                                          "Vela.SCM.ST.STReference.frmlpreference.00102"));
       EXPECT_TRUE((refused.endsWith(stockText) && (!pe || refused.contains(item))) ||
-                  refused == QStringLiteral("Lock request time out period exceeded."))
+                  refused == text("Wareside.Earmarklot.ReservationLockTimeOut"))
           << refused.toStdString();
     }
     EXPECT_EQ(a.number(QStringLiteral("select count(*) from CurrentStock where iquantity < 0")), 0);

@@ -7,6 +7,7 @@
 
 #include "earmarkorder/material_line_source.h"
 #include "earmarkorder/session.h"
+#include "earmarklot/mod_public.h"
 #include "support/print_qstring.h"
 
 #include "hostapi/host_helper.h"
@@ -37,6 +38,16 @@ using earmarkordertest::Order;
 using earmarkordertest::rowsOf;
 
 QString text(const char* key) { return hostapi::textService().GetResString(QLatin1String(key), QStringLiteral("zh-cn")); }
+
+// The lock work tables as a previous save leaves them, so that a sweep
+// sees a failed drop of one too: the save's own tables cannot then be made.
+void leaveLockTables(Clerk& clerk) {
+  for (earmarklot::WorkTable t : {earmarklot::WorkTable::peList, earmarklot::WorkTable::peSum}) {
+    const QString name = clerk.source->table(t);
+    earmarklot::DropTable(clerk.c, name);
+    clerk.c.Execute(QStringLiteral("select 1 as x into ") + name);
+  }
+}
 
 class EarmarkorderLines : public ::testing::TestWithParam<bool> {
  protected:
@@ -155,6 +166,7 @@ TEST_P(EarmarkorderLines, EveryFailingStatementOfBothSavesLeavesNothing) {
     const QStringList before = clerk.account();
     const QStringList lists = clerk.rows(QStringLiteral("select * from ") + clerk.source->ReservResultTable());
     for (int n = 1; n < 1000; ++n) {
+      leaveLockTables(clerk);
       QString message;
       bool ok = false, fired = false;
       QString statement;
@@ -192,6 +204,54 @@ TEST_P(EarmarkorderLines, EveryFailingStatementOfBothSavesLeavesNothing) {
   EXPECT_EQ(back.locked(order.lines.value(0)), 0);
 }
 
+// A save asked again because another clerk has reserved for its line since
+// the lists were made, and answered Yes, goes on in a transaction of its
+// own: each of its statements failed in turn, the first round's and the
+// second's, leaves nothing; once none is left to fail it goes through as
+// allocated.
+TEST_P(EarmarkorderLines, EveryFailingStatementOfASaveAskedAgainLeavesNothing) {
+  c_.Execute(QStringLiteral("update CurrentStock set iQuantity = isnull(iQuantity,0) + 6 where AutoID = (select "
+                            "min(AutoID) from CurrentStock where cInvCode = N'FG003' and cWhCode = N'04' and "
+                            "isnull(isotype,0) = 0)"));
+  const Order order = makeOrder(c_, mo(), code("S1"), {{QStringLiteral("FG003"), 2}});
+  const QString line = order.lines.value(0);
+  Clerk first(mo(), order.code, false), second(mo(), order.code, false);
+  first.reserve();
+  second.reserve();
+  QString message;
+  ASSERT_TRUE(first.source->ReservSave(true, message)) << message.toStdString();
+  const QStringList before = second.account();
+  int failed = 0;
+  for (int n = 1; n < 1000; ++n) {
+    leaveLockTables(second);
+    ui::ScriptedUi round;
+    ui::ScopedServices use(round);
+    round.answerMsgBox(ui::Yes, text("Vela.ST.V870.00482"));
+    bool ok = false, fired = false;
+    QString statement;
+    message.clear();
+    {
+      db::testing::StatementFault fault(n);
+      ok = second.source->ReservSave(true, message);
+      fired = fault.fired();
+      statement = fault.failedStatement();
+    }
+    EXPECT_TRUE(round.faults().isEmpty()) << round.faults().join(QLatin1Char('\n')).toStdString();
+    if (!fired) {
+      EXPECT_TRUE(ok) << message.toStdString();
+      EXPECT_TRUE(round.unusedAnswers().isEmpty()) << "the clerk was asked again";
+      break;
+    }
+    ++failed;
+    const std::string where = QStringLiteral("statement %1: %2").arg(n).arg(statement.left(200)).toStdString();
+    EXPECT_FALSE(ok) << where;
+    EXPECT_FALSE(message.isEmpty()) << where;
+    EXPECT_EQ(second.account(), before) << where;
+  }
+  EXPECT_GT(failed, 20);
+  EXPECT_EQ(second.locked(line), 4);
+}
+
 // Two clerks lock, for lines of their own, more of one free stock than
 // there is, saving at once while a third connection holds the stock: the
 // later save waits, then fails whole with the stock text.
@@ -217,6 +277,57 @@ TEST_P(EarmarkorderLines, TwoClerksNeverLockTheSameStockTwice) {
   const QString refused = okA ? msgB : msgA;
   EXPECT_TRUE(refused.endsWith(text("Vela.ST.V870.00490"))) << refused.toStdString();
   EXPECT_EQ(a.locked(first.lines.value(0)) + b.locked(second.lines.value(0)), okA ? qa : qb);
+}
+
+// Two clerks list the same order before either saves, each allocating the
+// whole need of its one material line; both save, one after the other or
+// at once (a third connection holds the stock rows both need until both
+// wait). The stock suffices for both: the second save finds the line
+// holding its need, asks the over-allocation question again and, on No,
+// writes nothing.
+TEST_P(EarmarkorderLines, TwoClerksNeverHoldMoreThanALineNeeds) {
+  // Free stock for both clerks, whatever earlier tests took.
+  c_.Execute(QStringLiteral("update CurrentStock set iQuantity = isnull(iQuantity,0) + 12 where AutoID = (select "
+                            "min(AutoID) from CurrentStock where cInvCode = N'FG003' and cWhCode = N'04' and "
+                            "isnull(isotype,0) = 0)"));
+  for (const bool atOnce : {false, true}) {
+    SCOPED_TRACE(atOnce ? "at once" : "one after the other");
+    const Order order = makeOrder(c_, mo(), code(atOnce ? "R2" : "R1"), {{QStringLiteral("FG003"), 3}});
+    const QString line = order.lines.value(0);
+    Clerk a(mo(), order.code, false), b(mo(), order.code, false);
+    a.reserve();
+    b.reserve();
+    ASSERT_EQ(a.allocated(), 3);
+    ASSERT_EQ(b.allocated(), 3);
+    ASSERT_GE(freeStock(), 6) << "the stock suffices for both";
+    script_.answerMsgBox(ui::No, text("Vela.ST.V870.00482"));
+    bool okA = false, okB = false;
+    QString msgA, msgB;
+    if (atOnce) {
+      db::Connection blocker = earmarkordertest::openDemo();
+      blocker.BeginTrans();
+      blocker.Execute(
+          QStringLiteral("update CurrentStock set iquantity = iquantity where cinvcode = N'FG003' and cwhcode = N'04'"));
+      const dbtest::TwoSaves r = dbtest::raceTwoSavesPastBlocker(
+          blocker, [&](QString& m) { return a.source->ReservSave(true, m); },
+          [&](QString& m) { return b.source->ReservSave(true, m); });
+      okA = r.okA;
+      okB = r.okB;
+      msgA = r.msgA;
+      msgB = r.msgB;
+    } else {
+      okA = a.source->ReservSave(true, msgA);
+      okB = b.source->ReservSave(true, msgB);
+    }
+    EXPECT_EQ(int(okA) + int(okB), 1) << msgA.toStdString() << " / " << msgB.toStdString();
+    EXPECT_EQ(okA ? msgB : msgA, text("Vela.ST.V870.00483"));
+    EXPECT_TRUE(script_.unusedAnswers().isEmpty()) << "the second clerk was asked";
+    EXPECT_EQ(a.locked(line), 3);
+    EXPECT_EQ(numberOf(c_, QStringLiteral("select count(*) from ST_PELockedDetail where iSoType = %1 and isodid = ")
+                               .arg(a.type()) +
+                               values::sqlLiteral(line)),
+              1);
+  }
 }
 
 // A clerk changes the order (a production material line, an outsourcing
@@ -312,6 +423,128 @@ TEST_P(EarmarkorderLines, TwoReleasesOfOneLockReleaseItOnce) {
                              values::sqlLiteral(line)),
             0);
   EXPECT_EQ(stock(), stockBefore);
+}
+
+// A reservation save and a release save that wait for another clerk's lock
+// on their material line and its locks longer than the lock time-out
+// allows end with the clerk's text and write nothing.
+TEST_P(EarmarkorderLines, SavesThatWaitPastTheLockTimeOutSaySo) {
+  const Order order = makeOrder(c_, mo(), code("W1"), {{QStringLiteral("FG003"), 2}});
+  const QString line = order.lines.value(0);
+  struct Case {
+    const char* name;
+    bool release;
+    const char* key;
+  };
+  const Case cases[] = {{"reservation", false, "Wareside.Earmarklot.ReservationLockTimeOut"},
+                        {"release", true, "Wareside.Earmarklot.ReleaseLockTimeOut"}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    if (k.release) {
+      Clerk first(mo(), order.code, false);
+      first.reserve();
+      QString m;
+      ASSERT_TRUE(first.source->ReservSave(true, m)) << m.toStdString();
+    }
+    Clerk clerk(mo(), order.code, k.release);
+    if (k.release)
+      clerk.listRelease();
+    else
+      clerk.reserve();
+    clerk.c.Execute(QStringLiteral("set lock_timeout 500"));
+    const QStringList before = clerk.account();
+    db::Connection other = earmarkordertest::openDemo();
+    other.BeginTrans();
+    other.Execute(mo() ? QStringLiteral("update mom_moallocate set DemDate = DemDate where AllocateId = ") + line
+                       : QStringLiteral("update OM_MOMaterials set iQuantity = iQuantity where MOMaterialsID = ") + line);
+    other.Execute(QStringLiteral("update ST_PELockedSum set iquantity = iquantity where isotype = %1 and isodid = ")
+                      .arg(clerk.type()) +
+                  values::sqlLiteral(line));
+    other.Execute(
+        QStringLiteral("update CurrentStock set iquantity = iquantity where cinvcode = N'FG003' and cwhcode = N'04'"));
+    QString message;
+    EXPECT_FALSE(k.release ? clerk.source->ReleaseSave(message) : clerk.source->ReservSave(true, message));
+    other.RollbackTrans();
+    other.Close();
+    EXPECT_EQ(message, text(k.key));
+    EXPECT_EQ(clerk.account(), before);
+  }
+}
+
+// The account option that lets sales locks check quantities only does not
+// reach material lines: a lock that leaves the free stock's pieces of an
+// item kept in two units below zero is refused with the option on too.
+// (Last of the suite: it changes the item and its stock, and puts them
+// back.)
+TEST_P(EarmarkorderLines, PiecesAreCheckedWhateverTheQuantitiesOnlyOption) {
+  const QString item = QStringLiteral("FG003");
+  const QString group = rowsOf(c_, QStringLiteral("select igrouptype from Inventory where cInvCode = N'FG003'")).value(0);
+  const QStringList pieces =
+      rowsOf(c_, QStringLiteral("select AutoID, iNum from CurrentStock where cInvCode = N'FG003' and cWhCode = N'04' and "
+                                "isnull(isotype,0) = 0 order by AutoID"));
+  c_.Execute(QStringLiteral("update Inventory set igrouptype = 2 where cInvCode = N'FG003'"));
+  c_.Execute(QStringLiteral("update CurrentStock set iNum = 0 where cInvCode = N'FG003' and cWhCode = N'04' and "
+                            "isnull(isotype,0) = 0"));
+  c_.Execute(QStringLiteral("update Accinformation set cValue = N'true' where cSysID = N'ST' and cName = "
+                            "N'bPEResverUnCheckNum'"));
+  const Order order = makeOrder(c_, mo(), code("P1"), {{item, 3}});
+  Clerk clerk(mo(), order.code, false);
+  clerk.reserve();
+  ASSERT_GT(clerk.number(QStringLiteral("select isnull(sum(bcylnum),0) from ") + clerk.source->ReservDetailTable()), 0);
+  const QStringList before = clerk.account();
+  QString message;
+  EXPECT_FALSE(clerk.source->ReservSave(true, message));
+  EXPECT_TRUE(message.endsWith(text("Vela.ST.V870.00490"))) << message.toStdString();
+  EXPECT_EQ(clerk.account(), before);
+
+  c_.Execute(QStringLiteral("update Accinformation set cValue = N'false' where cSysID = N'ST' and cName = "
+                            "N'bPEResverUnCheckNum'"));
+  c_.Execute(QStringLiteral("update Inventory set igrouptype = ") + (group.isEmpty() ? QStringLiteral("null") : group) +
+             QStringLiteral(" where cInvCode = N'FG003'"));
+  for (const QString& row : pieces) {
+    const QStringList cells = row.split(QLatin1Char('|'));
+    c_.Execute(QStringLiteral("update CurrentStock set iNum = ") +
+               (cells.value(1) == QLatin1String("null") ? QStringLiteral("null") : cells.value(1)) +
+               QStringLiteral(" where AutoID = ") + cells.value(0));
+  }
+}
+
+// A material line of an item kept in two units may hold no more pieces
+// than it keeps open: a reservation within the line's quantity that takes
+// more pieces asks the over-allocation question; No writes nothing.
+// (Changes the item and its stock, and puts them back.)
+TEST_P(EarmarkorderLines, PiecesBeyondTheLinesOpenPiecesAreAskedAbout) {
+  const QString group = rowsOf(c_, QStringLiteral("select igrouptype from Inventory where cInvCode = N'FG003'")).value(0);
+  const QStringList pieces =
+      rowsOf(c_, QStringLiteral("select AutoID, iNum from CurrentStock where cInvCode = N'FG003' and cWhCode = N'04' and "
+                                "isnull(isotype,0) = 0 order by AutoID"));
+  c_.Execute(QStringLiteral("update Inventory set igrouptype = 2 where cInvCode = N'FG003'"));
+  c_.Execute(QStringLiteral("update CurrentStock set iNum = 100 where cInvCode = N'FG003' and cWhCode = N'04' and "
+                            "isnull(isotype,0) = 0"));
+  const Order order = makeOrder(c_, mo(), code("P2"), {{QStringLiteral("FG003"), 3}});
+  // The line keeps 0.1 pieces open; 3 units are 0.125 of them.
+  c_.Execute(mo() ? QStringLiteral("update mom_moallocate set AuxQty = 0.1 where AllocateId = ") + order.lines.value(0)
+                  : QStringLiteral("update OM_MOMaterials set iNum = 0.1 where MOMaterialsID = ") + order.lines.value(0));
+  Clerk clerk(mo(), order.code, false);
+  clerk.reserve();
+  ASSERT_EQ(clerk.allocated(), 3);
+  ASSERT_GT(clerk.number(QStringLiteral("select isnull(sum(bcylnum),0) from ") + clerk.source->ReservDetailTable()), 0.1);
+  const QStringList before = clerk.account();
+  script_.answerMsgBox(ui::No, text("Vela.ST.V870.00482"));
+  QString message;
+  EXPECT_FALSE(clerk.source->ReservSave(true, message));
+  EXPECT_EQ(message, text("Vela.ST.V870.00483"));
+  EXPECT_TRUE(script_.unusedAnswers().isEmpty()) << "the clerk was asked";
+  EXPECT_EQ(clerk.account(), before);
+
+  c_.Execute(QStringLiteral("update Inventory set igrouptype = ") + (group.isEmpty() ? QStringLiteral("null") : group) +
+             QStringLiteral(" where cInvCode = N'FG003'"));
+  for (const QString& row : pieces) {
+    const QStringList cells = row.split(QLatin1Char('|'));
+    c_.Execute(QStringLiteral("update CurrentStock set iNum = ") +
+               (cells.value(1) == QLatin1String("null") ? QStringLiteral("null") : cells.value(1)) +
+               QStringLiteral(" where AutoID = ") + cells.value(0));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, EarmarkorderLines, ::testing::Values(true, false),

@@ -175,7 +175,7 @@ void PELockWriter::keepQuantities() {
   if (!said.isEmpty()) refuse(said);
 }
 
-bool PELockWriter::quantitiesOnly() { return locksCheckQuantitiesOnly(conn_); }
+bool PELockWriter::quantitiesOnly() { return s_.quantitiesOnlyByOption && locksCheckQuantitiesOnly(conn_); }
 
 void PELockWriter::checkStock(bool reserve, const ControlFormula& formula, bool numbersOff) {
   StockRow row;

@@ -31,8 +31,8 @@
 //     or locked quantity or a negative availability (the account's rules:
 //     batch rules for a row with a batch, normal rules otherwise), and no
 //     touched lock total a negative quantity; auxiliary numbers of items of
-//     group type 2 likewise, unless account option ST/bPEResverUnCheckNum is
-//     "true" (any case).
+//     group type 2 likewise, unless the setup lets account option
+//     ST/bPEResverUnCheckNum switch them off and it is "true" (any case).
 // Stock keys and lock keys match null-safely everywhere: a null text equals
 // the empty text, a null isotype equals 0.
 //
@@ -84,6 +84,10 @@ struct PELockSetup {
   // kKeepQtySales, kKeepQtyExport, or empty for none (then #STStockPElockWB
   // is not built either).
   QString keepQuantityProcedure;
+  // Whether account option kUncheckNumOption may switch the checks of
+  // auxiliary numbers off. Sales orders and shortage documents honour it;
+  // export orders and material lines are always checked in both units.
+  bool quantitiesOnlyByOption = true;
   PELockTexts texts;
 };
 

@@ -1,0 +1,281 @@
+// Two clerks list the same order before either saves and each allocates
+// the whole need of one of its lines; then both save, one after the other
+// or at once. The stock suffices for both, so only the demand side can stop
+// the second: inside its transaction the save finds the line holding its
+// need already, asks the over-allocation question again, and on No writes
+// nothing. Orders of the test's own, one line each, for sales and export
+// orders, pegged (PE) and lot (LP) items, and a component a customer's bill
+// of materials reserves for its sales line.
+//
+// A save that waits for another clerk's lock longer than the lock time-out
+// ends with the clerk's text and writes nothing.
+
+#include "run_fixture.h"
+#include "support.h"
+
+#include "earmarklot/cls_data_source.h"
+#include "earmarklot/mod_public.h"
+#include "earmarklot/session.h"
+#include "support/print_qstring.h"
+
+#include "hostapi/login.h"
+#include "hostapi/services.h"
+#include "hostapi/text.h"
+#include "platform/db/connection.h"
+#include "platform/db/recordset.h"
+#include "platform/ui/scripted_ui.h"
+#include "platform/values/quoting.h"
+#include "support/two_saves_race.h"
+
+#include <QDate>
+
+#include <algorithm>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+namespace earmarklot {
+namespace {
+
+using earmarklottest::rowsOf;
+
+QString raceText(const char* key) {
+  return hostapi::textService().GetResString(QLatin1String(key), QStringLiteral("zh-cn"));
+}
+
+db::Connection demoConnection() {
+  db::Connection o;
+  o.Open(earmarklottest::demoConnectionText());
+  return o;
+}
+
+QString today() { return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")); }
+
+// A verified order of the test's own with one line of `item`; gives the
+// line's id. Sales lines may name a customer's bill of materials.
+QString makeOrderLine(db::Connection& c, bool sales, const QString& code, const QString& item, double quantity,
+                      const QString& customerBom = QString(), int demandType = 1) {
+  const QString customer = rowsOf(c, QStringLiteral("select top 1 cCusCode from Customer order by cCusCode")).value(0);
+  const QString q = values::sqlNumber(quantity), day = values::sqlLiteral(today());
+  if (sales) {
+    const QString id = rowsOf(c, QStringLiteral("select isnull(max(ID),0) + 1 from SO_SOMain")).value(0);
+    c.Execute(QStringLiteral("insert into SO_SOMain (ID,cSOCode,dDate,cCusCode,cMaker,cVerifier) values (") + id +
+              QLatin1Char(',') + values::sqlLiteral(code) + QLatin1Char(',') + day + QLatin1Char(',') +
+              values::sqlLiteral(customer) + QStringLiteral(",N'demo',N'demo')"));
+    c.Execute(QStringLiteral("insert into SO_SODetails (ID,cSOCode,iRowNo,cInvCode,iQuantity,iFHQuantity,dPreDate,"
+                             "idemandtype,iCusBomID) values (") +
+              id + QLatin1Char(',') + values::sqlLiteral(code) + QStringLiteral(",1,") + values::sqlLiteral(item) +
+              QLatin1Char(',') + q + QStringLiteral(",0,") + day + QLatin1Char(',') + QString::number(demandType) +
+              QLatin1Char(',') +
+              (customerBom.isEmpty() ? QStringLiteral("0") : customerBom) + QLatin1Char(')'));
+    return rowsOf(c, QStringLiteral("select max(iSOsID) from SO_SODetails where ID = ") + id).value(0);
+  }
+  c.Execute(QStringLiteral("insert into ex_order (cCode,dDate,cCusCode,cMaker,cVerifier) values (") +
+            values::sqlLiteral(code) + QLatin1Char(',') + day + QLatin1Char(',') + values::sqlLiteral(customer) +
+            QStringLiteral(",N'demo',N'demo')"));
+  const QString id = rowsOf(c, QStringLiteral("select id from ex_order where cCode = ") + values::sqlLiteral(code)).value(0);
+  c.Execute(QStringLiteral("insert into ex_orderdetail (id,iRowNo,cInvCode,iQuantity,iFHQuantity,dPreDate) values (") +
+            id + QStringLiteral(",1,") + values::sqlLiteral(item) + QLatin1Char(',') + q + QStringLiteral(",0,") + day +
+            QLatin1Char(')'));
+  return rowsOf(c, QStringLiteral("select max(autoid) from ex_orderdetail where id = ") + id).value(0);
+}
+
+// A clerk's data source of one kind over one order, every line (and,
+// unless told otherwise, every head) ticked, on a connection of its own.
+struct RaceClerk {
+  std::shared_ptr<hostapi::QsLogin> login;
+  std::unique_ptr<clsDataSource> source;
+  db::Connection c;
+
+  RaceClerk(bool sales, const QString& orderCode, long lockTimeoutMs = 30000, bool headsTicked = true) {
+    login = earmarklottest::serverLogin();
+    session().g_oLogin = login;
+    source = sales ? std::make_unique<clsDataSource>() : std::make_unique<clsDataSource_ex>();
+    source->setLogin(login);
+    c = demoConnection();
+    c.Execute(QStringLiteral("set lock_timeout ") + QString::number(lockTimeoutMs));
+    source->setConn(c);
+    source->setReleaseModeQuery([] { return false; });
+    source->setResultListCols(QStringLiteral("keyid,partid,iquantity,yfpqty,yfpnum"));
+    source->setInvListCols(QStringLiteral("keyid,partid,bcylqty,yfpqty"));
+    source->setDetailListCols(QStringLiteral("keyid,invkeyid,stockkeyid,bcylqty"));
+    QString message;
+    EXPECT_TRUE(source->OpenFilter(QStringLiteral("cSOCode = ") + values::sqlLiteral(orderCode), message))
+        << message.toStdString();
+    c.Execute(QStringLiteral("update ") + source->OrderBodyTable() + QStringLiteral(" set selcol = N'Y'"));
+    if (headsTicked)
+      c.Execute(QStringLiteral("update ") + source->OrderHeadTable() + QStringLiteral(" set selcol = N'Y'"));
+  }
+
+  QStringList rows(const QString& sql) { return rowsOf(c, sql); }
+  double number(const QString& sql) { return rows(sql).value(0).toDouble(); }
+
+  // The run over all steps, allocated automatically; then only the
+  // allocations of `item` are kept, the lists' totals following them.
+  void reserve(const QString& item) {
+    QString message;
+    ASSERT_TRUE(source->StockResverv(3, today(), QString(), message)) << message.toStdString();
+    db::Recordset a, b, d;
+    ASSERT_TRUE(source->autoFillReservDetail(message, a, b, d, false, false)) << message.toStdString();
+    const QString detail = source->ReservDetailTable();
+    c.Execute(QStringLiteral("update ") + detail + QStringLiteral(" set bcylqty = 0, bcylnum = null where cinvcode <> ") +
+              values::sqlLiteral(item));
+    for (const auto& [table, key] : {std::pair{source->ReservResultTable(), QStringLiteral("stockkeyid")},
+                                     std::pair{source->ReservInvTable(), QStringLiteral("invkeyid")}})
+      c.Execute(QStringLiteral("update ") + table + QStringLiteral(" set yfpqty = isnull((select sum(d.bcylqty) from ") +
+                detail + QStringLiteral(" d where d.") + key + QStringLiteral(" = ") + table +
+                QStringLiteral(".keyid),0)"));
+  }
+  // What the allocations give, and what the run found the demand rows of
+  // `item` still lacking.
+  double allocated() {
+    return number(QStringLiteral("select isnull(sum(bcylqty),0) from ") + source->ReservDetailTable());
+  }
+  double lacking(const QString& item) {
+    return number(QStringLiteral("select isnull(sum(xylqty),0) from ") + source->ReservInvTable() +
+                  QStringLiteral(" where cinvcode = ") + values::sqlLiteral(item));
+  }
+};
+
+// What demand `type`/`id` holds of `item`: its locks and the stock moved
+// under its key.
+double heldBy(db::Connection& c, int type, const QString& id, const QString& item) {
+  const QString key = QStringLiteral(" isotype = ") + QString::number(type) + QStringLiteral(" and isodid = ") +
+                      values::sqlLiteral(id) + QStringLiteral(" and cinvcode = ") + values::sqlLiteral(item);
+  return rowsOf(c, QStringLiteral("select isnull(sum(iquantity),0) from ST_PELockedSum where") + key).value(0).toDouble() +
+         rowsOf(c, QStringLiteral("select isnull(sum(iquantity),0) from CurrentStock where") + key).value(0).toDouble();
+}
+
+double freeStock(db::Connection& c, const QString& item) {
+  return rowsOf(c, QStringLiteral("select isnull(sum(iquantity),0) from CurrentStock where isnull(isotype,0) = 0 and "
+                                  "cinvcode = ") +
+                       values::sqlLiteral(item))
+      .value(0)
+      .toDouble();
+}
+
+class EarmarklotDemandRace : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    resetSession();
+    c_ = demoConnection();
+  }
+  void TearDown() override {
+    resetSession();
+    EXPECT_TRUE(script_.faults().isEmpty()) << script_.faults().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(script_.unusedAnswers().isEmpty()) << script_.unusedAnswers().join(QLatin1Char('\n')).toStdString();
+  }
+  ui::ScriptedUi script_;
+  ui::ScopedServices use_{script_};
+  db::Connection c_;
+};
+
+TEST_F(EarmarklotDemandRace, TwoClerksNeverHoldMoreThanALineNeeds) {
+  const QString customerBom =
+      rowsOf(c_, QStringLiteral("select max(iCusBomID) from SO_SODetails where cInvCode = N'FG007'")).value(0);
+  ASSERT_FALSE(customerBom.isEmpty());
+  struct Kind {
+    const char* name;
+    bool sales;
+    int demandType;    // of the line: the line itself, or its whole order (5)
+    bool headsTicked;  // the clerks tick the order's head, or only its line
+    const char* line;  // the line's item
+    const char* item;  // the item reserved for it
+    double quantity;
+    bool customerBom;
+  };
+  const Kind kinds[] = {
+      {"sales, pegged", true, 1, true, "FG003", "FG003", 3, false},
+      {"sales, by lot", true, 1, true, "PT003", "PT003", 2, false},
+      {"sales, a component by lot", true, 1, true, "FG007", "RM011", 1, true},
+      {"sales, by lot for the whole order, its line ticked", true, 5, false, "PT003", "PT003", 2, false},
+      {"export, pegged", false, 3, true, "FG003", "FG003", 3, false},
+      {"export, by lot", false, 3, true, "PT003", "PT003", 2, false},
+  };
+  int round = 0;
+  for (const Kind& k : kinds) {
+    for (const bool atOnce : {false, true}) {
+      SCOPED_TRACE(std::string(k.name) + (atOnce ? ", at once" : ", one after the other"));
+      const QString item = QLatin1String(k.item);
+      const QString code = QStringLiteral("RACE-%1").arg(++round);
+      const QString lineId = makeOrderLine(c_, k.sales, code, QLatin1String(k.line), k.quantity,
+                                           k.customerBom ? customerBom : QString(), k.demandType);
+      // The demand's id: the line's, or the order's code.
+      const QString line = k.demandType == 5 ? code : lineId;
+      // Both lists are made before either clerk saves.
+      RaceClerk a(k.sales, code, 30000, k.headsTicked), b(k.sales, code, 30000, k.headsTicked);
+      a.reserve(item);
+      b.reserve(item);
+      const double need = a.lacking(item);
+      ASSERT_GT(need, 0);
+      ASSERT_EQ(a.allocated(), need) << "the first clerk allocates the line's whole need";
+      ASSERT_EQ(b.allocated(), need) << "so does the second";
+      ASSERT_GE(freeStock(c_, item), 2 * need) << "the stock suffices for both";
+      const double heldBefore = heldBy(c_, k.demandType, line, item);
+
+      // The second save to come finds the line holding its need: asked
+      // again, its clerk says no.
+      script_.answerMsgBox(ui::No, raceText("Vela.ST.V870.00482"));
+      bool okA = false, okB = false;
+      QString msgA, msgB;
+      if (atOnce) {
+        // A third connection holds the item's stock rows, which both saves
+        // need, until both are on their way.
+        db::Connection blocker = demoConnection();
+        blocker.BeginTrans();
+        blocker.Execute(QStringLiteral("update CurrentStock set iquantity = iquantity where cinvcode = ") +
+                        values::sqlLiteral(item));
+        const dbtest::TwoSaves r = dbtest::raceTwoSavesPastBlocker(
+            blocker, [&](QString& m) { return a.source->ReservSave(true, m); },
+            [&](QString& m) { return b.source->ReservSave(true, m); });
+        okA = r.okA;
+        okB = r.okB;
+        msgA = r.msgA;
+        msgB = r.msgB;
+      } else {
+        okA = a.source->ReservSave(true, msgA);
+        okB = b.source->ReservSave(true, msgB);
+      }
+      EXPECT_EQ(int(okA) + int(okB), 1) << msgA.toStdString() << " / " << msgB.toStdString();
+      EXPECT_EQ(okA ? msgB : msgA, raceText("Vela.ST.V870.00483"));
+      EXPECT_TRUE(script_.unusedAnswers().isEmpty()) << "the second clerk was asked";
+      EXPECT_EQ(heldBy(c_, k.demandType, line, item), heldBefore + need);
+      EXPECT_EQ(rowsOf(c_, QStringLiteral("select count(*) from CurrentStock where iquantity < 0 or ipeqty < 0")),
+                QStringList{"0"});
+    }
+  }
+}
+
+// A clerk whose save waits for the order line another clerk keeps locked,
+// longer than its lock time-out allows, is told so in his language; nothing
+// of the save is written.
+TEST_F(EarmarklotDemandRace, ASaveThatWaitsPastTheLockTimeOutSaysSo) {
+  const QString code = QStringLiteral("RACE-T1");
+  const QString line = makeOrderLine(c_, true, code, QStringLiteral("FG003"), 2);
+  RaceClerk clerk(true, code, 500);
+  clerk.reserve(QStringLiteral("FG003"));
+  ASSERT_GT(clerk.allocated(), 0);
+  const auto account = [&] {
+    QStringList out;
+    for (const char* table : {"CurrentStock", "ST_PELockedSum", "ST_PELockedDetail"}) {
+      QStringList rs = rowsOf(c_, QStringLiteral("select * from ") + QLatin1String(table));
+      std::sort(rs.begin(), rs.end());
+      out << rs;
+    }
+    return out;
+  };
+  const QStringList before = account();
+  db::Connection other = demoConnection();
+  other.BeginTrans();
+  other.Execute(QStringLiteral("update SO_SODetails set dPreDate = dPreDate where iSOsID = ") + line);
+  other.Execute(QStringLiteral("update CurrentStock set iquantity = iquantity where cinvcode = N'FG003'"));
+  QString message;
+  EXPECT_FALSE(clerk.source->ReservSave(true, message));
+  other.RollbackTrans();
+  other.Close();
+  EXPECT_EQ(message, raceText("Wareside.Earmarklot.ReservationLockTimeOut"));
+  EXPECT_EQ(account(), before);
+}
+
+}  // namespace
+}  // namespace earmarklot

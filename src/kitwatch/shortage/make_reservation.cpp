@@ -236,20 +236,26 @@ void ReservationRun::lp() {
   if (!reserv_.MakeOtherVouch(c_, true, source, error)) throw Refusal(error);
 }
 
-// The order lines whose demand the ticked grid rows reserve for, locked in
-// key order: a second planner reserving for the same demand waits here until
-// the first has saved. A demand of a whole order or of a demand class locks
-// every line that makes it.
+// The orders and order lines whose demand the ticked grid rows reserve
+// for, heads first and each in key order, as the reservation workbench locks
+// the heads it saves for: a second planner reserving for the same demand
+// waits here until the first has saved. A demand of a whole order or of a
+// demand class locks every line that makes it.
 void ReservationRun::lockOrderLines(bool sales, const QString& idText) {
-  const QString sql =
-      sales ? QStringLiteral("select d.iSOsID from SO_SODetails d with (updlock) where d.iSOsID in (select q.isodid from "
-                             "SO_SODetailsQL q inner join [%1] g on q.sotype=isnull(g.isotype,0) and q.sodid=g.isodid "
-                             "where g.autoid in(%2)) order by d.iSOsID")
-            : QStringLiteral("select d.autoid from ex_orderdetail d with (updlock) where d.autoid in (select q.autoid from "
-                             "ex_orderdetailQL q inner join [%1] g on q.sotype=isnull(g.isotype,0) and q.sodid=g.isodid "
-                             "where g.autoid in(%2)) order by d.autoid");
+  const QString demandLines =
+      QStringLiteral("%1 q inner join [%2] g on q.sotype=isnull(g.isotype,0) and q.sodid=g.isodid where g.autoid in(%3)")
+          .arg(sales ? QStringLiteral("SO_SODetailsQL") : QStringLiteral("ex_orderdetailQL"), grid_, idText);
   db::Recordset rows;
-  c_.Execute(sql.arg(grid_, idText), rows);
+  c_.Execute(QStringLiteral("select h.ID from %1 h with (updlock) where h.ID in (select q.id from %2) order by h.ID")
+                 .arg(sales ? QStringLiteral("SO_SOMain") : QStringLiteral("ex_order"), demandLines),
+             rows);
+  c_.Execute(sales ? QStringLiteral("select d.iSOsID from SO_SODetails d with (updlock) where d.iSOsID in (select "
+                                    "q.isodid from %1) order by d.iSOsID")
+                         .arg(demandLines)
+                   : QStringLiteral("select d.autoid from ex_orderdetail d with (updlock) where d.autoid in (select "
+                                    "q.autoid from %1) order by d.autoid")
+                         .arg(demandLines),
+             rows);
 }
 
 // What each ticked row offers its demand may not take the demand past its
@@ -281,23 +287,31 @@ void ReservationRun::checkLineNeeds(const QString& idText) {
   }
 }
 
-// The lock totals and the material lines of the ticked orders' products,
-// locked in this order and each in key order before the spread reads what
-// is locked for the lines: a second planner waits here until the first has
-// saved, and then spreads only what the first left open.
+// The material lines of the ticked orders' products and their lock totals,
+// in this order and each in key order, before the spread reads what is
+// locked for the lines: a second planner waits here until the first has
+// saved, and then spreads only what the first left open. The reservation
+// workbench takes the material lines of a production order, and the heads
+// of an outsourcing order, before the stock and the lock totals: so does
+// this save, so that neither waits for the other in turn.
 void ReservationRun::lockMaterialLines(const PeggedOrderKind& k) {
   const QString ofTickedOrders =
       QStringLiteral("exists (select 1 from %1 mod inner join %2 mom on %3 inner join %4 r on mom.%5=r.cCode and "
                      "mod.%6=r.cInvCode where %7)")
           .arg(k.orderLines, k.heads, k.headJoin, ReservRowsTable(), k.orderCode, k.productCode, k.lineJoin);
   db::Recordset rows;
+  if (k.demandType == 8)
+    c_.Execute(QStringLiteral("select h.MoId from OM_MOMain h with (updlock) where h.cCode in (select cCode from %1) "
+                              "order by h.MoId")
+                   .arg(ReservRowsTable()),
+               rows);
+  c_.Execute(QStringLiteral("select b.%1 from %2 b with (updlock) where %3 order by b.%1").arg(k.lineKey, k.lines, ofTickedOrders),
+             rows);
   c_.Execute(QStringLiteral("select a.autoid from ST_PELockedSum a with (updlock) where isnull(a.isotype,0)=%1 and "
                             "exists (select 1 from %2 b where a.isodid=convert(nvarchar(40),b.%3) and %4) order by "
                             "a.autoid")
                  .arg(k.demandType)
                  .arg(k.lines, k.lineKey, ofTickedOrders),
-             rows);
-  c_.Execute(QStringLiteral("select b.%1 from %2 b with (updlock) where %3 order by b.%1").arg(k.lineKey, k.lines, ofTickedOrders),
              rows);
 }
 

@@ -140,9 +140,26 @@ class KitTwoPlanners : public ShortageFixture {
     return blocker;
   }
 
-  QString lockedForA() {
-    return rows(QStringLiteral("select isodid, sum(iquantity) from ST_PELockedSum where cinvcode = 'KW34A' and isotype = 7 "
-                               "group by isodid order by convert(int, isodid)"));
+  // The locks of A for the material lines of demand type `type`, by line.
+  QString lockedFor(int type) {
+    return rows(QStringLiteral("select isodid, sum(iquantity) from ST_PELockedSum where cinvcode = 'KW34A' and isotype = %1 "
+                               "group by isodid order by convert(int, isodid)")
+                    .arg(type));
+  }
+
+  // Both planners save pegged locks of `kind` at once, past a third
+  // connection holding the free stock of A: one saves, the other finds
+  // nothing left to reserve, and the journal holds what the totals hold.
+  void raceAtOnce(short kind) {
+    const auto firstPlanner = planner(QStringLiteral("T34"), kind);
+    const auto secondPlanner = planner(kSecondKey, kind);
+    db::Connection blocker = blocking(
+        QStringLiteral("update CurrentStock set iQuantity = iQuantity where ItemId = %1 and cWhCode = 'KW1'").arg(kA));
+    const dbtest::TwoSaves r = dbtest::raceTwoSavesPastBlocker(blocker, firstPlanner, secondPlanner);
+    EXPECT_NE(r.okA, r.okB) << r.msgA.toStdString() << " / " << r.msgB.toStdString();
+    EXPECT_EQ(r.okA ? r.msgB : r.msgA, kitwatch::KitText(kitwatch::kNoReservDataKey));
+    EXPECT_EQ(rows(QStringLiteral("select sum(iQuantity) from ST_PELockedDetail where cInvCode = 'KW34A'")),
+              rows(QStringLiteral("select sum(iquantity) from ST_PELockedSum where cinvcode = 'KW34A'")));
   }
   QString stockOfA() {
     return rows(QStringLiteral("select iQuantity, ipeqty from CurrentStock where ItemId = %1 and cWhCode = 'KW1' and "
@@ -237,17 +254,29 @@ TEST_F(KitTwoPlanners, PeggedLinesTakeTheirNeedOnceWhenTwoPlannersSaveAtOnce) {
       rows(QStringLiteral("select AllocateId from mom_moallocate where InvCode = 'KW34A' order by AllocateId"))
           .split(QLatin1Char('\n'));
   ASSERT_EQ(lines.size(), 3);
-  const auto firstPlanner = planner(QStringLiteral("T34"), kitwatch::kReserveProduction);
-  const auto secondPlanner = planner(kSecondKey, kitwatch::kReserveProduction);
-  db::Connection blocker = blocking(
-      QStringLiteral("update CurrentStock set iQuantity = iQuantity where ItemId = %1 and cWhCode = 'KW1'").arg(kA));
-  const dbtest::TwoSaves r = dbtest::raceTwoSavesPastBlocker(blocker, firstPlanner, secondPlanner);
-  EXPECT_NE(r.okA, r.okB) << r.msgA.toStdString() << " / " << r.msgB.toStdString();
-  EXPECT_EQ(r.okA ? r.msgB : r.msgA, kitwatch::KitText(kitwatch::kNoReservDataKey));
-  EXPECT_EQ(lockedForA(), QStringLiteral("%1|30\n%2|50\n%3|40").arg(lines[0], lines[1], lines[2]));
+  raceAtOnce(kitwatch::kReserveProduction);
+  EXPECT_EQ(lockedFor(7), QStringLiteral("%1|30\n%2|50\n%3|40").arg(lines[0], lines[1], lines[2]));
   EXPECT_EQ(stockOfA(), QStringLiteral("880|120"));
-  EXPECT_EQ(rows(QStringLiteral("select sum(iQuantity) from ST_PELockedDetail where cInvCode = 'KW34A'")),
-            QStringLiteral("120"));
+}
+
+TEST_F(KitTwoPlanners, OutsourcingLinesTakeTheirNeedOnceWhenTwoPlannersSaveAtOnce) {
+  runEngine(4);
+  exec(QStringLiteral("insert into OM_MOMaterials (MoDetailsID, MoID, cInvCode, iQuantity, iSendQTY, SoType) select "
+                      "d.MODetailsID, d.MOID, 'KW34A', f.qty, f.sent, 0 from OM_MODetails d cross join (select 30 as "
+                      "qty, 5 as sent, 1 as seq union all select 50, 0, 2) f where d.cInvCode = 'KW34P1' order by f.seq"));
+  setStock(1000);
+  setFree(kA, 1000);
+  product(QStringLiteral("KWOM1"), QStringLiteral("KW34P1"));
+  component(gridRow(kA), QStringLiteral("无"));
+  secondView();
+  const QStringList lines =
+      rows(QStringLiteral("select MOMaterialsID from OM_MOMaterials where cInvCode = 'KW34A' order by MOMaterialsID"))
+          .split(QLatin1Char('\n'));
+  ASSERT_EQ(lines.size(), 2);
+  raceAtOnce(kitwatch::kReserveOutsourcing);
+  // What is open of each line: 25 of the first, 50 of the second.
+  EXPECT_EQ(lockedFor(8), QStringLiteral("%1|25\n%2|50").arg(lines[0], lines[1]));
+  EXPECT_EQ(stockOfA(), QStringLiteral("925|75"));
 }
 
 // ---- the sales line --------------------------------------------------------------

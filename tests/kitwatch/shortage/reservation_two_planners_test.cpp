@@ -75,13 +75,59 @@ class KitTwoPlanners : public ShortageFixture {
   // The sales order line KWSO1/1 needs 30 of B (P1 10 × S1 1 × B 3); the
   // free stock of B is 1,000, and the view offers the line's whole need.
   void salesOrder() {
+    line_ = soLine_;
+    lineType_ = 1;
     exec(QStringLiteral("update CurrentStock set iQuantity = 1000 where ItemId = ? and cWhCode = 'KW1' and isotype = 0"),
          {kB});
     runEngine(0);
-    product(QStringLiteral("KWSO1"), QStringLiteral("KW34P1"));
-    component(gridRow(kB), QStringLiteral("销售订单行"));
+    viewOffersTheLinesNeed(QStringLiteral("KWSO1"));
+  }
+
+  // The same for the export order KWEX1's one line of 10 P1.
+  void exportOrder() {
+    exec(QStringLiteral("delete from ex_orderdetail where cInvCode like 'KW34%'"));
+    exec(QStringLiteral("delete from ex_order where cCode = 'KWEX1'"));
+    exec(QStringLiteral("insert into ex_order (cCode, dDate, cCusCode, cMaker, cVerifier) select 'KWEX1', '2026-05-01', "
+                        "min(cCusCode), N'demo', N'demo' from Customer"));
+    exec(QStringLiteral("insert into ex_orderdetail (id, iRowNo, cInvCode, iQuantity, iFHQuantity) select id, 1, "
+                        "'KW34P1', 10, 0 from ex_order where cCode = 'KWEX1'"));
+    line_ = first(QStringLiteral("select d.autoid from ex_orderdetail d inner join ex_order m on m.id = d.id where "
+                                 "m.cCode = 'KWEX1'"));
+    lineType_ = 3;
+    exec(QStringLiteral("update CurrentStock set iQuantity = 1000 where ItemId = ? and cWhCode = 'KW1' and isotype = 0"),
+         {kB});
+    kitwatch::session().g_iOrderType = 3;
+    addDemand(1, kP1, QStringLiteral("KW34P1"), 10, line_.toInt(), 3, line_);
+    QString error;
+    ASSERT_TRUE(kitwatch::clsViZiru().insertDB(error, -1)) << error.toStdString();
+    QString lp;
+    ASSERT_TRUE(kitwatch::clsViZiru().ViZiruQueryLoad(QString(), QString(), QStringLiteral("1=1"), lp,
+                                                      QStringLiteral("2026-06-01"), error, true,
+                                                      kitwatch::session().sPartIdList))
+        << error.toStdString();
+    viewOffersTheLinesNeed(QStringLiteral("KWEX1"));
+  }
+
+  void viewOffersTheLinesNeed(const QString& order) {
+    product(order, QStringLiteral("KW34P1"));
+    component(gridRow(kB), lineType_ == 1 ? QStringLiteral("销售订单行") : QStringLiteral("出口订单行"));
     ASSERT_EQ(first(QStringLiteral("select XQL from %1 where autoid = ?").arg(ResultTable()), {gridRow(kB)}).toDouble(), 30.0);
     setFree(kB, 30);
+  }
+
+  // Two planners save the line's whole need one after the other: the second
+  // is told what the line holds, and the line holds its need once.
+  void lineTakesItsNeedOnceOneAfterTheOther() {
+    secondView();
+    QString error;
+    ASSERT_TRUE(onItsOwnThread(planner(QStringLiteral("T34"), kitwatch::kReserveSalesOrExport), error))
+        << error.toStdString();
+    EXPECT_FALSE(onItsOwnThread(planner(kSecondKey, kitwatch::kReserveSalesOrExport), error));
+    // The item, the order and line, what the line holds, its need, what is open.
+    EXPECT_EQ(error, QStringLiteral("Wareside.Kitwatch.Reserve.LineHoldsItsNeed [KW34B|SO%1|1|30|30|0]").arg(line_));
+    EXPECT_EQ(heldForTheLine(), QStringLiteral("30"));
+    EXPECT_EQ(freeOfB(), QStringLiteral("970"));
+    EXPECT_EQ(vouchersForTheLine(), QStringLiteral("1"));
   }
 
   // The second planner's copy of the view, made now: before either saves.
@@ -168,10 +214,11 @@ class KitTwoPlanners : public ShortageFixture {
   }
   // What the sales line holds of B, and the free stock of B.
   QString heldForTheLine() {
-    return rows(QStringLiteral("select sum(iQuantity) from CurrentStock where ItemId = %1 and isotype = 1 and isodid = "
-                               "'%2'")
+    return rows(QStringLiteral("select sum(iQuantity) from CurrentStock where ItemId = %1 and isotype = %2 and isodid = "
+                               "'%3'")
                     .arg(kB)
-                    .arg(soLine_));
+                    .arg(lineType_)
+                    .arg(line_));
   }
   QString freeOfB() {
     return rows(QStringLiteral("select iQuantity from CurrentStock where ItemId = %1 and cWhCode = 'KW1' and isotype = 0")
@@ -226,10 +273,14 @@ class KitTwoPlanners : public ShortageFixture {
 
   // The reservation vouchers that moved B to the line.
   QString vouchersForTheLine() {
-    return first(QStringLiteral("select count(distinct ID) from rdrecords08 where cInvCode = 'KW34B' and isotype = 1 and "
+    return first(QStringLiteral("select count(distinct ID) from rdrecords08 where cInvCode = 'KW34B' and isotype = ? and "
                                 "isodid = ?"),
-                 {soLine_});
+                 {lineType_, line_});
   }
+
+  // The sales or export line the planners reserve for, and its demand type.
+  QString line_;
+  int lineType_ = 1;
 };
 
 // ---- pegged locks ----------------------------------------------------------------
@@ -283,15 +334,12 @@ TEST_F(KitTwoPlanners, OutsourcingLinesTakeTheirNeedOnceWhenTwoPlannersSaveAtOnc
 
 TEST_F(KitTwoPlanners, TheSalesLineTakesItsNeedOnceWhenTwoPlannersSaveOneAfterTheOther) {
   salesOrder();
-  secondView();
-  QString error;
-  ASSERT_TRUE(onItsOwnThread(planner(QStringLiteral("T34"), kitwatch::kReserveSalesOrExport), error)) << error.toStdString();
-  EXPECT_FALSE(onItsOwnThread(planner(kSecondKey, kitwatch::kReserveSalesOrExport), error));
-  // The item, the order and line, what the line holds, its need, what is open.
-  EXPECT_EQ(error, QStringLiteral("Wareside.Kitwatch.Reserve.LineHoldsItsNeed [KW34B|SO%1|1|30|30|0]").arg(soLine_));
-  EXPECT_EQ(heldForTheLine(), QStringLiteral("30"));
-  EXPECT_EQ(freeOfB(), QStringLiteral("970"));
-  EXPECT_EQ(vouchersForTheLine(), QStringLiteral("1"));
+  lineTakesItsNeedOnceOneAfterTheOther();
+}
+
+TEST_F(KitTwoPlanners, TheExportLineTakesItsNeedOnceWhenTwoPlannersSaveOneAfterTheOther) {
+  exportOrder();
+  lineTakesItsNeedOnceOneAfterTheOther();
 }
 
 TEST_F(KitTwoPlanners, TheSalesLineTakesItsNeedOnceWhenTwoPlannersSaveAtOnce) {

@@ -97,6 +97,7 @@ struct PeggedOrderKind {
   QString productCode;    // mod's product column
   QString lineLinks;      // b's columns that join its order line and the grid
   QString gridJoin;       // grid body a to material line b, null-tolerant
+  QString orderLineKey;   // mod's key, which b names
 };
 
 // Stored quantities compared as the account keeps them.
@@ -119,7 +120,8 @@ PeggedOrderKind peggedKind(short kind) {
             QStringLiteral("InvCode"),
             QStringLiteral("b.MoDId, b.ComponentId"),
             QStringLiteral("a.compopartId=b.ComponentId and isnull(a.isotype,0)=isnull(b.SoType,0) and "
-                           "isnull(a.isodid,'')=isnull(b.SoDId,'')")};
+                           "isnull(a.isodid,'')=isnull(b.SoDId,'')"),
+            QStringLiteral("MoDId")};
   }
   return {8,
           QStringLiteral("OM_MOMaterials"),
@@ -137,7 +139,8 @@ PeggedOrderKind peggedKind(short kind) {
           QStringLiteral("b.MODetailsID"),
           QStringLiteral("a.cInvCode=b.cInvCode and ") + freeItems(QStringLiteral("a"), QStringLiteral("cfree"),
                                                                    QStringLiteral("b"), QStringLiteral("cfree")) +
-              QStringLiteral(" and isnull(a.isotype,0)=isnull(b.SoType,0) and isnull(a.isodid,'')=isnull(b.SoDId,'')")};
+              QStringLiteral(" and isnull(a.isotype,0)=isnull(b.SoType,0) and isnull(a.isodid,'')=isnull(b.SoDId,'')"),
+          QStringLiteral("MODetailsID")};
 }
 
 class ReservationRun {
@@ -295,23 +298,23 @@ void ReservationRun::checkLineNeeds(const QString& idText) {
 // of an outsourcing order, before the stock and the lock totals: so does
 // this save, so that neither waits for the other in turn.
 void ReservationRun::lockMaterialLines(const PeggedOrderKind& k) {
-  const QString ofTickedOrders =
-      QStringLiteral("exists (select 1 from %1 mod inner join %2 mom on %3 inner join %4 r on mom.%5=r.cCode and "
-                     "mod.%6=r.cInvCode where %7)")
-          .arg(k.orderLines, k.heads, k.headJoin, ReservRowsTable(), k.orderCode, k.productCode, k.lineJoin);
+  const QString orderLines =
+      QStringLiteral("select mod.%1 from %2 mod inner join %3 mom on %4 inner join %5 r on mom.%6=r.cCode and "
+                     "mod.%7=r.cInvCode")
+          .arg(k.orderLineKey, k.orderLines, k.heads, k.headJoin, ReservRowsTable(), k.orderCode, k.productCode);
   db::Recordset rows;
   if (k.demandType == 8)
     c_.Execute(QStringLiteral("select h.MoId from OM_MOMain h with (updlock) where h.cCode in (select cCode from %1) "
                               "order by h.MoId")
                    .arg(ReservRowsTable()),
                rows);
-  c_.Execute(QStringLiteral("select b.%1 from %2 b with (updlock) where %3 order by b.%1").arg(k.lineKey, k.lines, ofTickedOrders),
+  c_.Execute(QStringLiteral("select b.%1 from %2 b with (updlock) where b.%3 in (%4) order by b.%1")
+                 .arg(k.lineKey, k.lines, k.orderLineKey, orderLines),
              rows);
-  c_.Execute(QStringLiteral("select a.autoid from ST_PELockedSum a with (updlock) where isnull(a.isotype,0)=%1 and "
-                            "exists (select 1 from %2 b where a.isodid=convert(nvarchar(40),b.%3) and %4) order by "
-                            "a.autoid")
+  c_.Execute(QStringLiteral("select a.autoid from ST_PELockedSum a with (updlock) where a.isotype=%1 and a.isodid in "
+                            "(select convert(nvarchar(40),b.%2) from %3 b where b.%4 in (%5)) order by a.autoid")
                  .arg(k.demandType)
-                 .arg(k.lines, k.lineKey, ofTickedOrders),
+                 .arg(k.lineKey, k.lines, k.orderLineKey, orderLines),
              rows);
 }
 

@@ -10,6 +10,12 @@
 //
 // Everything runs in one transaction on the session connection: a refusal
 // or a failed statement anywhere leaves nothing behind.
+//
+// Two planners may reserve from views made before either saved. What a
+// demand may still take is therefore worked out inside the transaction,
+// after the rows that decide it are locked: a second planner waits for the
+// first and then sees what the first saved. A wait for another user's lock
+// ends by the connection's lock time-out, with the clerk's text.
 
 #include "kitwatch/shortage/shortage_commands.h"
 
@@ -20,6 +26,7 @@
 
 #include "platform/db/recordset.h"
 #include "platform/db/text_command.h"
+#include "platform/sqlite/sqlite_statement.h"
 #include "platform/values/quoting.h"
 #include "platform/values/values.h"
 
@@ -90,7 +97,11 @@ struct PeggedOrderKind {
   QString productCode;    // mod's product column
   QString lineLinks;      // b's columns that join its order line and the grid
   QString gridJoin;       // grid body a to material line b, null-tolerant
+  QString orderLineKey;   // mod's key, which b names
 };
+
+// Stored quantities compared as the account keeps them.
+QString quantityText(double x) { return QString::number(values::roundStored(x), 'g', 15); }
 
 PeggedOrderKind peggedKind(short kind) {
   if (kind == kReserveProduction) {
@@ -109,7 +120,8 @@ PeggedOrderKind peggedKind(short kind) {
             QStringLiteral("InvCode"),
             QStringLiteral("b.MoDId, b.ComponentId"),
             QStringLiteral("a.compopartId=b.ComponentId and isnull(a.isotype,0)=isnull(b.SoType,0) and "
-                           "isnull(a.isodid,'')=isnull(b.SoDId,'')")};
+                           "isnull(a.isodid,'')=isnull(b.SoDId,'')"),
+            QStringLiteral("MoDId")};
   }
   return {8,
           QStringLiteral("OM_MOMaterials"),
@@ -127,7 +139,8 @@ PeggedOrderKind peggedKind(short kind) {
           QStringLiteral("b.MODetailsID"),
           QStringLiteral("a.cInvCode=b.cInvCode and ") + freeItems(QStringLiteral("a"), QStringLiteral("cfree"),
                                                                    QStringLiteral("b"), QStringLiteral("cfree")) +
-              QStringLiteral(" and isnull(a.isotype,0)=isnull(b.SoType,0) and isnull(a.isodid,'')=isnull(b.SoDId,'')")};
+              QStringLiteral(" and isnull(a.isotype,0)=isnull(b.SoType,0) and isnull(a.isodid,'')=isnull(b.SoDId,'')"),
+          QStringLiteral("MODetailsID")};
 }
 
 class ReservationRun {
@@ -141,6 +154,9 @@ class ReservationRun {
  private:
   QStringList ids(bool checkDemand);
   QString idList(bool checkDemand) { return ids(checkDemand).join(QLatin1Char(',')); }
+  void lockOrderLines(bool sales, const QString& idList);
+  void checkLineNeeds(const QString& idList);
+  void lockMaterialLines(const PeggedOrderKind& k);
   void dropScratch();
   void spread(const PeggedOrderKind& k, const QString& idList);
   // The number in the first field of the first row; 0 for none.
@@ -192,6 +208,8 @@ void ReservationRun::lp() {
       refuse(kOrderClosedKey);
   }
   const QString idText = idList(true);
+  lockOrderLines(sales, idText);
+  checkLineNeeds(idText);
 
   QStringList nulls;
   for (const char* c : {"cvouchtype", "cvouchcode", "cinvouchcode", "cVenCode", "cVenAbbName", "cvenname", "cvmivencode",
@@ -219,6 +237,85 @@ void ReservationRun::lp() {
   source.MoveFirst();
   QString error;
   if (!reserv_.MakeOtherVouch(c_, true, source, error)) throw Refusal(error);
+}
+
+// The orders and order lines whose demand the ticked grid rows reserve
+// for, heads first and each in key order, as the reservation workbench locks
+// the heads it saves for: a second planner reserving for the same demand
+// waits here until the first has saved. A demand of a whole order or of a
+// demand class locks every line that makes it.
+void ReservationRun::lockOrderLines(bool sales, const QString& idText) {
+  const QString demandLines =
+      QStringLiteral("%1 q inner join [%2] g on q.sotype=isnull(g.isotype,0) and q.sodid=g.isodid where g.autoid in(%3)")
+          .arg(sales ? QStringLiteral("SO_SODetailsQL") : QStringLiteral("ex_orderdetailQL"), grid_, idText);
+  db::Recordset rows;
+  c_.Execute(QStringLiteral("select h.ID from %1 h with (updlock) where h.ID in (select q.id from %2) order by h.ID")
+                 .arg(sales ? QStringLiteral("SO_SOMain") : QStringLiteral("ex_order"), demandLines),
+             rows);
+  c_.Execute(sales ? QStringLiteral("select d.iSOsID from SO_SODetails d with (updlock) where d.iSOsID in (select "
+                                    "q.isodid from %1) order by d.iSOsID")
+                         .arg(demandLines)
+                   : QStringLiteral("select d.autoid from ex_orderdetail d with (updlock) where d.autoid in (select "
+                                    "q.autoid from %1) order by d.autoid")
+                         .arg(demandLines),
+             rows);
+}
+
+// What each ticked row offers its demand may not take the demand past its
+// need: the view's requirement of the item for the demand (XQL) less the
+// stock the demand holds of the item now, in any warehouse.
+void ReservationRun::checkLineNeeds(const QString& idText) {
+  QStringList frees;
+  for (int i = 1; i <= 10; ++i) frees << QStringLiteral("isnull(c.cFree%1,'')=isnull(g.cFree%1,'')").arg(i);
+  db::Recordset rs = db::openText(
+      c_, QStringLiteral("select g.cInvCode, g.csocode, g.rowno, g.XQL, Convert(float,g.ZYKCZYL) as offered, (select "
+                         "sum(isnull(c.iQuantity,0)) from currentstock c where c.cInvCode=g.cInvCode and %1 and "
+                         "isnull(c.isotype,0)=isnull(g.isotype,0) and isnull(c.isodid,'')=isnull(g.isodid,'')) as held "
+                         "from [%2] g inner join Inventory inv on g.cInvCode=inv.cInvCode where "
+                         "Convert(float,isnull(g.ZYKCZYL,0))>0 and g.autoid in(%3) and inv.cSRPolicy<>'PE' order by "
+                         "g.autoid")
+              .arg(frees.join(QStringLiteral(" and ")), grid_, idText));
+  for (; !rs.Eof(); rs.MoveNext()) {
+    const double need = values::toNumber(values::text(rs.Fields(QStringLiteral("XQL")).Value())).value_or(0);
+    const QVariant heldValue = rs.Fields(QStringLiteral("held")).Value();
+    const double held = heldValue.isNull() ? 0 : heldValue.toDouble();
+    const double offered = rs.Fields(QStringLiteral("offered")).Value().toDouble();
+    const double open = std::max(0.0, values::roundStored(need - held));
+    if (values::roundStored(offered) <= open) continue;
+    throw Refusal(KitText(kLineHoldsItsNeedKey)
+                      .arg(values::text(rs.Fields(QStringLiteral("cInvCode")).Value()),
+                           values::text(rs.Fields(QStringLiteral("csocode")).Value()),
+                           values::text(rs.Fields(QStringLiteral("rowno")).Value()), quantityText(held),
+                           quantityText(need), quantityText(open)));
+  }
+}
+
+// The material lines of the ticked orders' products and their lock totals,
+// in this order and each in key order, before the spread reads what is
+// locked for the lines: a second planner waits here until the first has
+// saved, and then spreads only what the first left open. The reservation
+// workbench takes the material lines of a production order, and the heads
+// of an outsourcing order, before the stock and the lock totals: so does
+// this save, so that neither waits for the other in turn.
+void ReservationRun::lockMaterialLines(const PeggedOrderKind& k) {
+  const QString orderLines =
+      QStringLiteral("select mod.%1 from %2 mod inner join %3 mom on %4 inner join %5 r on mom.%6=r.cCode and "
+                     "mod.%7=r.cInvCode")
+          .arg(k.orderLineKey, k.orderLines, k.heads, k.headJoin, ReservRowsTable(), k.orderCode, k.productCode);
+  db::Recordset rows;
+  if (k.demandType == 8)
+    c_.Execute(QStringLiteral("select h.MoId from OM_MOMain h with (updlock) where h.cCode in (select cCode from %1) "
+                              "order by h.MoId")
+                   .arg(ReservRowsTable()),
+               rows);
+  c_.Execute(QStringLiteral("select b.%1 from %2 b with (updlock) where b.%3 in (%4) order by b.%1")
+                 .arg(k.lineKey, k.lines, k.orderLineKey, orderLines),
+             rows);
+  c_.Execute(QStringLiteral("select a.autoid from ST_PELockedSum a with (updlock) where a.isotype=%1 and a.isodid in "
+                            "(select convert(nvarchar(40),b.%2) from %3 b where b.%4 in (%5)) order by a.autoid")
+                 .arg(k.demandType)
+                 .arg(k.lineKey, k.lines, k.orderLineKey, orderLines),
+             rows);
 }
 
 void ReservationRun::dropScratch() {
@@ -265,6 +362,7 @@ void ReservationRun::pegged(short kind) {
   const int closedRow = firstRow(QStringLiteral("select min(r.RowSeq) from %1 r where exists (%2)").arg(rowsTable, closedOrder));
   // No component row ticked is refused before an order is looked at.
   const QString idText = idList(false);
+  lockMaterialLines(k);
   spread(k, idText);
   const int emptyRow = firstRow(
       QStringLiteral("select min(r.RowSeq) from %1 r where not exists (select 1 from %2 b inner join %3 l on "
@@ -419,7 +517,11 @@ bool MakeReservation(clsQlReserv& reserv, const ShortageLists& lists, short& kin
     c.CommitTrans();
     return true;
   } catch (const Refusal& r) {
-    sErr = r.text();
+    // A callee that ran out of the lock time-out says so in the database's words.
+    sErr = r.text() == db::lockTimeoutMessage() ? KitText(kReserveLockTimeOutKey) : r.text();
+  } catch (const db::Error& e) {
+    sErr = db::isLockTimeout(e) ? KitText(kReserveLockTimeOutKey) : e.message();
+    if (!db::isLockTimeout(e)) qCWarning(lcReservation) << "the reservation failed:" << sErr;
   } catch (const std::exception& e) {
     sErr = QString::fromStdString(e.what());
     qCWarning(lcReservation) << "the reservation failed:" << sErr;

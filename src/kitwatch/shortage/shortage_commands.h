@@ -20,6 +20,11 @@ inline constexpr char kPeggedProductKey[] = "Vela.Rb.Zr_Kitwatch.Msg250";
 inline constexpr char kOrderClosedKey[] = "Vela.Rb.Zr_Kitwatch.Msg260";
 inline constexpr char kNoDemandNameKey[] = "Vela.Rb.Zr_Kitwatch.Res1200";
 inline constexpr char kNoDemandRowsKey[] = "Vela.ST.V870.00433";
+// A sales or export line offered more than it may still hold: item, order,
+// line, what the line holds, its need, what may still be reserved for it.
+inline constexpr char kLineHoldsItsNeedKey[] = "Wareside.Kitwatch.Reserve.LineHoldsItsNeed";
+// Another user held what the reservation waited for past the lock time-out.
+inline constexpr char kReserveLockTimeOutKey[] = "Wareside.Kitwatch.Reserve.LockTimeOut";
 
 // The reservation kinds the view passes.
 inline constexpr short kReserveSalesOrExport = 1;

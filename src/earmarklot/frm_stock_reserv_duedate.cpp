@@ -7,6 +7,8 @@
 #include "hostapi/login.h"
 #include "hostapi/ref_service.h"
 #include "platform/com/object.h"
+#include "platform/db/recordset.h"
+#include "platform/db/text_command.h"
 #include "platform/values/quoting.h"
 #include "platform/values/values.h"
 
@@ -74,7 +76,22 @@ void StockReservForm::cmdwh_Click() {
   m_oRefService->setMode(0);
   m_oRefService->setFilterSQL(filter);
   m_oRefService->setMetaXML(QStringLiteral("<Ref><RefSet bMultidel='0' bAuth='0' bMultiSel='1'/></Ref>"));
+  // The warehouses the box holds go along, so that the picker opens with
+  // them ticked and the clerk changes the choice instead of making it anew.
+  auto* box = static_cast<QLineEdit*>(control(QStringLiteral("tWHCode")));
   std::shared_ptr<db::Recordset> rows;
+  QVariantList current;
+  for (const QString& code : box->text().split(QLatin1Char(','), Qt::SkipEmptyParts))
+    if (!code.trimmed().isEmpty()) current << code.trimmed();
+  if (!current.isEmpty()) {
+    QStringList markers;
+    for (qsizetype i = 0; i < current.size(); ++i) markers << QStringLiteral("?");
+    rows = std::make_shared<db::Recordset>(db::openText(
+        login->AccountConnection(),
+        QStringLiteral("select cWhCode as cwhcode from Warehouse where cWhCode in (") + markers.join(QLatin1Char(',')) +
+            QStringLiteral(") order by cWhCode"),
+        db::positional(current)));
+  }
   std::shared_ptr<db::Recordset> chosen;
   QString error;
   if (!m_oRefService->ShowRef(login->OldLogin(), rows, chosen, error)) {
@@ -82,7 +99,6 @@ void StockReservForm::cmdwh_Click() {
     return;
   }
   if (!chosen) return;
-  auto* box = static_cast<QLineEdit*>(control(QStringLiteral("tWHCode")));
   QStringList codes;
   if (chosen->State() == db::adStateOpen && !(chosen->Bof() && chosen->Eof()))
     for (chosen->MoveFirst(); !chosen->Eof(); chosen->MoveNext())

@@ -479,20 +479,27 @@ TEST_F(EarmarklotWorkbenchE2E, WarehousesDueDateAndStockReportOnTheDemoRows) {
   open();
   if (HasFatalFailure()) return;
 
-  // Two warehouses ticked in the picker: the box holds their codes.
+  // The picker opens with the box's warehouses ticked; two left ticked, the
+  // others unticked: the box holds their codes.
   const QStringList warehouses = texts(QStringLiteral("select cWhCode from Warehouse order by cWhCode")).mid(0, 2);
   ASSERT_EQ(warehouses.size(), 2);
+  QStringList before = static_cast<QLineEdit*>(form_->control(QStringLiteral("tWHCode")))->text().split(QLatin1Char(','));
+  before.sort();
+  QStringList ticked;
   script_.answerDialog(
       [&](QDialog& dialog) {
         auto& picker = dynamic_cast<host::referclient::PickerDialog&>(dialog);
         QTableWidget* table = picker.table();
-        for (int r = 0; r < table->rowCount(); ++r)
-          if (warehouses.contains(table->item(r, picker.firstDataColumn())->text()))
-            table->item(r, 0)->setCheckState(Qt::Checked);
+        for (int r = 0; r < table->rowCount(); ++r) {
+          const QString code = table->item(r, picker.firstDataColumn())->text();
+          if (table->item(r, 0)->checkState() == Qt::Checked) ticked << code;
+          table->item(r, 0)->setCheckState(warehouses.contains(code) ? Qt::Checked : Qt::Unchecked);
+        }
         return static_cast<int>(QDialog::Accepted);
       },
       QStringLiteral("ReferPicker"));
   click("cmdwh");
+  EXPECT_EQ(ticked, before);
   EXPECT_EQ(static_cast<QLineEdit*>(form_->control(QStringLiteral("tWHCode")))->text(), warehouses.join(QLatin1Char(',')));
   ASSERT_EQ(newMessages(), QStringList());
   static_cast<QLineEdit*>(form_->control(QStringLiteral("tWHCode")))->clear();

@@ -665,5 +665,35 @@ TEST_F(WorkbenchWarehouses, CasesAsATable) {
   }
 }
 
+// The host's picker opens with the warehouses the box holds ticked (a code
+// the account does not know ticks nothing); the clerk adds one and the box
+// holds all three.
+TEST_F(WorkbenchWarehouses, ThePickerOpensWithTheBoxsWarehousesTicked) {
+  com::ScopedClass real{QString::fromUtf16(hostapi::kRefServiceClassName),
+                        [] { return std::make_shared<host::referclient::RefService>(); }};
+  db::Recordset all;
+  all.Open(QStringLiteral("select cWhCode from Warehouse order by cWhCode"), session().g_oLogin->AccountConnection(),
+           db::adOpenStatic, db::adLockReadOnly);
+  QStringList codes;
+  for (; !all.Eof(); all.MoveNext()) codes << all.Fields(0).Value().toString();
+  ASSERT_GE(codes.size(), 3);
+  control<QLineEdit>("tWHCode")->setText(QStringLiteral("%1, NOSUCH,%2").arg(codes[2], codes[0]));
+  QStringList ticked;
+  script.answerDialog(
+      [&](QDialog& dialog) {
+        QTableWidget* table = dynamic_cast<host::referclient::PickerDialog&>(dialog).table();
+        for (int r = 0; r < table->rowCount(); ++r) {
+          if (table->item(r, 0)->checkState() == Qt::Checked) ticked << table->item(r, 1)->text();
+          if (table->item(r, 1)->text() == codes[1]) table->item(r, 0)->setCheckState(Qt::Checked);
+        }
+        return static_cast<int>(QDialog::Accepted);
+      },
+      QStringLiteral("ReferPicker"));
+  form->guard([&] { form->cmdwh_Click(); });
+  EXPECT_EQ(ticked, (QStringList{codes[0], codes[2]}));
+  EXPECT_EQ(control<QLineEdit>("tWHCode")->text(), codes.mid(0, 3).join(QLatin1Char(',')));
+  EXPECT_TRUE(shown().isEmpty());
+}
+
 }  // namespace
 }  // namespace earmarklottest

@@ -3,8 +3,11 @@
 // grids.
 #include "workbench_ticks_support.h"
 
+#include "run_fixture.h"
+
 #include "support/print_qstring.h"
 
+#include "earmarklot/cls_data_source.h"
 #include "earmarklot/session.h"
 #include "earmarklot/workbench_output.h"
 #include "host/report/report_service.h"
@@ -22,6 +25,8 @@
 #include <QTemporaryDir>
 #include <QUuid>
 #include <QWidget>
+
+#include <set>
 
 namespace earmarklottest {
 namespace {
@@ -374,6 +379,82 @@ TEST_F(WorkbenchOutput, ExportWritesTheFocusedGridToTheChosenFileWithoutLayoutOr
   EXPECT_TRUE(lines[1].contains(QStringLiteral("A01\t1\tSO1\t2"))) << lines[1].toStdString();
   EXPECT_EQ(grid("ListMid").PrintFormat(), QString());
   EXPECT_EQ(grid("ListMid").PrintOtherInfo(), QString());
+}
+
+// ---- what a save has just reserved -------------------------------------------------
+
+// The lot (LP) demand rows a run allocated, as the demand grid shows them,
+// with the demand id the stock is held under: item|type|code|line|id.
+QStringList lotDemands(ListsRun& r) {
+  return r.rows(QStringLiteral("select distinct i.cinvcode, i.isotype, isnull(i.csocode,''), isnull(convert(nvarchar(20),i.isoseq),''), "
+                               "i.isodid, isnull(i.ibomclass,0) from ") +
+                r.detail + QStringLiteral(" a inner join ") + r.result +
+                QStringLiteral(" b on a.stockkeyid = b.keyid inner join ") + r.inv +
+                QStringLiteral(" i on a.invkeyid = i.keyid where lower(b.csrpolicy) = N'lp' and a.bcylqty > 0"));
+}
+
+class WorkbenchStockQuery : public WorkbenchOutput {};
+
+// Sales lines and orders (types 1 and 5) and export lines with their
+// components (type 3) reserved under LP and saved: the row query of each
+// demand row, and the all-rows query of them all, find the stock the
+// demand now holds.
+TEST_F(WorkbenchStockQuery, TheQueriesFindWhatASaveHasJustReserved) {
+  struct Case {
+    const char* name;
+    const earmarklot::SourceProfile& profile;
+    long step;
+  };
+  const Case cases[] = {
+      {"sales", earmarklot::salesSourceProfile(), 3},
+      {"export", earmarklot::exportSourceProfile(), 3},
+  };
+  QStringList all;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ListsRun r(c.step, -1, c.profile);
+    QString message;
+    db::Recordset a, b, d;
+    ASSERT_TRUE(r.source->autoFillReservDetail(message, a, b, d, true, true)) << message.toStdString();
+    const QStringList demands = lotDemands(r);
+    ASSERT_TRUE(r.source->ReservSave(true, message)) << message.toStdString();
+    all << demands;
+  }
+  std::vector<earmarklot::DemandKeyCells> shown;
+  QStringList held;
+  db::BoundValues heldBy;
+  std::set<QString> kinds;  // type, and for type 3 whether a component
+  for (const QString& demand : all) {
+    const QStringList cells = demand.split(QLatin1Char('|'));
+    shown.push_back({cells[0], cells[1], cells[2], cells[3]});
+    held << QStringLiteral("(cInvCode = ? and isotype = ? and isodid = ?)");
+    heldBy.push_back({QString(), cells[0]});
+    heldBy.push_back({QString(), cells[1].toInt()});
+    heldBy.push_back({QString(), cells[4]});
+    kinds.insert(cells[1] == QLatin1String("3") && cells[5] != QLatin1String("0") ? QStringLiteral("3 component")
+                                                                                  : cells[1]);
+  }
+  // Sales lines and orders, export lines and components are among them.
+  for (const char* kind : {"1", "5", "3", "3 component"}) EXPECT_TRUE(kinds.count(QLatin1String(kind))) << kind;
+
+  open();
+  showDemand(shown);
+  form->setActiveList(QStringLiteral("ListMid"));
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    SCOPED_TRACE(all[static_cast<int>(i)].toStdString());
+    requests.clear();
+    grid("ListMid").setRow(static_cast<int>(i) + 1);
+    form->ButtonMenuClick(QStringLiteral("tlbStock"), QStringLiteral("tlbRow"));
+    ASSERT_EQ(requests.size(), 1u);
+    const int rows = stockRows(held[static_cast<int>(i)], {heldBy[3 * i], heldBy[3 * i + 1], heldBy[3 * i + 2]});
+    EXPECT_GT(rows, 0);
+    EXPECT_EQ(requests[0].rows, rows) << requests[0].condition.toStdString();
+  }
+  requests.clear();
+  form->ButtonMenuClick(QStringLiteral("tlbStock"), QStringLiteral("tlbBatch"));
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0].rows, stockRows(held.join(QStringLiteral(" or ")), heldBy));
+  EXPECT_TRUE(ui.messages().isEmpty());
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 
 #include <QRegularExpression>
 
+#include <set>
+
 #include <stdexcept>
 #include <vector>
 
@@ -106,6 +108,32 @@ QString expandColumnMacros(const QString& condition, const char* qualifier) {
   return out + condition.mid(at);
 }
 
+// Ticks the rows of `list` that `named` names: a row is named when, in each
+// column it shares with `named` (by name, in any case), it holds the text of
+// that column in one of `named`'s rows, both trimmed. `named` is read
+// through a cursor of its own, so that the caller's stays where it was.
+void tickNamedRows(PickList& list, const QStringList& fieldNames, db::Recordset& named) {
+  if (named.State() != db::adStateOpen) return;
+  db::Recordset cursor = named.Clone();
+  std::vector<std::pair<int, int>> shared;  // the list's column, the named rows' column
+  for (int j = 0; j < cursor.Fields().Count(); ++j)
+    for (int i = 0; i < fieldNames.size(); ++i)
+      if (fieldNames[i].compare(cursor.Fields(j).Name(), Qt::CaseInsensitive) == 0) shared.emplace_back(i, j);
+  if (shared.empty() || (cursor.Bof() && cursor.Eof())) return;
+  const auto textOf = [](const QVariant& v) { return v.isNull() ? QString() : v.toString().trimmed(); };
+  std::set<QStringList> wanted;
+  for (cursor.MoveFirst(); !cursor.Eof(); cursor.MoveNext()) {
+    QStringList key;
+    for (const auto& [column, field] : shared) key << textOf(cursor.Fields(field).Value());
+    wanted.insert(key);
+  }
+  for (int r = 0; r < list.rowCount(); ++r) {
+    QStringList key;
+    for (const auto& [column, field] : shared) key << textOf(list.row(r).value(column));
+    if (wanted.count(key)) list.choose(r, true);
+  }
+}
+
 const Reference* referenceOf(const QString& id) {
   for (const Reference& r : kReferences)
     if (id.compare(QLatin1String(r.id), Qt::CaseInsensitive) == 0) return &r;
@@ -130,19 +158,19 @@ bool RefService::several() const {
   return multi.match(meta_).hasMatch();
 }
 
-bool RefService::ShowRef(std::shared_ptr<hostapi::VelaLogin> login, std::shared_ptr<db::Recordset>& /*rows*/,
+bool RefService::ShowRef(std::shared_ptr<hostapi::VelaLogin> login, std::shared_ptr<db::Recordset>& rows,
                          std::shared_ptr<db::Recordset>& result, QString& error) {
-  return show(login, result, error);
+  return show(login, rows.get(), result, error);
 }
 
 bool RefService::ShowRefSecond(std::shared_ptr<hostapi::VelaLogin> login, std::shared_ptr<db::Recordset>& first,
                                std::shared_ptr<db::Recordset>& second, QString& error) {
   first.reset();
-  return show(login, second, error);
+  return show(login, nullptr, second, error);
 }
 
-bool RefService::show(const std::shared_ptr<hostapi::VelaLogin>& login, std::shared_ptr<db::Recordset>& result,
-                      QString& error) {
+bool RefService::show(const std::shared_ptr<hostapi::VelaLogin>& login, db::Recordset* named,
+                      std::shared_ptr<db::Recordset>& result, QString& error) {
   result.reset();
   const Reference* reference = referenceOf(refId_);
   std::unique_ptr<db::Recordset> rows;
@@ -169,6 +197,7 @@ bool RefService::show(const std::shared_ptr<hostapi::VelaLogin>& login, std::sha
     for (int i = 0; i < fields; ++i) values << rows->Fields(i).Value();
     list.addRow(std::move(values));
   }
+  if (named) tickNamedRows(list, names, *named);
   PickerDialog dialog(list);
   if (ui::runDialog(dialog) != QDialog::Accepted) return true;
   dialog.commit();

@@ -23,6 +23,8 @@ class RefService final : public hostapi::RefService {
   QString MetaXML() const override { return meta_; }
   void setMetaXML(const QString& meta) override { meta_ = meta; }
 
+  // `rows`, when the caller passes some, names the rows the picker opens
+  // ticked (by the columns they share with the reference); it is only read.
   bool ShowRef(std::shared_ptr<hostapi::VelaLogin> login, std::shared_ptr<db::Recordset>& rows,
                std::shared_ptr<db::Recordset>& result, QString& error) override;
   bool ShowRefSecond(std::shared_ptr<hostapi::VelaLogin> login, std::shared_ptr<db::Recordset>& first,
@@ -35,7 +37,10 @@ class RefService final : public hostapi::RefService {
   bool several() const;
 
  private:
-  bool show(const std::shared_ptr<hostapi::VelaLogin>& login, std::shared_ptr<db::Recordset>& result, QString& error);
+  // The picker over the reference's rows, those `named` names (when given)
+  // ticked as it opens.
+  bool show(const std::shared_ptr<hostapi::VelaLogin>& login, db::Recordset* named,
+            std::shared_ptr<db::Recordset>& result, QString& error);
 
   QString refId_;
   long mode_ = 0;

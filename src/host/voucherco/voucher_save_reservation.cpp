@@ -14,21 +14,27 @@
 namespace host::vouchersave {
 namespace {
 
-// The order code stock reserved to a demand carries: export lines and
-// orders are demands of the export orders, a demand class may be of either
-// kind; free stock carries none.
-QString demandCodeOf(db::Connection& c, const StockKey& key) {
-  if (key.demandType == 0) return {};
-  QStringList views;
-  if (key.demandType != 3 && key.demandType != 6) views << QStringLiteral("SA_SaleOrderPreKeep_Batch");
-  if (key.demandType != 1 && key.demandType != 5) views << QStringLiteral("EX_SaleOrderPreKeep_Batch");
-  for (const QString& view : views) {
-    const QVariant code = sql::scalar(
-        c, QStringLiteral("select top 1 cdemandcode from %1 where idemandtype = @type and cdemandid = @id").arg(view),
-        {{QStringLiteral("@type"), key.demandType}, {QStringLiteral("@id"), key.demandId}});
-    if (!code.isNull()) return code.toString();
-  }
-  return {};
+// The order code and line number stock held for a demand carries, as the
+// demand names them: an order line (sales 1, export 3) by its order's code
+// and its line number; a demand class (4) and a whole order (sales 5,
+// export 6), whose id is the code itself, by that code alone. Free stock
+// and other demands carry none.
+DemandIdentity demandIdentityOf(db::Connection& c, const StockKey& key) {
+  if (key.demandType == 4 || key.demandType == 5 || key.demandType == 6)
+    return key.demandId.isEmpty() ? DemandIdentity{} : DemandIdentity{key.demandId, QVariant()};
+  if (key.demandType != 1 && key.demandType != 3) return {};
+  const std::optional<qlonglong> line = values::wholeId(key.demandId);
+  if (!line) return {};
+  const QString statement =
+      key.demandType == 1
+          ? QStringLiteral("select m.cSOCode, d.iRowNo from SO_SODetails d inner join SO_SOMain m on m.ID = d.ID "
+                           "where d.iSOsID = @id")
+          : QStringLiteral("select m.cCode, d.iRowNo from ex_orderdetail d inner join ex_order m on m.id = d.id "
+                           "where d.autoid = @id");
+  const auto found = sql::rows(c, statement, {{QStringLiteral("@id"), *line}});
+  if (found.empty()) return {};
+  const QVariant code = found.front()[0];
+  return {code.isNull() || code.toString().isEmpty() ? QVariant() : QVariant(code.toString()), found.front()[1]};
 }
 
 using namespace rows;
@@ -161,11 +167,11 @@ bool saveReservationIn(db::Connection& c, ColumnMap& columns, const SaveRequest&
     for (const auto& [name, total] : totals) {
       if (total.quantity < 0) continue;
       const auto source = sources.find(name);
-      const QString demandCode = demandCodeOf(c, total.key);
+      const DemandIdentity demand = demandIdentityOf(c, total.key);
       // A key with a row moves it; the source was checked to have one.
       waitingFor(kReservationIn, request, [&] { return stockRowText(request, total.key); }, [&] {
         moveStockLike(c, total.key, total.quantity, total.pieces,
-                      source != sources.end() ? source->second : total.key, demandCode);
+                      source != sources.end() ? source->second : total.key, demand);
       });
     }
     for (std::size_t i = 0; i < voucher.lines.size(); ++i) {

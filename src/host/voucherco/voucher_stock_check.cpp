@@ -202,29 +202,47 @@ void moveStock(db::Connection& c, const StockKey& key, double quantity, double p
 }
 
 bool moveStockLike(db::Connection& c, const StockKey& key, double quantity, double pieces, const StockKey& source,
-                   const QString& demandCode) {
+                   const DemandIdentity& demand) {
   sql::Args args = keyArgs(key);
   args.push_back({QStringLiteral("@qty"), quantity});
   args.push_back({QStringLiteral("@num"), pieces});
-  const long long changed = addToStockRow(c, args);
+  // A row made before its demand's identity was written gets it now; an
+  // identity a row already carries stays as it is.
+  QString fill;
+  if (!demand.code.isNull()) {
+    fill += QStringLiteral(", csocode = case when isnull(csocode, N'') = N'' then @socode else csocode end");
+    args.push_back({QStringLiteral("@socode"), demand.code});
+  }
+  if (!demand.line.isNull()) {
+    fill += QStringLiteral(", isoseq = case when isoseq is null then @soseq else isoseq end");
+    args.push_back({QStringLiteral("@soseq"), demand.line});
+  }
+  const long long changed = sql::exec(c,
+                                      QStringLiteral("update CurrentStock set iQuantity = isnull(iQuantity, 0) + @qty, "
+                                                     "iNum = isnull(iNum, 0) + @num") +
+                                          fill + QStringLiteral(" where ") + kKeyCondition,
+                                      args);
   if (changed > 0) return true;
   // The new row copies the source row's item and batch data; the key's own
   // values are bound, the source's condition takes the k0_ arguments.
   addKeyArgs(args, source, 0);
-  args.push_back({QStringLiteral("@socode"), demandCode.isEmpty() ? QVariant() : QVariant(demandCode)});
+  // An identity the demand lacks is written as null, not bound.
+  const QString code = demand.code.isNull() ? QStringLiteral("null") : QStringLiteral("@socode");
+  const QString line = demand.line.isNull() ? QStringLiteral("null") : QStringLiteral("@soseq");
   const long long made = sql::exec(
       c,
       QStringLiteral("insert into CurrentStock (ItemId, cWhCode, cInvCode, cFree1, cFree2, cFree3, cFree4, cFree5, "
                      "cFree6, cFree7, cFree8, cFree9, cFree10, cBatch, cvmivencode, isotype, isodid, csocode, "
-                     "iQuantity, iNum, dVDate, dMdate, iMassDate, cMassUnit, iExpiratDateCalcu, cExpirationdate, "
+                     "isoseq, iQuantity, iNum, dVDate, dMdate, iMassDate, cMassUnit, iExpiratDateCalcu, cExpirationdate, "
                      "dExpirationdate, cBatchProperty1, cBatchProperty2, cBatchProperty3, cBatchProperty4, "
                      "cBatchProperty5, cBatchProperty6, cBatchProperty7, cBatchProperty8, cBatchProperty9, "
                      "cBatchProperty10) "
                      "select top 1 ItemId, @wh, @inv, @f1, @f2, @f3, @f4, @f5, @f6, @f7, @f8, @f9, @f10, @batch, "
-                     "@vendor, @sotype, @sodid, @socode, @qty, @num, dVDate, dMdate, iMassDate, cMassUnit, "
+                     "@vendor, @sotype, @sodid, %1, %2, @qty, @num, dVDate, dMdate, iMassDate, cMassUnit, "
                      "iExpiratDateCalcu, cExpirationdate, dExpirationdate, cBatchProperty1, cBatchProperty2, "
                      "cBatchProperty3, cBatchProperty4, cBatchProperty5, cBatchProperty6, cBatchProperty7, "
-                     "cBatchProperty8, cBatchProperty9, cBatchProperty10 from CurrentStock where ") +
+                     "cBatchProperty8, cBatchProperty9, cBatchProperty10 from CurrentStock where ")
+              .arg(code, line) +
           keyCondition(0) + QStringLiteral(" order by AutoID"),
       args);
   return made > 0;

@@ -62,13 +62,21 @@ double readItemStock(db::Connection& c, const QString& item, const QString& ware
 // key without a stock row gets one.
 void moveStock(db::Connection& c, const StockKey& key, double quantity, double pieces);
 
+// The order code and line number (csocode, isoseq) of the demand a stock
+// key is held for; null where the demand has none.
+struct DemandIdentity {
+  QVariant code;
+  QVariant line;
+};
+
 // Moves a key's stock on hand by `quantity` and `pieces` in one relative
-// update. A key without a stock row gets one made from the row of `source`
+// update, giving its row the demand's code and line where the row lacks
+// them. A key without a stock row gets one made from the row of `source`
 // (its ItemId, dates, shelf life and batch properties) under the key's own
-// warehouse and demand, with `demandCode` as its csocode. False, nothing
-// written, when neither the key nor the source has a row.
+// warehouse and demand, with `demand` as its csocode and isoseq. False,
+// nothing written, when neither the key nor the source has a row.
 bool moveStockLike(db::Connection& c, const StockKey& key, double quantity, double pieces, const StockKey& source,
-                   const QString& demandCode);
+                   const DemandIdentity& demand);
 
 // Gives a key's stock rows that have no production or expiry date the
 // dates given (null: left as they are), so that stock moved into a

@@ -138,32 +138,64 @@ TEST_F(ReservationVoucherSave, AReservationSavesTheVoucherAndMovesTheStockIntoTh
             2);
 }
 
-// Stock reserved to a demand carries the demand's order code, whichever
-// kind of order it is of: a sales line, an export line, a whole export order.
-TEST_F(ReservationVoucherSave, ReservedStockCarriesTheOrderCodeOfItsDemand) {
+// Stock reserved to a demand carries the demand's order code and, for an
+// order line, its line number, as the order views name them: sales and
+// export lines, demand classes, whole sales and export orders. A stock row
+// of the demand made without them gets them; one that has its own keeps it.
+TEST_F(ReservationVoucherSave, ReservedStockCarriesTheCodeAndLineOfItsDemand) {
+  enum Before { NoRow, BareRow, OwnRow };
   const struct {
     const char* view;
     int type;
-  } cases[] = {{"SA_SaleOrderPreKeep_Batch", 1}, {"EX_SaleOrderPreKeep_Batch", 3}, {"EX_SaleOrderPreKeep_Batch", 6}};
+    Before before;
+  } cases[] = {{"SA_SaleOrderPreKeep_Batch", 1, NoRow},  {"SA_SaleOrderPreKeep_Batch", 1, BareRow},
+               {"SA_SaleOrderPreKeep_Batch", 5, BareRow}, {"EX_SaleOrderPreKeep_Batch", 4, NoRow},
+               {"EX_SaleOrderPreKeep_Batch", 3, NoRow},  {"EX_SaleOrderPreKeep_Batch", 3, BareRow},
+               {"EX_SaleOrderPreKeep_Batch", 6, NoRow},  {"EX_SaleOrderPreKeep_Batch", 3, OwnRow}};
   int voucher = 0;
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.type);
+    SCOPED_TRACE(QStringLiteral("%1 type %2, before %3").arg(QLatin1String(c.view)).arg(c.type).arg(c.before).toStdString());
     const auto demand = host::sql::rows(
-        run_, QStringLiteral("select top 1 cdemandid, cdemandcode from %1 where idemandtype = @t order by cdemandid")
-                  .arg(QLatin1String(c.view)),
-        {{QStringLiteral("@t"), c.type}});
+        run_,
+        QStringLiteral("select top 1 cdemandid, cdemandcode, idemandseq from %1 where idemandtype = @t and not exists "
+                       "(select 1 from CurrentStock s where s.isotype = @t and s.isodid = cdemandid and s.cInvCode = @inv) "
+                       "order by cdemandid")
+            .arg(QLatin1String(c.view)),
+        {{QStringLiteral("@t"), c.type}, {QStringLiteral("@inv"), kGuard}});
     ASSERT_EQ(demand.size(), 1u) << "the demo has such a demand";
     const QString id = demand[0][0].toString();
-    ASSERT_FALSE(demand[0][1].toString().isEmpty());
-    const Saved s = insert(headRow({{QStringLiteral("ccode"), QStringLiteral("QT202606010%1").arg(++voucher)}}),
+    QString code = demand[0][1].toString();
+    QVariant seq = demand[0][2];
+    ASSERT_FALSE(code.isEmpty());
+    ASSERT_EQ(seq.isNull(), c.type != 1 && c.type != 3);
+    if (c.before != NoRow) {
+      // A row of the demand's key holding nothing, as an older save left it.
+      host::sql::exec(run_,
+                      QStringLiteral("insert into CurrentStock (ItemId, cWhCode, cInvCode, cBatch, cvmivencode, isotype, "
+                                     "isodid, csocode, isoseq, iQuantity, iNum) select ItemId, cWhCode, cInvCode, cBatch, "
+                                     "cvmivencode, @t, @d, %1, 0, 0 from CurrentStock where cInvCode = @inv and "
+                                     "cBatch = @b and cWhCode = N'02' and isotype = 0")
+                          .arg(c.before == OwnRow ? QStringLiteral("N'OWN', 99") : QStringLiteral("null, null")),
+                      {{QStringLiteral("@t"), c.type}, {QStringLiteral("@d"), id}, {QStringLiteral("@inv"), kGuard},
+                       {QStringLiteral("@b"), batch_}});
+      if (c.before == OwnRow) {
+        code = QStringLiteral("OWN");
+        seq = 99;
+      }
+    }
+    const Saved s = insert(headRow({{QStringLiteral("ccode"), QStringLiteral("QT2026060%1").arg(100 + ++voucher)}}),
                            {line(kGuard, batch_, 2, c.type, id), line(kGuard, batch_, -2, 0, QString())});
     ASSERT_TRUE(s.ok) << s.error.toStdString();
-    EXPECT_EQ(host::sql::scalar(run_, QStringLiteral("select csocode from CurrentStock where cInvCode = @inv and cBatch = @b "
-                                                     "and isotype = @t and isodid = @d"),
-                                {{QStringLiteral("@inv"), kGuard}, {QStringLiteral("@b"), batch_},
-                                 {QStringLiteral("@t"), c.type}, {QStringLiteral("@d"), id}})
-                  .toString(),
-              demand[0][1].toString());
+    const auto held = host::sql::rows(run_,
+                                      QStringLiteral("select csocode, isoseq, iQuantity from CurrentStock where cInvCode = "
+                                                     "@inv and cBatch = @b and isotype = @t and isodid = @d"),
+                                      {{QStringLiteral("@inv"), kGuard}, {QStringLiteral("@b"), batch_},
+                                       {QStringLiteral("@t"), c.type}, {QStringLiteral("@d"), id}});
+    ASSERT_EQ(held.size(), 1u);
+    EXPECT_EQ(held[0][0].toString(), code);
+    const auto line = [](const QVariant& v) { return v.isNull() ? QStringLiteral("none") : QString::number(v.toInt()); };
+    EXPECT_EQ(line(held[0][1]), line(seq));
+    EXPECT_DOUBLE_EQ(held[0][2].toDouble(), 2);
   }
 }
 

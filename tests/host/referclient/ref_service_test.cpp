@@ -167,6 +167,71 @@ TEST_F(RefServiceTest, TheSearchBoxStartsWithTheFillTextAndNarrowsTheRows) {
   EXPECT_EQ(fieldOf(*result, QStringLiteral("cwhcode")), (QStringList{codes_[0], codes_[1]}));
 }
 
+// The rows the caller passes name the rows the picker opens ticked, by the
+// columns they share with the reference; the caller's rows are only read.
+TEST_F(RefServiceTest, TheRowsPassedStartTicked) {
+  db::Connection connection;
+  connection.Open(hosttest::demoConnectionText());
+  struct Case {
+    const char* name;
+    QString rows;  // a select giving the rows passed; "" passes none
+    QString meta;
+    QStringList ticked;
+  };
+  const Case cases[] = {
+      {"two warehouses, padded codes", QStringLiteral("select N'%1 ' as CWHCODE union all select N'%2'").arg(codes_[0], codes_[2]),
+       kSeveral, {codes_[0], codes_[2]}},
+      {"code and name must both match", QStringLiteral("select N'%1' as cwhcode, N'not its name' as cwhname").arg(codes_[1]),
+       kSeveral, {}},
+      {"no column in common", QStringLiteral("select N'%1' as code").arg(codes_[1]), kSeveral, {}},
+      {"no rows", QStringLiteral("select cWhCode as cwhcode from Warehouse where 1=2"), kSeveral, {}},
+      {"none passed", QString(), kSeveral, {}},
+      {"one row allowed", QStringLiteral("select N'%1' as cwhcode").arg(codes_[1]), kOne, {codes_[1]}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RefService service;
+    service.setRefID(QStringLiteral("Warehouse_AA"));
+    service.setMetaXML(c.meta);
+    std::shared_ptr<db::Recordset> rows;
+    if (!c.rows.isEmpty()) {
+      rows = std::make_shared<db::Recordset>();
+      rows->Open(c.rows, connection, db::adOpenStatic, db::adLockReadOnly);
+      if (!rows->Eof()) rows->MoveLast();
+    }
+    const db::Recordset* passed = rows.get();
+    const long long position = rows && !rows->Eof() ? rows->AbsolutePosition() : 0;
+    QStringList offeredTicked;
+    script_.answerDialog(
+        [&](QDialog& d) {
+          QTableWidget* table = dynamic_cast<PickerDialog&>(d).table();
+          EXPECT_EQ(table->rowCount(), codes_.size());
+          if (c.meta == kSeveral)
+            for (int r = 0; r < table->rowCount(); ++r)
+              if (table->item(r, 0)->checkState() == Qt::Checked) offeredTicked << table->item(r, 1)->text();
+          return static_cast<int>(QDialog::Accepted);
+        },
+        QStringLiteral("ReferPicker"));
+    std::shared_ptr<db::Recordset> result;
+    QString error;
+    ASSERT_TRUE(service.ShowRef(login_, rows, result, error)) << error.toStdString();
+    if (c.meta == kSeveral) {
+      EXPECT_EQ(offeredTicked, c.ticked);
+    }
+    // Accepted as it opened, the choice is the rows passed.
+    if (c.ticked.isEmpty()) {
+      EXPECT_EQ(result, nullptr);
+    } else {
+      ASSERT_NE(result, nullptr);
+      EXPECT_EQ(fieldOf(*result, QStringLiteral("cwhcode")), c.ticked);
+    }
+    EXPECT_EQ(rows.get(), passed);
+    if (rows && position > 0) {
+      EXPECT_EQ(rows->AbsolutePosition(), position);
+    }
+  }
+}
+
 TEST_F(RefServiceTest, AnUnknownReferenceOrAFailingConditionFailsWithItsText) {
   const struct {
     const char* id;

@@ -342,6 +342,42 @@ TEST_F(KitTwoPlanners, TheExportLineTakesItsNeedOnceWhenTwoPlannersSaveOneAfterT
   lineTakesItsNeedOnceOneAfterTheOther();
 }
 
+struct HeldBefore {
+  double held;     // what the line holds of B in another warehouse before the save
+  double offered;  // what the view offers it
+  const char* refusal;  // "" when the save goes through
+};
+
+// What the line may still take is its need less what it holds, wherever it
+// holds it; the view's figure may be older than that.
+TEST_F(KitTwoPlanners, ASalesLineTakesNoMoreThanItsNeedLessWhatItHolds) {
+  const HeldBefore cases[] = {
+      {0, 30, ""},
+      {10, 20, ""},
+      {10, 30, "Wareside.Kitwatch.Reserve.LineHoldsItsNeed [KW34B|SO%1|1|10|30|20]"},
+      {30, 1, "Wareside.Kitwatch.Reserve.LineHoldsItsNeed [KW34B|SO%1|1|30|30|0]"},
+  };
+  salesOrder();
+  for (const HeldBefore& c : cases) {
+    SCOPED_TRACE(c.offered);
+    exec(QStringLiteral("delete from CurrentStock where ItemId = ? and isotype = 1 and isodid = ?"), {kB, soLine_});
+    exec(QStringLiteral("update CurrentStock set iQuantity = 1000 where ItemId = ? and cWhCode = 'KW1' and isotype = 0"),
+         {kB});
+    if (c.held > 0)
+      exec(QStringLiteral("insert into CurrentStock (ItemId, cWhCode, cInvCode, isotype, isodid, iQuantity) values (?, "
+                          "'KW2', 'KW34B', 1, ?, ?)"),
+           {kB, soLine_, c.held});
+    setFree(kB, c.offered);
+    QString error;
+    const bool saved = reserve(kitwatch::kReserveSalesOrExport, error);
+    EXPECT_EQ(saved, !*c.refusal) << error.toStdString();
+    if (*c.refusal) {
+      EXPECT_EQ(error, QString::fromUtf8(c.refusal).arg(soLine_));
+    }
+    EXPECT_EQ(heldForTheLine().toDouble(), c.held + (saved ? c.offered : 0));
+  }
+}
+
 TEST_F(KitTwoPlanners, TheSalesLineTakesItsNeedOnceWhenTwoPlannersSaveAtOnce) {
   salesOrder();
   secondView();

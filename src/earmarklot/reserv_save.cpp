@@ -206,9 +206,12 @@ void lockDemands(db::Connection& c, const SourceProfile& kind, const QString& de
 // it still lacked then and what it held then, as the run counted it). With
 // `pieces`, an item kept in two units is judged by its pieces as well,
 // where the demand's row keeps them. Read after lockDemands, so what other
-// clerks committed meanwhile counts.
+// clerks committed meanwhile counts. With `agreedInList`, the clerk agreed
+// to the over-allocations his own list showed: a demand may then hold that
+// much beyond its need as well, and no more (what others saved for it since
+// counts against it as for any other).
 bool demandsHoldTooMuch(db::Connection& c, const SourceProfile& kind, const QString& detail, const QString& inv,
-                        int quantityPlaces, int numberPlaces, bool pieces) {
+                        int quantityPlaces, int numberPlaces, bool pieces, bool agreedInList) {
   const QString Q = dec(quantityPlaces), N = dec(numberPlaces);
   const QString ofSave = QStringLiteral(" where exists (select 1 from ") + detail +
                          QStringLiteral(" x where isnull(x.isotype,0) = isnull(%1.isotype,0) and isnull(x.isodid,'') = "
@@ -221,12 +224,14 @@ bool demandsHoldTooMuch(db::Connection& c, const SourceProfile& kind, const QStr
       "isnull(pe.qty,0) + (case when isnull(lp.qty,0) > isnull(r.gross,0) then isnull(r.gross,0) else "
       "isnull(lp.qty,0) end)");
   const QString heldQty = QStringLiteral("isnull(pe.qty,0) + isnull(lp.qty,0)");
+  const QString agreedExcess = agreedInList ? QStringLiteral("isnull(ox.qty,0)") : QStringLiteral("0");
   const QString rowTooMuch = Q + QStringLiteral(",g.qty + ") + rowHeld + QStringLiteral(") > ") + Q +
-                             QStringLiteral(",isnull(r.qty,0)) ");
+                             QStringLiteral(",isnull(r.qty,0) + ") + agreedExcess + QStringLiteral(") ");
   const QString tooMuch =
       ownRows ? QStringLiteral("((") + lineKey + QStringLiteral(" is null and ") + rowTooMuch + QStringLiteral(") or (") +
                     lineKey + QStringLiteral(" is not null and ") + Q + QStringLiteral(",g.qty + ") + heldQty +
-                    QStringLiteral(") > ") + Q + QLatin1Char(',') + kind.demandLineOpenQuantity + QStringLiteral(")))")
+                    QStringLiteral(") > ") + Q + QLatin1Char(',') + kind.demandLineOpenQuantity + QStringLiteral(" + ") +
+                    agreedExcess + QStringLiteral(")))")
               : rowTooMuch;
   const QString heldNum = QStringLiteral("isnull(pe.num,0) + isnull(lp.num,0)");
   QString sql =
@@ -255,16 +260,27 @@ bool demandsHoldTooMuch(db::Connection& c, const SourceProfile& kind, const QStr
          kind.demandRowGross + QStringLiteral(",0)) as gross from ") +
          inv +
          QStringLiteral(" v group by isnull(v.isotype,0),isnull(v.isodid,''),v.cinvcode) r on r.isotype = g.isotype "
-                        "and r.isodid = g.isodid and r.cinvcode = g.cinvcode where ") +
-         tooMuch;
+                        "and r.isodid = g.isodid and r.cinvcode = g.cinvcode ");
+  if (agreedInList)
+    sql += QStringLiteral(" left join (select isnull(w.isotype,0) as isotype,isnull(w.isodid,'') as isodid,w.cinvcode,"
+                          "sum(case when ") +
+           Q + QStringLiteral(",isnull(w.yfpqty,0)-isnull(w.xylqty,0)) > 0 then isnull(w.yfpqty,0)-isnull(w.xylqty,0) "
+                              "else 0 end) as qty from ") +
+           inv +
+           QStringLiteral(" w group by isnull(w.isotype,0),isnull(w.isodid,''),w.cinvcode) ox on ox.isotype = "
+                          "g.isotype and ox.isodid = g.isodid and ox.cinvcode = g.cinvcode ");
+  sql += QStringLiteral(" where (") + tooMuch;
   if (ownRows && pieces && !kind.demandLineOpenNumber.isEmpty()) {
     const QString open = kind.demandLineOpenNumber;
-    sql += QStringLiteral(" or (isnull(i.igrouptype,0) = 2 and ") + lineKey + QStringLiteral(" is not null and ") +
+    // A demand whose over-allocation the clerk agreed to is judged by its
+    // quantity alone.
+    sql += QStringLiteral(" or (isnull(i.igrouptype,0) = 2 and ") + agreedExcess + QStringLiteral(" = 0 and ") + lineKey +
+           QStringLiteral(" is not null and ") +
            open + QStringLiteral(" is not null and ") + N + QStringLiteral(",g.num) > 0 and ") + N +
            QStringLiteral(",g.num + ") + heldNum + QStringLiteral(") > ") + N + QLatin1Char(',') + open +
            QStringLiteral(")) ");
   }
-  sql += QStringLiteral(" order by g.cinvcode");
+  sql += QStringLiteral(") order by g.cinvcode");
   db::Recordset rs;
   c.Execute(sql, rs);
   return hasRow(rs);
@@ -333,8 +349,11 @@ bool clsDataSource::ReservSave(bool bStockReserv, QString& sErrMsg) {
     const QString Q = dec(acc.QuanDecDgt());
     if (!HasPositiveQty(acc, *c, ReservResultTable(), QStringLiteral("yfpqty"), QString(), sErrMsg)) return false;
     if (!bStockReserv) return ReleaseSave(sErrMsg);
-    // The clerk agreed to save this allocation beyond what its demands
-    // need: the question is not asked a second time.
+    // The clerk agreed to save the over-allocations his list shows; a demand
+    // that others filled since the list was made is asked about again.
+    bool agreedInList = false;
+    // The clerk agreed to the question asked with the fresh figures: it is
+    // not asked a second time.
     bool agreed = false;
 
     {
@@ -347,7 +366,7 @@ bool clsDataSource::ReservSave(bool bStockReserv, QString& sErrMsg) {
           sErrMsg = userText(kSaveCancelledKey);
           return false;
         }
-        agreed = true;
+        agreedInList = true;
       }
     }
 
@@ -389,7 +408,7 @@ bool clsDataSource::ReservSave(bool bStockReserv, QString& sErrMsg) {
       // made counts now: the question of an over-allocation is asked again
       // with it, outside the transaction, so that nobody waits for the answer.
       if (!agreed && demandsHoldTooMuch(*c, m_profile, ReservDetailTable(), ReservInvTable(), acc.QuanDecDgt(),
-                                        acc.NumDecDgt(), pieces)) {
+                                        acc.NumDecDgt(), pieces, agreedInList)) {
         c->RollbackTrans();
         begun = false;
         if (ShowMessage(userText(kOverAllocatedKey), kYesNoQuestion) == kNo) {

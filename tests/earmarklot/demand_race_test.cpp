@@ -246,6 +246,38 @@ TEST_F(EarmarklotDemandRace, TwoClerksNeverHoldMoreThanALineNeeds) {
   }
 }
 
+// A clerk who agreed to save the over-allocation his own list showed agreed
+// to that much beyond the line's need, not to what another clerk saved for
+// the line since: he is asked again, and on No nothing of his is written.
+TEST_F(EarmarklotDemandRace, AnOverAllocationAgreedToInTheListDoesNotCoverWhatOthersSavedSince) {
+  const QString item = QStringLiteral("FG003");
+  const QString code = QStringLiteral("RACE-AGREED");
+  const QString line = makeOrderLine(c_, true, code, item, 2);
+  RaceClerk a(true, code), b(true, code);
+  a.reserve(item);
+  b.reserve(item);
+  const double need = a.lacking(item);
+  ASSERT_GT(need, 0);
+  ASSERT_GE(freeStock(c_, item), 2 * need + 1) << "the stock suffices for both";
+  // The second clerk allocates one more than the line lacks.
+  for (const QString& table : {b.source->ReservDetailTable(), b.source->ReservResultTable(), b.source->ReservInvTable()}) {
+    const QString column = table == b.source->ReservDetailTable() ? QStringLiteral("bcylqty") : QStringLiteral("yfpqty");
+    const QString first = b.rows(QStringLiteral("select min(keyid) from ") + table + QStringLiteral(" where ") + column +
+                                 QStringLiteral(" > 0")).value(0);
+    ASSERT_FALSE(first.isEmpty());
+    b.c.Execute(QStringLiteral("update ") + table + QStringLiteral(" set ") + column + QStringLiteral(" = ") + column +
+                QStringLiteral(" + 1 where keyid = ") + first);
+  }
+  const double heldBefore = heldBy(c_, 1, line, item);
+  QString msgA, msgB;
+  ASSERT_TRUE(a.source->ReservSave(true, msgA)) << msgA.toStdString();
+  script_.answerMsgBox(ui::Yes, raceText("Vela.ST.V870.00482"));
+  script_.answerMsgBox(ui::No, raceText("Vela.ST.V870.00482"));
+  EXPECT_FALSE(b.source->ReservSave(true, msgB));
+  EXPECT_EQ(msgB, raceText("Vela.ST.V870.00483"));
+  EXPECT_EQ(heldBy(c_, 1, line, item), heldBefore + need);
+}
+
 // A clerk whose save waits for the order line another clerk keeps locked,
 // longer than its lock time-out allows, is told so in his language; nothing
 // of the save is written.

@@ -360,7 +360,11 @@ void ReservationRun::pegged(short kind) {
           : QStringLiteral("select 1 from mom_orderdetail mod inner join mom_order mom on mod.MoId=mom.MoId where "
                            "isnull(mod.CloseUser,'')<>'' and mom.MoCode=r.cCode");
   const int closedRow = firstRow(QStringLiteral("select min(r.RowSeq) from %1 r where exists (%2)").arg(rowsTable, closedOrder));
-  // No component row ticked is refused before an order is looked at.
+  // No component row ticked is the first ticked order's refusal, after its
+  // closed test: a closed first order is named before the empty list.
+  const char* notTicked = nullptr;
+  if (TickedComponentIds(lists_.components, false, QString(), notTicked).isEmpty())
+    refuse(closedRow == 1 ? kOrderClosedKey : kNoComponentTickedKey);
   const QString idText = idList(false);
   lockMaterialLines(k);
   spread(k, idText);

@@ -184,6 +184,8 @@ TEST_F(KitReservation, PeggedRefusalsLeaveNothing) {
       {"closed line", "update mom_orderdetail set CloseUser = 'x' where InvCode = 'KW34P1'", 60, true,
        "Vela.Rb.Zr_Kitwatch.Msg260"},
       {"no component ticked", "", 60, false, "Vela.Rb.Zr_Kitwatch.Msg200"},
+      {"closed line and no component ticked", "update mom_orderdetail set CloseUser = 'x' where InvCode = 'KW34P1'", 60,
+       false, "Vela.Rb.Zr_Kitwatch.Msg260"},
       {"no free stock shown", "", 0, true, "Vela.Rb.Zr_Kitwatch.Msg220"},
       {"more than the stock holds", "", 80, true, "Vela.ST.V870.00490"},
   };

@@ -210,7 +210,7 @@ void ExplodeBomToLowest(const QString& demandTable, const QString& targetTable, 
     QString source = demandTable;
     int n = 7;
     while (kitHasSemiFinished(source)) {
-      if (n - 6 >= 10) throw std::runtime_error("The bills of materials are deeper than ten levels.");
+      if (n - 6 >= 10) throw std::runtime_error(KitText("Wareside.Kitwatch.BomDeeperThanTenLevels").toStdString());
       ++n;
       const QString level = LevelTable(n);
       kitRecreate(level, createLevelTableSql(level));
@@ -260,7 +260,7 @@ void GetLevelPart(const QString& demandTable, int nlevel, const QString& targetT
     for (int m = 7;;) {
       if (!kitHasSemiFinished(source)) return;
       ++m;
-      if (m - 6 > 10) throw std::runtime_error("The bills of materials are deeper than ten levels.");
+      if (m - 6 > 10) throw std::runtime_error(KitText("Wareside.Kitwatch.BomDeeperThanTenLevels").toStdString());
       const QString level = LevelTable(m);
       kitRecreate(level, createLevelTableSql(level));
       kitRun(calPiecesSql(level, source, "Semipro", nlevel, m - 6));

@@ -431,9 +431,13 @@ void frmQlzw_View2::Form_Load() {
       SetPageButtons();
     }
     // The reservation is a command of a run with exactly one warehouse, and
-    // none of a forecast.
-    if (hostapi::ToolButton* reserv = Toolbar1_.Buttons.button(QStringLiteral("Reserv")))
+    // none of a forecast; greyed, its tip tells the planner why.
+    if (hostapi::ToolButton* reserv = Toolbar1_.Buttons.button(QStringLiteral("Reserv"))) {
       reserv->enabled = run_.singleWhFlag && run_.orderType != 2;
+      if (!reserv->enabled)
+        reserv->toolTip = KitText(run_.orderType == 2 ? "Wareside.Kitwatch.View.ReserveNotForForecasts"
+                                                      : "Wareside.Kitwatch.View.ReserveNeedsOneWarehouse");
+    }
     Toolbar1_.RefreshHost();
   });
 }

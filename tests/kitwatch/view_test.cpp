@@ -188,8 +188,9 @@ TEST_F(KitView, LoadsBothListsAndMovesByDay) {
   EXPECT_FALSE(v.toolbarButtonEnabled(QStringLiteral("PageUp")));
   EXPECT_TRUE(v.toolbarButtonEnabled(QStringLiteral("PageDown")));
   EXPECT_EQ(v.toolbarButtonTip(QStringLiteral("PageUp")), QStringLiteral("Vela.Rb.Zr_Kitwatch.Res700"));
-  // No single warehouse: no reservation.
+  // No single warehouse: no reservation, and the tip says why.
   EXPECT_FALSE(v.toolbarButtonEnabled(QStringLiteral("Reserv")));
+  EXPECT_EQ(v.toolbarButtonTip(QStringLiteral("Reserv")), QStringLiteral("Wareside.Kitwatch.View.ReserveNeedsOneWarehouse"));
 
   struct Step {
     const char* key;

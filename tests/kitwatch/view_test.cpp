@@ -211,6 +211,40 @@ TEST_F(KitView, LoadsBothListsAndMovesByDay) {
   EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();
 }
 
+// Reserve is offered for a run over exactly one warehouse that is not a
+// forecast; greyed, its tip says why in the clerk's language.
+TEST_F(KitView, AGreyedReserveSaysWhy) {
+  const struct {
+    const char* name;
+    bool oneWarehouse;
+    int orderType;
+    bool enabled;
+    const char* tip;  // the reason's key, or "" for the button's own tip
+  } cases[] = {
+      {"several warehouses", false, 0, false, "Wareside.Kitwatch.View.ReserveNeedsOneWarehouse"},
+      {"one warehouse", true, 0, true, ""},
+      {"a forecast over one warehouse", true, 2, false, "Wareside.Kitwatch.View.ReserveNotForForecasts"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    session().g_bSingleWh = c.oneWarehouse;
+    session().g_iOrderType = c.orderType;
+    kitwatch::frmQlzw_View2& v = open();
+    EXPECT_EQ(v.toolbarButtonEnabled(QStringLiteral("Reserv")), c.enabled);
+    const QString tip = v.toolbarButtonTip(QStringLiteral("Reserv"));
+    if (*c.tip) {
+      EXPECT_EQ(tip, QString::fromLatin1(c.tip));
+    } else {
+      EXPECT_FALSE(tip.isEmpty());
+      EXPECT_FALSE(tip.startsWith(QStringLiteral("Wareside.Kitwatch.View.Reserve"))) << tip.toStdString();
+    }
+    int cancel = 1, mode = 1;
+    view_->ExitForm(cancel, mode);
+    delete view_;
+    view_ = nullptr;
+  }
+}
+
 // The column-set service as a clerk who confirms a changed layout.
 class ConfirmingColumnSet final : public host::ColSetService {
  public:

@@ -34,16 +34,17 @@ enum Carried { cWh = 0, cBatch = 1, cFree = 2, cVmiVen = 12, cMade = 13, cValid 
                cInVouchType = 35, cVouchCode = 36, cInVouchDate = 37, cBVen = 38 };
 
 // The available quantity and pieces of a current-stock row: on hand less
-// locked, stopped and on its way out.
+// stopped and on its way out. A pegged lock has already left iQuantity (the
+// lock writer moves it into ipeqty), so ipeqty is not taken off again.
 const char* const kStockQuery =
     "select c.AutoID, c.cInvCode, c.cWhCode, c.cBatch, c.cFree1, c.cFree2, c.cFree3, c.cFree4, c.cFree5, c.cFree6, "
     "c.cFree7, c.cFree8, c.cFree9, c.cFree10, c.cvmivencode, c.dMdate, c.dVDate, c.iMassDate, c.cMassUnit, "
     "c.iExpiratDateCalcu, c.cExpirationdate, c.dExpirationdate, c.cBatchProperty1, c.cBatchProperty2, "
     "c.cBatchProperty3, c.cBatchProperty4, c.cBatchProperty5, c.cBatchProperty6, c.cBatchProperty7, "
     "c.cBatchProperty8, c.cBatchProperty9, c.cBatchProperty10, c.isotype, c.isodid, c.csocode, c.isoseq, "
-    "isnull(c.iQuantity,0) - isnull(c.ipeqty,0) - isnull(c.fStopQuantity,0) - isnull(c.fOutQuantity,0) - "
+    "isnull(c.iQuantity,0) - isnull(c.fStopQuantity,0) - isnull(c.fOutQuantity,0) - "
     "isnull(c.fTransOutQuantity,0) as favaquantity, "
-    "isnull(c.iNum,0) - isnull(c.ipenum,0) - isnull(c.fStopNum,0) - isnull(c.fOutNum,0) - "
+    "isnull(c.iNum,0) - isnull(c.fStopNum,0) - isnull(c.fOutNum,0) - "
     "isnull(c.fTransOutNum,0) as favanum, isnull(c.iQuantity,0) as onhand, isnull(c.iNum,0) as onhandnum, "
     "isnull(w.bProxyWh,0) as bproxywh "
     "from CurrentStock c left join Warehouse w on w.cWhCode = c.cWhCode "

@@ -24,9 +24,10 @@
 //   - a consignment (proxy) warehouse only with its vendor, who is carried
 //     as the row's vendor (cbvencode);
 //   - with @isWc "1", only the line's own warehouse (when it names one);
-//   - available quantity above 0: on hand less locked, stopped and on its way
-//     out (iQuantity - ipeqty - fStopQuantity - fOutQuantity - fTransOutQuantity),
-//     pieces likewise.
+//   - available quantity above 0: free on hand less stopped and on its way
+//     out (iQuantity - fStopQuantity - fOutQuantity - fTransOutQuantity),
+//     pieces likewise; a pegged lock has already left iQuantity for ipeqty
+//     and is not taken off again.
 //   A stock line is (autoid, dsource): the current-stock row ("currentstock").
 //   Items tracked by their inbound lines (bTrack) are listed one row per
 //   inbound line (rdrecords01, 08, 10: dsource is that table, autoid the

@@ -47,12 +47,14 @@ void addKeyArgs(sql::Args& args, const StockKey& key, std::size_t n) {
   args.push_back({prefix + QStringLiteral("sodid"), key.demandId});
 }
 
-// A stock row's figures: on hand and available, in quantity and pieces.
+// A stock row's figures: on hand and available, in quantity and pieces. A
+// pegged lock has already left iQuantity (it sits in ipeqty), so the
+// available figure does not take it off again.
 const QString kFigures = QStringLiteral(
     "isnull(iQuantity, 0), isnull(iNum, 0), "
-    "isnull(iQuantity, 0) - isnull(ipeqty, 0) - isnull(fStopQuantity, 0) "
+    "isnull(iQuantity, 0) - isnull(fStopQuantity, 0) "
     "- isnull(fOutQuantity, 0) - isnull(fTransOutQuantity, 0), "
-    "isnull(iNum, 0) - isnull(ipenum, 0) - isnull(fStopNum, 0) "
+    "isnull(iNum, 0) - isnull(fStopNum, 0) "
     "- isnull(fOutNum, 0) - isnull(fTransOutNum, 0)");
 
 void addFigures(StockFigures& f, const std::vector<QVariant>& row, std::size_t from) {

@@ -29,8 +29,9 @@ struct StockKey {
   QString text() const;  // one text per key, for grouping lines
 };
 
-// The stock of one key: on hand and available (on hand less what is locked
-// for demands, stopped and on its way out), in quantity and pieces.
+// The stock of one key: on hand and available (free on hand, which a pegged
+// lock has already left, less what is stopped and on its way out), in
+// quantity and pieces.
 struct StockFigures {
   double onHand = 0;
   double onHandPieces = 0;

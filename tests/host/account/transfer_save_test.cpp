@@ -152,7 +152,7 @@ TEST_F(TransferSave, StockKeptForADemandMovesWithTheDemand) {
 }
 
 TEST_F(TransferSave, ShortOfAvailableStockInTheIssuingWarehouseIsWrittenAndReported) {
-  exec(QStringLiteral("update CurrentStock set ipeqty = iQuantity - 3 where cWhCode = N'03' and cInvCode = N'SA001' "
+  exec(QStringLiteral("update CurrentStock set fStopQuantity = iQuantity - 3 where cWhCode = N'03' and cInvCode = N'SA001' "
                       "and isotype = 0"));
   const double before = stock(QStringLiteral("03"), QStringLiteral("SA001"));
   const Result r = save(head(), body({productionLine(2), productionLine(2.5)}));

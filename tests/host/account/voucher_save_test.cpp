@@ -44,9 +44,19 @@ class VoucherSave : public vouchertest::VoucherSaveFixture {
                   {{QStringLiteral("@id"), kMaterial}})
         .toDouble();
   }
-  // Holds all but `free` of SA001's stock in warehouse 03 for demands.
+  // Locks all but `free` of SA001's free stock in warehouse 03 for demands
+  // as the pegged-lock writer does: out of iQuantity into ipeqty (a lower
+  // lock than before gives stock back).
   void holdAllBut(double free) {
-    exec(QStringLiteral("update CurrentStock set ipeqty = iQuantity - @free where cWhCode = N'03' and cInvCode = N'SA001'"),
+    exec(QStringLiteral("update CurrentStock set ipeqty = isnull(ipeqty, 0) + iQuantity - @free, iQuantity = @free "
+                        "where cWhCode = N'03' and cInvCode = N'SA001' and isotype = 0 and isodid = N''"),
+         {{QStringLiteral("@free"), free}});
+  }
+  // Stops all but `free` of SA001's free stock in warehouse 03: still on
+  // hand, no longer available.
+  void stopAllBut(double free) {
+    exec(QStringLiteral("update CurrentStock set fStopQuantity = iQuantity - @free where cWhCode = N'03' and "
+                        "cInvCode = N'SA001' and isotype = 0 and isodid = N''"),
          {{QStringLiteral("@free"), free}});
   }
 };
@@ -173,7 +183,7 @@ TEST_F(VoucherSave, RefusesAndReportsInTheClerksLanguage) {
 }
 
 TEST_F(VoucherSave, ShortOfAvailableStockIsWrittenAndReported) {
-  holdAllBut(3);
+  stopAllBut(3);
   const double before = stock(QStringLiteral("03"), QStringLiteral("SA001"));
   const Result r = save(head(), body({productionLine(2), productionLine(2.5)}));
   EXPECT_FALSE(r.ok);
@@ -196,6 +206,30 @@ TEST_F(VoucherSave, ShortOfAvailableStockIsWrittenAndReported) {
   const xml::Node caption = check_.selectSingleNode(QStringLiteral("//rs:data/zeroout/zerocaption"));
   ASSERT_FALSE(caption.isNull());
   EXPECT_EQ(caption.attributeCount(), short_.item(0).attributeCount()) << "one caption per column";
+}
+
+// A lock has already left the free row's iQuantity: what is left of it is
+// available once, not less the lock a second time.
+TEST_F(VoucherSave, ALockIsTakenOffTheAvailableStockOnce) {
+  const double total = stock(QStringLiteral("03"), QStringLiteral("SA001"));
+  ASSERT_GT(total, 8);
+  const struct {
+    double quantity;
+    bool isShort;
+  } cases[] = {{5, false}, {5.5, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.quantity);
+    holdAllBut(5);
+    const Result r = save(head(), body({productionLine(c.quantity)}));
+    EXPECT_TRUE(r.error.isEmpty()) << r.error.toStdString();
+    EXPECT_EQ(r.ok, !c.isShort);
+    ASSERT_EQ(checkRows("zeroout"), c.isShort ? 1 : 0);
+    if (c.isShort) {
+      const xml::Node row = check_.selectSingleNode(QStringLiteral("//rs:data/zeroout/z:row"));
+      EXPECT_EQ(row.getAttribute(u"icurquantity"), QStringLiteral("5"));
+      EXPECT_EQ(row.getAttribute(u"iavaquantity"), QStringLiteral("5"));
+    }
+  }
 }
 
 // A quantity is compared at the six places the account stores, half away

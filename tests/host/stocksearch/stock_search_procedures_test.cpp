@@ -6,6 +6,9 @@
 
 #include "host/stocksearch/stock_search_procedures.h"
 
+#include "common/reservation/pe_lock_writer.h"
+#include "host/reservation/lock_procedures.h"
+
 #include "platform/db/command.h"
 #include "platform/db/fault_switch.h"
 #include "platform/db/recordset.h"
@@ -228,6 +231,76 @@ TEST_F(StockProcedures, DemandRowsAreNumberedAndOfferedTheStockThatCanServeThem)
   // "1": only the line's own warehouse; the rows of the earlier call are replaced.
   prcMaterialOutStock(conn_, QStringLiteral("1"), user_, false);
   EXPECT_EQ(stockRows(), (QStringList{"1:A:10", "2:A:5"}));
+}
+
+// A pegged lock, written by the lock writer as a reservation save writes it,
+// leaves the free row holding what is not locked; the search offers that,
+// and the kitting outlook's current stock of the same key says the same.
+TEST_F(StockProcedures, ALockedQuantityIsTakenOffTheOfferedStockOnce) {
+  host::reservation::registerLockProcedures();
+  const int autoid = stock("I0", "A", 100);
+  const int itemId = int(scalar(QStringLiteral("select ItemId from CurrentStock where AutoID = ?"), {autoid}));
+  const QString list = QStringLiteral("peList_") + p_;
+  const QString sum = QStringLiteral("peSum_") + p_;
+  exec(QStringLiteral("create table %1 (itype smallint, itemid int, cwhcode nvarchar(10), cinvcode nvarchar(60), "
+                      "cbatch nvarchar(60) null, dvdate datetime null, dmdate datetime null, iexpiratdatecalcu smallint "
+                      "null, cexpirationdate nvarchar(10) null, dexpirationdate datetime null, imassdate int null, "
+                      "cmassunit smallint null, cFree1 nvarchar(20) null, cFree2 nvarchar(20) null, cFree3 nvarchar(20) "
+                      "null, cFree4 nvarchar(20) null, cFree5 nvarchar(20) null, cFree6 nvarchar(20) null, cFree7 "
+                      "nvarchar(20) null, cFree8 nvarchar(20) null, cFree9 nvarchar(20) null, cFree10 nvarchar(20) null, "
+                      "cvmivencode nvarchar(20) null, isotype smallint null, isodid nvarchar(40) null, csocode "
+                      "nvarchar(30) null, isoseq int null, iquantity decimal(28,6) null, inum decimal(28,6) null, denddate "
+                      "datetime null)")
+           .arg(list));
+  exec(QStringLiteral("insert into %1 (itype, itemid, cwhcode, cinvcode, cbatch, cvmivencode, isotype, isodid, iquantity, "
+                      "inum, denddate) values (0, ?, ?, ?, '', '', 1, ?, 48, 0, '2026-12-31')")
+           .arg(list),
+       {itemId, c("A"), c("I0"), c("-SO")});
+  QString frees, freeGroups;
+  for (int k = 1; k <= 10; ++k) {
+    frees += QStringLiteral(", isnull(cfree%1,'') as cfree%1").arg(k);
+    freeGroups += QStringLiteral(", isnull(cfree%1,'')").arg(k);
+  }
+  exec(QStringLiteral("select cwhcode, cinvcode, itemid, cbatch, cvmivencode, isotype, isodid%1, max(dvdate) as dvdate, "
+                      "max(dmdate) as dmdate, max(imassdate) as imassdate, max(cmassunit) as cmassunit, "
+                      "max(iExpiratDateCalcu) as iExpiratDateCalcu, max(cExpirationdate) as cExpirationdate, "
+                      "max(dexpirationdate) as dexpirationdate, sum(iquantity) as iquantity, sum(inum) as inum into %2 "
+                      "from %3 group by cwhcode, cinvcode, itemid, cbatch, cvmivencode, isotype, isodid%4")
+           .arg(frees, sum, list, freeGroups));
+  reservation::PELockSetup setup;
+  setup.peList = list;
+  setup.peSum = sum;
+  setup.userName = QStringLiteral("demo");
+  setup.controlFormulaXml = QStringLiteral(
+      "<formula><batch boncheck=\"false\" bondispatch=\"true\" bontransout=\"true\" bontransway=\"false\"/>"
+      "<normal boncheck=\"false\" bondispatch=\"true\" bontransout=\"true\" bontransway=\"false\"/></formula>");
+  setup.texts = {QStringLiteral("stock"), QStringLiteral("stock"), QStringLiteral("total"), QStringLiteral("total")};
+  conn_.BeginTrans();
+  QString error;
+  const bool locked = reservation::PELockWriter(conn_, setup).SavePELockInfo(true, error);
+  if (locked)
+    conn_.CommitTrans();
+  else
+    conn_.RollbackTrans();
+  for (const QString& t : {list, sum}) exec(QStringLiteral("drop table %1").arg(t));
+  exec(QStringLiteral("delete from ST_PELockedDetail where itemid = ?"), {itemId});
+  exec(QStringLiteral("delete from ST_PELockedSum where itemid = ?"), {itemId});
+  ASSERT_TRUE(locked) << error.toStdString();
+  ASSERT_EQ(scalar(QStringLiteral("select ipeqty from CurrentStock where AutoID = ?"), {autoid}), 48);
+
+  // 100 on hand, 48 of it locked: 52 free, offered once.
+  line(10, "I0", "A", 60);
+  prcMaterialOutStock(conn_, QStringLiteral("1"), user_, false);
+  EXPECT_EQ(stockRows(), (QStringList{"1:A:52"}));
+  // The kitting outlook counts the same free stock of the key.
+  EXPECT_EQ(scalar(QStringLiteral("select sum(iquantity) from v_tempcur where partid = ? and isotype = 0 and "
+                                  "isodid = '' and cwhcode = ?"),
+                   {itemId, c("A")}),
+            52);
+  // Stopped and dispatching stock still count against it.
+  exec(QStringLiteral("update CurrentStock set fStopQuantity = 2, fOutQuantity = 5 where AutoID = ?"), {autoid});
+  prcMaterialOutStock(conn_, QStringLiteral("1"), user_, false);
+  EXPECT_EQ(stockRows(), (QStringList{"1:A:45"}));
 }
 
 TEST_F(StockProcedures, PerDemandItemsTakeOnlyTheirDemandsStockAndTrackedItemsListTheirInboundLines) {

@@ -39,13 +39,13 @@ QString freeOrOwnDemand(const LineKey& line, const QString& prefix) {
 }  // namespace
 
 QString availableQuantitySql(const QString& a) {
-  return QStringLiteral("(isnull(%1.iQuantity,0) - isnull(%1.ipeqty,0) - isnull(%1.fStopQuantity,0) - "
+  return QStringLiteral("(isnull(%1.iQuantity,0) - isnull(%1.fStopQuantity,0) - "
                         "isnull(%1.fOutQuantity,0) - isnull(%1.fTransOutQuantity,0))")
       .arg(a);
 }
 
 QString availablePiecesSql(const QString& a) {
-  return QStringLiteral("(isnull(%1.iNum,0) - isnull(%1.ipenum,0) - isnull(%1.fStopNum,0) - "
+  return QStringLiteral("(isnull(%1.iNum,0) - isnull(%1.fStopNum,0) - "
                         "isnull(%1.fOutNum,0) - isnull(%1.fTransOutNum,0))")
       .arg(a);
 }

@@ -38,7 +38,9 @@ QString inVouchReferWhere(const LineKey& line, bool issue);
 QString vmiStockSql(const LineKey& line);
 
 // The available quantity (pieces) of a CurrentStock row under `alias`, as
-// an SQL expression: on hand less locked, stopped and on its way out.
+// an SQL expression: on hand less stopped and on its way out. A pegged lock
+// has already left the on-hand quantity (the lock writer moves it into
+// ipeqty), so it is not taken off again.
 QString availableQuantitySql(const QString& alias);
 QString availablePiecesSql(const QString& alias);
 

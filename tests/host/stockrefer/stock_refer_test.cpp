@@ -240,6 +240,24 @@ TEST_P(StockReferTest, BatchStockIsTakenEarliestExpiryFirstAndAShortageIsNoted) 
   EXPECT_EQ(note, u("没有可用的批次结存！"));
 }
 
+// A pegged lock leaves the free row's on-hand quantity for its locked
+// column (as the lock writer moves it): it is taken off what is offered
+// once, not a second time.
+TEST_P(StockReferTest, ALockedQuantityIsOfferedLessOnce) {
+  stock(QStringLiteral("L1"), 5, day("2024-09-01"));
+  host::sql::exec(account_,
+                  QStringLiteral("update CurrentStock set iQuantity = iQuantity - 2, ipeqty = 2 where cInvCode = @inv "
+                                 "and cBatch = N'L1'"),
+                  {{QStringLiteral("@inv"), item_}});
+  auto refer = service();
+  QString note = QStringLiteral(" ");
+  refer->AutoRefer(login_, line(0, 10, batchWhere()), note);
+  const auto rows = rowsOf(refer->GetReferRows(), {u("批号"), u("出库数量")});
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_DOUBLE_EQ(rows[0].at(u("出库数量")).toDouble(), 3);
+  EXPECT_EQ(note, u("批次结存可用数量不足：需要10，可用3，短缺7！"));
+}
+
 TEST_P(StockReferTest, InboundLinesOfferWhatIsNotYetIssuedWithTheirReceipt) {
   const long long first = receipt(QStringLiteral("01"), item_ + QStringLiteral("-R1"), QStringLiteral("L1"), 10, 4, "2024-03-01");
   const long long second = receipt(QStringLiteral("08"), item_ + QStringLiteral("-R2"), QStringLiteral("L2"), 3, 0, "2024-02-01");

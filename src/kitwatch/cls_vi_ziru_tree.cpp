@@ -35,11 +35,14 @@ const char kTreeJoins[] =
     " inner join bas_part on bas_part.partId=bom_opcomponent.componentId"
     " inner join Inventory_sub on Inventory_sub.cInvSubCode=bas_part.InvCode";
 
-// A child row belongs to its parent's order line: the explosion gives each
-// component row the order and line of the row it came from, and a
-// component that follows no demand (tracking style 0) would otherwise hang,
-// with its quantity, under the product of every order using the same BOM.
-const char kTreeSameOrder[] = " And isnull(t.socode,'')=isnull(t6.socode,'') And isnull(t.soseq,0)=isnull(t6.soseq,0)";
+// A child row belongs to the order line its parent row came from: every
+// row keeps the originating order line (cSoCode, isodid) of the demand it
+// was exploded from, while its order code and line follow its own tracking,
+// so a component that follows no demand (tracking style 0) has none and
+// would otherwise hang, with its quantity, under the product of every order
+// using the same BOM.
+const char kTreeSameOrder[] =
+    " And isnull(t.cSoCode,'')=isnull(t6.cSoCode,'') And isnull(t.isodid,0)=isnull(t6.isodid,0)";
 
 QString treeChildSql(const QString& report, const QString& source, int k, bool semiFinished) {
   const QString g = treeParentColumns(k);
@@ -50,11 +53,12 @@ QString treeChildSql(const QString& report, const QString& source, int k, bool s
                            "isnull(d.sodid,'')=isnull(t.sodid,'') order by d.id) bomid")
                 .arg(source)
           : QStringLiteral(",sum(t.netqty)");
-  return QStringLiteral("Insert Into %1 (%2,cdemandcode,compopartid,cinvcode,sotype,sodid,socode,soseq,icptdemandqty,"
-                        "netqty%3) Select %4,min(t.priority),t.cdemandcode,t.CompoPartId,t.cInvCode,t.sotype,t.sodid,"
-                        "t.socode,t.soseq,sum(t.icptdemandqty)%5 from %1 t6 %6 inner join %7 t on "
-                        "t.CompoPartId=bom_opcomponent.ComponentId %8 Where t6.partid%9 is not null and t6.partid%10 is "
-                        "null group by %4,t.CompoPartId,t.cInvCode,t.cdemandcode,t.sotype,t.sodid,t.socode,t.soseq "
+  return QStringLiteral("Insert Into %1 (%2,cSoCode,isodid,cdemandcode,compopartid,cinvcode,sotype,sodid,socode,soseq,"
+                        "icptdemandqty,netqty%3) Select %4,min(t.priority),t.cSoCode,t.isodid,t.cdemandcode,"
+                        "t.CompoPartId,t.cInvCode,t.sotype,t.sodid,t.socode,t.soseq,sum(t.icptdemandqty)%5 from %1 t6 %6 "
+                        "inner join %7 t on t.CompoPartId=bom_opcomponent.ComponentId %8 Where t6.partid%9 is not null "
+                        "and t6.partid%10 is null group by %4,t.cSoCode,t.isodid,t.CompoPartId,t.cInvCode,t.cdemandcode,"
+                        "t.sotype,t.sodid,t.socode,t.soseq "
                         "order by %4,t.CompoPartId Update %1 Set partid%10=ID Where partid%9 is not null and "
                         "partid%10 is not null")
       .arg(report, treeColumns(k), semiFinished ? QStringLiteral(",billdate,bomid") : QString(), g, tail,
@@ -110,12 +114,15 @@ QString trackingMatchSql() {
       " end) =isnull(t.sodid,'')");
 }
 
+// One product row per demand key and order line it comes from, so that each
+// line's components find their own product.
 QString treeProductsSql(const QString& report, const QString& demand) {
-  return QStringLiteral("Insert Into %1 (partid1,cdemandcode,compopartid,cinvcode,sotype,sodid,socode,soseq,icptdemandqty,"
-                        "netqty,billdate,bomid) Select min(priority),cdemandcode,parentpartid,parentinvcode,sotype,sodid,"
-                        "socode,soseq,sum(iprtdemandqty),sum(netqty),min(billdate),(Select top 1 bomid from %2 t where "
-                        "t.priority=min(t7.priority)) bomid from %2 t7 group by cdemandcode,parentpartid,parentinvcode,"
-                        "sotype,sodid,socode,soseq order by parentinvcode Update %1 Set partid1=ID Where partid1 is not null")
+  return QStringLiteral("Insert Into %1 (partid1,cSoCode,isodid,cdemandcode,compopartid,cinvcode,sotype,sodid,socode,soseq,"
+                        "icptdemandqty,netqty,billdate,bomid) Select min(priority),cSoCode,isodid,cdemandcode,parentpartid,"
+                        "parentinvcode,sotype,sodid,socode,soseq,sum(iprtdemandqty),sum(netqty),min(billdate),(Select top "
+                        "1 bomid from %2 t where t.priority=min(t7.priority)) bomid from %2 t7 group by cSoCode,isodid,"
+                        "cdemandcode,parentpartid,parentinvcode,sotype,sodid,socode,soseq order by parentinvcode,cSoCode,"
+                        "isodid Update %1 Set partid1=ID Where partid1 is not null")
       .arg(report, demand);
 }
 

@@ -49,6 +49,22 @@ class LevelTree : public KitFixture {
     out.sort();
     return out;
   }
+
+  // Component A's rows as "product's order line|A's order line|demand",
+  // with P1 ordered on two lines (10 and 20) and A tracked by `style`.
+  QString componentsOfTwoOrderLines(int style) {
+    exec(QStringLiteral("update Inventory_sub set iRequireTrackStyle = ? where cInvSubCode = 'KW34A'"), {style});
+    addDemand(1, kP1, QStringLiteral("KW34P1"), 10, 1, 1, QStringLiteral("1"));
+    addDemand(2, kP1, QStringLiteral("KW34P1"), 20, 2, 1, QStringLiteral("2"));
+    QString error;
+    if (!kitwatch::clsViZiru().insertDB(error, 1) || !kitwatch::clsViZiru().GetPartColReportsatLevel(error, 1))
+      return QStringLiteral("failed: ") + error;
+    return rows(QStringLiteral("select p.cSoCode, c.cSoCode, c.iCptDemandQty from %1 c inner join %1 p on p.ID = "
+                               "cast(c.PartId1 as int) where c.CompoPartId = %2 and c.PartId2 is not null order by "
+                               "p.cSoCode, c.cSoCode")
+                    .arg(kitwatch::ReportComponentTable())
+                    .arg(kA));
+  }
 };
 
 TEST_F(LevelTree, LowestLevelTree) {
@@ -98,20 +114,16 @@ TEST_F(LevelTree, BeyondTenDepthsEndsWithItsMessage) {
 }
 
 // Two order lines of P1 whose component A follows no demand: each order's
-// A hangs under that order's product only, with that order's quantity.
+// A, keyed by no order of its own, hangs under the product of the order line
+// it comes from only, with that line's quantity.
 TEST_F(LevelTree, AnUntrackedComponentHangsUnderItsOwnOrderOnly) {
-  exec(QStringLiteral("update Inventory_sub set iRequireTrackStyle = 0 where cInvSubCode = 'KW34A'"));
-  addDemand(1, kP1, QStringLiteral("KW34P1"), 10, 1, 1, QStringLiteral("1"));
-  addDemand(2, kP1, QStringLiteral("KW34P1"), 20, 2, 1, QStringLiteral("2"));
-  QString error;
-  ASSERT_TRUE(kitwatch::clsViZiru().insertDB(error, 1)) << error.toStdString();
-  ASSERT_TRUE(kitwatch::clsViZiru().GetPartColReportsatLevel(error, 1)) << error.toStdString();
-  EXPECT_EQ(rows(QStringLiteral("select p.socode, c.socode, c.iCptDemandQty from %1 c inner join %1 p on p.ID = "
-                                "cast(c.PartId1 as int) where c.CompoPartId = %2 and c.PartId2 is not null order by "
-                                "p.socode, c.socode")
-                     .arg(kitwatch::ReportComponentTable())
-                     .arg(kA)),
-            QStringLiteral("SO1|SO1|31\nSO2|SO2|62"));
+  EXPECT_EQ(componentsOfTwoOrderLines(0), QStringLiteral("SO1|SO1|31\nSO2|SO2|62"));
+}
+
+// The same for a component tracked to the demand class both lines share:
+// its demand keys are the same for both, its order line is not.
+TEST_F(LevelTree, AComponentOfASharedDemandClassHangsUnderItsOwnOrderOnly) {
+  EXPECT_EQ(componentsOfTwoOrderLines(3), QStringLiteral("SO1|SO1|31\nSO2|SO2|62"));
 }
 
 struct TrackCase {

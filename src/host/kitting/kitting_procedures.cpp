@@ -120,6 +120,18 @@ std::pair<int, QString> kitTrackedDemand(int parentType, const QString& soDId, c
   return {0, QString()};
 }
 
+// The order code and line a component line is keyed by, as the collected
+// supply and demand of its tracking are: the parent's order line for a line
+// tracked to it (1, 3); the order or demand class itself for one tracked to
+// those (4, 5, 6), without a line; nothing for an untracked one. A line that
+// kept its parent's order would never meet the untracked supply and stock of
+// its part.
+std::pair<QString, QVariant> kitTrackedOrder(int soType, const QString& soDId, const QVariant& parentCode,
+                                             const QVariant& parentLine) {
+  if (soType == 1 || soType == 3) return {values::text(parentCode), parentLine};
+  return {soType == 0 ? QStringLiteral("") : soDId, QVariant()};
+}
+
 // A production or outsourcing order's pegged locks are its material lines'
 // (lock type 7 by mom_moallocate.AllocateId, 8 by OM_MOMaterials.MOMaterialsID):
 // they are the order line's own stock of the part, kept in the pool under the
@@ -529,11 +541,15 @@ void proc_Cal_Pieces(db::Connection& connection, const CalPiecesCall& call) {
       const double net = std::max(0.0, isn - take.lp - take.free);
 
       QVariantMap m;
-      for (const char* key : {"cSoCode", "isodid", "cdemandcode", "cdetailsdemandcode", "socode", "soseq", "modid",
-                              "priority"})
+      // The order line the demand comes from stays; the demand keys are the
+      // component's own.
+      for (const char* key : {"cSoCode", "isodid", "cdemandcode", "cdetailsdemandcode", "modid", "priority"})
         put(m, QString::fromLatin1(key), kitCol(r, QString::fromLatin1(key)));
+      const auto [keyCode, keyLine] = kitTrackedOrder(soType, soDId, kitCol(r, "socode"), kitCol(r, "soseq"));
       put(m, QStringLiteral("sotype"), soType);
       put(m, QStringLiteral("sodid"), soDId);
+      put(m, QStringLiteral("socode"), keyCode);
+      put(m, QStringLiteral("soseq"), keyLine);
       put(m, QStringLiteral("Superpartid"), superPart);
       put(m, QStringLiteral("CompoPartId"), l.componentId);
       put(m, QStringLiteral("cInvCode"), l.invCode);

@@ -42,15 +42,21 @@
 //     type 1 (3): style 1 the order (5, resp. 6, socode), 2 the line (the
 //     parent's), 3 the demand class (4, cdemandcode or "Systemdefault");
 //     type 4: style 3 the class; types 5, 6: style 1 the order, 3 the class;
-//     anything else not tracked (0, ''). Each component row takes the
+//     anything else not tracked (0, ''). Its order code and line (socode,
+//     soseq) follow that key as the collected supply and demand do: the
+//     parent's for a row tracked to the parent's line (1, 3), the order or
+//     class itself and no line for 4, 5, 6, none ('' and no line) for an
+//     untracked row; cSoCode, isodid, cdemandcode and modid stay those of the
+//     order line the demand comes from. Each component row takes the
 //     reserved pool of its demand and part, then the free pool (LP items only when a11 is 1), lowering
 //     the pool; NetQty = Isnqty - lpqty - freeqty, not below 0.
 //   - "Pieces" writes every component row; "Semipro" only the components
 //     that have a standard BOM of a counted status (mom_parameter) valid at
 //     the source row's BillDate (purchased items only when a12 is 1), as the
 //     next level's parent rows: the component in the parent columns, its net
-//     demand as iPrtDemandQty and NetQty, the source's bill date and demand
-//     keys, the chosen BOM and its parent scrap.
+//     demand as iPrtDemandQty and NetQty, the source's bill date, the
+//     component's own demand keys (as above), the chosen BOM and its parent
+//     scrap.
 //   The stock a source row's components were given is kept (table pool +
 //   "_given") so that "Pieces" and "Semipro" of the same source agree; the
 //   first "Pieces" step of a run (a9 1) starts it afresh.

@@ -45,14 +45,17 @@ QString treeChildSql(const QString& report, const QString& source, int k, bool s
   const QString g = treeParentColumns(k);
   const QString tail =
       semiFinished
-          ? QStringLiteral(",sum(t.netqty),min(t.billdate),(Select top 1 d.bomid from %1 d where d.priority=min(t.priority) "
-                           "and d.CompoPartId=t.CompoPartId and isnull(d.sotype,0)=isnull(t.sotype,0) and "
-                           "isnull(d.sodid,'')=isnull(t.sodid,'') order by d.id) bomid")
+          ? QStringLiteral(",sum(t.netqty),sum(t.lpqty),sum(t.freeqty),min(t.billdate),(Select top 1 d.bomid from %1 d "
+                           "where d.priority=min(t.priority) and d.CompoPartId=t.CompoPartId and "
+                           "isnull(d.sotype,0)=isnull(t.sotype,0) and isnull(d.sodid,'')=isnull(t.sodid,'') order by d.id) "
+                           "bomid")
                 .arg(source)
-          : QStringLiteral(",sum(t.netqty)");
+          : QStringLiteral(",sum(t.netqty),sum(t.lpqty),sum(t.freeqty)");
+  // Each row carries the reserved and free stock its line was given, which
+  // the report's available quantities are made of.
   return QStringLiteral("Insert Into %1 (%2,cdemandcode,compopartid,cinvcode,sotype,sodid,socode,soseq,icptdemandqty,"
-                        "netqty%3) Select %4,min(t.priority),t.cdemandcode,t.CompoPartId,t.cInvCode,t.sotype,t.sodid,"
-                        "t.socode,t.soseq,sum(t.icptdemandqty)%5 from %1 t6 %6 inner join %7 t on "
+                        "netqty,lpqty,freeqty%3) Select %4,min(t.priority),t.cdemandcode,t.CompoPartId,t.cInvCode,t.sotype,"
+                        "t.sodid,t.socode,t.soseq,sum(t.icptdemandqty)%5 from %1 t6 %6 inner join %7 t on "
                         "t.CompoPartId=bom_opcomponent.ComponentId %8 Where t6.partid%9 is not null and t6.partid%10 is "
                         "null group by %4,t.CompoPartId,t.cInvCode,t.cdemandcode,t.sotype,t.sodid,t.socode,t.soseq "
                         "order by %4,t.CompoPartId Update %1 Set partid%10=ID Where partid%9 is not null and "
@@ -112,10 +115,11 @@ QString trackingMatchSql() {
 
 QString treeProductsSql(const QString& report, const QString& demand) {
   return QStringLiteral("Insert Into %1 (partid1,cdemandcode,compopartid,cinvcode,sotype,sodid,socode,soseq,icptdemandqty,"
-                        "netqty,billdate,bomid) Select min(priority),cdemandcode,parentpartid,parentinvcode,sotype,sodid,"
-                        "socode,soseq,sum(iprtdemandqty),sum(netqty),min(billdate),(Select top 1 bomid from %2 t where "
-                        "t.priority=min(t7.priority)) bomid from %2 t7 group by cdemandcode,parentpartid,parentinvcode,"
-                        "sotype,sodid,socode,soseq order by parentinvcode Update %1 Set partid1=ID Where partid1 is not null")
+                        "netqty,lpqty,freeqty,billdate,bomid) Select min(priority),cdemandcode,parentpartid,"
+                        "parentinvcode,sotype,sodid,socode,soseq,sum(iprtdemandqty),sum(netqty),sum(lpqty),sum(freeqty),"
+                        "min(billdate),(Select top 1 bomid from %2 t where t.priority=min(t7.priority)) bomid from %2 t7 "
+                        "group by cdemandcode,parentpartid,parentinvcode,sotype,sodid,socode,soseq order by parentinvcode "
+                        "Update %1 Set partid1=ID Where partid1 is not null")
       .arg(report, demand);
 }
 

@@ -123,6 +123,29 @@ QString treeProductsSql(const QString& report, const QString& demand) {
       .arg(report, demand);
 }
 
+// A semi-finished part the lowest level also lists as a component line of
+// the same parent and demand is one line: the component row (the figures
+// the view shows for it) takes the BOM and bill date of its semi-finished
+// twin, which goes, so that the part's children hang under the one row.
+QString treeMergeTwinsSql(const QString& report, int k) {
+  const auto depth = [k](const QString& alias) {
+    QString out = QStringLiteral("%1.partid%2 is not null").arg(alias).arg(k + 1);
+    if (k + 2 <= 10) out += QStringLiteral(" and %1.partid%2 is null").arg(alias).arg(k + 2);
+    return out;
+  };
+  QString twin = QStringLiteral(
+      "b.compopartid=a.compopartid and isnull(b.sotype,0)=isnull(a.sotype,0) and isnull(b.sodid,'')=isnull(a.sodid,'') "
+      "and isnull(b.socode,'')=isnull(a.socode,'') and isnull(b.soseq,0)=isnull(a.soseq,0) and "
+      "isnull(b.cdemandcode,'')=isnull(a.cdemandcode,'')");
+  for (int d = 1; d <= k; ++d) twin += QStringLiteral(" and b.partid%1=a.partid%1").arg(d);
+  return QStringLiteral("update a set bomid=b.bomid, billdate=b.billdate from %1 a inner join %1 b on %2 and b.ID > a.ID "
+                        "and %3 where %4 and a.bomid is null and a.billdate is null "
+                        "delete from %1 where exists (select 1 from %1 a where %5 and a.ID < %1.ID and %4)")
+      .arg(report, twin, depth(QStringLiteral("b")), depth(QStringLiteral("a")),
+           QString(twin).replace(QStringLiteral("b."), report + QLatin1Char('.')) + QStringLiteral(" and ") +
+               depth(report));
+}
+
 QString treeLeafSql(const QString& report, const QString& source, int k) { return treeChildSql(report, source, k, false); }
 
 QString treeSemiFinishedSql(const QString& report, const QString& level, int k) {
@@ -182,7 +205,10 @@ QString clsViZiru::GetPartColToLevel(QString& invcol, int nlevel) {
       for (int k = 1; k <= bound; ++k) {
         treeCheckDepth(k);
         treeRun(treeLeafSql(report, k == bound ? ComponentTable() : LevelPiecesTable(k + 6), k));
-        if (k < bound) treeRun(treeSemiFinishedSql(report, LevelTable(k + 7), k));
+        if (k < bound) {
+          treeRun(treeSemiFinishedSql(report, LevelTable(k + 7), k));
+          treeRun(treeMergeTwinsSql(report, k));
+        }
       }
     } else if (nlevel == -1) {
       for (int k = 1;; ++k) {
@@ -191,6 +217,7 @@ QString clsViZiru::GetPartColToLevel(QString& invcol, int nlevel) {
         if (!treeHasDeeper(k == 1 ? ProductDemandTable() : LevelTable(k + 6))) break;
         treeCheckDepth(k + 1);
         treeRun(treeSemiFinishedSql(report, LevelTable(k + 7), k));
+        treeRun(treeMergeTwinsSql(report, k));
       }
     }
     return QString();

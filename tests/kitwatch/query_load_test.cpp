@@ -153,11 +153,10 @@ TEST_F(QueryLoad, TheLevelReportTableInTreeOrder) {
     tree << QStringLiteral("%1:%2:%3").arg(rs.Fields(QStringLiteral("iDepth")).Value().toString(),
                                           rs.Fields(QStringLiteral("InvCode")).Value().toString(),
                                           rs.Fields(QStringLiteral("XQL")).Value().toString());
-  // P1; A; S1 as a component; Q; S1 as a parent of B and S2, S2 as a
-  // component and as the parent of C.
-  EXPECT_EQ(tree.join(QLatin1Char(' ')), QStringLiteral("0:KW34P1:10.00 1:KW34A:31.00 1:KW34S1:10.00 1:KW34'Q:5.00 "
-                                                        "1:KW34S1:10.00 2:KW34B:30.00 2:KW34S2:10.00 2:KW34S2:10.00 "
-                                                        "3:KW34C:20.00"));
+  // P1; A; S1 once, as a component and the parent of B and S2; S2 once,
+  // as a component and the parent of C; Q.
+  EXPECT_EQ(tree.join(QLatin1Char(' ')), QStringLiteral("0:KW34P1:10.00 1:KW34A:31.00 1:KW34S1:10.00 2:KW34B:30.00 "
+                                                        "2:KW34S2:10.00 3:KW34C:20.00 1:KW34'Q:5.00"));
   EXPECT_ANY_THROW(db::executeText(conn_, QStringLiteral("exec Proc_Zr_Rb_QlGetReportSource 'x;drop table y'")));
 }
 

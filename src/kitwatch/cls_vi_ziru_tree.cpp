@@ -48,13 +48,16 @@ QString treeChildSql(const QString& report, const QString& source, int k, bool s
   const QString g = treeParentColumns(k);
   const QString tail =
       semiFinished
-          ? QStringLiteral(",sum(t.netqty),min(t.billdate),(Select top 1 d.bomid from %1 d where d.priority=min(t.priority) "
-                           "and d.CompoPartId=t.CompoPartId and isnull(d.sotype,0)=isnull(t.sotype,0) and "
-                           "isnull(d.sodid,'')=isnull(t.sodid,'') order by d.id) bomid")
+          ? QStringLiteral(",sum(t.netqty),sum(t.lpqty),sum(t.freeqty),min(t.billdate),(Select top 1 d.bomid from %1 d "
+                           "where d.priority=min(t.priority) and d.CompoPartId=t.CompoPartId and "
+                           "isnull(d.sotype,0)=isnull(t.sotype,0) and isnull(d.sodid,'')=isnull(t.sodid,'') order by d.id) "
+                           "bomid")
                 .arg(source)
-          : QStringLiteral(",sum(t.netqty)");
+          : QStringLiteral(",sum(t.netqty),sum(t.lpqty),sum(t.freeqty)");
+  // Each row carries the reserved and free stock its line was given, which
+  // the report's available quantities are made of.
   return QStringLiteral("Insert Into %1 (%2,cSoCode,isodid,cdemandcode,compopartid,cinvcode,sotype,sodid,socode,soseq,"
-                        "icptdemandqty,netqty%3) Select %4,min(t.priority),t.cSoCode,t.isodid,t.cdemandcode,"
+                        "icptdemandqty,netqty,lpqty,freeqty%3) Select %4,min(t.priority),t.cSoCode,t.isodid,t.cdemandcode,"
                         "t.CompoPartId,t.cInvCode,t.sotype,t.sodid,t.socode,t.soseq,sum(t.icptdemandqty)%5 from %1 t6 %6 "
                         "inner join %7 t on t.CompoPartId=bom_opcomponent.ComponentId %8 Where t6.partid%9 is not null "
                         "and t6.partid%10 is null group by %4,t.cSoCode,t.isodid,t.CompoPartId,t.cInvCode,t.cdemandcode,"
@@ -118,12 +121,36 @@ QString trackingMatchSql() {
 // line's components find their own product.
 QString treeProductsSql(const QString& report, const QString& demand) {
   return QStringLiteral("Insert Into %1 (partid1,cSoCode,isodid,cdemandcode,compopartid,cinvcode,sotype,sodid,socode,soseq,"
-                        "icptdemandqty,netqty,billdate,bomid) Select min(priority),cSoCode,isodid,cdemandcode,parentpartid,"
-                        "parentinvcode,sotype,sodid,socode,soseq,sum(iprtdemandqty),sum(netqty),min(billdate),(Select top "
-                        "1 bomid from %2 t where t.priority=min(t7.priority)) bomid from %2 t7 group by cSoCode,isodid,"
-                        "cdemandcode,parentpartid,parentinvcode,sotype,sodid,socode,soseq order by parentinvcode,cSoCode,"
-                        "isodid Update %1 Set partid1=ID Where partid1 is not null")
+                        "icptdemandqty,netqty,lpqty,freeqty,billdate,bomid) Select min(priority),cSoCode,isodid,"
+                        "cdemandcode,parentpartid,parentinvcode,sotype,sodid,socode,soseq,sum(iprtdemandqty),sum(netqty),"
+                        "sum(lpqty),sum(freeqty),min(billdate),(Select top 1 bomid from %2 t where "
+                        "t.priority=min(t7.priority)) bomid from %2 t7 group by cSoCode,isodid,cdemandcode,parentpartid,"
+                        "parentinvcode,sotype,sodid,socode,soseq order by parentinvcode,cSoCode,isodid Update %1 Set "
+                        "partid1=ID Where partid1 is not null")
       .arg(report, demand);
+}
+
+// A semi-finished part the lowest level also lists as a component line of
+// the same parent and demand is one line: the component row (the figures
+// the view shows for it) takes the BOM and bill date of its semi-finished
+// twin, which goes, so that the part's children hang under the one row.
+QString treeMergeTwinsSql(const QString& report, int k) {
+  const auto depth = [k](const QString& alias) {
+    QString out = QStringLiteral("%1.partid%2 is not null").arg(alias).arg(k + 1);
+    if (k + 2 <= 10) out += QStringLiteral(" and %1.partid%2 is null").arg(alias).arg(k + 2);
+    return out;
+  };
+  QString twin = QStringLiteral(
+      "b.compopartid=a.compopartid and isnull(b.sotype,0)=isnull(a.sotype,0) and isnull(b.sodid,'')=isnull(a.sodid,'') "
+      "and isnull(b.socode,'')=isnull(a.socode,'') and isnull(b.soseq,0)=isnull(a.soseq,0) and "
+      "isnull(b.cdemandcode,'')=isnull(a.cdemandcode,'')");
+  for (int d = 1; d <= k; ++d) twin += QStringLiteral(" and b.partid%1=a.partid%1").arg(d);
+  return QStringLiteral("update a set bomid=b.bomid, billdate=b.billdate from %1 a inner join %1 b on %2 and b.ID > a.ID "
+                        "and %3 where %4 and a.bomid is null and a.billdate is null "
+                        "delete from %1 where exists (select 1 from %1 a where %5 and a.ID < %1.ID and %4)")
+      .arg(report, twin, depth(QStringLiteral("b")), depth(QStringLiteral("a")),
+           QString(twin).replace(QStringLiteral("b."), report + QLatin1Char('.')) + QStringLiteral(" and ") +
+               depth(report));
 }
 
 QString treeLeafSql(const QString& report, const QString& source, int k) { return treeChildSql(report, source, k, false); }
@@ -185,7 +212,10 @@ QString clsViZiru::GetPartColToLevel(QString& invcol, int nlevel) {
       for (int k = 1; k <= bound; ++k) {
         treeCheckDepth(k);
         treeRun(treeLeafSql(report, k == bound ? ComponentTable() : LevelPiecesTable(k + 6), k));
-        if (k < bound) treeRun(treeSemiFinishedSql(report, LevelTable(k + 7), k));
+        if (k < bound) {
+          treeRun(treeSemiFinishedSql(report, LevelTable(k + 7), k));
+          treeRun(treeMergeTwinsSql(report, k));
+        }
       }
     } else if (nlevel == -1) {
       for (int k = 1;; ++k) {
@@ -194,6 +224,7 @@ QString clsViZiru::GetPartColToLevel(QString& invcol, int nlevel) {
         if (!treeHasDeeper(k == 1 ? ProductDemandTable() : LevelTable(k + 6))) break;
         treeCheckDepth(k + 1);
         treeRun(treeSemiFinishedSql(report, LevelTable(k + 7), k));
+        treeRun(treeMergeTwinsSql(report, k));
       }
     }
     return QString();

@@ -153,12 +153,30 @@ TEST_F(QueryLoad, TheLevelReportTableInTreeOrder) {
     tree << QStringLiteral("%1:%2:%3").arg(rs.Fields(QStringLiteral("iDepth")).Value().toString(),
                                           rs.Fields(QStringLiteral("InvCode")).Value().toString(),
                                           rs.Fields(QStringLiteral("XQL")).Value().toString());
-  // P1; A; S1 as a component; Q; S1 as a parent of B and S2, S2 as a
-  // component and as the parent of C.
-  EXPECT_EQ(tree.join(QLatin1Char(' ')), QStringLiteral("0:KW34P1:10.00 1:KW34A:31.00 1:KW34S1:10.00 1:KW34'Q:5.00 "
-                                                        "1:KW34S1:10.00 2:KW34B:30.00 2:KW34S2:10.00 2:KW34S2:10.00 "
-                                                        "3:KW34C:20.00"));
+  // P1; A; S1 once, as a component and the parent of B and S2; S2 once,
+  // as a component and the parent of C; Q.
+  EXPECT_EQ(tree.join(QLatin1Char(' ')), QStringLiteral("0:KW34P1:10.00 1:KW34A:31.00 1:KW34S1:10.00 2:KW34B:30.00 "
+                                                        "2:KW34S2:10.00 3:KW34C:20.00 1:KW34'Q:5.00"));
   EXPECT_ANY_THROW(db::executeText(conn_, QStringLiteral("exec Proc_Zr_Rb_QlGetReportSource 'x;drop table y'")));
+}
+
+// The level report's rows take the reserved and the free stock the
+// explosion gave each component line: B's line holds 3 reserved and 12 free
+// of its 30 (15 net) and has 7 on order for it, so 22 are available and 7
+// are left after its net demand; the product's row keeps what the demand
+// gave it (2 free of 10).
+TEST_F(QueryLoad, TheLevelReportCarriesTheStockGivenToEachLine) {
+  exec(QStringLiteral("update %1 set lpqty = 3, freeqty = 12, NetQty = 15 where CompoPartId = ?")
+           .arg(kitwatch::ComponentTable()),
+       {kB});
+  exec(QStringLiteral("update %1 set FreeQty = 2, NetQty = 8").arg(kitwatch::ProductDemandTable()));
+  QString error;
+  ASSERT_TRUE(kitwatch::clsViZiru().GetPartColReportsatLevel(error, -1)) << error.toStdString();
+  ASSERT_TRUE(load(error, true)) << error.toStdString();
+  EXPECT_EQ(rows(QStringLiteral("select InvCode, XQL, JXQL, KYL, SJKYL from %1 where InvCode in ('KW34P1', 'KW34B') "
+                                "order by InvCode")
+                     .arg(kitwatch::ReportResultTable())),
+            QStringLiteral("KW34B|30.00|15.00|22.00|7.00\nKW34P1|10.00|8.00|2.00|-6.00"));
 }
 
 TEST_F(QueryLoad, TheIndustrialEditionAddsProductionAndOutsourcing) {

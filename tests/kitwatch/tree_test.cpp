@@ -77,9 +77,7 @@ TEST_F(LevelTree, LowestLevelTree) {
                            "KW34P1/KW34A|31|\n"
                            "KW34P1/KW34S1/KW34B|30|\n"
                            "KW34P1/KW34S1/KW34S2/KW34C|20|\n"
-                           "KW34P1/KW34S1/KW34S2|10|\n"
                            "KW34P1/KW34S1/KW34S2|10|93403\n"
-                           "KW34P1/KW34S1|10|\n"
                            "KW34P1/KW34S1|10|93402\n"
                            "KW34P1|10|93401"));
   EXPECT_TRUE(session().sPartIdList.isEmpty());
@@ -95,7 +93,6 @@ TEST_F(LevelTree, ChosenLevelTwoEndsWithItsComponents) {
                            "KW34P1/KW34A|31|\n"
                            "KW34P1/KW34S1/KW34B|30|\n"
                            "KW34P1/KW34S1/KW34S2|10|\n"
-                           "KW34P1/KW34S1|10|\n"
                            "KW34P1/KW34S1|10|93402\n"
                            "KW34P1|10|93401"));
 }

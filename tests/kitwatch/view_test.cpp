@@ -336,13 +336,13 @@ TEST_F(KitView, TheLevelReportShowsTheBillInTreeOrderWithDepths) {
   v.cmdLevelReport_Click();
   ASSERT_EQ(reports_.size(), 1u) << messages_.join(QLatin1Char('\n')).toStdString();
   EXPECT_EQ(reports_[0].name, QLatin1String(kitwatch::kLevelReport));
-  // S1 shows as a component of P1 and once more as the parent of B.
+  // S1 shows once under the order line: as a component of P1 and the
+  // parent of B.
   const QString lowest = QStringLiteral("1|KW34P1|SOV1|10.00\n"
                                         "2|KW34A|SOV1|31.00\n"
                                         "2|KW34S1|SOV1|10.00\n"
-                                        "2|KW34'Q|SOV1|5.00\n"
-                                        "2|KW34S1|SOV1|10.00\n"
-                                        "3|KW34B|SOV1|30.00");
+                                        "3|KW34B|SOV1|30.00\n"
+                                        "2|KW34'Q|SOV1|5.00");
   EXPECT_EQ(shownColumns(columns), lowest);
 
   v.chkLowestLevel().setChecked(false);

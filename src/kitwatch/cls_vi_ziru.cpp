@@ -1,5 +1,6 @@
 #include "kitwatch/cls_vi_ziru.h"
 
+#include "kitwatch/kit_demand.h"
 #include "kitwatch/progress.h"
 #include "kitwatch/session.h"
 #include "platform/db/recordset.h"
@@ -95,6 +96,18 @@ void kitBuildLists(const QString& table, QString& partIdList, QString& invCodeLi
   }
 }
 
+// The stock pools as the run's demand build left them: the explosion before
+// this one has spent them, and a re-explosion over empty pools would show
+// no free stock and the whole demand short. Filled again for the demand
+// table as it stands, with the run's warehouses, view date and LP option.
+void kitRefillStockPools() {
+  kitRecreate(StockPoolTable(), createStockPoolSql(StockPoolTable()));
+  kitRecreate(StockUseTable(), createStockUseSql(StockUseTable()));
+  const Session& s = session();
+  if (orderKindCode(s.g_iOrderType) == 0) return;
+  kitRun(parentStockSql(sessionDemandTables(), s.g_iOrderType, s.g_sWhCondition, kitViewDate(), s.g_bLpFree));
+}
+
 QString kitFailureText(const std::exception& e, const char* member) {
   return QString::fromUtf8(e.what()) + KitText("Vela.Rb.Zr_Kitwatch.cls040") + QLatin1String(member) +
          KitText("Vela.Rb.Zr_Kitwatch.cls050");
@@ -144,8 +157,7 @@ QString clsViZiru::GetPartCol(QString& invcol) {
 
 QString clsViZiru::GetPartColbyLevel(QString& invcol, int nlevel) {
   try {
-    kitRecreate(StockPoolTable(), createStockPoolSql(StockPoolTable()));
-    kitRecreate(StockUseTable(), createStockUseSql(StockUseTable()));
+    kitRefillStockPools();
     if (nlevel == -1) return GetPartCol(invcol);
     if (nlevel <= 0) {
       session().sPartIdList.clear();

@@ -18,7 +18,8 @@ class clsViZiru {
   // Rebuilds the component table, explodes to the lowest level and returns
   // the part-id list; `invcol` gets the item-code list.
   QString GetPartCol(QString& invcol);
-  // Empties the stock pools, then: -1 the lowest level (GetPartCol); 0 or
+  // Fills the stock pools again for the demand table (the run's warehouses,
+  // view date and LP option), then: -1 the lowest level (GetPartCol); 0 or
   // below nothing; n the components of level n into the component table,
   // topped up with free stock. Errors are shown, not thrown.
   QString GetPartColbyLevel(QString& invcol, int nlevel);

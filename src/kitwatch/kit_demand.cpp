@@ -234,6 +234,16 @@ QString renumberPrioritySql(const QString& demandTable) {
       .arg(demandTable);
 }
 
+QString parentStockSql(const DemandTables& t, int orderType, const QString& warehouseQuery, const QString& date,
+                       bool lpFree) {
+  return QStringLiteral(" exec proc_cal_Parent %1, %2, %3, %4, %5, %6, %7")
+      .arg(values::sqlLiteral(warehouseQuery), values::sqlLiteral(t.stockPool), values::sqlLiteral(t.stockUse),
+           values::sqlLiteral(t.demand))
+      .arg(orderKindCode(orderType))
+      .arg(values::sqlLiteral(date))
+      .arg(lpFree ? 1 : 0);
+}
+
 void CreateDemandTables() {
   db::Connection& conn = *session().g_Conn;
   const DemandTables t = sessionDemandTables();
@@ -281,12 +291,7 @@ bool BuildDemand(const DemandRequest& request) {
 
   db::executeText(conn, demandInsertSql(request.orderType, t, condition));
   db::executeText(conn, renumberPrioritySql(t.demand));
-  db::executeText(conn, QStringLiteral(" exec proc_cal_Parent %1, %2, %3, %4, %5, %6, %7")
-                            .arg(values::sqlLiteral(request.warehouseQuery), values::sqlLiteral(t.stockPool),
-                                 values::sqlLiteral(t.stockUse), values::sqlLiteral(t.demand))
-                            .arg(orderKindCode(request.orderType))
-                            .arg(values::sqlLiteral(request.date))
-                            .arg(request.lpFree ? 1 : 0));
+  db::executeText(conn, parentStockSql(t, request.orderType, request.warehouseQuery, request.date, request.lpFree));
   return true;
 }
 

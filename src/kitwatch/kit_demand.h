@@ -62,6 +62,14 @@ QString demandInsertSql(int orderType, const DemandTables& tables, const QString
 // isodid, modid).
 QString renumberPrioritySql(const QString& demandTable);
 
+// The parent-stock call: fills the stock pools of `tables` from the stock
+// of the warehouses of `warehouseQuery` (all counted ones when empty) and
+// gives the demand rows their reserved and free stock by priority. The
+// pools are spent by what the demand and each explosion take: every
+// explosion starts from pools this call has just filled.
+QString parentStockSql(const DemandTables& tables, int orderType, const QString& warehouseQuery, const QString& date,
+                       bool lpFree);
+
 // One ticked row: its texts as the list shows them.
 struct DemandPick {
   QString soCode;

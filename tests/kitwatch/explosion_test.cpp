@@ -212,6 +212,57 @@ TEST_F(Explosion, TopUpGoesOnceToTheLastRowOfAComponentMetTwice) {
   EXPECT_TRUE(session().sOrderLineIdList.isEmpty()) << "production runs keep the order-line list";
 }
 
+// A re-explosion at a level, with nothing changed, gives each component row
+// the stock the first explosion gave it, on the levels below as well.
+class ReExplosion : public KitFixture, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ReExplosion, GivesTheStockOfTheFirstExplosion) {
+  const int orderType = GetParam();
+  session().g_iOrderType = orderType;
+  // S1 has 4 free besides A's 25 and B's 50 (B is an LP item: no free
+  // stock for it in this run).
+  exec(QStringLiteral("insert into CurrentStock (ItemId, cWhCode, cInvCode, isotype, isodid, iQuantity, fStopQuantity) "
+                      "values (?, 'KW1', 'KW34S1', 0, '', 4, 0)"),
+       {kS1});
+  addDemand(1, kP1, QStringLiteral("KW34P1"), 10, 2001, 1, QStringLiteral("2001"));
+  exec(QStringLiteral("update %1 set bomid = %2, parentScrap = 0").arg(kitwatch::ProductDemandTable()).arg(kBomP1));
+  exec(QStringLiteral("exec proc_cal_Parent '', '%1', '%2', '%3', %4, '2026-06-01', 0")
+           .arg(kitwatch::StockPoolTable(), kitwatch::StockUseTable(), kitwatch::ProductDemandTable())
+           .arg(kitwatch::orderKindCode(orderType)));
+  // Component|demand|reserved|free|net. A 2 and 1 at 10% scrap a P1 take
+  // the 25 free by BOM line; S1 takes its 4 and leaves 6 to explode: B 3
+  // an S1 = 18, S2 6, C a fixed 2 an S2 = 12; Q 1 in 2 = 5.
+  const QString level1 = QStringLiteral("934011|11|0|5|6\n934011|20|0|20|0\n934012|10|0|4|6\n934018|5|0|0|5");
+  const QString level2 = QStringLiteral("934013|18|0|0|18\n934014|6|0|0|6");
+  const QString lowest = QStringLiteral(
+      "934011|11|0|5|6\n934011|20|0|20|0\n934012|10|0|4|6\n934013|18|0|0|18\n934014|6|0|0|6\n934015|12|0|0|12\n"
+      "934018|5|0|0|5");
+  const auto components = [this] {
+    return rows(QStringLiteral("select CompoPartId, Isnqty, lpqty, freeqty, NetQty from %1 order by CompoPartId, Isnqty")
+                    .arg(kitwatch::ComponentTable()));
+  };
+  QString error;
+  ASSERT_TRUE(kitwatch::clsViZiru().insertDB(error, -1)) << error.toStdString();
+  EXPECT_EQ(components(), lowest);
+  const struct {
+    int level;
+    const QString& want;
+  } steps[] = {{-1, lowest}, {2, level2}, {1, level1}, {1, level1}, {-1, lowest}};
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.level);
+    ASSERT_TRUE(kitwatch::clsViZiru().GetPartColsatLevel(error, step.level)) << error.toStdString();
+    EXPECT_EQ(components(), step.want);
+    // What the clerk is shown as free stock: the pools as the run found them.
+    EXPECT_EQ(rows(QStringLiteral("select partid, FREEQTY from %1 where isnull(sodid,'') = '' and partid between 934001 "
+                                  "and 934099 order by partid")
+                       .arg(kitwatch::StockUseTable())),
+              QStringLiteral("934011|25\n934012|4\n934013|50"));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kitting, ReExplosion, ::testing::Values(0, 1),
+                         [](const auto& info) { return info.param == 0 ? "sales" : "production"; });
+
 // Counts what a run does with its window.
 class CountingProgress final : public kitwatch::frmProgress {
  public:

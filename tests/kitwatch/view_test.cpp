@@ -795,3 +795,118 @@ TEST_F(KitReportRefresh, TheReportWindowRefreshesItsRows) {
 
 }  // namespace
 }  // namespace kittest
+
+namespace kittest {
+namespace {
+
+// A recompute at a level, with nothing changed, shows the stock the first
+// query showed: each explosion starts from stock pools filled for the run's
+// demand, with the run's warehouses and LP option.
+struct LevelRecomputeCase {
+  const char* name;
+  bool lpFree;
+  bool onlyKw1;  // the run chose KW1 alone; a counted KW3 holds 100 A besides
+  // Per component row: item|demand|free stock|usable free stock|net, sorted;
+  // at the lowest level and at level 1.
+  const char* lowest;
+  const char* level1;
+};
+
+// P1 10 on one sales line. Free stock: A 30 less 5 stopped in KW1 (KW2 is
+// not counted), and 100 in KW3 when the run counts it; B 50 in KW1 (its 4
+// reserved belong to another line). Demand: A 2 + 1 at 10% scrap a P1 =
+// 31, covered by 125 free, or 25 of it by KW1 alone; S1 10; Q 1 in 2 = 5;
+// B 3 an S1 = 30, an LP item that takes free stock only when the run allows
+// it; S2 10; C a fixed 2 an S2 = 20. Usable free stock is the smaller of
+// free stock and demand; zero figures show blank.
+const LevelRecomputeCase kLevelRecomputeCases[] = {
+    {"allWarehouses", false, false,
+     "KW34'Q|5.00|||5.00\nKW34A|31.00|125.00|31.00|\nKW34B|30.00|50.00|30.00|30.00\nKW34C|20.00|||20.00\n"
+     "KW34S1|10.00|||10.00\nKW34S2|10.00|||10.00",
+     "KW34'Q|5.00|||5.00\nKW34A|31.00|125.00|31.00|\nKW34S1|10.00|||10.00"},
+    {"kw1AndLpFree", true, true,
+     "KW34'Q|5.00|||5.00\nKW34A|31.00|25.00|25.00|6.00\nKW34B|30.00|50.00|30.00|\nKW34C|20.00|||20.00\n"
+     "KW34S1|10.00|||10.00\nKW34S2|10.00|||10.00",
+     "KW34'Q|5.00|||5.00\nKW34A|31.00|25.00|25.00|6.00\nKW34S1|10.00|||10.00"},
+};
+
+class KitViewLevelRecompute : public KitView, public ::testing::WithParamInterface<LevelRecomputeCase> {
+ protected:
+  void SetUp() override {
+    KitView::SetUp();
+    exec(QStringLiteral("delete from Warehouse where cWhCode = 'KW3'"));
+    exec(QStringLiteral("insert into Warehouse (cWhCode, cWhName, bInAvailCalcu) values ('KW3', N'Kit counted too', 1)"));
+    exec(QStringLiteral("insert into CurrentStock (ItemId, cWhCode, cInvCode, isotype, isodid, iQuantity, fStopQuantity) "
+                        "values (?, 'KW3', 'KW34A', 0, '', 100, 0)"),
+         {kA});
+  }
+  void TearDown() override {
+    if (conn_.State() != 0) {
+      exec(QStringLiteral("delete from CurrentStock where cWhCode = 'KW3'"));
+      exec(QStringLiteral("delete from Warehouse where cWhCode = 'KW3'"));
+      exec(kitwatch::dropTableSql(QStringLiteral("T34_kitwh")));
+    }
+    KitView::TearDown();
+  }
+  QString figures(kitwatch::frmQlzw_View2& v) {
+    QStringList lines;
+    for (int r = 2; r < v.componentRows(); ++r) {
+      QStringList cells;
+      for (const char* key : {"cInvCode", "XQL", "ZYKC", "ZYKCZYL", "JXQL"})
+        cells << v.componentCell(r, QLatin1String(key));
+      lines << cells.join(QLatin1Char('|'));
+    }
+    lines.sort();
+    return lines.join(QLatin1Char('\n'));
+  }
+};
+
+TEST_P(KitViewLevelRecompute, ShowsTheFiguresOfTheFirstQuery) {
+  const LevelRecomputeCase& c = GetParam();
+  Session& s = session();
+  s.g_bLpFree = c.lpFree;
+  s.bKeepZeroNet = true;
+  if (c.onlyKw1) {
+    exec(kitwatch::dropTableSql(QStringLiteral("T34_kitwh")));
+    exec(QStringLiteral("create table T34_kitwh (cwhcode nvarchar(20))"));
+    exec(QStringLiteral("insert into T34_kitwh (cwhcode) values ('KW1')"));
+    s.g_sWhCondition = QStringLiteral("select cwhcode from T34_kitwh");
+  }
+  // The query hands the parent stock out before it opens the view.
+  exec(QStringLiteral("exec proc_cal_Parent ?, ?, ?, ?, 1, '2026-06-01', ?"),
+       {s.g_sWhCondition, kitwatch::StockPoolTable(), kitwatch::StockUseTable(), kitwatch::ProductDemandTable(),
+        c.lpFree ? 1 : 0});
+  kitwatch::frmQlzw_View2& v = open();
+  ASSERT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();
+  const QString lowest = QString::fromUtf8(c.lowest), level1 = QString::fromUtf8(c.level1);
+  EXPECT_EQ(figures(v), lowest);
+
+  struct Step {
+    const char* how;
+    bool lowestBox;
+    const char* level;
+    bool outlook;
+  } const steps[] = {{"level button, lowest", true, "", false},
+                     {"level button, level 1", false, "1", false},
+                     {"level button, level 1 again", false, "1", false},
+                     {"level button, lowest after a level", true, "", false},
+                     {"outlook at level 1", false, "1", true},
+                     {"outlook at the lowest level", true, "", true}};
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.how);
+    v.chkLowestLevel().setChecked(step.lowestBox);
+    v.TxtLevel().setText(QString::fromLatin1(step.level));
+    if (step.outlook)
+      v.ToolbarCommand(QStringLiteral("Outlook"));
+    else
+      v.cmdLevel_Click();
+    EXPECT_EQ(figures(v), step.lowestBox ? lowest : level1);
+  }
+  EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Kitting, KitViewLevelRecompute, ::testing::ValuesIn(kLevelRecomputeCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace kittest

@@ -85,21 +85,21 @@ QStringList distinct(const QStringList& texts) {
 }
 
 // Free stock of the items in the warehouses: rows that serve no demand, on
-// hand less what is locked, stopped and on its way out; a row short of
-// stock gives nothing rather than taking from the others.
+// hand less what is stopped and on its way out (a pegged lock has already
+// left the on-hand quantity for ipeqty, so it is not taken off again); a row
+// short of stock gives nothing rather than taking from the others.
 FreeStock readFreeStock(const db::Connection& conn, const QStringList& invCodes, const QStringList& warehouses) {
   FreeStock stock;
   if (invCodes.isEmpty() || warehouses.isEmpty()) return stock;
   QVariantList whValues;
   for (const QString& wh : warehouses) whValues << wh;
   readIn(conn,
-         QStringLiteral("select cInvCode, iQuantity, ipeqty, fStopQuantity, fOutQuantity, fTransOutQuantity "
+         QStringLiteral("select cInvCode, iQuantity, fStopQuantity, fOutQuantity, fTransOutQuantity "
                         "from CurrentStock where isotype = 0 and isodid = N'' and cInvCode"),
          invCodes, QStringLiteral(" and cWhCode in (") + markers(whValues.size()) + QStringLiteral(")"), whValues,
          false, [&](db::Recordset& rs) {
            const double free = number(rs.Fields(1).Value()) - number(rs.Fields(2).Value()) -
-                               number(rs.Fields(3).Value()) - number(rs.Fields(4).Value()) -
-                               number(rs.Fields(5).Value());
+                               number(rs.Fields(3).Value()) - number(rs.Fields(4).Value());
            if (free > 0) {
              const QString code = rs.Fields(0).Value().toString();
              stock[code] = stock.value(code) + free;

@@ -200,13 +200,15 @@ TEST_F(KittingServiceTest, OnlyFreeStockOfTheAcceptedWarehousesCounts) {
   useMode(0);
   const QString h = productionHead(100, 0);
   const QString l = productionLine(h, "X", 100, true);
-  stock("X", "K1", 50, 5, 4, 3, 2);   // 36 free
+  // A lock has already left the on-hand quantity (the lock writer moves it
+  // into ipeqty): only stopped and outgoing stock come off it.
+  stock("X", "K1", 50, 5, 4, 3, 2);   // 41 free
   stock("X", "K3", 10);               // accepted too
   stock("X", "K2", 100);              // not accepted
   stock("X", "K1", 100, 0, 0, 0, 0, QStringLiteral("SO-1"));  // serves a demand
-  stock("X", "K3", 1, 5);             // short: takes nothing from the others
+  stock("X", "K3", 1, 0, 5);          // short: takes nothing from the others
   db::Recordset heads = priorities("modid", {{h, "1"}});
-  EXPECT_EQ(kit(0, heads, {l}, {"X"}, {"K1", "K3"}), (QMap<QString, double>{{h, 46}}));
+  EXPECT_EQ(kit(0, heads, {l}, {"X"}, {"K1", "K3"}), (QMap<QString, double>{{h, 51}}));
   db::Recordset again = priorities("modid", {{h, "1"}});
   EXPECT_EQ(kit(0, again, {l}, {"X"}, {}), (QMap<QString, double>{{h, 0}}));
 }

@@ -263,10 +263,19 @@ struct ExplosionAccount {
   }
 };
 
+// What an explosion and load made: the component demand lines, and the
+// view's result rows (an untracked part's lines of every order meet in one
+// row, so these grow slower than the orders).
+struct LoadSize {
+  int lines = 0;
+  int rows = 0;
+};
+
 // Explodes, then loads the supply and demand around the component demand
-// into the view's result; the number of result rows.
-int explodeAndLoad(ExplosionAccount& account) {
-  account.explode();
+// into the view's result.
+LoadSize explodeAndLoadSized(ExplosionAccount& account) {
+  LoadSize size;
+  size.lines = account.explode();
   kitwatch::Session& s = kitwatch::session();
   s.g_SysLogin = std::make_shared<testsupport::FakeSystem>(*account.conn);
   s.g_Account = host::Account::load(*account.conn);
@@ -276,8 +285,12 @@ int explodeAndLoad(ExplosionAccount& account) {
                                              s.sPartIdList))
     throw std::runtime_error(error.toStdString());
   db::Recordset rs = db::openText(*account.conn, QStringLiteral("select count(*) from %1").arg(kitwatch::ResultTable()));
-  return rs.Fields(0).Value().toInt();
+  size.rows = rs.Fields(0).Value().toInt();
+  return size;
 }
+
+// The number of result rows of an explosion and load.
+int explodeAndLoad(ExplosionAccount& account) { return explodeAndLoadSized(account).rows; }
 
 int loadGrowth(int orders, const QString& server) {
   ExplosionAccount small(orders, QStringLiteral("KLS"), server);
@@ -285,17 +298,19 @@ int loadGrowth(int orders, const QString& server) {
   if (small.served) small.served->gatherStatistics();
   if (large.served) large.served->gatherStatistics();
   std::printf("%s\n", small.served ? "PostgreSQL" : "SQLite");
-  int rowsSmall = 0, rowsLarge = 0;
+  LoadSize sizeSmall, sizeLarge;
   const benchsupport::Turns turns{.least = 3, .most = 8, .budget = std::chrono::milliseconds(30000)};
-  const auto [a, b] = benchsupport::bestSeconds([&] { rowsSmall = explodeAndLoad(small); },
-                                                [&] { rowsLarge = explodeAndLoad(large); }, turns);
-  bool ok = benchsupport::withinTimes("exploding and loading " + std::to_string(orders * 2) + " orders (" +
-                                          std::to_string(rowsLarge) + " result rows)",
-                                      b, "exploding and loading " + std::to_string(orders) + " orders (" +
-                                             std::to_string(rowsSmall) + " result rows)",
-                                      a, 2.2);
-  if (rowsSmall == 0 || rowsLarge * 2 < rowsSmall * 3) {
-    std::printf("FAILED: the loads gave %d and %d result rows\n", rowsSmall, rowsLarge);
+  const auto [a, b] = benchsupport::bestSeconds([&] { sizeSmall = explodeAndLoadSized(small); },
+                                                [&] { sizeLarge = explodeAndLoadSized(large); }, turns);
+  const auto described = [](int n, const LoadSize& size) {
+    return "exploding and loading " + std::to_string(n) + " orders (" + std::to_string(size.lines) +
+           " component lines, " + std::to_string(size.rows) + " result rows)";
+  };
+  bool ok = benchsupport::withinTimes(described(orders * 2, sizeLarge), b, described(orders, sizeSmall), a, 2.2);
+  // The larger account must really be larger: its component demand grows
+  // with the orders.
+  if (sizeSmall.rows == 0 || sizeLarge.lines * 2 < sizeSmall.lines * 3) {
+    std::printf("FAILED: the loads gave %d and %d component lines\n", sizeSmall.lines, sizeLarge.lines);
     ok = false;
   }
   return benchsupport::summary(ok ? 1 : 0, ok ? 0 : 1);

@@ -44,6 +44,13 @@ const char kTreeJoins[] =
 const char kTreeSameOrder[] =
     " And isnull(t.cSoCode,'')=isnull(t6.cSoCode,'') And isnull(t.isodid,0)=isnull(t6.isodid,0)";
 
+// A component line names the part it was exploded from: a part that one
+// order line needs both straight under its product and under a
+// semi-finished part is two lines with their own quantities, and each
+// hangs under its own parent only, so that the tree adds up to the
+// component's demand. (A semi-finished line names only itself.)
+const char kTreeOwnParent[] = " And t.ParentPartId=t6.CompoPartId";
+
 QString treeChildSql(const QString& report, const QString& source, int k, bool semiFinished) {
   const QString g = treeParentColumns(k);
   const QString tail =
@@ -65,7 +72,8 @@ QString treeChildSql(const QString& report, const QString& source, int k, bool s
                         "order by %4,t.CompoPartId Update %1 Set partid%10=ID Where partid%9 is not null and "
                         "partid%10 is not null")
       .arg(report, treeColumns(k), semiFinished ? QStringLiteral(",billdate,bomid") : QString(), g, tail,
-           QLatin1String(kTreeJoins), source, trackingMatchSql() + QLatin1String(kTreeSameOrder))
+           QLatin1String(kTreeJoins), source,
+           trackingMatchSql() + QLatin1String(kTreeSameOrder) + (semiFinished ? QString() : QLatin1String(kTreeOwnParent)))
       .arg(k)
       .arg(k + 1);
 }

@@ -123,6 +123,29 @@ TEST_F(LevelTree, AComponentOfASharedDemandClassHangsUnderItsOwnOrderOnly) {
   EXPECT_EQ(componentsOfTwoOrderLines(3), QStringLiteral("SO1|SO1|31\nSO2|SO2|62"));
 }
 
+// C also stands straight in P1's BOM (1 per P1) besides under S2 (2 per S2,
+// fixed): one order line of 10 P1 needs 10 C under P1 and 20 under S2, and
+// each of the two lines hangs under its own parent with its own quantity,
+// at the lowest level as at a chosen level that reaches C.
+class SharedComponent : public LevelTree, public ::testing::WithParamInterface<int> {};
+
+TEST_P(SharedComponent, HangsUnderEachParentWithThatParentsQuantity) {
+  exec(QStringLiteral("insert into bom_opcomponent (OpComponentId, BomId, ComponentId, BaseQtyN, BaseQtyD, CompScrap, "
+                      "FVFlag) values (9340105, ?, ?, 1, 1, 0, 1)"),
+       {kBomP1, kC});
+  addDemand(1, kP1, QStringLiteral("KW34P1"), 10, 1, 1, QStringLiteral("1"));
+  QString error;
+  ASSERT_TRUE(kitwatch::clsViZiru().insertDB(error, GetParam())) << error.toStdString();
+  ASSERT_TRUE(kitwatch::clsViZiru().GetPartColReportsatLevel(error, GetParam())) << error.toStdString();
+  EXPECT_EQ(tree().filter(QStringLiteral("KW34C|")).join(QLatin1Char('\n')),
+            QStringLiteral("KW34P1/KW34C|10|\nKW34P1/KW34S1/KW34S2/KW34C|20|"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Kitting, SharedComponent, ::testing::Values(-1, 3),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return info.param < 0 ? std::string("LowestLevel") : std::string("LevelThree");
+                         });
+
 struct TrackCase {
   int style;
   const char* demand;  // sotype|sodid of component A's rows

@@ -141,13 +141,14 @@ class clsDataSource : public ReservationDataSource {
                 const std::function<QString()>& statement);
   // Whether a ticked order was changed (or deleted) since it was loaded;
   // True with the message listing their codes in `sErrMsg`. The reservation
-  // save asks inside its transaction, before it writes.
-  virtual bool IsOrderChanged(db::Connection& c, QString& sErrMsg);
+  // save asks inside its transaction, before it writes. A check that fails
+  // is told with the kind's text before the database's (a lock wait that
+  // ran out passes on to the save).
+  bool IsOrderChanged(db::Connection& c, QString& sErrMsg);
+  // The change check itself, which each kind of order compares its own way.
+  virtual bool compareOrderHeads(db::Connection& c, QString& sErrMsg);
 
  private:
-  // The sales and export change check itself (IsOrderChanged gives the
-  // kind's text when it fails).
-  bool compareOrderHeads(db::Connection& c, QString& sErrMsg);
   QString reservInvGridSql(const QString& sQueryInfo) const;
   // False with the text that `step` is not available in this build.
   bool notAvailable(const char* step, QString* sErrMsg) const;

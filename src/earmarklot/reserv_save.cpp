@@ -288,12 +288,6 @@ bool demandsHoldTooMuch(db::Connection& c, const SourceProfile& kind, const QStr
 
 }  // namespace
 
-// The codes of the ticked orders whose row version differs from the one
-// copied when they were loaded. An order deleted since then has no current
-// row to compare: it is counted as changed too, under the code it was
-// loaded with, since saving locks for its lines would reserve stock for
-// demands that no longer exist. Heads loaded without a row version are not
-// compared.
 bool clsDataSource::IsOrderChanged(db::Connection& c, QString& sErrMsg) {
   if (!*m_profile.changeCheckFailedKey) return compareOrderHeads(c, sErrMsg);
   // The kind tells the clerk that the check itself failed, and why. A wait
@@ -307,6 +301,12 @@ bool clsDataSource::IsOrderChanged(db::Connection& c, QString& sErrMsg) {
   }
 }
 
+// Sales and export orders: the codes of the ticked orders whose row version
+// differs from the one copied when they were loaded. An order deleted since
+// then has no current row to compare: it is counted as changed too, under
+// the code it was loaded with, since saving locks for its lines would
+// reserve stock for demands that no longer exist. Heads loaded without a
+// row version are not compared.
 bool clsDataSource::compareOrderHeads(db::Connection& c, QString& sErrMsg) {
   // The heads compared are locked first, in key order: a clerk changing one
   // makes the save wait and then see the change; one changing it later

@@ -8,7 +8,6 @@
 #include "earmarklot/mod_public.h"
 #include "hostapi/login.h"
 #include "platform/db/recordset.h"
-#include "platform/sqlite/sqlite_statement.h"
 #include "platform/values/values.h"
 
 #include <QLoggingCategory>
@@ -223,43 +222,36 @@ bool MaterialLineSource::getReservInvDate(QString& sErrMsg, db::Recordset& oRd, 
 // material lines, outsourcing heads) are locked first, in key order, so that
 // a clerk who is changing one of them makes the save wait and then see the
 // change, and one who changes them later waits for the save.
-bool MaterialLineSource::IsOrderChanged(db::Connection& c, QString& sErrMsg) {
-  try {
-    db::Recordset locked;
-    c.Execute(m_production
-                  ? QStringLiteral("select a.AllocateId from mom_moallocate a with (updlock) where a.AllocateId in "
-                                   "(select zid from ") +
-                        OrderBodyTable() +
-                        QStringLiteral(" where isnull(kots,'') <> '' and isnull(selcol,'') = N'Y') order by a.AllocateId")
-                  : QStringLiteral("select a.MOID from OM_MOMain a with (updlock) where a.MOID in (select hid from ") +
-                        OrderHeadTable() +
-                        QStringLiteral(" where isnull(kots,'') <> '' and isnull(selcol,'') = N'Y') order by a.MOID"),
-              locked);
-    db::Recordset rs;
-    const QString sql =
-        m_production
-            ? QStringLiteral("select distinct isnull(h.mocode,c.ccode) as ccode from ") + OrderBodyTable() +
-                  QStringLiteral(" c left join v_st_moallocate b on b.allocateid = c.zid left join mom_orderdetail a on "
-                                 "a.modid = b.modid left join mom_order h on h.moid = a.moid where isnull(c.kots,'') <> '' "
-                                 "and isnull(c.selcol,'') = N'Y' and (b.allocateid is null or isnull(c.kots,'') <> "
-                                 "isnull(b.kots,'')) order by ccode ")
-            : QStringLiteral("select distinct isnull(a.ccode,f.ccode) as ccode from ") + OrderHeadTable() +
-                  QStringLiteral(" b left join om_mohead a on a.moid = b.hid left join (select distinct hid,ccode from ") +
-                  m_filterTable +
-                  QStringLiteral(") f on f.hid = b.hid where isnull(b.kots,'') <> '' and isnull(b.selcol,'') = N'Y' and "
-                                 "(a.moid is null or isnull(a.kots,'') <> isnull(b.kots,'')) order by ccode ");
-    rs.Open(sql, c, db::adOpenStatic, db::adLockReadOnly);
-    if (rs.Eof()) return false;
-    QStringList codes;
-    for (; !rs.Eof(); rs.MoveNext()) codes << values::text(rs.Fields(QStringLiteral("ccode")).Value());
-    sErrMsg = userText(kOrdersChangedKey).arg(codes.join(QLatin1Char(',')));
-    return true;
-  } catch (const std::exception& e) {
-    // A wait for another clerk's lock that ran out is the save's to tell.
-    if (QString::fromStdString(e.what()) == db::lockTimeoutMessage()) throw;
-    sErrMsg = userText(profile().changeCheckFailedKey) + QString::fromStdString(e.what());
-    return true;
-  }
+bool MaterialLineSource::compareOrderHeads(db::Connection& c, QString& sErrMsg) {
+  db::Recordset locked;
+  c.Execute(m_production
+                ? QStringLiteral("select a.AllocateId from mom_moallocate a with (updlock) where a.AllocateId in "
+                                 "(select zid from ") +
+                      OrderBodyTable() +
+                      QStringLiteral(" where isnull(kots,'') <> '' and isnull(selcol,'') = N'Y') order by a.AllocateId")
+                : QStringLiteral("select a.MOID from OM_MOMain a with (updlock) where a.MOID in (select hid from ") +
+                      OrderHeadTable() +
+                      QStringLiteral(" where isnull(kots,'') <> '' and isnull(selcol,'') = N'Y') order by a.MOID"),
+            locked);
+  db::Recordset rs;
+  const QString sql =
+      m_production
+          ? QStringLiteral("select distinct isnull(h.mocode,c.ccode) as ccode from ") + OrderBodyTable() +
+                QStringLiteral(" c left join v_st_moallocate b on b.allocateid = c.zid left join mom_orderdetail a on "
+                               "a.modid = b.modid left join mom_order h on h.moid = a.moid where isnull(c.kots,'') <> '' "
+                               "and isnull(c.selcol,'') = N'Y' and (b.allocateid is null or isnull(c.kots,'') <> "
+                               "isnull(b.kots,'')) order by ccode ")
+          : QStringLiteral("select distinct isnull(a.ccode,f.ccode) as ccode from ") + OrderHeadTable() +
+                QStringLiteral(" b left join om_mohead a on a.moid = b.hid left join (select distinct hid,ccode from ") +
+                m_filterTable +
+                QStringLiteral(") f on f.hid = b.hid where isnull(b.kots,'') <> '' and isnull(b.selcol,'') = N'Y' and "
+                               "(a.moid is null or isnull(a.kots,'') <> isnull(b.kots,'')) order by ccode ");
+  rs.Open(sql, c, db::adOpenStatic, db::adLockReadOnly);
+  if (rs.Eof()) return false;
+  QStringList codes;
+  for (; !rs.Eof(); rs.MoveNext()) codes << values::text(rs.Fields(QStringLiteral("ccode")).Value());
+  sErrMsg = userText(kOrdersChangedKey).arg(codes.join(QLatin1Char(',')));
+  return true;
 }
 
 }  // namespace earmarkorder

@@ -62,7 +62,7 @@ class MaterialLineSource : public earmarklot::clsDataSource {
 
  protected:
   explicit MaterialLineSource(bool production);
-  bool IsOrderChanged(db::Connection& c, QString& sErrMsg) override;
+  bool compareOrderHeads(db::Connection& c, QString& sErrMsg) override;
 
  private:
   QString itemReadRights() const;

@@ -15,7 +15,9 @@ std::shared_ptr<ShortageCommands>& registeredShortageCommands() {
 }
 }  // namespace
 
-void setResultViewFactory(ResultViewFactory factory) { registeredViewFactory() = std::move(factory); }
+ResultViewFactory setResultViewFactory(ResultViewFactory factory) {
+  return std::exchange(registeredViewFactory(), std::move(factory));
+}
 
 KitResultView* NewResultView() {
   const auto& factory = registeredViewFactory();

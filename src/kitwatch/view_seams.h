@@ -29,7 +29,9 @@ class KitResultView : public KitView {
 
 // Makes a new result view on the module state of the last query run.
 using ResultViewFactory = std::function<KitResultView*()>;
-void setResultViewFactory(ResultViewFactory factory);
+// Returns the factory it replaces, so that a caller that registers its own
+// for a while can put the previous one back.
+ResultViewFactory setResultViewFactory(ResultViewFactory factory);
 // A new view, or nullptr when no view is registered.
 KitResultView* NewResultView();
 

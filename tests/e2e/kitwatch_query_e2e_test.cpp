@@ -37,17 +37,18 @@ class KitwatchE2E : public e2e::PortalE2E<Base> {
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(this->openPortal());
     kitwatch::resetSession();
-    kitwatch::setResultViewFactory([this] {
+    keptFactory_ = kitwatch::setResultViewFactory([this] {
       views_.push_back(std::make_unique<KitRecordingView>());
       return views_.back().get();
     });
   }
   void TearDown() override {
-    kitwatch::setResultViewFactory(nullptr);
+    kitwatch::setResultViewFactory(std::move(keptFactory_));
     kitwatch::resetSession();
     this->closePortal();
   }
   std::vector<std::unique_ptr<KitRecordingView>> views_;
+  kitwatch::ResultViewFactory keptFactory_;  // the factory the portal registered, put back after
 };
 
 using KitwatchQueryE2E = KitwatchE2E<::testing::TestWithParam<int>>;

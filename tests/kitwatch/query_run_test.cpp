@@ -76,13 +76,13 @@ class QueryRun : public KitFixture {
                             "(936001, 'KWQ1', 1, 'KW34P1', 8, '2026-06-10')"})
       exec(QString::fromUtf8(sql));
     session().messageSink = [this](const QString& m) { messages_ << m; };
-    kitwatch::setResultViewFactory([this] {
+    keptFactory_ = kitwatch::setResultViewFactory([this] {
       views_.push_back(std::make_unique<RecordingView>());
       return views_.back().get();
     });
   }
   void TearDown() override {
-    kitwatch::setResultViewFactory(nullptr);
+    kitwatch::setResultViewFactory(std::move(keptFactory_));
     KitFixture::TearDown();
   }
 
@@ -110,6 +110,7 @@ class QueryRun : public KitFixture {
 
   QStringList messages_;
   std::vector<std::unique_ptr<RecordingView>> views_;
+  kitwatch::ResultViewFactory keptFactory_;
   bool closed_ = false;
 };
 

@@ -28,17 +28,24 @@ QString newDemoAccount(const QString& folder, const QString& name, QString* erro
 }
 
 QString demoAccount() {
+  // One account per test suite: ctest runs each suite in a process of its
+  // own, and a binary run whole must give its suites the same fresh start.
   static QTemporaryDir dir;
-  static const QString text = [] {
-    if (accountServerMissing()) return QString();
-    QString error;
-    const QString target = newDemoAccount(dir.path(), QStringLiteral("demo.wsa"), &error);
-    if (target.isEmpty()) {
-      ADD_FAILURE() << "demo account: " << error.toStdString();
-      return QString();
-    }
-    return accountConnectionText(target);
-  }();
+  static const testing::TestSuite* suite = nullptr;
+  static int made = 0;
+  static QString text;
+  const testing::TestSuite* current = testing::UnitTest::GetInstance()->current_test_suite();
+  if (made > 0 && current == suite) return text;
+  suite = current;
+  text.clear();
+  if (accountServerMissing()) return text;
+  QString error;
+  const QString target = newDemoAccount(dir.path(), QStringLiteral("demo%1.wsa").arg(++made), &error);
+  if (target.isEmpty()) {
+    ADD_FAILURE() << "demo account: " << error.toStdString();
+    return text;
+  }
+  text = accountConnectionText(target);
   return text;
 }
 

@@ -9,7 +9,8 @@
 namespace testsupport {
 
 // The demo account's connection text; the account is made once per test
-// process, in a temporary folder (a copy of the demo's template, newDemoAccount).
+// suite, in a temporary folder (a copy of the demo's template, newDemoAccount),
+// so that suites run in one process do not see each other's changes.
 // Empty, with a test failure added, when it cannot be made.
 QString demoAccount();
 

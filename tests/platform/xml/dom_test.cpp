@@ -4,13 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <ctime>
 #include <functional>
+#include <limits>
 
 namespace {
 
@@ -168,10 +170,17 @@ TEST(XPathRewrite, ManyOperatorsTakeLinearTime) {
     xpath += QStringLiteral("@name $ieq$ 'Name%1'").arg(i);
   }
   xpath += u']';
-  QElapsedTimer timer;
-  timer.start();
-  const QString r = xml::rewriteCaseInsensitiveEquality(xpath);
-  const qint64 ms = timer.elapsed();
+  // The thread's own CPU time, best of three: a busy machine must not make a
+  // linear rewrite look slow.
+  QString r;
+  qint64 ms = std::numeric_limits<qint64>::max();
+  for (int round = 0; round < 3; ++round) {
+    timespec begin{}, end{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &begin);
+    r = xml::rewriteCaseInsensitiveEquality(xpath);
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &end);
+    ms = std::min<qint64>(ms, (end.tv_sec - begin.tv_sec) * 1000 + (end.tv_nsec - begin.tv_nsec) / 1000000);
+  }
 #if defined(__SANITIZE_ADDRESS__)
   EXPECT_LT(ms, 500);  // instrumented code runs several times slower
 #else

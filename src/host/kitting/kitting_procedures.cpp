@@ -514,6 +514,12 @@ void proc_Cal_Pieces(db::Connection& connection, const CalPiecesCall& call) {
     const QString soCode = values::text(kitCol(r, "socode"));
     const QVariant superPart =
         kitCol(r, "superpartid").isNull() ? kitCol(r, "parentpartid") : kitCol(r, "superpartid");
+    // The parts this row's lines were exploded through, from the product
+    // down to the part whose BOM this is ("/product/.../part"): a part met
+    // under two parents of one order line is two lines, each hanging under
+    // its own parent in the level report.
+    const QString parentPath = values::text(kitCol(r, "parentpath")) + QLatin1Char('/') +
+                               QString::number(kitCol(r, "parentpartid").toLongLong());
     int lineNo = 0;
     for (const KitBomLine& l : found->second) {
       ++lineNo;
@@ -551,6 +557,7 @@ void proc_Cal_Pieces(db::Connection& connection, const CalPiecesCall& call) {
       put(m, QStringLiteral("socode"), keyCode);
       put(m, QStringLiteral("soseq"), keyLine);
       put(m, QStringLiteral("Superpartid"), superPart);
+      put(m, QStringLiteral("ParentPath"), parentPath);
       put(m, QStringLiteral("CompoPartId"), l.componentId);
       put(m, QStringLiteral("cInvCode"), l.invCode);
       put(m, QStringLiteral("BaseQtyN"), qRound(l.baseQtyN));

@@ -974,14 +974,24 @@ QString demandOnlyRow(const char* item, const char* demand, const char* shortBy)
                     {"XCKYL", shortBy}});
 }
 
-QString rowA() {
+// A's row: on hand `onHand` under its key in the run's warehouses.
+QString rowA(bool allWarehouses) {
   return figureRow("KW34A", 0, "", "null",
                    {{"XQL", "31.00"}, {"dXQL", "30.00"}, {"isnqty", "31.00"}, {"ZYKC", "19.00"}, {"ZYKCZYL", "19.00"},
                     {"JXQL", "12.00"}, {"DJL", "5.00"}, {"DDZT", "5.00"}, {"DHDJ", "16.00"}, {"RKHJ", "21.00"},
-                    {"YDGL", "7.00"}, {"CKHJ", "7.00"}, {"KYL", "133.00"}, {"SJKYL", "121.00"}, {"CCL", "133.00"}});
+                    {"YDGL", "7.00"}, {"CKHJ", "7.00"}, {"KYL", allWarehouses ? "133.00" : "33.00"},
+                    {"SJKYL", allWarehouses ? "121.00" : "21.00"}, {"CCL", allWarehouses ? "133.00" : "33.00"}});
 }
 
-QString rowB() {
+// B's row: with LP items free to take free stock, the 26 its reserved
+// stock leaves short come from the 50 free, and nothing is short.
+QString rowB(bool lpFree) {
+  if (lpFree)
+    return figureRow("KW34B", 1, "SOV1", "1",
+                     {{"XQL", "30.00"}, {"dXQL", "30.00"}, {"isnqty", "30.00"}, {"YLKC", "4.00"}, {"ZYKC", "50.00"},
+                      {"ZYKCZYL", "26.00"}, {"DDZT", "7.00"}, {"RKHJ", "7.00"}, {"KYL", "11.00"}, {"SJKYL", "11.00"},
+                      {"XCKYL", "4.00"}, {"iSafeNum", "50.00"}, {"DYAQL", "39.00"}, {"iTopSum", "5.00"}, {"CCL", "6.00"},
+                      {"iLowSum", "10.00"}});
   return figureRow("KW34B", 1, "SOV1", "1",
                    {{"XQL", "30.00"}, {"dXQL", "30.00"}, {"isnqty", "30.00"}, {"YLKC", "4.00"}, {"ZYKC", "50.00"},
                     {"ZYKCZYL", "26.00"}, {"JXQL", "26.00"}, {"DDZT", "7.00"}, {"RKHJ", "7.00"}, {"KYL", "11.00"},
@@ -989,7 +999,18 @@ QString rowB() {
                     {"iTopSum", "5.00"}, {"CCL", "6.00"}, {"iLowSum", "10.00"}});
 }
 
-class KitViewFigures : public KitView {
+// The run's warehouses and LP option: every warehouse and no free stock
+// for LP items, or KW1 alone (all of A's documents are of KW1; its 100 in
+// KW2 are no longer on hand for the run) with LP items taking free stock.
+struct FiguresCase {
+  const char* name;
+  bool onlyKw1;
+  bool lpFree;
+};
+
+void PrintTo(const FiguresCase& c, std::ostream* os) { *os << c.name; }
+
+class KitViewFigures : public KitView, public ::testing::WithParamInterface<FiguresCase> {
  protected:
   void SetUp() override {
     KitView::SetUp();
@@ -1052,6 +1073,7 @@ class KitViewFigures : public KitView {
             "delete from qmInspectVouchers where id = 934301", "delete from qmInspectVoucher where id = 934301",
             "delete from ex_orderdetail where cInvCode like 'KW34%'", "delete from ex_order where cCode like 'KW34%'"})
         exec(QString::fromUtf8(sql));
+      exec(kitwatch::dropTableSql(QStringLiteral("T34_kitwh")));
     }
     KitView::TearDown();
   }
@@ -1092,17 +1114,28 @@ QString joinedRows(QStringList lines) {
   return lines.join(QLatin1Char('\n'));
 }
 
-TEST_F(KitViewFigures, EveryRowsFiguresBeforeAndAfterARecompute) {
+TEST_P(KitViewFigures, EveryRowsFiguresBeforeAndAfterARecompute) {
+  const FiguresCase& run = GetParam();
   Session& s = session();
   s.bKeepZeroNet = true;
-  exec(QStringLiteral("exec proc_cal_Parent '', ?, ?, ?, 1, '2026-06-01', 0"),
-       {kitwatch::StockPoolTable(), kitwatch::StockUseTable(), kitwatch::ProductDemandTable()});
+  s.g_bLpFree = run.lpFree;
+  if (run.onlyKw1) {
+    exec(kitwatch::dropTableSql(QStringLiteral("T34_kitwh")));
+    exec(QStringLiteral("create table T34_kitwh (cwhcode nvarchar(20))"));
+    exec(QStringLiteral("insert into T34_kitwh (cwhcode) values ('KW1')"));
+    s.g_sWhCondition = QStringLiteral("select cwhcode from T34_kitwh");
+    s.g_sWhList = QStringLiteral("'KW1'");
+  }
+  // The query hands the parent stock out before it opens the view.
+  exec(QStringLiteral("exec proc_cal_Parent ?, ?, ?, ?, 1, '2026-06-01', ?"),
+       {s.g_sWhCondition, kitwatch::StockPoolTable(), kitwatch::StockUseTable(), kitwatch::ProductDemandTable(),
+        run.lpFree ? 1 : 0});
   kitwatch::frmQlzw_View2& v = open();
   ASSERT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();
   const QString c = demandOnlyRow("KW34C", "20.00", "-20.00"), q = demandOnlyRow("KW34'Q", "5.00", "-5.00"),
                 s1 = demandOnlyRow("KW34S1", "10.00", "-10.00"), s2 = demandOnlyRow("KW34S2", "10.00", "-10.00");
-  const QString lowest = joinedRows({rowA(), rowB(), c, q, s1, s2});
-  const QString level1 = joinedRows({rowA(), q, s1});
+  const QString lowest = joinedRows({rowA(!run.onlyKw1), rowB(run.lpFree), c, q, s1, s2});
+  const QString level1 = joinedRows({rowA(!run.onlyKw1), q, s1});
   EXPECT_EQ(figures(), lowest);
   EXPECT_EQ(shown(v), shownFromTable());
 
@@ -1121,6 +1154,11 @@ TEST_F(KitViewFigures, EveryRowsFiguresBeforeAndAfterARecompute) {
   }
   EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(Kitting, KitViewFigures,
+                         ::testing::Values(FiguresCase{"allWarehouses", false, false},
+                                           FiguresCase{"kw1AndLpFree", true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace kittest

@@ -153,6 +153,85 @@ TEST_F(DemoRun, EachResultRowAddsUpFromTheStockAndItsOwnSupplyAndDemand) {
   EXPECT_EQ(madeParts, (QSet<QString>{QStringLiteral("PT006"), QStringLiteral("PT007")}));
 }
 
+// A made part of every motor (PT007) is followed by no demand: the demo's
+// orders need it through their products, and all of it meets in one row.
+// A purchase order of 30, an arrival of 20 and an audited inspection of 5
+// of it, added to the demo, reach that row: 30 more on order, 25 more
+// arrived, 55 more coming in and available, its demand and stock as before.
+TEST_F(DemoRun, APartsOwnDocumentsReachItsOneRow) {
+  const char* const cleanUp[] = {"delete from Po_Podetails where POID = 934401", "delete from Po_Pomain where POID = 934401",
+                                 "delete from Pu_ArrivalVouchs where id = 934401",
+                                 "delete from Pu_ArrivalVouch where id = 934401",
+                                 "delete from qmInspectVouchers where id = 934401",
+                                 "delete from qmInspectVoucher where id = 934401"};
+  for (const char* sql : cleanUp) exec(QString::fromUtf8(sql));
+  fillDemandFromOpenSalesLines();
+  session().g_SysLogin = std::make_shared<testsupport::FakeSystem>(conn_);
+  session().g_Account = host::Account::load(conn_);
+  session().bKeepZeroNet = true;
+  conn_.Execute(QStringLiteral("exec proc_cal_Parent '', '%1', '%2', '%3', 1, '2026-06-01', 0")
+                    .arg(kitwatch::StockPoolTable(), kitwatch::StockUseTable(), kitwatch::ProductDemandTable()));
+  QString error;
+  ASSERT_TRUE(kitwatch::clsViZiru().insertDB(error, -1)) << error.toStdString();
+  // PT007's rows: type|order|demand|reserved|free|net|on order|arrived|in|available|after the net demand.
+  const auto pt007 = [&] {
+    QString lp, failed;
+    if (!kitwatch::clsViZiru().ViZiruQueryLoad(QString(), QString(), QStringLiteral("1=1"), lp,
+                                               QStringLiteral("2026-06-01"), failed, true, session().sPartIdList))
+      return QStringList{QStringLiteral("failed: ") + failed};
+    QStringList out;
+    db::Recordset rs = db::openText(conn_, QStringLiteral("select isotype, csocode, XQL, YLKC, ZYKC, JXQL, DDZT, DHDJ, "
+                                                          "RKHJ, KYL, SJKYL from %1 where cInvCode = 'PT007'")
+                                               .arg(kitwatch::ResultTable()));
+    for (; !rs.Eof(); rs.MoveNext()) {
+      QStringList cells;
+      for (int i = 0; i < rs.Fields().Count(); ++i) {
+        const QString text = values::text(rs.Fields(i).Value()).trimmed();
+        cells << (i < 2 ? text : QString::number(text.toDouble(), 'f', 2));
+      }
+      out << cells.join(QLatin1Char('|'));
+    }
+    return out;
+  };
+  const QStringList before = pt007();
+  ASSERT_EQ(before.size(), 1) << before.join(QLatin1Char('\n')).toStdString();
+  const QStringList was = before.front().split(QLatin1Char('|'));
+  ASSERT_EQ(was.size(), 11);
+  EXPECT_EQ(was[0], QStringLiteral("0"));
+  EXPECT_EQ(was[1], QString());
+
+  const QString warehouse = first(QStringLiteral("select min(s.cWhCode) from CurrentStock s inner join Warehouse w on "
+                                                 "w.cWhCode = s.cWhCode where s.cInvCode = 'PT007' and w.bInAvailCalcu = 1"));
+  ASSERT_FALSE(warehouse.isEmpty());
+  exec(QStringLiteral("insert into Po_Pomain (POID, cPOID, dPODate, cBusType, cVerifier) values (934401, 'KWPT7', "
+                      "'2026-05-01', N'普通采购', 'v')"));
+  exec(QStringLiteral("insert into Po_Podetails (ID, POID, cInvCode, iQuantity, iArrQTY, iReceivedQTY) values "
+                      "(934401, 934401, 'PT007', 30, 0, 0)"));
+  exec(QStringLiteral("insert into Pu_ArrivalVouch (id, cCode, ibilltype, dDate) values (934401, 'KWPT7A', 0, '2026-05-01')"));
+  exec(QStringLiteral("insert into Pu_ArrivalVouchs (autoid, id, cInvCode, cWhCode, cbCloser, bgsp, iquantity, "
+                      "fRefuseQuantity, fValidInQuan, fInValidInQuan, fDegradeInQuantity, fDTQuantity) values "
+                      "(934401, 934401, 'PT007', ?, null, 0, 20, 0, 0, 0, 0, 0)"),
+       {warehouse});
+  exec(QStringLiteral("insert into qmInspectVoucher (id, cCode, cVouchType, RejectID, cVerifier, bFlag, cSourceID, dDate) "
+                      "values (934401, 'KWPT7Q', 'QM02', 0, 'v', 0, null, '2026-05-01')"));
+  exec(QStringLiteral("insert into qmInspectVouchers (autoid, id, cInvCode, cWhcode, fQuantity) values "
+                      "(934401, 934401, 'PT007', ?, 5)"),
+       {warehouse});
+  const QStringList after = pt007();
+  for (const char* sql : cleanUp) exec(QString::fromUtf8(sql));
+  ASSERT_EQ(after.size(), 1) << after.join(QLatin1Char('\n')).toStdString();
+  QStringList expected = was;
+  const auto plus = [&expected, &was](int column, double more) {
+    expected[column] = QString::number(was[column].toDouble() + more, 'f', 2);
+  };
+  plus(6, 30);   // on order
+  plus(7, 25);   // arrived
+  plus(8, 55);   // coming in
+  plus(9, 55);   // available
+  plus(10, 55);  // available after the net demand
+  EXPECT_EQ(after.front(), expected.join(QLatin1Char('|')));
+}
+
 }  // namespace
 }  // namespace kittest
 

@@ -1152,6 +1152,27 @@ TEST_P(KitViewFigures, EveryRowsFiguresBeforeAndAfterARecompute) {
     EXPECT_EQ(figures(), step.lowestBox ? lowest : level1);
     EXPECT_EQ(shown(v), shownFromTable());
   }
+
+  // The level report of the same run, in tree order: each row's demand,
+  // stock on hand in the counted warehouses, net demand, and what the row
+  // has available (its reserved and free stock with what comes in less what
+  // goes out and what is stopped) before and after its net demand.
+  v.chkLowestLevel().setChecked(true);
+  v.cmdLevelReport_Click();
+  ASSERT_FALSE(reports_.empty()) << messages_.join(QLatin1Char('\n')).toStdString();
+  const QString aReport = run.onlyKw1 ? QStringLiteral("2|KW34A|||31.00|24.00|12.00|28.00|16.00")
+                                      : QStringLiteral("2|KW34A|||31.00|24.00|12.00|28.00|16.00");
+  const QString bReport = run.lpFree ? QStringLiteral("3|KW34B|SOV1|1|30.00|4.00|0.00|37.00|37.00")
+                                     : QStringLiteral("3|KW34B|SOV1|1|30.00|4.00|26.00|11.00|-15.00");
+  EXPECT_EQ(shownColumns({QStringLiteral("Depth"), QStringLiteral("Item"), QStringLiteral("Order"), QStringLiteral("Line"),
+                          QStringLiteral("Demand"), QStringLiteral("OnHand"), QStringLiteral("NetDemand"),
+                          QStringLiteral("Available"), QStringLiteral("ActuallyAvailable")}),
+            QStringList({QStringLiteral("1|KW34P1|SOV1|1|10.00|0.00|10.00|0.00|-10.00"), aReport,
+                         QStringLiteral("2|KW34S1|SOV1|1|10.00|0.00|10.00|0.00|-10.00"), bReport,
+                         QStringLiteral("3|KW34S2|SOV1|1|10.00|0.00|10.00|0.00|-10.00"),
+                         QStringLiteral("4|KW34C|SOV1|1|20.00|0.00|20.00|0.00|-20.00"),
+                         QStringLiteral("2|KW34'Q|SOV1|1|5.00|0.00|5.00|0.00|-5.00")})
+                .join(QLatin1Char('\n')));
   EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();
 }
 

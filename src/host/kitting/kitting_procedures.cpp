@@ -653,6 +653,18 @@ db::ResultSet reportSource(db::Connection& connection, const QString& table) {
     r.values.push_back(static_cast<long long>(r.path.size()) - 1);
     rows.push_back(std::move(r));
   }
+  // A row sorts under the order line of the product its path starts from:
+  // a component followed by no demand carries no order of its own, and
+  // would otherwise come before its product, out of the tree.
+  std::map<long long, std::pair<QString, long long>> productLine;
+  for (const TreeRow& r : rows)
+    if (r.path.size() == 1) productLine.emplace(r.path.front(), std::make_pair(r.code, r.line));
+  for (TreeRow& r : rows) {
+    const auto product = productLine.find(r.path.front());
+    if (product == productLine.end()) continue;
+    r.code = product->second.first;
+    r.line = product->second.second;
+  }
   std::stable_sort(rows.begin(), rows.end(), [](const TreeRow& a, const TreeRow& b) {
     return std::tie(a.code, a.line, a.path) < std::tie(b.code, b.line, b.path);
   });

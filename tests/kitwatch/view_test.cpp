@@ -1160,7 +1160,7 @@ TEST_P(KitViewFigures, EveryRowsFiguresBeforeAndAfterARecompute) {
   v.chkLowestLevel().setChecked(true);
   v.cmdLevelReport_Click();
   ASSERT_FALSE(reports_.empty()) << messages_.join(QLatin1Char('\n')).toStdString();
-  // A (no order, on hand 24 in KW1 either way): free 19 + 14 in - 5 stopped.
+  // A (no order, on hand 24 in KW1 either way): free 19 + 21 in - 7 out - 5 stopped.
   const QString aReport = QStringLiteral("2|KW34A|||31.00|24.00|12.00|28.00|16.00");
   const QString bReport = run.lpFree ? QStringLiteral("3|KW34B|SOV1|1|30.00|4.00|0.00|37.00|37.00")
                                      : QStringLiteral("3|KW34B|SOV1|1|30.00|4.00|26.00|11.00|-15.00");

@@ -32,7 +32,7 @@ QString createComponentTableSql(const QString& table) {
              "BaseQtyD int, iCptDemandQty decimal(30,10) not null default 0, DDemandQty decimal(30,10) not null default 0, "
              "Isnqty decimal(30,10) not null default 0, NetQty decimal(30,10) not null default 0, "
              "lpqty decimal(30,10) not null default 0, freeqty decimal(30,10) not null default 0, "
-             "priority int not null default 100, lppe varchar(2))")
+             "priority int not null default 100, lppe varchar(2), ParentPath nvarchar(240))")
       .arg(table);
 }
 
@@ -45,7 +45,7 @@ QString createLevelTableSql(const QString& table) {
              "NetQty decimal(30,10) not null default 0, bomid int, parentScrap decimal(30,10), BaseQtyN int, "
              "BaseQtyD int, CompoPartId int, cInvCode nvarchar(60), iCptDemandQty decimal(30,10) not null default 0, "
              "lpqty decimal(30,10) not null default 0, freeqty decimal(30,10) not null default 0, lppe varchar(2), "
-             "priority int)")
+             "priority int, ParentPath nvarchar(240))")
       .arg(table);
 }
 

@@ -44,12 +44,14 @@ const char kTreeJoins[] =
 const char kTreeSameOrder[] =
     " And isnull(t.cSoCode,'')=isnull(t6.cSoCode,'') And isnull(t.isodid,0)=isnull(t6.isodid,0)";
 
-// A component line names the part it was exploded from: a part that one
-// order line needs both straight under its product and under a
-// semi-finished part is two lines with their own quantities, and each
-// hangs under its own parent only, so that the tree adds up to the
-// component's demand. (A semi-finished line names only itself.)
-const char kTreeOwnParent[] = " And t.ParentPartId=t6.CompoPartId";
+// A line names the parts it was exploded through (ParentPath, from the
+// product down to its parent) and a tree row the parts above and including
+// it (PartPath): a part that one order line needs under two parents (a
+// component straight under its product and under a semi-finished part, or
+// a semi-finished part in the BOMs of two others) is two lines with their
+// own quantities, and each hangs under its own parent only, so that the
+// tree adds up to the part's demand.
+const char kTreeOwnParent[] = " And isnull(t.ParentPath,'')=t6.PartPath";
 
 QString treeChildSql(const QString& report, const QString& source, int k, bool semiFinished) {
   const QString g = treeParentColumns(k);
@@ -57,23 +59,24 @@ QString treeChildSql(const QString& report, const QString& source, int k, bool s
       semiFinished
           ? QStringLiteral(",sum(t.netqty),sum(t.lpqty),sum(t.freeqty),min(t.billdate),(Select top 1 d.bomid from %1 d "
                            "where d.priority=min(t.priority) and d.CompoPartId=t.CompoPartId and "
-                           "isnull(d.sotype,0)=isnull(t.sotype,0) and isnull(d.sodid,'')=isnull(t.sodid,'') order by d.id) "
-                           "bomid")
+                           "isnull(d.sotype,0)=isnull(t.sotype,0) and isnull(d.sodid,'')=isnull(t.sodid,'') and "
+                           "isnull(d.ParentPath,'')=t6.PartPath order by d.id) bomid")
                 .arg(source)
           : QStringLiteral(",sum(t.netqty),sum(t.lpqty),sum(t.freeqty)");
   // Each row carries the reserved and free stock its line was given, which
   // the report's available quantities are made of.
-  return QStringLiteral("Insert Into %1 (%2,cSoCode,isodid,cdemandcode,compopartid,cinvcode,sotype,sodid,socode,soseq,"
-                        "icptdemandqty,netqty,lpqty,freeqty%3) Select %4,min(t.priority),t.cSoCode,t.isodid,t.cdemandcode,"
-                        "t.CompoPartId,t.cInvCode,t.sotype,t.sodid,t.socode,t.soseq,sum(t.icptdemandqty)%5 from %1 t6 %6 "
-                        "inner join %7 t on t.CompoPartId=bom_opcomponent.ComponentId %8 Where t6.partid%9 is not null "
-                        "and t6.partid%10 is null group by %4,t.cSoCode,t.isodid,t.CompoPartId,t.cInvCode,t.cdemandcode,"
+  return QStringLiteral("Insert Into %1 (%2,PartPath,cSoCode,isodid,cdemandcode,compopartid,cinvcode,sotype,sodid,socode,"
+                        "soseq,icptdemandqty,netqty,lpqty,freeqty%3) Select %4,min(t.priority),t6.PartPath + '/' + "
+                        "cast(t.CompoPartId as nvarchar(20)),t.cSoCode,t.isodid,t.cdemandcode,t.CompoPartId,t.cInvCode,"
+                        "t.sotype,t.sodid,t.socode,t.soseq,sum(t.icptdemandqty)%5 from %1 t6 %6 inner join %7 t on "
+                        "t.CompoPartId=bom_opcomponent.ComponentId %8 Where t6.partid%9 is not null and t6.partid%10 is "
+                        "null group by %4,t6.PartPath,t.cSoCode,t.isodid,t.CompoPartId,t.cInvCode,t.cdemandcode,"
                         "t.sotype,t.sodid,t.socode,t.soseq "
                         "order by %4,t.CompoPartId Update %1 Set partid%10=ID Where partid%9 is not null and "
                         "partid%10 is not null")
       .arg(report, treeColumns(k), semiFinished ? QStringLiteral(",billdate,bomid") : QString(), g, tail,
            QLatin1String(kTreeJoins), source,
-           trackingMatchSql() + QLatin1String(kTreeSameOrder) + (semiFinished ? QString() : QLatin1String(kTreeOwnParent)))
+           trackingMatchSql() + QLatin1String(kTreeSameOrder) + QLatin1String(kTreeOwnParent))
       .arg(k)
       .arg(k + 1);
 }
@@ -128,8 +131,9 @@ QString trackingMatchSql() {
 // One product row per demand key and order line it comes from, so that each
 // line's components find their own product.
 QString treeProductsSql(const QString& report, const QString& demand) {
-  return QStringLiteral("Insert Into %1 (partid1,cSoCode,isodid,cdemandcode,compopartid,cinvcode,sotype,sodid,socode,soseq,"
-                        "icptdemandqty,netqty,lpqty,freeqty,billdate,bomid) Select min(priority),cSoCode,isodid,"
+  return QStringLiteral("Insert Into %1 (partid1,PartPath,cSoCode,isodid,cdemandcode,compopartid,cinvcode,sotype,sodid,"
+                        "socode,soseq,icptdemandqty,netqty,lpqty,freeqty,billdate,bomid) Select min(priority),'/' + "
+                        "cast(parentpartid as nvarchar(20)),cSoCode,isodid,"
                         "cdemandcode,parentpartid,parentinvcode,sotype,sodid,socode,soseq,sum(iprtdemandqty),sum(netqty),"
                         "sum(lpqty),sum(freeqty),min(billdate),(Select top 1 bomid from %2 t where "
                         "t.priority=min(t7.priority)) bomid from %2 t7 group by cSoCode,isodid,cdemandcode,parentpartid,"
@@ -204,7 +208,8 @@ QString clsViZiru::GetPartColToLevel(QString& invcol, int nlevel) {
     treeRun(QStringLiteral(
                 "CREATE TABLE %1 ( ID int not null identity(1,1),cSoCode  nvarchar(30),isodid int,sodid nVARCHAR(50) ,"
                 "cdemandcode nVARCHAR(50),sotype int,socode nVARCHAR(50),soseq INT,modid int,ParentPartId int,"
-                "ParentInvCode nvarchar(60),Superpartid int,PartId1 varchar(20) null,PartId2 varchar(20) null,"
+                "ParentInvCode nvarchar(60),Superpartid int,PartPath nvarchar(260),PartId1 varchar(20) null,"
+                "PartId2 varchar(20) null,"
                 "PartId3 varchar(20) null,PartId4 varchar(20) null,PartId5 varchar(20) null,PartId6 varchar(20) null,"
                 "PartId7 varchar(20) null,PartId8 varchar(20) null,PartId9 varchar(20) null,PartId10 varchar(20) null,"
                 "cInvCode  nvarchar(60),iPrtDemandQty decimal(30,10) not null default 0,CompoPartId int,  BaseQtyN int, "

@@ -81,29 +81,36 @@ class VoucherE2EFixture : public ReferFormListsTest {
   }
   void makeVouchers() { press("sd"); }
 
+  // The current-stock rows a result line draws on: its warehouse, item and
+  // free items, no batch, no consignment.
+  static QString stockRowsOf(const xml::Node& line) {
+    QString where = QStringLiteral("cWhCode = %1 and cInvCode = %2 and cBatch = '' and cvmivencode = ''")
+                        .arg(values::sqlLiteral(line.getAttribute(QLatin1String("cwhcode")).value_or(QString())),
+                             values::sqlLiteral(line.getAttribute(QLatin1String("cinvcode")).value_or(QString())));
+    for (int i = 1; i <= 10; ++i)
+      where += QStringLiteral(" and cFree%1 = %2")
+                   .arg(i)
+                   .arg(values::sqlLiteral(line.getAttribute(QStringLiteral("cfree%1").arg(i)).value_or(QString())));
+    return where;
+  }
+  // What those rows have available. A locked quantity has already left
+  // iQuantity (the lock moves it to ipeqty), so it is not taken off again.
+  double availableFor(const xml::Node& line) {
+    return firstColumn(QStringLiteral("select isnull(sum(isnull(iQuantity, 0) - isnull(fStopQuantity, 0) "
+                                      "- isnull(fOutQuantity, 0) - isnull(fTransOutQuantity, 0)), 0) from CurrentStock "
+                                      "where ") +
+                       stockRowsOf(line))
+        .value(0)
+        .toDouble();
+  }
+
   // The clerk keeps only the result lines whose warehouse has twice their
-  // quantity available (no batch, no consignment), so that nothing is short.
-  // The number of lines kept.
+  // quantity available, so that nothing is short. The number of lines kept.
   int keepStockedLines() {
     xml::DomDocument lines = grid().GetResultDom(false);
     for (xml::Node line : lines.selectNodes(QStringLiteral("//z:row"))) {
-      const QString warehouse = line.getAttribute(QLatin1String("cwhcode")).value_or(QString());
-      const QString item = line.getAttribute(QLatin1String("cinvcode")).value_or(QString());
       const double wanted = values::val(line.getAttribute(QLatin1String("iquantity")).value_or(QString()));
-      QString frees;
-      for (int i = 1; i <= 10; ++i)
-        frees += QStringLiteral(" and cFree%1 = %2")
-                     .arg(i)
-                     .arg(values::sqlLiteral(line.getAttribute(QStringLiteral("cfree%1").arg(i)).value_or(QString())));
-      const double available =
-          firstColumn(QStringLiteral("select isnull(sum(isnull(iQuantity, 0) - isnull(ipeqty, 0) - isnull(fStopQuantity, 0) "
-                                     "- isnull(fOutQuantity, 0) - isnull(fTransOutQuantity, 0)), 0) from CurrentStock "
-                                     "where cWhCode = %1 and cInvCode = %2 and cBatch = '' and cvmivencode = ''")
-                          .arg(values::sqlLiteral(warehouse), values::sqlLiteral(item)) +
-                      frees)
-              .value(0)
-              .toDouble();
-      if (wanted <= 0 || available < 2 * wanted) line.parentNode().removeChild(line);
+      if (wanted <= 0 || availableFor(line) < 2 * wanted) line.parentNode().removeChild(line);
     }
     db::Recordset rs;
     rs.Open(lines);

@@ -121,6 +121,41 @@ TEST_F(VoucherE2ETest, AShortLineIsPutToTheClerkInTheCheckResultDialog) {
   EXPECT_EQ(resultRows(), lines);
 }
 
+// The lines kept as well stocked: a lock has already left the stock row's
+// on-hand quantity, so a line whose rows hold twice its quantity besides a
+// lock as large is kept; a line whose rows hold only its quantity is not.
+TEST_F(VoucherE2ETest, ALockIsTakenOffTheStockOfTheKeptLinesOnce) {
+  ASSERT_EQ(tickOrders(0, 2).size(), 2);
+  typeStockedWarehouse(0);
+  confirmIssue();
+  QString locked, unstocked, lockedRows;
+  for (const xml::Node& line : grid().GetResultDom(false).selectNodes(QStringLiteral("//z:row"))) {
+    const double wanted = values::val(line.getAttribute(QLatin1String("iquantity")).value_or(QString()));
+    const QString key = line.getAttribute(bodyKey(0)).value_or(QString());
+    const QString where = stockRowsOf(line);
+    if (wanted <= 0 || where == lockedRows ||
+        count(QStringLiteral("select count(*) from CurrentStock where ") + where) != 1)
+      continue;
+    const double onHand = locked.isEmpty() ? 2 * wanted : wanted;
+    account_.Execute(QStringLiteral("update CurrentStock set iQuantity = %1, ipeqty = %2, fStopQuantity = 0, "
+                                    "fOutQuantity = 0, fTransOutQuantity = 0 where ")
+                         .arg(onHand)
+                         .arg(locked.isEmpty() ? 2 * wanted : 0.0) +
+                     where);
+    if (!locked.isEmpty()) {
+      unstocked = key;
+      break;
+    }
+    locked = key;
+    lockedRows = where;
+  }
+  ASSERT_FALSE(unstocked.isEmpty()) << "two result lines, each drawing on one stock row";
+  keepStockedLines();
+  const QStringList kept = resultKeys(0);
+  EXPECT_TRUE(kept.contains(locked)) << kept.join(QLatin1Char(',')).toStdString();
+  EXPECT_FALSE(kept.contains(unstocked)) << kept.join(QLatin1Char(',')).toStdString();
+}
+
 TEST_F(VoucherE2ETest, IssueByProductionOrder) { runBothWays(0); }
 
 TEST_F(VoucherE2ETest, IssueByOutsourcingOrder) { runBothWays(1); }

@@ -5,10 +5,17 @@
 
 #include "kit_fixture.h"
 
+#include "host/account/account_object.h"
+#include "kitwatch/result_sql.h"
+#include "platform/db/recordset.h"
+#include "platform/db/text_command.h"
+#include "support/fake_system.h"
+
 #include "kitwatch/cls_vi_ziru.h"
 #include "kitwatch/collectors.h"
 #include "kitwatch/query_load_plan.h"
 #include "platform/values/dates.h"
+#include "platform/values/values.h"
 #include "kitwatch/session.h"
 #include "support/print_qstring.h"
 
@@ -73,6 +80,156 @@ TEST_F(DemoRun, AgreesWithTheBomsAndTheStock) {
             QString());
   EXPECT_NE(first(QStringLiteral("select sum(freeqty) from %1").arg(kitwatch::ComponentTable())).toDouble(), 0)
       << "the demo's free stock reaches the demand";
+}
+
+// The outlook of the demo's open sales-order lines, row by row: a row of a
+// part followed by no demand (type 0) is keyed by no order and is the only
+// one of its part and key; its available quantity is the part's stock on
+// hand under that key (every warehouse, as the account's stock reads) with
+// what comes in added and what goes out and what is stopped taken off, and
+// what is left after the net demand is that less the net demand; what it
+// may take of its free stock is the smaller of free stock and demand, less
+// the reserved stock. The two made parts of every motor (PT006, PT007) are
+// among the rows.
+TEST_F(DemoRun, EachResultRowAddsUpFromTheStockAndItsOwnSupplyAndDemand) {
+  fillDemandFromOpenSalesLines();
+  session().g_SysLogin = std::make_shared<testsupport::FakeSystem>(conn_);
+  session().g_Account = host::Account::load(conn_);
+  session().bKeepZeroNet = true;
+  conn_.Execute(QStringLiteral("exec proc_cal_Parent '', '%1', '%2', '%3', 1, '2026-06-01', 0")
+                    .arg(kitwatch::StockPoolTable(), kitwatch::StockUseTable(), kitwatch::ProductDemandTable()));
+  QString error, lp;
+  ASSERT_TRUE(kitwatch::clsViZiru().insertDB(error, -1)) << error.toStdString();
+  ASSERT_TRUE(kitwatch::clsViZiru().ViZiruQueryLoad(QString(), QString(), QStringLiteral("1=1"), lp,
+                                                    QStringLiteral("2026-06-01"), error, true, session().sPartIdList))
+      << error.toStdString();
+
+  // The stock on hand by part and key, read straight from the account.
+  QHash<QString, double> onHand;
+  {
+    db::Recordset rs = db::openText(conn_, QStringLiteral("select ItemId, isnull(isotype,0), isnull(isodid,''), "
+                                                          "sum(isnull(iQuantity,0)) from CurrentStock group by ItemId, "
+                                                          "isnull(isotype,0), isnull(isodid,'')"));
+    for (; !rs.Eof(); rs.MoveNext())
+      onHand.insert(QStringLiteral("%1|%2|%3").arg(rs.Fields(0).Value().toLongLong()).arg(rs.Fields(1).Value().toInt())
+                        .arg(values::text(rs.Fields(2).Value())),
+                    rs.Fields(3).Value().toDouble());
+  }
+  const auto number = [](const QVariant& v) { return values::text(v).trimmed().toDouble(); };
+  db::Recordset rs = db::openText(
+      conn_, QStringLiteral("select compopartId, cInvCode, isotype, isnull(isodid,''), csocode, rowno, XQL, YLKC, ZYKC, "
+                            "ZYKCZYL, JXQL, DJL, RKHJ, CKHJ, KYL, SJKYL from %1")
+                 .arg(kitwatch::ResultTable()));
+  QHash<QString, int> rowsOfKey;
+  QSet<QString> madeParts;
+  int rows = 0;
+  for (; !rs.Eof(); rs.MoveNext(), ++rows) {
+    const QString part = QString::number(rs.Fields(0).Value().toLongLong());
+    const QString code = values::text(rs.Fields(1).Value());
+    const int type = rs.Fields(2).Value().toInt();
+    const QString id = values::text(rs.Fields(3).Value());
+    const QString order = values::text(rs.Fields(4).Value());
+    SCOPED_TRACE((code + QLatin1Char(' ') + QString::number(type) + QLatin1Char(' ') + id + QLatin1Char(' ') + order)
+                     .toStdString());
+    const double demand = number(rs.Fields(6).Value()), reserved = number(rs.Fields(7).Value()),
+                 free = number(rs.Fields(8).Value()), usable = number(rs.Fields(9).Value()),
+                 net = number(rs.Fields(10).Value()), stopped = number(rs.Fields(11).Value()),
+                 in = number(rs.Fields(12).Value()), out = number(rs.Fields(13).Value()),
+                 available = number(rs.Fields(14).Value()), left = number(rs.Fields(15).Value());
+    if (code == QLatin1String("PT006") || code == QLatin1String("PT007")) madeParts.insert(code);
+    if (type == 0) {
+      EXPECT_EQ(order, QString()) << "a row followed by no demand is keyed by no order";
+      EXPECT_TRUE(values::text(rs.Fields(5).Value()).isEmpty());
+    }
+    ++rowsOfKey[QStringList{part, QString::number(type), id, order, values::text(rs.Fields(5).Value())}.join(u'|')];
+    const double stock = onHand.value(QStringLiteral("%1|%2|%3").arg(part).arg(type).arg(id), 0);
+    EXPECT_NEAR(available, stock + in - out - stopped, 0.02);
+    EXPECT_NEAR(left, available - net, 0.02);
+    EXPECT_NEAR(usable, std::max(0.0, std::min(free, demand) - reserved), 0.02);
+    EXPECT_LE(net, demand + 0.005);
+  }
+  EXPECT_GT(rows, 20);
+  for (auto it = rowsOfKey.cbegin(); it != rowsOfKey.cend(); ++it) EXPECT_EQ(it.value(), 1) << it.key().toStdString();
+  EXPECT_EQ(madeParts, (QSet<QString>{QStringLiteral("PT006"), QStringLiteral("PT007")}));
+}
+
+// A made part of every motor (PT007) is followed by no demand: the demo's
+// orders need it through their products, and all of it meets in one row.
+// A purchase order of 30, an arrival of 20 and an audited inspection of 5
+// of it, added to the demo, reach that row: 30 more on order, 25 more
+// arrived, 55 more coming in and available, its demand and stock as before.
+TEST_F(DemoRun, APartsOwnDocumentsReachItsOneRow) {
+  const char* const cleanUp[] = {"delete from Po_Podetails where POID = 934401", "delete from Po_Pomain where POID = 934401",
+                                 "delete from Pu_ArrivalVouchs where id = 934401",
+                                 "delete from Pu_ArrivalVouch where id = 934401",
+                                 "delete from qmInspectVouchers where id = 934401",
+                                 "delete from qmInspectVoucher where id = 934401"};
+  for (const char* sql : cleanUp) exec(QString::fromUtf8(sql));
+  fillDemandFromOpenSalesLines();
+  session().g_SysLogin = std::make_shared<testsupport::FakeSystem>(conn_);
+  session().g_Account = host::Account::load(conn_);
+  session().bKeepZeroNet = true;
+  conn_.Execute(QStringLiteral("exec proc_cal_Parent '', '%1', '%2', '%3', 1, '2026-06-01', 0")
+                    .arg(kitwatch::StockPoolTable(), kitwatch::StockUseTable(), kitwatch::ProductDemandTable()));
+  QString error;
+  ASSERT_TRUE(kitwatch::clsViZiru().insertDB(error, -1)) << error.toStdString();
+  // PT007's rows: type|order|demand|reserved|free|net|on order|arrived|in|available|after the net demand.
+  const auto pt007 = [&] {
+    QString lp, failed;
+    if (!kitwatch::clsViZiru().ViZiruQueryLoad(QString(), QString(), QStringLiteral("1=1"), lp,
+                                               QStringLiteral("2026-06-01"), failed, true, session().sPartIdList))
+      return QStringList{QStringLiteral("failed: ") + failed};
+    QStringList out;
+    db::Recordset rs = db::openText(conn_, QStringLiteral("select isotype, csocode, XQL, YLKC, ZYKC, JXQL, DDZT, DHDJ, "
+                                                          "RKHJ, KYL, SJKYL from %1 where cInvCode = 'PT007'")
+                                               .arg(kitwatch::ResultTable()));
+    for (; !rs.Eof(); rs.MoveNext()) {
+      QStringList cells;
+      for (int i = 0; i < rs.Fields().Count(); ++i) {
+        const QString text = values::text(rs.Fields(i).Value()).trimmed();
+        cells << (i < 2 ? text : QString::number(text.toDouble(), 'f', 2));
+      }
+      out << cells.join(QLatin1Char('|'));
+    }
+    return out;
+  };
+  const QStringList before = pt007();
+  ASSERT_EQ(before.size(), 1) << before.join(QLatin1Char('\n')).toStdString();
+  const QStringList was = before.front().split(QLatin1Char('|'));
+  ASSERT_EQ(was.size(), 11);
+  EXPECT_EQ(was[0], QStringLiteral("0"));
+  EXPECT_EQ(was[1], QString());
+
+  const QString warehouse = first(QStringLiteral("select min(s.cWhCode) from CurrentStock s inner join Warehouse w on "
+                                                 "w.cWhCode = s.cWhCode where s.cInvCode = 'PT007' and w.bInAvailCalcu = 1"));
+  ASSERT_FALSE(warehouse.isEmpty());
+  exec(QStringLiteral("insert into Po_Pomain (POID, cPOID, dPODate, cBusType, cVerifier) values (934401, 'KWPT7', "
+                      "'2026-05-01', N'普通采购', 'v')"));
+  exec(QStringLiteral("insert into Po_Podetails (ID, POID, cInvCode, iQuantity, iArrQTY, iReceivedQTY) values "
+                      "(934401, 934401, 'PT007', 30, 0, 0)"));
+  exec(QStringLiteral("insert into Pu_ArrivalVouch (id, cCode, ibilltype, dDate) values (934401, 'KWPT7A', 0, '2026-05-01')"));
+  exec(QStringLiteral("insert into Pu_ArrivalVouchs (autoid, id, cInvCode, cWhCode, cbCloser, bgsp, iquantity, "
+                      "fRefuseQuantity, fValidInQuan, fInValidInQuan, fDegradeInQuantity, fDTQuantity) values "
+                      "(934401, 934401, 'PT007', ?, null, 0, 20, 0, 0, 0, 0, 0)"),
+       {warehouse});
+  exec(QStringLiteral("insert into qmInspectVoucher (id, cCode, cVouchType, RejectID, cVerifier, bFlag, cSourceID, dDate) "
+                      "values (934401, 'KWPT7Q', 'QM02', 0, 'v', 0, null, '2026-05-01')"));
+  exec(QStringLiteral("insert into qmInspectVouchers (autoid, id, cInvCode, cWhcode, fQuantity) values "
+                      "(934401, 934401, 'PT007', ?, 5)"),
+       {warehouse});
+  const QStringList after = pt007();
+  for (const char* sql : cleanUp) exec(QString::fromUtf8(sql));
+  ASSERT_EQ(after.size(), 1) << after.join(QLatin1Char('\n')).toStdString();
+  QStringList expected = was;
+  const auto plus = [&expected, &was](int column, double more) {
+    expected[column] = QString::number(was[column].toDouble() + more, 'f', 2);
+  };
+  plus(6, 30);   // on order
+  plus(7, 25);   // arrived
+  plus(8, 55);   // coming in
+  plus(9, 55);   // available
+  plus(10, 55);  // available after the net demand
+  EXPECT_EQ(after.front(), expected.join(QLatin1Char('|')));
 }
 
 }  // namespace

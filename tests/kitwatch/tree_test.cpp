@@ -146,6 +146,65 @@ INSTANTIATE_TEST_SUITE_P(Kitting, SharedComponent, ::testing::Values(-1, 3),
                            return info.param < 0 ? std::string("LowestLevel") : std::string("LevelThree");
                          });
 
+// A semi-finished part one order line needs under two parents: S2 also
+// stands straight in P1's BOM (1 per P1) besides under S1, or in the BOM of
+// a second semi-finished part S3 of P1 (1 per S3, 1 S3 per P1), at the
+// same depth as under S1. Of 10 P1, each parent has 10 S2 exploded from it
+// and each S2 hangs under that parent only, with its own 20 C beneath it,
+// at the lowest level as at a level that reaches C.
+struct SharedSemiCase {
+  const char* name;
+  int level;
+  bool underS3;
+  const char* tree;
+};
+
+const char kS2UnderP1[] =
+    "KW34P1/KW34'Q|5|\nKW34P1/KW34A|31|\nKW34P1/KW34S1/KW34B|30|\nKW34P1/KW34S1/KW34S2/KW34C|20|\n"
+    "KW34P1/KW34S1/KW34S2|10|93403\nKW34P1/KW34S1|10|93402\nKW34P1/KW34S2/KW34C|20|\nKW34P1/KW34S2|10|93403\n"
+    "KW34P1|10|93401";
+const char kS2UnderS3[] =
+    "KW34P1/KW34'Q|5|\nKW34P1/KW34A|31|\nKW34P1/KW34S1/KW34B|30|\nKW34P1/KW34S1/KW34S2/KW34C|20|\n"
+    "KW34P1/KW34S1/KW34S2|10|93403\nKW34P1/KW34S1|10|93402\nKW34P1/KW34S3/KW34S2/KW34C|20|\n"
+    "KW34P1/KW34S3/KW34S2|10|93403\nKW34P1/KW34S3|10|93407\nKW34P1|10|93401";
+
+const SharedSemiCase kSharedSemiCases[] = {{"UnderTheProductLowest", -1, false, kS2UnderP1},
+                                           {"UnderTheProductLevelThree", 3, false, kS2UnderP1},
+                                           {"UnderTwoOfOneDepthLowest", -1, true, kS2UnderS3},
+                                           {"UnderTwoOfOneDepthLevelThree", 3, true, kS2UnderS3}};
+
+void PrintTo(const SharedSemiCase& c, std::ostream* os) { *os << c.name; }
+
+class SharedSemiFinished : public LevelTree, public ::testing::WithParamInterface<SharedSemiCase> {};
+
+TEST_P(SharedSemiFinished, HangsUnderEachParentWithItsOwnComponents) {
+  const SharedSemiCase& c = GetParam();
+  if (c.underS3) {
+    for (const char* sql :
+         {"insert into Inventory (cInvCode, cInvName, cSRPolicy, bPurchase) values ('KW34S3', N'S3', null, 0)",
+          "insert into Inventory_sub (cInvSubCode, iRequireTrackStyle) values ('KW34S3', 2)",
+          "insert into bas_part (PartId, InvCode) values (934019, 'KW34S3')",
+          "insert into bom_bom (BomId, bomtype, status, version, VersionEffDate, VersionEndDate) values "
+          "(93407, 1, 3, '1', '2000-01-01', '2099-12-31')",
+          "insert into bom_parent (BomId, ParentId, ParentScrap) values (93407, 934019, 0)",
+          "insert into bom_opcomponent (OpComponentId, BomId, ComponentId, BaseQtyN, BaseQtyD, CompScrap, FVFlag) values "
+          "(9340701, 93407, 934014, 1, 1, 0, 1), (9340106, 93401, 934019, 1, 1, 0, 1)"})
+      exec(QString::fromUtf8(sql));
+  } else {
+    exec(QStringLiteral("insert into bom_opcomponent (OpComponentId, BomId, ComponentId, BaseQtyN, BaseQtyD, CompScrap, "
+                        "FVFlag) values (9340106, ?, ?, 1, 1, 0, 1)"),
+         {kBomP1, kS2});
+  }
+  addDemand(1, kP1, QStringLiteral("KW34P1"), 10, 1, 1, QStringLiteral("1"));
+  QString error;
+  ASSERT_TRUE(kitwatch::clsViZiru().insertDB(error, c.level)) << error.toStdString();
+  ASSERT_TRUE(kitwatch::clsViZiru().GetPartColReportsatLevel(error, c.level)) << error.toStdString();
+  EXPECT_EQ(tree().join(QLatin1Char('\n')), QString::fromUtf8(c.tree));
+}
+
+INSTANTIATE_TEST_SUITE_P(Kitting, SharedSemiFinished, ::testing::ValuesIn(kSharedSemiCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 struct TrackCase {
   int style;
   const char* demand;  // sotype|sodid of component A's rows

@@ -910,3 +910,276 @@ INSTANTIATE_TEST_SUITE_P(Kitting, KitViewLevelRecompute, ::testing::ValuesIn(kLe
 
 }  // namespace
 }  // namespace kittest
+
+namespace kittest {
+namespace {
+
+// Every figure of every row of the outlook against what a planner works
+// out by hand from the account's own documents and stock, before and after
+// a recompute at the lowest level and at level 1.
+//
+// P1 10 on the sales line SOV1/1, all warehouses. Components (per P1): A
+// 2 + 1 at 10% scrap = 31, followed by no demand, a pegged item; S1 1,
+// semi-finished, whose B (3 an S1 = 30) and S2 (1 an S1 = 10, semi-finished
+// with C a fixed 2 = 20) follow the order line; Q 1 in 2 = 5. Nothing of P1,
+// S1 or S2 is in stock, so every component's net demand starts from its
+// whole demand.
+//
+// A (no demand of its own: the row of type 0 without an order):
+//   stock: KW1 30 of which 6 are locked for an export line outside the run
+//   (the lock left 24 on hand), 5 stopped; KW2 100, a warehouse whose
+//   stock is not free stock (the available quantity reads every one).
+//   documents: a purchase order 10 - 3 arrived - 2 received = 5 on the way;
+//   an arrival of 6 not yet in; export goods of 10 - 4 = 6 waiting to come
+//   in; an audited inspection of 4; an export order 9 - 2 = 7 to go out.
+//   free stock 24 - 5 = 19 of a demand 31 (30 before scrap): net 12; on the way in 5, arrived
+//   6 + 6 + 4 = 16, in 21, out 7; on hand (every warehouse) 124, available
+//   124 - 5 stopped + 21 - 7 = 133, after the net demand 121; stock left
+//   24 - 7 out - 5 stopped - 12 = 0; no top stock, so all 133 is above it.
+// B (an LP item on special order, kept to the order line):
+//   stock: 4 reserved to the line, 4 to another line, 50 free; the LP item
+//   takes no free stock. On order for the line 7; on order without a
+//   demand 5, which is not the line's.
+//   reserved 4 of 30: net 26; free 50, of which it could take 30 - 4 = 26;
+//   on hand for the line 4, available 4 + 7 = 11, after the net demand -15;
+//   stock left 4 - 26 = -22; safety 50 (39 below), top 5 (6 above), low 10.
+// C 20, Q 5, S1 10, S2 10: nothing but their demand.
+const char* const kFigureColumns[] = {"cInvCode", "isotype", "csocode", "rowno", "XQL",  "dXQL",  "isnqty",
+                                      "YLKC",     "ZYKC",    "ZYKCZYL", "JXQL",  "DJL",  "YQGL",  "DDZT",
+                                      "DHDJ",     "DBZT",    "RKHJ",    "YDGL",  "DFHL", "DBDF",  "CKHJ",
+                                      "BHGP",     "KYL",     "SJKYL",   "XCKYL", "iSafeNum", "DYAQL", "iTopSum",
+                                      "CCL",      "iLowSum", "DQL"};
+
+// One expected result row: its key, then the figures that are not zero
+// (zero figures show blank; a shortfall or excess that is none is null).
+QString figureRow(const char* item, int type, const char* order, const char* line,
+                  std::initializer_list<std::pair<const char*, const char*>> figures) {
+  QStringList cells{QString::fromUtf8(item), QString::number(type), QString::fromUtf8(order), QString::fromUtf8(line)};
+  for (std::size_t c = 4; c < std::size(kFigureColumns); ++c) {
+    const QString column = QString::fromLatin1(kFigureColumns[c]);
+    QString cell = column == QLatin1String("DYAQL") || column == QLatin1String("CCL") || column == QLatin1String("DQL")
+                       ? QStringLiteral("null")
+                       : QString();
+    for (const auto& [name, value] : figures)
+      if (column == QLatin1String(name)) cell = QString::fromLatin1(value);
+    cells << cell;
+  }
+  return cells.join(QLatin1Char('|'));
+}
+
+// A component of the order line with nothing but its demand.
+QString demandOnlyRow(const char* item, const char* demand, const char* shortBy) {
+  return figureRow(item, 1, "SOV1", "1",
+                   {{"XQL", demand}, {"dXQL", demand}, {"isnqty", demand}, {"JXQL", demand}, {"SJKYL", shortBy},
+                    {"XCKYL", shortBy}});
+}
+
+// A's row: on hand `onHand` under its key in the run's warehouses.
+QString rowA(bool allWarehouses) {
+  return figureRow("KW34A", 0, "", "null",
+                   {{"XQL", "31.00"}, {"dXQL", "30.00"}, {"isnqty", "31.00"}, {"ZYKC", "19.00"}, {"ZYKCZYL", "19.00"},
+                    {"JXQL", "12.00"}, {"DJL", "5.00"}, {"DDZT", "5.00"}, {"DHDJ", "16.00"}, {"RKHJ", "21.00"},
+                    {"YDGL", "7.00"}, {"CKHJ", "7.00"}, {"KYL", allWarehouses ? "133.00" : "33.00"},
+                    {"SJKYL", allWarehouses ? "121.00" : "21.00"}, {"CCL", allWarehouses ? "133.00" : "33.00"}});
+}
+
+// B's row: with LP items free to take free stock, the 26 its reserved
+// stock leaves short come from the 50 free, and nothing is short.
+QString rowB(bool lpFree) {
+  if (lpFree)
+    return figureRow("KW34B", 1, "SOV1", "1",
+                     {{"XQL", "30.00"}, {"dXQL", "30.00"}, {"isnqty", "30.00"}, {"YLKC", "4.00"}, {"ZYKC", "50.00"},
+                      {"ZYKCZYL", "26.00"}, {"DDZT", "7.00"}, {"RKHJ", "7.00"}, {"KYL", "11.00"}, {"SJKYL", "11.00"},
+                      {"XCKYL", "4.00"}, {"iSafeNum", "50.00"}, {"DYAQL", "39.00"}, {"iTopSum", "5.00"}, {"CCL", "6.00"},
+                      {"iLowSum", "10.00"}});
+  return figureRow("KW34B", 1, "SOV1", "1",
+                   {{"XQL", "30.00"}, {"dXQL", "30.00"}, {"isnqty", "30.00"}, {"YLKC", "4.00"}, {"ZYKC", "50.00"},
+                    {"ZYKCZYL", "26.00"}, {"JXQL", "26.00"}, {"DDZT", "7.00"}, {"RKHJ", "7.00"}, {"KYL", "11.00"},
+                    {"SJKYL", "-15.00"}, {"XCKYL", "-22.00"}, {"iSafeNum", "50.00"}, {"DYAQL", "39.00"},
+                    {"iTopSum", "5.00"}, {"CCL", "6.00"}, {"iLowSum", "10.00"}});
+}
+
+// The run's warehouses and LP option: every warehouse and no free stock
+// for LP items, or KW1 alone (all of A's documents are of KW1; its 100 in
+// KW2 are no longer on hand for the run) with LP items taking free stock.
+struct FiguresCase {
+  const char* name;
+  bool onlyKw1;
+  bool lpFree;
+};
+
+void PrintTo(const FiguresCase& c, std::ostream* os) { *os << c.name; }
+
+class KitViewFigures : public KitView, public ::testing::WithParamInterface<FiguresCase> {
+ protected:
+  void SetUp() override {
+    KitView::SetUp();
+    line_ = first(QStringLiteral("select iSOsID from SO_SODetails where cSOCode = 'SOV1'"));
+    const QString statements[] = {
+        // The demand builder keys the product's line by its order's code.
+        QStringLiteral("update %1 set socode = 'SOV1'").arg(kitwatch::ProductDemandTable()),
+        QStringLiteral("update Inventory_sub set iRequireTrackStyle = 0 where cInvSubCode = 'KW34A'"),
+        QStringLiteral("update Inventory set bspecialorder = 1, iSafeNum = 50, iTopSum = 5, iLowSum = 10 where "
+                       "cInvCode = 'KW34B'"),
+        QStringLiteral("update Inventory set iId = 934011, bService = 0 where cInvCode = 'KW34A'"),
+        QStringLiteral("delete from ST_PELockedSum where itemid in (%1, %2)").arg(kA).arg(kB),
+        QStringLiteral("delete from Po_Podetails where POID between 934301 and 934309"),
+        QStringLiteral("delete from Po_Pomain where POID between 934301 and 934309"),
+        QStringLiteral("delete from Pu_ArrivalVouchs where id = 934301"),
+        QStringLiteral("delete from Pu_ArrivalVouch where id = 934301"),
+        QStringLiteral("delete from EX_StockWait where autoid = 934301"),
+        QStringLiteral("delete from qmInspectVouchers where id = 934301"),
+        QStringLiteral("delete from qmInspectVoucher where id = 934301"),
+        QStringLiteral("delete from ex_orderdetail where cInvCode like 'KW34%'"),
+        QStringLiteral("delete from ex_order where cCode like 'KW34%'"),
+        // A: the lock moved 6 of KW1's 30 out of the on-hand quantity.
+        QStringLiteral("update CurrentStock set iQuantity = 24, ipeqty = 6 where ItemId = %1 and cWhCode = 'KW1'").arg(kA),
+        QStringLiteral("insert into ST_PELockedSum (itemid, cwhcode, cinvcode, cbatch, isotype, isodid, iquantity, inum) "
+                       "values (%1, 'KW1', 'KW34A', '', 3, '934999', 6, 0)")
+            .arg(kA),
+        // B: 4 reserved to the order line (its code and line on the stock row).
+        QStringLiteral("insert into CurrentStock (ItemId, cWhCode, cInvCode, isotype, isodid, csocode, isoseq, iQuantity) "
+                       "values (%1, 'KW1', 'KW34B', 1, '%2', 'SOV1', 1, 4)")
+            .arg(kB)
+            .arg(line_),
+        QStringLiteral("insert into Po_Pomain (POID, cPOID, dPODate, cBusType, cVerifier) values (934301, 'KW34PA', "
+                       "'2026-05-01', N'普通采购', 'v'), (934302, 'KW34PB', '2026-05-01', N'普通采购', 'v')"),
+        QStringLiteral("insert into Po_Podetails (ID, POID, cInvCode, iQuantity, iArrQTY, iReceivedQTY, sotype, sodid) values "
+                       "(934301, 934301, 'KW34A', 10, 3, 2, 0, null), (934302, 934302, 'KW34B', 7, 0, 0, 1, '%1'), "
+                       "(934303, 934302, 'KW34B', 5, 0, 0, 0, null)")
+            .arg(line_),
+        QStringLiteral("insert into Pu_ArrivalVouch (id, cCode, ibilltype, dDate) values (934301, 'KW34AA', 0, '2026-05-01')"),
+        QStringLiteral("insert into Pu_ArrivalVouchs (autoid, id, cInvCode, cWhCode, cbCloser, bgsp, iquantity, "
+                       "fRefuseQuantity, fValidInQuan, fInValidInQuan, fDegradeInQuantity, fDTQuantity) values "
+                       "(934301, 934301, 'KW34A', 'KW1', null, 0, 6, 0, 0, 0, 0, 0)"),
+        QStringLiteral("insert into EX_StockWait (autoid, cCode, dDate, bInFlag, cWhcode, cInvCode, fQuantity, fDoneQuantity) "
+                       "values (934301, 'KW34WA', '2026-05-01', 1, 'KW1', 'KW34A', 10, 4)"),
+        QStringLiteral("insert into qmInspectVoucher (id, cCode, cVouchType, RejectID, cVerifier, bFlag, cSourceID, dDate) "
+                       "values (934301, 'KW34QA', 'QM02', 0, 'v', 0, null, '2026-05-01')"),
+        QStringLiteral("insert into qmInspectVouchers (autoid, id, cInvCode, cWhcode, fQuantity) values "
+                       "(934301, 934301, 'KW34A', 'KW1', 4)"),
+        QStringLiteral("insert into ex_order (cCode, dDate, cVerifier) values ('KW34EA', '2026-05-01', 'v')"),
+        QStringLiteral("insert into ex_orderdetail (id, iRowNo, cInvCode, iQuantity, iFHQuantity, dPreDate) select id, 1, "
+                       "'KW34A', 9, 2, '2026-05-01' from ex_order where cCode = 'KW34EA'"),
+    };
+    for (const QString& sql : statements) exec(sql);
+  }
+  void TearDown() override {
+    if (conn_.State() != 0) {
+      for (const char* sql :
+           {"delete from ST_PELockedSum where itemid = 934011", "delete from Po_Podetails where POID between 934301 and 934309",
+            "delete from Po_Pomain where POID between 934301 and 934309", "delete from Pu_ArrivalVouchs where id = 934301",
+            "delete from Pu_ArrivalVouch where id = 934301", "delete from EX_StockWait where autoid = 934301",
+            "delete from qmInspectVouchers where id = 934301", "delete from qmInspectVoucher where id = 934301",
+            "delete from ex_orderdetail where cInvCode like 'KW34%'", "delete from ex_order where cCode like 'KW34%'"})
+        exec(QString::fromUtf8(sql));
+      exec(kitwatch::dropTableSql(QStringLiteral("T34_kitwh")));
+    }
+    KitView::TearDown();
+  }
+  // The result rows as the view shows them, sorted.
+  QString figures() {
+    QStringList columns;
+    for (const char* c : kFigureColumns) columns << QString::fromLatin1(c);
+    QStringList lines = rows(QStringLiteral("select %1 from %2").arg(columns.join(QLatin1Char(',')), kitwatch::ResultTable()))
+                            .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    lines.sort();
+    return lines.join(QLatin1Char('\n'));
+  }
+  // The view's own cells of the shown quantity columns agree with the table.
+  QString shown(kitwatch::frmQlzw_View2& v) {
+    QStringList lines;
+    for (int r = 2; r < v.componentRows(); ++r) {
+      QStringList cells;
+      for (const char* key : {"cInvCode", "XQL", "YLKC", "ZYKC", "ZYKCZYL", "JXQL", "DDZT", "DHDJ", "RKHJ", "KYL", "SJKYL"})
+        cells << v.componentCell(r, QLatin1String(key));
+      lines << cells.join(QLatin1Char('|'));
+    }
+    lines.sort();
+    return lines.join(QLatin1Char('\n'));
+  }
+  QString shownFromTable() {
+    QStringList lines = rows(QStringLiteral("select cInvCode, XQL, YLKC, ZYKC, ZYKCZYL, JXQL, DDZT, DHDJ, RKHJ, KYL, SJKYL "
+                                            "from %1")
+                                 .arg(kitwatch::ResultTable()))
+                            .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    lines.sort();
+    return lines.join(QLatin1Char('\n'));
+  }
+  QString line_;
+};
+
+QString joinedRows(QStringList lines) {
+  lines.sort();
+  return lines.join(QLatin1Char('\n'));
+}
+
+TEST_P(KitViewFigures, EveryRowsFiguresBeforeAndAfterARecompute) {
+  const FiguresCase& run = GetParam();
+  Session& s = session();
+  s.bKeepZeroNet = true;
+  s.g_bLpFree = run.lpFree;
+  if (run.onlyKw1) {
+    exec(kitwatch::dropTableSql(QStringLiteral("T34_kitwh")));
+    exec(QStringLiteral("create table T34_kitwh (cwhcode nvarchar(20))"));
+    exec(QStringLiteral("insert into T34_kitwh (cwhcode) values ('KW1')"));
+    s.g_sWhCondition = QStringLiteral("select cwhcode from T34_kitwh");
+    s.g_sWhList = QStringLiteral("'KW1'");
+  }
+  // The query hands the parent stock out before it opens the view.
+  exec(QStringLiteral("exec proc_cal_Parent ?, ?, ?, ?, 1, '2026-06-01', ?"),
+       {s.g_sWhCondition, kitwatch::StockPoolTable(), kitwatch::StockUseTable(), kitwatch::ProductDemandTable(),
+        run.lpFree ? 1 : 0});
+  kitwatch::frmQlzw_View2& v = open();
+  ASSERT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();
+  const QString c = demandOnlyRow("KW34C", "20.00", "-20.00"), q = demandOnlyRow("KW34'Q", "5.00", "-5.00"),
+                s1 = demandOnlyRow("KW34S1", "10.00", "-10.00"), s2 = demandOnlyRow("KW34S2", "10.00", "-10.00");
+  const QString lowest = joinedRows({rowA(!run.onlyKw1), rowB(run.lpFree), c, q, s1, s2});
+  const QString level1 = joinedRows({rowA(!run.onlyKw1), q, s1});
+  EXPECT_EQ(figures(), lowest);
+  EXPECT_EQ(shown(v), shownFromTable());
+
+  struct Step {
+    const char* how;
+    bool lowestBox;
+    const char* level;
+  } const steps[] = {{"lowest", true, ""}, {"level 1", false, "1"}, {"lowest after level 1", true, ""}};
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.how);
+    v.chkLowestLevel().setChecked(step.lowestBox);
+    v.TxtLevel().setText(QString::fromLatin1(step.level));
+    v.cmdLevel_Click();
+    EXPECT_EQ(figures(), step.lowestBox ? lowest : level1);
+    EXPECT_EQ(shown(v), shownFromTable());
+  }
+
+  // The level report of the same run, in tree order: each row's demand,
+  // stock on hand in the counted warehouses, net demand, and what the row
+  // has available (its reserved and free stock with what comes in less what
+  // goes out and what is stopped) before and after its net demand.
+  v.chkLowestLevel().setChecked(true);
+  v.cmdLevelReport_Click();
+  ASSERT_FALSE(reports_.empty()) << messages_.join(QLatin1Char('\n')).toStdString();
+  // A (no order, on hand 24 in KW1 either way): free 19 + 21 in - 7 out - 5 stopped.
+  const QString aReport = QStringLiteral("2|KW34A|||31.00|24.00|12.00|28.00|16.00");
+  const QString bReport = run.lpFree ? QStringLiteral("3|KW34B|SOV1|1|30.00|4.00|0.00|37.00|37.00")
+                                     : QStringLiteral("3|KW34B|SOV1|1|30.00|4.00|26.00|11.00|-15.00");
+  EXPECT_EQ(shownColumns({QStringLiteral("Depth"), QStringLiteral("Item"), QStringLiteral("Order"), QStringLiteral("Line"),
+                          QStringLiteral("Demand"), QStringLiteral("OnHand"), QStringLiteral("NetDemand"),
+                          QStringLiteral("Available"), QStringLiteral("ActuallyAvailable")}),
+            QStringList({QStringLiteral("1|KW34P1|SOV1|1|10.00|0.00|10.00|0.00|-10.00"), aReport,
+                         QStringLiteral("2|KW34S1|SOV1|1|10.00|0.00|10.00|0.00|-10.00"), bReport,
+                         QStringLiteral("3|KW34S2|SOV1|1|10.00|0.00|10.00|0.00|-10.00"),
+                         QStringLiteral("4|KW34C|SOV1|1|20.00|0.00|20.00|0.00|-20.00"),
+                         QStringLiteral("2|KW34'Q|SOV1|1|5.00|0.00|5.00|0.00|-5.00")})
+                .join(QLatin1Char('\n')));
+  EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Kitting, KitViewFigures,
+                         ::testing::Values(FiguresCase{"allWarehouses", false, false},
+                                           FiguresCase{"kw1AndLpFree", true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace kittest

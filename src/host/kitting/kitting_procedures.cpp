@@ -514,6 +514,12 @@ void proc_Cal_Pieces(db::Connection& connection, const CalPiecesCall& call) {
     const QString soCode = values::text(kitCol(r, "socode"));
     const QVariant superPart =
         kitCol(r, "superpartid").isNull() ? kitCol(r, "parentpartid") : kitCol(r, "superpartid");
+    // The parts this row's lines were exploded through, from the product
+    // down to the part whose BOM this is ("/product/.../part"): a part met
+    // under two parents of one order line is two lines, each hanging under
+    // its own parent in the level report.
+    const QString parentPath = values::text(kitCol(r, "parentpath")) + QLatin1Char('/') +
+                               QString::number(kitCol(r, "parentpartid").toLongLong());
     int lineNo = 0;
     for (const KitBomLine& l : found->second) {
       ++lineNo;
@@ -551,6 +557,7 @@ void proc_Cal_Pieces(db::Connection& connection, const CalPiecesCall& call) {
       put(m, QStringLiteral("socode"), keyCode);
       put(m, QStringLiteral("soseq"), keyLine);
       put(m, QStringLiteral("Superpartid"), superPart);
+      put(m, QStringLiteral("ParentPath"), parentPath);
       put(m, QStringLiteral("CompoPartId"), l.componentId);
       put(m, QStringLiteral("cInvCode"), l.invCode);
       put(m, QStringLiteral("BaseQtyN"), qRound(l.baseQtyN));
@@ -645,6 +652,18 @@ db::ResultSet reportSource(db::Connection& connection, const QString& table) {
     if (r.path.empty()) r.path.push_back(r.values[std::size_t(self)].toLongLong());
     r.values.push_back(static_cast<long long>(r.path.size()) - 1);
     rows.push_back(std::move(r));
+  }
+  // A row sorts under the order line of the product its path starts from:
+  // a component followed by no demand carries no order of its own, and
+  // would otherwise come before its product, out of the tree.
+  std::map<long long, std::pair<QString, long long>> productLine;
+  for (const TreeRow& r : rows)
+    if (r.path.size() == 1) productLine.emplace(r.path.front(), std::make_pair(r.code, r.line));
+  for (TreeRow& r : rows) {
+    const auto product = productLine.find(r.path.front());
+    if (product == productLine.end()) continue;
+    r.code = product->second.first;
+    r.line = product->second.second;
   }
   std::stable_sort(rows.begin(), rows.end(), [](const TreeRow& a, const TreeRow& b) {
     return std::tie(a.code, a.line, a.path) < std::tie(b.code, b.line, b.path);

@@ -7,7 +7,10 @@
 
 #include "hostapi/login.h"
 
+#include <atomic>
+#include <chrono>
 #include <functional>
+#include <thread>
 
 namespace flowgatetest {
 namespace {
@@ -116,6 +119,36 @@ TEST_F(FlowgateApprovalRights, AnApprovedVoucherIsNotSubmittedAgain) {
   ASSERT_TRUE(engine_->undoAudit(v.type, v.id).ok);
   ASSERT_TRUE(engine_->withdraw(v.type, v.id).ok);
   EXPECT_TRUE(clerkEngine_->submit(v.type, v.id).ok);
+}
+
+TEST_F(FlowgateApprovalRights, ASubmissionWhileTheApproverDecidesWaitsAndIsRefused) {
+  const Voucher v{"17", 9809, 1, 0, true};
+  writeVoucher(conn_, v);
+  // The approver's decision, on a connection of its own, is under way.
+  std::atomic<bool> deciding{false};
+  std::atomic<bool> failed{false};
+  std::thread approver([&] {
+    try {
+      db::Connection other;
+      other.Open(demoConnectionText());
+      other.BeginTrans();
+      db::executeText(other, QStringLiteral("update SO_SOMain set iverifystate = 2 where id = 9809"));
+      deciding = true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(400));
+      other.CommitTrans();
+      other.Close();
+    } catch (const std::exception&) {
+      failed = true;
+      deciding = true;
+    }
+  });
+  while (!deciding) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  const HookAnswer late = clerkEngine_->submit(v.type, v.id);
+  approver.join();
+  ASSERT_FALSE(failed);
+  EXPECT_FALSE(late.ok);
+  EXPECT_EQ(late.errMsg, text("Wareside.Flowgate.SubmitApproved").arg(QStringLiteral("WF9809")));
+  EXPECT_EQ(state(v), QStringLiteral("iverifystate=2"));
 }
 
 TEST_F(FlowgateApprovalRights, RefusalsSpeakTheCallersLanguage) {

@@ -122,18 +122,22 @@ std::optional<HeadPlace> headPlaceOf(db::Connection& conn, const QString& bizObj
 }
 
 // A voucher's code and workflow state as its head holds them; nullopt when
-// the type or the head is unknown.
+// the type or the head is unknown. `locked`: the head stays locked to the
+// call's transaction, so that a decision made meanwhile is waited for and
+// then seen.
 struct HeadState {
   QString code;
   int state = 0;
 };
 
-std::optional<HeadState> headStateOf(db::Connection& conn, const QString& bizObjectId, int voucherId) {
+std::optional<HeadState> headStateOf(db::Connection& conn, const QString& bizObjectId, int voucherId,
+                                     bool locked = false) {
   const auto place = headPlaceOf(conn, bizObjectId);
   if (!place) return std::nullopt;
   db::Recordset rs = db::openText(conn,
                                   QStringLiteral("select ") + place->code + QStringLiteral(", isnull(iverifystate, 0) from ") +
-                                      place->table + QStringLiteral(" where ") + place->key + QStringLiteral(" = @id"),
+                                      place->table + (locked ? QStringLiteral(" with (updlock)") : QString()) +
+                                      QStringLiteral(" where ") + place->key + QStringLiteral(" = @id"),
                                   {{QStringLiteral("@id"), voucherId}});
   if (rs.State() != db::adStateOpen || rs.Eof()) return std::nullopt;
   return HeadState{values::text(rs.Fields(0).Value()), int(values::wholeId(rs.Fields(1).Value()).value_or(0))};
@@ -225,8 +229,7 @@ std::optional<HookAnswer> Engine::refusedRight() {
   return refusal(why);
 }
 
-std::optional<HookAnswer> Engine::refusedDecision(const QString& bizObjectId, int voucherId, bool approving) {
-  if (!approving) return std::nullopt;
+std::optional<HookAnswer> Engine::refusedOwnApproval(const QString& bizObjectId, int voucherId) {
   const QString submitter = submitterOf(conn_, bizObjectId, voucherId);
   if (submitter.isEmpty() || submitter.compare(caller_->cUserId(), Qt::CaseInsensitive) != 0) return std::nullopt;
   const auto head = headStateOf(conn_, bizObjectId, voucherId);
@@ -234,7 +237,7 @@ std::optional<HookAnswer> Engine::refusedDecision(const QString& bizObjectId, in
 }
 
 std::optional<HookAnswer> Engine::refusedSubmit(const QString& bizObjectId, int voucherId) {
-  const auto head = headStateOf(conn_, bizObjectId, voucherId);
+  const auto head = headStateOf(conn_, bizObjectId, voucherId, true);
   if (!head || head->state != 2) return std::nullopt;
   return refusal(callerText("Wareside.Flowgate.SubmitApproved").arg(head->code));
 }
@@ -308,7 +311,7 @@ HookAnswer Engine::decide(const QString& bizObjectId, int voucherId, const QStri
   actionSet.SetValue(QStringLiteral("Action"), action);
   QString actionText = actionSet.Text();
   return inCall([&](HookAnswer& a) {
-    if (auto refused = refusedDecision(bizObjectId, voucherId, true)) return void(a = *refused);
+    if (auto refused = refusedOwnApproval(bizObjectId, voucherId)) return void(a = *refused);
     QString keyData = keyDataOf(bizObjectId, voucherId, kots);
     auto hooks = com::create<hostapi::WorkflowHooks>(QString::fromUtf16(hostapi::kWorkflowHooksClassName));
     auto ctx = context();
@@ -336,7 +339,7 @@ HookAnswer Engine::verify(const QString& bizObjectId, int voucherId, const QStri
   // The login asks its own connection: before the call's transaction.
   if (auto refused = refusedRight()) return *refused;
   return inCall([&](HookAnswer& a) {
-    if (auto refused = refusedDecision(bizObjectId, voucherId, true)) return void(a = *refused);
+    if (auto refused = refusedOwnApproval(bizObjectId, voucherId)) return void(a = *refused);
     QString keyData = keyDataOf(bizObjectId, voucherId, std::nullopt);
     auto hooks = com::create<hostapi::WorkflowAutoHooks>(QString::fromUtf16(hostapi::kWorkflowAutoHooksClassName));
     auto ctx = context();

@@ -80,9 +80,9 @@ class Engine {
   QString keyDataOf(const QString& bizObjectId, int voucherId, const std::optional<QString>& kots);
   // The refusal of a decision to a caller without the approval right.
   std::optional<HookAnswer> refusedRight();
-  // The refusal of an approval of the voucher by its submitter; nullopt
-  // when the caller may make it (always when not `approving`).
-  std::optional<HookAnswer> refusedDecision(const QString& bizObjectId, int voucherId, bool approving);
+  // The refusal of a decision on, or a verification of, the voucher by its
+  // submitter; nullopt when the caller did not submit it.
+  std::optional<HookAnswer> refusedOwnApproval(const QString& bizObjectId, int voucherId);
   std::optional<HookAnswer> refusedSubmit(const QString& bizObjectId, int voucherId);
   QString callerText(const char* key) const;
   std::shared_ptr<hostapi::WorkflowCallContext> context() const;

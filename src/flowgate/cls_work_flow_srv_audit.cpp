@@ -94,12 +94,15 @@ bool clsWorkFlowSrv::DoAudition(QString& keyData, QString& auditAction, QString&
     if (ConfirmRefused) {
       if (errMsg.trimmed().isEmpty()) errMsg = QStringLiteral("审核失败！");
     } else if (decided && result) {
-      // Only a decision that reached the voucher is announced.
+      // Only a decision that reached the voucher is announced. A return
+      // sends the voucher back to its submitter: it is no audit, and is
+      // announced as what it is.
       const QString idText = QString::number(id);
+      const QString notifyType =
+          voucherType + (action == QLatin1String("Reject") ? QStringLiteral(".Return") : QStringLiteral(".Audit"));
       debugOut(hookDebugPrefix() + QStringLiteral("NotifySrvSend(cardnumber=") + voucherType +
-               QStringLiteral("; numtype=") + voucherType + QStringLiteral(".Audit; VoucherId=") + idText +
-               QLatin1Char(')'));
-      SendAuditNotify(voucherType, voucherType + QStringLiteral(".Audit"), idText, login);
+               QStringLiteral("; numtype=") + notifyType + QStringLiteral("; VoucherId=") + idText + QLatin1Char(')'));
+      SendAuditNotify(voucherType, notifyType, idText, login);
     }
     return result;
   } catch (const std::exception& e) {

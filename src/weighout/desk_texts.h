@@ -24,6 +24,9 @@ inline constexpr char kShortageKey[] = "Wareside.Weighout.Shortage";
 inline constexpr char kAuditFailedKey[] = "Wareside.Weighout.AuditFailed";
 inline constexpr char kPendingOnCloseKey[] = "Wareside.Weighout.PendingOnClose";
 inline constexpr char kNoHelpKey[] = "Wareside.Weighout.NoHelp";
+inline constexpr char kStampFailedKey[] = "Wareside.Weighout.StampFailed";
+inline constexpr char kScaleNotOpenedKey[] = "Wareside.Weighout.ScaleNotOpened";
+inline constexpr char kWaybillTakenKey[] = "Wareside.Weighout.WaybillTaken";
 
 // The text of `key` ("%1"... filled from `params`).
 QString deskText(const char* key, const QStringList& params = {});

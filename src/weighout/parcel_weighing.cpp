@@ -146,7 +146,7 @@ void ParcelWeighing::SaveParcelWeight(const QString& code, bool typed) {
       }
     }
 
-    if (!s_.sScaleWeight.isEmpty()) s_.weightBox = s_.sScaleWeight;
+    if (!s_.sScaleWeight.isEmpty()) s_.weightBox = scaleWeightText(s_.sScaleWeight);
 
     s_.rows.emplace_back();
     int row = int(s_.rows.size());
@@ -196,7 +196,7 @@ void ParcelWeighing::SaveParcelWeight(const QString& code, bool typed) {
       }
       if (!field("fEBweight").isEmpty() && s_.dicRows.contains(code)) row = s_.dicRows.value(code);
       if (!s_.batchTicked)
-        s_.rows[row - 1].iweight = s_.sScaleWeight;
+        s_.rows[row - 1].iweight = scaleWeightText(s_.sScaleWeight);
       else if (typed)
         s_.rows[row - 1].iweight = s_.weightBox;
     }
@@ -256,7 +256,14 @@ void ParcelWeighing::SaveParcelWeight(const QString& code, bool typed) {
     inTrans = true;
     s_.bTransactionOpen = true;
     conn_.BeginTrans();
-    complete(code, weight, row);
+    const QString taken = complete(code, weight, row);
+    if (!taken.isEmpty()) {
+      conn_.RollbackTrans();
+      inTrans = false;
+      s_.bTransactionOpen = false;
+      giveBackTakenParcel(taken);
+      return;
+    }
     conn_.CommitTrans();
     inTrans = false;
     s_.bTransactionOpen = false;
@@ -264,7 +271,7 @@ void ParcelWeighing::SaveParcelWeight(const QString& code, bool typed) {
     // Written: now the clerk hears it, the waybill waits for its audit and
     // the list may be cleared.
     const bool single = s_.iParcelCount == 1;
-    if (!s_.sScaleWeight.isEmpty()) s_.weightBox = s_.sScaleWeight;
+    if (!s_.sScaleWeight.isEmpty()) s_.weightBox = scaleWeightText(s_.sScaleWeight);
     if (calls_.playWave) calls_.playWave(true);
     if (single) {
       s_.currentRow = row;
@@ -303,14 +310,43 @@ void ParcelWeighing::SaveParcelWeight(const QString& code, bool typed) {
   }
 }
 
-void ParcelWeighing::complete(const QString& code, double weight, int row) {
+void ParcelWeighing::giveBackTakenParcel(const QString& taken) {
+  deskMessage(deskText(kWaybillTakenKey, {taken}));
+  --s_.iScanned;
+  forgetWeight(taken);
+  s_.sExpressCodes.removeAll(taken);
+  const auto listed =
+      std::find_if(s_.rows.begin(), s_.rows.end(), [&](const WeighRow& r) { return r.cExpressCode == taken; });
+  if (listed != s_.rows.end()) s_.rows.erase(listed);
+  if (s_.currentRow > int(s_.rows.size())) s_.currentRow = int(s_.rows.size());
+  if (!s_.dicOpenTrades.contains(s_.sCurDLCode)) s_.dicOpenTrades << s_.sCurDLCode;
+  db::executeText(conn_, QStringLiteral("delete from ") + s_.sTmpTable + QStringLiteral(" where cExpressCode = @code"),
+                  {{QStringLiteral("@code"), taken}});
+}
+
+QString ParcelWeighing::complete(const QString& code, double weight, int row) {
   (void)row;
   const QString t = s_.sTmpTable;
   const QString filter = QString::fromLatin1(kTradeFilter);
+  // Every completion takes the express companies first, in one order: two
+  // clerks whose trades share a further parcel's waybill complete one after
+  // the other, and the second sees what the first wrote.
+  conn_.Execute(QStringLiteral("select OID from EB_ExpressCo with (updlock) order by OID"));
   // Two clerks weighing the same dispatch note: the second waits here until
   // the first has committed, then replaces what the first wrote.
   db::executeText(conn_, QStringLiteral("select DLID from DispatchList with (updlock) where DLID = @dlid"),
                   {{QStringLiteral("@dlid"), weighIdValue(s_.sCurDlid)}});
+  // A further parcel's waybill that another dispatch note weighed since it
+  // was scanned here: the trade gives it back instead of weighing it twice.
+  if (s_.iParcelCount > 1) {
+    db::Recordset taken = db::openText(
+        conn_,
+        QStringLiteral("select main.cExpressCode from ") + t +
+            QStringLiteral(" main where main.cExpressCode <> @main and exists (select 1 from EB_ExpressWeighing w "
+                           "where w.cExpressCode = main.cExpressCode and w.cshipid <> @dlid) order by main.cExpressCode"),
+        {{QStringLiteral("@main"), s_.sCurExpressCode}, {QStringLiteral("@dlid"), weighIdValue(s_.sCurDlid)}});
+    if (!taken.Eof()) return values::text(taken.Fields(0).Value());
+  }
   conn_.Execute(QStringLiteral("update ") + t +
                 QStringLiteral(" set   creceivername=eb.receiver_name, iDifference=0,cbuyernick=eb.buyer_nick ,"
                                "creceiveraddress=eb.receiver_address ,  creceivermobile=eb.receiver_mobile,"
@@ -345,6 +381,8 @@ void ParcelWeighing::complete(const QString& code, double weight, int row) {
                      "receiver_mobile , main.cProvinceID, main.cCityID,main.dlid,main.cbuyernick "));
 
   const QString weigher = s_.sCurWeigher;
+  // A weight the web-shop side did not take fails the weighing: the trade
+  // must not pass as stamped while it is not.
   auto eb = com::create<hostapi::EBCommon>(QString::fromUtf16(hostapi::kEBCommonClassName));
   QString ebError;
   if (s_.iParcelCount == 1) {
@@ -352,7 +390,8 @@ void ParcelWeighing::complete(const QString& code, double weight, int row) {
                     QStringLiteral("update DispatchList set fEBweight = @weight,cweighter = @weigher,dweighttime = "
                                    "getdate()  from DispatchList  where  csvouchtype = 'EB10' AND cEBExpressCode = @code"),
                     {{QStringLiteral("@weight"), weight}, {QStringLiteral("@weigher"), weigher}, {QStringLiteral("@code"), code}});
-    eb->UpdateEBExpress(conn_, s_.sCurExpressCoID, code, weight, ebError);
+    if (!eb->UpdateEBExpress(conn_, s_.sCurExpressCoID, code, weight, ebError))
+      throw std::runtime_error(deskText(kStampFailedKey, {code, ebError}).toStdString());
     db::executeText(conn_,
                     QStringLiteral("update rdrecord32  set fEBweight = @weight,cweighter = @weigher,dweighttime =  "
                                    "getdate()   where cEBExpressCode = @code"),
@@ -370,7 +409,8 @@ void ParcelWeighing::complete(const QString& code, double weight, int row) {
                     {{QStringLiteral("@weight"), stamped},
                      {QStringLiteral("@weigher"), weigher},
                      {QStringLiteral("@code"), s_.sCurExpressCode}});
-    eb->BatchUpdateEBExpress(conn_, s_.sCurExpressCode, s_.sCurExpressCoID, stamped, ebError);
+    if (!eb->BatchUpdateEBExpress(conn_, s_.sCurExpressCode, s_.sCurExpressCoID, stamped, ebError))
+      throw std::runtime_error(deskText(kStampFailedKey, {s_.sCurExpressCode, ebError}).toStdString());
     db::executeText(conn_,
                     QStringLiteral("update eb_trade  set all_ExpressCode=  @codes where cExpressCoID= @coid and "
                                    "cshipid  = @dlid "),
@@ -386,6 +426,7 @@ void ParcelWeighing::complete(const QString& code, double weight, int row) {
   }
   db::executeText(conn_, QStringLiteral("update eb_Trade  set  bCreatePost =1   where tid  = @tid"),
                   {{QStringLiteral("@tid"), s_.sCurTid}});
+  return QString();
 }
 
 }  // namespace weighout

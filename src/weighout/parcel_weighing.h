@@ -91,7 +91,12 @@ class ParcelWeighing {
  private:
   void undoRow();
   void forgetWeight(const QString& code);
-  void complete(const QString& code, double weight, int row);
+  // Writes the completed trade; the waybill of a further parcel that another
+  // dispatch note weighed meanwhile when it may not (nothing is then to be
+  // kept), else empty.
+  QString complete(const QString& code, double weight, int row);
+  // Refuses such a parcel: it leaves the trade, which waits for another.
+  void giveBackTakenParcel(const QString& taken);
 
   DeskState& s_;
   db::Connection conn_;

@@ -4,12 +4,15 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
 
 namespace weighout {
 
 bool scaleSettingsFit(const ScaleFrameSettings& s) {
-  return s.begin >= 1 && s.length >= 1 && s.begin <= kScaleFrameLast - s.length;
+  // Position 0 stands before the start byte: with `begin` 0 the digits run
+  // from position 2, as with 1, but end one position earlier.
+  return s.begin >= 0 && s.length >= 1 && s.begin <= kScaleFrameLast - s.length && s.begin + s.length >= 2;
 }
 
 bool isScaleStartByte(const ScaleFrameSettings& s, unsigned char byte) {
@@ -31,7 +34,7 @@ ScaleFrameRead readScaleFrame(const ScaleFrameSettings& s, QByteArrayView bytes)
   read.consumed = start;
   if (bytes.size() - start < frameBytes) return read;
   QString digits;
-  for (qsizetype position = s.begin + 1; position <= frameBytes; ++position) {
+  for (qsizetype position = std::max<qsizetype>(s.begin + 1, 2); position <= frameBytes; ++position) {
     const QChar c = QChar::fromLatin1(bytes[start + position - 1]);
     if (s.readDir == QLatin1String("1"))
       digits.append(c);
@@ -43,6 +46,8 @@ ScaleFrameRead readScaleFrame(const ScaleFrameSettings& s, QByteArrayView bytes)
   read.consumed = start + frameBytes;
   return read;
 }
+
+QString scaleWeightText(const QString& weightText) { return QString::number(scaleWeight(weightText), 'g', 15); }
 
 double scaleWeight(const QString& weightText) {
   try {

@@ -4,8 +4,10 @@
 // port settings text, and one frame cut out of the bytes received so far.
 //
 // A frame begins with its start byte (frame position 1); the weight digits
-// are the `length` bytes after position `begin`. The frame holds positions 1
-// to 12, so settings whose digits end past position 12 are refused.
+// are the bytes after position `begin` up to position `begin` + `length`,
+// never the start byte itself (so `begin` 0 gives `length` - 1 digits from
+// position 2). The frame holds positions 1 to 12, so settings whose digits
+// end past position 12, or that leave no digit, are refused.
 
 #include <QByteArrayView>
 #include <QSerialPort>
@@ -26,8 +28,8 @@ struct ScaleFrameSettings {
   QString readDir;        // "1": digits in the order received; anything else reversed
 };
 
-// Whether the weight digits lie inside the frame: begin at least 1, at
-// least one digit, the last digit at position 12 or before.
+// Whether the weight digits lie inside the frame: begin 0 or more, at
+// least one digit after the start byte, the last at position 12 or before.
 bool scaleSettingsFit(const ScaleFrameSettings& settings);
 
 // Whether `byte` starts a frame: its character is the start character, or
@@ -54,6 +56,9 @@ ScaleFrameRead readScaleFrame(const ScaleFrameSettings& settings, QByteArrayView
 // reading stops at the first character that cannot continue a number; 0
 // when there is none, or when the digits overflow). 0 is not weighed.
 double scaleWeight(const QString& weightText);
+// The weight of a frame's digits as the weight box shows it ("0001.25" is
+// "1.25").
+QString scaleWeightText(const QString& weightText);
 
 // The port settings text ("9600,n,8,1": baud rate, parity n/e/o/m/s, data
 // bits 5 to 8, stop bits 1, 1.5 or 2). nullopt for a text that is not one.

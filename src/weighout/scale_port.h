@@ -26,7 +26,7 @@ class ScalePort : public QObject {
 
   // Opens `device` with the port settings for the frames `frame` describes;
   // a port already open is closed first. False when the device cannot be
-  // opened (the desk then simply gets no reading).
+  // opened (the desk then tells the clerk).
   bool open(const QString& device, const PortSettings& settings, const ScaleFrameSettings& frame);
   void close();
   bool isOpen() const { return port_.isOpen(); }

@@ -134,7 +134,10 @@ void WeighDesk::OpenScalePort() {
       QStringLiteral("select top 1 cbinary,cdecimal ,csixteen  from KC_Ascii_Config where cabbreviation = @c"),
       {{QStringLiteral("@c"), frame.startChar}});
   frame.startByteCode = code.Eof() ? QString() : values::text(code.Fields(QStringLiteral("cdecimal")).Value());
-  scale_.open(sys::serialPortDevice(settingNumber(port)), *settings, frame);
+  // A port that will not open would leave the clerk waiting for a weight
+  // that never comes.
+  if (!scale_.open(sys::serialPortDevice(settingNumber(port)), *settings, frame))
+    deskMessage(deskText(kScaleNotOpenedKey, {port}));
 }
 
 void WeighDesk::frameRead(const QString& digits) {

@@ -31,6 +31,14 @@ std::shared_ptr<hostapi::VelaLogin> clerkLogin(const QString& languageRegion) {
   return login;
 }
 
+std::shared_ptr<hostapi::VelaLogin> userLogin(const QString& userId, const QString& password) {
+  QString error;
+  auto login = host::ClientLogin::logIn(demoConnectionText(), userId, password, QStringLiteral("2024-06-03"),
+                                        QStringLiteral("zh-cn"), &error);
+  EXPECT_NE(login, nullptr) << error.toStdString();
+  return login;
+}
+
 Head headOf(db::Connection& conn, const QString& type) {
   db::Recordset rs = db::openText(
       conn, QStringLiteral("select cTable, cKey, cCodeColumn from WF_VoucherType where cBizObjectId = @t"),
@@ -46,6 +54,9 @@ void writeVoucher(db::Connection& conn, const Voucher& v) {
   const Head h = headOf(conn, v.type);
   db::executeText(conn, QStringLiteral("delete from ") + h.table + QStringLiteral(" where ") + h.key + QStringLiteral(" = @id"),
                   {{QStringLiteral("@id"), v.id}});
+  // A voucher written afresh has no workflow history (nobody submitted it).
+  db::executeText(conn, QStringLiteral("delete from WF_Instance where cBizObjectId = @t and iVoucherId = @id"),
+                  {{QStringLiteral("@t"), v.type}, {QStringLiteral("@id"), v.id}});
   const bool dispatch = h.table.compare(QLatin1String("DispatchList"), Qt::CaseInsensitive) == 0;
   db::executeText(conn,
                   QStringLiteral("insert into ") + h.table + QStringLiteral(" (") + h.key + QLatin1Char(',') + h.code +

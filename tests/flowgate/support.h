@@ -17,6 +17,10 @@ QString demoConnectionText();
 // The clerk "demo" logged into the suite's account on 2024-06-03.
 std::shared_ptr<hostapi::VelaLogin> clerkLogin(const QString& languageRegion = QStringLiteral("zh-cn"));
 
+// Another user of the demo logged in on the same day ("clerk", the stock
+// clerk, who may open the workflow but not decide in it).
+std::shared_ptr<hostapi::VelaLogin> userLogin(const QString& userId, const QString& password);
+
 // A voucher head to write: its type key, id and workflow state.
 struct Voucher {
   QString type;
@@ -32,8 +36,9 @@ struct Head {
 };
 Head headOf(db::Connection& conn, const QString& type);
 
-// Writes the voucher's head afresh (deleting a row of the same id first),
-// open and with code "WF" + id; a dispatch list of cvouchtype '05'.
+// Writes the voucher's head afresh (deleting a row of the same id and its
+// workflow events first), open and with code "WF" + id; a dispatch list of
+// cvouchtype '05'.
 void writeVoucher(db::Connection& conn, const Voucher& v);
 
 // Columns of a voucher's head as "name=value" texts (null: "name=").

@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 
+#include <algorithm>
 #include <memory>
 #include <random>
 
@@ -48,7 +49,8 @@ TEST(ScaleFrameFuzz, RandomSettingsAndBytes) {
       case weighout::ScaleFrameRead::Kind::Weight: {
         ASSERT_TRUE(weighout::scaleSettingsFit(s));
         ASSERT_LE(s.begin + s.length, weighout::kScaleFrameLast);
-        ASSERT_EQ(read.weightText.size(), s.length);
+        // The start byte is never a digit: with begin 0 one fewer is read.
+        ASSERT_EQ(read.weightText.size(), std::min(s.length, s.begin + s.length - 1));
         // The frame ends where it was consumed: bytes after it change nothing.
         QByteArray longer(bytes.get(), size);
         longer += QByteArray(below(10) + 1, char(below(256)));

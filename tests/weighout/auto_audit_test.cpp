@@ -212,6 +212,34 @@ TEST_F(AutoAuditTest, WeighedOutVouchersAreAuditedAndAShortOneIsLeft) {
   EXPECT_EQ(logLines().size(), 2);
 }
 
+TEST_F(AutoAuditTest, AShortOutVoucherIsToldInOneSentence) {
+  const struct {
+    const char* language;
+    const char* message;  // %1: the out-voucher's code
+  } cases[] = {
+      {"zh-cn", "单号 %1：自动审核出库单失败:可用量不足"},
+      {"zh-tw", "單號 %1：自動審核出庫單失敗:可用量不足"},
+      {"en-us", "Out-voucher %1: automatic audit failed, not enough stock available."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.language);
+    openDesk(QString::fromLatin1(c.language));
+    Desk desk;
+    desk.typed(QString::fromLatin1(kShort), QStringLiteral("2"));
+    auto co = com::create<hostapi::VoucherCO>(QString::fromUtf16(hostapi::kVoucherCOClassName));
+    QString error;
+    ASSERT_TRUE(co->IniLogin(session().gLogin, error)) << error.toStdString();
+    const int shown = int(script_.messages().size());
+    AutoAudit audit(desk.state, session().gConn, co, true);
+    audit.tick();
+    const QString code = column(QStringLiteral("select cCode from rdrecord32 where cEBExpressCode = N'SF1000000002'")).value(0);
+    ASSERT_FALSE(code.isEmpty());
+    const QString expected = QString::fromUtf8(c.message).arg(code);
+    EXPECT_EQ(script_.messages().mid(shown), QStringList{expected});
+    EXPECT_EQ(errLog().value(0), QStringLiteral("SF1000000002|") + expected + QLatin1Char('|') + QString::fromUtf8(kAuditAction));
+  }
+}
+
 TEST(WeighoutLog, AFileOverTheCapIsStartedAfresh) {
   QTemporaryDir data;
   qputenv("WARESIDE_DATA_DIR", data.path().toUtf8());

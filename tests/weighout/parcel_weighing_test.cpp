@@ -80,7 +80,7 @@ TEST_F(ParcelWeighingTest, ARescanReplacesTheWeightWithoutANewRow) {
   desk_->typed(QString::fromLatin1(kSingle), QStringLiteral("1.5"));
   desk_->typed(QString::fromLatin1(kSingle2), QStringLiteral("0.8"));
   desk_->scaled(QString::fromLatin1(kSingle), QStringLiteral("0002.25"));
-  EXPECT_EQ(listCodes(), (QStringList{QStringLiteral("SF1000000001=0002.25"), QStringLiteral("SF1000000007=0.8")}));
+  EXPECT_EQ(listCodes(), (QStringList{QStringLiteral("SF1000000001=2.25"), QStringLiteral("SF1000000007=0.8")}));
   EXPECT_EQ(column(q("select iweight from EB_ExpressWeighing where cExpressCode = N'SF1000000001'")), QStringList{"2.25"});
   EXPECT_EQ(column(q("select fEBweight from DispatchList where cEBExpressCode = N'SF1000000001'")), QStringList{"2.25"});
   EXPECT_EQ(s().dicAuditQueue, (QStringList{QString::fromLatin1(kSingle), QString::fromLatin1(kSingle2)}));
@@ -229,6 +229,74 @@ TEST_F(ParcelWeighingTest, AWeightThatIsNoNumberIsRefusedWithoutWriting) {
     EXPECT_EQ(weighingTablesNow(), tables) << typed;
     EXPECT_TRUE(weighingWorkTables().isEmpty()) << typed;
   }
+}
+
+TEST_F(ParcelWeighingTest, AWeightTheWebShopSideDoesNotTakeFailsTheWeighing) {
+  // The trades' own waybills no longer match their dispatch notes: the
+  // e-business side finds no trade to stamp and says so.
+  const struct {
+    const char* name;
+    int parcels;
+    std::vector<const char*> codes;
+    const char* stampedCode;
+  } cases[] = {{"a single parcel", 1, {kSingle}, kSingle}, {"three parcels", 3, {kThree, "YT3-B", "YT3-C"}, kThree}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    openDesk();
+    desk_ = std::make_unique<Desk>();
+    session().gConn.Execute(
+        q("update EB_Trade set cExpressCode = cExpressCode + N'-X' where tid in (N'TB24060001', N'TB24060003')"));
+    struct PutBack {
+      ~PutBack() {
+        session().gConn.Execute(q("update EB_Trade set cExpressCode = case tid when N'TB24060001' then "
+                                  "N'SF1000000001' else N'YT1000000003' end where tid in (N'TB24060001', N'TB24060003')"));
+      }
+    } putBack;
+    const QStringList tables = weighingTablesNow();
+    const int shown = int(script_.messages().size());
+    s().iParcelCount = c.parcels;
+    for (const char* code : c.codes) desk_->typed(QString::fromLatin1(code), QStringLiteral("1.25"));
+    ASSERT_EQ(script_.messages().size(), shown + 1);
+    EXPECT_TRUE(script_.messages().last().startsWith(
+        deskText(kStampFailedKey, {QString::fromLatin1(c.stampedCode), QString()})))
+        << script_.messages().last().toStdString();
+    EXPECT_EQ(weighingTablesNow(), tables);
+    EXPECT_TRUE(s().dicAuditQueue.isEmpty());
+    EXPECT_TRUE(desk_->sounds.isEmpty());
+    EXPECT_TRUE(weighingWorkTables().isEmpty());
+  }
+}
+
+TEST_F(ParcelWeighingTest, AFurtherParcelWeighedMeanwhileForAnotherNoteIsGivenBack) {
+  // Two desks, each with a trade of three parcels, both scan waybill X
+  // before either trade completes.
+  Desk other;
+  s().iParcelCount = 3;
+  other.state.iParcelCount = 3;
+  desk_->typed(QString::fromLatin1(kThree), QStringLiteral("1"));
+  desk_->typed(QStringLiteral("SHARED-X"), QStringLiteral("2"));
+  other.typed(QString::fromLatin1(kSingle), QStringLiteral("1"));
+  other.typed(QStringLiteral("SHARED-X"), QStringLiteral("2"));
+  desk_->typed(QStringLiteral("YT3-C"), QStringLiteral("3"));
+  ASSERT_TRUE(script_.messages().isEmpty()) << script_.messages().join(QLatin1Char('\n')).toStdString();
+  const QStringList tables = weighingTablesNow();
+  other.typed(QStringLiteral("SF1-C"), QStringLiteral("3"));
+  EXPECT_EQ(script_.messages(), QStringList{deskText(kWaybillTakenKey, {QStringLiteral("SHARED-X")})});
+  EXPECT_EQ(weighingTablesNow(), tables);
+  EXPECT_EQ(column(q("select cshipid from EB_ExpressWeighing where cExpressCode = N'SHARED-X'")).size(), 1);
+  // The other trade waits for a third parcel, without X.
+  EXPECT_EQ(other.state.iScanned, 2);
+  QStringList listed;
+  for (const WeighRow& r : other.state.rows) listed << r.cExpressCode;
+  EXPECT_EQ(listed, (QStringList{QString::fromLatin1(kSingle), QStringLiteral("SF1-C")}));
+  other.typed(QStringLiteral("SF1-D"), QStringLiteral("4"));
+  EXPECT_EQ(column(q("select fEBweight from DispatchList where cEBExpressCode = N'SF1000000001'")), QStringList{"8"});
+  EXPECT_EQ(column(q("select all_ExpressCode from EB_Trade where tid = N'TB24060001'")),
+            QStringList{"SF1000000001,SF1-C,SF1-D"});
+  QStringList weighed = column(q("select cExpressCode from EB_ExpressWeighing where cExpressCode like N'SF1%'"));
+  weighed.sort();
+  EXPECT_EQ(weighed, (QStringList{"SF1-C", "SF1-D", "SF1000000001"}));
+  other.weighing->DiscardPendingTrade();
 }
 
 }  // namespace

@@ -43,6 +43,12 @@ TEST(ScaleFrame, FramesGiveTheirDigitsAndWeight) {
       {"digits past position 12", stx(6, 7, "1"), QByteArray("\x02" "0123456789012345"), K::Abandon, "", 0, 0},
       {"no digits", stx(1, 0, "1"), QByteArray("\x02" "0012.50"), K::Abandon, "", 0, 0},
       {"last digit at 12", stx(5, 7, "1"), QByteArray("\x02" "wxyz0012.50"), K::Weight, "0012.50", 12, 12.5},
+      // Position 0 stands before the start byte, which is never a digit.
+      {"begin 0 reads from position 2", stx(0, 8, "1"), QByteArray("\x02" "0001.25"), K::Weight, "0001.25", 8, 1.25},
+      {"begin 0 reversed", stx(0, 5, "0"), QByteArray("\x02" "5.21"), K::Weight, "12.5", 5, 12.5},
+      {"begin 0 up to 12", stx(0, 12, "1"), QByteArray("\x02" "00000012.50"), K::Weight, "00000012.50", 12, 12.5},
+      {"begin 0 with no digit", stx(0, 1, "1"), QByteArray("\x02" "0001.25"), K::Abandon, "", 0, 0},
+      {"begin below 0", stx(-1, 8, "1"), QByteArray("\x02" "0001.25"), K::Abandon, "", 0, 0},
   };
   for (const FrameCase& c : cases) {
     SCOPED_TRACE(c.name);

@@ -129,7 +129,8 @@ TEST_F(DeskOverPty, AScannedWaybillIsWeighedWithTheScalesFrameAndAudited) {
   EXPECT_TRUE(column(QStringLiteral("select fEBweight from DispatchList where cEBExpressCode = N'SF1000000001'"))
                   .value(0)
                   .isEmpty());
-  EXPECT_EQ(desk.state.weightBox, QStringLiteral("0001.25"));
+  EXPECT_EQ(desk.state.weightBox, QStringLiteral("1.25"));
+  EXPECT_EQ(desk.state.rows.at(0).iweight, QStringLiteral("1.25"));
   EXPECT_EQ(sounds_.playedNames(), QStringList{QStringLiteral("OK.wav")});
   // The timer audits the out-voucher; then the window may close.
   EXPECT_TRUE(waitFor([&] { return desk.state.dicAuditQueue.isEmpty(); }));
@@ -146,6 +147,33 @@ TEST_F(DeskOverPty, AZeroFrameWeighsNothingAndClosesThePort) {
   EXPECT_TRUE(waitFor([&] { return !desk.scale().isOpen(); }));
   EXPECT_TRUE(desk.state.rows.empty());
   EXPECT_TRUE(sounds_.playedNames().isEmpty());
+}
+
+TEST_F(DeskOverPty, FramePositionZeroIsASetting) {
+  setOption("KC", "iBegin", QStringLiteral("0"));
+  setOption("KC", "iLength", QStringLiteral("8"));
+  WeighDesk desk;
+  desk.scan(QString::fromLatin1(kSingle));
+  EXPECT_TRUE(script_.messages().isEmpty()) << script_.messages().join(QLatin1Char('\n')).toStdString();
+  ASSERT_TRUE(desk.scale().isOpen());
+  scale_.send(QByteArray("\x02" "0001.25"));
+  EXPECT_TRUE(waitFor([&] { return !desk.state.rows.empty(); }));
+  EXPECT_EQ(column(QStringLiteral("select fEBweight from DispatchList where cEBExpressCode = N'SF1000000001'")),
+            QStringList{QStringLiteral("1.25")});
+}
+
+TEST_F(DeskOverPty, APortThatWillNotOpenIsToldToTheClerk) {
+  sys::setSerialPortDevice(3, QStringLiteral("/nonexistent/ttyScale"));
+  setOption("KC", "port", QStringLiteral("3"));
+  WeighDesk desk;
+  desk.scan(QString::fromLatin1(kSingle));
+  EXPECT_FALSE(desk.scale().isOpen());
+  EXPECT_EQ(script_.messages(), QStringList{deskText(kScaleNotOpenedKey, {QStringLiteral("3")})});
+  // Set right, the same desk opens it on the next scan.
+  setOption("KC", "port", QStringLiteral("1"));
+  desk.scan(QString::fromLatin1(kSingle));
+  EXPECT_TRUE(desk.scale().isOpen());
+  EXPECT_EQ(script_.messages().size(), 1);
 }
 
 TEST_F(DeskOverPty, SettingsBeyondTheFrameOrMissingAreRefused) {

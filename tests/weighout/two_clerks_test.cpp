@@ -1,11 +1,17 @@
 // Two clerks weigh the same dispatch note at once: the second clerk's
 // completion waits until the first clerk's transaction has ended and then
 // replaces its weighing record, so the note keeps one record per parcel.
+// Two clerks complete trades that share a further parcel's waybill at once:
+// the second waits for the first and gives the parcel back.
 
 #include "support.h"
 #include "support/print_qstring.h"
 
+#include "weighout/desk_texts.h"
 #include "weighout/session.h"
+
+#include "hostapi/ebiz.h"
+#include "platform/com/object.h"
 
 #include "platform/db/connection.h"
 #include "platform/db/text_command.h"
@@ -68,6 +74,101 @@ TEST(TwoClerksWeighing, TheSecondCompletionWaitsAndReplacesTheFirstsRecord) {
   EXPECT_GE(waited, 200);
   EXPECT_EQ(column(QStringLiteral("select iweight from EB_ExpressWeighing where cExpressCode = N'SF1000000001'")),
             QStringList{QStringLiteral("1.5")});
+  closeDesk();
+}
+
+// The e-business side as the host has it, which lets one thread's clerk
+// linger inside his completion's transaction.
+thread_local bool lingerHere = false;
+std::atomic<bool> lingering{false};
+
+class LingeringEB : public hostapi::EBCommon {
+ public:
+  explicit LingeringEB(std::shared_ptr<hostapi::EBCommon> host) : host_(std::move(host)) {}
+  bool UpdateEBExpress(db::Connection& c, const QString& company, const QString& code, double weight,
+                       QString& error) override {
+    linger();
+    return host_->UpdateEBExpress(c, company, code, weight, error);
+  }
+  bool BatchUpdateEBExpress(db::Connection& c, const QString& code, const QString& company, double weight,
+                            QString& error) override {
+    linger();
+    return host_->BatchUpdateEBExpress(c, code, company, weight, error);
+  }
+
+ private:
+  static void linger() {
+    if (!lingerHere) return;
+    lingering = true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  }
+  std::shared_ptr<hostapi::EBCommon> host_;
+};
+
+TEST(TwoClerksWeighing, TradesSharingAWaybillCompleteOneAfterTheOther) {
+  ui::ScriptedUi script;
+  script.setAcknowledgeOkOnly(true);
+  ui::ScopedServices use(script);
+  openDesk();
+  const QString ebClass = QString::fromUtf16(hostapi::kEBCommonClassName);
+  auto host = com::create<hostapi::EBCommon>(ebClass);
+  com::ScopedClass lingeringEB(ebClass, [host] { return std::make_shared<LingeringEB>(host); });
+  lingering = false;
+
+  // The first clerk, on a connection of his own, scans his main parcel and
+  // X; the second does the same; then the first scans his last parcel and
+  // lingers in its completion while the second scans his.
+  std::atomic<int> step{0};
+  std::atomic<bool> failed{false};
+  QStringList firstMessages;
+  std::thread first([&] {
+    try {
+      db::Connection own;
+      own.Open(demoConnectionText());
+      DeskState state;
+      state.iParcelCount = 3;
+      state.batchTicked = true;
+      WeighingCalls calls;
+      calls.weigher = [] { return QStringLiteral("first"); };
+      ParcelWeighing weighing(state, own, calls);
+      for (const char* code : {kThree, "SHARED-X"}) {
+        state.weightBox = QStringLiteral("1");
+        weighing.SaveParcelWeight(QString::fromLatin1(code), true);
+      }
+      step = 1;
+      while (step < 2) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      lingerHere = true;
+      weighing.SaveParcelWeight(QStringLiteral("YT3-C"), true);
+      lingerHere = false;
+      if (state.iScanned != 0) failed = true;
+      own.Close();
+    } catch (const std::exception&) {
+      failed = true;
+    }
+    lingering = true;
+  });
+  while (step < 1) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  Desk second;
+  second.state.iParcelCount = 3;
+  second.typed(QString::fromLatin1(kSingle), QStringLiteral("1"));
+  second.typed(QStringLiteral("SHARED-X"), QStringLiteral("1"));
+  step = 2;
+  while (!lingering) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  QElapsedTimer clock;
+  clock.start();
+  second.typed(QStringLiteral("SF1-C"), QStringLiteral("1"));
+  const qint64 waited = clock.elapsed();
+  first.join();
+  ASSERT_FALSE(failed);
+  EXPECT_GE(waited, 200);
+  EXPECT_EQ(script.messages(), QStringList{deskText(kWaybillTakenKey, {QStringLiteral("SHARED-X")})});
+  EXPECT_EQ(column(QStringLiteral("select count(*) from EB_ExpressWeighing where cExpressCode = N'SHARED-X'")),
+            QStringList{QStringLiteral("1")});
+  EXPECT_EQ(second.state.iScanned, 2);
+  EXPECT_TRUE(column(QStringLiteral("select fEBweight from DispatchList where cEBExpressCode = N'SF1000000001'"))
+                  .value(0)
+                  .isEmpty());
+  second.weighing->DiscardPendingTrade();
   closeDesk();
 }
 

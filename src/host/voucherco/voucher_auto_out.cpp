@@ -75,6 +75,7 @@ bool VoucherCO::AutoVerifyForEBWeighting(const QString& vouchType, xml::DomDocum
   const QDate day = QDate::fromString(login->CurDate(), Qt::ISODate);
   db::Connection c = system_->AccountConnection();
   QStringList said;
+  QStringList shortCodes;
   std::vector<vouchersave::ShortLine> shortLines;
   for (const auto& [id, v] : vouchers) {
     bool isShort = false;
@@ -105,8 +106,11 @@ bool VoucherCO::AutoVerifyForEBWeighting(const QString& vouchType, xml::DomDocum
       said << (audited > 0 ? clerkText(u"Wareside.Host.Voucher.AutoOutAudited").arg(v.code)
                            : clerkText(u"Wareside.Host.Voucher.AutoOutAlreadyAudited").arg(v.code));
     });
-    if (isShort) said << clerkText(u"Wareside.Host.Voucher.AutoOutShort").arg(v.code);
+    if (isShort) shortCodes << v.code;
   }
+  // The vouchers left unaudited come last, named once: the caller says why.
+  if (!shortCodes.isEmpty())
+    said << clerkText(u"Wareside.Host.Voucher.AutoOutShort").arg(shortCodes.join(QStringLiteral(", ")));
   if (!shortLines.empty()) vouchersave::writeCheckDocument(check, true, shortLines, {}, language());
   log = said.join(QStringLiteral("\r\n"));
   return shortLines.empty();

@@ -105,17 +105,61 @@ class TokenLogin final : public hostapi::WorkflowLogin {
 
 // Where a voucher type keeps its heads, from the engine's table of types.
 struct HeadPlace {
-  QString table, key;
+  QString table, key, code;
 };
 
 std::optional<HeadPlace> headPlaceOf(db::Connection& conn, const QString& bizObjectId) {
   static const QRegularExpression plain(QStringLiteral("^\\w+$"));
-  db::Recordset rs = db::openText(conn, QStringLiteral("select cTable, cKey from WF_VoucherType where cBizObjectId = @t"),
-                                  {{QStringLiteral("@t"), bizObjectId}});
+  db::Recordset rs =
+      db::openText(conn, QStringLiteral("select cTable, cKey, cCodeColumn from WF_VoucherType where cBizObjectId = @t"),
+                   {{QStringLiteral("@t"), bizObjectId}});
   if (rs.State() != db::adStateOpen || rs.Eof()) return std::nullopt;
-  HeadPlace p{values::text(rs.Fields(0).Value()), values::text(rs.Fields(1).Value())};
-  if (!plain.match(p.table).hasMatch() || !plain.match(p.key).hasMatch()) return std::nullopt;
+  HeadPlace p{values::text(rs.Fields(0).Value()), values::text(rs.Fields(1).Value()),
+              values::text(rs.Fields(2).Value())};
+  if (!plain.match(p.table).hasMatch() || !plain.match(p.key).hasMatch() || !plain.match(p.code).hasMatch())
+    return std::nullopt;
   return p;
+}
+
+// A voucher's code and workflow state as its head holds them; nullopt when
+// the type or the head is unknown. `locked`: the head stays locked to the
+// call's transaction, so that a decision made meanwhile is waited for and
+// then seen.
+struct HeadState {
+  QString code;
+  int state = 0;
+};
+
+std::optional<HeadState> headStateOf(db::Connection& conn, const QString& bizObjectId, int voucherId,
+                                     bool locked = false) {
+  const auto place = headPlaceOf(conn, bizObjectId);
+  if (!place) return std::nullopt;
+  db::Recordset rs = db::openText(conn,
+                                  QStringLiteral("select ") + place->code + QStringLiteral(", isnull(iverifystate, 0) from ") +
+                                      place->table + (locked ? QStringLiteral(" with (updlock)") : QString()) +
+                                      QStringLiteral(" where ") + place->key + QStringLiteral(" = @id"),
+                                  {{QStringLiteral("@id"), voucherId}});
+  if (rs.State() != db::adStateOpen || rs.Eof()) return std::nullopt;
+  return HeadState{values::text(rs.Fields(0).Value()), int(values::wholeId(rs.Fields(1).Value()).value_or(0))};
+}
+
+// Who submitted the voucher into the workflow: the user id of its last
+// submission, unless it was withdrawn since; empty when nobody did.
+QString submitterOf(db::Connection& conn, const QString& bizObjectId, int voucherId) {
+  db::Recordset rs = db::openText(conn,
+                                  QStringLiteral("select cAction, cUser from WF_Instance where cBizObjectId = @t and "
+                                                 "iVoucherId = @id order by iId desc"),
+                                  {{QStringLiteral("@t"), bizObjectId}, {QStringLiteral("@id"), voucherId}});
+  if (rs.State() != db::adStateOpen || rs.Eof()) return {};
+  const QString action = values::text(rs.Fields(0).Value());
+  if (action != QLatin1String("submit") && action != QLatin1String("resubmit")) return {};
+  return values::text(rs.Fields(1).Value());
+}
+
+HookAnswer refusal(const QString& text) {
+  HookAnswer a;
+  a.errMsg = text;
+  return a;
 }
 
 QString errorText(const std::exception& e) {
@@ -168,13 +212,43 @@ QString Engine::keyDataOf(const QString& bizObjectId, int voucherId, const std::
   return keys.Text();
 }
 
+QString Engine::callerText(const char* key) const {
+  return hostapi::textService().GetResString(QString::fromLatin1(key),
+                                             caller_ ? caller_->LanguageRegion() : QStringLiteral("zh-cn"));
+}
+
+std::optional<HookAnswer> Engine::refusedRight() {
+  if (!caller_) return refusal(callerText("Wareside.Flowgate.TokenUnknown"));
+  try {
+    if (caller_->TaskExec(QString::fromLatin1(kApprovalRight), hostapi::TaskCheck)) return std::nullopt;
+  } catch (const std::exception& e) {
+    return refusal(errorText(e));
+  }
+  const QString why = caller_->ShareString();
+  caller_->ClearError();
+  return refusal(why);
+}
+
+std::optional<HookAnswer> Engine::refusedOwnApproval(const QString& bizObjectId, int voucherId) {
+  const QString submitter = submitterOf(conn_, bizObjectId, voucherId);
+  if (submitter.isEmpty() || submitter.compare(caller_->cUserId(), Qt::CaseInsensitive) != 0) return std::nullopt;
+  const auto head = headStateOf(conn_, bizObjectId, voucherId);
+  return refusal(callerText("Wareside.Flowgate.OwnSubmission").arg(head ? head->code : QString::number(voucherId)));
+}
+
+std::optional<HookAnswer> Engine::refusedSubmit(const QString& bizObjectId, int voucherId) {
+  const auto head = headStateOf(conn_, bizObjectId, voucherId, true);
+  if (!head || head->state != 2) return std::nullopt;
+  return refusal(callerText("Wareside.Flowgate.SubmitApproved").arg(head->code));
+}
+
 template <class Work>
 HookAnswer Engine::inCall(Work&& work) {
   HookAnswer answer;
   conn_.BeginTrans();
   callSlot().active = true;
   callSlot().conn = conn_;
-  callSlot().user = caller_ ? caller_->cUserName() : QString();
+  callSlot().user = caller_ ? caller_->cUserId() : QString();
   try {
     work(answer);
   } catch (const hostapi::HookError& e) {
@@ -205,6 +279,7 @@ HookAnswer Engine::inCall(Work&& work) {
 
 HookAnswer Engine::submit(const QString& bizObjectId, int voucherId, std::optional<QString> kots) {
   return inCall([&](HookAnswer& a) {
+    if (auto refused = refusedSubmit(bizObjectId, voucherId)) return void(a = *refused);
     const QString stamp = kots ? *kots : readKots(bizObjectId, voucherId);
     auto hooks = com::create<hostapi::WorkflowHooks>(QString::fromUtf16(hostapi::kWorkflowHooksClassName));
     QString biz = bizObjectId, event = QStringLiteral("Submit"), id = QString::number(voucherId), m_kots = stamp,
@@ -230,10 +305,13 @@ HookAnswer Engine::withdraw(const QString& bizObjectId, int voucherId, std::opti
 
 HookAnswer Engine::decide(const QString& bizObjectId, int voucherId, const QString& action,
                           std::optional<QString> kots, const QString& bizData) {
+  // The login asks its own connection: before the call's transaction.
+  if (auto refused = refusedRight()) return *refused;
   KeySetText actionSet;
   actionSet.SetValue(QStringLiteral("Action"), action);
   QString actionText = actionSet.Text();
   return inCall([&](HookAnswer& a) {
+    if (auto refused = refusedOwnApproval(bizObjectId, voucherId)) return void(a = *refused);
     QString keyData = keyDataOf(bizObjectId, voucherId, kots);
     auto hooks = com::create<hostapi::WorkflowHooks>(QString::fromUtf16(hostapi::kWorkflowHooksClassName));
     auto ctx = context();
@@ -244,6 +322,8 @@ HookAnswer Engine::decide(const QString& bizObjectId, int voucherId, const QStri
 }
 
 HookAnswer Engine::undoAudit(const QString& bizObjectId, int voucherId, const QString& incomingErr) {
+  // The login asks its own connection: before the call's transaction.
+  if (auto refused = refusedRight()) return *refused;
   return inCall([&](HookAnswer& a) {
     QString keyData = keyDataOf(bizObjectId, voucherId, std::nullopt);
     auto hooks = com::create<hostapi::WorkflowHooks>(QString::fromUtf16(hostapi::kWorkflowHooksClassName));
@@ -256,7 +336,10 @@ HookAnswer Engine::undoAudit(const QString& bizObjectId, int voucherId, const QS
 }
 
 HookAnswer Engine::verify(const QString& bizObjectId, int voucherId, const QString& auditAction) {
+  // The login asks its own connection: before the call's transaction.
+  if (auto refused = refusedRight()) return *refused;
   return inCall([&](HookAnswer& a) {
+    if (auto refused = refusedOwnApproval(bizObjectId, voucherId)) return void(a = *refused);
     QString keyData = keyDataOf(bizObjectId, voucherId, std::nullopt);
     auto hooks = com::create<hostapi::WorkflowAutoHooks>(QString::fromUtf16(hostapi::kWorkflowAutoHooksClassName));
     auto ctx = context();
@@ -267,6 +350,8 @@ HookAnswer Engine::verify(const QString& bizObjectId, int voucherId, const QStri
 }
 
 HookAnswer Engine::unverify(const QString& bizObjectId, int voucherId) {
+  // The login asks its own connection: before the call's transaction.
+  if (auto refused = refusedRight()) return *refused;
   return inCall([&](HookAnswer& a) {
     QString keyData = keyDataOf(bizObjectId, voucherId, std::nullopt);
     auto hooks = com::create<hostapi::WorkflowAutoHooks>(QString::fromUtf16(hostapi::kWorkflowAutoHooksClassName));

@@ -22,6 +22,11 @@
 
 namespace host::workflow {
 
+// The right to decide on the workflow's vouchers: approve, disapprove,
+// return, undo an audit, verify and take a verification back. Holding the
+// workflow window is not enough.
+inline constexpr char kApprovalRight[] = "SA990102";
+
 // What a hook answered.
 struct HookAnswer {
   bool ok = false;        // the hook's Boolean (false when it raised)
@@ -32,8 +37,8 @@ struct HookAnswer {
   QString bizData;        // the business data as the hook handed it back
 };
 
-// The caller of the engine's call in progress on this thread; empty when
-// no call is in progress.
+// The user id of the caller of the engine's call in progress on this
+// thread; empty when no call is in progress.
 QString currentCallUser();
 
 class Engine {
@@ -53,7 +58,11 @@ class Engine {
   // empty when the voucher type is unknown or the voucher has no row.
   QString readKots(const QString& bizObjectId, int voucherId);
 
-  // The calls. `kots` nullopt: the text read just before the call.
+  // The calls. `kots` nullopt: the text read just before the call. The
+  // engine refuses, without calling a hook, a submission of an approved
+  // voucher, a decision by a caller without the approval right, and an
+  // approval (a decision or a verification) by the voucher's submitter;
+  // the answer then carries the caller's text.
   HookAnswer submit(const QString& bizObjectId, int voucherId, std::optional<QString> kots = std::nullopt);
   HookAnswer withdraw(const QString& bizObjectId, int voucherId, std::optional<QString> kots = std::nullopt);
   // action "Agree", "Disagree", "Reject" (or another the hook ignores).
@@ -69,6 +78,13 @@ class Engine {
   template <class Work>
   HookAnswer inCall(Work&& work);
   QString keyDataOf(const QString& bizObjectId, int voucherId, const std::optional<QString>& kots);
+  // The refusal of a decision to a caller without the approval right.
+  std::optional<HookAnswer> refusedRight();
+  // The refusal of a decision on, or a verification of, the voucher by its
+  // submitter; nullopt when the caller did not submit it.
+  std::optional<HookAnswer> refusedOwnApproval(const QString& bizObjectId, int voucherId);
+  std::optional<HookAnswer> refusedSubmit(const QString& bizObjectId, int voucherId);
+  QString callerText(const char* key) const;
   std::shared_ptr<hostapi::WorkflowCallContext> context() const;
 
   db::Connection conn_;

@@ -94,12 +94,11 @@ bool clsWorkFlowSrv::DoAudition(QString& keyData, QString& auditAction, QString&
     if (ConfirmRefused) {
       if (errMsg.trimmed().isEmpty()) errMsg = QStringLiteral("审核失败！");
     } else if (decided && result) {
-      // Only a decision that reached the voucher is announced. A return
-      // sends the voucher back to its submitter: it is no audit, and is
-      // announced as what it is.
+      // Only a decision that reached the voucher is announced. Every decision,
+      // a return included, goes out as the voucher type's audit notice: that
+      // is the one type the notice's subscribers listen for.
       const QString idText = QString::number(id);
-      const QString notifyType =
-          voucherType + (action == QLatin1String("Reject") ? QStringLiteral(".Return") : QStringLiteral(".Audit"));
+      const QString notifyType = voucherType + QStringLiteral(".Audit");
       debugOut(hookDebugPrefix() + QStringLiteral("NotifySrvSend(cardnumber=") + voucherType +
                QStringLiteral("; numtype=") + notifyType + QStringLiteral("; VoucherId=") + idText + QLatin1Char(')'));
       SendAuditNotify(voucherType, notifyType, idText, login);

@@ -177,14 +177,14 @@ TEST_F(FlowgateWorkflowE2E, DecisionsAreRefusedToTheClerkToTheSubmitterAndOnAnAp
   ASSERT_EQ(press("agree"), text("Wareside.Flowgate.Window.Answer.True"));
   EXPECT_EQ(pressIn(*clerk, type, id, "submit"), notDone + text("Wareside.Flowgate.SubmitApproved").arg(code));
   EXPECT_EQ(rowOf(type, id).state, 2);
-  // A return is announced as a return.
+  // A return is announced as every decision is, by the type's audit notice.
   const int returned = demoVoucher(QStringLiteral("17"), QStringLiteral("02"));
   ASSERT_GT(returned, 0);
   chooseType(QStringLiteral("17"));
   ASSERT_TRUE(window_->chooseVoucher(returned));
   ASSERT_EQ(press("reject"), text("Wareside.Flowgate.Window.Answer.True"));
   EXPECT_EQ(window_->notifications()->item(window_->notifications()->rowCount() - 1, 1)->text(),
-            QStringLiteral("17.Return"));
+            QStringLiteral("17.Audit"));
 }
 
 TEST_F(FlowgateWorkflowE2E, TheButtonsReadAsTheDecisionsAreNamedInEachLanguage) {

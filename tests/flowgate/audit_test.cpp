@@ -69,7 +69,7 @@ TEST_F(FlowgateAudit, DecisionsAsATable) {
       {"disapprove a closed quotation", {"16", 9312, 1, 0, true}, "update SA_QuoMain set cCloser = N'demo' where ID = 9312",
        "Disagree", Stamp::Current, false, "Vela.SA.xsglsql_2.flowgate.019", {"iverifystate"}, "1", ""},
       {"return", {"01", 9313, 1, 0, true}, "", "Reject", Stamp::Current, true, "", {"iverifystate", "ireturncount"},
-       "1|1", "01|01.Return"},
+       "1|1", "01|01.Audit"},
       {"return a stale one", {"01", 9314, 1, 0, true}, "", "Reject", Stamp::Stale, false,
        "Vela.SA.QsSASERVER.clsvouchsave.00542", {"ireturncount"}, "0", ""},
       {"an action in lower case", {"17", 9315, 1, 0, true}, "", "agree", Stamp::Current, true, "", {"iverifystate"}, "1",

@@ -3,6 +3,7 @@
 // pool order; only what stays open is passed on to its components.
 
 #include "earmarklot/run_steps.h"
+#include "earmarklot/frm_progress.h"
 
 #include "earmarklot/row_values.h"
 #include "earmarklot/mod_public.h"
@@ -150,6 +151,8 @@ bool ConsumeStockByLevel(RunContext& ctx, long iReservType, QString& sErrMsg, in
     if (lines.Eof()) {
       throw std::runtime_error(UserText(ctx.login, kNothingToProcess).toStdString());
     }
+    const long long lineCount = lines.RecordCount();
+    long long linesDone = 0;
     for (; !lines.Eof(); lines.MoveNext()) {
       ctx.conn.Execute(QStringLiteral("delete ") + ctx.Parentid);
       ctx.conn.Execute(QStringLiteral("insert into  ") + ctx.Parentid + QStringLiteral("(parentid,ibomclass ) values (") +
@@ -172,6 +175,7 @@ bool ConsumeStockByLevel(RunContext& ctx, long iReservType, QString& sErrMsg, in
                            n(whole(rows, "keyid")) + QLatin1Char(',') + QString::number(L) + QLatin1Char(')'));
         }
       }
+      frmProgress::countLine(++linesDone, lineCount);
     }
     return true;
   } catch (const std::exception& e) {

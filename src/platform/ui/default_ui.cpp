@@ -6,6 +6,8 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QProgressDialog>
+#include <QKeyEvent>
+#include <QProgressBar>
 #include <QPushButton>
 
 namespace ui {
@@ -27,6 +29,24 @@ QMessageBox::Icon qtIcon(Icon icon) {
   }
   return QMessageBox::NoIcon;
 }
+
+// Keeps a run's progress form up until the run ends it: neither Escape nor
+// the window's close button takes it away, which would leave the workbench
+// open to clicks while the run still holds the screen thread.
+class StayOpen final : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Close) {
+      event->ignore();
+      return true;
+    }
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) return true;
+    return QObject::eventFilter(watched, event);
+  }
+};
 
 }  // namespace
 
@@ -101,29 +121,52 @@ void DefaultServices::progressBegin(const QString& title, int maximum) {
   auto* dialog = new QProgressDialog(QApplication::activeWindow());
   dialog->setWindowTitle(titleOr(title));
   dialog->setCancelButton(nullptr);  // the runs shown here cannot be interrupted halfway
+  bar_ = new QProgressBar(dialog);
+  dialog->setBar(bar_);
   dialog->setRange(0, maximum > 0 ? maximum : 0);
   dialog->setAutoClose(false);
   dialog->setAutoReset(false);
   dialog->setMinimumDuration(0);
   dialog->setWindowModality(Qt::ApplicationModal);
+  dialog->installEventFilter(new StayOpen(dialog));
   dialog->setValue(0);
   dialog->show();
   progress_ = dialog;
-  QCoreApplication::processEvents();
+  pump();
 }
 
 void DefaultServices::progressSet(int value, const QString& text) {
   if (!progress_) return;
-  progress_->setLabelText(text);
+  // A loop calls this for every line: between pumps only the clock is read.
+  const bool newText = text != progress_->labelText();
+  if (!newText && pumped_.isValid() && pumped_.elapsed() < pumpInterval_) return;
+  if (newText) progress_->setLabelText(text);
   progress_->setValue(qBound(progress_->minimum(), value, progress_->maximum()));
-  // A long run calls this between its steps; let the window paint and respond.
-  QCoreApplication::processEvents();
+  pump();
+}
+
+void DefaultServices::progressStep(const QString& text, int total) {
+  if (!progress_) return;
+  progress_->setLabelText(text);
+  // A counting bar says how many of how many; a busy one has nothing to say.
+  if (bar_) bar_->setFormat(total > 0 ? QStringLiteral("%v / %m") : QStringLiteral("%p%"));
+  progress_->setRange(0, total > 0 ? total : 0);
+  progress_->setValue(0);
+  pump();
 }
 
 void DefaultServices::progressEnd() {
   if (!progress_) return;
-  progress_->close();
+  // Not close(): the form refuses that while it is up.
+  progress_->hide();
   delete progress_.data();
+}
+
+// Lets the windows paint and answer the window system; input to the windows
+// under the modal form is refused by Qt.
+void DefaultServices::pump() {
+  QCoreApplication::processEvents();
+  pumped_.restart();
 }
 
 int DefaultServices::runDialog(QDialog& dialog) { return dialog.exec(); }

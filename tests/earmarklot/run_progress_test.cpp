@@ -1,0 +1,93 @@
+// What the clerk sees of a reservation run over the demo's lines: each step
+// under its own label, the steps that go line by line counting their lines,
+// and a window that keeps getting its events while the run goes.
+
+#include "run_fixture.h"
+
+#include "earmarklot/mod_public.h"
+#include "earmarklot/reservation_run.h"
+#include "earmarklot/source_profile.h"
+
+#include "platform/db/recordset.h"
+#include "platform/ui/default_ui.h"
+#include "platform/ui/scripted_ui.h"
+
+#include <QApplication>
+#include <QProgressDialog>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+using earmarklottest::ListsRun;
+
+QString phaseLabel(const ListsRun& r, int phase) {
+  return earmarklot::UserText(r.login, earmarklot::run::kPhaseKeys[phase]);
+}
+
+long long spreadCount(ListsRun& r, const QString& condition) {
+  return static_cast<long long>(r.number(QStringLiteral("select count(*) from ") +
+                                         r.source->table(earmarklot::WorkTable::BomSpread) +
+                                         QStringLiteral(" where isnull(ibomclass,0) = 0") + condition));
+}
+
+// `label`, then "label 0/n" up to "label n/n".
+QStringList counted(const QString& label, long long n) {
+  QStringList out{label};
+  for (long long i = 0; i <= n; ++i) out << QStringLiteral("%1 %2/%3").arg(label).arg(i).arg(n);
+  return out;
+}
+
+// The sales and the export run show the same steps: the spread counts the
+// lot lines it spreads, the netting every ticked line.
+TEST(EarmarklotRunProgress, EachStepShowsItsLabelAndCountsItsLines) {
+  const struct {
+    const char* kind;
+    const earmarklot::SourceProfile& profile;
+  } kinds[] = {{"sales", earmarklot::salesSourceProfile()}, {"export", earmarklot::exportSourceProfile()}};
+  for (const auto& k : kinds) {
+    SCOPED_TRACE(k.kind);
+    ui::ScriptedUi script;
+    ui::ScopedServices use(script);
+    ListsRun r(3, -1, k.profile);
+    const long long spread = spreadCount(r, QStringLiteral(" and isnull(csrpolicy,'') = N'lp'"));
+    const long long lines = spreadCount(r, QString());
+    ASSERT_GE(spread, 2);
+    ASSERT_GT(lines, spread);
+    QStringList expected{phaseLabel(r, 0)};
+    expected << counted(phaseLabel(r, 1), spread) << phaseLabel(r, 2) << counted(phaseLabel(r, 3), lines)
+             << phaseLabel(r, 4) << phaseLabel(r, 5) << phaseLabel(r, 6);
+    EXPECT_EQ(script.progressShown(), expected);
+    EXPECT_FALSE(script.progressOpen());
+    EXPECT_TRUE(script.faults().isEmpty()) << script.faults().join(QLatin1Char('\n')).toStdString();
+  }
+}
+
+// On the screen the run lets the window run its events while it nets line
+// after line (here on every count, the pump's interval set to 0): a timer of
+// the window ticks under the netting's label as the bar counts up to the end.
+TEST(EarmarklotRunProgress, TheWindowGetsItsEventsWhileTheRunNets) {
+  ui::DefaultServices screen;
+  screen.setPumpInterval(0);
+  ui::ScopedServices use(screen);
+  QStringList seen;
+  QTimer timer;
+  timer.setInterval(0);
+  QObject::connect(&timer, &QTimer::timeout, [&seen] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* p = qobject_cast<QProgressDialog*>(w); p && p->isVisible())
+        seen << QStringLiteral("%1|%2/%3").arg(p->labelText()).arg(p->value()).arg(p->maximum());
+  });
+  timer.start();
+  ListsRun r(3);
+  timer.stop();
+  const QString netting = phaseLabel(r, 3);
+  const long long lines = spreadCount(r, QString());
+  ASSERT_GE(lines, 3);
+  const QStringList whileNetting = seen.filter(netting + QLatin1Char('|'));
+  EXPECT_GE(whileNetting.size(), lines) << seen.join(QLatin1Char('\n')).toStdString();
+  EXPECT_TRUE(whileNetting.contains(QStringLiteral("%1|%2/%2").arg(netting).arg(lines)))
+      << whileNetting.join(QLatin1Char('\n')).toStdString();
+}
+
+}  // namespace

@@ -325,6 +325,8 @@ bool spread(SpreadContext& ctx, StandardSource& standard, long iReservType, QStr
                   ctx.conn, db::adOpenDynamic, db::adLockReadOnly);
         if (rows.RecordCount() < 1) break;
         for (rows.MoveFirst(); !rows.Eof(); rows.MoveNext()) {
+          // One line's bill may be large: the window keeps painting meanwhile.
+          frmProgress::countLine(topsDone, topCount);
           const Parent p = readParent(rows, level);
           db::Recordset c;
           QString error;

@@ -31,6 +31,12 @@ long long spreadCount(ListsRun& r, const QString& condition) {
                                          QStringLiteral(" where isnull(ibomclass,0) = 0") + condition));
 }
 
+// Every row of the spread: the demand rows the netting serves.
+long long spreadRows(ListsRun& r) {
+  return static_cast<long long>(
+      r.number(QStringLiteral("select count(*) from ") + r.source->table(earmarklot::WorkTable::BomSpread)));
+}
+
 // `label`, then "label 0/n" up to "label n/n".
 QStringList counted(const QString& label, long long n) {
   QStringList out{label};
@@ -39,7 +45,7 @@ QStringList counted(const QString& label, long long n) {
 }
 
 // The sales and the export run show the same steps: the spread counts the
-// lot lines it spreads, the netting every ticked line.
+// lot lines it spreads, the netting every demand row of the spread.
 TEST(EarmarklotRunProgress, EachStepShowsItsLabelAndCountsItsLines) {
   const struct {
     const char* kind;
@@ -51,11 +57,11 @@ TEST(EarmarklotRunProgress, EachStepShowsItsLabelAndCountsItsLines) {
     ui::ScopedServices use(script);
     ListsRun r(3, -1, k.profile);
     const long long spread = spreadCount(r, QStringLiteral(" and isnull(csrpolicy,'') = N'lp'"));
-    const long long lines = spreadCount(r, QString());
+    const long long rows = spreadRows(r);
     ASSERT_GE(spread, 2);
-    ASSERT_GT(lines, spread);
+    ASSERT_GT(rows, spreadCount(r, QString()));
     QStringList expected{phaseLabel(r, 0)};
-    expected << counted(phaseLabel(r, 1), spread) << phaseLabel(r, 2) << counted(phaseLabel(r, 3), lines)
+    expected << counted(phaseLabel(r, 1), spread) << phaseLabel(r, 2) << counted(phaseLabel(r, 3), rows)
              << phaseLabel(r, 4) << phaseLabel(r, 5) << phaseLabel(r, 6);
     EXPECT_EQ(script.progressShown(), expected);
     EXPECT_FALSE(script.progressOpen());
@@ -63,8 +69,8 @@ TEST(EarmarklotRunProgress, EachStepShowsItsLabelAndCountsItsLines) {
   }
 }
 
-// On the screen the run lets the window run its events while it nets line
-// after line (here on every count, the pump's interval set to 0): a timer of
+// On the screen the run lets the window run its events while it nets row
+// after row (here on every count, the pump's interval set to 0): a timer of
 // the window ticks under the netting's label as the bar counts up to the end.
 TEST(EarmarklotRunProgress, TheWindowGetsItsEventsWhileTheRunNets) {
   ui::DefaultServices screen;
@@ -82,11 +88,11 @@ TEST(EarmarklotRunProgress, TheWindowGetsItsEventsWhileTheRunNets) {
   ListsRun r(3);
   timer.stop();
   const QString netting = phaseLabel(r, 3);
-  const long long lines = spreadCount(r, QString());
-  ASSERT_GE(lines, 3);
+  const long long rows = spreadRows(r);
+  ASSERT_GE(rows, 3);
   const QStringList whileNetting = seen.filter(netting + QLatin1Char('|'));
-  EXPECT_GE(whileNetting.size(), lines) << seen.join(QLatin1Char('\n')).toStdString();
-  EXPECT_TRUE(whileNetting.contains(QStringLiteral("%1|%2/%2").arg(netting).arg(lines)))
+  EXPECT_GE(whileNetting.size(), rows) << seen.join(QLatin1Char('\n')).toStdString();
+  EXPECT_TRUE(whileNetting.contains(QStringLiteral("%1|%2/%2").arg(netting).arg(rows)))
       << whileNetting.join(QLatin1Char('\n')).toStdString();
 }
 

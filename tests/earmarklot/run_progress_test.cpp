@@ -14,7 +14,6 @@
 
 #include <QApplication>
 #include <QProgressDialog>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -69,29 +68,38 @@ TEST(EarmarklotRunProgress, EachStepShowsItsLabelAndCountsItsLines) {
   }
 }
 
+// Records, each time the event loop runs, what the run's form shows: an
+// event posted to itself and posted again on delivery, as a repaint is.
+class FormWatch final : public QObject {
+ public:
+  QStringList seen;
+  FormWatch() { QCoreApplication::postEvent(this, new QEvent(QEvent::User)); }
+
+ protected:
+  bool event(QEvent* e) override {
+    if (e->type() != QEvent::User) return QObject::event(e);
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* p = qobject_cast<QProgressDialog*>(w); p && p->isVisible())
+        seen << QStringLiteral("%1|%2/%3").arg(p->labelText()).arg(p->value()).arg(p->maximum());
+    QCoreApplication::postEvent(this, new QEvent(QEvent::User));
+    return true;
+  }
+};
+
 // On the screen the run lets the window run its events while it nets row
-// after row (here on every count, the pump's interval set to 0): a timer of
-// the window ticks under the netting's label as the bar counts up to the end.
+// after row (here on every count, the pump's interval set to 0): the window
+// gets its events under the netting's label as the bar counts up to the end.
 TEST(EarmarklotRunProgress, TheWindowGetsItsEventsWhileTheRunNets) {
   ui::DefaultServices screen;
   screen.setPumpInterval(0);
   ui::ScopedServices use(screen);
-  QStringList seen;
-  QTimer timer;
-  timer.setInterval(0);
-  QObject::connect(&timer, &QTimer::timeout, [&seen] {
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (auto* p = qobject_cast<QProgressDialog*>(w); p && p->isVisible())
-        seen << QStringLiteral("%1|%2/%3").arg(p->labelText()).arg(p->value()).arg(p->maximum());
-  });
-  timer.start();
+  FormWatch watch;
   ListsRun r(3);
-  timer.stop();
   const QString netting = phaseLabel(r, 3);
   const long long rows = spreadRows(r);
   ASSERT_GE(rows, 3);
-  const QStringList whileNetting = seen.filter(netting + QLatin1Char('|'));
-  EXPECT_GE(whileNetting.size(), rows) << seen.join(QLatin1Char('\n')).toStdString();
+  const QStringList whileNetting = watch.seen.filter(netting + QLatin1Char('|'));
+  EXPECT_GE(whileNetting.size(), rows) << watch.seen.join(QLatin1Char('\n')).toStdString();
   EXPECT_TRUE(whileNetting.contains(QStringLiteral("%1|%2/%2").arg(netting).arg(rows)))
       << whileNetting.join(QLatin1Char('\n')).toStdString();
 }

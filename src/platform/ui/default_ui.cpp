@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QEventLoop>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QProgressDialog>
@@ -141,7 +142,7 @@ void DefaultServices::progressSet(int value, const QString& text) {
   const bool newText = text != progress_->labelText();
   if (!newText && pumped_.isValid() && pumped_.elapsed() < pumpInterval_) return;
   if (newText) progress_->setLabelText(text);
-  progress_->setValue(qBound(progress_->minimum(), value, progress_->maximum()));
+  setBarValue(value);
   pump();
 }
 
@@ -151,7 +152,7 @@ void DefaultServices::progressStep(const QString& text, int total) {
   // A counting bar says how many of how many; a busy one has nothing to say.
   if (bar_) bar_->setFormat(total > 0 ? QStringLiteral("%v / %m") : QStringLiteral("%p%"));
   progress_->setRange(0, total > 0 ? total : 0);
-  progress_->setValue(0);
+  setBarValue(0);
   pump();
 }
 
@@ -162,10 +163,19 @@ void DefaultServices::progressEnd() {
   delete progress_.data();
 }
 
+// On the bar itself: the form's own setValue runs the whole event loop, timers
+// and all, whenever a modal form's value changes.
+void DefaultServices::setBarValue(int value) {
+  if (bar_) bar_->setValue(qBound(bar_->minimum(), value, bar_->maximum()));
+}
+
 // Lets the windows paint and answer the window system; input to the windows
-// under the modal form is refused by Qt.
+// under the modal form is refused by Qt. Timers wait for the run's end: what
+// they start (a session heartbeat, a refresh) would run inside the run, and a
+// write of another connection would wait out its lock time-out on the run's
+// transaction with the window frozen meanwhile.
 void DefaultServices::pump() {
-  QCoreApplication::processEvents();
+  QCoreApplication::processEvents(QEventLoop::X11ExcludeTimers);
   pumped_.restart();
 }
 

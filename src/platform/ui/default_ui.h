@@ -49,6 +49,7 @@ class DefaultServices : public Services {
 
  private:
   void pump();
+  void setBarValue(int value);
 
   QPointer<QProgressDialog> progress_;
   QPointer<QProgressBar> bar_;

@@ -113,15 +113,19 @@ TEST(DefaultUi, ProgressFormShowsAndCloses) {
   EXPECT_EQ(visibleProgress(), nullptr);
 }
 
-// A timer of the window's own (a repaint, a blinking caret) that counts how
-// often the event loop ran.
-struct LoopTicks {
+// Counts how often the event loop ran: an event the window posted itself,
+// posted again each time it is delivered (a repaint is such an event).
+class LoopTicks final : public QObject {
+ public:
   int ticks = 0;
-  QTimer timer;
-  LoopTicks() {
-    timer.setInterval(0);
-    QObject::connect(&timer, &QTimer::timeout, [this] { ++ticks; });
-    timer.start();
+  LoopTicks() { QCoreApplication::postEvent(this, new QEvent(QEvent::User)); }
+
+ protected:
+  bool event(QEvent* e) override {
+    if (e->type() != QEvent::User) return QObject::event(e);
+    ++ticks;
+    QCoreApplication::postEvent(this, new QEvent(QEvent::User));
+    return true;
   }
 };
 
@@ -153,6 +157,34 @@ TEST(DefaultUi, ProgressCountsLetTheWindowRunAtMostEveryInterval) {
 
 // Each step shows its own label at once and counts its lines on the bar,
 // "done / total"; a step without a count shows a busy bar.
+// The window's timers wait while a run holds the screen thread: what they
+// start would run inside the run. They fire once the run is over.
+TEST(DefaultUi, TimersWaitForTheRunsEnd) {
+  ui::DefaultServices screen;
+  ui::ScopedServices use(screen);
+  screen.setPumpInterval(0);
+  int fired = 0;
+  QTimer timer;
+  timer.setInterval(0);
+  QObject::connect(&timer, &QTimer::timeout, [&fired] { ++fired; });
+  LoopTicks loop;
+  {
+    ui::Progress progress(QString(), 0);
+    timer.start();
+    ui::services().progressStep(QStringLiteral("Netting"), 50);
+    for (int i = 1; i <= 50; ++i) {
+      progress.set(i, QStringLiteral("Netting"));
+      QThread::msleep(1);
+    }
+  }
+  EXPECT_GE(loop.ticks, 50);
+  EXPECT_EQ(fired, 0);
+  QElapsedTimer clock;
+  clock.start();
+  while (fired == 0 && clock.elapsed() < 2000) QCoreApplication::processEvents();
+  EXPECT_GT(fired, 0);
+}
+
 TEST(DefaultUi, AStepShowsItsLabelAndCountsOnTheBar) {
   ui::DefaultServices screen;
   ui::ScopedServices use(screen);

@@ -1,7 +1,7 @@
 #pragma once
 // A reservation run's progress form: one label whose caption names the step
 // the run is in, and a bar that counts the lines of a step that goes line by
-// line, shown modeless over the platform's progress service. The run keeps
+// line, shown through the platform's progress service. The run keeps
 // the user-interface thread busy: a new caption is shown at once, and the
 // service lets the window repaint while the lines are counted.
 

@@ -5,10 +5,10 @@
 #include <QDialog>
 #include <QEventLoop>
 #include <QInputDialog>
-#include <QMessageBox>
-#include <QProgressDialog>
 #include <QKeyEvent>
+#include <QMessageBox>
 #include <QProgressBar>
+#include <QProgressDialog>
 #include <QPushButton>
 
 namespace ui {

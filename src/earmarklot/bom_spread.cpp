@@ -1,4 +1,5 @@
 #include "earmarklot/bom_spread.h"
+#include "earmarklot/frm_progress.h"
 
 #include "earmarklot/mod_public.h"
 #include "earmarklot/spread_sources.h"
@@ -303,6 +304,8 @@ bool spread(SpreadContext& ctx, StandardSource& standard, long iReservType, QStr
     ctx.conn.Execute(QStringLiteral("select parentid,ibomclass into ") + ctx.parentTable + QStringLiteral(" from ") +
                      ctx.spreadTable + QStringLiteral(" where 1=2 "));
     ChildWriter writer(ctx);
+    const long long topCount = tops.RecordCount();
+    long long topsDone = 0;
     for (tops.MoveFirst(); !tops.Eof(); tops.MoveNext()) {
       const int k = wholeOf(tops, QStringLiteral("parentid"));
       const OrderInfo line = getOrderInfo(ctx.conn, ctx.orderBodyTable, k);
@@ -322,6 +325,8 @@ bool spread(SpreadContext& ctx, StandardSource& standard, long iReservType, QStr
                   ctx.conn, db::adOpenDynamic, db::adLockReadOnly);
         if (rows.RecordCount() < 1) break;
         for (rows.MoveFirst(); !rows.Eof(); rows.MoveNext()) {
+          // One line's bill may be large: the window keeps painting meanwhile.
+          frmProgress::countLine(topsDone, topCount);
           const Parent p = readParent(rows, level);
           db::Recordset c;
           QString error;
@@ -347,6 +352,7 @@ bool spread(SpreadContext& ctx, StandardSource& standard, long iReservType, QStr
                              QStringLiteral(" set bend =1 where keyid=") + QString::number(p.keyid));
         }
       }
+      frmProgress::countLine(++topsDone, topCount);
     }
     standard.end();
     return true;
@@ -378,6 +384,8 @@ bool AddSpecialOrderLpLines(SpreadContext& ctx, const QString& moTable, QString&
                               "isnull(i.bspecialorder,0) =1 and isnull(i.bComsume,0) = 1 "),
            ctx.conn, db::adOpenDynamic, db::adLockReadOnly);
     if (v.RecordCount() < 1) return true;
+    const long long lineCount = v.RecordCount();
+    long long linesDone = 0;
     for (v.MoveFirst(); !v.Eof(); v.MoveNext()) {
       QStringList values = itemValues(v);
       const int soseq = wholeOf(v, QStringLiteral("soseq"));
@@ -392,6 +400,7 @@ bool AddSpecialOrderLpLines(SpreadContext& ctx, const QString& moTable, QString&
                                       "cfree10, partid,isotype,isodid,csocode,isoseq, mxqqty,xqqty,yylqty,bcqty,"
                                       "ibomclass,sequence,bend,parentid ,csrpolicy)  values (") +
                        values.join(QLatin1Char(',')) + QStringLiteral(")"));
+      frmProgress::countLine(++linesDone, lineCount);
     }
     ctx.conn.Execute(QStringLiteral("update ") + ctx.spreadTable + QStringLiteral(" set parentid = keyid ,bend = 1 "));
     return true;

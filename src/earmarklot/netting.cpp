@@ -3,6 +3,7 @@
 // pool order; only what stays open is passed on to its components.
 
 #include "earmarklot/run_steps.h"
+#include "earmarklot/frm_progress.h"
 
 #include "earmarklot/row_values.h"
 #include "earmarklot/mod_public.h"
@@ -150,6 +151,14 @@ bool ConsumeStockByLevel(RunContext& ctx, long iReservType, QString& sErrMsg, in
     if (lines.Eof()) {
       throw std::runtime_error(UserText(ctx.login, kNothingToProcess).toStdString());
     }
+    // The form counts the demand rows served, of every row of the spread:
+    // one order line may have thousands below it.
+    long long rowCount = 0, rowsDone = 0;
+    {
+      db::Recordset all;
+      all.Open(QStringLiteral("select count(*) from ") + ctx.BomSpread, ctx.conn);
+      rowCount = all.Fields(0).Value().toLongLong();
+    }
     for (; !lines.Eof(); lines.MoveNext()) {
       ctx.conn.Execute(QStringLiteral("delete ") + ctx.Parentid);
       ctx.conn.Execute(QStringLiteral("insert into  ") + ctx.Parentid + QStringLiteral("(parentid,ibomclass ) values (") +
@@ -165,6 +174,7 @@ bool ConsumeStockByLevel(RunContext& ctx, long iReservType, QString& sErrMsg, in
         for (; !rows.Eof(); rows.MoveNext()) {
           double open = 0;
           ConsumeRowStock(ctx, rows, iReservType, L, open);
+          frmProgress::countLine(++rowsDone, rowCount);
           const bool exploded = whole(rows, "bend") != 1 && !(iReservType == 1 && L == iBomClass);
           if (!exploded) continue;
           SetChildDemand(ctx, rows, iReservType, L, open);

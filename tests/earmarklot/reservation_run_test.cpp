@@ -210,7 +210,7 @@ class RunFixture : public ::testing::Test {
   }
   QStringList captions() const {
     QStringList out;
-    for (const auto& call : script.calls(ui::ScriptedUi::Call::ProgressSet)) out << call.prompt;
+    for (const auto& call : script.calls(ui::ScriptedUi::Call::ProgressStep)) out << call.prompt;
     return out;
   }
 

@@ -118,6 +118,18 @@ TEST_P(EarmarkorderLines, OnlyPeggedLinesBecomeDemandRows) {
             QStringList{order.lines.value(0)});
 }
 
+// The run shows each of its steps under the step's own label, then closes
+// its form; its steps are whole statements, with no lines to count.
+TEST_P(EarmarkorderLines, EachStepOfTheRunShowsItsOwnLabel) {
+  const Order order = makeOrder(c_, mo(), code("G1"), {{QStringLiteral("FG003"), 2}});
+  Clerk clerk(mo(), order.code, false);
+  QString message;
+  ASSERT_TRUE(clerk.source->StockResverv(3, QString(), QString(), message)) << message.toStdString();
+  EXPECT_EQ(script_.progressShown(), (QStringList{text("Vela.ST.V870.00467"), text("Vela.ST.V870.00468"),
+                                                  text("Vela.ST.V870.00469")}));
+  EXPECT_FALSE(script_.progressOpen());
+}
+
 // An allocation-row edit sets the quantity; its stock and demand rows
 // follow. Another column is refused and nothing changes.
 TEST_P(EarmarkorderLines, AnAllocationEditSetsTheQuantityOnly) {

@@ -3,8 +3,11 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QEventLoop>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QMessageBox>
+#include <QProgressBar>
 #include <QProgressDialog>
 #include <QPushButton>
 
@@ -27,6 +30,24 @@ QMessageBox::Icon qtIcon(Icon icon) {
   }
   return QMessageBox::NoIcon;
 }
+
+// Keeps a run's progress form up until the run ends it: neither Escape nor
+// the window's close button takes it away, which would leave the workbench
+// open to clicks while the run still holds the screen thread.
+class StayOpen final : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Close) {
+      event->ignore();
+      return true;
+    }
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) return true;
+    return QObject::eventFilter(watched, event);
+  }
+};
 
 }  // namespace
 
@@ -101,29 +122,61 @@ void DefaultServices::progressBegin(const QString& title, int maximum) {
   auto* dialog = new QProgressDialog(QApplication::activeWindow());
   dialog->setWindowTitle(titleOr(title));
   dialog->setCancelButton(nullptr);  // the runs shown here cannot be interrupted halfway
+  bar_ = new QProgressBar(dialog);
+  dialog->setBar(bar_);
   dialog->setRange(0, maximum > 0 ? maximum : 0);
   dialog->setAutoClose(false);
   dialog->setAutoReset(false);
   dialog->setMinimumDuration(0);
   dialog->setWindowModality(Qt::ApplicationModal);
+  dialog->installEventFilter(new StayOpen(dialog));
   dialog->setValue(0);
   dialog->show();
   progress_ = dialog;
-  QCoreApplication::processEvents();
+  pump();
 }
 
 void DefaultServices::progressSet(int value, const QString& text) {
   if (!progress_) return;
+  // A loop calls this for every line: between pumps only the clock is read.
+  const bool newText = text != progress_->labelText();
+  if (!newText && pumped_.isValid() && pumped_.elapsed() < pumpInterval_) return;
+  if (newText) progress_->setLabelText(text);
+  setBarValue(value);
+  pump();
+}
+
+void DefaultServices::progressStep(const QString& text, int total) {
+  if (!progress_) return;
   progress_->setLabelText(text);
-  progress_->setValue(qBound(progress_->minimum(), value, progress_->maximum()));
-  // A long run calls this between its steps; let the window paint and respond.
-  QCoreApplication::processEvents();
+  // A counting bar says how many of how many; a busy one has nothing to say.
+  if (bar_) bar_->setFormat(total > 0 ? QStringLiteral("%v / %m") : QStringLiteral("%p%"));
+  progress_->setRange(0, total > 0 ? total : 0);
+  setBarValue(0);
+  pump();
 }
 
 void DefaultServices::progressEnd() {
   if (!progress_) return;
-  progress_->close();
+  // Not close(): the form refuses that while it is up.
+  progress_->hide();
   delete progress_.data();
+}
+
+// On the bar itself: the form's own setValue runs the whole event loop, timers
+// and all, whenever a modal form's value changes.
+void DefaultServices::setBarValue(int value) {
+  if (bar_) bar_->setValue(qBound(bar_->minimum(), value, bar_->maximum()));
+}
+
+// Lets the windows paint and answer the window system; input to the windows
+// under the modal form is refused by Qt. Timers wait for the run's end: what
+// they start (a session heartbeat, a refresh) would run inside the run, and a
+// write of another connection would wait out its lock time-out on the run's
+// transaction with the window frozen meanwhile.
+void DefaultServices::pump() {
+  QCoreApplication::processEvents(QEventLoop::X11ExcludeTimers);
+  pumped_.restart();
 }
 
 int DefaultServices::runDialog(QDialog& dialog) { return dialog.exec(); }

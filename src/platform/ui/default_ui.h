@@ -3,10 +3,12 @@
 
 #include "platform/ui/services.h"
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <memory>
 
 class QMessageBox;
+class QProgressBar;
 class QProgressDialog;
 class QWidget;
 
@@ -22,6 +24,13 @@ int answerOfButton(int standardButton);
 // The QMessageBox::StandardButton of an answer.
 int buttonOfAnswer(int answer);
 
+// The progress form of a long run keeps the window alive by running the
+// event loop from the run's own calls: a new step at once, counts at most
+// every pumpInterval() ms, so that a loop may report every line at the cost
+// of a clock read. The run stays on the screen thread with the clerk's one
+// connection and transaction (a worker would need a connection of its own,
+// outside that transaction); the form is application-modal and refuses to
+// close while it is up, so that no click reaches the workbench mid-run.
 class DefaultServices : public Services {
  public:
   DefaultServices();
@@ -32,10 +41,20 @@ class DefaultServices : public Services {
   void progressBegin(const QString& title, int maximum) override;
   void progressSet(int value, const QString& text) override;
   void progressEnd() override;
+  void progressStep(const QString& text, int total) override;
   int runDialog(QDialog& dialog) override;
 
+  int pumpInterval() const { return pumpInterval_; }
+  void setPumpInterval(int milliseconds) { pumpInterval_ = milliseconds; }
+
  private:
+  void pump();
+  void setBarValue(int value);
+
   QPointer<QProgressDialog> progress_;
+  QPointer<QProgressBar> bar_;
+  QElapsedTimer pumped_;
+  int pumpInterval_ = 100;
 };
 
 }  // namespace ui

@@ -13,6 +13,7 @@ QString kindName(ScriptedUi::Call::Kind kind) {
     case ScriptedUi::Call::ProgressBegin: return QStringLiteral("progress begin");
     case ScriptedUi::Call::ProgressSet: return QStringLiteral("progress set");
     case ScriptedUi::Call::ProgressEnd: return QStringLiteral("progress end");
+    case ScriptedUi::Call::ProgressStep: return QStringLiteral("progress step");
     case ScriptedUi::Call::Dialog: return QStringLiteral("dialog");
   }
   return QString();
@@ -138,6 +139,33 @@ void ScriptedUi::progressBegin(const QString& title, int maximum) {
 void ScriptedUi::progressSet(int value, const QString& text) {
   calls_.push_back(Call{Call::ProgressSet, text, 0, QString(), QString(), value});
   if (!progressOpen_) faults_ << QStringLiteral("Progress set to %1 (\"%2\") without a begin").arg(value).arg(text);
+}
+
+void ScriptedUi::progressStep(const QString& text, int total) {
+  calls_.push_back(Call{Call::ProgressStep, text, 0, QString(), QString(), total});
+  if (!progressOpen_) faults_ << QStringLiteral("Progress step \"%1\" without a begin").arg(text);
+}
+
+QStringList ScriptedUi::progressShown() const {
+  QStringList out;
+  int total = 0;
+  for (const Call& c : calls_) {
+    QString shown;
+    if (c.kind == Call::ProgressBegin) {
+      total = c.value;
+      continue;
+    }
+    if (c.kind == Call::ProgressStep) {
+      total = c.value;
+      shown = total > 0 ? QStringLiteral("%1 0/%2").arg(c.prompt).arg(total) : c.prompt;
+    } else if (c.kind == Call::ProgressSet) {
+      shown = total > 0 ? QStringLiteral("%1 %2/%3").arg(c.prompt).arg(c.value).arg(total) : c.prompt;
+    } else {
+      continue;
+    }
+    if (out.isEmpty() || out.last() != shown) out << shown;
+  }
+  return out;
 }
 
 void ScriptedUi::progressEnd() {

@@ -34,13 +34,13 @@ class UnscriptedInteraction : public std::logic_error {
 class ScriptedUi : public Services {
  public:
   struct Call {
-    enum Kind { MsgBox, InputBox, ProgressBegin, ProgressSet, ProgressEnd, Dialog };
+    enum Kind { MsgBox, InputBox, ProgressBegin, ProgressSet, ProgressEnd, Dialog, ProgressStep };
     Kind kind = MsgBox;
     QString prompt;  // message or input prompt; progress text; the dialog's object or class name
     int style = 0;   // message box style
     QString title;   // message, input or progress title; the dialog's window title
     QString text;    // input default text
-    int value = 0;   // progress value (set) or maximum (begin)
+    int value = 0;   // progress value (set) or maximum (begin, step)
   };
   // Gets the dialog (not shown), may fill its fields, and returns its result code.
   using DialogScript = std::function<int(QDialog&)>;
@@ -69,12 +69,17 @@ class ScriptedUi : public Services {
   // Scripted answers never asked for, described.
   QStringList unusedAnswers() const;
   bool progressOpen() const { return progressOpen_; }
+  // The progress form as the clerk would have seen it change: the label,
+  // followed by " done/total" while a step counts; a call that shows
+  // nothing new adds nothing.
+  QStringList progressShown() const;
 
   int msgBox(const QString& prompt, int style, const QString& title) override;
   std::optional<QString> inputBox(const QString& prompt, const QString& title, const QString& defaultText) override;
   void progressBegin(const QString& title, int maximum) override;
   void progressSet(int value, const QString& text) override;
   void progressEnd() override;
+  void progressStep(const QString& text, int total) override;
   int runDialog(QDialog& dialog) override;
 
  private:

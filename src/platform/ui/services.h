@@ -54,10 +54,18 @@ class Services {
   virtual std::optional<QString> inputBox(const QString& prompt, const QString& title,
                                           const QString& defaultText) = 0;
   // The progress form: shown by progressBegin, updated by progressSet (which
-  // also lets the window repaint and respond), closed by progressEnd.
+  // also lets the window repaint and respond, at most every so often, so
+  // that a loop may call it for every line it does), closed by progressEnd.
   virtual void progressBegin(const QString& title, int maximum) = 0;
   virtual void progressSet(int value, const QString& text) = 0;
   virtual void progressEnd() = 0;
+  // A new step of a long run on the open form: its own label, and a bar that
+  // counts `total` units from 0 (0: a busy bar without a count). Shown at
+  // once. A form without a bar of its own shows the label only.
+  virtual void progressStep(const QString& text, int total) {
+    (void)total;
+    progressSet(0, text);
+  }
   // Runs the dialog modally; its result code (QDialog::Accepted/Rejected or
   // what the dialog passed to done()).
   virtual int runDialog(QDialog& dialog) = 0;

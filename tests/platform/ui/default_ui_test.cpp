@@ -8,8 +8,12 @@
 #include <QApplication>
 #include <QDialog>
 #include <QInputDialog>
+#include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QMessageBox>
+#include <QProgressBar>
 #include <QProgressDialog>
+#include <QThread>
 #include <QTimer>
 #include <functional>
 
@@ -105,6 +109,118 @@ TEST(DefaultUi, ProgressFormShowsAndCloses) {
     EXPECT_EQ(shown->labelText(), QStringLiteral("4/10"));
     progress.set(99, QStringLiteral("past the end"));
     EXPECT_EQ(shown->value(), 10);
+  }
+  EXPECT_EQ(visibleProgress(), nullptr);
+}
+
+// Counts how often the event loop ran: an event the window posted itself,
+// posted again each time it is delivered (a repaint is such an event).
+class LoopTicks final : public QObject {
+ public:
+  int ticks = 0;
+  LoopTicks() { QCoreApplication::postEvent(this, new QEvent(QEvent::User)); }
+
+ protected:
+  bool event(QEvent* e) override {
+    if (e->type() != QEvent::User) return QObject::event(e);
+    ++ticks;
+    QCoreApplication::postEvent(this, new QEvent(QEvent::User));
+    return true;
+  }
+};
+
+// A loop may report every line: the window gets its events at most every
+// pump interval, not on every call, and still while the loop goes.
+TEST(DefaultUi, ProgressCountsLetTheWindowRunAtMostEveryInterval) {
+  ui::DefaultServices screen;
+  ui::ScopedServices use(screen);
+  ASSERT_EQ(screen.pumpInterval(), 100);
+  ui::Progress progress(QStringLiteral("冲减"), 0);
+  ui::services().progressStep(QStringLiteral("冲减"), 100000);
+  LoopTicks quick;
+  QElapsedTimer clock;
+  clock.start();
+  for (int i = 1; i <= 100000; ++i) progress.set(i, QStringLiteral("冲减"));
+  const qint64 spent = clock.elapsed();
+  // A pump may run the loop twice (the form's own value change runs it too).
+  EXPECT_LE(quick.ticks, 2 * (spent / 100 + 2)) << spent << " ms";
+
+  LoopTicks slow;
+  clock.restart();
+  for (int i = 1; clock.elapsed() < 700; ++i) {
+    progress.set(i % 100000, QStringLiteral("冲减"));
+    QThread::msleep(5);
+  }
+  EXPECT_GE(slow.ticks, 3);
+  EXPECT_LE(slow.ticks, 2 * (700 / 100 + 2));
+}
+
+// Each step shows its own label at once and counts its lines on the bar,
+// "done / total"; a step without a count shows a busy bar.
+// The window's timers wait while a run holds the screen thread: what they
+// start would run inside the run. They fire once the run is over.
+TEST(DefaultUi, TimersWaitForTheRunsEnd) {
+  ui::DefaultServices screen;
+  ui::ScopedServices use(screen);
+  screen.setPumpInterval(0);
+  int fired = 0;
+  QTimer timer;
+  timer.setInterval(0);
+  QObject::connect(&timer, &QTimer::timeout, [&fired] { ++fired; });
+  LoopTicks loop;
+  {
+    ui::Progress progress(QString(), 0);
+    timer.start();
+    ui::services().progressStep(QStringLiteral("Netting"), 50);
+    for (int i = 1; i <= 50; ++i) {
+      progress.set(i, QStringLiteral("Netting"));
+      QThread::msleep(1);
+    }
+  }
+  EXPECT_GE(loop.ticks, 50);
+  EXPECT_EQ(fired, 0);
+  QElapsedTimer clock;
+  clock.start();
+  while (fired == 0 && clock.elapsed() < 2000) QCoreApplication::processEvents();
+  EXPECT_GT(fired, 0);
+}
+
+TEST(DefaultUi, AStepShowsItsLabelAndCountsOnTheBar) {
+  ui::DefaultServices screen;
+  ui::ScopedServices use(screen);
+  screen.setPumpInterval(0);
+  ui::Progress progress(QString(), 0);
+  QProgressDialog* shown = visibleProgress();
+  ASSERT_NE(shown, nullptr);
+  auto* bar = shown->findChild<QProgressBar*>();
+  ASSERT_NE(bar, nullptr);
+  ui::services().progressStep(QStringLiteral("Spreading"), 0);
+  EXPECT_EQ(shown->labelText(), QStringLiteral("Spreading"));
+  EXPECT_EQ(shown->maximum(), 0);
+  ui::services().progressStep(QStringLiteral("Netting"), 5);
+  EXPECT_EQ(shown->labelText(), QStringLiteral("Netting"));
+  EXPECT_EQ(shown->maximum(), 5);
+  EXPECT_EQ(bar->text(), QStringLiteral("0 / 5"));
+  progress.set(3, QStringLiteral("Netting"));
+  EXPECT_EQ(bar->text(), QStringLiteral("3 / 5"));
+  ui::services().progressStep(QStringLiteral("Lists"), 0);
+  EXPECT_EQ(shown->labelText(), QStringLiteral("Lists"));
+  EXPECT_EQ(shown->maximum(), 0);
+}
+
+// While a run holds the screen thread its form stays up: neither Escape nor
+// the close button takes it away and opens the workbench to clicks.
+TEST(DefaultUi, TheProgressFormStaysUpUntilTheRunEndsIt) {
+  {
+    ui::Progress progress(QStringLiteral("预留"), 0);
+    QProgressDialog* shown = visibleProgress();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->windowModality(), Qt::ApplicationModal);
+    EXPECT_FALSE(shown->close());
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(shown, &escape);
+    QApplication::processEvents();
+    EXPECT_EQ(visibleProgress(), shown);
   }
   EXPECT_EQ(visibleProgress(), nullptr);
 }

@@ -137,4 +137,24 @@ TEST_F(Scripted, ProgressIsRecordedAndMisuseIsAFault) {
   EXPECT_EQ(script_.faults().size(), 2);
 }
 
+// What the form showed, step by step: a label, then its count while it counts.
+TEST_F(Scripted, ProgressShownFollowsStepsAndCounts) {
+  {
+    ui::Progress progress(QString(), 0);
+    ui::services().progressStep(QStringLiteral("A"), 0);
+    ui::services().progressStep(QStringLiteral("B"), 0);
+    ui::services().progressStep(QStringLiteral("B"), 2);
+    progress.set(1, QStringLiteral("B"));
+    progress.set(1, QStringLiteral("B"));
+    progress.set(2, QStringLiteral("B"));
+    ui::services().progressStep(QStringLiteral("C"), 0);
+    progress.set(7, QStringLiteral("C"));
+  }
+  EXPECT_EQ(script_.progressShown(), (QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("B 0/2"),
+                                                  QStringLiteral("B 1/2"), QStringLiteral("B 2/2"), QStringLiteral("C")}));
+  EXPECT_TRUE(script_.faults().isEmpty());
+  ui::services().progressStep(QStringLiteral("late"), 1);
+  EXPECT_EQ(script_.faults().size(), 1);
+}
+
 }  // namespace

@@ -627,7 +627,13 @@ class PanelSectionSite final : public SectionImportSite {
  public:
   PanelSectionSite(CtlBarScan& panel, ScanPanelCore& core, hostapi::BarScanEvents* host)
       : panel_(panel), core_(core), host_(host) {}
-  bool scanCode(const QString& code, const QString& quantity) override {
+  bool scanCode(const QString& imported, const QString& quantity) override {
+    QString code = imported;
+    QString refusal;
+    if (!core_.admitImportedCode(code, refusal)) {
+      panel_.showRefusal(refusal);
+      return false;
+    }
     core_.setImportQuantity(quantity);
     const bool taken = panel_.inputCode(code);
     core_.setImportQuantity(QString());

@@ -54,7 +54,7 @@ ScanOutcome ScanPanelCore::answerInput(const QString& typed) {
     outcome.message = scanhub::UserTextKey(login_, "Vela.ST.V870.00726");
     return outcome;
   }
-  QString code = typed;
+  QString code = scanhub::CleanScannedCode(typed);
   code.remove(QStringLiteral("\r\n"));
   if (code.isEmpty()) {
     outcome.ok = true;
@@ -167,9 +167,23 @@ bool ScanPanelCore::gather(const QString& code, xml::DomDocument& oDomLine, xml:
   return true;
 }
 
-bool ScanPanelCore::importCodes(const QStringList& codes, QString& sErr, std::vector<ScanOutcome>* outcomes,
+bool ScanPanelCore::admitImportedCode(QString& code, QString& sErr) const {
+  code = scanhub::CleanScannedCode(code);
+  if (scanhub::IsBarcodeText(code)) return true;
+  sErr = scanhub::UserTextKey(login_, kControlCharacterKey).arg(scanhub::VisibleCodeText(code));
+  return false;
+}
+
+bool ScanPanelCore::importCodes(const QStringList& importedCodes, QString& sErr, std::vector<ScanOutcome>* outcomes,
                                 const BatchResultReader& batchResult) {
   if (!m_bInit) return false;
+  // A file holding a code that cannot be a barcode is refused whole, before
+  // any of its codes is scanned.
+  QStringList codes;
+  for (QString code : importedCodes) {
+    if (!admitImportedCode(code, sErr)) return false;
+    codes << code;
+  }
   if (!srv_->bImportBatch) {
     bool all = true;
     for (const QString& code : codes) {

@@ -25,6 +25,9 @@ namespace scanhub { class ScanhubSrv; }
 
 namespace scanpane {
 
+// The clerk's message for an imported code holding a control character.
+inline constexpr char kControlCharacterKey[] = "Wareside.Scanpane.ControlCharacterInCode";
+
 // The panel's events to the host voucher form. Arguments by reference carry
 // the host's answer.
 class ScanPanelEvents {
@@ -90,6 +93,9 @@ class ScanPanelCore : public scanhub::IScanControl {
   // the panel's connection before the table goes; a failure of it leaves
   // the import taken, its reason in sErr.
   using BatchResultReader = std::function<void(db::Connection& conn, const QString& table)>;
+  // An imported code as it is scanned (scanhub::CleanScannedCode); false
+  // with the clerk's message for a code holding a control character.
+  bool admitImportedCode(QString& code, QString& sErr) const;
   bool importCodes(const QStringList& codes, QString& sErr, std::vector<ScanOutcome>* outcomes = nullptr,
                    const BatchResultReader& batchResult = {});
 

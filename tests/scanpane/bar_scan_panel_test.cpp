@@ -358,6 +358,17 @@ TEST(BarScanPanel, ASectionFileBecomesOneVoucherASectionAndIsWrittenBackAsRead) 
   panel.ImportScanBarWithFile(QString(), upper, type);
   EXPECT_EQ(form.saves, 0);
   EXPECT_EQ(panel.message(), english("Vela.CW.CM.KoContract.frmExplorer.227"));
+
+  // A code with a control character stops the import with the clerk's message.
+  QString control = dir.filePath(QStringLiteral("control.txt"));
+  {
+    QFile f(control);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("08\r\nWS-\x01Y\r\n");
+  }
+  panel.ImportScanBarWithFile(QString(), control, type);
+  EXPECT_EQ(form.saves, 0);
+  EXPECT_EQ(panel.message(), english(kControlCharacterKey).arg(QStringLiteral("WS-<U+0001>Y")));
 }
 
 TEST(BarScanPanel, ATypedQuantityAndAPausedScanShowInTheTaskList) {

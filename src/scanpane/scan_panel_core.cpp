@@ -42,6 +42,14 @@ bool ScanPanelCore::InitControl(std::shared_ptr<hostapi::VelaLogin>& login, db::
   }
 }
 
+bool ScanPanelCore::InitConfigInfo(const QString& vouchType, const QString& ruleText, QString& strMsg) {
+  if (!srv_ || !conn_) {
+    strMsg = scanhub::UserTextKey(login_, "Wareside.Scanhub.NotInitialised");
+    return false;
+  }
+  return srv_->Init(login_, *conn_, this, vouchType, QString(), strMsg, ruleText);
+}
+
 ScanOutcome ScanPanelCore::scanInput(const QString& typed) {
   ScanOutcome outcome = answerInput(typed);
   if (!outcome.quiet) sounds_.PlayWave(outcome.ok);
@@ -184,7 +192,8 @@ bool ScanPanelCore::importCodes(const QStringList& importedCodes, QString& sErr,
     if (!admitImportedCode(code, sErr)) return false;
     codes << code;
   }
-  if (!srv_->bImportBatch) {
+  if (srv_->bImportBatch) return importBatch(codes, sErr, batchResult, false);
+  {
     bool all = true;
     for (const QString& code : codes) {
       ScanOutcome outcome;
@@ -194,6 +203,16 @@ bool ScanPanelCore::importCodes(const QStringList& importedCodes, QString& sErr,
       if (outcomes) outcomes->push_back(outcome);
     }
     return all;
+  }
+}
+
+bool ScanPanelCore::importBatch(const QStringList& importedCodes, QString& sErr, const BatchResultReader& batchResult,
+                                bool keepResult) {
+  if (!m_bInit) return false;
+  QStringList codes;
+  for (QString code : importedCodes) {
+    if (!admitImportedCode(code, sErr)) return false;
+    codes << code;
   }
   // The panel's own import table, under a name made for this import.
   const QString table = scanhub::ScanhubSrv::NewImportTableName();
@@ -224,14 +243,14 @@ bool ScanPanelCore::importCodes(const QStringList& importedCodes, QString& sErr,
       sErr = QString::fromUtf8(error.what());
     }
   }
-  for (const QString& drop : {table, srv_->strTempName}) {
+  for (const QString& drop : {table, keepResult ? QString() : srv_->strTempName}) {
     if (drop.isEmpty()) continue;
     try {
       conn_->Execute(QStringLiteral("if object_id(N'%1') is not null drop table %1").arg(drop));
     } catch (const std::exception&) {
     }
   }
-  srv_->strTempName.clear();
+  if (!keepResult) srv_->strTempName.clear();
   return ok;
 }
 

@@ -26,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QLineEdit>
 #include <QTableWidget>
 #include <QTemporaryDir>
 
@@ -246,6 +247,12 @@ TEST_F(ScanVoucherTest, LinesOfOneItemAndBatchAddUpAndASalesOutNeedsACustomer) {
   for (const Case& c : cases) {
     SCOPED_TRACE(QStringLiteral("%1 %2").arg(QLatin1String(c.type), QLatin1String(c.dispatchNote ? c.dispatchNote : "")).toStdString());
     ScanVoucherForm& form = open(c.type);
+    // The dispatch-note box takes no typing: it says how a note comes in.
+    auto* dispatch = form.findChild<QLineEdit*>(QStringLiteral("dispatch"));
+    ASSERT_NE(dispatch, nullptr);
+    EXPECT_TRUE(dispatch->isReadOnly());
+    EXPECT_EQ(dispatch->placeholderText(), hostapi::textService().GetResString(
+                                               QStringLiteral("Wareside.Host.ScanVoucher.DispatchHint"), QStringLiteral("en-us")));
     if (c.dispatchNote) {
       ASSERT_TRUE(form.scanCode(QStringLiteral("||0106|05|0|") + QLatin1String(c.dispatchNote)));
     }
@@ -391,6 +398,12 @@ TEST_F(ScanVoucherTest, TheLinesGoToPrintAndExportWithTheirCaptions) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.type);
     ScanVoucherForm& form = open(c.type);
+    // The dispatch-note box takes no typing: it says how a note comes in.
+    auto* dispatch = form.findChild<QLineEdit*>(QStringLiteral("dispatch"));
+    ASSERT_NE(dispatch, nullptr);
+    EXPECT_TRUE(dispatch->isReadOnly());
+    EXPECT_EQ(dispatch->placeholderText(), hostapi::textService().GetResString(
+                                               QStringLiteral("Wareside.Host.ScanVoucher.DispatchHint"), QStringLiteral("en-us")));
     if (c.dispatchNote) {
       ASSERT_TRUE(form.scanCode(QStringLiteral("||0106|05|0|") + QLatin1String(c.dispatchNote)));
     }

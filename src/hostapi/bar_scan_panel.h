@@ -9,6 +9,7 @@
 #include "platform/xml/dom.h"
 
 #include <QString>
+#include <QVariant>
 
 #include <memory>
 
@@ -73,6 +74,12 @@ class BarScanPanel : public com::Object {
   // the file name is kept for the form). False with the reason in strMsg.
   virtual bool InitControl(std::shared_ptr<VelaLogin> login, const QString& vouchType, const QString& configFile,
                            QString& strMsg, const QString& configXml) = 0;
+  // Sets the panel's scan service up again for a voucher type with its rule
+  // (the rule text, else the rule file's), as InitControl does, but leaves
+  // the lists, their captions and the panel's set-up as they are. False with
+  // the reason in strMsg, also before InitControl.
+  virtual bool InitConfigInfo(const QString& vouchType, const QString& configFile, QString& strMsg,
+                              const QString& configXml = QString()) = 0;
   // Codes are refused until the form switches scanning on.
   virtual void EnableScan(bool enable) = 0;
   // Greys the bar box only.
@@ -86,12 +93,34 @@ class BarScanPanel : public com::Object {
   virtual void ShowBarScanList(bool show) = 0;
   virtual bool ShowDetail() const = 0;
   virtual void setShowDetail(bool show) = 0;
+  // Whether the clerk may show and hide the lists (true when made). Taking
+  // it away while the lists show hides them, as the clerk's switch would.
+  virtual bool CanChangeDetail() const = 0;
+  virtual void setCanChangeDetail(bool can) = 0;
 
   // A code as if scanned; the scan has ended when it returns.
   virtual void ImportScanBar(const QString& code) = 0;
   // The codes of a barcode file, section by section or as one batch as the
   // rule says; the file is written back with its saved sections marked.
   virtual void ImportScanBarWithFile(const QString& code, QString& fileName, QString& vouchType) = 0;
+  // The codes of a barcode file as one batch, whatever the rule says (the
+  // code and the voucher type are not used). The batch's serials are listed
+  // beside the file (the file's name with "SN.xml"); its result table stays,
+  // named by the service's strTempName, for the form to read.
+  virtual void ImportScanBarWithFileBatch(const QString& code, QString& fileName, QString& vouchType) = 0;
+
+  // The events the scan raises, raised by the form or the service through
+  // the panel: after a scan (the form's text does not reach the caller), and
+  // before one (the form's answers do).
+  virtual void RaiseAfterEvent(bool bSuc, const QString& sErr, xml::DomDocument& oDomLine,
+                               xml::DomDocument& oDomResult) = 0;
+  virtual void RaiseBeforScanEvent(xml::DomDocument& oDomH, xml::DomDocument& oDomB, bool& bSameSource, bool& bSuc,
+                                   QString& sErr) = 0;
+  // A value as text: empty for a null or a value that has no text.
+  virtual QString ToString(const QVariant& value) const = 0;
+  // An account option (accinformation) of a system by name: its text, empty
+  // when the account has none or before the set-up. Errors reach the caller.
+  virtual QString getAccinformation(const QString& sysId, const QString& name) const = 0;
 
   // The scan details with the voucher, on the form's connection inside its
   // transaction (true and nothing done while scanning is off).

@@ -46,26 +46,40 @@ bool ClsBarParser::GetBarCodeInfo(QString& sBarCode, xml::DomDocument& oBarDom, 
                                   db::Connection& conn, QString& sError, xml::DomDocument*) {
   iBoxBarcode = 0;
   sError.clear();
+  sBarCode = CleanScannedCode(sBarCode);
   return BarParser(conn, QString(), sBarCode, oBarDom, sError);
 }
 
 bool ClsBarParser::BarParser(db::Connection& conn, const QString&, const QString& sBarCode,
                              xml::DomDocument& oBarDom, QString& sErr) {
-  db::Recordset found = db::openText(
-      conn,
-      QStringLiteral("select * from v_zr_barcodemain with (NOLOCK) where barcode = ? and isnull(cnousemaker,'') ='' "),
-      db::positional({sBarCode}));
-  if (found.Eof()) {
+  const QString code = CleanScannedCode(sBarCode);
+  // A code no account text can hold was never registered; whatever the
+  // account or a document makes of a code, the clerk hears only that it is
+  // not known.
+  if (!IsBarcodeText(code)) {
     sErr = unknownBarcode();
     return false;
   }
-  const QVariant expand = found.Fields(QStringLiteral("bexpsub")).Value();
-  if (!expand.isNull() && values::isNumeric(expand) && values::readNumber(values::text(expand)) == 1)
-    return expandBox(conn, sBarCode, oBarDom, sErr, unknownBarcode());
-  xml::DomDocument rows;
-  found.Save(rows);
-  oBarDom = rows;
-  return true;
+  try {
+    db::Recordset found = db::openText(
+        conn,
+        QStringLiteral("select * from v_zr_barcodemain with (NOLOCK) where barcode = ? and isnull(cnousemaker,'') ='' "),
+        db::positional({code}));
+    if (found.Eof()) {
+      sErr = unknownBarcode();
+      return false;
+    }
+    const QVariant expand = found.Fields(QStringLiteral("bexpsub")).Value();
+    if (!expand.isNull() && values::isNumeric(expand) && values::readNumber(values::text(expand)) == 1)
+      return expandBox(conn, code, oBarDom, sErr, unknownBarcode());
+    xml::DomDocument rows;
+    found.Save(rows);
+    oBarDom = rows;
+    return true;
+  } catch (const std::exception&) {
+    sErr = unknownBarcode();
+    return false;
+  }
 }
 
 }  // namespace scanhub

@@ -19,10 +19,13 @@ class ClsBarParser : public com::Object, public IBarParser {
   // Keeps the login for the language of its refusals (none: Chinese).
   void initlogin(std::shared_ptr<hostapi::VelaLogin>& login) override { login_ = login; }
   // Box kind 0 always (the built-in parser reports no box or position
-  // codes); the rule is not used.
+  // codes); the rule is not used. sBarCode comes back as it was looked up
+  // (CleanScannedCode).
   bool GetBarCodeInfo(QString& sBarCode, xml::DomDocument& oBarDom, short& iBoxBarcode, db::Connection& conn,
                       QString& sError, xml::DomDocument* rule = nullptr) override;
-  // The code's rows in oBarDom (left as it was on False). sVouchType is not used.
+  // The code's rows in oBarDom (left as it was on False). sVouchType is not
+  // used. Never throws: a code that cannot be a barcode, or that the account
+  // cannot look up, is an unknown barcode.
   bool BarParser(db::Connection& conn, const QString& sVouchType, const QString& sBarCode, xml::DomDocument& oBarDom,
                  QString& sErr);
 

@@ -58,6 +58,17 @@ inline double RoundByFormat(const QVariant& value, const QString& format) { retu
 int ShowMessage(const QString& text, const std::shared_ptr<hostapi::VelaLogin>& login, int buttons = 0,
                 const QString& title = QString());
 
+// A scanned or imported code as it is looked up and stored: without the
+// byte-order mark and the zero-width characters (U+200B to U+200D, U+2060,
+// U+FEFF) that scanners and editors put in, which no clerk sees.
+QString CleanScannedCode(const QString& code);
+// True when the code can be a barcode: no NUL, no control character other
+// than the group separator U+001D (it separates the fields of a GS1 code),
+// and no half of a surrogate pair standing alone.
+bool IsBarcodeText(const QString& code);
+// The code with every control character shown as <U+XXXX>, for a message.
+QString VisibleCodeText(const QString& code);
+
 // The text of a message key in the login's language (simplified Chinese
 // without a login).
 QString UserTextKey(const std::shared_ptr<hostapi::VelaLogin>& login, const char* key);

@@ -208,23 +208,61 @@ bool ScanhubSrv::DeleteScanDetail(db::Connection& conn, const QString& sKeyVal, 
     s.m_bIsRed = key.size() >= 5 && key.endsWith(QLatin1String("isred"));
     if (s.m_bIsRed) key.chop(5);
     static const QStringList kStockTypes{"08", "01", "10", "11", "32", "09", "34", "inspect"};
-    const auto turn = [&](const QVariant& to, const char* from) {
-      return db::executeText(
-          conn,
-          QStringLiteral("update zr_barcodemain set clastscantype = ? from zr_barcodemain inner join zr_bar_scandetails "
-                         "on zr_bar_scandetails.barcode = zr_barcodemain.BarCode where zr_barcodemain.clastscantype = ? "
-                         "and zr_bar_scandetails.keyval = ? and zr_bar_scandetails.cvouchtype = ?"),
-          {{QString(), to, db::DataType::VarWChar, 10},
-           {QString(), QString::fromUtf8(from)},
-           {QString(), key},
-           {QString(), s.m_sVouchType}});
-    };
     if (kStockTypes.contains(s.m_sVouchType)) {
+      // The records of the voucher's codes (a box marker stands for its box
+      // code), in key order as the save locks them.
+      std::map<QString, QString> records;   // code -> its last direction
+      {
+        db::Recordset rs = db::openText(
+            conn, QStringLiteral("select distinct barcode from zr_bar_scandetails where keyval = ? and cvouchtype = ?"),
+            db::positional({key, s.m_sVouchType}));
+        for (; !rs.Eof(); rs.MoveNext()) records[recordCode(values::text(rs.Fields(0).Value()))];
+      }
+      const QString placeholders = QStringList(kStockTypes.size(), QStringLiteral("?")).join(QStringLiteral(", "));
+      for (auto& [code, direction] : records) {
+        // The record stays locked until the caller's transaction ends, so
+        // that no other voucher books the code between the check below and
+        // the undo (a save locks the same record before it books).
+        db::Recordset record = db::openText(
+            conn, QStringLiteral("select BarCode, clastscantype from Zr_BarCodeMain with (updlock) where BarCode = ?"),
+            db::positional({code}));
+        if (record.Eof()) continue;
+        direction = values::text(record.Fields(1).Value());
+        // Only the voucher whose scan moved the code last may undo its
+        // direction: a later voucher's booking would otherwise be lost.
+        QVariantList args{code, kBoxMarker + code};
+        for (const QString& type : kStockTypes) args << type;
+        db::Recordset last = db::openText(
+            conn,
+            QStringLiteral("select keyval, cvouchtype from zr_bar_scandetails where (barcode = ? or barcode = ?) "
+                           "and cvouchtype in (%1) order by id desc")
+                .arg(placeholders),
+            db::positional(args));
+        if (last.Eof()) continue;
+        const QString lastKey = values::text(last.Fields(0).Value());
+        const QString lastType = values::text(last.Fields(1).Value());
+        if (lastKey != key || lastType != s.m_sVouchType) {
+          sErr = s.userText(kMovedLaterKey).arg(code, lastKey, lastType);
+          return false;
+        }
+      }
+      const QString in = QStringLiteral("入库");
+      const QString out = QStringLiteral("出库");
+      const auto turn = [&](const QString& from, const QVariant& to) {
+        int turned = 0;
+        for (const auto& [code, direction] : records) {
+          if (direction != from) continue;
+          db::executeText(conn, QStringLiteral("update Zr_BarCodeMain set clastscantype = ? where BarCode = ?"),
+                          {{QString(), to, db::DataType::VarWChar, 10}, {QString(), code}});
+          ++turned;
+        }
+        return turned;
+      };
       if (s.m_bIsRed) {
-        if (turn(QStringLiteral("出库"), "入库") <= 0) turn(QStringLiteral("入库"), "出库");
+        if (turn(in, out) == 0) turn(out, in);
       } else {
-        turn(QVariant(), "入库");
-        turn(QStringLiteral("入库"), "出库");
+        turn(in, QVariant());
+        turn(out, in);
       }
     }
     db::executeText(conn, QStringLiteral("delete from zr_bar_scandetails where keyval = ? and cvouchtype = ?"),

@@ -2,6 +2,7 @@
 // the repeat test and the booking of every parsed row.
 #include "scanhub/scanhub_state.h"
 
+#include "scanhub/cls_bar_parser.h"
 #include "scanhub/mod_pub.h"
 
 #include "platform/com/object.h"
@@ -87,10 +88,12 @@ QString ScanhubSrv::NewImportTableName() {
   return QStringLiteral("tempdb..[Temp_") + NewTempTableName() + QStringLiteral("_Import]");
 }
 
-bool ScanhubSrv::scanCode(const QString& sBarCode, xml::DomDocument& oDomHead, xml::DomDocument& oDomBody,
+bool ScanhubSrv::scanCode(const QString& sScannedCode, xml::DomDocument& oDomHead, xml::DomDocument& oDomBody,
                           QString& sErrMsg, xml::DomDocument& oDomLine, xml::DomDocument& oResultDom,
                           xml::DomDocument& oDomBarInfo, bool bSameSource, bool batch, const QString& importTable) {
   State& s = *d_;
+  // The code as it is looked up, listed and booked.
+  const QString sBarCode = CleanScannedCode(sScannedCode);
   if (batch) strTempName.clear();
   // 1. The red flag of the voucher, as its head says.
   // A red flag that is no truth value refuses the scan with the reason,
@@ -104,6 +107,13 @@ bool ScanhubSrv::scanCode(const QString& sBarCode, xml::DomDocument& oDomHead, x
   }
   if (!s.m_bInit) {
     sErrMsg = s.userText(kRuleNotLoadedKey);
+    return false;
+  }
+  // A code no barcode can be (a control character, half a surrogate pair)
+  // is unknown; the error list shows it with those characters named.
+  if (!IsBarcodeText(sBarCode)) {
+    sErrMsg = s.userText(kUnknownBarcodeKey);
+    s.AddErrDetailByCode(VisibleCodeText(sBarCode), sErrMsg, *s.m_domErr);
     return false;
   }
   bool result = true;

@@ -85,7 +85,9 @@ class ScanhubSrv : public com::Object, public IBeforeScanHook {
   bool SaveScanDetail(db::Connection& conn, QString& sErr, const QString& sKeyVal,
                       const xml::DomDocument* oDomDetail = nullptr);
   void DelScanDetail(const QString& sBarCode);
-  // A key ending in "isred" names a red voucher (the letters dropped).
+  // A key ending in "isred" names a red voucher (the letters dropped). A
+  // code's last direction is undone only when this voucher's scan moved it
+  // last; a code that a later voucher moved refuses the delete, naming it.
   bool DeleteScanDetail(db::Connection& conn, const QString& sKeyVal, QString& sErr);
   void DelScanDetailByResult(const xml::DomDocument& oDomR);
   void AddErrDetailByBar(const xml::DomDocument* oBarDom, const QString& sErr);

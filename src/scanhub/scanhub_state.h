@@ -206,6 +206,7 @@ inline constexpr char kCodeScannedKey[] = "Vela.CW.CM.KoContract.frmExplorer.241
 inline constexpr char kDetailsExistKey[] = "Vela.CW.CM.KoContract.frmExplorer.245";
 inline constexpr char kTasksExistKey[] = "Vela.CW.CM.KoContract.frmExplorer.246";
 inline constexpr char kAlreadyBookedKey[] = "Wareside.Scanhub.AlreadyBooked";
+inline constexpr char kMovedLaterKey[] = "Wareside.Scanhub.MovedLater";
 inline constexpr char kNotInitialisedKey[] = "Wareside.Scanhub.NotInitialised";
 inline constexpr char kBoxMarkerKey[] = "Wareside.Scanhub.BoxMarker";
 inline constexpr char kNoHookKey[] = "Wareside.Scanhub.NoHook";

@@ -33,6 +33,16 @@ namespace scanpane {
 
 namespace {
 
+// The list switch of the host's scanner input, by its object name.
+constexpr char kScannerListSwitch[] = "ScanControlLists";
+
+// The scan rule: the text given, else the rule file's text.
+QString ruleText(const QString& configFile, const QString& configXml) {
+  if (!configXml.isEmpty() || configFile.isEmpty()) return configXml;
+  QFile file(configFile);
+  return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
 // The lists' column sets, by page (task, detail, error).
 constexpr const char* kListKeys[3] = {"BarTaskList", "BarDetailList", "BarErrList"};
 // Their page labels' captions.
@@ -245,15 +255,16 @@ bool CtlBarScan::InitControl(std::shared_ptr<hostapi::VelaLogin> login, const QS
     conn.Open(login_->KoDbName());
     conn_ = conn;
   }
-  QString rule = configXml;
-  if (rule.isEmpty() && !configFile.isEmpty()) {
-    QFile file(configFile);
-    if (file.open(QIODevice::ReadOnly)) rule = QString::fromUtf8(file.readAll());
-  }
-  if (!core_.InitControl(login_, *conn_, vouchType, rule, strMsg)) return false;
+  if (!core_.InitControl(login_, *conn_, vouchType, ruleText(configFile, configXml), strMsg)) return false;
   // Set up at once while the lists show; else on first need.
   if (showList_) setUpLists();
   return true;
+}
+
+bool CtlBarScan::InitConfigInfo(const QString& vouchType, const QString& configFile, QString& strMsg,
+                                const QString& configXml) {
+  strMsg.clear();
+  return core_.InitConfigInfo(vouchType, ruleText(configFile, configXml), strMsg);
 }
 
 void CtlBarScan::setUpLists() {
@@ -358,6 +369,18 @@ void CtlBarScan::ShowBarScanList(bool show) {
 void CtlBarScan::setShowDetail(bool show) {
   showList_ = show;
   if (host_) host_->OnShowDetail(show);
+  layOut();
+}
+
+void CtlBarScan::setCanChangeDetail(bool can) {
+  canChangeDetail_ = can;
+  // The scanner input's list switch is offered only while it acts.
+  if (scanControl_) {
+    if (auto* lists = scanControl_->widget()->findChild<QWidget*>(QString::fromLatin1(kScannerListSwitch)))
+      lists->setVisible(can);
+  }
+  // Shown lists are hidden as the clerk's switch hides them.
+  if (showList_) toggleLists();
   layOut();
 }
 
@@ -483,6 +506,15 @@ QString CtlBarScan::progressXml() const {
 }
 
 // ---- account options -----------------------------------------------------------
+
+QString CtlBarScan::getAccinformation(const QString& sysId, const QString& name) const {
+  return accountOption(sysId, name);
+}
+
+QString CtlBarScan::ToString(const QVariant& value) const {
+  if (!value.isValid() || value.isNull() || !value.canConvert<QString>()) return {};
+  return values::text(value);
+}
 
 QString CtlBarScan::accountOption(const QString& system, const QString& name) const {
   if (!conn_) return {};
@@ -611,6 +643,17 @@ void CtlBarScan::OnAfterParserBoxBar(xml::DomDocument& oDomH, xml::DomDocument& 
   if (host_) host_->OnAfterParserBoxBar(oDomH, oDomB);
 }
 
+void CtlBarScan::RaiseAfterEvent(bool bSuc, const QString& sErr, xml::DomDocument& oDomLine,
+                                 xml::DomDocument& oDomResult) {
+  QString copy = sErr;
+  OnAfterScan(bSuc, copy, oDomLine, oDomResult);
+}
+
+void CtlBarScan::RaiseBeforScanEvent(xml::DomDocument& oDomH, xml::DomDocument& oDomB, bool& bSameSource, bool& bSuc,
+                                     QString& sErr) {
+  core_.RaiseBeforEvent(oDomH, oDomB, bSameSource, bSuc, sErr);
+}
+
 void CtlBarScan::OnAddLineScan(const xml::DomDocument& request, xml::DomDocument& oDomH, xml::DomDocument& oDomB,
                                bool& bSuc, QString& sErr) {
   if (host_) host_->OnAddLineScan(request, oDomH, oDomB, bSuc, sErr);
@@ -627,7 +670,13 @@ class PanelSectionSite final : public SectionImportSite {
  public:
   PanelSectionSite(CtlBarScan& panel, ScanPanelCore& core, hostapi::BarScanEvents* host)
       : panel_(panel), core_(core), host_(host) {}
-  bool scanCode(const QString& code, const QString& quantity) override {
+  bool scanCode(const QString& imported, const QString& quantity) override {
+    QString code = imported;
+    QString refusal;
+    if (!core_.admitImportedCode(code, refusal)) {
+      panel_.showRefusal(refusal);
+      return false;
+    }
     core_.setImportQuantity(quantity);
     const bool taken = panel_.inputCode(code);
     core_.setImportQuantity(QString());
@@ -671,64 +720,75 @@ void CtlBarScan::showRefusal(const QString& message) {
   showErrorIfEnabled(message);
 }
 
-void CtlBarScan::ImportScanBarWithFile(const QString&, QString& fileName, QString& vouchType) {
+std::optional<DecodedFile> CtlBarScan::importFile(const QString& fileName) {
   // Barcode files are text files; any other name is passed over.
-  if (fileName.isEmpty() || !fileName.endsWith(QLatin1String(".txt"))) return;
+  if (fileName.isEmpty() || !fileName.endsWith(QLatin1String(".txt"))) return std::nullopt;
   if (multiBox_ && multiBox_->isChecked()) {
     showRefusal(text("Vela.CW.CM.KoContract.frmExplorer.226"));
-    return;
+    return std::nullopt;
   }
   QFile file(fileName);
   if (!file.open(QIODevice::ReadOnly)) {
     showRefusal(file.errorString());
-    return;
+    return std::nullopt;
   }
   const DecodedFile decoded = decodeBarcodeFile(file.readAll());
   file.close();
   if (!setUp_) setUpLists();
+  if (!core_.GetBarScanSrv() || !setUp_) return std::nullopt;
+  return decoded;
+}
+
+void CtlBarScan::importBatchLines(const QString& fileText, const QString& fileName, bool lotAndFree, bool keepResult) {
+  // One batch through the panel's own import table; system barcodes go
+  // one by one, and the form checks its items after each.
+  QStringList codes;
+  for (const QString& line : fileText.split(QLatin1Char('\n'))) {
+    const QString code = line.trimmed();
+    if (code.startsWith(QLatin1String("||"))) {
+      inputCode(code);
+      bool ok = true;
+      QString error;
+      if (host_) host_->OnCheckInvByBar(ok, error);
+    } else if (!code.isEmpty() && code != QLatin1String(kImportTableCode)) {
+      codes << code;
+    }
+  }
+  QString error;
+  // The serials the batch took, listed beside the imported file.
+  const QString serialFile = fileName + QStringLiteral("SN.xml");
+  const auto writeSerials = [&serialFile, lotAndFree](db::Connection& conn, const QString& table) {
+    db::Recordset rs = db::openText(conn, QStringLiteral("select * from ") + table +
+                                              QStringLiteral(" order by cinvcode, cposcode, plot"));
+    std::vector<BatchSerial> serials;
+    const auto field = [&rs](const QString& name) { return values::text(rs.Fields(name).Value()); };
+    for (; !rs.Eof(); rs.MoveNext()) {
+      BatchSerial serial{field(QStringLiteral("cinvcode")), field(QStringLiteral("cinvname")),
+                         field(QStringLiteral("cinvsn")), field(QStringLiteral("plot")), {}};
+      for (int n = 1; n <= 10; ++n) serial.free << field(QStringLiteral("cfree%1").arg(n));
+      serials.push_back(std::move(serial));
+    }
+    QSaveFile out(serialFile);
+    if (!out.open(QIODevice::WriteOnly) || out.write(serialNumberFile(serials, lotAndFree).toUtf8()) < 0 ||
+        !out.commit())
+      throw std::runtime_error(out.errorString().toStdString());
+  };
+  const bool ok = core_.importBatch(codes, error, writeSerials, keepResult);
+  core_.sounds().PlayWave(ok);
+  if (ok && error.isEmpty()) showMessage(text("Vela.ST.V870.00727"));
+  else showRefusal(error);
+}
+
+void CtlBarScan::ImportScanBarWithFile(const QString&, QString& fileName, QString& vouchType) {
+  const std::optional<DecodedFile> decoded = importFile(fileName);
+  if (!decoded) return;
   scanhub::ScanhubSrv* srv = core_.GetBarScanSrv();
-  if (!srv || !setUp_) return;
   reloadList_ = false;
   if (srv->bImportBatch) {
-    // One batch through the panel's own import table; system barcodes go
-    // one by one, and the form checks its items after each.
-    QStringList codes;
-    for (const QString& line : decoded.text.split(QLatin1Char('\n'))) {
-      const QString code = line.trimmed();
-      if (code.startsWith(QLatin1String("||"))) {
-        inputCode(code);
-        bool ok = true;
-        QString error;
-        if (host_) host_->OnCheckInvByBar(ok, error);
-      } else if (!code.isEmpty() && code != QLatin1String(kImportTableCode)) {
-        codes << code;
-      }
-    }
-    QString error;
-    // The serials the batch took, listed beside the imported file.
-    const QString serialFile = fileName + QStringLiteral("SN.xml");
-    const auto writeSerials = [&serialFile](db::Connection& conn, const QString& table) {
-      db::Recordset rs = db::openText(conn, QStringLiteral("select * from ") + table +
-                                                QStringLiteral(" order by cinvcode, cposcode, plot"));
-      std::vector<BatchSerial> serials;
-      const auto field = [&rs](const QString& name) { return values::text(rs.Fields(name).Value()); };
-      for (; !rs.Eof(); rs.MoveNext()) {
-        BatchSerial serial{field(QStringLiteral("cinvcode")), field(QStringLiteral("cinvname")),
-                           field(QStringLiteral("cinvsn")), field(QStringLiteral("plot")), {}};
-        for (int n = 1; n <= 10; ++n) serial.free << field(QStringLiteral("cfree%1").arg(n));
-        serials.push_back(std::move(serial));
-      }
-      QSaveFile out(serialFile);
-      if (!out.open(QIODevice::WriteOnly) || out.write(serialNumberFile(serials).toUtf8()) < 0 || !out.commit())
-        throw std::runtime_error(out.errorString().toStdString());
-    };
-    const bool ok = core_.importCodes(codes, error, nullptr, writeSerials);
-    core_.sounds().PlayWave(ok);
-    if (ok && error.isEmpty()) showMessage(text("Vela.ST.V870.00727"));
-    else showRefusal(error);
+    importBatchLines(decoded->text, fileName, true, false);
   } else {
     PanelSectionSite site(*this, core_, host_);
-    QStringList lines = decoded.text.split(QLatin1Char('\n'));
+    QStringList lines = decoded->text.split(QLatin1Char('\n'));
     if (!lines.isEmpty() && lines.back().trimmed().isEmpty()) lines.removeLast();   // the last line's end
     const SectionImportResult result = importSections(lines, vouchType, site);
     if (result.kind == SectionImportResult::NotASectionFile) {
@@ -736,10 +796,19 @@ void CtlBarScan::ImportScanBarWithFile(const QString&, QString& fileName, QStrin
     } else if (result.kind == SectionImportResult::Imported) {
       QFile out(fileName);
       if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-          out.write(encodeBarcodeFile(result.text, decoded.encoding)) < 0)
+          out.write(encodeBarcodeFile(result.text, decoded->encoding)) < 0)
         showRefusal(out.errorString());
     }
   }
+  reloadList_ = true;
+  RefreshScanList();
+}
+
+void CtlBarScan::ImportScanBarWithFileBatch(const QString&, QString& fileName, QString&) {
+  const std::optional<DecodedFile> decoded = importFile(fileName);
+  if (!decoded) return;
+  reloadList_ = false;
+  importBatchLines(decoded->text, fileName, false, true);
   reloadList_ = true;
   RefreshScanList();
 }

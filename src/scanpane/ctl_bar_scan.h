@@ -6,6 +6,7 @@
 // shows what it says, answers with a message and a sound, and keeps the
 // lists in step with the scan service's.
 
+#include "scanpane/panel_rules.h"
 #include "scanpane/scan_panel_core.h"
 
 #include "hostapi/bar_scan_panel.h"
@@ -58,6 +59,8 @@ class CtlBarScan final : public hostapi::BarScanPanel,
   void setEvents(hostapi::BarScanEvents* events) override { host_ = events; }
   bool InitControl(std::shared_ptr<hostapi::VelaLogin> login, const QString& vouchType, const QString& configFile,
                    QString& strMsg, const QString& configXml) override;
+  bool InitConfigInfo(const QString& vouchType, const QString& configFile, QString& strMsg,
+                      const QString& configXml) override;
   void EnableScan(bool enable) override { core_.EnableScan(enable); }
   void SetEnable(bool enable) override;
   void BeginScanAndCheckTask(const xml::DomDocument& head, const xml::DomDocument& body) override;
@@ -67,8 +70,17 @@ class CtlBarScan final : public hostapi::BarScanPanel,
   void ShowBarScanList(bool show) override;
   bool ShowDetail() const override { return showList_; }
   void setShowDetail(bool show) override;
+  bool CanChangeDetail() const override { return canChangeDetail_; }
+  void setCanChangeDetail(bool can) override;
   void ImportScanBar(const QString& code) override;
   void ImportScanBarWithFile(const QString& code, QString& fileName, QString& vouchType) override;
+  void ImportScanBarWithFileBatch(const QString& code, QString& fileName, QString& vouchType) override;
+  void RaiseAfterEvent(bool bSuc, const QString& sErr, xml::DomDocument& oDomLine,
+                       xml::DomDocument& oDomResult) override;
+  void RaiseBeforScanEvent(xml::DomDocument& oDomH, xml::DomDocument& oDomB, bool& bSameSource, bool& bSuc,
+                           QString& sErr) override;
+  QString ToString(const QVariant& value) const override;
+  QString getAccinformation(const QString& sysId, const QString& name) const override;
   bool SaveScanDetail(db::Connection& conn, QString& sErr, const QString& keyVal) override;
   bool DeleteScanDetail(db::Connection& conn, QString& sErr, const QString& keyVal) override;
   bool HaveUnScanTask() override;
@@ -122,7 +134,10 @@ class CtlBarScan final : public hostapi::BarScanPanel,
   void OnAddLineScan(const xml::DomDocument& request, xml::DomDocument& oDomH, xml::DomDocument& oDomB, bool& bSuc,
                      QString& sErr) override;
   // ScanControlEvents: the scanner input.
-  void ShowListClick() override { toggleLists(); }
+  // The clerk's list switch, while it is offered.
+  void ShowListClick() override {
+    if (canChangeDetail_) toggleLists();
+  }
   void CodeScanned(const QString& code, const QString& source, QString& scanType, QVariant& spare1, QVariant& spare2,
                    QVariant& spare3, short& result, QString& message, QString& progress) override;
 
@@ -138,6 +153,14 @@ class CtlBarScan final : public hostapi::BarScanPanel,
   QString accountOption(const QString& system, const QString& name) const;
   bool stockPeriodSet() const;
   void showErrorIfEnabled(const QString& text) const;
+  // The file import's common start: the file when it is to be imported (a
+  // .txt file, not in several-codes mode, readable, the panel set up), else
+  // none.
+  std::optional<DecodedFile> importFile(const QString& fileName);
+  // A barcode file's lines through the batch scan, the serials listed
+  // beside the file; `lotAndFree` lists each serial's lot and free items
+  // too, `keepResult` leaves the batch's result table.
+  void importBatchLines(const QString& text, const QString& fileName, bool lotAndFree, bool keepResult);
   void showMessage(const QString& text);
   std::optional<ScanOutcome> routeVoucherCode(const QString& code);
   QString text(const char* key) const;
@@ -154,6 +177,7 @@ class CtlBarScan final : public hostapi::BarScanPanel,
   bool showList_ = false;
   bool kcPeriod_ = true;
   bool listSwitchOff_ = false;   // the list switch does nothing (no stock period)
+  bool canChangeDetail_ = true;  // the clerk's list switch is offered
   bool reloadList_ = true;
   int page_ = kDetailPage;
   std::array<std::shared_ptr<hostapi::ColumnSetService>, 3> columnSets_;

@@ -42,6 +42,14 @@ bool ScanPanelCore::InitControl(std::shared_ptr<hostapi::VelaLogin>& login, db::
   }
 }
 
+bool ScanPanelCore::InitConfigInfo(const QString& vouchType, const QString& ruleText, QString& strMsg) {
+  if (!srv_ || !conn_) {
+    strMsg = scanhub::UserTextKey(login_, "Wareside.Scanhub.NotInitialised");
+    return false;
+  }
+  return srv_->Init(login_, *conn_, this, vouchType, QString(), strMsg, ruleText);
+}
+
 ScanOutcome ScanPanelCore::scanInput(const QString& typed) {
   ScanOutcome outcome = answerInput(typed);
   if (!outcome.quiet) sounds_.PlayWave(outcome.ok);
@@ -54,7 +62,7 @@ ScanOutcome ScanPanelCore::answerInput(const QString& typed) {
     outcome.message = scanhub::UserTextKey(login_, "Vela.ST.V870.00726");
     return outcome;
   }
-  QString code = typed;
+  QString code = scanhub::CleanScannedCode(typed);
   code.remove(QStringLiteral("\r\n"));
   if (code.isEmpty()) {
     outcome.ok = true;
@@ -167,10 +175,25 @@ bool ScanPanelCore::gather(const QString& code, xml::DomDocument& oDomLine, xml:
   return true;
 }
 
-bool ScanPanelCore::importCodes(const QStringList& codes, QString& sErr, std::vector<ScanOutcome>* outcomes,
+bool ScanPanelCore::admitImportedCode(QString& code, QString& sErr) const {
+  code = scanhub::CleanScannedCode(code);
+  if (scanhub::IsBarcodeText(code)) return true;
+  sErr = scanhub::UserTextKey(login_, kControlCharacterKey).arg(scanhub::VisibleCodeText(code));
+  return false;
+}
+
+bool ScanPanelCore::importCodes(const QStringList& importedCodes, QString& sErr, std::vector<ScanOutcome>* outcomes,
                                 const BatchResultReader& batchResult) {
   if (!m_bInit) return false;
-  if (!srv_->bImportBatch) {
+  // A file holding a code that cannot be a barcode is refused whole, before
+  // any of its codes is scanned.
+  QStringList codes;
+  for (QString code : importedCodes) {
+    if (!admitImportedCode(code, sErr)) return false;
+    codes << code;
+  }
+  if (srv_->bImportBatch) return importBatch(codes, sErr, batchResult, false);
+  {
     bool all = true;
     for (const QString& code : codes) {
       ScanOutcome outcome;
@@ -180,6 +203,16 @@ bool ScanPanelCore::importCodes(const QStringList& codes, QString& sErr, std::ve
       if (outcomes) outcomes->push_back(outcome);
     }
     return all;
+  }
+}
+
+bool ScanPanelCore::importBatch(const QStringList& importedCodes, QString& sErr, const BatchResultReader& batchResult,
+                                bool keepResult) {
+  if (!m_bInit) return false;
+  QStringList codes;
+  for (QString code : importedCodes) {
+    if (!admitImportedCode(code, sErr)) return false;
+    codes << code;
   }
   // The panel's own import table, under a name made for this import.
   const QString table = scanhub::ScanhubSrv::NewImportTableName();
@@ -210,14 +243,14 @@ bool ScanPanelCore::importCodes(const QStringList& codes, QString& sErr, std::ve
       sErr = QString::fromUtf8(error.what());
     }
   }
-  for (const QString& drop : {table, srv_->strTempName}) {
+  for (const QString& drop : {table, keepResult ? QString() : srv_->strTempName}) {
     if (drop.isEmpty()) continue;
     try {
       conn_->Execute(QStringLiteral("if object_id(N'%1') is not null drop table %1").arg(drop));
     } catch (const std::exception&) {
     }
   }
-  srv_->strTempName.clear();
+  if (!keepResult) srv_->strTempName.clear();
   return ok;
 }
 

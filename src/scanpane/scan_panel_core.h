@@ -25,6 +25,9 @@ namespace scanhub { class ScanhubSrv; }
 
 namespace scanpane {
 
+// The clerk's message for an imported code holding a control character.
+inline constexpr char kControlCharacterKey[] = "Wareside.Scanpane.ControlCharacterInCode";
+
 // The panel's events to the host voucher form. Arguments by reference carry
 // the host's answer.
 class ScanPanelEvents {
@@ -64,6 +67,10 @@ class ScanPanelCore : public scanhub::IScanControl {
   // service, the rule, the options. False with the reason in strMsg.
   bool InitControl(std::shared_ptr<hostapi::VelaLogin>& login, db::Connection& conn, const QString& vouchType,
                    const QString& ruleText, QString& strMsg);
+  // Sets the panel's scan service up again for a voucher type and rule
+  // text, keeping its lists as they are; false with the reason in strMsg
+  // (also when the panel has no service yet).
+  bool InitConfigInfo(const QString& vouchType, const QString& ruleText, QString& strMsg);
   void EnableScan(bool enable) { m_bEnableScan = enable; }
   bool isScanEnabled() const { return m_bEnableScan; }
   scanhub::ScanhubSrv* GetBarScanSrv() const { return srv_.get(); }
@@ -90,8 +97,15 @@ class ScanPanelCore : public scanhub::IScanControl {
   // the panel's connection before the table goes; a failure of it leaves
   // the import taken, its reason in sErr.
   using BatchResultReader = std::function<void(db::Connection& conn, const QString& table)>;
+  // An imported code as it is scanned (scanhub::CleanScannedCode); false
+  // with the clerk's message for a code holding a control character.
+  bool admitImportedCode(QString& code, QString& sErr) const;
   bool importCodes(const QStringList& codes, QString& sErr, std::vector<ScanOutcome>* outcomes = nullptr,
                    const BatchResultReader& batchResult = {});
+  // The codes through the batch scan, whatever the rule says. The batch's
+  // result table is dropped after `batchResult` read it, unless
+  // `keepResult`: then it stays, named by the service's strTempName.
+  bool importBatch(const QStringList& codes, QString& sErr, const BatchResultReader& batchResult, bool keepResult);
 
   // The account's end code of a several-barcodes sequence (option
   // mMoreBarcode of system KC); empty when none is set.

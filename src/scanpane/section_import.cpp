@@ -87,7 +87,7 @@ SectionImportResult importSections(const QStringList& rawLines, const QString& v
   return result;
 }
 
-QString serialNumberFile(const std::vector<BatchSerial>& serials) {
+QString serialNumberFile(const std::vector<BatchSerial>& serials, bool lotAndFree) {
   xml::DomDocument doc;
   doc.loadXML(QStringLiteral("<?xml version='1.0' encoding='UTF-8'?><序列号/>"));
   xml::Node root = doc.documentElement();
@@ -98,8 +98,10 @@ QString serialNumberFile(const std::vector<BatchSerial>& serials) {
     row.setAttribute(QStringLiteral("序列号"), s.serial);
     row.setAttribute(QStringLiteral("备注"), QString());
     for (int n = 1; n <= 10; ++n) row.setAttribute(QStringLiteral("序列号属性%1").arg(n), QString());
-    row.setAttribute(QStringLiteral("批号"), s.lot);
-    for (int n = 1; n <= 10; ++n) row.setAttribute(QStringLiteral("自由项%1").arg(n), s.free.value(n - 1));
+    if (lotAndFree) {
+      row.setAttribute(QStringLiteral("批号"), s.lot);
+      for (int n = 1; n <= 10; ++n) row.setAttribute(QStringLiteral("自由项%1").arg(n), s.free.value(n - 1));
+    }
     root.appendChild(row);
   }
   return doc.xml();

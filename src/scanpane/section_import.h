@@ -56,7 +56,7 @@ struct BatchSerial {
 };
 // The serial-number file written after a batch import (beside the imported
 // file, its name with "SN.xml" appended): root 序列号, one element 行 a
-// serial.
-QString serialNumberFile(const std::vector<BatchSerial>& serials);
+// serial; with `lotAndFree` each serial's lot and free items too.
+QString serialNumberFile(const std::vector<BatchSerial>& serials, bool lotAndFree = true);
 
 }  // namespace scanpane

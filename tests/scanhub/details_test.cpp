@@ -116,7 +116,8 @@ TEST_F(ScanDetails, DeleteUndoesTheDirectionAsATable) {
     const char* after2;
   };
   const Case cases[] = {
-      {"a plain voucher: in becomes none, out becomes in", "01", "V1", "入库", "出库", "", "入库"},
+      {"a receipt: in becomes none", "01", "V1", "入库", "入库", "", ""},
+      {"a shipment: out becomes in", "32", "V1", "出库", "出库", "入库", "入库"},
       {"a red voucher: in becomes out", "32", "V1isred", "入库", "出库", "出库", "出库"},
       {"a red voucher with nothing in: out becomes in", "32", "V1isred", "出库", "出库", "入库", "入库"},
       {"a dispatch list deletes only", "05", "V1", "入库", "出库", "入库", "出库"},
@@ -142,6 +143,140 @@ TEST_F(ScanDetails, DeleteUndoesTheDirectionAsATable) {
     EXPECT_EQ(direction(QStringLiteral("SD-2")), QString::fromUtf8(c.after2));
     EXPECT_EQ(direction(QStringLiteral("SD'3")), QStringLiteral("入库"));   // another voucher's code
     EXPECT_EQ(saved(), QStringList{QStringLiteral("OTHER|SD'3|%1|0|null|0|").arg(QLatin1String(c.type))});
+  }
+}
+
+TEST_F(ScanDetails, OnlyTheLastVoucherToMoveACodeUndoesItsDirection) {
+  setScanOption(QStringLiteral("bkcscanonces"), QStringLiteral("false"));
+  setScanOption(QStringLiteral("bkcscanboxonces"), QStringLiteral("false"));
+  struct Case {
+    const char* what;
+    const char* firstType;
+    const char* firstKey;   // as the host passes it to the delete
+    std::vector<Row> firstRows;
+    std::vector<Row> laterRows;   // a shipment "B" (type 32)
+    const char* code;             // the code the refusal names
+    const char* afterAll;         // its direction once both vouchers are deleted
+  };
+  const Case cases[] = {
+      {"a receipt, then a shipment", "01", "A", {{{"barcode", "SD-1"}, {"cvouchtype", "01"}}},
+       {{{"barcode", "SD-1"}, {"cvouchtype", "32"}}}, "SD-1", ""},
+      {"a red shipment brings it in, then a shipment", "32", "Aisred",
+       {{{"barcode", "SD-1"}, {"cvouchtype", "32"}, {"isred", "1"}}}, {{{"barcode", "SD-1"}, {"cvouchtype", "32"}}},
+       "SD-1", "出库"},
+      {"a box received, then shipped", "08", "A",
+       {{{"barcode", "***:SD-BOX"}, {"cvouchtype", "08"}, {"isboxbar", "1"}},
+        {{"barcode", "SD-2"}, {"cvouchtype", "08"}, {"isboxbar", "1"}}},
+       {{{"barcode", "***:SD-BOX"}, {"cvouchtype", "32"}, {"isboxbar", "1"}}}, "SD-BOX", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    setScanOption(QStringLiteral("bkcscanonces"), QStringLiteral("false"));
+    setScanOption(QStringLiteral("bkcscanboxonces"), QStringLiteral("false"));
+    ScanSetUp setUp(baseRule());
+    ASSERT_TRUE(setUp.ok);
+    const QString firstKey = QString::fromLatin1(c.firstKey).remove(QStringLiteral("isred"));
+    QString error;
+    const xml::DomDocument first = listOf(c.firstRows);
+    ASSERT_TRUE(setUp.srv.SaveScanDetail(setUp.conn, error, firstKey, &first));
+    const xml::DomDocument later = listOf(c.laterRows);
+    setUp.s().m_bIsRed = false;
+    ASSERT_TRUE(setUp.srv.SaveScanDetail(setUp.conn, error, QStringLiteral("B"), &later)) << error.toStdString();
+    const QString code = QString::fromUtf8(c.code);
+    ASSERT_EQ(direction(code), QStringLiteral("出库"));
+    const QStringList bothSaved = saved();
+
+    // Deleting the first voucher would bring the shipped code back: refused,
+    // naming the later voucher, and nothing changes.
+    QString type = QLatin1String(c.firstType);
+    EXPECT_FALSE(setUp.srv.DeleleScanDetails(setUp.conn, QLatin1String(c.firstKey), error, type));
+    EXPECT_EQ(error, englishText(scanhub::kMovedLaterKey).arg(code, QStringLiteral("B"), QStringLiteral("32")));
+    EXPECT_EQ(direction(code), QStringLiteral("出库"));
+    EXPECT_EQ(saved(), bothSaved);
+    // So a second shipment of the code is still refused.
+    const xml::DomDocument again = listOf(c.laterRows);
+    setUp.s().m_bIsRed = false;
+    EXPECT_ANY_THROW(setUp.srv.SaveScanDetail(setUp.conn, error, QStringLiteral("C"), &again));
+
+    // The later voucher goes first; then the first may go too.
+    type = QStringLiteral("32");
+    error.clear();
+    EXPECT_TRUE(setUp.srv.DeleleScanDetails(setUp.conn, QStringLiteral("B"), error, type)) << error.toStdString();
+    EXPECT_EQ(direction(code), QStringLiteral("入库"));
+    type = QLatin1String(c.firstType);
+    EXPECT_TRUE(setUp.srv.DeleleScanDetails(setUp.conn, QLatin1String(c.firstKey), error, type)) << error.toStdString();
+    EXPECT_EQ(direction(code), QString::fromUtf8(c.afterAll));
+    EXPECT_TRUE(saved().isEmpty());
+  }
+}
+
+TEST_F(ScanDetails, TwoClerksCannotDeleteAReceiptWhileTheCodeIsShipped) {
+  setScanOption(QStringLiteral("bkcscanonces"), QStringLiteral("false"));
+  // For each order: which clerk holds the code's record first.
+  for (const bool shipmentFirst : {true, false}) {
+    SCOPED_TRACE(shipmentFirst ? "the shipment first" : "the delete first");
+    SetUp();
+    setScanOption(QStringLiteral("bkcscanonces"), QStringLiteral("false"));
+    ScanSetUp deleting(baseRule());
+    ScanSetUp shipping(baseRule());
+    ASSERT_TRUE(deleting.ok && shipping.ok);
+    deleting.conn.Execute(QStringLiteral("set lock_timeout 20000"));
+    shipping.conn.Execute(QStringLiteral("set lock_timeout 20000"));
+    QString error;
+    const xml::DomDocument receipt = listOf({{{"barcode", "SD-1"}, {"cvouchtype", "01"}}});
+    ASSERT_TRUE(deleting.srv.SaveScanDetail(deleting.conn, error, QStringLiteral("A"), &receipt));
+    const xml::DomDocument shipment = listOf({{{"barcode", "SD-1"}, {"cvouchtype", "32"}}});
+    deleting.s().m_sVouchType = QStringLiteral("01");
+
+    bool deleted = false, shipped = false;
+    QString deleteError, shipError;
+    const auto ship = [&] {
+      shipping.conn.BeginTrans();
+      try {
+        shipped = shipping.srv.SaveScanDetail(shipping.conn, shipError, QStringLiteral("C"), &shipment);
+      } catch (const std::exception& e) {
+        shipError = QString::fromUtf8(e.what());
+      }
+    };
+    const auto finishShip = [&] { shipped ? shipping.conn.CommitTrans() : shipping.conn.RollbackTrans(); };
+    const auto remove = [&] {
+      deleting.conn.BeginTrans();
+      deleted = deleting.srv.DeleteScanDetail(deleting.conn, QStringLiteral("A"), deleteError);
+    };
+    const auto finishRemove = [&] { deleted ? deleting.conn.CommitTrans() : deleting.conn.RollbackTrans(); };
+    if (shipmentFirst) {
+      ship();
+      ASSERT_TRUE(shipped) << shipError.toStdString();
+      std::thread other([&] { remove(); finishRemove(); });
+      std::this_thread::sleep_for(std::chrono::milliseconds(500));
+      finishShip();
+      other.join();
+      // The receipt stays: its code left with the shipment.
+      EXPECT_FALSE(deleted);
+      EXPECT_EQ(saved(), (QStringList{QStringLiteral("A|SD-1|01|0|null|0|"), QStringLiteral("C|SD-1|32|0|null|0|")}));
+      EXPECT_EQ(direction(QStringLiteral("SD-1")), QStringLiteral("出库"));
+      if (!deleteError.contains(QLatin1String("lock"), Qt::CaseInsensitive) &&
+          !deleteError.contains(QLatin1String("busy"), Qt::CaseInsensitive)) {
+        EXPECT_EQ(deleteError, englishText(scanhub::kMovedLaterKey).arg(QStringLiteral("SD-1"), QStringLiteral("C"),
+                                                                         QStringLiteral("32")));
+      }
+    } else {
+      remove();
+      ASSERT_TRUE(deleted) << deleteError.toStdString();
+      std::thread other([&] { ship(); finishShip(); });
+      std::this_thread::sleep_for(std::chrono::milliseconds(500));
+      finishRemove();
+      other.join();
+      // Whatever the shipment found, the code's record and details agree.
+      if (shipped) {
+        EXPECT_EQ(saved(), QStringList{QStringLiteral("C|SD-1|32|0|null|0|")});
+        EXPECT_EQ(direction(QStringLiteral("SD-1")), QStringLiteral("出库"));
+      } else {
+        EXPECT_TRUE(saved().isEmpty());
+        EXPECT_EQ(direction(QStringLiteral("SD-1")), QString());
+      }
+    }
   }
 }
 

@@ -92,6 +92,75 @@ TEST(ScanParser, CodesAsATable) {
   }
 }
 
+// Codes as scanners and files hand them: invisible marks go, GS1's group
+// separator separates fields and is dropped, and whatever cannot be a
+// barcode (control characters, NUL, half a surrogate pair) or makes the
+// account's lookup fail is an unknown barcode, never an error.
+TEST(ScanParser, HostileCodesAreUnknownOrFoundAsTheirCleanText) {
+  db::Connection conn = openAccount();
+  db::executeText(conn, QStringLiteral("delete from Zr_BarCodeMain where BarCode like N'PH%'"));
+  addRecords(conn, {{"PH-PLAIN", "A", 0, nullptr, nullptr, 0},
+                    {"PH-GS0104012345678901" "10LOT7" "21S9", "A", 0, nullptr, nullptr, 0},
+                    {"PH-BOX", "BOX", 1, nullptr, nullptr, 0},
+                    {"PH-IN1", "A", 0, "PH-BOX", nullptr, 1}});
+  const auto code = [](std::initializer_list<char16_t> units) { return QString(reinterpret_cast<const QChar*>(units.begin()), qsizetype(units.size())); };
+  const QString plain = QStringLiteral("PH-PLAIN");
+  struct Case {
+    const char* what;
+    QString scanned;
+    QString found;   // the code looked up and its row; empty: unknown
+    QStringList rows = {};
+  };
+  const Case cases[] = {
+      {"a leading byte-order mark", QChar(0xFEFF) + plain, plain},
+      {"a trailing zero-width space", plain + QChar(0x200B), plain},
+      {"zero-width joiners and a word joiner inside", QStringLiteral("PH-") + QChar(0x200C) + QChar(0x200D) +
+                                                         QChar(0x2060) + QStringLiteral("PLAIN"),
+       plain},
+      {"a box behind a byte-order mark", QChar(0xFEFF) + QStringLiteral("PH-BOX"), QStringLiteral("PH-BOX"),
+       {QStringLiteral("PH-IN1")}},
+      {"GS1 fields separated", QStringLiteral("PH-GS0104012345678901") + QStringLiteral("10LOT7") + QChar(0x1D) +
+                                    QStringLiteral("21S9"),
+       QStringLiteral("PH-GS010401234567890110LOT721S9")},
+      {"NUL", QStringLiteral("PH-") + QChar(0) + QStringLiteral("PLAIN"), QString()},
+      {"NUL at the end", plain + QChar(0), QString()},
+      {"a control character", plain + QChar(0x01), QString()},
+      {"a tab", QStringLiteral("PH-\tPLAIN"), QString()},
+      {"a line feed", plain + QStringLiteral("\n"), QString()},
+      {"delete", plain + QChar(0x7F), QString()},
+      {"a C1 control", plain + QChar(0x85), QString()},
+      {"a lone high surrogate", plain + QChar(0xD800), QString()},
+      {"a lone low surrogate", QChar(0xDC00) + plain, QString()},
+      {"a surrogate pair, not registered", plain + code({0xD83D, 0xDE00}), QString()},
+      {"only marks", QString(QChar(0xFEFF)) + QChar(0x200B), QString()},
+      {"far longer than any code", QString(100000, QLatin1Char('P')), QString()},
+      {"quotes and a statement", QStringLiteral("PH'; drop table zqvk; --"), QString()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    scanhub::ClsBarParser parser;
+    std::shared_ptr<hostapi::VelaLogin> login = clientLogin();
+    parser.initlogin(login);
+    QString scanned = c.scanned;
+    xml::DomDocument rows;
+    short box = 0;
+    QString error;
+    bool found = false;
+    EXPECT_NO_THROW(found = parser.GetBarCodeInfo(scanned, rows, box, conn, error, nullptr));
+    EXPECT_EQ(found, !c.found.isEmpty());
+    if (c.found.isEmpty()) {
+      EXPECT_EQ(error, englishText(scanhub::kUnknownBarcodeKey));
+      continue;
+    }
+    EXPECT_EQ(error, QString());
+    EXPECT_EQ(scanned, c.found);   // the code as looked up goes back to the caller
+    QStringList codes;
+    for (const auto& row : rowsOf(rows)) codes << row.at(QStringLiteral("barcode"));
+    EXPECT_EQ(codes, c.rows.isEmpty() ? QStringList{c.found} : c.rows);
+  }
+  EXPECT_NO_THROW(db::openText(conn, QStringLiteral("select count(*) from zqvk")));
+}
+
 // The refusal follows the language of the login the parser was given.
 TEST(ScanParser, RefusalsInTheClerksLanguage) {
   db::Connection conn = openAccount();

@@ -27,7 +27,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QCheckBox>
+#include <QSize>
 #include <QFile>
 #include <QDialog>
 #include <QFileDialog>
@@ -358,6 +360,17 @@ TEST(BarScanPanel, ASectionFileBecomesOneVoucherASectionAndIsWrittenBackAsRead) 
   panel.ImportScanBarWithFile(QString(), upper, type);
   EXPECT_EQ(form.saves, 0);
   EXPECT_EQ(panel.message(), english("Vela.CW.CM.KoContract.frmExplorer.227"));
+
+  // A code with a control character stops the import with the clerk's message.
+  QString control = dir.filePath(QStringLiteral("control.txt"));
+  {
+    QFile f(control);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("08\r\nWS-\x01Y\r\n");
+  }
+  panel.ImportScanBarWithFile(QString(), control, type);
+  EXPECT_EQ(form.saves, 0);
+  EXPECT_EQ(panel.message(), english(kControlCharacterKey).arg(QStringLiteral("WS-<U+0001>Y")));
 }
 
 TEST(BarScanPanel, ATypedQuantityAndAPausedScanShowInTheTaskList) {
@@ -562,6 +575,143 @@ TEST(BarScanPanel, RuleServiceAndReleaseAsTheFormReachesThem) {
   EXPECT_TRUE(panel.DeleteScanDetail(conn, error, QStringLiteral("K")));
   EXPECT_FALSE(panel.HaveUnScanTask());
   EXPECT_FALSE(panel.IsDomNull());
+}
+
+// The members a form calls besides the scan: the list switch offered or
+// not, the events raised through the panel, a value as text, an account
+// option, the service set up again, and a file always taken as one batch.
+TEST(BarScanPanel, TheFormsOtherMembers) {
+  PanelOnAForm on(true);
+  CtlBarScan& panel = on.panel;
+  PanelForm& form = on.form;
+  db::Connection& conn = on.conn;
+  QString error;
+
+  // Before InitControl there is no service to set up again (and no login:
+  // the reason in Chinese).
+  EXPECT_FALSE(panel.InitConfigInfo(QStringLiteral("08"), QString(), error, panelRule()));
+  EXPECT_EQ(error, hostapi::textService().GetResString(QStringLiteral("Wareside.Scanhub.NotInitialised"),
+                                                       QStringLiteral("zh-cn")));
+  EXPECT_EQ(panel.getAccinformation(QStringLiteral("kc"), QStringLiteral("dKCPeriodDate")), QString());
+
+  ASSERT_TRUE(panel.InitControl(panelLogin(), QStringLiteral("08"), QString(), error, panelRule())) << error.toStdString();
+  ASSERT_TRUE(panel.isSetUp());
+  ASSERT_TRUE(panel.ShowDetail());
+
+  // The list switch: offered when made; taken away while the lists show,
+  // it hides them as the clerk's click would; the scanner's switch then
+  // does nothing until it is offered again.
+  auto* scannerSwitch = panel.scanControl()->widget()->findChild<QAbstractButton*>(QStringLiteral("ScanControlLists"));
+  ASSERT_NE(scannerSwitch, nullptr);
+  EXPECT_TRUE(panel.CanChangeDetail());
+  form.events.clear();
+  panel.setCanChangeDetail(false);
+  EXPECT_FALSE(panel.CanChangeDetail());
+  EXPECT_FALSE(panel.ShowDetail());
+  EXPECT_TRUE(scannerSwitch->isHidden());
+  auto registry = com::create<hostapi::RegistryService>(QString::fromUtf16(hostapi::kRegistryClassName));
+  EXPECT_EQ(registry->GetRegString(QString::fromLatin1(kPanelSettingKey), QString::fromLatin1(kPanelSettingName)), "0");
+  scannerSwitch->click();
+  EXPECT_FALSE(panel.ShowDetail());
+  panel.setCanChangeDetail(true);   // the lists hidden: only offered again
+  EXPECT_FALSE(panel.ShowDetail());
+  EXPECT_FALSE(scannerSwitch->isHidden());
+  scannerSwitch->click();
+  EXPECT_TRUE(panel.ShowDetail());
+  EXPECT_EQ(form.events, (QStringList{"lists hidden", "lists shown"}));
+
+  // The events through the panel: after a scan the form's text stays its
+  // own; before a scan the form's answers reach the caller.
+  struct AnsweringForm : PanelForm {
+    QString seen;
+    void OnAfterScan(bool ok, QString& error, const xml::DomDocument&, const xml::DomDocument& results) override {
+      seen = QStringLiteral("%1 %2 %3").arg(ok).arg(error).arg(results.selectNodes(QStringLiteral("//z:row")).length());
+      error = QStringLiteral("the form's own");
+    }
+    void OnBeforScan(xml::DomDocument& head, xml::DomDocument& lines, bool& same, bool& ok, QString& error) override {
+      PanelForm::OnBeforScan(head, lines, same, ok, error);
+      same = true;
+      ok = false;
+      error = QStringLiteral("not now");
+    }
+  } answering;
+  panel.setEvents(&answering);
+  xml::DomDocument line = panelListOf(QString());
+  xml::DomDocument results = panelListOf(QStringLiteral("<z:row barcode='A'/><z:row barcode='B'/>"));
+  const QString said = QStringLiteral("as said");
+  panel.RaiseAfterEvent(true, said, line, results);
+  EXPECT_EQ(answering.seen, QStringLiteral("1 as said 2"));
+  EXPECT_EQ(said, QStringLiteral("as said"));
+  xml::DomDocument head, body;
+  bool same = false, ok = true;
+  QString before;
+  panel.RaiseBeforScanEvent(head, body, same, ok, before);
+  EXPECT_TRUE(same);
+  EXPECT_FALSE(ok);
+  EXPECT_EQ(before, QStringLiteral("not now"));
+  EXPECT_FALSE(head.selectSingleNode(QStringLiteral("//z:row")).isNull());
+  panel.setEvents(&form);
+
+  // A value as text.
+  const std::pair<QVariant, QString> values[] = {
+      {QVariant(), QString()},         {QVariant(QMetaType::fromType<QString>()), QString()},
+      {QVariant(12), QStringLiteral("12")}, {QVariant(QStringLiteral("甲'1")), QStringLiteral("甲'1")},
+      {QVariant(QSize(1, 2)), QString()},
+  };
+  for (const auto& [value, text] : values) EXPECT_EQ(panel.ToString(value), text) << value.typeName();
+
+  // An account option, and none for a name that is no option.
+  db::Recordset period = db::openText(conn, QStringLiteral("select cValue from accinformation where cSysID = N'kc' and cName = N'dKCPeriodDate'"));
+  ASSERT_FALSE(period.Eof());
+  EXPECT_EQ(panel.getAccinformation(QStringLiteral("kc"), QStringLiteral("dKCPeriodDate")), values::text(period.Fields(0).Value()));
+  EXPECT_EQ(panel.getAccinformation(QStringLiteral("kc"), QStringLiteral("x' or '1'='1")), QString());
+
+  // The service set up again: a rule it cannot read is refused; a batch
+  // rule is taken, and the panel's lists stay set up.
+  EXPECT_FALSE(panel.InitConfigInfo(QStringLiteral("08"), QString(), error, QStringLiteral("<not a rule")));
+  EXPECT_FALSE(error.isEmpty());
+  QString batchRule = panelRule();
+  batchRule.replace(QStringLiteral("bImportBatch='0'"), QStringLiteral("bImportBatch='1'"));
+  EXPECT_TRUE(panel.InitConfigInfo(QStringLiteral("08"), QString(), error, batchRule)) << error.toStdString();
+  auto* srv = dynamic_cast<scanhub::ScanhubSrv*>(panel.GetBarScanSrv().get());
+  ASSERT_NE(srv, nullptr);
+  EXPECT_TRUE(srv->bImportBatch);
+  EXPECT_TRUE(panel.isSetUp());
+
+  // A file always as one batch, even under a rule that imports section by
+  // section: its serials beside it without lot and free items, and the
+  // batch's result table left for the form.
+  ASSERT_TRUE(panel.InitConfigInfo(QStringLiteral("08"), QString(), error, panelRule()));
+  EXPECT_FALSE(srv->bImportBatch);
+  panel.EnableScan(true);
+  form.body = QStringLiteral("<z:row cinvcode='%1' iquantity='5' autoid='1'/><z:row cinvcode='%2' iquantity='5' autoid='2'/>")
+                  .arg(panelItemOf(conn, QStringLiteral("WS-PLAIN-0002")), panelItemOf(conn, QStringLiteral("WS-PLAIN-0003")));
+  panel.BeginScanAndCheckTask(panelListOf(QStringLiteral("<z:row csource=''/>")), panelListOf(form.body));
+  ui::ScriptedUi script;
+  ui::ScopedServices useScript(script);
+  script.setAcknowledgeOkOnly(true);
+  QTemporaryDir dir;
+  QString fileName = dir.filePath(QStringLiteral("batch.txt"));
+  {
+    QFile file(fileName);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("WS-PLAIN-0002\r\nWS-PLAIN-0003\r\n");
+  }
+  QString type = QStringLiteral("not used");
+  panel.ImportScanBarWithFileBatch(QString(), fileName, type);
+  EXPECT_EQ(panel.message(), english("Vela.ST.V870.00727")) << panel.message().toStdString();
+  EXPECT_EQ(srv->GetDetailDom().selectNodes(QStringLiteral("//z:row")).length(), 2);
+  QFile serials(fileName + QStringLiteral("SN.xml"));
+  ASSERT_TRUE(serials.open(QIODevice::ReadOnly));
+  xml::DomDocument listed;
+  ASSERT_TRUE(listed.loadXML(QString::fromUtf8(serials.readAll())));
+  const xml::Node first = listed.selectSingleNode(QStringLiteral("/序列号/行"));
+  ASSERT_FALSE(first.isNull());
+  EXPECT_TRUE(first.hasAttribute(QStringLiteral("序列号")));
+  EXPECT_FALSE(first.hasAttribute(QStringLiteral("批号")));
+  EXPECT_FALSE(first.hasAttribute(QStringLiteral("自由项1")));
+  ASSERT_FALSE(srv->strTempName.isEmpty());
+  EXPECT_NO_THROW(db::openText(conn, QStringLiteral("select count(*) from ") + srv->strTempName));
 }
 
 // The toolbar on the list shown: export writes the list to the file the

@@ -214,5 +214,63 @@ TEST(ScanPanelCore, SeveralCodesMakeOneScan) {
   db::executeText(conn, QStringLiteral("update accinformation set cValue = N'' where cSysID = N'KC' and cName = N'mMoreBarcode'"));
 }
 
+// Codes scanned and imported lose the marks no clerk sees before they are
+// looked up and booked; a file holding a code with a control character is
+// refused with the clerk's message before any of its codes is scanned.
+TEST(ScanPanelCore, CodesAreBookedAsTheirCleanTextAndControlCharactersRefused) {
+  db::Connection conn;
+  conn.Open(testsupport::DemoEnvironment::connectionText());
+  QString error;
+  std::shared_ptr<hostapi::VelaLogin> login = host::ClientLogin::logIn(
+      testsupport::DemoEnvironment::connectionText(), QStringLiteral("demo"), QString(), QStringLiteral("2024-06-03"),
+      QStringLiteral("en-us"), &error);
+  ASSERT_NE(login, nullptr) << error.toStdString();
+  const QString item = itemOf(conn, QStringLiteral("WS-PLAIN-0001"));
+  const auto bookedCodes = [](scanhub::ScanhubSrv& srv) {
+    QStringList codes;
+    for (const xml::Node& row : srv.GetDetailDom().selectNodes(QStringLiteral("//z:row")))
+      codes << row.getAttribute(QStringLiteral("barcode")).value_or(QString());
+    codes.sort();
+    return codes;
+  };
+  for (const bool batch : {false, true}) {
+    SCOPED_TRACE(batch ? "imported through the batch scan" : "imported code by code");
+    VoucherForm form;
+    form.body = QStringLiteral("<z:row cinvcode='%1' iquantity='9' autoid='1'/>").arg(item);
+    ScanPanelCore panel(form);
+    ASSERT_TRUE(panel.InitControl(login, conn, QStringLiteral("08"), rule(batch), error)) << error.toStdString();
+    panel.EnableScan(true);
+    scanhub::ScanhubSrv& srv = *panel.GetBarScanSrv();
+    srv.GetTaskFromBody(listOf(QStringLiteral("<z:row csource=''/>")), listOf(form.body));
+
+    // A scanned code behind a byte-order mark.
+    const ScanOutcome scanned = panel.scanInput(QChar(0xFEFF) + QStringLiteral("WS-PLAIN-0001"));
+    EXPECT_TRUE(scanned.ok) << scanned.message.toStdString();
+    EXPECT_EQ(bookedCodes(srv), QStringList{QStringLiteral("WS-PLAIN-0001")});
+    // A scanned code with a control character is unknown.
+    const ScanOutcome control = panel.scanInput(QStringLiteral("WS-PLAIN-0002") + QChar(0x01));
+    EXPECT_FALSE(control.ok);
+    EXPECT_EQ(control.message, hostapi::textService().GetResString(QStringLiteral("Wareside.Scanhub.UnknownBarcode"),
+                                                                    QStringLiteral("en-us")));
+
+    // A file with a control character in one code: nothing of it is scanned.
+    error.clear();
+    EXPECT_FALSE(panel.importCodes({QStringLiteral("WS-PLAIN-0002"), QStringLiteral("WS-") + QChar(0) + QStringLiteral("X")},
+                                   error));
+    EXPECT_EQ(error, hostapi::textService()
+                         .GetResString(QString::fromLatin1(kControlCharacterKey), QStringLiteral("en-us"))
+                         .arg(QStringLiteral("WS-<U+0000>X")));
+    EXPECT_EQ(bookedCodes(srv), QStringList{QStringLiteral("WS-PLAIN-0001")});
+
+    // Imported codes with a zero-width space and a word joiner.
+    error.clear();
+    EXPECT_TRUE(panel.importCodes({QStringLiteral("WS-PLAIN-0002") + QChar(0x200B),
+                                   QStringLiteral("WS-") + QChar(0x2060) + QStringLiteral("PLAIN-0003")},
+                                  error))
+        << error.toStdString();
+    EXPECT_EQ(bookedCodes(srv), (QStringList{"WS-PLAIN-0001", "WS-PLAIN-0002", "WS-PLAIN-0003"}));
+  }
+}
+
 }  // namespace
 }  // namespace scanpane

@@ -12,6 +12,8 @@
 #include "host/account/login.h"
 #include "host/account/sql_util.h"
 #include "host/demo/demo_scan_vouchers.h"
+#include "hostapi/services.h"
+#include "hostapi/text.h"
 #include "hostapi/vouch_list.h"
 #include "platform/db/connection.h"
 #include "platform/db/fault_switch.h"
@@ -24,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QLineEdit>
 #include <QTableWidget>
 #include <QTemporaryDir>
 
@@ -227,6 +230,50 @@ TEST_F(ScanVoucherTest, EachTypeIsSavedWithItsDetailsAndDeletedAgain) {
   }
 }
 
+// Codes of one item, batch and dispatch-note line add up on one line,
+// whether they come one by one or packed in a box; a sales out without a
+// customer (no dispatch note scanned) is not saved.
+TEST_F(ScanVoucherTest, LinesOfOneItemAndBatchAddUpAndASalesOutNeedsACustomer) {
+  struct Case {
+    const char* type;
+    const char* dispatchNote;
+    std::vector<const char*> codes;
+    std::vector<std::pair<const char*, int>> lines;   // an item by one of its codes, its quantity
+  };
+  const Case cases[] = {
+      {"32", "DL-SCAN-0001", {"WS-SO-0001", "WS-SO-0002", "WS-SO-BOX-01"}, {{"WS-SO-0001", 2}, {"WS-SO-BOXED-01", 3}}},
+      {"32", nullptr, {"WS-SO-BOX-01", "WS-SO-0001", "WS-SO-0002"}, {{"WS-SO-BOXED-01", 3}, {"WS-SO-0001", 2}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(QStringLiteral("%1 %2").arg(QLatin1String(c.type), QLatin1String(c.dispatchNote ? c.dispatchNote : "")).toStdString());
+    ScanVoucherForm& form = open(c.type);
+    // The dispatch-note box takes no typing: it says how a note comes in.
+    auto* dispatch = form.findChild<QLineEdit*>(QStringLiteral("dispatch"));
+    ASSERT_NE(dispatch, nullptr);
+    EXPECT_TRUE(dispatch->isReadOnly());
+    EXPECT_EQ(dispatch->placeholderText(), hostapi::textService().GetResString(
+                                               QStringLiteral("Wareside.Host.ScanVoucher.DispatchHint"), QStringLiteral("en-us")));
+    if (c.dispatchNote) {
+      ASSERT_TRUE(form.scanCode(QStringLiteral("||0106|05|0|") + QLatin1String(c.dispatchNote)));
+    }
+    for (const char* code : c.codes) ASSERT_TRUE(form.scanCode(QLatin1String(code))) << form.message().toStdString();
+    QStringList expected;
+    for (const auto& [code, quantity] : c.lines) expected << itemOf(QLatin1String(code)) + QLatin1Char(' ') + QString::number(quantity);
+    EXPECT_EQ(formLines(), expected) << form.message().toStdString();
+    if (QLatin1String(c.type) == QLatin1String("32") && !c.dispatchNote) {
+      const QStringList before = tablesNow();
+      EXPECT_FALSE(form.save());
+      const auto english = [](const char* key) {
+        return hostapi::textService().GetResString(QLatin1String(key), QStringLiteral("en-us"));
+      };
+      EXPECT_EQ(form.message(), english("Wareside.Host.ScanVoucher.NotSaved").arg(english("Wareside.Host.ScanVoucher.NoCustomer")));
+      EXPECT_FALSE(form.saved().isSaved());
+      EXPECT_EQ(tablesNow(), before);
+    }
+    form_.reset();
+  }
+}
+
 // Fails each statement of `run` in turn until it goes through: every run
 // that fails says why and leaves the tables and what `kept` reads as they
 // were. The statements that were failed, in their count.
@@ -351,6 +398,12 @@ TEST_F(ScanVoucherTest, TheLinesGoToPrintAndExportWithTheirCaptions) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.type);
     ScanVoucherForm& form = open(c.type);
+    // The dispatch-note box takes no typing: it says how a note comes in.
+    auto* dispatch = form.findChild<QLineEdit*>(QStringLiteral("dispatch"));
+    ASSERT_NE(dispatch, nullptr);
+    EXPECT_TRUE(dispatch->isReadOnly());
+    EXPECT_EQ(dispatch->placeholderText(), hostapi::textService().GetResString(
+                                               QStringLiteral("Wareside.Host.ScanVoucher.DispatchHint"), QStringLiteral("en-us")));
     if (c.dispatchNote) {
       ASSERT_TRUE(form.scanCode(QStringLiteral("||0106|05|0|") + QLatin1String(c.dispatchNote)));
     }
@@ -410,7 +463,8 @@ TEST_F(ScanVoucherTwoClerks, ACodeBookedByOneClerkRefusesTheOthersSave) {
   for (ScanVoucherForm* form : {&first, &second}) {
     ASSERT_TRUE(form->scanCode(QStringLiteral("||0106|05|0|DL-SCAN-0001")));
     ASSERT_TRUE(form->scanCode(QStringLiteral("WS-SO-0001")));
-    ASSERT_EQ(form->voucher().lineCount(), 3) << form->message().toStdString();
+    // The code adds up on the note's line of its item.
+    ASSERT_EQ(form->voucher().lineCount(), 2) << form->message().toStdString();
   }
   ASSERT_TRUE(first.save()) << first.message().toStdString();
   const QStringList before = tablesNow();
@@ -465,3 +519,4 @@ TEST_F(ScanVoucherImport, TheDemoFilesOfBothKinds) {
 
 }  // namespace
 }  // namespace host::scanvoucher
+

@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include <cmath>
+#include <optional>
 
 namespace host::scanvoucher {
 namespace {
@@ -143,6 +144,24 @@ xml::Node ScanVoucher::newLine() {
   return body_.rowByKey(QLatin1String(kRowKey), attr(row, kRowKey));
 }
 
+xml::Node ScanVoucher::lineLike(const xml::Node& matched, const xml::Node& result) const {
+  // The value a new line would take: the result's over the matched line's.
+  const auto wouldTake = [&](const QString& column) {
+    if (const std::optional<QString> v = result.getAttribute(column)) return *v;
+    return matched.isNull() ? QString() : matched.getAttribute(column).value_or(QString());
+  };
+  QStringList columns{QStringLiteral("cinvcode"), QStringLiteral("cbatch"), QStringLiteral("idlsid")};
+  for (int n = 1; n <= 10; ++n) columns << QStringLiteral("cfree%1").arg(n);
+  for (const xml::Node& line : body_.rows()) {
+    if (attr(line, "editprop").toUpper() == QLatin1String("D")) continue;
+    bool same = true;
+    for (const QString& column : columns)
+      same = same && line.getAttribute(column).value_or(QString()) == wouldTake(column);
+    if (same) return line;
+  }
+  return {};
+}
+
 void ScanVoucher::applyScan(const xml::DomDocument& lines, const xml::DomDocument& results) {
   for (const xml::Node& result : results.selectNodes(QStringLiteral("//z:row"))) {
     const QString guid = attr(result, "guid");
@@ -156,6 +175,11 @@ void ScanVoucher::applyScan(const xml::DomDocument& lines, const xml::DomDocumen
     xml::Node line;
     if (attr(result, "editprop") == QLatin1String("M") && !matched.isNull())
       line = body_.rowByKey(QLatin1String(kRowKey), attr(matched, kRowKey));
+    // A line the scan would add that the voucher has already (the same
+    // item, batch, free items and dispatch-note line) takes the quantity
+    // instead: the codes of a box, or codes booked to one dispatch-note
+    // line, add up on one line as repeated codes do.
+    if (line.isNull()) line = lineLike(matched, result);
     if (!line.isNull()) {
       const double now = attr(result, "boverwriteqty") == QLatin1String("1") ? booked
                                                                              : numberOf(attr(line, "iquantity")) + booked;
@@ -321,6 +345,12 @@ bool saveScanVoucher(db::Connection& c, hostapi::VoucherCO& vouchers, hostapi::B
   const xml::DomDocument body = voucher.saveBodyDocument();
   if (body.selectSingleNode(QStringLiteral("//z:row")).isNull()) {
     error = clerkText(language, "Wareside.Host.ScanVoucher.NothingScanned");
+    return false;
+  }
+  // A sales out goes to a customer: the return check of a later red
+  // voucher compares the customer a code went out to.
+  if (voucher.profile().fromDispatchNote && voucher.customer.trimmed().isEmpty()) {
+    error = clerkText(language, "Wareside.Host.ScanVoucher.NoCustomer");
     return false;
   }
   SavedVoucher made;

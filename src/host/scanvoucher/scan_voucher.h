@@ -85,7 +85,9 @@ class ScanVoucher {
   // Applies a scan's result rows: "M" adds the booked quantity to the line
   // the scan matched (sets it when boverwriteqty is "1"), "A" adds a line
   // made from the matched line (or from the result alone) with the booked
-  // quantity. Rows whose matched line is gone are added as new lines.
+  // quantity, unless a line of the same item, batch, free items and
+  // dispatch-note line is there: that line takes the quantity. Rows whose
+  // matched line is gone are added so too.
   void applyScan(const xml::DomDocument& lines, const xml::DomDocument& results);
 
   // Fills head and lines from the dispatch note `code` (its lines still to
@@ -109,6 +111,8 @@ class ScanVoucher {
 
  private:
   xml::Node newLine();
+  // The line a new line made from `matched` and `result` would repeat, or null.
+  xml::Node lineLike(const xml::Node& matched, const xml::Node& result) const;
 
   const ScanVoucherProfile* profile_;
   listdoc::ListDoc body_;

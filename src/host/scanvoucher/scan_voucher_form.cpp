@@ -121,6 +121,10 @@ void ScanVoucherForm::build() {
   dispatch_ = new QLineEdit(this);
   dispatch_->setObjectName(QStringLiteral("dispatch"));
   dispatch_->setReadOnly(true);
+  // The box takes no typing: a note comes in by its printed system code.
+  dispatch_->setPlaceholderText(text("Wareside.Host.ScanVoucher.DispatchHint"));
+  dispatch_->setToolTip(text("Wareside.Host.ScanVoucher.DispatchTip"));
+  customer_->setPlaceholderText(text("Wareside.Host.ScanVoucher.CustomerHint"));
   red_ = new QCheckBox(text("Wareside.Host.ScanVoucher.Red"), this);
   red_->setObjectName(QStringLiteral("red"));
   memo_ = new QLineEdit(this);

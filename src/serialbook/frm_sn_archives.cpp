@@ -965,6 +965,8 @@ class frmSNArchives : public QWidget {
     showProducts();
     currentProduct_ = -1;
     productChanged(products_->rowCount() > 0 ? 0 : -1);
+    // An empty list after a query is the answer, not a fault of the window.
+    if (products_->rowCount() == 0) ArchiveMessageBox(keyText("Wareside.Serialbook.QueryNone"), 64);
   }
 
   // The grid last used (the product grid when none) as text, to a file the

@@ -69,6 +69,7 @@ const std::vector<SchemaStep>& schemaSteps() {
         scriptStep(21, "0021_purchase_documents.sql"),
         scriptStep(22, "0022_dispatch_line_link.sql"),
         scriptStep(23, "0023_kitting_filter_items.sql"),
+        scriptStep(24, "0024_serial_archive_items.sql"),
     };
     checkOrder(s);
     return s;

@@ -11,6 +11,8 @@
 
 #include "host/account/login.h"
 #include "host/portal/portal_window.h"
+#include "host/referclient/picker_dialog.h"
+#include "hostapi/host_helper.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "platform/db/text_command.h"
@@ -221,6 +223,56 @@ TEST_F(SerialbookWindowE2E, BrowsingTheItemKeysOpenNoReference) {
   }
   EXPECT_TRUE(script_.calls().empty()) << "no picker, no message";
   EXPECT_EQ(products->item(0, 1)->text(), code);
+  form->close();
+}
+
+// A product's user-defined items while modifying: a grade the item's list
+// lacks is refused with the clerk's message, F2 offers the item's list and
+// the grade chosen there is taken, whole months are typed, and the save
+// keeps both with the product serial.
+TEST_F(SerialbookWindowE2E, AProductsUserDefinedItemsAreOfferedCheckedAndSaved) {
+  QWidget* form = openArchive();
+  ASSERT_NE(form, nullptr);
+  auto* products = form->findChild<QTableWidget*>(QStringLiteral("VoucherTop"));
+  ASSERT_GT(products->rowCount(), 0);
+  const int grade = columnOf(products, QStringLiteral("质保等级"));
+  const int months = columnOf(products, QStringLiteral("保修月数"));
+  ASSERT_GE(grade, 0);
+  ASSERT_GE(months, 0);
+  const QString code = products->item(0, 1)->text();
+  const QString serial = products->item(0, 3)->text();
+  ASSERT_NO_FATAL_FAILURE(command(*form, "Modify"));
+
+  script_.answerMsgBox(ui::Ok);
+  products->item(0, grade)->setText(QStringLiteral("Z"));
+  EXPECT_EQ(products->item(0, grade)->text(), QString());
+  ASSERT_EQ(script_.messages().size(), 1);
+  EXPECT_EQ(script_.messages().back(),
+            hostapi::hostHelper().GetString(QStringLiteral("Vela.SA.xsglsql.01.frmbillvouch.00153")));
+
+  QStringList offered;
+  script_.answerDialog(
+      [&offered](QDialog& dialog) {
+        QTableWidget* table = dynamic_cast<host::referclient::PickerDialog&>(dialog).table();
+        for (int r = 0; r < table->rowCount(); ++r) offered << table->item(r, 0)->text();
+        table->selectRow(0);
+        return int(QDialog::Accepted);
+      },
+      QStringLiteral("ReferPicker"));
+  products->setCurrentCell(0, grade);
+  QKeyEvent f2(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
+  QApplication::sendEvent(products, &f2);
+  EXPECT_EQ(offered, (QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}));
+  EXPECT_EQ(products->item(0, grade)->text(), QStringLiteral("A"));
+  products->item(0, months)->setText(QStringLiteral("24"));
+  EXPECT_EQ(products->item(0, months)->text(), QStringLiteral("24"));
+
+  ASSERT_NO_FATAL_FAILURE(command(*form, "Save"));
+  EXPECT_FALSE(form->findChild<QPushButton*>(QStringLiteral("Save"))->isEnabled()) << "saved";
+  EXPECT_EQ(firstColumn(QStringLiteral("select csndefine1 + N'|' + csndefine3 from v_ST_SNArchives_Products_sn "
+                                       "where cinvcode = ? and cinvsn = ?"),
+                        {code, serial}),
+            QStringList{QStringLiteral("A|24")});
   form->close();
 }
 

@@ -508,7 +508,9 @@ class frmSNArchives : public QWidget {
   // stored row marked changed), the grid shown again.
   void takeCheck(QTableWidget* grid, xml::Node& row, const QString& column, const CellCheck& check) {
     if (!check.messageKey.isEmpty()) ArchiveMessageBox(archiveText(check.messageKey, check.params), 0);
-    if (!check.refused()) {
+    // A cell left as it was (a refused value cleared from an empty cell)
+    // does not mark its row changed.
+    if (!check.refused() && (check.value != attributeText(row, column) || check.messageKey.isEmpty())) {
       row.setAttribute(column, check.value);
       if (attributeText(row, QStringLiteral("editprop")).isEmpty()) row.setAttribute("editprop", QStringLiteral("M"));
     }
@@ -719,7 +721,15 @@ class frmSNArchives : public QWidget {
     if (editing_ || !RequestFunctionPermission(QString::fromLatin1(kRightEdit), 1)) return;
     editing_ = true;
     setToolbarState();
-    productChanged(products_->currentRow());
+    // The product grid unlocks what the clerk may now change, on the row
+    // and cell he is at.
+    const int row = products_->currentRow(), column = products_->currentColumn();
+    showProducts();
+    if (row >= 0) {
+      const QSignalBlocker quiet(products_);
+      products_->setCurrentCell(row, std::max(column, 0));
+    }
+    productChanged(row);
   }
 
   // The grid the clerk works in: the one holding the focus, else the one

@@ -241,11 +241,15 @@ TEST_F(SerialbookWindowE2E, AProductsUserDefinedItemsAreOfferedCheckedAndSaved) 
   ASSERT_GE(months, 0);
   const QString code = products->item(0, 1)->text();
   const QString serial = products->item(0, 3)->text();
+  EXPECT_FALSE(products->item(0, grade)->flags() & Qt::ItemIsEditable) << "browsing";
   ASSERT_NO_FATAL_FAILURE(command(*form, "Modify"));
+  EXPECT_TRUE(products->item(0, grade)->flags() & Qt::ItemIsEditable) << "modifying";
+  EXPECT_FALSE(products->item(0, 1)->flags() & Qt::ItemIsEditable) << "a stored product keeps its item";
 
   script_.answerMsgBox(ui::Ok);
   products->item(0, grade)->setText(QStringLiteral("Z"));
   EXPECT_EQ(products->item(0, grade)->text(), QString());
+  EXPECT_EQ(products->item(0, 0)->text(), QString()) << "a refused value leaves the row unchanged";
   ASSERT_EQ(script_.messages().size(), 1);
   EXPECT_EQ(script_.messages().back(),
             hostapi::hostHelper().GetString(QStringLiteral("Vela.SA.xsglsql.01.frmbillvouch.00153")));

@@ -198,7 +198,7 @@ QString chooseDefinedItemValue(const QString& connectionText, int dataSource, co
   if (rows->State() != db::adStateOpen || rows->Eof()) return typed;
   referclient::PickList list;
   list.setColumns({QStringLiteral("cvalue"), QStringLiteral("calias")},
-                  QStringList{referclient::captionText({"FreeItemValue"}), referclient::captionText({"Description"})},
+                  QStringList{referclient::captionText({"DefinedItemValue"}), referclient::captionText({"Description"})},
                   QStringLiteral("2000,3000"));
   for (; !rows->Eof(); rows->MoveNext()) list.addRow({rows->Fields(0).Value(), rows->Fields(1).Value()});
   referclient::PickerDialog dialog(list);

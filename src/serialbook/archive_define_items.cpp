@@ -49,6 +49,11 @@ std::vector<hostapi::DefinedItem> archiveDefineColumns() {
   return service ? service->DefinedItems(QStringLiteral("csndefine")) : std::vector<hostapi::DefinedItem>{};
 }
 
+std::vector<hostapi::DefinedItem> archiveFreeColumns() {
+  const std::shared_ptr<hostapi::DefPro> service = startedService();
+  return service ? service->DefinedItems(QStringLiteral("cfree")) : std::vector<hostapi::DefinedItem>{};
+}
+
 QString RefDefineItem(const hostapi::DefinedItem& column, const QString& typed, const QString& card) {
   const std::shared_ptr<hostapi::DefPro> service = startedService();
   if (!service) return QString();

@@ -21,6 +21,9 @@ namespace serialbook {
 // their captions and where their values come from; none when the service
 // cannot be started.
 std::vector<hostapi::DefinedItem> archiveDefineColumns();
+// The free-item columns ("cfree1" ...) the account names, with their
+// captions; none when the service cannot be started.
+std::vector<hostapi::DefinedItem> archiveFreeColumns();
 
 // The value chosen in the reference of a user-defined column, whose state
 // the grid carries (`column`); the typed text narrows it; `card` is the

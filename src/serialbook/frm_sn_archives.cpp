@@ -279,6 +279,14 @@ class frmSNArchives : public QWidget {
       productColumns_ << item.column;
       serialColumns_ << item.column;
     }
+    // The free items the account names: a column each in the product and
+    // component grids.
+    for (const hostapi::DefinedItem& item : archiveFreeColumns()) {
+      definedCaptions_[item.column] = item.caption;
+      productColumns_ << item.column;
+      componentColumns_ << item.column;
+      freeColumns_ << item.column;
+    }
     showProducts();
     setToolbarState();
     connect(products_, &QTableWidget::currentCellChanged, this, [this](int row) {
@@ -362,7 +370,7 @@ class frmSNArchives : public QWidget {
     if (key->key() != Qt::Key_F2) return false;
     auto* grid = static_cast<QTableWidget*>(watched);
     const QString column = columnsOf(grid).value(grid->currentColumn());
-    if (grid != components_ && defined_.count(column)) {
+    if ((grid != components_ && defined_.count(column)) || (grid != serials_ && freeColumns_.contains(column))) {
       openDefineReference(grid, column);
       return true;
     }
@@ -483,7 +491,9 @@ class frmSNArchives : public QWidget {
   void openDefineReference(QTableWidget* grid, const QString& column) {
     QTableWidgetItem* cell = grid->currentItem();
     if (!editing_ || !cell || !(cell->flags() & Qt::ItemIsEditable)) return;
-    xml::Node row = grid == products_ ? productRow(cell->row()) : serials_doc_.rows().item(cell->row());
+    xml::Node row = grid == products_     ? productRow(cell->row())
+                    : grid == components_ ? componentRow(cell->row())
+                                          : serials_doc_.rows().item(cell->row());
     if (!row) return;
     QString typed = cell->text();
     if (auto* editor = qobject_cast<QLineEdit*>(grid->indexWidget(grid->currentIndex()))) {
@@ -493,9 +503,14 @@ class frmSNArchives : public QWidget {
     }
     CellCheck check;
     try {
-      const QString chosen =
-          RefDefineItem(defined_.at(column), typed.trimmed(), grid == products_ ? QStringLiteral("SN07") : QStringLiteral("SN09"));
-      check = CheckItemValue(session().g_Conn, attributeText(row, QStringLiteral("cinvcode")), column, chosen);
+      if (freeColumns_.contains(column)) {
+        const QString chosen = RefFreeItem(attributeText(row, QStringLiteral("cinvcode")), column, typed.trimmed());
+        check = freeItemCheck(grid, row, column, chosen);
+      } else {
+        const QString chosen = RefDefineItem(defined_.at(column), typed.trimmed(),
+                                             grid == products_ ? QStringLiteral("SN07") : QStringLiteral("SN09"));
+        check = CheckItemValue(session().g_Conn, attributeText(row, QStringLiteral("cinvcode")), column, chosen);
+      }
     } catch (const std::exception& e) {
       check.result = 1;
       check.messageKey.clear();
@@ -567,11 +582,12 @@ class frmSNArchives : public QWidget {
   }
   void showComponents() {
     const QSignalBlocker quiet(components_);
-    fillTable(*components_, kComponentColumns, components_doc_);
+    fillTable(*components_, componentColumns_, components_doc_, &definedCaptions_);
     reapplyLayout(*components_);
-    lockAll(*components_, editing_ ? QList<qsizetype>{kComponentColumns.indexOf(QStringLiteral("cinvcode")),
-                                                      kComponentColumns.indexOf(QStringLiteral("cinvname")),
-                                                      kComponentColumns.indexOf(QStringLiteral("iusequantity"))}
+    lockAll(*components_, editing_ ? QList<qsizetype>{componentColumns_.indexOf(QStringLiteral("cinvcode")),
+                                                      componentColumns_.indexOf(QStringLiteral("cinvname")),
+                                                      componentColumns_.indexOf(QStringLiteral("iusequantity"))} +
+                                         definedColumnsOf(componentColumns_)
                                    : QList<qsizetype>{});
   }
   void showSerials() {
@@ -589,12 +605,26 @@ class frmSNArchives : public QWidget {
     if (editing_ && locks.cbatchEditable) editable << serialColumns_.indexOf(QStringLiteral("cbatch"));
     lockAll(*serials_, editable);
   }
-  // Where the user-defined items stand among `columns`.
+  // Where the user-defined and free items stand among `columns`.
   QList<qsizetype> definedColumnsOf(const QStringList& columns) const {
     QList<qsizetype> out;
     for (qsizetype c = 0; c < columns.size(); ++c)
-      if (defined_.count(columns.at(c))) out << c;
+      if (defined_.count(columns.at(c)) || freeColumns_.contains(columns.at(c))) out << c;
     return out;
+  }
+  // A free item typed or chosen on a product or component row: not when
+  // the component would so become the product itself, else as the item's
+  // rules take it.
+  CellCheck freeItemCheck(QTableWidget* grid, const xml::Node& row, const QString& column, const QString& value) {
+    const xml::Node product = productRow(currentProduct_);
+    const xml::Node component = grid == components_ ? row : componentRow(currentComponent_);
+    if (product && component && isSameAsProduct(product, component, column, value)) {
+      CellCheck refused;
+      refused.result = 1;
+      refused.messageKey = QStringLiteral("Vela.ST.STSN.00070");
+      return refused;
+    }
+    return CheckItemValue(session().g_Conn, attributeText(row, QStringLiteral("cinvcode")), column, value);
   }
   // Every cell read only but those of the columns `editable`.
   static void lockAll(QTableWidget& table, const QList<qsizetype>& editable = {}) {
@@ -688,6 +718,8 @@ class frmSNArchives : public QWidget {
       const bool itemColumn = column == QLatin1String("cinvcode") || column == QLatin1String("cinvname");
       if (grid != components_ && defined_.count(column)) {
         check = CheckItemValue(session().g_Conn, attributeText(row, QStringLiteral("cinvcode")), column, typed);
+      } else if (grid != serials_ && freeColumns_.contains(column)) {
+        check = freeItemCheck(grid, row, column, typed);
       } else if (grid == products_ && itemColumn) {
         check = checkItemCell(session().g_Conn, row, column, typed, false, nullptr);
       } else if (grid == products_ && column == QLatin1String("cinvsn")) {
@@ -874,7 +906,7 @@ class frmSNArchives : public QWidget {
     }
   }
   const QStringList& columnsOf(const QTableWidget* grid) const {
-    return grid == products_ ? productColumns_ : grid == components_ ? kComponentColumns : serialColumns_;
+    return grid == products_ ? productColumns_ : grid == components_ ? componentColumns_ : serialColumns_;
   }
   void applyKeptLayout(QTableWidget& grid) {
     try {
@@ -1249,6 +1281,8 @@ class frmSNArchives : public QWidget {
   // user-defined items too.
   QStringList productColumns_ = kProductColumns;
   QStringList serialColumns_ = kSerialColumns;
+  QStringList componentColumns_ = kComponentColumns;
+  QStringList freeColumns_;
   std::map<QString, hostapi::DefinedItem> defined_;
   std::map<QString, QString> definedCaptions_;
   listdoc::ListDoc components_doc_;

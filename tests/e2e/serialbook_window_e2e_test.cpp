@@ -280,4 +280,52 @@ TEST_F(SerialbookWindowE2E, AProductsUserDefinedItemsAreOfferedCheckedAndSaved) 
   form->close();
 }
 
+// A component's free items while modifying: the grid carries the account's
+// free items, the reference offers the item's values, and a value for an
+// item that does not use that free item is cleared with the clerk's message.
+TEST_F(SerialbookWindowE2E, AComponentsFreeItemIsOfferedAndCheckedAgainstItsItem) {
+  QWidget* form = openArchive();
+  ASSERT_NE(form, nullptr);
+  auto* components = form->findChild<QTableWidget*>(QStringLiteral("VoucherLeft"));
+  ASSERT_GT(components->rowCount(), 0);
+  const int colour = columnOf(components, QStringLiteral("颜色"));
+  ASSERT_GE(colour, 0);
+  const QString code = components->item(0, 0)->text();
+  ASSERT_EQ(firstColumn(QStringLiteral("select convert(int, isnull(bfree1, 0)) from Inventory where cInvCode = ?"), {code}),
+            QStringList{QStringLiteral("0")})
+      << "the demo's component does not use the colour";
+  ASSERT_NO_FATAL_FAILURE(command(*form, "Modify"));
+  EXPECT_TRUE(components->item(0, colour)->flags() & Qt::ItemIsEditable);
+  const QString unused = hostapi::hostHelper().GetString(QStringLiteral("Vela.ST.QsERPBO.clsbasebohandler.00195"))
+                             .replace(QStringLiteral("%1"), code)
+                             .replace(QStringLiteral("%2"), QStringLiteral("颜色"));
+
+  script_.answerMsgBox(ui::Ok);
+  components->item(0, colour)->setText(QStringLiteral("红"));
+  EXPECT_EQ(components->item(0, colour)->text(), QString());
+  ASSERT_EQ(script_.messages().size(), 1);
+  EXPECT_EQ(script_.messages().back(), unused);
+
+  int offered = 0;
+  script_.answerDialog(
+      [&offered](QDialog& dialog) {
+        QTableWidget* table = dynamic_cast<host::referclient::PickerDialog&>(dialog).table();
+        offered = table->rowCount();
+        table->selectRow(0);
+        return int(QDialog::Accepted);
+      },
+      QStringLiteral("ReferPicker"));
+  script_.answerMsgBox(ui::Ok);
+  components->setFocus();
+  components->setCurrentCell(0, colour);
+  QKeyEvent f2(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
+  QApplication::sendEvent(components, &f2);
+  EXPECT_GT(offered, 0) << "the colours offered";
+  EXPECT_EQ(components->item(0, colour)->text(), QString());
+  ASSERT_EQ(script_.messages().size(), 2);
+  EXPECT_EQ(script_.messages().back(), unused);
+  script_.answerMsgBox(ui::Yes);
+  form->close();
+}
+
 }  // namespace

@@ -361,8 +361,9 @@ class frmSNArchives : public QWidget {
   }
 
  protected:
-  // The window's key hook on the product and component grids: F2 and
-  // Ctrl+F2 (see archiveReferenceKey).
+  // The window's key hook on the grids: F2 in a user-defined or free item's
+  // cell opens that item's reference; on the product and component grids'
+  // other cells F2 and Ctrl+F2 work as archiveReferenceKey says.
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() != QEvent::KeyPress || (watched != products_ && watched != components_ && watched != serials_))
       return QWidget::eventFilter(watched, event);

@@ -305,6 +305,15 @@ double typedNumber(const QString& text) {
   refuse(kNotANumberKey);
 }
 
+// A serial the archive's column cannot hold is refused before anything is
+// written, on every engine alike, naming the item it belongs to.
+QString fittingSerial(const QString& code, const QString& serial) {
+  if (serial.size() > kSerialColumnLength)
+    throw std::runtime_error(
+        archiveText(QString::fromLatin1(kSerialTooLongKey), {code, QString::number(kSerialColumnLength)}).toStdString());
+  return serial;
+}
+
 int flagValue(const QString& text) {
   if (text.trimmed().isEmpty()) return 0;
   return static_cast<int>(std::abs(values::val(text)));
@@ -321,6 +330,7 @@ ArchiveWork classFill(db::Connection& conn, const listdoc::ListDoc& heads, const
     const QString code = rowText(row, "cinvcode");
     const QString serial = rowText(row, "cinvsn");
     if (code.isEmpty() || serial.isEmpty()) refuse(kMissingCodeOrSerialKey);
+    fittingSerial(code, serial);
     std::array<QString, 10> cfree = rowSet(row, "cfree");
     std::array<QString, 10> csndefine = rowSet(row, "csndefine");
     QString batch = rowText(row, "cbatch");
@@ -369,7 +379,7 @@ ArchiveWork classFill(db::Connection& conn, const listdoc::ListDoc& heads, const
     line.binvbatch = flagValue(rowText(row, "binvbatch"));
     line.binvsn = flagValue(rowText(row, "binvsn"));
     work.products.push_back(line);
-    const QString serial = rowText(row, "cinvsn");
+    const QString serial = fittingSerial(code, rowText(row, "cinvsn"));
     const QString batch = rowText(row, "cbatch");
     if (serial.isEmpty() && batch.isEmpty()) continue;
     SerialWorkRow own;
@@ -432,7 +442,7 @@ ArchiveWork formFill(const FormDocuments& documents) {
       s.cinvcode = rowText(row, "cinvcode");
       s.cfree = rowSet(row, "cfree");
       s.csndefine = rowSet(row, "csndefine");
-      s.cinvsn = rowText(row, "cinvsn");
+      s.cinvsn = fittingSerial(s.cinvcode, rowText(row, "cinvsn"));
       s.iqty = values::val(rowText(row, "iqty"));
       s.cbatch = rowText(row, "cbatch");
       serials.push_back(s);
@@ -446,6 +456,7 @@ ArchiveWork formFill(const FormDocuments& documents) {
     if (state.isEmpty() && !autoid.isEmpty() && autoid != QLatin1String("0") && !fatherIds.contains(autoid)) continue;
     if (state == QLatin1String("A") && code.isEmpty()) continue;
     if (code.isEmpty() || (state != QLatin1String("D") && serial.isEmpty())) refuse(kMissingCodeOrSerialKey);
+    fittingSerial(code, serial);
     const QString key = productKey(state, autoid, rowText(row, "autoid2"));
     ProductWorkRow head;
     head.editprop = state;

@@ -102,6 +102,9 @@ inline constexpr char kMissingCodeOrSerialKey[] = "Vela.ST.STSN.00066";
 inline constexpr char kDuplicateSerialKey[] = "Vela.ST.STSN.00067";
 inline constexpr char kCountMismatchKey[] = "Vela.ST.STSN.00068.01";
 inline constexpr char kNotANumberKey[] = "Wareside.Serialbook.NotANumber";
+// A serial longer than the archive's serial column (item code, length).
+inline constexpr char kSerialTooLongKey[] = "Wareside.Serialbook.SerialTooLong";
+inline constexpr int kSerialColumnLength = 90;
 
 // --- The host's fill (SaveData) ---------------------------------------------
 // One product serial (the last row of `heads`) with its component lines
@@ -109,7 +112,8 @@ inline constexpr char kNotANumberKey[] = "Wareside.Serialbook.NotANumber";
 // read on `conn` and replaced: the new head keeps its stored free items,
 // user-defined items and batch. Throws std::runtime_error with the text of
 // kMissingCodeOrSerialKey when a head lacks its code or serial or there is
-// no head, and with kNotANumberKey's for a quantity that is no number.
+// no head, with kNotANumberKey's for a quantity that is no number, and with
+// kSerialTooLongKey's for a serial longer than the archive keeps.
 ArchiveWork classFill(db::Connection& conn, const listdoc::ListDoc& heads, const listdoc::ListDoc& lines);
 
 // --- The window's fill (SaveArchive) ----------------------------------------
@@ -120,7 +124,8 @@ struct FormDocuments {
 };
 // The rows the window's documents give. Throws std::runtime_error with the
 // text of kMissingCodeOrSerialKey for a product row without its code, or not
-// marked "D" and without its serial.
+// marked "D" and without its serial, and with kSerialTooLongKey's for a
+// serial longer than the archive keeps.
 ArchiveWork formFill(const FormDocuments& documents);
 
 // The product key of a window's product row: its autoid2 when it is new (no

@@ -3,6 +3,7 @@
 #include "serialbook/archive_caches.h"
 #include "serialbook/archive_cell_checks.h"
 #include "serialbook/archive_cell_rules.h"
+#include "serialbook/archive_define_items.h"
 #include "serialbook/archive_lines.h"
 #include "serialbook/archive_load.h"
 #include "serialbook/archive_pick.h"
@@ -73,8 +74,11 @@ const QStringList kComponentColumns = {QStringLiteral("cinvcode"), QStringLitera
 const QStringList kSerialColumns = {QStringLiteral("cinvcode"), QStringLiteral("cinvsn"), QStringLiteral("cbatch"),
                                     QStringLiteral("iqty")};
 
-// A column's caption in the clerk's language.
-QString columnCaption(const QString& column) {
+// A column's caption in the clerk's language; a user-defined item's is its
+// name (`defined`, by column).
+QString columnCaption(const QString& column, const std::map<QString, QString>* defined = nullptr) {
+  if (defined)
+    if (const auto it = defined->find(column); it != defined->end()) return it->second;
   return archiveText(column == QLatin1String("editprop") ? QStringLiteral("Wareside.Serialbook.Column.State")
                                                           : QStringLiteral("Wareside.Serialbook.Column.") + column);
 }
@@ -96,11 +100,12 @@ QString cellText(const QString& column, const QString& value) {
   return value;
 }
 
-void fillTable(QTableWidget& table, const QStringList& columns, const listdoc::ListDoc& doc) {
+void fillTable(QTableWidget& table, const QStringList& columns, const listdoc::ListDoc& doc,
+               const std::map<QString, QString>* defined = nullptr) {
   table.clear();
   table.setColumnCount(static_cast<int>(columns.size()));
   QStringList captions;
-  for (const QString& c : columns) captions << columnCaption(c);
+  for (const QString& c : columns) captions << columnCaption(c, defined);
   table.setHorizontalHeaderLabels(captions);
   const xml::NodeList rows = doc.rows();
   table.setRowCount(rows.length());
@@ -266,6 +271,22 @@ class frmSNArchives : public QWidget {
     products_->setObjectName(QStringLiteral("VoucherTop"));
     components_->setObjectName(QStringLiteral("VoucherLeft"));
     serials_->setObjectName(QStringLiteral("VoucherRight"));
+    // The user-defined items the account keeps with each serial: a column
+    // each in the product and serial grids.
+    for (const hostapi::DefinedItem& item : archiveDefineColumns()) {
+      defined_[item.column] = item;
+      definedCaptions_[item.column] = item.caption;
+      productColumns_ << item.column;
+      serialColumns_ << item.column;
+    }
+    // The free items the account names: a column each in the product and
+    // component grids.
+    for (const hostapi::DefinedItem& item : archiveFreeColumns()) {
+      definedCaptions_[item.column] = item.caption;
+      productColumns_ << item.column;
+      componentColumns_ << item.column;
+      freeColumns_ << item.column;
+    }
     showProducts();
     setToolbarState();
     connect(products_, &QTableWidget::currentCellChanged, this, [this](int row) {
@@ -305,6 +326,7 @@ class frmSNArchives : public QWidget {
     // F2 and Ctrl+F2 reach the grids' item cells also from an open editor.
     products_->installEventFilter(this);
     components_->installEventFilter(this);
+    serials_->installEventFilter(this);
     for (QTableWidget* t : {products_, components_, serials_}) applyKeptLayout(*t);
     productChanged(products_->rowCount() > 0 ? 0 : -1);
     if (products_->rowCount() > 0) products_->setCurrentCell(0, 1);
@@ -339,13 +361,21 @@ class frmSNArchives : public QWidget {
   }
 
  protected:
-  // The window's key hook on the product and component grids: F2 and
-  // Ctrl+F2 (see archiveReferenceKey).
+  // The window's key hook on the grids: F2 in a user-defined or free item's
+  // cell opens that item's reference; on the product and component grids'
+  // other cells F2 and Ctrl+F2 work as archiveReferenceKey says.
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() != QEvent::KeyPress || (watched != products_ && watched != components_))
+    if (event->type() != QEvent::KeyPress || (watched != products_ && watched != components_ && watched != serials_))
       return QWidget::eventFilter(watched, event);
     const auto* key = static_cast<QKeyEvent*>(event);
     if (key->key() != Qt::Key_F2) return false;
+    auto* grid = static_cast<QTableWidget*>(watched);
+    const QString column = columnsOf(grid).value(grid->currentColumn());
+    if ((grid != components_ && defined_.count(column)) || (grid != serials_ && freeColumns_.contains(column))) {
+      openDefineReference(grid, column);
+      return true;
+    }
+    if (watched == serials_) return false;
     return referenceKey(static_cast<QTableWidget*>(watched), key->modifiers().testFlag(Qt::ControlModifier));
   }
 
@@ -456,11 +486,47 @@ class frmSNArchives : public QWidget {
     takeCheck(grid, row, column, check);
   }
 
+  // The reference of a user-defined item's cell: the value chosen goes
+  // through the cell's check as a typed one does. A locked cell opens
+  // nothing.
+  void openDefineReference(QTableWidget* grid, const QString& column) {
+    QTableWidgetItem* cell = grid->currentItem();
+    if (!editing_ || !cell || !(cell->flags() & Qt::ItemIsEditable)) return;
+    xml::Node row = grid == products_     ? productRow(cell->row())
+                    : grid == components_ ? componentRow(cell->row())
+                                          : serials_doc_.rows().item(cell->row());
+    if (!row) return;
+    QString typed = cell->text();
+    if (auto* editor = qobject_cast<QLineEdit*>(grid->indexWidget(grid->currentIndex()))) {
+      typed = editor->text();
+      QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+      QApplication::sendEvent(editor, &escape);
+    }
+    CellCheck check;
+    try {
+      if (freeColumns_.contains(column)) {
+        const QString chosen = RefFreeItem(attributeText(row, QStringLiteral("cinvcode")), column, typed.trimmed());
+        check = freeItemCheck(grid, row, column, chosen);
+      } else {
+        const QString chosen = RefDefineItem(defined_.at(column), typed.trimmed(),
+                                             grid == products_ ? QStringLiteral("SN07") : QStringLiteral("SN09"));
+        check = CheckItemValue(session().g_Conn, attributeText(row, QStringLiteral("cinvcode")), column, chosen);
+      }
+    } catch (const std::exception& e) {
+      check.result = 1;
+      check.messageKey.clear();
+      ArchiveMessageBox(QString::fromUtf8(e.what()), 0);
+    }
+    takeCheck(grid, row, column, check);
+  }
+
   // A cell check's answer: its message shown, an accepted value kept (a
   // stored row marked changed), the grid shown again.
   void takeCheck(QTableWidget* grid, xml::Node& row, const QString& column, const CellCheck& check) {
     if (!check.messageKey.isEmpty()) ArchiveMessageBox(archiveText(check.messageKey, check.params), 0);
-    if (!check.refused()) {
+    // A cell left as it was (a refused value cleared from an empty cell)
+    // does not mark its row changed.
+    if (!check.refused() && (check.value != attributeText(row, column) || check.messageKey.isEmpty())) {
       row.setAttribute(column, check.value);
       if (attributeText(row, QStringLiteral("editprop")).isEmpty()) row.setAttribute("editprop", QStringLiteral("M"));
     }
@@ -501,42 +567,65 @@ class frmSNArchives : public QWidget {
 
   void showProducts() {
     const QSignalBlocker quiet(products_);
-    fillTable(*products_, kProductColumns, grid_.body);
+    fillTable(*products_, productColumns_, grid_.body, &definedCaptions_);
     reapplyLayout(*products_);
-    lockAll(*products_);
+    // A product's user-defined items are the clerk's while he edits.
+    lockAll(*products_, editing_ ? definedColumnsOf(productColumns_) : QList<qsizetype>{});
     // A new product row takes its item and serial from the clerk.
     if (!editing_) return;
     const xml::NodeList rows = grid_.body.rows();
     for (int r = 0; r < rows.length(); ++r) {
       if (attributeText(rows.item(r), QStringLiteral("editprop")).toUpper() != QLatin1String("A")) continue;
       for (const char* column : {"cinvcode", "cinvname", "cinvsn"})
-        if (QTableWidgetItem* cell = products_->item(r, int(kProductColumns.indexOf(QLatin1String(column)))))
+        if (QTableWidgetItem* cell = products_->item(r, int(productColumns_.indexOf(QLatin1String(column)))))
           cell->setFlags(cell->flags() | Qt::ItemIsEditable);
     }
   }
   void showComponents() {
     const QSignalBlocker quiet(components_);
-    fillTable(*components_, kComponentColumns, components_doc_);
+    fillTable(*components_, componentColumns_, components_doc_, &definedCaptions_);
     reapplyLayout(*components_);
-    lockAll(*components_, editing_ ? QList<qsizetype>{kComponentColumns.indexOf(QStringLiteral("cinvcode")),
-                                                      kComponentColumns.indexOf(QStringLiteral("cinvname")),
-                                                      kComponentColumns.indexOf(QStringLiteral("iusequantity"))}
+    lockAll(*components_, editing_ ? QList<qsizetype>{componentColumns_.indexOf(QStringLiteral("cinvcode")),
+                                                      componentColumns_.indexOf(QStringLiteral("cinvname")),
+                                                      componentColumns_.indexOf(QStringLiteral("iusequantity"))} +
+                                         definedColumnsOf(componentColumns_)
                                    : QList<qsizetype>{});
   }
   void showSerials() {
     const QSignalBlocker quiet(serials_);
-    fillTable(*serials_, kSerialColumns, serials_doc_);
+    fillTable(*serials_, serialColumns_, serials_doc_, &definedCaptions_);
     reapplyLayout(*serials_);
     // A serial-managed component's serials are typed or picked; another's
     // quantities are typed.
     const xml::Node component = componentRow(currentComponent_);
     const SerialColumnLocks locks = serialColumnLocks(attributeText(component, QStringLiteral("binvsn")),
                                                       attributeText(component, QStringLiteral("binvbatch")));
-    QList<qsizetype> editable;
-    if (editing_ && locks.cinvsnEditable) editable << kSerialColumns.indexOf(QStringLiteral("cinvsn"));
-    if (editing_ && locks.iqtyEditable) editable << kSerialColumns.indexOf(QStringLiteral("iqty"));
-    if (editing_ && locks.cbatchEditable) editable << kSerialColumns.indexOf(QStringLiteral("cbatch"));
+    QList<qsizetype> editable = editing_ ? definedColumnsOf(serialColumns_) : QList<qsizetype>{};
+    if (editing_ && locks.cinvsnEditable) editable << serialColumns_.indexOf(QStringLiteral("cinvsn"));
+    if (editing_ && locks.iqtyEditable) editable << serialColumns_.indexOf(QStringLiteral("iqty"));
+    if (editing_ && locks.cbatchEditable) editable << serialColumns_.indexOf(QStringLiteral("cbatch"));
     lockAll(*serials_, editable);
+  }
+  // Where the user-defined and free items stand among `columns`.
+  QList<qsizetype> definedColumnsOf(const QStringList& columns) const {
+    QList<qsizetype> out;
+    for (qsizetype c = 0; c < columns.size(); ++c)
+      if (defined_.count(columns.at(c)) || freeColumns_.contains(columns.at(c))) out << c;
+    return out;
+  }
+  // A free item typed or chosen on a product or component row: not when
+  // the component would so become the product itself, else as the item's
+  // rules take it.
+  CellCheck freeItemCheck(QTableWidget* grid, const xml::Node& row, const QString& column, const QString& value) {
+    const xml::Node product = productRow(currentProduct_);
+    const xml::Node component = grid == components_ ? row : componentRow(currentComponent_);
+    if (product && component && isSameAsProduct(product, component, column, value)) {
+      CellCheck refused;
+      refused.result = 1;
+      refused.messageKey = QStringLiteral("Vela.ST.STSN.00070");
+      return refused;
+    }
+    return CheckItemValue(session().g_Conn, attributeText(row, QStringLiteral("cinvcode")), column, value);
   }
   // Every cell read only but those of the columns `editable`.
   static void lockAll(QTableWidget& table, const QList<qsizetype>& editable = {}) {
@@ -617,7 +706,7 @@ class frmSNArchives : public QWidget {
   void cellEdited(QTableWidgetItem* item) {
     if (!editing_ || !item) return;
     QTableWidget* grid = item->tableWidget();
-    const QStringList& columns = grid == products_ ? kProductColumns : grid == components_ ? kComponentColumns : kSerialColumns;
+    const QStringList& columns = columnsOf(grid);
     const QString column = columns.value(item->column());
     xml::Node row = grid == products_     ? productRow(item->row())
                     : grid == components_ ? componentRow(item->row())
@@ -628,7 +717,11 @@ class frmSNArchives : public QWidget {
     check.value = typed;
     try {
       const bool itemColumn = column == QLatin1String("cinvcode") || column == QLatin1String("cinvname");
-      if (grid == products_ && itemColumn) {
+      if (grid != components_ && defined_.count(column)) {
+        check = CheckItemValue(session().g_Conn, attributeText(row, QStringLiteral("cinvcode")), column, typed);
+      } else if (grid != serials_ && freeColumns_.contains(column)) {
+        check = freeItemCheck(grid, row, column, typed);
+      } else if (grid == products_ && itemColumn) {
         check = checkItemCell(session().g_Conn, row, column, typed, false, nullptr);
       } else if (grid == products_ && column == QLatin1String("cinvsn")) {
         check = checkProductSerialCell(session().g_Conn, row, typed);
@@ -661,7 +754,15 @@ class frmSNArchives : public QWidget {
     if (editing_ || !RequestFunctionPermission(QString::fromLatin1(kRightEdit), 1)) return;
     editing_ = true;
     setToolbarState();
-    productChanged(products_->currentRow());
+    // The product grid unlocks what the clerk may now change, on the row
+    // and cell he is at.
+    const int row = products_->currentRow(), column = products_->currentColumn();
+    showProducts();
+    if (row >= 0) {
+      const QSignalBlocker quiet(products_);
+      products_->setCurrentCell(row, std::max(column, 0));
+    }
+    productChanged(row);
   }
 
   // The grid the clerk works in: the one holding the focus, else the one
@@ -710,7 +811,7 @@ class frmSNArchives : public QWidget {
       currentProduct_ = -1;
       productChanged(row);
       const QSignalBlocker quiet(products_);
-      products_->setCurrentCell(row, int(kProductColumns.indexOf(QStringLiteral("cinvcode"))));
+      products_->setCurrentCell(row, int(productColumns_.indexOf(QStringLiteral("cinvcode"))));
     } else if (grid == components_) {
       const xml::Node product = productRow(currentProduct_);
       if (!product) return;
@@ -806,7 +907,7 @@ class frmSNArchives : public QWidget {
     }
   }
   const QStringList& columnsOf(const QTableWidget* grid) const {
-    return grid == products_ ? kProductColumns : grid == components_ ? kComponentColumns : kSerialColumns;
+    return grid == products_ ? productColumns_ : grid == components_ ? componentColumns_ : serialColumns_;
   }
   void applyKeptLayout(QTableWidget& grid) {
     try {
@@ -965,6 +1066,8 @@ class frmSNArchives : public QWidget {
     showProducts();
     currentProduct_ = -1;
     productChanged(products_->rowCount() > 0 ? 0 : -1);
+    // An empty list after a query is the answer, not a fault of the window.
+    if (products_->rowCount() == 0) ArchiveMessageBox(keyText("Wareside.Serialbook.QueryNone"), 64);
   }
 
   // The grid last used (the product grid when none) as text, to a file the
@@ -1175,6 +1278,14 @@ class frmSNArchives : public QWidget {
   }
 
   ProductGridDocuments grid_;
+  // The grids' columns: the product and serial grids carry the account's
+  // user-defined items too.
+  QStringList productColumns_ = kProductColumns;
+  QStringList serialColumns_ = kSerialColumns;
+  QStringList componentColumns_ = kComponentColumns;
+  QStringList freeColumns_;
+  std::map<QString, hostapi::DefinedItem> defined_;
+  std::map<QString, QString> definedCaptions_;
   listdoc::ListDoc components_doc_;
   listdoc::ListDoc serials_doc_;
   ArchiveCaches caches_;

@@ -9,6 +9,7 @@
 #include "support/demo_environment.h"
 
 #include "host/account/login.h"
+#include "hostapi/host_helper.h"
 #include "host/portal/portal_window.h"
 #include "host/portal/voucher_list_window.h"
 #include "host/referclient/picker_dialog.h"
@@ -384,15 +385,20 @@ TEST_F(SerialbookProductInE2E, TheQueryListsByTheFiltersConditionACancelKeepsItA
   const int all = products->rowCount();
   EXPECT_GE(all, archived.size());
   const QString serial = archived.front();
-  script_.answerDialog(
-      [serial](QDialog& d) {
-        auto* line = d.findChild<QLineEdit*>(QStringLiteral("item3"));
-        EXPECT_NE(line, nullptr);
-        if (line) line->setText(serial);
-        return static_cast<int>(QDialog::Accepted);
-      },
-      QStringLiteral("FilterDialog"));
-  query->click();
+  auto querySerial = [this, query](const QString& part, bool nothingFound = false) {
+    script_.answerDialog(
+        [part](QDialog& d) {
+          auto* line = d.findChild<QLineEdit*>(QStringLiteral("item3"));
+          EXPECT_NE(line, nullptr);
+          if (line) line->setText(part);
+          return static_cast<int>(QDialog::Accepted);
+        },
+        QStringLiteral("FilterDialog"));
+    if (nothingFound) script_.answerMsgBox(ui::Ok);
+    query->click();
+  };
+  // The serial without its first character is found by that part.
+  querySerial(serial.mid(1));
   ASSERT_EQ(products->rowCount(), 1);
   EXPECT_EQ(products->item(0, 3)->text(), serial);
   script_.answerDialog(QDialog::Rejected, QStringLiteral("FilterDialog"));
@@ -415,6 +421,13 @@ TEST_F(SerialbookProductInE2E, TheQueryListsByTheFiltersConditionACancelKeepsItA
   const QStringList lines = QString::fromUtf8(exported.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
   ASSERT_EQ(lines.size(), 2);
   EXPECT_TRUE(lines[1].contains(serial));
+  // A query that finds nothing says so.
+  const QStringList messagesBefore = script_.messages();
+  querySerial(QStringLiteral("no such serial"), true);
+  EXPECT_EQ(products->rowCount(), 0);
+  const QStringList messages = script_.messages();
+  ASSERT_EQ(messages.size(), messagesBefore.size() + 1);
+  EXPECT_EQ(messages.back(), hostapi::hostHelper().GetString(QStringLiteral("Wareside.Serialbook.QueryNone")));
   form->close();
 }
 

@@ -11,6 +11,8 @@
 
 #include "host/account/login.h"
 #include "host/portal/portal_window.h"
+#include "host/referclient/picker_dialog.h"
+#include "hostapi/host_helper.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "platform/db/text_command.h"
@@ -221,6 +223,108 @@ TEST_F(SerialbookWindowE2E, BrowsingTheItemKeysOpenNoReference) {
   }
   EXPECT_TRUE(script_.calls().empty()) << "no picker, no message";
   EXPECT_EQ(products->item(0, 1)->text(), code);
+  form->close();
+}
+
+// A product's user-defined items while modifying: a grade the item's list
+// lacks is refused with the clerk's message, F2 offers the item's list and
+// the grade chosen there is taken, whole months are typed, and the save
+// keeps both with the product serial.
+TEST_F(SerialbookWindowE2E, AProductsUserDefinedItemsAreOfferedCheckedAndSaved) {
+  QWidget* form = openArchive();
+  ASSERT_NE(form, nullptr);
+  auto* products = form->findChild<QTableWidget*>(QStringLiteral("VoucherTop"));
+  ASSERT_GT(products->rowCount(), 0);
+  const int grade = columnOf(products, QStringLiteral("质保等级"));
+  const int months = columnOf(products, QStringLiteral("保修月数"));
+  ASSERT_GE(grade, 0);
+  ASSERT_GE(months, 0);
+  const QString code = products->item(0, 1)->text();
+  const QString serial = products->item(0, 3)->text();
+  EXPECT_FALSE(products->item(0, grade)->flags() & Qt::ItemIsEditable) << "browsing";
+  ASSERT_NO_FATAL_FAILURE(command(*form, "Modify"));
+  EXPECT_TRUE(products->item(0, grade)->flags() & Qt::ItemIsEditable) << "modifying";
+  EXPECT_FALSE(products->item(0, 1)->flags() & Qt::ItemIsEditable) << "a stored product keeps its item";
+
+  script_.answerMsgBox(ui::Ok);
+  products->item(0, grade)->setText(QStringLiteral("Z"));
+  EXPECT_EQ(products->item(0, grade)->text(), QString());
+  EXPECT_EQ(products->item(0, 0)->text(), QString()) << "a refused value leaves the row unchanged";
+  ASSERT_EQ(script_.messages().size(), 1);
+  EXPECT_EQ(script_.messages().back(),
+            hostapi::hostHelper().GetString(QStringLiteral("Vela.SA.xsglsql.01.frmbillvouch.00153")));
+
+  QStringList offered;
+  script_.answerDialog(
+      [&offered](QDialog& dialog) {
+        QTableWidget* table = dynamic_cast<host::referclient::PickerDialog&>(dialog).table();
+        for (int r = 0; r < table->rowCount(); ++r) offered << table->item(r, 0)->text();
+        table->selectRow(0);
+        return int(QDialog::Accepted);
+      },
+      QStringLiteral("ReferPicker"));
+  products->setCurrentCell(0, grade);
+  QKeyEvent f2(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
+  QApplication::sendEvent(products, &f2);
+  EXPECT_EQ(offered, (QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}));
+  EXPECT_EQ(products->item(0, grade)->text(), QStringLiteral("A"));
+  products->item(0, months)->setText(QStringLiteral("24"));
+  EXPECT_EQ(products->item(0, months)->text(), QStringLiteral("24"));
+
+  ASSERT_NO_FATAL_FAILURE(command(*form, "Save"));
+  EXPECT_FALSE(form->findChild<QPushButton*>(QStringLiteral("Save"))->isEnabled()) << "saved";
+  EXPECT_EQ(firstColumn(QStringLiteral("select csndefine1 + N'|' + csndefine3 from v_ST_SNArchives_Products_sn "
+                                       "where cinvcode = ? and cinvsn = ?"),
+                        {code, serial}),
+            QStringList{QStringLiteral("A|24")});
+  form->close();
+}
+
+// A component's free items while modifying: the grid carries the account's
+// free items, the reference offers the item's values, and a value for an
+// item that does not use that free item is cleared with the clerk's message.
+TEST_F(SerialbookWindowE2E, AComponentsFreeItemIsOfferedAndCheckedAgainstItsItem) {
+  QWidget* form = openArchive();
+  ASSERT_NE(form, nullptr);
+  auto* components = form->findChild<QTableWidget*>(QStringLiteral("VoucherLeft"));
+  ASSERT_GT(components->rowCount(), 0);
+  const int colour = columnOf(components, QStringLiteral("颜色"));
+  ASSERT_GE(colour, 0);
+  const QString code = components->item(0, 0)->text();
+  ASSERT_EQ(firstColumn(QStringLiteral("select convert(int, isnull(bfree1, 0)) from Inventory where cInvCode = ?"), {code}),
+            QStringList{QStringLiteral("0")})
+      << "the demo's component does not use the colour";
+  ASSERT_NO_FATAL_FAILURE(command(*form, "Modify"));
+  EXPECT_TRUE(components->item(0, colour)->flags() & Qt::ItemIsEditable);
+  const QString unused = hostapi::hostHelper().GetString(QStringLiteral("Vela.ST.QsERPBO.clsbasebohandler.00195"))
+                             .replace(QStringLiteral("%1"), code)
+                             .replace(QStringLiteral("%2"), QStringLiteral("颜色"));
+
+  script_.answerMsgBox(ui::Ok);
+  components->item(0, colour)->setText(QStringLiteral("红"));
+  EXPECT_EQ(components->item(0, colour)->text(), QString());
+  ASSERT_EQ(script_.messages().size(), 1);
+  EXPECT_EQ(script_.messages().back(), unused);
+
+  int offered = 0;
+  script_.answerDialog(
+      [&offered](QDialog& dialog) {
+        QTableWidget* table = dynamic_cast<host::referclient::PickerDialog&>(dialog).table();
+        offered = table->rowCount();
+        table->selectRow(0);
+        return int(QDialog::Accepted);
+      },
+      QStringLiteral("ReferPicker"));
+  script_.answerMsgBox(ui::Ok);
+  components->setFocus();
+  components->setCurrentCell(0, colour);
+  QKeyEvent f2(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
+  QApplication::sendEvent(components, &f2);
+  EXPECT_GT(offered, 0) << "the colours offered";
+  EXPECT_EQ(components->item(0, colour)->text(), QString());
+  ASSERT_EQ(script_.messages().size(), 2);
+  EXPECT_EQ(script_.messages().back(), unused);
+  script_.answerMsgBox(ui::Yes);
   form->close();
 }
 

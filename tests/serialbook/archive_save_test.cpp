@@ -243,6 +243,63 @@ TEST_F(SerialbookSave, SaveDataRefusesAHeadWithoutCodeOrSerialAndNoHeadAtAll) {
   EXPECT_NE(refusal, QString::fromLatin1(kMissingCodeOrSerialKey)) << "the key has a text";
 }
 
+TEST_F(SerialbookSave, SerialsLongerThanTheirColumnAreRefusedWithTheArchivesMessage) {
+  const QString longest(90, QLatin1Char('S'));
+  const QString tooLong = longest + QLatin1Char('9');
+  const QString huge(100000, QLatin1Char('x'));
+  auto refusal = [](const QString& code) {
+    return archiveText(QString::fromLatin1(kSerialTooLongKey), {code, QStringLiteral("90")});
+  };
+  struct Case {
+    const char* what;
+    QString headSerial;
+    QString lineSerial;
+    QString refusedCode;  // empty: saved
+  };
+  const Case cases[] = {{"a product serial one too long", tooLong, QStringLiteral("C1"), QStringLiteral("FG1")},
+                        {"a component serial far too long", QStringLiteral("P1"), huge, QStringLiteral("PT1")},
+                        {"both at their column's length", longest, QStringLiteral("C") + longest.mid(1), QString()}};
+  for (const Case& c : cases) {
+    serialbooktest::clearArchive(conn_);
+    QString message;
+    const bool saved = saveData({head(QStringLiteral("FG1"), c.headSerial)},
+                                {line(QStringLiteral("PT1"), QStringLiteral("1"), c.lineSerial, QString(), true)}, message);
+    if (c.refusedCode.isEmpty()) {
+      EXPECT_TRUE(saved) << c.what << ": " << message.toStdString();
+      EXPECT_EQ(scalar(QStringLiteral("select max(len(cInvSN)) from ST_SNArchives_SNDetails")).toInt(), 90) << c.what;
+      continue;
+    }
+    EXPECT_FALSE(saved) << c.what;
+    EXPECT_EQ(message, refusal(c.refusedCode)) << c.what;
+    EXPECT_TRUE(serialbooktest::archiveRows(conn_).isEmpty()) << c.what;
+  }
+
+  // The window's save: a typed serial in a component's serial grid.
+  serialbooktest::clearArchive(conn_);
+  const QString productKey = NewGuidString(), lineKey = NewGuidString();
+  FormDocuments docs;
+  docs.productBody = listdoc::ListDoc(listDocument(
+      {{{QStringLiteral("editprop"), QStringLiteral("A")}, {QStringLiteral("autoid2"), productKey},
+        {QStringLiteral("cinvcode"), QStringLiteral("FG1")}, {QStringLiteral("cinvsn"), QStringLiteral("P1")}}}));
+  docs.componentCache[QStringLiteral("T") + productKey] = listdoc::ListDoc(listDocument(
+      {{{QStringLiteral("editprop"), QStringLiteral("A")}, {QStringLiteral("ifatherid"), productKey},
+        {QStringLiteral("autoid2"), lineKey}, {QStringLiteral("cinvcode"), QStringLiteral("PT1")},
+        {QStringLiteral("iusequantity"), QStringLiteral("1")}, {QStringLiteral("binvsn"), QStringLiteral("1")}}}));
+  docs.serialCache[QStringLiteral("T") + productKey + QStringLiteral("L") + lineKey] = listdoc::ListDoc(listDocument(
+      {{{QStringLiteral("editprop"), QStringLiteral("A")}, {QStringLiteral("ichildid"), lineKey},
+        {QStringLiteral("ifatherid"), productKey}, {QStringLiteral("cinvcode"), QStringLiteral("PT1")},
+        {QStringLiteral("cinvsn"), tooLong}, {QStringLiteral("iqty"), QStringLiteral("1")}}}));
+  QString message;
+  try {
+    const SaveOutcome outcome = saveArchiveWork(conn_, conn_, formFill(docs));
+    message = outcome.ok ? QStringLiteral("saved") : outcome.message;
+  } catch (const std::runtime_error& e) {
+    message = QString::fromUtf8(e.what());
+  }
+  EXPECT_EQ(message, refusal(QStringLiteral("PT1")));
+  EXPECT_TRUE(serialbooktest::archiveRows(conn_).isEmpty());
+}
+
 TEST_F(SerialbookSave, ChecksRefuseDuplicatesByRoleAndCountsThatDoNotAddUp) {
   const QString dupe = [](const QString& code, const QString& sn) {
     return archiveText(QString::fromLatin1(kDuplicateSerialKey), {code, sn}) + QStringLiteral("\r\n");

@@ -9,6 +9,7 @@
 #include "support.h"
 #include "support/print_qstring.h"
 
+#include "host/filter/filter_items.h"
 #include "platform/xml/dom.h"
 
 #include <gtest/gtest.h>
@@ -88,6 +89,36 @@ TEST_F(SerialbookProductGrid, BrowseModeListsEveryArchivedProduct) {
   const ProductGridDocuments grid = loadProductGrid(conn_, false, QStringLiteral("1=1"), nullptr, true);
   EXPECT_EQ(rowsOf(grid.body), (QStringList{QStringLiteral("|P-1|1|38"), QStringLiteral("|P'2|1|38")}));
   EXPECT_FALSE(grid.addedNew);
+}
+
+// The archive's query as its filter makes it: a serial is found by any part
+// of it, the item by its code as a whole.
+TEST_F(SerialbookProductGrid, TheQueryFindsASerialByAnyPartOfIt) {
+  struct Case {
+    const char* what;
+    const char* code;
+    const char* serial;
+    QStringList rows;
+  };
+  const Case cases[] = {
+      {"the whole serial", "", "P'2", {QStringLiteral("|P'2|1|38")}},
+      {"its start", "", "P", {QStringLiteral("|P-1|1|38"), QStringLiteral("|P'2|1|38")}},
+      {"its end", "", "-1", {QStringLiteral("|P-1|1|38")}},
+      {"a part no serial has", "", "Q", {}},
+      {"the item and a part", "FG1", "2", {QStringLiteral("|P'2|1|38")}},
+      {"part of the item's code", "FG", "", {}},
+  };
+  for (const Case& c : cases) {
+    host::filter::Items filter =
+        host::filter::Items::load(conn_, QString(), QStringLiteral("KoSTSNArchFilter"), QStringLiteral("ST"));
+    for (int i = 1; i <= filter.count(); ++i) {
+      const QString key = filter.at(i).Key().toLower();
+      if (key == QLatin1String("cinvsn")) filter.at(i).SetValue(QString::fromUtf8(c.serial));
+      if (key == QLatin1String("cinvcode")) filter.at(i).SetValue(QString::fromUtf8(c.code));
+    }
+    const ProductGridDocuments grid = loadProductGrid(conn_, false, filter.sqlText(), nullptr, false);
+    EXPECT_EQ(rowsOf(grid.body), c.rows) << c.what << ": " << filter.sqlText().toStdString();
+  }
 }
 
 }  // namespace

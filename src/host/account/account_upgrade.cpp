@@ -70,6 +70,7 @@ const std::vector<SchemaStep>& schemaSteps() {
         scriptStep(22, "0022_dispatch_line_link.sql"),
         scriptStep(23, "0023_kitting_filter_items.sql"),
         scriptStep(24, "0024_workflow_approval_right.sql"),
+        scriptStep(25, "0025_serial_archive_items.sql"),
     };
     checkOrder(s);
     return s;

@@ -123,9 +123,53 @@ void writeArchivedFans(db::Connection& c, const QString& month, const QString& b
   }
 }
 
+// The archive's user-defined items, kept with each product serial and each
+// component serial: a warranty grade from its own list, an inspection number
+// of exactly eight characters, warranty months as a whole number, and the
+// assembling department among the departments.
+void addArchiveItems(db::Connection& c) {
+  struct Item {
+    int id;
+    const char* column;
+    const char* name;
+    const char* type;
+    int length;
+    bool fixed;
+    bool listOnly;
+    int source;
+    const char* rule;
+  };
+  const Item items[] = {{301, "csndefine1", "质保等级", "", 0, false, true, 1, ""},
+                        {302, "csndefine2", "出厂检验号", "", 8, true, false, 0, ""},
+                        {303, "csndefine3", "保修月数", "3", 10, false, false, 0, ""},
+                        {304, "csndefine4", "装配部门", "", 0, false, true, 2, "Department,cDepCode"}};
+  for (const Item& item : items)
+    sql::exec(c,
+              QStringLiteral("insert into UserDef (cID, cClass, cItem, cItemName, cdicdbname, barchive, ctype, ilength, "
+                             "bfixedlength, ndatasource, sdatarule) values (@id, N'序列号档案', @item, @name, @column, "
+                             "@list, @type, @length, @fixed, @source, @rule)"),
+              {{QStringLiteral("@id"), item.id},
+               {QStringLiteral("@item"), QStringLiteral("自定义项%1").arg(item.id - 300)},
+               {QStringLiteral("@name"), QString::fromUtf8(item.name)},
+               {QStringLiteral("@column"), QString::fromUtf8(item.column)},
+               {QStringLiteral("@list"), item.listOnly ? 1 : 0},
+               {QStringLiteral("@type"), QString::fromUtf8(item.type)},
+               {QStringLiteral("@length"), item.length},
+               {QStringLiteral("@fixed"), item.fixed ? 1 : 0},
+               {QStringLiteral("@source"), item.source},
+               {QStringLiteral("@rule"), QString::fromUtf8(item.rule)}});
+  const std::pair<const char*, const char*> grades[] = {{"A", "一级"}, {"B", "二级"}, {"C", "三级"}};
+  for (const auto& [value, alias] : grades)
+    sql::exec(c, QStringLiteral("insert into UserDefine (cId, cValue, cAlias) values (301, @value, @alias)"),
+              {{QStringLiteral("@value"), QString::fromUtf8(value)}, {QStringLiteral("@alias"), QString::fromUtf8(alias)}});
+}
+
 }  // namespace
 
+
+
 void writeSerialArchiveDemo(db::Connection& c, const QDate& today) {
+  addArchiveItems(c);
   const auto lines = sql::rows(
       c, QStringLiteral("select top 2 d.MoDId, r.AllocateId, b.AllocateId from mom_orderdetail d "
                         "inner join mom_moallocate r on r.MoDId = d.MoDId and r.InvCode = @remote "

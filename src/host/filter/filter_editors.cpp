@@ -26,7 +26,8 @@ QLayout* makeItemEditor(QWidget* owner, const Item& item, const QString& name) {
   auto* row = new QHBoxLayout;
   row->setContentsMargins(0, 0, 0, 0);
   switch (item.kind()) {
-    case ItemKind::Text: {
+    case ItemKind::Text:
+    case ItemKind::Pattern: {
       if (item.offered().isEmpty()) {
         auto* line = new QLineEdit(item.text(), owner);
         line->setObjectName(name);
@@ -79,6 +80,7 @@ QLayout* makeItemEditor(QWidget* owner, const Item& item, const QString& name) {
 QString itemEditorValue(const QWidget& owner, const Item& item, const QString& name) {
   switch (item.kind()) {
     case ItemKind::Text:
+    case ItemKind::Pattern:
       if (auto* line = owner.findChild<QLineEdit*>(name, Qt::FindDirectChildrenOnly)) return line->text();
       // A choice holds the stored value behind the text it shows; a text
       // typed into it is taken as typed.

@@ -32,6 +32,7 @@ ItemKind kindOf(const QString& text) {
   if (kind == QLatin1String("date")) return ItemKind::DateRange;
   if (kind == QLatin1String("list")) return ItemKind::ValueList;
   if (kind == QLatin1String("range")) return ItemKind::TextRange;
+  if (kind == QLatin1String("pattern")) return ItemKind::Pattern;
   return ItemKind::Text;
 }
 
@@ -104,6 +105,7 @@ QString Item::normalisedDate(const QString& text) {
 QString Item::ValueText() const {
   switch (kind_) {
     case ItemKind::Text:
+    case ItemKind::Pattern:
       return text_;
     case ItemKind::DateRange:
     case ItemKind::TextRange:
@@ -126,6 +128,10 @@ QString Item::SqlCondition() const {
   switch (kind_) {
     case ItemKind::Text:
       return text_.isEmpty() ? QString() : key_ + QStringLiteral(" = ") + values::sqlLiteral(text_);
+    case ItemKind::Pattern:
+      return text_.isEmpty() ? QString()
+                             : key_ + QStringLiteral(" like ") +
+                                   values::sqlLiteral(QLatin1Char('%') + text_ + QLatin1Char('%'));
     case ItemKind::DateRange:
     case ItemKind::TextRange: {
       QStringList parts;
@@ -156,6 +162,7 @@ QString Item::SecondValue() const {
 void Item::SetValue(const QString& text) {
   switch (kind_) {
     case ItemKind::Text:
+    case ItemKind::Pattern:
       text_ = text.trimmed();
       return;
     case ItemKind::DateRange: {

@@ -8,6 +8,9 @@
 // may be empty) and makes "col >= N'd1' and col <= N'd2'"; a range item is
 // the same over texts as typed (codes, line numbers). A value-list item
 // holds values picked among those offered ("a,b") and makes "col in ('a','b')".
+// A pattern item holds one text, found anywhere in the column: it makes
+// "col like N'%v%'", the text's own "%" and "_" standing for any run of
+// characters and any one character.
 // A caller may also give any item a first and second value (a range) or an
 // SQL text, which stands for the item's whole condition.
 // Marked and flagged items make no part of the filter's SQL text.
@@ -24,7 +27,7 @@ namespace db { class Connection; }
 
 namespace host::filter {
 
-enum class ItemKind { Text, DateRange, ValueList, TextRange };
+enum class ItemKind { Text, DateRange, ValueList, TextRange, Pattern };
 
 class Item final : public hostapi::FilterItem {
  public:

@@ -1,6 +1,7 @@
 #include "host/voucher/line_services.h"
 
 #include "host/voucher/free_item_reference.h"
+#include "host/voucher/user_defined_items.h"
 
 #include "hostapi/login.h"
 #include "platform/com/object.h"
@@ -101,6 +102,19 @@ class FreeItems final : public hostapi::DefPro {
                             int /*number1*/, int /*number2*/) override {
     if (connectionText_.isEmpty()) return current;
     return chooseFreeItemValue(connectionText_, column, current);
+  }
+  std::vector<hostapi::DefinedItem> DefinedItems(const QString& columnPrefix) override {
+    return definedItems(conn_, columnPrefix);
+  }
+  int ValidateAr(int& length, int /*section*/, const QString& column, QString& type, QString& fixedLength,
+                 QString& value, QString& name, const QString& /*reserved*/, bool& refuse) override {
+    return validateDefinedItem(conn_, column, length, type, fixedLength, value, name, refuse);
+  }
+  QString GetRefVal(int dataSource, int /*mode*/, const QString& fieldName, const QString& tableName,
+                    const QString& valueField, QString& /*context*/, const QString& typed, bool /*flag*/, int /*rows*/,
+                    int /*number*/) override {
+    if (connectionText_.isEmpty()) return typed;
+    return chooseDefinedItemValue(connectionText_, dataSource, fieldName, tableName, valueField, typed);
   }
 
  private:

@@ -62,6 +62,9 @@ const SqlCase kSqlCases[] = {
     {"TextRangeFromOnly", ItemKind::TextRange, "", nullptr, "KW", "KW,", "col >= N'KW'"},
     {"TextRangeToOnly", ItemKind::TextRange, "", nullptr, ",9", ",9", "col <= N'9'"},
     {"TextRangeNone", ItemKind::TextRange, "", nullptr, " , ", "", ""},
+    {"PatternAnywhere", ItemKind::Pattern, "", nullptr, " 0007 ", "0007", "col like N'%0007%'"},
+    {"PatternQuoteDoubled", ItemKind::Pattern, "", nullptr, "W'0_1", "W'0_1", "col like N'%W''0_1%'"},
+    {"PatternNone", ItemKind::Pattern, "", nullptr, "  ", "", ""},
 };
 
 INSTANTIATE_TEST_SUITE_P(Filter, ItemSql, ::testing::ValuesIn(kSqlCases),

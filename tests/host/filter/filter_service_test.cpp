@@ -334,7 +334,8 @@ TEST(FilterDefinitions, EveryItemRunsOnItsView) {
       SCOPED_TRACE(c.name.toStdString() + " " + key.toStdString());
       if (key == QLatin1String("sotype")) item.SetValueList(QStringLiteral("0,1,3,4,5,6,10"));
       switch (item.kind()) {
-        case host::filter::ItemKind::Text: item.SetValue(QStringLiteral("x'1")); break;
+        case host::filter::ItemKind::Text:
+        case host::filter::ItemKind::Pattern: item.SetValue(QStringLiteral("x'1")); break;
         case host::filter::ItemKind::DateRange: item.SetValue(QStringLiteral("2024-01-01,2024-12-31")); break;
         case host::filter::ItemKind::ValueList: item.SetValue(QStringLiteral("0,10")); break;
         case host::filter::ItemKind::TextRange: item.SetValue(QStringLiteral("a,x'1")); break;

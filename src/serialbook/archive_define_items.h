@@ -1,0 +1,43 @@
+#pragma once
+// The archive's free items and user-defined items through the host's
+// user-defined-item service: the user-defined columns the product and serial
+// grids carry, the value chosen in an item's reference, and the check of a
+// value typed or chosen into an item's cell.
+
+#include "serialbook/archive_cell_checks.h"
+
+#include "hostapi/def_pro.h"
+
+#include <QString>
+#include <vector>
+
+namespace db {
+class Connection;
+}
+
+namespace serialbook {
+
+// The user-defined-item columns ("csndefine1" ...) the account defines, with
+// their captions and where their values come from; none when the service
+// cannot be started.
+std::vector<hostapi::DefinedItem> archiveDefineColumns();
+// The free-item columns ("cfree1" ...) the account names, with their
+// captions; none when the service cannot be started.
+std::vector<hostapi::DefinedItem> archiveFreeColumns();
+
+// The value chosen in the reference of a user-defined column, whose state
+// the grid carries (`column`); the typed text narrows it; `card` is the
+// grid's card. Empty when the service cannot be started.
+QString RefDefineItem(const hostapi::DefinedItem& column, const QString& typed, const QString& card);
+
+// The free-item value chosen for the item `code` in the column `column`;
+// empty when the service cannot be started.
+QString RefFreeItem(const QString& code, const QString& column, const QString& typed);
+
+// The check of a value typed or chosen into a free-item column ("cfreeN")
+// or a user-defined-item column of a row of the item `code`. The cell keeps
+// the check's value: the value as the service spells it, or empty with the
+// message that says why.
+CellCheck CheckItemValue(db::Connection& conn, const QString& code, const QString& column, const QString& value);
+
+}  // namespace serialbook

@@ -164,6 +164,10 @@ class SqliteDriver final : public Driver {
                             QStringLiteral(".application_id = %1").arg(*options.applicationId));
       // Several clerks may work on one file: readers and one writer at a time.
       for (const auto& [schema, file] : schemas) useWriteAheadLog(schema, file);
+      // Work tables are scratch, made again by the run that needs them: a
+      // commit to tempdb waits for no disk flush. The account's own files
+      // keep theirs.
+      if (!options.tempdb.isEmpty()) execSqlite(db_, QStringLiteral("PRAGMA tempdb.synchronous=OFF"));
       runner_->connectionOpened(db_, path);
       // A database in memory is gone with its handle, as a new open expects.
       keepable_ = !memory;

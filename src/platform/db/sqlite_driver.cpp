@@ -270,7 +270,10 @@ class SqliteDriver final : public Driver {
     execSqlite(db_, QStringLiteral("SAVEPOINT ") + name);
   }
 
-  void rollbackToMark(const QString& name) override { execSqlite(db_, QStringLiteral("ROLLBACK TO ") + name); }
+  void rollbackToMark(const QString& name) override {
+    execSqlite(db_, QStringLiteral("ROLLBACK TO ") + name);
+    runner_->transactionRewound(db_);
+  }
 
   // Every batch of a table asks again; the answer is kept per table while
   // no database of the connection has changed its schema (see SchemaStamp).
@@ -305,6 +308,7 @@ class SqliteDriver final : public Driver {
       if (outer) {
         sqlite3_exec(db_, ("ROLLBACK TO " + kSavepoint.toUtf8()).constData(), nullptr, nullptr, nullptr);
         sqlite3_exec(db_, ("RELEASE " + kSavepoint.toUtf8()).constData(), nullptr, nullptr, nullptr);
+        runner_->transactionRewound(db_);
       } else {
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
       }

@@ -76,10 +76,12 @@ void bindValue(sqlite3_stmt* st, int index, const Value& v) {
 
 class TransactionEnds {
  public:
-  static void watch(sqlite3* db) {
+  // Counts for `owner` from now on (an engine taking the handle over from
+  // another forgets nothing of the other's).
+  static void watch(sqlite3* db, const void* owner) {
     {
       std::lock_guard lock(mutex());
-      counts()[db] = 0;
+      counts()[db] = Count{owner, 0};
     }
     sqlite3_commit_hook(db, &committed, db);
     sqlite3_rollback_hook(db, &rolledBack, db);
@@ -87,20 +89,25 @@ class TransactionEnds {
   static unsigned long long count(sqlite3* db) {
     std::lock_guard lock(mutex());
     const auto it = counts().find(db);
-    return it == counts().end() ? 0 : it->second;
+    return it == counts().end() ? 0 : it->second.ends;
   }
   // A transaction partly undone counts as one ended.
   static void rewound(sqlite3* db) { ended(db); }
-  static void forget(sqlite3* db) {
+  static void forget(sqlite3* db, const void* owner) {
     std::lock_guard lock(mutex());
-    counts().erase(db);
+    const auto it = counts().find(db);
+    if (it != counts().end() && it->second.owner == owner) counts().erase(it);
   }
 
  private:
+  struct Count {
+    const void* owner = nullptr;
+    unsigned long long ends = 0;
+  };
   static void ended(void* db) {
     std::lock_guard lock(mutex());
     const auto it = counts().find(db);
-    if (it != counts().end()) ++it->second;
+    if (it != counts().end()) ++it->second.ends;
   }
   static int committed(void* db) {
     ended(db);
@@ -111,8 +118,8 @@ class TransactionEnds {
     static std::mutex m;
     return m;
   }
-  static std::unordered_map<const void*, unsigned long long>& counts() {
-    static std::unordered_map<const void*, unsigned long long> c;
+  static std::unordered_map<const void*, Count>& counts() {
+    static std::unordered_map<const void*, Count> c;
     return c;
   }
 };
@@ -127,10 +134,10 @@ class SqliteEngine final : public RunEngine {
     for (const QString& schema : schemas)
       if (schema.compare(QLatin1String("temp"), Qt::CaseInsensitive) != 0) shared_.push_back(schema.toUtf8());
     shared_.push_back(QByteArrayLiteral("main"));
-    TransactionEnds::watch(db_);
+    TransactionEnds::watch(db_, this);
   }
   ~SqliteEngine() override {
-    TransactionEnds::forget(db_);
+    TransactionEnds::forget(db_, this);
     clearStatements();
   }
   SqliteEngine(const SqliteEngine&) = delete;

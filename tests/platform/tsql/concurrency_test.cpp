@@ -248,6 +248,24 @@ TEST(SqliteSchemaReads, AStatementRunAgainInAWriteTransactionReadsNoVersions) {
   EXPECT_GE(reads, 2) << "outside a transaction, every batch reads them";
 }
 
+// A runner opened again on a handle it served (its connection state made
+// anew) still tells one transaction from the next.
+TEST(SqliteSchemaReads, ARunnerOpenedAgainTellsTransactionsApart) {
+  Account account(Engine::SQLite);
+  Session a(account), b(account);
+  a.run(QStringLiteral("create table Again (x int) insert into Again values (1)"));
+  a.runner().connectionOpened(a.handle(), QString());
+  const QString all = QStringLiteral("select * from Again");
+  a.sqlite("BEGIN IMMEDIATE");
+  EXPECT_EQ(a.rows(all), QStringList{QStringLiteral("1")});
+  EXPECT_EQ(a.rows(all), QStringList{QStringLiteral("1")});
+  a.sqlite("COMMIT");
+  b.run(QStringLiteral("alter table Again add y int"));
+  a.sqlite("BEGIN IMMEDIATE");
+  EXPECT_EQ(a.rows(all), QStringList{QStringLiteral("1|NULL")});
+  a.sqlite("COMMIT");
+}
+
 // A table's description read on one connection serves every other
 // connection of the process to the same database while the catalog stays as
 // it was; after a change of the table, the new description serves.

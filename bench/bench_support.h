@@ -97,7 +97,9 @@ struct Turns {
   std::chrono::milliseconds budget{0};
   bool warm = true;
   // The thread's CPU time, so that time spent waiting for a core while other
-  // programs run does not count; else the wall clock.
+  // programs run does not count; else the wall clock. A benchmark whose
+  // statements a database server runs times the wall clock: the thread's CPU
+  // leaves out the server's work, and the round trips.
   bool cpuTime = true;
 };
 

@@ -299,7 +299,9 @@ int loadGrowth(int orders, const QString& server) {
   if (large.served) large.served->gatherStatistics();
   std::printf("%s\n", small.served ? "PostgreSQL" : "SQLite");
   LoadSize sizeSmall, sizeLarge;
-  const benchsupport::Turns turns{.least = 3, .most = 8, .budget = std::chrono::milliseconds(30000)};
+  // On a server its work counts too: the wall clock, not the client's CPU.
+  const benchsupport::Turns turns{
+      .least = 3, .most = 8, .budget = std::chrono::milliseconds(30000), .cpuTime = !small.served};
   const auto [a, b] = benchsupport::bestSeconds([&] { sizeSmall = explodeAndLoadSized(small); },
                                                 [&] { sizeLarge = explodeAndLoadSized(large); }, turns);
   const auto described = [](int n, const LoadSize& size) {
@@ -380,7 +382,8 @@ int loadBare(int orders, const QString& server) {
   if (account.served) account.served->gatherStatistics();
   const int rows = explodeAndLoad(account);  // leaves the session of the load
   const QStringList bare = loadStatements(account);
-  const benchsupport::Turns turns{.least = 5, .most = 12, .budget = std::chrono::milliseconds(30000)};
+  const benchsupport::Turns turns{
+      .least = 5, .most = 12, .budget = std::chrono::milliseconds(30000), .cpuTime = !account.served};
   const auto [a, b] = benchsupport::bestSeconds(
       [&] {
         for (const QString& sql : bare) db::executeText(*account.conn, sql);

@@ -186,7 +186,9 @@ int selectCheck(QueryAccount& a, int orders) {
   // Both leave the account as they found it: the best of several warm
   // turns over a few seconds, so that a busy stretch of a loaded machine
   // does not decide.
-  const benchsupport::Turns turns{.least = 3, .most = 12, .budget = std::chrono::milliseconds(4000), .warm = true};
+  // On a server its work counts too: the wall clock, not the client's CPU.
+  const benchsupport::Turns turns{
+      .least = 3, .most = 12, .budget = std::chrono::milliseconds(4000), .warm = true, .cpuTime = !a.served};
   int ticked = 0;
   const auto [read, select] = benchsupport::bestSeconds([&] { a.readListing(); }, [&] { ticked = a.selectAll(); }, turns);
   bool ok = benchsupport::withinTimes("select all over " + std::to_string(ticked) + " listed orders", select,
@@ -200,7 +202,7 @@ int selectCheck(QueryAccount& a, int orders) {
 
 int demandCheck(QueryAccount& a) {
   const auto statements = a.statements();
-  const benchsupport::Turns turns{.least = 1, .most = 1, .warm = false};
+  const benchsupport::Turns turns{.least = 1, .most = 1, .warm = false, .cpuTime = !a.served};
   const auto [bare, built] = benchsupport::bestSeconds([&] { a.runBare(statements); }, [&] { a.buildDemand(); }, turns);
   const QString rows = benchsupport::scalar(*a.conn, QStringLiteral("select count(*) from %1").arg(kitwatch::ProductDemandTable()))
                            .toString();

@@ -8,12 +8,15 @@
 #include "hostapi/ref_service.h"
 #include "platform/com/object.h"
 #include "platform/db/recordset.h"
+#include "platform/db/scoped_transaction.h"
 #include "platform/db/text_command.h"
 #include "platform/values/quoting.h"
 #include "platform/values/values.h"
 
 #include <QLineEdit>
 #include <QPushButton>
+
+#include <vector>
 
 namespace earmarklot {
 namespace {
@@ -43,23 +46,35 @@ void StockReservForm::BtnDvDate_Click() {
     return;
   }
   ReservationDataSource& source = workbenchSource();
-  for (int r = 1; r < mid.rows(); ++r) {
-    if (mid.TextMatrix(r, QStringLiteral("csrpolicy")).toLower() != QLatin1String("pe")) continue;
-    const QString keyText = mid.TextMatrix(r, QStringLiteral("keyid")).trimmed();
-    bool whole = false;
-    const long key = keyText.toLong(&whole);
-    if (!whole) continue;
-    // A row the source refuses, or whose update fails, keeps the date it
-    // had, as its table row does; the other rows go on.
-    QString error;
-    bool stored = false;
-    try {
+  // Every pegged row takes the date, or none does: the rows are written in
+  // one transaction (one commit, not one a row), and a row the source
+  // refuses, or whose update fails, leaves every row and cell as it was.
+  std::vector<int> dated;
+  QString error;
+  bool stored = true;
+  try {
+    db::Connection connection = source.conn();
+    db::ScopedTransaction transaction(connection);
+    transaction.begin();
+    for (int r = 1; r < mid.rows() && stored; ++r) {
+      if (mid.TextMatrix(r, QStringLiteral("csrpolicy")).toLower() != QLatin1String("pe")) continue;
+      const QString keyText = mid.TextMatrix(r, QStringLiteral("keyid")).trimmed();
+      bool whole = false;
+      const long key = keyText.toLong(&whole);
+      if (!whole) continue;
       stored = source.updateReservdvDate(key, QVariant(d), error);
-    } catch (const std::exception&) {
-      stored = false;
+      if (stored) dated.push_back(r);
     }
-    if (stored) mid.setTextMatrix(r, QStringLiteral("reservdvdate"), d);
+    if (stored) transaction.commit();
+  } catch (const std::exception& e) {
+    stored = false;
+    if (error.isEmpty()) error = QString::fromUtf8(e.what());
   }
+  if (!stored) {
+    if (!error.trimmed().isEmpty()) ShowMessage(error, 64);
+    return;
+  }
+  for (const int r : dated) mid.setTextMatrix(r, QStringLiteral("reservdvdate"), d);
 }
 
 void StockReservForm::cmdwh_Click() {

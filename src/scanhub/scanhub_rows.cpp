@@ -14,6 +14,7 @@
 #include "platform/values/values.h"
 
 #include <QDateTime>
+#include <QTimeZone>
 
 namespace scanhub {
 
@@ -42,7 +43,13 @@ xml::Node firstRow(const xml::DomDocument& doc) { return doc.selectSingleNode(QS
 
 bool hasRow(const std::optional<xml::DomDocument>& doc) { return doc && !firstRow(*doc).isNull(); }
 
-QString nowText() { return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")); }
+// The local time of a stamp. The zone is read once, with the first stamp:
+// asking the system for it again with every scanned row cost more than the
+// rest of the row's stamp.
+QString nowText() {
+  static const QTimeZone zone = QTimeZone::systemTimeZone();
+  return QDateTime::currentDateTimeUtc().toTimeZone(zone).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+}
 
 }  // namespace
 

@@ -583,37 +583,92 @@ TEST_F(WorkbenchDueDate, CasesAsATable) {
   }
 }
 
-TEST_F(WorkbenchDueDate, ARowWhoseUpdateFailsKeepsItsDateTheOthersTakeTheNewOne) {
+// The pegged rows take the date together or not at all: a row whose update
+// fails, or that the source refuses, leaves every row and cell as it was,
+// those written before it too, and the clerk is told why.
+TEST_F(WorkbenchDueDate, OneRowFailingLeavesEveryRowAsItWas) {
   const QString table = makeTable("Inv", QStringLiteral("keyid int, csrpolicy nvarchar(2), reservdvdate datetime null"));
   db::Connection conn = login->AccountConnection();
   db::executeText(conn, QStringLiteral("insert into ") + table +
                             QStringLiteral(" (keyid, csrpolicy, reservdvdate) values (1, N'pe', '2024-01-01'), "
                                            "(2, N'pe', '2024-01-02'), (3, N'pe', '2024-01-03')"));
-  std::unique_ptr<db::testing::StatementFault> fault;
-  source->dueDateWriter = [&](long key, const QVariant& d, QString& error) {
-    // The second row's update fails.
-    if (key == 2) fault = std::make_unique<db::testing::StatementFault>(QStringLiteral("update"));
-    try {
-      return earmarklot::defaultwh::setReservDueDate(conn, table, key, d) == nullptr;
-    } catch (const std::exception& e) {
-      error = QString::fromUtf8(e.what());
-      return false;
-    }
+  struct Case {
+    const char* name;
+    long failing;   // the row whose update fails
+    long refused;   // the row the source refuses
   };
-  fill("select N'' as selcol, N'1' as keyid, N'A' as cinvcode, 1 as bcylqty, 0 as ylcyqty, 1 as wylqty, 0 as yfpqty, "
-       "N'2024-01-01' as reservdvdate, N'pe' as csrpolicy union all "
-       "select N'', N'2', N'A', 1, 0, 1, 0, N'2024-01-02', N'pe' union all "
-       "select N'', N'3', N'A', 1, 0, 1, 0, N'2024-01-03', N'pe'");
+  const Case cases[] = {{"the second row's update fails", 2, 0}, {"the last row is refused", 0, 3}};
+  const QStringList old{"2024-01-01", "2024-01-02", "2024-01-03"};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::unique_ptr<db::testing::StatementFault> fault;
+    QStringList written;
+    source->dueDateWriter = [&](long key, const QVariant& d, QString& error) {
+      if (key == c.refused) {
+        error = QStringLiteral("refused");
+        return false;
+      }
+      if (key == c.failing) fault = std::make_unique<db::testing::StatementFault>(QStringLiteral("update"));
+      try {
+        const bool ok = earmarklot::defaultwh::setReservDueDate(conn, table, key, d) == nullptr;
+        if (ok) written << QString::number(key);
+        return ok;
+      } catch (const std::exception& e) {
+        error = QString::fromUtf8(e.what());
+        return false;
+      }
+    };
+    fill("select N'' as selcol, N'1' as keyid, N'A' as cinvcode, 1 as bcylqty, 0 as ylcyqty, 1 as wylqty, "
+         "0 as yfpqty, N'2024-01-01' as reservdvdate, N'pe' as csrpolicy union all "
+         "select N'', N'2', N'A', 1, 0, 1, 0, N'2024-01-02', N'pe' union all "
+         "select N'', N'3', N'A', 1, 0, 1, 0, N'2024-01-03', N'pe'");
+    setDate(QStringLiteral("2024-07-01"));
+    shown();
+    script.answerMsgBox(ui::Yes);
+    form->guard([&] { form->BtnDvDate_Click(); });
+    if (c.failing) {
+      ASSERT_NE(fault, nullptr);
+      EXPECT_TRUE(fault->fired());
+      fault.reset();
+    }
+    // a row was written before the failure, and is undone with the rest
+    EXPECT_FALSE(written.isEmpty());
+    EXPECT_FALSE(conn.InTransaction());
+    EXPECT_EQ(dates(), old);
+    db::Recordset rs =
+        db::openText(conn, QStringLiteral("select reservdvdate from ") + table + QStringLiteral(" order by keyid"));
+    QStringList held;
+    for (; !rs.Eof(); rs.MoveNext()) held << rs.Fields(0).Value().toDate().toString(QStringLiteral("yyyy-MM-dd"));
+    EXPECT_EQ(held, old);
+    const QStringList messages = shown();
+    ASSERT_EQ(messages.size(), 2);
+    if (c.refused) EXPECT_EQ(messages.back(), QStringLiteral("refused"));
+    else EXPECT_FALSE(messages.back().isEmpty());
+  }
+}
+
+// All pegged rows dated go to the table in one transaction.
+TEST_F(WorkbenchDueDate, EveryPeggedRowIsWrittenInOneTransaction) {
+  const QString table = makeTable("Inv", QStringLiteral("keyid int, csrpolicy nvarchar(2), reservdvdate datetime null"));
+  db::Connection conn = login->AccountConnection();
+  db::executeText(conn, QStringLiteral("insert into ") + table +
+                            QStringLiteral(" (keyid, csrpolicy, reservdvdate) values (1, N'pe', '2024-01-01'), "
+                                           "(2, N'lp', '2024-01-02'), (3, N'pe', '2024-01-03')"));
+  std::vector<bool> inTransaction;
+  source->dueDateWriter = [&](long key, const QVariant& d, QString&) {
+    inTransaction.push_back(conn.InTransaction());
+    return earmarklot::defaultwh::setReservDueDate(conn, table, key, d) == nullptr;
+  };
+  fill();
   setDate(QStringLiteral("2024-07-01"));
   script.answerMsgBox(ui::Yes);
   form->guard([&] { form->BtnDvDate_Click(); });
-  ASSERT_NE(fault, nullptr);
-  EXPECT_TRUE(fault->fired());
-  EXPECT_TRUE(fault->failedStatement().contains("update"));
-  fault.reset();
-  const auto expected = QStringList{"2024-07-01", "2024-01-02", "2024-07-01"};
+  EXPECT_EQ(inTransaction, (std::vector<bool>{true, true}));
+  EXPECT_FALSE(conn.InTransaction());
+  const QStringList expected{"2024-07-01", "2024-01-02", "2024-07-01"};
   EXPECT_EQ(dates(), expected);
-  db::Recordset rs = db::openText(conn, QStringLiteral("select reservdvdate from ") + table + QStringLiteral(" order by keyid"));
+  db::Recordset rs =
+      db::openText(conn, QStringLiteral("select reservdvdate from ") + table + QStringLiteral(" order by keyid"));
   QStringList held;
   for (; !rs.Eof(); rs.MoveNext()) held << rs.Fields(0).Value().toDate().toString(QStringLiteral("yyyy-MM-dd"));
   EXPECT_EQ(held, expected);

@@ -5,6 +5,11 @@
 
 #include "scanhub/scanhub_srv.h"
 
+#include <QDateTime>
+#include <QTimeZone>
+
+#include <ctime>
+
 namespace scanhubtest {
 namespace {
 
@@ -114,6 +119,35 @@ TEST_F(ScanChecks, CustomerBarcodePairing) {
   // Pairing off: everything passes.
   setUp.srv.bCheckCusBar = false;
   EXPECT_TRUE(s.CheckCusBar(setUp.srv, product, QStringLiteral("P1"), error));
+}
+
+// A row's stamp is the local time in the zone read with the first stamp:
+// the zone is not asked for again with every row.
+TEST_F(ScanChecks, StampsReadTheZoneOnce) {
+  ScanSetUp setUp(baseRule());
+  ASSERT_TRUE(setUp.ok);
+  // Minutes the stamp stands ahead of UTC, to the quarter hour.
+  const auto offsetOf = [&] {
+    xml::DomDocument detail = setUp.srv.GetDetailDom();
+    setUp.s().StampBarRows(setUp.srv, listOf({{{"barcode", "P1"}}}), detail);
+    const auto rows = rowsOf(detail);
+    if (rows.size() != 1u) return -1;
+    QDateTime stamp = QDateTime::fromString(rows[0].at(QStringLiteral("dmaketime")), QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    stamp.setTimeZone(QTimeZone::utc());
+    const qint64 seconds = QDateTime::currentDateTimeUtc().secsTo(stamp);
+    return int(qRound(double(seconds) / 900.0)) * 15;
+  };
+  const int first = offsetOf();
+  const QByteArray before = qgetenv("TZ");
+  const bool had = qEnvironmentVariableIsSet("TZ");
+  // a zone of another offset than the first stamp's
+  qputenv("TZ", first == 8 * 60 ? QByteArray("XST-3") : QByteArray("XST-8"));
+  tzset();
+  const int after = offsetOf();
+  if (had) qputenv("TZ", before);
+  else qunsetenv("TZ");
+  tzset();
+  EXPECT_EQ(after, first);
 }
 
 TEST_F(ScanChecks, StampsWaitForTheEndOfASequenceAndBoxesGetAMarker) {

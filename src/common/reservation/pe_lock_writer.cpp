@@ -24,10 +24,10 @@ QString itemText(db::Recordset& rs, const QString& stockText) {
 
 bool hasRow(db::Recordset& rs) { return rs.State() != db::adStateClosed && !rs.Eof(); }
 
-// A free-stock row: no demand.
-QString freeRow(const QString& a) {
-  return QStringLiteral("isnull(%1.isotype,0) = 0 and isnull(%1.isodid,'') = ''").arg(a);
-}
+// A free-stock row of currentstock `a`: no demand. Its key columns are
+// never null (the table declares them not null, '' and 0 by default), so
+// they are compared as they stand, and the table's key index serves.
+QString freeRow(const QString& a) { return QStringLiteral("%1.isotype = 0 and %1.isodid = ''").arg(a); }
 
 }  // namespace
 
@@ -37,17 +37,21 @@ PELockWriter::PELockWriter(db::Connection connection, PELockSetup setup)
 QString PELockWriter::q() const { return QString::number(s_.quantityPlaces); }
 QString PELockWriter::n() const { return QString::number(s_.numberPlaces); }
 
+// `a` is the account's table (currentstock, ST_PELockedSum), whose key
+// columns are declared not null: its side is compared bare, so that its key
+// index (itemid, cwhcode, cbatch, cvmivencode, isotype, isodid) finds the
+// rows. `b` is a work table of the save, whose null text still matches ''
+// and null isotype 0.
 QString PELockWriter::stockKeyJoin(const QString& a, const QString& b) const {
   return QStringLiteral(
-             "%1.itemid = %2.itemid and isnull(%1.cwhcode,'') = isnull(%2.cwhcode,'') and "
-             "isnull(%1.cbatch,'') = isnull(%2.cbatch,'') and isnull(%1.cvmivencode,'') = isnull(%2.cvmivencode,'')")
+             "%1.itemid = %2.itemid and %1.cwhcode = isnull(%2.cwhcode,'') and "
+             "%1.cbatch = isnull(%2.cbatch,'') and %1.cvmivencode = isnull(%2.cvmivencode,'')")
       .arg(a, b);
 }
 
 QString PELockWriter::lockKeyJoin(const QString& a, const QString& b) const {
   return stockKeyJoin(a, b) +
-         QStringLiteral(" and isnull(%1.isotype,0) = isnull(%2.isotype,0) and isnull(%1.isodid,'') = isnull(%2.isodid,'')")
-             .arg(a, b);
+         QStringLiteral(" and %1.isotype = isnull(%2.isotype,0) and %1.isodid = isnull(%2.isodid,'')").arg(a, b);
 }
 
 bool PELockWriter::SavePELockInfo(bool bReservPE, QString& sErrMsg) {

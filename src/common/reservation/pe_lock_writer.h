@@ -33,8 +33,10 @@
 //     touched lock total a negative quantity; auxiliary numbers of items of
 //     group type 2 likewise, unless the setup lets account option
 //     ST/bPEResverUnCheckNum switch them off and it is "true" (any case).
-// Stock keys and lock keys match null-safely everywhere: a null text equals
-// the empty text, a null isotype equals 0.
+// Stock keys and lock keys match null-safely on the work tables' side: a
+// null text there equals the empty text, a null isotype 0. The account's
+// tables declare their key columns not null and are compared as they stand,
+// so that their key indexes serve the joins.
 //
 // Failure: False with the error text in `sErrMsg` (left as it was on
 // success). A negative free-stock row gives "name(code)" + CRLF + the

@@ -164,6 +164,10 @@ class SqliteDriver final : public Driver {
                             QStringLiteral(".application_id = %1").arg(*options.applicationId));
       // Several clerks may work on one file: readers and one writer at a time.
       for (const auto& [schema, file] : schemas) useWriteAheadLog(schema, file);
+      // Work tables are scratch, made again by the run that needs them: a
+      // commit to tempdb waits for no disk flush. The account's own files
+      // keep theirs.
+      if (!options.tempdb.isEmpty()) execSqlite(db_, QStringLiteral("PRAGMA tempdb.synchronous=OFF"));
       runner_->connectionOpened(db_, path);
       // A database in memory is gone with its handle, as a new open expects.
       keepable_ = !memory;
@@ -266,7 +270,10 @@ class SqliteDriver final : public Driver {
     execSqlite(db_, QStringLiteral("SAVEPOINT ") + name);
   }
 
-  void rollbackToMark(const QString& name) override { execSqlite(db_, QStringLiteral("ROLLBACK TO ") + name); }
+  void rollbackToMark(const QString& name) override {
+    execSqlite(db_, QStringLiteral("ROLLBACK TO ") + name);
+    runner_->transactionRewound(db_);
+  }
 
   // Every batch of a table asks again; the answer is kept per table while
   // no database of the connection has changed its schema (see SchemaStamp).
@@ -301,6 +308,7 @@ class SqliteDriver final : public Driver {
       if (outer) {
         sqlite3_exec(db_, ("ROLLBACK TO " + kSavepoint.toUtf8()).constData(), nullptr, nullptr, nullptr);
         sqlite3_exec(db_, ("RELEASE " + kSavepoint.toUtf8()).constData(), nullptr, nullptr, nullptr);
+        runner_->transactionRewound(db_);
       } else {
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
       }

@@ -40,6 +40,11 @@ class SqliteBatchRunner {
   // connection's, so that the handle can serve another connection; false
   // when the runner cannot, and the handle is then closed instead.
   virtual bool sessionReset(sqlite3*) { return false; }
+
+  // The driver undid part of the open transaction (back to a savepoint of
+  // its own): what the runner knows of the handle's schema since then may no
+  // longer hold.
+  virtual void transactionRewound(sqlite3*) {}
 };
 
 }  // namespace db

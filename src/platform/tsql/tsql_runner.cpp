@@ -17,6 +17,8 @@
 #include <climits>
 #include <cstring>
 #include <deque>
+#include <mutex>
+#include <unordered_map>
 #include <vector>
 #include <sqlite3.h>
 
@@ -67,12 +69,77 @@ void bindValue(sqlite3_stmt* st, int index, const Value& v) {
 }
 
 // ---------------------------------------------------------------------------
+// Transactions ended on each handle (commits and rollbacks), counted by
+// SQLite's hooks: a transaction is told from the one before it by the count.
+// The count lives beside the handle, not in an engine, so that a hook firing
+// after its engine has gone finds nothing freed.
+
+class TransactionEnds {
+ public:
+  // Counts for `owner` from now on (an engine taking the handle over from
+  // another forgets nothing of the other's).
+  static void watch(sqlite3* db, const void* owner) {
+    {
+      std::lock_guard lock(mutex());
+      counts()[db] = Count{owner, 0};
+    }
+    sqlite3_commit_hook(db, &committed, db);
+    sqlite3_rollback_hook(db, &rolledBack, db);
+  }
+  static unsigned long long count(sqlite3* db) {
+    std::lock_guard lock(mutex());
+    const auto it = counts().find(db);
+    return it == counts().end() ? 0 : it->second.ends;
+  }
+  // A transaction partly undone counts as one ended.
+  static void rewound(sqlite3* db) { ended(db); }
+  static void forget(sqlite3* db, const void* owner) {
+    std::lock_guard lock(mutex());
+    const auto it = counts().find(db);
+    if (it != counts().end() && it->second.owner == owner) counts().erase(it);
+  }
+
+ private:
+  struct Count {
+    const void* owner = nullptr;
+    unsigned long long ends = 0;
+  };
+  static void ended(void* db) {
+    std::lock_guard lock(mutex());
+    const auto it = counts().find(db);
+    if (it != counts().end()) ++it->second.ends;
+  }
+  static int committed(void* db) {
+    ended(db);
+    return 0;  // the commit goes ahead
+  }
+  static void rolledBack(void* db) { ended(db); }
+  static std::mutex& mutex() {
+    static std::mutex m;
+    return m;
+  }
+  static std::unordered_map<const void*, Count>& counts() {
+    static std::unordered_map<const void*, Count> c;
+    return c;
+  }
+};
+
+// ---------------------------------------------------------------------------
 // Translated SQL on one SQLite handle, with its prepared statements kept.
 
 class SqliteEngine final : public RunEngine {
  public:
-  explicit SqliteEngine(sqlite3* db) : db_(db) {}
-  ~SqliteEngine() override { clearStatements(); }
+  SqliteEngine(sqlite3* db, QStringList schemas) : db_(db) {
+    // Every database of the handle but temp, which no other connection sees.
+    for (const QString& schema : schemas)
+      if (schema.compare(QLatin1String("temp"), Qt::CaseInsensitive) != 0) shared_.push_back(schema.toUtf8());
+    shared_.push_back(QByteArrayLiteral("main"));
+    TransactionEnds::watch(db_, this);
+  }
+  ~SqliteEngine() override {
+    TransactionEnds::forget(db_, this);
+    clearStatements();
+  }
   SqliteEngine(const SqliteEngine&) = delete;
   SqliteEngine& operator=(const SqliteEngine&) = delete;
 
@@ -158,6 +225,7 @@ class SqliteEngine final : public RunEngine {
   }
 
   void define(const QStringList& ddl, const QString& statement) override {
+    newSpan();
     described_.clear();   // a table made again may key or null its columns otherwise
     if (ddl.size() == 1) {
       exec(ddl[0], statement);
@@ -194,6 +262,7 @@ class SqliteEngine final : public RunEngine {
                           const QString& schema, const QString& table, const QString& statement) override {
     (void)schema;
     (void)table;
+    newSpan();
     described_.clear();
     long long inserted = 0;
     inSavepoint(statement, [&] {
@@ -206,6 +275,23 @@ class SqliteEngine final : public RunEngine {
   void setLockTimeout(long long ms, const QString& statement) override {
     (void)statement;
     sqlite3_busy_timeout(db_, ms < 0 ? INT_MAX : int(std::min<long long>(ms, INT_MAX)));
+  }
+
+  // While the connection holds the write lock of every database another
+  // connection can see, no other connection can change a schema: the
+  // tables a statement found in this transaction stay as they are until
+  // the transaction ends, or this connection changes a schema itself (a
+  // definition, a failed statement, whatever a savepoint undid). Outside
+  // such a transaction, 0: the versions are read for every batch.
+  unsigned long long lockSpan() const override {
+    for (const QByteArray& schema : shared_)
+      if (sqlite3_txn_state(db_, schema.constData()) != SQLITE_TXN_WRITE) return 0;
+    const unsigned long long ends = TransactionEnds::count(db_);
+    if (ends != ends_) {
+      ends_ = ends;
+      ++span_;
+    }
+    return span_;
   }
 
  private:
@@ -281,7 +367,12 @@ class SqliteEngine final : public RunEngine {
   }
 
   // A busy database (the lock time-out ran out) gives the driver's lock time-out error.
-  [[noreturn]] void raise(int rc, const QString& statement) const { db::throwSqliteError(db_, rc, statement); }
+  [[noreturn]] void raise(int rc, const QString& statement) const {
+    newSpan();  // what failed may have left a schema otherwise than the translations found it
+    db::throwSqliteError(db_, rc, statement);
+  }
+
+  void newSpan() const { ++span_; }
 
   void exec(const QString& sql, const QString& statement) {
     char* err = nullptr;
@@ -309,6 +400,7 @@ class SqliteEngine final : public RunEngine {
     try {
       body();
     } catch (...) {
+      newSpan();
       char* err = nullptr;
       sqlite3_exec(db_, "ROLLBACK TO \"__ws_stmt\"; RELEASE \"__ws_stmt\"", nullptr, nullptr, &err);
       sqlite3_free(err);
@@ -318,6 +410,9 @@ class SqliteEngine final : public RunEngine {
   }
 
   sqlite3* db_;
+  std::vector<QByteArray> shared_;  // the databases other connections see
+  mutable unsigned long long span_ = 1;
+  mutable unsigned long long ends_ = 0;  // TransactionEnds' count when span_ began
   QHash<QString, sqlite3_stmt*> statements_;
   QHash<sqlite3_stmt*, std::vector<DescribedColumn>> described_;
 };
@@ -371,8 +466,9 @@ void TsqlRunner::connectionOpened(sqlite3* db, const QString& databasePath) {
       sqlite3_exec(db, "ATTACH DATABASE ':memory:' AS tempdb", nullptr, nullptr, nullptr) != SQLITE_OK)
     throw db::Error(QStringLiteral("Cannot attach tempdb: %1").arg(QString::fromUtf8(sqlite3_errmsg(db))));
   (void)databasePath;
-  d->connections.open(db, std::make_unique<RunnerConnection>(std::make_unique<SqliteEngine>(db),
-                                                             std::make_unique<SchemaCache>(db, attachedSchemas(db))));
+  const QStringList attached = attachedSchemas(db);
+  d->connections.open(db, std::make_unique<RunnerConnection>(std::make_unique<SqliteEngine>(db, attached),
+                                                             std::make_unique<SchemaCache>(db, attached)));
 }
 
 db::BatchResult TsqlRunner::run(db::RunContext& context, const QString& text, std::vector<db::ParamValue>& params) {
@@ -384,6 +480,8 @@ bool TsqlRunner::sessionReset(sqlite3* db) {
   if (RunnerConnection* c = d->connections.find(db)) c->resetSession();
   return true;
 }
+
+void TsqlRunner::transactionRewound(sqlite3* db) { TransactionEnds::rewound(db); }
 
 QStringList TsqlRunner::translate(sqlite3* db, const QString& text, bool bypassCache) {
   return d->connection(db, *this).translate(text, bypassCache ? Translation::Fresh : Translation::Shared);

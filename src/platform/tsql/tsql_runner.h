@@ -29,6 +29,7 @@ class TsqlRunner : public db::SqliteBatchRunner {
   void connectionOpened(sqlite3* db, const QString& databasePath) override;
   db::BatchResult run(db::RunContext& context, const QString& text, std::vector<db::ParamValue>& params) override;
   bool sessionReset(sqlite3* db) override;
+  void transactionRewound(sqlite3* db) override;
 
   // The SQLite statements the top-level statements of `text` translate to on
   // `db`, without running them (tests and benchmarks). With `bypassCache` the

@@ -214,6 +214,11 @@ TEST(SqliteOpen, CreateThenOpenThenVanish) {
   EXPECT_EQ(id.Fields(0).Value().toInt(), 0x1234);
   plain.Execute(QStringLiteral("PRAGMA tempdb.journal_mode"), id);
   EXPECT_EQ(id.Fields(0).Value().toString(), QStringLiteral("wal"));
+  // work tables are scratch: no flush per commit; the account keeps its own
+  plain.Execute(QStringLiteral("PRAGMA tempdb.synchronous"), id);
+  EXPECT_EQ(id.Fields(0).Value().toInt(), 0);
+  plain.Execute(QStringLiteral("PRAGMA main.synchronous"), id);
+  EXPECT_GE(id.Fields(0).Value().toInt(), 1);
   plain.Close();
   connection.Close();
 

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <sqlite3.h>
+
 namespace {
 
 using tsqltest::Account;
@@ -179,6 +182,88 @@ TEST(ServerRoundTrips, AStatementRunAgainInATransactionIsItsOnlyRoundTrip) {
   session.sent = 0;
   run(QStringLiteral("select count(*) from Moves"));
   EXPECT_EQ(session.sent, 2) << "outside a transaction, every run reads them";
+}
+
+// The embedded engine's twin: inside a transaction that holds the write lock
+// of every database other connections see, a statement that ran before in
+// it reads no schema versions, since no other connection can change a
+// schema meanwhile. Its first run in each transaction, every run after the
+// connection changed a schema (in the same batch too), and every batch
+// outside such a transaction read them, and find what another connection
+// changed in between.
+TEST(SqliteSchemaReads, AStatementRunAgainInAWriteTransactionReadsNoVersions) {
+  Account account(Engine::SQLite);
+  Session a(account), b(account);
+  int reads = 0;
+  sqlite3_trace_v2(
+      a.handle(), SQLITE_TRACE_STMT,
+      [](unsigned, void* counter, void* statement, void*) {
+        const char* sql = sqlite3_sql(static_cast<sqlite3_stmt*>(statement));
+        if (sql && std::strstr(sql, "schema_version")) ++*static_cast<int*>(counter);
+        return 0;
+      },
+      &reads);
+  const auto insert = [&](int id) {
+    a.run(QStringLiteral("insert into Moves (id, qty) values (?, ?)"),
+          {{QString(), db::DataType::Integer, db::ParameterDirection::Input, 0, QVariant(id)},
+           {QString(), db::DataType::Double, db::ParameterDirection::Input, 0, QVariant(id * 1.5)}});
+  };
+  // The columns of the row a text's last result gives.
+  const auto columns = [&](const QString& text) {
+    const QStringList rows = a.rows(text);
+    return rows.size() == 1 ? int(rows.front().count(QLatin1Char('|'))) + 1 : -1;
+  };
+  const QString row = QStringLiteral("select * from Moves where id = 100");
+  a.run(QStringLiteral("create table Moves (id int primary key, qty decimal(18,6)) insert into Moves values (100, 1)"));
+  for (int pass = 0; pass < 2; ++pass) {
+    SCOPED_TRACE(pass);
+    a.sqlite("BEGIN IMMEDIATE");
+    reads = 0;
+    insert(10 * pass + 1);
+    EXPECT_GT(reads, 0) << "the first run in a transaction reads the versions";
+    reads = 0;
+    for (int id = 2; id <= 6; ++id) insert(10 * pass + id);
+    EXPECT_EQ(reads, 0);
+    EXPECT_EQ(columns(row), 2) << "a rolled-back definition is gone";
+    // definitions in the transaction: the statements after them see them,
+    // in the next batch and in their own
+    a.run(QStringLiteral("alter table Moves add note%1 nvarchar(10)").arg(pass));
+    reads = 0;
+    EXPECT_EQ(columns(row), 3);
+    EXPECT_GT(reads, 0) << "after the connection changed the schema";
+    EXPECT_EQ(columns(QStringLiteral("alter table Moves add extra%1 int select * from Moves where id = 100").arg(pass)), 4);
+    EXPECT_EQ(columns(row), 4);
+    a.sqlite(pass == 0 ? "ROLLBACK" : "COMMIT");
+  }
+  // another connection changes the table between two transactions
+  b.run(QStringLiteral("alter table Moves add later int"));
+  a.sqlite("BEGIN IMMEDIATE");
+  reads = 0;
+  EXPECT_EQ(columns(row), 5);
+  EXPECT_GT(reads, 0);
+  a.sqlite("COMMIT");
+  reads = 0;
+  a.rows(row);
+  a.rows(row);
+  EXPECT_GE(reads, 2) << "outside a transaction, every batch reads them";
+}
+
+// A runner opened again on a handle it served (its connection state made
+// anew) still tells one transaction from the next.
+TEST(SqliteSchemaReads, ARunnerOpenedAgainTellsTransactionsApart) {
+  Account account(Engine::SQLite);
+  Session a(account), b(account);
+  a.run(QStringLiteral("create table Again (x int) insert into Again values (1)"));
+  a.runner().connectionOpened(a.handle(), QString());
+  const QString all = QStringLiteral("select * from Again");
+  a.sqlite("BEGIN IMMEDIATE");
+  EXPECT_EQ(a.rows(all), QStringList{QStringLiteral("1")});
+  EXPECT_EQ(a.rows(all), QStringList{QStringLiteral("1")});
+  a.sqlite("COMMIT");
+  b.run(QStringLiteral("alter table Again add y int"));
+  a.sqlite("BEGIN IMMEDIATE");
+  EXPECT_EQ(a.rows(all), QStringList{QStringLiteral("1|NULL")});
+  a.sqlite("COMMIT");
 }
 
 // A table's description read on one connection serves every other

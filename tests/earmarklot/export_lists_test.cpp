@@ -11,6 +11,7 @@
 #include "support/account_engine.h"
 #include "support/sweep_share.h"
 #include "support/print_qstring.h"
+#include "support/table_snapshot.h"
 
 #include "hostapi/login.h"
 #include "hostapi/services.h"
@@ -311,15 +312,7 @@ TEST(EarmarklotExportLists, AZeroRateGivesNoNumberAndTheRunGoesOn) {
 constexpr const char* kAccountTables[] = {"CurrentStock", "ST_PELockedSum", "ST_PELockedDetail", "ex_order",
                                           "ex_orderdetail", "rdrecord08", "rdrecords08"};
 
-QStringList accountNow(ListsRun& r) {
-  QStringList out;
-  for (const char* table : kAccountTables) {
-    QStringList rows = r.rows(QStringLiteral("select * from ") + QLatin1String(table));
-    std::sort(rows.begin(), rows.end());
-    out << QLatin1String(table) + QLatin1Char(':') + rows.join(QLatin1Char('\n'));
-  }
-  return out;
-}
+QStringList accountNow(ListsRun& r) { return testsupport::tableSnapshot(r.c, kAccountTables, earmarklottest::rowsOfText()); }
 
 // Fails each statement of `run` in turn (every `serverStep`th on a server,
 // where each is a round trip): false

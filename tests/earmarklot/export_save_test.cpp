@@ -13,6 +13,7 @@
 #include "earmarklot/mod_public.h"
 #include "earmarklot/session.h"
 #include "support/print_qstring.h"
+#include "support/table_snapshot.h"
 
 #include "hostapi/host_helper.h"
 #include "hostapi/login.h"
@@ -152,15 +153,7 @@ struct ExportClerk {
                 values::sqlLiteral(line) + QStringLiteral(" order by autoid"));
   }
 
-  QStringList account() {
-    QStringList out;
-    for (const char* table : kSavedTables) {
-      QStringList rs = rows(QStringLiteral("select * from ") + QLatin1String(table));
-      std::sort(rs.begin(), rs.end());
-      out << QLatin1String(table) + QLatin1Char(':') + rs.join(QLatin1Char('\n'));
-    }
-    return out;
-  }
+  QStringList account() { return testsupport::tableSnapshot(c, kSavedTables, earmarklottest::rowsOfText()); }
   // What export line `line` holds: its lock total, and its lot stock.
   double locked(const QString& line) {
     return number(QStringLiteral("select isnull(sum(iquantity),0) from ST_PELockedSum where isotype = 3 and isodid = ") +

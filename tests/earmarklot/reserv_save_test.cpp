@@ -13,6 +13,7 @@
 #include "earmarklot/session.h"
 #include "support/account_engine.h"
 #include "support/print_qstring.h"
+#include "support/table_snapshot.h"
 
 #include "hostapi/host_helper.h"
 #include "hostapi/login.h"
@@ -63,15 +64,7 @@ struct SaveRun : ListsRun {
   }
 
   // Every row of the saved tables, as text, each table sorted.
-  QStringList account() {
-    QStringList out;
-    for (const char* table : kSavedTables) {
-      QStringList rs = rows(QStringLiteral("select * from ") + QLatin1String(table));
-      std::sort(rs.begin(), rs.end());
-      out << QLatin1String(table) + QLatin1Char(':') + rs.join(QLatin1Char('\n'));
-    }
-    return out;
-  }
+  QStringList account() { return testsupport::tableSnapshot(c, kSavedTables, earmarklottest::rowsOfText()); }
   // Lock total of an item for its demand line.
   double lockTotal(const char* item, const char* demand) {
     return number(QStringLiteral("select isnull(sum(iquantity),0) from ST_PELockedSum where cinvcode = N'") +

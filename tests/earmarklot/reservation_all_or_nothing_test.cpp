@@ -15,6 +15,7 @@
 #include "support/account_engine.h"
 #include "support/sweep_share.h"
 #include "support/print_qstring.h"
+#include "support/table_snapshot.h"
 
 #include "hostapi/services.h"
 #include "hostapi/text.h"
@@ -70,22 +71,7 @@ class EarmarklotRunAllOrNothing : public ::testing::Test {
   }
 
   // Every row of the account's tables, as text.
-  QStringList accountNow() {
-    QStringList out;
-    for (const char* table : kAccountTables) {
-      db::Recordset rs;
-      rs.Open(QStringLiteral("select * from ") + QLatin1String(table), c_);
-      QStringList rows;
-      for (; !rs.Eof(); rs.MoveNext()) {
-        QStringList fields;
-        for (int i = 0; i < rs.Fields().Count(); ++i) fields << rs.Fields(i).Value().toString();
-        rows << fields.join(QLatin1Char('|'));
-      }
-      std::sort(rows.begin(), rows.end());
-      out << QLatin1String(table) + QLatin1Char(':') + rows.join(QLatin1Char('\n'));
-    }
-    return out;
-  }
+  QStringList accountNow() { return testsupport::tableSnapshot(c_, kAccountTables); }
 
   // What the lists hold: rows of each, this time's quantities.
   QStringList listsNow() {

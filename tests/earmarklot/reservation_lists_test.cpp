@@ -11,6 +11,7 @@
 #include "support.h"
 #include "support/forwarding_account.h"
 #include "support/print_qstring.h"
+#include "support/query_rows.h"
 
 #include "hostapi/login.h"
 #include "platform/db/connection.h"
@@ -131,17 +132,7 @@ struct RunFixture {
     rs.Open(sql, c);
     return rs.Eof() ? -1 : rs.Fields(0).Value().toDouble();
   }
-  QStringList column(const QString& sql) {
-    db::Recordset rs;
-    rs.Open(sql, c);
-    QStringList out;
-    for (; !rs.Eof(); rs.MoveNext()) {
-      QStringList cells;
-      for (int i = 0; i < rs.Fields().Count(); ++i) cells << rs.Fields(i).Value().toString();
-      out << cells.join(QLatin1Char('|'));
-    }
-    return out;
-  }
+  QStringList column(const QString& sql) { return testsupport::queryRows(c, sql); }
 };
 
 // Candidates enter the pool in the order they are handed out: LP plain,

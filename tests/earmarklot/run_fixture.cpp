@@ -2,6 +2,7 @@
 
 #include "support.h"
 #include "support/forwarding_account.h"
+#include "support/query_rows.h"
 
 #include "earmarklot/session.h"
 
@@ -56,22 +57,14 @@ ListsRun::~ListsRun() {
   earmarklot::resetSession();
 }
 
-QStringList rowsOf(db::Connection& c, const QString& sql) {
-  db::Recordset rs;
-  rs.Open(sql, c);
-  QStringList out;
-  for (; !rs.Eof(); rs.MoveNext()) {
-    QStringList cells;
-    for (int i = 0; i < rs.Fields().Count(); ++i) {
-      const QVariant v = rs.Fields(i).Value();
-      bool isNumber = false;
-      const double d = v.toString().toDouble(&isNumber);
-      cells << (v.isNull() ? QStringLiteral("null") : isNumber ? QString::number(d) : v.toString());
-    }
-    out << cells.join(QLatin1Char('|'));
-  }
-  return out;
+testsupport::RowText rowsOfText() {
+  testsupport::RowText how;
+  how.null = QStringLiteral("null");
+  how.numbers = testsupport::RowText::Numbers::ReadsAsNumber;
+  return how;
 }
+
+QStringList rowsOf(db::Connection& c, const QString& sql) { return testsupport::queryRows(c, sql, rowsOfText()); }
 
 QStringList ListsRun::rows(const QString& sql) { return rowsOf(c, sql); }
 

@@ -8,6 +8,7 @@
 
 #include "hostapi/login.h"
 #include "platform/db/connection.h"
+#include "support/query_rows.h"
 
 #include <QString>
 #include <QStringList>
@@ -19,6 +20,8 @@ namespace earmarklottest {
 // The rows of `sql` on `c`, each as its cells joined by '|': numbers as
 // numbers whatever type the engine hands back, null as "null".
 QStringList rowsOf(db::Connection& c, const QString& sql);
+// How rowsOf reads a cell.
+testsupport::RowText rowsOfText();
 
 struct ListsRun {
   std::shared_ptr<hostapi::QsLogin> login;

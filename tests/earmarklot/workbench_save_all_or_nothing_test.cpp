@@ -15,6 +15,7 @@
 #include "support.h"
 #include "support/account_engine.h"
 #include "support/print_qstring.h"
+#include "support/table_snapshot.h"
 #include "workbench_support.h"
 
 #include "host/account/login.h"
@@ -68,28 +69,10 @@ class WorkbenchSaveAllOrNothing : public ::testing::Test {
 
   earmarklot::ReservationDataSource& source() { return *session().g_oDataSource; }
 
-  QStringList rows(const QString& sql) {
-    db::Recordset rs;
-    rs.Open(sql, c_);
-    QStringList out;
-    for (; !rs.Eof(); rs.MoveNext()) {
-      QStringList fields;
-      for (int i = 0; i < rs.Fields().Count(); ++i) fields << rs.Fields(i).Value().toString();
-      out << fields.join(QLatin1Char('|'));
-    }
-    return out;
-  }
+  QStringList rows(const QString& sql) { return testsupport::queryRows(c_, sql); }
   double number(const QString& sql) { return rows(sql).value(0).toDouble(); }
 
-  QStringList account() {
-    QStringList out;
-    for (const char* table : kSavedTables) {
-      QStringList rs = rows(QStringLiteral("select * from ") + QLatin1String(table));
-      std::sort(rs.begin(), rs.end());
-      out << QLatin1String(table) + QLatin1Char(':') + rs.join(QLatin1Char('\n'));
-    }
-    return out;
-  }
+  QStringList account() { return testsupport::tableSnapshot(c_, kSavedTables); }
 
   // Every cell of the three work grids.
   QStringList grids() {

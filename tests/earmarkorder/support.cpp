@@ -1,6 +1,7 @@
 #include "support.h"
 
 #include "support/demo_environment.h"
+#include "support/table_snapshot.h"
 
 #include "host/account/login.h"
 #include "host/account/qs_login.h"
@@ -50,25 +51,15 @@ std::shared_ptr<hostapi::QsLogin> serverLogin(const QString& user) {
   return system;
 }
 
-QStringList rowsOf(db::Connection& c, const QString& sql) {
-  db::Recordset rs;
-  rs.Open(sql, c);
-  QStringList out;
-  for (; !rs.Eof(); rs.MoveNext()) {
-    QStringList cells;
-    for (int i = 0; i < rs.Fields().Count(); ++i) {
-      const QVariant v = rs.Fields(i).Value();
-      if (v.isNull())
-        cells << QStringLiteral("null");
-      else if (values::isNumeric(v))
-        cells << QString::number(values::readNumber(v.toString()), 'g', 15);
-      else
-        cells << v.toString();
-    }
-    out << cells.join(QLatin1Char('|'));
-  }
-  return out;
+testsupport::RowText rowsOfText() {
+  testsupport::RowText how;
+  how.null = QStringLiteral("null");
+  how.numbers = testsupport::RowText::Numbers::NumericText;
+  how.digits = 15;
+  return how;
 }
+
+QStringList rowsOf(db::Connection& c, const QString& sql) { return testsupport::queryRows(c, sql, rowsOfText()); }
 
 double numberOf(db::Connection& c, const QString& sql) { return rowsOf(c, sql).value(0).toDouble(); }
 
@@ -165,12 +156,7 @@ void Clerk::listRelease() {
   ASSERT_TRUE(source->autoFillRelease(message, r)) << message.toStdString();
 }
 
-QStringList Clerk::account() {
-  QStringList out;
-  for (const char* table : kSavedTables)
-    out << QLatin1String(table) + QLatin1Char(':') + sortedRows(c, QLatin1String(table)).join(QLatin1Char('\n'));
-  return out;
-}
+QStringList Clerk::account() { return testsupport::tableSnapshot(c, kSavedTables, rowsOfText()); }
 
 QStringList Clerk::lists() {
   QStringList out;

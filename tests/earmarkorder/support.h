@@ -6,6 +6,7 @@
 #include "hostapi/login.h"
 #include "earmarkorder/material_line_source.h"
 #include "platform/db/connection.h"
+#include "support/query_rows.h"
 
 #include <QString>
 #include <QStringList>
@@ -23,6 +24,8 @@ std::shared_ptr<hostapi::QsLogin> serverLogin(const QString& user = QStringLiter
 // The rows of `sql`, each as its cells joined by '|' (numbers as numbers,
 // null as "null").
 QStringList rowsOf(db::Connection& c, const QString& sql);
+// How rowsOf reads a cell.
+testsupport::RowText rowsOfText();
 double numberOf(db::Connection& c, const QString& sql);
 
 // A production order of its own: one order line, one material line per

@@ -14,6 +14,7 @@
 #include "earmarkorder/workbench_profiles.h"
 #include "support/account_engine.h"
 #include "support/print_qstring.h"
+#include "support/table_snapshot.h"
 
 #include "earmarklot/frm_stock_reserv_form.h"
 #include "earmarklot/reservation_data_source.h"
@@ -182,15 +183,7 @@ class OrderWorkbenchForm : public ::testing::TestWithParam<bool> {
     form_->ListSelectClick(QStringLiteral("ListTopLeft"), tick);
   }
 
-  QStringList account() {
-    QStringList out;
-    for (const char* table : kSavedTables) {
-      QStringList rs = rows(QStringLiteral("select * from ") + QLatin1String(table));
-      std::sort(rs.begin(), rs.end());
-      out << QLatin1String(table) + QLatin1Char(':') + rs.join(QLatin1Char('\n'));
-    }
-    return out;
-  }
+  QStringList account() { return testsupport::tableSnapshot(c_, kSavedTables, earmarkordertest::rowsOfText()); }
   // Every cell of the five grids.
   QStringList grids() {
     QStringList out;

@@ -1,6 +1,7 @@
 #include "support.h"
 
 #include "support/demo_environment.h"
+#include "support/table_snapshot.h"
 
 #include "host/account/login.h"
 #include "platform/db/recordset.h"
@@ -100,20 +101,10 @@ QStringList column(db::Connection& conn, const QString& sql) {
 }
 
 QStringList tablesNow(db::Connection& conn, const QStringList& tables) {
-  QStringList out;
-  for (const QString& table : tables) {
-    db::Recordset rs;
-    rs.Open(QStringLiteral("select * from ") + table, conn);
-    QStringList rows;
-    for (; rs.State() == db::adStateOpen && !rs.Eof(); rs.MoveNext()) {
-      QStringList fields;
-      for (int i = 0; i < rs.Fields().Count(); ++i) fields << values::text(rs.Fields(i).Value());
-      rows << fields.join(QLatin1Char('|'));
-    }
-    std::sort(rows.begin(), rows.end());
-    out << table + QLatin1Char(':') + rows.join(QLatin1Char('\n'));
-  }
-  return out;
+  testsupport::RowText cells;
+  cells.null = QString();
+  cells.closedAsEmpty = true;
+  return testsupport::tableSnapshot(conn, tables, cells);
 }
 
 QStringList workflowTables() {

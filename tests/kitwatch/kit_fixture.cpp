@@ -11,6 +11,7 @@
 #include "platform/db/text_command.h"
 #include "platform/values/values.h"
 #include "support/demo_account.h"
+#include "support/query_rows.h"
 
 #include <QStringList>
 
@@ -106,21 +107,11 @@ QString KitFixture::first(const QString& sql, const QVariantList& values) {
 }
 
 QString KitFixture::rows(const QString& sql) {
-  QStringList out;
-  db::Recordset rs = db::openText(conn_, sql);
-  for (; !rs.Eof(); rs.MoveNext()) {
-    QStringList cells;
-    for (int i = 0; i < rs.Fields().Count(); ++i) {
-      const QVariant v = rs.Fields(i).Value();
-      bool number = false;
-      const double d = v.toDouble(&number);
-      cells << (v.isNull() ? QStringLiteral("null")
-                : (number && v.typeId() != QMetaType::QString) ? QString::number(d, 'g', 10)
-                                                                 : values::text(v));
-    }
-    out << cells.join(QLatin1Char('|'));
-  }
-  return out.join(QLatin1Char('\n'));
+  testsupport::RowText how;
+  how.null = QStringLiteral("null");
+  how.numbers = testsupport::RowText::Numbers::NotText;
+  how.digits = 10;
+  return testsupport::recordsetRows(db::openText(conn_, sql), how).join(QLatin1Char('\n'));
 }
 
 void KitFixture::freshSupplyDemandTable() {

@@ -8,6 +8,7 @@
 
 #include "support/demo_environment.h"
 #include "support/print_qstring.h"
+#include "support/table_snapshot.h"
 
 #include "host/account/login.h"
 #include "host/account/sql_util.h"
@@ -111,20 +112,9 @@ class ScanVoucherTest : public ::testing::Test {
     return lines;
   }
   QStringList tablesNow(int count = static_cast<int>(std::size(kWrittenTables))) {
-    QStringList out;
-    for (const char* table : std::span(kWrittenTables, static_cast<std::size_t>(count))) {
-      db::Recordset rs;
-      rs.Open(QStringLiteral("select * from ") + QLatin1String(table), account_);
-      QStringList all;
-      for (; !rs.Eof(); rs.MoveNext()) {
-        QStringList fields;
-        for (int i = 0; i < rs.Fields().Count(); ++i) fields << values::text(rs.Fields(i).Value());
-        all << fields.join(QLatin1Char('|'));
-      }
-      all.sort();
-      out << QLatin1String(table) + QLatin1Char(':') + all.join(QLatin1Char('\n'));
-    }
-    return out;
+    testsupport::RowText cells;
+    cells.null = QString();
+    return testsupport::tableSnapshot(account_, std::span(kWrittenTables, static_cast<std::size_t>(count)), cells);
   }
   // What the lines of a dispatch note count as shipped, together.
   double shippedOn(const char* note) {

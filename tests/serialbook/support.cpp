@@ -1,6 +1,7 @@
 #include "support.h"
 
 #include "support/demo_environment.h"
+#include "support/query_rows.h"
 
 #include "platform/db/recordset.h"
 #include "platform/values/values.h"
@@ -17,23 +18,12 @@ namespace {
     ::testing::AddGlobalTestEnvironment(new testsupport::DemoEnvironment("test_serialbook", &host::registerAll));
 
 QStringList tableRows(db::Connection& conn, const QString& sql) {
-  db::Recordset rs;
-  rs.Open(sql, conn);
-  QStringList out;
-  for (; !rs.Eof(); rs.MoveNext()) {
-    QStringList fields;
-    for (int i = 0; i < rs.Fields().Count(); ++i) {
-      const QVariant v = rs.Fields(i).Value();
-      // Numbers as numbers, whatever type an engine reads them as.
-      if (v.isNull())
-        fields << QStringLiteral("<null>");
-      else if (values::isNumberType(v.typeId()) || v.typeId() == QMetaType::Double)
-        fields << QString::number(v.toDouble(), 'g', 15);
-      else
-        fields << v.toString();
-    }
-    out << fields.join(QLatin1Char('|'));
-  }
+  // Numbers as numbers, whatever type an engine reads them as.
+  testsupport::RowText how;
+  how.null = QStringLiteral("<null>");
+  how.numbers = testsupport::RowText::Numbers::OfNumberType;
+  how.digits = 15;
+  QStringList out = testsupport::queryRows(conn, sql, how);
   std::sort(out.begin(), out.end());
   return out;
 }

@@ -1,6 +1,7 @@
 #include "support.h"
 
 #include "support/demo_environment.h"
+#include "support/table_snapshot.h"
 #include "weighout/session.h"
 
 #include "host/account/login.h"
@@ -91,20 +92,12 @@ QStringList column(const QString& sql) {
 }
 
 QStringList weighingTablesNow() {
-  QStringList out;
-  for (const char* table : {"EB_ExpressWeighing", "EB_ExpressDetails", "EB_ErrLog", "EB_Trade", "DispatchList",
-                            "rdrecord32", "rdrecords32", "CurrentStock"}) {
-    db::Recordset rs = db::openText(weighout::session().gConn, QStringLiteral("select * from ") + QLatin1String(table));
-    QStringList rows;
-    for (; !rs.Eof(); rs.MoveNext()) {
-      QStringList fields;
-      for (int i = 0; i < rs.Fields().Count(); ++i) fields << values::text(rs.Fields(i).Value());
-      rows << fields.join(QLatin1Char('|'));
-    }
-    std::sort(rows.begin(), rows.end());
-    out << QLatin1String(table) + QLatin1Char(':') + rows.join(QLatin1Char('\n'));
-  }
-  return out;
+  testsupport::RowText cells;
+  cells.null = QString();
+  return testsupport::tableSnapshot(weighout::session().gConn,
+                                    {"EB_ExpressWeighing", "EB_ExpressDetails", "EB_ErrLog", "EB_Trade", "DispatchList",
+                                     "rdrecord32", "rdrecords32", "CurrentStock"},
+                                    cells);
 }
 
 QStringList weighingWorkTables() {

@@ -16,6 +16,7 @@
 #include "support/account_engine.h"
 #include "support/demo_account.h"
 #include "support/print_qstring.h"
+#include "support/query_rows.h"
 
 #include <gtest/gtest.h>
 
@@ -230,19 +231,15 @@ class PELockWriterTest : public ::testing::Test {
   }
   // Everything the writer may change, of this test's items.
   QString snapshot() {
+    testsupport::RowText cells;
+    cells.null = QString();
     QStringList out;
     for (const QString& sql :
          {QStringLiteral("select ItemId, iQuantity, iNum, ipeqty, ipenum from CurrentStock where cInvCode like ? order by ItemId"),
           QStringLiteral("select itemid, isotype, isodid, iquantity, inum from ST_PELockedSum where cinvcode like ? "
                          "order by itemid, isodid"),
-          QStringLiteral("select count(*) from ST_PELockedDetail where cInvCode like ?")}) {
-      db::Recordset rs = db::openText(conn_, sql, db::positional({p_ + QLatin1Char('%')}));
-      for (; !rs.Eof(); rs.MoveNext()) {
-        QStringList cells;
-        for (int k = 0; k < rs.Fields().Count(); ++k) cells << values::text(rs.Fields(k).Value());
-        out << cells.join(QLatin1Char('|'));
-      }
-    }
+          QStringLiteral("select count(*) from ST_PELockedDetail where cInvCode like ?")})
+      out << testsupport::recordsetRows(db::openText(conn_, sql, db::positional({p_ + QLatin1Char('%')})), cells);
     return out.join(QLatin1Char('\n'));
   }
   QString account_;

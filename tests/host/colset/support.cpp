@@ -2,6 +2,7 @@
 
 #include "host/colset/colset_service.h"
 #include "platform/db/recordset.h"
+#include "support/query_rows.h"
 
 #include <QFile>
 #include <QStringList>
@@ -65,16 +66,9 @@ void Account::runScripts(const QStringList& files) {
 }
 
 QStringList rows(db::Connection& connection, const QString& text) {
-  db::Recordset rs;
-  rs.Open(text, connection);
-  QStringList out;
-  if (rs.State() != db::adStateOpen) return out;
-  for (; !rs.Eof(); rs.MoveNext()) {
-    QStringList cells;
-    for (int i = 0; i < rs.Fields().Count(); ++i) cells << rs.Fields(i).Value().toString();
-    out << cells.join(QLatin1Char('|'));
-  }
-  return out;
+  testsupport::RowText how;
+  how.closedAsEmpty = true;
+  return testsupport::queryRows(connection, text, how);
 }
 
 }  // namespace colsettest

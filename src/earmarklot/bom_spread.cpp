@@ -11,6 +11,7 @@
 #include "platform/values/dates.h"
 #include "platform/values/quoting.h"
 
+#include <QHash>
 #include <QStringList>
 #include <cmath>
 #include <optional>
@@ -168,7 +169,7 @@ class ChildWriter {
           << boundNumber(numberOf(c, QStringLiteral("Cqty"))) << 0 << 0 << 0 << p.level + 1
           << (p.bcustombom == 1 ? wholeOf(c, QStringLiteral("Sequence")) : 0) << 0
           << boundNumber(numberOf(c, QStringLiteral("fvqty"))) << boundNumber(numberOf(c, QStringLiteral("useqty")))
-          << boundNumber(p.mxqqty) << p.keyid << (IsAtoModel(ctx_.conn, inv) ? 1 : 0) << QStringLiteral("lp")
+          << boundNumber(p.mxqqty) << p.keyid << (atoModel(inv) ? 1 : 0) << QStringLiteral("lp")
           << (hasNode ? QVariant(wholeOf(c, QStringLiteral("autoid"))) : QVariant());
         insert = &bomInsert_;
       }
@@ -179,8 +180,19 @@ class ChildWriter {
   }
 
  private:
+  // An item's assemble-to-order flags, read once per walk: the walk runs in
+  // one transaction, so they cannot change under it.
+  bool atoModel(const QString& inv) {
+    const auto known = atoModels_.constFind(inv);
+    if (known != atoModels_.constEnd()) return known.value();
+    const bool ato = IsAtoModel(ctx_.conn, inv);
+    atoModels_.insert(inv, ato);
+    return ato;
+  }
+
   SpreadContext& ctx_;
   QString orderInsert_, bomInsert_;
+  QHash<QString, bool> atoModels_;
 };
 
 // Where the components of a standard-BOM row come from.

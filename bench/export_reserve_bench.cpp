@@ -24,6 +24,8 @@
 // (--limit=X changes the 5), when a step fails or shows a message, or when
 // the lists did not grow with the orders. --parts prints one cycle of each
 // size by its stages.
+// --writes and --large as the sales-order reservation's benchmark has them
+// (reservation_run_bench.cpp), over export orders.
 
 #include "reserve_bench_common.h"
 

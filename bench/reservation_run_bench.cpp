@@ -24,6 +24,15 @@
 // draw on the same stock. --parts prints, after the timing, one run of each
 // size step by step, with the rows each level of the spread holds, and one
 // cycle of each size by its stages.
+//
+// --writes instead times each size's run alone (all steps, wall clock,
+// median of --runs) against the bare writes of the rows it leaves in its work
+// tables, made through sqlite3 directly in one transaction, and fails when a
+// run takes more than 5 times its writes (--limit=X changes the 5). --large
+// instead adds 10,000 orders of 10 lines and runs once over 10,000, 20,000,
+// 50,000 and 100,000 of those lines (wall clock): it fails when 100,000
+// lines take a minute or more, or twice the lines more than 2.2 times as
+// long. Neither is among CI's checks by default.
 
 #include "reserve_bench_common.h"
 

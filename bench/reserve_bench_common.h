@@ -24,7 +24,13 @@
 #include "wareside/registration.h"
 
 #include <QDate>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
 #include <QStringList>
+#include <QTemporaryDir>
+
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <chrono>
@@ -48,6 +54,74 @@ inline long long count(const db::Connection& conn, const QString& table, const Q
 }
 
 struct Size;
+
+// The rows a run left in its work tables, written bare: each table made
+// anew in a file of its own through sqlite3 directly, its rows inserted by
+// one prepared statement bound by position, all in one transaction. What the
+// run's writes would cost with nothing around them; wall clock, since the
+// disk takes part.
+struct BareWrites {
+  long long rows = 0;
+  double seconds = 0;
+};
+
+inline BareWrites bareWrites(const db::Connection& conn, const QStringList& tables) {
+  std::vector<benchrows::TableRows> all;
+  BareWrites out;
+  for (const QString& t : tables) {
+    all.push_back(benchrows::readRows(conn, t, QStringLiteral("keyid"), QStringLiteral("1=1")));
+    out.rows += static_cast<long long>(all.back().rows.size());
+  }
+  QTemporaryDir dir;
+  const QByteArray file = QDir(dir.path()).filePath(QStringLiteral("bare.db")).toUtf8();
+  const double t0 = benchsupport::wallSeconds();
+  sqlite3* db = nullptr;
+  if (sqlite3_open(file.constData(), &db) != SQLITE_OK) throw std::runtime_error("bare writes: cannot open the file");
+  auto exec = [db](const QString& sql) {
+    if (sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+      throw std::runtime_error(std::string("bare writes: ") + sqlite3_errmsg(db));
+  };
+  exec(QStringLiteral("pragma journal_mode=wal"));
+  exec(QStringLiteral("begin"));
+  for (std::size_t k = 0; k < all.size(); ++k) {
+    const benchrows::TableRows& t = all[k];
+    const QString name = QStringLiteral("t%1").arg(k);
+    QStringList quoted;
+    for (const QString& c : t.columns) quoted << QLatin1Char('"') + c + QLatin1Char('"');
+    exec(QStringLiteral("create table ") + name + QStringLiteral(" (keyid integer primary key,") +
+         quoted.join(QLatin1Char(',')) + QStringLiteral(")"));
+    QStringList marks;
+    for (int c = 0; c < t.columns.size(); ++c) marks << QStringLiteral("?");
+    sqlite3_stmt* st = nullptr;
+    const QByteArray insert = (QStringLiteral("insert into ") + name + QStringLiteral(" (") + quoted.join(QLatin1Char(',')) +
+                               QStringLiteral(") values (") + marks.join(QLatin1Char(',')) + QStringLiteral(")"))
+                                  .toUtf8();
+    if (sqlite3_prepare_v2(db, insert.constData(), -1, &st, nullptr) != SQLITE_OK)
+      throw std::runtime_error(std::string("bare writes: ") + sqlite3_errmsg(db));
+    for (const QVariantList& row : t.rows) {
+      for (int c = 0; c < row.size(); ++c) {
+        const QVariant& v = row[c];
+        if (v.isNull()) {
+          sqlite3_bind_null(st, c + 1);
+        } else if (v.typeId() == QMetaType::Double) {
+          sqlite3_bind_double(st, c + 1, v.toDouble());
+        } else if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Bool) {
+          sqlite3_bind_int64(st, c + 1, v.toLongLong());
+        } else {
+          const QByteArray text = v.toString().toUtf8();
+          sqlite3_bind_text(st, c + 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+        }
+      }
+      if (sqlite3_step(st) != SQLITE_DONE) throw std::runtime_error(std::string("bare writes: ") + sqlite3_errmsg(db));
+      sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+  }
+  exec(QStringLiteral("commit"));
+  sqlite3_close(db);
+  out.seconds = benchsupport::wallSeconds() - t0;
+  return out;
+}
 
 // What one kind of order brings to the bench.
 struct Kind {
@@ -131,6 +205,32 @@ struct Size {
     QString message;
     if (!source->StockResverv(3, QDate::currentDate().toString(Qt::ISODate), QString(), message))
       throw std::runtime_error(what() + ": " + message.toStdString());
+  }
+
+  // Every work table of the run, the lists included.
+  QStringList workTables() const {
+    using earmarklot::WorkTable;
+    return {source->table(WorkTable::BomSpread), source->table(WorkTable::Stock), source->table(WorkTable::StockFill),
+            source->table(WorkTable::Parentid), source->ReservInvTable(), source->ReservResultTable(),
+            source->ReservDetailTable()};
+  }
+
+  // The run's wall clock, median of `runs`, against the bare writes of the
+  // rows it leaves (their best of three).
+  std::pair<double, BareWrites> runAgainstWrites(int runs) {
+    std::vector<double> times;
+    for (int k = 0; k < runs; ++k) {
+      const double t0 = benchsupport::wallSeconds();
+      run();
+      times.push_back(benchsupport::wallSeconds() - t0);
+    }
+    std::sort(times.begin(), times.end());
+    BareWrites best;
+    for (int k = 0; k < 3; ++k) {
+      const BareWrites b = bareWrites(conn, workTables());
+      if (k == 0 || b.seconds < best.seconds) best = b;
+    }
+    return {times[times.size() / 2], best};
   }
 
   // The cycle's stages after the run, in order; each throws with its text
@@ -315,6 +415,58 @@ inline int run(const Kind& kind, Account& a, Size& small, Size& large, int runs,
   return benchsupport::summary(passed, failed);
 }
 
+// Each size's run (all steps, wall clock, median of `runs`) against the bare
+// writes of the rows it leaves in its work tables: fails when a run takes
+// more than `limit` times its writes.
+inline int againstWrites(Account& a, const std::vector<Size*>& sizes, int runs, double limit,
+                         benchsupport::FormBench& gui) {
+  int passed = 0, failed = 0;
+  std::printf("on %s\n", a.account.engine());
+  for (Size* s : sizes) {
+    s->run();  // warm
+    const auto [run, bare] = s->runAgainstWrites(runs);
+    const double ratio = run / bare.seconds;
+    const bool ok = ratio <= limit;
+    std::printf("%s: %lld lines ticked, run %.2f ms (wall clock, median of %d); bare writes of its %lld rows "
+                "%.2f ms: %.2f times (goal %g)\n",
+                ok ? "PASS" : "FAIL", s->ticked, run * 1e3, runs, bare.rows, bare.seconds * 1e3, ratio, limit);
+    (ok ? passed : failed)++;
+  }
+  if (!gui.script().messages().isEmpty()) {
+    std::printf("FAILED: a message was shown: %s\n", gui.script().messages().join(QStringLiteral(" | ")).toStdString().c_str());
+    ++failed;
+  }
+  return benchsupport::summary(passed, failed);
+}
+
+// The run at 10,000 to 100,000 lines of 10 each, once per size on one
+// account (wall clock): fails when 100,000 lines take a minute or more or
+// when twice the lines take more than 2.2 times as long.
+inline int largeRuns(const Kind& kind, const QString& server, benchsupport::FormBench& gui) {
+  const std::vector<int> orders{1000, 2000, 5000, 10000};
+  Account account(kind, server, orders.back(), 10);
+  std::printf("on %s: %d %s of 10 lines added\n", account.account.engine(), orders.back(), kind.ordersName);
+  std::vector<double> seconds;
+  for (int n : orders) {
+    Size s(account, kind, n);
+    const double t0 = benchsupport::wallSeconds();
+    s.run();
+    seconds.push_back(benchsupport::wallSeconds() - t0);
+    std::printf("%lld lines: %.2f s (wall clock)\n", s.ticked, seconds.back());
+  }
+  int passed = 0, failed = 0;
+  auto check = [&](bool ok, const char* what) {
+    std::printf("%s: %s\n", ok ? "PASS" : "FAIL", what);
+    (ok ? passed : failed)++;
+  };
+  const double doubling1 = seconds[1] / seconds[0], doubling2 = seconds[3] / seconds[2];
+  std::printf("10,000 to 20,000 lines: %.2f times; 50,000 to 100,000 lines: %.2f times\n", doubling1, doubling2);
+  check(seconds.back() < 60, "100,000 lines in under 60 s");
+  check(doubling1 <= 2.2 && doubling2 <= 2.2, "twice the lines in at most 2.2 times the time");
+  if (!gui.script().messages().isEmpty()) check(false, "no message shown");
+  return benchsupport::summary(passed, failed);
+}
+
 // The program: --orders=N, --lines=L, --runs=R, --limit=X, --parts and the
 // server options, as each bench's head comment tells.
 inline int benchMain(int argc, char** argv, const Kind& kind) {
@@ -334,11 +486,31 @@ inline int benchMain(int argc, char** argv, const Kind& kind) {
   }
   const double limit = limitText ? std::atof(limitText) : kind.defaultLimit;
   const bool parts = benchmain::flagOption(args, "--parts");
+  const bool writes = benchmain::flagOption(args, "--writes");
+  const bool large = benchmain::flagOption(args, "--large");
   QString server;
   bool onServer = false;
   if (!benchserver::serverOrSkip(args, server, onServer)) return benchmain::kSkipped;
   if (!benchmain::noArgumentLeft(args)) return 2;
   int result = 1;
+  if (writes) {
+    try {
+      Account account(kind, server, kind.factor * orders, lines);
+      Size small(account, kind, orders), large_(account, kind, kind.factor * orders);
+      result = againstWrites(account, {&small, &large_}, runs, limit == kind.defaultLimit ? 5.0 : limit, gui);
+    } catch (const std::exception& e) {
+      std::printf("FAILED: %s\n", e.what());
+    }
+    return result;
+  }
+  if (large) {
+    try {
+      result = largeRuns(kind, server, gui);
+    } catch (const std::exception& e) {
+      std::printf("FAILED: %s\n", e.what());
+    }
+    return result;
+  }
   try {
     Account account(kind, server, kind.factor * orders, lines);
     std::printf("on %s: %d %s of %d lines added (from %d demo lines)\n", account.account.engine(), kind.factor * orders,

@@ -7,11 +7,14 @@
 #include "hostapi/bom.h"
 #include "platform/com/object.h"
 #include "platform/db/recordset.h"
+#include "platform/db/text_command.h"
 #include "platform/error.h"
 #include "platform/values/dates.h"
 #include "platform/values/quoting.h"
 
+#include <QHash>
 #include <QStringList>
+#include <cmath>
 #include <optional>
 
 namespace earmarklot {
@@ -32,7 +35,6 @@ QVariant storedOf(const db::Recordset& rs, const QString& name) {
 }
 
 QString lit(const QString& s) { return values::sqlLiteral(s); }
-QString num(double x) { return values::sqlNumber(x); }
 
 // The spread row being spread.
 struct Parent {
@@ -108,37 +110,54 @@ const QString kChildColumns = QStringLiteral(
     " partid,isotype,isodid,csocode,isoseq,"
     " mxqqty,xqqty,yylqty,bcqty,ibomclass,sequence,bend,bfvqty,useqty,fxmxqqty,parentid ,bcustombom,csrpolicy,");
 
-QStringList itemValues(const db::Recordset& c) {
-  QStringList v{lit(textOf(c, QStringLiteral("invcode")))};
-  for (int i = 1; i <= 10; ++i) v << lit(textOf(c, QStringLiteral("free") + QString::number(i)));
+// Values bound to the component rows' insert as the statements wrote them:
+// a whole number as a whole number, a text never as null.
+QVariant boundNumber(double x) {
+  if (std::floor(x) == x && std::fabs(x) < 1e15) return QVariant(static_cast<qlonglong>(x));
+  return QVariant(x);
+}
+QVariant boundText(const QString& s) { return s.isNull() ? QVariant(QStringLiteral("")) : QVariant(s); }
+
+QVariantList itemValues(const db::Recordset& c) {
+  QVariantList v{boundText(textOf(c, QStringLiteral("invcode")))};
+  for (int i = 1; i <= 10; ++i) v << boundText(textOf(c, QStringLiteral("free") + QString::number(i)));
   return v;
+}
+
+QString childInsert(const QString& spreadTable, const QString& last) {
+  QString marks = QStringLiteral("?");
+  for (int k = 1; k < 30; ++k) marks += QStringLiteral(",?");
+  return QStringLiteral("insert into ") + spreadTable + kChildColumns + last + QStringLiteral(" values (") + marks +
+         QStringLiteral(")");
 }
 
 // The one writer of component rows. Rows under a production order are final
 // (bend 1) and carry the order; rows of a bill of materials wait for their own
-// level and carry their node number when the source has one.
+// level and carry their node number when the source has one. Both inserts
+// have their values bound, so each is prepared once per run.
 class ChildWriter {
  public:
-  ChildWriter(SpreadContext& ctx) : ctx_(ctx) {}
+  ChildWriter(SpreadContext& ctx)
+      : ctx_(ctx),
+        orderInsert_(childInsert(ctx.spreadTable, QStringLiteral("modid) "))),
+        bomInsert_(childInsert(ctx.spreadTable, QStringLiteral("bomautoid) "))) {}
 
   // Writes the accepted components of `p`; false when none was written.
   bool write(const Parent& p, db::Recordset& c, const OrderInfo& line) {
     bool written = false;
     const bool hasNode = c.Fields().Exists(QStringLiteral("autoid"));
     for (c.MoveFirst(); !c.Eof(); c.MoveNext()) {
-      QStringList v = itemValues(c);
-      QString last;
+      QVariantList v = itemValues(c);
+      const QString* insert = nullptr;
       if (p.modid != 0) {
         const int soseq = wholeOf(c, QStringLiteral("soseq"));
-        v << num(numberOf(c, QStringLiteral("componentid"))) << num(numberOf(c, QStringLiteral("sotype")))
-          << lit(textOf(c, QStringLiteral("sodid"))) << lit(textOf(c, QStringLiteral("SoCode")))
-          << (soseq == 0 ? QStringLiteral("null") : QString::number(soseq))
-          << num(numberOf(c, QStringLiteral("Cqty"))) << QStringLiteral("0") << QStringLiteral("0")
-          << QStringLiteral("0") << QString::number(p.level + 1) << QStringLiteral("0") << QStringLiteral("1")
-          << num(numberOf(c, QStringLiteral("fvflag"))) << num(numberOf(c, QStringLiteral("bomqty")))
-          << num(p.mxqqty) << QString::number(p.keyid) << QStringLiteral("0") << QStringLiteral("N'lp'")
-          << QString::number(p.modid);
-        last = QStringLiteral("modid) ");
+        v << boundNumber(numberOf(c, QStringLiteral("componentid"))) << boundNumber(numberOf(c, QStringLiteral("sotype")))
+          << boundText(textOf(c, QStringLiteral("sodid"))) << boundText(textOf(c, QStringLiteral("SoCode")))
+          << (soseq == 0 ? QVariant() : QVariant(soseq))
+          << boundNumber(numberOf(c, QStringLiteral("Cqty"))) << 0 << 0 << 0 << p.level + 1 << 0 << 1
+          << boundNumber(numberOf(c, QStringLiteral("fvflag"))) << boundNumber(numberOf(c, QStringLiteral("bomqty")))
+          << boundNumber(p.mxqqty) << p.keyid << 0 << QStringLiteral("lp") << p.modid;
+        insert = &orderInsert_;
       } else {
         const int t = wholeOf(c, QStringLiteral("SoType"));
         if (!(t == ctx_.orderDemandType || t == 4 || t == ctx_.lineDemandType)) continue;
@@ -146,26 +165,35 @@ class ChildWriter {
         const std::optional<Demand> d = childDemand(ctx_, p, t, c, line);
         if (!d) continue;
         const QString inv = textOf(c, QStringLiteral("invcode"));
-        v << num(numberOf(c, QStringLiteral("CompId"))) << QString::number(d->isotype) << lit(d->isodid)
-          << lit(d->csocode) << (d->isoseq ? QString::number(*d->isoseq) : QStringLiteral("NULL"))
-          << num(numberOf(c, QStringLiteral("Cqty"))) << QStringLiteral("0") << QStringLiteral("0")
-          << QStringLiteral("0") << QString::number(p.level + 1)
-          << (p.bcustombom == 1 ? QString::number(wholeOf(c, QStringLiteral("Sequence"))) : QStringLiteral("0"))
-          << QStringLiteral("0") << num(numberOf(c, QStringLiteral("fvqty")))
-          << num(numberOf(c, QStringLiteral("useqty"))) << num(p.mxqqty) << QString::number(p.keyid)
-          << (IsAtoModel(ctx_.conn, inv) ? QStringLiteral("1") : QStringLiteral("0")) << QStringLiteral("N'lp'")
-          << (hasNode ? QString::number(wholeOf(c, QStringLiteral("autoid"))) : QStringLiteral("NULL"));
-        last = QStringLiteral("bomautoid) ");
+        v << boundNumber(numberOf(c, QStringLiteral("CompId"))) << d->isotype << boundText(d->isodid)
+          << boundText(d->csocode) << (d->isoseq ? QVariant(*d->isoseq) : QVariant())
+          << boundNumber(numberOf(c, QStringLiteral("Cqty"))) << 0 << 0 << 0 << p.level + 1
+          << (p.bcustombom == 1 ? wholeOf(c, QStringLiteral("Sequence")) : 0) << 0
+          << boundNumber(numberOf(c, QStringLiteral("fvqty"))) << boundNumber(numberOf(c, QStringLiteral("useqty")))
+          << boundNumber(p.mxqqty) << p.keyid << (atoModel(inv) ? 1 : 0) << QStringLiteral("lp")
+          << (hasNode ? QVariant(wholeOf(c, QStringLiteral("autoid"))) : QVariant());
+        insert = &bomInsert_;
       }
-      ctx_.conn.Execute(QStringLiteral("insert into ") + ctx_.spreadTable + kChildColumns + last +
-                        QStringLiteral(" values (") + v.join(QLatin1Char(',')) + QStringLiteral(")"));
+      db::executeText(ctx_.conn, *insert, db::positional(v));
       written = true;
     }
     return written;
   }
 
  private:
+  // An item's assemble-to-order flags, read once per walk: the walk runs in
+  // one transaction, so they cannot change under it.
+  bool atoModel(const QString& inv) {
+    const auto known = atoModels_.constFind(inv);
+    if (known != atoModels_.constEnd()) return known.value();
+    const bool ato = IsAtoModel(ctx_.conn, inv);
+    atoModels_.insert(inv, ato);
+    return ato;
+  }
+
   SpreadContext& ctx_;
+  QString orderInsert_, bomInsert_;
+  QHash<QString, bool> atoModels_;
 };
 
 // Where the components of a standard-BOM row come from.
@@ -306,25 +334,24 @@ bool spread(SpreadContext& ctx, StandardSource& standard, long iReservType, QStr
     ChildWriter writer(ctx);
     const long long topCount = tops.RecordCount();
     long long topsDone = 0;
+    // The walk's repeated statements, their values bound: each is prepared once.
+    const QString link = QStringLiteral("insert into ") + ctx.parentTable + QStringLiteral("(parentid,ibomclass) values (?,?)");
+    const QString levelRows = QStringLiteral("select * from ") + ctx.spreadTable +
+                              QStringLiteral(" where isnull(csrpolicy,'') =N'lp' and parentid in (select parentid from ") +
+                              ctx.parentTable + QStringLiteral(" where ibomclass = ?) and isnull(ibomclass,0) = ? order by keyid ");
+    const QString ended = QStringLiteral("update ") + ctx.spreadTable + QStringLiteral(" set bend =1 where keyid = ?");
     for (tops.MoveFirst(); !tops.Eof(); tops.MoveNext()) {
       const int k = wholeOf(tops, QStringLiteral("parentid"));
       const OrderInfo line = getOrderInfo(ctx.conn, ctx.orderBodyTable, k);
       ctx.conn.Execute(QStringLiteral("delete ") + ctx.parentTable);
-      ctx.conn.Execute(QStringLiteral("insert into ") + ctx.parentTable + QStringLiteral("(parentid,ibomclass) ") +
-                       QStringLiteral("values(") + QString::number(k) + QStringLiteral(",-1 )"));
+      db::executeText(ctx.conn, link, db::positional({k, -1}));
       standard.beginLine(k, line);
       for (int level = 0;; ++level) {
         if (level > kMaxLevel) throw platform::Error(QStringLiteral("Overflow"), 6);
         if (iReservType == 1 && level == iBomClass) break;
-        db::Recordset rows;
-        rows.Open(QStringLiteral("select * from ") + ctx.spreadTable +
-                      QStringLiteral(" where isnull(csrpolicy,'') =N'lp' and parentid in (select parentid from ") +
-                      ctx.parentTable + QStringLiteral(" where ibomclass=") + QString::number(level - 1) +
-                      QStringLiteral(" ) ") + QStringLiteral(" and isnull(ibomclass,0) = ") + QString::number(level) +
-                      QStringLiteral(" order by keyid "),
-                  ctx.conn, db::adOpenDynamic, db::adLockReadOnly);
-        if (rows.RecordCount() < 1) break;
-        for (rows.MoveFirst(); !rows.Eof(); rows.MoveNext()) {
+        db::Recordset rows = db::openText(ctx.conn, levelRows, db::positional({level - 1, level}));
+        if (rows.State() == db::adStateClosed || rows.Eof()) break;
+        for (; !rows.Eof(); rows.MoveNext()) {
           // One line's bill may be large: the window keeps painting meanwhile.
           frmProgress::countLine(topsDone, topCount);
           const Parent p = readParent(rows, level);
@@ -341,15 +368,9 @@ bool spread(SpreadContext& ctx, StandardSource& standard, long iReservType, QStr
           if (!ok) throw platform::Error(error, kRunStepError);
           // Rows under a production order are final: their parent is not
           // registered, so nothing below them is spread.
-          if (p.modid == 0)
-            ctx.conn.Execute(QStringLiteral("insert into ") + ctx.parentTable +
-                             QStringLiteral("(parentid,ibomclass) ") + QStringLiteral("values(") +
-                             QString::number(p.keyid) + QStringLiteral(",") + QString::number(level) +
-                             QStringLiteral(" )"));
+          if (p.modid == 0) db::executeText(ctx.conn, link, db::positional({p.keyid, level}));
           const bool written = c.RecordCount() >= 1 && writer.write(p, c, line);
-          if (!written)
-            ctx.conn.Execute(QStringLiteral("update ") + ctx.spreadTable +
-                             QStringLiteral(" set bend =1 where keyid=") + QString::number(p.keyid));
+          if (!written) db::executeText(ctx.conn, ended, db::positional({p.keyid}));
         }
       }
       frmProgress::countLine(++topsDone, topCount);
@@ -386,20 +407,19 @@ bool AddSpecialOrderLpLines(SpreadContext& ctx, const QString& moTable, QString&
     if (v.RecordCount() < 1) return true;
     const long long lineCount = v.RecordCount();
     long long linesDone = 0;
+    const QString insert = QStringLiteral("insert into ") + ctx.spreadTable +
+                           QStringLiteral(" (cinvcode,cfree1,cfree2,cfree3,cfree4,cfree5,cfree6,cfree7,cfree8,cfree9,"
+                                          "cfree10, partid,isotype,isodid,csocode,isoseq, mxqqty,xqqty,yylqty,bcqty,"
+                                          "ibomclass,sequence,bend,parentid ,csrpolicy)  values "
+                                          "(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
     for (v.MoveFirst(); !v.Eof(); v.MoveNext()) {
-      QStringList values = itemValues(v);
+      QVariantList values = itemValues(v);
       const int soseq = wholeOf(v, QStringLiteral("soseq"));
-      values << num(numberOf(v, QStringLiteral("componentid"))) << num(numberOf(v, QStringLiteral("sotype")))
-             << lit(textOf(v, QStringLiteral("sodid"))) << lit(textOf(v, QStringLiteral("SoCode")))
-             << (soseq == 0 ? QStringLiteral("null") : QString::number(soseq))
-             << num(numberOf(v, QStringLiteral("iqty"))) << num(numberOf(v, QStringLiteral("iqty")))
-             << QStringLiteral("0") << QStringLiteral("0") << QStringLiteral("0") << QStringLiteral("0")
-             << QStringLiteral("1") << QStringLiteral("-1") << QStringLiteral("N'lp'");
-      ctx.conn.Execute(QStringLiteral("insert into ") + ctx.spreadTable +
-                       QStringLiteral(" (cinvcode,cfree1,cfree2,cfree3,cfree4,cfree5,cfree6,cfree7,cfree8,cfree9,"
-                                      "cfree10, partid,isotype,isodid,csocode,isoseq, mxqqty,xqqty,yylqty,bcqty,"
-                                      "ibomclass,sequence,bend,parentid ,csrpolicy)  values (") +
-                       values.join(QLatin1Char(',')) + QStringLiteral(")"));
+      values << boundNumber(numberOf(v, QStringLiteral("componentid"))) << boundNumber(numberOf(v, QStringLiteral("sotype")))
+             << boundText(textOf(v, QStringLiteral("sodid"))) << boundText(textOf(v, QStringLiteral("SoCode")))
+             << (soseq == 0 ? QVariant() : QVariant(soseq)) << boundNumber(numberOf(v, QStringLiteral("iqty")))
+             << boundNumber(numberOf(v, QStringLiteral("iqty"))) << 0 << 0 << 0 << 0 << 1 << -1 << QStringLiteral("lp");
+      db::executeText(ctx.conn, insert, db::positional(values));
       frmProgress::countLine(++linesDone, lineCount);
     }
     ctx.conn.Execute(QStringLiteral("update ") + ctx.spreadTable + QStringLiteral(" set parentid = keyid ,bend = 1 "));

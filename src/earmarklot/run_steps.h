@@ -51,10 +51,6 @@ bool BuildStockPool(RunContext& ctx, const QString& sWhInfo, QString& sErrMsg, b
 // from its holdings and (step code 3) from candidates, and passes only what
 // stays open on to its components. False with the error's text on a failure.
 bool ConsumeStockByLevel(RunContext& ctx, long iReservType, QString& sErrMsg, int iBomClass);
-// Serves the spread row `row` is positioned on; `open` receives what stays open.
-void ConsumeRowStock(RunContext& ctx, const db::Recordset& row, long iReservType, int level, double& open);
-// Sets the demand of the row's direct components from the parent's open quantity.
-void SetChildDemand(RunContext& ctx, const db::Recordset& row, long iReservType, int level, double open);
 
 // The demand, stock and allocation lists. Each throws on a failed statement.
 void BuildReservInv(RunContext& ctx, long iReservType, int iBomClass);

@@ -4,6 +4,7 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
+#include "platform/db/text_command.h"
 #include "platform/error.h"
 #include "platform/values/quoting.h"
 
@@ -23,13 +24,12 @@ int whole(const db::Recordset& rs, const char* name) {
 }  // namespace
 
 OrderInfo getOrderInfo(db::Connection& c, const QString& orderBodyTable, int keyId) {
-  db::Recordset rs;
-  rs.Open(QStringLiteral("select * from ") + orderBodyTable + QStringLiteral(" where keyid =") + QString::number(keyId),
-          c, db::adOpenDynamic, db::adLockReadOnly);
-  if (rs.RecordCount() < 1)
+  // Once per order line: the key is bound, so the statement is prepared once.
+  db::Recordset rs = db::openText(c, QStringLiteral("select * from ") + orderBodyTable + QStringLiteral(" where keyid = ?"),
+                                  db::positional({keyId}));
+  if (rs.State() == db::adStateClosed || rs.Eof())
     throw platform::Error(QStringLiteral("getOrderInfo:") + QStringLiteral("订单行没有记录!"), kRunStepError);
   OrderInfo info;
-  rs.MoveFirst();
   if (!rs.Eof()) {
     info.iSOsID = whole(rs, "iSOsID");
     info.cSOCode = text(rs, "cSOCode");
@@ -109,10 +109,9 @@ bool OpenCustBomComponents(db::Connection& c, int quantityPlaces, int custBomId,
 }
 
 bool IsAtoModel(db::Connection& c, const QString& invCode) {
-  db::Recordset rs;
-  rs.Open(QStringLiteral("select bATOModel,binvmodel,cinvcode from inventory with (nolock) where cinvcode=") +
-              values::sqlLiteral(invCode),
-          c, db::adOpenDynamic, db::adLockReadOnly);
+  db::Recordset rs = db::openText(
+      c, QStringLiteral("select bATOModel,binvmodel,cinvcode from inventory with (nolock) where cinvcode = ?"),
+      db::positional({invCode.isNull() ? QStringLiteral("") : invCode}));
   const QVariant ato = rs.Fields(QStringLiteral("batomodel")).Value();
   const QVariant model = rs.Fields(QStringLiteral("binvmodel")).Value();
   if (ato.isNull() || model.isNull())

@@ -90,6 +90,10 @@ QString createStockBatch(const RunContext& ctx) {
        QStringLiteral(" (keyid) ");
   s += QStringLiteral("\r\n create index ix_") + ctx.prefix + QStringLiteral("Stock_partid on ") + ctx.Stock +
        QStringLiteral(" (partid) ");
+  // The lists match a demand's holding by part, demand and kind: without it
+  // each demand row reads every pool row of its part.
+  s += QStringLiteral("\r\n create index ix_") + ctx.prefix + QStringLiteral("Stock_demand on ") + ctx.Stock +
+       QStringLiteral(" (partid,isotype,isodid,bz) ");
   return s;
 }
 

@@ -31,6 +31,14 @@ QString Account::formatOfDecimals(int decimals) {
   return QStringLiteral("#,##0.") + QString(decimals, QLatin1Char('0'));
 }
 
+int Account::loadQuantityPlaces(db::Connection& connection) {
+  const auto rows = sql::rows(connection, QStringLiteral("select case when isnull(cValue, N'') = N'' then "
+                                                         "isnull(cDefault, N'') else cValue end from accinformation "
+                                                         "where cSysID = N'AA' and cID = 19"));
+  if (rows.empty()) throw std::runtime_error("The account has no option AA 19 (decimal places).");
+  return decimalsOf(rows.front()[0].toString(), QStringLiteral("AA 19"));
+}
+
 std::shared_ptr<Account> Account::load(db::Connection& connection) {
   std::shared_ptr<Account> a(new Account());
   // cValue, else cDefault.

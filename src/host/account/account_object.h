@@ -18,6 +18,9 @@ class Account final : public hostapi::Account {
   // when a decimal place the account must have is missing or not a number,
   // and db::Error when the options cannot be read.
   static std::shared_ptr<Account> load(db::Connection& connection);
+  // The quantity decimal places alone (option AA 19), as load reads them,
+  // for a caller that needs nothing else of the account.
+  static int loadQuantityPlaces(db::Connection& connection);
 
   // "#,##0" for 0 decimals, "#,##0.00" for 2.
   static QString formatOfDecimals(int decimals);

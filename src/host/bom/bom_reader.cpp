@@ -10,12 +10,26 @@ namespace host::bom {
 
 namespace {
 
-// Ids are our own whole numbers, so the list is written into the text.
-QString idList(const std::vector<int>& ids) {
+// A marker per id, the ids bound to them: a text per count of ids, so that
+// an explosion asking for a few parts at a time prepares its statements once.
+// A long list is written into the text (ids are our own whole numbers): an
+// engine takes only so many bound values.
+constexpr std::size_t kMostBoundIds = 256;
+
+QString idMarks(const std::vector<int>& ids) {
   QStringList texts;
   texts.reserve(qsizetype(ids.size()));
-  for (int id : ids) texts << QString::number(id);
+  const bool bound = ids.size() <= kMostBoundIds;
+  for (int id : ids) texts << (bound ? QStringLiteral("?") : QString::number(id));
   return texts.join(QLatin1Char(','));
+}
+
+db::BoundValues idValues(const std::vector<int>& ids) {
+  if (ids.size() > kMostBoundIds) return {};
+  QVariantList values;
+  values.reserve(qsizetype(ids.size()));
+  for (int id : ids) values << id;
+  return db::positional(values);
 }
 
 int whole(const QVariant& v) { return v.isNull() ? 0 : v.toInt(); }
@@ -31,7 +45,8 @@ std::vector<BomVersion> AccountBomSource::versionsOf(const std::vector<int>& par
       QStringLiteral("select b.BomId, p.ParentId, b.VersionEffDate, b.VersionEndDate from bom_bom b "
                      "inner join bom_parent p on p.BomId = b.BomId "
                      "where b.bomtype = 1 and b.status = 3 and p.ParentId in (%1) order by b.BomId")
-          .arg(idList(parentPartIds)));
+          .arg(idMarks(parentPartIds)),
+      idValues(parentPartIds));
   if (rs.State() == db::adStateClosed) return out;
   for (; !rs.Eof(); rs.MoveNext())
     out.push_back({whole(rs.Fields(0).Value()), whole(rs.Fields(1).Value()), values::dateOf(rs.Fields(2).Value()),
@@ -51,7 +66,8 @@ std::vector<BomLine> AccountBomSource::linesOf(const std::vector<int>& bomIds) {
                      "left join v_bas_Inventory vi on vi.InvCode = c.InvCode "
                      "left join Inventory i on i.cInvCode = c.InvCode "
                      "where d.BomId in (%1) order by d.BomId, d.OpComponentId")
-          .arg(idList(bomIds)));
+          .arg(idMarks(bomIds)),
+      idValues(bomIds));
   if (rs.State() == db::adStateClosed) return out;
   for (; !rs.Eof(); rs.MoveNext()) {
     BomLine l;
@@ -86,6 +102,6 @@ int partOf(db::Connection& connection, const QString& invCode, const QStringList
   return whole(rs.Fields(0).Value());
 }
 
-int quantityPlaces(db::Connection& connection) { return Account::load(connection)->QuanDecDgt(); }
+int quantityPlaces(db::Connection& connection) { return Account::loadQuantityPlaces(connection); }
 
 }  // namespace host::bom

@@ -119,8 +119,8 @@ PeggedOrderKind peggedKind(short kind) {
             QStringLiteral("SortSeq"),
             QStringLiteral("InvCode"),
             QStringLiteral("b.MoDId, b.ComponentId"),
-            QStringLiteral("a.compopartId=b.ComponentId and isnull(a.isotype,0)=isnull(b.SoType,0) and "
-                           "isnull(a.isodid,'')=isnull(b.SoDId,'')"),
+            QStringLiteral("a.compopartId=b.ComponentId and a.PegType=isnull(b.SoType,0) and "
+                           "a.PegLine=isnull(b.SoDId,'')"),
             QStringLiteral("MoDId")};
   }
   return {8,
@@ -139,7 +139,7 @@ PeggedOrderKind peggedKind(short kind) {
           QStringLiteral("b.MODetailsID"),
           QStringLiteral("a.cInvCode=b.cInvCode and ") + freeItems(QStringLiteral("a"), QStringLiteral("cfree"),
                                                                    QStringLiteral("b"), QStringLiteral("cfree")) +
-              QStringLiteral(" and isnull(a.isotype,0)=isnull(b.SoType,0) and isnull(a.isodid,'')=isnull(b.SoDId,'')"),
+              QStringLiteral(" and a.PegType=isnull(b.SoType,0) and a.PegLine=isnull(b.SoDId,'')"),
           QStringLiteral("MODetailsID")};
 }
 
@@ -402,12 +402,15 @@ void ReservationRun::spread(const PeggedOrderKind& k, const QString& idText) {
   // its grid row. A line takes what is open of it less what is locked for
   // it already (in any warehouse): reserving the same rows twice locks
   // nothing more.
+  // The locked total is read per line through the lock totals' demand index
+  // (isotype, isodid); grouping the whole table first and joining on the
+  // converted key read every lock of the kind for each spread.
+  const QString locked = QStringLiteral("isnull((select sum(isnull(pl.iquantity,0)) from ST_PELockedSum pl where "
+                                        "pl.isotype=%1 and pl.isodid=convert(nvarchar(40),b.%2)),0)")
+                             .arg(k.demandType)
+                             .arg(k.lineKey);
   const QString unlocked =
-      QStringLiteral("(case when %1-isnull(pl.locked,0)>0 then %1-isnull(pl.locked,0) else 0 end)").arg(k.openQuantity);
-  const QString locks = QStringLiteral("left join (select isodid, sum(isnull(iquantity,0)) as locked from ST_PELockedSum "
-                                       "where isotype=%1 group by isodid) pl on pl.isodid=convert(nvarchar(40),b.%2) ")
-                            .arg(k.demandType)
-                            .arg(k.lineKey);
+      QStringLiteral("(case when %1-%2>0 then %1-%2 else 0 end)").arg(k.openQuantity, locked);
   c_.Execute(
       QStringLiteral("select r.RowSeq, b.%1, b.%2, %3, %4, b.SoType, b.SoDId, %5 as OpenQty, Convert(float,0) as LJQty, "
                      "a.autoid as GridRow into %6 from %7 r inner join %8 mom on mom.%9=r.cCode inner join %10 mod on "
@@ -415,9 +418,9 @@ void ReservationRun::spread(const PeggedOrderKind& k, const QString& idText) {
           .arg(k.lineKey, k.lineItem, k.lineLinks, columnList(QStringLiteral("b"), k.lineFree), unlocked, m,
                ReservRowsTable(), k.heads, k.orderCode)
           .arg(k.orderLines, k.headJoin, k.productCode, k.lines, k.lineJoin) +
-      locks +
-      QStringLiteral("inner join Inventory inv on b.%1=inv.cInvCode inner join [%2] a on %3 where "
-                     "Convert(float,isnull(a.ZYKCZYL,0))>0 and inv.cSRPolicy='PE' and a.autoid in(%4)")
+      QStringLiteral("inner join Inventory inv on b.%1=inv.cInvCode inner join (select distinct g.*, isnull(g.isotype,0) "
+                     "as PegType, isnull(g.isodid,'') as PegLine from [%2] g where g.autoid in(%4)) a on %3 where "
+                     "Convert(float,isnull(a.ZYKCZYL,0))>0 and inv.cSRPolicy='PE'")
           .arg(k.lineItem, grid_, k.gridJoin, idText));
   // The running total: the open quantity of the lines before it on the same
   // grid row. Indexed by grid row, each line reads its grid row's lines only

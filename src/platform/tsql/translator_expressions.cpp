@@ -431,9 +431,9 @@ E Translator::compare(const QString& op, const E& lIn, const E& rIn) {
     QString value = other.sql;
     if (other.column || (!other.literal && clsOf(other.type) != Cls::Text))
       value = dialect.withoutTrailingBlanks(other.sql);
-    if (other.column || other.bound || other.literal)
+    // the value appears more than once there: not a subquery run again for each
+    if (!other.sql.contains(QLatin1String("SELECT"), Qt::CaseInsensitive))
       return boolean(dialect.textComparison(leftStored ? op : mirrored(op), stored.sql, value));
-    // a computed value: compared as it is, without searching an index for it
     return boolean(QStringLiteral("(%1 %2 %3)")
                        .arg(dialect.withoutTrailingBlanks(stored.sql), leftStored ? op : mirrored(op), noCase(value)));
   }

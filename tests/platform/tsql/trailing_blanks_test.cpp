@@ -43,6 +43,8 @@ const BlankCase kCases[] = {
     {"equal_padded_variable",
      "declare @c nvarchar(20) set @c = 'AB   ' select id from BlankCodes where code = @c order by id", "1\n2"},
     {"equal_expression", "select id from BlankCodes where code = left('ABCD', 2) order by id", "1\n2"},
+    {"equal_subquery", "select id from BlankCodes where code = (select code from BlankRefs where rid = 10) order by id",
+     "1\n2"},
     {"not_equal", "select id from BlankCodes where code <> 'AB' order by id", "3\n4"},
     {"less_or_equal", "select id from BlankCodes where code <= 'AB' order by id", "1\n2\n3"},
     {"greater", "select id from BlankCodes where code > 'AB' order by id", "4"},
@@ -148,6 +150,7 @@ TEST_P(TrailingBlanksOn, EqualityOnIndexedColumnUsesTheIndex) {
   };
   for (const Lookup& l : {Lookup{"select id from BlankCodes where code = N'AB'", "ix_blankcodes_code"},
                           Lookup{"select id from BlankCodes where code = ?", "ix_blankcodes_code"},
+                          Lookup{"select id from BlankCodes where code = isnull(?, '')", "ix_blankcodes_code"},
                           Lookup{"select c.id from BlankRefs r join BlankCodes c on c.code = r.code where r.rid = 10",
                                  "ix_blankcodes_code"},
                           Lookup{"select cMaker from BlankVouchers with (updlock) where cCode = ?", "blankvouchers_pkey"}}) {

@@ -1,5 +1,7 @@
 #include "host/controls/print_control.h"
 
+#include "hostapi/host_helper.h"
+#include "hostapi/services.h"
 #include "platform/com/object.h"
 #include "platform/ui/services.h"
 #include "platform/xml/dom.h"
@@ -114,8 +116,7 @@ int QtPrintControl::render(QPagedPaintDevice& device) const {
     int y = 0;
     int pageNo = 1;
     auto footer = [&] {
-      QString text = footer_.isEmpty() ? QStringLiteral("%p / %P") : footer_;
-      text.replace(QStringLiteral("%p"), QString::number(pageNo)).replace(QStringLiteral("%P"), QString::number(total));
+      const QString text = pageFooterText(footer_, pageNo, total);
       if (pass == 1) p.drawText(QRect(0, page.height() - footerHeight, page.width(), footerHeight), Qt::AlignCenter, text);
     };
     auto newPage = [&] {
@@ -219,7 +220,7 @@ bool QtPrintControl::ExportToFile(int task, const QString&, const QString&, cons
   if (task < 1 || task > static_cast<int>(tables.size())) return false;
   QString target = path;
   if (target.isEmpty()) {
-    QFileDialog dialog(parent, QStringLiteral("输出"));
+    QFileDialog dialog(parent, hostapi::hostHelper().GetString(QStringLiteral("Wareside.Host.Print.ExportTitle")));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilters({QStringLiteral("Excel (*.xlsx)"), QStringLiteral("CSV (*.csv)")});
     dialog.setDefaultSuffix(QStringLiteral("xlsx"));
@@ -227,6 +228,17 @@ bool QtPrintControl::ExportToFile(int task, const QString&, const QString&, cons
     target = dialog.selectedFiles().front();
   }
   return writeTaskTable(*tables[static_cast<std::size_t>(task - 1)], target);
+}
+
+QString pageFooterText(const QString& footer, int page, int total) {
+  // the page-number footer documents carry in simplified Chinese
+  static const QString usual = QStringLiteral("第 %p 页, 共 %P 页");
+  if (footer.isEmpty() || footer == usual)
+    return hostapi::hostHelper()
+        .GetString(QStringLiteral("Wareside.Host.Print.PageFooter"))
+        .arg(QString::number(page), QString::number(total));
+  QString text = footer;
+  return text.replace(QStringLiteral("%p"), QString::number(page)).replace(QStringLiteral("%P"), QString::number(total));
 }
 
 bool writeTaskTable(const PrintTaskData& task, const QString& path) {

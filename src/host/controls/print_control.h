@@ -55,6 +55,10 @@ class QtPrintControl final : public hostapi::PrintControl {
 // else CSV (UTF-8, fields quoted where needed). False when nothing was
 // written.
 bool writeTaskTable(const PrintTaskData& task, const QString& path);
+// The page footer a page shows: the document's footer with %p (this page)
+// and %P (the pages) filled in; the usual page-number footer in the
+// clerk's language.
+QString pageFooterText(const QString& footer, int page, int total);
 
 void registerPrintControl();
 

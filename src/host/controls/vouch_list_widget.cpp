@@ -1,6 +1,8 @@
 #include "host/controls/vouch_list_widget.h"
 
 #include "host/controls/batch_modify_dialog.h"
+#include "hostapi/host_helper.h"
+#include "hostapi/services.h"
 #include "platform/db/recordset.h"
 #include "platform/ui/services.h"
 #include "platform/values/dates.h"
@@ -653,7 +655,7 @@ QString VouchListWidget::exportText() const {
 bool VouchListWidget::VchLstPrintToFile(const QString& path) {
   QString target = path;
   if (target.isEmpty()) {
-    QFileDialog dialog(this, QStringLiteral("输出"));
+    QFileDialog dialog(this, hostapi::hostHelper().GetString(QStringLiteral("Wareside.Host.Print.ExportTitle")));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilter(QStringLiteral("*.txt"));
     if (ui::runDialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;

@@ -87,6 +87,20 @@ class TargetDialect {
   // A text compared without its trailing blanks, where the engine's
   // case-insensitive comparison does not ignore them itself.
   virtual QString withoutTrailingBlanks(const QString& sql) const { return sql; }
+  // Whether the engine's comparison of texts counts trailing blanks (SQL
+  // Server's does not): then a comparison with a stored text is written by
+  // textComparison, and grouping, DISTINCT and UNION by textKey.
+  virtual bool countsTrailingBlanks() const { return false; }
+  // `text` `op` `value` (op one of = <> < > <= >=) as SQL Server compares
+  // them, without regard to case or to trailing blanks; `value` has no
+  // trailing blanks. Written so that a comparison of a column with a value
+  // is still answered from an index on the column.
+  virtual QString textComparison(const QString& op, const QString& text, const QString& value) const {
+    return QStringLiteral("(%1 %2 %3)").arg(text, op, noCase(value));
+  }
+  // A text as the key that GROUP BY, DISTINCT and UNION compare;
+  // `nocaseColumn`: a column that already compares without regard to case.
+  virtual QString textKey(const QString& sql, bool nocaseColumn) const { return nocaseColumn ? sql : noCase(sql); }
   // A binary value without its trailing zero bytes: binary values of
   // different lengths compare as if the shorter were padded with zeros.
   virtual QString withoutTrailingZeroBytes(const QString& sql) const {

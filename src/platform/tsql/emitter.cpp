@@ -18,6 +18,7 @@ void Translator::reset() {
   varSlots.clear();
   paramSlots.clear();
   pendingHoist.reset();
+  keyedTexts = nullptr;
 }
 
 void Translator::fail(const QString& message, const SourcePos& pos) const {

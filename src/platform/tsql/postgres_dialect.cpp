@@ -180,6 +180,29 @@ class PostgresDialect final : public TargetDialect {
   }
 
   QString withoutTrailingBlanks(const QString& sql) const override { return QStringLiteral("rtrim(%1)").arg(sql); }
+
+  // The collation counts trailing blanks, and rtrim() on the stored side
+  // would keep the server from its index. The stored texts equal to a value
+  // v (v without trailing blanks) are v followed by blanks: under the
+  // collation they all lie in [v, v || '!'), since a blank sorts before
+  // every visible character. That range is what the index answers; rtrim()
+  // then sorts out the other texts in it (v || '-', v || '_' ...). Below v
+  // lie only texts less than v to SQL Server as well.
+  bool countsTrailingBlanks() const override { return true; }
+  QString textComparison(const QString& op, const QString& text, const QString& value) const override {
+    const QString v = noCase(value);
+    const QString above = QStringLiteral("(%1 || '!')").arg(v);
+    const QString same = QStringLiteral("rtrim(%1) = %2").arg(text, v);
+    if (op == QLatin1String("="))
+      return QStringLiteral("(%1 >= %2 AND %1 < %3 AND %4)").arg(text, v, above, same);
+    if (op == QLatin1String("<>")) return QStringLiteral("(rtrim(%1) <> %2)").arg(text, v);
+    if (op == QLatin1String("<=")) return QStringLiteral("(%1 < %3 AND (%1 < %2 OR %4))").arg(text, v, above, same);
+    if (op == QLatin1String(">")) return QStringLiteral("(%1 >= %2 AND rtrim(%1) <> %2)").arg(text, v);
+    return QStringLiteral("(%1 %2 %3)").arg(text, op, v);  // < and >=: blanks after v change nothing
+  }
+  // Grouped and distinct texts keep one value per key, as SQL Server's
+  // (which returns any one of the texts that compare equal).
+  QString textKey(const QString& sql, bool) const override { return noCase(QStringLiteral("rtrim(%1)").arg(sql)); }
   QString withoutTrailingZeroBytes(const QString& sql) const override {
     return QStringLiteral("rtrim(%1, '\\x00'::bytea)").arg(sql);
   }

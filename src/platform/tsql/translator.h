@@ -37,6 +37,7 @@ struct E {
   // (its value gave no type): its slot, so that a column it goes into can
   // take it as the column's own type.
   int nullSlot = 0;
+  bool bound = false;  // a bound value (a variable or a caller's parameter)
 };
 
 // A table, view, derived table or catalog in FROM, as names resolve against it.
@@ -80,9 +81,14 @@ struct CoreResult {
   std::shared_ptr<Hoist> hoist;  // set when the select was hoisted
   QString outerSelect;           // hoisted: "SELECT [DISTINCT] items"
   QString innerTail;             // hoisted: "FROM ... WHERE ... GROUP BY ... HAVING ..."
+  // Columns the select groups or sorts out duplicates by a key of their text
+  // (trailing blanks passed over): the column's SQL and its key's.
+  QHash<QString, QString> keyed;
+  QString keyedUses;  // the select list and HAVING, where a keyed column may appear only as its key
 };
 
 bool hasCasedLetters(const QString& s);
+QString mirrored(const QString& op);
 // CREATE TABLE for SELECT ... INTO once the column types are known.
 QStringList createTableForInto(const TargetDialect& dialect, const SelectIntoPlan& plan, const QStringList& declared);
 bool isAggregateName(const QString& n);
@@ -105,6 +111,8 @@ class Translator {
   // belongs to, found on the way: that select is emitted again, hoisted.
   std::optional<int> pendingHoist;
   int depth = 0;  // recursion depth of the passes over the tree
+  const QHash<QString, QString>* keyedTexts = nullptr;  // CoreResult::keyed of the select ORDER BY sorts
+  bool textKeysOff = false;  // grouped and distinct columns are compared as the engine compares them
 
   void reset();
 
@@ -225,7 +233,8 @@ class Translator {
   QString orderByText(const std::vector<OrderItem>& order, const Scope& scope);
   void emitQuery(const Query& q, const Scope* outer, bool topLevel, const std::vector<SqlType>* targets, bool intoMode,
                  EmittedSql& out);
-  void emitQueryOnce(const Query& q, const Scope* outer, bool topLevel, const std::vector<SqlType>* targets,
+  // False when the select must be emitted again with textKeysOff.
+  bool emitQueryOnce(const Query& q, const Scope* outer, bool topLevel, const std::vector<SqlType>* targets,
                      bool intoMode, EmittedSql& out, int firstId, bool hoisted);
 
   // ---- data changes (translator_dml.cpp)

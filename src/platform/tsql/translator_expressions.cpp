@@ -4,6 +4,7 @@
 
 #include "platform/tsql/translator.h"
 
+#include <QRegularExpression>
 #include <climits>
 #include <cstdint>
 
@@ -44,6 +45,7 @@ E Translator::expr(const Expr& x, const Scope& sc) {
       E e;
       e.sql = slotFor(Binding{Binding::Kind::Variable, key, -1}, *t);
       e.type = *t;
+      e.bound = true;
       return e;
     }
     case ExprKind::Parameter: {
@@ -53,6 +55,7 @@ E Translator::expr(const Expr& x, const Scope& sc) {
       const bool null = e.type.cls == TypeClass::Null;
       if (null) e.type = SqlType::unknown();
       e.sql = slotFor(Binding{Binding::Kind::Parameter, QString(), x.ordinal}, e.type);
+      e.bound = true;
       if (null) e.nullSlot = paramSlots.value(x.ordinal);
       return e;
     }
@@ -99,8 +102,15 @@ E Translator::expr(const Expr& x, const Scope& sc) {
         left = noCase(a.sql);
       else if (ca == Cls::Num && cs == Cls::Text && !a.column)
         left = a.sql;  // the engine applies the column's affinity
+      QString list = sub.sql;
+      if (dialect.countsTrailingBlanks() && ca == Cls::Text && cs == Cls::Text) {
+        // both sides lose their trailing blanks, the subquery's as a column of its own
+        left = dialect.textKey(a.sql, a.column && a.nocase);
+        list = QStringLiteral("SELECT %1 FROM (%2) AS \"__ws_in\"(\"k\")")
+                   .arg(dialect.textKey(QStringLiteral("\"__ws_in\".\"k\""), false), sub.sql);
+      }
       return boolean(
-          QStringLiteral("(%1 %2IN (%3))").arg(left, x.negated ? QStringLiteral("NOT ") : QString(), sub.sql));
+          QStringLiteral("(%1 %2IN (%3))").arg(left, x.negated ? QStringLiteral("NOT ") : QString(), list));
     }
     case ExprKind::Exists: {
       const EmittedSql sub = subquery(*x.query, sc);
@@ -373,6 +383,15 @@ E Translator::numeric(char op, const E& l, const E& r) {
   return e;
 }
 
+// `op` with its sides swapped: a op b is b mirrored(op) a.
+QString mirrored(const QString& op) {
+  if (op == QLatin1String("<")) return QStringLiteral(">");
+  if (op == QLatin1String(">")) return QStringLiteral("<");
+  if (op == QLatin1String("<=")) return QStringLiteral(">=");
+  if (op == QLatin1String(">=")) return QStringLiteral("<=");
+  return op;
+}
+
 // Comparison with SQL Server's conversions and the default collation.
 // Trailing blanks do not count in a text comparison: a constant loses them
 // here; a computed text (a padded char) loses them where the engine's
@@ -399,6 +418,25 @@ E Translator::compare(const QString& op, const E& lIn, const E& rIn) {
     const QString right = collate ? noCase(b) : b;
     return boolean(QStringLiteral("(%1 %2 %3)").arg(a, op, right));
   };
+  // A column's stored text may end in blanks, which an engine whose
+  // collation counts them must be told to pass over. The column is the side
+  // an index can serve; against another column, the other one loses its
+  // blanks as a value does.
+  const bool leftStored = l.column && cl == Cls::Text && (cr == Cls::Text || (cr == Cls::Unknown && !r.column));
+  const bool rightStored = r.column && cr == Cls::Text && (cl == Cls::Text || (cl == Cls::Unknown && !l.column));
+  if (dialect.countsTrailingBlanks() && (leftStored || rightStored)) {
+    const E& stored = leftStored ? l : r;
+    const E& other = leftStored ? r : l;
+    // a computed text lost its blanks above; a value of no known type not yet
+    QString value = other.sql;
+    if (other.column || (!other.literal && clsOf(other.type) != Cls::Text))
+      value = dialect.withoutTrailingBlanks(other.sql);
+    // the value appears more than once there: not a subquery run again for each
+    if (!other.sql.contains(QLatin1String("SELECT"), Qt::CaseInsensitive))
+      return boolean(dialect.textComparison(leftStored ? op : mirrored(op), stored.sql, value));
+    return boolean(QStringLiteral("(%1 %2 %3)")
+                       .arg(dialect.withoutTrailingBlanks(stored.sql), leftStored ? op : mirrored(op), noCase(value)));
+  }
   if (cl == Cls::Null || cr == Cls::Null) return native(l.sql, r.sql, false);
   if (cl == Cls::Unknown || cr == Cls::Unknown) {
     // A column (the engine gives it affinity) against a constant or another column.
@@ -477,7 +515,15 @@ E Translator::like(const Expr& x, const Scope& sc) {
   E esc;
   const bool hasEscape = x.args.size() > 2;
   if (hasEscape) esc = expr(*x.args[2], sc);
-  const bool simple = p.literal && p.lit.kind == Value::Kind::Text && !p.lit.s.contains(QLatin1Char('['));
+  bool simple = p.literal && p.lit.kind == Value::Kind::Text && !p.lit.s.contains(QLatin1Char('['));
+  if (simple) {
+    // An engine may answer a pattern's fixed start from an index under the
+    // column's collation, which passes over trailing blanks: a start that
+    // ends in a blank would take texts without it.
+    const qsizetype wild = p.lit.s.indexOf(QRegularExpression(QStringLiteral("[%_]")));
+    const QString start = wild < 0 ? p.lit.s : p.lit.s.left(wild);
+    if (start.endsWith(QLatin1Char(' '))) simple = false;
+  }
   QString s;
   if (simple) {
     s = dialect.likeMatch(a.sql, p.sql, hasEscape ? esc.sql : QString());
@@ -493,10 +539,12 @@ E Translator::inList(const Expr& x, const Scope& sc) {
   std::vector<E> items;
   for (size_t k = 1; k < x.args.size(); ++k) items.push_back(expr(*x.args[k], sc));
   const Cls ca = clsOf(a.type);
-  bool fallback = false;
+  // a stored text against each value, as = compares them
+  bool fallback = dialect.countsTrailingBlanks() && a.column && ca == Cls::Text;
   bool collate = false;
   QStringList parts;
   for (const E& it : items) {
+    if (fallback) break;
     const Cls ci = clsOf(it.type);
     if (ci == Cls::Null) {
       parts << it.sql;

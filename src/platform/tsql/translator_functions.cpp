@@ -358,7 +358,9 @@ E Translator::aggregateHere(const Expr& x, const Scope& sc, const QString& over)
   const E a = expr(*x.args[0], sc);
   const QString distinct = x.distinct ? QStringLiteral("DISTINCT ") : QString();
   const bool text = clsOf(a.type) == Cls::Text && !(a.column && a.nocase);
-  const QString arg = text ? noCase(a.sql) : a.sql;
+  QString arg = text ? noCase(a.sql) : a.sql;
+  // texts counted once each as SQL Server tells them apart
+  if (x.distinct && clsOf(a.type) == Cls::Text) arg = dialect.textKey(a.sql, a.column && a.nocase);
   if (n == QLatin1String("count") || n == QLatin1String("count_big"))
     return call(native(QStringLiteral("count"), {distinct + arg}) + over,
                 SqlType::integer(n == QLatin1String("count") ? "int" : "bigint"));

@@ -157,9 +157,11 @@ CoreResult Translator::emitCore(const SelectCore& core, const Scope* outer, bool
 
   bool hasAggregate = !core.groupBy.empty() || core.having;
   QStringList items;
+  QStringList bare;  // the select list's expressions without their names
   bool complete = true;
   const bool textCollate = collateText || core.distinct;
   for (const SelectItem& item : core.items) {
+    const qsizetype before = items.size();
     switch (item.kind) {
       case SelectItem::Kind::Star:
         for (const ScopeSource& src : scope.sources) expandSource(src, items, r.columns, targets, complete);
@@ -226,13 +228,23 @@ CoreResult Translator::emitCore(const SelectCore& core, const Scope* outer, bool
         if (textCollate && clsOf(e.type) == Cls::Text && !(e.column && e.nocase)) {
           sql = noCase(sql);
           oc.nocase = true;
+        } else if (textCollate && e.column && clsOf(e.type) == Cls::Text && dialect.countsTrailingBlanks() &&
+                   !hoisted && !textKeysOff) {
+          // a stored text may end in blanks that DISTINCT and UNION must pass over
+          sql = dialect.textKey(e.sql, e.nocase);
+          r.keyed.insert(e.sql, sql);
+          oc.nocase = true;
         }
+        bare << sql;
         if (topLevel || !oc.name.isEmpty()) sql += QStringLiteral(" AS ") + quote(oc.name);
         items << sql;
         r.columns.push_back(oc);
         break;
       }
     }
+    // names and all, where a star gave them
+    if (item.kind == SelectItem::Kind::Star || item.kind == SelectItem::Kind::TableStar)
+      for (qsizetype n = before; n < items.size(); ++n) bare << items[n];
   }
   // GROUP BY compares text without regard to case; a select item that is a
   // grouped expression is written the same way, as an engine that checks the
@@ -243,12 +255,17 @@ CoreResult Translator::emitCore(const SelectCore& core, const Scope* outer, bool
     if (hoisted) hoistSuspended = true;
     for (const ExprPtr& ge : core.groupBy) {
       const E e = expr(*ge, scope);
-      if (clsOf(e.type) == Cls::Text && !(e.column && e.nocase)) {
-        const QString collated = noCase(e.sql);
+      // a grouped column's stored texts may end in blanks that the grouping must pass over
+      const bool blanks = e.column && dialect.countsTrailingBlanks() && !hoisted && !textKeysOff;
+      if (clsOf(e.type) == Cls::Text && (!(e.column && e.nocase) || blanks)) {
+        const QString collated = blanks ? dialect.textKey(e.sql, e.nocase) : noCase(e.sql);
+        if (blanks) r.keyed.insert(e.sql, collated);
         for (QString& it : items) {
           if (it == e.sql) it = collated;
           else if (it.startsWith(e.sql + QStringLiteral(" AS "))) it = collated + it.mid(e.sql.size());
         }
+        for (QString& it : bare)
+          if (it == e.sql) it = collated;
         groups << collated;
       } else {
         groups << e.sql;
@@ -268,7 +285,10 @@ CoreResult Translator::emitCore(const SelectCore& core, const Scope* outer, bool
   if (!fromParts.isEmpty()) s += QStringLiteral(" FROM ") + fromParts.join(QStringLiteral(", "));
   if (core.where) s += QStringLiteral(" WHERE ") + expr(*core.where, scope).sql;
   if (!groups.isEmpty()) s += QStringLiteral(" GROUP BY ") + groups.join(QStringLiteral(", "));
-  if (core.having) s += QStringLiteral(" HAVING ") + expr(*core.having, scope).sql;
+  QString having;
+  if (core.having) having = expr(*core.having, scope).sql;
+  if (core.having) s += QStringLiteral(" HAVING ") + having;
+  if (!r.keyed.isEmpty()) r.keyedUses = bare.join(QStringLiteral(", ")) + QLatin1Char(' ') + having;
   if (core.top) {
     const E t = expr(*core.top, scope);
     r.limit = t.sql;
@@ -294,7 +314,10 @@ QString Translator::orderByText(const std::vector<OrderItem>& order, const Scope
   for (const OrderItem& o : order) {
     const E e = expr(*o.expr, scope);
     QString s = e.sql;
-    if (clsOf(e.type) == Cls::Text && !(e.column && e.nocase) && !e.literal) s = noCase(s);
+    if (keyedTexts && keyedTexts->contains(e.sql))
+      s = keyedTexts->value(e.sql);  // sorted by what the select groups by
+    else if (clsOf(e.type) == Cls::Text && !(e.column && e.nocase) && !e.literal)
+      s = noCase(s);
     if (o.descending) s += QStringLiteral(" DESC");
     parts << s;
   }
@@ -305,7 +328,14 @@ void Translator::emitQuery(const Query& q, const Scope* outer, bool topLevel, co
                            bool intoMode, EmittedSql& out) {
   const Descent descent(*this, q.pos);
   const int firstId = ++scopeCounter;
-  emitQueryOnce(q, outer, topLevel, targets, intoMode, out, firstId, false);
+  if (!emitQueryOnce(q, outer, topLevel, targets, intoMode, out, firstId, false)) {
+    // a keyed column is used in another way too: the select keeps its plain columns
+    const bool saved = textKeysOff;
+    textKeysOff = true;
+    out = EmittedSql();
+    emitQueryOnce(q, outer, topLevel, targets, intoMode, out, firstId, false);
+    textKeysOff = saved;
+  }
   // An aggregate in a subquery belongs to this select: emitted again, hoisted.
   // A compound select cannot be hoisted; the request then stays pending and
   // ends the translation with an error naming the construct.
@@ -316,7 +346,15 @@ void Translator::emitQuery(const Query& q, const Scope* outer, bool topLevel, co
   }
 }
 
-void Translator::emitQueryOnce(const Query& q, const Scope* outer, bool topLevel, const std::vector<SqlType>* targets,
+// Whether `sql` uses a keyed column other than by its key.
+static bool usesUnkeyed(QString sql, const QHash<QString, QString>& keyed) {
+  for (auto it = keyed.begin(); it != keyed.end(); ++it) sql.remove(it.value());
+  for (auto it = keyed.begin(); it != keyed.end(); ++it)
+    if (sql.contains(it.key())) return true;
+  return false;
+}
+
+bool Translator::emitQueryOnce(const Query& q, const Scope* outer, bool topLevel, const std::vector<SqlType>* targets,
                                bool intoMode, EmittedSql& out, int firstId, bool hoisted) {
   bool collate = false;
   for (const QString& op : q.setOps)
@@ -367,9 +405,16 @@ void Translator::emitQueryOnce(const Query& q, const Scope* outer, bool topLevel
         hoistSuspended = false;
       }
       c.scope.outputs = &c.columns;
+      keyedTexts = &c.keyed;
       order = QStringLiteral(" ORDER BY ") + orderByText(q.orderBy, c.scope);
+      keyedTexts = nullptr;
       c.scope.outputs = nullptr;
     }
+    // A grouped column the select list, HAVING or ORDER BY uses in another
+    // way than as its key is not grouped there: the engine would refuse it.
+    const bool grouped = !q.cores[0].groupBy.empty();
+    if (!c.keyed.isEmpty() && usesUnkeyed(grouped ? c.keyedUses + QLatin1Char(' ') + order : order, c.keyed))
+      return false;
     if (c.hoist) finishHoisted(c);
     QString s = c.sql + order;
     if (!c.limit.isEmpty()) s += QStringLiteral(" LIMIT ") + c.limit;
@@ -377,7 +422,7 @@ void Translator::emitQueryOnce(const Query& q, const Scope* outer, bool topLevel
     out.sql = s;
     if (intoMode && !c.singleTableNoAggregate)
       for (OutputColumn& oc : out.columns) oc.sourceIdentity = false;
-    return;
+    return true;
   }
   QString s;
   for (size_t k = 0; k < cores.size(); ++k) {
@@ -396,6 +441,7 @@ void Translator::emitQueryOnce(const Query& q, const Scope* outer, bool topLevel
   }
   out.sql = s;
   for (OutputColumn& oc : out.columns) oc.sourceIdentity = false;
+  return true;
 }
 
 }  // namespace tsql::detail

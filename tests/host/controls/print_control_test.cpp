@@ -4,13 +4,29 @@
 // file name's extension.
 
 #include "host/controls/print_control.h"
+#include "host/services/host_helper_service.h"
+#include "hostapi/services.h"
+#include "platform/ui/scripted_ui.h"
 
 #include <gtest/gtest.h>
 
+#include <QDialog>
 #include <QFile>
 #include <QTemporaryDir>
 
 namespace {
+
+// The host's helper in a clerk's language, reached as the controls reach it.
+class ClerkLanguage {
+ public:
+  explicit ClerkLanguage(const char* language) : helper_(QString::fromLatin1(language)), scoped_(helper_) {
+    hostapi::setHostHelperProvider([]() -> hostapi::HostHelper& { return host::hostHelper(); });
+  }
+
+ private:
+  host::HostHelperService helper_;
+  host::ScopedHostHelper scoped_;
+};
 
 const char* const kPrintData =
     "<数据><任务><页眉 图片=\"公司LOGO\"/><标题>齐料展望</标题><表头><字段 名字=\"日期(Date)\">2026-06-01</字段></表头>"
@@ -23,6 +39,7 @@ const char* const kPrintStyle =
     "名字=\"日期：\"/></表头></表格><表格><表体 列宽=\"300,200\"/></表格></格式>";
 
 TEST(QtPrintControl, ReadsLaysOutAndExports) {
+  const ClerkLanguage language("zh-cn");
   host::QtPrintControl prt;
   EXPECT_NE(prt.SetDataStyleXML(QStringLiteral("<x/>"), false, QString::fromUtf8(kPrintStyle), false, {}), 0);
   EXPECT_NE(prt.SetDataStyleXML(QString::fromUtf8(kPrintData), false, QStringLiteral("not xml"), false, {}), 0);
@@ -52,6 +69,38 @@ TEST(QtPrintControl, ReadsLaysOutAndExports) {
   ASSERT_TRUE(book.open(QIODevice::ReadOnly));
   EXPECT_EQ(book.read(2), QByteArray("PK"));   // a zip package
   EXPECT_FALSE(prt.ExportToFile(2, {}, {}, csv, {}, nullptr));   // no second table task
+}
+
+// The export file dialog's title and the usual page footer are in the
+// clerk's language; a document's own footer is shown as it stands.
+TEST(QtPrintControl, ExportTitleAndPageFooterFollowTheClerksLanguage) {
+  struct Case {
+    const char* language;
+    const char* title;
+    const char* footer;
+  };
+  const Case cases[] = {
+      {"zh-cn", "输出", "第 1 页, 共 3 页"},
+      {"zh-tw", "輸出", "第 1 頁, 共 3 頁"},
+      {"en-us", "Export", "Page 1 of 3"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.language);
+    const ClerkLanguage language(c.language);
+    EXPECT_EQ(host::pageFooterText(QString::fromUtf8("第 %p 页, 共 %P 页"), 1, 3), QString::fromUtf8(c.footer));
+    EXPECT_EQ(host::pageFooterText(QString(), 1, 3), QString::fromUtf8(c.footer));
+    EXPECT_EQ(host::pageFooterText(QStringLiteral("- %p/%P -"), 1, 3), QStringLiteral("- 1/3 -"));
+
+    host::QtPrintControl prt;
+    ASSERT_EQ(prt.SetDataStyleXML(QString::fromUtf8(kPrintData), false, QString::fromUtf8(kPrintStyle), false, {}), 0);
+    ui::ScriptedUi script;
+    const ui::ScopedServices use(script);
+    script.answerDialog(QDialog::Rejected);
+    EXPECT_FALSE(prt.ExportToFile(1, {}, {}, QString(), {}, nullptr));
+    const auto dialogs = script.calls(ui::ScriptedUi::Call::Dialog);
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_EQ(dialogs[0].title, QString::fromUtf8(c.title));
+  }
 }
 
 }  // namespace

@@ -119,11 +119,14 @@ StockFigures lockStock(db::Connection& c, const StockKey& key) { return lockStoc
 
 std::vector<StockFigures> lockStocks(db::Connection& c, const std::vector<StockKey>& keys) {
   std::vector<StockFigures> figures(keys.size());
-  // Some tens of keys a statement, well inside every engine's count of
-  // parameters. A row answers each key it is of (a column a key), and rows
-  // are locked key after key, each key's by AutoID, as one statement a key
-  // would lock them.
-  constexpr std::size_t kKeysPerStatement = 32;
+  // Eight keys a statement: each key's condition is written three times, so
+  // a longer list makes a text whose translation and plan cost far more than
+  // the few extra statements, and every voucher's locks share the one text
+  // (db::keyListLength pads to eight) the connection keeps translated and
+  // prepared. A row answers each key it is of (a column a key), and rows are
+  // locked key after key, each key's by AutoID, as one statement a key would
+  // lock them; the statements go in key order too.
+  constexpr std::size_t kKeysPerStatement = 8;
   for (std::size_t from = 0; from < keys.size(); from += kKeysPerStatement) {
     const std::size_t count = std::min(keys.size() - from, kKeysPerStatement);
     const std::size_t length = db::keyListLength(count);

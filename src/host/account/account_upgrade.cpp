@@ -4,6 +4,9 @@
 #include "host/account/sql_util.h"
 #include "platform/db/types.h"
 
+#include <QDir>
+#include <QRegularExpression>
+#include <QRegularExpressionMatch>
 #include <algorithm>
 #include <stdexcept>
 
@@ -12,9 +15,9 @@ namespace host {
 namespace {
 
 // A step that runs one script of src/host/schema/steps (":/steps/<file>").
-SchemaStep scriptStep(int version, const char* file) {
-  const QString path = QStringLiteral(":/steps/") + QLatin1String(file);
-  return {version, QString::fromLatin1(file), [path](db::Connection& c) { sql::runScript(c, path); }};
+SchemaStep scriptStep(const StepScript& script) {
+  const QString path = QStringLiteral(":/steps/") + script.file;
+  return {script.version, script.file, [path](db::Connection& c) { sql::runScript(c, path); }};
 }
 
 void checkOrder(const std::vector<SchemaStep>& steps) {
@@ -28,50 +31,62 @@ int lastVersion(const std::vector<SchemaStep>& steps) { return steps.empty() ? 0
 
 }  // namespace
 
+std::vector<StepScript> orderStepScripts(const QStringList& files) {
+  static const QRegularExpression pattern(QStringLiteral("^([0-9]{4})_[A-Za-z0-9_]+\\.sql$"));
+  std::vector<StepScript> scripts;
+  QStringList badNames;
+  for (const QString& file : files) {
+    const QRegularExpressionMatch m = pattern.match(file);
+    if (!m.hasMatch() || m.captured(1).toInt() < 1) {
+      badNames << file;
+      continue;
+    }
+    scripts.push_back({m.captured(1).toInt(), file});
+  }
+  if (!badNames.isEmpty())
+    throw std::logic_error(QStringLiteral("A schema step's file must be named NNNN_name.sql (numbered from 0001): %1")
+                               .arg(badNames.join(QStringLiteral(", ")))
+                               .toStdString());
+  std::sort(scripts.begin(), scripts.end(), [](const StepScript& a, const StepScript& b) {
+    return a.version != b.version ? a.version < b.version : a.file < b.file;
+  });
+  for (size_t i = 0; i < scripts.size(); ++i) {
+    const int expected = int(i) + 1;
+    if (i > 0 && scripts[i].version == scripts[i - 1].version)
+      throw std::logic_error(QStringLiteral("Two schema steps have the number %1: %2 and %3")
+                                 .arg(scripts[i].version)
+                                 .arg(scripts[i - 1].file, scripts[i].file)
+                                 .toStdString());
+    if (scripts[i].version != expected)
+      throw std::logic_error(QStringLiteral("The schema steps skip the number %1: the next is %2")
+                                 .arg(expected)
+                                 .arg(scripts[i].file)
+                                 .toStdString());
+  }
+  return scripts;
+}
+
 // The steps of the account schema, oldest first.
 //
 // To add one (a component's new tables, views, columns or rows): write its
 // T-SQL as src/host/schema/steps/<next number>_<what>.sql (it runs on both
-// engines through the translator; system tables are KoSystem..<name>), list
-// the file in steps.qrc and add a line below with the next number. Never
-// edit a step that has been released, nor the base scripts: accounts made
-// before already have them and would not take the change. A step runs once
-// in every account, inside the transaction of the whole upgrade, so a step
-// that fails leaves the account as it was. A step that also changes the
-// system database (KoSystem..) should do so in a way that may run twice
-// ("if object_id(...) is null create table ..."): an embedded account's two
-// files are committed one after the other, and a crash between them could
-// keep that part without the recorded version.
+// engines through the translator; system tables are KoSystem..<name>). The
+// build lists the folder's files in the steps' resources and the file's
+// number is the step's, so nothing else is edited. Never edit a step that
+// has been released, nor the base scripts: accounts made before already
+// have them and would not take the change. A step runs once in every
+// account, inside the transaction of the whole upgrade, so a step that fails
+// leaves the account as it was. A step that also changes the system
+// database (KoSystem..) should do so in a way that may run twice ("if
+// object_id(...) is null create table ..."): an embedded account's two files
+// are committed one after the other, and a crash between them could keep
+// that part without the recorded version.
 const std::vector<SchemaStep>& schemaSteps() {
   static const std::vector<SchemaStep> steps = [] {
     ensureAccountResources();
-    std::vector<SchemaStep> s = {
-        scriptStep(1, "0001_schema_steps.sql"),
-        scriptStep(2, "0002_sales_reservation.sql"),
-        scriptStep(3, "0003_reservation_vouchers.sql"),
-        scriptStep(4, "0004_tracked_receipt_lines.sql"),
-        scriptStep(5, "0005_column_set_editable.sql"),
-        scriptStep(6, "0006_production_order_lines_view.sql"),
-        scriptStep(7, "0007_current_stock_filter.sql"),
-        scriptStep(8, "0008_tracked_receipt_running_total.sql"),
-        scriptStep(9, "0009_order_lines_estimable.sql"),
-        scriptStep(10, "0010_export_reservation.sql"),
-        scriptStep(11, "0011_order_material_reservation.sql"),
-        scriptStep(12, "0012_sales_documents.sql"),
-        scriptStep(13, "0013_kitting_explosion.sql"),
-        scriptStep(14, "0014_barcode_scanning.sql"),
-        scriptStep(15, "0015_serial_archive.sql"),
-        scriptStep(16, "0016_workflow_vouchers.sql"),
-        scriptStep(17, "0017_parcel_weighing.sql"),
-        scriptStep(18, "0018_serial_state.sql"),
-        scriptStep(19, "0019_kitting_documents.sql"),
-        scriptStep(20, "0020_kitting_selection.sql"),
-        scriptStep(21, "0021_purchase_documents.sql"),
-        scriptStep(22, "0022_dispatch_line_link.sql"),
-        scriptStep(23, "0023_kitting_filter_items.sql"),
-        scriptStep(24, "0024_workflow_approval_right.sql"),
-        scriptStep(25, "0025_serial_archive_items.sql"),
-    };
+    const QStringList files = QDir(QStringLiteral(":/steps")).entryList(QDir::Files, QDir::Name);
+    std::vector<SchemaStep> s;
+    for (const StepScript& script : orderStepScripts(files)) s.push_back(scriptStep(script));
     checkOrder(s);
     return s;
   }();

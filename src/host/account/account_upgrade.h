@@ -13,6 +13,7 @@
 #include "platform/db/connection.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <vector>
 
@@ -27,7 +28,21 @@ struct SchemaStep {
   std::function<void(db::Connection&)> apply;
 };
 
-// This program's steps, in order.
+// One script step as its file name gives it: "0007_what.sql" is step 7.
+struct StepScript {
+  int version = 0;
+  QString file;
+};
+
+// The steps' file names (":/steps/..."), in any order, as the steps they
+// are, in order. Every name must be four digits, an underscore, a name and
+// ".sql", and the numbers must run 1, 2, 3 ... without a gap or a
+// duplicate; otherwise throws std::logic_error naming the file(s) at fault.
+std::vector<StepScript> orderStepScripts(const QStringList& files);
+
+// This program's steps, in order: the scripts of the steps folder, numbered
+// by their file names. Throws std::logic_error when their names are wrong
+// (see orderStepScripts).
 const std::vector<SchemaStep>& schemaSteps();
 // The version of the accounts this program makes: its last step's.
 int programSchemaVersion();

@@ -284,12 +284,64 @@ TEST_F(AccountUpgradeTest, TwoProgramsOpeningOneOldAccountAtOnceUpgradeItOnce) {
 
 TEST(SchemaSteps, AreNumberedFromOneWithoutGaps) {
   const auto& steps = host::schemaSteps();
-  for (size_t i = 0; i < steps.size(); ++i) EXPECT_EQ(steps[i].version, int(i) + 1) << steps[i].name.toStdString();
-  EXPECT_EQ(host::programSchemaVersion(), steps.empty() ? 0 : steps.back().version);
+  ASSERT_FALSE(steps.empty());
+  for (size_t i = 0; i < steps.size(); ++i) {
+    EXPECT_EQ(steps[i].version, int(i) + 1) << steps[i].name.toStdString();
+    EXPECT_TRUE(steps[i].name.startsWith(QStringLiteral("%1_").arg(i + 1, 4, 10, QLatin1Char('0'))))
+        << steps[i].name.toStdString();
+  }
+  EXPECT_EQ(host::programSchemaVersion(), steps.back().version);
   std::vector<host::SchemaStep> gap = host::schemaSteps();
   gap.push_back({host::programSchemaVersion() + 2, QStringLiteral("gap"), [](db::Connection&) {}});
   db::Connection unused;
   EXPECT_THROW(host::applySchemaSteps(unused, 0, -1, gap), std::logic_error);
+}
+
+TEST(SchemaSteps, AreTheStepFilesInTheOrderOfTheirNumbers) {
+  const QStringList good = {QStringLiteral("0003_c.sql"), QStringLiteral("0001_a.sql"), QStringLiteral("0002_b_two.sql")};
+  const std::vector<host::StepScript> ordered = host::orderStepScripts(good);
+  ASSERT_EQ(ordered.size(), 3u);
+  EXPECT_EQ(ordered[0].version, 1);
+  EXPECT_EQ(ordered[0].file, QStringLiteral("0001_a.sql"));
+  EXPECT_EQ(ordered[1].version, 2);
+  EXPECT_EQ(ordered[1].file, QStringLiteral("0002_b_two.sql"));
+  EXPECT_EQ(ordered[2].version, 3);
+  EXPECT_EQ(ordered[2].file, QStringLiteral("0003_c.sql"));
+  EXPECT_TRUE(host::orderStepScripts({}).empty());
+}
+
+TEST(SchemaSteps, AGapADuplicateOrABadlyNamedFileIsRefused) {
+  struct Case {
+    const char* what;
+    QStringList files;
+    const char* says;   // the kind of fault the message gives
+    const char* named;  // and the file(s) it names
+  };
+  const char* const gap = "skip the number";
+  const char* const twice = "Two schema steps have the number";
+  const char* const badName = "must be named NNNN_name.sql";
+  const Case cases[] = {
+      {"a gap", {QStringLiteral("0001_a.sql"), QStringLiteral("0003_c.sql")}, gap, "0003_c.sql"},
+      {"not from one", {QStringLiteral("0002_b.sql")}, gap, "0002_b.sql"},
+      {"a duplicate", {QStringLiteral("0001_a.sql"), QStringLiteral("0002_b.sql"), QStringLiteral("0002_c.sql")}, twice,
+       "0002_b.sql and 0002_c.sql"},
+      {"number zero", {QStringLiteral("0000_a.sql"), QStringLiteral("0001_b.sql")}, badName, "0000_a.sql"},
+      {"three digits", {QStringLiteral("0001_a.sql"), QStringLiteral("002_b.sql")}, badName, "002_b.sql"},
+      {"no name", {QStringLiteral("0001_a.sql"), QStringLiteral("0002.sql")}, badName, "0002.sql"},
+      {"not a script", {QStringLiteral("0001_a.sql"), QStringLiteral("0002_b.txt")}, badName, "0002_b.txt"},
+      {"a stray file", {QStringLiteral("0001_a.sql"), QStringLiteral("notes.md")}, badName, "notes.md"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    try {
+      host::orderStepScripts(k.files);
+      ADD_FAILURE() << "the list was taken";
+    } catch (const std::logic_error& e) {
+      const QString message = QString::fromUtf8(e.what());
+      EXPECT_TRUE(message.contains(QLatin1String(k.says))) << e.what();
+      EXPECT_TRUE(message.contains(QLatin1String(k.named))) << e.what();
+    }
+  }
 }
 
 }  // namespace

@@ -8,9 +8,12 @@
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "platform/db/rowset_xml.h"
+#include "platform/error.h"
 #include "platform/xml/dom.h"
 
+#include <QHash>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 
 namespace host::bom {
@@ -58,6 +61,80 @@ void fill(db::Recordset& out, const std::vector<BomNode>& nodes) {
   out.Close();
   out.Open(doc);
 }
+
+// What one service has read of the account. A run asks for the same item's
+// first level again and again (one request per parent row), and each answer
+// would explode the item's whole tree: the account's bills do not change
+// under a run, so the first level's lines are kept per item, bill and date,
+// and only the parts that depend on the request are worked out each time
+// (the quantities for the parent quantity, rounded as the explosion rounds
+// them, and the demand of the caller's line). Kept per connection: a
+// service asked on another connection starts afresh.
+class BomReadCache {
+ public:
+  void useFor(const db::Connection& connection) {
+    if (connection_ && *connection_ == connection) return;
+    connection_ = connection;
+    parts_.clear();
+    places_.reset();
+    firstLines_.clear();
+  }
+
+  int partOf(db::Connection& connection, const QString& invCode, const QStringList& free) {
+    QStringList key{invCode};
+    for (int k = 0; k < 10; ++k) key << (k < free.size() ? free[k] : QString());
+    const QString text = key.join(QChar(0x1f));
+    const auto known = parts_.constFind(text);
+    if (known != parts_.constEnd()) return known.value();
+    const int part = host::bom::partOf(connection, invCode, free);
+    parts_.insert(text, part);
+    return part;
+  }
+
+  int places(db::Connection& connection) {
+    if (!places_) places_ = quantityPlaces(connection);
+    return *places_;
+  }
+
+  // The lines of the first level of `r`'s tree, as the explosion orders
+  // them; throws what the explosion throws. The whole tree is still walked
+  // once: a bill that contains itself deeper down is refused, before a
+  // caller that walks it level by level would go round it for ever. Neither
+  // the lines nor a refusal depend on the quantity or the caller's demand.
+  const std::vector<BomLine>& firstLines(db::Connection& connection, const ExplosionRequest& r) {
+    const QString key = QStringLiteral("%1|%2|%3|%4")
+                            .arg(r.rootPartId)
+                            .arg(r.rootBomId)
+                            .arg(r.date.isValid() ? r.date.toString(Qt::ISODate) : QString())
+                            .arg(r.rootInvCode);
+    auto known = firstLines_.constFind(key);
+    if (known == firstLines_.constEnd()) {
+      FirstLevel level;
+      try {
+        AccountBomSource source(connection);
+        for (BomNode& n : explode(r, source))
+          if (n.level == 1) level.lines.push_back(std::move(n.line));
+      } catch (const platform::Error&) {
+        throw;  // the account could not be read: nothing to keep
+      } catch (const std::runtime_error& e) {
+        level.refusal = QString::fromStdString(e.what());
+      }
+      known = firstLines_.insert(key, std::move(level));
+    }
+    if (known->refusal) throw std::runtime_error(known->refusal->toStdString());
+    return known->lines;
+  }
+
+ private:
+  struct FirstLevel {
+    std::vector<BomLine> lines;
+    std::optional<QString> refusal;
+  };
+  std::optional<db::Connection> connection_;
+  QHash<QString, int> parts_;
+  std::optional<int> places_;
+  QHash<QString, FirstLevel> firstLines_;
+};
 
 class BomService final : public hostapi::clsBom {
  public:
@@ -122,24 +199,27 @@ class BomService final : public hostapi::clsBom {
  private:
   // The first level of the item's bill (the one `r` names, or the one
   // valid at the date) into `components`; on failure `error` and none.
-  static void firstLevel(db::Connection& connection, const QString& invCode, const QStringList& free, double qty,
+  void firstLevel(db::Connection& connection, const QString& invCode, const QStringList& free, double qty,
                          const QDate& date, ExplosionRequest r, db::Recordset& components, QString& error,
                          bool& success) {
     success = false;
     try {
+      cache_.useFor(connection);
       r.rootInvCode = invCode;
-      r.rootPartId = partOf(connection, invCode, free);
+      r.rootPartId = cache_.partOf(connection, invCode, free);
       r.qty = qty;
       r.date = date;
       std::vector<BomNode> level1;
       if (r.rootPartId != 0) {
-        r.places = quantityPlaces(connection);
-        AccountBomSource source(connection);
-        // The whole tree, though only its first level is answered: a bill that
-        // contains itself deeper down is refused here, before a caller that
-        // walks it level by level would go round it for ever.
-        for (BomNode& n : explode(r, source))
-          if (n.level == 1) level1.push_back(std::move(n));
+        r.places = cache_.places(connection);
+        for (const BomLine& line : cache_.firstLines(connection, r)) {
+          BomNode n;
+          n.level = 1;
+          n.line = line;
+          n.quantity = componentQuantity(line, r.qty, r.places);
+          n.demand = componentDemand(line.demandMergeType, r.order);
+          level1.push_back(std::move(n));
+        }
       } else if (r.rootBomId != 0) {
         throw std::runtime_error(
             QStringLiteral("The bill of materials %1 is not one of %2.").arg(r.rootBomId).arg(invCode).toStdString());
@@ -151,6 +231,8 @@ class BomService final : public hostapi::clsBom {
       fill(components, {});
     }
   }
+
+  BomReadCache cache_;
 };
 
 }  // namespace

@@ -381,3 +381,64 @@ TEST_F(BomAccount, TheServiceAnswersTheFirstLevelOfAChosenBill) {
 }
 
 }  // namespace
+
+// A service keeps what it read of the account's bills for as long as it
+// lives (a run asks it once per parent row): a second answer for the same
+// item, bill and date reads no bill again, yet its quantities and demands
+// are the second request's. Another date reads its own bill, and a new
+// service sees the account as it is now.
+TEST_F(BomAccount, OneServiceReadsAnItemsBillOnceAndAnswersEachRequestForItself) {
+  struct Ask {
+    double qty;
+    int lineId;
+    const char* orderCode;
+    QDate date;
+  };
+  const auto answer = [&](hostapi::clsBom& service, const Ask& a) {
+    std::shared_ptr<hostapi::VelaLogin> login;
+    QString inv = code("T"), f[10], error, demandId = QString::number(a.lineId),
+            demandCode = QString::fromLatin1(a.orderCode), demandClass = QStringLiteral("DC-1"), memo, r34;
+    bool r13 = false, r20 = true, success = false;
+    double qty = a.qty, r22 = 0;
+    int r17 = 0, r19 = 0, r21 = 0, r23 = 0, r24 = 0, kind = 1, lineId = a.lineId, demandType = 1, r33 = 0;
+    QDate date = a.date;
+    db::Recordset rs;
+    service.GetBomComponent(login, inv, f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[8], f[9], r13, rs, error,
+                            qty, r17, date, r19, r20, r21, r22, r23, r24, conn_, kind, lineId, demandType, demandId,
+                            demandCode, demandClass, memo, r33, r34, success);
+    EXPECT_TRUE(success) << error.toStdString();
+    // CompId, Cqty, SoDId, SoCode per component.
+    std::vector<std::tuple<int, double, QString, QString>> out;
+    for (; !rs.Eof(); rs.MoveNext())
+      out.emplace_back(rs.Fields(QStringLiteral("CompId")).Value().toInt(),
+                       rs.Fields(QStringLiteral("Cqty")).Value().toDouble(),
+                       rs.Fields(QStringLiteral("SoDId")).Value().toString(),
+                       rs.Fields(QStringLiteral("SoCode")).Value().toString());
+    return out;
+  };
+  using Rows = std::vector<std::tuple<int, double, QString, QString>>;
+  const QDate now(2026, 12, 1), spring(2026, 3, 1);
+  const QString so9 = QStringLiteral("SO-9"), so10 = QStringLiteral("SO-10");
+
+  auto service = com::create<hostapi::clsBom>(QString::fromUtf16(hostapi::kBomServiceClassName));
+  ASSERT_TRUE(service);
+  EXPECT_EQ(answer(*service, {4, 4711, "SO-9", now}),
+            (Rows{{id(2), 8.8, QStringLiteral("4711"), so9}, {id(4), 3, so9, so9}}));
+  // The bill in force loses its line to B, and the old version its line to D.
+  exec(QStringLiteral("delete from bom_opcomponent where OpComponentId in (?, ?)"), {id(52), id(50)});
+  const struct {
+    Ask ask;
+    Rows rows;
+  } later[] = {
+      // The bill as first read, for this request's quantity and line.
+      {{3, 4712, "SO-10", now}, {{id(2), 6.6, QStringLiteral("4712"), so10}, {id(4), 3, so10, so10}}},
+      {{0.5, 4711, "SO-9", now}, {{id(2), 1.1, QStringLiteral("4711"), so9}, {id(4), 3, so9, so9}}},
+      // Another date: the old version, read now.
+      {{2, 4711, "SO-9", spring}, {}},
+  };
+  for (const auto& c : later) EXPECT_EQ(answer(*service, c.ask), c.rows) << c.ask.qty;
+
+  auto fresh = com::create<hostapi::clsBom>(QString::fromUtf16(hostapi::kBomServiceClassName));
+  ASSERT_TRUE(fresh);
+  EXPECT_EQ(answer(*fresh, {4, 4711, "SO-9", now}), (Rows{{id(2), 8.8, QStringLiteral("4711"), so9}}));
+}

@@ -25,10 +25,19 @@
 // demand rows are not one per ticked line, or when a save locked nothing or
 // a release left a lock behind. --parts prints one cycle of each size by its
 // stages.
+//
+// --writes times each source's run alone (wall clock, median of R after a
+// warm one) against the bare sqlite3 writes of the rows it leaves in its
+// three tables, and fails when a run takes more than 5 times its writes
+// (--limit=X changes the 5). --large adds 10,000 orders of 10 lines of each
+// kind and runs 10,000, 20,000, 50,000 and 100,000 lines once each: it fails
+// when 100,000 lines take a minute or more, or when twice the lines take
+// more than 2.2 times as long.
 
 #include "bench_main.h"
 #include "bench_rows.h"
 #include "bench_support.h"
+#include "reserve_bench_common.h"
 #include "server_database.h"
 
 #include "earmarkorder/material_line_source.h"
@@ -201,6 +210,16 @@ struct Size {
     return std::string(production ? "production" : "outsourcing") + " cycle over " + std::to_string(orders) + " orders";
   }
 
+  // The run alone.
+  void runOnly() {
+    QString message;
+    check("run", source->StockResverv(3, QString(), QString(), message), message);
+  }
+
+  QStringList runTables() const {
+    return {source->ReservInvTable(), source->ReservResultTable(), source->ReservDetailTable()};
+  }
+
   void check(const char* stage, bool ok, const QString& message) const {
     if (!ok) throw std::runtime_error(what() + ", " + stage + ": " + message.toStdString());
   }
@@ -218,10 +237,7 @@ struct Size {
   std::vector<std::pair<const char*, std::function<void()>>> stages() {
     return {
         {"run",
-         [this] {
-           QString message;
-           check("run", source->StockResverv(3, QString(), QString(), message), message);
-         }},
+         [this] { runOnly(); }},
         {"automatic allocation",
          [this] {
            QString message;
@@ -326,6 +342,47 @@ int run(std::vector<Size*> sizes, int runs, double limit, bool onServer, bool pa
   return benchsupport::summary(passed, failed);
 }
 
+int againstWrites(Account& a, const std::vector<Size*>& sizes, int runs, double limit, benchsupport::FormBench& gui) {
+  int passed = 0, failed = 0;
+  std::printf("on %s\n", a.account.engine());
+  for (Size* s : sizes)
+    (reservebench::runWithinWrites(s->what(), s->ticked, [s] { s->runOnly(); }, s->conn, s->runTables(), runs, limit)
+         ? passed
+         : failed)++;
+  if (!gui.script().messages().isEmpty()) {
+    std::printf("FAILED: a message was shown: %s\n",
+                gui.script().messages().join(QStringLiteral(" | ")).toStdString().c_str());
+    ++failed;
+  }
+  return benchsupport::summary(passed, failed);
+}
+
+int largeRuns(const QString& server, benchsupport::FormBench& gui) {
+  const std::vector<int> orders{1000, 2000, 5000, 10000};
+  Account account(server, orders.back(), 10);
+  std::printf("on %s: %d production and %d outsourcing orders of 10 material lines added\n", account.account.engine(),
+              orders.back(), orders.back());
+  int passed = 0, failed = 0;
+  for (const bool production : {true, false}) {
+    std::vector<long long> lines;
+    std::vector<double> seconds;
+    for (int n : orders) {
+      Size s(account, production, n);
+      const double t0 = benchsupport::wallSeconds();
+      s.runOnly();
+      seconds.push_back(benchsupport::wallSeconds() - t0);
+      lines.push_back(s.ticked);
+      std::printf("%s: %lld lines, %.2f s (wall clock)\n", s.what().c_str(), s.ticked, seconds.back());
+    }
+    reservebench::largeVerdict(lines, seconds, passed, failed);
+  }
+  if (!gui.script().messages().isEmpty()) {
+    std::printf("FAIL: a message was shown\n");
+    ++failed;
+  }
+  return benchsupport::summary(passed, failed);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -345,11 +402,28 @@ int main(int argc, char** argv) {
   }
   const double limit = limitText ? std::atof(limitText) : 5;
   const bool parts = benchmain::flagOption(args, "--parts");
+  const bool writes = benchmain::flagOption(args, "--writes");
+  const bool large = benchmain::flagOption(args, "--large");
   QString server;
   bool onServer = false;
   if (!benchserver::serverOrSkip(args, server, onServer)) return benchmain::kSkipped;
   if (!benchmain::noArgumentLeft(args)) return 2;
   int result = 1;
+  if (writes || large) {
+    try {
+      if (large) {
+        result = largeRuns(server, gui);
+      } else {
+        Account account(server, 4 * orders, lines);
+        Size moSmall(account, true, orders), moLarge(account, true, 4 * orders);
+        Size omSmall(account, false, orders), omLarge(account, false, 4 * orders);
+        result = againstWrites(account, {&moSmall, &moLarge, &omSmall, &omLarge}, runs, limit, gui);
+      }
+    } catch (const std::exception& e) {
+      std::printf("FAILED: %s\n", e.what());
+    }
+    return result;
+  }
   try {
     Account account(server, 4 * orders, lines);
     std::printf("on %s: %d production and %d outsourcing orders of %d material lines added (over %lld PE items)\n",

@@ -123,6 +123,52 @@ inline BareWrites bareWrites(const db::Connection& conn, const QStringList& tabl
   return out;
 }
 
+// A run's wall clock, median of `runs` after a warm one, against the bare
+// writes of the rows it leaves in `tables` (their best of three); prints the
+// verdict and says whether the run stayed within `limit` times its writes.
+inline bool runWithinWrites(const std::string& what, long long ticked, const std::function<void()>& run,
+                            const db::Connection& conn, const QStringList& tables, int runs, double limit) {
+  run();  // warm
+  std::vector<double> times;
+  for (int k = 0; k < runs; ++k) {
+    const double t0 = benchsupport::wallSeconds();
+    run();
+    times.push_back(benchsupport::wallSeconds() - t0);
+  }
+  std::sort(times.begin(), times.end());
+  BareWrites bare;
+  for (int k = 0; k < 3; ++k) {
+    const BareWrites b = bareWrites(conn, tables);
+    if (k == 0 || b.seconds < bare.seconds) bare = b;
+  }
+  const double median = times[times.size() / 2], ratio = median / bare.seconds;
+  const bool ok = ratio <= limit;
+  std::printf("%s: %s, %lld lines ticked, run %.2f ms (wall clock, median of %d); bare writes of its %lld rows "
+              "%.2f ms: %.2f times (goal %g)\n",
+              ok ? "PASS" : "FAIL", what.c_str(), ticked, median * 1e3, runs, bare.rows, bare.seconds * 1e3, ratio, limit);
+  return ok;
+}
+
+// The verdict on runs over growing line counts (wall clock, in seconds):
+// the last under 60 s, and each doubling of the lines (a pair of sizes with
+// twice the lines of the one before) in at most 2.2 times the time.
+inline void largeVerdict(const std::vector<long long>& lines, const std::vector<double>& seconds, int& passed,
+                         int& failed) {
+  auto check = [&](bool ok, const std::string& what) {
+    std::printf("%s: %s\n", ok ? "PASS" : "FAIL", what.c_str());
+    (ok ? passed : failed)++;
+  };
+  bool doublings = true;
+  for (std::size_t k = 1; k < lines.size(); ++k)
+    if (lines[k] == 2 * lines[k - 1]) {
+      const double ratio = seconds[k] / seconds[k - 1];
+      std::printf("%lld to %lld lines: %.2f times\n", lines[k - 1], lines[k], ratio);
+      doublings = doublings && ratio <= 2.2;
+    }
+  check(seconds.back() < 60, std::to_string(lines.back()) + " lines in under 60 s");
+  check(doublings, "twice the lines in at most 2.2 times the time");
+}
+
 // What one kind of order brings to the bench.
 struct Kind {
   const char* accountName;  // of the demo account made for the bench

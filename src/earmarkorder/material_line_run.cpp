@@ -16,6 +16,7 @@
 #include "hostapi/login.h"
 #include "platform/db/recordset.h"
 #include "platform/db/scoped_transaction.h"
+#include "platform/db/text_command.h"
 #include "platform/values/quoting.h"
 #include "platform/values/values.h"
 #include "platform/xml/dom.h"
@@ -319,25 +320,36 @@ bool MaterialLineSource::updateReservDetailQty(long iKeyId, double fQty, QString
     const auto RQ = [places](double x) { return values::roundHalfAway(x, places); };
     const QString K = QString::number(iKeyId);
     const double q = RQ(fQty);
-    db::Recordset row;
-    row.Open(QStringLiteral("select * from ") + ReservDetailTable() + QStringLiteral(" with (nolock) where keyid = ") + K,
-             c, db::adOpenStatic, db::adLockReadOnly);
+    // The edit's statements keep one text whatever the row and quantity, so
+    // each is prepared once however many edits the clerk makes.
+    db::Recordset row = db::openText(c, QStringLiteral("select * from ") + ReservDetailTable() +
+                                            QStringLiteral(" with (nolock) where keyid = ?"),
+                                     db::positional({QVariant(static_cast<long long>(iKeyId))}));
     if (row.Eof()) refuse(userText(kNoAllocationRow));
-    const QString invKey = QString::number(earmarklot::rowvalues::whole(row, "invkeyid"));
-    const QString stockKey = QString::number(earmarklot::rowvalues::whole(row, "stockkeyid"));
+    const long long invKeyId = earmarklot::rowvalues::whole(row, "invkeyid");
+    const long long stockKeyId = earmarklot::rowvalues::whole(row, "stockkeyid");
+    const QString invKey = QString::number(invKeyId);
+    const QString stockKey = QString::number(stockKeyId);
     const double d = RQ(q - RQ(earmarklot::rowvalues::num(row, "bcylqty")));
     row.Close();
     db::ScopedTransaction t(c);
     if (d != 0) {
       t.begin();
-      const QString D = values::inParens(d);
-      c.Execute(QStringLiteral("update ") + ReservDetailTable() + QStringLiteral(" set bcylqty = ") + values::inParens(q) +
-                QStringLiteral(", bcylnum = ") + editNumber(values::sqlNumber(q)) + QStringLiteral(" where keyid = ") + K +
-                QStringLiteral("\r\n update ") + ReservResultTable() + QStringLiteral(" set yfpqty = isnull(yfpqty,0) + ") +
-                D + QStringLiteral(", yfpnum = ") + editNumber(QStringLiteral("isnull(yfpqty,0) + ") + D) +
-                QStringLiteral(" where keyid = ") + stockKey + QStringLiteral("\r\n update ") + ReservInvTable() +
-                QStringLiteral(" set yfpqty = isnull(yfpqty,0) + ") + D + QStringLiteral(", ylcyqty = isnull(ylcyqty,0) - ") +
-                D + QStringLiteral(" where keyid = ") + invKey + QStringLiteral("\r\n"));
+      const QString marker = QStringLiteral("?");
+      db::executeText(c,
+                      QStringLiteral("update ") + ReservDetailTable() + QStringLiteral(" set bcylqty = ?, bcylnum = ") +
+                          editNumber(marker) + QStringLiteral(" where keyid = ?"),
+                      db::positional({q, q, QVariant(static_cast<long long>(iKeyId))}));
+      db::executeText(c,
+                      QStringLiteral("update ") + ReservResultTable() +
+                          QStringLiteral(" set yfpqty = isnull(yfpqty,0) + ?, yfpnum = ") +
+                          editNumber(QStringLiteral("isnull(yfpqty,0) + ?")) + QStringLiteral(" where keyid = ?"),
+                      db::positional({d, d, QVariant(stockKeyId)}));
+      db::executeText(c,
+                      QStringLiteral("update ") + ReservInvTable() +
+                          QStringLiteral(" set yfpqty = isnull(yfpqty,0) + ?, ylcyqty = isnull(ylcyqty,0) - ? where "
+                                         "keyid = ?"),
+                      db::positional({d, d, QVariant(invKeyId)}));
     }
     if (!getReservInvDate(sErrMsg, oBackReservInvRd, QStringLiteral("keyid=") + invKey) ||
         !getReservResultDate(sErrMsg, oBackReservResultRd, QStringLiteral("keyid=") + stockKey, showZeroResult()) ||

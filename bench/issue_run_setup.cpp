@@ -1,4 +1,5 @@
 #include "issue_run_setup.h"
+#include "issuedesk/frm_refer_rules.h"
 
 #include "bench_rows.h"
 

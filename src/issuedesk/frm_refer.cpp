@@ -3,6 +3,7 @@
 // far.
 
 #include "issuedesk/frm_refer.h"
+#include "issuedesk/frm_refer_rules.h"
 
 #include "common/module/pass_over.h"
 #include "hostapi/host_objects.h"

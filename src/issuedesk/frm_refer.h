@@ -14,12 +14,13 @@
 // edits and of the filter header's references and checks (frm_refer_edits.cpp).
 
 #include "hostapi/kitting.h"
-#include "issuedesk/frm_refer_rules.h"
 #include "issuedesk/frm_refer_state.h"
-#include "issuedesk/result_line_rules.h"
 #include "pickgrid/ref_make_vouch_events.h"
+#include "platform/db/fwd.h"
 
 #include <QString>
+#include <QStringList>
+#include <QVariant>
 #include <QWidget>
 
 #include <memory>
@@ -31,11 +32,6 @@ class QMenu;
 class QProgressBar;
 class QStatusBar;
 
-namespace db {
-class Connection;
-class Recordset;
-}  // namespace db
-
 namespace hostapi {
 class PopMenu;
 class VelaLogin;
@@ -43,6 +39,8 @@ class VouchList;
 class VoucherCO;
 }  // namespace hostapi
 namespace pickgrid { class RefMakeVouchOfNq; }
+
+namespace issuedesk::resultlines { struct RuleContext; }
 
 namespace issuedesk {
 
@@ -56,18 +54,6 @@ struct VoucherBuildContext;
 struct VoucherRunSite;
 struct VoucherTexts;
 struct WorkingWay;
-
-// A result-list row read and written by column name through the grid control.
-class ResultRowCells final : public resultlines::LineCells {
- public:
-  ResultRowCells(pickgrid::RefMakeVouchOfNq& grid, int row) : grid_(grid), row_(row) {}
-  QString cell(const QString& name) const override;
-  void setCell(const QString& name, const QString& text) override;
-
- private:
-  pickgrid::RefMakeVouchOfNq& grid_;
-  int row_;
-};
 
 class frmRefer : public QWidget, public pickgrid::RefMakeVouchOfNqEvents, public hostapi::KittingForm {
  public:

@@ -3,6 +3,7 @@
 // clean-up of list documents for items without an auxiliary unit.
 
 #include "issuedesk/frm_refer.h"
+#include "issuedesk/frm_refer_rules.h"
 
 #include "common/module/pass_over.h"
 #include "hostapi/colset.h"

@@ -4,6 +4,7 @@
 // may be kept in the chosen warehouses.
 
 #include "issuedesk/frm_refer.h"
+#include "issuedesk/frm_refer_rules.h"
 
 #include "hostapi/host_helper.h"
 #include "hostapi/services.h"

@@ -10,6 +10,7 @@
 // never swallowed: it leaves as db::Error, and the voucher run ends on it.
 
 #include "platform/db/connection.h"
+#include "platform/db/fwd.h"
 #include "platform/xml/dom.h"
 
 #include <QString>
@@ -19,7 +20,6 @@
 #include <functional>
 #include <optional>
 
-namespace db { class Recordset; }
 namespace hostapi { class Account; class QsLogin; }
 
 namespace issuedesk::lines {

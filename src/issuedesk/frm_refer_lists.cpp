@@ -3,6 +3,7 @@
 // and the head condition the component query takes.
 
 #include "issuedesk/frm_refer.h"
+#include "issuedesk/frm_refer_rules.h"
 
 #include "hostapi/refer.h"
 #include "hostapi/voucher_head.h"

@@ -3,6 +3,7 @@
 // lines of this instance. Every value reaches its query as a bound parameter.
 
 #include "issuedesk/frm_refer.h"
+#include "issuedesk/frm_refer_rules.h"
 
 #include "common/module/pass_over.h"
 #include "hostapi/host_helper.h"

@@ -3,6 +3,7 @@
 // the building itself is material_out_builder.cpp's.
 
 #include "issuedesk/frm_refer.h"
+#include "issuedesk/frm_refer_rules.h"
 
 #include "hostapi/login.h"
 #include "hostapi/refer.h"

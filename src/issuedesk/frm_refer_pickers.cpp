@@ -10,6 +10,7 @@
 #include "hostapi/voucher_co.h"
 #include "hostapi/vouch_list.h"
 #include "issuedesk/frm_refer.h"
+#include "issuedesk/frm_refer_result_row.h"
 #include "issuedesk/mod_main.h"
 #include "issuedesk/session.h"
 #include "pickgrid/ref_make_vouch_of_nq.h"

@@ -2,6 +2,7 @@
 // the rules of result_line_rules; a click marks the line's component line.
 
 #include "issuedesk/frm_refer.h"
+#include "issuedesk/frm_refer_result_row.h"
 
 #include "common/module/pass_over.h"
 #include "hostapi/def_pro.h"

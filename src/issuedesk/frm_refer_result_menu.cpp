@@ -4,6 +4,7 @@
 // (frm_refer_result_quota.cpp).
 
 #include "issuedesk/frm_refer.h"
+#include "issuedesk/result_line_rules.h"
 
 #include "common/module/pass_over.h"
 #include "issuedesk/frm_split.h"

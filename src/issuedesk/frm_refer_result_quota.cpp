@@ -3,6 +3,7 @@
 // the rows it gives back with a quantity become the result list.
 
 #include "issuedesk/frm_refer.h"
+#include "issuedesk/result_line_rules.h"
 
 #include "common/listdoc/listdoc.h"
 #include "common/module/pass_over.h"

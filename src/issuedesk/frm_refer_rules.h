@@ -5,6 +5,7 @@
 // and the list set-up and column formats. Files other than the form's own
 // include this header, not the form (frm_refer.h).
 
+#include "platform/db/fwd.h"
 #include "platform/xml/dom.h"
 
 #include <QPoint>
@@ -14,7 +15,6 @@
 #include <memory>
 #include <optional>
 
-namespace db { class Recordset; }
 namespace hostapi { class VouchList; }
 
 namespace issuedesk {

@@ -5,6 +5,7 @@
 // header and, after a question, empties the lists.
 
 #include "issuedesk/frm_refer.h"
+#include "issuedesk/frm_refer_rules.h"
 
 #include "common/module/pass_over.h"
 #include "hostapi/refer.h"

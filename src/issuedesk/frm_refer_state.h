@@ -7,6 +7,7 @@
 #include "issuedesk/refer_quantities.h"
 #include "platform/com/dictionary.h"
 #include "platform/com/object.h"
+#include "platform/db/fwd.h"
 #include "platform/xml/dom.h"
 
 #include <QPointer>
@@ -16,7 +17,6 @@
 #include <memory>
 #include <optional>
 
-namespace db { class Recordset; }
 namespace pickgrid { class RefMakeVouchOfNq; }
 
 namespace issuedesk {

@@ -18,6 +18,7 @@
 // that what the lists show is what the tables hold.
 
 #include "pickgrid/searchstock_events.h"
+#include "platform/db/fwd.h"
 #include "platform/xml/dom.h"
 
 #include <QHash>
@@ -30,7 +31,6 @@
 
 class QDialog;
 
-namespace db { class Connection; }
 namespace hostapi { class VouchList; }
 namespace pickgrid { class searchstock; }
 

@@ -3,11 +3,10 @@
 // run it works on.
 
 #include "hostapi/vouch_list.h"
+#include "platform/db/fwd.h"
 
 #include <QString>
 #include <QVariantList>
-
-namespace db { class Connection; }
 
 namespace issuedesk::searchcells {
 

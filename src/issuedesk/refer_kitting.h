@@ -12,13 +12,13 @@
 #include "issuedesk/refer_messages.h"
 #include "issuedesk/refer_quantities.h"
 #include "issuedesk/refer_rows.h"
+#include "platform/db/fwd.h"
 
 #include <QString>
 
 #include <functional>
 #include <memory>
 
-namespace db { class Recordset; }
 namespace hostapi {
 class KittingForm;
 class KittingService;

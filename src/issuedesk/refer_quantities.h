@@ -13,6 +13,7 @@
 // follow one rule over different columns: OrderColumns holds the difference.
 
 #include "issuedesk/refer_rows.h"
+#include "platform/db/fwd.h"
 
 #include <QHash>
 #include <QString>
@@ -21,7 +22,6 @@
 #include <optional>
 
 namespace com { class Dictionary; }
-namespace db { class Connection; }
 namespace listdoc { class ListDoc; }
 
 namespace issuedesk {

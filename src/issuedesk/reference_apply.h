@@ -24,6 +24,7 @@
 // column the list lacks, a value the column refuses) writes nothing and the
 // next step runs, unless the site asks for failures to be raised.
 
+#include "platform/db/fwd.h"
 #include "platform/xml/dom.h"
 
 #include <QString>
@@ -32,7 +33,6 @@
 #include <functional>
 #include <vector>
 
-namespace db { class Recordset; }
 namespace hostapi { class HostHelper; }
 
 namespace issuedesk::references {

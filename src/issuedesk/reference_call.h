@@ -13,6 +13,7 @@
 // caller decides how to say it and when to show the list anew.
 
 #include "issuedesk/reference_apply.h"
+#include "platform/db/fwd.h"
 #include "platform/xml/dom.h"
 
 #include <QString>
@@ -21,7 +22,6 @@
 #include <functional>
 #include <memory>
 
-namespace db { class Recordset; }
 namespace hostapi {
 class Inventory;
 class InventoryPst;

@@ -13,6 +13,7 @@
 // bound parameter. A failing query or host call leaves as an exception.
 
 #include "platform/db/connection.h"
+#include "platform/db/fwd.h"
 #include "platform/ui/services.h"
 #include "platform/xml/dom.h"
 
@@ -24,7 +25,6 @@
 #include <optional>
 #include <vector>
 
-namespace db { class Recordset; }
 namespace hostapi { class DefPro; }
 
 namespace issuedesk::resultlines {

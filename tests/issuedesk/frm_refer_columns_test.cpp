@@ -2,6 +2,7 @@
 // column dictionary's caption, the column sets of the lists with their
 // titles, and the clean-up of rows of items without an auxiliary unit.
 
+#include "issuedesk/frm_refer_rules.h"
 #include "support.h"
 #include "frm_search_stock_support.h"
 

@@ -1,6 +1,7 @@
 // The refer form opened from the menu commands on the demo account: what its
 // load sets up in each mode, the geometry of its resize, and its unload.
 
+#include "issuedesk/frm_refer_rules.h"
 #include "support.h"
 
 #include "host/account/account_admin.h"

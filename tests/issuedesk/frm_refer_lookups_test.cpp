@@ -3,6 +3,7 @@
 // dispatch types, templates, the instance's result lines and the voucher
 // format service.
 
+#include "issuedesk/frm_refer_rules.h"
 #include "support.h"
 
 #include "hostapi/host_objects.h"

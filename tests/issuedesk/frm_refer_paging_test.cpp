@@ -5,6 +5,7 @@
 // closes the form.
 
 #include "frm_refer_lists_support.h"
+#include "issuedesk/frm_refer_rules.h"
 
 #include "issuedesk/frm_main.h"
 #include "platform/sys/registry.h"

@@ -7,6 +7,7 @@
 // the tests add carry codes beginning "SPT" and are removed afterwards.
 
 #include "frm_refer_lists_support.h"
+#include "issuedesk/frm_refer_rules.h"
 #include "refer_lists_support.h"
 
 #include "host/controls/vouch_list_widget.h"

@@ -123,12 +123,10 @@ inline BareWrites bareWrites(const db::Connection& conn, const QStringList& tabl
   return out;
 }
 
-// A run's wall clock, median of `runs` after a warm one, against the bare
-// writes of the rows it leaves in `tables` (their best of three); prints the
-// verdict and says whether the run stayed within `limit` times its writes.
-inline bool runWithinWrites(const std::string& what, long long ticked, const std::function<void()>& run,
-                            const db::Connection& conn, const QStringList& tables, int runs, double limit) {
-  run();  // warm
+// A run's wall clock, median of `runs`, and the bare writes of the rows it
+// leaves in `tables` (their best of three).
+inline std::pair<double, BareWrites> medianAgainstWrites(const std::function<void()>& run, const db::Connection& conn,
+                                                         const QStringList& tables, int runs) {
   std::vector<double> times;
   for (int k = 0; k < runs; ++k) {
     const double t0 = benchsupport::wallSeconds();
@@ -136,12 +134,21 @@ inline bool runWithinWrites(const std::string& what, long long ticked, const std
     times.push_back(benchsupport::wallSeconds() - t0);
   }
   std::sort(times.begin(), times.end());
-  BareWrites bare;
+  BareWrites best;
   for (int k = 0; k < 3; ++k) {
     const BareWrites b = bareWrites(conn, tables);
-    if (k == 0 || b.seconds < bare.seconds) bare = b;
+    if (k == 0 || b.seconds < best.seconds) best = b;
   }
-  const double median = times[times.size() / 2], ratio = median / bare.seconds;
+  return {times[times.size() / 2], best};
+}
+
+// medianAgainstWrites after a warm run; prints the verdict and says whether
+// the run stayed within `limit` times its writes.
+inline bool runWithinWrites(const std::string& what, long long ticked, const std::function<void()>& run,
+                            const db::Connection& conn, const QStringList& tables, int runs, double limit) {
+  run();  // warm
+  const auto [median, bare] = medianAgainstWrites(run, conn, tables, runs);
+  const double ratio = median / bare.seconds;
   const bool ok = ratio <= limit;
   std::printf("%s: %s, %lld lines ticked, run %.2f ms (wall clock, median of %d); bare writes of its %lld rows "
               "%.2f ms: %.2f times (goal %g)\n",
@@ -264,19 +271,7 @@ struct Size {
   // The run's wall clock, median of `runs`, against the bare writes of the
   // rows it leaves (their best of three).
   std::pair<double, BareWrites> runAgainstWrites(int runs) {
-    std::vector<double> times;
-    for (int k = 0; k < runs; ++k) {
-      const double t0 = benchsupport::wallSeconds();
-      run();
-      times.push_back(benchsupport::wallSeconds() - t0);
-    }
-    std::sort(times.begin(), times.end());
-    BareWrites best;
-    for (int k = 0; k < 3; ++k) {
-      const BareWrites b = bareWrites(conn, workTables());
-      if (k == 0 || b.seconds < best.seconds) best = b;
-    }
-    return {times[times.size() / 2], best};
+    return medianAgainstWrites([this] { run(); }, conn, workTables(), runs);
   }
 
   // The cycle's stages after the run, in order; each throws with its text

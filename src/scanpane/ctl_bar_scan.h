@@ -49,7 +49,7 @@ TaskSums taskSums(const xml::DomDocument& tasks);
 xml::Node taskLineOf(const xml::DomDocument& tasks, const QString& taskGuid);
 
 class CtlBarScan final : public hostapi::BarScanPanel,
-                         private ScanPanelEvents,
+                         private hostapi::BarScanEvents,
                          private hostapi::ScanControlEvents {
  public:
   CtlBarScan();
@@ -122,7 +122,7 @@ class CtlBarScan final : public hostapi::BarScanPanel,
   void showRefusal(const QString& message);
 
  private:
-  // ScanPanelEvents: the core's events, raised to the form.
+  // BarScanEvents: the core's events, relayed to the form.
   void OnBarInput(const QString& code, bool& bSuc, QString& sErr) override;
   void OnBeforScan(xml::DomDocument& oDomH, xml::DomDocument& oDomB, bool& bSameSource, bool& bSuc,
                    QString& sErr) override;

@@ -18,7 +18,7 @@ constexpr int kImportBatch = 100;
 
 }  // namespace
 
-ScanPanelCore::ScanPanelCore(ScanPanelEvents& events) : events_(events) {}
+ScanPanelCore::ScanPanelCore(hostapi::BarScanEvents& events) : events_(events) {}
 ScanPanelCore::~ScanPanelCore() = default;
 
 bool ScanPanelCore::InitControl(std::shared_ptr<hostapi::VelaLogin>& login, db::Connection& conn, const QString& vouchType,

@@ -9,6 +9,8 @@
 #include "scanhub/scan_contracts.h"
 #include "scanpane/panel_sounds.h"
 
+#include "hostapi/bar_scan_panel.h"
+
 #include "platform/com/object.h"
 #include "platform/db/connection.h"
 #include "platform/xml/dom.h"
@@ -28,29 +30,6 @@ namespace scanpane {
 // The clerk's message for an imported code holding a control character.
 inline constexpr char kControlCharacterKey[] = "Wareside.Scanpane.ControlCharacterInCode";
 
-// The panel's events to the host voucher form. Arguments by reference carry
-// the host's answer.
-class ScanPanelEvents {
- public:
-  virtual ~ScanPanelEvents() = default;
-  virtual void OnBarInput(const QString& code, bool& bSuc, QString& sErr) { (void)code, (void)bSuc, (void)sErr; }
-  // The host hands its voucher's head and body (and may ask for the same source).
-  virtual void OnBeforScan(xml::DomDocument& oDomH, xml::DomDocument& oDomB, bool& bSameSource, bool& bSuc,
-                           QString& sErr) = 0;
-  // After a scan: a text the host leaves turns a booked scan into a refusal.
-  virtual void OnAfterScan(bool bSuc, QString& sErr, const xml::DomDocument& oDomLine,
-                           const xml::DomDocument& oResultDom) = 0;
-  virtual void OnAfterParserBar(const QString& code, bool& bSuc, xml::DomDocument& oDomH, xml::DomDocument& oDomB,
-                                xml::DomDocument& oDomResult, QString& sErr, short& iBoxBarcode) {
-    (void)code, (void)bSuc, (void)oDomH, (void)oDomB, (void)oDomResult, (void)sErr, (void)iBoxBarcode;
-  }
-  virtual void OnAfterParserBoxBar(xml::DomDocument& oDomH, xml::DomDocument& oDomB) { (void)oDomH, (void)oDomB; }
-  virtual void OnAddLineScan(const xml::DomDocument& request, xml::DomDocument& oDomH, xml::DomDocument& oDomB,
-                             bool& bSuc, QString& sErr) {
-    (void)request, (void)oDomH, (void)oDomB, (void)bSuc, (void)sErr;
-  }
-};
-
 // What a code's scan said to the clerk, and the sound it plays.
 struct ScanOutcome {
   bool ok = false;
@@ -60,7 +39,8 @@ struct ScanOutcome {
 
 class ScanPanelCore : public scanhub::IScanControl {
  public:
-  explicit ScanPanelCore(ScanPanelEvents& events);
+  // The core raises the panel's events to the voucher form through `events`.
+  explicit ScanPanelCore(hostapi::BarScanEvents& events);
   ~ScanPanelCore() override;
 
   // Sets the panel up for a voucher type with its rule text: a new scan
@@ -137,7 +117,7 @@ class ScanPanelCore : public scanhub::IScanControl {
   bool gather(const QString& code, xml::DomDocument& oDomLine, xml::DomDocument& oResultDom);
   bool scanThrough(const QString& code, QString& sErr, bool batch, const QString& importTable);
 
-  ScanPanelEvents& events_;
+  hostapi::BarScanEvents& events_;
   std::shared_ptr<com::Object> srvObject_;
   std::shared_ptr<scanhub::ScanhubSrv> srv_;
   std::optional<db::Connection> conn_;

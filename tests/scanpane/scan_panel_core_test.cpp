@@ -39,7 +39,7 @@ xml::DomDocument listOf(const QString& rows) {
 }
 
 // The host voucher form: its head and body, what it applied, and its veto.
-class VoucherForm : public ScanPanelEvents {
+class VoucherForm : public hostapi::BarScanEvents {
  public:
   QString body;
   QStringList events;

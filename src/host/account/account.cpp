@@ -14,15 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <mutex>
 #include <stdexcept>
-
-// Resources are registered from the global namespace, as Qt requires.
-static void initAccountResources() {
-  Q_INIT_RESOURCE(schema);
-  Q_INIT_RESOURCE(account_sql);
-  Q_INIT_RESOURCE(steps);
-}
 
 namespace host {
 
@@ -363,11 +355,6 @@ void removeServerAccount(const QString& connectionText) {
   db::Connection plain;
   plain.Open(db::postgresConnectionString(options));
   emptyServerDatabase(plain);
-}
-
-void ensureAccountResources() {
-  static std::once_flag once;
-  std::call_once(once, initAccountResources);
 }
 
 QString accountTempdbPath(const QString& path) { return path + QStringLiteral("-tempdb"); }

@@ -90,10 +90,6 @@ struct OpenProblem {
 std::optional<OpenedAccount> openAccount(const QString& connectionText, QString* error = nullptr,
                                          OpenProblem* problem = nullptr);
 
-// Registers the compiled-in scripts (":/schema/...", ":/account/...") with
-// Qt's resource system; createAccount does it itself.
-void ensureAccountResources();
-
 // The account file named by a connection text ("sqlite:<path>[;options]");
 // empty when the text names none.
 QString accountPathOf(const QString& connectionText);

@@ -1,6 +1,5 @@
 #include "host/account/account_upgrade.h"
 
-#include "host/account/account.h"
 #include "host/account/sql_util.h"
 #include "platform/db/types.h"
 
@@ -8,9 +7,22 @@
 #include <QRegularExpression>
 #include <QRegularExpressionMatch>
 #include <algorithm>
+#include <mutex>
 #include <stdexcept>
 
+// Resources are registered from the global namespace, as Qt requires.
+static void initAccountResources() {
+  Q_INIT_RESOURCE(schema);
+  Q_INIT_RESOURCE(account_sql);
+  Q_INIT_RESOURCE(steps);
+}
+
 namespace host {
+
+void ensureAccountResources() {
+  static std::once_flag once;
+  std::call_once(once, initAccountResources);
+}
 
 namespace {
 

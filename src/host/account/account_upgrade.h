@@ -73,4 +73,9 @@ struct SchemaUpgrade {
 SchemaUpgrade upgradeAccount(db::Connection& connection, const QString& accountId,
                              const std::vector<SchemaStep>& steps = schemaSteps());
 
+// Registers the compiled-in scripts (":/schema/...", ":/account/...",
+// ":/steps/...") with Qt's resource system; createAccount and schemaSteps do
+// it themselves.
+void ensureAccountResources();
+
 }  // namespace host

@@ -1,4 +1,4 @@
-#include "host/purchase/purchasing.h"
+#include "host/purchase/id_counter.h"
 
 #include "platform/db/procedures.h"
 #include "platform/db/recordset.h"

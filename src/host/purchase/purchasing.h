@@ -4,6 +4,7 @@
 // HostIdCounter), the business API with its purchase order service, and the
 // purchase voucher component that saves purchase requisitions.
 
+#include "host/purchase/id_counter.h"
 #include "platform/db/connection.h"
 
 #include <QString>
@@ -17,11 +18,6 @@ class HostApiBroker;
 
 namespace host::purchase {
 
-// Reserves `amount` ids of voucher kind `kind` ("Pomain", "PuApp", ...) for
-// account `accId`: one counter per account and kind, seeded above the ids in
-// use. Returns the last id reserved; `first` receives the first. Runs on
-// `connection`, inside its transaction when one is open.
-long long reserveIds(db::Connection& connection, const QString& accId, const QString& kind, int amount, long long* first);
 
 // Inside a save's transaction: takes `proposed` as the number of a new
 // voucher of type `vouchType`. A number another save took meanwhile is
@@ -34,8 +30,6 @@ std::shared_ptr<hostapi::HostNumbering> makeNumbering();
 std::shared_ptr<hostapi::HostApiContext> makeApiContext();
 std::shared_ptr<hostapi::HostApiBroker> makeApiBroker();
 
-// Registers sp_getID with the driver (once).
-void registerIdProcedure();
 
 // Registers sp_getID, the numbering component, the business API with its
 // purchase order service and the purchase voucher component (once).

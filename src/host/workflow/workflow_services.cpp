@@ -1,17 +1,15 @@
 #include "host/workflow/workflow_services.h"
 
+#include "host/workflow/quote_procedure.h"
 #include "host/workflow/workflow_engine.h"
 #include "hostapi/services.h"
 #include "hostapi/text.h"
-#include "platform/db/procedures.h"
 #include "platform/db/recordset.h"
 #include "platform/db/text_command.h"
 #include "platform/values/values.h"
 
 #include <QDateTime>
 #include <QRegularExpression>
-
-#include <mutex>
 
 namespace host::workflow {
 
@@ -174,15 +172,6 @@ constexpr ConfirmClass kConfirmClasses[] = {
     {hostapi::kBorrowInBackConfirmClassName, "Zr_Wq_BorrowInBack"},
 };
 
-// The quotation's approval on its detail lines.
-QVariant quoteMainProcedure(db::Connection& connection, db::ProcedureArgs& args) {
-  const long long n = db::executeText(connection,
-                                      QStringLiteral("update d set cFlag = 1 from ZrWq_PO_QuoteDetails d inner join "
-                                                     "ZrWq_PO_QuoteMain m on m.cCode = d.cCode where m.ID = @id"),
-                                      {{QStringLiteral("@id"), args.value(QStringLiteral("@zID")).toInt()}});
-  return n > 0 ? 0 : 1;
-}
-
 template <class T>
 void registerOnce(const char16_t* name) {
   const QString className = QString::fromUtf16(name);
@@ -200,10 +189,7 @@ void registerWorkflowServiceClasses() {
     if (!com::isRegistered(className))
       com::registerClass(className, [table] { return std::make_shared<BorrowConfirmer>(table); });
   }
-  static std::once_flag once;
-  std::call_once(once, [] {
-    db::registerProcedure(QStringLiteral("Sp_ZrWq_PO_QuoteMain"), {QStringLiteral("@zID")}, quoteMainProcedure);
-  });
+  registerQuoteProcedure();
 }
 
 }  // namespace host::workflow

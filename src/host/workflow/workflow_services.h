@@ -14,8 +14,7 @@
 //   which confirmed nothing, it is never refused); taking back a borrow-out or borrow-in
 //   approval puts the head back into the workflow (refused with a text
 //   unless it stands approved).
-// - Sp_ZrWq_PO_QuoteMain (@zID): flags the quotation's detail lines as
-//   approved; returns 0, or 1 when the quotation has none.
+// - The quotation procedure (quote_procedure.h), registered with them.
 
 namespace host::workflow {
 

@@ -1,6 +1,7 @@
 #include "host/referclient/ref_service.h"
 
 #include "host/referclient/picker_dialog.h"
+#include "host/referclient/reference_rows.h"
 #include "host/referclient/refer_client.h"
 #include "host/referclient/refer_texts.h"
 #include "hostapi/login.h"
@@ -177,7 +178,7 @@ bool RefService::show(const std::shared_ptr<hostapi::VelaLogin>& login, db::Reco
   try {
     if (!reference) throw std::runtime_error(referText("Picker.UnknownReference").arg(refId_).toStdString());
     if (!login) throw std::runtime_error(referText("Picker.NeedsLogin").toStdString());
-    rows = ReferClient::readRows(login->ConnectionString(), query());
+    rows = readRows(login->ConnectionString(), query());
   } catch (const std::exception& e) {
     error = QString::fromUtf8(e.what());
     return false;

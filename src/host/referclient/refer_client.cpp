@@ -1,12 +1,12 @@
 #include "host/referclient/refer_client.h"
 
 #include "host/referclient/picker_dialog.h"
+#include "host/referclient/reference_rows.h"
 #include "host/referclient/refer_texts.h"
 #include "hostapi/login.h"
 #include "platform/com/object.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
-#include "platform/tsql/parser.h"
 #include "platform/ui/services.h"
 #include "platform/xml/dom.h"
 
@@ -16,16 +16,6 @@
 
 namespace host::referclient {
 namespace {
-
-// True when the batch is one query that only reads.
-bool onlyReads(const tsql::Batch& batch) {
-  if (batch.statements.size() != 1) return false;
-  const tsql::Stmt& stmt = *batch.statements.front();
-  if (stmt.kind != tsql::StmtKind::Select || !stmt.query) return false;
-  for (const tsql::SelectCore& core : stmt.query->cores)
-    if (!core.into.empty()) return false;
-  return true;
-}
 
 // The captions the host keeps for the columns of the archives a reference
 // key names (the item archive, the persons, the consignment stock), in the
@@ -84,25 +74,6 @@ QString consignmentOrder(const db::Recordset& rows) {
 
 ReferClient::ReferClient() = default;
 ReferClient::~ReferClient() = default;
-
-std::unique_ptr<db::Recordset> ReferClient::readRows(const QString& connectionText, const QString& sql) {
-  if (!onlyReads(*tsql::parseBatch(sql)))
-    throw std::runtime_error(referText("Picker.OnlyReads").toStdString());
-  db::Connection connection;
-  connection.Open(connectionText);
-  auto rows = std::make_unique<db::Recordset>();
-  connection.BeginTrans();
-  try {
-    rows->Open(sql, connection, db::adOpenStatic, db::adLockReadOnly);
-  } catch (...) {
-    connection.RollbackTrans();
-    throw;
-  }
-  connection.RollbackTrans();
-  if (rows->State() == db::adStateOpen) rows->setActiveConnection(nullptr);
-  connection.Close();
-  return rows;
-}
 
 bool ReferClient::StrRefInit_SetColWidth(std::shared_ptr<hostapi::VelaLogin> login, bool several,
                                          const QString& /*classSql*/, const QString& sql, const QString& captions,

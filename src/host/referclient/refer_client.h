@@ -33,11 +33,6 @@ class ReferClient final : public hostapi::ReferClient {
 
   const PickList& list() const { return list_; }
 
-  // Runs `sql` on the account of `connectionText` and returns its rows,
-  // detached. Only a single select (without INTO) is run, inside a
-  // transaction that is rolled back, so the text cannot change the account.
-  // Throws db::Error or std::runtime_error with the reason.
-  static std::unique_ptr<db::Recordset> readRows(const QString& connectionText, const QString& sql);
   // The rows of `rows` whose indexes `chosen` lists (ascending) as a new
   // recordset of the same fields.
   static std::shared_ptr<db::Recordset> chosenRows(db::Recordset& rows, const std::vector<int>& chosen);

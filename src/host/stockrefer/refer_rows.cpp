@@ -1,7 +1,7 @@
 #include "host/stockrefer/refer_rows.h"
 
 #include "host/voucherco/voucher_refer_where.h"
-#include "host/referclient/refer_client.h"
+#include "host/referclient/reference_rows.h"
 #include "platform/db/recordset.h"
 #include "platform/db/rowset_xml.h"
 #include "platform/com/object.h"
@@ -154,7 +154,7 @@ std::vector<ReferRow> readReferRows(const QString& connectionText, RowKind kind,
   if (!where.trimmed().isEmpty()) sql += QStringLiteral(" where ") + where;
   std::unique_ptr<db::Recordset> rs;
   try {
-    rs = referclient::ReferClient::readRows(connectionText, sql);
+    rs = referclient::readRows(connectionText, sql);
   } catch (const db::Error&) {
     throw;
   } catch (const std::runtime_error& e) {

@@ -64,7 +64,7 @@ struct ReferRow {
 RowKind rowKindOf(hostapi::ReferKind kind, bool returning);
 
 // The rows of `kind` that meet `where` (an empty condition: every row), in
-// no particular order. The statement only reads (see ReferClient::readRows):
+// no particular order. The statement only reads (see referclient::readRows):
 // a condition that would make it do more throws com::Error, an account that
 // cannot be read db::Error.
 std::vector<ReferRow> readReferRows(const QString& connectionText, RowKind kind, const QString& where);

@@ -2,7 +2,7 @@
 
 #include "host/referclient/pick_list.h"
 #include "host/referclient/picker_dialog.h"
-#include "host/referclient/refer_client.h"
+#include "host/referclient/reference_rows.h"
 #include "host/referclient/refer_texts.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
@@ -14,7 +14,7 @@ namespace host {
 QString chooseFreeItemValue(const QString& connectionText, const QString& column, const QString& current) {
   std::unique_ptr<db::Recordset> rows;
   try {
-    rows = referclient::ReferClient::readRows(
+    rows = referclient::readRows(
         connectionText,
         QStringLiteral("select d.cValue as cvalue, d.cAlias as calias from UserDefine d inner join UserDef u "
                        "on u.cID = d.cId where u.cdicdbname = ") +

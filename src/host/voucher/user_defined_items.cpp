@@ -2,7 +2,7 @@
 
 #include "host/referclient/pick_list.h"
 #include "host/referclient/picker_dialog.h"
-#include "host/referclient/refer_client.h"
+#include "host/referclient/reference_rows.h"
 #include "host/referclient/refer_texts.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
@@ -190,7 +190,7 @@ QString chooseDefinedItemValue(const QString& connectionText, int dataSource, co
   }
   std::unique_ptr<db::Recordset> rows;
   try {
-    rows = referclient::ReferClient::readRows(connectionText, sql);
+    rows = referclient::readRows(connectionText, sql);
   } catch (const std::exception& e) {
     ui::msgBox(QString::fromStdString(e.what()), ui::OkOnly + ui::Exclamation, referclient::referText("Picker.Title"));
     return typed;

@@ -8,6 +8,7 @@
 #include "platform/db/recordset.h"
 #include "platform/db/text_command.h"
 #include "platform/ui/services.h"
+#include "platform/values/dates.h"
 #include "platform/values/values.h"
 
 #include <QTableWidget>

@@ -2,6 +2,7 @@
 
 #include "hostapi/host_helper.h"
 #include "hostapi/portal.h"
+#include "hostapi/services.h"
 
 namespace host {
 

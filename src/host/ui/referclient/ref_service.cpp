@@ -6,6 +6,7 @@
 #include "host/services/referclient/refer_texts.h"
 #include "hostapi/login.h"
 #include "platform/com/object.h"
+#include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "platform/ui/services.h"
 #include "platform/values/quoting.h"

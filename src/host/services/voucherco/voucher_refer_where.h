@@ -1,8 +1,8 @@
 #pragma once
 // The voucher component's reference conditions and its consignment stock
 // query. The conditions are over the rows the stock reference service
-// offers (host/stockrefer), whose key columns are named alike for every
-// kind of row: cwhcode, cinvcode, cfree1..cfree10, cbatch, cvmivencode,
+// offers (host/services/stockrefer), whose key columns are named alike for
+// every kind of row: cwhcode, cinvcode, cfree1..cfree10, cbatch, cvmivencode,
 // isotype and isodid (the demand the row's stock is held for; 0 and an
 // empty text for free stock). Every value reaches the text as a quoted
 // literal, so a code holding a quote only finds nothing.

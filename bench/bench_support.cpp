@@ -4,7 +4,7 @@
 
 #include "server_database.h"
 
-#include "host/account/account.h"
+#include "host/services/account/account.h"
 #include "host/demo/demo_data.h"
 
 #include <QTemporaryDir>

@@ -16,9 +16,9 @@
 #include "bench_support.h"
 
 #include "common/listdoc/listdoc.h"
-#include "host/colset/column_set.h"
-#include "host/colset/demo_column_sets.h"
-#include "host/refer/refer_object.h"
+#include "host/services/colset/column_set.h"
+#include "host/demo/demo_column_sets.h"
+#include "host/services/refer/refer_object.h"
 #include "issuedesk/refer_confirm_issue.h"
 #include "issuedesk/session.h"
 #include "platform/db/command.h"

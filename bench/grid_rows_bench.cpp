@@ -13,7 +13,7 @@
 #include "bench_support.h"
 
 #include "common/listdoc/listdoc.h"
-#include "host/controls/vouch_list_widget.h"
+#include "host/ui/controls/vouch_list_widget.h"
 #include "platform/xml/dom.h"
 
 #include <benchmark/benchmark.h>

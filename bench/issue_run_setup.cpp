@@ -3,9 +3,9 @@
 
 #include "bench_rows.h"
 
-#include "host/colset/column_set.h"
-#include "host/colset/demo_column_sets.h"
-#include "host/refer/refer_factory.h"
+#include "host/services/colset/column_set.h"
+#include "host/demo/demo_column_sets.h"
+#include "host/services/refer/refer_factory.h"
 #include "hostapi/services.h"
 #include "hostapi/voucher_services.h"
 #include "issuedesk/frm_refer.h"

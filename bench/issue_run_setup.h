@@ -11,9 +11,9 @@
 #include "bench_support.h"
 
 #include "common/listdoc/listdoc.h"
-#include "host/account/login.h"
-#include "host/account/qs_login.h"
-#include "host/refer/refer_object.h"
+#include "host/services/account/login.h"
+#include "host/services/account/qs_login.h"
+#include "host/services/refer/refer_object.h"
 #include "hostapi/voucher_co.h"
 #include "issuedesk/frm_refer_state.h"
 #include "issuedesk/voucher_build_context.h"

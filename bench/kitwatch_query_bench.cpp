@@ -16,7 +16,7 @@
 #include "bench_main.h"
 #include "bench_support.h"
 
-#include "host/kitting/kitting_procedures.h"
+#include "host/db/kitting/kitting_procedures.h"
 #include "hostapi/services.h"
 #include "hostapi/text.h"
 #include "kitwatch/cls_vi_ziru.h"

@@ -24,10 +24,10 @@
 #include "server_database.h"
 #include "kitwatch/shortage/shortage_support.h"
 
-#include "host/account/account_object.h"
-#include "host/account/login.h"
+#include "host/db/account/account_object.h"
+#include "host/services/account/login.h"
 #include "host/registration.h"
-#include "host/reservation/lock_procedures.h"
+#include "host/db/lock/lock_procedures.h"
 #include "hostapi/login.h"
 #include "hostapi/services.h"
 #include "hostapi/text.h"

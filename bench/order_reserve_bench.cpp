@@ -42,8 +42,8 @@
 
 #include "earmarkorder/material_line_source.h"
 #include "earmarkorder/session.h"
-#include "host/account/login.h"
-#include "host/account/qs_login.h"
+#include "host/services/account/login.h"
+#include "host/services/account/qs_login.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "wareside/registration.h"

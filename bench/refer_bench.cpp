@@ -27,7 +27,7 @@
 #include "bench_support.h"
 
 #include "common/listdoc/listdoc.h"
-#include "host/refer/refer_object.h"
+#include "host/services/refer/refer_object.h"
 #include "hostapi/vouch_list.h"
 #include "issuedesk/refer_lists.h"
 #include "issuedesk/refer_quantities.h"

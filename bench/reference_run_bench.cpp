@@ -19,8 +19,8 @@
 #include "bench_support.h"
 
 #include "common/listdoc/listdoc.h"
-#include "host/account/account.h"
-#include "host/account/login.h"
+#include "host/services/account/account.h"
+#include "host/services/account/login.h"
 #include "hostapi/stock_refer.h"
 #include "hostapi/vouch_list.h"
 #include "hostapi/voucher_co.h"

@@ -10,7 +10,7 @@
 #include "scanhub/scanhub_srv.h"
 #include "wareside/registration.h"
 
-#include "host/account/login.h"
+#include "host/services/account/login.h"
 #include "platform/db/command.h"
 #include "platform/db/recordset.h"
 #include "platform/db/text_command.h"

@@ -19,9 +19,9 @@
 #include "bench_main.h"
 #include "bench_support.h"
 
-#include "host/account/account.h"
-#include "host/account/login.h"
-#include "host/stocksearch/stock_search_procedures.h"
+#include "host/services/account/account.h"
+#include "host/services/account/login.h"
+#include "host/db/stocksearch/stock_search_procedures.h"
 #include "hostapi/refer.h"
 #include "issuedesk/cls_product_facade.h"
 #include "issuedesk/frm_main.h"

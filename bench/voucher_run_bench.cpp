@@ -36,7 +36,7 @@
 #include "server_database.h"
 
 #include "common/listdoc/listdoc.h"
-#include "host/services/text_service.h"
+#include "host/services/core/text_service.h"
 #include "hostapi/super_grid.h"
 #include "hostapi/voucher_co.h"
 #include "issuedesk/frm_sys_check.h"

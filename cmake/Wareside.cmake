@@ -159,3 +159,21 @@ endfunction()
 function(wareside_compile_apart)
   set_source_files_properties(${ARGN} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 endfunction()
+
+# wareside_unity_by_folder(<target>)
+# In a unity build, the target's sources share batches only with the sources
+# of their own subfolder (one batch a folder): a library made of several
+# folders keeps the batches each folder compiled in when it was a library of
+# its own, so that two folders' file-local names never meet.
+function(wareside_unity_by_folder target)
+  if(NOT WARESIDE_UNITY_BUILD)
+    return()
+  endif()
+  set_property(TARGET ${target} PROPERTY UNITY_BUILD_MODE GROUP)
+  get_target_property(sources ${target} SOURCES)
+  foreach(source IN LISTS sources)
+    if(source MATCHES "^([A-Za-z0-9_]+)/[^/]+\\.cpp$")
+      set_property(SOURCE ${source} TARGET_DIRECTORY ${target} PROPERTY UNITY_GROUP ${CMAKE_MATCH_1})
+    endif()
+  endforeach()
+endfunction()

@@ -1,6 +1,6 @@
 #include "options.h"
 
-#include "host/portal/login_dialog.h"
+#include "host/ui/portal/login_dialog.h"
 
 namespace wareside {
 

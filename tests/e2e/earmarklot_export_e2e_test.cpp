@@ -13,8 +13,8 @@
 #include "support/demo_environment.h"
 #include "support/print_qstring.h"
 
-#include "host/account/login.h"
-#include "host/portal/portal_window.h"
+#include "host/services/account/login.h"
+#include "host/ui/portal/portal_window.h"
 #include "hostapi/login.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"

@@ -15,8 +15,8 @@
 #include "support/demo_environment.h"
 #include "support/print_qstring.h"
 
-#include "host/account/login.h"
-#include "host/portal/portal_window.h"
+#include "host/services/account/login.h"
+#include "host/ui/portal/portal_window.h"
 #include "hostapi/filter.h"
 #include "hostapi/host_helper.h"
 #include "hostapi/login.h"

@@ -16,8 +16,8 @@
 
 #include "earmarklot/frm_stock_reserv_form.h"
 #include "earmarklot/reservation_data_source.h"
-#include "host/account/login.h"
-#include "host/portal/portal_window.h"
+#include "host/services/account/login.h"
+#include "host/ui/portal/portal_window.h"
 #include "hostapi/vouch_list.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"

@@ -12,9 +12,9 @@
 #include "support/demo_environment.h"
 #include "support/print_qstring.h"
 
-#include "host/account/login.h"
-#include "host/portal/portal_window.h"
-#include "host/portal/workflow_window.h"
+#include "host/services/account/login.h"
+#include "host/ui/portal/portal_window.h"
+#include "host/ui/portal/workflow_window.h"
 #include "hostapi/services.h"
 #include "hostapi/text.h"
 #include "platform/db/connection.h"

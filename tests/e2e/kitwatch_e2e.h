@@ -3,7 +3,7 @@
 // entry, the order kind confirmed, the selection form loaded (every
 // warehouse ticked, as it opens) and the test's choices made on it, Query.
 
-#include "host/portal/portal_window.h"
+#include "host/ui/portal/portal_window.h"
 #include "kitwatch/frm_qlzw.h"
 #include "kitwatch/session.h"
 

@@ -11,8 +11,8 @@
 #include "e2e/kitwatch_e2e.h"
 #include "e2e/portal_e2e.h"
 
-#include "host/report/report_service.h"
-#include "host/services/host_helper_service.h"
+#include "host/ui/report/report_service.h"
+#include "host/services/core/host_helper_service.h"
 #include "kitwatch/frm_qlzw.h"
 #include "kitwatch/frm_qlzw_view2.h"
 #include "kitwatch/order_list.h"

@@ -7,8 +7,8 @@
 
 #include "support/demo_environment.h"
 
-#include "host/account/login.h"
-#include "host/portal/portal_window.h"
+#include "host/services/account/login.h"
+#include "host/ui/portal/portal_window.h"
 #include "platform/db/connection.h"
 #include "platform/ui/scripted_ui.h"
 #include "platform/ui/services.h"

@@ -8,9 +8,9 @@
 #include "e2e/portal_e2e.h"
 #include "support/demo_environment.h"
 
-#include "host/account/sql_util.h"
-#include "host/portal/portal_window.h"
-#include "host/scanvoucher/scan_voucher_form.h"
+#include "host/db/account/sql_util.h"
+#include "host/ui/portal/portal_window.h"
+#include "host/ui/scanvoucher/scan_voucher_form.h"
 #include "platform/ui/scripted_ui.h"
 #include "platform/values/values.h"
 

@@ -7,8 +7,8 @@
 #include "e2e/portal_e2e.h"
 #include "support/demo_environment.h"
 
-#include "host/account/login.h"
-#include "host/portal/portal_window.h"
+#include "host/services/account/login.h"
+#include "host/ui/portal/portal_window.h"
 #include "hostapi/portal.h"
 #include "hostapi/serial_archive.h"
 #include "platform/com/object.h"

@@ -6,9 +6,9 @@
 #include "e2e/portal_e2e.h"
 #include "support/demo_environment.h"
 
-#include "host/account/account_admin.h"
-#include "host/account/login.h"
-#include "host/portal/portal_window.h"
+#include "host/services/account/account_admin.h"
+#include "host/services/account/login.h"
+#include "host/ui/portal/portal_window.h"
 #include "hostapi/portal.h"
 #include "hostapi/services.h"
 #include "platform/com/object.h"

@@ -9,9 +9,9 @@
 #include "e2e/portal_e2e.h"
 #include "support/demo_environment.h"
 
-#include "host/account/login.h"
-#include "host/portal/portal_window.h"
-#include "host/referclient/picker_dialog.h"
+#include "host/services/account/login.h"
+#include "host/ui/portal/portal_window.h"
+#include "host/ui/referclient/picker_dialog.h"
 #include "hostapi/host_helper.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"

@@ -6,10 +6,10 @@
 #include "e2e/portal_e2e.h"
 #include "support/demo_environment.h"
 
-#include "host/account/login.h"
-#include "host/help/help_viewer.h"
+#include "host/services/account/login.h"
+#include "host/ui/help/help_viewer.h"
 #include "hostapi/vouch_list.h"
-#include "host/portal/portal_window.h"
+#include "host/ui/portal/portal_window.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "platform/db/text_command.h"

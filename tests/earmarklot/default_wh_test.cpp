@@ -5,7 +5,7 @@
 #include "support.h"
 #include "support/print_qstring.h"
 
-#include "host/account/account_admin.h"
+#include "host/services/account/account_admin.h"
 #include "hostapi/services.h"
 #include "hostapi/text.h"
 #include "platform/db/connection.h"

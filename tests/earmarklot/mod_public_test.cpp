@@ -5,8 +5,8 @@
 #include "support/print_qstring.h"
 #include "wareside/registration.h"
 
-#include "host/account/account_admin.h"
-#include "host/account/login.h"
+#include "host/services/account/account_admin.h"
+#include "host/services/account/login.h"
 #include "hostapi/host_helper.h"
 #include "hostapi/services.h"
 #include "platform/db/connection.h"

@@ -3,7 +3,7 @@
 #include "support.h"
 #include "support/print_qstring.h"
 
-#include "host/account/account_admin.h"
+#include "host/services/account/account_admin.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 

@@ -2,8 +2,8 @@
 
 #include "support/demo_environment.h"
 
-#include "host/account/login.h"
-#include "host/account/qs_login.h"
+#include "host/services/account/login.h"
+#include "host/services/account/qs_login.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "wareside/registration.h"

@@ -13,7 +13,7 @@
 #include "support.h"
 #include "support/print_qstring.h"
 
-#include "host/account/login.h"
+#include "host/services/account/login.h"
 #include "hostapi/colset.h"
 #include "hostapi/filter.h"
 #include "hostapi/login.h"

@@ -4,7 +4,7 @@
 #include "workbench_form_fixture.h"
 
 #include "earmarklot/workbench_layout.h"
-#include "host/controls/toolbar_widget.h"
+#include "host/ui/controls/toolbar_widget.h"
 #include "hostapi/toolbar.h"
 #include "support/print_qstring.h"
 

@@ -18,7 +18,7 @@
 #include "support/table_snapshot.h"
 #include "workbench_support.h"
 
-#include "host/account/login.h"
+#include "host/services/account/login.h"
 #include "hostapi/vouch_list.h"
 #include "platform/db/connection.h"
 #include "platform/db/fault_switch.h"

@@ -2,7 +2,7 @@
 #include "workbench_work_support.h"
 
 #include "earmarklot/cls_stock_reserv_batch.h"
-#include "host/account/login.h"
+#include "host/services/account/login.h"
 #include "platform/db/recordset.h"
 #include "support.h"
 #include "workbench_support.h"

@@ -11,7 +11,7 @@
 #include "support/print_qstring.h"
 #include "workbench_support.h"
 
-#include "host/account/login.h"
+#include "host/services/account/login.h"
 #include "hostapi/filter.h"
 #include "hostapi/host_helper.h"
 #include "hostapi/login.h"

@@ -6,7 +6,7 @@
 
 #include "support/print_qstring.h"
 
-#include "host/account/login.h"
+#include "host/services/account/login.h"
 #include "hostapi/host_helper.h"
 #include "hostapi/login.h"
 #include "hostapi/services.h"

@@ -3,8 +3,8 @@
 #include "support/demo_environment.h"
 #include "support/table_snapshot.h"
 
-#include "host/account/login.h"
-#include "host/account/qs_login.h"
+#include "host/services/account/login.h"
+#include "host/services/account/qs_login.h"
 #include "earmarkorder/session.h"
 #include "platform/db/recordset.h"
 #include "platform/values/quoting.h"

@@ -23,7 +23,7 @@
 #include "hostapi/services.h"
 #include "hostapi/voucher_co.h"
 #include "hostapi/vouch_list.h"
-#include "host/account/login.h"
+#include "host/services/account/login.h"
 #include "platform/com/object.h"
 #include "platform/db/fault_switch.h"
 #include "platform/db/recordset.h"

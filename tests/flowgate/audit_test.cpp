@@ -2,7 +2,7 @@
 
 #include "hook_fixture.h"
 
-#include "host/workflow/key_sets.h"
+#include "host/services/workflow/key_sets.h"
 #include "platform/com/object.h"
 
 #include <QJsonDocument>

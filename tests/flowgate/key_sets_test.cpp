@@ -1,7 +1,7 @@
 // The host's key sets: what a hook reads and writes back survives the text,
 // keys are told apart by case, and a text that is no key set loads as none.
 
-#include "host/workflow/key_sets.h"
+#include "host/services/workflow/key_sets.h"
 
 #include "support/print_qstring.h"
 

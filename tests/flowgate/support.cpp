@@ -3,7 +3,7 @@
 #include "support/demo_environment.h"
 #include "support/table_snapshot.h"
 
-#include "host/account/login.h"
+#include "host/services/account/login.h"
 #include "platform/db/recordset.h"
 #include "platform/db/text_command.h"
 #include "platform/values/dates.h"

@@ -3,7 +3,7 @@
 // engine), the caller's login, the workflow engine on it, and vouchers of
 // every family written afresh for a test.
 
-#include "host/workflow/workflow_engine.h"
+#include "host/services/workflow/workflow_engine.h"
 #include "platform/db/connection.h"
 
 #include <QString>

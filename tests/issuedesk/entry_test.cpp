@@ -3,8 +3,8 @@
 
 #include "support.h"
 
-#include "host/portal/portal_window.h"
-#include "host/account/account_admin.h"
+#include "host/ui/portal/portal_window.h"
+#include "host/services/account/account_admin.h"
 #include "hostapi/host_helper.h"
 #include "hostapi/services.h"
 #include "hostapi/login.h"

@@ -5,8 +5,8 @@
 
 #include "support.h"
 
-#include "host/account/qs_login.h"
-#include "host/refer/refer_object.h"
+#include "host/services/account/qs_login.h"
+#include "host/services/refer/refer_object.h"
 
 #include "hostapi/filter.h"
 #include "hostapi/login.h"

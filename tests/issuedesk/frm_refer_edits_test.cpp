@@ -5,8 +5,8 @@
 
 #include "frm_refer_lists_support.h"
 
-#include "host/controls/voucher_head_widget.h"
-#include "host/referclient/picker_dialog.h"
+#include "host/ui/controls/voucher_head_widget.h"
+#include "host/ui/referclient/picker_dialog.h"
 #include "hostapi/host_helper.h"
 #include "hostapi/services.h"
 #include "issuedesk/frm_refer.h"

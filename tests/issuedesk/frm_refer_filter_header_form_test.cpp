@@ -6,7 +6,7 @@
 #include "frm_refer_lists_support.h"
 #include "refer_lists_support.h"
 
-#include "host/referclient/picker_dialog.h"
+#include "host/ui/referclient/picker_dialog.h"
 
 #include <QTableWidget>
 

@@ -4,7 +4,7 @@
 #include "issuedesk/frm_refer_rules.h"
 #include "support.h"
 
-#include "host/account/account_admin.h"
+#include "host/services/account/account_admin.h"
 #include "hostapi/login.h"
 #include "hostapi/refer.h"
 #include "hostapi/toolbar.h"

@@ -6,8 +6,8 @@
 
 #include "frm_refer_lists_support.h"
 
-#include "host/referclient/picker_dialog.h"
-#include "host/stockrefer/stock_refer_dialog.h"
+#include "host/ui/referclient/picker_dialog.h"
+#include "host/ui/stockrefer/stock_refer_dialog.h"
 #include "hostapi/stock_refer.h"
 #include "issuedesk/frm_refer_hotkeys.h"
 #include "platform/values/values.h"

@@ -8,7 +8,7 @@
 #include "refer_lists_support.h"
 #include "reference_fakes.h"
 
-#include "host/services/host_helper_service.h"
+#include "host/services/core/host_helper_service.h"
 #include "hostapi/stock_refer.h"
 #include "hostapi/voucher_co.h"
 #include "hostapi/voucher_services.h"

@@ -5,7 +5,7 @@
 
 #include "frm_search_stock_support.h"
 
-#include "host/services/host_helper_service.h"
+#include "host/services/core/host_helper_service.h"
 #include "issuedesk/mod_main.h"
 #include "platform/db/fault_switch.h"
 #include "support/clerk_language.h"

@@ -6,7 +6,7 @@
 
 #include "stock_search_support.h"
 
-#include "host/controls/vouch_list_widget.h"
+#include "host/ui/controls/vouch_list_widget.h"
 #include "issuedesk/frm_refer_stock_search.h"
 #include "issuedesk/frm_search_stock.h"
 #include "pickgrid/searchstock.h"

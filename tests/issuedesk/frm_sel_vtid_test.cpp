@@ -6,8 +6,8 @@
 #include "support/account_engine.h"
 #include "support/demo_environment.h"
 
-#include "host/services/host_helper_service.h"
-#include "host/voucherco/voucher_co.h"
+#include "host/services/core/host_helper_service.h"
+#include "host/services/voucherco/voucher_co.h"
 #include "hostapi/login.h"
 #include "hostapi/services.h"
 #include "issuedesk/frm_refer_state.h"

@@ -5,7 +5,7 @@
 
 #include "voucher_e2e_support.h"
 
-#include "host/controls/vouch_list_widget.h"
+#include "host/ui/controls/vouch_list_widget.h"
 #include "issuedesk/frm_split.h"
 #include "issuedesk/frm_split_form.h"
 

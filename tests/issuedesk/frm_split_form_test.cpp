@@ -4,8 +4,8 @@
 
 #include "frm_split_support.h"
 
-#include "host/controls/host_pictures.h"
-#include "host/controls/toolbar_widget.h"
+#include "host/ui/controls/host_pictures.h"
+#include "host/ui/controls/toolbar_widget.h"
 #include "pickgrid/toolbar_buttons.h"
 #include "pickgrid/toolbar_strip.h"
 

@@ -6,7 +6,7 @@
 
 #include "frm_split_support.h"
 
-#include "host/account/login.h"
+#include "host/services/account/login.h"
 #include "issuedesk/cls_product_facade.h"
 #include "platform/com/object.h"
 

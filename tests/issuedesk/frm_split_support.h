@@ -10,7 +10,7 @@
 #include "issuedesk/frm_refer_rules.h"
 #include "refer_lists_support.h"
 
-#include "host/controls/vouch_list_widget.h"
+#include "host/ui/controls/vouch_list_widget.h"
 #include "issuedesk/frm_refer.h"
 #include "issuedesk/frm_split_form.h"
 #include "platform/db/connection.h"

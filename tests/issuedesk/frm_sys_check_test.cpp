@@ -4,7 +4,7 @@
 
 #include "support.h"
 
-#include "host/voucherco/voucher_co.h"
+#include "host/services/voucherco/voucher_co.h"
 #include "hostapi/login.h"
 #include "issuedesk/frm_sys_check.h"
 #include "hostapi/super_grid.h"

@@ -4,8 +4,8 @@
 
 #include "support.h"
 
-#include "host/account/login.h"
-#include "host/help/help_viewer.h"
+#include "host/services/account/login.h"
+#include "host/ui/help/help_viewer.h"
 #include "issuedesk/frm_refer.h"
 #include "issuedesk/session.h"
 #include "pickgrid/ref_make_vouch_of_nq.h"

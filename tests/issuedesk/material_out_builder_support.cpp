@@ -1,7 +1,7 @@
 #include "material_out_builder_support.h"
 
-#include "host/services/host_helper_service.h"
-#include "host/voucher/voucher_objects.h"
+#include "host/services/core/host_helper_service.h"
+#include "host/services/voucher/voucher_objects.h"
 #include "hostapi/toolbar.h"
 #include "platform/com/object.h"
 #include "platform/db/command.h"

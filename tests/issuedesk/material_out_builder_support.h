@@ -9,7 +9,7 @@
 #include "support.h"
 
 #include "common/listdoc/listdoc.h"
-#include "host/account/qs_login.h"
+#include "host/services/account/qs_login.h"
 #include "hostapi/host_helper.h"
 #include "hostapi/login.h"
 #include "hostapi/voucher_services.h"

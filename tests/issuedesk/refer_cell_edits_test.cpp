@@ -7,7 +7,7 @@
 
 #include "refer_lists_support.h"
 
-#include "host/services/host_helper_service.h"
+#include "host/services/core/host_helper_service.h"
 #include "platform/ui/scripted_ui.h"
 
 #include <gtest/gtest.h>

@@ -6,10 +6,10 @@
 
 #include "support.h"
 
-#include "host/refer/refer_factory.h"
-#include "host/refer/refer_modes.h"
-#include "host/refer/refer_object.h"
-#include "host/account/qs_login.h"
+#include "host/services/refer/refer_factory.h"
+#include "host/services/refer/refer_modes.h"
+#include "host/services/refer/refer_object.h"
+#include "host/services/account/qs_login.h"
 #include "hostapi/login.h"
 #include "hostapi/refer.h"
 #include "issuedesk/cls_product_facade.h"

@@ -7,7 +7,7 @@
 #include "refer_lists_support.h"
 #include "support.h"
 
-#include "host/refer/refer_object.h"
+#include "host/services/refer/refer_object.h"
 #include "hostapi/kitting.h"
 #include "issuedesk/mod_main.h"
 #include "platform/com/dictionary.h"

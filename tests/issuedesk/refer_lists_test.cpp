@@ -4,8 +4,8 @@
 
 #include "support.h"
 
-#include "host/account/qs_login.h"
-#include "host/refer/refer_object.h"
+#include "host/services/account/qs_login.h"
+#include "host/services/refer/refer_object.h"
 
 #include "common/listdoc/listdoc.h"
 #include "issuedesk/refer_lists.h"

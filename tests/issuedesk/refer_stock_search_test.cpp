@@ -7,7 +7,7 @@
 #include "stock_search_support.h"
 #include "support/account_engine.h"
 
-#include "host/services/host_helper_service.h"
+#include "host/services/core/host_helper_service.h"
 #include "issuedesk/mod_main.h"
 #include "platform/db/fault_switch.h"
 #include "support/clerk_language.h"

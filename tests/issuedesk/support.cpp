@@ -2,7 +2,7 @@
 
 #include "support/demo_environment.h"
 
-#include "host/account/account.h"
+#include "host/services/account/account.h"
 #include "host/demo/demo_data.h"
 #include "issuedesk/cls_product_facade.h"
 #include "issuedesk/session.h"

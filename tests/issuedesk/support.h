@@ -3,7 +3,7 @@
 // holds the program's data folder (error.log, click.log) and registry. The
 // binary runs with a QApplication on the offscreen platform.
 
-#include "host/account/login.h"
+#include "host/services/account/login.h"
 #include "issuedesk/cls_product_facade.h"
 #include "issuedesk/frm_main.h"
 #include "issuedesk/frm_refer.h"

@@ -5,8 +5,8 @@
 // other's. The clerks take the same component lines with different
 // quantities, so that rows that mixed would show. Runs on both engines.
 
-#include "host/account/login.h"
-#include "host/stocksearch/stock_search_procedures.h"
+#include "host/services/account/login.h"
+#include "host/db/stocksearch/stock_search_procedures.h"
 #include "issuedesk/refer_stock_search.h"
 #include "platform/db/command.h"
 #include "platform/db/recordset.h"

@@ -7,7 +7,7 @@
 
 #include "frm_refer_lists_support.h"
 
-#include "host/portal/voucher_list_window.h"
+#include "host/ui/portal/voucher_list_window.h"
 #include "issuedesk/frm_sel_vtid.h"
 #include "issuedesk/refer_filter_header.h"
 #include "issuedesk/frm_sys_check.h"

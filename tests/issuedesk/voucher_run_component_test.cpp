@@ -6,7 +6,7 @@
 
 #include "voucher_run_support.h"
 
-#include "host/voucherco/voucher_co.h"
+#include "host/services/voucherco/voucher_co.h"
 #include "platform/db/fault_switch.h"
 
 namespace issuedesktest {

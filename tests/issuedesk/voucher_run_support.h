@@ -8,7 +8,7 @@
 
 #include "support.h"
 
-#include "host/account/qs_login.h"
+#include "host/services/account/qs_login.h"
 #include "hostapi/login.h"
 #include "hostapi/voucher_co.h"
 #include "issuedesk/frm_refer_state.h"

@@ -4,8 +4,8 @@
 
 #include "support.h"
 
-#include "host/account/login.h"
-#include "host/services/host_helper_service.h"
+#include "host/services/account/login.h"
+#include "host/services/core/host_helper_service.h"
 #include "hostapi/voucher_head.h"
 #include "hostapi/vouch_list.h"
 #include "issuedesk/frm_refer.h"

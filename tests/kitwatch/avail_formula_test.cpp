@@ -141,7 +141,7 @@ TEST_F(AccountOptions, ValueElseDefaultAndAMissingOptionIsAnError) {
 }  // namespace
 }  // namespace kittest
 
-#include "host/account/account_object.h"
+#include "host/db/account/account_object.h"
 
 namespace kittest {
 namespace {

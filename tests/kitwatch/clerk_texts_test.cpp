@@ -5,9 +5,9 @@
 
 #include "kit_fixture.h"
 
-#include "host/filter/filter_editors.h"
-#include "host/services/host_helper_service.h"
-#include "host/services/text_service.h"
+#include "host/ui/filter/filter_editors.h"
+#include "host/services/core/host_helper_service.h"
+#include "host/services/core/text_service.h"
 #include "hostapi/services.h"
 #include "hostapi/text.h"
 #include "kitwatch/cls_vi_ziru.h"

@@ -5,8 +5,8 @@
 
 #include "kit_fixture.h"
 
-#include "host/account/account_object.h"
-#include "host/kitting/kitting_procedures.h"
+#include "host/db/account/account_object.h"
+#include "host/db/kitting/kitting_procedures.h"
 #include "kitwatch/cls_vi_ziru.h"
 #include "kitwatch/session.h"
 #include "support/fake_system.h"

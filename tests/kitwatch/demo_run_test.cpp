@@ -5,7 +5,7 @@
 
 #include "kit_fixture.h"
 
-#include "host/account/account_object.h"
+#include "host/db/account/account_object.h"
 #include "kitwatch/result_sql.h"
 #include "platform/db/recordset.h"
 #include "platform/db/text_command.h"

@@ -1,7 +1,7 @@
 #include "kit_fixture.h"
 
-#include "host/kitting/kitting_procedures.h"
-#include "host/services/host_helper_service.h"
+#include "host/db/kitting/kitting_procedures.h"
+#include "host/services/core/host_helper_service.h"
 #include "hostapi/services.h"
 #include "hostapi/text.h"
 #include "kitwatch/cls_vi_ziru.h"

@@ -5,7 +5,7 @@
 
 #include "kit_fixture.h"
 
-#include "host/stocksearch/stock_search_procedures.h"
+#include "host/db/stocksearch/stock_search_procedures.h"
 #include "kitwatch/session.h"
 #include "support/print_qstring.h"
 

@@ -4,7 +4,7 @@
 
 #include "kitwatch/print_documents.h"
 
-#include "host/controls/register_controls.h"
+#include "host/ui/controls/register_controls.h"
 #include "hostapi/vouch_list.h"
 #include "platform/xml/dom.h"
 

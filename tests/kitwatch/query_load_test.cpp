@@ -6,7 +6,7 @@
 
 #include "kit_fixture.h"
 
-#include "host/account/account_object.h"
+#include "host/db/account/account_object.h"
 #include "kitwatch/cls_vi_ziru.h"
 #include "kitwatch/collectors.h"
 #include "kitwatch/result_sql.h"

@@ -5,7 +5,7 @@
 
 #include "kit_fixture.h"
 
-#include "host/controls/register_controls.h"
+#include "host/ui/controls/register_controls.h"
 
 #include "hostapi/ref_service.h"
 #include "hostapi/super_grid.h"

@@ -3,7 +3,7 @@
 
 #include "kit_fixture.h"
 
-#include "host/filter/filter_service.h"
+#include "host/ui/filter/filter_service.h"
 #include "kitwatch/cls_user_control.h"
 #include "kitwatch/kit_demand.h"
 #include "kitwatch/order_list.h"
@@ -13,7 +13,7 @@
 #include "support/stub_login.h"
 #include "platform/db/recordset.h"
 #include "platform/db/text_command.h"
-#include "host/services/text_service.h"
+#include "host/services/core/text_service.h"
 #include "hostapi/services.h"
 #include "hostapi/text.h"
 

@@ -8,7 +8,7 @@
 #include "pickgrid/list_support.h"
 
 #include "common/listdoc/listdoc.h"
-#include "host/refer/refer_object.h"
+#include "host/services/refer/refer_object.h"
 #include "platform/ui/scripted_ui.h"
 
 #include <gtest/gtest.h>

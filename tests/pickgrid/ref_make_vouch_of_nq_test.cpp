@@ -4,7 +4,7 @@
 #include "pickgrid/sum_paging.h"
 
 #include "common/listdoc/listdoc.h"
-#include "host/refer/refer_object.h"
+#include "host/services/refer/refer_object.h"
 #include "hostapi/colset.h"
 #include "hostapi/login.h"
 #include "hostapi/services.h"

@@ -3,7 +3,7 @@
 #include "pickgrid/list_support.h"
 
 #include "common/listdoc/listdoc.h"
-#include "host/services/host_helper_service.h"
+#include "host/services/core/host_helper_service.h"
 #include "hostapi/colset.h"
 #include "platform/com/object.h"
 #include "platform/ui/scripted_ui.h"

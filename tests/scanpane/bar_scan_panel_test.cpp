@@ -12,7 +12,7 @@
 #include "support/demo_environment.h"
 #include "support/print_qstring.h"
 
-#include "host/account/login.h"
+#include "host/services/account/login.h"
 #include "hostapi/services.h"
 #include "hostapi/system_services.h"
 #include "hostapi/text.h"

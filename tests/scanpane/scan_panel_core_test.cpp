@@ -9,7 +9,7 @@
 #include "support/demo_environment.h"
 #include "wareside/registration.h"
 
-#include "host/account/login.h"
+#include "host/services/account/login.h"
 #include "hostapi/services.h"
 #include "hostapi/text.h"
 #include "platform/db/recordset.h"

@@ -4,14 +4,14 @@
 // statement of a save and of a delete is failed in turn and nothing is
 // changed; a typed quantity reaches the task list; a paused scan comes back;
 // a code printed for a dispatch-note line the voucher lacks adds that line.
-#include "host/scanvoucher/scan_voucher_form.h"
+#include "host/ui/scanvoucher/scan_voucher_form.h"
 
 #include "support/demo_environment.h"
 #include "support/print_qstring.h"
 #include "support/table_snapshot.h"
 
-#include "host/account/login.h"
-#include "host/account/sql_util.h"
+#include "host/services/account/login.h"
+#include "host/db/account/sql_util.h"
 #include "host/demo/demo_scan_vouchers.h"
 #include "hostapi/services.h"
 #include "hostapi/text.h"

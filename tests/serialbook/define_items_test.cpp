@@ -10,7 +10,7 @@
 #include "support.h"
 #include "support/print_qstring.h"
 
-#include "host/referclient/picker_dialog.h"
+#include "host/ui/referclient/picker_dialog.h"
 #include "platform/db/recordset.h"
 #include "platform/db/text_command.h"
 #include "platform/ui/scripted_ui.h"

@@ -9,7 +9,7 @@
 #include "support.h"
 #include "support/print_qstring.h"
 
-#include "host/filter/filter_items.h"
+#include "host/services/filter/filter_items.h"
 #include "platform/xml/dom.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "account_engine.h"
 
-#include "host/account/account.h"
+#include "host/services/account/account.h"
 #include "platform/db/db_fixture.h"
 #include "platform/db/postgres_options.h"
 

@@ -3,7 +3,7 @@
 // and the default language (zh-cn) is back when the guard ends, whatever the
 // test did meanwhile.
 
-#include "host/services/host_helper_service.h"
+#include "host/services/core/host_helper_service.h"
 
 #include <QString>
 

@@ -2,7 +2,7 @@
 
 #include "account_engine.h"
 
-#include "host/account/account.h"
+#include "host/services/account/account.h"
 #include "host/demo/demo_data.h"
 
 #include <QDate>

@@ -3,7 +3,7 @@
 #include "account_engine.h"
 #include "demo_account.h"
 
-#include "host/account/account.h"
+#include "host/services/account/account.h"
 #include "host/demo/demo_data.h"
 
 #include <QApplication>

@@ -7,7 +7,7 @@
 #include "weighout/desk_texts.h"
 #include "weighout/frm_ckcz_list_rules.h"
 
-#include "host/help/help_viewer.h"
+#include "host/ui/help/help_viewer.h"
 
 #include "hostapi/services.h"
 #include "hostapi/text.h"

@@ -4,7 +4,7 @@
 #include "support/table_snapshot.h"
 #include "weighout/session.h"
 
-#include "host/account/login.h"
+#include "host/services/account/login.h"
 #include "hostapi/login.h"
 #include "platform/db/recordset.h"
 #include "platform/db/text_command.h"

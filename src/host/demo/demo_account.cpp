@@ -1,14 +1,14 @@
 // The demo account: an account with the demo data, the demo column sets and
 // the demo users with their rights.
 
-#include "host/account/account.h"
-#include "host/account/account_admin.h"
-#include "host/account/file_access.h"
-#include "host/account/sql_util.h"
-#include "host/account/staging.h"
-#include "host/colset/demo_column_sets.h"
-#include "host/colset/kitwatch_column_sets.h"
-#include "host/colset/scan_column_sets.h"
+#include "host/services/account/account.h"
+#include "host/services/account/account_admin.h"
+#include "host/services/account/file_access.h"
+#include "host/db/account/sql_util.h"
+#include "host/services/account/staging.h"
+#include "host/demo/demo_column_sets.h"
+#include "host/demo/kitwatch_column_sets.h"
+#include "host/demo/scan_column_sets.h"
 #include "host/demo/demo_captions.h"
 #include "host/demo/demo_data.h"
 #include "host/demo/demo_barcodes.h"

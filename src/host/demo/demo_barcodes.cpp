@@ -1,6 +1,6 @@
 #include "host/demo/demo_barcodes.h"
 
-#include "host/account/sql_util.h"
+#include "host/db/account/sql_util.h"
 
 #include "platform/values/values.h"
 

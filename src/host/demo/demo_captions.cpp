@@ -1,8 +1,8 @@
 // The demo's captions in traditional Chinese and English (demo_captions.h).
 #include "host/demo/demo_captions.h"
 
-#include "host/account/sql_util.h"
-#include "host/services/captions.h"
+#include "host/db/account/sql_util.h"
+#include "host/services/core/captions.h"
 
 #include <QHash>
 #include <QRegularExpression>

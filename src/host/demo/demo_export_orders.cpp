@@ -2,7 +2,7 @@
 
 #include "host/demo/demo_export_orders.h"
 
-#include "host/account/sql_util.h"
+#include "host/db/account/sql_util.h"
 #include "host/demo/demo_catalog.h"
 #include "host/demo/demo_data.h"
 #include "host/demo/demo_sql.h"

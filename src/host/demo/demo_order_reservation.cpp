@@ -3,7 +3,7 @@
 
 #include "host/demo/demo_order_reservation.h"
 
-#include "host/account/sql_util.h"
+#include "host/db/account/sql_util.h"
 #include "host/demo/demo_catalog.h"
 #include "host/demo/demo_data.h"
 #include "host/demo/demo_issue_stock.h"

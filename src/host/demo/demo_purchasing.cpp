@@ -1,6 +1,6 @@
 #include "host/demo/demo_purchasing.h"
 
-#include "host/account/sql_util.h"
+#include "host/db/account/sql_util.h"
 #include "host/demo/demo_sql.h"
 #include "platform/db/recordset.h"
 #include "platform/db/text_command.h"

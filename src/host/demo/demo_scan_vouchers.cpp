@@ -1,7 +1,7 @@
 #include "host/demo/demo_scan_vouchers.h"
 
-#include "host/account/sql_util.h"
-#include "host/scanvoucher/scan_import_folder.h"
+#include "host/db/account/sql_util.h"
+#include "host/services/scanvoucher/scan_import_folder.h"
 
 
 #include <QDate>

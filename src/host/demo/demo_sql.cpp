@@ -1,6 +1,6 @@
 #include "host/demo/demo_sql.h"
 
-#include "host/account/sql_util.h"
+#include "host/db/account/sql_util.h"
 #include "platform/db/recordset.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "host/demo/demo_transfers.h"
 
-#include "host/account/account_admin.h"
-#include "host/account/sql_util.h"
+#include "host/services/account/account_admin.h"
+#include "host/db/account/sql_util.h"
 #include "host/demo/demo_reservation.h"
 #include "host/demo/demo_sql.h"
 

@@ -1,6 +1,6 @@
 #include "host/demo/demo_vouchers.h"
 
-#include "host/account/sql_util.h"
+#include "host/db/account/sql_util.h"
 #include "host/demo/demo_issue_stock.h"
 #include "host/demo/demo_sql.h"
 

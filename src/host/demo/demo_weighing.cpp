@@ -1,6 +1,6 @@
 #include "host/demo/demo_weighing.h"
 
-#include "host/account/sql_util.h"
+#include "host/db/account/sql_util.h"
 
 #include "platform/db/text_command.h"
 #include "platform/values/values.h"

@@ -6,8 +6,8 @@
 #include "support/demo_environment.h"
 #include "wareside/registration.h"
 
-#include "host/account/account_admin.h"
-#include "host/account/login.h"
+#include "host/services/account/account_admin.h"
+#include "host/services/account/login.h"
 #include "hostapi/system_services.h"
 #include "platform/com/object.h"
 #include "platform/db/connection.h"

@@ -7,7 +7,7 @@
 
 #include "common/reservation/pe_lock_writer.h"
 
-#include "host/reservation/lock_procedures.h"
+#include "host/db/lock/lock_procedures.h"
 #include "platform/db/fault_switch.h"
 #include "platform/db/procedures.h"
 #include "platform/db/recordset.h"

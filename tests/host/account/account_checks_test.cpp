@@ -3,9 +3,9 @@
 
 #include "fixture.h"
 
-#include "host/account/qs_login.h"
-#include "host/account/register.h"
-#include "host/voucherco/register.h"
+#include "host/services/account/qs_login.h"
+#include "host/services/account/register.h"
+#include "host/services/voucherco/register.h"
 #include "hostapi/voucher_co.h"
 #include "platform/com/object.h"
 #include "platform/xml/dom.h"

@@ -2,9 +2,9 @@
 
 #include "fixture.h"
 
-#include "host/account/account_object.h"
-#include "host/account/qs_login.h"
-#include "host/account/register.h"
+#include "host/db/account/account_object.h"
+#include "host/services/account/qs_login.h"
+#include "host/services/account/register.h"
 #include "platform/com/object.h"
 #include "platform/db/recordset.h"
 #include "platform/xml/dom.h"

@@ -3,8 +3,8 @@
 #include "fixture.h"
 #include "support/sqlite_file.h"
 
-#include "host/account/account.h"
-#include "host/account/sql_util.h"
+#include "host/services/account/account.h"
+#include "host/db/account/sql_util.h"
 #include "platform/db/recordset.h"
 
 #include <QDir>

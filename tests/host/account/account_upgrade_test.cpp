@@ -4,11 +4,11 @@
 // a later build is refused unchanged; a step that fails leaves the account as
 // it was. On both engines.
 
-#include "host/account/account.h"
-#include "host/account/account_upgrade.h"
-#include "host/account/login.h"
-#include "host/account/sql_util.h"
-#include "host/services/text_service.h"
+#include "host/services/account/account.h"
+#include "host/db/account/account_upgrade.h"
+#include "host/services/account/login.h"
+#include "host/db/account/sql_util.h"
+#include "host/services/core/text_service.h"
 #include "platform/db/fault_switch.h"
 
 #include "support/account_engine.h"

@@ -4,7 +4,7 @@
 //   test_clerk_process <connection text> <user> <task code>
 // Prints "held <session id>" or "refused <message>", one line.
 
-#include "host/account/login.h"
+#include "host/services/account/login.h"
 #include "hostapi/login.h"
 
 #include <QCoreApplication>

@@ -4,7 +4,7 @@
 
 #include "fixture.h"
 
-#include "host/account/account_admin.h"
+#include "host/services/account/account_admin.h"
 
 #include <QProcess>
 #include <QThread>

@@ -6,9 +6,9 @@
 // the release copy takes each line once; a customer BOM with zero divisors.
 // On both engines.
 
-#include "host/account/account.h"
-#include "host/account/account_upgrade.h"
-#include "host/account/sql_util.h"
+#include "host/services/account/account.h"
+#include "host/db/account/account_upgrade.h"
+#include "host/db/account/sql_util.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 

@@ -1,9 +1,9 @@
 // Account files are their owner's alone.
 
-#include "host/account/account.h"
-#include "host/account/account_admin.h"
-#include "host/account/file_access.h"
-#include "host/account/account.h"
+#include "host/services/account/account.h"
+#include "host/services/account/account_admin.h"
+#include "host/services/account/file_access.h"
+#include "host/services/account/account.h"
 #include "support/print_qstring.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "fixture.h"
 
-#include "host/account/account_admin.h"
+#include "host/services/account/account_admin.h"
 #include "platform/db/recordset.h"
 
 namespace accounttest {

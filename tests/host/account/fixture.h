@@ -3,8 +3,8 @@
 // of its own on PostgreSQL: support/account_engine.h), and helpers to log
 // into it. Every SQLite connection of the test binary runs T-SQL.
 
-#include "host/account/account.h"
-#include "host/account/login.h"
+#include "host/services/account/account.h"
+#include "host/services/account/login.h"
 
 #include "support/account_engine.h"
 #include "support/print_qstring.h"

@@ -4,8 +4,8 @@
 
 #include "fixture.h"
 
-#include "host/account/account_admin.h"
-#include "host/account/password.h"
+#include "host/services/account/account_admin.h"
+#include "host/services/account/password.h"
 
 #include <QElapsedTimer>
 #include <QStringList>

@@ -2,7 +2,7 @@
 
 #include "fixture.h"
 
-#include "host/account/account_admin.h"
+#include "host/services/account/account_admin.h"
 #include "platform/db/recordset.h"
 
 #include <QFileInfo>

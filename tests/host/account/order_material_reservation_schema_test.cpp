@@ -6,9 +6,9 @@
 // totals naming a material line's order, the change check over the row
 // versions and the order filters' items. On both engines.
 
-#include "host/account/account.h"
-#include "host/account/account_upgrade.h"
-#include "host/account/sql_util.h"
+#include "host/services/account/account.h"
+#include "host/db/account/account_upgrade.h"
+#include "host/db/account/sql_util.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 

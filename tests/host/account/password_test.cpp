@@ -1,6 +1,6 @@
 // Password hashing.
 
-#include "host/account/password.h"
+#include "host/services/account/password.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>

@@ -4,9 +4,9 @@
 // type's name; a clerk's warehouse lists are kept per user and order kind.
 // On both engines.
 
-#include "host/account/account.h"
-#include "host/account/account_upgrade.h"
-#include "host/account/sql_util.h"
+#include "host/services/account/account.h"
+#include "host/db/account/account_upgrade.h"
+#include "host/db/account/sql_util.h"
 #include "platform/db/connection.h"
 
 #include "schema_step_fixture.h"

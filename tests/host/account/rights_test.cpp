@@ -2,8 +2,8 @@
 
 #include "fixture.h"
 
-#include "host/account/account_admin.h"
-#include "host/account/qs_login.h"
+#include "host/services/account/account_admin.h"
+#include "host/services/account/qs_login.h"
 #include "platform/db/recordset.h"
 
 namespace accounttest {

@@ -3,7 +3,7 @@
 // dispatch note's and invoice's row versions move with every change, and
 // a matching plan's text date reads as a date. On both engines.
 
-#include "host/account/sql_util.h"
+#include "host/db/account/sql_util.h"
 #include "platform/db/recordset.h"
 
 #include "schema_step_fixture.h"

@@ -4,9 +4,9 @@
 // quantity and demand key follow its policy and demand type; a lock total
 // is unique per stock key and demand. On both engines.
 
-#include "host/account/account.h"
-#include "host/account/account_upgrade.h"
-#include "host/account/sql_util.h"
+#include "host/services/account/account.h"
+#include "host/db/account/account_upgrade.h"
+#include "host/db/account/sql_util.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 

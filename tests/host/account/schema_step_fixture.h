@@ -3,8 +3,8 @@
 // the step and opened, so that the upgrade brings the step in. On both
 // engines (the PostgreSQL run skips without a server).
 
-#include "host/account/account.h"
-#include "host/account/account_upgrade.h"
+#include "host/services/account/account.h"
+#include "host/db/account/account_upgrade.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 

@@ -1,10 +1,10 @@
 // A PostgreSQL account whose server goes away, or refuses the clerk: a clear
 // error, the transaction rolled back, nothing half-written.
 
-#include "host/account/account.h"
-#include "host/account/login.h"
-#include "host/account/register.h"
-#include "host/account/sql_util.h"
+#include "host/services/account/account.h"
+#include "host/services/account/login.h"
+#include "host/services/account/register.h"
+#include "host/db/account/sql_util.h"
 #include "hostapi/voucher_co.h"
 #include "platform/com/object.h"
 #include "platform/db/db_fixture.h"

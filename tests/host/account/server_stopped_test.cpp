@@ -8,7 +8,7 @@
 // scripts/with-postgres gives it WARESIDE_PG and the command that stops and
 // starts that server (WARESIDE_PG_CTL). Its ctest entry starts one for it.
 
-#include "host/account/sql_util.h"
+#include "host/db/account/sql_util.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_fixture.h"
 #include "platform/db/recordset.h"

@@ -5,8 +5,8 @@
 
 #include "voucher_save_support.h"
 
-#include "host/services/text_service.h"
-#include "host/voucherco/voucher_save_stock.h"
+#include "host/services/core/text_service.h"
+#include "host/services/voucherco/voucher_save_stock.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include "fixture.h"
 
-#include "host/account/account_admin.h"
-#include "host/account/session_liveness.h"
+#include "host/services/account/account_admin.h"
+#include "host/services/account/session_liveness.h"
 #include "platform/db/recordset.h"
 #include "platform/sys/system.h"
 

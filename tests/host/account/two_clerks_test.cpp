@@ -7,10 +7,10 @@
 // both engines.
 
 #include "common/listdoc/listdoc.h"
-#include "host/account/login.h"
-#include "host/account/register.h"
-#include "host/account/sql_util.h"
-#include "host/voucherco/register.h"
+#include "host/services/account/login.h"
+#include "host/services/account/register.h"
+#include "host/db/account/sql_util.h"
+#include "host/services/voucherco/register.h"
 #include "hostapi/voucher_co.h"
 #include "platform/com/object.h"
 #include "platform/db/errors.h"

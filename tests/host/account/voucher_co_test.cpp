@@ -2,8 +2,8 @@
 
 #include "fixture.h"
 
-#include "host/account/register.h"
-#include "host/voucherco/register.h"
+#include "host/services/account/register.h"
+#include "host/services/voucherco/register.h"
 #include "hostapi/voucher_co.h"
 #include "platform/com/object.h"
 

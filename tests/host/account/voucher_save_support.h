@@ -7,11 +7,11 @@
 // kinds the tests save (material out, transfer), which differ as data.
 
 #include "common/listdoc/listdoc.h"
-#include "host/account/login.h"
-#include "host/account/register.h"
-#include "host/account/sql_util.h"
+#include "host/services/account/login.h"
+#include "host/services/account/register.h"
+#include "host/db/account/sql_util.h"
 #include "host/demo/demo_transfers.h"
-#include "host/voucherco/register.h"
+#include "host/services/voucherco/register.h"
 #include "hostapi/voucher_co.h"
 #include "platform/com/object.h"
 #include "platform/db/recordset.h"

@@ -4,7 +4,7 @@
 
 #include "voucher_save_support.h"
 
-#include "host/voucherco/voucher_save.h"
+#include "host/services/voucherco/voucher_save.h"
 #include "platform/db/command.h"
 #include "platform/db/errors.h"
 #include "platform/db/fault_switch.h"

@@ -4,7 +4,7 @@
 // head view; a block of a schema script repeated by its foreach line stands
 // beside text that stands once. On both engines.
 
-#include "host/account/sql_util.h"
+#include "host/db/account/sql_util.h"
 #include "platform/db/recordset.h"
 #include "platform/values/values.h"
 

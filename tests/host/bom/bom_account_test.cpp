@@ -4,9 +4,9 @@
 // versions by date, free items, scrap, fixed and variable lines, the demand
 // of each demand-merge type, and a bill that contains itself deeper down.
 
-#include "host/bom/bom_procedure.h"
-#include "host/bom/bom_picker.h"
-#include "host/bom/bom_service.h"
+#include "host/db/bom/bom_procedure.h"
+#include "host/ui/bom/bom_picker.h"
+#include "host/ui/bom/bom_service.h"
 
 #include "hostapi/bom.h"
 #include "platform/db/command.h"

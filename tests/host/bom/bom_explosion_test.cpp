@@ -2,7 +2,7 @@
 // several levels), the version valid at a date, the demand of each
 // demand-merge type, and bills of materials that contain themselves.
 
-#include "host/bom/bom_explosion.h"
+#include "host/db/bom/bom_explosion.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The texts a column set gives: select list, order list, document; the
 // overlay of a user's copy on the default set.
-#include "host/colset/column_set.h"
+#include "host/services/colset/column_set.h"
 #include "platform/xml/dom.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Field names and expressions of column sets are pasted into list queries:
 // only column names and a small expression grammar are accepted, when a set
 // is stored and when it is read.
-#include "host/colset/column_set_store.h"
+#include "host/services/colset/column_set_store.h"
 #include "support.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // The default column sets of the issue and reservation workbenches' lists: the columns the
 // lists' code reads, installation, and their select lists run against the
 // account schema's views and work tables.
-#include "host/colset/column_set_store.h"
-#include "host/colset/demo_column_sets.h"
+#include "host/services/colset/column_set_store.h"
+#include "host/demo/demo_column_sets.h"
 #include "support.h"
 
 #include "platform/db/recordset.h"

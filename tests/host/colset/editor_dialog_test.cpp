@@ -1,7 +1,7 @@
 // What the clerk may do in the settings dialog: the editor's rules, and the
 // same rules through the dialog's table model and buttons.
-#include "host/colset/column_set_dialog.h"
-#include "host/colset/column_set_editor.h"
+#include "host/ui/colset/column_set_dialog.h"
+#include "host/services/colset/column_set_editor.h"
 
 #include <QAbstractItemModel>
 #include <QPushButton>

@@ -1,10 +1,10 @@
 // The column-set service as the lists call it: init, setColMode, the three
 // texts, the settings dialog answered through the scripted dialog service.
-#include "host/account/account.h"
-#include "host/colset/colset_service.h"
-#include "host/colset/column_set_dialog.h"
-#include "host/colset/column_set_store.h"
-#include "host/colset/demo_column_sets.h"
+#include "host/services/account/account.h"
+#include "host/ui/colset/colset_service.h"
+#include "host/ui/colset/column_set_dialog.h"
+#include "host/services/colset/column_set_store.h"
+#include "host/demo/demo_column_sets.h"
 #include "support.h"
 
 #include "platform/com/object.h"

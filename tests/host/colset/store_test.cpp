@@ -1,6 +1,6 @@
 // Column sets in the account tables, through the plain SQLite runner and
 // through the T-SQL runner with the account's own script.
-#include "host/colset/column_set_store.h"
+#include "host/services/colset/column_set_store.h"
 #include "support.h"
 
 #include "platform/db/types.h"

@@ -1,8 +1,8 @@
 // A form's hidden button strip bound to the host toolbar: the host toolbar
 // shows its buttons (a drop-down with its menu entries among them) and every
 // command comes back to the strip's clicks by button key.
-#include "host/controls/toolbar_widget.h"
-#include "host/services/host_helper_service.h"
+#include "host/ui/controls/toolbar_widget.h"
+#include "host/services/core/host_helper_service.h"
 #include "hostapi/toolbar.h"
 #include "support/fake_system.h"
 

@@ -1,5 +1,5 @@
-#include "host/controls/date_picker_widget.h"
-#include "host/controls/register_controls.h"
+#include "host/ui/controls/date_picker_widget.h"
+#include "host/ui/controls/register_controls.h"
 
 #include "platform/ui/scripted_ui.h"
 

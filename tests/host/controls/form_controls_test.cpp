@@ -2,8 +2,8 @@
 // becoming chosen, the reference edit refuses the characters that would
 // break the texts it feeds and tells the end of entry, and windows take the
 // portal's look.
-#include "host/controls/form_controls.h"
-#include "host/controls/register_controls.h"
+#include "host/ui/controls/form_controls.h"
+#include "host/ui/controls/register_controls.h"
 
 #include <gtest/gtest.h>
 

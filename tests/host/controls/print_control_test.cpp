@@ -3,8 +3,8 @@
 // (PDF), and a table task is exported as CSV or an Excel workbook by the
 // file name's extension.
 
-#include "host/controls/print_control.h"
-#include "host/services/host_helper_service.h"
+#include "host/ui/controls/print_control.h"
+#include "host/services/core/host_helper_service.h"
 #include "hostapi/services.h"
 #include "platform/ui/scripted_ui.h"
 

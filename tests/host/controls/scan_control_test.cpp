@@ -2,9 +2,9 @@
 // behind it when the call returns, shows the owner's answer (message, error
 // look, progress of the task), clears its message on the clearing token and
 // reads progress texts without ever failing on one.
-#include "host/controls/register_controls.h"
-#include "host/controls/scan_control_widget.h"
-#include "host/services/text_service.h"
+#include "host/ui/controls/register_controls.h"
+#include "host/ui/controls/scan_control_widget.h"
+#include "host/services/core/text_service.h"
 #include "hostapi/login.h"
 #include "hostapi/services.h"
 #include "support/print_qstring.h"

@@ -2,9 +2,9 @@
 // counts that grow and shrink, the heading from its header rows or a format
 // string, widths, colours, and the click, scroll and key notifications.
 
-#include "host/controls/register_controls.h"
-#include "host/controls/super_grid_model.h"
-#include "host/controls/super_grid_widget.h"
+#include "host/ui/controls/register_controls.h"
+#include "host/ui/controls/super_grid_model.h"
+#include "host/ui/controls/super_grid_widget.h"
 #include "hostapi/super_grid.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "host/controls/grid_support.h"
-#include "host/controls/host_pictures.h"
-#include "host/controls/register_controls.h"
-#include "host/controls/toolbar_widget.h"
-#include "host/controls/voucher_head_widget.h"
+#include "host/ui/controls/host_pictures.h"
+#include "host/ui/controls/register_controls.h"
+#include "host/ui/controls/toolbar_widget.h"
+#include "host/ui/controls/voucher_head_widget.h"
 
 #include "common/listdoc/listdoc.h"
 #include "platform/db/recordset.h"

@@ -2,7 +2,7 @@
 // editors: reference values, drop-down choices, drops and print settings.
 
 #include "host/controls/grid_support.h"
-#include "host/controls/vouch_list_widget.h"
+#include "host/ui/controls/vouch_list_widget.h"
 
 #include "common/listdoc/listdoc.h"
 #include "platform/ui/scripted_ui.h"

@@ -1,7 +1,7 @@
 // The grid's print layout: the title and the columns it names, in its order,
 // with its captions and widths; the footer under the rows.
 #include "host/controls/grid_support.h"
-#include "host/controls/vouch_list_widget.h"
+#include "host/ui/controls/vouch_list_widget.h"
 #include "common/listdoc/listdoc.h"
 
 #include <gtest/gtest.h>

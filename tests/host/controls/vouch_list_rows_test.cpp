@@ -3,7 +3,7 @@
 // count, the end of input, the clerk's row changes, columns editable by the
 // column set, and rows removed, written and found many at a time.
 #include "host/controls/grid_support.h"
-#include "host/controls/vouch_list_widget.h"
+#include "host/ui/controls/vouch_list_widget.h"
 
 #include "common/listdoc/listdoc.h"
 #include "platform/db/recordset.h"

@@ -1,7 +1,7 @@
 // A list of 100,000 rows: loading it, and every operation that does not
 // depend on the place of the row, stay within bounds a clerk does not notice.
 #include "host/controls/grid_support.h"
-#include "host/controls/vouch_list_widget.h"
+#include "host/ui/controls/vouch_list_widget.h"
 
 #include "common/listdoc/listdoc.h"
 

@@ -1,6 +1,6 @@
 #include "host/controls/grid_support.h"
-#include "host/controls/register_controls.h"
-#include "host/controls/vouch_list_widget.h"
+#include "host/ui/controls/register_controls.h"
+#include "host/ui/controls/vouch_list_widget.h"
 
 #include "common/listdoc/listdoc.h"
 #include "platform/db/recordset.h"

@@ -1,13 +1,13 @@
 // The demo account: made whole or not at all, its users log in, the clerk's
 // rights are restricted.
-#include "host/account/login.h"
+#include "host/services/account/login.h"
 #include "host/demo/demo_data.h"
 #include "hostapi/login.h"
 #include "platform/db/recordset.h"
-#include "host/account/account.h"
-#include "host/account/sql_util.h"
-#include "host/colset/column_set.h"
-#include "host/colset/demo_column_sets.h"
+#include "host/services/account/account.h"
+#include "host/db/account/sql_util.h"
+#include "host/services/colset/column_set.h"
+#include "host/demo/demo_column_sets.h"
 #include "support.h"
 
 #include <QDir>

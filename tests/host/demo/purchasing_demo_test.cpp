@@ -2,8 +2,8 @@
 // a purchased PE part without a purchase unit on the floor fan's BOMs, the
 // orders a planner reserves and buys for from the kitting view, the
 // warehouses' factories, and the switch to several factories.
-#include "host/account/account_object.h"
-#include "host/account/sql_util.h"
+#include "host/db/account/account_object.h"
+#include "host/db/account/sql_util.h"
 #include "host/demo/demo_purchasing.h"
 #include "platform/values/values.h"
 #include "support/demo_account.h"

@@ -1,6 +1,6 @@
 #include "support.h"
 
-#include "host/account/sql_util.h"
+#include "host/db/account/sql_util.h"
 #include "platform/db/recordset.h"
 
 #include <QCryptographicHash>

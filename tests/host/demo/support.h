@@ -3,7 +3,7 @@
 // filled at a given scale, and small query helpers. Every SQLite connection
 // of the test binary runs T-SQL.
 
-#include "host/account/account.h"
+#include "host/services/account/account.h"
 #include "support/account_engine.h"
 #include "support/print_qstring.h"
 

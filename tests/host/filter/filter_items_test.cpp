@@ -1,5 +1,5 @@
 // The items of a filter and the SQL they make, without a dialog.
-#include "host/filter/filter_items.h"
+#include "host/services/filter/filter_items.h"
 #include "platform/com/object.h"
 #include "platform/db/connection.h"
 #include "platform/values/quoting.h"

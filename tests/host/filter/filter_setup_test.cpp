@@ -1,8 +1,8 @@
 // The filter's set-up: each user's item defaults saved through the set-up
 // dialog (answered by script), read back, and the filter starting from them.
-#include "host/account/account_admin.h"
-#include "host/filter/filter_service.h"
-#include "host/filter/filter_setup.h"
+#include "host/services/account/account_admin.h"
+#include "host/ui/filter/filter_service.h"
+#include "host/services/filter/filter_setup.h"
 #include "platform/com/object.h"
 #include "platform/db/command.h"
 #include "platform/db/connection.h"

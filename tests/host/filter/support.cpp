@@ -2,10 +2,10 @@
 
 #include "support/demo_environment.h"
 
-#include "host/account/account.h"
-#include "host/account/register.h"
+#include "host/services/account/account.h"
+#include "host/services/account/register.h"
 #include "host/demo/demo_data.h"
-#include "host/services/service_classes.h"
+#include "host/services/core/service_classes.h"
 
 #include <QApplication>
 #include <QDir>

@@ -3,7 +3,7 @@
 // holds the program's data and configuration folders, and a login into it.
 // The binary runs with a QApplication on the offscreen platform.
 
-#include "host/account/login.h"
+#include "host/services/account/login.h"
 #include "support/print_qstring.h"
 
 #include <QString>

@@ -2,7 +2,7 @@
 // has the same pages in every language with working links, and that one help
 // window per asking window shows them.
 
-#include "host/help/help_viewer.h"
+#include "host/ui/help/help_viewer.h"
 
 #include "platform/com/object.h"
 #include "support/print_qstring.h"

@@ -5,7 +5,7 @@
 // eight arguments or (production) with the short four; every row written by
 // the test under item codes and part ids of its own, one with a quote.
 
-#include "host/kitting/kitting_procedures.h"
+#include "host/db/kitting/kitting_procedures.h"
 
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"

@@ -1,7 +1,7 @@
 // The kitting rule on figures given directly, and the quoted lists the
 // service takes its keys and item codes from.
 
-#include "host/kitting/kitting_plan.h"
+#include "host/services/kitting/kitting_plan.h"
 
 #include <gtest/gtest.h>
 

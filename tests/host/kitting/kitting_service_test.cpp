@@ -1,9 +1,9 @@
 // The kitting service on the demo account: orders, component lines and stock
 // rows written by each test under item codes of its own.
 
-#include "host/kitting/kitting_service.h"
+#include "host/services/kitting/kitting_service.h"
 
-#include "host/refer/refer_object.h"
+#include "host/services/refer/refer_object.h"
 #include "platform/com/object.h"
 #include "platform/db/recordset.h"
 #include "support/demo_account.h"

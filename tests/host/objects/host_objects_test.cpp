@@ -3,8 +3,8 @@
 // definitions and the resource log.
 
 #include "common/listdoc/listdoc.h"
-#include "host/controls/voucher_head_widget.h"
-#include "host/services/service_classes.h"
+#include "host/ui/controls/voucher_head_widget.h"
+#include "host/services/core/service_classes.h"
 #include "hostapi/host_objects.h"
 #include "platform/com/object.h"
 #include "platform/db/recordset.h"

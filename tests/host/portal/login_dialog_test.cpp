@@ -3,13 +3,13 @@
 
 #include "support.h"
 
-#include "host/portal/login_dialog.h"
+#include "host/ui/portal/login_dialog.h"
 #include "platform/ui/scripted_ui.h"
 
-#include "host/account/account.h"
-#include "host/account/account_upgrade.h"
-#include "host/account/sql_util.h"
-#include "host/portal/account_choice.h"
+#include "host/services/account/account.h"
+#include "host/db/account/account_upgrade.h"
+#include "host/db/account/sql_util.h"
+#include "host/ui/portal/account_choice.h"
 #include "support/account_engine.h"
 #include "platform/sys/registry.h"
 

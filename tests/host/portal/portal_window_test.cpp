@@ -4,11 +4,11 @@
 
 #include "support.h"
 
-#include "host/account/account.h"
-#include "host/account/account_admin.h"
-#include "host/account/sql_util.h"
-#include "host/portal/portal_functions.h"
-#include "host/portal/portal_window.h"
+#include "host/services/account/account.h"
+#include "host/services/account/account_admin.h"
+#include "host/db/account/sql_util.h"
+#include "host/ui/portal/portal_functions.h"
+#include "host/ui/portal/portal_window.h"
 #include "hostapi/portal.h"
 #include "platform/com/object.h"
 #include "platform/db/connection.h"

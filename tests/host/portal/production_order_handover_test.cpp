@@ -6,10 +6,10 @@
 
 #include "support.h"
 
-#include "host/account/sql_util.h"
+#include "host/db/account/sql_util.h"
 #include "host/demo/demo_reservation.h"
-#include "host/portal/portal_functions.h"
-#include "host/portal/portal_window.h"
+#include "host/ui/portal/portal_functions.h"
+#include "host/ui/portal/portal_window.h"
 #include "hostapi/portal.h"
 #include "platform/com/object.h"
 #include "platform/db/connection.h"

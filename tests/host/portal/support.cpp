@@ -3,10 +3,10 @@
 #include "support/account_engine.h"
 #include "support/demo_account.h"
 
-#include "host/account/account.h"
+#include "host/services/account/account.h"
 #include "host/demo/demo_data.h"
-#include "host/services/service_classes.h"
-#include "host/services/text_service.h"
+#include "host/services/core/service_classes.h"
+#include "host/services/core/text_service.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

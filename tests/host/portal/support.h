@@ -3,7 +3,7 @@
 // folder), and helpers to log into it. The binary runs with a QApplication on
 // the offscreen platform and T-SQL on its SQLite connections.
 
-#include "host/account/login.h"
+#include "host/services/account/login.h"
 
 #include <QString>
 #include <gtest/gtest.h>

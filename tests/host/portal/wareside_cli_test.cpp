@@ -4,8 +4,8 @@
 
 #include "support.h"
 
-#include "host/account/account.h"
-#include "host/account/sql_util.h"
+#include "host/services/account/account.h"
+#include "host/db/account/sql_util.h"
 #include "platform/db/db_fixture.h"
 
 #include <QFile>

@@ -3,7 +3,7 @@
 // the "all" flag for lines with nothing left to issue, and paging of the
 // demo account's heads.
 
-#include "host/refer/refer_object.h"
+#include "host/services/refer/refer_object.h"
 
 #include "common/listdoc/listdoc.h"
 #include "platform/db/recordset.h"

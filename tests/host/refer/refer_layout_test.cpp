@@ -1,10 +1,10 @@
 // What the refer object hands the form for each mode: keys, layout
 // document, selection rules and list formats.
 
-#include "host/refer/refer_factory.h"
-#include "host/refer/refer_modes.h"
-#include "host/refer/refer_object.h"
-#include "host/services/service_classes.h"
+#include "host/services/refer/refer_factory.h"
+#include "host/services/refer/refer_modes.h"
+#include "host/services/refer/refer_object.h"
+#include "host/services/core/service_classes.h"
 
 #include "platform/xml/dom.h"
 #include "support/print_qstring.h"

@@ -1,7 +1,7 @@
 // The refer object's lists against the demo account, per mode: paging,
 // conditions, key lists, and the " 1=2 " condition that runs no query.
 
-#include "host/refer/refer_object.h"
+#include "host/services/refer/refer_object.h"
 
 #include "common/listdoc/listdoc.h"
 #include "platform/com/dictionary.h"

@@ -2,7 +2,7 @@
 // What the refer-object tests share: a refer object of the mode a test runs
 // in, on the demo account (read only), and the values of a list's column.
 
-#include "host/refer/refer_object.h"
+#include "host/services/refer/refer_object.h"
 #include "platform/db/connection.h"
 #include "platform/xml/dom.h"
 #include "support/demo_account.h"

@@ -3,7 +3,7 @@
 // journal's sums; the keep-quantity procedures refuse a demand that is no
 // line of their order kind, as a table of cases.
 
-#include "host/reservation/lock_procedures.h"
+#include "host/db/lock/lock_procedures.h"
 
 #include "platform/db/recordset.h"
 #include "platform/db/text_command.h"

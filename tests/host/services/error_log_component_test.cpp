@@ -3,7 +3,7 @@
 // no log is set aside rather than lost.
 
 #include "env_fixture.h"
-#include "host/services/error_log_component.h"
+#include "host/services/core/error_log_component.h"
 #include "platform/xml/dom.h"
 
 #include <QFile>

@@ -2,7 +2,7 @@
 // goes, one that is not is no error, and a text that is no plain name drops
 // nothing.
 
-#include "host/services/host_helper_service.h"
+#include "host/services/core/host_helper_service.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "platform/db/text_command.h"

@@ -3,8 +3,8 @@
 
 #include "env_fixture.h"
 
-#include "host/services/host_helper_service.h"
-#include "host/services/text_service.h"
+#include "host/services/core/host_helper_service.h"
+#include "host/services/core/text_service.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "platform/values/values.h"

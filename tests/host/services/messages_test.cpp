@@ -3,8 +3,8 @@
 
 #include "env_fixture.h"
 
-#include "host/services/host_helper_service.h"
-#include "host/services/messages.h"
+#include "host/services/core/host_helper_service.h"
+#include "host/services/core/messages.h"
 #include "platform/ui/scripted_ui.h"
 
 namespace {

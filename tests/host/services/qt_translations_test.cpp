@@ -1,7 +1,7 @@
 // Qt's own texts follow the login's language: a message box's standard
 // buttons in Chinese under zh-cn and zh-tw, in English under en-us.
 
-#include "host/services/qt_translations.h"
+#include "host/services/core/qt_translations.h"
 #include "support/print_qstring.h"
 #include "support/qt_application.h"
 

@@ -2,8 +2,8 @@
 
 #include "env_fixture.h"
 
-#include "host/services/host_helper_service.h"
-#include "host/services/service_classes.h"
+#include "host/services/core/host_helper_service.h"
+#include "host/services/core/service_classes.h"
 #include "hostapi/host_helper.h"
 #include "hostapi/services.h"
 #include "hostapi/text.h"

@@ -3,7 +3,7 @@
 
 #include "env_fixture.h"
 
-#include "host/services/text_service.h"
+#include "host/services/core/text_service.h"
 #include "platform/sys/files.h"
 
 #include <QDateTime>

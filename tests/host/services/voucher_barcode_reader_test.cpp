@@ -1,6 +1,6 @@
 // The host reads a system barcode into its parts, and reads nothing from a
 // code that is none.
-#include "host/services/voucher_barcode_service.h"
+#include "host/services/core/voucher_barcode_service.h"
 #include "hostapi/voucher_barcode_reader.h"
 
 #include "support/print_qstring.h"

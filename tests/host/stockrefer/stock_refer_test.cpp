@@ -2,18 +2,18 @@
 // conditions on the demo account. Each test writes the stock, receipts and
 // issues it refers to under item codes of its own.
 
-#include "host/stockrefer/stock_refer_dialog.h"
-#include "host/stockrefer/stock_refer_service.h"
+#include "host/ui/stockrefer/stock_refer_dialog.h"
+#include "host/ui/stockrefer/stock_refer_service.h"
 
-#include "host/account/account.h"
-#include "host/account/login.h"
-#include "host/account/register.h"
-#include "host/account/sql_util.h"
+#include "host/services/account/account.h"
+#include "host/services/account/login.h"
+#include "host/services/account/register.h"
+#include "host/db/account/sql_util.h"
 #include "host/demo/demo_data.h"
-#include "host/referclient/picker_dialog.h"
-#include "host/services/service_classes.h"
-#include "host/voucher/line_services.h"
-#include "host/voucherco/voucher_co.h"
+#include "host/ui/referclient/picker_dialog.h"
+#include "host/services/core/service_classes.h"
+#include "host/ui/voucher/line_services.h"
+#include "host/services/voucherco/voucher_co.h"
 #include "hostapi/def_pro.h"
 #include "platform/db/db_fixture.h"
 #include "platform/db/recordset.h"

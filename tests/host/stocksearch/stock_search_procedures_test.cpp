@@ -4,10 +4,10 @@
 // allocation of everything, the result lines in the four modes, and a
 // failing statement that leaves the run as it was.
 
-#include "host/stocksearch/stock_search_procedures.h"
+#include "host/db/stocksearch/stock_search_procedures.h"
 
 #include "common/reservation/pe_lock_writer.h"
-#include "host/reservation/lock_procedures.h"
+#include "host/db/lock/lock_procedures.h"
 
 #include "platform/db/command.h"
 #include "platform/db/fault_switch.h"

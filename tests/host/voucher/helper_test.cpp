@@ -3,7 +3,7 @@
 // template and the archive objects it does not hold.
 
 #include "common/listdoc/listdoc.h"
-#include "host/services/host_helper_service.h"
+#include "host/services/core/host_helper_service.h"
 #include "platform/db/recordset.h"
 #include "support/demo_account.h"
 #include "support/print_qstring.h"

@@ -2,8 +2,8 @@
 // demo account with receipts of a test item added inside a transaction that
 // is rolled back afterwards.
 
-#include "host/account/sql_util.h"
-#include "host/voucher/voucher_objects.h"
+#include "host/db/account/sql_util.h"
+#include "host/services/voucher/voucher_objects.h"
 #include "support/demo_account.h"
 #include "support/print_qstring.h"
 

@@ -1,8 +1,8 @@
 // Voucher numbers on the demo account: a free proposal is kept, a taken one
 // is replaced by the seed's next, a rolled-back run consumes none.
 
-#include "host/account/sql_util.h"
-#include "host/services/voucher_numbering.h"
+#include "host/db/account/sql_util.h"
+#include "host/services/core/voucher_numbering.h"
 #include "support/demo_account.h"
 #include "support/print_qstring.h"
 

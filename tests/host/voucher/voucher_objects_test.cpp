@@ -1,7 +1,7 @@
 // The voucher run's host objects on the demo account, created by class name.
 
-#include "host/account/sql_util.h"
-#include "host/voucher/voucher_objects.h"
+#include "host/db/account/sql_util.h"
+#include "host/services/voucher/voucher_objects.h"
 #include "platform/db/recordset.h"
 #include "support/demo_account.h"
 #include "support/print_qstring.h"

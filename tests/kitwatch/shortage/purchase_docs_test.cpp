@@ -7,7 +7,7 @@
 
 #include "shortage_fixture.h"
 
-#include "host/account/account_object.h"
+#include "host/db/account/account_object.h"
 #include "hostapi/login.h"
 #include "hostapi/purchasing.h"
 #include "kitwatch/session.h"
@@ -18,9 +18,9 @@
 #include "platform/db/fault_switch.h"
 #include "platform/db/recordset.h"
 #include "platform/values/values.h"
-#include "host/account/login.h"
+#include "host/services/account/login.h"
 #include "hostapi/voucher_co.h"
-#include "host/services/text_service.h"
+#include "host/services/core/text_service.h"
 #include "support/demo_account.h"
 #include "support/print_qstring.h"
 #include "support/two_saves_race.h"

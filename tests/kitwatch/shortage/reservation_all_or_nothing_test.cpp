@@ -7,7 +7,7 @@
 
 #include "shortage_fixture.h"
 
-#include "host/account/account_object.h"
+#include "host/db/account/account_object.h"
 #include "kitwatch/cls_vi_ziru.h"
 #include "kitwatch/session.h"
 #include "kitwatch/shortage/shortage_commands.h"

@@ -8,9 +8,9 @@
 
 #include "shortage_fixture.h"
 
-#include "host/account/account_object.h"
-#include "host/account/login.h"
-#include "host/services/text_service.h"
+#include "host/db/account/account_object.h"
+#include "host/services/account/login.h"
+#include "host/services/core/text_service.h"
 #include "hostapi/login.h"
 #include "hostapi/text.h"
 #include "hostapi/voucher_co.h"

@@ -5,7 +5,7 @@
 
 #include "shortage_fixture.h"
 
-#include "host/purchase/purchasing.h"
+#include "host/services/purchase/purchasing.h"
 #include "hostapi/purchasing.h"
 #include "kitwatch/session.h"
 #include "kitwatch/shortage/voucher_numbering.h"

@@ -1,0 +1,78 @@
+#include "host/db/lock/lock_procedures.h"
+
+#include "common/reservation/pe_lock_writer.h"
+#include "platform/db/procedures.h"
+#include "platform/db/recordset.h"
+#include "platform/values/values.h"
+
+#include <mutex>
+
+namespace host::reservation {
+
+namespace {
+
+// How an order kind names its demands.
+struct OrderKind {
+  const char* procedure;
+  int demandType;
+  const char* lineTable;
+  const char* lineId;
+  const char16_t* notALine;
+};
+
+constexpr OrderKind kKinds[] = {
+    {::reservation::kKeepQtySales, 1, "SO_SODetails", "iSOsID", u"预留的需求不是销售订单行："},
+    {::reservation::kKeepQtyExport, 3, "ex_orderdetail", "autoid", u"预留的需求不是出口订单行："},
+};
+
+}  // namespace
+
+long long USP_STPELockCal(db::Connection& connection) {
+  return connection.Execute(QStringLiteral(
+      "update a set iquantity = b.iquantity, inum = b.inum from ST_PELockedSum a inner join "
+      "(select ItemId, isnull(cWhCode,'') as cwhcode, isnull(cBatch,'') as cbatch, isnull(cVMIVenCode,'') as cvmivencode, "
+      "isnull(iSoType,0) as isotype, isnull(isodid,'') as isodid, sum(isnull(iQuantity,0)) as iquantity, "
+      "sum(isnull(iNum,0)) as inum from ST_PELockedDetail group by ItemId, isnull(cWhCode,''), isnull(cBatch,''), "
+      "isnull(cVMIVenCode,''), isnull(iSoType,0), isnull(isodid,'')) b on a.itemid = b.ItemId "
+      "and isnull(a.cwhcode,'') = b.cwhcode and isnull(a.cbatch,'') = b.cbatch "
+      "and isnull(a.cvmivencode,'') = b.cvmivencode and isnull(a.isotype,0) = b.isotype "
+      "and isnull(a.isodid,'') = b.isodid "
+      "where convert(decimal(38,6),isnull(a.iquantity,0)) <> convert(decimal(38,6),b.iquantity) "
+      "or convert(decimal(38,6),isnull(a.inum,0)) <> convert(decimal(38,6),b.inum)"));
+}
+
+void USP_SCMUpdOrderKeepQty(db::Connection& connection, bool exportOrders) {
+  const OrderKind& kind = kKinds[exportOrders ? 1 : 0];
+  db::Recordset rs;
+  connection.Execute(QStringLiteral("select top 1 w.isodid from #STStockPElockWB w where isnull(w.isotype,0) = %1 "
+                                    "and not exists (select 1 from %2 d where convert(nvarchar(40), d.%3) = "
+                                    "isnull(w.isodid,'')) order by w.isodid")
+                         .arg(kind.demandType)
+                         .arg(QLatin1String(kind.lineTable), QLatin1String(kind.lineId)),
+                     rs);
+  if (rs.State() != db::adStateClosed && !rs.Eof())
+    throw db::Error(QString::fromUtf16(kind.notALine) + values::text(rs.Fields(0).Value()),
+                    QStringLiteral("exec ") + QLatin1String(kind.procedure));
+}
+
+void registerLockProcedures() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    db::registerProcedure(QString::fromLatin1(::reservation::kLockCalProcedure), {QStringLiteral("@cCondition")},
+                          [](db::Connection& c, db::ProcedureArgs&) {
+                            USP_STPELockCal(c);
+                            return QVariant();
+                          });
+    for (const OrderKind& kind : kKinds) {
+      const bool exportOrders = kind.demandType == 3;
+      db::registerProcedure(QString::fromLatin1(kind.procedure), {QStringLiteral("@errmsg")},
+                            [exportOrders](db::Connection& c, db::ProcedureArgs& args) {
+                              USP_SCMUpdOrderKeepQty(c, exportOrders);
+                              args.setValue(QStringLiteral("@errmsg"), QString());
+                              return QVariant();
+                            });
+    }
+  });
+}
+
+}  // namespace host::reservation

@@ -1,0 +1,24 @@
+#pragma once
+// The default column sets of the kitting view's lists, written into an
+// account (empty user id: seen by every user):
+//   "KitwatchT_01" sales, "KitwatchT_06" production, "KitwatchT_05"
+//   forecast, "KitwatchT_04" export and "KitwatchT_03" outsourcing orders:
+//   the product list (the tick, the priority in column 1, the BOM version
+//   the clerk may pick, the order and product with their demand);
+//   "KitwatchB_01" the component list of the kitting result.
+
+#include "host/services/colset/column_set.h"
+
+#include <QStringList>
+#include <vector>
+
+namespace db { class Connection; }
+
+namespace host {
+
+std::vector<ColumnSet> kitwatchColumnSets();
+
+// Writes every set whose key has no default set in the account yet.
+QStringList installKitwatchColumnSets(db::Connection& connection);
+
+}  // namespace host

@@ -1,0 +1,637 @@
+#include "host/services/voucherco/voucher_save_rows.h"
+
+#include "common/listdoc/listdoc.h"
+#include "host/db/account/sql_util.h"
+#include "host/services/core/text_service.h"
+#include "host/services/core/voucher_numbering.h"
+#include "platform/db/errors.h"
+#include "platform/db/key_list.h"
+#include "platform/sqlite/sqlite_statement.h"
+#include "platform/values/dates.h"
+#include "platform/values/text.h"
+#include "platform/values/values.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+namespace host::vouchersave {
+
+namespace rows {
+namespace {
+
+using listdoc::ListDoc;
+
+xml::Node headRow(const SaveRequest& request) {
+  const xml::Node row = request.head->selectSingleNode(QStringLiteral("//z:row"));
+  if (row.isNull()) throw Refusal{clerkText(request, u"Wareside.Host.Voucher.Refused.NoHead")};
+  return row;
+}
+
+QDateTime voucherDate(const SaveRequest& request, const xml::Node& head, const char* column) {
+  const QString dateText = text(head, column).trimmed();
+  if (dateText.isEmpty()) throw Refusal{clerkText(request, u"Wareside.Host.Voucher.Refused.NoDate")};
+  const QDateTime date = values::dateTimeFromText(dateText);
+  if (!date.isValid()) throw Refusal{clerkText(request, u"Wareside.Host.Voucher.Refused.BadDate").arg(dateText)};
+  return date;
+}
+
+// A row version as the list documents carry it: bytes as hex digits.
+QString rowVersionText(const QVariant& v) {
+  if (v.isNull()) return QString();
+  if (v.typeId() == QMetaType::QByteArray) return QString::fromLatin1(v.toByteArray().toHex());
+  return v.toString();
+}
+
+QString componentRowText(const SaveRequest& request, bool production, qlonglong id) {
+  return clerkText(request, production ? u"Wareside.Host.Voucher.Wait.Production" : u"Wareside.Host.Voucher.Wait.Outsourcing")
+      .arg(id);
+}
+
+// The item of `code`, read once per save into `items`; throws an empty
+// Refusal when the account does not hold it.
+Item readItem(db::Connection& c, Items& items, const QString& code) {
+  auto it = items.constFind(code);
+  if (it == items.constEnd()) {
+    const auto rows =
+        sql::rows(c,
+                  QStringLiteral("select cInvName, isnull(cSRPolicy, N''), isnull(bspecialorder, 0), "
+                                 "isnull(iTopSum, 0), isnull(iLowSum, 0) from Inventory where cInvCode = @inv"),
+                  {{QStringLiteral("@inv"), code}});
+    std::optional<Item> item;
+    if (!rows.empty()) {
+      item = Item{};
+      item->name = rows[0][0].toString();
+      item->heldPerDemand = rows[0][1].toString().compare(QLatin1String("LP"), Qt::CaseInsensitive) == 0 &&
+                            rows[0][2].toDouble() != 0;
+      item->top = rows[0][3].toDouble();
+      item->low = rows[0][4].toDouble();
+    }
+    it = items.insert(code, item);
+  }
+  if (!*it) throw Refusal{QString()};
+  return **it;
+}
+
+// The component line a voucher line moves stock for: the production
+// allocation line or the outsourcing material line.
+void readComponent(const SaveRequest& request, const LineColumns& columns, Line& line) {
+  const QString allocation = text(line.row, columns.allocation).trimmed();
+  const QString material = text(line.row, columns.material).trimmed();
+  const QString id = !allocation.isEmpty() ? allocation : material;
+  if (id.isEmpty()) return;
+  const std::optional<qlonglong> n = values::wholeId(id);
+  if (!n)
+    throw Refusal{clerkText(request, u"Wareside.Host.Voucher.Refused.ComponentNotWhole").arg(line.number).arg(id)};
+  line.component = !allocation.isEmpty() ? Component::Production : Component::Outsourcing;
+  line.componentId = *n;
+}
+
+// A document line: its item, quantity, stock key (but the warehouse) and
+// component line.
+Line readLine(db::Connection& c, const SaveRequest& request, Items& items, const LineColumns& columns,
+              const xml::Node& row, int number) {
+  Line line;
+  line.number = number;
+  line.row = row;
+  const QString code = text(row, "cinvcode");
+  if (code.isEmpty()) throw Refusal{clerkText(request, u"Wareside.Host.Voucher.Refused.NoItem").arg(number)};
+  Item item;
+  try {
+    item = readItem(c, items, code);
+  } catch (const Refusal&) {
+    throw Refusal{clerkText(request, u"Wareside.Host.Voucher.Refused.NoSuchItem").arg(number).arg(code)};
+  }
+  line.quantityText = text(row, columns.quantity);
+  const std::optional<double> quantity = values::toNumber(line.quantityText);
+  if (!quantity)
+    throw Refusal{
+        clerkText(request, u"Wareside.Host.Voucher.Refused.QuantityNotNumber").arg(number).arg(line.quantityText)};
+  line.quantity = *quantity;
+  line.pieces = values::toNumber(text(row, columns.pieces)).value_or(0);
+  line.key.item = code;
+  for (int f = 0; f < 10; ++f) line.key.frees[f] = text(row, values::numbered(u"cfree", f + 1).toLatin1().constData());
+  line.key.batch = text(row, columns.batch);
+  line.key.vendor = text(row, "cvmivencode");
+  if (item.heldPerDemand) {
+    line.key.demandType = static_cast<int>(values::toNumber(text(row, columns.demandType)).value_or(0));
+    line.key.demandId = text(row, columns.demandId);
+  }
+  readComponent(request, columns, line);
+  return line;
+}
+
+// The row versions of a voucher's component lines, by id, read in one
+// query per kind of line (a line whose component line is gone has none).
+struct ComponentVersions {
+  QHash<qlonglong, QVariant> production, outsourcing;
+};
+
+// The one component line of `ids` that another transaction holds, asked
+// line by line without waiting; the first of `ids` when none is held (any
+// more).
+qlonglong heldComponent(db::Connection& c, bool production, const std::vector<qlonglong>& ids) {
+  const QString probe = production
+                            ? QStringLiteral("select AllocateId from mom_moallocate with (updlock, nowait) where AllocateId = @id")
+                            : QStringLiteral("select MOMaterialsID from OM_MOMaterials with (updlock, nowait) "
+                                             "where MOMaterialsID = @id");
+  for (const qlonglong id : ids) {
+    try {
+      sql::rows(c, probe, {{QStringLiteral("@id"), id}});
+    } catch (const db::Error& e) {
+      if (db::isLockTimeout(e)) return id;
+      throw;
+    }
+  }
+  return ids.front();
+}
+
+ComponentVersions readComponentVersions(db::Connection& c, const VoucherKind& voucherKind, const SaveRequest& request,
+                                        const std::vector<Line>& lines) {
+  ComponentVersions versions;
+  for (const bool production : {true, false}) {
+    const Component kind = production ? Component::Production : Component::Outsourcing;
+    std::vector<qlonglong> ids;
+    QSet<qlonglong> seen;
+    for (const Line& line : lines) {
+      if (line.component != kind || seen.contains(line.componentId)) continue;
+      seen.insert(line.componentId);
+      ids.push_back(line.componentId);
+    }
+    // Locked in the order of their ids, as every save locks them.
+    std::sort(ids.begin(), ids.end());
+    const QString select =
+        production ? QStringLiteral("select AllocateId, Kots from mom_moallocate with (updlock) where AllocateId in (%1) "
+                                    "order by AllocateId")
+                   : QStringLiteral("select MOMaterialsID, kots from OM_MOMaterials with (updlock) "
+                                    "where MOMaterialsID in (%1) order by MOMaterialsID");
+    QHash<qlonglong, QVariant>& found = production ? versions.production : versions.outsourcing;
+    // Some hundreds of ids a query, well inside every engine's count of
+    // parameters, as long as db::keyListLength says.
+    constexpr std::size_t kIdsPerQuery = 512;
+    for (std::size_t from = 0; from < ids.size(); from += kIdsPerQuery) {
+      const std::size_t count = std::min(ids.size() - from, kIdsPerQuery);
+      const std::size_t length = db::keyListLength(count);
+      sql::Args args;
+      QStringList marks;
+      for (std::size_t i = 0; i < length; ++i) {
+        const QString mark = values::numbered(u"@id", i);
+        marks << mark;
+        args.push_back({mark, ids[from + std::min(i, count - 1)]});
+      }
+      std::vector<std::vector<QVariant>> rows;
+      // A lock time-out is followed by probes in the same transaction.
+      db::StatementGuard guard(c);
+      try {
+        rows = sql::rows(c, select.arg(marks.join(QStringLiteral(", "))), args);
+      } catch (const db::Error& e) {
+        if (!db::isLockTimeout(e)) throw;
+        const std::vector<qlonglong> part(ids.begin() + static_cast<std::ptrdiff_t>(from),
+                                          ids.begin() + static_cast<std::ptrdiff_t>(from + count));
+        throw Refusal{lockTimeOutText(voucherKind, request, componentRowText(request, production,
+                                                                             heldComponent(c, production, part)))};
+      }
+      for (const auto& row : rows) found.insert(row[0].toLongLong(), row[1]);
+    }
+  }
+  return versions;
+}
+
+// Refuses a line whose component line is gone or, when the line carries the
+// row version the list read, was changed since.
+void checkComponent(const SaveRequest& request, const ComponentVersions& versions, const Line& line) {
+  if (line.component == Component::None) return;
+  const bool production = line.component == Component::Production;
+  const QHash<qlonglong, QVariant>& found = production ? versions.production : versions.outsourcing;
+  const auto version = found.constFind(line.componentId);
+  if (version == found.constEnd())
+    throw Refusal{clerkText(request, production ? u"Wareside.Host.Voucher.Refused.NoProductionComponent"
+                                                : u"Wareside.Host.Voucher.Refused.NoOutsourcingComponent")
+                      .arg(line.number)
+                      .arg(line.componentId)};
+  const QString listed = text(line.row, "corkots").trimmed();
+  if (listed.isEmpty()) return;
+  if (listed.compare(rowVersionText(*version), Qt::CaseInsensitive) != 0)
+    throw Refusal{clerkText(request, u"Wareside.Host.Voucher.Refused.ComponentChanged")
+                      .arg(line.number)
+                      .arg(line.componentId)};
+}
+
+bool isTextType(db::DataType type) {
+  switch (type) {
+    case db::DataType::BSTR:
+    case db::DataType::Char:
+    case db::DataType::WChar:
+    case db::DataType::VarChar:
+    case db::DataType::LongVarChar:
+    case db::DataType::VarWChar:
+    case db::DataType::LongVarWChar: return true;
+    default: return false;
+  }
+}
+
+// Writes a document value into the current record's column; an empty text
+// in a column that holds no text is null. A value the column cannot hold is
+// a refusal naming it and the head (line 0) or the line it was for.
+void setColumn(const SaveRequest& request, db::Field& field, const QString& column, const QString& value, int line) {
+  try {
+    if (value.isEmpty() && !isTextType(field.Type())) field.setValue(QVariant());
+    else field.setValue(value);
+  } catch (const db::Error&) {
+    const QString where = line == 0 ? clerkText(request, u"Wareside.Host.Voucher.Where.Head")
+                                    : clerkText(request, u"Wareside.Host.Voucher.Where.Line").arg(line);
+    throw Refusal{clerkText(request, u"Wareside.Host.Voucher.Refused.DoesNotFit").arg(where, value, column)};
+  }
+}
+
+void setColumn(const SaveRequest& request, db::Recordset& rs, const QString& column, const QString& value, int line) {
+  db::Field field = rs.Fields(column);
+  setColumn(request, field, column, value, line);
+}
+
+// The fields of a recordset's kept columns, by KeptColumns::Column::ordinal,
+// each looked up by name on its first use: the rows of a voucher are written
+// column by column through them.
+using KeptFields = std::vector<std::optional<db::Field>>;
+
+// Line columns the save fills itself: ids and row numbers.
+const QSet<QString> kOwnLineColumns{QStringLiteral("autoid"), QStringLiteral("id"), QStringLiteral("irowno")};
+// Line columns that a red voucher holds negative.
+const QSet<QString> kSignedLineColumns{QStringLiteral("iquantity"), QStringLiteral("inum"), QStringLiteral("iprice")};
+
+// Writes every document column of `row` that `kept` names into the current
+// record, except the columns in `own`; `negate` holds the signed line
+// columns negative. `line` is the line's number, 0 for the head.
+void fillRow(const SaveRequest& request, db::Recordset& rs, KeptFields& fields, const xml::Node& row,
+             const KeptColumns& kept, const QSet<QString>& own, int line, bool negate) {
+  // A document line has many more columns than the table keeps: only the
+  // values of kept ones are made into text. Written in document order.
+  struct Write {
+    const KeptColumns::Column* target;
+    QString value;
+  };
+  std::vector<Write> writes;
+  row.forEachAttributeUtf8([&](const char* rawName, const char* rawValue) {
+    const KeptColumns::Column* target = kept.find(rawName);
+    if (!target) return;  // a document column the table does not keep
+    if (ListDoc::isNamespaceDeclaration(target->name) || own.contains(target->name)) return;
+    const QByteArrayView value(rawValue, static_cast<qsizetype>(std::strlen(rawValue)));
+    writes.push_back({target, values::fromUtf8(value)});
+  });
+  for (Write& w : writes) {
+    if (negate && kSignedLineColumns.contains(w.target->name)) {
+      if (const std::optional<double> n = values::toNumber(w.value)) w.value = numberText(-std::fabs(*n));
+    }
+    std::optional<db::Field>& field = fields[static_cast<std::size_t>(w.target->ordinal)];
+    if (!field) field.emplace(rs.Fields(w.target->column));
+    setColumn(request, *field, w.target->column, w.value, line);
+  }
+}
+
+QStringList columnsOf(db::Connection& c, const QString& source) {
+  db::Recordset rs;
+  rs.Open(QStringLiteral("select * from %1 where 1=2").arg(source), c);
+  QStringList names;
+  const db::FieldCollection fields = rs.Fields();
+  for (int i = 0; i < fields.Count(); ++i) names << fields.Item(i).Name();
+  return names;
+}
+
+// The document (view) columns that are also columns of the table, to the
+// table's spelling.
+KeptColumns mapColumns(db::Connection& c, const QString& view, const QString& table) {
+  QHash<QString, QString> tableColumns;
+  for (const QString& name : columnsOf(c, table)) tableColumns.insert(name.toLower(), name);
+  KeptColumns map;
+  for (const QString& name : columnsOf(c, view)) {
+    const auto it = tableColumns.constFind(name.toLower());
+    if (it != tableColumns.constEnd()) map.insert(name, *it);
+  }
+  return map;
+}
+
+}  // namespace
+
+QString text(const xml::Node& row, const char* column) {
+  return ListDoc::value(row, QLatin1String(column)).value_or(QString());
+}
+
+bool option(db::Connection& c, const QString& system, const QString& name) { return options(c, system, {name}).front(); }
+
+std::vector<bool> options(db::Connection& c, const QString& system, const QStringList& names) {
+  sql::Args args{{QStringLiteral("@sys"), system}};
+  QStringList marks;
+  for (int i = 0; i < names.size(); ++i) {
+    marks << values::numbered(u"@name", i);
+    args.push_back({marks.back(), names[i]});
+  }
+  const auto rows = sql::rows(
+      c,
+      QStringLiteral("select cName, case when isnull(cValue, N'') = N'' then isnull(cDefault, N'') else cValue end "
+                     "from accinformation where cSysID = @sys and cName in (%1)")
+          .arg(marks.join(QStringLiteral(", "))),
+      args);
+  std::vector<bool> result(static_cast<std::size_t>(names.size()), false);
+  std::vector<bool> seen(result.size(), false);
+  for (const auto& row : rows) {
+    const QString name = row[0].toString();
+    for (std::size_t i = 0; i < result.size(); ++i) {
+      // The first row of a name counts, as a single read takes it.
+      if (seen[i] || name.compare(names[static_cast<int>(i)], Qt::CaseInsensitive) != 0) continue;
+      seen[i] = true;
+      try {
+        result[i] = !row[1].isNull() && values::toBool(row[1].toString());
+      } catch (const values::Error&) {
+        result[i] = false;
+      }
+    }
+  }
+  return result;
+}
+
+QString clerkText(const SaveRequest& request, const char16_t* key) { return clerkText(request.language, key); }
+
+QString clerkText(const QString& language, const char16_t* key) {
+  return textService().GetResString(QString::fromUtf16(key), language);
+}
+
+QString lockTimeOutText(const VoucherKind& kind, const SaveRequest& request, const QString& row) {
+  return clerkText(request, u"Wareside.Host.Voucher.LockTimeOut").arg(clerkText(request, kind.nameKey), row);
+}
+
+QString stockRowText(const SaveRequest& request, const StockKey& key) {
+  return clerkText(request, u"Wareside.Host.Voucher.Wait.Stock").arg(key.item, key.warehouse);
+}
+
+void moveStockOf(db::Connection& c, const VoucherKind& kind, const SaveRequest& request, const StockKey& key,
+                 double quantity, double pieces) {
+  waitingFor(kind, request, [&] { return stockRowText(request, key); }, [&] { moveStock(c, key, quantity, pieces); });
+}
+
+VoucherDocument readVoucher(db::Connection& c, const SaveRequest& request, const VoucherKind& kind, SeriesTurn& turn,
+                            const std::function<void(const xml::Node& head)>& checkHead) {
+  VoucherDocument voucher;
+  voucher.head = headRow(request);
+  voucher.date = voucherDate(request, voucher.head, kind.dateColumn);
+  checkHead(voucher.head);
+  const xml::NodeList rows = request.body->selectNodes(QStringLiteral("//z:row"));
+  if (rows.isEmpty()) throw Refusal{clerkText(request, u"Wareside.Host.Voucher.Refused.NoLines")};
+  voucher.lines.reserve(rows.length());
+  for (int i = 0; i < rows.length(); ++i)
+    voucher.lines.push_back(readLine(c, request, voucher.items, kind.line, rows.item(i), i + 1));
+  waitingFor(kind, request,
+             [&] { return clerkText(request, u"Wareside.Host.Voucher.Wait.Numbering").arg(QLatin1String(kind.card)); },
+             [&] {
+               turn = SeriesTurn{&c, QString::fromLatin1(kind.card), voucher.date.date(), false};
+               turn.madeSeed = lockVoucherSeries(c, turn.card, turn.date);
+             });
+  const ComponentVersions versions = readComponentVersions(c, kind, request, voucher.lines);
+  for (const Line& line : voucher.lines) checkComponent(request, versions, line);
+  return voucher;
+}
+
+QString headWarehouse(db::Connection& c, const SaveRequest& request, const xml::Node& head) {
+  const QString warehouse = text(head, "cwhcode").trimmed();
+  if (warehouse.isEmpty()) throw Refusal{clerkText(request, u"Wareside.Host.Voucher.Refused.NoWarehouse")};
+  if (sql::rows(c, QStringLiteral("select cWhCode from Warehouse where cWhCode = @wh"), {{QStringLiteral("@wh"), warehouse}})
+          .empty())
+    throw Refusal{clerkText(request, u"Wareside.Host.Voucher.Refused.NoSuchWarehouse").arg(warehouse)};
+  return warehouse;
+}
+
+void addTo(KeyTotals& totals, const StockKey& key, const Line& line, const QVariant& made, const QVariant& expiry) {
+  KeyTotal& total = totals[key.text()];
+  total.key = key;
+  total.quantity += line.quantity;
+  total.pieces += line.pieces;
+  if (total.made.isNull()) total.made = made;
+  if (total.expiry.isNull()) total.expiry = expiry;
+}
+
+KeyTotals totalsOf(const std::vector<Line>& lines) {
+  KeyTotals totals;
+  for (const Line& line : lines) addTo(totals, line.key, line);
+  return totals;
+}
+
+std::vector<StockFigures> lockTotals(db::Connection& c, const VoucherKind& kind, const SaveRequest& request,
+                                     const KeyTotals& totals) {
+  std::vector<StockKey> keys;
+  keys.reserve(totals.size());
+  for (const auto& [name, total] : totals) keys.push_back(total.key);
+  // A lock time-out is followed by probes in the same transaction.
+  db::StatementGuard guard(c);
+  try {
+    return lockStocks(c, keys);
+  } catch (const db::Error& e) {
+    if (!db::isLockTimeout(e)) throw;
+    throw Refusal{lockTimeOutText(kind, request, stockRowText(request, keys[heldStockKey(c, keys)]))};
+  }
+}
+
+std::vector<ShortLine> shortLines(db::Connection& c, const VoucherKind& kind, const SaveRequest& request,
+                                  const VoucherDocument& voucher, const KeyTotals& totals, bool zeroOutAllowed,
+                                  bool& okOnly) {
+  std::map<QString, StockFigures> shortKeys;
+  const std::vector<StockFigures> locked = lockTotals(c, kind, request, totals);
+  std::size_t k = 0;
+  for (const auto& [name, total] : totals) {
+    const StockFigures& figures = locked[k++];
+    if (total.quantity <= 0 || values::roundStored(total.quantity) <= values::roundStored(figures.available)) continue;
+    shortKeys.emplace(name, figures);
+    if (!zeroOutAllowed && values::roundStored(total.quantity) > values::roundStored(figures.onHand)) okOnly = true;
+  }
+  std::vector<ShortLine> result;
+  for (const Line& line : voucher.lines) {
+    const auto it = shortKeys.find(line.key.text());
+    if (it == shortKeys.end()) continue;
+    const KeyTotal& total = totals.at(it->first);
+    ShortLine s;
+    s.item = line.key.item;
+    s.itemName = (*voucher.items.value(line.key.item)).name;
+    s.inboundCode = text(line.row, "cinvouchcode");
+    s.vendor = line.key.vendor;
+    s.batch = line.key.batch;
+    s.frees = line.key.frees;
+    s.quantityText = line.quantityText;
+    s.piecesText = text(line.row, kind.line.pieces);
+    s.rateText = text(line.row, "iinvexchrate");
+    s.stock = it->second;
+    s.keyQuantity = total.quantity;
+    s.keyPieces = total.pieces;
+    result.push_back(std::move(s));
+  }
+  return result;
+}
+
+QVariant writeVoucher(db::Connection& c, const SaveRequest& request, const VoucherKind& kind, ColumnMap& columns,
+                      const VoucherDocument& voucher, bool negate,
+                      const std::function<void(db::Recordset& head)>& fillOwnHead) {
+  const QString numberField = QLatin1String(kind.numberField);
+  db::Recordset headRs = columns.emptyRows(c, kind.tables.headTable);
+  headRs.AddNew();
+  KeptFields headFields(static_cast<std::size_t>(columns.head.size()));
+  fillRow(request, headRs, headFields, voucher.head, columns.head, kind.ownHeadColumns, 0, false);
+  // The proposal must fit the number's column before a number is taken.
+  const QString proposal = text(voucher.head, kind.codeColumn);
+  setColumn(request, headRs, numberField, proposal, 0);
+  fillOwnHead(headRs);
+  db::Recordset lineRs = columns.emptyRows(c, kind.tables.lineTable);
+  KeptFields lineFields(static_cast<std::size_t>(columns.line.size()));
+  db::Field rowNumber = lineRs.Fields(QStringLiteral("irowno"));
+  db::Field lineHead = lineRs.Fields(QStringLiteral("ID"));
+  for (const Line& line : voucher.lines) {
+    lineRs.AddNew();
+    fillRow(request, lineRs, lineFields, line.row, columns.line, kOwnLineColumns, line.number, negate);
+    rowNumber.setValue(line.number);
+    lineHead.setValue(0);
+    lineRs.Update();
+  }
+
+  // Written from here on: number, head, lines.
+  // readVoucher took the series' turn before the checks.
+  const QString code = takeVoucherCodeInTurn(c, QString::fromLatin1(kind.card), proposal, voucher.date.date());
+  headRs.Fields(numberField).setValue(code);
+  headRs.Update();
+  headRs.UpdateBatch();
+  const QVariant id = headRs.Fields(QStringLiteral("ID")).Value();
+  for (lineRs.MoveFirst(); !lineRs.Eof(); lineRs.MoveNext()) {
+    lineHead.setValue(id);
+    lineRs.Update();
+  }
+  lineRs.UpdateBatch();
+  return id;
+}
+
+void countOnComponents(db::Connection& c, const VoucherKind& kind, const std::vector<Line>& lines, bool red) {
+  // What the voucher moves on each component line, summed over its lines in
+  // the order of their ids (the order the save locked them in).
+  struct Counted {
+    double quantity = 0;
+    double pieces = 0;
+  };
+  std::map<qlonglong, Counted> production, outsourcing;
+  for (const Line& line : lines) {
+    if (line.component == Component::None) continue;
+    Counted& counted = (line.component == Component::Production ? production : outsourcing)[line.componentId];
+    counted.quantity += red ? -std::fabs(line.quantity) : line.quantity;
+    counted.pieces += red ? -std::fabs(line.pieces) : line.pieces;
+  }
+  // One statement a kind of component line for up to some hundreds of
+  // lines: each line's row picks its own figure out of the list. The column
+  // names are the kind's own constants, never outside values.
+  constexpr std::size_t kIdsPerStatement = 256;
+  const auto count = [&](const std::map<qlonglong, Counted>& counted, bool isProduction) {
+    std::vector<std::pair<qlonglong, Counted>> entries(counted.begin(), counted.end());
+    for (std::size_t from = 0; from < entries.size(); from += kIdsPerStatement) {
+      const std::size_t n = std::min(entries.size() - from, kIdsPerStatement);
+      const std::size_t length = db::keyListLength(n);
+      const QString idColumn = isProduction ? QStringLiteral("AllocateId") : QStringLiteral("MOMaterialsID");
+      QStringList ids, quantities, pieces;
+      sql::Args args;
+      for (std::size_t i = 0; i < length; ++i) {
+        // The padding repeats the last line, which its first case already
+        // answers: a row is counted once.
+        const auto& [id, figures] = entries[from + std::min(i, n - 1)];
+        const QString mark = values::numbered(u"@id", i);
+        ids << mark;
+        quantities << QStringLiteral("when %1 = %2 then %3").arg(idColumn, mark, values::numbered(u"@q", i));
+        args.push_back({mark, id});
+        args.push_back({values::numbered(u"@q", i), figures.quantity});
+        if (!isProduction) {
+          pieces << QStringLiteral("when %1 = %2 then %3").arg(idColumn, mark, values::numbered(u"@n", i));
+          args.push_back({values::numbered(u"@n", i), figures.pieces});
+        }
+      }
+      const QString statement =
+          isProduction
+              ? QStringLiteral("update mom_moallocate set %1 = isnull(%1, 0) + case %2 end where AllocateId in (%3)")
+                    .arg(QLatin1String(kind.counted.allocationQuantity), quantities.join(QLatin1Char(' ')),
+                         ids.join(QStringLiteral(", ")))
+              : QStringLiteral("update OM_MOMaterials set %1 = isnull(%1, 0) + case %2 end, "
+                               "%3 = isnull(%3, 0) + case %4 end where MOMaterialsID in (%5)")
+                    .arg(QLatin1String(kind.counted.materialQuantity), quantities.join(QLatin1Char(' ')),
+                         QLatin1String(kind.counted.materialPieces), pieces.join(QLatin1Char(' ')),
+                         ids.join(QStringLiteral(", ")));
+      sql::exec(c, statement, args);
+    }
+  };
+  count(production, true);
+  count(outsourcing, false);
+}
+
+bool runSave(QString& error, QString& voucherId, xml::DomDocument& check,
+             const std::function<bool(SeriesTurn& turn)>& save) {
+  error.clear();
+  voucherId.clear();
+  writeCheckDocument(check, false, {}, {});
+  SeriesTurn turn;
+  const auto giveBack = [&] {
+    if (turn.madeSeed) forgetVoucherSeries(*turn.connection, turn.card, turn.date);
+  };
+  try {
+    const bool saved = save(turn);
+    if (voucherId.isEmpty()) giveBack();
+    return saved;
+  } catch (const Refusal& refusal) {
+    error = refusal.text;
+    voucherId.clear();
+    giveBack();
+    return false;
+  }
+}
+
+}  // namespace rows
+
+void KeptColumns::insert(const QString& name, const QString& column) {
+  const QString lower = name.toLower();
+  const auto known = byName_.constFind(lower);
+  const Column kept{lower, column, known != byName_.constEnd() ? known->ordinal : size()};
+  byName_.insert(lower, kept);
+  // A name is ASCII when its UTF-8 takes one byte a character.
+  const QByteArray bytes = lower.toUtf8();
+  if (bytes.size() == lower.size()) byAscii_.insert_or_assign(bytes.toStdString(), kept);
+}
+
+const KeptColumns::Column* KeptColumns::find(const char* utf8Name) const {
+  // An ASCII name lower-cases byte by byte; a longer one or one with other
+  // characters is lower-cased as text.
+  char lower[64];
+  std::size_t n = 0;
+  for (const char* p = utf8Name; *p; ++p, ++n) {
+    const auto byte = static_cast<unsigned char>(*p);
+    if (byte >= 0x80 || n == sizeof lower) {
+      const auto it = byName_.constFind(QString::fromUtf8(utf8Name).toLower());
+      return it == byName_.constEnd() ? nullptr : &*it;
+    }
+    lower[n] = byte >= 'A' && byte <= 'Z' ? static_cast<char>(byte - 'A' + 'a') : static_cast<char>(byte);
+  }
+  const auto it = byAscii_.find(std::string_view(lower, n));
+  return it == byAscii_.end() ? nullptr : &it->second;
+}
+
+db::Recordset ColumnMap::emptyRows(db::Connection& c, const QString& table) {
+  if (!emptyOn_ || *emptyOn_ != c) {
+    empty_.clear();
+    emptyOn_ = c;
+  }
+  auto it = empty_.find(table);
+  if (it == empty_.end()) {
+    db::Recordset rs;
+    rs.Open(QStringLiteral("select * from %1 where 1=2").arg(table), c, db::adOpenStatic, db::adLockBatchOptimistic);
+    it = empty_.emplace(table, std::move(rs)).first;
+  }
+  db::Recordset copy = it->second.CopyWithoutRows();
+  copy.setActiveConnection(c);
+  return copy;
+}
+
+void ColumnMap::load(db::Connection& c, const VoucherTables& tables) {
+  if (loaded) return;
+  head = rows::mapColumns(c, tables.headView, tables.headTable);
+  line = rows::mapColumns(c, tables.lineView, tables.lineTable);
+  loaded = true;
+}
+
+}  // namespace host::vouchersave

@@ -1,0 +1,251 @@
+#include "host/ui/bom/bom_service.h"
+
+#include "host/db/bom/bom_explosion.h"
+#include "host/ui/bom/bom_picker.h"
+#include "host/db/bom/bom_procedure.h"
+#include "host/db/bom/bom_reader.h"
+#include "hostapi/login.h"
+#include "platform/db/connection.h"
+#include "platform/db/recordset.h"
+#include "platform/db/rowset_xml.h"
+#include "platform/error.h"
+#include "platform/xml/dom.h"
+
+#include <QHash>
+#include <mutex>
+#include <optional>
+#include <stdexcept>
+
+namespace host::bom {
+
+namespace {
+
+db::ColumnInfo column(const QString& name, db::DataType type) {
+  db::ColumnInfo c;
+  c.name = name;
+  c.type = type;
+  c.definedSize = type == db::DataType::VarWChar ? 255 : 0;
+  c.updatable = false;
+  return c;
+}
+
+// The components as the callers read them, one row per node.
+void fill(db::Recordset& out, const std::vector<BomNode>& nodes) {
+  db::PersistedRowset rows;
+  rows.columns.push_back(column(QStringLiteral("invcode"), db::DataType::VarWChar));
+  for (int k = 1; k <= 10; ++k) rows.columns.push_back(column(QStringLiteral("free%1").arg(k), db::DataType::VarWChar));
+  rows.columns.push_back(column(QStringLiteral("CompId"), db::DataType::Integer));
+  rows.columns.push_back(column(QStringLiteral("SoType"), db::DataType::Integer));
+  rows.columns.push_back(column(QStringLiteral("Policy"), db::DataType::VarWChar));
+  rows.columns.push_back(column(QStringLiteral("SoDId"), db::DataType::VarWChar));
+  rows.columns.push_back(column(QStringLiteral("SoCode"), db::DataType::VarWChar));
+  rows.columns.push_back(column(QStringLiteral("Cqty"), db::DataType::Double));
+  rows.columns.push_back(column(QStringLiteral("fvqty"), db::DataType::Integer));
+  rows.columns.push_back(column(QStringLiteral("useqty"), db::DataType::Double));
+  for (const BomNode& n : nodes) {
+    db::PersistedRow row;
+    row.values.push_back(n.line.invCode);
+    for (int k = 0; k < 10; ++k) row.values.push_back(n.line.free.value(k));
+    row.values.push_back(n.line.componentPartId);
+    row.values.push_back(n.demand.soType);
+    row.values.push_back(n.line.policy);
+    row.values.push_back(n.demand.soDId);
+    row.values.push_back(n.demand.soCode);
+    row.values.push_back(n.quantity.cqty);
+    row.values.push_back(n.line.fvFlag);
+    row.values.push_back(n.quantity.useQty);
+    rows.rows.push_back(std::move(row));
+  }
+  xml::DomDocument doc;
+  db::writeRowsetXml(rows, doc);
+  out.Close();
+  out.Open(doc);
+}
+
+// What one service has read of the account. A run asks for the same item's
+// first level again and again (one request per parent row), and each answer
+// would explode the item's whole tree: the account's bills do not change
+// under a run, so the first level's lines are kept per item, bill and date,
+// and only the parts that depend on the request are worked out each time
+// (the quantities for the parent quantity, rounded as the explosion rounds
+// them, and the demand of the caller's line). Kept per connection: a
+// service asked on another connection starts afresh.
+class BomReadCache {
+ public:
+  void useFor(const db::Connection& connection) {
+    if (connection_ && *connection_ == connection) return;
+    connection_ = connection;
+    parts_.clear();
+    places_.reset();
+    firstLines_.clear();
+  }
+
+  int partOf(db::Connection& connection, const QString& invCode, const QStringList& free) {
+    QStringList key{invCode};
+    for (int k = 0; k < 10; ++k) key << (k < free.size() ? free[k] : QString());
+    const QString text = key.join(QChar(0x1f));
+    const auto known = parts_.constFind(text);
+    if (known != parts_.constEnd()) return known.value();
+    const int part = host::bom::partOf(connection, invCode, free);
+    parts_.insert(text, part);
+    return part;
+  }
+
+  int places(db::Connection& connection) {
+    if (!places_) places_ = quantityPlaces(connection);
+    return *places_;
+  }
+
+  // The lines of the first level of `r`'s tree, as the explosion orders
+  // them; throws what the explosion throws. The whole tree is still walked
+  // once: a bill that contains itself deeper down is refused, before a
+  // caller that walks it level by level would go round it for ever. Neither
+  // the lines nor a refusal depend on the quantity or the caller's demand.
+  const std::vector<BomLine>& firstLines(db::Connection& connection, const ExplosionRequest& r) {
+    const QString key = QStringLiteral("%1|%2|%3|%4")
+                            .arg(r.rootPartId)
+                            .arg(r.rootBomId)
+                            .arg(r.date.isValid() ? r.date.toString(Qt::ISODate) : QString())
+                            .arg(r.rootInvCode);
+    auto known = firstLines_.constFind(key);
+    if (known == firstLines_.constEnd()) {
+      FirstLevel level;
+      try {
+        AccountBomSource source(connection);
+        for (BomNode& n : explode(r, source))
+          if (n.level == 1) level.lines.push_back(std::move(n.line));
+      } catch (const platform::Error&) {
+        throw;  // the account could not be read: nothing to keep
+      } catch (const std::runtime_error& e) {
+        level.refusal = QString::fromStdString(e.what());
+      }
+      known = firstLines_.insert(key, std::move(level));
+    }
+    if (known->refusal) throw std::runtime_error(known->refusal->toStdString());
+    return known->lines;
+  }
+
+ private:
+  struct FirstLevel {
+    std::vector<BomLine> lines;
+    std::optional<QString> refusal;
+  };
+  std::optional<db::Connection> connection_;
+  QHash<QString, int> parts_;
+  std::optional<int> places_;
+  QHash<QString, FirstLevel> firstLines_;
+};
+
+class BomService final : public hostapi::clsBom {
+ public:
+  void GetBomComponent(std::shared_ptr<hostapi::VelaLogin>& /*login*/, QString& invCode, QString& free1,
+                       QString& free2, QString& free3, QString& free4, QString& free5, QString& free6, QString& free7,
+                       QString& free8, QString& free9, QString& free10, bool& /*reserved13*/,
+                       db::Recordset& components, QString& error, double& parentQty, int& /*reserved17*/,
+                       QDate& bomDate, int& /*reserved19*/, bool& /*reserved20*/, int& /*reserved21*/,
+                       double& /*reserved22*/, int& /*reserved23*/, int& /*reserved24*/, db::Connection& connection,
+                       int& orderKind, int& orderLineId, int& demandType, QString& demandId,
+                       QString& demandCode, QString& demandClassCode, QString& /*demandMemo*/,
+                       int& /*reserved33*/, QString& /*reserved34*/, bool& success) override {
+    success = false;
+    ExplosionRequest r;
+    r.order.orderLineId = orderLineId;
+    r.order.orderCode = demandCode;
+    r.order.demandClassCode = demandClassCode;
+    if (orderKind == kExportOrders) {
+      r.order.orderKind = kExportOrders;
+      r.order.demandType = demandType;
+      r.order.demandId = demandId;
+    }
+    firstLevel(connection, invCode, {free1, free2, free3, free4, free5, free6, free7, free8, free9, free10}, parentQty,
+               bomDate, r, components, error, success);
+  }
+
+  int BomIdRef(std::shared_ptr<hostapi::VelaLogin>& login, const QString& invCode, const QStringList& free,
+               db::Recordset& choice, QString& error, const QDate& date) override {
+    try {
+      if (!login) throw std::runtime_error("The bills of materials need a login.");
+      db::Connection connection;
+      connection.Open(login->ConnectionString());
+      const std::vector<BillChoice> bills = billsOfItem(connection, invCode, free);
+      if (bills.empty())
+        throw std::runtime_error(QStringLiteral("The item %1 has no bill of materials.").arg(invCode).toStdString());
+      const std::optional<int> chosen = pickBill(bills, date);
+      if (!chosen) return 0;
+      db::PersistedRowset rows;
+      rows.columns.push_back(column(QStringLiteral("BomId"), db::DataType::Integer));
+      db::PersistedRow row;
+      row.values.push_back(*chosen);
+      rows.rows.push_back(std::move(row));
+      xml::DomDocument doc;
+      db::writeRowsetXml(rows, doc);
+      choice.Close();
+      choice.Open(doc);
+      return 1;
+    } catch (const std::exception& e) {
+      error = QString::fromStdString(e.what());
+      return -1;
+    }
+  }
+
+  void GetBomComponentOfBill(std::shared_ptr<hostapi::VelaLogin>& /*login*/, const QString& invCode,
+                             const QStringList& free, int bomId, const QDate& date, db::Connection& connection,
+                             db::Recordset& components, QString& error, bool& success) override {
+    ExplosionRequest r;
+    r.rootBomId = bomId;
+    firstLevel(connection, invCode, free, 1, date, r, components, error, success);
+  }
+
+ private:
+  // The first level of the item's bill (the one `r` names, or the one
+  // valid at the date) into `components`; on failure `error` and none.
+  void firstLevel(db::Connection& connection, const QString& invCode, const QStringList& free, double qty,
+                         const QDate& date, ExplosionRequest r, db::Recordset& components, QString& error,
+                         bool& success) {
+    success = false;
+    try {
+      cache_.useFor(connection);
+      r.rootInvCode = invCode;
+      r.rootPartId = cache_.partOf(connection, invCode, free);
+      r.qty = qty;
+      r.date = date;
+      std::vector<BomNode> level1;
+      if (r.rootPartId != 0) {
+        r.places = cache_.places(connection);
+        for (const BomLine& line : cache_.firstLines(connection, r)) {
+          BomNode n;
+          n.level = 1;
+          n.line = line;
+          n.quantity = componentQuantity(line, r.qty, r.places);
+          n.demand = componentDemand(line.demandMergeType, r.order);
+          level1.push_back(std::move(n));
+        }
+      } else if (r.rootBomId != 0) {
+        throw std::runtime_error(
+            QStringLiteral("The bill of materials %1 is not one of %2.").arg(r.rootBomId).arg(invCode).toStdString());
+      }
+      fill(components, level1);
+      success = true;
+    } catch (const std::exception& e) {
+      error = QString::fromStdString(e.what());
+      fill(components, {});
+    }
+  }
+
+  BomReadCache cache_;
+};
+
+}  // namespace
+
+std::shared_ptr<hostapi::clsBom> makeBomService() { return std::make_shared<BomService>(); }
+
+void registerBomClasses() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    const QString name = QString::fromUtf16(hostapi::kBomServiceClassName);
+    if (!com::isRegistered(name)) com::registerClass(name, [] { return makeBomService(); });
+    registerBomProcedure();
+  });
+}
+
+}  // namespace host::bom

@@ -1,0 +1,42 @@
+#include "host/ui/ebiz/ck_print.h"
+
+#include "hostapi/portal.h"
+#include "platform/ui/services.h"
+
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QTextDocument>
+
+namespace host::ebiz {
+
+QString subParcelLabelsHtml(const QString& dlid, const QString& shopId, const QString& expressCoId,
+                            const QList<QPair<QString, QString>>& subParcels) {
+  QString html = QStringLiteral("<html><body>");
+  bool first = true;
+  for (const auto& [parcel, tradeCode] : subParcels) {
+    // One label a page: every label after the first begins a page.
+    html += QStringLiteral("<table border=\"1\" cellpadding=\"6\" width=\"100%\"%6>"
+                           "<tr><td><b>%1</b></td></tr><tr><td>%2</td></tr><tr><td>%3 / %4 / %5</td></tr></table>")
+                .arg(parcel.toHtmlEscaped(), tradeCode.toHtmlEscaped(), dlid.toHtmlEscaped(), shopId.toHtmlEscaped(),
+                     expressCoId.toHtmlEscaped(),
+                     first ? QString() : QStringLiteral(" style=\"page-break-before:always\""));
+    first = false;
+  }
+  return html + QStringLiteral("</body></html>");
+}
+
+void CKPrint::ShowCKPrint(std::shared_ptr<hostapi::VelaLogin>& login, std::shared_ptr<hostapi::Business>& business,
+                          QString& dlid, QString& shopId, QString& expressCoId,
+                          QList<QPair<QString, QString>>& subParcels) {
+  (void)login;
+  QTextDocument labels;
+  labels.setHtml(subParcelLabelsHtml(dlid, shopId, expressCoId, subParcels));
+  QPrinter printer(QPrinter::HighResolution);
+  QPrintPreviewDialog preview(&printer, business ? business->GetActiveForm() : nullptr);
+  preview.setObjectName(QStringLiteral("CKPrintPreview"));
+  QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
+                   [&labels](QPrinter* target) { labels.print(target); });
+  ui::runDialog(preview);
+}
+
+}  // namespace host::ebiz

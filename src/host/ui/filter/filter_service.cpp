@@ -1,0 +1,64 @@
+#include "host/ui/filter/filter_service.h"
+
+#include "host/ui/filter/filter_dialog.h"
+#include "host/services/filter/filter_setup.h"
+#include "host/ui/filter/filter_setup_dialog.h"
+#include "hostapi/login.h"
+#include "platform/com/object.h"
+#include "platform/db/connection.h"
+#include "platform/ui/services.h"
+
+namespace host::filter {
+
+bool FilterService::OpenFilter(std::shared_ptr<hostapi::VelaLogin> login, const QString& filterId,
+                               const QString& name, const QString& subsysId, QString& text, long& reserved) {
+  if (!login) throw com::Error(QStringLiteral("The filter needs a login."), 5);
+  db::Connection connection;
+  connection.Open(login->ConnectionString());
+  items_ = Items::load(connection, filterId, name, subsysId);
+  applyUserDefaults(connection, items_, login->cUserId());
+  connection.Close();
+
+  if (callBack_) callBack_->CallBack_FilterInit(*this);
+  if (reserved != 0) {
+    // Opened for the caller to fill and hand on: no dialog.
+    text = items_.sqlText();
+    return true;
+  }
+
+  // OK asks the call-back; a refusal shows the dialog again on the values
+  // the clerk gave, until OK is accepted or the clerk cancels.
+  for (;;) {
+    FilterDialog dialog(items_, items_.name);
+    if (ui::runDialog(dialog) != QDialog::Accepted) return false;
+    dialog.commit();
+    bool cancel = false;
+    if (callBack_) callBack_->CallBack_FilterClick(*this, cancel);
+    if (!cancel) break;
+  }
+  text = items_.sqlText();
+  return true;
+}
+
+bool FilterService::OpenFilterConfig(std::shared_ptr<hostapi::VelaLogin> login, const QString& filterId,
+                                     const QString& name, QString& subsysId, QVariant& result, QVariant& reserved) {
+  result = QVariant();
+  reserved = QVariant();
+  if (!login) throw com::Error(QStringLiteral("The filter needs a login."), 5);
+  db::Connection connection;
+  connection.Open(login->ConnectionString());
+  FilterSetup setup(connection, filterId, name, subsysId, login->cUserId());
+  subsysId = setup.items().subsystem;
+  FilterSetupDialog dialog(setup, connection);
+  const bool saved = ui::runDialog(dialog) == QDialog::Accepted && dialog.saved();
+  connection.Close();
+  return saved;
+}
+
+void registerFilterClass() {
+  const QString name = QString::fromUtf16(hostapi::kFilterSrvClassName);
+  if (com::isRegistered(name)) return;
+  com::registerClass(name, [] { return std::make_shared<FilterService>(); });
+}
+
+}  // namespace host::filter

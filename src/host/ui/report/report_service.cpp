@@ -1,0 +1,394 @@
+#include "host/ui/report/report_service.h"
+
+#include "host/ui/controls/print_control.h"
+#include "hostapi/filter.h"
+#include "hostapi/report_data.h"
+#include "hostapi/host_helper.h"
+#include "hostapi/services.h"
+#include "hostapi/login.h"
+#include "platform/com/object.h"
+#include "platform/db/connection.h"
+#include "platform/db/recordset.h"
+#include "platform/db/text_command.h"
+#include "platform/ui/services.h"
+#include "platform/ui/window_fit.h"
+#include "platform/values/format.h"
+#include "platform/values/values.h"
+
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QUuid>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <QWidget>
+
+namespace host::report {
+namespace {
+
+const QString kCurrentStock = QStringLiteral("现存量查询");
+
+ReportObserver& observer() {
+  static ReportObserver instance;
+  return instance;
+}
+
+// The message keys of the captions of the report's columns, in the
+// statement's order.
+constexpr const char* kCurrentStockColumns[] = {
+    "Item",  "ItemName", "SizeModel", "Warehouse", "WarehouseName", "Batch", "DemandType", "DemandNo", "DemandLine",
+    "OnHand", "Pieces", "Reserved"};
+
+QString text(const QString& key) { return hostapi::hostHelper().GetString(key); }
+
+QWidget* showRows(const QString& title, db::Recordset& rs, int& rows) {
+  auto* window = new QWidget(nullptr, Qt::Window);
+  window->setAttribute(Qt::WA_DeleteOnClose);
+  window->setObjectName(QStringLiteral("ReportWindow"));
+  window->setWindowTitle(title);
+  auto* table = new QTableWidget(window);
+  table->setObjectName(QStringLiteral("ReportRows"));
+  table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  QStringList captions;
+  for (const char* column : kCurrentStockColumns)
+    captions << text(QStringLiteral("Wareside.Host.Report.CurrentStock.") + QLatin1String(column));
+  table->setColumnCount(static_cast<int>(captions.size()));
+  table->setHorizontalHeaderLabels(captions);
+  rows = 0;
+  for (; !rs.Eof(); rs.MoveNext(), ++rows) {
+    table->insertRow(rows);
+    for (int c = 0; c < table->columnCount(); ++c) {
+      const QVariant value = rs.Fields(c).Value();
+      table->setItem(rows, c, new QTableWidgetItem(value.isNull() ? QString() : value.toString()));
+    }
+  }
+  table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  auto* layout = new QVBoxLayout(window);
+  layout->addWidget(table);
+  // Placed like the portal's other work windows: whole, within the
+  // screen's free area.
+  ui::openWithinScreen(*window, QSize(960, 560));
+  window->show();
+  return window;
+}
+
+// The reports a component supplies the rows of: the report id, the data
+// class the engine creates, the title the account stores (its filter is
+// found by it), and the message key of the title a clerk reads.
+struct ComponentReport {
+  const char* id;
+  const char* dataClass;
+  const char* title;
+  const char* titleKey;
+};
+constexpr ComponentReport kComponentReports[] = {
+    {"SA[__]a6a03cbc-f76a-4d87-bd73-f4cc29bf4900", "Kitwatch.clsRpt_XCLDetail", "现存量明细表",
+     "Wareside.Host.Report.Title.StockDetail"},
+    {"SA[__]62cff67b-0644-47b2-97b5-5b06273f4c86", "Kitwatch.clsRpt_PuZTDetail", "采购在途明细表",
+     "Wareside.Host.Report.Title.PurchaseDetail"},
+    {"SA[__]cd13d013-7fe1-4ba9-b3a9-fb8f65619efb", "Kitwatch.clsRpt_MoZTDetail", "生产未领明细表",
+     "Wareside.Host.Report.Title.ProductionDetail"},
+    {"ST[__]6500e3fc-d9f3-4e04-98ac-d1586b770339", "Kitwatch.clsRpt_LevelReport", "齐料层次报表",
+     "Wareside.Host.Report.Title.LevelReport"},
+};
+
+// The title a clerk reads of a report whose data class holds `stored`.
+QString shownTitle(const QString& stored) {
+  for (const ComponentReport& r : kComponentReports)
+    if (stored == QString::fromUtf8(r.title)) return text(QString::fromLatin1(r.titleKey));
+  return stored;
+}
+
+class EngineContext final : public hostapi::ReportContext {
+ public:
+  explicit EngineContext(std::shared_ptr<hostapi::VelaLogin> login) : login_(std::move(login)) {}
+  std::shared_ptr<hostapi::VelaLogin> Login() const override { return login_; }
+  void SetMode(int mode) override { mode_ = mode; }
+  QString TargetTable() const override {
+    return mode_ == 2 ? target_ : QString();
+  }
+  const QString& target() const { return target_; }
+
+ private:
+  std::shared_ptr<hostapi::VelaLogin> login_;
+  int mode_ = 0;
+  QString target_ = QStringLiteral("tempdb..Rpt_") + QUuid::createUuid().toString(QUuid::Id128);
+};
+
+// The columns a clerk reads in the component reports, in the order shown,
+// by field name (without regard to case) and the message key of the
+// caption; the work columns (ids, BOM ratios, paths) stay out. A report
+// with none of these fields shows all of its columns.
+struct ReportColumn {
+  const char* field;
+  const char* caption;
+};
+constexpr ReportColumn kReportColumns[] = {
+    {"iTreeDepth", "Vela.Rb.Zr_Kitwatch.RptCol.Depth"},
+    {"csocode", "Vela.Rb.Zr_Kitwatch.RptCol.Order"},     {"rowno", "Vela.Rb.Zr_Kitwatch.RptCol.Line"},
+    {"cPOID", "Vela.Rb.Zr_Kitwatch.RptCol.PurchaseOrder"}, {"MoCode", "Vela.Rb.Zr_Kitwatch.RptCol.ProductionOrder"},
+    {"SortSeq", "Vela.Rb.Zr_Kitwatch.RptCol.Line"},      {"InvCode", "Vela.Rb.Zr_Kitwatch.RptCol.Item"},
+    {"cInvCode", "Vela.Rb.Zr_Kitwatch.RptCol.Item"},     {"cInvName", "Vela.Rb.Zr_Kitwatch.RptCol.ItemName"},
+    {"cInvStd", "Vela.Rb.Zr_Kitwatch.RptCol.SizeModel"}, {"cComUnitName", "Vela.Rb.Zr_Kitwatch.RptCol.Unit"},
+    {"cWhCode", "Vela.Rb.Zr_Kitwatch.RptCol.Warehouse"}, {"cWhName", "Vela.Rb.Zr_Kitwatch.RptCol.WarehouseName"},
+    {"cBatch", "Vela.Rb.Zr_Kitwatch.RptCol.Batch"},      {"dPODate", "Vela.Rb.Zr_Kitwatch.RptCol.OrderDate"},
+    {"dArriveDate", "Vela.Rb.Zr_Kitwatch.RptCol.DueDate"}, {"DemDate", "Vela.Rb.Zr_Kitwatch.RptCol.NeededBy"},
+    {"XQL", "Vela.Rb.Zr_Kitwatch.RptCol.Demand"},        {"XCL", "Vela.Rb.Zr_Kitwatch.RptCol.OnHand"},
+    {"JXQL", "Vela.Rb.Zr_Kitwatch.RptCol.NetDemand"},    {"KYL", "Vela.Rb.Zr_Kitwatch.RptCol.Available"},
+    {"SJKYL", "Vela.Rb.Zr_Kitwatch.RptCol.ActuallyAvailable"}, {"iQuantity", "Vela.Rb.Zr_Kitwatch.RptCol.Quantity"},
+    {"Qty", "Vela.Rb.Zr_Kitwatch.RptCol.Required"},      {"iArrQTY", "Vela.Rb.Zr_Kitwatch.RptCol.Arrived"},
+    {"iReceivedQTY", "Vela.Rb.Zr_Kitwatch.RptCol.Received"}, {"IssQty", "Vela.Rb.Zr_Kitwatch.RptCol.Issued"},
+    {"iOpenQty", "Vela.Rb.Zr_Kitwatch.RptCol.Open"},
+};
+
+// A cell as the clerk reads it: dates as yyyy-mm-dd, numbers without
+// trailing zeros.
+QString reportCell(const QVariant& value) {
+  if (value.isNull()) return QString();
+  const int type = value.typeId();
+  if (type == QMetaType::QDateTime || type == QMetaType::QDate) return values::format(value, QStringLiteral("yyyy-mm-dd"));
+  if (type == QMetaType::Double) {
+    QString number = values::format(value.toDouble(), QStringLiteral("0.######"));
+    if (number.endsWith(QLatin1Char('.'))) number.chop(1);   // a whole number shows no point
+    return number;
+  }
+  return values::text(value);
+}
+
+// The rows as a table task of the print control: preview, PDF and export
+// lay them out the same way.
+host::PrintTaskData reportTask(const QString& title, db::Recordset& rs, int& rows) {
+  host::PrintTaskData task;
+  task.title = title;
+  std::vector<int> shown;
+  for (const ReportColumn& column : kReportColumns)
+    for (int c = 0; c < rs.Fields().Count(); ++c)
+      if (rs.Fields(c).Name().compare(QLatin1String(column.field), Qt::CaseInsensitive) == 0) {
+        shown.push_back(c);
+        task.header << text(QString::fromLatin1(column.caption));
+      }
+  if (shown.empty())
+    for (int c = 0; c < rs.Fields().Count(); ++c) {
+      shown.push_back(c);
+      task.header << rs.Fields(c).Name();
+    }
+  rows = 0;
+  for (; !rs.Eof(); rs.MoveNext(), ++rows) {
+    QStringList cells;
+    for (int c : shown) cells << reportCell(rs.Fields(c).Value());
+    task.rows.push_back(cells);
+  }
+  return task;
+}
+
+void fillTable(QTableWidget& table, const host::PrintTaskData& task) {
+  table.clear();
+  table.setColumnCount(static_cast<int>(task.header.size()));
+  table.setHorizontalHeaderLabels(task.header);
+  table.setRowCount(static_cast<int>(task.rows.size()));
+  for (std::size_t r = 0; r < task.rows.size(); ++r)
+    for (int c = 0; c < task.rows[r].size(); ++c)
+      table.setItem(static_cast<int>(r), c, new QTableWidgetItem(task.rows[r][c]));
+}
+
+// The rows of a component report: the data class copies them into a table
+// of the engine's, read once and dropped.
+host::PrintTaskData componentRows(hostapi::ReportDataClass& data, const std::shared_ptr<hostapi::VelaLogin>& login,
+                                  int& rows) {
+  EngineContext context(login);
+  db::Connection connection;
+  connection.Open(login->ConnectionString());
+  try {
+    data.GETSQL(context);
+    db::Recordset rs = db::openText(connection, QStringLiteral("select * from ") + context.target());
+    QString title = shownTitle(data.ReportTitle);
+    const QString subTitle = data.StrSubTitle();
+    if (!subTitle.isEmpty()) title += QStringLiteral(" - ") + subTitle;
+    host::PrintTaskData task = reportTask(title, rs, rows);
+    rs.Close();
+    db::executeText(connection, QStringLiteral("drop table ") + context.target());
+    return task;
+  } catch (...) {
+    try {
+      db::executeText(connection, QStringLiteral("if object_id('%1') is not null drop table %1").arg(context.target()));
+    } catch (...) {
+      // The engine's table goes with the session at the latest.
+    }
+    throw;
+  }
+}
+
+// The engine's report manager: a report's filter is the account's filter of
+// the report's title in the report's sub-system, opened without its dialog.
+class EngineReportManager final : public hostapi::ReportManager {
+ public:
+  EngineReportManager(std::shared_ptr<hostapi::VelaLogin> login, QString subsystem)
+      : login_(std::move(login)), subsystem_(std::move(subsystem)) {}
+  std::shared_ptr<hostapi::FilterSrv> ReportFilterByName(const QString& title) override {
+    const QString name = QString::fromUtf16(hostapi::kFilterSrvClassName);
+    if (!com::isRegistered(name)) return nullptr;
+    auto filter = com::create<hostapi::FilterSrv>(name);
+    QString text;
+    long reserved = 1;
+    try {
+      filter->OpenFilter(login_, QString(), title, subsystem_, text, reserved);
+    } catch (const com::Error&) {
+      return nullptr;   // the report has no filter of its own
+    }
+    return filter;
+  }
+
+ private:
+  std::shared_ptr<hostapi::VelaLogin> login_;
+  QString subsystem_;
+};
+
+// A component report's data class and what its refresh needs.
+struct RefreshSource {
+  std::shared_ptr<hostapi::ReportDataClass> data;
+  std::shared_ptr<hostapi::VelaLogin> login;
+  QString subsystem;
+};
+
+QWidget* showTask(const host::PrintTaskData& task, const RefreshSource& source) {
+  auto* window = new QWidget(nullptr, Qt::Window);
+  window->setAttribute(Qt::WA_DeleteOnClose);
+  window->setObjectName(QStringLiteral("ReportWindow"));
+  window->setWindowTitle(task.title);
+  auto* table = new QTableWidget(window);
+  table->setObjectName(QStringLiteral("ReportRows"));
+  table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  fillTable(*table, task);
+  table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  auto control = std::make_shared<host::QtPrintControl>();
+  control->setTask(task);
+  auto* buttons = new QHBoxLayout;
+  // The component reports are the kitting outlook's: its captions serve.
+  auto* refresh = new QPushButton(text(QStringLiteral("Vela.Rb.Zr_Kitwatch.ReportRefresh")), window);
+  refresh->setObjectName(QStringLiteral("ReportRefresh"));
+  auto* preview = new QPushButton(text(QStringLiteral("Vela.Rb.Zr_Kitwatch.btn080")), window);
+  auto* pdf = new QPushButton(QStringLiteral("PDF"), window);
+  auto* exportFile = new QPushButton(text(QStringLiteral("Vela.Rb.Zr_Kitwatch.btn090")), window);
+  // The refresh: the data class prepares its rows anew (under the report's
+  // filter), and the window and its print task show them.
+  QObject::connect(refresh, &QPushButton::clicked, window, [source, control, table, window] {
+    try {
+      source.data->ObjReportManager = std::make_shared<EngineReportManager>(source.login, source.subsystem);
+      source.data->mConn = std::make_shared<db::Connection>();
+      source.data->mConn->Open(source.login->ConnectionString());
+      const bool prepared = source.data->MoveDataDetail();
+      source.data->mConn->Close();
+      source.data->mConn.reset();
+      if (!prepared) return;
+      int rows = 0;
+      const host::PrintTaskData fresh = componentRows(*source.data, source.login, rows);
+      control->setTask(fresh);
+      fillTable(*table, fresh);
+    } catch (const std::exception& e) {
+      source.data->mConn.reset();
+      ui::services().msgBox(QString::fromUtf8(e.what()), ui::OkOnly + ui::Critical, window->windowTitle());
+    }
+  });
+  QObject::connect(preview, &QPushButton::clicked, window, [control, window] { control->PrintPreview(window); });
+  QObject::connect(pdf, &QPushButton::clicked, window, [control, window] {
+    QFileDialog dialog(window, QStringLiteral("PDF"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("pdf"));
+    if (ui::runDialog(dialog) == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+      control->ExportPdf(dialog.selectedFiles().front());
+  });
+  QObject::connect(exportFile, &QPushButton::clicked, window,
+                   [control, window] { control->ExportToFile(1, {}, {}, {}, {}, window); });
+  buttons->addWidget(refresh);
+  buttons->addWidget(preview);
+  buttons->addWidget(pdf);
+  buttons->addWidget(exportFile);
+  buttons->addStretch();
+  auto* layout = new QVBoxLayout(window);
+  layout->addLayout(buttons);
+  layout->addWidget(table);
+  ui::openWithinScreen(*window, QSize(960, 560));
+  window->show();
+  return window;
+}
+
+const ComponentReport* componentReport(const QString& name) {
+  for (const ComponentReport& r : kComponentReports)
+    if (name == QLatin1String(r.id)) return &r;
+  return nullptr;
+}
+
+// A report whose rows a component's data class supplies: the class copies
+// them into the engine's table, which the window then shows.
+void openComponentReport(const ComponentReport& report, const std::shared_ptr<hostapi::VelaLogin>& login,
+                         const QString& subsysId) {
+  RefreshSource source;
+  source.data = com::create<hostapi::ReportDataClass>(QString::fromLatin1(report.dataClass));
+  source.data->ReportTitle = QString::fromUtf8(report.title);
+  source.login = login;
+  // The report's own sub-system is its id's prefix ("SA[__]...").
+  source.subsystem = QString::fromLatin1(report.id).section(QStringLiteral("[__]"), 0, 0);
+  ReportRequest request;
+  request.name = QString::fromLatin1(report.id);
+  request.subsystem = subsysId;
+  request.userId = login->cUserId();
+  const host::PrintTaskData task = componentRows(*source.data, login, request.rows);
+  QWidget* window = showTask(task, source);
+  if (observer()) observer()(request, window);
+}
+
+}  // namespace
+
+QString currentStockStatement(const QString& condition) {
+  QString text = QStringLiteral(
+      "select I.cInvCode, I.cInvName, I.cInvStd, CS.cWhCode, W.cWhName, CS.cBatch, CS.isotype, CS.csocode, "
+      "CS.isoseq, CS.iQuantity, CS.iNum, CS.ipeqty "
+      "from CurrentStock CS inner join Inventory I on I.cInvCode = CS.cInvCode "
+      "left join Warehouse W on W.cWhCode = CS.cWhCode");
+  if (!condition.trimmed().isEmpty()) text += QStringLiteral(" where (") + condition + QLatin1Char(')');
+  return text + QStringLiteral(" order by I.cInvCode, CS.cWhCode, CS.cBatch, CS.isotype, CS.csocode, CS.isoseq");
+}
+
+void ReportService::OpenReport(const QString& name, std::shared_ptr<hostapi::VelaLogin> login, const QString& subsysId,
+                               std::shared_ptr<hostapi::FilterSrv>& filter, bool& /*flag*/) {
+  if (const ComponentReport* report = componentReport(name)) {
+    if (!login) throw com::Error(QStringLiteral("The report \"%1\" needs a login.").arg(name), 5);
+    openComponentReport(*report, login, subsysId);
+    return;
+  }
+  if (name != kCurrentStock)
+    throw com::Error(QStringLiteral("The host has no report \"%1\" (sub-system %2).").arg(name, subsysId), 5);
+  if (!login) throw com::Error(QStringLiteral("The report \"%1\" needs a login.").arg(name), 5);
+  if (!filter) throw com::Error(QStringLiteral("The report \"%1\" needs its filter.").arg(name), 5);
+
+  ReportRequest request;
+  request.name = name;
+  request.subsystem = subsysId;
+  request.userId = login->cUserId();
+  request.condition = filter->SqlText();
+  request.statement = currentStockStatement(request.condition);
+
+  db::Connection connection;
+  connection.Open(login->ConnectionString());
+  db::Recordset rs = db::openText(connection, request.statement);
+  QWidget* window = showRows(text(QStringLiteral("Wareside.Host.Report.CurrentStock.Title")), rs, request.rows);
+  connection.Close();
+  if (observer()) observer()(request, window);
+}
+
+ReportObserver setReportObserver(ReportObserver replacement) {
+  ReportObserver previous = std::move(observer());
+  observer() = std::move(replacement);
+  return previous;
+}
+
+void registerReportClass() {
+  const QString name = QString::fromUtf16(hostapi::kPallasReportClassName);
+  if (com::isRegistered(name)) return;
+  com::registerClass(name, [] { return std::make_shared<ReportService>(); });
+}
+
+}  // namespace host::report

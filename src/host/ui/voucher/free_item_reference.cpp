@@ -1,0 +1,39 @@
+#include "host/ui/voucher/free_item_reference.h"
+
+#include "host/services/referclient/pick_list.h"
+#include "host/ui/referclient/picker_dialog.h"
+#include "host/services/referclient/reference_rows.h"
+#include "host/services/referclient/refer_texts.h"
+#include "platform/db/connection.h"
+#include "platform/db/recordset.h"
+#include "platform/ui/services.h"
+#include "platform/values/quoting.h"
+
+namespace host {
+
+QString chooseFreeItemValue(const QString& connectionText, const QString& column, const QString& current) {
+  std::unique_ptr<db::Recordset> rows;
+  try {
+    rows = referclient::readRows(
+        connectionText,
+        QStringLiteral("select d.cValue as cvalue, d.cAlias as calias from UserDefine d inner join UserDef u "
+                       "on u.cID = d.cId where u.cdicdbname = ") +
+            values::sqlLiteral(column) + QStringLiteral(" order by d.cValue"));
+  } catch (const std::exception& e) {
+    ui::msgBox(QString::fromStdString(e.what()), ui::OkOnly + ui::Exclamation, referclient::referText("Picker.Title"));
+    return current;
+  }
+  if (rows->State() != db::adStateOpen || rows->Eof()) return current;
+  referclient::PickList list;
+  list.setColumns({QStringLiteral("cvalue"), QStringLiteral("calias")},
+                  QStringList{referclient::captionText({"FreeItemValue"}), referclient::captionText({"Description"})},
+                  QStringLiteral("2000,3000"));
+  for (; !rows->Eof(); rows->MoveNext()) list.addRow({rows->Fields(0).Value(), rows->Fields(1).Value()});
+  referclient::PickerDialog dialog(list);
+  if (ui::runDialog(dialog) != QDialog::Accepted) return current;
+  dialog.commit();
+  const std::vector<int> chosen = list.chosenRows();
+  return chosen.empty() ? current : list.row(chosen.front()).value(0).toString();
+}
+
+}  // namespace host

@@ -1,10 +1,10 @@
 #include "earmarklot/cls_stock_reserv_batch.h"
 
-#include "earmarklot/cls_data_source.h"
+#include "earmarklot/source/cls_data_source.h"
 
-#include "earmarklot/frm_stock_reserv.h"
+#include "earmarklot/workbench/frm_stock_reserv.h"
 #include "earmarklot/mod_public.h"
-#include "earmarklot/order_where.h"
+#include "earmarklot/source/order_where.h"
 #include "earmarklot/session.h"
 #include "hostapi/host_helper.h"
 #include "hostapi/login.h"

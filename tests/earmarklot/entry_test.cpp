@@ -1,6 +1,6 @@
 // The entry class's sequences with a fake filter, data source and workbench.
 #include "earmarklot/cls_stock_reserv_batch.h"
-#include "earmarklot/frm_stock_reserv.h"
+#include "earmarklot/workbench/frm_stock_reserv.h"
 #include "earmarklot/session.h"
 
 #include "support/demo_environment.h"

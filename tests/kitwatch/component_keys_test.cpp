@@ -7,7 +7,7 @@
 
 #include "host/account/account_object.h"
 #include "host/kitting/kitting_procedures.h"
-#include "kitwatch/cls_vi_ziru.h"
+#include "kitwatch/query/cls_vi_ziru.h"
 #include "kitwatch/session.h"
 #include "support/fake_system.h"
 

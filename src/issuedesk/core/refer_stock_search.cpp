@@ -1,7 +1,6 @@
 #include "issuedesk/core/refer_stock_search.h"
 
 #include "issuedesk/core/frm_refer_rules.h"
-#include "issuedesk/forms/frm_search_stock.h"
 #include "issuedesk/mod_main.h"
 #include "issuedesk/core/refer_rows.h"
 #include "platform/db/command.h"
@@ -135,7 +134,7 @@ bool warehouseMissing(const StockSearchInput& input) {
 ListDoc copyOf(const ListDoc& doc) { return ListDoc(doc.document().cloneDocument()); }
 
 // The common tail of plss and ahss once the chosen lines are known.
-bool prepareAndOpen(const StockSearchInput& input, const ListDoc& lines, frmSearchStock& search, bool batch,
+bool prepareAndOpen(const StockSearchInput& input, const ListDoc& lines, StockSearchProcedures& search, bool batch,
                     bool silent) {
   if (warehouseMissing(input)) {
     message(ClerkText(kNoIssueWarehouse));
@@ -265,7 +264,7 @@ void writeWorkTable(db::Connection& conn, int mode, const QString& instanceId, c
   }
 }
 
-bool plss(const StockSearchInput& input, frmSearchStock& search, bool bSilent) {
+bool plss(const StockSearchInput& input, StockSearchProcedures& search, bool bSilent) {
   return showingErrors([&] {
     const QString bodyKey = referKeysOf(input.mode).bodyKey;
     ListDoc lines = copyOf(input.checkedBody);
@@ -283,7 +282,7 @@ bool plss(const StockSearchInput& input, frmSearchStock& search, bool bSilent) {
   });
 }
 
-bool ahss(const StockSearchInput& input, frmSearchStock& search) {
+bool ahss(const StockSearchInput& input, StockSearchProcedures& search) {
   return showingErrors([&] {
     const QString bodyKey = referKeysOf(input.mode).bodyKey;
     ListDoc lines = copyOf(input.checkedBody);

@@ -29,7 +29,24 @@
 
 namespace issuedesk {
 
-class frmSearchStock;
+// What a search does with the search form once the work table is written:
+// the form's procedures prepare the run, then the form is shown (or loaded
+// hidden). The search form implements it; the window stays on its side.
+class StockSearchProcedures {
+ public:
+  virtual ~StockSearchProcedures() = default;
+  // The stock lines of the component lines just written to MaterialOut_SubTable
+  // (Prc, production modes) or MaterialOut_SubTable_WW (PrcWw, outsourcing
+  // modes); isBat is "1" from the batch search, "0" from the one-line search.
+  virtual void Prc(const QString& isBat) = 0;
+  virtual void PrcWw(const QString& isBat) = 0;
+  // The stock lines the clerk may take: iFlg 1 in the transfer modes, 0 in the issue modes.
+  virtual void PrcRight(int iFlg) = 0;
+  // Loads the form without showing it (the kitting run drives it then).
+  virtual void loadHidden() = 0;
+  // Shows the form modally; returns when it closes.
+  virtual void showModal() = 0;
+};
 
 // Messages (information icon, title "库存管理"), with kNoIssueWarehouse and
 // kNoCurrentComponent.
@@ -84,9 +101,9 @@ void writeWorkTable(db::Connection& conn, int mode, const QString& instanceId, c
 // (bSilent) or shown modally. A refusal is told with its message, an error
 // with its description; either answers false. True when the work table was
 // prepared and the search form reached.
-bool plss(const StockSearchInput& input, frmSearchStock& search, bool bSilent);
+bool plss(const StockSearchInput& input, StockSearchProcedures& search, bool bSilent);
 // frmRefer.ahss: the same for the current component line, with the flag "0"
 // and the form always shown modally.
-bool ahss(const StockSearchInput& input, frmSearchStock& search);
+bool ahss(const StockSearchInput& input, StockSearchProcedures& search);
 
 }  // namespace issuedesk

@@ -17,6 +17,7 @@
 // shown the error and both lists are loaded again from the work tables, so
 // that what the lists show is what the tables hold.
 
+#include "issuedesk/core/refer_stock_search.h"
 #include "pickgrid/searchstock_events.h"
 #include "platform/db/fwd.h"
 #include "platform/xml/dom.h"
@@ -56,20 +57,10 @@ class StockSearchCaller {
   virtual GroupTypeCache& groupTypes() = 0;
 };
 
-class frmSearchStock {
+class frmSearchStock : public StockSearchProcedures {
  public:
-  virtual ~frmSearchStock() = default;
-  // The stock lines of the component lines just written to MaterialOut_SubTable
-  // (Prc, production modes) or MaterialOut_SubTable_WW (PrcWw, outsourcing
-  // modes); isBat is "1" from the batch search, "0" from the one-line search.
-  virtual void Prc(const QString& isBat) = 0;
-  virtual void PrcWw(const QString& isBat) = 0;
-  // The stock lines the clerk may take: iFlg 1 in the transfer modes, 0 in the issue modes.
-  virtual void PrcRight(int iFlg) = 0;
-  // Loads the form without showing it (the kitting run drives it then).
-  virtual void loadHidden() = 0;
-  // Shows the form modally; returns when it closes.
-  virtual void showModal() = 0;
+  // The procedures Prc, PrcWw and PrcRight and the loading and showing are
+  // StockSearchProcedures' (refer_stock_search.h).
   // The silent run of the kitting command: search, allocate all, hand over.
   // It stops when the refer form did not prepare the work table.
   virtual void qtjs() = 0;

@@ -13,8 +13,6 @@
 #include "platform/values/dates.h"
 #include "platform/values/quoting.h"
 
-#include <QWidget>
-
 namespace kitwatch {
 
 namespace {
@@ -163,7 +161,7 @@ bool runQuery(const QueryInput& in, const QueryHooks& hooks) {
     const auto env = s.Business->CreateFormEnv(kViewFormKey, widget);
     s.Business->ShowForm(widget, QStringLiteral("ST"), kViewFormKey, false, true, env);
   } else if (widget) {
-    widget->show();
+    view->ShowAlone();
   }
   const QString countText = QString::number(count);
   view->SetCountCaptions(countText, countText);

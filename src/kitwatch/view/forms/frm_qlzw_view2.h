@@ -56,6 +56,7 @@ class frmQlzw_View2 final : public QWidget, public KitResultView, private hostap
 
   // KitResultView
   QWidget* Widget() override { return this; }
+  void ShowAlone() override { show(); }
   void ExitForm(int& Cancel, int& UnloadMode) override;
   void SetCountCaptions(const QString& count, const QString& selCount) override;
   void GETBOMID(const QString& table) override;

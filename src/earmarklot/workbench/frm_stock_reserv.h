@@ -2,6 +2,8 @@
 // The reservation workbench as the entry class drives it; the workbench form
 // (frm_stock_reserv_form.h) implements it.
 
+#include "earmarklot/entry_seams.h"
+
 #include <QString>
 
 #include <functional>
@@ -9,29 +11,17 @@
 
 namespace earmarklot {
 
-class frmStockReserv {
+class frmStockReserv : public Workbench {
  public:
-  virtual ~frmStockReserv() = default;
-
   // The sub-system of the host module that opened the workbench; compared
   // with the caller's on every later entry call.
   QString m_SubID;
 
   // True while the workbench is in release mode.
   virtual bool IsRelease() const = 0;
-  // Lays out and shows the workbench (modeless for sales orders; for
-  // production-order lines it runs all reservation steps first and shows
-  // itself modally).
-  virtual void Showform() = 0;
-  // Rebuilds the grids and reloads the order lists from the data source.
-  virtual void InitData() = 0;
-  // Brings the workbench to the front.
-  virtual void ZOrder() = 0;
-  // 0 normal, 1 minimised, 2 maximised.
-  virtual int WindowState() const = 0;
-  virtual void setWindowState(int state) = 0;
-  // Closes the workbench with its own unload work.
-  virtual void Unload() = 0;
+  // Showform lays out and shows the workbench modeless for sales orders;
+  // for production-order lines it runs all reservation steps first and
+  // shows itself modally.
 };
 
 // What makes a new workbench: the workbench form, unless a maker was set

@@ -19,7 +19,7 @@
 #include "host/services/colset/column_set.h"
 #include "host/demo/demo_column_sets.h"
 #include "host/services/refer/refer_object.h"
-#include "issuedesk/refer_confirm_issue.h"
+#include "issuedesk/core/refer_confirm_issue.h"
 #include "issuedesk/session.h"
 #include "platform/db/command.h"
 #include "platform/db/connection.h"

@@ -31,8 +31,8 @@
 
 #include "bench_rows.h"
 
-#include "earmarklot/cls_data_source.h"
-#include "earmarklot/source_profile.h"
+#include "earmarklot/source/cls_data_source.h"
+#include "earmarklot/source/source_profile.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 

@@ -1,5 +1,5 @@
 #include "issue_run_setup.h"
-#include "issuedesk/frm_refer_rules.h"
+#include "issuedesk/core/frm_refer_rules.h"
 
 #include "bench_rows.h"
 
@@ -8,9 +8,9 @@
 #include "host/services/refer/refer_factory.h"
 #include "hostapi/services.h"
 #include "hostapi/voucher_services.h"
-#include "issuedesk/frm_refer.h"
-#include "issuedesk/frm_sel_vtid.h"
-#include "issuedesk/refer_confirm_issue.h"
+#include "issuedesk/forms/frm_refer.h"
+#include "issuedesk/forms/frm_sel_vtid.h"
+#include "issuedesk/core/refer_confirm_issue.h"
 #include "issuedesk/session.h"
 #include "platform/com/object.h"
 #include "platform/db/connection.h"

@@ -15,9 +15,9 @@
 #include "host/services/account/qs_login.h"
 #include "host/services/refer/refer_object.h"
 #include "hostapi/voucher_co.h"
-#include "issuedesk/frm_refer_state.h"
-#include "issuedesk/voucher_build_context.h"
-#include "issuedesk/voucher_run_core.h"
+#include "issuedesk/core/frm_refer_state.h"
+#include "issuedesk/core/voucher_build_context.h"
+#include "issuedesk/core/voucher_run_core.h"
 #include "platform/db/connection.h"
 
 #include <QString>

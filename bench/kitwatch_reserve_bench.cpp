@@ -32,7 +32,7 @@
 #include "hostapi/services.h"
 #include "hostapi/text.h"
 #include "hostapi/voucher_co.h"
-#include "kitwatch/cls_vi_ziru.h"
+#include "kitwatch/query/cls_vi_ziru.h"
 #include "kitwatch/session.h"
 #include "kitwatch/shortage/shortage_commands.h"
 #include "platform/com/object.h"

@@ -38,7 +38,7 @@
 
 #include "bench_rows.h"
 
-#include "earmarklot/source_profile.h"
+#include "earmarklot/source/source_profile.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 

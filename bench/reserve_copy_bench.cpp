@@ -24,9 +24,9 @@
 #include "bench_support.h"
 #include "server_database.h"
 
-#include "earmarklot/order_filter.h"
+#include "earmarklot/source/order_filter.h"
 #include "earmarklot/mod_public.h"
-#include "earmarklot/order_where.h"
+#include "earmarklot/source/order_where.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 

@@ -33,8 +33,8 @@
 #include "bench_support.h"
 #include "server_database.h"
 
-#include "earmarklot/frm_stock_reserv_form.h"
-#include "earmarklot/reservation_data_source.h"
+#include "earmarklot/workbench/frm_stock_reserv_form.h"
+#include "earmarklot/source/reservation_data_source.h"
 #include "earmarklot/session.h"
 #include "host/services/account/login.h"
 #include "host/ui/portal/portal_window.h"

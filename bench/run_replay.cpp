@@ -1,6 +1,6 @@
 #include "run_replay.h"
 
-#include "issuedesk/voucher_run_core.h"
+#include "issuedesk/core/voucher_run_core.h"
 #include "platform/db/command.h"
 #include "platform/db/postgres_columns.h"
 #include "platform/db/postgres_options.h"

@@ -14,8 +14,8 @@
 #include "bench_support.h"
 
 #include "common/listdoc/listdoc.h"
-#include "issuedesk/frm_search_stock.h"
-#include "issuedesk/refer_stock_search.h"
+#include "issuedesk/forms/frm_search_stock.h"
+#include "issuedesk/core/refer_stock_search.h"
 #include "platform/db/command.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"

@@ -41,8 +41,8 @@
 
 #include "common/listdoc/listdoc.h"
 #include "hostapi/voucher_co.h"
-#include "issuedesk/transfer_builder.h"
-#include "issuedesk/voucher_run_core.h"
+#include "issuedesk/core/transfer_builder.h"
+#include "issuedesk/core/voucher_run_core.h"
 #include "platform/com/object.h"
 
 #include <QSet>

@@ -1,16 +1,14 @@
 #include "earmarklot/cls_stock_reserv_batch.h"
 
-#include "earmarklot/cls_data_source.h"
+#include "earmarklot/source/cls_data_source.h"
 
-#include "earmarklot/frm_stock_reserv.h"
+#include "earmarklot/workbench/frm_stock_reserv.h"
 #include "earmarklot/mod_public.h"
-#include "earmarklot/order_where.h"
+#include "earmarklot/source/order_where.h"
 #include "earmarklot/session.h"
 #include "hostapi/host_helper.h"
 #include "hostapi/login.h"
 #include "hostapi/services.h"
-#include "hostapi/voucher_co.h"
-#include "platform/com/object.h"
 
 #include <vector>
 
@@ -18,8 +16,6 @@ namespace earmarklot {
 namespace {
 
 constexpr int kInformation = 64;
-constexpr int kMinimised = 1;
-constexpr int kMaximised = 2;
 
 QString text(const char* key) { return hostapi::hostHelper().GetString(QString::fromLatin1(key)); }
 
@@ -33,15 +29,10 @@ bool releaseMode() {
 // The host's objects.
 class HostSite final : public EntrySite {
  public:
-  std::shared_ptr<hostapi::QsLogin> logIn(std::shared_ptr<hostapi::VelaLogin> login) override {
-    auto voucher = com::create<hostapi::VoucherCO>(QString::fromUtf16(hostapi::kVoucherCOClassName));
-    QString error;  // the component's reason is not examined: no login follows
-    voucher->IniLogin(std::move(login), error);
-    return voucher->Login();
+  std::shared_ptr<hostapi::QsLogin> logIn(std::shared_ptr<hostapi::VelaLogin> login, QString& error) override {
+    return voucherLogin(std::move(login), error);
   }
-  std::shared_ptr<hostapi::FilterSrv> newFilter() override {
-    return com::create<hostapi::FilterSrv>(QString::fromUtf16(hostapi::kFilterSrvClassName));
-  }
+  std::shared_ptr<hostapi::FilterSrv> newFilter() override { return newHostFilter(); }
   bool openDataSource(const QString& kind, std::shared_ptr<hostapi::QsLogin> login, const QString& where,
                       QString& error) override {
     std::shared_ptr<clsDataSource> source;
@@ -72,9 +63,16 @@ bool clsStockReservBatch::Showform(std::shared_ptr<hostapi::Business> g_Business
 
 bool clsStockReservBatch::logIn(std::shared_ptr<hostapi::VelaLogin> oLogin, const QString& cOrderType) {
   Session& s = session();
-  s.g_oLogin = site_->logIn(std::move(oLogin));
+  QString refusal;
+  std::shared_ptr<hostapi::QsLogin> login = site_->logIn(std::move(oLogin), refusal);
+  if (!login) {
+    s.g_bFilterOk = false;
+    tellLoginRefused(refusal);
+    return false;
+  }
+  s.g_oLogin = std::move(login);
   s.g_cOrderType = cOrderType;
-  return s.g_oLogin != nullptr;
+  return true;
 }
 
 bool clsStockReservBatch::Showform(std::shared_ptr<hostapi::Business> g_Business,
@@ -94,27 +92,18 @@ bool clsStockReservBatch::Showform(std::shared_ptr<hostapi::Business> g_Business
   }
   if (!sTableNameForMO.isEmpty()) return ShowformForMO(g_Business, oLogin, cOrderType, sTableNameForMO);
   if (s.g_frmReserv && !bChangType) {
-    s.g_frmReserv->ZOrder();
-    if (s.g_frmReserv->WindowState() == kMinimised) s.g_frmReserv->setWindowState(kMaximised);
+    bringToFront(*s.g_frmReserv);
     return true;
   }
   const bool release = releaseMode();
-  if (!logIn(oLogin, cOrderType)) return true;  // the voucher component refused: nothing to filter on
+  if (!logIn(oLogin, cOrderType)) return true;  // answered as a cancelled filter
   const bool sales = isSales(cOrderType);
 
-  if (!oFilterSrv) {
-    s.g_oFilter = site_->newFilter();
-    s.g_oFilter->SetCallBack(std::make_shared<clsStockReservBatch>(site_));
-    QString filterText;
-    long reserved = 0;
-    s.g_bFilterOk = s.g_oFilter->OpenFilter(
-        s.g_oLogin->OldLogin(), QString(), sales ? QStringLiteral("订单预留过滤条件") : QStringLiteral("出口订单预留过滤条件"),
-        QStringLiteral("ST"), filterText, reserved);
-  } else {
-    s.g_oFilter = oFilterSrv;
-    s.g_oFilter->SetCallBack(std::make_shared<clsStockReservBatch>(site_));
-    s.g_bFilterOk = true;
-  }
+  s.g_oFilter = oFilterSrv ? oFilterSrv : site_->newFilter();
+  s.g_oFilter->SetCallBack(std::make_shared<clsStockReservBatch>(site_));
+  s.g_bFilterOk = oFilterSrv ? true
+                             : openHostFilter(*s.g_oFilter, *s.g_oLogin,
+                                              sales ? QStringLiteral("订单预留过滤条件") : QStringLiteral("出口订单预留过滤条件"));
   if (!s.g_bFilterOk) return true;
 
   OrderWhereInput input;
@@ -122,14 +111,8 @@ bool clsStockReservBatch::Showform(std::shared_ptr<hostapi::Business> g_Business
   input.releaseMode = release;
   input.quanDecDgt = s.g_oLogin->GetAccount()->QuanDecDgt();
   input.optWhere = sOptWhere;
-  hostapi::FilterSrv& filter = *s.g_oFilter;
-  for (int i = 1; i <= filter.Count(); ++i) {
-    hostapi::FilterItem& item = filter.Item(i);
-    if (!isOwnFilterItem(item.Key())) continue;
-    item.Mark(1);  // its condition is built here, not by the filter
-    input.items.emplace_back(item.Key(), item.ValueText());
-  }
-  input.filterWhere = filter.SqlText();
+  input.items = takeOwnFilterItems(*s.g_oFilter, isOwnFilterItem);
+  input.filterWhere = s.g_oFilter->SqlText();
   QString refused;
   const std::optional<QString> where = orderWhere(input, refused);
   if (!where) {

@@ -7,6 +7,7 @@
 // workbench makes a new entry object whenever the clerk switches mode or
 // filters again.
 
+#include "earmarklot/entry_seams.h"
 #include "hostapi/filter.h"
 #include "hostapi/portal.h"
 
@@ -28,21 +29,9 @@ class frmStockReserv;
 inline constexpr char16_t kEntryClassName[] = u"Earmarklot.clsStockReservBatch";
 inline constexpr char16_t kSalesKind[] = u"销售";
 
-// What the entry reaches outside itself; the host's objects in the program,
-// fakes in tests.
-class EntrySite {
- public:
-  virtual ~EntrySite() = default;
-  // The server-side login the host's voucher component gives for the login.
-  virtual std::shared_ptr<hostapi::QsLogin> logIn(std::shared_ptr<hostapi::VelaLogin> login) = 0;
-  virtual std::shared_ptr<hostapi::FilterSrv> newFilter() = 0;
-  // Makes the data source of the kind ("SO" or "EX") in place of the
-  // session's, gives it the login, the connection and the kind, and has it
-  // copy the orders of `where`: false with its message in `error`.
-  virtual bool openDataSource(const QString& kind, std::shared_ptr<hostapi::QsLogin> login, const QString& where,
-                              QString& error) = 0;
-  virtual std::shared_ptr<frmStockReserv> newWorkbench() = 0;
-};
+// What the entry reaches outside itself (entry_seams.h), opening the
+// reservation workbench.
+using EntrySite = EntrySiteOf<frmStockReserv>;
 
 class clsStockReservBatch final : public hostapi::IReservationEntry,
                                   public hostapi::IProductionOrderReservation,

@@ -9,15 +9,11 @@
 #include "hostapi/host_helper.h"
 #include "hostapi/login.h"
 #include "hostapi/services.h"
-#include "hostapi/voucher_co.h"
-#include "platform/com/object.h"
 
 namespace earmarkorder {
 namespace {
 
 constexpr int kInformation = 64;
-constexpr int kMinimised = 1;
-constexpr int kMaximised = 2;
 
 QString text(const char* key) { return hostapi::hostHelper().GetString(QString::fromLatin1(key)); }
 
@@ -27,13 +23,9 @@ bool isProduction(const QString& orderType) { return orderType == QString::fromU
 class HostSite final : public EntrySite {
  public:
   std::shared_ptr<hostapi::QsLogin> logIn(std::shared_ptr<hostapi::VelaLogin> login, QString& error) override {
-    auto voucher = com::create<hostapi::VoucherCO>(QString::fromUtf16(hostapi::kVoucherCOClassName));
-    if (!voucher->IniLogin(std::move(login), error)) return nullptr;
-    return voucher->Login();
+    return earmarklot::voucherLogin(std::move(login), error);
   }
-  std::shared_ptr<hostapi::FilterSrv> newFilter() override {
-    return com::create<hostapi::FilterSrv>(QString::fromUtf16(hostapi::kFilterSrvClassName));
-  }
+  std::shared_ptr<hostapi::FilterSrv> newFilter() override { return earmarklot::newHostFilter(); }
   bool openDataSource(const QString& kind, std::shared_ptr<hostapi::QsLogin> login, const QString& where,
                       QString& error) override {
     std::shared_ptr<MaterialLineSource> source;
@@ -71,8 +63,7 @@ bool clsStockReservBatch::Showform(std::shared_ptr<hostapi::Business> /*g_Busine
   Session& s = session();
   // 1. The open workbench to the front.
   if (sOptWhere.isEmpty() && s.g_frmReserv && !bChangType) {
-    s.g_frmReserv->ZOrder();
-    if (s.g_frmReserv->WindowState() == kMinimised) s.g_frmReserv->setWindowState(kMaximised);
+    earmarklot::bringToFront(*s.g_frmReserv);
     return true;
   }
   // 2. An extra condition replaces the open workbench.
@@ -80,11 +71,12 @@ bool clsStockReservBatch::Showform(std::shared_ptr<hostapi::Business> /*g_Busine
     s.g_frmReserv->Unload();
     s.g_frmReserv.reset();
   }
-  // 3. Log in; a refusal is told and nothing else happens.
+  // 3. Log in; a refusal is answered as a cancelled filter (entry_seams.h).
   QString refusal;
   std::shared_ptr<hostapi::QsLogin> login = site_->logIn(oLogin, refusal);
   if (!login) {
-    earmarklot::ShowMessage(refusal.isEmpty() ? text("Wareside.Earmarkorder.LoginRefused") : refusal, kInformation);
+    s.g_bFilterConfirmed = false;
+    earmarklot::tellLoginRefused(refusal);
     return false;
   }
   s.g_oLogin = login;
@@ -92,19 +84,12 @@ bool clsStockReservBatch::Showform(std::shared_ptr<hostapi::Business> /*g_Busine
   const bool production = isProduction(cOrderType);
 
   // 5. The filter: shown here, or the caller's.
-  bool ok = true;
-  if (!oFilterSrv) {
-    s.g_oFilter = site_->newFilter();
-    s.g_oFilter->SetCallBack(std::make_shared<clsStockReservBatch>(site_));
-    QString filterText;
-    long reserved = 0;
-    ok = s.g_oFilter->OpenFilter(s.g_oLogin->OldLogin(), QString(),
-                                 production ? QStringLiteral("生产订单预留过滤条件") : QStringLiteral("委外订单预留过滤条件"),
-                                 QStringLiteral("ST"), filterText, reserved);
-  } else {
-    s.g_oFilter = oFilterSrv;
-    s.g_oFilter->SetCallBack(std::make_shared<clsStockReservBatch>(site_));
-  }
+  s.g_oFilter = oFilterSrv ? oFilterSrv : site_->newFilter();
+  s.g_oFilter->SetCallBack(std::make_shared<clsStockReservBatch>(site_));
+  const bool ok = oFilterSrv ? true
+                             : earmarklot::openHostFilter(*s.g_oFilter, *s.g_oLogin,
+                                                          production ? QStringLiteral("生产订单预留过滤条件")
+                                                                     : QStringLiteral("委外订单预留过滤条件"));
   s.g_bFilterConfirmed = ok;
 
   // 6, 7. The text of the own items, whether or not the filter was confirmed.
@@ -113,12 +98,7 @@ bool clsStockReservBatch::Showform(std::shared_ptr<hostapi::Business> /*g_Busine
   input.quanDecDgt = earmarklot::AccountOf(s.g_oLogin)->QuanDecDgt();
   input.optWhere = sOptWhere;
   hostapi::FilterSrv& filter = *s.g_oFilter;
-  for (int i = 1; i <= filter.Count(); ++i) {
-    hostapi::FilterItem& item = filter.Item(i);
-    if (!isOwnFilterItem(item.Key())) continue;
-    item.Mark(1);  // its condition is built here, not by the filter
-    input.items.emplace_back(item.Key(), item.ValueText());
-  }
+  input.items = earmarklot::takeOwnFilterItems(filter, isOwnFilterItem);
   QString refused;
   std::optional<QString> where = orderWhere(input, refused);
   if (!where) {

@@ -6,42 +6,22 @@
 // refreshes) the one workbench of the thread. Everything that outlives a
 // call is the thread's session (session.h).
 
+#include "earmarkorder/workbench.h"
+#include "earmarklot/entry_seams.h"
 #include "hostapi/filter.h"
 #include "hostapi/portal.h"
 
 #include <QString>
 #include <memory>
 
-namespace hostapi {
-class QsLogin;
-class VelaLogin;
-}  // namespace hostapi
-
 namespace earmarkorder {
-
-class OrderWorkbench;
 
 inline constexpr char16_t kEntryClassName[] = u"Earmarkorder.clsStockReservBatch";
 inline constexpr char16_t kProductionKind[] = u"生产";
 
-// What the entry reaches outside itself; the host's objects in the program,
-// fakes in tests.
-class EntrySite {
- public:
-  virtual ~EntrySite() = default;
-  // The server-side login the host's voucher component gives for the login;
-  // null with the component's reason in `error` when it refuses.
-  virtual std::shared_ptr<hostapi::QsLogin> logIn(std::shared_ptr<hostapi::VelaLogin> login, QString& error) = 0;
-  virtual std::shared_ptr<hostapi::FilterSrv> newFilter() = 0;
-  // Makes the data source of the kind ("MO" or "OM") in place of the
-  // session's (the old one ends after the new one is made), gives it the
-  // login, the connection and the kind, and has it copy the lines of
-  // `where`: false with its message in `error`.
-  virtual bool openDataSource(const QString& kind, std::shared_ptr<hostapi::QsLogin> login, const QString& where,
-                              QString& error) = 0;
-  // A new workbench; null when none is installed.
-  virtual std::shared_ptr<OrderWorkbench> newWorkbench() = 0;
-};
+// What the entry reaches outside itself: Earmarklot's entry site
+// (earmarklot/entry_seams.h), opening this component's workbench.
+using EntrySite = earmarklot::EntrySiteOf<OrderWorkbench>;
 
 class clsStockReservBatch final : public hostapi::IReservationEntry, public hostapi::FilterCallBack {
  public:

@@ -9,10 +9,10 @@
 #include "earmarkorder/material_line_source.h"
 
 #include "common/reservation/availability.h"
-#include "earmarklot/frm_progress.h"
+#include "earmarklot/run/frm_progress.h"
 #include "earmarklot/mod_public.h"
-#include "earmarklot/row_values.h"
-#include "earmarklot/run_steps.h"
+#include "earmarklot/run/row_values.h"
+#include "earmarklot/run/run_steps.h"
 #include "hostapi/login.h"
 #include "platform/db/recordset.h"
 #include "platform/db/scoped_transaction.h"

@@ -19,7 +19,7 @@
 // lock writer without a keep-quantity step) and the default warehouses are
 // the engine's.
 
-#include "earmarklot/cls_data_source.h"
+#include "earmarklot/source/cls_data_source.h"
 
 #include <QString>
 

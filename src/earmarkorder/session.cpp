@@ -2,7 +2,7 @@
 
 #include "earmarkorder/workbench.h"
 
-#include "earmarklot/reservation_data_source.h"
+#include "earmarklot/source/reservation_data_source.h"
 #include "hostapi/filter.h"
 #include "hostapi/login.h"
 

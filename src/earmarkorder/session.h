@@ -14,11 +14,10 @@ class QsLogin;
 
 namespace earmarklot {
 class ReservationDataSource;
+class Workbench;
 }
 
 namespace earmarkorder {
-
-class OrderWorkbench;
 
 struct Session {
   std::shared_ptr<hostapi::QsLogin> g_oLogin;  // the voucher component's server-side login
@@ -26,7 +25,7 @@ struct Session {
   std::shared_ptr<hostapi::FilterSrv> g_oFilter;
   QString g_sWhere;  // the WHERE text of the chosen material lines
   std::shared_ptr<earmarklot::ReservationDataSource> g_oDataSource;
-  std::shared_ptr<OrderWorkbench> g_frmReserv;  // the open workbench, or none
+  std::shared_ptr<earmarklot::Workbench> g_frmReserv;  // the open workbench, or none
   bool g_bReserveMode = false;      // reserve (true) or release; set by SetReservFlag and the workbench
   bool g_bFilterConfirmed = false;  // the last Showform's filter was confirmed or handed in
   bool g_bShowZeroResult = false;   // the workbench's stock list shows rows proposing nothing

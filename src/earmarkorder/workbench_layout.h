@@ -4,7 +4,7 @@
 // upper bar's resize. The bands' inner rules (grids filling their panes,
 // splitters, the collapse buttons) are the shared workbench's.
 
-#include "earmarklot/workbench_layout.h"
+#include "earmarklot/workbench/workbench_layout.h"
 
 namespace earmarkorder::orderlayout {
 

@@ -2,7 +2,7 @@
 // The reservation workbench's profiles of production- and outsourcing-order
 // material lines: what the shared workbench does differently for them.
 
-#include "earmarklot/workbench_profile.h"
+#include "earmarklot/workbench/workbench_profile.h"
 
 #include <QString>
 

@@ -2,7 +2,7 @@
 
 #include "hostapi/login.h"
 #include "hostapi/voucher_co.h"
-#include "issuedesk/frm_main.h"
+#include "issuedesk/forms/frm_main.h"
 #include "issuedesk/mod_main.h"
 #include "issuedesk/session.h"
 

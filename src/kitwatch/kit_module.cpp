@@ -2,8 +2,8 @@
 
 #include "common/module/module_services.h"
 #include "hostapi/login.h"
-#include "kitwatch/cls_vi_ziru.h"
-#include "kitwatch/kit_demand.h"
+#include "kitwatch/query/cls_vi_ziru.h"
+#include "kitwatch/query/kit_demand.h"
 #include "kitwatch/session.h"
 #include "platform/db/recordset.h"
 #include "platform/db/text_command.h"

@@ -2,7 +2,7 @@
 
 #include "hostapi/services.h"
 #include "hostapi/text.h"
-#include "kitwatch/progress.h"
+#include "kitwatch/query/progress.h"
 #include "platform/db/recordset.h"
 #include "platform/db/text_command.h"
 #include "platform/values/values.h"

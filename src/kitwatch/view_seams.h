@@ -20,6 +20,9 @@ class KitResultView : public KitView {
  public:
   // The view's window, to be shown in the portal or on its own.
   virtual QWidget* Widget() = 0;
+  // Shows the view's window on its own, outside the portal; a view without
+  // a window shows nothing.
+  virtual void ShowAlone() {}
   // Drops the view's work tables and closes it; Cancel and UnloadMode as a
   // form's unload passes them.
   virtual void ExitForm(int& Cancel, int& UnloadMode) = 0;

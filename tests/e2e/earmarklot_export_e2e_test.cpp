@@ -7,7 +7,7 @@
 // under the export demands in between, and nothing of them afterwards.
 
 #include "e2e/portal_e2e.h"
-#include "earmarklot/reservation_data_source.h"
+#include "earmarklot/source/reservation_data_source.h"
 #include "earmarklot/session.h"
 
 #include "support/demo_environment.h"

@@ -14,10 +14,10 @@
 // row and of all of them.
 
 #include "e2e/portal_e2e.h"
-#include "earmarklot/frm_stock_reserv_form.h"
-#include "earmarklot/reservation_data_source.h"
+#include "earmarklot/workbench/frm_stock_reserv_form.h"
+#include "earmarklot/source/reservation_data_source.h"
 #include "earmarklot/session.h"
-#include "earmarklot/workbench_output.h"
+#include "earmarklot/workbench/workbench_output.h"
 
 #include "support/demo_environment.h"
 #include "support/print_qstring.h"

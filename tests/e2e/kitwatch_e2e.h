@@ -4,7 +4,7 @@
 // warehouse ticked, as it opens) and the test's choices made on it, Query.
 
 #include "host/ui/portal/portal_window.h"
-#include "kitwatch/frm_qlzw.h"
+#include "kitwatch/query/forms/frm_qlzw.h"
 #include "kitwatch/session.h"
 
 #include <QListWidget>

@@ -8,7 +8,7 @@
 #include "e2e/kitwatch_e2e.h"
 #include "e2e/portal_e2e.h"
 
-#include "kitwatch/frm_qlzw.h"
+#include "kitwatch/query/forms/frm_qlzw.h"
 #include "kitwatch/kit_module.h"
 #include "kitwatch/session.h"
 #include "kitwatch/view_seams.h"

@@ -10,8 +10,8 @@
 #include "e2e/portal_e2e.h"
 
 #include "host/demo/demo_purchasing.h"
-#include "kitwatch/frm_qlzw.h"
-#include "kitwatch/frm_qlzw_view2.h"
+#include "kitwatch/query/forms/frm_qlzw.h"
+#include "kitwatch/view/forms/frm_qlzw_view2.h"
 #include "kitwatch/session.h"
 #include "platform/db/recordset.h"
 #include "platform/db/text_command.h"

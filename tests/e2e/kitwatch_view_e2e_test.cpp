@@ -13,9 +13,9 @@
 
 #include "host/ui/report/report_service.h"
 #include "host/services/core/host_helper_service.h"
-#include "kitwatch/frm_qlzw.h"
-#include "kitwatch/frm_qlzw_view2.h"
-#include "kitwatch/order_list.h"
+#include "kitwatch/query/forms/frm_qlzw.h"
+#include "kitwatch/view/forms/frm_qlzw_view2.h"
+#include "kitwatch/query/order_list.h"
 #include "kitwatch/session.h"
 #include "platform/db/recordset.h"
 #include "platform/db/text_command.h"

@@ -1,4 +1,4 @@
-#include "earmarklot/cls_data_source.h"
+#include "earmarklot/source/cls_data_source.h"
 
 #include "support.h"
 #include "support/print_qstring.h"

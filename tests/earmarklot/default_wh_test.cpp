@@ -1,6 +1,6 @@
-#include "earmarklot/default_wh.h"
+#include "earmarklot/source/default_wh.h"
 
-#include "earmarklot/cls_data_source.h"
+#include "earmarklot/source/cls_data_source.h"
 
 #include "support.h"
 #include "support/print_qstring.h"

@@ -13,7 +13,7 @@
 #include "run_fixture.h"
 #include "support.h"
 
-#include "earmarklot/cls_data_source.h"
+#include "earmarklot/source/cls_data_source.h"
 #include "earmarklot/mod_public.h"
 #include "earmarklot/session.h"
 #include "support/print_qstring.h"

@@ -1,6 +1,6 @@
 // The entry class's sequences with a fake filter, data source and workbench.
 #include "earmarklot/cls_stock_reserv_batch.h"
-#include "earmarklot/frm_stock_reserv.h"
+#include "earmarklot/workbench/frm_stock_reserv.h"
 #include "earmarklot/session.h"
 
 #include "support/demo_environment.h"
@@ -88,10 +88,13 @@ class FakeWorkbench final : public frmStockReserv {
 
 class FakeSite final : public EntrySite {
  public:
-  std::shared_ptr<hostapi::QsLogin> logIn(std::shared_ptr<hostapi::VelaLogin> login) override {
+  std::shared_ptr<hostapi::QsLogin> logIn(std::shared_ptr<hostapi::VelaLogin> login, QString& error) override {
     calls.log << QStringLiteral("logIn");
+    if (!refusal.isNull()) {
+      error = refusal;
+      return nullptr;
+    }
     auto voucher = com::create<hostapi::VoucherCO>(QString::fromUtf16(hostapi::kVoucherCOClassName));
-    QString error;
     voucher->IniLogin(std::move(login), error);
     return voucher->Login();
   }
@@ -112,6 +115,7 @@ class FakeSite final : public EntrySite {
   std::shared_ptr<FakeFilter> filter = std::make_shared<FakeFilter>();
   std::shared_ptr<FakeWorkbench> workbench;
   bool openOk = true;
+  QString refusal;  // not null: the log-in is refused with this reason
   QString whereSeen;
 };
 
@@ -186,6 +190,58 @@ TEST_F(EarmarklotEntry, FailedCopyShowsItsMessageAndOpensNoWorkbench) {
   EXPECT_TRUE(entry.Showform(nullptr, login_, kind));
   EXPECT_EQ(site->calls.log, (QStringList{"logIn", "openDataSource SO"}));
   EXPECT_EQ(session().g_frmReserv, nullptr);
+}
+
+// A refused log-in is told (the component's reason, else the general text)
+// and answered as a cancelled filter: the open reservation keeps its login,
+// its data source and its workbench, and a mode switch finds no confirmed
+// filter.
+TEST_F(EarmarklotEntry, RefusedLogInIsToldAndLeavesTheOpenReservationAsItWas) {
+  struct Case {
+    const char* name;
+    const char* reason;
+    bool productionLines;
+  };
+  const Case cases[] = {
+      {"reason given, mode switch", "the account is locked", false},
+      {"no reason, mode switch", "", false},
+      {"reason given, production-order lines", "the account is locked", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    resetSession();
+    auto site = std::make_shared<FakeSite>();
+    site->refusal = QString::fromUtf8(c.reason);
+    Calls held;
+    holdWorkbench(login_->cSub_Id(), held);
+    auto kept = session().g_frmReserv;
+    QString error;
+    const std::shared_ptr<hostapi::QsLogin> previous = voucherLogin(login_, error);
+    ASSERT_NE(previous, nullptr) << error.toStdString();
+    session().g_oLogin = previous;
+    session().g_bFilterOk = true;
+    session().g_cOrderType = QStringLiteral("kept");
+    const QString told = site->refusal.isEmpty()
+                             ? hostapi::hostHelper().GetString(QStringLiteral("Wareside.Earmarklot.LoginRefused"))
+                             : site->refusal;
+    ASSERT_FALSE(told.isEmpty());
+    ASSERT_NE(told, QStringLiteral("Wareside.Earmarklot.LoginRefused"));
+    script_.answerMsgBox(ui::Ok, told);
+    clsStockReservBatch entry(site);
+    QString kind = salesKind();
+    if (c.productionLines)
+      EXPECT_FALSE(entry.ShowformForMO(nullptr, login_, kind, QStringLiteral("tempdb..mo1")));
+    else
+      EXPECT_TRUE(entry.Showform(nullptr, login_, kind, site->filter, true, QString(), QString()));
+    EXPECT_EQ(site->calls.log, QStringList{"logIn"});
+    EXPECT_TRUE(held.log.isEmpty());
+    EXPECT_EQ(site->filter->opened, 0);
+    EXPECT_EQ(session().g_frmReserv, kept);
+    EXPECT_EQ(session().g_oLogin, previous);
+    EXPECT_EQ(session().g_cOrderType, QStringLiteral("kept"));
+    EXPECT_FALSE(session().g_bFilterOk);
+    EXPECT_TRUE(script_.unusedAnswers().isEmpty());
+  }
 }
 
 TEST_F(EarmarklotEntry, SameModuleBringsToFrontOrRefiltersAnotherIsRefused) {

@@ -3,10 +3,10 @@
 // examples as one table. The work tables are those of a source on the demo
 // account, in a transaction each case rolls back.
 
-#include "earmarklot/run_steps.h"
+#include "earmarklot/run/run_steps.h"
 
-#include "earmarklot/cls_data_source.h"
-#include "earmarklot/reservation_run.h"
+#include "earmarklot/source/cls_data_source.h"
+#include "earmarklot/run/reservation_run.h"
 #include "earmarklot/session.h"
 #include "run_fixture.h"
 #include "support.h"

@@ -1,9 +1,9 @@
 // The export source is the sales engine on the export profile: the
 // statements that name an order view, a demand type or a procedure name the
 // export ones, the rest is the same text.
-#include "earmarklot/order_filter.h"
-#include "earmarklot/source_profile.h"
-#include "earmarklot/spread_sources.h"
+#include "earmarklot/source/order_filter.h"
+#include "earmarklot/source/source_profile.h"
+#include "earmarklot/run/spread_sources.h"
 
 #include "support/print_qstring.h"
 

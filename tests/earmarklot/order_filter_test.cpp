@@ -1,5 +1,5 @@
-#include "earmarklot/order_filter.h"
-#include "earmarklot/source_profile.h"
+#include "earmarklot/source/order_filter.h"
+#include "earmarklot/source/source_profile.h"
 
 #include "support/print_qstring.h"
 

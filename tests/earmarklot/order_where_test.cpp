@@ -1,5 +1,5 @@
 // The WHERE text of the orders chosen in the order filter.
-#include "earmarklot/order_where.h"
+#include "earmarklot/source/order_where.h"
 
 #include "support/print_qstring.h"
 

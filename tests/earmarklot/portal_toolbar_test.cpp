@@ -1,4 +1,4 @@
-#include "earmarklot/portal_toolbar.h"
+#include "earmarklot/workbench/portal_toolbar.h"
 
 #include "support/print_qstring.h"
 

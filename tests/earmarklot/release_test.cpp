@@ -10,7 +10,7 @@
 #include "support/forwarding_account.h"
 #include "support/print_qstring.h"
 
-#include "earmarklot/cls_data_source.h"
+#include "earmarklot/source/cls_data_source.h"
 #include "earmarklot/session.h"
 
 #include "hostapi/login.h"

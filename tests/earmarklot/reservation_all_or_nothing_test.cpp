@@ -8,7 +8,7 @@
 // next run goes through with the same lists as a run that never failed.
 // A save after a failed run writes nothing the clerk was not shown.
 
-#include "earmarklot/cls_data_source.h"
+#include "earmarklot/source/cls_data_source.h"
 #include "earmarklot/session.h"
 #include "run_fixture.h"
 #include "support.h"

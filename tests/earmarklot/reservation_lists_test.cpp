@@ -3,10 +3,10 @@
 // the account's own tables are made in a transaction that each case rolls
 // back, so that the cases share the demo's data as it was made.
 
-#include "earmarklot/run_steps.h"
+#include "earmarklot/run/run_steps.h"
 
-#include "earmarklot/cls_data_source.h"
-#include "earmarklot/reservation_run.h"
+#include "earmarklot/source/cls_data_source.h"
+#include "earmarklot/run/reservation_run.h"
 #include "earmarklot/session.h"
 #include "support.h"
 #include "support/forwarding_account.h"

@@ -1,10 +1,10 @@
-#include "earmarklot/reservation_run.h"
+#include "earmarklot/run/reservation_run.h"
 
-#include "earmarklot/cls_data_source.h"
+#include "earmarklot/source/cls_data_source.h"
 #include "support.h"
 #include "support/print_qstring.h"
 
-#include "earmarklot/data_source_run.h"
+#include "earmarklot/source/data_source_run.h"
 #include "earmarklot/mod_public.h"
 #include "earmarklot/session.h"
 

@@ -4,7 +4,7 @@
 // run read and shape there. The lists are the source's work tables: the
 // account's own tables are not touched.
 
-#include "earmarklot/cls_data_source.h"
+#include "earmarklot/source/cls_data_source.h"
 
 #include "hostapi/login.h"
 #include "platform/db/connection.h"

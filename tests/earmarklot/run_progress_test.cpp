@@ -5,8 +5,8 @@
 #include "run_fixture.h"
 
 #include "earmarklot/mod_public.h"
-#include "earmarklot/reservation_run.h"
-#include "earmarklot/source_profile.h"
+#include "earmarklot/run/reservation_run.h"
+#include "earmarklot/source/source_profile.h"
 
 #include "platform/db/recordset.h"
 #include "platform/ui/default_ui.h"

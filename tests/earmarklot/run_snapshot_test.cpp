@@ -8,7 +8,7 @@
 
 #include "run_fixture.h"
 
-#include "earmarklot/source_profile.h"
+#include "earmarklot/source/source_profile.h"
 #include "support/account_engine.h"
 
 #include <QDate>

@@ -1,7 +1,7 @@
 // The collapse buttons and splitter bars of the workbench as numbers: band
 // collapse and restore by case, pane hide and halves by threshold, bar drags
 // with their refusals, and sequences of them with window resizes.
-#include "earmarklot/workbench_collapse.h"
+#include "earmarklot/workbench/workbench_collapse.h"
 
 #include "support/print_qstring.h"
 #include "workbench_layout_support.h"

@@ -3,7 +3,7 @@
 // cell locks and allocation reload of the row changes.
 #include "workbench_work_support.h"
 
-#include "earmarklot/frm_stock_reserv_form.h"
+#include "earmarklot/workbench/frm_stock_reserv_form.h"
 #include "earmarklot/session.h"
 #include "hostapi/vouch_list.h"
 #include "platform/db/connection.h"

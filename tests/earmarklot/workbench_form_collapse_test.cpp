@@ -4,8 +4,8 @@
 // release and drags the boundary it stands on.
 #include "workbench_form_fixture.h"
 
-#include "earmarklot/workbench_collapse.h"
-#include "earmarklot/workbench_layout.h"
+#include "earmarklot/workbench/workbench_collapse.h"
+#include "earmarklot/workbench/workbench_layout.h"
 #include "support/print_qstring.h"
 
 #include <QAbstractButton>

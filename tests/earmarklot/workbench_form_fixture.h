@@ -4,7 +4,7 @@
 // tests of the band layout, the toolbar binding and the mode switch).
 
 #include "earmarklot/cls_stock_reserv_batch.h"
-#include "earmarklot/frm_stock_reserv_form.h"
+#include "earmarklot/workbench/frm_stock_reserv_form.h"
 #include "earmarklot/mod_public.h"
 #include "earmarklot/session.h"
 
@@ -30,7 +30,7 @@ class WorkbenchFormTest : public ::testing::Test {
   class Site final : public earmarklot::EntrySite {
    public:
     explicit Site(WorkbenchFormTest& test) : test_(test) {}
-    std::shared_ptr<hostapi::QsLogin> logIn(std::shared_ptr<hostapi::VelaLogin>) override {
+    std::shared_ptr<hostapi::QsLogin> logIn(std::shared_ptr<hostapi::VelaLogin>, QString&) override {
       return earmarklot::session().g_oLogin;
     }
     std::shared_ptr<hostapi::FilterSrv> newFilter() override { return test_.filter; }

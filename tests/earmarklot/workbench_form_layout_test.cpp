@@ -3,7 +3,7 @@
 // and Toolbar1 hears the host toolbar's commands.
 #include "workbench_form_fixture.h"
 
-#include "earmarklot/workbench_layout.h"
+#include "earmarklot/workbench/workbench_layout.h"
 #include "host/ui/controls/toolbar_widget.h"
 #include "hostapi/toolbar.h"
 #include "support/print_qstring.h"

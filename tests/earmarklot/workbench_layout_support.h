@@ -2,7 +2,7 @@
 // The band-layout tests' common ground: how a rectangle and a control print,
 // and the designed window laid out as the workbench opens it.
 
-#include "earmarklot/workbench_layout.h"
+#include "earmarklot/workbench/workbench_layout.h"
 
 #include <ostream>
 #include <vector>

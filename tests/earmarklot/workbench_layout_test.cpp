@@ -1,4 +1,4 @@
-#include "earmarklot/workbench_layout.h"
+#include "earmarklot/workbench/workbench_layout.h"
 
 #include "support/print_qstring.h"
 #include "workbench_layout_support.h"

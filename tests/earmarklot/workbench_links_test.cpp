@@ -4,8 +4,8 @@
 // failing statement leaves cells and table as they were.
 #include "workbench_work_support.h"
 
-#include "earmarklot/default_wh.h"
-#include "earmarklot/frm_stock_reserv_form.h"
+#include "earmarklot/source/default_wh.h"
+#include "earmarklot/workbench/frm_stock_reserv_form.h"
 #include "earmarklot/session.h"
 #include "hostapi/login.h"
 #include "hostapi/ref_service.h"

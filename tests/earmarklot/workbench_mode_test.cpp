@@ -3,7 +3,7 @@
 // back without a second filter dialog.
 #include "workbench_form_fixture.h"
 
-#include "earmarklot/workbench_layout.h"
+#include "earmarklot/workbench/workbench_layout.h"
 #include "hostapi/form_controls.h"
 #include "hostapi/host_helper.h"
 #include "hostapi/services.h"

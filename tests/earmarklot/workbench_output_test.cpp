@@ -7,9 +7,9 @@
 
 #include "support/print_qstring.h"
 
-#include "earmarklot/cls_data_source.h"
+#include "earmarklot/source/cls_data_source.h"
 #include "earmarklot/session.h"
-#include "earmarklot/workbench_output.h"
+#include "earmarklot/workbench/workbench_output.h"
 #include "host/ui/report/report_service.h"
 #include "hostapi/filter.h"
 #include "hostapi/login.h"

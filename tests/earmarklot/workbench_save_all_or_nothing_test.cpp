@@ -5,11 +5,11 @@
 // the save goes through. The reservation's save first, then, switched to
 // release, the release of what it reserved.
 
-#include "earmarklot/cls_data_source.h"
+#include "earmarklot/source/cls_data_source.h"
 #include "earmarklot/cls_stock_reserv_batch.h"
-#include "earmarklot/frm_stock_reserv_form.h"
+#include "earmarklot/workbench/frm_stock_reserv_form.h"
 #include "earmarklot/mod_public.h"
-#include "earmarklot/reservation_data_source.h"
+#include "earmarklot/source/reservation_data_source.h"
 #include "earmarklot/session.h"
 
 #include "support.h"

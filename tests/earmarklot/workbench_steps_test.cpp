@@ -2,7 +2,7 @@
 // clerk is asked and told, the step code kept, and the grids reloaded.
 #include "workbench_work_support.h"
 
-#include "earmarklot/frm_stock_reserv_form.h"
+#include "earmarklot/workbench/frm_stock_reserv_form.h"
 #include "earmarklot/session.h"
 #include "hostapi/vouch_list.h"
 #include "support/print_qstring.h"

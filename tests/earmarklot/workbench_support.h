@@ -3,7 +3,7 @@
 // records the members the workbench calls and answers as scripted, and a
 // column-set service that hands out a small template for any key.
 
-#include "earmarklot/reservation_data_source.h"
+#include "earmarklot/source/reservation_data_source.h"
 #include "hostapi/colset.h"
 #include "hostapi/filter.h"
 #include "hostapi/login.h"

@@ -4,7 +4,7 @@
 
 #include "earmarklot/mod_public.h"
 #include "earmarklot/session.h"
-#include "earmarklot/workbench_profile.h"
+#include "earmarklot/workbench/workbench_profile.h"
 #include "hostapi/login.h"
 #include "hostapi/vouch_list.h"
 #include "platform/db/recordset.h"

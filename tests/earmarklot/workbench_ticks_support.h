@@ -4,8 +4,8 @@
 // them, each answer scriptable to fail), column sets with the columns those
 // tables have, and a fixture that opens the workbench on them.
 
-#include "earmarklot/frm_stock_reserv_form.h"
-#include "earmarklot/reservation_data_source.h"
+#include "earmarklot/workbench/frm_stock_reserv_form.h"
+#include "earmarklot/source/reservation_data_source.h"
 #include "hostapi/colset.h"
 #include "platform/com/object.h"
 #include "platform/db/connection.h"

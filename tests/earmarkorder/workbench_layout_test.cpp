@@ -6,7 +6,7 @@
 
 #include "earmarkorder/workbench_layout.h"
 
-#include "earmarklot/workbench_collapse.h"
+#include "earmarklot/workbench/workbench_collapse.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

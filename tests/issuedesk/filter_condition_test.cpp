@@ -11,8 +11,8 @@
 #include "hostapi/filter.h"
 #include "hostapi/login.h"
 #include "hostapi/refer.h"
-#include "issuedesk/cls_filter_call_back.h"
-#include "issuedesk/filter_condition.h"
+#include "issuedesk/core/cls_filter_call_back.h"
+#include "issuedesk/core/filter_condition.h"
 #include "issuedesk/session.h"
 #include "platform/com/object.h"
 

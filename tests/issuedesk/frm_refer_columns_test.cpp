@@ -2,7 +2,7 @@
 // column dictionary's caption, the column sets of the lists with their
 // titles, and the clean-up of rows of items without an auxiliary unit.
 
-#include "issuedesk/frm_refer_rules.h"
+#include "issuedesk/core/frm_refer_rules.h"
 #include "support.h"
 #include "frm_search_stock_support.h"
 
@@ -11,7 +11,7 @@
 #include "hostapi/refer.h"
 #include "hostapi/vouch_list.h"
 #include "issuedesk/cls_product_facade.h"
-#include "issuedesk/frm_refer.h"
+#include "issuedesk/forms/frm_refer.h"
 #include "issuedesk/session.h"
 #include "pickgrid/ref_make_vouch_of_nq.h"
 #include "platform/db/command.h"

@@ -9,9 +9,9 @@
 #include "host/ui/referclient/picker_dialog.h"
 #include "hostapi/host_helper.h"
 #include "hostapi/services.h"
-#include "issuedesk/frm_refer.h"
+#include "issuedesk/forms/frm_refer.h"
 #include "platform/values/values.h"
-#include "issuedesk/refer_cell_edits.h"
+#include "issuedesk/core/refer_cell_edits.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>

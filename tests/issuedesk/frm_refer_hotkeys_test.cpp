@@ -2,7 +2,7 @@
 // over all lines from the last to the first, how failures and notes are
 // gathered and shown, and that a run is switched off on every way out.
 
-#include "issuedesk/frm_refer_hotkeys.h"
+#include "issuedesk/forms/frm_refer_hotkeys.h"
 
 #include "platform/ui/scripted_ui.h"
 #include "platform/xml/dom.h"

@@ -12,7 +12,7 @@
 #include "platform/com/object.h"
 #include "hostapi/voucher_head.h"
 #include "hostapi/vouch_list.h"
-#include "issuedesk/frm_refer.h"
+#include "issuedesk/forms/frm_refer.h"
 #include "issuedesk/session.h"
 #include "pickgrid/ref_make_vouch_of_nq.h"
 #include "platform/db/connection.h"

@@ -5,7 +5,7 @@
 
 #include "frm_refer_lists_support.h"
 
-#include "issuedesk/refer_filter_header.h"
+#include "issuedesk/core/refer_filter_header.h"
 #include "platform/values/values.h"
 
 #include <QDialog>

@@ -1,7 +1,7 @@
 // The refer form opened from the menu commands on the demo account: what its
 // load sets up in each mode, the geometry of its resize, and its unload.
 
-#include "issuedesk/frm_refer_rules.h"
+#include "issuedesk/core/frm_refer_rules.h"
 #include "support.h"
 
 #include "host/services/account/account_admin.h"
@@ -10,7 +10,7 @@
 #include "hostapi/toolbar.h"
 #include "hostapi/vouch_list.h"
 #include "issuedesk/cls_product_facade.h"
-#include "issuedesk/frm_refer.h"
+#include "issuedesk/forms/frm_refer.h"
 #include "issuedesk/mod_main.h"
 #include "issuedesk/session.h"
 #include "pickgrid/ref_make_vouch_of_nq.h"

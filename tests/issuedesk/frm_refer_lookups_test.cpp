@@ -3,7 +3,7 @@
 // dispatch types, templates, the instance's result lines and the voucher
 // format service.
 
-#include "issuedesk/frm_refer_rules.h"
+#include "issuedesk/core/frm_refer_rules.h"
 #include "support.h"
 
 #include "hostapi/host_objects.h"
@@ -12,7 +12,7 @@
 #include "hostapi/voucher_head.h"
 #include "hostapi/vouch_list.h"
 #include "issuedesk/cls_product_facade.h"
-#include "issuedesk/frm_refer.h"
+#include "issuedesk/forms/frm_refer.h"
 #include "issuedesk/session.h"
 #include "pickgrid/ref_make_vouch_of_nq.h"
 #include "platform/db/command.h"

@@ -5,9 +5,9 @@
 // closes the form.
 
 #include "frm_refer_lists_support.h"
-#include "issuedesk/frm_refer_rules.h"
+#include "issuedesk/core/frm_refer_rules.h"
 
-#include "issuedesk/frm_main.h"
+#include "issuedesk/forms/frm_main.h"
 #include "platform/sys/registry.h"
 #include "platform/values/quoting.h"
 

@@ -6,7 +6,7 @@
 #include "line_cells_support.h"
 
 #include "hostapi/refer_client.h"
-#include "issuedesk/frm_refer_pickers.h"
+#include "issuedesk/forms/frm_refer_pickers.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "platform/xml/dom.h"

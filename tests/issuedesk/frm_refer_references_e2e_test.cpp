@@ -9,7 +9,7 @@
 #include "host/ui/referclient/picker_dialog.h"
 #include "host/ui/stockrefer/stock_refer_dialog.h"
 #include "hostapi/stock_refer.h"
-#include "issuedesk/frm_refer_hotkeys.h"
+#include "issuedesk/forms/frm_refer_hotkeys.h"
 #include "platform/values/values.h"
 
 #include <QDir>

@@ -6,7 +6,7 @@
 #include "frm_refer_lists_support.h"
 #include "refer_lists_support.h"
 
-#include "issuedesk/refer_rows.h"
+#include "issuedesk/core/refer_rows.h"
 #include "pickgrid/toolbar_strip.h"
 #include "hostapi/toolbar.h"
 #include "platform/values/values.h"

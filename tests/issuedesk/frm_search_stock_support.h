@@ -7,8 +7,8 @@
 #include "stock_search_support.h"
 
 #include "host/ui/controls/vouch_list_widget.h"
-#include "issuedesk/frm_refer_stock_search.h"
-#include "issuedesk/frm_search_stock.h"
+#include "issuedesk/forms/frm_refer_stock_search.h"
+#include "issuedesk/forms/frm_search_stock.h"
 #include "pickgrid/searchstock.h"
 #include "support/print_qstring.h"
 

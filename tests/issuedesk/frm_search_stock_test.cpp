@@ -7,7 +7,7 @@
 #include "stock_search_support.h"
 
 #include "host/ui/help/help_viewer.h"
-#include "issuedesk/frm_refer_stock_search.h"
+#include "issuedesk/forms/frm_refer_stock_search.h"
 #include "pickgrid/ref_make_vouch_of_nq.h"
 #include "pickgrid/searchstock.h"
 

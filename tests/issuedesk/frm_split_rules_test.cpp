@@ -1,7 +1,7 @@
 // The splitter's rules that need no window: layout, buttons, the add rule,
 // the remaining balance, the Enter bounds, the hot keys and the pass report.
 
-#include "issuedesk/frm_split_rules.h"
+#include "issuedesk/core/frm_split_rules.h"
 #include "issuedesk/mod_main.h"
 #include "refer_lists_support.h"
 #include "support/print_qstring.h"

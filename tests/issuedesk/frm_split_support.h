@@ -7,12 +7,12 @@
 // the tests add carry codes beginning "SPT" and are removed afterwards.
 
 #include "frm_refer_lists_support.h"
-#include "issuedesk/frm_refer_rules.h"
+#include "issuedesk/core/frm_refer_rules.h"
 #include "refer_lists_support.h"
 
 #include "host/ui/controls/vouch_list_widget.h"
-#include "issuedesk/frm_refer.h"
-#include "issuedesk/frm_split_form.h"
+#include "issuedesk/forms/frm_refer.h"
+#include "issuedesk/forms/frm_split_form.h"
 #include "platform/db/connection.h"
 #include "platform/values/values.h"
 

@@ -8,8 +8,8 @@
 #include "transfer_e2e_support.h"
 
 #include "host/ui/controls/vouch_list_widget.h"
-#include "issuedesk/frm_split.h"
-#include "issuedesk/frm_split_form.h"
+#include "issuedesk/forms/frm_split.h"
+#include "issuedesk/forms/frm_split_form.h"
 
 #include <QDialog>
 

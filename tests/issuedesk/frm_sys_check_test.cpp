@@ -6,7 +6,7 @@
 
 #include "host/services/voucherco/voucher_co.h"
 #include "hostapi/login.h"
-#include "issuedesk/frm_sys_check.h"
+#include "issuedesk/forms/frm_sys_check.h"
 #include "hostapi/super_grid.h"
 
 #include <QImage>

@@ -6,7 +6,7 @@
 
 #include "host/services/account/login.h"
 #include "host/ui/help/help_viewer.h"
-#include "issuedesk/frm_refer.h"
+#include "issuedesk/forms/frm_refer.h"
 #include "issuedesk/session.h"
 #include "pickgrid/ref_make_vouch_of_nq.h"
 

@@ -2,7 +2,7 @@
 // What the tests of the result-line rules and pickers share: a line of cells
 // of their own, and the consignment-warehouse test on an account.
 
-#include "issuedesk/result_line_rules.h"
+#include "issuedesk/core/result_line_rules.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "platform/values/values.h"

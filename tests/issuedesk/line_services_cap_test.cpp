@@ -1,7 +1,7 @@
 // The stock cap of a refused material-out voucher and the zero-out verdict
 // of its re-save, on list documents as the voucher save hands them over.
 
-#include "issuedesk/frm_refer_line_services.h"
+#include "issuedesk/core/frm_refer_line_services.h"
 #include "platform/ui/scripted_ui.h"
 #include "support/print_qstring.h"
 

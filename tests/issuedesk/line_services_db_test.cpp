@@ -7,7 +7,7 @@
 #include "support.h"
 
 #include "host/services/account/qs_login.h"
-#include "issuedesk/frm_refer_line_services.h"
+#include "issuedesk/core/frm_refer_line_services.h"
 #include "platform/db/command.h"
 #include "platform/db/fault_switch.h"
 #include "platform/db/recordset.h"

@@ -1,7 +1,7 @@
 // The out-cost price of a voucher line by the account's price style, with a
 // scripted account and item loader.
 
-#include "issuedesk/frm_refer_line_services.h"
+#include "issuedesk/core/frm_refer_line_services.h"
 #include "hostapi/login.h"
 #include "platform/xml/dom.h"
 #include "platform/db/recordset.h"

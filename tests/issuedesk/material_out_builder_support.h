@@ -13,7 +13,7 @@
 #include "hostapi/host_helper.h"
 #include "hostapi/login.h"
 #include "hostapi/voucher_services.h"
-#include "issuedesk/material_out_builder.h"
+#include "issuedesk/core/material_out_builder.h"
 #include "platform/com/dictionary.h"
 #include "platform/db/connection.h"
 #include "support/forwarding_account.h"

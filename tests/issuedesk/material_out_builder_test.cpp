@@ -4,7 +4,7 @@
 
 #include "material_out_builder_support.h"
 
-#include "issuedesk/material_out_steps.h"
+#include "issuedesk/core/material_out_steps.h"
 #include "platform/com/object.h"
 #include "platform/db/fault_switch.h"
 #include "platform/values/values.h"

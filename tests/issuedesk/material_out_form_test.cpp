@@ -7,10 +7,10 @@
 #include "common/listdoc/listdoc.h"
 #include "hostapi/login.h"
 #include "issuedesk/session.h"
-#include "issuedesk/voucher_build_context.h"
+#include "issuedesk/core/voucher_build_context.h"
 #include "pickgrid/ref_make_vouch_of_nq.h"
 #include "platform/db/recordset.h"
-#include "issuedesk/voucher_run.h"
+#include "issuedesk/core/voucher_run.h"
 
 #include <QCheckBox>
 #include <QDate>

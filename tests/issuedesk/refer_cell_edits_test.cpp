@@ -3,7 +3,7 @@
 // arithmetic, the kit-count recomputation and the questions asked before a
 // range changes.
 
-#include "issuedesk/refer_cell_edits.h"
+#include "issuedesk/core/refer_cell_edits.h"
 
 #include "refer_lists_support.h"
 

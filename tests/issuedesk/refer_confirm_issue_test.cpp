@@ -5,14 +5,14 @@
 // component whose order line is not ticked; then the whole command on the
 // refer form's grid control.
 
-#include "issuedesk/refer_confirm_issue.h"
+#include "issuedesk/core/refer_confirm_issue.h"
 
 #include "refer_lists_support.h"
 #include "support.h"
 
 #include "hostapi/refer.h"
-#include "issuedesk/frm_main.h"
-#include "issuedesk/frm_refer_confirm_issue.h"
+#include "issuedesk/forms/frm_main.h"
+#include "issuedesk/forms/frm_refer_confirm_issue.h"
 #include "issuedesk/mod_main.h"
 #include "issuedesk/session.h"
 #include "pickgrid/ref_make_vouch_of_nq.h"

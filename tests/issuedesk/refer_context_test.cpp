@@ -13,7 +13,7 @@
 #include "hostapi/login.h"
 #include "hostapi/refer.h"
 #include "issuedesk/cls_product_facade.h"
-#include "issuedesk/frm_main.h"
+#include "issuedesk/forms/frm_main.h"
 #include "issuedesk/mod_main.h"
 #include "issuedesk/session.h"
 #include "platform/com/dictionary.h"

@@ -5,7 +5,7 @@
 #include "support.h"
 
 #include "common/listdoc/listdoc.h"
-#include "issuedesk/refer_filter_header.h"
+#include "issuedesk/core/refer_filter_header.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "platform/ui/scripted_ui.h"

@@ -1,7 +1,7 @@
 // The filter header's pickers per field and mode, what a choice writes, and
 // the checks of typed entries with their refusals, on the demo account.
 
-#include "issuedesk/refer_header_refs.h"
+#include "issuedesk/core/refer_header_refs.h"
 
 #include "refer_lists_support.h"
 #include "support.h"

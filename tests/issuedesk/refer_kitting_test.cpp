@@ -2,7 +2,7 @@
 // order, the priority order, and the command's flow into the kit counts and
 // issue quantities, with a kitting service that records what it is given.
 
-#include "issuedesk/refer_kitting.h"
+#include "issuedesk/core/refer_kitting.h"
 
 #include "refer_lists_support.h"
 #include "support.h"

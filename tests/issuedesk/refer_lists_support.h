@@ -6,7 +6,7 @@
 
 #include "common/listdoc/listdoc.h"
 #include "hostapi/vouch_list.h"
-#include "issuedesk/refer_rows.h"
+#include "issuedesk/core/refer_rows.h"
 
 #include <QStringList>
 

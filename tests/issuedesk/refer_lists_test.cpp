@@ -8,7 +8,7 @@
 #include "host/services/refer/refer_object.h"
 
 #include "common/listdoc/listdoc.h"
-#include "issuedesk/refer_lists.h"
+#include "issuedesk/core/refer_lists.h"
 #include "platform/values/values.h"
 
 #include <QStringList>

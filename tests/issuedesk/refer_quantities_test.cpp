@@ -2,7 +2,7 @@
 // kinds over a table of cases, its error path, the pending quantities against
 // the result list, kit counts, the copy into the body list and the key lists.
 
-#include "issuedesk/refer_quantities.h"
+#include "issuedesk/core/refer_quantities.h"
 
 #include "refer_lists_support.h"
 #include "support.h"

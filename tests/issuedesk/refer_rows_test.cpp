@@ -2,7 +2,7 @@
 // key (keys holding quotes too), rows found across the grids, blank grid
 // rows, and the removals that ask first, answered Yes and No.
 
-#include "issuedesk/refer_rows.h"
+#include "issuedesk/core/refer_rows.h"
 
 #include "refer_lists_support.h"
 #include "support.h"

@@ -7,7 +7,7 @@
 #include "refer_lists_support.h"
 
 #include "host/services/core/host_helper_service.h"
-#include "issuedesk/reference_apply.h"
+#include "issuedesk/core/reference_apply.h"
 #include "platform/db/recordset.h"
 #include "platform/values/values.h"
 

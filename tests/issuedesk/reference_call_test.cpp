@@ -4,7 +4,7 @@
 // an item loader, a voucher component and a stock reference service that
 // record what they are asked.
 
-#include "issuedesk/reference_call.h"
+#include "issuedesk/core/reference_call.h"
 #include "refer_lists_support.h"
 #include "reference_fakes.h"
 #include "support/print_qstring.h"

@@ -8,9 +8,9 @@
 
 #include "host/ui/referclient/picker_dialog.h"
 #include "hostapi/popup_menu.h"
-#include "issuedesk/frm_split.h"
-#include "issuedesk/refer_cell_edits.h"
-#include "issuedesk/result_line_rules.h"
+#include "issuedesk/forms/frm_split.h"
+#include "issuedesk/core/refer_cell_edits.h"
+#include "issuedesk/core/result_line_rules.h"
 #include "platform/db/fault_switch.h"
 #include "platform/values/values.h"
 

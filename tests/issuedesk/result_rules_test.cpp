@@ -7,7 +7,7 @@
 #include "line_cells_support.h"
 
 #include "hostapi/def_pro.h"
-#include "issuedesk/result_line_rules.h"
+#include "issuedesk/core/result_line_rules.h"
 #include "platform/db/connection.h"
 #include "platform/db/fault_switch.h"
 #include "platform/values/values.h"

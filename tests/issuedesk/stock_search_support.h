@@ -8,8 +8,8 @@
 
 #include "hostapi/refer.h"
 #include "issuedesk/cls_product_facade.h"
-#include "issuedesk/frm_search_stock.h"
-#include "issuedesk/refer_stock_search.h"
+#include "issuedesk/forms/frm_search_stock.h"
+#include "issuedesk/core/refer_stock_search.h"
 #include "issuedesk/session.h"
 #include "platform/db/command.h"
 #include "platform/db/recordset.h"

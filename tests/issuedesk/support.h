@@ -5,8 +5,8 @@
 
 #include "host/services/account/login.h"
 #include "issuedesk/cls_product_facade.h"
-#include "issuedesk/frm_main.h"
-#include "issuedesk/frm_refer.h"
+#include "issuedesk/forms/frm_main.h"
+#include "issuedesk/forms/frm_refer.h"
 #include "platform/ui/scripted_ui.h"
 #include "support/print_qstring.h"
 

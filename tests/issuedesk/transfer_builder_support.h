@@ -7,8 +7,8 @@
 
 #include "material_out_builder_support.h"
 
-#include "issuedesk/transfer_builder.h"
-#include "issuedesk/voucher_build_context.h"
+#include "issuedesk/core/transfer_builder.h"
+#include "issuedesk/core/voucher_build_context.h"
 
 namespace issuedesktest {
 

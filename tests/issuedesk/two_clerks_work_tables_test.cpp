@@ -7,7 +7,7 @@
 
 #include "host/services/account/login.h"
 #include "host/db/stocksearch/stock_search_procedures.h"
-#include "issuedesk/refer_stock_search.h"
+#include "issuedesk/core/refer_stock_search.h"
 #include "platform/db/command.h"
 #include "platform/db/recordset.h"
 #include "platform/sys/system.h"

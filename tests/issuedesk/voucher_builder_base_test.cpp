@@ -2,7 +2,7 @@
 // does: every name as getAttribute reads it, absent names and a null row as
 // absent, and another row once it is indexed.
 
-#include "issuedesk/voucher_builder_base.h"
+#include "issuedesk/core/voucher_builder_base.h"
 #include "platform/values/text.h"
 
 #include <gtest/gtest.h>

@@ -8,10 +8,10 @@
 #include "frm_refer_lists_support.h"
 
 #include "host/ui/portal/voucher_list_window.h"
-#include "issuedesk/frm_sel_vtid.h"
-#include "issuedesk/refer_filter_header.h"
-#include "issuedesk/frm_sys_check.h"
-#include "issuedesk/voucher_run_core.h"
+#include "issuedesk/forms/frm_sel_vtid.h"
+#include "issuedesk/core/refer_filter_header.h"
+#include "issuedesk/forms/frm_sys_check.h"
+#include "issuedesk/core/voucher_run_core.h"
 #include "platform/values/values.h"
 
 #include <QComboBox>

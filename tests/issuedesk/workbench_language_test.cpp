@@ -8,7 +8,7 @@
 #include "host/services/core/host_helper_service.h"
 #include "hostapi/voucher_head.h"
 #include "hostapi/vouch_list.h"
-#include "issuedesk/frm_refer.h"
+#include "issuedesk/forms/frm_refer.h"
 #include "pickgrid/ref_make_vouch_of_nq.h"
 #include "pickgrid/toolbar_strip.h"
 

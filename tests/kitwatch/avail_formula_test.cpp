@@ -4,8 +4,8 @@
 
 #include "kit_fixture.h"
 
-#include "kitwatch/avail_formula.h"
-#include "kitwatch/cls_vi_ziru.h"
+#include "kitwatch/query/avail_formula.h"
+#include "kitwatch/query/cls_vi_ziru.h"
 #include "kitwatch/session.h"
 #include "platform/db/fault_switch.h"
 #include "support/print_qstring.h"

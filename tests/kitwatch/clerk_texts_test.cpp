@@ -10,9 +10,9 @@
 #include "host/services/core/text_service.h"
 #include "hostapi/services.h"
 #include "hostapi/text.h"
-#include "kitwatch/cls_vi_ziru.h"
+#include "kitwatch/query/cls_vi_ziru.h"
 #include "kitwatch/kit_module.h"
-#include "kitwatch/order_type_filter.h"
+#include "kitwatch/query/order_type_filter.h"
 #include "kitwatch/session.h"
 #include "support/print_qstring.h"
 

@@ -7,7 +7,7 @@
 
 #include "host/db/account/account_object.h"
 #include "host/db/kitting/kitting_procedures.h"
-#include "kitwatch/cls_vi_ziru.h"
+#include "kitwatch/query/cls_vi_ziru.h"
 #include "kitwatch/session.h"
 #include "support/fake_system.h"
 

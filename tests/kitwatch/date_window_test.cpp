@@ -1,6 +1,6 @@
 // The date window's leaving check and date texts.
 
-#include "kitwatch/date_window.h"
+#include "kitwatch/query/date_window.h"
 #include "support/print_qstring.h"
 
 #include <gtest/gtest.h>

@@ -6,14 +6,14 @@
 #include "kit_fixture.h"
 
 #include "host/db/account/account_object.h"
-#include "kitwatch/result_sql.h"
+#include "kitwatch/query/result_sql.h"
 #include "platform/db/recordset.h"
 #include "platform/db/text_command.h"
 #include "support/fake_system.h"
 
-#include "kitwatch/cls_vi_ziru.h"
-#include "kitwatch/collectors.h"
-#include "kitwatch/query_load_plan.h"
+#include "kitwatch/query/cls_vi_ziru.h"
+#include "kitwatch/query/collectors.h"
+#include "kitwatch/query/query_load_plan.h"
 #include "platform/values/dates.h"
 #include "platform/values/values.h"
 #include "kitwatch/session.h"

@@ -5,9 +5,9 @@
 
 #include "kit_fixture.h"
 
-#include "kitwatch/collectors.h"
-#include "kitwatch/cls_vi_ziru.h"
-#include "kitwatch/query_load_plan.h"
+#include "kitwatch/query/collectors.h"
+#include "kitwatch/query/cls_vi_ziru.h"
+#include "kitwatch/query/query_load_plan.h"
 #include "kitwatch/session.h"
 #include "support/print_qstring.h"
 

@@ -5,8 +5,8 @@
 
 #include "kit_fixture.h"
 
-#include "kitwatch/cls_vi_ziru.h"
-#include "kitwatch/progress.h"
+#include "kitwatch/query/cls_vi_ziru.h"
+#include "kitwatch/query/progress.h"
 #include "kitwatch/session.h"
 #include "platform/values/quoting.h"
 #include "support/print_qstring.h"

@@ -5,7 +5,7 @@
 
 #include "kit_fixture.h"
 
-#include "kitwatch/kit_demand.h"
+#include "kitwatch/query/kit_demand.h"
 #include "kitwatch/session.h"
 #include "support/print_qstring.h"
 

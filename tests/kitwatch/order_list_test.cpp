@@ -3,7 +3,7 @@
 
 #include "kit_fixture.h"
 
-#include "kitwatch/order_list.h"
+#include "kitwatch/query/order_list.h"
 #include "platform/db/recordset.h"
 #include "support/print_qstring.h"
 

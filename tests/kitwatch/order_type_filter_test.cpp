@@ -3,7 +3,7 @@
 
 #include "kit_fixture.h"
 
-#include "kitwatch/order_type_filter.h"
+#include "kitwatch/query/order_type_filter.h"
 #include "support/print_qstring.h"
 
 namespace kittest {

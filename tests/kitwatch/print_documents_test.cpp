@@ -2,7 +2,7 @@
 // caption de-duplication (X, X(Z), X(1)), the column lists, and the data and
 // style documents against their golden texts.
 
-#include "kitwatch/print_documents.h"
+#include "kitwatch/view/print_documents.h"
 
 #include "host/ui/controls/register_controls.h"
 #include "hostapi/vouch_list.h"

@@ -4,8 +4,8 @@
 
 #include "kit_fixture.h"
 
-#include "kitwatch/cls_vi_ziru.h"
-#include "kitwatch/query_load_plan.h"
+#include "kitwatch/query/cls_vi_ziru.h"
+#include "kitwatch/query/query_load_plan.h"
 #include "support/print_qstring.h"
 
 namespace kittest {

@@ -7,9 +7,9 @@
 #include "kit_fixture.h"
 
 #include "host/db/account/account_object.h"
-#include "kitwatch/cls_vi_ziru.h"
-#include "kitwatch/collectors.h"
-#include "kitwatch/result_sql.h"
+#include "kitwatch/query/cls_vi_ziru.h"
+#include "kitwatch/query/collectors.h"
+#include "kitwatch/query/result_sql.h"
 #include "kitwatch/session.h"
 #include "platform/db/fault_switch.h"
 #include "platform/db/recordset.h"

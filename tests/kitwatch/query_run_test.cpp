@@ -6,7 +6,7 @@
 #include "kit_fixture.h"
 
 #include "kitwatch/kit_module.h"
-#include "kitwatch/query_run.h"
+#include "kitwatch/query/query_run.h"
 #include "kitwatch/session.h"
 #include "kitwatch/view_seams.h"
 #include "platform/db/fault_switch.h"

@@ -9,8 +9,8 @@
 
 #include "hostapi/ref_service.h"
 #include "hostapi/super_grid.h"
-#include "kitwatch/frm_qlzw.h"
-#include "kitwatch/frm_qlzw_rules.h"
+#include "kitwatch/query/forms/frm_qlzw.h"
+#include "kitwatch/query/frm_qlzw_rules.h"
 #include "kitwatch/session.h"
 #include "platform/com/object.h"
 #include "platform/db/recordset.h"

@@ -2,7 +2,7 @@
 // geometry, command tables, list statements, levels, the product list's
 // choosing order and the drill-down's report choice.
 
-#include "kitwatch/frm_qlzw_view2_rules.h"
+#include "kitwatch/view/frm_qlzw_view2_rules.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 
 #include "kitwatch/cls_bom_object.h"
 #include "kitwatch/session.h"
-#include "kitwatch/view_services.h"
+#include "kitwatch/view/view_services.h"
 
 namespace kittest {
 namespace {

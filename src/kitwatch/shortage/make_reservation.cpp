@@ -21,7 +21,7 @@
 
 #include "kitwatch/shortage/purchase_docs.h"
 
-#include "kitwatch/cls_vi_ziru.h"
+#include "kitwatch/query/cls_vi_ziru.h"
 #include "kitwatch/session.h"
 
 #include "platform/db/recordset.h"

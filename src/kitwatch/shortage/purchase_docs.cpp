@@ -2,7 +2,7 @@
 
 #include "kitwatch/session.h"
 #include "kitwatch/shortage/voucher_numbering.h"
-#include "kitwatch/view_services.h"
+#include "kitwatch/view/view_services.h"
 
 #include "hostapi/login.h"
 #include "hostapi/purchasing.h"

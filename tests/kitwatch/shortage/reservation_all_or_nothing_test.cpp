@@ -8,7 +8,7 @@
 #include "shortage_fixture.h"
 
 #include "host/db/account/account_object.h"
-#include "kitwatch/cls_vi_ziru.h"
+#include "kitwatch/query/cls_vi_ziru.h"
 #include "kitwatch/session.h"
 #include "kitwatch/shortage/shortage_commands.h"
 #include "platform/db/fault_switch.h"

@@ -6,7 +6,7 @@
 
 #include "shortage_fixture.h"
 
-#include "kitwatch/cls_vi_ziru.h"
+#include "kitwatch/query/cls_vi_ziru.h"
 #include "kitwatch/session.h"
 #include "kitwatch/shortage/shortage_commands.h"
 #include "support/print_qstring.h"

@@ -1,0 +1,57 @@
+#include "earmarklot/run/frm_progress.h"
+
+#include "platform/ui/services.h"
+
+#include <algorithm>
+#include <climits>
+
+namespace earmarklot {
+namespace {
+
+// The form loaded last; the run and its steps live on the screen thread.
+frmProgress* g_shownProgress = nullptr;
+
+int barUnits(long long n) { return static_cast<int>(std::clamp<long long>(n, 0, INT_MAX)); }
+
+}  // namespace
+
+frmProgress::~frmProgress() { Unload(); }
+
+void frmProgress::Show(const QString& caption) {
+  if (!m_loaded) {
+    ui::services().progressBegin(QString(), 0);
+    m_loaded = true;
+    m_previous = g_shownProgress;
+    g_shownProgress = this;
+  }
+  setLabel1(caption);
+}
+
+void frmProgress::setLabel1(const QString& caption) {
+  m_caption = caption;
+  m_total = 0;
+  if (m_loaded) ui::services().progressStep(caption, 0);
+}
+
+void frmProgress::countLines(long long done, long long total) {
+  if (!m_loaded || total <= 0) return;
+  if (total != m_total) {
+    m_total = total;
+    ui::services().progressStep(m_caption, barUnits(total));
+  }
+  ui::services().progressSet(barUnits(done), m_caption);
+}
+
+void frmProgress::Unload() {
+  if (!m_loaded) return;
+  m_loaded = false;
+  if (g_shownProgress == this) g_shownProgress = m_previous;
+  m_previous = nullptr;
+  ui::services().progressEnd();
+}
+
+void frmProgress::countLine(long long done, long long total) {
+  if (g_shownProgress) g_shownProgress->countLines(done, total);
+}
+
+}  // namespace earmarklot

@@ -1,0 +1,298 @@
+// Demand netting by BOM level: each spread row first uses what its demand
+// already holds in the pool, then (all steps only) takes candidate stock in
+// pool order; only what stays open is passed on to its components.
+//
+// The pool is read once, before the walk: the walk alone changes what its
+// rows have given out, so it keeps that itself and looks rows up by their
+// keys instead of asking the table for each spread row. Every statement the
+// walk repeats has its values bound, so that each is prepared once per run.
+
+#include "earmarklot/run/run_steps.h"
+#include "earmarklot/run/frm_progress.h"
+
+#include "earmarklot/run/row_values.h"
+#include "earmarklot/mod_public.h"
+
+#include "hostapi/login.h"
+#include "hostapi/services.h"
+#include "hostapi/text.h"
+#include "platform/db/recordset.h"
+#include "platform/db/text_command.h"
+
+#include <QHash>
+#include <QLoggingCategory>
+#include <climits>
+#include <stdexcept>
+#include <vector>
+
+namespace earmarklot {
+
+namespace {
+
+using rowvalues::num;
+using rowvalues::whole;
+using rowvalues::text;
+
+Q_LOGGING_CATEGORY(lcNetting, "wareside.earmarklot.netting")
+
+constexpr char kNothingToProcess[] = "Vela.ST.V870.00503";
+
+// A key column that is null matches no value.
+constexpr long long kNullKey = LLONG_MIN;
+
+// A row of the stock pool as the walk needs it.
+struct NetPoolRow {
+  long long keyid = 0;
+  long long partid = kNullKey;
+  long long isotype = kNullKey;
+  QString isodid;      // null as ""
+  long long bz = 0;    // null as 0
+  double iquantity = 0;
+  double yfpqty = 0;
+  double fAvaQty = 0;
+  QString policy;
+  QVariant cinvcode;   // null matches no item
+  QString free[10];    // null as ""
+};
+
+// What the walk keeps of the pool: the rows in key order, what they hold by
+// demand and the candidates by part and by item.
+struct NetPool {
+  std::vector<NetPoolRow> rows;
+  QHash<QString, std::vector<int>> holdings;  // by part, demand type, demand and kind
+  QHash<long long, std::vector<int>> byPart;  // candidates
+  QHash<QString, std::vector<int>> byItem;    // candidates
+
+  static QString holdingKey(long long partid, long long isotype, const QString& isodid, long long bz) {
+    return QString::number(partid) + QLatin1Char('|') + QString::number(isotype) + QLatin1Char('|') +
+           QString::number(bz) + QLatin1Char('|') + isodid;
+  }
+};
+
+long long netKey(const QVariant& v) { return v.isNull() ? kNullKey : static_cast<long long>(v.toDouble()); }
+double netNumber(const QVariant& v) { return v.isNull() ? 0.0 : v.toDouble(); }
+
+NetPool netReadPool(RunContext& ctx) {
+  NetPool pool;
+  db::Recordset rs;
+  rs.Open(QStringLiteral("select keyid,partid,isotype,isodid,bz,iquantity,yfpqty,fAvaQty,csrpolicy,cinvcode,cfree1,"
+                         "cfree2,cfree3,cfree4,cfree5,cfree6,cfree7,cfree8,cfree9,cfree10 from ") +
+              ctx.Stock + QStringLiteral(" order by keyid"),
+          ctx.conn);
+  for (; !rs.Eof(); rs.MoveNext()) {
+    NetPoolRow r;
+    r.keyid = netKey(rs.Fields(0).Value());
+    r.partid = netKey(rs.Fields(1).Value());
+    r.isotype = netKey(rs.Fields(2).Value());
+    r.isodid = rs.Fields(3).Value().toString();
+    r.bz = rs.Fields(4).Value().isNull() ? 0 : netKey(rs.Fields(4).Value());
+    r.iquantity = netNumber(rs.Fields(5).Value());
+    r.yfpqty = netNumber(rs.Fields(6).Value());
+    r.fAvaQty = netNumber(rs.Fields(7).Value());
+    r.policy = rs.Fields(8).Value().toString();
+    r.cinvcode = rs.Fields(9).Value();
+    for (int k = 0; k < 10; ++k) r.free[k] = rs.Fields(10 + k).Value().toString();
+    const int at = static_cast<int>(pool.rows.size());
+    if (r.bz == 2) {
+      if (r.partid != kNullKey) pool.byPart[r.partid].push_back(at);
+      if (!r.cinvcode.isNull()) pool.byItem[r.cinvcode.toString()].push_back(at);
+    } else if (r.partid != kNullKey && r.isotype != kNullKey) {
+      pool.holdings[NetPool::holdingKey(r.partid, r.isotype, r.isodid, r.bz)].push_back(at);
+    }
+    pool.rows.push_back(std::move(r));
+  }
+  return pool;
+}
+
+// The walk's statements, each prepared once.
+struct NettingWrites {
+  QString stockTaken, stockFill, spreadServed, childDemand, childNoDemand, parentLink, rowsOfLevel;
+
+  explicit NettingWrites(const RunContext& ctx) {
+    stockTaken = QStringLiteral("update ") + ctx.Stock + QStringLiteral(" set yfpqty = isnull(yfpqty,0) + ? where keyid = ?");
+    stockFill = QStringLiteral("insert into ") + ctx.StockFill +
+                QStringLiteral("(partid,isotype,isodid,csocode,isoseq,ibomclass,bcqty,stockkeyid,cinvcode,cfree1,cfree2,"
+                               "cfree3,cfree4,cfree5,cfree6,cfree7,cfree8,cfree9,cfree10,modid) values "
+                               "(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
+    spreadServed = QStringLiteral("update ") + ctx.BomSpread + QStringLiteral(" set yylqty = ?, bcqty = ? where keyid = ?");
+    // A parent without gross demand gives a varying component no demand
+    // rather than ending the run on a division by zero.
+    childDemand = QStringLiteral("update ") + ctx.BomSpread +
+                  QStringLiteral(" set xqqty = case when isnull(bfvqty,0) = 0 then useqty when isnull(fxmxqqty,0) = 0 "
+                                 "then 0 else convert(decimal(38,6), ? * mxqqty/fxmxqqty ) end "
+                                 " where ibomclass = ? and parentid = ?");
+    childNoDemand = QStringLiteral("update ") + ctx.BomSpread + QStringLiteral(" set xqqty = 0 where ibomclass = ? and parentid = ?");
+    parentLink = QStringLiteral("insert into ") + ctx.Parentid + QStringLiteral("(parentid,ibomclass) values (?,?)");
+    // The rows of one level come by key, so both engines serve them alike.
+    rowsOfLevel = QStringLiteral("select keyid,partid,isotype,isodid,csocode,isoseq,ibomclass,xqqty,ifhqty,csrpolicy,"
+                                 "cinvcode,cfree1,cfree2,cfree3,cfree4,cfree5,cfree6,cfree7,cfree8,cfree9,cfree10,modid,"
+                                 "bend from ") +
+                  ctx.BomSpread + QStringLiteral(" where parentid in (select parentid from ") + ctx.Parentid +
+                  QStringLiteral(" where ibomclass = ?) and isnull(ibomclass,0) = ? order by keyid");
+  }
+};
+
+QVariant netWhole(long long x) { return QVariant(x); }
+QVariant netQty(double x) { return QVariant(x); }
+// A text as the statements wrote it: null as "".
+QVariant netText(const QString& s) { return s.isNull() ? QVariant(QStringLiteral("")) : QVariant(s); }
+
+// Serves the spread row `R` is positioned on; gives what stays open.
+double consumeRowStock(RunContext& ctx, NetPool& pool, const NettingWrites& w, const db::Recordset& R, long iReservType,
+                       int level) {
+  const long long isotype = whole(R, "isotype");
+  const long long lineType = ctx.profile->lineDemandType;
+  const int K = (!ctx.forMO && isotype == lineType && level == 0) ? 0 : 1;
+  const double XQ = RQ(ctx, num(R, "xqqty"));
+  const double SH = RQ(ctx, num(R, "ifhqty"));
+  double held = 0;
+  double taken = 0;
+  const QString policy = text(R, "csrpolicy");
+  const long long partid = whole(R, "partid");
+  auto pending = [&](const NetPoolRow& s) { return RQ(ctx, s.iquantity - s.yfpqty) > 0; };
+
+  if (RQ(ctx, XQ) > 0) {
+    const auto found = pool.holdings.constFind(NetPool::holdingKey(partid, isotype, text(R, "isodid"), K));
+    if (found != pool.holdings.constEnd()) {
+      for (int at : found.value()) {
+        NetPoolRow& h = pool.rows[static_cast<std::size_t>(at)];
+        if (!pending(h)) continue;
+        held = RQ(ctx, h.iquantity - h.yfpqty);
+        // An LP holding covers at most the demand; a PE lock covers all it holds.
+        if (RQ(ctx, XQ - held) < 0 && policy.toUpper() == QLatin1String("LP")) held = XQ;
+        h.yfpqty += held;
+        db::executeText(ctx.conn, w.stockTaken, db::positional({netQty(held), netWhole(h.keyid)}));
+        break;
+      }
+    }
+  }
+  double open = RQ(ctx, XQ - SH - held);
+
+  if (open > 0 && iReservType == 3) {
+    QString freeOf[10];
+    for (int k = 0; k < 10; ++k) freeOf[k] = R.Fields(QStringLiteral("cfree%1").arg(k + 1)).Value().toString();
+    bool freeMatters = true;
+    const std::vector<int>* candidates = nullptr;
+    if (policy.toLower() == QLatin1String("lp")) {
+      freeMatters = isotype == 1 || isotype == 3 || whole(R, "modid") != 0;
+      const auto it = pool.byPart.constFind(partid);
+      if (it != pool.byPart.constEnd()) candidates = &it.value();
+    } else {
+      const auto it = pool.byItem.constFind(text(R, "cinvcode"));
+      if (it != pool.byItem.constEnd()) candidates = &it.value();
+    }
+    auto fits = [&](const NetPoolRow& s) {
+      if (!freeMatters) return true;
+      for (int k = 0; k < 10; ++k)
+        if (!freeOf[k].isEmpty() && s.free[k] != freeOf[k]) return false;
+      return true;
+    };
+    if (candidates) {
+      // The candidates that fit and still give, as they stood when the row began.
+      std::vector<int> fitting;
+      for (int at : *candidates) {
+        const NetPoolRow& s = pool.rows[static_cast<std::size_t>(at)];
+        if (fits(s) && pending(s)) fitting.push_back(at);
+      }
+      for (int at : fitting) {
+        NetPoolRow& s = pool.rows[static_cast<std::size_t>(at)];
+        double base = s.iquantity;
+        if (s.policy.toLower() == QLatin1String("pe") && RQ(ctx, base - s.fAvaQty) > 0) base = s.fAvaQty;
+        double a = RQ(ctx, base - s.yfpqty);
+        if (a <= 0) continue;
+        if (RQ(ctx, open - a) < 0) {
+          a = open;
+          open = 0;
+        } else {
+          open = RQ(ctx, open - a);
+        }
+        taken += a;
+        s.yfpqty += a;
+        db::executeText(ctx.conn, w.stockTaken, db::positional({netQty(a), netWhole(s.keyid)}));
+        QVariantList values{netWhole(partid),
+                            netWhole(isotype),
+                            netText(text(R, "isodid")),
+                            netText(text(R, "csocode")),
+                            isotype == lineType ? netWhole(whole(R, "isoseq")) : QVariant(),
+                            netWhole(whole(R, "ibomclass")),
+                            netQty(a),
+                            netWhole(s.keyid),
+                            netText(text(R, "cinvcode"))};
+        for (int k = 0; k < 10; ++k) values << netText(freeOf[k]);
+        values << netWhole(whole(R, "modid"));
+        db::executeText(ctx.conn, w.stockFill, db::positional(values));
+        if (RQ(ctx, open) == 0) break;
+      }
+    }
+  }
+  db::executeText(ctx.conn, w.spreadServed,
+                  db::positional({netQty(held), netQty(RQ(ctx, taken)), netWhole(whole(R, "keyid"))}));
+  return open;
+}
+
+// Sets the demand of the row's direct components from the parent's open quantity.
+void setChildDemand(RunContext& ctx, const NettingWrites& w, const db::Recordset& R, int level, double open) {
+  if (open != 0)
+    db::executeText(ctx.conn, w.childDemand,
+                    db::positional({netQty(open), netWhole(level + 1), netWhole(whole(R, "keyid"))}));
+  else
+    db::executeText(ctx.conn, w.childNoDemand, db::positional({netWhole(level + 1), netWhole(whole(R, "keyid"))}));
+}
+
+}  // namespace
+
+bool ConsumeStockByLevel(RunContext& ctx, long iReservType, QString& sErrMsg, int iBomClass) {
+  try {
+    DropTable(ctx.conn, ctx.Parentid);
+    ctx.conn.Execute(QStringLiteral("select parentid,ibomclass into ") + ctx.Parentid + QStringLiteral(" from ") +
+                     ctx.BomSpread + QStringLiteral(" where 1=2 "));
+    DropTable(ctx.conn, ctx.StockFill);
+    ctx.conn.Execute(QStringLiteral(" select identity(int,1,1) as keyid,partid,isotype,isodid,csocode,isoseq,ibomclass,"
+                                    "bcqty,convert(int,keyid ) as stockkeyid,cinvcode,cfree1,cfree2,cfree3,cfree4,"
+                                    "cfree5,cfree6,cfree7,cfree8,cfree9,cfree10,modid  Into ") +
+                     ctx.StockFill + QStringLiteral(" from  ") + ctx.BomSpread + QStringLiteral(" with (nolock) where 1=2  "));
+    std::vector<QVariant> tops;
+    {
+      db::Recordset lines;
+      lines.Open(QStringLiteral("select parentid from ") + ctx.BomSpread +
+                     QStringLiteral(" with (nolock) where isnull(ibomclass,0) = 0  order by keyid "),
+                 ctx.conn);
+      for (; !lines.Eof(); lines.MoveNext()) tops.push_back(lines.Fields(0).Value());
+    }
+    if (tops.empty()) throw std::runtime_error(UserText(ctx.login, kNothingToProcess).toStdString());
+    // The form counts the demand rows served, of every row of the spread:
+    // one order line may have thousands below it.
+    long long rowCount = 0, rowsDone = 0;
+    {
+      db::Recordset all;
+      all.Open(QStringLiteral("select count(*) from ") + ctx.BomSpread, ctx.conn);
+      rowCount = all.Fields(0).Value().toLongLong();
+    }
+    NetPool pool = netReadPool(ctx);
+    const NettingWrites w(ctx);
+    const QString clearLinks = QStringLiteral("delete ") + ctx.Parentid;
+    for (const QVariant& top : tops) {
+      ctx.conn.Execute(clearLinks);
+      db::executeText(ctx.conn, w.parentLink, db::positional({netWhole(netKey(top) == kNullKey ? 0 : netKey(top)), netWhole(-1)}));
+      for (int L = 0;; ++L) {
+        db::Recordset rows = db::openText(ctx.conn, w.rowsOfLevel, db::positional({netWhole(L - 1), netWhole(L)}));
+        if (rows.Eof()) break;
+        for (; !rows.Eof(); rows.MoveNext()) {
+          const double open = consumeRowStock(ctx, pool, w, rows, iReservType, L);
+          frmProgress::countLine(++rowsDone, rowCount);
+          const bool exploded = whole(rows, "bend") != 1 && !(iReservType == 1 && L == iBomClass);
+          if (!exploded) continue;
+          setChildDemand(ctx, w, rows, L, open);
+          db::executeText(ctx.conn, w.parentLink, db::positional({netWhole(whole(rows, "keyid")), netWhole(L)}));
+        }
+      }
+    }
+    return true;
+  } catch (const std::exception& e) {
+    qCWarning(lcNetting) << "netting the demand failed:" << e.what();
+    sErrMsg = QString::fromStdString(e.what());
+    return false;
+  }
+}
+
+}  // namespace earmarklot

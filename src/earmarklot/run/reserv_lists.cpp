@@ -1,0 +1,344 @@
+// The demand, stock and allocation lists that the workbench shows: demand
+// rows grouped from the spread, the candidate stock that may serve them, and
+// one allocation row per pair of a demand row and a stock row.
+
+#include "earmarklot/run/run_steps.h"
+
+#include "common/reservation/availability.h"
+#include "hostapi/login.h"
+#include "platform/xml/dom.h"
+
+#include <stdexcept>
+
+namespace earmarklot {
+
+namespace {
+
+QString seq(const char* stem, int from, int to, const QString& alias = QString()) {
+  QStringList out;
+  for (int i = from; i <= to; ++i) out << alias + QLatin1String(stem) + QString::number(i);
+  return out.join(QLatin1Char(','));
+}
+
+// max(isnull(cfreeN,'')) or isnull(cfreeN,'') for each free item.
+QString freeItems(bool aggregate, const QString& alias = QString()) {
+  QStringList out;
+  for (int i = 1; i <= 10; ++i) {
+    const QString e = QStringLiteral("isnull(%1cfree%2,N'')").arg(alias).arg(i);
+    out << (aggregate ? QStringLiteral("max(%1) as cfree%2").arg(e).arg(i) : e + QStringLiteral(" as cfree%1").arg(i));
+  }
+  return out.join(QLatin1Char(','));
+}
+
+QString freeGroup() {
+  QStringList out;
+  for (int i = 1; i <= 10; ++i) out << QStringLiteral("isnull(cfree%1,N'')").arg(i);
+  return out.join(QLatin1Char(','));
+}
+
+// An empty free item of `demand` matches any value of `stock`'s.
+QString freeWildcard(const QString& demand, const QString& stock) {
+  QString s;
+  for (int k = 1; k <= 10; ++k)
+    s += QStringLiteral(" and case when %1.cfree%3<>'' then %1.cfree%3 else isnull(%2.cfree%3,'') end  = "
+                        "isnull(%2.cfree%3,'')")
+             .arg(demand, stock)
+             .arg(k);
+  return s;
+}
+
+// The stock list's columns, in their order, as taken from the pool.
+QString resultColumns(const QString& a, bool intoTable) {
+  QString s = (intoTable ? QStringLiteral("convert(nvarchar(2),N'') as selcol,") : QStringLiteral("N'',")) + a +
+              QStringLiteral("itemid,") + (intoTable ? QStringLiteral("convert(int,%1keyid) as keyid,").arg(a) : a + QStringLiteral("keyid,"));
+  const char* names[] = {"cwhcode", "cwhname", "cinvcode", "cInvAddCode", "cInvName", "cInvStd", "cinvm_unit",
+                         "cassunit", "igrouptype", "cinva_unit", "iinvexchrate", "iinvexchrate1", "fcurqty", "fcurnum",
+                         "iquantity", "inum"};
+  for (const char* n : names) s += a + QLatin1String(n) + QLatin1Char(',');
+  s += a + QStringLiteral("yfpqty") + (intoTable ? QStringLiteral(" as jyylqty,") : QStringLiteral(",")) + a +
+       QStringLiteral("yfpnum") + (intoTable ? QStringLiteral(" as jyylnum,") : QStringLiteral(","));
+  const char* rest[] = {"yfpqty", "yfpnum", "yylqty", "yylnum", "favaqty", "favanum", "fOutQuantity", "fOutnum",
+                        "fInQuantity", "fInnum", "fTransInQuantity", "fTransInnum", "fTransOutQuantity", "fTransOutnum",
+                        "fStopQuantity", "fStopnum", "cbatch", "dvdate", "dmdate", "iexpiratdatecalcu",
+                        "cexpirationdate", "dexpirationdate", "imassdate", "cmassunit"};
+  for (const char* n : rest) s += a + QLatin1String(n) + QLatin1Char(',');
+  s += seq("cInvDefine", 1, 16, a) + QLatin1Char(',') + seq("cFree", 1, 10, a) + QLatin1Char(',');
+  const char* tail[] = {"cVouchType", "cVouchName", "ddate", "cvouchcode", "cinvouchcode", "cVenCode", "cVenAbbName",
+                        "cvenname", "cvmivencode", "cVmiVenName"};
+  for (const char* n : tail) s += a + QLatin1String(n) + QLatin1Char(',');
+  s += seq("cbatchproperty", 1, 10, a) + QLatin1Char(',');
+  for (const char* n : {"isotype", "isodid", "csocode", "isoseq", "partid"}) s += a + QLatin1String(n) + QLatin1Char(',');
+  s += a + QStringLiteral("csrpolicy");
+  return s;
+}
+
+QString resultColumnNames() {
+  QString s = resultColumns(QString(), false);
+  s.replace(QStringLiteral("N'',"), QStringLiteral("selcol,"));
+  // The pool's yfpqty and yfpnum fill jyylqty and jyylnum first.
+  s.replace(QStringLiteral("inum,yfpqty,yfpnum,yfpqty,yfpnum,"), QStringLiteral("inum,jyylqty,jyylnum,yfpqty,yfpnum,"));
+  return s;
+}
+
+// The number of a quantity: null without an auxiliary unit or rate.
+QString numberOf(const QString& quantity) {
+  return QStringLiteral("(case when isnull(igrouptype,0) = 0 then null else (case when convert(decimal(38,6),"
+                        "iinvexchrate ) = 0 then null else convert(decimal(38,6),%1 /iinvexchrate) end)  end)")
+      .arg(quantity);
+}
+
+}  // namespace
+
+QString itemRightsCondition(const hostapi::QsLogin& login) {
+  const QString answer = login.SubSystem() == QLatin1String("ST")
+                             ? login.GetAuthString(QStringLiteral("inventory"), QString(), QStringLiteral("W"))
+                             : login.GetAuthStringEX(QStringLiteral("inventory"), QString(), QStringLiteral("W"));
+  if (answer.isEmpty()) return QString();
+  return QStringLiteral("(select cinvcode from inventory with (nolock)  where iid in (") + answer +
+         QStringLiteral(") )");
+}
+
+void BuildReservInv(RunContext& ctx, long iReservType, int iBomClass) {
+  if (!ctx.login) throw std::runtime_error("The data source has no login.");
+  const QString items = itemRightsCondition(*ctx.login);
+  const QString rights = items.isEmpty() ? QString() : QStringLiteral(" and cinvcode in ") + items;
+  const bool perLevel = iReservType != 1 && iReservType != 2;
+  QString where;
+  if (iReservType == 1)
+    where = QStringLiteral(" where (isnull(ibomclass,0) =") + QString::number(iBomClass) +
+            QStringLiteral(" or isnull(csrpolicy,'')=N'pe') ");
+  else if (iReservType == 2)
+    where = QStringLiteral(" where (isnull(bend,0) =1 or isnull(csrpolicy,'') =N'pe') ");
+  else
+    where = QStringLiteral(" where 1=1 ");
+  const QString level = perLevel ? QStringLiteral("convert(int,isnull(ibomclass,0))") : QStringLiteral("convert(int,0)");
+  const QString taken = QStringLiteral("convert(decimal(38,6),sum(isnull(bcqty,0)))");
+  const QString nul = QStringLiteral("convert(decimal(38,6),null)");
+  const QString sums = QStringLiteral(
+      "convert(decimal(38,6),sum(isnull(mxqqty,0))) as mxqqty,convert(decimal(38,6),sum(isnull(xqqty,0))) as xqqty,"
+      "convert(decimal(38,6),sum(isnull(yylqty,0))) as yylqty,convert(decimal(38,6),sum(isnull(ifhqty,0))) as ifhqty,");
+  const QString derived = perLevel ? nul + QStringLiteral(" as xylqty,") + taken + QStringLiteral(" as bcylqty,") + nul +
+                                         QStringLiteral(" as wylqty,") + taken + QStringLiteral(" as yfpqty,") +
+                                         QStringLiteral("convert(decimal(38,6),0) as ylcyqty,") + nul +
+                                         QStringLiteral(" as xcqty,")
+                                   : nul + QStringLiteral(" as xylqty,") + nul + QStringLiteral(" as bcylqty,") + nul +
+                                         QStringLiteral(" as wylqty,") + nul + QStringLiteral(" as yfpqty,") + nul +
+                                         QStringLiteral(" as ylcyqty,") + nul + QStringLiteral(" as xcqty,");
+  const QString groupLevel = perLevel ? QStringLiteral("ibomclass,") : QString();
+  const QString orderLevel = perLevel ? QStringLiteral("ibomclass,") : QString();
+  // Rows without a production-order line: one per (level,) demand and part.
+  ctx.conn.Execute(QStringLiteral("select convert(nvarchar(2),N'') as selcol,identity(int,1,1) as keyid,") + level +
+                   QStringLiteral(" as ibomclass,max(cinvcode) as cinvcode,partid,isodid,isotype,max(csocode) as "
+                                  "csocode,max(isoseq) as isoseq,") +
+                   sums + derived +
+                   QStringLiteral("max(csrpolicy) as csrpolicy,convert(datetime,null) as reservdvdate,") +
+                   freeItems(true) + QStringLiteral(",max(modid) as modid into ") + ctx.ReservInv +
+                   QStringLiteral(" from ") + ctx.BomSpread + where + QStringLiteral(" and isnull(modid,0) = 0 ") +
+                   rights + QStringLiteral(" group by ") + groupLevel + QStringLiteral("partid,isotype,isodid order by ") +
+                   orderLevel + QStringLiteral("partid "));
+  // Rows with a production-order line: also one per free-item combination.
+  QString derivedInsert = perLevel ? taken + QLatin1Char(',') + taken : QString();
+  ctx.conn.Execute(QStringLiteral("insert into ") + ctx.ReservInv +
+                   QStringLiteral("(selcol,ibomclass,cinvcode,partid,isodid,isotype,csocode,isoseq,mxqqty,xqqty,yylqty,"
+                                  "ifhqty,") +
+                   (perLevel ? QStringLiteral("bcylqty,yfpqty,") : QString()) +
+                   QStringLiteral("csrpolicy,") + seq("cfree", 1, 10) + QStringLiteral(",modid) select N'',") + level +
+                   QStringLiteral(",max(cinvcode),partid,isodid,isotype,max(csocode),max(isoseq),sum(isnull(mxqqty,0)),"
+                                  "sum(isnull(xqqty,0)),sum(isnull(yylqty,0)),sum(isnull(ifhqty,0)),") +
+                   (perLevel ? derivedInsert + QLatin1Char(',') : QString()) + QStringLiteral("max(csrpolicy),") +
+                   freeGroup() + QStringLiteral(",max(modid) from ") + ctx.BomSpread + where +
+                   QStringLiteral(" and isnull(modid,0) <> 0 ") + rights + QStringLiteral(" group by ") + groupLevel +
+                   QStringLiteral("partid,isotype,isodid,") + freeGroup() + QStringLiteral(" order by ") + orderLevel +
+                   QStringLiteral("partid "));
+  // Derived quantities, with what is already reserved to the demand.
+  const QString open = QStringLiteral("a.xqqty - a.yylqty-isnull(a.ifhqty,0)");
+  const QString set =
+      perLevel ? QStringLiteral(" set xylqty =") + open + QStringLiteral(" ,wylqty = a.xqqty - a.yylqty-a.bcylqty-isnull(a.ifhqty,0),"
+                                                                        "xcqty = isnull(b.iquantity,0) ")
+               : QStringLiteral(" set xylqty =") + open + QStringLiteral(" ,bcylqty = ") + open +
+                     QStringLiteral(",wylqty = 0,yfpqty = 0,ylcyqty=") + open +
+                     QStringLiteral(",xcqty = isnull(b.iquantity,0) ");
+  ctx.conn.Execute(QStringLiteral("update a ") + set + QStringLiteral(" from ") + ctx.ReservInv +
+                   QStringLiteral(" a  left join ") + ctx.Stock +
+                   QStringLiteral(" b on a.partid  = b.partid and a.isotype = b.isotype and a.isodid = b.isodid and "
+                                  "b.bz =1 "));
+  ctx.conn.Execute(QStringLiteral("create index ix_") + ctx.prefix + QStringLiteral("ReservInv_keyid on ") + ctx.ReservInv +
+                   QStringLiteral(" (keyid) \r\n create index ix_") + ctx.prefix + QStringLiteral("ReservInv_partid on ") +
+                   ctx.ReservInv + QStringLiteral(" (partid) \r\n create index ix_") + ctx.prefix +
+                   QStringLiteral("ReservInv_partid_demand on ") + ctx.ReservInv + QStringLiteral(" (partid,isotype,isodid) "));
+  // Negative values cleared after rounding; Nulls become 0.
+  QStringList clamps;
+  for (const char* c : {"xylqty", "bcylqty", "wylqty", "ylcyqty"})
+    clamps << QStringLiteral("%1 = case when convert(decimal(38,%2),isnull(%1,0))<0 then 0  else isnull(%1,0) end")
+                  .arg(QLatin1String(c))
+                  .arg(ctx.Q);
+  ctx.conn.Execute(QStringLiteral("update ") + ctx.ReservInv + QStringLiteral(" set ") + clamps.join(QLatin1Char(',')));
+}
+
+void BuildReservResult(RunContext& ctx) {
+  if (!ctx.login) throw std::runtime_error("The data source has no login.");
+  const QString items = itemRightsCondition(*ctx.login);
+  const QString rights = items.isEmpty() ? QString() : QStringLiteral(" and cinvcode in ") + items;
+  const QString rightsA = items.isEmpty() ? QString() : QStringLiteral(" and a.cinvcode in ") + items;
+  ctx.conn.Execute(QStringLiteral("select ") + resultColumns(QString(), true) + QStringLiteral(" into ") +
+                   ctx.ReservResult + QStringLiteral(" from ") + ctx.Stock +
+                   QStringLiteral(" where isnull(bz,0) = 2 and partid in (select partid from ") + ctx.ReservInv +
+                   QStringLiteral(") and isnull(csrpolicy,'') =N'lp'") + rights +
+                   QStringLiteral(" order by partid,keyid"));
+  QString demandItems = QStringLiteral("(select distinct cinvcode,") + freeItems(false) + QStringLiteral(" from ") +
+                        ctx.ReservInv + QStringLiteral(") b");
+  ctx.conn.Execute(QStringLiteral("insert into ") + ctx.ReservResult + QLatin1Char('(') + resultColumnNames() +
+                   QStringLiteral(") select distinct ") + resultColumns(QStringLiteral("a."), false) +
+                   QStringLiteral(" from ") + ctx.Stock + QStringLiteral(" a inner join ") + demandItems +
+                   QStringLiteral(" on a.cinvcode = b.cinvcode") + freeWildcard(QStringLiteral("b"), QStringLiteral("a")) +
+                   QStringLiteral(" where isnull(a.bz,0) = 2  and isnull(a.csrpolicy,'') =N'pe'") + rightsA +
+                   QStringLiteral(" order by a.partid,a.keyid\r\n create index ix_") + ctx.prefix +
+                   QStringLiteral("ReservResult_keyid on ") + ctx.ReservResult + QStringLiteral(" (keyid) \r\n create index ix_") +
+                   ctx.prefix + QStringLiteral("ReservResultpartid on ") + ctx.ReservResult + QStringLiteral(" (partid) "));
+  ctx.conn.Execute(QStringLiteral("update ") + ctx.ReservResult + QStringLiteral(" set jyylnum = ") + numberOf(QStringLiteral("yfpqty")) +
+                   QStringLiteral(", yfpnum = ") + numberOf(QStringLiteral("yfpqty")));
+  ctx.conn.Execute(QStringLiteral("update a set yylqty = a.fcurqty ,yylnum = a.fcurnum from ") + ctx.ReservResult +
+                   QStringLiteral(" a  where  isnull(a.isotype,0) <> 0 "));
+  // What of the same free stock is already reserved to demands.
+  auto reservedNumber = QStringLiteral(
+      "case when isnull(a.igrouptype,0) = 0 then null when isnull(a.igrouptype,0) = 1 then (case when "
+      "convert(decimal(38,6),isnull(a.iinvexchrate,0)) = 0 then null else convert(decimal(38,6),b.fqty/a.iinvexchrate) "
+      "end) else b.fnum end");
+  QString keyGroup = QStringLiteral("isnull(cwhcode,N'') as cwhcode,isnull(cinvcode,N'') as cinvcode,") + freeItems(false) +
+                     QStringLiteral(",isnull(cbatch,N'') as cbatch,isnull(cvmivencode,N'') as cvmivencode");
+  QString keyGroupBy = QStringLiteral("isnull(cwhcode,N''),isnull(cinvcode,N''),") + freeGroup() +
+                       QStringLiteral(",isnull(cbatch,N''),isnull(cvmivencode,N'')");
+  QString keyJoin = QStringLiteral(" isnull(a.cwhcode,N'') = b.cwhcode and isnull(a.cinvcode,N'') = b.cinvcode and "
+                                   "isnull(a.cbatch,N'') = b.cbatch and isnull(a.cvmivencode,N'') = b.cvmivencode");
+  for (int k = 1; k <= 10; ++k) keyJoin += QStringLiteral(" and isnull(a.cfree%1,N'') = b.cfree%1").arg(k);
+  ctx.conn.Execute(QStringLiteral("update a set yylqty = b.fqty, yylnum = ") + reservedNumber + QStringLiteral(" from ") +
+                   ctx.ReservResult + QStringLiteral(" a inner join inventory i on a.cinvcode = i.cinvcode left join (select ") +
+                   keyGroup + QStringLiteral(",sum(iquantity) as fqty,sum(inum) as fnum from v_reservStock_batch with (nolock) "
+                                             "where isnull(isotype,0)<> 0 group by ") +
+                   keyGroupBy + QStringLiteral(") b on ") + keyJoin +
+                   QStringLiteral(" where isnull(a.csrpolicy,'') <>N'PE' and isnull(a.isotype,0) = 0  and "
+                                  "isnull(i.btrack,0) = 0 "));
+  ctx.conn.Execute(QStringLiteral("update a set yylqty = b.fqty, yylnum = ") + reservedNumber + QStringLiteral(" from ") +
+                   ctx.ReservResult +
+                   QStringLiteral(" a inner join inventory i on a.cinvcode = i.cinvcode left join (select cvouchcode,"
+                                  "cvouchtype,sum(iquantity) as fqty,sum(inum) as fnum from v_reserv_track_rdrecords "
+                                  "with (nolock) where isnull(isotype,0)<> 0 group by cvouchcode,cvouchtype) b on "
+                                  "a.cvouchcode = b.cvouchcode  and a.cvouchtype = b.cvouchtype  where "
+                                  "isnull(a.csrpolicy,'') <>N'PE' and isnull(a.isotype,0) = 0  and isnull(i.btrack,0) = 1 "));
+  // Available stock by the account's rules; a tracked item's is its stock.
+  const std::shared_ptr<hostapi::Account> acc = ctx.login->GetAccount();
+  const std::shared_ptr<xml::DomDocument> document = acc ? acc->ControlFormula() : nullptr;
+  if (!document) throw std::runtime_error("The account has no availability formula.");
+  const reservation::ControlFormula formula = reservation::readControlFormula(*document);
+  for (bool tracked : {false, true})
+    ctx.conn.Execute(QStringLiteral("update a set ") + reservation::availabilityAssignments(formula, tracked) +
+                     QStringLiteral(" from ") + ctx.ReservResult +
+                     QStringLiteral(" a inner join inventory i on a.cinvcode = i.cinvcode where isnull(i.btrack,0) = ") +
+                     (tracked ? QStringLiteral("1") : QStringLiteral("0")));
+}
+
+void BuildReservDetail(RunContext& ctx, long iReservType) {
+  if (!ctx.login) throw std::runtime_error("The data source has no login.");
+  const QString items = itemRightsCondition(*ctx.login);
+  const QString rightsB = items.isEmpty() ? QString() : QStringLiteral("  and  b.cinvcode in ") + items;
+  const QString rightsA = items.isEmpty() ? QString() : QStringLiteral("  and a.cinvcode in ") + items;
+  ctx.conn.Execute(
+      QStringLiteral("select identity(int,1,1) as keyid,convert(nvarchar(2),N'') as selcol,partid,cinvcode,cinvaddcode,"
+                     "cinvname,cinvstd,cinvm_unit,cassunit,igrouptype,iinvexchrate,convert(int,0) as isotype,"
+                     "convert(nvarchar(40),null) as isodid,convert(nvarchar(30),null) as csocode,convert(int,null) as "
+                     "isoseq,yfpqty as bcylqty,yfpnum as bcylnum,yfpqty as jyylqty,yfpnum as jyylnum,") +
+      seq("cFree", 1, 10) +
+      QStringLiteral(",convert(int,0) as ibomclass,convert(int,0) as invkeyid,convert(int,0) as stockkeyid,csrpolicy "
+                     "into ") +
+      ctx.ReservDetail + QStringLiteral(" from ") + ctx.ReservResult + QStringLiteral(" where 1 =2 \r\n create index ix_") +
+      ctx.prefix + QStringLiteral("ReservDetail_invkeyid on ") + ctx.ReservDetail +
+      QStringLiteral(" (invkeyid) \r\n create index ix_") + ctx.prefix + QStringLiteral("ReservDetail_stockkeyid on ") +
+      ctx.ReservDetail + QStringLiteral(" (stockkeyid) \r\n create index ix_") + ctx.prefix +
+      QStringLiteral("ReservDetail_keyid on ") + ctx.ReservDetail + QStringLiteral(" (keyid) "));
+  const QString cols = QStringLiteral(
+      "(invkeyid,stockkeyid,cinvcode,cinvaddcode,cinvname,cinvstd,partid,isotype,isodid,csocode,isoseq,ibomclass,"
+      "bcylqty,jyylqty,cinvm_unit,cassunit,igrouptype,iinvexchrate,") +
+      seq("cFree", 1, 10) + QStringLiteral(",csrpolicy)");
+  if (iReservType == 3) {
+    // The level walk's automatic allocations.
+    QString partFree;
+    for (int k = 1; k <= 10; ++k) partFree += QStringLiteral(",bas.free%1").arg(k);
+    const QString sumTaken = QStringLiteral("convert(decimal(38,6),sum(isnull(bcqty,0)))");
+    const QString lpHead = QStringLiteral("insert into ") + ctx.ReservDetail + cols +
+                           QStringLiteral(" select c.keyid,b.keyid,b.cinvcode,b.cinvaddcode,b.cinvname,b.cinvstd,a.partid,"
+                                          "a.isotype,a.isodid,c.csocode,nullif(c.isoseq,0),a.ibomclass,a.qty,a.qty,"
+                                          "b.cinvm_unit,b.cassunit,b.igrouptype,b.iinvexchrate") +
+                           partFree + QStringLiteral(",c.csrpolicy from (select isnull(ibomclass,0) as ibomclass,partid,"
+                                                     "isotype,isodid,stockkeyid,isnull(modid,0) as modid,");
+    const QString lpJoin = QStringLiteral(" a inner join ") + ctx.ReservInv +
+                           QStringLiteral(" c on  a.partid = c.partid and isnull(a.ibomclass,0) = isnull(c.ibomclass,0) and "
+                                          "isnull(a.modid,0) = isnull(c.modid,0)  and a.isotype = c.isotype and a.isodid = "
+                                          "c.isodid inner join ") +
+                           ctx.ReservResult +
+                           QStringLiteral(" b on a.stockkeyid = b.keyid inner join bas_part bas with (nolock) on a.partid = "
+                                          "bas.partid");
+    ctx.conn.Execute(lpHead + sumTaken + QStringLiteral(" as qty from ") + ctx.StockFill +
+                     QStringLiteral(" group by isnull(ibomclass,0),partid,isotype,isodid,stockkeyid,isnull(modid,0))") +
+                     lpJoin + QStringLiteral(" where isnull(c.csrpolicy,'') =N'lp' and isnull(c.modid,0) = 0 ") + rightsB +
+                     QStringLiteral(" order by c.keyid,b.keyid"));
+    QString freeJoin;
+    for (int k = 1; k <= 10; ++k) freeJoin += QStringLiteral(" and a.cfree%1 = isnull(c.cfree%1,N'')").arg(k);
+    ctx.conn.Execute(lpHead + freeItems(false) + QLatin1Char(',') + sumTaken + QStringLiteral(" as qty from ") +
+                     ctx.StockFill +
+                     QStringLiteral(" group by isnull(ibomclass,0),partid,isotype,isodid,stockkeyid,isnull(modid,0),") +
+                     freeGroup() + QLatin1Char(')') + lpJoin + freeJoin +
+                     QStringLiteral(" where isnull(c.csrpolicy,'') =N'lp' and isnull(c.modid,0)  <> 0 ") + rightsB +
+                     QStringLiteral(" order by c.keyid,b.keyid"));
+    QString peJoin;
+    for (int k = 1; k <= 10; ++k) peJoin += QStringLiteral(" and isnull(a.cfree%1,N'') = isnull(c.cfree%1,N'')").arg(k);
+    ctx.conn.Execute(QStringLiteral("insert into ") + ctx.ReservDetail + cols +
+                     QStringLiteral(" select c.keyid,b.keyid,a.cinvcode,b.cinvaddcode,b.cinvname,b.cinvstd,a.partid,"
+                                    "a.isotype,a.isodid,a.csocode,nullif(a.isoseq,0),a.ibomclass,convert(decimal(38,6),"
+                                    "isnull(a.bcqty,0)),convert(decimal(38,6),isnull(a.bcqty,0)),b.cinvm_unit,b.cassunit,"
+                                    "b.igrouptype,b.iinvexchrate,") +
+                     seq("cfree", 1, 10, QStringLiteral("a.")) + QStringLiteral(",c.csrpolicy from ") + ctx.StockFill +
+                     QStringLiteral(" a inner join ") + ctx.ReservInv +
+                     QStringLiteral(" c on  isnull(a.ibomclass,0) = isnull(c.ibomclass,0) and a.isotype = c.isotype and "
+                                    "a.isodid = c.isodid and a.cinvcode = c.cinvcode") +
+                     peJoin + QStringLiteral(" inner join ") + ctx.ReservResult +
+                     QStringLiteral(" b on a.stockkeyid = b.keyid where isnull(c.csrpolicy,'') =N'pe' ") + rightsA +
+                     QStringLiteral(" order by a.keyid"));
+    ctx.conn.Execute(QStringLiteral("update ") + ctx.ReservDetail +
+                     QStringLiteral(" set bcylnum = case when igrouptype = 0 then null else (case when convert(decimal(38,6),"
+                                    "iinvexchrate) =0 then null else convert(decimal(38,6),bcylqty/iinvexchrate) end ) end, "
+                                    "jyylnum = case when igrouptype = 0 then null else (case when convert(decimal(38,6),"
+                                    "iinvexchrate) =0 then null else convert(decimal(38,6),bcylqty/iinvexchrate) end ) end"));
+  }
+  // Empty pairs for the clerk, where the pair is not there yet.
+  const QString notThere = QStringLiteral(" and not exists (select invkeyid,stockkeyid from ") + ctx.ReservDetail +
+                           QStringLiteral(" a  where a.invkeyid = c.keyid  and a.stockkeyid= b.keyid )");
+  QString partFree;
+  for (int k = 1; k <= 10; ++k) partFree += QStringLiteral(",bas.free%1").arg(k);
+  const QString pairHead = QStringLiteral("insert into ") + ctx.ReservDetail + cols +
+                           QStringLiteral(" select %1convert(int,c.keyid),convert(int,b.keyid),b.cinvcode,b.cinvaddcode,"
+                                          "b.cinvname,b.cinvstd,b.partid,c.isotype,c.isodid,c.csocode,nullif(c.isoseq,0),"
+                                          "c.ibomclass,0,0,b.cinvm_unit,b.cassunit,b.igrouptype,b.iinvexchrate");
+  ctx.conn.Execute(pairHead.arg(QString()) + partFree + QStringLiteral(",b.csrpolicy from ") + ctx.ReservResult +
+                   QStringLiteral(" b inner join ") + ctx.ReservInv +
+                   QStringLiteral(" c on  b.partid = c.partid  inner join bas_part bas with (nolock) on b.partid = bas.partid "
+                                  "where 1=1 and isnull(b.csrpolicy,'')=N'lp' and isnull(c.modid,0)=0 ") +
+                   rightsB + notThere + QStringLiteral(" order by c.keyid,b.keyid"));
+  QString lpFree;
+  for (int k = 1; k <= 10; ++k)
+    lpFree += QStringLiteral(" and case when isnull(c.cfree%1,'') ='' then  isnull(b.cfree%1,'') else isnull(c.cfree%1,'') "
+                             "end = isnull(b.cfree%1,'')")
+                  .arg(k);
+  ctx.conn.Execute(pairHead.arg(QString()) + partFree + QStringLiteral(",b.csrpolicy from ") + ctx.ReservResult +
+                   QStringLiteral(" b inner join ") + ctx.ReservInv +
+                   QStringLiteral(" c on  b.partid = c.partid ") + lpFree +
+                   QStringLiteral(" inner join bas_part bas with (nolock) on b.partid = bas.partid where 1=1 and "
+                                  "isnull(b.csrpolicy,'')=N'lp' and isnull(c.modid,0) <> 0 ") +
+                   rightsB + notThere + QStringLiteral(" order by c.keyid,b.keyid"));
+  ctx.conn.Execute(pairHead.arg(QStringLiteral("distinct ")) + QLatin1Char(',') + seq("cfree", 1, 10, QStringLiteral("c.")) +
+                   QStringLiteral(",b.csrpolicy from ") + ctx.ReservResult + QStringLiteral(" b inner join ") +
+                   ctx.ReservInv + QStringLiteral(" c on  b.cinvcode = c.cinvcode ") +
+                   freeWildcard(QStringLiteral("c"), QStringLiteral("b")) +
+                   QStringLiteral(" where 1=1 and isnull(b.csrpolicy,'')=N'pe'") + rightsB + notThere);
+}
+
+}  // namespace earmarklot

@@ -1,0 +1,137 @@
+#include "earmarklot/run/reservation_run.h"
+
+#include "earmarklot/run/frm_progress.h"
+#include "earmarklot/mod_public.h"
+#include "earmarklot/run/spread_sources.h"
+
+#include "platform/db/recordset.h"
+#include "platform/db/scoped_transaction.h"
+#include "platform/error.h"
+
+namespace earmarklot::run {
+
+QString spreadTableBatch(const QString& spreadTable, const QString& lineTable, const QString& prefix) {
+  QString s = QStringLiteral(
+      "select identity(int,1,1) as keyid ,cinvcode,cfree1,cfree2,cfree3,cfree4,cfree5,cfree6,cfree7,cfree8,cfree9,"
+      "cfree10,partid,"
+      "idemandtype as isotype,cdemandid as isodid,cdemandcode as csocode,idemandseq as isoseq,"
+      "convert(decimal(38,6),iQuantity) as mxqqty,convert(decimal(38,6),iQuantity) as xqqty,"
+      "convert(decimal(38,6),null) as fxmxqqty, convert(decimal(38,6),null) as ifhqty ,"
+      "convert(decimal(38,6),0) as yylqty,convert(decimal(38,6),0) as bcqty,convert(int,null) as ibomclass,"
+      "convert(int,null) as sequence,convert(int,0) as bend,"
+      " convert(int,null) as bfvqty,convert(decimal(38,12),null) as useqty,convert(int,null) as parentid ,"
+      "convert(smallint,null) as bcustombom, "
+      " csrpolicy,modid ,convert(int,null) as bomautoid ");
+  s += QStringLiteral(" into ") + spreadTable + QStringLiteral(" from  ") + lineTable + QStringLiteral(" where 1=2 ");
+  s += QStringLiteral("\r\n create index ix_") + prefix + QStringLiteral("BomSpread_keyid on ") + spreadTable +
+       QStringLiteral(" (keyid) ");
+  s += QStringLiteral("\r\n create index ix_") + prefix + QStringLiteral("BomSpread_partid on ") + spreadTable +
+       QStringLiteral(" (partid) ");
+  s += QStringLiteral("\r\n create index ix_") + prefix + QStringLiteral("BomSpread_partid_demand on ") + spreadTable +
+       QStringLiteral(" (partid,isotype,isodid) ");
+  // The spread and the netting read and update a row's components by their
+  // parent, once per row and level: without it each is a scan of the table.
+  s += QStringLiteral("\r\n create index ix_") + prefix + QStringLiteral("BomSpread_parentid on ") + spreadTable +
+       QStringLiteral(" (parentid,ibomclass) ");
+  return s;
+}
+
+QString copyTickedLinesSql(const QString& spreadTable, const QString& lineTable) {
+  return QStringLiteral("insert into ") + spreadTable +
+         QStringLiteral(
+             " (cinvcode,cfree1,cfree2,cfree3,cfree4,cfree5,cfree6,cfree7,cfree8,cfree9,cfree10,partid,isotype,isodid,"
+             "csocode,isoseq, mxqqty,xqqty,ifhqty,yylqty,bcqty,ibomclass,sequence,bend,bfvqty,useqty,parentid ,"
+             "bcustombom,csrpolicy,modid,bomautoid) "
+             " select cinvcode,cfree1,cfree2,cfree3,cfree4,cfree5,cfree6,cfree7,cfree8,cfree9,cfree10,partid,"
+             "idemandtype,cdemandid,cdemandcode,idemandseq,"
+             " iQuantity as mxqqty,iquantity as xqqty,case when isnull(csrpolicy,'') =N'PE' then "
+             "isnull(ifhquantity,0)  else 0  end, 0 as yylqty ,0 as bcqty,0 as ibomclass ,0 as sequence,0  as bend ,"
+             "0 as bfvqty,0 as useqty,keyid ,bATOModel as bcustombom,csrpolicy,modid,0 "
+             " from ") +
+         lineTable + QStringLiteral(" where selcol =N'Y' order by  dpredate,iSOsID ");
+}
+
+QString markPeLinesEndedSql(const QString& spreadTable) {
+  return QStringLiteral("update ") + spreadTable + QStringLiteral(" set bend =1 where isnull(csrpolicy,'')=N'PE'");
+}
+
+void createSpreadTable(db::Connection& c, const QString& spreadTable, const QString& lineTable,
+                       const QString& prefix) {
+  c.Execute(spreadTableBatch(spreadTable, lineTable, prefix));
+}
+
+void copyTickedLines(db::Connection& c, const QString& spreadTable, const QString& lineTable) {
+  c.Execute(copyTickedLinesSql(spreadTable, lineTable));
+  c.Execute(markPeLinesEndedSql(spreadTable));
+}
+
+namespace {
+
+[[noreturn]] void stepFailed(const QString& text) { throw platform::Error(text, kRunStepError); }
+
+}  // namespace
+
+bool StockResverv(RunSite& site, const RunSteps& steps, long iReservType, const QString& sBomDate,
+                  const QString& sWhInfo, QString& sErrMsg, int iBomClass, bool bisNl) {
+  sErrMsg.clear();
+  frmProgress progress;
+  try {
+    // The whole run is one transaction, the drops of the previous run's
+    // tables included: a run that fails at any statement leaves the tables
+    // of the run the workbench still shows, so that a save after it writes
+    // only what the clerk saw, never a half-built run. A run called inside
+    // its caller's transaction is part of it: the caller's rollback undoes it.
+    db::ScopedTransaction transaction(site.conn);
+    if (!site.conn.InTransaction()) transaction.begin();
+    for (const QString* t : {&site.stockTable, &site.spreadTable, &site.stockFillTable, &site.reservInvTable,
+                             &site.reservResultTable, &site.reservDetailTable, &site.parentTable})
+      DropTable(site.conn, *t);
+    if (!site.forMO) {
+      db::Recordset ticked;
+      ticked.Open(QStringLiteral("select cinvcode from ") + site.lineTable + QStringLiteral(" where selcol =N'Y'  "),
+                  site.conn, db::adOpenStatic, db::adLockReadOnly);
+      if (ticked.Eof()) stepFailed(site.userText(kNoTickedLineKey));
+      ticked.Close();
+    }
+    progress.Show(site.forMO ? QStringLiteral("正在处理数据") : site.userText(kPhaseKeys[0]));
+    createSpreadTable(site.conn, site.spreadTable, site.lineTable, site.prefix);
+    QString stepError;
+    if (!site.forMO) {
+      copyTickedLines(site.conn, site.spreadTable, site.lineTable);
+      progress.setLabel1(site.userText(kPhaseKeys[1]));
+      const bool byProcedure =
+          site.spreadByProcedure &&
+          GetAccOption(site.conn, QStringLiteral("ST"), QLatin1String(kSpreadByProcedureOption)).toLower() ==
+          QStringLiteral("true");
+      const bool ok = byProcedure ? steps.spreadBomByCompQty(iReservType, sBomDate, stepError, iBomClass)
+                                  : steps.spreadBom(iReservType, sBomDate, stepError, iBomClass);
+      if (!ok) stepFailed(stepError);
+    } else if (!steps.addSpecialOrderLpLines(stepError)) {
+      stepFailed(stepError);
+    }
+    progress.setLabel1(site.userText(kPhaseKeys[2]));
+    if (!steps.buildStockPool(sWhInfo, stepError, bisNl)) stepFailed(stepError);
+    progress.setLabel1(site.userText(kPhaseKeys[3]));
+    if (!steps.consumeStockByLevel(iReservType, stepError, iBomClass)) stepFailed(stepError);
+    if (iReservType == 1)
+      site.conn.Execute(QStringLiteral("delete ") + site.spreadTable + QStringLiteral(" where isnull(ibomclass,0) >") +
+                        QString::number(iBomClass));
+    progress.setLabel1(site.userText(kPhaseKeys[4]));
+    steps.reservInv(iReservType, sWhInfo, iBomClass);
+    progress.setLabel1(site.userText(kPhaseKeys[5]));
+    steps.reservResult(iReservType, sWhInfo, iBomClass);
+    progress.setLabel1(site.userText(kPhaseKeys[6]));
+    steps.reservDetail(iReservType, sWhInfo, iBomClass);
+    transaction.commit();
+    progress.Unload();
+    return true;
+  } catch (const platform::Error& e) {
+    sErrMsg = e.message();
+  } catch (const std::exception& e) {
+    sErrMsg = QString::fromStdString(e.what());
+  }
+  progress.Unload();
+  return false;
+}
+
+}  // namespace earmarklot::run

@@ -1,0 +1,64 @@
+#pragma once
+// The reservation run's steps after the spread: the stock pool, the netting
+// of demand level by level, and the demand, stock and allocation lists. They
+// work on the data source's work tables through one context, so that the run
+// and the tests call them alike.
+//
+// Table names are the data source's, made of generated ids only; texts taken
+// from rows reach the statements through the quoting helper.
+
+#include "earmarklot/source/source_profile.h"
+#include "platform/db/connection.h"
+
+#include <QString>
+#include <memory>
+
+namespace db {
+class Recordset;
+}
+namespace hostapi {
+class QsLogin;
+}
+
+namespace earmarklot {
+
+class clsDataSource;
+
+struct RunContext {
+  db::Connection conn;                       // every statement runs here (in the run, inside its transaction)
+  std::shared_ptr<hostapi::QsLogin> login;   // the data source's login: rights and account rules
+  int Q = 2;                                 // the account's quantity decimal places
+  bool forMO = false;                        // the run serves production-order lines
+  const SourceProfile* profile = &salesSourceProfile();  // the source's order kind
+  QString prefix;                            // the work tables' prefix, for index names
+  QString OrderBody, BomSpread, Stock, StockFill, Parentid, ReservInv, ReservResult, ReservDetail;
+};
+
+// The context of `source`'s run: its connection, login and tables, the
+// decimal places of the module's login (else the source's) and the module's
+// production-order flag.
+RunContext runContext(clsDataSource& source);
+
+// A quantity rounded to the account's quantity places, as the run compares it.
+double RQ(const RunContext& ctx, double x);
+
+// Builds the stock pool: what demands keep and hold, then the candidates in
+// the order they are handed out. False with the pool's failure text on any
+// error.
+bool BuildStockPool(RunContext& ctx, const QString& sWhInfo, QString& sErrMsg, bool bisNl);
+
+// Walks every order line of the spread down level by level, serving each row
+// from its holdings and (step code 3) from candidates, and passes only what
+// stays open on to its components. False with the error's text on a failure.
+bool ConsumeStockByLevel(RunContext& ctx, long iReservType, QString& sErrMsg, int iBomClass);
+
+// The demand, stock and allocation lists. Each throws on a failed statement.
+void BuildReservInv(RunContext& ctx, long iReservType, int iBomClass);
+void BuildReservResult(RunContext& ctx);
+void BuildReservDetail(RunContext& ctx, long iReservType);
+
+// The item data-rights condition of the lists: "(select cinvcode from
+// inventory ... where iid in (...) )", or "" when the clerk may see every item.
+QString itemRightsCondition(const hostapi::QsLogin& login);
+
+}  // namespace earmarklot

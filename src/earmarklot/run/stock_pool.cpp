@@ -1,0 +1,309 @@
+// The stock pool: one table of what the run's demands keep, what is already
+// reserved to them and the stock that may be reserved now. The order in which
+// candidates are inserted is the order in which they are handed out (keyid is
+// an identity): LP before PE; within LP untracked stock without batches, then
+// batch stock by the account's batch rule, then tracked stock by its rule.
+// Where the account gives no rule, rows come by their stock key, so that both
+// engines hand out the same stock.
+
+#include "earmarklot/run/run_steps.h"
+#include "earmarklot/mod_public.h"
+
+#include "earmarklot/source/cls_data_source.h"
+
+#include "common/reservation/availability.h"
+#include "hostapi/login.h"
+#include "hostapi/services.h"
+#include "hostapi/text.h"
+#include "platform/values/quoting.h"
+#include "platform/values/values.h"
+#include "platform/xml/dom.h"
+
+#include <QLoggingCategory>
+#include <QRegularExpression>
+#include <stdexcept>
+
+namespace earmarklot {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcPool, "wareside.earmarklot.pool")
+
+constexpr char kPoolFailed[] = "Vela.ST.V870.00470";
+constexpr char kWarehouseListMalformed[] = "Wareside.Earmarklot.WarehouseListMalformed";
+
+// The stock key of a row of the views: part (item and free items), warehouse,
+// batch, vendor, demand.
+constexpr char kStockKeyOrder[] = " order by partid,cwhcode,cbatch,cvmivencode,isotype,isodid ";
+
+QString seq(const char* stem, int from, int to, const QString& alias = QString()) {
+  QStringList out;
+  for (int i = from; i <= to; ++i) out << alias + QLatin1String(stem) + QString::number(i);
+  return out.join(QLatin1Char(','));
+}
+
+// The view's columns a candidate takes as they are, without its demand
+// columns (isotype, isodid, csocode), which each step reads its own way.
+QString viewColumns(const QString& alias = QString()) {
+  QStringList names = {QStringLiteral("cwhcode"), QStringLiteral("cwhname"), QStringLiteral("cinvcode"),
+                       QStringLiteral("cInvAddCode"), QStringLiteral("cInvName"), QStringLiteral("cInvStd"),
+                       QStringLiteral("cinvm_unit"), QStringLiteral("cassunit"), QStringLiteral("igrouptype"),
+                       QStringLiteral("cinva_unit"), QStringLiteral("iinvexchrate"), QStringLiteral("iinvexchrate1"),
+                       QStringLiteral("fcurqty"), QStringLiteral("fcurnum"), QStringLiteral("iquantity"),
+                       QStringLiteral("inum"), QStringLiteral("fOutQuantity"), QStringLiteral("fOutnum"),
+                       QStringLiteral("fInQuantity"), QStringLiteral("fInnum"), QStringLiteral("fTransInQuantity"),
+                       QStringLiteral("fTransInnum"), QStringLiteral("fTransOutQuantity"),
+                       QStringLiteral("fTransOutnum"), QStringLiteral("fStopQuantity"), QStringLiteral("fStopnum"),
+                       QStringLiteral("cbatch"), QStringLiteral("dvdate"), QStringLiteral("dmdate"),
+                       QStringLiteral("iexpiratdatecalcu"), QStringLiteral("cexpirationdate"),
+                       QStringLiteral("dexpirationdate"), QStringLiteral("imassdate"), QStringLiteral("cmassunit")};
+  QStringList tail = {QStringLiteral("cVouchType"), QStringLiteral("cVouchName"), QStringLiteral("ddate"),
+                      QStringLiteral("cvouchcode"), QStringLiteral("cinvouchcode"), QStringLiteral("cVenCode"),
+                      QStringLiteral("cVenAbbName"), QStringLiteral("cvenname"), QStringLiteral("cvmivencode"),
+                      QStringLiteral("cVmiVenName")};
+  QStringList out;
+  for (const QString& n : names) out << alias + n;
+  out << seq("cInvDefine", 1, 16, alias) << seq("cFree", 1, 10, alias);
+  for (const QString& n : tail) out << alias + n;
+  out << seq("cbatchproperty", 1, 10, alias) << alias + QStringLiteral("isoseq") << alias + QStringLiteral("partid");
+  return out.join(QLatin1Char(','));
+}
+
+QString createStockBatch(const RunContext& ctx) {
+  QString s = QStringLiteral(
+      "select identity(int,1,1) as keyid,convert(int,null) as ItemId,cwhcode,cwhname,cinvcode,cInvAddCode,cInvName,"
+      "cInvStd,cinvm_unit,cassunit,convert(tinyint,null) as igrouptype,cinva_unit,iinvexchrate,iinvexchrate1,"
+      "convert(decimal(38,6),null) as fcurqty,convert(decimal(38,6),null) as fcurnum,"
+      "convert(decimal(38,6),null) as iquantity,convert(decimal(38,6),null) as inum,"
+      "convert(decimal(38,6),0) as yfpqty,convert(decimal(38,6),0) as yfpnum,"
+      "convert(decimal(38,6),null) as yylqty,convert(decimal(38,6),null) as yylnum,"
+      "iquantity as fAvaQty,inum as favanum,fOutQuantity,fOutnum,fInQuantity,fInnum,fTransInQuantity,fTransInnum,"
+      "fTransOutQuantity,fTransOutnum,fStopQuantity,fStopnum,cbatch,dvdate,dmdate,iexpiratdatecalcu,"
+      "cexpirationdate,dexpirationdate,imassdate,cmassunit,");
+  s += seq("cInvDefine", 1, 16) + QLatin1Char(',') + seq("cFree", 1, 10) +
+       QStringLiteral(",cVouchType,cVouchName,ddate,cvouchcode,cinvouchcode,cVenCode,cVenAbbName,cvenname,"
+                      "cvmivencode,cVmiVenName,") +
+       seq("cbatchproperty", 1, 10) +
+       QStringLiteral(",isodid,isotype,csocode,isoseq,partid,convert(int,0) as bz,csrpolicy into ") + ctx.Stock +
+       QStringLiteral(" from v_reservStock_batch with (nolock) where 1=2 ");
+  s += QStringLiteral("\r\n create index ix_") + ctx.prefix + QStringLiteral("Stock_keyid on ") + ctx.Stock +
+       QStringLiteral(" (keyid) ");
+  s += QStringLiteral("\r\n create index ix_") + ctx.prefix + QStringLiteral("Stock_partid on ") + ctx.Stock +
+       QStringLiteral(" (partid) ");
+  // The lists match a demand's holding by part, demand and kind: without it
+  // each demand row reads every pool row of its part.
+  s += QStringLiteral("\r\n create index ix_") + ctx.prefix + QStringLiteral("Stock_demand on ") + ctx.Stock +
+       QStringLiteral(" (partid,isotype,isodid,bz) ");
+  return s;
+}
+
+// The column list of the rows of what demands keep or hold.
+QString holdingColumns() {
+  return QStringLiteral("(cwhcode,cbatch,cvmivencode,csocode,yfpqty,yfpnum,bz,csrpolicy,partid,isotype,isodid,iquantity");
+}
+
+QString holdingValues(int bz, const char* policy) {
+  return QStringLiteral("N'',N'',N'',N'',0,0,%1,N'%2',").arg(bz).arg(QLatin1String(policy));
+}
+
+}  // namespace
+
+RunContext runContext(clsDataSource& source) {
+  RunContext ctx;
+  ctx.conn = source.conn();
+  ctx.login = source.Login();
+  const std::shared_ptr<hostapi::QsLogin> moduleLogin = source.moduleLogin();
+  const std::shared_ptr<hostapi::QsLogin>& module = moduleLogin ? moduleLogin : ctx.login;
+  const std::shared_ptr<hostapi::Account> account = module ? module->GetAccount() : nullptr;
+  if (account) ctx.Q = account->QuanDecDgt();
+  ctx.forMO = source.forProductionLines();
+  ctx.profile = &source.profile();
+  ctx.prefix = source.m_sGuid();
+  ctx.OrderBody = source.table(WorkTable::OrderBody);
+  ctx.BomSpread = source.table(WorkTable::BomSpread);
+  ctx.Stock = source.table(WorkTable::Stock);
+  ctx.StockFill = source.table(WorkTable::StockFill);
+  ctx.Parentid = source.table(WorkTable::Parentid);
+  ctx.ReservInv = source.table(WorkTable::ReservInv);
+  ctx.ReservResult = source.table(WorkTable::ReservResult);
+  ctx.ReservDetail = source.table(WorkTable::ReservDetail);
+  return ctx;
+}
+
+double RQ(const RunContext& ctx, double x) { return values::roundHalfAway(x, ctx.Q); }
+
+bool BuildStockPool(RunContext& ctx, const QString& sWhInfo, QString& sErrMsg, bool bisNl) {
+  try {
+    if (!ctx.login) throw std::runtime_error("The data source has no login.");
+    const QString positive =
+        QStringLiteral(" convert(decimal(38,%1),isnull(iquantity,0)) > 0 ").arg(ctx.Q);
+    const QString inSpread = QStringLiteral(" partid in (select partid from ") + ctx.BomSpread + QStringLiteral(" ) ");
+
+    // 1. Rights.
+    QString whRights;
+    const QString W = ctx.login->GetWHAuthWithFactory(QString(), QStringLiteral("W"));
+    if (!W.isEmpty()) whRights = QStringLiteral(" and ( cwhcode in (") + W + QStringLiteral(") ) ");
+    QString V;
+    if (ctx.login->SubSystem().toUpper() == QLatin1String("ST"))
+      V = ctx.login->GetAuthString(QStringLiteral("Vendor"), QString(), QStringLiteral("W"));
+    QString venRights, venRightsA;
+    if (!V.isEmpty()) {
+      venRights = QStringLiteral(" and  ( isnull(cvmivencode,'') ='' or viid in (") + V + QStringLiteral(")) ");
+      venRightsA = QStringLiteral(" and  ( isnull(a.cvmivencode,'') ='' or a.viid in (") + V + QStringLiteral(")) ");
+    }
+    // The clerk's warehouse choice reaches the statements only as quoted
+    // codes.
+    QString whList;
+    try {
+      const QString codes = values::rebuildSqlLiteralList(sWhInfo);
+      if (!codes.isEmpty()) whList = QStringLiteral(" and cwhcode in ") + codes;
+    } catch (const std::invalid_argument&) {
+      sErrMsg = UserText(ctx.login, kWarehouseListMalformed).arg(sWhInfo);
+      return false;
+    }
+
+    // 2. The table and its indexes.
+    ctx.conn.Execute(createStockBatch(ctx));
+
+    // 3. What the run's demands keep and hold.
+    if (!ctx.forMO) {
+      const SourceProfile& kind = *ctx.profile;
+      const QString line = QString::number(kind.lineDemandType);
+      // Lot-reserved totals count as held at the kind's places.
+      const QString reservedPositive =
+          kind.reservedTotalPlaces < 0
+              ? positive
+              : QStringLiteral(" convert(decimal(38,%1),isnull(iquantity,0)) > 0 ").arg(kind.reservedTotalPlaces);
+      const QString freeCols = QLatin1Char(',') + seq("cfree", 1, 10) + QStringLiteral(",cinvcode) ");
+      ctx.conn.Execute(QStringLiteral("insert into ") + ctx.Stock + holdingColumns() + freeCols + QStringLiteral(" select ") +
+                       holdingValues(0, "lp") +
+                       QStringLiteral("a.partid,a.idemandtype,a.cdemandid,isnull(a.iPreKeepQuantity,0),") +
+                       seq("cfree", 1, 10, QStringLiteral("a.")) + QStringLiteral(",a.cinvcode from ") + kind.lineView +
+                       QStringLiteral(" a with (nolock) inner join ") +
+                       ctx.OrderBody + QStringLiteral(" b on a.isosid = b.isosid where isnull(b.selcol,'') =N'Y' and "
+                                                      "isnull(a.csrpolicy,'')=N'lp' and  isnull(a.idemandtype,0) = ") +
+                       line + QStringLiteral(" order by b.keyid "));
+      if (kind.demandKeepTotals) {
+        ctx.conn.Execute(QStringLiteral("insert into ") + ctx.Stock + holdingColumns() + freeCols +
+                         QStringLiteral(" select ") + holdingValues(0, "lp") +
+                         QStringLiteral("partid,idemandtype,cdemandid,isnull(iquantity,0),") + seq("cfree", 1, 10) +
+                         QStringLiteral(",cinvcode from v_ST_reserv_DemandKeepInfo with (nolock) where "
+                                        "isnull(idemandtype,0) in (4, ") +
+                         QString::number(kind.orderDemandType) + QStringLiteral(") and ") + inSpread +
+                         QStringLiteral(" order by partid,idemandtype,cdemandid "));
+      }
+      ctx.conn.Execute(QStringLiteral("insert into ") + ctx.Stock + holdingColumns() + QStringLiteral(") select ") +
+                       holdingValues(0, "pe") +
+                       QStringLiteral("partid,isotype,isodid,sum(isnull(iquantity,0)) from v_ST_PELockedSum with "
+                                      "(nolock) where isnull(isotype,0) = ") +
+                       line + QStringLiteral(" and ") + inSpread + QStringLiteral(" group by partid,isotype,isodid order by partid,isotype,isodid "));
+      ctx.conn.Execute(QStringLiteral("insert into ") + ctx.Stock + holdingColumns() + QStringLiteral(") select ") +
+                       holdingValues(1, "lp") +
+                       QStringLiteral("partid,isotype,isodid,sum(isnull(iquantity,0)) from v_reservStock_batch with "
+                                      "(nolock) where ") +
+                       reservedPositive + QStringLiteral(" and isnull(isotype,0) in (") + line +
+                       QStringLiteral(",4,") + QString::number(kind.orderDemandType) + QStringLiteral(" ) and ") +
+                       inSpread +
+                       QStringLiteral(" and isnull(csrpolicy,'')=N'lp'  group by partid,isotype,isodid "
+                                      "order by partid,isotype,isodid "));
+      ctx.conn.Execute(QStringLiteral("insert into ") + ctx.Stock + holdingColumns() + QStringLiteral(") select ") +
+                       holdingValues(1, "PE") +
+                       QStringLiteral("partid,isotype,isodid,sum(isnull(iquantity,0)) from v_ST_PELockedSum with "
+                                      "(nolock) where ") +
+                       positive + QStringLiteral(" and isnull(isotype,0) =") + line + QStringLiteral(" and ") +
+                       inSpread +
+                       QStringLiteral(" group by partid,isotype,isodid order by partid,isotype,isodid "));
+    }
+
+    // 4-6. LP candidates.
+    auto reservable = [&](const char* view) {
+      if (!bisNl) return QStringLiteral(" and isnull(isotype,0) = 0 ");
+      return QStringLiteral(" and not exists ( select isotype from ") + ctx.BomSpread +
+             QStringLiteral("  where isnull(%1.isotype,0) =isnull(isotype,0) and isnull(%1.isodid,'') = "
+                            "isnull(isodid,'') )")
+                 .arg(QLatin1String(view));
+    };
+    const std::shared_ptr<hostapi::Account> acc = ctx.login->GetAccount();
+    if (!acc) throw std::runtime_error("The login has no account object.");
+    const QString batchOut = acc->BatchOut();
+    QString batchOrder = QLatin1String(kStockKeyOrder);
+    if (batchOut == QString::fromUtf8("批号先进先出"))
+      batchOrder = QStringLiteral(" order by  cbatch,partid,cwhcode,cvmivencode,isotype,isodid");
+    else if (batchOut == QString::fromUtf8("近效期先出"))
+      batchOrder = QStringLiteral("order by  dvdate,cbatch,partid,cwhcode,cvmivencode,isotype,isodid ");
+    const QString trace = acc->InOutTrace();
+    QString traceOrder = QStringLiteral(" order by autoid,partid,cwhcode,cbatch,cvmivencode ");
+    if (trace == QString::fromUtf8("先进先出"))
+      traceOrder = QStringLiteral("order by  ddate,autoid,iquantity desc  ");
+    else if (trace == QString::fromUtf8("后进先出"))
+      traceOrder = QStringLiteral("order by ddate Desc ,autoid Desc,iquantity desc ");
+
+    const QString lpInsert = QStringLiteral("insert into ") + ctx.Stock + QLatin1Char('(') + viewColumns() +
+                             QStringLiteral(",isotype,isodid,csocode,bz,yfpqty,yfpnum,csrpolicy) select ") +
+                             viewColumns() +
+                             QStringLiteral(",isnull(isotype,0),isnull(isodid,N''),isnull(csocode,N''),2,0,0,N'lp' from ");
+    const QString rights = whList + whRights + venRights;
+    ctx.conn.Execute(lpInsert + QStringLiteral("v_reservStock_batch with (nolock) where isnull(csrpolicy,'') =N'lp' and ") +
+                     positive + QStringLiteral(" and isnull(btrack,0) =0 and isnull(binvbatch,0)=0 and ") + inSpread +
+                     reservable("v_reservStock_batch") + rights + QLatin1String(kStockKeyOrder));
+    ctx.conn.Execute(lpInsert + QStringLiteral("v_reservStock_batch with (nolock) where isnull(csrpolicy,'') =N'lp' and ") +
+                     positive + QStringLiteral(" and isnull(btrack,0) =0 and isnull(binvbatch,0)= 1 and ") + inSpread +
+                     reservable("v_reservStock_batch") + rights + batchOrder);
+    ctx.conn.Execute(lpInsert + QStringLiteral("v_reserv_track_rdrecords with (nolock) where ") + positive +
+                     QStringLiteral(" and partid in (select partid from ") + ctx.BomSpread +
+                     QStringLiteral("  where isnull(csrpolicy,'')=N'lp') ") + reservable("v_reserv_track_rdrecords") +
+                     rights + traceOrder);
+
+    // 7-8. PE candidates, matched by item and free items: a free item the
+    // demand leaves empty matches any.
+    QString freeMatch;
+    for (int k = 1; k <= 10; ++k)
+      freeMatch += QStringLiteral(" and case when b.cfree%1<>'' then b.cfree%1 else isnull(a.cfree%1,'') end  = "
+                                  "isnull(a.cfree%1,'')")
+                       .arg(k);
+    QString spreadItems = QStringLiteral("(select distinct cinvcode");
+    for (int k = 1; k <= 10; ++k) spreadItems += QStringLiteral(",isnull(cfree%1,N'') as cfree%1").arg(k);
+    spreadItems += QStringLiteral(" from ") + ctx.BomSpread + QStringLiteral(") b");
+    const QString peInsert = QStringLiteral("insert into ") + ctx.Stock + QStringLiteral("(itemid,") + viewColumns() +
+                             QStringLiteral(",yylqty,yylnum,isotype,isodid,csocode,bz,yfpqty,yfpnum,csrpolicy) "
+                                            "select distinct a.itemid,") +
+                             viewColumns(QStringLiteral("a.")) +
+                             QStringLiteral(",a.ipeqty,a.ipenum,0,N'',isnull(a.csocode,N''),2,0,0,N'pe' from "
+                                            "v_reservStock_batch a with (nolock) inner join ") +
+                             spreadItems + QStringLiteral(" on a.cinvcode = b.cinvcode") + freeMatch +
+                             QStringLiteral(" where isnull(a.csrpolicy,'') =N'pe' and convert(decimal(38,%1),"
+                                            "isnull(a.iquantity,0)) > 0 and isnull(a.isotype,0) = 0 ")
+                                 .arg(ctx.Q);
+    QString peRights = whList + whRights + venRightsA;
+    peRights.replace(QStringLiteral(" cwhcode in"), QStringLiteral(" a.cwhcode in"));
+    // PE candidates are free stock: their key ends at the vendor. A distinct
+    // selection orders only by what it selects.
+    QString peBatchOrder = batchOrder;
+    peBatchOrder.replace(QStringLiteral(",isotype,isodid"), QString());
+    for (const char* c : {"cbatch", "dvdate", "partid", "cwhcode", "cvmivencode"})
+      peBatchOrder.replace(QRegularExpression(QStringLiteral("\\b") + QLatin1String(c) + QStringLiteral("\\b")),
+                           QStringLiteral("a.") + QLatin1String(c));
+    QString peKeyOrder = QStringLiteral(" order by a.partid,a.cwhcode,a.cbatch,a.cvmivencode ");
+    ctx.conn.Execute(peInsert + QStringLiteral(" and isnull(a.binvbatch,0)=0 ") + peRights + peKeyOrder);
+    ctx.conn.Execute(peInsert + QStringLiteral(" and isnull(a.binvbatch,0)= 1 ") + peRights + peBatchOrder);
+
+    // 9. Available stock of the PE candidates, by the item master's batch
+    // control and unit group.
+    const std::shared_ptr<xml::DomDocument> document = acc->ControlFormula();
+    if (!document) throw std::runtime_error("The account has no availability formula.");
+    const reservation::ControlFormula formula = reservation::readControlFormula(*document);
+    reservation::StockRow row;
+    ctx.conn.Execute(QStringLiteral("update a set favaqty = ") +
+                     reservation::availableQuantityByItem(formula, row) + QStringLiteral(", favanum = ") +
+                     reservation::availableNumberByItem(formula, row) + QStringLiteral(" from ") + ctx.Stock +
+                     QStringLiteral(" a inner join inventory i on a.cinvcode = i.cinvcode where a.bz = 2 and "
+                                    "a.csrpolicy =N'pe' "));
+    return true;
+  } catch (const std::exception& e) {
+    qCWarning(lcPool) << "building the stock pool failed:" << e.what();
+    sErrMsg = UserText(ctx.login, kPoolFailed);
+    return false;
+  }
+}
+
+}  // namespace earmarklot

@@ -1,0 +1,508 @@
+// The reservation save and the release save of the reservation data source:
+// the allocation rows (reservation) or the release rows (release) that the
+// lists hold become PE locks, through the common lock writer, and LP
+// vouchers, through the common voucher maker, in one transaction on the data
+// source's connection. The guards before it (nothing positive, an
+// over-allocation the clerk declines, an order changed by another clerk, an
+// over-release) refuse before anything is written. Inside its transaction a
+// reservation judges again what its demands hold by then, since another
+// clerk may have saved for them after the lists were made.
+
+#include "earmarklot/source/cls_data_source.h"
+
+#include "earmarklot/mod_public.h"
+
+#include "common/reservation/lp_voucher_maker.h"
+#include "common/reservation/pe_lock_writer.h"
+#include "hostapi/login.h"
+#include "hostapi/services.h"
+#include "platform/db/recordset.h"
+#include "platform/error.h"
+#include "platform/sqlite/sqlite_statement.h"
+#include "platform/values/values.h"
+#include "platform/xml/dom.h"
+
+#include <QLoggingCategory>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+#include <stdexcept>
+
+namespace earmarklot {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcSave, "wareside.earmarklot.save")
+
+constexpr char kOverAllocatedKey[] = "Vela.ST.V870.00482";
+constexpr char kSaveCancelledKey[] = "Vela.ST.V870.00483";
+constexpr char kOverReleasedKey[] = "Vela.ST.V870.00484";
+constexpr char kOrdersChangedKey[] = "Vela.ST.V870.00495";
+// A save that waited for another clerk's locks longer than the lock
+// time-out allows.
+constexpr char kReservationLockTimeOutKey[] = "Wareside.Earmarklot.ReservationLockTimeOut";
+constexpr char kReleaseLockTimeOutKey[] = "Wareside.Earmarklot.ReleaseLockTimeOut";
+
+// Message-box flags and answers.
+constexpr int kYesNoQuestion = 36;
+constexpr int kNo = 7;
+
+// The error a failed voucher or lock write raises into the save's handler.
+constexpr long kValidationError = 0x80040064;
+
+QString dec(int places) { return QStringLiteral("convert(decimal(38,") + QString::number(places) + QLatin1Char(')'); }
+
+bool hasRow(const db::Recordset& rs) { return rs.State() == db::adStateOpen && !rs.Eof(); }
+
+// The stock columns of both saves' LP rows after the item columns: batch and
+// dates, free items, voucher and vendor, batch properties.
+constexpr char kLPStockColumns[] =
+    "b.cbatch,b.dvdate,b.dmdate,b.iexpiratdatecalcu,b.cexpirationdate, b.dexpirationdate,b.imassdate,b.cmassunit,"
+    "b.cFree1,b.cFree2,b.cFree3,b.cFree4,b.cFree5,b.cFree6,b.cFree7,b.cFree8,b.cFree9,b.cFree10,"
+    "b.cvouchtype,b.cvouchcode,b.cinvouchcode,b.cVenCode, b.cVenAbbName,b.cvenname,b.cvmivencode,b.cVmiVenName,"
+    "b.cbatchproperty1,b.cbatchproperty2,b.cbatchproperty3,b.cbatchproperty4,b.cbatchproperty5,b.cbatchproperty6,"
+    "b.cbatchproperty7,b.cbatchproperty8,b.cbatchproperty9,b.cbatchproperty10, ";
+
+constexpr char kLPItemColumns[] =
+    "select b.cwhcode,b.cwhname,b.cinvcode,b.cInvAddCode,b.cInvName,b.cInvStd, b.cassunit,b.igrouptype,b.cinva_unit,"
+    "b.iinvexchrate, ";
+
+// peList summed per stock key and demand key; the same in both saves.
+QString peSumSql(const QString& peList, const QString& peSum) {
+  return QStringLiteral(
+             " select cwhcode ,cinvcode, itemid, isnull(cbatch,'') as cbatch,isnull(cvmivencode,'') as cvmivencode,"
+             "isnull(iSotype,0) as isotype, isnull(iSoDID,'') as isodid,"
+             " isnull(cfree1,'') as cfree1, isnull(cfree2,'') as cfree2,isnull(cfree3,'') as cfree3,isnull(cfree4,'') as "
+             "cfree4,"
+             " isnull(cfree5,'') as cfree5,isnull(cfree6,'') as cfree6, isnull(cfree7,'') as cfree7,isnull(cfree8,'') as "
+             "cfree8,"
+             " isnull(cfree9,'') as cfree9,isnull(cfree10,'') as cfree10,max(dvdate) as dvdate,max(dmdate) as dmdate,"
+             "max(imassdate) as imassdate,"
+             " max(cmassunit) as cmassunit,max(iExpiratDateCalcu) as iExpiratDateCalcu,max(cExpirationdate) as "
+             "cExpirationdate,"
+             " max(dexpirationdate) as dexpirationdate,sum(isnull(iquantity,0)) as iquantity,sum(isnull(inum,0)) as inum "
+             " into ") +
+         peSum + QStringLiteral(" from ") + peList +
+         QStringLiteral(
+             " group by cwhcode ,cinvcode,itemid,isnull(cbatch,''),isnull(cvmivencode,''),isnull(iSotype,0), "
+             "isnull(iSoDID,''),"
+             " isnull(cfree1,''), isnull(cfree2,''),isnull(cfree3,''),isnull(cfree4,''),isnull(cfree5,''),"
+             "isnull(cfree6,''), "
+             " isnull(cfree7,''),isnull(cfree8,''),isnull(cfree9,''),isnull(cfree10,'') ");
+}
+
+// What the lock writer needs of a save of the kind `profile` describes.
+reservation::PELockSetup lockSetup(const SourceProfile& profile, const hostapi::Account& acc, const QString& peList,
+                                   const QString& peSum, const QString& user,
+                                   const std::function<QString(const char*)>& text) {
+  const std::shared_ptr<xml::DomDocument> formula = acc.ControlFormula();
+  reservation::PELockSetup setup;
+  setup.peList = peList;
+  setup.peSum = peSum;
+  setup.userName = user;
+  setup.quantityPlaces = acc.QuanDecDgt();
+  setup.numberPlaces = acc.NumDecDgt();
+  setup.controlFormulaXml = formula ? formula->xml() : QString();
+  setup.keepQuantityProcedure = QString::fromLatin1(profile.keepQuantityProcedure);
+  setup.quantitiesOnlyByOption = profile.locksMayCheckQuantitiesOnly;
+  setup.texts = {text(reservation::kSalesStockReserveKey), text(reservation::kSalesStockReleaseKey),
+                 text(reservation::kSalesTotalReserveKey), text(reservation::kSalesTotalReleaseKey)};
+  return setup;
+}
+
+// Inside the save's transaction: the LP vouchers of `lpRowsSql`'s rows
+// first (none when it is empty: the kind reserves by lock only), then the PE
+// locks of peList and peSum (also when peList is empty). Either failing
+// raises its own text.
+void writeVouchersAndLocks(db::Connection& c, bool reserve, const QString& lpRowsSql,
+                           const std::shared_ptr<hostapi::QsLogin>& login, const reservation::PELockSetup& setup) {
+  QString error;
+  if (!lpRowsSql.isEmpty()) {
+    db::Recordset lp;
+    lp.Open(lpRowsSql, c, db::adOpenStatic, db::adLockReadOnly);
+    if (hasRow(lp)) {
+      lp.MoveFirst();
+      reservation::LPVoucherSite site;
+      site.login = login;
+      site.helper = &hostapi::hostHelper();
+      site.conn = c;
+      if (!reservation::LPVoucherMaker(site).MakeOtherVouch(c, reserve, lp, error))
+        throw platform::Error(error, kValidationError);
+    }
+  }
+  if (!reservation::PELockWriter(c, setup).SavePELockInfo(reserve, error)) throw platform::Error(error, kValidationError);
+}
+
+// Whether `e` is the wait for another clerk's lock that ran out (also when
+// a step passed on its text alone).
+bool isLockWait(const std::exception& e) { return QString::fromStdString(e.what()) == db::lockTimeoutMessage(); }
+
+// The one handler of a save: the error's text (a lock wait that ran out as
+// `lockTimeOutText`), the transaction rolled back when it was begun.
+bool failSave(const char* what, const std::exception& e, std::optional<db::Connection>& c, bool begun,
+              QString& sErrMsg, const QString& lockTimeOutText) {
+  sErrMsg = isLockWait(e) ? lockTimeOutText : QString::fromStdString(e.what());
+  qCWarning(lcSave) << what << "failed:" << sErrMsg;
+  if (begun && c && c->State() == db::adStateOpen) {
+    try {
+      c->RollbackTrans();
+    } catch (const std::exception& r) {
+      qCWarning(lcSave) << "rolling back" << what << "failed:" << r.what();
+    }
+  }
+  return false;
+}
+
+// ---- what the demands may hold ----------------------------------------------
+//
+// Two clerks may list the same orders before either saves: each list then
+// shows every demand still needing what neither has reserved yet. A
+// reservation save therefore judges, inside its transaction, what each of
+// its demands holds by then. The rows that decide are locked first, in a
+// fixed order that every save shares: the demands' own rows (order lines,
+// material lines; a release locks them too, so that it never waits for a
+// reservation while holding what that reservation waits for), then the
+// demands' lock totals; the lock writer locks the free stock and the lock
+// totals it writes afterwards.
+
+// The demand rows of the kind's line type named in `demandIds` (a select
+// of demand ids as text), locked in key order.
+void lockDemandLines(db::Connection& c, const SourceProfile& kind, const QString& demandIds) {
+  if (kind.demandLineTable.isEmpty()) return;
+  db::Recordset locked;
+  c.Execute(QStringLiteral("select a.") + kind.demandLineKey + QStringLiteral(" from ") + kind.demandLineTable +
+                QStringLiteral(" a with (updlock) where convert(nvarchar(40),a.") + kind.demandLineKey +
+                QStringLiteral(") in (") + demandIds + QStringLiteral(") order by a.") + kind.demandLineKey,
+            locked);
+}
+
+// The allocation rows of a reservation save: positive quantities.
+QString allocated(const QString& Q, const QString& alias) {
+  return Q + QStringLiteral(",isnull(") + alias + QStringLiteral(".bcylqty,0)) >0 ");
+}
+
+// Locks what decides what the demands of the save's allocations (the
+// allocation list `detail`) may hold: their own rows, then their lock
+// totals.
+void lockDemands(db::Connection& c, const SourceProfile& kind, const QString& detail, const QString& Q) {
+  lockDemandLines(c, kind,
+                  QStringLiteral("select d.isodid from ") + detail + QStringLiteral(" d where isnull(d.isotype,0) = ") +
+                      QString::number(kind.lineDemandType) + QStringLiteral(" and ") +
+                      allocated(Q, QStringLiteral("d")));
+  db::Recordset locked;
+  c.Execute(QStringLiteral("select a.autoid from ST_PELockedSum a with (updlock) where exists (select 1 from ") +
+                detail + QStringLiteral(" d where ") + allocated(Q, QStringLiteral("d")) +
+                QStringLiteral(" and isnull(d.isotype,0) = a.isotype and isnull(d.isodid,'') = a.isodid) order by "
+                               "a.autoid"),
+            locked);
+}
+
+// Whether a demand of the save would hold more than it may: per demand and
+// item, what it holds now (its lock totals, and the stock lying under its
+// key) and what the save allocates to it, against what it may hold in all.
+// A demand with a row of its own (an order line, a material line) may hold
+// that row's open quantity; any other what the run found it to need (what
+// it still lacked then and what it held then, as the run counted it). With
+// `pieces`, an item kept in two units is judged by its pieces as well,
+// where the demand's row keeps them. Read after lockDemands, so what other
+// clerks committed meanwhile counts. With `agreedInList`, the clerk agreed
+// to the over-allocations his own list showed: a demand may then hold that
+// much beyond its need as well, and no more (what others saved for it since
+// counts against it as for any other).
+bool demandsHoldTooMuch(db::Connection& c, const SourceProfile& kind, const QString& detail, const QString& inv,
+                        int quantityPlaces, int numberPlaces, bool pieces, bool agreedInList) {
+  const QString Q = dec(quantityPlaces), N = dec(numberPlaces);
+  const QString ofSave = QStringLiteral(" where exists (select 1 from ") + detail +
+                         QStringLiteral(" x where isnull(x.isotype,0) = isnull(%1.isotype,0) and isnull(x.isodid,'') = "
+                                        "isnull(%1.isodid,'')) ");
+  const bool ownRows = !kind.demandLineTable.isEmpty();
+  const QString lineKey = QStringLiteral("a.") + kind.demandLineKey;
+  // Stock moved to a demand without a row of its own counts, as the run
+  // counted it, for no more than the demand's rows needed in all.
+  const QString rowHeld = QStringLiteral(
+      "isnull(pe.qty,0) + (case when isnull(lp.qty,0) > isnull(r.gross,0) then isnull(r.gross,0) else "
+      "isnull(lp.qty,0) end)");
+  const QString heldQty = QStringLiteral("isnull(pe.qty,0) + isnull(lp.qty,0)");
+  const QString agreedExcess = agreedInList ? QStringLiteral("isnull(ox.qty,0)") : QStringLiteral("0");
+  const QString rowTooMuch = Q + QStringLiteral(",g.qty + ") + rowHeld + QStringLiteral(") > ") + Q +
+                             QStringLiteral(",isnull(r.qty,0) + ") + agreedExcess + QStringLiteral(") ");
+  const QString tooMuch =
+      ownRows ? QStringLiteral("((") + lineKey + QStringLiteral(" is null and ") + rowTooMuch + QStringLiteral(") or (") +
+                    lineKey + QStringLiteral(" is not null and ") + Q + QStringLiteral(",g.qty + ") + heldQty +
+                    QStringLiteral(") > ") + Q + QLatin1Char(',') + kind.demandLineOpenQuantity + QStringLiteral(" + ") +
+                    agreedExcess + QStringLiteral(")))")
+              : rowTooMuch;
+  const QString heldNum = QStringLiteral("isnull(pe.num,0) + isnull(lp.num,0)");
+  QString sql =
+      QStringLiteral("select top 1 g.cinvcode from (select isnull(d.isotype,0) as isotype,isnull(d.isodid,'') as isodid,"
+                     "d.cinvcode,sum(isnull(d.bcylqty,0)) as qty,sum(case when isnull(d.igrouptype,0) = 2 then "
+                     "isnull(d.bcylnum,0) else 0 end) as num from ") +
+      detail + QStringLiteral(" d where ") + allocated(Q, QStringLiteral("d")) +
+      QStringLiteral(" group by isnull(d.isotype,0),isnull(d.isodid,''),d.cinvcode) g inner join inventory i on "
+                     "i.cinvcode = g.cinvcode ");
+  if (ownRows)
+    sql += QStringLiteral(" left join ") + kind.demandLineTable + QStringLiteral(" a on g.isotype = ") +
+           QString::number(kind.lineDemandType) + QStringLiteral(" and convert(nvarchar(40),") + lineKey +
+           QStringLiteral(") = g.isodid and a.") + kind.demandLineItem + QStringLiteral(" = g.cinvcode ");
+  sql += QStringLiteral(" left join (select s.isotype,s.isodid,s.cinvcode,sum(isnull(s.iquantity,0)) as qty,"
+                        "sum(isnull(s.inum,0)) as num from ST_PELockedSum s") +
+         ofSave.arg(QStringLiteral("s")) +
+         QStringLiteral(" group by s.isotype,s.isodid,s.cinvcode) pe on pe.isotype = g.isotype and pe.isodid = "
+                        "g.isodid and pe.cinvcode = g.cinvcode "
+                        " left join (select isnull(t.isotype,0) as isotype,isnull(t.isodid,'') as isodid,t.cInvCode as "
+                        "cinvcode,sum(isnull(t.iQuantity,0)) as qty,sum(isnull(t.iNum,0)) as num from CurrentStock t") +
+         ofSave.arg(QStringLiteral("t")) +
+         QStringLiteral(" and isnull(t.isotype,0) <> 0 group by isnull(t.isotype,0),isnull(t.isodid,''),t.cInvCode) lp "
+                        "on lp.isotype = g.isotype and lp.isodid = g.isodid and lp.cinvcode = g.cinvcode "
+                        " left join (select isnull(v.isotype,0) as isotype,isnull(v.isodid,'') as isodid,v.cinvcode,"
+                        "sum(isnull(v.xylqty,0)+isnull(v.yylqty,0)) as qty,sum(isnull(v.") +
+         kind.demandRowGross + QStringLiteral(",0)) as gross from ") +
+         inv +
+         QStringLiteral(" v group by isnull(v.isotype,0),isnull(v.isodid,''),v.cinvcode) r on r.isotype = g.isotype "
+                        "and r.isodid = g.isodid and r.cinvcode = g.cinvcode ");
+  if (agreedInList)
+    sql += QStringLiteral(" left join (select isnull(w.isotype,0) as isotype,isnull(w.isodid,'') as isodid,w.cinvcode,"
+                          "sum(case when ") +
+           Q + QStringLiteral(",isnull(w.yfpqty,0)-isnull(w.xylqty,0)) > 0 then isnull(w.yfpqty,0)-isnull(w.xylqty,0) "
+                              "else 0 end) as qty from ") +
+           inv +
+           QStringLiteral(" w group by isnull(w.isotype,0),isnull(w.isodid,''),w.cinvcode) ox on ox.isotype = "
+                          "g.isotype and ox.isodid = g.isodid and ox.cinvcode = g.cinvcode ");
+  sql += QStringLiteral(" where (") + tooMuch;
+  if (ownRows && pieces && !kind.demandLineOpenNumber.isEmpty()) {
+    const QString open = kind.demandLineOpenNumber;
+    // A demand whose over-allocation the clerk agreed to is judged by its
+    // quantity alone.
+    sql += QStringLiteral(" or (isnull(i.igrouptype,0) = 2 and ") + agreedExcess + QStringLiteral(" = 0 and ") + lineKey +
+           QStringLiteral(" is not null and ") +
+           open + QStringLiteral(" is not null and ") + N + QStringLiteral(",g.num) > 0 and ") + N +
+           QStringLiteral(",g.num + ") + heldNum + QStringLiteral(") > ") + N + QLatin1Char(',') + open +
+           QStringLiteral(")) ");
+  }
+  sql += QStringLiteral(") order by g.cinvcode");
+  db::Recordset rs;
+  c.Execute(sql, rs);
+  return hasRow(rs);
+}
+
+}  // namespace
+
+bool clsDataSource::IsOrderChanged(db::Connection& c, QString& sErrMsg) {
+  if (!*m_profile.changeCheckFailedKey) return compareOrderHeads(c, sErrMsg);
+  // The kind tells the clerk that the check itself failed, and why. A wait
+  // for another clerk's lock that ran out is the save's, not the check's.
+  try {
+    return compareOrderHeads(c, sErrMsg);
+  } catch (const std::exception& e) {
+    if (isLockWait(e)) throw;
+    sErrMsg = userText(m_profile.changeCheckFailedKey) + QString::fromStdString(e.what());
+    return true;
+  }
+}
+
+// Sales and export orders: the codes of the ticked orders whose row version
+// differs from the one copied when they were loaded. An order deleted since
+// then has no current row to compare: it is counted as changed too, under
+// the code it was loaded with, since saving locks for its lines would
+// reserve stock for demands that no longer exist. Heads loaded without a
+// row version are not compared.
+bool clsDataSource::compareOrderHeads(db::Connection& c, QString& sErrMsg) {
+  // The heads compared are locked first, in key order: a clerk changing one
+  // makes the save wait and then see the change; one changing it later
+  // waits for the save. The same statement locks the heads of the orders
+  // the save reserves for as a whole: such a demand has no line of its
+  // own, and its head is what two saves for it meet on.
+  if (!m_profile.headTable.isEmpty()) {
+    db::Recordset locked;
+    c.Execute(QStringLiteral("select a.id from ") + m_profile.headTable +
+                  QStringLiteral(" a with (updlock) where a.id in (select id from ") + OrderHeadTable() +
+                  QStringLiteral(" where isnull(kots,'') <> '' and isnull(selcol,'') = N'Y') or a.") +
+                  m_profile.headCodeColumn + QStringLiteral(" in (select d.isodid from ") + ReservDetailTable() +
+                  QStringLiteral(" d where isnull(d.isotype,0) = ") + QString::number(m_profile.orderDemandType) +
+                  QStringLiteral(" and isnull(d.bcylqty,0) > 0) order by a.id"),
+              locked);
+  }
+  db::Recordset rs;
+  rs.Open(QStringLiteral(" select distinct isnull(a.") + m_profile.headCodeColumn +
+              QStringLiteral(",b.csocode) as ccode from ") + OrderHeadTable() + QStringLiteral(" b left join ") +
+              m_profile.headView +
+              QStringLiteral(" a on a.id= b.id "
+                             " where isnull(b.kots,'')<> '' and isnull(b.selcol ,'') =N'Y' "
+                             " and (a.id is null or isnull(a.kots,'') <> isnull(b.kots,'')) order by ccode "),
+          c, db::adOpenStatic, db::adLockReadOnly);
+  if (!hasRow(rs)) return false;
+  QStringList codes;
+  for (; !rs.Eof(); rs.MoveNext()) codes << values::text(rs.Fields(QStringLiteral("ccode")).Value());
+  sErrMsg = userText(kOrdersChangedKey).arg(codes.join(QLatin1Char(',')));
+  return true;
+}
+
+bool clsDataSource::ReservSave(bool bStockReserv, QString& sErrMsg) {
+  sErrMsg.clear();
+  std::optional<db::Connection> c;
+  bool begun = false;
+  try {
+    c = conn();
+    const std::shared_ptr<hostapi::Account> account = AccountOf(m_login);
+    const hostapi::Account& acc = *account;
+    const QString Q = dec(acc.QuanDecDgt());
+    if (!HasPositiveQty(acc, *c, ReservResultTable(), QStringLiteral("yfpqty"), QString(), sErrMsg)) return false;
+    if (!bStockReserv) return ReleaseSave(sErrMsg);
+    // The clerk agreed to save the over-allocations his list shows; a demand
+    // that others filled since the list was made is asked about again.
+    bool agreedInList = false;
+    // The clerk agreed to the question asked with the fresh figures: it is
+    // not asked a second time.
+    bool agreed = false;
+
+    {
+      db::Recordset over;
+      over.Open(QStringLiteral("select cinvcode from ") + ReservInvTable() + QStringLiteral(" where ") + Q +
+                    QStringLiteral(",isnull(yfpqty,0)-isnull(xylqty,0)) >0 "),
+                *c, db::adOpenStatic, db::adLockReadOnly);
+      if (hasRow(over)) {
+        if (ShowMessage(userText(kOverAllocatedKey), kYesNoQuestion) == kNo) {
+          sErrMsg = userText(kSaveCancelledKey);
+          return false;
+        }
+        agreedInList = true;
+      }
+    }
+
+    const QString peList = table(WorkTable::peList), peSum = table(WorkTable::peSum);
+    const auto text = [this](const char* key) { return userText(key); };
+    DropTable(*c, peList);
+    DropTable(*c, peSum);
+    c->Execute(QStringLiteral(
+                   "select 0 as itype ,b.itemid,b.cwhcode,b.cinvcode,"
+                   "b.cbatch,b.dvdate,b.dmdate,b.iexpiratdatecalcu,b.cexpirationdate, b.dexpirationdate,b.imassdate,"
+                   "b.cmassunit,"
+                   "b.cFree1,b.cFree2,b.cFree3,b.cFree4,b.cFree5,b.cFree6,b.cFree7,b.cFree8,b.cFree9,b.cFree10,"
+                   "b.cvmivencode,"
+                   "a.isotype,a.isodid,a.csocode,a.isoseq, isnull(a.bcylqty,0) as iquantity,(case when "
+                   "isnull(b.igrouptype,0) = 2 then isnull(a.bcylnum,0)  else 0 end) as inum ,c.reservdvdate as denddate "
+                   "into ") +
+               peList + QStringLiteral(" from ") + ReservDetailTable() + QStringLiteral(" a inner join ") +
+               ReservResultTable() + QStringLiteral(" b  on a.stockkeyid =  b.keyid  inner join ") + ReservInvTable() +
+               QStringLiteral(" c on c.keyid =a.invkeyid  where ") + Q +
+               QStringLiteral(",isnull(a.bcylqty,0)) >0  and  isnull(b.csrpolicy,'') =N'pe'"));
+    c->Execute(peSumSql(peList, peSum));
+
+    const bool pieces = !(m_profile.locksMayCheckQuantitiesOnly && reservation::locksCheckQuantitiesOnly(*c));
+    for (;;) {
+      c->BeginTrans();
+      begun = true;
+      // Checked inside the save's transaction, so that an order changed by
+      // another clerk before the locks are written is seen: a kind that locks
+      // the rows it compares makes such a change wait for the save, or the
+      // save for the change.
+      if (IsOrderChanged(*c, sErrMsg)) {
+        c->RollbackTrans();
+        DropTable(*c, peList);
+        DropTable(*c, peSum);
+        return false;
+      }
+      lockDemands(*c, m_profile, ReservDetailTable(), Q);
+      // What another clerk reserved for the same demands since the lists were
+      // made counts now: the question of an over-allocation is asked again
+      // with it, outside the transaction, so that nobody waits for the answer.
+      if (!agreed && demandsHoldTooMuch(*c, m_profile, ReservDetailTable(), ReservInvTable(), acc.QuanDecDgt(),
+                                        acc.NumDecDgt(), pieces, agreedInList)) {
+        c->RollbackTrans();
+        begun = false;
+        if (ShowMessage(userText(kOverAllocatedKey), kYesNoQuestion) == kNo) {
+          sErrMsg = userText(kSaveCancelledKey);
+          DropTable(*c, peList);
+          DropTable(*c, peSum);
+          return false;
+        }
+        agreed = true;
+        continue;
+      }
+      writeVouchersAndLocks(
+          *c, true,
+          !m_profile.lpVouchers ? QString() :
+          QLatin1String(kLPItemColumns) + QLatin1String(kLPStockColumns) +
+              QStringLiteral("a.isotype,a.isodid,a.csocode,a.isoseq, a.bcylqty,a.bcylnum ,b.isotype as sisotype,"
+                             "b.isodid as sisodid,b.csocode as scsocode ,b.isoseq as sisoseq from ") +
+              ReservDetailTable() + QStringLiteral(" a inner join ") + ReservResultTable() +
+              QStringLiteral(" b  on a.stockkeyid =  b.keyid  where ") + Q +
+              QStringLiteral(",isnull(a.bcylqty,0)) >0  and  isnull(b.csrpolicy,'') =N'lp'"),
+          m_login, lockSetup(m_profile, acc, peList, peSum, userName(), text));
+      c->CommitTrans();
+      return true;
+    }
+  } catch (const std::exception& e) {
+    return failSave("the reservation save", e, c, begun, sErrMsg, userText(kReservationLockTimeOutKey));
+  }
+}
+
+bool clsDataSource::ReleaseSave(QString& sErrMsg) {
+  sErrMsg.clear();
+  std::optional<db::Connection> c;
+  bool begun = false;
+  try {
+    c = conn();
+    const std::shared_ptr<hostapi::Account> account = AccountOf(m_login);
+    const hostapi::Account& acc = *account;
+    const QString Q = dec(acc.QuanDecDgt()), N = dec(acc.NumDecDgt());
+    if (!HasPositiveQty(acc, *c, ReservResultTable(), QStringLiteral("yfpqty"), QStringLiteral("yfpnum"), sErrMsg))
+      return false;
+    {
+      db::Recordset over;
+      over.Open(QStringLiteral("select cinvcode from ") + ReservResultTable() + QStringLiteral(" where (") + Q +
+                    QStringLiteral(",yfpqty) > ") + Q + QStringLiteral(",iquantity)  or (igrouptype= 2 and ") + N +
+                    QStringLiteral(",yfpnum) > ") + N +
+                    QStringLiteral(",inum))) and isnull(selcol,'') =N'Y'"),
+                *c, db::adOpenStatic, db::adLockReadOnly);
+      if (hasRow(over)) {
+        sErrMsg = userText(kOverReleasedKey);
+        return false;
+      }
+    }
+
+    const QString peList = table(WorkTable::peList), peSum = table(WorkTable::peSum);
+    const auto text = [this](const char* key) { return userText(key); };
+    DropTable(*c, peList);
+    DropTable(*c, peSum);
+    c->Execute(QStringLiteral(
+                   "select 1 as itype ,a.itemid,a.cwhcode,a.cinvcode,a.cbatch,a.dvdate,a.dmdate,a.iexpiratdatecalcu,"
+                   "a.cexpirationdate, a.dexpirationdate,"
+                   " a.imassdate,a.cmassunit,a.cFree1,a.cFree2,a.cFree3,a.cFree4,a.cFree5,a.cFree6,a.cFree7,a.cFree8,"
+                   "a.cFree9,a.cFree10,"
+                   " a.cvmivencode,a.isotype,a.isodid,-1* isnull(a.yfpqty,0) as iquantity,(case when "
+                   "isnull(a.igrouptype,0) = 2 then -1* isnull(a.yfpnum,0) else 0 end) as inum ,"
+                   " null as denddate into ") +
+               peList + QStringLiteral("  from ") + ReservResultTable() + QStringLiteral(" a  where (") + Q +
+               QStringLiteral(",isnull(a.yfpqty,0)) >0  or (igrouptype =2 and ") + N +
+               QStringLiteral(",isnull(a.yfpnum,0)) >0)) and  isnull(a.csrpolicy,'') =N'pe'"));
+    c->Execute(peSumSql(peList, peSum));
+
+    c->BeginTrans();
+    begun = true;
+    lockDemandLines(*c, m_profile,
+                    QStringLiteral("select r.isodid from ") + ReservResultTable() +
+                        QStringLiteral(" r where isnull(r.isotype,0) = ") + QString::number(m_profile.lineDemandType) +
+                        QStringLiteral(" and (") + Q + QStringLiteral(",isnull(r.yfpqty,0)) >0 or ") + N +
+                        QStringLiteral(",isnull(r.yfpnum,0)) >0)"));
+    writeVouchersAndLocks(
+        *c, false,
+        !m_profile.lpVouchers ? QString() :
+        QLatin1String(kLPItemColumns) + QLatin1String(kLPStockColumns) +
+            QStringLiteral("b.isotype,b.isodid,b.csocode,b.isoseq, b.yfpqty as bcylqty,b.yfpnum as bcylnum from ") +
+            ReservResultTable() + QStringLiteral(" b   where isnull(b.csrpolicy,'') =N'lp' and (") + Q +
+            QStringLiteral(",isnull(b.yfpqty,0)) >0 or (b.igrouptype =2 and ") + N +
+            QStringLiteral(",isnull(b.yfpnum,0)) >0)) and isnull(b.selcol,'') =N'Y' "),
+        m_login, lockSetup(m_profile, acc, peList, peSum, userName(), text));
+    c->CommitTrans();
+    // The list's amounts are saved: a second save of them would release
+    // twice, so the kind that asks for it lists afresh.
+    if (m_profile.releaseSaveDropsList) DropTable(*c, ReservResultTable());
+    return true;
+  } catch (const std::exception& e) {
+    return failSave("the release save", e, c, begun, sErrMsg, userText(kReleaseLockTimeOutKey));
+  }
+}
+
+}  // namespace earmarklot

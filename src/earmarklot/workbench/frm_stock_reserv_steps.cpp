@@ -1,0 +1,186 @@
+// The step bar: the reservation and release steps, and the reload of the
+// work grids after a step.
+
+#include "earmarklot/workbench/frm_stock_reserv_work.h"
+
+#include "platform/values/dates.h"
+#include "platform/values/format.h"
+#include "platform/values/quoting.h"
+#include "platform/values/values.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <limits>
+
+namespace earmarklot {
+namespace {
+
+constexpr int kNo = 7;
+
+bool ticked(QWidget* box) { return static_cast<QCheckBox*>(box)->isChecked(); }
+
+// The level typed in the level box: a whole number from 0 up, or none.
+std::optional<int> bomLevel(const QString& typed) {
+  const std::optional<qlonglong> level = values::wholeId(typed);
+  if (!level || *level < 0 || *level > std::numeric_limits<short>::max()) return std::nullopt;
+  return static_cast<int>(*level);
+}
+
+}  // namespace
+
+StockReservForm::StepRows& StockReservForm::stepRows() {
+  if (!stepRows_) stepRows_ = std::make_shared<StepRows>();
+  return *stepRows_;
+}
+
+void StockReservForm::AllStepButton_Click() {
+  const long step = session().g_bReserveMode ? profile_.allStepCode : 4;
+  if (ReservationStepRunner(step, 0)) session().g_iLastStep = step;
+}
+
+void StockReservForm::EndStepButton_Click() {
+  if (ReservationStepRunner(2, 0)) session().g_iLastStep = 2;
+}
+
+void StockReservForm::SigleStepButton_Click() {
+  if (!session().g_bReserveMode) {
+    if (ReservationStepRunner(5, 0)) session().g_iLastStep = 5;
+    return;
+  }
+  const std::optional<int> level = bomLevel(static_cast<QLineEdit*>(control(QStringLiteral("BomStep")))->text().trimmed());
+  if (!level) {
+    ShowMessage(userText("Vela.ST.V870.00432"), 64);
+    return;
+  }
+  if (ReservationStepRunner(1, *level)) session().g_iLastStep = 1;
+}
+
+void StockReservForm::BomStep_EntryEnded() {
+  auto* box = static_cast<QLineEdit*>(control(QStringLiteral("BomStep")));
+  const QString typed = box->text().trimmed();
+  if (typed.isEmpty() || bomLevel(typed)) return;
+  ShowMessage(userText("Vela.ST.V870.00424"), 64);
+  box->clear();
+}
+
+// The warehouse box's codes as an SQL in-list, each code a literal whose
+// quotes are doubled, so that no code can change the statement.
+QString StockReservForm::warehouseCondition() const {
+  if (session().g_bForMO) return {};
+  const QString codes = static_cast<QLineEdit*>(control(QStringLiteral("tWHCode")))->text();
+  if (codes.isEmpty()) return {};
+  return QLatin1Char('(') + values::sqlLiteralList(codes.split(QLatin1Char(','))) + QLatin1Char(')');
+}
+
+// An unexpected error (a failing grid call) ends the run where it stands,
+// without a message, as refused: the grids already reloaded keep their rows.
+bool StockReservForm::ReservationStepRunner(long iStep, int iLevel) {
+  try {
+    return runStep(iStep, iLevel);
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+bool StockReservForm::runStep(long iStep, int iLevel) {
+  Session& s = session();
+  if (ticked(control(QStringLiteral("ChkNl"))) && iStep == 3 && s.g_bReserveMode &&
+      ShowMessage(userText("Vela.ST.V870.00436"), 36) == kNo)
+    return false;
+  StepRows& rows = stepRows();
+  rows.m_rsInv = db::Recordset();
+  rows.m_rsResult = db::Recordset();
+  rows.m_rsDetail = db::Recordset();
+  if (grid(QStringLiteral("ListtopRight")).rows() <= 1 && !s.g_bForMO) return true;
+  const QString dateText = static_cast<QLineEdit*>(control(QStringLiteral("sBomDate")))->text().trimmed();
+  if (dateText.isEmpty() && !s.g_bForMO && profile_.conditionControls) {
+    ShowMessage(userText("Vela.ST.V870.00437"), 64);
+    return true;
+  }
+  const QString condition = warehouseCondition();
+  ReservationDataSource& source = workbenchSource();
+
+  if (!s.g_bReserveMode) {
+    if (!source.StockRelease(iStep, condition, m_sErr)) {
+      ShowMessage(m_sErr, 64);
+      return true;
+    }
+    if (!source.getReleaseResultDate(m_sErr, rows.m_rsResult, QString())) {
+      ShowMessage(m_sErr, 64);
+      return true;
+    }
+    hostapi::VouchList& mid = grid(QStringLiteral("ListMid"));
+    const QString sort = mid.SortString();
+    workbench::loadRows(mid, rows.m_rsResult);
+    mid.InitHead(workbench::columnSet(s.g_oColSetUnReserve).getColInfo());
+    SetGridFormats(mid);
+    mid.setSortString(sort);
+    return true;
+  }
+
+  // The date goes to the source in one form whatever the clerk's locale.
+  QString bomDate;
+  if (!dateText.isEmpty()) {
+    const QDate date = values::dateOf(QVariant(dateText));
+    if (!date.isValid()) return false;  // no date: the step does not run
+    bomDate = values::format(date, QStringLiteral("yyyy-mm-dd"));
+  }
+  const bool borrow = ticked(control(QStringLiteral("ChkNl"))) && iStep != 3;
+  m_sErr.clear();
+  source.StockResverv(iStep, bomDate, condition, m_sErr, iLevel, borrow);
+  if (!m_sErr.isEmpty()) {
+    ShowMessage(m_sErr, 64);
+    return true;
+  }
+  if (!source.getReservInvDate(m_sErr, rows.m_rsInv, QString())) {
+    ShowMessage(m_sErr, 64);
+    return true;
+  }
+  if (!source.getReservResultDate(m_sErr, rows.m_rsResult, QString(), s.g_bShowZeroResult)) {
+    ShowMessage(m_sErr, 64);
+    return true;
+  }
+  hostapi::VouchList& mid = grid(QStringLiteral("ListMid"));
+  QString sort = mid.SortString();
+  workbench::loadRows(mid, rows.m_rsInv);
+  hostapi::ColumnSetService& demandColumns = workbench::columnSet(s.g_oColSetPreReserv);
+  mid.InitHead(demandColumns.getColInfo());
+  mid.setSortString(sort);
+  source.setInvListCols(demandColumns.GetSqlString());
+  SetGridFormats(mid);
+
+  hostapi::VouchList& stock = grid(QStringLiteral("ListbottomLeft"));
+  sort = stock.SortString();
+  workbench::loadRows(stock, rows.m_rsResult);
+  stock.InitHead(workbench::columnSet(s.g_oColSetReserved).getColInfo());
+  SetGridFormats(stock);
+  stock.setSortString(sort);
+
+  hostapi::VouchList& allocation = grid(QStringLiteral("Listbottomright"));
+  hostapi::ColumnSetService& allocationColumns = workbench::columnSet(s.g_oColSetReservedFP);
+  if (ticked(control(QStringLiteral("ChkShowAll")))) {
+    if (!source.getReservDetailDate(m_sErr, rows.m_rsDetail, QString(), s.g_bShowZeroDetail)) {
+      ShowMessage(m_sErr, 64);
+      return true;
+    }
+    sort = allocation.SortString();
+    workbench::loadRows(allocation, rows.m_rsDetail);
+    allocation.InitHead(allocationColumns.getColInfo());
+    SetGridFormats(allocation);
+    allocation.setSortString(sort);
+    return true;
+  }
+  sort = allocation.SortString();
+  allocation.SetVchLstRst(nullptr);
+  allocation.InitHead(allocationColumns.getColInfo());
+  allocation.setSortString(sort);
+  if (stock.rows() > 1) {
+    stock.setRow(1);
+    ListbottomLeft_RowChanged();
+  }
+  return true;
+}
+
+}  // namespace earmarklot

@@ -1,0 +1,275 @@
+#include "issuedesk/core/voucher_builder_base.h"
+
+#include "hostapi/host_helper.h"
+#include "hostapi/login.h"
+#include "hostapi/voucher_services.h"
+#include "issuedesk/core/frm_refer_line_services.h"
+#include "platform/db/recordset.h"
+#include "platform/values/text.h"
+#include "platform/values/values.h"
+
+#include <cstring>
+#include <stdexcept>
+
+namespace issuedesk::buildsteps {
+
+namespace {
+
+std::size_t hashOf(std::string_view name) {
+  std::size_t h = 2166136261u;
+  for (const char c : name) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+  return h;
+}
+
+}  // namespace
+
+// ---- row attributes ---------------------------------------------------------
+
+void RowAttributes::index(const xml::Node& row) {
+  if (row == row_ && !slots_.empty()) return;
+  row_ = row;
+  const std::size_t count = row.isNull() ? 0 : static_cast<std::size_t>(row.attributeCount());
+  std::size_t size = 16;
+  while (size < count * 2) size *= 2;
+  slots_.assign(size, Slot{});
+  if (row.isNull()) return;
+  const std::size_t mask = size - 1;
+  row.forEachAttributeUtf8([&](const char* name, const char* value) {
+    std::size_t i = hashOf(name) & mask;
+    while (slots_[i].name) {
+      if (std::strcmp(slots_[i].name, name) == 0) return;   // the first of a name stays
+      i = (i + 1) & mask;
+    }
+    slots_[i] = Slot{name, value};
+  });
+}
+
+const char* RowAttributes::find(std::string_view name) const {
+  if (slots_.empty()) return nullptr;
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t i = hashOf(name) & mask; slots_[i].name; i = (i + 1) & mask)
+    if (name == slots_[i].name) return slots_[i].value;
+  return nullptr;
+}
+
+// ---- the builder ------------------------------------------------------------
+
+VoucherBuilderBase::VoucherBuilderBase(VoucherBuild& build, VoucherBuildContext& context) : b_(build), ctx_(context) {
+  if (!ctx_.helper) throw std::invalid_argument("A voucher builder needs the host helper.");
+}
+
+QVariant VoucherBuilderBase::nz(const QVariant& value) const { return ctx_.helper->NullToEmpty(value); }
+
+QVariant VoucherBuilderBase::result(const char* name) const {
+  return b_.rsResult.Fields(QString::fromLatin1(name)).Value();
+}
+
+QVariant VoucherBuilderBase::nzResult(const char* name) const { return nz(result(name)); }
+
+QVariant VoucherBuilderBase::bodyAttr(const char* name) const {
+  if (elemBody_.isNull()) throw std::runtime_error("No component line.");
+  const char* value = bodyValues_.find(name);
+  return value ? QVariant(values::fromUtf8(value)) : QVariant();
+}
+
+QVariant VoucherBuilderBase::headAttr(const char* name) const {
+  if (elemHead_.isNull()) throw std::runtime_error("No order line.");
+  const char* value = headValues_.find(name);
+  return value ? QVariant(values::fromUtf8(value)) : QVariant();
+}
+
+QVariant VoucherBuilderBase::line(const QString& name) const { return b_.rsBody.Fields(name).Value(); }
+void VoucherBuilderBase::setLine(const QString& name, const QVariant& value) { b_.rsBody.Fields(name).setValue(value); }
+QVariant VoucherBuilderBase::head(const QString& name) const { return b_.rsHead.Fields(name).Value(); }
+void VoucherBuilderBase::setHead(const QString& name, const QVariant& value) { b_.rsHead.Fields(name).setValue(value); }
+
+void VoucherBuilderBase::lineStep(const QString& name, const std::function<QVariant()>& value) {
+  step([&] { setLine(name, value()); });
+}
+
+void VoucherBuilderBase::headStep(const QString& name, const std::function<QVariant()>& value) {
+  step([&] { setHead(name, value()); });
+}
+
+void VoucherBuilderBase::lineStepIfAny(const QString& name, const std::function<std::optional<QVariant>()>& value) {
+  step([&] {
+    if (const std::optional<QVariant> v = value()) setLine(name, *v);
+  });
+}
+
+const std::vector<VoucherBuilderBase::NumberedName>& VoucherBuilderBase::numberedNames(const char* target,
+                                                                                       const char* source, int from,
+                                                                                       int to) {
+  const QByteArray key = QByteArray(target) + '|' + source + '|' + QByteArray::number(from) + '|' + QByteArray::number(to);
+  auto it = numberedNames_.find(key);
+  if (it == numberedNames_.end()) {
+    std::vector<NumberedName> names;
+    for (int n = from; n <= to; ++n)
+      names.push_back({values::numbered(QString::fromLatin1(target), n),
+                       values::numbered(QString::fromLatin1(source), n).toLatin1()});
+    it = numberedNames_.insert(key, std::move(names));
+  }
+  return *it;
+}
+
+double VoucherBuilderBase::number(const QVariant& value) {
+  if (value.isNull()) throw values::Error(QStringLiteral("Invalid use of Null"));
+  const std::optional<double> n = numberIf(value);
+  if (!n) throw values::Error(QStringLiteral("Type mismatch"));
+  return *n;
+}
+
+std::optional<double> VoucherBuilderBase::numberIf(const QVariant& value) {
+  if (value.isNull()) return std::nullopt;
+  if (values::isNumberType(value.typeId())) return value.toDouble();
+  return values::toNumber(value.toString());
+}
+
+QVariant VoucherBuilderBase::attribute(const xml::Node& row, const QString& name) {
+  if (row.isNull()) return QVariant();
+  const std::optional<QString> v = row.getAttribute(name);
+  return v ? QVariant(*v) : QVariant();
+}
+
+void VoucherBuilderBase::findLineRows(const char* bodyKey, const char* headKey, const QString& lineName) {
+  elemBody_ = xml::Node();
+  elemHead_ = xml::Node();
+  auto keyOf = [&](const char* column) {
+    QString key;
+    step([&] { key = nzResult(column).toString(); });
+    return key;
+  };
+  auto missing = [&](const char16_t* what, const char* column, const QString& key) {
+    return VoucherRunError(QString::fromUtf16(u"%1对应的%2（%3 = %4）已不在列表中，本次未生成任何单据。")
+                               .arg(lineName, QString::fromUtf16(what), QString::fromLatin1(column), key));
+  };
+  const QString bodyValue = keyOf(bodyKey);
+  const auto body = b_.dictBodyRows.constFind(bodyValue);
+  if (bodyValue.isEmpty() || body == b_.dictBodyRows.constEnd()) throw missing(u"子件行", bodyKey, bodyValue);
+  const QString headValue = keyOf(headKey);
+  const auto headRow = b_.dictHeadRows.constFind(headValue);
+  if (headValue.isEmpty() || headRow == b_.dictHeadRows.constEnd()) throw missing(u"订单行", headKey, headValue);
+  elemBody_ = body.value();
+  elemHead_ = headRow.value();
+  bodyValues_.index(elemBody_);
+  headValues_.index(elemHead_);
+}
+
+void VoucherBuilderBase::makeLoaders() {
+  step([&] {
+    if (!ctx_.makeItemLoader) return;
+    itemLoader_ = ctx_.makeItemLoader();
+    if (itemLoader_) itemLoader_->setLogin(ctx_.system);
+  });
+  step([&] {
+    if (!ctx_.makeWarehouseLoader) return;
+    warehouseLoader_ = ctx_.makeWarehouseLoader();
+    if (warehouseLoader_) warehouseLoader_->setLogin(ctx_.system);
+  });
+  step([&] {
+    if (ctx_.makeVoucherHelper) voucherHelper_ = ctx_.makeVoucherHelper();
+  });
+}
+
+void VoucherBuilderBase::fillBatchDates() {
+  step([&] {
+    if (!ctx_.system) return;
+    const db::Connection account = ctx_.system->AccountConnection();
+    onDatabase([&] {
+      return lines::AutoFillRq(ctx_.iMode, account, b_.rsHead, b_.rsBody,
+                               [this](const QString& code) { return demandTracked(code); });
+    });
+  });
+}
+
+bool VoucherBuilderBase::loadItem(const QString& code, std::shared_ptr<hostapi::Inventory>& item) {
+  if (!itemLoader_) throw std::runtime_error("No item loader.");
+  const auto known = loadedItems_.constFind(code);
+  if (known != loadedItems_.constEnd()) {
+    item = known->second;
+    return known->first;
+  }
+  const bool loaded = onDatabase([&] { return itemLoader_->Load(code, item, 0, 0, QStringLiteral("W")); });
+  loadedItems_.insert(code, {loaded, item});
+  return loaded;
+}
+
+buildsupport::LoaderPrices& VoucherBuilderBase::loaderPrices() {
+  if (!itemLoader_) throw std::runtime_error("No item loader.");
+  if (!prices_) prices_.emplace(*itemLoader_);
+  return *prices_;
+}
+
+bool VoucherBuilderBase::demandTracked(const QString& itemCode) {
+  if (inventory_ && inventory_->cInvCode() == itemCode) return inventory_->IsDemandTracked();
+  if (!itemLoader_) return false;
+  std::shared_ptr<hostapi::Inventory> item;
+  if (!loadItem(itemCode, item) || !item) return false;
+  return item->IsDemandTracked();
+}
+
+buildsupport::ItemPolicy VoucherBuilderBase::itemPolicy(const QString& itemCode) {
+  auto known = itemPolicies_.constFind(itemCode);
+  if (known == itemPolicies_.constEnd())
+    known = itemPolicies_.insert(itemCode, onDatabase([&] { return buildsupport::readItemPolicy(b_.cnRun, itemCode); }));
+  return *known;
+}
+
+QString VoucherBuilderBase::unitGroupUnit(const QString& itemCode) {
+  auto known = unitGroupUnits_.constFind(itemCode);
+  if (known == unitGroupUnits_.constEnd())
+    known = unitGroupUnits_.insert(itemCode, onDatabase([&] { return lines::getComunitCode(b_.cnRun, itemCode); }));
+  return *known;
+}
+
+bool VoucherBuilderBase::proxyWarehouse(const QString& warehouseCode) {
+  auto known = proxyWarehouses_.constFind(warehouseCode);
+  if (known == proxyWarehouses_.constEnd()) {
+    if (!ctx_.isProxyWarehouse) throw std::runtime_error("No proxy-warehouse lookup.");
+    known = proxyWarehouses_.insert(warehouseCode, onDatabase([&] { return ctx_.isProxyWarehouse(warehouseCode); }));
+  }
+  return *known;
+}
+
+std::shared_ptr<hostapi::VouchRdType> VoucherBuilderBase::rdTypeService() {
+  std::shared_ptr<hostapi::VouchRdType> service;
+  step([&] {
+    if (ctx_.makeRdType) service = ctx_.makeRdType();
+  });
+  step([&] {
+    if (!service || !ctx_.system) throw std::runtime_error("No in/out-type service.");
+    // A rights list that cannot be read must not leave the types unrestricted.
+    service->setsVenAuth(onDatabase(
+        [&] { return ctx_.system->GetAuthString(QStringLiteral("rd_style"), QString(), QStringLiteral("W")); }));
+  });
+  return service;
+}
+
+bool VoucherBuilderBase::knowsDefaultTypes(hostapi::VouchRdType* service, const QString& voucherType,
+                                           const QString& busType) {
+  if (!service || !ctx_.system) throw std::runtime_error("No in/out-type service.");
+  const db::Connection account = ctx_.system->AccountConnection();
+  return onDatabase([&] { return service->GetRdtype(account, voucherType, busType); });
+}
+
+std::function<QVariant()> VoucherBuilderBase::ofRdType(const std::shared_ptr<hostapi::VouchRdType>& service,
+                                                       QString (hostapi::VouchRdType::*member)() const) {
+  return [service, member] {
+    if (!service) throw std::runtime_error("No in/out-type service.");
+    return QVariant(((*service).*member)());
+  };
+}
+
+}  // namespace issuedesk::buildsteps
+
+namespace issuedesk::buildsteps {
+
+void VoucherBuilderBase::readWarehouseValueStyle(const QString& warehouseCode, QString& style) {
+  if (!warehouseLoader_) throw std::runtime_error("No warehouse loader.");
+  std::shared_ptr<hostapi::WareHouse> warehouse;
+  QString why;
+  onDatabase([&] { return warehouseLoader_->Load(warehouseCode, warehouse, 0, 0, why); });
+  if (warehouse) style = warehouse->cWhValueStyle();
+}
+
+}  // namespace issuedesk

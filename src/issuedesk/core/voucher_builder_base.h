@@ -1,0 +1,161 @@
+#pragma once
+// What both voucher builders (material-out and transfer) do alike for one
+// voucher: read the result line, the two list rows and the voucher's own
+// rows, write a column as a step, make and log in the host's loaders, close
+// a line with its batch dates from stock, read what the account says of an
+// item or a warehouse once per voucher, and find the default in/out types.
+// Internal to the builders.
+
+#include "issuedesk/core/voucher_build_context.h"
+#include "issuedesk/core/voucher_build_steps.h"
+#include "issuedesk/core/voucher_build_support.h"
+#include "issuedesk/core/voucher_run.h"
+#include "platform/xml/dom.h"
+
+#include <QHash>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace hostapi {
+class Inventory;
+class InventoryPst;
+class VoucherHelper;
+class VouchRdType;
+class WarehouseService;
+}  // namespace hostapi
+
+namespace issuedesk::buildsteps {
+
+// A list row's attributes by name, read in one walk: a builder asks each
+// line's rows for some sixty columns, which a walk of the row's attributes
+// per question makes the larger part of its work. It points into the row's
+// document without copies, so it holds only while the row's attributes stay
+// as they are: the builders never change list rows, and it is filled again
+// whenever a line moves to another row.
+class RowAttributes {
+ public:
+  // Indexes `row` (a null node: no attributes) unless it is the row indexed.
+  void index(const xml::Node& row);
+  // The raw UTF-8 value, or nullptr when the row has no such attribute; the
+  // first of a name in document order, as a walk finds it.
+  const char* find(std::string_view name) const;
+
+ private:
+  struct Slot {
+    const char* name = nullptr;
+    const char* value = nullptr;
+  };
+  xml::Node row_;
+  std::vector<Slot> slots_;   // open addressing, the size a power of two
+};
+
+class VoucherBuilderBase {
+ protected:
+  // Throws std::invalid_argument without the host helper.
+  VoucherBuilderBase(VoucherBuild& build, VoucherBuildContext& context);
+
+  // Values: the result line (as it is, or null as ""), the component and
+  // order line of the current line (a missing row throws, an absent
+  // attribute is null), the voucher line and head.
+  QVariant nz(const QVariant& value) const;
+  QVariant result(const char* name) const;
+  QVariant nzResult(const char* name) const;
+  QVariant bodyAttr(const char* name) const;
+  QVariant headAttr(const char* name) const;
+  QVariant line(const QString& name) const;
+  void setLine(const QString& name, const QVariant& value);
+  QVariant head(const QString& name) const;
+  void setHead(const QString& name, const QVariant& value);
+  // One write of a column as a step.
+  void lineStep(const QString& name, const std::function<QVariant()>& value);
+  void headStep(const QString& name, const std::function<QVariant()>& value);
+  // A write whose value may not be had: nothing is written then, as when the
+  // value's step fails, without the cost of an error on every line.
+  void lineStepIfAny(const QString& name, const std::function<std::optional<QVariant>()>& value);
+  // A number, strictly: null and non-numeric texts throw values::Error.
+  static double number(const QVariant& value);
+  // The same without the error: nothing where number() throws.
+  static std::optional<double> numberIf(const QVariant& value);
+  // A list row's attribute; null for an absent attribute or no row.
+  static QVariant attribute(const xml::Node& row, const QString& name);
+  // The current line's component and order line, by the result columns
+  // that key them; a line whose row is not in the lists ends the run with a
+  // message naming it (`lineName`). Nothing of the line before stays.
+  void findLineRows(const char* bodyKey, const char* headKey, const QString& lineName);
+
+  // The item and warehouse loaders (logged in) and the voucher helper, each
+  // a step of its own.
+  void makeLoaders();
+  // The current line's empty batch dates from stock, on the account's connection.
+  void fillBatchDates();
+  // Whether an item's stock is held per demand (the current line's item
+  // object when it is that item's); an unknown item is not.
+  bool demandTracked(const QString& itemCode);
+
+  // What the account says of an item and of a warehouse, read on first use
+  // and kept for the voucher: nothing of it changes under a run. A failed
+  // read keeps nothing; a db::Error leaves as a DatabaseFault.
+  // The item's reservation policy and tracking, on the run's connection.
+  buildsupport::ItemPolicy itemPolicy(const QString& itemCode);
+  // The default unit of the item's unit group, on the run's connection.
+  QString unitGroupUnit(const QString& itemCode);
+  // Whether the warehouse holds a vendor's stock; throws std::runtime_error
+  // without the context's lookup.
+  bool proxyWarehouse(const QString& warehouseCode);
+  // The issue warehouse's valuation style (for every line's out-cost price)
+  // into `style`, left as it is when the warehouse is not found; throws
+  // std::runtime_error without the warehouse loader.
+  void readWarehouseValueStyle(const QString& warehouseCode, QString& style);
+
+  // The in/out-type service, made and given the clerk's rights to in/out
+  // types, each a step (null when it cannot be made).
+  std::shared_ptr<hostapi::VouchRdType> rdTypeService();
+  // Whether the service knows the default in/out types of a voucher of
+  // `voucherType` ("11", "12"; for `busType`), which it then holds; read on
+  // the account's connection. Throws std::runtime_error without the service
+  // or the login, for a test to take its guarded branch.
+  bool knowsDefaultTypes(hostapi::VouchRdType* service, const QString& voucherType, const QString& busType);
+  // A step's value read of the service; throws without it.
+  static std::function<QVariant()> ofRdType(const std::shared_ptr<hostapi::VouchRdType>& service,
+                                            QString (hostapi::VouchRdType::*member)() const);
+
+  // The column names <target>n and <source>n for n = from..to (a line copies
+  // such runs of columns on every line): made once per builder.
+  struct NumberedName {
+    QString target;
+    QByteArray source;
+  };
+  const std::vector<NumberedName>& numberedNames(const char* target, const char* source, int from, int to);
+
+  // The item loader's item of that code into `item`; Load's answer.
+  // Items and their prices stand still while a voucher is built (the run
+  // writes only when it saves one): each item is loaded, and each price
+  // asked for, once per voucher. Errors are not kept: the next line asks again.
+  bool loadItem(const QString& code, std::shared_ptr<hostapi::Inventory>& item);
+  buildsupport::LoaderPrices& loaderPrices();
+
+  VoucherBuild& b_;
+  VoucherBuildContext& ctx_;
+  std::shared_ptr<hostapi::InventoryPst> itemLoader_;
+  std::shared_ptr<hostapi::WarehouseService> warehouseLoader_;
+  std::shared_ptr<hostapi::VoucherHelper> voucherHelper_;
+  std::shared_ptr<hostapi::Inventory> inventory_;   // the current line's item
+  xml::Node elemBody_, elemHead_;                   // the current line's component and order line
+
+ private:
+  RowAttributes bodyValues_, headValues_;           // the attributes of elemBody_, elemHead_
+  QHash<QString, buildsupport::ItemPolicy> itemPolicies_;
+  QHash<QString, std::pair<bool, std::shared_ptr<hostapi::Inventory>>> loadedItems_;
+  std::optional<buildsupport::LoaderPrices> prices_;
+  QHash<QString, QString> unitGroupUnits_;
+  QHash<QString, bool> proxyWarehouses_;
+  QHash<QByteArray, std::vector<NumberedName>> numberedNames_;
+};
+
+}  // namespace issuedesk::buildsteps

@@ -1,0 +1,116 @@
+#include "kitwatch/query/avail_formula.h"
+
+#include "platform/db/recordset.h"
+#include "platform/db/text_command.h"
+#include "platform/values/values.h"
+
+#include <QHash>
+
+#include <stdexcept>
+
+namespace kitwatch {
+
+namespace {
+
+struct AvailTerm {
+  const char* option;
+  bool AvailFlags::*flag;
+  bool edition2Only;
+  const char* term;
+};
+
+// In the order the expression takes them, with their spacing.
+const AvailTerm kAvailTerms[] = {
+    {"bOnRequest", &AvailFlags::bOnRequest, false, " +  IsNull(YQGL,0) "},
+    {"bOnPurchaseWay", &AvailFlags::bOnPurchaseWay, false, " + IsNull(DDZT,0) "},
+    {"bOnCheck", &AvailFlags::bOnCheck, false, " +  IsNull(DHDJ,0) "},
+    {"bOnTransWay", &AvailFlags::bOnTransWay, false, " +  IsNull(DBZT,0) "},
+    {"bOnMakeOrder", &AvailFlags::bOnMakeOrder, true, " +  IsNull(SCDD,0) "},
+    {"bMakeNoUse", &AvailFlags::bMakeNoUse, true, " -  IsNull(SCWL,0) "},
+    {"bOnOMOrder", &AvailFlags::bOnOMOrder, true, " +  IsNull(WWDD,0) "},
+    {"bOmNoUse", &AvailFlags::bOmNoUse, true, " -  IsNull(WWWL,0) "},
+    {"bOnOrder", &AvailFlags::bOnOrder, false, " -  IsNull(YDGL,0) "},
+    {"bOnDispatch", &AvailFlags::bOnDispatch, false, " -  IsNull(DFHL,0) "},
+    {"bOnTransOut", &AvailFlags::bOnTransOut, false, " -  IsNull(DBDF,0) "},
+    {"bOnPlaned", &AvailFlags::bOnPlaned, true, " -  IsNull(BLJH,0) "},
+};
+
+}  // namespace
+
+QString availFormula(const std::function<std::optional<QString>(const QString&)>& valueOf, bool edition2,
+                     AvailFlags& flags) {
+  QString expression = QStringLiteral(" 0 -IsNull(DJL,0) ");
+  for (const AvailTerm& t : kAvailTerms) {
+    if (t.edition2Only && !edition2) continue;
+    const std::optional<QString> value = valueOf(QLatin1String(t.option));
+    if (!value) throw std::runtime_error(std::string("The account has no option ") + t.option + ".");
+    const bool on = value->toLower() != QLatin1String("false");
+    flags.*t.flag = on;
+    if (on) expression += QLatin1String(t.term);
+  }
+  return QLatin1Char('(') + expression + QLatin1Char(')');
+}
+
+QString GetAvailFormula() {
+  QHash<QString, QString> options;
+  db::Recordset rs = db::openText(
+      *session().g_Conn, QStringLiteral(" Select cname ,(Case When IsNull(cValue,'') = '' Then cDefault Else cValue End) "
+                                        "As cvalue  From Accinformation Where cSysid = 'ST' "));
+  for (; !rs.Eof(); rs.MoveNext()) {
+    const QString name = values::text(rs.Fields(0).Value());
+    if (!options.contains(name)) options.insert(name, values::text(rs.Fields(1).Value()));
+  }
+  return availFormula(
+      [&options](const QString& name) -> std::optional<QString> {
+        const auto it = options.constFind(name);
+        if (it == options.constEnd()) return std::nullopt;
+        return *it;
+      },
+      session().g_sEdition.trimmed() == QLatin1String("2"), session().availFlags);
+}
+
+QString FreeColumnList(const QString& alias, const QString& name) {
+  QStringList pieces;
+  for (int n = 1; n <= 10; ++n) pieces << alias + QLatin1Char('.') + name + QString::number(n);
+  return pieces.join(QLatin1Char(','));
+}
+
+QString FreeColumnNames(const QString& name) {
+  QStringList pieces;
+  for (int n = 1; n <= 10; ++n) pieces << name + QString::number(n);
+  return pieces.join(QLatin1Char(','));
+}
+
+QString FreeColumnSelect(const QString& alias, const QString& name, const QString& asName) {
+  QStringList pieces;
+  for (int n = 1; n <= 10; ++n)
+    pieces << QStringLiteral("isnull(") + alias + QLatin1Char('.') + name + QString::number(n) +
+                  QStringLiteral(",space(20)) as ") + asName + QString::number(n);
+  return pieces.join(QLatin1Char(','));
+}
+
+QString freeItemMatch(const QStringList& freeColumns, const QString& a1, const QString& n1, const QString& a2,
+                      const QString& n2) {
+  QString out;
+  for (const QString& column : freeColumns) {
+    // Only a number may follow the column stem: the condition names columns.
+    const std::optional<qlonglong> n = values::wholeId(column.mid(5));
+    if (!n || *n < 1 || *n > 10) continue;
+    const QString k = QString::number(*n);
+    out += QStringLiteral("  and (case when isnull(%1.%2%5,'')='' then  isnull( %3.%4%5,'') else isnull(%1.%2%5,'') "
+                          "end) = isnull( %3.%4%5,'')")
+               .arg(a2, n2, a1, n1, k);
+  }
+  return out;
+}
+
+QString FreeItemMatchSql(const QString& a1, const QString& n1, const QString& a2, const QString& n2) {
+  QStringList columns;
+  db::Recordset rs = db::openText(
+      *session().g_Conn,
+      QString::fromUtf8("select cdicdbname from userdef where citem like '自由项%' and citemname is not null "));
+  for (; !rs.Eof(); rs.MoveNext()) columns << values::text(rs.Fields(0).Value());
+  return freeItemMatch(columns, a1, n1, a2, n2);
+}
+
+}  // namespace kitwatch

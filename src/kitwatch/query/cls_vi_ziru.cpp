@@ -1,0 +1,302 @@
+#include "kitwatch/query/cls_vi_ziru.h"
+
+#include "kitwatch/query/kit_demand.h"
+#include "kitwatch/query/progress.h"
+#include "kitwatch/session.h"
+#include "platform/db/recordset.h"
+#include "platform/db/text_command.h"
+#include "platform/values/dates.h"
+#include "platform/values/quoting.h"
+#include "platform/values/values.h"
+
+#include <QStringList>
+#include <stdexcept>
+
+namespace kitwatch {
+
+namespace {
+
+db::Connection& kitConn() {
+  if (!session().g_Conn) throw std::runtime_error("The kitting session has no connection.");
+  return *session().g_Conn;
+}
+
+void kitRun(const QString& sql) { db::executeText(kitConn(), sql); }
+
+void kitRecreate(const QString& table, const QString& createSql) {
+  kitRun(dropTableSql(table));
+  kitRun(createSql);
+}
+
+// The view date as the procedures take it: always yyyy-mm-dd, whatever
+// form the session holds it in; empty when it is no date.
+QString kitViewDate() {
+  const QDate d = values::dateOf(session().g_sViewDate);
+  return d.isValid() ? d.toString(QStringLiteral("yyyy-MM-dd")) : QString();
+}
+
+// Rows of "select distinct csocode, parentinvcode" over a table's rows with a BOM.
+int kitProductsToExplode(const QString& table) {
+  db::Recordset rs = db::openText(
+      kitConn(), QStringLiteral("select distinct csocode,parentinvcode from %1 where bomid is not null order by "
+                                "csocode,parentinvcode")
+                     .arg(table));
+  int n = 0;
+  for (; !rs.Eof(); rs.MoveNext()) ++n;
+  return n;
+}
+
+bool kitHasSemiFinished(const QString& source) {
+  db::Recordset rs = db::openText(kitConn(), existenceTestSql(source, session().g_iOrderType));
+  return !rs.Eof();
+}
+
+frmProgress& kitNewProgress() {
+  FinishProgress();
+  session().oProgressForm = std::shared_ptr<frmProgress>(makeProgress());
+  session().oProgressForm->setBarVisible(true);
+  return *session().oProgressForm;
+}
+
+void kitShowProgress(frmProgress& p, int rows, const char* labelKey) {
+  p.setMax(rows > 0 ? rows : 1);
+  p.setLabel(KitText(labelKey));
+  p.showModeless();
+}
+
+QString kitLevelLabel(int level) {
+  return KitText("Vela.Rb.Zr_Kitwatch.Lab450") + QString::number(level) + KitText("Vela.Rb.Zr_Kitwatch.Lab460");
+}
+
+// Part ids as '12','13'; item codes as quoted literals, quotes doubled.
+void kitBuildLists(const QString& table, QString& partIdList, QString& invCodeList) {
+  QStringList parts;
+  {
+    db::Recordset rs = db::openText(
+        kitConn(), QStringLiteral("select distinct CompoPartId from %1 where CompoPartId is not null order by CompoPartId")
+                       .arg(table));
+    for (; !rs.Eof(); rs.MoveNext()) parts << QStringLiteral("'%1'").arg(rs.Fields(0).Value().toLongLong());
+  }
+  QStringList codes;
+  {
+    db::Recordset rs = db::openText(
+        kitConn(),
+        QStringLiteral("select distinct cinvcode from %1 where cinvcode is not null order by cinvcode").arg(table));
+    for (; !rs.Eof(); rs.MoveNext()) codes << values::text(rs.Fields(0).Value());
+  }
+  partIdList = parts.join(QLatin1Char(','));
+  invCodeList = values::sqlLiteralList(codes);
+  const int type = session().g_iOrderType;
+  if (type == 0 || type == 3) {
+    QStringList ids;
+    db::Recordset rs = db::openText(
+        kitConn(), QStringLiteral("select distinct isodid from %1 where isodid is not null order by isodid").arg(table));
+    for (; !rs.Eof(); rs.MoveNext()) ids << QString::number(rs.Fields(0).Value().toLongLong());
+    session().sOrderLineIdList = ids.join(QLatin1Char(','));
+  }
+}
+
+// The stock pools as the run's demand build left them: the explosion before
+// this one has spent them, and a re-explosion over empty pools would show
+// no free stock and the whole demand short. Filled again for the demand
+// table as it stands, with the run's warehouses, view date and LP option.
+void kitRefillStockPools() {
+  kitRecreate(StockPoolTable(), createStockPoolSql(StockPoolTable()));
+  kitRecreate(StockUseTable(), createStockUseSql(StockUseTable()));
+  const Session& s = session();
+  if (orderKindCode(s.g_iOrderType) == 0) return;
+  kitRun(parentStockSql(sessionDemandTables(), s.g_iOrderType, s.g_sWhCondition, kitViewDate(), s.g_bLpFree));
+}
+
+QString kitFailureText(const std::exception& e, const char* member) {
+  return QString::fromUtf8(e.what()) + KitText("Vela.Rb.Zr_Kitwatch.cls040") + QLatin1String(member) +
+         KitText("Vela.Rb.Zr_Kitwatch.cls050");
+}
+
+}  // namespace
+
+QString calPiecesSql(const QString& target, const QString& source, const char* step, int levelTo, int level) {
+  const Session& s = session();
+  return QStringLiteral("exec proc_Cal_Pieces %1, %2, '%3', '%4', '%5', '%6', '%7', %8, %9, %10, %11, %12, '%13'")
+      .arg(values::sqlLiteral(kitViewDate()), values::sqlLiteral(s.g_sWhCondition), StockPoolTable(), StockUseTable(),
+           target, source, QLatin1String(step))
+      .arg(levelTo)
+      .arg(level)
+      .arg(orderKindCode(s.g_iOrderType))
+      .arg(s.g_bLpFree ? 1 : 0)
+      .arg(s.g_bPu ? 1 : 0)
+      .arg(s.g_bSpreadByBom ? 1 : 0);
+}
+
+bool clsViZiru::insertDB(QString& sError, int nlevel) {
+  if (session().g_sOrdersChosen.isEmpty()) {
+    sError = KitText("Vela.Rb.Zr_Kitwatch.cls370");
+    return false;
+  }
+  try {
+    QString invcol = session().sInvCodeList;
+    const QString parts = nlevel == -1 ? GetPartCol(invcol) : GetPartColbyLevel(invcol, nlevel);
+    session().sInvCodeList = invcol;
+    session().sPartIdList = parts;
+  } catch (...) {
+    // The run's window must be able to close whatever went wrong.
+    FinishProgress();
+    throw;
+  }
+  return true;
+}
+
+QString clsViZiru::GetPartCol(QString& invcol) {
+  kitRecreate(ComponentTable(), createComponentTableSql(ComponentTable()));
+  QString parts;
+  QString codes;
+  ExplodeBomToLowest(ProductDemandTable(), ComponentTable(), parts, codes);
+  invcol = codes;
+  return parts;
+}
+
+QString clsViZiru::GetPartColbyLevel(QString& invcol, int nlevel) {
+  try {
+    kitRefillStockPools();
+    if (nlevel == -1) return GetPartCol(invcol);
+    if (nlevel <= 0) {
+      session().sPartIdList.clear();
+      return QString();
+    }
+    kitRecreate(ComponentTable(), createComponentTableSql(ComponentTable()));
+    QString parts;
+    QString codes;
+    GetLevelPart(ProductDemandTable(), nlevel, ComponentTable(), parts, codes);
+    kitRun(freeStockTopUpSql(ComponentTable(), StockPoolTable()));
+    invcol = codes;
+    return parts;
+  } catch (const std::exception& e) {
+    ShowHostMessage(kitFailureText(e, "GetPartColbyLevel"));
+    invcol.clear();
+    return QString();
+  }
+}
+
+void FillBomId(const QString& table) {
+  const int type = session().g_iOrderType;
+  if (type == 1 || type == 4) return;
+  if (session().g_frmView) session().g_frmView->GETBOMID(table);
+  if (type == 0)
+    kitRun(QStringLiteral("update t set bomid = bom.bomid, parentScrap = p.ParentScrap from %1 t "
+                          "inner join bom_orderbom bom with (nolock) on bom.orderdid = t.isodid and bom.ordertype = 1 "
+                          "inner join bom_parent p with (nolock) on p.BomId = bom.bomid and p.ParentId = t.ParentPartId "
+                          "where t.bomid is null")
+               .arg(table));
+  // Of the versions valid at the bill date, the one effective last, then
+  // the highest id: one BOM per row, whatever the order of the rows.
+  kitRun(QStringLiteral(
+             "declare @status as int\r\n"
+             "select @status=MoUseBomStatus  from mom_parameter\r\n"
+             "update t set bomid = bom.BomId, parentScrap = p.ParentScrap from %1 t "
+             "inner join bom_parent p with (nolock) on p.ParentId = t.ParentPartId "
+             "inner join bom_bom bom with (nolock) on bom.BomId = p.BomId and bom.bomtype = 1 "
+             "where (bom.VersionEffDate <= t.BillDate) AND (bom.VersionEndDate > t.BillDate) "
+             "and ((@status=2 and bom.status=3) or (@status=3 and bom.status<>4) or (@status=6 and bom.status<>1) or "
+             "@status=7) AND t.bomid is null "
+             "and not exists (select 1 from bom_parent p2 inner join bom_bom b2 on b2.BomId = p2.BomId and b2.bomtype = 1 "
+             "where p2.ParentId = t.ParentPartId and b2.VersionEffDate <= t.BillDate and b2.VersionEndDate > t.BillDate "
+             "and ((@status=2 and b2.status=3) or (@status=3 and b2.status<>4) or (@status=6 and b2.status<>1) or "
+             "@status=7) and (b2.VersionEffDate > bom.VersionEffDate or (b2.VersionEffDate = bom.VersionEffDate and "
+             "b2.BomId > bom.BomId)))")
+             .arg(table));
+}
+
+void ExplodeBomToLowest(const QString& demandTable, const QString& targetTable, QString& partIdList,
+                        QString& invCodeList) {
+  frmProgress& progress = kitNewProgress();
+  FillBomId(demandTable);
+  const int type = session().g_iOrderType;
+  if (type >= 0 && type <= 4) {
+    const int rows = kitProductsToExplode(demandTable);
+    kitShowProgress(progress, rows, "Vela.Rb.Zr_Kitwatch.Lab430");
+    if (rows > 0) {
+      progress.setLabel(KitText("Vela.Rb.Zr_Kitwatch.Lab440"));
+      kitRun(calPiecesSql(ComponentTable(), ProductDemandTable(), "Pieces", -1, 1));
+      progress.pumpEvents();
+    }
+    QString source = demandTable;
+    int n = 7;
+    while (kitHasSemiFinished(source)) {
+      if (n - 6 >= 10) throw std::runtime_error(KitText("Wareside.Kitwatch.BomDeeperThanTenLevels").toStdString());
+      ++n;
+      const QString level = LevelTable(n);
+      kitRecreate(level, createLevelTableSql(level));
+      if (type == 0) progress.setLabel(KitText("Vela.Rb.Zr_Kitwatch.Lab430"));
+      kitRun(calPiecesSql(level, source, "Semipro", -1, n - 6));
+      if (type == 3) kitRun(QStringLiteral("update %1 set cdetailsdemandcode=cdemandcode").arg(level));
+      const int semis = kitProductsToExplode(level);
+      if (type != 0)
+        kitShowProgress(progress, semis, "Vela.Rb.Zr_Kitwatch.Lab430");
+      else
+        progress.setMax(semis > 0 ? semis : 1);
+      if (semis > 0) {
+        progress.setLabel(kitLevelLabel(n - 6));
+        kitRun(calPiecesSql(targetTable, level, "Pieces", -1, n - 6));
+        progress.pumpEvents();
+      }
+      source = level;
+    }
+    if (type != 0) kitRun(freeStockTopUpSql(targetTable, StockPoolTable()));
+  }
+  kitBuildLists(targetTable, partIdList, invCodeList);
+}
+
+void GetLevelPart(const QString& demandTable, int nlevel, const QString& targetTable, QString&, QString&) {
+  try {
+    FillBomId(demandTable);
+    frmProgress& progress = kitNewProgress();
+    const int type = session().g_iOrderType;
+    if (type < 0 || type > 4 || nlevel < 1) return;
+    const int rows = kitProductsToExplode(demandTable);
+    kitShowProgress(progress, rows, "Vela.Rb.Zr_Kitwatch.Lab430");
+    if (nlevel == 1) {
+      if (rows > 0) {
+        progress.setLabel(KitText("Vela.Rb.Zr_Kitwatch.Lab440"));
+        kitRun(calPiecesSql(ComponentTable(), ProductDemandTable(), "Pieces", 1, 1));
+        progress.pumpEvents();
+      }
+      return;
+    }
+    if (rows > 0) {
+      const QString pieces = LevelPiecesTable(7);
+      kitRecreate(pieces, createLevelTableSql(pieces));
+      kitRun(calPiecesSql(pieces, ProductDemandTable(), "Pieces", nlevel, 1));
+      progress.pumpEvents();
+    }
+    QString source = demandTable;
+    for (int m = 7;;) {
+      if (!kitHasSemiFinished(source)) return;
+      ++m;
+      if (m - 6 > 10) throw std::runtime_error(KitText("Wareside.Kitwatch.BomDeeperThanTenLevels").toStdString());
+      const QString level = LevelTable(m);
+      kitRecreate(level, createLevelTableSql(level));
+      kitRun(calPiecesSql(level, source, "Semipro", nlevel, m - 6));
+      const int semis = kitProductsToExplode(level);
+      kitShowProgress(progress, semis, "Vela.Rb.Zr_Kitwatch.Lab430");
+      if (m - 6 < nlevel) {
+        if (semis > 0) {
+          const QString pieces = LevelPiecesTable(m);
+          kitRecreate(pieces, createLevelTableSql(pieces));
+          kitRun(calPiecesSql(pieces, level, "Pieces", nlevel, m - 6));
+        }
+        source = level;
+        continue;
+      }
+      if (semis > 0) {
+        progress.setLabel(kitLevelLabel(nlevel));
+        kitRun(calPiecesSql(targetTable, level, "Pieces", nlevel, nlevel));
+        progress.pumpEvents();
+      }
+      return;
+    }
+  } catch (const std::exception& e) {
+    ShowHostMessage(kitFailureText(e, "GetLevelPart"));
+  }
+}
+
+}  // namespace kitwatch

@@ -1,0 +1,120 @@
+#include "kitwatch/view/cls_rpt_detail.h"
+
+#include "hostapi/login.h"
+#include "kitwatch/query/cls_vi_ziru.h"
+#include "kitwatch/view/frm_qlzw_view2_rules.h"
+#include "kitwatch/session.h"
+#include "kitwatch/view/view_services.h"
+#include "platform/db/connection.h"
+#include "platform/db/recordset.h"
+#include "platform/db/text_command.h"
+#include "platform/values/quoting.h"
+
+#include <QStringList>
+#include <QVariantList>
+
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+namespace kitwatch {
+
+namespace {
+
+// The level report's rows as the report procedure hands them out: in the
+// order of the tree (each row after its parent, the rows of one order and
+// line together), each with its depth, 1 for a product and k + 1 for a
+// component k levels below it. Written into `target` in that order, the
+// depth in the column kLevelReportDepthColumn.
+void copyLevelReportRows(db::Connection& connection, const QString& source, const QString& target) {
+  QStringList columns;
+  std::vector<QVariantList> rows;
+  {
+    db::Recordset rs = db::openText(
+        connection, QStringLiteral(" exec Proc_Zr_Rb_QlGetReportSource %1").arg(values::sqlLiteral(source)));
+    int depth = -1;
+    for (int i = 0; i < rs.Fields().Count(); ++i) {
+      const QString name = rs.Fields(i).Name();
+      if (name.compare(QLatin1String("iDepth"), Qt::CaseInsensitive) == 0)
+        depth = i;
+      else
+        columns << name;
+    }
+    if (depth < 0) throw std::runtime_error("The level report's rows come without their depth.");
+    for (; !rs.Eof(); rs.MoveNext()) {
+      QVariantList row;
+      for (int i = 0; i < rs.Fields().Count(); ++i)
+        if (i != depth) row << rs.Fields(i).Value();
+      // The procedure counts a row's ancestors; the report shows its depth.
+      row << rs.Fields(depth).Value().toLongLong() + 1;
+      rows.push_back(row);
+    }
+  }
+  db::executeText(connection, QStringLiteral("select * into %1 from %2 where 1=0").arg(target, source));
+  db::executeText(connection,
+                  QStringLiteral("alter table %1 add %2 int").arg(target, QLatin1String(kLevelReportDepthColumn)));
+  columns << QLatin1String(kLevelReportDepthColumn);
+  db::insertRows(connection, target, columns, rows);
+}
+
+}  // namespace
+
+QString clsRpt_Detail::TempTablename() {
+  if (report_ == 0) return ReportResultTable();
+  return detailTables(report_).main;
+}
+
+bool clsRpt_Detail::MoveDataDetail() {
+  const auto report = static_cast<DetailReport>(report_);
+  if (report != DetailReport::Stock && report != DetailReport::ProductionNotIssued) return true;
+  try {
+    if (!mConn) throw std::runtime_error("The report engine gave no connection.");
+    if (report == DetailReport::Stock) {
+      prepareDetailReport(*mConn, report_, QString(), QString(), QString());
+    } else {
+      objFilter = ObjReportManager ? ObjReportManager->ReportFilterByName(ReportTitle) : nullptr;
+      prepareProductionDetailByFilter(*mConn, objFilter.get());
+    }
+  } catch (const std::exception& e) {
+    objFilter.reset();
+    ObjReportManager.reset();
+    ShowHostMessage(KitText("Vela.Rb.Zr_Kitwatch.cls400") + QString::fromUtf8(e.what()));
+    return false;
+  }
+  // The filter and the manager are the engine's: not kept past the call.
+  objFilter.reset();
+  ObjReportManager.reset();
+  return true;
+}
+
+void clsRpt_Detail::GETSQL(hostapi::ReportContext& e) {
+  const auto login = e.Login();
+  if (!login) throw std::runtime_error("The report has no login.");
+  db::Connection connection;
+  connection.Open(login->KoDbName());
+  e.SetMode(2);
+  if (report_ == 0) {
+    copyLevelReportRows(connection, TempTablename(), e.TargetTable());
+  } else {
+    const QString source = QStringLiteral("TEMPDB..[") + TempTablename() + QLatin1Char(']');
+    db::executeText(connection, QStringLiteral(" select * Into %1 from  %2").arg(e.TargetTable(), source));
+  }
+  connection.Close();
+}
+
+void registerReportClasses() {
+  struct Named {
+    const char* name;
+    int report;
+  } const classes[] = {{"Kitwatch.clsRpt_XCLDetail", static_cast<int>(DetailReport::Stock)},
+                       {"Kitwatch.clsRpt_PuZTDetail", static_cast<int>(DetailReport::PurchaseInTransit)},
+                       {"Kitwatch.clsRpt_MoZTDetail", static_cast<int>(DetailReport::ProductionNotIssued)},
+                       {"Kitwatch.clsRpt_LevelReport", 0}};
+  for (const Named& c : classes) {
+    const QString name = QString::fromLatin1(c.name);
+    const int report = c.report;
+    if (!com::isRegistered(name)) com::registerClass(name, [report] { return std::make_shared<clsRpt_Detail>(report); });
+  }
+}
+
+}  // namespace kitwatch

@@ -14,7 +14,7 @@ namespace host {
 
 namespace {
 
-// A step that runs one script of src/host/schema/steps (":/steps/<file>").
+// A step that runs one script of src/host/db/schema/steps (":/steps/<file>").
 SchemaStep scriptStep(const StepScript& script) {
   const QString path = QStringLiteral(":/steps/") + script.file;
   return {script.version, script.file, [path](db::Connection& c) { sql::runScript(c, path); }};
@@ -69,7 +69,7 @@ std::vector<StepScript> orderStepScripts(const QStringList& files) {
 // The steps of the account schema, oldest first.
 //
 // To add one (a component's new tables, views, columns or rows): write its
-// T-SQL as src/host/schema/steps/<next number>_<what>.sql (it runs on both
+// T-SQL as src/host/db/schema/steps/<next number>_<what>.sql (it runs on both
 // engines through the translator; system tables are KoSystem..<name>). The
 // build lists the folder's files in the steps' resources and the file's
 // number is the step's, so nothing else is edited. Never edit a step that

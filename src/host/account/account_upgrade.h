@@ -2,7 +2,7 @@
 // The schema version of an account, and the numbered steps that bring an
 // account made by an earlier build of Wareside up to this build's schema.
 //
-// An account is made by the base scripts (src/host/schema, src/host/account/sql),
+// An account is made by the base scripts (src/host/db/schema, src/host/account/sql),
 // which stand for version 0 and are never changed again, and then by every
 // step in order; each step the account takes is recorded in it (table
 // WS_SchemaStep, which step 1 makes). An account made by an earlier build

@@ -1,6 +1,6 @@
 #pragma once
 // User texts by message key, from the text tables built into the program
-// (resources/texts/<language>.tsv).
+// (src/host/texts/<language>.tsv).
 //
 // A key is looked up in the language of the region asked for, then in
 // simplified Chinese, which is complete; a key that no table has comes back

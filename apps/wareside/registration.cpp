@@ -5,8 +5,7 @@
 #include "flowgate/registration.h"
 #include "host/registration.h"
 #include "issuedesk/registration.h"
-#include "kitwatch/cls_interface.h"
-#include "kitwatch/shortage/shortage_commands.h"
+#include "kitwatch/registration.h"
 #include "pickgrid/registration.h"
 #include "serialbook/registration.h"
 #include "scanhub/registration.h"
@@ -27,7 +26,6 @@ void registerAll() {
   scanpane::registerClasses();
   weighout::registerClasses();
   kitwatch::registerClasses();
-  kitwatch::registerShortageCommands();
 }
 
 }  // namespace host

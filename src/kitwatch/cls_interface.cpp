@@ -85,7 +85,7 @@ bool clsInterface::LogOff() {
   return true;
 }
 
-void registerClasses() {
+void registerEntryClass() {
   const QString name = QString::fromUtf16(kEntryClassName);
   if (!com::isRegistered(name)) com::registerClass(name, [] { return std::make_shared<clsInterface>(); });
   registerResultView();

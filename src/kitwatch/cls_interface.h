@@ -31,7 +31,8 @@ class clsInterface final : public com::Object, public hostapi::ILoginable, publi
   bool LogOff() override;
 };
 
-// Registers Kitwatch's entry class in the class registry.
-void registerClasses();
+// Registers Kitwatch's entry class in the class registry, with the result
+// view and its query (kitwatch/registration.h registers the whole component).
+void registerEntryClass();
 
 }  // namespace kitwatch

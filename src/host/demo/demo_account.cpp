@@ -10,23 +10,10 @@
 #include "host/demo/kitwatch_column_sets.h"
 #include "host/demo/scan_column_sets.h"
 #include "host/demo/demo_captions.h"
+#include "host/demo/demo_builders.h"
 #include "host/demo/demo_data.h"
-#include "host/demo/demo_barcodes.h"
-#include "host/demo/demo_weighing.h"
-#include "host/demo/demo_scan_vouchers.h"
-#include "host/demo/demo_export_orders.h"
-#include "host/demo/demo_kitting.h"
-#include "host/demo/demo_kitting_selection.h"
-#include "host/demo/demo_order_reservation.h"
-#include "host/demo/demo_purchasing.h"
-#include "host/demo/demo_workflow.h"
-#include "host/demo/demo_stock_search.h"
-#include "host/demo/demo_references.h"
 #include "host/demo/demo_reservation.h"
 #include "host/demo/demo_sql.h"
-#include "host/demo/demo_result_lines.h"
-#include "host/demo/demo_transfers.h"
-#include "host/demo/demo_vouchers.h"
 #include "platform/db/postgres_options.h"
 
 #include <QDir>
@@ -72,6 +59,8 @@ constexpr const char* kSalesDepartments[] = {"05"};
 
 using demo::u;
 
+}  // namespace
+
 void addDemoUsers(db::Connection& c, const QString& accountId) {
   sql::inTransaction(c, [&] {
     admin::UserSpec clerk;
@@ -106,6 +95,8 @@ void addDemoUsers(db::Connection& c, const QString& accountId) {
       admin::grantDataRight(c, sales.id, QStringLiteral("department"), u(d), QStringLiteral("W"));
   });
 }
+
+namespace {
 
 // Every file an account at `path` consists of, open or closed.
 QStringList filesOfAccount(const QString& path) {
@@ -164,47 +155,8 @@ void fillDemoAccount(const QString& connectionText, const DemoOptions& options,
       inner.progress = [&](int percent, const QString& step) { report(5 + percent * 85 / 100, step); };
     }
     generateDemoData(opened->connection, inner);
-    report(90, QStringLiteral("Wareside.Host.Demo.Step.ColumnSets"));
-    installDemoColumnSets(opened->connection);
-    installScanColumnSets(opened->connection);
-    installKitwatchColumnSets(opened->connection);
-    addDemoCaptions(opened->connection);
-    report(95, QStringLiteral("Wareside.Host.Demo.Step.Users"));
-    addDemoUsers(opened->connection, opened->record.accountId);
-    // Stock first: the issue cases receive every stock row that is there.
-    addDemoStockSearch(opened->connection);
-    addDemoTransfers(opened->connection, today);
-    addDemoVoucherSetup(opened->connection, today);
-    demo::addReservationWarehouses(opened->connection, QStringLiteral("demo"));
-    demo::addWorkbenchPrintLayout(opened->connection, QStringLiteral("demo"));
-    addDemoResultLines(opened->connection);
-    addDemoReferences(opened->connection, today);
-    // Last, with items of their own: the cases above see none of it.
-    addDemoExportOrders(opened->connection, today);
-    // With items of their own too: production and outsourcing orders whose
-    // material lines are reserved by pegged locks.
-    addDemoOrderReservation(opened->connection, today);
-    // Vouchers of every family in every workflow state.
-    addDemoWorkflowVouchers(opened->connection, today);
-    // The order BOM of a sales-order line, for the kitting query.
-    addDemoKitting(opened->connection);
-    addDemoKittingDocuments(opened->connection, today);
-    // Factories, forecasts and production plans for the kitting selection.
-    addDemoKittingSelection(opened->connection, today);
-    // A purchased part without a purchase unit and the warehouses' factories,
-    // for purchase documents made from shortages.
-    addDemoPurchasing(opened->connection);
-    // Barcodes of items above, in tables of their own.
-    addDemoBarcodes(opened->connection, today);
-    // Web-shop dispatch notes to weigh, with their out-vouchers.
-    addDemoWeighing(opened->connection, today);
-    // Dispatch notes for the scan forms, on the barcodes above.
-    addDemoScanVouchers(opened->connection, today);
-    // Last, so that no case above sees its rows: orders a planner reserves
-    // and buys for from the kitting view.
-    addDemoShortageOrders(opened->connection, today);
-    // Their barcode files: a demo without them still opens.
-    writeDemoScanFiles(demoScanFolder());
+    const DemoBuildContext context{opened->connection, opened->record.accountId, today, report};
+    for (const DemoBuilder& builder : orderDemoBuilders(demoBuilders())) builder.build(context);
   } catch (...) {
     opened->connection.Close();
     throw;

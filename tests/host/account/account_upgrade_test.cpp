@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 #include <stdexcept>
 #include <thread>
+#include <tuple>
 
 namespace {
 
@@ -126,7 +127,7 @@ TEST_F(AccountUpgradeTest, AnAccountOfTheBaseScriptsOpensAsTheAccountANewOneIs) 
   opened->connection.Close();
   EXPECT_EQ(versionOf(old), host::programSchemaVersion());
   EXPECT_EQ(catalog(old), catalog(fresh));
-  EXPECT_EQ(count(old, QStringLiteral("select count(*) from WS_SchemaStep")), host::programSchemaVersion());
+  EXPECT_EQ(count(old, QStringLiteral("select count(*) from WS_SchemaStep")), int(host::schemaSteps().size()));
 
   // and the login takes it
   auto login = host::Login::logIn(testsupport::accountConnectionText(old), QStringLiteral("demo"), QString(),
@@ -156,8 +157,75 @@ TEST_F(AccountUpgradeTest, LaterStepsAreTakenOnceInOrderAndRecorded) {
   const host::SchemaUpgrade second = host::upgradeAccount(c, QStringLiteral("001"), steps);
   EXPECT_EQ(second.from, later);
   EXPECT_EQ(second.to, later);
-  EXPECT_EQ(host::sql::scalar(c, QStringLiteral("select count(*) from WS_SchemaStep")).toInt(), later);
+  EXPECT_EQ(host::sql::scalar(c, QStringLiteral("select count(*) from WS_SchemaStep")).toInt(), int(steps.size()));
   c.Close();
+}
+
+// A component's steps are numbered in a block of their own, above the
+// host's: an account that took a component's block and then meets a build
+// with a new host step takes that step, though its number is below the
+// highest the account has, and is then the account the new build makes.
+TEST_F(AccountUpgradeTest, AHostStepAfterAComponentsBlockIsTakenByAnAccountThatHasTheBlock) {
+  const QString old = account(QStringLiteral("old"), -1);
+  const QString straight = account(QStringLiteral("straight"), -1);
+  ASSERT_FALSE(old.isEmpty());
+  ASSERT_FALSE(straight.isEmpty());
+  const int hostNext = host::programSchemaVersion() < host::kFirstStepBlock ? host::programSchemaVersion() + 1 : 0;
+  ASSERT_GT(hostNext, 0) << "the test takes the host's next number";
+  const int block = host::kFirstStepBlock + 40 * host::kStepBlockSize;
+  const auto componentStep = [](int version) {
+    return host::SchemaStep{version, QStringLiteral("component"), [](db::Connection& c) {
+                              c.Execute(QStringLiteral("create table WS_ComponentThing (iId int not null)"));
+                            }};
+  };
+  const auto hostStep = [](int version) {
+    return host::SchemaStep{version, QStringLiteral("host later"), [](db::Connection& c) {
+                              c.Execute(QStringLiteral("alter table Warehouse add cHostNote nvarchar(40) null"));
+                            }};
+  };
+  const auto earlier = withLaterSteps({componentStep(block)});
+  const auto later = withLaterSteps({hostStep(hostNext), componentStep(block)});
+
+  db::Connection c = connect(old);
+  const host::SchemaUpgrade first = host::upgradeAccount(c, QStringLiteral("001"), earlier);
+  EXPECT_EQ(first.to, block);
+  const host::SchemaUpgrade second = host::upgradeAccount(c, QStringLiteral("001"), later);
+  EXPECT_FALSE(second.newer);
+  EXPECT_EQ(second.from, block);
+  EXPECT_EQ(second.to, block);
+  EXPECT_EQ(host::sql::scalar(c, QStringLiteral("select count(*) from WS_SchemaStep")).toInt(), int(later.size()));
+  EXPECT_EQ(host::sql::scalar(c, QStringLiteral("select count(*) from WS_SchemaStep where iVersion = @v"),
+                              {{QStringLiteral("@v"), hostNext}})
+                .toInt(),
+            1);
+  // a build without the host's new step finds a step it does not know
+  EXPECT_TRUE(host::upgradeAccount(c, QStringLiteral("001"), earlier).newer);
+  c.Close();
+
+  db::Connection d = connect(straight);
+  host::upgradeAccount(d, QStringLiteral("001"), later);
+  d.Close();
+  EXPECT_EQ(catalog(old), catalog(straight));
+}
+
+// Accounts made before the steps lived in their owners' folders recorded
+// the same numbers: one made at an earlier version opens as a new one.
+TEST_F(AccountUpgradeTest, AnAccountOfAnEarlierVersionOpensAsTheAccountANewOneIs) {
+  const QString fresh = account(QStringLiteral("fresh"), -1);
+  ASSERT_FALSE(fresh.isEmpty());
+  const QStringList expected = catalog(fresh);
+  for (const int version : {host::kSharedStepsLast / 2, host::kSharedStepsLast - 1}) {
+    SCOPED_TRACE(version);
+    const QString old = account(QStringLiteral("old%1").arg(version), version);
+    ASSERT_FALSE(old.isEmpty());
+    ASSERT_EQ(versionOf(old), version);
+    QString error;
+    std::optional<host::OpenedAccount> opened = host::openAccount(testsupport::accountConnectionText(old), &error);
+    ASSERT_TRUE(opened.has_value()) << error.toStdString();
+    opened->connection.Close();
+    EXPECT_EQ(catalog(old), expected);
+    EXPECT_EQ(count(old, QStringLiteral("select count(*) from WS_SchemaStep")), int(host::schemaSteps().size()));
+  }
 }
 
 TEST_F(AccountUpgradeTest, AFailingStepLeavesTheAccountAsItWas) {
@@ -279,22 +347,32 @@ TEST_F(AccountUpgradeTest, TwoProgramsOpeningOneOldAccountAtOnceUpgradeItOnce) {
   EXPECT_TRUE(ok[0]) << errors[0].toStdString();
   EXPECT_TRUE(ok[1]) << errors[1].toStdString();
   EXPECT_EQ(versionOf(old), host::programSchemaVersion());
-  EXPECT_EQ(count(old, QStringLiteral("select count(*) from WS_SchemaStep")), host::programSchemaVersion());
+  EXPECT_EQ(count(old, QStringLiteral("select count(*) from WS_SchemaStep")), int(host::schemaSteps().size()));
 }
 
-TEST(SchemaSteps, AreNumberedFromOneWithoutGaps) {
+TEST(SchemaSteps, AreNumberedInRunsWithoutGaps) {
   const auto& steps = host::schemaSteps();
   ASSERT_FALSE(steps.empty());
+  EXPECT_EQ(steps.front().version, 1);
   for (size_t i = 0; i < steps.size(); ++i) {
-    EXPECT_EQ(steps[i].version, int(i) + 1) << steps[i].name.toStdString();
-    EXPECT_TRUE(steps[i].name.startsWith(QStringLiteral("%1_").arg(i + 1, 4, 10, QLatin1Char('0'))))
+    EXPECT_TRUE(steps[i].name.startsWith(QStringLiteral("%1_").arg(steps[i].version, 4, 10, QLatin1Char('0'))))
+        << steps[i].name.toStdString();
+    if (i == 0) continue;
+    const int previous = steps[i - 1].version;
+    const int version = steps[i].version;
+    // the next of the same run, or the first of a block
+    EXPECT_TRUE(version == previous + 1 ||
+                (version >= host::kFirstStepBlock && version % host::kStepBlockSize == 0 && version > previous))
         << steps[i].name.toStdString();
   }
   EXPECT_EQ(host::programSchemaVersion(), steps.back().version);
+  db::Connection unused;
   std::vector<host::SchemaStep> gap = host::schemaSteps();
   gap.push_back({host::programSchemaVersion() + 2, QStringLiteral("gap"), [](db::Connection&) {}});
-  db::Connection unused;
   EXPECT_THROW(host::applySchemaSteps(unused, 0, -1, gap), std::logic_error);
+  std::vector<host::SchemaStep> blockGap = host::schemaSteps();
+  blockGap.push_back({host::kFirstStepBlock + 90 * host::kStepBlockSize + 1, QStringLiteral("block"), [](db::Connection&) {}});
+  EXPECT_THROW(host::applySchemaSteps(unused, 0, -1, blockGap), std::logic_error);
 }
 
 TEST(SchemaSteps, AreTheStepFilesInTheOrderOfTheirNumbers) {
@@ -308,6 +386,25 @@ TEST(SchemaSteps, AreTheStepFilesInTheOrderOfTheirNumbers) {
   EXPECT_EQ(ordered[2].version, 3);
   EXPECT_EQ(ordered[2].file, QStringLiteral("0003_c.sql"));
   EXPECT_TRUE(host::orderStepScripts({}).empty());
+}
+
+TEST(SchemaSteps, AreTheHostsAndTheComponentsStepsInTheOrderOfTheirNumbers) {
+  const QStringList files = {QStringLiteral("weighout/1100_w.sql"), QStringLiteral("host/0002_b.sql"),
+                             QStringLiteral("kitwatch/1001_l.sql"), QStringLiteral("serialbook/0003_shared.sql"),
+                             QStringLiteral("kitwatch/1000_k.sql"), QStringLiteral("host/0001_a.sql"),
+                             QStringLiteral("host/0004_d.sql"), QStringLiteral("kitwatch/1200_second_block.sql")};
+  const std::vector<host::StepScript> ordered = host::orderStepScripts(files);
+  const std::vector<std::tuple<int, QString, QString>> expected = {
+      {1, "host", "0001_a.sql"},        {2, "host", "0002_b.sql"},        {3, "serialbook", "0003_shared.sql"},
+      {4, "host", "0004_d.sql"},        {1000, "kitwatch", "1000_k.sql"}, {1001, "kitwatch", "1001_l.sql"},
+      {1100, "weighout", "1100_w.sql"}, {1200, "kitwatch", "1200_second_block.sql"}};
+  ASSERT_EQ(ordered.size(), expected.size());
+  for (size_t i = 0; i < expected.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(ordered[i].version, std::get<0>(expected[i]));
+    EXPECT_EQ(ordered[i].owner, std::get<1>(expected[i]));
+    EXPECT_EQ(ordered[i].file, std::get<2>(expected[i]));
+  }
 }
 
 TEST(SchemaSteps, AGapADuplicateOrABadlyNamedFileIsRefused) {
@@ -330,6 +427,23 @@ TEST(SchemaSteps, AGapADuplicateOrABadlyNamedFileIsRefused) {
       {"no name", {QStringLiteral("0001_a.sql"), QStringLiteral("0002.sql")}, badName, "0002.sql"},
       {"not a script", {QStringLiteral("0001_a.sql"), QStringLiteral("0002_b.txt")}, badName, "0002_b.txt"},
       {"a stray file", {QStringLiteral("0001_a.sql"), QStringLiteral("notes.md")}, badName, "notes.md"},
+      {"a gap in a block",
+       {QStringLiteral("0001_a.sql"), QStringLiteral("kitwatch/1000_k.sql"), QStringLiteral("kitwatch/1002_m.sql")}, gap,
+       "kitwatch/1002_m.sql"},
+      {"a block not from its first", {QStringLiteral("0001_a.sql"), QStringLiteral("kitwatch/1101_k.sql")}, gap,
+       "kitwatch/1101_k.sql"},
+      {"one number in two folders",
+       {QStringLiteral("0001_a.sql"), QStringLiteral("host/1000_h.sql"), QStringLiteral("kitwatch/1000_k.sql")},
+       "one folder's block", "host/1000_h.sql and kitwatch/1000_k.sql"},
+      {"two folders in one block",
+       {QStringLiteral("0001_a.sql"), QStringLiteral("kitwatch/1000_k.sql"), QStringLiteral("weighout/1001_w.sql")},
+       "one folder's block", "kitwatch/1000_k.sql and weighout/1001_w.sql"},
+      {"a component in the host's numbers", {QStringLiteral("0001_a.sql"), QStringLiteral("kitwatch/0026_k.sql")},
+       "a block of its own", "kitwatch/0026_k.sql"},
+      {"a gap before a shared step", {QStringLiteral("0001_a.sql"), QStringLiteral("serialbook/0003_s.sql")}, gap,
+       "serialbook/0003_s.sql"},
+      {"a duplicate of a shared step", {QStringLiteral("0001_a.sql"), QStringLiteral("serialbook/0001_s.sql")}, twice,
+       "0001_a.sql and serialbook/0001_s.sql"},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);

@@ -87,6 +87,17 @@ TEST(ParseTextTable, KeepsTheFirstOfADuplicateKeyAndFlagsBytesThatAreNotUtf8) {
   EXPECT_TRUE(latin1.faults[0].contains(QStringLiteral("not UTF-8")));
 }
 
+TEST(GatherTextTables, ReadsEveryFileAndRefusesAKeyAFileBeforeGave) {
+  const host::TextTable table = host::gatherTextTables({{QStringLiteral("host/zh-CN.tsv"), "K\tfirst\nA\ta\n"},
+                                                        {QStringLiteral("kitwatch/zh-CN.tsv"), "B\tb\nK\tsecond\n"},
+                                                        {QStringLiteral("weighout/zh-CN.tsv"), "C\tc\n"}});
+  ASSERT_EQ(table.faults.size(), 1);
+  EXPECT_TRUE(table.faults[0].startsWith(QStringLiteral("kitwatch/zh-CN.tsv:2: "))) << table.faults[0].toStdString();
+  EXPECT_TRUE(table.faults[0].contains(QStringLiteral("twice"))) << table.faults[0].toStdString();
+  EXPECT_EQ(table.texts.value("K"), QStringLiteral("first"));
+  EXPECT_EQ(table.keys, (QStringList{"K", "A", "B", "C"}));
+}
+
 // Three small tables: one key in every language, one only in simplified
 // Chinese, one only in English.
 class TableServiceTest : public hosttest::TempFolders {
@@ -160,6 +171,35 @@ TEST_F(BuiltInTexts, EveryTableIsWellFormedAndHasEverySimplifiedChineseKey) {
     for (const QString& key : table.keys)
       EXPECT_TRUE(complete.contains(key)) << key.toStdString() << " is not in zh-CN.tsv";
   }
+}
+
+// The host's file and every component's are read, each key from one file
+// only, and the service finds the texts of each.
+TEST_F(BuiltInTexts, TheHostsAndEveryComponentsFilesAreGathered) {
+  const host::TableTextService& texts = host::textService();
+  QStringList owners;
+  for (Language language : {Language::ZhCN, Language::ZhTW, Language::EnUS}) {
+    const QString name = host::languageTag(language) + QStringLiteral(".tsv");
+    SCOPED_TRACE(name.toStdString());
+    const std::vector<host::TextFile> files = host::builtInTextFiles(language);
+    ASSERT_GT(files.size(), 1u);
+    EXPECT_EQ(files.front().source, QStringLiteral("host/") + name);
+    QStringList these;
+    for (const host::TextFile& file : files) {
+      SCOPED_TRACE(file.source.toStdString());
+      EXPECT_TRUE(file.source.endsWith(QStringLiteral("/") + name));
+      these << file.source.section(u'/', 0, 0);
+      const host::TextTable own = host::parseTextTable(file.utf8, file.source);
+      ASSERT_FALSE(own.keys.isEmpty());
+      const QString key = own.keys.back();
+      EXPECT_EQ(texts.GetResString(key, host::languageTag(language)), own.texts.value(key)) << key.toStdString();
+    }
+    const host::TextTable gathered = host::gatherTextTables(files);
+    EXPECT_TRUE(gathered.faults.isEmpty()) << gathered.faults.join(u'\n').toStdString();
+    if (owners.isEmpty()) owners = these;
+    EXPECT_EQ(these, owners);
+  }
+  EXPECT_TRUE(owners.contains(QStringLiteral("kitwatch"))) << owners.join(u' ').toStdString();
 }
 
 // Every language fills in the same placeholders (%1, %2 ...) of a key, so

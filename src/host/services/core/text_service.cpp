@@ -3,6 +3,7 @@
 #include "platform/sys/files.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QSet>
 
@@ -27,8 +28,7 @@ void noteMissingKey(const QString& key, const QString& languageRegion) {
 }
 
 TextTable loadBuiltIn(Language language) {
-  const QString tag = languageTag(language);
-  TextTable table = parseTextTable(builtInTextTable(language), tag + QStringLiteral(".tsv"));
+  TextTable table = gatherTextTables(builtInTextFiles(language));
   for (const QString& fault : table.faults) writeHostLog(QStringLiteral("Text table: ") + fault);
   return table;
 }
@@ -53,12 +53,32 @@ QString TableTextService::GetResString(const QString& key, const QString& langua
   return key;
 }
 
+std::vector<TextFile> builtInTextFiles(Language language) {
+  const QString name = languageTag(language) + QStringLiteral(".tsv");
+  QStringList owners = QDir(QStringLiteral(":/texts")).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+  // the host's first: of a key given twice, the first text stays
+  if (owners.removeAll(QStringLiteral("host")) == 0)
+    throw std::runtime_error(QStringLiteral("The program lacks its text table :/texts/host/%1").arg(name).toStdString());
+  owners.prepend(QStringLiteral("host"));
+  std::vector<TextFile> files;
+  for (const QString& owner : owners) {
+    const QString path = QStringLiteral(":/texts/%1/%2").arg(owner, name);
+    QFile file(path);
+    if (!file.exists()) continue;
+    if (!file.open(QIODevice::ReadOnly))
+      throw std::runtime_error(QStringLiteral("The program cannot read its text table %1").arg(path).toStdString());
+    files.push_back({owner + u'/' + name, file.readAll()});
+  }
+  return files;
+}
+
 QByteArray builtInTextTable(Language language) {
-  const QString path = QStringLiteral(":/texts/") + languageTag(language) + QStringLiteral(".tsv");
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly))
-    throw std::runtime_error(QStringLiteral("The program lacks its text table %1").arg(path).toStdString());
-  return file.readAll();
+  QByteArray all;
+  for (const TextFile& file : builtInTextFiles(language)) {
+    all += file.utf8;
+    if (!all.endsWith('\n')) all += '\n';
+  }
+  return all;
 }
 
 const TableTextService& textService() {

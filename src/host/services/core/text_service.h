@@ -1,6 +1,8 @@
 #pragma once
-// User texts by message key, from the text tables built into the program
-// (resources/texts/<language>.tsv).
+// User texts by message key, from the text tables built into the program:
+// the host's (src/host/texts/<language>.tsv) and every component's
+// (src/<component>/texts/<language>.tsv), gathered into one table a
+// language. A key belongs to one file; one given in two is a fault.
 //
 // A key is looked up in the language of the region asked for, then in
 // simplified Chinese, which is complete; a key that no table has comes back
@@ -31,12 +33,20 @@ class TableTextService : public hostapi::TextService {
 };
 
 // The process-wide service over the built-in tables, read on first use. A
-// faulty line of a built-in table is skipped and written to the host log.
-// Throws std::runtime_error when a table is missing from the program.
+// faulty line of a built-in table, or a key that an earlier file gave, is
+// skipped and written to the host log (the built-in text tests refuse
+// both). Throws std::runtime_error when the host's table is missing.
 const TableTextService& textService();
 
-// A built-in table as the program carries it (UTF-8), for checks of its
-// content. Throws std::runtime_error when it is missing.
+// The built-in files of a language, as the program carries them (UTF-8),
+// named "<owner>/<language>.tsv": the host's first, then the components' in
+// the order of their folders' names. Throws std::runtime_error when the
+// host's is missing.
+std::vector<TextFile> builtInTextFiles(Language language);
+
+// The built-in files of a language one after the other, as one table, for
+// checks of its content. Throws std::runtime_error when the host's is
+// missing.
 QByteArray builtInTextTable(Language language);
 
 // Appends a line (a line end is added) with the time in front to the host

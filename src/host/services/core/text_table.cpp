@@ -60,8 +60,11 @@ QString languageTag(Language language) {
   return QStringLiteral("zh-CN");
 }
 
-TextTable parseTextTable(const QByteArray& utf8, const QString& source) {
-  TextTable table;
+namespace {
+
+// Reads the text table `utf8` into `table`: a key `table` has already is a
+// fault.
+void readTextTable(TextTable& table, const QByteArray& utf8, const QString& source) {
   QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
   QString content = decoder.decode(utf8);
   if (decoder.hasError()) table.faults << QStringLiteral("%1: not UTF-8 text").arg(source);
@@ -111,6 +114,19 @@ TextTable parseTextTable(const QByteArray& utf8, const QString& source) {
     table.texts.insert(k, *text);
     table.keys << k;
   }
+}
+
+}  // namespace
+
+TextTable parseTextTable(const QByteArray& utf8, const QString& source) {
+  TextTable table;
+  readTextTable(table, utf8, source);
+  return table;
+}
+
+TextTable gatherTextTables(const std::vector<TextFile>& files) {
+  TextTable table;
+  for (const TextFile& file : files) readTextTable(table, file.utf8, file.source);
   return table;
 }
 

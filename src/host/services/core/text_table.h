@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 namespace host {
 
@@ -33,5 +34,17 @@ struct TextTable {
 // Reads a text table. `source` names it in the fault lines. Bytes that are not
 // UTF-8 are a fault (reported once, the decoded text still read).
 TextTable parseTextTable(const QByteArray& utf8, const QString& source);
+
+// One text file of a language: the name its faults give and its content.
+struct TextFile {
+  QString source;
+  QByteArray utf8;
+};
+
+// One table of several files of a language, each read as parseTextTable
+// reads one and named by its own source in the faults. A key that a file
+// before already gave is a fault like a key given twice in one file: the
+// first text stays.
+TextTable gatherTextTables(const std::vector<TextFile>& files);
 
 }  // namespace host

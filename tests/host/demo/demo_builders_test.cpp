@@ -1,0 +1,92 @@
+// The demo's builders run each after those it names and otherwise in the
+// order given; a cycle, an unknown name or a name given twice is refused.
+
+#include "host/demo/demo_builders.h"
+
+#include <gtest/gtest.h>
+#include <stdexcept>
+
+namespace {
+
+using host::DemoBuilder;
+
+QStringList namesOf(const std::vector<DemoBuilder>& builders) {
+  QStringList names;
+  for (const DemoBuilder& b : builders) names << b.name;
+  return names;
+}
+
+std::vector<DemoBuilder> table(std::initializer_list<std::pair<const char*, QStringList>> rows) {
+  std::vector<DemoBuilder> builders;
+  for (const auto& [name, after] : rows) builders.push_back({QString::fromUtf8(name), after, [](const host::DemoBuildContext&) {}});
+  return builders;
+}
+
+// The host's table lists its builders in the order they run, which is the
+// order the demo account's data was always made in.
+TEST(DemoBuilders, TheHostsRunInTheOrderOfTheirTable) {
+  const std::vector<DemoBuilder>& builders = host::hostDemoBuilders();
+  EXPECT_EQ(namesOf(host::orderDemoBuilders(builders)),
+            (QStringList{"columnSets", "captions", "users", "stockSearch", "transfers", "voucherSetup",
+                         "reservationWarehouses", "workbenchPrintLayout", "resultLines", "references", "exportOrders",
+                         "orderReservation", "workflowVouchers", "kitting", "kittingDocuments", "kittingSelection",
+                         "purchasing", "barcodes", "weighing", "scanVouchers", "shortageOrders", "scanFiles"}));
+  for (const DemoBuilder& b : builders) EXPECT_TRUE(bool(b.build)) << b.name.toStdString();
+}
+
+TEST(DemoBuilders, RunEachAfterThoseItNamesAndOtherwiseInTheOrderGiven) {
+  struct Case {
+    const char* what;
+    std::vector<DemoBuilder> builders;
+    QStringList order;
+  };
+  const Case cases[] = {
+      {"no names", table({{"a", {}}, {"b", {}}, {"c", {}}}), {"a", "b", "c"}},
+      {"one named later", table({{"a", {"c"}}, {"b", {}}, {"c", {}}}), {"b", "c", "a"}},
+      {"a chain backwards", table({{"a", {"b"}}, {"b", {"c"}}, {"c", {}}}), {"c", "b", "a"}},
+      {"a component's before the host's last", table({{"host1", {}}, {"host2", {"comp"}}, {"comp", {"host1"}}}),
+       {"host1", "comp", "host2"}},
+      {"two names", table({{"a", {"b", "c"}}, {"b", {}}, {"c", {}}, {"d", {}}}), {"b", "c", "a", "d"}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    EXPECT_EQ(namesOf(host::orderDemoBuilders(k.builders)), k.order);
+  }
+}
+
+TEST(DemoBuilders, ACycleAnUnknownNameOrANameGivenTwiceIsRefused) {
+  struct Case {
+    const char* what;
+    std::vector<DemoBuilder> builders;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"a cycle", table({{"a", {"b"}}, {"b", {"a"}}, {"c", {}}}), "wait for each other: a, b"},
+      {"itself", table({{"a", {"a"}}}), "wait for each other: a"},
+      {"a longer cycle", table({{"a", {"c"}}, {"b", {"a"}}, {"c", {"b"}}}), "wait for each other: a, b, c"},
+      {"an unknown name", table({{"a", {}}, {"b", {"nowhere"}}}), "b (after nowhere)"},
+      {"a name twice", table({{"a", {}}, {"a", {}}}), "Two demo builders are named \"a\""},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    try {
+      host::orderDemoBuilders(k.builders);
+      ADD_FAILURE() << "the table was taken";
+    } catch (const std::logic_error& e) {
+      EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QLatin1String(k.says))) << e.what();
+    }
+  }
+}
+
+TEST(DemoBuilders, AComponentsBuilderRunsAfterTheHostsAndANameIsRegisteredOnce) {
+  const QString name = QStringLiteral("testComponentCases");
+  host::registerDemoBuilder({name, {QStringLiteral("kitting")}, [](const host::DemoBuildContext&) {}});
+  const QStringList order = namesOf(host::orderDemoBuilders(host::demoBuilders()));
+  EXPECT_EQ(order.size(), qsizetype(host::hostDemoBuilders().size()) + 1);
+  EXPECT_EQ(order.back(), name);
+  EXPECT_THROW(host::registerDemoBuilder({name, {}, [](const host::DemoBuildContext&) {}}), std::logic_error);
+  EXPECT_THROW(host::registerDemoBuilder({QStringLiteral("users"), {}, [](const host::DemoBuildContext&) {}}),
+               std::logic_error);
+}
+
+}  // namespace

@@ -1,8 +1,8 @@
 #include "host/demo/demo_builders.h"
 
-#include "host/colset/demo_column_sets.h"
-#include "host/colset/kitwatch_column_sets.h"
-#include "host/colset/scan_column_sets.h"
+#include "host/demo/demo_column_sets.h"
+#include "host/demo/kitwatch_column_sets.h"
+#include "host/demo/scan_column_sets.h"
 #include "host/demo/demo_barcodes.h"
 #include "host/demo/demo_captions.h"
 #include "host/demo/demo_export_orders.h"

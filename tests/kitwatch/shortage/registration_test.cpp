@@ -2,7 +2,7 @@
 // name and the shortage commands its result view calls.
 
 #include "kitwatch/cls_interface.h"
-#include "kitwatch/frm_qlzw_view2.h"
+#include "kitwatch/view/forms/frm_qlzw_view2.h"
 #include "kitwatch/registration.h"
 #include "kitwatch/shortage/shortage_commands.h"
 #include "kitwatch/view_seams.h"

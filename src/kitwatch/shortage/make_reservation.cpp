@@ -158,7 +158,8 @@ class ReservationRun {
   void checkLineNeeds(const QString& idList);
   void lockMaterialLines(const PeggedOrderKind& k);
   void dropScratch();
-  void spread(const PeggedOrderKind& k, const QString& idList);
+  void spread(const PeggedOrderKind& k);
+  void insertRows(const QString& table, const QString& columns, const QList<QVariantList>& rows);
   // The number in the first field of the first row; 0 for none.
   int firstRow(const QString& sql);
   QString noDemandName();
@@ -319,8 +320,23 @@ void ReservationRun::lockMaterialLines(const PeggedOrderKind& k) {
 }
 
 void ReservationRun::dropScratch() {
-  for (const QString& t : {ReservListTable(), ReservSumTable(), ReservModTable(), ReservRowsTable()})
+  for (const QString& t : {ReservListTable(), ReservSumTable(), ReservModTable(), ReservRowsTable(), ReservGridTable()})
     c_.Execute(dropTableSql(t));
+}
+
+// The values bound, in batches of a hundred rows a statement.
+void ReservationRun::insertRows(const QString& table, const QString& columns, const QList<QVariantList>& rows) {
+  for (qsizetype from = 0; from < rows.size(); from += 100) {
+    QStringList marks;
+    QVariantList values;
+    for (qsizetype i = from; i < std::min(rows.size(), from + 100); ++i) {
+      QStringList one(rows[i].size(), QStringLiteral("?"));
+      marks << QLatin1Char('(') + one.join(QStringLiteral(", ")) + QLatin1Char(')');
+      values << rows[i];
+    }
+    db::executeText(c_, QStringLiteral("insert into %1 (%2) values %3").arg(table, columns, marks.join(QLatin1Char(','))),
+                    db::positional(values));
+  }
 }
 
 // The ticked orders are taken in the list's order, each from the free
@@ -341,19 +357,13 @@ void ReservationRun::pegged(short kind) {
   }
   if (orders.isEmpty()) return;
   const QString rowsTable = ReservRowsTable();
+  // Both work tables are made before anything reads the account's tables:
+  // a table made later would have every statement after it read the
+  // account's table descriptions again.
   c_.Execute(QStringLiteral("create table %1 (RowSeq int not null, cCode nvarchar(60) null, cInvCode nvarchar(60) null)")
                  .arg(rowsTable));
-  // In batches of a hundred rows a statement.
-  for (qsizetype from = 0; from < orders.size(); from += 100) {
-    QStringList marks;
-    QVariantList values;
-    for (qsizetype i = from; i < std::min(orders.size(), from + 100); ++i) {
-      marks << QStringLiteral("(?, ?, ?)");
-      values << orders[i];
-    }
-    db::executeText(c_, QStringLiteral("insert into %1 (RowSeq, cCode, cInvCode) values %2").arg(rowsTable, marks.join(QLatin1Char(','))),
-                    db::positional(values));
-  }
+  c_.Execute(QStringLiteral("create table %1 (GridRow int not null)").arg(ReservGridTable()));
+  insertRows(rowsTable, QStringLiteral("RowSeq, cCode, cInvCode"), orders);
   const QString closedOrder =
       kind == kReserveOutsourcing
           ? QStringLiteral("select 1 from OM_MOMain where cCode=r.cCode and isnull(cCloser,'')<>''")
@@ -365,12 +375,15 @@ void ReservationRun::pegged(short kind) {
   const char* notTicked = nullptr;
   if (TickedComponentIds(lists_.components, false, QString(), notTicked).isEmpty())
     refuse(closedRow == 1 ? kOrderClosedKey : kNoComponentTickedKey);
-  const QString idText = idList(false);
+  QList<QVariantList> gridRows;
+  for (const QString& id : ids(false)) gridRows << QVariantList{id.toLongLong()};
+  insertRows(ReservGridTable(), QStringLiteral("GridRow"), gridRows);
   lockMaterialLines(k);
-  spread(k, idText);
+  spread(k);
+  // The orders given something are found once, not per order.
   const int emptyRow = firstRow(
-      QStringLiteral("select min(r.RowSeq) from %1 r where not exists (select 1 from %2 b inner join %3 l on "
-                     "l.isodid=convert(nvarchar(40),b.%4) and l.isotype=%5 where b.RowSeq=r.RowSeq)")
+      QStringLiteral("select min(r.RowSeq) from %1 r where r.RowSeq not in (select b.RowSeq from %2 b inner join %3 l "
+                     "on l.isodid=convert(nvarchar(40),b.%4) and l.isotype=%5)")
           .arg(rowsTable, ReservModTable(), ReservListTable(), k.lineKey)
           .arg(k.demandType));
   // The first ticked order that fails decides: closed, or given nothing.
@@ -394,7 +407,7 @@ int ReservationRun::firstRow(const QString& sql) {
   return rs.Eof() ? 0 : static_cast<int>(values::wholeId(rs.Fields(0).Value()).value_or(0));
 }
 
-void ReservationRun::spread(const PeggedOrderKind& k, const QString& idText) {
+void ReservationRun::spread(const PeggedOrderKind& k) {
   const QString m = ReservModTable();
   const QString l = ReservListTable();
   // The material lines of the ticked orders' products that the ticked grid
@@ -413,15 +426,16 @@ void ReservationRun::spread(const PeggedOrderKind& k, const QString& idText) {
       QStringLiteral("(case when %1-%2>0 then %1-%2 else 0 end)").arg(k.openQuantity, locked);
   c_.Execute(
       QStringLiteral("select r.RowSeq, b.%1, b.%2, %3, %4, b.SoType, b.SoDId, %5 as OpenQty, Convert(float,0) as LJQty, "
-                     "a.autoid as GridRow into %6 from %7 r inner join %8 mom on mom.%9=r.cCode inner join %10 mod on "
-                     "%11 and mod.%12=r.cInvCode inner join %13 b on %14 ")
+                     "a.autoid as GridRow into %6 from %7 r cross join %8 mom cross join %10 mod cross join %13 b ")
           .arg(k.lineKey, k.lineItem, k.lineLinks, columnList(QStringLiteral("b"), k.lineFree), unlocked, m,
-               ReservRowsTable(), k.heads, k.orderCode)
-          .arg(k.orderLines, k.headJoin, k.productCode, k.lines, k.lineJoin) +
+               ReservRowsTable(), k.heads)
+          .arg(k.orderLines, k.lines) +
       QStringLiteral("inner join Inventory inv on b.%1=inv.cInvCode inner join (select distinct g.*, isnull(g.isotype,0) "
-                     "as PegType, isnull(g.isodid,'') as PegLine from [%2] g where g.autoid in(%4)) a on %3 where "
+                     "as PegType, isnull(g.isodid,'') as PegLine from [%2] g where g.autoid in (select GridRow from %4)) a on %3 "
+                     "where "
+                     "mom.%5=r.cCode and %6 and mod.%7=r.cInvCode and %8 and "
                      "Convert(float,isnull(a.ZYKCZYL,0))>0 and inv.cSRPolicy='PE'")
-          .arg(k.lineItem, grid_, k.gridJoin, idText));
+          .arg(k.lineItem, grid_, k.gridJoin, ReservGridTable(), k.orderCode, k.headJoin, k.productCode, k.lineJoin));
   // The running total: the open quantity of the lines before it on the same
   // grid row. Indexed by grid row, each line reads its grid row's lines only
   // rather than the whole spread (which made the spread grow with its square).

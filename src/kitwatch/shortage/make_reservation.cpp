@@ -319,9 +319,12 @@ void ReservationRun::lockMaterialLines(const PeggedOrderKind& k) {
              rows);
 }
 
+// The work tables are the run's own and live inside its transaction: one
+// statement drops them all, without a catalog query per table.
 void ReservationRun::dropScratch() {
-  for (const QString& t : {ReservListTable(), ReservSumTable(), ReservModTable(), ReservRowsTable(), ReservGridTable()})
-    c_.Execute(dropTableSql(t));
+  c_.Execute(QStringLiteral("drop table if exists ") +
+             QStringList{ReservListTable(), ReservSumTable(), ReservModTable(), ReservRowsTable(), ReservGridTable()}.join(
+                 QStringLiteral(", ")));
 }
 
 // The values bound, in batches of a hundred rows a statement.

@@ -386,8 +386,8 @@ void ReservationRun::pegged(short kind) {
   // The orders given something are found once, not per order.
   const int emptyRow = firstRow(
       QStringLiteral("select min(r.RowSeq) from %1 r where r.RowSeq not in (select b.RowSeq from %2 b inner join %3 l "
-                     "on l.isodid=convert(nvarchar(40),b.%4) and l.isotype=%5)")
-          .arg(rowsTable, ReservModTable(), ReservListTable(), k.lineKey)
+                     "on l.isodid=b.PegKey and l.isotype=%4)")
+          .arg(rowsTable, ReservModTable(), ReservListTable())
           .arg(k.demandType));
   // The first ticked order that fails decides: closed, or given nothing.
   if (closedRow > 0 && (emptyRow == 0 || closedRow <= emptyRow)) refuse(kOrderClosedKey);
@@ -398,9 +398,8 @@ void ReservationRun::pegged(short kind) {
   // placed from it.
   c_.Execute(QStringLiteral("update g set ZYKCZYL=Convert(float,g.ZYKCZYL)-p.placed from [%1] g inner join (select "
                             "b.GridRow, sum(l.iquantity) as placed from %2 b inner join %3 l on "
-                            "l.isodid=convert(nvarchar(40),b.%4) and l.isotype=%5 group by b.GridRow) p on "
-                            "g.autoid=p.GridRow")
-                 .arg(grid_, ReservModTable(), ReservListTable(), k.lineKey)
+                            "l.isodid=b.PegKey and l.isotype=%4 group by b.GridRow) p on g.autoid=p.GridRow")
+                 .arg(grid_, ReservModTable(), ReservListTable())
                  .arg(k.demandType));
   dropScratch();
 }
@@ -414,10 +413,11 @@ void ReservationRun::spread(const PeggedOrderKind& k) {
   const QString m = ReservModTable();
   const QString l = ReservListTable();
   // The material lines of the ticked orders' products that the ticked grid
-  // rows with free stock show, each with its order's place in the list and
-  // its grid row. A line takes what is open of it less what is locked for
-  // it already (in any warehouse): reserving the same rows twice locks
-  // nothing more.
+  // rows with free stock show, each with its order's place in the list, its
+  // grid row and that row's free stock, and its demand key as the locks
+  // name it (each converted once here rather than in every statement after).
+  // A line takes what is open of it less what is locked for it already (in
+  // any warehouse): reserving the same rows twice locks nothing more.
   // The locked total is read per line through the lock totals' demand index
   // (isotype, isodid); grouping the whole table first and joining on the
   // converted key read every lock of the kind for each spread.
@@ -429,7 +429,8 @@ void ReservationRun::spread(const PeggedOrderKind& k) {
       QStringLiteral("(case when %1-%2>0 then %1-%2 else 0 end)").arg(k.openQuantity, locked);
   c_.Execute(
       QStringLiteral("select r.RowSeq, b.%1, b.%2, %3, %4, b.SoType, b.SoDId, %5 as OpenQty, Convert(float,0) as LJQty, "
-                     "a.autoid as GridRow into %6 from %7 r cross join %8 mom cross join %10 mod cross join %13 b ")
+                     "a.autoid as GridRow, Convert(float,a.ZYKCZYL) as GridFree, convert(nvarchar(40),b.%1) as PegKey "
+                     "into %6 from %7 r cross join %8 mom cross join %10 mod cross join %13 b ")
           .arg(k.lineKey, k.lineItem, k.lineLinks, columnList(QStringLiteral("b"), k.lineFree), unlocked, m,
                ReservRowsTable(), k.heads)
           .arg(k.orderLines, k.lines) +
@@ -452,33 +453,30 @@ void ReservationRun::spread(const PeggedOrderKind& k) {
                  QStringLiteral(",'')");
   // Each line takes its whole open quantity while the free stock left after
   // the earlier lines covers it, else what is left, never below 0.
-  const QString free = QStringLiteral("Convert(float,a.ZYKCZYL)");
+  const QString free = QStringLiteral("b.GridFree");
   const QString share = QStringLiteral("(CASE WHEN %1-b.LJQty-b.OpenQty>=0 then b.OpenQty when %1<b.LJQty then 0 else "
                                        "%1-b.LJQty end)")
                             .arg(free);
+  // The warehouse is the session's, the same in every run: quoted into the text.
   c_.Execute(
       QStringLiteral(
-          "select %1 as cWhCode, 0 as itype, cur.ItemId as itemid, b.%2 as cInvCode, convert(nvarchar(60),null) as cbatch, "
+          "select %9 as cWhCode, 0 as itype, cur.ItemId as itemid, b.%1 as cInvCode, convert(nvarchar(60),null) as cbatch, "
           "convert(datetime,null) as dvdate, convert(datetime,null) as dmdate, 0 as iexpiratdatecalcu, "
           "convert(nvarchar(10),null) as cexpirationdate, convert(datetime,null) as dexpirationdate, convert(int,null) "
-          "as imassdate, convert(smallint,null) as cmassunit, %3, convert(nvarchar(20),null) as cvmivencode, %4 as "
-          "isotype, convert(nvarchar(40),b.%5) as isodid, mom.%6 as csocode, mod.%7 as isoseq, %8 as iquantity, case "
-          "when isnull(ComG.igrouptype,0)=2 and isnull(Com.iChangRate,0)<>0 then %8/Com.iChangRate else null end as "
-          "inum, convert(datetime,null) as denddate into %9 from %10 b inner join Inventory inv on b.%2=inv.cInvCode "
+          "as imassdate, convert(smallint,null) as cmassunit, %2, convert(nvarchar(20),null) as cvmivencode, %3 as "
+          "isotype, b.PegKey as isodid, mom.%4 as csocode, mod.%5 as isoseq, %6 as iquantity, case "
+          "when isnull(ComG.igrouptype,0)=2 and isnull(Com.iChangRate,0)<>0 then %6/Com.iChangRate else null end as "
+          "inum, convert(datetime,null) as denddate into %7 from %8 b inner join Inventory inv on b.%1=inv.cInvCode "
           "left join ComputationUnit Com on Com.cComunitCode=inv.cSTComUnitCode left join ComputationGroup ComG on "
           "ComG.cGroupCode=Com.cGroupCode ")
-          .arg(values::sqlLiteral(session().g_SelWarehouse), k.lineItem,
-               columnList(QStringLiteral("b"), k.lineFree, QStringLiteral("cFree")))
-          .arg(k.demandType)
-          .arg(k.lineKey, k.orderCode, k.lineSeq, share, l)
-          .arg(m) +
-      QStringLiteral("left join %1 mod on %2 left join %3 mom on %4 inner join [%5] a on a.autoid=b.GridRow inner "
-                     "join (select distinct ItemId,cinvcode,%6 from currentstock where cinvcode in (select %7 from %9)) cur on "
-                     "cur.cInvCode=b.%7 and %8 "
-                     "where Convert(float,isnull(a.ZYKCZYL,0))>0")
-          .arg(k.orderLines, k.lineJoin, k.heads, k.headJoin, grid_,
-               columnList(QStringLiteral("currentstock"), QStringLiteral("cFree"), QStringLiteral("cFree")), k.lineItem,
-               frees.join(QStringLiteral(" and ")), m));
+              .arg(k.lineItem, columnList(QStringLiteral("b"), k.lineFree, QStringLiteral("cFree")),
+                   QString::number(k.demandType), k.orderCode, k.lineSeq, share, l, m,
+                   values::sqlLiteral(session().g_SelWarehouse)) +
+          QStringLiteral("left join %1 mod on %2 left join %3 mom on %4 inner join (select distinct ItemId,cinvcode,%5 "
+                         "from currentstock where cinvcode in (select %6 from %8)) cur on cur.cInvCode=b.%6 and %7")
+              .arg(k.orderLines, k.lineJoin, k.heads, k.headJoin,
+                   columnList(QStringLiteral("currentstock"), QStringLiteral("cFree"), QStringLiteral("cFree")),
+                   k.lineItem, frees.join(QStringLiteral(" and ")), m));
   c_.Execute(QStringLiteral("delete %1 where iquantity=0").arg(l));
   QStringList sumFrees, groupFrees;
   for (int i = 1; i <= 10; ++i) {

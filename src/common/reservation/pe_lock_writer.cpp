@@ -69,14 +69,20 @@ bool PELockWriter::SavePELockInfo(bool bReservPE, QString& sErrMsg) {
 void PELockWriter::lockRows() {
   // Free stock first, then lock totals: every save takes them in this order
   // and each table in its key order, so two saves wait, never deadlock.
+  // The rows are found from the work table's keys through the account
+  // table's key index, once; a correlated test per account row would read
+  // the work table once for every stock row or lock total of the account.
   db::Recordset rows;
-  conn_.Execute(QStringLiteral("select a.AutoID from currentstock a with (updlock) where ") + freeRow(QStringLiteral("a")) +
-                    QStringLiteral(" and exists (select 1 from ") + s_.peSum + QStringLiteral(" b where ") +
-                    stockKeyJoin(QStringLiteral("a"), QStringLiteral("b")) + QStringLiteral(") order by a.AutoID"),
+  conn_.Execute(QStringLiteral("select a.AutoID from currentstock a with (updlock) where a.AutoID in (select s.AutoID "
+                               "from ") +
+                    s_.peSum + QStringLiteral(" b inner join currentstock s on ") +
+                    stockKeyJoin(QStringLiteral("s"), QStringLiteral("b")) + QStringLiteral(" where ") +
+                    freeRow(QStringLiteral("s")) + QStringLiteral(") order by a.AutoID"),
                 rows);
-  conn_.Execute(QStringLiteral("select a.autoid from ST_PELockedSum a with (updlock) where exists (select 1 from ") +
-                    s_.peSum + QStringLiteral(" b where ") + lockKeyJoin(QStringLiteral("a"), QStringLiteral("b")) +
-                    QStringLiteral(") order by a.autoid"),
+  conn_.Execute(QStringLiteral("select a.autoid from ST_PELockedSum a with (updlock) where a.autoid in (select s.autoid "
+                               "from ") +
+                    s_.peSum + QStringLiteral(" b inner join ST_PELockedSum s on ") +
+                    lockKeyJoin(QStringLiteral("s"), QStringLiteral("b")) + QStringLiteral(") order by a.autoid"),
                 rows);
 }
 
@@ -121,9 +127,13 @@ void PELockWriter::write(bool reserve) {
       "denddate,itype,cWhCode,cInvCode,ItemId,cBatch,cVMIVenCode,iSoType,isodid,iQuantity,iNum,cFree1,cFree2,cFree3,"
       "cFree4,cFree5,cFree6,cFree7,cFree8,cFree9,cFree10,dVDate,dMdate,iMassDate,cMassUnit,iExpiratDateCalcu,"
       "cExpirationdate,dExpirationdate");
-  conn_.Execute(QStringLiteral("insert into ST_PELockedDetail (ddate,cmaker,") + journalColumns +
-                QStringLiteral(") select getdate(),") + values::sqlLiteral(s_.userName) + QLatin1Char(',') +
-                journalColumns + QStringLiteral(" from ") + s_.peList);
+  // One time for the whole journal, read once rather than per row; the
+  // maker is bound.
+  db::executeText(conn_,
+                  QStringLiteral("insert into ST_PELockedDetail (ddate,cmaker,") + journalColumns +
+                      QStringLiteral(") select (select getdate()),?,") + journalColumns + QStringLiteral(" from ") +
+                      s_.peList,
+                  db::positional({s_.userName}));
 
   const QString perStockKey =
       QStringLiteral(" ( select itemid,isnull(cwhcode,'') as cwhcode,isnull(cbatch,'') as cbatch,"

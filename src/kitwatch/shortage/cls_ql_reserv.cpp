@@ -28,6 +28,7 @@ QString ReservListTable() { return reservTableName(QStringLiteral("_TempReserv")
 QString ReservSumTable() { return reservTableName(QStringLiteral("_TempReservSum")); }
 QString ReservModTable() { return reservTableName(QStringLiteral("_TempMod")); }
 QString ReservRowsTable() { return reservTableName(QStringLiteral("_TempRows")); }
+QString ReservGridTable() { return reservTableName(QStringLiteral("_TempGrid")); }
 
 QString clsQlReserv::userText(const char* key) const { return KitText(key); }
 

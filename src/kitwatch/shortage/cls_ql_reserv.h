@@ -25,6 +25,8 @@ QString ReservSumTable();
 QString ReservModTable();
 // The ticked orders of a pegged reservation, in the list's order.
 QString ReservRowsTable();
+// The ticked grid rows of a pegged reservation.
+QString ReservGridTable();
 
 // Kitwatch's message keys of the reservation.
 inline constexpr char kNoReservDataKey[] = "Vela.Rb.Zr_Kitwatch.Msg220";

@@ -158,7 +158,8 @@ class ReservationRun {
   void checkLineNeeds(const QString& idList);
   void lockMaterialLines(const PeggedOrderKind& k);
   void dropScratch();
-  void spread(const PeggedOrderKind& k, const QString& idList);
+  void spread(const PeggedOrderKind& k);
+  void insertRows(const QString& table, const QString& columns, const QList<QVariantList>& rows);
   // The number in the first field of the first row; 0 for none.
   int firstRow(const QString& sql);
   QString noDemandName();
@@ -318,9 +319,27 @@ void ReservationRun::lockMaterialLines(const PeggedOrderKind& k) {
              rows);
 }
 
+// The work tables are the run's own and live inside its transaction: one
+// statement drops them all, without a catalog query per table.
 void ReservationRun::dropScratch() {
-  for (const QString& t : {ReservListTable(), ReservSumTable(), ReservModTable(), ReservRowsTable()})
-    c_.Execute(dropTableSql(t));
+  c_.Execute(QStringLiteral("drop table if exists ") +
+             QStringList{ReservListTable(), ReservSumTable(), ReservModTable(), ReservRowsTable(), ReservGridTable()}.join(
+                 QStringLiteral(", ")));
+}
+
+// The values bound, in batches of a hundred rows a statement.
+void ReservationRun::insertRows(const QString& table, const QString& columns, const QList<QVariantList>& rows) {
+  for (qsizetype from = 0; from < rows.size(); from += 100) {
+    QStringList marks;
+    QVariantList values;
+    for (qsizetype i = from; i < std::min(rows.size(), from + 100); ++i) {
+      QStringList one(rows[i].size(), QStringLiteral("?"));
+      marks << QLatin1Char('(') + one.join(QStringLiteral(", ")) + QLatin1Char(')');
+      values << rows[i];
+    }
+    db::executeText(c_, QStringLiteral("insert into %1 (%2) values %3").arg(table, columns, marks.join(QLatin1Char(','))),
+                    db::positional(values));
+  }
 }
 
 // The ticked orders are taken in the list's order, each from the free
@@ -341,19 +360,13 @@ void ReservationRun::pegged(short kind) {
   }
   if (orders.isEmpty()) return;
   const QString rowsTable = ReservRowsTable();
+  // Both work tables are made before anything reads the account's tables:
+  // a table made later would have every statement after it read the
+  // account's table descriptions again.
   c_.Execute(QStringLiteral("create table %1 (RowSeq int not null, cCode nvarchar(60) null, cInvCode nvarchar(60) null)")
                  .arg(rowsTable));
-  // In batches of a hundred rows a statement.
-  for (qsizetype from = 0; from < orders.size(); from += 100) {
-    QStringList marks;
-    QVariantList values;
-    for (qsizetype i = from; i < std::min(orders.size(), from + 100); ++i) {
-      marks << QStringLiteral("(?, ?, ?)");
-      values << orders[i];
-    }
-    db::executeText(c_, QStringLiteral("insert into %1 (RowSeq, cCode, cInvCode) values %2").arg(rowsTable, marks.join(QLatin1Char(','))),
-                    db::positional(values));
-  }
+  c_.Execute(QStringLiteral("create table %1 (GridRow int not null)").arg(ReservGridTable()));
+  insertRows(rowsTable, QStringLiteral("RowSeq, cCode, cInvCode"), orders);
   const QString closedOrder =
       kind == kReserveOutsourcing
           ? QStringLiteral("select 1 from OM_MOMain where cCode=r.cCode and isnull(cCloser,'')<>''")
@@ -365,13 +378,16 @@ void ReservationRun::pegged(short kind) {
   const char* notTicked = nullptr;
   if (TickedComponentIds(lists_.components, false, QString(), notTicked).isEmpty())
     refuse(closedRow == 1 ? kOrderClosedKey : kNoComponentTickedKey);
-  const QString idText = idList(false);
+  QList<QVariantList> gridRows;
+  for (const QString& id : ids(false)) gridRows << QVariantList{id.toLongLong()};
+  insertRows(ReservGridTable(), QStringLiteral("GridRow"), gridRows);
   lockMaterialLines(k);
-  spread(k, idText);
+  spread(k);
+  // The orders given something are found once, not per order.
   const int emptyRow = firstRow(
-      QStringLiteral("select min(r.RowSeq) from %1 r where not exists (select 1 from %2 b inner join %3 l on "
-                     "l.isodid=convert(nvarchar(40),b.%4) and l.isotype=%5 where b.RowSeq=r.RowSeq)")
-          .arg(rowsTable, ReservModTable(), ReservListTable(), k.lineKey)
+      QStringLiteral("select min(r.RowSeq) from %1 r where r.RowSeq not in (select b.RowSeq from %2 b inner join %3 l "
+                     "on l.isodid=b.PegKey and l.isotype=%4)")
+          .arg(rowsTable, ReservModTable(), ReservListTable())
           .arg(k.demandType));
   // The first ticked order that fails decides: closed, or given nothing.
   if (closedRow > 0 && (emptyRow == 0 || closedRow <= emptyRow)) refuse(kOrderClosedKey);
@@ -382,9 +398,8 @@ void ReservationRun::pegged(short kind) {
   // placed from it.
   c_.Execute(QStringLiteral("update g set ZYKCZYL=Convert(float,g.ZYKCZYL)-p.placed from [%1] g inner join (select "
                             "b.GridRow, sum(l.iquantity) as placed from %2 b inner join %3 l on "
-                            "l.isodid=convert(nvarchar(40),b.%4) and l.isotype=%5 group by b.GridRow) p on "
-                            "g.autoid=p.GridRow")
-                 .arg(grid_, ReservModTable(), ReservListTable(), k.lineKey)
+                            "l.isodid=b.PegKey and l.isotype=%4 group by b.GridRow) p on g.autoid=p.GridRow")
+                 .arg(grid_, ReservModTable(), ReservListTable())
                  .arg(k.demandType));
   dropScratch();
 }
@@ -394,14 +409,15 @@ int ReservationRun::firstRow(const QString& sql) {
   return rs.Eof() ? 0 : static_cast<int>(values::wholeId(rs.Fields(0).Value()).value_or(0));
 }
 
-void ReservationRun::spread(const PeggedOrderKind& k, const QString& idText) {
+void ReservationRun::spread(const PeggedOrderKind& k) {
   const QString m = ReservModTable();
   const QString l = ReservListTable();
   // The material lines of the ticked orders' products that the ticked grid
-  // rows with free stock show, each with its order's place in the list and
-  // its grid row. A line takes what is open of it less what is locked for
-  // it already (in any warehouse): reserving the same rows twice locks
-  // nothing more.
+  // rows with free stock show, each with its order's place in the list, its
+  // grid row and that row's free stock, and its demand key as the locks
+  // name it (each converted once here rather than in every statement after).
+  // A line takes what is open of it less what is locked for it already (in
+  // any warehouse): reserving the same rows twice locks nothing more.
   // The locked total is read per line through the lock totals' demand index
   // (isotype, isodid); grouping the whole table first and joining on the
   // converted key read every lock of the kind for each spread.
@@ -413,15 +429,17 @@ void ReservationRun::spread(const PeggedOrderKind& k, const QString& idText) {
       QStringLiteral("(case when %1-%2>0 then %1-%2 else 0 end)").arg(k.openQuantity, locked);
   c_.Execute(
       QStringLiteral("select r.RowSeq, b.%1, b.%2, %3, %4, b.SoType, b.SoDId, %5 as OpenQty, Convert(float,0) as LJQty, "
-                     "a.autoid as GridRow into %6 from %7 r inner join %8 mom on mom.%9=r.cCode inner join %10 mod on "
-                     "%11 and mod.%12=r.cInvCode inner join %13 b on %14 ")
+                     "a.autoid as GridRow, Convert(float,a.ZYKCZYL) as GridFree, convert(nvarchar(40),b.%1) as PegKey "
+                     "into %6 from %7 r cross join %8 mom cross join %10 mod cross join %13 b ")
           .arg(k.lineKey, k.lineItem, k.lineLinks, columnList(QStringLiteral("b"), k.lineFree), unlocked, m,
-               ReservRowsTable(), k.heads, k.orderCode)
-          .arg(k.orderLines, k.headJoin, k.productCode, k.lines, k.lineJoin) +
+               ReservRowsTable(), k.heads)
+          .arg(k.orderLines, k.lines) +
       QStringLiteral("inner join Inventory inv on b.%1=inv.cInvCode inner join (select distinct g.*, isnull(g.isotype,0) "
-                     "as PegType, isnull(g.isodid,'') as PegLine from [%2] g where g.autoid in(%4)) a on %3 where "
+                     "as PegType, isnull(g.isodid,'') as PegLine from [%2] g where g.autoid in (select GridRow from %4)) a on %3 "
+                     "where "
+                     "mom.%5=r.cCode and %6 and mod.%7=r.cInvCode and %8 and "
                      "Convert(float,isnull(a.ZYKCZYL,0))>0 and inv.cSRPolicy='PE'")
-          .arg(k.lineItem, grid_, k.gridJoin, idText));
+          .arg(k.lineItem, grid_, k.gridJoin, ReservGridTable(), k.orderCode, k.headJoin, k.productCode, k.lineJoin));
   // The running total: the open quantity of the lines before it on the same
   // grid row. Indexed by grid row, each line reads its grid row's lines only
   // rather than the whole spread (which made the spread grow with its square).
@@ -435,33 +453,30 @@ void ReservationRun::spread(const PeggedOrderKind& k, const QString& idText) {
                  QStringLiteral(",'')");
   // Each line takes its whole open quantity while the free stock left after
   // the earlier lines covers it, else what is left, never below 0.
-  const QString free = QStringLiteral("Convert(float,a.ZYKCZYL)");
+  const QString free = QStringLiteral("b.GridFree");
   const QString share = QStringLiteral("(CASE WHEN %1-b.LJQty-b.OpenQty>=0 then b.OpenQty when %1<b.LJQty then 0 else "
                                        "%1-b.LJQty end)")
                             .arg(free);
+  // The warehouse is the session's, the same in every run: quoted into the text.
   c_.Execute(
       QStringLiteral(
-          "select %1 as cWhCode, 0 as itype, cur.ItemId as itemid, b.%2 as cInvCode, convert(nvarchar(60),null) as cbatch, "
+          "select %9 as cWhCode, 0 as itype, cur.ItemId as itemid, b.%1 as cInvCode, convert(nvarchar(60),null) as cbatch, "
           "convert(datetime,null) as dvdate, convert(datetime,null) as dmdate, 0 as iexpiratdatecalcu, "
           "convert(nvarchar(10),null) as cexpirationdate, convert(datetime,null) as dexpirationdate, convert(int,null) "
-          "as imassdate, convert(smallint,null) as cmassunit, %3, convert(nvarchar(20),null) as cvmivencode, %4 as "
-          "isotype, convert(nvarchar(40),b.%5) as isodid, mom.%6 as csocode, mod.%7 as isoseq, %8 as iquantity, case "
-          "when isnull(ComG.igrouptype,0)=2 and isnull(Com.iChangRate,0)<>0 then %8/Com.iChangRate else null end as "
-          "inum, convert(datetime,null) as denddate into %9 from %10 b inner join Inventory inv on b.%2=inv.cInvCode "
+          "as imassdate, convert(smallint,null) as cmassunit, %2, convert(nvarchar(20),null) as cvmivencode, %3 as "
+          "isotype, b.PegKey as isodid, mom.%4 as csocode, mod.%5 as isoseq, %6 as iquantity, case "
+          "when isnull(ComG.igrouptype,0)=2 and isnull(Com.iChangRate,0)<>0 then %6/Com.iChangRate else null end as "
+          "inum, convert(datetime,null) as denddate into %7 from %8 b inner join Inventory inv on b.%1=inv.cInvCode "
           "left join ComputationUnit Com on Com.cComunitCode=inv.cSTComUnitCode left join ComputationGroup ComG on "
           "ComG.cGroupCode=Com.cGroupCode ")
-          .arg(values::sqlLiteral(session().g_SelWarehouse), k.lineItem,
-               columnList(QStringLiteral("b"), k.lineFree, QStringLiteral("cFree")))
-          .arg(k.demandType)
-          .arg(k.lineKey, k.orderCode, k.lineSeq, share, l)
-          .arg(m) +
-      QStringLiteral("left join %1 mod on %2 left join %3 mom on %4 inner join [%5] a on a.autoid=b.GridRow inner "
-                     "join (select distinct ItemId,cinvcode,%6 from currentstock where cinvcode in (select %7 from %9)) cur on "
-                     "cur.cInvCode=b.%7 and %8 "
-                     "where Convert(float,isnull(a.ZYKCZYL,0))>0")
-          .arg(k.orderLines, k.lineJoin, k.heads, k.headJoin, grid_,
-               columnList(QStringLiteral("currentstock"), QStringLiteral("cFree"), QStringLiteral("cFree")), k.lineItem,
-               frees.join(QStringLiteral(" and ")), m));
+              .arg(k.lineItem, columnList(QStringLiteral("b"), k.lineFree, QStringLiteral("cFree")),
+                   QString::number(k.demandType), k.orderCode, k.lineSeq, share, l, m,
+                   values::sqlLiteral(session().g_SelWarehouse)) +
+          QStringLiteral("left join %1 mod on %2 left join %3 mom on %4 inner join (select distinct ItemId,cinvcode,%5 "
+                         "from currentstock where cinvcode in (select %6 from %8)) cur on cur.cInvCode=b.%6 and %7")
+              .arg(k.orderLines, k.lineJoin, k.heads, k.headJoin,
+                   columnList(QStringLiteral("currentstock"), QStringLiteral("cFree"), QStringLiteral("cFree")),
+                   k.lineItem, frees.join(QStringLiteral(" and ")), m));
   c_.Execute(QStringLiteral("delete %1 where iquantity=0").arg(l));
   QStringList sumFrees, groupFrees;
   for (int i = 1; i <= 10; ++i) {

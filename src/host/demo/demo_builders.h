@@ -6,8 +6,8 @@
 // A builder has a name, the names of the builders it comes after, and its
 // work. The demo runs them each after those it names and otherwise in the
 // order they are given: the host's own first (hostDemoBuilders), then those
-// registered by the components (registerDemoBuilder, called from a
-// component's registration). A builder writes rows that later ones may
+// registered for the components (registerDemoBuilder, called by the
+// program's registration, which alone may know both the host and them). A builder writes rows that later ones may
 // read, and the ids an account hands out follow the order, so the order
 // is part of the demo's data: a new builder names what it needs and goes
 // after it.

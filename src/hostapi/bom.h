@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <vector>
 
 namespace db {
 class Connection;
@@ -23,6 +24,20 @@ namespace hostapi {
 class VelaLogin;
 
 inline constexpr char16_t kBomServiceClassName[] = u"KoVelaMBOMISrv.clsBom";
+
+// One component line as GetBomComponent's columns give it, for a caller that
+// reads the components itself rather than through a recordset.
+struct BomComponent {
+  QString invCode;
+  QString free[10];
+  int compId = 0;
+  int soType = 0;
+  QString policy;
+  QString soDId, soCode;
+  double cqty = 0;
+  int fvqty = 0;
+  double useqty = 0;
+};
 
 class clsBom : public com::Object {
  public:
@@ -56,6 +71,21 @@ class clsBom : public com::Object {
                                int& orderKind, int& orderLineId, int& demandType, QString& demandId,
                                QString& demandCode, QString& demandClassCode, QString& demandMemo, int& reserved33,
                                QString& reserved34, bool& success) = 0;
+
+  // GetBomComponent's components as rows, in the same order and with the
+  // same values (a missing text is an empty one). True on success; on
+  // failure false, `error` says why and `components` is left empty. A run
+  // that asks for one row's components at a time reads them here.
+  virtual bool BomComponents(const QString& invCode, const QStringList& free, double parentQty, const QDate& bomDate,
+                             db::Connection& connection, int orderKind, int orderLineId, int demandType,
+                             const QString& demandId, const QString& demandCode, const QString& demandClassCode,
+                             std::vector<BomComponent>& components, QString& error) {
+    (void)invCode, (void)free, (void)parentQty, (void)bomDate, (void)connection, (void)orderKind, (void)orderLineId,
+        (void)demandType, (void)demandId, (void)demandCode, (void)demandClassCode;
+    components.clear();
+    error = QStringLiteral("The bill-of-materials service gives no component rows.");
+    return false;
+  }
 
   // The clerk chooses one of the item's (with its free items `free`)
   // standard bills of materials in a picker, on the account of the login:

@@ -192,16 +192,18 @@ TEST(EarmarklotAutoFill, GridsComeBackWithTheirZeroSwitches) {
 // One demand row served from 25 stock rows: its allocations reach the
 // database in executions of 10, 10 and 5, all before the next demand row's
 // candidates are read (the PE demand row has the lower key and comes
-// first); any failing statement leaves the lists as they were.
+// first); any failing statement leaves the lists as they were. The values
+// are bound: the two executions of 10 have one text, prepared once.
 TEST(EarmarklotAutoFill, BatchesAndAllOrNothing) {
   ListsRun r;
   const int s = stockOf(r, 27)[0];
   for (int i = 0; i < 24; ++i) r.copyStockRow(s, 1000 + i, 1);
   r.onlyDemands({{r.demandsOf(27)[0], 80}, {r.demandsOf(7)[0], 48}});
   const QStringList trace = sweep(r, [&](QString& m) { return autoFill(r, m); }, nullptr);
-  QStringList kinds;
+  QStringList kinds, tens;
   for (const QString& t : trace) {
     const int allocations = t.count(QStringLiteral(" update ") + r.detail + QStringLiteral(" set jyylqty = "));
+    if (allocations == 10) tens << t;
     kinds << (t.contains(QStringLiteral("select top 1")) ? QStringLiteral("check")
               : t.contains(QStringLiteral("accinformation"), Qt::CaseInsensitive) ? QStringLiteral("option")
               : t.contains(QStringLiteral("set yfpqty = 0,ylcyqty = bcylqty")) ? QStringLiteral("reset")
@@ -212,6 +214,8 @@ TEST(EarmarklotAutoFill, BatchesAndAllOrNothing) {
   }
   EXPECT_EQ(kinds, (QStringList{"check", "option", "reset", "demands", "candidates", "1", "candidates", "10", "10", "5", "read",
                                 "read", "read"}));
+  ASSERT_EQ(tens.size(), 2);
+  EXPECT_EQ(tens[0], tens[1]);
   EXPECT_EQ(r.number(QStringLiteral("select yfpqty from ") + r.inv + QStringLiteral(" where keyid = ") +
                      k(r.demandsOf(27)[0])),
             47);

@@ -13,9 +13,11 @@
 #include "platform/values/quoting.h"
 
 #include <QHash>
+#include <QSet>
 #include <QStringList>
 #include <cmath>
 #include <optional>
+#include <vector>
 
 namespace earmarklot {
 
@@ -72,6 +74,95 @@ Parent readParent(const db::Recordset& rs, int level) {
   return p;
 }
 
+// One component line of a parent row, as the spread writes it: from the
+// host's BOM service, a customer bill of materials, the component-quantity
+// procedure or a production order's material lines. Each value as the
+// spread reads a field: a Null number 0, a Null text "".
+struct Component {
+  QString invcode;
+  QString free[10];
+  double partId = 0;     // CompId (componentid of a material line)
+  double soType = 0;     // SoType
+  QString policy;        // Policy (not read for a material line)
+  QString soDId, soCode;
+  double cqty = 0;       // Cqty
+  double fv = 0;         // fvqty (fvflag of a material line)
+  double use = 0;        // useqty (bomqty of a material line)
+  int sequence = 0;      // Sequence, where the source has it
+  int soseq = 0;         // soseq of a material line
+  std::optional<int> node;  // autoid, where the source has it
+};
+
+Component itemOf(const db::Recordset& c) {
+  Component k;
+  k.invcode = textOf(c, QStringLiteral("invcode"));
+  for (int i = 0; i < 10; ++i) k.free[i] = textOf(c, QStringLiteral("free") + QString::number(i + 1));
+  return k;
+}
+
+// The component lines of a bill-of-materials recordset, in its order.
+std::vector<Component> bomComponentsOf(db::Recordset& c) {
+  std::vector<Component> out;
+  if (c.State() == db::adStateClosed) return out;
+  // A customer bill of materials names no demand of its own and a standard
+  // one no sequence: each is read only where the source has it.
+  const bool hasDemand = c.Fields().Exists(QStringLiteral("SoDId"));
+  const bool hasSequence = c.Fields().Exists(QStringLiteral("Sequence"));
+  const bool hasNode = c.Fields().Exists(QStringLiteral("autoid"));
+  for (c.MoveFirst(); !c.Eof(); c.MoveNext()) {
+    Component k = itemOf(c);
+    k.soType = wholeOf(c, QStringLiteral("SoType"));
+    k.policy = textOf(c, QStringLiteral("Policy"));
+    if (hasDemand) {
+      k.soDId = textOf(c, QStringLiteral("SoDId"));
+      k.soCode = textOf(c, QStringLiteral("SoCode"));
+    }
+    k.partId = numberOf(c, QStringLiteral("CompId"));
+    k.cqty = numberOf(c, QStringLiteral("Cqty"));
+    k.fv = numberOf(c, QStringLiteral("fvqty"));
+    k.use = numberOf(c, QStringLiteral("useqty"));
+    if (hasSequence) k.sequence = wholeOf(c, QStringLiteral("Sequence"));
+    if (hasNode) k.node = wholeOf(c, QStringLiteral("autoid"));
+    out.push_back(std::move(k));
+  }
+  return out;
+}
+
+// The material lines of a production order, in their order.
+std::vector<Component> materialLinesOf(db::Recordset& c) {
+  std::vector<Component> out;
+  if (c.State() == db::adStateClosed) return out;
+  for (c.MoveFirst(); !c.Eof(); c.MoveNext()) {
+    Component k = itemOf(c);
+    k.soseq = wholeOf(c, QStringLiteral("soseq"));
+    k.partId = numberOf(c, QStringLiteral("componentid"));
+    k.soType = numberOf(c, QStringLiteral("sotype"));
+    k.soDId = textOf(c, QStringLiteral("sodid"));
+    k.soCode = textOf(c, QStringLiteral("SoCode"));
+    k.cqty = numberOf(c, QStringLiteral("Cqty"));
+    k.fv = numberOf(c, QStringLiteral("fvflag"));
+    k.use = numberOf(c, QStringLiteral("bomqty"));
+    out.push_back(std::move(k));
+  }
+  return out;
+}
+
+// A component row of the host's BOM service.
+Component componentOf(const hostapi::BomComponent& b) {
+  Component k;
+  k.invcode = b.invCode;
+  for (int i = 0; i < 10; ++i) k.free[i] = b.free[i];
+  k.partId = b.compId;
+  k.soType = b.soType;
+  k.policy = b.policy;
+  k.soDId = b.soDId;
+  k.soCode = b.soCode;
+  k.cqty = b.cqty;
+  k.fv = b.fvqty;
+  k.use = b.useqty;
+  return k;
+}
+
 struct Demand {
   int isotype = 0;
   QString isodid;
@@ -81,16 +172,16 @@ struct Demand {
 
 // The demand a component row of type `t` is reserved for, or none when the
 // row is refused.
-std::optional<Demand> childDemand(const SpreadContext& ctx, const Parent& p, int t, const db::Recordset& c,
+std::optional<Demand> childDemand(const SpreadContext& ctx, const Parent& p, int t, const Component& c,
                                   const OrderInfo& line) {
   const int L = ctx.lineDemandType, O = ctx.orderDemandType;
   if (p.bcustombom != 1) {
-    const QString id = textOf(c, QStringLiteral("SoDId"));
+    const QString& id = c.soDId;
     // A component kept per demand class of a line that names no class would
     // be reserved for no demand: no release could ever give that stock back.
     // It is refused, as under a customer bill of materials.
     if (t == 4 && id.trimmed().isEmpty()) return std::nullopt;
-    return Demand{t, id, textOf(c, QStringLiteral("SoCode")), t == L ? std::optional<int>(line.irowno) : std::nullopt};
+    return Demand{t, id, c.soCode, t == L ? std::optional<int>(line.irowno) : std::nullopt};
   }
   // Under a customer bill of materials the component takes its parent's demand.
   if (t == 4) {
@@ -123,6 +214,11 @@ QVariantList itemValues(const db::Recordset& c) {
   for (int i = 1; i <= 10; ++i) v << boundText(textOf(c, QStringLiteral("free") + QString::number(i)));
   return v;
 }
+QVariantList itemValues(const Component& c) {
+  QVariantList v{boundText(c.invcode)};
+  for (int i = 0; i < 10; ++i) v << boundText(c.free[i]);
+  return v;
+}
 
 QString childInsert(const QString& spreadTable, const QString& last) {
   QString marks = QStringLiteral("?");
@@ -143,35 +239,28 @@ class ChildWriter {
         bomInsert_(childInsert(ctx.spreadTable, QStringLiteral("bomautoid) "))) {}
 
   // Writes the accepted components of `p`; false when none was written.
-  bool write(const Parent& p, db::Recordset& c, const OrderInfo& line) {
+  bool write(const Parent& p, const std::vector<Component>& components, const OrderInfo& line) {
     bool written = false;
-    const bool hasNode = c.Fields().Exists(QStringLiteral("autoid"));
-    for (c.MoveFirst(); !c.Eof(); c.MoveNext()) {
+    for (const Component& c : components) {
       QVariantList v = itemValues(c);
       const QString* insert = nullptr;
       if (p.modid != 0) {
-        const int soseq = wholeOf(c, QStringLiteral("soseq"));
-        v << boundNumber(numberOf(c, QStringLiteral("componentid"))) << boundNumber(numberOf(c, QStringLiteral("sotype")))
-          << boundText(textOf(c, QStringLiteral("sodid"))) << boundText(textOf(c, QStringLiteral("SoCode")))
-          << (soseq == 0 ? QVariant() : QVariant(soseq))
-          << boundNumber(numberOf(c, QStringLiteral("Cqty"))) << 0 << 0 << 0 << p.level + 1 << 0 << 1
-          << boundNumber(numberOf(c, QStringLiteral("fvflag"))) << boundNumber(numberOf(c, QStringLiteral("bomqty")))
-          << boundNumber(p.mxqqty) << p.keyid << 0 << QStringLiteral("lp") << p.modid;
+        v << boundNumber(c.partId) << boundNumber(c.soType) << boundText(c.soDId) << boundText(c.soCode)
+          << (c.soseq == 0 ? QVariant() : QVariant(c.soseq)) << boundNumber(c.cqty) << 0 << 0 << 0 << p.level + 1
+          << 0 << 1 << boundNumber(c.fv) << boundNumber(c.use) << boundNumber(p.mxqqty) << p.keyid << 0
+          << QStringLiteral("lp") << p.modid;
         insert = &orderInsert_;
       } else {
-        const int t = wholeOf(c, QStringLiteral("SoType"));
+        const int t = static_cast<int>(c.soType);
         if (!(t == ctx_.orderDemandType || t == 4 || t == ctx_.lineDemandType)) continue;
-        if (textOf(c, QStringLiteral("Policy")).toLower() != QStringLiteral("lp")) continue;
+        if (c.policy.toLower() != QStringLiteral("lp")) continue;
         const std::optional<Demand> d = childDemand(ctx_, p, t, c, line);
         if (!d) continue;
-        const QString inv = textOf(c, QStringLiteral("invcode"));
-        v << boundNumber(numberOf(c, QStringLiteral("CompId"))) << d->isotype << boundText(d->isodid)
-          << boundText(d->csocode) << (d->isoseq ? QVariant(*d->isoseq) : QVariant())
-          << boundNumber(numberOf(c, QStringLiteral("Cqty"))) << 0 << 0 << 0 << p.level + 1
-          << (p.bcustombom == 1 ? wholeOf(c, QStringLiteral("Sequence")) : 0) << 0
-          << boundNumber(numberOf(c, QStringLiteral("fvqty"))) << boundNumber(numberOf(c, QStringLiteral("useqty")))
-          << boundNumber(p.mxqqty) << p.keyid << (atoModel(inv) ? 1 : 0) << QStringLiteral("lp")
-          << (hasNode ? QVariant(wholeOf(c, QStringLiteral("autoid"))) : QVariant());
+        v << boundNumber(c.partId) << d->isotype << boundText(d->isodid) << boundText(d->csocode)
+          << (d->isoseq ? QVariant(*d->isoseq) : QVariant()) << boundNumber(c.cqty) << 0 << 0 << 0 << p.level + 1
+          << (p.bcustombom == 1 ? c.sequence : 0) << 0 << boundNumber(c.fv) << boundNumber(c.use)
+          << boundNumber(p.mxqqty) << p.keyid << (atoModel(c.invcode) ? 1 : 0) << QStringLiteral("lp")
+          << (c.node ? QVariant(*c.node) : QVariant());
         insert = &bomInsert_;
       }
       db::executeText(ctx_.conn, *insert, db::positional(v));
@@ -204,7 +293,7 @@ class StandardSource {
   virtual void beginLine(int /*lineKeyId*/, const OrderInfo& /*line*/) {}
   virtual void end() {}
   // Replaces `out` by the components of `p`; false with the error in `error`.
-  virtual bool components(const Parent& p, const OrderInfo& line, db::Recordset& out, QString& error) = 0;
+  virtual bool components(const Parent& p, const OrderInfo& line, std::vector<Component>& out, QString& error) = 0;
 };
 
 // The host's BOM service, one row at a time.
@@ -212,27 +301,22 @@ class HostBomSource : public StandardSource {
  public:
   HostBomSource(SpreadContext& ctx, const QString& bomDate) : ctx_(ctx), bomDateText_(bomDate) {}
 
-  bool components(const Parent& p, const OrderInfo& line, db::Recordset& out, QString& error) override {
+  bool components(const Parent& p, const OrderInfo& line, std::vector<Component>& out, QString& error) override {
     if (!bom_) bom_ = com::create<hostapi::clsBom>(QString::fromUtf16(hostapi::kBomServiceClassName));
-    QDate date = values::dateOf(bomDateText_);
+    const QDate date = values::dateOf(bomDateText_);
     if (!date.isValid())
       throw platform::Error(QStringLiteral("\"%1\" is not a date.").arg(bomDateText_), kRunStepError);
-    QString inv = p.item;
-    QString f[10];
-    for (int i = 0; i < 10; ++i) f[i] = p.free[i];
-    bool r13 = false, r20 = true, success = false;
-    double qty = p.mxqqty, r22 = 0;
-    int r17 = 0, r19 = 0, r21 = 0, r23 = 0, r24 = 0, r33 = 0;
-    int kind = ctx_.bomSourceKind;
-    int lineId = line.iSOsID;
+    QStringList free;
+    for (int i = 0; i < 10; ++i) free << p.free[i];
     const bool own = p.isotype == 4 && p.level != 0;
-    int demandType = own ? p.isotype : line.idemandtype;
-    QString demandId = own ? p.isodid : line.cdemandid;
-    QString demandCode = own ? p.csocode : line.cdemandcode;
-    QString demandClass = line.cdemandtypecode, memo = line.cdemandmemo, r34;
-    bom_->GetBomComponent(ctx_.login, inv, f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[8], f[9], r13, out,
-                          error, qty, r17, date, r19, r20, r21, r22, r23, r24, ctx_.conn, kind, lineId, demandType,
-                          demandId, demandCode, demandClass, memo, r33, r34, success);
+    std::vector<hostapi::BomComponent> rows;
+    const bool success =
+        bom_->BomComponents(p.item, free, p.mxqqty, date, ctx_.conn, ctx_.bomSourceKind, line.iSOsID,
+                            own ? p.isotype : line.idemandtype, own ? p.isodid : line.cdemandid,
+                            own ? p.csocode : line.cdemandcode, line.cdemandtypecode, rows, error);
+    out.clear();
+    out.reserve(rows.size());
+    for (const hostapi::BomComponent& b : rows) out.push_back(componentOf(b));
     return success;
   }
 
@@ -276,10 +360,11 @@ class ProcedureSource : public StandardSource {
 
   void end() override { DropTable(ctx_.conn, QStringLiteral("#tmp_bomparent")); }
 
-  bool components(const Parent& p, const OrderInfo& line, db::Recordset& out, QString& error) override {
+  bool components(const Parent& p, const OrderInfo& line, std::vector<Component>& out, QString& error) override {
     if (p.level > 0 && p.bomautoid == 0) return host_.components(p, line, out, error);
-    out = result_.Clone();
-    out.setFilter(QStringLiteral("parentautoid=") + QString::number(p.bomautoid));
+    db::Recordset rows = result_.Clone();
+    rows.setFilter(QStringLiteral("parentautoid=") + QString::number(p.bomautoid));
+    out = bomComponentsOf(rows);
     return true;
   }
 
@@ -340,38 +425,73 @@ bool spread(SpreadContext& ctx, StandardSource& standard, long iReservType, QStr
                               QStringLiteral(" where isnull(csrpolicy,'') =N'lp' and parentid in (select parentid from ") +
                               ctx.parentTable + QStringLiteral(" where ibomclass = ?) and isnull(ibomclass,0) = ? order by keyid ");
     const QString ended = QStringLiteral("update ") + ctx.spreadTable + QStringLiteral(" set bend =1 where keyid = ?");
+    // The order lines of every top row, read at once.
+    const QHash<int, OrderInfo> lines =
+        getOrderInfos(ctx.conn, ctx.orderBodyTable,
+                      QStringLiteral("select parentid from ") + ctx.spreadTable +
+                          QStringLiteral(" where isnull(ibomclass,0) = 0 and isnull(csrpolicy,'') =N'lp'"));
+    // Each top row is the one row of level 0 under its order line when no two
+    // share a line: the walk then starts from it instead of reading it back.
+    bool topsOwnTheirLines = true;
+    {
+      QSet<int> seen;
+      for (tops.MoveFirst(); !tops.Eof() && topsOwnTheirLines; tops.MoveNext()) {
+        const QVariant id = tops.Fields(QStringLiteral("parentid")).Value();
+        topsOwnTheirLines = !id.isNull() && !seen.contains(wholeOf(tops, QStringLiteral("parentid")));
+        seen.insert(wholeOf(tops, QStringLiteral("parentid")));
+      }
+    }
     for (tops.MoveFirst(); !tops.Eof(); tops.MoveNext()) {
       const int k = wholeOf(tops, QStringLiteral("parentid"));
-      const OrderInfo line = getOrderInfo(ctx.conn, ctx.orderBodyTable, k);
+      const auto known = lines.constFind(k);
+      const OrderInfo line = known != lines.constEnd() ? known.value() : getOrderInfo(ctx.conn, ctx.orderBodyTable, k);
       ctx.conn.Execute(QStringLiteral("delete ") + ctx.parentTable);
       db::executeText(ctx.conn, link, db::positional({k, -1}));
       standard.beginLine(k, line);
+      // Whether the level holds rows: a level below the first holds only
+      // the components written under the rows of the level above it.
+      bool levelHoldsRows = true;
+      auto spreadRow = [&](const db::Recordset& rows, int level) {
+        // One line's bill may be large: the window keeps painting meanwhile.
+        frmProgress::countLine(topsDone, topCount);
+        const Parent p = readParent(rows, level);
+        std::vector<Component> c;
+        QString error;
+        bool ok;
+        if (p.modid != 0 || p.bcustombom == 1) {
+          db::Recordset source;
+          if (p.modid != 0) {
+            ok = OpenMoAllocateLines(ctx.conn, ctx.quantityPlaces, p.modid, p.mxqqty, source, error,
+                                     ctx.noMoLinesText);
+            if (ok) c = materialLinesOf(source);
+          } else {
+            ok = OpenCustBomComponents(ctx.conn, ctx.quantityPlaces, line.iCusBomID, p.mxqqty, p.sequence, error,
+                                       source, ctx.lineDemandType, ctx.orderDemandType);
+            if (ok) c = bomComponentsOf(source);
+          }
+        } else {
+          ok = standard.components(p, line, c, error);
+        }
+        if (!ok) throw platform::Error(error, kRunStepError);
+        // Rows under a production order are final: their parent is not
+        // registered, so nothing below them is spread.
+        if (p.modid == 0) db::executeText(ctx.conn, link, db::positional({p.keyid, level}));
+        const bool written = !c.empty() && writer.write(p, c, line);
+        if (!written) db::executeText(ctx.conn, ended, db::positional({p.keyid}));
+        if (written && p.modid == 0) levelHoldsRows = true;
+      };
       for (int level = 0;; ++level) {
         if (level > kMaxLevel) throw platform::Error(QStringLiteral("Overflow"), 6);
         if (iReservType == 1 && level == iBomClass) break;
+        if (!levelHoldsRows) break;
+        levelHoldsRows = false;
+        if (level == 0 && topsOwnTheirLines) {
+          spreadRow(tops, level);
+          continue;
+        }
         db::Recordset rows = db::openText(ctx.conn, levelRows, db::positional({level - 1, level}));
         if (rows.State() == db::adStateClosed || rows.Eof()) break;
-        for (; !rows.Eof(); rows.MoveNext()) {
-          // One line's bill may be large: the window keeps painting meanwhile.
-          frmProgress::countLine(topsDone, topCount);
-          const Parent p = readParent(rows, level);
-          db::Recordset c;
-          QString error;
-          bool ok;
-          if (p.modid != 0)
-            ok = OpenMoAllocateLines(ctx.conn, ctx.quantityPlaces, p.modid, p.mxqqty, c, error, ctx.noMoLinesText);
-          else if (p.bcustombom == 1)
-            ok = OpenCustBomComponents(ctx.conn, ctx.quantityPlaces, line.iCusBomID, p.mxqqty, p.sequence, error, c,
-                                       ctx.lineDemandType, ctx.orderDemandType);
-          else
-            ok = standard.components(p, line, c, error);
-          if (!ok) throw platform::Error(error, kRunStepError);
-          // Rows under a production order are final: their parent is not
-          // registered, so nothing below them is spread.
-          if (p.modid == 0) db::executeText(ctx.conn, link, db::positional({p.keyid, level}));
-          const bool written = c.RecordCount() >= 1 && writer.write(p, c, line);
-          if (!written) db::executeText(ctx.conn, ended, db::positional({p.keyid}));
-        }
+        for (; !rows.Eof(); rows.MoveNext()) spreadRow(rows, level);
       }
       frmProgress::countLine(++topsDone, topCount);
     }

@@ -20,6 +20,8 @@
 #include "platform/db/text_command.h"
 
 #include <QHash>
+#include <QPair>
+#include <QSet>
 #include <QLoggingCategory>
 #include <climits>
 #include <stdexcept>
@@ -106,7 +108,7 @@ NetPool netReadPool(RunContext& ctx) {
 
 // The walk's statements, each prepared once.
 struct NettingWrites {
-  QString stockTaken, stockFill, spreadServed, childDemand, childNoDemand, parentLink, rowsOfLevel;
+  QString stockTaken, stockFill, spreadServed, childDemand, childNoDemand, parentLink, rowsOfLevel, levelZeroRows;
 
   explicit NettingWrites(const RunContext& ctx) {
     stockTaken = QStringLiteral("update ") + ctx.Stock + QStringLiteral(" set yfpqty = isnull(yfpqty,0) + ? where keyid = ?");
@@ -129,6 +131,8 @@ struct NettingWrites {
                                  "bend from ") +
                   ctx.BomSpread + QStringLiteral(" where parentid in (select parentid from ") + ctx.Parentid +
                   QStringLiteral(" where ibomclass = ?) and isnull(ibomclass,0) = ? order by keyid");
+    levelZeroRows = rowsOfLevel.left(rowsOfLevel.indexOf(QStringLiteral(" where "))) +
+                    QStringLiteral(" where isnull(ibomclass,0) = 0 order by keyid");
   }
 };
 
@@ -271,20 +275,62 @@ bool ConsumeStockByLevel(RunContext& ctx, long iReservType, QString& sErrMsg, in
     NetPool pool = netReadPool(ctx);
     const NettingWrites w(ctx);
     const QString clearLinks = QStringLiteral("delete ") + ctx.Parentid;
+    // Each level-0 row is the one row of level 0 under its line when no two
+    // share a line: the walk then reads them all at once, in the same order,
+    // instead of one statement per line. Nothing the walk writes before a
+    // level-0 row is served touches that row.
+    bool topsOwnTheirLines = true;
+    {
+      QSet<long long> seen;
+      for (const QVariant& top : tops) {
+        const long long key = netKey(top);
+        if (key == kNullKey || seen.contains(key)) {
+          topsOwnTheirLines = false;
+          break;
+        }
+        seen.insert(key);
+      }
+    }
+    db::Recordset levelZero;
+    if (topsOwnTheirLines)
+      levelZero.Open(w.levelZeroRows, ctx.conn);
+    // The rows below each row, by its key and their level: a level below the
+    // first holds rows only where a row of the level above has some.
+    QSet<QPair<long long, long long>> hasComponents;
+    {
+      db::Recordset below;
+      below.Open(QStringLiteral("select distinct parentid,ibomclass from ") + ctx.BomSpread +
+                     QStringLiteral(" where ibomclass >= 1 and parentid is not null"),
+                 ctx.conn);
+      for (; !below.Eof(); below.MoveNext())
+        hasComponents.insert({netKey(below.Fields(0).Value()), netKey(below.Fields(1).Value())});
+    }
     for (const QVariant& top : tops) {
       ctx.conn.Execute(clearLinks);
       db::executeText(ctx.conn, w.parentLink, db::positional({netWhole(netKey(top) == kNullKey ? 0 : netKey(top)), netWhole(-1)}));
+      bool levelHoldsRows = true;
+      auto serve = [&](const db::Recordset& rows, int L) {
+        const double open = consumeRowStock(ctx, pool, w, rows, iReservType, L);
+        frmProgress::countLine(++rowsDone, rowCount);
+        const bool exploded = whole(rows, "bend") != 1 && !(iReservType == 1 && L == iBomClass);
+        if (!exploded) return;
+        setChildDemand(ctx, w, rows, L, open);
+        const long long keyid = whole(rows, "keyid");
+        db::executeText(ctx.conn, w.parentLink, db::positional({netWhole(keyid), netWhole(L)}));
+        if (hasComponents.contains({keyid, L + 1})) levelHoldsRows = true;
+      };
       for (int L = 0;; ++L) {
+        if (!levelHoldsRows) break;
+        levelHoldsRows = false;
+        if (L == 0 && topsOwnTheirLines) {
+          if (levelZero.Eof()) throw std::runtime_error("the spread's level-0 rows changed under the netting");
+          serve(levelZero, L);
+          levelZero.MoveNext();
+          continue;
+        }
         db::Recordset rows = db::openText(ctx.conn, w.rowsOfLevel, db::positional({netWhole(L - 1), netWhole(L)}));
         if (rows.Eof()) break;
-        for (; !rows.Eof(); rows.MoveNext()) {
-          const double open = consumeRowStock(ctx, pool, w, rows, iReservType, L);
-          frmProgress::countLine(++rowsDone, rowCount);
-          const bool exploded = whole(rows, "bend") != 1 && !(iReservType == 1 && L == iBomClass);
-          if (!exploded) continue;
-          setChildDemand(ctx, w, rows, L, open);
-          db::executeText(ctx.conn, w.parentLink, db::positional({netWhole(whole(rows, "keyid")), netWhole(L)}));
-        }
+        for (; !rows.Eof(); rows.MoveNext()) serve(rows, L);
       }
     }
     return true;

@@ -23,26 +23,47 @@ int whole(const db::Recordset& rs, const char* name) {
 
 }  // namespace
 
+namespace {
+
+OrderInfo orderInfoOf(const db::Recordset& rs) {
+  OrderInfo info;
+  info.iSOsID = whole(rs, "iSOsID");
+  info.cSOCode = text(rs, "cSOCode");
+  info.irowno = whole(rs, "irowno");
+  info.idemandtype = whole(rs, "idemandtype");
+  info.cdemandid = text(rs, "cdemandid");
+  info.cdemandcode = text(rs, "cdemandcode");
+  info.cdemandtypecode = text(rs, "cdemandtypecode");
+  info.cdemandmemo = text(rs, "cdemandmemo");
+  info.iCusBomID = whole(rs, "iCusBomID");
+  return info;
+}
+
+const QString kOrderInfoColumns = QStringLiteral(
+    "keyid,iSOsID,cSOCode,irowno,idemandtype,cdemandid,cdemandcode,cdemandtypecode,cdemandmemo,iCusBomID");
+
+}  // namespace
+
 OrderInfo getOrderInfo(db::Connection& c, const QString& orderBodyTable, int keyId) {
   // Once per order line: the key is bound, so the statement is prepared once.
-  db::Recordset rs = db::openText(c, QStringLiteral("select * from ") + orderBodyTable + QStringLiteral(" where keyid = ?"),
+  db::Recordset rs = db::openText(c, QStringLiteral("select ") + kOrderInfoColumns + QStringLiteral(" from ") +
+                                         orderBodyTable + QStringLiteral(" where keyid = ?"),
                                   db::positional({keyId}));
   if (rs.State() == db::adStateClosed || rs.Eof())
     throw platform::Error(QStringLiteral("getOrderInfo:") + QStringLiteral("订单行没有记录!"), kRunStepError);
-  OrderInfo info;
-  if (!rs.Eof()) {
-    info.iSOsID = whole(rs, "iSOsID");
-    info.cSOCode = text(rs, "cSOCode");
-    info.irowno = whole(rs, "irowno");
-    info.idemandtype = whole(rs, "idemandtype");
-    info.cdemandid = text(rs, "cdemandid");
-    info.cdemandcode = text(rs, "cdemandcode");
-    info.cdemandtypecode = text(rs, "cdemandtypecode");
-    info.cdemandmemo = text(rs, "cdemandmemo");
-    info.iCusBomID = whole(rs, "iCusBomID");
-  }
+  OrderInfo info = orderInfoOf(rs);
   rs.Close();
   return info;
+}
+
+QHash<int, OrderInfo> getOrderInfos(db::Connection& c, const QString& orderBodyTable, const QString& keyIdsSql) {
+  QHash<int, OrderInfo> infos;
+  db::Recordset rs;
+  rs.Open(QStringLiteral("select ") + kOrderInfoColumns + QStringLiteral(" from ") + orderBodyTable +
+              QStringLiteral(" where keyid in (") + keyIdsSql + QStringLiteral(")"),
+          c);
+  for (; !rs.Eof(); rs.MoveNext()) infos.insert(whole(rs, "keyid"), orderInfoOf(rs));
+  return infos;
 }
 
 QString custBomComponentsSql(int custBomId, double parentQty, int parentSequence, int quantityPlaces,

@@ -4,6 +4,7 @@
 // materials, the assemble-to-order test and the material lines of a
 // production order. All read on the data source's connection; none writes.
 
+#include <QHash>
 #include <QString>
 
 namespace db {
@@ -35,6 +36,9 @@ struct OrderInfo {
 // platform::Error (kRunStepError) "getOrderInfo:订单行没有记录!" when there
 // is none, and any database error as it comes.
 OrderInfo getOrderInfo(db::Connection& c, const QString& orderBodyTable, int keyId);
+// The lines of `orderBodyTable` named by `keyIdsSql` (a select of keyids),
+// by keyid, each as getOrderInfo gives it: one statement for a whole run.
+QHash<int, OrderInfo> getOrderInfos(db::Connection& c, const QString& orderBodyTable, const QString& keyIdsSql);
 
 // The statement of a customer bill of materials' component lines under
 // `parentSequence`, quantities for `parentQty` rounded to `quantityPlaces`;

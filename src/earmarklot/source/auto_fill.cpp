@@ -15,8 +15,8 @@
 #include "common/reservation/pe_lock_writer.h"
 
 #include "platform/db/recordset.h"
+#include "platform/db/text_command.h"
 #include "platform/db/types.h"
-#include "platform/values/quoting.h"
 
 #include <QLoggingCategory>
 
@@ -51,8 +51,10 @@ constexpr int kAllocationsPerBatch = 10;
 // The stock rows that may still serve demand row `d`, in the order they serve
 // it: LP demands of a production-order line or top-level sales-order lines,
 // and every non-LP demand, by item code and the demand's non-empty free
-// items; other LP demands by part. Only rows paired with the demand.
-QString candidatesSql(const RunContext& ctx, const db::Recordset& d, bool numbersChecked) {
+// items; other LP demands by part. Only rows paired with the demand. The
+// demand's values are bound (into `values`): the text differs only by which
+// free items the demand names.
+QString candidatesSql(const RunContext& ctx, const db::Recordset& d, bool numbersChecked, QVariantList& values) {
   // A row serves at most what the account's availability formula leaves of
   // it (pending transfers and dispatches count against it), and an item of
   // a floating rate no more than its available pieces hold at the item's
@@ -72,37 +74,48 @@ QString candidatesSql(const RunContext& ctx, const db::Recordset& d, bool number
   const bool lp = text(d, "csrpolicy").toLower() == QLatin1String("lp");
   const bool byItem = ctx.profile->candidatesByItemOnly || !lp || whole(d, "modid") != 0 ||
                       (whole(d, "isotype") == ctx.profile->lineDemandType && whole(d, "ibomclass") == 0);
+  values.clear();
   if (byItem) {
-    sql += QStringLiteral(" AND cinvcode =") + values::sqlLiteral(text(d, "cinvcode")) + QLatin1Char(' ');
+    sql += QStringLiteral(" AND cinvcode = ? ");
+    values << text(d, "cinvcode");
     for (int i = 1; i <= 10; ++i) {
       const QString v = d.Fields(QStringLiteral("cfree%1").arg(i)).Value().toString();
-      if (!v.isEmpty()) sql += QStringLiteral(" and isnull(cfree%1,'') =").arg(i) + values::sqlLiteral(v) + QLatin1Char(' ');
+      if (v.isEmpty()) continue;
+      sql += QStringLiteral(" and isnull(cfree%1,'') = ? ").arg(i);
+      values << v;
     }
   } else {
-    sql += QStringLiteral(" and partid =") + QString::number(whole(d, "partid"));
+    sql += QStringLiteral(" and partid = ?");
+    values << QVariant(static_cast<qlonglong>(whole(d, "partid")));
   }
   sql += QStringLiteral(" and keyid in (select stockkeyid from ") + ctx.ReservDetail +
-         QStringLiteral(" where invkeyid=") + QString::number(whole(d, "keyid")) + QStringLiteral(") order by keyid ");
+         QStringLiteral(" where invkeyid = ?) order by keyid ");
+  values << QVariant(static_cast<qlonglong>(whole(d, "keyid")));
   return sql;
 }
 
-// The three statements of one allocation of `q` from stock row `s` to demand
-// row `d`, each ending in CR LF.
-QString allocationStatements(const RunContext& ctx, double q, long long d, long long s) {
-  const QString Q = values::sqlNumber(q), P = values::inParens(q);
-  const QString D = QString::number(d), S = QString::number(s);
+// The three statements of one allocation, each ending in CR LF: their
+// markers take allocationValues in order.
+QString allocationStatements(const RunContext& ctx) {
+  const QString Q = QStringLiteral("?"), P = QStringLiteral("(?)");
   const QString crlf = QStringLiteral("\r\n");
   return QStringLiteral(" update ") + ctx.ReservDetail + QStringLiteral(" set jyylqty = ") + Q +
          QStringLiteral(" , jyylnum = ") + alloc::numberOf(Q) + QStringLiteral(",  bcylqty = ") + Q +
-         QStringLiteral(" , bcylnum = ") + alloc::numberOf(Q) + QStringLiteral("  where invkeyid=") + D +
-         QStringLiteral(" and stockkeyid=") + S + crlf +
+         QStringLiteral(" , bcylnum = ") + alloc::numberOf(Q) + QStringLiteral("  where invkeyid= ?") +
+         QStringLiteral(" and stockkeyid= ?") + crlf +
          QStringLiteral(" update ") + ctx.ReservResult + QStringLiteral(" set jyylqty = isnull(jyylqty,0) + ") + P +
          QStringLiteral(" , jyylnum = ") + alloc::numberOf(Q, QStringLiteral("isnull(jyylnum,0) + ")) +
          QStringLiteral(" ,  yfpqty = isnull(yfpqty,0) + ") + P + QStringLiteral(" , yfpnum = ") +
-         alloc::numberOf(Q, QStringLiteral("isnull(yfpnum,0) + ")) + QStringLiteral("  where keyid=") + S + crlf +
+         alloc::numberOf(Q, QStringLiteral("isnull(yfpnum,0) + ")) + QStringLiteral("  where keyid= ?") + crlf +
          QStringLiteral(" update ") + ctx.ReservInv + QStringLiteral(" set yfpqty = isnull(yfpqty,0) + ") + P +
-         QStringLiteral(" , ylcyqty = isnull(bcylqty,0)-isnull(yfpqty,0) - ") + P + QStringLiteral(" where keyid=") + D +
+         QStringLiteral(" , ylcyqty = isnull(bcylqty,0)-isnull(yfpqty,0) - ") + P + QStringLiteral(" where keyid= ?") +
          crlf;
+}
+
+// The values of one allocation of `q` from stock row `s` to demand row `d`.
+void allocationValues(QVariantList& values, double q, long long d, long long s) {
+  const QVariant Q(q), D(static_cast<qlonglong>(d)), S(static_cast<qlonglong>(s));
+  values << Q << Q << Q << Q << D << S << Q << Q << Q << Q << S << Q << Q << D;
 }
 
 }  // namespace
@@ -137,11 +150,16 @@ bool clsDataSource::autoFillReservDetail(QString& sErrMsg, db::Recordset& oBackR
                  *c, db::adOpenDynamic, db::adLockReadOnly);
     if (demands.Eof()) alloc::refuse(userText(kNothingToAllocate));
 
+    // One allocation's statements, and a batch of as many as are sent at
+    // once: each batch size has one text, prepared once.
+    const QString oneAllocation = allocationStatements(ctx);
+    QVariantList candidateValues;
     for (; !demands.Eof(); demands.MoveNext()) {
       double need = RQ(ctx, num(demands, "bcylqty"));
-      db::Recordset candidates;
-      candidates.Open(candidatesSql(ctx, demands, numbersChecked), *c, db::adOpenDynamic, db::adLockReadOnly);
+      const QString candidatesText = candidatesSql(ctx, demands, numbersChecked, candidateValues);
+      db::Recordset candidates = db::openText(*c, candidatesText, db::positional(candidateValues));
       QString batch;
+      QVariantList batchValues;
       int inBatch = 0;
       for (; !candidates.Eof(); candidates.MoveNext()) {
         const double avail = RQ(ctx, num(candidates, "iqty"));
@@ -152,17 +170,19 @@ bool clsDataSource::autoFillReservDetail(QString& sErrMsg, db::Recordset& oBackR
         } else {
           need -= avail;
         }
-        batch += allocationStatements(ctx, RQ(ctx, take), whole(demands, "keyid"), whole(candidates, "keyid"));
+        batch += oneAllocation;
+        allocationValues(batchValues, RQ(ctx, take), whole(demands, "keyid"), whole(candidates, "keyid"));
         if (++inBatch == kAllocationsPerBatch) {
-          c->Execute(batch);
+          db::executeText(*c, batch, db::positional(batchValues));
           batch.clear();
+          batchValues.clear();
           inBatch = 0;
         }
         if (RQ(ctx, need) == 0) break;
       }
       // This demand's statements reach the database before the next demand's
       // candidates are read, so that those see what is left.
-      if (!batch.isEmpty()) c->Execute(batch);
+      if (!batch.isEmpty()) db::executeText(*c, batch, db::positional(batchValues));
     }
 
     if (!getReservInvDate(sErrMsg, oBackReservInvRd, QString()) ||

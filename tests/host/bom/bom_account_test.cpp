@@ -442,3 +442,78 @@ TEST_F(BomAccount, OneServiceReadsAnItemsBillOnceAndAnswersEachRequestForItself)
   ASSERT_TRUE(fresh);
   EXPECT_EQ(answer(*fresh, {4, 4711, "SO-9", now}), (Rows{{id(2), 8.8, QStringLiteral("4711"), so9}}));
 }
+
+namespace {
+
+// What a run reads as rows is what the recordset holds, value for value:
+// sales and export demands, free items, an item without a part or a bill,
+// and a bill that contains itself (a failure, no rows).
+TEST_F(BomAccount, TheServiceGivesTheRowsOfItsRecordset) {
+  auto service = com::create<hostapi::clsBom>(QString::fromUtf16(hostapi::kBomServiceClassName));
+  ASSERT_TRUE(service);
+  std::shared_ptr<hostapi::VelaLogin> login;
+  const struct {
+    const char* item;
+    const char* free1;
+    double qty;
+    int kind, demandType;
+    bool succeeds;
+    int rows;
+  } cases[] = {
+      {"T", "", 4, 1, 1, true, 2},      {"A", "red", 3, 1, 1, true, 1}, {"A", "green", 1, 1, 1, true, 0},
+      {"C", "", 1, 1, 1, true, 0},      {"T", "", 2, 3, 3, true, 2},    {"T", "", 2, 3, 4, true, 2},
+      {"A", "red", 0.5, 3, 6, true, 1}, {"B", "", 1, 1, 1, false, 0},  // last: makes the loop
+  };
+  for (const auto& c : cases) {
+    if (!c.succeeds) {
+      // D's bill holds T: T -> B -> D -> T.
+      bom(15, 6, QDate(2026, 1, 1));
+      line(15, 56, 1, 1, 1, 0, 1);
+    }
+    SCOPED_TRACE(QStringLiteral("%1/%2 kind %3 demand %4")
+                     .arg(code(c.item), QString::fromLatin1(c.free1))
+                     .arg(c.kind)
+                     .arg(c.demandType)
+                     .toStdString());
+    QString inv = code(c.item), f[10], error, memo, r34, demandId = QStringLiteral("4711"),
+            demandCode = QStringLiteral("EX-9"), demandClass = QStringLiteral("DC-1");
+    f[0] = QString::fromLatin1(c.free1);
+    bool r13 = false, r20 = true, success = false;
+    double qty = c.qty, r22 = 0;
+    int r17 = 0, r19 = 0, r21 = 0, r23 = 0, r24 = 0, kind = c.kind, lineId = 4711, demandType = c.demandType, r33 = 0;
+    QDate date(2026, 12, 1);
+    db::Recordset rs;
+    service->GetBomComponent(login, inv, f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[8], f[9], r13, rs, error,
+                             qty, r17, date, r19, r20, r21, r22, r23, r24, conn_, kind, lineId, demandType, demandId,
+                             demandCode, demandClass, memo, r33, r34, success);
+    ASSERT_EQ(success, c.succeeds) << error.toStdString();
+
+    QStringList free;
+    for (const QString& x : f) free << x;
+    std::vector<hostapi::BomComponent> rows{hostapi::BomComponent{}};
+    QString rowsError;
+    EXPECT_EQ(service->BomComponents(inv, free, c.qty, date, conn_, c.kind, lineId, c.demandType, demandId,
+                                     demandCode, demandClass, rows, rowsError),
+              c.succeeds)
+        << rowsError.toStdString();
+    EXPECT_EQ(rowsError, error);
+    ASSERT_EQ(rows.size(), static_cast<std::size_t>(c.rows));
+    ASSERT_EQ(rs.RecordCount(), c.rows);
+    for (const hostapi::BomComponent& r : rows) {
+      auto textOf = [&rs](const QString& name) { return rs.Fields(name).Value().toString(); };
+      EXPECT_EQ(r.invCode, textOf(QStringLiteral("invcode")));
+      for (int k = 0; k < 10; ++k) EXPECT_EQ(r.free[k], textOf(QStringLiteral("free%1").arg(k + 1)));
+      EXPECT_EQ(r.compId, rs.Fields(QStringLiteral("CompId")).Value().toInt());
+      EXPECT_EQ(r.soType, rs.Fields(QStringLiteral("SoType")).Value().toInt());
+      EXPECT_EQ(r.policy, textOf(QStringLiteral("Policy")));
+      EXPECT_EQ(r.soDId, textOf(QStringLiteral("SoDId")));
+      EXPECT_EQ(r.soCode, textOf(QStringLiteral("SoCode")));
+      EXPECT_EQ(r.cqty, rs.Fields(QStringLiteral("Cqty")).Value().toDouble());
+      EXPECT_EQ(r.fvqty, rs.Fields(QStringLiteral("fvqty")).Value().toInt());
+      EXPECT_EQ(r.useqty, rs.Fields(QStringLiteral("useqty")).Value().toDouble());
+      rs.MoveNext();
+    }
+  }
+}
+
+}  // namespace

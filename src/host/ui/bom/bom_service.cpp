@@ -62,6 +62,24 @@ void fill(db::Recordset& out, const std::vector<BomNode>& nodes) {
   out.Open(doc);
 }
 
+// A node as a component row, its texts never null: the values fill writes.
+QString nonNull(const QString& s) { return s.isNull() ? QStringLiteral("") : s; }
+
+hostapi::BomComponent componentOf(const BomNode& n) {
+  hostapi::BomComponent c;
+  c.invCode = nonNull(n.line.invCode);
+  for (int k = 0; k < 10; ++k) c.free[k] = nonNull(n.line.free.value(k));
+  c.compId = n.line.componentPartId;
+  c.soType = n.demand.soType;
+  c.policy = nonNull(n.line.policy);
+  c.soDId = nonNull(n.demand.soDId);
+  c.soCode = nonNull(n.demand.soCode);
+  c.cqty = n.quantity.cqty;
+  c.fvqty = n.line.fvFlag;
+  c.useqty = n.quantity.useQty;
+  return c;
+}
+
 // What one service has read of the account. A run asks for the same item's
 // first level again and again (one request per parent row), and each answer
 // would explode the item's whole tree: the account's bills do not change
@@ -161,6 +179,32 @@ class BomService final : public hostapi::clsBom {
                bomDate, r, components, error, success);
   }
 
+  bool BomComponents(const QString& invCode, const QStringList& free, double parentQty, const QDate& bomDate,
+                     db::Connection& connection, int orderKind, int orderLineId, int demandType,
+                     const QString& demandId, const QString& demandCode, const QString& demandClassCode,
+                     std::vector<hostapi::BomComponent>& components, QString& error) override {
+    components.clear();
+    ExplosionRequest r;
+    r.order.orderLineId = orderLineId;
+    r.order.orderCode = demandCode;
+    r.order.demandClassCode = demandClassCode;
+    if (orderKind == kExportOrders) {
+      r.order.orderKind = kExportOrders;
+      r.order.demandType = demandType;
+      r.order.demandId = demandId;
+    }
+    try {
+      const std::vector<BomNode> nodes = firstLevelNodes(connection, invCode, free, parentQty, bomDate, r);
+      components.reserve(nodes.size());
+      for (const BomNode& n : nodes) components.push_back(componentOf(n));
+      return true;
+    } catch (const std::exception& e) {
+      error = QString::fromStdString(e.what());
+      components.clear();
+      return false;
+    }
+  }
+
   int BomIdRef(std::shared_ptr<hostapi::VelaLogin>& login, const QString& invCode, const QStringList& free,
                db::Recordset& choice, QString& error, const QDate& date) override {
     try {
@@ -198,33 +242,39 @@ class BomService final : public hostapi::clsBom {
 
  private:
   // The first level of the item's bill (the one `r` names, or the one
-  // valid at the date) into `components`; on failure `error` and none.
+  // valid at the date); throws what the explosion throws.
+  std::vector<BomNode> firstLevelNodes(db::Connection& connection, const QString& invCode, const QStringList& free,
+                                       double qty, const QDate& date, ExplosionRequest r) {
+    cache_.useFor(connection);
+    r.rootInvCode = invCode;
+    r.rootPartId = cache_.partOf(connection, invCode, free);
+    r.qty = qty;
+    r.date = date;
+    std::vector<BomNode> level1;
+    if (r.rootPartId != 0) {
+      r.places = cache_.places(connection);
+      for (const BomLine& line : cache_.firstLines(connection, r)) {
+        BomNode n;
+        n.level = 1;
+        n.line = line;
+        n.quantity = componentQuantity(line, r.qty, r.places);
+        n.demand = componentDemand(line.demandMergeType, r.order);
+        level1.push_back(std::move(n));
+      }
+    } else if (r.rootBomId != 0) {
+      throw std::runtime_error(
+          QStringLiteral("The bill of materials %1 is not one of %2.").arg(r.rootBomId).arg(invCode).toStdString());
+    }
+    return level1;
+  }
+
+  // The same first level into `components`; on failure `error` and none.
   void firstLevel(db::Connection& connection, const QString& invCode, const QStringList& free, double qty,
-                         const QDate& date, ExplosionRequest r, db::Recordset& components, QString& error,
-                         bool& success) {
+                  const QDate& date, const ExplosionRequest& r, db::Recordset& components, QString& error,
+                  bool& success) {
     success = false;
     try {
-      cache_.useFor(connection);
-      r.rootInvCode = invCode;
-      r.rootPartId = cache_.partOf(connection, invCode, free);
-      r.qty = qty;
-      r.date = date;
-      std::vector<BomNode> level1;
-      if (r.rootPartId != 0) {
-        r.places = cache_.places(connection);
-        for (const BomLine& line : cache_.firstLines(connection, r)) {
-          BomNode n;
-          n.level = 1;
-          n.line = line;
-          n.quantity = componentQuantity(line, r.qty, r.places);
-          n.demand = componentDemand(line.demandMergeType, r.order);
-          level1.push_back(std::move(n));
-        }
-      } else if (r.rootBomId != 0) {
-        throw std::runtime_error(
-            QStringLiteral("The bill of materials %1 is not one of %2.").arg(r.rootBomId).arg(invCode).toStdString());
-      }
-      fill(components, level1);
+      fill(components, firstLevelNodes(connection, invCode, free, qty, date, r));
       success = true;
     } catch (const std::exception& e) {
       error = QString::fromStdString(e.what());

@@ -512,11 +512,96 @@ bool parseInto(detail::Doc& doc, QByteArray bytes, pugi::xml_encoding encoding) 
 
 }  // namespace
 
+namespace {
+
+// Whether the four UTF-16 units in `w` are all ASCII.
+bool fourAscii(std::uint64_t w) { return (w & 0xFF80FF80FF80FF80ull) == 0; }
+
+// The UTF-8 form of `text` into `out`, sized to it exactly; false, with the
+// position of the first lone surrogate in `lone`, when there is none. One
+// pass measures (and finds the lone surrogate), one writes: a list document
+// of many rows is mostly ASCII, taken four units at a time, and a buffer of
+// its own size is not three times its size with most of it never used.
+bool utf8Of(QStringView text, QByteArray& out, qsizetype& lone) {
+  const char16_t* const d = text.utf16();
+  const qsizetype n = text.size();
+  qsizetype length = 0;
+  qsizetype i = 0;
+  while (i < n) {
+    if (i + 4 <= n) {
+      std::uint64_t w;
+      std::memcpy(&w, d + i, sizeof w);
+      if (fourAscii(w)) {
+        i += 4;
+        length += 4;
+        continue;
+      }
+    }
+    const char16_t c = d[i];
+    if (c < 0x80) {
+      length += 1;
+    } else if (c < 0x800) {
+      length += 2;
+    } else if (c >= 0xD800 && c <= 0xDFFF) {
+      if (c >= 0xDC00 || i + 1 >= n || d[i + 1] < 0xDC00 || d[i + 1] > 0xDFFF) {
+        lone = i;
+        return false;
+      }
+      length += 4;
+      ++i;
+    } else {
+      length += 3;
+    }
+    ++i;
+  }
+  out = QByteArray(length, Qt::Uninitialized);
+  auto* o = reinterpret_cast<unsigned char*>(out.data());
+  i = 0;
+  while (i < n) {
+    if (i + 4 <= n) {
+      std::uint64_t w;
+      std::memcpy(&w, d + i, sizeof w);
+      if (fourAscii(w)) {
+        o[0] = static_cast<unsigned char>(d[i]);
+        o[1] = static_cast<unsigned char>(d[i + 1]);
+        o[2] = static_cast<unsigned char>(d[i + 2]);
+        o[3] = static_cast<unsigned char>(d[i + 3]);
+        o += 4;
+        i += 4;
+        continue;
+      }
+    }
+    const char32_t c = d[i];
+    if (c < 0x80) {
+      *o++ = static_cast<unsigned char>(c);
+    } else if (c < 0x800) {
+      *o++ = static_cast<unsigned char>(0xC0 | (c >> 6));
+      *o++ = static_cast<unsigned char>(0x80 | (c & 0x3F));
+    } else if (c >= 0xD800 && c <= 0xDFFF) {
+      const char32_t code = 0x10000 + ((c - 0xD800) << 10) + (static_cast<char32_t>(d[i + 1]) - 0xDC00);
+      *o++ = static_cast<unsigned char>(0xF0 | (code >> 18));
+      *o++ = static_cast<unsigned char>(0x80 | ((code >> 12) & 0x3F));
+      *o++ = static_cast<unsigned char>(0x80 | ((code >> 6) & 0x3F));
+      *o++ = static_cast<unsigned char>(0x80 | (code & 0x3F));
+      ++i;
+    } else {
+      *o++ = static_cast<unsigned char>(0xE0 | (c >> 12));
+      *o++ = static_cast<unsigned char>(0x80 | ((c >> 6) & 0x3F));
+      *o++ = static_cast<unsigned char>(0x80 | (c & 0x3F));
+    }
+    ++i;
+  }
+  return true;
+}
+
+}  // namespace
+
 bool DomDocument::loadXML(const QString& text) {
   // A lone surrogate has no UTF-8 form; the text is refused like any other
   // malformed document rather than loaded with a '?' in its place.
-  const qsizetype lone = values::loneSurrogateAt(text);
-  if (lone < 0) return loadUtf8(text.toUtf8());
+  QByteArray bytes;
+  qsizetype lone = -1;
+  if (utf8Of(text, bytes, lone)) return loadUtf8(std::move(bytes));
   detail::Doc& doc = d();
   parseInto(doc, QByteArray(), pugi::encoding_utf8);  // leaves the document empty
   ParseError e;

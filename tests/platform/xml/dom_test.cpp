@@ -553,8 +553,9 @@ TEST(DomText, EveryCharacterLoadsAsItStands) {
       {"empty", QString()},
   };
   for (const auto& c : cases) {
-    // Every offset of the value against the blocks the loader reads in.
-    for (int pad = 0; pad < 5; ++pad) {
+    // Every offset of the value against the blocks the loader reads in
+    // (up to sixteen units).
+    for (int pad = 0; pad < 18; ++pad) {
       SCOPED_TRACE(std::string(c.what) + " after " + std::to_string(pad));
       const QString value = c.value.toHtmlEscaped();
       xml::DomDocument doc;
@@ -566,7 +567,7 @@ TEST(DomText, EveryCharacterLoadsAsItStands) {
   }
   // A lone surrogate of either half, at each offset, with the place named.
   for (const char16_t lone : {char16_t(0xD800), char16_t(0xDBFF), char16_t(0xDC00), char16_t(0xDFFF)}) {
-    for (int pad = 0; pad < 5; ++pad) {
+    for (int pad = 0; pad < 18; ++pad) {
       SCOPED_TRACE(std::to_string(lone) + " after " + std::to_string(pad));
       xml::DomDocument broken;
       const QString before = QStringLiteral("<r v='") + QString(pad, QLatin1Char('a')) + QStringLiteral("\u00e9");

@@ -10,6 +10,7 @@
 #include "issuedesk/frm_refer_line_services.h"
 #include "issuedesk/transfer_line_builder.h"
 #include "platform/db/recordset.h"
+#include "platform/dbcore/value_kind.h"
 #include "platform/values/values.h"
 #include "platform/values/text.h"
 
@@ -176,7 +177,16 @@ void TransferBuilder::writeSourceVoucher() {
   // A Null code is no empty text: the test fails and rdsid is left as it is.
   step([&] {
     const QVariant code = nzResult("cinvouchcode");
-    setLine(QStringLiteral("rdsid"), code.toString().isEmpty() ? QVariant(QString()) : nzResult("cvouchcode"));
+    if (!code.toString().isEmpty()) {
+      setLine(QStringLiteral("rdsid"), nzResult("cvouchcode"));
+      return;
+    }
+    // An empty text is no number: a number column refuses it and stays as it
+    // is, which most lines are spared the refusal's error for.
+    db::Field field = b_.rsBody.Fields(QStringLiteral("rdsid"));
+    const db::detail::ValueKind kind = db::detail::valueKind(field.Type());
+    if (kind == db::detail::ValueKind::Integer || kind == db::detail::ValueKind::Real) return;
+    field.setValue(QVariant(QString()));
   });
   lineStep(QStringLiteral("cbvencode"), [&] { return nzResult("cbvencode"); });
   lineStep(QStringLiteral("cvenname"), [&] { return nzResult("cvenname"); });

@@ -118,11 +118,15 @@ void TransferBuilder::writeItemAndUnits() {
 }
 
 void TransferBuilder::writePiecesAndQuantity() {
+  // A value that is no number has no formatted value: its write leaves the
+  // column as it is, and a test on it takes the guarded branch, as a failed
+  // step would, without the cost of an error on every line that has none.
   auto formatted = [this](const char* column, QString (hostapi::Account::*format)() const) {
-    return [this, column, format] {
+    return [this, column, format]() -> std::optional<QVariant> {
       if (!ctx_.account) throw std::runtime_error("No account object.");
-      const double value = number(nzResult(column));
-      return QVariant(ctx_.helper->RoundByFormat(value, ((*ctx_.account).*format)()));
+      const std::optional<double> value = numberIf(nzResult(column));
+      if (!value) return std::nullopt;
+      return QVariant(ctx_.helper->RoundByFormat(*value, ((*ctx_.account).*format)()));
     };
   };
   const auto pieces = formatted("inum", &hostapi::Account::FormatNumDecString);
@@ -142,22 +146,25 @@ void TransferBuilder::writePiecesAndQuantity() {
       return number(raw) != 0;
     });
     if (withRate) {
-      lineStep(itvnum, pieces);
-      lineStep(exchrate, rate);
+      lineStepIfAny(itvnum, pieces);
+      lineStepIfAny(exchrate, rate);
     } else {
       nulls();
     }
   } else {
     // The rate as the account's format rounds it: 0 gives no pieces and no rate.
-    lineStep(itvnum, pieces);
-    if (test([&] { return rate().toDouble() == 0; })) {
+    lineStepIfAny(itvnum, pieces);
+    if (test([&] {
+          const std::optional<QVariant> value = rate();
+          return !value || value->toDouble() == 0;
+        })) {
       nulls();
     } else {
-      lineStep(exchrate, rate);
-      lineStep(itvnum, pieces);
+      lineStepIfAny(exchrate, rate);
+      lineStepIfAny(itvnum, pieces);
     }
   }
-  lineStep(QStringLiteral("itvquantity"), formatted("iquantity", &hostapi::Account::FormatQuanDecString));
+  lineStepIfAny(QStringLiteral("itvquantity"), formatted("iquantity", &hostapi::Account::FormatQuanDecString));
 
   // A line that moves nothing, or nothing named, is not a transfer line.
   bool sound = false;

@@ -123,7 +123,10 @@ void lookUpsOnly(benchmark::State& state, const Fixture& f) {
 int main(int argc, char** argv) {
 #if defined(__GLIBC__)
   mallopt(M_TRIM_THRESHOLD, 1 << 30);
-  mallopt(M_MMAP_THRESHOLD, 1 << 30);
+  // Setting a threshold fixes the other at its default (128 KiB for mmap),
+  // and glibc refuses an mmap threshold above 32 MiB on 64 bits: asked for
+  // more, it would map every larger block afresh, list and table alike.
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
 #endif
   int rows = 100000;
   if (const char* env = std::getenv("LISTDOC_BENCH_ROWS")) rows = std::atoi(env);

@@ -27,10 +27,10 @@
 // The run changes the account, so it is timed once, first (thread CPU time;
 // on a server the wall clock, so that the server's work counts); each replay
 // is timed by its median of five after it. The program fails (exit 1) when
-// the run takes more than 10 times as long as its baseline (on a server the
+// the run takes more than 5 times as long as its baseline (on a server the
 // replay through libpq one by one, on SQLite the replay through the project's
 // connection), when a message other than the run's success was shown, or
-// when the run made no voucher. --limit=X changes the 10.
+// when the run made no voucher. --limit=X changes the 5.
 
 #include "bench_main.h"
 #include "bench_rows.h"
@@ -162,7 +162,7 @@ int main(int argc, char** argv) {
   std::vector<char*> args;
   const int rows = benchmain::takeRows(argc, argv, 1000, args);
   const int scale = benchmain::intOption(args, "--scale=", 4);
-  const int limit = benchmain::intOption(args, "--limit=", 10);
+  const int limit = benchmain::intOption(args, "--limit=", 5);
   QString server;
   bool onServer = false;
   if (!benchserver::serverOrSkip(args, server, onServer)) return benchmain::kSkipped;

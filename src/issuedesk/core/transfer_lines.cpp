@@ -10,6 +10,7 @@
 #include "issuedesk/core/frm_refer_line_services.h"
 #include "issuedesk/core/transfer_line_builder.h"
 #include "platform/db/recordset.h"
+#include "platform/dbcore/value_kind.h"
 #include "platform/values/values.h"
 #include "platform/values/text.h"
 
@@ -117,11 +118,15 @@ void TransferBuilder::writeItemAndUnits() {
 }
 
 void TransferBuilder::writePiecesAndQuantity() {
+  // A value that is no number has no formatted value: its write leaves the
+  // column as it is, and a test on it takes the guarded branch, as a failed
+  // step would, without the cost of an error on every line that has none.
   auto formatted = [this](const char* column, QString (hostapi::Account::*format)() const) {
-    return [this, column, format] {
+    return [this, column, format]() -> std::optional<QVariant> {
       if (!ctx_.account) throw std::runtime_error("No account object.");
-      const double value = number(nzResult(column));
-      return QVariant(ctx_.helper->RoundByFormat(value, ((*ctx_.account).*format)()));
+      const std::optional<double> value = numberIf(nzResult(column));
+      if (!value) return std::nullopt;
+      return QVariant(ctx_.helper->RoundByFormat(*value, ((*ctx_.account).*format)()));
     };
   };
   const auto pieces = formatted("inum", &hostapi::Account::FormatNumDecString);
@@ -141,22 +146,25 @@ void TransferBuilder::writePiecesAndQuantity() {
       return number(raw) != 0;
     });
     if (withRate) {
-      lineStep(itvnum, pieces);
-      lineStep(exchrate, rate);
+      lineStepIfAny(itvnum, pieces);
+      lineStepIfAny(exchrate, rate);
     } else {
       nulls();
     }
   } else {
     // The rate as the account's format rounds it: 0 gives no pieces and no rate.
-    lineStep(itvnum, pieces);
-    if (test([&] { return rate().toDouble() == 0; })) {
+    lineStepIfAny(itvnum, pieces);
+    if (test([&] {
+          const std::optional<QVariant> value = rate();
+          return !value || value->toDouble() == 0;
+        })) {
       nulls();
     } else {
-      lineStep(exchrate, rate);
-      lineStep(itvnum, pieces);
+      lineStepIfAny(exchrate, rate);
+      lineStepIfAny(itvnum, pieces);
     }
   }
-  lineStep(QStringLiteral("itvquantity"), formatted("iquantity", &hostapi::Account::FormatQuanDecString));
+  lineStepIfAny(QStringLiteral("itvquantity"), formatted("iquantity", &hostapi::Account::FormatQuanDecString));
 
   // A line that moves nothing, or nothing named, is not a transfer line.
   bool sound = false;
@@ -176,7 +184,16 @@ void TransferBuilder::writeSourceVoucher() {
   // A Null code is no empty text: the test fails and rdsid is left as it is.
   step([&] {
     const QVariant code = nzResult("cinvouchcode");
-    setLine(QStringLiteral("rdsid"), code.toString().isEmpty() ? QVariant(QString()) : nzResult("cvouchcode"));
+    if (!code.toString().isEmpty()) {
+      setLine(QStringLiteral("rdsid"), nzResult("cvouchcode"));
+      return;
+    }
+    // An empty text is no number: a number column refuses it and stays as it
+    // is, which most lines are spared the refusal's error for.
+    db::Field field = b_.rsBody.Fields(QStringLiteral("rdsid"));
+    const db::detail::ValueKind kind = db::detail::valueKind(field.Type());
+    if (kind == db::detail::ValueKind::Integer || kind == db::detail::ValueKind::Real) return;
+    field.setValue(QVariant(QString()));
   });
   lineStep(QStringLiteral("cbvencode"), [&] { return nzResult("cbvencode"); });
   lineStep(QStringLiteral("cvenname"), [&] { return nzResult("cvenname"); });

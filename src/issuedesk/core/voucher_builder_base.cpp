@@ -84,7 +84,14 @@ QVariant VoucherBuilderBase::head(const QString& name) const { return b_.rsHead.
 void VoucherBuilderBase::setHead(const QString& name, const QVariant& value) { b_.rsHead.Fields(name).setValue(value); }
 
 void VoucherBuilderBase::lineStep(const QString& name, const std::function<QVariant()>& value) {
-  step([&] { setLine(name, value()); });
+  step([&] {
+    const QVariant v = value();
+    db::Field field = b_.rsBody.Fields(name);
+    // A null the column does not take is refused and leaves the field as it
+    // is: many lines write such a null, and are spared the refusal's error.
+    if ((!v.isValid() || v.isNull()) && !field.Info().maybeNull) return;
+    field.setValue(v);
+  });
 }
 
 void VoucherBuilderBase::headStep(const QString& name, const std::function<QVariant()>& value) {

@@ -14,6 +14,10 @@
 
 #include <pugixml.hpp>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -512,11 +516,112 @@ bool parseInto(detail::Doc& doc, QByteArray bytes, pugi::xml_encoding encoding) 
 
 }  // namespace
 
+namespace {
+
+// Whether the four UTF-16 units in `w` are all ASCII.
+bool fourAscii(std::uint64_t w) { return (w & 0xFF80FF80FF80FF80ull) == 0; }
+
+// How many of the units from `d` on (up to `end`) lead as an ASCII run, in
+// blocks: sixteen at a time where the processor has SSE2, else four; when
+// `out` is given, the run is written there as bytes too.
+const char16_t* asciiRun(const char16_t* d, const char16_t* end, unsigned char* out) {
+#if defined(__SSE2__)
+  const __m128i high = _mm_set1_epi16(static_cast<short>(0xFF80));
+  const __m128i zero = _mm_setzero_si128();
+  while (end - d >= 16) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + 8));
+    const __m128i any = _mm_and_si128(_mm_or_si128(a, b), high);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi16(any, zero)) != 0xFFFF) break;
+    if (out) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(a, b));
+      out += 16;
+    }
+    d += 16;
+  }
+#endif
+  while (end - d >= 4) {
+    std::uint64_t w;
+    std::memcpy(&w, d, sizeof w);
+    if (!fourAscii(w)) break;
+    if (out) {
+      for (int k = 0; k < 4; ++k) out[k] = static_cast<unsigned char>(d[k]);
+      out += 4;
+    }
+    d += 4;
+  }
+  return d;
+}
+
+// The UTF-8 form of `text` into `out`, sized to it exactly; false, with the
+// position of the first lone surrogate in `lone`, when there is none. One
+// pass measures (and finds the lone surrogate), one writes: a list document
+// of many rows is mostly ASCII, taken in blocks, and a buffer of its own
+// size is not three times its size with most of it never used.
+bool utf8Of(QStringView text, QByteArray& out, qsizetype& lone) {
+  const char16_t* const begin = text.utf16();
+  const char16_t* const end = begin + text.size();
+  qsizetype length = 0;
+  for (const char16_t* d = begin; d < end;) {
+    const char16_t* const run = asciiRun(d, end, nullptr);
+    length += run - d;
+    d = run;
+    if (d == end) break;
+    const char16_t c = *d;
+    if (c < 0x80) {
+      length += 1;
+    } else if (c < 0x800) {
+      length += 2;
+    } else if (c >= 0xD800 && c <= 0xDFFF) {
+      if (c >= 0xDC00 || d + 1 >= end || d[1] < 0xDC00 || d[1] > 0xDFFF) {
+        lone = d - begin;
+        return false;
+      }
+      length += 4;
+      ++d;
+    } else {
+      length += 3;
+    }
+    ++d;
+  }
+  out = QByteArray(length, Qt::Uninitialized);
+  auto* o = reinterpret_cast<unsigned char*>(out.data());
+  for (const char16_t* d = begin; d < end;) {
+    const char16_t* const run = asciiRun(d, end, o);
+    o += run - d;
+    d = run;
+    if (d == end) break;
+    const char32_t c = *d;
+    if (c < 0x80) {
+      *o++ = static_cast<unsigned char>(c);
+    } else if (c < 0x800) {
+      *o++ = static_cast<unsigned char>(0xC0 | (c >> 6));
+      *o++ = static_cast<unsigned char>(0x80 | (c & 0x3F));
+    } else if (c >= 0xD800 && c <= 0xDFFF) {
+      const char32_t code = 0x10000 + ((c - 0xD800) << 10) + (static_cast<char32_t>(d[1]) - 0xDC00);
+      *o++ = static_cast<unsigned char>(0xF0 | (code >> 18));
+      *o++ = static_cast<unsigned char>(0x80 | ((code >> 12) & 0x3F));
+      *o++ = static_cast<unsigned char>(0x80 | ((code >> 6) & 0x3F));
+      *o++ = static_cast<unsigned char>(0x80 | (code & 0x3F));
+      ++d;
+    } else {
+      *o++ = static_cast<unsigned char>(0xE0 | (c >> 12));
+      *o++ = static_cast<unsigned char>(0x80 | ((c >> 6) & 0x3F));
+      *o++ = static_cast<unsigned char>(0x80 | (c & 0x3F));
+    }
+    ++d;
+  }
+  return true;
+}
+
+}  // namespace
+
 bool DomDocument::loadXML(const QString& text) {
   // A lone surrogate has no UTF-8 form; the text is refused like any other
   // malformed document rather than loaded with a '?' in its place.
-  const qsizetype lone = values::loneSurrogateAt(text);
-  if (lone < 0) return loadUtf8(text.toUtf8());
+  QByteArray bytes;
+  qsizetype lone = -1;
+  if (utf8Of(text, bytes, lone)) return loadUtf8(std::move(bytes));
   detail::Doc& doc = d();
   parseInto(doc, QByteArray(), pugi::encoding_utf8);  // leaves the document empty
   ParseError e;

@@ -536,6 +536,50 @@ TEST(DomText, LeadingByteOrderMarkIsPartOfTheValue) {
   EXPECT_EQ(again.text(), bom + QStringLiteral("T"));
 }
 
+// A document's text is read as it stands whatever mix of one-, two-, three-
+// and four-byte characters it holds and wherever they fall; a lone surrogate
+// anywhere is refused at its place, a pair is one character.
+TEST(DomText, EveryCharacterLoadsAsItStands) {
+  const QString pair = QString(QChar(0xD83D)) + QChar(0xDE00);
+  const struct {
+    const char* what;
+    QString value;
+  } cases[] = {
+      {"ascii", QStringLiteral("abcdefghij")},
+      {"two-byte", QStringLiteral("a\u00e9b\u00fc\u07ffc")},
+      {"three-byte", QStringLiteral("\u6750\u6599 & co\uffff\u0800")},
+      {"pairs", pair + QStringLiteral("x") + pair + pair},
+      {"mixed", QStringLiteral("A\u00e9") + pair + QStringLiteral("\u6750zz") + pair + QStringLiteral("q")},
+      {"empty", QString()},
+  };
+  for (const auto& c : cases) {
+    // Every offset of the value against the blocks the loader reads in
+    // (up to sixteen units).
+    for (int pad = 0; pad < 18; ++pad) {
+      SCOPED_TRACE(std::string(c.what) + " after " + std::to_string(pad));
+      const QString value = c.value.toHtmlEscaped();
+      xml::DomDocument doc;
+      ASSERT_TRUE(doc.loadXML(QStringLiteral("<r ") + QString(pad, QLatin1Char(' ')) + QStringLiteral("v='") + value +
+                              QStringLiteral("'>") + value + QStringLiteral("</r>")));
+      EXPECT_EQ(doc.documentElement().getAttribute("v"), c.value);
+      EXPECT_EQ(doc.documentElement().text(), c.value);
+    }
+  }
+  // A lone surrogate of either half, at each offset, with the place named.
+  for (const char16_t lone : {char16_t(0xD800), char16_t(0xDBFF), char16_t(0xDC00), char16_t(0xDFFF)}) {
+    for (int pad = 0; pad < 18; ++pad) {
+      SCOPED_TRACE(std::to_string(lone) + " after " + std::to_string(pad));
+      xml::DomDocument broken;
+      const QString before = QStringLiteral("<r v='") + QString(pad, QLatin1Char('a')) + QStringLiteral("\u00e9");
+      EXPECT_FALSE(broken.loadXML(before + QChar(lone) + QStringLiteral("'/>")));
+      EXPECT_EQ(broken.parseError().linepos, before.size() + 1);
+      EXPECT_TRUE(broken.parseError().reason.contains(QStringLiteral("U+%1").arg(int(lone), 4, 16)));
+      // A high half at the very end has no partner either.
+      EXPECT_FALSE(broken.loadXML(QStringLiteral("<r/>") + QString(pad, QLatin1Char(' ')) + QChar(lone)));
+    }
+  }
+}
+
 TEST(DomText, LoneSurrogateIsRefused) {
   xml::DomDocument doc;
   ASSERT_TRUE(doc.loadXML(QStringLiteral("<r><e v='old'>old</e></r>")));

@@ -111,7 +111,9 @@ Line readLine(db::Connection& c, const SaveRequest& request, Items& items, const
   line.quantity = *quantity;
   line.pieces = values::toNumber(text(row, columns.pieces)).value_or(0);
   line.key.item = code;
-  for (int f = 0; f < 10; ++f) line.key.frees[f] = text(row, values::numbered(u"cfree", f + 1).toLatin1().constData());
+  static constexpr const char* kFrees[] = {"cfree1", "cfree2", "cfree3", "cfree4", "cfree5",
+                                           "cfree6", "cfree7", "cfree8", "cfree9", "cfree10"};
+  for (int f = 0; f < 10; ++f) line.key.frees[f] = text(row, kFrees[f]);
   line.key.batch = text(row, columns.batch);
   line.key.vendor = text(row, "cvmivencode");
   if (item.heldPerDemand) {

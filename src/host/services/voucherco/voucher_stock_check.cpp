@@ -36,15 +36,45 @@ QString keyCondition(std::size_t n) {
   return condition.replace(marker, QStringLiteral("@k%1_\\1").arg(n));
 }
 
-void addKeyArgs(sql::Args& args, const StockKey& key, std::size_t n) {
+// The names of key number `n`'s arguments, in the order addKeyArgs binds them.
+QStringList makeKeyArgNames(std::size_t n) {
   const QString prefix = QStringLiteral("@k%1_").arg(n);
-  args.push_back({prefix + QStringLiteral("wh"), key.warehouse});
-  args.push_back({prefix + QStringLiteral("inv"), key.item});
-  for (int i = 0; i < 10; ++i) args.push_back({values::numbered(QString(prefix + u'f'), i + 1), key.frees[i]});
-  args.push_back({prefix + QStringLiteral("batch"), key.batch});
-  args.push_back({prefix + QStringLiteral("vendor"), key.vendor});
-  args.push_back({prefix + QStringLiteral("sotype"), key.demandType});
-  args.push_back({prefix + QStringLiteral("sodid"), key.demandId});
+  QStringList names{prefix + QStringLiteral("wh"), prefix + QStringLiteral("inv")};
+  for (int i = 0; i < 10; ++i) names << values::numbered(QString(prefix + u'f'), i + 1);
+  names << prefix + QStringLiteral("batch") << prefix + QStringLiteral("vendor") << prefix + QStringLiteral("sotype")
+        << prefix + QStringLiteral("sodid");
+  return names;
+}
+
+// Eight keys a statement: each key's condition is written three times, so
+// a longer list makes a text whose translation and plan cost far more than
+// the few extra statements, and every voucher's locks share the one text
+// (db::keyListLength pads to eight) the connection keeps translated and
+// prepared.
+constexpr std::size_t kKeysPerStatement = 8;
+
+const QStringList& keyArgNames(std::size_t n) {
+  // The names of the keys a lock statement binds are made once.
+  static const std::vector<QStringList> names = [] {
+    std::vector<QStringList> made;
+    for (std::size_t i = 0; i < db::keyListLength(kKeysPerStatement); ++i) made.push_back(makeKeyArgNames(i));
+    return made;
+  }();
+  if (n < names.size()) return names[n];
+  thread_local QStringList other;
+  other = makeKeyArgNames(n);
+  return other;
+}
+
+void addKeyArgs(sql::Args& args, const StockKey& key, std::size_t n) {
+  const QStringList& names = keyArgNames(n);
+  args.push_back({names[0], key.warehouse});
+  args.push_back({names[1], key.item});
+  for (int i = 0; i < 10; ++i) args.push_back({names[2 + i], key.frees[i]});
+  args.push_back({names[12], key.batch});
+  args.push_back({names[13], key.vendor});
+  args.push_back({names[14], key.demandType});
+  args.push_back({names[15], key.demandId});
 }
 
 // A stock row's figures: on hand and available, in quantity and pieces. A
@@ -117,35 +147,38 @@ QString StockKey::text() const {
 
 StockFigures lockStock(db::Connection& c, const StockKey& key) { return lockStocks(c, {key}).front(); }
 
+namespace {
+
+// The statement that locks the rows of `length` keys: a row answers each
+// key it is of (a column a key), and rows are locked key after key, each
+// key's by AutoID, as one statement a key would lock them.
+QString makeLockStatement(std::size_t length) {
+  QStringList of, where, order;
+  for (std::size_t i = 0; i < length; ++i) {
+    const QString condition = keyCondition(i);
+    of << QStringLiteral("case when %1 then 1 else 0 end").arg(condition);
+    where << u'(' + condition + u')';
+    order << QStringLiteral("when %1 then %2").arg(condition).arg(i);
+  }
+  return QStringLiteral("select %1, %2 from CurrentStock with (updlock) where %3 order by case %4 end, AutoID")
+      .arg(kFigures, of.join(QStringLiteral(", ")), where.join(QStringLiteral(" or ")), order.join(u' '));
+}
+
+}  // namespace
+
 std::vector<StockFigures> lockStocks(db::Connection& c, const std::vector<StockKey>& keys) {
   std::vector<StockFigures> figures(keys.size());
-  // Eight keys a statement: each key's condition is written three times, so
-  // a longer list makes a text whose translation and plan cost far more than
-  // the few extra statements, and every voucher's locks share the one text
-  // (db::keyListLength pads to eight) the connection keeps translated and
-  // prepared. A row answers each key it is of (a column a key), and rows are
-  // locked key after key, each key's by AutoID, as one statement a key would
-  // lock them; the statements go in key order too.
-  constexpr std::size_t kKeysPerStatement = 8;
+  // Every voucher's locks share the one text, made once; the statements go
+  // in key order.
+  static const std::size_t kLength = db::keyListLength(kKeysPerStatement);
+  static const QString kStatement = makeLockStatement(kLength);
   for (std::size_t from = 0; from < keys.size(); from += kKeysPerStatement) {
     const std::size_t count = std::min(keys.size() - from, kKeysPerStatement);
-    const std::size_t length = db::keyListLength(count);
     sql::Args args;
-    QStringList of, where, order;
-    for (std::size_t i = 0; i < length; ++i) {
-      // The padding repeats the last key; its columns are not read.
-      addKeyArgs(args, keys[from + std::min(i, count - 1)], i);
-      const QString condition = keyCondition(i);
-      of << QStringLiteral("case when %1 then 1 else 0 end").arg(condition);
-      where << u'(' + condition + u')';
-      order << QStringLiteral("when %1 then %2").arg(condition).arg(i);
-    }
-    const auto rows = sql::rows(c,
-                                QStringLiteral("select %1, %2 from CurrentStock with (updlock) where %3 "
-                                               "order by case %4 end, AutoID")
-                                    .arg(kFigures, of.join(QStringLiteral(", ")), where.join(QStringLiteral(" or ")),
-                                         order.join(u' ')),
-                                args);
+    args.reserve(kLength * 16);
+    // The padding repeats the last key; its columns are not read.
+    for (std::size_t i = 0; i < kLength; ++i) addKeyArgs(args, keys[from + std::min(i, count - 1)], i);
+    const auto rows = sql::rows(c, kStatement, args);
     for (const auto& row : rows) {
       for (std::size_t i = 0; i < count; ++i)
         if (number(row[4 + i]) != 0) addFigures(figures[from + i], row, 0);

@@ -27,8 +27,9 @@
 // stages.
 //
 // --writes times each source's run alone (wall clock, median of R after a
-// warm one) against the bare sqlite3 writes of the rows it leaves in its
-// three tables, and fails when a run takes more than 5 times its writes
+// warm one) against the bare writes of the rows it leaves in its three
+// tables (through sqlite3 directly, or with --pg through libpq prepared and
+// pipelined), and fails when a run takes more than 5 times its writes
 // (--limit=X changes the 5). --large adds 10,000 orders of 10 lines of each
 // kind and runs 10,000, 20,000, 50,000 and 100,000 lines once each: it fails
 // when 100,000 lines take a minute or more, or when twice the lines take

@@ -88,6 +88,13 @@ QString stockColumns(const QString& alias) {
   return out.join(QLatin1Char(','));
 }
 
+// The rows of `table` that `where` lets through.
+long long rowCount(db::Connection& c, const QString& table, const QString& where) {
+  db::Recordset rs;
+  rs.Open(QStringLiteral("select count(*) from ") + table + where, c, db::adOpenStatic, db::adLockReadOnly);
+  return rs.Eof() ? 0 : rs.Fields(0).Value().toLongLong();
+}
+
 // The edit's number: null for an item without auxiliary unit (a null group
 // is not taken as one) or a zero rate, else the quantity by the rate.
 QString editNumber(const QString& quantity) {
@@ -288,18 +295,23 @@ bool MaterialLineSource::StockResverv(long /*iReservType*/, const QString& /*sBo
     earmarklot::DropTable(c, ReservDetailTable());
     db::ScopedTransaction t(c);
     t.begin();
-    {
-      db::Recordset lines;
-      lines.Open(QStringLiteral("select zid from ") + OrderBodyTable() + QStringLiteral(" where selcol = N'Y'"), c,
-                 db::adOpenStatic, db::adLockReadOnly);
-      if (lines.Eof()) refuse(userText(m_production ? kNoTickedMo : kNoTickedOm));
-    }
+    const long long ticked = rowCount(c, OrderBodyTable(), QStringLiteral(" where selcol = N'Y'"));
+    if (ticked == 0) refuse(userText(m_production ? kNoTickedMo : kNoTickedOm));
+    // Each step is one statement over all its rows: its count goes from
+    // none to all of them when the statement ends.
     progress.Show(userText(kDemandPhase));
+    progress.countLines(0, ticked);
     buildDemandRows(c);
+    progress.countLines(ticked, ticked);
+    const long long demand = rowCount(c, ReservInvTable(), QString());
     progress.setLabel1(userText(kStockPhase));
+    progress.countLines(0, demand);
     buildStockRows(c, whList);
+    progress.countLines(demand, demand);
     progress.setLabel1(userText(kPairPhase));
+    progress.countLines(0, demand);
     buildAllocationRows(c);
+    progress.countLines(demand, demand);
     t.commit();
     progress.Unload();
     return true;

@@ -119,7 +119,8 @@ void MaterialLineSource::buildDemandRows(db::Connection& c) {
   const QString demandItems = QStringLiteral("#") + prefix + QStringLiteral("_mlItems");
   c.Execute(QStringLiteral("select zid") + (m_production ? QStringLiteral(",ccode,isoseq") : QString()) +
             QStringLiteral(" into ") + ticked + QStringLiteral(" from ") + OrderBodyTable() +
-            QStringLiteral(" where isnull(selcol,'')=N'Y'"));
+            QStringLiteral(" where isnull(selcol,'')=N'Y' \r\n create index ix_") + prefix +
+            QStringLiteral("_mlTicked_zid on ") + ticked + QStringLiteral(" (zid)"));
   c.Execute(QStringLiteral("select cinvcode,") + seq(QStringLiteral("bconfigfree"), 1, 10) + QStringLiteral(" into ") +
             demandItems + QStringLiteral(" from inventory with (nolock) where isnull(csrpolicy,'')=N'PE'") +
             (m_production ? QString() : QStringLiteral(" and isnull(bcomsume,0) = 1")));
@@ -179,7 +180,9 @@ void MaterialLineSource::buildDemandRows(db::Connection& c) {
     sql += QStringLiteral(" and (case when isnull(i.bconfigfree%1,0)=1 then isnull(").arg(k) + free + QString::number(k) +
            QStringLiteral(",'') else '' end) = isnull(bas.free%1,'')").arg(k);
   if (!items.isEmpty()) sql += QStringLiteral(" where ") + code + QStringLiteral(" in ") + items;
-  sql += QStringLiteral(" order by ") + key;
+  // The lines' order (a.zid is the line's key): the ticked lines' index
+  // gives it without a sort.
+  sql += QStringLiteral(" order by a.zid");
   sql += QStringLiteral("\r\n create index ix_") + prefix + QStringLiteral("ReservInv_keyid on ") + inv +
          QStringLiteral(" (keyid) \r\n create index ix_") + prefix + QStringLiteral("ReservInv_partid on ") + inv +
          QStringLiteral(" (partid) \r\n create index ix_") + prefix + QStringLiteral("ReservInv_partid_demand on ") + inv +

@@ -127,9 +127,9 @@ inline BareWrites sqliteBareWrites(const std::vector<benchrows::TableRows>& all)
 // The bare writes on the PostgreSQL server `connectionText` names: a libpq
 // connection of its own (made before the clock starts, and the values put
 // in the server's text form by the driver's own rule), then, timed, one
-// pipeline: begin, per table a table like the run's (its identity key
-// included, as the run's keyid) and its insert prepared and executed per
-// row, commit, one sync. The tables are dropped after the clock stops.
+// pipeline: begin, per table a table of the run's columns (keyid its key
+// where it has one) and its insert prepared and executed per row, commit,
+// one sync. The tables are dropped after the clock stops.
 class PgBareWrites {
  public:
   PgBareWrites(const QString& connectionText, const std::vector<benchrows::TableRows>& all) {
@@ -147,18 +147,24 @@ class PgBareWrites {
       const QByteArray wanted = plain.toUtf8();
       const char* value = wanted.constData();
       PGresult* found = PQexecParams(conn_,
-                                     "select quote_ident(table_schema) || '.' || quote_ident(table_name) from "
-                                     "information_schema.tables where lower(table_name) = lower($1) order by "
-                                     "table_schema <> 'tempdb' limit 1",
+                                     "select quote_ident(t.table_schema) || '.' || quote_ident(t.table_name), "
+                                     "exists (select 1 from information_schema.columns c where c.table_schema = "
+                                     "t.table_schema and c.table_name = t.table_name and c.column_name = 'keyid') "
+                                     "from information_schema.tables t where lower(t.table_name) = lower($1) order "
+                                     "by t.table_schema <> 'tempdb' limit 1",
                                      1, nullptr, &value, nullptr, nullptr, 0);
       if (PQresultStatus(found) != PGRES_TUPLES_OK || PQntuples(found) != 1) {
         PQclear(found);
         throw std::runtime_error("bare writes: no table " + plain.toStdString() + " on the server");
       }
       const QByteArray source = PQgetvalue(found, 0, 0);
+      const bool keyed = PQgetvalue(found, 0, 1)[0] == 't';
       PQclear(found);
-      table.create = "create table " + table.name + " (like " + source + " including identity)";
-      table.key = "alter table " + table.name + " add primary key (keyid)";
+      // The run's columns and types, without its constraints: the rows,
+      // keyid included, are written as the run left them, keyid the key as
+      // in the SQLite file.
+      table.create = "create table " + table.name + " as select * from " + source + " with no data";
+      if (keyed) table.key = "alter table " + table.name + " add primary key (keyid)";
       QStringList columns, marks;
       for (qsizetype c = 0; c < t.columns.size(); ++c) {
         columns << QLatin1Char('"') + t.columns[c].toLower() + QLatin1Char('"');
@@ -186,7 +192,7 @@ class PgBareWrites {
       const Table& t = tables_[k];
       const QByteArray statement = "bare_insert_" + QByteArray::number(qulonglong(k));
       sent = sent && PQsendQueryParams(conn_, t.create.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0) &&
-             PQsendQueryParams(conn_, t.key.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0) &&
+             (t.key.isEmpty() || PQsendQueryParams(conn_, t.key.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0)) &&
              PQsendPrepare(conn_, statement.constData(), t.insert.constData(), t.markers, nullptr);
       for (const Row& r : t.rows)
         sent = sent && PQsendQueryPrepared(conn_, statement.constData(), r.count(), r.pointers.data(), r.lengths.data(),
@@ -267,11 +273,14 @@ class PgBareWrites {
 };
 
 inline BareWrites bareWrites(const db::Connection& conn, const QStringList& tables) {
-  std::vector<benchrows::TableRows> all;
-  for (const QString& t : tables)
-    all.push_back(benchrows::readRows(conn, t, QStringLiteral("keyid"), QStringLiteral("1=1")));
   const QString text = conn.ConnectionString();
-  if (db::isPostgresConnectionString(text)) return PgBareWrites(text, all).run();
+  const bool server = db::isPostgresConnectionString(text);
+  std::vector<benchrows::TableRows> all;
+  // On the server every column is written, keyid too; the SQLite file
+  // numbers its rows itself.
+  for (const QString& t : tables)
+    all.push_back(benchrows::readRows(conn, t, server ? QString() : QStringLiteral("keyid"), QStringLiteral("1=1")));
+  if (server) return PgBareWrites(text, all).run();
   BareWrites out = sqliteBareWrites(all);
   for (const benchrows::TableRows& t : all) out.rows += static_cast<long long>(t.rows.size());
   return out;

@@ -27,10 +27,12 @@
 // stages.
 //
 // --writes times each source's run alone (wall clock, median of R after a
-// warm one) against the bare sqlite3 writes of the rows it leaves in its
-// three tables, and fails when a run takes more than 5 times its writes
+// warm one) against the bare writes of the rows it leaves in its three
+// tables (through sqlite3 directly, or with --pg through libpq prepared and
+// pipelined), and fails when a run takes more than 5 times its writes
 // (--limit=X changes the 5). --large adds 10,000 orders of 10 lines of each
-// kind and runs 10,000, 20,000, 50,000 and 100,000 lines once each: it fails
+// kind and runs 10,000, 20,000, 50,000 and 100,000 lines three times each,
+// judged by their medians: it fails
 // when 100,000 lines take a minute or more, or when twice the lines take
 // more than 2.2 times as long.
 
@@ -368,11 +370,17 @@ int largeRuns(const QString& server, benchsupport::FormBench& gui) {
     std::vector<double> seconds;
     for (int n : orders) {
       Size s(account, production, n);
-      const double t0 = benchsupport::wallSeconds();
-      s.runOnly();
-      seconds.push_back(benchsupport::wallSeconds() - t0);
+      // The median of three runs, so that a busy moment of the machine
+      // does not decide a doubling.
+      std::vector<double> runs;
+      for (int k = 0; k < 3; ++k) {
+        const double t0 = benchsupport::wallSeconds();
+        s.runOnly();
+        runs.push_back(benchsupport::wallSeconds() - t0);
+      }
+      seconds.push_back(median(runs));
       lines.push_back(s.ticked);
-      std::printf("%s: %lld lines, %.2f s (wall clock)\n", s.what().c_str(), s.ticked, seconds.back());
+      std::printf("%s: %lld lines, %.2f s (wall clock, median of 3)\n", s.what().c_str(), s.ticked, seconds.back());
     }
     reservebench::largeVerdict(lines, seconds, passed, failed);
   }

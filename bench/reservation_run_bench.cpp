@@ -27,7 +27,8 @@
 //
 // --writes instead times each size's run alone (all steps, wall clock,
 // median of --runs) against the bare writes of the rows it leaves in its work
-// tables, made through sqlite3 directly in one transaction, and fails when a
+// tables, made in one transaction through sqlite3 directly (with --pg
+// through libpq, prepared and pipelined), and fails when a
 // run takes more than 5 times its writes (--limit=X changes the 5). --large
 // instead adds 10,000 orders of 10 lines and runs once over 10,000, 20,000,
 // 50,000 and 100,000 of those lines (wall clock): it fails when 100,000

@@ -20,6 +20,8 @@
 #include "host/services/account/login.h"
 #include "host/services/account/qs_login.h"
 #include "platform/db/connection.h"
+#include "platform/db/postgres_columns.h"
+#include "platform/db/postgres_options.h"
 #include "platform/db/recordset.h"
 #include "wareside/registration.h"
 
@@ -30,6 +32,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <libpq-fe.h>
+#include <poll.h>
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -56,22 +60,19 @@ inline long long count(const db::Connection& conn, const QString& table, const Q
 struct Size;
 
 // The rows a run left in its work tables, written bare: each table made
-// anew in a file of its own through sqlite3 directly, its rows inserted by
-// one prepared statement bound by position, all in one transaction. What the
-// run's writes would cost with nothing around them; wall clock, since the
-// disk takes part.
+// anew beside the run's own, its rows inserted by one prepared statement
+// bound by position, all in one transaction. On SQLite a file of its own
+// through sqlite3 directly; on a PostgreSQL server a connection of its own
+// through libpq, the statements sent in one pipeline (the server's tables
+// made like the run's). What the run's writes would cost with nothing
+// around them; wall clock, since the disk and the server take part.
 struct BareWrites {
   long long rows = 0;
   double seconds = 0;
 };
 
-inline BareWrites bareWrites(const db::Connection& conn, const QStringList& tables) {
-  std::vector<benchrows::TableRows> all;
+inline BareWrites sqliteBareWrites(const std::vector<benchrows::TableRows>& all) {
   BareWrites out;
-  for (const QString& t : tables) {
-    all.push_back(benchrows::readRows(conn, t, QStringLiteral("keyid"), QStringLiteral("1=1")));
-    out.rows += static_cast<long long>(all.back().rows.size());
-  }
   QTemporaryDir dir;
   const QByteArray file = QDir(dir.path()).filePath(QStringLiteral("bare.db")).toUtf8();
   const double t0 = benchsupport::wallSeconds();
@@ -123,6 +124,174 @@ inline BareWrites bareWrites(const db::Connection& conn, const QStringList& tabl
   return out;
 }
 
+// The bare writes on the PostgreSQL server `connectionText` names: a libpq
+// connection of its own (made before the clock starts, and the values put
+// in the server's text form by the driver's own rule), then, timed, one
+// pipeline: begin, per table a table of the run's columns (keyid its key
+// where it has one) and its insert prepared and executed per row, commit,
+// one sync. The tables are dropped after the clock stops.
+class PgBareWrites {
+ public:
+  PgBareWrites(const QString& connectionText, const std::vector<benchrows::TableRows>& all) {
+    const QByteArray conninfo = db::parsePostgresConnectionString(connectionText).conninfo.toUtf8();
+    conn_ = PQconnectdb(conninfo.constData());
+    if (PQstatus(conn_) != CONNECTION_OK) fail("connect");
+    for (std::size_t k = 0; k < all.size(); ++k) {
+      const benchrows::TableRows& t = all[k];
+      Table table;
+      table.name = "ws_bare_writes_" + QByteArray::number(qulonglong(k));
+      // The run's table as the server knows it: "tempdb..[name]" is the
+      // table of that name, whatever its case, in the schema tempdb.
+      QString plain = t.table;
+      plain.remove(QStringLiteral("tempdb..")).remove(QLatin1Char('[')).remove(QLatin1Char(']'));
+      const QByteArray wanted = plain.toUtf8();
+      const char* value = wanted.constData();
+      PGresult* found = PQexecParams(conn_,
+                                     "select quote_ident(t.table_schema) || '.' || quote_ident(t.table_name), "
+                                     "exists (select 1 from information_schema.columns c where c.table_schema = "
+                                     "t.table_schema and c.table_name = t.table_name and c.column_name = 'keyid') "
+                                     "from information_schema.tables t where lower(t.table_name) = lower($1) order "
+                                     "by t.table_schema <> 'tempdb' limit 1",
+                                     1, nullptr, &value, nullptr, nullptr, 0);
+      if (PQresultStatus(found) != PGRES_TUPLES_OK || PQntuples(found) != 1) {
+        PQclear(found);
+        throw std::runtime_error("bare writes: no table " + plain.toStdString() + " on the server");
+      }
+      const QByteArray source = PQgetvalue(found, 0, 0);
+      const bool keyed = PQgetvalue(found, 0, 1)[0] == 't';
+      PQclear(found);
+      // The run's columns and types, without its constraints: the rows,
+      // keyid included, are written as the run left them, keyid the key as
+      // in the SQLite file.
+      table.create = "create table " + table.name + " as select * from " + source + " with no data";
+      if (keyed) table.key = "alter table " + table.name + " add primary key (keyid)";
+      QStringList columns, marks;
+      for (qsizetype c = 0; c < t.columns.size(); ++c) {
+        columns << QLatin1Char('"') + t.columns[c].toLower() + QLatin1Char('"');
+        marks << QStringLiteral("$%1").arg(c + 1);
+      }
+      table.insert = (QStringLiteral("insert into ") + QString::fromUtf8(table.name) + QStringLiteral(" (") +
+                      columns.join(QLatin1Char(',')) + QStringLiteral(") values (") + marks.join(QLatin1Char(',')) +
+                      QLatin1Char(')'))
+                         .toUtf8();
+      table.markers = static_cast<int>(t.columns.size());
+      for (const QVariantList& values : t.rows) table.rows.push_back(encode(values));
+      rows_ += static_cast<long long>(t.rows.size());
+      tables_.push_back(std::move(table));
+    }
+  }
+  ~PgBareWrites() { PQfinish(conn_); }
+  PgBareWrites(const PgBareWrites&) = delete;
+  PgBareWrites& operator=(const PgBareWrites&) = delete;
+
+  BareWrites run() {
+    const double t0 = benchsupport::wallSeconds();
+    if (PQsetnonblocking(conn_, 1) != 0 || !PQenterPipelineMode(conn_)) fail("enter pipeline mode");
+    bool sent = PQsendQueryParams(conn_, "begin", 0, nullptr, nullptr, nullptr, nullptr, 0);
+    for (std::size_t k = 0; k < tables_.size(); ++k) {
+      const Table& t = tables_[k];
+      const QByteArray statement = "bare_insert_" + QByteArray::number(qulonglong(k));
+      sent = sent && PQsendQueryParams(conn_, t.create.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0) &&
+             (t.key.isEmpty() || PQsendQueryParams(conn_, t.key.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0)) &&
+             PQsendPrepare(conn_, statement.constData(), t.insert.constData(), t.markers, nullptr);
+      for (const Row& r : t.rows)
+        sent = sent && PQsendQueryPrepared(conn_, statement.constData(), r.count(), r.pointers.data(), r.lengths.data(),
+                                           r.formats.data(), 0);
+    }
+    sent = sent && PQsendQueryParams(conn_, "commit", 0, nullptr, nullptr, nullptr, nullptr, 0) && PQpipelineSync(conn_);
+    if (!sent) fail("send to the pipeline");
+    // Sends what libpq still holds, taking in the answers meanwhile, so
+    // that neither side waits for the other to read.
+    for (int flushed = PQflush(conn_); flushed != 0; flushed = PQflush(conn_)) {
+      if (flushed < 0) fail("flush the pipeline");
+      pollfd socket{PQsocket(conn_), POLLIN | POLLOUT, 0};
+      if (poll(&socket, 1, -1) < 0) fail("wait for the server");
+      if ((socket.revents & POLLIN) && !PQconsumeInput(conn_)) fail("read the answers");
+    }
+    PQsetnonblocking(conn_, 0);
+    std::string firstError;
+    for (int nulls = 0;;) {
+      PGresult* result = PQgetResult(conn_);
+      // One null ends each statement's answers; two in a row, none is left.
+      if (!result) {
+        if (++nulls > 1) fail("read the pipeline's answers");
+        continue;
+      }
+      nulls = 0;
+      const ExecStatusType status = PQresultStatus(result);
+      if (status == PGRES_FATAL_ERROR && firstError.empty()) firstError = PQresultErrorMessage(result);
+      PQclear(result);
+      if (status == PGRES_PIPELINE_SYNC) break;
+    }
+    if (!PQexitPipelineMode(conn_)) fail("leave pipeline mode");
+    const double seconds = benchsupport::wallSeconds() - t0;
+    for (std::size_t k = 0; k < tables_.size(); ++k) {
+      PQclear(PQexec(conn_, ("deallocate bare_insert_" + std::to_string(k)).c_str()));
+      PQclear(PQexec(conn_, ("drop table if exists " + tables_[k].name.toStdString()).c_str()));
+    }
+    if (!firstError.empty()) throw std::runtime_error("bare writes, pipelined: " + firstError);
+    return {rows_, seconds};
+  }
+
+ private:
+  // One execution's values as libpq takes them; the pointers point into `values`.
+  struct Row {
+    std::vector<QByteArray> values;
+    std::vector<const char*> pointers;
+    std::vector<int> lengths, formats;
+    int count() const { return static_cast<int>(values.size()); }
+  };
+  struct Table {
+    QByteArray name, create, key, insert;
+    int markers = 0;
+    std::vector<Row> rows;
+  };
+
+  static Row encode(const QVariantList& values) {
+    Row r;
+    r.values.reserve(values.size());
+    for (const QVariant& v : values) {
+      bool binary = false;
+      r.values.push_back(db::pg::parameterText(v, binary));
+      r.lengths.push_back(static_cast<int>(r.values.back().size()));
+      r.formats.push_back(binary ? 1 : 0);
+    }
+    for (qsizetype i = 0; i < values.size(); ++i) {
+      // An empty text is a value, not NULL.
+      const bool null = !values[i].isValid() || values[i].isNull();
+      r.pointers.push_back(null ? nullptr : (r.values[i].isNull() ? "" : r.values[i].constData()));
+    }
+    return r;
+  }
+  [[noreturn]] void fail(const char* what) {
+    throw std::runtime_error(std::string("bare writes, ") + what + ": " + PQerrorMessage(conn_));
+  }
+
+  PGconn* conn_ = nullptr;
+  std::vector<Table> tables_;
+  long long rows_ = 0;
+};
+
+inline BareWrites bareWrites(const db::Connection& conn, const QStringList& tables) {
+  const QString text = conn.ConnectionString();
+  const bool server = db::isPostgresConnectionString(text);
+  std::vector<benchrows::TableRows> all;
+  // On the server every column is written, keyid too; the SQLite file
+  // numbers its rows itself.
+  for (const QString& t : tables)
+    all.push_back(benchrows::readRows(conn, t, server ? QString() : QStringLiteral("keyid"), QStringLiteral("1=1")));
+  if (server) return PgBareWrites(text, all).run();
+  BareWrites out = sqliteBareWrites(all);
+  for (const benchrows::TableRows& t : all) out.rows += static_cast<long long>(t.rows.size());
+  return out;
+}
+
+// How bareWrites wrote on `conn`'s engine, for the report.
+inline const char* bareHow(const db::Connection& conn) {
+  return db::isPostgresConnectionString(conn.ConnectionString()) ? "libpq, prepared and pipelined"
+                                                                 : "sqlite3, prepared";
+}
+
 // A run's wall clock, median of `runs`, and the bare writes of the rows it
 // leaves in `tables` (their best of three).
 inline std::pair<double, BareWrites> medianAgainstWrites(const std::function<void()>& run, const db::Connection& conn,
@@ -151,8 +320,9 @@ inline bool runWithinWrites(const std::string& what, long long ticked, const std
   const double ratio = median / bare.seconds;
   const bool ok = ratio <= limit;
   std::printf("%s: %s, %lld lines ticked, run %.2f ms (wall clock, median of %d); bare writes of its %lld rows "
-              "%.2f ms: %.2f times (goal %g)\n",
-              ok ? "PASS" : "FAIL", what.c_str(), ticked, median * 1e3, runs, bare.rows, bare.seconds * 1e3, ratio, limit);
+              "%.2f ms (%s): %.2f times (goal %g)\n",
+              ok ? "PASS" : "FAIL", what.c_str(), ticked, median * 1e3, runs, bare.rows, bare.seconds * 1e3,
+              bareHow(conn), ratio, limit);
   return ok;
 }
 
@@ -266,12 +436,6 @@ struct Size {
     return {source->table(WorkTable::BomSpread), source->table(WorkTable::Stock), source->table(WorkTable::StockFill),
             source->table(WorkTable::Parentid), source->ReservInvTable(), source->ReservResultTable(),
             source->ReservDetailTable()};
-  }
-
-  // The run's wall clock, median of `runs`, against the bare writes of the
-  // rows it leaves (their best of three).
-  std::pair<double, BareWrites> runAgainstWrites(int runs) {
-    return medianAgainstWrites([this] { run(); }, conn, workTables(), runs);
   }
 
   // The cycle's stages after the run, in order; each throws with its text
@@ -463,16 +627,9 @@ inline int againstWrites(Account& a, const std::vector<Size*>& sizes, int runs, 
                          benchsupport::FormBench& gui) {
   int passed = 0, failed = 0;
   std::printf("on %s\n", a.account.engine());
-  for (Size* s : sizes) {
-    s->run();  // warm
-    const auto [run, bare] = s->runAgainstWrites(runs);
-    const double ratio = run / bare.seconds;
-    const bool ok = ratio <= limit;
-    std::printf("%s: %lld lines ticked, run %.2f ms (wall clock, median of %d); bare writes of its %lld rows "
-                "%.2f ms: %.2f times (goal %g)\n",
-                ok ? "PASS" : "FAIL", s->ticked, run * 1e3, runs, bare.rows, bare.seconds * 1e3, ratio, limit);
-    (ok ? passed : failed)++;
-  }
+  for (Size* s : sizes)
+    (runWithinWrites(s->what(), s->ticked, [s] { s->run(); }, s->conn, s->workTables(), runs, limit) ? passed
+                                                                                                      : failed)++;
   if (!gui.script().messages().isEmpty()) {
     std::printf("FAILED: a message was shown: %s\n", gui.script().messages().join(QStringLiteral(" | ")).toStdString().c_str());
     ++failed;

@@ -88,6 +88,13 @@ QString stockColumns(const QString& alias) {
   return out.join(QLatin1Char(','));
 }
 
+// The rows of `table` that `where` lets through.
+long long rowCount(db::Connection& c, const QString& table, const QString& where) {
+  db::Recordset rs;
+  rs.Open(QStringLiteral("select count(*) from ") + table + where, c, db::adOpenStatic, db::adLockReadOnly);
+  return rs.Eof() ? 0 : rs.Fields(0).Value().toLongLong();
+}
+
 // The edit's number: null for an item without auxiliary unit (a null group
 // is not taken as one) or a zero rate, else the quantity by the rate.
 QString editNumber(const QString& quantity) {
@@ -103,8 +110,24 @@ void MaterialLineSource::buildDemandRows(db::Connection& c) {
   const QString items = earmarklot::itemRightsCondition(*login);
   const QString inv = ReservInvTable(), prefix = m_sGuid();
   const int type = profile().lineDemandType;
+  // The ticked lines and the items whose lines are demand (PE; for
+  // outsourcing only items consumed by it), each in a table of its own
+  // first: the demand rows are then made by joins alone, with no filter on
+  // a computed value, so that a server plans them for all the rows they
+  // have rather than for the few it would guess such a filter leaves.
+  const QString ticked = QStringLiteral("#") + prefix + QStringLiteral("_mlTicked");
+  const QString demandItems = QStringLiteral("#") + prefix + QStringLiteral("_mlItems");
+  c.Execute(QStringLiteral("select zid") + (m_production ? QStringLiteral(",ccode,isoseq") : QString()) +
+            QStringLiteral(" into ") + ticked + QStringLiteral(" from ") + OrderBodyTable() +
+            QStringLiteral(" where isnull(selcol,'')=N'Y' \r\n create index ix_") + prefix +
+            QStringLiteral("_mlTicked_zid on ") + ticked + QStringLiteral(" (zid)"));
+  c.Execute(QStringLiteral("select cinvcode,") + seq(QStringLiteral("bconfigfree"), 1, 10) + QStringLiteral(" into ") +
+            demandItems + QStringLiteral(" from inventory with (nolock) where isnull(csrpolicy,'')=N'PE'") +
+            (m_production ? QString() : QStringLiteral(" and isnull(bcomsume,0) = 1")));
   QString sql;
+  QString unQty;
   if (m_production) {
+    unQty = QStringLiteral("convert(decimal(38,6),isnull(v.qty,0)-isnull(v.IssQty,0)+isnull(v.ReplenishQty,0))");
     sql = QStringLiteral("select convert(nvarchar(2),N'') as selcol,identity(int,1,1) as keyid,bas.partid as partid,"
                          "v.csrpolicy as csrpolicy,v.invcode as cinvcode,v.invname as cinvname,v.invstd as cinvstd,"
                          "v.invaddcode as cinvaddcode,") +
@@ -112,37 +135,42 @@ void MaterialLineSource::buildDemandRows(db::Connection& c) {
           renamed(QStringLiteral("v"), QStringLiteral("InvDefine"), QStringLiteral("cInvDefine"), 16) +
           QStringLiteral(",v.unitname as cinvm_unit,convert(nvarchar(40),v.allocateid) as isodid,%1 as isotype,"
                          "a.ccode as csocode,a.isoseq as isoseq,convert(decimal(38,6),isnull(v.qty,0)) as qty,"
-                         "convert(decimal(38,6),isnull(v.IssQty,0)-isnull(v.ReplenishQty,0)) as IssQty,"
-                         "convert(decimal(38,6),isnull(v.qty,0)-isnull(v.IssQty,0)+isnull(v.ReplenishQty,0)) as unQty,")
+                         "convert(decimal(38,6),isnull(v.IssQty,0)-isnull(v.ReplenishQty,0)) as IssQty,")
               .arg(type);
   } else {
+    unQty = QStringLiteral("convert(decimal(38,6),isnull(v.iquantity,0)-isnull(v.isendqty,0)+isnull(v.icomplementqty,0))");
     sql = QStringLiteral("select convert(nvarchar(2),N'') as selcol,identity(int,1,1) as keyid,bas.partid as partid,"
                          "v.csrpolicy as csrpolicy,v.cinvcode as cinvcode,v.cinvname as cinvname,v.cinvstd as cinvstd,"
                          "v.cinvaddcode as cinvaddcode,") +
           renamed(QStringLiteral("v"), QStringLiteral("cFree"), QStringLiteral("cfree"), 10) + QLatin1Char(',') +
           renamed(QStringLiteral("v"), QStringLiteral("cInvDefine"), QStringLiteral("cInvDefine"), 16) +
           QStringLiteral(",v.cinvm_unit as cinvm_unit,convert(nvarchar(40),v.momaterialsid) as isodid,%1 as isotype,"
-                         "h.ccode as csocode,b.ivouchrowno as isoseq,convert(decimal(38,6),isnull(v.iquantity,0)) as qty,"
-                         "convert(decimal(38,6),isnull(v.isendqty,0)-isnull(v.icomplementqty,0)) as IssQty,"
-                         "convert(decimal(38,6),isnull(v.iquantity,0)-isnull(v.isendqty,0)+isnull(v.icomplementqty,0)) "
-                         "as unQty,")
+                         "h.cCode as csocode,b.iVouchRowNo as isoseq,convert(decimal(38,6),isnull(v.iquantity,0)) as qty,"
+                         "convert(decimal(38,6),isnull(v.isendqty,0)-isnull(v.icomplementqty,0)) as IssQty,")
               .arg(type);
   }
-  sql += QStringLiteral("convert(decimal(38,6),isnull(pe.iquantity,0)) as yylqty,convert(decimal(38,6),0) as xylqty,"
-                        "convert(decimal(38,6),0) as bcylqty,convert(decimal(38,6),0) as ylcyqty,"
-                        "convert(decimal(38,6),0) as wylqty,convert(decimal(38,6),0) as yfpqty,"
+  // The quantity still open, what is to be reserved of it and what is left
+  // to reserve: the line's open quantity less what its PE locks hold, not
+  // below zero.
+  const QString locked = QStringLiteral("convert(decimal(38,6),isnull(pe.iquantity,0))");
+  const QString open = QStringLiteral("convert(decimal(38,6),case when isnull(") + unQty + QStringLiteral(",0)-isnull(") +
+                       locked + QStringLiteral(",0) < 0 then 0 else isnull(") + unQty + QStringLiteral(",0)-isnull(") +
+                       locked + QStringLiteral(",0) end)");
+  sql += unQty + QStringLiteral(" as unQty,") + locked + QStringLiteral(" as yylqty,") + open +
+         QStringLiteral(" as xylqty,") + open + QStringLiteral(" as bcylqty,") + open +
+         QStringLiteral(" as ylcyqty,convert(decimal(38,6),0) as wylqty,convert(decimal(38,6),0) as yfpqty,"
                         "convert(datetime,null) as reservdvdate into ") +
-         inv + QStringLiteral(" from ") + OrderBodyTable() + QStringLiteral(" a ");
+         inv + QStringLiteral(" from ") + ticked + QStringLiteral(" a ");
   const QString key = m_production ? QStringLiteral("v.allocateid") : QStringLiteral("v.momaterialsid");
   const QString code = m_production ? QStringLiteral("v.invcode") : QStringLiteral("v.cinvcode");
   const QString free = m_production ? QStringLiteral("v.free") : QStringLiteral("v.cfree");
   if (m_production)
     sql += QStringLiteral(" inner join v_st_moallocate v with (nolock) on a.zid = v.allocateid ");
   else
-    sql += QStringLiteral(" inner join om_momaterialsbody v with (nolock) on a.zid = v.momaterialsid left join om_mobody b "
-                          "with (nolock) on v.modetailsid = b.modetailsid left join om_mohead h with (nolock) on b.moid "
-                          "= h.moid ");
-  sql += QStringLiteral(" left join inventory i with (nolock) on ") + code +
+    sql += QStringLiteral(" inner join om_momaterialsbody v with (nolock) on a.zid = v.momaterialsid left join OM_MODetails b "
+                          "with (nolock) on v.modetailsid = b.MODetailsID left join OM_MOMain h with (nolock) on b.MOID "
+                          "= h.MOID ");
+  sql += QStringLiteral(" inner join ") + demandItems + QStringLiteral(" i on ") + code +
          QStringLiteral(" = i.cinvcode left join (select isodid,sum(iquantity) as iquantity from ST_PELockedSum with "
                         "(nolock) where isnull(isotype,0) = %1 group by isodid) pe on pe.isodid = convert(nvarchar(40),")
              .arg(type) +
@@ -151,19 +179,16 @@ void MaterialLineSource::buildDemandRows(db::Connection& c) {
   for (int k = 1; k <= 10; ++k)
     sql += QStringLiteral(" and (case when isnull(i.bconfigfree%1,0)=1 then isnull(").arg(k) + free + QString::number(k) +
            QStringLiteral(",'') else '' end) = isnull(bas.free%1,'')").arg(k);
-  sql += QStringLiteral(" where isnull(a.selcol,'')=N'Y' and isnull(v.csrpolicy,'')=N'PE'");
-  if (!m_production) sql += QStringLiteral(" and isnull(i.bcomsume,0) = 1");
-  if (!items.isEmpty()) sql += QStringLiteral(" and ") + code + QStringLiteral(" in ") + items;
-  sql += QStringLiteral(" order by ") + key;
+  if (!items.isEmpty()) sql += QStringLiteral(" where ") + code + QStringLiteral(" in ") + items;
+  // The lines' order (a.zid is the line's key): the ticked lines' index
+  // gives it without a sort.
+  sql += QStringLiteral(" order by a.zid");
   sql += QStringLiteral("\r\n create index ix_") + prefix + QStringLiteral("ReservInv_keyid on ") + inv +
          QStringLiteral(" (keyid) \r\n create index ix_") + prefix + QStringLiteral("ReservInv_partid on ") + inv +
          QStringLiteral(" (partid) \r\n create index ix_") + prefix + QStringLiteral("ReservInv_partid_demand on ") + inv +
          QStringLiteral(" (partid,isotype,isodid) ");
   c.Execute(sql);
-  const QString open = QStringLiteral("case when isnull(unQty,0)-isnull(yylqty,0) < 0 then 0 else "
-                                      "isnull(unQty,0)-isnull(yylqty,0) end");
-  c.Execute(QStringLiteral("update ") + inv + QStringLiteral(" set xylqty = ") + open + QStringLiteral(", bcylqty = ") +
-            open + QStringLiteral(", ylcyqty = ") + open + QStringLiteral(", wylqty = 0, yfpqty = 0"));
+  c.Execute(QStringLiteral("drop table ") + ticked + QStringLiteral("\r\n drop table ") + demandItems);
 }
 
 void MaterialLineSource::buildStockRows(db::Connection& c, const QString& whList) {
@@ -288,18 +313,23 @@ bool MaterialLineSource::StockResverv(long /*iReservType*/, const QString& /*sBo
     earmarklot::DropTable(c, ReservDetailTable());
     db::ScopedTransaction t(c);
     t.begin();
-    {
-      db::Recordset lines;
-      lines.Open(QStringLiteral("select zid from ") + OrderBodyTable() + QStringLiteral(" where selcol = N'Y'"), c,
-                 db::adOpenStatic, db::adLockReadOnly);
-      if (lines.Eof()) refuse(userText(m_production ? kNoTickedMo : kNoTickedOm));
-    }
+    const long long ticked = rowCount(c, OrderBodyTable(), QStringLiteral(" where selcol = N'Y'"));
+    if (ticked == 0) refuse(userText(m_production ? kNoTickedMo : kNoTickedOm));
+    // Each step is one statement over all its rows: its count goes from
+    // none to all of them when the statement ends.
     progress.Show(userText(kDemandPhase));
+    progress.countLines(0, ticked);
     buildDemandRows(c);
+    progress.countLines(ticked, ticked);
+    const long long demand = rowCount(c, ReservInvTable(), QString());
     progress.setLabel1(userText(kStockPhase));
+    progress.countLines(0, demand);
     buildStockRows(c, whList);
+    progress.countLines(demand, demand);
     progress.setLabel1(userText(kPairPhase));
+    progress.countLines(0, demand);
     buildAllocationRows(c);
+    progress.countLines(demand, demand);
     t.commit();
     progress.Unload();
     return true;

@@ -97,6 +97,41 @@ TEST_P(EarmarkorderDemand, DemandRowsFollowTheLineAndItsLocks) {
     EXPECT_EQ(rows[i], order.lines[i] + QLatin1Char('|') + QLatin1String(cases[i].row)) << "case " << i;
 }
 
+// A demand row names its order (code and row number) and the line's part:
+// the part of the item with the line's free items (FG001's parts all have
+// one, so a line without any has none). Only lines of demand items make a row:
+// PE items, for outsourcing only those its orders consume; an item of
+// another policy makes none.
+TEST_P(EarmarkorderDemand, DemandRowsNameTheirOrderAndKeepToDemandItems) {
+  const QString lotItem =
+      rowsOf(c_, QStringLiteral("select top 1 cInvCode from Inventory where cSRPolicy = N'LP' order by cInvCode")).value(0);
+  ASSERT_FALSE(lotItem.isEmpty());
+  const QString coloured = QStringLiteral("FG001");
+  QString plainPart = QStringLiteral("select count(*) from bas_part where invcode = N'FG001'");
+  for (int k = 1; k <= 10; ++k) plainPart += QStringLiteral(" and isnull(free%1,'') = ''").arg(k);
+  ASSERT_EQ(rowsOf(c_, QStringLiteral("select cSRPolicy from Inventory where cInvCode = N'FG001'")),
+            QStringList{QStringLiteral("PE")});
+  ASSERT_EQ(rowsOf(c_, plainPart), QStringList{QStringLiteral("0")});
+  const Order order = makeOrder(c_, mo(), code("N1"),
+                                {{QStringLiteral("FG003"), 2}, {lotItem, 1}, {coloured, 3}, {QStringLiteral("FG003"), 4}});
+  // The coloured item is not consumed by outsourcing.
+  c_.Execute(QStringLiteral("update Inventory set bComsume = 0 where cInvCode = N'FG001'"));
+  const QStringList parts = rowsOf(c_, QStringLiteral("select partid from bas_part where invcode = N'FG003'"));
+  ASSERT_EQ(parts.size(), 1);
+
+  Clerk clerk(mo(), order.code, false);
+  QString message;
+  ASSERT_TRUE(clerk.source->StockResverv(3, QString(), QString(), message)) << message.toStdString();
+  // isodid|csocode|isoseq|cinvcode|partid|xylqty|bcylqty|ylcyqty
+  const QString row = QStringLiteral("%1|") + order.code + QStringLiteral("|1|%2|%3|%4|%4|%4");
+  QStringList expected{row.arg(order.lines[0], QStringLiteral("FG003"), parts[0], QStringLiteral("2"))};
+  if (mo()) expected << row.arg(order.lines[2], coloured, QStringLiteral("null"), QStringLiteral("3"));
+  expected << row.arg(order.lines[3], QStringLiteral("FG003"), parts[0], QStringLiteral("4"));
+  EXPECT_EQ(clerk.rows(QStringLiteral("select isodid,csocode,isoseq,cinvcode,partid,xylqty,bcylqty,ylcyqty from ") +
+                       clerk.source->ReservInvTable() + QStringLiteral(" order by keyid")),
+            expected);
+}
+
 // An allocation's number is its quantity by the item's rate for an item
 // with an auxiliary unit, fixed or floating, and none for an item without;
 // the stock rows' number follows the quantity for a fixed rate.

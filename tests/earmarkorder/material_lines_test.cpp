@@ -118,15 +118,25 @@ TEST_P(EarmarkorderLines, OnlyPeggedLinesBecomeDemandRows) {
             QStringList{order.lines.value(0)});
 }
 
-// The run shows each of its steps under the step's own label, then closes
-// its form; its steps are whole statements, with no lines to count.
-TEST_P(EarmarkorderLines, EachStepOfTheRunShowsItsOwnLabel) {
-  const Order order = makeOrder(c_, mo(), code("G1"), {{QStringLiteral("FG003"), 2}});
+// The run shows each of its steps under the step's own label, counting its
+// lines: the ticked lines while their demand rows are made, then the demand
+// rows (PE lines only) while their stock and pairs are found; then it closes
+// its form.
+TEST_P(EarmarkorderLines, EachStepOfTheRunCountsItsLines) {
+  const QString lotItem =
+      rowsOf(c_, QStringLiteral("select top 1 cInvCode from Inventory where cSRPolicy = N'LP' order by cInvCode")).value(0);
+  ASSERT_FALSE(lotItem.isEmpty());
+  const Order order =
+      makeOrder(c_, mo(), code("G1"), {{QStringLiteral("FG003"), 2}, {QStringLiteral("FG003"), 1}, {lotItem, 2}});
   Clerk clerk(mo(), order.code, false);
   QString message;
   ASSERT_TRUE(clerk.source->StockResverv(3, QString(), QString(), message)) << message.toStdString();
-  EXPECT_EQ(script_.progressShown(), (QStringList{text("Vela.ST.V870.00467"), text("Vela.ST.V870.00468"),
-                                                  text("Vela.ST.V870.00469")}));
+  const QString demand = text("Vela.ST.V870.00467"), stock = text("Vela.ST.V870.00468"),
+                pairs = text("Vela.ST.V870.00469");
+  EXPECT_EQ(script_.progressShown(),
+            (QStringList{demand, demand + QStringLiteral(" 0/3"), demand + QStringLiteral(" 3/3"), stock,
+                         stock + QStringLiteral(" 0/2"), stock + QStringLiteral(" 2/2"), pairs,
+                         pairs + QStringLiteral(" 0/2"), pairs + QStringLiteral(" 2/2")}));
   EXPECT_FALSE(script_.progressOpen());
 }
 

@@ -9,6 +9,7 @@
 #include "earmarkorder/material_line_source.h"
 
 #include "common/reservation/availability.h"
+#include "common/reservation/free_item_match.h"
 #include "earmarklot/run/frm_progress.h"
 #include "earmarklot/mod_public.h"
 #include "earmarklot/run/row_values.h"
@@ -55,13 +56,7 @@ QString renamed(const QString& alias, const QString& from, const QString& to, in
 
 // Demand free item k may be empty: then stock of every value of it fits.
 QString freeFit(const QString& demand, const QString& stock) {
-  QString s;
-  for (int k = 1; k <= 10; ++k)
-    s += QStringLiteral(" and (case when %1.cfree%3<>'' then %1.cfree%3 else isnull(%2.cfree%3,'') end) = "
-                        "isnull(%2.cfree%3,'')")
-             .arg(demand, stock)
-             .arg(k);
-  return s;
+  return reservation::freeItemFit(demand + QStringLiteral(".cfree"), stock + QStringLiteral(".cfree"));
 }
 
 // The stock rows' columns taken from the reservable-stock view.

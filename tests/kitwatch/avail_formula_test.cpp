@@ -70,9 +70,9 @@ TEST(FreeItemTexts, TenPiecesAndOneConditionPerNamedItem) {
   EXPECT_EQ(kitwatch::freeItemMatch({QStringLiteral("cFree3"), QStringLiteral("cfree10"), QStringLiteral("cFreeX')")},
                                     QStringLiteral("A"), QStringLiteral("cFree"), QStringLiteral("B"),
                                     QStringLiteral("Free")),
-            QStringLiteral("  and (case when isnull(B.Free3,'')='' then  isnull( A.cFree3,'') else isnull(B.Free3,'') "
-                           "end) = isnull( A.cFree3,'')  and (case when isnull(B.Free10,'')='' then  isnull( "
-                           "A.cFree10,'') else isnull(B.Free10,'') end) = isnull( A.cFree10,'')"));
+            QStringLiteral(" and (case when isnull(B.Free3,'')='' then isnull(A.cFree3,'') else isnull(B.Free3,'') "
+                           "end) = isnull(A.cFree3,'') and (case when isnull(B.Free10,'')='' then isnull(A.cFree10,'') "
+                           "else isnull(B.Free10,'') end) = isnull(A.cFree10,'')"));
   EXPECT_TRUE(kitwatch::freeItemMatch({}, QStringLiteral("A"), QStringLiteral("c"), QStringLiteral("B"),
                                       QStringLiteral("d"))
                   .isEmpty());

@@ -12,6 +12,7 @@
 #include "earmarklot/source/cls_data_source.h"
 
 #include "common/reservation/availability.h"
+#include "common/reservation/free_item_match.h"
 #include "hostapi/login.h"
 #include "hostapi/services.h"
 #include "hostapi/text.h"
@@ -256,11 +257,7 @@ bool BuildStockPool(RunContext& ctx, const QString& sWhInfo, QString& sErrMsg, b
 
     // 7-8. PE candidates, matched by item and free items: a free item the
     // demand leaves empty matches any.
-    QString freeMatch;
-    for (int k = 1; k <= 10; ++k)
-      freeMatch += QStringLiteral(" and case when b.cfree%1<>'' then b.cfree%1 else isnull(a.cfree%1,'') end  = "
-                                  "isnull(a.cfree%1,'')")
-                       .arg(k);
+    const QString freeMatch = reservation::freeItemFit(QStringLiteral("b.cfree"), QStringLiteral("a.cfree"));
     QString spreadItems = QStringLiteral("(select distinct cinvcode");
     for (int k = 1; k <= 10; ++k) spreadItems += QStringLiteral(",isnull(cfree%1,N'') as cfree%1").arg(k);
     spreadItems += QStringLiteral(" from ") + ctx.BomSpread + QStringLiteral(") b");

@@ -1,5 +1,7 @@
 #include "kitwatch/query/avail_formula.h"
 
+#include "common/reservation/free_item_match.h"
+
 #include "platform/db/recordset.h"
 #include "platform/db/text_command.h"
 #include "platform/values/values.h"
@@ -91,17 +93,13 @@ QString FreeColumnSelect(const QString& alias, const QString& name, const QStrin
 
 QString freeItemMatch(const QStringList& freeColumns, const QString& a1, const QString& n1, const QString& a2,
                       const QString& n2) {
-  QString out;
+  QList<int> items;
   for (const QString& column : freeColumns) {
     // Only a number may follow the column stem: the condition names columns.
     const std::optional<qlonglong> n = values::wholeId(column.mid(5));
-    if (!n || *n < 1 || *n > 10) continue;
-    const QString k = QString::number(*n);
-    out += QStringLiteral("  and (case when isnull(%1.%2%5,'')='' then  isnull( %3.%4%5,'') else isnull(%1.%2%5,'') "
-                          "end) = isnull( %3.%4%5,'')")
-               .arg(a2, n2, a1, n1, k);
+    if (n && *n >= 1 && *n <= 10) items << int(*n);
   }
-  return out;
+  return reservation::freeItemFit(a2 + QLatin1Char('.') + n2, a1 + QLatin1Char('.') + n1, items);
 }
 
 QString FreeItemMatchSql(const QString& a1, const QString& n1, const QString& a2, const QString& n2) {

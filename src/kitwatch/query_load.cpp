@@ -11,6 +11,7 @@
 #include "kitwatch/result_sql.h"
 #include "kitwatch/session.h"
 
+#include "common/module/module_services.h"
 #include "hostapi/login.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
@@ -88,7 +89,7 @@ bool runLoad(bool report, const QString& sWhare, const QString& sinv, const QStr
 
     const QString sInvCond = invCondition(sinv, sWhere);
     const QString effectiveWhere = sWhere.isEmpty() ? QStringLiteral(" (1=1) ") : sWhere;
-    s.sReportWarehouses = QString(sWhare.isEmpty() ? s.sAllWarehouses : sWhare).replace(QStringLiteral("'"), QStringLiteral("''"));
+    s.sReportWarehouses = modsvc::doubledQuotes(sWhare.isEmpty() ? s.sAllWarehouses : sWhare);
     const QString whRights = s.g_SysLogin->GetWHAuthWithFactory(QString(), QString());
     const QString invRights = s.g_SysLogin->GetAuthString(QStringLiteral("Inventory"), QString(), QString());
     const QString sWhCond = whCondition(sWhare, options, whRights);

@@ -1,7 +1,7 @@
 #include "kitwatch/session.h"
 
+#include "common/module/module_services.h"
 #include "hostapi/services.h"
-#include "hostapi/text.h"
 #include "kitwatch/progress.h"
 #include "platform/db/recordset.h"
 #include "platform/db/text_command.h"
@@ -48,9 +48,7 @@ void FinishProgress() {
 }
 
 QString workTableName(const QString& suffix) {
-  QString name = QStringLiteral("TempViZiru_") + session().g_sSessionKey + suffix;
-  name.replace(QLatin1Char('-'), QLatin1Char('_'));
-  return name;
+  return modsvc::workTableName(QStringLiteral("TempViZiru_"), session().g_sSessionKey + suffix);
 }
 
 QString ProductDemandTable() { return workTableName(QStringLiteral("_Temp7")); }
@@ -62,7 +60,7 @@ QString LevelTable(int n) { return workTableName(QStringLiteral("_Temp%1").arg(n
 QString LevelPiecesTable(int n) { return workTableName(QStringLiteral("_Temp%1_pieces").arg(n)); }
 
 QString KitText(const char* key) {
-  return hostapi::textService().GetResString(QLatin1String(key), session().g_sLanguage);
+  return modsvc::text(key, session().g_sLanguage);
 }
 
 void ShowHostMessage(const QString& prompt) {

@@ -1,6 +1,7 @@
 #include "host/workflow/workflow_services.h"
 
 #include "host/workflow/workflow_engine.h"
+#include "common/module/module_services.h"
 #include "hostapi/services.h"
 #include "hostapi/text.h"
 #include "platform/db/procedures.h"
@@ -22,8 +23,8 @@ db::Connection callConnection() {
   return service->RequestConnection();
 }
 
-QString workflowText(const char* key, const QString& languageRegion = QStringLiteral("zh-cn")) {
-  return hostapi::textService().GetResString(QString::fromLatin1(key), languageRegion);
+QString workflowText(const char* key, const QString& languageRegion = modsvc::defaultLanguage()) {
+  return modsvc::text(key, languageRegion);
 }
 
 struct TypeRow {

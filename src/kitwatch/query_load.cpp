@@ -43,12 +43,7 @@ void loadStep(const char* key, const std::function<void()>& work) {
 
 // An option the account may lack: "" then. A failed read is no absence.
 QString optionOrEmpty(const char* name, const char* system) {
-  db::Recordset rs = db::openText(
-      *session().g_Conn,
-      QStringLiteral("Select (Case When IsNull(cValue,'') = '' Then cDefault Else cValue End) As cValue From Accinformation "
-                     "Where cSysid = ? And cName = ?"),
-      db::positional({QLatin1String(system), QLatin1String(name)}));
-  return rs.Eof() ? QString() : values::text(rs.Fields(0).Value());
+  return modsvc::accountOptionOrDefault(*session().g_Conn, QLatin1String(system), QLatin1String(name)).value_or(QString());
 }
 
 QString loadTable(const char* suffix) { return workTableName(QLatin1String(suffix)); }

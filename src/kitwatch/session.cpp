@@ -3,9 +3,6 @@
 #include "common/module/module_services.h"
 #include "hostapi/services.h"
 #include "kitwatch/progress.h"
-#include "platform/db/recordset.h"
-#include "platform/db/text_command.h"
-#include "platform/values/values.h"
 
 #include <stdexcept>
 
@@ -68,13 +65,9 @@ void ShowHostMessage(const QString& prompt) {
 }
 
 QString GetAccOptionOrDefault(const QString& name, const QString& sysId) {
-  db::Recordset rs = db::openText(
-      *session().g_Conn,
-      QStringLiteral("Select (Case When IsNull(cValue,'') = '' Then cDefault Else cValue End) As cValue From Accinformation "
-                     "Where cSysid = ? And cName = ?"),
-      db::positional({sysId, name}));
-  if (rs.Eof()) throw std::runtime_error("The account has no option " + sysId.toStdString() + "." + name.toStdString());
-  return values::text(rs.Fields(0).Value());
+  const std::optional<QString> value = modsvc::accountOptionOrDefault(*session().g_Conn, sysId, name);
+  if (!value) throw std::runtime_error("The account has no option " + sysId.toStdString() + "." + name.toStdString());
+  return *value;
 }
 
 }  // namespace kitwatch

@@ -13,6 +13,7 @@
 #include "platform/sys/files.h"
 #include "platform/sys/system.h"
 #include "platform/ui/services.h"
+#include "platform/values/values.h"
 
 #include <QDateTime>
 #include <QGuiApplication>
@@ -242,6 +243,16 @@ QString accountOption(db::Connection& conn, const QString& systemId, const QStri
                                                  "Where cSysId=? And cName=?"),
                                   db::positional({systemId, name}));
   return rs.Eof() ? QString() : rs.Fields(0).Value().toString();
+}
+
+std::optional<QString> accountOptionOrDefault(db::Connection& conn, const QString& systemId, const QString& name) {
+  db::Recordset rs = db::openText(
+      conn,
+      QStringLiteral("Select (Case When IsNull(cValue,'') = '' Then cDefault Else cValue End) As cValue From Accinformation "
+                     "Where cSysid = ? And cName = ?"),
+      db::positional({systemId, name}));
+  if (rs.Eof()) return std::nullopt;
+  return values::text(rs.Fields(0).Value());
 }
 
 QString instanceId(const QString& prefix, const QString& guid) {

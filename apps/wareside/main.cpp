@@ -12,6 +12,7 @@
 #include "host/services/core/qt_translations.h"
 #include "host/services/core/text_service.h"
 #include "options.h"
+#include "common/module/language.h"
 #include "platform/db/postgres_options.h"
 #include "platform/ui/services.h"
 #include "registration.h"
@@ -148,7 +149,7 @@ void askServerPasswords(const QString& language) {
 }
 
 int runPortal(const Options& options, QApplication& app) {
-  const QString language = options.language.isEmpty() ? QStringLiteral("zh-cn") : options.language;
+  const QString language = modsvc::languageOr(options.language);
   askServerPasswords(language);
   QString connectionText = options.account;
   QString user = options.user;
@@ -238,7 +239,7 @@ int main(int argc, char** argv) {
     writeLine(stdout, helpText());
     return ExitOk;
   }
-  const QString language = options.language.isEmpty() ? QStringLiteral("zh-cn") : options.language;
+  const QString language = modsvc::languageOr(options.language);
   if (options.passwordFromStdin) {
     // One line: a clerk typing it ends it with Enter, not with end of file.
     std::string input;

@@ -6,18 +6,19 @@
 #include "earmarklot/mod_public.h"
 #include "earmarklot/source/order_where.h"
 #include "earmarklot/session.h"
+#include "common/module/module_services.h"
 #include "hostapi/host_helper.h"
 #include "hostapi/login.h"
 #include "hostapi/services.h"
+#include "platform/ui/services.h"
 
 #include <vector>
 
 namespace earmarklot {
 namespace {
 
-constexpr int kInformation = 64;
 
-QString text(const char* key) { return hostapi::hostHelper().GetString(QString::fromLatin1(key)); }
+QString text(const char* key) { return modsvc::hostText(key); }
 
 bool isSales(const QString& orderType) { return orderType == QString::fromUtf16(kSalesKind); }
 
@@ -87,7 +88,7 @@ bool clsStockReservBatch::Showform(std::shared_ptr<hostapi::Business> g_Business
     cOrderType = QString::fromUtf16(kSalesKind);
   }
   if (s.g_frmReserv && s.g_frmReserv->m_SubID != oLogin->cSub_Id()) {
-    ShowMessage(text("Wareside.Earmarklot.WorkbenchInUse"), kInformation);
+    ShowMessage(text("Wareside.Earmarklot.WorkbenchInUse"), ui::Information);
     return false;
   }
   if (!sTableNameForMO.isEmpty()) return ShowformForMO(g_Business, oLogin, cOrderType, sTableNameForMO);
@@ -116,14 +117,14 @@ bool clsStockReservBatch::Showform(std::shared_ptr<hostapi::Business> g_Business
   QString refused;
   const std::optional<QString> where = orderWhere(input, refused);
   if (!where) {
-    ShowMessage(text("Wareside.Earmarklot.DemandTypeNotWhole").arg(refused), kInformation);
+    ShowMessage(text("Wareside.Earmarklot.DemandTypeNotWhole").arg(refused), ui::Information);
     return true;
   }
   s.g_sWhere = *where;
 
   if (!site_->openDataSource(sales ? QStringLiteral("SO") : QStringLiteral("EX"), s.g_oLogin, s.g_sWhere,
                              m_sErrMsg)) {
-    ShowMessage(m_sErrMsg, kInformation);
+    ShowMessage(m_sErrMsg, ui::Information);
     m_sErrMsg.clear();
     return true;
   }
@@ -145,7 +146,7 @@ bool clsStockReservBatch::ShowformForMO(std::shared_ptr<hostapi::Business> /*g_B
   // Another module's open reservation is refused before anything of it is
   // replaced: its login and data source stay as they are.
   if (s.g_frmReserv && s.g_frmReserv->m_SubID != oLogin->cSub_Id()) {
-    ShowMessage(text("Wareside.Earmarklot.WorkbenchInUse"), kInformation);
+    ShowMessage(text("Wareside.Earmarklot.WorkbenchInUse"), ui::Information);
     return false;
   }
   s.g_bForMO = true;
@@ -154,11 +155,11 @@ bool clsStockReservBatch::ShowformForMO(std::shared_ptr<hostapi::Business> /*g_B
   s.g_bFilterOk = true;
   s.g_sWhere = QStringLiteral(" (1=1) ");
   if (!isSales(cOrderType)) {
-    ShowMessage(text("Wareside.Earmarklot.ExportNotSupported"), kInformation);
+    ShowMessage(text("Wareside.Earmarklot.ExportNotSupported"), ui::Information);
     return false;
   }
   if (!site_->openDataSource(QStringLiteral("SO"), s.g_oLogin, s.g_sWhere, m_sErrMsg)) {
-    ShowMessage(m_sErrMsg, kInformation);
+    ShowMessage(m_sErrMsg, ui::Information);
     m_sErrMsg.clear();
     return false;
   }
@@ -181,7 +182,7 @@ QVariant clsStockReservBatch::CallBack_FilterClick(hostapi::FilterSrv& objFilter
     hostapi::FilterItem& item = objFilter.Item(i);
     if (item.Key().toLower() != QLatin1String("cvouchstate")) continue;
     if (item.ValueText() == QStringLiteral("关闭") && !release) {
-      ShowMessage(text("Vela.ST.V870.00502"), kInformation);
+      ShowMessage(text("Vela.ST.V870.00502"), ui::Information);
       Cancel = true;
     }
     break;

@@ -6,22 +6,18 @@
 #include "hostapi/login.h"
 #include "hostapi/services.h"
 #include "hostapi/system_services.h"
-#include "hostapi/text.h"
 #include "platform/com/object.h"
 #include "platform/db/command.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "platform/sys/system.h"
+#include "platform/ui/services.h"
 #include "platform/values/quoting.h"
-
-#include <QGuiApplication>
 
 #include <exception>
 
 namespace earmarklot {
 namespace {
-
-QString hostText(const char* key) { return hostapi::hostHelper().GetString(QString::fromLatin1(key)); }
 
 // The first row of a statement whose texts are bound parameters, or a
 // closed recordset when it returned none.
@@ -44,8 +40,8 @@ int ShowMessage(const QString& message, int style, const QString& /*title*/, con
                 const QVariant& /*helpContext*/) {
   QString caption;
   try {
-    if (QGuiApplication::instance()) QGuiApplication::restoreOverrideCursor();
-    caption = hostText(kMessageCaptionKey);
+    modsvc::restoreOverrideCursor(false);
+    caption = modsvc::hostText(kMessageCaptionKey);
   } catch (const std::exception&) {
     // The box shows without its caption rather than not at all.
   }
@@ -73,31 +69,24 @@ void SaveRegString(const QString& keyPath, const QString& valueName, const QStri
 }
 
 bool TaskBeginEnd(hostapi::VelaLogin& login, const QString& taskId, const QString& mode) {
+  // The login's error is left as the login set it: a caller may read it.
+  const modsvc::TaskRule keepError{.clearAfter = false};
   if (mode == QLatin1String("-1")) {
-    const bool granted = login.TaskExec(taskId, hostapi::TaskBegin, 0);
-    if (!granted) ShowMessage(login.ShareString(), 64);
-    return granted;
+    const modsvc::TaskAnswer answer = modsvc::runTask(login, taskId, hostapi::TaskBegin, keepError);
+    if (!answer.granted) ShowMessage(answer.hostText, ui::Information);
+    return answer.granted;
   }
-  if (mode == QLatin1String("1")) return login.TaskExec(taskId, hostapi::TaskCheck, 0);
+  if (mode == QLatin1String("1")) return modsvc::runTask(login, taskId, hostapi::TaskCheck, keepError).granted;
   if (mode == QLatin1String("0")) {
-    login.TaskExec(taskId, hostapi::TaskEnd, 0);
+    modsvc::runTask(login, taskId, hostapi::TaskEnd, keepError);
     return true;
   }
   return false;
 }
 
-QString NewGuidString(const QString& remove) {
-  QString text = sys::newGuidText();
-  for (const QChar c : remove) text.remove(c);
-  for (const QChar c : {QChar(u'-'), QChar(u'{'), QChar(u'}')}) text.remove(c);
-  return text;
-}
+QString NewGuidString(const QString& remove) { return modsvc::newGuidText(remove, true); }
 
-QString NewGuidToken() {
-  QString guid = hostapi::hostHelper().NewGuid();
-  guid.remove(QLatin1Char('{')).remove(QLatin1Char('}'));
-  return guid.replace(QLatin1Char('-'), QLatin1Char('_'));
-}
+QString NewGuidToken() { return modsvc::hostGuidToken(); }
 
 QString NewTempTablePrefix() {
   return QStringLiteral("Ko_") + NewGuidToken() + QLatin1Char('_') + hostapi::hostHelper().WorkTableSessionText();
@@ -160,7 +149,7 @@ bool HasPositiveQty(const hostapi::Account& account, db::Connection& connection,
     errMsg = QString::fromStdString(e.what());
     return false;
   }
-  errMsg = hostText(kNothingPositiveKey);
+  errMsg = modsvc::hostText(kNothingPositiveKey);
   return false;
 }
 
@@ -176,7 +165,7 @@ QString GetAccOption(db::Connection& connection, const QString& systemId, const 
 
 QString UserText(const std::shared_ptr<hostapi::QsLogin>& login, const char* key) {
   const std::shared_ptr<hostapi::VelaLogin> user = login ? login->OldLogin() : nullptr;
-  return hostapi::textService().GetResString(QLatin1String(key), user ? user->LanguageRegion() : QString());
+  return modsvc::text(key, user ? user->LanguageRegion() : QString());
 }
 
 std::shared_ptr<hostapi::Account> AccountOf(const std::shared_ptr<hostapi::QsLogin>& login) {

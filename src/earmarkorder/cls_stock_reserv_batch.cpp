@@ -6,16 +6,17 @@
 #include "earmarkorder/workbench.h"
 
 #include "earmarklot/mod_public.h"
+#include "common/module/module_services.h"
 #include "hostapi/host_helper.h"
 #include "hostapi/login.h"
 #include "hostapi/services.h"
+#include "platform/ui/services.h"
 
 namespace earmarkorder {
 namespace {
 
-constexpr int kInformation = 64;
 
-QString text(const char* key) { return hostapi::hostHelper().GetString(QString::fromLatin1(key)); }
+QString text(const char* key) { return modsvc::hostText(key); }
 
 bool isProduction(const QString& orderType) { return orderType == QString::fromUtf16(kProductionKind); }
 
@@ -102,7 +103,7 @@ bool clsStockReservBatch::Showform(std::shared_ptr<hostapi::Business> /*g_Busine
   QString refused;
   std::optional<QString> where = orderWhere(input, refused);
   if (!where) {
-    earmarklot::ShowMessage(text("Wareside.Earmarkorder.OrderTypeNotWhole").arg(refused), kInformation);
+    earmarklot::ShowMessage(text("Wareside.Earmarkorder.OrderTypeNotWhole").arg(refused), ui::Information);
     return false;
   }
   s.g_sWhere = *where;
@@ -114,14 +115,14 @@ bool clsStockReservBatch::Showform(std::shared_ptr<hostapi::Business> /*g_Busine
   s.g_sWhere = *where;
   if (!site_->openDataSource(production ? QStringLiteral("MO") : QStringLiteral("OM"), s.g_oLogin, s.g_sWhere,
                              m_sErrMsg)) {
-    earmarklot::ShowMessage(m_sErrMsg, kInformation);
+    earmarklot::ShowMessage(m_sErrMsg, ui::Information);
     m_sErrMsg.clear();
     return false;
   }
   if (!s.g_frmReserv) {
     std::shared_ptr<OrderWorkbench> form = site_->newWorkbench();
     if (!form) {
-      earmarklot::ShowMessage(text("Wareside.Earmarkorder.NoWorkbench"), kInformation);
+      earmarklot::ShowMessage(text("Wareside.Earmarkorder.NoWorkbench"), ui::Information);
       return false;
     }
     s.g_frmReserv = form;

@@ -1,6 +1,7 @@
 #include "flowgate/mod_work_flow.h"
 
 #include "flowgate/session.h"
+#include "common/module/module_services.h"
 #include "hostapi/services.h"
 #include "hostapi/text.h"
 #include "platform/db/recordset.h"
@@ -137,7 +138,7 @@ void TraceStub(const QString& text) { (void)text; }
 void debugOut(const QString& text) { qCDebug(lcFlowgate).noquote() << text; }
 
 QString flowText(const char* key) {
-  return hostapi::textService().GetResString(QString::fromLatin1(key), session().languageRegion);
+  return modsvc::text(key, session().languageRegion);
 }
 
 int voucherIdOf(const QVariant& value) {

@@ -58,7 +58,7 @@ bool HasTaskRight(const QString& taskCode) { return modsvc::hasTaskRight(login()
 
 void ShowError(const std::exception& error) { modsvc::showError(error, messageTitle()); }
 
-QString ClerkText(const char* key) { return hostapi::hostHelper().GetString(QString::fromLatin1(key)); }
+QString ClerkText(const char* key) { return modsvc::hostText(key); }
 
 int ShowMessage(const QString& prompt, int style, const QString&, const QString&, int) {
   return modsvc::showMessage(prompt, style, messageTitle());

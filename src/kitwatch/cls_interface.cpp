@@ -1,8 +1,12 @@
 #include "kitwatch/cls_interface.h"
 
+#include "common/module/module_services.h"
 #include "hostapi/login.h"
 #include "hostapi/voucher_co.h"
 #include "common/module/module_services.h"
+#include "kitwatch/query/forms/frm_qlzw.h"
+#include "kitwatch/view/forms/frm_qlzw_view2.h"
+#include "platform/ui/services.h"
 #include "kitwatch/query/forms/frm_qlzw.h"
 #include "kitwatch/view/forms/frm_qlzw_view2.h"
 #include "kitwatch/kit_module.h"
@@ -61,7 +65,7 @@ void clsInterface::CallFunction(const QString&, const QString&, const QString& c
   if (!s.g_Login) return;
   if (!s.messageSink)
     s.messageSink = [](const QString& text) {
-      modsvc::showMessage(text, 64, KitText("Vela.Rb.Zr_Kitwatch.cls060"));
+      modsvc::showMessage(text, ui::Information, KitText("Vela.Rb.Zr_Kitwatch.cls060"));
     };
   if (!s.selectionRunner) s.selectionRunner = RunSelectionForms;
   try {

@@ -80,12 +80,10 @@ void DropWorkTables() {
 bool AuthTaskBeginEnd(const QString& taskCode, bool begin) {
   hostapi::VelaLogin* login = session().g_Login.get();
   if (!login) return false;
-  if (login->TaskExec(taskCode, begin ? hostapi::TaskBegin : hostapi::TaskEnd, 0)) return true;
-  if (login->ErrorNumber() == 22) {
-    login->ClearError();
-    return true;
-  }
-  const QString host = login->ShareString().trimmed();
+  const modsvc::TaskAnswer answer =
+      modsvc::runTask(*login, taskCode, begin ? hostapi::TaskBegin : hostapi::TaskEnd, {.error22Granted = true});
+  if (answer.granted) return true;
+  const QString host = answer.hostText.trimmed();
   QString name;
   if (host.isEmpty()) {
     try {
@@ -95,8 +93,7 @@ bool AuthTaskBeginEnd(const QString& taskCode, bool begin) {
     }
   }
   ShowHostMessage(host.isEmpty() ? QLatin1Char('[') + name + QLatin1Char(']') + KitText("Vela.Rb.Zr_Kitwatch.mod090")
-                                 : login->ShareString());
-  login->ClearError();
+                                 : answer.hostText);
   return false;
 }
 
@@ -127,7 +124,7 @@ QString GetOrderDetailTable(const QString& orderTypeName) {
 
 QString QuoteList(const QStringList& codes) {
   QStringList quoted;
-  for (QString code : codes) quoted << QLatin1Char('\'') + code.replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
+  for (const QString& code : codes) quoted << QLatin1Char('\'') + modsvc::doubledQuotes(code) + QLatin1Char('\'');
   return quoted.join(QLatin1Char(','));
 }
 

@@ -1,11 +1,13 @@
 #include "kitwatch/session.h"
 
+#include "common/module/module_services.h"
 #include "hostapi/services.h"
 #include "hostapi/text.h"
 #include "kitwatch/query/progress.h"
 #include "platform/db/recordset.h"
 #include "platform/db/text_command.h"
 #include "platform/values/values.h"
+#include "kitwatch/query/progress.h"
 
 #include <stdexcept>
 
@@ -48,9 +50,7 @@ void FinishProgress() {
 }
 
 QString workTableName(const QString& suffix) {
-  QString name = QStringLiteral("TempViZiru_") + session().g_sSessionKey + suffix;
-  name.replace(QLatin1Char('-'), QLatin1Char('_'));
-  return name;
+  return modsvc::workTableName(QStringLiteral("TempViZiru_"), session().g_sSessionKey + suffix);
 }
 
 QString ProductDemandTable() { return workTableName(QStringLiteral("_Temp7")); }
@@ -62,7 +62,7 @@ QString LevelTable(int n) { return workTableName(QStringLiteral("_Temp%1").arg(n
 QString LevelPiecesTable(int n) { return workTableName(QStringLiteral("_Temp%1_pieces").arg(n)); }
 
 QString KitText(const char* key) {
-  return hostapi::textService().GetResString(QLatin1String(key), session().g_sLanguage);
+  return modsvc::text(key, session().g_sLanguage);
 }
 
 void ShowHostMessage(const QString& prompt) {
@@ -70,13 +70,9 @@ void ShowHostMessage(const QString& prompt) {
 }
 
 QString GetAccOptionOrDefault(const QString& name, const QString& sysId) {
-  db::Recordset rs = db::openText(
-      *session().g_Conn,
-      QStringLiteral("Select (Case When IsNull(cValue,'') = '' Then cDefault Else cValue End) As cValue From Accinformation "
-                     "Where cSysid = ? And cName = ?"),
-      db::positional({sysId, name}));
-  if (rs.Eof()) throw std::runtime_error("The account has no option " + sysId.toStdString() + "." + name.toStdString());
-  return values::text(rs.Fields(0).Value());
+  const std::optional<QString> value = modsvc::accountOptionOrDefault(*session().g_Conn, sysId, name);
+  if (!value) throw std::runtime_error("The account has no option " + sysId.toStdString() + "." + name.toStdString());
+  return *value;
 }
 
 }  // namespace kitwatch

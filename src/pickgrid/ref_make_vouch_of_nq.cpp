@@ -1,5 +1,6 @@
 #include "pickgrid/ref_make_vouch_of_nq.h"
 
+#include "common/module/module_services.h"
 #include "hostapi/colset.h"
 #include "hostapi/login.h"
 #include "hostapi/services.h"
@@ -287,7 +288,7 @@ void RefMakeVouchOfNq::sumHandling(ListKind kind) {
 void RefMakeVouchOfNq::removeSumLine(ListKind kind) {
   hostapi::VouchList& g = grid(kind);
   const int last = g.rows() - 1;
-  const QString caption = hostapi::textService().GetResString(QStringLiteral("Vela.ST.Default.00418"), languageId_);
+  const QString caption = modsvc::text("Vela.ST.Default.00418", languageId_);
   if (last >= 1 && lastRowIsSumRow(g.rows(), g.TextMatrix(last, 0), caption)) g.RemoveItem(last);
 }
 

@@ -24,7 +24,7 @@
 namespace pickgrid {
 
 QString RefMakeVouchOfNq::resText(const QString& key) const {
-  return hostapi::textService().GetResString(key, languageId_);
+  return modsvc::text(key, languageId_);
 }
 
 int RefMakeVouchOfNq::MsgBox(const QString& text, int buttons) {

@@ -1,5 +1,6 @@
 #include "pickgrid/searchstock.h"
 
+#include "common/module/module_services.h"
 #include "hostapi/colset.h"
 #include "hostapi/host_helper.h"
 #include "hostapi/login.h"
@@ -144,9 +145,8 @@ bool searchstock::eventFilter(QObject* watched, QEvent* event) {
 void searchstock::InintCaption() {
   if (hostapi::ToolButton* lm = strip_.button(QStringLiteral("tlbLM"))) {
     lm->style = hostapi::tbrDropdown;
-    const hostapi::HostHelper& helper = hostapi::hostHelper();
-    lm->menus = {{QStringLiteral("tlbLeft"), helper.GetString(QStringLiteral("Wareside.Pickgrid.SearchStock.Menu.LeftColumns"))},
-                 {QStringLiteral("tlbRight"), helper.GetString(QStringLiteral("Wareside.Pickgrid.SearchStock.Menu.RightColumns"))}};
+    lm->menus = {{QStringLiteral("tlbLeft"), modsvc::hostText("Wareside.Pickgrid.SearchStock.Menu.LeftColumns")},
+                 {QStringLiteral("tlbRight"), modsvc::hostText("Wareside.Pickgrid.SearchStock.Menu.RightColumns")}};
     lm->toolTip = lm->caption;
   }
   toolbar_->SetToolbar(strip_);
@@ -209,7 +209,7 @@ void searchstock::OnCommand(int /*enumType*/, const QString& buttonId, const QSt
         service->setColMode(plan.colSetKey);
         Mode = service->ShowSetting(this);
       } catch (const std::exception& error) {
-        ui::msgBox(QString::fromUtf8(error.what()), ui::Critical);
+        modsvc::showMessage(QString::fromUtf8(error.what()), ui::Critical, QString());
         break;
       }
       if (Mode == 1) host().btnLmClick(plan.lmIndex);

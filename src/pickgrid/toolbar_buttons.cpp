@@ -1,5 +1,6 @@
 #include "pickgrid/toolbar_buttons.h"
 
+#include "common/module/module_services.h"
 #include "hostapi/host_helper.h"
 #include "hostapi/services.h"
 #include "platform/xml/dom.h"
@@ -125,8 +126,7 @@ const std::vector<ToolbarPosition>& searchstockToolbar() {
 
 std::vector<QString> searchstockCaptions() {
   std::vector<QString> captions;
-  const hostapi::HostHelper& helper = hostapi::hostHelper();
-  for (const QString& key : searchstockCaptionKeys()) captions.push_back(helper.GetString(key));
+  for (const QString& key : searchstockCaptionKeys()) captions.push_back(modsvc::hostText(key));
   return captions;
 }
 

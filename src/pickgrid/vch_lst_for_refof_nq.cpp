@@ -44,7 +44,7 @@ VchLstForRefofNq::VchLstForRefofNq(QWidget* parent) : QWidget(parent) {
   grid_ = hostapi::createVouchList(this);
   grid_->setEvents(this);
   grid_->setDisplayOption(1);
-  chkSumStyle_ = new QCheckBox(hostapi::hostHelper().GetString(QStringLiteral("Wareside.Pickgrid.List.Sum")), this);
+  chkSumStyle_ = new QCheckBox(modsvc::hostText(QStringLiteral("Wareside.Pickgrid.List.Sum")), this);
   chkSumStyle_->setChecked(false);
   chkSumStyle_->setToolTip(chkSumStyle_->text());
   chkSumStyle_->hide();
@@ -61,7 +61,7 @@ VchLstForRefofNq::~VchLstForRefofNq() {
 void VchLstForRefofNq::setIsShowSum(bool /*show*/) { chkSumStyle_->hide(); }
 
 void VchLstForRefofNq::showRuleMessage(const QString& text) const {
-  const QString caption = hostapi::textService().GetResString(QString::fromLatin1(modsvc::kMessageTitleKey), LocalID);
+  const QString caption = modsvc::text(modsvc::kMessageTitleKey, LocalID);
   modsvc::showMessage(text, ui::Information, caption);
 }
 

@@ -4,7 +4,6 @@
 #include "common/module/module_services.h"
 #include "hostapi/login.h"
 #include "hostapi/services.h"
-#include "hostapi/text.h"
 #include "platform/db/recordset.h"
 #include "platform/db/text_command.h"
 #include "platform/sys/local_address.h"
@@ -89,16 +88,7 @@ bool GetAttrFlag(const xml::Node& element, const QString& name) {
   return !value.isEmpty() && value != QLatin1String("0");
 }
 
-QString NewGuidText(const QString& strip, bool plain) {
-  QString text = sys::newGuidText();
-  for (const QChar c : strip) text.remove(c);
-  if (plain) {
-    text.remove(QLatin1Char('-'));
-    text.remove(QLatin1Char('{'));
-    text.remove(QLatin1Char('}'));
-  }
-  return text;
-}
+QString NewGuidText(const QString& strip, bool plain) { return modsvc::newGuidText(strip, plain); }
 
 QString NewTempTableName() {
   return QStringLiteral("Korvane_") + GetComputerNameText().replace(QLatin1Char('-'), QLatin1Char('_')) +
@@ -145,8 +135,7 @@ int ShowMessage(const QString& text, const std::shared_ptr<hostapi::VelaLogin>&,
 }
 
 QString UserTextKey(const std::shared_ptr<hostapi::VelaLogin>& login, const char* key) {
-  const QString region = login ? login->LanguageRegion() : QStringLiteral("zh-cn");
-  return hostapi::textService().GetResString(QString::fromLatin1(key), region);
+  return modsvc::text(key, modsvc::loginLanguage(login.get()));
 }
 
 }  // namespace scanhub

@@ -4,6 +4,7 @@
 
 #include "scanhub/mod_pub.h"
 
+#include "common/module/module_services.h"
 #include "platform/db/recordset.h"
 #include "platform/db/text_command.h"
 #include "platform/ui/services.h"
@@ -130,7 +131,7 @@ bool ScanhubSrv::CanCheckTaskByBar(const QString&) {
     if (s.m_domDetail) {
       for (const xml::Node& row : s.m_domDetail->selectNodes(QStringLiteral("//z:row"))) {
         if (row.getAttribute(QStringLiteral("isboxbar")) == QStringLiteral("1")) continue;
-        ui::msgBox(s.userText(kDetailsExistKey), ui::Exclamation, QString());
+        modsvc::showMessage(s.userText(kDetailsExistKey), ui::Exclamation, QString());
         return false;
       }
     }

@@ -466,7 +466,7 @@ class frmSNArchives : public QWidget {
       std::shared_ptr<db::Recordset> rows, chosen;
       QString error;
       if (!service->ShowRef(session().g_oLogin, rows, chosen, error)) {
-        ArchiveMessageBox(error, 0);
+        ArchiveMessageBox(error, ui::OkOnly);
         return;
       }
       if (!chosen || chosen->Eof()) return;
@@ -481,7 +481,7 @@ class frmSNArchives : public QWidget {
     } catch (const std::exception& e) {
       check.result = 1;
       check.messageKey.clear();
-      ArchiveMessageBox(QString::fromUtf8(e.what()), 0);
+      ArchiveMessageBox(QString::fromUtf8(e.what()), ui::OkOnly);
     }
     takeCheck(grid, row, column, check);
   }
@@ -515,7 +515,7 @@ class frmSNArchives : public QWidget {
     } catch (const std::exception& e) {
       check.result = 1;
       check.messageKey.clear();
-      ArchiveMessageBox(QString::fromUtf8(e.what()), 0);
+      ArchiveMessageBox(QString::fromUtf8(e.what()), ui::OkOnly);
     }
     takeCheck(grid, row, column, check);
   }
@@ -523,7 +523,7 @@ class frmSNArchives : public QWidget {
   // A cell check's answer: its message shown, an accepted value kept (a
   // stored row marked changed), the grid shown again.
   void takeCheck(QTableWidget* grid, xml::Node& row, const QString& column, const CellCheck& check) {
-    if (!check.messageKey.isEmpty()) ArchiveMessageBox(archiveText(check.messageKey, check.params), 0);
+    if (!check.messageKey.isEmpty()) ArchiveMessageBox(archiveText(check.messageKey, check.params), ui::OkOnly);
     // A cell left as it was (a refused value cleared from an empty cell)
     // does not mark its row changed.
     if (!check.refused() && (check.value != attributeText(row, column) || check.messageKey.isEmpty())) {
@@ -740,7 +740,7 @@ class frmSNArchives : public QWidget {
     } catch (const std::exception& e) {
       check.result = 1;
       check.messageKey.clear();
-      ArchiveMessageBox(QString::fromUtf8(e.what()), 0);
+      ArchiveMessageBox(QString::fromUtf8(e.what()), ui::OkOnly);
     }
     takeCheck(grid, row, column, check);
   }
@@ -786,7 +786,7 @@ class frmSNArchives : public QWidget {
     } catch (const std::exception& e) {
       addMode_ = false;
       RequestFunctionPermission(QString::fromLatin1(kRightEdit), 0);
-      ArchiveMessageBox(QString::fromUtf8(e.what()), 0);
+      ArchiveMessageBox(QString::fromUtf8(e.what()), ui::OkOnly);
       return;
     }
     editing_ = true;
@@ -853,7 +853,7 @@ class frmSNArchives : public QWidget {
     seekText_ = dialog.textValue();
     const int row = seekRow(shownRows(*grid), seekText_, grid->currentRow());
     if (row < 0) {
-      ArchiveMessageBox(archiveText(QStringLiteral("Wareside.Serialbook.SeekNone"), {seekText_}), 0);
+      ArchiveMessageBox(archiveText(QStringLiteral("Wareside.Serialbook.SeekNone"), {seekText_}), ui::OkOnly);
       return;
     }
     grid->setCurrentCell(row, std::max(grid->currentColumn(), 0));
@@ -903,7 +903,7 @@ class frmSNArchives : public QWidget {
     try {
       saveGridLayout(grid->objectName(), layoutText(keptLayouts_[grid]));
     } catch (const std::exception& e) {
-      ArchiveMessageBox(QString::fromUtf8(e.what()), 0);
+      ArchiveMessageBox(QString::fromUtf8(e.what()), ui::OkOnly);
     }
   }
   const QStringList& columnsOf(const QTableWidget* grid) const {
@@ -939,7 +939,7 @@ class frmSNArchives : public QWidget {
       filter->OpenFilterConfig(session().g_oLogin, QString(), QStringLiteral("KoSTSNArchFilter"), subsystem, result,
                                reserved);
     } catch (const std::exception& e) {
-      ArchiveMessageBox(QString::fromUtf8(e.what()), 0);
+      ArchiveMessageBox(QString::fromUtf8(e.what()), ui::OkOnly);
     }
   }
 
@@ -953,7 +953,7 @@ class frmSNArchives : public QWidget {
       if (!bill) return;
       fillFromBom(session().g_Conn, *bill, rowKey(product), batches_->isChecked(), components_doc_);
     } catch (const std::exception& e) {
-      ArchiveMessageBox(QString::fromUtf8(e.what()), 0);
+      ArchiveMessageBox(QString::fromUtf8(e.what()), ui::OkOnly);
     }
     showComponents();
     if (currentComponent_ < 0 && components_->rowCount() > 0) componentChanged(0);
@@ -985,7 +985,7 @@ class frmSNArchives : public QWidget {
       std::shared_ptr<db::Recordset> rows, chosen;
       QString error;
       if (!service->ShowRef(session().g_oLogin, rows, chosen, error)) {
-        ArchiveMessageBox(error, 0);
+        ArchiveMessageBox(error, ui::OkOnly);
         return;
       }
       if (!chosen) return;
@@ -1001,7 +1001,7 @@ class frmSNArchives : public QWidget {
       }
       addChosenStock(serials_doc_, component, picked);
     } catch (const std::exception& e) {
-      ArchiveMessageBox(QString::fromUtf8(e.what()), 0);
+      ArchiveMessageBox(QString::fromUtf8(e.what()), ui::OkOnly);
     }
     showSerials();
   }
@@ -1060,14 +1060,14 @@ class frmSNArchives : public QWidget {
         queryCondition_ = condition.trimmed().isEmpty() ? QStringLiteral("1=1") : condition;
       grid_ = loadProductGrid(session().g_Conn, false, queryCondition_, nullptr, false);
     } catch (const std::exception& e) {
-      ArchiveMessageBox(QString::fromUtf8(e.what()), 0);
+      ArchiveMessageBox(QString::fromUtf8(e.what()), ui::OkOnly);
       return;
     }
     showProducts();
     currentProduct_ = -1;
     productChanged(products_->rowCount() > 0 ? 0 : -1);
     // An empty list after a query is the answer, not a fault of the window.
-    if (products_->rowCount() == 0) ArchiveMessageBox(keyText("Wareside.Serialbook.QueryNone"), 64);
+    if (products_->rowCount() == 0) ArchiveMessageBox(keyText("Wareside.Serialbook.QueryNone"), ui::Information);
   }
 
   // The grid last used (the product grid when none) as text, to a file the
@@ -1091,7 +1091,7 @@ class frmSNArchives : public QWidget {
     QFile file(dialog.selectedFiles().constFirst());
     const QByteArray bytes = gridExportText(captions, rows).toUtf8();
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
-      ArchiveMessageBox(keyText("Wareside.Serialbook.ExportFailed") + QStringLiteral("\r\n") + file.errorString(), 16);
+      ArchiveMessageBox(keyText("Wareside.Serialbook.ExportFailed") + QStringLiteral("\r\n") + file.errorString(), ui::Critical);
   }
 
   // A grid's print output: its columns' captions over its rows as shown.
@@ -1184,7 +1184,7 @@ class frmSNArchives : public QWidget {
         }
       }
     } catch (const std::exception& e) {
-      ArchiveMessageBox(QString::fromUtf8(e.what()), 0);
+      ArchiveMessageBox(QString::fromUtf8(e.what()), ui::OkOnly);
     }
     reloadProducts();
   }
@@ -1197,7 +1197,7 @@ class frmSNArchives : public QWidget {
     QFile file(path);
     if (!settings.loadXML(printSettingsFileText(printerSettingsText(choice))) ||
         !file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(settings.xml().toUtf8()) < 0)
-      ArchiveMessageBox(keyText("Wareside.Serialbook.PrintSettingsNotKept") + QStringLiteral("\r\n") + file.errorString(), 16);
+      ArchiveMessageBox(keyText("Wareside.Serialbook.PrintSettingsNotKept") + QStringLiteral("\r\n") + file.errorString(), ui::Critical);
   }
 
   // The product grid read again by the window's condition.
@@ -1205,7 +1205,7 @@ class frmSNArchives : public QWidget {
     try {
       grid_ = loadProductGrid(session().g_Conn, false, queryCondition_, nullptr, false);
     } catch (const std::exception& e) {
-      ArchiveMessageBox(QString::fromUtf8(e.what()), 0);
+      ArchiveMessageBox(QString::fromUtf8(e.what()), ui::OkOnly);
       return;
     }
     const int row = products_->currentRow();
@@ -1247,7 +1247,7 @@ class frmSNArchives : public QWidget {
     if (!editing_) return;
     keepLowerGrids();
     if (grid_.body.rows().length() == 0) {
-      ArchiveMessageBox(keyText(kMissingCodeOrSerialKey), 0);
+      ArchiveMessageBox(keyText(kMissingCodeOrSerialKey), ui::OkOnly);
       return;
     }
     SaveOutcome outcome;
@@ -1257,7 +1257,7 @@ class frmSNArchives : public QWidget {
       outcome.message = QString::fromUtf8(e.what());
     }
     if (!outcome.ok) {
-      ArchiveMessageBox(outcome.message, 0);
+      ArchiveMessageBox(outcome.message, ui::OkOnly);
       return;
     }
     // After adding, the window lists the product serials just saved; else

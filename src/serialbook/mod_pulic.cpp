@@ -2,9 +2,9 @@
 
 #include "serialbook/session.h"
 
+#include "common/module/module_services.h"
 #include "hostapi/login.h"
 #include "hostapi/services.h"
-#include "hostapi/text.h"
 #include "hostapi/voucher_template.h"
 #include "platform/com/object.h"
 #include "platform/db/text_command.h"
@@ -15,7 +15,6 @@
 #include "platform/values/values.h"
 #include "platform/xml/dom.h"
 
-#include <QGuiApplication>
 #include <QStringEncoder>
 
 #include <array>
@@ -24,45 +23,39 @@
 
 namespace serialbook {
 
-QString languageRegion() {
-  const auto& login = session().g_oLogin;
-  const QString region = login ? login->LanguageRegion() : QString();
-  return region.isEmpty() ? QStringLiteral("zh-cn") : region;
+modsvc::ComponentContext archiveContext() {
+  return modsvc::ComponentContext::of(session().g_oLogin.get(), kCaptionKey, "serialbook");
 }
 
-QString archiveText(const QString& key, const QStringList& params) {
-  return hostapi::textService().GetResStringWithParams(key, languageRegion(), params);
-}
+QString languageRegion() { return archiveContext().language; }
+
+QString archiveText(const QString& key, const QStringList& params) { return archiveContext().text(key, params); }
 
 int ArchiveMessageBox(const QString& prompt, int flags) {
-  try {
-    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-      while (QGuiApplication::overrideCursor()) QGuiApplication::restoreOverrideCursor();
-    return ui::services().msgBox(prompt, flags, archiveText(QString::fromLatin1(kCaptionKey)));
-  } catch (const std::exception&) {
-    return ui::NoAnswer;
-  }
+  modsvc::restoreOverrideCursor(true);
+  return archiveContext().message(prompt, flags);
 }
 
 bool RequestFunctionPermission(hostapi::VelaLogin& login, const QString& functionId, int mode) {
   switch (mode) {
     case 0:
-      login.TaskExec(functionId, hostapi::TaskEnd);
+      modsvc::runTask(login, functionId, hostapi::TaskEnd);
       login.ClearError();
       return true;
     case 1: {
-      login.ClearError();
-      if (login.TaskExec(functionId, hostapi::TaskBegin)) return true;
-      ArchiveMessageBox(login.ShareString() + QStringLiteral("\r\n") + archiveText(QString::fromLatin1(kBeginRefusedKey)),
-                        ui::OkOnly);
-      login.ClearError();
-      return false;
+      const modsvc::TaskAnswer answer = modsvc::runTask(login, functionId, hostapi::TaskBegin, {.clearBefore = true});
+      if (!answer.granted)
+        ArchiveMessageBox(answer.hostText + QStringLiteral("\r\n") + archiveText(QString::fromLatin1(kBeginRefusedKey)),
+                          ui::OkOnly);
+      return answer.granted;
     }
-    case 2:
-      if (login.TaskExec(functionId, hostapi::TaskCheck)) return true;
+    case 2: {
+      const modsvc::TaskAnswer answer = modsvc::runTask(login, functionId, hostapi::TaskCheck, {.clearAfter = false});
+      if (answer.granted) return true;
       ArchiveMessageBox(archiveText(QString::fromLatin1(kCheckRefusedKey)), ui::Exclamation);
       login.ClearError();
       return false;
+    }
     default:
       return true;
   }
@@ -74,7 +67,7 @@ bool RequestFunctionPermission(const QString& functionId, int mode) {
   return RequestFunctionPermission(*login, functionId, mode);
 }
 
-QString NewGuidString() { return sys::newGuidText(); }
+QString NewGuidString() { return modsvc::newGuidText(); }
 
 QVariant XmlAttributeValue(const xml::Node& element, const QString& name) {
   if (const auto exact = element.getAttribute(name)) return *exact;

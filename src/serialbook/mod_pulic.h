@@ -3,6 +3,7 @@
 // rights it asks the login for, GUID texts, reading grid rows and fields,
 // and the texts of its message keys in the clerk's language.
 
+#include "common/module/module_services.h"
 #include "platform/dbcore/types.h"
 
 #include <QString>
@@ -34,6 +35,9 @@ inline constexpr char kRightOpen[] = "ST070201";
 inline constexpr char kRightEdit[] = "ST070202";
 inline constexpr char kRightPrint[] = "ST070203";
 inline constexpr char kRightExport[] = "ST070204";
+
+// The archive's login, language and caption, from the module login.
+modsvc::ComponentContext archiveContext();
 
 // The language the archive speaks: the module login's, simplified Chinese
 // without one.

@@ -1,20 +1,17 @@
 #include "weighout/desk_texts.h"
 
-#include "hostapi/login.h"
-#include "hostapi/services.h"
-#include "hostapi/text.h"
 #include "weighout/session.h"
 
-#include "platform/ui/services.h"
+#include "common/module/module_services.h"
 
 namespace weighout {
 
-QString deskText(const char* key, const QStringList& params) {
-  const auto& login = session().gLogin;
-  const QString language = login ? login->LanguageRegion() : QStringLiteral("zh-cn");
-  return hostapi::textService().GetResStringWithParams(QString::fromLatin1(key), language, params);
+modsvc::ComponentContext deskContext() {
+  return modsvc::ComponentContext::of(session().gLogin.get(), kCaptionKey, "weighout");
 }
 
-int deskMessage(const QString& text, int style) { return ui::msgBox(text, style, deskText(kCaptionKey)); }
+QString deskText(const char* key, const QStringList& params) { return deskContext().text(key, params); }
+
+int deskMessage(const QString& text, int style) { return deskContext().message(text, style); }
 
 }  // namespace weighout

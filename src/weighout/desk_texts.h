@@ -1,6 +1,9 @@
+
+#include "common/module/module_services.h"
 #pragma once
 // The clerk texts of the weighing desk, by message key, in the language of
 // the desk's login.
+
 
 #include <QString>
 #include <QStringList>
@@ -27,6 +30,9 @@ inline constexpr char kNoHelpKey[] = "Wareside.Weighout.NoHelp";
 inline constexpr char kStampFailedKey[] = "Wareside.Weighout.StampFailed";
 inline constexpr char kScaleNotOpenedKey[] = "Wareside.Weighout.ScaleNotOpened";
 inline constexpr char kWaybillTakenKey[] = "Wareside.Weighout.WaybillTaken";
+
+// The desk's login, language and caption, from the session's login.
+modsvc::ComponentContext deskContext();
 
 // The text of `key` ("%1"... filled from `params`).
 QString deskText(const char* key, const QStringList& params = {});

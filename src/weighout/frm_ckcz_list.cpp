@@ -194,7 +194,7 @@ void FrmCKCZList::ButtonMenuClick(const hostapi::ToolButton&, const hostapi::But
 void FrmCKCZList::ShowDeskHelp() {
   const auto& login = session().gLogin;
   const QString file = deskHelpFile(login ? login->GetIstallPath() : QString(),
-                                    login ? login->LanguageRegion() : QStringLiteral("zh-cn"));
+                                    modsvc::loginLanguage(login.get()));
   try {
     auto viewer = com::create<hostapi::HelpViewer>(QString::fromUtf16(hostapi::kHelpViewerClassName));
     if (!viewer->ShowHelp(file, kDeskHelpContext, this)) deskMessage(deskText(kNoHelpKey, {file}));

@@ -304,7 +304,7 @@ void ParcelWeighing::SaveParcelWeight(const QString& code, bool typed) {
     s_.bTransactionOpen = false;
     ClearList();
     s_.dicOpenTrades.clear();
-    ui::msgBox(QString::fromUtf8(e.what()), ui::OkOnly | ui::Information, deskText(kErrorCaptionKey));
+    modsvc::showMessage(QString::fromUtf8(e.what()), ui::OkOnly | ui::Information, deskText(kErrorCaptionKey));
     DropTempTable(s_.sTmpTable);
     s_.sTmpTable.clear();
   }

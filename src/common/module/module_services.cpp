@@ -4,15 +4,19 @@
 #include "hostapi/login.h"
 #include "hostapi/services.h"
 #include "hostapi/system_services.h"
+#include "hostapi/text.h"
 #include "platform/com/object.h"
 #include "platform/db/command.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "platform/db/text_command.h"
 #include "platform/sys/files.h"
+#include "platform/sys/system.h"
 #include "platform/ui/services.h"
+#include "platform/values/values.h"
 
 #include <QDateTime>
+#include <QGuiApplication>
 #include <stdexcept>
 
 namespace modsvc {
@@ -70,9 +74,90 @@ QString queryArchiveName(db::Connection& conn, const ArchiveKind& kind, const QS
   return value.isNull() ? QString() : value.toString().trimmed();
 }
 
-QString hostText(const char* key) { return hostapi::hostHelper().GetString(QString::fromLatin1(key)); }
-
 }  // namespace
+
+QString text(const QString& key, const QString& language, const QStringList& params) {
+  return hostapi::textService().GetResStringWithParams(key, languageOr(language), params);
+}
+
+QString text(const char* key, const QString& language, const QStringList& params) {
+  return text(QString::fromLatin1(key), language, params);
+}
+
+QString hostText(const QString& key) { return hostapi::hostHelper().GetString(key); }
+
+QString hostText(const char* key) { return hostText(QString::fromLatin1(key)); }
+
+QString hostText(const QString& key, const hostapi::HostHelper* helper) {
+  return helper ? helper->GetString(key) : hostText(key);
+}
+
+QString loginLanguage(const hostapi::VelaLogin* login) {
+  return login ? languageOr(login->LanguageRegion()) : defaultLanguage();
+}
+
+ComponentContext ComponentContext::of(const hostapi::VelaLogin* login, const char* captionKey,
+                                      const char* programName) {
+  ComponentContext context;
+  if (login) context.userId = login->cUserId();
+  context.language = loginLanguage(login);
+  context.captionKey = QString::fromLatin1(captionKey);
+  context.programName = QString::fromLatin1(programName);
+  return context;
+}
+
+QString ComponentContext::text(const QString& key, const QStringList& params) const {
+  return modsvc::text(key, language, params);
+}
+
+QString ComponentContext::text(const char* key, const QStringList& params) const {
+  return modsvc::text(key, language, params);
+}
+
+QString ComponentContext::caption() const { return captionKey.isEmpty() ? QString() : text(captionKey); }
+
+int ComponentContext::message(const QString& prompt, int style) const { return showMessage(prompt, style, caption()); }
+
+void restoreOverrideCursor(bool every) {
+  if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return;
+  if (!every) {
+    QGuiApplication::restoreOverrideCursor();
+    return;
+  }
+  while (QGuiApplication::overrideCursor()) QGuiApplication::restoreOverrideCursor();
+}
+
+TaskAnswer runTask(hostapi::VelaLogin& login, const QString& taskCode, hostapi::TaskMode mode, TaskRule rule) {
+  if (rule.clearBefore) login.ClearError();
+  TaskAnswer answer;
+  answer.granted = login.TaskExec(taskCode, mode, 0);
+  if (answer.granted) return answer;
+  answer.hostText = login.ShareString();
+  answer.errorNumber = login.ErrorNumber();
+  answer.granted = rule.error22Granted && answer.errorNumber == kTaskAlreadyRegistered;
+  if (rule.clearAfter) login.ClearError();
+  return answer;
+}
+
+QString newGuidText(const QString& strip, bool plain) {
+  QString guid = sys::newGuidText();
+  for (const QChar c : strip) guid.remove(c);
+  if (plain)
+    for (const QChar c : {QChar(u'-'), QChar(u'{'), QChar(u'}')}) guid.remove(c);
+  return guid;
+}
+
+QString hostGuidToken() {
+  QString guid = hostapi::hostHelper().NewGuid();
+  guid.remove(QLatin1Char('{')).remove(QLatin1Char('}'));
+  return guid.replace(QLatin1Char('-'), QLatin1Char('_'));
+}
+
+QString workTableName(const QString& prefix, const QString& stem) {
+  return QString(prefix + stem).replace(QLatin1Char('-'), QLatin1Char('_'));
+}
+
+QString doubledQuotes(const QString& text) { return QString(text).replace(QLatin1Char('\''), QStringLiteral("''")); }
 
 int showMessage(const QString& prompt, int style, const QString& title) {
   try {
@@ -158,6 +243,16 @@ QString accountOption(db::Connection& conn, const QString& systemId, const QStri
                                                  "Where cSysId=? And cName=?"),
                                   db::positional({systemId, name}));
   return rs.Eof() ? QString() : rs.Fields(0).Value().toString();
+}
+
+std::optional<QString> accountOptionOrDefault(db::Connection& conn, const QString& systemId, const QString& name) {
+  db::Recordset rs = db::openText(
+      conn,
+      QStringLiteral("Select (Case When IsNull(cValue,'') = '' Then cDefault Else cValue End) As cValue From Accinformation "
+                     "Where cSysid = ? And cName = ?"),
+      db::positional({systemId, name}));
+  if (rs.Eof()) return std::nullopt;
+  return values::text(rs.Fields(0).Value());
 }
 
 QString instanceId(const QString& prefix, const QString& guid) {

@@ -1,20 +1,55 @@
 #pragma once
-// The services a component's module procedures stand on: task registration,
-// the message box, the error log, registry texts, the instance id that keys
-// the component's work tables, and archive names. Each takes what it serves
-// (the login, the connection, the title of the component's boxes) from its
-// caller; none reads a component's globals.
+// The one home of what every component's module procedures do. A component's
+// procedure of the same name is a one-line wrapper over the function here;
+// nothing in src/<component>/ calls the text service, a message box, the
+// login's TaskExec or doubles quotes itself (scripts/check-layers refuses it).
+// Each function takes what it serves (the login, the connection, the title of
+// the component's boxes) from its caller; none reads a component's globals.
+//
+//   concern                              the one function
+//   -----------------------------------  ----------------------------------------------
+//   a component's login, language,       ComponentContext::of (built once from the
+//     caption key and program name         session's login), .text, .caption, .message
+//   the default language                 kDefaultLanguage, languageOr (language.h)
+//   the clerk's text by key               text(key, language, params): an empty
+//                                          language is the default language
+//   the text in the host's language      hostText(key)
+//   the language of a login              loginLanguage(login)
+//   the message box                      showMessage(prompt, ui::Style, title);
+//                                          answers are ui::Answer; showError
+//   the busy cursor before a box         restoreOverrideCursor
+//   task begin, check, end               runTask(login, code, hostapi::TaskMode, TaskRule)
+//                                          (TaskRule::error22Granted and the clearing
+//                                          of the login's error are parameters);
+//                                          beginEndTask, hasTaskRight
+//   GUID texts                           newGuidText(strip, plain), hostGuidToken,
+//                                          sessionGuid
+//   work-table names and instance ids    workTableName, instanceId, terminalSessionId
+//   account options                      accountOption, accountOptionOrDefault
+//   SQL literals and in-lists            values::sqlLiteral, values::sqlLiteralList
+//                                          (src/platform/values/quoting.h)
+//   a text put inside a literal handed   doubledQuotes
+//     on as text
+//   registry texts                       regString
+//   the error log                        writeErrorLog
+//   archive names                        archiveName
+//   a step that may be passed over       passOver, passOverOrShow (pass_over.h)
+
+#include "common/module/language.h"
+#include "hostapi/login.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <exception>
+#include <optional>
+
+namespace hostapi {
+class HostHelper;
+}
 
 namespace db {
 class Connection;
-}
-
-namespace hostapi {
-class VelaLogin;
 }
 
 namespace modsvc {
@@ -28,6 +63,79 @@ int showMessage(const QString& prompt, int style, const QString& title);
 
 // An unexpected error's description in a box with OK only.
 void showError(const std::exception& error, const QString& title);
+
+// The text of a message key in `language` ("zh-cn", "zh-tw", "en-us"; an
+// empty language is the default one), each "%1".."%9" filled from `params`.
+// A language that lacks the key gives the simplified Chinese text; a key no
+// language has gives the key.
+QString text(const QString& key, const QString& language, const QStringList& params = {});
+QString text(const char* key, const QString& language, const QStringList& params = {});
+// The text of a key in the host's language (the host helper's).
+QString hostText(const QString& key);
+QString hostText(const char* key);
+// The same through `helper` (a test's, or the host's when null).
+QString hostText(const QString& key, const hostapi::HostHelper* helper);
+// The language of the login's user; the default language without a login or
+// when the login names none.
+QString loginLanguage(const hostapi::VelaLogin* login);
+
+// What a component's procedures need of its session, built once when the
+// component logs in: the user, the language of its texts, the message key of
+// its boxes' caption and the program name its error-log records carry.
+struct ComponentContext {
+  QString userId;
+  QString language = defaultLanguage();
+  QString captionKey;
+  QString programName;
+
+  static ComponentContext of(const hostapi::VelaLogin* login, const char* captionKey, const char* programName);
+
+  QString text(const QString& key, const QStringList& params = {}) const;
+  QString text(const char* key, const QStringList& params = {}) const;
+  // The text of captionKey; "" when there is none.
+  QString caption() const;
+  // A box titled with the caption (showMessage).
+  int message(const QString& prompt, int style) const;
+};
+
+// Takes back the busy cursor before a box: the last one set, or (`every`)
+// all of them. Nothing without a graphical application.
+void restoreOverrideCursor(bool every);
+
+// The login's error number for a task the user has registered already.
+inline constexpr long kTaskAlreadyRegistered = 22;
+
+// How a task call treats the login's error: cleared before the call, cleared
+// after a refusal, and whether error 22 (kTaskAlreadyRegistered) counts as
+// granted.
+struct TaskRule {
+  bool clearBefore = false;
+  bool clearAfter = true;
+  bool error22Granted = false;
+};
+// What the login answered: granted, and when refused the login's text and
+// error number as they were before any clearing.
+struct TaskAnswer {
+  bool granted = false;
+  QString hostText;
+  long errorNumber = 0;
+};
+// Calls the login once with `mode` (hostapi::TaskBegin, TaskCheck, TaskEnd).
+// Shows nothing: the caller says what a refusal tells the clerk.
+TaskAnswer runTask(hostapi::VelaLogin& login, const QString& taskCode, hostapi::TaskMode mode, TaskRule rule = {});
+
+// A new GUID text (braces, dashes, upper-case digits: 38 characters) without
+// any character of `strip`; `plain` also drops "-", "{" and "}" (32 digits).
+QString newGuidText(const QString& strip = QString(), bool plain = false);
+// A new GUID of the host, braces left out, "-" as "_".
+QString hostGuidToken();
+// A work table's name: `prefix` + `stem`, every "-" as "_".
+QString workTableName(const QString& prefix, const QString& stem);
+
+// The text with every quote doubled, for a text that goes inside a literal
+// another statement is written in (a condition handed on as text). A value
+// that is a literal of its own takes values::sqlLiteral instead.
+QString doubledQuotes(const QString& text);
 
 // Begins (endTask false) or ends a task with the login object. A refused
 // check or registration shows the host's text (in the login's language) in a
@@ -64,6 +172,9 @@ QString terminalSessionId();
 // The text of an account option (Accinformation) of a system; "" when it
 // has no row or a Null value. A failed read throws.
 QString accountOption(db::Connection& conn, const QString& systemId, const QString& name);
+// The same where an empty or Null value reads as the option's default
+// (cDefault); nullopt when the option has no row. A failed read throws.
+std::optional<QString> accountOptionOrDefault(db::Connection& conn, const QString& systemId, const QString& name);
 
 // The id that keys a running instance's rows in the shared work tables:
 // prefix + the GUID with "-" as "_" + "_" + the terminal session id. Built

@@ -19,6 +19,7 @@
 #include "platform/db/recordset.h"
 #include "platform/error.h"
 #include "platform/sqlite/sqlite_statement.h"
+#include "platform/ui/services.h"
 #include "platform/values/values.h"
 #include "platform/xml/dom.h"
 
@@ -45,8 +46,6 @@ constexpr char kReservationLockTimeOutKey[] = "Wareside.Earmarklot.ReservationLo
 constexpr char kReleaseLockTimeOutKey[] = "Wareside.Earmarklot.ReleaseLockTimeOut";
 
 // Message-box flags and answers.
-constexpr int kYesNoQuestion = 36;
-constexpr int kNo = 7;
 
 // The error a failed voucher or lock write raises into the save's handler.
 constexpr long kValidationError = 0x80040064;
@@ -362,7 +361,7 @@ bool clsDataSource::ReservSave(bool bStockReserv, QString& sErrMsg) {
                     QStringLiteral(",isnull(yfpqty,0)-isnull(xylqty,0)) >0 "),
                 *c, db::adOpenStatic, db::adLockReadOnly);
       if (hasRow(over)) {
-        if (ShowMessage(userText(kOverAllocatedKey), kYesNoQuestion) == kNo) {
+        if (ShowMessage(userText(kOverAllocatedKey), ui::YesNo | ui::Question) == ui::No) {
           sErrMsg = userText(kSaveCancelledKey);
           return false;
         }
@@ -411,7 +410,7 @@ bool clsDataSource::ReservSave(bool bStockReserv, QString& sErrMsg) {
                                         acc.NumDecDgt(), pieces, agreedInList)) {
         c->RollbackTrans();
         begun = false;
-        if (ShowMessage(userText(kOverAllocatedKey), kYesNoQuestion) == kNo) {
+        if (ShowMessage(userText(kOverAllocatedKey), ui::YesNo | ui::Question) == ui::No) {
           sErrMsg = userText(kSaveCancelledKey);
           DropTable(*c, peList);
           DropTable(*c, peSum);

@@ -15,13 +15,13 @@
 #include "hostapi/vouch_list.h"
 #include "platform/com/object.h"
 #include "platform/db/recordset.h"
+#include "platform/ui/services.h"
 
 #include <QDialog>
 
 namespace earmarklot {
 namespace {
 
-constexpr int kInformation = 64;
 const QString kYes = QStringLiteral("Y");
 constexpr char kFilterName[] = "订单预留过滤条件";
 
@@ -114,7 +114,7 @@ void StockReservForm::commandRefresh() {
     InitData();
     if (s.g_frmReserv) s.g_frmReserv->ZOrder();
   } else {
-    ShowMessage(error, kInformation);
+    ShowMessage(error, ui::Information);
   }
 }
 
@@ -205,7 +205,7 @@ void StockReservForm::ctlCommandButton1_Click() {
   // carried over the load.
   if (s.g_bReserveMode) {
     if (!source.getReservInvDate(error, rs, QString())) {
-      ShowMessage(error, kInformation);
+      ShowMessage(error, ui::Information);
       return;
     }
     mid.SetVchLstRst(&rs);
@@ -221,7 +221,7 @@ void StockReservForm::ctlCommandButton1_Click() {
   // columns would otherwise stand for.
   source.setResultListCols(QString(source.ResultListCols()).remove(QStringLiteral("'' as ")));
   if (!source.getReleaseResultDate(error, rs, QString())) {
-    ShowMessage(error, kInformation);
+    ShowMessage(error, ui::Information);
     source.setResultListCols(releaseCols);
     return;
   }

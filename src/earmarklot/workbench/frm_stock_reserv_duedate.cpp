@@ -10,6 +10,7 @@
 #include "platform/db/recordset.h"
 #include "platform/db/scoped_transaction.h"
 #include "platform/db/text_command.h"
+#include "platform/ui/services.h"
 #include "platform/values/quoting.h"
 #include "platform/values/values.h"
 
@@ -35,14 +36,14 @@ void StockReservForm::BtnDvDate_Click() {
   for (int r = 1; r < mid.rows() && !pegged; ++r)
     pegged = mid.TextMatrix(r, QStringLiteral("csrpolicy")).toLower() == QLatin1String("pe");
   if (!pegged) {
-    ShowMessage(userText(kNoPeggedRowForDueDateKey), 64);
+    ShowMessage(userText(kNoPeggedRowForDueDateKey), ui::Information);
     return;
   }
-  if (ShowMessage(userText("Vela.ST.V870.00536"), 36) != 6) return;
+  if (ShowMessage(userText("Vela.ST.V870.00536"), ui::YesNo | ui::Question) != ui::Yes) return;
   // A text that is no date would be refused by every row alike: it is
   // refused once, before any row is touched.
   if (!dueDateOf(QVariant(d)).isDate) {
-    ShowMessage(userText(kDueDateNotADateKey), 64);
+    ShowMessage(userText(kDueDateNotADateKey), ui::Information);
     return;
   }
   ReservationDataSource& source = workbenchSource();
@@ -71,7 +72,7 @@ void StockReservForm::BtnDvDate_Click() {
     if (error.isEmpty()) error = QString::fromUtf8(e.what());
   }
   if (!stored) {
-    if (!error.trimmed().isEmpty()) ShowMessage(error, 64);
+    if (!error.trimmed().isEmpty()) ShowMessage(error, ui::Information);
     return;
   }
   for (const int r : dated) mid.setTextMatrix(r, QStringLiteral("reservdvdate"), d);
@@ -110,7 +111,7 @@ void StockReservForm::cmdwh_Click() {
   std::shared_ptr<db::Recordset> chosen;
   QString error;
   if (!m_oRefService->ShowRef(login->OldLogin(), rows, chosen, error)) {
-    ShowMessage(error, 64);
+    ShowMessage(error, ui::Information);
     return;
   }
   if (!chosen) return;

@@ -6,6 +6,7 @@
 #include "common/module/pass_over.h"
 
 #include "hostapi/login.h"
+#include "platform/ui/services.h"
 #include "platform/values/values.h"
 
 #include <QCheckBox>
@@ -79,12 +80,12 @@ std::optional<double> editedQuantity(const StockReservForm& form, QString& newVa
   if (!number) {
     const QString shown = newValue;
     newValue = oldValue;
-    ShowMessage(form.userText("Wareside.Earmarklot.Workbench.NotANumber").arg(shown), 64);
+    ShowMessage(form.userText("Wareside.Earmarklot.Workbench.NotANumber").arg(shown), ui::Information);
     return std::nullopt;
   }
   if (*number < 0) {
     newValue = oldValue;
-    ShowMessage(form.userText(negativeKey), 64);
+    ShowMessage(form.userText(negativeKey), ui::Information);
     return std::nullopt;
   }
   return number;
@@ -97,7 +98,7 @@ std::optional<long> rowKey(const StockReservForm& form, hostapi::VouchList& list
   const std::optional<qlonglong> id = values::wholeId(key);
   if (!id) {
     newValue = oldValue;
-    ShowMessage(form.userText("Wareside.Earmarklot.Workbench.RowKeyNotWhole").arg(key), 64);
+    ShowMessage(form.userText("Wareside.Earmarklot.Workbench.RowKeyNotWhole").arg(key), ui::Information);
     return std::nullopt;
   }
   return static_cast<long>(*id);
@@ -105,7 +106,7 @@ std::optional<long> rowKey(const StockReservForm& form, hostapi::VouchList& list
 
 void refuse(QString& newValue, const QString& oldValue, const QString& error, bool unlessBlank) {
   newValue = oldValue;
-  if (!unlessBlank || !error.trimmed().isEmpty()) ShowMessage(error, 64);
+  if (!unlessBlank || !error.trimmed().isEmpty()) ShowMessage(error, ui::Information);
 }
 
 bool isTicked(QWidget* box) { return static_cast<QCheckBox*>(box)->isChecked(); }
@@ -235,7 +236,7 @@ void StockReservForm::ListbottomLeft_RowChanged() {
   StepRows& rows = stepRows();
   if (!workbenchSource().getReservDetailDate(m_sErr, rows.m_rsDetail, QStringLiteral("stockkeyid = ") + QString::number(*id),
                                                s.g_bShowZeroDetail)) {
-    ShowMessage(m_sErr, 64);
+    ShowMessage(m_sErr, ui::Information);
     return;
   }
   hostapi::VouchList& allocation = grid(QStringLiteral("Listbottomright"));

@@ -14,6 +14,7 @@
 #include "hostapi/services.h"
 #include "hostapi/vouch_list.h"
 #include "platform/com/object.h"
+#include "platform/ui/services.h"
 #include "platform/values/values.h"
 
 #include <QApplication>
@@ -33,7 +34,7 @@
 namespace earmarklot {
 namespace {
 
-QString text(const char* key) { return hostapi::hostHelper().GetString(QString::fromLatin1(key)); }
+QString text(const char* key) { return modsvc::hostText(key); }
 
 // The workbench's own commands, as it designs them: key, caption key, style.
 struct DesignedButton {
@@ -148,9 +149,9 @@ void StockReservForm::guard(const std::function<void()>& handler) {
   try {
     handler();
   } catch (const modsvc::DatabaseFault& fault) {
-    ShowMessage(fault.error().what(), 16);
+    ShowMessage(fault.error().what(), ui::Critical);
   } catch (const std::exception& error) {
-    ShowMessage(QString::fromUtf8(error.what()), 16);
+    ShowMessage(QString::fromUtf8(error.what()), ui::Critical);
   }
   if (afterHandler) afterHandler();
 }

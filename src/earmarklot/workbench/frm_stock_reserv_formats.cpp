@@ -7,6 +7,7 @@
 
 #include "earmarklot/workbench/frm_stock_reserv_rules.h"
 #include "earmarklot/session.h"
+#include "common/module/module_services.h"
 #include "hostapi/host_helper.h"
 #include "hostapi/login.h"
 #include "hostapi/services.h"
@@ -109,7 +110,7 @@ void StockReservForm::LoadCaptions() {
   for (const auto& [name, key] : kCaptions) {
     modsvc::step([&, name = name, key = key] {
       // The step button's caption is its kind's.
-      const QString caption = hostapi::hostHelper().GetString(*key ? QString::fromLatin1(key) : profile_.reserveStepCaptionKey);
+      const QString caption = modsvc::hostText(*key ? QString::fromLatin1(key) : profile_.reserveStepCaptionKey);
       const QString target = QString::fromLatin1(name);
       if (target.startsWith(QLatin1String("tlbStock:"))) {
         hostapi::ToolButton* stock = toolbar1_.Buttons.button(QStringLiteral("tlbStock"));

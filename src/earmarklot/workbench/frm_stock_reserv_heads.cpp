@@ -8,6 +8,7 @@
 #include "earmarklot/mod_public.h"
 #include "earmarklot/source/reservation_data_source.h"
 #include "earmarklot/session.h"
+#include "common/module/module_services.h"
 #include "hostapi/colset.h"
 #include "hostapi/host_helper.h"
 #include "hostapi/services.h"
@@ -44,8 +45,7 @@ bool hasDataRow(const hostapi::VouchList& list) {
 qlonglong cellKey(const QString& cellText) {
   const std::optional<qlonglong> key = values::wholeId(cellText);
   if (!key)
-    throw KeyRefused(hostapi::hostHelper()
-                                 .GetString(QStringLiteral("Wareside.Earmarklot.Workbench.BadKey"))
+    throw KeyRefused(modsvc::hostText(QStringLiteral("Wareside.Earmarklot.Workbench.BadKey"))
                                  .arg(cellText)
                                  .toStdString());
   return *key;

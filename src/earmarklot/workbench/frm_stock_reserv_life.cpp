@@ -11,6 +11,7 @@
 #include "earmarklot/workbench/portal_toolbar.h"
 #include "earmarklot/source/reservation_data_source.h"
 #include "earmarklot/session.h"
+#include "common/module/module_services.h"
 #include "hostapi/colset.h"
 #include "hostapi/host_helper.h"
 #include "hostapi/login.h"
@@ -41,7 +42,7 @@ constexpr int kMinimised = 1;
 constexpr int kMaximised = 2;
 constexpr char kInstallKeyPath[] = "SOFTWARE\\KoSoft\\Lq\\V8.700\\Install\\CurrentInstPath";
 
-QString text(const char* key) { return hostapi::hostHelper().GetString(QString::fromLatin1(key)); }
+QString text(const char* key) { return modsvc::hostText(key); }
 
 template <class W>
 W* as(QWidget* w) {
@@ -168,7 +169,7 @@ void StockReservForm::Form_Load() {
   as<QLineEdit>(control(QStringLiteral("tWHCode")))->setText(s.g_bForMO ? QString() : source.getDefaultWhInfo());
   as<QLineEdit>(control(QStringLiteral("BomStep")))->setText(QStringLiteral("0"));
   // 14, 15, 16
-  const QString caption = hostapi::hostHelper().GetString(profile_.captionKey);
+  const QString caption = modsvc::hostText(profile_.captionKey);
   as<QLabel>(control(QStringLiteral("KoFrmCaption1")))->setText(caption);
   window_->setWindowTitle(caption);
   LoadCaptions();

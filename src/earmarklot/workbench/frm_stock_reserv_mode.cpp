@@ -6,6 +6,7 @@
 
 #include "earmarklot/cls_stock_reserv_batch.h"
 #include "earmarklot/session.h"
+#include "common/module/module_services.h"
 #include "hostapi/host_helper.h"
 #include "hostapi/login.h"
 #include "hostapi/services.h"
@@ -21,7 +22,7 @@ namespace {
 
 using layout::Ctl;
 
-QString text(const char* key) { return hostapi::hostHelper().GetString(QString::fromLatin1(key)); }
+QString text(const char* key) { return modsvc::hostText(key); }
 
 class ClickHandler final : public hostapi::ControlClickEvents {
  public:
@@ -105,7 +106,7 @@ void StockReservForm::rFree_Click() {
   filterAgain();
   if (s.g_bFilterOk) {
     static_cast<QAbstractButton*>(control(QStringLiteral("AllStepButton")))
-        ->setText(hostapi::hostHelper().GetString(profile_.releaseStepCaptionKey));
+        ->setText(modsvc::hostText(profile_.releaseStepCaptionKey));
     static_cast<QAbstractButton*>(control(QStringLiteral("SigleStepButton")))->setText(text("Vela.ST.V870.00429"));
     layout::setVisible(layout_, Ctl::EndStepButton, false);
     fitCaptions();
@@ -142,7 +143,7 @@ void StockReservForm::rReserve_Click() {
   filterAgain();
   if (s.g_bFilterOk) {
     static_cast<QAbstractButton*>(control(QStringLiteral("AllStepButton")))
-        ->setText(hostapi::hostHelper().GetString(profile_.reserveStepCaptionKey));
+        ->setText(modsvc::hostText(profile_.reserveStepCaptionKey));
     static_cast<QAbstractButton*>(control(QStringLiteral("SigleStepButton")))->setText(text("Vela.ST.V870.00431"));
     // The bands the release took away come back (the show-detail box's
     // click below decides on them where the kind has the box).

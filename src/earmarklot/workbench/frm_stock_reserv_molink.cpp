@@ -14,6 +14,7 @@
 #include "hostapi/ref_service.h"
 #include "platform/com/object.h"
 #include "platform/db/text_command.h"
+#include "platform/ui/services.h"
 #include "platform/values/quoting.h"
 #include "platform/values/values.h"
 
@@ -182,7 +183,7 @@ void StockReservForm::ListtopRight_LinkBrowse(QString& retValue, int row, int co
   QString error;
   const bool shown = service->ShowRefSecond(session().g_oLogin->OldLogin(), first, chosen, error);
   if (!error.isEmpty() || !shown) {
-    if (!error.isEmpty()) ShowMessage(error, 16);
+    if (!error.isEmpty()) ShowMessage(error, ui::Critical);
     return;
   }
   if (!chosen || workbench::noRows(*chosen)) return;
@@ -207,11 +208,11 @@ void StockReservForm::ListtopRight_LinkEdit(int row, int col, QString& newValue,
   const QString keyText = lines.TextMatrix(row, QStringLiteral("keyid"));
   const std::optional<int> key = wholeOf(keyText);
   auto refuse = [&](const char* messageKey) {
-    if (messageKey) ShowMessage(userText(messageKey), 64);
+    if (messageKey) ShowMessage(userText(messageKey), ui::Information);
     newValue = oldValue;
   };
   if (!key) {
-    ShowMessage(userText("Wareside.Earmarklot.Workbench.RowKeyNotWhole").arg(keyText), 64);
+    ShowMessage(userText("Wareside.Earmarklot.Workbench.RowKeyNotWhole").arg(keyText), ui::Information);
     newValue = oldValue;
     return;
   }

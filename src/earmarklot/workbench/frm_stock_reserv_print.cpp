@@ -9,14 +9,13 @@
 #include "earmarklot/workbench/workbench_output.h"
 #include "hostapi/login.h"
 #include "hostapi/vouch_list.h"
+#include "platform/ui/services.h"
 
 #include <QDate>
 
 namespace earmarklot {
 namespace {
 
-constexpr int kInformation = 64;
-constexpr int kCritical = 16;
 
 }  // namespace
 
@@ -27,9 +26,9 @@ void StockReservForm::PrintActiveList(const QString& command) {
   const auto found = grids_.find(active);
   if (active.isEmpty() || found == grids_.end()) {
     if (exporting)
-      ShowMessage(text("Vela.SCM.ST.STReference.frmeqreference.00019"), kCritical);
+      ShowMessage(text("Vela.SCM.ST.STReference.frmeqreference.00019"), ui::Critical);
     else
-      ShowMessage(text("Vela.ST.QsKCGLSQL.frmvoucherlist.02703"), kInformation);
+      ShowMessage(text("Vela.ST.QsKCGLSQL.frmvoucherlist.02703"), ui::Information);
     return;
   }
   hostapi::VouchList& list = *found->second;

@@ -3,6 +3,7 @@
 #include "earmarklot/workbench/frm_stock_reserv_work.h"
 
 #include "hostapi/login.h"
+#include "platform/ui/services.h"
 
 #include <QCheckBox>
 
@@ -47,12 +48,12 @@ bool StockReservForm::hasDemandRows() const {
 
 bool StockReservForm::mayDropRun() {
   if (!loaded_ || unloaded_ || !hasDemandRows()) return true;
-  return ShowMessage(userText("Wareside.Earmarklot.Workbench.AskCloseUnsaved"), 36) == 6;
+  return ShowMessage(userText("Wareside.Earmarklot.Workbench.AskCloseUnsaved"), ui::YesNo | ui::Question) == ui::Yes;
 }
 
 void StockReservForm::SaveReservation() {
   if (!hasDemandRows()) {
-    ShowMessage(userText("Vela.ST.V870.00433"), 64);
+    ShowMessage(userText("Vela.ST.V870.00433"), ui::Information);
     return;
   }
   Session& s = session();
@@ -76,16 +77,16 @@ void StockReservForm::SaveReservation() {
   }
   TaskBeginEnd(login, functionId, QStringLiteral("0"));
   if (!saved) {
-    ShowMessage(m_sErr, 64);
+    ShowMessage(m_sErr, ui::Information);
     return;
   }
   if (s.g_bForMO) {
-    ShowMessage(QStringLiteral("预留成功!"), 64);
+    ShowMessage(QStringLiteral("预留成功!"), ui::Information);
     Unload();
     return;
   }
   if (!workbenchSource().OpenFilter(s.g_sWhere, m_sErr)) {
-    ShowMessage(m_sErr, 64);
+    ShowMessage(m_sErr, ui::Information);
     m_sErr.clear();
     return;
   }
@@ -101,7 +102,7 @@ void StockReservForm::AutoAllocate() {
   hostapi::VouchList& mid = grid(QStringLiteral("ListMid"));
   if (!s.g_bReserveMode) {
     if (!source.autoFillRelease(m_sErr, rows.m_rsResult)) {
-      if (!m_sErr.trimmed().isEmpty()) ShowMessage(m_sErr, 64);
+      if (!m_sErr.trimmed().isEmpty()) ShowMessage(m_sErr, ui::Information);
       return;
     }
     if (workbench::noRows(rows.m_rsResult)) return;
@@ -112,16 +113,16 @@ void StockReservForm::AutoAllocate() {
     return;
   }
   if (static_cast<QCheckBox*>(control(QStringLiteral("ChkNl")))->isChecked()) {
-    ShowMessage(userText("Vela.ST.V870.00434"), 64);
+    ShowMessage(userText("Vela.ST.V870.00434"), ui::Information);
     return;
   }
   if (s.g_iLastStep == 3) {
-    ShowMessage(userText("Vela.ST.V870.00435"), 64);
+    ShowMessage(userText("Vela.ST.V870.00435"), ui::Information);
     return;
   }
   if (!source.autoFillReservDetail(m_sErr, rows.m_rsInv, rows.m_rsResult, rows.m_rsDetail, s.g_bShowZeroResult,
                                    s.g_bShowZeroDetail)) {
-    ShowMessage(m_sErr, 64);
+    ShowMessage(m_sErr, ui::Information);
     return;
   }
   const struct {

@@ -8,6 +8,7 @@
 #include "earmarklot/mod_public.h"
 #include "earmarklot/source/reservation_data_source.h"
 #include "earmarklot/session.h"
+#include "common/module/module_services.h"
 #include "hostapi/colset.h"
 #include "hostapi/host_helper.h"
 #include "hostapi/services.h"
@@ -15,6 +16,7 @@
 #include "hostapi/vouch_list.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
+#include "platform/ui/services.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -26,8 +28,6 @@ namespace earmarklot {
 namespace {
 
 constexpr int kAnswerNo = 7;
-constexpr int kQuestionYesNo = 36;
-constexpr int kInformation = 64;
 
 // A release row's tick that its work table did not take: the save releases
 // what the table holds, so the grid must not show what it does not.
@@ -149,8 +149,7 @@ void StockReservForm::ListSelectClick(const QString& gridName, bool selected) {
       conn.Execute(selectionSql(workbenchSource().ReservResultTable(), resultSelectSet(selected),
                                 keyCondition("keyid", key)));
     } catch (const std::exception& e) {
-      throw TickNotWritten(hostapi::hostHelper()
-                               .GetString(QStringLiteral("Wareside.Earmarklot.Workbench.TickNotWritten"))
+      throw TickNotWritten(modsvc::hostText(QStringLiteral("Wareside.Earmarklot.Workbench.TickNotWritten"))
                                .arg(QString::fromUtf8(e.what()))
                                .toStdString());
     }
@@ -200,7 +199,7 @@ void StockReservForm::reloadAllocationRows() {
   QString error;
   db::Recordset rs;
   if (!workbenchSource().getReservDetailDate(error, rs, where, s.g_bShowZeroDetail)) {
-    ShowMessage(error, kInformation);
+    ShowMessage(error, ui::Information);
     return;
   }
   detail.SetVchLstRst(&rs);
@@ -235,7 +234,7 @@ void StockReservForm::ChkNl_Click() {
       return;
     }
     if (!hasDataRow(grid(QStringLiteral("ListMid")))) return;
-    const int answer = ShowMessage(hostapi::hostHelper().GetString(QStringLiteral("Vela.ST.V870.00425")), kQuestionYesNo);
+    const int answer = ShowMessage(modsvc::hostText(QStringLiteral("Vela.ST.V870.00425")), ui::YesNo | ui::Question);
     auto* box = static_cast<QCheckBox*>(control(QStringLiteral("ChkNl")));
     if (answer == kAnswerNo) {
       m_bNlReverting = true;

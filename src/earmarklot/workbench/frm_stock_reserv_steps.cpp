@@ -3,6 +3,7 @@
 
 #include "earmarklot/workbench/frm_stock_reserv_work.h"
 
+#include "platform/ui/services.h"
 #include "platform/values/dates.h"
 #include "platform/values/format.h"
 #include "platform/values/quoting.h"
@@ -17,7 +18,6 @@
 namespace earmarklot {
 namespace {
 
-constexpr int kNo = 7;
 
 bool ticked(QWidget* box) { return static_cast<QCheckBox*>(box)->isChecked(); }
 
@@ -51,7 +51,7 @@ void StockReservForm::SigleStepButton_Click() {
   }
   const std::optional<int> level = bomLevel(static_cast<QLineEdit*>(control(QStringLiteral("BomStep")))->text().trimmed());
   if (!level) {
-    ShowMessage(userText("Vela.ST.V870.00432"), 64);
+    ShowMessage(userText("Vela.ST.V870.00432"), ui::Information);
     return;
   }
   if (ReservationStepRunner(1, *level)) session().g_iLastStep = 1;
@@ -61,7 +61,7 @@ void StockReservForm::BomStep_EntryEnded() {
   auto* box = static_cast<QLineEdit*>(control(QStringLiteral("BomStep")));
   const QString typed = box->text().trimmed();
   if (typed.isEmpty() || bomLevel(typed)) return;
-  ShowMessage(userText("Vela.ST.V870.00424"), 64);
+  ShowMessage(userText("Vela.ST.V870.00424"), ui::Information);
   box->clear();
 }
 
@@ -87,7 +87,7 @@ bool StockReservForm::ReservationStepRunner(long iStep, int iLevel) {
 bool StockReservForm::runStep(long iStep, int iLevel) {
   Session& s = session();
   if (ticked(control(QStringLiteral("ChkNl"))) && iStep == 3 && s.g_bReserveMode &&
-      ShowMessage(userText("Vela.ST.V870.00436"), 36) == kNo)
+      ShowMessage(userText("Vela.ST.V870.00436"), ui::YesNo | ui::Question) == ui::No)
     return false;
   StepRows& rows = stepRows();
   rows.m_rsInv = db::Recordset();
@@ -96,7 +96,7 @@ bool StockReservForm::runStep(long iStep, int iLevel) {
   if (grid(QStringLiteral("ListtopRight")).rows() <= 1 && !s.g_bForMO) return true;
   const QString dateText = static_cast<QLineEdit*>(control(QStringLiteral("sBomDate")))->text().trimmed();
   if (dateText.isEmpty() && !s.g_bForMO && profile_.conditionControls) {
-    ShowMessage(userText("Vela.ST.V870.00437"), 64);
+    ShowMessage(userText("Vela.ST.V870.00437"), ui::Information);
     return true;
   }
   const QString condition = warehouseCondition();
@@ -104,11 +104,11 @@ bool StockReservForm::runStep(long iStep, int iLevel) {
 
   if (!s.g_bReserveMode) {
     if (!source.StockRelease(iStep, condition, m_sErr)) {
-      ShowMessage(m_sErr, 64);
+      ShowMessage(m_sErr, ui::Information);
       return true;
     }
     if (!source.getReleaseResultDate(m_sErr, rows.m_rsResult, QString())) {
-      ShowMessage(m_sErr, 64);
+      ShowMessage(m_sErr, ui::Information);
       return true;
     }
     hostapi::VouchList& mid = grid(QStringLiteral("ListMid"));
@@ -131,15 +131,15 @@ bool StockReservForm::runStep(long iStep, int iLevel) {
   m_sErr.clear();
   source.StockResverv(iStep, bomDate, condition, m_sErr, iLevel, borrow);
   if (!m_sErr.isEmpty()) {
-    ShowMessage(m_sErr, 64);
+    ShowMessage(m_sErr, ui::Information);
     return true;
   }
   if (!source.getReservInvDate(m_sErr, rows.m_rsInv, QString())) {
-    ShowMessage(m_sErr, 64);
+    ShowMessage(m_sErr, ui::Information);
     return true;
   }
   if (!source.getReservResultDate(m_sErr, rows.m_rsResult, QString(), s.g_bShowZeroResult)) {
-    ShowMessage(m_sErr, 64);
+    ShowMessage(m_sErr, ui::Information);
     return true;
   }
   hostapi::VouchList& mid = grid(QStringLiteral("ListMid"));
@@ -162,7 +162,7 @@ bool StockReservForm::runStep(long iStep, int iLevel) {
   hostapi::ColumnSetService& allocationColumns = workbench::columnSet(s.g_oColSetReservedFP);
   if (ticked(control(QStringLiteral("ChkShowAll")))) {
     if (!source.getReservDetailDate(m_sErr, rows.m_rsDetail, QString(), s.g_bShowZeroDetail)) {
-      ShowMessage(m_sErr, 64);
+      ShowMessage(m_sErr, ui::Information);
       return true;
     }
     sort = allocation.SortString();

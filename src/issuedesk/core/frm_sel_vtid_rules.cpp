@@ -1,5 +1,6 @@
 #include "issuedesk/core/frm_sel_vtid_rules.h"
 
+#include "common/module/module_services.h"
 #include "common/module/pass_over.h"
 #include "hostapi/host_helper.h"
 #include "hostapi/login.h"
@@ -152,8 +153,8 @@ bool SelVtidEditor::Load(const SelVtidContext& context) {
   long count = 0;
   const bool listed = context.voucherCO->GetVoucherTemplates(context.sVouchType, list, defaultId, count, QString(), 0);
   if (!listed || list.State() != db::adStateOpen || list.Eof()) {
-    ShowMessage(hostapi::hostHelper().GetString(listed ? QStringLiteral("Vela.ST.QsKCGLSQL.modmain.03067")
-                                                       : QStringLiteral("Vela.ST.QsKCGLSQL.frmqc.01831")),
+    ShowMessage(modsvc::hostText(listed ? QStringLiteral("Vela.ST.QsKCGLSQL.modmain.03067")
+                                        : QStringLiteral("Vela.ST.QsKCGLSQL.frmqc.01831")),
                 ui::Information);
     loadFailed_ = true;
     return false;

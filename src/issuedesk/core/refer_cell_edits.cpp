@@ -1,11 +1,13 @@
 #include "issuedesk/core/refer_cell_edits.h"
 
 #include "common/listdoc/listdoc.h"
+#include "common/module/module_services.h"
 #include "common/module/pass_over.h"
 #include "hostapi/host_helper.h"
 #include "hostapi/services.h"
 #include "hostapi/vouch_list.h"
 #include "issuedesk/mod_main.h"
+#include "platform/ui/services.h"
 #include "platform/values/quoting.h"
 #include "platform/values/values.h"
 
@@ -19,7 +21,6 @@
 namespace issuedesk {
 namespace {
 
-constexpr int kInfo = 64;
 const QString kQtyCksl = QStringLiteral("qty_cksl");
 const QString kQtyCkjs = QStringLiteral("qty_ckjs");
 const QString kQtySub = QStringLiteral("qty_sub");
@@ -49,7 +50,7 @@ const hostapi::HostHelper& helperOf(const CellEditContext& context) {
 // Shows why an edit is refused, in the clerk's language, and hands the old
 // value back to the grid.
 void refuse(const CellEditContext& context, const char* key, QVariant& newValue, const QVariant& oldValue) {
-  ShowMessage(helperOf(context).GetString(QString::fromLatin1(key)), kInfo);
+  ShowMessage(modsvc::hostText(QString::fromLatin1(key), context.helper), ui::Information);
   newValue = oldValue;
 }
 
@@ -324,7 +325,7 @@ void HeadClick(CellEditContext& context) {
     const int row = head.Row();
     const int col = head.col();
     QString text = head.TextMatrix(row, col);
-    if (text.isEmpty()) text = helperOf(context).GetString(QString::fromLatin1(kEmptyCellTextKey));
+    if (text.isEmpty()) text = modsvc::hostText(QString::fromLatin1(kEmptyCellTextKey), context.helper);
     if (!context.setStatusText) return;
     context.setStatusText(6, text);
     context.setStatusText(7, QStringLiteral("X:%1;Y:%2").arg(row).arg(col));

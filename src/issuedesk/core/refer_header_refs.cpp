@@ -7,6 +7,7 @@
 #include "platform/db/command.h"
 #include "platform/db/recordset.h"
 #include "platform/db/text_command.h"
+#include "platform/ui/services.h"
 #include "platform/values/quoting.h"
 #include "platform/values/values.h"
 
@@ -17,7 +18,6 @@
 namespace issuedesk {
 namespace {
 
-constexpr int kHeaderInfo = 64;
 
 bool outsourcing(int mode) { return mode == 1 || mode == 3; }
 
@@ -93,7 +93,7 @@ HeaderPicker units(bool intoCodeField, const QString& companion) {
 }
 
 void refuseHeaderRef(const char16_t* message, QVariant& bChanged) {
-  ShowMessage(QString::fromUtf16(message), kHeaderInfo);
+  ShowMessage(QString::fromUtf16(message), ui::Information);
   bChanged = 0;
 }
 

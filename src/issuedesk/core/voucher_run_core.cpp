@@ -1,6 +1,7 @@
 #include "issuedesk/core/voucher_run_core.h"
 
 #include "common/listdoc/listdoc.h"
+#include "common/module/module_services.h"
 #include "hostapi/host_helper.h"
 #include "hostapi/login.h"
 #include "hostapi/services.h"
@@ -37,11 +38,9 @@ QString describe(const std::exception& error, bool transfer) {
   if (const auto* run = dynamic_cast<const VoucherRunError*>(&error)) return run->message();
   if (const auto* database = dynamic_cast<const db::Error*>(&error)) {
     if (!db::isLockTimeout(*database)) return database->message();
-    const hostapi::HostHelper& helper = hostapi::hostHelper();
-    return helper.GetString(QStringLiteral("Wareside.Host.Voucher.LockTimeOut"))
-        .arg(helper.GetString(transfer ? QStringLiteral("Wareside.Host.Voucher.Kind.Transfer")
-                                       : QStringLiteral("Wareside.Host.Voucher.Kind.MaterialOut")),
-             helper.GetString(QStringLiteral("Wareside.Host.Voucher.Wait.Account")));
+    return modsvc::hostText("Wareside.Host.Voucher.LockTimeOut")
+        .arg(modsvc::hostText(transfer ? "Wareside.Host.Voucher.Kind.Transfer" : "Wareside.Host.Voucher.Kind.MaterialOut"),
+             modsvc::hostText("Wareside.Host.Voucher.Wait.Account"));
   }
   return QString::fromUtf8(error.what());
 }
@@ -439,13 +438,12 @@ bool VoucherRun::clerkGoesOn(Run& run) {
   if (shortLines.okOnly) state.bOkOnly = true;
   if (state.bGoOn && !state.bOkOnly) return true;
   // Nothing of the run is kept: the clerk hears so, and why.
-  const hostapi::HostHelper& helper = hostapi::hostHelper();
   QString message;
   if (shortLines.rows.empty()) {
     message = text(kSaveFailed);
   } else {
-    message = helper.GetString(state.bOkOnly ? QStringLiteral("Wareside.Host.Voucher.NothingSaved.ShortNotAllowed")
-                                             : QStringLiteral("Wareside.Host.Voucher.NothingSaved.ShortStopped"))
+    message = modsvc::hostText(state.bOkOnly ? "Wareside.Host.Voucher.NothingSaved.ShortNotAllowed"
+                                             : "Wareside.Host.Voucher.NothingSaved.ShortStopped")
                   .arg(static_cast<int>(shortLines.rows.size()));
   }
   ShowMessage(message, ui::Information);

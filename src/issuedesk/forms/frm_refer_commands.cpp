@@ -6,6 +6,7 @@
 
 #include "issuedesk/forms/frm_refer.h"
 
+#include "common/module/module_services.h"
 #include "hostapi/filter.h"
 #include "hostapi/host_helper.h"
 #include "hostapi/login.h"
@@ -65,7 +66,7 @@ void frmRefer::AddFilterMenus() {
 }
 
 void frmRefer::tellNoComponentTicked() {
-  ShowMessage(hostapi::hostHelper().GetString(QString::fromLatin1(kNoComponentTickedKey)), ui::Information);
+  ShowMessage(modsvc::hostText(kNoComponentTickedKey), ui::Information);
 }
 
 void frmRefer::filterSetupCommand(const QString& menuId) {

@@ -6,6 +6,7 @@
 #include "issuedesk/forms/frm_refer.h"
 #include "issuedesk/core/frm_refer_rules.h"
 
+#include "common/module/module_services.h"
 #include "hostapi/host_helper.h"
 #include "hostapi/services.h"
 #include "hostapi/login.h"
@@ -116,7 +117,7 @@ void frmRefer::CkckLostFoucs() {
     }
     const WarehouseEntry entry = CheckWarehouseEntry(referObject().conn(), box->text(), WarehouseRights(*oldLogin()));
     if (!entry.accepted) {
-      ShowMessage(entry.withoutRight ? hostapi::hostHelper().GetString(QString::fromLatin1(kWarehouseWithoutRightKey))
+      ShowMessage(entry.withoutRight ? modsvc::hostText(kWarehouseWithoutRightKey)
                                            .arg(entry.refusedPart)
                                      : ClerkText(kNoSuchWarehouse),
                   ui::Information);

@@ -19,7 +19,6 @@
 namespace issuedesk::hotkeys {
 namespace {
 
-constexpr int kHotkeyInfo = 64;
 const QString kCrLf = QStringLiteral("\r\n");
 
 bool hasRows(const xml::DomDocument& document) {
@@ -47,7 +46,7 @@ void referOneLine(HotKeySite& site, Action action, int& keyCode) {
   QString sErr, sNote;
   site.reference(columnOf(action), false, sErr, sNote, site.currentRow(), document);
   if (!sErr.isEmpty()) {
-    ShowMessage(sErr, kHotkeyInfo);
+    ShowMessage(sErr, ui::Information);
     site.setFormEnabled(true);
     return;
   }
@@ -92,7 +91,7 @@ void referAllLines(HotKeySite& site, Action action, int& keyCode) {
       // The list is not redrawn: it shows no change, not even of the lines
       // whose references succeeded.
       stopRun();
-      ShowMessage(failures, kHotkeyInfo);
+      ShowMessage(failures, ui::Information);
       site.setFormEnabled(true);
       return;
     }

@@ -15,6 +15,7 @@
 #include "issuedesk/session.h"
 #include "pickgrid/ref_make_vouch_of_nq.h"
 #include "platform/db/recordset.h"
+#include "platform/ui/services.h"
 #include "platform/values/values.h"
 #include "platform/xml/dom.h"
 
@@ -24,7 +25,6 @@
 namespace issuedesk::pickers {
 namespace {
 
-constexpr int kPickerInfo = 64;
 const QString kWidths = QStringLiteral("2000,3000");
 
 // A step whose failure is passed over; false when it failed.
@@ -178,7 +178,7 @@ void vendorPicker(PickerContext& context, resultlines::LineCells& row, const res
     peItem = values::text(policy).toLower() == QLatin1String("pe");
   });
   if (tracked && !transfer && !context.rules.tl) {
-    ShowMessage(ClerkText("Wareside.Issuedesk.Line.TrackedNotEditable"), kPickerInfo);
+    ShowMessage(ClerkText("Wareside.Issuedesk.Line.TrackedNotEditable"), ui::Information);
     return;
   }
   bool proxy = false;
@@ -188,7 +188,7 @@ void vendorPicker(PickerContext& context, resultlines::LineCells& row, const res
     pickerStep([&] { proxyReceiving = context.rules.proxyWarehouse(receiving); });
   }
   if (!proxy && !proxyReceiving) {
-    ShowMessage(ClerkText("Wareside.Issuedesk.Line.NotProxyWarehouse"), kPickerInfo);
+    ShowMessage(ClerkText("Wareside.Issuedesk.Line.NotProxyWarehouse"), ui::Information);
     return;
   }
   if (proxy) {
@@ -210,7 +210,7 @@ void referencePicker(PickerContext& context, const QString& column) {
   // document before it is loaded back like any other change.
   pickerStep([&] { context.reference(column, sErr, current, document); });
   if (!sErr.isEmpty()) {
-    ShowMessage(sErr, kPickerInfo);
+    ShowMessage(sErr, ui::Information);
     return;
   }
   pickerStep([&] { context.reload(document); });
@@ -222,7 +222,7 @@ void freeItemPicker(PickerContext& context, const QString& column, resultlines::
   if (context.configFree)
     pickerStep([&] { structural = context.configFree(row.cell(QStringLiteral("cinvcode")), freeItemNumber(column)); });
   if (structural) {
-    ShowMessage(ClerkText("Wareside.Issuedesk.Line.StructureFreeItem"), kPickerInfo);
+    ShowMessage(ClerkText("Wareside.Issuedesk.Line.StructureFreeItem"), ui::Information);
     return;
   }
   std::optional<QString> value;

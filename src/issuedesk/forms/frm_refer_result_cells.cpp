@@ -16,6 +16,7 @@
 #include "pickgrid/ref_make_vouch_of_nq.h"
 #include "platform/com/object.h"
 #include "platform/db/recordset.h"
+#include "platform/ui/services.h"
 #include "platform/values/values.h"
 #include "issuedesk/core/refer_cell_edits.h"
 #include "issuedesk/core/refer_rows.h"
@@ -27,8 +28,6 @@
 namespace issuedesk {
 namespace {
 
-constexpr int kQuestion = 68;
-constexpr int kNo = 7;
 
 }  // namespace
 
@@ -94,7 +93,7 @@ bool frmRefer::CheckWhInvContrapose(const QString& warehouse, const QString& ite
     if (!rs.Eof()) return true;
     const QString question =
         ClerkText("Wareside.Issuedesk.Refer.AskItemNotInWarehouse").arg(item);
-    return ShowMessage(question, kQuestion) != kNo;
+    return ShowMessage(question, ui::YesNo | ui::Information) != ui::No;
   } catch (const std::exception& error) {
     ShowError(error);
     return false;

@@ -19,6 +19,7 @@
 #include "pickgrid/ref_make_vouch_of_nq.h"
 #include "platform/com/object.h"
 #include "platform/db/recordset.h"
+#include "platform/ui/services.h"
 #include "platform/values/values.h"
 
 #include <exception>
@@ -27,7 +28,6 @@
 namespace issuedesk {
 namespace {
 
-constexpr int kQuotaInfo = 64;
 
 // The columns of the body rows: the body view's own, with the head view's
 // reference columns and the allocation figures the service reads. The query
@@ -120,7 +120,7 @@ void frmRefer::mnuPeie_Click() {
     accepted = false;   // a service that cannot be made or fails refuses
   }
   if (!accepted) {
-    ShowMessage(message, kQuotaInfo);
+    ShowMessage(message, ui::Information);
     return;
   }
 

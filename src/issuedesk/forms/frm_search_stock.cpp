@@ -2,6 +2,7 @@
 // the transaction every change runs in, and the buttons that end a search.
 #include "issuedesk/forms/frm_search_stock.h"
 
+#include "common/module/module_services.h"
 #include "common/module/pass_over.h"
 #include "hostapi/host_helper.h"
 #include "hostapi/login.h"
@@ -270,7 +271,7 @@ void SearchStockForm::showModal() {
   // looks for it in an empty list.
   if (searchstock_ && searchstock_->VouchListLeft().RecordCount() > 0 &&
       searchstock_->VouchListRight().RecordCount() == 0)
-    ShowMessage(hostapi::hostHelper().GetString(QString::fromLatin1(kNoStockKey)), ui::Information);
+    ShowMessage(modsvc::hostText(kNoStockKey), ui::Information);
   modal_ = true;
   ui::runDialog(*dialog_);
   modal_ = false;

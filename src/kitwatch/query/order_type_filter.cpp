@@ -3,10 +3,14 @@
 #include "kitwatch/query/kit_demand.h"
 #include "kitwatch/kit_module.h"
 #include "kitwatch/session.h"
+#include "common/module/module_services.h"
 #include "hostapi/filter.h"
 #include "hostapi/login.h"
 #include "hostapi/services.h"
 #include "hostapi/text.h"
+#include "kitwatch/query/kit_demand.h"
+#include "kitwatch/kit_module.h"
+#include "kitwatch/session.h"
 #include "platform/values/quoting.h"
 
 namespace kitwatch {
@@ -48,7 +52,7 @@ QString choiceText(const QString& key, const QString& stored) {
   for (const char* name : kChoiceKeys) {
     const QByteArray full = QByteArrayLiteral("Vela.Rb.Zr_Kitwatch.") + name;
     const QString fullKey = QString::fromLatin1(full);
-    if (stored != fullKey && stored != hostapi::textService().GetResString(fullKey, QStringLiteral("zh-cn"))) continue;
+    if (stored != fullKey && stored != modsvc::text(fullKey, modsvc::defaultLanguage())) continue;
     if (english && qstrcmp(name, "Res1120") == 0) return QStringLiteral("Not Closed");
     if (english && qstrcmp(name, "Res1130") == 0) return QStringLiteral("Closed");
     return KitText(full.constData());

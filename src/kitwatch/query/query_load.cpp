@@ -11,6 +11,7 @@
 #include "kitwatch/query/result_sql.h"
 #include "kitwatch/session.h"
 
+#include "common/module/module_services.h"
 #include "hostapi/login.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
@@ -42,12 +43,7 @@ void loadStep(const char* key, const std::function<void()>& work) {
 
 // An option the account may lack: "" then. A failed read is no absence.
 QString optionOrEmpty(const char* name, const char* system) {
-  db::Recordset rs = db::openText(
-      *session().g_Conn,
-      QStringLiteral("Select (Case When IsNull(cValue,'') = '' Then cDefault Else cValue End) As cValue From Accinformation "
-                     "Where cSysid = ? And cName = ?"),
-      db::positional({QLatin1String(system), QLatin1String(name)}));
-  return rs.Eof() ? QString() : values::text(rs.Fields(0).Value());
+  return modsvc::accountOptionOrDefault(*session().g_Conn, QLatin1String(system), QLatin1String(name)).value_or(QString());
 }
 
 QString loadTable(const char* suffix) { return workTableName(QLatin1String(suffix)); }
@@ -88,7 +84,7 @@ bool runLoad(bool report, const QString& sWhare, const QString& sinv, const QStr
 
     const QString sInvCond = invCondition(sinv, sWhere);
     const QString effectiveWhere = sWhere.isEmpty() ? QStringLiteral(" (1=1) ") : sWhere;
-    s.sReportWarehouses = QString(sWhare.isEmpty() ? s.sAllWarehouses : sWhare).replace(QStringLiteral("'"), QStringLiteral("''"));
+    s.sReportWarehouses = modsvc::doubledQuotes(sWhare.isEmpty() ? s.sAllWarehouses : sWhare);
     const QString whRights = s.g_SysLogin->GetWHAuthWithFactory(QString(), QString());
     const QString invRights = s.g_SysLogin->GetAuthString(QStringLiteral("Inventory"), QString(), QString());
     const QString sWhCond = whCondition(sWhare, options, whRights);

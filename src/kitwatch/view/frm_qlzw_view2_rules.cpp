@@ -1,5 +1,6 @@
 #include "kitwatch/view/frm_qlzw_view2_rules.h"
 
+#include "common/module/module_services.h"
 #include "platform/xml/dom.h"
 
 #include <algorithm>
@@ -301,10 +302,6 @@ const char* detailReportId(DetailReport report) {
   return "";
 }
 
-namespace {
-QString doubledQuotes(QString text) { return text.replace(QLatin1Char('\''), QStringLiteral("''")); }
-}  // namespace
-
 DrillDown drillDownChoice(int row, int fixedRows, const QString& columnKey, const QString& cellText,
                           const QString& partId, const QString& viewDate, const QString& edition) {
   DrillDown d;
@@ -327,7 +324,7 @@ DrillDown drillDownChoice(int row, int fixedRows, const QString& columnKey, cons
   } else {
     return {};
   }
-  d.filter = doubledQuotes(dateTerm + QStringLiteral("  and  partid=") + d.partList);
+  d.filter = modsvc::doubledQuotes(dateTerm + QStringLiteral("  and  partid=") + d.partList);
   return d;
 }
 
@@ -344,7 +341,7 @@ DrillDown toolbarDetail(int mSel, const QStringList& partIds, const QString& vie
   d.partList = quoted.join(QLatin1Char(','));
   QString condition = QStringLiteral(" dpodate='") + viewDate + QStringLiteral("' ");
   if (!d.partList.isEmpty()) condition += QStringLiteral("  and  partid=") + d.partList;
-  d.filter = doubledQuotes(condition);
+  d.filter = modsvc::doubledQuotes(condition);
   return d;
 }
 

@@ -1,5 +1,6 @@
 #include "kitwatch/view/view_services.h"
 
+#include "common/module/module_services.h"
 #include "hostapi/error_log.h"
 #include "hostapi/filter.h"
 #include "kitwatch/query/cls_vi_ziru.h"
@@ -7,9 +8,9 @@
 #include "kitwatch/session.h"
 #include "kitwatch/view_seams.h"
 #include "platform/db/connection.h"
-#include "platform/values/quoting.h"
 #include "platform/db/recordset.h"
 #include "platform/db/text_command.h"
+#include "platform/values/quoting.h"
 #include "platform/values/values.h"
 
 #include <optional>
@@ -142,7 +143,7 @@ void execReportProcedure(db::Connection& conn, const QString& procedure, const Q
   db::executeText(conn, QStringLiteral("exec ") + procedure + QLatin1Char(' ') + quoted.join(QLatin1Char(',')));
 }
 
-QString factoryArgument() { return QString(session().sFactoryCond).replace(QLatin1Char('\''), QStringLiteral("''")); }
+QString factoryArgument() { return modsvc::doubledQuotes(session().sFactoryCond); }
 
 }  // namespace
 

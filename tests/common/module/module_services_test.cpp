@@ -1,5 +1,6 @@
-// The common module services: the message box, task registration with a
-// login, the error log, the instance id, archive names and registry texts.
+// The common module services: texts by key and the component context, the
+// message box, task registration with a login and the task rules, the error
+// log, GUID texts, the instance id, archive names and registry texts.
 
 #include "common/module/module_services.h"
 
@@ -14,6 +15,7 @@
 #include "platform/db/recordset.h"
 #include "platform/sys/files.h"
 #include "platform/ui/scripted_ui.h"
+#include "support/stub_login.h"
 
 #include <gtest/gtest.h>
 
@@ -58,6 +60,112 @@ TEST(MessageBoxTest, StyleTitleAndAnswerPassThroughAndNoBoxAnswersNoAnswer) {
   // instead of throwing into the caller's handler.
   EXPECT_EQ(modsvc::showMessage(QStringLiteral("Unscripted"), ui::OkCancel, kTitle), ui::NoAnswer);
   EXPECT_EQ(script.faults().size(), 1);
+}
+
+// The spellings the components had: an empty language, the default one and
+// no login all give the simplified Chinese text; a login's language gives its
+// own; parameters fill "%1".
+TEST(ClerkTextTest, EmptyLanguageAndNoLoginFallBackToTheDefaultLanguage) {
+  const char* caption = "Vela.ST.QsKCGLSQL.modmain.03048";
+  const QString chinese = modsvc::text(caption, QStringLiteral("zh-cn"));
+  EXPECT_EQ(chinese, QString::fromUtf8("库存管理"));
+  EXPECT_EQ(modsvc::text(caption, QString()), chinese);
+  EXPECT_EQ(modsvc::text(caption, QStringLiteral("en-us")), QStringLiteral("Inventory"));
+  EXPECT_EQ(modsvc::loginLanguage(nullptr), QStringLiteral("zh-cn"));
+
+  testsupport::StubVelaLogin login;
+  login.language = QString();
+  EXPECT_EQ(modsvc::loginLanguage(&login), QStringLiteral("zh-cn"));
+  login.language = QStringLiteral("en-us");
+  const modsvc::ComponentContext english = modsvc::ComponentContext::of(&login, caption, "probe");
+  EXPECT_EQ(english.userId, QStringLiteral("demo"));
+  EXPECT_EQ(english.programName, QStringLiteral("probe"));
+  EXPECT_EQ(english.caption(), QStringLiteral("Inventory"));
+  EXPECT_EQ(english.text("Wareside.Weighout.NoHelp", {QStringLiteral("x.chm")}),
+            QStringLiteral("The help book \"x.chm\" cannot be found."));
+  const modsvc::ComponentContext none = modsvc::ComponentContext::of(nullptr, caption, "probe");
+  EXPECT_EQ(none.language, QStringLiteral("zh-cn"));
+  EXPECT_EQ(none.caption(), chinese);
+
+  ui::ScriptedUi script;
+  ui::ScopedServices use(script);
+  script.answerMsgBox(ui::Yes);
+  EXPECT_EQ(english.message(QStringLiteral("Go on?"), ui::YesNo | ui::Question), ui::Yes);
+  ASSERT_EQ(script.calls().size(), 1u);
+  EXPECT_EQ(script.calls()[0].title, QStringLiteral("Inventory"));
+}
+
+// A login that answers the task registration as a case says and records its
+// calls, the clearing of its error among them.
+class TaskLogin final : public testsupport::StubVelaLogin {
+ public:
+  bool TaskExec(const QString&, int mode, int) override {
+    calls << QStringLiteral("exec %1").arg(mode);
+    if (!granted) share = QStringLiteral("in use"), error = refusal;
+    return granted;
+  }
+  QString ShareString() const override { return share; }
+  long ErrorNumber() const override { return error; }
+  void ClearError() override {
+    calls << QStringLiteral("clear");
+    share.clear();
+    error = 0;
+  }
+  bool granted = true;
+  long refusal = 0;
+  long error = 0;
+  QString share;
+  QStringList calls;
+};
+
+// The rules the components asked their logins by: the plain one, the one
+// that leaves the login's error for its caller, the one that clears it
+// first, and the one where error 22 (registered already) is granted.
+TEST(TaskRuleTest, EachRuleAnswersAndClearsAsItsComponentDid) {
+  struct Case {
+    const char* name;
+    modsvc::TaskRule rule;
+    hostapi::TaskMode mode;
+    bool granted;
+    long error;
+    bool answer;
+    const char* calls;
+  };
+  const Case cases[] = {
+      {"granted", {}, hostapi::TaskBegin, true, 0, true, "exec -1"},
+      {"refused, cleared after", {}, hostapi::TaskBegin, false, 7, false, "exec -1,clear"},
+      {"22 refused by default", {}, hostapi::TaskCheck, false, 22, false, "exec 1,clear"},
+      {"error kept", {.clearAfter = false}, hostapi::TaskBegin, false, 7, false, "exec -1"},
+      {"cleared first", {.clearBefore = true}, hostapi::TaskBegin, false, 7, false, "clear,exec -1,clear"},
+      {"22 granted", {.error22Granted = true}, hostapi::TaskBegin, false, 22, true, "exec -1,clear"},
+      {"22 rule, other error", {.error22Granted = true}, hostapi::TaskEnd, false, 5, false, "exec 0,clear"},
+  };
+  for (const Case& c : cases) {
+    TaskLogin login;
+    login.granted = c.granted;
+    login.refusal = c.error;
+    const modsvc::TaskAnswer answer = modsvc::runTask(login, QStringLiteral("T1"), c.mode, c.rule);
+    EXPECT_EQ(answer.granted, c.answer) << c.name;
+    EXPECT_EQ(login.calls.join(QLatin1Char(',')), QString::fromLatin1(c.calls)) << c.name;
+    EXPECT_EQ(answer.hostText, c.granted ? QString() : QStringLiteral("in use")) << c.name << ": read before clearing";
+    EXPECT_EQ(answer.errorNumber, c.granted ? 0 : c.error) << c.name;
+  }
+}
+
+// The GUID texts and names the components made each their own way.
+TEST(GuidTextTest, RegistryFormStrippedAndPlain) {
+  const QRegularExpression registry(
+      QStringLiteral("^\\{[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\\}$"));
+  EXPECT_TRUE(registry.match(modsvc::newGuidText()).hasMatch()) << modsvc::newGuidText().toStdString();
+  EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9A-F]{32}$")).match(modsvc::newGuidText(QString(), true)).hasMatch());
+  const QString stripped = modsvc::newGuidText(QStringLiteral("{}"));
+  EXPECT_EQ(stripped.size(), 36);
+  EXPECT_FALSE(stripped.contains(QLatin1Char('{')));
+  EXPECT_NE(modsvc::newGuidText(), modsvc::newGuidText());
+  EXPECT_EQ(modsvc::workTableName(QStringLiteral("TempViZiru_"), QStringLiteral("PC-1_2_Temp7")),
+            QStringLiteral("TempViZiru_PC_1_2_Temp7"));
+  EXPECT_EQ(modsvc::doubledQuotes(QStringLiteral("cwhcode in ('a','O''K')")),
+            QStringLiteral("cwhcode in (''a'',''O''''K'')"));
 }
 
 TEST(TaskRegistrationTest, BeginRegistersEndReleasesARefusalShowsTheHostText) {

@@ -7,6 +7,7 @@
 #include "host/services/account/password.h"
 #include "host/db/account/sql_util.h"
 #include "host/services/core/text_service.h"
+#include "common/module/language.h"
 #include "platform/sys/system.h"
 #include "platform/values/dates.h"
 
@@ -173,7 +174,7 @@ struct ClientLogin::Impl {
   QString userName;
   QString subId;
   QDate date;
-  QString language = QStringLiteral("zh-cn");
+  QString language = modsvc::defaultLanguage();
   QString installPath;
   QString shareString;
   long errorNumber = NoError;
@@ -246,7 +247,7 @@ bool ClientLogin::logOn(const QString& connectionText, const QString& userIdIn, 
                         const QString& loginDate, const QString& languageRegion, QString* error) {
   LogOff();
   QString lang = languageRegion.trimmed().toLower();
-  const QString textLang = isLanguage(lang) ? lang : QStringLiteral("zh-cn");
+  const QString textLang = isLanguage(lang) ? lang : modsvc::defaultLanguage();
   auto fail = [&](const QString& text) {
     if (error) *error = text;
     return false;
@@ -320,7 +321,7 @@ bool ClientLogin::logOn(const QString& connectionText, const QString& userIdIn, 
     if (access < 1) return refuse(QStringLiteral("no access to the account"), msg(textLang, Msg::NoAccess).arg(userId, accId));
     if (lang.isEmpty()) {
       lang = u[3].toString().trimmed().toLower();
-      if (!isLanguage(lang)) lang = QStringLiteral("zh-cn");
+      if (!isLanguage(lang)) lang = modsvc::defaultLanguage();
     }
 
     d->session.conn = account->connection;

@@ -1,6 +1,7 @@
 #pragma once
 // The host helper every component uses, and the one instance of the process.
 
+#include "common/module/language.h"
 #include "hostapi/host_helper.h"
 
 namespace hostapi { class TextService; }
@@ -12,7 +13,7 @@ class HostHelperService : public hostapi::HostHelper {
   // Texts in the language of `languageRegion` ("zh-cn", "zh-tw", "en-us"),
   // through `texts` (the built-in tables when null; the service must outlive
   // the helper).
-  explicit HostHelperService(const QString& languageRegion = QStringLiteral("zh-cn"),
+  explicit HostHelperService(const QString& languageRegion = modsvc::defaultLanguage(),
                              const hostapi::TextService* texts = nullptr);
 
   // The language of the logged-in user; the portal sets it after the login.

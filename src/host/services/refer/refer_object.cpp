@@ -1,6 +1,7 @@
 #include "host/services/refer/refer_object.h"
 
 #include "common/listdoc/listdoc.h"
+#include "common/module/language.h"
 #include "hostapi/login.h"
 #include "platform/com/dictionary.h"
 #include "platform/db/command.h"
@@ -121,7 +122,7 @@ xml::DomDocument ReferObject::emptyDocument(const Source& source) {
 
 QString ReferObject::ControlXmlString(int& mode) const {
   // The captions in the login's language; simplified Chinese before a login.
-  QString language = QStringLiteral("zh-cn");
+  QString language = modsvc::defaultLanguage();
   if (system_) {
     if (const auto login = system_->OldLogin()) language = login->LanguageRegion();
   }

@@ -4,6 +4,7 @@
 // hands back (lines short of stock under "zeroout", lines beyond the item's
 // stock limits under "toplow").
 
+#include "common/module/language.h"
 #include "platform/db/connection.h"
 #include "platform/xml/dom.h"
 
@@ -120,7 +121,7 @@ struct LimitLine {
 // `languageRegion` ("zh-cn", "zh-tw", "en-us"): the clerk reads them.
 void writeCheckDocument(xml::DomDocument& check, bool okOnly, const std::vector<ShortLine>& shortLines,
                         const std::vector<LimitLine>& limitLines,
-                        const QString& languageRegion = QStringLiteral("zh-cn"));
+                        const QString& languageRegion = modsvc::defaultLanguage());
 
 // A number as the check document writes it.
 QString numberText(double value);

@@ -2,6 +2,9 @@
 
 #include "host/services/workflow/key_sets.h"
 #include "host/services/workflow/workflow_services.h"
+#include "host/services/workflow/key_sets.h"
+#include "host/services/workflow/workflow_services.h"
+#include "common/module/language.h"
 #include "hostapi/services.h"
 #include "hostapi/text.h"
 #include "platform/db/recordset.h"
@@ -85,7 +88,7 @@ class TokenLogin final : public hostapi::WorkflowLogin {
     login_ = loginOfToken(token_);
     if (!login_)
       throw std::runtime_error(
-          hostapi::textService().GetResString(QStringLiteral("Wareside.Flowgate.TokenUnknown"), QStringLiteral("zh-cn"))
+          hostapi::textService().GetResString(QStringLiteral("Wareside.Flowgate.TokenUnknown"), modsvc::defaultLanguage())
               .toStdString());
     subId_ = subId;
     return true;
@@ -94,7 +97,7 @@ class TokenLogin final : public hostapi::WorkflowLogin {
   QString cUserName() const override { return login_ ? login_->cUserName() : QString(); }
   QString CurDate() const override { return login_ ? login_->CurDate() : QString(); }
   QString LanguageRegion() const override {
-    return login_ ? login_->LanguageRegion() : QStringLiteral("zh-cn");
+    return login_ ? login_->LanguageRegion() : modsvc::defaultLanguage();
   }
   QString TaskId() const override { return taskId_; }
 
@@ -214,7 +217,7 @@ QString Engine::keyDataOf(const QString& bizObjectId, int voucherId, const std::
 
 QString Engine::callerText(const char* key) const {
   return hostapi::textService().GetResString(QString::fromLatin1(key),
-                                             caller_ ? caller_->LanguageRegion() : QStringLiteral("zh-cn"));
+                                             caller_ ? caller_->LanguageRegion() : modsvc::defaultLanguage());
 }
 
 std::optional<HookAnswer> Engine::refusedRight() {

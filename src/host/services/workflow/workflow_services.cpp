@@ -2,6 +2,8 @@
 
 #include "host/db/workflow/quote_procedure.h"
 #include "host/services/workflow/workflow_engine.h"
+#include "host/services/workflow/workflow_engine.h"
+#include "common/module/module_services.h"
 #include "hostapi/services.h"
 #include "hostapi/text.h"
 #include "platform/db/recordset.h"
@@ -20,8 +22,8 @@ db::Connection callConnection() {
   return service->RequestConnection();
 }
 
-QString workflowText(const char* key, const QString& languageRegion = QStringLiteral("zh-cn")) {
-  return hostapi::textService().GetResString(QString::fromLatin1(key), languageRegion);
+QString workflowText(const char* key, const QString& languageRegion = modsvc::defaultLanguage()) {
+  return modsvc::text(key, languageRegion);
 }
 
 struct TypeRow {

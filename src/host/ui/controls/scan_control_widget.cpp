@@ -1,5 +1,6 @@
 #include "host/ui/controls/scan_control_widget.h"
 
+#include "common/module/language.h"
 #include "hostapi/login.h"
 #include "hostapi/services.h"
 #include "hostapi/text.h"
@@ -110,7 +111,7 @@ ScanControlWidget::ScanControlWidget(QWidget* parent) : QWidget(parent) {
 }
 
 QString ScanControlWidget::text(const char* key) const {
-  const QString language = login_ ? login_->LanguageRegion() : QStringLiteral("zh-cn");
+  const QString language = login_ ? login_->LanguageRegion() : modsvc::defaultLanguage();
   return hostapi::textService().GetResString(QString::fromLatin1(key), language);
 }
 

@@ -1,5 +1,6 @@
 #include "host/ui/help/help_viewer.h"
 
+#include "common/module/language.h"
 #include "platform/com/object.h"
 
 #include <QFile>
@@ -16,7 +17,7 @@ namespace host {
 namespace {
 
 const QString kRoot = QStringLiteral(":/help/");
-const QString kFallbackLanguage = QStringLiteral("zh-cn");
+const QString kFallbackLanguage = modsvc::defaultLanguage();
 
 QString bookFolder(const QString& book) { return kRoot + book + QLatin1Char('/'); }
 

@@ -10,6 +10,8 @@
 
 #include "host/ui/portal/account_choice.h"
 
+#include "common/module/language.h"
+
 #include <QDate>
 #include <QDialog>
 #include <QString>
@@ -35,7 +37,7 @@ struct LoginFields {
   QString user;
   QString password;
   QDate date;              // invalid: today
-  QString language = QStringLiteral("zh-cn");  // "zh-cn", "zh-tw" or "en-us"
+  QString language = modsvc::defaultLanguage();  // "zh-cn", "zh-tw" or "en-us"
 };
 
 // The language regions the dialog offers, in its order.

@@ -2,10 +2,10 @@
 
 #include "hostapi/colset.h"
 #include "hostapi/help.h"
-#include "hostapi/print_control.h"
 #include "hostapi/host_helper.h"
 #include "hostapi/login.h"
 #include "hostapi/portal.h"
+#include "hostapi/print_control.h"
 #include "hostapi/refer_client.h"
 #include "hostapi/report.h"
 #include "hostapi/vouch_list.h"
@@ -18,10 +18,10 @@
 #include "kitwatch/view/view_services.h"
 #include "platform/com/object.h"
 #include "platform/db/connection.h"
-#include "platform/db/text_command.h"
 #include "platform/db/recordset.h"
 #include "platform/db/text_command.h"
 #include "platform/values/dates.h"
+#include "platform/values/quoting.h"
 #include "platform/values/values.h"
 #include "platform/xml/dom.h"
 
@@ -560,11 +560,9 @@ void frmQlzw_View2::FillBillGrid(int slot) {
     args << StockUseTable() << run_.whCondition << s.g_sViewDate;
   else if (run_.orderType == 2)
     args << StockUseTable();
-  QStringList quoted;
-  for (const QString& a : args) quoted << QLatin1Char('\'') + QString(a).replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
   // The procedure is called bare, as the first statement of its batch.
   db::Recordset rs = db::openText(*s.g_Conn, QLatin1String(procedures[run_.orderType]) + QLatin1Char(' ') +
-                                                 quoted.join(QLatin1Char(',')));
+                                                 values::sqlLiteralList(args));
   if (!colSets_[static_cast<std::size_t>(slot)]) InitList(slot);
   productList().SetVchLstRst(&rs);
   productList().setRecordCount(productList().rows() - 1);

@@ -1,17 +1,18 @@
 #include "earmarklot/entry_seams.h"
 
 #include "earmarklot/mod_public.h"
+#include "common/module/module_services.h"
 #include "hostapi/filter.h"
 #include "hostapi/host_helper.h"
 #include "hostapi/login.h"
 #include "hostapi/services.h"
 #include "hostapi/voucher_co.h"
 #include "platform/com/object.h"
+#include "platform/ui/services.h"
 
 namespace earmarklot {
 namespace {
 
-constexpr int kEntryInformation = 64;
 constexpr int kEntryMinimised = 1;
 constexpr int kEntryMaximised = 2;
 
@@ -28,9 +29,7 @@ std::shared_ptr<hostapi::QsLogin> voucherLogin(std::shared_ptr<hostapi::VelaLogi
 }
 
 void tellLoginRefused(const QString& reason) {
-  ShowMessage(reason.isEmpty() ? hostapi::hostHelper().GetString(QStringLiteral("Wareside.Earmarklot.LoginRefused"))
-                               : reason,
-              kEntryInformation);
+  ShowMessage(reason.isEmpty() ? modsvc::hostText("Wareside.Earmarklot.LoginRefused") : reason, ui::Information);
 }
 
 std::shared_ptr<hostapi::FilterSrv> newHostFilter() {

@@ -495,8 +495,8 @@ struct Size {
   // The same run step by step, with each step's time and the rows it left.
   void parts() {
     using namespace earmarklot;
-    run::RunSite site = runSiteOf(*source);
-    run::RunSteps steps = runStepsOf(*source);
+    RunContext ctx = runContext(*source);
+    run::RunSteps steps = runStepsOf(ctx);
     std::vector<std::pair<const char*, double>> times;
     auto timed = [&](const char* name, auto step) {
       return [name, step, &times](auto&&... args) {
@@ -521,7 +521,7 @@ struct Size {
     steps.reservDetail = timed("detail list", steps.reservDetail);
     QString message;
     const double t0 = benchsupport::cpuSeconds();
-    const bool ok = run::StockResverv(site, steps, 3, QDate::currentDate().toString(Qt::ISODate), QString(), message, 0,
+    const bool ok = run::StockResverv(ctx, steps, 3, QDate::currentDate().toString(Qt::ISODate), QString(), message, 0,
                                       false);
     const double total = benchsupport::cpuSeconds() - t0;
     if (!ok) throw std::runtime_error(what() + ": " + message.toStdString());

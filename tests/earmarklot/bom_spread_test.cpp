@@ -144,7 +144,7 @@ class SpreadFixture : public ::testing::Test {
   std::vector<Row> spread(bool byProcedure, long type, int limit) {
     DropTable(c, source->table(WorkTable::BomSpread));
     fill();
-    SpreadContext ctx = spreadContextOf(*source);
+    RunContext ctx = runContext(*source);
     QString message;
     const bool ok = byProcedure ? SpreadBomByCompQty(ctx, type, bomDate(), message, limit)
                                 : SpreadBom(ctx, type, bomDate(), message, limit);
@@ -295,8 +295,10 @@ TEST_F(SpreadFixture, CustomerBomComponentsTakeTheParentsDemand) {
 // without usable lines, an order line gone from the line table.
 TEST_F(SpreadFixture, AFailingSourceEndsTheSpreadWithItsText) {
   fill();
-  SpreadContext ctx = spreadContextOf(*source);
-  ctx.noMoLinesText = QStringLiteral("no lines");
+  RunContext ctx = runContext(*source);
+  ctx.userText = [](const char* key) {
+    return QLatin1String(key) == QLatin1String(kNoMoLinesKey) ? QStringLiteral("no lines") : QString::fromLatin1(key);
+  };
   const QString spreadTable = source->table(WorkTable::BomSpread);
   c.Execute(QStringLiteral("update ") + spreadTable + QStringLiteral(" set modid = 999999 where modid = 6"));
   for (bool byProcedure : {false, true}) {
@@ -417,7 +419,7 @@ TEST_F(SpreadFixture, SpecialOrderLinesOfAProductionOrder) {
               QLatin1String(l.sodid) + QStringLiteral("', N'SO2026000003', ") + QString::number(l.soseq) +
               QStringLiteral(", 4.5)"));
   run::createSpreadTable(c, source->table(WorkTable::BomSpread), source->OrderBodyTable(), source->m_sGuid());
-  SpreadContext ctx = spreadContextOf(*source);
+  RunContext ctx = runContext(*source);
   QString message;
   ASSERT_TRUE(AddSpecialOrderLpLines(ctx, mo, message)) << message.toStdString();
   db::Recordset rs;

@@ -200,8 +200,8 @@ class RunFixture : public ::testing::Test {
               QStringLiteral(" where cSysID = N'ST' and cName = N'bSpreadBomByNewFun'"));
   }
   bool runWith(FakeSteps& fake, long type, QString& message, int limit = 0) {
-    run::RunSite site = runSiteOf(*source);
-    return run::StockResverv(site, fake.steps(), type, QStringLiteral("2026-06-01"), QString(), message, limit, false);
+    RunContext ctx = runContext(*source);
+    return run::StockResverv(ctx, fake.steps(), type, QStringLiteral("2026-06-01"), QString(), message, limit, false);
   }
   int count(const QString& table) {
     db::Recordset rs;

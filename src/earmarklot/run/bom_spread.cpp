@@ -172,9 +172,9 @@ struct Demand {
 
 // The demand a component row of type `t` is reserved for, or none when the
 // row is refused.
-std::optional<Demand> childDemand(const SpreadContext& ctx, const Parent& p, int t, const Component& c,
+std::optional<Demand> childDemand(const RunContext& ctx, const Parent& p, int t, const Component& c,
                                   const OrderInfo& line) {
-  const int L = ctx.lineDemandType, O = ctx.orderDemandType;
+  const int L = ctx.profile->lineDemandType, O = ctx.profile->orderDemandType;
   if (p.bcustombom != 1) {
     const QString& id = c.soDId;
     // A component kept per demand class of a line that names no class would
@@ -233,10 +233,10 @@ QString childInsert(const QString& spreadTable, const QString& last) {
 // have their values bound, so each is prepared once per run.
 class ChildWriter {
  public:
-  ChildWriter(SpreadContext& ctx)
+  ChildWriter(RunContext& ctx)
       : ctx_(ctx),
-        orderInsert_(childInsert(ctx.spreadTable, QStringLiteral("modid) "))),
-        bomInsert_(childInsert(ctx.spreadTable, QStringLiteral("bomautoid) "))) {}
+        orderInsert_(childInsert(ctx.BomSpread, QStringLiteral("modid) "))),
+        bomInsert_(childInsert(ctx.BomSpread, QStringLiteral("bomautoid) "))) {}
 
   // Writes the accepted components of `p`; false when none was written.
   bool write(const Parent& p, const std::vector<Component>& components, const OrderInfo& line) {
@@ -252,7 +252,7 @@ class ChildWriter {
         insert = &orderInsert_;
       } else {
         const int t = static_cast<int>(c.soType);
-        if (!(t == ctx_.orderDemandType || t == 4 || t == ctx_.lineDemandType)) continue;
+        if (!(t == ctx_.profile->orderDemandType || t == 4 || t == ctx_.profile->lineDemandType)) continue;
         if (c.policy.toLower() != QStringLiteral("lp")) continue;
         const std::optional<Demand> d = childDemand(ctx_, p, t, c, line);
         if (!d) continue;
@@ -280,7 +280,7 @@ class ChildWriter {
     return ato;
   }
 
-  SpreadContext& ctx_;
+  RunContext& ctx_;
   QString orderInsert_, bomInsert_;
   QHash<QString, bool> atoModels_;
 };
@@ -299,7 +299,7 @@ class StandardSource {
 // The host's BOM service, one row at a time.
 class HostBomSource : public StandardSource {
  public:
-  HostBomSource(SpreadContext& ctx, const QString& bomDate) : ctx_(ctx), bomDateText_(bomDate) {}
+  HostBomSource(RunContext& ctx, const QString& bomDate) : ctx_(ctx), bomDateText_(bomDate) {}
 
   bool components(const Parent& p, const OrderInfo& line, std::vector<Component>& out, QString& error) override {
     if (!bom_) bom_ = com::create<hostapi::clsBom>(QString::fromUtf16(hostapi::kBomServiceClassName));
@@ -311,7 +311,7 @@ class HostBomSource : public StandardSource {
     const bool own = p.isotype == 4 && p.level != 0;
     std::vector<hostapi::BomComponent> rows;
     const bool success =
-        bom_->BomComponents(p.item, free, p.mxqqty, date, ctx_.conn, ctx_.bomSourceKind, line.iSOsID,
+        bom_->BomComponents(p.item, free, p.mxqqty, date, ctx_.conn, ctx_.profile->bomSourceKind, line.iSOsID,
                             own ? p.isotype : line.idemandtype, own ? p.isodid : line.cdemandid,
                             own ? p.csocode : line.cdemandcode, line.cdemandtypecode, rows, error);
     out.clear();
@@ -321,7 +321,7 @@ class HostBomSource : public StandardSource {
   }
 
  private:
-  SpreadContext& ctx_;
+  RunContext& ctx_;
   QString bomDateText_;
   std::shared_ptr<hostapi::clsBom> bom_;
 };
@@ -333,7 +333,7 @@ class HostBomSource : public StandardSource {
 // is the order line's item, never such a row's.
 class ProcedureSource : public StandardSource {
  public:
-  ProcedureSource(SpreadContext& ctx, const QString& bomDate) : ctx_(ctx), host_(ctx, bomDate), bomDate_(bomDate) {}
+  ProcedureSource(RunContext& ctx, const QString& bomDate) : ctx_(ctx), host_(ctx, bomDate), bomDate_(bomDate) {}
 
   void beginLine(int lineKeyId, const OrderInfo&) override {
     DropTable(ctx_.conn, QStringLiteral("#tmp_bomparent"));
@@ -349,7 +349,7 @@ class ProcedureSource : public StandardSource {
         QStringLiteral(" as VersionEffDate,iQuantity as qty ,1 as  ordertype,iSOsID as orderdid,") +
         QStringLiteral("idemandtype as sotype,cdemandid as sodid,cdemandcode as socode,cdemandtypecode as "
                        "cdetailsdemandcode, cdemandmemo as cdetailsdemandmemo,") +
-        QStringLiteral("partid,iCusBomID as bomid  into #tmp_bomparent  from ") + ctx_.orderBodyTable +
+        QStringLiteral("partid,iCusBomID as bomid  into #tmp_bomparent  from ") + ctx_.OrderBody +
         QStringLiteral(" where keyid =") + QString::number(lineKeyId));
     ctx_.conn.Execute(resultTemplate());
     ctx_.conn.Execute(QStringLiteral("exec Usp_BO_GetCompQtyEx"));
@@ -394,7 +394,7 @@ class ProcedureSource : public StandardSource {
   }
 
  private:
-  SpreadContext& ctx_;
+  RunContext& ctx_;
   HostBomSource host_;
   QString bomDate_;
   db::Recordset result_;
@@ -406,29 +406,29 @@ QString errorText(const std::exception& e) {
 }
 
 // The walk both spreads share.
-bool spread(SpreadContext& ctx, StandardSource& standard, long iReservType, QString& sErrMsg, int iBomClass) {
+bool spread(RunContext& ctx, StandardSource& standard, long iReservType, QString& sErrMsg, int iBomClass) {
   try {
     db::Recordset tops;
-    tops.Open(QStringLiteral("select * from ") + ctx.spreadTable +
+    tops.Open(QStringLiteral("select * from ") + ctx.BomSpread +
                   QStringLiteral(" where isnull(ibomclass,0) = 0 and isnull(csrpolicy,'') =N'lp' order by keyid"),
               ctx.conn, db::adOpenDynamic, db::adLockReadOnly);
     if (tops.RecordCount() < 1) return true;
-    DropTable(ctx.conn, ctx.parentTable);
-    ctx.conn.Execute(QStringLiteral("select parentid,ibomclass into ") + ctx.parentTable + QStringLiteral(" from ") +
-                     ctx.spreadTable + QStringLiteral(" where 1=2 "));
+    DropTable(ctx.conn, ctx.Parentid);
+    ctx.conn.Execute(QStringLiteral("select parentid,ibomclass into ") + ctx.Parentid + QStringLiteral(" from ") +
+                     ctx.BomSpread + QStringLiteral(" where 1=2 "));
     ChildWriter writer(ctx);
     const long long topCount = tops.RecordCount();
     long long topsDone = 0;
     // The walk's repeated statements, their values bound: each is prepared once.
-    const QString link = QStringLiteral("insert into ") + ctx.parentTable + QStringLiteral("(parentid,ibomclass) values (?,?)");
-    const QString levelRows = QStringLiteral("select * from ") + ctx.spreadTable +
+    const QString link = QStringLiteral("insert into ") + ctx.Parentid + QStringLiteral("(parentid,ibomclass) values (?,?)");
+    const QString levelRows = QStringLiteral("select * from ") + ctx.BomSpread +
                               QStringLiteral(" where isnull(csrpolicy,'') =N'lp' and parentid in (select parentid from ") +
-                              ctx.parentTable + QStringLiteral(" where ibomclass = ?) and isnull(ibomclass,0) = ? order by keyid ");
-    const QString ended = QStringLiteral("update ") + ctx.spreadTable + QStringLiteral(" set bend =1 where keyid = ?");
+                              ctx.Parentid + QStringLiteral(" where ibomclass = ?) and isnull(ibomclass,0) = ? order by keyid ");
+    const QString ended = QStringLiteral("update ") + ctx.BomSpread + QStringLiteral(" set bend =1 where keyid = ?");
     // The order lines of every top row, read at once.
     const QHash<int, OrderInfo> lines =
-        getOrderInfos(ctx.conn, ctx.orderBodyTable,
-                      QStringLiteral("select parentid from ") + ctx.spreadTable +
+        getOrderInfos(ctx.conn, ctx.OrderBody,
+                      QStringLiteral("select parentid from ") + ctx.BomSpread +
                           QStringLiteral(" where isnull(ibomclass,0) = 0 and isnull(csrpolicy,'') =N'lp'"));
     // Each top row is the one row of level 0 under its order line when no two
     // share a line: the walk then starts from it instead of reading it back.
@@ -444,8 +444,8 @@ bool spread(SpreadContext& ctx, StandardSource& standard, long iReservType, QStr
     for (tops.MoveFirst(); !tops.Eof(); tops.MoveNext()) {
       const int k = wholeOf(tops, QStringLiteral("parentid"));
       const auto known = lines.constFind(k);
-      const OrderInfo line = known != lines.constEnd() ? known.value() : getOrderInfo(ctx.conn, ctx.orderBodyTable, k);
-      ctx.conn.Execute(QStringLiteral("delete ") + ctx.parentTable);
+      const OrderInfo line = known != lines.constEnd() ? known.value() : getOrderInfo(ctx.conn, ctx.OrderBody, k);
+      ctx.conn.Execute(QStringLiteral("delete ") + ctx.Parentid);
       db::executeText(ctx.conn, link, db::positional({k, -1}));
       standard.beginLine(k, line);
       // Whether the level holds rows: a level below the first holds only
@@ -461,12 +461,12 @@ bool spread(SpreadContext& ctx, StandardSource& standard, long iReservType, QStr
         if (p.modid != 0 || p.bcustombom == 1) {
           db::Recordset source;
           if (p.modid != 0) {
-            ok = OpenMoAllocateLines(ctx.conn, ctx.quantityPlaces, p.modid, p.mxqqty, source, error,
-                                     ctx.noMoLinesText);
+            ok = OpenMoAllocateLines(ctx.conn, ctx.Q, p.modid, p.mxqqty, source, error,
+                                     ctx.userText(kNoMoLinesKey));
             if (ok) c = materialLinesOf(source);
           } else {
-            ok = OpenCustBomComponents(ctx.conn, ctx.quantityPlaces, line.iCusBomID, p.mxqqty, p.sequence, error,
-                                       source, ctx.lineDemandType, ctx.orderDemandType);
+            ok = OpenCustBomComponents(ctx.conn, ctx.Q, line.iCusBomID, p.mxqqty, p.sequence, error,
+                                       source, ctx.profile->lineDemandType, ctx.profile->orderDemandType);
             if (ok) c = bomComponentsOf(source);
           }
         } else {
@@ -505,18 +505,18 @@ bool spread(SpreadContext& ctx, StandardSource& standard, long iReservType, QStr
 
 }  // namespace
 
-bool SpreadBom(SpreadContext& ctx, long iReservType, const QString& sBomDate, QString& sErrMsg, int iBomClass) {
+bool SpreadBom(RunContext& ctx, long iReservType, const QString& sBomDate, QString& sErrMsg, int iBomClass) {
   HostBomSource source(ctx, sBomDate);
   return spread(ctx, source, iReservType, sErrMsg, iBomClass);
 }
 
-bool SpreadBomByCompQty(SpreadContext& ctx, long iReservType, const QString& sBomDate, QString& sErrMsg,
+bool SpreadBomByCompQty(RunContext& ctx, long iReservType, const QString& sBomDate, QString& sErrMsg,
                         int iBomClass) {
   ProcedureSource source(ctx, sBomDate);
   return spread(ctx, source, iReservType, sErrMsg, iBomClass);
 }
 
-bool AddSpecialOrderLpLines(SpreadContext& ctx, const QString& moTable, QString& sErrMsg) {
+bool AddSpecialOrderLpLines(RunContext& ctx, const QString& moTable, QString& sErrMsg) {
   try {
     db::Recordset v;
     v.Open(QStringLiteral(" select  v.*  from ") + moTable + QStringLiteral(" v left join inventory i with (nolock) ") +
@@ -527,7 +527,7 @@ bool AddSpecialOrderLpLines(SpreadContext& ctx, const QString& moTable, QString&
     if (v.RecordCount() < 1) return true;
     const long long lineCount = v.RecordCount();
     long long linesDone = 0;
-    const QString insert = QStringLiteral("insert into ") + ctx.spreadTable +
+    const QString insert = QStringLiteral("insert into ") + ctx.BomSpread +
                            QStringLiteral(" (cinvcode,cfree1,cfree2,cfree3,cfree4,cfree5,cfree6,cfree7,cfree8,cfree9,"
                                           "cfree10, partid,isotype,isodid,csocode,isoseq, mxqqty,xqqty,yylqty,bcqty,"
                                           "ibomclass,sequence,bend,parentid ,csrpolicy)  values "
@@ -542,7 +542,7 @@ bool AddSpecialOrderLpLines(SpreadContext& ctx, const QString& moTable, QString&
       db::executeText(ctx.conn, insert, db::positional(values));
       frmProgress::countLine(++linesDone, lineCount);
     }
-    ctx.conn.Execute(QStringLiteral("update ") + ctx.spreadTable + QStringLiteral(" set parentid = keyid ,bend = 1 "));
+    ctx.conn.Execute(QStringLiteral("update ") + ctx.BomSpread + QStringLiteral(" set parentid = keyid ,bend = 1 "));
     return true;
   } catch (const std::exception& e) {
     sErrMsg = errorText(e);

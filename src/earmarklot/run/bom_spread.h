@@ -18,34 +18,16 @@
 // an error stays until the next run drops the tables.
 
 #include <QString>
-#include <memory>
 
-#include "platform/db/connection.h"
-
-namespace hostapi {
-class VelaLogin;
-}
+#include "earmarklot/run/run_steps.h"
 
 namespace earmarklot {
 
-struct SpreadContext {
-  db::Connection conn;
-  QString spreadTable;    // BomSpread work table
-  QString parentTable;    // Parentid work table
-  QString orderBodyTable; // the order lines
-  std::shared_ptr<hostapi::VelaLogin> login;  // handed to the BOM service
-  int quantityPlaces = 6;
-  int bomSourceKind = 1;      // the source kind the BOM service is told (the profile's)
-  int lineDemandType = 1;     // the profile's demand types: an order line, an order
-  int orderDemandType = 5;
-  QString noMoLinesText;      // the clerk's text of a production order without usable lines
-};
-
-bool SpreadBom(SpreadContext& ctx, long iReservType, const QString& sBomDate, QString& sErrMsg, int iBomClass);
-bool SpreadBomByCompQty(SpreadContext& ctx, long iReservType, const QString& sBomDate, QString& sErrMsg,
+bool SpreadBom(RunContext& ctx, long iReservType, const QString& sBomDate, QString& sErrMsg, int iBomClass);
+bool SpreadBomByCompQty(RunContext& ctx, long iReservType, const QString& sBomDate, QString& sErrMsg,
                         int iBomClass);
 // One end row per line of `moTable` reserved for a sales demand whose item is
 // a consumed LP special-order item.
-bool AddSpecialOrderLpLines(SpreadContext& ctx, const QString& moTable, QString& sErrMsg);
+bool AddSpecialOrderLpLines(RunContext& ctx, const QString& moTable, QString& sErrMsg);
 
 }  // namespace earmarklot

@@ -71,7 +71,7 @@ namespace {
 
 }  // namespace
 
-bool StockResverv(RunSite& site, const RunSteps& steps, long iReservType, const QString& sBomDate,
+bool StockResverv(RunContext& ctx, const RunSteps& steps, long iReservType, const QString& sBomDate,
                   const QString& sWhInfo, QString& sErrMsg, int iBomClass, bool bisNl) {
   sErrMsg.clear();
   frmProgress progress;
@@ -81,27 +81,27 @@ bool StockResverv(RunSite& site, const RunSteps& steps, long iReservType, const 
     // of the run the workbench still shows, so that a save after it writes
     // only what the clerk saw, never a half-built run. A run called inside
     // its caller's transaction is part of it: the caller's rollback undoes it.
-    db::ScopedTransaction transaction(site.conn);
-    if (!site.conn.InTransaction()) transaction.begin();
-    for (const QString* t : {&site.stockTable, &site.spreadTable, &site.stockFillTable, &site.reservInvTable,
-                             &site.reservResultTable, &site.reservDetailTable, &site.parentTable})
-      DropTable(site.conn, *t);
-    if (!site.forMO) {
+    db::ScopedTransaction transaction(ctx.conn);
+    if (!ctx.conn.InTransaction()) transaction.begin();
+    for (const QString* t : {&ctx.Stock, &ctx.BomSpread, &ctx.StockFill, &ctx.ReservInv,
+                             &ctx.ReservResult, &ctx.ReservDetail, &ctx.Parentid})
+      DropTable(ctx.conn, *t);
+    if (!ctx.forMO) {
       db::Recordset ticked;
-      ticked.Open(QStringLiteral("select cinvcode from ") + site.lineTable + QStringLiteral(" where selcol =N'Y'  "),
-                  site.conn, db::adOpenStatic, db::adLockReadOnly);
-      if (ticked.Eof()) stepFailed(site.userText(kNoTickedLineKey));
+      ticked.Open(QStringLiteral("select cinvcode from ") + ctx.OrderBody + QStringLiteral(" where selcol =N'Y'  "),
+                  ctx.conn, db::adOpenStatic, db::adLockReadOnly);
+      if (ticked.Eof()) stepFailed(ctx.userText(kNoTickedLineKey));
       ticked.Close();
     }
-    progress.Show(site.forMO ? QStringLiteral("正在处理数据") : site.userText(kPhaseKeys[0]));
-    createSpreadTable(site.conn, site.spreadTable, site.lineTable, site.prefix);
+    progress.Show(ctx.forMO ? QStringLiteral("正在处理数据") : ctx.userText(kPhaseKeys[0]));
+    createSpreadTable(ctx.conn, ctx.BomSpread, ctx.OrderBody, ctx.prefix);
     QString stepError;
-    if (!site.forMO) {
-      copyTickedLines(site.conn, site.spreadTable, site.lineTable);
-      progress.setLabel1(site.userText(kPhaseKeys[1]));
+    if (!ctx.forMO) {
+      copyTickedLines(ctx.conn, ctx.BomSpread, ctx.OrderBody);
+      progress.setLabel1(ctx.userText(kPhaseKeys[1]));
       const bool byProcedure =
-          site.spreadByProcedure &&
-          GetAccOption(site.conn, QStringLiteral("ST"), QLatin1String(kSpreadByProcedureOption)).toLower() ==
+          ctx.profile->spreadByProcedure &&
+          GetAccOption(ctx.conn, QStringLiteral("ST"), QLatin1String(kSpreadByProcedureOption)).toLower() ==
           QStringLiteral("true");
       const bool ok = byProcedure ? steps.spreadBomByCompQty(iReservType, sBomDate, stepError, iBomClass)
                                   : steps.spreadBom(iReservType, sBomDate, stepError, iBomClass);
@@ -109,18 +109,18 @@ bool StockResverv(RunSite& site, const RunSteps& steps, long iReservType, const 
     } else if (!steps.addSpecialOrderLpLines(stepError)) {
       stepFailed(stepError);
     }
-    progress.setLabel1(site.userText(kPhaseKeys[2]));
+    progress.setLabel1(ctx.userText(kPhaseKeys[2]));
     if (!steps.buildStockPool(sWhInfo, stepError, bisNl)) stepFailed(stepError);
-    progress.setLabel1(site.userText(kPhaseKeys[3]));
+    progress.setLabel1(ctx.userText(kPhaseKeys[3]));
     if (!steps.consumeStockByLevel(iReservType, stepError, iBomClass)) stepFailed(stepError);
     if (iReservType == 1)
-      site.conn.Execute(QStringLiteral("delete ") + site.spreadTable + QStringLiteral(" where isnull(ibomclass,0) >") +
+      ctx.conn.Execute(QStringLiteral("delete ") + ctx.BomSpread + QStringLiteral(" where isnull(ibomclass,0) >") +
                         QString::number(iBomClass));
-    progress.setLabel1(site.userText(kPhaseKeys[4]));
+    progress.setLabel1(ctx.userText(kPhaseKeys[4]));
     steps.reservInv(iReservType, sWhInfo, iBomClass);
-    progress.setLabel1(site.userText(kPhaseKeys[5]));
+    progress.setLabel1(ctx.userText(kPhaseKeys[5]));
     steps.reservResult(iReservType, sWhInfo, iBomClass);
-    progress.setLabel1(site.userText(kPhaseKeys[6]));
+    progress.setLabel1(ctx.userText(kPhaseKeys[6]));
     steps.reservDetail(iReservType, sWhInfo, iBomClass);
     transaction.commit();
     progress.Unload();

@@ -6,6 +6,7 @@
 // Table names are the data source's work-table names, made of generated ids
 // only; nothing typed by a clerk reaches these texts.
 
+#include "earmarklot/run/run_steps.h"
 #include "platform/db/connection.h"
 
 #include <QString>
@@ -43,17 +44,6 @@ inline constexpr const char* kPhaseKeys[] = {"Vela.ST.V870.00463", "Vela.ST.V870
 // component-quantity procedure when it reads "true" in any case.
 inline constexpr char kSpreadByProcedureOption[] = "bSpreadBomByNewFun";
 
-// What the run works on.
-struct RunSite {
-  db::Connection conn;
-  QString prefix;  // the data source's work-table prefix
-  QString lineTable, spreadTable, parentTable, stockTable, stockFillTable, reservInvTable, reservResultTable,
-      reservDetailTable;
-  bool forMO = false;  // production-order lines handed over by a caller instead of ticked order lines
-  bool spreadByProcedure = true;  // the account's option may ask for the component-quantity procedure
-  std::function<QString(const char* key)> userText;  // the clerk's text of a message key
-};
-
 // The run's steps, each with the run's own arguments.
 struct RunSteps {
   std::function<bool(long iReservType, const QString& sBomDate, QString& sErrMsg, int iBomClass)> spreadBom;
@@ -71,12 +61,12 @@ struct RunSteps {
 // spread table, fills it (ticked lines and a spread, or the production-order
 // lines), builds the stock pool, nets the demand, keeps only the levels down
 // to iBomClass for a single step (iReservType 1), and builds the three lists.
-// All of it runs in one transaction on the site's connection (the caller's,
+// All of it runs in one transaction on the context's connection (the caller's,
 // when one is open): true with sErrMsg empty when every step ran and the run
 // was committed; false with the failing step's text (or the error's)
 // otherwise, every work table then as it was before the run. The progress
 // form is closed either way.
-bool StockResverv(RunSite& site, const RunSteps& steps, long iReservType, const QString& sBomDate,
+bool StockResverv(RunContext& ctx, const RunSteps& steps, long iReservType, const QString& sBomDate,
                   const QString& sWhInfo, QString& sErrMsg, int iBomClass, bool bisNl);
 
 }  // namespace earmarklot::run

@@ -1,8 +1,9 @@
 #pragma once
-// The reservation run's steps after the spread: the stock pool, the netting
-// of demand level by level, and the demand, stock and allocation lists. They
-// work on the data source's work tables through one context, so that the run
-// and the tests call them alike.
+// The reservation run's context and its steps after the spread: the stock
+// pool, the netting of demand level by level, and the demand, stock and
+// allocation lists. The run, the spreads, the netting and the lists all work
+// on the data source's work tables through the one context, built once per
+// run, so that the run and the tests call them alike.
 //
 // Table names are the data source's, made of generated ids only; texts taken
 // from rows reach the statements through the quoting helper.
@@ -11,6 +12,7 @@
 #include "platform/db/connection.h"
 
 #include <QString>
+#include <functional>
 #include <memory>
 
 namespace db {
@@ -27,16 +29,18 @@ class clsDataSource;
 struct RunContext {
   db::Connection conn;                       // every statement runs here (in the run, inside its transaction)
   std::shared_ptr<hostapi::QsLogin> login;   // the data source's login: rights and account rules
+  std::function<QString(const char* key)> userText;  // the clerk's text of a message key
   int Q = 2;                                 // the account's quantity decimal places
-  bool forMO = false;                        // the run serves production-order lines
-  const SourceProfile* profile = &salesSourceProfile();  // the source's order kind
+  bool forMO = false;                        // production-order lines handed over by a caller instead of ticked order lines
+  const SourceProfile* profile = &salesSourceProfile();  // the source's order kind: demand types, BOM source kind,
+                                                         // whether the account may ask for the procedure spread
   QString prefix;                            // the work tables' prefix, for index names
   QString OrderBody, BomSpread, Stock, StockFill, Parentid, ReservInv, ReservResult, ReservDetail;
 };
 
-// The context of `source`'s run: its connection, login and tables, the
-// decimal places of the module's login (else the source's) and the module's
-// production-order flag.
+// The context of `source`'s run: its connection, login, texts and tables, the
+// decimal places of the module's login (else the source's), its profile and
+// the module's production-order flag.
 RunContext runContext(clsDataSource& source);
 
 // A quantity rounded to the account's quantity places, as the run compares it.

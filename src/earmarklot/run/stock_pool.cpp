@@ -113,6 +113,7 @@ RunContext runContext(clsDataSource& source) {
   RunContext ctx;
   ctx.conn = source.conn();
   ctx.login = source.Login();
+  ctx.userText = [login = ctx.login](const char* key) { return UserText(login, key); };
   const std::shared_ptr<hostapi::QsLogin> moduleLogin = source.moduleLogin();
   const std::shared_ptr<hostapi::QsLogin>& module = moduleLogin ? moduleLogin : ctx.login;
   const std::shared_ptr<hostapi::Account> account = module ? module->GetAccount() : nullptr;

@@ -130,8 +130,8 @@ bool clsDataSource::OpenFilter(const QString& sFilter, QString& sErrMsg) {
 bool clsDataSource::StockResverv(long iReservType, const QString& sBomDate, const QString& sWhInfo, QString& sErrMsg,
                                  int iBomClass, bool bisNl) {
   try {
-    run::RunSite site = runSiteOf(*this);
-    return run::StockResverv(site, runStepsOf(*this), iReservType, sBomDate, sWhInfo, sErrMsg, iBomClass, bisNl);
+    RunContext ctx = runContext(*this);
+    return run::StockResverv(ctx, runStepsOf(ctx), iReservType, sBomDate, sWhInfo, sErrMsg, iBomClass, bisNl);
   } catch (const std::exception& e) {
     // Only the connection can fail before the run's own handler.
     sErrMsg = QString::fromStdString(e.what());

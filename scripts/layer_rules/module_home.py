@@ -5,8 +5,13 @@
 # text, a message box, the login's TaskExec, or doubles quotes by hand.
 import os, re
 
-COMPONENTS = ('issuedesk', 'pickgrid', 'earmarklot', 'earmarkorder', 'kitwatch',
-              'scanhub', 'scanpane', 'serialbook', 'weighout', 'flowgate')
+# Every folder of src that is not a layer is a component: a new one is found, not listed.
+LAYERS = ('platform', 'hostapi', 'common', 'host')
+
+
+def _components(root):
+    src = os.path.join(root, 'src')
+    return sorted(d for d in os.listdir(src) if d not in LAYERS and os.path.isdir(os.path.join(src, d)))
 
 QUOTE = r"""(?:QLatin1Char\s*\(\s*'\\''\s*\)|u'\\''|'\\''|(?:QStringLiteral|QLatin1String|QLatin1StringView|QString::fromLatin1|u)?\s*\(?\s*"'"\s*\)?)"""
 FORBIDDEN = [
@@ -26,7 +31,7 @@ def _code(line):
 
 def check(root):
     checked, bad = 0, []
-    for component in COMPONENTS:
+    for component in _components(root):
         top = os.path.join(root, 'src', component)
         for dp, _, fs in os.walk(top):
             for f in sorted(fs):

@@ -16,7 +16,7 @@
 #include <functional>
 #include <memory>
 
-namespace db { class Connection; }
+#include "platform/db/fwd.h"
 namespace hostapi {
 class QsLogin;
 class VelaLogin;

@@ -12,10 +12,7 @@
 #include <QString>
 #include <QVariant>
 
-namespace db {
-class Connection;
-class Field;
-}  // namespace db
+#include "platform/db/fwd.h"
 
 namespace hostapi {
 class Account;

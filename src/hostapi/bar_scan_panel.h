@@ -15,7 +15,7 @@
 
 class QWidget;
 
-namespace db { class Connection; }
+#include "platform/db/fwd.h"
 
 namespace hostapi {
 

@@ -14,10 +14,7 @@
 #include <memory>
 #include <vector>
 
-namespace db {
-class Connection;
-class Recordset;
-}  // namespace db
+#include "platform/db/fwd.h"
 
 namespace hostapi {
 

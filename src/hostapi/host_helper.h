@@ -10,8 +10,7 @@
 #include <memory>
 #include <stdexcept>
 
-namespace db { class Field; class Recordset; }
-namespace db { class Connection; }
+#include "platform/db/fwd.h"
 namespace xml { class DomDocument; }
 
 namespace hostapi {

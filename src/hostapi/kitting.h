@@ -13,7 +13,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace db { class Recordset; }
+#include "platform/db/fwd.h"
 
 namespace hostapi {
 

@@ -15,7 +15,7 @@
 #include <QVariant>
 #include <memory>
 
-namespace db { class Connection; }
+#include "platform/db/fwd.h"
 namespace xml { class DomDocument; }
 
 namespace hostapi {

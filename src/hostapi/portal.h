@@ -8,7 +8,7 @@
 
 class QWidget;
 
-namespace db { class Connection; }
+#include "platform/db/fwd.h"
 namespace xml { class DomDocument; }
 
 namespace hostapi {

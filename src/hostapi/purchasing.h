@@ -12,9 +12,7 @@
 #include <memory>
 #include <vector>
 
-namespace db {
-class Connection;
-}  // namespace db
+#include "platform/db/fwd.h"
 namespace xml {
 class DomDocument;
 }  // namespace xml

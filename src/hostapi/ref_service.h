@@ -21,7 +21,7 @@
 
 #include <memory>
 
-namespace db { class Recordset; }
+#include "platform/db/fwd.h"
 
 namespace hostapi {
 

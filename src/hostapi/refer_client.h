@@ -8,7 +8,7 @@
 
 #include <memory>
 
-namespace db { class Recordset; }
+#include "platform/db/fwd.h"
 
 namespace hostapi {
 

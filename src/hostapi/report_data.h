@@ -9,9 +9,7 @@
 
 #include <memory>
 
-namespace db {
-class Connection;
-}
+#include "platform/db/fwd.h"
 
 namespace hostapi {
 

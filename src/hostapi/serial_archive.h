@@ -5,7 +5,7 @@
 #include <QString>
 #include <memory>
 
-namespace db { class Connection; }
+#include "platform/db/fwd.h"
 namespace xml { class DomDocument; }
 
 namespace hostapi {

@@ -24,7 +24,7 @@
 #include <memory>
 #include <utility>
 
-namespace db { class Recordset; }
+#include "platform/db/fwd.h"
 
 namespace hostapi {
 

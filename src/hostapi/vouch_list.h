@@ -31,7 +31,7 @@
 class QObject;
 class QWidget;
 
-namespace db { class Recordset; }
+#include "platform/db/fwd.h"
 
 namespace hostapi {
 

@@ -10,10 +10,7 @@
 #include <QVariant>
 #include <memory>
 
-namespace db {
-class Connection;
-class Recordset;
-}  // namespace db
+#include "platform/db/fwd.h"
 namespace xml { class DomDocument; }
 namespace com { class Dictionary; }
 

@@ -19,7 +19,7 @@
 
 class QWidget;
 
-namespace db { class Recordset; }
+#include "platform/db/fwd.h"
 
 namespace hostapi {
 

@@ -12,7 +12,7 @@
 
 #include <memory>
 
-namespace db { class Recordset; }
+#include "platform/db/fwd.h"
 
 namespace hostapi {
 

@@ -9,10 +9,7 @@
 #include <QVariant>
 #include <memory>
 
-namespace db {
-class Connection;
-class Recordset;
-}  // namespace db
+#include "platform/db/fwd.h"
 
 namespace hostapi {
 

@@ -34,7 +34,7 @@ class QPushButton;
 class QFrame;
 class QScrollArea;
 
-namespace db { class Recordset; }
+#include "platform/db/fwd.h"
 namespace hostapi { class VelaLogin; class VouchList; }
 
 namespace pickgrid {

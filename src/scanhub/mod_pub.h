@@ -10,7 +10,7 @@
 #include <memory>
 #include <optional>
 
-namespace db { class Connection; class Recordset; }
+#include "platform/db/fwd.h"
 namespace hostapi { class VelaLogin; }
 #include "platform/xml/dom.h"
 

@@ -20,7 +20,7 @@
 
 #include <memory>
 
-namespace db { class Connection; }
+#include "platform/db/fwd.h"
 
 namespace scanhub {
 

@@ -11,9 +11,7 @@
 #include <QStringList>
 #include <map>
 
-namespace db {
-class Connection;
-}
+#include "platform/db/fwd.h"
 namespace xml {
 class Node;
 }

@@ -11,9 +11,7 @@
 #include <QString>
 #include <vector>
 
-namespace db {
-class Connection;
-}
+#include "platform/db/fwd.h"
 
 namespace serialbook {
 

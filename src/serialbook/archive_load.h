@@ -3,9 +3,7 @@
 
 #include <QString>
 
-namespace db {
-class Connection;
-}
+#include "platform/db/fwd.h"
 namespace xml {
 class DomDocument;
 }

@@ -11,9 +11,7 @@
 #include <array>
 #include <optional>
 
-namespace db {
-class Connection;
-}
+#include "platform/db/fwd.h"
 
 namespace serialbook {
 

@@ -22,9 +22,7 @@
 #include <map>
 #include <vector>
 
-namespace db {
-class Connection;
-}
+#include "platform/db/fwd.h"
 
 namespace serialbook {
 

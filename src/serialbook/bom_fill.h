@@ -10,9 +10,7 @@
 #include <array>
 #include <vector>
 
-namespace db {
-class Connection;
-}
+#include "platform/db/fwd.h"
 
 namespace serialbook {
 

@@ -6,9 +6,7 @@
 
 #include <QString>
 
-namespace db {
-class Connection;
-}
+#include "platform/db/fwd.h"
 namespace xml {
 class DomDocument;
 }

@@ -12,10 +12,7 @@
 
 #include <memory>
 
-namespace db {
-class Field;
-class Recordset;
-}
+#include "platform/db/fwd.h"
 namespace xml {
 class Node;
 }

@@ -15,9 +15,7 @@
 #include <memory>
 #include <optional>
 
-namespace db {
-class Connection;
-}
+#include "platform/db/fwd.h"
 namespace hostapi {
 class VoucherCO;
 class BarCodeCO;

@@ -34,7 +34,7 @@
 #include <optional>
 #include <vector>
 
-namespace db { class Recordset; }
+#include "platform/db/fwd.h"
 
 namespace listdoc {
 

@@ -48,9 +48,7 @@ namespace hostapi {
 class HostHelper;
 }
 
-namespace db {
-class Connection;
-}
+#include "platform/db/fwd.h"
 
 namespace modsvc {
 

@@ -15,9 +15,7 @@
 #include <functional>
 #include <memory>
 
-namespace db {
-class Recordset;
-}
+#include "platform/db/fwd.h"
 namespace hostapi {
 class QsLogin;
 }

@@ -7,10 +7,7 @@
 #include <QHash>
 #include <QString>
 
-namespace db {
-class Connection;
-class Recordset;
-}  // namespace db
+#include "platform/db/fwd.h"
 
 namespace earmarklot {
 

@@ -12,9 +12,7 @@
 #include <QString>
 #include <QVariant>
 
-namespace db {
-class Connection;
-}
+#include "platform/db/fwd.h"
 
 namespace earmarklot {
 

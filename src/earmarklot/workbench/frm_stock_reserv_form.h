@@ -34,7 +34,7 @@ class QPushButton;
 class QRadioButton;
 class QWidget;
 
-namespace db { class Connection; class Recordset; }
+#include "platform/db/fwd.h"
 namespace hostapi { class VouchList; class VouchListEvents; class VouchListEventFan; class ColumnSetService; class RefService; class QsLogin; }
 
 namespace hostapi { class VouchList; class VouchListEvents; class VouchListEventFan; class ColumnSetService; class FilterSrv; }
@@ -422,6 +422,5 @@ class StockReservForm final : public frmStockReserv {
   std::shared_ptr<hostapi::RefService> m_oRefService;
   std::shared_ptr<hostapi::VouchListEvents> moLinkEvents_;
 };
-
 
 }  // namespace earmarklot

@@ -9,7 +9,7 @@
 #include <stdexcept>
 #include <vector>
 
-namespace db { class Recordset; }
+#include "platform/db/fwd.h"
 namespace hostapi { class QsLogin; class VouchList; }
 
 namespace earmarklot {

@@ -9,7 +9,7 @@
 // rest on. Nothing else of the demo reads these tables.
 
 class QDate;
-namespace db { class Connection; }
+#include "platform/db/fwd.h"
 
 namespace host {
 

@@ -5,7 +5,7 @@
 // the lists and headers in it. The account's own captions stay simplified
 // Chinese. Captions the dictionary already holds are kept.
 
-namespace db { class Connection; }
+#include "platform/db/fwd.h"
 
 namespace host {
 

@@ -22,7 +22,7 @@
 #include <QStringList>
 #include <vector>
 
-namespace db { class Connection; }
+#include "platform/db/fwd.h"
 
 namespace host {
 

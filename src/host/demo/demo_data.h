@@ -21,7 +21,7 @@
 #include <QString>
 #include <functional>
 
-namespace db { class Connection; }
+#include "platform/db/fwd.h"
 
 namespace host {
 

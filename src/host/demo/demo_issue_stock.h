@@ -6,7 +6,7 @@
 #include <QDate>
 #include <QString>
 
-namespace db { class Connection; }
+#include "platform/db/fwd.h"
 
 namespace host {
 

@@ -24,7 +24,7 @@
 // std::runtime_error when the account lacks what these rest on.
 
 class QDate;
-namespace db { class Connection; }
+#include "platform/db/fwd.h"
 
 namespace host {
 

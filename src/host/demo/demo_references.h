@@ -21,7 +21,7 @@
 // non-leaf department are the generator's.
 
 class QDate;
-namespace db { class Connection; }
+#include "platform/db/fwd.h"
 
 namespace host {
 

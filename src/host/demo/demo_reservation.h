@@ -15,7 +15,7 @@
 #include <functional>
 #include <vector>
 
-namespace db { class Connection; }
+#include "platform/db/fwd.h"
 
 namespace host::demo {
 

@@ -3,7 +3,7 @@
 // floating-rate item, captions of the stock search lists and an archived
 // free item.
 
-namespace db { class Connection; }
+#include "platform/db/fwd.h"
 
 namespace host {
 

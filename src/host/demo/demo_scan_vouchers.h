@@ -10,7 +10,7 @@
 
 class QDate;
 class QString;
-namespace db { class Connection; }
+#include "platform/db/fwd.h"
 
 namespace host {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The demo account's stock for the issue workbench's stock search.
 
-namespace db { class Connection; }
+#include "platform/db/fwd.h"
 
 namespace host {
 

@@ -8,7 +8,7 @@
 // clerk may use.
 
 class QDate;
-namespace db { class Connection; }
+#include "platform/db/fwd.h"
 
 namespace host {
 

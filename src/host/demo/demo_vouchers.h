@@ -3,7 +3,7 @@
 // demo users, the items' costs and the warehouses' valuation styles.
 
 class QDate;
-namespace db { class Connection; }
+#include "platform/db/fwd.h"
 
 namespace host {
 

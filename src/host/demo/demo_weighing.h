@@ -10,7 +10,7 @@
 // when the account has no item in stock to put on the out-vouchers.
 
 class QDate;
-namespace db { class Connection; }
+#include "platform/db/fwd.h"
 
 namespace host {
 

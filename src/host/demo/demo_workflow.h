@@ -5,7 +5,7 @@
 
 #include <QDate>
 
-namespace db { class Connection; }
+#include "platform/db/fwd.h"
 
 namespace host {
 

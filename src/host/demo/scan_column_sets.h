@@ -12,7 +12,7 @@
 #include <QStringList>
 #include <vector>
 
-namespace db { class Connection; }
+#include "platform/db/fwd.h"
 
 namespace host {
 

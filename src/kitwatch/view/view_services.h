@@ -11,9 +11,7 @@
 #include <QStringList>
 #include <functional>
 
-namespace db {
-class Connection;
-}
+#include "platform/db/fwd.h"
 namespace hostapi {
 class FilterSrv;
 }

@@ -8,7 +8,7 @@
 #include <QString>
 #include <memory>
 
-namespace db { class Connection; }
+#include "platform/db/fwd.h"
 
 namespace host {
 

@@ -8,7 +8,7 @@
 #include <QHash>
 #include <QString>
 
-namespace db { class Connection; }
+#include "platform/db/fwd.h"
 
 namespace host {
 

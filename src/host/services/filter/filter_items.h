@@ -23,7 +23,7 @@
 #include <memory>
 #include <vector>
 
-namespace db { class Connection; }
+#include "platform/db/fwd.h"
 
 namespace host::filter {
 

@@ -27,7 +27,7 @@
 #include <memory>
 #include <vector>
 
-namespace db { class Recordset; }
+#include "platform/db/fwd.h"
 
 namespace host::stockrefer {
 

@@ -9,9 +9,7 @@
 #include <optional>
 #include <vector>
 
-namespace db {
-class Connection;
-}
+#include "platform/db/fwd.h"
 
 namespace host::bom {
 

@@ -11,7 +11,7 @@
 
 #include <QDialog>
 
-namespace db { class Connection; }
+#include "platform/db/fwd.h"
 
 namespace host::filter {
 

@@ -12,7 +12,7 @@
 
 class QWidget;
 
-namespace db { class Connection; }
+#include "platform/db/fwd.h"
 
 namespace host {
 

@@ -8,9 +8,7 @@
 #include <QString>
 #include <vector>
 
-namespace db {
-class Connection;
-}
+#include "platform/db/fwd.h"
 
 namespace host {
 

@@ -7,6 +7,7 @@
 
 #include "platform/com/object.h"
 #include "platform/xml/dom.h"
+#include "platform/db/fwd.h"
 
 #include <QString>
 #include <QVariant>
@@ -14,8 +15,6 @@
 #include <memory>
 
 class QWidget;
-
-#include "platform/db/fwd.h"
 
 namespace hostapi {
 

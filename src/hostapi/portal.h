@@ -2,13 +2,13 @@
 // How the portal calls a component's entry class and what it offers back.
 
 #include "platform/com/object.h"
+#include "platform/db/fwd.h"
 
 #include <QString>
 #include <memory>
 
 class QWidget;
 
-#include "platform/db/fwd.h"
 namespace xml { class DomDocument; }
 
 namespace hostapi {

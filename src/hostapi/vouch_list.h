@@ -15,6 +15,7 @@
 
 #include "hostapi/control_factory.h"
 #include "platform/xml/dom.h"
+#include "platform/db/fwd.h"
 
 #include <QString>
 #include <QStringList>
@@ -30,8 +31,6 @@
 
 class QObject;
 class QWidget;
-
-#include "platform/db/fwd.h"
 
 namespace hostapi {
 

@@ -10,6 +10,7 @@
 
 #include "hostapi/control_factory.h"
 #include "platform/xml/dom.h"
+#include "platform/db/fwd.h"
 
 #include <QString>
 
@@ -18,8 +19,6 @@
 #include <utility>
 
 class QWidget;
-
-#include "platform/db/fwd.h"
 
 namespace hostapi {
 

@@ -7,6 +7,7 @@
 #include "kitwatch/session.h"
 #include "platform/db/recordset.h"
 #include "platform/db/text_command.h"
+#include "platform/values/quoting.h"
 #include "platform/values/values.h"
 
 #include <QSysInfo>
@@ -124,7 +125,7 @@ QString GetOrderDetailTable(const QString& orderTypeName) {
 
 QString QuoteList(const QStringList& codes) {
   QStringList quoted;
-  for (const QString& code : codes) quoted << QLatin1Char('\'') + modsvc::doubledQuotes(code) + QLatin1Char('\'');
+  for (const QString& code : codes) quoted << QLatin1Char('\'') + values::doubledQuotes(code) + QLatin1Char('\'');
   return quoted.join(QLatin1Char(','));
 }
 

@@ -13,6 +13,7 @@
 #include "pickgrid/toolbar_strip.h"
 #include "pickgrid/vch_lst_for_refof_nq.h"
 #include "platform/xml/dom.h"
+#include "platform/db/fwd.h"
 
 #include <QString>
 #include <QVariant>
@@ -34,7 +35,6 @@ class QPushButton;
 class QFrame;
 class QScrollArea;
 
-#include "platform/db/fwd.h"
 namespace hostapi { class VelaLogin; class VouchList; }
 
 namespace pickgrid {

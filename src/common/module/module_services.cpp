@@ -157,8 +157,6 @@ QString workTableName(const QString& prefix, const QString& stem) {
   return QString(prefix + stem).replace(QLatin1Char('-'), QLatin1Char('_'));
 }
 
-QString doubledQuotes(const QString& text) { return QString(text).replace(QLatin1Char('\''), QStringLiteral("''")); }
-
 int showMessage(const QString& prompt, int style, const QString& title) {
   try {
     return ui::services().msgBox(prompt, style, title);

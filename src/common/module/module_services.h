@@ -28,7 +28,7 @@
 //   account options                      accountOption, accountOptionOrDefault
 //   SQL literals and in-lists            values::sqlLiteral, values::sqlLiteralList
 //                                          (src/platform/values/quoting.h)
-//   a text put inside a literal handed   doubledQuotes
+//   a text put inside a literal handed   values::doubledQuotes
 //     on as text
 //   registry texts                       regString
 //   the error log                        writeErrorLog
@@ -37,6 +37,7 @@
 
 #include "common/module/language.h"
 #include "hostapi/login.h"
+#include "platform/db/fwd.h"
 
 #include <QString>
 #include <QStringList>
@@ -47,8 +48,6 @@
 namespace hostapi {
 class HostHelper;
 }
-
-#include "platform/db/fwd.h"
 
 namespace modsvc {
 
@@ -129,11 +128,6 @@ QString newGuidText(const QString& strip = QString(), bool plain = false);
 QString hostGuidToken();
 // A work table's name: `prefix` + `stem`, every "-" as "_".
 QString workTableName(const QString& prefix, const QString& stem);
-
-// The text with every quote doubled, for a text that goes inside a literal
-// another statement is written in (a condition handed on as text). A value
-// that is a literal of its own takes values::sqlLiteral instead.
-QString doubledQuotes(const QString& text);
 
 // Begins (endTask false) or ends a task with the login object. A refused
 // check or registration shows the host's text (in the login's language) in a

@@ -15,6 +15,7 @@
 #include "earmarklot/workbench/workbench_profile.h"
 #include "hostapi/form_controls.h"
 #include "hostapi/toolbar.h"
+#include "platform/db/fwd.h"
 #include "platform/db/text_command.h"
 
 #include <QString>
@@ -34,7 +35,6 @@ class QPushButton;
 class QRadioButton;
 class QWidget;
 
-#include "platform/db/fwd.h"
 namespace hostapi { class VouchList; class VouchListEvents; class VouchListEventFan; class ColumnSetService; class RefService; class QsLogin; }
 
 namespace hostapi { class VouchList; class VouchListEvents; class VouchListEventFan; class ColumnSetService; class FilterSrv; }

@@ -8,8 +8,9 @@
 // std::runtime_error when the account lacks the items or customers these
 // rest on. Nothing else of the demo reads these tables.
 
-class QDate;
 #include "platform/db/fwd.h"
+
+class QDate;
 
 namespace host {
 

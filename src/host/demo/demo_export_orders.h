@@ -22,8 +22,9 @@
 // Dated around `today`. Runs inside one transaction; throws
 // std::runtime_error when the account lacks what these rest on.
 
-class QDate;
 #include "platform/db/fwd.h"
+
+class QDate;
 
 namespace host {
 

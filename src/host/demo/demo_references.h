@@ -20,8 +20,9 @@
 // warehouse "05", several batches of an item in one warehouse and a
 // non-leaf department are the generator's.
 
-class QDate;
 #include "platform/db/fwd.h"
+
+class QDate;
 
 namespace host {
 

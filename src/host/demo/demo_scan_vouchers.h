@@ -8,9 +8,10 @@
 // std::runtime_error when the account has no such items (addDemoBarcodes
 // runs first: its rules are used).
 
+#include "platform/db/fwd.h"
+
 class QDate;
 class QString;
-#include "platform/db/fwd.h"
 
 namespace host {
 

@@ -7,8 +7,9 @@
 // automatic transfer prices, a shortage, and the receive and send types the
 // clerk may use.
 
-class QDate;
 #include "platform/db/fwd.h"
+
+class QDate;
 
 namespace host {
 

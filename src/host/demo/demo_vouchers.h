@@ -2,8 +2,9 @@
 // The demo account's set-up of the voucher run: the grouping rules of the
 // demo users, the items' costs and the warehouses' valuation styles.
 
-class QDate;
 #include "platform/db/fwd.h"
+
+class QDate;
 
 namespace host {
 

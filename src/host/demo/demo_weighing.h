@@ -9,8 +9,9 @@
 // Dated `today`. Runs inside one transaction; throws std::runtime_error
 // when the account has no item in stock to put on the out-vouchers.
 
-class QDate;
 #include "platform/db/fwd.h"
+
+class QDate;
 
 namespace host {
 

@@ -17,6 +17,7 @@
 #include "platform/db/recordset.h"
 #include "platform/db/text_command.h"
 #include "platform/values/dates.h"
+#include "platform/values/quoting.h"
 #include "platform/values/values.h"
 
 #include <functional>
@@ -84,7 +85,7 @@ bool runLoad(bool report, const QString& sWhare, const QString& sinv, const QStr
 
     const QString sInvCond = invCondition(sinv, sWhere);
     const QString effectiveWhere = sWhere.isEmpty() ? QStringLiteral(" (1=1) ") : sWhere;
-    s.sReportWarehouses = modsvc::doubledQuotes(sWhare.isEmpty() ? s.sAllWarehouses : sWhare);
+    s.sReportWarehouses = values::doubledQuotes(sWhare.isEmpty() ? s.sAllWarehouses : sWhare);
     const QString whRights = s.g_SysLogin->GetWHAuthWithFactory(QString(), QString());
     const QString invRights = s.g_SysLogin->GetAuthString(QStringLiteral("Inventory"), QString(), QString());
     const QString sWhCond = whCondition(sWhare, options, whRights);

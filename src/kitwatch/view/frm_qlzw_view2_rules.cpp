@@ -1,6 +1,7 @@
 #include "kitwatch/view/frm_qlzw_view2_rules.h"
 
 #include "common/module/module_services.h"
+#include "platform/values/quoting.h"
 #include "platform/xml/dom.h"
 
 #include <algorithm>
@@ -324,7 +325,7 @@ DrillDown drillDownChoice(int row, int fixedRows, const QString& columnKey, cons
   } else {
     return {};
   }
-  d.filter = modsvc::doubledQuotes(dateTerm + QStringLiteral("  and  partid=") + d.partList);
+  d.filter = values::doubledQuotes(dateTerm + QStringLiteral("  and  partid=") + d.partList);
   return d;
 }
 
@@ -341,7 +342,7 @@ DrillDown toolbarDetail(int mSel, const QStringList& partIds, const QString& vie
   d.partList = quoted.join(QLatin1Char(','));
   QString condition = QStringLiteral(" dpodate='") + viewDate + QStringLiteral("' ");
   if (!d.partList.isEmpty()) condition += QStringLiteral("  and  partid=") + d.partList;
-  d.filter = modsvc::doubledQuotes(condition);
+  d.filter = values::doubledQuotes(condition);
   return d;
 }
 

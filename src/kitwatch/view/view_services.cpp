@@ -143,7 +143,7 @@ void execReportProcedure(db::Connection& conn, const QString& procedure, const Q
   db::executeText(conn, QStringLiteral("exec ") + procedure + QLatin1Char(' ') + quoted.join(QLatin1Char(',')));
 }
 
-QString factoryArgument() { return modsvc::doubledQuotes(session().sFactoryCond); }
+QString factoryArgument() { return values::doubledQuotes(session().sFactoryCond); }
 
 }  // namespace
 

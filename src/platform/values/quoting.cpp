@@ -9,11 +9,9 @@
 
 namespace values {
 
-QString sqlLiteral(const QString& text) {
-  QString quoted = text;
-  quoted.replace(QLatin1Char('\''), QLatin1String("''"));
-  return QLatin1String("N'") + quoted + QLatin1Char('\'');
-}
+QString doubledQuotes(const QString& text) { return QString(text).replace(QLatin1Char('\''), QLatin1String("''")); }
+
+QString sqlLiteral(const QString& text) { return QLatin1String("N'") + doubledQuotes(text) + QLatin1Char('\''); }
 
 QString sqlNumber(double x) {
   if (!std::isfinite(x)) throw std::invalid_argument("No SQL number for " + std::to_string(x));

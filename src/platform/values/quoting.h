@@ -10,6 +10,10 @@
 
 namespace values {
 
+// The text with every quote doubled: "O'Neil" gives "O''Neil". For a text
+// that goes inside a literal written elsewhere (a condition handed on as
+// text); a value that is a literal of its own takes sqlLiteral.
+QString doubledQuotes(const QString& text);
 // N'text' with every quote doubled: "O'Neil" gives N'O''Neil'.
 QString sqlLiteral(const QString& text);
 // The literals of `texts` joined by "," (for an in-list); "" for no texts.

@@ -4,6 +4,7 @@
 
 #include "common/module/module_services.h"
 
+#include "platform/values/quoting.h"
 #include "support/demo_environment.h"
 #include "wareside/registration.h"
 
@@ -164,7 +165,7 @@ TEST(GuidTextTest, RegistryFormStrippedAndPlain) {
   EXPECT_NE(modsvc::newGuidText(), modsvc::newGuidText());
   EXPECT_EQ(modsvc::workTableName(QStringLiteral("TempViZiru_"), QStringLiteral("PC-1_2_Temp7")),
             QStringLiteral("TempViZiru_PC_1_2_Temp7"));
-  EXPECT_EQ(modsvc::doubledQuotes(QStringLiteral("cwhcode in ('a','O''K')")),
+  EXPECT_EQ(values::doubledQuotes(QStringLiteral("cwhcode in ('a','O''K')")),
             QStringLiteral("cwhcode in (''a'',''O''''K'')"));
 }
 

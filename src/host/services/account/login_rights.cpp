@@ -2,6 +2,7 @@
 
 #include "host/services/account/account_admin.h"
 #include "host/db/account/sql_util.h"
+#include "platform/values/quoting.h"
 #include "platform/values/values.h"
 
 #include <QStringList>
@@ -26,11 +27,7 @@ bool switchValue(const QString& text, bool* value) {
   return false;
 }
 
-QString quoted(const QString& code) {
-  QString q = code;
-  q.replace(QLatin1Char('\''), QStringLiteral("''"));
-  return QLatin1Char('\'') + q + QLatin1Char('\'');
-}
+QString quoted(const QString& code) { return QLatin1Char('\'') + values::doubledQuotes(code) + QLatin1Char('\''); }
 
 }  // namespace
 

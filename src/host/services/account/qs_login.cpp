@@ -3,6 +3,7 @@
 #include "host/db/account/account_object.h"
 #include "host/db/account/sql_util.h"
 #include "platform/db/types.h"
+#include "platform/values/quoting.h"
 
 #include <QStringList>
 #include <stdexcept>
@@ -92,9 +93,7 @@ QString QsLogin::GetWHAuthWithFactory(const QString& factory, const QString& rea
   text += QStringLiteral(" order by cWhCode");
   QStringList codes;
   for (const auto& row : sql::rows(c, text, {{QStringLiteral("@factory"), factory.trimmed()}})) {
-    QString code = row[0].toString();
-    code.replace(QLatin1Char('\''), QStringLiteral("''"));
-    codes << QLatin1Char('\'') + code + QLatin1Char('\'');
+    codes << QLatin1Char('\'') + values::doubledQuotes(row[0].toString()) + QLatin1Char('\'');
   }
   return codes.isEmpty() ? QStringLiteral("''") : codes.join(QLatin1Char(','));
 }

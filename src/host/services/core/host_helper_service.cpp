@@ -201,7 +201,7 @@ QString HostHelperService::FilterValue(const QVariant& value) const {
     }
     default:
       if (values::isNumberType(value.metaType().id())) return values::format(value.toDouble(), QString());
-      return u'\'' + value.toString().replace(u'\'', QStringLiteral("''")) + u'\'';
+      return u'\'' + values::doubledQuotes(value.toString()) + u'\'';
   }
 }
 

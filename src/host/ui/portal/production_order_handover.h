@@ -10,9 +10,9 @@
 #include <optional>
 #include <vector>
 
-class QWidget;
-
 #include "platform/db/fwd.h"
+
+class QWidget;
 
 namespace host {
 

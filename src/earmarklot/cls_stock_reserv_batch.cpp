@@ -7,7 +7,6 @@
 #include "earmarklot/source/order_where.h"
 #include "earmarklot/session.h"
 #include "common/module/module_services.h"
-#include "hostapi/host_helper.h"
 #include "hostapi/login.h"
 #include "hostapi/services.h"
 #include "platform/ui/services.h"
@@ -16,7 +15,6 @@
 
 namespace earmarklot {
 namespace {
-
 
 QString text(const char* key) { return modsvc::hostText(key); }
 

@@ -3,7 +3,6 @@
 #include "earmarklot/mod_public.h"
 #include "common/module/module_services.h"
 #include "hostapi/filter.h"
-#include "hostapi/host_helper.h"
 #include "hostapi/login.h"
 #include "hostapi/services.h"
 #include "hostapi/voucher_co.h"
@@ -11,12 +10,6 @@
 #include "platform/ui/services.h"
 
 namespace earmarklot {
-namespace {
-
-constexpr int kEntryMinimised = 1;
-constexpr int kEntryMaximised = 2;
-
-}  // namespace
 
 std::shared_ptr<hostapi::QsLogin> voucherLogin(std::shared_ptr<hostapi::VelaLogin> login, QString& error) {
   auto voucher = com::create<hostapi::VoucherCO>(QString::fromUtf16(hostapi::kVoucherCOClassName));
@@ -56,7 +49,7 @@ std::vector<std::pair<QString, QString>> takeOwnFilterItems(hostapi::FilterSrv& 
 
 void bringToFront(Workbench& workbench) {
   workbench.ZOrder();
-  if (workbench.WindowState() == kEntryMinimised) workbench.setWindowState(kEntryMaximised);
+  if (workbench.WindowState() == Workbench::kMinimised) workbench.setWindowState(Workbench::kMaximised);
 }
 
 }  // namespace earmarklot

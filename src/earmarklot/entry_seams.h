@@ -39,7 +39,9 @@ class Workbench {
   virtual void InitData() = 0;
   // Brings the workbench to the front.
   virtual void ZOrder() = 0;
-  // 0 normal, 1 minimised, 2 maximised.
+  // 0 normal, kMinimised, kMaximised.
+  static constexpr int kMinimised = 1;
+  static constexpr int kMaximised = 2;
   virtual int WindowState() const = 0;
   virtual void setWindowState(int state) = 0;
   // Closes the workbench with its own unload work.

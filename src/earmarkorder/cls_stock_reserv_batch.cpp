@@ -7,14 +7,12 @@
 
 #include "earmarklot/mod_public.h"
 #include "common/module/module_services.h"
-#include "hostapi/host_helper.h"
 #include "hostapi/login.h"
 #include "hostapi/services.h"
 #include "platform/ui/services.h"
 
 namespace earmarkorder {
 namespace {
-
 
 QString text(const char* key) { return modsvc::hostText(key); }
 

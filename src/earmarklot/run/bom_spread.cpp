@@ -1,5 +1,6 @@
 #include "earmarklot/run/bom_spread.h"
 #include "earmarklot/run/frm_progress.h"
+#include "earmarklot/run/row_values.h"
 
 #include "earmarklot/mod_public.h"
 #include "earmarklot/run/spread_sources.h"
@@ -13,7 +14,6 @@
 #include "platform/values/quoting.h"
 
 #include <QHash>
-#include <QSet>
 #include <QStringList>
 #include <cmath>
 #include <optional>
@@ -432,15 +432,10 @@ bool spread(RunContext& ctx, StandardSource& standard, long iReservType, QString
                           QStringLiteral(" where isnull(ibomclass,0) = 0 and isnull(csrpolicy,'') =N'lp'"));
     // Each top row is the one row of level 0 under its order line when no two
     // share a line: the walk then starts from it instead of reading it back.
-    bool topsOwnTheirLines = true;
-    {
-      QSet<int> seen;
-      for (tops.MoveFirst(); !tops.Eof() && topsOwnTheirLines; tops.MoveNext()) {
-        const QVariant id = tops.Fields(QStringLiteral("parentid")).Value();
-        topsOwnTheirLines = !id.isNull() && !seen.contains(wholeOf(tops, QStringLiteral("parentid")));
-        seen.insert(wholeOf(tops, QStringLiteral("parentid")));
-      }
-    }
+    std::vector<QVariant> topLines;
+    for (tops.MoveFirst(); !tops.Eof(); tops.MoveNext())
+      topLines.push_back(tops.Fields(QStringLiteral("parentid")).Value());
+    const bool topsOwnTheirLines = rowvalues::eachOwnsItsLine(topLines);
     for (tops.MoveFirst(); !tops.Eof(); tops.MoveNext()) {
       const int k = wholeOf(tops, QStringLiteral("parentid"));
       const auto known = lines.constFind(k);

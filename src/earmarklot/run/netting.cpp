@@ -279,18 +279,7 @@ bool ConsumeStockByLevel(RunContext& ctx, long iReservType, QString& sErrMsg, in
     // share a line: the walk then reads them all at once, in the same order,
     // instead of one statement per line. Nothing the walk writes before a
     // level-0 row is served touches that row.
-    bool topsOwnTheirLines = true;
-    {
-      QSet<long long> seen;
-      for (const QVariant& top : tops) {
-        const long long key = netKey(top);
-        if (key == kNullKey || seen.contains(key)) {
-          topsOwnTheirLines = false;
-          break;
-        }
-        seen.insert(key);
-      }
-    }
+    const bool topsOwnTheirLines = rowvalues::eachOwnsItsLine(tops);
     db::Recordset levelZero;
     if (topsOwnTheirLines)
       levelZero.Open(w.levelZeroRows, ctx.conn);

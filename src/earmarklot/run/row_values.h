@@ -5,6 +5,10 @@
 #include "platform/db/recordset.h"
 
 #include <QString>
+#include <QVariant>
+
+#include <unordered_set>
+#include <vector>
 
 namespace earmarklot::rowvalues {
 
@@ -20,6 +24,16 @@ inline long long whole(const db::Recordset& r, const char* name) {
 
 inline QString text(const db::Recordset& r, const char* name) {
   return r.Fields(QLatin1String(name)).Value().toString();
+}
+
+// Whether each top row has an order line of its own: no line id is Null and
+// none comes twice. The spread and the netting then take the level-0 rows as
+// they stand instead of reading them back line by line.
+inline bool eachOwnsItsLine(const std::vector<QVariant>& lineIds) {
+  std::unordered_set<long long> seen;
+  for (const QVariant& id : lineIds)
+    if (id.isNull() || !seen.insert(static_cast<long long>(id.toDouble())).second) return false;
+  return true;
 }
 
 }  // namespace earmarklot::rowvalues

@@ -38,8 +38,6 @@ namespace earmarklot {
 namespace {
 
 constexpr int kTwipsPerPixel = 15;
-constexpr int kMinimised = 1;
-constexpr int kMaximised = 2;
 constexpr char kInstallKeyPath[] = "SOFTWARE\\KoSoft\\Lq\\V8.700\\Install\\CurrentInstPath";
 
 QString text(const char* key) { return modsvc::hostText(key); }
@@ -107,16 +105,16 @@ void StockReservForm::ZOrder() {
 
 int StockReservForm::WindowState() const {
   const Qt::WindowStates s = window_->windowState();
-  if (s & Qt::WindowMinimized) return kMinimised;
-  if (s & Qt::WindowMaximized) return kMaximised;
+  if (s & Qt::WindowMinimized) return Workbench::kMinimised;
+  if (s & Qt::WindowMaximized) return Workbench::kMaximised;
   return 0;
 }
 
 void StockReservForm::setWindowState(int state) { applyWindowState(state); }
 
 void StockReservForm::applyWindowState(int state) {
-  window_->setWindowState(state == kMinimised   ? Qt::WindowMinimized
-                          : state == kMaximised ? Qt::WindowMaximized
+  window_->setWindowState(state == Workbench::kMinimised   ? Qt::WindowMinimized
+                          : state == Workbench::kMaximised ? Qt::WindowMaximized
                                                 : Qt::WindowNoState);
 }
 

@@ -41,6 +41,18 @@ class WorkbenchFormLayout : public WorkbenchFormTest {
     EXPECT_EQ(s[Ctl::Form].rect.height, form->window()->height() * 15.0);
     const QWidget* lowest = widget(s[Ctl::picbottom].visible ? "picbottom" : "picMid");
     EXPECT_NEAR(lowest->geometry().bottom(), form->window()->height(), 16);
+    // The boxes over the bottom grids show their whole captions and hide
+    // none of the grids' column captions.
+    if (s[Ctl::picbottom].visible) {
+      const std::pair<const char*, const char*> over[] = {
+          {"PictureJG", "ListbottomLeft"}, {"PictureFP", "Listbottomright"}, {"ChkShowAll", "Listbottomright"}};
+      for (const auto& [strip, grid] : over) {
+        SCOPED_TRACE(strip);
+        EXPECT_FALSE(widget(strip)->geometry().intersects(widget(grid)->geometry()));
+      }
+      for (const char* box : {"KoCheckBoxJG", "KoCheckBoxFP", "ChkShowAll"})
+        EXPECT_GE(widget(box)->height(), widget(box)->sizeHint().height()) << box;
+    }
   }
 };
 

@@ -119,6 +119,12 @@ void StockReservForm::fitCaptions() {
   // The box over the allocation rows keeps to the grid's right edge.
   layout::setWidth(layout_, Ctl::ChkShowAll,
                    std::max(layout_[Ctl::ChkShowAll].rect.width, neededWidth(control(QStringLiteral("ChkShowAll")))));
+  // The show-zero strips are as high as their boxes need, and the grids
+  // start below them.
+  const double strip = std::max(layout::kBottomStripHeight,
+                                control(QStringLiteral("KoCheckBoxJG"))->sizeHint().height() * kTwips);
+  for (const Ctl c : {Ctl::PictureJG, Ctl::KoCheckBoxJG, Ctl::PictureFP, Ctl::KoCheckBoxFP, Ctl::ChkShowAll})
+    layout::setHeight(layout_, c, strip);
   // A row of controls from a left edge: each at least as wide as its
   // caption needs, the design's gap after it.
   auto flow = [this](double left, std::initializer_list<Ctl> row, bool gaps, bool buttons = false) {

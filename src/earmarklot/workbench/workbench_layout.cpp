@@ -193,13 +193,13 @@ void runResize(LayoutState& s, Ctl c) {
         paneFill(s, Ctl::picTopRight, Ctl::ListtopRight, 0);
         break;
       case Ctl::picbottomLeft:
-        paneFill(s, Ctl::picbottomLeft, Ctl::ListbottomLeft, kBottomGridTop);
+        paneFill(s, Ctl::picbottomLeft, Ctl::ListbottomLeft, s[Ctl::PictureJG].rect.height);
         // Its show-zero strip spans the pane, also when a pane button gave it
         // its width back.
         setWidth(s, Ctl::PictureJG, s[Ctl::picbottomLeft].rect.width);
         break;
       case Ctl::picbottomright:
-        paneFill(s, Ctl::picbottomright, Ctl::Listbottomright, kBottomGridTop);
+        paneFill(s, Ctl::picbottomright, Ctl::Listbottomright, s[Ctl::PictureFP].rect.height);
         setWidth(s, Ctl::PictureFP, s[Ctl::picbottomright].rect.width);
         setTop(s, Ctl::ChkShowAll, s[Ctl::KoCheckBoxFP].rect.top);
         setLeft(s, Ctl::ChkShowAll, s[Ctl::Listbottomright].rect.right() - s[Ctl::ChkShowAll].rect.width);

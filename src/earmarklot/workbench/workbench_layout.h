@@ -121,8 +121,10 @@ inline constexpr double kBandAllowance = 200;
 inline constexpr int kDefaultMidHeight = 3000;
 inline constexpr int kLeastMidHeight = 2590;
 inline constexpr int kRaisedMidHeight = 3090;
-// The grids of the bottom band's panes start this far down.
-inline constexpr double kBottomGridTop = 150;
+// The show-zero strip over each grid of the bottom band is at least this
+// high; the grid starts below it, so that the strip's box hides none of the
+// grid's column captions.
+inline constexpr double kBottomStripHeight = 255;
 
 // What a refused size change raises (caught per step where the rule says so).
 class LayoutError : public platform::Error {

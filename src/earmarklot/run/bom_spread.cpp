@@ -18,6 +18,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -295,19 +296,18 @@ class ChildWriter {
   QHash<QString, bool> atoModels_;
 };
 
-// Sets bend on the rows that have no component row, in bound statements of
-// a fixed count of keys (the last one shorter), so that each is prepared once.
-void markEnded(RunContext& ctx, const std::vector<int>& keyids) {
-  constexpr std::size_t kKeysPerUpdate = 64;
-  for (std::size_t from = 0; from < keyids.size(); from += kKeysPerUpdate) {
-    const std::size_t to = std::min(keyids.size(), from + kKeysPerUpdate);
-    QVariantList keys;
-    for (std::size_t i = from; i < to; ++i) keys << keyids[i];
-    db::executeText(ctx.conn,
-                    QStringLiteral("update ") + ctx.BomSpread + QStringLiteral(" set bend =1 where keyid in (") +
-                        QStringList(static_cast<int>(to - from), QStringLiteral("?")).join(QLatin1Char(',')) +
-                        QLatin1Char(')'),
-                    db::positional(keys));
+// Sets bend on the rows that have no component row, a run of consecutive
+// keys at a time (rows without components mostly come one after another, the
+// leaves of a bill), each bound and read by the key's index.
+void markEnded(RunContext& ctx, std::vector<int> keyids) {
+  std::sort(keyids.begin(), keyids.end());
+  const QString update =
+      QStringLiteral("update ") + ctx.BomSpread + QStringLiteral(" set bend =1 where keyid between ? and ?");
+  for (std::size_t from = 0; from < keyids.size();) {
+    std::size_t to = from + 1;
+    while (to < keyids.size() && keyids[to] <= keyids[to - 1] + 1) ++to;
+    db::executeText(ctx.conn, update, db::positional({keyids[from], keyids[to - 1]}));
+    from = to;
   }
 }
 
@@ -459,9 +459,14 @@ bool spread(RunContext& ctx, StandardSource& standard, long iReservType, QString
     const QString levelRows = QStringLiteral("select * from ") + ctx.BomSpread +
                               QStringLiteral(" where isnull(csrpolicy,'') =N'lp' and parentid in (select parentid from ") +
                               ctx.Parentid + QStringLiteral(" where ibomclass = ?) and isnull(ibomclass,0) = ? order by keyid ");
-    // Component rows always have a level and the policy "lp".
-    const QString levelRowsAfter = QStringLiteral("select * from ") + ctx.BomSpread +
-                                   QStringLiteral(" where keyid > ? and ibomclass = ? and csrpolicy =N'lp' order by keyid ");
+    // Component rows always have a level and the policy "lp". The keys are
+    // bounded on both sides (the upper bound is the largest key there can
+    // be): a plan made for the statement while the table was small still
+    // reads the key's index, not every row of the table.
+    const QString levelRowsAfter =
+        QStringLiteral("select * from ") + ctx.BomSpread +
+        QStringLiteral(" where keyid > ? and keyid <= ? and ibomclass = ? and csrpolicy =N'lp' order by keyid ");
+    constexpr int kLastKey = std::numeric_limits<int>::max();
     // The order lines of every top row, read at once.
     const QHash<int, OrderInfo> lines =
         getOrderInfos(ctx.conn, ctx.OrderBody,
@@ -550,7 +555,7 @@ bool spread(RunContext& ctx, StandardSource& standard, long iReservType, QString
         writtenAtRead = writer.written();
         spreadAbove.swap(spreadHere);
         spreadHere.clear();
-        db::Recordset rows = db::openText(ctx.conn, levelRowsAfter, db::positional({lastRead, level}));
+        db::Recordset rows = db::openText(ctx.conn, levelRowsAfter, db::positional({lastRead, kLastKey, level}));
         bool any = false;
         for (; rows.State() != db::adStateClosed && !rows.Eof(); rows.MoveNext()) {
           lastRead = std::max<long long>(lastRead, wholeOf(rows, QStringLiteral("keyid")));
@@ -574,7 +579,7 @@ bool spread(RunContext& ctx, StandardSource& standard, long iReservType, QString
       frmProgress::countLine(++topsDone, topCount);
     }
     writer.flush();
-    markEnded(ctx, ended);
+    markEnded(ctx, std::move(ended));
     if (topsOwnTheirLines) db::insertRows(ctx.conn, ctx.Parentid, {QStringLiteral("parentid"), QStringLiteral("ibomclass")}, lineLinks);
     standard.end();
     return true;

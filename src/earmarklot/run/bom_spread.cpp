@@ -19,7 +19,9 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <optional>
+#include <tuple>
 #include <vector>
 
 namespace earmarklot {
@@ -481,6 +483,10 @@ bool spread(RunContext& ctx, StandardSource& standard, long iReservType, QString
       lastRead = std::max<long long>(lastRead, wholeOf(tops, QStringLiteral("keyid")));
     }
     const bool topsOwnTheirLines = rowvalues::eachOwnsItsLine(topLines);
+    // The lines of a production order (true) or a customer bill by its id,
+    // the parent's quantity and, for a bill, the parent's sequence.
+    using SourceKey = std::tuple<bool, int, double, int>;
+    std::map<SourceKey, std::vector<Component>> sourceRows;
     std::vector<int> ended;                   // rows without a component row
     std::vector<QVariantList> lineLinks;      // the parent links of the line being walked
     std::size_t writtenAtRead = writer.written();
@@ -508,15 +514,27 @@ bool spread(RunContext& ctx, StandardSource& standard, long iReservType, QString
         QString error;
         bool ok;
         if (p.modid != 0 || p.bcustombom == 1) {
-          db::Recordset source;
-          if (p.modid != 0) {
-            ok = OpenMoAllocateLines(ctx.conn, ctx.Q, p.modid, p.mxqqty, source, error,
-                                     ctx.userText(kNoMoLinesKey));
-            if (ok) c = materialLinesOf(source);
+          // Many lines ask for the same bill for the same quantity: each
+          // answer is read once per walk (the walk writes none of the tables
+          // it comes from).
+          const SourceKey key{p.modid != 0, p.modid != 0 ? p.modid : line.iCusBomID, p.mxqqty,
+                              p.modid != 0 ? 0 : p.sequence};
+          const auto known = sourceRows.find(key);
+          if (known != sourceRows.end()) {
+            c = known->second;
+            ok = true;
           } else {
-            ok = OpenCustBomComponents(ctx.conn, ctx.Q, line.iCusBomID, p.mxqqty, p.sequence, error,
-                                       source, ctx.profile->lineDemandType, ctx.profile->orderDemandType);
-            if (ok) c = bomComponentsOf(source);
+            db::Recordset source;
+            if (p.modid != 0) {
+              ok = OpenMoAllocateLines(ctx.conn, ctx.Q, p.modid, p.mxqqty, source, error,
+                                       ctx.userText(kNoMoLinesKey));
+              if (ok) c = materialLinesOf(source);
+            } else {
+              ok = OpenCustBomComponents(ctx.conn, ctx.Q, line.iCusBomID, p.mxqqty, p.sequence, error,
+                                         source, ctx.profile->lineDemandType, ctx.profile->orderDemandType);
+              if (ok) c = bomComponentsOf(source);
+            }
+            if (ok) sourceRows.emplace(key, c);
           }
         } else {
           ok = standard.components(p, line, c, error);

@@ -14,9 +14,14 @@
 #include "platform/values/quoting.h"
 
 #include <QHash>
+#include <QSet>
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
+#include <limits>
+#include <map>
 #include <optional>
+#include <tuple>
 #include <vector>
 
 namespace earmarklot {
@@ -196,11 +201,6 @@ std::optional<Demand> childDemand(const RunContext& ctx, const Parent& p, int t,
   return std::nullopt;
 }
 
-const QString kChildColumns = QStringLiteral(
-    " (cinvcode,cfree1,cfree2,cfree3,cfree4,cfree5,cfree6,cfree7,cfree8,cfree9,cfree10,"
-    " partid,isotype,isodid,csocode,isoseq,"
-    " mxqqty,xqqty,yylqty,bcqty,ibomclass,sequence,bend,bfvqty,useqty,fxmxqqty,parentid ,bcustombom,csrpolicy,");
-
 // Values bound to the component rows' insert as the statements wrote them:
 // a whole number as a whole number, a text never as null.
 QVariant boundNumber(double x) {
@@ -220,36 +220,35 @@ QVariantList itemValues(const Component& c) {
   return v;
 }
 
-QString childInsert(const QString& spreadTable, const QString& last) {
-  QString marks = QStringLiteral("?");
-  for (int k = 1; k < 30; ++k) marks += QStringLiteral(",?");
-  return QStringLiteral("insert into ") + spreadTable + kChildColumns + last + QStringLiteral(" values (") + marks +
-         QStringLiteral(")");
+// The columns of a component row in the order its values are bound.
+const QStringList& childColumns() {
+  static const QStringList columns = QStringLiteral(
+      "cinvcode,cfree1,cfree2,cfree3,cfree4,cfree5,cfree6,cfree7,cfree8,cfree9,cfree10,partid,isotype,isodid,csocode,"
+      "isoseq,mxqqty,xqqty,yylqty,bcqty,ibomclass,sequence,bend,bfvqty,useqty,fxmxqqty,parentid,bcustombom,csrpolicy,"
+      "modid,bomautoid").split(QLatin1Char(','));
+  return columns;
 }
 
 // The one writer of component rows. Rows under a production order are final
 // (bend 1) and carry the order; rows of a bill of materials wait for their own
-// level and carry their node number when the source has one. Both inserts
-// have their values bound, so each is prepared once per run.
+// level and carry their node number when the source has one. The rows wait
+// here until the walk reads the level they belong to (flush), and go then in
+// multi-row inserts of bound values, in the order they were written, so that
+// their keys come in that order.
 class ChildWriter {
  public:
-  ChildWriter(RunContext& ctx)
-      : ctx_(ctx),
-        orderInsert_(childInsert(ctx.BomSpread, QStringLiteral("modid) "))),
-        bomInsert_(childInsert(ctx.BomSpread, QStringLiteral("bomautoid) "))) {}
+  explicit ChildWriter(RunContext& ctx) : ctx_(ctx) {}
 
-  // Writes the accepted components of `p`; false when none was written.
+  // Takes the accepted components of `p`; false when none was taken.
   bool write(const Parent& p, const std::vector<Component>& components, const OrderInfo& line) {
     bool written = false;
     for (const Component& c : components) {
       QVariantList v = itemValues(c);
-      const QString* insert = nullptr;
       if (p.modid != 0) {
         v << boundNumber(c.partId) << boundNumber(c.soType) << boundText(c.soDId) << boundText(c.soCode)
           << (c.soseq == 0 ? QVariant() : QVariant(c.soseq)) << boundNumber(c.cqty) << 0 << 0 << 0 << p.level + 1
           << 0 << 1 << boundNumber(c.fv) << boundNumber(c.use) << boundNumber(p.mxqqty) << p.keyid << 0
-          << QStringLiteral("lp") << p.modid;
-        insert = &orderInsert_;
+          << QStringLiteral("lp") << p.modid << QVariant();
       } else {
         const int t = static_cast<int>(c.soType);
         if (!(t == ctx_.profile->orderDemandType || t == 4 || t == ctx_.profile->lineDemandType)) continue;
@@ -259,17 +258,30 @@ class ChildWriter {
         v << boundNumber(c.partId) << d->isotype << boundText(d->isodid) << boundText(d->csocode)
           << (d->isoseq ? QVariant(*d->isoseq) : QVariant()) << boundNumber(c.cqty) << 0 << 0 << 0 << p.level + 1
           << (p.bcustombom == 1 ? c.sequence : 0) << 0 << boundNumber(c.fv) << boundNumber(c.use)
-          << boundNumber(p.mxqqty) << p.keyid << (atoModel(c.invcode) ? 1 : 0) << QStringLiteral("lp")
+          << boundNumber(p.mxqqty) << p.keyid << (atoModel(c.invcode) ? 1 : 0) << QStringLiteral("lp") << QVariant()
           << (c.node ? QVariant(*c.node) : QVariant());
-        insert = &bomInsert_;
       }
-      db::executeText(ctx_.conn, *insert, db::positional(v));
+      rows_.push_back(std::move(v));
+      ++taken_;
       written = true;
     }
     return written;
   }
 
+  // The rows taken so far, written or not.
+  std::size_t written() const { return taken_; }
+
+  // Writes the rows taken so far.
+  void flush() {
+    db::insertRows(ctx_.conn, ctx_.BomSpread, childColumns(), rows_, kRowsPerInsert);
+    rows_.clear();
+  }
+
  private:
+  // Rows of one insert: at most 31 values each, well within what either
+  // engine binds to one statement.
+  static constexpr std::size_t kRowsPerInsert = 32;
+
   // An item's assemble-to-order flags, read once per walk: the walk runs in
   // one transaction, so they cannot change under it.
   bool atoModel(const QString& inv) {
@@ -281,9 +293,25 @@ class ChildWriter {
   }
 
   RunContext& ctx_;
-  QString orderInsert_, bomInsert_;
+  std::vector<QVariantList> rows_;
+  std::size_t taken_ = 0;
   QHash<QString, bool> atoModels_;
 };
+
+// Sets bend on the rows that have no component row, a run of consecutive
+// keys at a time (rows without components mostly come one after another, the
+// leaves of a bill), each bound and read by the key's index.
+void markEnded(RunContext& ctx, std::vector<int> keyids) {
+  std::sort(keyids.begin(), keyids.end());
+  const QString update =
+      QStringLiteral("update ") + ctx.BomSpread + QStringLiteral(" set bend =1 where keyid between ? and ?");
+  for (std::size_t from = 0; from < keyids.size();) {
+    std::size_t to = from + 1;
+    while (to < keyids.size() && keyids[to] <= keyids[to - 1] + 1) ++to;
+    db::executeText(ctx.conn, update, db::positional({keyids[from], keyids[to - 1]}));
+    from = to;
+  }
+}
 
 // Where the components of a standard-BOM row come from.
 class StandardSource {
@@ -406,6 +434,15 @@ QString errorText(const std::exception& e) {
 }
 
 // The walk both spreads share.
+//
+// When each top row owns its order line, every row is spread once, in the
+// walk of its own line, and the rows of a level of a line are the component
+// rows written while the level above was spread: they come after every key
+// the walk has read so far. The walk then reads a level as the rows of that
+// level after the last key it read, by the key's index, keeping those whose
+// parent it spread at the level above; it keeps the parent links of the line
+// itself and leaves in the links table those of the last line, as the table
+// would hold them. Otherwise a level is read through the links table.
 bool spread(RunContext& ctx, StandardSource& standard, long iReservType, QString& sErrMsg, int iBomClass) {
   try {
     db::Recordset tops;
@@ -424,7 +461,14 @@ bool spread(RunContext& ctx, StandardSource& standard, long iReservType, QString
     const QString levelRows = QStringLiteral("select * from ") + ctx.BomSpread +
                               QStringLiteral(" where isnull(csrpolicy,'') =N'lp' and parentid in (select parentid from ") +
                               ctx.Parentid + QStringLiteral(" where ibomclass = ?) and isnull(ibomclass,0) = ? order by keyid ");
-    const QString ended = QStringLiteral("update ") + ctx.BomSpread + QStringLiteral(" set bend =1 where keyid = ?");
+    // Component rows always have a level and the policy "lp". The keys are
+    // bounded on both sides (the upper bound is the largest key there can
+    // be): a plan made for the statement while the table was small still
+    // reads the key's index, not every row of the table.
+    const QString levelRowsAfter =
+        QStringLiteral("select * from ") + ctx.BomSpread +
+        QStringLiteral(" where keyid > ? and keyid <= ? and ibomclass = ? and csrpolicy =N'lp' order by keyid ");
+    constexpr int kLastKey = std::numeric_limits<int>::max();
     // The order lines of every top row, read at once.
     const QHash<int, OrderInfo> lines =
         getOrderInfos(ctx.conn, ctx.OrderBody,
@@ -433,19 +477,35 @@ bool spread(RunContext& ctx, StandardSource& standard, long iReservType, QString
     // Each top row is the one row of level 0 under its order line when no two
     // share a line: the walk then starts from it instead of reading it back.
     std::vector<QVariant> topLines;
-    for (tops.MoveFirst(); !tops.Eof(); tops.MoveNext())
+    long long lastRead = 0;  // the highest key the walk has read
+    for (tops.MoveFirst(); !tops.Eof(); tops.MoveNext()) {
       topLines.push_back(tops.Fields(QStringLiteral("parentid")).Value());
+      lastRead = std::max<long long>(lastRead, wholeOf(tops, QStringLiteral("keyid")));
+    }
     const bool topsOwnTheirLines = rowvalues::eachOwnsItsLine(topLines);
+    // The lines of a production order (true) or a customer bill by its id,
+    // the parent's quantity and, for a bill, the parent's sequence.
+    using SourceKey = std::tuple<bool, int, double, int>;
+    std::map<SourceKey, std::vector<Component>> sourceRows;
+    std::vector<int> ended;                   // rows without a component row
+    std::vector<QVariantList> lineLinks;      // the parent links of the line being walked
+    std::size_t writtenAtRead = writer.written();
     for (tops.MoveFirst(); !tops.Eof(); tops.MoveNext()) {
       const int k = wholeOf(tops, QStringLiteral("parentid"));
       const auto known = lines.constFind(k);
       const OrderInfo line = known != lines.constEnd() ? known.value() : getOrderInfo(ctx.conn, ctx.OrderBody, k);
-      ctx.conn.Execute(QStringLiteral("delete ") + ctx.Parentid);
-      db::executeText(ctx.conn, link, db::positional({k, -1}));
+      if (topsOwnTheirLines) {
+        lineLinks.clear();
+        lineLinks.push_back({k, -1});
+      } else {
+        ctx.conn.Execute(QStringLiteral("delete ") + ctx.Parentid);
+        db::executeText(ctx.conn, link, db::positional({k, -1}));
+      }
       standard.beginLine(k, line);
       // Whether the level holds rows: a level below the first holds only
       // the components written under the rows of the level above it.
       bool levelHoldsRows = true;
+      QSet<int> spreadAbove, spreadHere;  // the rows spread at the level above and at this one
       auto spreadRow = [&](const db::Recordset& rows, int level) {
         // One line's bill may be large: the window keeps painting meanwhile.
         frmProgress::countLine(topsDone, topCount);
@@ -454,15 +514,27 @@ bool spread(RunContext& ctx, StandardSource& standard, long iReservType, QString
         QString error;
         bool ok;
         if (p.modid != 0 || p.bcustombom == 1) {
-          db::Recordset source;
-          if (p.modid != 0) {
-            ok = OpenMoAllocateLines(ctx.conn, ctx.Q, p.modid, p.mxqqty, source, error,
-                                     ctx.userText(kNoMoLinesKey));
-            if (ok) c = materialLinesOf(source);
+          // Many lines ask for the same bill for the same quantity: each
+          // answer is read once per walk (the walk writes none of the tables
+          // it comes from).
+          const SourceKey key{p.modid != 0, p.modid != 0 ? p.modid : line.iCusBomID, p.mxqqty,
+                              p.modid != 0 ? 0 : p.sequence};
+          const auto known = sourceRows.find(key);
+          if (known != sourceRows.end()) {
+            c = known->second;
+            ok = true;
           } else {
-            ok = OpenCustBomComponents(ctx.conn, ctx.Q, line.iCusBomID, p.mxqqty, p.sequence, error,
-                                       source, ctx.profile->lineDemandType, ctx.profile->orderDemandType);
-            if (ok) c = bomComponentsOf(source);
+            db::Recordset source;
+            if (p.modid != 0) {
+              ok = OpenMoAllocateLines(ctx.conn, ctx.Q, p.modid, p.mxqqty, source, error,
+                                       ctx.userText(kNoMoLinesKey));
+              if (ok) c = materialLinesOf(source);
+            } else {
+              ok = OpenCustBomComponents(ctx.conn, ctx.Q, line.iCusBomID, p.mxqqty, p.sequence, error,
+                                         source, ctx.profile->lineDemandType, ctx.profile->orderDemandType);
+              if (ok) c = bomComponentsOf(source);
+            }
+            if (ok) sourceRows.emplace(key, c);
           }
         } else {
           ok = standard.components(p, line, c, error);
@@ -470,9 +542,16 @@ bool spread(RunContext& ctx, StandardSource& standard, long iReservType, QString
         if (!ok) throw platform::Error(error, kRunStepError);
         // Rows under a production order are final: their parent is not
         // registered, so nothing below them is spread.
-        if (p.modid == 0) db::executeText(ctx.conn, link, db::positional({p.keyid, level}));
+        if (p.modid == 0) {
+          if (topsOwnTheirLines) {
+            lineLinks.push_back({p.keyid, level});
+            spreadHere.insert(p.keyid);
+          } else {
+            db::executeText(ctx.conn, link, db::positional({p.keyid, level}));
+          }
+        }
         const bool written = !c.empty() && writer.write(p, c, line);
-        if (!written) db::executeText(ctx.conn, ended, db::positional({p.keyid}));
+        if (!written) ended.push_back(p.keyid);
         if (written && p.modid == 0) levelHoldsRows = true;
       };
       for (int level = 0;; ++level) {
@@ -484,12 +563,42 @@ bool spread(RunContext& ctx, StandardSource& standard, long iReservType, QString
           spreadRow(tops, level);
           continue;
         }
-        db::Recordset rows = db::openText(ctx.conn, levelRows, db::positional({level - 1, level}));
-        if (rows.State() == db::adStateClosed || rows.Eof()) break;
-        for (; !rows.Eof(); rows.MoveNext()) spreadRow(rows, level);
+        writer.flush();
+        if (!topsOwnTheirLines) {
+          db::Recordset rows = db::openText(ctx.conn, levelRows, db::positional({level - 1, level}));
+          if (rows.State() == db::adStateClosed || rows.Eof()) break;
+          for (; !rows.Eof(); rows.MoveNext()) spreadRow(rows, level);
+          continue;
+        }
+        writtenAtRead = writer.written();
+        spreadAbove.swap(spreadHere);
+        spreadHere.clear();
+        db::Recordset rows = db::openText(ctx.conn, levelRowsAfter, db::positional({lastRead, kLastKey, level}));
+        bool any = false;
+        for (; rows.State() != db::adStateClosed && !rows.Eof(); rows.MoveNext()) {
+          lastRead = std::max<long long>(lastRead, wholeOf(rows, QStringLiteral("keyid")));
+          const QVariant parent = rows.Fields(QStringLiteral("parentid")).Value();
+          if (parent.isNull() || !spreadAbove.contains(static_cast<int>(parent.toDouble()))) continue;
+          any = true;
+          spreadRow(rows, level);
+        }
+        if (!any) break;
+      }
+      // Rows written below the last level walked are never read: the next
+      // line's reads start after them.
+      if (topsOwnTheirLines && writer.written() != writtenAtRead) {
+        writer.flush();
+        writtenAtRead = writer.written();
+        db::Recordset last;
+        last.Open(QStringLiteral("select max(keyid) from ") + ctx.BomSpread, ctx.conn);
+        if (!last.Eof() && !last.Fields(0).Value().isNull())
+          lastRead = std::max<long long>(lastRead, static_cast<long long>(last.Fields(0).Value().toDouble()));
       }
       frmProgress::countLine(++topsDone, topCount);
     }
+    writer.flush();
+    markEnded(ctx, std::move(ended));
+    if (topsOwnTheirLines) db::insertRows(ctx.conn, ctx.Parentid, {QStringLiteral("parentid"), QStringLiteral("ibomclass")}, lineLinks);
     standard.end();
     return true;
   } catch (const std::exception& e) {

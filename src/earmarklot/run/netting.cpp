@@ -23,6 +23,7 @@
 #include <QPair>
 #include <QSet>
 #include <QLoggingCategory>
+#include <algorithm>
 #include <climits>
 #include <stdexcept>
 #include <vector>
@@ -108,7 +109,8 @@ NetPool netReadPool(RunContext& ctx) {
 
 // The walk's statements, each prepared once.
 struct NettingWrites {
-  QString stockTaken, stockFill, spreadServed, childDemand, childNoDemand, parentLink, rowsOfLevel, levelZeroRows;
+  QString stockTaken, stockFill, spreadServed, childDemand, childNoDemand, parentLink, rowsOfLevel, levelZeroRows,
+      rowsBetween;
 
   explicit NettingWrites(const RunContext& ctx) {
     stockTaken = QStringLiteral("update ") + ctx.Stock + QStringLiteral(" set yfpqty = isnull(yfpqty,0) + ? where keyid = ?");
@@ -128,11 +130,12 @@ struct NettingWrites {
     // The rows of one level come by key, so both engines serve them alike.
     rowsOfLevel = QStringLiteral("select keyid,partid,isotype,isodid,csocode,isoseq,ibomclass,xqqty,ifhqty,csrpolicy,"
                                  "cinvcode,cfree1,cfree2,cfree3,cfree4,cfree5,cfree6,cfree7,cfree8,cfree9,cfree10,modid,"
-                                 "bend from ") +
+                                 "bend,yylqty,bcqty,parentid from ") +
                   ctx.BomSpread + QStringLiteral(" where parentid in (select parentid from ") + ctx.Parentid +
                   QStringLiteral(" where ibomclass = ?) and isnull(ibomclass,0) = ? order by keyid");
-    levelZeroRows = rowsOfLevel.left(rowsOfLevel.indexOf(QStringLiteral(" where "))) +
-                    QStringLiteral(" where isnull(ibomclass,0) = 0 order by keyid");
+    const QString columns = rowsOfLevel.left(rowsOfLevel.indexOf(QStringLiteral(" where ")));
+    levelZeroRows = columns + QStringLiteral(" where isnull(ibomclass,0) = 0 order by keyid");
+    rowsBetween = columns + QStringLiteral(" where keyid between ? and ? order by keyid");
   }
 };
 
@@ -229,8 +232,14 @@ double consumeRowStock(RunContext& ctx, NetPool& pool, const NettingWrites& w, c
       }
     }
   }
-  db::executeText(ctx.conn, w.spreadServed,
-                  db::positional({netQty(held), netQty(RQ(ctx, taken)), netWhole(whole(R, "keyid"))}));
+  // A row that was given nothing keeps the zeros it was written with.
+  const double servedTaken = RQ(ctx, taken);
+  const QVariant heldBefore = R.Fields(QStringLiteral("yylqty")).Value(), takenBefore = R.Fields(QStringLiteral("bcqty")).Value();
+  const bool unchanged = held == 0 && servedTaken == 0 && !heldBefore.isNull() && heldBefore.toDouble() == 0 &&
+                         !takenBefore.isNull() && takenBefore.toDouble() == 0;
+  if (!unchanged)
+    db::executeText(ctx.conn, w.spreadServed,
+                    db::positional({netQty(held), netQty(servedTaken), netWhole(whole(R, "keyid"))}));
   return open;
 }
 
@@ -283,21 +292,36 @@ bool ConsumeStockByLevel(RunContext& ctx, long iReservType, QString& sErrMsg, in
     db::Recordset levelZero;
     if (topsOwnTheirLines)
       levelZero.Open(w.levelZeroRows, ctx.conn);
-    // The rows below each row, by its key and their level: a level below the
-    // first holds rows only where a row of the level above has some.
-    QSet<QPair<long long, long long>> hasComponents;
+    // The rows below each row, by its key and their level, in key order: a
+    // level below the first holds rows only where a row of the level above
+    // has some. The walk changes quantities only, never which row is below
+    // which.
+    QHash<QPair<long long, long long>, std::vector<long long>> below;
     {
-      db::Recordset below;
-      below.Open(QStringLiteral("select distinct parentid,ibomclass from ") + ctx.BomSpread +
-                     QStringLiteral(" where ibomclass >= 1 and parentid is not null"),
-                 ctx.conn);
-      for (; !below.Eof(); below.MoveNext())
-        hasComponents.insert({netKey(below.Fields(0).Value()), netKey(below.Fields(1).Value())});
+      db::Recordset rs;
+      rs.Open(QStringLiteral("select keyid,parentid,ibomclass from ") + ctx.BomSpread +
+                  QStringLiteral(" where ibomclass >= 1 and parentid is not null order by keyid"),
+              ctx.conn);
+      for (; !rs.Eof(); rs.MoveNext())
+        below[{netKey(rs.Fields(1).Value()), netKey(rs.Fields(2).Value())}].push_back(netKey(rs.Fields(0).Value()));
     }
+    // When each top row owns its line, the walk knows the rows of each level
+    // from the rows it served above: it reads them by their keys' range and
+    // keeps the parent links of the line itself, leaving in the links table
+    // those of the last line, as the table would hold them. Otherwise a level
+    // is read through the links table.
+    std::vector<QVariantList> lineLinks;
     for (const QVariant& top : tops) {
-      ctx.conn.Execute(clearLinks);
-      db::executeText(ctx.conn, w.parentLink, db::positional({netWhole(netKey(top) == kNullKey ? 0 : netKey(top)), netWhole(-1)}));
+      const QVariant topLink = netWhole(netKey(top) == kNullKey ? 0 : netKey(top));
+      if (topsOwnTheirLines) {
+        lineLinks.clear();
+        lineLinks.push_back({topLink, netWhole(-1)});
+      } else {
+        ctx.conn.Execute(clearLinks);
+        db::executeText(ctx.conn, w.parentLink, db::positional({topLink, netWhole(-1)}));
+      }
       bool levelHoldsRows = true;
+      std::vector<long long> explodedAbove, explodedHere;
       auto serve = [&](const db::Recordset& rows, int L) {
         const double open = consumeRowStock(ctx, pool, w, rows, iReservType, L);
         frmProgress::countLine(++rowsDone, rowCount);
@@ -305,8 +329,13 @@ bool ConsumeStockByLevel(RunContext& ctx, long iReservType, QString& sErrMsg, in
         if (!exploded) return;
         setChildDemand(ctx, w, rows, L, open);
         const long long keyid = whole(rows, "keyid");
-        db::executeText(ctx.conn, w.parentLink, db::positional({netWhole(keyid), netWhole(L)}));
-        if (hasComponents.contains({keyid, L + 1})) levelHoldsRows = true;
+        if (topsOwnTheirLines) {
+          lineLinks.push_back({netWhole(keyid), netWhole(L)});
+          explodedHere.push_back(keyid);
+        } else {
+          db::executeText(ctx.conn, w.parentLink, db::positional({netWhole(keyid), netWhole(L)}));
+        }
+        if (below.contains({keyid, L + 1})) levelHoldsRows = true;
       };
       for (int L = 0;; ++L) {
         if (!levelHoldsRows) break;
@@ -317,11 +346,29 @@ bool ConsumeStockByLevel(RunContext& ctx, long iReservType, QString& sErrMsg, in
           levelZero.MoveNext();
           continue;
         }
-        db::Recordset rows = db::openText(ctx.conn, w.rowsOfLevel, db::positional({netWhole(L - 1), netWhole(L)}));
-        if (rows.Eof()) break;
-        for (; !rows.Eof(); rows.MoveNext()) serve(rows, L);
+        if (!topsOwnTheirLines) {
+          db::Recordset rows = db::openText(ctx.conn, w.rowsOfLevel, db::positional({netWhole(L - 1), netWhole(L)}));
+          if (rows.Eof()) break;
+          for (; !rows.Eof(); rows.MoveNext()) serve(rows, L);
+          continue;
+        }
+        explodedAbove.swap(explodedHere);
+        explodedHere.clear();
+        QSet<long long> wanted;
+        for (long long parent : explodedAbove) {
+          const auto found = below.constFind({parent, L});
+          if (found != below.constEnd())
+            for (long long key : found.value()) wanted.insert(key);
+        }
+        if (wanted.isEmpty()) break;
+        const auto [first, last] = std::minmax_element(wanted.cbegin(), wanted.cend());
+        db::Recordset rows = db::openText(ctx.conn, w.rowsBetween, db::positional({netWhole(*first), netWhole(*last)}));
+        for (; !rows.Eof(); rows.MoveNext())
+          if (wanted.contains(whole(rows, "keyid"))) serve(rows, L);
       }
     }
+    if (topsOwnTheirLines)
+      db::insertRows(ctx.conn, ctx.Parentid, {QStringLiteral("parentid"), QStringLiteral("ibomclass")}, lineLinks);
     return true;
   } catch (const std::exception& e) {
     qCWarning(lcNetting) << "netting the demand failed:" << e.what();

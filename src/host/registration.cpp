@@ -5,7 +5,8 @@
 #include "host/ui/colset/colset_service.h"
 #include "host/ui/controls/register_controls.h"
 #include "host/ui/ebiz/eb_common.h"
-#include "host/ui/filter/filter_service.h"
+#include "host/services/filter/filter_service.h"
+#include "host/ui/filter/install_filter_dialogs.h"
 #include "host/ui/help/help_viewer.h"
 #include "host/db/kitting/kitting_procedures.h"
 #include "host/services/kitting/kitting_service.h"
@@ -38,6 +39,7 @@ void registerClasses() {
   refer::registerReferClasses();
   registerControls();
   filter::registerFilterClass();
+  filter::installFilterDialogs();
   referclient::registerReferClientClass();
   referclient::registerRefServiceClass();
   kitting::registerKittingClass();

@@ -10,7 +10,7 @@
 #include "host/ui/colset/colset_service.h"
 #include "host/demo/kitwatch_column_sets.h"
 #include "host/ui/controls/register_controls.h"
-#include "host/ui/filter/filter_service.h"
+#include "host/services/filter/filter_service.h"
 #include "host/ui/report/report_service.h"
 #include "host/services/core/host_helper_service.h"
 #include "host/services/core/text_service.h"

@@ -6,6 +6,7 @@
 #include "host/services/account/register.h"
 #include "host/demo/demo_data.h"
 #include "host/services/core/service_classes.h"
+#include "host/ui/filter/install_filter_dialogs.h"
 
 #include <QApplication>
 #include <QDir>
@@ -20,6 +21,7 @@ namespace {
     ::testing::AddGlobalTestEnvironment(new testsupport::DemoEnvironment("test_host", [] {
       host::registerServiceClasses();
       host::registerAccountClasses();
+      host::filter::installFilterDialogs();
     }));
 
 }  // namespace

@@ -2,7 +2,8 @@
 
 #include "host/services/account/register.h"
 #include "host/ui/bom/bom_service.h"
-#include "host/ui/colset/colset_service.h"
+#include "host/services/colset/colset_service.h"
+#include "host/ui/colset/install_column_set_dialogs.h"
 #include "host/ui/controls/register_controls.h"
 #include "host/ui/ebiz/eb_common.h"
 #include "host/services/filter/filter_service.h"
@@ -36,6 +37,7 @@ void registerClasses() {
   registerAccountClasses();
   registerVoucherCOClass();
   registerColumnSetClass();
+  installColumnSetDialogs();
   refer::registerReferClasses();
   registerControls();
   filter::registerFilterClass();

@@ -7,7 +7,7 @@
 #include "kit_fixture.h"
 
 #include "host/db/account/account_object.h"
-#include "host/ui/colset/colset_service.h"
+#include "host/services/colset/colset_service.h"
 #include "host/demo/kitwatch_column_sets.h"
 #include "host/ui/controls/register_controls.h"
 #include "host/services/filter/filter_service.h"

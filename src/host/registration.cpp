@@ -22,7 +22,8 @@
 #include "host/ui/scanvoucher/scan_voucher_form.h"
 #include "host/ui/referclient/refer_client.h"
 #include "host/services/core/service_classes.h"
-#include "host/ui/stockrefer/stock_refer_service.h"
+#include "host/services/stockrefer/stock_refer_service.h"
+#include "host/ui/stockrefer/install_stock_refer_dialogs.h"
 #include "host/db/stocksearch/stock_search_procedures.h"
 #include "host/ui/voucher/line_services.h"
 #include "host/services/voucher/voucher_objects.h"
@@ -46,6 +47,7 @@ void registerClasses() {
   referclient::registerRefServiceClass();
   kitting::registerKittingClass();
   stockrefer::registerStockReferClass();
+  stockrefer::installStockReferDialogs();
   registerVoucherClasses();
   stocksearch::registerStockSearchProcedures();
   registerVoucherListClass();

@@ -2,8 +2,9 @@
 // conditions on the demo account. Each test writes the stock, receipts and
 // issues it refers to under item codes of its own.
 
+#include "host/services/stockrefer/stock_refer_service.h"
+#include "host/ui/stockrefer/install_stock_refer_dialogs.h"
 #include "host/ui/stockrefer/stock_refer_dialog.h"
-#include "host/ui/stockrefer/stock_refer_service.h"
 
 #include "host/services/account/account.h"
 #include "host/services/account/login.h"
@@ -45,6 +46,7 @@ using host::sql::Args;
       host::registerServiceClasses();
       host::registerAccountClasses();
       host::stockrefer::registerStockReferClass();
+      host::stockrefer::installStockReferDialogs();
       host::registerLineServiceClasses();
     }));
 

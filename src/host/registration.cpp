@@ -17,10 +17,11 @@
 #include "host/services/refer/refer_factory.h"
 #include "host/ui/report/report_service.h"
 #include "host/db/lock/lock_procedures.h"
-#include "host/ui/referclient/ref_service.h"
+#include "host/services/referclient/ref_service.h"
+#include "host/ui/referclient/install_picker_dialogs.h"
 #include "host/db/barcode/barcode_procedures.h"
 #include "host/ui/scanvoucher/scan_voucher_form.h"
-#include "host/ui/referclient/refer_client.h"
+#include "host/services/referclient/refer_client.h"
 #include "host/services/core/service_classes.h"
 #include "host/services/stockrefer/stock_refer_service.h"
 #include "host/ui/stockrefer/install_stock_refer_dialogs.h"
@@ -45,6 +46,7 @@ void registerClasses() {
   filter::installFilterDialogs();
   referclient::registerReferClientClass();
   referclient::registerRefServiceClass();
+  referclient::installPickerDialogs();
   kitting::registerKittingClass();
   stockrefer::registerStockReferClass();
   stockrefer::installStockReferDialogs();

@@ -7,6 +7,7 @@
 #include "host/demo/demo_data.h"
 #include "host/services/core/service_classes.h"
 #include "host/ui/filter/install_filter_dialogs.h"
+#include "host/ui/referclient/install_picker_dialogs.h"
 
 #include <QApplication>
 #include <QDir>
@@ -22,6 +23,7 @@ namespace {
       host::registerServiceClasses();
       host::registerAccountClasses();
       host::filter::installFilterDialogs();
+      host::referclient::installPickerDialogs();
     }));
 
 }  // namespace

@@ -1,7 +1,7 @@
 #include "host/registration.h"
 
 #include "host/services/account/register.h"
-#include "host/ui/bom/bom_service.h"
+#include "host/services/bom/bom_service.h"
 #include "host/services/colset/colset_service.h"
 #include "host/ui/colset/install_column_set_dialogs.h"
 #include "host/ui/controls/register_controls.h"

@@ -3,6 +3,8 @@
 // implemented by the windows' layer and installed at start
 // (host/services/core/dialog_seam.h).
 
+class QString;
+
 namespace host::referclient {
 
 class PickList;
@@ -17,6 +19,10 @@ class PickerDialogs {
   // holding the clerk's choice; false when the clerk cancelled, the choice
   // left as it was.
   virtual bool pick(PickList& list) = 0;
+
+  // The same picker named `name` (for tests), the rows the list holds
+  // chosen already selected in its table as it opens.
+  virtual bool pickNamed(PickList& list, const QString& name) = 0;
 };
 
 }  // namespace host::referclient

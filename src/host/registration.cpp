@@ -15,7 +15,8 @@
 #include "host/services/purchase/purchasing.h"
 #include "host/ui/portal/workflow_window.h"
 #include "host/services/refer/refer_factory.h"
-#include "host/ui/report/report_service.h"
+#include "host/services/report/report_service.h"
+#include "host/ui/report/install_report_windows.h"
 #include "host/db/lock/lock_procedures.h"
 #include "host/services/referclient/ref_service.h"
 #include "host/ui/referclient/install_picker_dialogs.h"
@@ -58,6 +59,7 @@ void registerClasses() {
   bom::registerBomClasses();
   reservation::registerLockProcedures();
   report::registerReportClass();
+  report::installReportWindows();
   workflow::registerWorkflowClasses();
   registerWorkflowWindowClass();
   kitting::registerKittingProcedures();

@@ -2,7 +2,7 @@
 // report it is handed to, on the demo account.
 #include "host/services/filter/filter_items.h"
 #include "host/services/filter/filter_service.h"
-#include "host/ui/report/report_service.h"
+#include "host/services/report/report_service.h"
 #include "platform/com/object.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"

@@ -8,6 +8,7 @@
 #include "host/services/core/service_classes.h"
 #include "host/ui/filter/install_filter_dialogs.h"
 #include "host/ui/referclient/install_picker_dialogs.h"
+#include "host/ui/report/install_report_windows.h"
 
 #include <QApplication>
 #include <QDir>
@@ -24,6 +25,7 @@ namespace {
       host::registerAccountClasses();
       host::filter::installFilterDialogs();
       host::referclient::installPickerDialogs();
+      host::report::installReportWindows();
     }));
 
 }  // namespace

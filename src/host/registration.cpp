@@ -5,7 +5,8 @@
 #include "host/services/colset/colset_service.h"
 #include "host/ui/colset/install_column_set_dialogs.h"
 #include "host/ui/controls/register_controls.h"
-#include "host/ui/ebiz/eb_common.h"
+#include "host/services/ebiz/eb_common.h"
+#include "host/ui/ebiz/install_waybill_print.h"
 #include "host/services/filter/filter_service.h"
 #include "host/ui/filter/install_filter_dialogs.h"
 #include "host/ui/help/help_viewer.h"
@@ -66,6 +67,7 @@ void registerClasses() {
   registerVoucherTemplateClass();
   scanning::registerBarcodeProcedures();
   ebiz::registerEBClasses();
+  ebiz::installWaybillPrint();
   purchase::registerPurchasingClasses();
   scanvoucher::registerScanVoucherClass();
 }

@@ -28,7 +28,7 @@
 #include "host/services/stockrefer/stock_refer_service.h"
 #include "host/ui/stockrefer/install_stock_refer_dialogs.h"
 #include "host/db/stocksearch/stock_search_procedures.h"
-#include "host/ui/voucher/line_services.h"
+#include "host/services/voucher/line_services.h"
 #include "host/services/voucher/voucher_objects.h"
 #include "host/services/voucher/voucher_template_server.h"
 #include "host/services/voucherco/register.h"

@@ -11,9 +11,10 @@
 #include "host/services/account/register.h"
 #include "host/db/account/sql_util.h"
 #include "host/demo/demo_data.h"
+#include "host/ui/referclient/install_picker_dialogs.h"
 #include "host/ui/referclient/picker_dialog.h"
 #include "host/services/core/service_classes.h"
-#include "host/ui/voucher/line_services.h"
+#include "host/services/voucher/line_services.h"
 #include "host/services/voucherco/voucher_co.h"
 #include "hostapi/def_pro.h"
 #include "platform/db/db_fixture.h"
@@ -48,6 +49,7 @@ using host::sql::Args;
       host::stockrefer::registerStockReferClass();
       host::stockrefer::installStockReferDialogs();
       host::registerLineServiceClasses();
+      host::referclient::installPickerDialogs();
     }));
 
 QString u(const char* text) { return QString::fromUtf8(text); }

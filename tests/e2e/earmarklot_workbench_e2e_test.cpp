@@ -25,7 +25,7 @@
 #include "host/services/account/login.h"
 #include "host/ui/portal/portal_window.h"
 #include "host/ui/referclient/picker_dialog.h"
-#include "host/ui/report/report_service.h"
+#include "host/services/report/report_service.h"
 #include "hostapi/vouch_list.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"

@@ -11,7 +11,7 @@
 #include "e2e/kitwatch_e2e.h"
 #include "e2e/portal_e2e.h"
 
-#include "host/ui/report/report_service.h"
+#include "host/services/report/report_service.h"
 #include "host/services/core/host_helper_service.h"
 #include "kitwatch/query/forms/frm_qlzw.h"
 #include "kitwatch/view/forms/frm_qlzw_view2.h"

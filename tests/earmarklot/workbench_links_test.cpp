@@ -22,8 +22,8 @@
 #include <QSignalBlocker>
 #include <QTableWidget>
 
+#include "host/services/referclient/ref_service.h"
 #include "host/ui/referclient/picker_dialog.h"
-#include "host/ui/referclient/ref_service.h"
 
 namespace earmarklottest {
 namespace {

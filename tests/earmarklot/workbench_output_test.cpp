@@ -10,7 +10,7 @@
 #include "earmarklot/source/cls_data_source.h"
 #include "earmarklot/session.h"
 #include "earmarklot/workbench/workbench_output.h"
-#include "host/ui/report/report_service.h"
+#include "host/services/report/report_service.h"
 #include "hostapi/filter.h"
 #include "hostapi/login.h"
 #include "hostapi/report.h"

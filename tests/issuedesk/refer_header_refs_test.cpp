@@ -6,8 +6,8 @@
 #include "refer_lists_support.h"
 #include "support.h"
 
+#include "host/services/referclient/refer_client.h"
 #include "host/ui/referclient/picker_dialog.h"
-#include "host/ui/referclient/refer_client.h"
 #include "hostapi/refer_client.h"
 #include "platform/db/recordset.h"
 #include "platform/ui/scripted_ui.h"

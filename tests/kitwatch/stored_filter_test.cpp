@@ -3,7 +3,7 @@
 
 #include "kit_fixture.h"
 
-#include "host/ui/filter/filter_service.h"
+#include "host/services/filter/filter_service.h"
 #include "kitwatch/query/cls_user_control.h"
 #include "kitwatch/query/kit_demand.h"
 #include "kitwatch/query/order_list.h"

@@ -7,11 +7,12 @@
 #include "kit_fixture.h"
 
 #include "host/db/account/account_object.h"
-#include "host/ui/colset/colset_service.h"
+#include "host/services/colset/colset_service.h"
 #include "host/demo/kitwatch_column_sets.h"
 #include "host/ui/controls/register_controls.h"
-#include "host/ui/filter/filter_service.h"
-#include "host/ui/report/report_service.h"
+#include "host/services/filter/filter_service.h"
+#include "host/services/report/report_service.h"
+#include "host/ui/report/install_report_windows.h"
 #include "host/services/core/host_helper_service.h"
 #include "host/services/core/text_service.h"
 #include "hostapi/host_helper.h"
@@ -116,6 +117,7 @@ class KitView : public KitFixture {
     s.g_Login = std::make_shared<KitViewLogin>();
     hostapi::setHostHelperProvider([]() -> hostapi::HostHelper& { return host::hostHelper(); });
     host::report::registerReportClass();
+    host::report::installReportWindows();
     kitwatch::registerReportClasses();
     host::report::setReportObserver([this](const host::report::ReportRequest& request, QWidget* window) {
       reports_.push_back(request);

@@ -5,8 +5,8 @@
 // of each demand-merge type, and a bill that contains itself deeper down.
 
 #include "host/db/bom/bom_procedure.h"
-#include "host/ui/bom/bom_picker.h"
-#include "host/ui/bom/bom_service.h"
+#include "host/services/bom/bom_picker.h"
+#include "host/services/bom/bom_service.h"
 
 #include "hostapi/bom.h"
 #include "platform/db/command.h"

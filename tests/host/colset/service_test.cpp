@@ -1,9 +1,10 @@
 // The column-set service as the lists call it: init, setColMode, the three
 // texts, the settings dialog answered through the scripted dialog service.
 #include "host/services/account/account.h"
-#include "host/ui/colset/colset_service.h"
-#include "host/ui/colset/column_set_dialog.h"
+#include "host/services/colset/colset_service.h"
 #include "host/services/colset/column_set_store.h"
+#include "host/ui/colset/column_set_dialog.h"
+#include "host/ui/colset/install_column_set_dialogs.h"
 #include "host/demo/demo_column_sets.h"
 #include "support.h"
 
@@ -35,7 +36,10 @@ QString errorOf(const std::function<void()>& call) {
 
 class ServiceTest : public ::testing::Test {
  protected:
-  void SetUp() override { host::installDemoColumnSets(account.connection()); }
+  void SetUp() override {
+    host::installColumnSetDialogs();
+    host::installDemoColumnSets(account.connection());
+  }
 
   // A service object as a list makes one: init, then the key.
   std::unique_ptr<ColSetService> open(const QString& user, const QString& key = QStringLiteral("ST_MOBody")) {

@@ -1,6 +1,6 @@
 #include "support.h"
 
-#include "host/ui/colset/colset_service.h"
+#include "host/services/colset/colset_service.h"
 #include "platform/db/recordset.h"
 #include "support/query_rows.h"
 

@@ -1,8 +1,8 @@
 // The current-stock filter filled by its caller without the dialog, and the
 // report it is handed to, on the demo account.
 #include "host/services/filter/filter_items.h"
-#include "host/ui/filter/filter_service.h"
-#include "host/ui/report/report_service.h"
+#include "host/services/filter/filter_service.h"
+#include "host/services/report/report_service.h"
 #include "platform/com/object.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"

@@ -1,7 +1,7 @@
 // The filter service on the demo account: filters found by name or id, the
 // call-back before the dialog, the dialog answered by script.
+#include "host/services/filter/filter_service.h"
 #include "host/ui/filter/filter_dialog.h"
-#include "host/ui/filter/filter_service.h"
 #include "platform/com/object.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"

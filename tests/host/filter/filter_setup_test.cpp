@@ -1,7 +1,7 @@
 // The filter's set-up: each user's item defaults saved through the set-up
 // dialog (answered by script), read back, and the filter starting from them.
 #include "host/services/account/account_admin.h"
-#include "host/ui/filter/filter_service.h"
+#include "host/services/filter/filter_service.h"
 #include "host/services/filter/filter_setup.h"
 #include "platform/com/object.h"
 #include "platform/db/command.h"

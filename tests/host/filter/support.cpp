@@ -6,6 +6,9 @@
 #include "host/services/account/register.h"
 #include "host/demo/demo_data.h"
 #include "host/services/core/service_classes.h"
+#include "host/ui/filter/install_filter_dialogs.h"
+#include "host/ui/referclient/install_picker_dialogs.h"
+#include "host/ui/report/install_report_windows.h"
 
 #include <QApplication>
 #include <QDir>
@@ -20,6 +23,9 @@ namespace {
     ::testing::AddGlobalTestEnvironment(new testsupport::DemoEnvironment("test_host", [] {
       host::registerServiceClasses();
       host::registerAccountClasses();
+      host::filter::installFilterDialogs();
+      host::referclient::installPickerDialogs();
+      host::report::installReportWindows();
     }));
 
 }  // namespace

@@ -1,7 +1,8 @@
 #pragma once
 // One demo account for the whole test binary, in a temporary folder that also
 // holds the program's data and configuration folders, and a login into it.
-// The binary runs with a QApplication on the offscreen platform.
+// The binary runs with a QApplication on the offscreen platform, the
+// filter's dialogs, the reference picker and the report windows installed.
 
 #include "host/services/account/login.h"
 #include "support/print_qstring.h"

@@ -1,8 +1,8 @@
 // The reference service on the demo account: a named reference under the
 // caller's condition, one row or several as the meta text says, the search
 // box, the choice in the result recordset, a failure as its text.
+#include "host/services/referclient/ref_service.h"
 #include "host/ui/referclient/picker_dialog.h"
-#include "host/ui/referclient/ref_service.h"
 #include "platform/com/object.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"

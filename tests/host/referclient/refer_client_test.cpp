@@ -1,7 +1,7 @@
 // The reference client on the demo account: the picker answered by script,
 // the chosen rows as a recordset, texts that do not only read refused.
+#include "host/services/referclient/refer_client.h"
 #include "host/ui/referclient/picker_dialog.h"
-#include "host/ui/referclient/refer_client.h"
 #include "platform/com/object.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"

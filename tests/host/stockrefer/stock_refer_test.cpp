@@ -2,17 +2,19 @@
 // conditions on the demo account. Each test writes the stock, receipts and
 // issues it refers to under item codes of its own.
 
+#include "host/services/stockrefer/stock_refer_service.h"
+#include "host/ui/stockrefer/install_stock_refer_dialogs.h"
 #include "host/ui/stockrefer/stock_refer_dialog.h"
-#include "host/ui/stockrefer/stock_refer_service.h"
 
 #include "host/services/account/account.h"
 #include "host/services/account/login.h"
 #include "host/services/account/register.h"
 #include "host/db/account/sql_util.h"
 #include "host/demo/demo_data.h"
+#include "host/ui/referclient/install_picker_dialogs.h"
 #include "host/ui/referclient/picker_dialog.h"
 #include "host/services/core/service_classes.h"
-#include "host/ui/voucher/line_services.h"
+#include "host/services/voucher/line_services.h"
 #include "host/services/voucherco/voucher_co.h"
 #include "hostapi/def_pro.h"
 #include "platform/db/db_fixture.h"
@@ -45,7 +47,9 @@ using host::sql::Args;
       host::registerServiceClasses();
       host::registerAccountClasses();
       host::stockrefer::registerStockReferClass();
+      host::stockrefer::installStockReferDialogs();
       host::registerLineServiceClasses();
+      host::referclient::installPickerDialogs();
     }));
 
 QString u(const char* text) { return QString::fromUtf8(text); }

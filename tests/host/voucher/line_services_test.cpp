@@ -1,6 +1,6 @@
 // The quota and free-item services on the demo account, created by class name.
 
-#include "host/ui/voucher/line_services.h"
+#include "host/services/voucher/line_services.h"
 #include "platform/com/object.h"
 #include "platform/db/connection.h"
 #include "platform/xml/dom.h"

@@ -1,17 +1,15 @@
-#include "host/ui/bom/bom_picker.h"
+#include "host/services/bom/bom_picker.h"
 
 #include "host/db/bom/bom_explosion.h"
 #include "host/db/bom/bom_reader.h"
+#include "host/services/core/dialog_seam.h"
 #include "host/services/referclient/pick_list.h"
-#include "host/ui/referclient/picker_dialog.h"
+#include "host/services/referclient/picker_dialogs.h"
 #include "host/services/referclient/refer_texts.h"
 #include "platform/db/recordset.h"
 #include "platform/db/text_command.h"
-#include "platform/ui/services.h"
 #include "platform/values/dates.h"
 #include "platform/values/values.h"
-
-#include <QTableWidget>
 
 namespace host::bom {
 
@@ -48,12 +46,7 @@ std::optional<int> pickBill(const std::vector<BillChoice>& bills, const QDate& d
   if (const std::optional<int> valid = chooseVersion(versions, 0, date))
     for (int r = 0; r < list.rowCount(); ++r)
       if (bills[size_t(r)].bomId == *valid) list.choose(r, true);
-  referclient::PickerDialog dialog(list);
-  dialog.setObjectName(QStringLiteral("BomPicker"));
-  for (int r = 0; r < list.rowCount(); ++r)
-    if (list.chosen(r)) dialog.table()->selectRow(r);
-  if (ui::runDialog(dialog) != QDialog::Accepted) return std::nullopt;
-  dialog.commit();
+  if (!dialogsOf<referclient::PickerDialogs>().pickNamed(list, QStringLiteral("BomPicker"))) return std::nullopt;
   const std::vector<int> chosen = list.chosenRows();
   if (chosen.empty()) return std::nullopt;
   return bills[size_t(chosen.front())].bomId;

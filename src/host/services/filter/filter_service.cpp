@@ -1,12 +1,11 @@
-#include "host/ui/filter/filter_service.h"
+#include "host/services/filter/filter_service.h"
 
-#include "host/ui/filter/filter_dialog.h"
+#include "host/services/core/dialog_seam.h"
+#include "host/services/filter/filter_dialogs.h"
 #include "host/services/filter/filter_setup.h"
-#include "host/ui/filter/filter_setup_dialog.h"
 #include "hostapi/login.h"
 #include "platform/com/object.h"
 #include "platform/db/connection.h"
-#include "platform/ui/services.h"
 
 namespace host::filter {
 
@@ -28,10 +27,9 @@ bool FilterService::OpenFilter(std::shared_ptr<hostapi::VelaLogin> login, const 
 
   // OK asks the call-back; a refusal shows the dialog again on the values
   // the clerk gave, until OK is accepted or the clerk cancels.
+  FilterDialogs& dialogs = dialogsOf<FilterDialogs>();
   for (;;) {
-    FilterDialog dialog(items_, items_.name);
-    if (ui::runDialog(dialog) != QDialog::Accepted) return false;
-    dialog.commit();
+    if (!dialogs.askValues(items_)) return false;
     bool cancel = false;
     if (callBack_) callBack_->CallBack_FilterClick(*this, cancel);
     if (!cancel) break;
@@ -49,8 +47,7 @@ bool FilterService::OpenFilterConfig(std::shared_ptr<hostapi::VelaLogin> login, 
   connection.Open(login->ConnectionString());
   FilterSetup setup(connection, filterId, name, subsysId, login->cUserId());
   subsysId = setup.items().subsystem;
-  FilterSetupDialog dialog(setup, connection);
-  const bool saved = ui::runDialog(dialog) == QDialog::Accepted && dialog.saved();
+  const bool saved = dialogsOf<FilterDialogs>().editSetup(setup, connection);
   connection.Close();
   return saved;
 }

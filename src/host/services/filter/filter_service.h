@@ -1,7 +1,8 @@
 #pragma once
 // The host's general filter service: the filter's items from the account,
 // started from the user's saved defaults, the caller's call-back, then the
-// dialog; and the set-up dialog that keeps those defaults.
+// dialog; and the set-up dialog that keeps those defaults. The dialogs are
+// the installed FilterDialogs (filter_dialogs.h).
 
 #include "host/services/filter/filter_items.h"
 #include "hostapi/filter.h"

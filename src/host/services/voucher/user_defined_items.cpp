@@ -1,7 +1,8 @@
-#include "host/ui/voucher/user_defined_items.h"
+#include "host/services/voucher/user_defined_items.h"
 
+#include "host/services/core/dialog_seam.h"
 #include "host/services/referclient/pick_list.h"
-#include "host/ui/referclient/picker_dialog.h"
+#include "host/services/referclient/picker_dialogs.h"
 #include "host/services/referclient/reference_rows.h"
 #include "host/services/referclient/refer_texts.h"
 #include "platform/db/connection.h"
@@ -201,9 +202,7 @@ QString chooseDefinedItemValue(const QString& connectionText, int dataSource, co
                   QStringList{referclient::captionText({"DefinedItemValue"}), referclient::captionText({"Description"})},
                   QStringLiteral("2000,3000"));
   for (; !rows->Eof(); rows->MoveNext()) list.addRow({rows->Fields(0).Value(), rows->Fields(1).Value()});
-  referclient::PickerDialog dialog(list);
-  if (ui::runDialog(dialog) != QDialog::Accepted) return typed;
-  dialog.commit();
+  if (!dialogsOf<referclient::PickerDialogs>().pick(list)) return typed;
   const std::vector<int> chosen = list.chosenRows();
   return chosen.empty() ? typed : list.row(chosen.front()).value(0).toString();
 }

@@ -1,30 +1,20 @@
-#include "host/ui/report/report_service.h"
+#include "host/services/report/report_service.h"
 
-#include "host/ui/controls/print_control.h"
+#include "host/services/core/dialog_seam.h"
+#include "host/services/report/report_windows.h"
 #include "hostapi/filter.h"
-#include "hostapi/report_data.h"
 #include "hostapi/host_helper.h"
-#include "hostapi/services.h"
 #include "hostapi/login.h"
+#include "hostapi/report_data.h"
+#include "hostapi/services.h"
 #include "platform/com/object.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "platform/db/text_command.h"
-#include "platform/ui/services.h"
-#include "platform/ui/window_fit.h"
 #include "platform/values/format.h"
 #include "platform/values/values.h"
 
-#include <QFileDialog>
-#include <QHBoxLayout>
-#include <QHeaderView>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
-#include <QPushButton>
 #include <QUuid>
-#include <QTableWidget>
-#include <QVBoxLayout>
-#include <QWidget>
 
 namespace host::report {
 namespace {
@@ -44,35 +34,22 @@ constexpr const char* kCurrentStockColumns[] = {
 
 QString text(const QString& key) { return hostapi::hostHelper().GetString(key); }
 
-QWidget* showRows(const QString& title, db::Recordset& rs, int& rows) {
-  auto* window = new QWidget(nullptr, Qt::Window);
-  window->setAttribute(Qt::WA_DeleteOnClose);
-  window->setObjectName(QStringLiteral("ReportWindow"));
-  window->setWindowTitle(title);
-  auto* table = new QTableWidget(window);
-  table->setObjectName(QStringLiteral("ReportRows"));
-  table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  QStringList captions;
+// The current-stock report's rows under their captions, each cell as its
+// value's text.
+ReportTable currentStockRows(const QString& title, db::Recordset& rs) {
+  ReportTable table;
+  table.title = title;
   for (const char* column : kCurrentStockColumns)
-    captions << text(QStringLiteral("Wareside.Host.Report.CurrentStock.") + QLatin1String(column));
-  table->setColumnCount(static_cast<int>(captions.size()));
-  table->setHorizontalHeaderLabels(captions);
-  rows = 0;
-  for (; !rs.Eof(); rs.MoveNext(), ++rows) {
-    table->insertRow(rows);
-    for (int c = 0; c < table->columnCount(); ++c) {
+    table.header << text(QStringLiteral("Wareside.Host.Report.CurrentStock.") + QLatin1String(column));
+  for (; !rs.Eof(); rs.MoveNext()) {
+    QStringList cells;
+    for (int c = 0; c < table.header.size(); ++c) {
       const QVariant value = rs.Fields(c).Value();
-      table->setItem(rows, c, new QTableWidgetItem(value.isNull() ? QString() : value.toString()));
+      cells << (value.isNull() ? QString() : value.toString());
     }
+    table.rows.push_back(cells);
   }
-  table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-  auto* layout = new QVBoxLayout(window);
-  layout->addWidget(table);
-  // Placed like the portal's other work windows: whole, within the
-  // screen's free area.
-  ui::openWithinScreen(*window, QSize(960, 560));
-  window->show();
-  return window;
+  return table;
 }
 
 // The reports a component supplies the rows of: the report id, the data
@@ -158,10 +135,10 @@ QString reportCell(const QVariant& value) {
   return values::text(value);
 }
 
-// The rows as a table task of the print control: preview, PDF and export
-// lay them out the same way.
-host::PrintTaskData reportTask(const QString& title, db::Recordset& rs, int& rows) {
-  host::PrintTaskData task;
+// The rows of a component report under the captions of the columns a clerk
+// reads.
+ReportTable reportTask(const QString& title, db::Recordset& rs, int& rows) {
+  ReportTable task;
   task.title = title;
   std::vector<int> shown;
   for (const ReportColumn& column : kReportColumns)
@@ -184,19 +161,9 @@ host::PrintTaskData reportTask(const QString& title, db::Recordset& rs, int& row
   return task;
 }
 
-void fillTable(QTableWidget& table, const host::PrintTaskData& task) {
-  table.clear();
-  table.setColumnCount(static_cast<int>(task.header.size()));
-  table.setHorizontalHeaderLabels(task.header);
-  table.setRowCount(static_cast<int>(task.rows.size()));
-  for (std::size_t r = 0; r < task.rows.size(); ++r)
-    for (int c = 0; c < task.rows[r].size(); ++c)
-      table.setItem(static_cast<int>(r), c, new QTableWidgetItem(task.rows[r][c]));
-}
-
 // The rows of a component report: the data class copies them into a table
 // of the engine's, read once and dropped.
-host::PrintTaskData componentRows(hostapi::ReportDataClass& data, const std::shared_ptr<hostapi::VelaLogin>& login,
+ReportTable componentRows(hostapi::ReportDataClass& data, const std::shared_ptr<hostapi::VelaLogin>& login,
                                   int& rows) {
   EngineContext context(login);
   db::Connection connection;
@@ -207,7 +174,7 @@ host::PrintTaskData componentRows(hostapi::ReportDataClass& data, const std::sha
     QString title = shownTitle(data.ReportTitle);
     const QString subTitle = data.StrSubTitle();
     if (!subTitle.isEmpty()) title += QStringLiteral(" - ") + subTitle;
-    host::PrintTaskData task = reportTask(title, rs, rows);
+    ReportTable task = reportTask(title, rs, rows);
     rs.Close();
     db::executeText(connection, QStringLiteral("drop table ") + context.target());
     return task;
@@ -253,66 +220,23 @@ struct RefreshSource {
   QString subsystem;
 };
 
-QWidget* showTask(const host::PrintTaskData& task, const RefreshSource& source) {
-  auto* window = new QWidget(nullptr, Qt::Window);
-  window->setAttribute(Qt::WA_DeleteOnClose);
-  window->setObjectName(QStringLiteral("ReportWindow"));
-  window->setWindowTitle(task.title);
-  auto* table = new QTableWidget(window);
-  table->setObjectName(QStringLiteral("ReportRows"));
-  table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  fillTable(*table, task);
-  table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-  auto control = std::make_shared<host::QtPrintControl>();
-  control->setTask(task);
-  auto* buttons = new QHBoxLayout;
-  // The component reports are the kitting outlook's: its captions serve.
-  auto* refresh = new QPushButton(text(QStringLiteral("Vela.Rb.Zr_Kitwatch.ReportRefresh")), window);
-  refresh->setObjectName(QStringLiteral("ReportRefresh"));
-  auto* preview = new QPushButton(text(QStringLiteral("Vela.Rb.Zr_Kitwatch.btn080")), window);
-  auto* pdf = new QPushButton(QStringLiteral("PDF"), window);
-  auto* exportFile = new QPushButton(text(QStringLiteral("Vela.Rb.Zr_Kitwatch.btn090")), window);
-  // The refresh: the data class prepares its rows anew (under the report's
-  // filter), and the window and its print task show them.
-  QObject::connect(refresh, &QPushButton::clicked, window, [source, control, table, window] {
-    try {
-      source.data->ObjReportManager = std::make_shared<EngineReportManager>(source.login, source.subsystem);
-      source.data->mConn = std::make_shared<db::Connection>();
-      source.data->mConn->Open(source.login->ConnectionString());
-      const bool prepared = source.data->MoveDataDetail();
-      source.data->mConn->Close();
-      source.data->mConn.reset();
-      if (!prepared) return;
-      int rows = 0;
-      const host::PrintTaskData fresh = componentRows(*source.data, source.login, rows);
-      control->setTask(fresh);
-      fillTable(*table, fresh);
-    } catch (const std::exception& e) {
-      source.data->mConn.reset();
-      ui::services().msgBox(QString::fromUtf8(e.what()), ui::OkOnly + ui::Critical, window->windowTitle());
-    }
-  });
-  QObject::connect(preview, &QPushButton::clicked, window, [control, window] { control->PrintPreview(window); });
-  QObject::connect(pdf, &QPushButton::clicked, window, [control, window] {
-    QFileDialog dialog(window, QStringLiteral("PDF"));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(QStringLiteral("pdf"));
-    if (ui::runDialog(dialog) == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-      control->ExportPdf(dialog.selectedFiles().front());
-  });
-  QObject::connect(exportFile, &QPushButton::clicked, window,
-                   [control, window] { control->ExportToFile(1, {}, {}, {}, {}, window); });
-  buttons->addWidget(refresh);
-  buttons->addWidget(preview);
-  buttons->addWidget(pdf);
-  buttons->addWidget(exportFile);
-  buttons->addStretch();
-  auto* layout = new QVBoxLayout(window);
-  layout->addLayout(buttons);
-  layout->addWidget(table);
-  ui::openWithinScreen(*window, QSize(960, 560));
-  window->show();
-  return window;
+// The rows of a component report anew: its data class prepares them
+// (under the report's filter) and copies them into the engine's table.
+std::optional<ReportTable> refreshedRows(const RefreshSource& source) {
+  try {
+    source.data->ObjReportManager = std::make_shared<EngineReportManager>(source.login, source.subsystem);
+    source.data->mConn = std::make_shared<db::Connection>();
+    source.data->mConn->Open(source.login->ConnectionString());
+    const bool prepared = source.data->MoveDataDetail();
+    source.data->mConn->Close();
+    source.data->mConn.reset();
+    if (!prepared) return std::nullopt;
+    int rows = 0;
+    return componentRows(*source.data, source.login, rows);
+  } catch (const std::exception&) {
+    source.data->mConn.reset();
+    throw;
+  }
 }
 
 const ComponentReport* componentReport(const QString& name) {
@@ -335,8 +259,8 @@ void openComponentReport(const ComponentReport& report, const std::shared_ptr<ho
   request.name = QString::fromLatin1(report.id);
   request.subsystem = subsysId;
   request.userId = login->cUserId();
-  const host::PrintTaskData task = componentRows(*source.data, login, request.rows);
-  QWidget* window = showTask(task, source);
+  const ReportTable task = componentRows(*source.data, login, request.rows);
+  QWidget* window = dialogsOf<ReportWindows>().showReport(task, [source] { return refreshedRows(source); });
   if (observer()) observer()(request, window);
 }
 
@@ -374,8 +298,10 @@ void ReportService::OpenReport(const QString& name, std::shared_ptr<hostapi::Vel
   db::Connection connection;
   connection.Open(login->ConnectionString());
   db::Recordset rs = db::openText(connection, request.statement);
-  QWidget* window = showRows(text(QStringLiteral("Wareside.Host.Report.CurrentStock.Title")), rs, request.rows);
+  const ReportTable rows = currentStockRows(text(QStringLiteral("Wareside.Host.Report.CurrentStock.Title")), rs);
+  request.rows = static_cast<int>(rows.rows.size());
   connection.Close();
+  QWidget* window = dialogsOf<ReportWindows>().showRows(rows);
   if (observer()) observer()(request, window);
 }
 

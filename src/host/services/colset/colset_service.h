@@ -28,7 +28,7 @@ class ColSetService : public hostapi::ColumnSetService {
   QString GetSqlString() const override;
   QString GetOrderString() const override;
   QString getColInfo() const override;
-  // Runs the dialog through the modal-dialog service (ui::runDialog). On OK
+  // Runs the installed column-settings dialog (column_set_dialogs.h). On OK
   // it writes the user's copy, or removes it when the layout is the default
   // again, reloads the set and answers 1; Cancel or an unchanged layout
   // answers 0. Needs a user: the account's default set is not edited here.

@@ -1,7 +1,7 @@
-#include "host/ui/ebiz/eb_common.h"
+#include "host/services/ebiz/eb_common.h"
 
 #include "host/services/ebiz/barcode_co.h"
-#include "host/ui/ebiz/ck_print.h"
+#include "host/services/ebiz/ck_print.h"
 
 #include "platform/db/text_command.h"
 #include "platform/values/values.h"

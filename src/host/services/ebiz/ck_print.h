@@ -1,11 +1,8 @@
 #pragma once
 // The host's waybill print (hostapi/ebiz.h): the sub-parcels' labels as a
-// document, shown in the print preview (a dialog of the host's dialog
-// service, so that tests answer it).
+// document, shown in the installed print preview (waybill_prints.h).
 
 #include "hostapi/ebiz.h"
-
-class QTextDocument;
 
 namespace host::ebiz {
 

@@ -1,14 +1,14 @@
-#include "host/ui/referclient/ref_service.h"
+#include "host/services/referclient/ref_service.h"
 
-#include "host/ui/referclient/picker_dialog.h"
-#include "host/services/referclient/reference_rows.h"
-#include "host/ui/referclient/refer_client.h"
+#include "host/services/core/dialog_seam.h"
+#include "host/services/referclient/picker_dialogs.h"
+#include "host/services/referclient/refer_client.h"
 #include "host/services/referclient/refer_texts.h"
+#include "host/services/referclient/reference_rows.h"
 #include "hostapi/login.h"
 #include "platform/com/object.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
-#include "platform/ui/services.h"
 #include "platform/values/quoting.h"
 
 #include <QRegularExpression>
@@ -200,9 +200,7 @@ bool RefService::show(const std::shared_ptr<hostapi::VelaLogin>& login, db::Reco
     list.addRow(std::move(values));
   }
   if (named) tickNamedRows(list, names, *named);
-  PickerDialog dialog(list);
-  if (ui::runDialog(dialog) != QDialog::Accepted) return true;
-  dialog.commit();
+  if (!dialogsOf<PickerDialogs>().pick(list)) return true;
   const std::vector<int> chosen = list.chosenRows();
   if (!chosen.empty()) result = ReferClient::chosenRows(*rows, chosen);
   return true;

@@ -1,11 +1,8 @@
-#include "host/ui/ebiz/ck_print.h"
+#include "host/services/ebiz/ck_print.h"
 
+#include "host/services/core/dialog_seam.h"
+#include "host/services/ebiz/waybill_prints.h"
 #include "hostapi/portal.h"
-#include "platform/ui/services.h"
-
-#include <QPrintPreviewDialog>
-#include <QPrinter>
-#include <QTextDocument>
 
 namespace host::ebiz {
 
@@ -29,14 +26,8 @@ void CKPrint::ShowCKPrint(std::shared_ptr<hostapi::VelaLogin>& login, std::share
                           QString& dlid, QString& shopId, QString& expressCoId,
                           QList<QPair<QString, QString>>& subParcels) {
   (void)login;
-  QTextDocument labels;
-  labels.setHtml(subParcelLabelsHtml(dlid, shopId, expressCoId, subParcels));
-  QPrinter printer(QPrinter::HighResolution);
-  QPrintPreviewDialog preview(&printer, business ? business->GetActiveForm() : nullptr);
-  preview.setObjectName(QStringLiteral("CKPrintPreview"));
-  QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
-                   [&labels](QPrinter* target) { labels.print(target); });
-  ui::runDialog(preview);
+  dialogsOf<WaybillPrints>().previewLabels(subParcelLabelsHtml(dlid, shopId, expressCoId, subParcels),
+                                           business ? business->GetActiveForm() : nullptr);
 }
 
 }  // namespace host::ebiz

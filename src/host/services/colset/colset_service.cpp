@@ -1,10 +1,10 @@
-#include "host/ui/colset/colset_service.h"
+#include "host/services/colset/colset_service.h"
 
-#include "host/ui/colset/column_set_dialog.h"
+#include "host/services/colset/column_set_dialogs.h"
 #include "host/services/colset/column_set_store.h"
 #include "host/services/core/captions.h"
+#include "host/services/core/dialog_seam.h"
 #include "host/services/core/host_helper_service.h"
-#include "platform/ui/services.h"
 
 #include <map>
 #include <mutex>
@@ -97,14 +97,15 @@ int ColSetService::ShowSetting(QWidget* parent) {
   const host::ColumnSet opened = loaded();
   if (user_.isEmpty()) fail(QStringLiteral("没有用户，不能保存栏目设置。"));
   ColumnSetStore store(connection_);
-  ColumnSetDialog dialog(opened, store.read(opened.key, QString()), parent);
-  if (ui::runDialog(dialog) != QDialog::Accepted) return 0;
+  const std::optional<ColumnSetEditor> edited =
+      dialogsOf<ColumnSetDialogs>().editLayout(opened, store.read(opened.key, QString()), parent);
+  if (!edited) return 0;
 
-  switch (dialog.editor().outcome()) {
+  switch (edited->outcome()) {
     case ColumnSetEditor::Outcome::Nothing:
       return 0;
     case ColumnSetEditor::Outcome::SaveCopy:
-      store.write(dialog.editor().set(), user_);
+      store.write(edited->set(), user_);
       break;
     case ColumnSetEditor::Outcome::RemoveCopy:
       store.remove(opened.key, user_);

@@ -1,13 +1,14 @@
-#include "host/ui/stockrefer/stock_refer_service.h"
+#include "host/services/stockrefer/stock_refer_service.h"
 
+#include "host/services/core/dialog_seam.h"
 #include "host/services/stockrefer/refer_choice.h"
 #include "host/services/stockrefer/refer_rows.h"
 #include "host/services/stockrefer/refer_runs.h"
-#include "host/ui/stockrefer/stock_refer_dialog.h"
+#include "host/services/stockrefer/stock_refer_dialogs.h"
+#include "host/services/stockrefer/stock_refer_model.h"
 #include "hostapi/login.h"
 #include "platform/com/object.h"
 #include "platform/db/recordset.h"
-#include "platform/ui/services.h"
 
 #include <mutex>
 
@@ -44,9 +45,7 @@ class StockReferServiceImpl final : public hostapi::StockReferService {
     const RowKind kind = rowKindOf(static_cast<hostapi::ReferKind>(line.referKind), line.returning);
     rows_.reset();
     StockReferModel model(offeredRows(line, kind), kind, line.rate);
-    StockReferDialog dialog(model);
-    if (ui::runDialog(dialog) != QDialog::Accepted) return;
-    dialog.commit();
+    if (!dialogsOf<StockReferDialogs>().chooseRows(model)) return;
     rows_ = chosenRecordset(model.chosen(), kind);
   }
 

@@ -1,7 +1,8 @@
-#include "host/ui/voucher/free_item_reference.h"
+#include "host/services/voucher/free_item_reference.h"
 
+#include "host/services/core/dialog_seam.h"
 #include "host/services/referclient/pick_list.h"
-#include "host/ui/referclient/picker_dialog.h"
+#include "host/services/referclient/picker_dialogs.h"
 #include "host/services/referclient/reference_rows.h"
 #include "host/services/referclient/refer_texts.h"
 #include "platform/db/connection.h"
@@ -29,9 +30,7 @@ QString chooseFreeItemValue(const QString& connectionText, const QString& column
                   QStringList{referclient::captionText({"FreeItemValue"}), referclient::captionText({"Description"})},
                   QStringLiteral("2000,3000"));
   for (; !rows->Eof(); rows->MoveNext()) list.addRow({rows->Fields(0).Value(), rows->Fields(1).Value()});
-  referclient::PickerDialog dialog(list);
-  if (ui::runDialog(dialog) != QDialog::Accepted) return current;
-  dialog.commit();
+  if (!dialogsOf<referclient::PickerDialogs>().pick(list)) return current;
   const std::vector<int> chosen = list.chosenRows();
   return chosen.empty() ? current : list.row(chosen.front()).value(0).toString();
 }

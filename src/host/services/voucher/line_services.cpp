@@ -1,7 +1,7 @@
-#include "host/ui/voucher/line_services.h"
+#include "host/services/voucher/line_services.h"
 
-#include "host/ui/voucher/free_item_reference.h"
-#include "host/ui/voucher/user_defined_items.h"
+#include "host/services/voucher/free_item_reference.h"
+#include "host/services/voucher/user_defined_items.h"
 
 #include "hostapi/login.h"
 #include "platform/com/object.h"

@@ -1,8 +1,9 @@
-#include "host/ui/referclient/refer_client.h"
+#include "host/services/referclient/refer_client.h"
 
-#include "host/ui/referclient/picker_dialog.h"
-#include "host/services/referclient/reference_rows.h"
+#include "host/services/core/dialog_seam.h"
+#include "host/services/referclient/picker_dialogs.h"
 #include "host/services/referclient/refer_texts.h"
+#include "host/services/referclient/reference_rows.h"
 #include "hostapi/login.h"
 #include "platform/com/object.h"
 #include "platform/db/connection.h"
@@ -153,8 +154,7 @@ void ReferClient::Show() {
   if (!ready_) return;
   list_.clearChoice();
   list_.chooseClass(QString());
-  PickerDialog dialog(list_);
-  if (ui::runDialog(dialog) == QDialog::Accepted) dialog.commit();
+  dialogsOf<PickerDialogs>().pick(list_);
 }
 
 std::shared_ptr<db::Recordset> ReferClient::recmx() {

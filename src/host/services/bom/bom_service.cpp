@@ -1,7 +1,7 @@
-#include "host/ui/bom/bom_service.h"
+#include "host/services/bom/bom_service.h"
 
 #include "host/db/bom/bom_explosion.h"
-#include "host/ui/bom/bom_picker.h"
+#include "host/services/bom/bom_picker.h"
 #include "host/db/bom/bom_procedure.h"
 #include "host/db/bom/bom_reader.h"
 #include "hostapi/login.h"

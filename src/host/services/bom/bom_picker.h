@@ -1,6 +1,7 @@
 #pragma once
 // The choice of one of an item's standard bills of materials: the bills as
-// data, and the picker the clerk chooses in.
+// data, and the reference picker the clerk chooses in
+// (referclient/picker_dialogs.h).
 
 #include <QDate>
 #include <QString>

@@ -1,0 +1,40 @@
+#include "host/ui/referclient/install_picker_dialogs.h"
+
+#include "host/services/core/dialog_seam.h"
+#include "host/services/referclient/picker_dialogs.h"
+#include "host/ui/referclient/picker_dialog.h"
+#include "platform/ui/services.h"
+
+#include <QTableWidget>
+
+namespace host::referclient {
+namespace {
+
+class QtPickerDialogs final : public PickerDialogs {
+ public:
+  bool pick(PickList& list) override {
+    PickerDialog dialog(list);
+    if (ui::runDialog(dialog) != QDialog::Accepted) return false;
+    dialog.commit();
+    return true;
+  }
+
+  bool pickNamed(PickList& list, const QString& name) override {
+    PickerDialog dialog(list);
+    dialog.setObjectName(name);
+    for (int r = 0; r < list.rowCount(); ++r)
+      if (list.chosen(r)) dialog.table()->selectRow(r);
+    if (ui::runDialog(dialog) != QDialog::Accepted) return false;
+    dialog.commit();
+    return true;
+  }
+};
+
+}  // namespace
+
+void installPickerDialogs() {
+  static QtPickerDialogs dialogs;
+  installDialogs<PickerDialogs>(&dialogs);
+}
+
+}  // namespace host::referclient

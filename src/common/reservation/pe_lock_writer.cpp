@@ -104,12 +104,19 @@ void PELockWriter::write(bool reserve) {
   const QString freeColumns = QStringLiteral(
       " isnull(cfree1,''), isnull(cfree2,''),isnull(cfree3,''),isnull(cfree4,''),isnull(cfree5,''),isnull(cfree6,''), "
       " isnull(cfree7,''),isnull(cfree8,''),isnull(cfree9,''),isnull(cfree10,'')");
+  // The movements are added to the totals there are; then every key without a
+  // total gets one holding its movements (what adding them to a new total of
+  // 0 gives), so that a new total is written once.
+  conn_.Execute(QStringLiteral("update  a  set iquantity =isnull(a.iquantity,0) + isnull(b.iquantity,0),"
+                               "inum=isnull(a.inum,0) + isnull(b.inum,0)  from ST_PELockedSum a inner join ") +
+                s_.peSum + QStringLiteral(" b  on ") + lockKeyJoin(QStringLiteral("a"), QStringLiteral("b")));
+
   conn_.Execute(
       QStringLiteral("insert into ST_PELockedSum (cwhcode,cinvcode,itemid,cbatch,cvmivencode,isotype,isodid,iquantity,"
                      "inum,cfree1,cfree2,cfree3,cfree4,cfree5,cfree6,cfree7,cfree8,cfree9,cfree10,dvdate,dmdate,imassdate,"
                      "cmassunit,iexpiratdatecalcu,cexpirationdate,dexpirationdate) "
                      " select cwhcode ,cinvcode, itemid, isnull(cbatch,''),isnull(cvmivencode,''),isnull(iSotype,0), "
-                     "isnull(iSoDID,''),0,0,") +
+                     "isnull(iSoDID,''),sum(isnull(iquantity,0)),sum(isnull(inum,0)),") +
       freeColumns +
       QStringLiteral(",max(dvdate),max(dmdate),max(imassdate),max(cmassunit),"
                      " max(iExpiratDateCalcu),max(cExpirationdate),max(dexpirationdate) from ") +
@@ -118,10 +125,6 @@ void PELockWriter::write(bool reserve) {
       QStringLiteral(") group by cwhcode ,cinvcode, itemid, isnull(cbatch,''),isnull(cvmivencode,''),isnull(iSotype,0), "
                      "isnull(iSoDID,''),") +
       freeColumns);
-
-  conn_.Execute(QStringLiteral("update  a  set iquantity =isnull(a.iquantity,0) + isnull(b.iquantity,0),"
-                               "inum=isnull(a.inum,0) + isnull(b.inum,0)  from ST_PELockedSum a inner join ") +
-                s_.peSum + QStringLiteral(" b  on ") + lockKeyJoin(QStringLiteral("a"), QStringLiteral("b")));
 
   const QString journalColumns = QStringLiteral(
       "denddate,itype,cWhCode,cInvCode,ItemId,cBatch,cVMIVenCode,iSoType,isodid,iQuantity,iNum,cFree1,cFree2,cFree3,"

@@ -18,8 +18,8 @@
 //     judges what the first committed;
 //  2. a reservation with movements asks the host to recalculate its lock
 //     totals (exec USP_STPELockCal '');
-//  3. every peSum key without a lock total gets one, holding 0;
-//  4. the movements are added to the lock totals;
+//  3. the movements are added to the lock totals there are;
+//  4. every peSum key without a lock total gets one, holding its movements;
 //  5. each movement is journalled in ST_PELockedDetail (server time, user);
 //  6. free stock (isotype 0, isodid '') moves to locked stock: iquantity and
 //     inum down, ipeqty and ipenum up, once per stock key; a stock key with

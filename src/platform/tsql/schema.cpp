@@ -113,10 +113,53 @@ const SchemaStamp& SchemaCache::refresh() {
     sqlite3_reset(st);
   }
   if (now != stamp_) {
-    tables_.clear();
+    keepUnchangedTables(now);
     stamp_ = now;
   }
   return stamp_;
+}
+
+// Most moves of the versions come from work tables made and dropped beside
+// the tables a text uses. A table of a database whose version stayed is as
+// it was read. One of a database whose version moved is kept while its
+// catalog holds its definition word for word: every change of a table
+// (a column added, renamed or dropped, the table dropped and made again)
+// rewrites it. Views are read again, since what they show follows the tables
+// they read, and so is a name not found in a database whose version moved,
+// as one of that name may have come.
+void SchemaCache::keepUnchangedTables(const SchemaStamp& now) {
+  std::vector<bool> moved(schemas_.size(), true);
+  for (size_t k = 0; k < moved.size(); ++k)
+    moved[k] = k >= now.versions.size() || k >= stamp_.versions.size() || now.versions[k] != stamp_.versions[k];
+  // For each database that moved: the keys of its tables to look up, by
+  // lower-case name.
+  std::vector<QHash<QString, QString>> toCheck(schemas_.size());
+  QHash<QString, std::shared_ptr<const TableMeta>> kept;
+  for (auto it = tables_.cbegin(); it != tables_.cend(); ++it) {
+    const TableMeta& t = *it.value();
+    const qsizetype k = schemas_.indexOf(t.schema);
+    if (t.isView || k < 0) continue;
+    if (!moved[size_t(k)]) kept.insert(it.key(), it.value());
+    else if (t.exists && !t.definition.isEmpty()) toCheck[size_t(k)].insert(t.name.toLower(), it.key());
+  }
+  for (size_t k = 0; k < toCheck.size(); ++k) {
+    if (toCheck[k].isEmpty()) continue;
+    const QByteArray sql = QStringLiteral("SELECT name, sql FROM %1.sqlite_master WHERE type = 'table'")
+                               .arg(quoteIdent(schemas_[qsizetype(k)]))
+                               .toUtf8();
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db_, sql.constData(), -1, &st, nullptr) == SQLITE_OK) {
+      while (sqlite3_step(st) == SQLITE_ROW) {
+        const QString name = columnText(st, 0);
+        const auto found = toCheck[k].constFind(name.toLower());
+        if (found == toCheck[k].cend()) continue;
+        const std::shared_ptr<const TableMeta> t = tables_.value(found.value());
+        if (t->name == name && t->definition == columnText(st, 1)) kept.insert(found.value(), t);
+      }
+    }
+    sqlite3_finalize(st);
+  }
+  tables_ = std::move(kept);
 }
 
 // Most stamp moves come from work tables made and dropped beside the tables
@@ -173,6 +216,7 @@ TableMeta SchemaCache::load(const QString& schema, const QString& name) {
       meta.name = columnText(st, 0);
       meta.isView = columnText(st, 1) == QLatin1String("view");
       if (meta.isView) noted = viewTypesNoted(columnText(st, 2));
+      else meta.definition = columnText(st, 2);
     }
     sqlite3_finalize(st);
   }

@@ -1,7 +1,8 @@
 #pragma once
 // What the translator knows of the tables and views of a connection: column
 // names, declared types, collation, identity and row-version columns. Read
-// from SQLite's catalog and kept until the schema version changes.
+// from SQLite's catalog and kept while the schema version stays, or while
+// the catalog still holds the table's definition as it was read.
 
 #include "platform/tsql/sql_type.h"
 
@@ -36,6 +37,9 @@ struct TableMeta {
   // The catalog row the description was read from, as the source tells it
   // apart (a server's object id and the row's version); empty where it cannot.
   std::vector<long long> catalogRow;
+  // SQLite: the table's definition as its catalog keeps it, which decides
+  // everything described here and is rewritten by every change of the table.
+  QString definition;
   const ColumnMeta* column(const QString& name) const;
 };
 
@@ -116,6 +120,8 @@ class SchemaCache {
   // After the stamp moved: drops the tables whose descriptions the source
   // cannot vouch for any more.
   void keepUnchanged();
+  // The same on SQLite, from the versions read now.
+  void keepUnchangedTables(const SchemaStamp& now);
 
   sqlite3* db_ = nullptr;
   std::unique_ptr<SchemaSource> source_;

@@ -266,6 +266,82 @@ TEST(SqliteSchemaReads, ARunnerOpenedAgainTellsTransactionsApart) {
   a.sqlite("COMMIT");
 }
 
+// A statement after a definition sees every table as it is now: a table
+// made beside another leaves the other as it was, and a change of the table
+// itself (a column added, the table made again with other columns and types,
+// a definition rolled back, another connection's change) is seen by the
+// next statement, in the same batch too.
+TEST_P(Connections, AStatementAfterADefinitionSeesTheTablesAsTheyAreNow) {
+  Session a(account), b(account);
+  a.run(QStringLiteral("create table Bin (x nvarchar(10), y nvarchar(10)) insert into Bin values ('1', '2')"));
+  const QString all = QStringLiteral("select * from Bin");
+  const QString sum = QStringLiteral("select x + y from Bin");
+  EXPECT_EQ(a.rows(sum), QStringList{QStringLiteral("12")});
+  a.run(QStringLiteral("create table #work (n int) create table BinWork (n int)"));
+  EXPECT_EQ(a.rows(sum), QStringList{QStringLiteral("12")});
+  EXPECT_EQ(a.rows(all), QStringList{QStringLiteral("1|2")});
+  a.run(QStringLiteral("alter table Bin add note nvarchar(5)"));
+  EXPECT_EQ(a.rows(all), QStringList{QStringLiteral("1|2|NULL")});
+  EXPECT_EQ(a.rows(QStringLiteral("alter table Bin add extra int select * from Bin")),
+            QStringList{QStringLiteral("1|2|NULL|NULL")});
+  // made again with other types, beside work tables dropped and made
+  EXPECT_EQ(a.rows(QStringLiteral("drop table #work drop table Bin create table Bin (x int, y int) "
+                                  "insert into Bin values (1, 2) create table #work (n int) select x + y from Bin")),
+            QStringList{QStringLiteral("3")});
+  EXPECT_EQ(a.rows(sum), QStringList{QStringLiteral("3")});
+  EXPECT_EQ(a.rows(all), QStringList{QStringLiteral("1|2")});
+  // a name not there when first asked after, then made
+  EXPECT_THROW(a.rows(QStringLiteral("select v from BinLater")), db::Error);
+  a.run(QStringLiteral("create table #other (n int) create table BinLater (v int) insert into BinLater values (7)"));
+  EXPECT_EQ(a.rows(QStringLiteral("select v from BinLater")), QStringList{QStringLiteral("7")});
+  // a definition rolled back is gone for the statements after it
+  a.sqlite(a.engine() == Engine::SQLite ? "BEGIN IMMEDIATE" : "BEGIN");
+  a.run(QStringLiteral("alter table Bin add inside int"));
+  a.run(QStringLiteral("drop table BinWork"));
+  EXPECT_EQ(a.rows(all), QStringList{QStringLiteral("1|2|NULL")});
+  a.sqlite("ROLLBACK");
+  a.run(QStringLiteral("create table #after (n int)"));
+  EXPECT_EQ(a.rows(all), QStringList{QStringLiteral("1|2")});
+  EXPECT_EQ(a.rows(QStringLiteral("select count(*) from BinWork")), QStringList{QStringLiteral("0")});
+  // another connection's change, between two definitions of this one
+  b.run(QStringLiteral("alter table Bin add later nvarchar(5)"));
+  a.run(QStringLiteral("drop table #after"));
+  EXPECT_EQ(a.rows(all), QStringList{QStringLiteral("1|2|NULL")});
+}
+
+// On the embedded engine, a table described before a definition of another
+// table is not described again after it; the table changed itself is.
+TEST(SqliteSchemaReads, ATableIsNotDescribedAgainAfterAnotherIsMade) {
+  Account account(Engine::SQLite);
+  Session a(account);
+  int described = 0;
+  sqlite3_trace_v2(
+      a.handle(), SQLITE_TRACE_STMT,
+      [](unsigned, void* counter, void* statement, void*) {
+        const char* sql = sqlite3_sql(static_cast<sqlite3_stmt*>(statement));
+        if (sql && std::strstr(sql, "table_info(\"Stock\")")) ++*static_cast<int*>(counter);
+        return 0;
+      },
+      &described);
+  a.run(QStringLiteral("create table Stock (code nvarchar(10), qty int) insert into Stock values ('a', 1)"));
+  const QString all = QStringLiteral("select * from Stock");
+  EXPECT_EQ(a.rows(all), QStringList{QStringLiteral("a|1")});
+  EXPECT_GT(described, 0);
+  for (const char* definition : {"create table #w (n int)", "create table StockWork (n int)",
+                                 "select code into StockCopy from Stock", "create index IX_StockWork on StockWork (n)",
+                                 "drop table StockWork", "drop table #w"}) {
+    SCOPED_TRACE(definition);
+    described = 0;
+    a.run(QString::fromLatin1(definition));
+    EXPECT_EQ(a.rows(all), QStringList{QStringLiteral("a|1")});
+    EXPECT_EQ(described, 0);
+  }
+  described = 0;
+  a.run(QStringLiteral("alter table Stock add note nvarchar(5)"));
+  EXPECT_EQ(a.rows(all), QStringList{QStringLiteral("a|1|NULL")});
+  EXPECT_GT(described, 0);
+}
+
 // A table's description read on one connection serves every other
 // connection of the process to the same database while the catalog stays as
 // it was; after a change of the table, the new description serves.

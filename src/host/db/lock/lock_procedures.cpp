@@ -27,6 +27,9 @@ constexpr OrderKind kKinds[] = {
 
 }  // namespace
 
+// The totals' key columns are declared not null: compared as they stand, the
+// totals' key index finds the one total of each journal group, where a total
+// wrapped in isnull() was looked for among every total of the item.
 long long USP_STPELockCal(db::Connection& connection) {
   return connection.Execute(QStringLiteral(
       "update a set iquantity = b.iquantity, inum = b.inum from ST_PELockedSum a inner join "
@@ -34,9 +37,8 @@ long long USP_STPELockCal(db::Connection& connection) {
       "isnull(iSoType,0) as isotype, isnull(isodid,'') as isodid, sum(isnull(iQuantity,0)) as iquantity, "
       "sum(isnull(iNum,0)) as inum from ST_PELockedDetail group by ItemId, isnull(cWhCode,''), isnull(cBatch,''), "
       "isnull(cVMIVenCode,''), isnull(iSoType,0), isnull(isodid,'')) b on a.itemid = b.ItemId "
-      "and isnull(a.cwhcode,'') = b.cwhcode and isnull(a.cbatch,'') = b.cbatch "
-      "and isnull(a.cvmivencode,'') = b.cvmivencode and isnull(a.isotype,0) = b.isotype "
-      "and isnull(a.isodid,'') = b.isodid "
+      "and a.cwhcode = b.cwhcode and a.cbatch = b.cbatch and a.cvmivencode = b.cvmivencode "
+      "and a.isotype = b.isotype and a.isodid = b.isodid "
       "where convert(decimal(38,6),isnull(a.iquantity,0)) <> convert(decimal(38,6),b.iquantity) "
       "or convert(decimal(38,6),isnull(a.inum,0)) <> convert(decimal(38,6),b.inum)"));
 }

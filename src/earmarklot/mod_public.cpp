@@ -89,7 +89,8 @@ QString NewGuidString(const QString& remove) { return modsvc::newGuidText(remove
 QString NewGuidToken() { return modsvc::hostGuidToken(); }
 
 QString NewTempTablePrefix() {
-  return QStringLiteral("Ko_") + NewGuidToken() + QLatin1Char('_') + hostapi::hostHelper().WorkTableSessionText();
+  return modsvc::workTableName(QStringLiteral("Ko_"),
+                               NewGuidToken() + QLatin1Char('_') + hostapi::hostHelper().WorkTableSessionText());
 }
 
 QVariant SqlStr(db::DataType type, const QVariant& value) {

@@ -91,8 +91,8 @@ bool GetAttrFlag(const xml::Node& element, const QString& name) {
 QString NewGuidText(const QString& strip, bool plain) { return modsvc::newGuidText(strip, plain); }
 
 QString NewTempTableName() {
-  return QStringLiteral("Korvane_") + GetComputerNameText().replace(QLatin1Char('-'), QLatin1Char('_')) +
-         QLatin1Char('_') + NewGuidText(QString(), true);
+  return modsvc::workTableName(QStringLiteral("Korvane_"),
+                               GetComputerNameText() + QLatin1Char('_') + NewGuidText(QString(), true));
 }
 
 std::optional<xml::DomDocument> RecordsetToDom(db::Recordset& recordset) {

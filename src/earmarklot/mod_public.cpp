@@ -1,6 +1,7 @@
 #include "earmarklot/mod_public.h"
 
 #include "common/module/module_services.h"
+#include "common/module/pass_over.h"
 #include "hostapi/colset.h"
 #include "hostapi/host_helper.h"
 #include "hostapi/login.h"
@@ -39,33 +40,29 @@ bool hasRow(const db::Recordset& rs) { return rs.State() == db::adStateOpen && !
 int ShowMessage(const QString& message, int style, const QString& /*title*/, const QString& /*helpFile*/,
                 const QVariant& /*helpContext*/) {
   QString caption;
-  try {
+  // The box shows without its caption rather than not at all.
+  modsvc::passOver([&] {
     modsvc::restoreOverrideCursor(false);
     caption = modsvc::hostText(kMessageCaptionKey);
-  } catch (const std::exception&) {
-    // The box shows without its caption rather than not at all.
-  }
+  });
   return modsvc::showMessage(message, style, caption);
 }
 
 QString GetRegString(const QString& keyPath, const QString& valueName) {
-  try {
-    return modsvc::regString(keyPath, valueName);
-  } catch (const std::exception&) {
-    return QString();
-  }
+  QString text;
+  modsvc::passOver([&] { text = modsvc::regString(keyPath, valueName); });
+  return text;
 }
 
 void SaveRegString(const QString& keyPath, const QString& valueName, const QString& value) {
-  try {
+  // Nothing is written when the registry cannot be had.
+  modsvc::passOver([&] {
     auto registry = com::create<hostapi::RegistryService>(QString::fromUtf16(hostapi::kRegistryClassName));
     // The length the service counts in: the text's bytes with its NUL, so
     // that a text of wide characters is written whole.
     const long size = static_cast<long>(value.toUtf8().size()) + 1;
     registry->RegSetValueExA(keyPath, valueName, 0, hostapi::kRegSz, value, size);
-  } catch (const std::exception&) {
-    // Nothing is written when the registry cannot be had.
-  }
+  });
 }
 
 bool TaskBeginEnd(hostapi::VelaLogin& login, const QString& taskId, const QString& mode) {
@@ -89,7 +86,8 @@ QString NewGuidString(const QString& remove) { return modsvc::newGuidText(remove
 QString NewGuidToken() { return modsvc::hostGuidToken(); }
 
 QString NewTempTablePrefix() {
-  return QStringLiteral("Ko_") + NewGuidToken() + QLatin1Char('_') + hostapi::hostHelper().WorkTableSessionText();
+  return modsvc::workTableName(QStringLiteral("Ko_"),
+                               NewGuidToken() + QLatin1Char('_') + hostapi::hostHelper().WorkTableSessionText());
 }
 
 QVariant SqlStr(db::DataType type, const QVariant& value) {
@@ -113,11 +111,12 @@ QVariant SqlStr(db::DataType type, const QVariant& value) {
 QVariant SqlStr(const db::Field& field) { return SqlStr(field.Type(), field.Value()); }
 
 void DropTable(db::Connection& connection, const QString& tableName) {
+  // Not passOver: a table that is not there is an engine's error, and no
+  // failure here; the guard keeps the caller's transaction usable.
   try {
     db::StatementGuard guard(connection);
     connection.Execute(QStringLiteral("Drop table ") + tableName);
   } catch (const std::exception&) {
-    // A table that is not there is no failure.
   }
 }
 
@@ -128,7 +127,7 @@ bool TableHasRows(db::Connection& connection, const QString& tableName) {
     connection.Execute(QStringLiteral("select top 1 * from ") + tableName + QStringLiteral(" with (nolock) "), rs);
     return hasRow(rs);
   } catch (const std::exception&) {
-    return false;
+    return false;  // a work table not made yet holds no row: an engine's error, not passed over by passOver
   }
 }
 
@@ -154,13 +153,14 @@ bool HasPositiveQty(const hostapi::Account& account, db::Connection& connection,
 }
 
 QString GetAccOption(db::Connection& connection, const QString& systemId, const QString& optionName) {
-  try {
+  // An option that cannot be read reads as unset; a database fault is no
+  // unset option: it ends the caller's run.
+  QString value;
+  modsvc::passOver([&] {
     db::StatementGuard guard(connection);
-    return modsvc::accountOption(connection, systemId, optionName);
-  } catch (const std::exception&) {
-    // An option that cannot be read reads as unset.
-  }
-  return QString();
+    value = modsvc::accountOption(connection, systemId, optionName);
+  });
+  return value;
 }
 
 QString UserText(const std::shared_ptr<hostapi::QsLogin>& login, const char* key) {

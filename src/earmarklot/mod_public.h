@@ -79,7 +79,8 @@ bool HasPositiveQty(const hostapi::Account& account, db::Connection& connection,
                     const QString& qtyColumn, const QString& numColumn, QString& errMsg);
 
 // The value of an account option of a system; "" when it has no row, is
-// Null, or cannot be read.
+// Null, or the read is refused by the database objects. A database fault
+// on the read (db::Error) goes to the caller.
 QString GetAccOption(db::Connection& connection, const QString& systemId, const QString& optionName);
 // The text of message key `key` in the language of the login's user (the
 // host's default language without a login).

@@ -2,11 +2,12 @@
 
 #include "flowgate/cls_work_flow_srv.h"
 
+#include "common/module/pass_over.h"
 #include "flowgate/hook_call.h"
 #include "platform/db/command.h"
-#include "platform/dbcore/types.h"
 #include "platform/db/recordset.h"
 #include "platform/db/text_command.h"
+#include "platform/dbcore/types.h"
 #include "platform/values/values.h"
 
 namespace flowgate {
@@ -42,18 +43,15 @@ QString hookDebugPrefix() { return QStringLiteral("借入借出 Flowgate.clsWork
 
 void SendAuditNotify(const QString& cardNumber, const QString& notifyType, const QString& voucherId,
                      std::shared_ptr<hostapi::WorkflowLogin>& login) {
-  try {
+  // A notification service that cannot be had does not undo the decision; a
+  // failed statement on the engine's connection is a failed call.
+  modsvc::passOver([&] {
     auto service = com::create<hostapi::NotifyService>(QString::fromUtf16(hostapi::kNotifyServiceClassName));
     QString card = cardNumber;
     QString type = notifyType;
     QString id = voucherId;
     service->send(card, type, id, login);
-  } catch (const db::Error&) {
-    // A failed statement on the engine's connection is a failed call.
-    throw;
-  } catch (...) {
-    // A notification service that cannot be had does not undo the decision.
-  }
+  });
 }
 
 bool clsWorkFlowSrv::DoAudition(QString& keyData, QString& auditAction, QString& bizData,

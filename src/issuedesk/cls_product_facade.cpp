@@ -1,5 +1,6 @@
 #include "issuedesk/cls_product_facade.h"
 
+#include "common/module/pass_over.h"
 #include "hostapi/login.h"
 #include "hostapi/voucher_co.h"
 #include "issuedesk/forms/frm_main.h"
@@ -31,7 +32,9 @@ void clsProductFacade::CallFunction(const QString& cMenuId, const QString& cMenu
 bool clsProductFacade::InitEnvironment() {
   if (!CheckSystemResources()) return false;
   Session& s = session();
-  try {
+  // A failed set-up is silent: the command is dropped and the next one tries
+  // again. A database fault (the account cannot be opened) is shown.
+  const auto setUp = [&] {
     if (!s.g_oLogin) throw std::runtime_error("no login object");
     if (s.g_Conn.State() == db::adStateOpen) s.g_Conn.Close();
     s.g_Conn.setConnectionTimeout(0);
@@ -53,12 +56,10 @@ bool clsProductFacade::InitEnvironment() {
     const auto old = s.g_oSys->OldLogin();
     s.helpFile = path + QStringLiteral("Help/ST_") + (old ? old->LanguageRegion().toLower() : QString()) +
                  QStringLiteral(".chm");
-    return true;
-  } catch (const std::runtime_error&) {
-    // A failed set-up is silent: the command is dropped and the next one tries again.
-    s.g_bEnvReady = false;
-    return false;
-  }
+  };
+  if (modsvc::passOverOrShow(setUp, [](const db::Error& fault) { ShowError(fault); })) return true;
+  s.g_bEnvReady = false;
+  return false;
 }
 
 QWidget* clsProductFacade::GetVouchForm() const {

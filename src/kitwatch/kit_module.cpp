@@ -1,6 +1,7 @@
 #include "kitwatch/kit_module.h"
 
 #include "common/module/module_services.h"
+#include "common/module/pass_over.h"
 #include "hostapi/login.h"
 #include "kitwatch/query/cls_vi_ziru.h"
 #include "kitwatch/query/kit_demand.h"
@@ -87,11 +88,9 @@ bool AuthTaskBeginEnd(const QString& taskCode, bool begin) {
   const QString host = answer.hostText.trimmed();
   QString name;
   if (host.isEmpty()) {
-    try {
-      name = GetAuthName(taskCode);
-    } catch (const std::exception&) {
-      // The message goes out without the name.
-    }
+    // The message goes out without the name; a database fault is shown first.
+    modsvc::passOverOrShow([&] { name = GetAuthName(taskCode); },
+                           [](const db::Error& fault) { ShowHostMessage(QString::fromUtf8(fault.what())); });
   }
   ShowHostMessage(host.isEmpty() ? QLatin1Char('[') + name + QLatin1Char(']') + KitText("Vela.Rb.Zr_Kitwatch.mod090")
                                  : answer.hostText);

@@ -1,16 +1,19 @@
 #include "pickgrid/event_relay.h"
 
+#include "common/module/module_services.h"
+#include "common/module/pass_over.h"
+
 namespace pickgrid {
 
 namespace {
 
-// A step whose failure must not keep the next one from running.
+// A step whose failure must not keep the next one from running; a database
+// fault in it is shown, never passed over.
 template <typename F>
 void tolerant(F&& step) {
-  try {
-    step();
-  } catch (...) {
-  }
+  modsvc::passOverOrShow(std::forward<F>(step), [](const db::Error& fault) {
+    modsvc::showError(fault, modsvc::hostText(modsvc::kMessageTitleKey));
+  });
 }
 
 QString fieldNameOrEmpty(const FieldNameOfColumn& fieldName, int col) {

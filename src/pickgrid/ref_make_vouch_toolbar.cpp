@@ -4,6 +4,7 @@
 #include "pickgrid/ref_make_vouch_of_nq.h"
 
 #include "common/module/module_services.h"
+#include "common/module/pass_over.h"
 #include "hostapi/colset.h"
 #include "hostapi/services.h"
 #include "hostapi/text.h"
@@ -22,6 +23,15 @@
 #include <optional>
 
 namespace pickgrid {
+
+namespace {
+
+// A database fault met by a step the control passes over, in its box.
+auto faultBox(RefMakeVouchOfNq& control) {
+  return [&control](const db::Error& fault) { control.MsgBox(QString::fromUtf8(fault.what()), ui::Critical); };
+}
+
+}  // namespace
 
 QString RefMakeVouchOfNq::resText(const QString& key) const {
   return modsvc::text(key, languageId_);
@@ -117,8 +127,9 @@ void RefMakeVouchOfNq::listCommand(ToolbarAction action, hostapi::VouchList& g) 
 }
 
 void RefMakeVouchOfNq::OnCommand(int enumType, const QString& buttonId, const QString& menuId) {
-  // The control's own step never keeps the command from the form.
-  try {
+  // The control's own step never keeps the command from the form; a database
+  // fault in it is shown, not passed over.
+  const auto command = [&] {
     const ToolbarCommandPlan plan = planToolbarCommand(buttonId, menuId, IsBS);
     hostapi::VouchList& g = grid(plan.list);
     switch (plan.action) {
@@ -156,9 +167,8 @@ void RefMakeVouchOfNq::OnCommand(int enumType, const QString& buttonId, const QS
         break;
       }
     }
-  } catch (const std::exception&) {
-    // Passed over: the form still gets the command.
-  }
+  };
+  modsvc::passOverOrShow(command, faultBox(*this));
   // A page button moves the page; the form then loads the head rows of the
   // page the control shows.
   if (const std::optional<int> page = pageAfterButton(buttonId, currentPage_, pageCount_)) {
@@ -196,7 +206,8 @@ void RefMakeVouchOfNq::OnPreCommand(int enumType, const QString& buttonId, const
 
 void RefMakeVouchOfNq::popupChoice(bool father) {
   const PopupPlan plan = planPopupChoice(preCommand_.buttonId, father);
-  try {
+  // As with the toolbar's commands, the form hears of the choice anyway.
+  const auto choice = [&] {
     switch (plan.action) {
       case PopupAction::None: break;
       case PopupAction::SelectHeadAll: SelectHeadAll(); break;
@@ -214,9 +225,8 @@ void RefMakeVouchOfNq::popupChoice(bool father) {
       case PopupAction::Preview: listCommand(ToolbarAction::Preview, grid(plan.list)); break;
       case PopupAction::Print: listCommand(ToolbarAction::Print, grid(plan.list)); break;
     }
-  } catch (const std::exception&) {
-    // As with the toolbar's commands, the form hears of the choice anyway.
-  }
+  };
+  modsvc::passOverOrShow(choice, faultBox(*this));
   host().ButtonOnCommand(QVariant(1), preCommand_.buttonId, plan.menuId);
 }
 

@@ -2,6 +2,7 @@
 
 #include "common/listdoc/listdoc.h"
 #include "common/module/module_services.h"
+#include "common/module/pass_over.h"
 #include "hostapi/login.h"
 #include "hostapi/services.h"
 #include "platform/db/recordset.h"
@@ -17,13 +18,10 @@
 namespace scanhub {
 
 QString GetComputerNameText() {
-  try {
-    QString name = sys::computerName();
-    name.remove(QChar(0));
-    return name.trimmed().replace(QLatin1Char('-'), QLatin1Char('_'));
-  } catch (...) {
-    return {};
-  }
+  QString name;
+  if (!modsvc::passOver([&] { name = sys::computerName(); })) return {};
+  name.remove(QChar(0));
+  return name.trimmed().replace(QLatin1Char('-'), QLatin1Char('_'));
 }
 
 namespace {
@@ -91,19 +89,19 @@ bool GetAttrFlag(const xml::Node& element, const QString& name) {
 QString NewGuidText(const QString& strip, bool plain) { return modsvc::newGuidText(strip, plain); }
 
 QString NewTempTableName() {
-  return QStringLiteral("Korvane_") + GetComputerNameText().replace(QLatin1Char('-'), QLatin1Char('_')) +
-         QLatin1Char('_') + NewGuidText(QString(), true);
+  return modsvc::workTableName(QStringLiteral("Korvane_"),
+                               GetComputerNameText() + QLatin1Char('_') + NewGuidText(QString(), true));
 }
 
 std::optional<xml::DomDocument> RecordsetToDom(db::Recordset& recordset) {
-  try {
-    if (recordset.State() == 0) return std::nullopt;
+  if (recordset.State() == 0) return std::nullopt;
+  std::optional<xml::DomDocument> document;
+  modsvc::passOver([&] {
     listdoc::ListDoc list = listdoc::ListDoc::fromRecordset(recordset);
     list.makeEditPropWritable();
-    return list.document();
-  } catch (const std::exception&) {
-    return std::nullopt;
-  }
+    document = list.document();
+  });
+  return document;
 }
 
 QString GetQuantityFormat(db::Connection& conn) {
@@ -124,14 +122,12 @@ double FormatToDouble(const QVariant& value, const QString& format) {
 }
 
 int ShowMessage(const QString& text, const std::shared_ptr<hostapi::VelaLogin>&, int buttons, const QString& title) {
-  try {
-    int style = buttons;
-    if (style == 0) style = ui::Exclamation;
-    else if (style == ui::YesNo || style == ui::OkCancel) style += ui::Question;
-    return modsvc::showMessage(text, style, title);
-  } catch (...) {
-    return 0;
-  }
+  int style = buttons;
+  if (style == 0)
+    style = ui::Exclamation;
+  else if (style == ui::YesNo || style == ui::OkCancel)
+    style += ui::Question;
+  return modsvc::showMessage(text, style, title);  // never throws: no box answers 0
 }
 
 QString UserTextKey(const std::shared_ptr<hostapi::VelaLogin>& login, const char* key) {

@@ -5,6 +5,7 @@
 #include "scanhub/mod_pub.h"
 
 #include "common/module/module_services.h"
+#include "common/module/pass_over.h"
 #include "platform/db/recordset.h"
 #include "platform/db/text_command.h"
 #include "platform/ui/services.h"
@@ -89,25 +90,24 @@ void ScanhubSrv::AddErrDetailByBar(const xml::DomDocument* oBarDom, const QStrin
 
 void ScanhubSrv::DelScanDetail(const QString& sBarCode) {
   State& s = *d_;
-  try {
-    if (!s.m_domDetail) return;
-    const QString wanted = sBarCode.toLower();
+  if (!s.m_domDetail) return;
+  const QString wanted = sBarCode.toLower();
+  modsvc::passOver([&] {
     for (const xml::Node& row : s.m_domDetail->selectNodes(QStringLiteral("//rs:data/z:row"))) {
       if (GetAttrText(row, QStringLiteral("barcode")).toLower() == wanted) {
         row.parentNode().removeChild(row);
         return;
       }
     }
-  } catch (const std::exception&) {
-  }
+  });
 }
 
 void ScanhubSrv::DelScanDetailByResult(const xml::DomDocument&) {
   State& s = *d_;
-  try {
-    s.RestoreScanLists();
-  } catch (const std::exception&) {
-  }
+  // Putting the barcode records back is a write: a database fault that
+  // leaves a record unpacked is shown, not passed over.
+  modsvc::passOverOrShow([&] { s.RestoreScanLists(); },
+                         [&](const db::Error& fault) { ShowMessage(QString::fromUtf8(fault.what()), s.m_oLogin); });
 }
 
 void ScanhubSrv::State::RestoreScanLists() {
@@ -127,19 +127,19 @@ void ScanhubSrv::State::RestoreScanLists() {
 bool ScanhubSrv::CanCheckTaskByBar(const QString&) {
   State& s = *d_;
   bool answer = true;
-  try {
+  modsvc::passOver([&] {
     if (s.m_domDetail) {
       for (const xml::Node& row : s.m_domDetail->selectNodes(QStringLiteral("//z:row"))) {
         if (row.getAttribute(QStringLiteral("isboxbar")) == QStringLiteral("1")) continue;
         modsvc::showMessage(s.userText(kDetailsExistKey), ui::Exclamation, QString());
-        return false;
+        answer = false;
+        return;
       }
     }
     if (s.m_domTask && !s.m_domTask->selectSingleNode(QStringLiteral("//z:row")).isNull()) {
       if (ShowMessage(s.userText(kTasksExistKey), s.m_oLogin, ui::YesNo + ui::Question) == ui::No) answer = false;
     }
-  } catch (const std::exception&) {
-  }
+  });
   return answer;
 }
 

@@ -2,6 +2,8 @@
 // out as one document, and put back from one.
 #include "scanhub/scanhub_state.h"
 
+#include "common/module/pass_over.h"
+
 namespace scanhub {
 
 namespace {
@@ -28,17 +30,16 @@ xml::DomDocument ScanhubSrv::GetHaltBarScanDom(bool bScanTaskState) const {
   state.setAttribute(QStringLiteral("value"), bScanTaskState ? QStringLiteral("1") : QStringLiteral("0"));
   root.appendChild(state);
   for (const HaltPart& part : kHaltParts) {
-    try {
+    // A part that cannot be copied is left out; the others go on.
+    modsvc::passOver([&] {
       const std::optional<xml::DomDocument>& list = s.*(part.list);
-      if (!list) continue;
+      if (!list) return;
       const xml::Node element = list->selectSingleNode(QStringLiteral("//xml"));
-      if (element.isNull()) continue;
+      if (element.isNull()) return;
       xml::Node holder = halt.createElement(QLatin1String(part.element));
       holder.appendChild(element.cloneNode(true));
       root.appendChild(holder);
-    } catch (const std::exception&) {
-      continue;   // a part that cannot be copied is left out; the others go on
-    }
+    });
   }
   return halt;
 }
@@ -47,18 +48,18 @@ void ScanhubSrv::setHaltBarScanDom(const xml::DomDocument* oHaltDom, bool& bHave
   State& s = *d_;
   bHaveChanged = false;
   if (!oHaltDom) return;
-  try {
-    for (const HaltPart& part : kHaltParts) {
-      const xml::Node element = oHaltDom->selectSingleNode(QStringLiteral("//%1/xml").arg(QLatin1String(part.element)));
-      if (element.isNull()) continue;
-      xml::DomDocument list;
-      if (!list.loadXML(element.xml())) throw xml::Error(list.parseError().reason);
-      s.*(part.list) = list;
-      bHaveChanged = true;
-    }
-  } catch (const std::exception&) {
+  if (!modsvc::passOver([&] {
+        for (const HaltPart& part : kHaltParts) {
+          const xml::Node element =
+              oHaltDom->selectSingleNode(QStringLiteral("//%1/xml").arg(QLatin1String(part.element)));
+          if (element.isNull()) continue;
+          xml::DomDocument list;
+          if (!list.loadXML(element.xml())) throw xml::Error(list.parseError().reason);
+          s.*(part.list) = list;
+          bHaveChanged = true;
+        }
+      }))
     bHaveChanged = false;
-  }
 }
 
 }  // namespace scanhub

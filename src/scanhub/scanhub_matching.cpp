@@ -5,6 +5,7 @@
 
 #include "scanhub/mod_pub.h"
 
+#include "common/module/pass_over.h"
 #include "platform/db/recordset.h"
 #include "platform/db/text_command.h"
 #include "platform/values/values.h"
@@ -85,7 +86,7 @@ bool ScanhubSrv::State::LineMatchesBar(ScanhubSrv& srv, const std::vector<xml::N
     bLastLineMatch = answer;
     return answer;
   } catch (const std::exception&) {
-    return false;
+    return false;  // no database call above: a rule or document that cannot be read matches nothing
   }
 }
 
@@ -129,12 +130,12 @@ xml::DomDocument ScanhubSrv::State::GetNewRecInfoDom(const xml::Node& bar) const
 }
 
 QString ScanhubSrv::State::GetHeadVouchSource(const xml::DomDocument& head) const {
-  try {
+  QString source;
+  modsvc::passOver([&] {
     const QString column = GetAttrText(ruleElement(QStringLiteral("//sourcecheck")), QStringLiteral("vouchname"));
-    return column.isEmpty() ? QString() : GetAttrText(firstRowOf(head), column);
-  } catch (const std::exception&) {
-    return {};
-  }
+    if (!column.isEmpty()) source = GetAttrText(firstRowOf(head), column);
+  });
+  return source;
 }
 
 void ScanhubSrv::State::GetNoTaskMessage(QString& sErr, const xml::Node& bar) const {

@@ -6,6 +6,8 @@
 
 #include "scanhub/mod_pub.h"
 
+#include "common/module/module_services.h"
+#include "common/module/pass_over.h"
 #include "hostapi/login.h"
 #include "platform/db/recordset.h"
 #include "platform/db/text_command.h"
@@ -250,24 +252,26 @@ bool ScanhubSrv::State::HasTaskRows(const xml::DomDocument* oDom) const {
 
 bool ScanhubSrv::State::CheckBarAgainstHead(const xml::DomDocument& oBarDom, const xml::DomDocument& oDomHead,
                                             bool& bCusBar) const {
-  try {
+  bool agrees = false;
+  modsvc::passOver([&] {
     const xml::Node bar = firstRow(oBarDom);
     const xml::Node head = firstRow(oDomHead);
     const QString customerFlag = GetAttrText(bar, QStringLiteral("bcusbarcode"));
-    if (customerFlag.isEmpty()) bCusBar = false;
-    else if (readsTrue(customerFlag)) bCusBar = true;
-    bool agrees = true;
+    if (customerFlag.isEmpty())
+      bCusBar = false;
+    else if (readsTrue(customerFlag))
+      bCusBar = true;
+    bool same = true;
     for (const xml::Node& field : ruleElements(QStringLiteral("//checkfield/field"))) {
       const std::optional<QString> source = field.getAttribute(QStringLiteral("source"));
       if (!source || !(source->isEmpty() || *source == m_sBarSource)) continue;
       const QString h = lowerAttr(head, GetAttrText(field, QStringLiteral("vouchname")));
       const QString b = lowerAttr(bar, GetAttrText(field, QStringLiteral("barname")));
-      if (!h.isEmpty() && !b.isEmpty() && h != b) agrees = false;
+      if (!h.isEmpty() && !b.isEmpty() && h != b) same = false;
     }
-    return agrees;
-  } catch (const std::exception&) {
-    return false;
-  }
+    agrees = same;
+  });
+  return agrees;
 }
 
 bool ScanhubSrv::State::CheckCusBar(ScanhubSrv& srv, const xml::DomDocument& oBarDom, const QString& sBarCode,
@@ -326,16 +330,16 @@ QString ScanhubSrv::GetScanDirectionOf(const QString& sVouchType, bool bRed) {
 QString ScanhubSrv::GetScanDirection(const QString& sVouchType) const { return GetScanDirectionOf(sVouchType, d_->m_bIsRed); }
 
 QString ScanhubSrv::State::GetAccOption(const QString& sSysId, const QString& sName) const {
-  db::Recordset rs = db::openText(*m_cnn, QStringLiteral("Select cValue from accinformation where cSysID=? and cName=?"),
-                                  db::positional({sSysId, sName}));
-  return rs.Eof() ? QString() : values::text(rs.Fields(0).Value());
+  db::Connection conn = *m_cnn;
+  return modsvc::accountOption(conn, sSysId, sName);
 }
 
 void ScanhubSrv::State::StampBarRows(const ScanhubSrv& srv, const xml::DomDocument& oSrcDom, xml::DomDocument& oDom) {
   xml::Node data = oDom.selectSingleNode(QStringLiteral("//rs:data"));
   const QString maker = m_oLogin ? m_oLogin->cUserName() : QString();
   for (const xml::Node& row : oSrcDom.selectNodes(QStringLiteral("//z:row"))) {
-    try {
+    // A row that cannot be stamped is left out; the others go on.
+    modsvc::passOver([&] {
       xml::Node copy = row.cloneNode(true);
       copy.setAttribute(QStringLiteral("cvouchtype"), m_sVouchType);
       copy.setAttribute(QStringLiteral("cmaker"), maker);
@@ -348,9 +352,7 @@ void ScanhubSrv::State::StampBarRows(const ScanhubSrv& srv, const xml::DomDocume
       }
       copy.setAttribute(QStringLiteral("isboxbar"), m_bBoxScan ? QStringLiteral("1") : QStringLiteral("0"));
       if (!(srv.bmoreBarcode && !srv.bEndmoreBarcode) && !data.isNull()) data.appendChild(copy);
-    } catch (const std::exception&) {
-      continue;   // a row that cannot be stamped is left out; the others go on
-    }
+    });
   }
 }
 

@@ -5,6 +5,7 @@
 #include "scanhub/mod_pub.h"
 
 #include "common/listdoc/listdoc.h"
+#include "common/module/pass_over.h"
 #include "platform/values/dates.h"
 #include "platform/values/format.h"
 #include "platform/values/values.h"
@@ -162,19 +163,19 @@ xml::DomDocument ScanhubSrv::GetErrDom() const { return copyOf(d_->m_domErr); }
 bool ScanhubSrv::HaveUnScanTask() const {
   const State& s = *d_;
   if (!s.m_domTask) return false;
-  try {
+  bool unscanned = false;
+  modsvc::passOver([&] {
     for (const xml::Node& task : s.m_domTask->selectNodes(QStringLiteral("//z:row"))) {
-      try {
+      // A line whose numbers cannot be read does not hold the voucher back.
+      modsvc::passOver([&] {
         const double q = s.quantity(values::val(GetAttrText(task, QStringLiteral("iquantity"))));
         const double scanned = s.quantity(values::val(GetAttrText(task, QStringLiteral("fscanqty"))));
-        if (q > scanned) return true;
-      } catch (const std::exception&) {
-        continue;   // a line whose numbers cannot be read does not hold the voucher back
-      }
+        if (q > scanned) unscanned = true;
+      });
+      if (unscanned) return;
     }
-  } catch (const std::exception&) {
-  }
-  return false;
+  });
+  return unscanned;
 }
 
 QVariant ScanhubSrv::ModifyQuantityFromST(const QString& csrcsubid, const QVariant& iquantity, QVariant& oldiquantity,

@@ -7,6 +7,7 @@
 #include "scanhub/scanhub_srv.h"
 
 #include "common/module/module_services.h"
+#include "common/module/pass_over.h"
 #include "hostapi/colset.h"
 #include "hostapi/login.h"
 #include "hostapi/system_services.h"
@@ -20,10 +21,10 @@
 
 #include <QCheckBox>
 #include <QFile>
-#include <QSaveFile>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QSaveFile>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -81,13 +82,12 @@ xml::Node taskLineOf(const xml::DomDocument& tasks, const QString& taskGuid) {
 CtlBarScan::CtlBarScan() : core_(*this) {
   core_.setCodeRouter([this](const QString& code) { return routeVoucherCode(code); });
   // The clerk's last choice on this machine; none shows the scan bar alone.
-  try {
-    auto registry = com::create<hostapi::RegistryService>(QString::fromUtf16(hostapi::kRegistryClassName));
-    showList_ = values::val(registry->GetRegString(QString::fromLatin1(kPanelSettingKey),
-                                                   QString::fromLatin1(kPanelSettingName))) != 0;
-  } catch (const std::exception&) {
+  if (!modsvc::passOver([&] {
+        auto registry = com::create<hostapi::RegistryService>(QString::fromUtf16(hostapi::kRegistryClassName));
+        showList_ = values::val(registry->GetRegString(QString::fromLatin1(kPanelSettingKey),
+                                                       QString::fromLatin1(kPanelSettingName))) != 0;
+      }))
     showList_ = false;
-  }
 }
 
 CtlBarScan::~CtlBarScan() {
@@ -127,10 +127,7 @@ void CtlBarScan::ReleaseObjects() {
   // The grids stay on the panel; it only lets go of their rows.
   for (hostapi::VouchList*& grid : lists_) {
     if (!grid) continue;
-    try {
-      grid->SetVchLstRst(nullptr);
-    } catch (const std::exception&) {
-    }
+    modsvc::passOver([&] { grid->SetVchLstRst(nullptr); });
     grid = nullptr;
   }
 }
@@ -278,14 +275,15 @@ void CtlBarScan::setUpLists() {
   kcPeriod_ = stockPeriodSet();
   for (int page = kTaskPage; page <= kErrorPage; ++page) {
     if (!columnSets_[page - 1]) {
-      try {
-        auto set = com::create<hostapi::ColumnSetService>(QStringLiteral("VelaColset.clsColSet"));
-        set->init(login_->KoDbName(), login_->cUserId());
-        set->setColMode(QString::fromLatin1(kListKeys[page - 1]));
-        columnSets_[page - 1] = set;
-      } catch (const std::exception&) {
-        // An account without the list's column set shows the list's own columns.
-      }
+      // An account without the list's column set shows the list's own columns.
+      modsvc::passOverOrShow(
+          [&] {
+            auto set = com::create<hostapi::ColumnSetService>(QStringLiteral("VelaColset.clsColSet"));
+            set->init(login_->KoDbName(), login_->cUserId());
+            set->setColMode(QString::fromLatin1(kListKeys[page - 1]));
+            columnSets_[page - 1] = set;
+          },
+          showFault());
     }
     if (hostapi::VouchList* grid = list(page)) {
       grid->SetVchLstRst(nullptr);
@@ -311,22 +309,25 @@ void CtlBarScan::initHead(int page) {
   hostapi::VouchList* grid = list(page);
   const auto& set = columnSets_[page - 1];
   if (!grid || !set) return;
-  try {
-    grid->InitHead(set->getColInfo());
-    ColumnFormats formats;
-    formats.quantity = NumberFormatText(values::wholeNumber(accountOption(QStringLiteral("aa"), QStringLiteral("iStrsQuanDecDgt"))));
-    formats.number = NumberFormatText(values::wholeNumber(accountOption(QStringLiteral("aa"), QStringLiteral("iNumDecDgt"))));
-    formats.exchange =
-        NumberFormatText(values::wholeNumber(accountOption(QStringLiteral("aa"), QStringLiteral("iExchRateDecDgt"))));
-    for (int col = 0; col < grid->cols(); ++col) {
-      const QString name = grid->GetColName(col);
-      if (name.isEmpty()) continue;
-      if (const std::optional<QString> format = columnFormat(name, formats)) grid->SetFormatString(name, *format);
-    }
-    grid->DoFormat();
-  } catch (const std::exception&) {
-    // A layout that cannot be read leaves the grid as it was.
-  }
+  // A layout that cannot be read leaves the grid as it was.
+  modsvc::passOverOrShow(
+      [&] {
+        grid->InitHead(set->getColInfo());
+        ColumnFormats formats;
+        formats.quantity = NumberFormatText(
+            values::wholeNumber(accountOption(QStringLiteral("aa"), QStringLiteral("iStrsQuanDecDgt"))));
+        formats.number =
+            NumberFormatText(values::wholeNumber(accountOption(QStringLiteral("aa"), QStringLiteral("iNumDecDgt"))));
+        formats.exchange = NumberFormatText(
+            values::wholeNumber(accountOption(QStringLiteral("aa"), QStringLiteral("iExchRateDecDgt"))));
+        for (int col = 0; col < grid->cols(); ++col) {
+          const QString name = grid->GetColName(col);
+          if (name.isEmpty()) continue;
+          if (const std::optional<QString> format = columnFormat(name, formats)) grid->SetFormatString(name, *format);
+        }
+        grid->DoFormat();
+      },
+      showFault());
 }
 
 void CtlBarScan::SetEnable(bool enable) {
@@ -410,13 +411,12 @@ void CtlBarScan::toggleLists() {
     if (!setUp_) return;
   }
   showList_ = !showList_;
-  try {
+  // The choice is not kept when the registry fails; the panel still shows it.
+  modsvc::passOver([&] {
     auto registry = com::create<hostapi::RegistryService>(QString::fromUtf16(hostapi::kRegistryClassName));
     registry->SetRegString(QString::fromLatin1(kPanelSettingKey), QString::fromLatin1(kPanelSettingName),
                            showList_ ? QStringLiteral("1") : QStringLiteral("0"));
-  } catch (const std::exception&) {
-    // The choice is not kept; the panel still shows it.
-  }
+  });
   if (showList_ && setUp_) showPage(page_);
   layOut();
   if (host_) host_->OnShowDetail(showList_);
@@ -494,15 +494,15 @@ void CtlBarScan::RefreshScanList() {
 QString CtlBarScan::progressXml() const {
   scanhub::ScanhubSrv* srv = core_.GetBarScanSrv();
   if (!srv) return {};
-  try {
+  QString progress;
+  modsvc::passOver([&] {
     const xml::DomDocument tasks = srv->GetTaskDom();
     const xml::Node line = taskLineOf(tasks, srv->taskguid);
-    if (line.isNull()) return {};
+    if (line.isNull()) return;
     const TaskSums sums = taskSums(tasks);
-    return BuildScanProgressXml(line, sums.scanned, sums.total);
-  } catch (const std::exception&) {
-    return {};
-  }
+    progress = BuildScanProgressXml(line, sums.scanned, sums.total);
+  });
+  return progress;
 }
 
 // ---- account options -----------------------------------------------------------
@@ -518,32 +518,37 @@ QString CtlBarScan::ToString(const QVariant& value) const {
 
 QString CtlBarScan::accountOption(const QString& system, const QString& name) const {
   if (!conn_) return {};
-  db::Recordset rs = db::openText(*conn_, QStringLiteral("select cValue from accinformation where cSysID = ? and cName = ?"),
-                                  db::positional({system, name}));
-  return rs.Eof() ? QString() : values::text(rs.Fields(0).Value());
+  db::Connection conn = *conn_;
+  return modsvc::accountOption(conn, system, name);
 }
 
 bool CtlBarScan::stockPeriodSet() const {
-  try {
-    return !accountOption(QStringLiteral("kc"), QStringLiteral("dKCPeriodDate")).trimmed().isEmpty();
-  } catch (const std::exception&) {
-    return false;
-  }
+  bool set = false;
+  modsvc::passOverOrShow(
+      [&] { set = !accountOption(QStringLiteral("kc"), QStringLiteral("dKCPeriodDate")).trimmed().isEmpty(); },
+      showFault());
+  return set;
+}
+
+std::function<void(const db::Error&)> CtlBarScan::showFault() const {
+  return [this](const db::Error& fault) { core_.showFault(fault); };
 }
 
 void CtlBarScan::showErrorIfEnabled(const QString& message) const {
   if (message.trimmed().isEmpty() || !conn_) return;
   // A box unless the account says "false"; an account without the option
-  // shows none.
-  try {
-    db::Recordset rs = db::openText(
-        *conn_, QStringLiteral("select isnull(cvalue,'') as cvalue from accinformation where csysid = 'kc' and cname = ?"),
-        db::positional({QStringLiteral("bShowError")}));
-    if (rs.Eof() || values::text(rs.Fields(0).Value()) == QLatin1String("false")) return;
-  } catch (const std::exception&) {
-    return;
-  }
-  modsvc::showMessage(message, ui::Information, text("Vela.CW.CM.KoContract.frmExplorer.166"));
+  // shows none (so the option's row is read here, not its value alone).
+  bool show = false;
+  modsvc::passOverOrShow(
+      [&] {
+        db::Recordset rs = db::openText(
+            *conn_,
+            QStringLiteral("select isnull(cvalue,'') as cvalue from accinformation where csysid = 'kc' and cname = ?"),
+            db::positional({QStringLiteral("bShowError")}));
+        show = !rs.Eof() && values::text(rs.Fields(0).Value()) != QLatin1String("false");
+      },
+      showFault());
+  if (show) modsvc::showMessage(message, ui::Information, text(kFaultCaptionKey));
 }
 
 void CtlBarScan::showMessage(const QString& message) {
@@ -826,12 +831,14 @@ bool CtlBarScan::DeleteScanDetail(db::Connection& conn, QString& sErr, const QSt
 }
 
 bool CtlBarScan::HaveUnScanTask() {
-  try {
-    scanhub::ScanhubSrv* srv = core_.GetBarScanSrv();
-    return srv && srv->HaveUnScanTask();
-  } catch (const std::exception&) {
-    return false;
-  }
+  bool unscanned = false;
+  modsvc::passOverOrShow(
+      [&] {
+        scanhub::ScanhubSrv* srv = core_.GetBarScanSrv();
+        unscanned = srv && srv->HaveUnScanTask();
+      },
+      showFault());
+  return unscanned;
 }
 
 bool CtlBarScan::CanCheckTaskByBar(const QString& source) {

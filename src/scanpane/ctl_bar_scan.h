@@ -17,6 +17,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -152,6 +153,9 @@ class CtlBarScan final : public hostapi::BarScanPanel,
   QString progressXml() const;
   QString accountOption(const QString& system, const QString& name) const;
   bool stockPeriodSet() const;
+  // Where a step the panel passes over meets a database fault: the box of
+  // ScanPanelCore::showFault.
+  std::function<void(const db::Error&)> showFault() const;
   void showErrorIfEnabled(const QString& text) const;
   // The file import's common start: the file when it is to be imported (a
   // .txt file, not in several-codes mode, readable, the panel set up), else

@@ -3,6 +3,8 @@
 #include "scanhub/mod_pub.h"
 #include "scanhub/scanhub_srv.h"
 
+#include "common/module/module_services.h"
+#include "common/module/pass_over.h"
 #include "hostapi/login.h"
 #include "platform/com/object.h"
 #include "platform/db/recordset.h"
@@ -126,13 +128,16 @@ void ScanPanelCore::release() {
 
 QString ScanPanelCore::multiEndCode() const {
   if (!conn_) return {};
-  try {
-    db::Recordset rs = db::openText(*conn_, QStringLiteral("select cValue from accinformation where cSysID = ? and cName = ?"),
-                                    db::positional({QStringLiteral("KC"), QStringLiteral("mMoreBarcode")}));
-    return rs.Eof() ? QString() : values::text(rs.Fields(0).Value());
-  } catch (const std::exception&) {
-    return {};
-  }
+  QString code;
+  db::Connection conn = *conn_;
+  modsvc::passOverOrShow(
+      [&] { code = modsvc::accountOption(conn, QStringLiteral("KC"), QStringLiteral("mMoreBarcode")); },
+      [this](const db::Error& fault) { showFault(fault); });
+  return code;
+}
+
+void ScanPanelCore::showFault(const db::Error& fault) const {
+  modsvc::showError(fault, scanhub::UserTextKey(login_, kFaultCaptionKey));
 }
 
 bool ScanPanelCore::gather(const QString& code, xml::DomDocument& oDomLine, xml::DomDocument& oResultDom) {
@@ -248,6 +253,7 @@ bool ScanPanelCore::importBatch(const QStringList& importedCodes, QString& sErr,
     try {
       conn_->Execute(QStringLiteral("if object_id(N'%1') is not null drop table %1").arg(drop));
     } catch (const std::exception&) {
+      // A work table left behind is the account's clean-up's; the import's outcome stands.
     }
   }
   if (!keepResult) srv_->strTempName.clear();

@@ -13,6 +13,7 @@
 
 #include "platform/com/object.h"
 #include "platform/db/connection.h"
+#include "platform/dbcore/types.h"
 #include "platform/xml/dom.h"
 
 #include <QString>
@@ -29,6 +30,8 @@ namespace scanpane {
 
 // The clerk's message for an imported code holding a control character.
 inline constexpr char kControlCharacterKey[] = "Wareside.Scanpane.ControlCharacterInCode";
+// The caption of the panel's error boxes.
+inline constexpr char kFaultCaptionKey[] = "Vela.CW.CM.KoContract.frmExplorer.166";
 
 // What a code's scan said to the clerk, and the sound it plays.
 struct ScanOutcome {
@@ -88,8 +91,12 @@ class ScanPanelCore : public scanhub::IScanControl {
   bool importBatch(const QStringList& codes, QString& sErr, const BatchResultReader& batchResult, bool keepResult);
 
   // The account's end code of a several-barcodes sequence (option
-  // mMoreBarcode of system KC); empty when none is set.
+  // mMoreBarcode of system KC); empty when none is set or the read is
+  // refused. A database fault on the read is shown (showFault) and reads as
+  // none.
   QString multiEndCode() const;
+  // A database fault a step of the panel passes over, in a box.
+  void showFault(const db::Error& fault) const;
   // Whether a several-barcodes sequence is being gathered.
   bool isGathering() const { return moreResult_.has_value(); }
 

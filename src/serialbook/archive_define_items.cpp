@@ -3,6 +3,7 @@
 #include "serialbook/mod_pulic.h"
 #include "serialbook/session.h"
 
+#include "common/module/pass_over.h"
 #include "hostapi/login.h"
 #include "platform/com/object.h"
 #include "platform/db/connection.h"
@@ -25,11 +26,8 @@ const QString kNotOfferedKey = QStringLiteral("Vela.SA.xsglsql.01.frmbillvouch.0
 // when it cannot be.
 std::shared_ptr<hostapi::DefPro> startedService() {
   std::shared_ptr<hostapi::DefPro> service;
-  try {
-    service = com::create<hostapi::DefPro>(QString::fromUtf16(hostapi::kDefProClassName));
-  } catch (const std::exception&) {
+  if (!modsvc::passOver([&] { service = com::create<hostapi::DefPro>(QString::fromUtf16(hostapi::kDefProClassName)); }))
     return nullptr;
-  }
   const QString user = session().g_oLogin ? session().g_oLogin->cUserId() : QString();
   if (!service || !service->Init(false, session().g_Conn.ConnectionString(), user)) return nullptr;
   return service;

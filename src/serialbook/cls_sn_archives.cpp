@@ -26,7 +26,7 @@ void openModuleConnection(db::Connection& conn) {
 void clsSNArchives::Show(std::shared_ptr<hostapi::VelaLogin> objLogin, db::Connection& CN, const QString& sWhere,
                          const xml::DomDocument* oDomSN, const QString& sMode) {
   openModuleConnection(CN);
-  session().g_oLogin = std::move(objLogin);
+  setModuleLogin(std::move(objLogin));
   if (!RequestFunctionPermission(QString::fromLatin1(kRightOpen), 1)) return;
   showArchiveWindow(sWhere, oDomSN, sMode);
   RequestFunctionPermission(QString::fromLatin1(kRightOpen), 0);
@@ -45,7 +45,7 @@ bool clsSNArchives::LoadData(db::Connection& conn, const QString& sInvCode, cons
 
 bool clsSNArchives::SaveData(std::shared_ptr<hostapi::VelaLogin> objLogin, db::Connection& conn,
                              const xml::DomDocument& oDomH, const xml::DomDocument& oDomB, QString& sErrmsg) {
-  session().g_oLogin = std::move(objLogin);
+  setModuleLogin(std::move(objLogin));
   ArchiveWork work;
   try {
     openModuleConnection(conn);

@@ -10,13 +10,14 @@
 #include "serialbook/archive_print.h"
 #include "serialbook/archive_references.h"
 #include "serialbook/archive_save.h"
-#include "serialbook/bom_fill.h"
 #include "serialbook/archive_settings.h"
+#include "serialbook/bom_fill.h"
 #include "serialbook/frm_sn_archives_rules.h"
 #include "serialbook/frm_sn_archives_toolbar.h"
 #include "serialbook/mod_pulic.h"
 #include "serialbook/session.h"
 
+#include "common/module/pass_over.h"
 #include "hostapi/bom.h"
 #include "hostapi/filter.h"
 #include "hostapi/login.h"
@@ -34,29 +35,29 @@
 #include "platform/xml/dom.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
 #include <QInputDialog>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
-#include <QDialogButtonBox>
 #include <QPrinter>
-#include <QTextDocument>
-#include <QCheckBox>
-#include <QCloseEvent>
-#include <QHBoxLayout>
-#include <QHeaderView>
-#include <QKeyEvent>
-#include <QKeySequence>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QShortcut>
 #include <QSplitter>
 #include <QTableWidget>
+#include <QTextDocument>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -910,11 +911,8 @@ class frmSNArchives : public QWidget {
     return grid == products_ ? productColumns_ : grid == components_ ? componentColumns_ : serialColumns_;
   }
   void applyKeptLayout(QTableWidget& grid) {
-    try {
-      keptLayouts_[&grid] = layoutOf(readGridLayout(grid.objectName()));
-    } catch (const std::exception&) {
-      return;  // no kept layout: the grid's own
-    }
+    // No kept layout: the grid's own.
+    if (!modsvc::passOver([&] { keptLayouts_[&grid] = layoutOf(readGridLayout(grid.objectName())); })) return;
     reapplyLayout(grid);
   }
   // The grid's columns as kept (hidden, widths), after each fill.

@@ -7,8 +7,8 @@
 #include "hostapi/services.h"
 #include "hostapi/voucher_template.h"
 #include "platform/com/object.h"
-#include "platform/db/text_command.h"
 #include "platform/db/recordset.h"
+#include "platform/db/text_command.h"
 #include "platform/sys/system.h"
 #include "platform/ui/services.h"
 #include "platform/values/quoting.h"
@@ -23,9 +23,11 @@
 
 namespace serialbook {
 
-modsvc::ComponentContext archiveContext() {
-  return modsvc::ComponentContext::of(session().g_oLogin.get(), kCaptionKey, "serialbook");
+modsvc::ComponentContext archiveContextOf(const hostapi::VelaLogin* login) {
+  return modsvc::ComponentContext::of(login, kCaptionKey, "serialbook");
 }
+
+const modsvc::ComponentContext& archiveContext() { return session().context; }
 
 QString languageRegion() { return archiveContext().language; }
 

@@ -4,6 +4,7 @@
 // and the texts of its message keys in the clerk's language.
 
 #include "common/module/module_services.h"
+#include "platform/db/fwd.h"
 #include "platform/dbcore/types.h"
 
 #include <QString>
@@ -12,7 +13,6 @@
 
 #include <memory>
 
-#include "platform/db/fwd.h"
 namespace xml {
 class Node;
 }
@@ -33,8 +33,12 @@ inline constexpr char kRightEdit[] = "ST070202";
 inline constexpr char kRightPrint[] = "ST070203";
 inline constexpr char kRightExport[] = "ST070204";
 
-// The archive's login, language and caption, from the module login.
-modsvc::ComponentContext archiveContext();
+// The archive's login, language and caption, from `login` (none: the
+// default language).
+modsvc::ComponentContext archiveContextOf(const hostapi::VelaLogin* login);
+// The context the session keeps, built when the module login was set
+// (setModuleLogin).
+const modsvc::ComponentContext& archiveContext();
 
 // The language the archive speaks: the module login's, simplified Chinese
 // without one.

@@ -2,6 +2,8 @@
 // Serialbook's module state, shared by the entry class and the archive
 // window and reached through session(). Each Show or SaveData through the
 // entry class replaces the login and the module connection.
+#include "serialbook/mod_pulic.h"
+
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 
@@ -18,6 +20,9 @@ namespace serialbook {
 
 struct Session {
   std::shared_ptr<hostapi::VelaLogin> g_oLogin;  // the host login object
+  // The archive's user, language and caption, built from g_oLogin when it is
+  // set (setModuleLogin), so that no procedure rebuilds them per call.
+  modsvc::ComponentContext context = archiveContextOf(nullptr);
   db::Connection g_Conn;                         // the module connection
   std::shared_ptr<hostapi::Business> g_oBusiness;
   // The fixed data of the three cards' templates: SN07 (products), SN08
@@ -28,6 +33,9 @@ struct Session {
 
 // The state of the calling thread.
 Session& session();
+
+// Sets the module login and the context built from it.
+void setModuleLogin(std::shared_ptr<hostapi::VelaLogin> login);
 
 // Puts every value back as it was at the start (tests start each case afresh).
 void resetSession();

@@ -15,9 +15,10 @@ void clsCKCZClient::ShowForm(std::shared_ptr<hostapi::Business> o_Business) {
   Session& s = session();
   s.gBusiness = std::move(o_Business);
   if (!s.gBusiness) return;
-  s.gLogin = s.gBusiness->GetVBclsLogin();
+  std::shared_ptr<hostapi::VelaLogin> login = s.gBusiness->GetVBclsLogin();
+  if (login) login->Login(QStringLiteral("ST"));
+  setDeskLogin(std::move(login));
   if (!s.gLogin) return;
-  s.gLogin->Login(QStringLiteral("ST"));
   OpenAccountConnection();
   const QString formKey =
       sys::newGuidText().remove(QLatin1Char('-')).remove(QLatin1Char('{')).remove(QLatin1Char('}'));

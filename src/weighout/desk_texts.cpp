@@ -6,9 +6,11 @@
 
 namespace weighout {
 
-modsvc::ComponentContext deskContext() {
-  return modsvc::ComponentContext::of(session().gLogin.get(), kCaptionKey, "weighout");
+modsvc::ComponentContext deskContextOf(const hostapi::VelaLogin* login) {
+  return modsvc::ComponentContext::of(login, kCaptionKey, "weighout");
 }
+
+const modsvc::ComponentContext& deskContext() { return session().context; }
 
 QString deskText(const char* key, const QStringList& params) { return deskContext().text(key, params); }
 

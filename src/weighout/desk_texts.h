@@ -1,9 +1,9 @@
 
-#include "common/module/module_services.h"
 #pragma once
 // The clerk texts of the weighing desk, by message key, in the language of
 // the desk's login.
 
+#include "common/module/module_services.h"
 
 #include <QString>
 #include <QStringList>
@@ -31,8 +31,12 @@ inline constexpr char kStampFailedKey[] = "Wareside.Weighout.StampFailed";
 inline constexpr char kScaleNotOpenedKey[] = "Wareside.Weighout.ScaleNotOpened";
 inline constexpr char kWaybillTakenKey[] = "Wareside.Weighout.WaybillTaken";
 
-// The desk's login, language and caption, from the session's login.
-modsvc::ComponentContext deskContext();
+// The desk's login, language and caption, from `login` (none: the default
+// language).
+modsvc::ComponentContext deskContextOf(const hostapi::VelaLogin* login);
+// The context the session keeps, built when the desk's login was set
+// (setDeskLogin).
+const modsvc::ComponentContext& deskContext();
 
 // The text of `key` ("%1"... filled from `params`).
 QString deskText(const char* key, const QStringList& params = {});

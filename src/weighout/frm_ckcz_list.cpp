@@ -17,8 +17,8 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
@@ -193,8 +193,7 @@ void FrmCKCZList::ButtonMenuClick(const hostapi::ToolButton&, const hostapi::But
 
 void FrmCKCZList::ShowDeskHelp() {
   const auto& login = session().gLogin;
-  const QString file = deskHelpFile(login ? login->GetIstallPath() : QString(),
-                                    modsvc::loginLanguage(login.get()));
+  const QString file = deskHelpFile(login ? login->GetIstallPath() : QString(), deskContext().language);
   try {
     auto viewer = com::create<hostapi::HelpViewer>(QString::fromUtf16(hostapi::kHelpViewerClassName));
     if (!viewer->ShowHelp(file, kDeskHelpContext, this)) deskMessage(deskText(kNoHelpKey, {file}));

@@ -14,6 +14,12 @@ void resetSession() {
   session() = Session{};
 }
 
+void setDeskLogin(std::shared_ptr<hostapi::VelaLogin> login) {
+  Session& s = session();
+  s.context = deskContextOf(login.get());
+  s.gLogin = std::move(login);
+}
+
 void OpenAccountConnection() {
   Session& s = session();
   if (s.gConn.State() == db::adStateOpen || !s.gLogin) return;

@@ -4,6 +4,8 @@
 // procedures. A second opening replaces the login and the business object
 // and keeps an open connection.
 
+#include "weighout/desk_texts.h"
+
 #include "platform/db/connection.h"
 
 #include <memory>
@@ -17,11 +19,16 @@ namespace weighout {
 
 struct Session {
   std::shared_ptr<hostapi::VelaLogin> gLogin;
+  // The desk's user, language and caption, built from gLogin when it is set
+  // (setDeskLogin), so that no procedure rebuilds them per call.
+  modsvc::ComponentContext context = deskContextOf(nullptr);
   db::Connection gConn;
   std::shared_ptr<hostapi::Business> gBusiness;
 };
 
 Session& session();
+// Sets the desk's login and the context built from it.
+void setDeskLogin(std::shared_ptr<hostapi::VelaLogin> login);
 // Back to a fresh state (tests).
 void resetSession();
 

@@ -10,6 +10,7 @@
 #include "hostapi/host_helper.h"
 #include "hostapi/services.h"
 #include "platform/db/connection.h"
+#include "platform/db/fault_switch.h"
 #include "platform/ui/scripted_ui.h"
 
 #include <QDateTime>
@@ -126,6 +127,23 @@ TEST(ModPublic, GuidTextsAndWorkTablePrefixesAreNewEachTime) {
     seen.insert(p);
   }
   EXPECT_EQ(seen.size(), 5);
+}
+
+// An option reads as the account holds it, and one the account lacks reads
+// as unset; a read the database fails is no unset option: it reaches the
+// caller, whose run then ends with it instead of taking another road.
+TEST(ModPublic, AnOptionReadTheDatabaseFailsIsNoUnsetOption) {
+  db::Connection conn;
+  conn.Open(testsupport::DemoEnvironment::connectionText());
+  EXPECT_EQ(GetAccOption(conn, QStringLiteral("ST"), QStringLiteral("bSpreadBomByNewFun")), QStringLiteral("false"));
+  EXPECT_EQ(GetAccOption(conn, QStringLiteral("ST"), QStringLiteral("NoSuchOption")), QString());
+  {
+    db::testing::StatementFault fault(QStringLiteral("Accinformation"));
+    EXPECT_THROW(GetAccOption(conn, QStringLiteral("ST"), QStringLiteral("bSpreadBomByNewFun")), db::Error);
+    EXPECT_TRUE(fault.fired());
+  }
+  EXPECT_EQ(GetAccOption(conn, QStringLiteral("ST"), QStringLiteral("bSpreadBomByNewFun")), QStringLiteral("false"));
+  conn.Close();
 }
 
 }  // namespace

@@ -8,19 +8,19 @@
 
 #include "earmarklot/session.h"
 #include "hostapi/filter.h"
+#include "hostapi/host_helper.h"
 #include "hostapi/login.h"
+#include "hostapi/services.h"
 #include "hostapi/toolbar.h"
 #include "hostapi/vouch_list.h"
-#include "hostapi/host_helper.h"
-#include "hostapi/services.h"
 #include "platform/db/fault_switch.h"
 #include "platform/db/recordset.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
-#include <QTableView>
 #include <QPushButton>
+#include <QTableView>
 
 #include <functional>
 
@@ -146,6 +146,28 @@ TEST_F(WorkbenchCommands, AReleaseTickTheTableDoesNotTakeIsToldAndPutBack) {
     EXPECT_EQ(grid("ListMid").TextMatrix(2, QStringLiteral("yfpqty")), c.qty);
     form.reset();
   }
+}
+
+// An order line's tick its work table does not take for a fault of the
+// database: the run would work on other lines than the grid shows, so the
+// clerk is told, and the table keeps its ticks.
+TEST_F(WorkbenchCommands, AnOrderLineTickTheDatabaseFailsIsTold) {
+  open();
+  load("ListtopRight", tables.body);
+  const QStringList ticks = column(tables.body, "selcol");
+  const qsizetype shown = ui.messages().size();
+  {
+    db::testing::StatementFault fault(QStringLiteral("update ") + tables.body);
+    tick("ListtopRight", 2, true);
+    ASSERT_TRUE(fault.fired());
+  }
+  ASSERT_EQ(ui.messages().size(), shown + 1);
+  EXPECT_FALSE(ui.messages().constLast().isEmpty());
+  EXPECT_EQ(column(tables.body, "selcol"), ticks);
+  // The next tick, which the table takes, is written as before.
+  tick("ListtopRight", 2, true);
+  EXPECT_EQ(column(tables.body, "selcol"), (QStringList{"", "Y", "", "", "", ""}));
+  EXPECT_EQ(ui.messages().size(), shown + 1);
 }
 
 // ---- the dispatcher -------------------------------------------------------------

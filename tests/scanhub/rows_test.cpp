@@ -3,6 +3,7 @@
 // unpacking of its record.
 #include "support.h"
 
+#include "platform/db/fault_switch.h"
 #include "platform/db/recordset.h"
 #include "platform/db/text_command.h"
 #include "platform/ui/scripted_ui.h"
@@ -252,6 +253,34 @@ TEST_F(ScanUnpacking, PartOfACodeAsATable) {
     setUp.srv.DelScanDetailByResult(xml::DomDocument());
     EXPECT_EQ(record(QString::fromUtf8(c.code)), whole);
   }
+}
+
+// Putting a record back after the host refused the scan is a write: when
+// the database fails it, the clerk is told, and the record is as the fault
+// left it (not passed over as if it were whole again).
+TEST_F(ScanUnpacking, ARecordTheDatabaseFailsToPutBackIsTold) {
+  ScanSetUp setUp(taskRule(kItemField));
+  ASSERT_TRUE(setUp.ok);
+  buildTasks(setUp, {{"A", "", "6", "0"}});
+  ui::ScriptedUi script;
+  ui::ScopedServices use(script);
+  script.setAcknowledgeOkOnly(true);
+  script.answerMsgBox(ui::Yes, englishText(scanhub::kUnpackQuestionKey));
+  const Booking b = book(setUp, Row{{"barcode", "UNP-YES"}, {"cinvcode", "A"}, {"iquantity", "10"}});
+  ASSERT_TRUE(b.split);
+  setUp.s().settleUnpacking(true);
+  const std::pair<double, double> unpacked{4, 2};
+  ASSERT_EQ(record(QStringLiteral("UNP-YES")), unpacked);
+  const std::size_t shown = script.messages().size();
+  {
+    db::testing::StatementFault fault(QStringLiteral("update Zr_BarCodeMain"));
+    setUp.srv.DelScanDetailByResult(xml::DomDocument());
+    ASSERT_TRUE(fault.fired());
+  }
+  ASSERT_EQ(static_cast<std::size_t>(script.messages().size()), shown + 1);
+  EXPECT_FALSE(script.messages().constLast().isEmpty());
+  EXPECT_TRUE(script.faults().isEmpty()) << script.faults().join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(record(QStringLiteral("UNP-YES")), unpacked);
 }
 
 TEST_F(ScanRows, BoxKindsAndExcessAsATable) {

@@ -72,6 +72,30 @@ TEST_F(SerialbookRights, EachModeAsksAsItShouldAndShowsItsRefusal) {
   EXPECT_NE(begin, QString::fromLatin1(kBeginRefusedKey)) << "the host has the text";
 }
 
+// The archive's context is built when the module login is set and kept in
+// the session: the login's user and language speak in the texts and the
+// boxes' caption; without a login the default language does.
+TEST_F(SerialbookRights, ContextIsBuiltFromTheModuleLogin) {
+  auto login = std::make_shared<ScriptedLogin>();
+  login->language = QStringLiteral("zh-tw");
+  setModuleLogin(login);
+  EXPECT_EQ(session().g_oLogin, login);
+  EXPECT_EQ(&archiveContext(), &session().context);
+  EXPECT_EQ(archiveContext().userId, QStringLiteral("demo"));
+  EXPECT_EQ(languageRegion(), QStringLiteral("zh-tw"));
+  const QString caption = modsvc::text(kCaptionKey, QStringLiteral("zh-tw"));
+  EXPECT_EQ(archiveText(QString::fromLatin1(kCaptionKey)), caption);
+  EXPECT_NE(caption, modsvc::text(kCaptionKey, QStringLiteral("zh-cn"))) << "the languages differ";
+  script_.answerMsgBox(ui::Ok, QStringLiteral("a box"));
+  ArchiveMessageBox(QStringLiteral("a box"));
+  ASSERT_FALSE(script_.calls().empty());
+  EXPECT_EQ(script_.calls().back().title, caption);
+  resetSession();
+  EXPECT_TRUE(archiveContext().userId.isEmpty());
+  EXPECT_EQ(languageRegion(), modsvc::defaultLanguage());
+  EXPECT_EQ(archiveContext().captionKey, QLatin1String(kCaptionKey));
+}
+
 TEST(SerialbookModule, XmlAttributeValueFindsExactThenCaseBlindOnlyForMixedNames) {
   const xml::DomDocument doc = serialbooktest::listDocument(
       {{{QStringLiteral("cInvCode"), QStringLiteral("A1")}, {QStringLiteral("cinvsn"), QStringLiteral("S1")}}});

@@ -6,9 +6,11 @@
 
 #include "weighout/desk_texts.h"
 #include "weighout/frm_ckcz_list_rules.h"
+#include "weighout/session.h"
 
 #include "host/ui/help/help_viewer.h"
 
+#include "hostapi/login.h"
 #include "hostapi/services.h"
 #include "hostapi/text.h"
 #include "platform/ui/scripted_ui.h"
@@ -32,6 +34,24 @@ TEST(DeskTexts, MenuItemAndCaptionAreOneName) {
     weighouttest::closeDesk();
   }
   EXPECT_TRUE(script.faults().isEmpty());
+}
+
+// The desk's context is built when its login is set and kept in the session:
+// the login's user and language, the desk's caption; a desk without a login
+// speaks the default language under the same caption.
+TEST(DeskTexts, ContextIsTheLoginsFromTheDesksLogin) {
+  weighouttest::openDesk(QStringLiteral("en-us"));
+  const modsvc::ComponentContext& context = deskContext();
+  EXPECT_EQ(&context, &session().context);
+  EXPECT_EQ(context.language, QStringLiteral("en-us"));
+  EXPECT_EQ(context.userId, session().gLogin->cUserId());
+  EXPECT_FALSE(context.userId.isEmpty());
+  EXPECT_EQ(context.captionKey, QLatin1String(kCaptionKey));
+  EXPECT_EQ(context.programName, QStringLiteral("weighout"));
+  weighouttest::closeDesk();
+  EXPECT_EQ(deskContext().language, modsvc::defaultLanguage());
+  EXPECT_TRUE(deskContext().userId.isEmpty());
+  EXPECT_EQ(deskContext().captionKey, QLatin1String(kCaptionKey));
 }
 
 // F1's book is the clerk's language's, wherever the program is installed;

@@ -52,7 +52,7 @@ void openDesk(const QString& languageRegion) {
   auto login = host::ClientLogin::logIn(demoConnectionText(), QStringLiteral("demo"), QString(),
                                         QStringLiteral("2024-06-03"), languageRegion, &error);
   ASSERT_NE(login, nullptr) << error.toStdString();
-  weighout::session().gLogin = login;
+  weighout::setDeskLogin(login);
   weighout::OpenAccountConnection();
   for (const char* statement : kDemoWeighing) weighout::session().gConn.Execute(QString::fromUtf8(statement));
 }

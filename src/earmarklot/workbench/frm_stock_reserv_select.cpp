@@ -5,14 +5,15 @@
 #include "earmarklot/workbench/frm_stock_reserv_form.h"
 #include "earmarklot/workbench/frm_stock_reserv_ticks.h"
 
-#include "earmarklot/mod_public.h"
-#include "earmarklot/source/reservation_data_source.h"
-#include "earmarklot/session.h"
 #include "common/module/module_services.h"
+#include "common/module/pass_over.h"
+#include "earmarklot/mod_public.h"
+#include "earmarklot/session.h"
+#include "earmarklot/source/reservation_data_source.h"
 #include "hostapi/colset.h"
 #include "hostapi/host_helper.h"
-#include "hostapi/services.h"
 #include "hostapi/login.h"
+#include "hostapi/services.h"
 #include "hostapi/vouch_list.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
@@ -102,12 +103,12 @@ void StockReservForm::wireSelectionEvents() {
 
 void StockReservForm::runSelection(const QString& table, const QString& setPart, const QString& where) {
   const QString sql = selectionSql(table, setPart, where);
-  try {
+  // A tick the table did not take would have the run and the save work on
+  // other rows than the grid shows: a database fault reaches the clerk.
+  modsvc::passOver([&] {
     db::Connection conn = workbenchLogin().AccountConnection();
     conn.Execute(sql);
-  } catch (const std::exception&) {
-    // A tick that cannot be written leaves the table as it was.
-  }
+  });
 }
 
 void StockReservForm::UpdateBodySelect(const QString& where, bool select) {
@@ -209,7 +210,8 @@ void StockReservForm::reloadAllocationRows() {
 }
 
 void StockReservForm::KoCheckBoxJG_Click() {
-  try {
+  // A grid call that fails leaves the stock grid as it was.
+  modsvc::passOver([&] {
     Session& s = session();
     s.g_bShowZeroResult = static_cast<QCheckBox*>(control(QStringLiteral("KoCheckBoxJG")))->isChecked();
     QString error;
@@ -221,13 +223,12 @@ void StockReservForm::KoCheckBoxJG_Click() {
     if (s.g_oColSetReserved) stock.InitHead(s.g_oColSetReserved->getColInfo());
     SetGridFormats(stock);
     stock.setSortString(sort);
-  } catch (const std::exception&) {
-    // The stock grid stays as it was.
-  }
+  });
 }
 
 void StockReservForm::ChkNl_Click() {
-  try {
+  // A failing step is passed over: the grids stay as it left them.
+  modsvc::passOver([&] {
     if (m_bNlReverting) {
       // The click that putting the box back raised.
       m_bNlReverting = false;
@@ -247,9 +248,7 @@ void StockReservForm::ChkNl_Click() {
     if (s.g_oColSetPreReserv) emptyGrid(QStringLiteral("ListMid"), *s.g_oColSetPreReserv);
     if (s.g_oColSetReserved) emptyGrid(QStringLiteral("ListbottomLeft"), *s.g_oColSetReserved);
     if (s.g_oColSetReservedFP) emptyGrid(QStringLiteral("Listbottomright"), *s.g_oColSetReservedFP);
-  } catch (const std::exception&) {
-    // Passed over: the grids stay as the failing step left them.
-  }
+  });
 }
 
 }  // namespace earmarklot

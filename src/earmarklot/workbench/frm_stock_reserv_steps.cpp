@@ -3,6 +3,7 @@
 
 #include "earmarklot/workbench/frm_stock_reserv_work.h"
 
+#include "common/module/pass_over.h"
 #include "platform/ui/services.h"
 #include "platform/values/dates.h"
 #include "platform/values/format.h"
@@ -76,12 +77,11 @@ QString StockReservForm::warehouseCondition() const {
 
 // An unexpected error (a failing grid call) ends the run where it stands,
 // without a message, as refused: the grids already reloaded keep their rows.
+// A database fault is no such error: it reaches the clerk.
 bool StockReservForm::ReservationStepRunner(long iStep, int iLevel) {
-  try {
-    return runStep(iStep, iLevel);
-  } catch (const std::exception&) {
-    return false;
-  }
+  bool done = false;
+  modsvc::passOver([&] { done = runStep(iStep, iLevel); });
+  return done;
 }
 
 bool StockReservForm::runStep(long iStep, int iLevel) {

@@ -169,12 +169,12 @@ void RemoveGridRows(hostapi::VouchList& grid) {
   int row = 1;
   while (row < grid.rows()) {
     bool blank = true;
-    try {
-      for (int col = 0; col < grid.cols() && blank; ++col)
-        if (!grid.TextMatrix(row, col).trimmed().isEmpty()) blank = false;
-    } catch (const std::runtime_error&) {
-      blank = false;   // a row that cannot be read is not known to be blank
-    }
+    // A row that cannot be read is not known to be blank.
+    if (!modsvc::passOver([&] {
+          for (int col = 0; col < grid.cols() && blank; ++col)
+            if (!grid.TextMatrix(row, col).trimmed().isEmpty()) blank = false;
+        }))
+      blank = false;
     if (!blank) {
       ++row;
       continue;

@@ -39,11 +39,9 @@ bool runs(When when, int mode, bool returning) {
 // return quantities by accident.
 bool returnCase(const ApplySite& site) {
   if (!issueMode(site.mode) || !site.returnTicked) return false;
-  try {
-    return site.returnTicked();
-  } catch (const std::exception&) {
-    return false;
-  }
+  bool ticked = false;
+  modsvc::passOver([&] { ticked = site.returnTicked(); });
+  return ticked;
 }
 
 QString fieldOf(const Step& s, bool returning) {

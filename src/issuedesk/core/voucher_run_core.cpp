@@ -243,6 +243,7 @@ struct VoucherRun::Run {
     try {
       cnRun.RollbackTrans();
     } catch (const std::exception&) {
+      // Nothing is left to take back; the run's own error is the one told.
     }
     cnRun.Close();
   }

@@ -2,13 +2,14 @@
 
 #include "issuedesk/forms/frm_refer_pickers.h"
 
+#include "common/module/pass_over.h"
 #include "hostapi/def_pro.h"
 #include "hostapi/host_helper.h"
 #include "hostapi/login.h"
 #include "hostapi/refer_client.h"
 #include "hostapi/services.h"
-#include "hostapi/voucher_co.h"
 #include "hostapi/vouch_list.h"
+#include "hostapi/voucher_co.h"
 #include "issuedesk/forms/frm_refer.h"
 #include "issuedesk/forms/frm_refer_result_row.h"
 #include "issuedesk/mod_main.h"
@@ -27,15 +28,11 @@ namespace {
 
 const QString kWidths = QStringLiteral("2000,3000");
 
-// A step whose failure is passed over; false when it failed.
+// A step whose failure is passed over; false when it failed. A database
+// fault is not passed over.
 template <typename F>
 bool pickerStep(F&& run) {
-  try {
-    run();
-    return true;
-  } catch (const std::exception&) {
-    return false;
-  }
+  return modsvc::passOver(std::forward<F>(run));
 }
 
 QString fieldText(const db::Recordset& rs, const QString& name) {
@@ -365,15 +362,16 @@ void frmRefer::ResultBrowUser(QVariant& RetValue, int& Row, int& col) {
   pickgrid::RefMakeVouchOfNq& g = grid();
   pickers::PickerContext context;
   QString column;
-  try {
+  bool picks = false;
+  modsvc::passOver([&] {
     column = g.ResultList().GetColName(col);
     if (pickers::pickerKindOf(column) == pickers::PickerKind::None) return;
     // The pickers read the pressed cell's line as the list's current line.
     if (g.ResultList().Row() != Row) g.setNowResultRow(Row);
     context.rules = resultRuleContext();
-  } catch (const std::exception&) {
-    return;
-  }
+    picks = true;
+  });
+  if (!picks) return;
   const Session& s = session();
   context.login = LoginObj();
   context.systemLogin = s.g_oSys ? s.g_oSys->OldLogin() : nullptr;
@@ -408,11 +406,7 @@ void frmRefer::ResultBrowUser(QVariant& RetValue, int& Row, int& col) {
 
 void frmRefer::BatchModifyBrowUser(QVariant& RetValue, const QString& colkey) {
   pickers::PickerContext context;
-  try {
-    context.rules = resultRuleContext();
-  } catch (const std::exception&) {
-    return;
-  }
+  if (!modsvc::passOver([&] { context.rules = resultRuleContext(); })) return;
   context.login = LoginObj();
   pickers::browseBatchModifyValue(context, colkey, RetValue);
 }

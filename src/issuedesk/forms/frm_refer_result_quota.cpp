@@ -112,13 +112,14 @@ void frmRefer::mnuPeie_Click() {
 
   QString message;
   bool accepted = false;
-  try {
-    auto quota = com::create<hostapi::QuotaService>(QString::fromUtf16(hostapi::kQuotaServiceClassName));
-    std::shared_ptr<hostapi::QsLogin> system = s.g_oSys;
-    accepted = quota->ApplyQuota(50, head, body, message, system, bodyTemplate);
-  } catch (const std::exception&) {
-    accepted = false;   // a service that cannot be made or fails refuses
-  }
+  // A service that cannot be made or fails refuses; a database fault is shown.
+  modsvc::passOverOrShow(
+      [&] {
+        auto quota = com::create<hostapi::QuotaService>(QString::fromUtf16(hostapi::kQuotaServiceClassName));
+        std::shared_ptr<hostapi::QsLogin> system = s.g_oSys;
+        accepted = quota->ApplyQuota(50, head, body, message, system, bodyTemplate);
+      },
+      [&](const db::Error& fault) { message = QString::fromUtf8(fault.what()); });
   if (!accepted) {
     ShowMessage(message, ui::Information);
     return;

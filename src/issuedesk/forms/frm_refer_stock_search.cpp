@@ -91,14 +91,13 @@ void setResultData(ReferState& state) {
   hostapi::VouchList& list = grid->ResultList();
   const auto load = [&](const xml::DomDocument& rows) {
     int count = 0;
-    try {
-      db::Recordset rebuilt = helper.DomToRecordset(rows);
-      const xml::DomDocument shown = helper.RecordsetToDom(rebuilt);
-      grid->SetResultDom(QVariant::fromValue(shown));
-      count = ListDoc(shown).rowCount();
-    } catch (const std::exception&) {
+    if (!modsvc::passOver([&] {
+          db::Recordset rebuilt = helper.DomToRecordset(rows);
+          const xml::DomDocument shown = helper.RecordsetToDom(rebuilt);
+          grid->SetResultDom(QVariant::fromValue(shown));
+          count = ListDoc(shown).rowCount();
+        }))
       return;
-    }
     modsvc::passOver([&] {
       list.setRecordCount(count);
       if (count > 0) {

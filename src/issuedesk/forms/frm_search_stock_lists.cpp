@@ -122,22 +122,17 @@ void SearchStockForm::RemoveBlankRows(hostapi::VouchList& list) {
   int row = 1;
   while (row < list.rows()) {
     bool blank = true;
-    try {
-      for (int col = 1; col < list.cols() && blank; ++col)
-        if (!list.TextMatrix(row, col).trimmed().isEmpty()) blank = false;
-    } catch (const std::exception&) {
+    if (!modsvc::passOver([&] {
+          for (int col = 1; col < list.cols() && blank; ++col)
+            if (!list.TextMatrix(row, col).trimmed().isEmpty()) blank = false;
+        }))
       blank = false;
-    }
     if (!blank) {
       ++row;
       continue;
     }
     // The row that moves up into this place is looked at next.
-    try {
-      list.RemoveItem(row);
-    } catch (const std::exception&) {
-      ++row;
-    }
+    if (!modsvc::passOver([&] { list.RemoveItem(row); })) ++row;
   }
 }
 

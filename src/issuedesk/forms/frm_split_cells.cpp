@@ -164,13 +164,16 @@ void SplitForm::CellValueChanged(int row, int col, QString& newValue, QString& o
     return true;
   };
   // A rule that fails counts as finding nothing: the edit is refused with
-  // the rule's message where it has one.
+  // the rule's message where it has one. A database fault is shown and the
+  // edit put back.
   auto run = [&](const std::function<Outcome()>& rule, const QString& failure) {
-    try {
-      return rule();
-    } catch (const std::exception&) {
-      return failure.isEmpty() ? Outcome::restore() : Outcome::refuse(failure);
-    }
+    Outcome outcome = failure.isEmpty() ? Outcome::restore() : Outcome::refuse(failure);
+    modsvc::passOverOrShow([&] { outcome = rule(); },
+                           [&](const db::Error& fault) {
+                             ShowError(fault);
+                             outcome = Outcome::restore();
+                           });
+    return outcome;
   };
   Outcome o;
   // 1 to 4: the stock columns.

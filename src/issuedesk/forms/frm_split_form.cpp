@@ -159,11 +159,7 @@ void SplitForm::FillSplitList() {
 
 bool SplitForm::reload(const xml::DomDocument& doc) {
   db::Recordset rs;
-  try {
-    rs = hostapi::hostHelper().DomToRecordset(doc);
-  } catch (const std::exception&) {
-    return false;
-  }
+  if (!modsvc::passOver([&] { rs = hostapi::hostHelper().DomToRecordset(doc); })) return false;
   list_->SetVchLstRst(nullptr);
   list_->SetVchLstRst(rs.RecordCount() < 1 ? nullptr : &rs);
   LoadLMString();

@@ -1,5 +1,6 @@
 #include "kitwatch/query/frm_qlzw_rules.h"
 
+#include "common/module/pass_over.h"
 #include "hostapi/login.h"
 #include "hostapi/ref_service.h"
 #include "kitwatch/query/query_run.h"
@@ -102,11 +103,10 @@ FactoryPick PickFactories(const QString& box) {
 }
 
 bool StoredShowNet() {
-  try {
-    return sys::registryGetString(kShowNetRoot, kShowNetKey, kShowNetName) == QStringLiteral("1");
-  } catch (const std::exception&) {
-    return false;
-  }
+  bool show = false;
+  modsvc::passOver(
+      [&] { show = sys::registryGetString(kShowNetRoot, kShowNetKey, kShowNetName) == QStringLiteral("1"); });
+  return show;
 }
 
 void StoreShowNet(bool show) {

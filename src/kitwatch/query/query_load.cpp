@@ -210,6 +210,7 @@ bool runLoad(bool report, const QString& sWhare, const QString& sinv, const QStr
     try {
       db::executeText(conn, dropTableSql(ResultTable()));
     } catch (const std::exception&) {
+      // The load's own error is the one told; a table left is made afresh by the next load.
     }
   }
   return false;

@@ -3,6 +3,7 @@
 #include "kitwatch/session.h"
 
 #include "common/module/module_services.h"
+#include "common/module/pass_over.h"
 #include "common/reservation/lp_voucher_maker.h"
 #include "common/reservation/pe_lock_writer.h"
 #include "hostapi/login.h"
@@ -81,12 +82,11 @@ bool clsQlReserv::IsHavePEReservData(db::Connection& conn, const QString& sTable
 }
 
 QString clsQlReserv::GetAccOption(db::Connection& conn, const QString& sysId, const QString& name) {
-  try {
-    return modsvc::accountOption(conn, sysId, name);
-  } catch (const std::exception& e) {
-    qCWarning(lcQlReserv) << "reading option" << sysId << name << "failed:" << e.what();
-    return QString();
-  }
+  // An option the database objects refuse reads as unset; a database fault
+  // is the caller's.
+  QString value;
+  modsvc::passOver([&] { value = modsvc::accountOption(conn, sysId, name); });
+  return value;
 }
 
 bool clsQlReserv::SavePELockInfo(db::Connection& o_conn, bool bReservPE, QString& sErrMsg) {

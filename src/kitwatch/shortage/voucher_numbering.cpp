@@ -2,6 +2,7 @@
 
 #include "kitwatch/session.h"
 
+#include "common/module/pass_over.h"
 #include "hostapi/login.h"
 #include "hostapi/purchasing.h"
 #include "platform/com/object.h"
@@ -108,7 +109,11 @@ bool GetVoucherNoOnConn(const QString& sBasis, const QString& sVouchType, QStrin
 }
 
 QString GetMaxIds(const QString& sVouchType, long& iMaxId) {
-  try {
+  // An id the host cannot give reads as none, which the caller refuses; a
+  // database fault (a wait for another clerk that ran out included) is the
+  // caller's to tell with its own text: passed over, it would read as no id.
+  QString reserved;
+  modsvc::passOver([&] {
     Session& s = session();
     const std::shared_ptr<hostapi::VelaLogin> login = s.g_SysLogin ? s.g_SysLogin->OldLogin() : nullptr;
     db::Command cmd;
@@ -127,17 +132,10 @@ QString GetMaxIds(const QString& sVouchType, long& iMaxId) {
     cmd.Execute();
     const QString id = values::text(cmd.Parameters().Item(QStringLiteral("MaxIDs")).Value());
     iMaxId = static_cast<long>(values::wholeId(cmd.Parameters().Item(QStringLiteral("MaxID")).Value()).value_or(0));
-    return id;
-  } catch (const db::Error& e) {
-    // A wait for another clerk's document that ran out is the caller's to
-    // tell: passed over, it would read as no id at all.
-    if (db::isLockTimeout(e)) throw;
-    qCWarning(lcNumbering) << "reserving an id of" << sVouchType << "failed:" << e.what();
-    return QString();
-  } catch (const std::exception& e) {
-    qCWarning(lcNumbering) << "reserving an id of" << sVouchType << "failed:" << e.what();
-    return QString();
-  }
+    reserved = id;
+  });
+  if (reserved.isEmpty()) qCWarning(lcNumbering) << "no id of" << sVouchType << "was reserved";
+  return reserved;
 }
 
 double PurchaseTaxRate() {

@@ -34,9 +34,10 @@ bool GetVoucherNoOnConn(const QString& sBasis, const QString& sVouchType, QStrin
                         const QMap<QString, QString>& fields);
 
 // Reserves one id of voucher kind `sVouchType` ("Pomain", "PuApp") through
-// sp_getID on the session connection: the id as text ("" on any failure,
-// `iMaxId` then untouched), but a lock time-out (another document holds the
-// counter) is thrown; `iMaxId` receives the procedure's other output.
+// sp_getID on the session connection: the id as text ("" when the host gives
+// none, `iMaxId` then untouched); a database fault (a lock time-out: another
+// document holds the counter) is thrown; `iMaxId` receives the procedure's
+// other output.
 QString GetMaxIds(const QString& sVouchType, long& iMaxId);
 
 // The account's default purchase tax rate (PU iDefaultZHBVRate), 17 when

@@ -58,10 +58,7 @@ QString GetSodid(db::Connection& conn, int type, const QString& orderCode, int r
 }
 
 double GetDefaultTaxRate(db::Connection& conn) {
-  db::Recordset rs = db::openText(
-      conn, QStringLiteral("select cValue from AccInformation where cName='iDefaultZHBVRate' and cSysID='PU'"));
-  if (rs.Eof() || rs.Fields(0).Value().isNull()) return 17;
-  const QString text = values::text(rs.Fields(0).Value()).trimmed();
+  const QString text = modsvc::accountOption(conn, QStringLiteral("PU"), QStringLiteral("iDefaultZHBVRate")).trimmed();
   if (text.isEmpty()) return 17;
   bool ok = false;
   const double rate = text.toDouble(&ok);

@@ -10,6 +10,7 @@
 #include "kitwatch/session.h"
 #include "kitwatch/shortage/voucher_numbering.h"
 #include "platform/com/object.h"
+#include "platform/db/fault_switch.h"
 #include "platform/xml/dom.h"
 #include "support/demo_account.h"
 #include "support/print_qstring.h"
@@ -156,6 +157,21 @@ TEST_F(KitNumbering, IdsAreDistinctAndAboveTheIdsInUse) {
   long other = 0;
   EXPECT_FALSE(kitwatch::GetMaxIds(QStringLiteral("PuApp"), other).isEmpty());
   exec(QStringLiteral("delete from Po_Pomain where POID = 934992"));
+}
+
+// A reservation the database fails is no empty id for the caller to word
+// as its own: the fault itself reaches the caller, and the next reservation
+// works as before.
+TEST_F(KitNumbering, AnIdTheDatabaseFailsToReserveIsItsFault) {
+  long maxId = -1;
+  {
+    db::testing::StatementFault fault(QStringLiteral("sp_getID"));
+    EXPECT_THROW(kitwatch::GetMaxIds(QStringLiteral("PuApp"), maxId), db::Error);
+    ASSERT_TRUE(fault.fired());
+  }
+  EXPECT_EQ(maxId, -1);
+  EXPECT_FALSE(kitwatch::GetMaxIds(QStringLiteral("PuApp"), maxId).isEmpty());
+  EXPECT_GT(maxId, 0);
 }
 
 // Two clerks reserving ids at the same time, each on a connection of his own

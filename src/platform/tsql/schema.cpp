@@ -113,10 +113,29 @@ const SchemaStamp& SchemaCache::refresh() {
     sqlite3_reset(st);
   }
   if (now != stamp_) {
-    tables_.clear();
+    keepUnmoved(now);
     stamp_ = now;
   }
   return stamp_;
+}
+
+// A run makes and drops its work tables in tempdb between statements that
+// read the account's tables and views: those are kept while their own
+// database's version stands. A table of another database cannot change
+// under them: SQLite binds the names a view or trigger of an attached or
+// main database uses to that database. What temp holds (a temporary view
+// may name any database) is read again whenever any version moved.
+void SchemaCache::keepUnmoved(const SchemaStamp& now) {
+  if (now.versions.size() != stamp_.versions.size()) {
+    tables_.clear();
+    return;
+  }
+  for (auto it = tables_.begin(); it != tables_.end();) {
+    const qsizetype k = schemas_.indexOf(it.value()->schema);
+    const bool kept = k >= 0 && schemas_[k] != QLatin1String("temp") &&
+                      now.versions[size_t(k)] == stamp_.versions[size_t(k)];
+    it = kept ? std::next(it) : tables_.erase(it);
+  }
 }
 
 // Most stamp moves come from work tables made and dropped beside the tables

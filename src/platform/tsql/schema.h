@@ -116,6 +116,9 @@ class SchemaCache {
   // After the stamp moved: drops the tables whose descriptions the source
   // cannot vouch for any more.
   void keepUnchanged();
+  // On SQLite, after the versions moved to `now`: drops the tables of the
+  // databases whose version moved, and every table of temp.
+  void keepUnmoved(const SchemaStamp& now);
 
   sqlite3* db_ = nullptr;
   std::unique_ptr<SchemaSource> source_;

@@ -266,6 +266,8 @@ class SqliteDriver final : public Driver {
       return false;
     }
     sqlite3_busy_timeout(db_, kDefaultLockTimeoutMs);
+    // A kept handle does not hold on to the pages a large run cached.
+    sqlite3_db_release_memory(db_);
     return runner_->sessionReset(db_);
   }
 

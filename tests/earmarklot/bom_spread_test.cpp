@@ -10,6 +10,8 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
+#include "platform/db/text_command.h"
+#include "platform/values/quoting.h"
 
 #include <QDate>
 #include <QStringList>
@@ -387,6 +389,48 @@ TEST_F(SpreadFixture, CustomerBomQuantities) {
     ASSERT_EQ(rs.RecordCount(), 1);
     EXPECT_TRUE(rs.Fields(QStringLiteral("cQty")).Value().isNull());
     EXPECT_TRUE(rs.Fields(QStringLiteral("useqty")).Value().isNull());
+  }
+}
+
+// The parent quantity is bound, typed as the number's literal in the text
+// would be: every column comes out as the literal gave it, for quantities
+// whose products and quotients round (thirds, a half-cent, a sum that is
+// not its decimal), whole ones and one beyond int.
+TEST_F(SpreadFixture, CustomerBomQuantitiesAsTheirLiterals) {
+  db::Recordset part;
+  part.Open(QStringLiteral("select PartId from bas_part where InvCode = N'FG007'"), c);
+  const int fan = part.Fields(0).Value().toInt();
+  part.Close();
+  part.Open(QStringLiteral("select PartId from bas_part where InvCode = N'PT003'"), c);
+  const int guard = part.Fields(0).Value().toInt();
+  c.Execute(QStringLiteral("insert into bom_cbom (CustBomId, ParentId) values (9002, ") + QString::number(fan) + ')');
+  // Varying lines with scraps that do not divide evenly, one in an auxiliary unit, a fixed one, and
+  // one that takes the parent quantity as it is (2.675 and 1.005 then round at a half).
+  c.Execute(QStringLiteral("insert into bom_cbomcomponent (CustBomId, Sequence, psequence, ComponentId, BaseQtyN, "
+                           "BaseQtyD, AuxBaseQtyN, AuxUnitCode, ChangeRate, CompScrap, ParentScrap, FVFlag) values "
+                           "(9002, 1, 7, %1, 1, 3, 0, null, 0, 7, 13, 1), (9002, 2, 7, %1, 2.5, 7, 3, N'0302', 1.7, "
+                           "3.3, 0, 1), (9002, 3, 7, %1, 5, 3, 0, null, 0, 11, 0, 0), (9002, 4, 7, %1, 1, 1, 0, null, 0, 0, 0, 1)")
+                .arg(guard));
+  const QStringList columns{QStringLiteral("cQty"), QStringLiteral("useqty"), QStringLiteral("AuxQty"),
+                            QStringLiteral("BaseQtyN"), QStringLiteral("Sequence")};
+  for (int places : {2, 4}) {
+    for (double qty : {1.0 / 3, 2.675, 0.1 + 0.2, 1.005, 12345.6789, 7.0, 1e-7, 3000000000.0, 2.5e-3}) {
+      SCOPED_TRACE(QStringLiteral("%1 places, %2").arg(places).arg(values::sqlNumber(qty)).toStdString());
+      db::Recordset bound;
+      QString message;
+      ASSERT_TRUE(OpenCustBomComponents(c, places, 9002, qty, 7, message, bound)) << message.toStdString();
+      db::Recordset literal = db::openText(c, custBomComponentsSql(values::sqlNumber(qty), places),
+                                           db::positional({9002, 7}));
+      ASSERT_EQ(bound.RecordCount(), 4);
+      ASSERT_EQ(literal.RecordCount(), 4);
+      for (bound.MoveFirst(), literal.MoveFirst(); !bound.Eof(); bound.MoveNext(), literal.MoveNext()) {
+        for (const QString& column : columns) {
+          const QVariant b = bound.Fields(column).Value(), l = literal.Fields(column).Value();
+          EXPECT_EQ(b.isNull(), l.isNull()) << column.toStdString();
+          EXPECT_EQ(b.toDouble(), l.toDouble()) << column.toStdString();
+        }
+      }
+    }
   }
 }
 

@@ -49,7 +49,7 @@ TEST(EarmarklotSourceKinds, StatementsNameTheKindsViewsAndTypes) {
     for (const QString& part : c.copyHas) EXPECT_TRUE(copy.contains(part)) << part.toStdString() << "\n" << copy.toStdString();
     const QString released = orderfilter::releasedIdBatch(c.profile, 2, 3);
     for (const QString& part : c.releasedHas) EXPECT_TRUE(released.contains(part)) << part.toStdString() << "\n" << released.toStdString();
-    const QString bom = custBomComponentsSql(7, 2, 0, 2, c.profile.lineDemandType, c.profile.orderDemandType);
+    const QString bom = custBomComponentsSql(QStringLiteral("?"), 2, c.profile.lineDemandType, c.profile.orderDemandType);
     EXPECT_TRUE(bom.contains(c.mergeTypes)) << bom.toStdString();
   }
 }

@@ -87,8 +87,9 @@ bool StockResverv(RunContext& ctx, const RunSteps& steps, long iReservType, cons
                              &ctx.ReservResult, &ctx.ReservDetail, &ctx.Parentid})
       DropTable(ctx.conn, *t);
     if (!ctx.forMO) {
+      // One ticked line is enough to go on: the check reads no more.
       db::Recordset ticked;
-      ticked.Open(QStringLiteral("select cinvcode from ") + ctx.OrderBody + QStringLiteral(" where selcol =N'Y'  "),
+      ticked.Open(QStringLiteral("select top 1 cinvcode from ") + ctx.OrderBody + QStringLiteral(" where selcol =N'Y'  "),
                   ctx.conn, db::adOpenStatic, db::adLockReadOnly);
       if (ticked.Eof()) stepFailed(ctx.userText(kNoTickedLineKey));
       ticked.Close();

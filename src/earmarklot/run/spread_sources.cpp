@@ -6,7 +6,6 @@
 #include "platform/db/recordset.h"
 #include "platform/db/text_command.h"
 #include "platform/error.h"
-#include "platform/values/quoting.h"
 
 #include <exception>
 
@@ -66,9 +65,8 @@ QHash<int, OrderInfo> getOrderInfos(db::Connection& c, const QString& orderBodyT
   return infos;
 }
 
-QString custBomComponentsSql(int custBomId, double parentQty, int parentSequence, int quantityPlaces,
-                             int lineDemandType, int orderDemandType) {
-  const QString q = values::inParens(parentQty);
+QString custBomComponentsSql(const QString& parentQty, int quantityPlaces, int lineDemandType, int orderDemandType) {
+  const QString q = QLatin1Char('(') + parentQty + QLatin1Char(')');
   const QString d = QString::number(quantityPlaces);
   return QStringLiteral(
              "select   h.ParentId,d.ComponentId as CompId,c.InvCode,c.Free1,c.Free2,c.Free3,c.Free4,c.Free5,c.Free6,"
@@ -99,11 +97,10 @@ QString custBomComponentsSql(int custBomId, double parentQty, int parentSequence
              .arg(lineDemandType) +
          QStringLiteral(
              "  from bom_cbom h,bom_cbomcomponent d,bas_part p,bas_part c,Inventory ip,v_bas_Inventory ic ,inventory I  ") +
-         QStringLiteral("  where h.CustBomId = d.CustBomId and h.CustBomId = ") + QString::number(custBomId) +
+         QStringLiteral("  where h.CustBomId = d.CustBomId and h.CustBomId = ?") +
          QStringLiteral(" and  h.ParentId = p.PartId and ") +
          QStringLiteral(
-             "  d.ComponentId = c.PartId and  p.InvCode = ip.cInvCode and c.InvCode = ic.InvCode and d.psequence = ") +
-         QString::number(parentSequence) +
+             "  d.ComponentId = c.PartId and  p.InvCode = ip.cInvCode and c.InvCode = ic.InvCode and d.psequence = ?") +
          QStringLiteral(
              "    and isnull(ip.cSRPolicy,'') =N'lp' and isnull(ip.bspecialorder,0) = 1 and isnull(i.bcomsume,0) =1 ") +
          QStringLiteral(
@@ -115,10 +112,13 @@ bool OpenCustBomComponents(db::Connection& c, int quantityPlaces, int custBomId,
                            int parentSequence, QString& sErrMsg, db::Recordset& rs, int lineDemandType,
                            int orderDemandType) {
   try {
-    rs = db::Recordset();
-    rs.Open(custBomComponentsSql(custBomId, parentQty, parentSequence, quantityPlaces, lineDemandType,
-                                 orderDemandType), c, db::adOpenDynamic,
-            db::adLockReadOnly);
+    // Once per spread row of the bill: its values are bound, so that the
+    // statement is translated and prepared once per quantity type, not once
+    // per quantity.
+    const db::NumberMarker q = db::numberMarker(parentQty);
+    db::BoundValues values{q.value, q.value};
+    for (int key : {custBomId, parentSequence}) values.push_back({QString(), key, db::DataType::Integer, 0});
+    rs = db::openText(c, custBomComponentsSql(q.sql, quantityPlaces, lineDemandType, orderDemandType), values);
     return true;
   } catch (const platform::Error& e) {
     sErrMsg = e.message();
@@ -145,15 +145,15 @@ bool IsAtoModel(db::Connection& c, const QString& invCode) {
 bool OpenMoAllocateLines(db::Connection& c, int quantityPlaces, int moDId, double parentQty, db::Recordset& rs,
                          QString& sErrMsg, const QString& noLinesText) {
   try {
-    rs = db::Recordset();
-    rs.Open(QStringLiteral(" select  v.*,cQty = round( case when FVFlag = 1 then bomqty * ") +
-                values::inParens(parentQty) + QStringLiteral(" else bomqty end ,") + QString::number(quantityPlaces) +
-                QStringLiteral(") ") +
-                QStringLiteral(" from v_mom_moallocate v left join inventory i with (nolock) ") +
-                QStringLiteral(" on v.invcode = i.cinvcode where (modid =") + QString::number(moDId) +
-                QStringLiteral(" and isnull(i.csrpolicy,'') =N'lp'  and  isnull(i.bspecialorder,0) = 1) and v.sotype "
-                               "in (1,3,4,5,6) and isnull(v.byproductflag,0) =0 order by v.allocateid"),
-            c, db::adOpenDynamic, db::adLockReadOnly);
+    const db::NumberMarker q = db::numberMarker(parentQty);
+    rs = db::openText(c,
+                      QStringLiteral(" select  v.*,cQty = round( case when FVFlag = 1 then bomqty * (") + q.sql +
+                          QStringLiteral(") else bomqty end ,") + QString::number(quantityPlaces) + QStringLiteral(") ") +
+                          QStringLiteral(" from v_mom_moallocate v left join inventory i with (nolock) ") +
+                          QStringLiteral(" on v.invcode = i.cinvcode where (modid = ?") +
+                          QStringLiteral(" and isnull(i.csrpolicy,'') =N'lp'  and  isnull(i.bspecialorder,0) = 1) and "
+                                         "v.sotype in (1,3,4,5,6) and isnull(v.byproductflag,0) =0 order by v.allocateid"),
+                      {q.value, {QString(), moDId, db::DataType::Integer, 0}});
     if (rs.RecordCount() < 1) {
       sErrMsg = noLinesText;
       return false;

@@ -37,14 +37,15 @@ OrderInfo getOrderInfo(db::Connection& c, const QString& orderBodyTable, int key
 // by keyid, each as getOrderInfo gives it: one statement for a whole run.
 QHash<int, OrderInfo> getOrderInfos(db::Connection& c, const QString& orderBodyTable, const QString& keyIdsSql);
 
-// The statement of a customer bill of materials' component lines under
-// `parentSequence`, quantities for `parentQty` rounded to `quantityPlaces`;
-// a component's demand type follows its demand-merge rule in the kind's
-// types (an order, an order line, a demand class). A line with no base
-// quantity, or a parent scrap of 100%, gives no quantity (null) instead of
-// failing on a division by zero.
-QString custBomComponentsSql(int custBomId, double parentQty, int parentSequence, int quantityPlaces,
-                             int lineDemandType = 1, int orderDemandType = 5);
+// The statement of a customer bill of materials' component lines, with two
+// markers: the bill's id, then the parent sequence. Quantities are for the
+// parent quantity `parentQty` (an expression: a number's marker or literal)
+// rounded to `quantityPlaces`; a component's demand type follows its
+// demand-merge rule in the kind's types (an order, an order line, a demand
+// class). A line with no base quantity, or a parent scrap of 100%, gives no
+// quantity (null) instead of failing on a division by zero.
+QString custBomComponentsSql(const QString& parentQty, int quantityPlaces, int lineDemandType = 1,
+                             int orderDemandType = 5);
 // Opens that statement into `rs` (ordered by the lines' sequence). False with
 // the database's text in `sErrMsg` when it fails; true also for no line.
 bool OpenCustBomComponents(db::Connection& c, int quantityPlaces, int custBomId, double parentQty,

@@ -26,6 +26,10 @@ constexpr int kDefaultLockTimeoutMs = 30000;
 
 const QString kSavepoint = QStringLiteral("ws_update_batch");
 
+// The page cache of tempdb, in KiB: room for the work tables of a run over
+// some hundred thousand lines (see the tempdb settings below).
+constexpr int kTempdbCacheKiB = 256 * 1024;
+
 // A statement the test fault switch picked fails before it runs, with the
 // error SQLite gives when a write cannot reach the file.
 void failWhenPicked(const QString& statement) {
@@ -167,7 +171,15 @@ class SqliteDriver final : public Driver {
       // Work tables are scratch, made again by the run that needs them: a
       // commit to tempdb waits for no disk flush. The account's own files
       // keep theirs.
-      if (!options.tempdb.isEmpty()) execSqlite(db_, QStringLiteral("PRAGMA tempdb.synchronous=OFF"));
+      // A run's work tables are written and read again within its one
+      // transaction: with SQLite's default page cache (2 MB) a large run's
+      // dirty pages spill to the log and are read back from there, so the
+      // run grows faster than its rows. The cache is a ceiling, taken only
+      // as pages are used.
+      if (!options.tempdb.isEmpty()) {
+        execSqlite(db_, QStringLiteral("PRAGMA tempdb.synchronous=OFF"));
+        execSqlite(db_, QStringLiteral("PRAGMA tempdb.cache_size=-%1").arg(kTempdbCacheKiB));
+      }
       runner_->connectionOpened(db_, path);
       // A database in memory is gone with its handle, as a new open expects.
       keepable_ = !memory;
@@ -254,6 +266,8 @@ class SqliteDriver final : public Driver {
       return false;
     }
     sqlite3_busy_timeout(db_, kDefaultLockTimeoutMs);
+    // A kept handle does not hold on to the pages a large run cached.
+    sqlite3_db_release_memory(db_);
     return runner_->sessionReset(db_);
   }
 

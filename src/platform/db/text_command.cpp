@@ -2,6 +2,7 @@
 
 #include "platform/db/command.h"
 #include "platform/db/recordset.h"
+#include "platform/values/quoting.h"
 
 #include <algorithm>
 
@@ -35,6 +36,31 @@ BoundValues positional(const QVariantList& values, DataType (*typeOf)(const QVar
   bound.reserve(static_cast<std::size_t>(values.size()));
   for (const QVariant& value : values) bound.push_back({QString(), value, typeOf(value), 0});
   return bound;
+}
+
+NumberMarker numberMarker(double x) {
+  const QString literal = values::sqlNumber(x);
+  // A negative literal is its number's negation: the number gives the type.
+  const QString number = literal.startsWith(QLatin1Char('-')) ? literal.mid(1) : literal;
+  bool whole = false;
+  number.toInt(&whole);
+  if (whole) return {QStringLiteral("?"), {QString(), literal.toInt(), DataType::Integer, 0}};
+  // The literal's type: its digits without sign, point and leading zeros
+  // (one kept), at least its decimals, at most 38; a whole number beyond
+  // int is decimal(19,0), or (38,0) beyond 64 bits.
+  const qsizetype point = literal.indexOf(QLatin1Char('.'));
+  const int scale = point < 0 ? 0 : static_cast<int>(literal.size() - point - 1);
+  QString digits = number;
+  digits.remove(QLatin1Char('.'));
+  while (digits.size() > 1 && digits.startsWith(QLatin1Char('0'))) digits.remove(0, 1);
+  int precision = std::min(38, std::max({1, static_cast<int>(digits.size()), scale}));
+  if (point < 0) {
+    bool fits = false;
+    number.toLongLong(&fits);
+    precision = fits ? 19 : 38;
+  }
+  return {QStringLiteral("convert(decimal(%1,%2),?)").arg(precision).arg(scale),
+          {QString(), literal, DataType::VarWChar, 0}};
 }
 
 Command textCommand(const Connection& connection, const QString& text, const BoundValues& values) {

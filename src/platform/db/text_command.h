@@ -45,6 +45,19 @@ BoundValues positional(const QVariantList& values, DataType type, int size = 0);
 // ... or each as `typeOf` gives it for the value (boundType by default).
 BoundValues positional(const QVariantList& values, DataType (*typeOf)(const QVariant&) = boundType);
 
+// A number bound where a statement would carry it as its literal
+// (values::sqlNumber): `sql` is the marker, typed as the engine types that
+// literal (a whole number within int as int, any other as decimal(p,s) of
+// its digits), and `value` the literal's own text, so that the statement's
+// arithmetic rounds as it did with the literal while one prepared statement
+// serves every value of a type. `sql` holds one "?"; NaN and the infinities
+// throw std::invalid_argument, as sqlNumber does.
+struct NumberMarker {
+  QString sql;
+  BoundValue value;
+};
+NumberMarker numberMarker(double x);
+
 // A text command on `connection` holding `values` as input parameters, in
 // their order.
 Command textCommand(const Connection& connection, const QString& text, const BoundValues& values = {});

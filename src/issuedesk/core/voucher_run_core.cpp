@@ -272,11 +272,13 @@ VoucherRun::End VoucherRun::runSteps(Run& run) {
   const QString accountConnection = site_.system->AccountConnection().ConnectionString();
   run.bRedVoucher = redVoucher();
 
-  run.cnRun.Open(login->ConnectionString());
   run.voucherCO = site_.newVoucherCO ? site_.newVoucherCO() : nullptr;
   if (!run.voucherCO) throw VoucherRunError(QStringLiteral("The voucher component cannot be created."));
   QString error;
   if (!run.voucherCO->IniLogin(login, error)) throw VoucherRunError(error);
+  // Opened after the component's log-in, which may leave a connection to the
+  // account closed and kept for it.
+  run.cnRun.Open(login->ConnectionString());
 
   const bool transfer = site_.iMode == 2 || site_.iMode == 3;
   run.sVouchType = transfer ? QStringLiteral("12") : QStringLiteral("11");

@@ -26,7 +26,8 @@
 namespace issuedesk {
 namespace {
 
-const QString kRow = QStringLiteral("//z:row");
+// The rows of a list document ("//z:row"), found by a plain walk.
+constexpr char kRow[] = "z:row";
 
 QString text(const char16_t* t) { return QString::fromUtf16(t); }
 
@@ -73,7 +74,7 @@ QString bodyKeyOfMode(int iMode) {
 // the key are not listed).
 ListRowsByKey rowsByKey(const xml::DomDocument& list, const QString& keyColumn) {
   ListRowsByKey rows;
-  for (const xml::Node& row : list.selectNodes(kRow)) {
+  for (const xml::Node& row : list.getElementsByTagName(kRow)) {
     const std::optional<QString> key = row.getAttribute(keyColumn);
     if (key && !rows.contains(*key)) rows.insert(*key, row);
   }
@@ -103,7 +104,7 @@ struct ProgressGuard {
 // ---- documents and groups --------------------------------------------------
 
 void SetRowAttribute(xml::DomDocument& document, const QString& name, const QString& value, long& row) {
-  const xml::NodeList rows = document.selectNodes(kRow);
+  const xml::NodeList rows = document.getElementsByTagName(kRow);
   if (rows.isEmpty()) return;
   const QString attribute = name.toLower();
   if (row >= 1) {
@@ -397,7 +398,7 @@ void VoucherRun::saveGroup(Run& run, const VoucherGroup& group, const db::Record
   QString error;
   QString voucherId;
   bool saved = true;
-  const bool hasLines = hasRows(domVouchBody, kRow);
+  const bool hasLines = !domVouchBody.getElementsByTagName(kRow).isEmpty();
   if (hasLines) {
     bool checkStock = true;
     bool checkLimits = true;
@@ -478,7 +479,7 @@ QString VoucherRun::saveAgain(std::size_t count, const DocumentsOf& documents, d
     xml::DomDocument domVouchBody;
     documents(i, domVouchHead, domVouchBody);
     if (site_.progressValue) site_.progressValue(static_cast<int>(i) + 1);
-    const bool hasLines = hasRows(domVouchBody, kRow);
+    const bool hasLines = !domVouchBody.getElementsByTagName(kRow).isEmpty();
     QString voucherId;
     if (hasLines) {
       bool checkStock = false;

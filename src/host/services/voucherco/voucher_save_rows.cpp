@@ -346,20 +346,24 @@ void fillRow(const SaveRequest& request, db::Recordset& rs, KeptFields& fields, 
   }
 }
 
-QStringList columnsOf(db::Connection& c, const QString& source) {
-  db::Recordset rs;
-  rs.Open(QStringLiteral("select * from %1 where 1=2").arg(source), c);
+QStringList columnsOf(const db::Recordset& rs) {
   QStringList names;
   const db::FieldCollection fields = rs.Fields();
   for (int i = 0; i < fields.Count(); ++i) names << fields.Item(i).Name();
   return names;
 }
 
-// The document (view) columns that are also columns of the table, to the
-// table's spelling.
-KeptColumns mapColumns(db::Connection& c, const QString& view, const QString& table) {
+QStringList columnsOf(db::Connection& c, const QString& source) {
+  db::Recordset rs;
+  rs.Open(QStringLiteral("select * from %1 where 1=2").arg(source), c);
+  return columnsOf(rs);
+}
+
+// The document (view) columns that are also columns of the table (whose
+// columns are `table`), to the table's spelling.
+KeptColumns mapColumns(db::Connection& c, const QString& view, const QStringList& table) {
   QHash<QString, QString> tableColumns;
-  for (const QString& name : columnsOf(c, table)) tableColumns.insert(name.toLower(), name);
+  for (const QString& name : table) tableColumns.insert(name.toLower(), name);
   KeptColumns map;
   for (const QString& name : columnsOf(c, view)) {
     const auto it = tableColumns.constFind(name.toLower());
@@ -687,8 +691,12 @@ db::Recordset ColumnMap::emptyRows(db::Connection& c, const QString& table) {
 
 void ColumnMap::load(db::Connection& c, const VoucherTables& tables) {
   if (loaded) return;
-  head = rows::mapColumns(c, tables.headView, tables.headTable);
-  line = rows::mapColumns(c, tables.lineView, tables.lineTable);
+  // A table's columns are those of the empty rows a voucher is written in,
+  // read once for both.
+  const db::Recordset headRows = emptyRows(c, tables.headTable);
+  head = rows::mapColumns(c, tables.headView, rows::columnsOf(headRows));
+  const db::Recordset lineRows = emptyRows(c, tables.lineTable);
+  line = rows::mapColumns(c, tables.lineView, rows::columnsOf(lineRows));
   loaded = true;
 }
 

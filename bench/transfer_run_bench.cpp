@@ -40,6 +40,7 @@
 #include "server_database.h"
 
 #include "common/listdoc/listdoc.h"
+#include "host/services/core/text_service.h"
 #include "hostapi/voucher_co.h"
 #include "issuedesk/core/transfer_builder.h"
 #include "issuedesk/core/voucher_run_core.h"
@@ -50,6 +51,7 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -75,6 +77,9 @@ struct Bench {
                .server = server}) {
     stockUp();
     setup.chooseRule(std::max(1, rows / 50), 2, true);
+    // The form a clerk runs from has shown its texts before the run: the
+    // program's text table is read by then, not by the run's first save.
+    host::textService();
   }
 
   // Plenty of free stock of every result line's item (with its free items)
@@ -101,10 +106,12 @@ struct Bench {
   }
 
   issuedesk::VoucherRunSite site() {
+    // As the form: what the builder reads of the form is read at the run's first voucher.
+    auto runContext = std::make_shared<std::optional<issuedesk::VoucherBuildContext>>();
     return setup.site(
-        [this](issuedesk::VoucherBuild& build) {
-          issuedesk::VoucherBuildContext context = setup.buildContext();
-          issuedesk::transfer::buildTransfer(build, context);
+        [this, runContext](issuedesk::VoucherBuild& build) {
+          if (!*runContext) *runContext = setup.buildContext();
+          issuedesk::transfer::buildTransfer(build, **runContext);
         },
         [] { return com::create<hostapi::VoucherCO>(QString::fromUtf16(hostapi::kVoucherCOClassName)); });
   }

@@ -151,9 +151,8 @@ struct Bench {
             (*runContext)->box3 = false;
             (*runContext)->tickedHeads = setup.heads.document().cloneDocument();
           }
-          issuedesk::materialout::MaterialOutContext context = **runContext;
           const double start = benchsupport::cpuSeconds();
-          issuedesk::materialout::buildMaterialOut(build, context);
+          issuedesk::materialout::buildMaterialOut(build, **runContext);
           parts.build += benchsupport::cpuSeconds() - start;
         },
         [this]() -> std::shared_ptr<hostapi::VoucherCO> {

@@ -273,12 +273,16 @@ void MaterialOutFixture::startOver() {
 }
 
 void MaterialOutFixture::build(int mode) {
+  materialout::MaterialOutContext c = context(mode);
+  build(mode, c);
+}
+
+void MaterialOutFixture::build(int mode, materialout::MaterialOutContext& context) {
   head_ = emptyOf(QStringLiteral("Select *,'A' as editprop From RecordOutQ where 1=2"), conn_);
   body_ = emptyOf(QStringLiteral("Select *,'A' as editprop From recordoutsq where 1=2"), conn_);
   if (result_.RecordCount() > 0) result_.MoveFirst();
   issuedesk::VoucherBuild voucher{result_, head_, body_, conn_, vtId_, headRows_[mode], bodyRows_[mode]};
-  materialout::MaterialOutContext c = context(mode);
-  materialout::buildMaterialOut(voucher, c);
+  materialout::buildMaterialOut(voucher, context);
 }
 
 QVariant MaterialOutFixture::headValue(const QString& column) {

@@ -115,8 +115,10 @@ class MaterialOutFixture : public ::testing::Test {
   // and component line `bodyKey`; `values` adds or overrides columns.
   void addResult(int mode, const QString& bodyKey, const QString& headKey, const AttrRow& values = {});
 
-  // Builds one voucher of the result lines added so far.
+  // Builds one voucher of the result lines added so far, with a context of
+  // its own or with the run's `context`, which the run's vouchers share.
   void build(int mode);
+  void build(int mode, materialout::MaterialOutContext& context);
   // The next group of the same run: no result lines yet, lists and
   // timestamps as they are.
   void nextGroup();

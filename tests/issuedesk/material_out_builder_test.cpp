@@ -610,6 +610,58 @@ TEST_P(MaterialOutBuilderTest, PeggingFollowsPolicyQuantityAndRejectCode) {
   }
 }
 
+TEST_P(MaterialOutBuilderTest, ARunReadsTheRejectCodesOfItsTickedComponentLinesOnce) {
+  if (mode() != 0) {
+    // Outsourcing lines carry no reject code: the run reads none.
+    oneLine();
+    materialout::MaterialOutContext run = context(mode());
+    build(mode(), run);
+    ASSERT_EQ(lineCount(), 1);
+    EXPECT_FALSE(run.rejectCodes);
+    return;
+  }
+  // Two allocation lines that issue rejects of a quality document; the
+  // second is not ticked in the component list.
+  exec(QStringLiteral("insert into mom_orderdetail (MoId, InvCode, SourceQCVouchType, SourceQCCode) values (1, N'X', 3, N'QC-7')"));
+  const QVariant modid = scalar(QStringLiteral("select max(MoDId) from mom_orderdetail"));
+  exec(QStringLiteral("insert into mom_moallocate (MoDId, InvCode, qmflag) values (?, N'X', 1)"), {modid});
+  const QString ticked = scalar(QStringLiteral("select max(AllocateId) from mom_moallocate")).toString();
+  exec(QStringLiteral("insert into mom_moallocate (MoDId, InvCode, qmflag) values (?, N'X', 1)"), {modid});
+  const QString unticked = scalar(QStringLiteral("select max(AllocateId) from mom_moallocate")).toString();
+  addOrderLine(mode(), kOrderLine, {});
+  addComponentLine(mode(), ticked, {});
+  addComponentLine(mode(), unticked, {{QStringLiteral("selcol"), QStringLiteral("N")}});
+
+  materialout::MaterialOutContext run = context(mode());
+  addResult(mode(), ticked, kOrderLine);
+  build(mode(), run);
+  ASSERT_EQ(lineCount(), 1);
+  EXPECT_EQ(lineValue(0, QStringLiteral("crejectcode")).toString(), QStringLiteral("QC-7"));
+  ASSERT_TRUE(run.rejectCodes);
+  EXPECT_EQ(run.rejectCodes->value(ticked.toLongLong()), QStringLiteral("QC-7"));
+  EXPECT_FALSE(run.rejectCodes->contains(unticked.toLongLong()));
+
+  // The run's next voucher takes the ticked line's code as the first voucher
+  // read it (the run itself changes nothing it comes from), and reads the
+  // code of a line that was not ticked.
+  exec(QStringLiteral("update mom_moallocate set qmflag = 0 where AllocateId = ?"), {ticked.toLongLong()});
+  nextGroup();
+  addResult(mode(), ticked, kOrderLine);
+  addResult(mode(), unticked, kOrderLine);
+  build(mode(), run);
+  ASSERT_EQ(lineCount(), 2);
+  EXPECT_EQ(lineValue(0, QStringLiteral("crejectcode")).toString(), QStringLiteral("QC-7"));
+  EXPECT_EQ(lineValue(1, QStringLiteral("crejectcode")).toString(), QStringLiteral("QC-7"));
+  EXPECT_EQ(run.rejectCodes->value(unticked.toLongLong()), QStringLiteral("QC-7"));
+
+  // A new run reads the codes again.
+  nextGroup();
+  addResult(mode(), ticked, kOrderLine);
+  build(mode());
+  ASSERT_EQ(lineCount(), 1);
+  EXPECT_EQ(lineValue(0, QStringLiteral("crejectcode")).toString(), QString());
+}
+
 // ---- timestamps across the vouchers of a run --------------------------------
 
 TEST_P(MaterialOutBuilderTest, OnlyTheFirstVoucherLineOfARunTakesAComponentLinesTimestamp) {

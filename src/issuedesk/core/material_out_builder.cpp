@@ -31,7 +31,7 @@ QVariant MaterialOutBuilder::source(const Source& s) const {
 
 void MaterialOutBuilder::run() {
   // Entry: the ticked head rows and the two loaders, logged in.
-  tickedHeads_ = ctx_.tickedHeads.selectNodes(QStringLiteral("//z:row"));
+  tickedHeads_ = ctx_.tickedHeads.getElementsByTagName("z:row");   // as "//z:row", without the XPath
   makeLoaders();
   b_.rsHead.AddNew();
   if (b_.rsResult.RecordCount() == 0) return;

@@ -382,17 +382,33 @@ void MaterialOutBuilder::readRejectCodes() {
   for (const Copy& copy : mode_.orderLinks)
     if (qstrcmp(copy.target, mode_.rejectCodeOf) == 0) link = &copy;
   if (!link || link->source.from != From::BodyAttr) return;
+  const QString idColumn = text(link->source.name);
+  // The codes of the run's ticked component lines are read in one set by its
+  // first voucher and kept for the later ones: the run changes nothing they
+  // are read from.
+  if (!ctx_.rejectCodes) {
+    QList<qlonglong> ticked;
+    for (const xml::Node& row : b_.dictBodyRows) {
+      if (attribute(row, QStringLiteral("selcol")).toString() != QLatin1String("Y")) continue;
+      if (const std::optional<qlonglong> id = values::wholeId(attribute(row, idColumn).toString())) ticked.push_back(*id);
+    }
+    auto codes = std::make_shared<QHash<qlonglong, QString>>();
+    if (!ticked.isEmpty()) *codes = onDatabase([&] { return lines::GetRejectCodes(ticked, b_.cnRun); });
+    ctx_.rejectCodes = std::move(codes);
+  }
+  // The voucher's lines whose codes the run does not hold yet, read in one more set.
   QList<qlonglong> ids;
   for (b_.rsResult.MoveFirst(); !b_.rsResult.Eof(); b_.rsResult.MoveNext()) {
     step([&] {
       const auto body = b_.dictBodyRows.constFind(nzResult(mode_.bodyKey).toString());
       if (body == b_.dictBodyRows.constEnd()) return;
-      if (const std::optional<qlonglong> id = values::wholeId(attribute(body.value(), text(link->source.name)).toString()))
-        ids.push_back(*id);
+      if (const std::optional<qlonglong> id = values::wholeId(attribute(body.value(), idColumn).toString()))
+        if (!ctx_.rejectCodes->contains(*id)) ids.push_back(*id);
     });
   }
   b_.rsResult.MoveFirst();
-  if (!ids.isEmpty()) rejectCodes_ = onDatabase([&] { return lines::GetRejectCodes(ids, b_.cnRun); });
+  if (!ids.isEmpty()) ctx_.rejectCodes->insert(onDatabase([&] { return lines::GetRejectCodes(ids, b_.cnRun); }));
+  rejectCodes_ = *ctx_.rejectCodes;
 }
 
 QString MaterialOutBuilder::rejectCode(const QString& allocateId) {

@@ -7,6 +7,7 @@
 #include "platform/db/connection.h"
 #include "platform/xml/dom.h"
 
+#include <QHash>
 #include <QString>
 
 #include <functional>
@@ -51,6 +52,10 @@ struct VoucherBuildContext {
   std::function<std::shared_ptr<hostapi::WarehouseService>()> makeWarehouseLoader;
   std::function<std::shared_ptr<hostapi::VouchRdType>()> makeRdType;
   std::function<std::shared_ptr<hostapi::VoucherHelper>()> makeVoucherHelper;
+  // Material-out: the reject codes of the run's component lines by id, read
+  // by the run's first voucher (and its later ones for lines it lacks);
+  // null before the first voucher.
+  std::shared_ptr<QHash<qlonglong, QString>> rejectCodes;
 };
 
 // The context of the refer form's mode, from the form and the session.

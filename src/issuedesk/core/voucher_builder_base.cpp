@@ -61,7 +61,12 @@ VoucherBuilderBase::VoucherBuilderBase(VoucherBuild& build, VoucherBuildContext&
 QVariant VoucherBuilderBase::nz(const QVariant& value) const { return ctx_.helper->NullToEmpty(value); }
 
 QVariant VoucherBuilderBase::result(const char* name) const {
-  return b_.rsResult.Fields(QString::fromLatin1(name)).Value();
+  // A line reads some forty result columns: each name is looked up once per
+  // voucher, not made into a text and looked up on every line.
+  auto known = resultFields_.find(std::string_view(name));
+  if (known == resultFields_.end())
+    known = resultFields_.emplace(std::string(name), b_.rsResult.Fields(QString::fromLatin1(name))).first;
+  return known->second.Value();
 }
 
 QVariant VoucherBuilderBase::nzResult(const char* name) const { return nz(result(name)); }
@@ -107,16 +112,15 @@ void VoucherBuilderBase::lineStepIfAny(const QString& name, const std::function<
 const std::vector<VoucherBuilderBase::NumberedName>& VoucherBuilderBase::numberedNames(const char* target,
                                                                                        const char* source, int from,
                                                                                        int to) {
-  const QByteArray key = QByteArray(target) + '|' + source + '|' + QByteArray::number(from) + '|' + QByteArray::number(to);
-  auto it = numberedNames_.find(key);
-  if (it == numberedNames_.end()) {
-    std::vector<NumberedName> names;
-    for (int n = from; n <= to; ++n)
-      names.push_back({values::numbered(QString::fromLatin1(target), n),
-                       values::numbered(QString::fromLatin1(source), n).toLatin1()});
-    it = numberedNames_.insert(key, std::move(names));
-  }
-  return *it;
+  // A builder asks for a few runs, each on every line: found by comparing,
+  // without making a key each time.
+  for (const NumberedRun& run : numberedNames_)
+    if (run.from == from && run.to == to && run.target == target && run.source == source) return run.names;
+  NumberedRun run{QByteArray(target), QByteArray(source), from, to, {}};
+  for (int n = from; n <= to; ++n)
+    run.names.push_back(
+        {values::numbered(QString::fromLatin1(target), n), values::numbered(QString::fromLatin1(source), n).toLatin1()});
+  return numberedNames_.emplace_back(std::move(run)).names;
 }
 
 double VoucherBuilderBase::number(const QVariant& value) {

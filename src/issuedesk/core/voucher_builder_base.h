@@ -10,16 +10,20 @@
 #include "issuedesk/core/voucher_build_steps.h"
 #include "issuedesk/core/voucher_build_support.h"
 #include "issuedesk/core/voucher_run.h"
+#include "platform/db/recordset.h"
 #include "platform/xml/dom.h"
 
 #include <QHash>
 #include <QString>
 #include <QVariant>
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace hostapi {
@@ -150,12 +154,22 @@ class VoucherBuilderBase {
 
  private:
   RowAttributes bodyValues_, headValues_;           // the attributes of elemBody_, elemHead_
+  struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+  };
+  mutable std::unordered_map<std::string, db::Field, NameHash, std::equal_to<>> resultFields_;   // of b_.rsResult
   QHash<QString, buildsupport::ItemPolicy> itemPolicies_;
   QHash<QString, std::pair<bool, std::shared_ptr<hostapi::Inventory>>> loadedItems_;
   std::optional<buildsupport::LoaderPrices> prices_;
   QHash<QString, QString> unitGroupUnits_;
   QHash<QString, bool> proxyWarehouses_;
-  QHash<QByteArray, std::vector<NumberedName>> numberedNames_;
+  struct NumberedRun {
+    QByteArray target, source;
+    int from = 0, to = 0;
+    std::vector<NumberedName> names;
+  };
+  std::deque<NumberedRun> numberedNames_;   // a deque: the names handed out stay where they are
 };
 
 }  // namespace issuedesk::buildsteps

@@ -26,7 +26,8 @@
 namespace issuedesk {
 namespace {
 
-const QString kRow = QStringLiteral("//z:row");
+// The rows of a list document ("//z:row"), found by a plain walk.
+constexpr char kRow[] = "z:row";
 
 QString text(const char16_t* t) { return QString::fromUtf16(t); }
 
@@ -73,7 +74,7 @@ QString bodyKeyOfMode(int iMode) {
 // the key are not listed).
 ListRowsByKey rowsByKey(const xml::DomDocument& list, const QString& keyColumn) {
   ListRowsByKey rows;
-  for (const xml::Node& row : list.selectNodes(kRow)) {
+  for (const xml::Node& row : list.getElementsByTagName(kRow)) {
     const std::optional<QString> key = row.getAttribute(keyColumn);
     if (key && !rows.contains(*key)) rows.insert(*key, row);
   }
@@ -103,7 +104,7 @@ struct ProgressGuard {
 // ---- documents and groups --------------------------------------------------
 
 void SetRowAttribute(xml::DomDocument& document, const QString& name, const QString& value, long& row) {
-  const xml::NodeList rows = document.selectNodes(kRow);
+  const xml::NodeList rows = document.getElementsByTagName(kRow);
   if (rows.isEmpty()) return;
   const QString attribute = name.toLower();
   if (row >= 1) {
@@ -273,11 +274,13 @@ VoucherRun::End VoucherRun::runSteps(Run& run) {
   const QString accountConnection = site_.system->AccountConnection().ConnectionString();
   run.bRedVoucher = redVoucher();
 
-  run.cnRun.Open(login->ConnectionString());
   run.voucherCO = site_.newVoucherCO ? site_.newVoucherCO() : nullptr;
   if (!run.voucherCO) throw VoucherRunError(QStringLiteral("The voucher component cannot be created."));
   QString error;
   if (!run.voucherCO->IniLogin(login, error)) throw VoucherRunError(error);
+  // Opened after the component's log-in, which may leave a connection to the
+  // account closed and kept for it.
+  run.cnRun.Open(login->ConnectionString());
 
   const bool transfer = site_.iMode == 2 || site_.iMode == 3;
   run.sVouchType = transfer ? QStringLiteral("12") : QStringLiteral("11");
@@ -396,7 +399,7 @@ void VoucherRun::saveGroup(Run& run, const VoucherGroup& group, const db::Record
   QString error;
   QString voucherId;
   bool saved = true;
-  const bool hasLines = hasRows(domVouchBody, kRow);
+  const bool hasLines = !domVouchBody.getElementsByTagName(kRow).isEmpty();
   if (hasLines) {
     bool checkStock = true;
     bool checkLimits = true;
@@ -477,7 +480,7 @@ QString VoucherRun::saveAgain(std::size_t count, const DocumentsOf& documents, d
     xml::DomDocument domVouchBody;
     documents(i, domVouchHead, domVouchBody);
     if (site_.progressValue) site_.progressValue(static_cast<int>(i) + 1);
-    const bool hasLines = hasRows(domVouchBody, kRow);
+    const bool hasLines = !domVouchBody.getElementsByTagName(kRow).isEmpty();
     QString voucherId;
     if (hasLines) {
       bool checkStock = false;

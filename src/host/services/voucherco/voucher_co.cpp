@@ -28,6 +28,11 @@ bool VoucherCO::IniLogin(std::shared_ptr<hostapi::VelaLogin> login, QString& err
     error = system->lastError();
     return false;
   }
+  // Saves and audits go on the caller's connection: the component's own is
+  // needed only for its templates and documents and opens again for them.
+  // Closed now, it is kept for the caller's next open of the account (a
+  // voucher run opens its own right after), which then reads no schema.
+  system->AccountConnection().Close();
   system_ = std::move(system);
   error.clear();
   return true;

@@ -12,8 +12,10 @@
 #include "platform/values/values.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 namespace host::vouchersave {
@@ -74,11 +76,58 @@ Item readItem(db::Connection& c, Items& items, const QString& code) {
   return **it;
 }
 
+// The columns of a document line that readLine reads, found in one walk of
+// the line's attributes: a line carries a hundred or so, which a lookup a
+// column would walk again for each of the twenty. The values point into the
+// document, which stays as it is while the voucher is read.
+class LineValues {
+ public:
+  enum Column : std::size_t { Item, Quantity, Pieces, Free1, Batch = Free1 + 10, Vendor, DemandType, DemandId,
+                              Allocation, Material, Count };
+
+  // The names of the columns for a kind's lines.
+  struct Names {
+    std::array<std::string_view, Count> names;
+    explicit Names(const LineColumns& columns) {
+      static constexpr const char* kFrees[] = {"cfree1", "cfree2", "cfree3", "cfree4", "cfree5",
+                                               "cfree6", "cfree7", "cfree8", "cfree9", "cfree10"};
+      names[Item] = "cinvcode";
+      names[Quantity] = columns.quantity;
+      names[Pieces] = columns.pieces;
+      for (std::size_t f = 0; f < 10; ++f) names[Free1 + f] = kFrees[f];
+      names[Batch] = columns.batch;
+      names[Vendor] = "cvmivencode";
+      names[DemandType] = columns.demandType;
+      names[DemandId] = columns.demandId;
+      names[Allocation] = columns.allocation;
+      names[Material] = columns.material;
+    }
+  };
+
+  LineValues(const Names& names, const xml::Node& row) {
+    row.forEachAttributeUtf8([&](const char* rawName, const char* rawValue) {
+      const std::string_view name(rawName);
+      // The first attribute of a name counts, as a lookup finds it.
+      for (std::size_t i = 0; i < Count; ++i)
+        if (!values_[i] && names.names[i] == name) values_[i] = rawValue;
+    });
+  }
+
+  // The column's text; "" when the line lacks it.
+  QString text(Column column) const {
+    const char* value = values_[column];
+    return value ? values::fromUtf8(QByteArrayView(value, static_cast<qsizetype>(std::strlen(value)))) : QString();
+  }
+
+ private:
+  std::array<const char*, Count> values_{};
+};
+
 // The component line a voucher line moves stock for: the production
 // allocation line or the outsourcing material line.
-void readComponent(const SaveRequest& request, const LineColumns& columns, Line& line) {
-  const QString allocation = text(line.row, columns.allocation).trimmed();
-  const QString material = text(line.row, columns.material).trimmed();
+void readComponent(const SaveRequest& request, const LineValues& values, Line& line) {
+  const QString allocation = values.text(LineValues::Allocation).trimmed();
+  const QString material = values.text(LineValues::Material).trimmed();
   const QString id = !allocation.isEmpty() ? allocation : material;
   if (id.isEmpty()) return;
   const std::optional<qlonglong> n = values::wholeId(id);
@@ -90,12 +139,13 @@ void readComponent(const SaveRequest& request, const LineColumns& columns, Line&
 
 // A document line: its item, quantity, stock key (but the warehouse) and
 // component line.
-Line readLine(db::Connection& c, const SaveRequest& request, Items& items, const LineColumns& columns,
+Line readLine(db::Connection& c, const SaveRequest& request, Items& items, const LineValues::Names& columns,
               const xml::Node& row, int number) {
+  const LineValues values(columns, row);
   Line line;
   line.number = number;
   line.row = row;
-  const QString code = text(row, "cinvcode");
+  const QString code = values.text(LineValues::Item);
   if (code.isEmpty()) throw Refusal{clerkText(request, u"Wareside.Host.Voucher.Refused.NoItem").arg(number)};
   Item item;
   try {
@@ -103,24 +153,22 @@ Line readLine(db::Connection& c, const SaveRequest& request, Items& items, const
   } catch (const Refusal&) {
     throw Refusal{clerkText(request, u"Wareside.Host.Voucher.Refused.NoSuchItem").arg(number).arg(code)};
   }
-  line.quantityText = text(row, columns.quantity);
+  line.quantityText = values.text(LineValues::Quantity);
   const std::optional<double> quantity = values::toNumber(line.quantityText);
   if (!quantity)
     throw Refusal{
         clerkText(request, u"Wareside.Host.Voucher.Refused.QuantityNotNumber").arg(number).arg(line.quantityText)};
   line.quantity = *quantity;
-  line.pieces = values::toNumber(text(row, columns.pieces)).value_or(0);
+  line.pieces = values::toNumber(values.text(LineValues::Pieces)).value_or(0);
   line.key.item = code;
-  static constexpr const char* kFrees[] = {"cfree1", "cfree2", "cfree3", "cfree4", "cfree5",
-                                           "cfree6", "cfree7", "cfree8", "cfree9", "cfree10"};
-  for (int f = 0; f < 10; ++f) line.key.frees[f] = text(row, kFrees[f]);
-  line.key.batch = text(row, columns.batch);
-  line.key.vendor = text(row, "cvmivencode");
+  for (std::size_t f = 0; f < 10; ++f) line.key.frees[f] = values.text(LineValues::Column(LineValues::Free1 + f));
+  line.key.batch = values.text(LineValues::Batch);
+  line.key.vendor = values.text(LineValues::Vendor);
   if (item.heldPerDemand) {
-    line.key.demandType = static_cast<int>(values::toNumber(text(row, columns.demandType)).value_or(0));
-    line.key.demandId = text(row, columns.demandId);
+    line.key.demandType = static_cast<int>(values::toNumber(values.text(LineValues::DemandType)).value_or(0));
+    line.key.demandId = values.text(LineValues::DemandId);
   }
-  readComponent(request, columns, line);
+  readComponent(request, values, line);
   return line;
 }
 
@@ -254,8 +302,13 @@ void setColumn(const SaveRequest& request, db::Recordset& rs, const QString& col
 
 // The fields of a recordset's kept columns, by KeptColumns::Column::ordinal,
 // each looked up by name on its first use: the rows of a voucher are written
-// column by column through them.
-using KeptFields = std::vector<std::optional<db::Field>>;
+// column by column through them. Whether a column is left out of the rows
+// (fillRow's `own`) is settled on its first use too.
+struct KeptFields {
+  explicit KeptFields(std::size_t count) : fields(count), leftOut(count) {}
+  std::vector<std::optional<db::Field>> fields;
+  std::vector<std::optional<bool>> leftOut;
+};
 
 // Line columns the save fills itself: ids and row numbers.
 const QSet<QString> kOwnLineColumns{QStringLiteral("autoid"), QStringLiteral("id"), QStringLiteral("irowno")};
@@ -277,7 +330,9 @@ void fillRow(const SaveRequest& request, db::Recordset& rs, KeptFields& fields, 
   row.forEachAttributeUtf8([&](const char* rawName, const char* rawValue) {
     const KeptColumns::Column* target = kept.find(rawName);
     if (!target) return;  // a document column the table does not keep
-    if (ListDoc::isNamespaceDeclaration(target->name) || own.contains(target->name)) return;
+    std::optional<bool>& leftOut = fields.leftOut[static_cast<std::size_t>(target->ordinal)];
+    if (!leftOut) leftOut = ListDoc::isNamespaceDeclaration(target->name) || own.contains(target->name);
+    if (*leftOut) return;
     const QByteArrayView value(rawValue, static_cast<qsizetype>(std::strlen(rawValue)));
     writes.push_back({target, values::fromUtf8(value)});
   });
@@ -285,26 +340,30 @@ void fillRow(const SaveRequest& request, db::Recordset& rs, KeptFields& fields, 
     if (negate && kSignedLineColumns.contains(w.target->name)) {
       if (const std::optional<double> n = values::toNumber(w.value)) w.value = numberText(-std::fabs(*n));
     }
-    std::optional<db::Field>& field = fields[static_cast<std::size_t>(w.target->ordinal)];
+    std::optional<db::Field>& field = fields.fields[static_cast<std::size_t>(w.target->ordinal)];
     if (!field) field.emplace(rs.Fields(w.target->column));
     setColumn(request, *field, w.target->column, w.value, line);
   }
 }
 
-QStringList columnsOf(db::Connection& c, const QString& source) {
-  db::Recordset rs;
-  rs.Open(QStringLiteral("select * from %1 where 1=2").arg(source), c);
+QStringList columnsOf(const db::Recordset& rs) {
   QStringList names;
   const db::FieldCollection fields = rs.Fields();
   for (int i = 0; i < fields.Count(); ++i) names << fields.Item(i).Name();
   return names;
 }
 
-// The document (view) columns that are also columns of the table, to the
-// table's spelling.
-KeptColumns mapColumns(db::Connection& c, const QString& view, const QString& table) {
+QStringList columnsOf(db::Connection& c, const QString& source) {
+  db::Recordset rs;
+  rs.Open(QStringLiteral("select * from %1 where 1=2").arg(source), c);
+  return columnsOf(rs);
+}
+
+// The document (view) columns that are also columns of the table (whose
+// columns are `table`), to the table's spelling.
+KeptColumns mapColumns(db::Connection& c, const QString& view, const QStringList& table) {
   QHash<QString, QString> tableColumns;
-  for (const QString& name : columnsOf(c, table)) tableColumns.insert(name.toLower(), name);
+  for (const QString& name : table) tableColumns.insert(name.toLower(), name);
   KeptColumns map;
   for (const QString& name : columnsOf(c, view)) {
     const auto it = tableColumns.constFind(name.toLower());
@@ -380,8 +439,9 @@ VoucherDocument readVoucher(db::Connection& c, const SaveRequest& request, const
   const xml::NodeList rows = request.body->selectNodes(QStringLiteral("//z:row"));
   if (rows.isEmpty()) throw Refusal{clerkText(request, u"Wareside.Host.Voucher.Refused.NoLines")};
   voucher.lines.reserve(rows.length());
+  const LineValues::Names names(kind.line);
   for (int i = 0; i < rows.length(); ++i)
-    voucher.lines.push_back(readLine(c, request, voucher.items, kind.line, rows.item(i), i + 1));
+    voucher.lines.push_back(readLine(c, request, voucher.items, names, rows.item(i), i + 1));
   waitingFor(kind, request,
              [&] { return clerkText(request, u"Wareside.Host.Voucher.Wait.Numbering").arg(QLatin1String(kind.card)); },
              [&] {
@@ -631,8 +691,12 @@ db::Recordset ColumnMap::emptyRows(db::Connection& c, const QString& table) {
 
 void ColumnMap::load(db::Connection& c, const VoucherTables& tables) {
   if (loaded) return;
-  head = rows::mapColumns(c, tables.headView, tables.headTable);
-  line = rows::mapColumns(c, tables.lineView, tables.lineTable);
+  // A table's columns are those of the empty rows a voucher is written in,
+  // read once for both.
+  const db::Recordset headRows = emptyRows(c, tables.headTable);
+  head = rows::mapColumns(c, tables.headView, rows::columnsOf(headRows));
+  const db::Recordset lineRows = emptyRows(c, tables.lineTable);
+  line = rows::mapColumns(c, tables.lineView, rows::columnsOf(lineRows));
   loaded = true;
 }
 

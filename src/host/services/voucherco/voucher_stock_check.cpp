@@ -46,11 +46,10 @@ QStringList makeKeyArgNames(std::size_t n) {
   return names;
 }
 
-// Eight keys a statement: each key's condition is written three times, so
-// a longer list makes a text whose translation and plan cost far more than
-// the few extra statements, and every voucher's locks share the one text
-// (db::keyListLength pads to eight) the connection keeps translated and
-// prepared.
+// Eight keys at most a statement: each key's condition is written three
+// times, so a longer list makes a text whose translation and plan cost far
+// more than the few extra statements. The texts are few (lockStocks), and
+// the connection keeps each translated and prepared.
 constexpr std::size_t kKeysPerStatement = 8;
 
 const QStringList& keyArgNames(std::size_t n) {
@@ -168,17 +167,27 @@ QString makeLockStatement(std::size_t length) {
 
 std::vector<StockFigures> lockStocks(db::Connection& c, const std::vector<StockKey>& keys) {
   std::vector<StockFigures> figures(keys.size());
-  // Every voucher's locks share the one text, made once; the statements go
-  // in key order.
+  // Most vouchers take one or two keys: a statement of one, two, four or
+  // eight places, each text made once, so that a voucher's few keys are not
+  // looked up as eight. The statements go in key order.
   static const std::size_t kLength = db::keyListLength(kKeysPerStatement);
-  static const QString kStatement = makeLockStatement(kLength);
+  static const std::vector<QString> kStatements = [] {
+    std::vector<QString> made;
+    for (std::size_t length = 1; length <= kLength; length *= 2) made.push_back(makeLockStatement(length));
+    return made;
+  }();
   for (std::size_t from = 0; from < keys.size(); from += kKeysPerStatement) {
     const std::size_t count = std::min(keys.size() - from, kKeysPerStatement);
+    std::size_t length = 1, text = 0;
+    while (length < count) {
+      length *= 2;
+      ++text;
+    }
     sql::Args args;
-    args.reserve(kLength * 16);
+    args.reserve(length * 16);
     // The padding repeats the last key; its columns are not read.
-    for (std::size_t i = 0; i < kLength; ++i) addKeyArgs(args, keys[from + std::min(i, count - 1)], i);
-    const auto rows = sql::rows(c, kStatement, args);
+    for (std::size_t i = 0; i < length; ++i) addKeyArgs(args, keys[from + std::min(i, count - 1)], i);
+    const auto rows = sql::rows(c, kStatements[text], args);
     for (const auto& row : rows) {
       for (std::size_t i = 0; i < count; ++i)
         if (number(row[4 + i]) != 0) addFigures(figures[from + i], row, 0);

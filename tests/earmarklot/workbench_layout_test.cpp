@@ -202,7 +202,7 @@ TEST(WorkbenchLayout, SizeChangeRunsThePicturesRuleNestedBeforeTheNextStep) {
                                      Ctl::picbottom, Ctl::picbottomLeft, Ctl::picbottomright};
   EXPECT_EQ(trace, expected);
   EXPECT_EQ(s[Ctl::ListTopLeft].rect.height, 2796);
-  EXPECT_EQ(s[Ctl::Listbottomright].rect, (Rect{0, 150, s[Ctl::picbottomright].rect.width, 3087 - 150}));
+  EXPECT_EQ(s[Ctl::Listbottomright].rect, (Rect{0, 255, s[Ctl::picbottomright].rect.width, 3087 - 255}));
 }
 
 TEST(WorkbenchLayout, MoveOrSameSizeRunsNothing) {
@@ -296,7 +296,9 @@ TEST(WorkbenchLayout, SplitBandKeepsWidthsAtSinglePrecision) {
   EXPECT_FLOAT_EQ(s[Ctl::picTopRight].rect.width, 6416.6667f);
 }
 
-TEST(WorkbenchLayout, PanesFillWithTheirGridsBottomGridsAtTop150EndingAtThePanesFoot) {
+// The bottom grids start below their show-zero strips (255 high as
+// designed), so that a strip's box hides none of a grid's column captions.
+TEST(WorkbenchLayout, PanesFillWithTheirGridsBottomGridsBelowTheirStripsEndingAtThePanesFoot) {
   LayoutState s = designedLayout();
   s[Ctl::KoCheckBoxFP].rect.top = 30;
   move(s, Ctl::picTopLeft, 0, 0, 4000, 1575);
@@ -305,8 +307,8 @@ TEST(WorkbenchLayout, PanesFillWithTheirGridsBottomGridsAtTop150EndingAtThePanes
   move(s, Ctl::picbottomright, 4375, 0, 5000, 1575);
   EXPECT_EQ(s[Ctl::ListTopLeft].rect, (Rect{0, 0, 4000, 1575}));
   EXPECT_EQ(s[Ctl::ListtopRight].rect, (Rect{0, 0, 5000, 1575}));
-  EXPECT_EQ(s[Ctl::ListbottomLeft].rect, (Rect{0, 150, 4000, 1425}));
-  EXPECT_EQ(s[Ctl::Listbottomright].rect, (Rect{0, 150, 5000, 1425}));
+  EXPECT_EQ(s[Ctl::ListbottomLeft].rect, (Rect{0, 255, 4000, 1320}));
+  EXPECT_EQ(s[Ctl::Listbottomright].rect, (Rect{0, 255, 5000, 1320}));
   // Each bottom pane's show-zero strip spans the pane, whatever gave the pane its width.
   EXPECT_EQ(s[Ctl::PictureJG].rect.width, 4000);
   EXPECT_EQ(s[Ctl::PictureFP].rect.width, 5000);
@@ -315,7 +317,7 @@ TEST(WorkbenchLayout, PanesFillWithTheirGridsBottomGridsAtTop150EndingAtThePanes
   EXPECT_EQ(s[Ctl::PictureJG].rect.width, 2500);
   // A pane lower than the strip leaves its grid no height, never a negative one.
   move(s, Ctl::picbottomLeft, 0, 0, 4000, 100);
-  EXPECT_EQ(s[Ctl::ListbottomLeft].rect, (Rect{0, 150, 4000, 0}));
+  EXPECT_EQ(s[Ctl::ListbottomLeft].rect, (Rect{0, 255, 4000, 0}));
   // The show-all box right-aligned with its grid, level with the strip's box.
   EXPECT_EQ(s[Ctl::ChkShowAll].rect, (Rect{5000 - 1800, 30, 1800, 255}));
 }

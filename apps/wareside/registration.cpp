@@ -26,6 +26,9 @@ void registerAll() {
   scanpane::registerClasses();
   weighout::registerClasses();
   kitwatch::registerClasses();
+  registerDemos();
 }
+
+void registerDemos() {}
 
 }  // namespace host

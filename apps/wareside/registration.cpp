@@ -12,6 +12,8 @@
 #include "scanpane/registration.h"
 #include "weighout/registration.h"
 
+#include <mutex>
+
 namespace host {
 
 void registerAll() {
@@ -29,6 +31,14 @@ void registerAll() {
   registerDemos();
 }
 
-void registerDemos() {}
+void registerDemos() {
+  static std::once_flag once;
+  // In this order: a builder named by another is registered first.
+  std::call_once(once, [] {
+    flowgate::registerDemo();
+    weighout::registerDemo();
+    kitwatch::registerDemo();
+  });
+}
 
 }  // namespace host

@@ -6,10 +6,7 @@
 #include "host/demo/demo_barcodes.h"
 #include "host/demo/demo_captions.h"
 #include "host/demo/demo_export_orders.h"
-#include "host/demo/demo_kitting.h"
-#include "host/demo/demo_kitting_selection.h"
 #include "host/demo/demo_order_reservation.h"
-#include "host/demo/demo_purchasing.h"
 #include "host/demo/demo_references.h"
 #include "host/demo/demo_reservation.h"
 #include "host/demo/demo_result_lines.h"
@@ -17,8 +14,6 @@
 #include "host/demo/demo_stock_search.h"
 #include "host/demo/demo_transfers.h"
 #include "host/demo/demo_vouchers.h"
-#include "host/demo/demo_weighing.h"
-#include "host/demo/demo_workflow.h"
 
 #include <QHash>
 #include <stdexcept>
@@ -81,38 +76,14 @@ const std::vector<DemoBuilder>& hostDemoBuilders() {
       {QStringLiteral("orderReservation"),
        {QStringLiteral("exportOrders")},
        [](const Context& x) { addDemoOrderReservation(x.account, x.today); }},
-      // Vouchers of every family in every workflow state.
-      {QStringLiteral("workflowVouchers"), {}, [](const Context& x) { addDemoWorkflowVouchers(x.account, x.today); }},
-      // The order BOM of a sales-order line, for the kitting query.
-      {QStringLiteral("kitting"), {}, [](const Context& x) { addDemoKitting(x.account); }},
-      {QStringLiteral("kittingDocuments"),
-       {QStringLiteral("kitting")},
-       [](const Context& x) { addDemoKittingDocuments(x.account, x.today); }},
-      // Factories, forecasts and production plans for the kitting selection.
-      {QStringLiteral("kittingSelection"),
-       {QStringLiteral("kitting")},
-       [](const Context& x) { addDemoKittingSelection(x.account, x.today); }},
-      // A purchased part without a purchase unit and the warehouses'
-      // factories, for purchase documents made from shortages.
-      {QStringLiteral("purchasing"),
-       {QStringLiteral("kittingSelection")},
-       [](const Context& x) { addDemoPurchasing(x.account); }},
       // Barcodes of items above, in tables of their own.
       {QStringLiteral("barcodes"),
        {QStringLiteral("exportOrders"), QStringLiteral("orderReservation")},
        [](const Context& x) { addDemoBarcodes(x.account, x.today); }},
-      // Web-shop dispatch notes to weigh, with their out-vouchers.
-      {QStringLiteral("weighing"), {}, [](const Context& x) { addDemoWeighing(x.account, x.today); }},
       // Dispatch notes for the scan forms, on the barcodes above.
       {QStringLiteral("scanVouchers"),
-       {QStringLiteral("barcodes"), QStringLiteral("weighing")},
+       {QStringLiteral("barcodes")},
        [](const Context& x) { addDemoScanVouchers(x.account, x.today); }},
-      // After the cases above, so that none of them sees its rows: orders a
-      // planner reserves and buys for from the kitting view.
-      {QStringLiteral("shortageOrders"),
-       {QStringLiteral("kittingDocuments"), QStringLiteral("kittingSelection"), QStringLiteral("purchasing"),
-        QStringLiteral("scanVouchers"), QStringLiteral("workflowVouchers")},
-       [](const Context& x) { addDemoShortageOrders(x.account, x.today); }},
       // Their barcode files: a demo without them still opens.
       {QStringLiteral("scanFiles"),
        {QStringLiteral("scanVouchers")},

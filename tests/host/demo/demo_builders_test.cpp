@@ -30,8 +30,7 @@ TEST(DemoBuilders, TheHostsRunInTheOrderOfTheirTable) {
   EXPECT_EQ(namesOf(host::orderDemoBuilders(builders)),
             (QStringList{"columnSets", "captions", "users", "stockSearch", "transfers", "voucherSetup",
                          "reservationWarehouses", "workbenchPrintLayout", "resultLines", "references", "exportOrders",
-                         "orderReservation", "workflowVouchers", "kitting", "kittingDocuments", "kittingSelection",
-                         "purchasing", "barcodes", "weighing", "scanVouchers", "shortageOrders", "scanFiles"}));
+                         "orderReservation", "barcodes", "scanVouchers", "scanFiles"}));
   for (const DemoBuilder& b : builders) EXPECT_TRUE(bool(b.build)) << b.name.toStdString();
 }
 

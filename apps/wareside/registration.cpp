@@ -35,6 +35,7 @@ void registerDemos() {
   static std::once_flag once;
   // In this order: a builder named by another is registered first.
   std::call_once(once, [] {
+    earmarklot::registerDemo();
     flowgate::registerDemo();
     weighout::registerDemo();
     kitwatch::registerDemo();

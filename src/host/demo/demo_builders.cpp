@@ -53,12 +53,6 @@ const std::vector<DemoBuilder>& hostDemoBuilders() {
       {QStringLiteral("voucherSetup"),
        {QStringLiteral("stockSearch")},
        [](const Context& x) { addDemoVoucherSetup(x.account, x.today); }},
-      {QStringLiteral("reservationWarehouses"),
-       {QStringLiteral("users")},
-       [](const Context& x) { demo::addReservationWarehouses(x.account, QStringLiteral("demo")); }},
-      {QStringLiteral("workbenchPrintLayout"),
-       {QStringLiteral("users")},
-       [](const Context& x) { demo::addWorkbenchPrintLayout(x.account, QStringLiteral("demo")); }},
       {QStringLiteral("resultLines"),
        {QStringLiteral("voucherSetup")},
        [](const Context& x) { addDemoResultLines(x.account); }},
@@ -68,8 +62,7 @@ const std::vector<DemoBuilder>& hostDemoBuilders() {
       // With items of their own: the cases above see none of it.
       {QStringLiteral("exportOrders"),
        {QStringLiteral("stockSearch"), QStringLiteral("transfers"), QStringLiteral("voucherSetup"),
-        QStringLiteral("reservationWarehouses"), QStringLiteral("workbenchPrintLayout"), QStringLiteral("resultLines"),
-        QStringLiteral("references")},
+        QStringLiteral("resultLines"), QStringLiteral("references")},
        [](const Context& x) { addDemoExportOrders(x.account, x.today); }},
       // With items of their own too: production and outsourcing orders whose
       // material lines are reserved by pegged locks.

@@ -28,9 +28,8 @@ std::vector<DemoBuilder> table(std::initializer_list<std::pair<const char*, QStr
 TEST(DemoBuilders, TheHostsRunInTheOrderOfTheirTable) {
   const std::vector<DemoBuilder>& builders = host::hostDemoBuilders();
   EXPECT_EQ(namesOf(host::orderDemoBuilders(builders)),
-            (QStringList{"columnSets", "captions", "users", "stockSearch", "transfers", "voucherSetup",
-                         "reservationWarehouses", "workbenchPrintLayout", "resultLines", "references", "exportOrders",
-                         "orderReservation", "barcodes", "scanVouchers", "scanFiles"}));
+            (QStringList{"columnSets", "captions", "users", "stockSearch", "transfers", "voucherSetup", "resultLines",
+                         "references", "exportOrders", "orderReservation", "barcodes", "scanVouchers", "scanFiles"}));
   for (const DemoBuilder& b : builders) EXPECT_TRUE(bool(b.build)) << b.name.toStdString();
 }
 

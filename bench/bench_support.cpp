@@ -6,6 +6,7 @@
 
 #include "host/services/account/account.h"
 #include "host/demo/demo_data.h"
+#include "wareside/registration.h"
 
 #include <QTemporaryDir>
 #include <QUrl>
@@ -49,6 +50,7 @@ namespace {
 // Makes a demo account of `scale` at `target` (a file, or an empty database's
 // connection text); with extra order lines the reservation-scale account.
 void makeDemoAccount(const QString& target, int scale, int extraOrderLines = 0) {
+  host::registerDemos();  // the program's demo, with the components' builders
   QString error;
   bool made = false;
   if (extraOrderLines > 0) {

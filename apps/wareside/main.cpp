@@ -255,6 +255,7 @@ int main(int argc, char** argv) {
       QCoreApplication app(argc, argv);
       setApplicationNames();
       host::registerClasses();
+      host::registerDemos();
       return createDemoOnly(options, language);
     }
     g_noDisplayText = text("Wareside.Host.Portal.NoDisplay", language);

@@ -12,6 +12,8 @@
 #include "scanpane/registration.h"
 #include "weighout/registration.h"
 
+#include <mutex>
+
 namespace host {
 
 void registerAll() {
@@ -26,6 +28,18 @@ void registerAll() {
   scanpane::registerClasses();
   weighout::registerClasses();
   kitwatch::registerClasses();
+  registerDemos();
+}
+
+void registerDemos() {
+  static std::once_flag once;
+  // In this order: a builder named by another is registered first.
+  std::call_once(once, [] {
+    earmarklot::registerDemo();
+    flowgate::registerDemo();
+    weighout::registerDemo();
+    kitwatch::registerDemo();
+  });
 }
 
 }  // namespace host

@@ -9,8 +9,15 @@
 
 namespace host {
 
-// Registers the host's classes (host::registerClasses) and then every
-// component's (pickgrid, issuedesk). A second call changes nothing.
+// Registers the host's classes (host::registerClasses), then every
+// component's (pickgrid, issuedesk ...), and the demo builders
+// (registerDemos). A second call changes nothing.
 void registerAll();
+
+// Registers every component's demo builders (its registerDemo()), so that a
+// demo account holds the components' data too: what the program, the
+// benchmarks and the tests call before they make one, whatever classes they
+// register. A second call changes nothing.
+void registerDemos();
 
 }  // namespace host

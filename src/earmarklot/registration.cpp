@@ -1,6 +1,8 @@
 #include "earmarklot/registration.h"
 
 #include "earmarklot/cls_stock_reserv_batch.h"
+#include "earmarklot/demo/demo_workbench.h"
+#include "hostapi/demo_builder.h"
 #include "platform/com/object.h"
 
 namespace earmarklot {
@@ -8,6 +10,20 @@ namespace earmarklot {
 void registerClasses() {
   const QString name = QString::fromUtf16(kEntryClassName);
   if (!com::isRegistered(name)) com::registerClass(name, [] { return std::make_shared<clsStockReservBatch>(); });
+}
+
+void registerDemo() {
+  using Context = hostapi::DemoBuildContext;
+  // Once the demo user is there; right after the host's voucher set-up,
+  // where they have always been written (the ids follow the order).
+  hostapi::registerDemoBuilder(
+      {QStringLiteral("reservationWarehouses"),
+       {QStringLiteral("users"), QStringLiteral("voucherSetup")},
+       [](const Context& x) { addReservationWarehouses(x.account, QStringLiteral("demo")); }});
+  hostapi::registerDemoBuilder(
+      {QStringLiteral("workbenchPrintLayout"),
+       {QStringLiteral("users"), QStringLiteral("reservationWarehouses")},
+       [](const Context& x) { addWorkbenchPrintLayout(x.account, QStringLiteral("demo")); }});
 }
 
 }  // namespace earmarklot

@@ -6,4 +6,8 @@ namespace earmarklot {
 // Registers Earmarklot's classes in the class registry.
 void registerClasses();
 
+// Registers Earmarklot's demo builders: what the reservation workbench keeps
+// per user.
+void registerDemo();
+
 }  // namespace earmarklot

@@ -2,6 +2,8 @@
 
 #include "flowgate/cls_work_flow_srv.h"
 #include "flowgate/cls_work_flow_srv_auto.h"
+#include "flowgate/demo/demo_workflow.h"
+#include "hostapi/demo_builder.h"
 #include "platform/com/object.h"
 
 namespace flowgate {
@@ -12,6 +14,15 @@ void registerClasses() {
   const QString autoHooks = QString::fromUtf16(kWorkFlowSrvAutoClassName);
   if (!com::isRegistered(autoHooks))
     com::registerClass(autoHooks, [] { return std::make_shared<clsWorkFlowSrvAuto>(); });
+}
+
+void registerDemo() {
+  // After the host's order reservation, where its vouchers have always been
+  // made: the ids they take follow the order.
+  hostapi::registerDemoBuilder(
+      {QStringLiteral("workflowVouchers"),
+       {QStringLiteral("orderReservation")},
+       [](const hostapi::DemoBuildContext& x) { addDemoWorkflowVouchers(x.account, x.today); }});
 }
 
 }  // namespace flowgate

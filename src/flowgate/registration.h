@@ -6,4 +6,7 @@ namespace flowgate {
 // Registers the workflow engine's hook classes in the class registry.
 void registerClasses();
 
+// Registers Flowgate's demo builder: the workflow's vouchers.
+void registerDemo();
+
 }  // namespace flowgate

@@ -6,4 +6,8 @@ namespace kitwatch {
 // and the shortage commands the result view reaches through its seam.
 void registerClasses();
 
+// Registers Kitwatch's demo builders: what the kitting query and selection
+// read, and the shortages a planner reserves and buys for.
+void registerDemo();
+
 }  // namespace kitwatch

@@ -1,12 +1,24 @@
 #include "weighout/registration.h"
 
 #include "weighout/cls_ckcz_client.h"
+#include "weighout/demo/demo_weighing.h"
+
+#include "hostapi/demo_builder.h"
 
 namespace weighout {
 
 void registerClasses() {
   const QString name = QString::fromUtf16(kCKCZClientClassName);
   if (!com::isRegistered(name)) com::registerClass(name, [] { return std::make_shared<clsCKCZClient>(); });
+}
+
+void registerDemo() {
+  // Right after the host's barcodes and before its scan forms' dispatch
+  // notes, where they have always been made: the notes and out-vouchers
+  // keep their ids.
+  hostapi::registerDemoBuilder({QStringLiteral("weighing"),
+                                {QStringLiteral("barcodes")},
+                                [](const hostapi::DemoBuildContext& x) { addDemoWeighing(x.account, x.today); }});
 }
 
 }  // namespace weighout

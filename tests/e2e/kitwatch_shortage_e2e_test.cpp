@@ -9,7 +9,7 @@
 #include "e2e/kitwatch_e2e.h"
 #include "e2e/portal_e2e.h"
 
-#include "host/demo/demo_purchasing.h"
+#include "kitwatch/demo/demo_purchasing.h"
 #include "kitwatch/query/forms/frm_qlzw.h"
 #include "kitwatch/view/forms/frm_qlzw_view2.h"
 #include "kitwatch/session.h"
@@ -107,8 +107,8 @@ using KitShortageDocumentE2E = KitShortageE2E<::testing::TestWithParam<int>>;
 // stock goes to the line by a reservation stock-in voucher; Reserve again
 // finds nothing left to reserve.
 TEST_F(KitShortageReservationE2E, SalesOrderReservesByAReservationVoucher) {
-  const QString item = QString::fromLatin1(host::kDemoCrateItem);
-  const QString order = QString::fromLatin1(host::kDemoShortageSalesOrder);
+  const QString item = QString::fromLatin1(kitwatch::kDemoCrateItem);
+  const QString order = QString::fromLatin1(kitwatch::kDemoShortageSalesOrder);
   kitwatch::frmQlzw_View2* v = openView(kSalesOrders, order, true);
   ASSERT_NE(v, nullptr) << said().toStdString();
   ASSERT_TRUE(v->toolbarButtonEnabled(QStringLiteral("Reserv")));
@@ -161,7 +161,7 @@ TEST_F(KitShortageReservationE2E, SalesOrderReservesByAReservationVoucher) {
 // of a part with stock to spare the line's whole open quantity. The view is
 // recomputed, and the same rows ticked again lock nothing more.
 TEST_F(KitShortageReservationE2E, ProductionOrderReservesByPeggedLocks) {
-  const QString order = QString::fromLatin1(host::kDemoShortageProductionOrder);
+  const QString order = QString::fromLatin1(kitwatch::kDemoShortageProductionOrder);
   kitwatch::frmQlzw_View2* v = openView(kProductionOrders, order, true);
   ASSERT_NE(v, nullptr) << said().toStdString();
   ASSERT_TRUE(v->toolbarButtonEnabled(QStringLiteral("Reserv")));
@@ -236,7 +236,7 @@ TEST_F(KitShortageReservationE2E, ProductionOrderReservesByPeggedLocks) {
 // row's net shortage as its line.
 TEST_P(KitShortageDocumentE2E, NetShortagesBecomeNumberedDocuments) {
   const bool order = GetParam() == 1;
-  kitwatch::frmQlzw_View2* v = openView(kProductionOrders, QString::fromLatin1(host::kDemoShortageProductionOrder));
+  kitwatch::frmQlzw_View2* v = openView(kProductionOrders, QString::fromLatin1(kitwatch::kDemoShortageProductionOrder));
   ASSERT_NE(v, nullptr) << said().toStdString();
   const int row = partlyCoveredRow(*v);
   ASSERT_GT(row, 1);

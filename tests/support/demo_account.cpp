@@ -4,6 +4,7 @@
 
 #include "host/services/account/account.h"
 #include "host/demo/demo_data.h"
+#include "wareside/registration.h"
 
 #include <QDate>
 #include <QTemporaryDir>
@@ -12,6 +13,9 @@
 namespace testsupport {
 
 bool makeDemoAccount(const QString& target, QString* error) {
+  // The program's demo: its registration's builders, whatever classes the
+  // binary registers.
+  host::registerDemos();
   // The tests read the demo on a day of their own: the demo is dated around
   // June 1st, whatever day they run.
   host::DemoOptions options;

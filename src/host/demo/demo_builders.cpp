@@ -6,10 +6,7 @@
 #include "host/demo/demo_barcodes.h"
 #include "host/demo/demo_captions.h"
 #include "host/demo/demo_export_orders.h"
-#include "host/demo/demo_kitting.h"
-#include "host/demo/demo_kitting_selection.h"
 #include "host/demo/demo_order_reservation.h"
-#include "host/demo/demo_purchasing.h"
 #include "host/demo/demo_references.h"
 #include "host/demo/demo_reservation.h"
 #include "host/demo/demo_result_lines.h"
@@ -17,11 +14,8 @@
 #include "host/demo/demo_stock_search.h"
 #include "host/demo/demo_transfers.h"
 #include "host/demo/demo_vouchers.h"
-#include "host/demo/demo_weighing.h"
-#include "host/demo/demo_workflow.h"
 
 #include <QHash>
-#include <mutex>
 #include <stdexcept>
 
 namespace host {
@@ -30,104 +24,93 @@ namespace {
 
 using Context = DemoBuildContext;
 
-std::mutex& registeredMutex() {
-  static std::mutex mutex;
-  return mutex;
-}
-
-std::vector<DemoBuilder>& registered() {
-  static std::vector<DemoBuilder> builders;
-  return builders;
-}
-
 }  // namespace
 
 const std::vector<DemoBuilder>& hostDemoBuilders() {
   static const std::vector<DemoBuilder> builders = {
-      {QStringLiteral("columnSets"), {}, [](const Context& x) {
+      {QStringLiteral("columnSets"),
+       {},
+       [](const Context& x) {
          x.report(90, QStringLiteral("Wareside.Host.Demo.Step.ColumnSets"));
          installDemoColumnSets(x.account);
          installScanColumnSets(x.account);
          installKitwatchColumnSets(x.account);
        }},
-      {QStringLiteral("captions"), {QStringLiteral("columnSets")}, [](const Context& x) { addDemoCaptions(x.account); }},
-      {QStringLiteral("users"), {}, [](const Context& x) {
+      {QStringLiteral("captions"),
+       {QStringLiteral("columnSets")},
+       [](const Context& x) { addDemoCaptions(x.account); }},
+      {QStringLiteral("users"),
+       {},
+       [](const Context& x) {
          x.report(95, QStringLiteral("Wareside.Host.Demo.Step.Users"));
          addDemoUsers(x.account, x.accountId);
        }},
       // Stock first: the issue cases receive every stock row that is there.
       {QStringLiteral("stockSearch"), {}, [](const Context& x) { addDemoStockSearch(x.account); }},
-      {QStringLiteral("transfers"), {QStringLiteral("stockSearch")},
+      {QStringLiteral("transfers"),
+       {QStringLiteral("stockSearch")},
        [](const Context& x) { addDemoTransfers(x.account, x.today); }},
-      {QStringLiteral("voucherSetup"), {QStringLiteral("stockSearch")},
+      {QStringLiteral("voucherSetup"),
+       {QStringLiteral("stockSearch")},
        [](const Context& x) { addDemoVoucherSetup(x.account, x.today); }},
-      {QStringLiteral("reservationWarehouses"), {QStringLiteral("users")},
-       [](const Context& x) { demo::addReservationWarehouses(x.account, QStringLiteral("demo")); }},
-      {QStringLiteral("workbenchPrintLayout"), {QStringLiteral("users")},
-       [](const Context& x) { demo::addWorkbenchPrintLayout(x.account, QStringLiteral("demo")); }},
-      {QStringLiteral("resultLines"), {QStringLiteral("voucherSetup")}, [](const Context& x) { addDemoResultLines(x.account); }},
-      {QStringLiteral("references"), {QStringLiteral("voucherSetup")},
+      {QStringLiteral("resultLines"),
+       {QStringLiteral("voucherSetup")},
+       [](const Context& x) { addDemoResultLines(x.account); }},
+      {QStringLiteral("references"),
+       {QStringLiteral("voucherSetup")},
        [](const Context& x) { addDemoReferences(x.account, x.today); }},
       // With items of their own: the cases above see none of it.
       {QStringLiteral("exportOrders"),
        {QStringLiteral("stockSearch"), QStringLiteral("transfers"), QStringLiteral("voucherSetup"),
-        QStringLiteral("reservationWarehouses"), QStringLiteral("workbenchPrintLayout"), QStringLiteral("resultLines"),
-        QStringLiteral("references")},
+        QStringLiteral("resultLines"), QStringLiteral("references")},
        [](const Context& x) { addDemoExportOrders(x.account, x.today); }},
       // With items of their own too: production and outsourcing orders whose
       // material lines are reserved by pegged locks.
-      {QStringLiteral("orderReservation"), {QStringLiteral("exportOrders")},
+      {QStringLiteral("orderReservation"),
+       {QStringLiteral("exportOrders")},
        [](const Context& x) { addDemoOrderReservation(x.account, x.today); }},
-      // Vouchers of every family in every workflow state.
-      {QStringLiteral("workflowVouchers"), {}, [](const Context& x) { addDemoWorkflowVouchers(x.account, x.today); }},
-      // The order BOM of a sales-order line, for the kitting query.
-      {QStringLiteral("kitting"), {}, [](const Context& x) { addDemoKitting(x.account); }},
-      {QStringLiteral("kittingDocuments"), {QStringLiteral("kitting")},
-       [](const Context& x) { addDemoKittingDocuments(x.account, x.today); }},
-      // Factories, forecasts and production plans for the kitting selection.
-      {QStringLiteral("kittingSelection"), {QStringLiteral("kitting")},
-       [](const Context& x) { addDemoKittingSelection(x.account, x.today); }},
-      // A purchased part without a purchase unit and the warehouses'
-      // factories, for purchase documents made from shortages.
-      {QStringLiteral("purchasing"), {QStringLiteral("kittingSelection")}, [](const Context& x) { addDemoPurchasing(x.account); }},
       // Barcodes of items above, in tables of their own.
-      {QStringLiteral("barcodes"), {QStringLiteral("exportOrders"), QStringLiteral("orderReservation")},
+      {QStringLiteral("barcodes"),
+       {QStringLiteral("exportOrders"), QStringLiteral("orderReservation")},
        [](const Context& x) { addDemoBarcodes(x.account, x.today); }},
-      // Web-shop dispatch notes to weigh, with their out-vouchers.
-      {QStringLiteral("weighing"), {}, [](const Context& x) { addDemoWeighing(x.account, x.today); }},
       // Dispatch notes for the scan forms, on the barcodes above.
-      {QStringLiteral("scanVouchers"), {QStringLiteral("barcodes"), QStringLiteral("weighing")},
+      {QStringLiteral("scanVouchers"),
+       {QStringLiteral("barcodes")},
        [](const Context& x) { addDemoScanVouchers(x.account, x.today); }},
-      // After the cases above, so that none of them sees its rows: orders a
-      // planner reserves and buys for from the kitting view.
-      {QStringLiteral("shortageOrders"),
-       {QStringLiteral("kittingDocuments"), QStringLiteral("kittingSelection"), QStringLiteral("purchasing"),
-        QStringLiteral("scanVouchers"), QStringLiteral("workflowVouchers")},
-       [](const Context& x) { addDemoShortageOrders(x.account, x.today); }},
       // Their barcode files: a demo without them still opens.
-      {QStringLiteral("scanFiles"), {QStringLiteral("scanVouchers")},
+      {QStringLiteral("scanFiles"),
+       {QStringLiteral("scanVouchers")},
        [](const Context&) { writeDemoScanFiles(demoScanFolder()); }},
   };
   return builders;
 }
 
 void registerDemoBuilder(DemoBuilder builder) {
-  const std::lock_guard<std::mutex> lock(registeredMutex());
-  auto taken = [&](const std::vector<DemoBuilder>& list) {
-    for (const DemoBuilder& b : list)
-      if (b.name == builder.name) return true;
-    return false;
-  };
-  if (taken(hostDemoBuilders()) || taken(registered()))
-    throw std::logic_error(QStringLiteral("A demo builder named \"%1\" is registered already.").arg(builder.name).toStdString());
-  registered().push_back(std::move(builder));
+  for (const DemoBuilder& b : hostDemoBuilders()) {
+    if (b.name == builder.name)
+      throw std::logic_error(
+          QStringLiteral("A demo builder named \"%1\" is registered already.").arg(builder.name).toStdString());
+  }
+  hostapi::registerDemoBuilder(std::move(builder));
 }
 
 std::vector<DemoBuilder> demoBuilders() {
-  std::vector<DemoBuilder> all = hostDemoBuilders();
-  const std::lock_guard<std::mutex> lock(registeredMutex());
-  all.insert(all.end(), registered().begin(), registered().end());
-  return all;
+  return placeDemoBuilders(hostDemoBuilders(), hostapi::registeredDemoBuilders());
+}
+
+std::vector<DemoBuilder> placeDemoBuilders(const std::vector<DemoBuilder>& host,
+                                           const std::vector<DemoBuilder>& registered) {
+  std::vector<DemoBuilder> placed = host;
+  std::vector<bool> wasRegistered(placed.size(), false);
+  for (const DemoBuilder& builder : registered) {
+    size_t at = placed.size();
+    for (size_t i = 0; i < placed.size(); ++i)
+      if (builder.after.contains(placed[i].name)) at = i + 1;
+    while (at < placed.size() && wasRegistered[at]) ++at;
+    placed.insert(placed.begin() + qsizetype(at), builder);
+    wasRegistered.insert(wasRegistered.begin() + qsizetype(at), true);
+  }
+  return placed;
 }
 
 std::vector<DemoBuilder> orderDemoBuilders(const std::vector<DemoBuilder>& builders) {

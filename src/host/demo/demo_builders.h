@@ -1,41 +1,31 @@
 #pragma once
 // The builders of the demo account's data beyond the generated master data,
 // orders and stock: each adds one area's cases (column sets, users, the
-// issue cases, export orders, kitting, barcodes, weighing ...).
+// issue cases, export orders, barcodes ...). The builder's type is the
+// host's contract (hostapi/demo_builder.h): a component registers its own
+// from its registerDemo(), which the program's registration calls
+// (host::registerDemos, apps/wareside), and the host's are in its table
+// here.
 //
-// A builder has a name, the names of the builders it comes after, and its
-// work. The demo runs them each after those it names and otherwise in the
-// order they are given: the host's own first (hostDemoBuilders), then those
-// registered for the components (registerDemoBuilder, called by the
-// program's registration, which alone may know both the host and them). A builder writes rows that later ones may
-// read, and the ids an account hands out follow the order, so the order
-// is part of the demo's data: a new builder names what it needs and goes
-// after it.
+// The demo runs them each after those it names and otherwise in the order
+// they are given: the host's table, with each registered builder placed
+// right after the last of the builders it names (behind those registered
+// before it at that place; one naming none at the end). A builder writes
+// rows that later ones may read, and the ids an account hands out follow the
+// order, so the order is part of the demo's data: a new builder names what
+// it needs and goes after it.
 
-#include <QDate>
+#include "hostapi/demo_builder.h"
+
 #include <QString>
-#include <QStringList>
-#include <functional>
 #include <vector>
 
 #include "platform/db/fwd.h"
 
 namespace host {
 
-// What a builder works on.
-struct DemoBuildContext {
-  db::Connection& account;
-  QString accountId;
-  QDate today;  // the demo's day
-  // Told how far the demo is (0 to 100) and the message key of its step.
-  std::function<void(int percent, const QString& step)> report;
-};
-
-struct DemoBuilder {
-  QString name;
-  QStringList after;  // the builders it comes after
-  std::function<void(const DemoBuildContext&)> build;
-};
+using DemoBuildContext = hostapi::DemoBuildContext;
+using DemoBuilder = hostapi::DemoBuilder;
 
 // The demo users ("clerk", "sales" ...) with their rights and the records
 // they may see, in the account `accountId`.
@@ -44,13 +34,21 @@ void addDemoUsers(db::Connection& c, const QString& accountId);
 // The host's builders, in the order they run when nothing else is asked.
 const std::vector<DemoBuilder>& hostDemoBuilders();
 
-// Adds a component's builder to those every demo account runs after the
-// host's. Throws std::logic_error when a builder of that name is
-// registered already.
+// Adds a builder to those every demo account runs (hostapi's
+// registerDemoBuilder), refusing as well a name of the host's table: throws
+// std::logic_error when a builder of that name is there already.
 void registerDemoBuilder(DemoBuilder builder);
 
-// The host's builders and the registered ones.
+// The host's builders with the registered ones placed among them
+// (placeDemoBuilders).
 std::vector<DemoBuilder> demoBuilders();
+
+// `host` with each of `registered`, in turn, placed right after the last
+// builder it names that is there already, behind the registered builders
+// placed right after that one before it; one that names none of them goes
+// at the end.
+std::vector<DemoBuilder> placeDemoBuilders(const std::vector<DemoBuilder>& host,
+                                           const std::vector<DemoBuilder>& registered);
 
 // `builders` in the order they run: each after the builders it names, and
 // otherwise in the order given. Throws std::logic_error naming the builders

@@ -47,12 +47,4 @@ void writeReservationDemo(db::Connection& c, const ReservationDemoInput& in);
 // order take none of these, which the link's cases rely on as written.
 inline constexpr char kLinkCaseProductionOrders[] = "MOSR%";
 
-// The warehouses the user `userId` reserves sales orders from, stored as
-// the reservation keeps them (ST_ReserveWhInfo, kind "SO"), so that a new
-// clerk finds a list he kept. Run once the account has its users.
-void addReservationWarehouses(db::Connection& c, const QString& userId);
-
-// The user's stored print layout of the workbench's demand grid.
-void addWorkbenchPrintLayout(db::Connection& c, const QString& userId);
-
 }  // namespace host::demo

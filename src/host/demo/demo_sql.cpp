@@ -133,10 +133,6 @@ void addGroupingRule(db::Connection& c, const QString& userId, const QString& mo
   if (added != 1) lacking(QStringLiteral("the user \"%1\"").arg(userId));
 }
 
-void lacking(const QString& what) {
-  throw std::runtime_error(QStringLiteral("The demo account lacks %1.").arg(what).toStdString());
-}
-
 int accountYear(db::Connection& c) {
   const QVariant y = sql::scalar(c, QStringLiteral("select max(iYear) from KoSystem..Ua_Period"));
   if (y.isNull()) lacking(QStringLiteral("an accounting period"));

@@ -3,6 +3,7 @@
 // different values: the text stays the same, so the T-SQL layer translates
 // it once, and every value travels as a bound parameter.
 
+#include "hostapi/demo_builder.h"
 #include "platform/db/command.h"
 
 #include <QDate>
@@ -61,11 +62,9 @@ class BatchInsert {
 
 // What the demo's cases share: the failure of a case whose data the account
 // lacks, the account's year and the stock options it sets.
-[[noreturn]] void lacking(const QString& what);
+using hostapi::demo::lacking;
 int accountYear(db::Connection& c);
-// A text of the demo's tables, written in the sources as UTF-8 (null stays
-// null: a column left empty).
-inline QString u(const char* text) { return QString::fromUtf8(text); }
+using hostapi::demo::u;
 // The day the demo is dated around, its "today": `wanted`, or the day it is
 // made when `wanted` is null, so that a new user finds current orders and
 // fresh stock. A day outside the account's year gives June 1st of that year.

@@ -1,7 +1,9 @@
 // The demo's builders run each after those it names and otherwise in the
-// order given; a cycle, an unknown name or a name given twice is refused.
+// order given, a component's placed among the host's by the names it gives;
+// a cycle, an unknown name or a name given twice is refused.
 
 #include "host/demo/demo_builders.h"
+#include "hostapi/demo_builder.h"
 
 #include <gtest/gtest.h>
 #include <stdexcept>
@@ -22,16 +24,54 @@ std::vector<DemoBuilder> table(std::initializer_list<std::pair<const char*, QStr
   return builders;
 }
 
-// The host's table lists its builders in the order they run, which is the
-// order the demo account's data was always made in.
+// The host's table lists its builders in the order they run.
 TEST(DemoBuilders, TheHostsRunInTheOrderOfTheirTable) {
   const std::vector<DemoBuilder>& builders = host::hostDemoBuilders();
   EXPECT_EQ(namesOf(host::orderDemoBuilders(builders)),
-            (QStringList{"columnSets", "captions", "users", "stockSearch", "transfers", "voucherSetup",
-                         "reservationWarehouses", "workbenchPrintLayout", "resultLines", "references", "exportOrders",
-                         "orderReservation", "workflowVouchers", "kitting", "kittingDocuments", "kittingSelection",
-                         "purchasing", "barcodes", "weighing", "scanVouchers", "shortageOrders", "scanFiles"}));
+            (QStringList{"columnSets", "captions", "users", "stockSearch", "transfers", "voucherSetup", "resultLines",
+                         "references", "exportOrders", "orderReservation", "barcodes", "scanVouchers", "scanFiles"}));
   for (const DemoBuilder& b : builders) EXPECT_TRUE(bool(b.build)) << b.name.toStdString();
+}
+
+// With the components' builders the program registers (this binary's demo
+// is the program's), the demo runs them in the order its data was always
+// made in: the ids an account hands out follow it.
+TEST(DemoBuilders, WithTheProgramsRegistrationAllRunInTheOrderTheDemoWasAlwaysMadeIn) {
+  QStringList order;
+  for (const QString& name : namesOf(host::orderDemoBuilders(host::demoBuilders())))
+    if (!name.startsWith(QLatin1String("test"))) order << name;  // a test's own builders left out
+  EXPECT_EQ(order, (QStringList{"columnSets", "captions", "users", "stockSearch", "transfers", "voucherSetup",
+                                "reservationWarehouses", "workbenchPrintLayout", "resultLines", "references",
+                                "exportOrders", "orderReservation", "workflowVouchers", "kitting", "kittingDocuments",
+                                "kittingSelection", "purchasing", "barcodes", "weighing", "scanVouchers",
+                                "shortageOrders", "scanFiles"}));
+  for (const DemoBuilder& b : host::demoBuilders()) EXPECT_TRUE(bool(b.build)) << b.name.toStdString();
+}
+
+// A registered builder goes right after the last of those it names, behind
+// the registered ones placed there before it; one naming none goes last.
+TEST(DemoBuilders, ARegisteredBuilderIsPlacedRightAfterTheLastItNames) {
+  struct Case {
+    const char* what;
+    std::vector<DemoBuilder> registered;
+    QStringList placed;
+  };
+  const std::vector<DemoBuilder> hosts = table({{"h1", {}}, {"h2", {}}, {"h3", {"h1"}}});
+  const Case cases[] = {
+      {"none", {}, {"h1", "h2", "h3"}},
+      {"after one", table({{"a", {"h1"}}}), {"h1", "a", "h2", "h3"}},
+      {"after the last of two", table({{"a", {"h2", "h1"}}}), {"h1", "h2", "a", "h3"}},
+      {"behind one placed there before", table({{"a", {"h1"}}, {"b", {"h1"}}}), {"h1", "a", "b", "h2", "h3"}},
+      {"after a registered one", table({{"a", {"h1"}}, {"b", {"a"}}, {"c", {"h1"}}}),
+       {"h1", "a", "b", "c", "h2", "h3"}},
+      {"after the host's last", table({{"a", {"h3"}}}), {"h1", "h2", "h3", "a"}},
+      {"naming none", table({{"a", {}}, {"b", {"h2"}}}), {"h1", "h2", "b", "h3", "a"}},
+      {"naming one not there", table({{"a", {"later"}}, {"later", {}}}), {"h1", "h2", "h3", "a", "later"}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    EXPECT_EQ(namesOf(host::placeDemoBuilders(hosts, k.registered)), k.placed);
+  }
 }
 
 TEST(DemoBuilders, RunEachAfterThoseItNamesAndOtherwiseInTheOrderGiven) {
@@ -78,14 +118,18 @@ TEST(DemoBuilders, ACycleAnUnknownNameOrANameGivenTwiceIsRefused) {
   }
 }
 
-TEST(DemoBuilders, AComponentsBuilderRunsAfterTheHostsAndANameIsRegisteredOnce) {
+TEST(DemoBuilders, AComponentsBuilderNamingNoneRunsLastAndANameIsRegisteredOnce) {
   const QString name = QStringLiteral("testComponentCases");
-  host::registerDemoBuilder({name, {QStringLiteral("kitting")}, [](const host::DemoBuildContext&) {}});
+  const size_t before = host::demoBuilders().size();
+  hostapi::registerDemoBuilder({name, {}, [](const host::DemoBuildContext&) {}});
   const QStringList order = namesOf(host::orderDemoBuilders(host::demoBuilders()));
-  EXPECT_EQ(order.size(), qsizetype(host::hostDemoBuilders().size()) + 1);
+  EXPECT_EQ(order.size(), qsizetype(before) + 1);
   EXPECT_EQ(order.back(), name);
+  EXPECT_THROW(hostapi::registerDemoBuilder({name, {}, [](const host::DemoBuildContext&) {}}), std::logic_error);
   EXPECT_THROW(host::registerDemoBuilder({name, {}, [](const host::DemoBuildContext&) {}}), std::logic_error);
   EXPECT_THROW(host::registerDemoBuilder({QStringLiteral("users"), {}, [](const host::DemoBuildContext&) {}}),
+               std::logic_error);
+  EXPECT_THROW(host::registerDemoBuilder({QStringLiteral("kitting"), {}, [](const host::DemoBuildContext&) {}}),
                std::logic_error);
 }
 

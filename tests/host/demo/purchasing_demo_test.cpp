@@ -4,7 +4,7 @@
 // warehouses' factories, and the switch to several factories.
 #include "host/db/account/account_object.h"
 #include "host/db/account/sql_util.h"
-#include "host/demo/demo_purchasing.h"
+#include "kitwatch/demo/demo_purchasing.h"
 #include "platform/values/values.h"
 #include "support/demo_account.h"
 #include "support/print_qstring.h"
@@ -98,9 +98,9 @@ TEST_F(PurchasingDemo, WarehousesBelongToTwoFactoriesAndSeveralFactoriesAreSwitc
     return values::toBool(values::text(host::Account::load(conn_)->AccountInfo(QStringLiteral("AAMultiFactoryEnabled"))));
   };
   EXPECT_FALSE(multi());
-  host::setDemoMultiFactory(conn_, true);
+  kitwatch::setDemoMultiFactory(conn_, true);
   const bool on = multi();
-  host::setDemoMultiFactory(conn_, false);
+  kitwatch::setDemoMultiFactory(conn_, false);
   EXPECT_TRUE(on);
   EXPECT_FALSE(multi());
 }

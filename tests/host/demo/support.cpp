@@ -2,11 +2,20 @@
 
 #include "host/db/account/sql_util.h"
 #include "platform/db/recordset.h"
+#include "wareside/registration.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
 
 namespace demotest {
+
+namespace {
+
+// The demo accounts this binary makes are the program's: with the demo
+// builders its registration adds, registered before any test runs.
+[[maybe_unused]] const bool programsDemoBuilders = (host::registerDemos(), true);
+
+}  // namespace
 
 EmptyAccount::EmptyAccount(const QString& name) {
   QString error;

@@ -2,27 +2,22 @@
 // Small helpers for the account code's own statements: T-SQL texts with
 // named parameters ("@user"), so that no value is ever pasted into SQL.
 
-#include "platform/db/connection.h"
-#include "platform/db/text_command.h"
+#include "common/sql/statements.h"
 
 #include <QString>
 #include <QStringList>
 #include <QVariant>
-#include <type_traits>
-#include <vector>
 
 namespace host::sql {
 
-// A named value ("@user") of a statement.
-using Arg = db::BoundValue;
-using Args = db::BoundValues;
-
-// Runs a statement; returns the records it affected (-1 when none).
-long long exec(db::Connection& connection, const QString& text, const Args& args = {});
-// The rows of the statement's first result set, each row its columns in order.
-std::vector<std::vector<QVariant>> rows(db::Connection& connection, const QString& text, const Args& args = {});
-// The first column of the first row; a null QVariant when there is no row.
-QVariant scalar(db::Connection& connection, const QString& text, const Args& args = {});
+// The statements with named parameters, shared with the components' demo
+// builders (common/sql).
+using accountsql::Arg;
+using accountsql::Args;
+using accountsql::exec;
+using accountsql::rows;
+using accountsql::scalar;
+using accountsql::inTransaction;
 
 // A script split into batches at lines holding only "GO".
 QStringList batches(const QString& script);
@@ -41,28 +36,5 @@ QString expandScript(const QString& script);
 // applied, batch by batch. Throws std::runtime_error naming the script when it
 // cannot be read or a batch fails.
 void runScript(db::Connection& connection, const QString& resourcePath);
-
-// Runs `work` inside a transaction of `connection`: committed when it
-// returns, rolled back when it throws (and the exception goes on).
-template <class Work>
-auto inTransaction(db::Connection& connection, Work&& work) {
-  connection.BeginTrans();
-  try {
-    if constexpr (std::is_void_v<decltype(work())>) {
-      work();
-      connection.CommitTrans();
-    } else {
-      auto result = work();
-      connection.CommitTrans();
-      return result;
-    }
-  } catch (...) {
-    try {
-      connection.RollbackTrans();
-    } catch (...) {
-    }
-    throw;
-  }
-}
 
 }  // namespace host::sql

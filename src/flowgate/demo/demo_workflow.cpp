@@ -1,4 +1,4 @@
-#include "host/demo/demo_workflow.h"
+#include "flowgate/demo/demo_workflow.h"
 
 #include "platform/db/recordset.h"
 #include "platform/db/text_command.h"
@@ -9,7 +9,7 @@
 #include <iterator>
 #include <stdexcept>
 
-namespace host {
+namespace flowgate {
 
 namespace {
 
@@ -134,4 +134,4 @@ void addDemoWorkflowVouchers(db::Connection& account, const QDate& today) {
                                  "N'WFFC03RB153-%02' or cCode like N'WFFC03RB153-%04'"));
 }
 
-}  // namespace host
+}  // namespace flowgate

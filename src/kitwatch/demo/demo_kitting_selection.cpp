@@ -1,11 +1,13 @@
-#include "host/demo/demo_kitting_selection.h"
+#include "kitwatch/demo/demo_kitting_selection.h"
 
-#include "host/db/account/sql_util.h"
+#include "common/sql/statements.h"
 
 #include <QString>
 #include <stdexcept>
 
-namespace host {
+namespace kitwatch {
+
+namespace sql = accountsql;
 
 void addDemoKittingSelection(db::Connection& account, const QDate& today) {
   sql::inTransaction(account, [&] {
@@ -108,4 +110,4 @@ void addDemoKittingSelection(db::Connection& account, const QDate& today) {
   });
 }
 
-}  // namespace host
+}  // namespace kitwatch

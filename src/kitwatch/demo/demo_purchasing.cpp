@@ -1,7 +1,7 @@
-#include "host/demo/demo_purchasing.h"
+#include "kitwatch/demo/demo_purchasing.h"
 
-#include "host/db/account/sql_util.h"
-#include "host/demo/demo_sql.h"
+#include "common/sql/statements.h"
+#include "hostapi/demo_builder.h"
 #include "platform/db/recordset.h"
 #include "platform/db/text_command.h"
 
@@ -10,7 +10,10 @@
 #include <QStringList>
 #include <QTime>
 
-namespace host {
+namespace kitwatch {
+
+namespace demo = hostapi::demo;
+namespace sql = accountsql;
 
 namespace {
 
@@ -253,4 +256,4 @@ void setDemoMultiFactory(db::Connection& account, bool on) {
     demo::lacking(QStringLiteral("the option AA MultiFactoryEnabled"));
 }
 
-}  // namespace host
+}  // namespace kitwatch

@@ -13,8 +13,8 @@
 
 class QDate;
 
-namespace host {
+namespace weighout {
 
 void addDemoWeighing(db::Connection& account, const QDate& today);
 
-}  // namespace host
+}  // namespace weighout

@@ -9,8 +9,8 @@
 
 #include "platform/db/fwd.h"
 
-namespace host {
+namespace kitwatch {
 
 void addDemoKittingSelection(db::Connection& account, const QDate& today);
 
-}  // namespace host
+}  // namespace kitwatch

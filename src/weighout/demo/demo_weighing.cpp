@@ -1,6 +1,6 @@
-#include "host/demo/demo_weighing.h"
+#include "weighout/demo/demo_weighing.h"
 
-#include "host/db/account/sql_util.h"
+#include "common/sql/statements.h"
 
 #include "platform/db/text_command.h"
 #include "platform/values/values.h"
@@ -9,7 +9,9 @@
 
 #include <stdexcept>
 
-namespace host {
+namespace weighout {
+
+namespace sql = accountsql;
 
 namespace {
 
@@ -142,4 +144,4 @@ void addDemoWeighing(db::Connection& c, const QDate& today) {
   setDemoOption(c, "EB", "bAutoOutAfterWeight", QStringLiteral("true"));
 }
 
-}  // namespace host
+}  // namespace weighout

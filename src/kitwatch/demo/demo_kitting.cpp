@@ -1,11 +1,13 @@
-#include "host/demo/demo_kitting.h"
+#include "kitwatch/demo/demo_kitting.h"
 
-#include "host/db/account/sql_util.h"
+#include "common/sql/statements.h"
 
 #include <QString>
 #include <stdexcept>
 
-namespace host {
+namespace kitwatch {
+
+namespace sql = accountsql;
 
 void addDemoKitting(db::Connection& account) {
   sql::inTransaction(account, [&] {
@@ -76,4 +78,4 @@ void addDemoKittingDocuments(db::Connection& account, const QDate& today) {
   });
 }
 
-}  // namespace host
+}  // namespace kitwatch

@@ -19,7 +19,7 @@
 
 #include "platform/db/fwd.h"
 
-namespace host {
+namespace kitwatch {
 
 void addDemoPurchasing(db::Connection& account);
 
@@ -46,4 +46,4 @@ void addDemoShortageOrders(db::Connection& account, const QDate& today);
 
 void setDemoMultiFactory(db::Connection& account, bool on);
 
-}  // namespace host
+}  // namespace kitwatch

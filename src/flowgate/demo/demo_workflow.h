@@ -7,8 +7,8 @@
 
 #include "platform/db/fwd.h"
 
-namespace host {
+namespace flowgate {
 
 void addDemoWorkflowVouchers(db::Connection& account, const QDate& today);
 
-}  // namespace host
+}  // namespace flowgate

@@ -13,7 +13,7 @@
 
 #include "platform/db/fwd.h"
 
-namespace host {
+namespace kitwatch {
 
 void addDemoKitting(db::Connection& account);
 
@@ -25,4 +25,4 @@ void addDemoKitting(db::Connection& account);
 // before `today` (collected by a query of today) and once after it.
 void addDemoKittingDocuments(db::Connection& account, const QDate& today);
 
-}  // namespace host
+}  // namespace kitwatch

@@ -1,0 +1,59 @@
+#pragma once
+// A builder of the demo account's data: a name, the names of the builders it
+// comes after, and its work. A component adds its own with
+// registerDemoBuilder from its registerDemo() (the program's registration
+// calls it); the host keeps its table and the order they run in
+// (src/host/demo/demo_builders.h).
+//
+// Where a registered builder runs: right after the last of the builders it
+// names, behind the builders registered before it at that place; one that
+// names none runs after all the others. A builder writes rows that later
+// ones may read, and the ids an account hands out follow the order, so a
+// builder names what it needs and, where its ids must keep their place,
+// the builder it has always come after.
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+#include "platform/db/fwd.h"
+
+namespace hostapi {
+
+// What a builder works on.
+struct DemoBuildContext {
+  db::Connection& account;
+  QString accountId;
+  QDate today;  // the demo's day
+  // Told how far the demo is (0 to 100) and the message key of its step.
+  std::function<void(int percent, const QString& step)> report;
+};
+
+struct DemoBuilder {
+  QString name;
+  QStringList after;  // the builders it comes after
+  std::function<void(const DemoBuildContext&)> build;
+};
+
+// Adds a component's builder to those every demo account runs. Throws
+// std::logic_error when a builder of that name is registered already.
+void registerDemoBuilder(DemoBuilder builder);
+
+// The registered builders, in the order they were registered.
+std::vector<DemoBuilder> registeredDemoBuilders();
+
+namespace demo {
+
+// The failure of a builder whose data the account lacks: throws
+// std::runtime_error "The demo account lacks <what>."
+[[noreturn]] void lacking(const QString& what);
+
+// A text of the demo's tables, written in the sources as UTF-8 (null stays
+// null: a column left empty).
+inline QString u(const char* text) { return QString::fromUtf8(text); }
+
+}  // namespace demo
+
+}  // namespace hostapi

@@ -9,7 +9,7 @@ namespace earmarklot {
 
 void registerClasses() {
   const QString name = QString::fromUtf16(kEntryClassName);
-  if (!com::isRegistered(name)) com::registerClass(name, [] { return std::make_shared<clsStockReservBatch>(); });
+  com::registerClassOnce(name, [] { return std::make_shared<clsStockReservBatch>(); });
 }
 
 void registerDemo() {

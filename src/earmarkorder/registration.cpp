@@ -7,7 +7,7 @@ namespace earmarkorder {
 
 void registerClasses() {
   const QString name = QString::fromUtf16(kEntryClassName);
-  if (!com::isRegistered(name)) com::registerClass(name, [] { return std::make_shared<clsStockReservBatch>(); });
+  com::registerClassOnce(name, [] { return std::make_shared<clsStockReservBatch>(); });
 }
 
 }  // namespace earmarkorder

@@ -10,10 +10,9 @@ namespace flowgate {
 
 void registerClasses() {
   const QString hooks = QString::fromUtf16(kWorkFlowSrvClassName);
-  if (!com::isRegistered(hooks)) com::registerClass(hooks, [] { return std::make_shared<clsWorkFlowSrv>(); });
+  com::registerClassOnce(hooks, [] { return std::make_shared<clsWorkFlowSrv>(); });
   const QString autoHooks = QString::fromUtf16(kWorkFlowSrvAutoClassName);
-  if (!com::isRegistered(autoHooks))
-    com::registerClass(autoHooks, [] { return std::make_shared<clsWorkFlowSrvAuto>(); });
+  com::registerClassOnce(autoHooks, [] { return std::make_shared<clsWorkFlowSrvAuto>(); });
 }
 
 void registerDemo() {

@@ -6,7 +6,7 @@ namespace issuedesk {
 
 void registerClasses() {
   const QString name = QString::fromUtf16(kEntryClassName);
-  if (!com::isRegistered(name)) com::registerClass(name, [] { return std::make_shared<clsProductFacade>(); });
+  com::registerClassOnce(name, [] { return std::make_shared<clsProductFacade>(); });
 }
 
 }  // namespace issuedesk

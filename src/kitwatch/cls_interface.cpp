@@ -91,7 +91,7 @@ bool clsInterface::LogOff() {
 
 void registerEntryClass() {
   const QString name = QString::fromUtf16(kEntryClassName);
-  if (!com::isRegistered(name)) com::registerClass(name, [] { return std::make_shared<clsInterface>(); });
+  com::registerClassOnce(name, [] { return std::make_shared<clsInterface>(); });
   registerResultView();
   // The view's Query shows the selection again, as the portal entry does.
   setViewQueryStarter([] {

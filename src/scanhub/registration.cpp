@@ -9,9 +9,9 @@ namespace scanhub {
 
 void registerClasses() {
   const QString service = QString::fromUtf16(kServiceClassName);
-  if (!com::isRegistered(service)) com::registerClass(service, [] { return std::make_shared<ScanhubSrv>(); });
+  com::registerClassOnce(service, [] { return std::make_shared<ScanhubSrv>(); });
   const QString parser = QString::fromUtf16(kParserClassName);
-  if (!com::isRegistered(parser)) com::registerClass(parser, [] { return std::make_shared<ClsBarParser>(); });
+  com::registerClassOnce(parser, [] { return std::make_shared<ClsBarParser>(); });
 }
 
 }  // namespace scanhub

@@ -9,7 +9,7 @@ namespace scanpane {
 
 void registerClasses() {
   const QString panel = QString::fromUtf16(hostapi::kBarScanPanelClassName);
-  if (!com::isRegistered(panel)) com::registerClass(panel, [] { return std::make_shared<CtlBarScan>(); });
+  com::registerClassOnce(panel, [] { return std::make_shared<CtlBarScan>(); });
 }
 
 }  // namespace scanpane

@@ -7,9 +7,9 @@ namespace serialbook {
 
 void registerClasses() {
   const QString entry = QString::fromUtf16(kEntryClassName);
-  if (!com::isRegistered(entry)) com::registerClass(entry, [] { return std::make_shared<clsSNArchives>(); });
+  com::registerClassOnce(entry, [] { return std::make_shared<clsSNArchives>(); });
   const QString dmo = QString::fromUtf16(kDmoClassName);
-  if (!com::isRegistered(dmo)) com::registerClass(dmo, [] { return std::make_shared<clsSNArcDMO>(); });
+  com::registerClassOnce(dmo, [] { return std::make_shared<clsSNArcDMO>(); });
 }
 
 }  // namespace serialbook

@@ -9,7 +9,7 @@ namespace weighout {
 
 void registerClasses() {
   const QString name = QString::fromUtf16(kCKCZClientClassName);
-  if (!com::isRegistered(name)) com::registerClass(name, [] { return std::make_shared<clsCKCZClient>(); });
+  com::registerClassOnce(name, [] { return std::make_shared<clsCKCZClient>(); });
 }
 
 void registerDemo() {

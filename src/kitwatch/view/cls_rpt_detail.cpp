@@ -113,7 +113,7 @@ void registerReportClasses() {
   for (const Named& c : classes) {
     const QString name = QString::fromLatin1(c.name);
     const int report = c.report;
-    if (!com::isRegistered(name)) com::registerClass(name, [report] { return std::make_shared<clsRpt_Detail>(report); });
+    com::registerClassOnce(name, [report] { return std::make_shared<clsRpt_Detail>(report); });
   }
 }
 

@@ -60,6 +60,16 @@ void registerClass(const QString& className, Factory factory) {
   t.factories.insert(key, std::move(factory));
 }
 
+bool registerClassOnce(const QString& className, Factory factory) {
+  checkRegistration(className, factory);
+  ClassTable& t = table();
+  std::lock_guard lock(t.mutex);
+  const QString key = keyOf(className);
+  if (t.factories.contains(key)) return false;
+  t.factories.insert(key, std::move(factory));
+  return true;
+}
+
 bool unregisterClass(const QString& className) {
   ClassTable& t = table();
   std::lock_guard lock(t.mutex);

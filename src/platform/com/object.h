@@ -36,6 +36,10 @@ using Factory = std::function<ObjectPtr()>;
 // Registers a class. Throws com::Error for an empty name, an empty factory or
 // a name that is already registered.
 void registerClass(const QString& className, Factory factory);
+// Registers a class unless one of that name is registered already (a
+// registration that may run more than once); true when it registered it.
+// Throws com::Error for an empty name or an empty factory.
+bool registerClassOnce(const QString& className, Factory factory);
 // Removes a class; false when it was not registered.
 bool unregisterClass(const QString& className);
 bool isRegistered(const QString& className);

@@ -76,6 +76,16 @@ TEST_F(ClassRegistry, RegistrationRules) {
   EXPECT_THROW(com::createObject(QStringLiteral("TestLib.Null")), com::Error);
 }
 
+// A registration that may run again keeps the class registered first.
+TEST_F(ClassRegistry, RegisteringOnceKeepsTheFirstClass) {
+  EXPECT_FALSE(com::registerClassOnce(QStringLiteral("testlib.BARPARSER"), [] { return std::make_shared<Other>(); }));
+  EXPECT_NE(com::create<Parser>(QStringLiteral("TestLib.BarParser")), nullptr);
+  EXPECT_TRUE(com::registerClassOnce(QStringLiteral("TestLib.Null"), [] { return std::make_shared<Other>(); }));
+  EXPECT_NE(com::createObject(QStringLiteral("TestLib.Null")), nullptr);
+  EXPECT_THROW(com::registerClassOnce(QString(), [] { return std::make_shared<Other>(); }), com::Error);
+  EXPECT_THROW(com::registerClassOnce(QStringLiteral("TestLib.Empty"), com::Factory()), com::Error);
+}
+
 TEST_F(ClassRegistry, AScopedClassPutsBackWhatWasThereBefore) {
   const QString parser = QStringLiteral("TestLib.BarParser");
   const QString fresh = QStringLiteral("TestLib.Fresh");

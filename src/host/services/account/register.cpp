@@ -7,10 +7,8 @@
 namespace host {
 
 void registerAccountClasses() {
-  if (!com::isRegistered(QStringLiteral("QsCOMMON.Login")))
-    com::registerClass(QStringLiteral("QsCOMMON.Login"), [] { return std::make_shared<QsLogin>(); });
-  if (!com::isRegistered(QStringLiteral("VelaLogin.clsLogin")))
-    com::registerClass(QStringLiteral("VelaLogin.clsLogin"), [] { return std::make_shared<ClientLogin>(); });
+  com::registerClassOnce(QStringLiteral("QsCOMMON.Login"), [] { return std::make_shared<QsLogin>(); });
+  com::registerClassOnce(QStringLiteral("VelaLogin.clsLogin"), [] { return std::make_shared<ClientLogin>(); });
 }
 
 }  // namespace host

@@ -293,7 +293,7 @@ void registerBomClasses() {
   static std::once_flag once;
   std::call_once(once, [] {
     const QString name = QString::fromUtf16(hostapi::kBomServiceClassName);
-    if (!com::isRegistered(name)) com::registerClass(name, [] { return makeBomService(); });
+    com::registerClassOnce(name, [] { return makeBomService(); });
     registerBomProcedure();
   });
 }

@@ -123,8 +123,7 @@ void ColSetService::closeConnections() {
 
 void registerColumnSetClass() {
   const QString name = QString::fromLatin1(kColumnSetClassName);
-  if (com::isRegistered(name)) return;
-  com::registerClass(name, [] { return std::make_shared<ColSetService>(); });
+  com::registerClassOnce(name, [] { return std::make_shared<ColSetService>(); });
 }
 
 }  // namespace host

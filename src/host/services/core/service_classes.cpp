@@ -79,22 +79,20 @@ class Terminal : public TerminalService {
   QString GetSessionID() const override { return QString::number(sys::terminalSessionId()); }
 };
 
-void registerOnce(const QString& name, com::Factory factory) {
-  if (!com::isRegistered(name)) com::registerClass(name, std::move(factory));
-}
-
 }  // namespace
 
 void registerServiceClasses() {
   static std::mutex mutex;
   const std::lock_guard<std::mutex> lock(mutex);
-  registerOnce(QString::fromUtf16(kRegistryClassName), [] { return std::make_shared<Registry>(); });
-  registerOnce(QString::fromUtf16(kTerminalClassName), [] { return std::make_shared<Terminal>(); });
-  registerOnce(QString::fromUtf16(hostapi::kVoucherFormatClassName), [] { return makeVoucherFormatService(); });
-  registerOnce(QString::fromUtf16(hostapi::kUserDefineClassName), [] { return makeUserDefine(); });
-  registerOnce(QString::fromUtf16(hostapi::kResLogClassName), [] { return makeResLog(); });
-  registerOnce(QString::fromUtf16(hostapi::kVoucherServiceClassName), [] { return voucherService(); });
-  registerOnce(QString::fromUtf16(hostapi::kVoucherBarCodeClassName), [] { return makeVoucherBarCodeService(); });
+  com::registerClassOnce(QString::fromUtf16(kRegistryClassName), [] { return std::make_shared<Registry>(); });
+  com::registerClassOnce(QString::fromUtf16(kTerminalClassName), [] { return std::make_shared<Terminal>(); });
+  com::registerClassOnce(QString::fromUtf16(hostapi::kVoucherFormatClassName),
+                         [] { return makeVoucherFormatService(); });
+  com::registerClassOnce(QString::fromUtf16(hostapi::kUserDefineClassName), [] { return makeUserDefine(); });
+  com::registerClassOnce(QString::fromUtf16(hostapi::kResLogClassName), [] { return makeResLog(); });
+  com::registerClassOnce(QString::fromUtf16(hostapi::kVoucherServiceClassName), [] { return voucherService(); });
+  com::registerClassOnce(QString::fromUtf16(hostapi::kVoucherBarCodeClassName),
+                         [] { return makeVoucherBarCodeService(); });
   // Components reach the helper and the texts through the contract's
   // accessors; they follow whatever instance is current (tests replace it).
   hostapi::setHostHelperProvider([]() -> hostapi::HostHelper& { return hostHelper(); });

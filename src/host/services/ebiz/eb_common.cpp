@@ -45,11 +45,11 @@ bool EBCommon::BatchUpdateEBExpress(db::Connection& connection, const QString& m
 
 void registerEBClasses() {
   const QString name = QString::fromUtf16(hostapi::kEBCommonClassName);
-  if (!com::isRegistered(name)) com::registerClass(name, [] { return std::make_shared<EBCommon>(); });
+  com::registerClassOnce(name, [] { return std::make_shared<EBCommon>(); });
   const QString barcode = QString::fromUtf16(hostapi::kBarCodeCOClassName);
-  if (!com::isRegistered(barcode)) com::registerClass(barcode, [] { return std::make_shared<BarCodeCO>(); });
+  com::registerClassOnce(barcode, [] { return std::make_shared<BarCodeCO>(); });
   const QString print = QString::fromUtf16(hostapi::kCKPrintClassName);
-  if (!com::isRegistered(print)) com::registerClass(print, [] { return std::make_shared<CKPrint>(); });
+  com::registerClassOnce(print, [] { return std::make_shared<CKPrint>(); });
 }
 
 }  // namespace host::ebiz

@@ -54,8 +54,7 @@ bool FilterService::OpenFilterConfig(std::shared_ptr<hostapi::VelaLogin> login, 
 
 void registerFilterClass() {
   const QString name = QString::fromUtf16(hostapi::kFilterSrvClassName);
-  if (com::isRegistered(name)) return;
-  com::registerClass(name, [] { return std::make_shared<FilterService>(); });
+  com::registerClassOnce(name, [] { return std::make_shared<FilterService>(); });
 }
 
 }  // namespace host::filter

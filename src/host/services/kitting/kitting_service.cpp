@@ -186,7 +186,7 @@ void registerKittingClass() {
   static std::mutex mutex;
   const std::lock_guard<std::mutex> lock(mutex);
   const QString name = QString::fromUtf16(hostapi::kKittingServiceClassName);
-  if (!com::isRegistered(name)) com::registerClass(name, [] { return makeKittingService(); });
+  com::registerClassOnce(name, [] { return makeKittingService(); });
 }
 
 }  // namespace host::kitting

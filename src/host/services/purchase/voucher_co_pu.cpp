@@ -156,7 +156,7 @@ void registerPurchasingClasses() {
   registerIdProcedure();
   const auto once = [](const char16_t* name, com::Factory factory) {
     const QString className = QString::fromUtf16(name);
-    if (!com::isRegistered(className)) com::registerClass(className, std::move(factory));
+    com::registerClassOnce(className, std::move(factory));
   };
   once(hostapi::kHostNumberingClassName, [] { return makeNumbering(); });
   once(hostapi::kHostApiContextClassName, [] { return makeApiContext(); });

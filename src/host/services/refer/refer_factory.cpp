@@ -44,9 +44,9 @@ std::shared_ptr<hostapi::OrderKind> OrderKindFactory::GetOrderKind(const QString
 
 void registerReferClasses() {
   const QString refer = QString::fromLatin1(hostapi::kReferFactoryClassName);
-  if (!com::isRegistered(refer)) com::registerClass(refer, [] { return std::make_shared<ReferFactory>(); });
+  com::registerClassOnce(refer, [] { return std::make_shared<ReferFactory>(); });
   const QString orderKind = QString::fromLatin1(hostapi::kOrderKindFactoryClassName);
-  if (!com::isRegistered(orderKind)) com::registerClass(orderKind, [] { return std::make_shared<OrderKindFactory>(); });
+  com::registerClassOnce(orderKind, [] { return std::make_shared<OrderKindFactory>(); });
 }
 
 }  // namespace host::refer

@@ -208,8 +208,7 @@ bool RefService::show(const std::shared_ptr<hostapi::VelaLogin>& login, db::Reco
 
 void registerRefServiceClass() {
   const QString name = QString::fromUtf16(hostapi::kRefServiceClassName);
-  if (com::isRegistered(name)) return;
-  com::registerClass(name, [] { return std::make_shared<RefService>(); });
+  com::registerClassOnce(name, [] { return std::make_shared<RefService>(); });
 }
 
 }  // namespace host::referclient

@@ -185,8 +185,7 @@ std::shared_ptr<db::Recordset> ReferClient::chosenRows(db::Recordset& rows, cons
 
 void registerReferClientClass() {
   const QString name = QString::fromUtf16(hostapi::kReferClientClassName);
-  if (com::isRegistered(name)) return;
-  com::registerClass(name, [] { return std::make_shared<ReferClient>(); });
+  com::registerClassOnce(name, [] { return std::make_shared<ReferClient>(); });
 }
 
 }  // namespace host::referclient

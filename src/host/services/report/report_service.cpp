@@ -313,8 +313,7 @@ ReportObserver setReportObserver(ReportObserver replacement) {
 
 void registerReportClass() {
   const QString name = QString::fromUtf16(hostapi::kPallasReportClassName);
-  if (com::isRegistered(name)) return;
-  com::registerClass(name, [] { return std::make_shared<ReportService>(); });
+  com::registerClassOnce(name, [] { return std::make_shared<ReportService>(); });
 }
 
 }  // namespace host::report

@@ -110,7 +110,7 @@ void registerStockReferClass() {
   static std::mutex mutex;
   const std::lock_guard<std::mutex> lock(mutex);
   const QString name = QString::fromUtf16(hostapi::kStockReferServiceClassName);
-  if (!com::isRegistered(name)) com::registerClass(name, [] { return makeStockReferService(); });
+  com::registerClassOnce(name, [] { return makeStockReferService(); });
 }
 
 }  // namespace host::stockrefer

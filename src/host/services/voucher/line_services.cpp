@@ -122,11 +122,6 @@ class FreeItems final : public hostapi::DefPro {
   QString connectionText_;
 };
 
-void registerOnce(const char16_t* name, com::Factory factory) {
-  const QString className = QString::fromUtf16(name);
-  if (!com::isRegistered(className)) com::registerClass(className, std::move(factory));
-}
-
 }  // namespace
 
 std::shared_ptr<hostapi::QuotaService> makeQuotaService() { return std::make_shared<Quota>(); }
@@ -135,8 +130,8 @@ std::shared_ptr<hostapi::DefPro> makeDefPro() { return std::make_shared<FreeItem
 void registerLineServiceClasses() {
   static std::mutex mutex;
   const std::lock_guard<std::mutex> lock(mutex);
-  registerOnce(hostapi::kQuotaServiceClassName, [] { return makeQuotaService(); });
-  registerOnce(hostapi::kDefProClassName, [] { return makeDefPro(); });
+  com::registerClassOnce(QString::fromUtf16(hostapi::kQuotaServiceClassName), [] { return makeQuotaService(); });
+  com::registerClassOnce(QString::fromUtf16(hostapi::kDefProClassName), [] { return makeDefPro(); });
 }
 
 }  // namespace host

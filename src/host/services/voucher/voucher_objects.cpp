@@ -225,11 +225,6 @@ class LineHelper final : public hostapi::VoucherHelper {
   }
 };
 
-void registerOnce(const char16_t* name, com::Factory factory) {
-  const QString className = QString::fromUtf16(name);
-  if (!com::isRegistered(className)) com::registerClass(className, std::move(factory));
-}
-
 }  // namespace
 
 std::shared_ptr<hostapi::VoucherHelper> makeVoucherHelper() { return std::make_shared<LineHelper>(); }
@@ -242,12 +237,13 @@ std::shared_ptr<hostapi::InventoryPst> makeInventoryPst() { return std::make_sha
 void registerVoucherClasses() {
   static std::mutex mutex;
   const std::lock_guard<std::mutex> lock(mutex);
-  registerOnce(hostapi::kVoucherHelperClassName, [] { return makeVoucherHelper(); });
-  registerOnce(hostapi::kVouchRdTypeClassName, [] { return makeVouchRdType(); });
-  registerOnce(hostapi::kWareHouseClassName, [] { return makeWareHouse(); });
-  registerOnce(hostapi::kWarehouseServiceClassName, [] { return makeWarehouseService(); });
-  registerOnce(hostapi::kInventoryClassName, [] { return makeInventory(); });
-  registerOnce(hostapi::kInventoryPstClassName, [] { return makeInventoryPst(); });
+  com::registerClassOnce(QString::fromUtf16(hostapi::kVoucherHelperClassName), [] { return makeVoucherHelper(); });
+  com::registerClassOnce(QString::fromUtf16(hostapi::kVouchRdTypeClassName), [] { return makeVouchRdType(); });
+  com::registerClassOnce(QString::fromUtf16(hostapi::kWareHouseClassName), [] { return makeWareHouse(); });
+  com::registerClassOnce(QString::fromUtf16(hostapi::kWarehouseServiceClassName),
+                         [] { return makeWarehouseService(); });
+  com::registerClassOnce(QString::fromUtf16(hostapi::kInventoryClassName), [] { return makeInventory(); });
+  com::registerClassOnce(QString::fromUtf16(hostapi::kInventoryPstClassName), [] { return makeInventoryPst(); });
 }
 
 }  // namespace host

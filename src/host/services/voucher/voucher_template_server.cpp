@@ -32,7 +32,7 @@ class VoucherTemplateServerImpl final : public hostapi::VoucherTemplateServer {
 
 void registerVoucherTemplateClass() {
   const QString name = QString::fromUtf16(hostapi::kVoucherTemplateClassName);
-  if (!com::isRegistered(name)) com::registerClass(name, [] { return std::make_shared<VoucherTemplateServerImpl>(); });
+  com::registerClassOnce(name, [] { return std::make_shared<VoucherTemplateServerImpl>(); });
 }
 
 }  // namespace host

@@ -8,10 +8,10 @@ namespace host {
 
 void registerVoucherCOClass() {
   const QString voucherCO = QString::fromUtf16(hostapi::kVoucherCOClassName);
-  if (!com::isRegistered(voucherCO)) com::registerClass(voucherCO, [] { return std::make_shared<VoucherCO>(); });
+  com::registerClassOnce(voucherCO, [] { return std::make_shared<VoucherCO>(); });
   const auto once = [](const char16_t* name, com::Factory factory) {
     const QString className = QString::fromUtf16(name);
-    if (!com::isRegistered(className)) com::registerClass(className, std::move(factory));
+    com::registerClassOnce(className, std::move(factory));
   };
   once(hostapi::kVoucherBOClassName, [] { return makeVoucherBO(); });
   once(hostapi::kOtherInDataClassName, [] { return makeOtherInData(); });

@@ -32,8 +32,7 @@ QString KeySetText::Text() const { return QString::fromUtf8(QJsonDocument(keys_)
 void registerKeySetClasses() {
   for (const char16_t* name : {hostapi::kKeySetClassName, hostapi::kBizDataSetClassName, hostapi::kActionSetClassName}) {
     const QString className = QString::fromUtf16(name);
-    if (!com::isRegistered(className))
-      com::registerClass(className, [] { return std::make_shared<KeySetText>(); });
+    com::registerClassOnce(className, [] { return std::make_shared<KeySetText>(); });
   }
 }
 

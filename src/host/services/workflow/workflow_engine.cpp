@@ -367,10 +367,9 @@ HookAnswer Engine::unverify(const QString& bizObjectId, int voucherId) {
 
 void registerWorkflowClasses() {
   const QString service = QString::fromUtf16(hostapi::kWorkflowServiceClassName);
-  if (!com::isRegistered(service))
-    com::registerClass(service, [] { return std::make_shared<EngineConnectionService>(); });
+  com::registerClassOnce(service, [] { return std::make_shared<EngineConnectionService>(); });
   const QString login = QString::fromUtf16(hostapi::kWorkflowLoginClassName);
-  if (!com::isRegistered(login)) com::registerClass(login, [] { return std::make_shared<TokenLogin>(); });
+  com::registerClassOnce(login, [] { return std::make_shared<TokenLogin>(); });
   registerKeySetClasses();
   registerWorkflowServiceClasses();
 }

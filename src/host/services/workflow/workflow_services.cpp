@@ -177,7 +177,7 @@ constexpr ConfirmClass kConfirmClasses[] = {
 template <class T>
 void registerOnce(const char16_t* name) {
   const QString className = QString::fromUtf16(name);
-  if (!com::isRegistered(className)) com::registerClass(className, [] { return std::make_shared<T>(); });
+  com::registerClassOnce(className, [] { return std::make_shared<T>(); });
 }
 
 }  // namespace
@@ -188,8 +188,7 @@ void registerWorkflowServiceClasses() {
   for (const ConfirmClass& c : kConfirmClasses) {
     const QString className = QString::fromUtf16(c.className);
     const char* table = c.table;
-    if (!com::isRegistered(className))
-      com::registerClass(className, [table] { return std::make_shared<BorrowConfirmer>(table); });
+    com::registerClassOnce(className, [table] { return std::make_shared<BorrowConfirmer>(table); });
   }
   registerQuoteProcedure();
 }

@@ -281,7 +281,7 @@ bool writeTaskTable(const PrintTaskData& task, const QString& path) {
 
 void registerPrintControl() {
   const QString name = QString::fromLatin1(hostapi::kPrintControlClassName);
-  if (!com::isRegistered(name)) com::registerClass(name, [] { return std::make_shared<QtPrintControl>(); });
+  com::registerClassOnce(name, [] { return std::make_shared<QtPrintControl>(); });
 }
 
 }  // namespace host

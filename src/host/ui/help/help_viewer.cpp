@@ -99,8 +99,7 @@ bool HelpViewer::ShowHelp(const QString& helpFile, int contextId, QWidget* paren
 
 void registerHelpViewerClass() {
   const QString name = QString::fromUtf16(hostapi::kHelpViewerClassName);
-  if (com::isRegistered(name)) return;
-  com::registerClass(name, [] { return std::make_shared<HelpViewer>(); });
+  com::registerClassOnce(name, [] { return std::make_shared<HelpViewer>(); });
 }
 
 }  // namespace host

@@ -153,10 +153,9 @@ void MaterialOutVoucherList::showEvent(QShowEvent* event) {
 
 void registerVoucherListClass() {
   const QString name = QString::fromLatin1(kVoucherListClassName);
-  if (!com::isRegistered(name))
-    com::registerClass(name, [] { return std::make_shared<ListEntry<MaterialOutVoucherList>>(); });
+  com::registerClassOnce(name, [] { return std::make_shared<ListEntry<MaterialOutVoucherList>>(); });
   const QString locks = QString::fromLatin1(kLockListClassName);
-  if (!com::isRegistered(locks)) com::registerClass(locks, [] { return std::make_shared<ListEntry<LockList>>(); });
+  com::registerClassOnce(locks, [] { return std::make_shared<ListEntry<LockList>>(); });
 }
 
 }  // namespace host

@@ -271,11 +271,11 @@ void WorkflowWindow::showEvent(QShowEvent* event) {
 
 void registerWorkflowWindowClass() {
   const QString name = QString::fromLatin1(kWorkflowWindowClassName);
-  if (!com::isRegistered(name)) com::registerClass(name, [] {
-      return std::make_shared<WindowEntry>(QStringLiteral("SA"), [](const QString&, const auto& login) {
-        return EntryWindow{new WorkflowWindow(login), WorkflowWindow::formKey()};
-      });
+  com::registerClassOnce(name, [] {
+    return std::make_shared<WindowEntry>(QStringLiteral("SA"), [](const QString&, const auto& login) {
+      return EntryWindow{new WorkflowWindow(login), WorkflowWindow::formKey()};
     });
+  });
 }
 
 }  // namespace host

@@ -533,14 +533,13 @@ void ScanVoucherForm::OnSaveVoucher(bool& bSuc, QString& sErr) {
 void registerScanVoucherClass() {
   const QString name = QString::fromLatin1(kScanVoucherClassName);
   // Each menu function opens a new scan form of its voucher type.
-  if (!com::isRegistered(name))
-    com::registerClass(name, [] {
-      return std::make_shared<WindowEntry>(QStringLiteral("ST"), [](const QString& menuId, const auto& login) {
-        const ScanVoucherProfile* profile = scanProfileOfMenu(menuId);
-        if (!profile) return EntryWindow{};
-        return EntryWindow{new ScanVoucherForm(*profile, login), ScanVoucherForm::formKey(*profile)};
-      });
+  com::registerClassOnce(name, [] {
+    return std::make_shared<WindowEntry>(QStringLiteral("ST"), [](const QString& menuId, const auto& login) {
+      const ScanVoucherProfile* profile = scanProfileOfMenu(menuId);
+      if (!profile) return EntryWindow{};
+      return EntryWindow{new ScanVoucherForm(*profile, login), ScanVoucherForm::formKey(*profile)};
     });
+  });
 }
 
 }  // namespace host::scanvoucher

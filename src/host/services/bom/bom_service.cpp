@@ -29,6 +29,22 @@ db::ColumnInfo column(const QString& name, db::DataType type) {
   return c;
 }
 
+// An explosion for the caller's order line; an export order's line names its
+// demand too.
+ExplosionRequest orderRequest(int orderKind, int orderLineId, int demandType, const QString& demandId,
+                              const QString& demandCode, const QString& demandClassCode) {
+  ExplosionRequest r;
+  r.order.orderLineId = orderLineId;
+  r.order.orderCode = demandCode;
+  r.order.demandClassCode = demandClassCode;
+  if (orderKind == kExportOrders) {
+    r.order.orderKind = kExportOrders;
+    r.order.demandType = demandType;
+    r.order.demandId = demandId;
+  }
+  return r;
+}
+
 // The components as the callers read them, one row per node.
 void fill(db::Recordset& out, const std::vector<BomNode>& nodes) {
   db::PersistedRowset rows;
@@ -166,15 +182,7 @@ class BomService final : public hostapi::clsBom {
                        QString& demandCode, QString& demandClassCode, QString& /*demandMemo*/,
                        int& /*reserved33*/, QString& /*reserved34*/, bool& success) override {
     success = false;
-    ExplosionRequest r;
-    r.order.orderLineId = orderLineId;
-    r.order.orderCode = demandCode;
-    r.order.demandClassCode = demandClassCode;
-    if (orderKind == kExportOrders) {
-      r.order.orderKind = kExportOrders;
-      r.order.demandType = demandType;
-      r.order.demandId = demandId;
-    }
+    ExplosionRequest r = orderRequest(orderKind, orderLineId, demandType, demandId, demandCode, demandClassCode);
     firstLevel(connection, invCode, {free1, free2, free3, free4, free5, free6, free7, free8, free9, free10}, parentQty,
                bomDate, r, components, error, success);
   }
@@ -184,15 +192,7 @@ class BomService final : public hostapi::clsBom {
                      const QString& demandId, const QString& demandCode, const QString& demandClassCode,
                      std::vector<hostapi::BomComponent>& components, QString& error) override {
     components.clear();
-    ExplosionRequest r;
-    r.order.orderLineId = orderLineId;
-    r.order.orderCode = demandCode;
-    r.order.demandClassCode = demandClassCode;
-    if (orderKind == kExportOrders) {
-      r.order.orderKind = kExportOrders;
-      r.order.demandType = demandType;
-      r.order.demandId = demandId;
-    }
+    ExplosionRequest r = orderRequest(orderKind, orderLineId, demandType, demandId, demandCode, demandClassCode);
     try {
       const std::vector<BomNode> nodes = firstLevelNodes(connection, invCode, free, parentQty, bomDate, r);
       components.reserve(nodes.size());

@@ -219,6 +219,13 @@ QStringList keys(const std::vector<Row>& rows) {
   return out;
 }
 
+// The part id of an item code.
+int partIdOf(db::Connection& c, const char* code) {
+  db::Recordset part;
+  part.Open(QStringLiteral("select PartId from bas_part where InvCode = N'%1'").arg(QLatin1String(code)), c);
+  return part.Fields(0).Value().toInt();
+}
+
 // Both spreads write the same rows, whole and limited to a depth; only the
 // procedure's rows carry their node numbers, every other row none.
 TEST_F(SpreadFixture, BothSpreadsWriteTheSameRowsDownToTheLimit) {
@@ -340,12 +347,8 @@ TEST_F(SpreadFixture, CustomerBomQuantities) {
       {1, 1, 1, 0, 0, "0302", 4, 2.5, 0, 3, 30, 10},
       {1, 1, 1, 0, 0, "0302", 4, 2.5, 1, 3, 3, 1},
   };
-  db::Recordset part;
-  part.Open(QStringLiteral("select PartId from bas_part where InvCode = N'FG007'"), c);
-  const int fan = part.Fields(0).Value().toInt();
-  part.Close();
-  part.Open(QStringLiteral("select PartId from bas_part where InvCode = N'PT003'"), c);
-  const int guard = part.Fields(0).Value().toInt();
+  const int fan = partIdOf(c, "FG007");
+  const int guard = partIdOf(c, "PT003");
   c.Execute(QStringLiteral("insert into bom_cbom (CustBomId, ParentId) values (9001, ") + QString::number(fan) + ')');
   int sequence = 100;
   for (const Case& k : cases) {
@@ -397,12 +400,8 @@ TEST_F(SpreadFixture, CustomerBomQuantities) {
 // whose products and quotients round (thirds, a half-cent, a sum that is
 // not its decimal), whole ones and one beyond int.
 TEST_F(SpreadFixture, CustomerBomQuantitiesAsTheirLiterals) {
-  db::Recordset part;
-  part.Open(QStringLiteral("select PartId from bas_part where InvCode = N'FG007'"), c);
-  const int fan = part.Fields(0).Value().toInt();
-  part.Close();
-  part.Open(QStringLiteral("select PartId from bas_part where InvCode = N'PT003'"), c);
-  const int guard = part.Fields(0).Value().toInt();
+  const int fan = partIdOf(c, "FG007");
+  const int guard = partIdOf(c, "PT003");
   c.Execute(QStringLiteral("insert into bom_cbom (CustBomId, ParentId) values (9002, ") + QString::number(fan) + ')');
   // Varying lines with scraps that do not divide evenly, one in an auxiliary unit, a fixed one, and
   // one that takes the parent quantity as it is (2.675 and 1.005 then round at a half).

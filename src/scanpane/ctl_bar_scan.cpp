@@ -541,11 +541,9 @@ void CtlBarScan::showErrorIfEnabled(const QString& message) const {
   bool show = false;
   modsvc::passOverOrShow(
       [&] {
-        db::Recordset rs = db::openText(
-            *conn_,
-            QStringLiteral("select isnull(cvalue,'') as cvalue from accinformation where csysid = 'kc' and cname = ?"),
-            db::positional({QStringLiteral("bShowError")}));
-        show = !rs.Eof() && values::text(rs.Fields(0).Value()) != QLatin1String("false");
+        const std::optional<QVariant> value =
+            modsvc::accountOptionValue(*conn_, QStringLiteral("kc"), QStringLiteral("bShowError"));
+        show = value && values::text(*value) != QLatin1String("false");
       },
       showFault());
   if (show) modsvc::showMessage(message, ui::Information, text(kFaultCaptionKey));

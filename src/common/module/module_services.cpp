@@ -235,15 +235,20 @@ QString terminalSessionId() {
   }
 }
 
-QString accountOption(db::Connection& conn, const QString& systemId, const QString& name) {
-  db::Recordset rs = db::openText(conn,
-                                  QStringLiteral("Select isnull(cvalue,'') as cvalue  From Accinformation with (nolock) "
-                                                 "Where cSysId=? And cName=?"),
-                                  db::positional({systemId, name}));
-  return rs.Eof() ? QString() : rs.Fields(0).Value().toString();
+std::optional<QVariant> accountOptionValue(const db::Connection& conn, const QString& systemId, const QString& name) {
+  db::Recordset rs = db::openText(
+      conn, QStringLiteral("Select cValue From Accinformation with (nolock) Where cSysId=? And cName=?"),
+      db::positional({systemId, name}));
+  if (rs.Eof()) return std::nullopt;
+  return rs.Fields(0).Value();
 }
 
-std::optional<QString> accountOptionOrDefault(db::Connection& conn, const QString& systemId, const QString& name) {
+QString accountOption(const db::Connection& conn, const QString& systemId, const QString& name) {
+  const std::optional<QVariant> value = accountOptionValue(conn, systemId, name);
+  return value && !value->isNull() ? value->toString() : QString();
+}
+
+std::optional<QString> accountOptionOrDefault(const db::Connection& conn, const QString& systemId, const QString& name) {
   db::Recordset rs = db::openText(
       conn,
       QStringLiteral("Select (Case When IsNull(cValue,'') = '' Then cDefault Else cValue End) As cValue From Accinformation "

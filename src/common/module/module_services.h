@@ -25,7 +25,8 @@
 //   GUID texts                           newGuidText(strip, plain), hostGuidToken,
 //                                          sessionGuid
 //   work-table names and instance ids    workTableName, instanceId, terminalSessionId
-//   account options                      accountOption, accountOptionOrDefault
+//   account options                      accountOption, accountOptionOrDefault,
+//                                          accountOptionValue
 //   SQL literals and in-lists            values::sqlLiteral, values::sqlLiteralList
 //                                          (src/platform/values/quoting.h)
 //   a text put inside a literal handed   values::doubledQuotes
@@ -41,6 +42,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 #include <exception>
 #include <optional>
@@ -163,10 +165,13 @@ QString terminalSessionId();
 
 // The text of an account option (Accinformation) of a system; "" when it
 // has no row or a Null value. A failed read throws.
-QString accountOption(db::Connection& conn, const QString& systemId, const QString& name);
+QString accountOption(const db::Connection& conn, const QString& systemId, const QString& name);
+// The value of an account option as stored (a Null value stays Null);
+// nullopt when the option has no row. A failed read throws.
+std::optional<QVariant> accountOptionValue(const db::Connection& conn, const QString& systemId, const QString& name);
 // The same where an empty or Null value reads as the option's default
 // (cDefault); nullopt when the option has no row. A failed read throws.
-std::optional<QString> accountOptionOrDefault(db::Connection& conn, const QString& systemId, const QString& name);
+std::optional<QString> accountOptionOrDefault(const db::Connection& conn, const QString& systemId, const QString& name);
 
 // The id that keys a running instance's rows in the shared work tables:
 // prefix + the GUID with "-" as "_" + "_" + the terminal session id. Built

@@ -2,6 +2,7 @@
 
 #include "kitwatch/session.h"
 
+#include "common/module/module_services.h"
 #include "common/module/pass_over.h"
 #include "hostapi/login.h"
 #include "hostapi/purchasing.h"
@@ -139,13 +140,10 @@ QString GetMaxIds(const QString& sVouchType, long& iMaxId) {
 }
 
 double PurchaseTaxRate() {
-  db::Recordset rs = db::openText(
-      *session().g_Conn,
-      QStringLiteral("select cValue from AccInformation where cName='iDefaultZHBVRate' and cSysID='PU'"));
-  if (rs.Eof()) return 17;
-  const QVariant v = rs.Fields(0).Value();
-  if (v.isNull()) return 17;
-  const std::optional<double> rate = values::toNumber(values::text(v));
+  const std::optional<QVariant> v =
+      modsvc::accountOptionValue(*session().g_Conn, QStringLiteral("PU"), QStringLiteral("iDefaultZHBVRate"));
+  if (!v || v->isNull()) return 17;
+  const std::optional<double> rate = values::toNumber(values::text(*v));
   if (!rate) throw std::runtime_error("The account's default purchase tax rate is no number.");
   return *rate;
 }

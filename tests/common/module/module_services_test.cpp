@@ -280,6 +280,42 @@ TEST(ArchiveNameTest, ReadOnTheConnectionGivenKindsExactAnErrorIsEmpty) {
   EXPECT_EQ(modsvc::archiveName(conn, code, QStringLiteral("INVENTORY")), QString()) << "a failed read is empty";
 }
 
+// An option's value as stored, its Null, an empty one and a missing row are
+// told apart; the text and the default forms read the same rows.
+TEST(AccountOptionTest, AValueItsNullAndAMissingRowAreToldApart) {
+  db::Connection conn;
+  conn.Open(testsupport::DemoEnvironment::connectionText());
+  conn.BeginTrans();
+  conn.Execute(QStringLiteral("insert into accinformation (cSysID, cID, cName, cValue, cDefault) values "
+                              "(N'zz', 1, N'wsSet', N'false', N'd'), (N'zz', 2, N'wsNull', null, N'd'), "
+                              "(N'zz', 3, N'wsEmpty', N'', N'd')"));
+  const QString zz = QStringLiteral("zz");
+  const struct {
+    const char* name;
+    std::optional<QVariant> value;
+    QString text;
+    std::optional<QString> orDefault;
+  } cases[] = {
+      {"wsSet", QVariant(QStringLiteral("false")), QStringLiteral("false"), QStringLiteral("false")},
+      {"wsNull", QVariant(), QString(), QStringLiteral("d")},
+      {"wsEmpty", QVariant(QString()), QString(), QStringLiteral("d")},
+      {"wsMissing", std::nullopt, QString(), std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString name = QString::fromLatin1(c.name);
+    const std::optional<QVariant> value = modsvc::accountOptionValue(conn, zz, name);
+    ASSERT_EQ(value.has_value(), c.value.has_value());
+    if (value) {
+      EXPECT_EQ(value->isNull(), c.value->isNull());
+      EXPECT_EQ(value->toString(), c.value->toString());
+    }
+    EXPECT_EQ(modsvc::accountOption(conn, zz, name), c.text);
+    EXPECT_EQ(modsvc::accountOptionOrDefault(conn, zz, name), c.orDefault);
+  }
+  conn.RollbackTrans();
+}
+
 TEST(RegistryTextTest, ValuesUpTo128BytesWithTheirNulAreRead) {
   auto registry = com::create<hostapi::RegistryService>(QString::fromUtf16(hostapi::kRegistryClassName));
   const QString key = QStringLiteral("SOFTWARE\\KoSoft\\Lq\\V8.700\\Common");

@@ -94,6 +94,14 @@ int msgBox(const QString& prompt, int style = OkOnly, const QString& title = QSt
 std::optional<QString> inputBox(const QString& prompt, const QString& title = QString(),
                                 const QString& defaultText = QString());
 int runDialog(QDialog& dialog);
+// Runs a dialog that keeps the clerk's choice until told to commit it, and
+// commits it when the clerk answers OK; true then.
+template <class Dialog>
+bool runAndCommit(Dialog& dialog) {
+  if (runDialog(dialog) != Dialog::Accepted) return false;
+  dialog.commit();
+  return true;
+}
 
 // The progress form for the length of a scope: begun on construction, ended on
 // destruction, so that an error in a long run does not leave it open.

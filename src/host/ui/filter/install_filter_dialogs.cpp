@@ -13,9 +13,7 @@ class QtFilterDialogs final : public FilterDialogs {
  public:
   bool askValues(Items& items) override {
     FilterDialog dialog(items, items.name);
-    if (ui::runDialog(dialog) != QDialog::Accepted) return false;
-    dialog.commit();
-    return true;
+    return ui::runAndCommit(dialog);
   }
 
   bool editSetup(FilterSetup& setup, db::Connection& connection) override {

@@ -14,9 +14,7 @@ class QtPickerDialogs final : public PickerDialogs {
  public:
   bool pick(PickList& list) override {
     PickerDialog dialog(list);
-    if (ui::runDialog(dialog) != QDialog::Accepted) return false;
-    dialog.commit();
-    return true;
+    return ui::runAndCommit(dialog);
   }
 
   bool pickNamed(PickList& list, const QString& name) override {
@@ -24,9 +22,7 @@ class QtPickerDialogs final : public PickerDialogs {
     dialog.setObjectName(name);
     for (int r = 0; r < list.rowCount(); ++r)
       if (list.chosen(r)) dialog.table()->selectRow(r);
-    if (ui::runDialog(dialog) != QDialog::Accepted) return false;
-    dialog.commit();
-    return true;
+    return ui::runAndCommit(dialog);
   }
 };
 

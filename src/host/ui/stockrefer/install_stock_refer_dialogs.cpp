@@ -12,9 +12,7 @@ class QtStockReferDialogs final : public StockReferDialogs {
  public:
   bool chooseRows(StockReferModel& model) override {
     StockReferDialog dialog(model);
-    if (ui::runDialog(dialog) != QDialog::Accepted) return false;
-    dialog.commit();
-    return true;
+    return ui::runAndCommit(dialog);
   }
 };
 

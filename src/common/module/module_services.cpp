@@ -258,6 +258,72 @@ std::optional<QString> accountOptionOrDefault(const db::Connection& conn, const 
   return values::text(rs.Fields(0).Value());
 }
 
+namespace {
+
+// The first value of the options of a system where `column` (a column of the
+// table's own, never a caller's text) is `key`.
+std::optional<QVariant> optionValueWhere(const db::Connection& conn, const QString& systemId, const char* column,
+                                         const QVariant& key) {
+  db::Recordset rs =
+      db::openText(conn,
+                   QStringLiteral("Select cValue From Accinformation with (nolock) Where cSysId=? And %1=?")
+                       .arg(QLatin1String(column)),
+                   db::positional({systemId, key}));
+  if (rs.Eof()) return std::nullopt;
+  return rs.Fields(0).Value();
+}
+
+AccountOptionRows optionRows(const db::Connection& conn, const QString& where, const QVariantList& keys) {
+  db::Recordset rs = db::openText(
+      conn,
+      QStringLiteral("Select cName, cValue, (Case When IsNull(cValue,'') = '' Then cDefault Else cValue End) "
+                     "From Accinformation Where ") +
+          where,
+      db::positional(keys));
+  AccountOptionRows rows;
+  for (; !rs.Eof(); rs.MoveNext())
+    rows.push_back({values::text(rs.Fields(0).Value()), rs.Fields(1).Value(), rs.Fields(2).Value()});
+  return rows;
+}
+
+}  // namespace
+
+std::optional<QVariant> accountOptionValueById(const db::Connection& conn, const QString& systemId, int id) {
+  return optionValueWhere(conn, systemId, "cID", id);
+}
+
+std::optional<QVariant> accountOptionValueByCaption(const db::Connection& conn, const QString& systemId,
+                                                    const QString& caption) {
+  return optionValueWhere(conn, systemId, "cCaption", caption);
+}
+
+AccountOptionRows accountOptions(const db::Connection& conn, const QString& systemId) {
+  return optionRows(conn, QStringLiteral("cSysId = ?"), {systemId});
+}
+
+AccountOptionRows accountOptions(const db::Connection& conn, const QString& systemId, const QStringList& names) {
+  if (names.isEmpty()) return {};
+  QStringList same;
+  QVariantList keys{systemId};
+  for (const QString& name : names) {
+    same << QStringLiteral("cName = ?");
+    keys << name;
+  }
+  return optionRows(conn, QStringLiteral("cSysId = ? And (%1)").arg(same.join(QLatin1String(" Or "))), keys);
+}
+
+const AccountOptionRow* firstAccountOption(const AccountOptionRows& rows, const QString& name) {
+  for (const AccountOptionRow& row : rows)
+    if (row.name == name) return &row;
+  return nullptr;
+}
+
+SqlCondition accountOptionIs(const QString& systemId, const QString& name, const QString& value) {
+  return {QStringLiteral("exists (select 1 from Accinformation with (nolock) where cSysId = ? and cName = ? and "
+                         "IsNull(cValue,'') = ?)"),
+          db::positional({systemId, name, value})};
+}
+
 QString instanceId(const QString& prefix, const QString& guid) {
   return prefix + QString(guid).replace(QLatin1Char('-'), QLatin1Char('_')) + QLatin1Char('_') + terminalSessionId();
 }

@@ -26,7 +26,11 @@
 //                                          sessionGuid
 //   work-table names and instance ids    workTableName, instanceId, terminalSessionId
 //   account options                      accountOption, accountOptionOrDefault,
-//                                          accountOptionValue
+//                                          accountOptionValue; by id or caption
+//                                          accountOptionValueById, ...ByCaption;
+//                                          a system's or several at once
+//                                          accountOptions, firstAccountOption;
+//                                          inside a statement accountOptionIs
 //   SQL literals and in-lists            values::sqlLiteral, values::sqlLiteralList
 //                                          (src/platform/values/quoting.h)
 //   a text put inside a literal handed   values::doubledQuotes
@@ -39,6 +43,7 @@
 #include "common/module/language.h"
 #include "hostapi/login.h"
 #include "platform/db/fwd.h"
+#include "platform/db/text_command.h"
 
 #include <QString>
 #include <QStringList>
@@ -46,6 +51,7 @@
 
 #include <exception>
 #include <optional>
+#include <vector>
 
 namespace hostapi {
 class HostHelper;
@@ -172,6 +178,45 @@ std::optional<QVariant> accountOptionValue(const db::Connection& conn, const QSt
 // The same where an empty or Null value reads as the option's default
 // (cDefault); nullopt when the option has no row. A failed read throws.
 std::optional<QString> accountOptionOrDefault(const db::Connection& conn, const QString& systemId, const QString& name);
+// The value of the option of a system with id `id` (cID), or with caption
+// `caption` (cCaption), as stored; nullopt when none has a row (the first
+// row when several do). A failed read throws.
+std::optional<QVariant> accountOptionValueById(const db::Connection& conn, const QString& systemId, int id);
+std::optional<QVariant> accountOptionValueByCaption(const db::Connection& conn, const QString& systemId,
+                                                    const QString& caption);
+
+// An option's row: its name as stored (its case kept), its value as stored
+// (a Null value stays Null) and the value the default stands in for (cValue,
+// or cDefault when cValue is Null or empty, as accountOptionOrDefault reads).
+struct AccountOptionRow {
+  QString name;
+  QVariant value;
+  QVariant valueOrDefault;
+};
+using AccountOptionRows = std::vector<AccountOptionRow>;
+
+// Every option of a system, in the order the engine gives them, in one
+// statement. The system is matched as every option reader matches it (case
+// does not count). A failed read throws.
+AccountOptionRows accountOptions(const db::Connection& conn, const QString& systemId);
+// The options of a system named in `names`, matched as accountOptionValue
+// matches a name, in one statement; nothing is read for no names. Several
+// rows may answer one name: each reader says which one counts.
+AccountOptionRows accountOptions(const db::Connection& conn, const QString& systemId, const QStringList& names);
+// The first of `rows` whose name is `name` (exactly: case counts); null when
+// none is.
+const AccountOptionRow* firstAccountOption(const AccountOptionRows& rows, const QString& name);
+
+// A condition a statement carries, with the values of its "?" markers in
+// their order: they follow the values of the markers before it.
+struct SqlCondition {
+  QString sql;
+  db::BoundValues values;
+};
+// "The system has an option `name` whose value, Null as empty, is `value`",
+// compared as the engine compares text: for a statement that reads its own
+// rows only while an option holds, in the same read.
+SqlCondition accountOptionIs(const QString& systemId, const QString& name, const QString& value);
 
 // The id that keys a running instance's rows in the shared work tables:
 // prefix + the GUID with "-" as "_" + "_" + the terminal session id. Built

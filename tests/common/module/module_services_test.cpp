@@ -14,6 +14,7 @@
 #include "platform/com/object.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
+#include "platform/db/text_command.h"
 #include "platform/sys/files.h"
 #include "platform/ui/scripted_ui.h"
 #include "support/stub_login.h"
@@ -23,6 +24,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+
+#include <map>
 
 namespace {
 
@@ -314,6 +317,147 @@ TEST(AccountOptionTest, AValueItsNullAndAMissingRowAreToldApart) {
     EXPECT_EQ(modsvc::accountOptionOrDefault(conn, zz, name), c.orDefault);
   }
   conn.RollbackTrans();
+}
+
+// Options of a test system "zz": a value, a Null one, an empty one, one with
+// neither value nor default; and an option of the same name in another
+// system, which no reader of "zz" sees.
+class AccountOptionsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    conn.Open(testsupport::DemoEnvironment::connectionText());
+    conn.BeginTrans();
+    conn.Execute(QStringLiteral(
+        "insert into accinformation (cSysID, cID, cName, cCaption, cValue, cDefault) values "
+        "(N'zz', 1, N'wsSet', N'Set caption', N'false', N'd'), (N'zz', 2, N'wsNull', N'Null caption', null, N'd'), "
+        "(N'zz', 3, N'wsEmpty', null, N'', N'd'), (N'zz', 4, N'wsBare', null, null, null), "
+        "(N'zy', 1, N'wsSet', N'Set caption', N'other', N'o')"));
+  }
+  void TearDown() override { conn.RollbackTrans(); }
+
+  // The rows by name, each name once.
+  static std::map<QString, modsvc::AccountOptionRow> byName(const modsvc::AccountOptionRows& rows) {
+    std::map<QString, modsvc::AccountOptionRow> named;
+    for (const modsvc::AccountOptionRow& row : rows)
+      EXPECT_TRUE(named.emplace(row.name, row).second) << row.name.toStdString();
+    return named;
+  }
+
+  db::Connection conn;
+};
+
+// A system's every option is read with its name as stored, its value with
+// its Null and the default standing in for a Null or empty value; the
+// system's case does not count.
+TEST_F(AccountOptionsTest, ASystemsOptionsKeepNullAndTakeTheDefaultForNullOrEmpty) {
+  for (const char* system : {"zz", "ZZ"}) {
+    SCOPED_TRACE(system);
+    const auto named = byName(modsvc::accountOptions(conn, QString::fromLatin1(system)));
+    ASSERT_EQ(named.size(), 4U);
+    const modsvc::AccountOptionRow& set = named.at(QStringLiteral("wsSet"));
+    EXPECT_EQ(set.value.toString(), QStringLiteral("false"));
+    EXPECT_EQ(set.valueOrDefault.toString(), QStringLiteral("false"));
+    const modsvc::AccountOptionRow& null = named.at(QStringLiteral("wsNull"));
+    EXPECT_TRUE(null.value.isNull());
+    EXPECT_EQ(null.valueOrDefault.toString(), QStringLiteral("d"));
+    const modsvc::AccountOptionRow& empty = named.at(QStringLiteral("wsEmpty"));
+    EXPECT_FALSE(empty.value.isNull());
+    EXPECT_EQ(empty.value.toString(), QString());
+    EXPECT_EQ(empty.valueOrDefault.toString(), QStringLiteral("d"));
+    const modsvc::AccountOptionRow& bare = named.at(QStringLiteral("wsBare"));
+    EXPECT_TRUE(bare.value.isNull());
+    EXPECT_TRUE(bare.valueOrDefault.isNull());
+  }
+  EXPECT_TRUE(modsvc::accountOptions(conn, QStringLiteral("zx")).empty());
+}
+
+// Named options are matched without case, a name asked twice gives its row
+// once, a missing name gives nothing and no names read nothing.
+TEST_F(AccountOptionsTest, NamedOptionsMatchWithoutCaseAndKeepTheStoredName) {
+  const QString zz = QStringLiteral("zz");
+  const auto named = byName(modsvc::accountOptions(
+      conn, zz,
+      {QStringLiteral("WSSET"), QStringLiteral("wsset"), QStringLiteral("wsNull"), QStringLiteral("wsMissing")}));
+  ASSERT_EQ(named.size(), 2U);
+  EXPECT_EQ(named.at(QStringLiteral("wsSet")).value.toString(), QStringLiteral("false"));
+  EXPECT_TRUE(named.at(QStringLiteral("wsNull")).value.isNull());
+  EXPECT_EQ(named.at(QStringLiteral("wsNull")).valueOrDefault.toString(), QStringLiteral("d"));
+  EXPECT_TRUE(modsvc::accountOptions(conn, zz, {QStringLiteral("wsMissing")}).empty());
+  EXPECT_TRUE(modsvc::accountOptions(conn, zz, QStringList()).empty());
+  EXPECT_TRUE(modsvc::accountOptions(conn, zz, {QStringLiteral("x' or '1'='1")}).empty());
+  const auto other = modsvc::accountOptions(conn, QStringLiteral("zy"), {QStringLiteral("wsSet")});
+  ASSERT_EQ(other.size(), 1U);
+  EXPECT_EQ(other.front().value.toString(), QStringLiteral("other"));
+}
+
+// The first row of a name wins, and its case counts.
+TEST(FirstAccountOptionTest, TheFirstRowOfTheExactNameWins) {
+  const modsvc::AccountOptionRows rows{{QStringLiteral("bOn"), QStringLiteral("first"), QStringLiteral("first")},
+                                       {QStringLiteral("BON"), QStringLiteral("upper"), QStringLiteral("upper")},
+                                       {QStringLiteral("bOn"), QStringLiteral("second"), QStringLiteral("second")}};
+  const modsvc::AccountOptionRow* on = modsvc::firstAccountOption(rows, QStringLiteral("bOn"));
+  ASSERT_NE(on, nullptr);
+  EXPECT_EQ(on, &rows[0]);
+  const modsvc::AccountOptionRow* upper = modsvc::firstAccountOption(rows, QStringLiteral("BON"));
+  ASSERT_NE(upper, nullptr);
+  EXPECT_EQ(upper->value.toString(), QStringLiteral("upper"));
+  EXPECT_EQ(modsvc::firstAccountOption(rows, QStringLiteral("bon")), nullptr);
+  EXPECT_EQ(modsvc::firstAccountOption({}, QStringLiteral("bOn")), nullptr);
+}
+
+// By id and by caption a value, its Null and a missing option are told apart;
+// the caption's case does not count.
+TEST_F(AccountOptionsTest, ByIdAndByCaptionNullAndMissingAreToldApart) {
+  const QString zz = QStringLiteral("zz");
+  const std::optional<QVariant> set = modsvc::accountOptionValueById(conn, zz, 1);
+  ASSERT_TRUE(set.has_value());
+  EXPECT_EQ(set->toString(), QStringLiteral("false"));
+  const std::optional<QVariant> null = modsvc::accountOptionValueById(conn, QStringLiteral("ZZ"), 2);
+  ASSERT_TRUE(null.has_value());
+  EXPECT_TRUE(null->isNull());
+  const std::optional<QVariant> empty = modsvc::accountOptionValueById(conn, zz, 3);
+  ASSERT_TRUE(empty.has_value());
+  EXPECT_FALSE(empty->isNull());
+  EXPECT_EQ(empty->toString(), QString());
+  EXPECT_FALSE(modsvc::accountOptionValueById(conn, zz, 5).has_value());
+  EXPECT_EQ(modsvc::accountOptionValueById(conn, QStringLiteral("zy"), 1)->toString(), QStringLiteral("other"));
+
+  const std::optional<QVariant> byCaption =
+      modsvc::accountOptionValueByCaption(conn, zz, QStringLiteral("SET CAPTION"));
+  ASSERT_TRUE(byCaption.has_value());
+  EXPECT_EQ(byCaption->toString(), QStringLiteral("false"));
+  const std::optional<QVariant> nullByCaption =
+      modsvc::accountOptionValueByCaption(conn, zz, QStringLiteral("Null caption"));
+  ASSERT_TRUE(nullByCaption.has_value());
+  EXPECT_TRUE(nullByCaption->isNull());
+  EXPECT_FALSE(modsvc::accountOptionValueByCaption(conn, zz, QStringLiteral("No caption")).has_value());
+  EXPECT_FALSE(modsvc::accountOptionValueByCaption(conn, zz, QStringLiteral("x' or '1'='1")).has_value());
+}
+
+// The condition holds while the option's value, Null as empty, is the one
+// asked for (its case does not count), never for a missing option; its
+// markers follow the statement's own.
+TEST_F(AccountOptionsTest, TheConditionHoldsForTheValueNullAsEmpty) {
+  const struct {
+    const char* name;
+    const char* value;
+    bool holds;
+  } cases[] = {
+      {"wsSet", "false", true}, {"wsSet", "FALSE", true}, {"wsSet", "true", false}, {"wsSet", "", false},
+      {"wsNull", "", true},     {"wsNull", "d", false},   {"wsEmpty", "", true},    {"wsEmpty", "d", false},
+      {"wsMissing", "", false}, {"WSSET", "false", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " is '" + c.value + "'");
+    const modsvc::SqlCondition holds =
+        modsvc::accountOptionIs(QStringLiteral("zz"), QString::fromLatin1(c.name), QString::fromLatin1(c.value));
+    db::BoundValues bound = db::positional({QStringLiteral("zz")});
+    bound.insert(bound.end(), holds.values.begin(), holds.values.end());
+    db::Recordset rs = db::openText(
+        conn, QStringLiteral("select count(*) from accinformation where cSysID = ? and ") + holds.sql, bound);
+    ASSERT_FALSE(rs.Eof());
+    EXPECT_EQ(rs.Fields(0).Value().toInt(), c.holds ? 4 : 0);
+  }
 }
 
 TEST(RegistryTextTest, ValuesUpTo128BytesWithTheirNulAreRead) {

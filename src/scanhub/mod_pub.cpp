@@ -105,11 +105,11 @@ std::optional<xml::DomDocument> RecordsetToDom(db::Recordset& recordset) {
 }
 
 QString GetQuantityFormat(db::Connection& conn) {
-  db::Recordset rs = db::openText(
-      conn, QStringLiteral("select isnull(cvalue,0) as cvalue ,cname from accinformation  with (nolock)  where "
-                           "csysid ='aa' and cname  ='iStrsQuanDecDgt'"));
-  if (rs.Eof()) throw values::Error(QStringLiteral("The account has no quantity decimal places (iStrsQuanDecDgt)."));
-  const int places = values::wholeNumber(values::text(rs.Fields(QStringLiteral("cvalue")).Value()));
+  const std::optional<QVariant> stored =
+      modsvc::accountOptionValue(conn, QStringLiteral("aa"), QStringLiteral("iStrsQuanDecDgt"));
+  if (!stored) throw values::Error(QStringLiteral("The account has no quantity decimal places (iStrsQuanDecDgt)."));
+  // A Null value is no places.
+  const int places = stored->isNull() ? 0 : values::wholeNumber(values::text(*stored));
   return values::decimalPicture(places, true);
 }
 

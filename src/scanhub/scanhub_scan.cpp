@@ -5,6 +5,7 @@
 #include "scanhub/cls_bar_parser.h"
 #include "scanhub/mod_pub.h"
 
+#include "common/module/module_services.h"
 #include "platform/com/object.h"
 #include "platform/db/recordset.h"
 #include "platform/db/text_command.h"
@@ -520,13 +521,19 @@ bool ScanhubSrv::State::scannedBefore(const QString& code, const QString& direct
     if (!last.Eof()) return true;
   }
   if (batch) return false;
+  // An unregistered code scanned before in this direction is a repeat only
+  // while the account checks unregistered codes: the option is read with the
+  // scans, in one statement.
+  const modsvc::SqlCondition checked = modsvc::accountOptionIs(
+      QStringLiteral("ST"), QStringLiteral("bCheckAnalysisBarcodeScan"), QStringLiteral("true"));
+  db::BoundValues bound = db::positional({code});
+  bound.insert(bound.end(), checked.values.begin(), checked.values.end());
   db::Recordset unregistered = db::openText(
       *m_cnn,
       QStringLiteral("select top 1 a.cvouchtype from zr_bar_scandetails a with (nolock) left join zr_barcodemain b "
-                     "with (nolock) on a.barcode = b.barcode left join accinformation c with (nolock) on c.csysid "
-                     "=N'ST' and cname =N'bCheckAnalysisBarcodeScan' where a.barcode = ? and isnull(b.barcode,'')=N'' "
-                     "and isnull(c.cvalue,'')=N'true' order by a.id desc "),
-      db::positional({code}));
+                     "with (nolock) on a.barcode = b.barcode where a.barcode = ? and isnull(b.barcode,'')=N'' and ") +
+          checked.sql + QStringLiteral(" order by a.id desc "),
+      bound);
   return !unregistered.Eof() &&
          ScanhubSrv::GetScanDirectionOf(values::text(unregistered.Fields(0).Value()), false) == direction;
 }

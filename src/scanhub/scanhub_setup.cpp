@@ -6,6 +6,7 @@
 #include "scanhub/mod_pub.h"
 
 #include "common/listdoc/listdoc.h"
+#include "common/module/module_services.h"
 #include "hostapi/login.h"
 #include "platform/com/object.h"
 #include "platform/db/recordset.h"
@@ -119,12 +120,11 @@ void ScanhubSrv::State::requireLists() const {
 
 void ScanhubSrv::GetBarOptional(db::Connection& cnn) {
   State& s = *d_;
-  db::Recordset rs = db::openText(
-      cnn, QStringLiteral("select isnull(cvalue,'') as cvalue,cname  from accinformation where csysid ='kc'"));
+  const modsvc::AccountOptionRows rows = modsvc::accountOptions(cnn, QStringLiteral("kc"));
   const bool boxRule = s.m_sVouchType.toLower() == QLatin1String("kc01");
-  for (; !rs.Eof(); rs.MoveNext()) {
-    const QString name = values::text(rs.Fields(QStringLiteral("cname")).Value()).toLower();
-    const QString value = values::text(rs.Fields(QStringLiteral("cvalue")).Value());
+  for (const modsvc::AccountOptionRow& row : rows) {
+    const QString name = row.name.toLower();
+    const QString value = values::text(row.value);
     for (const ScanOptionName& option : kScanOptions) {
       if (name != QLatin1String(option.name)) continue;
       const bool on = optionTruth(value);

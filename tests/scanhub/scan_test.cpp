@@ -330,5 +330,49 @@ TEST_F(ScanOne, TheHostAddsTheLineACodeOfASourceNeeds) {
   EXPECT_TRUE(refused.error.startsWith(englishText(scanhub::kNoLineKey) + QStringLiteral(":FROMSRC2"))) << refused.error.toStdString();
 }
 
+// A code with no record that was scanned before, last in this scan's
+// direction, is a repeat only while the account checks such codes.
+TEST_F(ScanOne, AnUnregisteredCodeScannedBeforeIsARepeatWhileTheAccountChecksThem) {
+  const QString code = QStringLiteral("UNREG-1");
+  parsedCodes()[code] = {{{{"barcode", "UNREG-1"}, {"cinvcode", "A"}, {"iquantity", "1"}}}, 0};
+  db::Connection conn = openAccount();
+  const auto checkUnregistered = [&conn](const QString& value) {
+    db::executeText(conn,
+                    QStringLiteral("update accinformation set cValue = ? where cSysID = N'ST' and "
+                                   "cName = N'bCheckAnalysisBarcodeScan'"),
+                    db::positional({value}));
+  };
+  const auto scanned = [&conn, &code](const char* type) {
+    db::executeText(conn, QStringLiteral("insert into zr_bar_scandetails (barcode, cvouchtype) values (?, ?)"),
+                    db::positional({code, QLatin1String(type)}));
+  };
+  const auto repeated = [&](const char* what) {
+    SCOPED_TRACE(what);
+    ScanSetUp setUp(scanRule());
+    EXPECT_TRUE(setUp.ok) << setUp.message.toStdString();
+    const xml::DomDocument body = listOf({{{"cinvcode", "A"}, {"iquantity", "2"}, {"autoid", "2"}}});
+    setUp.srv.GetTaskFromBody(headOf({{"csource", ""}}), body);
+    const Scan s = scan(setUp, code, headOf({{"csource", ""}}), body);
+    if (!s.ok) {
+      EXPECT_EQ(s.error, englishText(scanhub::kCodeScannedKey) + QStringLiteral("\r\n"));
+    }
+    return !s.ok;
+  };
+  db::executeText(conn, QStringLiteral("delete from zr_bar_scandetails where barcode = ?"), db::positional({code}));
+  scanned("08");
+  checkUnregistered(QStringLiteral("false"));
+  EXPECT_FALSE(repeated("not checked"));
+  checkUnregistered(QStringLiteral("TRUE"));
+  EXPECT_TRUE(repeated("checked"));
+  scanned("32");  // the last scan went the other way
+  EXPECT_FALSE(repeated("checked, last scanned the other way"));
+  scanned("01");
+  EXPECT_TRUE(repeated("checked, last scanned this way again"));
+  checkUnregistered(QString());
+  EXPECT_FALSE(repeated("option empty"));
+  checkUnregistered(QStringLiteral("false"));
+  db::executeText(conn, QStringLiteral("delete from zr_bar_scandetails where barcode = ?"), db::positional({code}));
+}
+
 }  // namespace
 }  // namespace scanhubtest

@@ -200,6 +200,22 @@ TEST(ScanModule, AttributeReadersAndGuids) {
   EXPECT_FALSE(scanhub::GetComputerNameText().contains(QLatin1Char('-')));
 }
 
+// The quantity format has the account's decimal places; a Null count is
+// none, and an account without the option is an error.
+TEST(ScanModule, TheQuantityFormatHasTheAccountsDecimalPlaces) {
+  db::Connection conn = openAccount();
+  conn.BeginTrans();
+  const QString places =
+      QStringLiteral("update accinformation set cValue = %1 where cSysID = N'AA' and cName = N'iStrsQuanDecDgt'");
+  conn.Execute(places.arg(QStringLiteral("N'3'")));
+  EXPECT_EQ(scanhub::GetQuantityFormat(conn), QStringLiteral("#,##0.000"));
+  conn.Execute(places.arg(QStringLiteral("null")));
+  EXPECT_EQ(scanhub::GetQuantityFormat(conn), QStringLiteral("#,##0"));
+  conn.Execute(QStringLiteral("delete from accinformation where cSysID = N'AA' and cName = N'iStrsQuanDecDgt'"));
+  EXPECT_THROW(scanhub::GetQuantityFormat(conn), std::exception);
+  conn.RollbackTrans();
+}
+
 TEST(ScanModule, RoundingByTheQuantityFormat) {
   struct Case {
     QVariant value;

@@ -1,12 +1,11 @@
 #include "kitwatch/query/avail_formula.h"
 
+#include "common/module/module_services.h"
 #include "common/reservation/free_item_match.h"
 
 #include "platform/db/recordset.h"
 #include "platform/db/text_command.h"
 #include "platform/values/values.h"
-
-#include <QHash>
 
 #include <stdexcept>
 
@@ -54,19 +53,12 @@ QString availFormula(const std::function<std::optional<QString>(const QString&)>
 }
 
 QString GetAvailFormula() {
-  QHash<QString, QString> options;
-  db::Recordset rs = db::openText(
-      *session().g_Conn, QStringLiteral(" Select cname ,(Case When IsNull(cValue,'') = '' Then cDefault Else cValue End) "
-                                        "As cvalue  From Accinformation Where cSysid = 'ST' "));
-  for (; !rs.Eof(); rs.MoveNext()) {
-    const QString name = values::text(rs.Fields(0).Value());
-    if (!options.contains(name)) options.insert(name, values::text(rs.Fields(1).Value()));
-  }
+  const modsvc::AccountOptionRows options = modsvc::accountOptions(*session().g_Conn, QStringLiteral("ST"));
   return availFormula(
       [&options](const QString& name) -> std::optional<QString> {
-        const auto it = options.constFind(name);
-        if (it == options.constEnd()) return std::nullopt;
-        return *it;
+        const modsvc::AccountOptionRow* option = modsvc::firstAccountOption(options, name);
+        if (!option) return std::nullopt;
+        return values::text(option->valueOrDefault);
       },
       session().g_sEdition.trimmed() == QLatin1String("2"), session().availFlags);
 }

@@ -1,8 +1,10 @@
 #include "issuedesk/core/refer_filter_header.h"
 
+#include "common/module/module_services.h"
 #include "hostapi/login.h"
 #include "issuedesk/mod_main.h"
 #include "platform/db/command.h"
+#include "platform/db/errors.h"
 #include "platform/db/recordset.h"
 #include "platform/db/text_command.h"
 #include "platform/values/format.h"
@@ -223,9 +225,11 @@ std::vector<int> ChkInvRowsToUncheck(const listdoc::ListDoc& allRows, const QStr
 
 bool ChkWareInv(const db::Connection& conn) {
   try {
-    db::Recordset rs;
-    rs.Open(QStringLiteral("select cvalue from accinformation where csysid = 'st' and ccaption = '检查仓库存货关系'"), conn);
-    return values::toBool(rs.Fields(QStringLiteral("cvalue")).Value());
+    const std::optional<QVariant> value =
+        modsvc::accountOptionValueByCaption(conn, QStringLiteral("st"), QStringLiteral("检查仓库存货关系"));
+    // No such option is refused as reading a record that is not there.
+    if (!value) db::errors::noCurrentRecord();
+    return values::toBool(*value);
   } catch (const std::runtime_error& error) {
     ShowError(error);
     return false;

@@ -1,6 +1,7 @@
 #include "issuedesk/core/refer_quantities.h"
 
 #include "common/listdoc/listdoc.h"
+#include "common/module/module_services.h"
 #include "hostapi/vouch_list.h"
 #include "issuedesk/mod_main.h"
 #include "platform/com/dictionary.h"
@@ -178,14 +179,10 @@ QuantityOptions ReadQuantityOptions(const db::Connection& conn, int mode) {
   const bool transfer = mode == 2 || mode == 3;
   const QString batchName = transfer ? QStringLiteral("bBatchTransVouch") : QStringLiteral("bBatchMaterialOut");
   const QString cutName = transfer ? QStringLiteral("bCutTransVouch") : QStringLiteral("bCutMaterialOut");
-  db::Recordset rs = db::openText(
-      conn, QStringLiteral("select cName, cValue from accinformation where cSysID = N'ST' and (cName = ? or cName = ?)"),
-      db::positional({batchName, cutName}, db::DataType::VarWChar, 60));
   QuantityOptions options;
-  for (; rs.State() == db::adStateOpen && !rs.Eof(); rs.MoveNext()) {
-    const QString name = rs.Fields(QStringLiteral("cName")).Value().toString();
-    const bool on = rs.Fields(QStringLiteral("cValue")).Value().toString().compare(QLatin1String("true"),
-                                                                                   Qt::CaseInsensitive) == 0;
+  for (const modsvc::AccountOptionRow& row : modsvc::accountOptions(conn, QStringLiteral("ST"), {batchName, cutName})) {
+    const QString& name = row.name;
+    const bool on = row.value.toString().compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
     if (name.compare(batchName, Qt::CaseInsensitive) == 0) options.batch = on;
     if (name.compare(cutName, Qt::CaseInsensitive) == 0) options.roundUp = on;
   }

@@ -5,6 +5,7 @@
 #include "issuedesk/core/result_line_rules.h"
 #include "issuedesk/core/result_line_zero_out.h"
 
+#include "common/module/module_services.h"
 #include "hostapi/def_pro.h"
 #include "platform/db/recordset.h"
 #include "platform/values/dates.h"
@@ -113,13 +114,12 @@ bool stockControlModeZero(const RuleContext& context, const QString& warehouse) 
 }
 
 bool zeroOutAllowed(const RuleContext& context) {
-  db::Recordset option =
-      boundQuery(context.conn, QStringLiteral("select cvalue from accinformation where csysid = 'st' and cid = 289"), {});
-  if (option.Eof()) {
+  const std::optional<QVariant> option = modsvc::accountOptionValueById(context.conn, QStringLiteral("st"), 289);
+  if (!option) {
     if (context.missingItemRefuses) return false;
     throw std::runtime_error("The account has no option for issues without stock on hand.");
   }
-  const QVariant value = option.Fields(QStringLiteral("cvalue")).Value();
+  const QVariant& value = *option;
   if (value.isNull() && context.missingItemRefuses) return true;
   return values::toBool(value);
 }

@@ -5,6 +5,7 @@
 #include "issuedesk/forms/frm_refer.h"
 #include "issuedesk/core/frm_refer_rules.h"
 
+#include "common/module/module_services.h"
 #include "common/module/pass_over.h"
 #include "hostapi/host_helper.h"
 #include "hostapi/host_objects.h"
@@ -64,9 +65,8 @@ T shown(F&& run, T fallback) {
 }  // namespace
 
 int accountDigits(int optionId) {
-  const QVariant v = firstValue(referConnection(),
-                                QStringLiteral("select cvalue from accinformation where csysid = 'AA' and cid =?"),
-                                {QVariant(optionId)});
+  const QVariant v =
+      modsvc::accountOptionValueById(referConnection(), QStringLiteral("AA"), optionId).value_or(QVariant());
   if (v.isNull()) throw std::runtime_error("The account has no decimal-places option " + std::to_string(optionId) + ".");
   return values::wholeNumber(v.toString());
 }

@@ -1,5 +1,7 @@
 #include "earmarklot/mod_public.h"
 
+#include "earmarklot/session.h"
+
 #include "common/module/module_services.h"
 #include "common/module/pass_over.h"
 #include "hostapi/colset.h"
@@ -164,8 +166,7 @@ QString GetAccOption(db::Connection& connection, const QString& systemId, const 
 }
 
 QString UserText(const std::shared_ptr<hostapi::QsLogin>& login, const char* key) {
-  const std::shared_ptr<hostapi::VelaLogin> user = login ? login->OldLogin() : nullptr;
-  return modsvc::text(key, user ? user->LanguageRegion() : QString());
+  return session().context.of(login ? login->OldLogin() : nullptr).text(key);
 }
 
 std::shared_ptr<hostapi::Account> AccountOf(const std::shared_ptr<hostapi::QsLogin>& login) {

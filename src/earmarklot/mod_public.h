@@ -83,7 +83,8 @@ bool HasPositiveQty(const hostapi::Account& account, db::Connection& connection,
 // on the read (db::Error) goes to the caller.
 QString GetAccOption(db::Connection& connection, const QString& systemId, const QString& optionName);
 // The text of message key `key` in the language of the login's user (the
-// host's default language without a login).
+// host's default language without a login), from the context the session
+// keeps for that login (Session::context).
 QString UserText(const std::shared_ptr<hostapi::QsLogin>& login, const char* key);
 // The login's account object (decimal places, options, formulas). Throws
 // std::runtime_error when there is no login or it has no account.

@@ -3,6 +3,10 @@
 // object on one thread and reached through session(). The workbench makes a
 // new entry object whenever the clerk switches mode or filters again, so the
 // reservation's state lives here, not in the entry object.
+#include "earmarklot/mod_public.h"
+
+#include "common/module/module_services.h"
+
 #include <QString>
 #include <memory>
 
@@ -20,6 +24,10 @@ class frmStockReserv;
 
 struct Session {
   std::shared_ptr<hostapi::QsLogin> g_oLogin;    // the voucher component's server-side login
+  // The context of the clerk's login whose texts the procedures give
+  // (UserText): kept while they are handed the same login, so that a text
+  // does not ask it for its language again.
+  modsvc::ContextKeeper context{kMessageCaptionKey, "Earmarklot"};
   QString g_cOrderType;                          // "销售" for sales orders; any other text: export
   std::shared_ptr<hostapi::FilterSrv> g_oFilter;
   // The report object of the last current-stock query (kept until the next).

@@ -130,8 +130,21 @@ int ShowMessage(const QString& text, const std::shared_ptr<hostapi::VelaLogin>&,
   return modsvc::showMessage(text, style, title);  // never throws: no box answers 0
 }
 
+namespace {
+
+// The context of the login the panel, the service or the parser hands over,
+// kept for as long as they hand over the same one, so that a text does not
+// ask the login for its language again. Their boxes take the title their
+// caller gives: no caption of their own.
+modsvc::ContextKeeper& scanContexts() {
+  thread_local modsvc::ContextKeeper keeper("", "scanhub");
+  return keeper;
+}
+
+}  // namespace
+
 QString UserTextKey(const std::shared_ptr<hostapi::VelaLogin>& login, const char* key) {
-  return modsvc::text(key, modsvc::loginLanguage(login.get()));
+  return scanContexts().of(login).text(key);
 }
 
 }  // namespace scanhub

@@ -1,8 +1,11 @@
 // Earmarklot's module procedures on the host's services and the demo account.
 #include "earmarklot/mod_public.h"
+#include "earmarklot/session.h"
 
 #include "support/demo_environment.h"
+#include "support/fake_system.h"
 #include "support/print_qstring.h"
+#include "support/stub_login.h"
 #include "wareside/registration.h"
 
 #include "host/services/account/account_admin.h"
@@ -98,6 +101,35 @@ TEST(ModPublic, MessageCaptionIsAlwaysTheComponentsAndTheAnswerComesBack) {
   EXPECT_EQ(script.calls()[0].title, hostapi::hostHelper().GetString(QString::fromLatin1(kMessageCaptionKey)));
   EXPECT_NE(script.calls()[0].title, QString::fromLatin1(kMessageCaptionKey)) << "the key has a text";
   EXPECT_EQ(script.calls()[0].style, 36);
+}
+
+// A text speaks the language of the clerk behind the login handed over,
+// read once while the same login is handed over and again for another; a
+// login without a clerk, none, or a clerk who names no language give the
+// default language. A reset session builds its context afresh.
+TEST(ModPublic, UserTextReadsTheClerksLanguageOncePerLogin) {
+  const char* key = kNothingPositiveKey;
+  const auto in = [key](const char* language) { return modsvc::text(key, QString::fromLatin1(language)); };
+  auto english = std::make_shared<testsupport::LanguageCountingLogin>(QStringLiteral("en-us"));
+  const auto login = std::make_shared<testsupport::FakeSystem>(db::Connection(), english);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(UserText(login, key), in("en-us"));
+  EXPECT_EQ(english->asked, 1);
+  EXPECT_NE(in("en-us"), in("zh-cn")) << "the languages differ";
+
+  auto traditional = std::make_shared<testsupport::LanguageCountingLogin>(QStringLiteral("zh-tw"));
+  EXPECT_EQ(UserText(std::make_shared<testsupport::FakeSystem>(db::Connection(), traditional), key), in("zh-tw"));
+  EXPECT_EQ(UserText(login, key), in("en-us"));
+  EXPECT_EQ(english->asked, 2);
+
+  EXPECT_EQ(UserText(nullptr, key), in("zh-cn"));
+  EXPECT_EQ(UserText(std::make_shared<testsupport::FakeSystem>(db::Connection()), key), in("zh-cn"));
+  auto unnamed = std::make_shared<testsupport::LanguageCountingLogin>(QString());
+  EXPECT_EQ(UserText(std::make_shared<testsupport::FakeSystem>(db::Connection(), unnamed), key), in("zh-cn"));
+
+  EXPECT_EQ(UserText(login, key), in("en-us"));
+  resetSession();
+  EXPECT_EQ(UserText(login, key), in("en-us"));
+  EXPECT_EQ(english->asked, 4);
 }
 
 // A text of wide characters is written whole and reads back whole; a missing

@@ -1,7 +1,7 @@
 #pragma once
 // A system object that hands out a connection to an account, for what is
-// initialised with one (the refer object) in tests and benchmarks. It needs
-// no library of its own.
+// initialised with one (the refer object) in tests and benchmarks, and the
+// login it was given (none unless one is). It needs no library of its own.
 
 #include "hostapi/login.h"
 #include "platform/db/connection.h"
@@ -15,9 +15,10 @@ namespace testsupport {
 
 class FakeSystem final : public hostapi::QsLogin {
  public:
-  explicit FakeSystem(db::Connection connection) : connection_(std::move(connection)) {}
+  explicit FakeSystem(db::Connection connection, std::shared_ptr<hostapi::VelaLogin> login = nullptr)
+      : connection_(std::move(connection)), login_(std::move(login)) {}
   bool Load(std::shared_ptr<hostapi::VelaLogin>) override { return true; }
-  std::shared_ptr<hostapi::VelaLogin> OldLogin() const override { return nullptr; }
+  std::shared_ptr<hostapi::VelaLogin> OldLogin() const override { return login_; }
   std::shared_ptr<hostapi::Account> GetAccount() const override { return nullptr; }
   db::Connection AccountConnection() const override { return connection_; }
   QString SubSystem() const override { return QStringLiteral("ST"); }
@@ -30,6 +31,7 @@ class FakeSystem final : public hostapi::QsLogin {
 
  private:
   db::Connection connection_;
+  std::shared_ptr<hostapi::VelaLogin> login_;
 };
 
 }  // namespace testsupport

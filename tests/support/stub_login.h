@@ -36,4 +36,16 @@ class StubVelaLogin : public hostapi::VelaLogin {
   QString curDate = QStringLiteral("2026-12-15");
 };
 
+// A stub login that counts how often it is asked for its language, for the
+// tests of what reads it once.
+class LanguageCountingLogin : public StubVelaLogin {
+ public:
+  explicit LanguageCountingLogin(const QString& languageRegion) { language = languageRegion; }
+  QString LanguageRegion() const override {
+    ++asked;
+    return language;
+  }
+  mutable int asked = 0;
+};
+
 }  // namespace testsupport

@@ -106,6 +106,18 @@ ComponentContext ComponentContext::of(const hostapi::VelaLogin* login, const cha
   return context;
 }
 
+const ComponentContext& ContextKeeper::of(const std::shared_ptr<hostapi::VelaLogin>& login) {
+  // A login that has gone is never taken for the one now asked about, even
+  // where the new one stands at its address.
+  const bool kept = context_ && (login ? login_.lock() == login : forNone_);
+  if (!kept) {
+    context_ = ComponentContext::of(login.get(), captionKey_, programName_);
+    login_ = login;
+    forNone_ = !login;
+  }
+  return *context_;
+}
+
 QString ComponentContext::text(const QString& key, const QStringList& params) const {
   return modsvc::text(key, language, params);
 }

@@ -9,7 +9,9 @@
 //   concern                              the one function
 //   -----------------------------------  ----------------------------------------------
 //   a component's login, language,       ComponentContext::of (built once from the
-//     caption key and program name         session's login), .text, .caption, .message
+//     caption key and program name         session's login), .text, .caption, .message;
+//                                          ContextKeeper where the login is handed
+//                                          over, not set on a session
 //   the default language                 kDefaultLanguage, languageOr (language.h)
 //   the clerk's text by key               text(key, language, params): an empty
 //                                          language is the default language
@@ -50,6 +52,7 @@
 #include <QVariant>
 
 #include <exception>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -101,6 +104,27 @@ struct ComponentContext {
   QString caption() const;
   // A box titled with the caption (showMessage).
   int message(const QString& prompt, int style) const;
+};
+
+// A component's context for the login its callers hand it, where no session
+// sets it: built the first time it is asked for a login (or for none) and
+// kept while it is asked for that same login object; another login, or none,
+// builds it afresh. A login's language is set when it logs on, so the kept
+// language is the login's for as long as the login lives.
+class ContextKeeper {
+ public:
+  ContextKeeper(const char* captionKey, const char* programName)
+      : captionKey_(captionKey), programName_(programName) {}
+
+  // The context of `login`; it stands until the keeper is asked for another.
+  const ComponentContext& of(const std::shared_ptr<hostapi::VelaLogin>& login);
+
+ private:
+  const char* captionKey_;
+  const char* programName_;
+  std::optional<ComponentContext> context_;
+  std::weak_ptr<hostapi::VelaLogin> login_;  // what context_ was built for; empty for none
+  bool forNone_ = false;
 };
 
 // Takes back the busy cursor before a box: the last one set, or (`every`)

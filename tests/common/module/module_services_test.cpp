@@ -99,6 +99,41 @@ TEST(ClerkTextTest, EmptyLanguageAndNoLoginFallBackToTheDefaultLanguage) {
   EXPECT_EQ(script.calls()[0].title, QStringLiteral("Inventory"));
 }
 
+// The keeper builds a context once per login object and keeps it while it is
+// asked for that login: the language is read once, however many texts follow.
+// Another login, none, or a login in the place of one that has gone each get
+// their own; a login without a language, and none, speak the default one.
+TEST(ContextKeeperTest, BuiltOncePerLoginAndAfreshForAnotherOrNone) {
+  const char* caption = "Vela.ST.QsKCGLSQL.modmain.03048";
+  modsvc::ContextKeeper keeper(caption, "probe");
+  auto english = std::make_shared<testsupport::LanguageCountingLogin>(QStringLiteral("en-us"));
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(keeper.of(english).caption(), QStringLiteral("Inventory"));
+  EXPECT_EQ(english->asked, 1);
+  EXPECT_EQ(keeper.of(english).programName, QStringLiteral("probe"));
+  EXPECT_EQ(keeper.of(english).userId, QStringLiteral("demo"));
+
+  auto traditional = std::make_shared<testsupport::LanguageCountingLogin>(QStringLiteral("zh-tw"));
+  EXPECT_EQ(keeper.of(traditional).language, QStringLiteral("zh-tw"));
+  EXPECT_EQ(keeper.of(traditional).caption(), modsvc::text(caption, QStringLiteral("zh-tw")));
+  EXPECT_EQ(traditional->asked, 1);
+
+  EXPECT_EQ(keeper.of(nullptr).language, modsvc::defaultLanguage());
+  EXPECT_TRUE(keeper.of(nullptr).userId.isEmpty());
+  EXPECT_EQ(keeper.of(english).language, QStringLiteral("en-us"));
+  EXPECT_EQ(english->asked, 2) << "another login came between: built afresh";
+
+  auto unnamed = std::make_shared<testsupport::LanguageCountingLogin>(QString());
+  EXPECT_EQ(keeper.of(unnamed).language, modsvc::defaultLanguage());
+
+  // The login it was built for goes; whatever address the next one gets
+  // (often the same), it is asked for its own language.
+  for (const char* language : {"zh-tw", "en-us", "zh-cn", "en-us"}) {
+    auto again = std::make_shared<testsupport::LanguageCountingLogin>(QString::fromLatin1(language));
+    EXPECT_EQ(keeper.of(again).language, QString::fromLatin1(language));
+    EXPECT_EQ(again->asked, 1);
+  }
+}
+
 // A login that answers the task registration as a case says and records its
 // calls, the clearing of its error among them.
 class TaskLogin final : public testsupport::StubVelaLogin {

@@ -54,4 +54,18 @@ TEST(DialogSeam, TheInstalledDialogsAnswerUntilTakenAway) {
   EXPECT_EQ(missingMessage([] { host::dialogsOf<PickDialogs>(); }), "the host has not installed the pick dialogs");
 }
 
+// What the windows' layer installs at start: one implementation, made once
+// and kept, so that installing it again installs the same one.
+TEST(DialogSeam, AnImplementationInstalledByItsClassIsMadeOnceAndKept) {
+  host::installDialogs<PickDialogs, PickSeven>();
+  PickDialogs* first = &host::dialogsOf<PickDialogs>();
+  EXPECT_NE(dynamic_cast<PickSeven*>(first), nullptr);
+  EXPECT_EQ(first->pick(), 7);
+  host::installDialogs<PickDialogs>(nullptr);
+  host::installDialogs<PickDialogs, PickSeven>();
+  EXPECT_EQ(&host::dialogsOf<PickDialogs>(), first);
+  EXPECT_EQ(missingMessage([] { host::dialogsOf<NoteDialogs>(); }), "the host has not installed the note dialogs");
+  host::installDialogs<PickDialogs>(nullptr);
+}
+
 }  // namespace

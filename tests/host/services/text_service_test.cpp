@@ -261,4 +261,25 @@ TEST_F(BuiltInTexts, TheHostsKeysReadInEachLanguage) {
             texts.GetResString(QStringLiteral("Wareside.Host.Login.Password"), QStringLiteral("zh-tw")));
 }
 
+// The one call of the host's services for a clerk's text: the built-in
+// table's text of a Latin-1 or a UTF-16 key in the region's language, the
+// simplified Chinese one for an empty region, the key where no table has it.
+TEST_F(BuiltInTexts, ClerkTextIsTheBuiltInTextOfEitherKeyForm) {
+  const QString key = QStringLiteral("Wareside.Host.Voucher.NotLoggedIn");
+  for (const char* region : {"zh-cn", "zh-tw", "en-us", ""}) {
+    SCOPED_TRACE(region);
+    const QString language = QString::fromLatin1(region);
+    const QString text = host::textService().GetResString(key, language);
+    EXPECT_NE(text, key);
+    EXPECT_EQ(host::clerkText(language, "Wareside.Host.Voucher.NotLoggedIn"), text);
+    EXPECT_EQ(host::clerkText(language, u"Wareside.Host.Voucher.NotLoggedIn"), text);
+  }
+  EXPECT_EQ(host::clerkText(QString(), "Wareside.Host.Voucher.NotLoggedIn"),
+            host::clerkText(QStringLiteral("zh-cn"), "Wareside.Host.Voucher.NotLoggedIn"));
+  EXPECT_NE(host::clerkText(QStringLiteral("en-us"), "Wareside.Host.Voucher.NotLoggedIn"),
+            host::clerkText(QStringLiteral("zh-cn"), "Wareside.Host.Voucher.NotLoggedIn"));
+  EXPECT_EQ(host::clerkText(QStringLiteral("en-us"), u"Wareside.Host.NoSuchKey.\u00e9"),
+            QString::fromUtf16(u"Wareside.Host.NoSuchKey.\u00e9"));
+}
+
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 
 namespace host {
 
@@ -29,6 +30,16 @@ Dialogs*& installedDialogs() {
 template <class Dialogs>
 void installDialogs(Dialogs* dialogs) {
   detail::installedDialogs<Dialogs>() = dialogs;
+}
+
+// Makes one `Implementation`, made at the first call and kept for the life
+// of the process, the `Dialogs` the service opens: what the windows' layer
+// installs at start (installDialogs<FilterDialogs, QtFilterDialogs>()).
+template <class Dialogs, class Implementation>
+void installDialogs() {
+  static_assert(std::is_base_of_v<Dialogs, Implementation>, "the implementation must be the dialogs it installs");
+  static Implementation dialogs;
+  installDialogs<Dialogs>(&dialogs);
 }
 
 template <class Dialogs>

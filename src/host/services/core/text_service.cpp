@@ -53,6 +53,14 @@ QString TableTextService::GetResString(const QString& key, const QString& langua
   return key;
 }
 
+QString clerkText(const QString& languageRegion, const char* key) {
+  return textService().GetResString(QString::fromLatin1(key), languageRegion);
+}
+
+QString clerkText(const QString& languageRegion, const char16_t* key) {
+  return textService().GetResString(QString::fromUtf16(key), languageRegion);
+}
+
 std::vector<TextFile> builtInTextFiles(Language language) {
   const QString name = languageTag(language) + QStringLiteral(".tsv");
   QStringList owners = QDir(QStringLiteral(":/texts")).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);

@@ -38,6 +38,12 @@ class TableTextService : public hostapi::TextService {
 // both). Throws std::runtime_error when the host's table is missing.
 const TableTextService& textService();
 
+// The text of a message key in a language region from textService(): how
+// the host's own services and windows put a text in the clerk's language. A
+// key is a literal, Latin-1 or UTF-16.
+QString clerkText(const QString& languageRegion, const char* key);
+QString clerkText(const QString& languageRegion, const char16_t* key);
+
 // The built-in files of a language, as the program carries them (UTF-8),
 // named "<owner>/<language>.tsv": the host's first, then the components' in
 // the order of their folders' names. Throws std::runtime_error when the

@@ -47,10 +47,6 @@ constexpr char kRuleTemplate[] =
     "%2"
     "</scanrulers></rules>";
 
-QString clerkText(const QString& language, const char* key) {
-  return textService().GetResString(QString::fromLatin1(key), language);
-}
-
 QString attr(const xml::Node& row, const char* column) {
   return listdoc::ListDoc::value(row, QLatin1String(column)).value_or(QString());
 }

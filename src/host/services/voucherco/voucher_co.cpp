@@ -2,6 +2,7 @@
 
 #include "host/services/account/qs_login.h"
 #include "host/services/core/host_helper_service.h"
+#include "host/services/core/text_service.h"
 #include "host/services/voucherco/voucher_save_rows.h"
 #include "host/services/voucherco/voucher_stock_check.h"
 #include "hostapi/login.h"
@@ -111,7 +112,7 @@ QString VoucherCO::language() const {
 }
 
 QString VoucherCO::clerkText(const char16_t* key) const {
-  if (system_ && system_->OldLogin()) return vouchersave::rows::clerkText(language(), key);
+  if (system_ && system_->OldLogin()) return host::clerkText(language(), key);
   return hostHelper().GetString(QString::fromUtf16(key));
 }
 

@@ -411,11 +411,7 @@ std::vector<bool> options(db::Connection& c, const QString& system, const QStrin
   return result;
 }
 
-QString clerkText(const SaveRequest& request, const char16_t* key) { return clerkText(request.language, key); }
-
-QString clerkText(const QString& language, const char16_t* key) {
-  return textService().GetResString(QString::fromUtf16(key), language);
-}
+QString clerkText(const SaveRequest& request, const char16_t* key) { return host::clerkText(request.language, key); }
 
 QString lockTimeOutText(const VoucherKind& kind, const SaveRequest& request, const QString& row) {
   return clerkText(request, u"Wareside.Host.Voucher.LockTimeOut").arg(clerkText(request, kind.nameKey), row);

@@ -5,6 +5,7 @@
 // voucher takes and what falls short of it, writing the voucher's rows, and
 // counting its quantities on the order's component lines.
 
+#include "host/services/core/text_service.h"
 #include "host/services/voucherco/voucher_save.h"
 #include "host/services/voucherco/voucher_stock_check.h"
 #include "platform/db/connection.h"
@@ -71,10 +72,10 @@ bool option(db::Connection& c, const QString& system, const QString& name);
 // the order of `names`.
 std::vector<bool> options(db::Connection& c, const QString& system, const QStringList& names);
 
-// A text of the clerk's language (the request's), by its message key.
+// A text of the clerk's language (the request's), by its message key; in a
+// language of its own through the host's host::clerkText.
 QString clerkText(const SaveRequest& request, const char16_t* key);
-// The same in `language` ("zh-cn", "zh-tw" or "en-us").
-QString clerkText(const QString& language, const char16_t* key);
+using host::clerkText;
 
 // The refusal text of a save of `kind` that waited longer than the lock
 // time-out for `row` (a text of stockRowText's kind), in the clerk's language.

@@ -20,9 +20,6 @@ class QtColumnSetDialogs final : public ColumnSetDialogs {
 
 }  // namespace
 
-void installColumnSetDialogs() {
-  static QtColumnSetDialogs dialogs;
-  installDialogs<ColumnSetDialogs>(&dialogs);
-}
+void installColumnSetDialogs() { installDialogs<ColumnSetDialogs, QtColumnSetDialogs>(); }
 
 }  // namespace host

@@ -27,9 +27,6 @@ class QtWaybillPrints final : public WaybillPrints {
 
 }  // namespace
 
-void installWaybillPrint() {
-  static QtWaybillPrints prints;
-  installDialogs<WaybillPrints>(&prints);
-}
+void installWaybillPrint() { installDialogs<WaybillPrints, QtWaybillPrints>(); }
 
 }  // namespace host::ebiz

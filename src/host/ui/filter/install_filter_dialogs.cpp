@@ -24,9 +24,6 @@ class QtFilterDialogs final : public FilterDialogs {
 
 }  // namespace
 
-void installFilterDialogs() {
-  static QtFilterDialogs dialogs;
-  installDialogs<FilterDialogs>(&dialogs);
-}
+void installFilterDialogs() { installDialogs<FilterDialogs, QtFilterDialogs>(); }
 
 }  // namespace host::filter

@@ -28,9 +28,6 @@ class QtPickerDialogs final : public PickerDialogs {
 
 }  // namespace
 
-void installPickerDialogs() {
-  static QtPickerDialogs dialogs;
-  installDialogs<PickerDialogs>(&dialogs);
-}
+void installPickerDialogs() { installDialogs<PickerDialogs, QtPickerDialogs>(); }
 
 }  // namespace host::referclient

@@ -123,9 +123,6 @@ class QtReportWindows final : public ReportWindows {
 
 }  // namespace
 
-void installReportWindows() {
-  static QtReportWindows windows;
-  installDialogs<ReportWindows>(&windows);
-}
+void installReportWindows() { installDialogs<ReportWindows, QtReportWindows>(); }
 
 }  // namespace host::report

@@ -18,9 +18,6 @@ class QtStockReferDialogs final : public StockReferDialogs {
 
 }  // namespace
 
-void installStockReferDialogs() {
-  static QtStockReferDialogs dialogs;
-  installDialogs<StockReferDialogs>(&dialogs);
-}
+void installStockReferDialogs() { installDialogs<StockReferDialogs, QtStockReferDialogs>(); }
 
 }  // namespace host::stockrefer

@@ -1,9 +1,9 @@
 #include "host/ui/controls/scan_control_widget.h"
 
 #include "common/module/language.h"
+#include "host/services/core/text_service.h"
 #include "hostapi/login.h"
 #include "hostapi/services.h"
-#include "hostapi/text.h"
 #include "platform/values/values.h"
 #include "platform/xml/dom.h"
 
@@ -112,7 +112,7 @@ ScanControlWidget::ScanControlWidget(QWidget* parent) : QWidget(parent) {
 
 QString ScanControlWidget::text(const char* key) const {
   const QString language = login_ ? login_->LanguageRegion() : modsvc::defaultLanguage();
-  return hostapi::textService().GetResString(QString::fromLatin1(key), language);
+  return host::clerkText(language, key);
 }
 
 void ScanControlWidget::retranslate() {

@@ -19,9 +19,7 @@ namespace {
 const QString kRoot = QStringLiteral("HKEY_CURRENT_USER");
 const QString kValue = QStringLiteral("Accounts");
 
-QString text(const char* key, const QString& language) {
-  return textService().GetResString(QString::fromLatin1(key), language);
-}
+QString text(const char* key, const QString& language) { return host::clerkText(language, key); }
 
 // An account a later version of Wareside made: the login's own refusal.
 QString newerAccount(const OpenProblem& problem, const QString& language) {

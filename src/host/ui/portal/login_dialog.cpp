@@ -179,9 +179,7 @@ LoginDialog::LoginDialog(const LoginFields& initial, QWidget* parent) : QDialog(
 
 LoginDialog::~LoginDialog() = default;
 
-QString LoginDialog::text(const char* key) const {
-  return textService().GetResString(QString::fromLatin1(key), language());
-}
+QString LoginDialog::text(const char* key) const { return host::clerkText(language(), key); }
 
 QString LoginDialog::language() const {
   const QString region = language_->currentData().toString();

@@ -88,9 +88,7 @@ QString ScanVoucherForm::formKey(const ScanVoucherProfile& profile) {
   return QStringLiteral("ScanVoucher%1").arg(QLatin1String(profile.vouchType));
 }
 
-QString ScanVoucherForm::text(const char* key) const {
-  return textService().GetResString(QString::fromLatin1(key), language_);
-}
+QString ScanVoucherForm::text(const char* key) const { return host::clerkText(language_, key); }
 
 void ScanVoucherForm::build() {
   auto* column = new QVBoxLayout(this);

@@ -255,9 +255,9 @@ AttributeIndex::~AttributeIndex() = default;
 const char* AttributeIndex::valueOf(pugi::xml_node_struct* node) const {
   const pugi::xml_node n(node);
   if (n.type() != pugi::node_element) return nullptr;
-  for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute())
-    if (std::strcmp(a.name(), attribute_.c_str()) == 0) return a.value();
-  return nullptr;
+  // The first attribute of the name, found inside the parser's library in one call.
+  const pugi::xml_attribute a = n.attribute(attribute_.c_str());
+  return a ? a.value() : nullptr;
 }
 
 std::size_t AttributeIndex::probe(std::uint64_t hash, std::string_view key) const {

@@ -83,15 +83,30 @@ QVariant VoucherBuilderBase::headAttr(const char* name) const {
   return value ? QVariant(values::fromUtf8(value)) : QVariant();
 }
 
-QVariant VoucherBuilderBase::line(const QString& name) const { return b_.rsBody.Fields(name).Value(); }
-void VoucherBuilderBase::setLine(const QString& name, const QVariant& value) { b_.rsBody.Fields(name).setValue(value); }
+db::Field VoucherBuilderBase::lineField(const QString& name) const {
+  // Most names are literals, whose text stays where it is: a slot answers a
+  // name by the place and length of its text. A name made on the fly owns its
+  // text, and the slot's copy of it keeps that text from being freed and its
+  // place reused by another while the slot holds it.
+  const auto place = reinterpret_cast<std::uintptr_t>(name.constData());
+  LineFieldSlot& slot =
+      lineFields_[((place >> 1) ^ (place >> 9) ^ static_cast<std::uintptr_t>(name.size())) & (lineFields_.size() - 1)];
+  if (slot.field && slot.name.constData() == name.constData() && slot.name.size() == name.size()) return *slot.field;
+  db::Field field = b_.rsBody.Fields(name);
+  slot.name = name;
+  slot.field = field;
+  return field;
+}
+
+QVariant VoucherBuilderBase::line(const QString& name) const { return lineField(name).Value(); }
+void VoucherBuilderBase::setLine(const QString& name, const QVariant& value) { lineField(name).setValue(value); }
 QVariant VoucherBuilderBase::head(const QString& name) const { return b_.rsHead.Fields(name).Value(); }
 void VoucherBuilderBase::setHead(const QString& name, const QVariant& value) { b_.rsHead.Fields(name).setValue(value); }
 
 void VoucherBuilderBase::lineStep(const QString& name, const std::function<QVariant()>& value) {
   step([&] {
     const QVariant v = value();
-    db::Field field = b_.rsBody.Fields(name);
+    db::Field field = lineField(name);
     // A null the column does not take is refused and leaves the field as it
     // is: many lines write such a null, and are spared the refusal's error.
     if ((!v.isValid() || v.isNull()) && !field.Info().maybeNull) return;

@@ -17,6 +17,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <array>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -73,6 +75,8 @@ class VoucherBuilderBase {
   QVariant bodyAttr(const char* name) const;
   QVariant headAttr(const char* name) const;
   QVariant line(const QString& name) const;
+  // The voucher line's field of that name (as rsBody.Fields finds it).
+  db::Field lineField(const QString& name) const;
   void setLine(const QString& name, const QVariant& value);
   QVariant head(const QString& name) const;
   void setHead(const QString& name, const QVariant& value);
@@ -154,6 +158,13 @@ class VoucherBuilderBase {
 
  private:
   RowAttributes bodyValues_, headValues_;           // the attributes of elemBody_, elemHead_
+  // The line's fields by name: a line writes and reads some eighty columns,
+  // named alike on every line, each found in rsBody once per voucher.
+  struct LineFieldSlot {
+    QString name;
+    std::optional<db::Field> field;
+  };
+  mutable std::array<LineFieldSlot, 256> lineFields_;   // a power of two
   struct NameHash {
     using is_transparent = void;
     std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }

@@ -232,22 +232,18 @@ class AttributeIndex {
   std::size_t size() const { return size_; }
 
  private:
-  // Open addressing with linear probing. Short values are copied into the
-  // slot so that a lookup touches one cache line; longer ones are compared
-  // through a pointer into the document.
+  // Open addressing with linear probing, sixteen bytes a slot: a lookup
+  // touches one cache line. Short values are held in the slot's word;
+  // longer ones are told by their hash there and compared through the node.
   struct Slot {
-    pugi::xml_node_struct* node = nullptr;
-    std::uint32_t hash = 0;
-    std::uint8_t state = 0;    // kEmpty, kLive or kErased
-    std::uint8_t length = 0;   // of the inline value; kReferenced when the value is not inline
-    char text[18] = {};        // the value, or a pointer to it
+    pugi::xml_node_struct* node = nullptr;   // null: empty or erased
+    std::uint64_t word = 0;
   };
   template <typename Source>
   void build(std::size_t expected, Source source);
   const char* valueOf(pugi::xml_node_struct* node) const;
-  static bool holds(const Slot& slot, std::uint32_t hash, std::string_view key);
-  std::size_t probe(std::uint32_t hash, std::string_view key) const;   // slot holding the key, or npos
-  void place(std::uint32_t hash, std::string_view key, pugi::xml_node_struct* node);
+  std::size_t probe(std::uint64_t hash, std::string_view key) const;   // slot holding the key, or npos
+  void place(std::uint64_t hash, std::string_view key, pugi::xml_node_struct* node);
   void grow();
 
   std::shared_ptr<detail::Tree> tree_;

@@ -421,6 +421,21 @@ std::optional<ParseError> characterError(const QByteArray& buffer) {
   size_t noReferencesUntil = 0;  // the end of a comment, CDATA section or instruction
   size_t i = 0;
   for (;;) {
+#if defined(__SSE2__)
+    // Thirty-two bytes at a time to the first block with one to look at.
+    const __m128i highestControl = _mm_set1_epi8(0x1F);
+    const __m128i ampersand = _mm_set1_epi8('&');
+    const auto toCheck = [&](__m128i v) {
+      const __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(v, highestControl), v);
+      return _mm_or_si128(control, _mm_cmpeq_epi8(v, ampersand));
+    };
+    while (i + 32 <= n) {
+      const __m128i a = toCheck(_mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i)));
+      const __m128i b = toCheck(_mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i + 16)));
+      if (_mm_movemask_epi8(_mm_or_si128(a, b)) != 0) break;
+      i += 32;
+    }
+#endif
     while (i + 8 <= n) {
       std::uint64_t w;
       std::memcpy(&w, d + i, 8);
@@ -553,16 +568,11 @@ const char16_t* asciiRun(const char16_t* d, const char16_t* end, unsigned char* 
   return d;
 }
 
-// The UTF-8 form of `text` into `out`, sized to it exactly; false, with the
-// position of the first lone surrogate in `lone`, when there is none. One
-// pass measures (and finds the lone surrogate), one writes: a list document
-// of many rows is mostly ASCII, taken in blocks, and a buffer of its own
-// size is not three times its size with most of it never used.
-bool utf8Of(QStringView text, QByteArray& out, qsizetype& lone) {
-  const char16_t* const begin = text.utf16();
-  const char16_t* const end = begin + text.size();
+// The UTF-8 length of the units from `d` on (up to `end`); -1, with `lone`
+// at the first lone surrogate, when they have no UTF-8 form.
+qsizetype utf8Length(const char16_t* d, const char16_t* end, const char16_t*& lone) {
   qsizetype length = 0;
-  for (const char16_t* d = begin; d < end;) {
+  while (d < end) {
     const char16_t* const run = asciiRun(d, end, nullptr);
     length += run - d;
     d = run;
@@ -574,8 +584,8 @@ bool utf8Of(QStringView text, QByteArray& out, qsizetype& lone) {
       length += 2;
     } else if (c >= 0xD800 && c <= 0xDFFF) {
       if (c >= 0xDC00 || d + 1 >= end || d[1] < 0xDC00 || d[1] > 0xDFFF) {
-        lone = d - begin;
-        return false;
+        lone = d;
+        return -1;
       }
       length += 4;
       ++d;
@@ -584,20 +594,53 @@ bool utf8Of(QStringView text, QByteArray& out, qsizetype& lone) {
     }
     ++d;
   }
-  out = QByteArray(length, Qt::Uninitialized);
+  return length;
+}
+
+// The UTF-8 form of `text` into `out`; false, with the position of the first
+// lone surrogate in `lone`, when there is none. One pass: a list document of
+// many rows is mostly ASCII, taken in blocks, so the buffer starts at the
+// text's length and an eighth more; a text that needs more has its rest
+// measured once, where it runs out, and the buffer grown to fit. The result
+// is handed back at its own size, not with room to spare.
+bool utf8Of(QStringView text, QByteArray& out, qsizetype& lone) {
+  const char16_t* const begin = text.utf16();
+  const char16_t* const end = begin + text.size();
+  out = QByteArray(text.size() + text.size() / 8 + 16, Qt::Uninitialized);
   auto* o = reinterpret_cast<unsigned char*>(out.data());
+  auto* limit = o + out.size();
+  // Where the units left need more room than there is: the writes below keep
+  // room for the rest as ASCII, and the slack covers one unit beyond that.
+  const auto makeRoom = [&](const char16_t* d) {
+    const char16_t* at = nullptr;
+    const qsizetype rest = utf8Length(d, end, at);
+    if (rest < 0) {
+      lone = at - begin;
+      return false;
+    }
+    const qsizetype written = o - reinterpret_cast<unsigned char*>(out.data());
+    out.resize(written + rest);
+    o = reinterpret_cast<unsigned char*>(out.data()) + written;
+    limit = o + rest;
+    return true;
+  };
   for (const char16_t* d = begin; d < end;) {
     const char16_t* const run = asciiRun(d, end, o);
     o += run - d;
     d = run;
     if (d == end) break;
     const char32_t c = *d;
+    if (c >= 0x80 && (limit - o) - (end - d) < 2 && !makeRoom(d)) return false;
     if (c < 0x80) {
       *o++ = static_cast<unsigned char>(c);
     } else if (c < 0x800) {
       *o++ = static_cast<unsigned char>(0xC0 | (c >> 6));
       *o++ = static_cast<unsigned char>(0x80 | (c & 0x3F));
     } else if (c >= 0xD800 && c <= 0xDFFF) {
+      if (c >= 0xDC00 || d + 1 >= end || d[1] < 0xDC00 || d[1] > 0xDFFF) {
+        lone = d - begin;
+        return false;
+      }
       const char32_t code = 0x10000 + ((c - 0xD800) << 10) + (static_cast<char32_t>(d[1]) - 0xDC00);
       *o++ = static_cast<unsigned char>(0xF0 | (code >> 18));
       *o++ = static_cast<unsigned char>(0x80 | ((code >> 12) & 0x3F));
@@ -611,6 +654,8 @@ bool utf8Of(QStringView text, QByteArray& out, qsizetype& lone) {
     }
     ++d;
   }
+  out.resize(o - reinterpret_cast<unsigned char*>(out.data()));
+  out.squeeze();
   return true;
 }
 

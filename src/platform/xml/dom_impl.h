@@ -99,14 +99,17 @@ class Utf8Name {
     }
   }
   void assign(QStringView v) {
-    for (QChar c : v) {
-      if (c.unicode() >= 0x80) {
-        buf_.clear();
+    // Written in place: names and keys are nearly always ASCII.
+    buf_.resize(v.size());
+    const char16_t* in = v.utf16();
+    for (qsizetype i = 0; i < v.size(); ++i) {
+      if (in[i] >= 0x80) {
         const QByteArray u = v.toUtf8();
+        buf_.clear();
         buf_.append(u.constData(), u.size());
         return;
       }
-      buf_.append(static_cast<char>(c.unicode()));
+      buf_[i] = static_cast<char>(in[i]);
     }
   }
   QVarLengthArray<char, 128> buf_;

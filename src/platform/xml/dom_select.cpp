@@ -147,14 +147,53 @@ NodeList DomDocument::getElementsByTagName(QAnyStringView name) const {
 namespace {
 
 constexpr std::size_t kNoSlot = static_cast<std::size_t>(-1);
-constexpr std::uint8_t kEmpty = 0;
-constexpr std::uint8_t kLive = 1;
-constexpr std::uint8_t kErased = 2;
-constexpr std::uint8_t kReferenced = 0xFF;
+// A slot's word: a value of up to seven bytes is held in it, its length
+// (plus one) in the top byte; a longer one is told by the top byte 0xFF and
+// the low 56 bits of its hash, and compared through its node. A slot
+// without a node is empty (word 0) or erased (kErasedWord).
+constexpr std::size_t kInlineBytes = 7;
+constexpr std::uint64_t kLongMark = 0xFFull << 56;
+constexpr std::uint64_t kHashBits = (1ull << 56) - 1;
+constexpr std::uint64_t kErasedWord = 1;
 
-std::uint32_t hashOf(std::string_view key) {
-  const std::size_t h = std::hash<std::string_view>()(key);
-  return static_cast<std::uint32_t>(h ^ (h >> 32));
+// Keys are mostly short (ids, codes): eight bytes at a time, mixed in line,
+// with the low bits (the slot) drawn from all of them.
+std::uint64_t hashOf(std::string_view key) {
+  const auto mix = [](std::uint64_t x) {
+    x ^= x >> 32;
+    x *= 0xD6E8FEB86659FD93ull;
+    x ^= x >> 32;
+    x *= 0xD6E8FEB86659FD93ull;
+    return x ^ (x >> 32);
+  };
+  std::uint64_t h = 0x9E3779B97F4A7C15ull * (key.size() + 1);
+  const char* p = key.data();
+  std::size_t n = key.size();
+  for (; n >= 8; p += 8, n -= 8) {
+    std::uint64_t w;
+    std::memcpy(&w, p, 8);
+    h = mix(h ^ w);
+  }
+  std::uint64_t tail = 0;
+  for (std::size_t i = 0; i < n; ++i) tail |= static_cast<std::uint64_t>(static_cast<unsigned char>(p[i])) << (8 * i);
+  return mix(h ^ tail);
+}
+
+std::uint64_t wordOf(std::uint64_t hash, std::string_view key) {
+  if (key.size() > kInlineBytes) return kLongMark | (hash & kHashBits);
+  std::uint64_t word = static_cast<std::uint64_t>(key.size() + 1) << 56;
+  for (std::size_t i = 0; i < key.size(); ++i)
+    word |= static_cast<std::uint64_t>(static_cast<unsigned char>(key[i])) << (8 * i);
+  return word;
+}
+
+// The hash a live slot was placed by: its low bits are all a slot needs.
+std::uint64_t placedHash(std::uint64_t word) {
+  if ((word & kLongMark) == kLongMark) return word & kHashBits;
+  char bytes[kInlineBytes];
+  const std::size_t length = static_cast<std::size_t>(word >> 56) - 1;
+  for (std::size_t i = 0; i < length; ++i) bytes[i] = static_cast<char>((word >> (8 * i)) & 0xFF);
+  return hashOf(std::string_view(bytes, length));
 }
 
 }  // namespace
@@ -184,7 +223,7 @@ void AttributeIndex::build(std::size_t expected, Source source) {
   // entries ahead. Nodes are placed in the source's order: the first node of
   // a value wins.
   struct Pending {
-    std::uint32_t hash;
+    std::uint64_t hash;
     std::string_view key;
     pugi::xml_node_struct* node;
   };
@@ -216,49 +255,38 @@ AttributeIndex::~AttributeIndex() = default;
 const char* AttributeIndex::valueOf(pugi::xml_node_struct* node) const {
   const pugi::xml_node n(node);
   if (n.type() != pugi::node_element) return nullptr;
-  for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute())
-    if (std::strcmp(a.name(), attribute_.c_str()) == 0) return a.value();
-  return nullptr;
+  // The first attribute of the name, found inside the parser's library in one call.
+  const pugi::xml_attribute a = n.attribute(attribute_.c_str());
+  return a ? a.value() : nullptr;
 }
 
-bool AttributeIndex::holds(const Slot& s, std::uint32_t hash, std::string_view key) {
-  if (s.state != kLive || s.hash != hash) return false;
-  if (s.length != kReferenced) return s.length == key.size() && std::memcmp(s.text, key.data(), key.size()) == 0;
-  const char* stored = nullptr;
-  std::memcpy(&stored, s.text, sizeof stored);
-  return std::strncmp(stored, key.data(), key.size()) == 0 && stored[key.size()] == '\0';
-}
-
-std::size_t AttributeIndex::probe(std::uint32_t hash, std::string_view key) const {
+std::size_t AttributeIndex::probe(std::uint64_t hash, std::string_view key) const {
   if (slots_.empty()) return kNoSlot;
+  const std::uint64_t word = wordOf(hash, key);
+  const bool inlined = key.size() <= kInlineBytes;
   const std::size_t mask = slots_.size() - 1;
   for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
     const Slot& s = slots_[i];
-    if (s.state == kEmpty) return kNoSlot;
-    if (holds(s, hash, key)) return i;
+    if (!s.node) {
+      if (s.word == 0) return kNoSlot;
+      continue;   // erased
+    }
+    if (s.word != word) continue;
+    if (inlined) return i;
+    const char* stored = valueOf(s.node);
+    if (stored && std::string_view(stored) == key) return i;
   }
 }
 
-// `key` must point into the document (a value's own storage) when it is too
-// long to be copied into the slot.
-void AttributeIndex::place(std::uint32_t hash, std::string_view key, pugi::xml_node_struct* node) {
+void AttributeIndex::place(std::uint64_t hash, std::string_view key, pugi::xml_node_struct* node) {
   if ((used_ + 1) * 4 > slots_.size() * 3) grow();
   const std::size_t mask = slots_.size() - 1;
   std::size_t i = hash & mask;
-  while (slots_[i].state == kLive) i = (i + 1) & mask;
+  while (slots_[i].node) i = (i + 1) & mask;
   Slot& s = slots_[i];
-  if (s.state == kEmpty) ++used_;
+  if (s.word == 0) ++used_;
   s.node = node;
-  s.hash = hash;
-  s.state = kLive;
-  if (key.size() <= sizeof s.text) {
-    s.length = static_cast<std::uint8_t>(key.size());
-    std::memcpy(s.text, key.data(), key.size());
-  } else {
-    s.length = kReferenced;
-    const char* stored = key.data();
-    std::memcpy(s.text, &stored, sizeof stored);
-  }
+  s.word = wordOf(hash, key);
   ++size_;
 }
 
@@ -271,9 +299,9 @@ void AttributeIndex::grow() {
   used_ = 0;
   const std::size_t mask = slots_.size() - 1;
   for (const Slot& s : old) {
-    if (s.state != kLive) continue;
-    std::size_t i = s.hash & mask;
-    while (slots_[i].state != kEmpty) i = (i + 1) & mask;
+    if (!s.node) continue;
+    std::size_t i = placedHash(s.word) & mask;
+    while (slots_[i].node) i = (i + 1) & mask;
     slots_[i] = s;
     ++used_;
   }
@@ -292,7 +320,7 @@ bool AttributeIndex::insert(const Node& node) {
   const char* v = valueOf(node.node_);
   if (!v) return true;
   const std::string_view key(v);
-  const std::uint32_t h = hashOf(key);
+  const std::uint64_t h = hashOf(key);
   const std::size_t i = probe(h, key);
   if (i != kNoSlot) {
     if (slots_[i].node == node.node_) return true;
@@ -310,8 +338,8 @@ bool AttributeIndex::erase(const Node& node) {
   const std::string_view key(v);
   const std::size_t i = probe(hashOf(key), key);
   if (i == kNoSlot || slots_[i].node != node.node_) return false;
-  slots_[i].state = kErased;
   slots_[i].node = nullptr;
+  slots_[i].word = kErasedWord;
   --size_;
   return true;
 }

@@ -6,6 +6,7 @@
 
 #include <map>
 #include <random>
+#include <vector>
 
 namespace {
 
@@ -54,6 +55,31 @@ TEST(AttributeIndex, FindsTheFirstNodeOfAValue) {
     EXPECT_TRUE(index->find(longKey.left(longKey.size() - 1)).isNull());
   }
   EXPECT_TRUE(xml::AttributeIndex().find(QStringLiteral("1")).isNull());
+}
+
+// Values of every length around what a slot holds in itself, sharing their
+// leading bytes, are told apart, found, and gone once erased.
+TEST(AttributeIndex, ValuesOfEveryLengthAreToldApart) {
+  QString text;
+  std::vector<QString> keys;
+  for (int length = 0; length <= 12; ++length) {
+    keys.push_back(QStringLiteral("123456789012").left(length));
+    keys.push_back(QStringLiteral("123456789012").left(length) + QStringLiteral("\u00e9"));
+  }
+  for (std::size_t i = 0; i < keys.size(); ++i) text += QStringLiteral("<z:row k='%1' n='%2'/>").arg(keys[i]).arg(i);
+  xml::DomDocument doc = rows(text);
+  xml::AttributeIndex index(doc.documentNode(), "z:row", "k");
+  EXPECT_EQ(index.size(), keys.size());
+  EXPECT_FALSE(index.hasDuplicates());
+  for (std::size_t i = 0; i < keys.size(); ++i)
+    EXPECT_EQ(index.find(keys[i]).getAttribute("n"), QString::number(i)) << keys[i].toStdString();
+  EXPECT_TRUE(index.find(QStringLiteral("1234567890123")).isNull());
+  EXPECT_TRUE(index.find(QStringLiteral("123456x")).isNull());
+  EXPECT_TRUE(index.find(QStringLiteral("1234567x")).isNull());
+  for (std::size_t i = 0; i < keys.size(); i += 2) EXPECT_TRUE(index.erase(index.find(keys[i])));
+  for (std::size_t i = 0; i < keys.size(); ++i)
+    EXPECT_EQ(index.find(keys[i]).isNull(), i % 2 == 0) << keys[i].toStdString();
+  EXPECT_EQ(index.size(), keys.size() / 2);
 }
 
 TEST(AttributeIndex, InsertAndEraseAroundChanges) {

@@ -580,6 +580,29 @@ TEST(DomText, EveryCharacterLoadsAsItStands) {
   }
 }
 
+// A text mostly of characters beyond ASCII (which take two, three or four
+// bytes each in the document) loads as it stands however large its share,
+// and a lone surrogate is found at its place however far in it stands.
+TEST(DomText, WideTextsLoadWhateverTheirShare) {
+  const QString pair = QString(QChar(0xD83D)) + QChar(0xDE00);
+  for (const QString& unit : {QStringLiteral("\u6750"), QStringLiteral("\u00e9"), pair, QStringLiteral("a\u6750")}) {
+    for (const int count : {1, 7, 40, 333, 5000}) {
+      SCOPED_TRACE(std::to_string(unit.front().unicode()) + " times " + std::to_string(count));
+      const QString value = unit.repeated(count);
+      xml::DomDocument doc;
+      ASSERT_TRUE(doc.loadXML(QStringLiteral("<r v='") + value + QStringLiteral("'>") + value + QStringLiteral("</r>")));
+      EXPECT_EQ(doc.documentElement().getAttribute("v"), value);
+      EXPECT_EQ(doc.documentElement().text(), value);
+      EXPECT_EQ(doc.xmlUtf8(), (QStringLiteral("<r v=\"") + value + QStringLiteral("\">") + value + QStringLiteral("</r>")).toUtf8());
+
+      const QString before = QStringLiteral("<r v='") + value;
+      xml::DomDocument broken;
+      EXPECT_FALSE(broken.loadXML(before + QChar(0xDC00) + value + QStringLiteral("'/>")));
+      EXPECT_EQ(broken.parseError().linepos, before.size() + 1);
+    }
+  }
+}
+
 TEST(DomText, LoneSurrogateIsRefused) {
   xml::DomDocument doc;
   ASSERT_TRUE(doc.loadXML(QStringLiteral("<r><e v='old'>old</e></r>")));
@@ -781,6 +804,28 @@ TEST(Documents, CharactersXmlDoesNotHaveAreRefusedOnLoad) {
     EXPECT_FALSE(doc.load(path));
     EXPECT_TRUE(doc.parseError().reason.contains(QLatin1String("in the text of <t> number 2")))
         << doc.parseError().reason.toStdString();
+  }
+}
+
+// A character XML does not have is found wherever it stands in a long run
+// of ordinary text, as it is or as a reference, and so is a character that
+// would be, an entity or a reference, at every place loads as it stands.
+TEST(Documents, CharactersXmlDoesNotHaveAreFoundAnywhereInALongValue) {
+  const QString filler(70, QLatin1Char('x'));
+  for (int at = 0; at <= filler.size(); ++at) {
+    SCOPED_TRACE("at " + std::to_string(at));
+    const QString head = QStringLiteral("<r a='") + filler.left(at);
+    for (const QString& bad : {QString(QChar(0x1F)), QStringLiteral("&#1;")}) {
+      xml::DomDocument doc;
+      EXPECT_FALSE(doc.loadXML(head + bad + filler.mid(at) + QStringLiteral("'/>")));
+      EXPECT_EQ(doc.parseError().linepos, head.size() + 1);
+      EXPECT_TRUE(doc.parseError().reason.contains(QLatin1String("U+0001")) ||
+                  doc.parseError().reason.contains(QLatin1String("U+001F")))
+          << doc.parseError().reason.toStdString();
+    }
+    xml::DomDocument good;
+    ASSERT_TRUE(good.loadXML(head + QStringLiteral("&amp;&#65;") + filler.mid(at) + QStringLiteral("'/>")));
+    EXPECT_EQ(good.documentElement().getAttribute("a"), filler.left(at) + QStringLiteral("&A") + filler.mid(at));
   }
 }
 

@@ -80,10 +80,14 @@ TEST_P(MaterialOutFormTest, TheFormHandsTheBuilderWhatItReads) {
   db::Recordset body = formEmptyOf(QStringLiteral("Select *,'A' as editprop From recordoutsq where 1=2"), run);
   QString vtId = QStringLiteral("131");
   issuedesk::VoucherBuild build{result, head, body, run, vtId, heads, bodies};
-  const issuedesk::VoucherBuildContext context = issuedesk::voucherBuildContext(*form);
+  issuedesk::VoucherBuildContext context = issuedesk::voucherBuildContext(*form);
+  ASSERT_FALSE(context.rejectCodes);
   if (mode == 0) form->BuildMoMaterialOut(build, context);
   else form->BuildOmMaterialOut(build, context);
   run.RollbackTrans();
+  // The reject codes a material-out voucher read stay with the run for its
+  // next voucher; outsourcing lines carry none.
+  EXPECT_EQ(static_cast<bool>(context.rejectCodes), mode == 0);
 
   head.MoveFirst();
   const QVariant date = head.Fields(QStringLiteral("ddate")).Value();

@@ -108,8 +108,8 @@ class frmRefer : public QWidget, public pickgrid::RefMakeVouchOfNqEvents, public
   // The material-out voucher builders of the run, modes 0 and 1
   // (frm_refer_material_out.cpp). `context` is what voucherBuildContext read
   // of the form at the run's first voucher.
-  void BuildMoMaterialOut(VoucherBuild& build, const VoucherBuildContext& context);
-  void BuildOmMaterialOut(VoucherBuild& build, const VoucherBuildContext& context);
+  void BuildMoMaterialOut(VoucherBuild& build, VoucherBuildContext& context);
+  void BuildOmMaterialOut(VoucherBuild& build, VoucherBuildContext& context);
   // The transfer voucher builders of the run, modes 2 and 3
   // (frm_refer_transfer.cpp).
   void BuildMoTransfer(VoucherBuild& build, const VoucherBuildContext& context);

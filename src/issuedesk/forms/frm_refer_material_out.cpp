@@ -62,16 +62,19 @@ VoucherBuildContext voucherBuildContext(frmRefer& form) {
   return context;
 }
 
-void frmRefer::BuildMoMaterialOut(VoucherBuild& build, const VoucherBuildContext& runContext) {
+void frmRefer::BuildMoMaterialOut(VoucherBuild& build, VoucherBuildContext& runContext) {
   materialout::MaterialOutContext context = runContext;
   context.iMode = 0;
   materialout::buildMaterialOut(build, context);
+  // The run's next voucher takes the reject codes this one read.
+  runContext.rejectCodes = context.rejectCodes;
 }
 
-void frmRefer::BuildOmMaterialOut(VoucherBuild& build, const VoucherBuildContext& runContext) {
+void frmRefer::BuildOmMaterialOut(VoucherBuild& build, VoucherBuildContext& runContext) {
   materialout::MaterialOutContext context = runContext;
   context.iMode = 1;
   materialout::buildMaterialOut(build, context);
+  runContext.rejectCodes = context.rejectCodes;
 }
 
 }  // namespace issuedesk

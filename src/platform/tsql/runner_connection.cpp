@@ -246,6 +246,9 @@ class Execution {
     const unsigned long long span = engine().lockSpan();
     std::shared_ptr<Plan>* serving = set.serving(signature_);
     if (serving && span != 0 && (*serving)->lockSpan == span) return **serving;
+    // A translation that looked up no table (a definition's, a plain
+    // value's) holds whatever the schema is: the versions need not be read.
+    if (serving && (*serving)->tablesNoted && (*serving)->tables.empty()) return **serving;
     bool checkWithStatement = false;
     if (!schemaChecked_) {
       checkWithStatement = span == 0 && !c_.schema->unchangedCheck().isEmpty();

@@ -86,6 +86,8 @@ SchemaCache::SchemaCache(std::unique_ptr<SchemaSource> source) : source_(std::mo
 
 SchemaCache::~SchemaCache() {
   for (sqlite3_stmt* st : versionStmts_) sqlite3_finalize(st);
+  for (sqlite3_stmt* st : tableListStmts_) sqlite3_finalize(st);
+  for (sqlite3_stmt* st : catalogRowStmts_) sqlite3_finalize(st);
 }
 
 bool SchemaCache::forget() {
@@ -94,6 +96,18 @@ bool SchemaCache::forget() {
   source_->forget();
   ++stamp_.forgotten;
   return true;
+}
+
+sqlite3_stmt* SchemaCache::keptStatement(std::vector<sqlite3_stmt*>& statements, size_t k, const QString& sql) {
+  if (statements.size() <= k) statements.resize(k + 1, nullptr);
+  if (!statements[k]) {
+    const QByteArray u = sql.toUtf8();
+    if (sqlite3_prepare_v3(db_, u.constData(), -1, SQLITE_PREPARE_PERSISTENT, &statements[k], nullptr) != SQLITE_OK) {
+      sqlite3_finalize(statements[k]);
+      statements[k] = nullptr;
+    }
+  }
+  return statements[k];
 }
 
 bool SchemaCache::hasSchema(const QString& schema) const { return schemas_.contains(schema, Qt::CaseInsensitive); }
@@ -148,11 +162,11 @@ void SchemaCache::keepUnchangedTables(const SchemaStamp& now) {
   }
   for (size_t k = 0; k < toCheck.size(); ++k) {
     if (toCheck[k].isEmpty()) continue;
-    const QByteArray sql = QStringLiteral("SELECT name, sql FROM %1.sqlite_master WHERE type = 'table'")
-                               .arg(quoteIdent(schemas_[qsizetype(k)]))
-                               .toUtf8();
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db_, sql.constData(), -1, &st, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* st =
+        keptStatement(tableListStmts_, k,
+                      QStringLiteral("SELECT name, sql FROM %1.sqlite_master WHERE type = 'table'")
+                          .arg(quoteIdent(schemas_[qsizetype(k)])));
+    if (st) {
       while (sqlite3_step(st) == SQLITE_ROW) {
         const QString name = columnText(st, 0);
         const auto found = toCheck[k].constFind(name.toLower());
@@ -160,8 +174,8 @@ void SchemaCache::keepUnchangedTables(const SchemaStamp& now) {
         const std::shared_ptr<const TableMeta> t = tables_.value(found.value());
         if (t->name == name && t->definition == columnText(st, 1)) kept.insert(found.value(), t);
       }
+      sqlite3_reset(st);
     }
-    sqlite3_finalize(st);
   }
   if (retired_.size() > kMostRetired) retired_.clear();
   for (auto it = tables_.cbegin(); it != tables_.cend(); ++it)
@@ -249,15 +263,12 @@ std::shared_ptr<const TableMeta> SchemaCache::load(const QString& key, const QSt
   meta.name = name;
   QHash<QString, SqlType> noted;  // a view's computed columns, as its text notes them
   {
+    const qsizetype k = schemas_.indexOf(schema);
     const QString sql = QStringLiteral("SELECT name, type, sql FROM %1.sqlite_master WHERE type IN ('table','view') AND "
                                        "lower(name) = lower(?1)")
                             .arg(quoteIdent(schema));
-    sqlite3_stmt* st = nullptr;
-    const QByteArray u = sql.toUtf8();
-    if (sqlite3_prepare_v2(db_, u.constData(), -1, &st, nullptr) != SQLITE_OK) {
-      sqlite3_finalize(st);
-      return std::make_shared<const TableMeta>(std::move(meta));
-    }
+    sqlite3_stmt* st = k < 0 ? nullptr : keptStatement(catalogRowStmts_, size_t(k), sql);
+    if (!st) return std::make_shared<const TableMeta>(std::move(meta));
     const QByteArray n = name.toUtf8();
     sqlite3_bind_text(st, 1, n.constData(), int(n.size()), SQLITE_TRANSIENT);
     if (sqlite3_step(st) == SQLITE_ROW) {
@@ -267,7 +278,8 @@ std::shared_ptr<const TableMeta> SchemaCache::load(const QString& key, const QSt
       if (meta.isView) noted = viewTypesNoted(columnText(st, 2));
       else meta.definition = columnText(st, 2);
     }
-    sqlite3_finalize(st);
+    sqlite3_reset(st);
+    sqlite3_clear_bindings(st);
   }
   if (!meta.exists) return std::make_shared<const TableMeta>(std::move(meta));
   if (!meta.isView) {

@@ -143,6 +143,12 @@ class SchemaCache {
   std::unique_ptr<SchemaSource> source_;
   QStringList schemas_;  // main, temp, then attached ones
   std::vector<sqlite3_stmt*> versionStmts_;
+  // SQLite: per database, its catalog read, prepared once and kept.
+  std::vector<sqlite3_stmt*> tableListStmts_;  // every table's name and definition
+  std::vector<sqlite3_stmt*> catalogRowStmts_;  // the table or view of a name
+  // The statement of `statements`[k] (`sql` on first use), reset; null where it
+  // cannot be prepared.
+  sqlite3_stmt* keptStatement(std::vector<sqlite3_stmt*>& statements, size_t k, const QString& sql);
   std::vector<bool> used_;
   SchemaStamp stamp_;
   QHash<QString, std::shared_ptr<const TableMeta>> tables_;

@@ -311,13 +311,14 @@ TEST_P(Connections, AStatementAfterADefinitionSeesTheTablesAsTheyAreNow) {
 }
 
 // Counts the statements run on `session`'s handle whose SQL holds `needle`
-// (a table's description read from the catalog) while it lives.
-struct Descriptions {
-  Descriptions(Session& session, const char* needle_) : needle(needle_) {
+// (a table's description read from the catalog, a schema version) while it
+// lives.
+struct StatementsHolding {
+  StatementsHolding(Session& session, const char* needle_) : needle(needle_) {
     sqlite3_trace_v2(
         session.handle(), SQLITE_TRACE_STMT,
         [](unsigned, void* self, void* statement, void*) {
-          auto* d = static_cast<Descriptions*>(self);
+          auto* d = static_cast<StatementsHolding*>(self);
           const char* sql = sqlite3_sql(static_cast<sqlite3_stmt*>(statement));
           if (sql && std::strstr(sql, d->needle)) ++d->count;
           return 0;
@@ -325,20 +326,47 @@ struct Descriptions {
         this);
     handle = session.handle();
   }
-  ~Descriptions() { sqlite3_trace_v2(handle, 0, nullptr, nullptr); }
-  Descriptions(const Descriptions&) = delete;
-  Descriptions& operator=(const Descriptions&) = delete;
+  ~StatementsHolding() { sqlite3_trace_v2(handle, 0, nullptr, nullptr); }
+  StatementsHolding(const StatementsHolding&) = delete;
+  StatementsHolding& operator=(const StatementsHolding&) = delete;
   const char* needle;
   sqlite3* handle = nullptr;
   int count = 0;
 };
+
+// A definition's translation looks up no table: run again, in a transaction
+// or outside one, it reads no schema versions first; a statement reading a
+// table after it still finds the table as the definition left it.
+TEST(SqliteSchemaReads, ADefinitionRunAgainReadsNoVersions) {
+  Account account(Engine::SQLite);
+  Session a(account);
+  StatementsHolding versions(a, "schema_version");
+  const QString make = QStringLiteral("create table tempdb..Ko_Scratch (n int)");
+  const QString drop = QStringLiteral("drop table tempdb..Ko_Scratch");
+  a.run(make);
+  a.run(drop);
+  for (const bool inTransaction : {false, true}) {
+    SCOPED_TRACE(inTransaction);
+    if (inTransaction) a.sqlite("BEGIN IMMEDIATE");
+    versions.count = 0;
+    a.run(make);
+    a.run(drop);
+    a.run(make);
+    EXPECT_EQ(versions.count, 0);
+    EXPECT_EQ(a.rows(QStringLiteral("select count(*) from tempdb..Ko_Scratch")), QStringList{QStringLiteral("0")});
+    EXPECT_GT(versions.count, 0);
+    a.run(drop);
+    if (inTransaction) a.sqlite("COMMIT");
+  }
+  EXPECT_FALSE(a.error(QStringLiteral("select count(*) from tempdb..Ko_Scratch")).isEmpty());
+}
 
 // On the embedded engine, a table described before a definition of another
 // table is not described again after it; the table changed itself is.
 TEST(SqliteSchemaReads, ATableIsNotDescribedAgainAfterAnotherIsMade) {
   Account account(Engine::SQLite);
   Session a(account);
-  Descriptions descriptions(a, "table_info(\"Stock\")");
+  StatementsHolding descriptions(a, "table_info(\"Stock\")");
   int& described = descriptions.count;
   a.run(QStringLiteral("create table Stock (code nvarchar(10), qty int) insert into Stock values ('a', 1)"));
   const QString all = QStringLiteral("select * from Stock");
@@ -364,7 +392,7 @@ TEST(SqliteSchemaReads, ATableIsNotDescribedAgainAfterAnotherIsMade) {
 TEST(SqliteSchemaReads, ATableMadeAgainAlikeIsNotDescribedAgain) {
   Account account(Engine::SQLite);
   Session a(account);
-  Descriptions descriptions(a, "table_info(\"Ko_Pool\")");
+  StatementsHolding descriptions(a, "table_info(\"Ko_Pool\")");
   int& described = descriptions.count;
   const QString make = QStringLiteral("create table tempdb..Ko_Pool (code nvarchar(10), qty int) "
                                       "insert into tempdb..Ko_Pool values ('a', 1)");

@@ -176,6 +176,12 @@ class SqliteDriver final : public Driver {
       // dirty pages spill to the log and are read back from there, so the
       // run grows faster than its rows. The cache is a ceiling, taken only
       // as pages are used.
+      // A statement inside a transaction keeps the pages it changes in a
+      // statement journal, to undo itself alone when it fails. In a file that
+      // journal is written out once it passes 64 KiB, and a run's statements
+      // (each inside the run's transaction) would write megabytes of it to
+      // disk for nothing; temporary tables and sorts stay in memory with it.
+      execSqlite(db_, QStringLiteral("PRAGMA temp_store=MEMORY"));
       if (!options.tempdb.isEmpty()) {
         execSqlite(db_, QStringLiteral("PRAGMA tempdb.synchronous=OFF"));
         execSqlite(db_, QStringLiteral("PRAGMA tempdb.cache_size=-%1").arg(kTempdbCacheKiB));

@@ -24,6 +24,7 @@ namespace {
 // Process-wide cache of parsed texts, shared by the connections of every engine.
 
 std::atomic<long long> g_parses{0};
+std::atomic<long long> g_translations{0};
 
 class ParseCache {
  public:
@@ -58,6 +59,8 @@ std::shared_ptr<const Batch> cachedBatch(const QString& text) { return parseCach
 
 long long parsedTextCount() { return g_parses.load(); }
 
+long long translatedStatementCount() { return g_translations.load(); }
+
 namespace {
 
 // ---------------------------------------------------------------------------
@@ -68,6 +71,10 @@ using Signature = std::vector<quint64>;
 
 struct Plan {
   SchemaStamp stamp;
+  // The tables and views the translation looked up, when it noted them: it
+  // serves under a later stamp while they read the same.
+  std::vector<SchemaCache::Lookup> tables;
+  bool tablesNoted = false;
   unsigned long long lockSpan = 0;  // the engine's lock span it last ran under (0: none)
   Signature signature;  // the types of the caller's parameters it was made for
   EmittedSql main;
@@ -116,6 +123,25 @@ struct Variable {
   SqlType type;
   Value value;
 };
+
+// The translation of `s` by `em`, noting in `p` the tables it looked up.
+StatementSql translateNoting(Emitter& em, const Stmt& s, SchemaCache& schema, Plan& p) {
+  struct Noting {
+    SchemaCache& schema;
+    ~Noting() { schema.noteLookups(nullptr); }
+  } noting{schema};
+  p.tables.clear();
+  schema.noteLookups(&p.tables);
+  ++g_translations;
+  StatementSql sql = em.statement(s);
+  p.tablesNoted = true;
+  return sql;
+}
+
+// Whether `p`, made under an earlier stamp, serves under the stamp now: every
+// table it looked up reads as it did. Most stamp moves are work tables made
+// and dropped beside the tables a statement reads, or made again alike.
+bool stillServes(const Plan& p, SchemaCache& schema) { return p.tablesNoted && schema.sameTables(p.tables); }
 
 // A caller's parameter name as a batch variable ("@qty").
 QString variableName(const QString& parameter) {
@@ -220,6 +246,9 @@ class Execution {
     const unsigned long long span = engine().lockSpan();
     std::shared_ptr<Plan>* serving = set.serving(signature_);
     if (serving && span != 0 && (*serving)->lockSpan == span) return **serving;
+    // A translation that looked up no table (a definition's, a plain
+    // value's) holds whatever the schema is: the versions need not be read.
+    if (serving && (*serving)->tablesNoted && (*serving)->tables.empty()) return **serving;
     bool checkWithStatement = false;
     if (!schemaChecked_) {
       checkWithStatement = span == 0 && !c_.schema->unchangedCheck().isEmpty();
@@ -235,15 +264,15 @@ class Execution {
   }
 
   Plan& translated(const Stmt& s, PlanSet& set, unsigned long long span) {
-    const SchemaStamp& now = c_.schema->stamp();
     std::shared_ptr<Plan>* serving = set.serving(signature_);
-    if (serving && (*serving)->stamp == now) {
+    if (serving && ((*serving)->stamp == c_.schema->stamp() || stillServes(**serving, *c_.schema))) {
+      (*serving)->stamp = c_.schema->stamp();
       (*serving)->lockSpan = span;
       return **serving;
     }
     auto p = std::make_shared<Plan>();
     Emitter em(env(), batch_);
-    StatementSql sql = em.statement(s);
+    StatementSql sql = translateNoting(em, s, *c_.schema, *p);
     p->main = std::move(sql.main);
     p->into = std::move(sql.into);
     p->ddl = std::move(sql.ddl);
@@ -558,21 +587,21 @@ QStringList RunnerConnection::translate(const QString& text, Translation how) {
     if (cached) {
       const std::shared_ptr<Plan>* serving = cached->plans[size_t(s.id)].serving({});
       const std::shared_ptr<Plan> p = serving ? *serving : nullptr;
-      if (p && p->stamp == stamp) {
+      if (p && (p->stamp == stamp || stillServes(*p, *d->schema))) {
         if (!p->into.select.sql.isEmpty()) out << p->into.select.sql;
         else if (!p->main.sql.isEmpty()) out << p->main.sql;
         out << p->ddl;
         return;
       }
     }
-    StatementSql sql = em.statement(s);
+    auto p = std::make_shared<Plan>();
+    StatementSql sql = translateNoting(em, s, *d->schema, *p);
     if (!sql.into.select.sql.isEmpty()) out << sql.into.select.sql;
     else if (!sql.main.sql.isEmpty()) out << sql.main.sql;
     out << sql.ddl;
     // DDL is translated again when it runs; a plan typed by declared variables
     // is the running batch's own
     if (cached && vars.isEmpty() && sql.ddl.isEmpty()) {
-      auto p = std::make_shared<Plan>();
       p->main = std::move(sql.main);
       p->into = std::move(sql.into);
       p->stamp = stamp;

@@ -71,4 +71,8 @@ class RunnerConnections {
 // The number of texts parsed into the shared cache so far in this process.
 long long parsedTextCount();
 
+// The number of statements translated so far in this process, by every
+// connection (a translation kept and served again is not counted again).
+long long translatedStatementCount();
+
 }  // namespace tsql

@@ -1,6 +1,7 @@
 #include "platform/tsql/schema.h"
 
 #include <QUrl>
+#include <utility>
 #include <sqlite3.h>
 
 namespace tsql {
@@ -19,6 +20,9 @@ QString columnText(sqlite3_stmt* st, int col) {
 }
 
 const QLatin1String kTypesNoteStart("/*ws_types:");
+
+// Retired descriptions kept at most: past it they are dropped all at once.
+constexpr qsizetype kMostRetired = 512;
 
 }  // namespace
 
@@ -82,6 +86,8 @@ SchemaCache::SchemaCache(std::unique_ptr<SchemaSource> source) : source_(std::mo
 
 SchemaCache::~SchemaCache() {
   for (sqlite3_stmt* st : versionStmts_) sqlite3_finalize(st);
+  for (sqlite3_stmt* st : tableListStmts_) sqlite3_finalize(st);
+  for (sqlite3_stmt* st : catalogRowStmts_) sqlite3_finalize(st);
 }
 
 bool SchemaCache::forget() {
@@ -90,6 +96,18 @@ bool SchemaCache::forget() {
   source_->forget();
   ++stamp_.forgotten;
   return true;
+}
+
+sqlite3_stmt* SchemaCache::keptStatement(std::vector<sqlite3_stmt*>& statements, size_t k, const QString& sql) {
+  if (statements.size() <= k) statements.resize(k + 1, nullptr);
+  if (!statements[k]) {
+    const QByteArray u = sql.toUtf8();
+    if (sqlite3_prepare_v3(db_, u.constData(), -1, SQLITE_PREPARE_PERSISTENT, &statements[k], nullptr) != SQLITE_OK) {
+      sqlite3_finalize(statements[k]);
+      statements[k] = nullptr;
+    }
+  }
+  return statements[k];
 }
 
 bool SchemaCache::hasSchema(const QString& schema) const { return schemas_.contains(schema, Qt::CaseInsensitive); }
@@ -144,11 +162,11 @@ void SchemaCache::keepUnchangedTables(const SchemaStamp& now) {
   }
   for (size_t k = 0; k < toCheck.size(); ++k) {
     if (toCheck[k].isEmpty()) continue;
-    const QByteArray sql = QStringLiteral("SELECT name, sql FROM %1.sqlite_master WHERE type = 'table'")
-                               .arg(quoteIdent(schemas_[qsizetype(k)]))
-                               .toUtf8();
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db_, sql.constData(), -1, &st, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* st =
+        keptStatement(tableListStmts_, k,
+                      QStringLiteral("SELECT name, sql FROM %1.sqlite_master WHERE type = 'table'")
+                          .arg(quoteIdent(schemas_[qsizetype(k)])));
+    if (st) {
       while (sqlite3_step(st) == SQLITE_ROW) {
         const QString name = columnText(st, 0);
         const auto found = toCheck[k].constFind(name.toLower());
@@ -156,9 +174,13 @@ void SchemaCache::keepUnchangedTables(const SchemaStamp& now) {
         const std::shared_ptr<const TableMeta> t = tables_.value(found.value());
         if (t->name == name && t->definition == columnText(st, 1)) kept.insert(found.value(), t);
       }
+      sqlite3_reset(st);
     }
-    sqlite3_finalize(st);
   }
+  if (retired_.size() > kMostRetired) retired_.clear();
+  for (auto it = tables_.cbegin(); it != tables_.cend(); ++it)
+    if (!it.value()->isView && it.value()->exists && !it.value()->definition.isEmpty() && !kept.contains(it.key()))
+      retired_.insert(it.key(), it.value());
   tables_ = std::move(kept);
 }
 
@@ -189,26 +211,64 @@ std::shared_ptr<const TableMeta> SchemaCache::table(const QString& schema, const
   }
   const QString key = schema.toLower() + QLatin1Char('\x1f') + name.toLower();
   auto it = tables_.find(key);
-  if (it == tables_.end()) it = tables_.insert(key, std::make_shared<const TableMeta>(load(schema.toLower(), name)));
+  if (it == tables_.end()) it = tables_.insert(key, load(key, schema.toLower(), name));
+  if (noted_) noted_->push_back(Lookup{schema, name, it.value()});
   return it.value();
 }
 
-TableMeta SchemaCache::load(const QString& schema, const QString& name) {
-  if (source_) return source_->load(schema, name);
+namespace {
+
+bool sameType(const SqlType& a, const SqlType& b) {
+  return a.cls == b.cls && a.name == b.name && a.length == b.length && a.precision == b.precision &&
+         a.scale == b.scale && a.fixed == b.fixed && a.rowVersion == b.rowVersion;
+}
+
+// Everything of a description a translation reads (not where it was read
+// from: its catalog row or definition text).
+bool sameDescription(const TableMeta& a, const TableMeta& b) {
+  if (a.exists != b.exists || a.isView != b.isView || a.schema != b.schema || a.name != b.name ||
+      a.columns.size() != b.columns.size())
+    return false;
+  for (size_t k = 0; k < a.columns.size(); ++k) {
+    const ColumnMeta& x = a.columns[k];
+    const ColumnMeta& y = b.columns[k];
+    if (x.name != y.name || x.declaredType != y.declaredType || !sameType(x.type, y.type) || x.nocase != y.nocase ||
+        x.notNull != y.notNull || x.primaryKey != y.primaryKey || x.identity != y.identity ||
+        x.rowVersion != y.rowVersion)
+      return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool SchemaCache::sameTables(const std::vector<Lookup>& lookups) {
+  std::vector<Lookup>* noted = std::exchange(noted_, nullptr);
+  bool same = true;
+  for (const Lookup& l : lookups) {
+    const std::shared_ptr<const TableMeta> now = table(l.schema, l.name);
+    if (now != l.meta && !sameDescription(*now, *l.meta)) {
+      same = false;
+      break;
+    }
+  }
+  noted_ = noted;
+  return same;
+}
+
+std::shared_ptr<const TableMeta> SchemaCache::load(const QString& key, const QString& schema, const QString& name) {
+  if (source_) return std::make_shared<const TableMeta>(source_->load(schema, name));
   TableMeta meta;
   meta.schema = schema;
   meta.name = name;
   QHash<QString, SqlType> noted;  // a view's computed columns, as its text notes them
   {
+    const qsizetype k = schemas_.indexOf(schema);
     const QString sql = QStringLiteral("SELECT name, type, sql FROM %1.sqlite_master WHERE type IN ('table','view') AND "
                                        "lower(name) = lower(?1)")
                             .arg(quoteIdent(schema));
-    sqlite3_stmt* st = nullptr;
-    const QByteArray u = sql.toUtf8();
-    if (sqlite3_prepare_v2(db_, u.constData(), -1, &st, nullptr) != SQLITE_OK) {
-      sqlite3_finalize(st);
-      return meta;
-    }
+    sqlite3_stmt* st = k < 0 ? nullptr : keptStatement(catalogRowStmts_, size_t(k), sql);
+    if (!st) return std::make_shared<const TableMeta>(std::move(meta));
     const QByteArray n = name.toUtf8();
     sqlite3_bind_text(st, 1, n.constData(), int(n.size()), SQLITE_TRANSIENT);
     if (sqlite3_step(st) == SQLITE_ROW) {
@@ -218,15 +278,29 @@ TableMeta SchemaCache::load(const QString& schema, const QString& name) {
       if (meta.isView) noted = viewTypesNoted(columnText(st, 2));
       else meta.definition = columnText(st, 2);
     }
-    sqlite3_finalize(st);
+    sqlite3_reset(st);
+    sqlite3_clear_bindings(st);
   }
-  if (!meta.exists) return meta;
+  if (!meta.exists) return std::make_shared<const TableMeta>(std::move(meta));
+  if (!meta.isView) {
+    // A table's description follows from its definition alone.
+    const auto retired = retired_.constFind(key);
+    if (retired != retired_.cend() && retired.value()->name == meta.name &&
+        retired.value()->definition == meta.definition)
+      return retired.value();
+  }
+  describeColumns(meta, noted);
+  return std::make_shared<const TableMeta>(std::move(meta));
+}
+
+void SchemaCache::describeColumns(TableMeta& meta, const QHash<QString, SqlType>& noted) {
+  const QString& schema = meta.schema;
   const QString sql = QStringLiteral("PRAGMA %1.table_info(%2)").arg(quoteIdent(schema), quoteIdent(meta.name));
   sqlite3_stmt* st = nullptr;
   const QByteArray u = sql.toUtf8();
   if (sqlite3_prepare_v2(db_, u.constData(), -1, &st, nullptr) != SQLITE_OK) {
     sqlite3_finalize(st);
-    return meta;
+    return;
   }
   while (sqlite3_step(st) == SQLITE_ROW) {
     ColumnMeta c;
@@ -256,7 +330,6 @@ TableMeta SchemaCache::load(const QString& schema, const QString& name) {
       }
     }
   }
-  return meta;
 }
 
 }  // namespace tsql

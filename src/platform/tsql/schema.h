@@ -112,11 +112,27 @@ class SchemaCache {
 
   // The table or view `name` in `schema` (name compared case-insensitively).
   std::shared_ptr<const TableMeta> table(const QString& schema, const QString& name);
+
+  // A table or view as a translation looked it up: the translation holds
+  // while every one it looked up reads the same.
+  struct Lookup {
+    QString schema, name;
+    std::shared_ptr<const TableMeta> meta;
+  };
+  // While `into` is set (not null), every table() asked for is added to it.
+  void noteLookups(std::vector<Lookup>* into) { noted_ = into; }
+  // Whether each of `lookups` reads now as it did: the same description, or
+  // one that tells a translation nothing else (a work table dropped and made
+  // again with the same columns).
+  bool sameTables(const std::vector<Lookup>& lookups);
+
   bool hasSchema(const QString& schema) const;
   const QStringList& schemas() const { return schemas_; }
 
  private:
-  TableMeta load(const QString& schema, const QString& name);
+  std::shared_ptr<const TableMeta> load(const QString& key, const QString& schema, const QString& name);
+  // SQLite: the rest of a table's description after its catalog row.
+  void describeColumns(TableMeta& meta, const QHash<QString, SqlType>& noted);
   // After the stamp moved: drops the tables whose descriptions the source
   // cannot vouch for any more.
   void keepUnchanged();
@@ -127,9 +143,20 @@ class SchemaCache {
   std::unique_ptr<SchemaSource> source_;
   QStringList schemas_;  // main, temp, then attached ones
   std::vector<sqlite3_stmt*> versionStmts_;
+  // SQLite: per database, its catalog read, prepared once and kept.
+  std::vector<sqlite3_stmt*> tableListStmts_;  // every table's name and definition
+  std::vector<sqlite3_stmt*> catalogRowStmts_;  // the table or view of a name
+  // The statement of `statements`[k] (`sql` on first use), reset; null where it
+  // cannot be prepared.
+  sqlite3_stmt* keptStatement(std::vector<sqlite3_stmt*>& statements, size_t k, const QString& sql);
   std::vector<bool> used_;
   SchemaStamp stamp_;
   QHash<QString, std::shared_ptr<const TableMeta>> tables_;
+  // SQLite: tables dropped from tables_ since their database's version
+  // moved, by key: one found again under the same definition (a work table
+  // dropped and made again alike) takes its description back unread.
+  QHash<QString, std::shared_ptr<const TableMeta>> retired_;
+  std::vector<Lookup>* noted_ = nullptr;
 };
 
 }  // namespace tsql

@@ -256,4 +256,20 @@ TEST(SqliteOpen, TempdbIsSharedOnlyThroughTheFileNamed) {
   EXPECT_EQ(rows.Fields(0).Value().toInt(), 1);
 }
 
+// Statement journals, temporary tables and sorts of a connection stay in
+// memory: a statement inside a long transaction writes no journal file.
+TEST(SqliteOpen, TemporaryFilesStayInMemory) {
+  TempDatabase folder;
+  db::SqliteOpenOptions options;
+  options.path = folder.path();
+  options.create = true;
+  options.dialect = db::SqlDialect::Sqlite;
+  options.tempdb = folder.path(QStringLiteral("account.db-tempdb"));
+  db::Connection c;
+  c.Open(db::sqliteConnectionString(options));
+  db::Recordset rows;
+  c.Execute(QStringLiteral("PRAGMA temp_store"), rows);
+  EXPECT_EQ(rows.Fields(0).Value().toInt(), 2);  // MEMORY
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 #include "support.h"
 
 #include "platform/db/postgres_connection.h"
+#include "platform/tsql/runner_connection.h"
 
 #include <gtest/gtest.h>
 
@@ -309,20 +310,64 @@ TEST_P(Connections, AStatementAfterADefinitionSeesTheTablesAsTheyAreNow) {
   EXPECT_EQ(a.rows(all), QStringList{QStringLiteral("1|2|NULL")});
 }
 
+// Counts the statements run on `session`'s handle whose SQL holds `needle`
+// (a table's description read from the catalog, a schema version) while it
+// lives.
+struct StatementsHolding {
+  StatementsHolding(Session& session, const char* needle_) : needle(needle_) {
+    sqlite3_trace_v2(
+        session.handle(), SQLITE_TRACE_STMT,
+        [](unsigned, void* self, void* statement, void*) {
+          auto* d = static_cast<StatementsHolding*>(self);
+          const char* sql = sqlite3_sql(static_cast<sqlite3_stmt*>(statement));
+          if (sql && std::strstr(sql, d->needle)) ++d->count;
+          return 0;
+        },
+        this);
+    handle = session.handle();
+  }
+  ~StatementsHolding() { sqlite3_trace_v2(handle, 0, nullptr, nullptr); }
+  StatementsHolding(const StatementsHolding&) = delete;
+  StatementsHolding& operator=(const StatementsHolding&) = delete;
+  const char* needle;
+  sqlite3* handle = nullptr;
+  int count = 0;
+};
+
+// A definition's translation looks up no table: run again, in a transaction
+// or outside one, it reads no schema versions first; a statement reading a
+// table after it still finds the table as the definition left it.
+TEST(SqliteSchemaReads, ADefinitionRunAgainReadsNoVersions) {
+  Account account(Engine::SQLite);
+  Session a(account);
+  StatementsHolding versions(a, "schema_version");
+  const QString make = QStringLiteral("create table tempdb..Ko_Scratch (n int)");
+  const QString drop = QStringLiteral("drop table tempdb..Ko_Scratch");
+  a.run(make);
+  a.run(drop);
+  for (const bool inTransaction : {false, true}) {
+    SCOPED_TRACE(inTransaction);
+    if (inTransaction) a.sqlite("BEGIN IMMEDIATE");
+    versions.count = 0;
+    a.run(make);
+    a.run(drop);
+    a.run(make);
+    EXPECT_EQ(versions.count, 0);
+    EXPECT_EQ(a.rows(QStringLiteral("select count(*) from tempdb..Ko_Scratch")), QStringList{QStringLiteral("0")});
+    EXPECT_GT(versions.count, 0);
+    a.run(drop);
+    if (inTransaction) a.sqlite("COMMIT");
+  }
+  EXPECT_FALSE(a.error(QStringLiteral("select count(*) from tempdb..Ko_Scratch")).isEmpty());
+}
+
 // On the embedded engine, a table described before a definition of another
 // table is not described again after it; the table changed itself is.
 TEST(SqliteSchemaReads, ATableIsNotDescribedAgainAfterAnotherIsMade) {
   Account account(Engine::SQLite);
   Session a(account);
-  int described = 0;
-  sqlite3_trace_v2(
-      a.handle(), SQLITE_TRACE_STMT,
-      [](unsigned, void* counter, void* statement, void*) {
-        const char* sql = sqlite3_sql(static_cast<sqlite3_stmt*>(statement));
-        if (sql && std::strstr(sql, "table_info(\"Stock\")")) ++*static_cast<int*>(counter);
-        return 0;
-      },
-      &described);
+  StatementsHolding descriptions(a, "table_info(\"Stock\")");
+  int& described = descriptions.count;
   a.run(QStringLiteral("create table Stock (code nvarchar(10), qty int) insert into Stock values ('a', 1)"));
   const QString all = QStringLiteral("select * from Stock");
   EXPECT_EQ(a.rows(all), QStringList{QStringLiteral("a|1")});
@@ -339,6 +384,37 @@ TEST(SqliteSchemaReads, ATableIsNotDescribedAgainAfterAnotherIsMade) {
   described = 0;
   a.run(QStringLiteral("alter table Stock add note nvarchar(5)"));
   EXPECT_EQ(a.rows(all), QStringList{QStringLiteral("a|1|NULL")});
+  EXPECT_GT(described, 0);
+}
+
+// On the embedded engine, a work table dropped and made again with the same
+// definition is not described again; made again otherwise, it is.
+TEST(SqliteSchemaReads, ATableMadeAgainAlikeIsNotDescribedAgain) {
+  Account account(Engine::SQLite);
+  Session a(account);
+  StatementsHolding descriptions(a, "table_info(\"Ko_Pool\")");
+  int& described = descriptions.count;
+  const QString make = QStringLiteral("create table tempdb..Ko_Pool (code nvarchar(10), qty int) "
+                                      "insert into tempdb..Ko_Pool values ('a', 1)");
+  a.run(make);
+  const QString all = QStringLiteral("select * from tempdb..Ko_Pool");
+  EXPECT_EQ(a.rows(all), QStringList{QStringLiteral("a|1")});
+  EXPECT_GT(described, 0);
+  for (int pass = 0; pass < 2; ++pass) {
+    SCOPED_TRACE(pass);
+    // dropped, then read while it is not there, then made again alike
+    a.run(QStringLiteral("drop table tempdb..Ko_Pool"));
+    EXPECT_THROW(a.rows(all), db::Error);
+    described = 0;
+    a.run(make);
+    EXPECT_EQ(a.rows(all), QStringList{QStringLiteral("a|1")});
+    EXPECT_EQ(described, 0);
+  }
+  a.run(QStringLiteral("drop table tempdb..Ko_Pool"));
+  described = 0;
+  a.run(QStringLiteral("create table tempdb..Ko_Pool (code nvarchar(10), qty int, note nvarchar(5)) "
+                       "insert into tempdb..Ko_Pool values ('b', 2, 'n')"));
+  EXPECT_EQ(a.rows(all), QStringList{QStringLiteral("b|2|n")});
   EXPECT_GT(described, 0);
 }
 
@@ -455,6 +531,45 @@ TEST(ServerRoundTrips, ADescriptionOutlivesChangesToOtherTables) {
   EXPECT_THROW(rows(one, QStringLiteral("select v from Later")), db::Error);
   rows(two, QStringLiteral("create table Later (v int) insert into Later values (7)"));
   EXPECT_EQ(rows(one, QStringLiteral("select v from Later")), QStringList{QStringLiteral("7")});
+}
+
+// A statement's translation serves after definitions of other tables, and
+// after its own table was dropped and made again alike; a change of the
+// table itself (a column added, other types) has it translated again.
+TEST_P(Connections, AStatementIsTranslatedAgainOnlyWhenATableItReadsChanged) {
+  Session a(account);
+  a.run(QStringLiteral("create table Shelf (code nvarchar(10), qty int) insert into Shelf values ('a', 1)"));
+  const QString all = QStringLiteral("select * from Shelf");
+  EXPECT_EQ(a.rows(all), QStringList{QStringLiteral("a|1")});
+  struct Step {
+    const char* definition;
+    const char* row;
+  };
+  for (const Step& step : {Step{"create table #w (n int)", "a|1"}, Step{"create table ShelfWork (n int)", "a|1"},
+                           Step{"create index IX_ShelfWork on ShelfWork (n)", "a|1"},
+                           Step{"drop table ShelfWork drop table #w", "a|1"},
+                           Step{"drop table Shelf create table Shelf (code nvarchar(10), qty int) "
+                                "insert into Shelf values ('b', 2)",
+                                "b|2"}}) {
+    SCOPED_TRACE(step.definition);
+    a.run(QString::fromLatin1(step.definition));
+    const long long before = tsql::translatedStatementCount();
+    EXPECT_EQ(a.rows(all), QStringList{QString::fromLatin1(step.row)});
+    EXPECT_EQ(tsql::translatedStatementCount(), before) << "translated again";
+  }
+  a.run(QStringLiteral("alter table Shelf add note nvarchar(5)"));
+  long long before = tsql::translatedStatementCount();
+  EXPECT_EQ(a.rows(all), QStringList{QStringLiteral("b|2|NULL")});
+  EXPECT_GT(tsql::translatedStatementCount(), before);
+  // made again with the same names, other types: the sum adds numbers now
+  const QString sum = QStringLiteral("select code + qty from Shelf");
+  a.run(QStringLiteral("drop table Shelf create table Shelf (code nvarchar(10), qty nvarchar(10)) "
+                       "insert into Shelf values ('1', '2')"));
+  EXPECT_EQ(a.rows(sum), QStringList{QStringLiteral("12")});
+  a.run(QStringLiteral("drop table Shelf create table Shelf (code int, qty int) insert into Shelf values (1, 2)"));
+  before = tsql::translatedStatementCount();
+  EXPECT_EQ(a.rows(sum), QStringList{QStringLiteral("3")});
+  EXPECT_GT(tsql::translatedStatementCount(), before);
 }
 
 TEST_P(Connections, SeeTheSystemDatabase) {

@@ -490,6 +490,10 @@ bool spread(RunContext& ctx, StandardSource& standard, long iReservType, QString
     std::vector<int> ended;                   // rows without a component row
     std::vector<QVariantList> lineLinks;      // the parent links of the line being walked
     std::size_t writtenAtRead = writer.written();
+    // The walk's writes answer nothing it reads back but through the
+    // statements after them: each goes with the next read, in its round
+    // trip. A failure of any fails the run as before.
+    db::DeferredWrites deferred(ctx.conn);
     for (tops.MoveFirst(); !tops.Eof(); tops.MoveNext()) {
       const int k = wholeOf(tops, QStringLiteral("parentid"));
       const auto known = lines.constFind(k);
@@ -599,6 +603,7 @@ bool spread(RunContext& ctx, StandardSource& standard, long iReservType, QString
     writer.flush();
     markEnded(ctx, std::move(ended));
     if (topsOwnTheirLines) db::insertRows(ctx.conn, ctx.Parentid, {QStringLiteral("parentid"), QStringLiteral("ibomclass")}, lineLinks);
+    deferred.send();
     standard.end();
     return true;
   } catch (const std::exception& e) {

@@ -208,6 +208,12 @@ QVariant boundNumber(double x) {
   return QVariant(x);
 }
 QVariant boundText(const QString& s) { return s.isNull() ? QVariant(QStringLiteral("")) : QVariant(s); }
+// A quantity, whole or not, bound as a float: the statement's parameters
+// keep one type from row to row, so that one translation of the insert
+// serves every line, where quantities that are whole on one line and not on
+// the next made a new one for most lines. Each column it goes to is a
+// decimal, which takes a whole number the same from either type.
+QVariant boundQuantity(double x) { return QVariant(x); }
 
 QVariantList itemValues(const db::Recordset& c) {
   QVariantList v{boundText(textOf(c, QStringLiteral("invcode")))};
@@ -246,8 +252,8 @@ class ChildWriter {
       QVariantList v = itemValues(c);
       if (p.modid != 0) {
         v << boundNumber(c.partId) << boundNumber(c.soType) << boundText(c.soDId) << boundText(c.soCode)
-          << (c.soseq == 0 ? QVariant() : QVariant(c.soseq)) << boundNumber(c.cqty) << 0 << 0 << 0 << p.level + 1
-          << 0 << 1 << boundNumber(c.fv) << boundNumber(c.use) << boundNumber(p.mxqqty) << p.keyid << 0
+          << (c.soseq == 0 ? QVariant() : QVariant(c.soseq)) << boundQuantity(c.cqty) << 0 << 0 << 0 << p.level + 1
+          << 0 << 1 << boundNumber(c.fv) << boundQuantity(c.use) << boundQuantity(p.mxqqty) << p.keyid << 0
           << QStringLiteral("lp") << p.modid << QVariant();
       } else {
         const int t = static_cast<int>(c.soType);
@@ -256,9 +262,9 @@ class ChildWriter {
         const std::optional<Demand> d = childDemand(ctx_, p, t, c, line);
         if (!d) continue;
         v << boundNumber(c.partId) << d->isotype << boundText(d->isodid) << boundText(d->csocode)
-          << (d->isoseq ? QVariant(*d->isoseq) : QVariant()) << boundNumber(c.cqty) << 0 << 0 << 0 << p.level + 1
-          << (p.bcustombom == 1 ? c.sequence : 0) << 0 << boundNumber(c.fv) << boundNumber(c.use)
-          << boundNumber(p.mxqqty) << p.keyid << (atoModel(c.invcode) ? 1 : 0) << QStringLiteral("lp") << QVariant()
+          << (d->isoseq ? QVariant(*d->isoseq) : QVariant()) << boundQuantity(c.cqty) << 0 << 0 << 0 << p.level + 1
+          << (p.bcustombom == 1 ? c.sequence : 0) << 0 << boundNumber(c.fv) << boundQuantity(c.use)
+          << boundQuantity(p.mxqqty) << p.keyid << (atoModel(c.invcode) ? 1 : 0) << QStringLiteral("lp") << QVariant()
           << (c.node ? QVariant(*c.node) : QVariant());
       }
       rows_.push_back(std::move(v));
@@ -490,6 +496,10 @@ bool spread(RunContext& ctx, StandardSource& standard, long iReservType, QString
     std::vector<int> ended;                   // rows without a component row
     std::vector<QVariantList> lineLinks;      // the parent links of the line being walked
     std::size_t writtenAtRead = writer.written();
+    // The walk's writes answer nothing it reads back but through the
+    // statements after them: each goes with the next read, in its round
+    // trip. A failure of any fails the run as before.
+    db::DeferredWrites deferred(ctx.conn);
     for (tops.MoveFirst(); !tops.Eof(); tops.MoveNext()) {
       const int k = wholeOf(tops, QStringLiteral("parentid"));
       const auto known = lines.constFind(k);
@@ -599,6 +609,7 @@ bool spread(RunContext& ctx, StandardSource& standard, long iReservType, QString
     writer.flush();
     markEnded(ctx, std::move(ended));
     if (topsOwnTheirLines) db::insertRows(ctx.conn, ctx.Parentid, {QStringLiteral("parentid"), QStringLiteral("ibomclass")}, lineLinks);
+    deferred.send();
     standard.end();
     return true;
   } catch (const std::exception& e) {

@@ -311,6 +311,10 @@ bool ConsumeStockByLevel(RunContext& ctx, long iReservType, QString& sErrMsg, in
     // those of the last line, as the table would hold them. Otherwise a level
     // is read through the links table.
     std::vector<QVariantList> lineLinks;
+    // The walk's writes answer nothing it reads back but through the
+    // statements after them: each goes with the next read, in its round
+    // trip. A failure of any fails the run as before.
+    db::DeferredWrites deferred(ctx.conn);
     for (const QVariant& top : tops) {
       const QVariant topLink = netWhole(netKey(top) == kNullKey ? 0 : netKey(top));
       if (topsOwnTheirLines) {
@@ -369,6 +373,7 @@ bool ConsumeStockByLevel(RunContext& ctx, long iReservType, QString& sErrMsg, in
     }
     if (topsOwnTheirLines)
       db::insertRows(ctx.conn, ctx.Parentid, {QStringLiteral("parentid"), QStringLiteral("ibomclass")}, lineLinks);
+    deferred.send();
     return true;
   } catch (const std::exception& e) {
     qCWarning(lcNetting) << "netting the demand failed:" << e.what();

@@ -218,8 +218,13 @@ bool BuildStockPool(RunContext& ctx, const QString& sWhInfo, QString& sErrMsg, b
     }
 
     // 4-6. LP candidates.
+    // Free stock is stock of no demand. Said as a test of the column itself,
+    // not of isnull(isotype,0): a server then knows from the stock table's
+    // statistics that most stock rows pass, instead of guessing that almost
+    // none does and rebuilding the tracked view's running totals for each
+    // stock row.
     auto reservable = [&](const char* view) {
-      if (!bisNl) return QStringLiteral(" and isnull(isotype,0) = 0 ");
+      if (!bisNl) return QStringLiteral(" and (isotype = 0 or isotype is null) ");
       return QStringLiteral(" and not exists ( select isotype from ") + ctx.BomSpread +
              QStringLiteral("  where isnull(%1.isotype,0) =isnull(isotype,0) and isnull(%1.isodid,'') = "
                             "isnull(isodid,'') )")

@@ -224,6 +224,18 @@ StatementGuard::StatementGuard(Connection& connection) : d_(connection.d_) {
   if (++d_->statementGuards == 1 && d_->driver) d_->driver->guardStatements(true);
 }
 
+DeferredWrites::DeferredWrites(Connection& connection) : d_(connection.d_) {
+  if (d_->driver) d_->driver->deferWrites(true);
+}
+
+DeferredWrites::~DeferredWrites() {
+  if (d_->driver) d_->driver->deferWrites(false);
+}
+
+void DeferredWrites::send() {
+  if (d_->driver) d_->driver->sendDeferred();
+}
+
 StatementGuard::~StatementGuard() {
   if (--d_->statementGuards == 0 && d_->driver) d_->driver->guardStatements(false);
 }

@@ -80,6 +80,7 @@ class Connection {
   friend class Recordset;
   friend class RecordsetImpl;
   friend class StatementGuard;
+  friend class DeferredWrites;
   friend class testing::TransactionMark;
   explicit Connection(std::shared_ptr<ConnectionImpl> d);
   std::shared_ptr<ConnectionImpl> d_;
@@ -106,6 +107,27 @@ class StatementGuard {
   ~StatementGuard();
   StatementGuard(const StatementGuard&) = delete;
   StatementGuard& operator=(const StatementGuard&) = delete;
+
+ private:
+  std::shared_ptr<ConnectionImpl> d_;
+};
+
+// A run that holds a transaction and ends on any error may let the writes
+// whose answers it does not need go to a database server with the statement
+// after them: while a DeferredWrites lives, such a write on a PostgreSQL
+// connection waits for the next statement and goes in its round trip, and
+// its failure is raised by that statement (or by send()). Its count of rows
+// is unknown. A rollback drops what waits; a commit sends it first. Writes
+// under a StatementGuard go at once, as on other engines every statement does.
+class DeferredWrites {
+ public:
+  explicit DeferredWrites(Connection& connection);
+  // Ends the deferral: what still waits goes with the next statement.
+  ~DeferredWrites();
+  DeferredWrites(const DeferredWrites&) = delete;
+  DeferredWrites& operator=(const DeferredWrites&) = delete;
+  // Sends what waits now; throws the first failure.
+  void send();
 
  private:
   std::shared_ptr<ConnectionImpl> d_;

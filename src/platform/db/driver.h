@@ -55,6 +55,12 @@ class Driver {
   // transaction as it was before the statement. Engines whose failed
   // statements never spoil the transaction need nothing for it.
   virtual void guardStatements(bool) {}
+  // While on, a write that answers nothing may wait to go to the engine with
+  // the next statement, its failure raised there (DeferredWrites);
+  // sendDeferred() sends what waits and raises its failure. Engines that
+  // run every statement at once need nothing for it.
+  virtual void deferWrites(bool) {}
+  virtual void sendDeferred() {}
   // A named mark in the open transaction, and the way back to it: what was
   // done after the mark is undone, and the mark stays. A test aid
   // (fault_switch.h); an engine without marks refuses.

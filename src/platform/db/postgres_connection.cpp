@@ -47,6 +47,14 @@ const char* const kLockNotAvailable = "55P03";
 // A prepared statement whose result columns changed since it was prepared.
 const char* const kFeatureNotSupported = "0A000";
 
+// Whether a statement writes and answers nothing but its count of rows.
+bool answersNothing(const QString& sql) {
+  const QStringView text = QStringView(sql).trimmed();
+  const bool write = text.startsWith(u"INSERT ", Qt::CaseInsensitive) || text.startsWith(u"UPDATE ", Qt::CaseInsensitive) ||
+                     text.startsWith(u"DELETE ", Qt::CaseInsensitive);
+  return write && !text.contains(u"RETURNING", Qt::CaseInsensitive);
+}
+
 QByteArray utf8(const QString& text, const QString& statement) {
   // libpq takes a statement as a C string: a NUL would cut it short.
   if (text.contains(QChar(0)))
@@ -231,6 +239,8 @@ bool PgConnection::resetSession() {
     if (!succeeded(rolledBack.result)) return false;
   }
   pending_.clear();
+  deferred_.clear();
+  deferWrites_ = false;
   ResultGuard discarded{PQexec(conn_, "DISCARD ALL")};
   newLockSpan();
   if (!succeeded(discarded.result)) return false;
@@ -329,6 +339,10 @@ void PgConnection::command(const QString& sql) {
   // Taking or letting go of a savepoint keeps every lock.
   const bool savepoint = sql.startsWith(QLatin1String("SAVEPOINT")) || sql.startsWith(QLatin1String("RELEASE"));
   if (!savepoint) newLockSpan();
+  // A rollback would undo the writes deferred: they are dropped. Any other
+  // command goes after them.
+  if (sql.startsWith(QLatin1String("ROLLBACK"))) deferred_.clear();
+  if (!deferred_.empty()) flushPending(sql);
   // A savepoint taken or let go in a working transaction cannot fail: it
   // waits for the next statement and goes in its round trip, which the
   // server runs after it.
@@ -357,6 +371,14 @@ void PgConnection::command(const QString& sql) {
 }
 
 void PgConnection::flushPending(const QString& statement) {
+  if (!deferred_.empty()) {
+    // the commands and the writes in one round trip, the last write as the statement
+    const Deferred last = deferred_.back();
+    deferred_.pop_back();
+    ResultGuard guard{afterPending(last.statement, [&] { return sendWrite(last); })};
+    if (!succeeded(guard.result)) raise(guard.result, last.statement);
+    return;
+  }
   if (pending_.empty()) return;
   QByteArray sql;
   for (const QByteArray& command : std::exchange(pending_, {})) sql += command + ';';
@@ -374,8 +396,17 @@ void PgConnection::setLockTimeout(long long milliseconds, const QString& stateme
   if (inTransaction()) lockTimeoutToRestore_ = true;
 }
 
+bool PgConnection::sendWrite(const Deferred& write) {
+  std::vector<const char*> pointers(write.values.size());
+  for (size_t k = 0; k < write.values.size(); ++k)
+    pointers[k] = write.nulls[k] ? nullptr : (write.values[k].isNull() ? "" : write.values[k].constData());
+  return PQsendQueryPrepared(conn_, write.name.constData(), int(write.values.size()), pointers.data(),
+                             write.lengths.data(), write.formats.data(), 0);
+}
+
 PGresult* PgConnection::run(const QString& sql, const std::vector<QVariant>& params,
-                            const std::vector<unsigned>& typeOids, const QString& statement, bool catalog) {
+                            const std::vector<unsigned>& typeOids, const QString& statement, bool catalog,
+                            bool mayDefer) {
   std::vector<QByteArray> values(params.size());
   std::vector<const char*> pointers(params.size());
   std::vector<int> lengths(params.size());
@@ -396,8 +427,15 @@ PGresult* PgConnection::run(const QString& sql, const std::vector<QVariant>& par
     if (k < typeOids.size()) types[k] = typeOids[k];
   }
   const int count = static_cast<int>(params.size());
-  const auto runPrepared = [&](const QByteArray& name) {
-    if (!pending_.empty() && !check_) {
+  const auto runPrepared = [&](const QByteArray& name) -> PGresult* {
+    if (mayDefer && !check_) {
+      std::vector<bool> nulls;
+      for (const char* p : pointers) nulls.push_back(p == nullptr);
+      deferred_.push_back(Deferred{name, statement, values, lengths, formats, std::move(nulls)});
+      lastDeferred_ = true;
+      return nullptr;
+    }
+    if ((!pending_.empty() || !deferred_.empty()) && !check_) {
       return afterPending(statement, [&] {
         return PQsendQueryPrepared(conn_, name.constData(), count, pointers.data(), lengths.data(), formats.data(), 0);
       });
@@ -444,7 +482,7 @@ PGresult* PgConnection::run(const QString& sql, const std::vector<QVariant>& par
   const bool prepare = entry.uses >= kPrepareAfterUses && preparedCount_ < kMaxPrepared;
   // What waits goes first, in the statement's round trip where it can.
   if (prepare || check_) flushPending(statement);
-  if (!pending_.empty()) {
+  if (!pending_.empty() || !deferred_.empty()) {
     return afterPending(statement, [&] {
       return PQsendQueryParams(conn_, text.constData(), count, types.data(), pointers.data(), lengths.data(),
                                formats.data(), 0);
@@ -491,12 +529,14 @@ PgConnection::Piped PgConnection::pipelined(const QString& statement, std::size_
   // each ended by a null, then the sync
   PGresult* failed = nullptr;
   bool leadFailed = false;
+  std::size_t failedAt = 0;
   for (std::size_t i = 0; i < leads; ++i) {
     PGresult* lead = PQgetResult(conn_);
     while (PGresult* extra = PQgetResult(conn_)) PQclear(extra);
     if (!leadFailed && !succeeded(lead)) {
       leadFailed = true;
       failed = lead;
+      failedAt = i;
     } else {
       PQclear(lead);
     }
@@ -513,7 +553,7 @@ PgConnection::Piped PgConnection::pipelined(const QString& statement, std::size_
     ResultGuard failedGuard{failed};
     raise(failed, statement);
   }
-  return {leadFailed, failed, result};
+  return {leadFailed, failed, failedAt, result};
 }
 
 template <typename Send>
@@ -540,19 +580,23 @@ PGresult* PgConnection::afterCheck(const Check& check, const QString& statement,
 template <typename Send>
 PGresult* PgConnection::afterPending(const QString& statement, Send send) {
   const std::vector<QByteArray> pending = std::exchange(pending_, {});
+  const std::vector<Deferred> writes = std::exchange(deferred_, {});
   const Piped piped = pipelined(
-      statement, pending.size(),
+      statement, pending.size() + writes.size(),
       [&] {
         bool sent = true;
         for (const QByteArray& command : pending)
           sent = sent && PQsendQueryParams(conn_, command.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0);
+        for (const Deferred& write : writes) sent = sent && sendWrite(write);
         return sent;
       },
       send);
   if (piped.leadFailed) {
     ResultGuard failedGuard{piped.failedLead};
     PQclear(piped.result);
-    raise(piped.failedLead, statement);
+    // a deferred write's failure names the write
+    raise(piped.failedLead,
+          piped.failedAt >= pending.size() ? writes[piped.failedAt - pending.size()].statement : statement);
   }
   return piped.result;
 }
@@ -619,13 +663,17 @@ PgRows PgConnection::runQuery(const QString& sql, const std::vector<QVariant>& p
       PQclear(PQexec(conn_, "RELEASE SAVEPOINT ws_statement"));
     }
   };
+  const bool mayDefer =
+      deferWrites_ && !guarded && !catalog && inTransaction() && !transactionFailed() && answersNothing(sql);
+  lastDeferred_ = false;
   PGresult* result = nullptr;
   try {
-    result = run(sql, params, typeOids, statement, catalog);
+    result = run(sql, params, typeOids, statement, catalog, mayDefer);
   } catch (const Error&) {
     undo();  // the statement failed while it was being prepared
     throw;
   }
+  if (lastDeferred_) return PgRows{};
   ResultGuard guard{result};
   if (!succeeded(result)) {
     undo();

@@ -42,6 +42,16 @@ class PgConnection final : public PgSession {
   // Whether each statement in a transaction runs under a savepoint of its
   // own, so that its failure leaves the transaction usable (db::StatementGuard).
   void setStatementGuard(bool on) { guardStatements_ = on; }
+  // While on, a write of the open transaction that answers nothing (an
+  // INSERT, UPDATE or DELETE without RETURNING, prepared already, run without
+  // a statement guard) is not sent at once: it goes with whatever is sent
+  // next, in the same round trip, and its failure is raised there, as the
+  // failure of the statement it went with. A rollback drops what waits.
+  // A deferred write's count of rows is unknown (-1).
+  void setDeferWrites(bool on) { deferWrites_ = on; }
+  // Sends what waits (deferred writes, savepoint commands) alone, in one
+  // round trip; raises the first failure.
+  void sendDeferred(const QString& statement) { flushPending(statement); }
   // Whether the open transaction has failed (only a rollback is possible).
   bool transactionFailed() const;
   // Whether the connection to the server still stands.
@@ -89,7 +99,19 @@ class PgConnection final : public PgSession {
   PgRows runQuery(const QString& sql, const std::vector<QVariant>& params, const QString& statement,
                   const std::vector<unsigned>& typeOids, bool catalog);
   pg_result* run(const QString& sql, const std::vector<QVariant>& params, const std::vector<unsigned>& typeOids,
-                 const QString& statement, bool catalog);
+                 const QString& statement, bool catalog, bool mayDefer = false);
+  // A write deferred (setDeferWrites): its prepared statement and values.
+  struct Deferred {
+    QByteArray name;
+    QString statement;  // for its failure
+    std::vector<QByteArray> values;
+    std::vector<int> lengths;
+    std::vector<int> formats;
+    std::vector<bool> nulls;
+  };
+  // Sends a deferred write into the pipeline; whether it was sent.
+  bool sendWrite(const Deferred& write);
+
   // Sends the savepoint commands waiting to go, alone (one round trip).
   void flushPending(const QString& statement);
   // Sends what `sendLeads` sends (`leads` commands), then what `send` sends,
@@ -99,6 +121,7 @@ class PgConnection final : public PgSession {
   struct Piped {
     bool leadFailed = false;
     pg_result* failedLead = nullptr;  // its result, when there is one
+    std::size_t failedAt = 0;         // which lead failed
     pg_result* result = nullptr;
   };
   template <typename SendLeads, typename Send>
@@ -166,6 +189,10 @@ class PgConnection final : public PgSession {
   std::optional<Check> check_;
   // Savepoint commands of the open transaction not sent yet, in order.
   std::vector<QByteArray> pending_;
+  // Writes deferred (setDeferWrites), in order; they go after pending_.
+  bool deferWrites_ = false;
+  std::vector<Deferred> deferred_;
+  bool lastDeferred_ = false;  // whether run() deferred the statement it was given
   QByteArray preparedCheck_;
   // Whether the statement that reads a table's columns is prepared.
   bool columnsPrepared_ = false;

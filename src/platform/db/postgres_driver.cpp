@@ -104,6 +104,8 @@ class PostgresDriver final : public Driver {
 
   bool inTransaction() const override { return connection_.inTransaction(); }
   void guardStatements(bool on) override { connection_.setStatementGuard(on); }
+  void deferWrites(bool on) override { connection_.setDeferWrites(on); }
+  void sendDeferred() override { connection_.sendDeferred(QString()); }
 
   void markTransaction(const QString& name) override {
     if (!connection_.inTransaction())

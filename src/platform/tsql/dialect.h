@@ -78,6 +78,12 @@ class TargetDialect {
   virtual QString integerDivision(const QString& a, const QString& b) const {
     return helperCall(QStringLiteral("div"), {a, b, QStringLiteral("1")});
   }
+  // Division of two numbers of which one is a decimal, money or float, in
+  // the type the engine makes of the two; a divisor of zero is refused with
+  // SQL Server's error.
+  virtual QString fractionalDivision(const QString& a, const QString& b) const {
+    return helperCall(QStringLiteral("div"), {a, b, QStringLiteral("0")});
+  }
   // `value` LIKE `pattern` [ESCAPE `escape`] for a pattern without brackets,
   // ignoring case as the default collation does.
   virtual QString likeMatch(const QString& value, const QString& pattern, const QString& escape) const {

@@ -173,6 +173,16 @@ class PostgresDialect final : public TargetDialect {
   QString integerDivision(const QString& a, const QString& b) const override {
     return QStringLiteral("ws_idiv(%1, %2)").arg(a, b);
   }
+  // The server's own division: both sides are numbers, and it divides in the
+  // type the helper's arguments would take (decimal with decimal or a whole
+  // number, float as soon as one side is a float), while a call of the
+  // helper, which the server cannot write into the statement, costs a
+  // function call per row and keeps every expression around it from being
+  // written in too. Its refusal of a zero divisor is worded as SQL Server's
+  // by the runner.
+  QString fractionalDivision(const QString& a, const QString& b) const override {
+    return QStringLiteral("(%1 / %2)").arg(a, b);
+  }
 
   QString likeMatch(const QString& v, const QString& pattern, const QString& escape) const override {
     return QStringLiteral("((%1) COLLATE \"C\" ILIKE (%2) COLLATE \"C\"%3)")

@@ -192,6 +192,9 @@ db::Error inSqlServerWords(const db::Error& e, bool dropping) {
     return db::Error(QStringLiteral("Arithmetic overflow error converting expression to data type %1.").arg(type),
                      e.statement(), e.number());
   }
+  // PostgreSQL: a division by zero
+  if (m == QLatin1String("division by zero"))
+    return db::Error(QStringLiteral("Divide by zero error encountered."), e.statement(), e.number());
   // PostgreSQL: a number too large for a decimal column's precision
   if (m.startsWith(QLatin1String("numeric field overflow")))
     return db::Error(QStringLiteral("Arithmetic overflow error converting numeric to data type numeric."), e.statement(),

@@ -370,8 +370,9 @@ E Translator::numeric(char op, const E& l, const E& r) {
     const int mode = (intL && intR) ? 1
                      : ((l.type.isNumeric() && r.type.isNumeric()) || fractional(l.type) || fractional(r.type)) ? 0
                                                                                                                  : 2;
-    sql = mode == 1 ? dialect.integerDivision(l.sql, r.sql)
-                    : helper(QStringLiteral("div"), {l.sql, r.sql, QString::number(mode)});
+    sql = mode == 1   ? dialect.integerDivision(l.sql, r.sql)
+          : mode == 0 ? dialect.fractionalDivision(l.sql, r.sql)
+                      : helper(QStringLiteral("div"), {l.sql, r.sql, QString::number(mode)});
   } else if (op == '%') {
     sql = helper(QStringLiteral("mod"), {l.sql, r.sql});
   } else {

@@ -7,6 +7,7 @@
 #include "platform/db/command.h"
 #include "platform/db/errors.h"
 #include "platform/db/procedures.h"
+#include "platform/db/text_command.h"
 #include "platform/db/postgres_connection.h"
 #include "platform/db/postgres_options.h"
 #include "platform/sqlite/sqlite_statement.h"
@@ -816,6 +817,119 @@ TEST_F(PostgresTest, AColumnDroppedOrRenamedElsewhereIsSeenAsItIsNow) {
   } catch (const db::Error& e) {
     EXPECT_EQ(e.message(), QStringLiteral("Invalid column name 'b'."));
   }
+}
+
+// Deferred writes: a T-SQL connection in a transaction, a write run often
+// enough to be prepared, then run under a DeferredWrites.
+class DeferredWritesTest : public PostgresTest {
+ protected:
+  void SetUp() override {
+    PostgresTest::SetUp();
+    if (IsSkipped()) return;
+    connection_.Execute(QStringLiteral("CREATE TABLE t (id int PRIMARY KEY, v int)"));
+    tsql_.Open(database_->connectionString(QStringLiteral("account.db"), db::SqlDialect::Tsql));
+    tsql_.BeginTrans();
+    for (int id = 1; id <= 3; ++id) insert(id, id * 10);
+  }
+  long long insert(int id, int v) {
+    return db::executeText(tsql_, QStringLiteral("insert into t (id, v) values (?, ?)"), db::positional({id, v}));
+  }
+  QString count() { return firstRow(tsql_, QStringLiteral("select count(*) from t")).last(); }
+  QString committed() {
+    db::Recordset rs;
+    connection_.Execute(QStringLiteral("SELECT coalesce(string_agg(id::text, ',' ORDER BY id), '') FROM t"), rs);
+    return rs.Fields(0).Value().toString();
+  }
+  db::Connection tsql_;
+};
+
+// The writes wait (their count of rows unknown) and go, in order, with the
+// read after them, which sees them.
+TEST_F(DeferredWritesTest, WritesGoWithTheNextReadInOrder) {
+  {
+    db::DeferredWrites deferred(tsql_);
+    EXPECT_NE(insert(4, 40), 1) << "the write was sent at once";
+    db::executeText(tsql_, QStringLiteral("update t set v = v + 1 where id = ?"), db::positional({4}));
+    db::executeText(tsql_, QStringLiteral("update t set v = v + 1 where id = ?"), db::positional({4}));
+    db::executeText(tsql_, QStringLiteral("update t set v = v + 1 where id = ?"), db::positional({4}));
+    EXPECT_EQ(firstRow(tsql_, QStringLiteral("select v from t where id = 4")).last(), QStringLiteral("43"));
+  }
+  // after the scope a write goes at once again
+  EXPECT_EQ(insert(5, 50), 1);
+  tsql_.CommitTrans();
+  EXPECT_EQ(committed(), QStringLiteral("1,2,3,4,5"));
+}
+
+// A failing write fails the read it went with, with its own error, and the
+// transaction with it: its commit is refused and nothing of it stays.
+TEST_F(DeferredWritesTest, AFailingWriteFailsTheStatementItWentWithAndTheTransaction) {
+  db::DeferredWrites deferred(tsql_);
+  EXPECT_NO_THROW(insert(4, 40));
+  EXPECT_NO_THROW(insert(2, 99));  // the key is taken
+  try {
+    count();
+    ADD_FAILURE() << "the read went through";
+  } catch (const db::Error& e) {
+    EXPECT_TRUE(e.message().contains(QLatin1String("duplicate key"))) << e.message().toStdString();
+    EXPECT_TRUE(e.statement().contains(QLatin1String("insert into t"), Qt::CaseInsensitive)) << e.statement().toStdString();
+  }
+  EXPECT_THROW(tsql_.CommitTrans(), db::Error);
+  EXPECT_FALSE(tsql_.InTransaction());
+  EXPECT_EQ(committed(), QString());
+}
+
+// send() raises the failure; a commit sends what waits first, and refuses
+// when it fails.
+TEST_F(DeferredWritesTest, SendAndCommitRaiseAWaitingFailure) {
+  {
+    db::DeferredWrites deferred(tsql_);
+    insert(4, 40);
+    EXPECT_NO_THROW(deferred.send());
+    insert(4, 41);
+    EXPECT_THROW(deferred.send(), db::Error);
+  }
+  tsql_.RollbackTrans();
+  tsql_.BeginTrans();
+  for (int id = 1; id <= 3; ++id) insert(id, id * 10);
+  {
+    db::DeferredWrites deferred(tsql_);
+    insert(4, 40);
+    insert(1, 11);
+  }
+  EXPECT_THROW(tsql_.CommitTrans(), db::Error);
+  tsql_.RollbackTrans();
+  EXPECT_EQ(committed(), QString());
+  tsql_.BeginTrans();
+  for (int id = 1; id <= 3; ++id) insert(id, id * 10);
+  {
+    db::DeferredWrites deferred(tsql_);
+    insert(4, 40);
+  }
+  tsql_.CommitTrans();
+  EXPECT_EQ(committed(), QStringLiteral("1,2,3,4"));
+}
+
+// A rollback drops what waits, failure or not: the connection goes on.
+TEST_F(DeferredWritesTest, ARollbackDropsWhatWaits) {
+  {
+    db::DeferredWrites deferred(tsql_);
+    insert(4, 40);
+    insert(1, 11);  // would fail
+    tsql_.RollbackTrans();
+  }
+  EXPECT_EQ(committed(), QString());
+  EXPECT_EQ(firstRow(tsql_, QStringLiteral("select count(*) from t")).last(), QStringLiteral("0"));
+}
+
+// Under a statement guard a write goes at once, and its failure leaves the
+// transaction usable.
+TEST_F(DeferredWritesTest, UnderAGuardWritesGoAtOnce) {
+  db::DeferredWrites deferred(tsql_);
+  db::StatementGuard guard(tsql_);
+  EXPECT_EQ(insert(4, 40), 1);
+  EXPECT_THROW(insert(1, 11), db::Error);
+  tsql_.CommitTrans();
+  EXPECT_EQ(committed(), QStringLiteral("1,2,3,4"));
 }
 
 }  // namespace

@@ -4,16 +4,12 @@
 # told apart in one place. Inside src/<component>/ no statement text names
 # the table; a comment may, and so may a name that only contains the word.
 # A component's demo builders fill the table and are left out (src/*/demo/).
-import os, re
+import os, re, sys
 
-# Every folder of src that is not a layer is a component: a new one is found, not listed.
-LAYERS = ('platform', 'hostapi', 'common', 'host')
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from _components import component_files  # noqa: E402
+
 TABLE = re.compile(r'\baccinformation\b', re.IGNORECASE)
-
-
-def _components(root):
-    src = os.path.join(root, 'src')
-    return sorted(d for d in os.listdir(src) if d not in LAYERS and os.path.isdir(os.path.join(src, d)))
 
 
 def _without_comments(text):
@@ -54,19 +50,12 @@ def _without_comments(text):
 
 def check(root):
     checked, bad = 0, []
-    for component in _components(root):
-        top = os.path.join(root, 'src', component)
-        for dp, dirs, fs in os.walk(top):
-            dirs[:] = sorted(d for d in dirs if d != 'demo')
-            for f in sorted(fs):
-                if not f.endswith(('.h', '.cpp', '.hpp')): continue
-                path = os.path.join(dp, f)
-                rel = os.path.relpath(path, root)
-                checked += 1
-                with open(path, encoding='utf-8', errors='replace') as src:
-                    code = _without_comments(src.read())
-                for i, line in enumerate(code.split('\n'), 1):
-                    if TABLE.search(line):
-                        bad.append(f"{rel}:{i} reads the account options table itself (use the account option "
-                                   f"readers of src/common/module)")
+    for rel, path in component_files(root, skip_folders=('demo',)):
+        checked += 1
+        with open(path, encoding='utf-8', errors='replace') as src:
+            code = _without_comments(src.read())
+        for i, line in enumerate(code.split('\n'), 1):
+            if TABLE.search(line):
+                bad.append(f"{rel}:{i} reads the account options table itself (use the account option "
+                           f"readers of src/common/module)")
     return checked, bad

@@ -3,15 +3,10 @@
 # src/platform's values), so that each has one implementation. Inside
 # src/<component>/ no line calls the text service or the host helper's
 # text, a message box, the login's TaskExec, or doubles quotes by hand.
-import os, re
+import os, re, sys
 
-# Every folder of src that is not a layer is a component: a new one is found, not listed.
-LAYERS = ('platform', 'hostapi', 'common', 'host')
-
-
-def _components(root):
-    src = os.path.join(root, 'src')
-    return sorted(d for d in os.listdir(src) if d not in LAYERS and os.path.isdir(os.path.join(src, d)))
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from _components import component_files  # noqa: E402
 
 QUOTE = r"""(?:QLatin1Char\s*\(\s*'\\''\s*\)|u'\\''|'\\''|(?:QStringLiteral|QLatin1String|QLatin1StringView|QString::fromLatin1|u)?\s*\(?\s*"'"\s*\)?)"""
 FORBIDDEN = [
@@ -31,18 +26,12 @@ def _code(line):
 
 def check(root):
     checked, bad = 0, []
-    for component in _components(root):
-        top = os.path.join(root, 'src', component)
-        for dp, _, fs in os.walk(top):
-            for f in sorted(fs):
-                if not f.endswith(('.h', '.cpp', '.hpp')): continue
-                path = os.path.join(dp, f)
-                rel = os.path.relpath(path, root)
-                checked += 1
-                with open(path, encoding='utf-8', errors='replace') as src:
-                    for i, line in enumerate(src, 1):
-                        code = _code(line)
-                        for what, pattern in FORBIDDEN:
-                            if pattern.search(code):
-                                bad.append(f"{rel}:{i} calls the {what} directly (use src/common/module)")
+    for rel, path in component_files(root):
+        checked += 1
+        with open(path, encoding='utf-8', errors='replace') as src:
+            for i, line in enumerate(src, 1):
+                code = _code(line)
+                for what, pattern in FORBIDDEN:
+                    if pattern.search(code):
+                        bad.append(f"{rel}:{i} calls the {what} directly (use src/common/module)")
     return checked, bad

@@ -247,30 +247,10 @@ QString terminalSessionId() {
   }
 }
 
-std::optional<QVariant> accountOptionValue(const db::Connection& conn, const QString& systemId, const QString& name) {
-  db::Recordset rs = db::openText(
-      conn, QStringLiteral("Select cValue From Accinformation with (nolock) Where cSysId=? And cName=?"),
-      db::positional({systemId, name}));
-  if (rs.Eof()) return std::nullopt;
-  return rs.Fields(0).Value();
-}
-
-QString accountOption(const db::Connection& conn, const QString& systemId, const QString& name) {
-  const std::optional<QVariant> value = accountOptionValue(conn, systemId, name);
-  return value && !value->isNull() ? value->toString() : QString();
-}
-
-std::optional<QString> accountOptionOrDefault(const db::Connection& conn, const QString& systemId, const QString& name) {
-  db::Recordset rs = db::openText(
-      conn,
-      QStringLiteral("Select (Case When IsNull(cValue,'') = '' Then cDefault Else cValue End) As cValue From Accinformation "
-                     "Where cSysid = ? And cName = ?"),
-      db::positional({systemId, name}));
-  if (rs.Eof()) return std::nullopt;
-  return values::text(rs.Fields(0).Value());
-}
-
 namespace {
+
+// An option's value, or its default where the value is Null or empty.
+constexpr char kValueOrDefault[] = "(Case When IsNull(cValue,'') = '' Then cDefault Else cValue End)";
 
 // The first value of the options of a system where `column` (a column of the
 // table's own, never a caller's text) is `key`.
@@ -288,9 +268,7 @@ std::optional<QVariant> optionValueWhere(const db::Connection& conn, const QStri
 AccountOptionRows optionRows(const db::Connection& conn, const QString& where, const QVariantList& keys) {
   db::Recordset rs = db::openText(
       conn,
-      QStringLiteral("Select cName, cValue, (Case When IsNull(cValue,'') = '' Then cDefault Else cValue End) "
-                     "From Accinformation Where ") +
-          where,
+      QStringLiteral("Select cName, cValue, %1 From Accinformation Where ").arg(QLatin1String(kValueOrDefault)) + where,
       db::positional(keys));
   AccountOptionRows rows;
   for (; !rs.Eof(); rs.MoveNext())
@@ -299,6 +277,26 @@ AccountOptionRows optionRows(const db::Connection& conn, const QString& where, c
 }
 
 }  // namespace
+
+std::optional<QVariant> accountOptionValue(const db::Connection& conn, const QString& systemId, const QString& name) {
+  return optionValueWhere(conn, systemId, "cName", name);
+}
+
+QString accountOption(const db::Connection& conn, const QString& systemId, const QString& name) {
+  const std::optional<QVariant> value = accountOptionValue(conn, systemId, name);
+  return value && !value->isNull() ? value->toString() : QString();
+}
+
+std::optional<QString> accountOptionOrDefault(const db::Connection& conn, const QString& systemId,
+                                              const QString& name) {
+  db::Recordset rs =
+      db::openText(conn,
+                   QStringLiteral("Select %1 As cValue From Accinformation Where cSysid = ? And cName = ?")
+                       .arg(QLatin1String(kValueOrDefault)),
+                   db::positional({systemId, name}));
+  if (rs.Eof()) return std::nullopt;
+  return values::text(rs.Fields(0).Value());
+}
 
 std::optional<QVariant> accountOptionValueById(const db::Connection& conn, const QString& systemId, int id) {
   return optionValueWhere(conn, systemId, "cID", id);

@@ -84,17 +84,10 @@ QVariant VoucherBuilderBase::headAttr(const char* name) const {
 }
 
 db::Field VoucherBuilderBase::lineField(const QString& name) const {
-  // Most names are literals, whose text stays where it is: a slot answers a
-  // name by the place and length of its text. A name made on the fly owns its
-  // text, and the slot's copy of it keeps that text from being freed and its
-  // place reused by another while the slot holds it.
-  const auto place = reinterpret_cast<std::uintptr_t>(name.constData());
-  LineFieldSlot& slot =
-      lineFields_[((place >> 1) ^ (place >> 9) ^ static_cast<std::uintptr_t>(name.size())) & (lineFields_.size() - 1)];
-  if (slot.field && slot.name.constData() == name.constData() && slot.name.size() == name.size()) return *slot.field;
-  db::Field field = b_.rsBody.Fields(name);
-  slot.name = name;
-  slot.field = field;
+  const auto known = lineFields_.constFind(name);
+  if (known != lineFields_.constEnd()) return *known;
+  const db::Field field = b_.rsBody.Fields(name);
+  lineFields_.emplace(name, field);
   return field;
 }
 

@@ -17,8 +17,6 @@
 #include <QString>
 #include <QVariant>
 
-#include <array>
-#include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -160,11 +158,7 @@ class VoucherBuilderBase {
   RowAttributes bodyValues_, headValues_;           // the attributes of elemBody_, elemHead_
   // The line's fields by name: a line writes and reads some eighty columns,
   // named alike on every line, each found in rsBody once per voucher.
-  struct LineFieldSlot {
-    QString name;
-    std::optional<db::Field> field;
-  };
-  mutable std::array<LineFieldSlot, 256> lineFields_;   // a power of two
+  mutable QHash<QString, db::Field> lineFields_;
   struct NameHash {
     using is_transparent = void;
     std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }

@@ -218,26 +218,11 @@ std::shared_ptr<const TableMeta> SchemaCache::table(const QString& schema, const
 
 namespace {
 
-bool sameType(const SqlType& a, const SqlType& b) {
-  return a.cls == b.cls && a.name == b.name && a.length == b.length && a.precision == b.precision &&
-         a.scale == b.scale && a.fixed == b.fixed && a.rowVersion == b.rowVersion;
-}
-
 // Everything of a description a translation reads (not where it was read
 // from: its catalog row or definition text).
 bool sameDescription(const TableMeta& a, const TableMeta& b) {
-  if (a.exists != b.exists || a.isView != b.isView || a.schema != b.schema || a.name != b.name ||
-      a.columns.size() != b.columns.size())
-    return false;
-  for (size_t k = 0; k < a.columns.size(); ++k) {
-    const ColumnMeta& x = a.columns[k];
-    const ColumnMeta& y = b.columns[k];
-    if (x.name != y.name || x.declaredType != y.declaredType || !sameType(x.type, y.type) || x.nocase != y.nocase ||
-        x.notNull != y.notNull || x.primaryKey != y.primaryKey || x.identity != y.identity ||
-        x.rowVersion != y.rowVersion)
-      return false;
-  }
-  return true;
+  return a.exists == b.exists && a.isView == b.isView && a.schema == b.schema && a.name == b.name &&
+         a.columns == b.columns;
 }
 
 }  // namespace

@@ -26,6 +26,8 @@ struct ColumnMeta {
   bool primaryKey = false;
   bool identity = false;  // INTEGER PRIMARY KEY AUTOINCREMENT
   bool rowVersion = false;
+
+  bool operator==(const ColumnMeta&) const = default;
 };
 
 struct TableMeta {

@@ -30,6 +30,8 @@ struct SqlType {
   bool fixed = false; // char, nchar, binary: padded to length
   bool rowVersion = false;
 
+  bool operator==(const SqlType&) const = default;
+
   bool known() const { return cls != TypeClass::Unknown && cls != TypeClass::Null; }
   bool isNumeric() const {
     return cls == TypeClass::Int || cls == TypeClass::Bit || cls == TypeClass::Decimal || cls == TypeClass::Money ||
